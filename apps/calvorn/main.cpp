@@ -1,0 +1,2 @@
+// The game program. Start-up runs through the engine's application shell.
+int main() { return 0; }

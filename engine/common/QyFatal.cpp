@@ -1,0 +1,65 @@
+#include "engine/common/QyFatal.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::atomic<QyFatalReporter> g_reporter{nullptr};
+
+constexpr const char* kNoFileName = "NO FILENAME SPECIFIED";
+
+}  // namespace
+
+QyFatalReporter QySetFatalReporter(QyFatalReporter reporter) {
+  QyFatalReporter previous = g_reporter.exchange(reporter);
+  return previous ? previous : &QyDefaultFatalReporter;
+}
+
+QyFatalReporter QyGetFatalReporter() {
+  QyFatalReporter reporter = g_reporter.load();
+  return reporter ? reporter : &QyDefaultFatalReporter;
+}
+
+bool QyIsDebuggerAttached() {
+  // /proc/self/status carries "TracerPid:\t<pid>", 0 when nothing traces us.
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return false;
+  char line[256];
+  bool attached = false;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, "TracerPid:", 10) == 0) {
+      attached = std::atoi(line + 10) != 0;
+      break;
+    }
+  }
+  std::fclose(status);
+  return attached;
+}
+
+void QyDefaultFatalReporter(const char* file, int line, const char* message) {
+  std::fprintf(stderr, "%s(%d): %s\n", file ? file : kNoFileName, line, message ? message : "");
+  std::fflush(stderr);
+  if (QyIsDebuggerAttached()) {
+    std::raise(SIGTRAP);
+    return;
+  }
+  std::fflush(nullptr);
+  std::_Exit(255);
+}
+
+void QyReportFatal(const char* file, int line, const char* message) {
+  QyGetFatalReporter()(file ? file : kNoFileName, line, message ? message : "");
+}
+
+void QyReportFatalF(const char* file, int line, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  va_end(args);
+  QyReportFatal(file, line, text);
+}
