@@ -1,5 +1,6 @@
 #include "xq/util/XQFatalError.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdint>
@@ -46,7 +47,14 @@ void XQFatalError(const char* file, int line, const char* format, ...) {
   va_end(args);
 
   char messageText[kMessageTextSize];
-  std::snprintf(messageText, sizeof messageText, "EXCEPTION IN '%s' AT %d:%s", file, line, debugText);
+  // The heading, then as much of the message as fits behind it.
+  int heading = std::snprintf(messageText, sizeof messageText, "EXCEPTION IN '%s' AT %d:", file, line);
+  if (heading < 0) heading = 0;
+  const std::size_t used = std::min(static_cast<std::size_t>(heading), sizeof messageText - 1);
+  const std::size_t room = sizeof messageText - 1 - used;
+  const std::size_t take = std::min(std::strlen(debugText), room);
+  std::memcpy(messageText + used, debugText, take);
+  messageText[used + take] = 0;
 
   // This function's own frame record holds the return address into its caller,
   // so the trace starts with the code that reported.

@@ -32,12 +32,12 @@ inline constexpr std::array<unsigned char, 256> XQCaseFoldTable = xq_detail::Mak
 
 /// Upper case of the ASCII letters a..z; every other byte is returned as it is.
 inline char XQUpperAscii(char c) {
-  return (static_cast<unsigned char>(c) - 'a') < 26u ? static_cast<char>(c - 32) : c;
+  return static_cast<unsigned>(static_cast<unsigned char>(c) - 'a') < 26u ? static_cast<char>(c - 32) : c;
 }
 
 /// Lower case of the ASCII letters A..Z; every other byte is returned as it is.
 inline char XQLowerAscii(char c) {
-  return (static_cast<unsigned char>(c) - 'A') < 26u ? static_cast<char>(c + 32) : c;
+  return static_cast<unsigned>(static_cast<unsigned char>(c) - 'A') < 26u ? static_cast<char>(c + 32) : c;
 }
 
 /// A copy of the text in a new array (free with `delete[]` or `XQFreeString`); null gives null.
