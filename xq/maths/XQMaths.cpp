@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/common/QyFatal.h"
+#include "xq/util/XQFatalError.h"
 
 using XQMathsDetail::kPi;
 using XQMathsDetail::kTwoPi;
@@ -62,7 +62,7 @@ float XQAngleDifferenceDegreesDirected(float a, float b, bool negative) {
 
 float XQSqrt(float a) {
   // clang-format off
-  QY_ASSERT(a>=0.f);
+  XQ_ASSERT(a>=0.f);
   // clang-format on
   return std::sqrt(a);
 }

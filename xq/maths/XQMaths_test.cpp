@@ -203,6 +203,7 @@ TEST(XQMathsTest, SqrtAssertsOnNegativeAndNaN) {
       FAIL() << "no assertion";
     } catch (const QyFatalException& e) {
       EXPECT_NE(std::string(e.what()).find("Assert failure: (a>=0.f)"), std::string::npos) << e.what();
+      EXPECT_NE(e.File().find("XQMaths.cpp"), std::string::npos) << e.File();
     }
   }
   EXPECT_EQ(XQSqrt(-0.0f), -0.0f);  // -0 passes the check
