@@ -11,7 +11,9 @@ constexpr float kNormaliseThreshold = 1e-7f;
 // GetRotation takes arc cosines of values clamped to this magnitude.
 constexpr float kAcosLimit = 0.99999f;
 
-QyVector3 Row(const QyMatrix44& m, int r) { return QyVector3(m.m[r][0], m.m[r][1], m.m[r][2]); }
+QyVector3 Row(const QyMatrix44& m, int r) {
+  return QyVector3(m.m[r][0], m.m[r][1], m.m[r][2]);
+}
 
 void SetRow(QyMatrix44& m, int r, const QyVector3& v) {
   m.m[r][0] = v.x;
@@ -19,7 +21,9 @@ void SetRow(QyMatrix44& m, int r, const QyVector3& v) {
   m.m[r][2] = v.z;
 }
 
-QyVector3 Column(const QyMatrix44& m, int c) { return QyVector3(m.m[0][c], m.m[1][c], m.m[2][c]); }
+QyVector3 Column(const QyMatrix44& m, int c) {
+  return QyVector3(m.m[0][c], m.m[1][c], m.m[2][c]);
+}
 
 void SetColumn(QyMatrix44& m, int c, const QyVector3& v) {
   m.m[0][c] = v.x;
@@ -34,7 +38,9 @@ float ClampedAcos(float value) {
 }
 
 // Square root that takes values of 0 or less as 0.
-float SqrtOrZero(float value) { return value > 0.0f ? std::sqrt(value) : 0.0f; }
+float SqrtOrZero(float value) {
+  return value > 0.0f ? std::sqrt(value) : 0.0f;
+}
 
 // Divides v by its length when that exceeds the threshold; leaves it otherwise.
 QyVector3 DivideByLength(const QyVector3& v) {
@@ -49,8 +55,8 @@ QyMatrix44 QyMatrix44::Multiply(const QyMatrix44& a, const QyMatrix44& b) {
   QyMatrix44 out;
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      out.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
-                    a.m[r][3] * b.m[3][c];
+      out.m[r][c] =
+          a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] + a.m[r][3] * b.m[3][c];
     }
   }
   return out;

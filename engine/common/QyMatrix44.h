@@ -12,10 +12,8 @@ struct QyQuaternion;
 /// identity. Every stored component is a 32-bit float; sums are taken in the
 /// order written in each operation's comment.
 struct QyMatrix44 {
-  float m[4][4] = {{1.0f, 0.0f, 0.0f, 0.0f},
-                   {0.0f, 1.0f, 0.0f, 0.0f},
-                   {0.0f, 0.0f, 1.0f, 0.0f},
-                   {0.0f, 0.0f, 0.0f, 1.0f}};
+  float m[4][4] = {
+      {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
 
   static QyMatrix44 Identity() { return QyMatrix44(); }
   void SetIdentity() { *this = QyMatrix44(); }

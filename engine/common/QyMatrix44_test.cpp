@@ -144,9 +144,15 @@ TEST(QyMatrix44Test, InverseAffineUndoesShearScaleAndTranslation) {
 TEST(QyMatrix44Test, OrthonormaliseWorksColumnByColumn) {
   QyMatrix44 m;
   // Columns c0 = (2, 0, 0), c1 = (1, 3, 0), c2 = (1, 1, 5); row 3 is kept.
-  m.m[0][0] = 2; m.m[0][1] = 1; m.m[0][2] = 1;
-  m.m[1][0] = 0; m.m[1][1] = 3; m.m[1][2] = 1;
-  m.m[2][0] = 0; m.m[2][1] = 0; m.m[2][2] = 5;
+  m.m[0][0] = 2;
+  m.m[0][1] = 1;
+  m.m[0][2] = 1;
+  m.m[1][0] = 0;
+  m.m[1][1] = 3;
+  m.m[1][2] = 1;
+  m.m[2][0] = 0;
+  m.m[2][1] = 0;
+  m.m[2][2] = 5;
   m.m[3][0] = 4;
   m.Orthonormalise();
   EXPECT_FLOAT_EQ(m.m[0][0], 1);
@@ -171,9 +177,12 @@ TEST(QyMatrix44Test, OrthonormaliseWorksColumnByColumn) {
 
 TEST(QyMatrix44Test, AxisLengthsAreTheRowLengths) {
   QyMatrix44 m;
-  m.m[0][0] = 3; m.m[0][1] = 4;
+  m.m[0][0] = 3;
+  m.m[0][1] = 4;
   m.m[1][1] = 2;
-  m.m[2][0] = 2; m.m[2][1] = 3; m.m[2][2] = 6;
+  m.m[2][0] = 2;
+  m.m[2][1] = 3;
+  m.m[2][2] = 6;
   m.m[3][0] = 100;
   const QyVector3 lengths = m.GetAxisLengths();
   EXPECT_FLOAT_EQ(lengths.x, 5);

@@ -7,7 +7,9 @@
 namespace {
 
 // The square root of a negative value is taken as 0.
-float SqrtOrZero(float value) { return value > 0.0f ? std::sqrt(value) : 0.0f; }
+float SqrtOrZero(float value) {
+  return value > 0.0f ? std::sqrt(value) : 0.0f;
+}
 
 }  // namespace
 

@@ -4,15 +4,21 @@
 
 #include "engine/common/QyMatrix44.h"
 
-QyVector3 QyVector3::Scale(float s, const QyVector3& v) { return QyVector3(s * v.x, s * v.y, s * v.z); }
+QyVector3 QyVector3::Scale(float s, const QyVector3& v) {
+  return QyVector3(s * v.x, s * v.y, s * v.z);
+}
 
-float QyVector3::Dot(const QyVector3& a, const QyVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float QyVector3::Dot(const QyVector3& a, const QyVector3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 QyVector3 QyVector3::Cross(const QyVector3& a, const QyVector3& b) {
   return QyVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-float QyVector3::Length(const QyVector3& v) { return std::sqrt(Dot(v, v)); }
+float QyVector3::Length(const QyVector3& v) {
+  return std::sqrt(Dot(v, v));
+}
 
 QyVector3 QyVector3::Min(const QyVector3& a, const QyVector3& b) {
   return QyVector3(a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z);

@@ -47,12 +47,10 @@ TEST(QyVector3Test, NormaliseScalesOnlyAboveThreshold) {
     QyVector3 expected;
   };
   const Case cases[] = {
-      {{3, 0, 4}, {0.6f, 0, 0.8f}},
-      {{0.00000001f, 0, 0}, {0.00000001f, 0, 0}},  // far below: unchanged
-      {{1e-7f, 0, 0}, {1e-7f, 0, 0}},              // at the threshold: unchanged
-      {{2e-7f, 0, 0}, {1, 0, 0}},                  // just above: normalised
-      {{0, 0, 0}, {0, 0, 0}},
-      {{0, -5, 0}, {0, -1, 0}},
+      {{3, 0, 4}, {0.6f, 0, 0.8f}},   {{0.00000001f, 0, 0}, {0.00000001f, 0, 0}},  // far below: unchanged
+      {{1e-7f, 0, 0}, {1e-7f, 0, 0}},  // at the threshold: unchanged
+      {{2e-7f, 0, 0}, {1, 0, 0}},      // just above: normalised
+      {{0, 0, 0}, {0, 0, 0}},         {{0, -5, 0}, {0, -1, 0}},
   };
   for (const Case& c : cases) {
     QyVector3 v = c.in;

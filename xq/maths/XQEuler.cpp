@@ -22,7 +22,9 @@ void WrapAngle(float& angle) {
 
 }  // namespace
 
-XQEuler::XQEuler(const XQMatrix4& m, bool exact) { SetFromMatrix(m, exact); }
+XQEuler::XQEuler(const XQMatrix4& m, bool exact) {
+  SetFromMatrix(m, exact);
+}
 
 XQEuler& XQEuler::operator+=(const XQEuler& e) {
   m_pan += e.m_pan;
@@ -75,9 +77,13 @@ void XQEuler::SetFromMatrix(const XQMatrix4& m, bool exact) {
   Wrap();
 }
 
-void XQEuler::LimitPan(float min, float max) { m_pan = LimitAngle(m_pan, min, max); }
+void XQEuler::LimitPan(float min, float max) {
+  m_pan = LimitAngle(m_pan, min, max);
+}
 
-void XQEuler::LimitTilt(float min, float max) { m_tilt = LimitAngle(m_tilt, min, max); }
+void XQEuler::LimitTilt(float min, float max) {
+  m_tilt = LimitAngle(m_tilt, min, max);
+}
 
 float XQEuler::LimitAngle(float angle, float min, float max) {
   if (min == max) return min;

@@ -41,7 +41,9 @@ float LoopRadians(float a) {
   return a;
 }
 
-bool SameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool SameFloat(float a, float b) {
+  return (std::isnan(a) && std::isnan(b)) || a == b;
+}
 
 }  // namespace
 
@@ -98,17 +100,17 @@ TEST(XQMathsTest, EdgeCaseTable) {
       {"XQWrapDegrees -190", [] { return WrappedDegrees(-190); }, 170, 0},
       {"AngleDifferenceDegrees (170, -170)", [] { return XQAngleDifferenceDegrees(170, -170); }, -20, 0},
       {"AngleDifferenceDegrees (-170, 170)", [] { return XQAngleDifferenceDegrees(-170, 170); }, 20, 0},
-      {"AngleDifferenceDegrees wraps inputs (710, 10)", [] { return XQAngleDifferenceDegrees(710, 10); },
-       -20, 0},
+      {"AngleDifferenceDegrees wraps inputs (710, 10)", [] { return XQAngleDifferenceDegrees(710, 10); }, -20,
+       0},
       {"AngleDifferenceRadians (3, -3)", [] { return XQAngleDifferenceRadians(3, -3); }, 6 - kTwoPi, 1e-6f},
-      {"Directed (170, -170) negative", [] { return XQAngleDifferenceDegreesDirected(170, -170, true); },
-       -20, 0},
+      {"Directed (170, -170) negative", [] { return XQAngleDifferenceDegreesDirected(170, -170, true); }, -20,
+       0},
       {"Directed (170, -170) positive", [] { return XQAngleDifferenceDegreesDirected(170, -170, false); },
        340, 0},
       {"Directed (-170, 170) negative", [] { return XQAngleDifferenceDegreesDirected(-170, 170, true); },
        -340, 0},
-      {"Directed (-170, 170) positive", [] { return XQAngleDifferenceDegreesDirected(-170, 170, false); },
-       20, 0},
+      {"Directed (-170, 170) positive", [] { return XQAngleDifferenceDegreesDirected(-170, 170, false); }, 20,
+       0},
       {"Directed equal angles", [] { return XQAngleDifferenceDegreesDirected(30, 30, true); }, 0, 0},
       {"DecibelsToGain (6)", [] { return XQDecibelsToGain(6); }, std::pow(10.0f, -0.3f), 1e-7f},
       {"DecibelsToGain (96)", [] { return XQDecibelsToGain(96); }, 0, 0},
@@ -118,8 +120,7 @@ TEST(XQMathsTest, EdgeCaseTable) {
       {"DecibelsToGain (95.9) is tiny but not 0", [] { return XQDecibelsToGain(95.9f); },
        1.0f - (1.0f - std::pow(10.0f, -95.9f / 20.0f)), 0},
       {"ClampedArcCos just above 1", [] { return XQClampedArcCos(std::nextafter(1.0f, 2.0f)); }, 0, 0},
-      {"ClampedArcCos just below -1", [] { return XQClampedArcCos(std::nextafter(-1.0f, -2.0f)); }, kPi,
-       0},
+      {"ClampedArcCos just below -1", [] { return XQClampedArcCos(std::nextafter(-1.0f, -2.0f)); }, kPi, 0},
       {"ClampedArcCos 1", [] { return XQClampedArcCos(1); }, 0, 0},
       {"ClampedArcCos 0", [] { return XQClampedArcCos(0); }, kPi / 2, 1e-7f},
       {"XQSqrt (0)", [] { return XQSqrt(0); }, 0, 0},
@@ -155,8 +156,17 @@ TEST(XQMathsTest, EdgeCaseTable) {
 }
 
 TEST(XQMathsTest, WrapMatchesThePlainLoopsBitForBitUpToTheLimit) {
-  const float radians[] = {0.1f, -0.1f, 3.2f, -3.2f, 7.0f, 100.0f, -1000.5f, 3216.99f,
-                           1024.0f * kPi, -1024.0f * kPi, std::nextafter(1024.0f * kPi, 0.0f)};
+  const float radians[] = {0.1f,
+                           -0.1f,
+                           3.2f,
+                           -3.2f,
+                           7.0f,
+                           100.0f,
+                           -1000.5f,
+                           3216.99f,
+                           1024.0f * kPi,
+                           -1024.0f * kPi,
+                           std::nextafter(1024.0f * kPi, 0.0f)};
   for (float a : radians) {
     SCOPED_TRACE(a);
     EXPECT_EQ(WrappedRadians(a), LoopRadians(a));

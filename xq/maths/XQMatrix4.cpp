@@ -28,9 +28,13 @@ XQMatrix4::XQMatrix4(const QyQuaternion& q) : XQMatrix4() {
   at = XQVector3(rotation.m[2][0], rotation.m[2][1], rotation.m[2][2]);
 }
 
-const XQMatrix4& XQMatrix4::GetIdentity() { return g_identity; }
+const XQMatrix4& XQMatrix4::GetIdentity() {
+  return g_identity;
+}
 
-void XQMatrix4::SetIdentity() { *this = g_identity; }
+void XQMatrix4::SetIdentity() {
+  *this = g_identity;
+}
 
 void XQMatrix4::SetFromEuler(const XQEuler& euler) {
   const float cp = std::cos(euler.m_pan);
@@ -69,15 +73,17 @@ XQMatrix4& XQMatrix4::Multiply(const XQMatrix4& other, XQMatrix4& out) const {
   QyMatrix44 product;
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
-      product.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] +
-                        a.m[i][3] * b.m[3][j];
+      product.m[i][j] =
+          a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
     }
   }
   out.SetFromEngine(product);
   return out;
 }
 
-void XQMatrix4::PostMultiply(const XQMatrix4& other) { Multiply(other, *this); }
+void XQMatrix4::PostMultiply(const XQMatrix4& other) {
+  Multiply(other, *this);
+}
 
 void XQMatrix4::PreTranslate(const XQVector3& v) {
   XQMatrix4 translation = g_identity;
@@ -85,7 +91,9 @@ void XQMatrix4::PreTranslate(const XQVector3& v) {
   translation.Multiply(*this, *this);
 }
 
-void XQMatrix4::Translate(const XQVector3& v) { pos += v; }
+void XQMatrix4::Translate(const XQVector3& v) {
+  pos += v;
+}
 
 void XQMatrix4::RotateAboutAxis(const XQVector3& axis, float degrees) {
   const float radians = degrees * XQMathsDetail::kTwoPi / 360.0f;

@@ -156,7 +156,8 @@ TEST(XQMatrix4Test, RotationsAboutTheAxes) {
 }
 
 TEST(XQMatrix4Test, SetFromEulerIsTiltThenPanThenRoll) {
-  const XQEuler angles[] = {{0.3f, 0, 0}, {0, -0.7f, 0}, {0, 0, 1.2f}, {0.4f, 0.5f, -0.6f}, {-2.5f, 1.0f, 3.0f}};
+  const XQEuler angles[] = {
+      {0.3f, 0, 0}, {0, -0.7f, 0}, {0, 0, 1.2f}, {0.4f, 0.5f, -0.6f}, {-2.5f, 1.0f, 3.0f}};
   for (const XQEuler& e : angles) {
     SCOPED_TRACE(testing::Message() << e.m_pan << ", " << e.m_tilt << ", " << e.m_roll);
     XQMatrix4 tilt, pan, roll, tiltPan, expected;

@@ -1,6 +1,8 @@
 #include "xq/maths/XQPlane.h"
 
-XQPlane::XQPlane(const XQVector3& a, const XQVector3& b, const XQVector3& c) { SetFromPoints(a, b, c); }
+XQPlane::XQPlane(const XQVector3& a, const XQVector3& b, const XQVector3& c) {
+  SetFromPoints(a, b, c);
+}
 
 void XQPlane::SetFromPoints(const XQVector3& a, const XQVector3& b, const XQVector3& c) {
   XQVector3 ac;
@@ -12,4 +14,6 @@ void XQPlane::SetFromPoints(const XQVector3& a, const XQVector3& b, const XQVect
   m_distance = -c.Dot(m_normal);
 }
 
-bool XQPlane::IsInFront(const XQVector3& p) const { return m_normal.Dot(p) + m_distance > 0.0f; }
+bool XQPlane::IsInFront(const XQVector3& p) const {
+  return m_normal.Dot(p) + m_distance > 0.0f;
+}

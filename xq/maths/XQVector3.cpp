@@ -45,25 +45,35 @@ XQVector3& XQVector3::operator*=(float s) {
   return *this;
 }
 
-XQVector3& XQVector3::operator/=(float s) { return *this *= 1.0f / s; }
+XQVector3& XQVector3::operator/=(float s) {
+  return *this *= 1.0f / s;
+}
 
 XQVector3& XQVector3::Scale(XQVector3& out, float s) const {
   out = XQVector3(x * s, y * s, z * s);
   return out;
 }
 
-XQVector3& XQVector3::Divide(XQVector3& out, float s) const { return Scale(out, 1.0f / s); }
+XQVector3& XQVector3::Divide(XQVector3& out, float s) const {
+  return Scale(out, 1.0f / s);
+}
 
-float XQVector3::Dot(const XQVector3& v) const { return x * v.x + y * v.y + z * v.z; }
+float XQVector3::Dot(const XQVector3& v) const {
+  return x * v.x + y * v.y + z * v.z;
+}
 
 XQVector3& XQVector3::Cross(const XQVector3& v, XQVector3& out) const {
   out = XQVector3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
   return out;
 }
 
-float XQVector3::LengthSquared() const { return x * x + y * y + z * z; }
+float XQVector3::LengthSquared() const {
+  return x * x + y * y + z * z;
+}
 
-float XQVector3::Length() const { return std::sqrt(LengthSquared()); }
+float XQVector3::Length() const {
+  return std::sqrt(LengthSquared());
+}
 
 void XQVector3::Negate() {
   x = -x;
@@ -71,7 +81,9 @@ void XQVector3::Negate() {
   z = -z;
 }
 
-bool XQVector3::operator==(const XQVector3& v) const { return x == v.x && y == v.y && z == v.z; }
+bool XQVector3::operator==(const XQVector3& v) const {
+  return x == v.x && y == v.y && z == v.z;
+}
 
 void XQVector3::Normalise() {
   const float length = Length();
@@ -88,4 +100,6 @@ XQVector3& XQVector3::Transform(const XQMatrix4& m, XQVector3& out) const {
   return out;
 }
 
-XQVector3& XQVector3::Transform(const XQMatrix4& m) { return Transform(m, *this); }
+XQVector3& XQVector3::Transform(const XQMatrix4& m) {
+  return Transform(m, *this);
+}
