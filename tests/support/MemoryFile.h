@@ -12,7 +12,7 @@
 /// `deleted` (when set) becomes true when the file is deleted.
 class MemoryFile : public QyFile {
  public:
-  explicit MemoryFile(std::vector<uint8_t> bytes = {}) : bytes(std::move(bytes)) {}
+  explicit MemoryFile(std::vector<uint8_t> contents = {}) : bytes(std::move(contents)) {}
   ~MemoryFile() override;
 
   uint32_t Tell() override { return position; }
