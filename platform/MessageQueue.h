@@ -26,8 +26,9 @@ class MessageQueue {
   /// is waiting. With `remove` false the message stays queued.
   virtual bool Peek(Message& message, bool remove) = 0;
 
-  /// Turns key messages into character messages where the keyboard layout
-  /// gives one; true when the message was a key message.
+  /// The step where key messages would become character messages. No
+  /// character messages are made yet (text entry arrives with the input
+  /// devices); true when the message is a key message.
   virtual bool Translate(const Message& message) = 0;
 
   /// Gives a message to its window's procedure; returns the procedure's
