@@ -61,6 +61,9 @@ class XQTokenParser {
   /// Reads a token (end not allowed) and leaves it pending.
   const char* PeekToken();
 
+  /// Hands the token just read back: the next `GetToken` returns it again.
+  void ReturnToken() { m_tokenReturned = true; }
+
   /// Reads the raw characters up to the stop character, a line break or the end
   /// (no white-space or comment skipping). A stop character is pushed back and
   /// becomes the next token; line breaks are consumed.
