@@ -2,13 +2,16 @@
 
 #include "xq/util/XQFatalError.h"
 
-FakeLogicObject::FakeLogicObject(XQProcess* process, const char* name, std::int32_t type, XQObject* graphicObject)
+FakeLogicObject::FakeLogicObject(XQProcess* process, const char* name, std::int32_t type,
+                                 XQObject* graphicObject)
     : XQLogicForChaptersForSetsObject(process, name), m_graphicObject(graphicObject) {
   m_type = type;
 }
 
 XQObject* FakeLogicObject::GetGraphicsObject() {
+  // clang-format off
   XQ_ASSERT(ContainsType( XQ_LFCFS_TYPE_BIT_WITH_POSITION ));
+  // clang-format on
   return m_graphicObject;
 }
 
@@ -34,7 +37,9 @@ XQLogicObject& FakeLogicCore::AddPlainProcess() {
   return *entry.object;
 }
 
-void FakeLogicCore::AddEmptyProcess() { AddEntry(); }
+void FakeLogicCore::AddEmptyProcess() {
+  AddEntry();
+}
 
 XQLogicObject* FakeLogicCore::GetLogicObjectById(std::uint32_t id) {
   m_idsAsked.push_back(id);

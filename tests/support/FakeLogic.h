@@ -36,7 +36,8 @@ class FakePlainLogicObject : public XQLogicObject {
 /// game processes), each with its logic object. Records the ids asked for.
 class FakeLogicCore : public XQLogicCore {
  public:
-  FakeLogicCore(XQLogic* module, std::uint32_t numCompulsory) : XQLogicCore(module), m_numCompulsory(numCompulsory) {}
+  FakeLogicCore(XQLogic* module, std::uint32_t numCompulsory)
+      : XQLogicCore(module), m_numCompulsory(numCompulsory) {}
 
   /// Adds a process with the next id and a sets-level logic object of this
   /// type and graphic object.

@@ -10,7 +10,9 @@ XQLogicCore::XQLogicCore(XQLogic* ptrLogicModule) {
   ms_ptrLogicModule = ptrLogicModule;
 }
 
-XQLogicCore::~XQLogicCore() { ms_ptrLogicModule = nullptr; }
+XQLogicCore::~XQLogicCore() {
+  ms_ptrLogicModule = nullptr;
+}
 
 XQLogic* XQLogicCore::GetLogicModule() {
   XQ_ASSERT(ms_ptrLogicModule);

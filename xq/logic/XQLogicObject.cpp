@@ -12,7 +12,9 @@ XQLogicObject::XQLogicObject(XQProcess* ptrOwnerProcess, const char* name)
   XQ_ASSERT(ptrOwnerProcess);
   XQ_ASSERT(name);
   if (!name) return;
+  // clang-format off
   XQ_ASSERT(strlen( name ) > 0);
+  // clang-format on
 }
 
 XQProcess* XQLogicObject::GetOwnerProcess() const {

@@ -37,7 +37,9 @@ std::uint32_t FoldedHash(const char* text) {
   return hash;
 }
 
-bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 bool IsAllDigits(const char* text) {
   if (!*text) return false;
@@ -68,10 +70,14 @@ std::uint64_t ElementArrayBytes(std::int32_t type, std::uint64_t count) {
   return count * 4;
 }
 
-std::uint32_t ElementArrayAlignment(std::int32_t type) { return IsTextType(type) ? alignof(char*) : 4; }
+std::uint32_t ElementArrayAlignment(std::int32_t type) {
+  return IsTextType(type) ? alignof(char*) : 4;
+}
 
 // The text form holds strings between double quotes, on one line.
-bool TextFormCanHold(const char* text) { return !text || !std::strpbrk(text, "\"\r\n"); }
+bool TextFormCanHold(const char* text) {
+  return !text || !std::strpbrk(text, "\"\r\n");
+}
 
 void AppendInt(std::string& line, std::int32_t value) {
   char digits[16];
@@ -198,9 +204,9 @@ class XQNamedDataStore::TextReader {
       const char* token = m_parser.GetToken(false);
       if (Failed()) return false;
       if (std::strcmp(token, ".") == 0) {
-        const char* extension =
-            Identifier("%d: Identifier '%s' which is the extension for file path '%s' doesn't start with a letter",
-                       path.c_str());
+        const char* extension = Identifier(
+            "%d: Identifier '%s' which is the extension for file path '%s' doesn't start with a letter",
+            path.c_str());
         if (!extension) return false;
         path += '.';
         path += extension;
@@ -217,8 +223,8 @@ class XQNamedDataStore::TextReader {
         return false;
       }
       const char separator = token[0];
-      const char* segment =
-          Identifier("%d: Identifier '%s' which is part of file path '%s' doesn't start with a letter", path.c_str());
+      const char* segment = Identifier(
+          "%d: Identifier '%s' which is part of file path '%s' doesn't start with a letter", path.c_str());
       if (!segment) return false;
       path += separator;
       path += segment;
@@ -266,7 +272,8 @@ class XQNamedDataStore::TextReader {
 
   void RecogniseSingleStatement(const std::string& blockName, std::int32_t type) {
     if (!Expect(":")) return;
-    if (!TakeName("%d: Identifier '%s' doesn't start with a letter in RecogniseSingleStatement()", XQ_STRLEN_MEDIUM)) {
+    if (!TakeName("%d: Identifier '%s' doesn't start with a letter in RecogniseSingleStatement()",
+                  XQ_STRLEN_MEDIUM)) {
       return;
     }
     if (!Expect("=")) return;
@@ -324,8 +331,8 @@ class XQNamedDataStore::TextReader {
     }
     if (Failed()) return;
     if (elementsRead < count) {
-      Fail("%d: Failed to parse whole array '%s.%s' - expected %d elements but got %d", Line(), blockName.c_str(),
-           arrayName.c_str(), static_cast<int>(count), static_cast<int>(elementsRead));
+      Fail("%d: Failed to parse whole array '%s.%s' - expected %d elements but got %d", Line(),
+           blockName.c_str(), arrayName.c_str(), static_cast<int>(count), static_cast<int>(elementsRead));
       return;
     }
     m_store.EndArrayValue();
@@ -355,8 +362,9 @@ class XQNamedDataStore::TextReader {
         return true;
       }
       case XQ_NDT_VECTOR3:
-        return Expect("[") && RecogniseFloat(datum.vector[0]) && Expect(",") && RecogniseFloat(datum.vector[1]) &&
-               Expect(",") && RecogniseFloat(datum.vector[2]) && Expect("]");
+        return Expect("[") && RecogniseFloat(datum.vector[0]) && Expect(",") &&
+               RecogniseFloat(datum.vector[1]) && Expect(",") && RecogniseFloat(datum.vector[2]) &&
+               Expect("]");
       case XQ_NDT_STRING:
       case XQ_NDT_HEX_BYTES:
       case XQ_NDT_MUTABLE_STRING: {
@@ -407,7 +415,8 @@ class XQNamedDataStore::TextReader {
       Fail("%d: Bad string '%s' recognising float in RecogniseFloatValue()", Line(), whole);
       return false;
     }
-    m_number.assign(negative ? "-" : "");
+    m_number.clear();
+    if (negative) m_number += '-';
     m_number += whole;
     m_number += '.';
     m_parser.ExpectToken(".");
@@ -433,7 +442,42 @@ class XQNamedDataStore::TextReader {
 
 // ---------------------------------------------------------------------------
 
-XQNamedDataStore::XQNamedDataStore() { Reset(); }
+void XQNamedDataStore::NameIndex::Clear() {
+  m_slots.assign(16, 0);
+  m_count = 0;
+}
+
+void XQNamedDataStore::NameIndex::Insert(std::uint32_t hash, std::uint32_t index) {
+  if (2 * (static_cast<std::size_t>(m_count) + 1) > m_slots.size()) {
+    std::vector<std::uint64_t> old(m_slots.size() * 2, 0);
+    old.swap(m_slots);
+    m_count = 0;
+    for (const std::uint64_t slot : old) {
+      if (slot) Insert(static_cast<std::uint32_t>(slot >> 32), static_cast<std::uint32_t>(slot) - 1);
+    }
+  }
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t i = hash & mask;
+  while (m_slots[i] != 0) i = (i + 1) & mask;
+  m_slots[i] = (static_cast<std::uint64_t>(hash) << 32) | (static_cast<std::uint64_t>(index) + 1);
+  ++m_count;
+}
+
+template <class Matches>
+std::int32_t XQNamedDataStore::NameIndex::Find(std::uint32_t hash, Matches matches) const {
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = hash & mask; m_slots[i] != 0; i = (i + 1) & mask) {
+    const std::uint64_t slot = m_slots[i];
+    const auto index = static_cast<std::uint32_t>(slot) - 1;
+    if (static_cast<std::uint32_t>(slot >> 32) == hash && matches(index))
+      return static_cast<std::int32_t>(index);
+  }
+  return -1;
+}
+
+XQNamedDataStore::XQNamedDataStore() {
+  Reset();
+}
 
 XQNamedDataStore::~XQNamedDataStore() = default;
 
@@ -452,15 +496,18 @@ void XQNamedDataStore::Reset() {
   m_iterNextValue = 0;
   m_currentBlockName = nullptr;
   m_dataValues.clear();
-  m_dataValues.resize(m_maxValues);
+  m_dataValues.shrink_to_fit();
+  m_dataValues.reserve(m_maxValues);
   m_blockNames = std::make_unique<const char*[]>(m_maxBlocks);
   m_blockStarts = std::make_unique<std::uint32_t[]>(m_maxBlocks);
-  m_pool = std::make_unique<char[]>(m_poolCapacity);
-  m_blockIndex.clear();
-  m_lastBlockValueIndex.clear();
+  m_pool = std::make_unique_for_overwrite<char[]>(m_poolCapacity);
+  m_blockIndex.Clear();
+  m_lastBlockValueIndex.Clear();
 }
 
-void XQNamedDataStore::Error(const char* message) { XQFatalError(__FILE__, __LINE__, "%s", message); }
+void XQNamedDataStore::Error(const char* message) {
+  XQFatalError(__FILE__, __LINE__, "%s", message);
+}
 
 void XQNamedDataStore::ReportError(const char* format, ...) {
   char message[XQ_STRLEN_XLARGE];
@@ -473,7 +520,8 @@ void XQNamedDataStore::ReportError(const char* format, ...) {
 }
 
 char* XQNamedDataStore::AllocData(const void* data, std::uint32_t size, std::uint32_t alignment) {
-  const std::uint64_t start = (static_cast<std::uint64_t>(m_poolUsed) + alignment - 1) / alignment * alignment;
+  const std::uint64_t start =
+      (static_cast<std::uint64_t>(m_poolUsed) + alignment - 1) / alignment * alignment;
   const std::uint64_t needed = start + size;
   if (needed > kMaxPoolBytes) {
     ReportError("Named data needs %llu bytes - maximum is %u", static_cast<unsigned long long>(needed),
@@ -484,21 +532,22 @@ char* XQNamedDataStore::AllocData(const void* data, std::uint32_t size, std::uin
     std::uint64_t capacity = m_poolCapacity + m_poolCapacity / 2;
     if (capacity < needed) capacity = needed + needed / 2;
     capacity = std::min<std::uint64_t>(capacity, kMaxPoolBytes);
-    auto pool = std::make_unique<char[]>(capacity);
+    auto pool = std::make_unique_for_overwrite<char[]>(capacity);
     std::memcpy(pool.get(), m_pool.get(), m_poolUsed);
     const auto oldBase = reinterpret_cast<std::uintptr_t>(m_pool.get());
     const std::uint32_t oldSize = m_poolCapacity;
     char* newBase = pool.get();
     auto move = [&](const char*& pointer) {
       const auto address = reinterpret_cast<std::uintptr_t>(pointer);
-      if (pointer && address >= oldBase && address - oldBase < oldSize) pointer = newBase + (address - oldBase);
+      if (pointer && address >= oldBase && address - oldBase < oldSize)
+        pointer = newBase + (address - oldBase);
     };
     for (std::uint32_t i = 0; i < m_numBlocksInStore; ++i) move(m_blockNames[i]);
     move(m_currentBlockName);
     // Every finished value, and the one being built (its pointers are null
     // until set, and only pointers into the old pool move).
-    const std::uint32_t last = std::min(m_numValuesInStore, m_maxValues - 1);
-    for (std::uint32_t i = 0; i <= last; ++i) m_dataValues[i].Relocate(oldBase, oldSize, newBase, true);
+    for (std::size_t i = 0; i < m_dataValues.size(); ++i)
+      m_dataValues[i].Relocate(oldBase, oldSize, newBase, true);
     m_pool = std::move(pool);
     m_poolCapacity = static_cast<std::uint32_t>(capacity);
   }
@@ -518,7 +567,7 @@ char* XQNamedDataStore::CopyText(const char* text) {
 
 void XQNamedDataStore::GrowValues() {
   m_maxValues *= 2;
-  m_dataValues.resize(m_maxValues);
+  m_dataValues.reserve(m_maxValues);
 }
 
 std::uint32_t XQNamedDataStore::BlockEnd(std::uint32_t block) const {
@@ -527,17 +576,18 @@ std::uint32_t XQNamedDataStore::BlockEnd(std::uint32_t block) const {
 
 std::int32_t XQNamedDataStore::FindBlock(const char* blockName) const {
   if (!blockName) return -1;
-  auto [first, last] = m_blockIndex.equal_range(FoldedHash(blockName));
-  std::int32_t found = -1;
-  for (auto it = first; it != last; ++it) {
-    if (XQStringsEqualNoCase(m_blockNames[it->second], blockName)) {
-      if (found < 0 || static_cast<std::int32_t>(it->second) < found) found = static_cast<std::int32_t>(it->second);
-    }
+  // Values are added to the last block, so it is asked for most.
+  if (m_numBlocksInStore > 0 && XQStringsEqualNoCase(m_blockNames[m_numBlocksInStore - 1], blockName)) {
+    return static_cast<std::int32_t>(m_numBlocksInStore - 1);
   }
-  return found;
+  return m_blockIndex.Find(FoldedHash(blockName), [&](std::uint32_t block) {
+    return XQStringsEqualNoCase(m_blockNames[block], blockName);
+  });
 }
 
-std::int32_t XQNamedDataStore::GetBlockIndexByName(const char* blockName) const { return FindBlock(blockName); }
+std::int32_t XQNamedDataStore::GetBlockIndexByName(const char* blockName) const {
+  return FindBlock(blockName);
+}
 
 const char* XQNamedDataStore::GetBlockName(std::int32_t index) const {
   if (index < 0 || static_cast<std::uint32_t>(index) >= m_numBlocksInStore) return nullptr;
@@ -561,14 +611,16 @@ XQNamedDataValue* XQNamedDataStore::GetNextVar() {
   if (!m_currentBlockName) return nullptr;
   if (m_iterIndexInBlock >= m_iterValuesInBlock) {
     ReportError("Attempt to get too many variables from block '%s' - tried index %d, last stored is %d",
-                m_currentBlockName, static_cast<int>(m_iterIndexInBlock), static_cast<int>(m_iterValuesInBlock) - 1);
+                m_currentBlockName, static_cast<int>(m_iterIndexInBlock),
+                static_cast<int>(m_iterValuesInBlock) - 1);
     return nullptr;
   }
   ++m_iterIndexInBlock;
   return &m_dataValues[m_iterNextValue++];
 }
 
-std::int32_t XQNamedDataStore::GetVarIndexByName(const char* blockName, const char* varName, std::int32_t type) {
+std::int32_t XQNamedDataStore::GetVarIndexByName(const char* blockName, const char* varName,
+                                                 std::int32_t type) {
   if (!varName) {
     AssertFailed(__FILE__, __LINE__, "varName");
     return -1;
@@ -584,8 +636,9 @@ std::int32_t XQNamedDataStore::GetVarIndexByName(const char* blockName, const ch
     const XQNamedDataValue& value = m_dataValues[i];
     if (!XQStringsEqualNoCase(value.m_name, varName)) continue;
     if (type != XQ_NDT_NO_TYPE_SET && type != value.m_type) {
-      ReportError("Type mismatch on variable '%s.%s' in XQNamedDataStore::GetVarIndexByName() - requested %d, got %d",
-                  blockName, varName, type, value.m_type);
+      ReportError(
+          "Type mismatch on variable '%s.%s' in XQNamedDataStore::GetVarIndexByName() - requested %d, got %d",
+          blockName, varName, type, value.m_type);
     }
     return static_cast<std::int32_t>(i);
   }
@@ -628,8 +681,10 @@ bool XQNamedDataStore::CheckNames(const char* blockName, const char* identifier)
   return true;
 }
 
-bool XQNamedDataStore::AddOrContinueBlock(const char* blockName, const char* identifier, const char* operation) {
+bool XQNamedDataStore::AddOrContinueBlock(const char* blockName, const char* identifier,
+                                          const char* operation) {
   if (m_numValuesInStore >= m_maxValues) GrowValues();
+  if (m_dataValues.size() <= m_numValuesInStore) m_dataValues.emplace_back();
   const std::int32_t block = FindBlock(blockName);
   if (block < 0) {
     if (m_numBlocksInStore == m_maxBlocks) {
@@ -646,29 +701,29 @@ bool XQNamedDataStore::AddOrContinueBlock(const char* blockName, const char* ide
     if (!name) return false;
     m_blockNames[m_numBlocksInStore] = name;
     m_blockStarts[m_numBlocksInStore] = m_numValuesInStore;
-    m_blockIndex.emplace(FoldedHash(blockName), m_numBlocksInStore);
+    m_blockIndex.Insert(FoldedHash(blockName), m_numBlocksInStore);
     ++m_numBlocksInStore;
-    m_lastBlockValueIndex.clear();
+    m_lastBlockValueIndex.Clear();
     return true;
   }
   if (static_cast<std::uint32_t>(block) + 1 != m_numBlocksInStore) {
-    ReportError("Block '%s' already exists (at position %d) - can only create new records at end of file", blockName,
-                block);
+    ReportError("Block '%s' already exists (at position %d) - can only create new records at end of file",
+                blockName, block);
     return false;
   }
-  auto [first, last] = m_lastBlockValueIndex.equal_range(FoldedHash(identifier));
-  for (auto it = first; it != last; ++it) {
-    if (XQStringsEqualNoCase(m_dataValues[it->second].m_name, identifier)) {
-      ReportError("Variable '%s.%s' already exists in %s()", blockName, identifier, operation);
-      return false;
-    }
+  const std::int32_t existing = m_lastBlockValueIndex.Find(FoldedHash(identifier), [&](std::uint32_t index) {
+    return XQStringsEqualNoCase(m_dataValues[index].m_name, identifier);
+  });
+  if (existing >= 0) {
+    ReportError("Variable '%s.%s' already exists in %s()", blockName, identifier, operation);
+    return false;
   }
   return true;
 }
 
 void XQNamedDataStore::FinishValue() {
   XQNamedDataValue& value = m_dataValues[m_numValuesInStore];
-  m_lastBlockValueIndex.emplace(FoldedHash(value.m_name), m_numValuesInStore);
+  m_lastBlockValueIndex.Insert(FoldedHash(value.m_name), m_numValuesInStore);
   ++m_numValuesInStore;
   m_valueState = 0;
 }
@@ -729,7 +784,8 @@ void XQNamedDataStore::NewArrayValue(const char* blockName, const char* identifi
   }
   const std::uint64_t bytes = ElementArrayBytes(type, numElements);
   if (numElements > static_cast<std::uint32_t>(INT32_MAX) || bytes > kMaxPoolBytes) {
-    ReportError("Named data needs %llu bytes - maximum is %u", static_cast<unsigned long long>(bytes), kMaxPoolBytes);
+    ReportError("Named data needs %llu bytes - maximum is %u", static_cast<unsigned long long>(bytes),
+                kMaxPoolBytes);
     return;
   }
   if (!AddOrContinueBlock(blockName, identifier, "NewArrayValue")) return;
@@ -764,14 +820,15 @@ void XQNamedDataStore::NewArrayElement(std::int32_t type, std::uint32_t index, c
     ReportError("Bad type %d in NewArrayElement()", type);
     return;
   }
-  XQNamedDataValue& value = m_dataValues[m_numValuesInStore];
-  if (value.GetNumElements() == XQNDS_NOT_AN_ARRAY) {
-    AssertFailed(__FILE__, __LINE__, "m_dataValues[ m_numValuesInStore ].GetNumElements() != XQNDS_NOT_AN_ARRAY");
+  // Only an array being filled takes elements.
+  if (m_valueState != 2 || m_dataValues[m_numValuesInStore].GetNumElements() == XQNDS_NOT_AN_ARRAY) {
+    AssertFailed(__FILE__, __LINE__,
+                 "m_dataValues[ m_numValuesInStore ].GetNumElements() != XQNDS_NOT_AN_ARRAY");
     return;
   }
+  XQNamedDataValue& value = m_dataValues[m_numValuesInStore];
   if (!(index < static_cast<std::uint32_t>(value.GetNumElements()))) {
-    AssertFailed(__FILE__, __LINE__,
-                 "index < (XQuint32)m_dataValues[ m_numValuesInStore ].GetNumElements()");
+    AssertFailed(__FILE__, __LINE__, "index < (XQuint32)m_dataValues[ m_numValuesInStore ].GetNumElements()");
     return;
   }
   // The element array's layout is that of the array's own type.
@@ -845,8 +902,8 @@ bool XQNamedDataStore::WriteLine(XQStream& stream, const std::string& line, bool
   return false;
 }
 
-bool XQNamedDataStore::AppendValueText(const XQNamedDataValue& value, std::int32_t index, const char* blockName,
-                                       std::string& line) {
+bool XQNamedDataStore::AppendValueText(const XQNamedDataValue& value, std::int32_t index,
+                                       const char* blockName, std::string& line) {
   char number[XQ_STRLEN_MEDIUM];
   int numBytesFormatted = 0;
   auto appendFloat = [&](float f) {
@@ -904,8 +961,10 @@ void XQNamedDataStore::TextWrite(XQStream& stream) {
   std::string line;
   for (std::uint32_t block = 0; block < m_numBlocksInStore; ++block) {
     const char* blockName = m_blockNames[block];
-    line.assign("{").append(blockName).append("}\r\n");
-    if (!(line.size() < XQ_STRLEN_XLARGE)) AssertFailed(__FILE__, __LINE__, "numBytesFormatted < XQ_STRLEN_XLARGE");
+    line.clear();
+    line.append("{").append(blockName).append("}\r\n");
+    if (!(line.size() < XQ_STRLEN_XLARGE))
+      AssertFailed(__FILE__, __LINE__, "numBytesFormatted < XQ_STRLEN_XLARGE");
     if (!WriteLine(stream, line, true)) return;
 
     const std::uint32_t end = BlockEnd(block);
@@ -917,7 +976,8 @@ void XQNamedDataStore::TextWrite(XQStream& stream) {
       }
       const char typeCharacter = kTypeCharacters[value.m_type];
       if (value.m_numElements == XQNDS_NOT_AN_ARRAY) {
-        line.assign("\t").append(1, typeCharacter).append(":\t").append(value.m_name).append(" = ");
+        line.clear();
+        line.append("\t").append(1, typeCharacter).append(":\t").append(value.m_name).append(" = ");
         if (!AppendValueText(value, XQNDS_NOT_AN_ARRAY, blockName, line)) return;
         line += "\r\n";
         if (!(line.size() < XQNDS_MAXSIZE_DATA_ITEM)) {
@@ -928,13 +988,16 @@ void XQNamedDataStore::TextWrite(XQStream& stream) {
       }
       // An array name may be as long as the reader allows (255 characters), so
       // the header line has room for it.
-      line.assign("\t").append(1, typeCharacter).append("[");
+      line.clear();
+      line.append("\t").append(1, typeCharacter).append("[");
       AppendInt(line, value.m_numElements);
       line.append("]:\t").append(value.m_name).append("\r\n");
-      if (!(line.size() < XQ_STRLEN_XLARGE)) AssertFailed(__FILE__, __LINE__, "numBytesFormatted < XQ_STRLEN_XLARGE");
+      if (!(line.size() < XQ_STRLEN_XLARGE))
+        AssertFailed(__FILE__, __LINE__, "numBytesFormatted < XQ_STRLEN_XLARGE");
       if (!WriteLine(stream, line, false)) return;
       for (std::int32_t element = 0; element < value.m_numElements; ++element) {
-        line.assign("\t\t[");
+        line.clear();
+        line.append("\t\t[");
         AppendInt(line, element);
         line.append("] = ");
         if (!AppendValueText(value, element, blockName, line)) return;
@@ -946,8 +1009,10 @@ void XQNamedDataStore::TextWrite(XQStream& stream) {
       }
     }
 
-    line.assign("{\\").append(blockName).append("}\r\n");
-    if (!(line.size() < XQ_STRLEN_XLARGE)) AssertFailed(__FILE__, __LINE__, "numBytesFormatted < XQ_STRLEN_XLARGE");
+    line.clear();
+    line.append("{\\").append(blockName).append("}\r\n");
+    if (!(line.size() < XQ_STRLEN_XLARGE))
+      AssertFailed(__FILE__, __LINE__, "numBytesFormatted < XQ_STRLEN_XLARGE");
     if (!WriteLine(stream, line, true)) return;
   }
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "xq/util/XQNamedDataValue.h"
@@ -135,6 +134,22 @@ class XQNamedDataStore {
   class TextReader;
   friend class TextReader;
 
+  // Indices by the case-folded hash of their names (open addressing).
+  class NameIndex {
+   public:
+    NameIndex() { Clear(); }
+    void Clear();
+    void Insert(std::uint32_t hash, std::uint32_t index);
+    // The first stored index with this hash for which `matches` holds, or -1.
+    template <class Matches>
+    std::int32_t Find(std::uint32_t hash, Matches matches) const;
+
+   private:
+    // (hash << 32) | (index + 1); 0 marks an empty slot.
+    std::vector<std::uint64_t> m_slots;
+    std::uint32_t m_count = 0;
+  };
+
   // Formats into a 1,024-byte buffer (cut at 1,023 characters) and calls `Error`.
   void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -149,7 +164,8 @@ class XQNamedDataStore {
   std::uint32_t BlockEnd(std::uint32_t block) const;
   std::int32_t FindBlock(const char* blockName) const;
   bool WriteLine(XQStream& stream, const std::string& line, bool section);
-  bool AppendValueText(const XQNamedDataValue& value, std::int32_t index, const char* blockName, std::string& line);
+  bool AppendValueText(const XQNamedDataValue& value, std::int32_t index, const char* blockName,
+                       std::string& line);
 
   std::uint32_t m_maxBlocks = 0;
   std::uint32_t m_maxValues = 0;
@@ -171,12 +187,12 @@ class XQNamedDataStore {
 
   std::unique_ptr<const char*[]> m_blockNames;
   std::unique_ptr<std::uint32_t[]> m_blockStarts;
-  // m_maxValues slots; the value being built sits at m_numValuesInStore.
+  // Room for m_maxValues; the value being built sits at m_numValuesInStore.
   std::vector<XQNamedDataValue> m_dataValues;
   std::unique_ptr<char[]> m_pool;
 
   // Case-folded name hashes: of every block name, and of the value names of the
   // last block (the only one that takes new values), to index.
-  std::unordered_multimap<std::uint32_t, std::uint32_t> m_blockIndex;
-  std::unordered_multimap<std::uint32_t, std::uint32_t> m_lastBlockValueIndex;
+  NameIndex m_blockIndex;
+  NameIndex m_lastBlockValueIndex;
 };

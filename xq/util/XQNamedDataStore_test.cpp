@@ -142,7 +142,8 @@ TEST(XQNamedDataStoreTest, ReaderReportsEachErrorWithItsMessage) {
       {"a", "Line 1: '{' expected, found 'a'"},
       {"{a", "Line 1: Unexpected end of source"},
       {"{_a}", "Line 1: 1: Identifier '_' doesn't start with a letter in RecogniseSectionStart()"},
-      {"{" + long1024 + "}", "Line 1: 1: Section name '" + long1024 + "' is 1024 characters - maximum is 1024"},
+      {"{" + long1024 + "}",
+       "Line 1: 1: Section name '" + long1024 + "' is 1024 characters - maximum is 1024"},
       {"{a} I:x=1 {\\b}", "Line 1: 1: Start/end section names don't match (start was 'a', end is 'b'"},
       {"{a} I:x=1 {a}", "Line 1: '\\' expected, found 'a'"},
       {"{a} I:x=1 {\\_}", "Line 1: 1: Identifier '_' doesn't start with a letter in RecogniseSectionEnd()"},
@@ -165,7 +166,8 @@ TEST(XQNamedDataStoreTest, ReaderReportsEachErrorWithItsMessage) {
       {"{a} V:x=1.0", "Line 1: '[' expected, found '1'"},
       {"{a} S:x=abc", "Line 1: '\"' expected, found 'abc'"},
       {"{a} S:x=\"abc\r\n{\\a}", "Line 2: '\"' expected, found '{'"},
-      {"{a} S:x=\"" + string2048 + "\"", "Assert failure: (strlen( currentToken ) < XQNDS_MAXSIZE_DATA_ITEM)"},
+      {"{a} S:x=\"" + string2048 + "\"",
+       "Assert failure: (strlen( currentToken ) < XQNDS_MAXSIZE_DATA_ITEM)"},
       {"{a} S:x=\"" + string2048 + "q\"", "Token length exceeds token parser buffer 2048"},
       {"{a} I[x]:y", "Line 1: 1: Invalid array size 'x' in RecogniseArrayStatement()"},
       {"{a} I[-1]:y", "Line 1: 1: Invalid array size '-' in RecogniseArrayStatement()"},
@@ -178,7 +180,8 @@ TEST(XQNamedDataStoreTest, ReaderReportsEachErrorWithItsMessage) {
       {"{a} I[1]:_y", "Line 1: 1: Identifier '_' doesn't start with a letter in RecogniseArrayStatement()"},
       {"{a} I[1]:" + name256, "Line 1: 1: Identifier '" + name256 + "' is 256 characters - maximum is 256"},
       {"{a} I[2]:y [0]=1 [x]=2", "Line 1: 1: Invalid integer 'x' in RecogniseArrayElement()"},
-      {"{a} I[2]:y [1]=1", "Line 1: 1: Parsed wrong array index (expected 0, got 1) in RecogniseArrayElement()"},
+      {"{a} I[2]:y [1]=1",
+       "Line 1: 1: Parsed wrong array index (expected 0, got 1) in RecogniseArrayElement()"},
       {"{a} I[2]:y [0]=1 [99999999999]=1",
        "Line 1: 1: Parsed wrong array index (expected 1, got 2147483647) in RecogniseArrayElement()"},
       {"{a} I[3]:y [0]=1 [1]=2 {\\a}",
@@ -194,7 +197,8 @@ TEST(XQNamedDataStoreTest, ReaderReportsEachErrorWithItsMessage) {
       {"{a/" + long1024 + ".txt}",
        "Line 1: 1: File path 'a/" + long1024 + "' is too big to store - maximum is 1024"},
       {"{a/" + std::string(1018, 'b') + ".txt}",
-       "Line 1: 1: File path 'a/" + std::string(1018, 'b') + ".txt' with extension is too big to store - maximum is 1024"},
+       "Line 1: 1: File path 'a/" + std::string(1018, 'b') +
+           ".txt' with extension is too big to store - maximum is 1024"},
       {"{a} I:x=1 {\\a} {b} I:x=1 {\\b} {A} I:y=1 {\\a}",
        "Block 'A' already exists (at position 0) - can only create new records at end of file"},
       {"{a} I:x=1 I:X=2 {\\a}", "Variable 'a.X' already exists in NewSingleValue()"},
@@ -268,14 +272,16 @@ TEST(XQNamedDataStoreTest, LookupsByIndexNameTheBlock) {
   EXPECT_STREQ(block, "b");
   EXPECT_EQ(store.GetVarByIndex(1, block)->GetInteger(), 2);
   EXPECT_STREQ(block, "a");
-  EXPECT_EQ(FatalText([&] { store.GetVarByIndex(3); }), "Index 3 out of range 0-2 in XQNamedDataStore::GetVarByIndex()");
+  EXPECT_EQ(FatalText([&] { store.GetVarByIndex(3); }),
+            "Index 3 out of range 0-2 in XQNamedDataStore::GetVarByIndex()");
   EXPECT_EQ(store.GetBlockIndexByName("B"), 1);
   EXPECT_STREQ(store.GetBlockName(1), "b");
   EXPECT_EQ(store.GetBlockName(2), nullptr);
   EXPECT_EQ(store.GetBlockName(-1), nullptr);
   EXPECT_EQ(FatalText([&] { store.GetVarIndexByName("a", "y", XQ_NDT_FLOAT); }),
             "Type mismatch on variable 'a.y' in XQNamedDataStore::GetVarIndexByName() - requested 2, got 1");
-  EXPECT_EQ(FatalText([&] { store.GetVarIndexByName("a", "", 0); }), "Assert failure: (strlen( varName ) > 0)");
+  EXPECT_EQ(FatalText([&] { store.GetVarIndexByName("a", "", 0); }),
+            "Assert failure: (strlen( varName ) > 0)");
   EXPECT_EQ(FatalText([&] { store.GetVarIndexByName("a", nullptr, 0); }), "Assert failure: (varName)");
 }
 
@@ -306,7 +312,8 @@ TEST(XQNamedDataStoreTest, TablesAndPoolGrowAndKeepEveryValue) {
       const std::string name = "value" + std::to_string(i);
       EXPECT_EQ(store.GetVar(blockName.c_str(), name.c_str(), XQ_NDT_STRING)->GetString(),
                 std::string(static_cast<std::size_t>(i * 7), 'x') + std::to_string(block));
-      EXPECT_EQ(store.GetVar(blockName.c_str(), ("v" + name).c_str(), 0)->GetVector3()[1], static_cast<float>(i));
+      EXPECT_EQ(store.GetVar(blockName.c_str(), ("v" + name).c_str(), 0)->GetVector3()[1],
+                static_cast<float>(i));
     }
     EXPECT_STREQ(store.GetVar(blockName.c_str(), "texts", 0)->GetString(1), "two");
   }
@@ -337,9 +344,11 @@ TEST(XQNamedDataStoreTest, AddingValuesChecksItsArguments) {
             "Assert failure: (strlen( blockName ) > 0)");
   EXPECT_EQ(FatalText([&] { store.NewSingleValue("a", "", XQ_NDT_INTEGER, &one); }),
             "Assert failure: (strlen( identifier ) > 0)");
-  EXPECT_EQ(FatalText([&] { store.NewSingleValue("a", "x", XQ_NDT_INTEGER, nullptr); }), "Assert failure: (dataBytes)");
-  EXPECT_EQ(FatalText([&] { store.NewSingleValue("a", "x", XQ_NDT_END, &one); }),
-            "Assert failure: (( type >= XQ_NDT_BEGIN ) && ( type < XQ_NDT_END ) && type != XQ_NDT_NO_TYPE_SET)");
+  EXPECT_EQ(FatalText([&] { store.NewSingleValue("a", "x", XQ_NDT_INTEGER, nullptr); }),
+            "Assert failure: (dataBytes)");
+  EXPECT_EQ(
+      FatalText([&] { store.NewSingleValue("a", "x", XQ_NDT_END, &one); }),
+      "Assert failure: (( type >= XQ_NDT_BEGIN ) && ( type < XQ_NDT_END ) && type != XQ_NDT_NO_TYPE_SET)");
   EXPECT_EQ(FatalText([&] { store.NewArrayValue("a", "x", XQ_NDT_MUTABLE_STRING, 1); }),
             "Assert failure: (( type > XQ_NDT_NO_TYPE_SET ) && ( type <= XQ_NDT_HEX_BYTES ))");
   EXPECT_EQ(FatalText([&] { store.NewArrayElement(XQ_NDT_INTEGER, 0, &one); }),

@@ -26,7 +26,9 @@ void MoveIntoNewPool(P*& pointer, std::uintptr_t oldBase, std::uint32_t oldSize,
 
 }  // namespace
 
-XQNamedDataValue::~XQNamedDataValue() { FreeMutableTexts(); }
+XQNamedDataValue::~XQNamedDataValue() {
+  FreeMutableTexts();
+}
 
 XQNamedDataValue::XQNamedDataValue(XQNamedDataValue&& other) noexcept
     : m_type(other.m_type), m_name(other.m_name), m_numElements(other.m_numElements), m_data(other.m_data) {
@@ -111,7 +113,8 @@ std::int32_t XQNamedDataValue::GetBoolean(std::int32_t index) const {
 
 const float* XQNamedDataValue::GetVector3(std::int32_t index) const {
   if (!CheckAccess(m_type == XQ_NDT_VECTOR3, "m_type == XQ_NDT_VECTOR3", index)) return nullptr;
-  return index == XQNDS_NOT_AN_ARRAY ? m_data.vector : m_data.floatArray + 3 * static_cast<std::size_t>(index);
+  return index == XQNDS_NOT_AN_ARRAY ? m_data.vector
+                                     : m_data.floatArray + 3 * static_cast<std::size_t>(index);
 }
 
 const char* XQNamedDataValue::GetString(std::int32_t index) const {
@@ -181,16 +184,19 @@ float* XQNamedDataValue::GetFloatArray() const {
   return m_data.floatArray;
 }
 
-void XQNamedDataValue::Relocate(std::uintptr_t oldBase, std::uint32_t oldSize, char* newBase, bool arraysToo) {
+void XQNamedDataValue::Relocate(std::uintptr_t oldBase, std::uint32_t oldSize, char* newBase,
+                                bool arraysToo) {
   MoveIntoNewPool(m_name, oldBase, oldSize, newBase);
   if (m_numElements == XQNDS_NOT_AN_ARRAY) {
-    if (m_type == XQ_NDT_STRING || m_type == XQ_NDT_HEX_BYTES) MoveIntoNewPool(m_data.text, oldBase, oldSize, newBase);
+    if (m_type == XQ_NDT_STRING || m_type == XQ_NDT_HEX_BYTES)
+      MoveIntoNewPool(m_data.text, oldBase, oldSize, newBase);
     if (m_type == XQ_NDT_VECTOR3) MoveIntoNewPool(m_data.vector, oldBase, oldSize, newBase);
     return;
   }
   if (!arraysToo || m_type == XQ_NDT_NO_TYPE_SET) return;
   MoveIntoNewPool(m_data.textArray, oldBase, oldSize, newBase);
   if ((m_type == XQ_NDT_STRING || m_type == XQ_NDT_HEX_BYTES) && m_data.textArray) {
-    for (std::int32_t i = 0; i < m_numElements; ++i) MoveIntoNewPool(m_data.textArray[i], oldBase, oldSize, newBase);
+    for (std::int32_t i = 0; i < m_numElements; ++i)
+      MoveIntoNewPool(m_data.textArray[i], oldBase, oldSize, newBase);
   }
 }

@@ -32,7 +32,8 @@ std::uint32_t XQSaveGame::AddChunk(const XQSaveGameChunkWriter& writer) {
 std::uint32_t XQSaveGame::GetTotalSize() const {
   std::uint64_t total = kHeaderSize;
   for (const auto& chunk : m_chunks) {
-    total += AlignUp(std::uint64_t{kHeaderSize} + chunk->data.GetSize() + chunk->strings.GetSize(), kChunkAlignment);
+    total += AlignUp(std::uint64_t{kHeaderSize} + chunk->data.GetSize() + chunk->strings.GetSize(),
+                     kChunkAlignment);
   }
   // Offsets in the image are 32-bit.
   XQ_ASSERT(total <= UINT32_MAX);

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-XQSaveGameChunkWriter::XQSaveGameChunkWriter(const char* ident, std::uint32_t instance) : m_id(ident, instance, 0) {}
+XQSaveGameChunkWriter::XQSaveGameChunkWriter(const char* ident, std::uint32_t instance)
+    : m_id(ident, instance, 0) {}
 
 std::uint32_t XQSaveGameChunkWriter::AddString(const char* text) {
   if (!text) return kNoString;

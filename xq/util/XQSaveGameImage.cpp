@@ -36,7 +36,8 @@ XQSaveGameImage::XQSaveGameImage(const void* data, std::uint32_t size) {
   if (!Index()) Refuse();
 }
 
-XQSaveGameImage::XQSaveGameImage(const XQByteBuffer& buffer) : m_data(buffer.GetData()), m_size(buffer.GetSize()) {
+XQSaveGameImage::XQSaveGameImage(const XQByteBuffer& buffer)
+    : m_data(buffer.GetData()), m_size(buffer.GetSize()) {
   if (!Index()) Refuse();
 }
 
@@ -72,8 +73,10 @@ bool XQSaveGameImage::Index() {
   m_valid = false;
   if (!m_data) return false;
   const QyByteReader image({m_data, m_size});
-  const std::optional<std::span<const std::uint8_t>> magic = image.ReadSpan(0, XQSaveGameChunkId::kIdentLength);
-  if (!magic || std::memcmp(magic->data(), XQSaveGame::kMagic, XQSaveGameChunkId::kIdentLength) != 0) return false;
+  const std::optional<std::span<const std::uint8_t>> magic =
+      image.ReadSpan(0, XQSaveGameChunkId::kIdentLength);
+  if (!magic || std::memcmp(magic->data(), XQSaveGame::kMagic, XQSaveGameChunkId::kIdentLength) != 0)
+    return false;
 
   bool numbersAreIndices = true;
   std::uint32_t offset = 0;
@@ -104,7 +107,8 @@ bool XQSaveGameImage::Index() {
     if (next == 0) break;
     // The first chunk follows the file header; later ones lie further on, each
     // at a multiple of 16, so the walk always ends.
-    if (offset == 0 ? next != XQSaveGame::kHeaderSize : (next <= offset || next % XQSaveGame::kChunkAlignment != 0)) {
+    if (offset == 0 ? next != XQSaveGame::kHeaderSize
+                    : (next <= offset || next % XQSaveGame::kChunkAlignment != 0)) {
       return false;
     }
     offset = next;
@@ -115,7 +119,8 @@ bool XQSaveGameImage::Index() {
 }
 
 const XQSaveGameChunkHeader* XQSaveGameImage::FindChunk(const XQSaveGameChunkHeader* previous,
-                                                        const XQSaveGameChunkId& id, std::uint32_t number) const {
+                                                        const XQSaveGameChunkId& id,
+                                                        std::uint32_t number) const {
   std::size_t first = 0;
   if (previous) {
     XQ_ASSERT(previous->m_image == this);

@@ -73,11 +73,11 @@ TEST(XQSaveGameTest, ChunksAreLaidOutWithHeadersStringsAndPadding) {
   EXPECT_EQ(SaveImageBuilder::GetU32(image, 80 + 28), 0u);
   EXPECT_EQ(image.size(), 128u);
 
-  const std::vector<std::uint8_t> expected = SaveImageBuilder(7)
-                                                 .Add("FIRST___", {1, 2, 3, 4, 5}, {'a', 'b', 'c', 0}, 3, 9)
-                                                 .Add("SECOND__", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-                                                      {'a', 'b', 'c', 0})
-                                                 .Build();
+  const std::vector<std::uint8_t> expected =
+      SaveImageBuilder(7)
+          .Add("FIRST___", {1, 2, 3, 4, 5}, {'a', 'b', 'c', 0}, 3, 9)
+          .Add("SECOND__", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {'a', 'b', 'c', 0})
+          .Build();
   EXPECT_EQ(image, expected);
 }
 
@@ -126,7 +126,9 @@ class XQSaveGameImageTest : public ::testing::Test {
     AddChunk(m_save, "ALPHA___", {3}, nullptr, 2, 5);
     AddChunk(m_save, "ALPHA___", {4}, nullptr, 2, 0);
   }
-  static std::uint8_t FirstByte(const XQSaveGameChunkHeader* header) { return header ? header->GetData()[0] : 0; }
+  static std::uint8_t FirstByte(const XQSaveGameChunkHeader* header) {
+    return header ? header->GetData()[0] : 0;
+  }
 
   XQSaveGame m_save{20};
 };
@@ -167,8 +169,11 @@ TEST_F(XQSaveGameImageTest, FindChunkByNumber) {
 
 TEST(XQSaveGameImageOtherNumbersTest, LookupsFollowTheStoredNumbers) {
   // Numbers that are not the chunks' places: found by walking the chain.
-  const std::vector<std::uint8_t> bytes =
-      SaveImageBuilder().Add("ALPHA___", {1}, {}, 0, 0, 7).Add("ALPHA___", {2}, {}, 0, 0, 7).Add("BETA____", {3}, {}, 0, 0, 1).Build();
+  const std::vector<std::uint8_t> bytes = SaveImageBuilder()
+                                              .Add("ALPHA___", {1}, {}, 0, 0, 7)
+                                              .Add("ALPHA___", {2}, {}, 0, 0, 7)
+                                              .Add("BETA____", {3}, {}, 0, 0, 1)
+                                              .Build();
   const XQSaveGameImage image(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   ASSERT_TRUE(image.IsValid());
   EXPECT_EQ(image.FindChunkByNumber(7)->GetData()[0], 1);

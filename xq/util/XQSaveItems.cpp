@@ -34,23 +34,29 @@ void XQSaveItems::WriteToChunk(void* object, const XQSaveItemsWriteContext& cont
 
 void XQSaveItems::WriteU32(XQStreamGrowableMemory& stream, std::uint32_t value) {
   const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                  static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+                                  static_cast<unsigned char>(value >> 16),
+                                  static_cast<unsigned char>(value >> 24)};
   stream.Write(bytes, 4);
 }
 
-void XQSaveItems::WriteU8(XQStreamGrowableMemory& stream, std::uint8_t value) { stream.Write(&value, 1); }
+void XQSaveItems::WriteU8(XQStreamGrowableMemory& stream, std::uint8_t value) {
+  stream.Write(&value, 1);
+}
 
-std::optional<std::uint32_t> XQSaveItems::ReadU32(const XQSaveItemsReadContext& context, std::uint32_t position) {
+std::optional<std::uint32_t> XQSaveItems::ReadU32(const XQSaveItemsReadContext& context,
+                                                  std::uint32_t position) {
   if (!context.m_chunk) return std::nullopt;
   return context.m_chunk->GetDataReader().ReadU32LE(position);
 }
 
-std::optional<std::uint8_t> XQSaveItems::ReadU8(const XQSaveItemsReadContext& context, std::uint32_t position) {
+std::optional<std::uint8_t> XQSaveItems::ReadU8(const XQSaveItemsReadContext& context,
+                                                std::uint32_t position) {
   if (!context.m_chunk) return std::nullopt;
   return context.m_chunk->GetDataReader().ReadU8(position);
 }
 
-void XQSaveItems::TypeBool::Write(Value& value, const XQSaveItemsWriteContext&, XQStreamGrowableMemory& stream) {
+void XQSaveItems::TypeBool::Write(Value& value, const XQSaveItemsWriteContext&,
+                                  XQStreamGrowableMemory& stream) {
   WriteU32(stream, value ? 1 : 0);
 }
 
@@ -68,7 +74,8 @@ void XQSaveItems::TypeAbsTime32::Write(Value& value, const XQSaveItemsWriteConte
   WriteU32(stream, std::bit_cast<std::uint32_t>(relative));
 }
 
-std::optional<std::uint32_t> XQSaveItems::TypeAbsTime32::Read(Value& value, const XQSaveItemsReadContext& context,
+std::optional<std::uint32_t> XQSaveItems::TypeAbsTime32::Read(Value& value,
+                                                              const XQSaveItemsReadContext& context,
                                                               std::uint32_t position) {
   const std::optional<std::uint32_t> stored = ReadU32(context, position);
   if (!stored) return std::nullopt;
@@ -81,7 +88,8 @@ void XQSaveItems::TypeHeapStrPtr::Write(Value& value, const XQSaveItemsWriteCont
   WriteU32(stream, context.m_writer->AddString(value));
 }
 
-std::optional<std::uint32_t> XQSaveItems::TypeHeapStrPtr::Read(Value& value, const XQSaveItemsReadContext& context,
+std::optional<std::uint32_t> XQSaveItems::TypeHeapStrPtr::Read(Value& value,
+                                                               const XQSaveItemsReadContext& context,
                                                                std::uint32_t position) {
   const std::optional<std::uint32_t> offset = ReadU32(context, position);
   if (!offset || !context.m_chunk->IsStringIdValid(*offset)) return std::nullopt;

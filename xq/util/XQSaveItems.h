@@ -47,7 +47,8 @@ class XQSaveItems {
 
   /// Appends the record to the stream. Asserts
   /// "numWritten-initialBytesWritten==totalBytes".
-  virtual void WriteItems(void* object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) = 0;
+  virtual void WriteItems(void* object, const XQSaveItemsWriteContext& context,
+                          XQStreamGrowableMemory& stream) = 0;
 
   /// Reads the record from the context chunk's data at `position`; returns the
   /// position behind it, or nothing when an item fails or the data end first.

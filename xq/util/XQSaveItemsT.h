@@ -35,7 +35,8 @@
 template <class V>
 struct XQSaveItems::TypeT {
   static_assert(std::is_same_v<V, int> || std::is_same_v<V, unsigned int> || std::is_same_v<V, float> ||
-                    std::is_same_v<V, char> || std::is_same_v<V, unsigned char> || std::is_same_v<V, XQMatrix4>,
+                    std::is_same_v<V, char> || std::is_same_v<V, unsigned char> ||
+                    std::is_same_v<V, XQMatrix4>,
                 "a saved value is int, unsigned int, float, char, unsigned char or XQMatrix4");
   using Value = V;
 
@@ -93,7 +94,8 @@ struct XQSaveItems::TypeT {
 /// type (enum E : std::int32_t), so that every stored value is one of E's values.
 template <class E>
 struct XQSaveItems::TypeEnum {
-  static_assert(std::is_enum_v<E> && sizeof(E) == 4, "a saved enumeration has a fixed 32-bit underlying type");
+  static_assert(std::is_enum_v<E> && sizeof(E) == 4,
+                "a saved enumeration has a fixed 32-bit underlying type");
   using Value = E;
 
   static std::uint32_t Size() { return 4; }
@@ -140,7 +142,8 @@ struct XQSaveItems::TypeLobPtr {
   using Value = P*;
   static std::uint32_t Size() { return 4; }
   static void Write(Value& value, const XQSaveItemsWriteContext&, XQStreamGrowableMemory& stream) {
-    WriteU32(stream, value ? static_cast<std::uint32_t>(value->GetOwnerProcess()->GetProcessID()) : 0xFFFFFFFFu);
+    WriteU32(stream,
+             value ? static_cast<std::uint32_t>(value->GetOwnerProcess()->GetProcessID()) : 0xFFFFFFFFu);
   }
   static std::optional<std::uint32_t> Read(Value& value, const XQSaveItemsReadContext& context,
                                            std::uint32_t position) {
@@ -250,7 +253,8 @@ class XQSaveItemsT : public XQSaveItems {
     /// Reads the field at `position`; the position behind it, or nothing.
     virtual std::optional<std::uint32_t> Read(T& object, const XQSaveItemsReadContext& context,
                                               std::uint32_t position) const = 0;
-    virtual void Write(T& object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) const = 0;
+    virtual void Write(T& object, const XQSaveItemsWriteContext& context,
+                       XQStreamGrowableMemory& stream) const = 0;
     int GetMarker() const { return m_marker; }
 
    private:
@@ -266,7 +270,8 @@ class XQSaveItemsT : public XQSaveItems {
                                       std::uint32_t position) const override {
       return Type::Read(object.*m_field, context, position);
     }
-    void Write(T& object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) const override {
+    void Write(T& object, const XQSaveItemsWriteContext& context,
+               XQStreamGrowableMemory& stream) const override {
       Type::Write(object.*m_field, context, stream);
     }
 
@@ -287,7 +292,8 @@ class XQSaveItemsT : public XQSaveItems {
       for (std::size_t i = 0; i < N && at; ++i) at = Type::Read((object.*m_field)[i], context, *at);
       return at;
     }
-    void Write(T& object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) const override {
+    void Write(T& object, const XQSaveItemsWriteContext& context,
+               XQStreamGrowableMemory& stream) const override {
       for (std::size_t i = 0; i < N; ++i) Type::Write((object.*m_field)[i], context, stream);
     }
 
@@ -309,7 +315,8 @@ class XQSaveItemsT : public XQSaveItems {
       if (at) std::invoke(m_setter, object, value);
       return at;
     }
-    void Write(T& object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) const override {
+    void Write(T& object, const XQSaveItemsWriteContext& context,
+               XQStreamGrowableMemory& stream) const override {
       typename Type::Value value = std::invoke(m_getter, object);
       Type::Write(value, context, stream);
     }
@@ -335,7 +342,8 @@ class XQSaveItemsT : public XQSaveItems {
       if (!ReadOwned(child, context, *number)) return std::nullopt;
       return position + 4;
     }
-    void Write(T& object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) const override {
+    void Write(T& object, const XQSaveItemsWriteContext& context,
+               XQStreamGrowableMemory& stream) const override {
       Owned* child = object.*m_field;
       WriteU32(stream, child ? WriteOwned(child, context) : 0);
     }
@@ -369,7 +377,8 @@ class XQSaveItemsT : public XQSaveItems {
       }
       return position + 4;
     }
-    void Write(T& object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) const override {
+    void Write(T& object, const XQSaveItemsWriteContext& context,
+               XQStreamGrowableMemory& stream) const override {
       XQStreamGrowableMemory numbers;
       const std::uint64_t count = static_cast<std::uint64_t>(object.*m_count);
       Owned** elements = object.*m_array;
@@ -400,11 +409,13 @@ class XQSaveItemsT : public XQSaveItems {
       const std::optional<std::uint32_t> number = ReadU32(context, position);
       if (!number) return std::nullopt;
       if (*number == 0) return position + 4;
-      const XQSaveGameChunkHeader* chunk = context.m_image ? context.m_image->FindChunkByNumber(*number) : nullptr;
+      const XQSaveGameChunkHeader* chunk =
+          context.m_image ? context.m_image->FindChunkByNumber(*number) : nullptr;
       if (!chunk || !std::invoke(m_load, object, context, *chunk)) return std::nullopt;
       return position + 4;
     }
-    void Write(T& object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) const override {
+    void Write(T& object, const XQSaveItemsWriteContext& context,
+               XQStreamGrowableMemory& stream) const override {
       WriteU32(stream, static_cast<std::uint32_t>(std::invoke(m_save, object, context)));
     }
 
@@ -481,14 +492,17 @@ class XQSaveItemsT : public XQSaveItems {
     return total;
   }
 
-  void WriteItems(void* object, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) override {
+  void WriteItems(void* object, const XQSaveItemsWriteContext& context,
+                  XQStreamGrowableMemory& stream) override {
     const std::uint32_t initialBytesWritten = stream.GetSize();
     if (m_parent) m_parent->WriteItems(object, context, stream);
     T& saved = *static_cast<T*>(object);
     for (const auto& item : m_items) item->Write(saved, context, stream);
     const std::uint32_t numWritten = stream.GetSize();
     const std::uint32_t totalBytes = TotalBytes();
+    // clang-format off
     XQ_ASSERT(numWritten-initialBytesWritten==totalBytes);
+    // clang-format on
   }
 
   std::optional<std::uint32_t> ReadItems(void* object, const XQSaveItemsReadContext& context,

@@ -36,7 +36,9 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-Bytes FloatBytes(float f) { return SaveImageBuilder::U32(std::bit_cast<std::uint32_t>(f)); }
+Bytes FloatBytes(float f) {
+  return SaveImageBuilder::U32(std::bit_cast<std::uint32_t>(f));
+}
 
 // ---------------------------------------------------------------------------
 // Saved classes for the tests.
@@ -47,7 +49,8 @@ class Placed {
   static XQSaveItems& GetPlacedItems() {
     using Items = XQSaveItemsT<Placed>;
     static Items items(nullptr, "Placed");
-    if (!items.HasItems()) items.AddSingleItem<Items::TypeObj<XQVector3>>(&Placed::m_position, "m_position", -1);
+    if (!items.HasItems())
+      items.AddSingleItem<Items::TypeObj<XQVector3>>(&Placed::m_position, "m_position", -1);
     return items;
   }
   virtual XQSaveItems& GetSaveItems() { return GetPlacedItems(); }
@@ -112,9 +115,7 @@ class Holder {
   Holder() {
     for (int i = 0; i < 3; ++i) m_entryPointers[i] = &m_entryStore[i];
   }
-  ~Holder() {
-    XQFreeString(m_name);
-  }
+  ~Holder() { XQFreeString(m_name); }
   static const char* GetSaveId() { return "HOLDER__"; }
 
   static XQSaveItems& GetSaveItems() {
@@ -233,7 +234,8 @@ TEST(XQSaveItemsTest, RecordIsTheParentsFieldsFirstThenTheClasssOwn) {
 
 TEST(XQSaveItemsTest, ChunkOfAnotherSizeIsRefusedAndChangesNothing) {
   const XQSaveGameImage image(nullptr, 0);
-  const Bytes bytes = SaveImageBuilder().Add("COUNTER_", Bytes(20, 0x11)).Add("COUNTER_", Bytes(28, 0x11)).Build();
+  const Bytes bytes =
+      SaveImageBuilder().Add("COUNTER_", Bytes(20, 0x11)).Add("COUNTER_", Bytes(28, 0x11)).Build();
   const XQSaveGameImage shortImage(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   Counter counter;
   counter.m_count = 9;
@@ -295,7 +297,9 @@ class XQSaveItemsHolderTest : public ::testing::Test {
   XQSaveItemsHolderTest() : m_codes(RegisteredTestSaveCodes()) {}
 
   // Saves the holder; returns its chunk number.
-  std::uint32_t Save(Holder& holder) { return SaveObject(m_save, Holder::GetSaveItems(), holder, "HOLDER__"); }
+  std::uint32_t Save(Holder& holder) {
+    return SaveObject(m_save, Holder::GetSaveItems(), holder, "HOLDER__");
+  }
 
   FakeLogic m_logic{1};
   RecordingSaveCodes& m_codes;
@@ -342,14 +346,14 @@ TEST_F(XQSaveItemsHolderTest, EveryItemKindRoundTrips) {
   EXPECT_EQ(ChunkData(image, 4), Concat({SaveImageBuilder::U32(2), SaveImageBuilder::U32(3)}));
   const Bytes data = ChunkData(image, number);
   EXPECT_EQ(data[0], 'Q');
-  EXPECT_EQ(SaveImageBuilder::GetU32(data, 13), 1000u);                 // the enumeration
-  EXPECT_EQ(SaveImageBuilder::GetU32(data, 81), 2u);                    // the logic object's process id
-  EXPECT_EQ(SaveImageBuilder::GetU32(data, 85), 30u);                   // provider code 7 x 4 + 2
+  EXPECT_EQ(SaveImageBuilder::GetU32(data, 13), 1000u);  // the enumeration
+  EXPECT_EQ(SaveImageBuilder::GetU32(data, 81), 2u);     // the logic object's process id
+  EXPECT_EQ(SaveImageBuilder::GetU32(data, 85), 30u);    // provider code 7 x 4 + 2
   EXPECT_EQ(SaveImageBuilder::GetU32(data, 89), std::bit_cast<std::uint32_t>(2.5f));  // relative time
   EXPECT_STREQ(image.FindChunkByNumber(number)->GetString(SaveImageBuilder::GetU32(data, 93)), "holder name");
-  EXPECT_EQ(SaveImageBuilder::GetU32(data, 97), 1u);                    // the part's chunk
-  EXPECT_EQ(SaveImageBuilder::GetU32(data, 101), 4u);                   // the heap array's list
-  EXPECT_EQ(SaveImageBuilder::GetU32(data, 105), 5u);                   // the extra chunk
+  EXPECT_EQ(SaveImageBuilder::GetU32(data, 97), 1u);   // the part's chunk
+  EXPECT_EQ(SaveImageBuilder::GetU32(data, 101), 4u);  // the heap array's list
+  EXPECT_EQ(SaveImageBuilder::GetU32(data, 105), 5u);  // the extra chunk
 
   Part loadedPart;
   Holder loaded;
@@ -423,9 +427,9 @@ TEST_F(XQSaveItemsHolderTest, GraphicObjectsOfLogicObjectsAreCodedByTheirIds) {
   EXPECT_EQ(XQDecodeSavePointer(13), &graphic);
   EXPECT_EQ(XQDecodeSavePointer(30), &other);
   EXPECT_EQ(m_codes.m_codesAsked, std::vector<std::int32_t>{7});
-  EXPECT_EQ(XQDecodeSavePointer(4 * 4 + 1), nullptr);    // id 4 has no position
-  EXPECT_EQ(XQDecodeSavePointer(99 * 4 + 1), nullptr);   // no process 99
-  EXPECT_EQ(XQDecodeSavePointer(5 * 4 + 2), nullptr);    // no object with code 5
+  EXPECT_EQ(XQDecodeSavePointer(4 * 4 + 1), nullptr);   // id 4 has no position
+  EXPECT_EQ(XQDecodeSavePointer(99 * 4 + 1), nullptr);  // no process 99
+  EXPECT_EQ(XQDecodeSavePointer(5 * 4 + 2), nullptr);   // no object with code 5
   EXPECT_EQ(FatalText([] { XQDecodeSavePointer(15); }), "Assert failure: (false)");
   EXPECT_EQ(core.m_idsAsked, std::vector<std::uint32_t>({3, 4}));  // out-of-range ids are never asked for
   (void)owner;
@@ -467,14 +471,10 @@ TEST_F(XQSaveItemsHolderTest, MalformedReferencesFailTheReadWithResult2) {
   const XQSaveGameImage image(m_save);
   const Bytes record = ChunkData(image, number);
   const Tampering cases[] = {
-      {"logic object id beyond the processes", 81, 3},
-      {"logic object of another kind", 81, 1},
-      {"graphic object code with tag 3", 85, 15},
-      {"text offset outside the string table", 93, 0},
-      {"owned part's chunk missing", 97, 9},
-      {"heap-array list missing", 101, 9},
-      {"heap-array list of number 0", 101, 0},
-      {"hack chunk missing", 105, 9},
+      {"logic object id beyond the processes", 81, 3}, {"logic object of another kind", 81, 1},
+      {"graphic object code with tag 3", 85, 15},      {"text offset outside the string table", 93, 0},
+      {"owned part's chunk missing", 97, 9},           {"heap-array list missing", 101, 9},
+      {"heap-array list of number 0", 101, 0},         {"hack chunk missing", 105, 9},
   };
   for (const Tampering& c : cases) {
     Bytes data = record;

@@ -27,7 +27,8 @@ bool IsProcessId(XQLogicCore& core, std::uint32_t id) {
 
 std::uint32_t XQEncodeSavePointer(XQObject* object) {
   if (!object) return 0;
-  const std::int32_t id = XQLogicForChaptersForSetsObject::GetLogicCore()->FindLogicObjectIdOfGraphicObject(object);
+  const std::int32_t id =
+      XQLogicForChaptersForSetsObject::GetLogicCore()->FindLogicObjectIdOfGraphicObject(object);
   if (id != -1) return static_cast<std::uint32_t>(id) * 4 + kTagLogicObject;
   if (g_pSaveCodes) {
     const std::int32_t code = g_pSaveCodes->GetCode(object);

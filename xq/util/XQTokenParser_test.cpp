@@ -16,7 +16,8 @@ namespace {
 class TextParser {
  public:
   explicit TextParser(std::string text)
-      : m_text(std::move(text)), m_stream(m_text.empty() ? "" : m_text.data(), static_cast<std::uint32_t>(m_text.size())) {
+      : m_text(std::move(text)),
+        m_stream(m_text.empty() ? "" : m_text.data(), static_cast<std::uint32_t>(m_text.size())) {
     m_parser.SetStream(&m_stream);
   }
   XQTokenParser& Parser() { return m_parser; }
@@ -59,7 +60,8 @@ TEST(XQTokenParserTest, CutsTextIntoTokens) {
       {"0x1Fg", {"0x1F", "g"}},
       {"12.5", {"12", ".", "5"}},
       {"007 0y", {"007", "0", "y"}},
-      {"!= != ! *= * >= > <= < :- : ++ + -= -", {"!=", "!=", "!", "*=", "*", ">=", ">", "<=", "<", ":-", ":", "++", "+", "-=", "-"}},
+      {"!= != ! *= * >= > <= < :- : ++ + -= -",
+       {"!=", "!=", "!", "*=", "*", ">=", ">", "<=", "<", ":-", ":", "++", "+", "-=", "-"}},
       {"&& & == = || | /$ / $", {"&&", "&", "==", "=", "||", "|", "/$", "/", "$"}},
       {"{\\name}[1],\"#();_", {"{", "\\", "name", "}", "[", "1", "]", ",", "\"", "#", "(", ")", ";", "_"}},
       {"\xE9t\x01", {"\xE9", "t", "\x01"}},
@@ -98,14 +100,16 @@ TEST(XQTokenParserTest, EndOfSourceIsEmptyOrAnError) {
 
 TEST(XQTokenParserTest, UnclosedCommentIsAnError) {
   TextParser parser("\n/* never closed *");
-  EXPECT_EQ(FatalText([&] { parser.Parser().GetToken(true); }), "Line 2: Unexpected end of source inside comment");
+  EXPECT_EQ(FatalText([&] { parser.Parser().GetToken(true); }),
+            "Line 2: Unexpected end of source inside comment");
 }
 
 TEST(XQTokenParserTest, OverlongTokenIsAnError) {
   TextParser fits(std::string(2048, 'a'));
   EXPECT_EQ(std::string(fits.Parser().GetToken(false)).size(), 2048u);
   TextParser tooLong(std::string(2049, '7'));
-  EXPECT_EQ(FatalText([&] { tooLong.Parser().GetToken(false); }), "Token length exceeds token parser buffer 2048");
+  EXPECT_EQ(FatalText([&] { tooLong.Parser().GetToken(false); }),
+            "Token length exceeds token parser buffer 2048");
 }
 
 TEST(XQTokenParserTest, OverlongTokenIsCutWhenTheReporterReturns) {
