@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ext/atomicity.h>  // the standard library's single-thread test
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,7 +66,10 @@ enum : std::uint32_t {
 /// reference (the block's own); then only its storage is freed.
 ///
 /// Threads: only the reference count may be changed from other threads; the
-/// flags, the name and everything else belong to the main thread.
+/// flags, the name and everything else belong to the main thread. While the
+/// process has never had a second thread nothing else can touch the count, so
+/// it is changed without a bus lock, as the standard library's shared
+/// pointers do; from the first thread on every change is interlocked.
 class QyNodeBase : public QyDummyBaseClass {
  public:
   /// Offsets of the stored form, 80 bytes, little-endian; every pointer is an
@@ -99,14 +103,28 @@ class QyNodeBase : public QyDummyBaseClass {
   // --- Reference counting -------------------------------------------------
 
   /// Adds a reference (interlocked).
-  void AddRef() { m_iRefCount.fetch_add(1, std::memory_order_relaxed); }
+  void AddRef() {
+    if (__gnu_cxx::__is_single_threaded()) {
+      m_iRefCount.store(m_iRefCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    } else {
+      m_iRefCount.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
 
   /// Gives back a reference and returns the count that remains (see the
   /// class comment). A release without a matching reference on a heap object
   /// is a fatal error; on a loaded object it is ignored.
   int Release() {
-    const std::int32_t remaining = m_iRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (remaining > 1) return remaining;
+    std::int32_t remaining;
+    if (__gnu_cxx::__is_single_threaded()) {
+      remaining = m_iRefCount.load(std::memory_order_relaxed) - 1;
+      m_iRefCount.store(remaining, std::memory_order_relaxed);
+    } else {
+      remaining = m_iRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    }
+    // The common outcomes stay inline: more references left, or one left on
+    // an object made in memory.
+    if (remaining > 1 || (remaining == 1 && (m_uiBaseFlags & QY_BASEFLAG_FROMFILE) == 0)) return remaining;
     return ReleaseLast(remaining);
   }
 
