@@ -18,6 +18,16 @@ void XQStreamFile::Refill() {
 
 std::uint32_t XQStreamFile::Read(void* data, std::uint32_t count) {
   auto* out = static_cast<unsigned char*>(data);
+  // The common case: the bytes are all in the buffer.
+  if (m_index < m_valid && count <= m_valid - m_index) {
+    if (count == 1) {
+      *out = m_buffer[m_index];
+    } else {
+      std::memcpy(out, m_buffer.get() + m_index, count);
+    }
+    m_index += count;
+    return count;
+  }
   if (m_index == m_valid) Refill();
   if (m_valid == 0 || m_index >= m_valid) return 0;
   std::uint32_t copied = 0;
