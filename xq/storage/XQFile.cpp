@@ -15,9 +15,11 @@ struct PathPrefix {
 };
 
 // Process-wide: the default prefix and the registered identifiers, in order of
-// registration.
+// registration. Until the platform sets the data root, names resolve against
+// the working folder, so that command files named on the command line, which
+// is read before the data root is known, can be found.
 struct PathPrefixes {
-  XQString defaultPrefix;
+  XQString defaultPrefix{"."};
   CellArray<PathPrefix> table;
 };
 

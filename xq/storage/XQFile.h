@@ -45,7 +45,8 @@ class XQFile {
   /// Position at or beyond the size.
   virtual bool IsAtEnd() { return GetPos() >= GetSize(); }
 
-  /// Stores a copy of `path`, less one trailing '\' or '/', as the default prefix.
+  /// Stores a copy of `path`, less one trailing '\' or '/', as the default
+  /// prefix. It is "." (the working folder) until first set.
   static void SetDefaultPathPrefix(const char* path);
   /// Registers `path` (less one trailing '\' or '/') for the identifier.
   /// Asserts "GetPathPrefixIndex( prefixId ) < 0": each identifier once.
