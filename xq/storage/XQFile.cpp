@@ -47,7 +47,10 @@ void XQFile::SetDefaultPathPrefix(const char* path) {
 }
 
 void XQFile::AddPathPrefix(const char* prefixId, const char* path) {
+  // The condition is reported as written here.
+  // clang-format off
   XQ_ASSERT(GetPathPrefixIndex( prefixId ) < 0);
+  // clang-format on
   Prefixes().table.Append(PathPrefix{XQString(prefixId), XQString(WithoutTrailingSeparator(path).c_str())});
 }
 

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<unsigned char> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 TEST(XQFileTest, ResolvesNamesAgainstPathPrefixes) {
   XQFile::SetDefaultPathPrefix("C:\\Game\\");

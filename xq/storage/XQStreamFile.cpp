@@ -45,12 +45,30 @@ std::uint32_t XQStreamFile::Read(void* data, std::uint32_t count) {
   return copied + wanted;
 }
 
-std::uint32_t XQStreamFile::Write(const void* data, std::uint32_t count) { return m_file->Write(data, count); }
-std::int32_t XQStreamFile::Seek(std::int32_t offset, std::uint32_t origin) { return m_file->Seek(offset, origin); }
-std::uint32_t XQStreamFile::GetSize() { return m_file->GetSize(); }
-std::uint32_t XQStreamFile::GetPos() { return m_file->GetPos(); }
-void XQStreamFile::SetPathAndName(const char* pathAndName) { m_file->SetPathAndName(pathAndName); }
-const char* XQStreamFile::GetPathAndName() { return m_file->GetPathAndName(); }
-bool XQStreamFile::Exists() { return m_file->Exists(); }
-bool XQStreamFile::Open(std::uint32_t mode) { return m_file->Open(mode); }
-void XQStreamFile::Close() { m_file->Close(); }
+std::uint32_t XQStreamFile::Write(const void* data, std::uint32_t count) {
+  return m_file->Write(data, count);
+}
+std::int32_t XQStreamFile::Seek(std::int32_t offset, std::uint32_t origin) {
+  return m_file->Seek(offset, origin);
+}
+std::uint32_t XQStreamFile::GetSize() {
+  return m_file->GetSize();
+}
+std::uint32_t XQStreamFile::GetPos() {
+  return m_file->GetPos();
+}
+void XQStreamFile::SetPathAndName(const char* pathAndName) {
+  m_file->SetPathAndName(pathAndName);
+}
+const char* XQStreamFile::GetPathAndName() {
+  return m_file->GetPathAndName();
+}
+bool XQStreamFile::Exists() {
+  return m_file->Exists();
+}
+bool XQStreamFile::Open(std::uint32_t mode) {
+  return m_file->Open(mode);
+}
+void XQStreamFile::Close() {
+  m_file->Close();
+}

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -116,7 +116,7 @@ TEST_F(XQCommandLineTest, CommandFilesAreReadInPlaceDepthFirst) {
   WriteFile("sub/leaf.txt", "-d=4");
   XQCommandLine commandLine(&m_platform, "-first @outer.txt -last");
   const std::vector<std::pair<const char*, const char*>> expected = {
-      {"-first", nullptr}, {"-a", "1"},       {"-b", nullptr},    {nullptr, "pos"}, {"-c", "3"},
+      {"-first", nullptr}, {"-a", "1"},      {"-b", nullptr},  {nullptr, "pos"}, {"-c", "3"},
       {"-d", "4"},         {nullptr, "\"q"}, {nullptr, "r\""}, {"-e", nullptr},  {"-last", nullptr}};
   ASSERT_EQ(commandLine.GetNumArgs(), expected.size());
   for (std::uint32_t i = 0; i < expected.size(); ++i) {
