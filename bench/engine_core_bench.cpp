@@ -39,10 +39,14 @@ void StartASecondThread() {
   (void)started;
 }
 
-void BM_QyNodePtrCopyRelease(benchmark::State& state) { CopyNodePtr(state); }
+void BM_QyNodePtrCopyRelease(benchmark::State& state) {
+  CopyNodePtr(state);
+}
 BENCHMARK(BM_QyNodePtrCopyRelease);
 
-void BM_SharedPtrCopyRelease(benchmark::State& state) { CopySharedPtr(state); }
+void BM_SharedPtrCopyRelease(benchmark::State& state) {
+  CopySharedPtr(state);
+}
 BENCHMARK(BM_SharedPtrCopyRelease);
 
 void BM_QyNodePtrCopyReleaseThreaded(benchmark::State& state) {

@@ -10,9 +10,9 @@
 #include "engine/core/QyAppMain.h"
 #include "engine/core/QyAppMessageCallback.h"
 #include "engine/core/QyEngineBootstrap.h"
+#include "platform/KeyCodeTable.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/KeyCodeTable.h"
 
 namespace {
 

@@ -30,7 +30,10 @@ TEST(QyFatalTest, NullFileNameIsReplacedAndLongMessageIsCut) {
 
 TEST(QyFatalTest, ScopedReporterRestoresPrevious) {
   QyFatalReporter before = QyGetFatalReporter();
-  { ScopedThrowingFatalReporter reporter; EXPECT_NE(QyGetFatalReporter(), before); }
+  {
+    ScopedThrowingFatalReporter reporter;
+    EXPECT_NE(QyGetFatalReporter(), before);
+  }
   EXPECT_EQ(QyGetFatalReporter(), before);
 }
 

@@ -65,7 +65,7 @@ TEST(QyAppTest, ViewerSwitchTable) {
       {"-Viewer -F MyFile", 1, "MyFile", "", nullptr, ""},  // lower-case match; the parameter keeps its case
       {"-viewer -f", 1, "", "", "-f", ""},
       {"-r", 0, "", "", "-r", ""},
-      {"-F", 0, "", "", "-f", ""},                  // the switch as the table spells it
+      {"-F", 0, "", "", "-f", ""},                    // the switch as the table spells it
       {"-f -viewer", 0, "-viewer", "", nullptr, ""},  // a parameter is taken whatever it looks like
       {"-r 5 -f \"a b\"", 0, "a b", "5", nullptr, ""},
       {"-viewerx -viewer", 1, "", "", nullptr,  // only whole tokens match; the scan goes on
@@ -159,7 +159,7 @@ TEST_F(QyAppMainTest, SecondInstanceShowsTheMessageAndEndsWithZero) {
   EXPECT_EQ(box.caption, "Qyvern Information");
   EXPECT_EQ(box.icon, platform::MessageBoxIcon::Information);
   EXPECT_EQ(box.owner, nullptr);
-  EXPECT_TRUE(log.empty());  // nothing started
+  EXPECT_TRUE(log.empty());   // nothing started
   EXPECT_TRUE(first.Held());  // the first instance keeps its lock
 }
 
@@ -233,8 +233,8 @@ TEST_F(QyAppMainTest, RefusedManagerShutsDownOnlyTheManagersThatStarted) {
   refused.SetInitResult(0);
   EXPECT_EQ(RunMain(""), QY_EXIT_START_FAILED);
   EXPECT_EQ(Lifecycle(), (std::vector<std::string>{"Window.Init", "Started.Init", "Refused.Init",
-                                           "OnManagerInitFailed(Refused)", "Started.PreShutdown",
-                                           "Started.Shutdown"}));
+                                                   "OnManagerInitFailed(Refused)", "Started.PreShutdown",
+                                                   "Started.Shutdown"}));
   EXPECT_EQ(windowManager.QyNodeBase::GetName(), nullptr);  // shut down too
   EXPECT_TRUE(desktop.liveWindows().empty());
   EXPECT_EQ(app.GetWindow(), nullptr);
@@ -280,7 +280,8 @@ TEST_F(QyAppRunTest, MinimiseSleepsAndRestoreRunsFramesAgain) {
     }
   };
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(states, (std::vector<std::uint32_t>{QY_RUNSTATE_RUNNING, QY_RUNSTATE_MINIMISED, QY_RUNSTATE_RUNNING}));
+  EXPECT_EQ(states,
+            (std::vector<std::uint32_t>{QY_RUNSTATE_RUNNING, QY_RUNSTATE_MINIMISED, QY_RUNSTATE_RUNNING}));
   EXPECT_EQ(minimised, (std::vector<std::uint32_t>{0, 1, 0}));
   EXPECT_EQ(windowManager.Frames(), 2);  // none while minimised
   EXPECT_GE(sleptTo - sleptFrom, 100000000u);
@@ -358,14 +359,16 @@ TEST_F(QyAppRunTest, ShutdownRunsInTheDocumentedOrder) {
   RecordingManager high("High", -500, &log);
   app.onPass = [&](int) { desktop.TapKey(shell_keys::kEscape); };
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(Lifecycle(), (std::vector<std::string>{
-                     "Window.Init", "Low.Init", "High.Init", "Thread.Init",  // clock, window, low, high, thread
-                     "Low.PostInit", "High.PostInit", "GameInit",
-                     "Window.Frame", "Low.Update", "High.Update", "Low.PostUpdate", "High.PostUpdate",
-                     "Window.FlushRendering", "GameShutdown",
-                     "Thread.Shutdown", "Thread.PreShutdown",  // the thread manager first
-                     "High.PreShutdown", "Low.PreShutdown",    // then backwards, twice
-                     "High.Shutdown", "Low.Shutdown"}));
+  EXPECT_EQ(Lifecycle(),
+            (std::vector<std::string>{
+                "Window.Init",      "Low.Init",        "High.Init",
+                "Thread.Init",  // clock, window, low, high, thread
+                "Low.PostInit",     "High.PostInit",   "GameInit",
+                "Window.Frame",     "Low.Update",      "High.Update",
+                "Low.PostUpdate",   "High.PostUpdate", "Window.FlushRendering",
+                "GameShutdown",     "Thread.Shutdown", "Thread.PreShutdown",  // the thread manager first
+                "High.PreShutdown", "Low.PreShutdown",                        // then backwards, twice
+                "High.Shutdown",    "Low.Shutdown"}));
   EXPECT_EQ(low.QyNodeBase::GetName(), nullptr);
 }
 

@@ -33,9 +33,7 @@ TEST(QyManagerBaseTest, NewManagerHeadsTheListWithTheDefaultPriority) {
 
 TEST(QyManagerBaseTest, DestroyedManagerLeavesTheList) {
   auto kept = std::make_unique<QyManagerBase>();
-  {
-    QyManagerBase gone;
-  }
+  { QyManagerBase gone; }
   EXPECT_EQ(QyApp::GetFirstManager(), kept.get());
   EXPECT_EQ(kept->GetNextManager(), nullptr);
   kept.reset();

@@ -19,9 +19,15 @@ int RecordingManager::PostInit() {
   return 1;
 }
 
-void RecordingManager::Update() { Log("Update"); }
-void RecordingManager::PostUpdate() { Log("PostUpdate"); }
-void RecordingManager::DebugRender() { Log("DebugRender"); }
+void RecordingManager::Update() {
+  Log("Update");
+}
+void RecordingManager::PostUpdate() {
+  Log("PostUpdate");
+}
+void RecordingManager::DebugRender() {
+  Log("DebugRender");
+}
 
 void RecordingManager::PreShutdown() {
   Log("PreShutdown");
