@@ -47,7 +47,11 @@ TEST(QyAppTest, SplitCommandLineCases) {
 
 TEST(QyAppTest, SplitCommandLineTakesTenThousandTokens) {
   std::string line;
-  for (int i = 0; i < 10000; ++i) line += "t" + std::to_string(i) + " ";
+  for (int i = 0; i < 10000; ++i) {
+    line += 't';
+    line += std::to_string(i);
+    line += ' ';
+  }
   Tokens tokens = Split(line.c_str());
   ASSERT_EQ(tokens.size(), 10000u);
   EXPECT_EQ(tokens.back(), "t9999");
