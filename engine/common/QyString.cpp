@@ -147,9 +147,19 @@ void QyString::AppendBytes(const char* bytes, uint32_t count) {
     QyReportFatal(__FILE__, __LINE__, "QyString: text too long");
     std::abort();
   }
-  Grow(old + count);
+  const uint32_t length = old + count;
+  // Blocks above 512 bytes are sized exactly, so appending one character at a
+  // time would copy the whole text every time. Once such a text outgrows its
+  // block, take half as much again, so that appends stay amortised.
+  uint32_t room = length;
+  if (m_text != nullptr && length >= Head(m_text)->capacity && length >= 499) {
+    const uint64_t grown = uint64_t{Head(m_text)->capacity} * 3 / 2;
+    if (grown > length && grown <= UINT32_MAX - kHeader - 16) room = static_cast<uint32_t>(grown);
+  }
+  Grow(room);
+  Head(m_text)->length = length;
   std::memcpy(m_text + old, bytes, count);
-  m_text[old + count] = '\0';
+  m_text[length] = '\0';
 }
 
 void QyString::Append(const QyString& other) {

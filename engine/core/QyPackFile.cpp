@@ -4,6 +4,7 @@
 
 #include "engine/core/QyFile.h"
 #include "engine/core/QyPackedFile.h"
+#include "engine/core/QyPcDiskFile.h"
 
 namespace {
 
@@ -21,11 +22,28 @@ int CompareNames(const char* a, const char* b) {
   for (;; ++a, ++b) {
     unsigned char ca = static_cast<unsigned char>(*a);
     unsigned char cb = static_cast<unsigned char>(*b);
+    if (ca == cb) {
+      if (ca == 0) return 0;
+      continue;
+    }
     if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
     if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
     if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
   }
+}
+
+inline unsigned char FoldByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + 32) : b;
+}
+
+/// Up to 8 folded bytes of the text, big-endian, zero from its terminator on.
+uint64_t KeyOf(const char* text) {
+  uint64_t key = 0;
+  int i = 0;
+  for (; i < 8 && text[i] != '\0'; ++i) key = key << 8 | FoldByte(text[i]);
+  return i == 0 ? 0 : key << (8 * (8 - i));
 }
 
 }  // namespace
@@ -64,24 +82,52 @@ bool QyPackFile::ReadDirectory(QyFile* file) {
     if (name >= blockSize) return false;
     const auto* text = reinterpret_cast<const char*>(block.data() + name);
     if (std::memchr(text, 0, static_cast<std::size_t>(blockSize - name)) == nullptr) return false;
-    entries.push_back(Entry{text, ReadU32LE(entry + 4), ReadU32LE(entry + 8)});
+    entries.push_back(Entry{text, ReadU32LE(entry + 4), ReadU32LE(entry + 8), 0});
+  }
+
+  // The case-folded prefix shared by all names, and each name's key behind it.
+  std::vector<char> prefix;
+  if (!entries.empty()) {
+    std::size_t shared = std::strlen(entries[0].name);
+    for (const Entry& e : entries) {
+      std::size_t i = 0;
+      while (i < shared && e.name[i] != '\0' && FoldByte(e.name[i]) == FoldByte(entries[0].name[i])) ++i;
+      shared = i;
+    }
+    for (std::size_t i = 0; i < shared; ++i) prefix.push_back(static_cast<char>(FoldByte(entries[0].name[i])));
+    for (Entry& e : entries) e.key = KeyOf(e.name + shared);
   }
 
   // Moving the vector keeps its bytes where they are, so the names stay valid.
   m_block = std::move(block);
   m_entries = std::move(entries);
+  m_prefix = std::move(prefix);
   m_file = file;
+  m_diskFile = dynamic_cast<QyPcDiskFile*>(file);
   m_fileSize = fileSize;
   return true;
 }
 
 int QyPackFile::FindEntry(const char* name) const {
   if (m_entries.empty() || name == nullptr) return -1;
+  // Every stored name begins with the shared prefix; a name that does not
+  // equals none of them. Behind it, keys decide the order of most pairs, and
+  // only equal keys need the names themselves.
+  const std::size_t shared = m_prefix.size();
+  for (std::size_t i = 0; i < shared; ++i) {
+    if (name[i] == '\0' || FoldByte(name[i]) != static_cast<unsigned char>(m_prefix[i])) return -1;
+  }
+  const char* rest = name + shared;
+  const uint64_t key = KeyOf(rest);
   uint32_t lo = 0;
   uint32_t hi = static_cast<uint32_t>(m_entries.size()) - 1;
   for (;;) {
     const uint32_t mid = lo + (hi - lo) / 2;
-    const int order = CompareNames(name, m_entries[mid].name);
+    const Entry& entry = m_entries[mid];
+    int order;
+    if (key != entry.key) order = key < entry.key ? -1 : 1;
+    else if ((key & 0xFF) == 0) order = 0;  // both names end within the key
+    else order = CompareNames(rest + 8, entry.name + shared + 8);
     if (order == 0) return static_cast<int>(mid);
     if (order < 0) {
       if (mid == lo) return -1;
@@ -125,6 +171,7 @@ bool QyPackFile::ReadEntry(const Entry& entry, uint32_t position, uint32_t count
   const uint64_t target = uint64_t{entry.offset} + position;
   std::lock_guard<std::mutex> guard(m_lock);
   if (target > m_fileSize) return true;  // data beyond the end of the pack
+  if (m_diskFile != nullptr) return m_diskFile->ReadAt(target, count, buffer, countRead);
   if (!m_file->Seek(static_cast<uint32_t>(target))) return false;
   return m_file->Read(count, buffer, countRead);
 }

@@ -83,6 +83,31 @@ TEST(QyPackFileTest, FindEntryFollowsTheSortOrder) {
   EXPECT_EQ(empty.OpenFile("x"), nullptr);
 }
 
+TEST(QyPackFileTest, FindEntryAroundSharedPrefixAndLongCommonParts) {
+  const std::vector<std::string> stored = {
+      "\\Pre\\", "\\Pre\\abcdefg", "\\Pre\\abcdefgh", "\\Pre\\abcdefgH_", "\\Pre\\abcdefghi",
+      "\\Pre\\abcdefghij\\x", "\\Pre\\abcdefghij\\y", "\\PRE\\b", "\\pre\\\xE9"};
+  PackWriter writer;
+  for (const std::string& name : stored) writer.Add(name, name);
+  QyPackFile pack(QyString("keys"));
+  ASSERT_TRUE(pack.ReadDirectory(new MemoryFile(writer.Build())));
+  for (const std::string& name : stored) {
+    const int index = pack.FindEntry(name.c_str());
+    ASSERT_GE(index, 0) << name;
+    EXPECT_STREQ(pack.GetEntry(static_cast<uint32_t>(index)).name, name.c_str());
+  }
+  EXPECT_GE(pack.FindEntry("\\pre\\ABCDEFGHIJ\\Y"), 0);
+  for (const char* absent : {"\\Pre", "\\Pr", "", "\\Pre\\abcdefghij", "\\Pre\\abcdefghij\\", "\\Pre\\abcdefghiz",
+                             "\\Pre\\a", "\\Pre\\c", "\\Post\\abcdefgh", "\\Pre\\abcdefghij\\xx"}) {
+    EXPECT_EQ(pack.FindEntry(absent), -1) << absent;
+  }
+  QyPackFile single(QyString("one"));
+  ASSERT_TRUE(single.ReadDirectory(new MemoryFile(PackWriter().Add("\\only", "x").Build())));
+  EXPECT_EQ(single.FindEntry("\\ONLY"), 0);
+  EXPECT_EQ(single.FindEntry("\\only\\"), -1);
+  EXPECT_EQ(single.FindEntry("\\onl"), -1);
+}
+
 TEST(QyPackFileTest, NamesOf256CharactersOrMoreAreNotFound) {
   const std::string fits = "\\" + std::string(254, 'n');  // 255 characters
   const std::string tooLong = "\\" + std::string(255, 'n');

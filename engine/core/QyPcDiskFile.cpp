@@ -66,3 +66,11 @@ int QyPcDiskFile::GetChar() {
 void QyPcDiskFile::UngetChar() { (void)m_file.Seek(-1, platform::SeekFrom::Current); }
 
 platform::FileHandle QyPcDiskFile::GetHandle() { return m_file.GetHandle(); }
+
+bool QyPcDiskFile::ReadAt(uint64_t offset, uint32_t count, void* buffer, uint32_t* countRead) {
+  if (countRead) *countRead = 0;
+  const int64_t n = m_file.ReadAt(buffer, count, offset);
+  if (n < 0) return false;
+  if (countRead) *countRead = static_cast<uint32_t>(n);
+  return true;
+}
