@@ -1,0 +1,7 @@
+#include "platform/ComApartment.h"
+
+namespace platform {
+
+bool InitialiseComApartment() { return true; }
+
+}  // namespace platform

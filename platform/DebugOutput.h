@@ -1,0 +1,18 @@
+#pragma once
+// The debugger output channel.
+
+#include <string_view>
+
+namespace platform {
+
+/// Debug text for whoever watches the program (a debugger, a log, a test).
+/// Texts are written as given, without an added line end. Any thread.
+class DebugOutput {
+ public:
+  virtual ~DebugOutput() = default;
+
+  /// Writes `text`.
+  virtual void Write(std::string_view text) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/headless/HeadlessDesktop.h"
+
+#include "platform/core/ManagedWindow.h"
+#include "platform/core/MessageSystem.h"
+
+namespace platform {
+
+namespace {
+
+class HeadlessWindow final : public NativeWindow {
+ public:
+  HeadlessWindow(HeadlessDesktop& desktop, uint64_t serial) : desktop_(desktop), serial_(serial) {}
+  void Show() override {}
+  void Hide() override {}
+  void Minimise() override {}
+  void Restore() override {}
+  void SetClientRect(const Rect&) override {}
+  void Fill(const Rect& client, StockBrush brush) override { desktop_.RecordFill(serial_, client, brush); }
+  void FinishPaint() override {}
+
+ private:
+  HeadlessDesktop& desktop_;
+  uint64_t serial_;
+};
+
+constexpr Scancode kLeftCtrl = 224, kLeftAlt = 226, kRightCtrl = 228, kRightAlt = 230;
+
+}  // namespace
+
+std::unique_ptr<NativeWindow> HeadlessDesktop::CreateNativeWindow(uint64_t serial, const Rect&, uint32_t,
+                                                                  const std::string&) {
+  if (creationFails_) return nullptr;
+  return std::make_unique<HeadlessWindow>(*this, serial);
+}
+
+void HeadlessDesktop::CollectEvents(std::vector<NativeEvent>& events) {
+  events.insert(events.end(), events_.begin(), events_.end());
+  events_.clear();
+}
+
+bool HeadlessDesktop::WaitForEvents(uint32_t timeoutMs) {
+  if (!events_.empty()) return true;
+  clock_.Sleep(timeoutMs);
+  return false;
+}
+
+void HeadlessDesktop::PushKey(Scancode scancode, bool down) {
+  NativeEvent event;
+  event.kind = down ? NativeEvent::Kind::KeyDown : NativeEvent::Kind::KeyUp;
+  event.scancode = scancode;
+  if (scancode < keysDown_.size()) {
+    event.repeat = down && keysDown_[scancode];
+    keysDown_[scancode] = down;
+  }
+  event.altDown = keysDown_[kLeftAlt] || keysDown_[kRightAlt];
+  event.ctrlDown = keysDown_[kLeftCtrl] || keysDown_[kRightCtrl];
+  events_.push_back(event);
+}
+
+void HeadlessDesktop::RecordFill(uint64_t serial, const Rect& rect, StockBrush brush) {
+  const Window* window = system_ ? system_->FindWindow(serial) : nullptr;
+  fills_.push_back(RecordedFill{window, rect, brush});
+}
+
+}  // namespace platform

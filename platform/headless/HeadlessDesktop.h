@@ -1,0 +1,54 @@
+#pragma once
+// The headless desktop: windows that exist only in memory, and desktop events
+// that a test scripts.
+
+#include <bitset>
+#include <vector>
+
+#include "platform/ManualClock.h"
+#include "platform/core/NativeBackend.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace platform {
+
+class MessageSystem;
+
+/// The NativeBackend of the headless platform. Main thread only.
+class HeadlessDesktop final : public NativeBackend {
+ public:
+  HeadlessDesktop(const HeadlessOptions& options, ManualClock& clock) : options_(options), clock_(clock) {}
+
+  /// The message system over this desktop (to name windows in records).
+  void SetMessageSystem(MessageSystem* system) { system_ = system; }
+
+  std::unique_ptr<NativeWindow> CreateNativeWindow(uint64_t serial, const Rect& screenClient, uint32_t style,
+                                                   const std::string& title) override;
+  void CollectEvents(std::vector<NativeEvent>& events) override;
+  /// True at once when scripted events wait; otherwise the clock moves on by
+  /// the whole time-out and the answer is false.
+  bool WaitForEvents(uint32_t timeoutMs) override;
+  Size ScreenSize() const override { return options_.screen; }
+  FrameMetrics GetFrameMetrics() const override { return options_.frame; }
+  uint32_t TickCountMs() const override { return clock_.TickCountMs(); }
+
+  /// Queues a desktop event.
+  void Push(const NativeEvent& event) { events_.push_back(event); }
+  /// Queues a key change, with the modifier state the keys pressed so far give.
+  void PushKey(Scancode scancode, bool down);
+
+  void RecordFill(uint64_t serial, const Rect& rect, StockBrush brush);
+  const std::vector<RecordedFill>& fills() const { return fills_; }
+  void ClearFills() { fills_.clear(); }
+  void SetCreationFails(bool fails) { creationFails_ = fails; }
+
+ private:
+  HeadlessOptions options_;
+  ManualClock& clock_;
+  MessageSystem* system_ = nullptr;
+  std::vector<NativeEvent> events_;
+  std::vector<RecordedFill> fills_;
+  std::bitset<512> keysDown_;
+  bool creationFails_ = false;
+};
+
+}  // namespace platform

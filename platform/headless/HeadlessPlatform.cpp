@@ -1,0 +1,153 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include "platform/core/ManagedWindow.h"
+#include "platform/core/MessageSystem.h"
+#include "platform/headless/HeadlessDesktop.h"
+#include "platform/headless/HeadlessServices.h"
+
+namespace platform {
+
+/// Everything the headless platform holds, in construction order.
+class HeadlessBackend {
+ public:
+  explicit HeadlessBackend(const HeadlessOptions& options)
+      : desktop(options, clock), system(desktop, cursor) {
+    desktop.SetMessageSystem(&system);
+  }
+
+  ManualClock clock;
+  HeadlessCursor cursor;
+  HeadlessMessageBoxes boxes;
+  HeadlessClipboard clipboard;
+  HeadlessDebugOutput debug;
+  HeadlessInstanceLocks locks;
+  HeadlessDesktop desktop;
+  MessageSystem system;
+
+  uint64_t SerialOf(Window& window) const {
+    for (ManagedWindow* each : system.Windows()) {
+      if (each == &window) return each->Serial();
+    }
+    return 0;  // not a window of this platform: the event is dropped
+  }
+
+  void PushWindowEvent(Window& window, NativeEvent::Kind kind) {
+    NativeEvent event;
+    event.kind = kind;
+    event.window = SerialOf(window);
+    desktop.Push(event);
+  }
+};
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : backend_(std::make_unique<HeadlessBackend>(options)) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+WindowSystem& HeadlessPlatform::windows() { return backend_->system; }
+MessageQueue& HeadlessPlatform::queue() { return backend_->system; }
+CursorControl& HeadlessPlatform::cursor() { return backend_->cursor; }
+MessageBoxes& HeadlessPlatform::messageBoxes() { return backend_->boxes; }
+Clipboard& HeadlessPlatform::clipboard() { return backend_->clipboard; }
+DebugOutput& HeadlessPlatform::debugOutput() { return backend_->debug; }
+Clock& HeadlessPlatform::clock() { return backend_->clock; }
+InstanceLocks& HeadlessPlatform::instanceLocks() { return backend_->locks; }
+
+void HeadlessPlatform::PressKey(Scancode scancode) { backend_->desktop.PushKey(scancode, true); }
+
+void HeadlessPlatform::ReleaseKey(Scancode scancode) { backend_->desktop.PushKey(scancode, false); }
+
+void HeadlessPlatform::TapKey(Scancode scancode) {
+  PressKey(scancode);
+  ReleaseKey(scancode);
+}
+
+void HeadlessPlatform::ClickCloseButton(Window& window) {
+  backend_->PushWindowEvent(window, NativeEvent::Kind::CloseButton);
+}
+
+void HeadlessPlatform::MinimiseByUser(Window& window) {
+  backend_->PushWindowEvent(window, NativeEvent::Kind::Minimised);
+}
+
+void HeadlessPlatform::RestoreByUser(Window& window) {
+  backend_->PushWindowEvent(window, NativeEvent::Kind::Restored);
+}
+
+void HeadlessPlatform::SwitchAway() {
+  NativeEvent event;
+  event.kind = NativeEvent::Kind::FocusLost;
+  backend_->desktop.Push(event);
+}
+
+void HeadlessPlatform::SwitchTo(Window& window) { backend_->PushWindowEvent(window, NativeEvent::Kind::FocusGained); }
+
+void HeadlessPlatform::DragEdge(Window& window, uintptr_t edge, const Rect& proposed) {
+  NativeEvent event;
+  event.kind = NativeEvent::Kind::SizingDrag;
+  event.window = backend_->SerialOf(window);
+  event.edge = edge;
+  event.rect = proposed;
+  backend_->desktop.Push(event);
+}
+
+void HeadlessPlatform::MoveByUser(Window& window, Point topLeft) {
+  const Rect insets = backend_->system.FrameInsets(window.Style());
+  NativeEvent event;
+  event.kind = NativeEvent::Kind::Moved;
+  event.window = backend_->SerialOf(window);
+  event.position = Point{topLeft.x - insets.left, topLeft.y - insets.top};
+  backend_->desktop.Push(event);
+}
+
+void HeadlessPlatform::MoveMouse(Window& window, Point client) {
+  NativeEvent event;
+  event.kind = NativeEvent::Kind::MouseMoved;
+  event.window = backend_->SerialOf(window);
+  event.position = client;
+  backend_->desktop.Push(event);
+}
+
+void HeadlessPlatform::Expose(Window& window) { backend_->PushWindowEvent(window, NativeEvent::Kind::Exposed); }
+
+const std::vector<RecordedMessageBox>& HeadlessPlatform::shownMessageBoxes() const { return backend_->boxes.shown(); }
+
+const std::string& HeadlessPlatform::debugText() const { return backend_->debug.textRef(); }
+
+const std::vector<RecordedFill>& HeadlessPlatform::fills() const { return backend_->desktop.fills(); }
+
+int HeadlessPlatform::cursorDisplayCount() const { return backend_->cursor.count(); }
+
+CursorShape HeadlessPlatform::cursorShape() const { return backend_->cursor.shape(); }
+
+bool HeadlessPlatform::cursorVisible() const {
+  return backend_->cursor.count() >= 0 && backend_->cursor.shape() != CursorShape::None;
+}
+
+std::optional<Rect> HeadlessPlatform::cursorClip() const { return backend_->cursor.clip(); }
+
+std::optional<std::string> HeadlessPlatform::clipboardText() const { return backend_->clipboard.text(); }
+
+std::vector<std::string> HeadlessPlatform::heldLockNames() const { return backend_->locks.held(); }
+
+std::vector<Window*> HeadlessPlatform::liveWindows() const {
+  std::vector<Window*> live;
+  for (ManagedWindow* window : backend_->system.Windows()) {
+    if (window->IsAlive()) live.push_back(window);
+  }
+  return live;
+}
+
+ManualClock& HeadlessPlatform::manualClock() { return backend_->clock; }
+
+void HeadlessPlatform::SetWindowCreationFails(bool fails) { backend_->desktop.SetCreationFails(fails); }
+
+void HeadlessPlatform::SetClipboardFails(bool fails) { backend_->clipboard.SetFails(fails); }
+
+void HeadlessPlatform::SetInstanceLocksFail(bool fails) { backend_->locks.SetFails(fails); }
+
+void HeadlessPlatform::ClearRecords() {
+  backend_->debug.Clear();
+  backend_->desktop.ClearFills();
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#pragma once
+// The headless backend: every service in memory, deterministic, scriptable.
+// A test queues what a user would do (keys, the close button, minimising,
+// focus changes, dragging a window edge) and reads back what the program
+// showed (message boxes, cursor, clipboard, debugger output, paints).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/KeyCodeTable.h"
+#include "platform/ManualClock.h"
+#include "platform/Platform.h"
+
+namespace platform {
+
+/// What the headless desktop looks like.
+struct HeadlessOptions {
+  Size screen{1920, 1080};
+  FrameMetrics frame{4, 4, 3, 3, 19, 19};
+};
+
+/// A message box the program showed.
+struct RecordedMessageBox {
+  const Window* owner = nullptr;
+  std::string text;
+  std::string caption;
+  MessageBoxIcon icon = MessageBoxIcon::None;
+};
+
+/// A fill the program painted.
+struct RecordedFill {
+  const Window* window = nullptr;
+  Rect rect;
+  StockBrush brush = StockBrush::Black;
+};
+
+class HeadlessBackend;
+
+/// The headless platform. Scripted events wait until the next
+/// MessageQueue::Peek (or WaitForInput) takes them in, as desktop events do;
+/// they turn into messages exactly as the SDL backend's do. Main thread only.
+class HeadlessPlatform final : public Platform {
+ public:
+  explicit HeadlessPlatform(HeadlessOptions options = {});
+  ~HeadlessPlatform() override;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  WindowSystem& windows() override;
+  MessageQueue& queue() override;
+  CursorControl& cursor() override;
+  MessageBoxes& messageBoxes() override;
+  Clipboard& clipboard() override;
+  DebugOutput& debugOutput() override;
+  Clock& clock() override;
+  InstanceLocks& instanceLocks() override;
+
+  // --- What a user does (taken in by the next Peek) -----------------------
+
+  /// A key goes down (pressing a key that is down already repeats it).
+  void PressKey(Scancode scancode);
+  /// A key goes up.
+  void ReleaseKey(Scancode scancode);
+  /// PressKey then ReleaseKey.
+  void TapKey(Scancode scancode);
+  /// The title bar's close button (WM_SYSCOMMAND with SC_CLOSE).
+  void ClickCloseButton(Window& window);
+  /// The user minimises the window.
+  void MinimiseByUser(Window& window);
+  /// The user restores the window from minimised.
+  void RestoreByUser(Window& window);
+  /// The user switches to another program (the window loses the focus).
+  void SwitchAway();
+  /// The user switches back to `window`.
+  void SwitchTo(Window& window);
+  /// The user drags an edge (WMSZ_*) so that the window would become
+  /// `proposed` (screen coordinates, frame included); the window takes the
+  /// rectangle the WM_SIZING handler leaves.
+  void DragEdge(Window& window, uintptr_t edge, const Rect& proposed);
+  /// The user moves the window so that its frame's top-left is `topLeft`.
+  void MoveByUser(Window& window, Point topLeft);
+  /// The mouse moves over the client area.
+  void MoveMouse(Window& window, Point client);
+  /// Part of the window was uncovered and needs painting.
+  void Expose(Window& window);
+
+  // --- What the program did ---------------------------------------------
+
+  const std::vector<RecordedMessageBox>& shownMessageBoxes() const;
+  /// Everything written to the debug output, in order.
+  const std::string& debugText() const;
+  /// The fills painted, in order.
+  const std::vector<RecordedFill>& fills() const;
+  int cursorDisplayCount() const;
+  CursorShape cursorShape() const;
+  /// True when the cursor would be drawn (count >= 0 and a shape).
+  bool cursorVisible() const;
+  /// The confinement rectangle; nullopt when the cursor is free.
+  std::optional<Rect> cursorClip() const;
+  /// The clipboard's text (also readable through clipboard()).
+  std::optional<std::string> clipboardText() const;
+  /// Names of the instance locks held now.
+  std::vector<std::string> heldLockNames() const;
+  /// The windows made so far that are still alive, in creation order.
+  std::vector<Window*> liveWindows() const;
+  /// The clock; Sleep and a timed-out WaitForInput move it.
+  ManualClock& manualClock();
+
+  // --- Faults -------------------------------------------------------------
+
+  /// Window creation fails while set.
+  void SetWindowCreationFails(bool fails);
+  /// The clipboard refuses text while set.
+  void SetClipboardFails(bool fails);
+  /// Instance locks cannot be made at all while set (LockResult::Failed).
+  void SetInstanceLocksFail(bool fails);
+  /// Forgets the debug output and fills recorded so far.
+  void ClearRecords();
+
+ private:
+  std::unique_ptr<HeadlessBackend> backend_;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/SteadyClock.h"
+#include "platform/core/FileInstanceLocks.h"
+#include "platform/core/ManagedWindow.h"
+#include "platform/core/MessageSystem.h"
+#include "platform/core/StderrDebugOutput.h"
+#include "platform/sdl/SdlDesktop.h"
+#include "platform/sdl/SdlServices.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> g_sdlPlatformExists{false};
+
+}  // namespace
+
+/// Everything the SDL platform holds, in construction order.
+class SdlBackend {
+ public:
+  SdlBackend() : desktop(clock), system(desktop, cursor), boxes(desktop, system) { desktop.SetMessageSystem(&system); }
+
+  SteadyClock clock;
+  SdlCursor cursor;
+  SdlClipboard clipboard;
+  StderrDebugOutput debug;
+  FileInstanceLocks locks;
+  SdlDesktop desktop;
+  MessageSystem system;
+  SdlMessageBoxes boxes;
+};
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
+  if (g_sdlPlatformExists.exchange(true)) return nullptr;
+  // The program decides what Ctrl+C and closing the last window mean.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
+    g_sdlPlatformExists = false;
+    return nullptr;
+  }
+  return std::unique_ptr<SdlPlatform>(new SdlPlatform());
+}
+
+SdlPlatform::SdlPlatform() : backend_(std::make_unique<SdlBackend>()) {}
+
+SdlPlatform::~SdlPlatform() {
+  backend_.reset();  // the windows go before the video subsystem
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  g_sdlPlatformExists = false;
+}
+
+WindowSystem& SdlPlatform::windows() { return backend_->system; }
+MessageQueue& SdlPlatform::queue() { return backend_->system; }
+CursorControl& SdlPlatform::cursor() { return backend_->cursor; }
+MessageBoxes& SdlPlatform::messageBoxes() { return backend_->boxes; }
+Clipboard& SdlPlatform::clipboard() { return backend_->clipboard; }
+DebugOutput& SdlPlatform::debugOutput() { return backend_->debug; }
+Clock& SdlPlatform::clock() { return backend_->clock; }
+InstanceLocks& SdlPlatform::instanceLocks() { return backend_->locks; }
+
+uint32_t SdlPlatform::SdlWindowId(const Window& window) const {
+  for (const ManagedWindow* each : backend_->system.Windows()) {
+    if (each == &window) {
+      SDL_Window* sdl = backend_->desktop.SdlWindowOf(each->Serial());
+      return sdl ? SDL_GetWindowID(sdl) : 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace platform
