@@ -42,7 +42,7 @@ int QyHeap::ListIndex(uint32_t blockSize, bool inLowRegion) {
   return SizeClass(blockSize) + (inLowRegion ? kLowListBase : 0);
 }
 
-void QyHeap::Reset() {
+void QyHeap::ClearState() {
   m_arenaSize = 0;
   m_blocksInUse = 0;
   m_blocksInFreeLists = 0;
@@ -73,7 +73,7 @@ int QyHeap::Init(uint32_t size) {
 
 void QyHeap::FreeArena() {
   QyFree(m_raw);
-  Reset();
+  ClearState();
 }
 
 uint8_t* QyHeap::Link(const uint8_t* block) const {

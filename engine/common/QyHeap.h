@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/QyNodeBase.h"
+
 /// Which end of the arena a new block is carved from when no free block fits.
 enum class QyHeapRegion {
   Low,   ///< upwards from the arena start
@@ -28,7 +30,7 @@ enum class QyHeapRegion {
 /// strictly inside the low region. Blocks are multiples of 8 bytes, at least
 /// 32, and the user data is 8-byte aligned. Freed blocks are not merged. One
 /// thread at a time.
-class QyHeap {
+class QyHeap : public QyNodeBase {
  public:
   static constexpr int kListCount = 64;
   static constexpr int kLowListBase = 32;
@@ -42,9 +44,7 @@ class QyHeap {
   /// A heap without an arena.
   QyHeap();
   /// Frees the arena when the owner has not done so.
-  ~QyHeap();
-  QyHeap(const QyHeap&) = delete;
-  QyHeap& operator=(const QyHeap&) = delete;
+  ~QyHeap() override;
 
   /// Takes an arena of `size` bytes (a previous one is freed) and resets
   /// every counter; 1 when the arena was obtained, else 0.
@@ -92,7 +92,7 @@ class QyHeap {
   void Push(uint8_t* block);
   uint8_t* TakeFit(uint32_t size, bool lowLists);
   void MarkFree(uint8_t* block, uint32_t size);
-  void Reset();
+  void ClearState();
 
   uint8_t* m_raw = nullptr;      // as the platform allocator gave it
   uint32_t m_arenaSize = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/QyPackedFile.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ TEST(QyPackFileTest, RefusesMalformedDirectories) {
     file->deleted = &deleted;
     QyPackFileManager manager;
     EXPECT_EQ(manager.AddPack(QyString("bad"), file), nullptr) << damage.what;
+    EXPECT_EQ(QyPackFileManager::Find(), &manager);
     EXPECT_EQ(manager.GetFirstPack(), nullptr);
     EXPECT_FALSE(deleted) << damage.what;  // the file stays with the caller
     delete file;
@@ -303,7 +305,8 @@ TEST(QyPackFileManagerTest, LaterPackHidesEarlierOne) {
   // The game registers its main and audio packs, then one pack per language.
   QyPackFileManager manager;
   EXPECT_EQ(manager.Init(), 1);
-  EXPECT_EQ(QyPackFileManager::kPriority, -998);
+  EXPECT_EQ(manager.GetPriority(), -998);
+  EXPECT_EQ(&QyPackFileManager::Get(), &manager);
   const struct {
     const char* pack;
     std::vector<uint8_t> image;
@@ -333,8 +336,17 @@ TEST(QyPackFileManagerTest, LaterPackHidesEarlierOne) {
     delete f;
   }
   EXPECT_EQ(manager.OpenFile("\\Data\\missing.txt"), nullptr);
-  EXPECT_EQ(manager.Shutdown(), 1);
+  manager.Shutdown();
   EXPECT_EQ(manager.GetFirstPack(), nullptr);
+}
+
+TEST(QyPackFileManagerTest, AccessorWithoutManagerIsFatal) {
+  ScopedThrowingFatalReporter reporter;
+  {
+    QyPackFileManager manager;
+  }
+  EXPECT_EQ(QyPackFileManager::Find(), nullptr);
+  EXPECT_THROW(QyPackFileManager::Get(), QyFatalException);
 }
 
 TEST(QyPackFileManagerTest, ShutdownKeepsPackUntilLastPackedFileCloses) {
