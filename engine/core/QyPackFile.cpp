@@ -1,6 +1,10 @@
 #include "engine/core/QyPackFile.h"
 
 #include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "engine/common/QyByteReader.h"
 
 #include "engine/core/QyFile.h"
 #include "engine/core/QyPackedFile.h"
@@ -11,10 +15,6 @@ namespace {
 constexpr uint32_t kHeaderSize = 24;
 constexpr uint32_t kEntrySize = 12;
 constexpr uint32_t kNameBufferSize = 256;
-
-uint32_t ReadU32LE(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 /// Case-insensitive order of the directory: 'A'..'Z' as 'a'..'z', other bytes
 /// unsigned.
@@ -59,10 +59,11 @@ bool QyPackFile::ReadDirectory(QyFile* file) {
 
   // Everything is checked in 64 bits against the file before anything is
   // allocated or trusted.
+  const QyByteReader head(header);
   const uint64_t fileSize = file->GetSize();
-  const uint64_t blockSize = ReadU32LE(header + 12);
-  const uint64_t count = ReadU32LE(header + 16);
-  const uint64_t directory = 20 + uint64_t{ReadU32LE(header + 20)};
+  const uint64_t blockSize = *head.ReadU32LE(12);
+  const uint64_t count = *head.ReadU32LE(16);
+  const uint64_t directory = 20 + uint64_t{*head.ReadU32LE(20)};
   if (blockSize < kHeaderSize || blockSize > fileSize) return false;
   if (directory + kEntrySize * count > blockSize) return false;
 
@@ -73,16 +74,20 @@ bool QyPackFile::ReadDirectory(QyFile* file) {
     return false;
   }
 
+  // Each entry: name offset from the entry, file size, data offset. Every
+  // name must end inside the block.
+  const QyByteReader bytes(block);
   std::vector<Entry> entries;
   entries.reserve(static_cast<std::size_t>(count));
   for (uint64_t i = 0; i < count; ++i) {
-    const uint64_t at = directory + kEntrySize * i;
-    const uint8_t* entry = block.data() + at;
-    const uint64_t name = at + ReadU32LE(entry);
-    if (name >= blockSize) return false;
-    const auto* text = reinterpret_cast<const char*>(block.data() + name);
-    if (std::memchr(text, 0, static_cast<std::size_t>(blockSize - name)) == nullptr) return false;
-    entries.push_back(Entry{text, ReadU32LE(entry + 4), ReadU32LE(entry + 8), 0});
+    const auto at = static_cast<std::size_t>(directory + kEntrySize * i);
+    const std::optional<uint32_t> nameOffset = bytes.ReadU32LE(at);
+    const std::optional<uint32_t> size = bytes.ReadU32LE(at + 4);
+    const std::optional<uint32_t> offset = bytes.ReadU32LE(at + 8);
+    if (!nameOffset || !size || !offset) return false;
+    const std::optional<std::string_view> name = bytes.ReadText(at + std::size_t{*nameOffset});
+    if (!name) return false;
+    entries.push_back(Entry{name->data(), *size, *offset, 0});
   }
 
   // The case-folded prefix shared by all names, and each name's key behind it.
