@@ -35,4 +35,6 @@ void QyEngineBootstrap::Teardown() {
   g_bStarted = false;
 }
 
-bool QyEngineBootstrap::IsStarted() { return g_bStarted; }
+bool QyEngineBootstrap::IsStarted() {
+  return g_bStarted;
+}
