@@ -27,18 +27,25 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
 // ---- Packs -------------------------------------------------------------
 
-uint32_t Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32u : c; }
+uint32_t Fold(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? c + 32u : c;
+}
 
 /// Writes a pack of `count` entries (names sorted as the reader expects) and
 /// returns its path; entry i holds `dataSize` bytes.
-std::string WritePack(const std::string& path, int count, uint32_t dataSize, std::vector<std::string>* names) {
+std::string WritePack(const std::string& path, int count, uint32_t dataSize,
+                      std::vector<std::string>* names) {
   for (int i = 0; i < count; ++i) {
     char name[96];
     std::snprintf(name, sizeof name, "\\Data\\Scenes\\Area%03d\\Object_%05d.Qpc", i / 100, i);
@@ -78,7 +85,9 @@ std::string WritePack(const std::string& path, int count, uint32_t dataSize, std
   return path;
 }
 
-std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
 
 void BM_PackFindEntry(benchmark::State& state) {
   std::vector<std::string> names;

@@ -94,7 +94,7 @@ class QyHeap : public QyNodeBase {
   void MarkFree(uint8_t* block, uint32_t size);
   void ClearState();
 
-  uint8_t* m_raw = nullptr;      // as the platform allocator gave it
+  uint8_t* m_raw = nullptr;  // as the platform allocator gave it
   uint32_t m_arenaSize = 0;
   int m_blocksInUse = 0;
   int m_blocksInFreeLists = 0;
@@ -102,10 +102,10 @@ class QyHeap : public QyNodeBase {
   uint32_t m_freeBytes = 0;
   uint32_t m_serial = 0;
   uint32_t m_damaged = 0;
-  uint8_t* m_start = nullptr;    // arena start, 4 bytes past an 8-byte boundary
-  uint8_t* m_end = nullptr;      // the arena's last byte
-  uint8_t* m_limit = nullptr;    // end of the usable arena (a multiple of 8 from the start)
-  uint8_t* m_lowTop = nullptr;   // blocks of the low region lie below
+  uint8_t* m_start = nullptr;       // arena start, 4 bytes past an 8-byte boundary
+  uint8_t* m_end = nullptr;         // the arena's last byte
+  uint8_t* m_limit = nullptr;       // end of the usable arena (a multiple of 8 from the start)
+  uint8_t* m_lowTop = nullptr;      // blocks of the low region lie below
   uint8_t* m_highBottom = nullptr;  // first block of the high region (the limit while there is none)
   FreeList m_lists[kListCount];
 };

@@ -164,8 +164,10 @@ class QyString {
   void Release() noexcept {
     if (m_text) {
       Header* h = Head(m_text);
-      if (h->refCount <= 1) FreeBlock(m_text);
-      else --h->refCount;
+      if (h->refCount <= 1)
+        FreeBlock(m_text);
+      else
+        --h->refCount;
       m_text = nullptr;
     }
   }

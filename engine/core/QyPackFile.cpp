@@ -50,7 +50,9 @@ uint64_t KeyOf(const char* text) {
 
 QyPackFile::QyPackFile(const QyString& name) : m_name(name) {}
 
-QyPackFile::~QyPackFile() { delete m_file; }
+QyPackFile::~QyPackFile() {
+  delete m_file;
+}
 
 bool QyPackFile::ReadDirectory(QyFile* file) {
   if (file == nullptr || m_file != nullptr) return false;
@@ -99,7 +101,8 @@ bool QyPackFile::ReadDirectory(QyFile* file) {
       while (i < shared && e.name[i] != '\0' && FoldByte(e.name[i]) == FoldByte(entries[0].name[i])) ++i;
       shared = i;
     }
-    for (std::size_t i = 0; i < shared; ++i) prefix.push_back(static_cast<char>(FoldByte(entries[0].name[i])));
+    for (std::size_t i = 0; i < shared; ++i)
+      prefix.push_back(static_cast<char>(FoldByte(entries[0].name[i])));
     for (Entry& e : entries) e.key = KeyOf(e.name + shared);
   }
 
@@ -130,9 +133,12 @@ int QyPackFile::FindEntry(const char* name) const {
     const uint32_t mid = lo + (hi - lo) / 2;
     const Entry& entry = m_entries[mid];
     int order;
-    if (key != entry.key) order = key < entry.key ? -1 : 1;
-    else if ((key & 0xFF) == 0) order = 0;  // both names end within the key
-    else order = CompareNames(rest + 8, entry.name + shared + 8);
+    if (key != entry.key)
+      order = key < entry.key ? -1 : 1;
+    else if ((key & 0xFF) == 0)
+      order = 0;  // both names end within the key
+    else
+      order = CompareNames(rest + 8, entry.name + shared + 8);
     if (order == 0) return static_cast<int>(mid);
     if (order < 0) {
       if (mid == lo) return -1;

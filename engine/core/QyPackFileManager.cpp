@@ -18,11 +18,14 @@ QyPackFileManager::~QyPackFileManager() {
 }
 
 QyPackFileManager& QyPackFileManager::Get() {
-  if (!ms_pInstance) QyReportFatal(__FILE__, __LINE__, "QyPackFileManager::Get: there is no pack-file manager");
+  if (!ms_pInstance)
+    QyReportFatal(__FILE__, __LINE__, "QyPackFileManager::Get: there is no pack-file manager");
   return *ms_pInstance;
 }
 
-int QyPackFileManager::Init() { return 1; }
+int QyPackFileManager::Init() {
+  return 1;
+}
 
 void QyPackFileManager::Shutdown() {
   ReleasePacks();
@@ -56,4 +59,6 @@ QyPackedFile* QyPackFileManager::OpenFile(const char* name) {
   return nullptr;
 }
 
-QyPackFile* QyPackFileManager::GetNextPack(const QyPackFile* pack) { return pack ? pack->m_next : nullptr; }
+QyPackFile* QyPackFileManager::GetNextPack(const QyPackFile* pack) {
+  return pack ? pack->m_next : nullptr;
+}

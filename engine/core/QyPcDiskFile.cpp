@@ -14,7 +14,9 @@ uint32_t QyPcDiskFile::Tell() {
   return position < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(position);
 }
 
-bool QyPcDiskFile::Seek(uint32_t position) { return m_file.Seek(position, platform::SeekFrom::Start) >= 0; }
+bool QyPcDiskFile::Seek(uint32_t position) {
+  return m_file.Seek(position, platform::SeekFrom::Start) >= 0;
+}
 
 bool QyPcDiskFile::Read(uint32_t count, void* buffer, uint32_t* countRead) {
   if (countRead) *countRead = 0;
@@ -63,9 +65,13 @@ int QyPcDiskFile::GetChar() {
   return ReadExact(1, &byte) ? byte : -1;
 }
 
-void QyPcDiskFile::UngetChar() { (void)m_file.Seek(-1, platform::SeekFrom::Current); }
+void QyPcDiskFile::UngetChar() {
+  (void)m_file.Seek(-1, platform::SeekFrom::Current);
+}
 
-platform::FileHandle QyPcDiskFile::GetHandle() { return m_file.GetHandle(); }
+platform::FileHandle QyPcDiskFile::GetHandle() {
+  return m_file.GetHandle();
+}
 
 bool QyPcDiskFile::ReadAt(uint64_t offset, uint32_t count, void* buffer, uint32_t* countRead) {
   if (countRead) *countRead = 0;

@@ -6,7 +6,9 @@
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyNodeBase.h"
 
-QyRefArray::~QyRefArray() { Destroy(); }
+QyRefArray::~QyRefArray() {
+  Destroy();
+}
 
 void QyRefArray::Init(int32_t n) {
   Destroy();
