@@ -1,4 +1,5 @@
 #include "engine/core/QyEngineBootstrap.h"
+#include "engine/core/QyPackFileManager.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,13 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   ASSERT_NE(QyClockManager::Find(), nullptr);
   ASSERT_NE(QyWindowManager::Find(), nullptr);
   ASSERT_NE(QyThreadManager::Find(), nullptr);
+  ASSERT_NE(QyPackFileManager::Find(), nullptr);
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(QyApp::GetFirstManager(), QyClockManager::Find());
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(QyApp::GetFirstManager(), QyPackFileManager::Find());  // -998 leads
+  EXPECT_EQ(QyApp::GetFirstManager()->GetNextManager(), QyClockManager::Find());
   QyEngineBootstrap::Teardown();
   EXPECT_FALSE(QyEngineBootstrap::IsStarted());
   EXPECT_EQ(QyApp::GetFirstManager(), nullptr);
@@ -74,8 +77,9 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
   EXPECT_EQ(managersDuringRun,
-            (std::vector<std::string>{"QyClockManager", "QyWindowManager", "QyThreadManager"}));
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>{"NoName", "NoName", "NoName"}));  // shut down
+            (std::vector<std::string>{"NoName", "QyClockManager", "QyWindowManager", "QyThreadManager"}));
+  // The pack-file manager never names itself; after shutdown none has a name.
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>{"NoName", "NoName", "NoName", "NoName"}));
   EXPECT_TRUE(desktop.liveWindows().empty());
   EXPECT_FALSE(app.RanAway());
 }
