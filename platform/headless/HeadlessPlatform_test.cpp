@@ -490,3 +490,18 @@ TEST_F(HeadlessPlatformTest, InstanceLocksAreHeldByNameUntilReleased) {
 }
 
 }  // namespace
+
+TEST(HeadlessPlatformEchoTest, ProgramRunCopiesDebugOutputToStderr) {
+  HeadlessOptions options;
+  options.echoDebugOutput = true;
+  HeadlessPlatform echoing(options);
+  testing::internal::CaptureStderr();
+  echoing.debugOutput().Write("file.cpp(3): stopped\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "file.cpp(3): stopped\n");
+  EXPECT_EQ(echoing.debugText(), "file.cpp(3): stopped\n");
+
+  HeadlessPlatform quiet;
+  testing::internal::CaptureStderr();
+  quiet.debugOutput().Write("kept\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
