@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Platform.h"
+
 namespace {
 
 std::atomic<QyFatalReporter> g_reporter{nullptr};
@@ -48,12 +50,21 @@ bool QyIsDebuggerAttached() {
 }
 
 void QyDefaultFatalReporter(const char* file, int line, const char* message) {
-  std::fprintf(stderr, "%s(%d): %s\n", file ? file : kNoFileName, line, message ? message : "");
-  std::fflush(stderr);
+  const char* text = message ? message : "";
+  char report[1200];
+  std::snprintf(report, sizeof report, "%s(%d): %s\n", file ? file : kNoFileName, line, text);
+  platform::Platform* current = platform::CurrentPlatformOrNull();
+  if (current) {
+    current->debugOutput().Write(report);
+  } else {
+    std::fputs(report, stderr);
+    std::fflush(stderr);
+  }
   if (QyIsDebuggerAttached()) {
     std::raise(SIGTRAP);
     return;
   }
+  if (current) current->messageBoxes().Show(nullptr, text, "FATAL ERROR", platform::MessageBoxIcon::Error);
   std::fflush(nullptr);
   std::_Exit(255);
 }

@@ -1,0 +1,75 @@
+#pragma once
+// Base of every engine manager: a node that owns the nodes of its classes and
+// receives the engine's lifecycle calls in the order of its priority.
+
+#include <cstdint>
+
+#include "engine/common/QyArray.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyNodeBase.h"
+
+/// Priority of a manager whose constructor sets none.
+inline constexpr std::int32_t QY_MANAGER_DEFAULT_PRIORITY = -600;
+
+/// Bits of a manager's debug-draw selection.
+enum : std::uint32_t {
+  /// Draw the runtime nodes.
+  QY_MANAGER_DEBUG_NODES = 0x10,
+  /// Draw the definitions.
+  QY_MANAGER_DEBUG_DEFINITIONS = 0x20,
+};
+
+/// An engine manager. Its constructor puts it at the head of the
+/// application's manager list with the default priority; a derived
+/// constructor may set another. The application sorts the list once and then
+/// calls Init, PostInit, Update, PostUpdate, debug drawing, PreShutdown and
+/// Shutdown over it (see `QyApp`).
+///
+/// Ownership: managers are made and destroyed by the engine's bootstrap; a
+/// manager takes itself off the list when destroyed. Main thread only.
+class QyManagerBase : public QyNodeBase {
+ public:
+  QyManagerBase();
+  ~QyManagerBase() override;
+
+  /// A manager is never created by class.
+  QyNodeBase* CreateNew() override { return nullptr; }
+  /// Managers ignore messages.
+  void HandleMessage(const QyMessage& /*message*/) override {}
+
+  /// Called once, in priority order, after a successful `Init` of every manager.
+  virtual int PostInit() { return 1; }
+  /// First shutdown pass: empties the classes array.
+  virtual void PreShutdown();
+  /// Whether the manager takes `node` into its lists; 0 here.
+  virtual int AcceptsNode(QyNodeBase* /*node*/) { return 0; }
+  /// Brings the manager up; 0 reports failure (the manager then cleans up
+  /// whatever it started before returning).
+  virtual int Init() { return 1; }
+  /// Second shutdown pass: clears the name.
+  virtual void Shutdown() { SetName(nullptr); }
+  /// Runs after every manager's `Update` in a frame.
+  virtual void PostUpdate() {}
+
+  /// The manager's place in the lifecycle order; lower values come first.
+  std::int32_t GetPriority() const { return m_iPriority; }
+  void SetPriority(std::int32_t priority) { m_iPriority = priority; }
+
+  /// Debug-draw selection (`QY_MANAGER_DEBUG_NODES`, `QY_MANAGER_DEBUG_DEFINITIONS`).
+  std::uint32_t GetDebugSelection() const { return m_uiDebugSelection; }
+  void SetDebugSelection(std::uint32_t selection) { m_uiDebugSelection = selection; }
+
+  /// The descriptors of the node classes the manager creates (not owned).
+  QyArray<QyClassDesc*>& GetClasses() { return m_aClasses; }
+
+  /// The next manager of the application's list, or null.
+  QyManagerBase* GetNextManager() const { return m_pNextManager; }
+
+ private:
+  friend class QyApp;  // keeps the list links
+
+  QyManagerBase* m_pNextManager = nullptr;
+  QyArray<QyClassDesc*> m_aClasses{16};
+  std::int32_t m_iPriority = QY_MANAGER_DEFAULT_PRIORITY;
+  std::uint32_t m_uiDebugSelection = 0;
+};

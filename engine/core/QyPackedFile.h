@@ -1,0 +1,44 @@
+#pragma once
+// A read-only file inside a pack.
+
+#include "engine/core/QyFile.h"
+#include "engine/core/QyPackFile.h"
+
+/// A read-only `QyFile` on one entry of a pack, made by `QyPackFile::OpenFile`.
+/// Positions are relative to the start of the packed file. Each read seeks
+/// and reads the pack's shared file under the pack's lock. Deleting it lowers
+/// the pack's open count.
+class QyPackedFile : public QyFile {
+ public:
+  ~QyPackedFile() override;
+  QyPackedFile(const QyPackedFile&) = delete;
+  QyPackedFile& operator=(const QyPackedFile&) = delete;
+
+  uint32_t Tell() override;
+  /// Positions below the size only; false (position unchanged) otherwise.
+  bool Seek(uint32_t position) override;
+  /// Reads up to the end of the packed file; at the end true with 0 bytes.
+  bool Read(uint32_t count, void* buffer, uint32_t* countRead) override;
+  /// Always false; nothing is written.
+  bool Write(uint32_t count, const void* buffer, uint32_t* countWritten) override;
+  uint32_t GetSize() override;
+  /// Always -1; nothing is written.
+  int VPrintf(const char* format, va_list args) override;
+  int GetChar() override;
+  /// One byte back; nothing at position 0.
+  void UngetChar() override;
+  /// The handle of the pack's file.
+  platform::FileHandle GetHandle() override;
+  QyPackedFile* AsPackedFile() override { return this; }
+
+  /// The pack this file lies in.
+  QyPackFile* GetPack() const { return m_pack; }
+
+ private:
+  friend class QyPackFile;
+  QyPackedFile(QyPackFile* pack, const QyPackFile::Entry* entry) : m_pack(pack), m_entry(entry) {}
+
+  QyPackFile* m_pack;
+  uint32_t m_position = 0;
+  const QyPackFile::Entry* m_entry;
+};

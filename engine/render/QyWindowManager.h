@@ -1,0 +1,76 @@
+#pragma once
+// The window manager: display mode, windowed and full-screen switching,
+// device state and presenting.
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/render/QyWindowManagerBase.h"
+
+/// The engine's one window manager.
+///
+/// Until the renderer exists there is no device: it is never usable, nothing
+/// is presented, and a switch between windowed and full-screen mode is only
+/// recorded as requested. The display mode is the display settings' size.
+/// Main thread only, except the flags read with interlocked reads.
+class QyWindowManager : public QyWindowManagerBase {
+ public:
+  QyWindowManager();
+  ~QyWindowManager() override;
+
+  /// The window manager; a fatal error when none exists.
+  static QyWindowManager& Get();
+  /// The window manager, or null.
+  static QyWindowManager* Find() { return ms_pInstance; }
+
+  /// Also takes the display mode and the windowed flag from the
+  /// application's display settings.
+  int Init() override;
+
+  /// The window's size changed: in windowed mode the device is due for a
+  /// reset at the next update (without a device there is nothing to reset).
+  virtual void OnResize() {}
+  /// The application became active (1) or inactive (0).
+  virtual void SetActive(std::uint32_t active) { m_uiActive = active; }
+  /// Requests full-screen mode (requested windowed flag 0).
+  virtual void ToggleFullScreen();
+  /// Requests windowed mode (requested windowed flag 1); returns whether the
+  /// window is windowed now.
+  virtual std::uint32_t RequestFullScreenToggle();
+  /// True when the device state allows presenting the last frame.
+  virtual bool IsDeviceReady();
+  /// Presents the last rendered frame.
+  virtual void Present() {}
+  /// The current windowed flag: non-zero while the window is in windowed mode.
+  virtual std::uint32_t IsWindowed() { return m_uiWindowed; }
+
+  std::uint32_t GetRequestedWindowed() const { return m_uiRequestedWindowed; }
+  std::uint32_t GetActive() const { return m_uiActive; }
+  /// Set once the device was created or reset successfully (interlocked read).
+  std::uint32_t GetDeviceUsable() const { return m_uiDeviceUsable.load(std::memory_order_acquire); }
+  /// Set while the device awaits a reset; blocks presenting (interlocked read).
+  std::uint32_t GetResetPending() const { return m_uiResetPending.load(std::memory_order_acquire); }
+  /// Size of the current display mode.
+  std::uint32_t GetDisplayModeWidth() const { return m_uiModeWidth; }
+  std::uint32_t GetDisplayModeHeight() const { return m_uiModeHeight; }
+  void SetDisplayModeSize(std::uint32_t width, std::uint32_t height) {
+    m_uiModeWidth = width;
+    m_uiModeHeight = height;
+  }
+
+ protected:
+  void SetWindowed(std::uint32_t windowed) { m_uiWindowed = windowed; }
+  void SetDeviceUsable(std::uint32_t usable) { m_uiDeviceUsable.store(usable, std::memory_order_release); }
+  void SetResetPending(std::uint32_t pending) { m_uiResetPending.store(pending, std::memory_order_release); }
+
+ private:
+  static QyWindowManager* ms_pInstance;
+
+  std::uint32_t m_uiWindowed = 1;
+  std::uint32_t m_uiRequestedWindowed = 1;
+  std::uint32_t m_uiActive = 0;
+  std::atomic<std::uint32_t> m_uiDeviceUsable{0};
+  std::atomic<std::uint32_t> m_uiResetPending{0};
+  std::uint32_t m_uiModeWidth = 0;
+  std::uint32_t m_uiModeHeight = 0;
+};

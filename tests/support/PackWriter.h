@@ -1,0 +1,38 @@
+#pragma once
+// Builds pack files in memory for tests: header, sorted directory, names, data.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Collects named files and lays them out as a pack image: the 24-byte header,
+/// the directory of 12-byte entries right behind it, the names, then the data
+/// of each file in directory order. Names are sorted the way the reader
+/// searches them (ignoring the case of 'A'..'Z', other bytes unsigned).
+class PackWriter {
+ public:
+  /// Adds a file; the name is stored as given.
+  PackWriter& Add(const std::string& name, const std::string& data);
+  PackWriter& Add(const std::string& name, const std::vector<uint8_t>& data);
+
+  /// The pack image.
+  std::vector<uint8_t> Build() const;
+
+  /// Byte offsets of the image's fields, for tests that damage them.
+  static constexpr std::size_t kBlockSizeField = 12;
+  static constexpr std::size_t kCountField = 16;
+  static constexpr std::size_t kDirectoryField = 20;
+  static constexpr std::size_t kFirstEntry = 24;
+  static constexpr std::size_t kEntrySize = 12;
+
+  static uint32_t GetU32(const std::vector<uint8_t>& image, std::size_t offset);
+  static void PutU32(std::vector<uint8_t>& image, std::size_t offset, uint32_t value);
+
+ private:
+  struct File {
+    std::string name;
+    std::vector<uint8_t> data;
+  };
+  std::vector<File> m_files;
+};
