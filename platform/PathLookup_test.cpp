@@ -29,7 +29,7 @@ TEST(PathLookupTest, ResolvesEachComponentIgnoringAsciiCase) {
       {"/Data/Global/../GLOBAL/hall.txt", false, "/Data/Global/../Global/Hall.TXT"},
       {"/data/global/Twin", false, "/Data/Global/TWIN"},  // two candidates: the first in byte order
       {"/data/global/twin", false, "/Data/Global/twin"},  // spelled as on disk: taken as it is
-      {"/data/\xE9T\xC9", false, nullptr},                  // only ASCII letters fold
+      {"/data/\xE9T\xC9", false, nullptr},                // only ASCII letters fold
       {"/data/\xC9T\xE9", false, "/Data/\xC9t\xE9"},
       {"/data/global/new.txt", false, nullptr},
       {"/data/global/new.txt", true, "/Data/Global/new.txt"},

@@ -33,7 +33,9 @@ void TerminalConsole::SetColours(uint8_t foreground, uint8_t background) {
   if (length > 0 && WriteAll(std::string_view(sequence, static_cast<std::size_t>(length)))) coloured_ = true;
 }
 
-bool TerminalConsole::Write(std::string_view text) { return WriteAll(text); }
+bool TerminalConsole::Write(std::string_view text) {
+  return WriteAll(text);
+}
 
 bool TerminalConsole::WriteAll(std::string_view bytes) {
   if (descriptor_ < 0) return false;

@@ -20,7 +20,9 @@ namespace {
 constexpr std::uint32_t kFixedDataRoot = 0x1;
 constexpr std::uint32_t kLooseFilesAllowed = 0x2;
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Index of the first occurrence of `part` in `text` at or after `from`,
 // ignoring the case of ASCII letters; npos when there is none.
@@ -34,7 +36,9 @@ std::size_t FindNoCase(std::string_view text, std::string_view part, std::size_t
   return std::string_view::npos;
 }
 
-std::uint32_t AccessOptions() { return QyApp::Get().GetFileAccessOptions(); }
+std::uint32_t AccessOptions() {
+  return QyApp::Get().GetFileAccessOptions();
+}
 
 // The name without base path 1, from base path 2 on.
 std::string Rewrite(const char* name) {
@@ -44,7 +48,8 @@ std::string Rewrite(const char* name) {
   const std::string_view text = name ? name : "";
   std::string rewritten;
   std::size_t from = 0;
-  for (std::size_t at; (at = FindNoCase(text, base1, from)) != std::string_view::npos; from = at + base1.size()) {
+  for (std::size_t at; (at = FindNoCase(text, base1, from)) != std::string_view::npos;
+       from = at + base1.size()) {
     rewritten.append(text.substr(from, at - from));
   }
   rewritten.append(text.substr(from));

@@ -72,12 +72,12 @@ TEST_F(QyFileManagerTest, NamesAreRewrittenAgainstTheBasePathsAndAskThePacksFirs
     const char* contents;
   } cases[] = {
       {"C:\\Prep\\Data\\Global\\a.txt", "packed a"},
-      {"c:\\prep\\DATA\\global\\A.TXT", "packed a"},           // both base paths found ignoring case
+      {"c:\\prep\\DATA\\global\\A.TXT", "packed a"},  // both base paths found ignoring case
       {"Data\\Global\\a.txt", "packed a"},
-      {"X:\\Elsewhere\\Data\\Global\\a.txt", "packed a"},      // everything before the data root goes
+      {"X:\\Elsewhere\\Data\\Global\\a.txt", "packed a"},            // everything before the data root goes
       {"D:\\metadata\\Data\\Global\\a.txt", "cut inside metadata"},  // the first occurrence, inside a word
-      {"C:\\Prep\\Data\\Global\\Loose.txt", "packed loose"},  // a pack hides a loose file
-      {"data/global/disk.txt", "disk"},                        // loose: each component ignoring case
+      {"C:\\Prep\\Data\\Global\\Loose.txt", "packed loose"},         // a pack hides a loose file
+      {"data/global/disk.txt", "disk"},                              // loose: each component ignoring case
       {"C:\\Prep\\Data\\Global\\Disk.TXT", "disk"},
       {"Data\\Global\\missing.txt", "<none>"},
       {outside, "outside"},  // the disk path fails; the name as passed in opens

@@ -13,8 +13,8 @@ TEST(ManagedWindowTest, SetTextReplacesTheTitleFromUtf16) {
   HeadlessPlatform desktop;
   PlatformMessageRecorder recorder;
   ASSERT_TRUE(desktop.windows().RegisterClass(recorder.MakeClass("TitleClass")));
-  std::unique_ptr<Window> window =
-      desktop.windows().CreateWindow(WindowCreateParams{"TitleClass", "Old", WS_OVERLAPPEDWINDOW, Rect{0, 0, 640, 480}});
+  std::unique_ptr<Window> window = desktop.windows().CreateWindow(
+      WindowCreateParams{"TitleClass", "Old", WS_OVERLAPPEDWINDOW, Rect{0, 0, 640, 480}});
   ASSERT_NE(window, nullptr);
 
   EXPECT_EQ(window->Send(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(u"Gr\u00FC\u00DF Gott \u65E5")), 1);

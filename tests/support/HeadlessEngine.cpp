@@ -13,7 +13,9 @@ HeadlessEngine::~HeadlessEngine() {
   m_app.reset();
 }
 
-bool HeadlessEngine::OpenMainWindow() { return m_app->CreateAppWindow() == 1; }
+bool HeadlessEngine::OpenMainWindow() {
+  return m_app->CreateAppWindow() == 1;
+}
 
 void HeadlessEngine::AdvanceSeconds(double seconds) {
   m_platform.manualClock().Advance(static_cast<uint64_t>(seconds * 1e9 + 0.5));

@@ -30,12 +30,14 @@ std::string FatalOf(const std::function<void()>& action) {
 
 TEST(XQApplicationForChaptersForSetsTest, OneApplicationReachedThroughAssertingAccessors) {
   FakeXQPlatform platform;
-  EXPECT_EQ(FatalOf([] { XQApplicationForChaptersForSets::GetApplication(); }), "Assert failure: (ms_application)");
+  EXPECT_EQ(FatalOf([] { XQApplicationForChaptersForSets::GetApplication(); }),
+            "Assert failure: (ms_application)");
   {
     GameApplication application(&platform);
     EXPECT_EQ(application.GetPlatform(), &platform);
     EXPECT_EQ(XQApplicationForChaptersForSets::GetApplication(), &application);
-    EXPECT_EQ(FatalOf([&] { GameApplication second(&platform); }), "Assert failure: (!ms_alreadyConstructed)");
+    EXPECT_EQ(FatalOf([&] { GameApplication second(&platform); }),
+              "Assert failure: (!ms_alreadyConstructed)");
     EXPECT_EQ(XQApplicationForChaptersForSets::GetApplication(), &application);
 
     EXPECT_EQ(FatalOf([&] { application.GetCameraManager(); }), "Assert failure: (m_ptrCameraManager)");
@@ -44,7 +46,8 @@ TEST(XQApplicationForChaptersForSetsTest, OneApplicationReachedThroughAssertingA
     application.SetCameraManager(manager);
     EXPECT_EQ(application.GetCameraManager(), manager);
   }
-  EXPECT_EQ(FatalOf([] { XQApplicationForChaptersForSets::GetApplication(); }), "Assert failure: (ms_application)");
+  EXPECT_EQ(FatalOf([] { XQApplicationForChaptersForSets::GetApplication(); }),
+            "Assert failure: (ms_application)");
   GameApplication again(&platform);  // the start-up can run again once the first application is gone
   EXPECT_EQ(XQApplicationForChaptersForSets::GetApplication(), &again);
 }

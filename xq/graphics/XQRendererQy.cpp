@@ -2,4 +2,6 @@
 
 #include "xq/maths/XQMatrix4.h"
 
-XQRendererQy::XQRendererQy() { XQMatrix4::GetIdentity(); }
+XQRendererQy::XQRendererQy() {
+  XQMatrix4::GetIdentity();
+}

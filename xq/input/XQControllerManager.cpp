@@ -10,6 +10,8 @@ XQControllerManager::XQControllerManager() {
 }
 
 // Cleared so that a later start-up (tests run it again) can make a new manager.
-XQControllerManager::~XQControllerManager() { m_init = false; }
+XQControllerManager::~XQControllerManager() {
+  m_init = false;
+}
 
 void XQControllerManager::Update(float /*seconds*/) {}

@@ -17,9 +17,19 @@ void XQSetLockHooks(const XQLockHooks& hooks) {
   g_hooks = hooks;
 }
 
-void XQResetLockHooks() { g_hooks = kNoLocks; }
+void XQResetLockHooks() {
+  g_hooks = kNoLocks;
+}
 
-void XQEnterFirstLock() { g_hooks.enterFirst(); }
-void XQLeaveFirstLock() { g_hooks.leaveFirst(); }
-void XQEnterSecondLock() { g_hooks.enterSecond(); }
-void XQLeaveSecondLock() { g_hooks.leaveSecond(); }
+void XQEnterFirstLock() {
+  g_hooks.enterFirst();
+}
+void XQLeaveFirstLock() {
+  g_hooks.leaveFirst();
+}
+void XQEnterSecondLock() {
+  g_hooks.enterSecond();
+}
+void XQLeaveSecondLock() {
+  g_hooks.leaveSecond();
+}

@@ -24,7 +24,9 @@ static_assert(kClampedFrameTime == 0.016666668f);
 
 // The engine clock's time scale, which multiplies every frame time. The engine
 // clock keeps none of its own yet, so frames run at their measured length.
-float EngineTimeScale() { return 1.0f; }
+float EngineTimeScale() {
+  return 1.0f;
+}
 
 }  // namespace
 
@@ -50,11 +52,17 @@ XQPlatform::~XQPlatform() {
   ms_alreadyConstructed = false;
 }
 
-float XQPlatform::GetTime() { return GetTimer()->GetTime(); }
+float XQPlatform::GetTime() {
+  return GetTimer()->GetTime();
+}
 
-void XQPlatform::PauseTimer() { GetTimer()->Pause(); }
+void XQPlatform::PauseTimer() {
+  GetTimer()->Pause();
+}
 
-void XQPlatform::ResumeTimer() { GetTimer()->Resume(); }
+void XQPlatform::ResumeTimer() {
+  GetTimer()->Resume();
+}
 
 int XQPlatform::FrameStep() {
   const float now = GetTime();

@@ -38,7 +38,9 @@ int XQPlatformPC::FrameStep() {
   return 1;
 }
 
-XQFile* XQPlatformPC::CreateFile() { return new XQFilePC(); }
+XQFile* XQPlatformPC::CreateFile() {
+  return new XQFilePC();
+}
 
 void XQPlatformPC::Init(platform::Platform* instance, const char* commandLine, std::int32_t /*unused*/) {
   m_instance = instance;

@@ -13,10 +13,18 @@ namespace {
 std::unique_ptr<std::mutex> g_firstLock;
 std::unique_ptr<std::mutex> g_secondLock;
 
-void EnterFirst() { g_firstLock->lock(); }
-void LeaveFirst() { g_firstLock->unlock(); }
-void EnterSecond() { g_secondLock->lock(); }
-void LeaveSecond() { g_secondLock->unlock(); }
+void EnterFirst() {
+  g_firstLock->lock();
+}
+void LeaveFirst() {
+  g_firstLock->unlock();
+}
+void EnterSecond() {
+  g_secondLock->lock();
+}
+void LeaveSecond() {
+  g_secondLock->unlock();
+}
 
 }  // namespace
 
@@ -32,9 +40,13 @@ XQPlatformPCBase::~XQPlatformPCBase() {
   g_secondLock.reset();
 }
 
-void XQPlatformPCBase::Sleep(std::uint32_t milliseconds) { platform::CurrentPlatform().clock().Sleep(milliseconds); }
+void XQPlatformPCBase::Sleep(std::uint32_t milliseconds) {
+  platform::CurrentPlatform().clock().Sleep(milliseconds);
+}
 
-void XQPlatformPCBase::SetConsole(std::unique_ptr<platform::Console> console) { m_console = std::move(console); }
+void XQPlatformPCBase::SetConsole(std::unique_ptr<platform::Console> console) {
+  m_console = std::move(console);
+}
 
 bool XQPlatformPCBase::WriteConsole(std::uint8_t foreground, std::uint8_t background, const char* text,
                                     std::uint32_t length) {

@@ -4,7 +4,9 @@
 
 XQTimerPC::XQTimerPC() : m_start(Now()), m_lastSample(m_start) {}
 
-float XQTimerPC::Now() { return QyClockManager::Get().GetTime(); }
+float XQTimerPC::Now() {
+  return QyClockManager::Get().GetTime();
+}
 
 float XQTimerPC::GetTime() {
   if (m_running) m_lastSample = Now();
@@ -22,4 +24,6 @@ void XQTimerPC::Resume() {
   m_running = true;
 }
 
-void XQTimerPC::Pause() { m_running = false; }
+void XQTimerPC::Pause() {
+  m_running = false;
+}

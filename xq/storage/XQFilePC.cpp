@@ -7,7 +7,9 @@
 
 XQFilePC::XQFilePC() = default;
 
-XQFilePC::~XQFilePC() { Close(); }
+XQFilePC::~XQFilePC() {
+  Close();
+}
 
 bool XQFilePC::Exists() {
   XQ_ASSERT(m_pathAndName.GetLen() > 0);
@@ -25,7 +27,9 @@ bool XQFilePC::Open(std::uint32_t mode) {
   return m_file != nullptr;
 }
 
-void XQFilePC::Close() { m_file.reset(); }
+void XQFilePC::Close() {
+  m_file.reset();
+}
 
 std::uint32_t XQFilePC::Read(void* buffer, std::uint32_t count) {
   std::uint32_t read = 0;
@@ -60,7 +64,9 @@ std::int32_t XQFilePC::Seek(std::int32_t offset, std::uint32_t origin) {
   return static_cast<std::int32_t>(m_file->Tell());
 }
 
-std::uint32_t XQFilePC::GetPos() { return m_file ? m_file->Tell() : 0; }
+std::uint32_t XQFilePC::GetPos() {
+  return m_file ? m_file->Tell() : 0;
+}
 
 std::uint32_t XQFilePC::GetSize() {
   if (m_file) return m_file->GetSize();

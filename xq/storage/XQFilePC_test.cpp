@@ -26,11 +26,12 @@ class XQFilePCTest : public ::testing::Test {
   void SetUp() override {
     m_engine.App().GetBasePath(2) = "Game";
     m_files.SetPackFileManager(&m_packs);
-    ASSERT_NE(m_packs.AddPack(QyString("main"), new MemoryFile(PackWriter()
-                                                                    .Add("\\Game\\Packed.txt", "from pack")
-                                                                    .Add("\\Game\\Sub\\Only.txt", "only packed")
-                                                                    .Build())),
-              nullptr);
+    ASSERT_NE(
+        m_packs.AddPack(QyString("main"), new MemoryFile(PackWriter()
+                                                             .Add("\\Game\\Packed.txt", "from pack")
+                                                             .Add("\\Game\\Sub\\Only.txt", "only packed")
+                                                             .Build())),
+        nullptr);
     std::filesystem::create_directories(m_temp.Path() + "/Game/Dir");
     std::filesystem::create_directories(m_temp.Path() + "/Logic");
     Write("Game/Dir/A.txt", "a in dir");
@@ -76,8 +77,8 @@ TEST_F(XQFilePCTest, PrefixedNamesReachTheRootsThroughPacksAndLooseFiles) {
   } cases[] = {
       {"data|dir\\a.txt", "a in dir"},  // loose files: components ignore case
       {"data|DIR/A.TXT", "a in dir"},
-      {"dir\\a.txt", "a in dir"},       // no prefix: the data root
-      {"\\c.txt", "c at the root"},     // a leading separator adds none
+      {"dir\\a.txt", "a in dir"},    // no prefix: the data root
+      {"\\c.txt", "c at the root"},  // a leading separator adds none
       {"data|\\c.txt", "c at the root"},
       {"logic|B.txt", "b in logic"},
       {"data|packed.txt", "from pack"},  // the pack hides the loose file
@@ -154,7 +155,7 @@ TEST_F(XQFilePCTest, SeekCountsFromTheStartThePositionOrBackFromTheEnd) {
     std::int32_t result;
     std::uint32_t position;  // afterwards
   } cases[] = {
-      {3, 0, 3, 3},  {2, 1, 5, 5},   {-5, 1, 0, 0},  {4, 2, 6, 6},   {0, 2, 10, 10},
+      {3, 0, 3, 3},    {2, 1, 5, 5},    {-5, 1, 0, 0},    {4, 2, 6, 6},  {0, 2, 10, 10},
       {-1, 0, -1, 10}, {11, 2, -1, 10}, {-11, 1, -1, 10}, {10, 2, 0, 0},
   };
   for (const Case& c : cases) {
