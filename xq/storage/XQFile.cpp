@@ -67,6 +67,11 @@ const char* XQFile::GetPathPrefix(const char* prefixId) {
   return index < 0 ? nullptr : Prefixes().table[static_cast<std::uint32_t>(index)].path.GetText();
 }
 
+void XQFile::ClearPathPrefixes() {
+  Prefixes().table.Clear();
+  Prefixes().defaultPrefix.Assign(".");
+}
+
 const char* XQFile::ResolvePath() {
   const char* name = m_pathAndName.GetText();
   if (std::strchr(name, ':')) {

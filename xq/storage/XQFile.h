@@ -55,6 +55,9 @@ class XQFile {
   static int GetPathPrefixIndex(const char* prefixId);
   /// The path registered for the identifier, or null.
   static const char* GetPathPrefix(const char* prefixId);
+  /// Forgets every identifier and sets the default prefix back to "." (the
+  /// platform's teardown, after which a new platform registers its roots).
+  static void ClearPathPrefixes();
 
  protected:
   /// Rebuilds the full path from the name and returns it. Asserts "prefix" (the
