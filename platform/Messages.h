@@ -16,6 +16,7 @@ inline constexpr uint32_t WM_SIZE = 0x0005;
 inline constexpr uint32_t WM_ACTIVATE = 0x0006;
 inline constexpr uint32_t WM_SETFOCUS = 0x0007;
 inline constexpr uint32_t WM_KILLFOCUS = 0x0008;
+inline constexpr uint32_t WM_SETTEXT = 0x000C;  // lParam: the new title, a zero-terminated char16_t text
 inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_QUIT = 0x0012;

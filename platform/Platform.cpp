@@ -32,7 +32,11 @@ Backend ChooseBackend(const BackendEnvironment& environment) {
 }
 
 std::unique_ptr<Platform> CreatePlatform(Backend backend) {
-  if (backend == Backend::Headless) return std::make_unique<HeadlessPlatform>();
+  if (backend == Backend::Headless) {
+    HeadlessOptions options;
+    options.echoDebugOutput = true;
+    return std::make_unique<HeadlessPlatform>(options);
+  }
   return SdlPlatform::Create();
 }
 

@@ -91,7 +91,7 @@ class Window {
   /// The window style given at creation (WS_* of platform/Messages.h).
   virtual uint32_t Style() const = 0;
 
-  /// The title given at creation.
+  /// The title given at creation or by WM_SETTEXT.
   virtual const std::string& Title() const = 0;
 
   /// Calls this window's procedure at once and returns its result (0 when the
@@ -105,6 +105,8 @@ class Window {
   /// - WM_SYSKEYDOWN: Alt+F4 sends WM_SYSCOMMAND with SC_CLOSE;
   /// - WM_PAINT: BeginPaint and EndPaint (the area counts as painted);
   /// - WM_ERASEBKGND: fills the client area with the class background, 1;
+  /// - WM_SETTEXT: the zero-terminated UTF-16 text at lParam (null: empty)
+  ///   becomes the title (kept in 8-bit form by Title); 1;
   /// - WM_SETCURSOR: over the client area sets the class cursor and
   ///   returns 1, else 0;
   /// - every other message: 0.

@@ -16,7 +16,9 @@ uint32_t Load32(const uint8_t* p) {
   return v;
 }
 
-void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void Store32(uint8_t* p, uint32_t v) {
+  std::memcpy(p, &v, 4);
+}
 
 /// Compares a guard with its pattern byte by byte.
 bool GuardIs(const uint8_t* p, uint32_t pattern) {
@@ -36,13 +38,15 @@ int SizeClass(uint32_t size) {
 
 QyHeap::QyHeap() = default;
 
-QyHeap::~QyHeap() { FreeArena(); }
+QyHeap::~QyHeap() {
+  FreeArena();
+}
 
 int QyHeap::ListIndex(uint32_t blockSize, bool inLowRegion) {
   return SizeClass(blockSize) + (inLowRegion ? kLowListBase : 0);
 }
 
-void QyHeap::Reset() {
+void QyHeap::ClearState() {
   m_arenaSize = 0;
   m_blocksInUse = 0;
   m_blocksInFreeLists = 0;
@@ -73,7 +77,7 @@ int QyHeap::Init(uint32_t size) {
 
 void QyHeap::FreeArena() {
   QyFree(m_raw);
-  Reset();
+  ClearState();
 }
 
 uint8_t* QyHeap::Link(const uint8_t* block) const {
@@ -99,8 +103,10 @@ uint8_t* QyHeap::TakeFit(uint32_t size, bool lowLists) {
     for (uint8_t* block = list.head; block != nullptr; previous = block, block = Link(block)) {
       if ((Load32(block) & kSizeMask) < size) continue;
       uint8_t* next = Link(block);
-      if (previous) Store32(previous + kLinkOffset, next ? OffsetOf(next) : kNoLink);
-      else list.head = next;
+      if (previous)
+        Store32(previous + kLinkOffset, next ? OffsetOf(next) : kNoLink);
+      else
+        list.head = next;
       --list.count;
       --m_blocksInFreeLists;
       return block;
@@ -166,7 +172,8 @@ bool QyHeap::Free(void* user) {
   if (GuardIs(block + 16, kFreeGuard)) return false;  // freed before: never listed twice
   const uint32_t size = word & kSizeMask;
   const uint8_t* regionEnd = block < m_lowTop ? m_lowTop : m_limit;
-  if (!(word & kInUseBit) || size < kMinBlock || size % 8 != 0 || size > static_cast<uint64_t>(regionEnd - block)) {
+  if (!(word & kInUseBit) || size < kMinBlock || size % 8 != 0 ||
+      size > static_cast<uint64_t>(regionEnd - block)) {
     ++m_damaged;  // a size word that cannot be trusted: the block is left alone
     return false;
   }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/QyNodeBase.h"
+
 /// Which end of the arena a new block is carved from when no free block fits.
 enum class QyHeapRegion {
   Low,   ///< upwards from the arena start
@@ -28,7 +30,7 @@ enum class QyHeapRegion {
 /// strictly inside the low region. Blocks are multiples of 8 bytes, at least
 /// 32, and the user data is 8-byte aligned. Freed blocks are not merged. One
 /// thread at a time.
-class QyHeap {
+class QyHeap : public QyNodeBase {
  public:
   static constexpr int kListCount = 64;
   static constexpr int kLowListBase = 32;
@@ -42,9 +44,7 @@ class QyHeap {
   /// A heap without an arena.
   QyHeap();
   /// Frees the arena when the owner has not done so.
-  ~QyHeap();
-  QyHeap(const QyHeap&) = delete;
-  QyHeap& operator=(const QyHeap&) = delete;
+  ~QyHeap() override;
 
   /// Takes an arena of `size` bytes (a previous one is freed) and resets
   /// every counter; 1 when the arena was obtained, else 0.
@@ -92,9 +92,9 @@ class QyHeap {
   void Push(uint8_t* block);
   uint8_t* TakeFit(uint32_t size, bool lowLists);
   void MarkFree(uint8_t* block, uint32_t size);
-  void Reset();
+  void ClearState();
 
-  uint8_t* m_raw = nullptr;      // as the platform allocator gave it
+  uint8_t* m_raw = nullptr;  // as the platform allocator gave it
   uint32_t m_arenaSize = 0;
   int m_blocksInUse = 0;
   int m_blocksInFreeLists = 0;
@@ -102,10 +102,10 @@ class QyHeap {
   uint32_t m_freeBytes = 0;
   uint32_t m_serial = 0;
   uint32_t m_damaged = 0;
-  uint8_t* m_start = nullptr;    // arena start, 4 bytes past an 8-byte boundary
-  uint8_t* m_end = nullptr;      // the arena's last byte
-  uint8_t* m_limit = nullptr;    // end of the usable arena (a multiple of 8 from the start)
-  uint8_t* m_lowTop = nullptr;   // blocks of the low region lie below
+  uint8_t* m_start = nullptr;       // arena start, 4 bytes past an 8-byte boundary
+  uint8_t* m_end = nullptr;         // the arena's last byte
+  uint8_t* m_limit = nullptr;       // end of the usable arena (a multiple of 8 from the start)
+  uint8_t* m_lowTop = nullptr;      // blocks of the low region lie below
   uint8_t* m_highBottom = nullptr;  // first block of the high region (the limit while there is none)
   FreeList m_lists[kListCount];
 };

@@ -13,15 +13,18 @@ uint32_t Word(const void* user, int offsetFromBlock) {
   return v;
 }
 
-uint32_t BlockSize(const void* user) { return Word(user, 0) & QyHeap::kSizeMask; }
+uint32_t BlockSize(const void* user) {
+  return Word(user, 0) & QyHeap::kSizeMask;
+}
 
 TEST(QyHeapTest, FreeListClassTable) {
   const struct {
     uint32_t size;
     bool low;
     int list;
-  } cases[] = {{32, false, 5}, {64, false, 6}, {65, false, 7}, {72, false, 7}, {128, false, 7},
-               {129, false, 8}, {64, true, 38}, {65, true, 39}, {1u << 28, false, 28}, {(1u << 28) + 8, true, 61}};
+  } cases[] = {
+      {32, false, 5},  {64, false, 6}, {65, false, 7}, {72, false, 7},        {128, false, 7},
+      {129, false, 8}, {64, true, 38}, {65, true, 39}, {1u << 28, false, 28}, {(1u << 28) + 8, true, 61}};
   for (const auto& c : cases) EXPECT_EQ(QyHeap::ListIndex(c.size, c.low), c.list) << c.size;
 }
 
@@ -136,7 +139,8 @@ TEST(QyHeapTest, ExhaustionGivesNull) {
   QyHeap heap;
   ASSERT_EQ(heap.Init(256), 1);
   std::vector<void*> blocks;
-  while (void* p = heap.Alloc(8, blocks.size() % 2 ? QyHeapRegion::Low : QyHeapRegion::High)) blocks.push_back(p);
+  while (void* p = heap.Alloc(8, blocks.size() % 2 ? QyHeapRegion::Low : QyHeapRegion::High))
+    blocks.push_back(p);
   EXPECT_EQ(blocks.size(), 8u);  // 8 blocks of 32 bytes
   EXPECT_EQ(heap.Alloc(0xFFFFFFFFu), nullptr);
   for (void* p : blocks) EXPECT_TRUE(heap.Free(p));
@@ -148,7 +152,7 @@ TEST(QyHeapTest, ExhaustionGivesNull) {
 TEST(QyHeapTest, DumpLeaksWalksBothRegions) {
   QyHeap heap;
   ASSERT_EQ(heap.Init(8192), 1);
-  void* a = heap.Alloc(10, QyHeapRegion::Low);   // serial 1
+  void* a = heap.Alloc(10, QyHeapRegion::Low);    // serial 1
   void* b = heap.Alloc(100, QyHeapRegion::High);  // serial 2
   void* c = heap.Alloc(50, QyHeapRegion::Low);    // serial 3
   void* d = heap.Alloc(300, QyHeapRegion::High);  // serial 4

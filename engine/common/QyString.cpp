@@ -12,8 +12,12 @@ namespace {
 
 constexpr uint64_t kHeader = 12;
 
-inline char FoldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-inline char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+inline char FoldLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+inline char FoldUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
 
 /// Block size for a text of `length` characters: exact rounds header, text and
 /// terminator up to 16 bytes; stepped takes the first of 32..512 above that
@@ -51,7 +55,9 @@ char* QyString::NewBlock(uint64_t blockSize, uint32_t length) {
   return block + kHeader;
 }
 
-void QyString::FreeBlock(char* text) noexcept { QyFree(text - kHeaderSize); }
+void QyString::FreeBlock(char* text) noexcept {
+  QyFree(text - kHeaderSize);
+}
 
 QyString::QyString(const char* text) : m_text(nullptr) {
   if (text == nullptr) return;
@@ -147,9 +153,19 @@ void QyString::AppendBytes(const char* bytes, uint32_t count) {
     QyReportFatal(__FILE__, __LINE__, "QyString: text too long");
     std::abort();
   }
-  Grow(old + count);
+  const uint32_t length = old + count;
+  // Blocks above 512 bytes are sized exactly, so appending one character at a
+  // time would copy the whole text every time. Once such a text outgrows its
+  // block, take half as much again, so that appends stay amortised.
+  uint32_t room = length;
+  if (m_text != nullptr && length >= Head(m_text)->capacity && length >= 499) {
+    const uint64_t grown = uint64_t{Head(m_text)->capacity} * 3 / 2;
+    if (grown > length && grown <= UINT32_MAX - kHeader - 16) room = static_cast<uint32_t>(grown);
+  }
+  Grow(room);
+  Head(m_text)->length = length;
   std::memcpy(m_text + old, bytes, count);
-  m_text[old + count] = '\0';
+  m_text[length] = '\0';
 }
 
 void QyString::Append(const QyString& other) {
@@ -170,7 +186,9 @@ void QyString::Append(const char* text) {
   AppendBytes(text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-void QyString::AppendCharSlow(char c) { AppendBytes(&c, 1); }
+void QyString::AppendCharSlow(char c) {
+  AppendBytes(&c, 1);
+}
 
 void QyString::AppendInt(int value) {
   char digits[16];
@@ -217,7 +235,9 @@ bool MeasureFormat(const char* f, va_list args, uint64_t* out) {
     }
     return n;
   };
-  auto magnitude = [](int v) { return v < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(v)) : static_cast<uint64_t>(v); };
+  auto magnitude = [](int v) {
+    return v < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
+  };
 
   uint64_t count = 0;
   while (*f) {
@@ -274,11 +294,20 @@ bool MeasureFormat(const char* f, va_list args, uint64_t* out) {
         if (width > item) item = width;
         break;
       }
-      case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
-        if (prefix == 'l') (void)va_arg(args, long);
-        else if (prefix == 'L') (void)va_arg(args, long long);
-        else if (prefix == 0 || prefix == 'h') (void)va_arg(args, int);
-        else return false;
+      case 'd':
+      case 'i':
+      case 'o':
+      case 'u':
+      case 'x':
+      case 'X':
+        if (prefix == 'l')
+          (void)va_arg(args, long);
+        else if (prefix == 'L')
+          (void)va_arg(args, long long);
+        else if (prefix == 0 || prefix == 'h')
+          (void)va_arg(args, int);
+        else
+          return false;
         item = width + precision > 32 ? width + precision : 32;
         break;
       case 'p':
@@ -286,10 +315,16 @@ bool MeasureFormat(const char* f, va_list args, uint64_t* out) {
         (void)va_arg(args, void*);
         item = width + precision > 32 ? width + precision : 32;
         break;
-      case 'e': case 'f': case 'g': case 'G':
-        if (prefix == 'L') (void)va_arg(args, long double);
-        else if (prefix == 0 || prefix == 'l') (void)va_arg(args, double);
-        else return false;
+      case 'e':
+      case 'f':
+      case 'g':
+      case 'G':
+        if (prefix == 'L')
+          (void)va_arg(args, long double);
+        else if (prefix == 0 || prefix == 'l')
+          (void)va_arg(args, double);
+        else
+          return false;
         item = width + precision > 128 ? width + precision : 128;
         break;
       case 'n':
@@ -391,7 +426,9 @@ bool QyString::ContainsNoCase(const QyString& other) const {
   return false;
 }
 
-bool QyString::ContainsNoCaseText(const char* text) const { return ContainsNoCase(QyString(text)); }
+bool QyString::ContainsNoCaseText(const char* text) const {
+  return ContainsNoCase(QyString(text));
+}
 
 void QyString::ToUpper() {
   MakeUnique();

@@ -88,11 +88,13 @@ class QyString {
   void Append(const char* text);
   /// Appends one character.
   void AppendChar(char c) {
-    if (m_text) {
-      Header* h = Head(m_text);
-      if (h->refCount <= 1 && h->length + 1 < h->capacity) {
-        m_text[h->length] = c;
-        m_text[++h->length] = '\0';
+    if (char* text = m_text) {
+      Header* h = Head(text);
+      const uint32_t length = h->length;
+      if (h->refCount <= 1 && length + 1 < h->capacity) {
+        text[length] = c;
+        text[length + 1] = '\0';
+        h->length = length + 1;
         return;
       }
     }
@@ -162,8 +164,10 @@ class QyString {
   void Release() noexcept {
     if (m_text) {
       Header* h = Head(m_text);
-      if (h->refCount <= 1) FreeBlock(m_text);
-      else --h->refCount;
+      if (h->refCount <= 1)
+        FreeBlock(m_text);
+      else
+        --h->refCount;
       m_text = nullptr;
     }
   }

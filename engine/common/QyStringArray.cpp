@@ -9,7 +9,9 @@ QyStringArray::QyStringArray(int initialCount, int growthStep)
   if (initialCount > 0) SetSize(initialCount);
 }
 
-QyStringArray::~QyStringArray() { Clear(); }
+QyStringArray::~QyStringArray() {
+  Clear();
+}
 
 void QyStringArray::Clear() {
   delete[] m_items;

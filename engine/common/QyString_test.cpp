@@ -42,9 +42,9 @@ struct CapacityCase {
 
 TEST(QyStringTest, ReserveCapacityTable) {
   const CapacityCase cases[] = {
-      {0, true, 4},     {3, true, 4},      {4, true, 20},     {19, true, 20},   {20, true, 36},
-      {0, false, 20},   {18, false, 20},   {19, false, 52},   {50, false, 52},  {51, false, 116},
-      {114, false, 116}, {115, false, 244}, {242, false, 244}, {243, false, 500}, {498, false, 500},
+      {0, true, 4},      {3, true, 4},      {4, true, 20},       {19, true, 20},    {20, true, 36},
+      {0, false, 20},    {18, false, 20},   {19, false, 52},     {50, false, 52},   {51, false, 116},
+      {114, false, 116}, {115, false, 244}, {242, false, 244},   {243, false, 500}, {498, false, 500},
       {499, false, 500}, {500, false, 501}, {1000, false, 1001},
   };
   for (const CapacityCase& c : cases) {
@@ -56,7 +56,7 @@ TEST(QyStringTest, ReserveCapacityTable) {
 }
 
 TEST(QyStringTest, GrowCapacityTableKeepsContent) {
-  const CapacityCase cases[] = {{18, false, 20}, {19, false, 52}, {498, false, 500},
+  const CapacityCase cases[] = {{18, false, 20},   {19, false, 52},   {498, false, 500},
                                 {499, false, 500}, {500, false, 501}, {1000, false, 1001}};
   for (const CapacityCase& c : cases) {
     QyString s("ab");
@@ -310,11 +310,13 @@ TEST(QyStringTest, GetTokenTable) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a,,b", 0, ",", false, "a"},   {"a,,b", 1, ",", false, "b"},   {"a,,b", 2, ",", false, ""},
-      {"a,,b", 1, ",", true, ""},     {"a,,b", 2, ",", true, "b"},    {",a,,b", 1, ",", true, ""},
-      {",a,,b", 0, ",", true, "a"},   {"one two\tthree", 2, " \t", false, "three"},
-      {"abc", -1, ",", false, ""},    {"", 0, ",", false, ""},        {"abc", 0, "", false, "abc"},
-      {",,,", 0, ",", false, ""},     {"a,", 1, ",", true, ""},
+      {"a,,b", 0, ",", false, "a"}, {"a,,b", 1, ",", false, "b"},
+      {"a,,b", 2, ",", false, ""},  {"a,,b", 1, ",", true, ""},
+      {"a,,b", 2, ",", true, "b"},  {",a,,b", 1, ",", true, ""},
+      {",a,,b", 0, ",", true, "a"}, {"one two\tthree", 2, " \t", false, "three"},
+      {"abc", -1, ",", false, ""},  {"", 0, ",", false, ""},
+      {"abc", 0, "", false, "abc"}, {",,,", 0, ",", false, ""},
+      {"a,", 1, ",", true, ""},
   };
   for (const Case& c : cases) {
     QyString token = QyString(c.text).GetToken(c.index, QyString(c.separators), c.keepEmpty);
@@ -331,7 +333,7 @@ TEST(QyStringTest, ReplaceTable) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a-b-c", "-", "/", true, "a/b/c"},   {"abAbab", "AB", "x", false, "abxab"},
+      {"a-b-c", "-", "/", true, "a/b/c"},    {"abAbab", "AB", "x", false, "abxab"},
       {"abAbab", "AB", "x", true, "abAbab"}, {"abab", "ab", "", true, ""},
       {"aaa", "aa", "b", true, "ba"},        {"abc", "", "x", true, "abc"},
       {"abc", "abcd", "x", true, "abc"},     {"x", "x", "longer text", true, "longer text"},
@@ -354,8 +356,8 @@ TEST(QyStringTest, SplitAtFirstAndKeepAfterTable) {
   const Case cases[] = {
       {"Mgr::Node", "::", "Node", "Mgr", "Node"},
       {"Node", "::", "Node", "Node", "Node"},
-      {"a.B.c", ".b.", "c", "a", "c"},   // first character exact, the rest ignoring case
-      {"aXbxc", "xC", "", "aXb", ""},  // 'X' is no match: the first character is exact
+      {"a.B.c", ".b.", "c", "a", "c"},  // first character exact, the rest ignoring case
+      {"aXbxc", "xC", "", "aXb", ""},   // 'X' is no match: the first character is exact
       {"abc", "", "abc", "abc", "abc"},
       {"abc:", ":", "", "abc", ""},
   };
@@ -394,7 +396,7 @@ TEST(QyStringTest, ExtensionTable) {
 TEST(QyStringTest, TextComparisonsFoldAsciiToLowerCase) {
   EXPECT_EQ(QyStrICmp("ABC", "abc"), 0);
   EXPECT_LT(QyStrICmp("a\\b", "a_b"), 0);
-  EXPECT_LT(QyStrICmp("_", "a"), 0);  // '_' sorts before the letters
+  EXPECT_LT(QyStrICmp("_", "a"), 0);     // '_' sorts before the letters
   EXPECT_LT(QyStrICmp("Z", "\xE9"), 0);  // bytes compare unsigned
   EXPECT_GT(QyStrICmp("abc", "ab"), 0);
   EXPECT_EQ(QyStrNICmp("ABCx", "abcy", 3), 0);

@@ -5,7 +5,10 @@ class QyDummyBaseClass;
 class QyManagerBase;
 class QyNodeBase;
 
-/// One engine class's descriptor.
+/// One engine class's descriptor: the manager that owns the class's objects
+/// and the prototype object the descriptor holds. The class registrations
+/// fill it; a class without a registration has none (its objects answer a
+/// null descriptor).
 ///
 /// Ownership: the descriptor owns its prototype until `Teardown`.
 class QyClassDesc {

@@ -23,4 +23,6 @@ void QyClassRegistry::Destroy() {
   g_pRegistry = nullptr;
 }
 
-std::uint32_t QyClassRegistry::GetCount() { return g_pRegistry ? g_pRegistry->GetCount() : 0; }
+std::uint32_t QyClassRegistry::GetCount() {
+  return g_pRegistry ? g_pRegistry->GetCount() : 0;
+}

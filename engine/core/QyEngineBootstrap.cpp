@@ -5,6 +5,7 @@
 
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/render/QyWindowManager.h"
 
@@ -24,6 +25,7 @@ void QyEngineBootstrap::Startup() {
   if (g_bStarted) return;
   g_bStarted = true;
   std::vector<std::unique_ptr<QyManagerBase>>& managers = Managers();
+  managers.push_back(std::make_unique<QyPackFileManager>());
   managers.push_back(std::make_unique<QyClockManager>());
   managers.push_back(std::make_unique<QyWindowManager>());
   managers.push_back(std::make_unique<QyThreadManager>());
@@ -35,4 +37,6 @@ void QyEngineBootstrap::Teardown() {
   g_bStarted = false;
 }
 
-bool QyEngineBootstrap::IsStarted() { return g_bStarted; }
+bool QyEngineBootstrap::IsStarted() {
+  return g_bStarted;
+}

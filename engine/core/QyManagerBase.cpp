@@ -8,6 +8,10 @@ QyManagerBase::QyManagerBase() {
   QyApp::RegisterManager(this, QY_MANAGER_DEFAULT_PRIORITY);
 }
 
-QyManagerBase::~QyManagerBase() { QyApp::UnregisterManager(this); }
+QyManagerBase::~QyManagerBase() {
+  QyApp::UnregisterManager(this);
+}
 
-void QyManagerBase::PreShutdown() { m_aClasses.Clear(); }
+void QyManagerBase::PreShutdown() {
+  m_aClasses.Clear();
+}

@@ -9,6 +9,7 @@
 
 class QyFile;
 class QyPackedFile;
+class QyPcDiskFile;
 class QyPackFileManager;
 
 /// One registered pack. The directory is read once and kept in memory;
@@ -37,6 +38,10 @@ class QyPackFile {
     const char* name;
     uint32_t size;
     uint32_t offset;
+    /// The 8 case-folded bytes of the name behind the prefix that every name
+    /// of the pack shares, big-endian, zero after the terminator: comparing
+    /// keys orders names without reading them.
+    uint64_t key;
   };
 
   /// A record with the registration name, no file and no directory.
@@ -85,9 +90,11 @@ class QyPackFile {
   uint32_t m_openCount = 0;
   bool m_retired = false;
   QyFile* m_file = nullptr;
+  QyPcDiskFile* m_diskFile = nullptr;  // the same file when it is on disk: read without a seek
   uint64_t m_fileSize = 0;
   std::vector<uint8_t> m_block;
   std::vector<Entry> m_entries;
+  std::vector<char> m_prefix;  // case-folded prefix shared by every name
   QyPackFile* m_next = nullptr;
   mutable std::mutex m_lock;
 };

@@ -1,22 +1,44 @@
 #include "engine/core/QyPackFileManager.h"
 
+#include "engine/common/QyFatal.h"
 #include "engine/core/QyPackFile.h"
 #include "engine/core/QyPackedFile.h"
 
-QyPackFileManager::QyPackFileManager() = default;
+QyPackFileManager* QyPackFileManager::ms_pInstance = nullptr;
 
-QyPackFileManager::~QyPackFileManager() { Shutdown(); }
+QyPackFileManager::QyPackFileManager() {
+  SetPriority(QY_PACK_FILE_MANAGER_PRIORITY);
+  QY_ASSERT(ms_pInstance == nullptr);
+  ms_pInstance = this;
+}
 
-int QyPackFileManager::Init() { return 1; }
+QyPackFileManager::~QyPackFileManager() {
+  ReleasePacks();
+  if (ms_pInstance == this) ms_pInstance = nullptr;
+}
 
-int QyPackFileManager::Shutdown() {
-  while (m_head != nullptr) {
-    QyPackFile* pack = m_head;
-    m_head = pack->m_next;
+QyPackFileManager& QyPackFileManager::Get() {
+  if (!ms_pInstance)
+    QyReportFatal(__FILE__, __LINE__, "QyPackFileManager::Get: there is no pack-file manager");
+  return *ms_pInstance;
+}
+
+int QyPackFileManager::Init() {
+  return 1;
+}
+
+void QyPackFileManager::Shutdown() {
+  ReleasePacks();
+  QyManagerBase::Shutdown();
+}
+
+void QyPackFileManager::ReleasePacks() {
+  while (m_pHead != nullptr) {
+    QyPackFile* pack = m_pHead;
+    m_pHead = pack->m_next;
     pack->m_next = nullptr;
     pack->Retire();
   }
-  return 1;
 }
 
 QyPackFile* QyPackFileManager::AddPack(const QyString& name, QyFile* file) {
@@ -25,16 +47,18 @@ QyPackFile* QyPackFileManager::AddPack(const QyString& name, QyFile* file) {
     delete pack;  // the file was not taken
     return nullptr;
   }
-  pack->m_next = m_head;
-  m_head = pack;
+  pack->m_next = m_pHead;
+  m_pHead = pack;
   return pack;
 }
 
 QyPackedFile* QyPackFileManager::OpenFile(const char* name) {
-  for (QyPackFile* pack = m_head; pack != nullptr; pack = pack->m_next) {
+  for (QyPackFile* pack = m_pHead; pack != nullptr; pack = pack->m_next) {
     if (QyPackedFile* file = pack->OpenFile(name)) return file;
   }
   return nullptr;
 }
 
-QyPackFile* QyPackFileManager::GetNextPack(const QyPackFile* pack) { return pack ? pack->m_next : nullptr; }
+QyPackFile* QyPackFileManager::GetNextPack(const QyPackFile* pack) {
+  return pack ? pack->m_next : nullptr;
+}

@@ -10,6 +10,7 @@
 #include "engine/core/QyPackedFile.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ TEST(QyPackFileTest, NamesFindTheirStoredFormInAnySpelling) {
   ASSERT_TRUE(pack.ReadDirectory(file));
   EXPECT_EQ(pack.GetFile(), file);
   EXPECT_EQ(pack.GetEntryCount(), 5u);
-  for (const char* name : {"\\Data\\Scenes\\Hall.Qpc", "/data/scenes/HALL.QPC", "\\\\Data//Scenes\\/\\Hall.qpc",
-                           "//Data\\\\\\Scenes/Hall.Qpc"}) {
+  for (const char* name : {"\\Data\\Scenes\\Hall.Qpc", "/data/scenes/HALL.QPC",
+                           "\\\\Data//Scenes\\/\\Hall.qpc", "//Data\\\\\\Scenes/Hall.Qpc"}) {
     QyPackedFile* packed = pack.OpenFile(name);
     ASSERT_NE(packed, nullptr) << name;
     EXPECT_EQ(ReadRest(packed), "hall bytes");
@@ -83,6 +84,33 @@ TEST(QyPackFileTest, FindEntryFollowsTheSortOrder) {
   EXPECT_EQ(empty.OpenFile("x"), nullptr);
 }
 
+TEST(QyPackFileTest, FindEntryAroundSharedPrefixAndLongCommonParts) {
+  const std::vector<std::string> stored = {
+      "\\Pre\\",          "\\Pre\\abcdefg",       "\\Pre\\abcdefgh",      "\\Pre\\abcdefgH_",
+      "\\Pre\\abcdefghi", "\\Pre\\abcdefghij\\x", "\\Pre\\abcdefghij\\y", "\\PRE\\b",
+      "\\pre\\\xE9"};
+  PackWriter writer;
+  for (const std::string& name : stored) writer.Add(name, name);
+  QyPackFile pack(QyString("keys"));
+  ASSERT_TRUE(pack.ReadDirectory(new MemoryFile(writer.Build())));
+  for (const std::string& name : stored) {
+    const int index = pack.FindEntry(name.c_str());
+    ASSERT_GE(index, 0) << name;
+    EXPECT_STREQ(pack.GetEntry(static_cast<uint32_t>(index)).name, name.c_str());
+  }
+  EXPECT_GE(pack.FindEntry("\\pre\\ABCDEFGHIJ\\Y"), 0);
+  for (const char* absent :
+       {"\\Pre", "\\Pr", "", "\\Pre\\abcdefghij", "\\Pre\\abcdefghij\\", "\\Pre\\abcdefghiz", "\\Pre\\a",
+        "\\Pre\\c", "\\Post\\abcdefgh", "\\Pre\\abcdefghij\\xx"}) {
+    EXPECT_EQ(pack.FindEntry(absent), -1) << absent;
+  }
+  QyPackFile single(QyString("one"));
+  ASSERT_TRUE(single.ReadDirectory(new MemoryFile(PackWriter().Add("\\only", "x").Build())));
+  EXPECT_EQ(single.FindEntry("\\ONLY"), 0);
+  EXPECT_EQ(single.FindEntry("\\only\\"), -1);
+  EXPECT_EQ(single.FindEntry("\\onl"), -1);
+}
+
 TEST(QyPackFileTest, NamesOf256CharactersOrMoreAreNotFound) {
   const std::string fits = "\\" + std::string(254, 'n');  // 255 characters
   const std::string tooLong = "\\" + std::string(255, 'n');
@@ -107,13 +135,18 @@ TEST(QyPackFileTest, RefusesMalformedDirectories) {
   const Damage damages[] = {
       {"file shorter than the header", [](std::vector<uint8_t>& im) { im.resize(23); }},
       {"empty file", [](std::vector<uint8_t>& im) { im.clear(); }},
-      {"block size below the header", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, 23); }},
+      {"block size below the header",
+       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, 23); }},
       {"block size beyond the file",
-       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, static_cast<uint32_t>(im.size() + 1)); }},
+       [](std::vector<uint8_t>& im) {
+         W::PutU32(im, W::kBlockSizeField, static_cast<uint32_t>(im.size() + 1));
+       }},
       {"block size 4 GiB", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, 0xFFFFFFFF); }},
       {"count beyond the block", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kCountField, 3); }},
-      {"count that overflows 32 bits", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kCountField, 0x15555556); }},
-      {"directory offset beyond the block", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kDirectoryField, 1000); }},
+      {"count that overflows 32 bits",
+       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kCountField, 0x15555556); }},
+      {"directory offset beyond the block",
+       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kDirectoryField, 1000); }},
       {"directory offset that wraps",
        [](std::vector<uint8_t>& im) { W::PutU32(im, W::kDirectoryField, 0xFFFFFFF0); }},
       {"name offset beyond the block", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kFirstEntry, 500); }},
@@ -124,7 +157,9 @@ TEST(QyPackFileTest, RefusesMalformedDirectories) {
          im[block - 1] = 'x';  // the last name's terminator
        }},
       {"block cut before the last name's terminator",
-       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, W::GetU32(im, W::kBlockSizeField) - 1); }},
+       [](std::vector<uint8_t>& im) {
+         W::PutU32(im, W::kBlockSizeField, W::GetU32(im, W::kBlockSizeField) - 1);
+       }},
   };
   for (const Damage& damage : damages) {
     std::vector<uint8_t> image = PackWriter().Add("\\a", "A data").Add("\\b", "B data").Build();
@@ -134,6 +169,7 @@ TEST(QyPackFileTest, RefusesMalformedDirectories) {
     file->deleted = &deleted;
     QyPackFileManager manager;
     EXPECT_EQ(manager.AddPack(QyString("bad"), file), nullptr) << damage.what;
+    EXPECT_EQ(QyPackFileManager::Find(), &manager);
     EXPECT_EQ(manager.GetFirstPack(), nullptr);
     EXPECT_FALSE(deleted) << damage.what;  // the file stays with the caller
     delete file;
@@ -278,7 +314,8 @@ TEST(QyPackFileManagerTest, LaterPackHidesEarlierOne) {
   // The game registers its main and audio packs, then one pack per language.
   QyPackFileManager manager;
   EXPECT_EQ(manager.Init(), 1);
-  EXPECT_EQ(QyPackFileManager::kPriority, -998);
+  EXPECT_EQ(manager.GetPriority(), -998);
+  EXPECT_EQ(&QyPackFileManager::Get(), &manager);
   const struct {
     const char* pack;
     std::vector<uint8_t> image;
@@ -308,8 +345,15 @@ TEST(QyPackFileManagerTest, LaterPackHidesEarlierOne) {
     delete f;
   }
   EXPECT_EQ(manager.OpenFile("\\Data\\missing.txt"), nullptr);
-  EXPECT_EQ(manager.Shutdown(), 1);
+  manager.Shutdown();
   EXPECT_EQ(manager.GetFirstPack(), nullptr);
+}
+
+TEST(QyPackFileManagerTest, AccessorWithoutManagerIsFatal) {
+  ScopedThrowingFatalReporter reporter;
+  { QyPackFileManager manager; }
+  EXPECT_EQ(QyPackFileManager::Find(), nullptr);
+  EXPECT_THROW(QyPackFileManager::Get(), QyFatalException);
 }
 
 TEST(QyPackFileManagerTest, ShutdownKeepsPackUntilLastPackedFileCloses) {
@@ -339,7 +383,8 @@ TEST(QyPackFileManagerTest, ReadsFromSeveralThreads) {
   std::string big;
   for (int i = 0; i < 5000; ++i) big += static_cast<char>('a' + i % 26);
   QyPackFileManager manager;
-  ASSERT_NE(manager.AddPack(QyString("p"), new MemoryFile(PackWriter().Add("\\big", big).Add("\\x", "xyz").Build())),
+  ASSERT_NE(manager.AddPack(QyString("p"),
+                            new MemoryFile(PackWriter().Add("\\big", big).Add("\\x", "xyz").Build())),
             nullptr);
   std::vector<std::thread> threads;
   std::vector<int> mismatches(4, 0);

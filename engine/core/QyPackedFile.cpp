@@ -1,8 +1,12 @@
 #include "engine/core/QyPackedFile.h"
 
-QyPackedFile::~QyPackedFile() { m_pack->CloseOne(); }
+QyPackedFile::~QyPackedFile() {
+  m_pack->CloseOne();
+}
 
-uint32_t QyPackedFile::Tell() { return m_position; }
+uint32_t QyPackedFile::Tell() {
+  return m_position;
+}
 
 bool QyPackedFile::Seek(uint32_t position) {
   if (position >= m_entry->size) return false;
@@ -27,9 +31,13 @@ bool QyPackedFile::Write(uint32_t /*count*/, const void* /*buffer*/, uint32_t* c
   return false;
 }
 
-uint32_t QyPackedFile::GetSize() { return m_entry->size; }
+uint32_t QyPackedFile::GetSize() {
+  return m_entry->size;
+}
 
-int QyPackedFile::VPrintf(const char* /*format*/, va_list /*args*/) { return -1; }
+int QyPackedFile::VPrintf(const char* /*format*/, va_list /*args*/) {
+  return -1;
+}
 
 int QyPackedFile::GetChar() {
   unsigned char byte = 0;
@@ -40,4 +48,6 @@ void QyPackedFile::UngetChar() {
   if (m_position > 0) --m_position;
 }
 
-platform::FileHandle QyPackedFile::GetHandle() { return m_pack->GetFile()->GetHandle(); }
+platform::FileHandle QyPackedFile::GetHandle() {
+  return m_pack->GetFile()->GetHandle();
+}

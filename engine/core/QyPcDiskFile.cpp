@@ -14,7 +14,9 @@ uint32_t QyPcDiskFile::Tell() {
   return position < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(position);
 }
 
-bool QyPcDiskFile::Seek(uint32_t position) { return m_file.Seek(position, platform::SeekFrom::Start) >= 0; }
+bool QyPcDiskFile::Seek(uint32_t position) {
+  return m_file.Seek(position, platform::SeekFrom::Start) >= 0;
+}
 
 bool QyPcDiskFile::Read(uint32_t count, void* buffer, uint32_t* countRead) {
   if (countRead) *countRead = 0;
@@ -63,6 +65,18 @@ int QyPcDiskFile::GetChar() {
   return ReadExact(1, &byte) ? byte : -1;
 }
 
-void QyPcDiskFile::UngetChar() { (void)m_file.Seek(-1, platform::SeekFrom::Current); }
+void QyPcDiskFile::UngetChar() {
+  (void)m_file.Seek(-1, platform::SeekFrom::Current);
+}
 
-platform::FileHandle QyPcDiskFile::GetHandle() { return m_file.GetHandle(); }
+platform::FileHandle QyPcDiskFile::GetHandle() {
+  return m_file.GetHandle();
+}
+
+bool QyPcDiskFile::ReadAt(uint64_t offset, uint32_t count, void* buffer, uint32_t* countRead) {
+  if (countRead) *countRead = 0;
+  const int64_t n = m_file.ReadAt(buffer, count, offset);
+  if (n < 0) return false;
+  if (countRead) *countRead = static_cast<uint32_t>(n);
+  return true;
+}

@@ -27,6 +27,10 @@ class QyPcDiskFile : public QyFile {
   void UngetChar() override;
   platform::FileHandle GetHandle() override;
 
+  /// Reads up to `count` bytes at an absolute offset without moving the
+  /// position (one system call); true with the count read, false on an error.
+  bool ReadAt(uint64_t offset, uint32_t count, void* buffer, uint32_t* countRead);
+
  private:
   platform::PlatformFile m_file;
 };

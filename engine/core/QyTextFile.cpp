@@ -5,7 +5,9 @@
 namespace {
 constexpr unsigned char kCR = 13;
 constexpr unsigned char kLF = 10;
-inline bool IsLineEnd(int c) { return c == kCR || c == kLF; }
+inline bool IsLineEnd(int c) {
+  return c == kCR || c == kLF;
+}
 }  // namespace
 
 QyTextFile::QyTextFile(QyFile* file, int style) : m_file(file), m_lineEnd{'\r', '\n'} {
@@ -19,11 +21,17 @@ QyTextFile::QyTextFile(QyFile* file, int style) : m_file(file), m_lineEnd{'\r', 
   }
 }
 
-QyTextFile::~QyTextFile() { delete m_file; }
+QyTextFile::~QyTextFile() {
+  delete m_file;
+}
 
-uint32_t QyTextFile::Tell() { return 0; }
+uint32_t QyTextFile::Tell() {
+  return 0;
+}
 
-bool QyTextFile::Seek(uint32_t /*position*/) { return false; }
+bool QyTextFile::Seek(uint32_t /*position*/) {
+  return false;
+}
 
 bool QyTextFile::Read(uint32_t count, void* buffer, uint32_t* countRead) {
   auto* out = static_cast<unsigned char*>(buffer);
@@ -56,7 +64,8 @@ bool QyTextFile::Write(uint32_t count, const void* buffer, uint32_t* countWritte
   for (uint32_t i = 0; i < count; ++i) {
     bool ok;
     if (in[i] == '\n') {
-      ok = m_file->WriteExact(1, &m_lineEnd[0]) && (m_lineEnd[1] == 0 || m_file->WriteExact(1, &m_lineEnd[1]));
+      ok =
+          m_file->WriteExact(1, &m_lineEnd[0]) && (m_lineEnd[1] == 0 || m_file->WriteExact(1, &m_lineEnd[1]));
     } else {
       ok = m_file->WriteExact(1, &in[i]);
     }
@@ -69,9 +78,13 @@ bool QyTextFile::Write(uint32_t count, const void* buffer, uint32_t* countWritte
   return true;
 }
 
-uint32_t QyTextFile::GetSize() { return m_file->GetSize(); }
+uint32_t QyTextFile::GetSize() {
+  return m_file->GetSize();
+}
 
-int QyTextFile::VPrintf(const char* format, va_list args) { return m_file->VPrintf(format, args); }
+int QyTextFile::VPrintf(const char* format, va_list args) {
+  return m_file->VPrintf(format, args);
+}
 
 int QyTextFile::GetChar() {
   const int c = m_file->GetChar();
@@ -84,10 +97,18 @@ int QyTextFile::GetChar() {
   return c;
 }
 
-void QyTextFile::UngetChar() { m_file->UngetChar(); }
+void QyTextFile::UngetChar() {
+  m_file->UngetChar();
+}
 
-platform::FileHandle QyTextFile::GetHandle() { return m_file->GetHandle(); }
+platform::FileHandle QyTextFile::GetHandle() {
+  return m_file->GetHandle();
+}
 
-bool QyTextFile::ReadExact(uint32_t count, void* buffer) { return Read(count, buffer, nullptr); }
+bool QyTextFile::ReadExact(uint32_t count, void* buffer) {
+  return Read(count, buffer, nullptr);
+}
 
-bool QyTextFile::WriteExact(uint32_t count, const void* buffer) { return Write(count, buffer, nullptr); }
+bool QyTextFile::WriteExact(uint32_t count, const void* buffer) {
+  return Write(count, buffer, nullptr);
+}

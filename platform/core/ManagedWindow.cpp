@@ -6,6 +6,8 @@
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
 #include "platform/core/MessageSystem.h"
+#include "platform/core/Utf16.h"
+#include "platform/core/Windows1252.h"
 
 namespace platform {
 
@@ -243,6 +245,12 @@ intptr_t ManagedWindow::DefaultProcedure(uint32_t message, uintptr_t wParam, int
     case WM_ERASEBKGND:
       FillRect(ClientRect(), class_->background);
       return 1;
+    case WM_SETTEXT: {
+      const std::string utf8 = Utf16::ToUtf8(reinterpret_cast<const char16_t*>(lParam));
+      title_ = Windows1252::FromUtf8(utf8);
+      if (native_) native_->SetTitle(utf8);
+      return 1;
+    }
     case WM_SETCURSOR:
       if (LowWord(lParam) == HTCLIENT) {
         system_->cursor().SetCursor(class_->cursor);

@@ -30,6 +30,8 @@ class NativeWindow {
   virtual void Fill(const Rect& client, StockBrush brush) = 0;
   /// Painting ended: shows what was filled.
   virtual void FinishPaint() = 0;
+  /// Shows a new title (UTF-8); a desktop without title bars ignores it.
+  virtual void SetTitle(const std::string& /*utf8*/) {}
 };
 
 /// A backend's desktop.

@@ -39,7 +39,9 @@ class HeadlessBackend {
   }
 };
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : backend_(std::make_unique<HeadlessBackend>(options)) {}
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : backend_(std::make_unique<HeadlessBackend>(options)) {
+  backend_->debug.SetEcho(options.echoDebugOutput);
+}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 

@@ -20,6 +20,9 @@ namespace platform {
 struct HeadlessOptions {
   Size screen{1920, 1080};
   FrameMetrics frame{4, 4, 3, 3, 19, 19};
+  /// Also copy the debug output to stderr (a program run without a display
+  /// has nobody to read it otherwise).
+  bool echoDebugOutput = false;
 };
 
 /// A message box the program showed.

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessServices.h"
 
+#include <cstdio>
+
 #include "platform/Messages.h"
 
 namespace platform {
@@ -18,6 +20,10 @@ bool HeadlessClipboard::SetText(std::string_view text) {
 void HeadlessDebugOutput::Write(std::string_view text) {
   std::lock_guard<std::mutex> lock(mutex_);
   text_.append(text);
+  if (echo_) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
 }
 
 std::string HeadlessDebugOutput::text() const {

@@ -68,6 +68,8 @@ class HeadlessClipboard final : public Clipboard {
 class HeadlessDebugOutput final : public DebugOutput {
  public:
   void Write(std::string_view text) override;
+  /// When set, every write is copied to stderr as well.
+  void SetEcho(bool echo) { echo_ = echo; }
   std::string text() const;
   /// A reference that stays valid until the next Write or Clear.
   const std::string& textRef() const { return text_; }
@@ -76,6 +78,7 @@ class HeadlessDebugOutput final : public DebugOutput {
  private:
   mutable std::mutex mutex_;
   std::string text_;
+  bool echo_ = false;
 };
 
 /// Locks held in memory: a name is held until its lock is released.

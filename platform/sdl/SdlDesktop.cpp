@@ -28,6 +28,7 @@ class SdlWindow final : public NativeWindow {
   void Hide() override { SDL_HideWindow(window_); }
   void Minimise() override { SDL_MinimizeWindow(window_); }
   void Restore() override { SDL_RestoreWindow(window_); }
+  void SetTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
 
   void SetClientRect(const Rect& screenClient) override {
     int x = 0, y = 0, w = 0, h = 0;

@@ -22,7 +22,9 @@ std::uint32_t MemoryXQFile::Write(const void* buffer, std::uint32_t count) {
 }
 
 std::int32_t MemoryXQFile::Seek(std::int32_t offset, std::uint32_t origin) {
-  std::int64_t target = origin == 0 ? offset : origin == 1 ? std::int64_t{m_position} + offset : GetSize() - std::int64_t{offset};
+  std::int64_t target = origin == 0   ? offset
+                        : origin == 1 ? std::int64_t{m_position} + offset
+                                      : GetSize() - std::int64_t{offset};
   if (origin > 2 || target < 0 || target > GetSize()) return -1;
   m_position = static_cast<std::uint32_t>(target);
   return static_cast<std::int32_t>(m_position);
@@ -63,12 +65,16 @@ std::uint32_t DiskXQFile::Write(const void* buffer, std::uint32_t count) {
 
 std::int32_t DiskXQFile::Seek(std::int32_t offset, std::uint32_t origin) {
   if (!m_file || origin > 2) return -1;
-  long target = origin == 0 ? offset : origin == 1 ? std::ftell(m_file) + offset : static_cast<long>(GetSize()) - offset;
+  long target = origin == 0   ? offset
+                : origin == 1 ? std::ftell(m_file) + offset
+                              : static_cast<long>(GetSize()) - offset;
   if (std::fseek(m_file, target, SEEK_SET) != 0) return -1;
   return static_cast<std::int32_t>(std::ftell(m_file));
 }
 
-std::uint32_t DiskXQFile::GetPos() { return m_file ? static_cast<std::uint32_t>(std::ftell(m_file)) : 0; }
+std::uint32_t DiskXQFile::GetPos() {
+  return m_file ? static_cast<std::uint32_t>(std::ftell(m_file)) : 0;
+}
 
 std::uint32_t DiskXQFile::GetSize() {
   if (!m_file) return 0;

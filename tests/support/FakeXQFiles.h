@@ -1,13 +1,13 @@
 #pragma once
-// Framework files for tests: one over a byte vector, one over a disk file, and
-// a platform that makes disk files.
+// Framework files for tests: one over a byte vector, one over a disk file.
+// (The platform that makes them is in FakeXQPlatform.h.)
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "xq/platform/XQPlatform.h"
+#include "tests/support/FakeXQPlatform.h"
 #include "xq/storage/XQFile.h"
 
 /// An open file over bytes held in memory; counts the reads asked of it.
@@ -53,17 +53,4 @@ class DiskXQFile : public XQFile {
   std::string DiskPath();
 
   std::FILE* m_file = nullptr;
-};
-
-/// A platform whose files are `DiskXQFile`s; counts the files it made.
-class FakeXQPlatform : public XQPlatform {
- public:
-  XQFile* CreateFile() override {
-    ++m_filesCreated;
-    return new DiskXQFile();
-  }
-  int FilesCreated() const { return m_filesCreated; }
-
- private:
-  int m_filesCreated = 0;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 namespace {
-int Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+int Fold(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
 bool SortsBefore(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -32,7 +34,8 @@ void PackWriter::PutU32(std::vector<uint8_t>& image, std::size_t offset, uint32_
 
 std::vector<uint8_t> PackWriter::Build() const {
   std::vector<File> files = m_files;
-  std::stable_sort(files.begin(), files.end(), [](const File& a, const File& b) { return SortsBefore(a.name, b.name); });
+  std::stable_sort(files.begin(), files.end(),
+                   [](const File& a, const File& b) { return SortsBefore(a.name, b.name); });
 
   const std::size_t count = files.size();
   std::size_t namesSize = 0;

@@ -6,14 +6,18 @@
 
 #include "xq/storage/XQStreamGrowableMemory.h"
 
-XQByteBuffer::XQByteBuffer(const XQByteBuffer& other) { Assign(other.m_data, other.m_size); }
+XQByteBuffer::XQByteBuffer(const XQByteBuffer& other) {
+  Assign(other.m_data, other.m_size);
+}
 
 XQByteBuffer& XQByteBuffer::operator=(const XQByteBuffer& other) {
   if (this != &other) Assign(other.m_data, other.m_size);
   return *this;
 }
 
-XQByteBuffer::~XQByteBuffer() { Free(); }
+XQByteBuffer::~XQByteBuffer() {
+  Free();
+}
 
 unsigned char* XQByteBuffer::Assign(const void* data, std::uint32_t size) {
   unsigned char* block = nullptr;

@@ -15,9 +15,11 @@ struct PathPrefix {
 };
 
 // Process-wide: the default prefix and the registered identifiers, in order of
-// registration.
+// registration. Until the platform sets the data root, names resolve against
+// the working folder, so that command files named on the command line, which
+// is read before the data root is known, can be found.
 struct PathPrefixes {
-  XQString defaultPrefix;
+  XQString defaultPrefix{"."};
   CellArray<PathPrefix> table;
 };
 
@@ -45,7 +47,10 @@ void XQFile::SetDefaultPathPrefix(const char* path) {
 }
 
 void XQFile::AddPathPrefix(const char* prefixId, const char* path) {
+  // The condition is reported as written here.
+  // clang-format off
   XQ_ASSERT(GetPathPrefixIndex( prefixId ) < 0);
+  // clang-format on
   Prefixes().table.Append(PathPrefix{XQString(prefixId), XQString(WithoutTrailingSeparator(path).c_str())});
 }
 
@@ -60,6 +65,11 @@ int XQFile::GetPathPrefixIndex(const char* prefixId) {
 const char* XQFile::GetPathPrefix(const char* prefixId) {
   const int index = GetPathPrefixIndex(prefixId);
   return index < 0 ? nullptr : Prefixes().table[static_cast<std::uint32_t>(index)].path.GetText();
+}
+
+void XQFile::ClearPathPrefixes() {
+  Prefixes().table.Clear();
+  Prefixes().defaultPrefix.Assign(".");
 }
 
 const char* XQFile::ResolvePath() {

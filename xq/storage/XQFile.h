@@ -45,7 +45,8 @@ class XQFile {
   /// Position at or beyond the size.
   virtual bool IsAtEnd() { return GetPos() >= GetSize(); }
 
-  /// Stores a copy of `path`, less one trailing '\' or '/', as the default prefix.
+  /// Stores a copy of `path`, less one trailing '\' or '/', as the default
+  /// prefix. It is "." (the working folder) until first set.
   static void SetDefaultPathPrefix(const char* path);
   /// Registers `path` (less one trailing '\' or '/') for the identifier.
   /// Asserts "GetPathPrefixIndex( prefixId ) < 0": each identifier once.
@@ -54,6 +55,9 @@ class XQFile {
   static int GetPathPrefixIndex(const char* prefixId);
   /// The path registered for the identifier, or null.
   static const char* GetPathPrefix(const char* prefixId);
+  /// Forgets every identifier and sets the default prefix back to "." (the
+  /// platform's teardown, after which a new platform registers its roots).
+  static void ClearPathPrefixes();
 
  protected:
   /// Rebuilds the full path from the name and returns it. Asserts "prefix" (the

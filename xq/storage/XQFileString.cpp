@@ -85,6 +85,9 @@ void XQFileString::Substring(XQFileString& out, std::uint32_t start, std::uint32
 }
 
 char XQFileString::GetAt(std::uint32_t index) const {
+  // The condition is reported as written here.
+  // clang-format off
   XQ_ASSERT(index<=GetLen());
+  // clang-format on
   return index <= m_length ? m_buffer[index] : 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -10,7 +13,9 @@
 
 namespace {
 
-std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<unsigned char> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 TEST(XQFileTest, ResolvesNamesAgainstPathPrefixes) {
   XQFile::SetDefaultPathPrefix("C:\\Game\\");
@@ -100,6 +105,18 @@ TEST(XQFileTest, CarriageReturnMustBeFollowedByLineFeed) {
   } catch (const QyFatalException& e) {
     EXPECT_STREQ(e.what(), "Assert failure: (singleChar == '\\n')");
   }
+}
+
+// Runs in a new process of its own, where nothing has set a prefix yet.
+TEST(XQFileDeathTest, DefaultPrefixIsTheWorkingFolderUntilSet) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        MemoryXQFile file({});
+        file.SetPathAndName("cmd.txt");
+        std::exit(std::strcmp(file.Resolve(), ".\\cmd.txt") == 0 ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

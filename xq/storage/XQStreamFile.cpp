@@ -18,6 +18,16 @@ void XQStreamFile::Refill() {
 
 std::uint32_t XQStreamFile::Read(void* data, std::uint32_t count) {
   auto* out = static_cast<unsigned char*>(data);
+  // The common case: the bytes are all in the buffer.
+  if (m_index < m_valid && count <= m_valid - m_index) {
+    if (count == 1) {
+      *out = m_buffer[m_index];
+    } else {
+      std::memcpy(out, m_buffer.get() + m_index, count);
+    }
+    m_index += count;
+    return count;
+  }
   if (m_index == m_valid) Refill();
   if (m_valid == 0 || m_index >= m_valid) return 0;
   std::uint32_t copied = 0;
@@ -35,12 +45,30 @@ std::uint32_t XQStreamFile::Read(void* data, std::uint32_t count) {
   return copied + wanted;
 }
 
-std::uint32_t XQStreamFile::Write(const void* data, std::uint32_t count) { return m_file->Write(data, count); }
-std::int32_t XQStreamFile::Seek(std::int32_t offset, std::uint32_t origin) { return m_file->Seek(offset, origin); }
-std::uint32_t XQStreamFile::GetSize() { return m_file->GetSize(); }
-std::uint32_t XQStreamFile::GetPos() { return m_file->GetPos(); }
-void XQStreamFile::SetPathAndName(const char* pathAndName) { m_file->SetPathAndName(pathAndName); }
-const char* XQStreamFile::GetPathAndName() { return m_file->GetPathAndName(); }
-bool XQStreamFile::Exists() { return m_file->Exists(); }
-bool XQStreamFile::Open(std::uint32_t mode) { return m_file->Open(mode); }
-void XQStreamFile::Close() { m_file->Close(); }
+std::uint32_t XQStreamFile::Write(const void* data, std::uint32_t count) {
+  return m_file->Write(data, count);
+}
+std::int32_t XQStreamFile::Seek(std::int32_t offset, std::uint32_t origin) {
+  return m_file->Seek(offset, origin);
+}
+std::uint32_t XQStreamFile::GetSize() {
+  return m_file->GetSize();
+}
+std::uint32_t XQStreamFile::GetPos() {
+  return m_file->GetPos();
+}
+void XQStreamFile::SetPathAndName(const char* pathAndName) {
+  m_file->SetPathAndName(pathAndName);
+}
+const char* XQStreamFile::GetPathAndName() {
+  return m_file->GetPathAndName();
+}
+bool XQStreamFile::Exists() {
+  return m_file->Exists();
+}
+bool XQStreamFile::Open(std::uint32_t mode) {
+  return m_file->Open(mode);
+}
+void XQStreamFile::Close() {
+  m_file->Close();
+}

@@ -21,8 +21,13 @@ TEST(XQStreamFileTest, OneReadReturnsEveryByteAcrossBlocks) {
     std::uint32_t asked;
     std::uint32_t got;
   } cases[] = {
-      {70000, 70000, 70000}, {70000, 80000, 70000}, {65536, 65536, 65536}, {65536, 65537, 65536},
-      {131072, 131072, 131072}, {10, 4, 4}, {0, 1, 0},
+      {70000, 70000, 70000},
+      {70000, 80000, 70000},
+      {65536, 65536, 65536},
+      {65536, 65537, 65536},
+      {131072, 131072, 131072},
+      {10, 4, 4},
+      {0, 1, 0},
   };
   for (const Case& c : cases) {
     MemoryXQFile file(Pattern(c.fileSize));

@@ -4,7 +4,9 @@
 
 #include "xq/util/XQFatalError.h"
 
-XQStreamGrowableMemory::~XQStreamGrowableMemory() { delete[] m_buffer; }
+XQStreamGrowableMemory::~XQStreamGrowableMemory() {
+  delete[] m_buffer;
+}
 
 std::uint32_t XQStreamGrowableMemory::Write(const void* data, std::uint32_t count) {
   const std::uint64_t needed = std::uint64_t{m_position} + count;

@@ -35,9 +35,9 @@ TEST(XQStreamGrowableMemoryTest, SeeksTable) {
     std::int32_t result;
     std::uint32_t position;
   } cases[] = {
-      {3, 0, 2, 0, 10}, {3, 4, 2, 0, 6},   {3, 10, 2, 0, 0}, {3, 11, 2, 1, 3}, {3, -1, 2, 1, 3},
-      {0, -1, 1, 1, 0}, {3, 7, 1, 0, 10},  {3, 8, 1, 1, 3},  {3, 0, 0, 0, 0},  {3, 10, 0, 0, 10},
-      {3, 11, 0, 1, 3}, {3, -1, 0, 1, 3},  {8, 2, 0, 0, 2},
+      {3, 0, 2, 0, 10}, {3, 4, 2, 0, 6},  {3, 10, 2, 0, 0}, {3, 11, 2, 1, 3}, {3, -1, 2, 1, 3},
+      {0, -1, 1, 1, 0}, {3, 7, 1, 0, 10}, {3, 8, 1, 1, 3},  {3, 0, 0, 0, 0},  {3, 10, 0, 0, 10},
+      {3, 11, 0, 1, 3}, {3, -1, 0, 1, 3}, {8, 2, 0, 0, 2},
   };
   for (const Case& c : cases) {
     XQStreamGrowableMemory stream;
@@ -63,8 +63,8 @@ TEST(XQStreamGrowableMemoryTest, SeekFromStartLetsAWriterFillInATotal) {
   stream.WriteInt32(static_cast<std::int32_t>(total));
   ASSERT_EQ(stream.Seek(0, 2), 0);
   stream.WriteChar8('!');
-  const std::vector<unsigned char> expected = {18,  0,    0,    0,   0xFE, 0xFF, 'A', 0,   0,
-                                               0x80, 0x3F, 3,    0,   0,    0,    'a', 'b', 'c', '!'};
+  const std::vector<unsigned char> expected = {18,   0, 0, 0, 0xFE, 0xFF, 'A', 0,   0,  0x80,
+                                               0x3F, 3, 0, 0, 0,    'a',  'b', 'c', '!'};
   EXPECT_EQ(Contents(stream), expected);
 }
 

@@ -10,13 +10,15 @@ XQStreamMemory::XQStreamMemory(const void* ptrMemory, std::uint32_t size)
 }
 
 std::uint32_t XQStreamMemory::Write(const void*, std::uint32_t) {
-  XQFatalError(__FILE__, __LINE__, "Attempt to write to XQStreamMemory constructed with const pointer illegal");
+  XQFatalError(__FILE__, __LINE__,
+               "Attempt to write to XQStreamMemory constructed with const pointer illegal");
   return 0;
 }
 
 std::uint32_t XQStreamMemory::Read(void* data, std::uint32_t count) {
   if (!m_readOnly) {
-    XQFatalError(__FILE__, __LINE__, "Attempt to read from XQStreamMemory constructed with non-const pointer illegal");
+    XQFatalError(__FILE__, __LINE__,
+                 "Attempt to read from XQStreamMemory constructed with non-const pointer illegal");
     return 0;
   }
   const std::uint32_t available = m_size - m_readPos;

@@ -14,7 +14,9 @@ bool IsCommandLineSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsCommandFileSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsCommandFileSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Tokens of the command-line text: split at white space; a quote opening a
 // token runs to the next quote (or the end) and keeps white space; empty tokens
@@ -63,7 +65,9 @@ XQCommandLine::XQCommandLine(XQPlatform* ptrPlatform, const char* commandLine) {
 
 // Cleared so that the platform can make a new command line after tearing the
 // old one down (tests run the start-up again).
-XQCommandLine::~XQCommandLine() { ms_ptrPlatform = nullptr; }
+XQCommandLine::~XQCommandLine() {
+  ms_ptrPlatform = nullptr;
+}
 
 void XQCommandLine::AddArgument(const std::string& token) {
   Argument argument;

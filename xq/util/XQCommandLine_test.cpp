@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -116,7 +116,7 @@ TEST_F(XQCommandLineTest, CommandFilesAreReadInPlaceDepthFirst) {
   WriteFile("sub/leaf.txt", "-d=4");
   XQCommandLine commandLine(&m_platform, "-first @outer.txt -last");
   const std::vector<std::pair<const char*, const char*>> expected = {
-      {"-first", nullptr}, {"-a", "1"},       {"-b", nullptr},    {nullptr, "pos"}, {"-c", "3"},
+      {"-first", nullptr}, {"-a", "1"},      {"-b", nullptr},  {nullptr, "pos"}, {"-c", "3"},
       {"-d", "4"},         {nullptr, "\"q"}, {nullptr, "r\""}, {"-e", nullptr},  {"-last", nullptr}};
   ASSERT_EQ(commandLine.GetNumArgs(), expected.size());
   for (std::uint32_t i = 0; i < expected.size(); ++i) {
@@ -151,36 +151,29 @@ TEST_F(XQCommandLineTest, CommandFileLimitsAreFatal) {
   for (const Case& c : cases) EXPECT_EQ(FatalOf(c.text), c.message) << c.text;
 }
 
-// A platform whose files exist but fail to open or read.
-class FailingFilePlatform : public XQPlatform {
- public:
-  explicit FailingFilePlatform(bool opens) : m_opens(opens) {}
-  XQFile* CreateFile() override {
-    struct File : MemoryXQFile {
-      File(bool opens) : MemoryXQFile(std::vector<unsigned char>(10, 'x')), m_opens(opens) {}
-      bool Open(std::uint32_t) override { return m_opens; }
-      std::uint32_t Read(void*, std::uint32_t) override { return 3; }
-      bool m_opens;
-    };
-    return new File(m_opens);
-  }
-
- private:
-  bool m_opens;
-};
+// Files that exist but fail to open or read.
+FakeXQPlatform::FileFactory FailingFiles(bool opens) {
+  struct File : MemoryXQFile {
+    File(bool opens) : MemoryXQFile(std::vector<unsigned char>(10, 'x')), m_opens(opens) {}
+    bool Open(std::uint32_t) override { return m_opens; }
+    std::uint32_t Read(void*, std::uint32_t) override { return 3; }
+    bool m_opens;
+  };
+  return [opens] { return new File(opens); };
+}
 
 TEST_F(XQCommandLineTest, UnopenableAndShortCommandFilesAreFatal) {
   ScopedThrowingFatalReporter reporter;
-  FailingFilePlatform unopenable(false);
+  m_platform.SetFileFactory(FailingFiles(false));
   try {
-    XQCommandLine commandLine(&unopenable, "@locked.txt");
+    XQCommandLine commandLine(&m_platform, "@locked.txt");
     FAIL();
   } catch (const QyFatalException& e) {
     EXPECT_STREQ(e.what(), "Failed to open command file [locked.txt]");
   }
-  FailingFilePlatform shortRead(true);
+  m_platform.SetFileFactory(FailingFiles(true));
   try {
-    XQCommandLine commandLine(&shortRead, "@short.txt");
+    XQCommandLine commandLine(&m_platform, "@short.txt");
     FAIL();
   } catch (const QyFatalException& e) {
     EXPECT_STREQ(e.what(), "Failed to read 10 bytes from file [short.txt]");

@@ -1,0 +1,22 @@
+#include "tests/support/HeadlessEngine.h"
+
+#include "engine/core/QyEngineBootstrap.h"
+
+HeadlessEngine::HeadlessEngine() : m_current(m_platform), m_app(std::make_unique<QyApp>()) {
+  m_app->SetInstance(&m_platform);
+  QyEngineBootstrap::Startup();
+}
+
+HeadlessEngine::~HeadlessEngine() {
+  m_app->DestroyAppWindow();
+  QyEngineBootstrap::Teardown();
+  m_app.reset();
+}
+
+bool HeadlessEngine::OpenMainWindow() {
+  return m_app->CreateAppWindow() == 1;
+}
+
+void HeadlessEngine::AdvanceSeconds(double seconds) {
+  m_platform.manualClock().Advance(static_cast<uint64_t>(seconds * 1e9 + 0.5));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The engine's world for tests of code above the engine: a headless platform
+// made current, an application object and the engine's managers.
+
+#include <memory>
+
+#include "engine/core/QyApp.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+/// Builds, in this order: the headless platform (current for the object's
+/// lifetime), the application object on it and the engine's managers
+/// (`QyEngineBootstrap::Startup`); tears them down in reverse.
+class HeadlessEngine {
+ public:
+  HeadlessEngine();
+  ~HeadlessEngine();
+  HeadlessEngine(const HeadlessEngine&) = delete;
+  HeadlessEngine& operator=(const HeadlessEngine&) = delete;
+
+  /// Opens the application's main window; false when it could not be made.
+  bool OpenMainWindow();
+
+  platform::HeadlessPlatform& Platform() { return m_platform; }
+  QyApp& App() { return *m_app; }
+  /// Moves the platform's clock forward.
+  void AdvanceSeconds(double seconds);
+
+ private:
+  platform::HeadlessPlatform m_platform;
+  platform::CurrentPlatformScope m_current;
+  std::unique_ptr<QyApp> m_app;
+};

@@ -1,0 +1,3 @@
+#include "xq/animation/XQAnimationManager.h"
+
+void XQAnimationManager::Update(float /*frameTime*/) {}

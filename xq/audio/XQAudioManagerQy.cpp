@@ -1,0 +1,3 @@
+#include "xq/audio/XQAudioManagerQy.h"
+
+void XQAudioManagerQy::SetSpeakerConfiguration(std::int32_t /*configuration*/) {}

@@ -1,0 +1,7 @@
+#include "xq/graphics/XQRendererQy.h"
+
+#include "xq/maths/XQMatrix4.h"
+
+XQRendererQy::XQRendererQy() {
+  XQMatrix4::GetIdentity();
+}

@@ -1,0 +1,23 @@
+#include "xq/graphics2d/XQColour.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(XQColourTest, FourBytesInTheOrderRedGreenBlueAlpha) {
+  constexpr XQColour opaqueBlack(0, 0, 0, 255);
+  XQColour colour(1, 2, 3, 4);
+  unsigned char bytes[4];
+  std::memcpy(bytes, &colour, sizeof bytes);
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(bytes[1], 2);
+  EXPECT_EQ(bytes[2], 3);
+  EXPECT_EQ(bytes[3], 4);
+  colour = opaqueBlack;  // copied whole
+  EXPECT_EQ(colour.r, 0);
+  EXPECT_EQ(colour.a, 255);
+}
+
+}  // namespace
