@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyFileManager.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyThreadManager.h"
@@ -25,6 +26,7 @@ void QyEngineBootstrap::Startup() {
   if (g_bStarted) return;
   g_bStarted = true;
   std::vector<std::unique_ptr<QyManagerBase>>& managers = Managers();
+  managers.push_back(std::make_unique<QyFileManager>());
   managers.push_back(std::make_unique<QyPackFileManager>());
   managers.push_back(std::make_unique<QyClockManager>());
   managers.push_back(std::make_unique<QyWindowManager>());

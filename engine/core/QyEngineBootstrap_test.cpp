@@ -1,4 +1,5 @@
 #include "engine/core/QyEngineBootstrap.h"
+#include "engine/core/QyFileManager.h"
 #include "engine/core/QyPackFileManager.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,12 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 4);
-  EXPECT_EQ(QyApp::GetFirstManager(), QyPackFileManager::Find());  // -998 leads
-  EXPECT_EQ(QyApp::GetFirstManager()->GetNextManager(), QyClockManager::Find());
+  EXPECT_EQ(count, 5);
+  // File (-999), pack-file (-998), clock (-990), window (-970), thread (last).
+  QyManagerBase* m = QyApp::GetFirstManager();
+  EXPECT_EQ(m, QyFileManager::Find());
+  EXPECT_EQ(m = m->GetNextManager(), QyPackFileManager::Find());
+  EXPECT_EQ(m = m->GetNextManager(), QyClockManager::Find());
   QyEngineBootstrap::Teardown();
   EXPECT_FALSE(QyEngineBootstrap::IsStarted());
   EXPECT_EQ(QyApp::GetFirstManager(), nullptr);
@@ -77,9 +81,9 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
   EXPECT_EQ(managersDuringRun,
-            (std::vector<std::string>{"NoName", "QyClockManager", "QyWindowManager", "QyThreadManager"}));
-  // The pack-file manager never names itself; after shutdown none has a name.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>{"NoName", "NoName", "NoName", "NoName"}));
+            (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyWindowManager", "QyThreadManager"}));
+  // The file managers do not name themselves; after shutdown none has a name.
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(5, "NoName")));
   EXPECT_TRUE(desktop.liveWindows().empty());
   EXPECT_FALSE(app.RanAway());
 }
