@@ -25,9 +25,9 @@ function(calvorn_layer_tests name)
   endif()
   add_executable(${name}_tests ${_tests})
   target_link_libraries(${name}_tests PRIVATE calvorn_test_support ${name} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;CALVORN_HEADLESS=1")
+  # SDL's offscreen video and dummy audio drivers come from the environment
+  # that ./dev test sets; a test that needs the headless backend selects it.
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # Links a layer to the one below it, whether either is still header-only.

@@ -14,6 +14,13 @@ std::atomic<QyFatalReporter> g_reporter{nullptr};
 
 constexpr const char* kNoFileName = "NO FILENAME SPECIFIED";
 
+// The box text builder of the report in progress on this thread, if any.
+struct BoxTextSource {
+  QyFatalBoxTextBuilder builder = nullptr;
+  const void* context = nullptr;
+};
+thread_local BoxTextSource t_boxTextSource;
+
 }  // namespace
 
 QyFatalReporter QySetFatalReporter(QyFatalReporter reporter) {
@@ -73,4 +80,26 @@ void QyReportFatalF(const char* file, int line, const char* format, ...) {
   std::vsnprintf(text, sizeof text, format ? format : "", args);
   va_end(args);
   QyReportFatal(file, line, text);
+}
+
+void QyReportFatalWithBox(const char* file, int line, const char* message, QyFatalBoxTextBuilder builder,
+                          const void* context) {
+  // Restores the outer source on return and when a test reporter throws.
+  struct Scope {
+    BoxTextSource previous = t_boxTextSource;
+    ~Scope() { t_boxTextSource = previous; }
+  } scope;
+  t_boxTextSource = BoxTextSource{builder, context};
+  QyReportFatal(file, line, message);
+}
+
+void QyFatalBoxText(const char* message, char* out, std::size_t capacity) {
+  if (!out || capacity == 0) return;
+  out[0] = 0;
+  if (t_boxTextSource.builder) {
+    t_boxTextSource.builder(t_boxTextSource.context, out, capacity);
+    out[capacity - 1] = 0;
+  } else {
+    std::snprintf(out, capacity, "%s", message ? message : "");
+  }
 }

@@ -3,6 +3,7 @@
 // engine, the framework and the game.
 
 #include <cstdarg>
+#include <cstddef>
 
 /// Receives a fatal report. The default reporter returns only when a debugger
 /// is attached (after raising SIGTRAP); otherwise it ends the process. Tests
@@ -26,6 +27,23 @@ void QyReportFatal(const char* file, int line, const char* message);
 /// printf-style form of `QyReportFatal`; the message is cut at 1,023 characters.
 void QyReportFatalF(const char* file, int line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+
+/// Writes the text of a report's "FATAL ERROR" message box into `out`: at most
+/// `capacity` - 1 characters and a terminator. It runs only when a reporter asks
+/// for the box text, so nothing is walked or looked up when a debugger takes the
+/// report or a test reporter does not ask.
+using QyFatalBoxTextBuilder = void (*)(const void* context, char* out, std::size_t capacity);
+
+/// Reports like `QyReportFatal`, with a message box text of its own: while the
+/// reporter runs, `QyFatalBoxText` on this thread calls `builder` with `context`
+/// (both stay valid until this call returns or throws).
+void QyReportFatalWithBox(const char* file, int line, const char* message, QyFatalBoxTextBuilder builder,
+                          const void* context);
+
+/// For reporters: the message box text of the report in progress on this thread,
+/// that is the builder's text when it came through `QyReportFatalWithBox`, else
+/// `message` itself. Cut at `capacity` - 1 characters; `capacity` 0 writes nothing.
+void QyFatalBoxText(const char* message, char* out, std::size_t capacity);
 
 /// True when a tracer (debugger) is attached to this process.
 bool QyIsDebuggerAttached();

@@ -41,6 +41,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
   // The program decides what Ctrl+C and closing the last window mean.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A window without a GPU context is only ever filled with a stock brush:
+  // the plain framebuffer does that, without bringing up a GPU renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
     g_sdlPlatformExists = false;

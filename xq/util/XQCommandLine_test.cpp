@@ -1,0 +1,202 @@
+#include "xq/util/XQCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/FakeXQFiles.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/storage/XQFile.h"
+
+namespace {
+
+// Command files live in a fresh folder that is the default path prefix.
+class XQCommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = std::filesystem::temp_directory_path() /
+               ("xq_command_line_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(m_folder);
+    XQFile::SetDefaultPathPrefix((m_folder.string() + "/").c_str());
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+  void WriteFile(const std::string& name, const std::string& contents) {
+    std::ofstream(m_folder / name, std::ios::binary) << contents;
+  }
+
+  // The fatal message of parsing `text`, or "" when it parsed.
+  std::string FatalOf(const char* text) {
+    ScopedThrowingFatalReporter reporter;
+    try {
+      XQCommandLine commandLine(&m_platform, text);
+    } catch (const QyFatalException& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  FakeXQPlatform m_platform;
+  std::filesystem::path m_folder;
+};
+
+TEST_F(XQCommandLineTest, SplitsSwitchesAndPositionalArguments) {
+  struct Case {
+    const char* text;
+    std::vector<std::pair<const char*, const char*>> arguments;  // name, value
+  } cases[] = {
+      {"", {}},
+      {" \t\r\n\v\f ", {}},
+      {"-x= -y", {{"-x", ""}, {"-y", nullptr}}},
+      {"-a=b=c file", {{"-a", "b=c"}, {nullptr, "file"}}},
+      {"\"-dataroot=C:\\My Data\" pos", {{"-dataroot", "C:\\My Data"}, {nullptr, "pos"}}},
+      {"ab\"cd ef\"", {{nullptr, "ab\"cd"}, {nullptr, "ef\""}}},  // a quote inside is ordinary
+      {"\"a b\"c", {{nullptr, "a b"}, {nullptr, "c"}}},           // behind a closing quote: a new token
+      {"\"\" x \"\"", {{nullptr, "x"}}},                          // empty tokens are dropped
+      {"\"-open=runs to the end", {{"-open", "runs to the end"}}},
+      {"=x", {{nullptr, "=x"}}},
+  };
+  for (const Case& c : cases) {
+    XQCommandLine commandLine(&m_platform, c.text);
+    ASSERT_EQ(commandLine.GetNumArgs(), c.arguments.size()) << c.text;
+    for (std::uint32_t i = 0; i < c.arguments.size(); ++i) {
+      const auto& [name, value] = c.arguments[i];
+      EXPECT_STREQ(commandLine.GetArgName(i), name) << c.text;
+      EXPECT_STREQ(commandLine.GetArgValue(i), value) << c.text;
+    }
+  }
+}
+
+TEST_F(XQCommandLineTest, QueriesAreExactAndTellValuelessSwitchesFromAbsentOnes) {
+  XQCommandLine commandLine(&m_platform, "-DataRoot=x -fullscreen -empty=");
+  EXPECT_TRUE(commandLine.HasSwitch("-DataRoot"));
+  EXPECT_FALSE(commandLine.HasSwitch("-dataroot"));
+  EXPECT_FALSE(commandLine.HasSwitch("DataRoot"));
+  EXPECT_STREQ(commandLine.GetSwitchValue("-DataRoot"), "x");
+  EXPECT_TRUE(commandLine.HasSwitch("-fullscreen"));
+  EXPECT_EQ(commandLine.GetSwitchValue("-fullscreen"), nullptr);
+  EXPECT_EQ(commandLine.GetSwitchValue("-absent"), nullptr);
+  EXPECT_STREQ(commandLine.GetSwitchValue("-empty"), "");
+}
+
+TEST_F(XQCommandLineTest, MalformedArgumentsAreFatal) {
+  const std::string name1023 = "-" + std::string(1022, 'n');
+  const std::string name1024 = "-" + std::string(1023, 'n');
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"-language=french -language=german", "Switch [-language] already found on command line"},
+      {"-=x", "Zero-length switch found before separator in [-=x]"},
+      {"pos=1", "Found separator in non-switch argument [pos=1]"},
+      {name1024 + "=v", "Switch is too long in argument [" + name1024 + "=v]"},
+      {name1023 + "=v", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FatalOf(c.text.c_str()), c.message) << c.text.substr(0, 40);
+}
+
+TEST_F(XQCommandLineTest, LongCommandLinesAreKeptWhole) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "-s" + std::to_string(i) + "=" + std::to_string(i * 7) + " ";
+  text += "\"" + std::string(5000, 'q') + "\"";
+  XQCommandLine commandLine(&m_platform, text.c_str());
+  EXPECT_EQ(commandLine.GetNumArgs(), 3001u);
+  EXPECT_STREQ(commandLine.GetSwitchValue("-s2999"), "20993");
+  EXPECT_EQ(std::string(commandLine.GetArgValue(3000)), std::string(5000, 'q'));
+}
+
+TEST_F(XQCommandLineTest, CommandFilesAreReadInPlaceDepthFirst) {
+  WriteFile("outer.txt", "-a=1\n-b\r\n  pos\t@inner.txt \"q r\" -e");
+  WriteFile("inner.txt", "-c=3\n@sub\\leaf.txt");
+  std::filesystem::create_directories(m_folder / "sub");
+  WriteFile("sub/leaf.txt", "-d=4");
+  XQCommandLine commandLine(&m_platform, "-first @outer.txt -last");
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"-first", nullptr}, {"-a", "1"},      {"-b", nullptr},  {nullptr, "pos"}, {"-c", "3"},
+      {"-d", "4"},         {nullptr, "\"q"}, {nullptr, "r\""}, {"-e", nullptr},  {"-last", nullptr}};
+  ASSERT_EQ(commandLine.GetNumArgs(), expected.size());
+  for (std::uint32_t i = 0; i < expected.size(); ++i) {
+    EXPECT_STREQ(commandLine.GetArgName(i), expected[i].first) << i;
+    EXPECT_STREQ(commandLine.GetArgValue(i), expected[i].second) << i;
+  }
+  EXPECT_EQ(m_platform.FilesCreated(), 3);
+}
+
+TEST_F(XQCommandLineTest, CommandFileLimitsAreFatal) {
+  WriteFile("max.txt", std::string(4095, ' ') + "x");
+  WriteFile("big.txt", std::string(4096, ' ') + "x");
+  WriteFile("arg1023.txt", std::string(1023, 'a'));
+  WriteFile("arg1024.txt", "ok " + std::string(1024, 'a'));
+  WriteFile("self.txt", "again @self.txt");
+  WriteFile("ping.txt", "@pong.txt");
+  WriteFile("pong.txt", "@ping.txt");
+  WriteFile("twice.txt", "-dup -dup");
+  struct Case {
+    const char* text;
+    std::string message;
+  } cases[] = {
+      {"@max.txt", ""},
+      {"@missing.txt", "Unable to load command file [missing.txt]"},
+      {"@big.txt", "Command file [big.txt] is 4097 bytes (max is 4096)"},
+      {"@arg1023.txt", ""},
+      {"@arg1024.txt", "Argument beginning with [" + std::string(1023, 'a') + "] too long"},
+      {"@self.txt", "Command file [self.txt] nested more than 32 deep"},
+      {"@ping.txt", "Command file [ping.txt] nested more than 32 deep"},
+      {"@twice.txt", "Switch [-dup] already found on command line"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FatalOf(c.text), c.message) << c.text;
+}
+
+// A platform whose files exist but fail to open or read.
+class FailingFilePlatform : public XQPlatform {
+ public:
+  explicit FailingFilePlatform(bool opens) : m_opens(opens) {}
+  XQFile* CreateFile() override {
+    struct File : MemoryXQFile {
+      File(bool opens) : MemoryXQFile(std::vector<unsigned char>(10, 'x')), m_opens(opens) {}
+      bool Open(std::uint32_t) override { return m_opens; }
+      std::uint32_t Read(void*, std::uint32_t) override { return 3; }
+      bool m_opens;
+    };
+    return new File(m_opens);
+  }
+
+ private:
+  bool m_opens;
+};
+
+TEST_F(XQCommandLineTest, UnopenableAndShortCommandFilesAreFatal) {
+  ScopedThrowingFatalReporter reporter;
+  FailingFilePlatform unopenable(false);
+  try {
+    XQCommandLine commandLine(&unopenable, "@locked.txt");
+    FAIL();
+  } catch (const QyFatalException& e) {
+    EXPECT_STREQ(e.what(), "Failed to open command file [locked.txt]");
+  }
+  FailingFilePlatform shortRead(true);
+  try {
+    XQCommandLine commandLine(&shortRead, "@short.txt");
+    FAIL();
+  } catch (const QyFatalException& e) {
+    EXPECT_STREQ(e.what(), "Failed to read 10 bytes from file [short.txt]");
+  }
+}
+
+TEST_F(XQCommandLineTest, OnlyOneCommandLineAtATime) {
+  XQCommandLine first(&m_platform, "-a");
+  ScopedThrowingFatalReporter reporter;
+  try {
+    XQCommandLine second(&m_platform, "-b");
+    FAIL();
+  } catch (const QyFatalException& e) {
+    EXPECT_STREQ(e.what(), "Assert failure: (!ms_ptrPlatform)");
+  }
+  EXPECT_THROW(first.HasSwitch(nullptr), QyFatalException);
+}
+
+}  // namespace
