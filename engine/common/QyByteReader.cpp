@@ -58,8 +58,8 @@ std::optional<std::string_view> QyByteReader::ReadText(std::size_t offset) const
   return std::string_view(begin, static_cast<const char*>(end) - begin);
 }
 
-std::optional<std::vector<QyByteReader::FixupEntry>> QyByteReader::ReadFixupTable(
-    std::uint32_t tableOffset, std::uint32_t count) const {
+std::optional<std::vector<QyByteReader::FixupEntry>> QyByteReader::ReadFixupTable(std::uint32_t tableOffset,
+                                                                                  std::uint32_t count) const {
   // An empty table's offset means nothing (tools leave any value there).
   if (count == 0) return std::vector<FixupEntry>();
   // The table's size is checked before anything is allocated for it.
@@ -68,7 +68,8 @@ std::optional<std::vector<QyByteReader::FixupEntry>> QyByteReader::ReadFixupTabl
   std::vector<FixupEntry> entries;
   entries.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::size_t at = static_cast<std::size_t>(tableOffset) + static_cast<std::size_t>(i) * kFixupEntrySize;
+    const std::size_t at =
+        static_cast<std::size_t>(tableOffset) + static_cast<std::size_t>(i) * kFixupEntrySize;
     FixupEntry entry;
     entry.m_uiFlags = *ReadU32LE(at);
     entry.m_uiFieldOffset = *ReadU32LE(at + 4);

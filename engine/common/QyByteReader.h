@@ -79,8 +79,7 @@ class QyByteReader {
   /// `kFixupSkipMask`) are returned as they are, unchecked: they are never
   /// applied. A target at exactly the block's end is allowed (an empty
   /// array's end); whoever reads through a target checks its own extent.
-  std::optional<std::vector<FixupEntry>> ReadFixupTable(std::uint32_t tableOffset,
-                                                        std::uint32_t count) const;
+  std::optional<std::vector<FixupEntry>> ReadFixupTable(std::uint32_t tableOffset, std::uint32_t count) const;
 
   /// True when the entry is to be skipped.
   static bool IsSkipped(const FixupEntry& entry) {

@@ -30,6 +30,17 @@ TEST(QyFatalTest, NullFileNameIsReplacedAndLongMessageIsCut) {
 
 TEST(QyFatalTest, ScopedReporterRestoresPrevious) {
   QyFatalReporter before = QyGetFatalReporter();
-  { ScopedThrowingFatalReporter reporter; EXPECT_NE(QyGetFatalReporter(), before); }
+  {
+    ScopedThrowingFatalReporter reporter;
+    EXPECT_NE(QyGetFatalReporter(), before);
+  }
   EXPECT_EQ(QyGetFatalReporter(), before);
+}
+
+TEST(QyFatalDeathTest, DefaultReporterWritesTheReportAndEndsWithStatus255) {
+  // No platform: the report goes to the standard error stream.
+  EXPECT_EXIT(QyDefaultFatalReporter("game.cpp", 42, "broken"), testing::ExitedWithCode(255),
+              "game\\.cpp\\(42\\): broken");
+  EXPECT_EXIT(QyDefaultFatalReporter(nullptr, 1, nullptr), testing::ExitedWithCode(255),
+              "NO FILENAME SPECIFIED\\(1\\): ");
 }

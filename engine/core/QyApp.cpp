@@ -51,7 +51,9 @@ void QyApp::SetName(const char* text) {
   m_strName = text;
 }
 
-char* QyApp::GetErrorText() { return g_acErrorText; }
+char* QyApp::GetErrorText() {
+  return g_acErrorText;
+}
 
 // --- Command line -----------------------------------------------------------
 
@@ -387,31 +389,38 @@ bool QyCopyToClipboard(const char* text) {
   return current->clipboard().SetText(text ? text : "");
 }
 
+namespace {
+
+constexpr std::uint32_t kDebugSelection = QY_MANAGER_DEBUG_NODES | QY_MANAGER_DEBUG_DEFINITIONS;
+
+// The selection bits for bit 0 of "definitions" and bit 0 of "nodes".
+std::uint32_t Selection(std::uint32_t definitions, std::uint32_t nodes) {
+  return ((definitions & 1) ? QY_MANAGER_DEBUG_DEFINITIONS : 0u) |
+         ((nodes & 1) ? QY_MANAGER_DEBUG_NODES : 0u);
+}
+
+// Toggles the manager's debug drawing; true when it came on.
+bool ToggleDebugRender(QyManagerBase& manager) {
+  manager.SetBaseFlags(manager.GetBaseFlags() ^ QY_BASEFLAG_ACTIVEDEBUGRENDER);
+  return (manager.GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER) != 0;
+}
+
+}  // namespace
+
 QyManagerBase* QyToggleManagerDebugRender(const char* name, std::uint32_t definitions, std::uint32_t nodes) {
   QyManagerBase* manager = QyApp::FindManagerByName(name);
   if (!manager) return nullptr;
-  const std::uint32_t flags = manager->GetBaseFlags() ^ QY_BASEFLAG_ACTIVEDEBUGRENDER;
-  manager->SetBaseFlags(flags);
-  std::uint32_t selection = manager->GetDebugSelection() &
-                            ~static_cast<std::uint32_t>(QY_MANAGER_DEBUG_NODES | QY_MANAGER_DEBUG_DEFINITIONS);
-  if (flags & QY_BASEFLAG_ACTIVEDEBUGRENDER) {
-    if (definitions & 1) selection |= QY_MANAGER_DEBUG_DEFINITIONS;
-    if (nodes & 1) selection |= QY_MANAGER_DEBUG_NODES;
-  }
-  manager->SetDebugSelection(selection);
+  const std::uint32_t kept = manager->GetDebugSelection() & ~kDebugSelection;
+  manager->SetDebugSelection(ToggleDebugRender(*manager) ? kept | Selection(definitions, nodes) : kept);
   return manager;
 }
 
 QyManagerBase* QyToggleManagerDebugRenderNodes(const char* name, std::uint32_t nodes) {
   QyManagerBase* manager = QyApp::FindManagerByName(name);
   if (!manager) return nullptr;
-  const std::uint32_t flags = manager->GetBaseFlags() ^ QY_BASEFLAG_ACTIVEDEBUGRENDER;
-  manager->SetBaseFlags(flags);
-  std::uint32_t selection = manager->GetDebugSelection() & ~static_cast<std::uint32_t>(QY_MANAGER_DEBUG_DEFINITIONS);
-  if (flags & QY_BASEFLAG_ACTIVEDEBUGRENDER) {
-    selection = (selection & ~static_cast<std::uint32_t>(QY_MANAGER_DEBUG_NODES)) |
-                ((nodes & 1) ? QY_MANAGER_DEBUG_NODES : 0u);
-  }
+  std::uint32_t selection =
+      manager->GetDebugSelection() & ~static_cast<std::uint32_t>(QY_MANAGER_DEBUG_DEFINITIONS);
+  if (ToggleDebugRender(*manager)) selection = (selection & ~kDebugSelection) | Selection(0, nodes);
   manager->SetDebugSelection(selection);
   return manager;
 }
@@ -420,11 +429,8 @@ QyManagerBase* QySetManagerDebugRender(const char* name, std::uint32_t definitio
   QyManagerBase* manager = QyApp::FindManagerByName(name);
   if (!manager) return nullptr;
   manager->SetBaseFlags(manager->GetBaseFlags() | QY_BASEFLAG_ACTIVEDEBUGRENDER);
-  std::uint32_t selection = manager->GetDebugSelection() &
-                            ~static_cast<std::uint32_t>(QY_MANAGER_DEBUG_NODES | QY_MANAGER_DEBUG_DEFINITIONS);
-  if (definitions & 1) selection |= QY_MANAGER_DEBUG_DEFINITIONS;
-  if (nodes & 1) selection |= QY_MANAGER_DEBUG_NODES;
-  manager->SetDebugSelection(selection);
+  manager->SetDebugSelection((manager->GetDebugSelection() & ~kDebugSelection) |
+                             Selection(definitions, nodes));
   return manager;
 }
 
@@ -432,7 +438,6 @@ QyManagerBase* QyClearManagerDebugRender(const char* name) {
   QyManagerBase* manager = QyApp::FindManagerByName(name);
   if (!manager) return nullptr;
   manager->SetBaseFlags(manager->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEDEBUGRENDER));
-  manager->SetDebugSelection(manager->GetDebugSelection() &
-                             ~static_cast<std::uint32_t>(QY_MANAGER_DEBUG_NODES | QY_MANAGER_DEBUG_DEFINITIONS));
+  manager->SetDebugSelection(manager->GetDebugSelection() & ~kDebugSelection);
   return manager;
 }

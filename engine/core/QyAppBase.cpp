@@ -6,7 +6,9 @@
 #include "platform/Platform.h"
 #include "platform/Window.h"
 
-QyAppBase::QyAppBase() { ClearKeyTable(); }
+QyAppBase::QyAppBase() {
+  ClearKeyTable();
+}
 
 // Defined here, where the window's type is complete.
 QyAppBase::~QyAppBase() = default;
@@ -18,12 +20,14 @@ QyString QyAppBase::GetAppName() {
 
 void QyAppBase::OnAlreadyRunning() {
   const QyApp* app = QyApp::Find();
-  const char* text = QyFormatMessage("Qyvern Application:%s is Already Running",
-                                     app ? app->GetName().GetText() : "");
+  const char* text =
+      QyFormatMessage("Qyvern Application:%s is Already Running", app ? app->GetName().GetText() : "");
   if (m_pInstance) {
     m_pInstance->messageBoxes().Show(nullptr, text, "Qyvern Information",
                                      platform::MessageBoxIcon::Information);
   }
 }
 
-void QyAppBase::ClearKeyTable() { std::fill(std::begin(m_auiKeys), std::end(m_auiKeys), 0u); }
+void QyAppBase::ClearKeyTable() {
+  std::fill(std::begin(m_auiKeys), std::end(m_auiKeys), 0u);
+}

@@ -26,9 +26,9 @@ int RunWithLock(platform::Platform& instance, QyApp& app, const char* commandLin
   QyApp::SplitCommandLine(commandLine, tokens);
 
   if (const char* missing = app.ApplyViewerSwitches(tokens)) {
-    ShowViewerError(instance,
-                    QyFormatMessage("%s, viewer mode: switch \"%s\" requires a parameter, but none was given.",
-                                    app.GetName().GetText(), missing));
+    ShowViewerError(
+        instance, QyFormatMessage("%s, viewer mode: switch \"%s\" requires a parameter, but none was given.",
+                                  app.GetName().GetText(), missing));
     return QY_EXIT_START_FAILED;
   }
   if (app.GetViewerMode() != 0 && app.GetFileToView().IsEmpty()) {

@@ -51,4 +51,6 @@ void QyEngineBootstrap::Teardown() {
   g_bStarted = false;
 }
 
-bool QyEngineBootstrap::IsStarted() { return g_bStarted; }
+bool QyEngineBootstrap::IsStarted() {
+  return g_bStarted;
+}

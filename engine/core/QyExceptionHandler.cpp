@@ -6,6 +6,10 @@ namespace {
 std::atomic<std::uint32_t> g_disposition{0};
 }  // namespace
 
-void QyExceptionHandler::Install(std::uint32_t disposition) { g_disposition.store(disposition); }
+void QyExceptionHandler::Install(std::uint32_t disposition) {
+  g_disposition.store(disposition);
+}
 
-std::uint32_t QyExceptionHandler::GetDisposition() { return g_disposition.load(); }
+std::uint32_t QyExceptionHandler::GetDisposition() {
+  return g_disposition.load();
+}

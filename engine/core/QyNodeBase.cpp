@@ -31,7 +31,9 @@ QyNodeBase::~QyNodeBase() {
   if (m_bOwnsSecondName) delete[] m_pcSecondName;
 }
 
-QyNodeBase* QyNodeBase::CreateNew() { return new QyNodeBase; }
+QyNodeBase* QyNodeBase::CreateNew() {
+  return new QyNodeBase;
+}
 
 QyClassDesc* QyNodeBase::StaticClassDesc() {
   static QyClassDesc desc;
@@ -82,9 +84,13 @@ void QyNodeBase::CollectChangedAttributes(QyAttributeList* list) {
   QyClassDesc::CollectChangedAttributes(GetClassDesc(), this, list);
 }
 
-void QyNodeBase::ApplyAttributes(QyAttributeList* list) { QyClassDesc::ApplyAttributes(GetClassDesc(), this, list); }
+void QyNodeBase::ApplyAttributes(QyAttributeList* list) {
+  QyClassDesc::ApplyAttributes(GetClassDesc(), this, list);
+}
 
-void QyNodeBase::SetClassIdentity(const QyClassId& identity) { m_cClassId = identity; }
+void QyNodeBase::SetClassIdentity(const QyClassId& identity) {
+  m_cClassId = identity;
+}
 
 void QyNodeBase::AssignText(char*& slot, bool& owned, const char* text) {
   if (owned) delete[] slot;
@@ -130,7 +136,9 @@ int QyNodeBase::CommitFullState() {
   return 1;
 }
 
-QyString QyNodeBase::GetDebugText() { return QyString(); }
+QyString QyNodeBase::GetDebugText() {
+  return QyString();
+}
 
 void QyNodeBase::HandleMessage(const QyMessage& message) {
   if (QyMessageHandlerBase* handler = message.GetHandler()) {
@@ -172,8 +180,7 @@ int QyNodeBase::ReleaseLast(std::int32_t remaining) {
   if (fromFile) return remaining;
   // More releases than references: the object may already be gone, so
   // nothing of it is touched any more.
-  QyReportFatalF(__FILE__, __LINE__,
-                 "QyNodeBase::Release: release without a matching reference (count %d)",
+  QyReportFatalF(__FILE__, __LINE__, "QyNodeBase::Release: release without a matching reference (count %d)",
                  remaining);
   return remaining;
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ext/atomicity.h>  // the standard library's single-thread test
 #include <memory>
 #include <optional>
 #include <span>
@@ -62,23 +63,28 @@ enum : std::uint32_t {
 /// the release that takes the count to 0 runs `OnRelease` and deletes the
 /// object. An object read from a data package ("FromFile") starts from the
 /// count of its stored block and ends at the release that leaves one
-/// reference (the block's own); then only its storage is freed.
+/// reference (the block's own); then only its storage is freed: a derived
+/// class's destructor leaves its links and other effects alone while
+/// `IsFromFile()` holds.
 ///
 /// Threads: only the reference count may be changed from other threads; the
-/// flags, the name and everything else belong to the main thread.
+/// flags, the name and everything else belong to the main thread. While the
+/// process has never had a second thread nothing else can touch the count, so
+/// it is changed without a bus lock, as the standard library's shared
+/// pointers do; from the first thread on every change is interlocked.
 class QyNodeBase : public QyDummyBaseClass {
  public:
   /// Offsets of the stored form, 80 bytes, little-endian; every pointer is an
   /// 8-byte slot (a 32-bit pointer and a zero word) given meaning only by the
   /// block's pointer fix-up table.
   enum StoredOffset : std::uint32_t {
-    STORED_TABLE = 0,           ///< table of virtual operations (not read)
-    STORED_CLASS_ID = 8,        ///< QyClassId: tag, block size, table word, instance size
-    STORED_USER_DATA = 24,      ///< user-data slot (not read)
+    STORED_TABLE = 0,       ///< table of virtual operations (not read)
+    STORED_CLASS_ID = 8,    ///< QyClassId: tag, block size, table word, instance size
+    STORED_USER_DATA = 24,  ///< user-data slot (not read)
     STORED_BASE_FLAGS = 32,
     STORED_UID = 36,
-    STORED_NAME = 40,           ///< name slot
-    STORED_SECOND_NAME = 48,    ///< second-text slot
+    STORED_NAME = 40,         ///< name slot
+    STORED_SECOND_NAME = 48,  ///< second-text slot
     STORED_SECOND_FLAGS = 56,
     STORED_REF_COUNT = 60,
     STORED_FIXUP_COUNT = 64,
@@ -99,14 +105,28 @@ class QyNodeBase : public QyDummyBaseClass {
   // --- Reference counting -------------------------------------------------
 
   /// Adds a reference (interlocked).
-  void AddRef() { m_iRefCount.fetch_add(1, std::memory_order_relaxed); }
+  void AddRef() {
+    if (__gnu_cxx::__is_single_threaded()) {
+      m_iRefCount.store(Wrapped(m_iRefCount.load(std::memory_order_relaxed), 1), std::memory_order_relaxed);
+    } else {
+      m_iRefCount.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
 
   /// Gives back a reference and returns the count that remains (see the
   /// class comment). A release without a matching reference on a heap object
   /// is a fatal error; on a loaded object it is ignored.
   int Release() {
-    const std::int32_t remaining = m_iRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (remaining > 1) return remaining;
+    std::int32_t remaining;
+    if (__gnu_cxx::__is_single_threaded()) {
+      remaining = Wrapped(m_iRefCount.load(std::memory_order_relaxed), -1);
+      m_iRefCount.store(remaining, std::memory_order_relaxed);
+    } else {
+      remaining = Wrapped(m_iRefCount.fetch_sub(1, std::memory_order_acq_rel), -1);
+    }
+    // The common outcomes stay inline: more references left, or one left on
+    // an object made in memory.
+    if (remaining > 1 || (remaining == 1 && (m_uiBaseFlags & QY_BASEFLAG_FROMFILE) == 0)) return remaining;
     return ReleaseLast(remaining);
   }
 
@@ -269,6 +289,11 @@ class QyNodeBase : public QyDummyBaseClass {
  private:
   struct StoredBlock;
 
+  // count + step, wrapping as the interlocked operations do.
+  static std::int32_t Wrapped(std::int32_t count, std::int32_t step) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(step));
+  }
+
   // The tail of `Release` for counts of 1 and below.
   int ReleaseLast(std::int32_t remaining);
   // Stores a copy of `text` (leading bytes below 33 skipped) in `slot`.
@@ -296,4 +321,6 @@ class QyNodeBase : public QyDummyBaseClass {
 
 /// Releases `node` (see `QyNodeBase::Release`); 0 for null. The release every
 /// `QyNodePtr` uses.
-inline int QyRelease(QyNodeBase* node) { return node ? node->Release() : 0; }
+inline int QyRelease(QyNodeBase* node) {
+  return node ? node->Release() : 0;
+}

@@ -99,7 +99,7 @@ TEST(QyNodeBaseTest, LoadedObjectEndsWhenOnlyItsBlockReferenceIsLeft) {
   ASSERT_TRUE(node->FixupPointers());
   EXPECT_EQ(node->GetRefCount(), 1);  // the block's own reference
 
-  QyNodePtr holder(node);  // count 2
+  QyNodePtr holder(node);    // count 2
   node->SetName("renamed");  // ignored on a loaded object
   EXPECT_STREQ(node->GetName(), "Loaded");
   EXPECT_EQ(holder.Release(), 1);
@@ -119,10 +119,7 @@ TEST(QyNodeBaseTest, SetNameSkipsLeadingBlanksAndHighBytes) {
     const char* text;
     const char* stored;
   } cases[] = {
-      {"  word", "word"},
-      {"", ""},
-      {"   ", ""},
-      {"\t\n\x01name", "name"},
+      {"  word", "word"},       {"", ""}, {"   ", ""}, {"\t\n\x01name", "name"},
       {"\xE9\xFFname", "name"},  // bytes from 128 up count as below 33
       {"a b ", "a b "},          // only leading bytes are skipped
   };
@@ -234,7 +231,7 @@ TEST(QyNodeBaseTest, FixupPointersRelatesSlotsAndSkipsMarkedEntries) {
   const std::uint32_t data = writer.AppendBytes({1, 2, 3, 4, 5, 6, 7, 8});
   writer.Fixup(QyNodeBase::STORED_NAME, name)
       .Fixup(QyNodeBase::STORED_SECOND_NAME, second, 6)  // skipped
-      .Fixup(data, name, 2);                              // flags 2 alone: applied
+      .Fixup(data, name, 2);                             // flags 2 alone: applied
   std::vector<std::uint8_t> block = writer.Finish();
   const std::uint32_t table = writer.Size() - 36;
 

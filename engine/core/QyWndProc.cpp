@@ -243,7 +243,8 @@ std::intptr_t QyWndProc(platform::Window& window, std::uint32_t message, std::ui
       break;
 
     case platform::WM_SIZING:
-      if (platform::Rect* rect = platform::RectFromLParam(lParam)) KeepAspect(window, wParam, *rect, instance);
+      if (platform::Rect* rect = platform::RectFromLParam(lParam))
+        KeepAspect(window, wParam, *rect, instance);
       return 0;
 
     default:

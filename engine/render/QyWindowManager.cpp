@@ -29,7 +29,9 @@ int QyWindowManager::Init() {
   return QyWindowManagerBase::Init();
 }
 
-void QyWindowManager::ToggleFullScreen() { m_uiRequestedWindowed = 0; }
+void QyWindowManager::ToggleFullScreen() {
+  m_uiRequestedWindowed = 0;
+}
 
 std::uint32_t QyWindowManager::RequestFullScreenToggle() {
   m_uiRequestedWindowed = 1;

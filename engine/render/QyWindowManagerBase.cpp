@@ -2,7 +2,9 @@
 
 #include "engine/core/QyApp.h"
 
-QyWindowManagerBase::QyWindowManagerBase() { SetPriority(QY_WINDOW_MANAGER_PRIORITY); }
+QyWindowManagerBase::QyWindowManagerBase() {
+  SetPriority(QY_WINDOW_MANAGER_PRIORITY);
+}
 
 int QyWindowManagerBase::Init() {
   SetName("QyWindowManager");

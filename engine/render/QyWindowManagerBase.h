@@ -25,8 +25,8 @@ class QyWindowManagerBase : public QyManagerBase {
   /// `QyApp::DebugRenderManagers`.
   virtual void Frame();
 
-  /// Drops everything queued for drawing. The run loop calls it once after
-  /// its last frame.
+  /// Drops everything queued for drawing (nothing is queued while there is
+  /// no renderer). The run loop calls it once after its last frame.
   virtual void FlushRendering() {}
 
   /// The frame buffer (0 or 1) the update writes; read with an interlocked read.

@@ -1,0 +1,379 @@
+#include "engine/core/QyApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/QyAppMain.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "tests/support/RecordingManager.h"
+#include "tests/support/ShellFixture.h"
+#include "tests/support/ThrowingFatalReporter.h"
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+Tokens Split(const char* line) {
+  QyStringArray tokens;
+  QyApp::SplitCommandLine(line, tokens);
+  Tokens result;
+  for (int i = 0; i < tokens.GetCount(); ++i) result.emplace_back(tokens[i].GetText());
+  return result;
+}
+
+TEST(QyAppTest, SplitCommandLineCases) {
+  struct Case {
+    const char* line;
+    Tokens tokens;
+  } cases[] = {
+      {nullptr, {}},
+      {"", {}},
+      {" \t\n\v\f\r ", {}},
+      {"-viewer -f MyFile", {"-viewer", "-f", "MyFile"}},
+      {"last", {"last"}},                                // no trailing blank
+      {"-f \"My File\"", {"-f", "My File"}},             // quotes keep blanks
+      {"a\"b c\"", {"a\"b", "c\""}},                     // a quote inside a token is plain
+      {"\"a b\"c", {"a b", "c"}},                        // the closing quote ends the token
+      {"\"unterminated quote", {"unterminated quote"}},  // the text's end stores it
+      {"\"\" x \"\"", {"x"}},                            // empty tokens are dropped
+      {"  two\tblanks\r\n", {"two", "blanks"}},
+      {"\"\t\"", {"\t"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.line), c.tokens) << (c.line ? c.line : "(null)");
+}
+
+TEST(QyAppTest, SplitCommandLineTakesTenThousandTokens) {
+  std::string line;
+  for (int i = 0; i < 10000; ++i) {
+    line += 't';
+    line += std::to_string(i);
+    line += ' ';
+  }
+  Tokens tokens = Split(line.c_str());
+  ASSERT_EQ(tokens.size(), 10000u);
+  EXPECT_EQ(tokens.back(), "t9999");
+}
+
+TEST(QyAppTest, ViewerSwitchTable) {
+  struct Case {
+    const char* line;
+    std::uint32_t viewer;
+    const char* file;
+    const char* rValue;
+    const char* missing;
+    const char* unknown;  // the debug text for unknown switches
+  } cases[] = {
+      {"-Viewer -F MyFile", 1, "MyFile", "", nullptr, ""},  // lower-case match; the parameter keeps its case
+      {"-viewer -f", 1, "", "", "-f", ""},
+      {"-r", 0, "", "", "-r", ""},
+      {"-F", 0, "", "", "-f", ""},                    // the switch as the table spells it
+      {"-f -viewer", 0, "-viewer", "", nullptr, ""},  // a parameter is taken whatever it looks like
+      {"-r 5 -f \"a b\"", 0, "a b", "5", nullptr, ""},
+      {"-viewerx -viewer", 1, "", "", nullptr,  // only whole tokens match; the scan goes on
+       "Calvorn, viewer mode: unknown command line switch \"-viewerx\".\n"},
+  };
+  for (const Case& c : cases) {
+    platform::HeadlessPlatform desktop;
+    QyApp app;
+    app.SetName("Calvorn");
+    app.SetInstance(&desktop);
+    QyStringArray tokens;
+    QyApp::SplitCommandLine(c.line, tokens);
+    const char* missing = app.ApplyViewerSwitches(tokens);
+    EXPECT_STREQ(missing, c.missing) << c.line;
+    EXPECT_EQ(app.GetViewerMode(), c.viewer) << c.line;
+    EXPECT_STREQ(app.GetFileToView().GetText(), c.file) << c.line;
+    EXPECT_STREQ(app.GetRValue().GetText(), c.rValue) << c.line;
+    EXPECT_EQ(desktop.debugText(), c.unknown) << c.line;
+  }
+}
+
+TEST(QyAppTest, NewApplicationHasItsDefaults) {
+  QyApp app;
+  EXPECT_EQ(&QyApp::Get(), &app);
+  EXPECT_STREQ(app.GetName().GetText(), "Insert Application Name Here");
+  EXPECT_STREQ(app.QyNodeBase::GetName(), "Insert Application Name Here");
+  EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_STOP);
+  EXPECT_EQ(app.GetPauseWhenInactive(), 1u);
+  EXPECT_EQ(app.GetEscapeQuits(), 1u);
+  EXPECT_EQ(app.IsActive(), 0u);
+  EXPECT_STREQ(app.GetDataDirectory().GetText(), ".");
+  EXPECT_EQ(app.GetFileAccessOptions(), 2u);
+  EXPECT_EQ(app.GetDisplaySettings()->m_uiWidth, 1024u);
+  EXPECT_EQ(app.GetDisplaySettings()->m_uiHeight, 768u);
+  EXPECT_EQ(app.GetDisplaySettings()->m_uiWindowed, 1u);
+  EXPECT_EQ(QyApp::GetErrorText()[0], '\0');
+  app.SetName(nullptr);
+  EXPECT_STREQ(app.GetAppName().GetText(), "NoName");
+}
+
+TEST(QyAppTest, WithoutApplicationTheAccessorIsFatal) {
+  ScopedThrowingFatalReporter reporter;
+  EXPECT_EQ(QyApp::Find(), nullptr);
+  EXPECT_THROW(QyApp::Get(), QyFatalException);
+}
+
+TEST(QyAppTest, CopyToClipboardUsesThePlatformInForce) {
+  EXPECT_FALSE(QyCopyToClipboard("none"));  // no platform
+  platform::HeadlessPlatform desktop;
+  platform::CurrentPlatformScope current(desktop);
+  EXPECT_TRUE(QyCopyToClipboard("report"));
+  EXPECT_EQ(desktop.clipboardText(), "report");
+  desktop.SetClipboardFails(true);
+  EXPECT_FALSE(QyCopyToClipboard("refused"));
+}
+
+// --- The main body and the run loop, on the headless desktop -----------------
+
+class QyAppMainTest : public ShellFixture {
+ protected:
+  int RunMain(const char* commandLine) { return QyAppMain(desktop, commandLine); }
+};
+
+TEST_F(QyAppMainTest, RunsOneFrameAndStopsOnEscape) {
+  std::vector<std::string> heldDuringRun;
+  std::string title;
+  app.onPass = [&](int) {
+    heldDuringRun = desktop.heldLockNames();
+    title = app.GetWindow()->Title();
+  };
+  desktop.TapKey(shell_keys::kEscape);
+  EXPECT_EQ(RunMain(""), QY_EXIT_OK);
+  EXPECT_EQ(heldDuringRun, std::vector<std::string>{"CalvornMutex"});
+  EXPECT_TRUE(desktop.heldLockNames().empty());
+  EXPECT_EQ(title, "Calvorn");
+  EXPECT_EQ(windowManager.Frames(), 1);
+  EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_FINISHED);
+  EXPECT_EQ(app.GetPreviousRunState(), QY_RUNSTATE_STOP);
+  EXPECT_EQ(app.QyNodeBase::GetName(), nullptr);
+  EXPECT_TRUE(desktop.liveWindows().empty());
+  EXPECT_EQ(desktop.cursorDisplayCount(), 1);
+}
+
+TEST_F(QyAppMainTest, SecondInstanceShowsTheMessageAndEndsWithZero) {
+  platform::InstanceLock first = desktop.instanceLocks().Acquire("CalvornMutex");
+  ASSERT_TRUE(first.Held());
+  EXPECT_EQ(RunMain(""), QY_EXIT_OK);
+  ASSERT_EQ(desktop.shownMessageBoxes().size(), 1u);
+  const platform::RecordedMessageBox& box = desktop.shownMessageBoxes()[0];
+  EXPECT_EQ(box.text, "Qyvern Application:Calvorn is Already Running");
+  EXPECT_EQ(box.caption, "Qyvern Information");
+  EXPECT_EQ(box.icon, platform::MessageBoxIcon::Information);
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_TRUE(log.empty());   // nothing started
+  EXPECT_TRUE(first.Held());  // the first instance keeps its lock
+}
+
+TEST_F(QyAppMainTest, LockThatCannotBeMadeFailsTheStartSilently) {
+  desktop.SetInstanceLocksFail(true);
+  EXPECT_EQ(RunMain(""), QY_EXIT_START_FAILED);
+  EXPECT_TRUE(desktop.shownMessageBoxes().empty());
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(QyAppMainTest, ViewerSwitchErrorsShowTheirMessagesAndFailTheStart) {
+  struct Case {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"-viewer -f", "Calvorn, viewer mode: switch \"-f\" requires a parameter, but none was given."},
+      {"-viewer", "Calvorn, viewer mode: the file to view was not specified."},
+  };
+  for (const Case& c : cases) {
+    desktop.ClearRecords();
+    const std::size_t before = desktop.shownMessageBoxes().size();
+    EXPECT_EQ(RunMain(c.line), QY_EXIT_START_FAILED) << c.line;
+    ASSERT_EQ(desktop.shownMessageBoxes().size(), before + 1) << c.line;
+    const platform::RecordedMessageBox& box = desktop.shownMessageBoxes().back();
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.caption, "Viewer mode error");
+    EXPECT_EQ(box.icon, platform::MessageBoxIcon::Error);
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_TRUE(desktop.heldLockNames().empty());
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(QyAppMainTest, ViewerModeRunsNoFrameAndSkipsTheGameHooks) {
+  EXPECT_EQ(RunMain("-Viewer -F MyFile"), QY_EXIT_OK);
+  EXPECT_EQ(windowManager.Frames(), 0);
+  EXPECT_TRUE(Entries("Game").empty());
+  EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_FINISHED);
+}
+
+TEST_F(QyAppMainTest, AnyCommandLineIsHandled) {
+  std::string many;
+  for (int i = 0; i < 10000; ++i) many += (i % 3 == 0 ? "\"q " : "-x ");
+  const std::string lines[] = {"", "    ", "\"", "\"unmatched", "a\"b\"\"", "-f \"x y", many};
+  for (const std::string& line : lines) {
+    desktop.TapKey(shell_keys::kEscape);
+    EXPECT_EQ(RunMain(line.c_str()), QY_EXIT_OK) << line.substr(0, 40);
+    app.SetName("Calvorn");
+  }
+}
+
+TEST_F(QyAppMainTest, RefusedGameStartRunsNoFrameButShutsDownAndFails) {
+  app.gameInitResult = 0;
+  EXPECT_EQ(RunMain(""), QY_EXIT_START_FAILED);
+  EXPECT_EQ(windowManager.Frames(), 0);
+  EXPECT_TRUE(app.HasStartFailed());
+  EXPECT_EQ(Entries("GameShutdown").size(), 1u);
+  EXPECT_EQ(Entries("Thread.Shutdown").size(), 1u);
+}
+
+TEST_F(QyAppMainTest, WindowThatCannotBeMadeFailsTheStartBeforeAnyManager) {
+  desktop.SetWindowCreationFails(true);
+  EXPECT_EQ(RunMain(""), QY_EXIT_START_FAILED);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(QyAppMainTest, RefusedManagerShutsDownOnlyTheManagersThatStarted) {
+  RecordingManager started("Started", -700, &log);
+  RecordingManager refused("Refused", -650, &log);
+  RecordingManager later("Later", -600, &log);
+  refused.SetInitResult(0);
+  EXPECT_EQ(RunMain(""), QY_EXIT_START_FAILED);
+  EXPECT_EQ(Lifecycle(), (std::vector<std::string>{"Window.Init", "Started.Init", "Refused.Init",
+                                                   "OnManagerInitFailed(Refused)", "Started.PreShutdown",
+                                                   "Started.Shutdown"}));
+  EXPECT_EQ(windowManager.QyNodeBase::GetName(), nullptr);  // shut down too
+  EXPECT_TRUE(desktop.liveWindows().empty());
+  EXPECT_EQ(app.GetWindow(), nullptr);
+}
+
+TEST_F(QyAppMainTest, AcceptedManagerFailureLetsTheStartGoOn) {
+  RecordingManager refused("Refused", -650, &log);
+  refused.SetInitResult(0);
+  app.acceptFailedManagers = 1;
+  desktop.TapKey(shell_keys::kEscape);
+  EXPECT_EQ(RunMain(""), QY_EXIT_OK);
+  EXPECT_EQ(windowManager.Frames(), 1);
+  EXPECT_EQ(Entries("Refused.Shutdown").size(), 1u);
+}
+
+// --- Run states ---------------------------------------------------------------
+
+class QyAppRunTest : public ShellFixture {
+ protected:
+  QyAppRunTest() { app.SetMessageCallback(&closeAllowed); }
+  int Run() { return app.Run(); }
+  CountingCloseCallback closeAllowed{1};
+};
+
+TEST_F(QyAppRunTest, MinimiseSleepsAndRestoreRunsFramesAgain) {
+  std::vector<std::uint32_t> states;
+  std::vector<std::uint32_t> minimised;
+  std::uint64_t sleptFrom = 0;
+  std::uint64_t sleptTo = 0;
+  app.onPass = [&](int pass) {
+    states.push_back(app.GetRunState());
+    minimised.push_back(QyApp::GetMinimised());
+    platform::Window& window = *app.GetWindow();
+    if (pass == 0) desktop.MinimiseByUser(window);
+    if (pass == 1) {
+      sleptFrom = desktop.manualClock().NowNanoseconds();
+      desktop.RestoreByUser(window);
+    }
+    if (pass == 2) {
+      sleptTo = desktop.manualClock().NowNanoseconds();
+      EXPECT_EQ(app.GetPreviousRunState(), QY_RUNSTATE_MINIMISED);
+      desktop.ClickCloseButton(window);
+    }
+  };
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(states,
+            (std::vector<std::uint32_t>{QY_RUNSTATE_RUNNING, QY_RUNSTATE_MINIMISED, QY_RUNSTATE_RUNNING}));
+  EXPECT_EQ(minimised, (std::vector<std::uint32_t>{0, 1, 0}));
+  EXPECT_EQ(windowManager.Frames(), 2);  // none while minimised
+  EXPECT_GE(sleptTo - sleptFrom, 100000000u);
+  EXPECT_GE(app.GetFrameTime(0), 0.1f);
+  EXPECT_EQ(closeAllowed.asked, 1);
+  EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_FINISHED);
+  EXPECT_FALSE(app.RanAway());
+}
+
+TEST_F(QyAppRunTest, ClosingWhileMinimisedRestoresFirst) {
+  bool restoredBeforeClose = false;
+  app.onPass = [&](int pass) {
+    platform::Window& window = *app.GetWindow();
+    if (pass == 0) desktop.MinimiseByUser(window);
+    if (pass == 1) desktop.ClickCloseButton(window);
+  };
+  struct Probe : QyAppMessageCallback {
+    QyApp* app;
+    bool* restored;
+    std::uint8_t OnCloseRequest() override {
+      *restored = !app->GetWindow()->IsMinimised() && app->GetRunState() == QY_RUNSTATE_RUNNING;
+      return 1;
+    }
+  } probe;
+  probe.app = &app;
+  probe.restored = &restoredBeforeClose;
+  app.SetMessageCallback(&probe);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(restoredBeforeClose);
+  EXPECT_EQ(QyApp::GetMinimised(), 0u);
+  EXPECT_FALSE(app.RanAway());
+}
+
+TEST_F(QyAppRunTest, CloseButtonWithoutCallbackIsRefused) {
+  app.SetMessageCallback(nullptr);
+  bool aliveAfterClick = false;
+  app.onPass = [&](int pass) {
+    platform::Window& window = *app.GetWindow();
+    if (pass == 0) desktop.ClickCloseButton(window);
+    if (pass == 1) {
+      aliveAfterClick = window.IsAlive() && app.GetRunState() == QY_RUNSTATE_RUNNING;
+      desktop.TapKey(shell_keys::kEscape);
+    }
+  };
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(aliveAfterClick);
+  EXPECT_EQ(app.Passes(), 2);
+}
+
+TEST_F(QyAppRunTest, CallbackThatAnswersZeroRefusesTheClose) {
+  CountingCloseCallback refuse(0);
+  app.SetMessageCallback(&refuse);
+  app.onPass = [&](int pass) {
+    if (pass == 0) desktop.ClickCloseButton(*app.GetWindow());
+    if (pass == 1) desktop.TapKey(shell_keys::kEscape);
+  };
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(refuse.asked, 1);
+  EXPECT_EQ(app.Passes(), 2);
+}
+
+TEST_F(QyAppRunTest, EscapeStopsOnlyWhileAllowedAndQuitAlwaysStops) {
+  app.SetEscapeQuits(0);
+  app.onPass = [&](int pass) {
+    if (pass == 0) desktop.TapKey(shell_keys::kEscape);
+    if (pass == 1) desktop.queue().PostQuit(0);
+  };
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(app.Passes(), 2);
+  EXPECT_EQ(app.GetPreviousRunState(), QY_RUNSTATE_STOP);
+}
+
+TEST_F(QyAppRunTest, ShutdownRunsInTheDocumentedOrder) {
+  RecordingManager low("Low", -700, &log);
+  RecordingManager high("High", -500, &log);
+  app.onPass = [&](int) { desktop.TapKey(shell_keys::kEscape); };
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Lifecycle(),
+            (std::vector<std::string>{
+                "Window.Init",      "Low.Init",        "High.Init",
+                "Thread.Init",  // clock, window, low, high, thread
+                "Low.PostInit",     "High.PostInit",   "GameInit",
+                "Window.Frame",     "Low.Update",      "High.Update",
+                "Low.PostUpdate",   "High.PostUpdate", "Window.FlushRendering",
+                "GameShutdown",     "Thread.Shutdown", "Thread.PreShutdown",  // the thread manager first
+                "High.PreShutdown", "Low.PreShutdown",                        // then backwards, twice
+                "High.Shutdown",    "Low.Shutdown"}));
+  EXPECT_EQ(low.QyNodeBase::GetName(), nullptr);
+}
+
+}  // namespace
