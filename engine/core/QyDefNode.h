@@ -19,6 +19,8 @@ class QyDefNode : public QyNodeBase {
   /// A new, constructed `QyDefNode`.
   QyDefNode* CreateNew() override;
   QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// No attributes of its own yet (each class registers only its own fields).
+  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
 
   /// The class's descriptor.
   static QyClassDesc* StaticClassDesc();

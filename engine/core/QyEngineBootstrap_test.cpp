@@ -74,8 +74,8 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   desktop.TapKey(kEscape);
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
-  EXPECT_EQ(managersDuringRun, (std::vector<std::string>{"QyClockManager", "QyWindowManager", "QyMessageManager",
-                                                        "QyThreadManager"}));
+  EXPECT_EQ(managersDuringRun, (std::vector<std::string>{"QyClockManager", "QyWindowManager",
+                                                         "QyMessageManager", "QyThreadManager"}));
   // Shut down; the managers that class registrations made are gone: the
   // message manager with its class at its shutdown, the thread manager when
   // the main body emptied the class registry.

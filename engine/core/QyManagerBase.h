@@ -45,6 +45,8 @@ class QyManagerBase : public QyNodeBase {
   /// Registers the class by name ("QyManagerBase", instance size 160,
   /// parent `QyNodeBase`).
   static void RegisterClass();
+  /// A manager registers no attributes of its own.
+  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
   /// Managers ignore messages.
   void HandleMessage(const QyMessage& /*message*/) override {}
 
