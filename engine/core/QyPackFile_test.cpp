@@ -37,8 +37,8 @@ TEST(QyPackFileTest, NamesFindTheirStoredFormInAnySpelling) {
   ASSERT_TRUE(pack.ReadDirectory(file));
   EXPECT_EQ(pack.GetFile(), file);
   EXPECT_EQ(pack.GetEntryCount(), 5u);
-  for (const char* name : {"\\Data\\Scenes\\Hall.Qpc", "/data/scenes/HALL.QPC",
-                           "\\\\Data//Scenes\\/\\Hall.qpc", "//Data\\\\\\Scenes/Hall.Qpc"}) {
+  for (const char* name : {"\\Data\\Scenes\\Hall.Qpc", "/data/scenes/HALL.QPC", "\\\\Data//Scenes\\/\\Hall.qpc",
+                           "//Data\\\\\\Scenes/Hall.Qpc"}) {
     QyPackedFile* packed = pack.OpenFile(name);
     ASSERT_NE(packed, nullptr) << name;
     EXPECT_EQ(ReadRest(packed), "hall bytes");
@@ -107,18 +107,13 @@ TEST(QyPackFileTest, RefusesMalformedDirectories) {
   const Damage damages[] = {
       {"file shorter than the header", [](std::vector<uint8_t>& im) { im.resize(23); }},
       {"empty file", [](std::vector<uint8_t>& im) { im.clear(); }},
-      {"block size below the header",
-       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, 23); }},
+      {"block size below the header", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, 23); }},
       {"block size beyond the file",
-       [](std::vector<uint8_t>& im) {
-         W::PutU32(im, W::kBlockSizeField, static_cast<uint32_t>(im.size() + 1));
-       }},
+       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, static_cast<uint32_t>(im.size() + 1)); }},
       {"block size 4 GiB", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, 0xFFFFFFFF); }},
       {"count beyond the block", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kCountField, 3); }},
-      {"count that overflows 32 bits",
-       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kCountField, 0x15555556); }},
-      {"directory offset beyond the block",
-       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kDirectoryField, 1000); }},
+      {"count that overflows 32 bits", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kCountField, 0x15555556); }},
+      {"directory offset beyond the block", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kDirectoryField, 1000); }},
       {"directory offset that wraps",
        [](std::vector<uint8_t>& im) { W::PutU32(im, W::kDirectoryField, 0xFFFFFFF0); }},
       {"name offset beyond the block", [](std::vector<uint8_t>& im) { W::PutU32(im, W::kFirstEntry, 500); }},
@@ -129,9 +124,7 @@ TEST(QyPackFileTest, RefusesMalformedDirectories) {
          im[block - 1] = 'x';  // the last name's terminator
        }},
       {"block cut before the last name's terminator",
-       [](std::vector<uint8_t>& im) {
-         W::PutU32(im, W::kBlockSizeField, W::GetU32(im, W::kBlockSizeField) - 1);
-       }},
+       [](std::vector<uint8_t>& im) { W::PutU32(im, W::kBlockSizeField, W::GetU32(im, W::kBlockSizeField) - 1); }},
   };
   for (const Damage& damage : damages) {
     std::vector<uint8_t> image = PackWriter().Add("\\a", "A data").Add("\\b", "B data").Build();
@@ -346,8 +339,7 @@ TEST(QyPackFileManagerTest, ReadsFromSeveralThreads) {
   std::string big;
   for (int i = 0; i < 5000; ++i) big += static_cast<char>('a' + i % 26);
   QyPackFileManager manager;
-  ASSERT_NE(manager.AddPack(QyString("p"),
-                            new MemoryFile(PackWriter().Add("\\big", big).Add("\\x", "xyz").Build())),
+  ASSERT_NE(manager.AddPack(QyString("p"), new MemoryFile(PackWriter().Add("\\big", big).Add("\\x", "xyz").Build())),
             nullptr);
   std::vector<std::thread> threads;
   std::vector<int> mismatches(4, 0);

@@ -47,9 +47,7 @@ TEST(QyPcDiskFileTest, ReadSeekTellAndSize) {
 
 TEST(QyPcDiskFileTest, GetCharAndUngetChar) {
   TempDirectory dir;
-  WriteAll(dir.File("b.bin"), std::string("\xFF"
-                                          "a",
-                                          2));
+  WriteAll(dir.File("b.bin"), std::string("\xFF" "a", 2));
   QyPcDiskFile file(platform::PlatformFile::OpenForReading(dir.File("b.bin").c_str()));
   file.UngetChar();  // no effect at position 0
   EXPECT_EQ(file.Tell(), 0u);

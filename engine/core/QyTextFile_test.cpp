@@ -9,9 +9,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) {
-  return std::vector<uint8_t>(s.begin(), s.end());
-}
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 struct ReadCase {
   std::string raw;
@@ -21,9 +19,15 @@ struct ReadCase {
 
 TEST(QyTextFileTest, ReadAndGetCharFoldLineEnds) {
   const ReadCase cases[] = {
-      {"a\r\nb", "a\nb", "a\rb"},   {"\n\n", "\n\n", "\n\n"},   {"a\nb", "a\nb", "a\nb"},
-      {"\r\n\r\n", "\n\n", "\r\r"}, {"\n\r\n", "\n\n", "\n\n"}, {"x\ny", "x\ny", "x\ny"},
-      {"\r\r", "\n\n", "\r\r"},     {"\n\n\r", "\n\n", "\n\n"}, {"end\r", "end\n", "end\r"},
+      {"a\r\nb", "a\nb", "a\rb"},
+      {"\n\n", "\n\n", "\n\n"},
+      {"a\nb", "a\nb", "a\nb"},
+      {"\r\n\r\n", "\n\n", "\r\r"},
+      {"\n\r\n", "\n\n", "\n\n"},
+      {"x\ny", "x\ny", "x\ny"},
+      {"\r\r", "\n\n", "\r\r"},
+      {"\n\n\r", "\n\n", "\n\n"},
+      {"end\r", "end\n", "end\r"},
   };
   for (const ReadCase& c : cases) {
     QyTextFile reader(new MemoryFile(Bytes(c.raw)), 0);
