@@ -13,6 +13,10 @@ class DebugOutput {
 
   /// Writes `text`.
   virtual void Write(std::string_view text) = 0;
+
+  /// True when what is written already reaches the standard error stream, so
+  /// a last report before the process ends need not be repeated there.
+  virtual bool ReachesStderr() const { return false; }
 };
 
 }  // namespace platform

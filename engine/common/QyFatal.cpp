@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -51,20 +52,29 @@ bool QyIsDebuggerAttached() {
 
 void QyDefaultFatalReporter(const char* file, int line, const char* message) {
   const char* text = message ? message : "";
-  char report[1200];
-  std::snprintf(report, sizeof report, "%s(%d): %s\n", file ? file : kNoFileName, line, text);
+  std::string report = file ? file : kNoFileName;
+  report += '(';
+  report += std::to_string(line);
+  report += "): ";
+  report += text;
+  report += '\n';
   platform::Platform* current = platform::CurrentPlatformOrNull();
-  if (current) {
-    current->debugOutput().Write(report);
-  } else {
-    std::fputs(report, stderr);
-    std::fflush(stderr);
-  }
+  if (current) current->debugOutput().Write(report);
   if (QyIsDebuggerAttached()) {
     std::raise(SIGTRAP);
     return;
   }
-  if (current) current->messageBoxes().Show(nullptr, text, "FATAL ERROR", platform::MessageBoxIcon::Error);
+  // The process ends here: the report must reach stderr whatever the debug
+  // output is (a recording one would keep the last words to itself).
+  if (!current || !current->debugOutput().ReachesStderr()) {
+    std::fputs(report.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  if (current) {
+    static char box[16384];
+    QyFatalBoxText(text, box, sizeof box);
+    current->messageBoxes().Show(nullptr, box, "FATAL ERROR", platform::MessageBoxIcon::Error);
+  }
   std::fflush(nullptr);
   std::_Exit(255);
 }

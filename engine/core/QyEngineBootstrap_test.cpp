@@ -1,4 +1,5 @@
 #include "engine/core/QyEngineBootstrap.h"
+#include "engine/core/QyFileManager.h"
 #include "engine/core/QyPackFileManager.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "engine/core/QyAppMain.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyMessageManager.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "platform/Window.h"
@@ -55,9 +57,12 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 4);
-  EXPECT_EQ(QyApp::GetFirstManager(), QyPackFileManager::Find());  // -998 leads
-  EXPECT_EQ(QyApp::GetFirstManager()->GetNextManager(), QyClockManager::Find());
+  EXPECT_EQ(count, 6);
+  // File (-999), pack-file (-998), clock (-990), window (-970), message (-600), thread (last).
+  QyManagerBase* m = QyApp::GetFirstManager();
+  EXPECT_EQ(m, QyFileManager::Find());
+  EXPECT_EQ(m = m->GetNextManager(), QyPackFileManager::Find());
+  EXPECT_EQ(m = m->GetNextManager(), QyClockManager::Find());
   QyEngineBootstrap::Teardown();
   EXPECT_FALSE(QyEngineBootstrap::IsStarted());
   EXPECT_EQ(QyApp::GetFirstManager(), nullptr);
@@ -76,10 +81,14 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   desktop.TapKey(kEscape);
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
-  EXPECT_EQ(managersDuringRun,
-            (std::vector<std::string>{"NoName", "QyClockManager", "QyWindowManager", "QyThreadManager"}));
-  // The pack-file manager never names itself; after shutdown none has a name.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>{"NoName", "NoName", "NoName", "NoName"}));
+  EXPECT_EQ(managersDuringRun, (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyWindowManager",
+                                                          "QyMessageManager", "QyThreadManager"}));
+  // Shut down; the file managers never name themselves, and the managers that
+  // class registrations made are gone: the message manager with its class at
+  // its shutdown, the thread manager when the main body emptied the registry.
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(4, "NoName")));
+  EXPECT_EQ(QyMessageManager::Find(), nullptr);
+  EXPECT_EQ(QyThreadManager::Find(), nullptr);
   EXPECT_TRUE(desktop.liveWindows().empty());
   EXPECT_FALSE(app.RanAway());
 }

@@ -106,8 +106,8 @@ QyFileManager& QyFileManager::Get() {
 
 QyFile* QyFileManager::OpenFile(const char* name, bool allowDisk) {
   if (!name) return nullptr;
-  if (m_pPackFileManager) {
-    if (QyPackedFile* packed = m_pPackFileManager->OpenFile(PackKey(name).c_str())) return packed;
+  if (QyPackFileManager* packs = QyPackFileManager::Find()) {
+    if (QyPackedFile* packed = packs->OpenFile(PackKey(name).c_str())) return packed;
   }
   if (!allowDisk && (AccessOptions() & kLooseFilesAllowed) == 0) return nullptr;
   return OpenDiskFile(name, false);
@@ -120,8 +120,8 @@ QyPcDiskFile* QyFileManager::CreateDiskFile(const char* name) {
 
 bool QyFileManager::FileExists(const char* name) {
   if (!name) return false;
-  if (m_pPackFileManager) {
-    const std::unique_ptr<QyPackedFile> packed(m_pPackFileManager->OpenFile(PackKey(name).c_str()));
+  if (QyPackFileManager* packs = QyPackFileManager::Find()) {
+    const std::unique_ptr<QyPackedFile> packed(packs->OpenFile(PackKey(name).c_str()));
     if (packed) return true;
   }
   const std::uint32_t options = AccessOptions();

@@ -6,13 +6,13 @@
 #include "engine/core/QyManagerBase.h"
 
 class QyFile;
-class QyPackFileManager;
 class QyPcDiskFile;
 
 /// Priority of the file manager: the first manager to come up.
 inline constexpr std::int32_t QY_FILE_MANAGER_PRIORITY = -999;
 
-/// Opens files by name: from the registered packs first, then, while loose
+/// Opens files by name: from the packs of the pack-file manager (when there is
+/// one) first, then, while loose
 /// files are allowed, from the disk.
 ///
 /// Every name is first rewritten against the application's base paths (see
@@ -38,9 +38,6 @@ class QyFileManager : public QyManagerBase {
   /// The file manager, or null.
   static QyFileManager* Find() { return ms_pInstance; }
 
-  /// The packs asked before the disk (not owned; null: none).
-  void SetPackFileManager(QyPackFileManager* packs) { m_pPackFileManager = packs; }
-
   /// The packed file of the name's pack key, else, when `allowDisk` is set or
   /// loose files are allowed, the disk file opened for reading; null when
   /// neither opens. The caller owns the file.
@@ -61,6 +58,4 @@ class QyFileManager : public QyManagerBase {
   static QyPcDiskFile* OpenDiskFile(const char* name, bool forWriting);
 
   static QyFileManager* ms_pInstance;
-
-  QyPackFileManager* m_pPackFileManager = nullptr;
 };

@@ -27,7 +27,6 @@ class QyFileManagerTest : public ::testing::Test {
   void SetUp() override {
     m_app.GetBasePath(1) = "C:\\Prep";
     m_app.GetBasePath(2) = "Data";
-    m_manager.SetPackFileManager(&m_packs);
     const std::vector<uint8_t> image = PackWriter()
                                            .Add("C:\\Prep\\Data\\Global\\a.txt", "packed a")
                                            .Add("C:\\Prep\\data\\Data\\Global\\a.txt", "cut inside metadata")

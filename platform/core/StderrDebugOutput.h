@@ -9,6 +9,7 @@ namespace platform {
 class StderrDebugOutput final : public DebugOutput {
  public:
   void Write(std::string_view text) override;
+  bool ReachesStderr() const override { return true; }
 };
 
 }  // namespace platform

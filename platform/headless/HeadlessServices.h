@@ -70,6 +70,7 @@ class HeadlessDebugOutput final : public DebugOutput {
   void Write(std::string_view text) override;
   /// When set, every write is copied to stderr as well.
   void SetEcho(bool echo) { echo_ = echo; }
+  bool ReachesStderr() const override { return echo_; }
   std::string text() const;
   /// A reference that stays valid until the next Write or Clear.
   const std::string& textRef() const { return text_; }

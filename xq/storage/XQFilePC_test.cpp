@@ -25,7 +25,6 @@ class XQFilePCTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_engine.App().GetBasePath(2) = "Game";
-    m_files.SetPackFileManager(&m_packs);
     ASSERT_NE(
         m_packs.AddPack(QyString("main"), new MemoryFile(PackWriter()
                                                              .Add("\\Game\\Packed.txt", "from pack")
@@ -63,9 +62,8 @@ class XQFilePCTest : public ::testing::Test {
     return out;
   }
 
-  HeadlessEngine m_engine;
-  QyPackFileManager m_packs;
-  QyFileManager m_files;
+  HeadlessEngine m_engine;  // brings up the engine's file and pack-file managers
+  QyPackFileManager& m_packs = QyPackFileManager::Get();
   TempDirectory m_temp;
   XQPlatformPC m_platform;
 };
