@@ -1,6 +1,30 @@
 #include "tests/support/FakeLogic.h"
 
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQStringFunctions.h"
+
+namespace {
+int CompleteCall(XQProcess* process) {
+  process->PopFunctionParameters();
+  process->SetPendingFunction(-1, 0, false);
+  return 1;
+}
+}  // namespace
+
+int FakeLogicObject::CallScriptFunction() {
+  return CompleteCall(GetOwnerProcess());
+}
+
+int FakePlainLogicObject::CallScriptFunction() {
+  return CompleteCall(GetOwnerProcess());
+}
+
+std::int32_t FakeLogicCore::FindLogicObjectIdByName(const char* name) {
+  for (std::size_t id = 0; id < m_entries.size(); ++id) {
+    if (XQStringsEqualNoCase(m_entries[id]->name.c_str(), name)) return static_cast<std::int32_t>(id);
+  }
+  return -1;
+}
 
 FakeLogicObject::FakeLogicObject(XQProcess* process, const char* name, std::int32_t type,
                                  XQObject* graphicObject)

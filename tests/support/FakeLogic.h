@@ -21,6 +21,8 @@ class FakeLogicObject : public XQLogicForChaptersForSetsObject {
   FakeLogicObject(XQProcess* process, const char* name, std::int32_t type, XQObject* graphicObject);
   /// Asserts "ContainsType( XQ_LFCFS_TYPE_BIT_WITH_POSITION )".
   XQObject* GetGraphicsObject() override;
+  /// Completes at once: pops the arguments and clears the pending call.
+  int CallScriptFunction() override;
 
  private:
   XQObject* m_graphicObject;
@@ -30,6 +32,8 @@ class FakeLogicObject : public XQLogicForChaptersForSetsObject {
 class FakePlainLogicObject : public XQLogicObject {
  public:
   FakePlainLogicObject(XQProcess* process, const char* name) : XQLogicObject(process, name) {}
+  /// Completes at once: pops the arguments and clears the pending call.
+  int CallScriptFunction() override;
 };
 
 /// Processes with ids 0, 1, ... (the first `numCompulsory` compulsory, the rest
@@ -50,6 +54,7 @@ class FakeLogicCore : public XQLogicCore {
   /// Asserts "id < ( m_numGameProcs + m_numCompulsoryProcs )".
   XQLogicObject* GetLogicObjectById(std::uint32_t id) override;
   std::int32_t FindLogicObjectIdOfGraphicObject(const XQObject* graphicObject) override;
+  std::int32_t FindLogicObjectIdByName(const char* name) override;
   std::uint32_t GetNumCompulsoryProcesses() const override { return m_numCompulsory; }
   void GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) const override;
 

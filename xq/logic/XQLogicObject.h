@@ -27,6 +27,18 @@ class XQLogicObject {
   std::int32_t GetType() const { return m_type; }
   const char* GetName() const { return m_name; }
 
+  /// Runs the native function the owner process waits on: 1 when it has
+  /// completed (its arguments popped and the pending call cleared), 0 when it
+  /// stays pending and is called again on the process's next turn.
+  virtual int CallScriptFunction() = 0;
+
+  /// Progress of a native function that takes several logic steps; zeroed by
+  /// the script machine whenever a re-entrant call starts afresh.
+  std::int32_t m_reentrantCallState[4] = {};
+  /// Progress of a pending native function; zeroed when a variable event
+  /// abandons the call.
+  std::int32_t m_interruptibleCallState[4] = {};
+
   /// The logic module (set by `XQLogic::Init`). Asserts "ms_ptrLogic".
   static XQLogic* GetLogic();
 
