@@ -1,0 +1,46 @@
+#pragma once
+// The script-driven half of every object of the game.
+
+#include <cstdint>
+
+class XQLogic;
+class XQLogicCore;
+class XQProcess;
+
+/// A logic object: owned by exactly one script process, whose id names it in
+/// saved games. Its type is -1 until its typed part is made; type bits tell
+/// its kind.
+class XQLogicObject {
+ public:
+  /// Asserts "ptrOwnerProcess", "name" and "strlen( name ) > 0".
+  XQLogicObject(XQProcess* ptrOwnerProcess, const char* name);
+  virtual ~XQLogicObject() = default;
+  XQLogicObject(const XQLogicObject&) = delete;
+  XQLogicObject& operator=(const XQLogicObject&) = delete;
+
+  /// The process that runs the object's script. Asserts "m_ptrOwnerProcess".
+  XQProcess* GetOwnerProcess() const;
+
+  /// True when the type holds every one of the bits.
+  bool ContainsType(std::int32_t typeBits) const { return (m_type & typeBits) == typeBits; }
+
+  std::int32_t GetType() const { return m_type; }
+  const char* GetName() const { return m_name; }
+
+  /// The logic module (set by `XQLogic::Init`). Asserts "ms_ptrLogic".
+  static XQLogic* GetLogic();
+
+ protected:
+  friend class XQLogic;
+
+  /// The logic core of the module (set by `XQLogic::Init`).
+  static XQLogicCore* ms_ptrLogicCore;
+
+  std::int32_t m_type = -1;
+
+ private:
+  static XQLogic* ms_ptrLogic;
+
+  XQProcess* m_ptrOwnerProcess;
+  const char* m_name;
+};
