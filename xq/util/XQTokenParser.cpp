@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "xq/storage/XQStream.h"
+#include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQFormat.h"
 
@@ -34,8 +35,22 @@ XQTokenParser::XQTokenParser() {
   m_token[0] = 0;
 }
 
+XQTokenParser::~XQTokenParser() {
+  GiveBackReadAhead();
+}
+
+void XQTokenParser::GiveBackReadAhead() {
+  if (m_memoryStream && m_aheadEnd > m_aheadPosition) {
+    m_memoryStream->Seek(-static_cast<std::int32_t>(m_aheadEnd - m_aheadPosition), 1);
+  }
+  m_aheadPosition = 0;
+  m_aheadEnd = 0;
+}
+
 void XQTokenParser::SetStream(XQStream* stream) {
+  GiveBackReadAhead();
   m_stream = stream;
+  m_memoryStream = dynamic_cast<XQStreamMemory*>(stream);
   ClearToken();
   m_tokenReturned = false;
   m_pushedBack = 0;
@@ -75,7 +90,15 @@ char XQTokenParser::Getch() {
     m_currentChar = 0;
   } else {
     unsigned char byte = 0;
-    if (m_stream->Read(&byte, 1) != 1) byte = 0;
+    if (m_memoryStream) {
+      if (m_aheadPosition == m_aheadEnd) {
+        m_aheadPosition = 0;
+        m_aheadEnd = m_memoryStream->Read(m_ahead, kReadAhead);
+      }
+      if (m_aheadPosition < m_aheadEnd) byte = m_ahead[m_aheadPosition++];
+    } else if (m_stream->Read(&byte, 1) != 1) {
+      byte = 0;
+    }
     m_currentChar = static_cast<char>(byte);
     // A zero byte ends the source like its real end: nothing behind it is read.
     if (byte == 0) m_atEnd = true;

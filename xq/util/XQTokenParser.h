@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class XQStream;
+class XQStreamMemory;
 
 /// Cuts a stream of 8-bit characters into identifiers, unsigned decimal and
 /// hexadecimal numbers, one- and two-character operators and single
@@ -25,12 +26,13 @@ class XQTokenParser {
 
   /// No source; line 1; empty token.
   XQTokenParser();
-  virtual ~XQTokenParser() = default;
+  /// Gives the stream back standing one character beyond the last token.
+  virtual ~XQTokenParser();
   XQTokenParser(const XQTokenParser&) = delete;
   XQTokenParser& operator=(const XQTokenParser&) = delete;
 
   /// Makes the stream the source and starts afresh on line 1 (no pending token,
-  /// no pushed-back character).
+  /// no pushed-back character). A previous stream is given back first.
   void SetStream(XQStream* stream);
 
   /// The next token, or the pending one when a token was handed back. At the
@@ -77,11 +79,21 @@ class XQTokenParser {
  private:
   // Reads one token into the buffer; false for a comment that was skipped.
   bool ReadToken(bool endAllowed);
+  // Seeks a memory stream back over the bytes read ahead and not used.
+  void GiveBackReadAhead();
   void ClearToken();
   void Append(char c);
 
   char m_currentChar = 0;
   XQStream* m_stream = nullptr;
+  // A memory stream is read in blocks rather than byte by byte; the bytes not
+  // used are given back (`GiveBackReadAhead`) when the parser lets it go, so
+  // the stream then stands where a byte-by-byte reader would have left it.
+  static constexpr std::uint32_t kReadAhead = 4096;
+  XQStreamMemory* m_memoryStream = nullptr;
+  std::uint32_t m_aheadPosition = 0;
+  std::uint32_t m_aheadEnd = 0;
+  unsigned char m_ahead[kReadAhead];
   char m_pushedBack = 0;
   // Set once the source has given its last byte (or a zero byte).
   bool m_atEnd = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -84,12 +85,62 @@ TEST(XQTokenParserTest, ZeroByteEndsTheSource) {
   EXPECT_STREQ(parser.Parser().GetToken(true), "");
 }
 
-TEST(XQTokenParserTest, ReadsAtMostOneCharacterBeyondTheToken) {
-  TextParser parser("abc} xyz");
-  EXPECT_STREQ(parser.Parser().GetToken(false), "abc");
-  EXPECT_EQ(parser.Stream().GetPos(), 4u);  // the '}' was looked at and pushed back
-  EXPECT_STREQ(parser.Parser().GetToken(false), "}");
-  EXPECT_EQ(parser.Stream().GetPos(), 5u);
+TEST(XQTokenParserTest, LeavesTheStreamOneCharacterBeyondTheLastToken) {
+  const std::string text = "abc} xyz" + std::string(10000, ' ') + "end";
+  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+  {
+    XQTokenParser parser;
+    parser.SetStream(&stream);
+    EXPECT_STREQ(parser.GetToken(false), "abc");
+  }
+  EXPECT_EQ(stream.GetPos(), 4u);  // the '}' was looked at
+  {
+    XQTokenParser parser;
+    parser.SetStream(&stream);
+    EXPECT_STREQ(parser.GetToken(false), "xyz");
+    EXPECT_STREQ(parser.GetToken(false), "end");
+  }
+  EXPECT_EQ(stream.GetPos(), text.size());
+
+  // A zero byte ends the source: the stream stands just behind it.
+  const std::string zero("ab\0cd", 5);
+  XQStreamMemory zeroStream(zero.data(), 5);
+  {
+    XQTokenParser parser;
+    parser.SetStream(&zeroStream);
+    EXPECT_STREQ(parser.GetToken(false), "ab");
+    EXPECT_STREQ(parser.GetToken(true), "");
+  }
+  EXPECT_EQ(zeroStream.GetPos(), 3u);
+}
+
+// A stream that is not a memory stream is read one byte per call.
+class CountingStream : public XQStream {
+ public:
+  explicit CountingStream(std::string text) : m_text(std::move(text)) {}
+  std::uint32_t Write(const void*, std::uint32_t) override { return 0; }
+  std::uint32_t Read(void* data, std::uint32_t count) override {
+    ++m_calls;
+    const std::uint32_t n =
+        std::min<std::uint32_t>(count, static_cast<std::uint32_t>(m_text.size() - m_position));
+    std::memcpy(data, m_text.data() + m_position, n);
+    m_position += n;
+    return n;
+  }
+  std::size_t m_position = 0;
+  int m_calls = 0;
+
+ private:
+  std::string m_text;
+};
+
+TEST(XQTokenParserTest, OtherStreamsAreReadByteByByte) {
+  CountingStream stream("abc} xyz");
+  XQTokenParser parser;
+  parser.SetStream(&stream);
+  EXPECT_STREQ(parser.GetToken(false), "abc");
+  EXPECT_EQ(stream.m_position, 4u);
+  EXPECT_EQ(stream.m_calls, 4);
 }
 
 TEST(XQTokenParserTest, EndOfSourceIsEmptyOrAnError) {
