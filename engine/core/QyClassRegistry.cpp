@@ -1,7 +1,9 @@
 #include "engine/core/QyClassRegistry.h"
 
 #include "engine/common/QyArray.h"
+#include "engine/core/QyApp.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyManagerBase.h"
 
 namespace {
 QyArray<QyClassDesc*>* g_pRegistry = nullptr;
@@ -13,6 +15,7 @@ void QyClassRegistry::Add(QyClassDesc* desc) {
     g_pRegistry->Reserve(16);
   }
   g_pRegistry->Add(desc);
+  desc->SetColour(0xD0, 0xF5, 0xF5);
 }
 
 void QyClassRegistry::Destroy() {
@@ -25,4 +28,21 @@ void QyClassRegistry::Destroy() {
 
 std::uint32_t QyClassRegistry::GetCount() {
   return g_pRegistry ? g_pRegistry->GetCount() : 0;
+}
+
+QyClassDesc* QyClassRegistry::GetAt(std::uint32_t index) {
+  return index < GetCount() ? (*g_pRegistry)[index] : nullptr;
+}
+
+int QyClassRegistry::FindVTable(QyClassDesc** found, std::uint32_t tag, std::uint32_t instanceSize) {
+  for (QyManagerBase* manager = QyApp::GetFirstManager(); manager; manager = manager->GetNextManager()) {
+    for (QyClassDesc* desc : manager->GetClasses()) {
+      if (!desc || desc->GetClassId().m_uiTag != tag) continue;
+      // The first class with the tag decides; a size mismatch refuses the block.
+      if (desc->GetClassId().m_uiInstanceSize != instanceSize) return 0;
+      if (found) *found = desc;
+      return 1;
+    }
+  }
+  return 0;
 }

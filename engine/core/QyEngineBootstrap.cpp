@@ -3,16 +3,21 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyDefNode.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyMessageManager.h"
 #include "engine/core/QyPackFileManager.h"
+#include "engine/core/QySgNode.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/render/QyWindowManager.h"
 
 namespace {
 
-// The managers the bootstrap made, in construction order.
+// The static managers the bootstrap made, in construction order. The
+// managers made by class registrations belong to their class descriptors.
 std::vector<std::unique_ptr<QyManagerBase>>& Managers() {
   static std::vector<std::unique_ptr<QyManagerBase>> managers;
   return managers;
@@ -28,13 +33,24 @@ void QyEngineBootstrap::Startup() {
   std::vector<std::unique_ptr<QyManagerBase>>& managers = Managers();
   managers.push_back(std::make_unique<QyFileManager>());
   managers.push_back(std::make_unique<QyPackFileManager>());
+  // The engine core, in its fixed sequence: class registrations and static
+  // managers interleaved. Parents are referred to by descriptor only, so a
+  // class may be registered before its parent.
+  QyNodeBase::RegisterClass();
+  QySgNode::RegisterClass();
   managers.push_back(std::make_unique<QyClockManager>());
+  QyManagerBase::RegisterClass();
+  QyDefNode::RegisterClass();
+  QyMessageManager::RegisterClass();
+  QyThreadManager::RegisterClass();
   managers.push_back(std::make_unique<QyWindowManager>());
-  managers.push_back(std::make_unique<QyThreadManager>());
 }
 
 void QyEngineBootstrap::Teardown() {
   std::vector<std::unique_ptr<QyManagerBase>>& managers = Managers();
+  // The registry deletes the prototypes, among them the managers that the
+  // registrations made (a no-op when the main body emptied it already).
+  QyClassRegistry::Destroy();
   while (!managers.empty()) managers.pop_back();
   g_bStarted = false;
 }

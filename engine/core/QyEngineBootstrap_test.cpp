@@ -10,6 +10,7 @@
 #include "engine/core/QyAppMain.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyMessageManager.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "platform/Window.h"
@@ -56,8 +57,8 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 5);
-  // File (-999), pack-file (-998), clock (-990), window (-970), thread (last).
+  EXPECT_EQ(count, 6);
+  // File (-999), pack-file (-998), clock (-990), window (-970), message (-600), thread (last).
   QyManagerBase* m = QyApp::GetFirstManager();
   EXPECT_EQ(m, QyFileManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyPackFileManager::Find());
@@ -80,10 +81,15 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   desktop.TapKey(kEscape);
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
-  EXPECT_EQ(managersDuringRun,
-            (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyWindowManager", "QyThreadManager"}));
-  // The file managers do not name themselves; after shutdown none has a name.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(5, "NoName")));
+  EXPECT_EQ(managersDuringRun, (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyWindowManager",
+                                                         "QyMessageManager", "QyThreadManager"}));
+  // Shut down; the file managers do not name themselves, and the managers
+  // that class registrations made are gone: the message manager with its
+  // class at its shutdown, the thread manager when the main body emptied the
+  // class registry.
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(4, "NoName")));
+  EXPECT_EQ(QyMessageManager::Find(), nullptr);
+  EXPECT_EQ(QyThreadManager::Find(), nullptr);
   EXPECT_TRUE(desktop.liveWindows().empty());
   EXPECT_FALSE(app.RanAway());
 }

@@ -8,6 +8,10 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodeBase.h"
 
+class QyDefNode;
+class QyMessageHandlerBase;
+class QySgNode;
+
 /// Priority of a manager whose constructor sets none.
 inline constexpr std::int32_t QY_MANAGER_DEFAULT_PRIORITY = -600;
 
@@ -34,12 +38,22 @@ class QyManagerBase : public QyNodeBase {
 
   /// A manager is never created by class.
   QyNodeBase* CreateNew() override { return nullptr; }
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+
+  /// The class's descriptor (registered by name: no prototype, no tag).
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class by name ("QyManagerBase", instance size 160,
+  /// parent `QyNodeBase`).
+  static void RegisterClass();
+  /// A manager registers no attributes of its own.
+  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
   /// Managers ignore messages.
   void HandleMessage(const QyMessage& /*message*/) override {}
 
   /// Called once, in priority order, after a successful `Init` of every manager.
   virtual int PostInit() { return 1; }
-  /// First shutdown pass: empties the classes array.
+  /// First shutdown pass: empties the classes array, then destroys the
+  /// runtime nodes and the definitions.
   virtual void PreShutdown();
   /// Whether the manager takes `node` into its lists; 0 here.
   virtual int AcceptsNode(QyNodeBase* /*node*/) { return 0; }
@@ -65,11 +79,42 @@ class QyManagerBase : public QyNodeBase {
   /// The next manager of the application's list, or null.
   QyManagerBase* GetNextManager() const { return m_pNextManager; }
 
+  /// The manager's message handlers, in order (not owned: whoever adds a
+  /// handler keeps it alive while it is listed).
+  QyArray<QyMessageHandlerBase*>& GetMessageHandlers() { return m_aMessageHandlers; }
+
+  // --- Node lists ------------------------------------------------------------
+  // Each list is doubly linked through the nodes' own links and holds one
+  // reference to each member.
+
+  /// The head of the runtime node list, or null.
+  QySgNode* GetFirstSgNode() const { return m_pSgNodes; }
+  /// The head of the definition list, or null.
+  QyDefNode* GetFirstDefNode() const { return m_pDefNodes; }
+  /// Puts the node at the head of the runtime list with one reference;
+  /// nothing when it is already listed.
+  void AddSgNode(QySgNode* node);
+  /// Puts the definition at the head of the definition list with one
+  /// reference; nothing when it is already listed.
+  void AddDefNode(QyDefNode* node);
+  /// Takes each runtime node off the list head, destroys it with its
+  /// children and releases the list's reference, until the list is empty.
+  void DestroySgNodes();
+  /// The same on the definition list.
+  void DestroyDefNodes();
+  /// The number for the next automatic definition name; the counter then
+  /// advances. It starts at 0.
+  std::uint32_t TakeDefinitionNumber() { return m_uiDefinitionCounter++; }
+
  private:
   friend class QyApp;  // keeps the list links
 
   QyManagerBase* m_pNextManager = nullptr;
+  QyDefNode* m_pDefNodes = nullptr;
+  QySgNode* m_pSgNodes = nullptr;
+  std::uint32_t m_uiDefinitionCounter = 0;
   QyArray<QyClassDesc*> m_aClasses{16};
   std::int32_t m_iPriority = QY_MANAGER_DEFAULT_PRIORITY;
   std::uint32_t m_uiDebugSelection = 0;
+  QyArray<QyMessageHandlerBase*> m_aMessageHandlers{16};
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/common/QyFatal.h"
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyMessage.h"
 #include "engine/core/QyMessageHandlerBase.h"
@@ -32,6 +33,59 @@ QyNodeBase::~QyNodeBase() {
 
 QyNodeBase* QyNodeBase::CreateNew() {
   return new QyNodeBase;
+}
+
+QyClassDesc* QyNodeBase::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyNodeBase::RegisterClass() {
+  StaticClassDesc()->RegisterRoot("QyNodeBase", QyClassId{QyMakeTag('Q', 'C', 'N', 'B')}, STORED_SIZE,
+                                  new QyNodeBase);
+}
+
+void QyNodeBase::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetColour(255, 232, 232);
+  if (!attributes) return;
+  auto value = [&](const char* name, std::uint32_t type, void* address) {
+    QyAttributeList::Desc desc;
+    desc.m_pcName = name;
+    desc.m_uiType = type;
+    desc.m_pValue = address;
+    attributes->Add(desc);
+  };
+  auto flag = [&](const char* name, std::uint32_t type, std::int32_t bit) {
+    QyAttributeList::Desc desc;
+    desc.m_pcName = name;
+    desc.m_uiType = type;
+    desc.m_pValue = &m_uiBaseFlags;
+    desc.m_iBitIndex = bit;
+    attributes->Add(desc);
+  };
+  value("m_cClassId", 0x50008, &m_cClassId);
+  value("m_uiBaseFlags", 0x20004, &m_uiBaseFlags);
+  value("m_pcName", 0x10002, &m_pcName);
+  // The count is an atomic word of the same size; it is shown, never set.
+  static_assert(sizeof m_iRefCount == sizeof(std::uint32_t));
+  value("m_uiRefCount", 0x50004, &m_iRefCount);
+  flag("m_Enabled", 0x10404, 0);
+  flag("m_ActiveRender", 0x10404, 7);
+  flag("m_ActiveUpdate", 0x10404, 8);
+  flag("m_ActiveDebugRender", 0x10404, 6);
+  flag("FromFile", 0x50404, 1);
+  flag("CreationFromFile", 0x50404, 31);
+  flag("AutoInstance", 0x50404, 24);
+  attributes->AddAction("Preview", 0x10500, 0x40005);
+  attributes->AddAction("Stop", 0x10500, 0x40007);
+}
+
+void QyNodeBase::CollectChangedAttributes(QyAttributeList* list) {
+  QyClassDesc::CollectChangedAttributes(GetClassDesc(), this, list);
+}
+
+void QyNodeBase::ApplyAttributes(QyAttributeList* list) {
+  QyClassDesc::ApplyAttributes(GetClassDesc(), this, list);
 }
 
 void QyNodeBase::SetClassIdentity(const QyClassId& identity) {

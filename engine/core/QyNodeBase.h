@@ -135,6 +135,10 @@ class QyNodeBase : public QyDummyBaseClass {
 
   // --- Virtual operations, in the engine's fixed order ----------------------
 
+  /// Declares the node base's attributes: the class identity, base flags,
+  /// name and reference count, the flag bits of the base flags and the
+  /// actions "Preview" and "Stop".
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
   QyNodeBase* CreateNew() override;
   void SetClassIdentity(const QyClassId& identity) override;
   QyDummyBaseClass* Self() override { return this; }
@@ -148,8 +152,8 @@ class QyNodeBase : public QyDummyBaseClass {
 
   /// The class's descriptor; the same as `GetClassDesc`.
   virtual QyClassDesc* GetTypeDesc() const { return GetClassDesc(); }
-  /// The class's descriptor; null for a class without a registered descriptor.
-  virtual QyClassDesc* GetClassDesc() const { return nullptr; }
+  /// The class's own descriptor; every registered class answers its own.
+  virtual QyClassDesc* GetClassDesc() const { return StaticClassDesc(); }
   /// The manager recorded in the class's descriptor, or null.
   virtual QyManagerBase* GetManager() const;
 
@@ -177,6 +181,12 @@ class QyNodeBase : public QyDummyBaseClass {
   virtual void OnRelease();
   /// Calls `OnRelease` through the table.
   virtual void CallOnRelease() { OnRelease(); }
+  /// Adds the attributes that differ from the class's prototype to the list
+  /// (`QyClassDesc::CollectChangedAttributes`).
+  virtual void CollectChangedAttributes(QyAttributeList* list);
+  /// Sets the attributes that the list names from their texts
+  /// (`QyClassDesc::ApplyAttributes`).
+  virtual void ApplyAttributes(QyAttributeList* list);
   virtual int Validate() { return 1; }
   /// Called on the root block of a loaded data package.
   virtual int OnLoaded() { return 1; }
@@ -226,6 +236,14 @@ class QyNodeBase : public QyDummyBaseClass {
   virtual int CanReceiveMessage(const QyMessage& /*message*/) { return 1; }
   /// Job entry run by the thread manager.
   virtual void ProcessJob(std::uint32_t /*argument*/) {}
+
+  // --- Class ----------------------------------------------------------------
+
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the root class (tag "QCNB", instance size 80) with a new
+  /// prototype; no class is recorded, so nothing creates or finds it by tag.
+  static void RegisterClass();
 
   // --- Fields ---------------------------------------------------------------
 

@@ -3,33 +3,44 @@
 
 #include <cstdint>
 
-#include "engine/core/QyManagerBase.h"
+#include "engine/core/QyThreadManagerBase.h"
 
-/// Priority of the thread manager, the highest: it is initialised last and
-/// shut down first.
-inline constexpr std::int32_t QY_THREAD_MANAGER_PRIORITY = 0xFFFFFF;
+class QyThreadBase;
 
-/// Owns the engine's job processors and the threads other managers ask for.
-/// The engine runs its jobs on the main thread: Init switches to
-/// single-processor mode and starts no thread. Jobs are not kept yet.
-class QyThreadManager : public QyManagerBase {
+/// The engine's thread manager: one job processor, and the threads other
+/// managers ask for. Created by its class registration (a manager
+/// registration: the prototype is the working manager).
+class QyThreadManager : public QyThreadManagerBase {
  public:
+  /// One processor; the manager becomes the one thread manager.
   QyThreadManager();
   ~QyThreadManager() override;
 
   /// The thread manager; a fatal error when none exists.
   static QyThreadManager& Get();
   /// The thread manager, or null.
-  static QyThreadManager* Find() { return ms_pInstance; }
+  static QyThreadManager* Find() { return static_cast<QyThreadManager*>(ms_pInstance); }
 
-  /// Names the manager "QyThreadManager" and sets single-processor mode; returns 1.
-  int Init() override;
+  QyNodeBase* CreateNew() override { return new QyThreadManager; }
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// Declares `m_uiUseExtraProcessors` (kept for editing; it has no effect).
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
 
-  /// 1 once Init ran: the clock then reads its counter directly.
-  std::uint32_t GetSingleProcessorMode() const { return m_uiSingleProcessor; }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QMTM", instance size 196, parent
+  /// `QyManagerBase`) with a new prototype, which becomes the thread manager.
+  static void RegisterClass();
+
+  /// Starts a thread that runs `thread`'s `Run` at once, keeps it with the
+  /// object and writes its id to the object; `ignored` is not used. Returns
+  /// 1; 0 (nothing started) for a null object or one whose thread was
+  /// started and not yet stopped. The object's owner stops it
+  /// (`QyThreadBase::Stop`); this manager never joins object threads.
+  int StartObjectThread(QyThreadBase* thread, std::uint32_t ignored);
 
  private:
-  static QyThreadManager* ms_pInstance;
+  static QyManagerBase* ms_pInstance;
 
-  std::uint32_t m_uiSingleProcessor = 0;
+  std::uint32_t m_uiUseExtraProcessors = 0;
 };

@@ -1,0 +1,148 @@
+#pragma once
+// Delivers node messages at once or at their due time, and owns the
+// built-in message handlers.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engine/common/QyHeap.h"
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QyMessage.h"
+#include "engine/core/QyMessageBaseCallbackHandler.h"
+#include "engine/core/QyMessageBaseInHandler.h"
+#include "engine/core/QyMessageBaseOutHandler.h"
+
+class QyStringArray;
+
+/// The message manager: delivers messages at once (`SendMessage`) or from a
+/// queue ordered by due time (`PostMessage`, `DispatchDue` once per frame),
+/// and carries the handlers "BASEIN", "BASEOUT" and "CALLBACK". Created by
+/// its class registration (a manager registration: the prototype is the
+/// working manager).
+///
+/// Due times are compared with the clock manager's whole seconds plus
+/// fraction (0 without a clock manager); a message is due when that time is
+/// at least float(due seconds + due offset); a negative offset means at once.
+///
+/// Posted messages come from `NewMessage`: from the 10,240-byte message heap,
+/// or from the general allocator when the heap is full, and each goes back
+/// where it came from. A posted message is never dropped for want of room.
+///
+/// Threads: messages are sent and posted from the main thread. `PostMessage`
+/// changes the queue under a spin lock and delivers only after releasing
+/// it, so a handler may post again; `DispatchDue` and `Reset` change the
+/// queue without the lock.
+class QyMessageManager : public QyManagerBase {
+ public:
+  /// Size of the message heap's arena in bytes.
+  static constexpr std::uint32_t HEAP_SIZE = 10240;
+
+  /// Named "QyMessageManager"; handlers built (owner: this manager); an empty
+  /// queue; the heap without an arena. The manager becomes the one message
+  /// manager.
+  QyMessageManager();
+  /// Empties the queue (each message reset and freed), deletes the queue
+  /// nodes and destroys the handlers and the heap.
+  ~QyMessageManager() override;
+
+  /// The message manager; a fatal error when none exists.
+  static QyMessageManager& Get();
+  /// The message manager, or null.
+  static QyMessageManager* Find() { return static_cast<QyMessageManager*>(ms_pInstance); }
+
+  QyNodeBase* CreateNew() override { return new QyMessageManager; }
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// No attributes; sets the class's two icon texts to "Icons/QyLightNode.bmp".
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
+
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QMMM", instance size 9172, parent
+  /// `QyManagerBase`) with a new prototype, which becomes the message manager.
+  static void RegisterClass();
+
+  /// Creates the heap's arena and lists the handlers "BASEIN", "BASEOUT",
+  /// "CALLBACK" in that order; returns 1.
+  int Init() override;
+  /// The manager shutdown; the queue is emptied and the heap's arena freed.
+  void Shutdown() override;
+  /// The per-frame dispatch (`DispatchDue`).
+  void Update() override { DispatchDue(); }
+  /// Removes every queued message, resets it and frees it; returns 1.
+  int Reset() override;
+
+  /// A new message for `PostMessage`, zeroed, from the message heap or, when
+  /// the heap has no room (or no arena), from the general allocator.
+  QyMessage* NewMessage();
+  /// Resets a message taken with `NewMessage` and frees it where it came
+  /// from. Null is ignored.
+  void FreeMessage(QyMessage* message);
+
+  /// Delivers at once, without consulting the condition: to the target's
+  /// `HandleMessage`, else to the handler's `Handle`, else nowhere. The
+  /// message stays the caller's.
+  void SendMessage(const QyMessage& message);
+  /// Takes a message from `NewMessage` (the manager owns it from now on). A
+  /// message with a negative offset, or already due, is delivered as
+  /// `SendMessage` does, then freed; otherwise it is queued by due time
+  /// (among equal due times in posting order).
+  void PostMessage(QyMessage* message);
+  /// Delivers every queued message that is due, earliest first: a message
+  /// whose condition node answers other than 1 to `CanReceiveMessage` is
+  /// dropped; each is then reset and freed.
+  void DispatchDue();
+
+  /// Number of queued messages.
+  std::uint32_t GetQueuedCount() const { return static_cast<std::uint32_t>(m_apQueue.size()); }
+  /// Messages handed out by `NewMessage` and not yet freed that came from the
+  /// general allocator.
+  std::uint32_t GetOverflowCount() const { return m_uiOverflow; }
+  const QyHeap& GetHeap() const { return m_Heap; }
+
+  QyMessageBaseInHandler& GetBaseInHandler() { return m_BaseIn; }
+  QyMessageBaseOutHandler& GetBaseOutHandler() { return m_BaseOut; }
+  QyMessageBaseCallbackHandler& GetCallbackHandler() { return m_Callback; }
+
+ private:
+  struct QueueNode {
+    QyMessage* m_pMessage = nullptr;
+    QueueNode* m_pNext = nullptr;
+    QueueNode* m_pPrev = nullptr;
+    float m_fDueTime = 0.0f;
+  };
+
+  static QyManagerBase* ms_pInstance;
+
+  // The current time as whole seconds plus fraction.
+  static float Now();
+  // Takes the earliest node off the queue and returns its message.
+  QyMessage* PopEarliest();
+  // Empties the queue, freeing every message.
+  void ClearQueue();
+  bool IsFromHeap(const QyMessage* message) const;
+
+  QyMessageBaseInHandler m_BaseIn;
+  QyMessageBaseOutHandler m_BaseOut;
+  QyMessageBaseCallbackHandler m_Callback;
+  // Nodes in use (doubly linked, newest first) and free nodes (through m_pNext).
+  QueueNode* m_pUsed = nullptr;
+  QueueNode* m_pFree = nullptr;
+  // The nodes in use sorted by due time, latest first: the earliest is last.
+  std::vector<QueueNode*> m_apQueue;
+  QyHeap m_Heap;
+  std::atomic<std::uint32_t> m_uiLock{0};
+  std::uint32_t m_uiOverflow = 0;
+};
+
+/// `QyMessageManager::SendMessage` on the message manager; nothing without one.
+void QySendMessage(const QyMessage& message);
+
+/// The first handler named `name` (exact, case-sensitive) among the handlers
+/// of every manager, managers in list order, each manager's handlers in
+/// order; its place in that walk, counted from 0, is written to `index`
+/// (when given): the handler index of a packed message word. Null when none.
+QyMessageHandlerBase* QyFindMessageHandler(const QyString& name, std::uint32_t* index);
+
+/// Appends the name of every handler of every manager, in the same order.
+void QyListMessageHandlers(QyStringArray& names);
