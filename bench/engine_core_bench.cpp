@@ -2,15 +2,34 @@
 // - copying and dropping a reference handle to a node against copying and
 //   dropping a std::shared_ptr to the same kind of object; first while the
 //   process has a single thread (both change their counts without a bus lock),
-//   then after a second thread has existed (both interlocked).
+//   then after a second thread has existed (both interlocked);
+// - posting and dispatching 1,000 messages with random due times through the
+//   message manager against a std::priority_queue of plain records;
+// - finding a class by tag and instance size among 200 classes listed by the
+//   managers against a linear search of a plain vector of tags;
+// - reading a u32 and a float attribute from text against sscanf with the
+//   same format.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <queue>
+#include <random>
 #include <thread>
+#include <vector>
 
+#include "engine/core/QyAttribute.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyClassRegistry.h"
+#include "engine/core/QyClockManager.h"
+#include "engine/core/QyDataTypeTable.h"
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QyMessageManager.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "platform/ManualClock.h"
 
 namespace {
 
@@ -60,6 +79,179 @@ void BM_SharedPtrCopyReleaseThreaded(benchmark::State& state) {
   CopySharedPtr(state);
 }
 BENCHMARK(BM_SharedPtrCopyReleaseThreaded);
+
+// --- Messages ------------------------------------------------------------------
+
+constexpr int kMessages = 1000;
+
+// Due times below 100 s, the same for every run.
+std::vector<float> DueOffsets() {
+  std::mt19937 random(1234);
+  std::uniform_real_distribution<float> offset(1.0f, 100.0f);
+  std::vector<float> offsets(kMessages);
+  for (float& o : offsets) o = offset(random);
+  return offsets;
+}
+
+class CountingNode : public QyNodeBase {
+ public:
+  void HandleMessage(const QyMessage& message) override { m_uiSum += message.GetParameter(); }
+  std::uint32_t m_uiSum = 0;
+};
+
+void BM_QyMessageManagerPostDispatch(benchmark::State& state) {
+  platform::ManualClock time;
+  QyClockManager clock(&time);
+  QyMessageManager::RegisterClass();
+  QyMessageManager& messages = QyMessageManager::Get();
+  messages.Init();
+  QyNodePtr node(new CountingNode);
+  const std::vector<float> offsets = DueOffsets();
+  for (auto _ : state) {
+    clock.SetWholeSeconds(0);
+    for (int i = 0; i < kMessages; ++i) {
+      QyMessage* message = messages.NewMessage();
+      message->SetTarget(node.Get());
+      message->SetDueOffset(offsets[i]);
+      message->SetParameter(1);
+      messages.PostMessage(message);
+    }
+    clock.SetWholeSeconds(1000);
+    messages.DispatchDue();
+  }
+  benchmark::DoNotOptimize(static_cast<CountingNode*>(node.Get())->m_uiSum);
+  state.SetItemsProcessed(state.iterations() * kMessages);
+  node.Release();
+  QyClassRegistry::Destroy();
+}
+BENCHMARK(BM_QyMessageManagerPostDispatch);
+
+void BM_PriorityQueuePostPop(benchmark::State& state) {
+  struct Record {
+    float due;
+    std::uint32_t order;
+    std::uint32_t parameter;
+    bool operator<(const Record& other) const {
+      return due != other.due ? due > other.due : order > other.order;  // earliest on top
+    }
+  };
+  const std::vector<float> offsets = DueOffsets();
+  std::uint32_t sum = 0;
+  for (auto _ : state) {
+    std::priority_queue<Record> queue;
+    for (int i = 0; i < kMessages; ++i) queue.push(Record{offsets[i], static_cast<std::uint32_t>(i), 1});
+    while (!queue.empty()) {
+      sum += queue.top().parameter;
+      queue.pop();
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_PriorityQueuePostPop);
+
+// --- Class lookup -----------------------------------------------------------------
+
+constexpr std::uint32_t kClasses = 200;
+
+std::uint32_t ClassTag(std::uint32_t i) {
+  return QyMakeTag('B', static_cast<char>('A' + i / 26 % 26), static_cast<char>('A' + i % 26), 'x');
+}
+
+void BM_QyClassRegistryFindVTable(benchmark::State& state) {
+  // Ten managers with twenty classes each; the lookups cycle over all tags.
+  std::vector<std::unique_ptr<QyClassDesc>> classes;
+  std::vector<std::unique_ptr<QyManagerBase>> managers;
+  for (std::uint32_t i = 0; i < kClasses; ++i) {
+    if (i % 20 == 0) managers.push_back(std::make_unique<QyManagerBase>());
+    classes.push_back(std::make_unique<QyClassDesc>());
+    classes.back()->RegisterByIdentity("Class", nullptr, QyClassId{ClassTag(i)}, 100 + i, 80);
+    managers.back()->GetClasses().Add(classes.back().get());
+  }
+  std::uint32_t i = 0;
+  for (auto _ : state) {
+    QyClassDesc* found = nullptr;
+    benchmark::DoNotOptimize(QyClassRegistry::FindVTable(&found, ClassTag(i), 100 + i));
+    benchmark::DoNotOptimize(found);
+    i = (i + 1) % kClasses;
+  }
+  QyClassRegistry::Destroy();
+}
+BENCHMARK(BM_QyClassRegistryFindVTable);
+
+void BM_VectorFindTag(benchmark::State& state) {
+  struct Entry {
+    std::uint32_t tag;
+    std::uint32_t size;
+  };
+  std::vector<Entry> entries;
+  for (std::uint32_t i = 0; i < kClasses; ++i) entries.push_back(Entry{ClassTag(i), 100 + i});
+  std::uint32_t i = 0;
+  for (auto _ : state) {
+    const std::uint32_t tag = ClassTag(i);
+    const Entry* found = nullptr;
+    for (const Entry& entry : entries) {
+      if (entry.tag == tag) {
+        found = entry.size == 100 + i ? &entry : nullptr;
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(found);
+    i = (i + 1) % kClasses;
+  }
+}
+BENCHMARK(BM_VectorFindTag);
+
+// --- Attribute texts ------------------------------------------------------------------
+
+void ReadThroughTable(benchmark::State& state, std::uint32_t type, const char* text, void* value) {
+  QyAttribute attribute;
+  attribute.SetType(type);
+  attribute.SetElementCount(1);
+  QyAttribute entry;
+  entry.SetText(text);
+  const QyDataTypeBase* dataType = QyDataTypeTable::Get().Find(type);
+  for (auto _ : state) {
+    dataType->FromText(attribute, entry, value);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_QyDataTypeu32FromText(benchmark::State& state) {
+  std::uint32_t value = 0;
+  ReadThroughTable(state, 0x4, "0040ab12 ", &value);
+  benchmark::DoNotOptimize(value);
+}
+BENCHMARK(BM_QyDataTypeu32FromText);
+
+void BM_SscanfHex(benchmark::State& state) {
+  QyString text("0040ab12 ");
+  unsigned value = 0;
+  for (auto _ : state) {
+    std::sscanf(text.GetText(), "%08x ", &value);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(value);
+}
+BENCHMARK(BM_SscanfHex);
+
+void BM_QyDataTypef32FromText(benchmark::State& state) {
+  float value = 0.0f;
+  ReadThroughTable(state, 0x6, "1.250000 ", &value);
+  benchmark::DoNotOptimize(value);
+}
+BENCHMARK(BM_QyDataTypef32FromText);
+
+void BM_SscanfFloat(benchmark::State& state) {
+  QyString text("1.250000 ");
+  float value = 0.0f;
+  for (auto _ : state) {
+    std::sscanf(text.GetText(), "%f ", &value);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(value);
+}
+BENCHMARK(BM_SscanfFloat);
 
 }  // namespace
 

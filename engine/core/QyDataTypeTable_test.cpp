@@ -136,7 +136,8 @@ TEST(QyDataTypeTableTest, TextsAreReadWithTheirFormatAndBadTextKeepsTheField) {
     const char* text;
     float after;
   };
-  const F32Case f32Cases[] = {{"1.500000 ", 1.5f}, {" -2.25e1", -22.5f}, {"+3", 3.0f}, {"abc", 9.0f}, {"", 9.0f}};
+  const F32Case f32Cases[] = {
+      {"1.500000 ", 1.5f}, {" -2.25e1", -22.5f}, {"+3", 3.0f}, {"abc", 9.0f}, {"", 9.0f}};
   for (const F32Case& c : f32Cases) {
     float value = 9.0f;
     Read(0x6, c.text, &value);
@@ -167,15 +168,16 @@ TEST(QyDataTypeTableTest, TextsAreReadWithTheirFormatAndBadTextKeepsTheField) {
   EXPECT_EQ((std::vector<float>{both[0].z, both[1].x, both[1].z}), (std::vector<float>{9, 7, 9}));
   QyfRGBA colour(0, 0, 0, 0);
   Read(0x10, "0.5 0.25 1", &colour);
-  EXPECT_EQ((std::vector<float>{colour.r, colour.g, colour.b, colour.a}), (std::vector<float>{0.5f, 0.25f, 1, 0}));
+  EXPECT_EQ((std::vector<float>{colour.r, colour.g, colour.b, colour.a}),
+            (std::vector<float>{0.5f, 0.25f, 1, 0}));
   QyRGBA packed;
   Read(0x11, "ff00ff00", &packed);
   EXPECT_EQ(packed.value, 0xFF00FF00u);
 
   QyMatrix44 matrix;
   Read(0xC, "2 3 4 5 6 7 8 9", &matrix);  // eight numbers set the first eight floats
-  EXPECT_EQ((std::vector<float>{matrix.m[0][0], matrix.m[0][3], matrix.m[1][3], matrix.m[2][0], matrix.m[2][2],
-                                matrix.m[3][3]}),
+  EXPECT_EQ((std::vector<float>{matrix.m[0][0], matrix.m[0][3], matrix.m[1][3], matrix.m[2][0],
+                                matrix.m[2][2], matrix.m[3][3]}),
             (std::vector<float>{2, 5, 9, 0, 1, 1}));
   // Each blank ends one number; a number that does not scan keeps its float.
   Read(0xC, "1  x 3", &matrix);

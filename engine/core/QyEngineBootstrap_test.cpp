@@ -82,11 +82,10 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
   EXPECT_EQ(managersDuringRun, (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyWindowManager",
-                                                         "QyMessageManager", "QyThreadManager"}));
-  // Shut down; the file managers do not name themselves, and the managers
-  // that class registrations made are gone: the message manager with its
-  // class at its shutdown, the thread manager when the main body emptied the
-  // class registry.
+                                                          "QyMessageManager", "QyThreadManager"}));
+  // Shut down; the file managers never name themselves, and the managers that
+  // class registrations made are gone: the message manager with its class at
+  // its shutdown, the thread manager when the main body emptied the registry.
   EXPECT_EQ(ManagerNames(), (std::vector<std::string>(4, "NoName")));
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyThreadManager::Find(), nullptr);
