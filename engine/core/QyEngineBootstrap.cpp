@@ -6,11 +6,13 @@
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyDefTransformNode.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyMessageManager.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QySgTransformNode.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/render/QyWindowManager.h"
 
@@ -42,6 +44,8 @@ void QyEngineBootstrap::Startup() {
   QyManagerBase::RegisterClass();
   QyDefNode::RegisterClass();
   QyMessageManager::RegisterClass();
+  QyDefTransformNode::RegisterClass();
+  QySgTransformNode::RegisterClass();
   QyThreadManager::RegisterClass();
   managers.push_back(std::make_unique<QyWindowManager>());
 }

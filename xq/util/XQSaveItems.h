@@ -75,6 +75,8 @@ class XQSaveItems {
   struct TypeGraphicsObjPtr;
   struct TypeAbsTime32;
   struct TypeHeapStrPtr;
+  template <class P>
+  struct TypeAnimPtr;
 
   /// The 4-byte and 1-byte units of the stored forms.
   static void WriteU32(XQStreamGrowableMemory& stream, std::uint32_t value);

@@ -11,10 +11,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "xq/animation/XQAnimation.h"
+#include "xq/animation/XQAnimationManager.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObject.h"
+#include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveGame.h"
@@ -203,6 +206,46 @@ struct XQSaveItems::TypeHeapStrPtr {
   static void Write(Value& value, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream);
   static std::optional<std::uint32_t> Read(Value& value, const XQSaveItemsReadContext& context,
                                            std::uint32_t position);
+};
+
+/// An animation as its name (the animation manager's name for it: for a
+/// tagged animation the file part, '$', the tag), stored as its offset in the
+/// chunk's string table; asserts "animFileName" on writing. Reading has the
+/// platform's animation manager load the tagged animations of the file part
+/// (the name up to its first '$', or the whole name), then takes the animation
+/// by the whole name; one that does not resolve is fatal ("pAnim"). An offset
+/// outside the string table, or no name, is refused.
+template <class P>
+struct XQSaveItems::TypeAnimPtr {
+  using Value = P*;
+  static std::uint32_t Size() { return 4; }
+  static void Write(Value& value, const XQSaveItemsWriteContext& context, XQStreamGrowableMemory& stream) {
+    const char* animFileName = value ? value->GetName() : nullptr;
+    XQ_ASSERT(animFileName);
+    WriteU32(stream, context.m_writer->AddString(animFileName));
+  }
+  static std::optional<std::uint32_t> Read(Value& value, const XQSaveItemsReadContext& context,
+                                           std::uint32_t position) {
+    const std::optional<std::uint32_t> offset = ReadU32(context, position);
+    if (!offset || !context.m_chunk->IsStringIdValid(*offset)) return std::nullopt;
+    const char* name = context.m_chunk->GetString(*offset);
+    if (!name) return std::nullopt;
+    XQAnimationManager* manager = XQPlatform::GetPlatform()->GetAnimationManager();
+    // The file part is loaded whenever the name has a '$', wherever it stands.
+    const char* dollar = name;
+    while (*dollar && *dollar != '$') ++dollar;
+    if (*dollar) {
+      const XQString filePart(name, dollar);
+      manager->LoadTaggedAnimations(filePart.GetText(), nullptr, nullptr);
+    } else {
+      manager->LoadTaggedAnimations(name, nullptr, nullptr);
+    }
+    P* pAnim = static_cast<P*>(manager->GetAnimation(name));
+    XQ_ASSERT(pAnim);
+    if (!pAnim) return std::nullopt;
+    value = pAnim;
+    return position + 4;
+  }
 };
 
 // ---------------------------------------------------------------------------
