@@ -1,0 +1,172 @@
+// A child process of the test program crashes with the crash reporter
+// installed; the parent reads the report it leaves.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/QyBugReport.h"
+#include "engine/core/QyBugReportDelivery.h"
+#include "engine/core/QyDefNode.h"
+#include "engine/core/QyExceptionHandler.h"
+#include "engine/core/QyFileManager.h"
+#include "platform/ProcessInfo.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TempDirectory.h"
+
+extern char** environ;
+
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr const char* kChildDirectory = "CALVORN_CRASH_CHILD_DIR";
+constexpr const char* kChildTest = "QyBugReportCrashChild.CrashesWithTheReporterInstalled";
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Writes what the crash handler delivers into files of the working folder.
+class FileDelivery final : public QyBugReportDelivery {
+ public:
+  void ShowMessage(const char* text, const char* caption, platform::MessageBoxIcon) override {
+    Log(std::string("box ") + caption + ": " + text);
+  }
+  bool CopyToClipboard(const char* text, std::size_t length) override {
+    std::FILE* file = std::fopen("clipboard.txt", "wb");
+    if (!file) return false;
+    std::fwrite(text, 1, length, file);
+    std::fclose(file);
+    Log("clipboard");
+    return true;
+  }
+  void OpenFile(const char* path) override { Log(std::string("open ") + path); }
+
+ private:
+  static void Log(const std::string& line) {
+    std::FILE* file = std::fopen("delivery.log", "ab");
+    if (!file) return;
+    std::fprintf(file, "%s\n--\n", line.c_str());
+    std::fclose(file);
+  }
+};
+
+// The fault: a write to an address that is never mapped, kept out of the
+// sanitizers' sight so that the processor itself faults.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void CrashWithAccessViolation() {
+  volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
+  *nowhere = 1;
+}
+
+// Run only as the crashing child of the test below.
+TEST(QyBugReportCrashChild, CrashesWithTheReporterInstalled) {
+  const char* directory = std::getenv(kChildDirectory);
+  if (!directory) GTEST_SKIP() << "runs only as the child of QyBugReportCrashTest";
+  ASSERT_EQ(chdir(directory), 0);
+
+  HeadlessEngine engine;
+  engine.App().SetName("CrashChild");
+  auto* package = new QyDefNode;
+  package->SetName("ChildPackage");
+  QyFileManager::Get().AddDefNode(package);
+
+  static FileDelivery delivery;
+  QyExceptionHandler::SetDelivery(&delivery);
+  QyExceptionHandler::Install(2);
+  CrashWithAccessViolation();
+  FAIL() << "the fault did not end the process";
+}
+
+TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
+  TempDirectory dir;
+  char program[4096];
+  const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+  ASSERT_GT(length, 0);
+  program[length] = '\0';
+
+  // The child's environment: ours, with the sanitizers' fault handlers off
+  // (the crash reporter takes the faults) and the folder to crash in.
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string text = *variable;
+    if (text.rfind("ASAN_OPTIONS=", 0) == 0 || text.rfind(std::string(kChildDirectory) + "=", 0) == 0) continue;
+    variables.push_back(text);
+  }
+  variables.push_back(
+      "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:allow_user_segv_handler=1:detect_leaks=0");
+  variables.push_back(std::string(kChildDirectory) + "=" + dir.Path());
+  variables.push_back("CALVORN_HEADLESS=1");
+  std::vector<char*> environment;
+  for (std::string& text : variables) environment.push_back(text.data());
+  environment.push_back(nullptr);
+
+  std::string filter = std::string("--gtest_filter=") + kChildTest;
+  char* arguments[] = {program, filter.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string output = dir.File("child-output.txt");
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, program, &actions, nullptr, arguments, environment.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::string childOutput = ReadWhole(output);
+  ASSERT_TRUE(WIFEXITED(status)) << childOutput;
+  EXPECT_EQ(WEXITSTATUS(status), 255) << childOutput;
+
+  // One report, named after the user and the time, numbered 0.
+  std::vector<std::string> reports;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("DoVirode[") != std::string::npos) reports.push_back(name);
+  }
+  ASSERT_EQ(reports.size(), 1u) << childOutput;
+  const std::string user = platform::ProcessInfo::UserName();
+  EXPECT_EQ(reports[0].rfind(user + "DoVirode[", 0), 0u) << reports[0];
+  EXPECT_THAT(reports[0], testing::EndsWith("] 0.txt"));
+  const std::string reportPath = dir.File(reports[0]);
+  const std::string report = ReadWhole(reportPath);
+
+  const std::string stars = std::string(103, '*') + "\n";
+  EXPECT_EQ(report.rfind(stars + "Application\t: CrashChild\nUserName\t: " + user + "\n", 0), 0u) << report;
+  EXPECT_THAT(report, HasSubstr("\nQyFileManager Dump:-\n\nChildPackage\n"));
+  EXPECT_THAT(report, HasSubstr("engine_tests unhandled exception 0xc0000005\n"));
+  EXPECT_THAT(report, HasSubstr("EXCEPTION_ACCESS_VIOLATION:  The thread tried to read from or write to"));
+  EXPECT_THAT(report, HasSubstr("Registers:\nINT:RAX=0x"));
+  EXPECT_THAT(report, HasSubstr("\nLevel       : 00 ( Actual Exception Location ) \nModule name : " +
+                                std::string(program) + " \nBuilt       : "));
+  // The completed report names the function and its source line.
+  EXPECT_THAT(report, HasSubstr("CrashWithAccessViolation"));
+  EXPECT_THAT(report, HasSubstr("\nFileName    : "));
+  EXPECT_THAT(report, HasSubstr("QyBugReportCrash_test.cpp\nLine Number : "));
+  EXPECT_THAT(report, HasSubstr("\nLevel       : 01 \n"));
+  EXPECT_THAT(report, HasSubstr("\nSession length: 0 hour(s), "));
+  EXPECT_THAT(report, testing::EndsWith("\nQyExceptionHandler v1.1" + stars));
+
+  // Clipboard, then the box with the report's name, then the viewer.
+  EXPECT_EQ(ReadWhole(dir.File("clipboard.txt")), report);
+  const std::string delivered = ReadWhole(dir.File("delivery.log"));
+  EXPECT_EQ(delivered, "clipboard\n--\nbox Program Error...: A bug report will be created, saved to a file, and "
+                       "copied to the clipboard.\nApplication will now terminate.\nBug Reference:" +
+                           reports[0].substr(0, reports[0].size() - 6) + "\nBug report file: \"" + reportPath +
+                           "\"\n\n--\nopen " + reportPath + "\n--\n");
+}
+
+}  // namespace
