@@ -84,6 +84,50 @@ struct Field {
   }
 };
 
+// The name/value list that carries one entry to its target: one group
+// named after the target's class, holding one record. A parse keeps one for
+// all its entries. The list does not own its records, so they live here.
+struct EntryList {
+  EntryList() {
+    group.AddChild(&entry);
+    list.AddChild(&group);
+  }
+  EntryList(const EntryList&) = delete;
+  EntryList& operator=(const EntryList&) = delete;
+
+  QyAttribute entry;
+  QyAttribute group;
+  QyAttributeList list;
+};
+
+int ApplyEntry(EntryList& records, const QyString& section, const QyString& key, const QyString& value) {
+  // Managers are not reference counted by their users; a node found by name
+  // is held while the entry is applied.
+  QyNodeBase* target = nullptr;
+  for (QyManagerBase* manager = QyApp::GetFirstManager(); manager; manager = manager->GetNextManager()) {
+    if (EqualsIgnoringCase(NameOf(*manager), section.GetText())) {
+      target = manager;
+      break;
+    }
+  }
+  QyNodePtr node;
+  if (!target) {
+    node = FindNodeByName(section.GetText());
+    target = node.Get();
+  }
+  if (!target) return 0;
+
+  const QyClassDesc* desc = target->GetClassDesc();
+  records.group.SetName(desc ? desc->GetName() : QyString());
+  records.entry.SetName(key);
+  records.entry.SetText(value);
+  target->ApplyAttributes(&records.list);
+  // The texts are let go, so the parser's buffers are not shared.
+  records.entry.SetName(QyString());
+  records.entry.SetText(QyString());
+  return 1;
+}
+
 }  // namespace
 
 int QyParseSettings(const char* text) {
@@ -91,6 +135,7 @@ int QyParseSettings(const char* text) {
   Field section;
   Field key;
   Field value;
+  EntryList records;
   int state = STATE_BETWEEN;
   int entries = 0;
 
@@ -128,7 +173,7 @@ int QyParseSettings(const char* text) {
       // An entry whose key or value part was empty would otherwise carry
       // the previous entry's text: it is counted but not applied.
       if (!section.text.IsEmpty() && key.collected && value.collected) {
-        QyApplySetting(section.text, key.text, value.text);
+        ApplyEntry(records, section.text, key.text, value.text);
       }
       ++entries;
       state = STATE_BETWEEN;
@@ -138,34 +183,8 @@ int QyParseSettings(const char* text) {
 }
 
 int QyApplySetting(const QyString& section, const QyString& key, const QyString& value) {
-  // Managers are not reference counted by their users; a node found by name
-  // is held while the entry is applied.
-  QyNodeBase* target = nullptr;
-  for (QyManagerBase* manager = QyApp::GetFirstManager(); manager; manager = manager->GetNextManager()) {
-    if (EqualsIgnoringCase(NameOf(*manager), section.GetText())) {
-      target = manager;
-      break;
-    }
-  }
-  QyNodePtr node;
-  if (!target) {
-    node = FindNodeByName(section.GetText());
-    target = node.Get();
-  }
-  if (!target) return 0;
-
-  const QyClassDesc* desc = target->GetClassDesc();
-  QyAttributeList list;
-  auto* group = new QyAttribute;
-  group->SetName(desc ? desc->GetName() : QyString());
-  auto* entry = new QyAttribute;
-  entry->SetName(key);
-  entry->SetText(value);
-  group->AddChild(entry);
-  list.AddChild(group);
-  target->ApplyAttributes(&list);
-  list.DeleteChildren();
-  return 1;
+  EntryList records;
+  return ApplyEntry(records, section, key, value);
 }
 
 int QySettingsFile::Load(QyFile* file, std::uint32_t flag) {
