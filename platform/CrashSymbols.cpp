@@ -80,7 +80,9 @@ std::size_t CrashSymbols::UnwindCallingThread(std::uint64_t* out, std::size_t ca
       g_state, 0,
       [](void* data, std::uintptr_t pc) -> int {
         auto* walk = static_cast<Frames*>(data);
-        if (walk->count >= walk->capacity) return 1;
+        // The outermost frame has no caller: its return address 0 comes
+        // back as 0 or, lowered by one, as all ones.
+        if (walk->count >= walk->capacity || pc == 0 || pc == ~std::uintptr_t{0}) return 1;
         walk->out[walk->count++] = pc;
         return 0;
       },

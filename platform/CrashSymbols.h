@@ -29,7 +29,8 @@ class CrashSymbols {
   static bool SourceLine(std::uint64_t address, const char*& file, int& line);
 
   /// The code addresses of the calling thread's stack from its unwind
-  /// tables, innermost first, through signal frames; at most `capacity`.
+  /// tables, innermost first, through signal frames, up to the outermost
+  /// frame (whose return address is 0); at most `capacity`.
   /// Each address is the one the unwinder reports: the faulting instruction
   /// for a signal frame, one byte before the return address for a call.
   static std::size_t UnwindCallingThread(std::uint64_t* out, std::size_t capacity);

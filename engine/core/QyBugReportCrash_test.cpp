@@ -32,6 +32,7 @@ namespace {
 using ::testing::HasSubstr;
 
 constexpr const char* kChildDirectory = "CALVORN_CRASH_CHILD_DIR";
+constexpr const char* kChildMode = "CALVORN_CRASH_CHILD_MODE";
 constexpr const char* kChildTest = "QyBugReportCrashChild.CrashesWithTheReporterInstalled";
 
 std::string ReadWhole(const std::string& path) {
@@ -73,7 +74,19 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void CrashWithAcc
   *nowhere = 1;
 }
 
-// Run only as the crashing child of the test below.
+// The same fault with the frame pointer cleared first, so that the frame
+// records lead nowhere and the report falls back to the unwind tables.
+__attribute__((noinline, optimize("omit-frame-pointer"), no_sanitize("address", "undefined"))) void
+CrashWithBrokenFrameChain() {
+  asm volatile(
+      "xor %%ebp, %%ebp\n\t"
+      "movl $1, 0x10"
+      :
+      :
+      : "rbp", "memory");
+}
+
+// Run only as the crashing child of the tests below.
 TEST(QyBugReportCrashChild, CrashesWithTheReporterInstalled) {
   const char* directory = std::getenv(kChildDirectory);
   if (!directory) GTEST_SKIP() << "runs only as the child of QyBugReportCrashTest";
@@ -88,12 +101,23 @@ TEST(QyBugReportCrashChild, CrashesWithTheReporterInstalled) {
   static FileDelivery delivery;
   QyExceptionHandler::SetDelivery(&delivery);
   QyExceptionHandler::Install(2);
+  const char* mode = std::getenv(kChildMode);
+  if (mode && std::string(mode) == "broken-chain") CrashWithBrokenFrameChain();
   CrashWithAccessViolation();
   FAIL() << "the fault did not end the process";
 }
 
-TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
-  TempDirectory dir;
+// The report of a crashed child: its text, its path and file name, and what
+// the child printed.
+struct ChildReport {
+  std::string text;
+  std::string path;
+  std::string name;
+  std::string output;
+};
+
+// Runs the crashing child in `dir` and reads the one report it leaves.
+void RunCrashingChild(const TempDirectory& dir, const char* mode, ChildReport& result) {
   char program[4096];
   const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
   ASSERT_GT(length, 0);
@@ -104,12 +128,13 @@ TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
   std::vector<std::string> variables;
   for (char** variable = environ; *variable; ++variable) {
     const std::string text = *variable;
-    if (text.rfind("ASAN_OPTIONS=", 0) == 0 || text.rfind(std::string(kChildDirectory) + "=", 0) == 0) continue;
+    if (text.rfind("ASAN_OPTIONS=", 0) == 0 || text.rfind("CALVORN_", 0) == 0) continue;
     variables.push_back(text);
   }
   variables.push_back(
       "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:allow_user_segv_handler=1:detect_leaks=0");
   variables.push_back(std::string(kChildDirectory) + "=" + dir.Path());
+  variables.push_back(std::string(kChildMode) + "=" + mode);
   variables.push_back("CALVORN_HEADLESS=1");
   std::vector<char*> environment;
   for (std::string& text : variables) environment.push_back(text.data());
@@ -127,22 +152,32 @@ TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  const std::string childOutput = ReadWhole(output);
-  ASSERT_TRUE(WIFEXITED(status)) << childOutput;
-  EXPECT_EQ(WEXITSTATUS(status), 255) << childOutput;
+  result.output = ReadWhole(output);
+  ASSERT_TRUE(WIFEXITED(status)) << result.output;
+  EXPECT_EQ(WEXITSTATUS(status), 255) << result.output;
 
-  // One report, named after the user and the time, numbered 0.
   std::vector<std::string> reports;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     const std::string name = entry.path().filename().string();
     if (name.find("DoVirode[") != std::string::npos) reports.push_back(name);
   }
-  ASSERT_EQ(reports.size(), 1u) << childOutput;
+  ASSERT_EQ(reports.size(), 1u) << result.output;
+  result.name = reports[0];
+  result.path = dir.File(reports[0]);
+  result.text = ReadWhole(result.path);
+}
+
+TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
+  TempDirectory dir;
+  ChildReport child;
+  ASSERT_NO_FATAL_FAILURE(RunCrashingChild(dir, "plain", child));
+  const std::string& report = child.text;
+  const std::string program = platform::ProcessInfo::ProgramPath();
+
+  // One report, named after the user and the time, numbered 0.
   const std::string user = platform::ProcessInfo::UserName();
-  EXPECT_EQ(reports[0].rfind(user + "DoVirode[", 0), 0u) << reports[0];
-  EXPECT_THAT(reports[0], testing::EndsWith("] 0.txt"));
-  const std::string reportPath = dir.File(reports[0]);
-  const std::string report = ReadWhole(reportPath);
+  EXPECT_EQ(child.name.rfind(user + "DoVirode[", 0), 0u) << child.name;
+  EXPECT_THAT(child.name, testing::EndsWith("] 0.txt"));
 
   const std::string stars = std::string(103, '*') + "\n";
   EXPECT_EQ(report.rfind(stars + "Application\t: CrashChild\nUserName\t: " + user + "\n", 0), 0u) << report;
@@ -150,13 +185,13 @@ TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
   EXPECT_THAT(report, HasSubstr("engine_tests unhandled exception 0xc0000005\n"));
   EXPECT_THAT(report, HasSubstr("EXCEPTION_ACCESS_VIOLATION:  The thread tried to read from or write to"));
   EXPECT_THAT(report, HasSubstr("Registers:\nINT:RAX=0x"));
-  EXPECT_THAT(report, HasSubstr("\nLevel       : 00 ( Actual Exception Location ) \nModule name : " +
-                                std::string(program) + " \nBuilt       : "));
+  EXPECT_THAT(report, HasSubstr("\nLevel       : 00 ( Actual Exception Location ) \nModule name : " + program +
+                                " \nBuilt       : "));
   // The completed report names the function and its source line.
   EXPECT_THAT(report, HasSubstr("CrashWithAccessViolation"));
-  EXPECT_THAT(report, HasSubstr("\nFileName    : "));
   EXPECT_THAT(report, HasSubstr("QyBugReportCrash_test.cpp\nLine Number : "));
   EXPECT_THAT(report, HasSubstr("\nLevel       : 01 \n"));
+  EXPECT_THAT(report, testing::Not(HasSubstr("Stack already unwound")));
   EXPECT_THAT(report, HasSubstr("\nSession length: 0 hour(s), "));
   EXPECT_THAT(report, testing::EndsWith("\nQyExceptionHandler v1.1" + stars));
 
@@ -165,8 +200,30 @@ TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
   const std::string delivered = ReadWhole(dir.File("delivery.log"));
   EXPECT_EQ(delivered, "clipboard\n--\nbox Program Error...: A bug report will be created, saved to a file, and "
                        "copied to the clipboard.\nApplication will now terminate.\nBug Reference:" +
-                           reports[0].substr(0, reports[0].size() - 6) + "\nBug report file: \"" + reportPath +
-                           "\"\n\n--\nopen " + reportPath + "\n--\n");
+                           child.name.substr(0, child.name.size() - 6) + "\nBug report file: \"" + child.path +
+                           "\"\n\n--\nopen " + child.path + "\n--\n");
+}
+
+TEST(QyBugReportCrashTest, BrokenFrameChainFallsBackToTheUnwindTables) {
+  TempDirectory dir;
+  ChildReport child;
+  ASSERT_NO_FATAL_FAILURE(RunCrashingChild(dir, "broken-chain", child));
+  const std::string& report = child.text;
+  EXPECT_THAT(report, HasSubstr("RBP=0x0000000000000000"));
+  EXPECT_THAT(report, HasSubstr("\nLevel       : 00 ( Actual Exception Location ) \n   *** Stack already unwound!"));
+  // The unwinder's walk starts at the fault, names it undecorated with its
+  // file and line, and goes on into the test body that called it.
+  const std::size_t walk = report.find("Stack trace *");
+  ASSERT_NE(walk, std::string::npos);
+  const std::string frames = report.substr(walk);
+  EXPECT_THAT(frames, testing::ContainsRegex("\n   0x[0-9a-f]{16} \\(\\+0x[0-9a-f]+\\)  [^\n]*"
+                                             "QyBugReportCrash_test.cpp\\([0-9]+\\): [^\n]*"
+                                             "CrashWithBrokenFrameChain\\(\\)\n"));
+  const std::size_t fault = frames.find("CrashWithBrokenFrameChain()");
+  EXPECT_NE(frames.find("CrashesWithTheReporterInstalled", fault), std::string::npos) << frames;
+  EXPECT_EQ(frames.find("OnCrashSignal"), std::string::npos) << frames;
+  EXPECT_EQ(frames.find("0xffffffffffffffff"), std::string::npos) << frames;
+  EXPECT_THAT(report, HasSubstr("\nEnded stack trace\n"));
 }
 
 }  // namespace

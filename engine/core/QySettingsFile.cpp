@@ -1,6 +1,7 @@
 #include "engine/core/QySettingsFile.h"
 
 #include <memory>
+#include <new>
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyAttributeList.h"
@@ -190,8 +191,8 @@ int QyApplySetting(const QyString& section, const QyString& key, const QyString&
 int QySettingsFile::Load(QyFile* file, std::uint32_t flag) {
   if (!file) return 0;
   const std::size_t size = file->GetSize();
-  std::unique_ptr<char[]> text(new char[size + 1]());
-  if (!file->ReadExact(static_cast<std::uint32_t>(size), text.get())) return 0;
+  std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]());
+  if (!text || !file->ReadExact(static_cast<std::uint32_t>(size), text.get())) return 0;
   text[size] = '\0';
 
   if (QyWindowManager* windows = QyWindowManager::Find()) windows->FlushRendering();

@@ -33,8 +33,8 @@ class QySettingsFile {
   /// on demand under the new settings); after it, with `flag` 1, the material
   /// manager drops its shaders; then the window manager skips its next
   /// present. Managers that do not exist are passed over. The caller keeps
-  /// the file. Returns 1, or 0 (with nothing done) for a null file or a
-  /// failed read.
+  /// the file. Returns 1, or 0 (with nothing done) for a null file, a
+  /// failed read or a file too large to hold in memory.
   static int Load(QyFile* file, std::uint32_t flag);
 };
 
