@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/common/QyString.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyBugReportDelivery.h"
 #include "engine/core/QyBugReportSources.h"
@@ -27,17 +28,6 @@ std::size_t BoundedLength(const char* text, std::size_t limit) {
   std::size_t length = 0;
   while (length < limit && text[length]) ++length;
   return length;
-}
-
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    if (FoldAscii(*a) != FoldAscii(*b)) return false;
-    if (!*a) return true;
-  }
 }
 
 // Copies a text, cut to fit.
@@ -255,7 +245,7 @@ bool QyBugReport::WriteFramePointerWalk(const QyBugReportFacts& facts, QyBugRepo
       AppendStarLine();
       break;
     }
-    if (!EqualsIgnoringCase(modulePath, previousModule)) {
+    if (QyStrICmp(modulePath, previousModule) != 0) {
       text.Append("Module name : ").Append(modulePath, BoundedLength(modulePath, kMaxNameText)).AppendChar(' ');
       if (sources.GetBuildTime(modulePath, buildLine, sizeof buildLine)) text.Append(buildLine);
       text.AppendChar('\n');
@@ -316,7 +306,7 @@ void QyBugReport::WriteUnwindWalk(const QyBugReportFacts& facts, QyBugReportSour
     std::uint64_t moduleBase = 0;
     const bool hasModule = sources.FindModule(code, modulePath, moduleBase);
     if (!hasModule) modulePath = "Unknown";
-    if (!EqualsIgnoringCase(modulePath, previousModule)) {
+    if (QyStrICmp(modulePath, previousModule) != 0) {
       text.AppendChar('\n').Append(modulePath, BoundedLength(modulePath, kMaxNameText)).AppendChar(' ');
       if (hasModule && sources.GetBuildTime(modulePath, buildLine, sizeof buildLine)) text.Append(buildLine);
       text.AppendChar('\n');

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/common/QyString.h"
 #include "engine/core/QyBugReportDelivery.h"
 #include "platform/CrashSymbols.h"
 #include "platform/PlatformFile.h"
@@ -18,17 +19,6 @@ constexpr std::size_t kUndecoratedSize = 1024;
 std::vector<std::unique_ptr<QyMapFile>>& Cache() {
   static std::vector<std::unique_ptr<QyMapFile>> cache;
   return cache;
-}
-
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    if (FoldAscii(*a) != FoldAscii(*b)) return false;
-    if (!*a) return true;
-  }
 }
 
 int HexDigit(char c) {
@@ -70,7 +60,7 @@ void CopyCut(const char* text, std::size_t length, char* out, std::size_t capaci
 const QyMapFile* QyMapFile::Get(const char* mapPath) {
   std::vector<std::unique_ptr<QyMapFile>>& cache = Cache();
   for (const std::unique_ptr<QyMapFile>& file : cache) {
-    if (EqualsIgnoringCase(file->m_strPath.c_str(), mapPath)) return file.get();
+    if (QyStrICmp(file->m_strPath.c_str(), mapPath) == 0) return file.get();
   }
   if (cache.size() >= MAX_FILES) return nullptr;
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/common/QyString.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
@@ -29,17 +30,6 @@ enum State : int {
 };
 constexpr char kTerminators[] = {'[', ']', '\n', '=', '\n'};
 
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    if (FoldAscii(*a) != FoldAscii(*b)) return false;
-    if (!*a) return true;
-  }
-}
-
 const char* NameOf(const QyNodeBase& node) {
   return node.GetName() ? node.GetName() : "NoName";
 }
@@ -49,10 +39,10 @@ const char* NameOf(const QyNodeBase& node) {
 QyNodePtr FindNodeByName(const char* name) {
   for (QyManagerBase* manager = QyApp::GetFirstManager(); manager; manager = manager->GetNextManager()) {
     for (QyDefNode* node = manager->GetFirstDefNode(); node; node = node->GetNextNode()) {
-      if (EqualsIgnoringCase(NameOf(*node), name)) return QyNodePtr(node);
+      if (QyStrICmp(NameOf(*node), name) == 0) return QyNodePtr(node);
     }
     for (QySgNode* node = manager->GetFirstSgNode(); node; node = node->GetNextNode()) {
-      if (EqualsIgnoringCase(NameOf(*node), name)) return QyNodePtr(node);
+      if (QyStrICmp(NameOf(*node), name) == 0) return QyNodePtr(node);
     }
   }
   return QyNodePtr();
@@ -106,7 +96,7 @@ int ApplyEntry(EntryList& records, const QyString& section, const QyString& key,
   // is held while the entry is applied.
   QyNodeBase* target = nullptr;
   for (QyManagerBase* manager = QyApp::GetFirstManager(); manager; manager = manager->GetNextManager()) {
-    if (EqualsIgnoringCase(NameOf(*manager), section.GetText())) {
+    if (QyStrICmp(NameOf(*manager), section.GetText()) == 0) {
       target = manager;
       break;
     }
