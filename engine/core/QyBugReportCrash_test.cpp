@@ -67,11 +67,24 @@ class FileDelivery final : public QyBugReportDelivery {
   }
 };
 
+// A delivery that faults itself: the reporter must end the process at once.
+class CrashingDelivery final : public QyBugReportDelivery {
+ public:
+  void ShowMessage(const char*, const char*, platform::MessageBoxIcon) override {}
+  bool CopyToClipboard(const char*, std::size_t) override;
+  void OpenFile(const char*) override {}
+};
+
 // The fault: a write to an address that is never mapped, kept out of the
 // sanitizers' sight so that the processor itself faults.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void CrashWithAccessViolation() {
   volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
   *nowhere = 1;
+}
+
+bool CrashingDelivery::CopyToClipboard(const char*, std::size_t) {
+  CrashWithAccessViolation();
+  return true;
 }
 
 // The same fault with the frame pointer cleared first, so that the frame
@@ -98,10 +111,15 @@ TEST(QyBugReportCrashChild, CrashesWithTheReporterInstalled) {
   package->SetName("ChildPackage");
   QyFileManager::Get().AddDefNode(package);
 
-  static FileDelivery delivery;
-  QyExceptionHandler::SetDelivery(&delivery);
-  QyExceptionHandler::Install(2);
   const char* mode = std::getenv(kChildMode);
+  static FileDelivery delivery;
+  static CrashingDelivery crashing;
+  if (mode && std::string(mode) == "crashing-delivery") {
+    QyExceptionHandler::SetDelivery(&crashing);
+  } else {
+    QyExceptionHandler::SetDelivery(&delivery);
+  }
+  QyExceptionHandler::Install(2);
   if (mode && std::string(mode) == "broken-chain") CrashWithBrokenFrameChain();
   CrashWithAccessViolation();
   FAIL() << "the fault did not end the process";
@@ -224,6 +242,15 @@ TEST(QyBugReportCrashTest, BrokenFrameChainFallsBackToTheUnwindTables) {
   EXPECT_EQ(frames.find("OnCrashSignal"), std::string::npos) << frames;
   EXPECT_EQ(frames.find("0xffffffffffffffff"), std::string::npos) << frames;
   EXPECT_THAT(report, HasSubstr("\nEnded stack trace\n"));
+}
+
+TEST(QyBugReportCrashTest, FaultWhileDeliveringEndsAtOnceWithTheReportSaved) {
+  TempDirectory dir;
+  ChildReport child;
+  ASSERT_NO_FATAL_FAILURE(RunCrashingChild(dir, "crashing-delivery", child));
+  EXPECT_THAT(child.text, testing::EndsWith("\nQyExceptionHandler v1.1" + std::string(103, '*') + "\n"));
+  EXPECT_THAT(child.text, HasSubstr("CrashWithAccessViolation"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("delivery.log")));
 }
 
 }  // namespace
