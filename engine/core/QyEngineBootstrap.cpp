@@ -8,6 +8,7 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyThreadManager.h"
+#include "engine/input/QyInputManager.h"
 #include "engine/render/QyWindowManager.h"
 
 namespace {
@@ -28,6 +29,9 @@ void QyEngineBootstrap::Startup() {
   std::vector<std::unique_ptr<QyManagerBase>>& managers = Managers();
   managers.push_back(std::make_unique<QyFileManager>());
   managers.push_back(std::make_unique<QyPackFileManager>());
+  // Before the clock manager: of the two managers of equal priority, the
+  // one constructed later is initialised and updated first.
+  managers.push_back(std::make_unique<QyInputManager>());
   managers.push_back(std::make_unique<QyClockManager>());
   managers.push_back(std::make_unique<QyWindowManager>());
   managers.push_back(std::make_unique<QyThreadManager>());
