@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/InputDevices.h"
+#include "platform/KeyCodeTable.h"
 
 namespace {
 
@@ -30,16 +31,20 @@ static_assert(sizeof kKeyPairs / sizeof kKeyPairs[0] == 105);
 
 struct KeyTables {
   std::array<std::uint8_t, 256> usageOfCode{};
-  // The usages the table reaches; a key with any other usage counts as entry 0.
-  std::array<bool, 256> isTarget{};
+  // The table usage each platform usage counts as: its own when the table
+  // reaches it, else that of the DirectInput code the key sends, else 0.
+  std::array<std::uint8_t, 256> tableUsage{};
 };
 
 const KeyTables& Tables() {
   static const KeyTables tables = [] {
     KeyTables built;
-    for (const KeyPair& pair : kKeyPairs) {
-      built.usageOfCode[pair.code] = pair.usage;
-      built.isTarget[pair.usage] = true;
+    for (const KeyPair& pair : kKeyPairs) built.usageOfCode[pair.code] = pair.usage;
+    for (const KeyPair& pair : kKeyPairs) built.tableUsage[pair.usage] = pair.usage;
+    for (std::uint32_t usage = 1; usage < 256; ++usage) {
+      if (built.tableUsage[usage] != 0) continue;
+      const platform::KeyCodes* key = platform::KeyCodeTable::FromScancode(static_cast<platform::Scancode>(usage));
+      if (key) built.tableUsage[usage] = built.usageOfCode[key->directInput];
     }
     return built;
   }();
@@ -55,6 +60,20 @@ QyKeyboard::QyKeyboard() {
 QyKeyboard::~QyKeyboard() = default;
 
 const std::uint8_t* QyKeyboard::GetKeyCodeTable() { return Tables().usageOfCode.data(); }
+
+std::uint8_t QyKeyboard::GetTableUsage(std::uint32_t usage) { return usage < 256 ? Tables().tableUsage[usage] : 0; }
+
+void QyKeyboard::ToKeyCodeSnapshot(const platform::KeyboardState& state, std::uint8_t (&snapshot)[256]) {
+  const KeyTables& tables = Tables();
+  bool held[256] = {};
+  for (std::uint32_t usage = 0; usage < 256; ++usage) {
+    if ((state.keys[usage] & 0x80) != 0) held[tables.tableUsage[usage]] = true;
+  }
+  for (std::uint32_t code = 0; code < 256; ++code) {
+    const std::uint8_t usage = tables.usageOfCode[code];
+    snapshot[code] = (usage != 0 && held[usage]) ? 0x80 : 0;
+  }
+}
 
 bool QyKeyboard::Create(platform::InputDevices& input, const platform::Window* window) {
   if (!window) return false;
@@ -86,7 +105,7 @@ void QyKeyboard::UpdateKeyTables() {
     m_auiCurrent[usage] = 0;
   }
   for (std::uint32_t usage = 0; usage < KEY_COUNT; ++usage) {
-    if ((m_Snapshot.keys[usage] & 0x80) != 0) m_auiCurrent[tables.isTarget[usage] ? usage : 0] = 1;
+    if ((m_Snapshot.keys[usage] & 0x80) != 0) m_auiCurrent[tables.tableUsage[usage]] = 1;
   }
   if (m_Snapshot.pausePressed) m_auiCurrent[PAUSE_USAGE] = 1;
   for (std::uint32_t usage = 0; usage < KEY_COUNT; ++usage) {

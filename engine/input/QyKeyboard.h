@@ -14,8 +14,11 @@ class Window;
 
 /// Keeps the four key tables of `QyBaseKeyboard` by USB HID usage. Of the
 /// keys the platform reports, the 105 keys of the key-code table count by
-/// their own usage; any other key held marks entry 0. Pause counts as held
-/// (usage 72) also when it went down and up again between two updates.
+/// their own usage, and a key that sends the same DirectInput code as one of
+/// them counts as that one (the backslash key of US keyboards, usage 49, as
+/// the key beside Return, 50); any other key held marks entry 0. Pause counts
+/// as held (usage 72) also when it went down and up again between two
+/// updates.
 class QyKeyboard final : public QyBaseKeyboard {
  public:
   /// Usage of Pause.
@@ -36,6 +39,13 @@ class QyKeyboard final : public QyBaseKeyboard {
   /// The key-code table: the USB HID usage of each DirectInput key code (256
   /// entries); 0 for the codes without one. 105 codes have one.
   static const std::uint8_t* GetKeyCodeTable();
+  /// The usage a key of the platform's usage `usage` counts as: one of the
+  /// 105 usages of the key-code table, or 0.
+  static std::uint8_t GetTableUsage(std::uint32_t usage);
+  /// The DirectInput keyboard snapshot of a platform keyboard state: 0x80 at
+  /// each of the 105 key codes whose key is held (through `GetTableUsage`),
+  /// 0 elsewhere.
+  static void ToKeyCodeSnapshot(const platform::KeyboardState& state, std::uint8_t (&snapshot)[256]);
 
  private:
   void UpdateKeyTables();
