@@ -25,12 +25,14 @@ class InputDevices {
   virtual std::vector<InputDeviceInfo> Enumerate() = 0;
 
   /// Opens the system keyboard for `window`; null when it cannot be opened.
-  virtual std::unique_ptr<KeyboardDevice> OpenKeyboard(const Window& window) = 0;
+  /// A device opened without a window tells its objects and properties but
+  /// can never be acquired.
+  virtual std::unique_ptr<KeyboardDevice> OpenKeyboard(const Window* window) = 0;
   /// Opens the system mouse for `window`; null when it cannot be opened.
-  virtual std::unique_ptr<MouseDevice> OpenMouse(const Window& window) = 0;
+  virtual std::unique_ptr<MouseDevice> OpenMouse(const Window* window) = 0;
   /// Opens the game controller of an enumerated instance for `window`; null
   /// when it is not attached or cannot be opened.
-  virtual std::unique_ptr<GamepadDevice> OpenGamepad(uint64_t instance, const Window& window) = 0;
+  virtual std::unique_ptr<GamepadDevice> OpenGamepad(uint64_t instance, const Window* window) = 0;
 
   /// The cursor position in `window`'s client coordinates (it may lie
   /// outside the client area); (0, 0) for a window of another platform.

@@ -76,8 +76,7 @@ const QyGamepad::ControlMap& QyGamepad::SelectMap(const char* productName) {
 }
 
 bool QyGamepad::Create(platform::InputDevices& input, std::uint64_t instance, const platform::Window* window) {
-  if (!window) return false;
-  m_pDevice = input.OpenGamepad(instance, *window);
+  m_pDevice = input.OpenGamepad(instance, window);
   if (!m_pDevice) return false;
   platform::InputCapabilities capabilities;
   if (!m_pDevice->GetCapabilities(capabilities)) return true;  // no objects: its reads fail

@@ -33,7 +33,7 @@ class QyGamepad final : public QyBaseGamepad {
   ~QyGamepad() override;
 
   /// Opens the controller `instance` for `window`; false when it cannot be
-  /// opened. When its object counts cannot be read the gamepad keeps no
+  /// opened (without a window it is opened but never acquired). When its object counts cannot be read the gamepad keeps no
   /// objects and every read of it fails. Otherwise the objects are taken in
   /// with their ranges (0 to 0xFFFF where a range cannot be read) and names,
   /// and the gamepad is acquired (connected on success).

@@ -76,8 +76,9 @@ void QyKeyboard::ToKeyCodeSnapshot(const platform::KeyboardState& state, std::ui
 }
 
 bool QyKeyboard::Create(platform::InputDevices& input, const platform::Window* window) {
+  // A keyboard is bound to its window: without one it cannot be set up.
   if (!window) return false;
-  m_pDevice = input.OpenKeyboard(*window);
+  m_pDevice = input.OpenKeyboard(window);
   if (!m_pDevice) return false;
   m_pDevice->Acquire();
   return true;

@@ -28,7 +28,8 @@ class QyKeyboard final : public QyBaseKeyboard {
   ~QyKeyboard() override;
 
   /// Opens the system keyboard for `window` and acquires it (the result of
-  /// the acquisition does not matter); false when it cannot be opened.
+  /// the acquisition does not matter); false without a window or when it
+  /// cannot be opened.
   bool Create(platform::InputDevices& input, const platform::Window* window);
 
   /// Reads the keyboard and updates the key tables. A failed read tries to

@@ -41,8 +41,7 @@ QyMouse::QyMouse() = default;
 QyMouse::~QyMouse() = default;
 
 bool QyMouse::Create(platform::InputDevices& input, const platform::Window* window) {
-  if (!window) return false;
-  m_pDevice = input.OpenMouse(*window);
+  m_pDevice = input.OpenMouse(window);
   if (!m_pDevice) return false;
   AddObjectNames();
   if (m_pDevice->Acquire() == platform::InputResult::Ok) SetConnected(1);

@@ -28,7 +28,7 @@ class QyMouse final : public QyBaseMouse {
   /// Opens the system mouse for `window`, names its axes and buttons from
   /// its objects ("Wheel" once; any other axis as "<name>-Abs" and
   /// "<name>-Rel") and acquires it (connected on success). False when it
-  /// cannot be opened.
+  /// cannot be opened. Without a window it is opened but never acquired.
   bool Create(platform::InputDevices& input, const platform::Window* window);
 
   /// Five button-map entries (left 0x10, right 0x20, middle 0x40, fourth

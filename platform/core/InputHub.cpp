@@ -32,8 +32,8 @@ std::string Numbered(const char* stem, uint32_t number) {
 /// acquisition, which lasts while the window it was opened for has the focus.
 class InputHub::OpenDevice {
  public:
-  OpenDevice(InputHub& hub, const Window& window, InputDeviceInfo info)
-      : hub_(&hub), window_(&window), info_(std::move(info)) {
+  OpenDevice(InputHub& hub, const Window* window, InputDeviceInfo info)
+      : hub_(&hub), window_(window), info_(std::move(info)) {
     hub_->open_.push_back(this);
   }
   virtual ~OpenDevice() {
@@ -91,7 +91,7 @@ class InputHub::OpenDevice {
   virtual void OnOrphaned() {}
 
   InputHub* hub_;
-  const Window* window_;  // compared with the focus window only, never used
+  const Window* window_;  // compared with the focus window only, never used; null: never acquired
   InputDeviceInfo info_;
   bool acquired_ = false;
 };
@@ -117,7 +117,7 @@ const InputObject* FindObject(const std::vector<InputObject>& objects, uint32_t 
 
 class HubKeyboard final : public KeyboardDevice, public InputHub::OpenDevice {
  public:
-  HubKeyboard(InputHub& hub, const Window& window, InputDeviceInfo info, const std::bitset<512>& keys)
+  HubKeyboard(InputHub& hub, const Window* window, InputDeviceInfo info, const std::bitset<512>& keys)
       : OpenDevice(hub, window, std::move(info)), keys_(keys) {}
 
   const InputDeviceInfo& Info() const override { return info_; }
@@ -159,7 +159,7 @@ class HubKeyboard final : public KeyboardDevice, public InputHub::OpenDevice {
 
 class HubMouse final : public MouseDevice, public InputHub::OpenDevice {
  public:
-  HubMouse(InputHub& hub, const Window& window, InputDeviceInfo info, const std::array<uint8_t, 8>& buttons,
+  HubMouse(InputHub& hub, const Window* window, InputDeviceInfo info, const std::array<uint8_t, 8>& buttons,
            uint32_t buttonCount, bool wheel)
       : OpenDevice(hub, window, std::move(info)), buttons_(buttons), buttonCount_(std::min<uint32_t>(buttonCount, 8)) {
     uint32_t id = 0;
@@ -219,7 +219,7 @@ class HubMouse final : public MouseDevice, public InputHub::OpenDevice {
 
 class HubGamepad final : public GamepadDevice, public InputHub::OpenDevice {
  public:
-  HubGamepad(InputHub& hub, const Window& window, std::unique_ptr<GamepadSource> source)
+  HubGamepad(InputHub& hub, const Window* window, std::unique_ptr<GamepadSource> source)
       : OpenDevice(hub, window, source->Info()), objects_(source->Objects()), source_(std::move(source)) {}
 
   const InputDeviceInfo& Info() const override { return info_; }
@@ -280,19 +280,19 @@ std::vector<InputDeviceInfo> InputHub::Enumerate() {
   return devices;
 }
 
-std::unique_ptr<KeyboardDevice> InputHub::OpenKeyboard(const Window& window) {
+std::unique_ptr<KeyboardDevice> InputHub::OpenKeyboard(const Window* window) {
   if (HasFault(KEYBOARD_INSTANCE, InputFault::Open)) return nullptr;
   return std::make_unique<HubKeyboard>(*this, window, InputDeviceInfo{InputDeviceKind::Keyboard, KEYBOARD_INSTANCE, "Keyboard"},
                                        keysDown_);
 }
 
-std::unique_ptr<MouseDevice> InputHub::OpenMouse(const Window& window) {
+std::unique_ptr<MouseDevice> InputHub::OpenMouse(const Window* window) {
   if (HasFault(MOUSE_INSTANCE, InputFault::Open)) return nullptr;
   return std::make_unique<HubMouse>(*this, window, InputDeviceInfo{InputDeviceKind::Mouse, MOUSE_INSTANCE, "Mouse"},
                                     buttons_, mouseButtons_, mouseWheel_);
 }
 
-std::unique_ptr<GamepadDevice> InputHub::OpenGamepad(uint64_t instance, const Window& window) {
+std::unique_ptr<GamepadDevice> InputHub::OpenGamepad(uint64_t instance, const Window* window) {
   if (HasFault(instance, InputFault::Open)) return nullptr;
   std::unique_ptr<GamepadSource> source = OpenGamepadSource(instance);
   if (!source) return nullptr;
@@ -374,7 +374,7 @@ ManagedWindow* InputHub::FindWindow(const Window& window) const {
 
 bool InputHub::IsFocused(const Window* window) const {
   const Window* focus = system_.FocusWindow();
-  return focus != nullptr && focus == window;
+  return window != nullptr && focus == window;
 }
 
 }  // namespace platform

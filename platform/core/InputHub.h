@@ -49,9 +49,9 @@ class InputHub : public InputDevices {
 
   // InputDevices
   std::vector<InputDeviceInfo> Enumerate() override;
-  std::unique_ptr<KeyboardDevice> OpenKeyboard(const Window& window) override;
-  std::unique_ptr<MouseDevice> OpenMouse(const Window& window) override;
-  std::unique_ptr<GamepadDevice> OpenGamepad(uint64_t instance, const Window& window) override;
+  std::unique_ptr<KeyboardDevice> OpenKeyboard(const Window* window) override;
+  std::unique_ptr<MouseDevice> OpenMouse(const Window* window) override;
+  std::unique_ptr<GamepadDevice> OpenGamepad(uint64_t instance, const Window* window) override;
   Point CursorPosition(const Window& window) override;
   void SetCursorPosition(const Window& window, Point client) override;
 

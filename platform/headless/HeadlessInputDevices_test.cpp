@@ -51,7 +51,7 @@ TEST_F(HeadlessInputDevicesTest, ListsKeyboardAndMouseThenAttachedControllers) {
 }
 
 TEST_F(HeadlessInputDevicesTest, AcquisitionFollowsTheWindowFocus) {
-  std::unique_ptr<KeyboardDevice> keyboard = platform_.input().OpenKeyboard(*window_);
+  std::unique_ptr<KeyboardDevice> keyboard = platform_.input().OpenKeyboard(window_.get());
   ASSERT_NE(keyboard, nullptr);
   KeyboardState state;
   EXPECT_EQ(keyboard->GetState(state), InputResult::NotAcquired);
@@ -73,8 +73,17 @@ TEST_F(HeadlessInputDevicesTest, AcquisitionFollowsTheWindowFocus) {
   EXPECT_EQ(keyboard->Poll(), InputResult::NotAcquired);
 }
 
+TEST_F(HeadlessInputDevicesTest, DeviceOpenedWithoutAWindowIsNeverAcquired) {
+  std::unique_ptr<MouseDevice> mouse = platform_.input().OpenMouse(nullptr);
+  ASSERT_NE(mouse, nullptr);
+  EXPECT_EQ(mouse->Objects().size(), 8u);
+  EXPECT_EQ(mouse->Acquire(), InputResult::NotAcquired);
+  MouseState state;
+  EXPECT_EQ(mouse->GetState(state), InputResult::NotAcquired);
+}
+
 TEST_F(HeadlessInputDevicesTest, KeyboardReportsKeysByUsageAndKeysWithoutOneAtEntryZero) {
-  std::unique_ptr<KeyboardDevice> keyboard = platform_.input().OpenKeyboard(*window_);
+  std::unique_ptr<KeyboardDevice> keyboard = platform_.input().OpenKeyboard(window_.get());
   ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
   input().SetKey(kA, true);
   input().SetKey(kAudioMute, true);
@@ -91,8 +100,8 @@ TEST_F(HeadlessInputDevicesTest, KeyboardReportsKeysByUsageAndKeysWithoutOneAtEn
 }
 
 TEST_F(HeadlessInputDevicesTest, PauseIsLatchedForEachKeyboardUntilItsNextRead) {
-  std::unique_ptr<KeyboardDevice> first = platform_.input().OpenKeyboard(*window_);
-  std::unique_ptr<KeyboardDevice> second = platform_.input().OpenKeyboard(*window_);
+  std::unique_ptr<KeyboardDevice> first = platform_.input().OpenKeyboard(window_.get());
+  std::unique_ptr<KeyboardDevice> second = platform_.input().OpenKeyboard(window_.get());
   ASSERT_EQ(first->Acquire(), InputResult::Ok);
   ASSERT_EQ(second->Acquire(), InputResult::Ok);
   input().SetKey(kPause, true);
@@ -108,8 +117,8 @@ TEST_F(HeadlessInputDevicesTest, PauseIsLatchedForEachKeyboardUntilItsNextRead) 
 }
 
 TEST_F(HeadlessInputDevicesTest, EachMouseSumsItsOwnMovementWhileAcquired) {
-  std::unique_ptr<MouseDevice> first = platform_.input().OpenMouse(*window_);
-  std::unique_ptr<MouseDevice> second = platform_.input().OpenMouse(*window_);
+  std::unique_ptr<MouseDevice> first = platform_.input().OpenMouse(window_.get());
+  std::unique_ptr<MouseDevice> second = platform_.input().OpenMouse(window_.get());
   ASSERT_EQ(first->Acquire(), InputResult::Ok);
   input().MoveMouse(3, -2);  // before the second is acquired
   ASSERT_EQ(second->Acquire(), InputResult::Ok);
@@ -142,7 +151,7 @@ TEST_F(HeadlessInputDevicesTest, EachMouseSumsItsOwnMovementWhileAcquired) {
 }
 
 TEST_F(HeadlessInputDevicesTest, MouseListsAxesWheelAndButtonsWithGranularity) {
-  std::unique_ptr<MouseDevice> mouse = platform_.input().OpenMouse(*window_);
+  std::unique_ptr<MouseDevice> mouse = platform_.input().OpenMouse(window_.get());
   const std::vector<InputObject>& objects = mouse->Objects();
   ASSERT_EQ(objects.size(), 8u);
   EXPECT_EQ(objects[0].type, InputObjectType::XAxis);
@@ -158,7 +167,7 @@ TEST_F(HeadlessInputDevicesTest, MouseListsAxesWheelAndButtonsWithGranularity) {
   EXPECT_FALSE(mouse->GetGranularity(objects[2].id, granularity));
 
   input().SetMouseShape(3, false);
-  std::unique_ptr<MouseDevice> plain = platform_.input().OpenMouse(*window_);
+  std::unique_ptr<MouseDevice> plain = platform_.input().OpenMouse(window_.get());
   InputCapabilities counts;
   ASSERT_TRUE(plain->GetCapabilities(counts));
   EXPECT_EQ(counts.axes, 2u);
@@ -167,7 +176,7 @@ TEST_F(HeadlessInputDevicesTest, MouseListsAxesWheelAndButtonsWithGranularity) {
 }
 
 TEST_F(HeadlessInputDevicesTest, CursorIsGivenInClientCoordinatesAndMovesWithoutMovement) {
-  std::unique_ptr<MouseDevice> mouse = platform_.input().OpenMouse(*window_);
+  std::unique_ptr<MouseDevice> mouse = platform_.input().OpenMouse(window_.get());
   ASSERT_EQ(mouse->Acquire(), InputResult::Ok);
   input().PlaceCursor(Point{kClientOrigin.x + 10, kClientOrigin.y - 5});
   EXPECT_EQ(platform_.input().CursorPosition(*window_), (Point{10, -5}));
@@ -183,7 +192,7 @@ TEST_F(HeadlessInputDevicesTest, CursorIsGivenInClientCoordinatesAndMovesWithout
 
 TEST_F(HeadlessInputDevicesTest, ControllerReportsObjectsRangesAndValues) {
   const uint64_t instance = input().AttachGamepad("Pad", 2, 2, 1);
-  std::unique_ptr<GamepadDevice> pad = platform_.input().OpenGamepad(instance, *window_);
+  std::unique_ptr<GamepadDevice> pad = platform_.input().OpenGamepad(instance, window_.get());
   ASSERT_NE(pad, nullptr);
   const std::vector<InputObject>& objects = pad->Objects();
   ASSERT_EQ(objects.size(), 5u);
@@ -209,15 +218,15 @@ TEST_F(HeadlessInputDevicesTest, ControllerReportsObjectsRangesAndValues) {
 
   input().DetachGamepad(instance);
   EXPECT_EQ(pad->GetState(values), InputResult::Failed);
-  EXPECT_EQ(platform_.input().OpenGamepad(instance, *window_), nullptr);
+  EXPECT_EQ(platform_.input().OpenGamepad(instance, window_.get()), nullptr);
 }
 
 TEST_F(HeadlessInputDevicesTest, FaultsRefuseOpeningAndCounting) {
   input().SetFault(InputHub::KEYBOARD_INSTANCE, InputFault::Open, true);
-  EXPECT_EQ(platform_.input().OpenKeyboard(*window_), nullptr);
+  EXPECT_EQ(platform_.input().OpenKeyboard(window_.get()), nullptr);
   const uint64_t instance = input().AttachGamepad("Pad", 1, 1, 0);
   input().SetFault(instance, InputFault::Capabilities, true);
-  std::unique_ptr<GamepadDevice> pad = platform_.input().OpenGamepad(instance, *window_);
+  std::unique_ptr<GamepadDevice> pad = platform_.input().OpenGamepad(instance, window_.get());
   InputCapabilities counts;
   EXPECT_FALSE(pad->GetCapabilities(counts));
 }
@@ -231,8 +240,8 @@ TEST(HeadlessInputDevicesLifetimeTest, DevicesOutlivingThePlatformAnswerFailed) 
     ASSERT_TRUE(platform.windows().RegisterClass(recorder.MakeClass("C")));
     std::unique_ptr<Window> window =
         platform.windows().CreateWindow(WindowCreateParams{"C", "", WS_OVERLAPPEDWINDOW, kWindowRect});
-    keyboard = platform.input().OpenKeyboard(*window);
-    pad = platform.input().OpenGamepad(platform.scriptedInput().AttachGamepad("P", 1, 0, 0), *window);
+    keyboard = platform.input().OpenKeyboard(window.get());
+    pad = platform.input().OpenGamepad(platform.scriptedInput().AttachGamepad("P", 1, 0, 0), window.get());
     window.reset();
   }
   KeyboardState state;

@@ -68,7 +68,7 @@ TEST_F(SdlInputDevicesTest, VirtualJoystickIsListedOpenedAndRead) {
     if (device.kind == InputDeviceKind::Gamepad && device.productName == "Virtual Pad") instance = device.instance;
   }
   ASSERT_NE(instance, 0u);
-  std::unique_ptr<GamepadDevice> pad = platform_->input().OpenGamepad(instance, *window_);
+  std::unique_ptr<GamepadDevice> pad = platform_->input().OpenGamepad(instance, window_.get());
   ASSERT_NE(pad, nullptr);
   InputCapabilities counts;
   ASSERT_TRUE(pad->GetCapabilities(counts));
@@ -110,8 +110,8 @@ TEST_F(SdlInputDevicesTest, HatsBecomeAnglesInHundredthsOfADegree) {
 }
 
 TEST_F(SdlInputDevicesTest, KeysButtonsMovementAndWheelComeFromTheEvents) {
-  std::unique_ptr<KeyboardDevice> keyboard = platform_->input().OpenKeyboard(*window_);
-  std::unique_ptr<MouseDevice> mouse = platform_->input().OpenMouse(*window_);
+  std::unique_ptr<KeyboardDevice> keyboard = platform_->input().OpenKeyboard(window_.get());
+  std::unique_ptr<MouseDevice> mouse = platform_->input().OpenMouse(window_.get());
   ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
   ASSERT_EQ(mouse->Acquire(), InputResult::Ok);
 
@@ -166,7 +166,7 @@ TEST_F(SdlInputDevicesTest, KeysButtonsMovementAndWheelComeFromTheEvents) {
 }
 
 TEST_F(SdlInputDevicesTest, MovingTheCursorIsNotMouseMovement) {
-  std::unique_ptr<MouseDevice> mouse = platform_->input().OpenMouse(*window_);
+  std::unique_ptr<MouseDevice> mouse = platform_->input().OpenMouse(window_.get());
   ASSERT_EQ(mouse->Acquire(), InputResult::Ok);
   platform_->input().SetCursorPosition(*window_, Point{200, 100});
   Pump();
