@@ -7,9 +7,13 @@
 #include "engine/input/QyInputDevice.h"
 #include "engine/input/QyNullDevice.h"
 
-QyBaseInputManager::QyBaseInputManager() { SetPriority(QY_INPUT_MANAGER_PRIORITY); }
+QyBaseInputManager::QyBaseInputManager() {
+  SetPriority(QY_INPUT_MANAGER_PRIORITY);
+}
 
-QyBaseInputManager::~QyBaseInputManager() { DestroyDevices(); }
+QyBaseInputManager::~QyBaseInputManager() {
+  DestroyDevices();
+}
 
 int QyBaseInputManager::Init() {
   SetName("QyInputManager");
@@ -25,7 +29,9 @@ void QyBaseInputManager::CreateNullDevices() {
   std::fill(std::begin(m_apGamepads), std::end(m_apGamepads), null);
 }
 
-QyInputDevice* QyBaseInputManager::GetNullDevice() const { return m_pNullDevice.get(); }
+QyInputDevice* QyBaseInputManager::GetNullDevice() const {
+  return m_pNullDevice.get();
+}
 
 QyInputDevice* QyBaseInputManager::Slot(QyInputDevice* const* slots, std::uint32_t index) {
   QY_ASSERT(index < SLOT_COUNT);

@@ -13,20 +13,20 @@ using AxisTransform = QyInputDevice::AxisTransform;
 // Logical bits 0x1 to 0x8 are the directions of the controller's point of
 // view (raw bits 0x1000 to 0x8000 on a pad with twelve buttons).
 const ButtonMapEntry kDefaultButtons[] = {
-    {0x1, 0x10},     {0x2, 0x80},     {0x4, 0x20},     {0x8, 0x40},     {0x10, 0x2000},  {0x20, 0x8000},
-    {0x40, 0x1000},  {0x80, 0x4000},  {0x100, 0x800},  {0x200, 0x100},  {0x400, 0x200},  {0x800, 0x400},
-    {0x1000, 0x1},   {0x2000, 0x8},   {0x4000, 0x2},   {0x8000, 0x4},
+    {0x1, 0x10},    {0x2, 0x80},    {0x4, 0x20},    {0x8, 0x40},    {0x10, 0x2000}, {0x20, 0x8000},
+    {0x40, 0x1000}, {0x80, 0x4000}, {0x100, 0x800}, {0x200, 0x100}, {0x400, 0x200}, {0x800, 0x400},
+    {0x1000, 0x1},  {0x2000, 0x8},  {0x4000, 0x2},  {0x8000, 0x4},
 };
 const ButtonMapEntry kButtonsA[] = {
-    {0x1, 0x10},     {0x2, 0x80},     {0x4, 0x20},     {0x8, 0x40},     {0x10, 0x2000},  {0x20, 0x8000},
-    {0x40, 0x1000},  {0x80, 0x4000},  {0x100, 0x800},  {0x200, 0x400},  {0x400, 0x100},  {0x800, 0x200},
-    {0x1000, 0x1},   {0x2000, 0x8},   {0x4000, 0x2},   {0x8000, 0x4},
+    {0x1, 0x10},    {0x2, 0x80},    {0x4, 0x20},    {0x8, 0x40},    {0x10, 0x2000}, {0x20, 0x8000},
+    {0x40, 0x1000}, {0x80, 0x4000}, {0x100, 0x800}, {0x200, 0x400}, {0x400, 0x100}, {0x800, 0x200},
+    {0x1000, 0x1},  {0x2000, 0x8},  {0x4000, 0x2},  {0x8000, 0x4},
 };
 // Raw 0x800 has no entry.
 const ButtonMapEntry kButtonsB[] = {
-    {0x1, 0x40},     {0x2, 0x10},     {0x4, 0x20},     {0x8, 0x80},     {0x10, 0x4000},  {0x20, 0x8000},
-    {0x40, 0x1000},  {0x80, 0x2000},  {0x100, 0x400},  {0x200, 0x800},  {0x400, 0x100},  {0x1000, 0x1},
-    {0x2000, 0x8},   {0x4000, 0x2},   {0x8000, 0x4},
+    {0x1, 0x40},    {0x2, 0x10},    {0x4, 0x20},    {0x8, 0x80},    {0x10, 0x4000},
+    {0x20, 0x8000}, {0x40, 0x1000}, {0x80, 0x2000}, {0x100, 0x400}, {0x200, 0x800},
+    {0x400, 0x100}, {0x1000, 0x1},  {0x2000, 0x8},  {0x4000, 0x2},  {0x8000, 0x4},
 };
 
 const AxisMapEntry kDefaultAxes[] = {{0, 1}, {1, 0}, {2, 4}, {3, 3}};
@@ -36,9 +36,12 @@ const AxisMapEntry kAxesB[] = {{0, 0}, {1, 1}, {2, 2}};
 // Two sticks, (0, 1) and (3, 4), each with a round dead zone and its second
 // axis inverted.
 const AxisTransform kTransforms[] = {
-    {0, QY_AXIS_CIRCULAR_DEAD_ZONE, 0.45f, 1}, {1, QY_AXIS_CIRCULAR_DEAD_ZONE_INVERTED, 0.45f, 0},
-    {2, QY_AXIS_KEEP, 0.0f, 0},                {3, QY_AXIS_CIRCULAR_DEAD_ZONE, 0.45f, 4},
-    {4, QY_AXIS_CIRCULAR_DEAD_ZONE_INVERTED, 0.45f, 3}, {5, QY_AXIS_KEEP, 0.0f, 0},
+    {0, QY_AXIS_CIRCULAR_DEAD_ZONE, 0.45f, 1},
+    {1, QY_AXIS_CIRCULAR_DEAD_ZONE_INVERTED, 0.45f, 0},
+    {2, QY_AXIS_KEEP, 0.0f, 0},
+    {3, QY_AXIS_CIRCULAR_DEAD_ZONE, 0.45f, 4},
+    {4, QY_AXIS_CIRCULAR_DEAD_ZONE_INVERTED, 0.45f, 3},
+    {5, QY_AXIS_KEEP, 0.0f, 0},
 };
 
 const QyGamepad::ControlMap kDefaultMap{std::size(kDefaultButtons), kDefaultButtons, std::size(kDefaultAxes),
@@ -46,7 +49,9 @@ const QyGamepad::ControlMap kDefaultMap{std::size(kDefaultButtons), kDefaultButt
 const QyGamepad::ControlMap kMapA{std::size(kButtonsA), kButtonsA, std::size(kAxesA), kAxesA};
 const QyGamepad::ControlMap kMapB{std::size(kButtonsB), kButtonsB, std::size(kAxesB), kAxesB};
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
   for (; *prefix != '\0'; ++text, ++prefix) {
@@ -63,9 +68,15 @@ QyGamepad::QyGamepad() = default;
 
 QyGamepad::~QyGamepad() = default;
 
-const QyGamepad::ControlMap& QyGamepad::DefaultMap() { return kDefaultMap; }
-const QyGamepad::ControlMap& QyGamepad::MapA() { return kMapA; }
-const QyGamepad::ControlMap& QyGamepad::MapB() { return kMapB; }
+const QyGamepad::ControlMap& QyGamepad::DefaultMap() {
+  return kDefaultMap;
+}
+const QyGamepad::ControlMap& QyGamepad::MapA() {
+  return kMapA;
+}
+const QyGamepad::ControlMap& QyGamepad::MapB() {
+  return kMapB;
+}
 
 const QyGamepad::ControlMap& QyGamepad::SelectMap(const char* productName) {
   if (!productName) return kDefaultMap;
@@ -75,7 +86,8 @@ const QyGamepad::ControlMap& QyGamepad::SelectMap(const char* productName) {
   return kDefaultMap;
 }
 
-bool QyGamepad::Create(platform::InputDevices& input, std::uint64_t instance, const platform::Window* window) {
+bool QyGamepad::Create(platform::InputDevices& input, std::uint64_t instance,
+                       const platform::Window* window) {
   m_pDevice = input.OpenGamepad(instance, window);
   if (!m_pDevice) return false;
   platform::InputCapabilities capabilities;
@@ -113,7 +125,8 @@ void QyGamepad::AddObject(const platform::InputObject& object, std::uint32_t val
   }
 }
 
-void QyGamepad::AddObjectFormat(ObjectKind kind, std::uint32_t valueIndex, const platform::InputObject& object) {
+void QyGamepad::AddObjectFormat(ObjectKind kind, std::uint32_t valueIndex,
+                                const platform::InputObject& object) {
   m_aObjectFormats.push_back(ObjectFormat{kind, valueIndex});
   if (kind == ObjectKind::Button) return;
   std::int32_t minimum = 0;
@@ -166,8 +179,9 @@ void QyGamepad::DecodeState(const std::vector<std::int32_t>& values) {
     switch (format.kind) {
       case ObjectKind::Axis:
         // A range of 0 has no position to scale to.
-        m_afRawAxes[a] =
-            m_afAxisRange[a] != 0.0f ? (static_cast<float>(value) - m_afAxisMinimum[a]) / m_afAxisRange[a] : 0.0f;
+        m_afRawAxes[a] = m_afAxisRange[a] != 0.0f
+                             ? (static_cast<float>(value) - m_afAxisMinimum[a]) / m_afAxisRange[a]
+                             : 0.0f;
         ++a;
         break;
       case ObjectKind::Pov: {

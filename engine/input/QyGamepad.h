@@ -33,10 +33,10 @@ class QyGamepad final : public QyBaseGamepad {
   ~QyGamepad() override;
 
   /// Opens the controller `instance` for `window`; false when it cannot be
-  /// opened (without a window it is opened but never acquired). When its object counts cannot be read the gamepad keeps no
-  /// objects and every read of it fails. Otherwise the objects are taken in
-  /// with their ranges (0 to 0xFFFF where a range cannot be read) and names,
-  /// and the gamepad is acquired (connected on success).
+  /// opened (without a window it is opened but never acquired). When its object counts cannot be read the
+  /// gamepad keeps no objects and every read of it fails. Otherwise the objects are taken in with their
+  /// ranges (0 to 0xFFFF where a range cannot be read) and names, and the gamepad is acquired (connected on
+  /// success).
   bool Create(platform::InputDevices& input, std::uint64_t instance, const platform::Window* window);
 
   /// The maps of `SelectMap` for the product name.
@@ -58,7 +58,9 @@ class QyGamepad final : public QyBaseGamepad {
   /// Raw axis `index` (0 for 32 or more).
   float GetRawAxis(std::uint32_t index) const { return index < MAX_CONTROLS ? m_afRawAxes[index] : 0.0f; }
   /// Minimum and range of raw axis `index` as the controller reported them.
-  float GetAxisMinimum(std::uint32_t index) const { return index < MAX_CONTROLS ? m_afAxisMinimum[index] : 0.0f; }
+  float GetAxisMinimum(std::uint32_t index) const {
+    return index < MAX_CONTROLS ? m_afAxisMinimum[index] : 0.0f;
+  }
   float GetAxisRange(std::uint32_t index) const { return index < MAX_CONTROLS ? m_afAxisRange[index] : 0.0f; }
   /// The raw button bits of the last successful read.
   std::uint32_t GetRawButtons() const { return m_uiRawButtons; }

@@ -162,7 +162,7 @@ TEST_F(QyGamepadTest, HatPastBitThirtyOneKeepsOnlyTheBitsThatFit) {
   QyGamepad* gamepad = Start("Many", 0, 30, 2);
   EXPECT_EQ(gamepad->GetAxisNames().GetCount(), 2);
   EXPECT_EQ(gamepad->GetButtonNames().GetCount(), 38);
-  Set(30, 4500);    // up and right: bits 30 and 31
+  Set(30, 4500);   // up and right: bits 30 and 31
   Set(31, 18000);  // down: no room
   engine.Frame();
   EXPECT_EQ(gamepad->GetRawButtons(), 0xC0000000u);

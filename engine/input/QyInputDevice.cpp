@@ -7,9 +7,13 @@
 namespace {
 
 // 0..1 centred to -1..1.
-float Centre(float v) { return 2.0f * (v - 0.5f); }
+float Centre(float v) {
+  return 2.0f * (v - 0.5f);
+}
 
-float DeadZone(float v, float p) { return v > p ? (v - p) / (1.0f - p) : 0.0f; }
+float DeadZone(float v, float p) {
+  return v > p ? (v - p) / (1.0f - p) : 0.0f;
+}
 
 float CentredDeadZone(float v, float p) {
   const float c = Centre(v);
@@ -24,7 +28,9 @@ bool IsCircular(std::uint32_t type) {
 
 }  // namespace
 
-QyInputDevice::QyInputDevice(std::uint32_t kind) : m_uiKind(kind) { Clear(); }
+QyInputDevice::QyInputDevice(std::uint32_t kind) : m_uiKind(kind) {
+  Clear();
+}
 
 QyInputDevice::~QyInputDevice() = default;
 
@@ -35,9 +41,10 @@ void QyInputDevice::Clear() {
   std::fill(std::begin(m_afAxes), std::end(m_afAxes), 0.0f);
 }
 
-void QyInputDevice::SetControlMaps(std::uint32_t buttonCount, const ButtonMapEntry* buttons, std::uint32_t axisCount,
-                                   const AxisMapEntry* axes) {
-  m_uiButtonMapCount = std::min({buttonCount, static_cast<std::uint32_t>(m_aButtonNames.GetCount()), MAX_CONTROLS});
+void QyInputDevice::SetControlMaps(std::uint32_t buttonCount, const ButtonMapEntry* buttons,
+                                   std::uint32_t axisCount, const AxisMapEntry* axes) {
+  m_uiButtonMapCount =
+      std::min({buttonCount, static_cast<std::uint32_t>(m_aButtonNames.GetCount()), MAX_CONTROLS});
   m_uiAxisMapCount = std::min({axisCount, static_cast<std::uint32_t>(m_aAxisNames.GetCount()), MAX_CONTROLS});
   std::copy_n(buttons, m_uiButtonMapCount, m_aButtonMap);
   std::copy_n(axes, m_uiAxisMapCount, m_aAxisMap);

@@ -19,16 +19,16 @@ enum : std::uint32_t {
 
 /// Types of axis transforms (v: the axis, p: the parameter, c = 2(v - 0.5)).
 enum : std::uint32_t {
-  QY_AXIS_KEEP = 0,                   ///< v (so is every type above 9)
-  QY_AXIS_INVERT = 1,                 ///< -v
-  QY_AXIS_DEAD_ZONE = 2,              ///< (v - p) / (1 - p) above p, else 0
-  QY_AXIS_DEAD_ZONE_INVERTED = 3,     ///< type 2 negated
-  QY_AXIS_CENTRE = 4,                 ///< c: 0..1 becomes -1..1
-  QY_AXIS_CENTRED_DEAD_ZONE = 5,      ///< c with a dead zone of p either side of 0
-  QY_AXIS_CIRCULAR_DEAD_ZONE = 6,     ///< the pair (axis, second) centred, with a round dead zone of radius p
-  QY_AXIS_CENTRE_INVERTED = 7,        ///< -c
-  QY_AXIS_CENTRED_DEAD_ZONE_INVERTED = 8,  ///< type 5 negated
-  QY_AXIS_CIRCULAR_DEAD_ZONE_INVERTED = 9, ///< type 6 with the first axis negated
+  QY_AXIS_KEEP = 0,                ///< v (so is every type above 9)
+  QY_AXIS_INVERT = 1,              ///< -v
+  QY_AXIS_DEAD_ZONE = 2,           ///< (v - p) / (1 - p) above p, else 0
+  QY_AXIS_DEAD_ZONE_INVERTED = 3,  ///< type 2 negated
+  QY_AXIS_CENTRE = 4,              ///< c: 0..1 becomes -1..1
+  QY_AXIS_CENTRED_DEAD_ZONE = 5,   ///< c with a dead zone of p either side of 0
+  QY_AXIS_CIRCULAR_DEAD_ZONE = 6,  ///< the pair (axis, second) centred, with a round dead zone of radius p
+  QY_AXIS_CENTRE_INVERTED = 7,     ///< -c
+  QY_AXIS_CENTRED_DEAD_ZONE_INVERTED = 8,   ///< type 5 negated
+  QY_AXIS_CIRCULAR_DEAD_ZONE_INVERTED = 9,  ///< type 6 with the first axis negated
 };
 
 /// An input device of the engine: the base of the mouse, keyboard, gamepad

@@ -71,7 +71,8 @@ TEST(QyInputDeviceTest, CircularDeadZoneWorksOnThePairOfAxes) {
       {QY_AXIS_CIRCULAR_DEAD_ZONE, 0.7f, 0.6f, 0.0f, 0.0f},  // |(0.4, 0.2)| < 0.45
       {QY_AXIS_CIRCULAR_DEAD_ZONE, 1.0f, 0.5f, 1.0f, 0.0f},  // full right
       {QY_AXIS_CIRCULAR_DEAD_ZONE, 0.5f, 0.0f, 0.0f, -1.0f},
-      {QY_AXIS_CIRCULAR_DEAD_ZONE, 0.75f, 0.75f, diagonal * std::cos(0.785398163f), diagonal * std::sin(0.785398163f)},
+      {QY_AXIS_CIRCULAR_DEAD_ZONE, 0.75f, 0.75f, diagonal * std::cos(0.785398163f),
+       diagonal * std::sin(0.785398163f)},
       {QY_AXIS_CIRCULAR_DEAD_ZONE, 1.0f, 1.0f, 0.70710677f, 0.70710677f},  // scaled length capped at 1
       {QY_AXIS_CIRCULAR_DEAD_ZONE_INVERTED, 1.0f, 0.5f, -1.0f, 0.0f},
   };

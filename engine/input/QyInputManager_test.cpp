@@ -15,7 +15,8 @@ namespace {
 // A mouse that records what the manager asks of it.
 class RecordingMouse : public QyBaseMouse {
  public:
-  explicit RecordingMouse(std::vector<std::string>* log, std::string name) : m_pLog(log), m_name(std::move(name)) {}
+  explicit RecordingMouse(std::vector<std::string>* log, std::string name)
+      : m_pLog(log), m_name(std::move(name)) {}
   void SetupControls() override { m_pLog->push_back(m_name + " setup"); }
   void ResetControls() override { m_pLog->push_back(m_name + " reset"); }
   void Poll() override { m_pLog->push_back(m_name + " poll"); }
@@ -56,7 +57,8 @@ TEST_F(QyInputManagerTest, EmptySlotsHoldTheNullDevice) {
   EXPECT_EQ(manager.GetGamepadCount(), 0u);
   QyInputDevice* null = manager.GetNullDevice();
   ASSERT_NE(null, nullptr);
-  for (std::uint32_t i = 0; i < QyBaseInputManager::SLOT_COUNT; ++i) EXPECT_EQ(manager.GetGamepadSlot(i), null) << i;
+  for (std::uint32_t i = 0; i < QyBaseInputManager::SLOT_COUNT; ++i)
+    EXPECT_EQ(manager.GetGamepadSlot(i), null) << i;
   for (std::uint32_t i = 1; i < QyBaseInputManager::SLOT_COUNT; ++i) {
     EXPECT_EQ(manager.GetMouseSlot(i), null) << i;
     EXPECT_EQ(manager.GetKeyboardSlot(i), null) << i;
@@ -65,7 +67,8 @@ TEST_F(QyInputManagerTest, EmptySlotsHoldTheNullDevice) {
   EXPECT_EQ(null->GetKind(), static_cast<std::uint32_t>(QY_INPUT_DEVICE_NONE));
   EXPECT_EQ(null->GetButtons(), 0u);
   EXPECT_EQ(null->GetButtonNames().GetCount(), 0);
-  for (std::uint32_t axis = 0; axis < QyInputDevice::MAX_CONTROLS; ++axis) EXPECT_EQ(null->GetAxis(axis), 0.0f);
+  for (std::uint32_t axis = 0; axis < QyInputDevice::MAX_CONTROLS; ++axis)
+    EXPECT_EQ(null->GetAxis(axis), 0.0f);
 }
 
 TEST_F(QyInputManagerTest, NinthMouseIsPolledButHasNoSlot) {
@@ -81,7 +84,8 @@ TEST_F(QyInputManagerTest, NinthMouseIsPolledButHasNoSlot) {
   EXPECT_EQ(log[0], "m0 setup");
   EXPECT_EQ(log[1], "m0 reset");
   EXPECT_EQ(manager.GetMouseCount(), 10u);
-  for (std::uint32_t i = 1; i < QyBaseInputManager::SLOT_COUNT; ++i) EXPECT_EQ(manager.GetMouseSlot(i), mice[i - 1]);
+  for (std::uint32_t i = 1; i < QyBaseInputManager::SLOT_COUNT; ++i)
+    EXPECT_EQ(manager.GetMouseSlot(i), mice[i - 1]);
   for (std::uint32_t i = 0; i < QyBaseInputManager::SLOT_COUNT; ++i) {
     EXPECT_NE(manager.GetMouseSlot(i), mice[7]);
     EXPECT_NE(manager.GetMouseSlot(i), mice[8]);

@@ -9,9 +9,9 @@
 namespace {
 
 constexpr platform::Scancode kA = 4, kEscape = 41, kPause = 72, kLeftCtrl = 224;
-constexpr platform::Scancode kF13 = 104;         // a usage the key-code table does not reach
-constexpr platform::Scancode kVolumeUp = 128;    // another one
-constexpr platform::Scancode kAudioMute = 262;   // no usage below 256 at all
+constexpr platform::Scancode kF13 = 104;        // a usage the key-code table does not reach
+constexpr platform::Scancode kVolumeUp = 128;   // another one
+constexpr platform::Scancode kAudioMute = 262;  // no usage below 256 at all
 
 class QyKeyboardTest : public ::testing::Test {
  protected:

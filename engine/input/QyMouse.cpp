@@ -10,7 +10,8 @@
 namespace {
 
 const QyInputDevice::ButtonMapEntry kButtonMap[] = {
-    {0x1, QY_MOUSE_LEFT}, {0x2, QY_MOUSE_RIGHT}, {0x4, QY_MOUSE_MIDDLE}, {0x8, QY_MOUSE_FOURTH}, {0x10, QY_MOUSE_FIFTH},
+    {0x1, QY_MOUSE_LEFT},   {0x2, QY_MOUSE_RIGHT},  {0x4, QY_MOUSE_MIDDLE},
+    {0x8, QY_MOUSE_FOURTH}, {0x10, QY_MOUSE_FIFTH},
 };
 
 const QyInputDevice::AxisMapEntry kAxisMap[] = {
@@ -90,7 +91,8 @@ void QyMouse::Poll() {
   SetConnected(1);
 
   std::uint32_t rawBits = 0;
-  const std::uint32_t buttons = std::min<std::uint32_t>(static_cast<std::uint32_t>(ButtonNames().GetCount()), 8);
+  const std::uint32_t buttons =
+      std::min<std::uint32_t>(static_cast<std::uint32_t>(ButtonNames().GetCount()), 8);
   for (std::uint32_t i = 0; i < buttons; ++i) {
     if ((state.buttons[i] & 0x80) != 0) rawBits |= 1u << i;
   }
@@ -107,11 +109,12 @@ void QyMouse::Poll() {
     const platform::Rect client = window->ClientRect();
     // A client area without width or height has no position to scale.
     if (client.Width() != 0) {
-      m_afRawAxes[0] = std::clamp(static_cast<float>(cursor.x) / static_cast<float>(client.Width()) * width, 0.0f, width);
+      m_afRawAxes[0] =
+          std::clamp(static_cast<float>(cursor.x) / static_cast<float>(client.Width()) * width, 0.0f, width);
     }
     if (client.Height() != 0) {
-      m_afRawAxes[2] =
-          std::clamp(static_cast<float>(cursor.y) / static_cast<float>(client.Height()) * height, 0.0f, height);
+      m_afRawAxes[2] = std::clamp(static_cast<float>(cursor.y) / static_cast<float>(client.Height()) * height,
+                                  0.0f, height);
     }
   }
 

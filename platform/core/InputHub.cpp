@@ -161,12 +161,15 @@ class HubMouse final : public MouseDevice, public InputHub::OpenDevice {
  public:
   HubMouse(InputHub& hub, const Window* window, InputDeviceInfo info, const std::array<uint8_t, 8>& buttons,
            uint32_t buttonCount, bool wheel)
-      : OpenDevice(hub, window, std::move(info)), buttons_(buttons), buttonCount_(std::min<uint32_t>(buttonCount, 8)) {
+      : OpenDevice(hub, window, std::move(info)),
+        buttons_(buttons),
+        buttonCount_(std::min<uint32_t>(buttonCount, 8)) {
     uint32_t id = 0;
     objects_.push_back(InputObject{InputObjectType::XAxis, id++, "X-axis"});
     objects_.push_back(InputObject{InputObjectType::YAxis, id++, "Y-axis"});
     if (wheel) objects_.push_back(InputObject{InputObjectType::ZAxis, id++, "Wheel"});
-    for (uint32_t i = 0; i < buttonCount_; ++i) objects_.push_back(InputObject{InputObjectType::Button, id++, Numbered("Button", i)});
+    for (uint32_t i = 0; i < buttonCount_; ++i)
+      objects_.push_back(InputObject{InputObjectType::Button, id++, Numbered("Button", i)});
   }
 
   const InputDeviceInfo& Info() const override { return info_; }
@@ -264,7 +267,9 @@ class HubGamepad final : public GamepadDevice, public InputHub::OpenDevice {
 
 InputHub::InputHub(MessageSystem& system) : system_(system) {}
 
-InputHub::~InputHub() { OrphanAll(); }
+InputHub::~InputHub() {
+  OrphanAll();
+}
 
 void InputHub::OrphanAll() {
   std::vector<OpenDevice*> open;
@@ -282,13 +287,14 @@ std::vector<InputDeviceInfo> InputHub::Enumerate() {
 
 std::unique_ptr<KeyboardDevice> InputHub::OpenKeyboard(const Window* window) {
   if (HasFault(KEYBOARD_INSTANCE, InputFault::Open)) return nullptr;
-  return std::make_unique<HubKeyboard>(*this, window, InputDeviceInfo{InputDeviceKind::Keyboard, KEYBOARD_INSTANCE, "Keyboard"},
-                                       keysDown_);
+  return std::make_unique<HubKeyboard>(
+      *this, window, InputDeviceInfo{InputDeviceKind::Keyboard, KEYBOARD_INSTANCE, "Keyboard"}, keysDown_);
 }
 
 std::unique_ptr<MouseDevice> InputHub::OpenMouse(const Window* window) {
   if (HasFault(MOUSE_INSTANCE, InputFault::Open)) return nullptr;
-  return std::make_unique<HubMouse>(*this, window, InputDeviceInfo{InputDeviceKind::Mouse, MOUSE_INSTANCE, "Mouse"},
+  return std::make_unique<HubMouse>(*this, window,
+                                    InputDeviceInfo{InputDeviceKind::Mouse, MOUSE_INSTANCE, "Mouse"},
                                     buttons_, mouseButtons_, mouseWheel_);
 }
 
@@ -348,7 +354,9 @@ void InputHub::SetFault(uint64_t instance, InputFault fault, bool on) {
   }
 }
 
-bool InputHub::HasFault(uint64_t instance, InputFault fault) const { return faults_.count({instance, fault}) != 0; }
+bool InputHub::HasFault(uint64_t instance, InputFault fault) const {
+  return faults_.count({instance, fault}) != 0;
+}
 
 std::vector<InputObject> InputHub::GamepadObjects(uint32_t axes, uint32_t buttons, uint32_t povs) {
   std::vector<InputObject> objects;
@@ -360,8 +368,10 @@ std::vector<InputObject> InputHub::GamepadObjects(uint32_t axes, uint32_t button
       objects.push_back(InputObject{InputObjectType::Slider, id++, Numbered("Slider", i - 6)});
     }
   }
-  for (uint32_t i = 0; i < buttons; ++i) objects.push_back(InputObject{InputObjectType::Button, id++, Numbered("Button", i)});
-  for (uint32_t i = 0; i < povs; ++i) objects.push_back(InputObject{InputObjectType::Pov, id++, Numbered("Hat Switch", i)});
+  for (uint32_t i = 0; i < buttons; ++i)
+    objects.push_back(InputObject{InputObjectType::Button, id++, Numbered("Button", i)});
+  for (uint32_t i = 0; i < povs; ++i)
+    objects.push_back(InputObject{InputObjectType::Pov, id++, Numbered("Hat Switch", i)});
   return objects;
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 class ScriptedSource final : public GamepadSource {
  public:
-  explicit ScriptedSource(std::shared_ptr<HeadlessInputDevices::ScriptedGamepad> pad) : pad_(std::move(pad)) {}
+  explicit ScriptedSource(std::shared_ptr<HeadlessInputDevices::ScriptedGamepad> pad)
+      : pad_(std::move(pad)) {}
 
   const InputDeviceInfo& Info() const override { return pad_->info; }
   const std::vector<InputObject>& Objects() const override { return pad_->objects; }
@@ -72,7 +73,8 @@ void HeadlessInputDevices::SetGamepadValue(uint64_t instance, uint32_t object, i
   if (pad && object < pad->values.size()) pad->values[object] = value;
 }
 
-void HeadlessInputDevices::SetGamepadRange(uint64_t instance, uint32_t object, int32_t minimum, int32_t maximum) {
+void HeadlessInputDevices::SetGamepadRange(uint64_t instance, uint32_t object, int32_t minimum,
+                                           int32_t maximum) {
   ScriptedGamepad* pad = Find(instance);
   if (pad && object < pad->ranges.size()) pad->ranges[object] = {minimum, maximum};
 }

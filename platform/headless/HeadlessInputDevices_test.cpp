@@ -19,7 +19,8 @@ class HeadlessInputDevicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform_.windows().RegisterClass(recorder_.MakeClass("InputTest")));
-    window_ = platform_.windows().CreateWindow(WindowCreateParams{"InputTest", "Input", WS_OVERLAPPEDWINDOW, kWindowRect});
+    window_ = platform_.windows().CreateWindow(
+        WindowCreateParams{"InputTest", "Input", WS_OVERLAPPEDWINDOW, kWindowRect});
     ASSERT_NE(window_, nullptr);
     window_->Show(ShowCommand::Show);
     ASSERT_TRUE(window_->HasFocus());

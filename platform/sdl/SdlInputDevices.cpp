@@ -73,7 +73,8 @@ int ButtonIndex(uint8_t button) {
 
 }  // namespace
 
-SdlInputDevices::SdlInputDevices(MessageSystem& system, SdlDesktop& desktop) : InputHub(system), desktop_(desktop) {
+SdlInputDevices::SdlInputDevices(MessageSystem& system, SdlDesktop& desktop)
+    : InputHub(system), desktop_(desktop) {
   // Acquisition follows the window focus here; SDL must not also drop the
   // controllers' input while it sees no focus of its own (the offscreen
   // driver never has one).
@@ -119,7 +120,8 @@ std::vector<InputDeviceInfo> SdlInputDevices::EnumerateGamepads() {
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
     if (id < 0) continue;
     const char* name = SDL_JoystickNameForIndex(index);
-    devices.push_back(InputDeviceInfo{InputDeviceKind::Gamepad, JOYSTICK_INSTANCE_BASE + static_cast<uint64_t>(id),
+    devices.push_back(InputDeviceInfo{InputDeviceKind::Gamepad,
+                                      JOYSTICK_INSTANCE_BASE + static_cast<uint64_t>(id),
                                       name ? name : "Joystick"});
   }
   return devices;
@@ -161,8 +163,8 @@ void SdlInputDevices::Take(const SDL_Event& event) {
       KeyChanged(static_cast<Scancode>(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
       return;
     case SDL_MOUSEMOTION: {
-      const bool fromWarp = warpPending_ && event.motion.windowID == warpWindow_ && event.motion.x == warpTarget_.x &&
-                            event.motion.y == warpTarget_.y;
+      const bool fromWarp = warpPending_ && event.motion.windowID == warpWindow_ &&
+                            event.motion.x == warpTarget_.x && event.motion.y == warpTarget_.y;
       warpPending_ = false;
       if (!fromWarp) MouseMoved(event.motion.xrel, event.motion.yrel);
       if (SDL_Window* window = SDL_GetWindowFromID(event.motion.windowID)) {

@@ -24,7 +24,8 @@ class SdlInputDevicesTest : public ::testing::Test {
     platform_ = SdlPlatform::Create();
     ASSERT_NE(platform_, nullptr) << SDL_GetError();
     ASSERT_TRUE(platform_->windows().RegisterClass(recorder_.MakeClass("SdlInput")));
-    window_ = platform_->windows().CreateWindow(WindowCreateParams{"SdlInput", "Input", WS_OVERLAPPEDWINDOW, kWindowRect});
+    window_ = platform_->windows().CreateWindow(
+        WindowCreateParams{"SdlInput", "Input", WS_OVERLAPPEDWINDOW, kWindowRect});
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     window_->Show(ShowCommand::Show);
     Pump();
@@ -65,7 +66,8 @@ TEST_F(SdlInputDevicesTest, VirtualJoystickIsListedOpenedAndRead) {
 
   uint64_t instance = 0;
   for (const InputDeviceInfo& device : platform_->input().Enumerate()) {
-    if (device.kind == InputDeviceKind::Gamepad && device.productName == "Virtual Pad") instance = device.instance;
+    if (device.kind == InputDeviceKind::Gamepad && device.productName == "Virtual Pad")
+      instance = device.instance;
   }
   ASSERT_NE(instance, 0u);
   std::unique_ptr<GamepadDevice> pad = platform_->input().OpenGamepad(instance, window_.get());
@@ -103,9 +105,15 @@ TEST_F(SdlInputDevicesTest, HatsBecomeAnglesInHundredthsOfADegree) {
   const struct {
     uint8_t hat;
     int32_t angle;
-  } cases[] = {{SDL_HAT_UP, 0},         {SDL_HAT_RIGHTUP, 4500},  {SDL_HAT_RIGHT, 9000},
-               {SDL_HAT_RIGHTDOWN, 13500}, {SDL_HAT_DOWN, 18000}, {SDL_HAT_LEFTDOWN, 22500},
-               {SDL_HAT_LEFT, 27000},   {SDL_HAT_LEFTUP, 31500},  {SDL_HAT_CENTERED, GamepadDevice::POV_CENTRED}};
+  } cases[] = {{SDL_HAT_UP, 0},
+               {SDL_HAT_RIGHTUP, 4500},
+               {SDL_HAT_RIGHT, 9000},
+               {SDL_HAT_RIGHTDOWN, 13500},
+               {SDL_HAT_DOWN, 18000},
+               {SDL_HAT_LEFTDOWN, 22500},
+               {SDL_HAT_LEFT, 27000},
+               {SDL_HAT_LEFTUP, 31500},
+               {SDL_HAT_CENTERED, GamepadDevice::POV_CENTRED}};
   for (const auto& c : cases) EXPECT_EQ(SdlInputDevices::HatAngle(c.hat), c.angle) << int{c.hat};
 }
 

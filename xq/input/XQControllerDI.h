@@ -29,7 +29,8 @@ class XQControllerDI : public XQController {
   /// Opens the device of `kind` for `window` (from the controller manager's
   /// input devices); asserts "hr == S_OK" when it cannot be opened or there
   /// is no window.
-  XQControllerDI(const platform::Window* window, platform::InputDeviceKind kind, std::uint32_t cooperativeFlags);
+  XQControllerDI(const platform::Window* window, platform::InputDeviceKind kind,
+                 std::uint32_t cooperativeFlags);
   /// Lets the device go.
   ~XQControllerDI() override;
 

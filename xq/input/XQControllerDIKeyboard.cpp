@@ -9,7 +9,9 @@
 XQControllerDIKeyboard::XQControllerDIKeyboard(const platform::Window* window, std::uint32_t cooperativeFlags)
     : XQControllerDI(window, platform::InputDeviceKind::Keyboard, cooperativeFlags) {}
 
-XQControllerDIKeyboard::~XQControllerDIKeyboard() { m_keyInputs.DeleteAll(); }
+XQControllerDIKeyboard::~XQControllerDIKeyboard() {
+  m_keyInputs.DeleteAll();
+}
 
 XQInputDIKey* XQControllerDIKeyboard::AddKey(const char* name, std::uint32_t keyCode) {
   XQInputDIKey* aKeyInput = new XQInputDIKey(name, keyCode);
@@ -32,7 +34,8 @@ void XQControllerDIKeyboard::Update(float seconds) {
     auto* keyboard = static_cast<platform::KeyboardDevice*>(GetDevice());
     // The platform reports keys by USB HID usage; the game names them by
     // DirectInput key code.
-    if (keyboard->GetState(state) == platform::InputResult::Ok) QyKeyboard::ToKeyCodeSnapshot(state, m_keyState);
+    if (keyboard->GetState(state) == platform::InputResult::Ok)
+      QyKeyboard::ToKeyCodeSnapshot(state, m_keyState);
   }
 
   if (GetFirstPressedKey() < 0) {

@@ -28,7 +28,8 @@ std::string FatalOf(const std::function<void()>& action) {
 // A controller that records its updates.
 class RecordingController : public XQController {
  public:
-  RecordingController(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
+  RecordingController(std::vector<std::string>* log, std::string name)
+      : m_log(log), m_name(std::move(name)) {}
   void Update(float seconds) override { m_log->push_back(m_name + " " + std::to_string(seconds)); }
 
  private:

@@ -11,4 +11,6 @@ XQInput::XQInput(const char* name, float minValue, float maxValue)
 
 XQInput::~XQInput() = default;
 
-void XQInput::SetConsumed() { m_consumed = IsActive(false) ? 1 : 0; }
+void XQInput::SetConsumed() {
+  m_consumed = IsActive(false) ? 1 : 0;
+}

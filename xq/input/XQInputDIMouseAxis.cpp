@@ -2,4 +2,6 @@
 
 #include "engine/common/QyFloatToInt.h"
 
-void XQInputDIMouseAxis::SetRaw(float value) { m_movement = QyFloatToInt(value); }
+void XQInputDIMouseAxis::SetRaw(float value) {
+  m_movement = QyFloatToInt(value);
+}
