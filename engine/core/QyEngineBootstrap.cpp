@@ -14,6 +14,7 @@
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/core/QyThreadManager.h"
+#include "engine/input/QyInputManager.h"
 #include "engine/render/QyWindowManager.h"
 
 namespace {
@@ -40,6 +41,9 @@ void QyEngineBootstrap::Startup() {
   // class may be registered before its parent.
   QyNodeBase::RegisterClass();
   QySgNode::RegisterClass();
+  // Before the clock manager: of the two managers of equal priority, the
+  // one constructed later is initialised and updated first.
+  managers.push_back(std::make_unique<QyInputManager>());
   managers.push_back(std::make_unique<QyClockManager>());
   QyManagerBase::RegisterClass();
   QyDefNode::RegisterClass();

@@ -1,0 +1,47 @@
+#pragma once
+// A controller over one of the platform's input devices.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/InputDevice.h"
+#include "xq/input/XQController.h"
+
+namespace platform {
+class Window;
+}  // namespace platform
+
+/// Cooperative flags of a controller's device, as the game gives them. The
+/// platform's devices always share the device and follow the focus of their
+/// window, whatever the flags.
+enum : std::uint32_t {
+  XQ_DISCL_EXCLUSIVE = 0x1,
+  XQ_DISCL_NONEXCLUSIVE = 0x2,
+  XQ_DISCL_FOREGROUND = 0x4,
+  XQ_DISCL_BACKGROUND = 0x8,
+  XQ_DISCL_NOWINKEY = 0x10,
+};
+
+/// A controller that owns one device of the platform, the system keyboard
+/// or the system mouse, opened for a window. Main thread only.
+class XQControllerDI : public XQController {
+ public:
+  /// Opens the device of `kind` for `window` (from the controller manager's
+  /// input devices); asserts "hr == S_OK" when it cannot be opened or there
+  /// is no window.
+  XQControllerDI(const platform::Window* window, platform::InputDeviceKind kind,
+                 std::uint32_t cooperativeFlags);
+  /// Lets the device go.
+  ~XQControllerDI() override;
+
+  /// Acquires the device: true when it is acquired now or was already
+  /// (false while its window lacks the focus). Asserts "GetDevice() != NULL".
+  bool Acquire();
+
+  platform::InputDevice* GetDevice() const { return m_device.get(); }
+  std::uint32_t GetCooperativeFlags() const { return m_cooperativeFlags; }
+
+ private:
+  std::unique_ptr<platform::InputDevice> m_device;
+  std::uint32_t m_cooperativeFlags;
+};
