@@ -203,16 +203,14 @@ void XQStateVariables::ClearLookupCache() {
 // ---- Lookups
 
 bool XQStateVariables::CheckNames(const char* objectName, const char* variableName) const {
+  // Empty names fail the same assertions as a length test would, without
+  // measuring the whole name on every lookup.
   XQ_ASSERT(objectName);
   if (!objectName) return false;
-  // clang-format off
-  XQ_ASSERT(strlen( objectName ) > 0);
-  // clang-format on
+  if (objectName[0] == '\0') XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( objectName ) > 0");
   XQ_ASSERT(variableName);
   if (!variableName) return false;
-  // clang-format off
-  XQ_ASSERT(strlen( variableName ) > 0);
-  // clang-format on
+  if (variableName[0] == '\0') XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( variableName ) > 0");
   return objectName[0] != '\0' && variableName[0] != '\0';
 }
 
