@@ -2,8 +2,11 @@
 
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQScriptEvent.h"
+#include "xq/logic/XQScriptEventManager.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
+#include "xq/logic/XQSyncChannels.h"
 #include "xq/util/XQFatalError.h"
 
 XQLogic* XQLogicCore::ms_ptrLogicModule = nullptr;
@@ -16,9 +19,15 @@ XQLogicCore::XQLogicCore(XQLogic* ptrLogicModule) {
   m_ptrStateVars = std::make_unique<XQStateVariables>(this);
   m_ptrAliasManager = std::make_unique<XQAliasManager>(this);
   m_ptrEventGenerator = std::make_unique<XQEventGenerator>(m_ptrScriptVM.get(), m_ptrStateVars.get());
+  m_ptrScriptEventManager = std::make_unique<XQScriptEventManager>();
+  m_ptrGlobalSyncChannels = std::make_unique<XQSyncChannels>();
+  XQScriptEvent::SetLogicCore(this);
 }
 
 XQLogicCore::~XQLogicCore() {
+  XQScriptEvent::ClearLogicCore();
+  m_ptrGlobalSyncChannels.reset();
+  m_ptrScriptEventManager.reset();
   m_ptrEventGenerator.reset();
   m_ptrAliasManager.reset();
   m_ptrStateVars.reset();
@@ -44,6 +53,16 @@ XQAliasManager* XQLogicCore::GetAliasManager() const {
 XQEventGenerator* XQLogicCore::GetEventGenerator() const {
   XQ_ASSERT(m_ptrEventGenerator);
   return m_ptrEventGenerator.get();
+}
+
+XQScriptEventManager* XQLogicCore::GetScriptEventManager() const {
+  XQ_ASSERT(m_ptrScriptEventManager);
+  return m_ptrScriptEventManager.get();
+}
+
+XQSyncChannels* XQLogicCore::GetGlobalSyncChannels() const {
+  XQ_ASSERT(m_ptrGlobalSyncChannels);
+  return m_ptrGlobalSyncChannels.get();
 }
 
 XQScriptVM* XQLogicCore::GetScriptVM() const {

@@ -13,15 +13,19 @@ class XQEventGenerator;
 class XQLogic;
 class XQLogicObject;
 class XQObject;
+class XQScriptEventManager;
 class XQScriptVM;
 class XQStateVariables;
+class XQSyncChannels;
 
 /// The logic core of a logic module. It holds the compulsory processes (ids
 /// 0 .. compulsory count - 1) and the game processes (the game object id
 /// range), each with its logic object. It owns the script machine, the state
-/// variables, the alias manager and the event generator, made by its
-/// constructor in that order, and a pool of texts that must outlive their
-/// source.
+/// variables, the alias manager, the event generator, the script event
+/// manager and the global sync channels, made by its constructor in that
+/// order, and a pool of texts that must outlive their source. The constructor
+/// makes the core the one the script events reach; the destructor takes that
+/// back.
 class XQLogicCore {
  public:
   /// Made by its logic module. Asserts "!ms_ptrLogicModule" (one core at a
@@ -47,11 +51,14 @@ class XQLogicCore {
   virtual std::int32_t FindLogicObjectIdByName(const char* name) = 0;
 
   /// Asserting accessors ("m_ptrStateVars", "m_ptrAliasManager",
-  /// "m_ptrEventGenerator", "m_ptrScriptVM").
+  /// "m_ptrEventGenerator", "m_ptrScriptVM", "m_ptrScriptEventManager",
+  /// "m_ptrGlobalSyncChannels").
   XQStateVariables* GetStateVariables() const;
   XQAliasManager* GetAliasManager() const;
   XQEventGenerator* GetEventGenerator() const;
   XQScriptVM* GetScriptVM() const;
+  XQScriptEventManager* GetScriptEventManager() const;
+  XQSyncChannels* GetGlobalSyncChannels() const;
 
   /// True when the text lies in the scripts the core knows (the script array).
   virtual bool IsCodePointer(const void* bytes) const;
@@ -104,4 +111,6 @@ class XQLogicCore {
   std::unique_ptr<XQStateVariables> m_ptrStateVars;
   std::unique_ptr<XQAliasManager> m_ptrAliasManager;
   std::unique_ptr<XQEventGenerator> m_ptrEventGenerator;
+  std::unique_ptr<XQScriptEventManager> m_ptrScriptEventManager;
+  std::unique_ptr<XQSyncChannels> m_ptrGlobalSyncChannels;
 };

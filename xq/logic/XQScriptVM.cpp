@@ -417,21 +417,20 @@ const char* XQScriptVM::ReadInlineString() {
 }
 
 bool XQScriptVM::ReadVariableReference() {
-  std::int32_t left = m_effectiveLength - m_pc;
+  const std::int32_t left = m_effectiveLength - m_pc;
   const unsigned char* start = m_ptrCodeBase + m_pc;
-  const void* objectEnd = left > 0 ? std::memchr(start, 0, static_cast<std::size_t>(left)) : nullptr;
-  if (!objectEnd) {
+  // Names are short: a plain scan bounded by the code length beats a library
+  // call per name.
+  std::int32_t objectSize = 0;
+  while (objectSize < left && start[objectSize] != 0) ++objectSize;
+  ++objectSize;  // with its terminator
+  std::int32_t size = objectSize;
+  while (size < left && start[size] != 0) ++size;
+  if (size >= left) {
     CodeError("variable reference beyond the code length", m_effectiveLength);
     return false;
   }
-  const auto objectSize = static_cast<std::int32_t>(static_cast<const unsigned char*>(objectEnd) - start) + 1;
-  const std::int32_t rest = left - objectSize;
-  const void* variableEnd = rest > 0 ? std::memchr(start + objectSize, 0, static_cast<std::size_t>(rest)) : nullptr;
-  if (!variableEnd) {
-    CodeError("variable reference beyond the code length", m_effectiveLength);
-    return false;
-  }
-  std::int32_t size = static_cast<std::int32_t>(static_cast<const unsigned char*>(variableEnd) - start) + 1;
+  ++size;
   if (size & 1) ++size;
   if (size > left) {
     CodeError("variable reference padding beyond the code length", m_effectiveLength);

@@ -203,16 +203,14 @@ void XQStateVariables::ClearLookupCache() {
 // ---- Lookups
 
 bool XQStateVariables::CheckNames(const char* objectName, const char* variableName) const {
+  // Empty names fail the same assertions as a length test would, without
+  // measuring the whole name on every lookup.
   XQ_ASSERT(objectName);
   if (!objectName) return false;
-  // clang-format off
-  XQ_ASSERT(strlen( objectName ) > 0);
-  // clang-format on
+  if (objectName[0] == '\0') XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( objectName ) > 0");
   XQ_ASSERT(variableName);
   if (!variableName) return false;
-  // clang-format off
-  XQ_ASSERT(strlen( variableName ) > 0);
-  // clang-format on
+  if (variableName[0] == '\0') XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( variableName ) > 0");
   return objectName[0] != '\0' && variableName[0] != '\0';
 }
 
@@ -579,43 +577,61 @@ void XQStateVariables::SaveScopes(XQStream& stream) {
   }
 }
 
-void XQStateVariables::RestoreScopeHeader(XQNamedDataStore& header) {
+bool XQStateVariables::RestoreScopeHeader(XQNamedDataStore& header) {
   m_numSavedScopes = 0;
   XQNamedDataValue* ptrScopeNames = header.GetVar("header", "scope_names", XQ_NDT_STRING);
   XQNamedDataValue* ptrScopeNumBlocks = header.GetVar("header", "scope_num_blocks", XQ_NDT_INTEGER);
   XQ_ASSERT(ptrScopeNames);
   XQ_ASSERT(ptrScopeNumBlocks);
-  if (!ptrScopeNames || !ptrScopeNumBlocks) return;
+  if (!ptrScopeNames || !ptrScopeNumBlocks) return false;
   const std::int32_t count = ptrScopeNames->GetNumElements();
   XQ_ASSERT(ptrScopeNames->GetNumElements() == ptrScopeNumBlocks->GetNumElements());
   // A saved game holds at most one name per scope slot.
   XQ_ASSERT(ptrScopeNames->GetNumElements() <= XQint32( XQ_STATEVARS_MAX_SCOPES ));
-  if (count != ptrScopeNumBlocks->GetNumElements() || count < 0 || count > kMaxScopes) return;
+  if (count != ptrScopeNumBlocks->GetNumElements() || count < 0 || count > kMaxScopes) return false;
   for (std::int32_t i = 0; i < count; ++i) {
     const char* name = ptrScopeNames->GetString(i);
-    if (!name) return;
+    if (!name) return false;
     // clang-format off
     XQ_ASSERT(strlen( name ) < XQ_STRLEN_MEDIUM);
     // clang-format on
-    if (std::strlen(name) >= XQ_STRLEN_MEDIUM) return;
+    if (std::strlen(name) >= XQ_STRLEN_MEDIUM) return false;
+    // A negative block count would let the scope's reader take every block
+    // that follows in the saved game.
+    if (ptrScopeNumBlocks->GetInteger(i) < 0) return false;
   }
   for (std::int32_t i = 0; i < count; ++i) {
     std::strcpy(m_savedScopeNames[i], ptrScopeNames->GetString(i));
     m_savedScopeNumBlocks[i] = ptrScopeNumBlocks->GetInteger(i);
   }
   m_numSavedScopes = static_cast<std::uint32_t>(count);
+  return true;
 }
 
-void XQStateVariables::RestoreScopes(XQStream& stream) {
+bool XQStateVariables::RestoreScopes(XQStream& stream) {
+  bool restored = true;
   for (std::uint32_t i = 0; i < m_numSavedScopes; ++i) {
     auto ptrOneScope = std::make_unique<XQNamedDataStore>();
     XQ_ASSERT(ptrOneScope);
-    ptrOneScope->SetBlockLimit(static_cast<std::uint32_t>(m_savedScopeNumBlocks[i]));
-    ptrOneScope->TextRead(stream);
+    const std::int32_t numBlocks = m_savedScopeNumBlocks[i];
+    if (numBlocks < 0) {
+      restored = false;
+      break;
+    }
+    // A scope saved without blocks wrote nothing; the store's reader takes a
+    // limit of 0 as "no limit", so it is not asked to read at all.
+    if (numBlocks > 0) {
+      ptrOneScope->SetBlockLimit(static_cast<std::uint32_t>(numBlocks));
+      ptrOneScope->TextRead(stream);
+    }
     OpenScope(m_savedScopeNames[i], m_savedScopeNames[i]);
-    if (m_currentlyOpenIndex < 0) return;
+    if (m_currentlyOpenIndex < 0) {
+      restored = false;
+      break;
+    }
     AddDataStore(ptrOneScope.release());
     CloseScope();
   }
   ClearLookupCache();
+  return restored;
 }

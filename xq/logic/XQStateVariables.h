@@ -117,8 +117,13 @@ class XQStateVariables {
   /// Writes "header"."scope_names" and "header"."scope_num_blocks".
   void SaveScopeHeader(XQNamedDataStore& header);
   void SaveScopes(XQStream& stream);
-  void RestoreScopeHeader(XQNamedDataStore& header);
-  void RestoreScopes(XQStream& stream);
+  /// Reads the saved scope names and block counts back; false (and no saved
+  /// scope) when the arrays are missing, differ in length, name more than 20
+  /// scopes or too long a name, or hold a negative count.
+  bool RestoreScopeHeader(XQNamedDataStore& header);
+  /// Reads each saved scope (its saved number of blocks; none for a count of
+  /// 0) and opens it under its name; false when a scope could not be opened.
+  bool RestoreScopes(XQStream& stream);
 
   /// The owning logic core. Asserts "ms_ptrLogicCore".
   static XQLogicCore* GetLogicCore();

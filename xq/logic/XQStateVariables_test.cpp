@@ -162,6 +162,43 @@ TEST_F(XQStateVariablesTest, ScopesRoundTripThroughASavedGame) {
   EXPECT_STREQ(Vars().GetMutableString("global", "text"), "hello");
 }
 
+TEST_F(XQStateVariablesTest, EmptySavedScopeReadsNothingOfTheNextScope) {
+  Vars().RemoveScope("section");
+  Vars().OpenScope("empty", "empty");
+  Vars().AddDataStore(new XQNamedDataStore);
+  Vars().CloseScope();
+  logic.AddScope("section", Block("obj", "\tI:\tlevel = 7\r\n"));
+  XQNamedDataStore header;
+  Vars().SaveScopeHeader(header);
+  XQStreamGrowableMemory saved;
+  Vars().SaveScopes(saved);
+  std::string bytes(reinterpret_cast<const char*>(saved.GetBuffer()), saved.GetSize());
+  for (const char* name : {"globals", "empty", "section"}) Vars().RemoveScope(name);
+  ASSERT_TRUE(Vars().RestoreScopeHeader(header));
+  XQStreamMemory stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  ASSERT_TRUE(Vars().RestoreScopes(stream));
+  EXPECT_EQ(Vars().GetScopeDataStore("empty")->GetNumBlocks(), 0u);
+  EXPECT_EQ(Vars().GetScopeDataStore("section")->GetNumBlocks(), 1u);
+  EXPECT_EQ(Vars().GetInteger("obj", "level"), 7);
+}
+
+TEST_F(XQStateVariablesTest, NegativeSavedBlockCountIsRefused) {
+  XQNamedDataStore header;
+  header.NewArrayValue("header", "scope_names", XQ_NDT_STRING, 1);
+  header.NewArrayElement(XQ_NDT_STRING, 0, "s");
+  header.EndArrayValue();
+  header.NewArrayValue("header", "scope_num_blocks", XQ_NDT_INTEGER, 1);
+  const std::int32_t negative = -1;
+  header.NewArrayElement(XQ_NDT_INTEGER, 0, &negative);
+  header.EndArrayValue();
+  EXPECT_FALSE(Vars().RestoreScopeHeader(header));
+  const std::string rest = Block("obj", "\tI:\tlevel = 8\r\n");
+  XQStreamMemory stream(rest.data(), static_cast<std::uint32_t>(rest.size()));
+  EXPECT_TRUE(Vars().RestoreScopes(stream));  // nothing to restore
+  EXPECT_FALSE(Vars().ScopeExists("s"));
+  EXPECT_EQ(stream.GetReadPos(), 0u);
+}
+
 TEST_F(XQStateVariablesTest, RestoredHeaderWithTooManyScopesIsRefused) {
   XQNamedDataStore header;
   header.NewArrayValue("header", "scope_names", XQ_NDT_STRING, 21);
