@@ -86,6 +86,27 @@ void FakeLogicCore::GetGameObjectIdRange(std::int32_t& first, std::int32_t& last
   last = static_cast<std::int32_t>(m_entries.size()) - 1;
 }
 
+const XQCameraAnimationData& FakeLogicCore::AddCameraAnimation(const char* name) {
+  m_cameraAnimations.push_back(std::make_unique<CameraAnimation>(CameraAnimation{name, {}}));
+  return m_cameraAnimations.back()->record;
+}
+
+const XQCameraAnimationData* FakeLogicCore::FindNamedSetItem(const char* name) {
+  XQLogicForChaptersForSetsCore::FindNamedSetItem(name);
+  for (const auto& animation : m_cameraAnimations) {
+    if (name && animation->name == name) return &animation->record;
+  }
+  return nullptr;
+}
+
+const char* FakeLogicCore::FindCameraAnimation(const XQCameraAnimationData* animData) {
+  XQLogicForChaptersForSetsCore::FindCameraAnimation(animData);
+  for (const auto& animation : m_cameraAnimations) {
+    if (&animation->record == animData) return animation->name.c_str();
+  }
+  return nullptr;
+}
+
 FakeLogic::FakeLogic(std::uint32_t numCompulsory) : m_core(this, numCompulsory) {
   m_ptrCore = &m_core;
   Init();

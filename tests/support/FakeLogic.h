@@ -10,8 +10,10 @@
 
 #include "xq/logic/XQLogic.h"
 #include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersForSetsCore.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQProcess.h"
+#include "xq/objectmanager/XQCameraAnimationData.h"
 
 class XQObject;
 
@@ -38,10 +40,11 @@ class FakePlainLogicObject : public XQLogicObject {
 
 /// Processes with ids 0, 1, ... (the first `numCompulsory` compulsory, the rest
 /// game processes), each with its logic object. Records the ids asked for.
-class FakeLogicCore : public XQLogicCore {
+/// The current set's camera animations are those added.
+class FakeLogicCore : public XQLogicForChaptersForSetsCore {
  public:
   FakeLogicCore(XQLogic* module, std::uint32_t numCompulsory)
-      : XQLogicCore(module), m_numCompulsory(numCompulsory) {}
+      : XQLogicForChaptersForSetsCore(module), m_numCompulsory(numCompulsory) {}
 
   /// Adds a process with the next id and a sets-level logic object of this
   /// type and graphic object.
@@ -58,6 +61,12 @@ class FakeLogicCore : public XQLogicCore {
   std::uint32_t GetNumCompulsoryProcesses() const override { return m_numCompulsory; }
   void GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) const override;
 
+  /// Adds a camera animation of this name to the current set.
+  const XQCameraAnimationData& AddCameraAnimation(const char* name);
+  /// With the base's assertions, then by exact name among those added.
+  const XQCameraAnimationData* FindNamedSetItem(const char* name) override;
+  const char* FindCameraAnimation(const XQCameraAnimationData* animData) override;
+
   std::vector<std::uint32_t> m_idsAsked;
 
  private:
@@ -68,8 +77,14 @@ class FakeLogicCore : public XQLogicCore {
   };
   Entry& AddEntry();
 
+  struct CameraAnimation {
+    std::string name;
+    XQCameraAnimationData record;
+  };
+
   std::uint32_t m_numCompulsory;
   std::vector<std::unique_ptr<Entry>> m_entries;
+  std::vector<std::unique_ptr<CameraAnimation>> m_cameraAnimations;
 };
 
 /// A logic module with a `FakeLogicCore`, made the current one for its

@@ -1,0 +1,22 @@
+#pragma once
+// The framework's rotation as a quaternion.
+
+#include "xq/maths/XQVector3.h"
+
+class XQSaveItems;
+
+/// A quaternion: the vector part `v` and the scalar part `s` (16 bytes).
+/// Default: the identity, v = (0, 0, 0), s = 1.
+class XQQuat {
+ public:
+  XQVector3 v{0.0f, 0.0f, 0.0f};
+  float s = 1.0f;
+
+  constexpr XQQuat() = default;
+  constexpr XQQuat(const XQVector3& vector, float scalar) : v(vector), s(scalar) {}
+
+  /// The saved-field list "XQQuat": "v" (vector), "s" (float), 16 bytes.
+  static XQSaveItems& GetSaveItems();
+};
+
+static_assert(sizeof(XQQuat) == 16);
