@@ -55,7 +55,9 @@ TEST(XQAliasManagerTest, RemovingFromTheMiddleKeepsTheRestFindable) {
   for (int i = 0; i < 10; ++i) {
     const char* out = nullptr;
     EXPECT_EQ(aliases.ResolveName(("alias" + std::to_string(i)).c_str(), out), i != 5);
-    if (i != 5) EXPECT_EQ(std::string(out), "t" + std::to_string(i));
+    if (i != 5) {
+      EXPECT_EQ(std::string(out), "t" + std::to_string(i));
+    }
   }
 }
 

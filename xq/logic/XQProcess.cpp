@@ -152,7 +152,12 @@ void XQProcess::SetEntryPoint(std::int32_t position, std::int32_t offset) {
 }
 
 void XQProcess::SetProgramCounter(std::int32_t pc) {
+  // The assertion keeps the condition's text as it reads in the messages;
+  // the comparison of mixed signedness is part of that text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
   XQ_ASSERT(pc <= XQuint32( m_effectiveScriptLength ));
+#pragma GCC diagnostic pop
   if (static_cast<std::uint32_t>(pc) > static_cast<std::uint32_t>(m_effectiveScriptLength)) return;
   m_pc = pc;
 }
@@ -218,13 +223,23 @@ bool XQProcess::ClearYieldRequest() {
 }
 
 XQExprCell* XQProcess::GetFunctionParameters() {
+  // The assertion keeps the condition's text as it reads in the messages;
+  // the comparison of mixed signedness is part of that text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
   XQ_ASSERT(m_topOfExprStack >= m_numParams);
+#pragma GCC diagnostic pop
   if (m_numParams < 0 || m_topOfExprStack < static_cast<std::uint32_t>(m_numParams)) return nullptr;
   return &m_exprValues[m_topOfExprStack - static_cast<std::uint32_t>(m_numParams)];
 }
 
 void XQProcess::PopFunctionParameters() {
+  // The assertion keeps the condition's text as it reads in the messages;
+  // the comparison of mixed signedness is part of that text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
   XQ_ASSERT(m_topOfExprStack >= m_numParams);
+#pragma GCC diagnostic pop
   if (m_numParams < 0 || m_topOfExprStack < static_cast<std::uint32_t>(m_numParams)) return;
   m_topOfExprStack -= static_cast<std::uint32_t>(m_numParams);
   for (std::uint32_t i = m_topOfExprStack; i < EXPR_STACK_SIZE; ++i) {

@@ -68,7 +68,9 @@ TEST_F(XQScriptVMTest, WordClasses) {
     logic.Core().Lob(0).results = {0};
     logic.Core().Lob(0).calls.clear();
     EXPECT_EQ(RunExpectingFatal(), c.fatal);
-    if (c.word == 99) EXPECT_EQ(P().GetExprValue(0).i, 99);
+    if (c.word == 99) {
+      EXPECT_EQ(P().GetExprValue(0).i, 99);
+    }
     if (c.pending > 0) {
       EXPECT_EQ(P().GetPendingFunction(), c.pending);
       EXPECT_EQ(P().GetLastReentrantFunction(), c.word & 0x8000 ? c.pending : -1);
