@@ -1,5 +1,7 @@
 #include "xq/platform/XQPlatform.h"
 
+#include "engine/core/QyClockManager.h"
+
 #include "xq/animation/XQAnimationManager.h"
 #include "xq/audio/XQAudioManagerQy.h"
 #include "xq/audio/XQAudioSystem.h"
@@ -22,10 +24,11 @@ namespace {
 constexpr float kClampedFrameTime = 1.0f / 60.0f;
 static_assert(kClampedFrameTime == 0.016666668f);
 
-// The engine clock's time scale, which multiplies every frame time. The engine
-// clock keeps none of its own yet, so frames run at their measured length.
+// The engine clock's time scale, which multiplies every frame time; 1 while
+// there is no clock manager (frames then run at their measured length).
 float EngineTimeScale() {
-  return 1.0f;
+  const QyClockManager* clock = QyClockManager::Find();
+  return clock ? clock->GetTimeScale() : 1.0f;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/QyClockManager.h"
 #include "xq/platform/XQPlatformPC.h"
 
 #include <gtest/gtest.h>
@@ -267,3 +268,13 @@ TEST_F(XQPlatformPCTest, SleepGoesToThePlatformClock) {
 }
 
 }  // namespace
+
+TEST_F(XQPlatformPCTest, FrameStepScalesTheFrameByTheEngineClocksTimeScale) {
+  std::unique_ptr<XQPlatformPC> platform = Start("");
+  platform->ResumeTimer();
+  QyClockManager::Get().SetTimeScale(0.5f);
+  m_engine.AdvanceSeconds(0.5);
+  platform->FrameStep();
+  EXPECT_FLOAT_EQ(platform->GetFrameTime(), 0.25f);
+  QyClockManager::Get().SetTimeScale(1.0f);
+}
