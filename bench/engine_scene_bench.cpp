@@ -110,8 +110,8 @@ QyFrustum CameraVolume() {
     volume.AddCorner(QyVector3(i & 1 ? d : -d, i & 2 ? d : -d, d));
   }
   volume.SetBox(QyVector3(-f, -f, n), QyVector3(f, f, f));
-  volume.AddPlane(QyPlane(0, 0, 1, -n));          // near
-  volume.AddPlane(QyPlane(0, 0, -1, f));          // far
+  volume.AddPlane(QyPlane(0, 0, 1, -n));              // near
+  volume.AddPlane(QyPlane(0, 0, -1, f));              // far
   volume.AddPlane(QyPlane(0.7071f, 0, 0.7071f, 0));   // left
   volume.AddPlane(QyPlane(-0.7071f, 0, 0.7071f, 0));  // right
   volume.AddPlane(QyPlane(0, 0.7071f, 0.7071f, 0));   // bottom

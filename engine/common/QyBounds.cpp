@@ -151,9 +151,9 @@ int QyBounds::IsBoxInFrustum(const QyVector3& boxMin, const QyVector3& boxMax, c
   }
 #else
   // 1. The two boxes must overlap.
-  if ((Negative(volumeMax.x - boxMin.x) | Negative(volumeMax.y - boxMin.y) | Negative(volumeMax.z - boxMin.z) |
-       Negative(boxMax.x - volumeMin.x) | Negative(boxMax.y - volumeMin.y) | Negative(boxMax.z - volumeMin.z)) !=
-      0) {
+  if ((Negative(volumeMax.x - boxMin.x) | Negative(volumeMax.y - boxMin.y) |
+       Negative(volumeMax.z - boxMin.z) | Negative(boxMax.x - volumeMin.x) |
+       Negative(boxMax.y - volumeMin.y) | Negative(boxMax.z - volumeMin.z)) != 0) {
     return 0;
   }
   // 2. Outside codes of the volume's corner points against the box.
@@ -205,8 +205,8 @@ void QyBounds::DebugDrawEdges(QyRGBA colour, QyDefMaterialNode* material) const 
                               QY_DEBUG_RENDER_LAYER);
     return;
   }
-  debug->DrawPrimitivesFlat(TempMaterial(kEdgeFirstPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24, 12,
-                            QY_DEBUG_RENDER_LAYER);
+  debug->DrawPrimitivesFlat(TempMaterial(kEdgeFirstPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
+                            12, QY_DEBUG_RENDER_LAYER);
   debug->DrawPrimitivesFlat(TempMaterial(kEdgeSecondPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
                             12, QY_DEBUG_RENDER_LAYER);
 }

@@ -64,7 +64,8 @@ class QyDefNodeTest : public ::testing::Test {
 
   static std::vector<std::string> ChildNames(const QySgNode* node) {
     std::vector<std::string> names;
-    for (const QySgNode* c = node->GetFirstChild(); c; c = c->GetNextSibling()) names.emplace_back(c->GetName());
+    for (const QySgNode* c = node->GetFirstChild(); c; c = c->GetNextSibling())
+      names.emplace_back(c->GetName());
     return names;
   }
 
@@ -235,9 +236,9 @@ TEST_F(QyDefNodeTest, ChildInsertionRefusesParentedChildrenSelfAndAncestors) {
     auto add = [first](QyDefNode* parent, QyDefNode* child) {
       return first ? parent->AddChildFirst(child) : parent->AddChild(child);
     };
-    EXPECT_FALSE(add(root, leaf)) << first;   // has a parent
-    EXPECT_FALSE(add(leaf, leaf)) << first;   // itself
-    EXPECT_FALSE(add(leaf, root)) << first;   // its grandparent
+    EXPECT_FALSE(add(root, leaf)) << first;  // has a parent
+    EXPECT_FALSE(add(leaf, leaf)) << first;  // itself
+    EXPECT_FALSE(add(leaf, root)) << first;  // its grandparent
     EXPECT_FALSE(add(leaf, nullptr)) << first;
     EXPECT_EQ(leaf->GetFirstChild(), nullptr);
     EXPECT_EQ(mid->GetFirstChild(), leaf);
@@ -373,7 +374,8 @@ TEST_F(QyDefNodeTest, StoredTransformDefinitionReadsItsMatrixChannelAndFaceCamer
   writer.U32(QyDefTransformNode::STORED_LAST_WORD, 0);
   writer.U32(QyDefTransformNode::STORED_TRANSFORM_WORD, 0xABC);
   for (std::uint32_t i = 0; i < 16; ++i) {
-    writer.U32(QyDefTransformNode::STORED_MATRIX + 4 * i, std::bit_cast<std::uint32_t>(static_cast<float>(i)));
+    writer.U32(QyDefTransformNode::STORED_MATRIX + 4 * i,
+               std::bit_cast<std::uint32_t>(static_cast<float>(i)));
   }
   writer.U32(QyDefTransformNode::STORED_CHANNEL, static_cast<std::uint32_t>(-1));
   writer.U32(QyDefTransformNode::STORED_SECOND_WORD, 5);

@@ -279,7 +279,7 @@ TEST(QyManagerBaseTest, LookupsByNameIgnoreCaseAndByUidMatchExactly) {
   EXPECT_EQ(manager.FindSgByUid(8), unnamed);
   EXPECT_EQ(manager.FindSgByUid(9), nullptr);
   EXPECT_EQ(manager.FindDefByUid(QY_TAG_QMUK), definition);  // the default uid
-  EXPECT_EQ(named->GetRefCount(), 2);  // the lookups' handles are gone
+  EXPECT_EQ(named->GetRefCount(), 2);                        // the lookups' handles are gone
 }
 
 TEST(QyManagerBaseTest, PassesVisitRuntimeNodesThenDefinitions) {
@@ -309,7 +309,8 @@ TEST(QyManagerBaseTest, PassesVisitRuntimeNodesThenDefinitions) {
   };
   for (const Case& c : cases) {
     g_passes.clear();
-    const std::uint32_t flags = manager.GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEDEBUGRENDER);
+    const std::uint32_t flags =
+        manager.GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEDEBUGRENDER);
     manager.SetBaseFlags(c.on ? flags | QY_BASEFLAG_ACTIVEDEBUGRENDER : flags);
     manager.SetDebugSelection(c.selection);
     manager.DebugRender();

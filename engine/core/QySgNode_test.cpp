@@ -84,7 +84,11 @@ TEST_F(QySgNodeTest, UpdateOrderTable) {
   const Case cases[] = {
       {"children first, siblings after", 0x101, "", 0, {"A", "B1", "B", "C", "P", "S"}},
       {"bit 28 picks a queue, not a flag", 0x10000101, "", 0, {"A", "B1", "B", "C", "P", "S"}},
-      {"a child without update skips its subtree", 0x101, "B", QY_BASEFLAG_DEFAULT & ~0x100u, {"A", "C", "P", "S"}},
+      {"a child without update skips its subtree",
+       0x101,
+       "B",
+       QY_BASEFLAG_DEFAULT & ~0x100u,
+       {"A", "C", "P", "S"}},
       {"a disabled parent skips its children", 0x101, "P", QY_BASEFLAG_DEFAULT & ~0x1u, {"S"}},
       {"zero flags fail even an empty mask", 0, "P", 0, {"S"}},
       {"an empty mask passes every non-zero node", 0, "B", 0x80, {"A", "B1", "B", "C", "P", "S"}},
@@ -167,7 +171,9 @@ TEST_F(QySgNodeTest, UpdateEmptiesTheLightListsOfTheNodesItVisits) {
 class RefusingFilter : public QySgNodeValidateBase {
  public:
   explicit RefusingFilter(QySgNode* refused) : m_pRefused(refused) {}
-  std::uint32_t Validate(QySgNode* node, std::uint32_t mask) override { return node == m_pRefused ? 0 : mask; }
+  std::uint32_t Validate(QySgNode* node, std::uint32_t mask) override {
+    return node == m_pRefused ? 0 : mask;
+  }
 
  private:
   QySgNode* m_pRefused;
@@ -205,10 +211,11 @@ TEST_F(QySgNodeTest, RenderOrderWithHooksAndDebugDrawing) {
   p->RenderTree(0x81);
   // P's count: the test's handle, two parent links, the walk's hold and the
   // reference handed to the hook.
-  EXPECT_EQ(log, (Log{"P.BeginOuter", "P.BeginInner", "Pre.PreRender(P,5)", "P.Render", "Post.PostRender(P,5)",
-                      "A.BeginOuter", "A.BeginInner", "A.Render", "A.EndInner", "A.EndOuter",
-                      // debug drawing runs even when the node is not drawn
-                      "H.DebugRender", "P.EndInner", "P.EndOuter"}));
+  EXPECT_EQ(log,
+            (Log{"P.BeginOuter", "P.BeginInner", "Pre.PreRender(P,5)", "P.Render", "Post.PostRender(P,5)",
+                 "A.BeginOuter", "A.BeginInner", "A.Render", "A.EndInner", "A.EndOuter",
+                 // debug drawing runs even when the node is not drawn
+                 "H.DebugRender", "P.EndInner", "P.EndOuter"}));
 }
 
 TEST_F(QySgNodeTest, ANodeThatHidesAfterDrawingLosesTheShownBitOnce) {

@@ -195,9 +195,9 @@ TEST_F(QySgTransformNodeTest, FaceCameraTurnsTheLocalAxesTowardsTheCamera) {
     const char* what;
     bool withSceneState;
     std::uint32_t sceneFlags;
-    float nodeZ;      // the node's local z position (the camera is at 10 in the parent's space)
-    QyVector3 z;      // expected z row
-    QyVector3 x;      // expected x row
+    float nodeZ;  // the node's local z position (the camera is at 10 in the parent's space)
+    QyVector3 z;  // expected z row
+    QyVector3 x;  // expected x row
   };
   const Case cases[] = {
       {"camera ahead", true, 0, 0.0f, {0, 0, 1}, {1, 0, 0}},

@@ -2,12 +2,14 @@
 
 #include "engine/render/QyDefMaterialNode.h"
 
-void RecordingDebugManager::DrawPrimitivesFlat(QyNodePtr material, std::uint32_t kind, const QyVector3* positions,
-                                               QyRGBA colour, std::uint32_t indexCount, std::uint32_t vertexCount,
+void RecordingDebugManager::DrawPrimitivesFlat(QyNodePtr material, std::uint32_t kind,
+                                               const QyVector3* positions, QyRGBA colour,
+                                               std::uint32_t indexCount, std::uint32_t vertexCount,
                                                std::uint32_t primitiveCount, std::uint32_t layer) {
   Primitives call;
   call.hasMaterial = static_cast<bool>(material);
-  if (auto* node = dynamic_cast<QyDefMaterialNode*>(material.Get())) call.materialWord = node->GetRenderStateWord();
+  if (auto* node = dynamic_cast<QyDefMaterialNode*>(material.Get()))
+    call.materialWord = node->GetRenderStateWord();
   call.kind = kind;
   if (positions) call.positions.assign(positions, positions + vertexCount);
   call.colour = colour;

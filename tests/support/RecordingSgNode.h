@@ -13,7 +13,8 @@
 /// the reference count that node had during the call).
 class RecordingSgNode : public QySgNode {
  public:
-  RecordingSgNode(std::string label, std::vector<std::string>* log) : m_strLabel(std::move(label)), m_pLog(log) {}
+  RecordingSgNode(std::string label, std::vector<std::string>* log)
+      : m_strLabel(std::move(label)), m_pLog(log) {}
 
   const std::string& Label() const { return m_strLabel; }
 
