@@ -16,3 +16,11 @@ class XQColour {
 };
 
 static_assert(sizeof(XQColour) == 4, "a colour is four bytes");
+
+/// Colours of the world objects' debug output (alpha 0, as they are drawn).
+inline constexpr XQColour XQCOLOUR_RED{255, 0, 0, 0};
+inline constexpr XQColour XQCOLOUR_GREEN{0, 255, 0, 0};
+inline constexpr XQColour XQCOLOUR_BLUE{0, 0, 255, 0};
+inline constexpr XQColour XQCOLOUR_YELLOW{255, 255, 0, 0};
+/// The default colour of the on-screen message list.
+inline constexpr XQColour XQCOLOUR_OPAQUE_BLACK{0, 0, 0, 255};

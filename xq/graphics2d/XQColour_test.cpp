@@ -21,3 +21,21 @@ TEST(XQColourTest, FourBytesInTheOrderRedGreenBlueAlpha) {
 }
 
 }  // namespace
+
+TEST(XQColourTest, FrameworkConstantsInRgbaOrder) {
+  struct Case {
+    XQColour colour;
+    std::uint8_t r, g, b, a;
+  };
+  const Case cases[] = {{XQCOLOUR_RED, 255, 0, 0, 0},
+                        {XQCOLOUR_GREEN, 0, 255, 0, 0},
+                        {XQCOLOUR_BLUE, 0, 0, 255, 0},
+                        {XQCOLOUR_YELLOW, 255, 255, 0, 0},
+                        {XQCOLOUR_OPAQUE_BLACK, 0, 0, 0, 255}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.colour.r, c.r);
+    EXPECT_EQ(c.colour.g, c.g);
+    EXPECT_EQ(c.colour.b, c.b);
+    EXPECT_EQ(c.colour.a, c.a);
+  }
+}

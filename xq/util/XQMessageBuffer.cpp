@@ -53,7 +53,7 @@ void XQMessageBuffer::Add(std::int32_t x, std::int32_t y, const XQColour* colour
   Message& message = list.entries[list.count++];
   message.x = x;
   message.y = y;
-  message.colour = colour ? *colour : XQColour(0, 0, 0, 255);
+  message.colour = colour ? *colour : XQCOLOUR_OPAQUE_BLACK;
   std::snprintf(message.text, sizeof message.text, "%s", formattedMessage);
 }
 
