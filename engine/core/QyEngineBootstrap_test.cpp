@@ -57,8 +57,9 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 6);
-  // File (-999), pack-file (-998), clock (-990), window (-970), message (-600), thread (last).
+  EXPECT_EQ(count, 9);
+  // File (-999), pack-file (-998), clock (-990), window (-970), project, workspace and message
+  // (-600, the reverse of their construction), overlay (10000), thread (last).
   QyManagerBase* m = QyApp::GetFirstManager();
   EXPECT_EQ(m, QyFileManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyPackFileManager::Find());
@@ -81,12 +82,14 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   desktop.TapKey(kEscape);
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
-  EXPECT_EQ(managersDuringRun, (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyWindowManager",
-                                                          "QyMessageManager", "QyThreadManager"}));
+  EXPECT_EQ(
+      managersDuringRun,
+      (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyWindowManager", "QyProjectManager",
+                                "QyWorkspaceManager", "QyMessageManager", "NoName", "QyThreadManager"}));
   // Shut down; the file managers never name themselves, and the managers that
   // class registrations made are gone: the message manager with its class at
   // its shutdown, the thread manager when the main body emptied the registry.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(4, "NoName")));
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(7, "NoName")));
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyThreadManager::Find(), nullptr);
   EXPECT_TRUE(desktop.liveWindows().empty());
