@@ -7,7 +7,9 @@
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyDefNode.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QySgNode.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/core/QyWndProc.h"
 #include "engine/render/QyWindowManager.h"
@@ -230,6 +232,54 @@ QyManagerBase* QyApp::FindManagerByName(const char* name) {
   for (QyManagerBase* manager = ms_pManagerList; manager; manager = manager->m_pNextManager) {
     const char* own = manager->QyNodeBase::GetName();
     if (std::strcmp(own ? own : "NoName", name) == 0) return manager;
+  }
+  return nullptr;
+}
+
+QyNodePtr QyApp::FindNodeByName(const char* name) {
+  for (QyManagerBase* manager = ms_pManagerList; manager; manager = manager->m_pNextManager) {
+    if (QyNodePtr found = manager->FindDefByName(name)) return found;
+    if (QyNodePtr found = manager->FindSgByName(name)) return found;
+  }
+  return QyNodePtr();
+}
+
+QyManagerBase* QyApp::FindSgNodeByName(const char* name, QySgNode** node) {
+  if (!name) return nullptr;
+  for (QyManagerBase* manager = ms_pManagerList; manager; manager = manager->m_pNextManager) {
+    for (QySgNode* n = manager->GetFirstSgNode(); n; n = n->GetNextNode()) {
+      if (n->GetName() && std::strcmp(n->GetName(), name) == 0) {
+        if (node) *node = n;
+        return manager;
+      }
+    }
+  }
+  return nullptr;
+}
+
+QyManagerBase* QyApp::FindDefNodeByName(const char* name, QyDefNode** node) {
+  if (!name) return nullptr;
+  for (QyManagerBase* manager = ms_pManagerList; manager; manager = manager->m_pNextManager) {
+    for (QyDefNode* n = manager->GetFirstDefNode(); n; n = n->GetNextNode()) {
+      if (n->GetName() && std::strcmp(n->GetName(), name) == 0) {
+        if (node) *node = n;
+        return manager;
+      }
+    }
+  }
+  return nullptr;
+}
+
+QyManagerBase* QyApp::FindClassDesc(std::uint32_t managerTag, std::uint32_t classTag, const QyClassId** identity) {
+  for (QyManagerBase* manager = ms_pManagerList; manager; manager = manager->m_pNextManager) {
+    if (manager->GetClassId().m_uiTag != managerTag) continue;
+    for (QyClassDesc* desc : manager->GetClasses()) {
+      if (desc && desc->GetClassId().m_uiTag == classTag) {
+        if (identity) *identity = &desc->GetClassId();
+        return manager;
+      }
+    }
+    return nullptr;
   }
   return nullptr;
 }

@@ -11,7 +11,11 @@
 #include "engine/core/QyWndProc.h"
 
 class QyAppMessageCallback;
+class QyClassDesc;
+class QyDefNode;
 class QyManagerBase;
+class QySgNode;
+struct QyClassId;
 
 namespace platform {
 class Window;
@@ -155,6 +159,23 @@ class QyApp : public QyAppBase {
   /// The first manager whose name equals `name` byte for byte; an unnamed
   /// manager compares as "NoName". Null when none.
   static QyManagerBase* FindManagerByName(const char* name);
+  /// For each manager in list order, its `FindDefByName` and then its
+  /// `FindSgByName` (names compared ignoring ASCII case); the first hit, or a
+  /// null handle.
+  static QyNodePtr FindNodeByName(const char* name);
+  /// The first runtime node, manager by manager in list order, whose name
+  /// equals `name` byte for byte (unnamed nodes skipped): its manager is
+  /// returned and the node written to `node` when given. Null when none.
+  static QyManagerBase* FindSgNodeByName(const char* name, QySgNode** node = nullptr);
+  /// The same over the definitions.
+  static QyManagerBase* FindDefNodeByName(const char* name, QyDefNode** node = nullptr);
+  /// The first manager whose own class tag is `managerTag`; in its classes
+  /// array the first descriptor with `classTag`: the manager is returned and
+  /// the descriptor's class identity written to `identity` when given. Null
+  /// when no manager has the tag or the first one with it lacks the class
+  /// (later managers with the same tag are not searched).
+  static QyManagerBase* FindClassDesc(std::uint32_t managerTag, std::uint32_t classTag,
+                                      const QyClassId** identity = nullptr);
 
   // --- Window and messages -------------------------------------------------
 

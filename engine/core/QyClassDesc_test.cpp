@@ -354,28 +354,32 @@ TEST_F(QyClassDescTest, CollectingAddsAGroupPerClassWithDifferingAttributes) {
   node->CollectChangedAttributes(&collected);
   // The node base always contributes (it registers actions), holding only
   // the base flags, and those only when they differ: its other attributes
-  // are flagged 0x10000. The class with a heading always contributes: its
-  // values of types that never compare equal are listed, while "Count" and
-  // "Derived" equal the prototype's and "Hidden" is flagged 0x10000.
-  ASSERT_EQ(Names(collected), (std::vector<std::string>{"QyNodeBase", "TestSgNode"}));
+  // are flagged 0x10000. The scene-graph node always contributes its two float
+  // times (floats have no comparison); its actions are flagged 0x10000. The class
+  // with a heading always contributes: its values of types that never compare
+  // equal are listed, while "Count" and "Derived" equal the prototype's and
+  // "Hidden" is flagged 0x10000.
+  ASSERT_EQ(Names(collected), (std::vector<std::string>{"QyNodeBase", "QySgNode", "TestSgNode"}));
   EXPECT_EQ(Names(*collected.GetChildren()[0]), std::vector<std::string>{});
-  EXPECT_EQ(Names(*collected.GetChildren()[1]), (std::vector<std::string>{"Speed", "Label", "Position"}));
-  EXPECT_EQ(collected.GetChildren()[1]->GetOwner(), node);
-  EXPECT_EQ(collected.GetChildren()[1]->GetChildren()[0]->GetValueAddress(), &node->m_fSpeed);
+  EXPECT_EQ(Names(*collected.GetChildren()[1]), (std::vector<std::string>{"LocalTime", "LocalTimeScale"}));
+  EXPECT_EQ(Names(*collected.GetChildren()[2]), (std::vector<std::string>{"Speed", "Label", "Position"}));
+  EXPECT_EQ(collected.GetChildren()[2]->GetOwner(), node);
+  EXPECT_EQ(collected.GetChildren()[2]->GetChildren()[0]->GetValueAddress(), &node->m_fSpeed);
   collected.DeleteChildren();
 
   node->m_uiCount = 8;
   node->SetBaseFlags(node->GetBaseFlags() ^ QY_BASEFLAG_ACTIVERENDER);
   node->CollectChangedAttributes(&collected);
   EXPECT_EQ(Names(*collected.GetChildren()[0]), (std::vector<std::string>{"m_uiBaseFlags"}));
-  EXPECT_EQ(Names(*collected.GetChildren()[1]),
+  EXPECT_EQ(Names(*collected.GetChildren()[1]), (std::vector<std::string>{"LocalTime", "LocalTimeScale"}));
+  EXPECT_EQ(Names(*collected.GetChildren()[2]),
             (std::vector<std::string>{"Count", "Speed", "Label", "Position"}));
   collected.DeleteChildren();
 
   // A class whose attributes all compare equal adds no group.
   QyNodePtr plain(QyClassDesc::CreateInstance(&PlainSgNode::StaticClassDesc()->GetClassId()));
   plain->CollectChangedAttributes(&collected);
-  EXPECT_EQ(Names(collected), (std::vector<std::string>{"QyNodeBase"}));
+  EXPECT_EQ(Names(collected), (std::vector<std::string>{"QyNodeBase", "QySgNode"}));
   collected.DeleteChildren();
 }
 

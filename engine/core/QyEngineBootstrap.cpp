@@ -7,6 +7,7 @@
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyDefProjectNode.h"
+#include "engine/core/QyDefTransformNode.h"
 #include "engine/core/QyDefWorkspaceNode.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyManagerBase.h"
@@ -15,6 +16,7 @@
 #include "engine/core/QyProjectManager.h"
 #include "engine/core/QyROSManager.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QySgTransformNode.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/core/QyWorkspaceManager.h"
 #include "engine/render/QyWindowManager.h"
@@ -50,6 +52,8 @@ void QyEngineBootstrap::Startup() {
   QyROSManager::RegisterClass();
   QyDefNode::RegisterClass();
   QyMessageManager::RegisterClass();
+  QyDefTransformNode::RegisterClass();
+  QySgTransformNode::RegisterClass();
   QyThreadManager::RegisterClass();
   // Workspaces and projects.
   managers.push_back(std::make_unique<QyWorkspaceManager>());

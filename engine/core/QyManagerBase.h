@@ -7,6 +7,7 @@
 #include "engine/common/QyArray.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodeBase.h"
+#include "engine/core/QyNodePtr.h"
 
 class QyDefNode;
 class QyMessageHandlerBase;
@@ -65,6 +66,38 @@ class QyManagerBase : public QyNodeBase {
   /// Runs after every manager's `Update` in a frame.
   virtual void PostUpdate() {}
 
+  /// `Reset` on every runtime node, then on every definition; returns 1.
+  virtual int ResetAll();
+  /// `Commit` on every runtime node, then on every definition; returns 1.
+  virtual int CommitAll();
+  /// The manager's debug drawing (`DebugRenderNodes`).
+  void DebugRender() override { DebugRenderNodes(); }
+  /// While debug drawing is on (base flag 0x40): `DebugRender` on every
+  /// definition when the definitions are selected (0x20), then on every
+  /// runtime node when the nodes are selected (0x10).
+  void DebugRenderNodes();
+  /// A new object of the identity's class (`QyClassDesc::CreateInstance`),
+  /// named `name` (the empty text for null); null when the class makes none.
+  virtual QyNodeBase* CreateNode(const char* name, const QyClassId* identity);
+  /// Takes the node off the runtime list and releases the list's reference;
+  /// returns what that release left, or 0 when the node was not listed or its
+  /// links do not fit the list (a head with a previous node, a member without
+  /// one).
+  virtual int RemoveSgNode(QySgNode* node);
+  /// The same on the definition list.
+  virtual int RemoveDefNode(QyDefNode* node);
+  /// The first definition whose name equals `name` ignoring ASCII case (an
+  /// unnamed one compares as "NoName"); a null handle for null or no match.
+  virtual QyNodePtr FindDefByName(const char* name);
+  /// The first definition with the uid, or a null handle.
+  virtual QyNodePtr FindDefByUid(std::uint32_t uid);
+  /// As `FindDefByName`, on the runtime nodes.
+  virtual QyNodePtr FindSgByName(const char* name);
+  /// As `FindDefByUid`, on the runtime nodes.
+  virtual QyNodePtr FindSgByUid(std::uint32_t uid);
+  /// Walks both lists without effect; returns 1.
+  virtual int VisitAll();
+
   /// The manager's place in the lifecycle order; lower values come first.
   std::int32_t GetPriority() const { return m_iPriority; }
   void SetPriority(std::int32_t priority) { m_iPriority = priority; }
@@ -97,6 +130,11 @@ class QyManagerBase : public QyNodeBase {
   /// Puts the definition at the head of the definition list with one
   /// reference; nothing when it is already listed.
   void AddDefNode(QyDefNode* node);
+  /// Appends the node at the tail of the runtime list with one reference;
+  /// nothing when it is already listed.
+  void AppendSgNode(QySgNode* node);
+  /// The same on the definition list.
+  void AppendDefNode(QyDefNode* node);
   /// Takes each runtime node off the list head, destroys it with its
   /// children and releases the list's reference, until the list is empty.
   void DestroySgNodes();
@@ -108,6 +146,22 @@ class QyManagerBase : public QyNodeBase {
 
  private:
   friend class QyApp;  // keeps the list links
+
+  // The list operations shared by both lists (defined in the source).
+  template <typename Node>
+  static bool IsListed(const Node* head, const Node* node);
+  template <typename Node>
+  static void ListAddHead(Node*& head, Node* node);
+  template <typename Node>
+  static void ListAppend(Node*& head, Node* node);
+  template <typename Node>
+  static int ListRemove(Node*& head, Node* node);
+  template <typename Node>
+  static void ListDestroy(Node*& head);
+  template <typename Node>
+  static QyNodePtr ListFindByName(Node* head, const char* name);
+  template <typename Node>
+  static QyNodePtr ListFindByUid(Node* head, std::uint32_t uid);
 
   QyManagerBase* m_pNextManager = nullptr;
   QyDefNode* m_pDefNodes = nullptr;

@@ -5,36 +5,101 @@
 #include <cstdint>
 
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyRefArray.h"
+#include "engine/render/QySharedRenderState.h"
+
+class QySgCameraNode;
 
 /// Priority of the window manager.
 inline constexpr std::int32_t QY_WINDOW_MANAGER_PRIORITY = -970;
 
+/// The two per-frame render queues that the scene graph's update walk fills.
+enum : std::uint32_t {
+  QY_RENDER_QUEUE_MAIN = 0,
+  QY_RENDER_QUEUE_SECOND = 1,
+};
+
 /// Drives one frame of the engine and owns the double-buffered frame state.
 ///
+/// The frame state is process-wide, as the renderer's globals are: the
+/// buffer indices that pick which of a transform node's two world matrices
+/// the update writes and the renderer reads, the frame delta, the two render
+/// queues, the shared render state, the current camera and the scene-state
+/// object. Nodes read it whether or not a window manager exists.
+///
 /// Until the renderer exists, a frame updates the managers, runs their
-/// post-update and debug drawing, and presents nothing.
+/// post-update and debug drawing, and presents nothing. Main thread only,
+/// except the buffer indices, which are read with interlocked reads.
 class QyWindowManagerBase : public QyManagerBase {
  public:
   QyWindowManagerBase();
 
   /// Names the manager "QyWindowManager"; returns 1.
   int Init() override;
+  /// Drops the frame state (`ResetFrameState`), then the manager shutdown.
+  void Shutdown() override;
 
   /// One frame of the engine, called by the run loop while running:
-  /// `QyApp::UpdateManagers`, `QyApp::PostUpdateManagers`,
+  /// `QyApp::UpdateManagers` (after which the frame delta is taken from the
+  /// clock manager), `QyApp::PostUpdateManagers`,
   /// `QyApp::DebugRenderManagers`.
   virtual void Frame();
 
-  /// Drops everything queued for drawing (nothing is queued while there is
-  /// no renderer). The run loop calls it once after its last frame.
-  virtual void FlushRendering() {}
+  /// Drops everything queued for drawing: the render queues release their
+  /// nodes. The run loop calls it once after its last frame.
+  virtual void FlushRendering();
 
-  /// The frame buffer (0 or 1) the update writes; read with an interlocked read.
-  std::uint32_t GetUpdateBufferIndex() const { return m_uiUpdateBuffer.load(std::memory_order_acquire); }
-  /// The frame buffer (0 or 1) the renderer draws from.
-  std::uint32_t GetDrawBufferIndex() const { return m_uiDrawBuffer.load(std::memory_order_acquire); }
+  // --- Frame state -------------------------------------------------------------
+
+  /// The frame buffer (0 or 1) the update writes (interlocked read).
+  static std::uint32_t GetUpdateBufferIndex() { return ms_uiUpdateBuffer.load(std::memory_order_acquire); }
+  /// The frame buffer (0 or 1) the renderer draws from (interlocked read).
+  static std::uint32_t GetDrawBufferIndex() { return ms_uiDrawBuffer.load(std::memory_order_acquire); }
+  /// Sets both buffer indices (each taken modulo 2).
+  static void SetBufferIndices(std::uint32_t update, std::uint32_t draw);
+  /// Non-zero while the renderer draws from the draw buffer apart from the
+  /// update buffer.
+  static std::uint32_t GetSeparateDraw() { return ms_uiSeparateDraw.load(std::memory_order_acquire); }
+  static void SetSeparateDraw(std::uint32_t separate) { ms_uiSeparateDraw.store(separate, std::memory_order_release); }
+
+  /// The delta of the current frame in seconds.
+  static float GetFrameDelta();
+  static void SetFrameDelta(float delta);
+
+  /// A render queue (`QY_RENDER_QUEUE_MAIN` or `QY_RENDER_QUEUE_SECOND`;
+  /// other values give the main queue). Each element holds a reference.
+  static QyRefArray& GetRenderQueue(std::uint32_t which);
+
+  /// The shared render state.
+  static QySharedRenderState& GetRenderState();
+
+  /// The current camera: the override camera when one is set, else the
+  /// default camera; null when neither is set.
+  static QySgCameraNode* GetCurrentCamera();
+  /// Sets (counted) or clears the override camera.
+  static void SetOverrideCamera(QySgCameraNode* camera);
+  /// Sets (counted) or clears the default camera.
+  static void SetDefaultCamera(QySgCameraNode* camera);
+
+  /// The renderer's scene-state object, or null.
+  static QyNodeBase* GetSceneState();
+  /// Sets (counted) or clears the scene-state object.
+  static void SetSceneState(QyNodeBase* sceneState);
+
+  /// Releases the render queues' nodes and clears the shared render state,
+  /// the cameras and the scene-state object; frame delta 0. The buffer
+  /// indices stay.
+  static void ResetFrameState();
 
  private:
-  std::atomic<std::uint32_t> m_uiUpdateBuffer{0};
-  std::atomic<std::uint32_t> m_uiDrawBuffer{0};
+  static std::atomic<std::uint32_t> ms_uiUpdateBuffer;
+  static std::atomic<std::uint32_t> ms_uiDrawBuffer;
+  static std::atomic<std::uint32_t> ms_uiSeparateDraw;
 };
+
+/// The frame buffer that a reader of the current frame uses: the draw buffer
+/// while the renderer draws apart from the update, else the update buffer.
+inline std::uint32_t QyGetFrameBufferIndex() {
+  return QyWindowManagerBase::GetSeparateDraw() != 0 ? QyWindowManagerBase::GetDrawBufferIndex()
+                                                     : QyWindowManagerBase::GetUpdateBufferIndex();
+}

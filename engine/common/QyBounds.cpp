@@ -1,0 +1,185 @@
+#include "engine/common/QyBounds.h"
+
+#include <bit>
+#include <cmath>
+
+#include "engine/render/QyDebugManager.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/scene/QyFrustum.h"
+
+namespace {
+
+// Render-state words of the two passes of the edge drawing.
+constexpr std::uint32_t kEdgeFirstPassState = 0x843C49;
+constexpr std::uint32_t kEdgeSecondPassState = 0x841C61;
+
+float Component(const QyVector3& v, int axis) {
+  return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+// Sign bit of a difference as 0 or 1 (-0 counts as negative).
+std::uint32_t Negative(float value) {
+  return std::signbit(value) ? 1u : 0u;
+}
+
+QyVector3 Row(const QyMatrix44& m, int row) {
+  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
+}
+
+// A temporary material with the given render-state word, or null without a
+// material manager.
+QyNodePtr TempMaterial(std::uint32_t word) {
+  QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
+  if (!materials) return QyNodePtr();
+  QyNodePtr material = materials->AllocTempMaterial();
+  if (auto* node = dynamic_cast<QyDefMaterialNode*>(material.Get())) node->SetRenderStateWord(word);
+  return material;
+}
+
+}  // namespace
+
+const float QyBounds::EMPTY = std::bit_cast<float>(0x7D4CCCCCu);
+
+void QyBounds::Reset() {
+  m_vLocalMin = QyVector3(EMPTY, EMPTY, EMPTY);
+  m_vLocalMax = QyVector3(-EMPTY, -EMPTY, -EMPTY);
+  m_vWorldMin = m_vLocalMin;
+  m_vWorldMax = m_vLocalMax;
+}
+
+void QyBounds::SetFromPoints(const QyVector3& a, const QyVector3& b) {
+  m_vWorldMin = QyVector3::Min(a, b);
+  m_vWorldMax = QyVector3::Max(a, b);
+}
+
+bool QyBounds::Contains(const QyVector3& p) const {
+  return p.x >= m_vWorldMin.x && p.x <= m_vWorldMax.x && p.y >= m_vWorldMin.y && p.y <= m_vWorldMax.y &&
+         p.z >= m_vWorldMin.z && p.z <= m_vWorldMax.z;
+}
+
+bool QyBounds::IntersectsSegment(const QyVector3& origin, const QyVector3& delta) const {
+  for (int axis = 0; axis < 3; ++axis) {
+    const float v = Component(delta, axis);
+    if (std::fabs(v) < 0.00001f) continue;
+    const float o = Component(origin, axis);
+    const float faces[2] = {Component(m_vWorldMin, axis), Component(m_vWorldMax, axis)};
+    for (float face : faces) {
+      const float t = (face - o) / v;
+      if (!(t >= 0.0f && t <= 1.0f)) continue;
+      bool inside = true;
+      for (int other = 0; other < 3 && inside; ++other) {
+        if (other == axis) continue;
+        const float c = Component(origin, other) + t * Component(delta, other);
+        inside = c >= Component(m_vWorldMin, other) && c <= Component(m_vWorldMax, other);
+      }
+      if (inside) return true;
+    }
+  }
+  return false;
+}
+
+void QyBounds::AddPoint(const QyVector3& p) {
+  m_vLocalMin = QyVector3::Min(m_vLocalMin, p);
+  m_vLocalMax = QyVector3::Max(m_vLocalMax, p);
+  m_vWorldMin = m_vLocalMin;
+  m_vWorldMax = m_vLocalMax;
+}
+
+void QyBounds::Transform(const QyMatrix44& m) {
+  QyVector3 low = Row(m, 3);
+  QyVector3 high = low;
+  for (int axis = 0; axis < 3; ++axis) {
+    const QyVector3 row = Row(m, axis);
+    const QyVector3 a = QyVector3::Scale(Component(m_vLocalMin, axis), row);
+    const QyVector3 b = QyVector3::Scale(Component(m_vLocalMax, axis), row);
+    low = low + QyVector3::Min(a, b);
+    high = high + QyVector3::Max(a, b);
+  }
+  SetFromPoints(low, high);
+}
+
+int QyBounds::IsInAnyFrustum(std::span<const QyFrustum> volumes) const {
+  for (const QyFrustum& volume : volumes) {
+    if (IsInFrustum(volume)) return 1;
+  }
+  return 0;
+}
+
+int QyBounds::IsBoxInFrustum(const QyVector3& boxMin, const QyVector3& boxMax, const QyFrustum& volume) {
+  // 1. The two boxes must overlap.
+  const QyVector3& volumeMin = volume.GetBoxMin();
+  const QyVector3& volumeMax = volume.GetBoxMax();
+  if ((Negative(volumeMax.x - boxMin.x) | Negative(volumeMax.y - boxMin.y) | Negative(volumeMax.z - boxMin.z) |
+       Negative(boxMax.x - volumeMin.x) | Negative(boxMax.y - volumeMin.y) | Negative(boxMax.z - volumeMin.z)) !=
+      0) {
+    return 0;
+  }
+
+  // 2. Outside codes of the volume's corner points against the box.
+  std::uint32_t common = 0x3F;
+  const QyVector3* corners = volume.GetCorners();
+  for (std::uint32_t i = 0; i < volume.GetCornerCount(); ++i) {
+    const QyVector3& p = corners[i];
+    const std::uint32_t code = Negative(p.x - boxMin.x) | (Negative(p.y - boxMin.y) << 1) |
+                               (Negative(p.z - boxMin.z) << 2) | (Negative(boxMax.x - p.x) << 3) |
+                               (Negative(boxMax.y - p.y) << 4) | (Negative(boxMax.z - p.z) << 5);
+    if (code == 0) return 1;
+    common &= code;
+  }
+  if (common != 0) return 0;
+
+  // 3. Planes. The box lies wholly behind a plane when all eight corners do;
+  // the corner furthest along the normal has the largest n . c + d of the
+  // eight (each rounded product and sum grows with its operand), so testing
+  // that one corner decides exactly as testing all eight.
+  const QyPlane* planes = volume.GetPlanes();
+  for (std::uint32_t i = 0; i < volume.GetPlaneCount(); ++i) {
+    const QyPlane& plane = planes[i];
+    const float cx = plane.x >= 0.0f ? boxMax.x : boxMin.x;
+    const float cy = plane.y >= 0.0f ? boxMax.y : boxMin.y;
+    const float cz = plane.z >= 0.0f ? boxMax.z : boxMin.z;
+    if (plane.x * cx + plane.y * cy + plane.z * cz + plane.d < 0.0f) return 0;
+  }
+  return 1;
+}
+
+void QyBounds::DebugDrawEdges(QyRGBA colour, QyDefMaterialNode* material) const {
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (!debug) return;
+  QyVector3 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    corners[i] = QyVector3((i & 1) ? m_vWorldMax.x : m_vWorldMin.x, (i & 2) ? m_vWorldMax.y : m_vWorldMin.y,
+                           (i & 4) ? m_vWorldMax.z : m_vWorldMin.z);
+  }
+  // Four edges along x, four along y, four along z.
+  static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                        {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  QyVector3 lines[24];
+  for (int e = 0; e < 12; ++e) {
+    lines[2 * e] = corners[kEdges[e][0]];
+    lines[2 * e + 1] = corners[kEdges[e][1]];
+  }
+  if (material) {
+    debug->DrawPrimitivesFlat(QyNodePtr(material), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24, 12,
+                              QY_DEBUG_RENDER_LAYER);
+    return;
+  }
+  debug->DrawPrimitivesFlat(TempMaterial(kEdgeFirstPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24, 12,
+                            QY_DEBUG_RENDER_LAYER);
+  debug->DrawPrimitivesFlat(TempMaterial(kEdgeSecondPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
+                            12, QY_DEBUG_RENDER_LAYER);
+}
+
+void QyBounds::DebugDraw(QyRGBA colour, QyDefMaterialNode* material) const {
+  DebugDrawEdges(colour, material);
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (!debug) return;
+  QyMatrix44 centre;
+  const QyVector3 middle = QyVector3::Scale(0.5f, m_vWorldMin + m_vWorldMax);
+  centre.m[3][0] = middle.x;
+  centre.m[3][1] = middle.y;
+  centre.m[3][2] = middle.z;
+  const QyVector3 size = m_vWorldMax - m_vWorldMin;
+  debug->DrawSolidBox(centre, std::fabs(size.x), std::fabs(size.y), std::fabs(size.z), 2, 3, 7, 0, colour);
+}

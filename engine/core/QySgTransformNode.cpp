@@ -1,0 +1,272 @@
+#include "engine/core/QySgTransformNode.h"
+
+#include "engine/core/QyAttributeList.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyClockManager.h"
+#include "engine/core/QyDefNode.h"
+#include "engine/render/QyDebugManager.h"
+#include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgCameraNode.h"
+
+namespace {
+
+// Attribute names of the 16 floats of a matrix, row by row.
+constexpr const char* kMatrixNames[16] = {"xi", "xj", "xk", "xw", "yi", "yj", "yk", "yw",
+                                          "zi", "zj", "zk", "zw", "TransX", "TransY", "TransZ", "ww"};
+
+// Second flag word bit that a recomputed world matrix clears.
+constexpr std::uint32_t kSecondFlagWorldStale = 0x80000000;
+
+// Base flag of the scene-state object that stops camera facing.
+constexpr std::uint32_t kSceneStateNoFaceCamera = 0x20000;
+
+// Length of the axes of the debug drawing.
+constexpr float kDebugAxisLength = 0.2f;
+
+QyVector3 Row(const QyMatrix44& m, int row) {
+  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
+}
+
+void SetRow(QyMatrix44& m, int row, const QyVector3& v) {
+  m.m[row][0] = v.x;
+  m.m[row][1] = v.y;
+  m.m[row][2] = v.z;
+}
+
+}  // namespace
+
+QySgTransformNode::QySgTransformNode() {
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+}
+
+QySgTransformNode::~QySgTransformNode() {
+  if (IsFromFile()) QyForgetLink(m_ptrAnimator);
+}
+
+QySgTransformNode* QySgTransformNode::CreateNew() {
+  return new QySgTransformNode;
+}
+
+QyClassDesc* QySgTransformNode::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QySgTransformNode::RegisterClass() {
+  StaticClassDesc()->RegisterUnmanaged("QySgTransformNode", QySgNode::StaticClassDesc(),
+                                       QyClassId{QyMakeTag('Q', 'S', 'T', 'n')}, 516, 204, new QySgTransformNode);
+}
+
+void QySgTransformNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
+  if (!attributes) return;
+  auto value = [&](const char* name, std::uint32_t type, void* address) {
+    QyAttributeList::Desc desc;
+    desc.m_pcName = name;
+    desc.m_uiType = type;
+    desc.m_pValue = address;
+    attributes->Add(desc);
+  };
+  value("m_LocalToWorld", 0x2000C, &m_LocalToWorld);
+  for (int i = 0; i < 16; ++i) value(kMatrixNames[i], 0x10006, &m_LocalToWorld.m[i / 4][i % 4]);
+  value("m_iAnimatorControlChannelIndex", 0x5, &m_iAnimatorControlChannelIndex);
+  value("FaceCameraOverride", 0x5, &m_uiFaceCamera);
+}
+
+// --- Matrices ----------------------------------------------------------------------------------
+
+QyMatrix44* QySgTransformNode::GetLocalMatrixForWrite() {
+  m_uiTransformFlags |= QY_TRANSFORMFLAG_CHANGED;
+  return &m_LocalToWorld;
+}
+
+const QyMatrix44& QySgTransformNode::GetWorldMatrix() const {
+  return m_aWorld[QyWindowManagerBase::GetUpdateBufferIndex() & 1];
+}
+
+QyMatrix44* QySgTransformNode::GetWorldMatrixForWrite() {
+  m_uiTransformFlags |= QY_TRANSFORMFLAG_CHANGED;
+  return &m_aWorld[QyWindowManagerBase::GetUpdateBufferIndex() & 1];
+}
+
+const QyMatrix44& QySgTransformNode::GetDrawWorldMatrix() const {
+  return m_aWorld[QyGetFrameBufferIndex() & 1];
+}
+
+QyMatrix44* QySgTransformNode::GetDrawWorldMatrixForWrite() {
+  m_uiTransformFlags |= QY_TRANSFORMFLAG_CHANGED;
+  return &m_aWorld[QyGetFrameBufferIndex() & 1];
+}
+
+void QySgTransformNode::SyncWorldMatrix() {
+  const std::uint32_t update = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
+  const std::uint32_t draw = QyWindowManagerBase::GetDrawBufferIndex() & 1;
+  if (update != draw) m_aWorld[draw] = m_aWorld[update];
+}
+
+// --- World matrix ---------------------------------------------------------------------------------
+// Let i be the update buffer.
+// 1. Mark the node changed; clear bit 31 of the second flag word.
+// 2. A node with a channel but no animator looks for the nearest animator
+//    among its ancestors.
+// 3. With an animator and a channel: the animated path (below); the parent's
+//    matrix is not used.
+// 4. Otherwise: local x the world matrix of the nearest ancestor with a
+//    transform; local alone without one.
+// 5. Centre tracking.
+
+void QySgTransformNode::UpdateWorldMatrix() {
+  const std::uint32_t buffer = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
+  m_uiTransformFlags |= QY_TRANSFORMFLAG_CHANGED;
+  SetSecondFlags(GetSecondFlags() & ~kSecondFlagWorldStale);
+
+  if (m_iAnimatorControlChannelIndex != -1 && !m_ptrAnimator) {
+    m_ptrAnimator = FindAncestorOfClass(QySgAnimatorNode::StaticClassDesc());
+  }
+
+  if (m_ptrAnimator && m_iAnimatorControlChannelIndex != -1) {
+    UpdateFromAnimator(buffer);
+  } else {
+    QySgNode* ancestor = GetParent();
+    while (ancestor && !ancestor->GetTransformNode()) ancestor = ancestor->GetParent();
+    m_aWorld[buffer] = ancestor ? QyMatrix44::Multiply(m_LocalToWorld, ancestor->GetWorldMatrix()) : m_LocalToWorld;
+  }
+
+  TrackCentre();
+}
+
+// The animated path for buffer i. A channel index outside the animator's
+// channels (a negative one other than -1 included) reads nothing: the shown
+// bit and the world matrix keep their values.
+// 1. Shown bit (0x200) = the channel's state word is 0.
+// 2. With channel matrices for buffer i: world = local x channel matrix, then
+//    x the animator's parent's world matrix when it has a parent; a channel
+//    flagged as turned half a turn about y has its x and z rows negated.
+//    Without channel matrices the world matrix keeps its value.
+void QySgTransformNode::UpdateFromAnimator(std::uint32_t buffer) {
+  auto* animator = dynamic_cast<QySgAnimatorNode*>(m_ptrAnimator.Get());
+  if (!animator) return;
+  const std::int32_t channel = m_iAnimatorControlChannelIndex;
+  if (channel < 0 || static_cast<std::uint32_t>(channel) >= animator->GetChannelCount()) return;
+
+  if (const QySgAnimatorNode::ChannelState* states = animator->GetChannelStates(buffer)) {
+    const std::uint32_t flags = GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN);
+    SetBaseFlags(states[channel].m_uiHidden == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
+  }
+  const QyMatrix44* matrices = animator->GetChannelMatrices(buffer);
+  if (!matrices) return;
+  QyMatrix44& world = m_aWorld[buffer];
+  world = QyMatrix44::Multiply(m_LocalToWorld, matrices[channel]);
+  if (const QySgNode* placement = animator->GetParent()) {
+    world = QyMatrix44::Multiply(world, placement->GetWorldMatrix());
+  }
+  const QyDefAnimatorNode* definition = animator->GetAnimatorDefinition();
+  if (definition && static_cast<std::uint32_t>(channel) < definition->GetChannelEntries().size() &&
+      (definition->GetChannelEntries()[channel].m_uiFlags & QY_ANIMCHANNEL_HALF_TURN)) {
+    SetRow(world, 0, -Row(world, 0));
+    SetRow(world, 2, -Row(world, 2));
+  }
+}
+
+void QySgTransformNode::TrackCentre() {
+  const QyClockManager* clock = QyClockManager::Find();
+  const std::uint32_t frame = clock ? clock->GetFrameCount() : 0;
+  if (m_uiCentreFrame == frame) return;
+  QyBounds bounds;
+  if (!GetBounds(bounds)) return;
+  const QyVector3 centre = QyVector3::Scale(0.5f, bounds.GetWorldMin() + bounds.GetWorldMax());
+  m_vCentreDelta = centre - m_vCentre;
+  m_vCentre = centre;
+  m_uiCentreFrame = frame;
+}
+
+QyNodePtr QySgTransformNode::FindAncestorOfClass(const QyClassDesc* desc) const {
+  for (QySgNode* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    if (QyClassDesc::IsKindOf(ancestor->GetClassDesc(), desc)) return QyNodePtr(ancestor);
+  }
+  return QyNodePtr();
+}
+
+// --- Bounds ----------------------------------------------------------------------------------------
+
+int QySgTransformNode::GetBounds(QyBounds& bounds) {
+  bounds.AddPoint(QyVector3(0.5f, 0.5f, 0.5f));
+  bounds.AddPoint(QyVector3(-0.5f, -0.5f, -0.5f));
+  bounds.Transform(GetWorldMatrix());
+  return 1;
+}
+
+int QySgTransformNode::IsInCameraView() {
+  return IsInView(QyWindowManagerBase::GetCurrentCamera());
+}
+
+int QySgTransformNode::IsInView(QySgCameraNode* camera) {
+  QyBounds bounds;
+  if (!GetBounds(bounds) || !camera) return 1;
+  return bounds.IsInFrustum(camera->GetFrustum());
+}
+
+// --- Life cycle ---------------------------------------------------------------------------------------
+
+void QySgTransformNode::OnRelease() {
+  m_ptrAnimator.Release();
+  QySgNode::OnRelease();
+}
+
+int QySgTransformNode::Reset() {
+  QySgNode::Reset();
+  m_LocalToWorld = m_SavedLocal;
+  UpdateWorldMatrix();
+  SyncWorldMatrix();
+  return 1;
+}
+
+int QySgTransformNode::CommitTransform() {
+  m_SavedLocal = m_LocalToWorld;
+  return 1;
+}
+
+// --- Drawing ----------------------------------------------------------------------------------------------
+
+// Face camera, in the parent's space:
+// 1. K = the camera's world matrix x the inverse of the parent's world matrix.
+// 2. d = K's translation - the local translation, normalised when longer
+//    than 1e-7 (a camera at the node's own position leaves it zero).
+// 3. u = K's y row; x = u x d; y = d x x (neither normalised).
+// 4. Local rows x, y, z = x, y, d; the translation row and the fourth column
+//    stay.
+void QySgTransformNode::Render() {
+  if (m_uiFaceCamera == 0) return;
+  const QyNodeBase* sceneState = QyWindowManagerBase::GetSceneState();
+  if (!sceneState || (sceneState->GetBaseFlags() & kSceneStateNoFaceCamera)) return;
+  const QySgCameraNode* camera = QyWindowManagerBase::GetCurrentCamera();
+  if (!camera) return;
+
+  QyMatrix44 parentInverse;
+  if (const QySgNode* parent = GetParent()) parentInverse = parent->GetWorldMatrix();
+  parentInverse.InverseAffine();
+  const QyMatrix44 k = QyMatrix44::Multiply(camera->GetWorldMatrix(), parentInverse);
+
+  QyVector3 d = Row(k, 3) - Row(m_LocalToWorld, 3);
+  d.Normalise();
+  const QyVector3 x = QyVector3::Cross(Row(k, 1), d);
+  const QyVector3 y = QyVector3::Cross(d, x);
+  QyMatrix44& local = *GetLocalMatrixForWrite();
+  SetRow(local, 0, x);
+  SetRow(local, 1, y);
+  SetRow(local, 2, d);
+}
+
+void QySgTransformNode::DebugRender() {
+  if (QyDebugManager* debug = QyDebugManager::Find()) {
+    debug->DrawAxes(GetWorldMatrix(), kDebugAxisLength, 1, QyRGBA(0));
+  }
+  if (QyDefNode* definition = GetDefinition()) {
+    const QyNodePtr hold(definition);
+    definition->SetCurrentInstance(this);
+    definition->DebugRender();
+    definition->SetCurrentInstance(nullptr);
+    definition->DebugRender();
+  }
+}

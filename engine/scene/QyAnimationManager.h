@@ -1,0 +1,27 @@
+#pragma once
+// The engine's animation manager.
+
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
+
+/// Owns the animation nodes. New transform instances without an animator
+/// take its current animator (`QyDefTransformNode::InitInstanceTransform`).
+///
+/// So far it holds the current animator. Main thread only.
+class QyAnimationManager : public QyManagerBase {
+ public:
+  QyAnimationManager();
+  ~QyAnimationManager() override;
+
+  /// The animation manager, or null.
+  static QyAnimationManager* Find() { return ms_pInstance; }
+
+  /// The current animator node, or null.
+  QyNodeBase* GetCurrentAnimator() const { return m_ptrCurrentAnimator.Get(); }
+  /// Holds the animator (counted), or clears it for null.
+  void SetCurrentAnimator(QyNodeBase* animator) { m_ptrCurrentAnimator.Reset(animator); }
+
+ private:
+  static QyAnimationManager* ms_pInstance;
+  QyNodePtr m_ptrCurrentAnimator;
+};

@@ -1,0 +1,31 @@
+#include "engine/scene/QyAreaManager.h"
+
+#include "engine/scene/QyDefAreaNode.h"
+
+namespace {
+
+// Base flag of an area left out of the point lookups.
+constexpr std::uint32_t kAreaExcluded = 0x10000000;
+
+}  // namespace
+
+QyAreaManager* QyAreaManager::ms_pInstance = nullptr;
+
+QyAreaManager::QyAreaManager() {
+  SetPriority(QY_AREA_MANAGER_PRIORITY);
+  SetName("QyAreaManager");
+  ms_pInstance = this;
+}
+
+QyAreaManager::~QyAreaManager() {
+  if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyNodePtr QyAreaManager::FindDefAreaAtPoint(const QyVector3& point) {
+  for (QyDefNode* node = GetFirstDefNode(); node; node = node->GetNextNode()) {
+    if (node->GetBaseFlags() & kAreaExcluded) continue;
+    const auto* area = dynamic_cast<const QyDefAreaNode*>(node);
+    if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
+  }
+  return QyNodePtr();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The engine's area manager.
+
+#include <cstdint>
+
+#include "engine/common/QyVector3.h"
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
+
+/// Priority of the area manager.
+inline constexpr std::int32_t QY_AREA_MANAGER_PRIORITY = -940;
+
+/// Owns the area definitions and nodes; finds the area containing a point.
+/// Named "QyAreaManager" from its construction.
+///
+/// So far it answers the definition lookup the data-package loader uses.
+/// Main thread only.
+class QyAreaManager : public QyManagerBase {
+ public:
+  QyAreaManager();
+  ~QyAreaManager() override;
+
+  /// The area manager, or null.
+  static QyAreaManager* Find() { return ms_pInstance; }
+
+  /// The first area definition in the definition list whose bounding box
+  /// contains the point (both ends included); definitions with base flag
+  /// 0x10000000 are skipped. A null handle when none contains it.
+  QyNodePtr FindDefAreaAtPoint(const QyVector3& point);
+
+ private:
+  static QyAreaManager* ms_pInstance;
+};

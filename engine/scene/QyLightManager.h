@@ -1,0 +1,27 @@
+#pragma once
+// The engine's light manager.
+
+#include <cstdint>
+
+#include "engine/core/QyManagerBase.h"
+
+/// Owns the light nodes and the stack of lights active while a node draws.
+///
+/// So far it holds the word that each definition draw resets. Main thread only.
+class QyLightManager : public QyManagerBase {
+ public:
+  QyLightManager();
+  ~QyLightManager() override;
+
+  /// The light manager, or null.
+  static QyLightManager* Find() { return ms_pInstance; }
+
+  /// A per-draw word of the light set-up; reset to 0 after each definition
+  /// draws (`QySgNode::Render`).
+  std::uint32_t GetDrawField() const { return m_uiDrawField; }
+  void SetDrawField(std::uint32_t value) { m_uiDrawField = value; }
+
+ private:
+  static QyLightManager* ms_pInstance;
+  std::uint32_t m_uiDrawField = 0;
+};
