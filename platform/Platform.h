@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/CursorControl.h"
 #include "platform/DebugOutput.h"
+#include "platform/InputDevices.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MessageQueue.h"
@@ -31,6 +32,7 @@ class Platform {
   virtual DebugOutput& debugOutput() = 0;
   virtual Clock& clock() = 0;
   virtual InstanceLocks& instanceLocks() = 0;
+  virtual InputDevices& input() = 0;
 };
 
 /// The two backends.

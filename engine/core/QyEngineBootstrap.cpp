@@ -14,11 +14,12 @@
 #include "engine/core/QyMessageManager.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyProjectManager.h"
-#include "engine/core/QyROSManager.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/core/QyWorkspaceManager.h"
+#include "engine/input/QyInputManager.h"
+#include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyWindowManager.h"
 
 namespace {
@@ -43,6 +44,9 @@ void QyEngineBootstrap::Startup() {
   // class may be registered before its parent. A static manager that a
   // registration names as its classes' manager is made just before it.
   managers.push_back(std::make_unique<QyFileManager>());
+  // Before the clock manager: of the two managers of equal priority, the
+  // one constructed later is initialised and updated first.
+  managers.push_back(std::make_unique<QyInputManager>());
   managers.push_back(std::make_unique<QyPackFileManager>());
   QyNodeBase::RegisterClass();
   QySgNode::RegisterClass();

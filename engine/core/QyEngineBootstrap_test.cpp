@@ -12,6 +12,7 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyMessageManager.h"
 #include "engine/core/QyThreadManager.h"
+#include "engine/input/QyInputManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -54,16 +55,19 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   ASSERT_NE(QyWindowManager::Find(), nullptr);
   ASSERT_NE(QyThreadManager::Find(), nullptr);
   ASSERT_NE(QyPackFileManager::Find(), nullptr);
+  ASSERT_NE(QyInputManager::Find(), nullptr);
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 9);
-  // File (-999), pack-file (-998), clock (-990), window (-970), project, workspace and message
-  // (-600, the reverse of their construction), overlay (10000), thread (last).
+  EXPECT_EQ(count, 10);
+  // File (-999), pack-file (-998), clock and input (-990, the clock first), window (-970), project,
+  // workspace and message (-600, the reverse of their construction), overlay (10000), thread (last).
   QyManagerBase* m = QyApp::GetFirstManager();
   EXPECT_EQ(m, QyFileManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyPackFileManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyClockManager::Find());
+  EXPECT_EQ(m = m->GetNextManager(), QyInputManager::Find());
+  EXPECT_EQ(m = m->GetNextManager(), QyWindowManager::Find());
   QyEngineBootstrap::Teardown();
   EXPECT_FALSE(QyEngineBootstrap::IsStarted());
   EXPECT_EQ(QyApp::GetFirstManager(), nullptr);
@@ -82,14 +86,14 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   desktop.TapKey(kEscape);
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
-  EXPECT_EQ(
-      managersDuringRun,
-      (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyWindowManager", "QyProjectManager",
-                                "QyWorkspaceManager", "QyMessageManager", "NoName", "QyThreadManager"}));
-  // Shut down; the file managers never name themselves, and the managers that
-  // class registrations made are gone: the message manager with its class at
-  // its shutdown, the thread manager when the main body emptied the registry.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(7, "NoName")));
+  EXPECT_EQ(managersDuringRun,
+            (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyInputManager",
+                                      "QyWindowManager", "QyProjectManager", "QyWorkspaceManager",
+                                      "QyMessageManager", "QyROS Manager", "QyThreadManager"}));
+  // Shut down; the managers that class registrations made are gone: the
+  // message manager with its class at its shutdown, the thread manager when
+  // the main body emptied the registry. None of the others has a name left.
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(8, "NoName")));
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyThreadManager::Find(), nullptr);
   EXPECT_TRUE(desktop.liveWindows().empty());

@@ -44,6 +44,11 @@ class QyWindowManager : public QyWindowManagerBase {
   /// The current windowed flag: non-zero while the window is in windowed mode.
   virtual std::uint32_t IsWindowed() { return m_uiWindowed; }
 
+  /// The virtual screen in which the engine gives screen positions (the
+  /// mouse cursor among them): 1000 x 1000 units whatever the window's size.
+  float GetVirtualScreenWidth() const { return m_fVirtualScreenWidth; }
+  float GetVirtualScreenHeight() const { return m_fVirtualScreenHeight; }
+
   std::uint32_t GetRequestedWindowed() const { return m_uiRequestedWindowed; }
   std::uint32_t GetActive() const { return m_uiActive; }
   /// Set once the device was created or reset successfully (interlocked read).
@@ -73,4 +78,6 @@ class QyWindowManager : public QyWindowManagerBase {
   std::atomic<std::uint32_t> m_uiResetPending{0};
   std::uint32_t m_uiModeWidth = 0;
   std::uint32_t m_uiModeHeight = 0;
+  float m_fVirtualScreenWidth = 1000.0f;
+  float m_fVirtualScreenHeight = 1000.0f;
 };

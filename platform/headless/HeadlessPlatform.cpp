@@ -3,6 +3,7 @@
 #include "platform/core/ManagedWindow.h"
 #include "platform/core/MessageSystem.h"
 #include "platform/headless/HeadlessDesktop.h"
+#include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/HeadlessServices.h"
 
 namespace platform {
@@ -11,7 +12,7 @@ namespace platform {
 class HeadlessBackend {
  public:
   explicit HeadlessBackend(const HeadlessOptions& options)
-      : desktop(options, clock), system(desktop, cursor) {
+      : desktop(options, clock), system(desktop, cursor), input(system) {
     desktop.SetMessageSystem(&system);
   }
 
@@ -23,6 +24,7 @@ class HeadlessBackend {
   HeadlessInstanceLocks locks;
   HeadlessDesktop desktop;
   MessageSystem system;
+  HeadlessInputDevices input;
 
   uint64_t SerialOf(Window& window) const {
     for (ManagedWindow* each : system.Windows()) {
@@ -53,6 +55,8 @@ Clipboard& HeadlessPlatform::clipboard() { return backend_->clipboard; }
 DebugOutput& HeadlessPlatform::debugOutput() { return backend_->debug; }
 Clock& HeadlessPlatform::clock() { return backend_->clock; }
 InstanceLocks& HeadlessPlatform::instanceLocks() { return backend_->locks; }
+InputDevices& HeadlessPlatform::input() { return backend_->input; }
+HeadlessInputDevices& HeadlessPlatform::scriptedInput() { return backend_->input; }
 
 void HeadlessPlatform::PressKey(Scancode scancode) { backend_->desktop.PushKey(scancode, true); }
 

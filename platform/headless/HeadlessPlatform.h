@@ -41,6 +41,7 @@ struct RecordedFill {
 };
 
 class HeadlessBackend;
+class HeadlessInputDevices;
 
 /// The headless platform. Scripted events wait until the next
 /// MessageQueue::Peek (or WaitForInput) takes them in, as desktop events do;
@@ -60,6 +61,10 @@ class HeadlessPlatform final : public Platform {
   DebugOutput& debugOutput() override;
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;
+  InputDevices& input() override;
+
+  /// The scripted keyboard, mouse and game controllers.
+  HeadlessInputDevices& scriptedInput();
 
   // --- What a user does (taken in by the next Peek) -----------------------
 

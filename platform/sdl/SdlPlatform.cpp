@@ -11,6 +11,7 @@
 #include "platform/core/MessageSystem.h"
 #include "platform/core/StderrDebugOutput.h"
 #include "platform/sdl/SdlDesktop.h"
+#include "platform/sdl/SdlInputDevices.h"
 #include "platform/sdl/SdlServices.h"
 
 namespace platform {
@@ -24,7 +25,9 @@ std::atomic<bool> g_sdlPlatformExists{false};
 /// Everything the SDL platform holds, in construction order.
 class SdlBackend {
  public:
-  SdlBackend() : desktop(clock), system(desktop, cursor), boxes(desktop, system) { desktop.SetMessageSystem(&system); }
+  SdlBackend() : desktop(clock), system(desktop, cursor), boxes(desktop, system), input(system, desktop) {
+    desktop.SetMessageSystem(&system);
+  }
 
   SteadyClock clock;
   SdlCursor cursor;
@@ -34,6 +37,7 @@ class SdlBackend {
   SdlDesktop desktop;
   MessageSystem system;
   SdlMessageBoxes boxes;
+  SdlInputDevices input;
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
@@ -68,6 +72,7 @@ Clipboard& SdlPlatform::clipboard() { return backend_->clipboard; }
 DebugOutput& SdlPlatform::debugOutput() { return backend_->debug; }
 Clock& SdlPlatform::clock() { return backend_->clock; }
 InstanceLocks& SdlPlatform::instanceLocks() { return backend_->locks; }
+InputDevices& SdlPlatform::input() { return backend_->input; }
 
 uint32_t SdlPlatform::SdlWindowId(const Window& window) const {
   for (const ManagedWindow* each : backend_->system.Windows()) {

@@ -30,6 +30,7 @@ class SdlPlatform final : public Platform {
   DebugOutput& debugOutput() override;
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;
+  InputDevices& input() override;
 
   /// The SDL window id of one of this platform's windows; 0 when it has none.
   uint32_t SdlWindowId(const Window& window) const;
