@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/QyChunkHeaderBase.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyDefProjectNode.h"
 #include "engine/core/QyDefTransformNode.h"
@@ -44,6 +46,9 @@ void QyEngineBootstrap::Startup() {
   // class may be registered before its parent. A static manager that a
   // registration names as its classes' manager is made just before it.
   managers.push_back(std::make_unique<QyFileManager>());
+  QyDefFileNode::RegisterClass();
+  QyFileManager::RegisterClass();
+  QyChunkHeaderBase::RegisterClass();
   // Before the clock manager: of the two managers of equal priority, the
   // one constructed later is initialised and updated first.
   managers.push_back(std::make_unique<QyInputManager>());

@@ -87,7 +87,7 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   EXPECT_EQ(QyAppMain(desktop, ""), QY_EXIT_OK);
   EXPECT_EQ(title, "Calvorn");
   EXPECT_EQ(managersDuringRun,
-            (std::vector<std::string>{"NoName", "NoName", "QyClockManager", "QyInputManager",
+            (std::vector<std::string>{"QyFileManager", "NoName", "QyClockManager", "QyInputManager",
                                       "QyWindowManager", "QyProjectManager", "QyWorkspaceManager",
                                       "QyMessageManager", "QyROS Manager", "QyThreadManager"}));
   // Shut down; the managers that class registrations made are gone: the

@@ -16,6 +16,15 @@ constexpr std::uint32_t kStoredName = 40;
 
 }  // namespace
 
+DataPackageBuilder::Chunk DataPackageBuilder::Header(std::uint32_t tag, const std::string& name,
+                                                     std::int32_t parentIndex) {
+  Chunk chunk;
+  chunk.tag = tag;
+  chunk.name = name;
+  chunk.parentIndex = parentIndex;
+  return chunk;
+}
+
 DataPackageBuilder& DataPackageBuilder::Version(std::uint32_t version) {
   m_uiVersion = version;
   return *this;

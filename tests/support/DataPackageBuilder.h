@@ -39,6 +39,9 @@ class DataPackageBuilder {
     std::vector<std::uint8_t> resource;
   };
 
+  /// A chunk with a tag, a name and a parent index, the rest as by default.
+  static Chunk Header(std::uint32_t tag, const std::string& name, std::int32_t parentIndex = -1);
+
   /// The package's format version (26 unless set).
   DataPackageBuilder& Version(std::uint32_t version);
   /// The text the root's stored name slot points at (none unless set).
