@@ -3,6 +3,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
@@ -19,7 +23,7 @@ float Component(const QyVector3& v, int axis) {
 }
 
 // Sign bit of a difference as 0 or 1 (-0 counts as negative).
-std::uint32_t Negative(float value) {
+[[maybe_unused]] std::uint32_t Negative(float value) {
   return std::signbit(value) ? 1u : 0u;
 }
 
@@ -106,20 +110,54 @@ int QyBounds::IsInAnyFrustum(std::span<const QyFrustum> volumes) const {
   return 0;
 }
 
+// Sign bits of (a - b) for x, y and z as bits 0-2 (-0 counts as negative).
+#if defined(__SSE2__)
+namespace {
+// A vector's 16-byte slot as one register; the fourth lane (the padding) is
+// masked off wherever the sign bits are read.
+inline __m128 Load(const QyVector3& v) {
+  return _mm_load_ps(&v.x);
+}
+inline std::uint32_t NegativeBits(__m128 a, __m128 b) {
+  return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_sub_ps(a, b))) & 7u;
+}
+}  // namespace
+#endif
+
 int QyBounds::IsBoxInFrustum(const QyVector3& boxMin, const QyVector3& boxMax, const QyFrustum& volume) {
-  // 1. The two boxes must overlap.
   const QyVector3& volumeMin = volume.GetBoxMin();
   const QyVector3& volumeMax = volume.GetBoxMax();
-  if ((Negative(volumeMax.x - boxMin.x) | Negative(volumeMax.y - boxMin.y) | Negative(volumeMax.z - boxMin.z) |
-       Negative(boxMax.x - volumeMin.x) | Negative(boxMax.y - volumeMin.y) | Negative(boxMax.z - volumeMin.z)) !=
-      0) {
+  const QyVector3* corners = volume.GetCorners();
+  const std::uint32_t cornerCount = volume.GetCornerCount();
+  std::uint32_t common = 0x3F;
+
+#if defined(__SSE2__)
+  // The same subtractions as the portable form below, four lanes at a time.
+  const __m128 lo = Load(boxMin);
+  const __m128 hi = Load(boxMax);
+  // 1. The two boxes must overlap.
+  if ((NegativeBits(Load(volumeMax), lo) | NegativeBits(hi, Load(volumeMin))) != 0) return 0;
+  // 2. Outside codes of the volume's corner points against the box (here
+  // the maximum-side bits stand at 4-6 instead of 3-5; only whether a code
+  // or the common bits are zero is read).
+  common = 0x77;
+  for (std::uint32_t i = 0; i < cornerCount; ++i) {
+    const __m128 p = Load(corners[i]);
+    const std::uint32_t code = (static_cast<std::uint32_t>(_mm_movemask_ps(_mm_sub_ps(p, lo))) |
+                                (static_cast<std::uint32_t>(_mm_movemask_ps(_mm_sub_ps(hi, p))) << 4)) &
+                               0x77u;
+    if (code == 0) return 1;
+    common &= code;
+  }
+#else
+  // 1. The two boxes must overlap.
+  if ((Negative(volumeMax.x - boxMin.x) | Negative(volumeMax.y - boxMin.y) |
+       Negative(volumeMax.z - boxMin.z) | Negative(boxMax.x - volumeMin.x) |
+       Negative(boxMax.y - volumeMin.y) | Negative(boxMax.z - volumeMin.z)) != 0) {
     return 0;
   }
-
   // 2. Outside codes of the volume's corner points against the box.
-  std::uint32_t common = 0x3F;
-  const QyVector3* corners = volume.GetCorners();
-  for (std::uint32_t i = 0; i < volume.GetCornerCount(); ++i) {
+  for (std::uint32_t i = 0; i < cornerCount; ++i) {
     const QyVector3& p = corners[i];
     const std::uint32_t code = Negative(p.x - boxMin.x) | (Negative(p.y - boxMin.y) << 1) |
                                (Negative(p.z - boxMin.z) << 2) | (Negative(boxMax.x - p.x) << 3) |
@@ -127,6 +165,8 @@ int QyBounds::IsBoxInFrustum(const QyVector3& boxMin, const QyVector3& boxMax, c
     if (code == 0) return 1;
     common &= code;
   }
+#endif
+  // Every corner point outside one same face of the box.
   if (common != 0) return 0;
 
   // 3. Planes. The box lies wholly behind a plane when all eight corners do;
@@ -165,8 +205,8 @@ void QyBounds::DebugDrawEdges(QyRGBA colour, QyDefMaterialNode* material) const 
                               QY_DEBUG_RENDER_LAYER);
     return;
   }
-  debug->DrawPrimitivesFlat(TempMaterial(kEdgeFirstPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24, 12,
-                            QY_DEBUG_RENDER_LAYER);
+  debug->DrawPrimitivesFlat(TempMaterial(kEdgeFirstPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
+                            12, QY_DEBUG_RENDER_LAYER);
   debug->DrawPrimitivesFlat(TempMaterial(kEdgeSecondPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
                             12, QY_DEBUG_RENDER_LAYER);
 }

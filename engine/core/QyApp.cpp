@@ -270,7 +270,8 @@ QyManagerBase* QyApp::FindDefNodeByName(const char* name, QyDefNode** node) {
   return nullptr;
 }
 
-QyManagerBase* QyApp::FindClassDesc(std::uint32_t managerTag, std::uint32_t classTag, const QyClassId** identity) {
+QyManagerBase* QyApp::FindClassDesc(std::uint32_t managerTag, std::uint32_t classTag,
+                                    const QyClassId** identity) {
   for (QyManagerBase* manager = ms_pManagerList; manager; manager = manager->m_pNextManager) {
     if (manager->GetClassId().m_uiTag != managerTag) continue;
     for (QyClassDesc* desc : manager->GetClasses()) {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "engine/core/QyAppMain.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyClassRegistry.h"
+#include "engine/core/QyDefNode.h"
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QySgNode.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "tests/support/RecordingManager.h"
@@ -374,6 +379,68 @@ TEST_F(QyAppRunTest, ShutdownRunsInTheDocumentedOrder) {
                 "High.PreShutdown", "Low.PreShutdown",                        // then backwards, twice
                 "High.Shutdown",    "Low.Shutdown"}));
   EXPECT_EQ(low.QyNodeBase::GetName(), nullptr);
+}
+
+}  // namespace
+
+// --- Lookups over the managers' nodes and classes ------------------------------------------
+
+namespace {
+
+TEST(QyAppTest, NodeLookupsGoManagerByManager) {
+  QyManagerBase second;
+  QyManagerBase first;  // made last: heads the list
+  QyNodePtr lamp(new QySgNode);
+  QyNodePtr lampDefinition(new QyDefNode);
+  QyNodePtr unnamed(new QySgNode);
+  lamp->SetName("Lamp");
+  lampDefinition->SetName("lamp");
+  first.AddSgNode(static_cast<QySgNode*>(unnamed.Get()));
+  first.AppendSgNode(static_cast<QySgNode*>(lamp.Get()));
+  second.AddDefNode(static_cast<QyDefNode*>(lampDefinition.Get()));
+
+  // Ignoring case, definitions before runtime nodes within each manager.
+  EXPECT_EQ(QyApp::FindNodeByName("LAMP"), lamp);
+  EXPECT_EQ(QyApp::FindNodeByName("nothing"), nullptr);
+
+  // Exact names, unnamed nodes skipped.
+  QySgNode* node = nullptr;
+  EXPECT_EQ(QyApp::FindSgNodeByName("Lamp", &node), &first);
+  EXPECT_EQ(node, lamp.Get());
+  EXPECT_EQ(QyApp::FindSgNodeByName("lamp"), nullptr);
+  EXPECT_EQ(QyApp::FindSgNodeByName("NoName"), nullptr);
+  QyDefNode* definition = nullptr;
+  EXPECT_EQ(QyApp::FindDefNodeByName("lamp", &definition), &second);
+  EXPECT_EQ(definition, lampDefinition.Get());
+  EXPECT_EQ(QyApp::FindDefNodeByName(nullptr), nullptr);
+}
+
+TEST(QyAppTest, ClassLookupSearchesOnlyTheFirstManagerWithTheTag) {
+  constexpr std::uint32_t kManagerTag = QyMakeTag('Q', 'P', 'R', 'M');
+  constexpr std::uint32_t kClassTag = QyMakeTag('Q', 'M', 'P', 'D');
+  QyClassDesc inSecond;
+  QyClassDesc inThird;
+  QyClassDesc other;
+  inSecond.RegisterByIdentity("InSecond", nullptr, QyClassId{kClassTag}, 232, 184);
+  inThird.RegisterByIdentity("InThird", nullptr, QyClassId{kClassTag}, 232, 184);
+  other.RegisterByIdentity("Other", nullptr, QyClassId{QyMakeTag('Q', 'X', 'X', 'X')}, 232, 184);
+  QyManagerBase third;
+  QyManagerBase second;
+  QyManagerBase first;
+  second.SetClassIdentity(QyClassId{kManagerTag});
+  third.SetClassIdentity(QyClassId{kManagerTag});
+  second.GetClasses().Add(&other);
+  second.GetClasses().Add(&inSecond);
+  third.GetClasses().Add(&inThird);
+
+  const QyClassId* identity = nullptr;
+  EXPECT_EQ(QyApp::FindClassDesc(kManagerTag, kClassTag, &identity), &second);
+  EXPECT_EQ(identity, &inSecond.GetClassId());
+  EXPECT_EQ(QyApp::FindClassDesc(QyMakeTag('Q', 'N', 'O', 'N'), kClassTag), nullptr);
+  // The second manager lacks the class: the third, with the same tag, is not asked.
+  second.GetClasses().Clear();
+  EXPECT_EQ(QyApp::FindClassDesc(kManagerTag, kClassTag), nullptr);
+  QyClassRegistry::Destroy();
 }
 
 }  // namespace

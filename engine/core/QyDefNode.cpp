@@ -35,7 +35,8 @@ QyDefNode::QyDefNode() {
 
 QyDefNode::~QyDefNode() {
   if (IsFromFile()) {
-    for (QyNodePtr* link : {&m_ptrParent, &m_ptrFirstChild, &m_ptrPrevSibling, &m_ptrNextSibling, &m_ptrResource}) {
+    for (QyNodePtr* link :
+         {&m_ptrParent, &m_ptrFirstChild, &m_ptrPrevSibling, &m_ptrNextSibling, &m_ptrResource}) {
       QyForgetLink(*link);
     }
   }
@@ -178,7 +179,8 @@ void QyDefNode::RemoveInstance(QySgNode* instance) {
 
 // --- Instancing ------------------------------------------------------------------------------------
 
-void QyDefNode::CreateInstance(QyNodePtr& out, std::uint32_t /*uid*/, const char* /*name*/, QySgNode* /*parent*/) {
+void QyDefNode::CreateInstance(QyNodePtr& out, std::uint32_t /*uid*/, const char* /*name*/,
+                               QySgNode* /*parent*/) {
   out.Release();
 }
 
@@ -202,7 +204,8 @@ void QyDefNode::InitInstance(QySgNode* instance, std::uint32_t uid, const char* 
   // the child instances.
   QyNodePtr carried;
   if (parent) {
-    if (QySgTransformNode* parentTransform = parent->GetTransformNode()) carried.Reset(parentTransform->GetAnimator());
+    if (QySgTransformNode* parentTransform = parent->GetTransformNode())
+      carried.Reset(parentTransform->GetAnimator());
   }
   if (QySgTransformNode* transform = instance->GetTransformNode(); transform && !transform->GetAnimator()) {
     if (carried) transform->SetAnimator(carried.Get());
@@ -257,7 +260,8 @@ void QyDefNode::HandleMessage(const QyMessage& message) {
       QyNodePtr instance;
       CreateInstance(instance, 0, nullptr, nullptr);
       QyNodeBase* root = QyWindowManagerBase::GetRenderState().m_ptrSceneRoot.Get();
-      if (instance && root) static_cast<QySgNode*>(root)->AddChildFirst(static_cast<QySgNode*>(instance.Get()));
+      if (instance && root)
+        static_cast<QySgNode*>(root)->AddChildFirst(static_cast<QySgNode*>(instance.Get()));
       break;
     }
     case QY_CALLBACK_SYNCHRONISE_INSTANCES:

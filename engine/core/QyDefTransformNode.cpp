@@ -8,7 +8,7 @@
 namespace {
 
 // Attribute names of the 16 floats of a matrix, row by row.
-constexpr const char* kMatrixNames[16] = {"xi", "xj", "xk", "xw", "yi", "yj", "yk", "yw",
+constexpr const char* kMatrixNames[16] = {"xi", "xj", "xk", "xw", "yi",     "yj",     "yk",     "yw",
                                           "zi", "zj", "zk", "zw", "TransX", "TransY", "TransZ", "ww"};
 
 }  // namespace
@@ -28,7 +28,8 @@ QyClassDesc* QyDefTransformNode::StaticClassDesc() {
 
 void QyDefTransformNode::RegisterClass() {
   StaticClassDesc()->RegisterUnmanaged("QyDefTransformNode", QyDefNode::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'D', 'T', 'N')}, 268, 184, new QyDefTransformNode);
+                                       QyClassId{QyMakeTag('Q', 'D', 'T', 'N')}, 268, 184,
+                                       new QyDefTransformNode);
 }
 
 void QyDefTransformNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {

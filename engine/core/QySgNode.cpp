@@ -58,9 +58,9 @@ QySgNode::QySgNode() {
 
 QySgNode::~QySgNode() {
   if (IsFromFile()) {
-    for (QyNodePtr* link : {&m_ptrDefinition, &m_ptrParent, &m_ptrFirstChild, &m_ptrPrevSibling,
-                            &m_ptrNextSibling, &m_ptrPreUpdateHook, &m_ptrPostUpdateHook, &m_ptrPreRenderHook,
-                            &m_ptrPostRenderHook}) {
+    for (QyNodePtr* link :
+         {&m_ptrDefinition, &m_ptrParent, &m_ptrFirstChild, &m_ptrPrevSibling, &m_ptrNextSibling,
+          &m_ptrPreUpdateHook, &m_ptrPostUpdateHook, &m_ptrPreRenderHook, &m_ptrPostRenderHook}) {
       QyForgetLink(*link);
     }
   }
@@ -339,13 +339,15 @@ void QySgNode::UpdateNode(std::uint32_t mask) {
         .Add(this);
   }
   if (QySgNode* child = GetFirstChild()) child->UpdateTree(mask);
-  RunHook(m_ptrPreUpdateHook, this, [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
+  RunHook(m_ptrPreUpdateHook, this,
+          [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
   if (GetBaseFlags() & QY_BASEFLAG_FIRSTUPDATE) {
     FirstUpdate();
     SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FIRSTUPDATE));
   }
   Update();
-  RunHook(m_ptrPostUpdateHook, this, [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
+  RunHook(m_ptrPostUpdateHook, this,
+          [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
 }
 
 void QySgNode::UpdateTreeOfClass(std::uint32_t mask, QySgNodeValidateBase* filter, std::uint32_t classTag) {
@@ -370,14 +372,16 @@ void QySgNode::UpdateNodeOfClass(std::uint32_t mask, QySgNodeValidateBase* filte
   if (GetClassId().m_uiTag != classTag) {
     if (QySgNode* child = GetFirstChild()) child->UpdateTreeOfClass(mask, filter, classTag);
   }
-  RunHook(m_ptrPreUpdateHook, this, [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
+  RunHook(m_ptrPreUpdateHook, this,
+          [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
   if (GetBaseFlags() & QY_BASEFLAG_FIRSTUPDATE) {
     FirstUpdate();
     SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FIRSTUPDATE));
   }
   const std::uint32_t answer = filter ? filter->Validate(this, required) : required;
   if (answer & QY_BASEFLAG_ACTIVEUPDATE) Update();
-  RunHook(m_ptrPostUpdateHook, this, [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
+  RunHook(m_ptrPostUpdateHook, this,
+          [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
 }
 
 void QySgNode::RenderTree(std::uint32_t mask) {
@@ -395,9 +399,11 @@ void QySgNode::RenderNode(std::uint32_t mask) {
   if (flags == 0 || (flags & mask) != mask) return;
   BeginRenderOuter();
   BeginRenderInner();
-  RunHook(m_ptrPreRenderHook, this, [](QySgNode* hook, QyNodePtr node) { hook->OnPreRender(std::move(node)); });
+  RunHook(m_ptrPreRenderHook, this,
+          [](QySgNode* hook, QyNodePtr node) { hook->OnPreRender(std::move(node)); });
   Render();
-  RunHook(m_ptrPostRenderHook, this, [](QySgNode* hook, QyNodePtr node) { hook->OnPostRender(std::move(node)); });
+  RunHook(m_ptrPostRenderHook, this,
+          [](QySgNode* hook, QyNodePtr node) { hook->OnPostRender(std::move(node)); });
   if (GetBaseFlags() & QY_BASEFLAG_HIDEAFTERRENDER) {
     SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN));
   }

@@ -13,7 +13,7 @@
 namespace {
 
 // Attribute names of the 16 floats of a matrix, row by row.
-constexpr const char* kMatrixNames[16] = {"xi", "xj", "xk", "xw", "yi", "yj", "yk", "yw",
+constexpr const char* kMatrixNames[16] = {"xi", "xj", "xk", "xw", "yi",     "yj",     "yk",     "yw",
                                           "zi", "zj", "zk", "zw", "TransX", "TransY", "TransZ", "ww"};
 
 // Second flag word bit that a recomputed world matrix clears.
@@ -56,7 +56,8 @@ QyClassDesc* QySgTransformNode::StaticClassDesc() {
 
 void QySgTransformNode::RegisterClass() {
   StaticClassDesc()->RegisterUnmanaged("QySgTransformNode", QySgNode::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'S', 'T', 'n')}, 516, 204, new QySgTransformNode);
+                                       QyClassId{QyMakeTag('Q', 'S', 'T', 'n')}, 516, 204,
+                                       new QySgTransformNode);
 }
 
 void QySgTransformNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
@@ -130,7 +131,8 @@ void QySgTransformNode::UpdateWorldMatrix() {
   } else {
     QySgNode* ancestor = GetParent();
     while (ancestor && !ancestor->GetTransformNode()) ancestor = ancestor->GetParent();
-    m_aWorld[buffer] = ancestor ? QyMatrix44::Multiply(m_LocalToWorld, ancestor->GetWorldMatrix()) : m_LocalToWorld;
+    m_aWorld[buffer] =
+        ancestor ? QyMatrix44::Multiply(m_LocalToWorld, ancestor->GetWorldMatrix()) : m_LocalToWorld;
   }
 
   TrackCentre();

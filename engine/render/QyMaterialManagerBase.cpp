@@ -1,16 +1,25 @@
 #include "engine/render/QyMaterialManagerBase.h"
 
+#include "engine/common/QyFatal.h"
 #include "engine/render/QyDefMaterialNode.h"
 
 QyMaterialManagerBase* QyMaterialManagerBase::ms_pInstance = nullptr;
 
 QyMaterialManagerBase::QyMaterialManagerBase() {
   SetPriority(QY_MATERIAL_MANAGER_PRIORITY);
+  QY_ASSERT(ms_pInstance == nullptr);
   ms_pInstance = this;
 }
 
 QyMaterialManagerBase::~QyMaterialManagerBase() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyMaterialManagerBase& QyMaterialManagerBase::Get() {
+  if (!ms_pInstance) {
+    QyReportFatal(__FILE__, __LINE__, "QyMaterialManagerBase::Get: there is no material manager");
+  }
+  return *ms_pInstance;
 }
 
 QyNodePtr QyMaterialManagerBase::AllocTempMaterial() {

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's manager of materials.
+// The renderer's manager of materials and their shader state.
 
 #include <cstdint>
 
@@ -9,16 +9,20 @@
 /// Priority of the material manager.
 inline constexpr std::int32_t QY_MATERIAL_MANAGER_PRIORITY = -949;
 
-/// Owns the material definitions and hands out temporary materials for
-/// one-off drawing (debug drawing above all).
+/// Owns the material definitions with their cached shader state and the
+/// shader cache, and hands out temporary materials for one-off drawing (debug
+/// drawing above all).
 ///
-/// So far it only hands out temporary materials; each is a new material,
-/// reset to the default render-state word. Main thread only.
+/// Until the renderer exists there is no shader state to drop, and each
+/// temporary material is a new material reset to the default render-state
+/// word. At most one exists at a time. Main thread only.
 class QyMaterialManagerBase : public QyManagerBase {
  public:
   QyMaterialManagerBase();
   ~QyMaterialManagerBase() override;
 
+  /// The material manager; a fatal error when none exists.
+  static QyMaterialManagerBase& Get();
   /// The material manager, or null.
   static QyMaterialManagerBase* Find() { return ms_pInstance; }
 
@@ -26,6 +30,11 @@ class QyMaterialManagerBase : public QyManagerBase {
   /// 0x841C61, no shader key and no textures; the caller may change the word
   /// before drawing with it. The handle is the caller's reference.
   virtual QyNodePtr AllocTempMaterial();
+
+  /// Drops the cached shader state of every material definition and empties
+  /// the shader cache, so that each material's shader is built again on its
+  /// next use.
+  virtual void InvalidateShaders() {}
 
  private:
   static QyMaterialManagerBase* ms_pInstance;

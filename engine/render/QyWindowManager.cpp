@@ -4,6 +4,7 @@
 #include "engine/core/QyApp.h"
 
 QyWindowManager* QyWindowManager::ms_pInstance = nullptr;
+std::atomic<std::uint32_t> QyWindowManager::ms_uiPresentSkip{0};
 
 QyWindowManager::QyWindowManager() {
   QY_ASSERT(ms_pInstance == nullptr);
@@ -40,4 +41,12 @@ std::uint32_t QyWindowManager::RequestFullScreenToggle() {
 
 bool QyWindowManager::IsDeviceReady() {
   return GetDeviceUsable() != 0 && GetResetPending() == 0 && m_uiRequestedWindowed == m_uiWindowed;
+}
+
+void QyWindowManager::Present() {
+  std::uint32_t skip = ms_uiPresentSkip.load();
+  while (skip >= 1 && !ms_uiPresentSkip.compare_exchange_weak(skip, skip - 1)) {
+  }
+  if (skip >= 1) return;
+  // Without a device there is nothing to present.
 }

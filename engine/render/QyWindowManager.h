@@ -39,8 +39,9 @@ class QyWindowManager : public QyWindowManagerBase {
   virtual std::uint32_t RequestFullScreenToggle();
   /// True when the device state allows presenting the last frame.
   virtual bool IsDeviceReady();
-  /// Presents the last rendered frame.
-  virtual void Present() {}
+  /// Presents the last rendered frame. While the present-skip counter is 1
+  /// or more, presents nothing and lowers the counter by one.
+  virtual void Present();
   /// The current windowed flag: non-zero while the window is in windowed mode.
   virtual std::uint32_t IsWindowed() { return m_uiWindowed; }
 
@@ -63,6 +64,13 @@ class QyWindowManager : public QyWindowManagerBase {
     m_uiModeHeight = height;
   }
 
+  /// The present-skip counter, process-wide and shared with the presenting
+  /// code: the number of coming presents to skip. Stores `value` and returns
+  /// the previous count (an atomic exchange).
+  static std::uint32_t ExchangePresentSkip(std::uint32_t value) { return ms_uiPresentSkip.exchange(value); }
+  /// The present-skip counter (an atomic read).
+  static std::uint32_t GetPresentSkip() { return ms_uiPresentSkip.load(); }
+
  protected:
   void SetWindowed(std::uint32_t windowed) { m_uiWindowed = windowed; }
   void SetDeviceUsable(std::uint32_t usable) { m_uiDeviceUsable.store(usable, std::memory_order_release); }
@@ -70,6 +78,7 @@ class QyWindowManager : public QyWindowManagerBase {
 
  private:
   static QyWindowManager* ms_pInstance;
+  static std::atomic<std::uint32_t> ms_uiPresentSkip;
 
   std::uint32_t m_uiWindowed = 1;
   std::uint32_t m_uiRequestedWindowed = 1;

@@ -60,7 +60,9 @@ class QyWindowManagerBase : public QyManagerBase {
   /// Non-zero while the renderer draws from the draw buffer apart from the
   /// update buffer.
   static std::uint32_t GetSeparateDraw() { return ms_uiSeparateDraw.load(std::memory_order_acquire); }
-  static void SetSeparateDraw(std::uint32_t separate) { ms_uiSeparateDraw.store(separate, std::memory_order_release); }
+  static void SetSeparateDraw(std::uint32_t separate) {
+    ms_uiSeparateDraw.store(separate, std::memory_order_release);
+  }
 
   /// The delta of the current frame in seconds.
   static float GetFrameDelta();

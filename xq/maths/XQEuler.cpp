@@ -4,6 +4,7 @@
 
 #include "xq/maths/XQMaths.h"
 #include "xq/maths/XQMatrix4.h"
+#include "xq/util/XQSaveItemsT.h"
 
 using XQMathsDetail::kPi;
 using XQMathsDetail::kTwoPi;
@@ -102,4 +103,15 @@ float XQEuler::LimitAngle(float angle, float min, float max) {
     h = upper;
   }
   return WrapRadiansPositive(mid + h);
+}
+
+XQSaveItems& XQEuler::GetSaveItems() {
+  using Items = XQSaveItemsT<XQEuler>;
+  static Items items(nullptr, "XQEuler");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeT<float>>(&XQEuler::m_pan, "m_pan", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&XQEuler::m_tilt, "m_tilt", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&XQEuler::m_roll, "m_roll", -1);
+  }
+  return items;
 }

@@ -2,6 +2,7 @@
 // The framework's orientation as three angles.
 
 class XQMatrix4;
+class XQSaveItems;
 class XQVector3;
 
 /// Pan (about the Y axis), tilt (about the X axis) and roll (about the Z axis),
@@ -44,6 +45,9 @@ class XQEuler {
   void LimitPan(float min, float max);
   /// The same for the tilt.
   void LimitTilt(float min, float max);
+
+  /// The saved-field list "XQEuler": "m_pan", "m_tilt", "m_roll" as floats (12 bytes).
+  static XQSaveItems& GetSaveItems();
 
  private:
   /// The limit of an angle to the arc from min to max: equal ends give min;

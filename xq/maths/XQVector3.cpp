@@ -6,6 +6,7 @@
 #include "engine/common/QyVector3.h"
 #include "xq/maths/XQMaths.h"
 #include "xq/maths/XQMatrix4.h"
+#include "xq/util/XQSaveItemsT.h"
 
 const XQVector3& XQVector3::Assign(const XQVector3& v) {
   x = v.x;
@@ -102,4 +103,15 @@ XQVector3& XQVector3::Transform(const XQMatrix4& m, XQVector3& out) const {
 
 XQVector3& XQVector3::Transform(const XQMatrix4& m) {
   return Transform(m, *this);
+}
+
+XQSaveItems& XQVector3::GetSaveItems() {
+  using Items = XQSaveItemsT<XQVector3>;
+  static Items items(nullptr, "XQVector3");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeT<float>>(&XQVector3::x, "x", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&XQVector3::y, "y", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&XQVector3::z, "z", -1);
+  }
+  return items;
 }

@@ -2,6 +2,7 @@
 // The framework's three-component vector.
 
 class XQMatrix4;
+class XQSaveItems;
 
 /// x, y, z as 32-bit floats (12 bytes). The default constructor leaves the
 /// components unset; `XQVector3{}` gives zeros. Operations that write an `out`
@@ -63,6 +64,9 @@ class XQVector3 {
 
   /// Kept for callers that check their vectors; it checks nothing.
   void CheckValid() const {}
+
+  /// The saved-field list "XQVector3": "x", "y", "z" as floats (12 bytes).
+  static XQSaveItems& GetSaveItems();
 };
 
 inline constexpr XQVector3 XQVector3::UnitX{1.0f, 0.0f, 0.0f};

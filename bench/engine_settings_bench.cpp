@@ -1,0 +1,138 @@
+// Engine settings files against a plain baseline in the same run: parsing a
+// settings text of about 100 KB (sections, entries, comments and blanks)
+// - with QyParseSettings while no section names a target (the parse and the
+//   lookup of each section among 12 managers),
+// - with QyParseSettings while every entry sets a float or u32 attribute of
+//   a manager (parse, lookup and attribute application),
+// against a plain reader that splits the same text into std::string
+// sections, keys and values.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/QyAttributeList.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyClassRegistry.h"
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QySettingsFile.h"
+
+namespace {
+
+class BenchManager : public QyManagerBase {
+ public:
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  static QyClassDesc* StaticClassDesc() {
+    static QyClassDesc desc;
+    return &desc;
+  }
+  void RegisterAttributes(QyAttributeList* list, QyEditorMenu* /*menu*/) override {
+    QyAttributeList::Desc speed;
+    speed.m_pcName = "CameraMoveSpeed";
+    speed.m_uiType = QY_DATATYPE_F32;
+    speed.m_pValue = &m_fSpeed;
+    list->Add(speed);
+    QyAttributeList::Desc level;
+    level.m_pcName = "Level";
+    level.m_uiType = QY_DATATYPE_U32;
+    level.m_pValue = &m_uiLevel;
+    list->Add(level);
+  }
+  float m_fSpeed = 1.0f;
+  std::uint32_t m_uiLevel = 0;
+};
+
+// About 100 KB: 500 sections of 8 entries each, with comments and blanks.
+std::string SettingsText(const char* section) {
+  std::string text = "; graphics configuration\n\n";
+  for (int s = 0; text.size() < 100 * 1024; ++s) {
+    text.append("[").append(section).append("]   ; section ").append(std::to_string(s)).append("\n");
+    for (int e = 0; e < 4; ++e) {
+      const std::string digit = std::to_string(e);
+      text.append("CameraMoveSpeed = ").append(digit).append(".25\n");
+      text.append("  Level=0000002").append(digit).append("   / level of detail\n");
+    }
+    text.append("\n");
+  }
+  return text;
+}
+
+// The managers of a running engine, one of them the target "QyROSManager".
+class Managers {
+ public:
+  Managers() {
+    for (int i = 0; i < 11; ++i) {
+      m_aOthers.push_back(std::make_unique<QyManagerBase>());
+      m_aOthers.back()->SetName(("Manager" + std::to_string(i)).c_str());
+    }
+    auto* target = new BenchManager;
+    BenchManager::StaticClassDesc()->RegisterManager("BenchManager", QyManagerBase::StaticClassDesc(),
+                                                     QyClassId{QyMakeTag('B', 'N', 'C', 'H')}, nullptr, 200, 160,
+                                                     target);
+    target->SetName("QyROSManager");
+  }
+  ~Managers() { QyClassRegistry::Destroy(); }
+
+ private:
+  std::vector<std::unique_ptr<QyManagerBase>> m_aOthers;
+};
+
+void ParseSettingsWithoutTargets(benchmark::State& state) {
+  Managers managers;
+  const std::string text = SettingsText("Nobody Here");
+  for (auto _ : state) benchmark::DoNotOptimize(QyParseSettings(text.c_str()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void ParseSettingsApplied(benchmark::State& state) {
+  Managers managers;
+  const std::string text = SettingsText("QyROS Manager");
+  for (auto _ : state) benchmark::DoNotOptimize(QyParseSettings(text.c_str()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// A plain reader: lines split into section, key and value strings, blanks
+// dropped, comments cut.
+std::size_t PlainRead(const std::string& text, std::vector<std::string>& entries) {
+  entries.clear();
+  std::string section;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line;
+    for (std::size_t i = start; i < end; ++i) {
+      const char c = text[i];
+      if (c == ';' || c == '/' || c == '\\') break;
+      if (c != ' ' && c != '\t') line += c;
+    }
+    start = end + 1;
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      section = line.substr(1, line.find(']') - 1);
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    entries.push_back(section + ":" + line.substr(0, equals) + "=" + line.substr(equals + 1));
+  }
+  return entries.size();
+}
+
+void PlainReaderBaseline(benchmark::State& state) {
+  const std::string text = SettingsText("QyROS Manager");
+  std::vector<std::string> entries;
+  for (auto _ : state) benchmark::DoNotOptimize(PlainRead(text, entries));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK(ParseSettingsWithoutTargets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParseSettingsApplied)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainReaderBaseline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,212 @@
+// The framework's storage paths against plain baselines in the same run:
+// - the named-data text reader and writer on a store of about 1 MB, against a
+//   byte scan and a byte copy of the same text;
+// - a chunk lookup by identifier across 10,000 chunks, against a scan of
+//   10,000 8-byte keys;
+// - writing a 200-byte record through a saved-field table, against encoding
+//   the same 50 little-endian words into a reserved vector.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "xq/storage/XQStreamGrowableMemory.h"
+#include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQNamedDataStore.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameChunkId.h"
+#include "xq/util/XQSaveGameChunkWriter.h"
+#include "xq/util/XQSaveGameImage.h"
+#include "xq/util/XQSaveItemsT.h"
+
+namespace {
+
+// About 1 MB of text: blocks of integers, floats, strings, vectors, booleans
+// and an array, as object lists and state variables look.
+const std::string& StoreText() {
+  static const std::string text = [] {
+    XQNamedDataStore store;
+    for (int block = 0; std::string::size_type(block) < 960; ++block) {
+      const std::string name =
+          "objects/set" + std::to_string(block % 37) + "/object" + std::to_string(block) + ".txt";
+      for (int i = 0; i < 6; ++i) {
+        const std::string suffix = std::to_string(i);
+        const std::int32_t number = block * 1000 + i;
+        const float real = static_cast<float>(number) * 0.125f;
+        const float xyz[3] = {real, -real, 0.5f};
+        const std::int32_t flag = i & 1;
+        store.NewSingleValue(name.c_str(), ("count" + suffix).c_str(), XQ_NDT_INTEGER, &number);
+        store.NewSingleValue(name.c_str(), ("speed" + suffix).c_str(), XQ_NDT_FLOAT, &real);
+        store.NewSingleValue(name.c_str(), ("label" + suffix).c_str(), XQ_NDT_STRING,
+                             "a label of a few words");
+        store.NewSingleValue(name.c_str(), ("place" + suffix).c_str(), XQ_NDT_VECTOR3, xyz);
+        store.NewSingleValue(name.c_str(), ("ready" + suffix).c_str(), XQ_NDT_BOOLEAN, &flag);
+      }
+      const std::int32_t list[4] = {block, 2, 3, 4};
+      store.NewArrayWithValues(name.c_str(), "list", XQ_NDT_INTEGER, 4, list, 0);
+    }
+    XQStreamGrowableMemory stream;
+    store.TextWrite(stream);
+    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetSize());
+  }();
+  return text;
+}
+
+void BM_TextBaselineLineCount(benchmark::State& state) {
+  const std::string& text = StoreText();
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    for (const char* p = text.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p) {
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_TextBaselineLineCount);
+
+void BM_NamedDataTextRead(benchmark::State& state) {
+  const std::string& text = StoreText();
+  for (auto _ : state) {
+    XQNamedDataStore store;
+    XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+    store.TextRead(stream);
+    benchmark::DoNotOptimize(store.GetNumValues());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_NamedDataTextRead)->Unit(benchmark::kMillisecond);
+
+void BM_TextBaselineCopy(benchmark::State& state) {
+  const std::string& text = StoreText();
+  for (auto _ : state) {
+    XQStreamGrowableMemory stream;
+    stream.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+    benchmark::DoNotOptimize(stream.GetBuffer());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_TextBaselineCopy);
+
+void BM_NamedDataTextWrite(benchmark::State& state) {
+  const std::string& text = StoreText();
+  XQNamedDataStore store;
+  XQStreamMemory source(text.data(), static_cast<std::uint32_t>(text.size()));
+  store.TextRead(source);
+  for (auto _ : state) {
+    XQStreamGrowableMemory stream;
+    store.TextWrite(stream);
+    benchmark::DoNotOptimize(stream.GetBuffer());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_NamedDataTextWrite)->Unit(benchmark::kMillisecond);
+
+constexpr int kChunks = 10000;
+
+void BM_ChunkKeyBaselineScan(benchmark::State& state) {
+  std::vector<std::uint64_t> keys(kChunks, 0x5F5F52454C4C4946ull);
+  keys.back() = 0x5F5F544547524154ull;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(keys.data());
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == 0x5F5F544547524154ull) {
+        found = i;
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_ChunkKeyBaselineScan)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveImageFindChunkByIdent(benchmark::State& state) {
+  XQSaveGame save(20);
+  const unsigned char data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  for (int i = 0; i < kChunks; ++i) {
+    XQSaveGameChunkWriter writer(i + 1 == kChunks ? "TARGET__" : "FILLER__", 0);
+    writer.GetDataBuffer().Assign(data, sizeof data);
+    save.AddChunk(writer);
+  }
+  const XQSaveGameImage image(save);
+  const XQSaveGameChunkId target("TARGET__", 0, 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(image.FindChunk(nullptr, target, 0));
+  }
+}
+BENCHMARK(BM_SaveImageFindChunkByIdent)->Unit(benchmark::kMicrosecond);
+
+// A 200-byte record: 25 integer fields and an array of 25 floats.
+struct Record {
+#define RECORD_FIELD(n) int m_field##n = n;
+  RECORD_FIELD(0)
+  RECORD_FIELD(1) RECORD_FIELD(2) RECORD_FIELD(3) RECORD_FIELD(4) RECORD_FIELD(5) RECORD_FIELD(6)
+      RECORD_FIELD(7) RECORD_FIELD(8) RECORD_FIELD(9) RECORD_FIELD(10) RECORD_FIELD(11) RECORD_FIELD(12)
+          RECORD_FIELD(13) RECORD_FIELD(14) RECORD_FIELD(15) RECORD_FIELD(16) RECORD_FIELD(17)
+              RECORD_FIELD(18) RECORD_FIELD(19) RECORD_FIELD(20) RECORD_FIELD(21) RECORD_FIELD(22)
+                  RECORD_FIELD(23) RECORD_FIELD(24)
+#undef RECORD_FIELD
+                      float m_weights[25] = {};
+
+  static XQSaveItems& GetSaveItems() {
+    using Items = XQSaveItemsT<Record>;
+    static Items items(nullptr, "Record");
+    if (!items.HasItems()) {
+#define RECORD_ITEM(n) items.AddSingleItem<Items::TypeT<int>>(&Record::m_field##n, "m_field" #n, -1);
+      RECORD_ITEM(0)
+      RECORD_ITEM(1) RECORD_ITEM(2) RECORD_ITEM(3) RECORD_ITEM(4) RECORD_ITEM(5) RECORD_ITEM(6) RECORD_ITEM(7)
+          RECORD_ITEM(8) RECORD_ITEM(9) RECORD_ITEM(10) RECORD_ITEM(11) RECORD_ITEM(12) RECORD_ITEM(13)
+              RECORD_ITEM(14) RECORD_ITEM(15) RECORD_ITEM(16) RECORD_ITEM(17) RECORD_ITEM(18) RECORD_ITEM(19)
+                  RECORD_ITEM(20) RECORD_ITEM(21) RECORD_ITEM(22) RECORD_ITEM(23) RECORD_ITEM(24)
+#undef RECORD_ITEM
+                      items.AddArrayItem<Items::TypeT<float>>(&Record::m_weights, "m_weights", -1);
+    }
+    return items;
+  }
+};
+
+void BM_RecordBaselineEncode(benchmark::State& state) {
+  Record record;
+  std::vector<std::uint8_t> out;
+  out.reserve(200);
+  for (auto _ : state) {
+    out.clear();
+    const int* fields = &record.m_field0;
+    for (int i = 0; i < 50; ++i) {
+      std::uint32_t value;
+      if (i < 25) {
+        value = static_cast<std::uint32_t>(fields[i]);
+      } else {
+        std::memcpy(&value, &record.m_weights[i - 25], 4);
+      }
+      for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_RecordBaselineEncode);
+
+void BM_SaveItemsWriteRecord(benchmark::State& state) {
+  Record record;
+  XQSaveGame save(20);
+  XQSaveGameChunkWriter writer("RECORD__", 0);
+  XQSaveItems& items = Record::GetSaveItems();
+  for (auto _ : state) {
+    items.WriteToChunk(&record, XQSaveItemsWriteContext{&save, &writer});
+    benchmark::DoNotOptimize(writer.GetDataBuffer().GetData());
+  }
+  state.counters["bytes"] = static_cast<double>(writer.GetDataBuffer().GetSize());
+}
+BENCHMARK(BM_SaveItemsWriteRecord);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,539 @@
+#include "engine/core/QySgNode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/QyClockManager.h"
+#include "engine/core/QyDefNode.h"
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QyMessage.h"
+#include "engine/core/QySgNodeValidateBase.h"
+#include "engine/core/QySgTransformNode.h"
+#include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyLightManager.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "tests/support/InstancingDefNode.h"
+#include "tests/support/RecordingSgNode.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Builds recording nodes that share one log; every node is destroyed with
+// its links at the end, so no reference cycle outlives the test.
+class QySgNodeTest : public ::testing::Test {
+ protected:
+  ~QySgNodeTest() override {
+    for (QyNodePtr& node : nodes) static_cast<QySgNode*>(node.Get())->Destroy(1);
+    nodes.clear();
+    QyWindowManagerBase::ResetFrameState();
+  }
+
+  RecordingSgNode* Make(const std::string& label) {
+    auto* node = new RecordingSgNode(label, &log);
+    nodes.emplace_back(node);
+    return node;
+  }
+
+  // P with children A, B (with child B1) and C; S is P's next sibling under R.
+  struct Tree {
+    RecordingSgNode* r;
+    RecordingSgNode* p;
+    RecordingSgNode* a;
+    RecordingSgNode* b;
+    RecordingSgNode* b1;
+    RecordingSgNode* c;
+    RecordingSgNode* s;
+  };
+  Tree MakeTree() {
+    Tree t{Make("R"), Make("P"), Make("A"), Make("B"), Make("B1"), Make("C"), Make("S")};
+    t.r->AddChild(t.p);
+    t.r->AddChild(t.s);
+    t.p->AddChild(t.a);
+    t.p->AddChild(t.b);
+    t.p->AddChild(t.c);
+    t.b->AddChild(t.b1);
+    return t;
+  }
+
+  // The labels of the "Update" entries of the log, in order.
+  Log Updates() const {
+    Log result;
+    for (const std::string& entry : log) {
+      const std::string::size_type dot = entry.find('.');
+      if (entry.compare(dot, std::string::npos, ".Update") == 0) result.push_back(entry.substr(0, dot));
+    }
+    return result;
+  }
+
+  Log log;
+  std::vector<QyNodePtr> nodes;
+};
+
+TEST_F(QySgNodeTest, UpdateOrderTable) {
+  struct Case {
+    const char* what;
+    std::uint32_t mask;
+    const char* changed;  // label of the node whose flags change
+    std::uint32_t flags;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"children first, siblings after", 0x101, "", 0, {"A", "B1", "B", "C", "P", "S"}},
+      {"bit 28 picks a queue, not a flag", 0x10000101, "", 0, {"A", "B1", "B", "C", "P", "S"}},
+      {"a child without update skips its subtree",
+       0x101,
+       "B",
+       QY_BASEFLAG_DEFAULT & ~0x100u,
+       {"A", "C", "P", "S"}},
+      {"a disabled parent skips its children", 0x101, "P", QY_BASEFLAG_DEFAULT & ~0x1u, {"S"}},
+      {"zero flags fail even an empty mask", 0, "P", 0, {"S"}},
+      {"an empty mask passes every non-zero node", 0, "B", 0x80, {"A", "B1", "B", "C", "P", "S"}},
+  };
+  for (const Case& c : cases) {
+    const Tree t = MakeTree();
+    for (RecordingSgNode* node : {t.p, t.a, t.b, t.b1, t.c, t.s}) {
+      if (node->Label() == c.changed) node->SetBaseFlags(c.flags);
+    }
+    log.clear();
+    t.p->UpdateTree(c.mask);
+    EXPECT_EQ(Updates(), c.expected) << c.what;
+  }
+}
+
+TEST_F(QySgNodeTest, FirstUpdateRunsOnceAfterConstructionAndAfterEachReset) {
+  RecordingSgNode* node = Make("N");
+  node->UpdateTree(0x101);
+  node->UpdateTree(0x101);
+  node->Reset();
+  node->UpdateTree(0x101);
+  EXPECT_EQ(log, (Log{"N.FirstUpdate", "N.Update", "N.Update", "N.FirstUpdate", "N.Update"}));
+}
+
+TEST_F(QySgNodeTest, UpdateHooksRunAroundTheNodesOwnStepsWithAReferenceHandedOver) {
+  RecordingSgNode* node = Make("N");
+  RecordingSgNode* child = Make("C");
+  RecordingSgNode* before = Make("Pre");
+  RecordingSgNode* after = Make("Post");
+  node->AddChild(child);
+  node->SetPreUpdateHook(before);
+  node->SetPostUpdateHook(after);
+  node->UpdateTree(0x101);
+  // N's count: the test's handle, its child's parent link, the walk's hold and
+  // the reference handed to the hook.
+  EXPECT_EQ(log, (Log{"C.FirstUpdate", "C.Update", "Pre.PreUpdate(N,4)", "N.FirstUpdate", "N.Update",
+                      "Post.PostUpdate(N,4)"}));
+  EXPECT_EQ(node->GetRefCount(), 2);
+}
+
+TEST_F(QySgNodeTest, UpdateQueuesTransformNodesInWalkOrder) {
+  QyNodePtr root(new QySgTransformNode);
+  QyNodePtr plain(new QySgNode);
+  QyNodePtr leaf(new QySgTransformNode);
+  auto* r = static_cast<QySgNode*>(root.Get());
+  r->AddChild(static_cast<QySgNode*>(plain.Get()));
+  static_cast<QySgNode*>(plain.Get())->AddChild(static_cast<QySgNode*>(leaf.Get()));
+  const int before = leaf->GetRefCount();
+
+  r->UpdateTree(0x101);
+  QyRefArray& main = QyWindowManagerBase::GetRenderQueue(QY_RENDER_QUEUE_MAIN);
+  QyRefArray& second = QyWindowManagerBase::GetRenderQueue(QY_RENDER_QUEUE_SECOND);
+  ASSERT_EQ(main.GetCount(), 2);
+  EXPECT_EQ(main[0], root.Get());  // a node joins before its children update
+  EXPECT_EQ(main[1], leaf.Get());
+  EXPECT_EQ(leaf->GetRefCount(), before + 1);
+  EXPECT_EQ(second.GetCount(), 0);
+
+  main.ReleaseAll();
+  r->UpdateTree(0x10000101);
+  EXPECT_EQ(main.GetCount(), 0);
+  EXPECT_EQ(second.GetCount(), 2);
+  second.ReleaseAll();
+  EXPECT_EQ(leaf->GetRefCount(), before);
+  r->Destroy(1);
+}
+
+TEST_F(QySgNodeTest, UpdateEmptiesTheLightListsOfTheNodesItVisits) {
+  RecordingSgNode* node = Make("N");
+  RecordingSgNode* light = Make("L");
+  node->GetLights().Add(light);
+  node->GetProjectors().Add(light);
+  node->UpdateTree(0x101);
+  EXPECT_TRUE(node->GetLights().IsEmpty());
+  EXPECT_TRUE(node->GetProjectors().IsEmpty());
+  EXPECT_GE(node->GetLights().GetCapacity(), 16u);  // storage kept
+}
+
+// Answers 0 for one node, the mask for the others.
+class RefusingFilter : public QySgNodeValidateBase {
+ public:
+  explicit RefusingFilter(QySgNode* refused) : m_pRefused(refused) {}
+  std::uint32_t Validate(QySgNode* node, std::uint32_t mask) override {
+    return node == m_pRefused ? 0 : mask;
+  }
+
+ private:
+  QySgNode* m_pRefused;
+};
+
+TEST_F(QySgNodeTest, ClassRestrictedUpdateStopsBelowNodesOfTheClassAndAsksTheFilter) {
+  constexpr std::uint32_t kStream = QyMakeTag('Q', 'A', 'S', 'N');
+  const Tree t = MakeTree();
+  t.b->SetClassIdentity(QyClassId{kStream});
+  t.p->UpdateTreeOfClass(0x101, nullptr, kStream);
+  EXPECT_EQ(Updates(), (Log{"A", "B", "C", "P", "S"}));  // B1 lies below a stream node
+
+  log.clear();
+  RefusingFilter filter(t.c);
+  t.p->UpdateTreeOfClass(0x101, &filter, kStream);
+  EXPECT_EQ(Updates(), (Log{"A", "B", "P", "S"}));
+  // Without a filter the mask decides: one without bit 8 updates nobody.
+  log.clear();
+  t.p->UpdateTreeOfClass(0x1, nullptr, kStream);
+  EXPECT_EQ(Updates(), Log{});
+}
+
+TEST_F(QySgNodeTest, RenderOrderWithHooksAndDebugDrawing) {
+  RecordingSgNode* p = Make("P");
+  RecordingSgNode* a = Make("A");
+  RecordingSgNode* hidden = Make("H");
+  RecordingSgNode* before = Make("Pre");
+  RecordingSgNode* after = Make("Post");
+  p->AddChild(a);
+  p->AddChild(hidden);
+  p->SetPreRenderHook(before);
+  p->SetPostRenderHook(after);
+  hidden->SetBaseFlags(QY_BASEFLAG_DEFAULT & ~0x80u);
+  hidden->SetBaseFlags(hidden->GetBaseFlags() | QY_BASEFLAG_ACTIVEDEBUGRENDER);
+  p->RenderTree(0x81);
+  // P's count: the test's handle, two parent links, the walk's hold and the
+  // reference handed to the hook.
+  EXPECT_EQ(log,
+            (Log{"P.BeginOuter", "P.BeginInner", "Pre.PreRender(P,5)", "P.Render", "Post.PostRender(P,5)",
+                 "A.BeginOuter", "A.BeginInner", "A.Render", "A.EndInner", "A.EndOuter",
+                 // debug drawing runs even when the node is not drawn
+                 "H.DebugRender", "P.EndInner", "P.EndOuter"}));
+}
+
+TEST_F(QySgNodeTest, ANodeThatHidesAfterDrawingLosesTheShownBitOnce) {
+  RecordingSgNode* node = Make("N");
+  RecordingSgNode* other = Make("O");
+  node->SetBaseFlags(node->GetBaseFlags() | QY_BASEFLAG_HIDEAFTERRENDER);
+  node->AddChild(other);
+  node->RenderTree(0x81);
+  EXPECT_EQ(node->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);
+  EXPECT_NE(other->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);
+}
+
+TEST_F(QySgNodeTest, TimeFrameTable) {
+  QyClockManager clock;
+  clock.SetWholeSeconds(10);
+  clock.SetFraction(0.5f);
+  struct Case {
+    std::uint32_t frame;
+    bool withParent;
+    float expected;
+  };
+  // Local time 2; the parent's time is its local time 3.
+  const Case cases[] = {
+      {QY_TIMEFRAME_LOCAL, true, 2.0f},
+      {QY_TIMEFRAME_GLOBAL, true, 10.5f},
+      {QY_TIMEFRAME_PARENT, true, 3.0f},
+      {QY_TIMEFRAME_PARENT, false, 0.0f},
+      {QY_TIMEFRAME_PARENT_PLUS_LOCAL, true, 5.0f},
+      {QY_TIMEFRAME_PARENT_PLUS_LOCAL, false, 2.0f},
+      {QY_TIMEFRAME_GLOBAL_PLUS_LOCAL, false, 12.5f},
+      {QY_TIMEFRAME_GLOBAL_PLUS_PARENT_PLUS_LOCAL, true, 15.5f},
+      {QY_TIMEFRAME_GLOBAL_PLUS_PARENT_PLUS_LOCAL, false, 12.5f},
+      {6, true, 0.0f},
+      {7, true, 0.0f},
+  };
+  for (const Case& c : cases) {
+    RecordingSgNode* parent = Make("P");
+    RecordingSgNode* node = Make("N");
+    parent->SetLocalTime(3.0f);
+    node->SetLocalTime(2.0f);
+    if (c.withParent) parent->AddChild(node);
+    node->SetTimeFrame(c.frame);
+    EXPECT_FLOAT_EQ(node->GetTime(), c.expected) << "time frame " << c.frame << " parent " << c.withParent;
+  }
+}
+
+TEST_F(QySgNodeTest, LocalDeltaIsTheFrameDeltaScaled) {
+  RecordingSgNode* node = Make("N");
+  QyWindowManagerBase::SetFrameDelta(0.25f);
+  node->SetLocalTimeScale(2.0f);
+  EXPECT_FLOAT_EQ(node->GetLocalDelta(), 0.5f);
+  EXPECT_FLOAT_EQ(QyGetSceneDelta(), 0.25f);
+}
+
+TEST_F(QySgNodeTest, DestroyingAMiddleChildRelinksItsNeighboursAndKeepsItsChildren) {
+  const Tree t = MakeTree();
+  const int before = t.b->GetRefCount();
+  // Its neighbours' two sibling links go; the test's handle and its child's
+  // parent link stay.
+  EXPECT_EQ(t.b->Destroy(0), before - 2);
+  EXPECT_EQ(t.a->GetNextSibling(), t.c);
+  EXPECT_EQ(t.c->GetPrevSibling(), t.a);
+  EXPECT_EQ(t.b->GetParent(), nullptr);
+  EXPECT_EQ(t.b->GetNextSibling(), nullptr);
+  EXPECT_EQ(t.b1->GetParent(), t.b);
+
+  // Destroying the first child moves the parent's first-child link on.
+  t.a->Destroy(1);
+  EXPECT_EQ(t.p->GetFirstChild(), t.c);
+  EXPECT_EQ(t.c->GetPrevSibling(), nullptr);
+}
+
+TEST_F(QySgNodeTest, ChildInsertionRefusesParentedChildrenSelfAndAncestors) {
+  const Tree t = MakeTree();
+  RecordingSgNode* loose = Make("L");
+  struct Case {
+    const char* what;
+    QySgNode* parent;
+    QySgNode* child;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"a child with a parent", t.c, t.b1, false},
+      {"the node itself", t.b, t.b, false},
+      {"its parent", t.b1, t.b, false},
+      {"its grandparent", t.b1, t.p, false},
+      {"the root", t.b1, t.r, false},
+      {"null", t.b, nullptr, false},
+      {"a loose node", t.b1, loose, true},
+  };
+  for (const Case& c : cases) {
+    for (bool first : {false, true}) {
+      const QySgNode* firstChild = c.parent->GetFirstChild();
+      const bool accepted = first ? c.parent->AddChildFirst(c.child) : c.parent->AddChild(c.child);
+      EXPECT_EQ(accepted, c.accepted) << c.what << (first ? " (first)" : " (last)");
+      if (!c.accepted) {
+        EXPECT_EQ(c.parent->GetFirstChild(), firstChild) << c.what;
+      }
+      if (accepted) c.child->Destroy(0);
+    }
+  }
+}
+
+TEST_F(QySgNodeTest, AddChildFirstInsertsBeforeTheFirstChild) {
+  RecordingSgNode* p = Make("P");
+  RecordingSgNode* a = Make("A");
+  RecordingSgNode* b = Make("B");
+  RecordingSgNode* c = Make("C");
+  p->AddChild(a);
+  p->AddChildFirst(b);
+  p->AddChild(c);
+  EXPECT_EQ(p->GetFirstChild(), b);
+  EXPECT_EQ(b->GetNextSibling(), a);
+  EXPECT_EQ(a->GetPrevSibling(), b);
+  EXPECT_EQ(a->GetNextSibling(), c);
+  EXPECT_EQ(b->GetParent(), p);
+}
+
+TEST_F(QySgNodeTest, WalksOverLongSiblingListsUseNoStackPerSibling) {
+  // Far more siblings than a stack of recursive calls would hold under the
+  // sanitizers; every walk along sibling links must be a loop.
+  constexpr int kSiblings = 200000;
+  QyNodePtr root(new QySgTransformNode);
+  auto* r = static_cast<QySgNode*>(root.Get());
+  for (int i = 0; i < kSiblings; ++i) r->AddChildFirst(i % 2 ? new QySgNode : new QySgTransformNode);
+  r->UpdateTree(0x101);
+  EXPECT_EQ(QyWindowManagerBase::GetRenderQueue(QY_RENDER_QUEUE_MAIN).GetCount(), 1 + kSiblings / 2);
+  QyWindowManagerBase::GetRenderQueue(QY_RENDER_QUEUE_MAIN).ReleaseAll();
+  r->UpdateTreeOfClass(0x101, nullptr, 0);
+  QyWindowManagerBase::GetRenderQueue(QY_RENDER_QUEUE_MAIN).ReleaseAll();
+  r->RenderTree(0x81);
+  r->PropagateChange(0);
+  r->Detach();
+  EXPECT_EQ(r->GetFirstChild(), nullptr);
+  EXPECT_EQ(root->GetRefCount(), 1);
+}
+
+// A definition that notes the calls it receives.
+class NotingDefNode : public QyDefNode {
+ public:
+  void GotoDefinition(QyNodeBase* other) override {
+    ++gotos;
+    gotoArgument = other;
+  }
+  void Render() override {
+    QySgNode* current = GetCurrentInstance();
+    const QySharedRenderState& state = QyWindowManagerBase::GetRenderState();
+    seenInstance = current;
+    seenNode = state.m_pCurrentNode;
+    seenState = state;
+    seenState.m_ptrSceneRoot.Release();
+  }
+  int gotos = 0;
+  QyNodeBase* gotoArgument = nullptr;
+  QySgNode* seenInstance = nullptr;
+  QySgNode* seenNode = nullptr;
+  QySharedRenderState seenState;
+};
+
+QyMessage Callback(std::uint32_t code, bool flagged = true, std::uint32_t type = QY_MESSAGE_TYPE_CALLBACK) {
+  QyMessage message;
+  message.SetPackedWord(QyMessage::Pack(type, code, flagged));
+  return message;
+}
+
+TEST_F(QySgNodeTest, CallbackMessageTable) {
+  struct Case {
+    const char* what;
+    QyMessage message;
+    std::uint32_t flagsAfter;  // from base flags 0x40 (debug drawing only)
+    std::uint32_t resetFlagsAfter;
+    bool savedTransform;
+    int gotos;
+  };
+  const Case cases[] = {
+      {"4 goes to the definition", Callback(4), 0x40, QY_BASEFLAG_DEFAULT, false, 1},
+      {"5 commits the base flags", Callback(5), 0x40, 0, false, 0},
+      {"6 commits the transform", Callback(6), 0x40, QY_BASEFLAG_DEFAULT, true, 0},
+      {"7 commits both", Callback(7), 0x40, 0, true, 0},
+      {"8 does nothing", Callback(8), 0x40, QY_BASEFLAG_DEFAULT, false, 0},
+      {"9 triggers", Callback(9), 0x1C1, QY_BASEFLAG_DEFAULT, false, 0},
+      {"10 stops", Callback(10), 0x40, QY_BASEFLAG_DEFAULT, false, 0},
+      {"19 resets", Callback(19), QY_BASEFLAG_DEFAULT, QY_BASEFLAG_DEFAULT, false, 0},
+      {"unflagged 9 does nothing", Callback(9, false), 0x40, QY_BASEFLAG_DEFAULT, false, 0},
+      {"type 2 with mask 0x100 sets update", Callback(0x100, true, 2), 0x140, QY_BASEFLAG_DEFAULT, false, 0},
+  };
+  for (const Case& c : cases) {
+    QyNodePtr held(new QySgTransformNode);
+    auto* node = static_cast<QySgTransformNode*>(held.Get());
+    NotingDefNode definition;
+    definition.AddRef();  // lives on the stack
+    node->SetDefinition(&definition);
+    node->GetLocalMatrixForWrite()->m[3][0] = 5.0f;
+    node->SetBaseFlags(0x40);
+    node->HandleMessage(c.message);
+    EXPECT_EQ(node->GetBaseFlags(), c.flagsAfter) << c.what;
+    EXPECT_EQ(node->GetResetFlags(), c.resetFlagsAfter) << c.what;
+    EXPECT_EQ(node->GetSavedLocalMatrix().m[3][0], c.savedTransform ? 5.0f : 0.0f) << c.what;
+    EXPECT_EQ(definition.gotos, c.gotos) << c.what;
+    node->SetDefinition(nullptr);
+  }
+}
+
+TEST_F(QySgNodeTest, ResetRestoresTheCommittedFlags) {
+  RecordingSgNode* node = Make("N");
+  node->SetBaseFlags(0x1C1 | QY_BASEFLAG_ACTIVEDEBUGRENDER);
+  node->CommitBaseFlags();
+  EXPECT_EQ(node->GetResetFlags(), 0x181u);
+  node->SetBaseFlags(0);
+  node->SetLocalTime(4.0f);
+  node->GetLights().Add(node);
+  EXPECT_EQ(node->Reset(), 1);
+  EXPECT_EQ(node->GetBaseFlags(), 0x181u | QY_BASEFLAG_FIRSTUPDATE);
+  EXPECT_EQ(node->GetLocalTime(), 0.0f);
+  EXPECT_TRUE(node->GetLights().IsEmpty());
+}
+
+TEST_F(QySgNodeTest, EditorCallsGoToTheirTargets) {
+  RecordingSgNode* node = Make("N");
+  NotingDefNode target;
+  target.AddRef();
+  node->GotoDefinition(nullptr);  // no target: nothing
+  node->SetGotoTarget(&target);
+  node->GotoDefinition(nullptr);
+  EXPECT_EQ(target.gotos, 1);
+  EXPECT_EQ(target.gotoArgument, node);
+}
+
+TEST_F(QySgNodeTest, DetachTakesTheSubtreeOffItsManagersList) {
+  QyManagerBase manager;
+  QyNodePtr root(new QySgNode);
+  QySgNode* child = new QySgNode;
+  QySgNode* grandchild = new QySgNode;
+  auto* r = static_cast<QySgNode*>(root.Get());
+  r->AddChild(child);
+  child->AddChild(grandchild);
+  // Managed nodes answer their manager through their class; these are taken
+  // by hand, so the test removes them as the class's manager would.
+  manager.AddSgNode(r);
+  manager.AddSgNode(child);
+  EXPECT_EQ(manager.GetFirstSgNode(), child);
+  r->Detach();
+  EXPECT_EQ(r->GetFirstChild(), nullptr);
+  // Unmanaged nodes stay listed; the list still holds the child alone.
+  EXPECT_EQ(child->GetRefCount(), 1);
+  EXPECT_EQ(manager.RemoveSgNode(child), 0);  // the last reference: freed
+  EXPECT_EQ(manager.RemoveSgNode(r), 1);
+  EXPECT_EQ(manager.GetFirstSgNode(), nullptr);
+}
+
+TEST_F(QySgNodeTest, ReleasingAnInstanceTakesItOffItsDefinitionsList) {
+  QyNodePtr definition(new InstancingDefNode);
+  auto* def = static_cast<QyDefNode*>(definition.Get());
+  QyNodePtr first;
+  QyNodePtr second;
+  def->CreateInstance(first, 0, nullptr, nullptr);
+  def->CreateInstance(second, 0, nullptr, nullptr);
+  ASSERT_EQ(def->GetInstances().GetCount(), 2u);
+  EXPECT_EQ(definition->GetRefCount(), 3);
+  first.Release();
+  ASSERT_EQ(def->GetInstances().GetCount(), 1u);
+  EXPECT_EQ(def->GetInstances()[0], second.Get());
+  second.Release();
+  EXPECT_EQ(def->GetInstances().GetCapacity(), 0u);  // storage freed when empty
+  EXPECT_EQ(definition->GetRefCount(), 1);
+}
+
+// A transform node that draws through its definition.
+class DrawnNode : public QySgTransformNode {
+ public:
+  void Render() override { QySgNode::Render(); }
+};
+
+TEST_F(QySgNodeTest, DrawingThroughTheDefinitionFillsTheSharedRenderState) {
+  QyLightManager lights;
+  lights.SetDrawField(7);
+  QyNodePtr camera(new QySgCameraNode);
+  auto* cam = static_cast<QySgCameraNode*>(camera.Get());
+  cam->GetWorldMatrixForWrite()->m[3][0] = 1.0f;
+  cam->GetWorldMatrixForWrite()->m[3][1] = 2.0f;
+  cam->GetWorldMatrixForWrite()->m[3][2] = 3.0f;
+  QyMatrix44 view;
+  view.m[3][2] = -4.0f;
+  cam->SetViewMatrix(view);
+  QyWindowManagerBase::SetDefaultCamera(cam);
+
+  QyNodePtr held(new DrawnNode);
+  auto* node = static_cast<DrawnNode*>(held.Get());
+  QyMatrix44& world = *node->GetWorldMatrixForWrite();
+  world.m[0][0] = 2.0f;  // scaled along x
+  world.m[3][0] = 10.0f;
+  NotingDefNode definition;
+  definition.AddRef();
+  node->SetDefinition(&definition);
+  node->RenderTree(0x81);
+
+  EXPECT_EQ(definition.seenInstance, node);
+  EXPECT_EQ(definition.seenNode, node);
+  const QySharedRenderState& seen = definition.seenState;
+  EXPECT_EQ(seen.m_mWorld.m[0][0], 2.0f);
+  EXPECT_EQ(seen.m_mCameraWorld.m[3][1], 2.0f);
+  EXPECT_EQ(seen.m_mWorldView.m[3][0], 10.0f);
+  EXPECT_EQ(seen.m_mWorldView.m[3][2], -4.0f);
+  EXPECT_FLOAT_EQ(seen.m_mInverseWorld.m[0][0], 0.5f);
+  EXPECT_FLOAT_EQ(seen.m_mInverseWorld.m[3][0], -5.0f);
+  EXPECT_FLOAT_EQ(seen.m_mInverseOrthoWorld.m[0][0], 1.0f);  // the scale is taken out
+  EXPECT_FLOAT_EQ(seen.m_mInverseOrthoWorld.m[3][0], -10.0f);
+  // The camera at (1, 2, 3) seen from the node: ((1 - 10) / 2, 2, 3).
+  EXPECT_FLOAT_EQ(seen.m_vCameraPosition.x, -4.5f);
+  EXPECT_FLOAT_EQ(seen.m_vCameraPosition.y, 2.0f);
+  EXPECT_FLOAT_EQ(seen.m_vCameraPosition.z, 3.0f);
+  EXPECT_FLOAT_EQ(seen.m_vCameraPosition.w, 1.0f);
+  // Afterwards the current node and instance are cleared and the light
+  // manager's per-draw word is reset.
+  EXPECT_EQ(QyWindowManagerBase::GetRenderState().m_pCurrentNode, nullptr);
+  EXPECT_EQ(definition.GetCurrentInstance(), nullptr);
+  EXPECT_EQ(lights.GetDrawField(), 0u);
+  node->SetDefinition(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// Animations, an animation manager, a platform holding it, models and model
+// ids for tests of saved animation controllers and placed objects.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/QySgEntityNode.h"
+#include "tests/support/FakeXQPlatform.h"
+#include "xq/animation/XQAnimation.h"
+#include "xq/animation/XQAnimationInstance.h"
+#include "xq/animation/XQAnimationManager.h"
+#include "xq/animation/XQModelIds.h"
+#include "xq/objectmanager/XQModel.h"
+
+/// An instance with one saved float, its time; counts `OnLoaded` calls.
+class FakeAnimationInstance : public XQAnimationInstance {
+ public:
+  explicit FakeAnimationInstance(XQModel* model) : m_model(model) {}
+  XQSaveItems& GetSaveItems() override;
+  void OnLoaded() override { ++m_loadedCalls; }
+
+  XQModel* m_model;
+  float m_time = 0.0f;
+  int m_loadedCalls = 0;
+};
+
+/// An animation that makes `FakeAnimationInstance`s.
+class FakeAnimation : public XQAnimation {
+ public:
+  explicit FakeAnimation(const char* name) : XQAnimation(name) {}
+  XQAnimationInstance* CreateInstance(XQModel* model) override { return new FakeAnimationInstance(model); }
+};
+
+/// Holds the animations added to it; records the files it was asked to load.
+class RecordingAnimationManager : public XQAnimationManager {
+ public:
+  FakeAnimation* Add(const char* name);
+  void LoadTaggedAnimations(const char* fileName, TaggedAnimationCallback callback,
+                            XQLogicObject* logicObject) override;
+  XQAnimation* GetAnimation(const char* name) override;
+
+  std::vector<std::string> m_filesLoaded;
+
+ private:
+  std::map<std::string, std::unique_ptr<FakeAnimation>> m_animations;
+};
+
+/// A platform whose animation manager is a `RecordingAnimationManager`.
+class AnimationTestPlatform : public FakeXQPlatform {
+ public:
+  AnimationTestPlatform();
+  RecordingAnimationManager& Animations();
+};
+
+/// A model over an entity and a second node, both optional; records the
+/// transforms it is given.
+class FakeModel : public XQModel {
+ public:
+  /// With `withNodes` the model has an entity and a second node.
+  explicit FakeModel(bool withNodes = true);
+  QyNodePtr GetEntity() override { return m_entity; }
+  QyNodePtr GetSecondNode() override { return m_node; }
+  void SetLocalTransform(const XQMatrix4& transform, int flag) override;
+
+  QySgEntityNode* Entity() const { return static_cast<QySgEntityNode*>(m_entity.Get()); }
+  QySgTransformNode* Node() const { return static_cast<QySgTransformNode*>(m_node.Get()); }
+
+  QyNodePtr m_entity;
+  QyNodePtr m_node;
+  std::vector<int> m_transformFlags;
+};
+
+/// Model ids by hand, registered for its lifetime.
+class RecordingModelIds : public XQModelIds {
+ public:
+  RecordingModelIds() { XQSetModelIds(this); }
+  ~RecordingModelIds() override { XQSetModelIds(nullptr); }
+  std::int32_t FindLogicObjectIdOfModel(XQModel* model) override;
+  XQModel* GetModelOfLogicObjectId(std::int32_t id) override;
+
+  std::map<std::int32_t, XQModel*> m_models;
+};

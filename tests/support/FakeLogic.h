@@ -1,0 +1,84 @@
+#pragma once
+// A logic module, core and logic objects for tests of code that reaches the
+// logic services: processes by id, positioned objects with graphic objects,
+// and the logic clock.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQProcess.h"
+
+class XQObject;
+
+/// A logic object of the sets level with a fixed type and graphic object.
+class FakeLogicObject : public XQLogicForChaptersForSetsObject {
+ public:
+  FakeLogicObject(XQProcess* process, const char* name, std::int32_t type, XQObject* graphicObject);
+  /// Asserts "ContainsType( XQ_LFCFS_TYPE_BIT_WITH_POSITION )".
+  XQObject* GetGraphicsObject() override;
+  /// Completes at once: pops the arguments and clears the pending call.
+  int CallScriptFunction() override;
+
+ private:
+  XQObject* m_graphicObject;
+};
+
+/// A logic object that is not of the sets level.
+class FakePlainLogicObject : public XQLogicObject {
+ public:
+  FakePlainLogicObject(XQProcess* process, const char* name) : XQLogicObject(process, name) {}
+  /// Completes at once: pops the arguments and clears the pending call.
+  int CallScriptFunction() override;
+};
+
+/// Processes with ids 0, 1, ... (the first `numCompulsory` compulsory, the rest
+/// game processes), each with its logic object. Records the ids asked for.
+class FakeLogicCore : public XQLogicCore {
+ public:
+  FakeLogicCore(XQLogic* module, std::uint32_t numCompulsory)
+      : XQLogicCore(module), m_numCompulsory(numCompulsory) {}
+
+  /// Adds a process with the next id and a sets-level logic object of this
+  /// type and graphic object.
+  FakeLogicObject& AddProcess(std::int32_t type = 0, XQObject* graphicObject = nullptr);
+  /// Adds a process with the next id and a logic object of the plain level.
+  XQLogicObject& AddPlainProcess();
+  /// Adds a process with the next id and no logic object.
+  void AddEmptyProcess();
+
+  /// Asserts "id < ( m_numGameProcs + m_numCompulsoryProcs )".
+  XQLogicObject* GetLogicObjectById(std::uint32_t id) override;
+  std::int32_t FindLogicObjectIdOfGraphicObject(const XQObject* graphicObject) override;
+  std::int32_t FindLogicObjectIdByName(const char* name) override;
+  std::uint32_t GetNumCompulsoryProcesses() const override { return m_numCompulsory; }
+  void GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) const override;
+
+  std::vector<std::uint32_t> m_idsAsked;
+
+ private:
+  struct Entry {
+    std::string name;
+    XQProcess process;
+    std::unique_ptr<XQLogicObject> object;
+  };
+  Entry& AddEntry();
+
+  std::uint32_t m_numCompulsory;
+  std::vector<std::unique_ptr<Entry>> m_entries;
+};
+
+/// A logic module with a `FakeLogicCore`, made the current one for its
+/// lifetime. One at a time.
+class FakeLogic : public XQLogic {
+ public:
+  explicit FakeLogic(std::uint32_t numCompulsory = 1);
+  FakeLogicCore& Core() { return m_core; }
+
+ private:
+  FakeLogicCore m_core;
+};

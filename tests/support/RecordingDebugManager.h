@@ -1,0 +1,51 @@
+#pragma once
+// A debug manager that records what it is asked to draw.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/QyDebugManager.h"
+
+/// Records every drawing call with its arguments. While it exists it is the
+/// debug manager `QyDebugManager::Find` answers.
+class RecordingDebugManager : public QyDebugManager {
+ public:
+  /// One `DrawPrimitivesFlat` call. The material's render-state word is read
+  /// at the call (0 without a material).
+  struct Primitives {
+    bool hasMaterial = false;
+    std::uint32_t materialWord = 0;
+    std::uint32_t kind = 0;
+    std::vector<QyVector3> positions;
+    QyRGBA colour;
+    std::uint32_t indexCount = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t primitiveCount = 0;
+    std::uint32_t layer = 0;
+  };
+  /// One `DrawSolidBox` call.
+  struct SolidBox {
+    QyMatrix44 matrix;
+    float size[3] = {};
+    std::uint32_t states[4] = {};
+    QyRGBA colour;
+  };
+  /// One `DrawAxes` call.
+  struct Axes {
+    QyMatrix44 matrix;
+    float size = 0.0f;
+    std::uint32_t screenSize = 0;
+    QyRGBA colour;
+  };
+
+  void DrawPrimitivesFlat(QyNodePtr material, std::uint32_t kind, const QyVector3* positions, QyRGBA colour,
+                          std::uint32_t indexCount, std::uint32_t vertexCount, std::uint32_t primitiveCount,
+                          std::uint32_t layer) override;
+  void DrawSolidBox(const QyMatrix44& matrix, float sizeX, float sizeY, float sizeZ, std::uint32_t state0,
+                    std::uint32_t state1, std::uint32_t state2, std::uint32_t state3, QyRGBA colour) override;
+  void DrawAxes(const QyMatrix44& matrix, float size, std::uint32_t screenSize, QyRGBA colour) override;
+
+  std::vector<Primitives> primitives;
+  std::vector<SolidBox> boxes;
+  std::vector<Axes> axes;
+};

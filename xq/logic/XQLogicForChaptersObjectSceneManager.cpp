@@ -1,0 +1,13 @@
+#include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
+
+#include "xq/util/XQSaveItemsT.h"
+
+XQSaveItems& XQLogicForChaptersObjectSceneManager::GetSaveItems() {
+  using Items = XQSaveItemsT<XQLogicForChaptersObjectSceneManager>;
+  static Items items(&XQLogicObjectBase::GetBaseSaveItems(), "XQLogicForChaptersObjectSceneManager");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeAbsTime32>(&XQLogicForChaptersObjectSceneManager::m_sceneTimeToWaitUntil,
+                                              "m_sceneTimeToWaitUntil", -1);
+  }
+  return items;
+}

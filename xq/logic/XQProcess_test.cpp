@@ -1,0 +1,167 @@
+#include "xq/logic/XQProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tests/support/SaveImageBuilder.h"
+#include "tests/support/ScriptFixture.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQRunListEntry.h"
+#include "xq/util/XQSaveGameChunkWriter.h"
+#include "xq/util/XQSaveGameImage.h"
+
+namespace {
+
+TEST(XQProcessTest, StackLimitsAndParameters) {
+  ScopedThrowingFatalReporter reporter;
+  XQProcess p;
+  EXPECT_THROW(p.PopValue(), QyFatalException);
+  for (int i = 0; i < 5; ++i) p.PushValue(XQExprCell::Int(i), TY_INT);
+  p.SetPendingFunction(0x1000, 3, false);
+  const XQExprCell* args = p.GetFunctionParameters();
+  EXPECT_EQ(args[0].i, 2);
+  EXPECT_EQ(args[2].i, 4);
+  p.PopFunctionParameters();
+  EXPECT_EQ(p.GetTopOfExprStack(), 2u);
+  for (std::uint32_t i = 2; i < EXPR_STACK_SIZE; ++i) {
+    EXPECT_EQ(p.GetExprValue(i).raw, 0u);
+    EXPECT_EQ(p.GetExprType(i), TY_NONE);
+  }
+  for (int i = 2; i < 16; ++i) p.PushValue(XQExprCell::Int(i), TY_INT);
+  EXPECT_THROW(p.PushValue(XQExprCell::Int(16), TY_INT), QyFatalException);
+  EXPECT_THROW(p.SetCode(nullptr, 4), QyFatalException);
+}
+
+TEST(XQProcessTest, ReentrantMemory) {
+  struct Step {
+    std::int32_t id;
+    bool reentrant;
+    bool result;
+  };
+  const std::vector<std::vector<Step>> tables = {
+      {{1, true, true}, {1, true, false}},
+      {{1, true, true}, {2, true, true}},
+      {{1, true, true}, {3, false, false}, {1, true, true}},
+  };
+  for (const auto& table : tables) {
+    XQProcess p;
+    for (const Step& s : table) EXPECT_EQ(p.SetPendingFunction(s.id, 0, s.reentrant), s.result);
+  }
+}
+
+TEST(XQProcessTest, EntryNames) {
+  XQProcess p;
+  EXPECT_TRUE(p.IsNewEntry("Idle"));
+  p.SetEntryName("idle");
+  EXPECT_FALSE(p.IsNewEntry("Idle"));
+  EXPECT_TRUE(p.IsNewEntry("Walk"));
+}
+
+TEST(XQProcessTest, RunListEntryDeletesItsObjectOnAssign) {
+  ScriptLogic logic;
+  XQRunListEntry& entry = logic.Core().AddProcess("first");
+  EXPECT_TRUE(entry.process.HasLob());
+  entry.process.Assign(0);
+  EXPECT_FALSE(entry.process.HasLob());
+}
+
+class XQProcessSaveTest : public ::testing::Test {
+ protected:
+  XQProcessSaveTest() {
+    script.assign(64, 0);
+    std::memcpy(script.data() + 10, "inscript", 9);
+    logic.Core().SetScriptArray(script.data(), static_cast<std::uint32_t>(script.size()));
+    XQRunListEntry& entry = logic.Core().AddProcess("obj");
+    process = &entry.process;
+    process->SetCode(script.data(), 64);
+    process->SetEntryPoint(4, 0);
+    process->SetProgramCounter(8);
+    process->PushValue(XQExprCell::Int(42), TY_INT);
+    process->PushValue(XQExprCell::String(reinterpret_cast<const char*>(script.data() + 10)), TY_STRING);
+    process->PushValue(XQExprCell::String(logic.Core().PoolString("from a variable")), TY_STRING);
+    process->SetEntryName("idle");
+    process->SetPendingFunction(0x1005, 1, true);
+  }
+
+  std::vector<std::uint8_t> Record() {
+    XQSaveGameChunkWriter writer("PROCESS_", 0);
+    process->Save(writer);
+    const auto* data = writer.GetDataBuffer().GetData();
+    data_.assign(data, data + writer.GetDataBuffer().GetSize());
+    const auto& strings = writer.GetStringTable();
+    strings_.assign(strings.GetBuffer(), strings.GetBuffer() + strings.GetSize());
+    return data_;
+  }
+
+  std::int32_t RestoreFrom(const std::vector<std::uint8_t>& data, std::uint32_t version = 1) {
+    image_ = SaveImageBuilder().Add("PROCESS_", data, strings_, 0, version).Build();
+    saveImage_ = std::make_unique<XQSaveGameImage>(image_.data(), static_cast<std::uint32_t>(image_.size()));
+    const XQSaveGameChunkHeader* chunk = saveImage_->FindChunk(nullptr, XQSaveGameChunkId("PROCESS_", 0, version), 0);
+    EXPECT_NE(chunk, nullptr);
+    return chunk ? process->Restore(*chunk) : -1;
+  }
+
+  static void Put(std::vector<std::uint8_t>& d, std::size_t at, std::uint32_t v) {
+    SaveImageBuilder::PutU32(d, at, v);
+  }
+
+  ScopedThrowingFatalReporter reporter;
+  ScriptLogic logic;
+  std::vector<unsigned char> script;
+  XQProcess* process = nullptr;
+  std::vector<std::uint8_t> data_, strings_, image_;
+  std::unique_ptr<XQSaveGameImage> saveImage_;
+};
+
+TEST_F(XQProcessSaveTest, RoundTripWithATextSavedString) {
+  const auto record = Record();
+  ASSERT_EQ(record.size(), 328u);
+  EXPECT_EQ(SaveImageBuilder::GetU32(record, 96 + 8), 10u);
+  EXPECT_EQ(SaveImageBuilder::GetU32(record, 96 + 16), 0xFFFFFFFFu);
+  process->Assign(0);
+  ASSERT_EQ(RestoreFrom(record), 0);
+  EXPECT_EQ(process->GetProgramCounter(), 8);
+  EXPECT_EQ(process->GetTopOfExprStack(), 3u);
+  EXPECT_EQ(process->GetExprValue(0).i, 42);
+  EXPECT_EQ(process->GetExprValue(1).str, reinterpret_cast<const char*>(script.data() + 10));
+  EXPECT_STREQ(process->GetExprValue(2).str, "from a variable");
+  EXPECT_STREQ(process->GetEntryName(), "idle");
+  EXPECT_EQ(process->GetPendingFunction(), 0x1005);
+  EXPECT_EQ(process->GetLastReentrantFunction(), 0x1005);
+}
+
+TEST_F(XQProcessSaveTest, MalformedRecordsAreRefusedUnchanged) {
+  const auto good = Record();
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::uint32_t value;
+  } cases[] = {
+      {"top above 16", 288, 17},          {"call top above 4", 308, 5},
+      {"status", 4, 4},                   {"entry type", 32, 8},
+      {"parameter count", 28, 4},         {"pc", 20, 65},
+      {"entry point", 12, 65},            {"effective length", 16, 65},
+      {"script length", 8, 100},          {"token", 96 + 8, 64},
+      {"text offset", 224 + 8, 999},     {"entry name", 312, 999},
+      {"return offset", 292, 65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bad = good;
+    Put(bad, c.at, c.value);
+    if (c.at == 292) Put(bad, 308, 1);
+    EXPECT_EQ(RestoreFrom(bad), 2);
+    EXPECT_EQ(process->GetTopOfExprStack(), 3u);
+    EXPECT_EQ(process->GetProgramCounter(), 8);
+  }
+  EXPECT_EQ(RestoreFrom(good, 2), 3);
+  std::vector<std::uint8_t> shorter(good.begin(), good.begin() + 300);
+  EXPECT_EQ(RestoreFrom(shorter), 2);
+  auto other = good;
+  Put(other, 0, 7);
+  EXPECT_THROW(RestoreFrom(other), QyFatalException);
+}
+
+}  // namespace

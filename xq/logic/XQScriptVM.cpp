@@ -1,0 +1,768 @@
+#include "xq/logic/XQScriptVM.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Platform.h"
+#include "xq/logic/XQAliasManager.h"
+#include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/util/XQFatalError.h"
+#include "xq/util/XQFormat.h"
+
+XQLogic* XQScriptVM::ms_ptrLogicModule = nullptr;
+XQLogicCore* XQScriptVM::ms_ptrLogicCore = nullptr;
+
+namespace {
+
+// The float comparisons' tolerance, as the 32-bit float nearest 1e-7.
+constexpr float kTolerance = 1e-7f;
+
+float AsFloat(std::uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
+
+std::uint32_t FloatBits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, 4);
+  return bits;
+}
+
+bool Near(float left, float right) {
+  return std::fabs(left - right) < kTolerance;
+}
+
+void DebugLine(const char* text) {
+  if (platform::Platform* current = platform::CurrentPlatformOrNull()) {
+    current->debugOutput().Write(text);
+  } else {
+    std::fputs(text, stderr);
+  }
+}
+
+}  // namespace
+
+// The opcode handlers, in opcode order.
+struct XQScriptVMOps {
+  using VM = XQScriptVM;
+
+  static void PushBool(VM& vm, bool value) { vm.Push(value ? 1u : 0u, TY_BOOL); }
+
+  static void ShortInt(VM& vm) {
+    std::uint16_t w;
+    if (vm.ReadWord(w)) vm.Push(static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(w))), TY_INT);
+  }
+  static void Word(VM& vm) {
+    std::uint32_t v;
+    if (vm.ReadI32(v)) vm.Push(v, TY_INT);
+  }
+  static void Vector3(VM& vm) {
+    std::uint32_t x, y, z;
+    if (!vm.ReadI32(x) || !vm.ReadI32(y) || !vm.ReadI32(z)) return;
+    vm.Push(x, TY_FLOAT);
+    vm.Push(y, TY_FLOAT);
+    vm.Push(z, TY_FLOAT);
+  }
+  static void StateVarWord(VM& vm) {
+    if (vm.ReadVariableReference()) vm.ReadStateVariable(XQNDS_NOT_AN_ARRAY);
+  }
+  static void StateVarVector3(VM& vm) {
+    if (vm.ReadVariableReference()) vm.PushVectorOf(XQNDS_NOT_AN_ARRAY);
+  }
+  static void VarRef(VM& vm) {
+    if (!vm.ReadVariableReference()) return;
+    vm.PushString(vm.m_objectName, TY_HASH_STRING);
+    vm.PushString(vm.m_variableName, TY_HASH_STRING);
+  }
+  static void String(VM& vm) {
+    if (const char* text = vm.ReadInlineString()) vm.PushString(text, TY_STRING);
+  }
+  static void FunctionResult(VM& vm) { vm.Push(static_cast<std::uint32_t>(vm.m_ptrProcess->m_functionResult), TY_RETURN_VALUE); }
+  static void AssignWord(VM& vm) { vm.AssignWord(); }
+  static void AssignVector3(VM& vm) { vm.AssignVector(false); }
+
+  // Integer arithmetic wraps: computed unsigned.
+  static void AddInt(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l + r, TY_INT); }
+  static void SubInt(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l - r, TY_INT); }
+  static void MulInt(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l * r, TY_INT); }
+  static void Divide(VM& vm, bool modulo) {
+    const auto r = static_cast<std::int32_t>(vm.Pop());
+    const auto l = static_cast<std::int32_t>(vm.Pop());
+    std::int32_t result;
+    if (r == 0) {
+      char line[160];
+      XQFormat(line, sizeof line, "Process %d: %s by zero at pc %d gives 0\n", vm.m_processID,
+               modulo ? "modulo" : "division", vm.m_pc - 2);
+      DebugLine(line);
+      result = 0;
+    } else if (l == INT_MIN && r == -1) {
+      result = modulo ? 0 : INT_MIN;
+    } else {
+      result = modulo ? l % r : l / r;
+    }
+    vm.Push(static_cast<std::uint32_t>(result), TY_INT);
+  }
+  static void DivInt(VM& vm) { Divide(vm, false); }
+  static void NegInt(VM& vm) { vm.Push(0u - vm.Pop(), TY_INT); }
+  static void IntEqual(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); PushBool(vm, l == r); }
+  static void IntNEqual(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); PushBool(vm, l != r); }
+  static void IntCompare(VM& vm, int op) {
+    const auto r = static_cast<std::int32_t>(vm.Pop());
+    const auto l = static_cast<std::int32_t>(vm.Pop());
+    PushBool(vm, op == 0 ? l > r : op == 1 ? l >= r : op == 2 ? l < r : l <= r);
+  }
+  static void IntGreater(VM& vm) { IntCompare(vm, 0); }
+  static void IntGreaterEqual(VM& vm) { IntCompare(vm, 1); }
+  static void IntLess(VM& vm) { IntCompare(vm, 2); }
+  static void IntLessEqual(VM& vm) { IntCompare(vm, 3); }
+  static void Modulo(VM& vm) { Divide(vm, true); }
+  static void FloatOp(VM& vm, int op) {
+    const float r = AsFloat(vm.Pop());
+    const float l = AsFloat(vm.Pop());
+    const float result = op == 0 ? l + r : op == 1 ? l - r : op == 2 ? l * r : l / r;
+    vm.Push(FloatBits(result), TY_FLOAT);
+  }
+  static void AddFloat(VM& vm) { FloatOp(vm, 0); }
+  static void SubFloat(VM& vm) { FloatOp(vm, 1); }
+  static void MulFloat(VM& vm) { FloatOp(vm, 2); }
+  static void DivFloat(VM& vm) { FloatOp(vm, 3); }
+  static void NegFloat(VM& vm) { vm.Push(FloatBits(0.0f - AsFloat(vm.Pop())), TY_FLOAT); }
+  static void FloatCompare(VM& vm, int op) {
+    const float r = AsFloat(vm.Pop());
+    const float l = AsFloat(vm.Pop());
+    bool result = false;
+    switch (op) {
+      case 0: result = Near(l, r); break;
+      case 1: result = !Near(l, r); break;
+      case 2: result = l > r; break;
+      case 3: result = Near(l, r) || l > r; break;
+      case 4: result = l < r; break;
+      default: result = Near(l, r) || l < r; break;
+    }
+    PushBool(vm, result);
+  }
+  static void FloatEqual(VM& vm) { FloatCompare(vm, 0); }
+  static void FloatNEqual(VM& vm) { FloatCompare(vm, 1); }
+  static void FloatGreater(VM& vm) { FloatCompare(vm, 2); }
+  static void FloatGreaterEqual(VM& vm) { FloatCompare(vm, 3); }
+  static void FloatLess(VM& vm) { FloatCompare(vm, 4); }
+  static void FloatLessEqual(VM& vm) { FloatCompare(vm, 5); }
+  static void Negate(VM& vm) { PushBool(vm, vm.Pop() == 0); }
+  static void And(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); PushBool(vm, l != 0 && r != 0); }
+  static void Or(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); PushBool(vm, l != 0 || r != 0); }
+
+  // A relative jump or call: the target is the operand word's offset plus the operand.
+  static void Branch(VM& vm, int when, bool call) {
+    const bool taken = when < 0 ? true : (vm.Pop() != 0) == (when == 1);
+    const std::int32_t operandOffset = vm.m_pc;
+    std::uint16_t w;
+    if (!vm.ReadWord(w)) return;
+    if (!taken) return;
+    const std::int64_t target = std::int64_t(operandOffset) + static_cast<std::int16_t>(w);
+    if (target < 0 || target > vm.m_effectiveLength) {
+      vm.CodeError("jump target", target);
+      return;
+    }
+    if (call) {
+      XQProcess& p = *vm.m_ptrProcess;
+      if (p.m_topOfCallStack >= CALL_STACK_SIZE) {
+        XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_topOfCallStack < CALL_STACK_SIZE");
+        vm.m_fault = true;
+        return;
+      }
+      p.m_pc = vm.m_pc;
+      p.PushReturnAddress();
+    }
+    vm.m_pc = static_cast<std::int32_t>(target);
+  }
+  static void JumpIfTrue(VM& vm) { Branch(vm, 1, false); }
+  static void JumpIfFalse(VM& vm) { Branch(vm, 0, false); }
+  static void CallIfTrue(VM& vm) { Branch(vm, 1, true); }
+  static void CallIfFalse(VM& vm) { Branch(vm, 0, true); }
+  static void Jump(VM& vm) { Branch(vm, -1, false); }
+  static void Call(VM& vm) { Branch(vm, -1, true); }
+  static void Restart(VM& vm) {
+    XQProcess& p = *vm.m_ptrProcess;
+    p.EmptyStacks();
+    vm.m_pc = p.m_entryPoint;
+    p.SetPendingFunction(-2, 0, false);
+  }
+  static void Return(VM& vm) {
+    XQProcess& p = *vm.m_ptrProcess;
+    if (p.m_topOfCallStack == 0) {
+      XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_topOfCallStack > 0");
+      vm.m_fault = true;
+      return;
+    }
+    p.PopReturnAddress();
+    vm.m_pc = p.m_pc;
+  }
+  static void SetNewEntryPoint(VM& vm) {
+    const std::int32_t operandOffset = vm.m_pc;
+    std::uint16_t w;
+    if (!vm.ReadWord(w)) return;
+    const std::int64_t target = std::int64_t(operandOffset) + static_cast<std::int16_t>(w);
+    if (target < 0 || target > vm.m_effectiveLength) {
+      vm.CodeError("entry point", target);
+      return;
+    }
+    XQProcess& p = *vm.m_ptrProcess;
+    p.SetEntryPoint(operandOffset, static_cast<std::int16_t>(w));
+    vm.m_pc = p.m_entryPoint;
+    p.SetPendingFunction(-2, 0, false);
+  }
+  static void OnEntry(VM& vm) {
+    const char* name = vm.ReadInlineString();
+    if (!name) return;
+    const std::int32_t offsetPos = vm.m_pc;
+    std::uint16_t w;
+    if (!vm.ReadWord(w)) return;
+    XQProcess& p = *vm.m_ptrProcess;
+    if (p.IsNewEntry(name)) {
+      p.SetEntryName(name);
+      return;
+    }
+    const std::int64_t target = std::int64_t(offsetPos) + static_cast<std::int16_t>(w);
+    if (target < 0 || target > vm.m_effectiveLength) {
+      vm.CodeError("ON_ENTRY target", target);
+      return;
+    }
+    vm.m_pc = static_cast<std::int32_t>(target);
+  }
+  static void StateVarWordElement(VM& vm) {
+    const auto index = static_cast<std::int32_t>(vm.Pop());
+    if (vm.ReadVariableReference()) vm.ReadStateVariable(index);
+  }
+  static void StateVarVector3Element(VM& vm) {
+    const auto index = static_cast<std::int32_t>(vm.Pop());
+    if (vm.ReadVariableReference()) vm.PushVectorOf(index);
+  }
+  static void AssignWordElement(VM& vm) { vm.AssignWordArrayElement(); }
+  static void AssignVector3Element(VM& vm) { vm.AssignVector(true); }
+  static void BitAnd(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l & r, TY_INT); }
+  static void BitOr(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l | r, TY_INT); }
+  static void BitNot(VM& vm) { vm.Push(~vm.Pop(), TY_INT); }
+  static void JumpBaseRelative(VM& vm) {
+    std::uint16_t w;
+    if (!vm.ReadWord(w)) return;
+    if (w > vm.m_effectiveLength) {
+      vm.CodeError("JUMP_BASERELATIVE target", w);
+      return;
+    }
+    vm.m_pc = w;
+  }
+};
+
+using Ops = XQScriptVMOps;
+
+const XQVMOpFunc XQScriptVM::ms_vmOpFuncs[XQ_VM_NUM_OPCODES] = {
+    Ops::ShortInt, Ops::Word, Ops::Vector3, Ops::StateVarWord, Ops::StateVarVector3, Ops::VarRef, Ops::String,
+    Ops::FunctionResult, Ops::AssignWord, Ops::AssignVector3, Ops::AddInt, Ops::SubInt, Ops::MulInt,
+    Ops::DivInt, Ops::NegInt, Ops::IntEqual, Ops::IntNEqual, Ops::IntGreater, Ops::IntGreaterEqual,
+    Ops::IntLess, Ops::IntLessEqual, Ops::Modulo, Ops::AddFloat, Ops::SubFloat, Ops::MulFloat, Ops::DivFloat,
+    Ops::NegFloat, Ops::FloatEqual, Ops::FloatNEqual, Ops::FloatGreater, Ops::FloatGreaterEqual,
+    Ops::FloatLess, Ops::FloatLessEqual, Ops::Negate, Ops::And, Ops::Or, Ops::JumpIfTrue, Ops::JumpIfFalse,
+    Ops::CallIfTrue, Ops::CallIfFalse, Ops::Jump, Ops::Call, Ops::Restart, Ops::Return, Ops::SetNewEntryPoint,
+    Ops::OnEntry, Ops::StateVarWordElement, Ops::StateVarVector3Element, Ops::AssignWordElement,
+    Ops::AssignVector3Element, Ops::BitAnd, Ops::BitOr, Ops::BitNot, Ops::JumpBaseRelative,
+};
+
+const XQVMOpInfo XQScriptVM::ms_vmOpInfos[XQ_VM_NUM_OPCODES] = {
+    {100, "DT_SHORT_INT", Ops::ShortInt},
+    {101, "DT_WORD", Ops::Word},
+    {102, "DT_VECTOR3", Ops::Vector3},
+    {103, "DT_STATEVAR_WORD", Ops::StateVarWord},
+    {104, "DT_STATEVAR_VECTOR3", Ops::StateVarVector3},
+    {105, "DT_VAR_REF", Ops::VarRef},
+    {106, "DT_STRING", Ops::String},
+    {107, "PUSH_FUNCTION_RESULT", Ops::FunctionResult},
+    {108, "ASSIGN_WORD", Ops::AssignWord},
+    {109, "ASSIGN_VECTOR3", Ops::AssignVector3},
+    {110, "ADD_INT", Ops::AddInt},
+    {111, "SUB_INT", Ops::SubInt},
+    {112, "MUL_INT", Ops::MulInt},
+    {113, "DIV_INT", Ops::DivInt},
+    {114, "SUBTRACT_INT_FROM_ZERO", Ops::NegInt},
+    {115, "INT_EQUAL", Ops::IntEqual},
+    {116, "INT_NEQUAL", Ops::IntNEqual},
+    {117, "INT_GREATER", Ops::IntGreater},
+    {118, "INT_GREATEREQUAL", Ops::IntGreaterEqual},
+    {119, "INT_LESS", Ops::IntLess},
+    {120, "INT_LESSEQUAL", Ops::IntLessEqual},
+    {121, "MODULO", Ops::Modulo},
+    {122, "ADD_FLOAT", Ops::AddFloat},
+    {123, "SUB_FLOAT", Ops::SubFloat},
+    {124, "MUL_FLOAT", Ops::MulFloat},
+    {125, "DIV_FLOAT", Ops::DivFloat},
+    {126, "SUBTRACT_FLOAT_FROM_ZERO", Ops::NegFloat},
+    {127, "FLOAT_EQUAL", Ops::FloatEqual},
+    {128, "FLOAT_NEQUAL", Ops::FloatNEqual},
+    {129, "FLOAT_GREATER", Ops::FloatGreater},
+    {130, "FLOAT_GREATEREQUAL", Ops::FloatGreaterEqual},
+    {131, "FLOAT_LESS", Ops::FloatLess},
+    {132, "FLOAT_LESSEQUAL", Ops::FloatLessEqual},
+    {133, "NEGATE", Ops::Negate},
+    {134, "AND", Ops::And},
+    {135, "OR", Ops::Or},
+    {136, "JUMPIFTRUE", Ops::JumpIfTrue},
+    {137, "JUMPIFFALSE", Ops::JumpIfFalse},
+    {138, "CALLIFTRUE", Ops::CallIfTrue},
+    {139, "CALLIFFALSE", Ops::CallIfFalse},
+    {140, "JUMP", Ops::Jump},
+    {141, "CALL", Ops::Call},
+    {142, "RESTART", Ops::Restart},
+    {143, "RETURN", Ops::Return},
+    {144, "SET_NEW_ENTRY_POINT", Ops::SetNewEntryPoint},
+    {145, "ON_ENTRY", Ops::OnEntry},
+    {146, "DT_STATEVAR_WORD_ARRAY_ELEMENT", Ops::StateVarWordElement},
+    {147, "DT_STATEVAR_VECTOR3_ARRAY_ELEMENT", Ops::StateVarVector3Element},
+    {148, "ASSIGN_WORD_ARRAY_ELEMENT", Ops::AssignWordElement},
+    {149, "ASSIGN_VECTOR3_ARRAY_ELEMENT", Ops::AssignVector3Element},
+    {150, "BITWISE_AND", Ops::BitAnd},
+    {151, "BITWISE_OR", Ops::BitOr},
+    {152, "BITWISE_NOT", Ops::BitNot},
+    {153, "JUMP_BASERELATIVE", Ops::JumpBaseRelative},
+};
+
+XQScriptVM::XQScriptVM(XQLogic* ptrLogicModule, XQLogicCore* ptrLogicCore) {
+  XQ_ASSERT(!ms_ptrLogicModule);
+  XQ_ASSERT(!ms_ptrLogicCore);
+  XQ_ASSERT(ptrLogicModule);
+  XQ_ASSERT(ptrLogicCore);
+  ms_ptrLogicModule = ptrLogicModule;
+  ms_ptrLogicCore = ptrLogicCore;
+  for (std::uint32_t i = 0; i < XQ_VM_NUM_OPCODES; ++i) {
+    // clang-format off
+    XQ_ASSERT(ms_vmOpFuncs[ i ]);
+    XQ_ASSERT(ms_vmOpInfos[ i ].opFn == ms_vmOpFuncs[ i ]);
+    // clang-format on
+  }
+}
+
+XQScriptVM::~XQScriptVM() {
+  ms_ptrLogicModule = nullptr;
+  ms_ptrLogicCore = nullptr;
+}
+
+XQLogicCore* XQScriptVM::GetLogicCore() {
+  XQ_ASSERT(ms_ptrLogicCore);
+  return ms_ptrLogicCore;
+}
+
+XQProcess* XQScriptVM::GetProcess() const {
+  XQ_ASSERT(m_ptrProcess);
+  return m_ptrProcess;
+}
+
+void XQScriptVM::StackFull() {
+  XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_topOfExprStack < EXPR_STACK_SIZE");
+  m_fault = true;
+}
+
+void XQScriptVM::StackEmpty() {
+  XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_topOfExprStack > 0");
+  m_fault = true;
+}
+
+void XQScriptVM::CodeError(const char* what, std::int64_t value) {
+  XQFatalError(__FILE__, __LINE__, "Bad script code in process %d at pc %d: %s %lld", m_processID, m_pc, what,
+               static_cast<long long>(value));
+  m_fault = true;
+}
+
+bool XQScriptVM::ReadWord(std::uint16_t& word) {
+  if (m_pc < 0 || m_pc > m_effectiveLength - 2) {
+    CodeError("word beyond the code length", m_effectiveLength);
+    return false;
+  }
+  const unsigned char* at = m_ptrCodeBase + m_pc;
+  word = static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+  m_pc += 2;
+  return true;
+}
+
+bool XQScriptVM::ReadI32(std::uint32_t& value) {
+  if (m_pc < 0 || m_pc > m_effectiveLength - 4) {
+    CodeError("operand beyond the code length", m_effectiveLength);
+    return false;
+  }
+  const unsigned char* at = m_ptrCodeBase + m_pc;
+  value = std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
+          (std::uint32_t(at[3]) << 24);
+  m_pc += 4;
+  return true;
+}
+
+const char* XQScriptVM::ReadInlineString() {
+  const std::int32_t left = m_effectiveLength - m_pc;
+  const void* end = left > 0 ? std::memchr(m_ptrCodeBase + m_pc, 0, static_cast<std::size_t>(left)) : nullptr;
+  if (!end) {
+    CodeError("string beyond the code length", m_effectiveLength);
+    return nullptr;
+  }
+  const char* text = reinterpret_cast<const char*>(m_ptrCodeBase + m_pc);
+  std::int32_t size = static_cast<std::int32_t>(static_cast<const unsigned char*>(end) - (m_ptrCodeBase + m_pc)) + 1;
+  if (size & 1) ++size;
+  if (size > left) {
+    CodeError("string padding beyond the code length", m_effectiveLength);
+    return nullptr;
+  }
+  m_pc += size;
+  return text;
+}
+
+bool XQScriptVM::ReadVariableReference() {
+  std::int32_t left = m_effectiveLength - m_pc;
+  const unsigned char* start = m_ptrCodeBase + m_pc;
+  const void* objectEnd = left > 0 ? std::memchr(start, 0, static_cast<std::size_t>(left)) : nullptr;
+  if (!objectEnd) {
+    CodeError("variable reference beyond the code length", m_effectiveLength);
+    return false;
+  }
+  const auto objectSize = static_cast<std::int32_t>(static_cast<const unsigned char*>(objectEnd) - start) + 1;
+  const std::int32_t rest = left - objectSize;
+  const void* variableEnd = rest > 0 ? std::memchr(start + objectSize, 0, static_cast<std::size_t>(rest)) : nullptr;
+  if (!variableEnd) {
+    CodeError("variable reference beyond the code length", m_effectiveLength);
+    return false;
+  }
+  std::int32_t size = static_cast<std::int32_t>(static_cast<const unsigned char*>(variableEnd) - start) + 1;
+  if (size & 1) ++size;
+  if (size > left) {
+    CodeError("variable reference padding beyond the code length", m_effectiveLength);
+    return false;
+  }
+  const char* objectName = reinterpret_cast<const char*>(start);
+  const char* variableName = reinterpret_cast<const char*>(start + objectSize);
+  m_pc += size;
+  XQAliasManager* aliases = ms_ptrLogicCore->GetAliasManager();
+  aliases->ResolveObjectName(objectName, m_objectName);
+  aliases->ResolveObjectName(variableName, m_variableName);
+  return true;
+}
+
+bool XQScriptVM::ReadComponent(std::int32_t& component) {
+  std::uint16_t w;
+  if (!ReadWord(w)) return false;
+  if (w > 2) {
+    CodeError("vector component", w);
+    return false;
+  }
+  component = w;
+  return true;
+}
+
+void XQScriptVM::ReadStateVariable(std::int32_t index) {
+  XQStateVariables* vars = ms_ptrLogicCore->GetStateVariables();
+  std::int32_t numElements = XQNDS_NOT_AN_ARRAY;
+  std::int32_t type = XQ_NDT_NO_TYPE_SET;
+  XQStateVariables::CacheEntry* entry = nullptr;
+  if (!vars->FindVariable(m_objectName, m_variableName, numElements, type, &entry)) {
+    XQFatalError(__FILE__, __LINE__, "Unable to assign '%s.%s' - variable does not exist", m_objectName,
+                 m_variableName);
+    m_fault = true;
+    return;
+  }
+  if (numElements == XQNDS_NOT_AN_ARRAY && index != XQNDS_NOT_AN_ARRAY) {
+    XQFatalError(__FILE__, __LINE__, "Array index %d used to access non-array variable '%s.%s'", index,
+                 m_objectName, m_variableName);
+    m_fault = true;
+    return;
+  }
+  if (numElements != XQNDS_NOT_AN_ARRAY && index == XQNDS_NOT_AN_ARRAY) {
+    XQFatalError(__FILE__, __LINE__, "No array index specified accessing array variable '%s.%s'", m_objectName,
+                 m_variableName);
+    m_fault = true;
+    return;
+  }
+  if (numElements != XQNDS_NOT_AN_ARRAY && std::uint32_t(index) >= std::uint32_t(numElements)) {
+    XQFatalError(__FILE__, __LINE__, "Accessing variable '%s.%s' array index %d is out of range (%d elements)",
+                 m_objectName, m_variableName, index, numElements);
+    m_fault = true;
+    return;
+  }
+  // The cache entry's record; when the cache had no room, the typed getters.
+  const XQNamedDataValue* value = entry ? entry->value : nullptr;
+  switch (type) {
+    case XQ_NDT_INTEGER:
+      m_scratch[0] = static_cast<std::uint32_t>(value ? value->GetInteger(index)
+                                                      : vars->GetInteger(m_objectName, m_variableName, index));
+      m_scratchType = TY_INT;
+      Push(m_scratch[0], TY_INT);
+      return;
+    case XQ_NDT_FLOAT:
+      m_scratch[0] = FloatBits(value ? value->GetFloat(index) : vars->GetFloat(m_objectName, m_variableName, index));
+      m_scratchType = TY_FLOAT;
+      Push(m_scratch[0], TY_FLOAT);
+      return;
+    case XQ_NDT_BOOLEAN:
+      m_scratch[0] = static_cast<std::uint32_t>(
+          value ? value->GetBoolean(index) : (vars->GetBoolean(m_objectName, m_variableName, index) ? 1 : 0));
+      m_scratchType = TY_BOOL;
+      Push(m_scratch[0], TY_BOOL);
+      return;
+    case XQ_NDT_STRING:
+    case XQ_NDT_MUTABLE_STRING: {
+      const char* text = value ? value->GetString(index)
+                         : type == XQ_NDT_STRING ? vars->GetString(m_objectName, m_variableName, index)
+                                                 : vars->GetMutableString(m_objectName, m_variableName, index);
+      m_scratchType = TY_STRING;
+      PushString(text, TY_STRING);
+      return;
+    }
+    case XQ_NDT_VECTOR3: {
+      std::int32_t component = 0;
+      if (!ReadComponent(component)) return;
+      const float* xyz = value ? value->GetVector3(index) : vars->GetVector3(m_objectName, m_variableName, index);
+      for (int i = 0; i < 3; ++i) m_scratch[i] = xyz ? FloatBits(xyz[i]) : 0u;
+      m_scratchType = TY_VECTOR3;
+      Push(m_scratch[component], TY_VECTOR3);
+      return;
+    }
+    default:
+      XQFatalError(__FILE__, __LINE__, "Bad type in OP_DT_STATEVAR_WORD %d", type);
+      m_fault = true;
+      return;
+  }
+}
+
+void XQScriptVM::PushVectorOf(std::int32_t index) {
+  // Reads like a single value, then pushes the whole vector (another type: its value, 0 and 0).
+  const std::uint32_t top = m_ptrProcess->m_topOfExprStack;
+  ReadStateVariable(index);
+  if (m_fault || m_ptrProcess->m_topOfExprStack != top + 1) return;
+  --m_ptrProcess->m_topOfExprStack;
+  if (m_scratchType == TY_VECTOR3) {
+    Push(m_scratch[0], TY_FLOAT);
+    Push(m_scratch[1], TY_FLOAT);
+    Push(m_scratch[2], TY_FLOAT);
+  } else {
+    const XQExprCell cell = m_ptrProcess->m_exprValues[top];
+    const std::int32_t type = m_ptrProcess->m_exprTypes[top];
+    m_ptrProcess->m_exprValues[top] = cell;
+    m_ptrProcess->m_exprTypes[top] = type;
+    ++m_ptrProcess->m_topOfExprStack;
+    Push(0, TY_FLOAT);
+    Push(0, TY_FLOAT);
+  }
+}
+
+void XQScriptVM::FormatValue(char* buffer, std::size_t size, XQExprCell value, std::int32_t type) const {
+  switch (type) {
+    case TY_STRING:
+    case TY_HASH_STRING:
+      XQFormat(buffer, size, "%s", value.str ? value.str : "(null)");
+      break;
+    case TY_FLOAT:
+    case TY_VECTOR3:
+      XQFormat(buffer, size, "%f", static_cast<double>(value.f));
+      break;
+    default:
+      XQFormat(buffer, size, "%d", value.i);
+      break;
+  }
+}
+
+void XQScriptVM::AssignWord() {
+  XQProcess& p = *m_ptrProcess;
+  const std::int32_t valueType = p.m_topOfExprStack > 0 ? p.m_exprTypes[p.m_topOfExprStack - 1] : TY_NONE;
+  if (p.m_topOfExprStack == 0) {
+    StackEmpty();
+    return;
+  }
+  const XQExprCell value = p.m_exprValues[--p.m_topOfExprStack];
+  if (!ReadVariableReference()) return;
+  XQStateVariables* vars = ms_ptrLogicCore->GetStateVariables();
+  std::int32_t numElements = XQNDS_NOT_AN_ARRAY;
+  std::int32_t type = XQ_NDT_NO_TYPE_SET;
+  XQStateVariables::CacheEntry* entry = nullptr;
+  char text[64];
+  if (!vars->FindVariable(m_objectName, m_variableName, numElements, type, &entry)) {
+    FormatValue(text, sizeof text, value, valueType);
+    XQFatalError(__FILE__, __LINE__, "Can't assign \"%s\" to (object=\"%s\" variable=\"%s\") at runtime.", text,
+                 m_objectName, m_variableName);
+    m_fault = true;
+    return;
+  }
+  XQ_ASSERT(numElements == XQNDS_NOT_AN_ARRAY);
+  if (numElements != XQNDS_NOT_AN_ARRAY) {
+    m_fault = true;
+    return;
+  }
+  switch (type) {
+    case XQ_NDT_INTEGER:
+    case XQ_NDT_FLOAT:
+    case XQ_NDT_BOOLEAN:
+      vars->SetValue(m_objectName, m_variableName, type, &value.u, XQNDS_NOT_AN_ARRAY, entry, true);
+      return;
+    case XQ_NDT_STRING:
+      FormatValue(text, sizeof text, value, valueType);
+      XQFatalError(__FILE__, __LINE__, "Can't assign string '%s' to %s.%s at runtime", text, m_objectName,
+                   m_variableName);
+      m_fault = true;
+      return;
+    case XQ_NDT_VECTOR3:
+      XQFatalError(__FILE__, __LINE__, "Can't assign vector at runtime");
+      m_fault = true;
+      return;
+    case XQ_NDT_MUTABLE_STRING:
+      if (valueType == TY_STRING || valueType == TY_HASH_STRING) {
+        vars->SetValue(m_objectName, m_variableName, type, value.str, XQNDS_NOT_AN_ARRAY, entry, true);
+      } else {
+        // A number is stored as its text, never read as an address.
+        FormatValue(text, sizeof text, value, valueType);
+        vars->SetValue(m_objectName, m_variableName, type, text, XQNDS_NOT_AN_ARRAY, entry, true);
+      }
+      return;
+    default:
+      XQFatalError(__FILE__, __LINE__, "Bad type in OP_DT_STATEVAR_WORD %d", type);
+      m_fault = true;
+      return;
+  }
+}
+
+void XQScriptVM::AssignWordArrayElement() {
+  XQProcess& p = *m_ptrProcess;
+  const auto index = static_cast<std::int32_t>(Pop());
+  const std::int32_t valueType = p.m_topOfExprStack > 0 ? p.m_exprTypes[p.m_topOfExprStack - 1] : TY_NONE;
+  if (p.m_topOfExprStack == 0) {
+    StackEmpty();
+    return;
+  }
+  const XQExprCell value = p.m_exprValues[--p.m_topOfExprStack];
+  if (m_fault || !ReadVariableReference()) return;
+  XQStateVariables* vars = ms_ptrLogicCore->GetStateVariables();
+  std::int32_t numElements = XQNDS_NOT_AN_ARRAY;
+  std::int32_t type = XQ_NDT_NO_TYPE_SET;
+  XQStateVariables::CacheEntry* entry = nullptr;
+  if (!vars->FindVariable(m_objectName, m_variableName, numElements, type, &entry)) {
+    XQFatalError(__FILE__, __LINE__, "Unable to assign array element %d for %s.%s - variable does not exist", index,
+                 m_objectName, m_variableName);
+    m_fault = true;
+    return;
+  }
+  if (numElements == XQNDS_NOT_AN_ARRAY) {
+    XQFatalError(__FILE__, __LINE__, "Array assignment to a non-array '%s.%s'", m_objectName, m_variableName);
+    m_fault = true;
+    return;
+  }
+  char text[64];
+  switch (type) {
+    case XQ_NDT_INTEGER:
+    case XQ_NDT_FLOAT:
+    case XQ_NDT_BOOLEAN:
+      vars->SetValue(m_objectName, m_variableName, type, &value.u, index, entry, true);
+      return;
+    case XQ_NDT_STRING:
+      FormatValue(text, sizeof text, value, valueType);
+      XQFatalError(__FILE__, __LINE__, "Can't assign string '%s' at runtime", text);
+      m_fault = true;
+      return;
+    case XQ_NDT_VECTOR3: {
+      std::int32_t component = 0;
+      if (!ReadComponent(component)) return;
+      float xyz[3] = {0.0f, 0.0f, 0.0f};
+      if (std::uint32_t(index) < std::uint32_t(numElements)) {
+        const XQNamedDataValue* record = entry ? entry->value : vars->GetVariable(m_objectName, m_variableName, type);
+        if (const float* old = record ? record->GetVector3(index) : nullptr) std::memcpy(xyz, old, sizeof xyz);
+      }
+      xyz[component] = value.f;
+      for (int i = 0; i < 3; ++i) m_scratch[i] = FloatBits(xyz[i]);
+      vars->SetValue(m_objectName, m_variableName, type, xyz, index, entry, true);
+      return;
+    }
+    default:
+      XQFatalError(__FILE__, __LINE__, "Bad type in OP_DT_STATEVAR_WORD %d", type);
+      m_fault = true;
+      return;
+  }
+}
+
+void XQScriptVM::AssignVector(bool element) {
+  const auto index = element ? static_cast<std::int32_t>(Pop()) : XQNDS_NOT_AN_ARRAY;
+  float xyz[3];
+  xyz[2] = AsFloat(Pop());
+  xyz[1] = AsFloat(Pop());
+  xyz[0] = AsFloat(Pop());
+  if (m_fault || !ReadVariableReference()) return;
+  for (int i = 0; i < 3; ++i) m_scratch[i] = FloatBits(xyz[i]);
+  ms_ptrLogicCore->GetStateVariables()->SetValue(m_objectName, m_variableName, XQ_NDT_VECTOR3, xyz, index,
+                                                 nullptr, true);
+}
+
+bool XQScriptVM::Interpret() {
+  XQ_ASSERT(m_ptrProcess);
+  XQProcess& p = *m_ptrProcess;
+  XQ_ASSERT(p.m_effectiveScriptLength >= 0);
+  m_effectiveLength = p.m_effectiveScriptLength;
+  m_ptrCodeBase = p.m_ptrCodeBase;
+  m_fault = false;
+  for (;;) {
+    if (m_pc >= m_effectiveLength || !m_ptrCodeBase) {
+      p.SetCode(nullptr, 0);
+      return false;
+    }
+    std::uint16_t word;
+    if (!ReadWord(word)) return false;
+    if (word < 100) {
+      Push(word, TY_INT);
+    } else if (word < 154) {
+      ms_vmOpFuncs[word - 100](*this);
+    } else if (word < 4096) {
+      XQFatalError(__FILE__, __LINE__, "Bad opcode %d", word);
+      return false;
+    } else {
+      std::uint16_t countWord;
+      if (!ReadWord(countWord)) return false;
+      const std::int32_t count = static_cast<std::int16_t>(countWord);
+      if (count < 0 || static_cast<std::uint32_t>(count) > p.m_topOfExprStack) {
+        CodeError("argument count", count);
+        return false;
+      }
+      if (p.SetPendingFunction(word & 0x7FFF, count, (word & 0x8000) != 0)) {
+        XQLogicObject* lob = p.GetLob();
+        if (lob) std::memset(lob->m_reentrantCallState, 0, sizeof lob->m_reentrantCallState);
+      }
+    }
+    if (m_fault) return false;
+    if (p.m_pendingFunction != -1) return true;
+  }
+}
+
+void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
+  XQ_ASSERT(ptrProcess);
+  if (!ptrProcess) return;
+  XQLogicObject* lob = ptrProcess->GetLob();
+  if (!lob) return;
+  ms_ptrLogicCore->GetAliasManager()->SetAlias("my", lob->GetName());
+  m_ptrProcess = ptrProcess;
+  m_processID = ptrProcess->GetProcessID();
+  m_ptrCodeBase = ptrProcess->GetCodeBase();
+  XQEventGenerator* events = ms_ptrLogicCore->GetEventGenerator();
+  for (;;) {
+    if (ptrProcess->m_pendingFunction == -1) {
+      if (!ptrProcess->m_ptrCodeBase) {
+        ptrProcess->SetStatus(RS_RUNNABLE);
+        return;
+      }
+      m_pc = ptrProcess->m_pc;
+      if (!Interpret()) return;
+      ptrProcess->SetProgramCounter(m_pc);
+    } else if (ptrProcess->ClearYieldRequest()) {
+      return;
+    } else if (events->TakePendingEvent(static_cast<std::uint32_t>(m_processID))) {
+      // A watched variable changed: the call is abandoned and the script starts again.
+      ptrProcess->m_pendingFunction = -1;
+      ptrProcess->m_pc = ptrProcess->m_entryPoint;
+      ptrProcess->EmptyStacks();
+      std::memset(lob->m_interruptibleCallState, 0, sizeof lob->m_interruptibleCallState);
+    } else if (!lob->CallScriptFunction()) {
+      return;
+    }
+  }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The interpreter of the compiled script language.
+
+#include <cstdint>
+
+#include "xq/logic/XQProcess.h"
+#include "xq/logic/XQStateVariables.h"
+
+class XQLogic;
+class XQLogicCore;
+class XQScriptVM;
+
+/// An opcode handler.
+using XQVMOpFunc = void (*)(XQScriptVM& vm);
+
+/// One row of the opcode table: the opcode, its name and its handler.
+struct XQVMOpInfo {
+  std::int32_t opcode;
+  const char* name;
+  XQVMOpFunc opFn;
+};
+
+/// The number of opcodes (100 .. 153).
+inline constexpr std::uint32_t XQ_VM_NUM_OPCODES = 54;
+
+/// A stack machine over 16-bit little-endian code words: 0..99 push
+/// themselves, 100..153 are opcodes, 154..4095 are invalid, 4096 and up call a
+/// native function (id = word & 0x7FFF, bit 15 re-entrant) with the argument
+/// count in the next word. Every read stays inside the process's effective
+/// length; code that would leave it, a bad target, count or component word is
+/// a fatal error naming the process and pc, and the turn ends there when the
+/// reporter returns. Runs on the main thread and allocates nothing.
+class XQScriptVM {
+ public:
+  /// Asserts "!ms_ptrLogicModule", "!ms_ptrLogicCore", "ptrLogicModule",
+  /// "ptrLogicCore" and that both opcode tables are complete and agree.
+  XQScriptVM(XQLogic* ptrLogicModule, XQLogicCore* ptrLogicCore);
+  ~XQScriptVM();
+  XQScriptVM(const XQScriptVM&) = delete;
+  XQScriptVM& operator=(const XQScriptVM&) = delete;
+
+  /// Asserts "ms_ptrLogicCore".
+  static XQLogicCore* GetLogicCore();
+  /// Asserts "m_ptrProcess".
+  XQProcess* GetProcess() const;
+
+  /// One turn of the process.
+  void RunProcess(XQProcess* ptrProcess);
+  /// Runs instructions from the current pc: true when a native call or a
+  /// yield is pending, false when the code ran out (or bad code stopped it).
+  bool Interpret();
+
+  static const XQVMOpFunc ms_vmOpFuncs[XQ_VM_NUM_OPCODES];
+  static const XQVMOpInfo ms_vmOpInfos[XQ_VM_NUM_OPCODES];
+
+ private:
+  friend struct XQScriptVMOps;
+
+  // Code reading; each reports bad code (and sets m_fault) instead of leaving the code.
+  bool ReadWord(std::uint16_t& word);
+  bool ReadI32(std::uint32_t& value);
+  const char* ReadInlineString();
+  bool ReadVariableReference();
+  bool ReadComponent(std::int32_t& component);
+  bool JumpTo(std::int64_t target);
+  void CodeError(const char* what, std::int64_t value);
+
+  void ReadStateVariable(std::int32_t index);
+  void PushVectorOf(std::int32_t index);
+  void AssignWord();
+  void AssignWordArrayElement();
+  void AssignVector(bool element);
+  void FormatValue(char* buffer, std::size_t size, XQExprCell value, std::int32_t type) const;
+
+  // Stack helpers over the current process (with its assertions).
+  void Push(std::uint32_t value, std::int32_t type) {
+    XQProcess& p = *m_ptrProcess;
+    if (p.m_topOfExprStack >= EXPR_STACK_SIZE) {
+      StackFull();
+      return;
+    }
+    p.m_exprTypes[p.m_topOfExprStack] = type;
+    p.m_exprValues[p.m_topOfExprStack].raw = value;
+    ++p.m_topOfExprStack;
+  }
+  void PushString(const char* text, std::int32_t type) {
+    XQProcess& p = *m_ptrProcess;
+    if (p.m_topOfExprStack >= EXPR_STACK_SIZE) {
+      StackFull();
+      return;
+    }
+    p.m_exprTypes[p.m_topOfExprStack] = type;
+    p.m_exprValues[p.m_topOfExprStack].str = text;
+    ++p.m_topOfExprStack;
+  }
+  std::uint32_t Pop() {
+    XQProcess& p = *m_ptrProcess;
+    if (p.m_topOfExprStack == 0) {
+      StackEmpty();
+      return 0;
+    }
+    return p.m_exprValues[--p.m_topOfExprStack].u;
+  }
+  void StackFull();
+  void StackEmpty();
+
+  static XQLogic* ms_ptrLogicModule;
+  static XQLogicCore* ms_ptrLogicCore;
+
+  XQProcess* m_ptrProcess = nullptr;
+  std::int32_t m_pc = 0;
+  std::int32_t m_processID = -1;
+  const unsigned char* m_ptrCodeBase = nullptr;
+  std::int32_t m_effectiveLength = 0;
+  bool m_fault = false;
+  const char* m_objectName = nullptr;
+  const char* m_variableName = nullptr;
+  std::uint32_t m_scratch[3] = {};
+  std::int32_t m_scratchType = TY_NONE;
+};

@@ -1,0 +1,621 @@
+#include "xq/logic/XQStateVariables.h"
+
+#include <cstring>
+#include <string>
+
+#include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/util/XQFatalError.h"
+#include "xq/util/XQHashStr.h"
+
+XQLogicCore* XQStateVariables::ms_ptrLogicCore = nullptr;
+
+using XQuint32 = std::uint32_t;
+using XQint32 = std::int32_t;
+
+namespace {
+constexpr std::int32_t kMaxScopes = static_cast<std::int32_t>(XQ_STATEVARS_MAX_SCOPES);
+// Age given to entries made or hit while pinning.
+constexpr std::int64_t kPinnedAge = -100;
+}  // namespace
+
+XQStateVariables::XQStateVariables(XQLogicCore* ptrLogicCore) {
+  XQ_ASSERT(!ms_ptrLogicCore);
+  XQ_ASSERT(ptrLogicCore);
+  ms_ptrLogicCore = ptrLogicCore;
+}
+
+XQStateVariables::~XQStateVariables() {
+  ms_ptrLogicCore = nullptr;
+}
+
+XQLogicCore* XQStateVariables::GetLogicCore() {
+  XQ_ASSERT(ms_ptrLogicCore);
+  return ms_ptrLogicCore;
+}
+
+// ---- Scopes
+
+void XQStateVariables::OpenScope(const char* name, const char* saveName) {
+  const char* nameHashed = name;
+  XQ_ASSERT(nameHashed);
+  if (!nameHashed) return;
+  // clang-format off
+  XQ_ASSERT(strlen( nameHashed ) > 0);
+  // clang-format on
+  XQ_ASSERT(m_currentlyOpenIndex == -1);
+  std::int32_t slot = -1;
+  std::int32_t used = 0;
+  for (std::int32_t i = 0; i < kMaxScopes; ++i) {
+    if (m_scopes[i].nameHashed == 0) {
+      if (slot < 0) slot = i;
+    } else {
+      ++used;
+    }
+  }
+  if (slot < 0) {
+    XQFatalError(__FILE__, __LINE__, "Run out of scopes adding '%s' (used %d slots)", name, used);
+    return;
+  }
+  if (FindScopeIndex(name) >= 0) {
+    XQFatalError(__FILE__, __LINE__, "Cannot open scope '%s' because it already exists", name);
+    return;
+  }
+  // Names are kept below 64 characters with their terminator.
+  const char* scopeNameString = name;
+  // clang-format off
+  XQ_ASSERT(strlen( scopeNameString ) < XQ_STRLEN_MEDIUM);
+  // clang-format on
+  ScopeRecord& record = m_scopes[slot];
+  record.nameHashed = XQHashStr::Hash(name);
+  std::strncpy(record.nameForSaveGame, name, XQ_STRLEN_MEDIUM - 1);
+  record.nameForSaveGame[XQ_STRLEN_MEDIUM - 1] = '\0';
+  record.needsSaving = saveName ? 1 : 0;
+  m_currentlyOpenIndex = slot;
+}
+
+void XQStateVariables::AddDataStore(XQNamedDataStore* ptrDataStore) {
+  XQ_ASSERT(ptrDataStore);
+  XQ_ASSERT(m_currentlyOpenIndex >= 0);
+  if (!ptrDataStore || m_currentlyOpenIndex < 0) return;
+  m_scopes[m_currentlyOpenIndex].store.reset(ptrDataStore);
+}
+
+void XQStateVariables::CloseScope() {
+  XQ_ASSERT(m_currentlyOpenIndex >= 0);
+  m_currentlyOpenIndex = -1;
+  RecomputeSums();
+}
+
+void XQStateVariables::RecomputeSums() {
+  std::uint32_t sum = 0;
+  for (ScopeRecord& record : m_scopes) {
+    if (record.nameHashed == 0) continue;
+    record.sumNumVarsBeforeHere = sum;
+    if (record.store) sum += record.store->GetNumValues();
+  }
+}
+
+void XQStateVariables::RemoveScope(const char* name) {
+  const std::int32_t slot = FindScopeIndex(name);
+  if (slot < 0) return;
+  m_scopes[slot] = ScopeRecord{};
+  if (m_currentlyOpenIndex == slot) m_currentlyOpenIndex = -1;
+  if (m_onlyScopeIndex == slot) m_onlyScopeIndex = -1;
+  RecomputeSums();
+  ClearLookupCache();
+}
+
+std::int32_t XQStateVariables::FindScopeIndex(const char* name) const {
+  const std::uint32_t hash = XQHashStr::Hash(name);
+  if (hash == 0) return -1;
+  for (std::int32_t i = 0; i < kMaxScopes; ++i) {
+    if (m_scopes[i].nameHashed == hash) return i;
+  }
+  return -1;
+}
+
+XQNamedDataStore* XQStateVariables::GetScopeDataStore(const char* name) const {
+  const std::int32_t slot = FindScopeIndex(name);
+  return slot >= 0 ? m_scopes[slot].store.get() : nullptr;
+}
+
+const char* XQStateVariables::GetBlockNameByIndex(const char* scopeName, std::int32_t index) const {
+  XQNamedDataStore* store = GetScopeDataStore(scopeName);
+  if (!store) {
+    XQFatalError(__FILE__, __LINE__, "Failed to find scope '%s' getting block name by index", scopeName);
+    return nullptr;
+  }
+  return store->GetBlockName(index);
+}
+
+void XQStateVariables::SearchOnlyScope(const char* name) {
+  const std::int32_t scopeIndex = FindScopeIndex(name);
+  XQ_ASSERT(scopeIndex >= 0);
+  m_onlyScopeIndex = scopeIndex;
+}
+
+std::uint32_t XQStateVariables::GetTotalNumVariables() const {
+  std::uint32_t total = 0;
+  for (const ScopeRecord& record : m_scopes) {
+    if (record.nameHashed != 0 && record.store) total += record.store->GetNumValues();
+  }
+  return total;
+}
+
+std::int32_t XQStateVariables::FindObjectBlock(const char* objectName) const {
+  for (std::int32_t i = kMaxScopes - 1; i >= 0; --i) {
+    XQNamedDataStore* store = m_scopes[i].store.get();
+    if (!store) continue;
+    const std::int32_t count = store->BeginBlock(objectName);
+    if (count >= 0) return count;
+  }
+  return -1;
+}
+
+// ---- Cache
+
+XQStateVariables::CacheEntry* XQStateVariables::LookupCache(std::uint32_t objectHash, std::uint32_t variableHash) {
+  if (!m_lookupCacheEnabled) return nullptr;
+  ++m_lookupCount;
+  // A key is inserted only after a miss, so it is held at most once: the
+  // first match is the only one.
+  for (CacheEntry& entry : m_lookupCache) {
+    if (entry.objectHash == objectHash && entry.variableHash == variableHash) {
+      entry.stamp = m_pinNewCacheEntries ? m_lookupCount - kPinnedAge : m_lookupCount;
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+XQStateVariables::CacheEntry* XQStateVariables::InsertCache(std::uint32_t objectHash, std::uint32_t variableHash,
+                                                            const char* objectName, const char* variableName,
+                                                            std::int32_t scope, std::int32_t index,
+                                                            XQNamedDataValue* value) {
+  if (!m_lookupCacheEnabled) return nullptr;
+  CacheEntry* target = nullptr;
+  std::int64_t stamp = m_pinNewCacheEntries ? m_lookupCount - kPinnedAge : m_lookupCount;
+  for (CacheEntry& entry : m_lookupCache) {
+    if (entry.objectHash == 0) {
+      target = &entry;
+      break;
+    }
+  }
+  if (!target) {
+    // The oldest entry (smallest stamp), the lowest-numbered among equals, if its age is at least 0.
+    for (CacheEntry& entry : m_lookupCache) {
+      if (!target || entry.stamp < target->stamp) target = &entry;
+    }
+    if (m_lookupCount - target->stamp < 0) return nullptr;
+    stamp = m_lookupCount;
+  }
+  *target = CacheEntry{objectHash, variableHash, stamp, scope, index, value, objectName, variableName};
+  return target;
+}
+
+void XQStateVariables::ClearLookupCache() {
+  for (CacheEntry& entry : m_lookupCache) entry = CacheEntry{};
+  m_pinNewCacheEntries = 0;
+  m_lookupCacheEnabled = 1;
+}
+
+// ---- Lookups
+
+bool XQStateVariables::CheckNames(const char* objectName, const char* variableName) const {
+  XQ_ASSERT(objectName);
+  if (!objectName) return false;
+  // clang-format off
+  XQ_ASSERT(strlen( objectName ) > 0);
+  // clang-format on
+  XQ_ASSERT(variableName);
+  if (!variableName) return false;
+  // clang-format off
+  XQ_ASSERT(strlen( variableName ) > 0);
+  // clang-format on
+  return objectName[0] != '\0' && variableName[0] != '\0';
+}
+
+bool XQStateVariables::SearchScopes(const char* o, const char* v, std::int32_t type, bool honourOnly,
+                                    std::int32_t& scope, std::int32_t& index, XQNamedDataValue*& value) {
+  std::int32_t first = kMaxScopes - 1;
+  std::int32_t last = 0;
+  if (honourOnly && m_onlyScopeIndex >= 0 && m_onlyScopeIndex < kMaxScopes) first = last = m_onlyScopeIndex;
+  for (std::int32_t i = first; i >= last; --i) {
+    ScopeRecord& record = m_scopes[i];
+    if (!record.store) {
+      XQ_ASSERT(record.nameHashed == 0 || i == m_currentlyOpenIndex);
+      continue;
+    }
+    const std::int32_t found = record.store->GetVarIndexByName(o, v, type);
+    if (found < 0) continue;
+    XQNamedDataValue* record_value = record.store->GetVarByIndex(static_cast<std::uint32_t>(found));
+    if (!record_value) continue;
+    scope = i;
+    index = found;
+    value = record_value;
+    return true;
+  }
+  return false;
+}
+
+bool XQStateVariables::FindVariable(const char* objectName, const char* variableName, std::int32_t& numElements,
+                                    std::int32_t& type, CacheEntry** outEntry) {
+  numElements = XQNDS_NOT_AN_ARRAY;
+  type = XQ_NDT_NO_TYPE_SET;
+  if (outEntry) *outEntry = nullptr;
+  if (!CheckNames(objectName, variableName)) return false;
+  const std::uint32_t objectHash = XQHashStr::Hash(objectName);
+  const std::uint32_t variableHash = XQHashStr::Hash(variableName);
+  CacheEntry* entry = LookupCache(objectHash, variableHash);
+  if (!entry) {
+    std::int32_t scope = -1;
+    std::int32_t index = -1;
+    XQNamedDataValue* value = nullptr;
+    if (!SearchScopes(objectName, variableName, XQ_NDT_NO_TYPE_SET, true, scope, index, value)) return false;
+    entry = InsertCache(objectHash, variableHash, objectName, variableName, scope, index, value);
+    if (!entry) {
+      numElements = value->GetNumElements();
+      type = value->GetType();
+      return true;
+    }
+  }
+  numElements = entry->value->GetNumElements();
+  type = entry->value->GetType();
+  if (outEntry) *outEntry = entry;
+  return true;
+}
+
+XQNamedDataValue* XQStateVariables::GetVariable(const char* objectName, const char* variableName, std::int32_t type) {
+  if (!CheckNames(objectName, variableName)) return nullptr;
+  if (CacheEntry* entry = LookupCache(XQHashStr::Hash(objectName), XQHashStr::Hash(variableName))) {
+    return entry->value;
+  }
+  std::int32_t scope = -1;
+  std::int32_t index = -1;
+  XQNamedDataValue* value = nullptr;
+  return SearchScopes(objectName, variableName, type, false, scope, index, value) ? value : nullptr;
+}
+
+std::int32_t XQStateVariables::GetAbsoluteVariableId(const char* objectName, const char* variableName,
+                                                     std::int32_t type) {
+  if (!CheckNames(objectName, variableName)) return -1;
+  if (CacheEntry* entry = LookupCache(XQHashStr::Hash(objectName), XQHashStr::Hash(variableName))) {
+    return static_cast<std::int32_t>(m_scopes[entry->scopeIndex].sumNumVarsBeforeHere) + entry->valueIndex;
+  }
+  std::int32_t scope = -1;
+  std::int32_t index = -1;
+  XQNamedDataValue* value = nullptr;
+  if (!SearchScopes(objectName, variableName, type, false, scope, index, value)) return -1;
+  return static_cast<std::int32_t>(m_scopes[scope].sumNumVarsBeforeHere) + index;
+}
+
+bool XQStateVariables::GetVariableByAbsoluteId(std::int32_t absVarId, const char*& objectName,
+                                               const char*& variableName) const {
+  XQ_ASSERT(absVarId >= 0);
+  if (absVarId < 0) return false;
+  const ScopeRecord* sr = nullptr;
+  for (const ScopeRecord& record : m_scopes) {
+    if (record.nameHashed != 0 && record.store && record.sumNumVarsBeforeHere <= std::uint32_t(absVarId)) {
+      sr = &record;
+    }
+  }
+  if (!sr) return false;
+  const std::uint32_t idx = std::uint32_t(absVarId) - sr->sumNumVarsBeforeHere;
+  if (idx >= sr->store->GetNumValues()) return false;
+  const char* blockName = nullptr;
+  XQNamedDataValue* ndv = sr->store->GetVarByIndex(idx, blockName);
+  XQ_ASSERT(ndv);
+  if (!ndv) return false;
+  const std::int32_t back = sr->store->GetVarIndexByName(blockName, ndv->GetName(), XQ_NDT_NO_TYPE_SET);
+  XQ_ASSERT(sr->sumNumVarsBeforeHere + idx == XQuint32( absVarId ));
+  (void)back;
+  objectName = blockName;
+  variableName = ndv->GetName();
+  return true;
+}
+
+XQNamedDataValue* XQStateVariables::FindCaching(const char* o, const char* v, std::int32_t type) {
+  if (!CheckNames(o, v)) return nullptr;
+  const std::uint32_t objectHash = XQHashStr::Hash(o);
+  const std::uint32_t variableHash = XQHashStr::Hash(v);
+  if (CacheEntry* entry = LookupCache(objectHash, variableHash)) return entry->value;
+  std::int32_t scope = -1;
+  std::int32_t index = -1;
+  XQNamedDataValue* value = nullptr;
+  if (!SearchScopes(o, v, type, true, scope, index, value)) return nullptr;
+  InsertCache(objectHash, variableHash, o, v, scope, index, value);
+  return value;
+}
+
+XQNamedDataValue* XQStateVariables::FindNotCaching(const char* o, const char* v, std::int32_t type) {
+  if (!CheckNames(o, v)) return nullptr;
+  if (CacheEntry* entry = LookupCache(XQHashStr::Hash(o), XQHashStr::Hash(v))) return entry->value;
+  std::int32_t first = kMaxScopes - 1;
+  std::int32_t last = 0;
+  if (m_onlyScopeIndex >= 0 && m_onlyScopeIndex < kMaxScopes) first = last = m_onlyScopeIndex;
+  for (std::int32_t i = first; i >= last; --i) {
+    if (!m_scopes[i].store) continue;
+    if (XQNamedDataValue* value = m_scopes[i].store->GetVar(o, v, type)) return value;
+  }
+  return nullptr;
+}
+
+std::int32_t XQStateVariables::GetInteger(const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindCaching(o, v, XQ_NDT_INTEGER);
+  if (!value) {
+    XQFatalError(__FILE__, __LINE__, "Integer variable '%s.%s' not found in any scope", o, v);
+    return 0;
+  }
+  return value->GetInteger(index);
+}
+
+bool XQStateVariables::TryGetInteger(std::int32_t& out, const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindCaching(o, v, XQ_NDT_INTEGER);
+  if (!value) return false;
+  out = value->GetInteger(index);
+  return true;
+}
+
+std::int32_t XQStateVariables::GetIntegerOr(const char* o, const char* v, std::int32_t index,
+                                            std::int32_t fallback) {
+  std::int32_t out = fallback;
+  return TryGetInteger(out, o, v, index) ? out : fallback;
+}
+
+float XQStateVariables::GetFloat(const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindNotCaching(o, v, XQ_NDT_FLOAT);
+  if (!value) {
+    XQFatalError(__FILE__, __LINE__, "Float variable '%s.%s' not found in any scope", o, v);
+    return 0.0f;
+  }
+  return value->GetFloat(index);
+}
+
+bool XQStateVariables::TryGetFloat(float& out, const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindNotCaching(o, v, XQ_NDT_FLOAT);
+  if (!value) return false;
+  out = value->GetFloat(index);
+  return true;
+}
+
+float XQStateVariables::GetFloatOr(const char* o, const char* v, std::int32_t index, float fallback) {
+  float out = fallback;
+  return TryGetFloat(out, o, v, index) ? out : fallback;
+}
+
+bool XQStateVariables::GetBoolean(const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindCaching(o, v, XQ_NDT_BOOLEAN);
+  if (!value) {
+    XQFatalError(__FILE__, __LINE__, "Boolean variable '%s.%s' not found in any scope", o, v);
+    return false;
+  }
+  return value->GetBoolean(index) != 0;
+}
+
+bool XQStateVariables::TryGetBoolean(bool& out, const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindCaching(o, v, XQ_NDT_BOOLEAN);
+  if (!value) return false;
+  out = value->GetBoolean(index) != 0;
+  return true;
+}
+
+const char* XQStateVariables::GetString(const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindNotCaching(o, v, XQ_NDT_STRING);
+  if (!value) {
+    XQFatalError(__FILE__, __LINE__, "String variable '%s.%s' not found in any scope", o, v);
+    return nullptr;
+  }
+  return value->GetString(index);
+}
+
+const char* XQStateVariables::GetMutableString(const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindNotCaching(o, v, XQ_NDT_MUTABLE_STRING);
+  if (!value) {
+    XQFatalError(__FILE__, __LINE__, "Mutable string variable '%s.%s' not found in any scope", o, v);
+    return nullptr;
+  }
+  return value->GetString(index);
+}
+
+const float* XQStateVariables::GetVector3(const char* o, const char* v, std::int32_t index) {
+  XQNamedDataValue* value = FindNotCaching(o, v, XQ_NDT_VECTOR3);
+  if (!value) {
+    XQFatalError(__FILE__, __LINE__, "Vector-3 variable '%s.%s' not found in any scope", o, v);
+    return nullptr;
+  }
+  return value->GetVector3(index);
+}
+
+const std::int32_t* XQStateVariables::GetIntegerArray(const char* o, const char* v) {
+  XQNamedDataValue* value = FindNotCaching(o, v, XQ_NDT_INTEGER);
+  return value && value->GetType() == XQ_NDT_INTEGER && value->GetNumElements() != XQNDS_NOT_AN_ARRAY
+             ? value->GetIntegerArray()
+             : nullptr;
+}
+
+const float* XQStateVariables::GetFloatArray(const char* o, const char* v) {
+  XQNamedDataValue* value = FindNotCaching(o, v, XQ_NDT_FLOAT);
+  return value && value->GetType() == XQ_NDT_FLOAT && value->GetNumElements() != XQNDS_NOT_AN_ARRAY
+             ? value->GetFloatArray()
+             : nullptr;
+}
+
+// ---- Writing
+
+void XQStateVariables::SetValue(const char* objectName, const char* variableName, std::int32_t type,
+                                const void* value, std::int32_t index, CacheEntry* hint, bool reportMissing) {
+  if (!CheckNames(objectName, variableName)) return;
+  std::int32_t scope = -1;
+  std::int32_t valueIndex = -1;
+  XQNamedDataValue* ptrVarRec = nullptr;
+  if (hint) {
+    scope = hint->scopeIndex;
+    valueIndex = hint->valueIndex;
+    ptrVarRec = hint->value;
+    type = ptrVarRec->GetType();
+  } else {
+    const std::uint32_t objectHash = XQHashStr::Hash(objectName);
+    const std::uint32_t variableHash = XQHashStr::Hash(variableName);
+    if (CacheEntry* entry = LookupCache(objectHash, variableHash)) {
+      scope = entry->scopeIndex;
+      valueIndex = entry->valueIndex;
+      ptrVarRec = entry->value;
+    } else {
+      if (!SearchScopes(objectName, variableName, type, false, scope, valueIndex, ptrVarRec)) {
+        if (reportMissing) {
+          XQFatalError(__FILE__, __LINE__, "Variable '%s.%s' not found in any scope", objectName, variableName);
+        }
+        return;
+      }
+      InsertCache(objectHash, variableHash, objectName, variableName, scope, valueIndex, ptrVarRec);
+    }
+  }
+  const std::int32_t numElements = ptrVarRec->GetNumElements();
+  if (numElements != XQNDS_NOT_AN_ARRAY && std::uint32_t(index) >= std::uint32_t(numElements)) {
+    XQFatalError(__FILE__, __LINE__, "Accessing variable '%s.%s' array index %d is out of range (%d elements)",
+                 objectName, variableName, index, numElements);
+    // Nothing is stored outside the array.
+    return;
+  }
+  XQ_ASSERT(ptrVarRec->GetType() == type);
+  if (ptrVarRec->GetType() != type) return;
+  bool changed = false;
+  switch (type) {
+    case XQ_NDT_INTEGER: {
+      std::int32_t newValue;
+      std::memcpy(&newValue, value, 4);
+      changed = ptrVarRec->GetInteger(index) != newValue;
+      ptrVarRec->SetInteger(newValue, index);
+      break;
+    }
+    case XQ_NDT_BOOLEAN: {
+      std::int32_t newValue;
+      std::memcpy(&newValue, value, 4);
+      changed = ptrVarRec->GetBoolean(index) != newValue;
+      ptrVarRec->SetBoolean(newValue, index);
+      break;
+    }
+    case XQ_NDT_FLOAT: {
+      float newValue;
+      std::memcpy(&newValue, value, 4);
+      // Only a fall from above 0 to 0 or below counts as a change (a timer running out).
+      changed = ptrVarRec->GetFloat(index) > 0.0f && newValue <= 0.0f;
+      ptrVarRec->SetFloat(newValue, index);
+      break;
+    }
+    case XQ_NDT_VECTOR3:
+      ptrVarRec->SetVector3(static_cast<const float*>(value), index);
+      break;
+    case XQ_NDT_MUTABLE_STRING:
+      // The value copies the new text before it frees the old one, so a text
+      // may be assigned its own characters.
+      ptrVarRec->SetMutableString(static_cast<const char*>(value), index);
+      break;
+    case XQ_NDT_STRING:
+      XQFatalError(__FILE__, __LINE__, "Can't assign \"%s\" at runtime to string variable \"%s.%s\"",
+                   static_cast<const char*>(value), objectName, variableName);
+      return;
+    default:
+      XQFatalError(__FILE__, __LINE__, "Bad type %d setting variable '%s.%s'", type, objectName, variableName);
+      return;
+  }
+  if (changed && m_suppressChangeEvents == 0) {
+    GetLogicCore()->GetEventGenerator()->VariableChanged(
+        static_cast<std::int32_t>(m_scopes[scope].sumNumVarsBeforeHere) + valueIndex);
+  }
+}
+
+void XQStateVariables::SignalObjectEvent(const char* objectName) {
+  const std::int32_t processID = GetLogicCore()->FindLogicObjectIdByName(objectName);
+  XQ_ASSERT(processID >= 0);
+  if (processID < 0) return;
+  GetLogicCore()->GetEventGenerator()->SetObjectEvent(static_cast<std::uint32_t>(processID));
+}
+
+void XQStateVariables::ClearObjectEvent(const char* objectName) {
+  const std::int32_t processID = GetLogicCore()->FindLogicObjectIdByName(objectName);
+  XQ_ASSERT(processID >= 0);
+  if (processID < 0) return;
+  GetLogicCore()->GetEventGenerator()->ClearObjectEvent(static_cast<std::uint32_t>(processID));
+}
+
+// ---- Saving
+
+void XQStateVariables::SaveScopeHeader(XQNamedDataStore& header) {
+  m_numSavedScopes = 0;
+  for (const ScopeRecord& record : m_scopes) {
+    if (record.nameHashed == 0 || !record.needsSaving) continue;
+    // clang-format off
+    XQ_ASSERT(strlen( record.nameForSaveGame ) < XQ_STRLEN_MEDIUM);
+    // clang-format on
+    std::memcpy(m_savedScopeNames[m_numSavedScopes], record.nameForSaveGame, XQ_STRLEN_MEDIUM);
+    m_savedScopeNumBlocks[m_numSavedScopes] =
+        record.store ? static_cast<std::int32_t>(record.store->GetNumBlocks()) : 0;
+    ++m_numSavedScopes;
+  }
+  header.NewArrayValue("header", "scope_names", XQ_NDT_STRING, m_numSavedScopes);
+  for (std::uint32_t i = 0; i < m_numSavedScopes; ++i) {
+    header.NewArrayElement(XQ_NDT_STRING, i, m_savedScopeNames[i]);
+  }
+  header.EndArrayValue();
+  header.NewArrayValue("header", "scope_num_blocks", XQ_NDT_INTEGER, m_numSavedScopes);
+  for (std::uint32_t i = 0; i < m_numSavedScopes; ++i) {
+    header.NewArrayElement(XQ_NDT_INTEGER, i, &m_savedScopeNumBlocks[i]);
+  }
+  header.EndArrayValue();
+}
+
+void XQStateVariables::SaveScopes(XQStream& stream) {
+  std::uint32_t written = 0;
+  for (const ScopeRecord& record : m_scopes) {
+    if (record.nameHashed == 0 || !record.needsSaving || !record.store) continue;
+    record.store->TextWrite(stream);
+    ++written;
+  }
+  if (written != m_numSavedScopes) {
+    XQFatalError(__FILE__, __LINE__, "Should have written %d savegame scopes but wrote %d",
+                 static_cast<int>(m_numSavedScopes), static_cast<int>(written));
+  }
+}
+
+void XQStateVariables::RestoreScopeHeader(XQNamedDataStore& header) {
+  m_numSavedScopes = 0;
+  XQNamedDataValue* ptrScopeNames = header.GetVar("header", "scope_names", XQ_NDT_STRING);
+  XQNamedDataValue* ptrScopeNumBlocks = header.GetVar("header", "scope_num_blocks", XQ_NDT_INTEGER);
+  XQ_ASSERT(ptrScopeNames);
+  XQ_ASSERT(ptrScopeNumBlocks);
+  if (!ptrScopeNames || !ptrScopeNumBlocks) return;
+  const std::int32_t count = ptrScopeNames->GetNumElements();
+  XQ_ASSERT(ptrScopeNames->GetNumElements() == ptrScopeNumBlocks->GetNumElements());
+  // A saved game holds at most one name per scope slot.
+  XQ_ASSERT(ptrScopeNames->GetNumElements() <= XQint32( XQ_STATEVARS_MAX_SCOPES ));
+  if (count != ptrScopeNumBlocks->GetNumElements() || count < 0 || count > kMaxScopes) return;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const char* name = ptrScopeNames->GetString(i);
+    if (!name) return;
+    // clang-format off
+    XQ_ASSERT(strlen( name ) < XQ_STRLEN_MEDIUM);
+    // clang-format on
+    if (std::strlen(name) >= XQ_STRLEN_MEDIUM) return;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::strcpy(m_savedScopeNames[i], ptrScopeNames->GetString(i));
+    m_savedScopeNumBlocks[i] = ptrScopeNumBlocks->GetInteger(i);
+  }
+  m_numSavedScopes = static_cast<std::uint32_t>(count);
+}
+
+void XQStateVariables::RestoreScopes(XQStream& stream) {
+  for (std::uint32_t i = 0; i < m_numSavedScopes; ++i) {
+    auto ptrOneScope = std::make_unique<XQNamedDataStore>();
+    XQ_ASSERT(ptrOneScope);
+    ptrOneScope->SetBlockLimit(static_cast<std::uint32_t>(m_savedScopeNumBlocks[i]));
+    ptrOneScope->TextRead(stream);
+    OpenScope(m_savedScopeNames[i], m_savedScopeNames[i]);
+    if (m_currentlyOpenIndex < 0) return;
+    AddDataStore(ptrOneScope.release());
+    CloseScope();
+  }
+  ClearLookupCache();
+}

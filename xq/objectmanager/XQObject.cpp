@@ -1,0 +1,143 @@
+#include "xq/objectmanager/XQObject.h"
+
+#include <bit>
+#include <cstring>
+
+#include "engine/core/QySgNode.h"
+#include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QySgEntityNode.h"
+#include "xq/animation/XQAnimationControllerDMorph.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/objectmanager/XQModel.h"
+#include "xq/util/XQSaveItemsT.h"
+
+XQObject::~XQObject() {
+  delete m_skeletalAnimationController;
+  delete m_dmorphAnimationController;
+}
+
+XQSaveItems& XQObject::GetSaveItems() {
+  using Items = XQSaveItemsT<XQObject>;
+  static Items items(nullptr, "XQObject");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeT<int>>(&XQObject::m_type, "m_type", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_isAffectedByShadow, "m_isAffectedByShadow", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_castsShadow, "m_castsShadow", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&XQObject::m_shadowStrength, "m_shadowStrength", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&XQObject::m_shadowRadius, "m_shadowRadius", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_collisionModelEnabled, "m_collisionModelEnabled",
+                                                    -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_renderingEnabled, "m_renderingEnabled", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&XQObject::m_renderingPriority, "m_renderingPriority", -1);
+    items.AddSingleItem<Items::TypeEnum<XQOBJECT_RENDERING_MODE>>(&XQObject::m_renderingMode, "m_renderingMode", -1);
+    items.AddPtrItem(&XQObject::m_skeletalAnimationController, "m_skeletalAnimationController", -1);
+    items.AddPtrItem(&XQObject::m_dmorphAnimationController, "m_dmorphAnimationController", -1);
+    items.AddSingleItem<Items::TypeLobPtr<XQLogicForChaptersForSetsObject>>(&XQObject::m_pAttachedToModel,
+                                                                             "m_pAttachedToModel", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&XQObject::m_attachedToBone, "m_attachedToBone", -1);
+    items.AddVirtItem<Items::TypeT<XQMatrix4>>(
+        [](XQObject& object) { return XQMatrix4(object.GetLocalTransform()); },
+        [](XQObject& object, const XQMatrix4& transform) { object.SetLocalTransform(transform, 1); },
+        "LocalTransform(Virt)", -1);
+    items.AddHackItem(&XQObject::SaveAnimator, &XQObject::LoadAnimator, "Animator(Hack)", -1);
+  }
+  return items;
+}
+
+void XQObject::SetLocalTransform(const XQMatrix4& transform, int flag) {
+  m_localTransform = transform;
+  if (m_model) m_model->SetLocalTransform(transform, flag);
+}
+
+// --- The model's engine pose -------------------------------------------------------------------
+// The "QYANIM8R" data: the second node's local matrix, the entity's world
+// matrices of the frame buffer and of the update buffer (64 bytes each); then,
+// when the entity has an animation state, its four double-buffered arrays
+// (each as the frame buffer's copy, then the update buffer's) and its single
+// array, the records as they are.
+
+namespace {
+
+constexpr std::uint32_t kMatrixBytes = 64;
+
+void WriteMatrix(XQStreamGrowableMemory& stream, const QyMatrix44& m) {
+  for (const auto& row : m.m)
+    for (const float f : row) XQSaveItems::WriteU32(stream, std::bit_cast<std::uint32_t>(f));
+}
+
+void ReadMatrix(const QyByteReader& data, std::uint32_t at, QyMatrix44& m) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m.m[r][c] = std::bit_cast<float>(*data.ReadU32LE(at + 16 * r + 4 * c));
+}
+
+template <class R>
+void WriteRecords(XQStreamGrowableMemory& stream, const std::vector<R>& records) {
+  if (!records.empty()) stream.Write(records.data(), static_cast<std::uint32_t>(records.size() * sizeof(R)));
+}
+
+// Copies the records from the data at `at` when they end inside it.
+template <class R>
+bool ReadRecords(const XQSaveGameChunkHeader& chunk, std::uint32_t& at, std::vector<R>& records) {
+  const std::uint64_t bytes = static_cast<std::uint64_t>(records.size()) * sizeof(R);
+  if (at > chunk.GetDataSize() || bytes > chunk.GetDataSize() - at) return false;
+  if (bytes) std::memcpy(static_cast<void*>(records.data()), chunk.GetData() + at, bytes);
+  at += static_cast<std::uint32_t>(bytes);
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t XQObject::SaveAnimator(const XQSaveItemsWriteContext& context) {
+  if (!m_model) return 0;
+  const QyNodePtr node = m_model->GetSecondNode();
+  const QyNodePtr entityRef = m_model->GetEntity();
+  auto* entity = static_cast<QySgEntityNode*>(entityRef.Get());
+  if (!node.Get() || !entity) return 0;
+
+  const std::uint32_t frame = QyGetFrameBufferIndex() & 1;
+  const std::uint32_t update = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
+  XQStreamGrowableMemory stream;
+  WriteMatrix(stream, static_cast<QySgNode*>(node.Get())->GetLocalMatrix());
+  WriteMatrix(stream, entity->GetWorldMatrixOfBuffer(frame));
+  WriteMatrix(stream, entity->GetWorldMatrixOfBuffer(update));
+  if (const QySgEntityNode::AnimState* state = entity->GetAnimState()) {
+    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->m_first[copy]);
+    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->m_second[copy]);
+    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->m_third[copy]);
+    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->m_fourth[copy]);
+    WriteRecords(stream, state->m_single);
+  }
+  XQSaveGameChunkWriter writer("QYANIM8R", 0);
+  writer.GetDataBuffer().AssignFromStream(stream);
+  return context.m_saveGame->AddChunk(writer);
+}
+
+bool XQObject::LoadAnimator(const XQSaveItemsReadContext& /*context*/, const XQSaveGameChunkHeader& chunk) {
+  if (!m_model) return true;
+  const QyNodePtr node = m_model->GetSecondNode();
+  const QyNodePtr entityRef = m_model->GetEntity();
+  auto* entity = static_cast<QySgEntityNode*>(entityRef.Get());
+  if (!node.Get() || !entity) return true;
+
+  // Every copy is checked against the data before it is made, the matrices too.
+  if (chunk.GetDataSize() < 3 * kMatrixBytes) return false;
+  const QyByteReader data = chunk.GetDataReader();
+  ReadMatrix(data, 0, *static_cast<QySgNode*>(node.Get())->GetLocalMatrixForWrite());
+  ReadMatrix(data, kMatrixBytes, *entity->GetDrawWorldMatrixForWrite());
+  ReadMatrix(data, 2 * kMatrixBytes, *entity->GetWorldMatrixForWrite());
+  QySgEntityNode::AnimState* state = entity->GetAnimState();
+  if (!state) return true;
+  const std::uint32_t frame = QyGetFrameBufferIndex() & 1;
+  const std::uint32_t update = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
+  std::uint32_t at = 3 * kMatrixBytes;
+  for (const std::uint32_t copy : {frame, update})
+    if (!ReadRecords(chunk, at, state->m_first[copy])) return false;
+  for (const std::uint32_t copy : {frame, update})
+    if (!ReadRecords(chunk, at, state->m_second[copy])) return false;
+  for (const std::uint32_t copy : {frame, update})
+    if (!ReadRecords(chunk, at, state->m_third[copy])) return false;
+  for (const std::uint32_t copy : {frame, update})
+    if (!ReadRecords(chunk, at, state->m_fourth[copy])) return false;
+  return ReadRecords(chunk, at, state->m_single);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// An object placed in a set.
+
+#include <cstdint>
+
+#include "xq/maths/XQMatrix4s.h"
+
+class XQAnimationControllerDMorph;
+class XQAnimationControllerSkeleton;
+class XQLogicForChaptersForSetsObject;
+class XQModel;
+class XQSaveGameChunkHeader;
+class XQSaveItems;
+struct XQSaveItemsReadContext;
+struct XQSaveItemsWriteContext;
+
+/// How a placed object is drawn.
+enum XQOBJECT_RENDERING_MODE : std::int32_t {
+  XQOBJECT_RENDERING_MODE_NORMAL = 0,
+};
+
+/// Anything the framework positions, animates and draws in a set; the graphic
+/// half of a positioned logic object. Saved games refer to one by a save code
+/// (`XQEncodeSavePointer`). Owns its animation controllers; its model is
+/// given to it and not owned. So far only what saved games keep exists.
+class XQObject {
+ public:
+  XQObject() = default;
+  /// Deletes the animation controllers.
+  virtual ~XQObject();
+  XQObject(const XQObject&) = delete;
+  XQObject& operator=(const XQObject&) = delete;
+
+  /// The list "XQObject" (no parent, 120 bytes): the drawing and shadow
+  /// settings, the two animation controllers' chunk numbers, the logic object
+  /// and bone it is attached to, the local transform, and the chunk number of
+  /// the model's engine pose ("QYANIM8R").
+  virtual XQSaveItems& GetSaveItems();
+
+  /// The object's local transform.
+  virtual const XQMatrix4& GetLocalTransform() const { return m_localTransform; }
+  /// Sets the local transform and places the model by it with `flag`.
+  virtual void SetLocalTransform(const XQMatrix4& transform, int flag);
+
+  /// "Animator(Hack)": writes the model's engine pose into a chunk
+  /// "QYANIM8R" and returns its number; 0 (nothing written) without a model,
+  /// its second node or its entity.
+  std::uint32_t SaveAnimator(const XQSaveItemsWriteContext& context);
+  /// Restores the pose from the chunk; true with nothing to restore; false
+  /// when the chunk is shorter than the pose it must hold.
+  bool LoadAnimator(const XQSaveItemsReadContext& context, const XQSaveGameChunkHeader& chunk);
+
+  XQModel* GetModel() const { return m_model; }
+  void SetModel(XQModel* model) { m_model = model; }
+
+  int m_type = 0;
+  unsigned int m_isAffectedByShadow = 0;
+  unsigned int m_castsShadow = 0;
+  float m_shadowStrength = 0.0f;
+  float m_shadowRadius = 0.0f;
+  unsigned int m_collisionModelEnabled = 0;
+  unsigned int m_renderingEnabled = 0;
+  int m_renderingPriority = 0;
+  XQOBJECT_RENDERING_MODE m_renderingMode = XQOBJECT_RENDERING_MODE_NORMAL;
+  XQAnimationControllerSkeleton* m_skeletalAnimationController = nullptr;
+  XQAnimationControllerDMorph* m_dmorphAnimationController = nullptr;
+  XQLogicForChaptersForSetsObject* m_pAttachedToModel = nullptr;
+  int m_attachedToBone = 0;
+
+ protected:
+  XQModel* m_model = nullptr;
+  XQMatrix4s m_localTransform;
+};
