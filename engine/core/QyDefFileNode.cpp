@@ -114,7 +114,10 @@ bool QyDefFileNode::LoadStoredFields() {
   const std::uint32_t count = *bytes.ReadU32LE(STORED_HEADER_COUNT);
   // Distinct headers start at distinct offsets of the block.
   if (count > bytes.Size()) return false;
-  std::vector<HeaderSlot> headers(count);
+  // Grown as the list proves itself, so a count the list does not back
+  // allocates nothing much.
+  std::vector<HeaderSlot> headers;
+  headers.reserve(std::min<std::size_t>(count, bytes.Size() / QyChunkHeaderBase::STORED_SIZE));
   std::vector<bool> listed(bytes.Size(), false);
   std::optional<std::uint32_t> next = GetRelocatedTarget(STORED_FIRST_HEADER);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -128,7 +131,7 @@ bool QyDefFileNode::LoadStoredFields() {
       return false;
     }
     listed[at] = true;
-    headers[i].offset = at;
+    headers.emplace_back().offset = at;
     next = GetRelocatedTarget(at + QyChunkHeaderBase::STORED_NEXT);
   }
 
