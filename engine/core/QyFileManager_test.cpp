@@ -8,8 +8,11 @@
 #include <string>
 
 #include "engine/core/QyApp.h"
+#include "engine/core/QyClassRegistry.h"
+#include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyPcDiskFile.h"
+#include "engine/core/QyTextFile.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/TempDirectory.h"
@@ -121,6 +124,60 @@ TEST_F(QyFileManagerTest, DiskFilesAreCreatedOrEmptied) {
   }
   EXPECT_TRUE(std::filesystem::exists(m_temp.Path() + "/work/Data/Global/Fresh.bin"));
   EXPECT_EQ(m_manager.CreateDiskFile("Data\\NoSuchFolder\\x.bin"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QyFileManagerTest, TextFilesLooseFilesOnRequestAndExistingPaths) {
+  Write("work/Data/Global/Lines.txt", "a\r\nb\rc\n");
+  {
+    std::unique_ptr<QyTextFile> text(m_manager.OpenTextFile("Data\\Global\\Lines.txt", false));
+    ASSERT_NE(text, nullptr);
+    char buffer[7] = {};
+    std::uint32_t read = 0;
+    EXPECT_TRUE(text->Read(7, buffer, &read));
+    EXPECT_EQ(std::string(buffer, 5), "a\nb\nc");
+  }
+  EXPECT_EQ(m_manager.OpenTextFile("Data\\Global\\missing.txt", false), nullptr);
+
+  for (const std::uint32_t options : {0u, kFixedDataRoot}) {
+    m_app.SetFileAccessOptions(options);
+    std::unique_ptr<QyFile> file(m_manager.OpenWithDiskAccess("Data\\Global\\Disk.txt"));
+    EXPECT_NE(file, nullptr);
+    EXPECT_EQ(m_app.GetFileAccessOptions(), options);  // loose files stay forbidden
+    EXPECT_EQ(Contents("Data\\Global\\Disk.txt", false), "<none>");
+  }
+
+  // The path that opens, spelled as on disk; the packs are not asked.
+  m_app.SetFileAccessOptions(kLooseFiles);
+  EXPECT_STREQ(m_manager.GetExistingPath("C:\\Prep\\data\\global\\disk.txt").GetText(),
+               "Data/Global/Disk.TXT");
+  EXPECT_STREQ(m_manager.GetExistingPath("Data\\Global\\a.txt").GetText(), "");
+  const std::string outside = m_temp.Path() + "/Data/Global/Outside.txt";
+  EXPECT_EQ(std::string(m_manager.GetExistingPath(outside.c_str()).GetText()), outside);
+  m_app.SetFileAccessOptions(kLooseFiles | kFixedDataRoot);
+  EXPECT_STREQ(m_manager.GetExistingPath(outside.c_str()).GetText(), "");
+  EXPECT_STREQ(m_manager.GetExistingPath(nullptr).GetText(), "");
+  EXPECT_STREQ(QyFileManager::GetDataExtension().GetText(), ".Qpc");
+}
+
+TEST_F(QyFileManagerTest, InitNamesTheManagerAndListsThePackageClass) {
+  QyDefFileNode::RegisterClass();
+  QyFileManager::RegisterClass();
+  EXPECT_EQ(m_manager.GetClassId().m_uiTag, QyMakeTag('Q', 'F', 'I', 'M'));
+  EXPECT_EQ(QyDefFileNode::StaticClassDesc()->GetManager(), &m_manager);
+  QyClassDesc* found = nullptr;
+  EXPECT_EQ(QyClassRegistry::FindVTable(&found, QyMakeTag('Q', 'M', 'D', 'F'), 312), 0);  // not listed yet
+  EXPECT_EQ(m_manager.Init(), 1);
+  EXPECT_STREQ(m_manager.GetName(), "QyFileManager");
+  EXPECT_EQ(QyClassRegistry::FindVTable(&found, QyMakeTag('Q', 'M', 'D', 'F'), 312), 1);
+  EXPECT_EQ(found, QyDefFileNode::StaticClassDesc());
+  EXPECT_STREQ(QyFileManager::StaticClassDesc()->GetIcon(0).GetText(), "Icons/QyFileNode.bmp");
+  m_manager.Shutdown();
+  EXPECT_EQ(m_manager.GetName(), nullptr);
+  QyClassRegistry::Destroy();
 }
 
 }  // namespace

@@ -41,40 +41,41 @@ void QyManagerBase::PreShutdown() {
 
 template <typename Node>
 bool QyManagerBase::IsListed(const Node* head, const Node* node) {
-  for (const Node* n = head; n; n = n->m_pNextNode) {
-    if (n == node) return true;
-  }
-  return false;
+  // A node's previous links lead to the head of the one list it is on (a
+  // node has one pair of links); a node on no list has none, so adding a new
+  // node costs no walk.
+  const Node* first = node;
+  while (first->m_pPrevNode) first = first->m_pPrevNode;
+  return first == head;
 }
 
 template <typename Node>
-void QyManagerBase::ListAddHead(Node*& head, Node* node) {
+void QyManagerBase::ListAddHead(Node*& head, Node*& tail, Node* node) {
   if (!node || IsListed(head, node)) return;
   node->AddRef();
   node->m_pPrevNode = nullptr;
   node->m_pNextNode = head;
   if (head) head->m_pPrevNode = node;
   head = node;
+  if (!tail) tail = node;
 }
 
 template <typename Node>
-void QyManagerBase::ListAppend(Node*& head, Node* node) {
+void QyManagerBase::ListAppend(Node*& head, Node*& tail, Node* node) {
   if (!node || IsListed(head, node)) return;
   node->AddRef();
   node->m_pNextNode = nullptr;
-  if (!head) {
-    node->m_pPrevNode = nullptr;
-    head = node;
-    return;
-  }
-  Node* tail = head;
-  while (tail->m_pNextNode) tail = tail->m_pNextNode;
-  tail->m_pNextNode = node;
   node->m_pPrevNode = tail;
+  if (tail) {
+    tail->m_pNextNode = node;
+  } else {
+    head = node;
+  }
+  tail = node;
 }
 
 template <typename Node>
-int QyManagerBase::ListRemove(Node*& head, Node* node) {
+int QyManagerBase::ListRemove(Node*& head, Node*& tail, Node* node) {
   if (!node || !IsListed(head, node)) return 0;
   if (node == head) {
     if (node->m_pPrevNode) return 0;
@@ -84,16 +85,18 @@ int QyManagerBase::ListRemove(Node*& head, Node* node) {
     node->m_pPrevNode->m_pNextNode = node->m_pNextNode;
   }
   if (node->m_pNextNode) node->m_pNextNode->m_pPrevNode = node->m_pPrevNode;
+  if (node == tail) tail = node->m_pPrevNode;
   node->m_pNextNode = nullptr;
   node->m_pPrevNode = nullptr;
   return node->Release();
 }
 
 template <typename Node>
-void QyManagerBase::ListDestroy(Node*& head) {
+void QyManagerBase::ListDestroy(Node*& head, Node*& tail) {
   while (Node* node = head) {
     head = node->m_pNextNode;
     if (head) head->m_pPrevNode = nullptr;
+    if (node == tail) tail = nullptr;
     node->m_pNextNode = nullptr;
     node->m_pPrevNode = nullptr;
     node->Destroy(1);
@@ -120,35 +123,35 @@ QyNodePtr QyManagerBase::ListFindByUid(Node* head, std::uint32_t uid) {
 }
 
 void QyManagerBase::AddSgNode(QySgNode* node) {
-  ListAddHead(m_pSgNodes, node);
+  ListAddHead(m_pSgNodes, m_pSgTail, node);
 }
 
 void QyManagerBase::AddDefNode(QyDefNode* node) {
-  ListAddHead(m_pDefNodes, node);
+  ListAddHead(m_pDefNodes, m_pDefTail, node);
 }
 
 void QyManagerBase::AppendSgNode(QySgNode* node) {
-  ListAppend(m_pSgNodes, node);
+  ListAppend(m_pSgNodes, m_pSgTail, node);
 }
 
 void QyManagerBase::AppendDefNode(QyDefNode* node) {
-  ListAppend(m_pDefNodes, node);
+  ListAppend(m_pDefNodes, m_pDefTail, node);
 }
 
 int QyManagerBase::RemoveSgNode(QySgNode* node) {
-  return ListRemove(m_pSgNodes, node);
+  return ListRemove(m_pSgNodes, m_pSgTail, node);
 }
 
 int QyManagerBase::RemoveDefNode(QyDefNode* node) {
-  return ListRemove(m_pDefNodes, node);
+  return ListRemove(m_pDefNodes, m_pDefTail, node);
 }
 
 void QyManagerBase::DestroySgNodes() {
-  ListDestroy(m_pSgNodes);
+  ListDestroy(m_pSgNodes, m_pSgTail);
 }
 
 void QyManagerBase::DestroyDefNodes() {
-  ListDestroy(m_pDefNodes);
+  ListDestroy(m_pDefNodes, m_pDefTail);
 }
 
 QyNodePtr QyManagerBase::FindDefByName(const char* name) {

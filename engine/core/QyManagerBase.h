@@ -151,13 +151,13 @@ class QyManagerBase : public QyNodeBase {
   template <typename Node>
   static bool IsListed(const Node* head, const Node* node);
   template <typename Node>
-  static void ListAddHead(Node*& head, Node* node);
+  static void ListAddHead(Node*& head, Node*& tail, Node* node);
   template <typename Node>
-  static void ListAppend(Node*& head, Node* node);
+  static void ListAppend(Node*& head, Node*& tail, Node* node);
   template <typename Node>
-  static int ListRemove(Node*& head, Node* node);
+  static int ListRemove(Node*& head, Node*& tail, Node* node);
   template <typename Node>
-  static void ListDestroy(Node*& head);
+  static void ListDestroy(Node*& head, Node*& tail);
   template <typename Node>
   static QyNodePtr ListFindByName(Node* head, const char* name);
   template <typename Node>
@@ -166,6 +166,9 @@ class QyManagerBase : public QyNodeBase {
   QyManagerBase* m_pNextManager = nullptr;
   QyDefNode* m_pDefNodes = nullptr;
   QySgNode* m_pSgNodes = nullptr;
+  // The last node of each list, so that appending takes no walk.
+  QyDefNode* m_pDefTail = nullptr;
+  QySgNode* m_pSgTail = nullptr;
   std::uint32_t m_uiDefinitionCounter = 0;
   QyArray<QyClassDesc*> m_aClasses{16};
   std::int32_t m_iPriority = QY_MANAGER_DEFAULT_PRIORITY;

@@ -244,6 +244,32 @@ TEST(QyManagerBaseTest, NodeListsTakeEachNodeOnceAndGiveItBack) {
   EXPECT_EQ(other.RemoveSgNode(nc), 2);
 }
 
+TEST(QyManagerBaseTest, AppendingFollowsTheListsLastNodeThroughRemovalsAndDestruction) {
+  QyManagerBase manager;
+  QyNodePtr a(new QySgNode);
+  QyNodePtr b(new QySgNode);
+  QyNodePtr c(new QySgNode);
+  auto* na = static_cast<QySgNode*>(a.Get());
+  auto* nb = static_cast<QySgNode*>(b.Get());
+  auto* nc = static_cast<QySgNode*>(c.Get());
+  manager.AddSgNode(na);  // the only node: head and last
+  manager.AppendSgNode(nb);
+  EXPECT_EQ(SgList(manager), (std::vector<const QySgNode*>{na, nb}));
+  manager.RemoveSgNode(nb);  // the last node goes
+  manager.AppendSgNode(nc);
+  EXPECT_EQ(SgList(manager), (std::vector<const QySgNode*>{na, nc}));
+  manager.RemoveSgNode(na);
+  manager.RemoveSgNode(nc);  // empty again
+  manager.AppendSgNode(nb);
+  manager.AppendSgNode(na);
+  EXPECT_EQ(SgList(manager), (std::vector<const QySgNode*>{nb, na}));
+  manager.DestroySgNodes();
+  manager.AppendSgNode(nc);
+  EXPECT_EQ(SgList(manager), (std::vector<const QySgNode*>{nc}));
+  EXPECT_EQ(nc->GetPreviousNode(), nullptr);
+  manager.RemoveSgNode(nc);
+}
+
 TEST(QyManagerBaseTest, DefinitionListWorksAlike) {
   QyManagerBase manager;
   QyNodePtr a(new QyDefNode);

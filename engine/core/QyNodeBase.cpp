@@ -1,5 +1,6 @@
 #include "engine/core/QyNodeBase.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/common/QyFatal.h"
@@ -220,12 +221,13 @@ QyByteReader QyNodeBase::GetStoredBytes() const {
 
 std::optional<std::uint32_t> QyNodeBase::GetRelocatedTarget(std::uint32_t fieldOffset) const {
   if (!m_pStored) return std::nullopt;
-  std::optional<std::uint32_t> target;
-  // A later entry for the same slot overwrites an earlier one.
-  for (const auto& [field, to] : m_pStored->relocations) {
-    if (field == fieldOffset) target = to;
-  }
-  return target;
+  // Sorted by slot, one entry per slot (see `FixupPointers`).
+  const auto& relocations = m_pStored->relocations;
+  const auto it =
+      std::lower_bound(relocations.begin(), relocations.end(), fieldOffset,
+                       [](const auto& entry, std::uint32_t field) { return entry.first < field; });
+  if (it == relocations.end() || it->first != fieldOffset) return std::nullopt;
+  return it->second;
 }
 
 bool QyNodeBase::FixupPointers() {
@@ -236,18 +238,34 @@ bool QyNodeBase::FixupPointers() {
   if (!table) return false;
 
   std::vector<std::pair<std::uint32_t, std::uint32_t>> relocations;
+  relocations.reserve(table->size());
   for (const QyByteReader::FixupEntry& entry : *table) {
     if (QyByteReader::IsSkipped(entry)) continue;
     relocations.emplace_back(entry.m_uiFieldOffset, entry.m_uiTargetOffset);
   }
+  // Kept sorted by slot with one entry per slot, so that large blocks (a
+  // package root with its chunk headers) are looked up in logarithmic time.
+  // A later entry for the same slot overwrites an earlier one.
+  std::stable_sort(relocations.begin(), relocations.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> unique;
+  unique.reserve(relocations.size());
+  for (const auto& entry : relocations) {
+    if (!unique.empty() && unique.back().first == entry.first) {
+      unique.back() = entry;
+    } else {
+      unique.push_back(entry);
+    }
+  }
+  relocations = std::move(unique);
 
   // The texts must end inside the block before anything changes.
   auto textAt = [&](std::uint32_t slot) -> std::optional<const char*> {
-    std::optional<std::uint32_t> target;
-    for (const auto& [field, to] : relocations) {
-      if (field == slot) target = to;
-    }
-    if (!target) return static_cast<const char*>(nullptr);
+    const auto it =
+        std::lower_bound(relocations.begin(), relocations.end(), slot,
+                         [](const auto& entry, std::uint32_t field) { return entry.first < field; });
+    if (it == relocations.end() || it->first != slot) return static_cast<const char*>(nullptr);
+    const std::optional<std::uint32_t> target = it->second;
     std::optional<std::string_view> text = bytes.ReadText(*target);
     if (!text) return std::nullopt;
     return text->data();

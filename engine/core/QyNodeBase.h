@@ -171,6 +171,11 @@ class QyNodeBase : public QyDummyBaseClass {
   /// fit in the block or a text does not end inside it; the object is then
   /// unchanged. An object made in memory has no table and always succeeds.
   virtual bool FixupPointers();
+  /// Reads the class's own fields from the stored block, once `LoadStoredBlock`
+  /// has read the node base and `FixupPointers` has related the slots; nothing
+  /// to read here (true). A derived class reads its fields after its parent's;
+  /// false refuses the block.
+  virtual bool LoadStoredFields() { return true; }
 
   virtual int Destroy(int /*withChildren*/) { return 0; }
   virtual int Detach() { return 0; }

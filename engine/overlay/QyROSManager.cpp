@@ -7,8 +7,8 @@ QyROSManager* QyROSManager::ms_pInstance = nullptr;
 QyROSManager::QyROSManager() {
   SetPriority(QY_ROS_MANAGER_PRIORITY);
   SetName("QyROS Manager");
-  QY_ASSERT(ms_pInstance == nullptr);
-  ms_pInstance = this;
+  // The prototype of the class registration is made after the static object.
+  if (!ms_pInstance) ms_pInstance = this;
 }
 
 QyROSManager::~QyROSManager() {
@@ -18,6 +18,26 @@ QyROSManager::~QyROSManager() {
 QyROSManager& QyROSManager::Get() {
   if (!ms_pInstance) QyReportFatal(__FILE__, __LINE__, "QyROSManager::Get: there is no overlay manager");
   return *ms_pInstance;
+}
+
+QyClassDesc* QyROSManager::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyROSManager::RegisterClass() {
+  // The static manager is made before its class is registered; the
+  // prototype is never the manager.
+  QyManagerBase* manager = ms_pInstance;
+  auto* prototype = new QyROSManager;
+  if (ms_pInstance == prototype) ms_pInstance = nullptr;
+  StaticClassDesc()->Register("QyROSManager", QyManagerBase::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'M', 'R', 'M')}, manager, 2340, 160, prototype);
+}
+
+int QyROSManager::PostInit() {
+  GetClasses().Add(StaticClassDesc());
+  return 1;
 }
 
 float QyROSManager::DrawText2D(std::uint32_t /*colour*/, const QyVector3& /*position*/,

@@ -10,12 +10,27 @@
 /// Priority of the overlay manager: after every other manager but the thread manager.
 inline constexpr std::int32_t QY_ROS_MANAGER_PRIORITY = 10000;
 
-/// The engine's one overlay manager. Main thread only.
+/// The engine's one overlay manager: a static object made by the engine's
+/// bootstrap, the manager of its own class, which it lists in its
+/// `PostInit`. The prototype its class registration makes is no manager (it
+/// is taken off the manager list). Main thread only.
 class QyROSManager : public QyManagerBase {
  public:
-  /// Priority `QY_ROS_MANAGER_PRIORITY`, name "QyROS Manager".
+  /// Priority `QY_ROS_MANAGER_PRIORITY`, name "QyROS Manager". The first
+  /// overlay manager made (the static object) becomes the one `Get` answers.
   QyROSManager();
   ~QyROSManager() override;
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QMRM", instance size 2340, parent
+  /// `QyManagerBase`, manager the static overlay manager) with a new
+  /// prototype.
+  static void RegisterClass();
+
+  /// Lists the manager's own class; 1.
+  int PostInit() override;
 
   /// The overlay manager; a fatal error when none exists.
   static QyROSManager& Get();

@@ -1,0 +1,307 @@
+#include "engine/core/QyDefFileNode.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/common/QyMatrix44.h"
+#include "engine/common/QyVector3.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyClassRegistry.h"
+#include "engine/core/QyFile.h"
+#include "engine/core/QyFileManager.h"
+#include "engine/core/QyResNode.h"
+#include "engine/core/QySgNode.h"
+#include "engine/scene/QyAreaManager.h"
+#include "engine/scene/QyDefCameraNode.h"
+
+namespace {
+
+// The editor icon of the class.
+constexpr const char* kIcon = "Icons/QyFileNode.bmp";
+
+// The header every stored block starts with: its table slot, then its class
+// identity (tag, block size, a word, instance size).
+constexpr std::uint32_t kBlockHeaderSize = 24;
+constexpr std::uint32_t kBlockTag = 8;
+constexpr std::uint32_t kBlockSize = 12;
+constexpr std::uint32_t kBlockInstanceSize = 20;
+
+// The stored form of an array: count, capacity, growth step (16 bits),
+// flag bits (16 bits), a word, storage slot.
+constexpr std::uint32_t kArrayCount = 0;
+constexpr std::uint32_t kArrayCapacity = 4;
+constexpr std::uint32_t kArrayGrowthStep = 8;
+
+// Reads the 24-byte head of a block at the file's current position into
+// `head`, prefilled as a block of no class ("QMUK" and zeros) so that a
+// short read leaves a tag no class has.
+bool ReadBlockHead(QyFile& file, std::array<std::uint8_t, kBlockHeaderSize>& head) {
+  head.fill(0);
+  head[kBlockTag] = 'Q';
+  head[kBlockTag + 1] = 'M';
+  head[kBlockTag + 2] = 'U';
+  head[kBlockTag + 3] = 'K';
+  return file.ReadExact(kBlockHeaderSize, head.data());
+}
+
+}  // namespace
+
+QyDefFileNode::QyDefFileNode() {
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+  m_aDefinitions.Reserve(16);
+  m_aInstances.Reserve(16);
+}
+
+QyDefFileNode::~QyDefFileNode() {
+  // Whatever still refers to the headers forgets them before they go.
+  ForgetHeaders();
+}
+
+QyDefFileNode* QyDefFileNode::CreateNew() {
+  return new QyDefFileNode;
+}
+
+QyClassDesc* QyDefFileNode::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyDefFileNode::RegisterClass() {
+  StaticClassDesc()->Register("QyDefFileNode", QyDefNode::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'M', 'D', 'F')}, QyFileManager::Find(),
+                              STORED_FILE_SIZE, STORED_DEF_SIZE, new QyDefFileNode);
+}
+
+void QyDefFileNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons(kIcon, kIcon);
+}
+
+void QyDefFileNode::SetName(const char* text) {
+  // The package's name is its own even though the package is a loaded block:
+  // "FromFile" is lifted for the call.
+  const std::uint32_t fromFile = GetBaseFlags() & QY_BASEFLAG_FROMFILE;
+  SetBaseFlags(GetBaseFlags() & ~fromFile);
+  QyDefNode::SetName(text);
+  SetBaseFlags(GetBaseFlags() | fromFile);
+}
+
+QyChunkHeaderBase* QyDefFileNode::GetHeader(std::uint32_t index) const {
+  return index < m_aHeaders.size() ? m_aHeaders[index].header.get() : nullptr;
+}
+
+QyDefNode* QyDefFileNode::GetHeaderDefinition(std::uint32_t index) const {
+  const QyChunkHeaderBase* header = GetHeader(index);
+  return header ? header->GetDefinition() : nullptr;
+}
+
+// --- Decoding
+// ----------------------------------------------------------------------
+
+bool QyDefFileNode::LoadStoredFields() {
+  if (!QyDefNode::LoadStoredFields()) return false;
+  const QyByteReader bytes = GetStoredBytes();
+  if (!bytes.Has(0, STORED_FILE_SIZE)) return false;
+
+  // Both arrays are filled on load; a file cannot hold live references.
+  for (const std::uint32_t array : {STORED_DEFINITIONS, STORED_INSTANCES}) {
+    if (*bytes.ReadU32LE(array + kArrayCount) != 0 || *bytes.ReadU32LE(array + kArrayCapacity) != 0)
+      return false;
+  }
+
+  // The header list: `count` headers from the first slot along the next
+  // slots, each wholly inside the block, none listed twice.
+  const std::uint32_t count = *bytes.ReadU32LE(STORED_HEADER_COUNT);
+  // Distinct headers start at distinct offsets of the block.
+  if (count > bytes.Size()) return false;
+  // Grown as the list proves itself, so a count the list does not back
+  // allocates nothing much.
+  std::vector<HeaderSlot> headers;
+  headers.reserve(std::min<std::size_t>(count, bytes.Size() / QyChunkHeaderBase::STORED_SIZE));
+  std::vector<bool> listed(bytes.Size(), false);
+  std::optional<std::uint32_t> next = GetRelocatedTarget(STORED_FIRST_HEADER);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!next) return false;
+    const std::uint32_t at = *next;
+    if (!bytes.Has(at, QyChunkHeaderBase::STORED_SIZE) || listed[at]) return false;
+    const std::uint32_t instanceSize = *bytes.ReadU32LE(at + QyChunkHeaderBase::STORED_INSTANCE_SIZE);
+    if (!bytes.Has(at, std::max<std::uint32_t>(instanceSize, QyChunkHeaderBase::STORED_SIZE))) return false;
+    if (!QyChunkHeaderBase::ReadStoredText(*this, at + QyChunkHeaderBase::STORED_NAME) ||
+        !QyChunkHeaderBase::ReadStoredText(*this, at + QyChunkHeaderBase::STORED_SECOND_NAME)) {
+      return false;
+    }
+    listed[at] = true;
+    headers.emplace_back().offset = at;
+    next = GetRelocatedTarget(at + QyChunkHeaderBase::STORED_NEXT);
+  }
+
+  m_aHeaders = std::move(headers);
+  m_uiLoadFlags = *bytes.ReadU32LE(STORED_LOAD_FLAGS);
+  m_aDefinitions = QyNodePtrArray(*bytes.ReadU16LE(STORED_DEFINITIONS + kArrayGrowthStep));
+  m_aInstances = QyNodePtrArray(*bytes.ReadU16LE(STORED_INSTANCES + kArrayGrowthStep));
+  return true;
+}
+
+// --- Building
+// ----------------------------------------------------------------------
+
+int QyDefFileNode::OnLoaded() {
+  const std::string fileName =
+      std::string(GetName() ? GetName() : "") + QyFileManager::GetDataExtension().GetText();
+  if (QyFileManager* files = QyFileManager::Find())
+    m_pPackageFile.reset(files->OpenFile(fileName.c_str(), false));
+  const std::uint32_t count = GetHeaderCount();
+  for (std::uint32_t i = 0; i < count; ++i) BuildFromChunkHeader(i);
+  m_pPackageFile.reset();
+
+  if (QyManagerBase* manager = GetManager()) manager->AddDefNode(this);
+
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const QyChunkHeaderBase* header = GetHeader(i);
+    QyDefNode* definition = header ? header->GetDefinition() : nullptr;
+    if (!definition) continue;
+    definition->SetBaseFlags(definition->GetBaseFlags() & ~QY_BASEFLAG_ACTIVEDEBUGRENDER);
+    if (header->GetParentIndex() == -1) PlaceCameraInArea(*definition);
+  }
+
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const QyChunkHeaderBase* header = GetHeader(i);
+    if (!header || header->GetParentIndex() == -1) continue;
+    // An index beyond the list (negative ones included) or the header's own
+    // gives no parent; `AddChild` refuses one that would close a loop.
+    const auto parentIndex = static_cast<std::uint32_t>(header->GetParentIndex());
+    if (parentIndex >= count || parentIndex == i) continue;
+    QyDefNode* definition = header->GetDefinition();
+    QyDefNode* parent = GetHeaderDefinition(parentIndex);
+    if (definition && parent && !definition->GetParent()) parent->AddChild(definition);
+  }
+  return 1;
+}
+
+void QyDefFileNode::PlaceCameraInArea(QyDefNode& camera) {
+  if (!QyClassDesc::IsKindOf(camera.GetClassDesc(), QyDefCameraNode::StaticClassDesc())) return;
+  QyAreaManager* areas = QyAreaManager::Find();
+  const QyMatrix44* matrix = camera.GetDefMatrix();
+  if (!areas || !matrix) return;
+  // The translation row is the camera's position.
+  const QyVector3 position(matrix->m[3][0], matrix->m[3][1], matrix->m[3][2]);
+  const QyNodePtr area = areas->FindDefAreaAtPoint(position);
+  if (auto* areaDefinition = dynamic_cast<QyDefNode*>(area.Get())) areaDefinition->AddChildFirst(&camera);
+}
+
+bool QyDefFileNode::BuildFromChunkHeader(std::uint32_t index) {
+  if (index >= m_aHeaders.size()) return false;
+  HeaderSlot& slot = m_aHeaders[index];
+  const QyByteReader bytes = GetStoredBytes();
+  const std::uint32_t tag = *bytes.ReadU32LE(slot.offset + QyChunkHeaderBase::STORED_CLASS_ID);
+  const std::uint32_t instanceSize = *bytes.ReadU32LE(slot.offset + QyChunkHeaderBase::STORED_INSTANCE_SIZE);
+  QyClassDesc* desc = nullptr;
+  if (!QyClassRegistry::FindVTable(&desc, tag, instanceSize) || !desc->GetClassId().m_pClass) return false;
+  std::unique_ptr<QyDummyBaseClass> made(desc->GetClassId().m_pClass->CreateNew());
+  auto* header = dynamic_cast<QyChunkHeaderBase*>(made.get());
+  if (!header || !header->LoadStored(*this, slot.offset)) return false;
+  made.release();
+  slot.header.reset(header);
+
+  header->CreateDefNode();
+  QyDefNode* definition = header->GetDefinition();
+  if (!definition) return true;
+  definition->SetBaseFlags(definition->GetBaseFlags() | QY_BASEFLAG_CREATIONFROMFILE);
+  if (header->GetDataOffset() != 0 && !LoadResource(*header, *definition)) header->SetParentIndex(-1);
+  m_aDefinitions.Add(definition);
+  definition->SetBaseFlags(definition->GetBaseFlags() & ~QY_BASEFLAG_UNLISTED);
+  return true;
+}
+
+bool QyDefFileNode::LoadResource(const QyChunkHeaderBase& header, QyDefNode& definition) {
+  QyFile* file = m_pPackageFile.get();
+  if (!file) return false;
+  const std::uint32_t fileSize = file->GetSize();
+  const std::uint32_t at = header.GetDataOffset();
+  if (at > fileSize || fileSize - at < kBlockHeaderSize || !file->Seek(at)) return false;
+  std::array<std::uint8_t, kBlockHeaderSize> head;
+  if (!ReadBlockHead(*file, head)) return false;
+  const QyByteReader headBytes(head);
+  const std::uint32_t tag = *headBytes.ReadU32LE(kBlockTag);
+  const std::uint32_t blockSize = *headBytes.ReadU32LE(kBlockSize);
+  const std::uint32_t instanceSize = *headBytes.ReadU32LE(kBlockInstanceSize);
+
+  // The class first, so that the block's size is checked against it before
+  // anything is allocated.
+  QyClassDesc* desc = nullptr;
+  if (!QyClassRegistry::FindVTable(&desc, tag, instanceSize) || !desc->GetClassId().m_pClass) return false;
+  if (blockSize < kBlockHeaderSize || blockSize < instanceSize || blockSize > fileSize - at) return false;
+
+  std::vector<std::uint8_t> block(blockSize);
+  // The table slot means nothing in a file; the identity is kept.
+  std::copy(head.begin() + kBlockTag, head.end(), block.begin() + kBlockTag);
+  if (!file->ReadExact(blockSize - kBlockHeaderSize, block.data() + kBlockHeaderSize)) return false;
+
+  std::unique_ptr<QyDummyBaseClass> made(desc->GetClassId().m_pClass->CreateNew());
+  auto* resource = dynamic_cast<QyResNode*>(made.get());
+  // The stored count is the block's own reference and nothing else: with
+  // none the block would be freed while its definition still holds it, with
+  // more it could never be freed.
+  if (!resource || !resource->LoadStoredBlock(std::move(block)) || resource->GetRefCount() != 1 ||
+      !resource->FixupPointers() || !resource->LoadStoredFields()) {
+    return false;
+  }
+  made.release();
+  definition.SetResource(resource);
+  resource->PostCreate();
+  resource->OnLoaded();
+  resource->CommitFullState();
+  resource->Reset();
+  resource->Commit();
+  return true;
+}
+
+// --- Instances and release
+// -------------------------------------------------------------
+
+void QyDefFileNode::AddInstanceTree(QySgNode* node) {
+  if (!node) return;
+  // Depth first without recursion (a tree may be as deep as the package is
+  // long): the node, then its children's trees in order.
+  std::vector<QySgNode*> pending{node};
+  while (!pending.empty()) {
+    QySgNode* current = pending.back();
+    pending.pop_back();
+    current->CommitFullState();
+    current->Reset();
+    current->Commit();
+    current->SetBaseFlags((current->GetBaseFlags() & ~QY_BASEFLAG_UNLISTED) | QY_BASEFLAG_AUTOINSTANCE);
+    m_aInstances.Add(current);
+    // Children are pushed last first, so the first comes off first.
+    const std::size_t mark = pending.size();
+    for (QySgNode* child = current->GetFirstChild(); child; child = child->GetNextSibling()) {
+      pending.push_back(child);
+    }
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
+  }
+}
+
+void QyDefFileNode::ForgetHeaders() {
+  for (HeaderSlot& slot : m_aHeaders) {
+    QyChunkHeaderBase* header = slot.header.get();
+    if (!header) continue;
+    if (QyDefNode* definition = header->GetDefinition()) {
+      if (definition->GetChunkHeader() == header) definition->SetChunkHeader(nullptr);
+      header->SetDefinition(nullptr);
+    }
+  }
+}
+
+void QyDefFileNode::OnRelease() {
+  SetName(nullptr);
+  QyDefNode::OnRelease();
+  for (std::uint32_t i = m_aInstances.GetCount(); i > 0; --i) {
+    if (QyNodeBase* instance = m_aInstances[i - 1].Get()) instance->Detach();
+  }
+  m_aInstances.Clear();
+  ForgetHeaders();
+  for (std::uint32_t i = 0; i < m_aDefinitions.GetCount(); ++i) {
+    if (QyNodeBase* definition = m_aDefinitions[i].Get()) definition->Detach();
+  }
+  m_aDefinitions.Clear();
+}
