@@ -41,6 +41,8 @@ class XQScriptVM {
 
   /// Asserts "ms_ptrLogicCore".
   static XQLogicCore* GetLogicCore();
+  /// The logic core, or null while there is none.
+  static XQLogicCore* GetLogicCoreOrNull() { return ms_ptrLogicCore; }
   /// Asserts "m_ptrProcess".
   XQProcess* GetProcess() const;
 
