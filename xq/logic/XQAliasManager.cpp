@@ -47,6 +47,7 @@ void XQAliasManager::SetAlias(const char* alias, const char* target) {
     }
     entry.targetHash = targetHash;
     entry.targetName = m_ptrLogicCore->PoolString(target);
+    ++m_generation;
     return;
   }
   XQ_ASSERT(m_numAliases < MAX_ALIASES);
@@ -54,6 +55,8 @@ void XQAliasManager::SetAlias(const char* alias, const char* target) {
   std::memmove(&m_aliases[index + 1], &m_aliases[index], (m_numAliases - index) * sizeof(Entry));
   m_aliases[index] = Entry{aliasHash, targetHash, m_ptrLogicCore->PoolString(target)};
   ++m_numAliases;
+  ++m_membershipGeneration;
+  ++m_generation;
 }
 
 bool XQAliasManager::RemoveAlias(const char* alias) {
@@ -63,11 +66,14 @@ bool XQAliasManager::RemoveAlias(const char* alias) {
   std::memmove(&m_aliases[index], &m_aliases[index + 1], (m_numAliases - index - 1) * sizeof(Entry));
   --m_numAliases;
   m_aliases[m_numAliases] = Entry{0, 0, nullptr};
+  ++m_membershipGeneration;
+  ++m_generation;
   return true;
 }
 
-bool XQAliasManager::Resolve(const char* name, const char*& outName) const {
-  std::uint32_t key = XQHashStr::Hash(name);
+bool XQAliasManager::Resolve(const char* name, std::uint32_t key, const char*& outName,
+                             std::uint32_t& outHash) const {
+  outHash = key;
   bool result = false;
   std::int64_t previous = -1;
   for (int links = 0; links < kMaxAliasDepth;) {
@@ -77,6 +83,7 @@ bool XQAliasManager::Resolve(const char* name, const char*& outName) const {
     previous = index;
     outName = m_aliases[index].targetName;
     key = m_aliases[index].targetHash;
+    outHash = key;
     result = true;
     ++links;
   }
@@ -87,10 +94,18 @@ bool XQAliasManager::Resolve(const char* name, const char*& outName) const {
 
 bool XQAliasManager::ResolveObjectName(const char* name, const char*& outName) const {
   outName = name;
-  return Resolve(name, outName);
+  std::uint32_t hash = 0;
+  return Resolve(name, XQHashStr::Hash(name), outName, hash);
 }
 
 bool XQAliasManager::ResolveName(const char* name, const char*& outName) const {
   outName = nullptr;
-  return Resolve(name, outName);
+  std::uint32_t hash = 0;
+  return Resolve(name, XQHashStr::Hash(name), outName, hash);
+}
+
+bool XQAliasManager::ResolveObjectNameHashed(const char* name, std::uint32_t nameHash, const char*& outName,
+                                             std::uint32_t& outHash) const {
+  outName = name;
+  return Resolve(name, nameHash, outName, outHash);
 }

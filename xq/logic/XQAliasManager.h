@@ -33,8 +33,19 @@ class XQAliasManager {
   bool ResolveObjectName(const char* name, const char*& outName) const;
   /// As `ResolveObjectName`, but `outName` is null when the name is no alias.
   bool ResolveName(const char* name, const char*& outName) const;
+  /// As `ResolveObjectName` for a name whose hash the caller already knows
+  /// (`nameHash`, not 0); `outHash` is the hash of `outName`, so neither name
+  /// needs hashing again.
+  bool ResolveObjectNameHashed(const char* name, std::uint32_t nameHash, const char*& outName,
+                               std::uint32_t& outHash) const;
 
   std::uint32_t GetNumAliases() const { return m_numAliases; }
+  /// Changes whenever an alias is added or removed: while it stays the same,
+  /// a name that was no alias is still none.
+  std::uint64_t GetMembershipGeneration() const { return m_membershipGeneration; }
+  /// Changes whenever an alias is added, removed or pointed elsewhere: while
+  /// it stays the same, every name resolves as before.
+  std::uint64_t GetGeneration() const { return m_generation; }
 
  private:
   struct Entry {
@@ -45,9 +56,11 @@ class XQAliasManager {
 
   // The index of the key, or the insertion index with `found` false.
   std::uint32_t Search(std::uint32_t key, bool& found) const;
-  bool Resolve(const char* name, const char*& outName) const;
+  bool Resolve(const char* name, std::uint32_t key, const char*& outName, std::uint32_t& outHash) const;
 
   XQLogicCore* m_ptrLogicCore;
   Entry m_aliases[MAX_ALIASES];
   std::uint32_t m_numAliases = 0;
+  std::uint64_t m_membershipGeneration = 1;
+  std::uint64_t m_generation = 1;
 };

@@ -80,6 +80,9 @@ void XQProcess::SetLob(XQLogicObject* ptrLob) {
   XQ_ASSERT(ptrLob);
   if (ptrLob == m_ptrLob.get()) return;
   m_ptrLob.reset(ptrLob);
+  // Each turn points the "my" alias at the object's name, which the alias
+  // table keeps in the core's string pool: pooled now, the turns allocate nothing.
+  if (XQLogicCore* core = XQScriptVM::GetLogicCoreOrNull(); core && ptrLob) core->PoolString(ptrLob->GetName());
 }
 
 XQLogicObject* XQProcess::GetLob() const {

@@ -12,6 +12,7 @@
 #include "xq/logic/XQLogicObject.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQFormat.h"
+#include "xq/util/XQHashStr.h"
 
 XQLogic* XQScriptVM::ms_ptrLogicModule = nullptr;
 XQLogicCore* XQScriptVM::ms_ptrLogicCore = nullptr;
@@ -416,9 +417,56 @@ const char* XQScriptVM::ReadInlineString() {
   return text;
 }
 
+bool XQScriptVM::FindReferenceMemo(const unsigned char* site) {
+  ReferenceMemo& memo = m_memos[MemoSlot(site)];
+  if (memo.site != site) return false;
+  // The bytes are compared only where they are inside the code.
+  if (memo.size > m_effectiveLength - m_pc) return false;
+  const XQAliasManager* aliases = m_aliases;
+  const std::uint64_t aliasGeneration =
+      memo.aliased ? aliases->GetGeneration() : aliases->GetMembershipGeneration();
+  if (memo.aliasGeneration != aliasGeneration ||
+      memo.cacheGeneration != m_vars->GetCacheGeneration()) {
+    return false;
+  }
+  // References are a few bytes: a plain loop beats a library call.
+  for (std::int32_t i = 0; i < memo.size; ++i) {
+    if (memo.bytes[i] != site[i]) return false;
+  }
+  m_pc += memo.size;
+  m_objectName = memo.objectName;
+  m_variableName = memo.variableName;
+  m_objectHash = memo.objectHash;
+  m_variableHash = memo.variableHash;
+  m_memoEntry = memo.entry;
+  m_referenceKeepable = false;
+  return true;
+}
+
+void XQScriptVM::KeepReferenceMemo(XQStateVariables::CacheEntry* entry) {
+  if (!m_referenceKeepable || !entry) return;
+  m_referenceKeepable = false;
+  ReferenceMemo& memo = m_memos[MemoSlot(m_referenceSite)];
+  const XQAliasManager* aliases = m_aliases;
+  memo.site = m_referenceSite;
+  memo.aliased = m_referenceAliased;
+  memo.aliasGeneration = m_referenceAliased ? aliases->GetGeneration() : aliases->GetMembershipGeneration();
+  memo.cacheGeneration = m_vars->GetCacheGeneration();
+  memo.objectName = m_objectName;
+  memo.variableName = m_variableName;
+  memo.entry = entry;
+  memo.objectHash = m_objectHash;
+  memo.variableHash = m_variableHash;
+  memo.size = m_referenceSize;
+  std::memcpy(memo.bytes, m_referenceSite, static_cast<std::size_t>(m_referenceSize));
+}
+
 bool XQScriptVM::ReadVariableReference() {
+  m_memoEntry = nullptr;
+  m_referenceKeepable = false;
   const std::int32_t left = m_effectiveLength - m_pc;
   const unsigned char* start = m_ptrCodeBase + m_pc;
+  if (left > 0 && FindReferenceMemo(start)) return true;
   // Names are short: a plain scan bounded by the code length beats a library
   // call per name.
   std::int32_t objectSize = 0;
@@ -439,10 +487,52 @@ bool XQScriptVM::ReadVariableReference() {
   const char* objectName = reinterpret_cast<const char*>(start);
   const char* variableName = reinterpret_cast<const char*>(start + objectSize);
   m_pc += size;
-  XQAliasManager* aliases = ms_ptrLogicCore->GetAliasManager();
-  aliases->ResolveObjectName(objectName, m_objectName);
-  aliases->ResolveObjectName(variableName, m_variableName);
+  XQAliasManager* aliases = m_aliases;
+  if (objectSize > 1 && variableName[0] != '\0') {
+    // Each name is hashed once; the alias table gives the target's hash, and
+    // the variable lookup takes both hashes as they are.
+    const std::uint32_t objectHash = XQHashStr::Hash(objectName);
+    const bool objectAliased = aliases->ResolveObjectNameHashed(objectName, objectHash, m_objectName, m_objectHash);
+    const std::uint32_t variableHash = XQHashStr::Hash(variableName);
+    const bool variableAliased =
+        aliases->ResolveObjectNameHashed(variableName, variableHash, m_variableName, m_variableHash);
+    // A name that is no alias comes back as itself; one that comes back
+    // otherwise without being an alias was nested too deeply, was reported,
+    // and is reported again next time.
+    const bool resolvedCleanly = (objectAliased || m_objectName == objectName) &&
+                                 (variableAliased || m_variableName == variableName);
+    m_referenceSite = start;
+    m_referenceSize = size;
+    m_referenceAliased = objectAliased || variableAliased;
+    m_referenceKeepable = resolvedCleanly && size <= kReferenceMemoBytes && m_objectHash != 0 &&
+                          m_variableHash != 0;
+  } else {
+    // An empty name takes the lookups by name, which report it.
+    aliases->ResolveObjectName(objectName, m_objectName);
+    aliases->ResolveObjectName(variableName, m_variableName);
+    m_objectHash = 0;
+    m_variableHash = 0;
+  }
   return true;
+}
+
+bool XQScriptVM::FindVariable(std::int32_t& numElements, std::int32_t& type, XQStateVariables::CacheEntry** entry) {
+  XQStateVariables* vars = m_vars;
+  if (m_memoEntry) {
+    // The entry still holds the key: the lookup's effect on the cache without its search.
+    vars->RenewCacheEntry(*m_memoEntry);
+    numElements = m_memoEntry->value->GetNumElements();
+    type = m_memoEntry->value->GetType();
+    *entry = m_memoEntry;
+    return true;
+  }
+  if (m_objectHash != 0 && m_variableHash != 0) {
+    const bool found = vars->FindVariableHashed(m_objectName, m_variableName, m_objectHash, m_variableHash,
+                                                numElements, type, entry);
+    if (found) KeepReferenceMemo(*entry);
+    return found;
+  }
+  return vars->FindVariable(m_objectName, m_variableName, numElements, type, entry);
 }
 
 bool XQScriptVM::ReadComponent(std::int32_t& component) {
@@ -457,11 +547,11 @@ bool XQScriptVM::ReadComponent(std::int32_t& component) {
 }
 
 void XQScriptVM::ReadStateVariable(std::int32_t index) {
-  XQStateVariables* vars = ms_ptrLogicCore->GetStateVariables();
+  XQStateVariables* vars = m_vars;
   std::int32_t numElements = XQNDS_NOT_AN_ARRAY;
   std::int32_t type = XQ_NDT_NO_TYPE_SET;
   XQStateVariables::CacheEntry* entry = nullptr;
-  if (!vars->FindVariable(m_objectName, m_variableName, numElements, type, &entry)) {
+  if (!FindVariable(numElements, type, &entry)) {
     XQFatalError(__FILE__, __LINE__, "Unable to assign '%s.%s' - variable does not exist", m_objectName,
                  m_variableName);
     m_fault = true;
@@ -576,12 +666,12 @@ void XQScriptVM::AssignWord() {
   }
   const XQExprCell value = p.m_exprValues[--p.m_topOfExprStack];
   if (!ReadVariableReference()) return;
-  XQStateVariables* vars = ms_ptrLogicCore->GetStateVariables();
+  XQStateVariables* vars = m_vars;
   std::int32_t numElements = XQNDS_NOT_AN_ARRAY;
   std::int32_t type = XQ_NDT_NO_TYPE_SET;
   XQStateVariables::CacheEntry* entry = nullptr;
   char text[64];
-  if (!vars->FindVariable(m_objectName, m_variableName, numElements, type, &entry)) {
+  if (!FindVariable(numElements, type, &entry)) {
     FormatValue(text, sizeof text, value, valueType);
     XQFatalError(__FILE__, __LINE__, "Can't assign \"%s\" to (object=\"%s\" variable=\"%s\") at runtime.", text,
                  m_objectName, m_variableName);
@@ -635,11 +725,11 @@ void XQScriptVM::AssignWordArrayElement() {
   }
   const XQExprCell value = p.m_exprValues[--p.m_topOfExprStack];
   if (m_fault || !ReadVariableReference()) return;
-  XQStateVariables* vars = ms_ptrLogicCore->GetStateVariables();
+  XQStateVariables* vars = m_vars;
   std::int32_t numElements = XQNDS_NOT_AN_ARRAY;
   std::int32_t type = XQ_NDT_NO_TYPE_SET;
   XQStateVariables::CacheEntry* entry = nullptr;
-  if (!vars->FindVariable(m_objectName, m_variableName, numElements, type, &entry)) {
+  if (!FindVariable(numElements, type, &entry)) {
     XQFatalError(__FILE__, __LINE__, "Unable to assign array element %d for %s.%s - variable does not exist", index,
                  m_objectName, m_variableName);
     m_fault = true;
@@ -690,7 +780,7 @@ void XQScriptVM::AssignVector(bool element) {
   xyz[0] = AsFloat(Pop());
   if (m_fault || !ReadVariableReference()) return;
   for (int i = 0; i < 3; ++i) m_scratch[i] = FloatBits(xyz[i]);
-  ms_ptrLogicCore->GetStateVariables()->SetValue(m_objectName, m_variableName, XQ_NDT_VECTOR3, xyz, index,
+  m_vars->SetValue(m_objectName, m_variableName, XQ_NDT_VECTOR3, xyz, index,
                                                  nullptr, true);
 }
 
@@ -701,6 +791,8 @@ bool XQScriptVM::Interpret() {
   m_effectiveLength = p.m_effectiveScriptLength;
   m_ptrCodeBase = p.m_ptrCodeBase;
   m_fault = false;
+  m_vars = ms_ptrLogicCore->GetStateVariables();
+  m_aliases = ms_ptrLogicCore->GetAliasManager();
   for (;;) {
     if (m_pc >= m_effectiveLength || !m_ptrCodeBase) {
       p.SetCode(nullptr, 0);

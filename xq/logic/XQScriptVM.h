@@ -6,6 +6,7 @@
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQStateVariables.h"
 
+class XQAliasManager;
 class XQLogic;
 class XQLogicCore;
 class XQScriptVM;
@@ -22,6 +23,9 @@ struct XQVMOpInfo {
 
 /// The number of opcodes (100 .. 153).
 inline constexpr std::uint32_t XQ_VM_NUM_OPCODES = 54;
+/// The longest variable reference (both names, terminators and padding) whose
+/// resolution the machine keeps.
+inline constexpr std::int32_t kReferenceMemoBytes = 32;
 
 /// A stack machine over 16-bit little-endian code words: 0..99 push
 /// themselves, 100..153 are opcodes, 154..4095 are invalid, 4096 and up call a
@@ -41,6 +45,8 @@ class XQScriptVM {
 
   /// Asserts "ms_ptrLogicCore".
   static XQLogicCore* GetLogicCore();
+  /// The logic core, or null while there is none.
+  static XQLogicCore* GetLogicCoreOrNull() { return ms_ptrLogicCore; }
   /// Asserts "m_ptrProcess".
   XQProcess* GetProcess() const;
 
@@ -65,6 +71,7 @@ class XQScriptVM {
   bool JumpTo(std::int64_t target);
   void CodeError(const char* what, std::int64_t value);
 
+  bool FindVariable(std::int32_t& numElements, std::int32_t& type, XQStateVariables::CacheEntry** entry);
   void ReadStateVariable(std::int32_t index);
   void PushVectorOf(std::int32_t index);
   void AssignWord();
@@ -115,6 +122,45 @@ class XQScriptVM {
   bool m_fault = false;
   const char* m_objectName = nullptr;
   const char* m_variableName = nullptr;
+  // The hashes of the resolved names; 0 when a name was not hashed here.
+  std::uint32_t m_objectHash = 0;
+  std::uint32_t m_variableHash = 0;
+
+  // What a variable reference in the code came to, kept by the address of its
+  // bytes and checked against a copy of them, so the names are neither hashed
+  // nor resolved again while the aliases and the cache stay as they were.
+  struct ReferenceMemo {
+    const unsigned char* site;  ///< null: unused
+    std::uint64_t aliasGeneration;  ///< of the membership alone when no name was an alias
+    std::uint64_t cacheGeneration;
+    const char* objectName;
+    const char* variableName;
+    XQStateVariables::CacheEntry* entry;
+    std::uint32_t objectHash;
+    std::uint32_t variableHash;
+    std::int32_t size;
+    bool aliased;
+    unsigned char bytes[kReferenceMemoBytes];
+  };
+  static constexpr std::uint32_t kReferenceMemos = 1024;
+  static std::uint32_t MemoSlot(const unsigned char* site) {
+    return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(site) * 0x9E3779B97F4A7C15ull) >> 54);
+  }
+  bool FindReferenceMemo(const unsigned char* site);
+  void KeepReferenceMemo(XQStateVariables::CacheEntry* entry);
+
+  ReferenceMemo m_memos[kReferenceMemos] = {};
+  // Set by a reference read from its memo: the cache entry its lookup renews.
+  XQStateVariables::CacheEntry* m_memoEntry = nullptr;
+  // The reference last read from the code: where, its size, whether an alias
+  // took part and whether its resolution may be kept.
+  const unsigned char* m_referenceSite = nullptr;
+  std::int32_t m_referenceSize = 0;
+  bool m_referenceAliased = false;
+  bool m_referenceKeepable = false;
+  // The core's variables and aliases, taken when a run of the code starts.
+  XQStateVariables* m_vars = nullptr;
+  XQAliasManager* m_aliases = nullptr;
   std::uint32_t m_scratch[3] = {};
   std::int32_t m_scratchType = TY_NONE;
 };

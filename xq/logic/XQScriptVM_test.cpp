@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -10,8 +11,10 @@
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQStateVariables.h"
+#include "xq/util/XQHashStr.h"
 
 namespace {
 
@@ -251,6 +254,79 @@ TEST_F(XQScriptVMTest, VectorReadsAndAssignmentMessages) {
   Load(c);
   Run();
   EXPECT_STREQ(logic.Core().GetStateVariables()->GetMutableString("global", "text"), "7");
+}
+
+// A reference's resolution is kept between runs of the same code; every
+// change of the aliases, the cache or the code's bytes must show at once, and
+// the cache must age and renew its entries as if every lookup searched it.
+TEST_F(XQScriptVMTest, KeptReferencesFollowAliasesCacheAndCode) {
+  logic.AddScope("more", "{other}\r\n\tI:\tcount = 9\r\n\tI:\ttotal = 4\r\n{\\other}\r\n");
+  XQAliasManager& aliases = *logic.Core().GetAliasManager();
+  XQStateVariables& vars = *logic.Core().GetStateVariables();
+  auto readOnce = [&](const char* object, const char* variable) {
+    ScriptAssembler a;
+    a.Op(103).VarRef(object, variable).Call(0x1000, 0);
+    Load(a);
+    Run();
+    return P().GetExprValue(0).i;
+  };
+  // The same code buffer read again and again.
+  aliases.SetAlias("who", "global");
+  EXPECT_EQ(readOnce("who", "count"), 5);
+  EXPECT_EQ(readOnce("who", "count"), 5);
+  aliases.SetAlias("who", "other");
+  EXPECT_EQ(readOnce("who", "count"), 9);
+  EXPECT_EQ(readOnce("other", "count"), 9);
+  aliases.SetAlias("other", "global");
+  EXPECT_EQ(readOnce("other", "count"), 5);
+  aliases.RemoveAlias("other");
+  EXPECT_EQ(readOnce("other", "count"), 9);
+
+  // Other bytes at the same address.
+  ScriptAssembler a;
+  a.Op(103).VarRef("other", "count").Call(0x1000, 0);
+  Load(a);
+  Run();
+  EXPECT_EQ(P().GetExprValue(0).i, 9);
+  const char kCount[] = "count";
+  auto at = std::search(code.begin(), code.end(), kCount, kCount + 5);
+  ASSERT_NE(at, code.end());
+  std::memcpy(&*at, "total", 5);
+  P().SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+  Run();
+  EXPECT_EQ(P().GetExprValue(0).i, 4);
+
+  // Ages: two reads per run age the other entry by two each run, also when
+  // the reads are kept; a kept read renews its entry, pinned while pinning.
+  vars.ClearLookupCache();
+  EXPECT_EQ(vars.GetInteger("global", "watched"), 0);  // entry 0
+  ScriptAssembler twice;
+  twice.Op(103).VarRef("global", "count").Op(103).VarRef("global", "count").Call(0x1000, 0);
+  Load(twice);
+  auto rerun = [&] {
+    P().SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+    Run();
+  };
+  for (int run = 1; run <= 3; ++run) {
+    rerun();
+    EXPECT_EQ(vars.GetCacheAge(0), 2 * run);
+    EXPECT_EQ(vars.GetCacheAge(1), 0);
+  }
+  vars.SetPinNewCacheEntries(1);
+  rerun();
+  EXPECT_EQ(vars.GetCacheAge(1), -100);
+  vars.SetPinNewCacheEntries(0);
+
+  // A cleared or switched-off cache is searched (and refilled) again.
+  vars.ClearLookupCache();
+  rerun();
+  EXPECT_EQ(vars.GetCacheEntry(0).variableHash, XQHashStr::Hash("count"));
+  EXPECT_EQ(vars.GetInteger("global", "watched"), 0);  // entry 1
+  vars.SetLookupCacheEnabled(0);
+  rerun();
+  EXPECT_EQ(P().GetExprValue(1).i, 5);
+  EXPECT_EQ(vars.GetCacheAge(0), 1);
+  EXPECT_EQ(vars.GetCacheAge(1), 0);
 }
 
 }  // namespace

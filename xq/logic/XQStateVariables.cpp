@@ -15,8 +15,12 @@ using XQint32 = std::int32_t;
 
 namespace {
 constexpr std::int32_t kMaxScopes = static_cast<std::int32_t>(XQ_STATEVARS_MAX_SCOPES);
-// Age given to entries made or hit while pinning.
-constexpr std::int64_t kPinnedAge = -100;
+constexpr std::int64_t kPinnedAge = XQStateVariables::kCachePinnedAge;
+
+// The slot of a key in the table of cache hints.
+inline std::uint32_t HintSlot(std::uint32_t objectHash, std::uint32_t variableHash) {
+  return ((objectHash * 0x9E3779B1u) ^ variableHash) * 0x85EBCA6Bu >> 24;
+}
 }  // namespace
 
 XQStateVariables::XQStateVariables(XQLogicCore* ptrLogicCore) {
@@ -158,11 +162,21 @@ std::int32_t XQStateVariables::FindObjectBlock(const char* objectName) const {
 XQStateVariables::CacheEntry* XQStateVariables::LookupCache(std::uint32_t objectHash, std::uint32_t variableHash) {
   if (!m_lookupCacheEnabled) return nullptr;
   ++m_lookupCount;
+  const std::int64_t stamp = m_pinNewCacheEntries ? m_lookupCount - kPinnedAge : m_lookupCount;
   // A key is inserted only after a miss, so it is held at most once: the
-  // first match is the only one.
-  for (CacheEntry& entry : m_lookupCache) {
+  // first match is the only one, and the hinted entry, when it matches, is it.
+  // Empty entries (object hash 0) are never taken from a hint.
+  std::uint8_t& hint = m_cacheHints[HintSlot(objectHash, variableHash)];
+  CacheEntry& guess = m_lookupCache[hint % XQ_STATEVARS_CACHE_SIZE];
+  if (objectHash != 0 && guess.objectHash == objectHash && guess.variableHash == variableHash) {
+    guess.stamp = stamp;
+    return &guess;
+  }
+  for (std::uint32_t i = 0; i < XQ_STATEVARS_CACHE_SIZE; ++i) {
+    CacheEntry& entry = m_lookupCache[i];
     if (entry.objectHash == objectHash && entry.variableHash == variableHash) {
-      entry.stamp = m_pinNewCacheEntries ? m_lookupCount - kPinnedAge : m_lookupCount;
+      entry.stamp = stamp;
+      hint = static_cast<std::uint8_t>(i);
       return &entry;
     }
   }
@@ -191,6 +205,8 @@ XQStateVariables::CacheEntry* XQStateVariables::InsertCache(std::uint32_t object
     stamp = m_lookupCount;
   }
   *target = CacheEntry{objectHash, variableHash, stamp, scope, index, value, objectName, variableName};
+  ++m_cacheGeneration;
+  m_cacheHints[HintSlot(objectHash, variableHash)] = static_cast<std::uint8_t>(target - m_lookupCache);
   return target;
 }
 
@@ -198,6 +214,7 @@ void XQStateVariables::ClearLookupCache() {
   for (CacheEntry& entry : m_lookupCache) entry = CacheEntry{};
   m_pinNewCacheEntries = 0;
   m_lookupCacheEnabled = 1;
+  ++m_cacheGeneration;
 }
 
 // ---- Lookups
@@ -245,6 +262,16 @@ bool XQStateVariables::FindVariable(const char* objectName, const char* variable
   if (!CheckNames(objectName, variableName)) return false;
   const std::uint32_t objectHash = XQHashStr::Hash(objectName);
   const std::uint32_t variableHash = XQHashStr::Hash(variableName);
+  return FindVariableHashed(objectName, variableName, objectHash, variableHash, numElements, type, outEntry);
+}
+
+bool XQStateVariables::FindVariableHashed(const char* objectName, const char* variableName,
+                                          std::uint32_t objectHash, std::uint32_t variableHash,
+                                          std::int32_t& numElements, std::int32_t& type, CacheEntry** outEntry) {
+  numElements = XQNDS_NOT_AN_ARRAY;
+  type = XQ_NDT_NO_TYPE_SET;
+  if (outEntry) *outEntry = nullptr;
+  if (!CheckNames(objectName, variableName)) return false;
   CacheEntry* entry = LookupCache(objectHash, variableHash);
   if (!entry) {
     std::int32_t scope = -1;

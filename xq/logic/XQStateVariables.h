@@ -73,6 +73,10 @@ class XQStateVariables {
   /// The main lookup: fills the cache; on failure the count is -1 and the type 0.
   bool FindVariable(const char* objectName, const char* variableName, std::int32_t& numElements,
                     std::int32_t& type, CacheEntry** outEntry);
+  /// As `FindVariable` for names whose hashes (not 0) the caller already knows.
+  bool FindVariableHashed(const char* objectName, const char* variableName, std::uint32_t objectHash,
+                          std::uint32_t variableHash, std::int32_t& numElements, std::int32_t& type,
+                          CacheEntry** outEntry);
   /// Cache, then every scope from slot 19 down; never fills the cache.
   XQNamedDataValue* GetVariable(const char* objectName, const char* variableName, std::int32_t type);
   std::int32_t GetAbsoluteVariableId(const char* objectName, const char* variableName, std::int32_t type);
@@ -106,7 +110,23 @@ class XQStateVariables {
   // Cache control.
   void ClearLookupCache();
   void SetPinNewCacheEntries(std::int32_t pin) { m_pinNewCacheEntries = pin; }
-  void SetLookupCacheEnabled(std::int32_t enabled) { m_lookupCacheEnabled = enabled; }
+  void SetLookupCacheEnabled(std::int32_t enabled) {
+    m_lookupCacheEnabled = enabled;
+    ++m_cacheGeneration;
+  }
+  /// Changes whenever an entry is put, replaced or cleared or the cache is
+  /// switched: while it stays the same, a key found in an entry is still held
+  /// by that entry (and by no other), so a caller may keep the entry.
+  std::uint64_t GetCacheGeneration() const { return m_cacheGeneration; }
+  /// A lookup of the key the entry holds, when the caller knows it holds it
+  /// (same generation): ages every entry and renews this one exactly as the
+  /// search would.
+  void RenewCacheEntry(CacheEntry& entry) {
+    ++m_lookupCount;
+    entry.stamp = m_pinNewCacheEntries ? m_lookupCount - kCachePinnedAge : m_lookupCount;
+  }
+  /// Age given to entries made or hit while pinning.
+  static constexpr std::int64_t kCachePinnedAge = -100;
   void SetSuppressChangeEvents(std::int32_t suppress) { m_suppressChangeEvents = suppress; }
   std::int32_t GetSuppressChangeEvents() const { return m_suppressChangeEvents; }
   /// The entry's age, for tests and measurements.
@@ -166,4 +186,9 @@ class XQStateVariables {
   CacheEntry m_lookupCache[XQ_STATEVARS_CACHE_SIZE] = {};
   // Cache lookups so far; ages are measured against it.
   std::int64_t m_lookupCount = 0;
+  // Where a key was last found or put, by a small hash of the key: a guess
+  // tried before the search of every entry. A key is held at most once, so
+  // an entry holding the key is the one the search would find.
+  std::uint8_t m_cacheHints[256] = {};
+  std::uint64_t m_cacheGeneration = 1;
 };
