@@ -19,8 +19,10 @@ namespace {
 constexpr std::size_t kInstanceNameSize = 512;
 
 // Base flags an instance never takes from its definition: bit 23 (held by a
-// project) and bit 31 ("CreationFromFile").
-constexpr std::uint32_t kInheritedFlagsMask = 0x7F7FFFFF;
+// project) and bit 31 ("CreationFromFile"); nor bit 1 ("FromFile"), since an
+// instance is a heap object whatever its definition is: with the bit its last
+// releases would take it for a block of a data package.
+constexpr std::uint32_t kInheritedFlagsMask = 0x7F7FFFFF & ~static_cast<std::uint32_t>(QY_BASEFLAG_FROMFILE);
 
 // The low bits of the second flag word that an instance replaces by its
 // definition's.
@@ -193,7 +195,7 @@ void QyDefNode::InitInstance(QySgNode* instance, std::uint32_t uid, const char* 
   m_aInstances.Add(instance);
 
   // 3. Flags: enabled, update and render follow the definition; every other
-  // definition bit but 23 and 31 passes on.
+  // definition bit but 1, 23 and 31 passes on.
   instance->SetSecondFlags((instance->GetSecondFlags() & ~kSecondFlagsOwnBits) | GetSecondFlags());
   const std::uint32_t inherited = GetBaseFlags() & kInheritedFlagsMask;
   instance->SetResetFlags(inherited);

@@ -123,6 +123,8 @@ TEST_F(QyDefNodeTest, InstanceFlagsTable) {
       {"update follows the definition", 0x40080281, 31, 0x40080281, 0x40080281, 31},
       {"enabled, render and update all off", 0x40080200, 31, 0x40080200, 0x40080200, 31},
       {"bits 23 and 31 never pass", 0x80800381 | 0x1000000, 31, 0x01000381, 0x41080381, 31},
+      // A loaded definition's instance is still a heap object.
+      {"FromFile never passes", 0x40080381 | 0x2, 31, 0x40080381, 0x40080381, 31},
       {"other bits pass", 0x00000040, 0, 0x40, 0x40080240, 0},
       {"second word: own low bits replaced", QY_BASEFLAG_DEFAULT, 0x80000002, 0x40080381, 0x40080381,
        0x80000002},
@@ -135,6 +137,8 @@ TEST_F(QyDefNodeTest, InstanceFlagsTable) {
     EXPECT_EQ(instance->GetResetFlags(), c.resetFlags) << c.what;
     EXPECT_EQ(instance->GetBaseFlags(), c.baseFlags) << c.what;
     EXPECT_EQ(instance->GetSecondFlags(), c.secondFlags) << c.what;
+    // The definitions here are heap objects: give them back their own flag.
+    def->SetBaseFlags(def->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FROMFILE));
   }
 }
 

@@ -147,7 +147,8 @@ void QyNodeBase::HandleMessage(const QyMessage& message) {
     return;
   }
   if (!message.IsFlagged()) return;
-  const std::uint32_t mask = message.GetMessageIndex();
+  // "FromFile" tells how the object's life ends; a message never changes it.
+  const std::uint32_t mask = message.GetMessageIndex() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FROMFILE);
   switch (message.GetHandlerIndex()) {
     case kMessageSetFlags:
       m_uiBaseFlags |= mask;

@@ -175,6 +175,16 @@ TEST(QyNodeBaseTest, FlagMessagesSetAndClearBaseFlags) {
   node.HandleMessage(other);
   EXPECT_EQ(node.GetBaseFlags(), 0u);
 
+  // No message makes a heap object look loaded, or a loaded one look heap-made.
+  QyMessage setFromFile;
+  setFromFile.SetPackedWord(QyMessage::Pack(2, 0x102, true));
+  node.HandleMessage(setFromFile);
+  EXPECT_EQ(node.GetBaseFlags(), 0x100u);
+  QyMessage clearAll;
+  clearAll.SetPackedWord(QyMessage::Pack(3, 0x100, true));
+  node.HandleMessage(clearAll);
+  EXPECT_EQ(node.GetBaseFlags(), 0u);
+
   RecordingHandler handler;
   QyMessage handled;
   handled.SetHandler(&handler);
