@@ -13,7 +13,7 @@ namespace {
 constexpr uint64_t kHeader = 12;
 
 inline char FoldLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+  return QyAsciiToLower(c);
 }
 inline char FoldUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;

@@ -184,6 +184,12 @@ class QyString {
   char* m_text;
 };
 
+/// 'A'..'Z' folded to 'a'..'z'; every other byte as it is. The engine's one
+/// case folding (no locale).
+inline char QyAsciiToLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 /// Compares two zero-terminated texts ignoring the case of 'A'..'Z' (folded to
 /// 'a'..'z'); other bytes compare as unsigned values. 0 when equal, negative
 /// when a sorts first, positive otherwise.

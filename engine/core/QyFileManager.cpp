@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "engine/common/QyString.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyDefFileHandle.h"
@@ -46,17 +47,13 @@ constexpr std::uint32_t kBlockInstanceSize = 20;
 // The class tag of a package's root block.
 constexpr std::uint32_t kRootTag = QyMakeTag('Q', 'M', 'D', 'F');
 
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Index of the first occurrence of `part` in `text` at or after `from`,
 // ignoring the case of ASCII letters; npos when there is none.
 std::size_t FindNoCase(std::string_view text, std::string_view part, std::size_t from) {
   if (part.empty() || part.size() > text.size()) return std::string_view::npos;
   for (std::size_t i = from; i + part.size() <= text.size(); ++i) {
     std::size_t k = 0;
-    while (k < part.size() && FoldAscii(text[i + k]) == FoldAscii(part[k])) ++k;
+    while (k < part.size() && QyAsciiToLower(text[i + k]) == QyAsciiToLower(part[k])) ++k;
     if (k == part.size()) return i;
   }
   return std::string_view::npos;

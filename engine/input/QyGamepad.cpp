@@ -1,7 +1,9 @@
 #include "engine/input/QyGamepad.h"
 
+#include <cstring>
 #include <iterator>
 
+#include "engine/common/QyString.h"
 #include "platform/InputDevices.h"
 
 namespace {
@@ -49,15 +51,8 @@ const QyGamepad::ControlMap kDefaultMap{std::size(kDefaultButtons), kDefaultButt
 const QyGamepad::ControlMap kMapA{std::size(kButtonsA), kButtonsA, std::size(kAxesA), kAxesA};
 const QyGamepad::ControlMap kMapB{std::size(kButtonsB), kButtonsB, std::size(kAxesB), kAxesB};
 
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool StartsWithNoCase(const char* text, const char* prefix) {
-  for (; *prefix != '\0'; ++text, ++prefix) {
-    if (*text == '\0' || FoldAscii(*text) != FoldAscii(*prefix)) return false;
-  }
-  return true;
+  return QyStrNICmp(text, prefix, static_cast<std::uint32_t>(std::strlen(prefix))) == 0;
 }
 
 constexpr std::uint32_t kPovCentredMask = 0xFFFF;

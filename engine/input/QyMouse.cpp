@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/common/QyString.h"
 #include "engine/core/QyApp.h"
 #include "engine/render/QyWindowManager.h"
 #include "platform/Platform.h"
@@ -27,12 +28,7 @@ bool IsWheelName(const std::string& name) {
   while (end > begin && (name[end - 1] == ' ' || name[end - 1] == '\t')) --end;
   static const char kWheel[] = "wheel";
   if (end - begin != sizeof kWheel - 1) return false;
-  for (size_t i = 0; i < sizeof kWheel - 1; ++i) {
-    char c = name[begin + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kWheel[i]) return false;
-  }
-  return true;
+  return QyStrNICmp(name.data() + begin, kWheel, sizeof kWheel - 1) == 0;
 }
 
 }  // namespace
