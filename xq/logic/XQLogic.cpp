@@ -1,9 +1,17 @@
 #include "xq/logic/XQLogic.h"
 
+#include "engine/core/QyClockManager.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQRandomMersenneTwister.h"
 
 float g_logicClock = 0.0f;
+
+XQLogic::XQLogic() {
+  QyClockManager* clock = QyClockManager::Find();
+  m_ptrRandomGenerator = std::make_unique<XQRandomMersenneTwister>(clock ? clock->GetTickCount() : 0u);
+  XQ_ASSERT(m_ptrRandomGenerator);
+}
 
 XQLogic::~XQLogic() {
   if (XQLogicObject::ms_ptrLogic == this) {
@@ -20,4 +28,8 @@ void XQLogic::Init() {
 XQLogicCore* XQLogic::GetCore() const {
   XQ_ASSERT(m_ptrCore);
   return m_ptrCore;
+}
+
+std::int32_t XQLogic::GetRandomInteger(std::int32_t low, std::int32_t high) {
+  return m_ptrRandomGenerator->IRandom(low, high);
 }
