@@ -15,14 +15,14 @@ XQLogic::XQLogic() {
 
 XQLogic::~XQLogic() {
   if (XQLogicObject::ms_ptrLogic == this) {
-    XQLogicObject::ms_ptrLogic = nullptr;
-    XQLogicObject::ms_ptrLogicCore = nullptr;
+    XQLogicObject::SetLogic(nullptr);
+    XQLogicObject::SetLogicCore(nullptr);
   }
 }
 
 void XQLogic::Init() {
-  XQLogicObject::ms_ptrLogic = this;
-  XQLogicObject::ms_ptrLogicCore = m_ptrCore;
+  XQLogicObject::SetLogicCore(m_ptrCore);
+  XQLogicObject::SetLogic(this);
 }
 
 XQLogicCore* XQLogic::GetCore() const {
