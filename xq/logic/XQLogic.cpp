@@ -30,6 +30,12 @@ XQLogicCore* XQLogic::GetCore() const {
   return m_ptrCore;
 }
 
+void XQLogic::AdvanceClock(const float* timeStep) {
+  if (!timeStep) return;
+  m_lastTimeStep = *timeStep;
+  g_logicClock += *timeStep;
+}
+
 std::int32_t XQLogic::GetRandomInteger(std::int32_t low, std::int32_t high) {
   return m_ptrRandomGenerator->IRandom(low, high);
 }

@@ -34,6 +34,8 @@ class XQLogic {
 
   /// The time step of the last logic update, seconds.
   float GetLastTimeStep() const { return m_lastTimeStep; }
+  /// With a step: it becomes the last time step and the clock advances by it.
+  void AdvanceClock(const float* timeStep);
 
   /// A random integer from `low` to `high` inclusive from the module's
   /// generator; the most negative 32-bit integer when `high` < `low`.
