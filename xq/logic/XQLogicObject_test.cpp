@@ -74,12 +74,6 @@ class TestLevelObject : public XQLogicForChaptersObject {
       XQMakeScriptTable<3>(Record, Record, XQLogicObject::NotImplementedScriptFunction);
 };
 
-// A logic module whose last time step a test can set.
-class StepLogic : public ScriptLogic {
- public:
-  void SetLastTimeStep(float step) { m_lastTimeStep = step; }
-};
-
 class XQLogicObjectTest : public ::testing::Test {
  protected:
   XQLogicObjectTest() {
@@ -131,7 +125,7 @@ class XQLogicObjectTest : public ::testing::Test {
   }
 
   ScopedThrowingFatalReporter reporter;
-  StepLogic logic;
+  ScriptLogic logic;
   std::vector<std::vector<unsigned char>> codes;
 };
 
@@ -203,6 +197,13 @@ TEST_F(XQLogicObjectTest, TypedPartsPerLevel) {
     EXPECT_STREQ(e.what(), "Object type 65540 not handled in XQLogicForChapters");
   }
   EXPECT_EQ(other.GetType(), 0x10004);
+
+  try {
+    XQLogicObjectNoPosition orphan(nullptr);
+    ADD_FAILURE();
+  } catch (const QyFatalException& e) {
+    EXPECT_STREQ(e.what(), "Assert failure: (ptrOwnerLogicObject)");
+  }
 }
 
 TEST_F(XQLogicObjectTest, FunctionIndexComparesUnsigned) {
@@ -395,8 +396,9 @@ TEST_F(XQLogicObjectTest, MalformedOrForeignRecordsAreRefused) {
 TEST_F(XQLogicObjectTest, SceneTimeOfSceneManagersOnly) {
   TestLevelObject& scene = Add("scene", XQ_LFC_TYPE_SCENE_MANAGER);
   TestLevelObject& plain = Add("plain", 2);
-  g_logicClock = 4.0f;
-  logic.SetLastTimeStep(0.05f);
+  g_logicClock = 3.95f;
+  const float step = 0.05f;
+  logic.AdvanceClock(&step);
   static_cast<XQLogicForChaptersObjectSceneManager*>(scene.GetTypedObject())->SetWaitTarget(0.02f);
   EXPECT_NEAR(scene.GetSceneTime(), 0.03f, 1e-6f);
   EXPECT_EQ(plain.GetSceneTime(), 0.0f);
