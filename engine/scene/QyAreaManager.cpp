@@ -1,5 +1,6 @@
 #include "engine/scene/QyAreaManager.h"
 
+#include "engine/core/QySgNode.h"
 #include "engine/scene/QyDefAreaNode.h"
 
 namespace {
@@ -25,6 +26,15 @@ QyNodePtr QyAreaManager::FindDefAreaAtPoint(const QyVector3& point) {
   for (QyDefNode* node = GetFirstDefNode(); node; node = node->GetNextNode()) {
     if (node->GetBaseFlags() & kAreaExcluded) continue;
     const auto* area = dynamic_cast<const QyDefAreaNode*>(node);
+    if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
+  }
+  return QyNodePtr();
+}
+
+QyNodePtr QyAreaManager::FindAreaAtPoint(const QyVector3& point) {
+  for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
+    if (node->GetBaseFlags() & kAreaExcluded) continue;
+    const auto* area = dynamic_cast<const QyDefAreaNode*>(node->GetDefinition());
     if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
   }
   return QyNodePtr();
