@@ -44,7 +44,8 @@ void QyDefProjectNode::OnRelease() {
 }
 
 bool QyDefProjectNode::AddNode(QyNodeBase* node) {
-  if (!node) return false;
+  // A project never holds itself: the reference would keep it alive forever.
+  if (!node || node == this) return false;
   if (dynamic_cast<QyDefFileNode*>(node)) {
     m_aPackages.Add(node);
     return true;
@@ -60,7 +61,7 @@ bool QyDefProjectNode::AddNode(QyNodeBase* node) {
 }
 
 bool QyDefProjectNode::AddInstance(QyNodeBase* node) {
-  if (!node || (node->GetBaseFlags() & QY_BASEFLAG_PROJECTHELD)) return false;
+  if (!node || node == this || (node->GetBaseFlags() & QY_BASEFLAG_PROJECTHELD)) return false;
   MarkHeld(node);
   m_aOtherNodes.Add(node);
   return true;

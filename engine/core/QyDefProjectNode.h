@@ -30,10 +30,10 @@ class QyDefProjectNode : public QyDefNode {
   /// packages (true). Otherwise nothing when the node is already held by a
   /// project (false); else it is marked held (unlisted bit cleared) and
   /// appended to the definitions when it is a kind of `QyDefNode`, else to
-  /// the other nodes (true). False for null.
+  /// the other nodes (true). False for null and for the project itself.
   bool AddNode(QyNodeBase* node);
   /// Records a runtime instance among the other nodes, unless it is already
-  /// held by a project (false). False for null.
+  /// held by a project (false). False for null and for the project itself.
   bool AddInstance(QyNodeBase* node);
 
   /// The data packages.
