@@ -72,6 +72,11 @@ bool ParseParent(const QyString& text, ParentName* parent) {
 // The element's children as a name/value list: each child a group named after
 // a class, holding entries named after attributes. The list does not own them.
 void ApplyElement(QyNodeBase* node, QyAttribute* element) {
+  // The tag reader makes its elements as list heads already.
+  if (auto* ready = dynamic_cast<QyAttributeList*>(element)) {
+    node->ApplyAttributes(ready);
+    return;
+  }
   QyAttributeList list;
   for (QyAttribute* child : element->GetChildren()) list.AddChild(child);
   node->ApplyAttributes(&list);

@@ -40,6 +40,7 @@ int QyProjectManager::Init() {
   SetName("QyProjectManager");
   SetClassIdentity(StaticClassDesc()->GetClassId());
   GetClasses().Add(QyDefProjectNode::StaticClassDesc());
+  QyDefProjectNode::StaticClassDesc()->SetIcons("Icons/QyProjectNode.bmp", "Icons/QyProjectNode.bmp");
   return 1;
 }
 

@@ -43,7 +43,8 @@ class QyProjectManager : public QyManagerBase {
 
   /// Names the manager "QyProjectManager", takes its own class identity (so
   /// project files name this manager "QPRM") and lists the
-  /// `QyDefProjectNode` class; 1.
+  /// `QyDefProjectNode` class, whose editor icon is "Icons/QyProjectNode.bmp";
+  /// 1.
   int Init() override;
   /// The manager's node-creation slot is the loader: `LoadFile` (name); the
   /// identity is not used.

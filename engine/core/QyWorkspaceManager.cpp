@@ -39,6 +39,7 @@ int QyWorkspaceManager::Init() {
   SetName("QyWorkspaceManager");
   SetClassIdentity(QyDefWorkspaceNode::StaticClassDesc()->GetClassId());
   GetClasses().Add(QyDefWorkspaceNode::StaticClassDesc());
+  StaticClassDesc()->SetIcons("Icons/QWSM.bmp", "Icons/QWSM.bmp");
   return 1;
 }
 

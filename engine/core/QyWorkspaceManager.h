@@ -43,7 +43,8 @@ class QyWorkspaceManager : public QyManagerBase {
 
   /// Names the manager "QyWorkspaceManager", takes the class identity of
   /// `QyDefWorkspaceNode` (so project files name this manager "QMWD") and
-  /// lists the `QyDefWorkspaceNode` class; 1.
+  /// lists the `QyDefWorkspaceNode` class; the class's editor icon is
+  /// "Icons/QWSM.bmp". 1.
   int Init() override;
   /// The manager's node-creation slot is the loader: `LoadFile` (name); the
   /// identity is not used.

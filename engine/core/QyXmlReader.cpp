@@ -1,17 +1,39 @@
 #include "engine/core/QyXmlReader.h"
 
+#include <new>
 #include <vector>
 
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyFile.h"
+
+namespace {
+
+// Element records per block of storage.
+constexpr std::uint32_t kRecordsPerBlock = 256;
+
+}  // namespace
 
 QyXmlReader::QyXmlReader() {
   m_aElements.Reserve(16);
 }
 
 QyXmlReader::~QyXmlReader() {
-  for (QyAttribute* element : m_aElements) delete element;
+  // Every record made is in the element list.
+  for (QyAttribute* element : m_aElements) element->~QyAttribute();
   m_aElements.Clear();
   m_Root.GetChildren().Clear();
+}
+
+QyAttribute* QyXmlReader::NewRecord() {
+  if (m_Blocks.empty() || m_uiLastBlockUsed == kRecordsPerBlock) {
+    static_assert(alignof(QyAttributeList) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    m_Blocks.emplace_back(new std::byte[sizeof(QyAttributeList) * kRecordsPerBlock]);
+    m_uiLastBlockUsed = 0;
+  }
+  std::byte* place = m_Blocks.back().get() + sizeof(QyAttributeList) * m_uiLastBlockUsed++;
+  // A list head, so that an element can be handed whole to the operations
+  // that apply name/value lists (its children are the groups).
+  return new (place) QyAttributeList;
 }
 
 int QyXmlReader::Load(QyFile* file) {
@@ -77,7 +99,7 @@ int QyXmlReader::ReadElement(QyAttribute* element, QyFile* file, int depth) {
     if (!m_strTag.empty() && m_strTag.back() == '/') continue;  // an empty element
     // The new element's depth; one too deep ends the read like a cut document.
     if (depth + static_cast<int>(open.size()) > QY_XML_MAX_DEPTH) break;
-    auto* child = new QyAttribute;
+    QyAttribute* child = NewRecord();
     m_aElements.Add(child);
     open.back()->AddChild(child);
     if (BeginElement(child, file)) open.push_back(child);

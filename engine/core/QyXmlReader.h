@@ -1,8 +1,11 @@
 #pragma once
 // Reads the tags and texts of a small subset of XML into a tree of records.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/common/QyArray.h"
 #include "engine/core/QyAttribute.h"
@@ -28,13 +31,17 @@ inline constexpr int QY_XML_MAX_DEPTH = 256;
 /// are: no entities, encodings or CDATA sections. A document cut off in the
 /// middle yields what was read.
 ///
-/// Ownership: the reader owns every element record and deletes them when it
-/// is destroyed; the children arrays do not own their records. One thread.
+/// The records below the root are made as `QyAttributeList` heads, so an
+/// element can be applied to a node as a name/value list whose groups are its
+/// children.
+///
+/// Ownership: the reader owns every element record and frees them when it is
+/// destroyed; the children arrays do not own their records. One thread.
 class QyXmlReader {
  public:
   /// Empty buffers, an empty element list and an empty root element.
   QyXmlReader();
-  /// Deletes every element record.
+  /// Frees every element record.
   ~QyXmlReader();
   QyXmlReader(const QyXmlReader&) = delete;
   QyXmlReader& operator=(const QyXmlReader&) = delete;
@@ -80,4 +87,12 @@ class QyXmlReader {
   std::string m_strText;
   QyArray<QyAttribute*> m_aElements{16};
   QyAttribute m_Root;
+  // Makes an element record in the current block of storage.
+  QyAttribute* NewRecord();
+
+  // The element records, made in blocks of storage (a document has many
+  // small ones, made together and freed together); m_uiLastBlockUsed records
+  // live in the last block.
+  std::vector<std::unique_ptr<std::byte[]>> m_Blocks;
+  std::uint32_t m_uiLastBlockUsed = 0;
 };
