@@ -1,6 +1,5 @@
 #include "engine/scene/QyAreaManager.h"
 
-#include "engine/core/QySgNode.h"
 #include "engine/scene/QyDefAreaNode.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QySgNode.h"
 
 /// Priority of the area manager.
 inline constexpr std::int32_t QY_AREA_MANAGER_PRIORITY = -940;
