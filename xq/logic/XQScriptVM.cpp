@@ -874,6 +874,10 @@ bool XQScriptVM::Interpret() {
   m_membershipGeneration = m_aliases->GetMembershipGeneration();
   m_cacheGeneration = vars->GetCacheGeneration();
   ++m_run;
+  // The cache's lookup count and the jumps left, kept here while the fast
+  // instructions run and written back for everything else.
+  std::int64_t lookups = vars->BeginLookups();
+  std::uint64_t jumpsLeft = m_jumpsLeft;
 
 #define XQ_VM_L10(label) &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label
   // Words 0 .. 153, then every larger word.
@@ -901,7 +905,8 @@ bool XQScriptVM::Interpret() {
     if (pc > lastWord) goto edge;                                                                 \
     word = CodeWord(code + pc);                                                                   \
     at = pc + 2;                                                                                  \
-    goto* kNext[word < kFirstNative ? word : kFirstNative];                                       \
+    if (word >= kFirstNative) goto slow;                                                          \
+    goto* kNext[word];                                                                            \
   } while (0)
 
   if (pc < 0) goto slow;
@@ -940,7 +945,7 @@ stateVarWord: {
   std::memcpy(&bits, memo->bits, 4);
   types[top] = memo->exprType;
   values[top].raw = bits;
-  vars->RenewCacheEntry(*memo->entry);
+  vars->RenewCacheEntryCounting(*memo->entry, lookups);
   ++top;
   pc = at + memo->size;
   XQ_VM_NEXT();
@@ -952,7 +957,7 @@ assignWord: {
   const ReferenceMemo* memo = HitMemoInRun(code + at, length - at);
   if (!memo || !memo->namesNotEmpty || !memo->bits) goto slow;
   --top;
-  vars->RenewCacheEntry(*memo->entry);
+  vars->RenewCacheEntryCounting(*memo->entry, lookups);
   pc = at + memo->size;
   vars->SetSingleNumber(*memo->entry, memo->singleType, memo->bits, values[top].u);
   XQ_VM_NEXT();
@@ -1016,8 +1021,8 @@ jumpIfFalse: {
   }
   const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
   // A target outside the code reports through the handler.
-  if (target < 0 || target > length || m_jumpsLeft == 0) goto slow;
-  --m_jumpsLeft;
+  if (target < 0 || target > length || jumpsLeft == 0) goto slow;
+  --jumpsLeft;
   --top;
   pc = target;
   XQ_VM_NEXT();
@@ -1026,8 +1031,8 @@ jumpIfFalse: {
 jump: {
   if (at > length - 2) goto slow;
   const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
-  if (target < 0 || target > length || m_jumpsLeft == 0) goto slow;
-  --m_jumpsLeft;
+  if (target < 0 || target > length || jumpsLeft == 0) goto slow;
+  --jumpsLeft;
   pc = target;
   XQ_VM_NEXT();
 }
@@ -1036,6 +1041,8 @@ edge:
   if (pc >= length) {
     m_pc = pc;
     p.m_topOfExprStack = top;
+    vars->EndLookups(lookups);
+    m_jumpsLeft = jumpsLeft;
     p.SetCode(nullptr, 0);
     return false;
   }
@@ -1044,6 +1051,8 @@ slow: {
   // Through the table, with the state written back.
   m_pc = pc;
   p.m_topOfExprStack = top;
+  vars->EndLookups(lookups);
+  m_jumpsLeft = jumpsLeft;
   std::uint16_t next;
   if (!ReadWord(next)) return false;
   if (next >= kFirstControl && (next < kFirstNative ? IsControl(next) : next >= 4096)) {
@@ -1078,6 +1087,8 @@ slow: {
   if (p.m_pendingFunction != -1) return true;
   pc = m_pc;
   top = p.m_topOfExprStack;
+  lookups = vars->BeginLookups();
+  jumpsLeft = m_jumpsLeft;
   if (pc < 0) goto slow;
   if (m_aliasGeneration != m_aliases->GetGeneration() ||
       m_membershipGeneration != m_aliases->GetMembershipGeneration() ||

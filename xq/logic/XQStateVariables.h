@@ -151,6 +151,17 @@ class XQStateVariables {
     ++m_lookupCount;
     entry.stamp = m_pinNewCacheEntries ? m_lookupCount - kCachePinnedAge : m_lookupCount;
   }
+  /// For a caller making many lookups of kept entries in a row (the script
+  /// machine): the lookup count, which the caller counts on in
+  /// `RenewCacheEntryCounting` and gives back with `EndLookups` before
+  /// anything else looks up.
+  std::int64_t BeginLookups() const { return m_lookupCount; }
+  void EndLookups(std::int64_t lookupCount) { m_lookupCount = lookupCount; }
+  /// `RenewCacheEntry` on the caller's lookup count.
+  void RenewCacheEntryCounting(CacheEntry& entry, std::int64_t& lookupCount) const {
+    ++lookupCount;
+    entry.stamp = m_pinNewCacheEntries ? lookupCount - kCachePinnedAge : lookupCount;
+  }
   /// Age given to entries made or hit while pinning.
   static constexpr std::int64_t kCachePinnedAge = -100;
   void SetSuppressChangeEvents(std::int32_t suppress) { m_suppressChangeEvents = suppress; }
