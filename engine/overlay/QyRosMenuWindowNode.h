@@ -42,6 +42,9 @@ class QyRosMenuWindowNode : public QyRosSgWindowNode {
   /// The highlighted entry, -1 for none.
   std::int32_t GetHighlighted() const { return m_iHighlighted; }
   void SetHighlightedEntry(std::int32_t entry) { m_iHighlighted = entry; }
+  /// Highlights the entry under a cursor at `cursorY` (virtual-screen
+  /// units): rows a cell high below the first; none outside them.
+  void UpdateHighlight(float cursorY);
   /// Sends the highlighted entry's message to the target and to the entry's
   /// node (each when present) and clears the highlight; nothing without one.
   void ExecuteHighlighted();

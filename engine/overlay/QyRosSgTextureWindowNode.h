@@ -11,6 +11,12 @@
 /// the previous one; both wrap through "all". Main thread only.
 class QyRosSgTextureWindowNode : public QyRosSgWindowNode {
  public:
+  /// Thumbnails: the first one's corner, the size and the step between them.
+  static constexpr float THUMB_LEFT = 5.0f;
+  static constexpr float THUMB_TOP = 23.0f;
+  static constexpr float THUMB_SIZE = 32.0f;
+  static constexpr float THUMB_STEP = 37.0f;
+
   /// The background, the textures, the caption, the frame.
   void RenderContents() override;
   /// The base's press; a press that starts no drag steps forward.
@@ -29,6 +35,9 @@ class QyRosSgTextureWindowNode : public QyRosSgWindowNode {
   static std::uint32_t CountTextures();
 
  private:
+  // Draws `texture` through a temporary copy of the material.
+  void DrawTexture(QyNodeBase* texture, float x, float y, float width, float height);
+
   QyNodeBase* m_pMaterial = nullptr;
   std::int32_t m_iIndex = -1;
 };

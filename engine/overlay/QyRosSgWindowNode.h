@@ -88,6 +88,11 @@ class QyRosSgWindowNode : public QySgWindowNode {
                        std::uint32_t colourBottom);
 
  protected:
+  /// The virtual screen's size (1000 x 1000 without a window manager).
+  static void ScreenSize(float& width, float& height);
+  /// Draws a left-aligned text at depth 0 through the overlay manager's
+  /// `DrawText2D`; nothing without an overlay manager.
+  static float Text(std::uint32_t colour, float x, float y, const char* text, std::int32_t limit);
   /// The separator line: 120 top-edge glyphs.
   const QyString& GetSeparator() const { return m_strSeparator; }
   /// The two bar patterns (0 or 1).
