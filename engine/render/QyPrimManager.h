@@ -29,7 +29,8 @@ struct QyPrimVertex {
 /// The vertices and indices queued for one material, primitive kind and
 /// render layer. `AddPrimitives` reserves room behind the used part; the
 /// caller writes from `FreeVertices` and `FreeIndices` on and then raises the
-/// counts by what it used (`Commit`).
+/// counts by what it used (`Commit`). The batch keeps its material without a
+/// reference: whoever queues with a material keeps it alive until the flush.
 class QyPrimBatch {
  public:
   QyNodeBase* GetMaterial() const { return m_pMaterial; }
