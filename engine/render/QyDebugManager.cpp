@@ -21,3 +21,12 @@ void QyDebugManager::DrawSolidBox(const QyMatrix44& /*matrix*/, float /*sizeX*/,
 
 void QyDebugManager::DrawAxes(const QyMatrix44& /*matrix*/, float /*size*/, std::uint32_t /*screenSize*/,
                               QyRGBA /*colour*/) {}
+
+void QyDebugManager::DrawScreenFill(std::uint32_t /*colour*/, std::uint32_t /*layer*/) {}
+
+void QyDebugManager::DrawRect2D(float /*x*/, float /*y*/, float /*width*/, float /*height*/,
+                                std::uint32_t /*colourTop*/, std::uint32_t /*colourBottom*/,
+                                std::uint32_t /*layer*/) {}
+
+void QyDebugManager::DrawScreenQuad(QyNodePtr /*material*/, float /*x*/, float /*y*/, float /*width*/,
+                                    float /*height*/, std::uint32_t /*colour*/) {}

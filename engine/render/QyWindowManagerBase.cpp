@@ -2,6 +2,7 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/render/QySgWindowNode.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {
@@ -14,6 +15,8 @@ struct FrameState {
   QyNodePtr overrideCamera;
   QyNodePtr defaultCamera;
   QyNodePtr sceneState;
+  QyFrameStatistics statistics[2];
+  std::uint32_t finishedStatistics = 0;
 };
 
 FrameState& State() {
@@ -37,6 +40,7 @@ int QyWindowManagerBase::Init() {
 }
 
 void QyWindowManagerBase::Shutdown() {
+  m_pCurrentWindow.Release();
   ResetFrameState();
   QyManagerBase::Shutdown();
 }
@@ -104,4 +108,29 @@ void QyWindowManagerBase::ResetFrameState() {
   state.defaultCamera.Release();
   state.sceneState.Release();
   state.frameDelta = 0.0f;
+}
+
+QySgWindowNode* QyWindowManagerBase::GetCurrentWindow() const {
+  return static_cast<QySgWindowNode*>(m_pCurrentWindow.Get());
+}
+
+void QyWindowManagerBase::SetCurrentWindow(QySgWindowNode* window) {
+  m_pCurrentWindow.Reset(window);
+}
+
+QyFrameStatistics& QyWindowManagerBase::GetFrameStatistics(std::uint32_t half) {
+  return State().statistics[half == 1 ? 1 : 0];
+}
+
+std::uint32_t QyWindowManagerBase::GetFinishedStatisticsHalf() {
+  return State().finishedStatistics;
+}
+
+void QyWindowManagerBase::SetFinishedStatisticsHalf(std::uint32_t half) {
+  State().finishedStatistics = half & 1;
+}
+
+void QyWindowManagerBase::ClearFrameStatistics() {
+  State().statistics[0] = QyFrameStatistics();
+  State().statistics[1] = QyFrameStatistics();
 }

@@ -40,3 +40,10 @@ void RecordingDebugManager::DrawAxes(const QyMatrix44& matrix, float size, std::
                                      QyRGBA colour) {
   axes.push_back(Axes{matrix, size, screenSize, colour});
 }
+
+void RecordingDebugManager::DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
+                                           std::uint32_t colour) {
+  QyNodeBase* texture = nullptr;
+  if (auto* node = dynamic_cast<QyDefMaterialNode*>(material.Get())) texture = node->GetTexture(0);
+  quads.push_back(Quad{texture, x, y, width, height, colour});
+}
