@@ -2,6 +2,7 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/render/QySgWindowBaseNode.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct FrameState {
   QyNodePtr overrideCamera;
   QyNodePtr defaultCamera;
   QyNodePtr sceneState;
+  std::uint32_t defaultRenderStateFlags = 0;
 };
 
 FrameState& State() {
@@ -38,6 +40,7 @@ int QyWindowManagerBase::Init() {
 
 void QyWindowManagerBase::Shutdown() {
   ResetFrameState();
+  m_ptrCurrentWindow.Release();
   QyManagerBase::Shutdown();
 }
 
@@ -104,4 +107,20 @@ void QyWindowManagerBase::ResetFrameState() {
   state.defaultCamera.Release();
   state.sceneState.Release();
   state.frameDelta = 0.0f;
+}
+
+QySgWindowBaseNode* QyWindowManagerBase::GetCurrentWindow() const {
+  return static_cast<QySgWindowBaseNode*>(m_ptrCurrentWindow.Get());
+}
+
+void QyWindowManagerBase::SetCurrentWindow(QySgWindowBaseNode* window) {
+  m_ptrCurrentWindow.Reset(window);
+}
+
+std::uint32_t QyWindowManagerBase::GetDefaultRenderStateFlags() {
+  return State().defaultRenderStateFlags;
+}
+
+void QyWindowManagerBase::SetDefaultRenderStateFlags(std::uint32_t flags) {
+  State().defaultRenderStateFlags = flags;
 }

@@ -9,6 +9,7 @@
 #include "engine/render/QySharedRenderState.h"
 
 class QySgCameraNode;
+class QySgWindowBaseNode;
 
 /// Priority of the window manager.
 inline constexpr std::int32_t QY_WINDOW_MANAGER_PRIORITY = -970;
@@ -88,12 +89,23 @@ class QyWindowManagerBase : public QyManagerBase {
   /// Sets (counted) or clears the scene-state object.
   static void SetSceneState(QyNodeBase* sceneState);
 
+  /// The window being drawn (counted), or null.
+  QySgWindowBaseNode* GetCurrentWindow() const;
+  /// Makes `window` the current window (counted; the previous one released).
+  void SetCurrentWindow(QySgWindowBaseNode* window);
+
+  /// The flags word of the renderer's default render state: render switches
+  /// in bits 0, 1 and 2 (process-wide).
+  static std::uint32_t GetDefaultRenderStateFlags();
+  static void SetDefaultRenderStateFlags(std::uint32_t flags);
+
   /// Releases the render queues' nodes and clears the shared render state,
   /// the cameras and the scene-state object; frame delta 0. The buffer
   /// indices stay.
   static void ResetFrameState();
 
  private:
+  QyNodePtr m_ptrCurrentWindow;
   static std::atomic<std::uint32_t> ms_uiUpdateBuffer;
   static std::atomic<std::uint32_t> ms_uiDrawBuffer;
   static std::atomic<std::uint32_t> ms_uiSeparateDraw;

@@ -1,0 +1,12 @@
+#include "engine/render/QySgWindowNode.h"
+
+#include "engine/core/QyClassDesc.h"
+
+QySgWindowNode::QySgWindowNode() {
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+}
+
+QyClassDesc* QySgWindowNode::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
