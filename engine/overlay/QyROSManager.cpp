@@ -782,7 +782,7 @@ QySgWindowNode* QyROSManager::GetFocusedWindow() const {
   return static_cast<QySgWindowNode*>(m_ptrFocused.Get());
 }
 
-QyArray<QySgNode*>* QyROSManager::GetPickedNodes() {
+QyArray<QyNodeBase*>* QyROSManager::GetPickedNodes() {
   QyRosMouseWindowNode* mouse = GetMouseWindow();
   return mouse ? &mouse->GetSelection() : nullptr;
 }

@@ -154,7 +154,7 @@ class QyROSManager : public QyManagerBase {
 
   /// The mouse window's selection list (null without a mouse window); a
   /// scene's render pass draws the debug views of the nodes in it.
-  QyArray<QySgNode*>* GetPickedNodes();
+  QyArray<QyNodeBase*>* GetPickedNodes();
   /// Clears the render lists of every overlay window.
   void ClearWindowRenderLists();
   /// Clears the mouse window's selection and gizmo lists.

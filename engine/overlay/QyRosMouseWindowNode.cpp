@@ -34,17 +34,23 @@ constexpr std::uint32_t kAreaTag = QyMakeTag('Q', 'S', 'A', 'N');
 
 // The lists hold a reference to each node, so that a node destroyed
 // elsewhere while it is picked does not leave a dangling entry.
-void AddHeld(QyArray<QySgNode*>& list, QySgNode* node) {
+template <typename Node>
+void AddHeld(QyArray<Node*>& list, Node* node) {
   node->AddRef();
   list.Add(node);
 }
 
-void ReleaseAll(QyArray<QySgNode*>& list) {
+template <typename Node>
+void ReleaseAll(QyArray<Node*>& list) {
   // Copy first: a release may run code that reads the list.
-  QyArray<QySgNode*> taken;
-  for (QySgNode* node : list) taken.Add(node);
+  QyArray<Node*> taken;
+  for (Node* node : list) taken.Add(node);
   list.Clear();
-  for (QySgNode* node : taken) node->Release();
+  for (Node* node : taken) node->Release();
+}
+
+void ClearDebugRender(QyNodeBase* node) {
+  node->SetBaseFlags(node->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEDEBUGRENDER));
 }
 
 bool Contains(const QyArray<QySgNode*>& list, const QySgNode* node) {
@@ -143,7 +149,7 @@ void QyRosMouseWindowNode::GetAxisHandle(const QyVector3& centre, const QyVector
 
 // --- Selection ----------------------------------------------------------------------------------------
 
-void QyRosMouseWindowNode::Select(QySgNode* node) {
+void QyRosMouseWindowNode::Select(QyNodeBase* node) {
   if (!node) {
     ReleaseAll(m_aSelection);
     ReleaseAll(m_aGizmo);
@@ -152,15 +158,14 @@ void QyRosMouseWindowNode::Select(QySgNode* node) {
   }
   QyNodePtr hold(node);
   if (!LeftCtrlHeld()) {
-    for (QySgNode* selected : m_aSelection) {
-      selected->SetBaseFlags(selected->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEDEBUGRENDER));
-    }
+    for (QyNodeBase* selected : m_aSelection) ClearDebugRender(selected);
     ReleaseAll(m_aSelection);
   }
   AddHeld(m_aSelection, node);
-  if (node->GetTransformNode()) {
+  auto* sgNode = dynamic_cast<QySgNode*>(node);
+  if (sgNode && sgNode->GetTransformNode()) {
     ReleaseAll(m_aGizmo);
-    AddHeld(m_aGizmo, node);
+    AddHeld(m_aGizmo, sgNode);
     m_iCurrentIndex = 0;
     m_uiGizmoState = QY_GIZMO_CHOSEN;
   }
@@ -169,9 +174,7 @@ void QyRosMouseWindowNode::Select(QySgNode* node) {
 void QyRosMouseWindowNode::DropEverything() {
   m_uiGizmoState = QY_GIZMO_PICKING;
   ReleaseAll(m_aGizmo);
-  for (QySgNode* selected : m_aSelection) {
-    selected->SetBaseFlags(selected->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEDEBUGRENDER));
-  }
+  for (QyNodeBase* selected : m_aSelection) ClearDebugRender(selected);
   ReleaseAll(m_aSelection);
 }
 
@@ -196,11 +199,14 @@ void QyRosMouseWindowNode::RenderContents() {
   const bool debugSelected = overlay && overlay->GetDebugSelected() == 1;
 
   // 1. The selection's debug drawing follows the overlay's switch.
-  for (QySgNode* node : m_aSelection) {
-    if (dynamic_cast<QyManagerBase*>(static_cast<QyNodeBase*>(node))) continue;
+  for (QyNodeBase* node : m_aSelection) {
+    if (dynamic_cast<QyManagerBase*>(node)) continue;
     const std::uint32_t flags = node->GetBaseFlags();
     node->SetBaseFlags(debugSelected ? flags | QY_BASEFLAG_ACTIVEDEBUGRENDER
                                      : flags & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEDEBUGRENDER));
+    // The scene traversal does not visit definitions: their debug view is
+    // drawn here.
+    if (debugSelected && dynamic_cast<QyDefNode*>(node)) node->DebugRender();
   }
 
   // 2. Left and middle together drop everything.

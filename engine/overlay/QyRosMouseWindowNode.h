@@ -57,11 +57,12 @@ class QyRosMouseWindowNode : public QySgWindowNode {
   /// appended, and a transform node becomes the gizmo list alone (current
   /// index 0, state 1). Without: selection and gizmo list are emptied, state
   /// 0.
-  void Select(QySgNode* node);
+  void Select(QyNodeBase* node);
 
-  /// The selected nodes (not counted: the lists never own their nodes).
-  QyArray<QySgNode*>& GetSelection() { return m_aSelection; }
-  /// The nodes picked under the cursor.
+  /// The selected nodes, any kind of node (each holds a reference, so that
+  /// a node destroyed elsewhere never leaves a dangling entry).
+  QyArray<QyNodeBase*>& GetSelection() { return m_aSelection; }
+  /// The nodes picked under the cursor (each holds a reference).
   QyArray<QySgNode*>& GetGizmoList() { return m_aGizmo; }
   std::uint32_t GetGizmoState() const { return m_uiGizmoState; }
   std::uint32_t GetDragAxis() const { return m_uiDragAxis; }
@@ -89,7 +90,7 @@ class QyRosMouseWindowNode : public QySgWindowNode {
   QySgCameraNode* ViewCamera() const;
   QySgTransformNode* CurrentNode() const;
 
-  QyArray<QySgNode*> m_aSelection{LIST_GROWTH};
+  QyArray<QyNodeBase*> m_aSelection{LIST_GROWTH};
   QyArray<QySgNode*> m_aGizmo{LIST_GROWTH};
   QyVector3 m_vRayOrigin;
   QyVector3 m_vRayDirection;

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "engine/common/QyBounds.h"
+#include "engine/core/QyDefNode.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/render/QyWindowManager.h"
 #include "engine/overlay/QyROSManager.h"
 #include "tests/support/OverlayWorld.h"
 
@@ -199,10 +201,28 @@ TEST_F(QyRosMouseWindowNodeTest, SelectionFollowsTheDebugSelectedSwitchAndSelect
   world.Overlay().SetDebugSelected(0);
   Frame();
   EXPECT_EQ(node->GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER, 0u);
-  world.Overlay().ClearPickedNodes();
+  // Flushing the rendering drops the selection.
+  QyWindowManager::Get().FlushRendering();
   EXPECT_EQ(world.Overlay().GetPickedNodes()->GetCount(), 0u);
   EXPECT_TRUE(window->GetGizmoList().IsEmpty());
   EXPECT_EQ(window->GetGizmoState(), QY_GIZMO_PICKING);
+}
+
+TEST_F(QyRosMouseWindowNodeTest, SelectedDefinitionsDrawTheirDebugViewAtOnce) {
+  struct CountingDef : QyDefNode {
+    int drawn = 0;
+    void DebugRender() override { ++drawn; }
+  };
+  auto* definition = new CountingDef;
+  QyNodePtr hold(definition);
+  window->Select(definition);
+  EXPECT_EQ(window->GetGizmoState(), QY_GIZMO_PICKING);  // not a transform node
+  Frame();
+  EXPECT_EQ(definition->drawn, 0);
+  world.Overlay().SetDebugSelected(1);
+  Frame();
+  EXPECT_EQ(definition->drawn, 1);
+  world.Overlay().ClearPickedNodes();
 }
 
 TEST_F(QyRosMouseWindowNodeTest, APickedNodeDestroyedElsewhereLeavesNoDanglingEntry) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/overlay/QyROSManager.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/scene/QySgCameraNode.h"
 
@@ -54,6 +55,13 @@ void QyWindowManagerBase::Frame() {
 void QyWindowManagerBase::FlushRendering() {
   State().queues[QY_RENDER_QUEUE_MAIN].ReleaseAll();
   State().queues[QY_RENDER_QUEUE_SECOND].ReleaseAll();
+  for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
+    if (auto* window = dynamic_cast<QySgWindowBaseNode*>(node)) window->ClearRenderLists();
+  }
+  if (QyROSManager* overlay = QyROSManager::Find()) {
+    overlay->ClearWindowRenderLists();
+    overlay->ClearPickedNodes();
+  }
 }
 
 void QyWindowManagerBase::SetBufferIndices(std::uint32_t update, std::uint32_t draw) {

@@ -47,7 +47,9 @@ class QyWindowManagerBase : public QyManagerBase {
   virtual void Frame();
 
   /// Drops everything queued for drawing: the render queues release their
-  /// nodes. The run loop calls it once after its last frame.
+  /// nodes, every window and overlay window empties its render lists, and
+  /// the overlay's mouse window drops its selection. The run loop calls it
+  /// once after its last frame; the settings loader before a file applies.
   virtual void FlushRendering();
 
   // --- Frame state -------------------------------------------------------------
