@@ -377,7 +377,8 @@ void QyROSManager::Render() {
 void QyROSManager::MoveToEnd(QySgNode* window) {
   if (!window) return;
   QyNodePtr hold(window);
-  if (RemoveSgNode(window) == 0 && window->GetPreviousNode() == nullptr && GetFirstSgNode() != window) return;
+  // The release of the list's reference leaves ours: 0 means not listed.
+  if (RemoveSgNode(window) == 0) return;
   AppendSgNode(window);
 }
 

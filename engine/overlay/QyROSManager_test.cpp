@@ -9,6 +9,7 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QySettingsFile.h"
+#include "engine/core/QySgTransformNode.h"
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
 #include "engine/overlay/QyRosMouseWindowNode.h"
@@ -22,6 +23,8 @@ enum : std::uint32_t {
   kA = 4,
   kC = 6,
   kD = 7,
+  kG = 10,
+  kM = 16,
   kL = 15,
   kP = 19,
   kT = 23,
@@ -315,6 +318,29 @@ TEST_F(QyROSManagerTest, KeypadPresetsSetTheDefaultWindowsClearColour) {
   EXPECT_EQ(world.DefaultWindow()->GetClearColour(), 0x40C4FFu);
   world.Tap(kPad1);
   EXPECT_EQ(world.DefaultWindow()->GetClearColour(), 0x000000u);
+}
+
+TEST_F(QyROSManagerTest, GAndMSwitchAndPlaceTheEditorGrid) {
+  world.EnterDebugMode();
+  auto* grid = new QySgTransformNode;
+  grid->SetName("VorOvido_Grid:0");
+  world.Named("QyGadgetManager")->AppendSgNode(grid);
+  const std::uint32_t enabled = grid->GetBaseFlags() & QY_BASEFLAG_ENABLED;
+  world.Tap(kG);
+  EXPECT_NE(grid->GetBaseFlags() & QY_BASEFLAG_ENABLED, enabled);
+  world.Tap(kG, kLeftShift);  // Shift+G copies the camera view instead
+  EXPECT_NE(grid->GetBaseFlags() & QY_BASEFLAG_ENABLED, enabled);
+
+  QyMatrix44* camera = world.DebugCamera()->GetLocalMatrixForWrite();
+  camera->m[3][0] = 4.0f;
+  camera->m[3][2] = -2.0f;
+  world.DebugCamera()->UpdateWorldMatrix();
+  world.Tap(kM);
+  EXPECT_FLOAT_EQ(grid->GetLocalMatrix().m[3][0], 4.0f);
+  EXPECT_FLOAT_EQ(grid->GetWorldMatrix().m[3][2], -2.0f);
+  world.Tap(kM, kLeftShift);
+  EXPECT_FLOAT_EQ(grid->GetLocalMatrix().m[3][0], 0.0f);
+  EXPECT_FLOAT_EQ(grid->GetWorldMatrix().m[3][2], 0.0f);
 }
 
 TEST_F(QyROSManagerTest, LeftCtrlCStepsTheDefaultWindowThroughTheCameras) {
