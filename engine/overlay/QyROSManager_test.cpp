@@ -401,6 +401,26 @@ TEST_F(QyROSManagerCameraTest, SpeedRisesWithCtrlAndNeverDropsBelowTheFloor) {
   EXPECT_FLOAT_EQ(Overlay().GetCameraMoveSpeed(), QyROSManager::MIN_CAMERA_SPEED);
 }
 
+TEST(QyROSManagerGamepadTest, PadButtonsCountOnlyWithoutTheShiftButton) {
+  ScopedEnvironment environment{QY_ROS_ACCESS_VARIABLE, nullptr};
+  OverlayWorld world(true);
+  ASSERT_TRUE(world.IsReady());
+  ASSERT_EQ(world.Engine().Manager().GetGamepadCount(), 1u);
+  world.EnterDebugMode();
+  world.Tap(kD);
+  world.Clock().SetFrameDelta(0.1f);
+  constexpr std::uint32_t kFaster = 7, kShift = 6;  // raw buttons of logical 0x4000 and 0x1000
+  world.SetPadButton(kFaster, true);
+  world.Frame();
+  EXPECT_FLOAT_EQ(world.Overlay().GetCameraMoveSpeed(), 1.4f);
+  world.SetPadButton(kShift, true);
+  world.Frame();
+  EXPECT_FLOAT_EQ(world.Overlay().GetCameraMoveSpeed(), 1.4f);
+  world.SetPadButton(kShift, false);
+  world.SetPadButton(kFaster, false);
+  world.Frame();
+}
+
 TEST_F(QyROSManagerCameraTest, HomeResetsTheDebugCamera) {
   Overlay().SetCameraMoveSpeed(3.0f);
   QySgCameraNode* camera = world.DebugCamera();

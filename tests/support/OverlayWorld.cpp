@@ -16,8 +16,10 @@ constexpr const char* kNames[] = {"QyNavmeshManager", "QyAmBXLiteManager", "QyEn
 
 }  // namespace
 
-OverlayWorld::OverlayWorld() {
-  if (!m_engine.IsReady() || m_engine.InitInput() != 1) return;
+OverlayWorld::OverlayWorld(bool withGamepad) {
+  if (!m_engine.IsReady()) return;
+  if (withGamepad) m_uiPad = m_engine.Input().AttachGamepad("Test Pad", 4, 12, 0);
+  if (m_engine.InitInput() != 1) return;
   m_pCameras = std::make_unique<QyCameraManager>();
   m_pPortals = std::make_unique<QyPortalManager>();
   m_pLights = std::make_unique<QyLightManager>();
@@ -107,4 +109,9 @@ void OverlayWorld::PlaceCursor(float x, float y) {
   const int px = QyFloatToInt(x * static_cast<float>(client.Width()) / 1000.0f + 0.5f);
   const int py = QyFloatToInt(y * static_cast<float>(client.Height()) / 1000.0f + 0.5f);
   m_engine.Input().PlaceCursor(platform::Point{px - corner.x, py - corner.y});
+}
+
+void OverlayWorld::SetPadButton(std::uint32_t index, bool down) {
+  // Objects: the 4 axes, then the buttons.
+  m_engine.Input().SetGamepadValue(m_uiPad, 4 + index, down ? 0x80 : 0);
 }

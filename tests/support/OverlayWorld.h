@@ -31,7 +31,9 @@ class NamedManager : public QyManagerBase {
 /// manager, and named managers for every name the debug keys toggle.
 class OverlayWorld {
  public:
-  OverlayWorld();
+  /// With `withGamepad`, a game controller "Test Pad" (4 axes, 12 buttons,
+  /// the default map) is attached before the input manager starts.
+  explicit OverlayWorld(bool withGamepad = false);
   ~OverlayWorld();
 
   bool IsReady() const { return m_bReady; }
@@ -61,10 +63,13 @@ class OverlayWorld {
   void SetButton(std::uint32_t index, bool down);
   /// Puts the cursor at a virtual-screen point of the main window.
   void PlaceCursor(float x, float y);
+  /// A button of the test pad (raw index 0 to 11) down or up.
+  void SetPadButton(std::uint32_t index, bool down);
 
  private:
   HeadlessInputEngine m_engine;
   bool m_bReady = false;
+  std::uint64_t m_uiPad = 0;
   std::unique_ptr<QyCameraManager> m_pCameras;
   std::unique_ptr<QyPortalManager> m_pPortals;
   std::unique_ptr<QyLightManager> m_pLights;
