@@ -14,7 +14,16 @@
 #include "engine/input/QyBaseKeyboard.h"
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
+#include "engine/overlay/QyRosFont.h"
+#include "engine/overlay/QyRosMenuWindowNode.h"
 #include "engine/overlay/QyRosMouseWindowNode.h"
+#include "engine/overlay/QyRosSgOutputWindowNode.h"
+#include "engine/overlay/QyRosSgStatsHistWindowNode.h"
+#include "engine/overlay/QyRosSgStatsWindowNode.h"
+#include "engine/overlay/QyRosSgTextureWindowNode.h"
+#include "engine/overlay/QyRosSgWindowNode.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
@@ -165,10 +174,7 @@ QyROSManager::QyROSManager() {
   SetPriority(QY_ROS_MANAGER_PRIORITY);
   SetName("QyROS Manager");
   m_uiAccessValue = ReadAccessValue();
-  if (QyApp* app = QyApp::Find()) {
-    app->ResetFrameTime(0);
-    app->ResetFrameTime(1);
-  }
+  QyWindowManagerBase::ClearFrameStatistics();
   // The prototype of the class registration is made after the static object.
   if (!ms_pInstance) ms_pInstance = this;
 }
@@ -211,6 +217,15 @@ int QyROSManager::Init() {
 
 int QyROSManager::PostInit() {
   GetClasses().Add(StaticClassDesc());
+  m_ptrFontTexture = QyRosFont::Get().CreateTexture();
+  if (QyMaterialManagerBase* materials = QyMaterialManagerBase::Find()) {
+    m_ptrMaterial2D = materials->FindDefByName("Qy_Material_QyROS_Tex2D");
+    m_ptrMaterial3D = materials->FindDefByName("Qy_Material_QyROS_Tex3D");
+  }
+  for (QyNodePtr* material : {&m_ptrMaterial2D, &m_ptrMaterial3D}) {
+    if (auto* node = dynamic_cast<QyDefMaterialNode*>(material->Get())) node->SetTextureStage(m_ptrFontTexture.Get(), 0);
+  }
+  m_TextRenderer.SetMaterials(m_ptrMaterial2D.Get(), m_ptrMaterial3D.Get());
   if (QyCameraManager* cameras = QyCameraManager::Find()) m_ptrDebugCamera = cameras->GetDebugCamera();
   CreateWindows();
   return 1;
@@ -219,12 +234,19 @@ int QyROSManager::PostInit() {
 void QyROSManager::PreShutdown() {
   DestroyWindows();
   m_ptrDebugCamera.Release();
+  m_TextRenderer.SetMaterials(nullptr, nullptr);
+  m_ptrMaterial2D.Release();
+  m_ptrMaterial3D.Release();
   QyManagerBase::PreShutdown();
 }
 
 void QyROSManager::Shutdown() {
   DestroyWindows();
   m_ptrDebugCamera.Release();
+  m_TextRenderer.SetMaterials(nullptr, nullptr);
+  m_ptrMaterial2D.Release();
+  m_ptrMaterial3D.Release();
+  m_ptrFontTexture.Release();
   QyManagerBase::Shutdown();
 }
 
@@ -401,8 +423,10 @@ void QyROSManager::RouteMouse() {
     auto* window = dynamic_cast<QySgWindowNode*>(node);
     if (!window) continue;
     if (!(window->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER)) continue;
-    if (!(window->GetWindowFlags() & QY_WINDOWFLAG_ACCEPTS_MOUSE)) continue;
-    const bool hit = window->ContainsPoint(x, y);
+    if (!(window->GetWindowFlags() & QY_WINDOWFLAG_MOUSE)) continue;
+    // Edges included.
+    const bool hit = x >= window->GetX() && x <= window->GetX() + window->GetWidth() && y >= window->GetY() &&
+                     y <= window->GetY() + window->GetHeight();
     if (pressed & QY_MOUSE_LEFT) {
       const std::uint32_t flags = window->GetBaseFlags();
       window->SetBaseFlags(hit ? flags | kHighlightFlag : flags & ~kHighlightFlag);
@@ -771,8 +795,8 @@ QySgWindowNode* QyROSManager::GetOutputWindow() const {
   return static_cast<QySgWindowNode*>(m_ptrOutputWindow.Get());
 }
 
-QySgWindowNode* QyROSManager::GetMenuWindow() const {
-  return static_cast<QySgWindowNode*>(m_ptrMenuWindow.Get());
+QyRosMenuWindowNode* QyROSManager::GetMenuWindow() const {
+  return static_cast<QyRosMenuWindowNode*>(m_ptrMenuWindow.Get());
 }
 
 QyRosMouseWindowNode* QyROSManager::GetMouseWindow() const {
@@ -800,32 +824,76 @@ void QyROSManager::ClearPickedNodes() {
 
 void QyROSManager::CreateWindows() {
   QySgCameraNode* camera = AsCamera(m_ptrDebugCamera);
-  auto* mouse = new QyRosMouseWindowNode;
-  mouse->SetName("QyROS: Mouse");
-  mouse->SetCamera(camera);
-  mouse->SetClearColour(0);
   float width = 1000.0f, height = 1000.0f;
   if (const QyWindowManager* windows = QyWindowManager::Find()) {
     width = windows->GetVirtualScreenWidth();
     height = windows->GetVirtualScreenHeight();
   }
-  mouse->SetRect(0.0f, 0.0f, width, height);
-  // Flags 0x1 to 0x10 cleared: it never takes a mouse press. Shown.
+  // Every window: the debug camera, a transparent black clear colour, its
+  // title as its name, window flags 0x1 and 0x10 cleared, hidden; appended
+  // in this order, which is the drawing order.
+  auto place = [&](QySgWindowNode* window, QyNodePtr& slot, const char* title, float x, float y, float w,
+                   float h) {
+    window->SetCamera(camera);
+    window->SetClearColour(0);
+    window->SetName(title);
+    window->SetWindowFlags(window->GetWindowFlags() & ~static_cast<std::uint32_t>(QY_WINDOWFLAG_1 | QY_WINDOWFLAG_10));
+    window->SetBaseFlags(window->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVERENDER));
+    window->SetPosition(x, y);
+    window->SetSize(w, h);
+    slot.Reset(window);
+    AppendSgNode(window);
+  };
+  place(new QyRosSgStatsHistWindowNode, m_ptrStatsHistWindow, "QyROS: Stats Fps Histogram", 50, 50, 550, 300);
+  place(new QyRosSgStatsWindowNode, m_ptrStatsWindow, "QyROS: Stats", 50, 50, 550, 600);
+  place(new QyRosSgTextureWindowNode, m_ptrTextureWindow, "QyROS: Textures", 100, 100, 550, 600);
+  place(new QyRosSgOutputWindowNode, m_ptrOutputWindow, "QyROS: Output", 150, 150, 550, 600);
+  place(new QyRosMenuWindowNode, m_ptrMenuWindow, "QyROS: Menu", 0, 0, 150, 200);
+  auto* mouse = new QyRosMouseWindowNode;
+  place(mouse, m_ptrMouseWindow, "QyROS: Mouse", 0, 0, width, height);
+  // The mouse window: flags 0x1 to 0x10 cleared, so it never takes a mouse
+  // press; shown from the start, and topmost.
   mouse->SetWindowFlags(mouse->GetWindowFlags() & ~0x1Fu);
   mouse->SetBaseFlags(mouse->GetBaseFlags() | QY_BASEFLAG_ACTIVERENDER);
-  m_ptrMouseWindow.Reset(mouse);
-  AppendSgNode(mouse);
 }
 
-void QyROSManager::WindowMousePress(QySgWindowNode* /*window*/) {}
+void QyROSManager::WindowMousePress(QySgWindowNode* window) const {
+  auto* framed = dynamic_cast<QyRosSgWindowNode*>(window);
+  if (framed && m_pMouse) framed->OnMousePress(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+}
 
-void QyROSManager::WindowMouseDrag(QySgWindowNode* /*window*/) {}
+void QyROSManager::WindowMouseDrag(QySgWindowNode* window) const {
+  auto* framed = dynamic_cast<QyRosSgWindowNode*>(window);
+  if (framed && m_pMouse) framed->OnMouseDrag(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+}
 
-void QyROSManager::WindowMouseRelease(QySgWindowNode* /*window*/) {}
+void QyROSManager::WindowMouseRelease(QySgWindowNode* window) const {
+  auto* framed = dynamic_cast<QyRosSgWindowNode*>(window);
+  if (framed && m_pMouse) framed->OnMouseRelease(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+}
 
-void QyROSManager::WindowSecondButtonPress(QySgWindowNode* /*window*/) {}
+void QyROSManager::WindowSecondButtonPress(QySgWindowNode* window) const {
+  auto* framed = dynamic_cast<QyRosSgWindowNode*>(window);
+  if (framed && m_pMouse) framed->OnSecondPress(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+}
 
-void QyROSManager::HandleMenu() {}
+void QyROSManager::HandleMenu() {
+  QyRosMenuWindowNode* menu = GetMenuWindow();
+  if (!menu || !m_pMouse) return;
+  const bool rightHeld = (m_pMouse->GetButtons() & QY_MOUSE_RIGHT) != 0;
+  if (rightHeld) {
+    if (!(menu->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER)) {
+      menu->SetPosition(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+      menu->SetShown(true);
+    }
+    return;
+  }
+  if (menu->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER) {
+    menu->SetShown(false);
+    // Carries out the highlighted entry, if any, and clears the highlight.
+    menu->ExecuteHighlighted();
+  }
+}
 
 void QyROSManager::DestroyWindows() {
   m_ptrFocused.Release();
@@ -838,7 +906,12 @@ void QyROSManager::DestroyWindows() {
   DestroySgNodes();
 }
 
-float QyROSManager::DrawText2D(std::uint32_t /*colour*/, const QyVector3& /*position*/,
-                               std::int32_t /*alignment*/, const char* /*text*/, std::int32_t /*limit*/) {
-  return 0.0f;
+float QyROSManager::DrawText2D(std::uint32_t colour, const QyVector3& position, std::int32_t alignment,
+                               const char* text, std::int32_t limit) {
+  return m_TextRenderer.DrawText2D(colour, position, alignment, text, limit);
+}
+
+void QyROSManager::DrawText3D(std::uint32_t colour, const QyVector3& point, std::int32_t alignment,
+                              const char* text) {
+  m_TextRenderer.DrawText3D(colour, point, alignment, text);
 }

@@ -10,10 +10,12 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/overlay/QyRosTextRenderer.h"
 
 class QyBaseKeyboard;
 class QyBaseMouse;
 class QyInputDevice;
+class QyRosMenuWindowNode;
 class QyRosMouseWindowNode;
 class QySgCameraNode;
 class QySgNode;
@@ -59,7 +61,7 @@ class QyROSManager : public QyManagerBase {
 
   /// Priority `QY_ROS_MANAGER_PRIORITY`, name "QyROS Manager", debug mode
   /// off, no permit, speed factor 1.0, administrator 0, view mode 2; clears
-  /// the frame-time figures of the application's statistics. The access
+  /// the engine's frame statistics. The access
   /// value is read from the environment. The first overlay manager made (the
   /// static object) becomes the one `Get` answers.
   QyROSManager();
@@ -78,8 +80,10 @@ class QyROSManager : public QyManagerBase {
   void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
   /// Renames the manager "QyROSManager" (the name settings files use); 1.
   int Init() override;
-  /// Lists the manager's own class, finds the debug camera and creates the
-  /// windows (hidden but for the mouse window); 1.
+  /// Lists the manager's own class, makes the font texture and sets it on
+  /// the materials "Qy_Material_QyROS_Tex2D" and "Qy_Material_QyROS_Tex3D"
+  /// of the material manager, finds the debug camera and creates the windows
+  /// (hidden but for the mouse window); 1. What is missing is left out.
   int PostInit() override;
   /// Destroys the windows and drops every reference the overlay holds.
   void PreShutdown() override;
@@ -147,7 +151,7 @@ class QyROSManager : public QyManagerBase {
   QySgWindowNode* GetStatsWindow() const;
   QySgWindowNode* GetTextureWindow() const;
   QySgWindowNode* GetOutputWindow() const;
-  QySgWindowNode* GetMenuWindow() const;
+  QyRosMenuWindowNode* GetMenuWindow() const;
   QyRosMouseWindowNode* GetMouseWindow() const;
   /// The window that took the last mouse press, or null.
   QySgWindowNode* GetFocusedWindow() const;
@@ -175,6 +179,13 @@ class QyROSManager : public QyManagerBase {
   /// until the overlay's font and batch are built nothing is queued.
   virtual float DrawText2D(std::uint32_t colour, const QyVector3& position, std::int32_t alignment,
                            const char* text, std::int32_t limit);
+  /// Draws `text` at a world point as seen by the camera manager's active
+  /// camera (its debug camera when none is active); nothing for a point not
+  /// beyond the camera's near plane. Works in and out of debug mode.
+  virtual void DrawText3D(std::uint32_t colour, const QyVector3& point, std::int32_t alignment, const char* text);
+  /// The glyph cell's width and height on the virtual screen, as the last
+  /// text drawn measured them (`QyRosTextRenderer::ComputeMetrics` before).
+  const QyRosTextMetrics& GetTextMetrics() const { return m_TextRenderer.GetMetrics(); }
 
  private:
   // The frame's devices (null for a kind without devices).
@@ -194,10 +205,10 @@ class QyROSManager : public QyManagerBase {
   void CreateWindows();
   void DestroyWindows();
   // The framed windows' mouse operations (nothing for other windows).
-  static void WindowMousePress(QySgWindowNode* window);
-  static void WindowMouseDrag(QySgWindowNode* window);
-  static void WindowMouseRelease(QySgWindowNode* window);
-  static void WindowSecondButtonPress(QySgWindowNode* window);
+  void WindowMousePress(QySgWindowNode* window) const;
+  void WindowMouseDrag(QySgWindowNode* window) const;
+  void WindowMouseRelease(QySgWindowNode* window) const;
+  void WindowSecondButtonPress(QySgWindowNode* window) const;
   // Moves `window` to the end of the runtime list (the top).
   void MoveToEnd(QySgNode* window);
 
@@ -223,6 +234,10 @@ class QyROSManager : public QyManagerBase {
   QyNodePtr m_ptrMenuWindow;
   QyNodePtr m_ptrFocused;
   QyNodePtr m_ptrDebugCamera;
+  QyNodePtr m_ptrMaterial2D;
+  QyNodePtr m_ptrMaterial3D;
+  QyNodePtr m_ptrFontTexture;
+  QyRosTextRenderer m_TextRenderer;
   QyBaseKeyboard* m_pKeyboard = nullptr;
   QyInputDevice* m_pGamepad = nullptr;
   QyBaseMouse* m_pMouse = nullptr;

@@ -486,7 +486,8 @@ class QyROSManagerWindowTest : public QyROSManagerTest {
   QySgWindowNode* AddWindow(const char* name, float x, float y, float w, float h) {
     auto* window = new QySgWindowNode;
     window->SetName(name);
-    window->SetRect(x, y, w, h);
+    window->SetPosition(x, y);
+    window->SetSize(w, h);
     window->SetBaseFlags(window->GetBaseFlags() | QY_BASEFLAG_ACTIVERENDER);
     Overlay().AppendSgNode(window);
     // The mouse window stays last.
@@ -496,10 +497,14 @@ class QyROSManagerWindowTest : public QyROSManagerTest {
     return window;
   }
 
+  // The drawing order of the test's windows and the mouse window (the
+  // overlay's own windows are hidden and left out).
   std::vector<std::string> Order() {
     std::vector<std::string> names;
     for (QySgNode* node = Overlay().GetFirstSgNode(); node; node = node->GetNextNode()) {
-      names.push_back(node->GetName() ? node->GetName() : "NoName");
+      const std::string name = node->GetName() ? node->GetName() : "NoName";
+      if (name.rfind("QyROS: ", 0) == 0 && name != "QyROS: Mouse") continue;
+      names.push_back(name);
     }
     return names;
   }
@@ -565,7 +570,7 @@ TEST_F(QyROSManagerWindowTest, EdgesHitAndHiddenOrDeafWindowsAreSkipped) {
   Click(0, 250.0f, 250.0f);
   EXPECT_EQ(Order(), (std::vector<std::string>{"upper", "lower", "QyROS: Mouse"}));
   upper->SetBaseFlags(upper->GetBaseFlags() | QY_BASEFLAG_ACTIVERENDER);
-  upper->SetWindowFlags(upper->GetWindowFlags() & ~static_cast<std::uint32_t>(QY_WINDOWFLAG_ACCEPTS_MOUSE));
+  upper->SetWindowFlags(upper->GetWindowFlags() & ~static_cast<std::uint32_t>(QY_WINDOWFLAG_MOUSE));
   Click(0, 250.0f, 250.0f);
   EXPECT_EQ(Order(), (std::vector<std::string>{"upper", "lower", "QyROS: Mouse"}));
 }

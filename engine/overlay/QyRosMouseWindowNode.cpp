@@ -14,6 +14,7 @@
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
 #include "engine/overlay/QyROSManager.h"
+#include "engine/overlay/QyRosTextRenderer.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
@@ -24,6 +25,7 @@ constexpr std::uint32_t kKeyLeftCtrl = 224;
 constexpr float kRayLength = 1000.0f;
 constexpr float kAxesScreenSize = 0.2f;
 constexpr std::uint32_t kTextColour = 0x4F7F7F0F;
+constexpr std::uint32_t kLabelColour = 0x4F7F7F0F;
 constexpr std::uint32_t kCursorColour = 0x80808080;
 constexpr std::uint32_t kCrossColour = 0x80800000;
 constexpr std::uint32_t kBoundsColour = 0xFF00FF00;
@@ -264,7 +266,12 @@ void QyRosMouseWindowNode::ShowChosen(QySgTransformNode* node, QySgCameraNode* c
     char line[512];
     std::snprintf(line, sizeof line, "(%s), %2.2f, %2.2f, %2.2f", ShortName(node), static_cast<double>(centre.x),
                   static_cast<double>(centre.y), static_cast<double>(centre.z));
-    float cw = 16.0f, ch = 16.0f, width = 1000.0f, height = 1000.0f;
+    if (QyROSManager* overlay = QyROSManager::Find()) {
+      overlay->DrawText3D(kLabelColour, centre, QY_ROS_ALIGN_CENTRE, line);
+    }
+    const QyRosTextMetrics metrics = QyRosTextRenderer::ComputeMetrics();
+    const float cw = metrics.cellWidth, ch = metrics.cellHeight;
+    float width = 1000.0f, height = 1000.0f;
     ScreenSize(width, height);
     Text2D(kTextColour, cw, height - 10.0f * ch, "Selected Node:-");
     Text2D(kTextColour, cw, height - 9.0f * ch, line);
@@ -354,7 +361,9 @@ void QyRosMouseWindowNode::DrawPanel() {
   if (!node->GetBounds(bounds)) return;
   bounds.DebugDrawEdges(QyRGBA(kBoundsColour));
   const QyVector3 centre = Centre(bounds);
-  float cw = 16.0f, ch = 16.0f, width = 1000.0f, height = 1000.0f;
+  const QyRosTextMetrics metrics = QyRosTextRenderer::ComputeMetrics();
+  const float cw = metrics.cellWidth, ch = metrics.cellHeight;
+  float width = 1000.0f, height = 1000.0f;
   ScreenSize(width, height);
   float y = height - 13.0f * ch;
   char line[512];

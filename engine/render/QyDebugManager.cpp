@@ -28,3 +28,12 @@ void QyDebugManager::DrawAxisArrow(const QyMatrix44& /*matrix*/, QyRGBA /*colour
 void QyDebugManager::DrawPrimitives(QyNodePtr /*material*/, const QyVector3* /*positions*/,
                                     const QyRGBA* /*colours*/, std::uint32_t /*vertexCount*/,
                                     std::uint32_t /*indexCount*/, std::uint32_t /*kind*/, std::uint32_t /*layer*/) {}
+
+void QyDebugManager::DrawScreenFill(std::uint32_t /*colour*/, std::uint32_t /*layer*/) {}
+
+void QyDebugManager::DrawRect2D(float /*x*/, float /*y*/, float /*width*/, float /*height*/,
+                                std::uint32_t /*colourTop*/, std::uint32_t /*colourBottom*/,
+                                std::uint32_t /*layer*/) {}
+
+void QyDebugManager::DrawScreenQuad(QyNodePtr /*material*/, float /*x*/, float /*y*/, float /*width*/,
+                                    float /*height*/, std::uint32_t /*colour*/) {}

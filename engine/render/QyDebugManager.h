@@ -62,6 +62,29 @@ class QyDebugManager : public QyManagerBase {
                               std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t kind,
                               std::uint32_t layer);
 
+  /// Fills the current window with one colour (packed ARGB) in `layer`.
+  virtual void DrawScreenFill(std::uint32_t colour, std::uint32_t layer);
+  /// Fills a rectangle of the virtual screen, shaded from `colourTop` to
+  /// `colourBottom` (packed ARGB), in `layer`.
+  virtual void DrawRect2D(float x, float y, float width, float height, std::uint32_t colourTop,
+                          std::uint32_t colourBottom, std::uint32_t layer);
+  /// Draws a textured quad of the virtual screen with its top-left corner at
+  /// (x, y) in `material`, tinted by `colour` (packed ARGB).
+  virtual void DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
+                              std::uint32_t colour);
+
+  /// The world matrix of debug drawing and the flag that marks it as set;
+  /// while it is clear, drawing is in world space as given.
+  const QyMatrix44& GetWorldMatrix() const { return m_mWorld; }
+  bool IsWorldMatrixSet() const { return m_bWorldMatrixSet; }
+  void SetWorldMatrix(const QyMatrix44& matrix) {
+    m_mWorld = matrix;
+    m_bWorldMatrixSet = true;
+  }
+  void ClearWorldMatrixSet() { m_bWorldMatrixSet = false; }
+
  private:
   static QyDebugManager* ms_pInstance;
+  QyMatrix44 m_mWorld;
+  bool m_bWorldMatrixSet = false;
 };

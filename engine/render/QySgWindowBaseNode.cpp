@@ -8,11 +8,11 @@ void QySgWindowBaseNode::AddSceneRoot(QySgNode* root) {
 }
 
 QySgCameraNode* QySgWindowBaseNode::GetCamera() const {
-  return static_cast<QySgCameraNode*>(m_ptrCamera.Get());
+  return static_cast<QySgCameraNode*>(m_pCamera.Get());
 }
 
 void QySgWindowBaseNode::SetCamera(QySgCameraNode* camera) {
-  m_ptrCamera.Reset(camera);
+  m_pCamera.Reset(camera);
 }
 
 bool QySgWindowBaseNode::ScreenToWorldRay(float x, float y, QyVector3& origin, QyVector3& direction) const {

@@ -6,6 +6,10 @@ QySgWindowNode::QySgWindowNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
+QySgWindowNode* QySgWindowNode::CreateNew() {
+  return new QySgWindowNode;
+}
+
 QyClassDesc* QySgWindowNode::StaticClassDesc() {
   static QyClassDesc desc;
   return &desc;

@@ -3,7 +3,7 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/overlay/QyROSManager.h"
-#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QySgWindowNode.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {
@@ -17,6 +17,8 @@ struct FrameState {
   QyNodePtr defaultCamera;
   QyNodePtr sceneState;
   std::uint32_t defaultRenderStateFlags = 0;
+  QyFrameStatistics statistics[2];
+  std::uint32_t finishedStatistics = 0;
 };
 
 FrameState& State() {
@@ -40,8 +42,8 @@ int QyWindowManagerBase::Init() {
 }
 
 void QyWindowManagerBase::Shutdown() {
+  m_pCurrentWindow.Release();
   ResetFrameState();
-  m_ptrCurrentWindow.Release();
   QyManagerBase::Shutdown();
 }
 
@@ -117,12 +119,29 @@ void QyWindowManagerBase::ResetFrameState() {
   state.frameDelta = 0.0f;
 }
 
-QySgWindowBaseNode* QyWindowManagerBase::GetCurrentWindow() const {
-  return static_cast<QySgWindowBaseNode*>(m_ptrCurrentWindow.Get());
+QySgWindowNode* QyWindowManagerBase::GetCurrentWindow() const {
+  return static_cast<QySgWindowNode*>(m_pCurrentWindow.Get());
 }
 
-void QyWindowManagerBase::SetCurrentWindow(QySgWindowBaseNode* window) {
-  m_ptrCurrentWindow.Reset(window);
+void QyWindowManagerBase::SetCurrentWindow(QySgWindowNode* window) {
+  m_pCurrentWindow.Reset(window);
+}
+
+QyFrameStatistics& QyWindowManagerBase::GetFrameStatistics(std::uint32_t half) {
+  return State().statistics[half == 1 ? 1 : 0];
+}
+
+std::uint32_t QyWindowManagerBase::GetFinishedStatisticsHalf() {
+  return State().finishedStatistics;
+}
+
+void QyWindowManagerBase::SetFinishedStatisticsHalf(std::uint32_t half) {
+  State().finishedStatistics = half & 1;
+}
+
+void QyWindowManagerBase::ClearFrameStatistics() {
+  State().statistics[0] = QyFrameStatistics();
+  State().statistics[1] = QyFrameStatistics();
 }
 
 std::uint32_t QyWindowManagerBase::GetDefaultRenderStateFlags() {

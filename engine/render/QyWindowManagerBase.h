@@ -5,11 +5,20 @@
 #include <cstdint>
 
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
 #include "engine/core/QyRefArray.h"
 #include "engine/render/QySharedRenderState.h"
 
 class QySgCameraNode;
-class QySgWindowBaseNode;
+class QySgWindowNode;
+
+/// The per-frame figures of the engine's frame statistics that the overlay
+/// reads: the run loop adds each frame's time, the renderer the polygons
+/// drawn.
+struct QyFrameStatistics {
+  float frameTime = 0.0f;
+  std::uint32_t polygonCount = 0;
+};
 
 /// Priority of the window manager.
 inline constexpr std::int32_t QY_WINDOW_MANAGER_PRIORITY = -970;
@@ -92,9 +101,18 @@ class QyWindowManagerBase : public QyManagerBase {
   static void SetSceneState(QyNodeBase* sceneState);
 
   /// The window being drawn (counted), or null.
-  QySgWindowBaseNode* GetCurrentWindow() const;
+  QySgWindowNode* GetCurrentWindow() const;
   /// Makes `window` the current window (counted; the previous one released).
-  void SetCurrentWindow(QySgWindowBaseNode* window);
+  void SetCurrentWindow(QySgWindowNode* window);
+
+  /// One half (0 or 1; other values give half 0) of the double-buffered
+  /// frame statistics, process-wide.
+  static QyFrameStatistics& GetFrameStatistics(std::uint32_t half);
+  /// The half that the frame driver has finished (0 or 1).
+  static std::uint32_t GetFinishedStatisticsHalf();
+  static void SetFinishedStatisticsHalf(std::uint32_t half);
+  /// Zeroes both halves of the frame statistics.
+  static void ClearFrameStatistics();
 
   /// The flags word of the renderer's default render state: render switches
   /// in bits 0, 1 and 2 (process-wide).
@@ -107,7 +125,8 @@ class QyWindowManagerBase : public QyManagerBase {
   static void ResetFrameState();
 
  private:
-  QyNodePtr m_ptrCurrentWindow;
+  QyNodePtr m_pCurrentWindow;
+
   static std::atomic<std::uint32_t> ms_uiUpdateBuffer;
   static std::atomic<std::uint32_t> ms_uiDrawBuffer;
   static std::atomic<std::uint32_t> ms_uiSeparateDraw;

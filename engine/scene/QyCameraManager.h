@@ -1,5 +1,5 @@
 #pragma once
-// The engine's camera manager: the active, current and debug cameras.
+// The manager of the scene's cameras: the active, current and debug cameras.
 
 #include <cstdint>
 
@@ -7,6 +7,9 @@
 #include "engine/core/QyNodePtr.h"
 
 class QySgCameraNode;
+
+/// Priority of the camera manager.
+inline constexpr std::int32_t QY_CAMERA_MANAGER_PRIORITY = -971;
 
 /// Bits of the camera manager's flag word.
 enum : std::uint32_t {
@@ -24,7 +27,8 @@ inline constexpr std::uint32_t QY_CAMERA_KEEP_WHEN_DEBUGGING = 0x20000;
 ///
 /// So far it holds the three cameras and the debug-camera switch; the
 /// camera code that sets the current and debug cameras comes with the scene
-/// graph. Named "QyCameraManager" from its construction. Main thread only.
+/// graph. Named "QyCameraManager" from its construction. At most one exists
+/// at a time. Main thread only.
 class QyCameraManager : public QyManagerBase {
  public:
   QyCameraManager();
@@ -33,17 +37,18 @@ class QyCameraManager : public QyManagerBase {
   /// The camera manager, or null.
   static QyCameraManager* Find() { return ms_pInstance; }
 
+  /// The active camera, or null.
+  QySgCameraNode* GetActiveCamera() const;
   /// Makes `camera` the active camera (counted; the previous one released).
   /// While the debug-camera flag is set and the camera lacks base flag
-  /// 0x20000, the debug camera becomes active instead. Null clears it.
+  /// 0x20000, the debug camera becomes active instead (when there is one).
+  /// Null clears it.
   virtual void SetActiveCamera(QySgCameraNode* camera);
-  /// The active camera (counted), or a null handle.
-  QyNodePtr GetActiveCamera() const { return m_ptrActive; }
-  /// The debug camera (counted), or a null handle.
-  QyNodePtr GetDebugCamera() const { return m_ptrDebug; }
-  /// The current (game) camera (counted), or a null handle.
-  QyNodePtr GetCurrentCamera() const { return m_ptrCurrent; }
+  /// The debug camera (a counted reference), or null.
+  QyNodePtr GetDebugCamera() const { return m_pDebugCamera; }
   void SetDebugCamera(QySgCameraNode* camera);
+  /// The current (game) camera (a counted reference), or null.
+  QyNodePtr GetCurrentCamera() const { return m_pCurrentCamera; }
   void SetCurrentCamera(QySgCameraNode* camera);
 
   /// The flag word (`QY_CAMERA_MANAGER_DEBUG_CAMERA`).
@@ -56,8 +61,8 @@ class QyCameraManager : public QyManagerBase {
 
  private:
   static QyCameraManager* ms_pInstance;
-  QyNodePtr m_ptrActive;
-  QyNodePtr m_ptrCurrent;
-  QyNodePtr m_ptrDebug;
+  QyNodePtr m_pActiveCamera;
+  QyNodePtr m_pCurrentCamera;
+  QyNodePtr m_pDebugCamera;
   std::uint32_t m_uiCameraFlags = 0;
 };
