@@ -57,3 +57,10 @@ void RecordingDebugManager::DrawPrimitives(QyNodePtr /*material*/, const QyVecto
   call.layer = layer;
   coloured.push_back(std::move(call));
 }
+
+void RecordingDebugManager::DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
+                                           std::uint32_t colour) {
+  QyNodeBase* texture = nullptr;
+  if (auto* node = dynamic_cast<QyDefMaterialNode*>(material.Get())) texture = node->GetTexture(0);
+  quads.push_back(Quad{texture, x, y, width, height, colour});
+}
