@@ -12,7 +12,10 @@
 #include "engine/core/QySgTransformNode.h"
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
+#include "engine/overlay/QyRosMenuWindowNode.h"
 #include "engine/overlay/QyRosMouseWindowNode.h"
+#include "engine/overlay/QyRosSgWindowNode.h"
+#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "tests/support/OverlayWorld.h"
 
@@ -30,6 +33,9 @@ enum : std::uint32_t {
   kT = 23,
   kW = 26,
   k1 = 30,
+  k2 = 31,
+  k3 = 32,
+  k4 = 33,
   kBackspace = 42,
   kSpace = 44,
   kMinus = 45,
@@ -607,6 +613,113 @@ TEST_F(QyROSManagerWindowTest, NumberKeysShowAndHideWindowsAndRenderDrawsTheShow
   Overlay().SetDebugMode(false);
   Overlay().Render();
   EXPECT_EQ(counting->contents, 1);
+}
+
+TEST_F(QyROSManagerTest, PostInitMakesTheWindowsHiddenInDrawingOrderWithTheMouseWindowLast) {
+  struct Expected {
+    QySgWindowNode* window;
+    const char* title;
+    float x, y, w, h;
+  } expected[] = {
+      {Overlay().GetStatsHistoryWindow(), "QyROS: Stats Fps Histogram", 50, 50, 550, 300},
+      {Overlay().GetStatsWindow(), "QyROS: Stats", 50, 50, 550, 600},
+      {Overlay().GetTextureWindow(), "QyROS: Textures", 100, 100, 550, 600},
+      {Overlay().GetOutputWindow(), "QyROS: Output", 150, 150, 550, 600},
+      {Overlay().GetMenuWindow(), "QyROS: Menu", 0, 0, 150, 200},
+      {Overlay().GetMouseWindow(), "QyROS: Mouse", 0, 0, 1000, 1000},
+  };
+  QySgNode* node = Overlay().GetFirstSgNode();
+  for (const Expected& e : expected) {
+    ASSERT_EQ(node, e.window) << e.title;
+    EXPECT_STREQ(e.window->GetName(), e.title);
+    EXPECT_FLOAT_EQ(e.window->GetX(), e.x) << e.title;
+    EXPECT_FLOAT_EQ(e.window->GetY(), e.y) << e.title;
+    EXPECT_FLOAT_EQ(e.window->GetWidth(), e.w) << e.title;
+    EXPECT_FLOAT_EQ(e.window->GetHeight(), e.h) << e.title;
+    EXPECT_EQ(e.window->GetCamera(), world.DebugCamera()) << e.title;
+    EXPECT_EQ(e.window->GetClearColour(), 0u) << e.title;
+    const bool mouse = e.window == Overlay().GetMouseWindow();
+    EXPECT_EQ((e.window->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER) != 0, mouse) << e.title;
+    EXPECT_EQ(e.window->GetWindowFlags() & 0x1Fu, mouse ? 0u : 0xEu) << e.title;
+    node = node->GetNextNode();
+  }
+  EXPECT_EQ(node, nullptr);
+  // The font texture is on both overlay materials.
+  ASSERT_NE(world.Material2D()->GetTexture(0), nullptr);
+  EXPECT_STREQ(world.Material2D()->GetTexture(0)->GetName(), "QyT_Texture_QyROS_Font");
+  EXPECT_EQ(world.Material3D()->GetTexture(0), world.Material2D()->GetTexture(0));
+}
+
+TEST_F(QyROSManagerTest, NumberKeysShowAndHideTheOverlayWindows) {
+  world.EnterDebugMode();
+  struct Case {
+    std::uint32_t key;
+    QySgWindowNode* window;
+  } cases[] = {{k1, Overlay().GetStatsWindow()},
+               {k2, Overlay().GetTextureWindow()},
+               {k3, Overlay().GetOutputWindow()},
+               {k4, Overlay().GetStatsHistoryWindow()}};
+  for (const Case& c : cases) {
+    world.Tap(c.key);
+    EXPECT_NE(c.window->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER, 0u) << c.key;
+    world.Tap(c.key);
+    EXPECT_EQ(c.window->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER, 0u) << c.key;
+  }
+}
+
+TEST_F(QyROSManagerTest, TheFocusedFramedWindowIsDraggedByItsTitleBar) {
+  world.EnterDebugMode();
+  QySgWindowNode* output = Overlay().GetOutputWindow();  // at (150, 150)
+  world.Tap(k3);
+  world.PlaceCursor(300.0f, 155.0f);  // in the title bar
+  world.SetButton(0, true);
+  world.Frame();
+  ASSERT_EQ(Overlay().GetFocusedWindow(), output);
+  EXPECT_EQ(output->GetNextNode(), Overlay().GetMouseWindow());
+  world.PlaceCursor(350.0f, 205.0f);
+  world.Frame();
+  EXPECT_NEAR(output->GetX(), 200.0f, 2.0f);
+  EXPECT_NEAR(output->GetY(), 200.0f, 2.0f);
+  world.SetButton(0, false);
+  world.Frame();
+  EXPECT_EQ(Overlay().GetFocusedWindow(), nullptr);
+  EXPECT_EQ(static_cast<QyRosSgWindowNode*>(output)->GetDragMode(), 0u);
+}
+
+TEST_F(QyROSManagerTest, TheRightButtonPopsTheMenuUpAndItsReleaseCarriesOutTheHighlightedEntry) {
+  struct Target : QySgNode {
+    int messages = 0;
+    void HandleMessage(const QyMessage& /*message*/) override { ++messages; }
+  };
+  auto* target = new Target;
+  QyNodePtr hold(target);
+  world.EnterDebugMode();
+  QyRosMenuWindowNode* menu = Overlay().GetMenuWindow();
+  menu->SetTarget(target);
+  menu->AddEntry("Reset", QyMessage(), nullptr);
+
+  world.PlaceCursor(600.0f, 700.0f);
+  world.SetButton(1, true);
+  world.Frame();
+  EXPECT_NE(menu->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER, 0u);
+  EXPECT_NEAR(menu->GetX(), 600.0f, 2.0f);
+  EXPECT_NEAR(menu->GetY(), 700.0f, 2.0f);
+  menu->SetHighlightedEntry(0);
+  world.SetButton(1, false);
+  world.Frame();
+  EXPECT_EQ(menu->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER, 0u);
+  EXPECT_EQ(target->messages, 1);
+  EXPECT_EQ(menu->GetHighlighted(), -1);
+
+  // With Left Alt held the menu stays away.
+  world.SetKey(kLeftAlt, true);
+  world.SetButton(1, true);
+  world.Frame();
+  EXPECT_EQ(menu->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER, 0u);
+  world.SetButton(1, false);
+  world.SetKey(kLeftAlt, false);
+  world.Frame();
+  menu->SetTarget(nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ OverlayWorld::OverlayWorld(bool withGamepad) {
   m_pLights = std::make_unique<QyLightManager>();
   m_pLights->SetName("QyLightManager");
   m_pDebug = std::make_unique<RecordingDebugManager>();
+  m_pMaterials = std::make_unique<QyMaterialManagerBase>();
+  m_pTextures = std::make_unique<QyTextureManagerBase>();
+  m_pMaterial2D = new QyDefMaterialNode;
+  m_pMaterial2D->SetName("Qy_Material_QyROS_Tex2D");
+  m_pMaterials->AppendDefNode(m_pMaterial2D);
+  m_pMaterial3D = new QyDefMaterialNode;
+  m_pMaterial3D->SetName("Qy_Material_QyROS_Tex3D");
+  m_pMaterials->AppendDefNode(m_pMaterial3D);
   for (const char* name : kNames) m_aNamed.push_back(std::make_unique<NamedManager>(name));
 
   m_pDebugCamera = new QySgCameraNode;
@@ -52,6 +60,10 @@ OverlayWorld::~OverlayWorld() {
     m_pCameras->DestroySgNodes();
   }
   m_aNamed.clear();
+  if (m_pMaterials) m_pMaterials->DestroyDefNodes();
+  if (m_pTextures) m_pTextures->DestroyDefNodes();
+  m_pMaterials.reset();
+  m_pTextures.reset();
   m_pDebug.reset();
   m_pLights.reset();
   m_pPortals.reset();

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/QyManagerBase.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyLightManager.h"
@@ -28,7 +31,8 @@ class NamedManager : public QyManagerBase {
 /// manager initialised, plus the camera manager with a debug camera
 /// ("QyDebugCamera") and a current camera, the portal and light managers, a
 /// recording debug manager, a default window "QyDefaultWindow" in the window
-/// manager, and named managers for every name the debug keys toggle.
+/// manager, the material manager with the overlay's two materials, the
+/// texture manager, and named managers for every name the debug keys toggle.
 class OverlayWorld {
  public:
   /// With `withGamepad`, a game controller "Test Pad" (4 axes, 12 buttons,
@@ -44,6 +48,8 @@ class OverlayWorld {
   QyPortalManager& Portals() { return *m_pPortals; }
   QyLightManager& Lights() { return *m_pLights; }
   RecordingDebugManager& Debug() { return *m_pDebug; }
+  QyDefMaterialNode* Material2D() const { return m_pMaterial2D; }
+  QyDefMaterialNode* Material3D() const { return m_pMaterial3D; }
   QySgCameraNode* DebugCamera() const { return m_pDebugCamera; }
   QySgCameraNode* CurrentCamera() const { return m_pCurrentCamera; }
   QySgWindowNode* DefaultWindow() const { return m_pDefaultWindow; }
@@ -74,6 +80,10 @@ class OverlayWorld {
   std::unique_ptr<QyPortalManager> m_pPortals;
   std::unique_ptr<QyLightManager> m_pLights;
   std::unique_ptr<RecordingDebugManager> m_pDebug;
+  std::unique_ptr<QyMaterialManagerBase> m_pMaterials;
+  std::unique_ptr<QyTextureManagerBase> m_pTextures;
+  QyDefMaterialNode* m_pMaterial2D = nullptr;
+  QyDefMaterialNode* m_pMaterial3D = nullptr;
   std::vector<std::unique_ptr<NamedManager>> m_aNamed;
   QySgCameraNode* m_pDebugCamera = nullptr;
   QySgCameraNode* m_pCurrentCamera = nullptr;
