@@ -16,17 +16,28 @@ constexpr const char* kNames[] = {"QyNavmeshManager", "QyAmBXLiteManager", "QyEn
 
 }  // namespace
 
+template <typename Manager>
+Manager* OverlayWorld::Adopt(Manager* existing, const char* name) {
+  Manager* manager = existing;
+  if (!manager) {
+    auto made = std::make_unique<Manager>();
+    manager = made.get();
+    m_aOwned.push_back(std::move(made));
+  }
+  manager->SetName(name);
+  return manager;
+}
+
 OverlayWorld::OverlayWorld(bool withGamepad) {
   if (!m_engine.IsReady()) return;
   if (withGamepad) m_uiPad = m_engine.Input().AttachGamepad("Test Pad", 4, 12, 0);
   if (m_engine.InitInput() != 1) return;
-  m_pCameras = std::make_unique<QyCameraManager>();
-  m_pPortals = std::make_unique<QyPortalManager>();
-  m_pLights = std::make_unique<QyLightManager>();
-  m_pLights->SetName("QyLightManager");
+  m_pCameras = Adopt(QyCameraManager::Find(), "QyCameraManager");
+  m_pPortals = Adopt(QyPortalManager::Find(), "QyPortalManager");
+  m_pLights = Adopt(QyLightManager::Find(), "QyLightManager");
+  m_pMaterials = Adopt(QyMaterialManagerBase::Find(), "QyMaterialManager");
+  m_pTextures = Adopt(QyTextureManagerBase::Find(), "QyTextureManager");
   m_pDebug = std::make_unique<RecordingDebugManager>();
-  m_pMaterials = std::make_unique<QyMaterialManagerBase>();
-  m_pTextures = std::make_unique<QyTextureManagerBase>();
   m_pMaterial2D = new QyDefMaterialNode;
   m_pMaterial2D->SetName("Qy_Material_QyROS_Tex2D");
   m_pMaterials->AppendDefNode(m_pMaterial2D);
@@ -62,12 +73,8 @@ OverlayWorld::~OverlayWorld() {
   m_aNamed.clear();
   if (m_pMaterials) m_pMaterials->DestroyDefNodes();
   if (m_pTextures) m_pTextures->DestroyDefNodes();
-  m_pMaterials.reset();
-  m_pTextures.reset();
   m_pDebug.reset();
-  m_pLights.reset();
-  m_pPortals.reset();
-  m_pCameras.reset();
+  while (!m_aOwned.empty()) m_aOwned.pop_back();
 }
 
 QyROSManager& OverlayWorld::Overlay() {

@@ -28,7 +28,8 @@ class NamedManager : public QyManagerBase {
 };
 
 /// The engine (`HeadlessInputEngine`, input initialised) with the overlay
-/// manager initialised, plus the camera manager with a debug camera
+/// manager initialised, plus (the engine's own where its start-up made them,
+/// else made here) the camera manager with a debug camera
 /// ("QyDebugCamera") and a current camera, the portal and light managers, a
 /// recording debug manager, a default window "QyDefaultWindow" in the window
 /// manager, the material manager with the overlay's two materials, the
@@ -47,6 +48,7 @@ class OverlayWorld {
   QyCameraManager& Cameras() { return *m_pCameras; }
   QyPortalManager& Portals() { return *m_pPortals; }
   QyLightManager& Lights() { return *m_pLights; }
+  QyMaterialManagerBase& Materials() { return *m_pMaterials; }
   RecordingDebugManager& Debug() { return *m_pDebug; }
   QyDefMaterialNode* Material2D() const { return m_pMaterial2D; }
   QyDefMaterialNode* Material3D() const { return m_pMaterial3D; }
@@ -73,15 +75,22 @@ class OverlayWorld {
   void SetPadButton(std::uint32_t index, bool down);
 
  private:
+  // The engine's manager when there is one, else a new one the world owns;
+  // named `name` either way.
+  template <typename Manager>
+  Manager* Adopt(Manager* existing, const char* name);
+
   HeadlessInputEngine m_engine;
   bool m_bReady = false;
   std::uint64_t m_uiPad = 0;
-  std::unique_ptr<QyCameraManager> m_pCameras;
-  std::unique_ptr<QyPortalManager> m_pPortals;
-  std::unique_ptr<QyLightManager> m_pLights;
+  // The managers in use, and those the world made itself.
+  QyCameraManager* m_pCameras = nullptr;
+  QyPortalManager* m_pPortals = nullptr;
+  QyLightManager* m_pLights = nullptr;
+  QyMaterialManagerBase* m_pMaterials = nullptr;
+  QyTextureManagerBase* m_pTextures = nullptr;
+  std::vector<std::unique_ptr<QyManagerBase>> m_aOwned;
   std::unique_ptr<RecordingDebugManager> m_pDebug;
-  std::unique_ptr<QyMaterialManagerBase> m_pMaterials;
-  std::unique_ptr<QyTextureManagerBase> m_pTextures;
   QyDefMaterialNode* m_pMaterial2D = nullptr;
   QyDefMaterialNode* m_pMaterial3D = nullptr;
   std::vector<std::unique_ptr<NamedManager>> m_aNamed;
