@@ -9,8 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "xq/storage/XQSeekableStream.h"
 #include "xq/storage/XQStream.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQHashStr.h"
 #include "xq/util/XQStringFunctions.h"
 #include "xq/util/XQTokenParser.h"
 
@@ -1015,4 +1017,234 @@ void XQNamedDataStore::TextWrite(XQStream& stream) {
       AssertFailed(__FILE__, __LINE__, "numBytesFormatted < XQ_STRLEN_XLARGE");
     if (!WriteLine(stream, line, true)) return;
   }
+}
+
+// --- Binary form ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kMaxU16 = 0xFFFF;
+// Most bytes one hexadecimal text converts to: a data item less its count.
+constexpr std::uint32_t kMaxHexBytes = XQNDS_MAXSIZE_DATA_ITEM - sizeof(std::uint16_t);
+
+// Reports a write that did not take its full width.
+void CheckWrite(std::uint32_t written, std::uint32_t width, const char* assertion) {
+  if (written != width) AssertFailed(__FILE__, __LINE__, assertion);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Converts a hexadecimal text as the pattern "%2x" applied at offsets 0, 3,
+// 6, ...: blanks skipped, then one or two hexadecimal digits; it stops where
+// no digit follows or the next offset lies at or beyond the end. At most
+// `kMaxHexBytes` bytes go into `bytes`; more fail the size assertion, and
+// the conversion stops there.
+std::uint32_t ConvertHexText(const char* text, unsigned char* bytes) {
+  if (!text) return 0;
+  const std::size_t length = std::strlen(text);
+  std::uint32_t count = 0;
+  for (std::size_t offset = 0; offset < length; offset += 3) {
+    std::size_t at = offset;
+    while (at < length && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r' ||
+                           text[at] == '\v' || text[at] == '\f')) {
+      ++at;
+    }
+    const int high = at < length ? HexDigit(text[at]) : -1;
+    if (high < 0) break;
+    const int low = at + 1 < length ? HexDigit(text[at + 1]) : -1;
+    if (count == kMaxHexBytes) {
+      AssertFailed(__FILE__, __LINE__, "numBytesConverted <= XQNDS_MAXSIZE_DATA_ITEM - sizeof(XQuint16)");
+      break;
+    }
+    bytes[count++] = static_cast<unsigned char>(low < 0 ? high : high * 16 + low);
+  }
+  return count;
+}
+
+// Writes a u16 count held to 65,535, failing `assertion` when it is more.
+std::uint32_t WriteCount(XQStream& stream, std::uint32_t count, const char* limitAssertion,
+                         const char* writeAssertion) {
+  if (count > kMaxU16) {
+    AssertFailed(__FILE__, __LINE__, limitAssertion);
+    count = kMaxU16;  // when the reporter returns, the form stays consistent
+  }
+  CheckWrite(stream.WriteInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(count))), 2, writeAssertion);
+  return count;
+}
+
+// Writes a hexadecimal text as u16 byte count and bytes; returns the count.
+std::uint32_t WriteHex(XQStream& stream, const char* text) {
+  unsigned char bytes[kMaxHexBytes];
+  const std::uint32_t count = ConvertHexText(text, bytes);
+  CheckWrite(stream.WriteInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(count))), 2,
+             "stream.WriteInt16( (XQuint16)numBytesConverted )");
+  if (count != 0) CheckWrite(stream.Write(bytes, count), count, "stream.Write( data, numBytesConverted )");
+  return count;
+}
+
+std::uint32_t WriteText(XQStream& stream, const char* text) {
+  const char* safe = text ? text : "";
+  stream.WriteString(safe);
+  return static_cast<std::uint32_t>(std::strlen(safe));
+}
+
+void WriteVector(XQStream& stream, const float* xyz) {
+  for (int i = 0; i < 3; ++i) {
+    CheckWrite(stream.WriteFloat32(xyz ? xyz[i] : 0.0f), 4, "stream.WriteFloat32( vec[i] )");
+  }
+}
+
+}  // namespace
+
+void XQNamedDataStore::BinaryWriteData(XQStream& stream, const XQNamedDataValue& value, std::uint32_t& bytes,
+                                       std::uint32_t& storage) {
+  const std::int32_t type = value.m_type;
+  if (value.m_numElements == XQNDS_NOT_AN_ARRAY) {
+    switch (type) {
+      case XQ_NDT_INTEGER:
+        CheckWrite(stream.WriteInt32(value.m_data.valInt), 4, "stream.WriteInt32( ptrRec->m_data.valInt )");
+        bytes += 4;
+        break;
+      case XQ_NDT_FLOAT:
+        CheckWrite(stream.WriteFloat32(value.m_data.valFloat), 4, "stream.WriteFloat32( ptrRec->m_data.valFloat )");
+        bytes += 4;
+        break;
+      case XQ_NDT_BOOLEAN:
+        CheckWrite(stream.WriteInt32(value.m_data.valBool), 4, "stream.WriteInt32( ptrRec->m_data.valBool )");
+        bytes += 4;
+        break;
+      case XQ_NDT_VECTOR3:
+        WriteVector(stream, value.GetVector3());
+        bytes += 12;
+        storage += 16;
+        break;
+      case XQ_NDT_STRING:
+      case XQ_NDT_MUTABLE_STRING: {
+        const std::uint32_t length = WriteText(stream, value.GetString());
+        bytes += 4 + length;
+        storage += length + 8;
+        break;
+      }
+      case XQ_NDT_HEX_BYTES: {
+        const std::uint32_t count = WriteHex(stream, value.GetHexBytes());
+        bytes += 2 + count;
+        storage += count + 6;
+        break;
+      }
+      default:
+        ReportError("Bad type %d in BinaryWrite()", type);
+        break;
+    }
+    return;
+  }
+
+  const std::uint32_t count = WriteCount(stream, static_cast<std::uint32_t>(value.m_numElements),
+                                         "ptrRec->m_numElements <= XQUINT16_MAX",
+                                         "stream.WriteInt16( (XQuint16)ptrRec->m_numElements )");
+  bytes += 2;
+  storage += 3;
+  if (count == 0) return;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto index = static_cast<std::int32_t>(i);
+    switch (type) {
+      case XQ_NDT_INTEGER:
+        CheckWrite(stream.WriteInt32(value.GetInteger(index)), 4, "stream.WriteInt32( ptrRec->m_data.valInt )");
+        bytes += 4;
+        break;
+      case XQ_NDT_FLOAT:
+        CheckWrite(stream.WriteFloat32(value.GetFloat(index)), 4, "stream.WriteFloat32( ptrRec->m_data.valFloat )");
+        bytes += 4;
+        break;
+      case XQ_NDT_BOOLEAN:
+        CheckWrite(stream.WriteInt32(value.GetBoolean(index)), 4, "stream.WriteInt32( ptrRec->m_data.valBool )");
+        bytes += 4;
+        break;
+      case XQ_NDT_VECTOR3:
+        WriteVector(stream, value.GetVector3(index));
+        bytes += 12;
+        break;
+      case XQ_NDT_STRING:
+      case XQ_NDT_MUTABLE_STRING: {
+        const std::uint32_t length = WriteText(stream, value.GetString(index));
+        bytes += 4 + length;
+        storage += length + 12;
+        break;
+      }
+      case XQ_NDT_HEX_BYTES: {
+        const std::uint32_t bytesOut = WriteHex(stream, value.GetHexBytes(index));
+        bytes += 2 + bytesOut;
+        storage += bytesOut + 10;
+        break;
+      }
+      default:
+        ReportError("Bad type %d in BinaryWrite()", type);
+        return;
+    }
+  }
+  switch (type) {
+    case XQ_NDT_INTEGER:
+    case XQ_NDT_FLOAT:
+    case XQ_NDT_BOOLEAN:
+      storage += 4 * count + 4;
+      break;
+    case XQ_NDT_VECTOR3:
+      storage += 12 * count + 4;
+      break;
+    default:
+      break;
+  }
+}
+
+std::int32_t XQNamedDataStore::BinaryWrite(XQSeekableStream& stream) {
+  const std::uint32_t start = stream.GetPos();
+  const std::uint32_t blocks = m_numBlocksInStore;
+  const std::uint32_t values = m_numValuesInStore;
+  CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(12 + 8 * blocks + 16 * values)), 4,
+             "stream.WriteInt32( totalStorage )");
+  CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(blocks)), 4, "stream.WriteInt32( m_numBlocksInStore )");
+  CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(values)), 4, "stream.WriteInt32( m_numValuesInStore )");
+  std::uint32_t bytes = 12;
+  std::uint32_t storage = 24 + 8 * blocks + 16 * values;
+
+  for (std::uint32_t block = 0; block < blocks; ++block) {
+    const std::uint32_t first = m_blockStarts[block];
+    const std::uint32_t end = BlockEnd(block);
+    CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(XQHashStr::Hash(m_blockNames[block]))), 4,
+               "stream.WriteInt32( hashVal.h )");
+    const std::uint32_t written = WriteCount(stream, end - first, "numVarsInBlock <= XQUINT16_MAX",
+                                             "stream.WriteInt16( (XQuint16)numVarsInBlock )");
+    bytes += 6;
+    storage += 6;
+    for (std::uint32_t v = first; v < first + written; ++v) {
+      const XQNamedDataValue& value = m_dataValues[v];
+      const std::int32_t type = value.m_type;
+      if (!(type > XQ_NDT_BEGIN && type < XQ_NDT_END)) {
+        AssertFailed(__FILE__, __LINE__, "( ptrRec->m_type > XQ_NDT_BEGIN ) && ( ptrRec->m_type < XQ_NDT_END )");
+      }
+      if (static_cast<std::uint32_t>(type) > 0xFF) {
+        AssertFailed(__FILE__, __LINE__, "(XQuint32)ptrRec->m_type <= XQUINT8_MAX");
+      }
+      CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(XQHashStr::Hash(value.m_name))), 4,
+                 "stream.WriteInt32( hashVal.h )");
+      CheckWrite(stream.WriteChar8(static_cast<char>(static_cast<std::uint8_t>(type))), 1,
+                 "stream.WriteChar8( (XQuint8)ptrRec->m_type )");
+      if (value.m_numElements == XQNDS_NOT_AN_ARRAY) {
+        CheckWrite(stream.WriteChar8(static_cast<char>(false)), 1, "stream.WriteChar8( (XQchar8)false )");
+      } else {
+        CheckWrite(stream.WriteChar8(static_cast<char>(true)), 1, "stream.WriteChar8( (XQchar8)true )");
+      }
+      bytes += 6;
+      storage += 5;
+      BinaryWriteData(stream, value, bytes, storage);
+    }
+  }
+
+  stream.Seek(static_cast<std::int32_t>(start), 0);
+  CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(storage)), 4, "stream.WriteInt32( totalStorage )");
+  return stream.Seek(static_cast<std::int32_t>(start + bytes), 0);
 }

@@ -8,6 +8,7 @@
 
 #include "xq/util/XQNamedDataValue.h"
 
+class XQSeekableStream;
 class XQStream;
 class XQTokenParser;
 
@@ -71,6 +72,20 @@ class XQNamedDataStore {
   /// double quote, a carriage return or a line feed, or a float that is not a
   /// finite number, could not be read back: it is reported through `Error`.
   virtual void TextWrite(XQStream& stream);
+
+  /// Writes the binary form (little-endian; names as their `XQHashStr`):
+  /// i32 total storage a reader would need, i32 block count, i32 value
+  /// count, then per block its name hash, u16 value count and per value its
+  /// name hash, u8 type, u8 array flag and data (arrays: u16 element count,
+  /// then the elements). Strings are written with their u32 length,
+  /// hexadecimal texts as u16 byte count and bytes. The total is written
+  /// provisionally and then over-written through `Seek`; the stream ends up
+  /// behind the form. Returns the result of the last `Seek`.
+  ///
+  /// Fatal assertions: a block of more than 65,535 values, an array of more
+  /// than 65,535 elements, a hexadecimal text of more than 2,046 bytes, a
+  /// write that does not take its full width.
+  virtual std::int32_t BinaryWrite(XQSeekableStream& stream);
 
   virtual std::uint32_t GetNumValues() const { return m_numValuesInStore; }
   virtual std::uint32_t GetNumBlocks() const { return m_numBlocksInStore; }
@@ -163,6 +178,10 @@ class XQNamedDataStore {
   void FinishValue();
   std::uint32_t BlockEnd(std::uint32_t block) const;
   std::int32_t FindBlock(const char* blockName) const;
+  // Writes one value's data; adds its size to `bytes` and its share of the
+  // total storage to `storage`.
+  void BinaryWriteData(XQStream& stream, const XQNamedDataValue& value, std::uint32_t& bytes,
+                       std::uint32_t& storage);
   bool WriteLine(XQStream& stream, const std::string& line, bool section);
   bool AppendValueText(const XQNamedDataValue& value, std::int32_t index, const char* blockName,
                        std::string& line);
