@@ -226,7 +226,8 @@ QyNodePtr QyRosFont::CreateTexture() const {
     // Swap the first and third byte (red and blue).
     pixels[i] = (texel & 0xFF00FF00u) | ((texel & 0x00FF0000u) >> 16) | ((texel & 0x000000FFu) << 16);
   }
-  QyNodePtr texture = textures->CreateTexture(IMAGE_SIZE, IMAGE_SIZE, 1, QY_TEXTURE_FORMAT_ARGB8888, pixels.data());
+  QyNodePtr texture =
+      textures->CreateTexture(IMAGE_SIZE, IMAGE_SIZE, 1, QY_TEXTURE_FORMAT_ARGB8888, pixels.data());
   if (texture) texture->SetName(TEXTURE_NAME);
   return texture;
 }

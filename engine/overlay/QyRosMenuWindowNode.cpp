@@ -47,7 +47,8 @@ void QyRosMenuWindowNode::RenderContents() {
   float targetHeight = screenHeight;
   if (QyWindowManager* windows = QyWindowManager::Find()) {
     if (windows->GetBackBufferWidth() != 0) targetWidth = static_cast<float>(windows->GetBackBufferWidth());
-    if (windows->GetBackBufferHeight() != 0) targetHeight = static_cast<float>(windows->GetBackBufferHeight());
+    if (windows->GetBackBufferHeight() != 0)
+      targetHeight = static_cast<float>(windows->GetBackBufferHeight());
   }
   std::uint32_t widest = 0;
   for (const Entry& entry : m_aEntries) {

@@ -43,7 +43,8 @@ TEST_F(QyRosMenuWindowNodeTest, SizesItselfToItsEntries) {
   menu().AddEntry("Show all", Message(4), nullptr);
   windows.SetBackBufferSize(2000, 500);
   menu().RenderContents();
-  EXPECT_FLOAT_EQ(menu().GetWidth(), static_cast<float>(QyRosMenuWindowNode::MeasureEntry("Show all") + 32) / 2.0f);
+  EXPECT_FLOAT_EQ(menu().GetWidth(),
+                  static_cast<float>(QyRosMenuWindowNode::MeasureEntry("Show all") + 32) / 2.0f);
   EXPECT_FLOAT_EQ(menu().GetHeight(), 4.0f * 16.0f * 2.0f);
   // An empty menu is an empty frame.
   menu().ClearEntries();

@@ -12,7 +12,9 @@ namespace {
 
 class QyRosSgOutputWindowNodeTest : public ::testing::Test {
  protected:
-  QyRosSgOutputWindowNodeTest() : holder(new QyRosSgOutputWindowNode) { windows.SetBackBufferSize(1000, 1000); }
+  QyRosSgOutputWindowNodeTest() : holder(new QyRosSgOutputWindowNode) {
+    windows.SetBackBufferSize(1000, 1000);
+  }
   QyRosSgOutputWindowNode& output() { return *static_cast<QyRosSgOutputWindowNode*>(holder.Get()); }
 
   QyWindowManager windows;

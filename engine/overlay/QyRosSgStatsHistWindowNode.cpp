@@ -28,8 +28,8 @@ void QyRosSgStatsHistWindowNode::Update() {
   if (QyClockManager* clock = QyClockManager::Find()) CountFrameRate(clock->GetReciprocalStep());
 }
 
-void QyRosSgStatsHistWindowNode::DrawHistogram(const std::uint32_t* bins, float count, std::uint32_t colourLow,
-                                               std::uint32_t colourHigh) {
+void QyRosSgStatsHistWindowNode::DrawHistogram(const std::uint32_t* bins, float count,
+                                               std::uint32_t colourLow, std::uint32_t colourHigh) {
   float screenWidth = 0.0f;
   float screenHeight = 0.0f;
   ScreenSize(screenWidth, screenHeight);
@@ -39,7 +39,8 @@ void QyRosSgStatsHistWindowNode::DrawHistogram(const std::uint32_t* bins, float 
   constexpr float barWidth = 6.6666665f;
   for (std::uint32_t i = 0; i < BIN_COUNT; ++i) {
     if (bins[i] == 0) continue;
-    const float right = static_cast<float>(i) * (screenWidth - cw) / static_cast<float>(BIN_COUNT) + cw * 0.5f;
+    const float right =
+        static_cast<float>(i) * (screenWidth - cw) / static_cast<float>(BIN_COUNT) + cw * 0.5f;
     const float height = 2000.0f * static_cast<float>(bins[i]) / (count + 1.0f);
     DrawRect(right - barWidth, base - height, barWidth, height, colourLow, colourHigh);
   }
@@ -50,7 +51,8 @@ void QyRosSgStatsHistWindowNode::RenderContents() {
   const QyRosTextMetrics metrics = QyRosTextRenderer::ComputeMetrics();
   const float y = 11.0f * metrics.cellHeight;
   Text(TEXT_COLOUR, 0.0f, y, GetSeparator().GetText(), -1);
-  Text(TEXT_COLOUR, metrics.cellWidth, y, "0  10  20  30  40  50  60  70  80  90 100 110 120 130 140 150", -1);
+  Text(TEXT_COLOUR, metrics.cellWidth, y, "0  10  20  30  40  50  60  70  80  90 100 110 120 130 140 150",
+       -1);
   float frames = 0.0f;
   if (QyClockManager* clock = QyClockManager::Find()) frames = static_cast<float>(clock->GetFrameCount());
   const bool highlighted = IsHighlighted();

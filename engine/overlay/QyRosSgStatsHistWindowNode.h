@@ -31,7 +31,8 @@ class QyRosSgStatsHistWindowNode : public QyRosSgWindowNode {
   std::uint32_t GetRecentCount() const { return m_uiRecentCount; }
 
  private:
-  void DrawHistogram(const std::uint32_t* bins, float count, std::uint32_t colourLow, std::uint32_t colourHigh);
+  void DrawHistogram(const std::uint32_t* bins, float count, std::uint32_t colourLow,
+                     std::uint32_t colourHigh);
 
   std::uint32_t m_auiAllTime[BIN_COUNT] = {};
   std::uint32_t m_auiRecent[BIN_COUNT] = {};

@@ -22,8 +22,17 @@ TEST(QyRosSgStatsHistWindowNodeTest, FrameRatesFallInBinsHeldTo0To149) {
     float fps;
     std::uint32_t bin;
   } cases[] = {
-      {0.0f, 0},     {59.9f, 59},  {60.0f, 60},  {148.99f, 148}, {149.0f, 149}, {150.0f, 149}, {1e20f, 149},
-      {inf, 149},    {-inf, 0},    {-3.0f, 0},   {std::numeric_limits<float>::quiet_NaN(), 0},
+      {0.0f, 0},
+      {59.9f, 59},
+      {60.0f, 60},
+      {148.99f, 148},
+      {149.0f, 149},
+      {150.0f, 149},
+      {1e20f, 149},
+      {inf, 149},
+      {-inf, 0},
+      {-3.0f, 0},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(QyRosSgStatsHistWindowNode::BinOf(c.fps), c.bin) << c.fps;
 }

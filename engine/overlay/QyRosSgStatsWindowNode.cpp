@@ -63,7 +63,8 @@ void QyRosSgStatsWindowNode::RenderContents() {
     width = windows->GetRenderTargetWidth();
     height = windows->GetRenderTargetHeight();
   }
-  std::snprintf(values[0], sizeof values[0], "%dx%dx%d", static_cast<int>(width), static_cast<int>(height), 32);
+  std::snprintf(values[0], sizeof values[0], "%dx%dx%d", static_cast<int>(width), static_cast<int>(height),
+                32);
   std::snprintf(values[1], sizeof values[1], "%2.4f (%d%%)", static_cast<double>(m_fAverageTime),
                 QyFloatToInt(m_fAverageTime / kFullFrameTime * 100.0f));
   std::snprintf(values[2], sizeof values[2], "%d", fps);

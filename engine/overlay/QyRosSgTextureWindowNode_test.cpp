@@ -26,7 +26,8 @@ class QyRosSgTextureWindowNodeTest : public ::testing::Test {
   }
   QyRosSgTextureWindowNode& browser() { return *static_cast<QyRosSgTextureWindowNode*>(holder.Get()); }
   // Adds a texture of the given size; a render target when `target` is set.
-  QyDefTextureNode* AddTexture(const char* name, std::uint32_t width, std::uint32_t height, bool target = false) {
+  QyDefTextureNode* AddTexture(const char* name, std::uint32_t width, std::uint32_t height,
+                               bool target = false) {
     const std::uint32_t texel = 0;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, texel);
     QyNodePtr texture = textures.CreateTexture(width, height, 1, QY_TEXTURE_FORMAT_ARGB8888, pixels.data());

@@ -135,7 +135,8 @@ bool QyRosSgWindowNode::IsShown() const {
 
 void QyRosSgWindowNode::SetShown(bool shown) {
   const std::uint32_t flags = GetBaseFlags();
-  SetBaseFlags(shown ? flags | QY_BASEFLAG_ACTIVERENDER : flags & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVERENDER));
+  SetBaseFlags(shown ? flags | QY_BASEFLAG_ACTIVERENDER
+                     : flags & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVERENDER));
 }
 
 bool QyRosSgWindowNode::IsHighlighted() const {

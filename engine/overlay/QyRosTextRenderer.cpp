@@ -100,15 +100,36 @@ float QueueText(const QyRosTextMetrics& metrics, QyNodeBase* material, std::uint
   float x = startX;
   float y = startY;
   switch (alignment) {
-    case 1: y -= textHeight; break;
-    case 2: y -= textHeight * 0.5f; break;
-    case 3: x -= widest * 0.5f; break;
-    case 4: x -= widest * 0.5f; y -= textHeight * 0.5f; break;
-    case 5: x -= widest * 0.5f; y -= textHeight; break;
-    case 6: x -= widest; break;
-    case 7: x -= widest; y -= textHeight * 0.5f; break;
-    case 8: x -= widest; y -= textHeight; break;
-    default: break;
+    case 1:
+      y -= textHeight;
+      break;
+    case 2:
+      y -= textHeight * 0.5f;
+      break;
+    case 3:
+      x -= widest * 0.5f;
+      break;
+    case 4:
+      x -= widest * 0.5f;
+      y -= textHeight * 0.5f;
+      break;
+    case 5:
+      x -= widest * 0.5f;
+      y -= textHeight;
+      break;
+    case 6:
+      x -= widest;
+      break;
+    case 7:
+      x -= widest;
+      y -= textHeight * 0.5f;
+      break;
+    case 8:
+      x -= widest;
+      y -= textHeight;
+      break;
+    default:
+      break;
   }
   const float lineStartX = x;
 
@@ -222,8 +243,8 @@ void QyRosTextRenderer::DrawText3D(std::uint32_t colour, const QyVector3& point,
       const float screenX = width * 0.5f + width * 0.5f * (projected.x / distance);
       const float screenY = height * 0.5f - height * 0.5f * (projected.y / distance);
       const WalkLimits limits{-1, width, false};
-      QueueText(m_Metrics, m_pMaterial3D, colour, screenX, screenY, distance / 1000.0f, alignment, text, limits,
-                m_Metrics.cellHeight);
+      QueueText(m_Metrics, m_pMaterial3D, colour, screenX, screenY, distance / 1000.0f, alignment, text,
+                limits, m_Metrics.cellHeight);
     }
   }
   ClearDebugWorldMatrix();

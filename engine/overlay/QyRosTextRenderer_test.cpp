@@ -156,9 +156,9 @@ TEST_F(QyRosTextRendererTest, NineAlignmentsMoveTheStartByTheMeasuredBox) {
     float dy;
   };
   const Case cases[] = {
-      {0, 0.0f, 0.0f},      {1, 0.0f, -h},         {2, 0.0f, -h / 2},   {3, -w / 2, 0.0f},
-      {4, -w / 2, -h / 2},  {5, -w / 2, -h},       {6, -w, 0.0f},       {7, -w, -h / 2},
-      {8, -w, -h},          {9, 0.0f, 0.0f},       {-1, 0.0f, 0.0f},
+      {0, 0.0f, 0.0f},     {1, 0.0f, -h},   {2, 0.0f, -h / 2}, {3, -w / 2, 0.0f},
+      {4, -w / 2, -h / 2}, {5, -w / 2, -h}, {6, -w, 0.0f},     {7, -w, -h / 2},
+      {8, -w, -h},         {9, 0.0f, 0.0f}, {-1, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     prims.Flush();
@@ -274,7 +274,8 @@ TEST_F(QyRosTextRendererTest, WorldTextIsProjectedThroughTheCamera) {
 
 TEST_F(QyRosTextRendererTest, WithoutMaterialTheTextIsMeasuredButNotQueued) {
   text.SetMaterials(nullptr, nullptr);
-  EXPECT_FLOAT_EQ(text.DrawText2D(0xFFFFFFFFu, QyVector3(10.0f, 0.0f, 0.0f), 0, "A", -1), 10.0f + Advance('A'));
+  EXPECT_FLOAT_EQ(text.DrawText2D(0xFFFFFFFFu, QyVector3(10.0f, 0.0f, 0.0f), 0, "A", -1),
+                  10.0f + Advance('A'));
   EXPECT_EQ(prims.GetBatchCount(), 0u);
 }
 

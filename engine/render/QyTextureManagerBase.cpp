@@ -17,8 +17,9 @@ QyTextureManagerBase::~QyTextureManagerBase() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyNodePtr QyTextureManagerBase::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t /*levels*/,
-                                              std::uint32_t /*format*/, const std::uint32_t* pixels) {
+QyNodePtr QyTextureManagerBase::CreateTexture(std::uint32_t width, std::uint32_t height,
+                                              std::uint32_t /*levels*/, std::uint32_t /*format*/,
+                                              const std::uint32_t* pixels) {
   if (width == 0 || height == 0 || !pixels) return nullptr;
   auto* texture = new QyDefTextureNode;
   QyNodePtr handle(texture);

@@ -84,9 +84,11 @@ class RecordingDebugManager : public QyDebugManager {
                       std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t kind,
                       std::uint32_t layer) override;
 
-  void DrawScreenFill(std::uint32_t colour, std::uint32_t layer) override { fills.push_back({colour, layer}); }
-  void DrawRect2D(float x, float y, float width, float height, std::uint32_t colourTop, std::uint32_t colourBottom,
-                  std::uint32_t layer) override {
+  void DrawScreenFill(std::uint32_t colour, std::uint32_t layer) override {
+    fills.push_back({colour, layer});
+  }
+  void DrawRect2D(float x, float y, float width, float height, std::uint32_t colourTop,
+                  std::uint32_t colourBottom, std::uint32_t layer) override {
     rects.push_back({x, y, width, height, colourTop, colourBottom, layer});
   }
   void DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,

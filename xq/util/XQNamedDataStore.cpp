@@ -1073,7 +1073,8 @@ std::uint32_t WriteCount(XQStream& stream, std::uint32_t count, const char* limi
     AssertFailed(__FILE__, __LINE__, limitAssertion);
     count = kMaxU16;  // when the reporter returns, the form stays consistent
   }
-  CheckWrite(stream.WriteInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(count))), 2, writeAssertion);
+  CheckWrite(stream.WriteInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(count))), 2,
+             writeAssertion);
   return count;
 }
 
@@ -1111,7 +1112,8 @@ void XQNamedDataStore::BinaryWriteData(XQStream& stream, const XQNamedDataValue&
         bytes += 4;
         break;
       case XQ_NDT_FLOAT:
-        CheckWrite(stream.WriteFloat32(value.m_data.valFloat), 4, "stream.WriteFloat32( ptrRec->m_data.valFloat )");
+        CheckWrite(stream.WriteFloat32(value.m_data.valFloat), 4,
+                   "stream.WriteFloat32( ptrRec->m_data.valFloat )");
         bytes += 4;
         break;
       case XQ_NDT_BOOLEAN:
@@ -1153,15 +1155,18 @@ void XQNamedDataStore::BinaryWriteData(XQStream& stream, const XQNamedDataValue&
     const auto index = static_cast<std::int32_t>(i);
     switch (type) {
       case XQ_NDT_INTEGER:
-        CheckWrite(stream.WriteInt32(value.GetInteger(index)), 4, "stream.WriteInt32( ptrRec->m_data.valInt )");
+        CheckWrite(stream.WriteInt32(value.GetInteger(index)), 4,
+                   "stream.WriteInt32( ptrRec->m_data.valInt )");
         bytes += 4;
         break;
       case XQ_NDT_FLOAT:
-        CheckWrite(stream.WriteFloat32(value.GetFloat(index)), 4, "stream.WriteFloat32( ptrRec->m_data.valFloat )");
+        CheckWrite(stream.WriteFloat32(value.GetFloat(index)), 4,
+                   "stream.WriteFloat32( ptrRec->m_data.valFloat )");
         bytes += 4;
         break;
       case XQ_NDT_BOOLEAN:
-        CheckWrite(stream.WriteInt32(value.GetBoolean(index)), 4, "stream.WriteInt32( ptrRec->m_data.valBool )");
+        CheckWrite(stream.WriteInt32(value.GetBoolean(index)), 4,
+                   "stream.WriteInt32( ptrRec->m_data.valBool )");
         bytes += 4;
         break;
       case XQ_NDT_VECTOR3:
@@ -1206,8 +1211,10 @@ std::int32_t XQNamedDataStore::BinaryWrite(XQSeekableStream& stream) {
   const std::uint32_t values = m_numValuesInStore;
   CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(12 + 8 * blocks + 16 * values)), 4,
              "stream.WriteInt32( totalStorage )");
-  CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(blocks)), 4, "stream.WriteInt32( m_numBlocksInStore )");
-  CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(values)), 4, "stream.WriteInt32( m_numValuesInStore )");
+  CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(blocks)), 4,
+             "stream.WriteInt32( m_numBlocksInStore )");
+  CheckWrite(stream.WriteInt32(static_cast<std::int32_t>(values)), 4,
+             "stream.WriteInt32( m_numValuesInStore )");
   std::uint32_t bytes = 12;
   std::uint32_t storage = 24 + 8 * blocks + 16 * values;
 
@@ -1224,7 +1231,8 @@ std::int32_t XQNamedDataStore::BinaryWrite(XQSeekableStream& stream) {
       const XQNamedDataValue& value = m_dataValues[v];
       const std::int32_t type = value.m_type;
       if (!(type > XQ_NDT_BEGIN && type < XQ_NDT_END)) {
-        AssertFailed(__FILE__, __LINE__, "( ptrRec->m_type > XQ_NDT_BEGIN ) && ( ptrRec->m_type < XQ_NDT_END )");
+        AssertFailed(__FILE__, __LINE__,
+                     "( ptrRec->m_type > XQ_NDT_BEGIN ) && ( ptrRec->m_type < XQ_NDT_END )");
       }
       if (static_cast<std::uint32_t>(type) > 0xFF) {
         AssertFailed(__FILE__, __LINE__, "(XQuint32)ptrRec->m_type <= XQUINT8_MAX");

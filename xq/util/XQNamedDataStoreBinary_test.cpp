@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/support/ThrowingFatalReporter.h"
-#include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/storage/XQSeekableStream.h"
+#include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQNamedDataStore.h"
 
@@ -223,12 +223,12 @@ TEST(XQNamedDataBinaryWriteTest, HexTextsConvertPairByPair) {
     std::vector<std::uint8_t> bytes;
   } cases[] = {
       {"", {}},
-      {"zz 01", {}},         // no digit at offset 0: nothing
+      {"zz 01", {}},            // no digit at offset 0: nothing
       {"01 02 zz 04", {1, 2}},  // stops where the pattern no longer matches
-      {"1  2  3", {1, 2, 3}},  // one digit is a byte too
-      {"1 2 3", {1, 3}},      // offsets 0, 3: "1", " 3"
+      {"1  2  3", {1, 2, 3}},   // one digit is a byte too
+      {"1 2 3", {1, 3}},        // offsets 0, 3: "1", " 3"
       {"a", {0xA}},
-      {"0102", {1, 2}},       // offsets 0, 3: "01", "2"
+      {"0102", {1, 2}},  // offsets 0, 3: "01", "2"
       {"AB CD", {0xAB, 0xCD}},
   };
   for (const auto& c : cases) {
@@ -258,11 +258,13 @@ TEST(XQNamedDataBinaryWriteTest, LimitsAreFatalAssertions) {
   XQNamedDataStore manyElements;
   manyElements.NewArrayValue("b", "a", XQ_NDT_INTEGER, 65536);
   manyElements.EndArrayValue();
-  EXPECT_EQ(FatalText([&] { Binary(manyElements); }), "Assert failure: (ptrRec->m_numElements <= XQUINT16_MAX)");
+  EXPECT_EQ(FatalText([&] { Binary(manyElements); }),
+            "Assert failure: (ptrRec->m_numElements <= XQUINT16_MAX)");
 
   XQNamedDataStore manyValues;
   const std::int32_t zero = 0;
-  for (int i = 0; i < 65536; ++i) manyValues.NewSingleValue("b", ("v" + std::to_string(i)).c_str(), XQ_NDT_INTEGER, &zero);
+  for (int i = 0; i < 65536; ++i)
+    manyValues.NewSingleValue("b", ("v" + std::to_string(i)).c_str(), XQ_NDT_INTEGER, &zero);
   EXPECT_EQ(FatalText([&] { Binary(manyValues); }), "Assert failure: (numVarsInBlock <= XQUINT16_MAX)");
 
   // 65,535 elements are written.
