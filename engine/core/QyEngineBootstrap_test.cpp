@@ -100,7 +100,7 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   EXPECT_EQ(managersDuringRun,
             (std::vector<std::string>{"QyFileManager", "NoName", "QyClockManager", "QyInputManager",
                                       "QyWindowManager", "QyProjectManager", "QyWorkspaceManager",
-                                      "QyMessageManager", "QyROS Manager", "QyThreadManager"}));
+                                      "QyMessageManager", "QyROSManager", "QyThreadManager"}));
   // Shut down; the managers that class registrations made are gone: the
   // message manager with its class at its shutdown, the thread manager when
   // the main body emptied the registry. None of the others has a name left.

@@ -50,6 +50,18 @@ class QyDebugManager : public QyManagerBase {
   /// non-zero measures the length in screen units.
   virtual void DrawAxes(const QyMatrix44& matrix, float size, std::uint32_t screenSize, QyRGBA colour);
 
+  /// Draws one axis (0 x, 1 y, 2 z) of a matrix as an arrow of the given
+  /// length; `screenSize` non-zero measures the length in screen units.
+  virtual void DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size, std::uint32_t axis,
+                             std::uint32_t screenSize);
+
+  /// Draws `vertexCount` positions with a colour each as primitives of
+  /// `kind`, indexed 0, 1, 2, ... (`indexCount` indices), in `layer`, with the
+  /// material (the default material for a null handle).
+  virtual void DrawPrimitives(QyNodePtr material, const QyVector3* positions, const QyRGBA* colours,
+                              std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t kind,
+                              std::uint32_t layer);
+
   /// Fills the current window with one colour (packed ARGB) in `layer`.
   virtual void DrawScreenFill(std::uint32_t colour, std::uint32_t layer);
   /// Fills a rectangle of the virtual screen, shaded from `colourTop` to

@@ -42,6 +42,9 @@ class QyWindowManager : public QyWindowManagerBase {
   /// Presents the last rendered frame. While the present-skip counter is 1
   /// or more, presents nothing and lowers the counter by one.
   virtual void Present();
+  /// Saves the back buffer as a picture file; without a device there is
+  /// nothing to save.
+  virtual void SaveScreenshot() {}
   /// The current windowed flag: non-zero while the window is in windowed mode.
   virtual std::uint32_t IsWindowed() { return m_uiWindowed; }
 

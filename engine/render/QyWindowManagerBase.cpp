@@ -2,6 +2,7 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/overlay/QyROSManager.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/scene/QySgCameraNode.h"
 
@@ -15,6 +16,7 @@ struct FrameState {
   QyNodePtr overrideCamera;
   QyNodePtr defaultCamera;
   QyNodePtr sceneState;
+  std::uint32_t defaultRenderStateFlags = 0;
   QyFrameStatistics statistics[2];
   std::uint32_t finishedStatistics = 0;
 };
@@ -55,6 +57,13 @@ void QyWindowManagerBase::Frame() {
 void QyWindowManagerBase::FlushRendering() {
   State().queues[QY_RENDER_QUEUE_MAIN].ReleaseAll();
   State().queues[QY_RENDER_QUEUE_SECOND].ReleaseAll();
+  for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
+    if (auto* window = dynamic_cast<QySgWindowBaseNode*>(node)) window->ClearRenderLists();
+  }
+  if (QyROSManager* overlay = QyROSManager::Find()) {
+    overlay->ClearWindowRenderLists();
+    overlay->ClearPickedNodes();
+  }
 }
 
 void QyWindowManagerBase::SetBufferIndices(std::uint32_t update, std::uint32_t draw) {
@@ -133,4 +142,12 @@ void QyWindowManagerBase::SetFinishedStatisticsHalf(std::uint32_t half) {
 void QyWindowManagerBase::ClearFrameStatistics() {
   State().statistics[0] = QyFrameStatistics();
   State().statistics[1] = QyFrameStatistics();
+}
+
+std::uint32_t QyWindowManagerBase::GetDefaultRenderStateFlags() {
+  return State().defaultRenderStateFlags;
+}
+
+void QyWindowManagerBase::SetDefaultRenderStateFlags(std::uint32_t flags) {
+  State().defaultRenderStateFlags = flags;
 }

@@ -56,7 +56,9 @@ class QyWindowManagerBase : public QyManagerBase {
   virtual void Frame();
 
   /// Drops everything queued for drawing: the render queues release their
-  /// nodes. The run loop calls it once after its last frame.
+  /// nodes, every window and overlay window empties its render lists, and
+  /// the overlay's mouse window drops its selection. The run loop calls it
+  /// once after its last frame; the settings loader before a file applies.
   virtual void FlushRendering();
 
   // --- Frame state -------------------------------------------------------------
@@ -111,6 +113,11 @@ class QyWindowManagerBase : public QyManagerBase {
   static void SetFinishedStatisticsHalf(std::uint32_t half);
   /// Zeroes both halves of the frame statistics.
   static void ClearFrameStatistics();
+
+  /// The flags word of the renderer's default render state: render switches
+  /// in bits 0, 1 and 2 (process-wide).
+  static std::uint32_t GetDefaultRenderStateFlags();
+  static void SetDefaultRenderStateFlags(std::uint32_t flags);
 
   /// Releases the render queues' nodes and clears the shared render state,
   /// the cameras and the scene-state object; frame delta 0. The buffer

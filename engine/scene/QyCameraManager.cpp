@@ -7,6 +7,7 @@ QyCameraManager* QyCameraManager::ms_pInstance = nullptr;
 
 QyCameraManager::QyCameraManager() {
   SetPriority(QY_CAMERA_MANAGER_PRIORITY);
+  SetName("QyCameraManager");
   QY_ASSERT(ms_pInstance == nullptr);
   ms_pInstance = this;
 }
@@ -20,9 +21,25 @@ QySgCameraNode* QyCameraManager::GetActiveCamera() const {
 }
 
 void QyCameraManager::SetActiveCamera(QySgCameraNode* camera) {
+  if (camera && IsDebugCameraOn() && m_pDebugCamera &&
+      (camera->GetBaseFlags() & QY_CAMERA_KEEP_WHEN_DEBUGGING) == 0) {
+    m_pActiveCamera = m_pDebugCamera;
+    return;
+  }
   m_pActiveCamera.Reset(camera);
 }
 
 void QyCameraManager::SetDebugCamera(QySgCameraNode* camera) {
   m_pDebugCamera.Reset(camera);
+}
+
+void QyCameraManager::SetCurrentCamera(QySgCameraNode* camera) {
+  m_pCurrentCamera.Reset(camera);
+}
+
+void QyCameraManager::Shutdown() {
+  m_pActiveCamera.Release();
+  m_pCurrentCamera.Release();
+  m_pDebugCamera.Release();
+  QyManagerBase::Shutdown();
 }

@@ -38,6 +38,23 @@ class RecordingDebugManager : public QyDebugManager {
     QyRGBA colour;
   };
 
+  /// One `DrawAxisArrow` call.
+  struct AxisArrow {
+    QyMatrix44 matrix;
+    QyRGBA colour;
+    float size = 0.0f;
+    std::uint32_t axis = 0;
+    std::uint32_t screenSize = 0;
+  };
+  /// One `DrawPrimitives` call.
+  struct ColouredPrimitives {
+    std::vector<QyVector3> positions;
+    std::vector<QyRGBA> colours;
+    std::uint32_t indexCount = 0;
+    std::uint32_t kind = 0;
+    std::uint32_t layer = 0;
+  };
+
   /// One `DrawScreenFill` call.
   struct Fill {
     std::uint32_t colour = 0;
@@ -61,6 +78,11 @@ class RecordingDebugManager : public QyDebugManager {
   void DrawSolidBox(const QyMatrix44& matrix, float sizeX, float sizeY, float sizeZ, std::uint32_t state0,
                     std::uint32_t state1, std::uint32_t state2, std::uint32_t state3, QyRGBA colour) override;
   void DrawAxes(const QyMatrix44& matrix, float size, std::uint32_t screenSize, QyRGBA colour) override;
+  void DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size, std::uint32_t axis,
+                     std::uint32_t screenSize) override;
+  void DrawPrimitives(QyNodePtr material, const QyVector3* positions, const QyRGBA* colours,
+                      std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t kind,
+                      std::uint32_t layer) override;
 
   void DrawScreenFill(std::uint32_t colour, std::uint32_t layer) override {
     fills.push_back({colour, layer});
@@ -78,4 +100,6 @@ class RecordingDebugManager : public QyDebugManager {
   std::vector<Quad> quads;
   std::vector<SolidBox> boxes;
   std::vector<Axes> axes;
+  std::vector<AxisArrow> arrows;
+  std::vector<ColouredPrimitives> coloured;
 };
