@@ -3,11 +3,16 @@
 QyDebugManager* QyDebugManager::ms_pInstance = nullptr;
 
 QyDebugManager::QyDebugManager() {
-  ms_pInstance = this;
+  if (!ms_pInstance) ms_pInstance = this;
 }
 
 QyDebugManager::~QyDebugManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+int QyDebugManager::Init() {
+  SetName("QyDebugManager");
+  return 1;
 }
 
 void QyDebugManager::DrawPrimitivesFlat(QyNodePtr /*material*/, std::uint32_t /*kind*/,

@@ -1,6 +1,7 @@
 #include "engine/scene/QySgCameraNode.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/scene/QyCameraManager.h"
 
 QySgCameraNode::QySgCameraNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -13,4 +14,10 @@ QySgCameraNode* QySgCameraNode::CreateNew() {
 QyClassDesc* QySgCameraNode::StaticClassDesc() {
   static QyClassDesc desc;
   return &desc;
+}
+
+void QySgCameraNode::RegisterClass() {
+  StaticClassDesc()->Register("QySgCameraNode", QySgTransformNode::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'C', 'I', 'N')}, QyCameraManager::Find(), 1152, 516,
+                              new QySgCameraNode);
 }
