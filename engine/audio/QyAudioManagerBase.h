@@ -8,10 +8,10 @@
 /// Priority of the audio manager.
 inline constexpr std::int32_t QY_AUDIO_MANAGER_PRIORITY = -975;
 
-/// Owns the sound and director nodes and plays their voices and streams. One static object, made by the
-/// engine's bootstrap; the first one made is the one `Find` answers. The prototype its class registration
-/// makes is no manager (it is taken off the manager list). Its Init names it "QyAudioManager", gives it the
-/// class identity of `QyAudioManagerBase` and lists its classes.
+/// Owns the sound and director nodes and plays their voices and streams. The one object is the static
+/// `QyAudioManager`, made by the engine's bootstrap; the first one made is the one `Find` answers. The
+/// prototype this class's registration makes is no manager (it is taken off the manager list). Its Init
+/// names it "QyAudioManager", gives it this class's identity and lists its classes.
 ///
 /// So far it carries its place in the manager order, its class registration and its class list; the rest
 /// comes with the audio. Main thread only.

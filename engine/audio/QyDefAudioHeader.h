@@ -1,9 +1,9 @@
 #pragma once
-// The chunk header of a data package from which a audio definition is built.
+// The chunk header of a data package from which an audio definition is built.
 
 #include "engine/core/QyChunkHeaderBase.h"
 
-/// The chunk header of a data package from which a audio definition is built; class tag "QAUH", owned by the
+/// The chunk header of a data package from which an audio definition is built; class tag "QAUH", owned by the
 /// audio manager.
 ///
 /// So far it carries its class registration and the common head; its own

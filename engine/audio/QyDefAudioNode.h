@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a audio.
+// The definition of an audio.
 
 #include "engine/core/QyDefTransformNode.h"
 
-/// The definition of a audio; class tag "QAUD", owned by the audio manager.
+/// The definition of an audio; class tag "QAUD", owned by the audio manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the audio. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a sfx arc cylinder.
+// The definition of an arc cylinder effect.
 
 #include "engine/render/QyDefRenderNode.h"
 
-/// The definition of a sfx arc cylinder; class tag "QXSC", owned by the effect manager.
+/// The definition of an arc cylinder effect; class tag "QXSC", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

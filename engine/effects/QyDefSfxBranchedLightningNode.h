@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a sfx branched lightning.
+// The definition of a branched lightning effect.
 
 #include "engine/effects/QyDefSfxLightningNode.h"
 
-/// The definition of a sfx branched lightning; class tag "QXLB", owned by the effect manager.
+/// The definition of a branched lightning effect; class tag "QXLB", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a sfx heat haze.
+// The definition of a heat-haze effect.
 
 #include "engine/core/QyDefNode.h"
 
-/// The definition of a sfx heat haze; class tag "QXHH", owned by the effect manager.
+/// The definition of a heat-haze effect; class tag "QXHH", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

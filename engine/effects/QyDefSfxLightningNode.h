@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a sfx lightning.
+// The definition of a lightning effect.
 
 #include "engine/core/QyDefTransformNode.h"
 
-/// The definition of a sfx lightning; class tag "QXLS", owned by the effect manager.
+/// The definition of a lightning effect; class tag "QXLS", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a sfx placer.
+// The definition of an effect placer.
 
 #include "engine/core/QyDefNode.h"
 
-/// The definition of a sfx placer; class tag "QXPP", owned by the effect manager.
+/// The definition of an effect placer; class tag "QXPP", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

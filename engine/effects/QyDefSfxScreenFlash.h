@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a sfx screen flash.
+// The definition of a screen flash.
 
 #include "engine/core/QyDefNode.h"
 
-/// The definition of a sfx screen flash; class tag "QXSF", owned by the effect manager.
+/// The definition of a screen flash; class tag "QXSF", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a sfx T V.
+// The definition of a television effect.
 
 #include "engine/core/QyDefNode.h"
 
-/// The definition of a sfx T V; class tag "QXTV", owned by the effect manager.
+/// The definition of a television effect; class tag "QXTV", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

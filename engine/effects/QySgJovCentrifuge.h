@@ -1,9 +1,9 @@
 #pragma once
-// The runtime jov centrifuge node.
+// The runtime centrifuge effect node.
 
 #include "engine/core/QySgNode.h"
 
-/// The runtime jov centrifuge node; class tag "QXAf", owned by the effect manager.
+/// The runtime centrifuge effect node; class tag "QXAf", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime sfx arc cylinder node.
+// The runtime arc cylinder effect node.
 
 #include "engine/render/QySgRenderNode.h"
 
-/// The runtime sfx arc cylinder node; class tag "QXSc", owned by the effect manager.
+/// The runtime arc cylinder effect node; class tag "QXSc", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

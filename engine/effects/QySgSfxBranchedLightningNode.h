@@ -1,9 +1,9 @@
 #pragma once
-// The runtime sfx branched lightning node.
+// The runtime branched lightning effect node.
 
 #include "engine/effects/QySgSfxLightningNode.h"
 
-/// The runtime sfx branched lightning node; class tag "QXLb", owned by the effect manager.
+/// The runtime branched lightning effect node; class tag "QXLb", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime sfx heat haze node.
+// The runtime heat-haze effect node.
 
 #include "engine/core/QySgNode.h"
 
-/// The runtime sfx heat haze node; class tag "QXHh", owned by the effect manager.
+/// The runtime heat-haze effect node; class tag "QXHh", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

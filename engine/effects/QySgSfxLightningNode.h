@@ -1,9 +1,9 @@
 #pragma once
-// The runtime sfx lightning node.
+// The runtime lightning effect node.
 
 #include "engine/core/QySgTransformNode.h"
 
-/// The runtime sfx lightning node; class tag "QXLs", owned by the effect manager.
+/// The runtime lightning effect node; class tag "QXLs", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime sfx placer node.
+// The runtime effect placer node.
 
 #include "engine/core/QySgNode.h"
 
-/// The runtime sfx placer node; class tag "QXPp", owned by the effect manager.
+/// The runtime effect placer node; class tag "QXPp", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime sfx screen flash node.
+// The runtime screen flash node.
 
 #include "engine/core/QySgNode.h"
 
-/// The runtime sfx screen flash node; class tag "QXSf", owned by the effect manager.
+/// The runtime screen flash node; class tag "QXSf", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

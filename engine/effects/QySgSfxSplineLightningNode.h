@@ -1,9 +1,9 @@
 #pragma once
-// The runtime sfx spline lightning node.
+// The runtime spline lightning effect node.
 
 #include "engine/core/QySgTransformNode.h"
 
-/// The runtime sfx spline lightning node; class tag "QXLp", owned by the effect manager.
+/// The runtime spline lightning effect node; class tag "QXLp", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime sfx T V node.
+// The runtime television effect node.
 
 #include "engine/core/QySgNode.h"
 
-/// The runtime sfx T V node; class tag "QXTv", owned by the effect manager.
+/// The runtime television effect node; class tag "QXTv", owned by the effect manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the effects. Main thread only.

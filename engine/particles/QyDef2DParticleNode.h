@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a 2 D particle.
+// The definition of a 2D particle.
 
 #include "engine/particles/QyDefBasicParticleNode.h"
 
-/// The definition of a 2 D particle; class tag "QPPW", owned by the particle manager.
+/// The definition of a 2D particle; class tag "QPPW", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

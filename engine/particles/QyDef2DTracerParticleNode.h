@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a 2 D tracer particle.
+// The definition of a 2D tracer particle.
 
 #include "engine/particles/QyDefTracerParticleNode.h"
 
-/// The definition of a 2 D tracer particle; class tag "QPPA", owned by the particle manager.
+/// The definition of a 2D tracer particle; class tag "QPPA", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a basic single mat particle.
+// The definition of a basic single-material particle.
 
 #include "engine/particles/QyDefBasicParticleNode.h"
 
-/// The definition of a basic single mat particle; class tag "QPPM", owned by the particle manager.
+/// The definition of a basic single-material particle; class tag "QPPM", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a orientated particle.
+// The definition of an orientated particle.
 
 #include "engine/particles/QyDefBasicParticleNode.h"
 
-/// The definition of a orientated particle; class tag "QPPO", owned by the particle manager.
+/// The definition of an orientated particle; class tag "QPPO", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

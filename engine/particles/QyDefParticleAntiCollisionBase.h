@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a particle anti collision base.
+// The definition of a particle anti-collision base.
 
 #include "engine/core/QyDefTransformNode.h"
 
-/// The definition of a particle anti collision base; class tag "QPND", owned by the particle manager.
+/// The definition of a particle anti-collision base; class tag "QPND", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

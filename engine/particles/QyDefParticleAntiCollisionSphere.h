@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a particle anti collision sphere.
+// The definition of a particle anti-collision sphere.
 
 #include "engine/particles/QyDefParticleAntiCollisionBase.h"
 
-/// The definition of a particle anti collision sphere; class tag "QPNS", owned by the particle manager.
+/// The definition of a particle anti-collision sphere; class tag "QPNS", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

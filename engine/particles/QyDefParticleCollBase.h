@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a particle coll base.
+// The definition of a particle collision base.
 
 #include "engine/core/QyDefTransformNode.h"
 
-/// The definition of a particle coll base; class tag "QPCD", owned by the particle manager.
+/// The definition of a particle collision base; class tag "QPCD", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a particle coll cylinder.
+// The definition of a particle collision cylinder.
 
 #include "engine/particles/QyDefParticleCollBase.h"
 
-/// The definition of a particle coll cylinder; class tag "QPCC", owned by the particle manager.
+/// The definition of a particle collision cylinder; class tag "QPCC", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

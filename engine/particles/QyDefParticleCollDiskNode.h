@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a particle coll disk.
+// The definition of a particle collision disk.
 
 #include "engine/particles/QyDefParticleCollBase.h"
 
-/// The definition of a particle coll disk; class tag "QPCK", owned by the particle manager.
+/// The definition of a particle collision disk; class tag "QPCK", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a particle coll plane quad.
+// The definition of a particle collision plane quad.
 
 #include "engine/particles/QyDefParticleCollBase.h"
 
-/// The definition of a particle coll plane quad; class tag "QPCQ", owned by the particle manager.
+/// The definition of a particle collision plane quad; class tag "QPCQ", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

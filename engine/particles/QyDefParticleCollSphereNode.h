@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a particle coll sphere.
+// The definition of a particle collision sphere.
 
 #include "engine/particles/QyDefParticleCollBase.h"
 
-/// The definition of a particle coll sphere; class tag "QPCS", owned by the particle manager.
+/// The definition of a particle collision sphere; class tag "QPCS", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,10 @@
 #pragma once
-// The definition of a particle coll world physics objects.
+// The definition of a particle collision world physics objects.
 
 #include "engine/particles/QyDefParticleCollBase.h"
 
-/// The definition of a particle coll world physics objects; class tag "QPCW", owned by the particle manager.
+/// The definition of a particle collision world physics objects; class tag "QPCW", owned by the particle
+/// manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,10 @@
 #pragma once
-// The definition of a particle node base.
+// The definition of a particle type (the base of the particle types).
 
 #include "engine/render/QyDefRenderNode.h"
 
-/// The definition of a particle node base; class tag "QPPD", owned by the particle manager.
+/// The definition of a particle type (the base of the particle types); class tag "QPPD", owned by the
+/// particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a rain.
+// The definition of rain.
 
 #include "engine/core/QyDefTransformNode.h"
 
-/// The definition of a rain; class tag "QPRR", owned by the particle manager.
+/// The definition of rain; class tag "QPRR", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a ripples.
+// The definition of ripples.
 
 #include "engine/core/QyDefTransformNode.h"
 
-/// The definition of a ripples; class tag "QPRP", owned by the particle manager.
+/// The definition of ripples; class tag "QPRP", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

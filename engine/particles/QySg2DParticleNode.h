@@ -1,9 +1,9 @@
 #pragma once
-// The runtime 2 D particle node.
+// The runtime 2D particle node.
 
 #include "engine/particles/QySgBasicParticleNode.h"
 
-/// The runtime 2 D particle node; class tag "QPPw", owned by the particle manager.
+/// The runtime 2D particle node; class tag "QPPw", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime 2 D tracer particle node.
+// The runtime 2D tracer particle node.
 
 #include "engine/particles/QySgTracerParticleNode.h"
 
-/// The runtime 2 D tracer particle node; class tag "QPPa", owned by the particle manager.
+/// The runtime 2D tracer particle node; class tag "QPPa", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime basic single mat particle node.
+// The runtime basic single-material particle node.
 
 #include "engine/particles/QySgBasicParticleNode.h"
 
-/// The runtime basic single mat particle node; class tag "QPPm", owned by the particle manager.
+/// The runtime basic single-material particle node; class tag "QPPm", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime particle anti collision base node.
+// The runtime particle anti-collision base node.
 
 #include "engine/core/QySgTransformNode.h"
 
-/// The runtime particle anti collision base node; class tag "QPNI", owned by the particle manager.
+/// The runtime particle anti-collision base node; class tag "QPNI", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime particle anti collision sphere node.
+// The runtime particle anti-collision sphere node.
 
 #include "engine/particles/QySgParticleAntiCollisionBase.h"
 
-/// The runtime particle anti collision sphere node; class tag "QPNs", owned by the particle manager.
+/// The runtime particle anti-collision sphere node; class tag "QPNs", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

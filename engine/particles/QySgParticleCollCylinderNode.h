@@ -1,9 +1,9 @@
 #pragma once
-// The runtime particle coll cylinder node.
+// The runtime particle collision cylinder node.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle coll cylinder node; class tag "QPCc", owned by the particle manager.
+/// The runtime particle collision cylinder node; class tag "QPCc", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

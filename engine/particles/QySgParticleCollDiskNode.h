@@ -1,9 +1,9 @@
 #pragma once
-// The runtime particle coll disk node.
+// The runtime particle collision disk node.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle coll disk node; class tag "QPCk", owned by the particle manager.
+/// The runtime particle collision disk node; class tag "QPCk", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

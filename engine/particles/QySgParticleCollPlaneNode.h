@@ -1,9 +1,9 @@
 #pragma once
-// The runtime particle coll plane node.
+// The runtime particle collision plane node.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle coll plane node; class tag "QPCp", owned by the particle manager.
+/// The runtime particle collision plane node; class tag "QPCp", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

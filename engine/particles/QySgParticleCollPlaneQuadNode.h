@@ -1,9 +1,9 @@
 #pragma once
-// The runtime particle coll plane quad node.
+// The runtime particle collision plane quad node.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle coll plane quad node; class tag "QPCq", owned by the particle manager.
+/// The runtime particle collision plane quad node; class tag "QPCq", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

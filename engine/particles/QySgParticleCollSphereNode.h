@@ -1,9 +1,9 @@
 #pragma once
-// The runtime particle coll sphere node.
+// The runtime particle collision sphere node.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle coll sphere node; class tag "QPCs", owned by the particle manager.
+/// The runtime particle collision sphere node; class tag "QPCs", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,10 @@
 #pragma once
-// The runtime particle coll world physics objects node.
+// The runtime particle collision world physics objects node.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle coll world physics objects node; class tag "QPCw", owned by the particle manager.
+/// The runtime particle collision world physics objects node; class tag "QPCw", owned by the particle
+/// manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

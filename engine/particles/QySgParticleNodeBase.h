@@ -1,9 +1,9 @@
 #pragma once
-// The runtime particle node base node.
+// The runtime particle type base node.
 
 #include "engine/render/QySgRenderNode.h"
 
-/// The runtime particle node base node; class tag "QPPI", owned by the particle manager.
+/// The runtime particle type base node; class tag "QPPI", owned by the particle manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the particles. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// A coll object mesh.
+// A collision mesh.
 
 #include "engine/core/QyResNode.h"
 
-/// A coll object mesh; class tag "QCMN", owned by the physics manager.
+/// A collision mesh; class tag "QCMN", owned by the physics manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the physics. Main thread only.

@@ -1,5 +1,5 @@
 #pragma once
-// The BlitManager.
+// The blit manager.
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #pragma once
-// The chunk header of a data package from which a cube env definition is built.
+// The chunk header of a data package from which a cube environment map definition is built.
 
 #include "engine/core/QyChunkHeaderBase.h"
 
-/// The chunk header of a data package from which a cube env definition is built; class tag "QCVH", owned by
-/// the entity manager.
+/// The chunk header of a data package from which a cube environment map definition is built; class tag
+/// "QCVH", owned by the entity manager.
 ///
 /// So far it carries its class registration and the common head; its own
 /// fields and the definition it builds come with the renderer. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a cube env.
+// The definition of a cube environment map.
 
 #include "engine/scene/QyDefEntityNode.h"
 
-/// The definition of a cube env; class tag "QCVD", owned by the entity manager.
+/// The definition of a cube environment map; class tag "QCVD", owned by the entity manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the renderer. Main thread only.

@@ -1,9 +1,10 @@
 #pragma once
-// The definition of a render.
+// The definition of a drawn node: the base of the drawn definitions.
 
 #include "engine/core/QyDefTransformNode.h"
 
-/// The definition of a render; class tag "QDRN", with no manager of its own.
+/// The definition of a drawn node: the base of the drawn definitions; class tag "QDRN", with no manager of
+/// its own.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the renderer. Main thread only.

@@ -1,5 +1,5 @@
 #pragma once
-// The PrimManager.
+// The primitive manager.
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #pragma once
-// The texture base resource.
+// The base of texture resources.
 
 #include "engine/core/QyResNode.h"
 
-/// The texture base resource; registered by name, owned by the texture manager.
+/// The base of texture resources; registered by name, owned by the texture manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the renderer. Main thread only.

@@ -1,10 +1,10 @@
 #pragma once
-// The runtime cube env node.
+// The runtime cube environment map node.
 
 #include "engine/common/QyVector3.h"
 #include "engine/scene/QySgEntityNode.h"
 
-/// The runtime cube env node; class tag "QCVI", owned by the entity manager.
+/// The runtime cube environment map node; class tag "QCVI", owned by the entity manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the renderer. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime render node.
+// The runtime drawn node: the base of the drawn nodes.
 
 #include "engine/core/QySgTransformNode.h"
 
-/// The runtime render node; class tag "QSRN", with no manager of its own.
+/// The runtime drawn node: the base of the drawn nodes; class tag "QSRN", with no manager of its own.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the renderer. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The chunk header of a data package from which a area definition is built.
+// The chunk header of a data package from which an area definition is built.
 
 #include "engine/core/QyChunkHeaderBase.h"
 
-/// The chunk header of a data package from which a area definition is built; class tag "QMAH", owned by the
+/// The chunk header of a data package from which an area definition is built; class tag "QMAH", owned by the
 /// area manager.
 ///
 /// So far it carries its class registration and the common head; its own

@@ -1,10 +1,10 @@
 #pragma once
-// The chunk header of a data package from which a entity definition is built.
+// The chunk header of a data package from which an entity definition is built.
 
 #include "engine/core/QyChunkHeaderBase.h"
 
-/// The chunk header of a data package from which a entity definition is built; class tag "QEDH", owned by the
-/// entity manager.
+/// The chunk header of a data package from which an entity definition is built; class tag "QEDH", owned by
+/// the entity manager.
 ///
 /// So far it carries its class registration and the common head; its own
 /// fields and the definition it builds come with the scene graph. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a entity.
+// The definition of an entity.
 
 #include "engine/render/QyDefRenderNode.h"
 
-/// The definition of a entity; class tag "QMDE", owned by the entity manager.
+/// The definition of an entity; class tag "QMDE", owned by the entity manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a ramp multi point bezier 1 D.
+// The definition of a ramp multi-point Bezier 1D.
 
 #include "engine/scene/QyDefRamp.h"
 
-/// The definition of a ramp multi point bezier 1 D; class tag "QRBO", owned by the ramp manager.
+/// The definition of a ramp multi-point Bezier 1D; class tag "QRBO", owned by the ramp manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.

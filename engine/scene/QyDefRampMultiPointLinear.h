@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a ramp multi point linear.
+// The definition of a ramp multi-point linear.
 
 #include "engine/scene/QyDefRamp.h"
 
-/// The definition of a ramp multi point linear; class tag "QRML", owned by the ramp manager.
+/// The definition of a ramp multi-point linear; class tag "QRML", owned by the ramp manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a ramp sin wave.
+// The definition of a ramp sine-wave.
 
 #include "engine/scene/QyDefRamp.h"
 
-/// The definition of a ramp sin wave; class tag "QRSW", owned by the ramp manager.
+/// The definition of a ramp sine-wave; class tag "QRSW", owned by the ramp manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.

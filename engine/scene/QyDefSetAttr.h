@@ -1,9 +1,9 @@
 #pragma once
-// The definition of a set attr.
+// The definition of a set attribute.
 
 #include "engine/core/QyDefNode.h"
 
-/// The definition of a set attr; class tag "QRSA", owned by the ramp manager.
+/// The definition of a set attribute; class tag "QRSA", owned by the ramp manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.

@@ -1,5 +1,5 @@
 #pragma once
-// The PortalManager.
+// The portal manager.
 
 #include <cstdint>
 

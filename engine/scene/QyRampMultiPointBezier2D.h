@@ -1,9 +1,9 @@
 #pragma once
-// A ramp multi point bezier 2 D.
+// A multi-point bezier 2D.
 
 #include "engine/scene/QyDefRamp.h"
 
-/// A ramp multi point bezier 2 D; class tag "QRBT", owned by the ramp manager.
+/// A multi-point Bezier 2D; class tag "QRBT", owned by the ramp manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The entity base resource.
+// The base of entity resources.
 
 #include "engine/core/QyResNode.h"
 
-/// The entity base resource; registered by name, owned by the entity manager.
+/// The base of entity resources; registered by name, owned by the entity manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime gad node.
+// The runtime gadget node (the editor grid).
 
 #include "engine/scene/QySgEntityNode.h"
 
-/// The runtime gad node; class tag "QGGI", owned by the gadget manager.
+/// The runtime gadget node (the editor grid); class tag "QGGI", owned by the gadget manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.

@@ -1,9 +1,9 @@
 #pragma once
-// The runtime set attr node.
+// The runtime set attribute node.
 
 #include "engine/core/QySgNode.h"
 
-/// The runtime set attr node; class tag "QRSa", owned by the ramp manager.
+/// The runtime set attribute node; class tag "QRSa", owned by the ramp manager.
 ///
 /// So far it carries its class registration; its fields and behaviour come
 /// with the scene graph. Main thread only.
