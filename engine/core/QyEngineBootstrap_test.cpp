@@ -681,10 +681,14 @@ TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
 
     // Listed classes are listed by their own manager and found by tag and
     // size; the others by no lookup.
-    if (manager) EXPECT_EQ(IsListed(manager, desc), row.listed);
+    if (manager) {
+      EXPECT_EQ(IsListed(manager, desc), row.listed);
+    }
     QyClassDesc* found = nullptr;
     EXPECT_EQ(QyClassRegistry::FindVTable(&found, desc->GetClassId().m_uiTag, row.size), row.listed ? 1 : 0);
-    if (row.listed) EXPECT_EQ(found, desc);
+    if (row.listed) {
+      EXPECT_EQ(found, desc);
+    }
   }
   app.ShutdownManagers();
 }
