@@ -76,7 +76,7 @@ std::vector<std::string> ExpectedManagerNames() {
           "QyPortalManager", "QyBlitManager", "QyShadowManager", "QyPostProcessManager", "QyGadgetManager",
           "QyProjectorManager", "QyPrimManager", "QyDebugManager", "QyLightManager", "QyProjectManager",
           "QyWorkspaceManager", "QyRampManager", "QyMessageManager", "QyParticleManager", "QyPhysicsManager",
-          "QyROS Manager", "QyThreadManager"};
+          "QyROSManager", "QyThreadManager"};
 }
 
 std::vector<std::string> ManagerNames() {

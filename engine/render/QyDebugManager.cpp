@@ -3,7 +3,7 @@
 QyDebugManager* QyDebugManager::ms_pInstance = nullptr;
 
 QyDebugManager::QyDebugManager() {
-  if (!ms_pInstance) ms_pInstance = this;
+  ms_pInstance = this;
 }
 
 QyDebugManager::~QyDebugManager() {
@@ -26,3 +26,19 @@ void QyDebugManager::DrawSolidBox(const QyMatrix44& /*matrix*/, float /*sizeX*/,
 
 void QyDebugManager::DrawAxes(const QyMatrix44& /*matrix*/, float /*size*/, std::uint32_t /*screenSize*/,
                               QyRGBA /*colour*/) {}
+
+void QyDebugManager::DrawAxisArrow(const QyMatrix44& /*matrix*/, QyRGBA /*colour*/, float /*size*/,
+                                   std::uint32_t /*axis*/, std::uint32_t /*screenSize*/) {}
+
+void QyDebugManager::DrawPrimitives(QyNodePtr /*material*/, const QyVector3* /*positions*/,
+                                    const QyRGBA* /*colours*/, std::uint32_t /*vertexCount*/,
+                                    std::uint32_t /*indexCount*/, std::uint32_t /*kind*/, std::uint32_t /*layer*/) {}
+
+void QyDebugManager::DrawScreenFill(std::uint32_t /*colour*/, std::uint32_t /*layer*/) {}
+
+void QyDebugManager::DrawRect2D(float /*x*/, float /*y*/, float /*width*/, float /*height*/,
+                                std::uint32_t /*colourTop*/, std::uint32_t /*colourBottom*/,
+                                std::uint32_t /*layer*/) {}
+
+void QyDebugManager::DrawScreenQuad(QyNodePtr /*material*/, float /*x*/, float /*y*/, float /*width*/,
+                                    float /*height*/, std::uint32_t /*colour*/) {}

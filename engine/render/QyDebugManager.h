@@ -21,8 +21,9 @@ inline constexpr std::uint32_t QY_DEBUG_RENDER_LAYER = 10;
 /// The debug manager: other code asks it to draw simple shapes, which it
 /// queues with the primitive manager for the frame.
 ///
-/// One static object, made by the engine's bootstrap; the first one made is
-/// the one `Find` answers. Its Init names it "QyDebugManager".
+/// One static object, made by the engine's bootstrap; the last one made is
+/// the one `Find` answers (a test may put a recording manager in its place).
+/// Its Init names it "QyDebugManager".
 ///
 /// Until the renderer draws, the shapes are accepted and dropped (a test
 /// derives a recording manager). Main thread only.
@@ -56,6 +57,41 @@ class QyDebugManager : public QyManagerBase {
   /// non-zero measures the length in screen units.
   virtual void DrawAxes(const QyMatrix44& matrix, float size, std::uint32_t screenSize, QyRGBA colour);
 
+  /// Draws one axis (0 x, 1 y, 2 z) of a matrix as an arrow of the given
+  /// length; `screenSize` non-zero measures the length in screen units.
+  virtual void DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size, std::uint32_t axis,
+                             std::uint32_t screenSize);
+
+  /// Draws `vertexCount` positions with a colour each as primitives of
+  /// `kind`, indexed 0, 1, 2, ... (`indexCount` indices), in `layer`, with the
+  /// material (the default material for a null handle).
+  virtual void DrawPrimitives(QyNodePtr material, const QyVector3* positions, const QyRGBA* colours,
+                              std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t kind,
+                              std::uint32_t layer);
+
+  /// Fills the current window with one colour (packed ARGB) in `layer`.
+  virtual void DrawScreenFill(std::uint32_t colour, std::uint32_t layer);
+  /// Fills a rectangle of the virtual screen, shaded from `colourTop` to
+  /// `colourBottom` (packed ARGB), in `layer`.
+  virtual void DrawRect2D(float x, float y, float width, float height, std::uint32_t colourTop,
+                          std::uint32_t colourBottom, std::uint32_t layer);
+  /// Draws a textured quad of the virtual screen with its top-left corner at
+  /// (x, y) in `material`, tinted by `colour` (packed ARGB).
+  virtual void DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
+                              std::uint32_t colour);
+
+  /// The world matrix of debug drawing and the flag that marks it as set;
+  /// while it is clear, drawing is in world space as given.
+  const QyMatrix44& GetWorldMatrix() const { return m_mWorld; }
+  bool IsWorldMatrixSet() const { return m_bWorldMatrixSet; }
+  void SetWorldMatrix(const QyMatrix44& matrix) {
+    m_mWorld = matrix;
+    m_bWorldMatrixSet = true;
+  }
+  void ClearWorldMatrixSet() { m_bWorldMatrixSet = false; }
+
  private:
   static QyDebugManager* ms_pInstance;
+  QyMatrix44 m_mWorld;
+  bool m_bWorldMatrixSet = false;
 };

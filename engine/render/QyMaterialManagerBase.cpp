@@ -47,3 +47,16 @@ int QyMaterialManagerBase::Init() {
 QyNodePtr QyMaterialManagerBase::AllocTempMaterial() {
   return QyNodePtr(new QyDefMaterialNode);
 }
+
+QyNodePtr QyMaterialManagerBase::CopyTempMaterial(QyNodeBase* material) {
+  QyNodePtr copy = AllocTempMaterial();
+  auto* source = dynamic_cast<QyDefMaterialNode*>(material);
+  auto* target = dynamic_cast<QyDefMaterialNode*>(copy.Get());
+  if (source && target) {
+    target->SetRenderStateWord(source->GetRenderStateWord());
+    for (std::uint32_t stage = 0; stage < QyDefMaterialNode::TEXTURE_STAGES; ++stage) {
+      target->SetTextureStage(source->GetTexture(stage), stage);
+    }
+  }
+  return copy;
+}

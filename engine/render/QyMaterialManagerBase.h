@@ -46,6 +46,9 @@ class QyMaterialManagerBase : public QyManagerBase {
   /// 0x841C61, no shader key and no textures; the caller may change the word
   /// before drawing with it. The handle is the caller's reference.
   virtual QyNodePtr AllocTempMaterial();
+  /// A temporary material (as `AllocTempMaterial`) that copies `material`'s
+  /// render-state word and textures; a plain temporary material for null.
+  virtual QyNodePtr CopyTempMaterial(QyNodeBase* material);
 
   /// Drops the cached shader state of every material definition and empties
   /// the shader cache, so that each material's shader is built again on its

@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
+#include "engine/common/QyVector3.h"
+#include "engine/core/QyNodePtr.h"
 #include "engine/core/QyNodePtrArray.h"
 #include "engine/core/QySgNode.h"
 
+class QySgCameraNode;
+
 /// A window node. So far it keeps the list of scene roots whose trees its
-/// render step draws. Main thread only.
+/// render step draws, its clear colour and its camera, and turns a screen
+/// point into a world ray through its camera. Main thread only.
 class QySgWindowBaseNode : public QySgNode {
  public:
   QySgWindowBaseNode() = default;
@@ -18,6 +23,26 @@ class QySgWindowBaseNode : public QySgNode {
   /// The scene roots, in the order they were added.
   const QyNodePtrArray& GetSceneRoots() const { return m_aSceneRoots; }
 
+  /// The colour the window is cleared to before drawing (packed ARGB).
+  std::uint32_t GetClearColour() const { return m_uiClearColour; }
+  void SetClearColour(std::uint32_t colour) { m_uiClearColour = colour; }
+
+  /// The camera the window draws through (counted), or null.
+  QySgCameraNode* GetCamera() const;
+  void SetCamera(QySgCameraNode* camera);
+
+  /// Drops the nodes queued for drawing into this window. Until the
+  /// renderer exists the window queues nothing.
+  virtual void ClearRenderLists() {}
+
+  /// The world ray through the virtual-screen point (x, y) of the whole
+  /// screen as the window's camera sees it: from the camera's position along
+  /// its z axis, bent by (x, y) over the field of view. A unit direction.
+  /// False, with nothing written, without a camera.
+  bool ScreenToWorldRay(float x, float y, QyVector3& origin, QyVector3& direction) const;
+
  private:
   QyNodePtrArray m_aSceneRoots{16};
+  QyNodePtr m_pCamera;
+  std::uint32_t m_uiClearColour = 0;
 };

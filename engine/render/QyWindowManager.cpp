@@ -24,6 +24,9 @@ int QyWindowManager::Init() {
   if (QyApp* app = QyApp::Find()) {
     const QyDisplaySettings& settings = *app->GetDisplaySettings();
     SetDisplayModeSize(settings.m_uiWidth, settings.m_uiHeight);
+    if (settings.m_uiWidth != 0 && settings.m_uiHeight != 0) {
+      SetBackBufferSize(settings.m_uiWidth, settings.m_uiHeight);
+    }
     m_uiWindowed = settings.m_uiWindowed;
     m_uiRequestedWindowed = settings.m_uiWindowed;
   }

@@ -42,6 +42,9 @@ class QyWindowManager : public QyWindowManagerBase {
   /// Presents the last rendered frame. While the present-skip counter is 1
   /// or more, presents nothing and lowers the counter by one.
   virtual void Present();
+  /// Saves the back buffer as a picture file; without a device there is
+  /// nothing to save.
+  virtual void SaveScreenshot() {}
   /// The current windowed flag: non-zero while the window is in windowed mode.
   virtual std::uint32_t IsWindowed() { return m_uiWindowed; }
 
@@ -49,6 +52,24 @@ class QyWindowManager : public QyWindowManagerBase {
   /// mouse cursor among them): 1000 x 1000 units whatever the window's size.
   float GetVirtualScreenWidth() const { return m_fVirtualScreenWidth; }
   float GetVirtualScreenHeight() const { return m_fVirtualScreenHeight; }
+
+  void SetVirtualScreenSize(float width, float height) {
+    m_fVirtualScreenWidth = width;
+    m_fVirtualScreenHeight = height;
+  }
+
+  /// The back buffer's size in pixels: the display settings' size from
+  /// `Init` on (1024 x 768 before, or when the settings give 0).
+  std::uint32_t GetBackBufferWidth() const { return m_uiBackBufferWidth; }
+  std::uint32_t GetBackBufferHeight() const { return m_uiBackBufferHeight; }
+  void SetBackBufferSize(std::uint32_t width, std::uint32_t height) {
+    m_uiBackBufferWidth = width;
+    m_uiBackBufferHeight = height;
+  }
+  /// The size in pixels of the render target being drawn: the back
+  /// buffer's while no other target is bound (none is, so far).
+  std::uint32_t GetRenderTargetWidth() const { return m_uiBackBufferWidth; }
+  std::uint32_t GetRenderTargetHeight() const { return m_uiBackBufferHeight; }
 
   std::uint32_t GetRequestedWindowed() const { return m_uiRequestedWindowed; }
   std::uint32_t GetActive() const { return m_uiActive; }
@@ -87,6 +108,8 @@ class QyWindowManager : public QyWindowManagerBase {
   std::atomic<std::uint32_t> m_uiResetPending{0};
   std::uint32_t m_uiModeWidth = 0;
   std::uint32_t m_uiModeHeight = 0;
+  std::uint32_t m_uiBackBufferWidth = 1024;
+  std::uint32_t m_uiBackBufferHeight = 768;
   float m_fVirtualScreenWidth = 1000.0f;
   float m_fVirtualScreenHeight = 1000.0f;
 };

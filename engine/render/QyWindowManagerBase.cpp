@@ -3,6 +3,7 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/overlay/QyROSManager.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
@@ -17,6 +18,9 @@ struct FrameState {
   QyNodePtr overrideCamera;
   QyNodePtr defaultCamera;
   QyNodePtr sceneState;
+  std::uint32_t defaultRenderStateFlags = 0;
+  QyFrameStatistics statistics[2];
+  std::uint32_t finishedStatistics = 0;
 };
 
 FrameState& State() {
@@ -61,6 +65,7 @@ int QyWindowManagerBase::Init() {
 }
 
 void QyWindowManagerBase::Shutdown() {
+  m_pCurrentWindow.Release();
   ResetFrameState();
   QyManagerBase::Shutdown();
 }
@@ -75,6 +80,13 @@ void QyWindowManagerBase::Frame() {
 void QyWindowManagerBase::FlushRendering() {
   State().queues[QY_RENDER_QUEUE_MAIN].ReleaseAll();
   State().queues[QY_RENDER_QUEUE_SECOND].ReleaseAll();
+  for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
+    if (auto* window = dynamic_cast<QySgWindowBaseNode*>(node)) window->ClearRenderLists();
+  }
+  if (QyROSManager* overlay = QyROSManager::Find()) {
+    overlay->ClearWindowRenderLists();
+    overlay->ClearPickedNodes();
+  }
 }
 
 void QyWindowManagerBase::SetBufferIndices(std::uint32_t update, std::uint32_t draw) {
@@ -128,4 +140,37 @@ void QyWindowManagerBase::ResetFrameState() {
   state.defaultCamera.Release();
   state.sceneState.Release();
   state.frameDelta = 0.0f;
+}
+
+QySgWindowNode* QyWindowManagerBase::GetCurrentWindow() const {
+  return static_cast<QySgWindowNode*>(m_pCurrentWindow.Get());
+}
+
+void QyWindowManagerBase::SetCurrentWindow(QySgWindowNode* window) {
+  m_pCurrentWindow.Reset(window);
+}
+
+QyFrameStatistics& QyWindowManagerBase::GetFrameStatistics(std::uint32_t half) {
+  return State().statistics[half == 1 ? 1 : 0];
+}
+
+std::uint32_t QyWindowManagerBase::GetFinishedStatisticsHalf() {
+  return State().finishedStatistics;
+}
+
+void QyWindowManagerBase::SetFinishedStatisticsHalf(std::uint32_t half) {
+  State().finishedStatistics = half & 1;
+}
+
+void QyWindowManagerBase::ClearFrameStatistics() {
+  State().statistics[0] = QyFrameStatistics();
+  State().statistics[1] = QyFrameStatistics();
+}
+
+std::uint32_t QyWindowManagerBase::GetDefaultRenderStateFlags() {
+  return State().defaultRenderStateFlags;
+}
+
+void QyWindowManagerBase::SetDefaultRenderStateFlags(std::uint32_t flags) {
+  State().defaultRenderStateFlags = flags;
 }

@@ -5,10 +5,20 @@
 #include <cstdint>
 
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
 #include "engine/core/QyRefArray.h"
 #include "engine/render/QySharedRenderState.h"
 
 class QySgCameraNode;
+class QySgWindowNode;
+
+/// The per-frame figures of the engine's frame statistics that the overlay
+/// reads: the run loop adds each frame's time, the renderer the polygons
+/// drawn.
+struct QyFrameStatistics {
+  float frameTime = 0.0f;
+  std::uint32_t polygonCount = 0;
+};
 
 /// Priority of the window manager.
 inline constexpr std::int32_t QY_WINDOW_MANAGER_PRIORITY = -970;
@@ -59,7 +69,9 @@ class QyWindowManagerBase : public QyManagerBase {
   virtual void Frame();
 
   /// Drops everything queued for drawing: the render queues release their
-  /// nodes. The run loop calls it once after its last frame.
+  /// nodes, every window and overlay window empties its render lists, and
+  /// the overlay's mouse window drops its selection. The run loop calls it
+  /// once after its last frame; the settings loader before a file applies.
   virtual void FlushRendering();
 
   // --- Frame state -------------------------------------------------------------
@@ -101,12 +113,33 @@ class QyWindowManagerBase : public QyManagerBase {
   /// Sets (counted) or clears the scene-state object.
   static void SetSceneState(QyNodeBase* sceneState);
 
+  /// The window being drawn (counted), or null.
+  QySgWindowNode* GetCurrentWindow() const;
+  /// Makes `window` the current window (counted; the previous one released).
+  void SetCurrentWindow(QySgWindowNode* window);
+
+  /// One half (0 or 1; other values give half 0) of the double-buffered
+  /// frame statistics, process-wide.
+  static QyFrameStatistics& GetFrameStatistics(std::uint32_t half);
+  /// The half that the frame driver has finished (0 or 1).
+  static std::uint32_t GetFinishedStatisticsHalf();
+  static void SetFinishedStatisticsHalf(std::uint32_t half);
+  /// Zeroes both halves of the frame statistics.
+  static void ClearFrameStatistics();
+
+  /// The flags word of the renderer's default render state: render switches
+  /// in bits 0, 1 and 2 (process-wide).
+  static std::uint32_t GetDefaultRenderStateFlags();
+  static void SetDefaultRenderStateFlags(std::uint32_t flags);
+
   /// Releases the render queues' nodes and clears the shared render state,
   /// the cameras and the scene-state object; frame delta 0. The buffer
   /// indices stay.
   static void ResetFrameState();
 
  private:
+  QyNodePtr m_pCurrentWindow;
+
   static std::atomic<std::uint32_t> ms_uiUpdateBuffer;
   static std::atomic<std::uint32_t> ms_uiDrawBuffer;
   static std::atomic<std::uint32_t> ms_uiSeparateDraw;

@@ -37,8 +37,18 @@ class QyLightManager : public QyManagerBase {
   std::uint32_t GetDrawField() const { return m_uiDrawField; }
   void SetDrawField(std::uint32_t value) { m_uiDrawField = value; }
 
+  /// Detail flags of the light debug drawing: bit 0 adds detail.
+  std::uint32_t GetDetailFlags() const { return m_uiDetailFlags; }
+  void SetDetailFlags(std::uint32_t flags) { m_uiDetailFlags = flags; }
+  /// A switch word of the light set-up, 1 from construction; the debug keys
+  /// switch it between 1 and 0.
+  std::uint32_t GetSwitchWord() const { return m_uiSwitchWord; }
+  void SetSwitchWord(std::uint32_t value) { m_uiSwitchWord = value; }
+
  private:
   /// The manager the class registration made (the pointer it fills).
   static QyManagerBase* ms_pInstance;
   std::uint32_t m_uiDrawField = 0;
+  std::uint32_t m_uiDetailFlags = 0;
+  std::uint32_t m_uiSwitchWord = 1;
 };

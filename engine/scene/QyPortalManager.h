@@ -1,25 +1,36 @@
 #pragma once
-// The portal manager.
+// The engine's portal manager: which areas the camera can see.
 
 #include <cstdint>
 
 #include "engine/core/QyManagerBase.h"
 
-/// Finds the areas visible from the camera through their portals. One static object, made by the engine's
-/// bootstrap; the first one made is the one `Find` answers. Its Init names it "QyPortalManager".
+/// Bits of the portal manager's debug word.
+enum : std::uint32_t {
+  /// Portal debugging on.
+  QY_PORTAL_DEBUG = 0x1,
+  /// The camera used for portal culling is frozen.
+  QY_PORTAL_FREEZE_CAMERA = 0x2,
+};
+
+/// Marks each frame the areas reached through portals from the camera's
+/// area. Portal culling runs while the manager is enabled (base flag 0x1).
 ///
-/// So far it carries its place in the manager order; the rest comes with the scene graph. Main thread only.
+/// So far it holds its debug word; the visibility pass comes with the scene
+/// graph. Named "QyPortalManager" from its construction. Main thread only.
 class QyPortalManager : public QyManagerBase {
  public:
   QyPortalManager();
   ~QyPortalManager() override;
 
-  /// The PortalManager, or null.
+  /// The portal manager, or null.
   static QyPortalManager* Find() { return ms_pInstance; }
 
-  /// Names the manager; 1.
-  int Init() override;
+  /// The debug word (`QY_PORTAL_DEBUG`, `QY_PORTAL_FREEZE_CAMERA`).
+  std::uint32_t GetDebugBits() const { return m_uiDebugBits; }
+  void SetDebugBits(std::uint32_t bits) { m_uiDebugBits = bits; }
 
  private:
   static QyPortalManager* ms_pInstance;
+  std::uint32_t m_uiDebugBits = 0;
 };

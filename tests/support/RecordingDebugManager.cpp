@@ -40,3 +40,27 @@ void RecordingDebugManager::DrawAxes(const QyMatrix44& matrix, float size, std::
                                      QyRGBA colour) {
   axes.push_back(Axes{matrix, size, screenSize, colour});
 }
+
+void RecordingDebugManager::DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size, std::uint32_t axis,
+                                          std::uint32_t screenSize) {
+  arrows.push_back(AxisArrow{matrix, colour, size, axis, screenSize});
+}
+
+void RecordingDebugManager::DrawPrimitives(QyNodePtr /*material*/, const QyVector3* positions,
+                                           const QyRGBA* colours, std::uint32_t vertexCount,
+                                           std::uint32_t indexCount, std::uint32_t kind, std::uint32_t layer) {
+  ColouredPrimitives call;
+  if (positions) call.positions.assign(positions, positions + vertexCount);
+  if (colours) call.colours.assign(colours, colours + vertexCount);
+  call.indexCount = indexCount;
+  call.kind = kind;
+  call.layer = layer;
+  coloured.push_back(std::move(call));
+}
+
+void RecordingDebugManager::DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
+                                           std::uint32_t colour) {
+  QyNodeBase* texture = nullptr;
+  if (auto* node = dynamic_cast<QyDefMaterialNode*>(material.Get())) texture = node->GetTexture(0);
+  quads.push_back(Quad{texture, x, y, width, height, colour});
+}

@@ -38,14 +38,66 @@ class RecordingDebugManager : public QyDebugManager {
     QyRGBA colour;
   };
 
+  /// One `DrawAxisArrow` call.
+  struct AxisArrow {
+    QyMatrix44 matrix;
+    QyRGBA colour;
+    float size = 0.0f;
+    std::uint32_t axis = 0;
+    std::uint32_t screenSize = 0;
+  };
+  /// One `DrawPrimitives` call.
+  struct ColouredPrimitives {
+    std::vector<QyVector3> positions;
+    std::vector<QyRGBA> colours;
+    std::uint32_t indexCount = 0;
+    std::uint32_t kind = 0;
+    std::uint32_t layer = 0;
+  };
+
+  /// One `DrawScreenFill` call.
+  struct Fill {
+    std::uint32_t colour = 0;
+    std::uint32_t layer = 0;
+  };
+  /// One `DrawRect2D` call.
+  struct Rect {
+    float x, y, width, height;
+    std::uint32_t colourTop, colourBottom, layer;
+  };
+  /// One `DrawScreenQuad` call, with the texture of the material's stage 0.
+  struct Quad {
+    QyNodeBase* texture = nullptr;
+    float x, y, width, height;
+    std::uint32_t colour;
+  };
+
   void DrawPrimitivesFlat(QyNodePtr material, std::uint32_t kind, const QyVector3* positions, QyRGBA colour,
                           std::uint32_t indexCount, std::uint32_t vertexCount, std::uint32_t primitiveCount,
                           std::uint32_t layer) override;
   void DrawSolidBox(const QyMatrix44& matrix, float sizeX, float sizeY, float sizeZ, std::uint32_t state0,
                     std::uint32_t state1, std::uint32_t state2, std::uint32_t state3, QyRGBA colour) override;
   void DrawAxes(const QyMatrix44& matrix, float size, std::uint32_t screenSize, QyRGBA colour) override;
+  void DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size, std::uint32_t axis,
+                     std::uint32_t screenSize) override;
+  void DrawPrimitives(QyNodePtr material, const QyVector3* positions, const QyRGBA* colours,
+                      std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t kind,
+                      std::uint32_t layer) override;
+
+  void DrawScreenFill(std::uint32_t colour, std::uint32_t layer) override { fills.push_back({colour, layer}); }
+  void DrawRect2D(float x, float y, float width, float height, std::uint32_t colourTop, std::uint32_t colourBottom,
+                  std::uint32_t layer) override {
+    rects.push_back({x, y, width, height, colourTop, colourBottom, layer});
+  }
+  void DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
+                      std::uint32_t colour) override;
 
   std::vector<Primitives> primitives;
+  std::vector<Fill> fills;
+  std::vector<Rect> rects;
+  std::vector<Quad> quads;
   std::vector<SolidBox> boxes;
   std::vector<Axes> axes;
+  std::vector<AxisArrow> arrows;
+  std::vector<ColouredPrimitives> coloured;
 };
