@@ -2,13 +2,13 @@
 // The definition that collects the nodes of a project.
 
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyRefArray.h"
 
 /// A project: the definition a project file builds, collecting the data
 /// packages, definitions and other nodes made while it is read. Class tag
-/// "QMPD", owned by the project manager.
-///
-/// So far it carries its class registration; its node lists come with the
-/// project loader. Main thread only.
+/// "QMPD", owned by the project manager. Each list holds one reference to
+/// each member; a definition or other node is recorded once, marked by base
+/// flag `QY_BASEFLAG_PROJECTHELD`. Main thread only.
 class QyDefProjectNode : public QyDefNode {
  public:
   QyDefProjectNode();
@@ -19,9 +19,41 @@ class QyDefProjectNode : public QyDefNode {
   /// No attributes of its own.
   void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
 
+  /// Takes the project out of the first workspace of the workspace manager
+  /// that lists it, then detaches as a definition.
+  int Detach() override;
+  /// Detaches and releases the other nodes, the definitions, the packages
+  /// and the fourth list, in that order, then releases as a definition.
+  void OnRelease() override;
+
+  /// Records a node: a data package (`QyDefFileNode`) is appended to the
+  /// packages (true). Otherwise nothing when the node is already held by a
+  /// project (false); else it is marked held (unlisted bit cleared) and
+  /// appended to the definitions when it is a kind of `QyDefNode`, else to
+  /// the other nodes (true). False for null and for the project itself.
+  bool AddNode(QyNodeBase* node);
+  /// Records a runtime instance among the other nodes, unless it is already
+  /// held by a project (false). False for null and for the project itself.
+  bool AddInstance(QyNodeBase* node);
+
+  /// The data packages.
+  QyRefArray& GetPackages() { return m_aPackages; }
+  /// The definitions.
+  QyRefArray& GetDefinitions() { return m_aDefinitions; }
+  /// Runtime instances and anything that is neither a package nor a definition.
+  QyRefArray& GetOtherNodes() { return m_aOtherNodes; }
+  /// A fourth list; nothing fills it.
+  QyRefArray& GetFourthList() { return m_aFourth; }
+
   /// The class's descriptor.
   static QyClassDesc* StaticClassDesc();
   /// Registers the class (tag "QMPD", instance size 232, parent `QyDefNode`,
   /// manager the static project manager) with a new prototype.
   static void RegisterClass();
+
+ private:
+  QyRefArray m_aPackages;
+  QyRefArray m_aDefinitions;
+  QyRefArray m_aOtherNodes;
+  QyRefArray m_aFourth;
 };

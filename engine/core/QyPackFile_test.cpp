@@ -8,6 +8,7 @@
 
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyPackedFile.h"
+#include "tests/support/FileModelCheck.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -400,6 +401,34 @@ TEST(QyPackFileManagerTest, ReadsFromSeveralThreads) {
   for (std::thread& thread : threads) thread.join();
   for (int m : mismatches) EXPECT_EQ(m, 0);
   EXPECT_EQ(manager.GetFirstPack()->GetOpenCount(), 0u);
+}
+
+TEST(QyPackedFileReadAheadTest, CharactersStepsBackSeeksAndReadsMatchTheBytes) {
+  std::string contents;
+  for (int i = 0; i < 9000; ++i) contents.push_back(static_cast<char>((i * 7919) >> 3));
+  QyPackFileManager manager;
+  auto* image = new MemoryFile(PackWriter().Add("\\before", "x").Add("\\data.bin", contents).Build());
+  ASSERT_NE(manager.AddPack(QyString("main"), image), nullptr);
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    QyPackedFile* file = manager.OpenFile("\\data.bin");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(CheckFileAgainstModel(*file, contents, false, seed, 40000), "") << seed;
+    delete file;
+  }
+}
+
+TEST(QyPackedFileReadAheadTest, CharactersReadThePackOncePerBuffer) {
+  const std::string contents(10000, 'c');
+  QyPackFileManager manager;
+  auto* image = new MemoryFile(PackWriter().Add("\\data.bin", contents).Build());
+  ASSERT_NE(manager.AddPack(QyString("main"), image), nullptr);
+  QyPackedFile* file = manager.OpenFile("\\data.bin");
+  ASSERT_NE(file, nullptr);
+  const int readsBefore = image->readCount;
+  while (file->GetChar() >= 0) {
+  }
+  EXPECT_LE(image->readCount - readsBefore, 3);  // 4 KiB at a time
+  delete file;
 }
 
 }  // namespace

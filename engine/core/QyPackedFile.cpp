@@ -11,6 +11,7 @@ uint32_t QyPackedFile::Tell() {
 bool QyPackedFile::Seek(uint32_t position) {
   if (position >= m_entry->size) return false;
   m_position = position;
+  m_readAheadCount = 0;
   return true;
 }
 
@@ -40,8 +41,23 @@ int QyPackedFile::VPrintf(const char* /*format*/, va_list /*args*/) {
 }
 
 int QyPackedFile::GetChar() {
-  unsigned char byte = 0;
-  return ReadExact(1, &byte) ? byte : -1;
+  // Unsigned arithmetic: a position before the buffer wraps to a large offset.
+  const uint32_t offset = m_position - m_readAheadStart;
+  if (offset < m_readAheadCount) {
+    ++m_position;
+    return m_readAhead[offset];
+  }
+  m_readAheadCount = 0;
+  if (m_position >= m_entry->size) return -1;
+  if (!m_readAhead) m_readAhead.reset(new unsigned char[kReadAheadSize]);
+  const uint32_t remaining = m_entry->size - m_position;
+  const uint32_t wanted = remaining < kReadAheadSize ? remaining : kReadAheadSize;
+  uint32_t got = 0;
+  if (!m_pack->ReadEntry(*m_entry, m_position, wanted, m_readAhead.get(), &got) || got == 0) return -1;
+  m_readAheadStart = m_position;
+  m_readAheadCount = got;
+  ++m_position;
+  return m_readAhead[0];
 }
 
 void QyPackedFile::UngetChar() {

@@ -1,6 +1,8 @@
 #pragma once
 // A read-only file inside a pack.
 
+#include <memory>
+
 #include "engine/core/QyFile.h"
 #include "engine/core/QyPackFile.h"
 
@@ -8,6 +10,13 @@
 /// Positions are relative to the start of the packed file. Each read seeks
 /// and reads the pack's shared file under the pack's lock. Deleting it lowers
 /// the pack's open count.
+///
+/// `GetChar` reads ahead: it fills a small buffer (up to 4 KiB, made on first
+/// use) from the pack, under the pack's lock, and hands out its bytes until
+/// the position leaves it, so text readers do not take the lock and read the
+/// pack once per character. The buffer only ever holds the entry's bytes at
+/// their positions, so nothing observable changes; `Seek` drops it and
+/// `UngetChar` steps back inside it.
 class QyPackedFile : public QyFile {
  public:
   ~QyPackedFile() override;
@@ -38,7 +47,14 @@ class QyPackedFile : public QyFile {
   friend class QyPackFile;
   QyPackedFile(QyPackFile* pack, const QyPackFile::Entry* entry) : m_pack(pack), m_entry(entry) {}
 
+  // Bytes read ahead for `GetChar`.
+  static constexpr uint32_t kReadAheadSize = 4096;
+
   QyPackFile* m_pack;
   uint32_t m_position = 0;
   const QyPackFile::Entry* m_entry;
+  // The entry's bytes from m_readAheadStart on, m_readAheadCount of them.
+  std::unique_ptr<unsigned char[]> m_readAhead;
+  uint32_t m_readAheadStart = 0;
+  uint32_t m_readAheadCount = 0;
 };

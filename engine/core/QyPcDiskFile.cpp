@@ -9,17 +9,28 @@ QyPcDiskFile::QyPcDiskFile(platform::PlatformFile file) : m_file(std::move(file)
 
 QyPcDiskFile::~QyPcDiskFile() = default;
 
+void QyPcDiskFile::DropReadAhead() {
+  const uint32_t pending = m_readAheadCount - m_readAheadIndex;
+  m_readAheadIndex = 0;
+  m_readAheadCount = 0;
+  if (pending != 0) (void)m_file.Seek(-static_cast<int64_t>(pending), platform::SeekFrom::Current);
+}
+
 uint32_t QyPcDiskFile::Tell() {
   const int64_t position = m_file.Seek(0, platform::SeekFrom::Current);
-  return position < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(position);
+  if (position < 0) return 0xFFFFFFFFu;
+  return static_cast<uint32_t>(position - (m_readAheadCount - m_readAheadIndex));
 }
 
 bool QyPcDiskFile::Seek(uint32_t position) {
+  // Back to the reader's position first, so a refused seek leaves it there.
+  DropReadAhead();
   return m_file.Seek(position, platform::SeekFrom::Start) >= 0;
 }
 
 bool QyPcDiskFile::Read(uint32_t count, void* buffer, uint32_t* countRead) {
   if (countRead) *countRead = 0;
+  DropReadAhead();
   const int64_t n = m_file.Read(buffer, count);
   if (n < 0) return false;
   if (countRead) *countRead = static_cast<uint32_t>(n);
@@ -28,6 +39,7 @@ bool QyPcDiskFile::Read(uint32_t count, void* buffer, uint32_t* countRead) {
 
 bool QyPcDiskFile::Write(uint32_t count, const void* buffer, uint32_t* countWritten) {
   if (countWritten) *countWritten = 0;
+  DropReadAhead();
   const int64_t n = m_file.Write(buffer, count);
   if (n < 0) return false;
   if (countWritten) *countWritten = static_cast<uint32_t>(n);
@@ -40,6 +52,7 @@ uint32_t QyPcDiskFile::GetSize() {
 }
 
 int QyPcDiskFile::VPrintf(const char* format, va_list args) {
+  DropReadAhead();
   // Texts of up to 511 characters need no allocation.
   thread_local char small[512];
   va_list first;
@@ -61,15 +74,29 @@ int QyPcDiskFile::VPrintf(const char* format, va_list args) {
 }
 
 int QyPcDiskFile::GetChar() {
-  unsigned char byte = 0;
-  return ReadExact(1, &byte) ? byte : -1;
+  if (m_readAheadIndex < m_readAheadCount) return m_readAhead[m_readAheadIndex++];
+  m_readAheadIndex = 0;
+  m_readAheadCount = 0;
+  if (!m_readAhead) m_readAhead.reset(new unsigned char[kReadAheadSize]);
+  const int64_t n = m_file.Read(m_readAhead.get(), kReadAheadSize);
+  if (n <= 0) return -1;
+  m_readAheadCount = static_cast<uint32_t>(n);
+  m_readAheadIndex = 1;
+  return m_readAhead[0];
 }
 
 void QyPcDiskFile::UngetChar() {
+  if (m_readAheadIndex > 0) {
+    --m_readAheadIndex;
+    return;
+  }
+  DropReadAhead();
   (void)m_file.Seek(-1, platform::SeekFrom::Current);
 }
 
 platform::FileHandle QyPcDiskFile::GetHandle() {
+  // Whoever uses the handle sees the position this file reports.
+  DropReadAhead();
   return m_file.GetHandle();
 }
 

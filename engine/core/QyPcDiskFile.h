@@ -1,10 +1,20 @@
 #pragma once
 // A file on disk.
 
+#include <memory>
+
 #include "engine/core/QyFile.h"
 #include "platform/PlatformFile.h"
 
 /// A `QyFile` on an open disk file, which it owns and closes when deleted.
+///
+/// `GetChar` reads ahead: it fills a small buffer (up to 4 KiB, made on first
+/// use) and hands out its bytes, so text readers make one system call per
+/// buffer rather than per character. The system's position then runs ahead
+/// of the file's; every other operation that uses the position (`Tell`,
+/// `Read`, `Write`, `VPrintf`, `GetHandle`) first puts it back, `Seek` drops
+/// the buffer and `UngetChar` steps back inside it, so nothing observable
+/// changes.
 class QyPcDiskFile : public QyFile {
  public:
   /// Takes the open file.
@@ -32,5 +42,17 @@ class QyPcDiskFile : public QyFile {
   bool ReadAt(uint64_t offset, uint32_t count, void* buffer, uint32_t* countRead);
 
  private:
+  // Bytes read ahead for `GetChar`.
+  static constexpr uint32_t kReadAheadSize = 4096;
+
+  // Drops the bytes read ahead, moving the system's position back to the
+  // first byte not yet handed out.
+  void DropReadAhead();
+
   platform::PlatformFile m_file;
+  // m_readAheadCount bytes read from the file, of which the first
+  // m_readAheadIndex have been handed out.
+  std::unique_ptr<unsigned char[]> m_readAhead;
+  uint32_t m_readAheadIndex = 0;
+  uint32_t m_readAheadCount = 0;
 };

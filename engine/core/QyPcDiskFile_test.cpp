@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/FileModelCheck.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -101,6 +102,17 @@ TEST(QyPcDiskFileTest, FailuresOnClosedOrWrongModeFile) {
   EXPECT_EQ(closed.GetChar(), -1);
   EXPECT_FALSE(platform::PlatformFile::OpenForReading(dir.File("missing").c_str()).IsOpen());
   EXPECT_FALSE(platform::PlatformFile::OpenForReading(dir.Path().c_str()).IsOpen());
+}
+
+TEST(QyPcDiskFileTest, ReadAheadKeepsCharactersStepsBackSeeksAndReadsExact) {
+  TempDirectory dir;
+  std::string contents;
+  for (int i = 0; i < 9000; ++i) contents.push_back(static_cast<char>((i * 7919) >> 3));
+  WriteAll(dir.File("m.bin"), contents);
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    QyPcDiskFile file(platform::PlatformFile::OpenForReading(dir.File("m.bin").c_str()));
+    EXPECT_EQ(CheckFileAgainstModel(file, contents, true, seed, 40000), "") << seed;
+  }
 }
 
 }  // namespace

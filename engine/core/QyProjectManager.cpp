@@ -1,6 +1,14 @@
 #include "engine/core/QyProjectManager.h"
 
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/QyBuildDefinitionTree.h"
 #include "engine/core/QyDefProjectNode.h"
+#include "engine/core/QyFileManager.h"
+#include "engine/core/QyLoadNesting.h"
+#include "engine/core/QyTextFile.h"
+#include "engine/core/QyXmlReader.h"
 
 QyProjectManager* QyProjectManager::ms_pInstance = nullptr;
 
@@ -9,6 +17,7 @@ QyProjectManager::QyProjectManager() {
 }
 
 QyProjectManager::~QyProjectManager() {
+  m_ptrCurrentProject.Release();
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
@@ -31,9 +40,79 @@ int QyProjectManager::Init() {
   SetName("QyProjectManager");
   SetClassIdentity(StaticClassDesc()->GetClassId());
   GetClasses().Add(QyDefProjectNode::StaticClassDesc());
+  QyDefProjectNode::StaticClassDesc()->SetIcons("Icons/QyProjectNode.bmp", "Icons/QyProjectNode.bmp");
   return 1;
 }
 
-QyDefProjectNode* QyProjectManager::LoadByName(const char* /*name*/) {
-  return nullptr;
+QyNodeBase* QyProjectManager::CreateNode(const char* name, const QyClassId* /*identity*/) {
+  return LoadFile(name);
+}
+
+QyDefProjectNode* QyProjectManager::GetCurrentProject() const {
+  return static_cast<QyDefProjectNode*>(m_ptrCurrentProject.Get());
+}
+
+QyDefProjectNode* QyProjectManager::CreateProject() {
+  auto* project = new QyDefProjectNode;
+  AddDefNode(project);
+  char name[32];
+  std::snprintf(name, sizeof name, "ProjectDef%u", static_cast<unsigned>(TakeDefinitionNumber()));
+  project->SetName(name);
+  return project;
+}
+
+QyDefProjectNode* QyProjectManager::LoadFile(const char* name) {
+  const QyLoadNesting nesting(name);
+  if (!nesting.IsEntered()) return nullptr;
+  QyFileManager* files = QyFileManager::Find();
+  if (!files) return nullptr;
+  QyXmlReader reader;
+  {
+    const std::unique_ptr<QyTextFile> file(files->OpenTextFile(name, false));
+    if (!file || !reader.Load(file.get())) return nullptr;
+  }
+
+  // The state of a load this one interrupts comes back at the end.
+  const QyNodePtr previousProject = m_ptrCurrentProject;
+  QyDefProjectNode* const previousBuilding = m_pBuilding;
+  const std::uint32_t previousCount = GetElementCount();
+  const std::uint32_t previousBuilt = GetElementsBuilt();
+  const QyString previousText = m_strLastElementText;
+  const QyString previousName = m_strLoadingName;
+
+  QyDefProjectNode* project = CreateProject();
+  const QyNodePtr hold(project);
+  project->SetName(name);
+  m_ptrCurrentProject.Reset(project);
+  const QyArray<QyAttribute*>& elements = reader.GetRoot().GetChildren();
+  m_uiElementsBuilt.store(0, std::memory_order_relaxed);
+  m_uiElementCount.store(elements.GetCount(), std::memory_order_relaxed);
+  m_strLoadingName = (project->GetName() && project->GetName()[0]) ? project->GetName() : "NoName";
+  m_pBuilding = project;
+
+  const std::uint32_t projectTag = QyMakeTag('Q', 'M', 'P', 'D');
+  for (std::uint32_t i = 0; i < elements.GetCount(); ++i) {
+    QyAttribute* element = elements[i];
+    QyElementName parsed;
+    // A project file does not build projects.
+    if (!QyParseElementName(element->GetName(), &parsed) || parsed.m_uiClassTag != projectTag)
+      QyBuildDefinitionTree(element);
+    m_uiElementsBuilt.store(i + 1, std::memory_order_relaxed);
+    m_strLastElementText = element->GetText();
+  }
+
+  m_pBuilding = previousBuilding;
+  m_ptrCurrentProject = previousProject;
+  if (previousBuilding) {
+    m_uiElementCount.store(previousCount, std::memory_order_relaxed);
+    m_uiElementsBuilt.store(previousBuilt, std::memory_order_relaxed);
+    m_strLastElementText = previousText;
+    m_strLoadingName = previousName;
+  }
+  return project;
+}
+
+QyDefProjectNode* QyProjectManager::LoadByName(const char* name) {
+  const QyString copy(name);
+  return LoadFile(name ? copy.GetText() : nullptr);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The manager of project definitions.
 
+#include <atomic>
+#include <cstdint>
+
+#include "engine/common/QyString.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
 
 class QyDefProjectNode;
 
@@ -10,9 +15,14 @@ class QyDefProjectNode;
 /// own class and of `QyDefProjectNode`. The prototype its class
 /// registration makes is no manager (it is taken off the manager list).
 ///
-/// So far it carries its class registration, its class list and its place in
-/// the manager order; reading project files comes with the workspace and
-/// project loaders. Main thread only.
+/// A project file is a tree of tags (see `QyXmlReader`): each top-level
+/// element describes one node and is built by `QyBuildDefinitionTree`; the
+/// nodes are recorded in a new project definition. Loads run on the main
+/// thread and may nest (a project naming a workspace naming a project...);
+/// each restores the state of the load it interrupted.
+///
+/// Threads: the element count and the count of elements built may be read
+/// from the loading screen's thread; everything else is the main thread's.
 class QyProjectManager : public QyManagerBase {
  public:
   /// The first project manager made (the static object) becomes the one
@@ -33,13 +43,46 @@ class QyProjectManager : public QyManagerBase {
 
   /// Names the manager "QyProjectManager", takes its own class identity (so
   /// project files name this manager "QPRM") and lists the
-  /// `QyDefProjectNode` class; 1.
+  /// `QyDefProjectNode` class, whose editor icon is "Icons/QyProjectNode.bmp";
+  /// 1.
   int Init() override;
+  /// The manager's node-creation slot is the loader: `LoadFile` (name); the
+  /// identity is not used.
+  QyNodeBase* CreateNode(const char* name, const QyClassId* identity) override;
 
-  /// Reads the project file of that name; null when it cannot be read.
-  /// Project files cannot be read yet: always null.
+  /// Reads the project file `name` (opened as a text file through the file
+  /// manager, packs first) into a new project definition, kept in the
+  /// manager's definition list and named `name`; returns it, or null when
+  /// the file cannot be opened or read, when a load of that name is already
+  /// under way, or when loads nest too deeply (`QyLoadNesting`). Elements
+  /// that describe projects ("QMPD") are not built in a project.
+  QyDefProjectNode* LoadFile(const char* name);
+  /// `LoadFile` through a copy of the name.
   QyDefProjectNode* LoadByName(const char* name);
+  /// A new project definition in the definition list, named "ProjectDef%d"
+  /// with the manager's definition counter, which then advances.
+  QyDefProjectNode* CreateProject();
+
+  /// The project whose file is being read (null outside a load).
+  QyDefProjectNode* GetCurrentProject() const;
+  /// The project definition being built (null outside a load).
+  QyDefProjectNode* GetProjectBeingBuilt() const { return m_pBuilding; }
+  /// The number of top-level elements of the file being read (any thread).
+  std::uint32_t GetElementCount() const { return m_uiElementCount.load(std::memory_order_relaxed); }
+  /// The number of those elements built so far (any thread).
+  std::uint32_t GetElementsBuilt() const { return m_uiElementsBuilt.load(std::memory_order_relaxed); }
+  /// The text of the element built last (main thread).
+  const QyString& GetLastElementText() const { return m_strLastElementText; }
+  /// The name of the project being read, "NoName" for an unnamed one (main thread).
+  const QyString& GetLoadingName() const { return m_strLoadingName; }
 
  private:
   static QyProjectManager* ms_pInstance;
+
+  QyNodePtr m_ptrCurrentProject;
+  std::atomic<std::uint32_t> m_uiElementCount{0};
+  std::atomic<std::uint32_t> m_uiElementsBuilt{0};
+  QyString m_strLastElementText;
+  QyString m_strLoadingName;
+  QyDefProjectNode* m_pBuilding = nullptr;
 };

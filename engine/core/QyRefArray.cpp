@@ -65,3 +65,31 @@ QyNodeBase* QyRefArray::GetAt(int32_t index) const {
   QY_ASSERT(index >= 0 && index < GetCount());
   return m_items[index];
 }
+
+int32_t QyRefArray::IndexOf(const QyNodeBase* node) const {
+  const int32_t count = GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    if (m_items[i] == node) return i;
+  }
+  return count;
+}
+
+QyNodePtr QyRefArray::RemoveAt(int32_t index) {
+  QY_ASSERT(index >= 0 && index < GetCount());
+  const int32_t last = GetCount() - 1;
+  QyNodeBase* node = m_items[index];
+  m_items[index] = m_items[last];
+  m_items[last] = nullptr;
+  m_count.store(last, std::memory_order_release);
+  // The handle takes its own reference; the array's goes.
+  QyNodePtr handle(node);
+  if (node) QyRelease(node);
+  return handle;
+}
+
+bool QyRefArray::Remove(const QyNodeBase* node) {
+  const int32_t index = IndexOf(node);
+  if (index == GetCount()) return false;
+  RemoveAt(index);  // the handle's release lets go of the array's reference
+  return true;
+}

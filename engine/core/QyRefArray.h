@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/QyNodePtr.h"
+
 class QyNodeBase;
 
 /// Pointers to nodes, each holding one reference (render lists, node
@@ -33,6 +35,16 @@ class QyRefArray {
   /// Calls `Detach` on every non-null element in index order (re-reading the
   /// count each step), then `Destroy`.
   void DetachAll();
+
+  /// The index of the first element equal to `node`, or the count when none is.
+  int32_t IndexOf(const QyNodeBase* node) const;
+  /// Takes the element at an index below the count (asserted) out of the
+  /// array, the last element moving into its place, and returns it as a
+  /// handle that holds the array's reference.
+  QyNodePtr RemoveAt(int32_t index);
+  /// Removes the first element equal to `node` as `RemoveAt` does and
+  /// releases the array's reference to it; true when it was there.
+  bool Remove(const QyNodeBase* node);
 
   int32_t GetCount() const { return m_count.load(std::memory_order_acquire); }
   int32_t GetCapacity() const { return m_capacity.load(std::memory_order_acquire); }

@@ -1,7 +1,12 @@
 #pragma once
 // The manager of workspace definitions.
 
+#include <atomic>
+#include <cstdint>
+
+#include "engine/common/QyString.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
 
 class QyDefWorkspaceNode;
 
@@ -10,9 +15,14 @@ class QyDefWorkspaceNode;
 /// own class and of `QyDefWorkspaceNode`. The prototype its class
 /// registration makes is no manager (it is taken off the manager list).
 ///
-/// So far it carries its class registration, its class list and its place in
-/// the manager order; reading workspace files comes with the workspace and
-/// project loaders. Main thread only.
+/// A workspace file has the form of a project file (see `QyProjectManager`);
+/// its elements are typically projects, each loaded from the file of its
+/// name and collected in the new workspace definition. From `Init` on the
+/// manager carries the identity of `QyDefWorkspaceNode`, so files name it
+/// "QMWD", not "QWSM".
+///
+/// Threads: the element count and the count of elements built may be read
+/// from the loading screen's thread; everything else is the main thread's.
 class QyWorkspaceManager : public QyManagerBase {
  public:
   /// The first workspace manager made (the static object) becomes the one
@@ -33,13 +43,43 @@ class QyWorkspaceManager : public QyManagerBase {
 
   /// Names the manager "QyWorkspaceManager", takes the class identity of
   /// `QyDefWorkspaceNode` (so project files name this manager "QMWD") and
-  /// lists the `QyDefWorkspaceNode` class; 1.
+  /// lists the `QyDefWorkspaceNode` class; the class's editor icon is
+  /// "Icons/QWSM.bmp". 1.
   int Init() override;
+  /// The manager's node-creation slot is the loader: `LoadFile` (name); the
+  /// identity is not used.
+  QyNodeBase* CreateNode(const char* name, const QyClassId* identity) override;
 
-  /// Reads the workspace file of that name; null when it cannot be read.
-  /// Workspace files cannot be read yet: always null.
+  /// Reads the workspace file `name` (opened as a text file through the file
+  /// manager) into a new workspace definition, kept in the manager's
+  /// definition list and named `name`, building every top-level element;
+  /// returns it, or null when the file cannot be opened or read, when a load
+  /// of that name is already under way, or when loads nest too deeply
+  /// (`QyLoadNesting`).
+  QyDefWorkspaceNode* LoadFile(const char* name);
+  /// `LoadFile` through a copy of the name.
   QyDefWorkspaceNode* Load(const char* name);
+
+  /// The workspace whose file is being read (null outside a load).
+  QyDefWorkspaceNode* GetCurrentWorkspace() const;
+  /// The workspace definition being built (null outside a load).
+  QyDefWorkspaceNode* GetWorkspaceBeingBuilt() const { return m_pBuilding; }
+  /// The number of top-level elements of the file being read (any thread).
+  std::uint32_t GetElementCount() const { return m_uiElementCount.load(std::memory_order_relaxed); }
+  /// The number of those elements built so far (any thread).
+  std::uint32_t GetElementsBuilt() const { return m_uiElementsBuilt.load(std::memory_order_relaxed); }
+  /// The text of the element built last (main thread).
+  const QyString& GetLastElementText() const { return m_strLastElementText; }
+  /// The name of the workspace being read, "NoName" for an unnamed one (main thread).
+  const QyString& GetLoadingName() const { return m_strLoadingName; }
 
  private:
   static QyWorkspaceManager* ms_pInstance;
+
+  QyNodePtr m_ptrCurrentWorkspace;
+  std::atomic<std::uint32_t> m_uiElementCount{0};
+  std::atomic<std::uint32_t> m_uiElementsBuilt{0};
+  QyString m_strLastElementText;
+  QyString m_strLoadingName;
+  QyDefWorkspaceNode* m_pBuilding = nullptr;
 };

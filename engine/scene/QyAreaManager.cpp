@@ -51,3 +51,12 @@ QyNodePtr QyAreaManager::FindDefAreaAtPoint(const QyVector3& point) {
   }
   return QyNodePtr();
 }
+
+QyNodePtr QyAreaManager::FindAreaAtPoint(const QyVector3& point) {
+  for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
+    if (node->GetBaseFlags() & kAreaExcluded) continue;
+    const auto* area = dynamic_cast<const QyDefAreaNode*>(node->GetDefinition());
+    if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
+  }
+  return QyNodePtr();
+}

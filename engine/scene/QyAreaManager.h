@@ -6,6 +6,7 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QySgNode.h"
 
 /// Priority of the area manager.
 inline constexpr std::int32_t QY_AREA_MANAGER_PRIORITY = -940;
@@ -16,7 +17,8 @@ inline constexpr std::int32_t QY_AREA_MANAGER_PRIORITY = -940;
 /// "QyAreaManager" and lists its classes when constructed; its Init gives it
 /// its class's identity.
 ///
-/// So far it answers the definition lookup the data-package loader uses.
+/// So far it answers the area lookups of the data-package loader and the
+/// project builder.
 /// Main thread only.
 class QyAreaManager : public QyManagerBase {
  public:
@@ -40,6 +42,11 @@ class QyAreaManager : public QyManagerBase {
   /// contains the point (both ends included); definitions with base flag
   /// 0x10000000 are skipped. A null handle when none contains it.
   QyNodePtr FindDefAreaAtPoint(const QyVector3& point);
+  /// The first runtime area node in the runtime list whose definition's
+  /// bounding box contains the point (both ends included); nodes with base
+  /// flag 0x10000000 and nodes without an area definition are skipped. A null
+  /// handle when none contains it.
+  QyNodePtr FindAreaAtPoint(const QyVector3& point);
 
  private:
   static QyAreaManager* ms_pInstance;

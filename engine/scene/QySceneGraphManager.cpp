@@ -1,0 +1,18 @@
+#include "engine/scene/QySceneGraphManager.h"
+
+#include "engine/core/QySgNode.h"
+
+QySceneGraphManager* QySceneGraphManager::ms_pInstance = nullptr;
+
+QySceneGraphManager::QySceneGraphManager() {
+  if (!ms_pInstance) ms_pInstance = this;
+}
+
+QySceneGraphManager::~QySceneGraphManager() {
+  m_ptrDefaultScene.Release();
+  if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+void QySceneGraphManager::SetDefaultScene(QySgNode* scene) {
+  m_ptrDefaultScene.Reset(scene);
+}
