@@ -10,6 +10,11 @@ QyDebugManager::~QyDebugManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
+int QyDebugManager::Init() {
+  SetName("QyDebugManager");
+  return 1;
+}
+
 void QyDebugManager::DrawPrimitivesFlat(QyNodePtr /*material*/, std::uint32_t /*kind*/,
                                         const QyVector3* /*positions*/, QyRGBA /*colour*/,
                                         std::uint32_t /*indexCount*/, std::uint32_t /*vertexCount*/,

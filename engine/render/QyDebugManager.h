@@ -21,6 +21,10 @@ inline constexpr std::uint32_t QY_DEBUG_RENDER_LAYER = 10;
 /// The debug manager: other code asks it to draw simple shapes, which it
 /// queues with the primitive manager for the frame.
 ///
+/// One static object, made by the engine's bootstrap; the last one made is
+/// the one `Find` answers (a test may put a recording manager in its place).
+/// Its Init names it "QyDebugManager".
+///
 /// Until the renderer draws, the shapes are accepted and dropped (a test
 /// derives a recording manager). Main thread only.
 class QyDebugManager : public QyManagerBase {
@@ -30,6 +34,9 @@ class QyDebugManager : public QyManagerBase {
 
   /// The debug manager, or null.
   static QyDebugManager* Find() { return ms_pInstance; }
+
+  /// Names the manager; 1.
+  int Init() override;
 
   /// Draws `vertexCount` positions as `primitiveCount` primitives of `kind`
   /// in one colour, indexed 0, 1, 2, ... (`indexCount` indices), in `layer`.

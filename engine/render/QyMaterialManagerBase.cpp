@@ -1,14 +1,17 @@
 #include "engine/render/QyMaterialManagerBase.h"
 
 #include "engine/common/QyFatal.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/render/QyDefMaterialHeader.h"
 #include "engine/render/QyDefMaterialNode.h"
 
 QyMaterialManagerBase* QyMaterialManagerBase::ms_pInstance = nullptr;
 
 QyMaterialManagerBase::QyMaterialManagerBase() {
   SetPriority(QY_MATERIAL_MANAGER_PRIORITY);
-  QY_ASSERT(ms_pInstance == nullptr);
-  ms_pInstance = this;
+  // The prototype of the material manager class is made after the static
+  // object; it is never the manager.
+  if (!ms_pInstance) ms_pInstance = this;
 }
 
 QyMaterialManagerBase::~QyMaterialManagerBase() {
@@ -20,6 +23,25 @@ QyMaterialManagerBase& QyMaterialManagerBase::Get() {
     QyReportFatal(__FILE__, __LINE__, "QyMaterialManagerBase::Get: there is no material manager");
   }
   return *ms_pInstance;
+}
+
+QyClassDesc* QyMaterialManagerBase::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyMaterialManagerBase::RegisterClass() {
+  StaticClassDesc()->RegisterByIdentity("QyMaterialManagerBase", QyManagerBase::StaticClassDesc(),
+                                        QyClassId{QyMakeTag('Q', 'M', 'A', 'M')}, 240, 160);
+}
+
+int QyMaterialManagerBase::Init() {
+  SetName("QyMaterialManager");
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QyDefMaterialNode::StaticClassDesc());
+  classes.Add(QyDefMaterialHeader::StaticClassDesc());
+  return 1;
 }
 
 QyNodePtr QyMaterialManagerBase::AllocTempMaterial() {

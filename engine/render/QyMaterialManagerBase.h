@@ -13,9 +13,14 @@ inline constexpr std::int32_t QY_MATERIAL_MANAGER_PRIORITY = -949;
 /// shader cache, and hands out temporary materials for one-off drawing (debug
 /// drawing above all).
 ///
+/// Its class is registered by identity (tag "QMAM", no prototype); the
+/// static `QyMaterialManager` is the one object, and the first one made is
+/// the one `Find` answers. Its Init names it "QyMaterialManager", gives it
+/// this class's identity and lists the material classes.
+///
 /// Until the renderer exists there is no shader state to drop, and each
 /// temporary material is a new material reset to the default render-state
-/// word. At most one exists at a time. Main thread only.
+/// word. Main thread only.
 class QyMaterialManagerBase : public QyManagerBase {
  public:
   QyMaterialManagerBase();
@@ -25,6 +30,17 @@ class QyMaterialManagerBase : public QyManagerBase {
   static QyMaterialManagerBase& Get();
   /// The material manager, or null.
   static QyMaterialManagerBase* Find() { return ms_pInstance; }
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class by identity (tag "QMAM", instance size 240, parent
+  /// `QyManagerBase`); no prototype.
+  static void RegisterClass();
+
+  /// Names the manager, takes this class's identity and lists the material
+  /// classes; 1.
+  int Init() override;
 
   /// A temporary material (a `QyDefMaterialNode`) with render-state word
   /// 0x841C61, no shader key and no textures; the caller may change the word

@@ -66,3 +66,8 @@ QyPrimBatch* QyPrimManager::AddPrimitives(QyNodeBase* material, std::uint32_t ki
 void QyPrimManager::Flush() {
   for (auto& batch : m_aBatches) batch->Clear();
 }
+
+int QyPrimManager::Init() {
+  SetName("QyPrimManager");
+  return 1;
+}

@@ -81,6 +81,9 @@ class QyPrimManager : public QyManagerBase {
   /// The primitive manager, or null.
   static QyPrimManager* Find() { return ms_pInstance; }
 
+  /// Names the manager "QyPrimManager"; 1.
+  int Init() override;
+
   /// Reserves room for `indexCount` indices and `vertexCount` vertices in
   /// the batch of `material`, `kind` and `layer` (made when there is none)
   /// and returns it; the room starts at its free vertex and index.

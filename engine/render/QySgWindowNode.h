@@ -26,6 +26,11 @@ class QySgWindowNode : public QySgWindowBaseNode {
   QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// The class's descriptor.
   static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QWIN", instance size 1644, parent `QySgNode`,
+  /// manager the window manager) with a new prototype.
+  static void RegisterClass();
+  /// No attributes of its own yet.
+  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
 
   /// Draws the window: its contents.
   void Render() override { RenderContents(); }

@@ -6,8 +6,14 @@
 /// The shadow manager: the list of shadow casters and the shadow render
 /// targets, created on demand with the settings in force.
 ///
-/// Until the renderer exists it holds no casters and no targets. At most one
-/// exists at a time. Main thread only.
+/// One static object, made by the engine's bootstrap; the first one made is
+/// the one `Find` answers. The prototype its class registration makes is no
+/// manager (it is taken off the manager list). Its Init names it
+/// "QyShadowManager", gives it its class's identity and lists the shadow
+/// header class.
+///
+/// Until the renderer exists it holds no casters and no targets. Main thread
+/// only.
 class QyShadowManager : public QyManagerBase {
  public:
   QyShadowManager();
@@ -17,6 +23,16 @@ class QyShadowManager : public QyManagerBase {
   static QyShadowManager& Get();
   /// The shadow manager, or null.
   static QyShadowManager* Find() { return ms_pInstance; }
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QSHM", instance size 36556, parent
+  /// `QyManagerBase`, manager the static shadow manager) with a new prototype.
+  static void RegisterClass();
+
+  /// Names the manager, takes its class's identity and lists its classes; 1.
+  int Init() override;
 
   /// Clears the list of shadow casters and releases the shadow render
   /// targets; they are made again when next needed.

@@ -3,18 +3,45 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "engine/core/QyClassDesc.h"
 #include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyResTexture.h"
+#include "engine/render/QyResTextureHeader.h"
 
 QyTextureManagerBase* QyTextureManagerBase::ms_pInstance = nullptr;
+std::uint32_t QyTextureManagerBase::ms_auiSamplerStates[SAMPLER_STAGES] = {};
 
 QyTextureManagerBase::QyTextureManagerBase() {
   SetPriority(QY_TEXTURE_MANAGER_PRIORITY);
-  QY_ASSERT(ms_pInstance == nullptr);
-  ms_pInstance = this;
+  // The prototype of the texture manager class is made after the static
+  // object; it is never the manager.
+  if (!ms_pInstance) ms_pInstance = this;
 }
 
 QyTextureManagerBase::~QyTextureManagerBase() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyClassDesc* QyTextureManagerBase::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyTextureManagerBase::RegisterClass() {
+  StaticClassDesc()->RegisterByName("QyTextureManagerBase", QyManagerBase::StaticClassDesc(), 236, 160);
+}
+
+int QyTextureManagerBase::Init() {
+  SetName("QyTextureManager");
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QyResTexture::StaticClassDesc());
+  classes.Add(QyResTextureHeader::StaticClassDesc());
+  classes.Add(QyDefTextureNode::StaticClassDesc());
+  return 1;
+}
+
+void QyTextureManagerBase::ResetSamplerStates() {
+  for (std::uint32_t& state : ms_auiSamplerStates) state = SAMPLER_STATE_DEFAULT;
 }
 
 QyNodePtr QyTextureManagerBase::CreateTexture(std::uint32_t width, std::uint32_t height,

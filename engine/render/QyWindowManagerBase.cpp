@@ -1,9 +1,11 @@
 #include "engine/render/QyWindowManagerBase.h"
 
 #include "engine/core/QyApp.h"
+#include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {
@@ -36,8 +38,29 @@ QyWindowManagerBase::QyWindowManagerBase() {
   SetPriority(QY_WINDOW_MANAGER_PRIORITY);
 }
 
+QyClassDesc* QyWindowManagerBase::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyWindowManagerBase::RegisterClass() {
+  StaticClassDesc()->Register("QyWindowManagerBase", QyManagerBase::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'W', 'I', 'M')}, QyWindowManager::Find(), 428, 160,
+                              new QyWindowManagerBase);
+}
+
+void QyWindowManagerBase::ResetFrameWords() {
+  ms_uiUpdateBuffer.exchange(0);
+  ms_uiDrawBuffer.exchange(0);
+  ms_uiSeparateDraw.exchange(0);
+}
+
 int QyWindowManagerBase::Init() {
   SetName("QyWindowManager");
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QySgWindowNode::StaticClassDesc());
+  classes.Add(StaticClassDesc());
   return 1;
 }
 

@@ -44,7 +44,20 @@ class QyWindowManagerBase : public QyManagerBase {
  public:
   QyWindowManagerBase();
 
-  /// Names the manager "QyWindowManager"; returns 1.
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QWIM", instance size 428, parent
+  /// `QyManagerBase`, manager the static window manager) with a new
+  /// prototype, which is no manager (it is taken off the manager list).
+  static void RegisterClass();
+  /// Sets the frame driver's words to 0 with interlocked exchanges: the
+  /// update and draw buffer indices and the separate-draw flag. The engine's
+  /// bootstrap does so when it builds the windows' static objects.
+  static void ResetFrameWords();
+
+  /// Names the manager "QyWindowManager", gives it this class's identity and
+  /// lists the window classes; returns 1.
   int Init() override;
   /// Drops the frame state (`ResetFrameState`), then the manager shutdown.
   void Shutdown() override;

@@ -1,6 +1,9 @@
 #include "engine/scene/QyAreaManager.h"
 
+#include "engine/core/QyClassDesc.h"
+#include "engine/scene/QyDefAreaHeader.h"
 #include "engine/scene/QyDefAreaNode.h"
+#include "engine/scene/QySgAreaNode.h"
 
 namespace {
 
@@ -14,11 +17,30 @@ QyAreaManager* QyAreaManager::ms_pInstance = nullptr;
 QyAreaManager::QyAreaManager() {
   SetPriority(QY_AREA_MANAGER_PRIORITY);
   SetName("QyAreaManager");
-  ms_pInstance = this;
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QyDefAreaHeader::StaticClassDesc());
+  classes.Add(QyDefAreaNode::StaticClassDesc());
+  classes.Add(QySgAreaNode::StaticClassDesc());
+  if (!ms_pInstance) ms_pInstance = this;
 }
 
 QyAreaManager::~QyAreaManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyClassDesc* QyAreaManager::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyAreaManager::RegisterClass() {
+  StaticClassDesc()->RegisterByIdentity("QyAreaManager", QyManagerBase::StaticClassDesc(),
+                                        QyClassId{QyMakeTag('Q', 'A', 'R', 'M')}, 164, 160);
+}
+
+int QyAreaManager::Init() {
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+  return 1;
 }
 
 QyNodePtr QyAreaManager::FindDefAreaAtPoint(const QyVector3& point) {

@@ -12,7 +12,10 @@
 inline constexpr std::int32_t QY_AREA_MANAGER_PRIORITY = -940;
 
 /// Owns the area definitions and nodes; finds the area containing a point.
-/// Named "QyAreaManager" from its construction.
+/// One static object, made by the engine's bootstrap; the first one made is
+/// the one `Find` answers. Unlike the other managers it names itself
+/// "QyAreaManager" and lists its classes when constructed; its Init gives it
+/// its class's identity.
 ///
 /// So far it answers the area lookups of the data-package loader and the
 /// project builder.
@@ -24,6 +27,16 @@ class QyAreaManager : public QyManagerBase {
 
   /// The area manager, or null.
   static QyAreaManager* Find() { return ms_pInstance; }
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class by identity (tag "QARM", instance size 164, parent
+  /// `QyManagerBase`); no prototype.
+  static void RegisterClass();
+
+  /// Takes the class's identity; 1.
+  int Init() override;
 
   /// The first area definition in the definition list whose bounding box
   /// contains the point (both ends included); definitions with base flag

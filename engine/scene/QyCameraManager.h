@@ -27,8 +27,11 @@ inline constexpr std::uint32_t QY_CAMERA_KEEP_WHEN_DEBUGGING = 0x20000;
 ///
 /// So far it holds the three cameras and the debug-camera switch; the
 /// camera code that sets the current and debug cameras comes with the scene
-/// graph. Named "QyCameraManager" from its construction. At most one exists
-/// at a time. Main thread only.
+/// graph. Named "QyCameraManager" from its construction. One static object,
+/// made by the engine's bootstrap; the first one made is the one `Find`
+/// answers. The prototype its class registration makes is no manager (it is
+/// taken off the manager list). Its Init names it again, gives it its class's
+/// identity and lists the camera classes. Main thread only.
 class QyCameraManager : public QyManagerBase {
  public:
   QyCameraManager();
@@ -36,6 +39,17 @@ class QyCameraManager : public QyManagerBase {
 
   /// The camera manager, or null.
   static QyCameraManager* Find() { return ms_pInstance; }
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QCAM", instance size 180, parent
+  /// `QyManagerBase`, manager the static camera manager) with a new
+  /// prototype.
+  static void RegisterClass();
+
+  /// Names the manager, takes its class's identity and lists its classes; 1.
+  int Init() override;
 
   /// The active camera, or null.
   QySgCameraNode* GetActiveCamera() const;

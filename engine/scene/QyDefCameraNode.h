@@ -22,4 +22,7 @@ class QyDefCameraNode : public QyDefTransformNode {
 
   /// The class's descriptor.
   static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QCEN", instance size 308, parent
+  /// `QyDefTransformNode`, manager the camera manager) with a new prototype.
+  static void RegisterClass();
 };

@@ -1,11 +1,38 @@
 #include "engine/scene/QyLightManager.h"
 
-QyLightManager* QyLightManager::ms_pInstance = nullptr;
+#include "engine/core/QyClassDesc.h"
+#include "engine/scene/QyDefLightHeader.h"
+#include "engine/scene/QyDefLightNode.h"
+#include "engine/scene/QySgLightNode.h"
+
+QyManagerBase* QyLightManager::ms_pInstance = nullptr;
 
 QyLightManager::QyLightManager() {
-  ms_pInstance = this;
+  if (!ms_pInstance) ms_pInstance = this;
 }
 
 QyLightManager::~QyLightManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyClassDesc* QyLightManager::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyLightManager::RegisterClass() {
+  StaticClassDesc()->RegisterManager("QyLightManager", QyManagerBase::StaticClassDesc(),
+                                     QyClassId{QyMakeTag('Q', 'L', 'I', 'M')}, &ms_pInstance, 7028, 160,
+                                     new QyLightManager);
+}
+
+int QyLightManager::Init() {
+  SetName("QyLightManager");
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(StaticClassDesc());
+  classes.Add(QyDefLightHeader::StaticClassDesc());
+  classes.Add(QyDefLightNode::StaticClassDesc());
+  classes.Add(QySgLightNode::StaticClassDesc());
+  return 1;
 }

@@ -6,15 +6,31 @@
 #include "engine/core/QyManagerBase.h"
 
 /// Owns the light nodes and the stack of lights active while a node draws.
+/// Made by its class registration, which writes it to the pointer `Find`
+/// answers; the light classes registered after it take it as their manager,
+/// and it lives until its class is torn down at its shutdown. Its Init names
+/// it "QyLightManager" and lists its classes (itself among them).
 ///
 /// So far it holds the word that each definition draw resets. Main thread only.
 class QyLightManager : public QyManagerBase {
  public:
+  /// The first light manager made is the one `Find` answers.
   QyLightManager();
   ~QyLightManager() override;
 
   /// The light manager, or null.
-  static QyLightManager* Find() { return ms_pInstance; }
+  static QyLightManager* Find() { return static_cast<QyLightManager*>(ms_pInstance); }
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QLIM", instance size 7028, parent
+  /// `QyManagerBase`) with a new manager as its prototype, which becomes the
+  /// manager.
+  static void RegisterClass();
+
+  /// Names the manager, takes its class's identity and lists its classes; 1.
+  int Init() override;
 
   /// A per-draw word of the light set-up; reset to 0 after each definition
   /// draws (`QySgNode::Render`).
@@ -30,7 +46,8 @@ class QyLightManager : public QyManagerBase {
   void SetSwitchWord(std::uint32_t value) { m_uiSwitchWord = value; }
 
  private:
-  static QyLightManager* ms_pInstance;
+  /// The manager the class registration made (the pointer it fills).
+  static QyManagerBase* ms_pInstance;
   std::uint32_t m_uiDrawField = 0;
   std::uint32_t m_uiDetailFlags = 0;
   std::uint32_t m_uiSwitchWord = 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/scene/QyCameraManager.h"
 
 QySgCameraNode::QySgCameraNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -15,6 +16,12 @@ QySgCameraNode* QySgCameraNode::CreateNew() {
 QyClassDesc* QySgCameraNode::StaticClassDesc() {
   static QyClassDesc desc;
   return &desc;
+}
+
+void QySgCameraNode::RegisterClass() {
+  StaticClassDesc()->Register("QySgCameraNode", QySgTransformNode::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'C', 'I', 'N')}, QyCameraManager::Find(), 1152, 516,
+                              new QySgCameraNode);
 }
 
 float QySgCameraNode::GetTanHalfFovY() const {

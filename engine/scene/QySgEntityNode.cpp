@@ -1,5 +1,8 @@
 #include "engine/scene/QySgEntityNode.h"
 
+#include "engine/core/QyClassDesc.h"
+#include "engine/scene/QyEntityManager.h"
+
 QySgEntityNode::AnimState::AnimState(std::uint32_t countA, std::uint32_t countB)
     : m_countA(countA), m_countB(countB), m_single(countA, Record92{}) {
   for (int copy = 0; copy < 2; ++copy) {
@@ -10,7 +13,26 @@ QySgEntityNode::AnimState::AnimState(std::uint32_t countA, std::uint32_t countB)
   }
 }
 
+QySgEntityNode::QySgEntityNode() {
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+}
+
 QySgEntityNode::~QySgEntityNode() = default;
+
+QySgEntityNode* QySgEntityNode::CreateNew() {
+  return new QySgEntityNode;
+}
+
+QyClassDesc* QySgEntityNode::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QySgEntityNode::RegisterClass() {
+  StaticClassDesc()->Register("QySgEntityNode", QySgRenderNode::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'S', 'E', 'N')}, QyEntityManager::Find(), 1868, 1868,
+                              new QySgEntityNode);
+}
 
 QySgEntityNode::AnimState& QySgEntityNode::CreateAnimState(std::uint32_t countA, std::uint32_t countB) {
   m_animState = std::make_unique<AnimState>(countA, countB);

@@ -7,12 +7,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/QySgTransformNode.h"
+#include "engine/render/QySgRenderNode.h"
 
-/// A runtime entity: a positioned node that may carry an animation state.
-/// So far only the animation state's storage exists; its meaning is the
-/// entity's own.
-class QySgEntityNode : public QySgTransformNode {
+/// A runtime entity: a drawn node that may carry an animation state; class
+/// tag "QSEN", owned by the entity manager.
+///
+/// So far it carries its class registration and the animation state's
+/// storage; the state's meaning is the entity's own. Main thread only.
+class QySgEntityNode : public QySgRenderNode {
  public:
   /// One fixed-size record of the animation state: plain bytes, no pointers,
   /// the same size on every platform, so that saved games copy it as it is.
@@ -40,8 +42,22 @@ class QySgEntityNode : public QySgTransformNode {
     std::vector<Record92> m_single;
   };
 
-  QySgEntityNode() = default;
+  /// An entity with the identity of its class's descriptor and no
+  /// animation state.
+  QySgEntityNode();
   ~QySgEntityNode() override;
+
+  /// A new, constructed `QySgEntityNode`.
+  QySgEntityNode* CreateNew() override;
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// No attributes of its own yet.
+  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
+
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QSEN", instance size 1868, parent
+  /// `QySgRenderNode`, manager the entity manager) with a new prototype.
+  static void RegisterClass();
 
   /// The animation state, or null when the entity has none.
   AnimState* GetAnimState() const { return m_animState.get(); }
@@ -52,6 +68,9 @@ class QySgEntityNode : public QySgTransformNode {
   std::unique_ptr<AnimState> m_animState;
 };
 
-static_assert(sizeof(QySgEntityNode::Record80) == 80 && std::is_trivially_copyable_v<QySgEntityNode::Record80>);
-static_assert(sizeof(QySgEntityNode::Record64) == 64 && std::is_trivially_copyable_v<QySgEntityNode::Record64>);
-static_assert(sizeof(QySgEntityNode::Record92) == 92 && std::is_trivially_copyable_v<QySgEntityNode::Record92>);
+static_assert(sizeof(QySgEntityNode::Record80) == 80 &&
+              std::is_trivially_copyable_v<QySgEntityNode::Record80>);
+static_assert(sizeof(QySgEntityNode::Record64) == 64 &&
+              std::is_trivially_copyable_v<QySgEntityNode::Record64>);
+static_assert(sizeof(QySgEntityNode::Record92) == 92 &&
+              std::is_trivially_copyable_v<QySgEntityNode::Record92>);

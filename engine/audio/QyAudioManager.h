@@ -1,0 +1,19 @@
+#pragma once
+// The engine's audio manager object.
+
+#include "engine/audio/QyAudioManagerBase.h"
+
+/// The static audio manager object, made by the engine's bootstrap; it is
+/// the manager recorded for the audio and director classes. Its class has no
+/// registration of its own: it answers the descriptor of
+/// `QyAudioManagerBase`.
+///
+/// So far it adds nothing to the base; the voices, streams and the service
+/// thread come with the audio. Main thread only.
+class QyAudioManager : public QyAudioManagerBase {
+ public:
+  QyAudioManager() = default;
+
+  /// The audio manager, or null.
+  static QyAudioManager* Find() { return dynamic_cast<QyAudioManager*>(QyAudioManagerBase::Find()); }
+};

@@ -1,0 +1,46 @@
+#include "engine/audio/QyAudioManagerBase.h"
+
+#include "engine/audio/QyDefAudioNode.h"
+#include "engine/audio/QyDefDirectorNode.h"
+#include "engine/audio/QySgAudioNode.h"
+#include "engine/audio/QySgDirectorNode.h"
+#include "engine/core/QyClassDesc.h"
+
+QyAudioManagerBase* QyAudioManagerBase::ms_pInstance = nullptr;
+float QyAudioManagerBase::ms_fHalfStreamBufferFactor = 0.0f;
+
+QyAudioManagerBase::QyAudioManagerBase() {
+  SetPriority(QY_AUDIO_MANAGER_PRIORITY);
+  if (!ms_pInstance) ms_pInstance = this;
+}
+
+QyAudioManagerBase::~QyAudioManagerBase() {
+  if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyClassDesc* QyAudioManagerBase::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyAudioManagerBase::RegisterClass() {
+  // The static manager is made before its class is registered; the
+  // prototype is never the manager.
+  QyAudioManagerBase* manager = ms_pInstance;
+  auto* prototype = new QyAudioManagerBase;
+  ms_pInstance = manager;
+  StaticClassDesc()->Register("QyAudioManagerBase", QyManagerBase::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'A', 'U', 'M')}, manager, 344, 160, prototype);
+}
+
+int QyAudioManagerBase::Init() {
+  SetName("QyAudioManager");
+  SetClassIdentity(QyAudioManagerBase::StaticClassDesc()->GetClassId());
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QyDefAudioNode::StaticClassDesc());
+  classes.Add(QySgAudioNode::StaticClassDesc());
+  classes.Add(QyDefDirectorNode::StaticClassDesc());
+  classes.Add(QySgDirectorNode::StaticClassDesc());
+  classes.Add(QyAudioManagerBase::StaticClassDesc());
+  return 1;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The particle manager.
+
+#include <cstdint>
+
+#include "engine/core/QyManagerBase.h"
+
+/// The priority the particle manager stores in its Init, after the managers
+/// were sorted: it changes nothing in their order.
+inline constexpr std::int32_t QY_PARTICLE_MANAGER_INIT_PRIORITY = -920;
+
+/// Owns the particle systems, emitters, forces, collisions and particle nodes. One static object, made by the
+/// engine's bootstrap; the first one made is the one `Find` answers. The prototype its class registration
+/// makes is no manager (it is taken off the manager list). Its Init names it "QyParticleManager", gives it
+/// the class identity of `QyParticleManager` and lists its classes.
+///
+/// So far it carries its place in the manager order, its class registration and its class list; the rest
+/// comes with the particles. Main thread only.
+class QyParticleManager : public QyManagerBase {
+ public:
+  QyParticleManager();
+  ~QyParticleManager() override;
+
+  /// The particle manager, or null.
+  static QyParticleManager* Find() { return ms_pInstance; }
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QPAM", instance size 216, parent
+  /// `QyManagerBase`, manager the particle manager) with a new prototype.
+  static void RegisterClass();
+
+  /// Names the manager and lists its classes; 1.
+  int Init() override;
+
+ private:
+  static QyParticleManager* ms_pInstance;
+};

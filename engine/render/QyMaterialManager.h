@@ -1,0 +1,26 @@
+#pragma once
+// The material manager: the one object of the renderer's material management.
+
+#include "engine/render/QyMaterialManagerBase.h"
+
+/// The static material manager object, made by the engine's bootstrap. Its
+/// class (tag "QMAT") is registered with a prototype that is no manager (it
+/// is taken off the manager list); the object itself carries the identity of
+/// `QyMaterialManagerBase` ("QMAM") from its Init on.
+///
+/// So far it adds its class registration to the base. Main thread only.
+class QyMaterialManager : public QyMaterialManagerBase {
+ public:
+  QyMaterialManager() = default;
+
+  /// The material manager, or null.
+  static QyMaterialManager* Find() { return dynamic_cast<QyMaterialManager*>(QyMaterialManagerBase::Find()); }
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QMAT", instance size 240, parent
+  /// `QyMaterialManagerBase`, manager the static material manager) with a new
+  /// prototype.
+  static void RegisterClass();
+};

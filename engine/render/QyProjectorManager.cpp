@@ -1,0 +1,30 @@
+#include "engine/render/QyProjectorManager.h"
+
+#include "engine/core/QyClassDesc.h"
+#include "engine/render/QyDefProjectorHeader.h"
+
+QyProjectorManager* QyProjectorManager::ms_pInstance = nullptr;
+
+QyProjectorManager::QyProjectorManager() {
+  if (!ms_pInstance) ms_pInstance = this;
+}
+
+QyProjectorManager::~QyProjectorManager() {
+  if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyClassDesc* QyProjectorManager::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyProjectorManager::RegisterClass() {
+  StaticClassDesc()->RegisterByName("QyProjectorManager", QyManagerBase::StaticClassDesc(), 684, 160);
+}
+
+int QyProjectorManager::Init() {
+  SetName("QyProjectorManager");
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QyDefProjectorHeader::StaticClassDesc());
+  return 1;
+}

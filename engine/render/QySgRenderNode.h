@@ -1,0 +1,26 @@
+#pragma once
+// The runtime drawn node: the base of the drawn nodes.
+
+#include "engine/core/QySgTransformNode.h"
+
+/// The runtime drawn node: the base of the drawn nodes; class tag "QSRN", with no manager of its own.
+///
+/// So far it carries its class registration; its fields and behaviour come
+/// with the renderer. Main thread only.
+class QySgRenderNode : public QySgTransformNode {
+ public:
+  /// An object with the identity of its class's descriptor.
+  QySgRenderNode();
+
+  /// A new, constructed `QySgRenderNode`.
+  QySgRenderNode* CreateNew() override;
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// No attributes of its own yet.
+  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
+
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QSRN", instance size 1868, parent
+  /// `QySgTransformNode`, no manager) with a new prototype.
+  static void RegisterClass();
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The texture manager: the one object of the renderer's texture management.
+
+#include "engine/render/QyTextureManagerBase.h"
+
+/// The static texture manager object, made by the engine's bootstrap. Its
+/// class (tag "QETM", the tag the entity manager's class has too) is
+/// registered with a prototype that is no manager (it is taken off the
+/// manager list) and is listed by no manager; the object itself carries the
+/// default identity ("QMUK"). Its constructor sets the texture priority
+/// again.
+///
+/// So far it adds its class registration to the base. Main thread only.
+class QyTextureManager : public QyTextureManagerBase {
+ public:
+  QyTextureManager();
+
+  /// The texture manager, or null.
+  static QyTextureManager* Find() { return dynamic_cast<QyTextureManager*>(QyTextureManagerBase::Find()); }
+
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the class (tag "QETM", instance size 260, parent
+  /// `QyTextureManagerBase`, manager the static texture manager) with a new
+  /// prototype.
+  static void RegisterClass();
+};

@@ -1,0 +1,64 @@
+#include "engine/scene/QyEntityManager.h"
+
+#include "engine/core/QyClassDesc.h"
+#include "engine/render/QyDefCubeEnvHeader.h"
+#include "engine/render/QyDefCubeEnvNode.h"
+#include "engine/render/QyDefReflectorHeader.h"
+#include "engine/render/QyDefReflectorNode.h"
+#include "engine/render/QyDefRenderTargetHeader.h"
+#include "engine/render/QySgCubeEnvNode.h"
+#include "engine/render/QySgReflectorNode.h"
+#include "engine/scene/QyDefEntityHeader.h"
+#include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyDefLocatorHeader.h"
+#include "engine/scene/QyDefLocatorNode.h"
+#include "engine/scene/QyResEntity.h"
+#include "engine/scene/QySgEntityNode.h"
+#include "engine/scene/QySgLocatorNode.h"
+
+QyEntityManager* QyEntityManager::ms_pInstance = nullptr;
+
+QyEntityManager::QyEntityManager() {
+  SetPriority(QY_ENTITY_MANAGER_PRIORITY);
+  if (!ms_pInstance) ms_pInstance = this;
+}
+
+QyEntityManager::~QyEntityManager() {
+  if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyClassDesc* QyEntityManager::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyEntityManager::RegisterClass() {
+  // The static manager is made before its class is registered; the
+  // prototype is never the manager.
+  QyEntityManager* manager = ms_pInstance;
+  auto* prototype = new QyEntityManager;
+  ms_pInstance = manager;
+  StaticClassDesc()->Register("QyEntityManager", QyManagerBase::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'E', 'T', 'M')}, manager, 172, 160, prototype);
+}
+
+int QyEntityManager::Init() {
+  SetName("QyEntityManager");
+  SetClassIdentity(QyEntityManager::StaticClassDesc()->GetClassId());
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QyResEntity::StaticClassDesc());
+  classes.Add(QyDefEntityHeader::StaticClassDesc());
+  classes.Add(QyDefReflectorHeader::StaticClassDesc());
+  classes.Add(QyDefRenderTargetHeader::StaticClassDesc());
+  classes.Add(QyDefLocatorHeader::StaticClassDesc());
+  classes.Add(QyDefEntityNode::StaticClassDesc());
+  classes.Add(QySgEntityNode::StaticClassDesc());
+  classes.Add(QyDefReflectorNode::StaticClassDesc());
+  classes.Add(QySgReflectorNode::StaticClassDesc());
+  classes.Add(QySgLocatorNode::StaticClassDesc());
+  classes.Add(QyDefLocatorNode::StaticClassDesc());
+  classes.Add(QyDefCubeEnvHeader::StaticClassDesc());
+  classes.Add(QyDefCubeEnvNode::StaticClassDesc());
+  classes.Add(QySgCubeEnvNode::StaticClassDesc());
+  return 1;
+}
