@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "xq/logic/XQProcess.h"
 #include "xq/util/XQFatalError.h"
 
 XQLogic* XQLogicObject::ms_ptrLogic = nullptr;
@@ -25,4 +26,9 @@ XQProcess* XQLogicObject::GetOwnerProcess() const {
 XQLogic* XQLogicObject::GetLogic() {
   XQ_ASSERT(ms_ptrLogic);
   return ms_ptrLogic;
+}
+
+int XQLogicObject::CallScriptFunction() {
+  XQFatalError(__FILE__, __LINE__, "Function %d not implemented by any class", GetOwnerProcess()->GetPendingFunction());
+  return 0;
 }

@@ -2,6 +2,9 @@
 // The script-driven half of every object of the game.
 
 #include <cstdint>
+#include <memory>
+
+#include "xq/logic/XQLogicObjectBase.h"
 
 class XQLogic;
 class XQLogicCore;
@@ -27,10 +30,17 @@ class XQLogicObject {
   std::int32_t GetType() const { return m_type; }
   const char* GetName() const { return m_name; }
 
+  /// The typed part; null until it is made.
+  XQLogicObjectBase* GetTypedLogicObject() const { return m_ptrTypedLogicObject.get(); }
+
+  /// Stores the type; a derived level also makes its typed part.
+  virtual void CreateTypedObject(std::int32_t type) { m_type = type; }
+
   /// Runs the native function the owner process waits on: 1 when it has
   /// completed (its arguments popped and the pending call cleared), 0 when it
-  /// stays pending and is called again on the process's next turn.
-  virtual int CallScriptFunction() = 0;
+  /// stays pending and is called again on the process's next turn. The plain
+  /// object owns no function: "Function %d not implemented by any class", 0.
+  virtual int CallScriptFunction();
 
   /// Progress of a native function that takes several logic steps; zeroed by
   /// the script machine whenever a re-entrant call starts afresh.
@@ -49,6 +59,7 @@ class XQLogicObject {
   static XQLogicCore* ms_ptrLogicCore;
 
   std::int32_t m_type = -1;
+  std::unique_ptr<XQLogicObjectBase> m_ptrTypedLogicObject;
 
  private:
   static XQLogic* ms_ptrLogic;

@@ -18,6 +18,10 @@ class XQLogicObjectBase {
   /// parent, no items (0 bytes). Typed parts with fields override it.
   virtual XQSaveItems& GetSaveItems();
 
+  /// Stores the typed part's state into state variables before a save; the
+  /// base has none.
+  virtual void StoreStateInVariables() {}
+
   /// The identifier of a typed part's chunk: "TYPEDLOB".
   static const char* GetTypedChunkId() { return "TYPEDLOB"; }
 
