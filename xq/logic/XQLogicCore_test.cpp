@@ -349,15 +349,20 @@ TEST_F(XQLogicCoreTest, TwoCommandScriptsWaitAndAThirdIsFatal) {
   EXPECT_EQ(FatalOf([&] { core.ReceiveCommandScript(store, "command", 100); }),
             "Command scripts arrived too fast to be processed");
 
-  core.RunPendingCommandScript();
   auto& executive = static_cast<RecordingLogicObject&>(*core.GetLogicObjectById(0));
+  // The executive waits in its call, so it keeps its code.
+  executive.results = {0, 0};
+  core.RunPendingCommandScript();
+  const unsigned char* firstBuffer = core.GetProcessById(0)->GetCodeBase();
   ASSERT_EQ(executive.calls.size(), 1u);
   EXPECT_EQ(executive.calls[0].id, 0x1001);
   EXPECT_TRUE(core.HasPendingCommandScript());
-  // A reference into the buffer that runs next is token 0.
+  core.GetProcessById(0)->SetPendingFunction(-1, 0, false);
   core.RunPendingCommandScript();
   EXPECT_EQ(executive.calls.size(), 2u);
   EXPECT_FALSE(core.HasPendingCommandScript());
+  // A reference into the buffer that runs next is token 0.
+  EXPECT_EQ(core.CodePointerToToken(firstBuffer + 2), 0u);
 
   EXPECT_EQ(FatalOf([&] { core.ReceiveCommandScript(store, "command", 3); }),
             "Command script too large - got 4 bytes, maximum is 3");
