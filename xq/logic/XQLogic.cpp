@@ -48,16 +48,16 @@ XQLogic::~XQLogic() {
   delete m_ptrCore;
   m_ptrCore = nullptr;
   if (XQLogicObject::ms_ptrLogic == this) {
-    XQLogicObject::ms_ptrLogic = nullptr;
-    XQLogicObject::ms_ptrLogicCore = nullptr;
+    XQLogicObject::SetLogic(nullptr);
+    XQLogicObject::SetLogicCore(nullptr);
   }
 }
 
 void XQLogic::Init() {
   XQ_ASSERT(m_ptrCore);
   if (!m_ptrCore) return;
-  XQLogicObject::ms_ptrLogicCore = m_ptrCore;
-  XQLogicObject::ms_ptrLogic = this;
+  XQLogicObject::SetLogicCore(m_ptrCore);
+  XQLogicObject::SetLogic(this);
   m_ptrCore->InitCompulsoryRunList();
 }
 

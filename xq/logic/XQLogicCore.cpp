@@ -188,7 +188,7 @@ void XQLogicCore::UpdateTypedObjects() {
   GetGameObjectIdRange(first, last);
   for (std::int32_t id = first; id <= last; ++id) {
     XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(id));
-    if (lob && lob->GetTypedLogicObject()) lob->GetTypedLogicObject()->StoreStateInVariables();
+    if (lob && lob->GetTypedObject()) lob->GetTypedObject()->StoreStateInVariables();
   }
 }
 

@@ -99,9 +99,9 @@ class XQLogicCoreTest : public ::testing::Test {
     core.SetSectionName("paris");
   }
 
-  // Three objects of types 1, 1 and 2 in section "paris".
+  // Three objects of types 0, 0 and 1 in section "paris".
   void LoadThreeObjects() {
-    core.files["paris/object_list.txt"] = ObjectBlock("a", 1) + ObjectBlock("b", 1) + ObjectBlock("c", 2);
+    core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("b", 0) + ObjectBlock("c", 1);
     core.LoadObjectList();
   }
 
@@ -136,7 +136,7 @@ TEST_F(XQLogicCoreTest, ObjectListMakesStoppedGameProcessesAfterTheExecutive) {
     EXPECT_EQ(core.FindLogicObjectIdByName(names[id - 1]), static_cast<std::int32_t>(id));
     EXPECT_EQ(core.FindLogicObjectIdByHash(XQHashStr::Hash(names[id - 1])), static_cast<std::int32_t>(id));
   }
-  EXPECT_EQ(core.GetLogicObjectById(3)->GetType(), 2);
+  EXPECT_EQ(core.GetLogicObjectById(3)->GetType(), 1);
   EXPECT_EQ(core.GetLogicObjectByName("B"), core.GetLogicObjectById(2));
   EXPECT_EQ(core.GetLogicObjectByName("d"), nullptr);
   EXPECT_EQ(core.GetLogicObjectByHash(XQHashStr::Hash("C")), core.GetLogicObjectById(3));
@@ -222,11 +222,9 @@ TEST_F(XQLogicCoreTest, ObjectListRecordOfTheWrongTypeIsRefused) {
 }
 
 TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) {
-  core.files["paris/object_list.txt"] =
-      ObjectBlock("a", 1) + ObjectBlock("b", 1, Bytes(10, 0xA0)) + ObjectBlock("c", 2) + ObjectBlock("d", 3);
+  core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("b", 0, Bytes(10, 0xA0)) + ObjectBlock("c", 1);
   core.LoadObjectList();
-  core.files["paris/script_list.txt"] =
-      TypeBlock("first", 1, Bytes(100, 0)) + TypeBlock("second", 2, Bytes(20, 100)) + TypeBlock("third", 3, {});
+  core.files["paris/script_list.txt"] = TypeBlock("first", 0, Bytes(100, 0)) + TypeBlock("second", 1, Bytes(20, 100));
   core.LoadScriptList();
 
   ASSERT_EQ(core.GetScriptArraySize(), 130u);
@@ -240,13 +238,21 @@ TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) 
   }
   EXPECT_EQ(core.GetProcessById(3)->GetCodeBase(), array + 110);
   EXPECT_EQ(core.GetProcessById(3)->GetScriptLength(), 20);
-  // A type with no code at all gives its processes none.
-  EXPECT_FALSE(core.GetProcessById(4)->HasCode());
   XQStateVariables* vars = core.GetStateVariables();
   EXPECT_EQ(vars->GetInteger("b", "objcode_offset"), 100);
   EXPECT_EQ(vars->GetInteger("a", "objcode_offset"), -1);
   EXPECT_EQ(core.CodePointerToToken(array), 0u);
   EXPECT_EQ(core.CodePointerToToken(array + 110), 110u);
+}
+
+TEST_F(XQLogicCoreTest, TypeWithoutAnyCodeGivesItsProcessesNone) {
+  core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("c", 1);
+  core.LoadObjectList();
+  core.files["paris/script_list.txt"] = TypeBlock("first", 0, Bytes(8, 0)) + TypeBlock("second", 1, {});
+  core.LoadScriptList();
+  EXPECT_EQ(core.GetScriptArraySize(), 8u);
+  EXPECT_TRUE(core.GetProcessById(1)->HasCode());
+  EXPECT_FALSE(core.GetProcessById(2)->HasCode());
 }
 
 TEST_F(XQLogicCoreTest, TypeListedTwiceIsRefusedBeforeItOverrunsTheArray) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQLogicForChaptersObject.h"
 
 class XQObject;
 
@@ -11,10 +11,10 @@ class XQObject;
 inline constexpr std::int32_t XQ_LFCFS_TYPE_BIT_WITH_POSITION = 0x10000;
 
 /// A logic object of the sets level.
-class XQLogicForChaptersForSetsObject : public XQLogicObject {
+class XQLogicForChaptersForSetsObject : public XQLogicForChaptersObject {
  public:
   XQLogicForChaptersForSetsObject(XQProcess* ptrOwnerProcess, const char* name)
-      : XQLogicObject(ptrOwnerProcess, name) {}
+      : XQLogicForChaptersObject(ptrOwnerProcess, name) {}
 
   /// The graphic object of a positioned logic object. Asserts
   /// "ContainsType( XQ_LFCFS_TYPE_BIT_WITH_POSITION )".

@@ -6,5 +6,7 @@
 /// The set-level scene typed part; it saves through the scene typed part's list.
 class XQLogicForChaptersForSetsObjectSceneManager : public XQLogicForChaptersObjectSceneManager {
  public:
-  XQLogicForChaptersForSetsObjectSceneManager() = default;
+  /// Asserts "ptrOwnerLogicObject".
+  explicit XQLogicForChaptersForSetsObjectSceneManager(XQLogicObject* ptrOwnerLogicObject)
+      : XQLogicForChaptersObjectSceneManager(ptrOwnerLogicObject) {}
 };

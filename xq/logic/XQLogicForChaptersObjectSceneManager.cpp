@@ -1,5 +1,7 @@
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
 
+#include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicObject.h"
 #include "xq/util/XQSaveItemsT.h"
 
 XQSaveItems& XQLogicForChaptersObjectSceneManager::GetSaveItems() {
@@ -10,4 +12,8 @@ XQSaveItems& XQLogicForChaptersObjectSceneManager::GetSaveItems() {
                                               "m_sceneTimeToWaitUntil", -1);
   }
   return items;
+}
+
+void XQLogicForChaptersObjectSceneManager::SetWaitTarget(float x) {
+  m_sceneTimeToWaitUntil = XQLogicObject::GetLogic()->GetLogicClock() - x;
 }

@@ -1,15 +1,20 @@
 #pragma once
 // The typed part of a logic object: the data that depends on its type.
 
+#include <cstdint>
+
+class XQLogicObject;
 class XQSaveItems;
 
-/// The typed part of a logic object (one per logic object, owned by it). Its
-/// saved-field list has no items; it is the parent of every typed part's list.
-/// The game saves each logic object's typed part in a chunk "TYPEDLOB" whose
-/// instance is the logic object's id.
+/// The typed part of a logic object (one per logic object, owned by it): the
+/// data and per-frame work that depend on what kind of thing the object is.
+/// Its saved-field list has no items; it is the parent of every typed part's
+/// list. The game saves each logic object's typed part in a chunk "TYPEDLOB"
+/// whose instance is the logic object's id.
 class XQLogicObjectBase {
  public:
-  XQLogicObjectBase() = default;
+  /// Asserts "ptrOwnerLogicObject"; the owner is not owned.
+  explicit XQLogicObjectBase(XQLogicObject* ptrOwnerLogicObject);
   virtual ~XQLogicObjectBase() = default;
   XQLogicObjectBase(const XQLogicObjectBase&) = delete;
   XQLogicObjectBase& operator=(const XQLogicObjectBase&) = delete;
@@ -18,13 +23,27 @@ class XQLogicObjectBase {
   /// parent, no items (0 bytes). Typed parts with fields override it.
   virtual XQSaveItems& GetSaveItems();
 
-  /// Stores the typed part's state into state variables before a save; the
-  /// base has none.
-  virtual void StoreStateInVariables() {}
+  /// Once per logic step, from the owner's `XQLogicObject::PerFrame`.
+  virtual void PerFrame() = 0;
+
+  /// From the logic core's update of the typed objects: copies the part's
+  /// state into state variables where it has any.
+  virtual void StoreStateInVariables() = 0;
+
+  /// The owning logic object. Asserts "m_ptrOwnerLogicObject".
+  XQLogicObject* GetOwnerLogicObject() const;
+
+  /// Set by the game for some types and read by the set layer; 0 at first.
+  std::uint8_t GetForceDefaultModel() const { return m_forceDefaultModel; }
+  void SetForceDefaultModel(std::uint8_t value) { m_forceDefaultModel = value; }
 
   /// The identifier of a typed part's chunk: "TYPEDLOB".
   static const char* GetTypedChunkId() { return "TYPEDLOB"; }
 
   /// The base's list.
   static XQSaveItems& GetBaseSaveItems();
+
+ private:
+  std::uint8_t m_forceDefaultModel = 0;
+  XQLogicObject* m_ptrOwnerLogicObject;
 };

@@ -20,15 +20,17 @@ using namespace savedrecords;
 const char* const kTyped = XQLogicObjectBase::GetTypedChunkId();
 
 TEST(XQLogicObjectSaveTest, ListsAndSizes) {
+  FakeLogic logic;
+  XQLogicObject& owner = logic.Core().AddPlainProcess();
   EXPECT_STREQ(kTyped, "TYPEDLOB");
-  XQLogicObjectNoPosition plain;
-  XQLogicForChaptersForSetsObjectSceneManager scene;
+  XQLogicObjectNoPosition plain(&owner);
+  XQLogicForChaptersForSetsObjectSceneManager scene(&owner);
   EXPECT_EQ(plain.GetSaveItems().TotalBytes(), 0u);
   EXPECT_FALSE(plain.GetSaveItems().HasItems());
   EXPECT_EQ(&plain.GetSaveItems(), &XQLogicObjectBase::GetBaseSaveItems());
   EXPECT_EQ(scene.GetSaveItems().TotalBytes(), 4u);
   EXPECT_EQ(scene.GetSaveItems().GetParent(), &XQLogicObjectBase::GetBaseSaveItems());
-  XQLogicForChaptersObjectSceneManager chapterScene;
+  XQLogicForChaptersObjectSceneManager chapterScene(&owner);
   EXPECT_EQ(&chapterScene.GetSaveItems(), &scene.GetSaveItems());
 }
 
@@ -37,11 +39,12 @@ TEST(XQLogicObjectSaveTest, ListsAndSizes) {
 // it relies on its chunk being the first of them.
 TEST(XQLogicObjectSaveTest, TypedChunksPerLogicObjectRoundTrip) {
   FakeLogic logic;
+  XQLogicObject& owner = logic.Core().AddPlainProcess();
   g_logicClock = 100.0f;
-  XQLogicObjectNoPosition first;
-  XQLogicForChaptersForSetsObjectSceneManager scene;
+  XQLogicObjectNoPosition first(&owner);
+  XQLogicForChaptersForSetsObjectSceneManager scene(&owner);
   scene.m_sceneTimeToWaitUntil = 105.0f;  // 5 s ahead
-  XQLogicForChaptersObjectSceneManager past;
+  XQLogicForChaptersObjectSceneManager past(&owner);
   past.m_sceneTimeToWaitUntil = 98.0f;  // already over
   XQLogicObjectBase* parts[] = {&first, &scene, &past};
 
@@ -53,9 +56,9 @@ TEST(XQLogicObjectSaveTest, TypedChunksPerLogicObjectRoundTrip) {
   EXPECT_EQ(FloatAt(Data(image, 3), 0), -2.0f);
 
   g_logicClock = 0.0f;  // the clock was reset in between
-  XQLogicObjectNoPosition firstLoaded;
-  XQLogicForChaptersForSetsObjectSceneManager sceneLoaded;
-  XQLogicForChaptersObjectSceneManager pastLoaded;
+  XQLogicObjectNoPosition firstLoaded(&owner);
+  XQLogicForChaptersForSetsObjectSceneManager sceneLoaded(&owner);
+  XQLogicForChaptersObjectSceneManager pastLoaded(&owner);
   XQLogicObjectBase* loaded[] = {&firstLoaded, &sceneLoaded, &pastLoaded};
   for (std::uint32_t id = 0; id < 3; ++id)
     EXPECT_EQ(Load(image, loaded[id]->GetSaveItems(), loaded[id], kTyped, 0, id), XQSaveItems::kLoadOk) << id;
@@ -66,12 +69,13 @@ TEST(XQLogicObjectSaveTest, TypedChunksPerLogicObjectRoundTrip) {
 
 TEST(XQLogicObjectSaveTest, MissingOrMalformedTypedChunkIsRefused) {
   FakeLogic logic;
+  XQLogicObject& owner = logic.Core().AddPlainProcess();
   XQSaveGame save(20);
-  XQLogicObjectNoPosition plain;
+  XQLogicObjectNoPosition plain(&owner);
   Save(save, plain.GetSaveItems(), &plain, kTyped, 1);
   XQSaveGameImage image(save);
 
-  XQLogicForChaptersObjectSceneManager scene;
+  XQLogicForChaptersObjectSceneManager scene(&owner);
   EXPECT_EQ(Load(image, scene.GetSaveItems(), &scene, kTyped, 0, 7), XQSaveItems::kLoadNoChunk);
   // The empty record of a plain typed part does not fit the scene's list.
   EXPECT_EQ(Load(image, scene.GetSaveItems(), &scene, kTyped, 0, 1), XQSaveItems::kLoadSizeMismatch);

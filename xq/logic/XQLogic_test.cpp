@@ -52,11 +52,11 @@ class XQLogicTest : public ::testing::Test {
     core.files["global/global_variables.txt"] = BlockText("global", "\tI:\tcount = 3\r\n");
     core.files["global/global_initialisation.txt"] = BlockText("global", CodeBlockText({0x01, 0x10, 0, 0}));
     core.files["paris/section_variables.txt"] = BlockText("paris_state", "\tF:\tlevel = 1.500000\r\n");
-    core.files["paris/object_list.txt"] = ObjectBlock("a", 1) + ObjectBlock("b", 1) + ObjectBlock("c", 2);
+    core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("b", 0) + ObjectBlock("c", 1);
     const std::vector<unsigned char> code = ScriptAssembler().Call(0x1005, 0).Finish();
     core.files["paris/script_list.txt"] =
-        BlockText("t1", "\tI:\tlob_type = 1\r\n" + CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))) +
-        BlockText("t2", "\tI:\tlob_type = 2\r\n" + CodeBlockText({1, 2, 3, 4}));
+        BlockText("t0", "\tI:\tlob_type = 0\r\n" + CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))) +
+        BlockText("t1", "\tI:\tlob_type = 1\r\n" + CodeBlockText({1, 2, 3, 4}));
     LoadSectionData(core.GetSectionName()[0] ? nullptr : "paris");
   }
 
@@ -137,7 +137,7 @@ TEST_F(XQLogicTest, SectionSavedAndRestoredKeepsItsVariablesAndProcesses) {
   EXPECT_TRUE(core.CheckScriptsChecksum(checksum));
   ASSERT_EQ(core.GetNumGameProcesses(), 3u);
   EXPECT_STREQ(core.GetLogicObjectById(2)->GetName(), "b");
-  EXPECT_EQ(core.GetLogicObjectById(3)->GetType(), 2);
+  EXPECT_EQ(core.GetLogicObjectById(3)->GetType(), 1);
   EXPECT_EQ(core.GetProcessById(3)->GetScriptLength(), 4);
   vars = core.GetStateVariables();
   EXPECT_EQ(vars->GetInteger("b", "state"), 7);
