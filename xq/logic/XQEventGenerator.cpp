@@ -16,9 +16,11 @@ XQEventGenerator::XQEventGenerator(XQScriptVM* ptrScriptVM, XQStateVariables* pt
   XQ_ASSERT(ptrStateVars);
   ms_ptrScriptVM = ptrScriptVM;
   ms_ptrStateVars = ptrStateVars;
+  if (ptrStateVars) ptrStateVars->SetEventGenerator(this);
 }
 
 XQEventGenerator::~XQEventGenerator() {
+  if (ms_ptrStateVars) ms_ptrStateVars->SetEventGenerator(nullptr);
   ms_ptrScriptVM = nullptr;
   ms_ptrStateVars = nullptr;
 }
@@ -32,6 +34,20 @@ void XQEventGenerator::SetNumLogicObjects(std::uint32_t n) {
   XQ_ASSERT(m_eventTable);
   m_eventTable = std::make_unique<XQEventRecord[]>(n);
   m_numLogicObjects = n;
+  RebuildWatched();
+}
+
+void XQEventGenerator::RebuildWatched() {
+  std::memset(m_watched, 0, sizeof m_watched);
+  m_hasRegistrations = false;
+  for (std::uint32_t i = 0; i < m_numLogicObjects; ++i) {
+    const XQEventRecord& record = m_eventTable[i];
+    for (std::uint32_t r = 0; r < record.GetNumVarRegistrations(); ++r) {
+      const auto bit = static_cast<std::uint32_t>(record.GetVarId(r)) % kWatchBits;
+      m_watched[bit / 64] |= std::uint64_t{1} << (bit % 64);
+      m_hasRegistrations = true;
+    }
+  }
 }
 
 bool XQEventGenerator::CheckId(std::uint32_t processID) const {
@@ -56,17 +72,23 @@ void XQEventGenerator::RegisterVariableEvent(std::uint32_t processID, const char
                                              const char* nameEventVariable) {
   const std::int32_t id = FindVariableId(processID, ownerEventVariable, nameEventVariable,
                                          "Variable '%s.%s' not found registering for event");
-  if (id >= 0) m_eventTable[processID].AddVariable(id);
+  if (id >= 0) {
+    m_eventTable[processID].AddVariable(id);
+    RebuildWatched();
+  }
 }
 
 void XQEventGenerator::UnregisterVariableEvent(std::uint32_t processID, const char* ownerEventVariable,
                                                const char* nameEventVariable) {
   const std::int32_t id = FindVariableId(processID, ownerEventVariable, nameEventVariable,
                                          "Variable '%s.%s' not found unregistering for event");
-  if (id >= 0) m_eventTable[processID].RemoveVariable(id);
+  if (id >= 0) {
+    m_eventTable[processID].RemoveVariable(id);
+    RebuildWatched();
+  }
 }
 
-void XQEventGenerator::VariableChanged(std::int32_t absVarId) {
+void XQEventGenerator::TellRecords(std::int32_t absVarId) {
   for (std::uint32_t i = 0; i < m_numLogicObjects; ++i) m_eventTable[i].VariableChanged(absVarId);
 }
 

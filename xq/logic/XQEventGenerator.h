@@ -29,8 +29,12 @@ class XQEventGenerator {
   /// "Variable '%s.%s' not found unregistering for event" when the variable is missing.
   void UnregisterVariableEvent(std::uint32_t processID, const char* ownerEventVariable,
                                const char* nameEventVariable);
-  /// Every record, in id order.
-  void VariableChanged(std::int32_t absVarId);
+  /// Every record, in id order; nothing to do for a variable no record watches.
+  void VariableChanged(std::int32_t absVarId) {
+    if (MayBeWatched(absVarId)) TellRecords(absVarId);
+  }
+  /// False while no record watches any variable (changes need not be told).
+  bool HasRegistrations() const { return m_hasRegistrations; }
   bool TakePendingEvent(std::uint32_t processID);
   void SetObjectEvent(std::uint32_t processID);
   void ClearObjectEvent(std::uint32_t processID);
@@ -42,6 +46,15 @@ class XQEventGenerator {
 
  private:
   bool CheckId(std::uint32_t processID) const;
+  // One bit per id modulo 4096, set while some record may watch an id there;
+  // rebuilt from the records whenever a registration changes.
+  static constexpr std::uint32_t kWatchBits = 4096;
+  bool MayBeWatched(std::int32_t absVarId) const {
+    const auto bit = static_cast<std::uint32_t>(absVarId) % kWatchBits;
+    return (m_watched[bit / 64] >> (bit % 64)) & 1u;
+  }
+  void RebuildWatched();
+  void TellRecords(std::int32_t absVarId);
   std::int32_t FindVariableId(std::uint32_t processID, const char* ownerEventVariable,
                               const char* nameEventVariable, const char* message);
 
@@ -50,4 +63,6 @@ class XQEventGenerator {
 
   std::unique_ptr<XQEventRecord[]> m_eventTable;
   std::uint32_t m_numLogicObjects = 0;
+  std::uint64_t m_watched[kWatchBits / 64] = {};
+  bool m_hasRegistrations = false;
 };

@@ -38,6 +38,30 @@ bool Near(float left, float right) {
   return std::fabs(left - right) < kTolerance;
 }
 
+std::uint32_t Load32(const unsigned char* at) {
+  std::uint32_t value;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+
+std::uint64_t Load64(const unsigned char* at) {
+  std::uint64_t value;
+  std::memcpy(&value, at, 8);
+  return value;
+}
+
+// Compares 4 to 32 bytes with overlapping loads instead of a byte loop.
+bool SameBytes(const unsigned char* a, const unsigned char* b, std::int32_t size) {
+  if (size <= 8) return ((Load32(a) ^ Load32(b)) | (Load32(a + size - 4) ^ Load32(b + size - 4))) == 0;
+  if (size <= 16) return ((Load64(a) ^ Load64(b)) | (Load64(a + size - 8) ^ Load64(b + size - 8))) == 0;
+  return ((Load64(a) ^ Load64(b)) | (Load64(a + 8) ^ Load64(b + 8)) | (Load64(a + size - 16) ^ Load64(b + size - 16)) |
+          (Load64(a + size - 8) ^ Load64(b + size - 8))) == 0;
+}
+
+std::uint32_t CodeWord(const unsigned char* at) {
+  return static_cast<std::uint32_t>(at[0] | (at[1] << 8));
+}
+
 void DebugLine(const char* text) {
   if (platform::Platform* current = platform::CurrentPlatformOrNull()) {
     current->debugOutput().Write(text);
@@ -417,28 +441,37 @@ const char* XQScriptVM::ReadInlineString() {
   return text;
 }
 
-bool XQScriptVM::FindReferenceMemo(const unsigned char* site) {
-  ReferenceMemo& memo = m_memos[MemoSlot(site)];
-  if (memo.site != site) return false;
+inline const XQScriptVM::ReferenceMemo* XQScriptVM::HitMemo(const unsigned char* site, std::int32_t left,
+                                                            std::uint64_t aliasGeneration,
+                                                            std::uint64_t membershipGeneration) const {
+  const ReferenceMemo& memo = m_memos[MemoSlot(site)];
   // The bytes are compared only where they are inside the code.
-  if (memo.size > m_effectiveLength - m_pc) return false;
-  const XQAliasManager* aliases = m_aliases;
-  const std::uint64_t aliasGeneration =
-      memo.aliased ? aliases->GetGeneration() : aliases->GetMembershipGeneration();
-  if (memo.aliasGeneration != aliasGeneration ||
+  if (memo.site != site || memo.size > left) return nullptr;
+  if (memo.aliasGeneration != (memo.aliased ? aliasGeneration : membershipGeneration) ||
       memo.cacheGeneration != m_vars->GetCacheGeneration()) {
-    return false;
+    return nullptr;
   }
-  // References are a few bytes: a plain loop beats a library call.
-  for (std::int32_t i = 0; i < memo.size; ++i) {
-    if (memo.bytes[i] != site[i]) return false;
-  }
-  m_pc += memo.size;
-  m_objectName = memo.objectName;
-  m_variableName = memo.variableName;
-  m_objectHash = memo.objectHash;
-  m_variableHash = memo.variableHash;
-  m_memoEntry = memo.entry;
+  return SameBytes(memo.bytes, site, memo.size) ? &memo : nullptr;
+}
+
+const XQScriptVM::ReferenceMemo* XQScriptVM::CheckMemoForRun(const unsigned char* site, std::int32_t left) {
+  if (!HitMemo(site, left, m_aliasGeneration, m_membershipGeneration)) return nullptr;
+  ReferenceMemo& memo = m_memos[MemoSlot(site)];
+  memo.run = m_run;
+  return &memo;
+}
+
+bool XQScriptVM::FindReferenceMemo(const unsigned char* site) {
+  const ReferenceMemo* memo = HitMemo(site, m_effectiveLength - m_pc, m_aliases->GetGeneration(),
+                                      m_aliases->GetMembershipGeneration());
+  if (!memo) return false;
+  const ReferenceMemoNames& names = m_memoNames[memo - m_memos];
+  m_pc += memo->size;
+  m_objectName = names.objectName;
+  m_variableName = names.variableName;
+  m_objectHash = names.objectHash;
+  m_variableHash = names.variableHash;
+  m_memoEntry = memo->entry;
   m_referenceKeepable = false;
   return true;
 }
@@ -446,18 +479,26 @@ bool XQScriptVM::FindReferenceMemo(const unsigned char* site) {
 void XQScriptVM::KeepReferenceMemo(XQStateVariables::CacheEntry* entry) {
   if (!m_referenceKeepable || !entry) return;
   m_referenceKeepable = false;
-  ReferenceMemo& memo = m_memos[MemoSlot(m_referenceSite)];
+  const std::uint32_t slot = MemoSlot(m_referenceSite);
+  ReferenceMemo& memo = m_memos[slot];
+  ReferenceMemoNames& names = m_memoNames[slot];
   const XQAliasManager* aliases = m_aliases;
   memo.site = m_referenceSite;
   memo.aliased = m_referenceAliased;
   memo.aliasGeneration = m_referenceAliased ? aliases->GetGeneration() : aliases->GetMembershipGeneration();
   memo.cacheGeneration = m_vars->GetCacheGeneration();
-  memo.objectName = m_objectName;
-  memo.variableName = m_variableName;
+  names.objectName = m_objectName;
+  names.variableName = m_variableName;
   memo.entry = entry;
-  memo.objectHash = m_objectHash;
-  memo.variableHash = m_variableHash;
+  names.objectHash = m_objectHash;
+  names.variableHash = m_variableHash;
   memo.size = m_referenceSize;
+  memo.run = 0;
+  memo.bits = entry->value->GetSingleNumberBits();
+  const std::int32_t type = entry->value->GetType();
+  memo.singleType = memo.bits ? type : XQ_NDT_NO_TYPE_SET;
+  memo.exprType = type == XQ_NDT_INTEGER ? TY_INT : type == XQ_NDT_FLOAT ? TY_FLOAT : TY_BOOL;
+  memo.namesNotEmpty = m_objectName && m_objectName[0] != '\0' && m_variableName && m_variableName[0] != '\0';
   std::memcpy(memo.bytes, m_referenceSite, static_cast<std::size_t>(m_referenceSize));
 }
 
@@ -504,7 +545,7 @@ bool XQScriptVM::ReadVariableReference() {
     m_referenceSite = start;
     m_referenceSize = size;
     m_referenceAliased = objectAliased || variableAliased;
-    m_referenceKeepable = resolvedCleanly && size <= kReferenceMemoBytes && m_objectHash != 0 &&
+    m_referenceKeepable = resolvedCleanly && size >= 4 && size <= kReferenceMemoBytes && m_objectHash != 0 &&
                           m_variableHash != 0;
   } else {
     // An empty name takes the lookups by name, which report it.
@@ -784,6 +825,20 @@ void XQScriptVM::AssignVector(bool element) {
                                                  nullptr, true);
 }
 
+namespace {
+
+constexpr std::uint32_t kFirstNative = 154;
+// JUMPIFTRUE .. ON_ENTRY and JUMP_BASERELATIVE move the pc other than forward.
+constexpr std::uint32_t kFirstControl = 136;
+constexpr bool IsControl(std::uint32_t word) { return (word >= 136 && word <= 145) || word == 153; }
+
+}  // namespace
+
+#if defined(__GNUC__) && !defined(__clang__)
+// Each instruction keeps its own jump to the next one: merged, they would
+// share one hard-to-predict jump again.
+__attribute__((optimize("no-crossjumping", "no-gcse")))
+#endif
 bool XQScriptVM::Interpret() {
   XQ_ASSERT(m_ptrProcess);
   XQProcess& p = *m_ptrProcess;
@@ -793,36 +848,259 @@ bool XQScriptVM::Interpret() {
   m_fault = false;
   m_vars = ms_ptrLogicCore->GetStateVariables();
   m_aliases = ms_ptrLogicCore->GetAliasManager();
-  for (;;) {
-    if (m_pc >= m_effectiveLength || !m_ptrCodeBase) {
-      p.SetCode(nullptr, 0);
-      return false;
-    }
-    std::uint16_t word;
-    if (!ReadWord(word)) return false;
-    if (word < 100) {
-      Push(word, TY_INT);
-    } else if (word < 154) {
-      ms_vmOpFuncs[word - 100](*this);
-    } else if (word < 4096) {
-      XQFatalError(__FILE__, __LINE__, "Bad opcode %d", word);
-      return false;
-    } else {
-      std::uint16_t countWord;
-      if (!ReadWord(countWord)) return false;
-      const std::int32_t count = static_cast<std::int16_t>(countWord);
-      if (count < 0 || static_cast<std::uint32_t>(count) > p.m_topOfExprStack) {
-        CodeError("argument count", count);
-        return false;
-      }
-      if (p.SetPendingFunction(word & 0x7FFF, count, (word & 0x8000) != 0)) {
-        XQLogicObject* lob = p.GetLob();
-        if (lob) std::memset(lob->m_reentrantCallState, 0, sizeof lob->m_reentrantCallState);
-      }
-    }
-    if (m_fault) return false;
-    if (p.m_pendingFunction != -1) return true;
+  if (!m_ptrCodeBase) {
+    p.SetCode(nullptr, 0);
+    return false;
   }
+  // The common instructions run here on local copies of the pc and the stack
+  // top, when nothing about them can go wrong; everything else, and every
+  // error, goes through the opcode table with the state written back, so
+  // each behaves and reports exactly as its handler says. Each instruction
+  // jumps straight to the next one's code (labels as values, as GCC and Clang
+  // have them), which the processor predicts far better than one switch.
+  const unsigned char* const code = m_ptrCodeBase;
+  const std::int32_t length = m_effectiveLength;
+  const std::int32_t lastWord = length - 2;
+  std::int32_t* const types = p.m_exprTypes;
+  XQExprCell* const values = p.m_exprValues;
+  XQStateVariables* const vars = m_vars;
+  std::int32_t pc = m_pc;
+  std::uint32_t top = p.m_topOfExprStack;
+  std::uint32_t word = 0;
+  std::int32_t at = 0;  // the first byte after the word
+  // The fast instructions change no alias and put nothing in the cache; the
+  // generations are read again after a handler.
+  m_aliasGeneration = m_aliases->GetGeneration();
+  m_membershipGeneration = m_aliases->GetMembershipGeneration();
+  m_cacheGeneration = vars->GetCacheGeneration();
+  ++m_run;
+  // The cache's lookup count and the jumps left, kept here while the fast
+  // instructions run and written back for everything else.
+  std::int64_t lookups = vars->BeginLookups();
+  std::uint64_t jumpsLeft = m_jumpsLeft;
+
+#define XQ_VM_L10(label) &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label
+  // Words 0 .. 153, then every larger word.
+  static const void* const kNext[kFirstNative + 1] = {
+      XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal),
+      XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal),
+      &&shortInt, &&dtWord, &&slow, &&stateVarWord, &&slow,                  // 100
+      &&slow, &&slow, &&slow, &&assignWord, &&slow,                          // 105
+      &&addInt, &&subInt, &&mulInt, &&divInt, &&slow,                        // 110
+      &&intEqual, &&intNEqual, &&intGreater, &&intGreaterEqual, &&intLess,   // 115
+      &&intLessEqual, &&modulo, &&slow, &&slow, &&slow,                      // 120
+      &&slow, &&slow, &&slow, &&slow, &&slow,                                // 125
+      &&slow, &&slow, &&slow, &&slow, &&logicalAnd,                          // 130
+      &&logicalOr, &&jumpIfTrue, &&jumpIfFalse, &&slow, &&slow,              // 135
+      &&jump, &&slow, &&slow, &&slow, &&slow,                                // 140
+      &&slow, &&slow, &&slow, &&slow, &&slow,                                // 145
+      &&bitAnd, &&bitOr, &&slow, &&slow,                                     // 150
+      &&slow,                                                                // 154 and up
+  };
+#undef XQ_VM_L10
+
+#define XQ_VM_NEXT()                                                                              \
+  do {                                                                                            \
+    /* A whole code word from pc on; pc is never negative here. */                               \
+    if (pc > lastWord) goto edge;                                                                 \
+    word = CodeWord(code + pc);                                                                   \
+    at = pc + 2;                                                                                  \
+    if (word >= kFirstNative) goto slow;                                                          \
+    goto* kNext[word];                                                                            \
+  } while (0)
+
+  if (pc < 0) goto slow;
+  XQ_VM_NEXT();
+
+literal:
+  if (top >= EXPR_STACK_SIZE) goto slow;
+  types[top] = TY_INT;
+  values[top].raw = word;
+  ++top;
+  pc = at;
+  XQ_VM_NEXT();
+
+shortInt:
+  if (top >= EXPR_STACK_SIZE || at > length - 2) goto slow;
+  types[top] = TY_INT;
+  values[top].raw = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(CodeWord(code + at))));
+  ++top;
+  pc = at + 2;
+  XQ_VM_NEXT();
+
+dtWord:
+  if (top >= EXPR_STACK_SIZE || at > length - 4) goto slow;
+  types[top] = TY_INT;
+  values[top].raw = CodeWord(code + at) | (CodeWord(code + at + 2) << 16);
+  ++top;
+  pc = at + 4;
+  XQ_VM_NEXT();
+
+stateVarWord: {
+  // A single number whose reference is remembered.
+  if (top >= EXPR_STACK_SIZE || at >= length) goto slow;
+  const ReferenceMemo* memo = HitMemoInRun(code + at, length - at);
+  if (!memo || !memo->bits) goto slow;
+  std::uint32_t bits;
+  std::memcpy(&bits, memo->bits, 4);
+  types[top] = memo->exprType;
+  values[top].raw = bits;
+  vars->RenewCacheEntryCounting(*memo->entry, lookups);
+  ++top;
+  pc = at + memo->size;
+  XQ_VM_NEXT();
+}
+
+assignWord: {
+  // To a single number whose reference is remembered.
+  if (top == 0 || at >= length) goto slow;
+  const ReferenceMemo* memo = HitMemoInRun(code + at, length - at);
+  if (!memo || !memo->namesNotEmpty || !memo->bits) goto slow;
+  --top;
+  vars->RenewCacheEntryCounting(*memo->entry, lookups);
+  pc = at + memo->size;
+  vars->SetSingleNumber(*memo->entry, memo->singleType, memo->bits, values[top].u);
+  XQ_VM_NEXT();
+}
+
+#define XQ_VM_BINARY(label, resultType, expression) \
+  label: {                                          \
+    if (top < 2) goto slow;                         \
+    const std::uint32_t r = values[top - 1].u;      \
+    const std::uint32_t l = values[top - 2].u;      \
+    --top;                                          \
+    types[top - 1] = resultType;                    \
+    values[top - 1].raw = (expression);             \
+    pc = at;                                        \
+    XQ_VM_NEXT();                                   \
+  }
+  // Integer arithmetic wraps: computed unsigned.
+  XQ_VM_BINARY(addInt, TY_INT, l + r)
+  XQ_VM_BINARY(subInt, TY_INT, l - r)
+  XQ_VM_BINARY(mulInt, TY_INT, l * r)
+  XQ_VM_BINARY(intEqual, TY_BOOL, l == r ? 1u : 0u)
+  XQ_VM_BINARY(intNEqual, TY_BOOL, l != r ? 1u : 0u)
+  XQ_VM_BINARY(intGreater, TY_BOOL, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_BINARY(intGreaterEqual, TY_BOOL, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_BINARY(intLess, TY_BOOL, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_BINARY(intLessEqual, TY_BOOL, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_BINARY(logicalAnd, TY_BOOL, l != 0 && r != 0 ? 1u : 0u)
+  XQ_VM_BINARY(logicalOr, TY_BOOL, l != 0 || r != 0 ? 1u : 0u)
+  XQ_VM_BINARY(bitAnd, TY_INT, l & r)
+  XQ_VM_BINARY(bitOr, TY_INT, l | r)
+#undef XQ_VM_BINARY
+
+divInt:
+modulo: {
+  // A division by zero reports through the handler.
+  if (top < 2 || values[top - 1].u == 0) goto slow;
+  const auto r = static_cast<std::int32_t>(values[top - 1].u);
+  const auto l = static_cast<std::int32_t>(values[top - 2].u);
+  const bool isModulo = word == 121;
+  std::int32_t result;
+  if (l == INT_MIN && r == -1) {
+    result = isModulo ? 0 : INT_MIN;
+  } else {
+    result = isModulo ? l % r : l / r;
+  }
+  --top;
+  types[top - 1] = TY_INT;
+  values[top - 1].raw = static_cast<std::uint32_t>(result);
+  pc = at;
+  XQ_VM_NEXT();
+}
+
+jumpIfTrue:
+jumpIfFalse: {
+  if (top == 0 || at > length - 2) goto slow;
+  const bool taken = (values[top - 1].u != 0) == (word == 136);
+  if (!taken) {
+    --top;
+    pc = at + 2;
+    XQ_VM_NEXT();
+  }
+  const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
+  // A target outside the code reports through the handler.
+  if (target < 0 || target > length || jumpsLeft == 0) goto slow;
+  --jumpsLeft;
+  --top;
+  pc = target;
+  XQ_VM_NEXT();
+}
+
+jump: {
+  if (at > length - 2) goto slow;
+  const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
+  if (target < 0 || target > length || jumpsLeft == 0) goto slow;
+  --jumpsLeft;
+  pc = target;
+  XQ_VM_NEXT();
+}
+
+edge:
+  if (pc >= length) {
+    m_pc = pc;
+    p.m_topOfExprStack = top;
+    vars->EndLookups(lookups);
+    m_jumpsLeft = jumpsLeft;
+    p.SetCode(nullptr, 0);
+    return false;
+  }
+
+slow: {
+  // Through the table, with the state written back.
+  m_pc = pc;
+  p.m_topOfExprStack = top;
+  vars->EndLookups(lookups);
+  m_jumpsLeft = jumpsLeft;
+  std::uint16_t next;
+  if (!ReadWord(next)) return false;
+  if (next >= kFirstControl && (next < kFirstNative ? IsControl(next) : next >= 4096)) {
+    // A jump, call, return, restart, entry change or native call: counted.
+    if (m_jumpsLeft == 0) {
+      m_pc -= 2;
+      return false;
+    }
+    --m_jumpsLeft;
+  }
+  if (next < 100) {
+    Push(next, TY_INT);
+  } else if (next < kFirstNative) {
+    ms_vmOpFuncs[next - 100](*this);
+  } else if (next < 4096) {
+    XQFatalError(__FILE__, __LINE__, "Bad opcode %d", next);
+    return false;
+  } else {
+    std::uint16_t countWord;
+    if (!ReadWord(countWord)) return false;
+    const std::int32_t count = static_cast<std::int16_t>(countWord);
+    if (count < 0 || static_cast<std::uint32_t>(count) > p.m_topOfExprStack) {
+      CodeError("argument count", count);
+      return false;
+    }
+    if (p.SetPendingFunction(next & 0x7FFF, count, (next & 0x8000) != 0)) {
+      XQLogicObject* lob = p.GetLob();
+      if (lob) std::memset(lob->m_reentrantCallState, 0, sizeof lob->m_reentrantCallState);
+    }
+  }
+  if (m_fault) return false;
+  if (p.m_pendingFunction != -1) return true;
+  pc = m_pc;
+  top = p.m_topOfExprStack;
+  lookups = vars->BeginLookups();
+  jumpsLeft = m_jumpsLeft;
+  if (pc < 0) goto slow;
+  if (m_aliasGeneration != m_aliases->GetGeneration() ||
+      m_membershipGeneration != m_aliases->GetMembershipGeneration() ||
+      m_cacheGeneration != vars->GetCacheGeneration()) {
+    m_aliasGeneration = m_aliases->GetGeneration();
+    m_membershipGeneration = m_aliases->GetMembershipGeneration();
+    m_cacheGeneration = vars->GetCacheGeneration();
+    ++m_run;
+  }
+  XQ_VM_NEXT();
+}
+#undef XQ_VM_NEXT
 }
 
 void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
@@ -834,6 +1112,7 @@ void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
   m_ptrProcess = ptrProcess;
   m_processID = ptrProcess->GetProcessID();
   m_ptrCodeBase = ptrProcess->GetCodeBase();
+  m_jumpsLeft = m_jumpLimit ? m_jumpLimit : ~std::uint64_t{0};
   XQEventGenerator* events = ms_ptrLogicCore->GetEventGenerator();
   for (;;) {
     if (ptrProcess->m_pendingFunction == -1) {

@@ -56,6 +56,13 @@ class XQScriptVM {
   /// yield is pending, false when the code ran out (or bad code stopped it).
   bool Interpret();
 
+  /// Ends a turn of `RunProcess` once it has made `limit` jumps, calls,
+  /// returns, restarts, entry changes and native calls (0: no limit), without
+  /// a report, leaving the process where its last completed run of code left
+  /// it. Between two of those the code only runs forward, so this bounds
+  /// every turn; for running untrusted code in tests and fuzzing.
+  void SetJumpLimit(std::uint64_t limit) { m_jumpLimit = limit; }
+
   static const XQVMOpFunc ms_vmOpFuncs[XQ_VM_NUM_OPCODES];
   static const XQVMOpInfo ms_vmOpInfos[XQ_VM_NUM_OPCODES];
 
@@ -129,27 +136,55 @@ class XQScriptVM {
   // What a variable reference in the code came to, kept by the address of its
   // bytes and checked against a copy of them, so the names are neither hashed
   // nor resolved again while the aliases and the cache stay as they were.
+  // What the instructions read on every use; the names are kept apart.
   struct ReferenceMemo {
     const unsigned char* site;  ///< null: unused
-    std::uint64_t aliasGeneration;  ///< of the membership alone when no name was an alias
-    std::uint64_t cacheGeneration;
-    const char* objectName;
-    const char* variableName;
+    // The run of `Interpret` that last found the memo holding: code, aliases
+    // and cache stay as they are during a run but for the handlers, after
+    // which the run counts as a new one when a generation changed.
+    std::uint64_t run;
     XQStateVariables::CacheEntry* entry;
-    std::uint32_t objectHash;
-    std::uint32_t variableHash;
-    std::int32_t size;
+    void* bits;  ///< where the entry's value keeps its 32 bits when a single number, else null
+    std::int32_t singleType;  ///< the value's type when a single number, else XQ_NDT_NO_TYPE_SET
+    std::int32_t exprType;  ///< what a read of the single number pushes
+    std::uint64_t cacheGeneration;
+    std::uint64_t aliasGeneration;  ///< of the membership alone when no name was an alias
+    std::int32_t size;  ///< 4 .. kReferenceMemoBytes, even
     bool aliased;
+    bool namesNotEmpty;  ///< both resolved names have characters
     unsigned char bytes[kReferenceMemoBytes];
   };
-  static constexpr std::uint32_t kReferenceMemos = 1024;
+  struct ReferenceMemoNames {
+    const char* objectName;
+    const char* variableName;
+    std::uint32_t objectHash;
+    std::uint32_t variableHash;
+  };
+  static constexpr std::uint32_t kReferenceMemos = 4096;
+  // References of one stretch of code take different slots; the higher
+  // address bits spread the stretches.
   static std::uint32_t MemoSlot(const unsigned char* site) {
-    return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(site) * 0x9E3779B97F4A7C15ull) >> 54);
+    const auto address = reinterpret_cast<std::uintptr_t>(site);
+    return static_cast<std::uint32_t>(((address >> 1) ^ (address >> 13)) & (kReferenceMemos - 1));
   }
   bool FindReferenceMemo(const unsigned char* site);
+  // The memo of the reference at `site` with `left` bytes of code from there,
+  // when it still holds; null otherwise.
+  // The generations are the alias manager's (whole and membership alone).
+  const ReferenceMemo* HitMemo(const unsigned char* site, std::int32_t left, std::uint64_t aliasGeneration,
+                               std::uint64_t membershipGeneration) const;
+  // `HitMemo` inside a run, marking the memo as holding for the rest of it.
+  const ReferenceMemo* HitMemoInRun(const unsigned char* site, std::int32_t left) {
+    ReferenceMemo& memo = m_memos[MemoSlot(site)];
+    if (memo.site == site && memo.run == m_run) return &memo;
+    return CheckMemoForRun(site, left);
+  }
+  // The rest of `HitMemoInRun`, kept out of the instructions' code.
+  const ReferenceMemo* CheckMemoForRun(const unsigned char* site, std::int32_t left);
   void KeepReferenceMemo(XQStateVariables::CacheEntry* entry);
 
   ReferenceMemo m_memos[kReferenceMemos] = {};
+  ReferenceMemoNames m_memoNames[kReferenceMemos] = {};
   // Set by a reference read from its memo: the cache entry its lookup renews.
   XQStateVariables::CacheEntry* m_memoEntry = nullptr;
   // The reference last read from the code: where, its size, whether an alias
@@ -161,6 +196,14 @@ class XQScriptVM {
   // The core's variables and aliases, taken when a run of the code starts.
   XQStateVariables* m_vars = nullptr;
   XQAliasManager* m_aliases = nullptr;
+  std::uint64_t m_run = 0;
+  // The generations the current run started from (or saw after a handler).
+  std::uint64_t m_aliasGeneration = 0;
+  std::uint64_t m_membershipGeneration = 0;
+  std::uint64_t m_cacheGeneration = 0;
+  std::uint64_t m_jumpLimit = 0;
+  // Jumps left in this turn.
+  std::uint64_t m_jumpsLeft = 0;
   std::uint32_t m_scratch[3] = {};
   std::int32_t m_scratchType = TY_NONE;
 };

@@ -329,4 +329,48 @@ TEST_F(XQScriptVMTest, KeptReferencesFollowAliasesCacheAndCode) {
   EXPECT_EQ(vars.GetCacheAge(1), 0);
 }
 
+TEST_F(XQScriptVMTest, LoopInOneRunAgesTheCacheAndRaisesEvents) {
+  // count = 5; while (count > 0) { count = count - 1; watched = watched + 1; } then a native call.
+  logic.Core().GetEventGenerator()->RegisterVariableEvent(0, "global", "watched");
+  XQStateVariables& vars = *logic.Core().GetStateVariables();
+  ScriptAssembler a;
+  a.Label("loop")
+      .Op(103).VarRef("global", "count").Word(0).Op(117).Branch(137, "end")
+      .Op(103).VarRef("global", "count").Word(1).Op(111).Op(108).VarRef("global", "count")
+      .Op(103).VarRef("global", "watched").Word(1).Op(110).Op(108).VarRef("global", "watched")
+      .Branch(140, "loop")
+      .Label("end")
+      .Call(0x1000, 0);
+  Load(a);
+  Run();
+  // Every read and assignment was a lookup. The changes of "watched"
+  // abandoned the call and the script ran again from the start: "count" was
+  // looked up last, by the restart's check, and "watched" two lookups before
+  // (one without the restart).
+  std::int64_t countAge = -1, watchedAge = -1;
+  for (std::uint32_t i = 0; i < XQ_STATEVARS_CACHE_SIZE; ++i) {
+    if (vars.GetCacheEntry(i).variableHash == XQHashStr::Hash("count")) countAge = vars.GetCacheAge(i);
+    if (vars.GetCacheEntry(i).variableHash == XQHashStr::Hash("watched")) watchedAge = vars.GetCacheAge(i);
+  }
+  EXPECT_EQ(countAge, 0);
+  EXPECT_EQ(watchedAge, 2);
+  EXPECT_EQ(vars.GetInteger("global", "count"), 0);
+  EXPECT_EQ(vars.GetInteger("global", "watched"), 5);
+  EXPECT_EQ(logic.Core().Lob(0).calls.size(), 1u);
+  EXPECT_FALSE(P().HasCode());
+}
+
+TEST_F(XQScriptVMTest, JumpLimitEndsAnEndlessTurn) {
+  XQScriptVM& vm = *logic.Core().GetScriptVM();
+  ScriptAssembler a;
+  a.Word(1).Label("spin").Branch(140, "spin");
+  Load(a);
+  vm.SetJumpLimit(1000);
+  Run();
+  EXPECT_TRUE(P().HasCode());
+  Run();  // each turn has the whole limit again
+  EXPECT_TRUE(P().HasCode());
+  vm.SetJumpLimit(0);
+}
+
 }  // namespace

@@ -554,10 +554,11 @@ void XQStateVariables::SetValue(const char* objectName, const char* variableName
       XQFatalError(__FILE__, __LINE__, "Bad type %d setting variable '%s.%s'", type, objectName, variableName);
       return;
   }
-  if (changed && m_suppressChangeEvents == 0) {
-    GetLogicCore()->GetEventGenerator()->VariableChanged(
-        static_cast<std::int32_t>(m_scopes[scope].sumNumVarsBeforeHere) + valueIndex);
-  }
+  if (changed && m_suppressChangeEvents == 0) ReportChange(scope, valueIndex);
+}
+
+void XQStateVariables::ReportChangeThroughCore(std::int32_t absVarId) {
+  GetLogicCore()->GetEventGenerator()->VariableChanged(absVarId);
 }
 
 void XQStateVariables::SignalObjectEvent(const char* objectName) {

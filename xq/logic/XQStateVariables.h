@@ -3,8 +3,10 @@
 // grouped in scopes.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
+#include "xq/logic/XQEventGenerator.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 
@@ -104,6 +106,30 @@ class XQStateVariables {
   /// change. With a cache entry as hint the type argument is not used.
   void SetValue(const char* objectName, const char* variableName, std::int32_t type, const void* value,
                 std::int32_t index, CacheEntry* hint, bool reportMissing);
+  /// `SetValue` with a cache entry as hint, for an entry whose value is a
+  /// single integer, float or boolean of that type keeping its 32 bits at
+  /// `at` (`GetSingleNumberBits`), and whose names are not empty (the caller
+  /// checked all of it): stores the new bits with the same change rules and
+  /// event.
+  void SetSingleNumber(const CacheEntry& entry, std::int32_t type, void* at, std::uint32_t bits) {
+    std::uint32_t old;
+    std::memcpy(&old, at, 4);
+    std::memcpy(at, &bits, 4);
+    bool changed;
+    if (type == XQ_NDT_FLOAT) {
+      // Only a fall from above 0 to 0 or below counts as a change (a timer running out).
+      float before, after;
+      std::memcpy(&before, &old, 4);
+      std::memcpy(&after, &bits, 4);
+      changed = before > 0.0f && after <= 0.0f;
+    } else {
+      changed = old != bits;
+    }
+    if (changed && m_suppressChangeEvents == 0) ReportChange(entry.scopeIndex, entry.valueIndex);
+  }
+  /// The event generator tells the variables of itself while it exists;
+  /// without one, changes are reported through the logic core.
+  void SetEventGenerator(XQEventGenerator* events) { m_events = events; }
   void SignalObjectEvent(const char* objectName);
   void ClearObjectEvent(const char* objectName);
 
@@ -124,6 +150,17 @@ class XQStateVariables {
   void RenewCacheEntry(CacheEntry& entry) {
     ++m_lookupCount;
     entry.stamp = m_pinNewCacheEntries ? m_lookupCount - kCachePinnedAge : m_lookupCount;
+  }
+  /// For a caller making many lookups of kept entries in a row (the script
+  /// machine): the lookup count, which the caller counts on in
+  /// `RenewCacheEntryCounting` and gives back with `EndLookups` before
+  /// anything else looks up.
+  std::int64_t BeginLookups() const { return m_lookupCount; }
+  void EndLookups(std::int64_t lookupCount) { m_lookupCount = lookupCount; }
+  /// `RenewCacheEntry` on the caller's lookup count.
+  void RenewCacheEntryCounting(CacheEntry& entry, std::int64_t& lookupCount) const {
+    ++lookupCount;
+    entry.stamp = m_pinNewCacheEntries ? lookupCount - kCachePinnedAge : lookupCount;
   }
   /// Age given to entries made or hit while pinning.
   static constexpr std::int64_t kCachePinnedAge = -100;
@@ -158,6 +195,17 @@ class XQStateVariables {
   };
 
   void RecomputeSums();
+  // Tells the event generator that the value changed.
+  void ReportChange(std::int32_t scope, std::int32_t valueIndex) {
+    if (m_events && !m_events->HasRegistrations()) return;
+    const auto id = static_cast<std::int32_t>(m_scopes[scope].sumNumVarsBeforeHere) + valueIndex;
+    if (m_events) {
+      m_events->VariableChanged(id);
+    } else {
+      ReportChangeThroughCore(id);
+    }
+  }
+  void ReportChangeThroughCore(std::int32_t absVarId);
   CacheEntry* LookupCache(std::uint32_t objectHash, std::uint32_t variableHash);
   CacheEntry* InsertCache(std::uint32_t objectHash, std::uint32_t variableHash, const char* objectName,
                           const char* variableName, std::int32_t scope, std::int32_t index,
@@ -191,4 +239,5 @@ class XQStateVariables {
   // an entry holding the key is the one the search would find.
   std::uint8_t m_cacheHints[256] = {};
   std::uint64_t m_cacheGeneration = 1;
+  XQEventGenerator* m_events = nullptr;
 };

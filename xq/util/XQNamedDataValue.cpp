@@ -91,17 +91,17 @@ bool XQNamedDataValue::CheckAccess(bool typeMatches, const char* typeAssertion, 
   return true;
 }
 
-std::int32_t XQNamedDataValue::GetInteger(std::int32_t index) const {
+std::int32_t XQNamedDataValue::GetIntegerChecked(std::int32_t index) const {
   if (!CheckAccess(m_type == XQ_NDT_INTEGER, "m_type == XQ_NDT_INTEGER", index)) return 0;
   return index == XQNDS_NOT_AN_ARRAY ? m_data.valInt : m_data.intArray[index];
 }
 
-float XQNamedDataValue::GetFloat(std::int32_t index) const {
+float XQNamedDataValue::GetFloatChecked(std::int32_t index) const {
   if (!CheckAccess(m_type == XQ_NDT_FLOAT, "m_type == XQ_NDT_FLOAT", index)) return 0.0f;
   return index == XQNDS_NOT_AN_ARRAY ? m_data.valFloat : m_data.floatArray[index];
 }
 
-std::int32_t XQNamedDataValue::GetBoolean(std::int32_t index) const {
+std::int32_t XQNamedDataValue::GetBooleanChecked(std::int32_t index) const {
   if (m_type != XQ_NDT_BOOLEAN) {
     XQFatalError(__FILE__, __LINE__, "%s: type of \"%s\" is %s, not boolean", "XQNamedDataValue::GetBoolean",
                  m_name ? m_name : "", GetTypeName(m_type));
@@ -130,17 +130,17 @@ const char* XQNamedDataValue::GetHexBytes(std::int32_t index) const {
   return index == XQNDS_NOT_AN_ARRAY ? m_data.text : m_data.textArray[index];
 }
 
-void XQNamedDataValue::SetInteger(std::int32_t value, std::int32_t index) {
+void XQNamedDataValue::SetIntegerChecked(std::int32_t value, std::int32_t index) {
   if (!CheckAccess(m_type == XQ_NDT_INTEGER, "m_type == XQ_NDT_INTEGER", index)) return;
   (index == XQNDS_NOT_AN_ARRAY ? m_data.valInt : m_data.intArray[index]) = value;
 }
 
-void XQNamedDataValue::SetFloat(float value, std::int32_t index) {
+void XQNamedDataValue::SetFloatChecked(float value, std::int32_t index) {
   if (!CheckAccess(m_type == XQ_NDT_FLOAT, "m_type == XQ_NDT_FLOAT", index)) return;
   (index == XQNDS_NOT_AN_ARRAY ? m_data.valFloat : m_data.floatArray[index]) = value;
 }
 
-void XQNamedDataValue::SetBoolean(std::int32_t value, std::int32_t index) {
+void XQNamedDataValue::SetBooleanChecked(std::int32_t value, std::int32_t index) {
   if (!CheckAccess(m_type == XQ_NDT_BOOLEAN, "m_type == XQ_NDT_BOOLEAN", index)) return;
   (index == XQNDS_NOT_AN_ARRAY ? m_data.valBool : m_data.intArray[index]) = value;
 }

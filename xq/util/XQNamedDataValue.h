@@ -52,11 +52,19 @@ class XQNamedDataValue {
   /// `XQNDS_NOT_AN_ARRAY` for a single value, else the element count.
   std::int32_t GetNumElements() const { return m_numElements; }
 
-  std::int32_t GetInteger(std::int32_t index = XQNDS_NOT_AN_ARRAY) const;
-  float GetFloat(std::int32_t index = XQNDS_NOT_AN_ARRAY) const;
+  // The single integers, floats and booleans the scripts read and write all
+  // the time are accessed inline; arrays and wrong accesses go the checked way.
+  std::int32_t GetInteger(std::int32_t index = XQNDS_NOT_AN_ARRAY) const {
+    return IsSingle(XQ_NDT_INTEGER, index) ? m_data.valInt : GetIntegerChecked(index);
+  }
+  float GetFloat(std::int32_t index = XQNDS_NOT_AN_ARRAY) const {
+    return IsSingle(XQ_NDT_FLOAT, index) ? m_data.valFloat : GetFloatChecked(index);
+  }
   /// The stored 32-bit value (0 or 1 when read from text). A value of another
   /// type reports "%s: type of \"%s\" is %s, not boolean".
-  std::int32_t GetBoolean(std::int32_t index = XQNDS_NOT_AN_ARRAY) const;
+  std::int32_t GetBoolean(std::int32_t index = XQNDS_NOT_AN_ARRAY) const {
+    return IsSingle(XQ_NDT_BOOLEAN, index) ? m_data.valBool : GetBooleanChecked(index);
+  }
   /// The element's x, y and z.
   const float* GetVector3(std::int32_t index = XQNDS_NOT_AN_ARRAY) const;
   /// The text of a string or a mutable string.
@@ -64,14 +72,40 @@ class XQNamedDataValue {
   /// The hexadecimal text.
   const char* GetHexBytes(std::int32_t index = XQNDS_NOT_AN_ARRAY) const;
 
-  void SetInteger(std::int32_t value, std::int32_t index = XQNDS_NOT_AN_ARRAY);
-  void SetFloat(float value, std::int32_t index = XQNDS_NOT_AN_ARRAY);
+  void SetInteger(std::int32_t value, std::int32_t index = XQNDS_NOT_AN_ARRAY) {
+    if (IsSingle(XQ_NDT_INTEGER, index)) {
+      m_data.valInt = value;
+    } else {
+      SetIntegerChecked(value, index);
+    }
+  }
+  void SetFloat(float value, std::int32_t index = XQNDS_NOT_AN_ARRAY) {
+    if (IsSingle(XQ_NDT_FLOAT, index)) {
+      m_data.valFloat = value;
+    } else {
+      SetFloatChecked(value, index);
+    }
+  }
   /// Stores the 32-bit value unchanged.
-  void SetBoolean(std::int32_t value, std::int32_t index = XQNDS_NOT_AN_ARRAY);
+  void SetBoolean(std::int32_t value, std::int32_t index = XQNDS_NOT_AN_ARRAY) {
+    if (IsSingle(XQ_NDT_BOOLEAN, index)) {
+      m_data.valBool = value;
+    } else {
+      SetBooleanChecked(value, index);
+    }
+  }
   /// Copies x, y and z into the element.
   void SetVector3(const float* xyz, std::int32_t index = XQNDS_NOT_AN_ARRAY);
   /// Frees the element's old text and keeps a heap copy of `text` (null keeps none).
   void SetMutableString(const char* text, std::int32_t index = XQNDS_NOT_AN_ARRAY);
+
+  /// Where a single integer, float or boolean keeps its 32 bits (read and
+  /// written with memcpy); null for any other value. Stays valid as long as
+  /// the value.
+  void* GetSingleNumberBits() {
+    const bool number = m_type == XQ_NDT_INTEGER || m_type == XQ_NDT_FLOAT || m_type == XQ_NDT_BOOLEAN;
+    return number && m_numElements == XQNDS_NOT_AN_ARRAY ? static_cast<void*>(&m_data) : nullptr;
+  }
 
   /// The element array of an integer array (null when it has no elements).
   std::int32_t* GetIntegerArray() const;
@@ -100,6 +134,15 @@ class XQNamedDataValue {
   };
   static_assert(sizeof(Data) == 8);
 
+  bool IsSingle(std::int32_t type, std::int32_t index) const {
+    return m_type == type && index == XQNDS_NOT_AN_ARRAY && m_numElements == XQNDS_NOT_AN_ARRAY;
+  }
+  std::int32_t GetIntegerChecked(std::int32_t index) const;
+  float GetFloatChecked(std::int32_t index) const;
+  std::int32_t GetBooleanChecked(std::int32_t index) const;
+  void SetIntegerChecked(std::int32_t value, std::int32_t index);
+  void SetFloatChecked(float value, std::int32_t index);
+  void SetBooleanChecked(std::int32_t value, std::int32_t index);
   // Asserts the type and the index; false when the access must not happen.
   bool CheckAccess(bool typeMatches, const char* typeAssertion, std::int32_t index) const;
   void FreeMutableTexts();
