@@ -150,14 +150,16 @@ void XQLogicCore::Reset() {
   m_sectionName[0] = '\0';
   m_sectionChanged = 0;
 
-  // Each part asserts that no other of its kind exists: the old one goes first.
+  // Each part asserts that no other of its kind exists: the old one goes
+  // first. The event generator unhooks itself from the state variables, so it
+  // goes before them.
   XQ_ASSERT(m_ptrStateVars);
+  XQ_ASSERT(m_ptrEventGenerator);
+  m_ptrEventGenerator.reset();
   m_ptrStateVars.reset();
   m_ptrStateVars = std::make_unique<XQStateVariables>(this);
   XQ_ASSERT(m_ptrStateVars);
 
-  XQ_ASSERT(m_ptrEventGenerator);
-  m_ptrEventGenerator.reset();
   m_ptrEventGenerator = std::make_unique<XQEventGenerator>(m_ptrScriptVM.get(), m_ptrStateVars.get());
   XQ_ASSERT(m_ptrEventGenerator);
 
