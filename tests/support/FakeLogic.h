@@ -92,6 +92,8 @@ class FakeLogicCore : public XQLogicForChaptersForSetsCore {
 class FakeLogic : public XQLogic {
  public:
   explicit FakeLogic(std::uint32_t numCompulsory = 1);
+  /// The core is a member: the module must not delete it.
+  ~FakeLogic() override { m_ptrCore = nullptr; }
   FakeLogicCore& Core() { return m_core; }
 
  private:

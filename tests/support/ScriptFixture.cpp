@@ -57,6 +57,7 @@ ScriptLogic::ScriptLogic() : m_core(std::make_unique<ScriptCore>(this)) {
 }
 
 ScriptLogic::~ScriptLogic() {
+  m_ptrCore = nullptr;
   m_core.reset();
 }
 

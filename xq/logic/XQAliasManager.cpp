@@ -9,10 +9,19 @@
 namespace {
 // Links followed before a resolution is reported as nested too deeply.
 constexpr int kMaxAliasDepth = 4;
+
+// Each manager counts its generations from its own base, far from every
+// other's, so a resolution kept under an earlier manager (the core replaces
+// its manager at every restart) never matches a later one.
+std::uint64_t g_nextGenerationBase = 0;
+constexpr std::uint64_t kGenerationSpan = std::uint64_t{1} << 40;
 }  // namespace
 
 XQAliasManager::XQAliasManager(XQLogicCore* ptrLogicCore) : m_ptrLogicCore(ptrLogicCore) {
   XQ_ASSERT(ptrLogicCore);
+  g_nextGenerationBase += kGenerationSpan;
+  m_membershipGeneration = g_nextGenerationBase;
+  m_generation = g_nextGenerationBase;
   for (Entry& entry : m_aliases) entry = Entry{0, 0, nullptr};
 }
 
@@ -69,6 +78,13 @@ bool XQAliasManager::RemoveAlias(const char* alias) {
   ++m_membershipGeneration;
   ++m_generation;
   return true;
+}
+
+void XQAliasManager::RemoveAllAliases() {
+  for (Entry& entry : m_aliases) entry = Entry{0, 0, nullptr};
+  m_numAliases = 0;
+  ++m_membershipGeneration;
+  ++m_generation;
 }
 
 bool XQAliasManager::Resolve(const char* name, std::uint32_t key, const char*& outName,

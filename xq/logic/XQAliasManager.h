@@ -26,6 +26,8 @@ class XQAliasManager {
   void SetAlias(const char* alias, const char* target);
   /// True when the alias existed and was removed.
   bool RemoveAlias(const char* alias);
+  /// Removes every alias.
+  void RemoveAllAliases();
   /// True when the name was an alias; `outName` is the final target, or the
   /// name itself when it is no alias. More than three links report
   /// "Aliases nested too deeply looking up '%s' (maximum depth is %d)" and give

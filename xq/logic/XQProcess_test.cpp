@@ -72,14 +72,14 @@ class XQProcessSaveTest : public ::testing::Test {
   XQProcessSaveTest() {
     script.assign(64, 0);
     std::memcpy(script.data() + 10, "inscript", 9);
-    logic.Core().SetScriptArray(script.data(), static_cast<std::uint32_t>(script.size()));
+    code = logic.Core().SetScriptArray(script.data(), static_cast<std::uint32_t>(script.size()));
     XQRunListEntry& entry = logic.Core().AddProcess("obj");
     process = &entry.process;
-    process->SetCode(script.data(), 64);
+    process->SetCode(code, 64);
     process->SetEntryPoint(4, 0);
     process->SetProgramCounter(8);
     process->PushValue(XQExprCell::Int(42), TY_INT);
-    process->PushValue(XQExprCell::String(reinterpret_cast<const char*>(script.data() + 10)), TY_STRING);
+    process->PushValue(XQExprCell::String(reinterpret_cast<const char*>(code + 10)), TY_STRING);
     process->PushValue(XQExprCell::String(logic.Core().PoolString("from a variable")), TY_STRING);
     process->SetEntryName("idle");
     process->SetPendingFunction(0x1005, 1, true);
@@ -110,6 +110,8 @@ class XQProcessSaveTest : public ::testing::Test {
   ScopedThrowingFatalReporter reporter;
   ScriptLogic logic;
   std::vector<unsigned char> script;
+  // The core's copy of the script.
+  const unsigned char* code = nullptr;
   XQProcess* process = nullptr;
   std::vector<std::uint8_t> data_, strings_, image_;
   std::unique_ptr<XQSaveGameImage> saveImage_;
@@ -125,7 +127,7 @@ TEST_F(XQProcessSaveTest, RoundTripWithATextSavedString) {
   EXPECT_EQ(process->GetProgramCounter(), 8);
   EXPECT_EQ(process->GetTopOfExprStack(), 3u);
   EXPECT_EQ(process->GetExprValue(0).i, 42);
-  EXPECT_EQ(process->GetExprValue(1).str, reinterpret_cast<const char*>(script.data() + 10));
+  EXPECT_EQ(process->GetExprValue(1).str, reinterpret_cast<const char*>(code + 10));
   EXPECT_STREQ(process->GetExprValue(2).str, "from a variable");
   EXPECT_STREQ(process->GetEntryName(), "idle");
   EXPECT_EQ(process->GetPendingFunction(), 0x1005);

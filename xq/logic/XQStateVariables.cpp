@@ -23,7 +23,16 @@ inline std::uint32_t HintSlot(std::uint32_t objectHash, std::uint32_t variableHa
 }
 }  // namespace
 
+namespace {
+// Each instance counts its cache generations from its own base, far from every
+// other's, so a cache entry kept under earlier state variables (the core
+// replaces them at every restart) never matches later ones.
+std::uint64_t g_nextCacheGenerationBase = 0;
+}  // namespace
+
 XQStateVariables::XQStateVariables(XQLogicCore* ptrLogicCore) {
+  g_nextCacheGenerationBase += std::uint64_t{1} << 40;
+  m_cacheGeneration = g_nextCacheGenerationBase;
   XQ_ASSERT(!ms_ptrLogicCore);
   XQ_ASSERT(ptrLogicCore);
   ms_ptrLogicCore = ptrLogicCore;

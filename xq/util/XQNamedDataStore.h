@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "xq/util/XQNamedDataValue.h"
+#include "xq/util/XQStrLen.h"
 
 class XQSeekableStream;
 class XQStream;
@@ -14,12 +15,10 @@ class XQTokenParser;
 
 /// Longest token, string value and single-value line of the text form.
 inline constexpr std::uint32_t XQNDS_MAXSIZE_DATA_ITEM = 2048;
-/// Length limits of the text form: block names with their paths, section lines
-/// and messages (XLARGE); single-value names with their terminator, number texts
-/// and array header lines (MEDIUM); path separators (SMALL).
-inline constexpr std::uint32_t XQ_STRLEN_XLARGE = 1024;
-inline constexpr std::uint32_t XQ_STRLEN_MEDIUM = 64;
-inline constexpr std::uint32_t XQ_STRLEN_SMALL = 16;
+// Length limits of the text form (XQStrLen.h): block names with their paths,
+// section lines and messages (XLARGE); single-value names with their
+// terminator, number texts and array header lines (MEDIUM); path separators
+// (SMALL).
 
 /// A sequence of named blocks, each a sequence of named, typed values
 /// (`XQNamedDataValue`), in the order they were added. Block names are unique

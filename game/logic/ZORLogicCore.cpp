@@ -1,0 +1,75 @@
+#include "game/logic/ZORLogicCore.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "xq/platform/XQPlatform.h"
+#include "xq/storage/XQFile.h"
+#include "xq/util/XQFatalError.h"
+#include "xq/util/XQStrLen.h"
+
+namespace {
+
+constexpr const char* kDataFolder = "data";
+constexpr const char* kGlobalFolder = "global";
+constexpr const char* kLogicFolder = "logic";
+
+// The opened file, or null when it cannot be opened.
+XQFile* OpenFile(const std::string& path) {
+  std::unique_ptr<XQFile> file(XQPlatform::GetPlatform()->CreateFile());
+  if (!file) return nullptr;
+  file->SetPathAndName(path.c_str());
+  if (!file->Open(1)) return nullptr;
+  return file.release();
+}
+
+}  // namespace
+
+std::string ZORLogicCore::LogicDataPath(const char* fileName, bool isSectionData, const char* extension) const {
+  XQ_ASSERT(fileName);
+  if (!fileName) return {};
+  if (!extension) extension = "";
+  const char* section = isSectionData ? GetSectionName() : kGlobalFolder;
+  char path[XQ_STRLEN_XLARGE];
+  const int formatted =
+      std::snprintf(path, sizeof path, "%s/%s/%s/%s%s", kDataFolder, section, kLogicFolder, fileName, extension);
+  const std::size_t numBytesFormatted = formatted < 0 ? XQ_STRLEN_XLARGE : static_cast<std::size_t>(formatted);
+  XQ_ASSERT(numBytesFormatted < XQ_STRLEN_XLARGE);
+  if (numBytesFormatted >= XQ_STRLEN_XLARGE) return {};
+  return path;
+}
+
+std::string ZORLogicCore::LogicDataTranslatedPath(const char* fileName, bool isSectionData,
+                                                  const char* extension) const {
+  XQ_ASSERT(fileName);
+  if (!fileName) return {};
+  if (!extension) extension = "";
+  const char* sectionName = isSectionData ? GetSectionName() : kGlobalFolder;
+  XQ_ASSERT(sectionName[0]);
+  const char** folders = XQPlatform::GetPlatform()->GetLanguageFolders();
+  const std::int32_t language = XQPlatform::GetPlatform()->GetLanguage();
+  const char* languageFolder = folders && folders[language] ? folders[language] : "";
+  char path[XQ_STRLEN_XLARGE];
+  const int formatted = std::snprintf(path, sizeof path, "%s/%s/%s/%s/%s%s", kDataFolder, sectionName, kLogicFolder,
+                                      languageFolder, fileName, extension);
+  const std::size_t numBytesFormatted = formatted < 0 ? XQ_STRLEN_XLARGE : static_cast<std::size_t>(formatted);
+  XQ_ASSERT(numBytesFormatted < XQ_STRLEN_XLARGE);
+  if (numBytesFormatted >= XQ_STRLEN_XLARGE) return {};
+  return path;
+}
+
+XQFile* ZORLogicCore::GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) {
+  const std::string path = LogicDataPath(fileName, isSectionData, extension);
+  if (path.empty()) return nullptr;
+  XQFile* file = OpenFile(path);
+  if (!file) XQFatalError(__FILE__, __LINE__, "GetLogicDataFile: file \"%s\" not found.\n", path.c_str());
+  return file;
+}
+
+XQFile* ZORLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData, const char* extension) {
+  const std::string path = LogicDataTranslatedPath(fileName, isSectionData, extension);
+  if (path.empty()) return nullptr;
+  XQFile* file = OpenFile(path);
+  if (!file) XQFatalError(__FILE__, __LINE__, "GetLogicDataTranslatedFile: file \"%s\" not found.\n", path.c_str());
+  return file;
+}

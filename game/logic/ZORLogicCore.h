@@ -1,0 +1,27 @@
+#pragma once
+// The game's logic core.
+
+#include <string>
+
+#include "xq/logic/XQLogicCore.h"
+
+/// The game's logic core: it finds the game's logic data files. Data paths
+/// are "data/SECTION/logic/NAMEEXTENSION" and, for translated text,
+/// "data/SECTION/logic/LANG/NAMEEXTENSION", where SECTION is the current
+/// section or "global" for global data and LANG the folder of the platform's
+/// language. A missing file is fatal.
+class ZORLogicCore : public XQLogicCore {
+ public:
+  explicit ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicCore(ptrLogicModule) {}
+
+  /// Fatal "GetLogicDataFile: file \"%s\" not found.\n" when it cannot be opened.
+  XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
+  /// Asserts "sectionName"; fatal "GetLogicDataTranslatedFile: file \"%s\" not
+  /// found.\n" when it cannot be opened.
+  XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData, const char* extension) override;
+
+  /// The path of a logic data file (empty after a failed assertion).
+  std::string LogicDataPath(const char* fileName, bool isSectionData, const char* extension) const;
+  /// The path of a translated logic data file (empty after a failed assertion).
+  std::string LogicDataTranslatedPath(const char* fileName, bool isSectionData, const char* extension) const;
+};

@@ -1,0 +1,130 @@
+#pragma once
+// A logic module and core that serve their logic data files from memory, a
+// platform with a hand-set timer and a scripted command pipe, and a writer of
+// "code_block" texts, for tests and benchmarks of the logic core and module.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeXQFiles.h"
+#include "tests/support/FakeXQPlatform.h"
+#include "tests/support/ScriptFixture.h"
+#include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/platform/XQCommandPipe.h"
+#include "xq/platform/XQTimer.h"
+
+/// A timer that reads the time it is given.
+class ManualXQTimer : public XQTimer {
+ public:
+  float GetTime() override { return time; }
+  void Reset() override { time = 0.0f; }
+  void Resume() override {}
+  void Pause() override {}
+  float time = 0.0f;
+};
+
+/// A command pipe whose connections and packets are scripted; records what
+/// the logic asked of it.
+class ScriptedCommandPipe : public XQCommandPipe {
+ public:
+  void SetMode(std::int32_t value) override { mode = value; }
+  bool Open(const char* value) override;
+  bool Connect() override;
+  bool HasPacket() override { return !packets.empty(); }
+  std::uint32_t GetPacketSize() override { return static_cast<std::uint32_t>(packets.front().size()); }
+  void ReadPacket(void* buffer) override;
+  void ReleasePacket() override { packets.pop_front(); }
+  bool Send(const void* bytes, std::uint32_t count) override;
+  void Flush() override { ++flushes; }
+
+  std::int32_t mode = 0;
+  std::string name;
+  /// The results of the next connection attempts (false once they run out).
+  std::deque<bool> connectResults;
+  int connectAttempts = 0;
+  std::deque<std::string> packets;
+  std::string sent;
+  int flushes = 0;
+};
+
+/// A framework platform with a `ManualXQTimer` whose next command pipe is the
+/// one handed to `SetNextPipe` (none by default, as on the PC).
+class LogicTestPlatform : public FakeXQPlatform {
+ public:
+  LogicTestPlatform();
+  XQCommandPipe* CreateCommandPipe() override;
+  /// The platform takes the pipe and hands it out once.
+  void SetNextPipe(std::unique_ptr<ScriptedCommandPipe> pipe) { m_nextPipe = std::move(pipe); }
+  ManualXQTimer& Timer() { return *m_manualTimer; }
+
+ private:
+  ManualXQTimer* m_manualTimer;
+  std::unique_ptr<ScriptedCommandPipe> m_nextPipe;
+};
+
+/// A recording logic object that also notes its name in a shared list at
+/// every native call; with `wait` set its calls never complete.
+class MemoryLogicObject : public RecordingLogicObject {
+ public:
+  MemoryLogicObject(XQProcess* process, const char* name, std::vector<std::string>* log, bool wait)
+      : RecordingLogicObject(process, name), m_log(log), m_wait(wait) {}
+  int CallScriptFunction() override;
+
+ private:
+  std::vector<std::string>* m_log;
+  bool m_wait;
+};
+
+/// A framework file that does not exist, or exists but cannot be opened.
+class MissingXQFile : public MemoryXQFile {
+ public:
+  explicit MissingXQFile(bool exists = false) : MemoryXQFile({}), m_exists(exists) {}
+  bool Exists() override { return m_exists; }
+  bool Open(std::uint32_t) override { return false; }
+
+ private:
+  bool m_exists;
+};
+
+/// A logic core whose data files are texts held in memory under
+/// "SECTION/NAMEEXTENSION" ("global" for global data; translated files under
+/// "translated/SECTION/..."), whose logic objects record their native calls
+/// (`RecordingLogicObject`), and which records the files opened.
+class MemoryLogicCore : public XQLogicCore {
+ public:
+  explicit MemoryLogicCore(XQLogic* module) : XQLogicCore(module) {}
+
+  XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
+  XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData, const char* extension) override;
+  XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type, const char* name) override;
+  /// Counts the frames; runs the pending command script, the script events
+  /// and the game processes as a derived core's frame does.
+  void Update() override;
+
+  std::map<std::string, std::string> files;
+  std::vector<std::string> opened;
+  /// The names of the objects in the order of their native calls.
+  std::vector<std::string> callLog;
+  /// Objects made from now on wait forever in their native calls (and log nothing).
+  bool objectsWait = false;
+  int frames = 0;
+};
+
+/// A logic module with a `MemoryLogicCore`, initialised and current for its
+/// lifetime. One at a time.
+class MemoryLogic : public XQLogic {
+ public:
+  MemoryLogic();
+  MemoryLogicCore& Core() { return *static_cast<MemoryLogicCore*>(m_ptrCore); }
+};
+
+/// Named-data text of a hex-bytes array "code_block" holding the bytes,
+/// `perLine` bytes per line as "xx xx ...".
+std::string CodeBlockText(const std::vector<std::uint8_t>& bytes, std::size_t perLine = 32);
+/// A block "{name}" with the given value lines.
+std::string BlockText(const std::string& name, const std::string& values);
