@@ -228,6 +228,10 @@ int QyROSManager::PostInit() {
   m_TextRenderer.SetMaterials(m_ptrMaterial2D.Get(), m_ptrMaterial3D.Get());
   if (QyCameraManager* cameras = QyCameraManager::Find()) m_ptrDebugCamera = cameras->GetDebugCamera();
   CreateWindows();
+  // The texture browser draws its thumbnails through copies of the 2D material.
+  if (auto* textures = dynamic_cast<QyRosSgTextureWindowNode*>(m_ptrTextureWindow.Get())) {
+    textures->SetMaterial(m_ptrMaterial2D.Get());
+  }
   return 1;
 }
 

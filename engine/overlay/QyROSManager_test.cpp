@@ -1,4 +1,5 @@
 #include "engine/overlay/QyROSManager.h"
+#include "engine/overlay/QyRosSgTextureWindowNode.h"
 
 #include <gtest/gtest.h>
 
@@ -648,6 +649,10 @@ TEST_F(QyROSManagerTest, PostInitMakesTheWindowsHiddenInDrawingOrderWithTheMouse
   ASSERT_NE(world.Material2D()->GetTexture(0), nullptr);
   EXPECT_STREQ(world.Material2D()->GetTexture(0)->GetName(), "QyT_Texture_QyROS_Font");
   EXPECT_EQ(world.Material3D()->GetTexture(0), world.Material2D()->GetTexture(0));
+  // The texture browser draws through the 2D material.
+  auto* browser = dynamic_cast<QyRosSgTextureWindowNode*>(Overlay().GetTextureWindow());
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->GetMaterial(), world.Material2D());
 }
 
 TEST_F(QyROSManagerTest, NumberKeysShowAndHideTheOverlayWindows) {

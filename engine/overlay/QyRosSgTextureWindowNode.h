@@ -27,6 +27,7 @@ class QyRosSgTextureWindowNode : public QyRosSgWindowNode {
   /// The material the textures are drawn through, a temporary copy each
   /// ("Qy_Material_QyROS_Tex2D"; not counted: the overlay manager holds it).
   void SetMaterial(QyNodeBase* material) { m_pMaterial = material; }
+  QyNodeBase* GetMaterial() const { return m_pMaterial; }
 
   /// The texture shown, -1 for all.
   std::int32_t GetIndex() const { return m_iIndex; }
