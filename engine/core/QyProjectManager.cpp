@@ -1,13 +1,10 @@
 #include "engine/core/QyProjectManager.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "engine/core/QyBuildDefinitionTree.h"
 #include "engine/core/QyDefProjectNode.h"
-#include "engine/core/QyFileManager.h"
 #include "engine/core/QyLoadNesting.h"
-#include "engine/core/QyTextFile.h"
 #include "engine/core/QyXmlReader.h"
 
 QyProjectManager* QyProjectManager::ms_pInstance = nullptr;
@@ -64,30 +61,20 @@ QyDefProjectNode* QyProjectManager::CreateProject() {
 QyDefProjectNode* QyProjectManager::LoadFile(const char* name) {
   const QyLoadNesting nesting(name);
   if (!nesting.IsEntered()) return nullptr;
-  QyFileManager* files = QyFileManager::Find();
-  if (!files) return nullptr;
   QyXmlReader reader;
-  {
-    const std::unique_ptr<QyTextFile> file(files->OpenTextFile(name, false));
-    if (!file || !reader.Load(file.get())) return nullptr;
-  }
+  if (!reader.LoadTextFile(name)) return nullptr;
 
   // The state of a load this one interrupts comes back at the end.
   const QyNodePtr previousProject = m_ptrCurrentProject;
   QyDefProjectNode* const previousBuilding = m_pBuilding;
-  const std::uint32_t previousCount = GetElementCount();
-  const std::uint32_t previousBuilt = GetElementsBuilt();
-  const QyString previousText = m_strLastElementText;
-  const QyString previousName = m_strLoadingName;
+  const QyElementProgress::Snapshot previousProgress = m_Progress.Save();
 
   QyDefProjectNode* project = CreateProject();
   const QyNodePtr hold(project);
   project->SetName(name);
   m_ptrCurrentProject.Reset(project);
   const QyArray<QyAttribute*>& elements = reader.GetRoot().GetChildren();
-  m_uiElementsBuilt.store(0, std::memory_order_relaxed);
-  m_uiElementCount.store(elements.GetCount(), std::memory_order_relaxed);
-  m_strLoadingName = (project->GetName() && project->GetName()[0]) ? project->GetName() : "NoName";
+  m_Progress.Begin(elements.GetCount(), project->GetName());
   m_pBuilding = project;
 
   const std::uint32_t projectTag = QyMakeTag('Q', 'M', 'P', 'D');
@@ -97,18 +84,12 @@ QyDefProjectNode* QyProjectManager::LoadFile(const char* name) {
     // A project file does not build projects.
     if (!QyParseElementName(element->GetName(), &parsed) || parsed.m_uiClassTag != projectTag)
       QyBuildDefinitionTree(element);
-    m_uiElementsBuilt.store(i + 1, std::memory_order_relaxed);
-    m_strLastElementText = element->GetText();
+    m_Progress.ElementBuilt(i + 1, element->GetText());
   }
 
   m_pBuilding = previousBuilding;
   m_ptrCurrentProject = previousProject;
-  if (previousBuilding) {
-    m_uiElementCount.store(previousCount, std::memory_order_relaxed);
-    m_uiElementsBuilt.store(previousBuilt, std::memory_order_relaxed);
-    m_strLastElementText = previousText;
-    m_strLoadingName = previousName;
-  }
+  if (previousBuilding) m_Progress.Restore(previousProgress);
   return project;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The manager of project definitions.
 
-#include <atomic>
 #include <cstdint>
 
 #include "engine/common/QyString.h"
+#include "engine/core/QyElementProgress.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 
@@ -67,22 +67,13 @@ class QyProjectManager : public QyManagerBase {
   QyDefProjectNode* GetCurrentProject() const;
   /// The project definition being built (null outside a load).
   QyDefProjectNode* GetProjectBeingBuilt() const { return m_pBuilding; }
-  /// The number of top-level elements of the file being read (any thread).
-  std::uint32_t GetElementCount() const { return m_uiElementCount.load(std::memory_order_relaxed); }
-  /// The number of those elements built so far (any thread).
-  std::uint32_t GetElementsBuilt() const { return m_uiElementsBuilt.load(std::memory_order_relaxed); }
-  /// The text of the element built last (main thread).
-  const QyString& GetLastElementText() const { return m_strLastElementText; }
-  /// The name of the project being read, "NoName" for an unnamed one (main thread).
-  const QyString& GetLoadingName() const { return m_strLoadingName; }
+  /// How far the file being read has got (counts readable from any thread).
+  const QyElementProgress& GetProgress() const { return m_Progress; }
 
  private:
   static QyProjectManager* ms_pInstance;
 
   QyNodePtr m_ptrCurrentProject;
-  std::atomic<std::uint32_t> m_uiElementCount{0};
-  std::atomic<std::uint32_t> m_uiElementsBuilt{0};
-  QyString m_strLastElementText;
-  QyString m_strLoadingName;
+  QyElementProgress m_Progress;
   QyDefProjectNode* m_pBuilding = nullptr;
 };

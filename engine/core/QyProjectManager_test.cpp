@@ -74,9 +74,9 @@ TEST_F(QyProjectManagerTest, BuildsDefinitionsAndInstancesAndRecordsThemInThePro
   EXPECT_EQ(world.projects.FindDefByName("data\\projects\\ROOM.qvp").Get(), project);
   EXPECT_EQ(world.projects.GetCurrentProject(), nullptr);
   EXPECT_EQ(world.projects.GetProjectBeingBuilt(), nullptr);
-  EXPECT_EQ(world.projects.GetElementCount(), 3u);
-  EXPECT_EQ(world.projects.GetElementsBuilt(), 3u);
-  EXPECT_STREQ(world.projects.GetLoadingName().GetText(), "Data\\Projects\\Room.Qvp");
+  EXPECT_EQ(world.projects.GetProgress().GetElementCount(), 3u);
+  EXPECT_EQ(world.projects.GetProgress().GetElementsBuilt(), 3u);
+  EXPECT_STREQ(world.projects.GetProgress().GetLoadingName().GetText(), "Data\\Projects\\Room.Qvp");
 
   auto* lamp = dynamic_cast<ProjectTestDefinition*>(Def("Lamp"));
   ASSERT_NE(lamp, nullptr);
@@ -184,8 +184,8 @@ TEST_F(QyProjectManagerTest, SkippedElementsAndNodesMadeByClass) {
           Instance("Fallback", TextElement("Def", "Empty")) +                 // the definition makes none
           ProjectElement("xxTJPM:TJSN i-", TextElement("Name", "Lower")));    // "i-" anywhere in the name
   ASSERT_NE(project, nullptr);
-  EXPECT_EQ(world.projects.GetElementCount(), 12u);
-  EXPECT_EQ(world.projects.GetElementsBuilt(), 12u);
+  EXPECT_EQ(world.projects.GetProgress().GetElementCount(), 12u);
+  EXPECT_EQ(world.projects.GetProgress().GetElementsBuilt(), 12u);
   for (const char* none : {"Unknown1", "Short1", "NoClass", "FromOther"}) EXPECT_EQ(Def(none), nullptr) << none;
   EXPECT_EQ(Sg("QyDefaultWindow"), nullptr);
   EXPECT_EQ(Sg("QyDefaultScene"), nullptr);
@@ -246,9 +246,9 @@ TEST_F(QyProjectManagerTest, NestedLoadsRestoreTheCurrentProject) {
   // itself.
   EXPECT_EQ(Names(a->GetDefinitions()), (std::vector<std::string>{"A1", "Data\\B.Qvp", "Data\\W.Qvw", "A2"}));
   EXPECT_EQ(world.projects.GetCurrentProject(), nullptr);
-  EXPECT_EQ(world.projects.GetElementCount(), 3u);
-  EXPECT_EQ(world.projects.GetElementsBuilt(), 3u);
-  EXPECT_STREQ(world.projects.GetLoadingName().GetText(), "Data\\A.Qvp");
+  EXPECT_EQ(world.projects.GetProgress().GetElementCount(), 3u);
+  EXPECT_EQ(world.projects.GetProgress().GetElementsBuilt(), 3u);
+  EXPECT_STREQ(world.projects.GetProgress().GetLoadingName().GetText(), "Data\\A.Qvp");
 
   auto* b = dynamic_cast<QyDefProjectNode*>(world.projects.FindDefByName("Data\\B.Qvp").Get());
   ASSERT_NE(b, nullptr);

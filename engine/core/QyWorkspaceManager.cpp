@@ -1,12 +1,9 @@
 #include "engine/core/QyWorkspaceManager.h"
 
-#include <memory>
 
 #include "engine/core/QyBuildDefinitionTree.h"
 #include "engine/core/QyDefWorkspaceNode.h"
-#include "engine/core/QyFileManager.h"
 #include "engine/core/QyLoadNesting.h"
-#include "engine/core/QyTextFile.h"
 #include "engine/core/QyXmlReader.h"
 
 QyWorkspaceManager* QyWorkspaceManager::ms_pInstance = nullptr;
@@ -54,22 +51,14 @@ QyDefWorkspaceNode* QyWorkspaceManager::GetCurrentWorkspace() const {
 QyDefWorkspaceNode* QyWorkspaceManager::LoadFile(const char* name) {
   const QyLoadNesting nesting(name);
   if (!nesting.IsEntered()) return nullptr;
-  QyFileManager* files = QyFileManager::Find();
-  if (!files) return nullptr;
   QyXmlReader reader;
-  {
-    const std::unique_ptr<QyTextFile> file(files->OpenTextFile(name, false));
-    if (!file || !reader.Load(file.get())) return nullptr;
-  }
+  if (!reader.LoadTextFile(name)) return nullptr;
 
   // A workspace read inside another one gives the outer one back its state,
   // so the outer one's later projects are still collected.
   const QyNodePtr previousWorkspace = m_ptrCurrentWorkspace;
   QyDefWorkspaceNode* const previousBuilding = m_pBuilding;
-  const std::uint32_t previousCount = GetElementCount();
-  const std::uint32_t previousBuilt = GetElementsBuilt();
-  const QyString previousText = m_strLastElementText;
-  const QyString previousName = m_strLoadingName;
+  const QyElementProgress::Snapshot previousProgress = m_Progress.Save();
 
   auto* workspace = new QyDefWorkspaceNode;
   const QyNodePtr hold(workspace);
@@ -77,25 +66,17 @@ QyDefWorkspaceNode* QyWorkspaceManager::LoadFile(const char* name) {
   workspace->SetName(name);
   m_ptrCurrentWorkspace.Reset(workspace);
   const QyArray<QyAttribute*>& elements = reader.GetRoot().GetChildren();
-  m_uiElementsBuilt.store(0, std::memory_order_relaxed);
-  m_uiElementCount.store(elements.GetCount(), std::memory_order_relaxed);
-  m_strLoadingName = (workspace->GetName() && workspace->GetName()[0]) ? workspace->GetName() : "NoName";
+  m_Progress.Begin(elements.GetCount(), workspace->GetName());
   m_pBuilding = workspace;
 
   for (std::uint32_t i = 0; i < elements.GetCount(); ++i) {
     QyBuildDefinitionTree(elements[i]);
-    m_uiElementsBuilt.store(i + 1, std::memory_order_relaxed);
-    m_strLastElementText = elements[i]->GetText();
+    m_Progress.ElementBuilt(i + 1, elements[i]->GetText());
   }
 
   m_pBuilding = previousBuilding;
   m_ptrCurrentWorkspace = previousWorkspace;
-  if (previousBuilding) {
-    m_uiElementCount.store(previousCount, std::memory_order_relaxed);
-    m_uiElementsBuilt.store(previousBuilt, std::memory_order_relaxed);
-    m_strLastElementText = previousText;
-    m_strLoadingName = previousName;
-  }
+  if (previousBuilding) m_Progress.Restore(previousProgress);
   return workspace;
 }
 

@@ -61,9 +61,9 @@ TEST_F(QyWorkspaceManagerTest, LoadsTheProjectsItNamesIntoItsList) {
   EXPECT_NE(world.tests.FindDefByName("Loose"), nullptr);  // built, recorded in no project
   EXPECT_EQ(world.workspaces.GetCurrentWorkspace(), nullptr);
   EXPECT_EQ(world.workspaces.GetWorkspaceBeingBuilt(), nullptr);
-  EXPECT_EQ(world.workspaces.GetElementCount(), 4u);
-  EXPECT_EQ(world.workspaces.GetElementsBuilt(), 4u);
-  EXPECT_STREQ(world.workspaces.GetLoadingName().GetText(), "Data\\Game.Qvw");
+  EXPECT_EQ(world.workspaces.GetProgress().GetElementCount(), 4u);
+  EXPECT_EQ(world.workspaces.GetProgress().GetElementsBuilt(), 4u);
+  EXPECT_STREQ(world.workspaces.GetProgress().GetLoadingName().GetText(), "Data\\Game.Qvw");
 
   // A second load finds the projects by name: nothing is read again.
   QyDefWorkspaceNode* again = world.workspaces.Load("Data\\Game.Qvw");
@@ -96,8 +96,8 @@ TEST_F(QyWorkspaceManagerTest, FilesNameTheManagerByTheWorkspaceTagNotItsOwn) {
   // the project that follows.
   EXPECT_EQ(Names(outer->GetProjects()), (std::vector<std::string>{"Data\\P.Qvp"}));
   EXPECT_EQ(world.workspaces.GetCurrentWorkspace(), nullptr);
-  EXPECT_EQ(world.workspaces.GetElementCount(), 3u);
-  EXPECT_STREQ(world.workspaces.GetLoadingName().GetText(), "Data\\Outer.Qvw");
+  EXPECT_EQ(world.workspaces.GetProgress().GetElementCount(), 3u);
+  EXPECT_STREQ(world.workspaces.GetProgress().GetLoadingName().GetText(), "Data\\Outer.Qvw");
 }
 
 TEST_F(QyWorkspaceManagerTest, LoadsThatNameThemselvesOrNestTooDeeplyStop) {

@@ -1,5 +1,8 @@
 #include "engine/core/QyXmlReader.h"
 
+#include "engine/core/QyFileManager.h"
+#include "engine/core/QyTextFile.h"
+
 #include <new>
 #include <vector>
 
@@ -105,4 +108,11 @@ int QyXmlReader::ReadElement(QyAttribute* element, QyFile* file, int depth) {
     if (BeginElement(child, file)) open.push_back(child);
   }
   return 1;
+}
+
+int QyXmlReader::LoadTextFile(const char* name) {
+  QyFileManager* files = QyFileManager::Find();
+  if (!files) return 0;
+  const std::unique_ptr<QyTextFile> file(files->OpenTextFile(name, false));
+  return file ? Load(file.get()) : 0;
 }

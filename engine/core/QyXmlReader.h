@@ -50,6 +50,9 @@ class QyXmlReader {
   /// tag, or a first tag that is not closed. The root element is then the
   /// first tag's element. The file stays the caller's.
   int Load(QyFile* file);
+  /// Opens `name` as a text file through the file manager and reads it with
+  /// `Load`: 0 also when there is no file manager or the file cannot be opened.
+  int LoadTextFile(const char* name);
 
   /// Reads the next tag into the tag buffer, skipping tags that begin with
   /// '?' or '!': 1 when one was read, 0 at the end of the file before a tag
