@@ -23,16 +23,6 @@ class ZORTestLogic : public XQLogic {
   ZORLogicCore& Core() { return *static_cast<ZORLogicCore*>(m_ptrCore); }
 };
 
-template <class F>
-std::string FatalOf(F&& call) {
-  try {
-    call();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "";
-}
-
 }  // namespace
 
 class ZORLogicCoreTest : public ::testing::Test {
@@ -76,14 +66,14 @@ TEST_F(ZORLogicCoreTest, OpensTheFileAtItsPath) {
 
 TEST_F(ZORLogicCoreTest, MissingFilesAreFatalWithTheirPaths) {
   missing = true;
-  EXPECT_EQ(FatalOf([&] { core.GetLogicDataFile("object_list", true, ".txt"); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.GetLogicDataFile("object_list", true, ".txt"); }),
             "GetLogicDataFile: file \"data/paris/logic/object_list.txt\" not found.\n");
-  EXPECT_EQ(FatalOf([&] { core.GetLogicDataTranslatedFile("text", false, ".txt"); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.GetLogicDataTranslatedFile("text", false, ".txt"); }),
             "GetLogicDataTranslatedFile: file \"data/global/logic/english/text.txt\" not found.\n");
 }
 
 TEST_F(ZORLogicCoreTest, OverlongPathsAreRefused) {
   const std::string name(1100, 'n');
-  EXPECT_EQ(FatalOf([&] { core.LogicDataPath(name.c_str(), true, ".txt"); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.LogicDataPath(name.c_str(), true, ".txt"); }),
             "Assert failure: (numBytesFormatted < XQ_STRLEN_XLARGE)");
 }

@@ -10,3 +10,13 @@ ScopedThrowingFatalReporter::ScopedThrowingFatalReporter()
     : m_previous(QySetFatalReporter(&ThrowingReporter)) {}
 
 ScopedThrowingFatalReporter::~ScopedThrowingFatalReporter() { QySetFatalReporter(m_previous); }
+
+std::string QyFatalTextOf(const std::function<void()>& action, const char* none) {
+  ScopedThrowingFatalReporter reporter;
+  try {
+    action();
+  } catch (const QyFatalException& e) {
+    return e.what();
+  }
+  return none;
+}

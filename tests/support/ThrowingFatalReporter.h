@@ -2,6 +2,7 @@
 // Turns fatal reports into exceptions for the length of a test, so every
 // fatal message can be checked without death tests.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -31,3 +32,7 @@ class ScopedThrowingFatalReporter {
  private:
   QyFatalReporter m_previous;
 };
+
+/// Runs `action` under the throwing reporter: the message of the fatal report
+/// it made, or `none` when it made none.
+std::string QyFatalTextOf(const std::function<void()>& action, const char* none = "");

@@ -18,15 +18,7 @@ class GameApplication : public XQApplicationForChaptersForSets {
   void SetCameraManager(XQCameraManagerForSets* manager) { m_ptrCameraManager = manager; }
 };
 
-std::string FatalOf(const std::function<void()>& action) {
-  ScopedThrowingFatalReporter reporter;
-  try {
-    action();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "";
-}
+std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
 
 TEST(XQApplicationForChaptersForSetsTest, OneApplicationReachedThroughAssertingAccessors) {
   FakeXQPlatform platform;

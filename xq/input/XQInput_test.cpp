@@ -15,15 +15,7 @@
 
 namespace {
 
-std::string FatalOf(const std::function<void()>& action) {
-  ScopedThrowingFatalReporter reporter;
-  try {
-    action();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "";
-}
+std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
 
 TEST(XQInputTest, ValuesOfEachKindOfInput) {
   XQInputDIKey key("Key", 0x1E);

@@ -52,17 +52,6 @@ std::string RunList(const std::vector<std::pair<std::string, bool>>& entries) {
   return BlockText("run_list", values);
 }
 
-// The fatal message of the call, or "" when it returns.
-template <class F>
-std::string FatalOf(F&& call) {
-  try {
-    call();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "";
-}
-
 // Reads "%2x" at every third character with the C library, stopping where
 // no byte is read or at the line's end.
 std::vector<std::uint8_t> ScanfDecode(const std::string& line) {
@@ -149,18 +138,18 @@ TEST_F(XQLogicCoreTest, ObjectListMakesStoppedGameProcessesAfterTheExecutive) {
 TEST_F(XQLogicCoreTest, IdsOutOfRangeFailTheAssertionEvenWhenNegative) {
   LoadThreeObjects();
   const std::string message = "Assert failure: (id < ( m_numGameProcs + m_numCompulsoryProcs ))";
-  EXPECT_EQ(FatalOf([&] { core.GetProcessById(4); }), message);
-  EXPECT_EQ(FatalOf([&] { core.GetLogicObjectById(static_cast<std::uint32_t>(-1)); }), message);
-  EXPECT_EQ(FatalOf([&] { core.GetProcessStatusById(static_cast<std::uint32_t>(-1)); }), message);
+  EXPECT_EQ(QyFatalTextOf([&] { core.GetProcessById(4); }), message);
+  EXPECT_EQ(QyFatalTextOf([&] { core.GetLogicObjectById(static_cast<std::uint32_t>(-1)); }), message);
+  EXPECT_EQ(QyFatalTextOf([&] { core.GetProcessStatusById(static_cast<std::uint32_t>(-1)); }), message);
 }
 
 TEST_F(XQLogicCoreTest, MissingDataFileIsFatalWithItsFlags) {
-  EXPECT_EQ(FatalOf([&] { core.LoadObjectList(); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadObjectList(); }),
             "XQLogicCore::CreateNewDataObjectFromFile: failed to open file. fileName=\"object_list\" "
             "isSectionData=1 isTranslated=0\n");
   std::unique_ptr<XQNamedDataStore> store;
   std::uint32_t found = 0;
-  EXPECT_EQ(FatalOf([&] { core.CreateNewDataObjectFromFile(store, found, "text", false, true); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.CreateNewDataObjectFromFile(store, found, "text", false, true); }),
             "XQLogicCore::CreateNewDataObjectFromFile: failed to open file. fileName=\"text\" "
             "isSectionData=0 isTranslated=1\n");
   EXPECT_EQ(core.opened.back(), "translated/global/text.txt");
@@ -185,7 +174,7 @@ TEST_F(XQLogicCoreTest, EmptyDataFilesReadAsStoresWithoutBlocks) {
   core.RunGlobalInitialisation();
   EXPECT_FALSE(core.HasPendingCommandScript());
   // An empty run list names -1 objects, like a missing block.
-  EXPECT_EQ(FatalOf([&] { core.LoadRunList("run_a"); }), "Runlist 'run_a' contains -1 objects but should have 0");
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadRunList("run_a"); }), "Runlist 'run_a' contains -1 objects but should have 0");
 }
 
 TEST_F(XQLogicCoreTest, RunListSetsStatusesAndRefusesWrongLists) {
@@ -210,15 +199,15 @@ TEST_F(XQLogicCoreTest, RunListSetsStatusesAndRefusesWrongLists) {
   };
   for (const auto& c : cases) {
     core.files["paris/bad.txt"] = c.text;
-    EXPECT_EQ(FatalOf([&] { core.LoadRunList("bad"); }), c.message) << c.text;
+    EXPECT_EQ(QyFatalTextOf([&] { core.LoadRunList("bad"); }), c.message) << c.text;
   }
 }
 
 TEST_F(XQLogicCoreTest, ObjectListRecordOfTheWrongTypeIsRefused) {
   core.files["paris/object_list.txt"] = BlockText("a", "\tI:\tlob_name = 3\r\n\tI:\tlob_type = 1\r\n");
-  EXPECT_EQ(FatalOf([&] { core.LoadObjectList(); }), "Assert failure: (ptrRecord)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadObjectList(); }), "Assert failure: (ptrRecord)");
   core.files["paris/object_list.txt"] = BlockText("a", "\tS:\tlob_name = \"a\"\r\n");
-  EXPECT_EQ(FatalOf([&] { core.LoadObjectList(); }), "Assert failure: (ptrRecord)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadObjectList(); }), "Assert failure: (ptrRecord)");
 }
 
 TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) {
@@ -259,7 +248,7 @@ TEST_F(XQLogicCoreTest, TypeListedTwiceIsRefusedBeforeItOverrunsTheArray) {
   core.files["paris/object_list.txt"] = ObjectBlock("a", 1, Bytes(10, 0));
   core.LoadObjectList();
   core.files["paris/script_list.txt"] = TypeBlock("first", 1, Bytes(4, 0)) + TypeBlock("again", 1, Bytes(4, 0));
-  EXPECT_EQ(FatalOf([&] { core.LoadScriptList(); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadScriptList(); }),
             "Assert failure: (offset <= m_scriptArraySize && pi->objCodeSize <= m_scriptArraySize - offset)");
 }
 
@@ -328,8 +317,8 @@ TEST_F(XQLogicCoreTest, GameProcessesRunInTurnFromTheSavedPosition) {
   EXPECT_EQ(core.GetNumProcsRunThisPass(), 5u);
 
   core.GetProcessById(2)->SetStatus(7);
-  EXPECT_EQ(FatalOf([&] { core.RunGameProcesses(); }), "Illegal status 7 for Process 2 (name 'p1')");
-  EXPECT_EQ(FatalOf([&] { core.RunGameProcesses(true); }), "Assert failure: (!restrictTime)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.RunGameProcesses(); }), "Illegal status 7 for Process 2 (name 'p1')");
+  EXPECT_EQ(QyFatalTextOf([&] { core.RunGameProcesses(true); }), "Assert failure: (!restrictTime)");
 }
 
 TEST_F(XQLogicCoreTest, RunnableProcessesRestartFromTheirCodeAndEndTheRestore) {
@@ -352,7 +341,7 @@ TEST_F(XQLogicCoreTest, TwoCommandScriptsWaitAndAThirdIsFatal) {
   core.ReceiveCommandScript(store, "command", 100);
   core.ReceiveCommandScript(store, "command", 100);
   EXPECT_TRUE(core.HasPendingCommandScript());
-  EXPECT_EQ(FatalOf([&] { core.ReceiveCommandScript(store, "command", 100); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.ReceiveCommandScript(store, "command", 100); }),
             "Command scripts arrived too fast to be processed");
 
   auto& executive = static_cast<RecordingLogicObject&>(*core.GetLogicObjectById(0));
@@ -370,13 +359,13 @@ TEST_F(XQLogicCoreTest, TwoCommandScriptsWaitAndAThirdIsFatal) {
   // A reference into the buffer that runs next is token 0.
   EXPECT_EQ(core.CodePointerToToken(firstBuffer + 2), 0u);
 
-  EXPECT_EQ(FatalOf([&] { core.ReceiveCommandScript(store, "command", 3); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.ReceiveCommandScript(store, "command", 3); }),
             "Command script too large - got 4 bytes, maximum is 3");
   EXPECT_FALSE(core.HasPendingCommandScript());
   // A maximum above the buffer's size grows the buffer.
   core.ReceiveCommandScript(store, "command", 5000);
   EXPECT_TRUE(core.HasPendingCommandScript());
-  EXPECT_EQ(FatalOf([&] { core.ReceiveCommandScript(store, "nothing", 100); }), "Assert failure: (ptrRecord)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.ReceiveCommandScript(store, "nothing", 100); }), "Assert failure: (ptrRecord)");
 }
 
 TEST_F(XQLogicCoreTest, CodeTokensOutsideTheScriptsAreFatal) {
@@ -385,7 +374,7 @@ TEST_F(XQLogicCoreTest, CodeTokensOutsideTheScriptsAreFatal) {
   EXPECT_STREQ(core.TokenToCodePointer(4), "def");
   EXPECT_EQ(core.TokenToCodePointer(8), nullptr);
   const char outside[] = "x";
-  EXPECT_EQ(FatalOf([&] { core.CodePointerToToken(outside); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.CodePointerToToken(outside); }),
             "Assert failure: (bytes >= m_scriptArray && bytes < m_scriptArray + m_scriptArraySize)");
 }
 
@@ -393,14 +382,14 @@ TEST_F(XQLogicCoreTest, ForcedParametersStackThreeNamesOfAtMost255Characters) {
   core.PushForcedFunctionParameter("chapter");
   core.PushForcedFunctionParameter(nullptr);
   core.PushForcedFunctionParameter(std::string(255, 's').c_str());
-  EXPECT_EQ(FatalOf([&] { core.PushForcedFunctionParameter("fourth"); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.PushForcedFunctionParameter("fourth"); }),
             "Assert failure: (m_numforcedFunctionParameters < MAX_SCRIPT_FUNCTION_PARAMETERS)");
   EXPECT_EQ(std::strlen(core.PopForcedFunctionParameter()), 255u);
   EXPECT_STREQ(core.PopForcedFunctionParameter(), "");
-  EXPECT_EQ(FatalOf([&] { core.PushForcedFunctionParameter(std::string(256, 's').c_str()); }),
+  EXPECT_EQ(QyFatalTextOf([&] { core.PushForcedFunctionParameter(std::string(256, 's').c_str()); }),
             "Assert failure: (strlen( name ) < XQ_STRLEN_LARGE)");
   EXPECT_STREQ(core.PopForcedFunctionParameter(), "chapter");
-  EXPECT_EQ(FatalOf([&] { core.PopForcedFunctionParameter(); }), "Assert failure: (m_numforcedFunctionParameters > 0)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.PopForcedFunctionParameter(); }), "Assert failure: (m_numforcedFunctionParameters > 0)");
   core.PushForcedFunctionParameter("x");
   core.ClearForcedParameters();
   EXPECT_EQ(core.GetNumForcedParameters(), 0u);
@@ -424,7 +413,7 @@ TEST_F(XQLogicCoreTest, SectionNameIsAPlainNameWithItsAlias) {
       {std::string(256, 'n'), "Assert failure: (strlen( sectionName ) < XQ_STRLEN_LARGE)"},
   };
   for (const auto& r : refused) {
-    EXPECT_EQ(FatalOf([&] { core.SetSectionName(r.name.c_str()); }), r.message);
+    EXPECT_EQ(QyFatalTextOf([&] { core.SetSectionName(r.name.c_str()); }), r.message);
     EXPECT_STREQ(core.GetSectionName(), "paris");
   }
   core.SetSectionName(std::string(255, 'n').c_str());
@@ -437,7 +426,7 @@ TEST_F(XQLogicCoreTest, SectionNameIsAPlainNameWithItsAlias) {
 TEST_F(XQLogicCoreTest, LoadSectionTakesANewSectionAndTheGlobalsOnce) {
   core.SetSectionName(nullptr);
   core.files["global/global_variables.txt"] = BlockText("global", "\tI:\tcount = 3\r\n");
-  EXPECT_EQ(FatalOf([&] { core.LoadSection(nullptr); }), "Assert failure: (sectionName)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadSection(nullptr); }), "Assert failure: (sectionName)");
   core.GetAliasManager()->SetAlias("player", "a");
   core.LoadSection("rome");
   EXPECT_STREQ(core.GetSectionName(), "rome");

@@ -21,16 +21,6 @@
 
 namespace {
 
-template <class F>
-std::string FatalOf(F&& call) {
-  try {
-    call();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "";
-}
-
 std::string CommandText(const std::vector<std::uint8_t>& code) {
   return BlockText("command", CodeBlockText(code));
 }
@@ -122,7 +112,7 @@ TEST_F(XQLogicTest, SectionSavedAndRestoredKeepsItsVariablesAndProcesses) {
 
   XQStreamGrowableMemory saved;
   logic.Save(saved);
-  EXPECT_EQ(FatalOf([&] { logic.GetSaveRestoreHeader(); }), "Assert failure: (m_ptrSaveRestoreHeader)");
+  EXPECT_EQ(QyFatalTextOf([&] { logic.GetSaveRestoreHeader(); }), "Assert failure: (m_ptrSaveRestoreHeader)");
 
   logic.Restart();
   XQStreamMemory stream(saved.GetBuffer(), saved.GetSize());
@@ -159,7 +149,7 @@ TEST_F(XQLogicTest, RestoredSectionNameMustBeAPlainName) {
 
   logic.Restart();
   XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
-  EXPECT_EQ(FatalOf([&] { logic.Restore(stream); }), "Invalid section name '../../home'");
+  EXPECT_EQ(QyFatalTextOf([&] { logic.Restore(stream); }), "Invalid section name '../../home'");
   EXPECT_EQ(logic.Core().GetNumForcedParameters(), 0u);
 }
 
@@ -196,7 +186,7 @@ TEST_F(XQLogicTest, AbsentCommandFileIsSkippedAndNotLookedForAgain) {
 
   xqPlatform.SetFileFactory([]() -> XQFile* { return new MissingXQFile(true); });
   logic.SetCommandFile("LOCKED.TXT");
-  EXPECT_EQ(FatalOf([&] { logic.PollCommands(); }), "Failed to open command file [LOCKED.TXT]");
+  EXPECT_EQ(QyFatalTextOf([&] { logic.PollCommands(); }), "Failed to open command file [LOCKED.TXT]");
 }
 
 TEST_F(XQLogicTest, WithoutAPlatformPipeOneLineIsLoggedAndTheGameGoesOn) {
@@ -250,7 +240,7 @@ TEST_F(XQLogicTest, PipePollReaching4096BytesIsFatal) {
   xqPlatform.SetNextPipe(std::move(owned));
   logic.OpenCommandPipe("calvorn_command");
   pipe.packets = {std::string(4000, ' '), std::string(200, ' ')};
-  EXPECT_EQ(FatalOf([&] { logic.PollCommands(); }),
+  EXPECT_EQ(QyFatalTextOf([&] { logic.PollCommands(); }),
             "Assert failure: (numCommandBytesReceived + packetSize < MAX_COMMAND_SCRIPT_LENGTH)");
 }
 

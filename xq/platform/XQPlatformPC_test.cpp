@@ -52,15 +52,7 @@ class XQPlatformPCTest : public ::testing::Test {
   std::string m_fatal;
 };
 
-std::string FatalOf(const std::function<void()>& action) {
-  ScopedThrowingFatalReporter reporter;
-  try {
-    action();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "";
-}
+std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
 
 TEST_F(XQPlatformPCTest, InitBringsEveryServiceUp) {
   ASSERT_TRUE(m_engine.OpenMainWindow());

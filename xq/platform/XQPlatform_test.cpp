@@ -15,15 +15,7 @@
 namespace {
 
 // The fatal message of `action`, or "" when it went through.
-std::string FatalOf(const std::function<void()>& action) {
-  ScopedThrowingFatalReporter reporter;
-  try {
-    action();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "";
-}
+std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
 
 TEST(XQPlatformTest, OnlyOnePlatformAtATimeAndTheAccessorAssertsOne) {
   EXPECT_EQ(FatalOf([] { XQPlatform::GetPlatform(); }), "Assert failure: (m_platform)");

@@ -11,15 +11,7 @@
 
 namespace {
 
-std::string FatalOf(const std::function<void()>& action) {
-  ScopedThrowingFatalReporter reporter;
-  try {
-    action();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "";
-}
+std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
 
 class XQMessageBufferTest : public ::testing::Test {
  protected:

@@ -17,15 +17,7 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) {
-  ScopedThrowingFatalReporter reporter;
-  try {
-    action();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "(no fatal error)";
-}
+std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
 
 std::vector<std::uint8_t> Binary(XQNamedDataStore& store, std::int32_t* result = nullptr) {
   XQStreamGrowableMemory stream;

@@ -10,15 +10,7 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) {
-  ScopedThrowingFatalReporter reporter;
-  try {
-    action();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "(no fatal error)";
-}
+std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
 
 class XQNamedDataValueTest : public ::testing::Test {
  protected:

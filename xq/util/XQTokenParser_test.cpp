@@ -39,15 +39,7 @@ class TextParser {
   XQTokenParser m_parser;
 };
 
-std::string FatalText(const std::function<void()>& action) {
-  ScopedThrowingFatalReporter reporter;
-  try {
-    action();
-  } catch (const QyFatalException& e) {
-    return e.what();
-  }
-  return "(no fatal error)";
-}
+std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
 
 struct TokenCase {
   const char* text;
