@@ -21,6 +21,8 @@
 #include "engine/overlay/QyRosSgStatsHistWindowNode.h"
 #include "engine/overlay/QyRosSgStatsWindowNode.h"
 #include "engine/overlay/QyRosSgTextureWindowNode.h"
+#include "engine/render/QySgRenderNode.h"
+#include "engine/scene/QySceneGraphManager.h"
 #include "engine/overlay/QyRosSgWindowNode.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
@@ -501,6 +503,7 @@ void QyROSManager::HandleDebugKeys() {
     if (KeyReleased(kKeyPad1 + preset)) ApplyBackdrop(preset);
   }
   if (KeyReleased(kKeyG) && !ShiftHeld() && !CtrlHeld()) ToggleGrid();
+  if (KeyReleased(kKeyR)) QySceneGraphManager::ToggleSceneTreeDrawing();
   if (KeyDown(kKeyG) && ShiftHeld() && !CtrlHeld()) CopyDebugViewToCurrentCamera();
   if (KeyReleased(kKeyM)) MoveGridToDebugCamera(KeyDown(kKeyLeftShift));
 
@@ -575,17 +578,6 @@ void QyROSManager::AdvanceLightDebugStage() {
   }
 }
 
-void QyROSManager::ApplyBackdrop(std::uint32_t preset) {
-  const Backdrop& backdrop = kBackdrops[preset];
-  if (QyWindowManager* windows = QyWindowManager::Find()) {
-    if (auto* window = dynamic_cast<QySgWindowBaseNode*>(windows->FindSgByName(kDefaultWindowName).Get())) {
-      window->SetClearColour(backdrop.clear);
-    }
-  }
-  // The grid's two colours belong to the renderer's render nodes, which do
-  // not exist yet; the grid keeps its colours until then.
-}
-
 namespace {
 
 // The editor grid's runtime instance in the gadget manager, or null.
@@ -596,6 +588,19 @@ QySgNode* FindGrid() {
 }
 
 }  // namespace
+
+void QyROSManager::ApplyBackdrop(std::uint32_t preset) {
+  const Backdrop& backdrop = kBackdrops[preset];
+  if (QyWindowManager* windows = QyWindowManager::Find()) {
+    if (auto* window = dynamic_cast<QySgWindowBaseNode*>(windows->FindSgByName(kDefaultWindowName).Get())) {
+      window->SetClearColour(backdrop.clear);
+    }
+  }
+  if (auto* grid = dynamic_cast<QySgRenderNode*>(FindGrid())) {
+    grid->SetColours(QyfRGBA(backdrop.first[0], backdrop.first[1], backdrop.first[2], backdrop.first[3]),
+                     QyfRGBA(backdrop.second[0], backdrop.second[1], backdrop.second[2], backdrop.second[3]));
+  }
+}
 
 void QyROSManager::ToggleGrid() {
   if (QySgNode* grid = FindGrid()) grid->SetBaseFlags(grid->GetBaseFlags() ^ QY_BASEFLAG_ENABLED);

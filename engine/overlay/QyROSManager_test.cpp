@@ -1,5 +1,4 @@
 #include "engine/overlay/QyROSManager.h"
-#include "engine/overlay/QyRosSgTextureWindowNode.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +14,12 @@
 #include "engine/input/QyInputManager.h"
 #include "engine/overlay/QyRosMenuWindowNode.h"
 #include "engine/overlay/QyRosMouseWindowNode.h"
+#include "engine/overlay/QyRosSgTextureWindowNode.h"
 #include "engine/overlay/QyRosSgWindowNode.h"
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgGadNode.h"
 #include "tests/support/OverlayWorld.h"
 
 namespace {
@@ -31,6 +33,7 @@ enum : std::uint32_t {
   kM = 16,
   kL = 15,
   kP = 19,
+  kR = 21,
   kT = 23,
   kW = 26,
   k1 = 30,
@@ -319,12 +322,30 @@ TEST_F(QyROSManagerTest, LetterKeysFlipTheEngineSwitches) {
   QyWindowManagerBase::SetDefaultRenderStateFlags(renderFlags);
 }
 
-TEST_F(QyROSManagerTest, KeypadPresetsSetTheDefaultWindowsClearColour) {
+TEST_F(QyROSManagerTest, KeypadPresetsSetTheClearColourAndTheGridColours) {
   world.EnterDebugMode();
+  auto* grid = new QySgGadNode;
+  grid->SetName("VorOvido_Grid:0");
+  world.Named("QyGadgetManager")->AppendSgNode(grid);
   world.Tap(kPad6);
   EXPECT_EQ(world.DefaultWindow()->GetClearColour(), 0x40C4FFu);
+  EXPECT_FLOAT_EQ(grid->GetFirstColour().r, 1.0f);
+  EXPECT_FLOAT_EQ(grid->GetSecondColour().g, 0.3f);
+  EXPECT_FLOAT_EQ(grid->GetSecondColour().b, 0.5f);
+  EXPECT_FLOAT_EQ(grid->GetSecondColour().a, 1.0f);
   world.Tap(kPad1);
   EXPECT_EQ(world.DefaultWindow()->GetClearColour(), 0x000000u);
+  EXPECT_FLOAT_EQ(grid->GetFirstColour().g, 0.5f);
+  EXPECT_FLOAT_EQ(grid->GetSecondColour().b, 0.0f);
+}
+
+TEST_F(QyROSManagerTest, RFlipsTheSceneTreeDrawingSwitch) {
+  world.EnterDebugMode();
+  const bool before = QySceneGraphManager::IsSceneTreeDrawingOff();
+  world.Tap(kR);
+  EXPECT_NE(QySceneGraphManager::IsSceneTreeDrawingOff(), before);
+  world.Tap(kR);
+  EXPECT_EQ(QySceneGraphManager::IsSceneTreeDrawingOff(), before);
 }
 
 TEST_F(QyROSManagerTest, GAndMSwitchAndPlaceTheEditorGrid) {

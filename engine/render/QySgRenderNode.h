@@ -1,12 +1,13 @@
 #pragma once
 // The runtime drawn node: the base of the drawn nodes.
 
+#include "engine/common/QyfRGBA.h"
 #include "engine/core/QySgTransformNode.h"
 
 /// The runtime drawn node: the base of the drawn nodes; class tag "QSRN", with no manager of its own.
 ///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the renderer. Main thread only.
+/// So far it carries its class registration and its two colours; its other
+/// fields and behaviour come with the renderer. Main thread only.
 class QySgRenderNode : public QySgTransformNode {
  public:
   /// An object with the identity of its class's descriptor.
@@ -23,4 +24,16 @@ class QySgRenderNode : public QySgTransformNode {
   /// Registers the class (tag "QSRN", instance size 1868, parent
   /// `QySgTransformNode`, no manager) with a new prototype.
   static void RegisterClass();
+
+  /// The node's first and second colour (a grid draws its lines in them).
+  const QyfRGBA& GetFirstColour() const { return m_FirstColour; }
+  const QyfRGBA& GetSecondColour() const { return m_SecondColour; }
+  void SetColours(const QyfRGBA& first, const QyfRGBA& second) {
+    m_FirstColour = first;
+    m_SecondColour = second;
+  }
+
+ private:
+  QyfRGBA m_FirstColour;
+  QyfRGBA m_SecondColour;
 };

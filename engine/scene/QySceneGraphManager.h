@@ -26,7 +26,13 @@ class QySceneGraphManager : public QyManagerBase {
   /// Holds `scene` (counted) as the default scene; null lets it go.
   void SetDefaultScene(QySgNode* scene);
 
+  /// The process-wide scene-tree drawing switch: while it is set, scene
+  /// instances draw nothing of their trees (the overlay's R key flips it).
+  static bool IsSceneTreeDrawingOff() { return ms_bSceneTreeDrawingOff; }
+  static void ToggleSceneTreeDrawing() { ms_bSceneTreeDrawingOff = !ms_bSceneTreeDrawingOff; }
+
  private:
   static QySceneGraphManager* ms_pInstance;
+  static inline bool ms_bSceneTreeDrawingOff = false;
   QyNodePtr m_ptrDefaultScene;
 };
