@@ -131,6 +131,11 @@ class QySgTransformNode : public QySgNode {
   const QyVector3& GetCentreDelta() const { return m_vCentreDelta; }
   std::uint32_t GetCentreFrame() const { return m_uiCentreFrame; }
 
+  /// The rigid body linked to this node (a `QySgRigidBodyNode`, counted), or
+  /// null; a node moved by hand hands its new position on to it.
+  QyNodeBase* GetRigidBody() const { return m_ptrRigidBody.Get(); }
+  void SetRigidBody(QyNodeBase* body) { m_ptrRigidBody.Reset(body); }
+
  private:
   // The animated path of `UpdateWorldMatrix` for buffer i.
   void UpdateFromAnimator(std::uint32_t buffer);
@@ -141,6 +146,7 @@ class QySgTransformNode : public QySgNode {
   QyMatrix44 m_aWorld[2];
   std::uint32_t m_uiWord0 = 0;
   QyNodePtr m_ptrAnimator;
+  QyNodePtr m_ptrRigidBody;
   QyMatrix44 m_SavedLocal;
   QyVector3 m_vCentre;
   QyVector3 m_vCentreDelta;

@@ -15,6 +15,7 @@
 #include "engine/input/QyInputManager.h"
 #include "engine/overlay/QyROSManager.h"
 #include "engine/overlay/QyRosTextRenderer.h"
+#include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
@@ -326,6 +327,11 @@ void QyRosMouseWindowNode::Drag(QySgTransformNode* node, QySgCameraNode* camera)
       local->m[3][0] += along.x;
       local->m[3][1] += along.y;
       local->m[3][2] += along.z;
+    }
+    // A linked rigid body takes the new position without a jump.
+    if (auto* body = dynamic_cast<QySgRigidBodyNode*>(node->GetRigidBody())) {
+      const QyMatrix44& moved = node->GetLocalMatrix();
+      body->PlaceAt(QyVector3(moved.m[3][0], moved.m[3][1], moved.m[3][2]));
     }
     // The world matrices of the node and everything under it follow.
     node->PropagateChange(0);

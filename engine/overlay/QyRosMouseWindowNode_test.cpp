@@ -7,6 +7,7 @@
 #include "engine/common/QyBounds.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/overlay/QyROSManager.h"
 #include "tests/support/OverlayWorld.h"
@@ -156,6 +157,8 @@ TEST_F(QyRosMouseWindowNodeTest, LeftAndMiddleTogetherDropEverything) {
 
 TEST_F(QyRosMouseWindowNodeTest, DraggingTheXHandleMovesTheNodeAlongXOnlyAfterItsFirstFrame) {
   QySgTransformNode* node = AddNode("Crate", 0.0f, 0.0f, 10.0f);
+  auto* body = new QySgRigidBodyNode;
+  node->SetRigidBody(body);
   world.PlaceCursor(500.0f, 500.0f);
   world.SetButton(2, true);
   Frame();
@@ -179,6 +182,10 @@ TEST_F(QyRosMouseWindowNodeTest, DraggingTheXHandleMovesTheNodeAlongXOnlyAfterIt
   EXPECT_FLOAT_EQ(node->GetLocalMatrix().m[3][1], 0.0f);
   EXPECT_FLOAT_EQ(node->GetLocalMatrix().m[3][2], 10.0f);
   EXPECT_FLOAT_EQ(node->GetWorldMatrix().m[3][0], node->GetLocalMatrix().m[3][0]);
+  // The linked rigid body is placed there without a jump.
+  EXPECT_FLOAT_EQ(body->GetPosition().x, node->GetLocalMatrix().m[3][0]);
+  EXPECT_FLOAT_EQ(body->GetPreviousPosition().x, node->GetLocalMatrix().m[3][0]);
+  EXPECT_FLOAT_EQ(body->GetPreviousPosition().z, 10.0f);
   ASSERT_FALSE(world.Debug().arrows.empty());
   EXPECT_EQ(world.Debug().arrows.back().axis, 0u);
 
