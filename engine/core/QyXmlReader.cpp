@@ -1,13 +1,12 @@
 #include "engine/core/QyXmlReader.h"
 
-#include "engine/core/QyFileManager.h"
-#include "engine/core/QyTextFile.h"
-
 #include <new>
 #include <vector>
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyFile.h"
+#include "engine/core/QyFileManager.h"
+#include "engine/core/QyTextFile.h"
 
 namespace {
 
