@@ -142,13 +142,13 @@ bool XQLogic::RestoreStateVariables(XQStream& stream) {
 }
 
 void XQLogic::SetCommandFile(const char* name) {
-  m_commandFileName = name;
+  m_commandFileName = name ? name : "";
   m_commandFileRead = 0;
   m_useCommandFile = name ? 1 : 0;
 }
 
 void XQLogic::OpenCommandPipe(const char* name) {
-  m_commandPipeName = name;
+  m_commandPipeName = name ? name : "";
   if (!name) {
     m_useCommandPipe = 0;
     return;
@@ -182,10 +182,10 @@ void XQLogic::PollCommands() {
     std::unique_ptr<XQFile> ptrCommandFile(XQPlatform::GetPlatform()->CreateFile());
     XQ_ASSERT(ptrCommandFile);
     if (ptrCommandFile) {
-      ptrCommandFile->SetPathAndName(m_commandFileName);
+      ptrCommandFile->SetPathAndName(m_commandFileName.c_str());
       if (ptrCommandFile->Exists()) {
         if (!ptrCommandFile->Open(1)) {
-          XQFatalError(__FILE__, __LINE__, "Failed to open command file [%s]", m_commandFileName);
+          XQFatalError(__FILE__, __LINE__, "Failed to open command file [%s]", m_commandFileName.c_str());
         } else {
           m_commandStore.Reset();
           std::uint32_t size = 0;
@@ -209,6 +209,8 @@ void XQLogic::PollCommands() {
     if (packetSize >= MAX_COMMAND_SCRIPT_LENGTH - numCommandBytesReceived) {
       XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
                    "numCommandBytesReceived + packetSize < MAX_COMMAND_SCRIPT_LENGTH");
+      // The packet is dropped, so one oversized packet cannot block the pipe.
+      m_ptrCommandPipe->ReleasePacket();
       return;
     }
     m_ptrCommandPipe->ReadPacket(buffer + numCommandBytesReceived);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "xq/util/XQNamedDataStore.h"
 
@@ -94,8 +95,9 @@ class XQLogic {
   std::uint8_t m_useCommandPipe = 0;
   std::uint8_t m_useCommandFile = 0;
   std::uint8_t m_commandFileRead = 0;
-  const char* m_commandPipeName = nullptr;
-  const char* m_commandFileName = nullptr;
+  // Copies of the names given (the caller's text need not outlive the call).
+  std::string m_commandPipeName;
+  std::string m_commandFileName;
   std::unique_ptr<XQCommandPipe> m_ptrCommandPipe;
   XQNamedDataStore m_commandStore;
   float m_lastTimeStep = 0.0f;

@@ -674,7 +674,12 @@ void XQLogicCore::LoadObjectList() {
     if (!objectBlockName) continue;
     XQNamedDataValue* ptrRecord = RequireValue(*ptrObjectList, objectBlockName, "lob_name", XQ_NDT_STRING, "ptrRecord");
     if (!ptrRecord) continue;
-    const char* name = ptrRecord->GetString();
+    // A name written as an array has no single text: the object is skipped.
+    const char* name = ptrRecord->GetNumElements() == XQNDS_NOT_AN_ARRAY ? ptrRecord->GetString() : nullptr;
+    if (!name) {
+      XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "ptrRecord");
+      continue;
+    }
     ptrRecord = RequireValue(*ptrObjectList, objectBlockName, "lob_type", XQ_NDT_INTEGER, "ptrRecord");
     if (!ptrRecord) continue;
     const std::int32_t type = ptrRecord->GetInteger();
@@ -744,12 +749,13 @@ std::uint32_t XQLogicCore::AppendObjectCodes(std::int32_t type, XQRunListEntry* 
 }
 
 void XQLogicCore::LoadScriptList() {
-  m_scriptArray.reset();
-  m_scriptArraySize = 0;
   std::unique_ptr<XQNamedDataStore> store;
   std::uint32_t found = 0;
   CreateNewDataObjectFromFile(store, found, "script_list", true, false);
+  // Without a new list the old scripts stay: processes may still point into them.
   if (!store) return;
+  m_scriptArray.reset();
+  m_scriptArraySize = 0;
 
   const std::uint32_t numBlocks = store->GetNumBlocks();
   std::uint64_t size = 0;

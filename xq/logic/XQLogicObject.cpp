@@ -15,8 +15,6 @@
 
 XQLogic* XQLogicObject::ms_ptrLogic = nullptr;
 XQLogicCore* XQLogicObject::ms_ptrLogicCore = nullptr;
-XQScriptVM* XQLogicObject::ms_ptrScriptVM = nullptr;
-XQStateVariables* XQLogicObject::ms_ptrStateVars = nullptr;
 
 namespace {
 
@@ -199,8 +197,6 @@ void XQLogicObject::SetLogic(XQLogic* ptrLogic) { ms_ptrLogic = ptrLogic; }
 
 void XQLogicObject::SetLogicCore(XQLogicCore* ptrLogicCore) {
   ms_ptrLogicCore = ptrLogicCore;
-  ms_ptrScriptVM = ptrLogicCore ? ptrLogicCore->GetScriptVM() : nullptr;
-  ms_ptrStateVars = ptrLogicCore ? ptrLogicCore->GetStateVariables() : nullptr;
 }
 
 XQLogic* XQLogicObject::GetLogic() {
@@ -213,12 +209,16 @@ XQLogicCore* XQLogicObject::GetLogicCore() {
   return ms_ptrLogicCore;
 }
 
+// Read through the core each time: a core reset replaces its machine and
+// state variables.
 XQScriptVM* XQLogicObject::GetScriptVM() {
-  XQ_ASSERT(ms_ptrScriptVM);
-  return ms_ptrScriptVM;
+  XQScriptVM* vm = ms_ptrLogicCore ? ms_ptrLogicCore->GetScriptVM() : nullptr;
+  if (!vm) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "ms_ptrScriptVM");
+  return vm;
 }
 
 XQStateVariables* XQLogicObject::GetStateVars() {
-  XQ_ASSERT(ms_ptrStateVars);
-  return ms_ptrStateVars;
+  XQStateVariables* vars = ms_ptrLogicCore ? ms_ptrLogicCore->GetStateVariables() : nullptr;
+  if (!vars) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "ms_ptrStateVars");
+  return vars;
 }

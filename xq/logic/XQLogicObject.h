@@ -189,8 +189,6 @@ class XQLogicObject {
 
  private:
   static XQLogic* ms_ptrLogic;
-  static XQScriptVM* ms_ptrScriptVM;
-  static XQStateVariables* ms_ptrStateVars;
 
   XQSyncChannels m_syncChannels;
   float m_sceneStartTime = 0.0f;
