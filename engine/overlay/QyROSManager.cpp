@@ -103,8 +103,6 @@ enum : std::uint32_t {
 // Gamepad sticks: the first on logical axes 0 and 1, the second on 3 and 4.
 constexpr std::uint32_t kPadStick1X = 0, kPadStick1Y = 1, kPadStick2X = 3, kPadStick2Y = 4;
 
-// Node flags the overlay reads and writes.
-constexpr std::uint32_t kHighlightFlag = 0x400000;
 
 // The backdrop presets of keypad 1 to 6: the default window's clear colour
 // and the grid's two colours.
@@ -435,7 +433,7 @@ void QyROSManager::RouteMouse() {
                      y <= window->GetY() + window->GetHeight();
     if (pressed & QY_MOUSE_LEFT) {
       const std::uint32_t flags = window->GetBaseFlags();
-      window->SetBaseFlags(hit ? flags | kHighlightFlag : flags & ~kHighlightFlag);
+      window->SetBaseFlags(hit ? flags | QY_ROS_WINDOW_HIGHLIGHT : flags & ~QY_ROS_WINDOW_HIGHLIGHT);
     }
     if (!hit) continue;
     if (pressed & QY_MOUSE_LEFT) {
@@ -833,11 +831,8 @@ void QyROSManager::ClearPickedNodes() {
 
 void QyROSManager::CreateWindows() {
   QySgCameraNode* camera = AsCamera(m_ptrDebugCamera);
-  float width = 1000.0f, height = 1000.0f;
-  if (const QyWindowManager* windows = QyWindowManager::Find()) {
-    width = windows->GetVirtualScreenWidth();
-    height = windows->GetVirtualScreenHeight();
-  }
+  float width = 0.0f, height = 0.0f;
+  QyRosSgWindowNode::ScreenSize(width, height);
   // Every window: the debug camera, a transparent black clear colour, its
   // title as its name, window flags 0x1 and 0x10 cleared, hidden; appended
   // in this order, which is the drawing order.

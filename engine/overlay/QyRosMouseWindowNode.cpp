@@ -14,6 +14,7 @@
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
 #include "engine/overlay/QyROSManager.h"
+#include "engine/overlay/QyRosSgWindowNode.h"
 #include "engine/overlay/QyRosTextRenderer.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/render/QyDebugManager.h"
@@ -105,16 +106,6 @@ bool LeftCtrlHeld() {
   QyInputManager* input = QyInputManager::Find();
   if (!input || input->GetKeyboardCount() == 0) return false;
   return static_cast<QyBaseKeyboard*>(input->GetKeyboardSlot(0))->IsDown(kKeyLeftCtrl) != 0;
-}
-
-// The virtual screen's size.
-void ScreenSize(float& width, float& height) {
-  width = 1000.0f;
-  height = 1000.0f;
-  if (const QyWindowManager* windows = QyWindowManager::Find()) {
-    width = windows->GetVirtualScreenWidth();
-    height = windows->GetVirtualScreenHeight();
-  }
 }
 
 }  // namespace
@@ -273,7 +264,7 @@ void QyRosMouseWindowNode::ShowChosen(QySgTransformNode* node, QySgCameraNode* c
     const QyRosTextMetrics metrics = QyRosTextRenderer::ComputeMetrics();
     const float cw = metrics.cellWidth, ch = metrics.cellHeight;
     float width = 1000.0f, height = 1000.0f;
-    ScreenSize(width, height);
+    QyRosSgWindowNode::ScreenSize(width, height);
     Text2D(kTextColour, cw, height - 10.0f * ch, "Selected Node:-");
     Text2D(kTextColour, cw, height - 9.0f * ch, line);
     QyDebugManager* debug = QyDebugManager::Find();
@@ -370,7 +361,7 @@ void QyRosMouseWindowNode::DrawPanel() {
   const QyRosTextMetrics metrics = QyRosTextRenderer::ComputeMetrics();
   const float cw = metrics.cellWidth, ch = metrics.cellHeight;
   float width = 1000.0f, height = 1000.0f;
-  ScreenSize(width, height);
+  QyRosSgWindowNode::ScreenSize(width, height);
   float y = height - 13.0f * ch;
   char line[512];
   Text2D(kTextColour, cw, y, "Selected Node:-");

@@ -87,9 +87,10 @@ class QyRosSgWindowNode : public QySgWindowNode {
   static void DrawRect(float x, float y, float width, float height, std::uint32_t colourTop,
                        std::uint32_t colourBottom);
 
- protected:
   /// The virtual screen's size (1000 x 1000 without a window manager).
   static void ScreenSize(float& width, float& height);
+
+ protected:
   /// Draws a left-aligned text at depth 0 through the overlay manager's
   /// `DrawText2D`; nothing without an overlay manager.
   static float Text(std::uint32_t colour, float x, float y, const char* text, std::int32_t limit);

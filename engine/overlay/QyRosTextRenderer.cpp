@@ -2,6 +2,7 @@
 
 #include "engine/common/QyMatrix44.h"
 #include "engine/overlay/QyRosFont.h"
+#include "engine/overlay/QyRosSgWindowNode.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QySgWindowNode.h"
@@ -10,16 +11,6 @@
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {
-
-// The virtual screen's size; 1000 x 1000 without a window manager.
-void ScreenSize(float& width, float& height) {
-  width = 1000.0f;
-  height = 1000.0f;
-  if (QyWindowManager* windows = QyWindowManager::Find()) {
-    width = windows->GetVirtualScreenWidth();
-    height = windows->GetVirtualScreenHeight();
-  }
-}
 
 // Where a text's walk stops (screen text only): the limit on characters
 // other than '\n', and the screen's right edge for the x reached.
@@ -205,7 +196,7 @@ float QyRosTextRenderer::DrawText2D(std::uint32_t colour, const QyVector3& posit
   float result = 0.0f;
   float width = 0.0f;
   float height = 0.0f;
-  ScreenSize(width, height);
+  QyRosSgWindowNode::ScreenSize(width, height);
   // A text that starts beyond the screen's right or bottom edge shows nothing.
   if (text && !(position.x > width) && !(position.y > height)) {
     const WalkLimits limits{limit, width, true};
@@ -239,7 +230,7 @@ void QyRosTextRenderer::DrawText3D(std::uint32_t colour, const QyVector3& point,
     if (distance > camera->GetNearPlane()) {
       float width = 0.0f;
       float height = 0.0f;
-      ScreenSize(width, height);
+      QyRosSgWindowNode::ScreenSize(width, height);
       const float screenX = width * 0.5f + width * 0.5f * (projected.x / distance);
       const float screenY = height * 0.5f - height * 0.5f * (projected.y / distance);
       const WalkLimits limits{-1, width, false};

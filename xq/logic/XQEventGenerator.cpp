@@ -74,7 +74,11 @@ void XQEventGenerator::RegisterVariableEvent(std::uint32_t processID, const char
                                          "Variable '%s.%s' not found registering for event");
   if (id >= 0) {
     m_eventTable[processID].AddVariable(id);
-    RebuildWatched();
+    // A new registration only adds its bit (a bit never wrongly clear keeps
+    // the filter safe); removals rebuild it.
+    const auto bit = static_cast<std::uint32_t>(id) % kWatchBits;
+    m_watched[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    m_hasRegistrations = true;
   }
 }
 
