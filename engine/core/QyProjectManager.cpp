@@ -66,7 +66,6 @@ QyDefProjectNode* QyProjectManager::LoadFile(const char* name) {
 
   // The state of a load this one interrupts comes back at the end.
   const QyNodePtr previousProject = m_ptrCurrentProject;
-  QyDefProjectNode* const previousBuilding = m_pBuilding;
   const QyElementProgress::Snapshot previousProgress = m_Progress.Save();
 
   QyDefProjectNode* project = CreateProject();
@@ -75,7 +74,6 @@ QyDefProjectNode* QyProjectManager::LoadFile(const char* name) {
   m_ptrCurrentProject.Reset(project);
   const QyArray<QyAttribute*>& elements = reader.GetRoot().GetChildren();
   m_Progress.Begin(elements.GetCount(), project->GetName());
-  m_pBuilding = project;
 
   const std::uint32_t projectTag = QyMakeTag('Q', 'M', 'P', 'D');
   for (std::uint32_t i = 0; i < elements.GetCount(); ++i) {
@@ -87,9 +85,8 @@ QyDefProjectNode* QyProjectManager::LoadFile(const char* name) {
     m_Progress.ElementBuilt(i + 1, element->GetText());
   }
 
-  m_pBuilding = previousBuilding;
   m_ptrCurrentProject = previousProject;
-  if (previousBuilding) m_Progress.Restore(previousProgress);
+  if (previousProject) m_Progress.Restore(previousProgress);
   return project;
 }
 

@@ -66,7 +66,7 @@ class QyProjectManager : public QyManagerBase {
   /// The project whose file is being read (null outside a load).
   QyDefProjectNode* GetCurrentProject() const;
   /// The project definition being built (null outside a load).
-  QyDefProjectNode* GetProjectBeingBuilt() const { return m_pBuilding; }
+  QyDefProjectNode* GetProjectBeingBuilt() const { return GetCurrentProject(); }
   /// How far the file being read has got (counts readable from any thread).
   const QyElementProgress& GetProgress() const { return m_Progress; }
 
@@ -75,5 +75,4 @@ class QyProjectManager : public QyManagerBase {
 
   QyNodePtr m_ptrCurrentProject;
   QyElementProgress m_Progress;
-  QyDefProjectNode* m_pBuilding = nullptr;
 };

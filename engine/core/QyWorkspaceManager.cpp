@@ -57,7 +57,6 @@ QyDefWorkspaceNode* QyWorkspaceManager::LoadFile(const char* name) {
   // A workspace read inside another one gives the outer one back its state,
   // so the outer one's later projects are still collected.
   const QyNodePtr previousWorkspace = m_ptrCurrentWorkspace;
-  QyDefWorkspaceNode* const previousBuilding = m_pBuilding;
   const QyElementProgress::Snapshot previousProgress = m_Progress.Save();
 
   auto* workspace = new QyDefWorkspaceNode;
@@ -67,16 +66,14 @@ QyDefWorkspaceNode* QyWorkspaceManager::LoadFile(const char* name) {
   m_ptrCurrentWorkspace.Reset(workspace);
   const QyArray<QyAttribute*>& elements = reader.GetRoot().GetChildren();
   m_Progress.Begin(elements.GetCount(), workspace->GetName());
-  m_pBuilding = workspace;
 
   for (std::uint32_t i = 0; i < elements.GetCount(); ++i) {
     QyBuildDefinitionTree(elements[i]);
     m_Progress.ElementBuilt(i + 1, elements[i]->GetText());
   }
 
-  m_pBuilding = previousBuilding;
   m_ptrCurrentWorkspace = previousWorkspace;
-  if (previousBuilding) m_Progress.Restore(previousProgress);
+  if (previousWorkspace) m_Progress.Restore(previousProgress);
   return workspace;
 }
 

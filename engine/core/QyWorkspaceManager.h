@@ -63,7 +63,7 @@ class QyWorkspaceManager : public QyManagerBase {
   /// The workspace whose file is being read (null outside a load).
   QyDefWorkspaceNode* GetCurrentWorkspace() const;
   /// The workspace definition being built (null outside a load).
-  QyDefWorkspaceNode* GetWorkspaceBeingBuilt() const { return m_pBuilding; }
+  QyDefWorkspaceNode* GetWorkspaceBeingBuilt() const { return GetCurrentWorkspace(); }
   /// How far the file being read has got (counts readable from any thread).
   const QyElementProgress& GetProgress() const { return m_Progress; }
 
@@ -72,5 +72,4 @@ class QyWorkspaceManager : public QyManagerBase {
 
   QyNodePtr m_ptrCurrentWorkspace;
   QyElementProgress m_Progress;
-  QyDefWorkspaceNode* m_pBuilding = nullptr;
 };
