@@ -1,6 +1,7 @@
 #include "engine/core/QyPcDiskFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -23,17 +24,35 @@ uint32_t QyPcDiskFile::Tell() {
 }
 
 bool QyPcDiskFile::Seek(uint32_t position) {
-  // Back to the reader's position first, so a refused seek leaves it there.
+  if (m_file.Seek(position, platform::SeekFrom::Start) >= 0) {
+    m_readAheadIndex = 0;
+    m_readAheadCount = 0;
+    return true;
+  }
+  // A refused seek leaves the reader's position where it was.
   DropReadAhead();
-  return m_file.Seek(position, platform::SeekFrom::Start) >= 0;
+  return false;
 }
 
 bool QyPcDiskFile::Read(uint32_t count, void* buffer, uint32_t* countRead) {
   if (countRead) *countRead = 0;
-  DropReadAhead();
-  const int64_t n = m_file.Read(buffer, count);
-  if (n < 0) return false;
-  if (countRead) *countRead = static_cast<uint32_t>(n);
+  // Bytes already read ahead come first; the rest follows from the file,
+  // whose position is just past them.
+  const uint32_t pending = m_readAheadCount - m_readAheadIndex;
+  const uint32_t taken = count < pending ? count : pending;
+  if (taken != 0) {
+    std::memcpy(buffer, m_readAhead.get() + m_readAheadIndex, taken);
+    m_readAheadIndex += taken;
+  }
+  if (m_readAheadIndex == m_readAheadCount) m_readAheadIndex = m_readAheadCount = 0;
+  if (taken == count) {
+    if (countRead) *countRead = taken;
+    return true;
+  }
+  const int64_t n = m_file.Read(static_cast<unsigned char*>(buffer) + taken, count - taken);
+  // A failing read after buffered bytes still delivers those bytes.
+  if (n < 0 && taken == 0) return false;
+  if (countRead) *countRead = taken + (n > 0 ? static_cast<uint32_t>(n) : 0u);
   return true;
 }
 
