@@ -70,8 +70,8 @@ class Managers {
     }
     auto* target = new BenchManager;
     BenchManager::StaticClassDesc()->RegisterManager("BenchManager", QyManagerBase::StaticClassDesc(),
-                                                     QyClassId{QyMakeTag('B', 'N', 'C', 'H')}, nullptr, 200, 160,
-                                                     target);
+                                                     QyClassId{QyMakeTag('B', 'N', 'C', 'H')}, nullptr, 200,
+                                                     160, target);
     target->SetName("QyROSManager");
   }
   ~Managers() { QyClassRegistry::Destroy(); }

@@ -109,14 +109,15 @@ constexpr int kDefinitions = 500;
 std::string ThousandElements() {
   std::string elements;
   for (int i = 0; i < kDefinitions; ++i) {
-    elements += ProjectElement("DeTJPM:TJDN", TextElement("Name", "Def" + std::to_string(i)) +
-                                                  ProjectElement("ProjectTestDefinition",
-                                                                 TextElement("Value", "0000002a")));
+    elements += ProjectElement("DeTJPM:TJDN",
+                               TextElement("Name", "Def" + std::to_string(i)) +
+                                   ProjectElement("ProjectTestDefinition", TextElement("Value", "0000002a")));
   }
   for (int i = 0; i < kDefinitions; ++i) {
-    elements += ProjectElement("I-TJPM:TJSN", TextElement("Name", "Node" + std::to_string(i)) +
-                                                  TextElement("Def", "Def" + std::to_string(i)) +
-                                                  ProjectElement("ProjectTestNode", TextElement("Value", "00000007")));
+    elements += ProjectElement("I-TJPM:TJSN",
+                               TextElement("Name", "Node" + std::to_string(i)) +
+                                   TextElement("Def", "Def" + std::to_string(i)) +
+                                   ProjectElement("ProjectTestNode", TextElement("Value", "00000007")));
   }
   return ProjectDocument(elements);
 }

@@ -40,7 +40,8 @@ void BM_MD5(benchmark::State& state) {
     XQMD5::Digest(bytes.data(), bytes.size(), digest);
     benchmark::DoNotOptimize(digest);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_MD5);
 
@@ -51,7 +52,8 @@ void BM_Baseline_ByteSum(benchmark::State& state) {
     for (std::uint8_t b : bytes) sum = sum * 31u + b;
     benchmark::DoNotOptimize(sum);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_Baseline_ByteSum);
 
@@ -99,7 +101,8 @@ void BM_CodeBlockDecode(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
-    for (const auto& line : lines) benchmark::DoNotOptimize(XQLogicCore::DecodeHexLine(line.c_str(), out, sizeof out));
+    for (const auto& line : lines)
+      benchmark::DoNotOptimize(XQLogicCore::DecodeHexLine(line.c_str(), out, sizeof out));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextSize(lines)));
 }
@@ -147,8 +150,8 @@ struct WaitingSection {
     }
     core.files["bench/object_list.txt"] = objects;
     const std::vector<unsigned char> code = ScriptAssembler().Call(0x1005, 0).Finish();
-    core.files["bench/script_list.txt"] =
-        BlockText("t", "\tI:\tlob_type = 1\r\n" + CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end())));
+    core.files["bench/script_list.txt"] = BlockText(
+        "t", "\tI:\tlob_type = 1\r\n" + CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end())));
     core.LoadObjectList();
     core.LoadScriptList();
     for (std::uint32_t id = 1; id <= kProcesses; ++id) core.GetProcessById(id)->SetStatus(RS_RUNNING);
@@ -163,8 +166,8 @@ void BM_RunGameProcesses300Waiting(benchmark::State& state) {
   MemoryLogicCore& core = section.logic.Core();
   for (auto _ : state) core.RunGameProcesses();
   state.counters["us_per_pass"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RunGameProcesses300Waiting);
 
@@ -177,8 +180,8 @@ void BM_Baseline_CallEachObject300(benchmark::State& state) {
     for (XQLogicObject* object : objects) benchmark::DoNotOptimize(object->CallScriptFunction());
   }
   state.counters["us_per_pass"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Baseline_CallEachObject300);
 

@@ -3,7 +3,9 @@
 
 #ifdef CALVORN_SCRIPT_VM_BENCH_DISABLED
 // Built without the test support or Lua: nothing to measure.
-int main() { return 0; }
+int main() {
+  return 0;
+}
 #else
 
 #include <benchmark/benchmark.h>
@@ -42,8 +44,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -90,15 +96,34 @@ struct Machine {
 
 void ScriptLoop(ScriptAssembler& a) {
   a.Label("loop")
-      .Op(DT_STATEVAR_WORD).VarRef("g", "i").Op(DT_WORD).I32(kLoopCount).Op(INT_LESS)
+      .Op(DT_STATEVAR_WORD)
+      .VarRef("g", "i")
+      .Op(DT_WORD)
+      .I32(kLoopCount)
+      .Op(INT_LESS)
       .Branch(JUMPIFFALSE, "end")
-      .Op(DT_STATEVAR_WORD).VarRef("g", "sum")
-      .Op(DT_STATEVAR_WORD).VarRef("g", "i").Word(7).Op(MODULO)
-      .Op(DT_STATEVAR_WORD).VarRef("g", "i").Word(7).Op(MODULO)
-      .Op(MUL_INT).Word(7).Op(MODULO).Op(ADD_INT)
-      .Op(ASSIGN_WORD).VarRef("g", "sum")
-      .Op(DT_STATEVAR_WORD).VarRef("g", "i").Word(1).Op(ADD_INT)
-      .Op(ASSIGN_WORD).VarRef("g", "i")
+      .Op(DT_STATEVAR_WORD)
+      .VarRef("g", "sum")
+      .Op(DT_STATEVAR_WORD)
+      .VarRef("g", "i")
+      .Word(7)
+      .Op(MODULO)
+      .Op(DT_STATEVAR_WORD)
+      .VarRef("g", "i")
+      .Word(7)
+      .Op(MODULO)
+      .Op(MUL_INT)
+      .Word(7)
+      .Op(MODULO)
+      .Op(ADD_INT)
+      .Op(ASSIGN_WORD)
+      .VarRef("g", "sum")
+      .Op(DT_STATEVAR_WORD)
+      .VarRef("g", "i")
+      .Word(1)
+      .Op(ADD_INT)
+      .Op(ASSIGN_WORD)
+      .VarRef("g", "i")
       .Branch(JUMP, "loop")
       .Label("end");
 }
@@ -118,7 +143,8 @@ void BM_Loop_Script(benchmark::State& state) {
     allocations += g_allocations.load() - before;
     if (m.Vars().GetInteger("g", "sum") != kExpectedSum) state.SkipWithError("wrong sum");
   }
-  state.counters["allocs_per_run"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_run"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Loop_Script)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -198,8 +224,12 @@ void StateVarReads(benchmark::State& state, bool cached) {
       benchmark::Counter(static_cast<double>(state.iterations()) * (kWords / 2),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-void BM_StateVarRead_Cached(benchmark::State& state) { StateVarReads(state, true); }
-void BM_StateVarRead_Miss20Scopes(benchmark::State& state) { StateVarReads(state, false); }
+void BM_StateVarRead_Cached(benchmark::State& state) {
+  StateVarReads(state, true);
+}
+void BM_StateVarRead_Miss20Scopes(benchmark::State& state) {
+  StateVarReads(state, false);
+}
 BENCHMARK(BM_StateVarRead_Cached)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StateVarRead_Miss20Scopes)->Repetitions(5)->ReportAggregatesOnly(true);
 

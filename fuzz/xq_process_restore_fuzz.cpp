@@ -29,8 +29,9 @@ struct Snapshot {
   std::uint32_t top, callTop;
 
   static Snapshot Of(const XQProcess& p) {
-    return {p.GetProgramCounter(), p.GetEntryPoint(),       p.GetScriptLength(),      p.GetEffectiveScriptLength(),
-            p.GetStatus(),         p.GetPendingFunction(), p.GetTopOfExprStack(), p.GetTopOfCallStack()};
+    return {p.GetProgramCounter(),        p.GetEntryPoint(),    p.GetScriptLength(),
+            p.GetEffectiveScriptLength(), p.GetStatus(),        p.GetPendingFunction(),
+            p.GetTopOfExprStack(),        p.GetTopOfCallStack()};
   }
   bool operator==(const Snapshot&) const = default;
 };
@@ -45,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The script array: a little code that reads and writes a variable and
     // calls a native function, then a text the stack can point into.
     ScriptAssembler a;
-    a.Label("top").Op(103).VarRef("g", "i").Word(1).Op(110).Op(108).VarRef("g", "i").Call(0x1001, 0).Branch(140,
-                                                                                                         "top");
+    a.Label("top").Op(103).VarRef("g", "i").Word(1).Op(110).Op(108).VarRef("g", "i").Call(0x1001, 0).Branch(
+        140, "top");
     std::vector<unsigned char> script = a.Finish();
     const auto codeLength = static_cast<std::int32_t>(script.size());
     const char inscript[] = "inscript";
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     process.SetCode(script.data(), codeLength);
     process.SetEntryPoint(0, 0);
     process.PushValue(XQExprCell::Int(42), TY_INT);
-    process.PushValue(XQExprCell::String(reinterpret_cast<const char*>(script.data() + codeLength)), TY_STRING);
+    process.PushValue(XQExprCell::String(reinterpret_cast<const char*>(script.data() + codeLength)),
+                      TY_STRING);
     process.PushValue(XQExprCell::String(logic.Core().PoolString("from a variable")), TY_STRING);
     process.SetEntryName("idle");
 

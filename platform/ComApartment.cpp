@@ -2,6 +2,8 @@
 
 namespace platform {
 
-bool InitialiseComApartment() { return true; }
+bool InitialiseComApartment() {
+  return true;
+}
 
 }  // namespace platform

@@ -149,7 +149,7 @@ std::uint32_t CrashSignals::ExceptionCode(int signalNumber, int signalCode, std:
       return signalCode == BUS_ADRALN ? CRASH_DATATYPE_MISALIGNMENT : CRASH_IN_PAGE_ERROR;
     case SIGILL:
       return (signalCode == ILL_PRVOPC || signalCode == ILL_PRVREG) ? CRASH_PRIV_INSTRUCTION
-                                                                     : CRASH_ILLEGAL_INSTRUCTION;
+                                                                    : CRASH_ILLEGAL_INSTRUCTION;
     case SIGFPE:
       switch (signalCode) {
         case FPE_INTDIV:

@@ -38,7 +38,8 @@ TEST(DesktopOpenTest, PassesThePathAsOneArgumentWithoutAShell) {
   const std::string opener = MakeOpener(dir);
   const std::string marker = dir.File("marker");
   // Blanks, quotes and shell syntax in a folder name stay plain characters.
-  const std::string hostile = "/home/a b/it's \"x\" $(touch " + marker + "); `touch " + marker + "` | & > <.txt";
+  const std::string hostile =
+      "/home/a b/it's \"x\" $(touch " + marker + "); `touch " + marker + "` | & > <.txt";
   EXPECT_EQ(OpenWith(opener, hostile.c_str(), dir), "1\n" + hostile + "\n");
   EXPECT_FALSE(std::filesystem::exists(marker));
   // A path that could read as an option is made explicit.

@@ -12,8 +12,10 @@ namespace platform {
 namespace {
 
 // Keys of the keyboard page: the SDL scancode is the USB HID usage.
-constexpr KeyCodes Key(SDL_Scancode scancode, uint8_t virtualKey, uint8_t directInput, bool extended = false) {
-  return KeyCodes{static_cast<Scancode>(scancode), virtualKey, static_cast<uint8_t>(scancode), directInput, extended};
+constexpr KeyCodes Key(SDL_Scancode scancode, uint8_t virtualKey, uint8_t directInput,
+                       bool extended = false) {
+  return KeyCodes{static_cast<Scancode>(scancode), virtualKey, static_cast<uint8_t>(scancode), directInput,
+                  extended};
 }
 
 // Media and browser keys: SDL numbers them from 256; they have no usage on
@@ -22,7 +24,9 @@ constexpr KeyCodes MediaKey(SDL_Scancode scancode, uint8_t virtualKey, uint8_t d
   return KeyCodes{static_cast<Scancode>(scancode), virtualKey, 0, directInput, true};
 }
 
-constexpr uint8_t Vk(char c) { return static_cast<uint8_t>(c); }
+constexpr uint8_t Vk(char c) {
+  return static_cast<uint8_t>(c);
+}
 
 // Ordered by scancode. Virtual keys as a US layout with Num Lock on gives
 // them; DirectInput codes are the keys' set-1 scan codes, with 0x80 added for
@@ -199,7 +203,8 @@ struct ReverseIndex {
   std::array<const KeyCodes*, 256> byVirtualKey{};
   ReverseIndex() {
     for (const KeyCodes& entry : kTable) {
-      if (entry.directInput != 0 && !byDirectInput[entry.directInput]) byDirectInput[entry.directInput] = &entry;
+      if (entry.directInput != 0 && !byDirectInput[entry.directInput])
+        byDirectInput[entry.directInput] = &entry;
       if (entry.virtualKey != 0 && !byVirtualKey[entry.virtualKey]) byVirtualKey[entry.virtualKey] = &entry;
     }
   }
@@ -212,11 +217,14 @@ const ReverseIndex& Reverse() {
 
 }  // namespace
 
-std::span<const KeyCodes> KeyCodeTable::Entries() { return std::span<const KeyCodes>(kTable); }
+std::span<const KeyCodes> KeyCodeTable::Entries() {
+  return std::span<const KeyCodes>(kTable);
+}
 
 const KeyCodes* KeyCodeTable::FromScancode(Scancode scancode) {
-  const auto found = std::lower_bound(std::begin(kTable), std::end(kTable), scancode,
-                                      [](const KeyCodes& entry, Scancode value) { return entry.scancode < value; });
+  const auto found =
+      std::lower_bound(std::begin(kTable), std::end(kTable), scancode,
+                       [](const KeyCodes& entry, Scancode value) { return entry.scancode < value; });
   return found != std::end(kTable) && found->scancode == scancode ? &*found : nullptr;
 }
 

@@ -20,12 +20,20 @@ struct Message {
 };
 
 /// The window a WM_SETCURSOR wParam names.
-inline Window* WindowFromWParam(uintptr_t wParam) { return reinterpret_cast<Window*>(wParam); }
+inline Window* WindowFromWParam(uintptr_t wParam) {
+  return reinterpret_cast<Window*>(wParam);
+}
 /// A window as a wParam (WM_SETCURSOR).
-inline uintptr_t WParamFromWindow(Window* window) { return reinterpret_cast<uintptr_t>(window); }
+inline uintptr_t WParamFromWindow(Window* window) {
+  return reinterpret_cast<uintptr_t>(window);
+}
 /// The rectangle a WM_SIZING lParam points to; the procedure may change it.
-inline Rect* RectFromLParam(intptr_t lParam) { return reinterpret_cast<Rect*>(lParam); }
+inline Rect* RectFromLParam(intptr_t lParam) {
+  return reinterpret_cast<Rect*>(lParam);
+}
 /// A rectangle as a WM_SIZING lParam.
-inline intptr_t LParamFromRect(Rect* rect) { return reinterpret_cast<intptr_t>(rect); }
+inline intptr_t LParamFromRect(Rect* rect) {
+  return reinterpret_cast<intptr_t>(rect);
+}
 
 }  // namespace platform

@@ -38,7 +38,8 @@ class MessageQueue {
   /// Offers a key message to an accelerator table: when an entry matches,
   /// WM_COMMAND (entry's command id in the low word of wParam, 1 in the
   /// high word) is sent to `window` and true is returned.
-  virtual bool TranslateAccelerator(Window& window, const AcceleratorTable& table, const Message& message) = 0;
+  virtual bool TranslateAccelerator(Window& window, const AcceleratorTable& table,
+                                    const Message& message) = 0;
 
   /// Queues a message for a window; false when the window is not alive.
   virtual bool Post(Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;

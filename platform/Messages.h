@@ -111,14 +111,20 @@ constexpr intptr_t MakeLParam(int32_t low, int32_t high) {
                                                      ((static_cast<uint32_t>(high) & 0xFFFFu) << 16)));
 }
 /// The low 16 bits, unsigned.
-constexpr uint16_t LowWord(intptr_t value) { return static_cast<uint16_t>(static_cast<uintptr_t>(value) & 0xFFFFu); }
+constexpr uint16_t LowWord(intptr_t value) {
+  return static_cast<uint16_t>(static_cast<uintptr_t>(value) & 0xFFFFu);
+}
 /// Bits 16-31, unsigned.
 constexpr uint16_t HighWord(intptr_t value) {
   return static_cast<uint16_t>((static_cast<uintptr_t>(value) >> 16) & 0xFFFFu);
 }
 /// The low 16 bits as a signed coordinate (WM_MOVE positions may be negative).
-constexpr int16_t SignedLowWord(intptr_t value) { return static_cast<int16_t>(LowWord(value)); }
+constexpr int16_t SignedLowWord(intptr_t value) {
+  return static_cast<int16_t>(LowWord(value));
+}
 /// Bits 16-31 as a signed coordinate.
-constexpr int16_t SignedHighWord(intptr_t value) { return static_cast<int16_t>(HighWord(value)); }
+constexpr int16_t SignedHighWord(intptr_t value) {
+  return static_cast<int16_t>(HighWord(value));
+}
 
 }  // namespace platform

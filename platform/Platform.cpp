@@ -14,18 +14,21 @@ namespace {
 
 std::atomic<Platform*> g_current{nullptr};
 
-bool IsSet(const char* value) { return value && value[0] != '\0'; }
+bool IsSet(const char* value) {
+  return value && value[0] != '\0';
+}
 
 }  // namespace
 
 BackendEnvironment ReadBackendEnvironment() {
-  return BackendEnvironment{std::getenv("CALVORN_HEADLESS"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                            std::getenv("SDL_VIDEODRIVER")};
+  return BackendEnvironment{std::getenv("CALVORN_HEADLESS"), std::getenv("DISPLAY"),
+                            std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER")};
 }
 
 Backend ChooseBackend(const BackendEnvironment& environment) {
   if (environment.headless && std::strcmp(environment.headless, "1") == 0) return Backend::Headless;
-  if (IsSet(environment.x11Display) || IsSet(environment.waylandDisplay) || IsSet(environment.sdlVideoDriver)) {
+  if (IsSet(environment.x11Display) || IsSet(environment.waylandDisplay) ||
+      IsSet(environment.sdlVideoDriver)) {
     return Backend::Sdl;
   }
   return Backend::Headless;
@@ -47,9 +50,13 @@ std::unique_ptr<Platform> CreatePlatform() {
   return CreatePlatform(Backend::Headless);
 }
 
-void SetCurrentPlatform(Platform* platform) { g_current = platform; }
+void SetCurrentPlatform(Platform* platform) {
+  g_current = platform;
+}
 
-Platform* CurrentPlatformOrNull() { return g_current; }
+Platform* CurrentPlatformOrNull() {
+  return g_current;
+}
 
 Platform& CurrentPlatform() {
   Platform* platform = g_current;

@@ -34,8 +34,8 @@ const StackBounds& ThreadStackBounds() {
 
 // The debug information of the running program; null when it cannot be read.
 backtrace_state* DebugInfo() {
-  static backtrace_state* const state =
-      backtrace_create_state(nullptr, /*threaded=*/1, [](void*, const char*, int) {}, nullptr);
+  static backtrace_state* const state = backtrace_create_state(
+      nullptr, /*threaded=*/1, [](void*, const char*, int) {}, nullptr);
   return state;
 }
 

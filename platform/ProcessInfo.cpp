@@ -108,7 +108,8 @@ std::uint64_t ProcessInfo::MonotonicMilliseconds() {
 }
 
 void ProcessInfo::SleepMilliseconds(std::uint32_t milliseconds) {
-  timespec remaining{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+  timespec remaining{static_cast<time_t>(milliseconds / 1000),
+                     static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }
 }

@@ -60,7 +60,8 @@ TEST(ProcessModulesTest, GroupsTheMappingsOfEachFileIntoModules) {
 }
 
 TEST(ProcessModulesTest, OverlongLinesAndEmptyListsAreHarmless) {
-  const std::string maps = "55d0c0a00000-55d0c0a02000 r--p 00000000 08:01 1234    /" + std::string(20000, 'x') +
+  const std::string maps = "55d0c0a00000-55d0c0a02000 r--p 00000000 08:01 1234    /" +
+                           std::string(20000, 'x') +
                            "\n7f0000100000-7f0000180000 r-xp 00000000 08:01 99      /usr/lib/libz.so\n";
   const int fd = TextFile(maps);
   ASSERT_GE(fd, 0);

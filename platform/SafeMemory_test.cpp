@@ -11,7 +11,8 @@ namespace {
 
 TEST(SafeMemoryTest, ReadsMappedBytesAndRefusesUnmappedOnes) {
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  auto* block = static_cast<char*>(mmap(nullptr, page * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  auto* block =
+      static_cast<char*>(mmap(nullptr, page * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   ASSERT_NE(block, MAP_FAILED);
   ASSERT_EQ(mprotect(block + page, page, PROT_NONE), 0);
   std::memcpy(block + page - 8, "ABCDEFGH", 8);

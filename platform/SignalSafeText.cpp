@@ -115,7 +115,8 @@ constexpr char kUpperDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
-SignalSafeText::SignalSafeText(char* buffer, std::size_t capacity) : m_pBuffer(buffer), m_uCapacity(capacity) {
+SignalSafeText::SignalSafeText(char* buffer, std::size_t capacity)
+    : m_pBuffer(buffer), m_uCapacity(capacity) {
   if (m_uCapacity > 0) m_pBuffer[0] = '\0';
 }
 
@@ -167,7 +168,8 @@ SignalSafeText& SignalSafeText::AppendUnsigned(std::uint64_t value, unsigned min
   } while (value != 0);
   char out[48];
   std::size_t length = 0;
-  for (unsigned pad = static_cast<unsigned>(count); pad < minDigits && length < 24; ++pad) out[length++] = '0';
+  for (unsigned pad = static_cast<unsigned>(count); pad < minDigits && length < 24; ++pad)
+    out[length++] = '0';
   while (count > 0) out[length++] = digits[--count];
   return Append(out, length);
 }
@@ -190,7 +192,8 @@ SignalSafeText& SignalSafeText::AppendHex(std::uint64_t value, unsigned minDigit
   } while (value != 0);
   char out[40];
   std::size_t length = 0;
-  for (unsigned pad = static_cast<unsigned>(count); pad < minDigits && length < 24; ++pad) out[length++] = '0';
+  for (unsigned pad = static_cast<unsigned>(count); pad < minDigits && length < 24; ++pad)
+    out[length++] = '0';
   while (count > 0) out[length++] = digits[--count];
   return Append(out, length);
 }

@@ -31,7 +31,7 @@ TEST(SignalSafeTextTest, FixedPointMatchesTheCLibraryExactly) {
                            -2.25,
                            0.5,
                            1.5e-7,
-                           2.5e-7,   // a tie at the sixth decimal after scaling rounds to even
+                           2.5e-7,  // a tie at the sixth decimal after scaling rounds to even
                            0.0000005,
                            0.1,
                            123456789.125,
@@ -65,7 +65,11 @@ TEST(SignalSafeTextTest, FixedPointMatchesTheCLibraryExactly) {
 TEST(SignalSafeTextTest, NumbersAndTextsAreCutAtTheBuffersEnd) {
   char buffer[16];
   SignalSafeText text(buffer, sizeof buffer);
-  text.AppendUnsigned(7, 2).AppendChar(':').AppendHex(0xC0000005u, 8, false).AppendChar(' ').AppendSigned(-42);
+  text.AppendUnsigned(7, 2)
+      .AppendChar(':')
+      .AppendHex(0xC0000005u, 8, false)
+      .AppendChar(' ')
+      .AppendSigned(-42);
   EXPECT_STREQ(buffer, "07:c0000005 -42");
   EXPECT_EQ(text.Length(), 15u);
   EXPECT_FALSE(text.Truncated());

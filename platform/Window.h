@@ -16,7 +16,8 @@ class Window;
 /// Receives every message of a window: (window, message id, wParam, lParam).
 /// What it does not handle itself it passes to Window::DefaultProcedure and
 /// returns that result.
-using WindowProcedure = std::function<intptr_t(Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam)>;
+using WindowProcedure =
+    std::function<intptr_t(Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam)>;
 
 /// How Window::Show changes the window.
 enum class ShowCommand {

@@ -13,12 +13,12 @@ namespace platform {
 
 /// The thickness of window frames and bars, in pixels.
 struct FrameMetrics {
-  int32_t sizingFrameX = 0;  ///< frame of a resizable window, horizontal
-  int32_t sizingFrameY = 0;  ///< frame of a resizable window, vertical
-  int32_t fixedFrameX = 0;   ///< frame of a captioned window that cannot be resized, horizontal
-  int32_t fixedFrameY = 0;   ///< frame of a captioned window that cannot be resized, vertical
-  int32_t captionHeight = 0; ///< title bar
-  int32_t menuHeight = 0;    ///< one-line menu bar
+  int32_t sizingFrameX = 0;   ///< frame of a resizable window, horizontal
+  int32_t sizingFrameY = 0;   ///< frame of a resizable window, vertical
+  int32_t fixedFrameX = 0;    ///< frame of a captioned window that cannot be resized, horizontal
+  int32_t fixedFrameY = 0;    ///< frame of a captioned window that cannot be resized, vertical
+  int32_t captionHeight = 0;  ///< title bar
+  int32_t menuHeight = 0;     ///< one-line menu bar
 };
 
 /// What CreateWindow needs.

@@ -50,7 +50,7 @@ bool QyIsDebuggerAttached();
 
 /// The engine's assertion: reports "Assert failure: (condition)" when the
 /// condition does not hold, then carries on if the reporter returned.
-#define QY_ASSERT(condition)                                                          \
-  do {                                                                                \
+#define QY_ASSERT(condition)                                                                  \
+  do {                                                                                        \
     if (!(condition)) QyReportFatalF(__FILE__, __LINE__, "Assert failure: (%s)", #condition); \
   } while (0)

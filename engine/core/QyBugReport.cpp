@@ -95,7 +95,8 @@ void QyBugReport::Write(const QyBugReportFacts& facts, QyBugReportSources& sourc
   AppendStarLine();
 
   text.Append("\nQyFileManager Dump:-\n\n");
-  for (const QyDefNode* node = facts.m_pFileManagerDefinitions; node && HasRoom(); node = node->GetNextNode()) {
+  for (const QyDefNode* node = facts.m_pFileManagerDefinitions; node && HasRoom();
+       node = node->GetNextNode()) {
     const char* name = node->GetName();
     if (name) {
       text.Append(name, BoundedLength(name, kMaxNameText));
@@ -246,7 +247,9 @@ bool QyBugReport::WriteFramePointerWalk(const QyBugReportFacts& facts, QyBugRepo
       break;
     }
     if (QyStrICmp(modulePath, previousModule) != 0) {
-      text.Append("Module name : ").Append(modulePath, BoundedLength(modulePath, kMaxNameText)).AppendChar(' ');
+      text.Append("Module name : ")
+          .Append(modulePath, BoundedLength(modulePath, kMaxNameText))
+          .AppendChar(' ');
       if (sources.GetBuildTime(modulePath, buildLine, sizeof buildLine)) text.Append(buildLine);
       text.AppendChar('\n');
       CopyText(previousModule, sizeof previousModule, modulePath);
@@ -379,7 +382,8 @@ bool QyBugReport::MakeFileName(const char* directory, const char* reference, std
   return text.Length() > prefix;
 }
 
-void QyBugReport::MakeAnnouncement(const char* reference, const char* fileName, char* out, std::size_t capacity) {
+void QyBugReport::MakeAnnouncement(const char* reference, const char* fileName, char* out,
+                                   std::size_t capacity) {
   platform::SignalSafeText text(out, capacity);
   text.Append(
           "A bug report will be created, saved to a file, and copied to the clipboard.\n"

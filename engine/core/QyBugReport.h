@@ -85,8 +85,8 @@ class QyBugReport {
   /// box, and the opening of the file, tried whenever `nameUsable` says the
   /// name is the one `MakeFileName` accepted (never a name that a cut may
   /// have turned into another file's).
-  static void Deliver(QyBugReportDelivery& delivery, const char* text, std::size_t length, const char* reference,
-                      const char* fileName, bool saved, bool nameUsable);
+  static void Deliver(QyBugReportDelivery& delivery, const char* text, std::size_t length,
+                      const char* reference, const char* fileName, bool saved, bool nameUsable);
 
  private:
   // The room kept free for the lines after the stack walks: more than one

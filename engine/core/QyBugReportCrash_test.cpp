@@ -1,9 +1,9 @@
 // A child process of the test program crashes with the crash reporter
 // installed; the parent reads the report it leaves.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,8 +203,8 @@ TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
   EXPECT_THAT(report, HasSubstr("engine_tests unhandled exception 0xc0000005\n"));
   EXPECT_THAT(report, HasSubstr("EXCEPTION_ACCESS_VIOLATION:  The thread tried to read from or write to"));
   EXPECT_THAT(report, HasSubstr("Registers:\nINT:RAX=0x"));
-  EXPECT_THAT(report, HasSubstr("\nLevel       : 00 ( Actual Exception Location ) \nModule name : " + program +
-                                " \nBuilt       : "));
+  EXPECT_THAT(report, HasSubstr("\nLevel       : 00 ( Actual Exception Location ) \nModule name : " +
+                                program + " \nBuilt       : "));
   // The completed report names the function and its source line.
   EXPECT_THAT(report, HasSubstr("CrashWithAccessViolation"));
   EXPECT_THAT(report, HasSubstr("QyBugReportCrash_test.cpp\nLine Number : "));
@@ -216,10 +216,11 @@ TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
   // Clipboard, then the box with the report's name, then the viewer.
   EXPECT_EQ(ReadWhole(dir.File("clipboard.txt")), report);
   const std::string delivered = ReadWhole(dir.File("delivery.log"));
-  EXPECT_EQ(delivered, "clipboard\n--\nbox Program Error...: A bug report will be created, saved to a file, and "
-                       "copied to the clipboard.\nApplication will now terminate.\nBug Reference:" +
-                           child.name.substr(0, child.name.size() - 6) + "\nBug report file: \"" + child.path +
-                           "\"\n\n--\nopen " + child.path + "\n--\n");
+  EXPECT_EQ(delivered,
+            "clipboard\n--\nbox Program Error...: A bug report will be created, saved to a file, and "
+            "copied to the clipboard.\nApplication will now terminate.\nBug Reference:" +
+                child.name.substr(0, child.name.size() - 6) + "\nBug report file: \"" + child.path +
+                "\"\n\n--\nopen " + child.path + "\n--\n");
 }
 
 TEST(QyBugReportCrashTest, BrokenFrameChainFallsBackToTheUnwindTables) {
@@ -228,7 +229,8 @@ TEST(QyBugReportCrashTest, BrokenFrameChainFallsBackToTheUnwindTables) {
   ASSERT_NO_FATAL_FAILURE(RunCrashingChild(dir, "broken-chain", child));
   const std::string& report = child.text;
   EXPECT_THAT(report, HasSubstr("RBP=0x0000000000000000"));
-  EXPECT_THAT(report, HasSubstr("\nLevel       : 00 ( Actual Exception Location ) \n   *** Stack already unwound!"));
+  EXPECT_THAT(report,
+              HasSubstr("\nLevel       : 00 ( Actual Exception Location ) \n   *** Stack already unwound!"));
   // The unwinder's walk starts at the fault, names it undecorated with its
   // file and line, and goes on into the test body that called it.
   const std::size_t walk = report.find("Stack trace *");

@@ -91,14 +91,16 @@ std::string HeadOf() {
          "calvorn unhandled exception 0xc0000005\n" +
          "\nLast QyRos Error (PLEASE DO NOT USE FOR DIAGNOSING THE PROBLEM):\n\n" +
          "\nException Address :0x0000000000401010\n\n" +
-         "EXCEPTION_ACCESS_VIOLATION:  The thread tried to read from or write to a virtual address for which it "
+         "EXCEPTION_ACCESS_VIOLATION:  The thread tried to read from or write to a virtual address for which "
+         "it "
          "does not have the appropriate access.\n\n" +
          "Registers:\n" +
          "INT:RAX=0x0000000000000001 RBX=0x0000000000000002 RCX=0x0000000000000003 RDX=0x0000000000000004 "
          "RSI=0x0000000000000005 RDI=0x0000000000000006\n" +
          "    R8=0x0000000000000008 R9=0x0000000000000009 R10=0x000000000000000A R11=0x000000000000000B\n" +
          "    R12=0x000000000000000C R13=0x000000000000000D R14=0x000000000000000E R15=0xFFFFFFFFFFFFFFFF\n" +
-         "    RBP=0x0000000000007000 RSP=0x0000000000006FF0 RIP=0x0000000000401010 EFLAGS=0x0000000000010246\n" +
+         "    RBP=0x0000000000007000 RSP=0x0000000000006FF0 RIP=0x0000000000401010 "
+         "EFLAGS=0x0000000000010246\n" +
          "FP: Ctrl=0x0000037F Status=0x00000020 Tag=0x00000001 ErrorOffset=0x0000000000401000 "
          "Opcode=0x000005D9\n" +
          "    DataOffset=0x0000000000007F00 MXCSR=0x00001F80\n" +
@@ -131,22 +133,23 @@ TEST(QyBugReportTest, WritesTheLayoutWithTheFramePointerWalk) {
   AddProcess(sources);
   const QyBugReportFacts facts = CrashFacts();
 
-  const std::string expected =
-      HeadOf() +
-      // Level 0: the faulting instruction, with file and line.
-      Level(0) + "Module name : " + kProgram + " " + kBuilt + "\n" +
-      "Address     : 0x0000000000401010 (+0x1010)" + "\nFileName    : src/crash.cpp\nLine Number : 42 \n" +
-      "\nFunction    :  _Z5crashv\n\n" + kStars +
-      // Level 1: a return address; the map file's name replaces the symbol's.
-      Level(1) + "Address     : 0x0000000000402345 (+0x2345)  main\n\n" + kStars +
-      // Level 2: another module, nothing known about the function.
-      Level(2) + "Module name : " + kLibrary + " \n" + "Address     : 0x00007F0000001234 (+0x1234)\n\n" + kStars +
-      // Level 3: the return address lies in no module, which ends the walk.
-      Level(3) + "\n" + kStars + TailOf();
+  const std::string expected = HeadOf() +
+                               // Level 0: the faulting instruction, with file and line.
+                               Level(0) + "Module name : " + kProgram + " " + kBuilt + "\n" +
+                               "Address     : 0x0000000000401010 (+0x1010)" +
+                               "\nFileName    : src/crash.cpp\nLine Number : 42 \n" +
+                               "\nFunction    :  _Z5crashv\n\n" + kStars +
+                               // Level 1: a return address; the map file's name replaces the symbol's.
+                               Level(1) + "Address     : 0x0000000000402345 (+0x2345)  main\n\n" + kStars +
+                               // Level 2: another module, nothing known about the function.
+                               Level(2) + "Module name : " + kLibrary + " \n" +
+                               "Address     : 0x00007F0000001234 (+0x1234)\n\n" + kStars +
+                               // Level 3: the return address lies in no module, which ends the walk.
+                               Level(3) + "\n" + kStars + TailOf();
   EXPECT_EQ(WriteReport(facts, sources), expected);
-  EXPECT_EQ(sources.mapPathsAsked, (std::vector<std::string>{"/opt/calvorn/bin/calvorn.map",
-                                                              "/opt/calvorn/bin/calvorn.map",
-                                                              "/usr/lib/libc.so.map"}));
+  EXPECT_EQ(sources.mapPathsAsked,
+            (std::vector<std::string>{"/opt/calvorn/bin/calvorn.map", "/opt/calvorn/bin/calvorn.map",
+                                      "/usr/lib/libc.so.map"}));
 }
 
 TEST(QyBugReportTest, WalkStopsOnABadFrameWithItsLevelHeaderStanding) {
@@ -181,13 +184,10 @@ TEST(QyBugReportTest, UnwinderWalkRunsWhenNoLevelWasWalked) {
   const std::string expected =
       head + Level(0) +
       "   *** Stack already unwound!  Will attempt trace using win32 stackwalk functionset.\n" +
-      "Stack trace " + std::string(103, '*') + "\n" +
-      "\n" + kProgram + " " + kBuilt + "\n" +
+      "Stack trace " + std::string(103, '*') + "\n" + "\n" + kProgram + " " + kBuilt + "\n" +
       "   0x0000000000401010 (+0x1010)  src/crash.cpp(42): crash()\n" +
-      "   0x0000000000402344 (+0x2344)  main\n" +
-      "\n" + kLibrary + " \n" +
-      "   0x00007f0000001233 (+0x1233)  0x00007f0000001233\n" +
-      "\nUnknown \n" +
+      "   0x0000000000402344 (+0x2344)  main\n" + "\n" + kLibrary + " \n" +
+      "   0x00007f0000001233 (+0x1233)  0x00007f0000001233\n" + "\nUnknown \n" +
       "   0x0000000000000055  0x0000000000000055\n" + TailOf();
   EXPECT_EQ(WriteReport(facts, sources), expected);
 
@@ -220,11 +220,14 @@ TEST(QyBugReportTest, NamesEveryExceptionCodeAndUnknownOnes) {
        "EXCEPTION_IN_PAGE_ERROR:  The thread tried to access a page that was not present, and the system was "
        "unable to load the page."},
       {0xC000008Cu,
-       "EXCEPTION_ARRAY_BOUNDS_EXCEEDED:  The thread tried to access an array element that is out of bounds and "
+       "EXCEPTION_ARRAY_BOUNDS_EXCEEDED:  The thread tried to access an array element that is out of bounds "
+       "and "
        "the underlying hardware supports bounds checking."},
       {0xC0000026u,
-       "EXCEPTION_INVALID_DISPOSITION:  An exception handler returned an invalid disposition to the exception "
-       "dispatcher. Programmers using a high-level language such as C should never encounter this exception. "},
+       "EXCEPTION_INVALID_DISPOSITION:  An exception handler returned an invalid disposition to the "
+       "exception "
+       "dispatcher. Programmers using a high-level language such as C should never encounter this "
+       "exception. "},
       {0xC000008Du,
        "EXCEPTION_FLT_DENORMAL_OPERAND:  One of the operands in a floating-point operation is denormal. A "
        "denormal value is one that is too small to represent as a standard floating-point value. "},
@@ -239,7 +242,8 @@ TEST(QyBugReportTest, NamesEveryExceptionCodeAndUnknownOnes) {
   for (const Case& c : cases) {
     QyBugReportFacts facts = CrashFacts();
     facts.m_uiExceptionCode = c.code;
-    EXPECT_THAT(WriteReport(facts, sources), HasSubstr(std::string("\n\n") + c.description + "\n\nRegisters:\n"))
+    EXPECT_THAT(WriteReport(facts, sources),
+                HasSubstr(std::string("\n\n") + c.description + "\n\nRegisters:\n"))
         << std::hex << c.code;
   }
   // Every code of the table has its own text.
@@ -315,7 +319,8 @@ TEST(QyBugReportTest, ABufferTooSmallForEverythingStillEndsWithTheClosingLines) 
 
 TEST(QyBugReportTest, FileNameIsReferenceAndCounterInTheWorkingFolderCutAt259) {
   char reference[512];
-  QyBugReport::MakeReference("tester", platform::UtcTime{2024, 12, 31, 23, 5, 9, 0}, reference, sizeof reference);
+  QyBugReport::MakeReference("tester", platform::UtcTime{2024, 12, 31, 23, 5, 9, 0}, reference,
+                             sizeof reference);
   EXPECT_STREQ(reference, "testerDoVirode[23 05 09  31 12 2024]");
 
   char name[QyBugReport::FILE_NAME_SIZE];
@@ -366,7 +371,8 @@ TEST(QyBugReportTest, DeliversToClipboardThenAnnouncesThenOpens) {
 
   // A name that was refused is never opened.
   RecordingBugReportDelivery refused;
-  QyBugReport::Deliver(refused, "report text", 11, "testerDoVirode[23 05 09  31 12 2024]", file, false, false);
+  QyBugReport::Deliver(refused, "report text", 11, "testerDoVirode[23 05 09  31 12 2024]", file, false,
+                       false);
   EXPECT_EQ(refused.log.back(), announcement);
 }
 

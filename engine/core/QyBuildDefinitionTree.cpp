@@ -147,7 +147,8 @@ QyNodePtr BuildDefinition(QyAttribute* element, const QyElementName& parsed, con
 
   auto* definition = dynamic_cast<QyDefNode*>(node.Get());
   if (parent && definition && !definition->GetParent()) {
-    if (auto* parentDefinition = dynamic_cast<QyDefNode*>(parent.Get())) parentDefinition->AddChild(definition);
+    if (auto* parentDefinition = dynamic_cast<QyDefNode*>(parent.Get()))
+      parentDefinition->AddChild(definition);
   }
   return node;
 }

@@ -215,7 +215,8 @@ std::int32_t QyExceptionHandler::Filter(const platform::CrashEvent& event) {
   facts.m_pcMachineName = prepared->machineName.c_str();
   facts.m_SentAt = now;
   facts.m_pcProgramPath = prepared->programPath.c_str();
-  if (QyFileManager* files = QyFileManager::Find()) facts.m_pFileManagerDefinitions = files->GetFirstDefNode();
+  if (QyFileManager* files = QyFileManager::Find())
+    facts.m_pFileManagerDefinitions = files->GetFirstDefNode();
   facts.m_pcErrorText = QyApp::GetErrorText();
   facts.m_uiExceptionCode = event.exceptionCode;
   facts.m_uExceptionAddress = event.registers.rip;
@@ -269,7 +270,8 @@ const char* QyExceptionHandler::GetExceptionName(std::uint32_t code) {
       return "EXCEPTION_ACCESS_VIOLATION:  The thread tried to read from or write to a virtual address for "
              "which it does not have the appropriate access.";
     case platform::CRASH_IN_PAGE_ERROR:
-      return "EXCEPTION_IN_PAGE_ERROR:  The thread tried to access a page that was not present, and the system "
+      return "EXCEPTION_IN_PAGE_ERROR:  The thread tried to access a page that was not present, and the "
+             "system "
              "was unable to load the page.";
     case platform::CRASH_ILLEGAL_INSTRUCTION:
       return "EXCEPTION_ILLEGAL_INSTRUCTION:  The thread tried to execute an invalid instruction. ";
@@ -284,7 +286,8 @@ const char* QyExceptionHandler::GetExceptionName(std::uint32_t code) {
       return "EXCEPTION_ARRAY_BOUNDS_EXCEEDED:  The thread tried to access an array element that is out of "
              "bounds and the underlying hardware supports bounds checking.";
     case platform::CRASH_FLT_DENORMAL_OPERAND:
-      return "EXCEPTION_FLT_DENORMAL_OPERAND:  One of the operands in a floating-point operation is denormal. "
+      return "EXCEPTION_FLT_DENORMAL_OPERAND:  One of the operands in a floating-point operation is "
+             "denormal. "
              "A denormal value is one that is too small to represent as a standard floating-point value. ";
     case platform::CRASH_FLT_DIVIDE_BY_ZERO:
       return "EXCEPTION_FLT_DIVIDE_BY_ZERO:  The thread tried to divide a floating-point value by a "
@@ -302,10 +305,12 @@ const char* QyExceptionHandler::GetExceptionName(std::uint32_t code) {
       return "EXCEPTION_FLT_STACK_CHECK:  The stack overflowed or underflowed as the result of a "
              "floating-point operation. ";
     case platform::CRASH_FLT_UNDERFLOW:
-      return "EXCEPTION_FLT_UNDERFLOW:  The exponent of a floating-point operation is less than the magnitude "
+      return "EXCEPTION_FLT_UNDERFLOW:  The exponent of a floating-point operation is less than the "
+             "magnitude "
              "allowed by the corresponding type. ";
     case platform::CRASH_INT_DIVIDE_BY_ZERO:
-      return "EXCEPTION_INT_DIVIDE_BY_ZERO:  The thread tried to divide an integer value by an integer divisor "
+      return "EXCEPTION_INT_DIVIDE_BY_ZERO:  The thread tried to divide an integer value by an integer "
+             "divisor "
              "of zero. ";
     case platform::CRASH_INT_OVERFLOW:
       return "EXCEPTION_INT_OVERFLOW:  The result of an integer operation caused a carry out of the most "

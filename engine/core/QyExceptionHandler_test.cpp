@@ -1,8 +1,8 @@
 #include "engine/core/QyExceptionHandler.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,11 +132,10 @@ class QyExceptionHandlerMapFileTest : public ::testing::Test {
 
 TEST_F(QyExceptionHandlerMapFileTest, NamesTheEntryBeforeTheFirstOneAtOrAboveTheAddress) {
   const std::string longLine = " " + std::string(1100, 'x');
-  const std::string path = WriteMap(
-      "game.map",
-      {"  Program entry point at                   0001:00000000   Lib:Object", "", Entry("_Z3fooi", 0x401000),
-       "short 1 2", Entry("_Z3barv", 0x401200), Entry("plain_c_function", 0x401400), longLine,
-       Entry("_Z3endv", 0x402000)});
+  const std::string path =
+      WriteMap("game.map", {"  Program entry point at                   0001:00000000   Lib:Object", "",
+                            Entry("_Z3fooi", 0x401000), "short 1 2", Entry("_Z3barv", 0x401200),
+                            Entry("plain_c_function", 0x401400), longLine, Entry("_Z3endv", 0x402000)});
   ASSERT_EQ(Entry("_Z3fooi", 0x401000).substr(21, 7), "_Z3fooi");
 
   EXPECT_EQ(Find(path, 0x401100), "foo(int)");

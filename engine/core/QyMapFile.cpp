@@ -126,8 +126,9 @@ bool QyMapFile::FindName(const char* mapPath, std::uint64_t address, char* out, 
     char decorated[kLineBufferSize];
     CopyCut(name, nameLength, decorated, sizeof decorated);
     char undecorated[kUndecoratedSize];
-    const char* result =
-        platform::CrashSymbols::Demangle(decorated, undecorated, sizeof undecorated) ? undecorated : decorated;
+    const char* result = platform::CrashSymbols::Demangle(decorated, undecorated, sizeof undecorated)
+                             ? undecorated
+                             : decorated;
     CopyCut(result, std::strlen(result), out, capacity);
     return true;
   }

@@ -31,9 +31,10 @@ std::string BaseFlags(const char* hex) {
   return ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", hex));
 }
 std::string Position(float x, float y, float z) {
-  return ProjectElement("QySgTransformNode",
-                        TextElement("m_LocalToWorld", "1 0 0 0 0 1 0 0 0 0 1 0 " + std::to_string(x) + " " +
-                                                          std::to_string(y) + " " + std::to_string(z) + " 1"));
+  return ProjectElement(
+      "QySgTransformNode",
+      TextElement("m_LocalToWorld", "1 0 0 0 0 1 0 0 0 0 1 0 " + std::to_string(x) + " " + std::to_string(y) +
+                                        " " + std::to_string(z) + " 1"));
 }
 
 std::vector<std::string> Names(QyRefArray& nodes) {
@@ -97,9 +98,11 @@ TEST_F(QyProjectManagerTest, BuildsDefinitionsAndInstancesAndRecordsThemInThePro
   EXPECT_EQ(Names(project->GetOtherNodes()), (std::vector<std::string>{"Lamp1", "Loose1"}));
   EXPECT_EQ(project->GetPackages().GetCount(), 0);
   EXPECT_EQ(project->GetFourthList().GetCount(), 0);
-  for (QyNodeBase* node : {static_cast<QyNodeBase*>(lamp), static_cast<QyNodeBase*>(lamp1), static_cast<QyNodeBase*>(loose)}) {
+  for (QyNodeBase* node :
+       {static_cast<QyNodeBase*>(lamp), static_cast<QyNodeBase*>(lamp1), static_cast<QyNodeBase*>(loose)}) {
     EXPECT_TRUE(node->GetBaseFlags() & QY_BASEFLAG_PROJECTHELD) << node->GetName();
-    EXPECT_FALSE(node->GetBaseFlags() & (QY_BASEFLAG_UNLISTED | QY_BASEFLAG_ACTIVEDEBUGRENDER)) << node->GetName();
+    EXPECT_FALSE(node->GetBaseFlags() & (QY_BASEFLAG_UNLISTED | QY_BASEFLAG_ACTIVEDEBUGRENDER))
+        << node->GetName();
   }
 
   // Loading it again finds every node: nothing new is made or recorded.
@@ -114,7 +117,8 @@ TEST_F(QyProjectManagerTest, ExistingNodesAreReusedAndElementsChangeOnlyTheTrigg
   auto* lamp = new ProjectTestDefinition;
   lamp->SetName("Lamp");
   world.tests.AppendDefNode(lamp);
-  const std::uint32_t before = QY_BASEFLAG_DEFAULT | QY_BASEFLAG_ACTIVEDEBUGRENDER | QY_BASEFLAG_HIDEAFTERRENDER;
+  const std::uint32_t before =
+      QY_BASEFLAG_DEFAULT | QY_BASEFLAG_ACTIVEDEBUGRENDER | QY_BASEFLAG_HIDEAFTERRENDER;
   lamp->SetBaseFlags(before);
 
   Load("Data\\Lamp.Qvp", Definition("Lamp", BaseFlags("00000000") + DefinitionValue("00000005")) +
@@ -172,21 +176,22 @@ TEST_F(QyProjectManagerTest, SkippedElementsAndNodesMadeByClass) {
 
   QyDefProjectNode* project = Load(
       "Data\\Skips.Qvp",
-      ProjectElement("DeQMUK:TJDN", TextElement("Name", "Unknown1")) +        // no manager carries QMUK
-          ProjectElement("DeTJPM:TJD", TextElement("Name", "Short1")) +       // ten characters
-          ProjectElement("DeTJPM:TJDN", "") +                                 // no name child
-          ProjectElement("<>", "") +                                          // an empty name
-          ProjectElement("DeTJPM:XXXX", TextElement("Name", "NoClass")) +     // the manager lacks the class
-          Instance("QyDefaultWindow") + Instance("QyDefaultScene") +          // standing nodes
+      ProjectElement("DeQMUK:TJDN", TextElement("Name", "Unknown1")) +     // no manager carries QMUK
+          ProjectElement("DeTJPM:TJD", TextElement("Name", "Short1")) +    // ten characters
+          ProjectElement("DeTJPM:TJDN", "") +                              // no name child
+          ProjectElement("<>", "") +                                       // an empty name
+          ProjectElement("DeTJPM:XXXX", TextElement("Name", "NoClass")) +  // the manager lacks the class
+          Instance("QyDefaultWindow") + Instance("QyDefaultScene") +       // standing nodes
           ProjectElement("DeQPRM:QMPD", TextElement("Name", "Data\\Other.Qvp")) +  // no projects in projects
-          Instance("Bare") +                                                  // no definition-name child
-          ProjectElement("I-TJPM:QSAN", TextElement("Name", "Zone")) +        // an area stays unattached
-          Instance("Fallback", TextElement("Def", "Empty")) +                 // the definition makes none
-          ProjectElement("xxTJPM:TJSN i-", TextElement("Name", "Lower")));    // "i-" anywhere in the name
+          Instance("Bare") +                                                       // no definition-name child
+          ProjectElement("I-TJPM:QSAN", TextElement("Name", "Zone")) +             // an area stays unattached
+          Instance("Fallback", TextElement("Def", "Empty")) +               // the definition makes none
+          ProjectElement("xxTJPM:TJSN i-", TextElement("Name", "Lower")));  // "i-" anywhere in the name
   ASSERT_NE(project, nullptr);
   EXPECT_EQ(world.projects.GetProgress().GetElementCount(), 12u);
   EXPECT_EQ(world.projects.GetProgress().GetElementsBuilt(), 12u);
-  for (const char* none : {"Unknown1", "Short1", "NoClass", "FromOther"}) EXPECT_EQ(Def(none), nullptr) << none;
+  for (const char* none : {"Unknown1", "Short1", "NoClass", "FromOther"})
+    EXPECT_EQ(Def(none), nullptr) << none;
   EXPECT_EQ(Sg("QyDefaultWindow"), nullptr);
   EXPECT_EQ(Sg("QyDefaultScene"), nullptr);
   EXPECT_EQ(world.projects.FindDefByName("Data\\Other.Qvp"), nullptr);
@@ -225,20 +230,21 @@ TEST_F(QyProjectManagerTest, DataPackageElementsLoadThePackageOnce) {
   EXPECT_FALSE(root->GetBaseFlags() & QY_BASEFLAG_TRIGGERMASK);
 
   // A package that cannot be loaded is skipped.
-  QyDefProjectNode* missing = Load(
-      "Data\\Missing.Qvp", ProjectElement("DeQFIM:QMDF", TextElement("Name", "Data\\Scenes\\Missing")));
+  QyDefProjectNode* missing =
+      Load("Data\\Missing.Qvp", ProjectElement("DeQFIM:QMDF", TextElement("Name", "Data\\Scenes\\Missing")));
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(missing->GetPackages().GetCount(), 0);
 }
 
 TEST_F(QyProjectManagerTest, NestedLoadsRestoreTheCurrentProject) {
   world.AddFile("Data\\B.Qvp", ProjectDocument(Definition("B1")));
-  world.AddFile("Data\\W.Qvw",
-                ProjectDocument(ProjectElement("DeQPRM:QMPD", TextElement("Name", "Data\\B.Qvp")) +
-                                ProjectElement("DeQPRM:QMPD", TextElement("Name", "DATA\\a.qvp"))));  // being loaded
-  QyDefProjectNode* a =
-      Load("Data\\A.Qvp", Definition("A1") + ProjectElement("DeQMWD:QMWD", TextElement("Name", "Data\\W.Qvw")) +
-                              Definition("A2"));
+  world.AddFile(
+      "Data\\W.Qvw",
+      ProjectDocument(ProjectElement("DeQPRM:QMPD", TextElement("Name", "Data\\B.Qvp")) +
+                      ProjectElement("DeQPRM:QMPD", TextElement("Name", "DATA\\a.qvp"))));  // being loaded
+  QyDefProjectNode* a = Load(
+      "Data\\A.Qvp", Definition("A1") + ProjectElement("DeQMWD:QMWD", TextElement("Name", "Data\\W.Qvw")) +
+                         Definition("A2"));
   ASSERT_NE(a, nullptr);
   // The elements after the nested load still go to A; the projects and the
   // workspace built inside it are definitions built while A was current.

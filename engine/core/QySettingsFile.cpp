@@ -21,11 +21,11 @@ namespace {
 
 // Parser states and what each collects.
 enum State : int {
-  STATE_BETWEEN = 0,  // waiting for '[' or the start of a key
-  STATE_SECTION = 1,  // section name, up to ']'
+  STATE_BETWEEN = 0,       // waiting for '[' or the start of a key
+  STATE_SECTION = 1,       // section name, up to ']'
   STATE_SECTION_REST = 2,  // rest of a section line, ignored
-  STATE_KEY = 3,      // key, up to '='
-  STATE_VALUE = 4,    // value, up to the line feed
+  STATE_KEY = 3,           // key, up to '='
+  STATE_VALUE = 4,         // value, up to the line feed
   STATE_COMPLETE = 5,
 };
 constexpr char kTerminators[] = {'[', ']', '\n', '=', '\n'};

@@ -98,8 +98,8 @@ class QySettingsFileTest : public ::testing::Test {
     manager = new SettingsManager;
     manager->m_pLog = &log;
     SettingsManager::StaticClassDesc()->RegisterManager("SettingsManager", QyManagerBase::StaticClassDesc(),
-                                                         QyClassId{QyMakeTag('S', 'M', 'G', 'R')}, nullptr, 200,
-                                                         160, manager);
+                                                        QyClassId{QyMakeTag('S', 'M', 'G', 'R')}, nullptr,
+                                                        200, 160, manager);
     manager->SetName("QyROSManager");
     SettingsDef::StaticClassDesc()->Register("SettingsDef", QyDefNode::StaticClassDesc(),
                                              QyClassId{QyMakeTag('S', 'D', 'E', 'F')}, manager, 190, 184,
@@ -221,8 +221,9 @@ TEST_F(QySettingsFileTest, LoadReleasesTargetsAppliesInvalidatesShadersAndSkipsO
   log.clear();
   MemoryFile compat(std::vector<std::uint8_t>(text.begin(), text.end()));
   EXPECT_EQ(QySettingsFile::Load(&compat, 0), 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"Window.FlushRendering", "Shadow.ReleaseTargets",
-                                           "PostProcess.ReleaseTargets", "QyROSManager:CameraMoveSpeed=2.5"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Window.FlushRendering", "Shadow.ReleaseTargets",
+                                      "PostProcess.ReleaseTargets", "QyROSManager:CameraMoveSpeed=2.5"}));
 }
 
 TEST_F(QySettingsFileTest, UnreadableFileChangesNothing) {

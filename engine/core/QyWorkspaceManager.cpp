@@ -1,6 +1,5 @@
 #include "engine/core/QyWorkspaceManager.h"
 
-
 #include "engine/core/QyBuildDefinitionTree.h"
 #include "engine/core/QyDefWorkspaceNode.h"
 #include "engine/core/QyLoadNesting.h"

@@ -83,9 +83,9 @@ TEST_F(QyWorkspaceManagerTest, FilesNameTheManagerByTheWorkspaceTagNotItsOwn) {
   world.AddFile("Data\\ByOwnTag.Qvw", ProjectDocument(Definition("Own")));
   world.AddFile("Data\\ByDefTag.Qvw", ProjectDocument(Definition("Def")));
   world.AddFile("Data\\P.Qvp", ProjectDocument(Definition("InP")));
-  world.AddFile("Data\\Outer.Qvw", ProjectDocument(WorkspaceRef("QWSM", "Data\\ByOwnTag.Qvw") +
-                                                   WorkspaceRef("QMWD", "Data\\ByDefTag.Qvw") +
-                                                   ProjectRef("Data\\P.Qvp")));
+  world.AddFile("Data\\Outer.Qvw",
+                ProjectDocument(WorkspaceRef("QWSM", "Data\\ByOwnTag.Qvw") +
+                                WorkspaceRef("QMWD", "Data\\ByDefTag.Qvw") + ProjectRef("Data\\P.Qvp")));
   QyDefWorkspaceNode* outer = world.workspaces.Load("Data\\Outer.Qvw");
   ASSERT_NE(outer, nullptr);
   EXPECT_EQ(Workspace("Data\\ByOwnTag.Qvw"), nullptr);
@@ -104,8 +104,8 @@ TEST_F(QyWorkspaceManagerTest, LoadsThatNameThemselvesOrNestTooDeeplyStop) {
   // Each workspace names the next; the last one would build "Deep".
   const int chain = QY_LOAD_NESTING_MAX + 8;
   for (int i = 0; i < chain; ++i) {
-    const std::string next = i + 1 < chain ? WorkspaceRef("QMWD", "Data\\W" + std::to_string(i + 1) + ".Qvw")
-                                           : Definition("Deep");
+    const std::string next =
+        i + 1 < chain ? WorkspaceRef("QMWD", "Data\\W" + std::to_string(i + 1) + ".Qvw") : Definition("Deep");
     world.AddFile("Data\\W" + std::to_string(i) + ".Qvw", ProjectDocument(next));
   }
   ASSERT_NE(world.workspaces.Load("Data\\W0.Qvw"), nullptr);
@@ -116,7 +116,8 @@ TEST_F(QyWorkspaceManagerTest, LoadsThatNameThemselvesOrNestTooDeeplyStop) {
   // A project that names a workspace that names the project: the inner
   // request finds the load under way and is skipped.
   world.AddFile("Data\\Loop.Qvp", ProjectDocument(WorkspaceRef("QMWD", "Data\\Loop.Qvw") + Definition("L1")));
-  world.AddFile("Data\\Loop.Qvw", ProjectDocument(ProjectRef("data\\LOOP.qvp") + WorkspaceRef("QMWD", "Data\\Loop.Qvw")));
+  world.AddFile("Data\\Loop.Qvw",
+                ProjectDocument(ProjectRef("data\\LOOP.qvp") + WorkspaceRef("QMWD", "Data\\Loop.Qvw")));
   QyDefProjectNode* loop = world.projects.LoadByName("Data\\Loop.Qvp");
   ASSERT_NE(loop, nullptr);
   EXPECT_EQ(Count(world.projects), 1);

@@ -74,7 +74,8 @@ int QyXmlReader::ReadText(QyFile* file) {
       m_strText.push_back(static_cast<char>(c));
     }
     file->UngetChar();  // the '<' opens the next tag
-    if (!m_strText.empty() && (m_strText[0] == '?' || m_strText[0] == '!')) continue;  // no text the next pass
+    if (!m_strText.empty() && (m_strText[0] == '?' || m_strText[0] == '!'))
+      continue;  // no text the next pass
     return m_strText.empty() ? 0 : 1;
   }
 }

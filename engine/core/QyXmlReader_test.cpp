@@ -35,7 +35,8 @@ std::string Tree(const QyAttribute& element) {
 // The names of the element list, in its order.
 std::string ListNames(const QyXmlReader& reader) {
   std::string out;
-  for (const QyAttribute* element : reader.GetElements()) out += std::string(element->GetName().GetText()) + ";";
+  for (const QyAttribute* element : reader.GetElements())
+    out += std::string(element->GetName().GetText()) + ";";
   return out;
 }
 
@@ -46,18 +47,20 @@ TEST(QyXmlReaderTest, ReadsDocumentsIntoTrees) {
     const char* tree;
     const char* list;
   } cases[] = {
-      {"declaration and comment before the root", "<?xml version=\"1.0\"?>\n<!-- c -->\n<Root><A>1</A></Root>",
-       "Root(A[1])", "A;"},
+      {"declaration and comment before the root",
+       "<?xml version=\"1.0\"?>\n<!-- c -->\n<Root><A>1</A></Root>", "Root(A[1])", "A;"},
       {"text: leading blanks dropped, inner and trailing kept", "<R><Name>\r\n\t  12 3 \n</Name></R>",
        "R(Name[12 3 \n])", "Name;"},
-      {"empty-element tags add nothing", "<R><A>1</A><Empty/><B x=\"1\" /><C>2</C></R>", "R(A[1],C[2])", "A;C;"},
-      {"tags keep attributes and blanks", "<R><Q a=\"1\"  b>v</Q></R>", "R(Q a=\"1\"  b[v])", "Q a=\"1\"  b;"},
+      {"empty-element tags add nothing", "<R><A>1</A><Empty/><B x=\"1\" /><C>2</C></R>", "R(A[1],C[2])",
+       "A;C;"},
+      {"tags keep attributes and blanks", "<R><Q a=\"1\"  b>v</Q></R>", "R(Q a=\"1\"  b[v])",
+       "Q a=\"1\"  b;"},
       {"list in document order, parents first", "<R><A><B>1</B><C><D>2</D></C></A><E>3</E></R>",
        "R(A(B[1],C(D[2])),E[3])", "A;B;C;D;E;"},
       {"<> starts a child with an empty name", "<R><>x</></R>", "R([x])", ";"},
       {"closing tags are not compared", "<R><A><B>1</B></X><C>2</C></R>", "R(A(B[1]),C[2])", "A;B;C;"},
-      {"a child after text is lost and its end closes the parent", "<R><A>t<B>1</B>z</A><C>2</C></R>", "R(A[t])",
-       "A;"},
+      {"a child after text is lost and its end closes the parent", "<R><A>t<B>1</B>z</A><C>2</C></R>",
+       "R(A[t])", "A;"},
       {"text beginning with '!' is dropped", "<R><A>!x<B>1</B></A></R>", "R(A(B[1]))", "A;B;"},
       {"a cut document keeps what was read", "<R><A>1</A><B><C>2</C><D>un", "R(A[1],B(C[2],D))", "A;B;C;D;"},
       {"a cut tag ends the read", "<R><A>1</A><B", "R(A[1])", "A;"},
@@ -75,8 +78,8 @@ TEST(QyXmlReaderTest, ReadsDocumentsIntoTrees) {
 }
 
 TEST(QyXmlReaderTest, RefusesDocumentsWithoutAClosedFirstTag) {
-  const std::vector<std::string> documents = {"",      "no tags at all",         "<?xml only?>", "<!-- only -->  ",
-                                              "<Root", std::string("\0\0\0", 3), "<!-- cut"};
+  const std::vector<std::string> documents = {
+      "", "no tags at all", "<?xml only?>", "<!-- only -->  ", "<Root", std::string("\0\0\0", 3), "<!-- cut"};
   for (const std::string& document : documents) {
     MemoryFile file = FileOf(document);
     QyXmlReader reader;

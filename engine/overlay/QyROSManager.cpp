@@ -21,16 +21,16 @@
 #include "engine/overlay/QyRosSgStatsHistWindowNode.h"
 #include "engine/overlay/QyRosSgStatsWindowNode.h"
 #include "engine/overlay/QyRosSgTextureWindowNode.h"
-#include "engine/render/QySgRenderNode.h"
-#include "engine/scene/QySceneGraphManager.h"
 #include "engine/overlay/QyRosSgWindowNode.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
+#include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyPortalManager.h"
+#include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {
@@ -102,7 +102,6 @@ enum : std::uint32_t {
 
 // Gamepad sticks: the first on logical axes 0 and 1, the second on 3 and 4.
 constexpr std::uint32_t kPadStick1X = 0, kPadStick1Y = 1, kPadStick2X = 3, kPadStick2Y = 4;
-
 
 // The backdrop presets of keypad 1 to 6: the default window's clear colour
 // and the grid's two colours.
@@ -223,7 +222,8 @@ int QyROSManager::PostInit() {
     m_ptrMaterial3D = materials->FindDefByName("Qy_Material_QyROS_Tex3D");
   }
   for (QyNodePtr* material : {&m_ptrMaterial2D, &m_ptrMaterial3D}) {
-    if (auto* node = dynamic_cast<QyDefMaterialNode*>(material->Get())) node->SetTextureStage(m_ptrFontTexture.Get(), 0);
+    if (auto* node = dynamic_cast<QyDefMaterialNode*>(material->Get()))
+      node->SetTextureStage(m_ptrFontTexture.Get(), 0);
   }
   m_TextRenderer.SetMaterials(m_ptrMaterial2D.Get(), m_ptrMaterial3D.Get());
   if (QyCameraManager* cameras = QyCameraManager::Find()) m_ptrDebugCamera = cameras->GetDebugCamera();
@@ -522,7 +522,8 @@ void QyROSManager::HandleDebugKeys() {
     if (KeyDown(kKeyLeftCtrl)) {
       StepDefaultWindowCamera();
     } else {
-      QyWindowManagerBase::SetDefaultRenderStateFlags(QyWindowManagerBase::GetDefaultRenderStateFlags() ^ 0x4);
+      QyWindowManagerBase::SetDefaultRenderStateFlags(QyWindowManagerBase::GetDefaultRenderStateFlags() ^
+                                                      0x4);
     }
   }
   if (KeyReleased(kKeyD)) {
@@ -541,7 +542,8 @@ void QyROSManager::HandleDebugKeys() {
     }
   }
   if (KeyReleased(kKeySemicolon)) {
-    if (QyLightManager* lights = QyLightManager::Find()) lights->SetSwitchWord(lights->GetSwitchWord() == 1 ? 0 : 1);
+    if (QyLightManager* lights = QyLightManager::Find())
+      lights->SetSwitchWord(lights->GetSwitchWord() == 1 ? 0 : 1);
   }
   if (KeyReleased(kKeyA)) {
     if (QyApp* app = QyApp::Find()) app->SetPauseWhenInactive(app->GetPauseWhenInactive() ? 0 : 1);
@@ -841,7 +843,8 @@ void QyROSManager::CreateWindows() {
     window->SetCamera(camera);
     window->SetClearColour(0);
     window->SetName(title);
-    window->SetWindowFlags(window->GetWindowFlags() & ~static_cast<std::uint32_t>(QY_WINDOWFLAG_1 | QY_WINDOWFLAG_10));
+    window->SetWindowFlags(window->GetWindowFlags() &
+                           ~static_cast<std::uint32_t>(QY_WINDOWFLAG_1 | QY_WINDOWFLAG_10));
     window->SetBaseFlags(window->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVERENDER));
     window->SetPosition(x, y);
     window->SetSize(w, h);
@@ -863,22 +866,29 @@ void QyROSManager::CreateWindows() {
 
 void QyROSManager::WindowMousePress(QySgWindowNode* window) const {
   auto* framed = dynamic_cast<QyRosSgWindowNode*>(window);
-  if (framed && m_pMouse) framed->OnMousePress(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+  if (framed && m_pMouse)
+    framed->OnMousePress(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X),
+                         m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
 }
 
 void QyROSManager::WindowMouseDrag(QySgWindowNode* window) const {
   auto* framed = dynamic_cast<QyRosSgWindowNode*>(window);
-  if (framed && m_pMouse) framed->OnMouseDrag(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+  if (framed && m_pMouse)
+    framed->OnMouseDrag(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
 }
 
 void QyROSManager::WindowMouseRelease(QySgWindowNode* window) const {
   auto* framed = dynamic_cast<QyRosSgWindowNode*>(window);
-  if (framed && m_pMouse) framed->OnMouseRelease(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+  if (framed && m_pMouse)
+    framed->OnMouseRelease(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X),
+                           m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
 }
 
 void QyROSManager::WindowSecondButtonPress(QySgWindowNode* window) const {
   auto* framed = dynamic_cast<QyRosSgWindowNode*>(window);
-  if (framed && m_pMouse) framed->OnSecondPress(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
+  if (framed && m_pMouse)
+    framed->OnSecondPress(m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X),
+                          m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
 }
 
 void QyROSManager::HandleMenu() {

@@ -182,7 +182,8 @@ class QyROSManager : public QyManagerBase {
   /// Draws `text` at a world point as seen by the camera manager's active
   /// camera (its debug camera when none is active); nothing for a point not
   /// beyond the camera's near plane. Works in and out of debug mode.
-  virtual void DrawText3D(std::uint32_t colour, const QyVector3& point, std::int32_t alignment, const char* text);
+  virtual void DrawText3D(std::uint32_t colour, const QyVector3& point, std::int32_t alignment,
+                          const char* text);
   /// The glyph cell's width and height on the virtual screen, as the last
   /// text drawn measured them (`QyRosTextRenderer::ComputeMetrics` before).
   const QyRosTextMetrics& GetTextMetrics() const { return m_TextRenderer.GetMetrics(); }

@@ -93,7 +93,8 @@ QyMatrix44 AtCentre(const QyMatrix44& world, const QyVector3& centre) {
 }
 
 void Text2D(std::uint32_t colour, float x, float y, const char* text) {
-  if (QyROSManager* overlay = QyROSManager::Find()) overlay->DrawText2D(colour, QyVector3(x, y, 0.0f), 0, text, -1);
+  if (QyROSManager* overlay = QyROSManager::Find())
+    overlay->DrawText2D(colour, QyVector3(x, y, 0.0f), 0, text, -1);
 }
 
 QyBaseMouse* FirstMouse() {
@@ -119,11 +120,13 @@ QyRosMouseWindowNode::~QyRosMouseWindowNode() {
 
 // --- Rules ------------------------------------------------------------------------------------------
 
-bool QyRosMouseWindowNode::IsNearRay(const QyVector3& origin, const QyVector3& direction, const QyVector3& centre) {
+bool QyRosMouseWindowNode::IsNearRay(const QyVector3& origin, const QyVector3& direction,
+                                     const QyVector3& centre) {
   const QyVector3 v = centre - origin;
   const float length = QyVector3::Length(v);
   if (!(length > 0.0f)) return false;
-  const float cosine = QyVector3::Dot(direction, QyVector3::Scale(1.0f / length, v)) / QyVector3::Length(direction);
+  const float cosine =
+      QyVector3::Dot(direction, QyVector3::Scale(1.0f / length, v)) / QyVector3::Length(direction);
   const float slant = length / cosine;
   // A ray pointing away from the centre (cosine <= 0) has no point level
   // with it; the comparison is then false or the slant infinite.
@@ -132,7 +135,8 @@ bool QyRosMouseWindowNode::IsNearRay(const QyVector3& origin, const QyVector3& d
 }
 
 void QyRosMouseWindowNode::GetAxisHandle(const QyVector3& centre, const QyVector3& axis,
-                                         const QyVector3& cameraPosition, float tanHalfFov, QyBounds& handle) {
+                                         const QyVector3& cameraPosition, float tanHalfFov,
+                                         QyBounds& handle) {
   const float distance = QyVector3::Length(centre - cameraPosition);
   const float s = kAxesScreenSize * tanHalfFov * distance;
   const QyVector3 middle = centre + QyVector3::Scale(1.15f * s, axis);
@@ -178,7 +182,8 @@ QySgCameraNode* QyRosMouseWindowNode::ViewCamera() const {
 }
 
 QySgTransformNode* QyRosMouseWindowNode::CurrentNode() const {
-  if (m_iCurrentIndex < 0 || static_cast<std::uint32_t>(m_iCurrentIndex) >= m_aGizmo.GetCount()) return nullptr;
+  if (m_iCurrentIndex < 0 || static_cast<std::uint32_t>(m_iCurrentIndex) >= m_aGizmo.GetCount())
+    return nullptr;
   return m_aGizmo[static_cast<std::uint32_t>(m_iCurrentIndex)]->GetTransformNode();
 }
 
@@ -232,7 +237,8 @@ void QyRosMouseWindowNode::RenderContents() {
                                       QyVector3(x, y - 10.0f, 0.0f), QyVector3(x, y + 10.0f, 0.0f)};
           const QyRGBA colours[4] = {QyRGBA(kCrossColour), QyRGBA(kCrossColour), QyRGBA(kCrossColour),
                                      QyRGBA(kCrossColour)};
-          debug->DrawPrimitives(QyNodePtr(), cross, colours, 4, 4, QY_PRIMITIVE_LINELIST, QY_DEBUG_RENDER_LAYER);
+          debug->DrawPrimitives(QyNodePtr(), cross, colours, 4, 4, QY_PRIMITIVE_LINELIST,
+                                QY_DEBUG_RENDER_LAYER);
         }
         Pick(camera);
         DrawPanel();
@@ -256,8 +262,9 @@ void QyRosMouseWindowNode::ShowChosen(QySgTransformNode* node, QySgCameraNode* c
     const QyVector3 centre = hasBounds ? Centre(bounds) : Translation(node->GetWorldMatrix());
     if (hasBounds) bounds.DebugDrawEdges(QyRGBA(kBoundsColour));
     char line[512];
-    std::snprintf(line, sizeof line, "(%s), %2.2f, %2.2f, %2.2f", ShortName(node), static_cast<double>(centre.x),
-                  static_cast<double>(centre.y), static_cast<double>(centre.z));
+    std::snprintf(line, sizeof line, "(%s), %2.2f, %2.2f, %2.2f", ShortName(node),
+                  static_cast<double>(centre.x), static_cast<double>(centre.y),
+                  static_cast<double>(centre.z));
     if (QyROSManager* overlay = QyROSManager::Find()) {
       overlay->DrawText3D(kLabelColour, centre, QY_ROS_ALIGN_CENTRE, line);
     }
@@ -305,8 +312,8 @@ void QyRosMouseWindowNode::Drag(QySgTransformNode* node, QySgCameraNode* camera)
                          m_uiDragAxis, 1);
   }
   // The first frame of a drag has no previous ray and moves nothing.
-  const bool first = m_vLastRayDirection.x == 0.0f && m_vLastRayDirection.y == 0.0f &&
-                     m_vLastRayDirection.z == 0.0f;
+  const bool first =
+      m_vLastRayDirection.x == 0.0f && m_vLastRayDirection.y == 0.0f && m_vLastRayDirection.z == 0.0f;
   if (!first && camera) {
     const float k = camera->GetTanHalfFovY();
     const float distance = QyVector3::Length(centre - Translation(camera->GetWorldMatrix()));
@@ -343,8 +350,9 @@ void QyRosMouseWindowNode::Pick(QySgCameraNode* /*camera*/) {
       const QyVector3 centre = Centre(bounds);
       if (!bounds.IntersectsSegment(m_vRayOrigin, segment)) continue;
       if (!IsNearRay(m_vRayOrigin, m_vRayDirection, centre)) continue;
-      if (debug) debug->DrawAxes(AtCentre(transform->GetWorldMatrix(), centre), kAxesScreenSize, 1,
-                                 QyRGBA(kAxesColour));
+      if (debug)
+        debug->DrawAxes(AtCentre(transform->GetWorldMatrix(), centre), kAxesScreenSize, 1,
+                        QyRGBA(kAxesColour));
       if (!Contains(m_aGizmo, node)) AddHeld(m_aGizmo, node);
       m_bHit = true;
     }

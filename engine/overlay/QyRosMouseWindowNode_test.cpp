@@ -7,9 +7,9 @@
 #include "engine/common/QyBounds.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/overlay/QyROSManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/render/QyWindowManager.h"
-#include "engine/overlay/QyROSManager.h"
 #include "tests/support/OverlayWorld.h"
 
 namespace {

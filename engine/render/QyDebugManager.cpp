@@ -32,7 +32,8 @@ void QyDebugManager::DrawAxisArrow(const QyMatrix44& /*matrix*/, QyRGBA /*colour
 
 void QyDebugManager::DrawPrimitives(QyNodePtr /*material*/, const QyVector3* /*positions*/,
                                     const QyRGBA* /*colours*/, std::uint32_t /*vertexCount*/,
-                                    std::uint32_t /*indexCount*/, std::uint32_t /*kind*/, std::uint32_t /*layer*/) {}
+                                    std::uint32_t /*indexCount*/, std::uint32_t /*kind*/,
+                                    std::uint32_t /*layer*/) {}
 
 void QyDebugManager::DrawScreenFill(std::uint32_t /*colour*/, std::uint32_t /*layer*/) {}
 

@@ -37,15 +37,30 @@ class QySgCameraNode : public QySgTransformNode {
   /// Fields of view in degrees (horizontal, vertical).
   float GetFovX() const { return m_fFovX; }
   float GetFovY() const { return m_fFovY; }
-  void SetFovX(float degrees) { m_fFovX = degrees; m_bProjectionDirty = true; }
-  void SetFovY(float degrees) { m_fFovY = degrees; m_bProjectionDirty = true; }
+  void SetFovX(float degrees) {
+    m_fFovX = degrees;
+    m_bProjectionDirty = true;
+  }
+  void SetFovY(float degrees) {
+    m_fFovY = degrees;
+    m_bProjectionDirty = true;
+  }
   float GetNearPlane() const { return m_fNear; }
   float GetFarPlane() const { return m_fFar; }
-  void SetNearPlane(float distance) { m_fNear = distance; m_bProjectionDirty = true; }
-  void SetFarPlane(float distance) { m_fFar = distance; m_bProjectionDirty = true; }
+  void SetNearPlane(float distance) {
+    m_fNear = distance;
+    m_bProjectionDirty = true;
+  }
+  void SetFarPlane(float distance) {
+    m_fFar = distance;
+    m_bProjectionDirty = true;
+  }
   /// Width over height of the view.
   float GetAspectRatio() const { return m_fAspect; }
-  void SetAspectRatio(float aspect) { m_fAspect = aspect; m_bProjectionDirty = true; }
+  void SetAspectRatio(float aspect) {
+    m_fAspect = aspect;
+    m_bProjectionDirty = true;
+  }
   /// The tangent of half the vertical field of view.
   float GetTanHalfFovY() const;
   /// True until the projection is rebuilt after a lens change.

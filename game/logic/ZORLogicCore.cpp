@@ -25,15 +25,17 @@ XQFile* OpenFile(const std::string& path) {
 
 }  // namespace
 
-std::string ZORLogicCore::LogicDataPath(const char* fileName, bool isSectionData, const char* extension) const {
+std::string ZORLogicCore::LogicDataPath(const char* fileName, bool isSectionData,
+                                        const char* extension) const {
   XQ_ASSERT(fileName);
   if (!fileName) return {};
   if (!extension) extension = "";
   const char* section = isSectionData ? GetSectionName() : kGlobalFolder;
   char path[XQ_STRLEN_XLARGE];
-  const int formatted =
-      std::snprintf(path, sizeof path, "%s/%s/%s/%s%s", kDataFolder, section, kLogicFolder, fileName, extension);
-  const std::size_t numBytesFormatted = formatted < 0 ? XQ_STRLEN_XLARGE : static_cast<std::size_t>(formatted);
+  const int formatted = std::snprintf(path, sizeof path, "%s/%s/%s/%s%s", kDataFolder, section, kLogicFolder,
+                                      fileName, extension);
+  const std::size_t numBytesFormatted =
+      formatted < 0 ? XQ_STRLEN_XLARGE : static_cast<std::size_t>(formatted);
   XQ_ASSERT(numBytesFormatted < XQ_STRLEN_XLARGE);
   if (numBytesFormatted >= XQ_STRLEN_XLARGE) return {};
   return path;
@@ -50,9 +52,10 @@ std::string ZORLogicCore::LogicDataTranslatedPath(const char* fileName, bool isS
   const std::int32_t language = XQPlatform::GetPlatform()->GetLanguage();
   const char* languageFolder = folders && folders[language] ? folders[language] : "";
   char path[XQ_STRLEN_XLARGE];
-  const int formatted = std::snprintf(path, sizeof path, "%s/%s/%s/%s/%s%s", kDataFolder, sectionName, kLogicFolder,
-                                      languageFolder, fileName, extension);
-  const std::size_t numBytesFormatted = formatted < 0 ? XQ_STRLEN_XLARGE : static_cast<std::size_t>(formatted);
+  const int formatted = std::snprintf(path, sizeof path, "%s/%s/%s/%s/%s%s", kDataFolder, sectionName,
+                                      kLogicFolder, languageFolder, fileName, extension);
+  const std::size_t numBytesFormatted =
+      formatted < 0 ? XQ_STRLEN_XLARGE : static_cast<std::size_t>(formatted);
   XQ_ASSERT(numBytesFormatted < XQ_STRLEN_XLARGE);
   if (numBytesFormatted >= XQ_STRLEN_XLARGE) return {};
   return path;
@@ -66,10 +69,12 @@ XQFile* ZORLogicCore::GetLogicDataFile(const char* fileName, bool isSectionData,
   return file;
 }
 
-XQFile* ZORLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData, const char* extension) {
+XQFile* ZORLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
+                                                 const char* extension) {
   const std::string path = LogicDataTranslatedPath(fileName, isSectionData, extension);
   if (path.empty()) return nullptr;
   XQFile* file = OpenFile(path);
-  if (!file) XQFatalError(__FILE__, __LINE__, "GetLogicDataTranslatedFile: file \"%s\" not found.\n", path.c_str());
+  if (!file)
+    XQFatalError(__FILE__, __LINE__, "GetLogicDataTranslatedFile: file \"%s\" not found.\n", path.c_str());
   return file;
 }

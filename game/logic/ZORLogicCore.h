@@ -18,7 +18,8 @@ class ZORLogicCore : public XQLogicCore {
   XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
   /// Asserts "sectionName"; fatal "GetLogicDataTranslatedFile: file \"%s\" not
   /// found.\n" when it cannot be opened.
-  XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData, const char* extension) override;
+  XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
+                                     const char* extension) override;
 
   /// The path of a logic data file (empty after a failed assertion).
   std::string LogicDataPath(const char* fileName, bool isSectionData, const char* extension) const;

@@ -25,11 +25,14 @@ class FileLockHolder final : public InstanceLock::Holder {
   int fd_;
 };
 
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
+bool IsAbsolute(const char* path) {
+  return path && path[0] == '/';
+}
 
 bool IsWritableDirectory(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK | X_OK) == 0;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 // Makes each missing component of an absolute path with mode 0700.
@@ -53,7 +56,8 @@ bool IsPrivateDirectory(const std::string& path) {
 }  // namespace
 
 LockDirectoryEnvironment FileInstanceLocks::ReadEnvironment() {
-  return LockDirectoryEnvironment{std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")};
+  return LockDirectoryEnvironment{std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"),
+                                  std::getenv("HOME")};
 }
 
 std::optional<std::string> FileInstanceLocks::LockDirectory(const LockDirectoryEnvironment& environment) {

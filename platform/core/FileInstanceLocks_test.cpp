@@ -102,7 +102,11 @@ TEST_F(FileInstanceLocksTest, LockDirectoryFallsBackToAPrivateCacheDirectory) {
   const std::string cache = (root_ / "cache").string();
   const std::string expected = cache + "/calvorn";
   const std::string notADirectory = (root_ / "plain").string();
-  { std::FILE* f = std::fopen(notADirectory.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(notADirectory.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
 
   for (const char* runtime : {static_cast<const char*>(nullptr), "", "relative/run", notADirectory.c_str(),
                               "/nonexistent-runtime-dir"}) {
@@ -125,7 +129,8 @@ TEST_F(FileInstanceLocksTest, LockDirectoryIsNarrowedToTheUserAndMustNotBeALink)
   const fs::path cache = root_ / "cache";
   fs::create_directories(cache / "calvorn");
   ::chmod((cache / "calvorn").c_str(), 0777);
-  EXPECT_EQ(FileInstanceLocks::LockDirectory({nullptr, cache.c_str(), nullptr}), (cache / "calvorn").string());
+  EXPECT_EQ(FileInstanceLocks::LockDirectory({nullptr, cache.c_str(), nullptr}),
+            (cache / "calvorn").string());
   EXPECT_EQ(ModeOf(cache / "calvorn"), 0700u);
 
   const fs::path linked = root_ / "linked";

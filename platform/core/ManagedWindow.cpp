@@ -11,8 +11,8 @@
 
 namespace platform {
 
-ManagedWindow::ManagedWindow(MessageSystem& system, uint64_t serial, std::shared_ptr<const WindowClass> windowClass,
-                             const WindowCreateParams& params)
+ManagedWindow::ManagedWindow(MessageSystem& system, uint64_t serial,
+                             std::shared_ptr<const WindowClass> windowClass, const WindowCreateParams& params)
     : system_(&system),
       serial_(serial),
       class_(std::move(windowClass)),
@@ -50,7 +50,9 @@ void ManagedWindow::Destroy() {
   system_->OnDestroyed(*this);
 }
 
-bool ManagedWindow::HasFocus() const { return system_ && system_->FocusWindow() == this; }
+bool ManagedWindow::HasFocus() const {
+  return system_ && system_->FocusWindow() == this;
+}
 
 void ManagedWindow::ShowFirstTime() {
   if (shownOnce_) return;
@@ -125,7 +127,8 @@ void ManagedWindow::OnUserMoved(Point clientOrigin) {
   if (current.left == clientOrigin.x && current.top == clientOrigin.y) return;
   const int32_t dx = clientOrigin.x - current.left;
   const int32_t dy = clientOrigin.y - current.top;
-  windowRect_ = Rect{windowRect_.left + dx, windowRect_.top + dy, windowRect_.right + dx, windowRect_.bottom + dy};
+  windowRect_ =
+      Rect{windowRect_.left + dx, windowRect_.top + dy, windowRect_.right + dx, windowRect_.bottom + dy};
   Send(WM_MOVE, 0, MakeLParam(clientOrigin.x, clientOrigin.y));
 }
 

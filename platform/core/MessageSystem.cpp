@@ -20,7 +20,8 @@ bool IsKeyMessage(uint32_t id) {
 
 }  // namespace
 
-MessageSystem::MessageSystem(NativeBackend& backend, CursorControl& cursor) : backend_(backend), cursor_(cursor) {}
+MessageSystem::MessageSystem(NativeBackend& backend, CursorControl& cursor)
+    : backend_(backend), cursor_(cursor) {}
 
 MessageSystem::~MessageSystem() {
   // Windows still held by their owners stay valid objects, but dead ones.
@@ -29,7 +30,8 @@ MessageSystem::~MessageSystem() {
 }
 
 bool MessageSystem::RegisterClass(const WindowClass& windowClass) {
-  if (windowClass.name.empty() || !windowClass.procedure || classes_.count(windowClass.name) != 0) return false;
+  if (windowClass.name.empty() || !windowClass.procedure || classes_.count(windowClass.name) != 0)
+    return false;
   classes_.emplace(windowClass.name, std::make_shared<const WindowClass>(windowClass));
   return true;
 }
@@ -40,7 +42,8 @@ std::unique_ptr<Window> MessageSystem::CreateWindow(const WindowCreateParams& pa
   const uint64_t serial = nextSerial_++;
   auto window = std::make_unique<ManagedWindow>(*this, serial, found->second, params);
   windows_.push_back(window.get());
-  if (!window->Attach(backend_.CreateNativeWindow(serial, window->ScreenClientRect(), params.style, params.title))) {
+  if (!window->Attach(
+          backend_.CreateNativeWindow(serial, window->ScreenClientRect(), params.style, params.title))) {
     return nullptr;  // the destructor takes it off the list again
   }
   if (window->Send(WM_CREATE, 0, 0) == -1) return nullptr;  // destroyed by the destructor
@@ -48,11 +51,17 @@ std::unique_ptr<Window> MessageSystem::CreateWindow(const WindowCreateParams& pa
   return window;
 }
 
-Size MessageSystem::ScreenSize() const { return backend_.ScreenSize(); }
+Size MessageSystem::ScreenSize() const {
+  return backend_.ScreenSize();
+}
 
-FrameMetrics MessageSystem::GetFrameMetrics() const { return backend_.GetFrameMetrics(); }
+FrameMetrics MessageSystem::GetFrameMetrics() const {
+  return backend_.GetFrameMetrics();
+}
 
-Rect MessageSystem::FrameInsets(uint32_t style) const { return AdjustWindowRect(Rect{}, style, false); }
+Rect MessageSystem::FrameInsets(uint32_t style) const {
+  return AdjustWindowRect(Rect{}, style, false);
+}
 
 ManagedWindow* MessageSystem::FindWindow(uint64_t serial) const {
   for (ManagedWindow* window : windows_) {
@@ -103,8 +112,9 @@ void MessageSystem::OnDestroyed(ManagedWindow& window) {
   if (focus_ == &window) {
     focus_ = nullptr;
     // The last window of the application going takes the activation with it.
-    const bool anyLeft = std::any_of(windows_.begin(), windows_.end(),
-                                     [](const ManagedWindow* each) { return each->IsAlive() && each->IsVisible(); });
+    const bool anyLeft = std::any_of(windows_.begin(), windows_.end(), [](const ManagedWindow* each) {
+      return each->IsAlive() && each->IsVisible();
+    });
     if (!anyLeft) applicationActive_ = false;
   }
   std::erase_if(posted_, [&window](const Message& message) { return message.window == &window; });
@@ -159,7 +169,8 @@ void MessageSystem::HandleEvent(const NativeEvent& event) {
       window->OnUserSizing(event.edge, event.rect);
       break;
     case Kind::MouseMoved:
-      window->Send(WM_SETCURSOR, WParamFromWindow(window), MakeLParam(HTCLIENT, static_cast<int32_t>(WM_MOUSEMOVE)));
+      window->Send(WM_SETCURSOR, WParamFromWindow(window),
+                   MakeLParam(HTCLIENT, static_cast<int32_t>(WM_MOUSEMOVE)));
       break;
     case Kind::Exposed:
       window->Invalidate(true);
@@ -229,7 +240,9 @@ bool MessageSystem::Peek(Message& message, bool remove) {
   return false;
 }
 
-bool MessageSystem::Translate(const Message& message) { return IsKeyMessage(message.id); }
+bool MessageSystem::Translate(const Message& message) {
+  return IsKeyMessage(message.id);
+}
 
 intptr_t MessageSystem::Dispatch(const Message& message) {
   if (!message.window) return 0;
@@ -238,7 +251,8 @@ intptr_t MessageSystem::Dispatch(const Message& message) {
   return (*found)->Send(message.id, message.wParam, message.lParam);
 }
 
-bool MessageSystem::TranslateAccelerator(Window& window, const AcceleratorTable& table, const Message& message) {
+bool MessageSystem::TranslateAccelerator(Window& window, const AcceleratorTable& table,
+                                         const Message& message) {
   if (message.id != WM_KEYDOWN && message.id != WM_SYSKEYDOWN) return false;
   const bool shift = keysDown_[kLeftShift] || keysDown_[kRightShift];
   const bool control = keysDown_[kLeftCtrl] || keysDown_[kRightCtrl];

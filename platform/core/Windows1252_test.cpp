@@ -10,11 +10,11 @@ TEST(Windows1252Test, BytesBecomeUtf8AndBack) {
     std::string utf8;
   } cases[] = {
       {"plain ASCII", "plain ASCII"},
-      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},               // é
-      {"\x80", "\xE2\x82\xAC"},                         // euro sign
-      {"\x9F", "\xC5\xB8"},                             // Ÿ
-      {"\x81", "\xC2\x81"},                             // unassigned: the C1 control
-      {"\xFF", "\xC3\xBF"},                             // ÿ
+      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},                // é
+      {"\x80", "\xE2\x82\xAC"},                          // euro sign
+      {"\x9F", "\xC5\xB8"},                              // Ÿ
+      {"\x81", "\xC2\x81"},                              // unassigned: the C1 control
+      {"\xFF", "\xC3\xBF"},                              // ÿ
       {std::string("a\0b", 3), std::string("a\0b", 3)},  // NUL is a byte like any other
   };
   for (const auto& c : cases) {

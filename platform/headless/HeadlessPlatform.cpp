@@ -41,26 +41,51 @@ class HeadlessBackend {
   }
 };
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : backend_(std::make_unique<HeadlessBackend>(options)) {
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
+    : backend_(std::make_unique<HeadlessBackend>(options)) {
   backend_->debug.SetEcho(options.echoDebugOutput);
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
-WindowSystem& HeadlessPlatform::windows() { return backend_->system; }
-MessageQueue& HeadlessPlatform::queue() { return backend_->system; }
-CursorControl& HeadlessPlatform::cursor() { return backend_->cursor; }
-MessageBoxes& HeadlessPlatform::messageBoxes() { return backend_->boxes; }
-Clipboard& HeadlessPlatform::clipboard() { return backend_->clipboard; }
-DebugOutput& HeadlessPlatform::debugOutput() { return backend_->debug; }
-Clock& HeadlessPlatform::clock() { return backend_->clock; }
-InstanceLocks& HeadlessPlatform::instanceLocks() { return backend_->locks; }
-InputDevices& HeadlessPlatform::input() { return backend_->input; }
-HeadlessInputDevices& HeadlessPlatform::scriptedInput() { return backend_->input; }
+WindowSystem& HeadlessPlatform::windows() {
+  return backend_->system;
+}
+MessageQueue& HeadlessPlatform::queue() {
+  return backend_->system;
+}
+CursorControl& HeadlessPlatform::cursor() {
+  return backend_->cursor;
+}
+MessageBoxes& HeadlessPlatform::messageBoxes() {
+  return backend_->boxes;
+}
+Clipboard& HeadlessPlatform::clipboard() {
+  return backend_->clipboard;
+}
+DebugOutput& HeadlessPlatform::debugOutput() {
+  return backend_->debug;
+}
+Clock& HeadlessPlatform::clock() {
+  return backend_->clock;
+}
+InstanceLocks& HeadlessPlatform::instanceLocks() {
+  return backend_->locks;
+}
+InputDevices& HeadlessPlatform::input() {
+  return backend_->input;
+}
+HeadlessInputDevices& HeadlessPlatform::scriptedInput() {
+  return backend_->input;
+}
 
-void HeadlessPlatform::PressKey(Scancode scancode) { backend_->desktop.PushKey(scancode, true); }
+void HeadlessPlatform::PressKey(Scancode scancode) {
+  backend_->desktop.PushKey(scancode, true);
+}
 
-void HeadlessPlatform::ReleaseKey(Scancode scancode) { backend_->desktop.PushKey(scancode, false); }
+void HeadlessPlatform::ReleaseKey(Scancode scancode) {
+  backend_->desktop.PushKey(scancode, false);
+}
 
 void HeadlessPlatform::TapKey(Scancode scancode) {
   PressKey(scancode);
@@ -85,7 +110,9 @@ void HeadlessPlatform::SwitchAway() {
   backend_->desktop.Push(event);
 }
 
-void HeadlessPlatform::SwitchTo(Window& window) { backend_->PushWindowEvent(window, NativeEvent::Kind::FocusGained); }
+void HeadlessPlatform::SwitchTo(Window& window) {
+  backend_->PushWindowEvent(window, NativeEvent::Kind::FocusGained);
+}
 
 void HeadlessPlatform::DragEdge(Window& window, uintptr_t edge, const Rect& proposed) {
   NativeEvent event;
@@ -113,27 +140,45 @@ void HeadlessPlatform::MoveMouse(Window& window, Point client) {
   backend_->desktop.Push(event);
 }
 
-void HeadlessPlatform::Expose(Window& window) { backend_->PushWindowEvent(window, NativeEvent::Kind::Exposed); }
+void HeadlessPlatform::Expose(Window& window) {
+  backend_->PushWindowEvent(window, NativeEvent::Kind::Exposed);
+}
 
-const std::vector<RecordedMessageBox>& HeadlessPlatform::shownMessageBoxes() const { return backend_->boxes.shown(); }
+const std::vector<RecordedMessageBox>& HeadlessPlatform::shownMessageBoxes() const {
+  return backend_->boxes.shown();
+}
 
-const std::string& HeadlessPlatform::debugText() const { return backend_->debug.textRef(); }
+const std::string& HeadlessPlatform::debugText() const {
+  return backend_->debug.textRef();
+}
 
-const std::vector<RecordedFill>& HeadlessPlatform::fills() const { return backend_->desktop.fills(); }
+const std::vector<RecordedFill>& HeadlessPlatform::fills() const {
+  return backend_->desktop.fills();
+}
 
-int HeadlessPlatform::cursorDisplayCount() const { return backend_->cursor.count(); }
+int HeadlessPlatform::cursorDisplayCount() const {
+  return backend_->cursor.count();
+}
 
-CursorShape HeadlessPlatform::cursorShape() const { return backend_->cursor.shape(); }
+CursorShape HeadlessPlatform::cursorShape() const {
+  return backend_->cursor.shape();
+}
 
 bool HeadlessPlatform::cursorVisible() const {
   return backend_->cursor.count() >= 0 && backend_->cursor.shape() != CursorShape::None;
 }
 
-std::optional<Rect> HeadlessPlatform::cursorClip() const { return backend_->cursor.clip(); }
+std::optional<Rect> HeadlessPlatform::cursorClip() const {
+  return backend_->cursor.clip();
+}
 
-std::optional<std::string> HeadlessPlatform::clipboardText() const { return backend_->clipboard.text(); }
+std::optional<std::string> HeadlessPlatform::clipboardText() const {
+  return backend_->clipboard.text();
+}
 
-std::vector<std::string> HeadlessPlatform::heldLockNames() const { return backend_->locks.held(); }
+std::vector<std::string> HeadlessPlatform::heldLockNames() const {
+  return backend_->locks.held();
+}
 
 std::vector<Window*> HeadlessPlatform::liveWindows() const {
   std::vector<Window*> live;
@@ -143,13 +188,21 @@ std::vector<Window*> HeadlessPlatform::liveWindows() const {
   return live;
 }
 
-ManualClock& HeadlessPlatform::manualClock() { return backend_->clock; }
+ManualClock& HeadlessPlatform::manualClock() {
+  return backend_->clock;
+}
 
-void HeadlessPlatform::SetWindowCreationFails(bool fails) { backend_->desktop.SetCreationFails(fails); }
+void HeadlessPlatform::SetWindowCreationFails(bool fails) {
+  backend_->desktop.SetCreationFails(fails);
+}
 
-void HeadlessPlatform::SetClipboardFails(bool fails) { backend_->clipboard.SetFails(fails); }
+void HeadlessPlatform::SetClipboardFails(bool fails) {
+  backend_->clipboard.SetFails(fails);
+}
 
-void HeadlessPlatform::SetInstanceLocksFail(bool fails) { backend_->locks.SetFails(fails); }
+void HeadlessPlatform::SetInstanceLocksFail(bool fails) {
+  backend_->locks.SetFails(fails);
+}
 
 void HeadlessPlatform::ClearRecords() {
   backend_->debug.Clear();

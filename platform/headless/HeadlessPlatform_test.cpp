@@ -61,8 +61,8 @@ TEST_F(HeadlessPlatformTest, ShowingAWindowSizesMovesActivatesAndPaintsIt) {
 
   window->Show(ShowCommand::Show);
   window->Update();
-  EXPECT_EQ(recorder_.Ids(), (std::vector<uint32_t>{WM_CREATE, WM_SIZE, WM_MOVE, WM_ACTIVATEAPP, WM_SETFOCUS, WM_PAINT,
-                                                    WM_ERASEBKGND}));
+  EXPECT_EQ(recorder_.Ids(), (std::vector<uint32_t>{WM_CREATE, WM_SIZE, WM_MOVE, WM_ACTIVATEAPP, WM_SETFOCUS,
+                                                    WM_PAINT, WM_ERASEBKGND}));
   const auto size = recorder_.Only(WM_SIZE).at(0);
   EXPECT_EQ(size.wParam, SIZE_RESTORED);
   EXPECT_EQ(LowWord(size.lParam), 1024);
@@ -93,8 +93,9 @@ TEST_F(HeadlessPlatformTest, ClassesAndCreationRefuseWhatCannotBeMade) {
   noProcedure.name = "NoProcedure";
   EXPECT_FALSE(platform_.windows().RegisterClass(noProcedure));
 
-  EXPECT_EQ(platform_.windows().CreateWindow(WindowCreateParams{"Unknown", "x", WS_OVERLAPPEDWINDOW, kWindowRect}),
-            nullptr);
+  EXPECT_EQ(
+      platform_.windows().CreateWindow(WindowCreateParams{"Unknown", "x", WS_OVERLAPPEDWINDOW, kWindowRect}),
+      nullptr);
   platform_.SetWindowCreationFails(true);
   EXPECT_EQ(Create(), nullptr);
   platform_.SetWindowCreationFails(false);
@@ -107,33 +108,48 @@ TEST_F(HeadlessPlatformTest, ClassesAndCreationRefuseWhatCannotBeMade) {
 
 struct KeyCase {
   const char* name;
-  std::vector<std::pair<Scancode, bool>> keys;  // (scancode, down)
+  std::vector<std::pair<Scancode, bool>> keys;                      // (scancode, down)
   std::vector<std::tuple<uint32_t, uintptr_t, intptr_t>> expected;  // (id, virtual key, lParam)
 };
 
-constexpr intptr_t Scan(int code) { return 1 | (static_cast<intptr_t>(code) << 16); }
+constexpr intptr_t Scan(int code) {
+  return 1 | (static_cast<intptr_t>(code) << 16);
+}
 constexpr intptr_t kUp = KF_REPEAT_BIT | KF_UP_BIT;
 
 TEST_F(HeadlessPlatformTest, KeysBecomeKeyMessagesWithVirtualKeysAndFlags) {
   const KeyCase cases[] = {
-      {"plain key", {{kA, true}, {kA, false}},
+      {"plain key",
+       {{kA, true}, {kA, false}},
        {{WM_KEYDOWN, 'A', Scan(0x1E)}, {WM_KEYUP, 'A', Scan(0x1E) | kUp}}},
-      {"held key repeats", {{kA, true}, {kA, true}, {kA, false}},
-       {{WM_KEYDOWN, 'A', Scan(0x1E)}, {WM_KEYDOWN, 'A', Scan(0x1E) | KF_REPEAT_BIT}, {WM_KEYUP, 'A', Scan(0x1E) | kUp}}},
+      {"held key repeats",
+       {{kA, true}, {kA, true}, {kA, false}},
+       {{WM_KEYDOWN, 'A', Scan(0x1E)},
+        {WM_KEYDOWN, 'A', Scan(0x1E) | KF_REPEAT_BIT},
+        {WM_KEYUP, 'A', Scan(0x1E) | kUp}}},
       {"escape", {{kEscape, true}}, {{WM_KEYDOWN, VK_ESCAPE, Scan(0x01)}}},
-      {"F10 is a system key", {{kF10, true}, {kF10, false}},
+      {"F10 is a system key",
+       {{kF10, true}, {kF10, false}},
        {{WM_SYSKEYDOWN, VK_F10, Scan(0x44)}, {WM_SYSKEYUP, VK_F10, Scan(0x44) | kUp}}},
-      {"Alt alone", {{kLeftAlt, true}, {kLeftAlt, false}},
+      {"Alt alone",
+       {{kLeftAlt, true}, {kLeftAlt, false}},
        {{WM_SYSKEYDOWN, VK_MENU, Scan(0x38) | KF_ALTDOWN_BIT}, {WM_SYSKEYUP, VK_MENU, Scan(0x38) | kUp}}},
-      {"Alt+Return", {{kLeftAlt, true}, {kReturn, true}, {kReturn, false}, {kLeftAlt, false}},
+      {"Alt+Return",
+       {{kLeftAlt, true}, {kReturn, true}, {kReturn, false}, {kLeftAlt, false}},
        {{WM_SYSKEYDOWN, VK_MENU, Scan(0x38) | KF_ALTDOWN_BIT},
         {WM_SYSKEYDOWN, VK_RETURN, Scan(0x1C) | KF_ALTDOWN_BIT},
         {WM_SYSKEYUP, VK_RETURN, Scan(0x1C) | KF_ALTDOWN_BIT | kUp},
         {WM_SYSKEYUP, VK_MENU, Scan(0x38) | kUp}}},
-      {"Ctrl+Alt is an ordinary chord", {{kLeftCtrl, true}, {kLeftAlt, true}, {kA, true}},
-       {{WM_KEYDOWN, VK_CONTROL, Scan(0x1D)}, {WM_KEYDOWN, VK_MENU, Scan(0x38)}, {WM_KEYDOWN, 'A', Scan(0x1E)}}},
-      {"right Ctrl is extended", {{kRightCtrl, true}}, {{WM_KEYDOWN, VK_CONTROL, Scan(0x1D) | KF_EXTENDED_BIT}}},
-      {"Shift+A", {{kLeftShift, true}, {kA, true}},
+      {"Ctrl+Alt is an ordinary chord",
+       {{kLeftCtrl, true}, {kLeftAlt, true}, {kA, true}},
+       {{WM_KEYDOWN, VK_CONTROL, Scan(0x1D)},
+        {WM_KEYDOWN, VK_MENU, Scan(0x38)},
+        {WM_KEYDOWN, 'A', Scan(0x1E)}}},
+      {"right Ctrl is extended",
+       {{kRightCtrl, true}},
+       {{WM_KEYDOWN, VK_CONTROL, Scan(0x1D) | KF_EXTENDED_BIT}}},
+      {"Shift+A",
+       {{kLeftShift, true}, {kA, true}},
        {{WM_KEYDOWN, VK_SHIFT, Scan(0x2A)}, {WM_KEYDOWN, 'A', Scan(0x1E)}}},
       {"keys without a virtual key are dropped", {{0, true}, {300, true}, {1000, true}}, {}},
   };
@@ -142,11 +158,13 @@ TEST_F(HeadlessPlatformTest, KeysBecomeKeyMessagesWithVirtualKeysAndFlags) {
     HeadlessPlatform platform;
     PlatformMessageRecorder recorder;
     ASSERT_TRUE(platform.windows().RegisterClass(recorder.MakeClass("Keys")));
-    auto window = platform.windows().CreateWindow(WindowCreateParams{"Keys", "k", WS_OVERLAPPEDWINDOW, kWindowRect});
+    auto window =
+        platform.windows().CreateWindow(WindowCreateParams{"Keys", "k", WS_OVERLAPPEDWINDOW, kWindowRect});
     window->Show(ShowCommand::Show);
     window->Update();
     recorder.Clear();
-    for (const auto& [scancode, down] : c.keys) down ? platform.PressKey(scancode) : platform.ReleaseKey(scancode);
+    for (const auto& [scancode, down] : c.keys)
+      down ? platform.PressKey(scancode) : platform.ReleaseKey(scancode);
     Message message;
     std::vector<std::tuple<uint32_t, uintptr_t, intptr_t>> got;
     while (platform.queue().Peek(message, true)) {
@@ -211,7 +229,8 @@ TEST_F(HeadlessPlatformTest, AltF4AsksToCloseLikeTheCloseButton) {
   platform_.PressKey(kLeftAlt);
   platform_.PressKey(kF4);
   Pump();
-  EXPECT_EQ(recorder_.Ids(), (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(recorder_.Ids(),
+            (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
   EXPECT_FALSE(window->IsAlive());
 }
 
@@ -233,7 +252,8 @@ TEST_F(HeadlessPlatformTest, MinimiseAndRestoreSendSizeAndMoveTheActivation) {
   recorder_.Clear();
   platform_.RestoreByUser(*window);
   Pump();
-  EXPECT_EQ(recorder_.Ids(), (std::vector<uint32_t>{WM_SIZE, WM_ACTIVATEAPP, WM_SETFOCUS, WM_PAINT, WM_ERASEBKGND}));
+  EXPECT_EQ(recorder_.Ids(),
+            (std::vector<uint32_t>{WM_SIZE, WM_ACTIVATEAPP, WM_SETFOCUS, WM_PAINT, WM_ERASEBKGND}));
   const auto size = recorder_.Only(WM_SIZE).at(0);
   EXPECT_EQ(size.wParam, SIZE_RESTORED);
   EXPECT_EQ(LowWord(size.lParam), 1024);
@@ -430,7 +450,8 @@ TEST_F(HeadlessPlatformTest, ReleasingOrOutlivingWindowsIsSafe) {
   auto platform = std::make_unique<HeadlessPlatform>();
   PlatformMessageRecorder recorder;
   ASSERT_TRUE(platform->windows().RegisterClass(recorder.MakeClass("Late")));
-  auto late = platform->windows().CreateWindow(WindowCreateParams{"Late", "l", WS_OVERLAPPEDWINDOW, kWindowRect});
+  auto late =
+      platform->windows().CreateWindow(WindowCreateParams{"Late", "l", WS_OVERLAPPEDWINDOW, kWindowRect});
   platform.reset();  // the window outlives its platform: it is dead, and safe to use
   EXPECT_FALSE(late->IsAlive());
   late->Show(ShowCommand::Show);

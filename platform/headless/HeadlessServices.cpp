@@ -6,7 +6,8 @@
 
 namespace platform {
 
-int HeadlessMessageBoxes::Show(Window* owner, std::string_view text, std::string_view caption, MessageBoxIcon icon) {
+int HeadlessMessageBoxes::Show(Window* owner, std::string_view text, std::string_view caption,
+                               MessageBoxIcon icon) {
   shown_.push_back(RecordedMessageBox{owner, std::string(text), std::string(caption), icon});
   return IDOK;
 }
@@ -60,6 +61,8 @@ InstanceLock HeadlessInstanceLocks::Acquire(std::string_view name) {
   return InstanceLock(LockResult::Acquired, std::make_unique<NameHolder>(held_, std::move(key)));
 }
 
-std::vector<std::string> HeadlessInstanceLocks::held() const { return {held_->begin(), held_->end()}; }
+std::vector<std::string> HeadlessInstanceLocks::held() const {
+  return {held_->begin(), held_->end()};
+}
 
 }  // namespace platform

@@ -34,7 +34,8 @@ class SdlWindow final : public NativeWindow {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
-    if (x != screenClient.left || y != screenClient.top) SDL_SetWindowPosition(window_, screenClient.left, screenClient.top);
+    if (x != screenClient.left || y != screenClient.top)
+      SDL_SetWindowPosition(window_, screenClient.left, screenClient.top);
     const int width = std::max(1, screenClient.Width());
     const int height = std::max(1, screenClient.Height());
     if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
@@ -65,13 +66,14 @@ class SdlWindow final : public NativeWindow {
 
 }  // namespace
 
-std::unique_ptr<NativeWindow> SdlDesktop::CreateNativeWindow(uint64_t serial, const Rect& screenClient, uint32_t style,
-                                                             const std::string& title) {
+std::unique_ptr<NativeWindow> SdlDesktop::CreateNativeWindow(uint64_t serial, const Rect& screenClient,
+                                                             uint32_t style, const std::string& title) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if ((style & WS_THICKFRAME) != 0) flags |= SDL_WINDOW_RESIZABLE;
   if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
-  SDL_Window* window = SDL_CreateWindow(Windows1252::ToUtf8(title).c_str(), screenClient.left, screenClient.top,
-                                        std::max(1, screenClient.Width()), std::max(1, screenClient.Height()), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(Windows1252::ToUtf8(title).c_str(), screenClient.left, screenClient.top,
+                       std::max(1, screenClient.Width()), std::max(1, screenClient.Height()), flags);
   if (!window) return nullptr;
   return std::make_unique<SdlWindow>(*this, serial, window);
 }
@@ -156,8 +158,9 @@ void SdlDesktop::Translate(const SDL_Event& sdl, std::vector<NativeEvent>& event
       const Rect client = window->ScreenClientRect();
       event.kind = Kind::SizingDrag;
       event.edge = WMSZ_BOTTOMRIGHT;
-      event.rect = Rect{client.left + insets.left, client.top + insets.top,
-                        client.left + sdl.window.data1 + insets.right, client.top + sdl.window.data2 + insets.bottom};
+      event.rect =
+          Rect{client.left + insets.left, client.top + insets.top,
+               client.left + sdl.window.data1 + insets.right, client.top + sdl.window.data2 + insets.bottom};
       break;
     }
     default:

@@ -64,15 +64,33 @@ SdlPlatform::~SdlPlatform() {
   g_sdlPlatformExists = false;
 }
 
-WindowSystem& SdlPlatform::windows() { return backend_->system; }
-MessageQueue& SdlPlatform::queue() { return backend_->system; }
-CursorControl& SdlPlatform::cursor() { return backend_->cursor; }
-MessageBoxes& SdlPlatform::messageBoxes() { return backend_->boxes; }
-Clipboard& SdlPlatform::clipboard() { return backend_->clipboard; }
-DebugOutput& SdlPlatform::debugOutput() { return backend_->debug; }
-Clock& SdlPlatform::clock() { return backend_->clock; }
-InstanceLocks& SdlPlatform::instanceLocks() { return backend_->locks; }
-InputDevices& SdlPlatform::input() { return backend_->input; }
+WindowSystem& SdlPlatform::windows() {
+  return backend_->system;
+}
+MessageQueue& SdlPlatform::queue() {
+  return backend_->system;
+}
+CursorControl& SdlPlatform::cursor() {
+  return backend_->cursor;
+}
+MessageBoxes& SdlPlatform::messageBoxes() {
+  return backend_->boxes;
+}
+Clipboard& SdlPlatform::clipboard() {
+  return backend_->clipboard;
+}
+DebugOutput& SdlPlatform::debugOutput() {
+  return backend_->debug;
+}
+Clock& SdlPlatform::clock() {
+  return backend_->clock;
+}
+InstanceLocks& SdlPlatform::instanceLocks() {
+  return backend_->locks;
+}
+InputDevices& SdlPlatform::input() {
+  return backend_->input;
+}
 
 uint32_t SdlPlatform::SdlWindowId(const Window& window) const {
   for (const ManagedWindow* each : backend_->system.Windows()) {

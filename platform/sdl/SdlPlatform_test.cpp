@@ -24,7 +24,8 @@ class SdlPlatformTest : public ::testing::Test {
     platform_ = SdlPlatform::Create();
     ASSERT_NE(platform_, nullptr) << SDL_GetError();
     ASSERT_TRUE(platform_->windows().RegisterClass(recorder_.MakeClass("SdlTest")));
-    window_ = platform_->windows().CreateWindow(WindowCreateParams{"SdlTest", "T\xE9st", WS_OVERLAPPEDWINDOW, kWindowRect});
+    window_ = platform_->windows().CreateWindow(
+        WindowCreateParams{"SdlTest", "T\xE9st", WS_OVERLAPPEDWINDOW, kWindowRect});
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     window_->Show(ShowCommand::Show);
     window_->Update();
@@ -105,15 +106,15 @@ TEST_F(SdlPlatformTest, KeyEventsBecomeKeyAndSystemKeyMessages) {
   PushKey(true, SDL_SCANCODE_F10);
   PushKey(true, SDL_SCANCODE_ESCAPE);
   Pump();
-  const std::vector<uint32_t> keyIds = {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYDOWN,
+  const std::vector<uint32_t> keyIds = {WM_KEYDOWN,  WM_KEYUP,    WM_SYSKEYDOWN, WM_SYSKEYDOWN,
                                         WM_SYSKEYUP, WM_SYSKEYUP, WM_SYSKEYDOWN, WM_KEYDOWN};
   std::vector<std::pair<uint32_t, uintptr_t>> got;
   for (const auto& message : recorder_.messages()) {
     if (message.id >= WM_KEYDOWN && message.id <= WM_SYSKEYUP) got.emplace_back(message.id, message.wParam);
   }
   const std::vector<std::pair<uint32_t, uintptr_t>> expected = {
-      {WM_KEYDOWN, 'A'},         {WM_KEYUP, 'A'},         {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_RETURN},
-      {WM_SYSKEYUP, VK_RETURN},  {WM_SYSKEYUP, VK_MENU},  {WM_SYSKEYDOWN, VK_F10},  {WM_KEYDOWN, VK_ESCAPE}};
+      {WM_KEYDOWN, 'A'},        {WM_KEYUP, 'A'},        {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_RETURN},
+      {WM_SYSKEYUP, VK_RETURN}, {WM_SYSKEYUP, VK_MENU}, {WM_SYSKEYDOWN, VK_F10},  {WM_KEYDOWN, VK_ESCAPE}};
   EXPECT_EQ(got, expected);
   const auto keys = recorder_.Only(WM_SYSKEYDOWN);
   ASSERT_EQ(keys.size(), 3u);

@@ -26,7 +26,9 @@ CursorShape SdlCursor::SetCursor(CursorShape shape) {
   return previous;
 }
 
-void SdlCursor::Apply() { SDL_ShowCursor(count_ >= 0 && shape_ != CursorShape::None ? SDL_ENABLE : SDL_DISABLE); }
+void SdlCursor::Apply() {
+  SDL_ShowCursor(count_ >= 0 && shape_ != CursorShape::None ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlCursor::ClipCursor(const Rect* screenRect) {
   if (clippedWindow_ != 0) {
@@ -42,7 +44,8 @@ void SdlCursor::ClipCursor(const Rect* screenRect) {
   if (SDL_SetWindowMouseRect(window, &rect) == 0) clippedWindow_ = SDL_GetWindowID(window);
 }
 
-int SdlMessageBoxes::Show(Window* owner, std::string_view text, std::string_view caption, MessageBoxIcon icon) {
+int SdlMessageBoxes::Show(Window* owner, std::string_view text, std::string_view caption,
+                          MessageBoxIcon icon) {
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   if (icon == MessageBoxIcon::Error) flags = SDL_MESSAGEBOX_ERROR;
   if (icon == MessageBoxIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;

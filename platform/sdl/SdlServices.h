@@ -35,7 +35,8 @@ class SdlCursor final : public CursorControl {
 /// SDL message boxes; without a desktop to show them on, the text goes to stderr.
 class SdlMessageBoxes final : public MessageBoxes {
  public:
-  SdlMessageBoxes(const SdlDesktop& desktop, const MessageSystem& system) : desktop_(desktop), system_(system) {}
+  SdlMessageBoxes(const SdlDesktop& desktop, const MessageSystem& system)
+      : desktop_(desktop), system_(system) {}
   int Show(Window* owner, std::string_view text, std::string_view caption, MessageBoxIcon icon) override;
 
  private:

@@ -5,7 +5,8 @@
 XQSaveItems& FakeAnimationInstance::GetSaveItems() {
   using Items = XQSaveItemsT<FakeAnimationInstance>;
   static Items items(nullptr, "FakeAnimationInstance");
-  if (!items.HasItems()) items.AddSingleItem<Items::TypeT<float>>(&FakeAnimationInstance::m_time, "m_time", -1);
+  if (!items.HasItems())
+    items.AddSingleItem<Items::TypeT<float>>(&FakeAnimationInstance::m_time, "m_time", -1);
   return items;
 }
 
@@ -25,7 +26,9 @@ XQAnimation* RecordingAnimationManager::GetAnimation(const char* name) {
   return found == m_animations.end() ? nullptr : found->second.get();
 }
 
-AnimationTestPlatform::AnimationTestPlatform() { m_animationManager = std::make_unique<RecordingAnimationManager>(); }
+AnimationTestPlatform::AnimationTestPlatform() {
+  m_animationManager = std::make_unique<RecordingAnimationManager>();
+}
 
 RecordingAnimationManager& AnimationTestPlatform::Animations() {
   return static_cast<RecordingAnimationManager&>(*m_animationManager);
@@ -38,7 +41,9 @@ FakeModel::FakeModel(bool withNodes) {
   }
 }
 
-void FakeModel::SetLocalTransform(const XQMatrix4&, int flag) { m_transformFlags.push_back(flag); }
+void FakeModel::SetLocalTransform(const XQMatrix4&, int flag) {
+  m_transformFlags.push_back(flag);
+}
 
 std::int32_t RecordingModelIds::FindLogicObjectIdOfModel(XQModel* model) {
   for (const auto& [id, m] : m_models)

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 int MemoryLogicObject::CallScriptFunction() {
   if (m_wait) return 0;
   if (m_log) m_log->push_back(GetName());
@@ -55,12 +54,14 @@ XQFile* MemoryLogicCore::GetLogicDataFile(const char* fileName, bool isSectionDa
   return Serve(*this, std::string(isSectionData ? GetSectionName() : "global") + "/" + fileName + extension);
 }
 
-XQFile* MemoryLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData, const char* extension) {
-  return Serve(*this,
-               std::string("translated/") + (isSectionData ? GetSectionName() : "global") + "/" + fileName + extension);
+XQFile* MemoryLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
+                                                    const char* extension) {
+  return Serve(*this, std::string("translated/") + (isSectionData ? GetSectionName() : "global") + "/" +
+                          fileName + extension);
 }
 
-XQLogicObject* MemoryLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type, const char* name) {
+XQLogicObject* MemoryLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                                     const char* name) {
   auto* object = new MemoryLogicObject(ptrOwnerProcess, name, objectsWait ? nullptr : &callLog, objectsWait);
   object->CreateTypedObject(type);
   return object;

@@ -100,8 +100,10 @@ class MemoryLogicCore : public XQLogicCore {
   explicit MemoryLogicCore(XQLogic* module) : XQLogicCore(module) {}
 
   XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
-  XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData, const char* extension) override;
-  XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type, const char* name) override;
+  XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
+                                     const char* extension) override;
+  XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                      const char* name) override;
   /// Counts the frames; runs the pending command script, the script events
   /// and the game processes as a derived core's frame does.
   void Update() override;

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr const char* kNames[] = {"QyNavmeshManager", "QyAmBXLiteManager", "QyEntityManager",
+constexpr const char* kNames[] = {"QyNavmeshManager",  "QyAmBXLiteManager",  "QyEntityManager",
                                   "QyParticleManager", "QyAnimationManager", "QyPhysicsManager",
-                                  "QyAreaManager",     "QyAudioManager",    "QyGadgetManager"};
+                                  "QyAreaManager",     "QyAudioManager",     "QyGadgetManager"};
 
 }  // namespace
 

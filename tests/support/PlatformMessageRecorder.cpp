@@ -36,4 +36,3 @@ std::vector<PlatformRecordedMessage> PlatformMessageRecorder::Only(uint32_t id) 
   }
   return only;
 }
-

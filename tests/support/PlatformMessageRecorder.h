@@ -48,4 +48,3 @@ class PlatformMessageRecorder {
   std::vector<PlatformRecordedMessage> messages_;
   std::map<uint32_t, Handler> handlers_;
 };
-

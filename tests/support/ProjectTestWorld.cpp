@@ -98,9 +98,9 @@ int ProjectTestManager::Init() {
   ProjectTestDefinition::StaticClassDesc()->Register("ProjectTestDefinition", QyDefNode::StaticClassDesc(),
                                                      QyClassId{kProjectTestDefinitionTag}, this, 184, 184,
                                                      new ProjectTestDefinition);
-  ProjectTestAreaNode::StaticClassDesc()->Register("ProjectTestAreaNode", QySgTransformNode::StaticClassDesc(),
-                                                   QyClassId{QyMakeTag('Q', 'S', 'A', 'N')}, this, 516, 516,
-                                                   new ProjectTestAreaNode);
+  ProjectTestAreaNode::StaticClassDesc()->Register(
+      "ProjectTestAreaNode", QySgTransformNode::StaticClassDesc(), QyClassId{QyMakeTag('Q', 'S', 'A', 'N')},
+      this, 516, 516, new ProjectTestAreaNode);
   for (QyClassDesc* desc : {ProjectTestNode::StaticClassDesc(), ProjectTestDefinition::StaticClassDesc(),
                             ProjectTestAreaNode::StaticClassDesc()}) {
     GetClasses().Add(desc);

@@ -41,14 +41,15 @@ void RecordingDebugManager::DrawAxes(const QyMatrix44& matrix, float size, std::
   axes.push_back(Axes{matrix, size, screenSize, colour});
 }
 
-void RecordingDebugManager::DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size, std::uint32_t axis,
-                                          std::uint32_t screenSize) {
+void RecordingDebugManager::DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size,
+                                          std::uint32_t axis, std::uint32_t screenSize) {
   arrows.push_back(AxisArrow{matrix, colour, size, axis, screenSize});
 }
 
 void RecordingDebugManager::DrawPrimitives(QyNodePtr /*material*/, const QyVector3* positions,
                                            const QyRGBA* colours, std::uint32_t vertexCount,
-                                           std::uint32_t indexCount, std::uint32_t kind, std::uint32_t layer) {
+                                           std::uint32_t indexCount, std::uint32_t kind,
+                                           std::uint32_t layer) {
   ColouredPrimitives call;
   if (positions) call.positions.assign(positions, positions + vertexCount);
   if (colours) call.colours.assign(colours, colours + vertexCount);

@@ -20,7 +20,8 @@ std::uint32_t Save(XQSaveGame& save, XQSaveItems& items, void* object, const cha
 
 int Load(const XQSaveGameImage& image, XQSaveItems& items, void* object, const char* ident,
          std::uint32_t number, std::uint32_t instance) {
-  const XQSaveGameChunkHeader* chunk = image.FindChunk(nullptr, XQSaveGameChunkId(ident, instance, 0), number);
+  const XQSaveGameChunkHeader* chunk =
+      image.FindChunk(nullptr, XQSaveGameChunkId(ident, instance, 0), number);
   return items.ReadFromChunk(object, XQSaveItemsReadContext{&image, chunk, 0});
 }
 
@@ -45,11 +46,14 @@ std::vector<std::string> Idents(const XQSaveGameImage& image) {
 }
 
 std::uint32_t U32At(const Bytes& bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(bytes.at(offset)) | static_cast<std::uint32_t>(bytes.at(offset + 1)) << 8 |
+  return static_cast<std::uint32_t>(bytes.at(offset)) |
+         static_cast<std::uint32_t>(bytes.at(offset + 1)) << 8 |
          static_cast<std::uint32_t>(bytes.at(offset + 2)) << 16 |
          static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24;
 }
 
-float FloatAt(const Bytes& bytes, std::size_t offset) { return std::bit_cast<float>(U32At(bytes, offset)); }
+float FloatAt(const Bytes& bytes, std::size_t offset) {
+  return std::bit_cast<float>(U32At(bytes, offset));
+}
 
 }  // namespace savedrecords

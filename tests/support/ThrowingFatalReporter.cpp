@@ -9,7 +9,9 @@ void ThrowingReporter(const char* file, int line, const char* message) {
 ScopedThrowingFatalReporter::ScopedThrowingFatalReporter()
     : m_previous(QySetFatalReporter(&ThrowingReporter)) {}
 
-ScopedThrowingFatalReporter::~ScopedThrowingFatalReporter() { QySetFatalReporter(m_previous); }
+ScopedThrowingFatalReporter::~ScopedThrowingFatalReporter() {
+  QySetFatalReporter(m_previous);
+}
 
 std::string QyFatalTextOf(const std::function<void()>& action, const char* none) {
   ScopedThrowingFatalReporter reporter;

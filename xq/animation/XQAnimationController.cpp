@@ -13,7 +13,9 @@ XQAnimationController::~XQAnimationController() {
   delete[] m_entries;
 }
 
-XQAnimationControllerEntry* XQAnimationController::NewEntry() { return new XQAnimationControllerEntry(m_model); }
+XQAnimationControllerEntry* XQAnimationController::NewEntry() {
+  return new XQAnimationControllerEntry(m_model);
+}
 
 XQSaveItems& XQAnimationController::GetSaveItems() {
   using Controller = XQAnimationController;
@@ -24,7 +26,8 @@ XQSaveItems& XQAnimationController::GetSaveItems() {
     items.AddSingleItem<Items::TypeT<unsigned int>>(&Controller::m_numberOfEntries, "m_numberOfEntries", -1);
     items.AddLoadCallbackItem(&Controller::CreateEntriesAfterLoad,
                               "AnimationControllerCreateAnimationControllerEntries(LoadCallback)", -1);
-    items.AddHeapObjPtrArrItem(&Controller::m_entries, &Controller::m_numberOfEntries, "m_entries(HeapArray)", -1);
+    items.AddHeapObjPtrArrItem(&Controller::m_entries, &Controller::m_numberOfEntries, "m_entries(HeapArray)",
+                               -1);
     items.AddSingleItem<Items::TypeT<unsigned int>>(&Controller::m_paused, "m_paused", -1);
     items.AddSingleItem<Items::TypeT<unsigned int>>(&Controller::m_handleAssigner, "m_handleAssigner", -1);
     items.AddSingleItem<Items::TypeT<float>>(&Controller::m_timeIncrementAtLastEvaluate,

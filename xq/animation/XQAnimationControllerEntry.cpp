@@ -5,7 +5,9 @@
 #include "xq/animation/XQModelIds.h"
 #include "xq/util/XQSaveItemsT.h"
 
-XQAnimationControllerEntry::~XQAnimationControllerEntry() { delete m_instance; }
+XQAnimationControllerEntry::~XQAnimationControllerEntry() {
+  delete m_instance;
+}
 
 XQSaveItems& XQAnimationControllerEntry::GetSaveItems() {
   using Entry = XQAnimationControllerEntry;
@@ -31,7 +33,8 @@ unsigned int XQAnimationControllerEntry::GetModelId() const {
 
 void XQAnimationControllerEntry::SetModelId(unsigned int id) {
   XQModelIds* ids = XQGetModelIds();
-  m_model = (id == 0xFFFFFFFFu || !ids) ? nullptr : ids->GetModelOfLogicObjectId(static_cast<std::int32_t>(id));
+  m_model =
+      (id == 0xFFFFFFFFu || !ids) ? nullptr : ids->GetModelOfLogicObjectId(static_cast<std::int32_t>(id));
 }
 
 std::uint32_t XQAnimationControllerEntry::SaveInstance(const XQSaveItemsWriteContext& context) {

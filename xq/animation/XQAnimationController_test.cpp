@@ -57,7 +57,8 @@ TEST_F(XQAnimationControllerSaveTest, RecordsAndChunkOrder) {
   XQSaveGame save(20);
   const std::uint32_t number = SaveTwoEntries(save);
   XQSaveGameImage image(save);
-  EXPECT_EQ(Idents(image), (std::vector<std::string>{"ANIMINST", "ACE_____", "ACE_____", "HPA_____", "ANIMCTRL"}));
+  EXPECT_EQ(Idents(image),
+            (std::vector<std::string>{"ANIMINST", "ACE_____", "ACE_____", "HPA_____", "ANIMCTRL"}));
   EXPECT_EQ(number, 5u);
   const Bytes ctrl = Data(image, 5);
   ASSERT_EQ(ctrl.size(), 20u);
@@ -70,9 +71,9 @@ TEST_F(XQAnimationControllerSaveTest, RecordsAndChunkOrder) {
   ASSERT_EQ(entry.size(), 24u);
   EXPECT_STREQ(Chunk(image, 2)->GetString(U32At(entry, 0)), "walk");
   EXPECT_EQ(FloatAt(entry, 4), 0.25f);
-  EXPECT_EQ(U32At(entry, 12), 1u);          // handle
-  EXPECT_EQ(U32At(entry, 16), 4u);          // model of logic object 4
-  EXPECT_EQ(U32At(entry, 20), 1u);          // its instance's chunk
+  EXPECT_EQ(U32At(entry, 12), 1u);                    // handle
+  EXPECT_EQ(U32At(entry, 16), 4u);                    // model of logic object 4
+  EXPECT_EQ(U32At(entry, 20), 1u);                    // its instance's chunk
   EXPECT_EQ(U32At(Data(image, 3), 16), 0xFFFFFFFFu);  // the second entry has no model id
   EXPECT_EQ(U32At(Data(image, 3), 20), 0u);
 }

@@ -22,5 +22,6 @@ class XQAnimationInstance {
 
   /// Writes the instance into a new chunk "ANIMINST" with this instance
   /// number, adds it to the save and returns its number.
-  static std::uint32_t SaveToChunk(XQAnimationInstance* instance, XQSaveGame* saveGame, std::uint32_t instanceNumber);
+  static std::uint32_t SaveToChunk(XQAnimationInstance* instance, XQSaveGame* saveGame,
+                                   std::uint32_t instanceNumber);
 };

@@ -5,4 +5,6 @@ void XQAnimationManager::Update(float /*frameTime*/) {}
 void XQAnimationManager::LoadTaggedAnimations(const char* /*fileName*/, TaggedAnimationCallback /*callback*/,
                                               XQLogicObject* /*logicObject*/) {}
 
-XQAnimation* XQAnimationManager::GetAnimation(const char* /*name*/) { return nullptr; }
+XQAnimation* XQAnimationManager::GetAnimation(const char* /*name*/) {
+  return nullptr;
+}

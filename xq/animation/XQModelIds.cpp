@@ -4,6 +4,10 @@ namespace {
 XQModelIds* g_pModelIds = nullptr;
 }
 
-void XQSetModelIds(XQModelIds* provider) { g_pModelIds = provider; }
+void XQSetModelIds(XQModelIds* provider) {
+  g_pModelIds = provider;
+}
 
-XQModelIds* XQGetModelIds() { return g_pModelIds; }
+XQModelIds* XQGetModelIds() {
+  return g_pModelIds;
+}

@@ -18,7 +18,9 @@ class GameApplication : public XQApplicationForChaptersForSets {
   void SetCameraManager(XQCameraManagerForSets* manager) { m_ptrCameraManager = manager; }
 };
 
-std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
+std::string FatalOf(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "");
+}
 
 TEST(XQApplicationForChaptersForSetsTest, OneApplicationReachedThroughAssertingAccessors) {
   FakeXQPlatform platform;

@@ -57,15 +57,16 @@ XQSaveItems& XQCameraManagerForSets::GetSaveItems() {
   if (!items.HasItems()) {
     items.AddSingleItem<Items::TypeT<int>>(&M::m_lastCamDefIdx, "m_lastCamDefIdx", -1);
     items.AddSingleItem<Float>(&M::m_cameraRailDistance, "m_cameraRailDistance", -1);
-    items.AddSingleItem<Items::TypeObj<XQCameraTransitionData>>(&M::m_explicitTraData, "m_explicitTraData", -1);
+    items.AddSingleItem<Items::TypeObj<XQCameraTransitionData>>(&M::m_explicitTraData, "m_explicitTraData",
+                                                                -1);
     items.AddSingleItem<Bool>(&M::m_explicitTraNextUpdate, "m_explicitTraNextUpdate", -1);
     items.AddSingleItem<Items::TypeEnum<AnimState>>(&M::m_animState, "m_animState", -1);
     items.AddHackItem(&M::SaveCurrentCameraAnimation, &M::LoadCurrentCameraAnimation,
                       "CurrentCameraAnimation(Hack)", -1);
     items.AddSingleItem<Float>(&M::m_currentCameraAnimationTime, "m_currentCameraAnimationTime", -1);
     items.AddSingleItem<Items::TypeEnum<CameraType>>(&M::m_cameraType, "m_cameraType", -1);
-    items.AddSingleItem<Items::TypeObj<XQCameraStaticData>>(&M::m_internalStaticCamera, "m_internalStaticCamera",
-                                                            -1);
+    items.AddSingleItem<Items::TypeObj<XQCameraStaticData>>(&M::m_internalStaticCamera,
+                                                            "m_internalStaticCamera", -1);
     items.AddSingleItem<Unsigned>(&M::m_shakeIsShaking, "m_shakeIsShaking", -1);
     items.AddSingleItem<Float>(&M::m_shakeIntensity, "m_shakeIntensity", -1);
     items.AddSingleItem<Float>(&M::m_shakeTimeLeft, "m_shakeTimeLeft", -1);
@@ -96,7 +97,8 @@ XQSaveItems& XQCameraManagerForSets::GetSaveItems() {
 
 std::uint32_t XQCameraManagerForSets::SaveCurrentCameraAnimation(const XQSaveItemsWriteContext& context) {
   XQSaveGameChunkWriter writer(kCameraAnimationIdent, 0);
-  const char* name = m_currentCameraAnimation ? SetsCore()->FindCameraAnimation(m_currentCameraAnimation) : nullptr;
+  const char* name =
+      m_currentCameraAnimation ? SetsCore()->FindCameraAnimation(m_currentCameraAnimation) : nullptr;
   XQStreamGrowableMemory data;
   XQSaveItems::WriteU32(data, writer.AddString(name));
   writer.GetDataBuffer().AssignFromStream(data);

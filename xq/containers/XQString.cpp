@@ -21,7 +21,9 @@ XQString::XQString(const XQString& other) : m_text(XQStrDup(other.m_text)) {}
 
 XQString::XQString(XQString&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) {}
 
-XQString::~XQString() { delete[] m_text; }
+XQString::~XQString() {
+  delete[] m_text;
+}
 
 XQString& XQString::operator=(const XQString& other) {
   Assign(other.m_text);

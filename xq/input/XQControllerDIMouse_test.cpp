@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::uint32_t kFlags = XQ_DISCL_NONEXCLUSIVE | XQ_DISCL_FOREGROUND;
 
-std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
+std::string FatalOf(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "");
+}
 
 class XQControllerDIMouseTest : public ::testing::Test {
  protected:

@@ -14,14 +14,18 @@ XQControllerManager::XQControllerManager()
 }
 
 // Cleared so that a later start-up (tests run it again) can make a new manager.
-XQControllerManager::~XQControllerManager() { m_init = false; }
+XQControllerManager::~XQControllerManager() {
+  m_init = false;
+}
 
 void XQControllerManager::Update(float seconds) {
   const std::uint32_t count = m_controllers->GetCount();
   for (std::uint32_t i = 0; i < count; ++i) m_controllers->At(i)->Update(seconds);
 }
 
-void XQControllerManager::AddController(XQController* controller) { m_controllers->PushBack(controller); }
+void XQControllerManager::AddController(XQController* controller) {
+  m_controllers->PushBack(controller);
+}
 
 void XQControllerManager::RemoveController(XQController* controller) {
   const std::uint32_t count = m_controllers->GetCount();
@@ -39,7 +43,9 @@ void XQControllerManager::RemoveController(XQController* controller) {
   m_controllers = std::move(rest);
 }
 
-void XQControllerManager::AddInput(XQInput* input) { m_inputs.PushBack(input); }
+void XQControllerManager::AddInput(XQInput* input) {
+  m_inputs.PushBack(input);
+}
 
 XQInput* XQControllerManager::FindInput(const char* name) {
   const std::uint32_t count = m_inputs.GetCount();

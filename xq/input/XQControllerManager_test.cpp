@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
+std::string FatalOf(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "");
+}
 
 // A controller that records its updates.
 class RecordingController : public XQController {

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
+std::string FatalOf(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "");
+}
 
 TEST(XQInputTest, ValuesOfEachKindOfInput) {
   XQInputDIKey key("Key", 0x1E);

@@ -49,7 +49,8 @@ TEST(XQAliasManagerTest, SelfAliasCaseAndReplacement) {
 TEST(XQAliasManagerTest, RemovingFromTheMiddleKeepsTheRestFindable) {
   ScriptLogic logic;
   XQAliasManager& aliases = *logic.Core().GetAliasManager();
-  for (int i = 0; i < 10; ++i) aliases.SetAlias(("alias" + std::to_string(i)).c_str(), ("t" + std::to_string(i)).c_str());
+  for (int i = 0; i < 10; ++i)
+    aliases.SetAlias(("alias" + std::to_string(i)).c_str(), ("t" + std::to_string(i)).c_str());
   EXPECT_TRUE(aliases.RemoveAlias("alias5"));
   EXPECT_FALSE(aliases.RemoveAlias("alias5"));
   for (int i = 0; i < 10; ++i) {

@@ -25,7 +25,8 @@ class XQEventGenerator {
   void SetNumLogicObjects(std::uint32_t n);
   std::uint32_t GetNumLogicObjects() const { return m_numLogicObjects; }
   /// "Variable '%s.%s' not found registering for event" when the variable is missing.
-  void RegisterVariableEvent(std::uint32_t processID, const char* ownerEventVariable, const char* nameEventVariable);
+  void RegisterVariableEvent(std::uint32_t processID, const char* ownerEventVariable,
+                             const char* nameEventVariable);
   /// "Variable '%s.%s' not found unregistering for event" when the variable is missing.
   void UnregisterVariableEvent(std::uint32_t processID, const char* ownerEventVariable,
                                const char* nameEventVariable);

@@ -26,7 +26,7 @@ TEST_F(XQEventGeneratorTest, ChangesReachTheRecordsThatWatchTheVariable) {
   Events().RegisterVariableEvent(2, "obj", "c");
   Events().RegisterVariableEvent(2, "global", "b");
   EXPECT_EQ(Events().GetRecord(2).GetVarId(0), 2);  // absolute id: two values in the scope below
-  Events().VariableChanged(0);  // "global"."a": nobody watches it
+  Events().VariableChanged(0);                      // "global"."a": nobody watches it
   EXPECT_FALSE(Events().TakePendingEvent(0));
   Events().VariableChanged(2);
   EXPECT_FALSE(Events().TakePendingEvent(0));  // id 2 is "obj"."c"
@@ -77,7 +77,8 @@ TEST_F(XQEventGeneratorTest, FailureTable) {
 
 TEST_F(XQEventGeneratorTest, OneGeneratorAtATime) {
   EXPECT_EQ(XQEventGenerator::GetStateVars(), logic.Core().GetStateVariables());
-  EXPECT_THROW(XQEventGenerator(logic.Core().GetScriptVM(), logic.Core().GetStateVariables()), QyFatalException);
+  EXPECT_THROW(XQEventGenerator(logic.Core().GetScriptVM(), logic.Core().GetStateVariables()),
+               QyFatalException);
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ TEST(XQEventRecordTest, RegistrationTable) {
     std::vector<std::int32_t> steps;
     std::vector<std::int32_t> expected;
   } cases[] = {
-      {{+4, +4}, {4}},               // a second registration is kept once
-      {{+4, +4, -4 - 1}, {}},        // ... and one removal removes it
+      {{+4, +4}, {4}},                 // a second registration is kept once
+      {{+4, +4, -4 - 1}, {}},          // ... and one removal removes it
       {{+1, +2, +3, -2 - 1}, {1, 3}},  // later ids move down
-      {{+1, -9 - 1}, {1}},           // an unknown id is ignored
-      {{-1 - 1}, {}},                // removing from an empty record
+      {{+1, -9 - 1}, {1}},             // an unknown id is ignored
+      {{-1 - 1}, {}},                  // removing from an empty record
       {{+0, +7, -0 - 1, +5}, {7, 5}},
   };
   for (const Case& c : cases) {

@@ -222,7 +222,8 @@ bool XQLogicCore::RestoreStateVariables(XQStream& stream) {
 void XQLogicCore::SaveSectionName() {
   const char* sectionName = m_sectionName;
   XQ_ASSERT(sectionName[0]);
-  GetLogicModule()->GetSaveRestoreHeader()->NewSingleValue("header", "section_name", XQ_NDT_STRING, sectionName);
+  GetLogicModule()->GetSaveRestoreHeader()->NewSingleValue("header", "section_name", XQ_NDT_STRING,
+                                                           sectionName);
 }
 
 void XQLogicCore::RestoreSectionName() {
@@ -261,7 +262,8 @@ void XQLogicCore::ResetRunnableProcesses() {
   GetLogicModule()->SetRestoring(false);
 }
 
-XQLogicObject* XQLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type, const char* name) {
+XQLogicObject* XQLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                                 const char* name) {
   auto* ptrNewLogicObject = new XQLogicObject(ptrOwnerProcess, name);
   XQ_ASSERT(ptrNewLogicObject);
   ptrNewLogicObject->CreateTypedObject(type);
@@ -282,7 +284,8 @@ void XQLogicCore::RunPendingCommandScript() {
   XQ_ASSERT(m_numCompulsoryProcs > 0);
   if (m_numCompulsoryProcs > 0) {
     XQProcess* executive = &m_compulsoryRunList[0].process;
-    executive->SetCode(m_commandBuffer[m_readFrom].get(), static_cast<std::int32_t>(m_commandLength[m_readFrom]));
+    executive->SetCode(m_commandBuffer[m_readFrom].get(),
+                       static_cast<std::int32_t>(m_commandLength[m_readFrom]));
     GetScriptVM()->RunProcess(executive);
   }
   m_commandLength[m_readFrom] = 0;
@@ -320,7 +323,7 @@ void XQLogicCore::UpdateScriptEvents() {
 }
 
 XQRunListEntry* XQLogicCore::EntryById(std::uint32_t id) {
-  XQ_ASSERT(id < ( m_numGameProcs + m_numCompulsoryProcs ));
+  XQ_ASSERT(id < (m_numGameProcs + m_numCompulsoryProcs));
   if (id >= m_numGameProcs + m_numCompulsoryProcs) return nullptr;
   if (id < m_numCompulsoryProcs) return &m_compulsoryRunList[id];
   return &m_gameRunList[id - m_numCompulsoryProcs];
@@ -347,13 +350,13 @@ std::int32_t XQLogicCore::FindLogicObjectIdByName(const char* name) {
     const XQProcess& process = m_gameRunList[i].process;
     if (!process.HasLob() || !XQStringsEqualNoCase(process.GetLob()->GetName(), name)) continue;
     const std::int32_t actualID = static_cast<std::int32_t>(m_numCompulsoryProcs + i);
-    XQ_ASSERT(actualID == m_gameRunList[ i ].process.GetProcessID());
+    XQ_ASSERT(actualID == m_gameRunList[i].process.GetProcessID());
     return actualID;
   }
   for (std::uint32_t i = 0; i < m_numCompulsoryProcs; ++i) {
     const XQProcess& process = m_compulsoryRunList[i].process;
     if (!process.HasLob() || !XQStringsEqualNoCase(process.GetLob()->GetName(), name)) continue;
-    XQ_ASSERT(static_cast<std::int32_t>(i) == m_compulsoryRunList[ i ].process.GetProcessID());
+    XQ_ASSERT(static_cast<std::int32_t>(i) == m_compulsoryRunList[i].process.GetProcessID());
     return static_cast<std::int32_t>(i);
   }
   return -1;
@@ -364,13 +367,13 @@ std::int32_t XQLogicCore::FindLogicObjectIdByHash(std::uint32_t hash) {
     const XQProcess& process = m_gameRunList[i].process;
     if (!process.HasLob() || XQHashStr::Hash(process.GetLob()->GetName()) != hash) continue;
     const std::int32_t actualID = static_cast<std::int32_t>(m_numCompulsoryProcs + i);
-    XQ_ASSERT(actualID == m_gameRunList[ i ].process.GetProcessID());
+    XQ_ASSERT(actualID == m_gameRunList[i].process.GetProcessID());
     return actualID;
   }
   for (std::uint32_t i = 0; i < m_numCompulsoryProcs; ++i) {
     const XQProcess& process = m_compulsoryRunList[i].process;
     if (!process.HasLob() || XQHashStr::Hash(process.GetLob()->GetName()) != hash) continue;
-    XQ_ASSERT(static_cast<std::int32_t>(i) == m_compulsoryRunList[ i ].process.GetProcessID());
+    XQ_ASSERT(static_cast<std::int32_t>(i) == m_compulsoryRunList[i].process.GetProcessID());
     return static_cast<std::int32_t>(i);
   }
   return -1;
@@ -396,10 +399,11 @@ std::int32_t XQLogicCore::FindLogicObjectIdOfGraphicObject(const XQObject*) {
   return -1;
 }
 
-void XQLogicCore::AddCompulsoryProcess(std::uint32_t index, std::int32_t type, const char* name, std::int32_t status) {
+void XQLogicCore::AddCompulsoryProcess(std::uint32_t index, std::int32_t type, const char* name,
+                                       std::int32_t status) {
   XQ_ASSERT(name);
   if (!name) return;
-  XQ_ASSERT(strlen( name ));
+  XQ_ASSERT(strlen(name));
   XQ_ASSERT(m_numCompulsoryProcs < m_numCompulsorySlots);
   if (!name[0] || m_numCompulsoryProcs >= m_numCompulsorySlots || index >= m_numCompulsorySlots) return;
   XQProcess& process = m_compulsoryRunList[index].process;
@@ -439,7 +443,8 @@ XQScriptVM* XQLogicCore::GetScriptVM() const {
   return m_ptrScriptVM.get();
 }
 
-void XQLogicCore::ReceiveCommandScript(XQNamedDataStore& store, const char* blockName, std::uint32_t maxBytes) {
+void XQLogicCore::ReceiveCommandScript(XQNamedDataStore& store, const char* blockName,
+                                       std::uint32_t maxBytes) {
   XQNamedDataValue* ptrRecord = store.GetVar(blockName, "code_block", XQ_NDT_NO_TYPE_SET);
   XQ_ASSERT(ptrRecord);
   if (!ptrRecord) return;
@@ -449,7 +454,7 @@ void XQLogicCore::ReceiveCommandScript(XQNamedDataStore& store, const char* bloc
   }
   if (maxBytes > m_commandBufferSize[m_writeTo]) {
     m_commandBuffer[m_writeTo] = std::make_unique<unsigned char[]>(maxBytes);
-    XQ_ASSERT(m_commandBuffer[ m_writeTo ]);
+    XQ_ASSERT(m_commandBuffer[m_writeTo]);
     m_commandBufferSize[m_writeTo] = maxBytes;
   }
   // Bytes beyond the maximum are counted, never stored.
@@ -495,7 +500,7 @@ void XQLogicCore::PushForcedFunctionParameter(const char* name) {
   XQ_ASSERT(m_numforcedFunctionParameters < MAX_SCRIPT_FUNCTION_PARAMETERS);
   if (m_numforcedFunctionParameters >= MAX_SCRIPT_FUNCTION_PARAMETERS) return;
   if (!name) name = "";
-  XQ_ASSERT(strlen( name ) < XQ_STRLEN_LARGE);
+  XQ_ASSERT(strlen(name) < XQ_STRLEN_LARGE);
   if (std::strlen(name) >= XQ_STRLEN_LARGE) return;
   std::memcpy(m_forcedFunctionParameters[m_numforcedFunctionParameters], name, std::strlen(name) + 1);
   ++m_numforcedFunctionParameters;
@@ -521,8 +526,9 @@ void XQLogicCore::CreateNewDataObjectFromFile(std::unique_ptr<XQNamedDataStore>&
   std::unique_ptr<XQFile> file(isTranslated ? GetLogicDataTranslatedFile(fileName, isSectionData, ".txt")
                                             : GetLogicDataFile(fileName, isSectionData, ".txt"));
   if (!file) {
-    XQFatalError(__FILE__, __LINE__, "%s: failed to open file. fileName=\"%s\" isSectionData=%d isTranslated=%d\n",
-                 "XQLogicCore::CreateNewDataObjectFromFile", fileName, isSectionData ? 1 : 0, isTranslated ? 1 : 0);
+    XQFatalError(
+        __FILE__, __LINE__, "%s: failed to open file. fileName=\"%s\" isSectionData=%d isTranslated=%d\n",
+        "XQLogicCore::CreateNewDataObjectFromFile", fileName, isSectionData ? 1 : 0, isTranslated ? 1 : 0);
     return;
   }
   found = file->GetSize();
@@ -560,7 +566,7 @@ std::uint32_t XQLogicCore::DecodeHexLine(const char* line, std::uint8_t* out, st
 }
 
 std::uint32_t XQLogicCore::ForEachHexByte(const XQNamedDataValue* record,
-                                         const std::function<void(std::uint8_t)>& function) {
+                                          const std::function<void(std::uint8_t)>& function) {
   if (!record) return 0;
   if (record->GetType() != XQ_NDT_HEX_BYTES) {
     XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "record->GetType() == XQ_NDT_HEX_BYTES");
@@ -609,7 +615,7 @@ void XQLogicCore::LoadSection(const char* sectionName) {
   if (m_sectionName[0] == '\0') {
     XQ_ASSERT(sectionName);
     if (!sectionName) return;
-    XQ_ASSERT(strlen( sectionName ));
+    XQ_ASSERT(strlen(sectionName));
     if (!sectionName[0]) return;
     isNew = true;
   } else {
@@ -630,7 +636,7 @@ void XQLogicCore::SetSectionName(const char* sectionName) {
     GetAliasManager()->RemoveAlias("section");
     return;
   }
-  XQ_ASSERT(strlen( sectionName ) < XQ_STRLEN_LARGE);
+  XQ_ASSERT(strlen(sectionName) < XQ_STRLEN_LARGE);
   if (std::strlen(sectionName) >= XQ_STRLEN_LARGE) return;
   // The name becomes part of data paths: only a plain name is taken.
   if (!IsPlainName(sectionName)) {
@@ -672,7 +678,8 @@ void XQLogicCore::LoadObjectList() {
     const char* objectBlockName = ptrObjectList->GetBlockName(static_cast<std::int32_t>(i));
     XQ_ASSERT(objectBlockName);
     if (!objectBlockName) continue;
-    XQNamedDataValue* ptrRecord = RequireValue(*ptrObjectList, objectBlockName, "lob_name", XQ_NDT_STRING, "ptrRecord");
+    XQNamedDataValue* ptrRecord =
+        RequireValue(*ptrObjectList, objectBlockName, "lob_name", XQ_NDT_STRING, "ptrRecord");
     if (!ptrRecord) continue;
     // A name written as an array has no single text: the object is skipped.
     const char* name = ptrRecord->GetNumElements() == XQNDS_NOT_AN_ARRAY ? ptrRecord->GetString() : nullptr;
@@ -714,7 +721,8 @@ void XQLogicCore::LoadRunList(const char* fileName) {
   GetGameObjectIdRange(first, last);
   const std::int32_t expected = last - first + 1;
   if (count != expected) {
-    XQFatalError(__FILE__, __LINE__, "Runlist '%s' contains %d objects but should have %d", fileName, count, expected);
+    XQFatalError(__FILE__, __LINE__, "Runlist '%s' contains %d objects but should have %d", fileName, count,
+                 expected);
     return;
   }
   for (std::int32_t i = 0; i < count; ++i) {
@@ -734,14 +742,14 @@ std::uint32_t XQLogicCore::AppendObjectCodes(std::int32_t type, XQRunListEntry* 
   for (std::uint32_t i = 0; i < count; ++i) {
     XQRunListEntry* pi = &entries[i];
     if (!pi->process.HasLob() || pi->process.GetLob()->GetType() != type) continue;
-    XQ_ASSERT(!pi->objCode == ( pi->objCodeSize == 0 ));
+    XQ_ASSERT(!pi->objCode == (pi->objCodeSize == 0));
     if (!pi->objCode || pi->objCodeSize == 0) continue;
     // A type listed twice would append the same codes twice: never past the array.
     XQ_ASSERT(offset <= m_scriptArraySize && pi->objCodeSize <= m_scriptArraySize - offset);
     if (offset > m_scriptArraySize || pi->objCodeSize > m_scriptArraySize - offset) continue;
     const std::int32_t objcodeOffset = static_cast<std::int32_t>(offset - typeStart);
-    GetStateVariables()->SetValue(pi->process.GetLob()->GetName(), "objcode_offset", XQ_NDT_INTEGER, &objcodeOffset,
-                                  XQNDS_NOT_AN_ARRAY, nullptr, true);
+    GetStateVariables()->SetValue(pi->process.GetLob()->GetName(), "objcode_offset", XQ_NDT_INTEGER,
+                                  &objcodeOffset, XQNDS_NOT_AN_ARRAY, nullptr, true);
     std::memcpy(m_scriptArray.get() + offset, pi->objCode.get(), pi->objCodeSize);
     offset += pi->objCodeSize;
   }
@@ -760,8 +768,8 @@ void XQLogicCore::LoadScriptList() {
   const std::uint32_t numBlocks = store->GetNumBlocks();
   std::uint64_t size = 0;
   for (std::uint32_t b = 0; b < numBlocks; ++b) {
-    XQNamedDataValue* code = store->GetVar(store->GetBlockName(static_cast<std::int32_t>(b)), "code_block",
-                                           XQ_NDT_NO_TYPE_SET);
+    XQNamedDataValue* code =
+        store->GetVar(store->GetBlockName(static_cast<std::int32_t>(b)), "code_block", XQ_NDT_NO_TYPE_SET);
     if (code && code->GetType() == XQ_NDT_HEX_BYTES) size += CopyCodeBlock(code, nullptr, 0);
   }
   for (std::uint32_t i = 0; i < m_numCompulsoryProcs; ++i) size += m_compulsoryRunList[i].objCodeSize;
@@ -781,7 +789,8 @@ void XQLogicCore::LoadScriptList() {
     XQNamedDataValue* ndvLobType = RequireValue(*store, blockName, "lob_type", XQ_NDT_INTEGER, "ndvLobType");
     if (!ndvLobType) continue;
     const std::int32_t type = ndvLobType->GetInteger();
-    XQNamedDataValue* ndvCodeBlock = RequireValue(*store, blockName, "code_block", XQ_NDT_HEX_BYTES, "ndvCodeBlock");
+    XQNamedDataValue* ndvCodeBlock =
+        RequireValue(*store, blockName, "code_block", XQ_NDT_HEX_BYTES, "ndvCodeBlock");
     if (!ndvCodeBlock) continue;
     const std::uint32_t start = offset;
     const std::uint32_t room = m_scriptArraySize - offset;
@@ -793,11 +802,13 @@ void XQLogicCore::LoadScriptList() {
     const auto length = static_cast<std::int32_t>(offset - start);
     for (std::uint32_t i = 0; i < m_numCompulsoryProcs; ++i) {
       XQProcess& process = m_compulsoryRunList[i].process;
-      if (process.HasLob() && process.GetLob()->GetType() == type) process.SetCode(m_scriptArray.get() + start, length);
+      if (process.HasLob() && process.GetLob()->GetType() == type)
+        process.SetCode(m_scriptArray.get() + start, length);
     }
     for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
       XQProcess& process = m_gameRunList[i].process;
-      if (process.HasLob() && process.GetLob()->GetType() == type) process.SetCode(m_scriptArray.get() + start, length);
+      if (process.HasLob() && process.GetLob()->GetType() == type)
+        process.SetCode(m_scriptArray.get() + start, length);
     }
   }
   XQ_ASSERT(offset == m_scriptArraySize);

@@ -108,7 +108,8 @@ class XQLogicCore {
   virtual void ResetRunnableProcesses();
   /// A new logic object of the owner and name, with its typed part for the
   /// type. The name must outlive the object (the core passes pooled texts).
-  virtual XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type, const char* name);
+  virtual XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                              const char* name);
   /// Deletes the game run list with its objects and makes room for n entries.
   virtual void AllocGameRunList(std::uint32_t n);
   /// Runs the waiting command script, if any, for one turn in the executive.

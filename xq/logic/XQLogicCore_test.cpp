@@ -22,15 +22,16 @@
 #include "xq/logic/XQStateVariables.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/storage/XQStreamMemory.h"
-#include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQMD5.h"
 #include "xq/util/XQNamedDataStore.h"
+#include "xq/util/XQSaveGameChunkWriter.h"
 
 namespace {
 
 std::string ObjectBlock(const std::string& name, int type, const std::vector<std::uint8_t>& code = {}) {
-  std::string values = "\tS:\tlob_name = \"" + name + "\"\r\n\tI:\tlob_type = " + std::to_string(type) + "\r\n";
+  std::string values =
+      "\tS:\tlob_name = \"" + name + "\"\r\n\tI:\tlob_type = " + std::to_string(type) + "\r\n";
   if (!code.empty()) values += CodeBlockText(code);
   values += "\tI:\tobjcode_offset = -1\r\n";
   return BlockText(name, values);
@@ -48,7 +49,8 @@ std::vector<std::uint8_t> Bytes(std::size_t n, std::uint8_t first) {
 
 std::string RunList(const std::vector<std::pair<std::string, bool>>& entries) {
   std::string values;
-  for (const auto& [name, run] : entries) values += "\tB:\t" + name + " = " + (run ? "TRUE" : "FALSE") + "\r\n";
+  for (const auto& [name, run] : entries)
+    values += "\tB:\t" + name + " = " + (run ? "TRUE" : "FALSE") + "\r\n";
   return BlockText("run_list", values);
 }
 
@@ -66,7 +68,8 @@ std::vector<std::uint8_t> ScanfDecode(const std::string& line) {
 
 std::vector<std::uint8_t> Decode(const std::string& line) {
   std::vector<std::uint8_t> bytes(line.size());
-  const std::uint32_t n = XQLogicCore::DecodeHexLine(line.c_str(), bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  const std::uint32_t n =
+      XQLogicCore::DecodeHexLine(line.c_str(), bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   bytes.resize(n);
   return bytes;
 }
@@ -84,9 +87,7 @@ class CountingEvent : public XQScriptEvent {
 
 class XQLogicCoreTest : public ::testing::Test {
  protected:
-  XQLogicCoreTest() {
-    core.SetSectionName("paris");
-  }
+  XQLogicCoreTest() { core.SetSectionName("paris"); }
 
   // Three objects of types 0, 0 and 1 in section "paris".
   void LoadThreeObjects() {
@@ -174,7 +175,8 @@ TEST_F(XQLogicCoreTest, EmptyDataFilesReadAsStoresWithoutBlocks) {
   core.RunGlobalInitialisation();
   EXPECT_FALSE(core.HasPendingCommandScript());
   // An empty run list names -1 objects, like a missing block.
-  EXPECT_EQ(QyFatalTextOf([&] { core.LoadRunList("run_a"); }), "Runlist 'run_a' contains -1 objects but should have 0");
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadRunList("run_a"); }),
+            "Runlist 'run_a' contains -1 objects but should have 0");
 }
 
 TEST_F(XQLogicCoreTest, RunListSetsStatusesAndRefusesWrongLists) {
@@ -211,9 +213,11 @@ TEST_F(XQLogicCoreTest, ObjectListRecordOfTheWrongTypeIsRefused) {
 }
 
 TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) {
-  core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("b", 0, Bytes(10, 0xA0)) + ObjectBlock("c", 1);
+  core.files["paris/object_list.txt"] =
+      ObjectBlock("a", 0) + ObjectBlock("b", 0, Bytes(10, 0xA0)) + ObjectBlock("c", 1);
   core.LoadObjectList();
-  core.files["paris/script_list.txt"] = TypeBlock("first", 0, Bytes(100, 0)) + TypeBlock("second", 1, Bytes(20, 100));
+  core.files["paris/script_list.txt"] =
+      TypeBlock("first", 0, Bytes(100, 0)) + TypeBlock("second", 1, Bytes(20, 100));
   core.LoadScriptList();
 
   ASSERT_EQ(core.GetScriptArraySize(), 130u);
@@ -247,7 +251,8 @@ TEST_F(XQLogicCoreTest, TypeWithoutAnyCodeGivesItsProcessesNone) {
 TEST_F(XQLogicCoreTest, TypeListedTwiceIsRefusedBeforeItOverrunsTheArray) {
   core.files["paris/object_list.txt"] = ObjectBlock("a", 1, Bytes(10, 0));
   core.LoadObjectList();
-  core.files["paris/script_list.txt"] = TypeBlock("first", 1, Bytes(4, 0)) + TypeBlock("again", 1, Bytes(4, 0));
+  core.files["paris/script_list.txt"] =
+      TypeBlock("first", 1, Bytes(4, 0)) + TypeBlock("again", 1, Bytes(4, 0));
   EXPECT_EQ(QyFatalTextOf([&] { core.LoadScriptList(); }),
             "Assert failure: (offset <= m_scriptArraySize && pi->objCodeSize <= m_scriptArraySize - offset)");
 }
@@ -284,7 +289,8 @@ TEST(XQLogicCoreHexTest, AgreesWithTheCLibraryOnRandomLines) {
 
 TEST_F(XQLogicCoreTest, CodeBlocksJoinTheirLinesAndCopyNoFurtherThanAsked) {
   XQNamedDataStore store;
-  const std::string text = BlockText("b", "\tH[2]:\tcode_block\r\n\t\t[0] = \"01 02 03\"\r\n\t\t[1] = \"04 zz 05\"\r\n");
+  const std::string text =
+      BlockText("b", "\tH[2]:\tcode_block\r\n\t\t[0] = \"01 02 03\"\r\n\t\t[1] = \"04 zz 05\"\r\n");
   XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
   store.TextRead(stream);
   const XQNamedDataValue* record = store.GetVar("b", "code_block", 0);
@@ -297,11 +303,12 @@ TEST_F(XQLogicCoreTest, CodeBlocksJoinTheirLinesAndCopyNoFurtherThanAsked) {
 }
 
 TEST_F(XQLogicCoreTest, GameProcessesRunInTurnFromTheSavedPosition) {
-  core.files["paris/object_list.txt"] =
-      ObjectBlock("p0", 1) + ObjectBlock("p1", 1) + ObjectBlock("p2", 1) + ObjectBlock("p3", 1) + ObjectBlock("p4", 1);
+  core.files["paris/object_list.txt"] = ObjectBlock("p0", 1) + ObjectBlock("p1", 1) + ObjectBlock("p2", 1) +
+                                        ObjectBlock("p3", 1) + ObjectBlock("p4", 1);
   core.LoadObjectList();
   const std::vector<unsigned char> code = ScriptAssembler().Call(0x1005, 0).Finish();
-  core.files["paris/script_list.txt"] = TypeBlock("t", 1, std::vector<std::uint8_t>(code.begin(), code.end()));
+  core.files["paris/script_list.txt"] =
+      TypeBlock("t", 1, std::vector<std::uint8_t>(code.begin(), code.end()));
   core.LoadScriptList();
   for (std::uint32_t id = 1; id <= 5; ++id) core.GetProcessById(id)->SetStatus(RS_RUNNING);
   core.SetCurrentGameProc(3);
@@ -334,7 +341,8 @@ TEST_F(XQLogicCoreTest, RunnableProcessesRestartFromTheirCodeAndEndTheRestore) {
 TEST_F(XQLogicCoreTest, TwoCommandScriptsWaitAndAThirdIsFatal) {
   XQNamedDataStore store;
   const std::vector<unsigned char> code = ScriptAssembler().Call(0x1001, 0).Finish();
-  const std::string text = BlockText("command", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end())));
+  const std::string text =
+      BlockText("command", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end())));
   XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
   store.TextRead(stream);
 
@@ -365,7 +373,8 @@ TEST_F(XQLogicCoreTest, TwoCommandScriptsWaitAndAThirdIsFatal) {
   // A maximum above the buffer's size grows the buffer.
   core.ReceiveCommandScript(store, "command", 5000);
   EXPECT_TRUE(core.HasPendingCommandScript());
-  EXPECT_EQ(QyFatalTextOf([&] { core.ReceiveCommandScript(store, "nothing", 100); }), "Assert failure: (ptrRecord)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.ReceiveCommandScript(store, "nothing", 100); }),
+            "Assert failure: (ptrRecord)");
 }
 
 TEST_F(XQLogicCoreTest, CodeTokensOutsideTheScriptsAreFatal) {
@@ -389,7 +398,8 @@ TEST_F(XQLogicCoreTest, ForcedParametersStackThreeNamesOfAtMost255Characters) {
   EXPECT_EQ(QyFatalTextOf([&] { core.PushForcedFunctionParameter(std::string(256, 's').c_str()); }),
             "Assert failure: (strlen( name ) < XQ_STRLEN_LARGE)");
   EXPECT_STREQ(core.PopForcedFunctionParameter(), "chapter");
-  EXPECT_EQ(QyFatalTextOf([&] { core.PopForcedFunctionParameter(); }), "Assert failure: (m_numforcedFunctionParameters > 0)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.PopForcedFunctionParameter(); }),
+            "Assert failure: (m_numforcedFunctionParameters > 0)");
   core.PushForcedFunctionParameter("x");
   core.ClearForcedParameters();
   EXPECT_EQ(core.GetNumForcedParameters(), 0u);

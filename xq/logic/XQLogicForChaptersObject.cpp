@@ -39,9 +39,13 @@ int XQLogicForChaptersObject::CallScriptFunction() {
       ms_functionTableXQLogicForChaptersObject[static_cast<std::size_t>(actualFunctionIndex)]);
 }
 
-void XQLogicForChaptersObject::Park() { XQLogicObject::Park(); }
+void XQLogicForChaptersObject::Park() {
+  XQLogicObject::Park();
+}
 
-std::int32_t XQLogicForChaptersObject::IsInterruptible() { return 1; }
+std::int32_t XQLogicForChaptersObject::IsInterruptible() {
+  return 1;
+}
 
 void XQLogicForChaptersObject::ResolvePlayerParameter(const char* inParam, const char*& outName) {
   if (!inParam || inParam[0] == '\0') {

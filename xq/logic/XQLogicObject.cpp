@@ -36,7 +36,9 @@ std::uint32_t GetU32(const unsigned char* at) {
          (std::uint32_t(at[3]) << 24);
 }
 
-float LogicClock() { return XQLogicObject::GetLogic()->GetLogicClock(); }
+float LogicClock() {
+  return XQLogicObject::GetLogic()->GetLogicClock();
+}
 
 }  // namespace
 
@@ -55,7 +57,9 @@ XQLogicObject::XQLogicObject(XQProcess* ptrOwnerProcess, const char* name)
 
 XQLogicObject::~XQLogicObject() = default;
 
-void XQLogicObject::SetTypedObject(XQLogicObjectBase* typed) { m_ptrTypedLogicObject.reset(typed); }
+void XQLogicObject::SetTypedObject(XQLogicObjectBase* typed) {
+  m_ptrTypedLogicObject.reset(typed);
+}
 
 void XQLogicObject::CreateTypedObject(std::int32_t type) {
   m_type = type;
@@ -89,7 +93,8 @@ int XQLogicObject::RunScriptFunction(XQScriptFunction function) {
   // The parameters are the top cells of the stack; a function may read more
   // of them than the script passed, so it reads a copy padded with empty cells.
   XQExprCell cells[EXPR_STACK_SIZE] = {};
-  const auto count = std::min<std::uint32_t>(static_cast<std::uint32_t>(process->GetNumParams()), EXPR_STACK_SIZE);
+  const auto count =
+      std::min<std::uint32_t>(static_cast<std::uint32_t>(process->GetNumParams()), EXPR_STACK_SIZE);
   std::copy_n(ptrFnParams, count, cells);
   if (function(this, cells) != 1) return 0;
   process->PopFunctionParameters();
@@ -108,7 +113,9 @@ void XQLogicObject::PerFrame() {
   if (m_ptrTypedLogicObject) m_ptrTypedLogicObject->PerFrame();
 }
 
-void XQLogicObject::Park() { GetOwnerProcess()->SetStatus(RS_STOPPED); }
+void XQLogicObject::Park() {
+  GetOwnerProcess()->SetStatus(RS_STOPPED);
+}
 
 XQProcess* XQLogicObject::GetOwnerProcess() const {
   XQ_ASSERT(m_ptrOwnerProcess);
@@ -118,7 +125,8 @@ XQProcess* XQLogicObject::GetOwnerProcess() const {
 std::int32_t XQLogicObject::GetFunctionIndex(std::int32_t id, std::int32_t first, std::int32_t last) {
   const auto uid = static_cast<std::uint32_t>(id);
   const auto ufirst = static_cast<std::uint32_t>(first);
-  if (uid >= ufirst && uid <= static_cast<std::uint32_t>(last)) return static_cast<std::int32_t>(uid - ufirst);
+  if (uid >= ufirst && uid <= static_cast<std::uint32_t>(last))
+    return static_cast<std::int32_t>(uid - ufirst);
   return -1;
 }
 
@@ -193,7 +201,9 @@ float XQLogicObject::GetSceneTime() const {
   return logic->GetLastTimeStep() - (logic->GetLogicClock() - scene->m_sceneTimeToWaitUntil);
 }
 
-void XQLogicObject::SetLogic(XQLogic* ptrLogic) { ms_ptrLogic = ptrLogic; }
+void XQLogicObject::SetLogic(XQLogic* ptrLogic) {
+  ms_ptrLogic = ptrLogic;
+}
 
 void XQLogicObject::SetLogicCore(XQLogicCore* ptrLogicCore) {
   ms_ptrLogicCore = ptrLogicCore;

@@ -18,4 +18,6 @@ XQSaveItems& XQLogicObjectBase::GetBaseSaveItems() {
   return items;
 }
 
-XQSaveItems& XQLogicObjectBase::GetSaveItems() { return GetBaseSaveItems(); }
+XQSaveItems& XQLogicObjectBase::GetSaveItems() {
+  return GetBaseSaveItems();
+}

@@ -25,12 +25,12 @@ namespace {
 
 // A text parameter that must be given and not empty. A failed check skips the
 // function's work when the reporter returns.
-#define CHECK_PARAM_STR(n)                       \
-  do {                                           \
-    XQ_ASSERT(PARAM_STR(n));                     \
-    if (!PARAM_STR(n)) return 1;                 \
-    XQ_ASSERT(strlen( PARAM_STR(n) ) > 0);       \
-    if (PARAM_STR(n)[0] == '\0') return 1;       \
+#define CHECK_PARAM_STR(n)                 \
+  do {                                     \
+    XQ_ASSERT(PARAM_STR(n));               \
+    if (!PARAM_STR(n)) return 1;           \
+    XQ_ASSERT(strlen(PARAM_STR(n)) > 0);   \
+    if (PARAM_STR(n)[0] == '\0') return 1; \
   } while (0)
 
 // Logic-clock times closer than this count as reached.
@@ -40,7 +40,9 @@ constexpr float kTimerEpsilon = 1e-6f;
 constexpr std::uint32_t kTimerBitAt = 2;
 constexpr std::uint32_t kTimerBitAfter = 1;
 
-float LogicClock() { return XQLogicObject::GetLogic()->GetLogicClock(); }
+float LogicClock() {
+  return XQLogicObject::GetLogic()->GetLogicClock();
+}
 
 // The logic object an object parameter names: null is the caller; any other
 // name goes through the aliases. Asserts "ptrLOB" when there is none.
@@ -54,7 +56,9 @@ XQLogicObject* FindObject(XQLogicObject* caller, const char* name) {
   return ptrLOB;
 }
 
-void SetResult(XQLogicObject* caller, std::int32_t value) { caller->GetOwnerProcess()->SetFunctionResult(value); }
+void SetResult(XQLogicObject* caller, std::int32_t value) {
+  caller->GetOwnerProcess()->SetFunctionResult(value);
+}
 
 int Fatal(const char* message) {
   XQFatalError(__FILE__, __LINE__, "%s", message);
@@ -66,7 +70,9 @@ int IgnoredStringFunction(XQLogicObject*, XQExprCell* params) {
   return 1;
 }
 
-int EmptyFunction(XQLogicObject*, XQExprCell*) { return 1; }
+int EmptyFunction(XQLogicObject*, XQExprCell*) {
+  return 1;
+}
 
 // The receiver's process id and the variable P1.P2, after the aliases; false
 // when a check failed.
@@ -106,13 +112,25 @@ int UnregisterVariableEvent(XQLogicObject* caller, XQExprCell* params) {
 }
 
 // Never completes: a variable event sends the script back to its entry point.
-int WaitForEvent(XQLogicObject*, XQExprCell*) { return 2; }
+int WaitForEvent(XQLogicObject*, XQExprCell*) {
+  return 2;
+}
 
-int RegularTimer(XQLogicObject*, XQExprCell*) { return Fatal("a_regular_timer: no longer available."); }
-int CountdownTimer(XQLogicObject*, XQExprCell*) { return Fatal("a_countdown_timer: no longer available."); }
-int UnpauseTimer(XQLogicObject*, XQExprCell*) { return Fatal("a_unpause_timer: no longer available."); }
-int PauseTimer(XQLogicObject*, XQExprCell*) { return Fatal("a_pause_timer: no longer available."); }
-int DeleteTimer(XQLogicObject*, XQExprCell*) { return Fatal("a_delete_timer: no longer available."); }
+int RegularTimer(XQLogicObject*, XQExprCell*) {
+  return Fatal("a_regular_timer: no longer available.");
+}
+int CountdownTimer(XQLogicObject*, XQExprCell*) {
+  return Fatal("a_countdown_timer: no longer available.");
+}
+int UnpauseTimer(XQLogicObject*, XQExprCell*) {
+  return Fatal("a_unpause_timer: no longer available.");
+}
+int PauseTimer(XQLogicObject*, XQExprCell*) {
+  return Fatal("a_pause_timer: no longer available.");
+}
+int DeleteTimer(XQLogicObject*, XQExprCell*) {
+  return Fatal("a_delete_timer: no longer available.");
+}
 
 int SetTimerAt(XQLogicObject* caller, XQExprCell* params) {
   XQLogicObject* object = FindObject(caller, PARAM_STR(0));
@@ -173,13 +191,16 @@ int SetGlobalTimeScale(XQLogicObject*, XQExprCell* params) {
   return 1;
 }
 
-int IsTimerEvent(XQLogicObject*, XQExprCell*) { return Fatal("a_is_timer_event: no longer available."); }
+int IsTimerEvent(XQLogicObject*, XQExprCell*) {
+  return Fatal("a_is_timer_event: no longer available.");
+}
 
 int SetFloatVariable(XQLogicObject*, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   CHECK_PARAM_STR(1);
   const float value = PARAM_FLOAT(2);
-  XQLogicObject::GetStateVars()->SetValue(PARAM_STR(0), PARAM_STR(1), XQ_NDT_FLOAT, &value, -1, nullptr, true);
+  XQLogicObject::GetStateVars()->SetValue(PARAM_STR(0), PARAM_STR(1), XQ_NDT_FLOAT, &value, -1, nullptr,
+                                          true);
   return 1;
 }
 
@@ -188,7 +209,8 @@ int SetIntegerVariable(XQLogicObject*, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   CHECK_PARAM_STR(1);
   const std::int32_t value = QyFloatToInt(PARAM_FLOAT(2));
-  XQLogicObject::GetStateVars()->SetValue(PARAM_STR(0), PARAM_STR(1), XQ_NDT_INTEGER, &value, -1, nullptr, true);
+  XQLogicObject::GetStateVars()->SetValue(PARAM_STR(0), PARAM_STR(1), XQ_NDT_INTEGER, &value, -1, nullptr,
+                                          true);
   return 1;
 }
 
@@ -245,5 +267,5 @@ constexpr auto kFunctions = XQMakeScriptTable<XQLogicObject::NUM_SCRIPT_FUNCTION
 
 }  // namespace
 
-const std::array<XQScriptFunction, XQLogicObject::NUM_SCRIPT_FUNCTIONS> XQLogicObject::ms_functionTableXQLogicObject =
-    kFunctions;
+const std::array<XQScriptFunction, XQLogicObject::NUM_SCRIPT_FUNCTIONS>
+    XQLogicObject::ms_functionTableXQLogicObject = kFunctions;

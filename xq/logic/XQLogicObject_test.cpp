@@ -115,7 +115,8 @@ class XQLogicObjectTest : public ::testing::Test {
     P(process).SetPendingFunction(id, static_cast<std::int32_t>(params.size()), false);
     return Lob(process).CallScriptFunction();
   }
-  std::string DispatchExpectingFatal(std::size_t process, std::int32_t id, const std::vector<XQExprCell>& params) {
+  std::string DispatchExpectingFatal(std::size_t process, std::int32_t id,
+                                     const std::vector<XQExprCell>& params) {
     try {
       Dispatch(process, id, params);
     } catch (const QyFatalException& e) {
@@ -129,9 +130,15 @@ class XQLogicObjectTest : public ::testing::Test {
   std::vector<std::vector<unsigned char>> codes;
 };
 
-XQExprCell Int(std::int32_t v) { return XQExprCell::Int(v); }
-XQExprCell Float(float v) { return XQExprCell::Float(v); }
-XQExprCell Str(const char* s) { return XQExprCell::String(s); }
+XQExprCell Int(std::int32_t v) {
+  return XQExprCell::Int(v);
+}
+XQExprCell Float(float v) {
+  return XQExprCell::Float(v);
+}
+XQExprCell Str(const char* s) {
+  return XQExprCell::String(s);
+}
 
 TEST_F(XQLogicObjectTest, ConstructionChecksAndEntityName) {
   XQProcess process;
@@ -372,10 +379,8 @@ TEST_F(XQLogicObjectTest, MalformedOrForeignRecordsAreRefused) {
     unsigned char value;
     std::size_t size;
   } cases[] = {
-      {"another type", 132, 0, sizeof good},
-      {"another version", 0, 3, sizeof good},
-      {"channel count", 4, 7, sizeof good},
-      {"short", 0, 4, sizeof good - 1},
+      {"another type", 132, 0, sizeof good}, {"another version", 0, 3, sizeof good},
+      {"channel count", 4, 7, sizeof good},  {"short", 0, 4, sizeof good - 1},
       {"long", 0, 4, sizeof good + 1},
   };
   for (const Case& c : cases) {
@@ -498,7 +503,8 @@ TEST_F(XQLogicObjectScriptFunctionsTest, RemovedAndMissingFunctionsReportAndComp
 
 TEST_F(XQLogicObjectScriptFunctionsTest, EmptyAndIgnoredFunctions) {
   Add("obj");
-  for (std::int32_t id : {0x1001, 0x100A, 0x101C, 0x101D, 0x101E, 0x101F}) EXPECT_EQ(Dispatch(0, id, {}), 1) << id;
+  for (std::int32_t id : {0x1001, 0x100A, 0x101C, 0x101D, 0x101E, 0x101F})
+    EXPECT_EQ(Dispatch(0, id, {}), 1) << id;
   for (std::int32_t id : {0x1000, 0x1010, 0x1011}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(Dispatch(0, id, {Str("text")}), 1);
@@ -519,12 +525,12 @@ TEST_F(XQLogicObjectScriptFunctionsTest, SetTimerAt) {
     float end;  // 0: unchanged
     std::uint32_t bits;
   } cases[] = {
-      {&plain, 0.0f, 10.0f, 0.0f, 0},          // now
-      {&plain, 0.0f, 10.0000005f, 0.0f, 0},    // not more than 1e-6 ahead
-      {&plain, 0.0f, 9.0f, 0.0f, 0},           // past
-      {&plain, 0.0f, 12.0f, 12.0f, 2},         // ahead
-      {&scene, 5.0f, 12.0f, 17.0f, 2},         // scene time
-      {&scene, -5.0f, 12.0f, 7.0f, 0},         // moved before now: the end without bits
+      {&plain, 0.0f, 10.0f, 0.0f, 0},        // now
+      {&plain, 0.0f, 10.0000005f, 0.0f, 0},  // not more than 1e-6 ahead
+      {&plain, 0.0f, 9.0f, 0.0f, 0},         // past
+      {&plain, 0.0f, 12.0f, 12.0f, 2},       // ahead
+      {&scene, 5.0f, 12.0f, 17.0f, 2},       // scene time
+      {&scene, -5.0f, 12.0f, 7.0f, 0},       // moved before now: the end without bits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);

@@ -45,7 +45,8 @@ class XQLogicTest : public ::testing::Test {
     core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("b", 0) + ObjectBlock("c", 1);
     const std::vector<unsigned char> code = ScriptAssembler().Call(0x1005, 0).Finish();
     core.files["paris/script_list.txt"] =
-        BlockText("t0", "\tI:\tlob_type = 0\r\n" + CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))) +
+        BlockText("t0", "\tI:\tlob_type = 0\r\n" +
+                            CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))) +
         BlockText("t1", "\tI:\tlob_type = 1\r\n" + CodeBlockText({1, 2, 3, 4}));
     LoadSectionData(core.GetSectionName()[0] ? nullptr : "paris");
   }

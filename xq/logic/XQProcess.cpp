@@ -82,7 +82,8 @@ void XQProcess::SetLob(XQLogicObject* ptrLob) {
   m_ptrLob.reset(ptrLob);
   // Each turn points the "my" alias at the object's name, which the alias
   // table keeps in the core's string pool: pooled now, the turns allocate nothing.
-  if (XQLogicCore* core = XQScriptVM::GetLogicCoreOrNull(); core && ptrLob) core->PoolString(ptrLob->GetName());
+  if (XQLogicCore* core = XQScriptVM::GetLogicCoreOrNull(); core && ptrLob)
+    core->PoolString(ptrLob->GetName());
 }
 
 XQLogicObject* XQProcess::GetLob() const {
@@ -159,7 +160,7 @@ void XQProcess::SetProgramCounter(std::int32_t pc) {
   // the comparison of mixed signedness is part of that text.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsign-compare"
-  XQ_ASSERT(pc <= XQuint32( m_effectiveScriptLength ));
+  XQ_ASSERT(pc <= XQuint32(m_effectiveScriptLength));
 #pragma GCC diagnostic pop
   if (static_cast<std::uint32_t>(pc) > static_cast<std::uint32_t>(m_effectiveScriptLength)) return;
   m_pc = pc;
@@ -276,7 +277,8 @@ void XQProcess::Save(XQSaveGameChunkWriter& chunk) const {
     if (IsStringType(m_exprTypes[i])) {
       const char* text = m_exprValues[i].str;
       XQLogicCore* core = XQScriptVM::GetLogicCore();
-      const std::uint32_t token = text && core->IsCodePointer(text) ? core->CodePointerToToken(text) : kTextToken;
+      const std::uint32_t token =
+          text && core->IsCodePointer(text) ? core->CodePointerToToken(text) : kTextToken;
       PutU32(data, kOffValues + 8 * i, token);
       PutU32(data, kOffTexts + 4 * i, chunk.AddString(text));
     } else {
@@ -309,7 +311,7 @@ std::int32_t XQProcess::Restore(const XQSaveGameChunkHeader& chunk) {
     std::int32_t processID;
   } sdStorage{i32(kOffProcessId)};
   auto* sd = &sdStorage;
-  XQ_ASSERT(m_processID==sd->processID);
+  XQ_ASSERT(m_processID == sd->processID);
   if (m_processID != sd->processID) return 2;
 
   // Everything is checked before anything changes.

@@ -40,9 +40,21 @@ union XQExprCell {
   const char* str;
   std::uint64_t raw;
 
-  static XQExprCell Int(std::int32_t value) { XQExprCell c{}; c.i = value; return c; }
-  static XQExprCell Float(float value) { XQExprCell c{}; c.f = value; return c; }
-  static XQExprCell String(const char* value) { XQExprCell c{}; c.str = value; return c; }
+  static XQExprCell Int(std::int32_t value) {
+    XQExprCell c{};
+    c.i = value;
+    return c;
+  }
+  static XQExprCell Float(float value) {
+    XQExprCell c{};
+    c.f = value;
+    return c;
+  }
+  static XQExprCell String(const char* value) {
+    XQExprCell c{};
+    c.str = value;
+    return c;
+  }
 };
 static_assert(sizeof(XQExprCell) == 8);
 

@@ -98,7 +98,8 @@ class XQProcessSaveTest : public ::testing::Test {
   std::int32_t RestoreFrom(const std::vector<std::uint8_t>& data, std::uint32_t version = 1) {
     image_ = SaveImageBuilder().Add("PROCESS_", data, strings_, 0, version).Build();
     saveImage_ = std::make_unique<XQSaveGameImage>(image_.data(), static_cast<std::uint32_t>(image_.size()));
-    const XQSaveGameChunkHeader* chunk = saveImage_->FindChunk(nullptr, XQSaveGameChunkId("PROCESS_", 0, version), 0);
+    const XQSaveGameChunkHeader* chunk =
+        saveImage_->FindChunk(nullptr, XQSaveGameChunkId("PROCESS_", 0, version), 0);
     EXPECT_NE(chunk, nullptr);
     return chunk ? process->Restore(*chunk) : -1;
   }
@@ -141,12 +142,10 @@ TEST_F(XQProcessSaveTest, MalformedRecordsAreRefusedUnchanged) {
     std::size_t at;
     std::uint32_t value;
   } cases[] = {
-      {"top above 16", 288, 17},          {"call top above 4", 308, 5},
-      {"status", 4, 4},                   {"entry type", 32, 8},
-      {"parameter count", 28, 4},         {"pc", 20, 65},
-      {"entry point", 12, 65},            {"effective length", 16, 65},
-      {"script length", 8, 100},          {"token", 96 + 8, 64},
-      {"text offset", 224 + 8, 999},     {"entry name", 312, 999},
+      {"top above 16", 288, 17},  {"call top above 4", 308, 5},  {"status", 4, 4},
+      {"entry type", 32, 8},      {"parameter count", 28, 4},    {"pc", 20, 65},
+      {"entry point", 12, 65},    {"effective length", 16, 65},  {"script length", 8, 100},
+      {"token", 96 + 8, 64},      {"text offset", 224 + 8, 999}, {"entry name", 312, 999},
       {"return offset", 292, 65},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,9 @@ class XQScriptEventManager {
   /// visited.
   void Update(std::uint32_t n);
   /// The event in a slot; null when empty or out of range.
-  XQScriptEvent* GetEvent(std::uint32_t slot) const { return slot < XQ_MAX_SCRIPT_EVENTS ? m_events[slot] : nullptr; }
+  XQScriptEvent* GetEvent(std::uint32_t slot) const {
+    return slot < XQ_MAX_SCRIPT_EVENTS ? m_events[slot] : nullptr;
+  }
 
  private:
   XQScriptEvent* m_events[XQ_MAX_SCRIPT_EVENTS] = {};

@@ -54,8 +54,9 @@ std::uint64_t Load64(const unsigned char* at) {
 bool SameBytes(const unsigned char* a, const unsigned char* b, std::int32_t size) {
   if (size <= 8) return ((Load32(a) ^ Load32(b)) | (Load32(a + size - 4) ^ Load32(b + size - 4))) == 0;
   if (size <= 16) return ((Load64(a) ^ Load64(b)) | (Load64(a + size - 8) ^ Load64(b + size - 8))) == 0;
-  return ((Load64(a) ^ Load64(b)) | (Load64(a + 8) ^ Load64(b + 8)) | (Load64(a + size - 16) ^ Load64(b + size - 16)) |
-          (Load64(a + size - 8) ^ Load64(b + size - 8))) == 0;
+  return ((Load64(a) ^ Load64(b)) | (Load64(a + 8) ^ Load64(b + 8)) |
+          (Load64(a + size - 16) ^ Load64(b + size - 16)) | (Load64(a + size - 8) ^ Load64(b + size - 8))) ==
+         0;
 }
 
 std::uint32_t CodeWord(const unsigned char* at) {
@@ -80,7 +81,8 @@ struct XQScriptVMOps {
 
   static void ShortInt(VM& vm) {
     std::uint16_t w;
-    if (vm.ReadWord(w)) vm.Push(static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(w))), TY_INT);
+    if (vm.ReadWord(w))
+      vm.Push(static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(w))), TY_INT);
   }
   static void Word(VM& vm) {
     std::uint32_t v;
@@ -107,14 +109,25 @@ struct XQScriptVMOps {
   static void String(VM& vm) {
     if (const char* text = vm.ReadInlineString()) vm.PushString(text, TY_STRING);
   }
-  static void FunctionResult(VM& vm) { vm.Push(static_cast<std::uint32_t>(vm.m_ptrProcess->m_functionResult), TY_RETURN_VALUE); }
+  static void FunctionResult(VM& vm) {
+    vm.Push(static_cast<std::uint32_t>(vm.m_ptrProcess->m_functionResult), TY_RETURN_VALUE);
+  }
   static void AssignWord(VM& vm) { vm.AssignWord(); }
   static void AssignVector3(VM& vm) { vm.AssignVector(false); }
 
   // Integer arithmetic wraps: computed unsigned.
-  static void AddInt(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l + r, TY_INT); }
-  static void SubInt(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l - r, TY_INT); }
-  static void MulInt(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l * r, TY_INT); }
+  static void AddInt(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    vm.Push(l + r, TY_INT);
+  }
+  static void SubInt(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    vm.Push(l - r, TY_INT);
+  }
+  static void MulInt(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    vm.Push(l * r, TY_INT);
+  }
   static void Divide(VM& vm, bool modulo) {
     const auto r = static_cast<std::int32_t>(vm.Pop());
     const auto l = static_cast<std::int32_t>(vm.Pop());
@@ -134,8 +147,14 @@ struct XQScriptVMOps {
   }
   static void DivInt(VM& vm) { Divide(vm, false); }
   static void NegInt(VM& vm) { vm.Push(0u - vm.Pop(), TY_INT); }
-  static void IntEqual(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); PushBool(vm, l == r); }
-  static void IntNEqual(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); PushBool(vm, l != r); }
+  static void IntEqual(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    PushBool(vm, l == r);
+  }
+  static void IntNEqual(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    PushBool(vm, l != r);
+  }
   static void IntCompare(VM& vm, int op) {
     const auto r = static_cast<std::int32_t>(vm.Pop());
     const auto l = static_cast<std::int32_t>(vm.Pop());
@@ -162,12 +181,24 @@ struct XQScriptVMOps {
     const float l = AsFloat(vm.Pop());
     bool result = false;
     switch (op) {
-      case 0: result = Near(l, r); break;
-      case 1: result = !Near(l, r); break;
-      case 2: result = l > r; break;
-      case 3: result = Near(l, r) || l > r; break;
-      case 4: result = l < r; break;
-      default: result = Near(l, r) || l < r; break;
+      case 0:
+        result = Near(l, r);
+        break;
+      case 1:
+        result = !Near(l, r);
+        break;
+      case 2:
+        result = l > r;
+        break;
+      case 3:
+        result = Near(l, r) || l > r;
+        break;
+      case 4:
+        result = l < r;
+        break;
+      default:
+        result = Near(l, r) || l < r;
+        break;
     }
     PushBool(vm, result);
   }
@@ -178,8 +209,14 @@ struct XQScriptVMOps {
   static void FloatLess(VM& vm) { FloatCompare(vm, 4); }
   static void FloatLessEqual(VM& vm) { FloatCompare(vm, 5); }
   static void Negate(VM& vm) { PushBool(vm, vm.Pop() == 0); }
-  static void And(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); PushBool(vm, l != 0 && r != 0); }
-  static void Or(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); PushBool(vm, l != 0 || r != 0); }
+  static void And(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    PushBool(vm, l != 0 && r != 0);
+  }
+  static void Or(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    PushBool(vm, l != 0 || r != 0);
+  }
 
   // A relative jump or call: the target is the operand word's offset plus the operand.
   static void Branch(VM& vm, int when, bool call) {
@@ -269,8 +306,14 @@ struct XQScriptVMOps {
   }
   static void AssignWordElement(VM& vm) { vm.AssignWordArrayElement(); }
   static void AssignVector3Element(VM& vm) { vm.AssignVector(true); }
-  static void BitAnd(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l & r, TY_INT); }
-  static void BitOr(VM& vm) { const std::uint32_t r = vm.Pop(), l = vm.Pop(); vm.Push(l | r, TY_INT); }
+  static void BitAnd(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    vm.Push(l & r, TY_INT);
+  }
+  static void BitOr(VM& vm) {
+    const std::uint32_t r = vm.Pop(), l = vm.Pop();
+    vm.Push(l | r, TY_INT);
+  }
   static void BitNot(VM& vm) { vm.Push(~vm.Pop(), TY_INT); }
   static void JumpBaseRelative(VM& vm) {
     std::uint16_t w;
@@ -286,15 +329,60 @@ struct XQScriptVMOps {
 using Ops = XQScriptVMOps;
 
 const XQVMOpFunc XQScriptVM::ms_vmOpFuncs[XQ_VM_NUM_OPCODES] = {
-    Ops::ShortInt, Ops::Word, Ops::Vector3, Ops::StateVarWord, Ops::StateVarVector3, Ops::VarRef, Ops::String,
-    Ops::FunctionResult, Ops::AssignWord, Ops::AssignVector3, Ops::AddInt, Ops::SubInt, Ops::MulInt,
-    Ops::DivInt, Ops::NegInt, Ops::IntEqual, Ops::IntNEqual, Ops::IntGreater, Ops::IntGreaterEqual,
-    Ops::IntLess, Ops::IntLessEqual, Ops::Modulo, Ops::AddFloat, Ops::SubFloat, Ops::MulFloat, Ops::DivFloat,
-    Ops::NegFloat, Ops::FloatEqual, Ops::FloatNEqual, Ops::FloatGreater, Ops::FloatGreaterEqual,
-    Ops::FloatLess, Ops::FloatLessEqual, Ops::Negate, Ops::And, Ops::Or, Ops::JumpIfTrue, Ops::JumpIfFalse,
-    Ops::CallIfTrue, Ops::CallIfFalse, Ops::Jump, Ops::Call, Ops::Restart, Ops::Return, Ops::SetNewEntryPoint,
-    Ops::OnEntry, Ops::StateVarWordElement, Ops::StateVarVector3Element, Ops::AssignWordElement,
-    Ops::AssignVector3Element, Ops::BitAnd, Ops::BitOr, Ops::BitNot, Ops::JumpBaseRelative,
+    Ops::ShortInt,
+    Ops::Word,
+    Ops::Vector3,
+    Ops::StateVarWord,
+    Ops::StateVarVector3,
+    Ops::VarRef,
+    Ops::String,
+    Ops::FunctionResult,
+    Ops::AssignWord,
+    Ops::AssignVector3,
+    Ops::AddInt,
+    Ops::SubInt,
+    Ops::MulInt,
+    Ops::DivInt,
+    Ops::NegInt,
+    Ops::IntEqual,
+    Ops::IntNEqual,
+    Ops::IntGreater,
+    Ops::IntGreaterEqual,
+    Ops::IntLess,
+    Ops::IntLessEqual,
+    Ops::Modulo,
+    Ops::AddFloat,
+    Ops::SubFloat,
+    Ops::MulFloat,
+    Ops::DivFloat,
+    Ops::NegFloat,
+    Ops::FloatEqual,
+    Ops::FloatNEqual,
+    Ops::FloatGreater,
+    Ops::FloatGreaterEqual,
+    Ops::FloatLess,
+    Ops::FloatLessEqual,
+    Ops::Negate,
+    Ops::And,
+    Ops::Or,
+    Ops::JumpIfTrue,
+    Ops::JumpIfFalse,
+    Ops::CallIfTrue,
+    Ops::CallIfFalse,
+    Ops::Jump,
+    Ops::Call,
+    Ops::Restart,
+    Ops::Return,
+    Ops::SetNewEntryPoint,
+    Ops::OnEntry,
+    Ops::StateVarWordElement,
+    Ops::StateVarVector3Element,
+    Ops::AssignWordElement,
+    Ops::AssignVector3Element,
+    Ops::BitAnd,
+    Ops::BitOr,
+    Ops::BitNot,
+    Ops::JumpBaseRelative,
 };
 
 const XQVMOpInfo XQScriptVM::ms_vmOpInfos[XQ_VM_NUM_OPCODES] = {
@@ -431,7 +519,8 @@ const char* XQScriptVM::ReadInlineString() {
     return nullptr;
   }
   const char* text = reinterpret_cast<const char*>(m_ptrCodeBase + m_pc);
-  std::int32_t size = static_cast<std::int32_t>(static_cast<const unsigned char*>(end) - (m_ptrCodeBase + m_pc)) + 1;
+  std::int32_t size =
+      static_cast<std::int32_t>(static_cast<const unsigned char*>(end) - (m_ptrCodeBase + m_pc)) + 1;
   if (size & 1) ++size;
   if (size > left) {
     CodeError("string padding beyond the code length", m_effectiveLength);
@@ -533,15 +622,16 @@ bool XQScriptVM::ReadVariableReference() {
     // Each name is hashed once; the alias table gives the target's hash, and
     // the variable lookup takes both hashes as they are.
     const std::uint32_t objectHash = XQHashStr::Hash(objectName);
-    const bool objectAliased = aliases->ResolveObjectNameHashed(objectName, objectHash, m_objectName, m_objectHash);
+    const bool objectAliased =
+        aliases->ResolveObjectNameHashed(objectName, objectHash, m_objectName, m_objectHash);
     const std::uint32_t variableHash = XQHashStr::Hash(variableName);
     const bool variableAliased =
         aliases->ResolveObjectNameHashed(variableName, variableHash, m_variableName, m_variableHash);
     // A name that is no alias comes back as itself; one that comes back
     // otherwise without being an alias was nested too deeply, was reported,
     // and is reported again next time.
-    const bool resolvedCleanly = (objectAliased || m_objectName == objectName) &&
-                                 (variableAliased || m_variableName == variableName);
+    const bool resolvedCleanly =
+        (objectAliased || m_objectName == objectName) && (variableAliased || m_variableName == variableName);
     m_referenceSite = start;
     m_referenceSize = size;
     m_referenceAliased = objectAliased || variableAliased;
@@ -557,7 +647,8 @@ bool XQScriptVM::ReadVariableReference() {
   return true;
 }
 
-bool XQScriptVM::FindVariable(std::int32_t& numElements, std::int32_t& type, XQStateVariables::CacheEntry** entry) {
+bool XQScriptVM::FindVariable(std::int32_t& numElements, std::int32_t& type,
+                              XQStateVariables::CacheEntry** entry) {
   XQStateVariables* vars = m_vars;
   if (m_memoEntry) {
     // The entry still holds the key: the lookup's effect on the cache without its search.
@@ -605,14 +696,15 @@ void XQScriptVM::ReadStateVariable(std::int32_t index) {
     return;
   }
   if (numElements != XQNDS_NOT_AN_ARRAY && index == XQNDS_NOT_AN_ARRAY) {
-    XQFatalError(__FILE__, __LINE__, "No array index specified accessing array variable '%s.%s'", m_objectName,
-                 m_variableName);
+    XQFatalError(__FILE__, __LINE__, "No array index specified accessing array variable '%s.%s'",
+                 m_objectName, m_variableName);
     m_fault = true;
     return;
   }
   if (numElements != XQNDS_NOT_AN_ARRAY && std::uint32_t(index) >= std::uint32_t(numElements)) {
-    XQFatalError(__FILE__, __LINE__, "Accessing variable '%s.%s' array index %d is out of range (%d elements)",
-                 m_objectName, m_variableName, index, numElements);
+    XQFatalError(__FILE__, __LINE__,
+                 "Accessing variable '%s.%s' array index %d is out of range (%d elements)", m_objectName,
+                 m_variableName, index, numElements);
     m_fault = true;
     return;
   }
@@ -620,13 +712,14 @@ void XQScriptVM::ReadStateVariable(std::int32_t index) {
   const XQNamedDataValue* value = entry ? entry->value : nullptr;
   switch (type) {
     case XQ_NDT_INTEGER:
-      m_scratch[0] = static_cast<std::uint32_t>(value ? value->GetInteger(index)
-                                                      : vars->GetInteger(m_objectName, m_variableName, index));
+      m_scratch[0] = static_cast<std::uint32_t>(
+          value ? value->GetInteger(index) : vars->GetInteger(m_objectName, m_variableName, index));
       m_scratchType = TY_INT;
       Push(m_scratch[0], TY_INT);
       return;
     case XQ_NDT_FLOAT:
-      m_scratch[0] = FloatBits(value ? value->GetFloat(index) : vars->GetFloat(m_objectName, m_variableName, index));
+      m_scratch[0] =
+          FloatBits(value ? value->GetFloat(index) : vars->GetFloat(m_objectName, m_variableName, index));
       m_scratchType = TY_FLOAT;
       Push(m_scratch[0], TY_FLOAT);
       return;
@@ -639,8 +732,9 @@ void XQScriptVM::ReadStateVariable(std::int32_t index) {
     case XQ_NDT_STRING:
     case XQ_NDT_MUTABLE_STRING: {
       const char* text = value ? value->GetString(index)
-                         : type == XQ_NDT_STRING ? vars->GetString(m_objectName, m_variableName, index)
-                                                 : vars->GetMutableString(m_objectName, m_variableName, index);
+                         : type == XQ_NDT_STRING
+                             ? vars->GetString(m_objectName, m_variableName, index)
+                             : vars->GetMutableString(m_objectName, m_variableName, index);
       m_scratchType = TY_STRING;
       PushString(text, TY_STRING);
       return;
@@ -648,7 +742,8 @@ void XQScriptVM::ReadStateVariable(std::int32_t index) {
     case XQ_NDT_VECTOR3: {
       std::int32_t component = 0;
       if (!ReadComponent(component)) return;
-      const float* xyz = value ? value->GetVector3(index) : vars->GetVector3(m_objectName, m_variableName, index);
+      const float* xyz =
+          value ? value->GetVector3(index) : vars->GetVector3(m_objectName, m_variableName, index);
       for (int i = 0; i < 3; ++i) m_scratch[i] = xyz ? FloatBits(xyz[i]) : 0u;
       m_scratchType = TY_VECTOR3;
       Push(m_scratch[component], TY_VECTOR3);
@@ -714,8 +809,8 @@ void XQScriptVM::AssignWord() {
   char text[64];
   if (!FindVariable(numElements, type, &entry)) {
     FormatValue(text, sizeof text, value, valueType);
-    XQFatalError(__FILE__, __LINE__, "Can't assign \"%s\" to (object=\"%s\" variable=\"%s\") at runtime.", text,
-                 m_objectName, m_variableName);
+    XQFatalError(__FILE__, __LINE__, "Can't assign \"%s\" to (object=\"%s\" variable=\"%s\") at runtime.",
+                 text, m_objectName, m_variableName);
     m_fault = true;
     return;
   }
@@ -771,8 +866,8 @@ void XQScriptVM::AssignWordArrayElement() {
   std::int32_t type = XQ_NDT_NO_TYPE_SET;
   XQStateVariables::CacheEntry* entry = nullptr;
   if (!FindVariable(numElements, type, &entry)) {
-    XQFatalError(__FILE__, __LINE__, "Unable to assign array element %d for %s.%s - variable does not exist", index,
-                 m_objectName, m_variableName);
+    XQFatalError(__FILE__, __LINE__, "Unable to assign array element %d for %s.%s - variable does not exist",
+                 index, m_objectName, m_variableName);
     m_fault = true;
     return;
   }
@@ -798,8 +893,10 @@ void XQScriptVM::AssignWordArrayElement() {
       if (!ReadComponent(component)) return;
       float xyz[3] = {0.0f, 0.0f, 0.0f};
       if (std::uint32_t(index) < std::uint32_t(numElements)) {
-        const XQNamedDataValue* record = entry ? entry->value : vars->GetVariable(m_objectName, m_variableName, type);
-        if (const float* old = record ? record->GetVector3(index) : nullptr) std::memcpy(xyz, old, sizeof xyz);
+        const XQNamedDataValue* record =
+            entry ? entry->value : vars->GetVariable(m_objectName, m_variableName, type);
+        if (const float* old = record ? record->GetVector3(index) : nullptr)
+          std::memcpy(xyz, old, sizeof xyz);
       }
       xyz[component] = value.f;
       for (int i = 0; i < 3; ++i) m_scratch[i] = FloatBits(xyz[i]);
@@ -821,8 +918,7 @@ void XQScriptVM::AssignVector(bool element) {
   xyz[0] = AsFloat(Pop());
   if (m_fault || !ReadVariableReference()) return;
   for (int i = 0; i < 3; ++i) m_scratch[i] = FloatBits(xyz[i]);
-  m_vars->SetValue(m_objectName, m_variableName, XQ_NDT_VECTOR3, xyz, index,
-                                                 nullptr, true);
+  m_vars->SetValue(m_objectName, m_variableName, XQ_NDT_VECTOR3, xyz, index, nullptr, true);
 }
 
 namespace {
@@ -830,7 +926,9 @@ namespace {
 constexpr std::uint32_t kFirstNative = 154;
 // JUMPIFTRUE .. ON_ENTRY and JUMP_BASERELATIVE move the pc other than forward.
 constexpr std::uint32_t kFirstControl = 136;
-constexpr bool IsControl(std::uint32_t word) { return (word >= 136 && word <= 145) || word == 153; }
+constexpr bool IsControl(std::uint32_t word) {
+  return (word >= 136 && word <= 145) || word == 153;
+}
 
 }  // namespace
 
@@ -879,34 +977,86 @@ bool XQScriptVM::Interpret() {
   std::int64_t lookups = vars->BeginLookups();
   std::uint64_t jumpsLeft = m_jumpsLeft;
 
-#define XQ_VM_L10(label) &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label
+#define XQ_VM_L10(label) \
+  &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label
   // Words 0 .. 153, then every larger word.
   static const void* const kNext[kFirstNative + 1] = {
-      XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal),
-      XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal), XQ_VM_L10(literal),
-      &&shortInt, &&dtWord, &&slow, &&stateVarWord, &&slow,                  // 100
-      &&slow, &&slow, &&slow, &&assignWord, &&slow,                          // 105
-      &&addInt, &&subInt, &&mulInt, &&divInt, &&slow,                        // 110
-      &&intEqual, &&intNEqual, &&intGreater, &&intGreaterEqual, &&intLess,   // 115
-      &&intLessEqual, &&modulo, &&slow, &&slow, &&slow,                      // 120
-      &&slow, &&slow, &&slow, &&slow, &&slow,                                // 125
-      &&slow, &&slow, &&slow, &&slow, &&logicalAnd,                          // 130
-      &&logicalOr, &&jumpIfTrue, &&jumpIfFalse, &&slow, &&slow,              // 135
-      &&jump, &&slow, &&slow, &&slow, &&slow,                                // 140
-      &&slow, &&slow, &&slow, &&slow, &&slow,                                // 145
-      &&bitAnd, &&bitOr, &&slow, &&slow,                                     // 150
-      &&slow,                                                                // 154 and up
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      XQ_VM_L10(literal),
+      &&shortInt,
+      &&dtWord,
+      &&slow,
+      &&stateVarWord,
+      &&slow,  // 100
+      &&slow,
+      &&slow,
+      &&slow,
+      &&assignWord,
+      &&slow,  // 105
+      &&addInt,
+      &&subInt,
+      &&mulInt,
+      &&divInt,
+      &&slow,  // 110
+      &&intEqual,
+      &&intNEqual,
+      &&intGreater,
+      &&intGreaterEqual,
+      &&intLess,  // 115
+      &&intLessEqual,
+      &&modulo,
+      &&slow,
+      &&slow,
+      &&slow,  // 120
+      &&slow,
+      &&slow,
+      &&slow,
+      &&slow,
+      &&slow,  // 125
+      &&slow,
+      &&slow,
+      &&slow,
+      &&slow,
+      &&logicalAnd,  // 130
+      &&logicalOr,
+      &&jumpIfTrue,
+      &&jumpIfFalse,
+      &&slow,
+      &&slow,  // 135
+      &&jump,
+      &&slow,
+      &&slow,
+      &&slow,
+      &&slow,  // 140
+      &&slow,
+      &&slow,
+      &&slow,
+      &&slow,
+      &&slow,  // 145
+      &&bitAnd,
+      &&bitOr,
+      &&slow,
+      &&slow,  // 150
+      &&slow,  // 154 and up
   };
 #undef XQ_VM_L10
 
-#define XQ_VM_NEXT()                                                                              \
-  do {                                                                                            \
-    /* A whole code word from pc on; pc is never negative here. */                               \
-    if (pc > lastWord) goto edge;                                                                 \
-    word = CodeWord(code + pc);                                                                   \
-    at = pc + 2;                                                                                  \
-    if (word >= kFirstNative) goto slow;                                                          \
-    goto* kNext[word];                                                                            \
+#define XQ_VM_NEXT()                                               \
+  do {                                                             \
+    /* A whole code word from pc on; pc is never negative here. */ \
+    if (pc > lastWord) goto edge;                                  \
+    word = CodeWord(code + pc);                                    \
+    at = pc + 2;                                                   \
+    if (word >= kFirstNative) goto slow;                           \
+    goto* kNext[word];                                             \
   } while (0)
 
   if (pc < 0) goto slow;
@@ -923,7 +1073,8 @@ literal:
 shortInt:
   if (top >= EXPR_STACK_SIZE || at > length - 2) goto slow;
   types[top] = TY_INT;
-  values[top].raw = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(CodeWord(code + at))));
+  values[top].raw =
+      static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(CodeWord(code + at))));
   ++top;
   pc = at + 2;
   XQ_VM_NEXT();
@@ -936,7 +1087,7 @@ dtWord:
   pc = at + 4;
   XQ_VM_NEXT();
 
-stateVarWord: {
+stateVarWord : {
   // A single number whose reference is remembered.
   if (top >= EXPR_STACK_SIZE || at >= length) goto slow;
   const ReferenceMemo* memo = HitMemoInRun(code + at, length - at);
@@ -951,7 +1102,7 @@ stateVarWord: {
   XQ_VM_NEXT();
 }
 
-assignWord: {
+assignWord : {
   // To a single number whose reference is remembered.
   if (top == 0 || at >= length) goto slow;
   const ReferenceMemo* memo = HitMemoInRun(code + at, length - at);
@@ -964,7 +1115,7 @@ assignWord: {
 }
 
 #define XQ_VM_BINARY(label, resultType, expression) \
-  label: {                                          \
+  label : {                                         \
     if (top < 2) goto slow;                         \
     const std::uint32_t r = values[top - 1].u;      \
     const std::uint32_t l = values[top - 2].u;      \
@@ -991,7 +1142,7 @@ assignWord: {
 #undef XQ_VM_BINARY
 
 divInt:
-modulo: {
+modulo : {
   // A division by zero reports through the handler.
   if (top < 2 || values[top - 1].u == 0) goto slow;
   const auto r = static_cast<std::int32_t>(values[top - 1].u);
@@ -1011,7 +1162,7 @@ modulo: {
 }
 
 jumpIfTrue:
-jumpIfFalse: {
+jumpIfFalse : {
   if (top == 0 || at > length - 2) goto slow;
   const bool taken = (values[top - 1].u != 0) == (word == 136);
   if (!taken) {
@@ -1028,7 +1179,7 @@ jumpIfFalse: {
   XQ_VM_NEXT();
 }
 
-jump: {
+jump : {
   if (at > length - 2) goto slow;
   const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
   if (target < 0 || target > length || jumpsLeft == 0) goto slow;
@@ -1047,7 +1198,7 @@ edge:
     return false;
   }
 
-slow: {
+slow : {
   // Through the table, with the state written back.
   m_pc = pc;
   p.m_topOfExprStack = top;

@@ -144,12 +144,12 @@ class XQScriptVM {
     // which the run counts as a new one when a generation changed.
     std::uint64_t run;
     XQStateVariables::CacheEntry* entry;
-    void* bits;  ///< where the entry's value keeps its 32 bits when a single number, else null
+    void* bits;               ///< where the entry's value keeps its 32 bits when a single number, else null
     std::int32_t singleType;  ///< the value's type when a single number, else XQ_NDT_NO_TYPE_SET
-    std::int32_t exprType;  ///< what a read of the single number pushes
+    std::int32_t exprType;    ///< what a read of the single number pushes
     std::uint64_t cacheGeneration;
     std::uint64_t aliasGeneration;  ///< of the membership alone when no name was an alias
-    std::int32_t size;  ///< 4 .. kReferenceMemoBytes, even
+    std::int32_t size;              ///< 4 .. kReferenceMemoBytes, even
     bool aliased;
     bool namesNotEmpty;  ///< both resolved names have characters
     unsigned char bytes[kReferenceMemoBytes];

@@ -21,8 +21,9 @@ namespace {
 class XQScriptVMTest : public ::testing::Test {
  protected:
   XQScriptVMTest() {
-    logic.AddScope("globals", "{global}\r\n\tI:\tcount = 5\r\n\tV:\tpos = [ 1.0, 2.0, 3.0 ]\r\n"
-                              "\tI:\twatched = 0\r\n\tM:\ttext = \"abc\"\r\n{\\global}\r\n");
+    logic.AddScope("globals",
+                   "{global}\r\n\tI:\tcount = 5\r\n\tV:\tpos = [ 1.0, 2.0, 3.0 ]\r\n"
+                   "\tI:\twatched = 0\r\n\tM:\ttext = \"abc\"\r\n{\\global}\r\n");
     entry = &logic.Core().AddProcess("obj");
   }
   XQProcess& P() { return entry->process; }
@@ -60,7 +61,8 @@ TEST_F(XQScriptVMTest, WordClasses) {
     std::string fatal;
     std::int32_t pending;
   } cases[] = {
-      {99, "", -1}, {154, "Bad opcode 154", -1}, {4095, "Bad opcode 4095", -1}, {4096, "", 0x1000}, {0x9005, "", 0x1005},
+      {99, "", -1},       {154, "Bad opcode 154", -1}, {4095, "Bad opcode 4095", -1},
+      {4096, "", 0x1000}, {0x9005, "", 0x1005},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -86,9 +88,19 @@ TEST_F(XQScriptVMTest, ArithmeticTable) {
     std::uint16_t op;
     std::int32_t left, right, result;
   } cases[] = {
-      {110, INT_MAX, 1, INT_MIN}, {111, 3, 5, -2}, {112, 65536, 65536, 0}, {113, -7, 2, -3},
-      {113, 5, 0, 0},             {113, INT_MIN, -1, INT_MIN}, {121, -7, 2, -1}, {121, 7, 0, 0},
-      {121, INT_MIN, -1, 0},      {117, -1, 0, 0}, {119, -1, 0, 1}, {150, 6, 3, 2}, {151, 6, 3, 7},
+      {110, INT_MAX, 1, INT_MIN},
+      {111, 3, 5, -2},
+      {112, 65536, 65536, 0},
+      {113, -7, 2, -3},
+      {113, 5, 0, 0},
+      {113, INT_MIN, -1, INT_MIN},
+      {121, -7, 2, -1},
+      {121, 7, 0, 0},
+      {121, INT_MIN, -1, 0},
+      {117, -1, 0, 0},
+      {119, -1, 0, 1},
+      {150, 6, 3, 2},
+      {151, 6, 3, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
@@ -112,8 +124,8 @@ TEST_F(XQScriptVMTest, FloatToleranceTable) {
     float left, right;
     std::int32_t result;
   } cases[] = {
-      {127, 0.0f, half, 1}, {127, 0.0f, 2e-7f, 0}, {129, half, 0.0f, 1}, {127, half, 0.0f, 1}, {132, half, 0.0f, 1},
-      {128, 0.0f, 2e-7f, 1},
+      {127, 0.0f, half, 1}, {127, 0.0f, 2e-7f, 0}, {129, half, 0.0f, 1},
+      {127, half, 0.0f, 1}, {132, half, 0.0f, 1},  {128, 0.0f, 2e-7f, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
@@ -127,7 +139,15 @@ TEST_F(XQScriptVMTest, FloatToleranceTable) {
 
 TEST_F(XQScriptVMTest, PaddingOfStringsAndReferences) {
   ScriptAssembler a;
-  a.Op(106).String("ab").Op(106).String("abc").Op(105).VarRef("ob", "v").Op(105).VarRef("ob", "vv").Call(0x1000, 0);
+  a.Op(106)
+      .String("ab")
+      .Op(106)
+      .String("abc")
+      .Op(105)
+      .VarRef("ob", "v")
+      .Op(105)
+      .VarRef("ob", "vv")
+      .Call(0x1000, 0);
   Load(a);
   EXPECT_EQ(code.size(), 2u + 4 + 2 + 4 + 2 + 6 + 2 + 6 + 4);
   Run();
@@ -164,13 +184,13 @@ TEST_F(XQScriptVMTest, JumpsAndCallDepth) {
 
 TEST_F(XQScriptVMTest, BadCodeStaysInside) {
   const std::vector<std::vector<unsigned char>> programs = {
-      {101, 0, 1},                  // operand cut
-      {106, 0, 'a', 'b'},           // string without terminator
-      {105, 0, 'o', 0, 'v'},        // reference cut
+      {101, 0, 1},                                                           // operand cut
+      {106, 0, 'a', 'b'},                                                    // string without terminator
+      {105, 0, 'o', 0, 'v'},                                                 // reference cut
       {103, 0, 'g', 'l', 'o', 'b', 'a', 'l', 0, 'p', 'o', 's', 0, 0, 3, 0},  // component 3
-      {0, 0, 0x00, 0x10, 2, 0},     // two arguments, one entry
-      {153, 0, 50, 0},              // base-relative target beyond
-      {1},                          // half a word
+      {0, 0, 0x00, 0x10, 2, 0},                                              // two arguments, one entry
+      {153, 0, 50, 0},                                                       // base-relative target beyond
+      {1},                                                                   // half a word
   };
   for (const auto& program : programs) {
     code = program;
@@ -248,7 +268,8 @@ TEST_F(XQScriptVMTest, VectorReadsAndAssignmentMessages) {
   ScriptAssembler b;
   b.Word(7).Op(108).VarRef("global", "missing");
   Load(b);
-  EXPECT_EQ(RunExpectingFatal(), "Can't assign \"7\" to (object=\"global\" variable=\"missing\") at runtime.");
+  EXPECT_EQ(RunExpectingFatal(),
+            "Can't assign \"7\" to (object=\"global\" variable=\"missing\") at runtime.");
   ScriptAssembler c;
   c.Word(7).Op(108).VarRef("global", "text").Call(0x1000, 0);
   Load(c);
@@ -335,9 +356,23 @@ TEST_F(XQScriptVMTest, LoopInOneRunAgesTheCacheAndRaisesEvents) {
   XQStateVariables& vars = *logic.Core().GetStateVariables();
   ScriptAssembler a;
   a.Label("loop")
-      .Op(103).VarRef("global", "count").Word(0).Op(117).Branch(137, "end")
-      .Op(103).VarRef("global", "count").Word(1).Op(111).Op(108).VarRef("global", "count")
-      .Op(103).VarRef("global", "watched").Word(1).Op(110).Op(108).VarRef("global", "watched")
+      .Op(103)
+      .VarRef("global", "count")
+      .Word(0)
+      .Op(117)
+      .Branch(137, "end")
+      .Op(103)
+      .VarRef("global", "count")
+      .Word(1)
+      .Op(111)
+      .Op(108)
+      .VarRef("global", "count")
+      .Op(103)
+      .VarRef("global", "watched")
+      .Word(1)
+      .Op(110)
+      .Op(108)
+      .VarRef("global", "watched")
       .Branch(140, "loop")
       .Label("end")
       .Call(0x1000, 0);

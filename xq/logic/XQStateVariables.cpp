@@ -168,7 +168,8 @@ std::int32_t XQStateVariables::FindObjectBlock(const char* objectName) const {
 
 // ---- Cache
 
-XQStateVariables::CacheEntry* XQStateVariables::LookupCache(std::uint32_t objectHash, std::uint32_t variableHash) {
+XQStateVariables::CacheEntry* XQStateVariables::LookupCache(std::uint32_t objectHash,
+                                                            std::uint32_t variableHash) {
   if (!m_lookupCacheEnabled) return nullptr;
   ++m_lookupCount;
   const std::int64_t stamp = m_pinNewCacheEntries ? m_lookupCount - kPinnedAge : m_lookupCount;
@@ -192,7 +193,8 @@ XQStateVariables::CacheEntry* XQStateVariables::LookupCache(std::uint32_t object
   return nullptr;
 }
 
-XQStateVariables::CacheEntry* XQStateVariables::InsertCache(std::uint32_t objectHash, std::uint32_t variableHash,
+XQStateVariables::CacheEntry* XQStateVariables::InsertCache(std::uint32_t objectHash,
+                                                            std::uint32_t variableHash,
                                                             const char* objectName, const char* variableName,
                                                             std::int32_t scope, std::int32_t index,
                                                             XQNamedDataValue* value) {
@@ -233,10 +235,12 @@ bool XQStateVariables::CheckNames(const char* objectName, const char* variableNa
   // measuring the whole name on every lookup.
   XQ_ASSERT(objectName);
   if (!objectName) return false;
-  if (objectName[0] == '\0') XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( objectName ) > 0");
+  if (objectName[0] == '\0')
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( objectName ) > 0");
   XQ_ASSERT(variableName);
   if (!variableName) return false;
-  if (variableName[0] == '\0') XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( variableName ) > 0");
+  if (variableName[0] == '\0')
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( variableName ) > 0");
   return objectName[0] != '\0' && variableName[0] != '\0';
 }
 
@@ -263,8 +267,8 @@ bool XQStateVariables::SearchScopes(const char* o, const char* v, std::int32_t t
   return false;
 }
 
-bool XQStateVariables::FindVariable(const char* objectName, const char* variableName, std::int32_t& numElements,
-                                    std::int32_t& type, CacheEntry** outEntry) {
+bool XQStateVariables::FindVariable(const char* objectName, const char* variableName,
+                                    std::int32_t& numElements, std::int32_t& type, CacheEntry** outEntry) {
   numElements = XQNDS_NOT_AN_ARRAY;
   type = XQ_NDT_NO_TYPE_SET;
   if (outEntry) *outEntry = nullptr;
@@ -276,7 +280,8 @@ bool XQStateVariables::FindVariable(const char* objectName, const char* variable
 
 bool XQStateVariables::FindVariableHashed(const char* objectName, const char* variableName,
                                           std::uint32_t objectHash, std::uint32_t variableHash,
-                                          std::int32_t& numElements, std::int32_t& type, CacheEntry** outEntry) {
+                                          std::int32_t& numElements, std::int32_t& type,
+                                          CacheEntry** outEntry) {
   numElements = XQNDS_NOT_AN_ARRAY;
   type = XQ_NDT_NO_TYPE_SET;
   if (outEntry) *outEntry = nullptr;
@@ -300,7 +305,8 @@ bool XQStateVariables::FindVariableHashed(const char* objectName, const char* va
   return true;
 }
 
-XQNamedDataValue* XQStateVariables::GetVariable(const char* objectName, const char* variableName, std::int32_t type) {
+XQNamedDataValue* XQStateVariables::GetVariable(const char* objectName, const char* variableName,
+                                                std::int32_t type) {
   if (!CheckNames(objectName, variableName)) return nullptr;
   if (CacheEntry* entry = LookupCache(XQHashStr::Hash(objectName), XQHashStr::Hash(variableName))) {
     return entry->value;
@@ -342,7 +348,7 @@ bool XQStateVariables::GetVariableByAbsoluteId(std::int32_t absVarId, const char
   XQ_ASSERT(ndv);
   if (!ndv) return false;
   const std::int32_t back = sr->store->GetVarIndexByName(blockName, ndv->GetName(), XQ_NDT_NO_TYPE_SET);
-  XQ_ASSERT(sr->sumNumVarsBeforeHere + idx == XQuint32( absVarId ));
+  XQ_ASSERT(sr->sumNumVarsBeforeHere + idx == XQuint32(absVarId));
   (void)back;
   objectName = blockName;
   variableName = ndv->GetName();
@@ -498,7 +504,8 @@ void XQStateVariables::SetValue(const char* objectName, const char* variableName
     } else {
       if (!SearchScopes(objectName, variableName, type, false, scope, valueIndex, ptrVarRec)) {
         if (reportMissing) {
-          XQFatalError(__FILE__, __LINE__, "Variable '%s.%s' not found in any scope", objectName, variableName);
+          XQFatalError(__FILE__, __LINE__, "Variable '%s.%s' not found in any scope", objectName,
+                       variableName);
         }
         return;
       }
@@ -507,8 +514,9 @@ void XQStateVariables::SetValue(const char* objectName, const char* variableName
   }
   const std::int32_t numElements = ptrVarRec->GetNumElements();
   if (numElements != XQNDS_NOT_AN_ARRAY && std::uint32_t(index) >= std::uint32_t(numElements)) {
-    XQFatalError(__FILE__, __LINE__, "Accessing variable '%s.%s' array index %d is out of range (%d elements)",
-                 objectName, variableName, index, numElements);
+    XQFatalError(__FILE__, __LINE__,
+                 "Accessing variable '%s.%s' array index %d is out of range (%d elements)", objectName,
+                 variableName, index, numElements);
     // Nothing is stored outside the array.
     return;
   }
@@ -551,7 +559,8 @@ void XQStateVariables::SetValue(const char* objectName, const char* variableName
                    static_cast<const char*>(value), objectName, variableName);
       return;
     default:
-      XQFatalError(__FILE__, __LINE__, "Bad type %d setting variable '%s.%s'", type, objectName, variableName);
+      XQFatalError(__FILE__, __LINE__, "Bad type %d setting variable '%s.%s'", type, objectName,
+                   variableName);
       return;
   }
   if (changed && m_suppressChangeEvents == 0) ReportChange(scope, valueIndex);
@@ -624,7 +633,7 @@ bool XQStateVariables::RestoreScopeHeader(XQNamedDataStore& header) {
   const std::int32_t count = ptrScopeNames->GetNumElements();
   XQ_ASSERT(ptrScopeNames->GetNumElements() == ptrScopeNumBlocks->GetNumElements());
   // A saved game holds at most one name per scope slot.
-  XQ_ASSERT(ptrScopeNames->GetNumElements() <= XQint32( XQ_STATEVARS_MAX_SCOPES ));
+  XQ_ASSERT(ptrScopeNames->GetNumElements() <= XQint32(XQ_STATEVARS_MAX_SCOPES));
   if (count != ptrScopeNumBlocks->GetNumElements() || count < 0 || count > kMaxScopes) return false;
   for (std::int32_t i = 0; i < count; ++i) {
     const char* name = ptrScopeNames->GetString(i);

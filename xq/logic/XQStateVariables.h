@@ -82,10 +82,12 @@ class XQStateVariables {
   /// Cache, then every scope from slot 19 down; never fills the cache.
   XQNamedDataValue* GetVariable(const char* objectName, const char* variableName, std::int32_t type);
   std::int32_t GetAbsoluteVariableId(const char* objectName, const char* variableName, std::int32_t type);
-  bool GetVariableByAbsoluteId(std::int32_t absVarId, const char*& objectName, const char*& variableName) const;
+  bool GetVariableByAbsoluteId(std::int32_t absVarId, const char*& objectName,
+                               const char*& variableName) const;
 
   std::int32_t GetInteger(const char* o, const char* v, std::int32_t index = XQNDS_NOT_AN_ARRAY);
-  bool TryGetInteger(std::int32_t& out, const char* o, const char* v, std::int32_t index = XQNDS_NOT_AN_ARRAY);
+  bool TryGetInteger(std::int32_t& out, const char* o, const char* v,
+                     std::int32_t index = XQNDS_NOT_AN_ARRAY);
   std::int32_t GetIntegerOr(const char* o, const char* v, std::int32_t index, std::int32_t fallback);
   float GetFloat(const char* o, const char* v, std::int32_t index = XQNDS_NOT_AN_ARRAY);
   bool TryGetFloat(float& out, const char* o, const char* v, std::int32_t index = XQNDS_NOT_AN_ARRAY);

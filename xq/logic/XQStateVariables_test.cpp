@@ -20,9 +20,10 @@ std::string Block(const char* name, const std::string& values) {
 class XQStateVariablesTest : public ::testing::Test {
  protected:
   XQStateVariablesTest() {
-    logic.AddScope("globals", Block("global", "\tI:\tcount = 5\r\n\tF:\ttimer = 1.0\r\n\tM:\ttext = \"hello\"\r\n"
-                                              "\tV:\tpos = [ 1.0, 2.0, 3.0 ]\r\n\tS:\tfixed = \"abc\"\r\n"
-                                              "\tI[2]:\tarr\r\n\t\t[0] = 1\r\n\t\t[1] = 2\r\n"));
+    logic.AddScope("globals", Block("global",
+                                    "\tI:\tcount = 5\r\n\tF:\ttimer = 1.0\r\n\tM:\ttext = \"hello\"\r\n"
+                                    "\tV:\tpos = [ 1.0, 2.0, 3.0 ]\r\n\tS:\tfixed = \"abc\"\r\n"
+                                    "\tI[2]:\tarr\r\n\t\t[0] = 1\r\n\t\t[1] = 2\r\n"));
     logic.AddScope("section", Block("obj", "\tI:\tlevel = 7\r\n\tB:\tflag = TRUE\r\n"));
     logic.Core().AddProcess("watcher");
   }
@@ -63,8 +64,8 @@ TEST_F(XQStateVariablesTest, ChangeRulesRaiseEvents) {
     std::int32_t toInt;
     bool event;
   } cases[] = {
-      {"timer", XQ_NDT_FLOAT, 1.0f, 0.0f, 0, true},    {"timer", XQ_NDT_FLOAT, 0.0f, -1.0f, 0, false},
-      {"timer", XQ_NDT_FLOAT, 1.0f, 0.5f, 0, false},   {"count", XQ_NDT_INTEGER, 0, 0, 5, false},
+      {"timer", XQ_NDT_FLOAT, 1.0f, 0.0f, 0, true},  {"timer", XQ_NDT_FLOAT, 0.0f, -1.0f, 0, false},
+      {"timer", XQ_NDT_FLOAT, 1.0f, 0.5f, 0, false}, {"count", XQ_NDT_INTEGER, 0, 0, 5, false},
       {"count", XQ_NDT_INTEGER, 0, 0, 6, true},
   };
   for (const Case& c : cases) {
@@ -143,7 +144,8 @@ TEST_F(XQStateVariablesTest, CachedLowSlotStaysTheAnswer) {
 
 TEST_F(XQStateVariablesTest, ScopeLimitsAndDuplicates) {
   EXPECT_THROW(logic.AddScope("globals", Block("x", "\tI:\ta = 1\r\n")), QyFatalException);
-  for (int i = 2; i < 20; ++i) logic.AddScope(("s" + std::to_string(i)).c_str(), Block("x", "\tI:\ta = 1\r\n"));
+  for (int i = 2; i < 20; ++i)
+    logic.AddScope(("s" + std::to_string(i)).c_str(), Block("x", "\tI:\ta = 1\r\n"));
   EXPECT_THROW(Vars().OpenScope("s20", nullptr), QyFatalException);
 }
 

@@ -22,19 +22,21 @@ XQSaveItems& XQObject::GetSaveItems() {
   static Items items(nullptr, "XQObject");
   if (!items.HasItems()) {
     items.AddSingleItem<Items::TypeT<int>>(&XQObject::m_type, "m_type", -1);
-    items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_isAffectedByShadow, "m_isAffectedByShadow", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_isAffectedByShadow, "m_isAffectedByShadow",
+                                                    -1);
     items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_castsShadow, "m_castsShadow", -1);
     items.AddSingleItem<Items::TypeT<float>>(&XQObject::m_shadowStrength, "m_shadowStrength", -1);
     items.AddSingleItem<Items::TypeT<float>>(&XQObject::m_shadowRadius, "m_shadowRadius", -1);
-    items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_collisionModelEnabled, "m_collisionModelEnabled",
-                                                    -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_collisionModelEnabled,
+                                                    "m_collisionModelEnabled", -1);
     items.AddSingleItem<Items::TypeT<unsigned int>>(&XQObject::m_renderingEnabled, "m_renderingEnabled", -1);
     items.AddSingleItem<Items::TypeT<int>>(&XQObject::m_renderingPriority, "m_renderingPriority", -1);
-    items.AddSingleItem<Items::TypeEnum<XQOBJECT_RENDERING_MODE>>(&XQObject::m_renderingMode, "m_renderingMode", -1);
+    items.AddSingleItem<Items::TypeEnum<XQOBJECT_RENDERING_MODE>>(&XQObject::m_renderingMode,
+                                                                  "m_renderingMode", -1);
     items.AddPtrItem(&XQObject::m_skeletalAnimationController, "m_skeletalAnimationController", -1);
     items.AddPtrItem(&XQObject::m_dmorphAnimationController, "m_dmorphAnimationController", -1);
     items.AddSingleItem<Items::TypeLobPtr<XQLogicForChaptersForSetsObject>>(&XQObject::m_pAttachedToModel,
-                                                                             "m_pAttachedToModel", -1);
+                                                                            "m_pAttachedToModel", -1);
     items.AddSingleItem<Items::TypeT<int>>(&XQObject::m_attachedToBone, "m_attachedToBone", -1);
     items.AddVirtItem<Items::TypeT<XQMatrix4>>(
         [](XQObject& object) { return XQMatrix4(object.GetLocalTransform()); },

@@ -3,7 +3,9 @@
 #include "xq/objectmanager/XQRouter.h"
 #include "xq/util/XQSaveItemsT.h"
 
-XQObjectForSets::~XQObjectForSets() { delete m_router; }
+XQObjectForSets::~XQObjectForSets() {
+  delete m_router;
+}
 
 XQSaveItems& XQObjectForSets::GetSaveItems() {
   using Items = XQSaveItemsT<XQObjectForSets>;

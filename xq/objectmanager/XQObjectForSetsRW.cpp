@@ -3,7 +3,9 @@
 #include "xq/objectmanager/XQObjectAnimator.h"
 #include "xq/util/XQSaveItemsT.h"
 
-XQObjectForSetsRW::~XQObjectForSetsRW() { delete m_objectAnimator; }
+XQObjectForSetsRW::~XQObjectForSetsRW() {
+  delete m_objectAnimator;
+}
 
 XQSaveItems& XQObjectForSetsRW::GetSaveItems() {
   using Items = XQSaveItemsT<XQObjectForSetsRW>;

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeLogic.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SavedRecords.h"
-#include "engine/render/QyWindowManagerBase.h"
 #include "xq/animation/XQAnimationControllerEntry.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
@@ -55,15 +55,16 @@ TEST_F(XQObjectSaveTest, SizesAndChunkOrderOfObjectWithRouterAndController) {
   XQSaveGame save(20);
   const std::uint32_t number = Save(save, object.GetSaveItems(), &object, "OBJECT__");
   XQSaveGameImage image(save);
-  EXPECT_EQ(Idents(image), (std::vector<std::string>{"ACE_____", "HPA_____", "ANIMCTRL", "ROUTER__", "OBJECT__"}));
+  EXPECT_EQ(Idents(image),
+            (std::vector<std::string>{"ACE_____", "HPA_____", "ANIMCTRL", "ROUTER__", "OBJECT__"}));
   const Bytes data = Data(image, number);
   ASSERT_EQ(data.size(), 128u);
   EXPECT_EQ(U32At(data, 0), 7u);
-  EXPECT_EQ(U32At(data, 36), 3u);            // skeletal controller's chunk
-  EXPECT_EQ(U32At(data, 40), 0u);            // no morph controller
-  EXPECT_EQ(U32At(data, 44), 0u);            // attached to logic object 0
-  EXPECT_EQ(FloatAt(data, 52 + 48), 1.0f);   // the transform's position
-  EXPECT_EQ(U32At(data, 116), 0u);           // no model, no pose chunk
+  EXPECT_EQ(U32At(data, 36), 3u);           // skeletal controller's chunk
+  EXPECT_EQ(U32At(data, 40), 0u);           // no morph controller
+  EXPECT_EQ(U32At(data, 44), 0u);           // attached to logic object 0
+  EXPECT_EQ(FloatAt(data, 52 + 48), 1.0f);  // the transform's position
+  EXPECT_EQ(U32At(data, 116), 0u);          // no model, no pose chunk
   EXPECT_EQ(U32At(data, 120), 4u);
   EXPECT_EQ(U32At(data, 124), 0u);
 

@@ -10,8 +10,8 @@ XQSaveItems& XQRouter::GetSaveItems() {
     items.AddSingleItem<Items::TypeEnum<XQRouteType>>(&XQRouter::m_routingType, "m_routingType", -1);
     items.AddSingleItem<Items::TypeObj<XQVector3>>(&XQRouter::m_routeStartPoint, "m_routeStartPoint", -1);
     items.AddSingleItem<Items::TypeObj<XQVector3>>(&XQRouter::m_routeEndPoint, "m_routeEndPoint", -1);
-    items.AddSingleItem<Items::TypeObj<XQVector3>>(&XQRouter::m_routeAltSavedEndPoint, "m_routeAltSavedEndPoint",
-                                                   -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&XQRouter::m_routeAltSavedEndPoint,
+                                                   "m_routeAltSavedEndPoint", -1);
     items.AddSingleItem<Items::TypeT<float>>(&XQRouter::m_maxSpeed, "m_maxSpeed", -1);
     items.AddSingleItem<Items::TypeT<float>>(&XQRouter::m_minSpeed, "m_minSpeed", -1);
     items.AddSingleItem<Items::TypeT<float>>(&XQRouter::m_acceleration, "m_acceleration", -1);

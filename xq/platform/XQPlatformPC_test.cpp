@@ -1,5 +1,5 @@
-#include "engine/core/QyClockManager.h"
 #include "xq/platform/XQPlatformPC.h"
+#include "engine/core/QyClockManager.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,9 @@ class XQPlatformPCTest : public ::testing::Test {
   std::string m_fatal;
 };
 
-std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
+std::string FatalOf(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "");
+}
 
 TEST_F(XQPlatformPCTest, InitBringsEveryServiceUp) {
   ASSERT_TRUE(m_engine.OpenMainWindow());

@@ -15,7 +15,9 @@
 namespace {
 
 // The fatal message of `action`, or "" when it went through.
-std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
+std::string FatalOf(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "");
+}
 
 TEST(XQPlatformTest, OnlyOnePlatformAtATimeAndTheAccessorAssertsOne) {
   EXPECT_EQ(FatalOf([] { XQPlatform::GetPlatform(); }), "Assert failure: (m_platform)");

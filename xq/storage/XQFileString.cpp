@@ -4,7 +4,9 @@
 
 #include "xq/util/XQFatalError.h"
 
-XQFileString::XQFileString() : m_buffer(new char[16]) { m_buffer[0] = 0; }
+XQFileString::XQFileString() : m_buffer(new char[16]) {
+  m_buffer[0] = 0;
+}
 
 XQFileString::XQFileString(const XQFileString& other)
     : m_buffer(new char[other.m_capacity]), m_length(other.m_length), m_capacity(other.m_capacity) {
@@ -16,7 +18,9 @@ XQFileString& XQFileString::operator=(const XQFileString& other) {
   return *this;
 }
 
-XQFileString::~XQFileString() { delete[] m_buffer; }
+XQFileString::~XQFileString() {
+  delete[] m_buffer;
+}
 
 void XQFileString::Reallocate(std::uint32_t capacity) {
   char* buffer = new char[capacity];

@@ -86,7 +86,8 @@ std::size_t XQStackWalk(const void* framePointer, char* output, std::size_t capa
     std::memcpy(output + length, text, static_cast<std::size_t>(written) + 1);
     length += static_cast<std::size_t>(written);
     // Callers' frames lie above; anything else is a broken chain.
-    if (reinterpret_cast<std::uintptr_t>(record.callerFrame) <= reinterpret_cast<std::uintptr_t>(frame)) break;
+    if (reinterpret_cast<std::uintptr_t>(record.callerFrame) <= reinterpret_cast<std::uintptr_t>(frame))
+      break;
     frame = record.callerFrame;
   }
   return length;

@@ -38,7 +38,7 @@ extern volatile int g_assertRetry;
 /// The framework's assertion: reports "Assert failure: (condition)" through
 /// `XQFatalError` when the condition does not hold; with a debugger attached the
 /// program goes on behind the failed check.
-#define XQ_ASSERT(condition)                                                  \
-  do {                                                                        \
+#define XQ_ASSERT(condition)                                                                \
+  do {                                                                                      \
     if (!(condition)) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", #condition); \
   } while (g_assertRetry)

@@ -63,18 +63,21 @@ std::string MessagePart(const std::string& box) {
 TEST_F(XQFatalErrorTest, ReportsMessageAndBuildsBoxTextWithTraceFromCaller) {
   int line = 0;
   try {
-    line = __LINE__; XQFatalError("code/Thing.cpp", 42, "Object [%s] has %d parts", "door", 3);
+    line = __LINE__;
+    XQFatalError("code/Thing.cpp", 42, "Object [%s] has %d parts", "door", 3);
     FAIL();
   } catch (const RecordedFatal&) {
   }
   EXPECT_EQ(g_report.file, "code/Thing.cpp");
   EXPECT_EQ(g_report.line, 42);
   EXPECT_EQ(g_report.message, "Object [door] has 3 parts");
-  EXPECT_EQ(MessagePart(g_report.box), "\n\n    EXCEPTION IN 'code/Thing.cpp' AT 42:Object [door] has 3 parts\n");
+  EXPECT_EQ(MessagePart(g_report.box),
+            "\n\n    EXCEPTION IN 'code/Thing.cpp' AT 42:Object [door] has 3 parts\n");
   // The first trace line names this test at the line of the call.
   const std::string first = g_report.box.substr(0, g_report.box.find('\n'));
   EXPECT_EQ(first.rfind("    ", 0), 0u) << first;
-  EXPECT_NE(first.find("XQFatalError_test.cpp(" + std::to_string(line) + ")"), std::string::npos) << g_report.box;
+  EXPECT_NE(first.find("XQFatalError_test.cpp(" + std::to_string(line) + ")"), std::string::npos)
+      << g_report.box;
 }
 
 TEST_F(XQFatalErrorTest, NullFileNameReadsNoFilenameSpecified) {

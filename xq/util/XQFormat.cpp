@@ -64,7 +64,8 @@ std::size_t Format(Char* output, std::size_t capacity, const Char* format, va_li
         const std::int32_t value = va_arg(args, std::int32_t);
         if (value < 0) writer.Put('-');
         // The magnitude in unsigned arithmetic, so -2147483648 is written whole.
-        PutDecimal(writer, value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value));
+        PutDecimal(writer,
+                   value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value));
         break;
       }
       case 'u':

@@ -7,7 +7,8 @@ namespace {
 
 // The byte's upper case taken as a signed 8-bit value, in wrapping arithmetic.
 inline std::uint32_t Unit(unsigned char c) {
-  return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(XQUpperAscii(static_cast<char>(c)))));
+  return static_cast<std::uint32_t>(
+      static_cast<std::int32_t>(static_cast<signed char>(XQUpperAscii(static_cast<char>(c)))));
 }
 
 }  // namespace
@@ -35,7 +36,9 @@ int XQHashStr::Compare(const char* text, std::uint32_t hash) {
   return own == hash ? 0 : (own > hash ? 1 : -1);
 }
 
-int XQHashStr::CompareStrings(const char* a, const char* b) { return XQStrCmpNoCase(a, b); }
+int XQHashStr::CompareStrings(const char* a, const char* b) {
+  return XQStrCmpNoCase(a, b);
+}
 
 void XQHashStr::NormalisePath(char* buffer, std::size_t capacity, const char* path) {
   XQ_ASSERT(buffer);

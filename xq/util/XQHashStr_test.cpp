@@ -74,10 +74,7 @@ TEST(XQHashStrTest, NormalisePathDropsLeadingSeparatorAndUpperCases) {
     const char* path;
     const char* normalised;
   } cases[] = {
-      {"/data/file.txt", "DATA\\FILE.TXT"},
-      {"\\Data\\a\\b", "DATA\\A\\B"},
-      {"//twice", "\\TWICE"},
-      {"", ""},
+      {"/data/file.txt", "DATA\\FILE.TXT"}, {"\\Data\\a\\b", "DATA\\A\\B"}, {"//twice", "\\TWICE"}, {"", ""},
       {"\xE9t\xE9", "\xE9T\xE9"},
   };
   for (const Case& c : cases) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string FatalOf(const std::function<void()>& action) { return QyFatalTextOf(action, ""); }
+std::string FatalOf(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "");
+}
 
 class XQMessageBufferTest : public ::testing::Test {
  protected:

@@ -17,7 +17,9 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
+std::string FatalText(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "(no fatal error)");
+}
 
 std::vector<std::uint8_t> Binary(XQNamedDataStore& store, std::int32_t* result = nullptr) {
   XQStreamGrowableMemory stream;

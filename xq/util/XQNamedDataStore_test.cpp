@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
+std::string FatalText(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "(no fatal error)");
+}
 
 void Read(XQNamedDataStore& store, const std::string& text) {
   XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
+std::string FatalText(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "(no fatal error)");
+}
 
 class XQNamedDataValueTest : public ::testing::Test {
  protected:

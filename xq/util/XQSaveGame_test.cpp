@@ -16,7 +16,9 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
+std::string FatalText(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "(no fatal error)");
+}
 
 std::vector<std::uint8_t> ImageBytes(const XQSaveGame& save) {
   std::vector<std::uint8_t> bytes(save.GetTotalSize());

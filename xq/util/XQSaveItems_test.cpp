@@ -18,7 +18,9 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
+std::string FatalText(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "(no fatal error)");
+}
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -57,7 +57,8 @@ TEST(XQSplitPathTest, LongPathsAreCutAtEachOutputsCapacity) {
   const std::string directory = "C:\\" + std::string(3000, 'd') + "\\";
   const std::string path = directory + std::string(2000, 'n') + ".extension";
   char drive[3], dir[10], name[5], extension[4];
-  XQSplitPath(path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, extension, sizeof extension);
+  XQSplitPath(path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, extension,
+              sizeof extension);
   EXPECT_STREQ(drive, "C:");
   EXPECT_STREQ(dir, "\\dddddddd");
   EXPECT_STREQ(name, "nnnn");

@@ -50,7 +50,9 @@ char16_t* XQNarrowToWide(const char* text, char16_t* output, std::size_t capacit
   return output;
 }
 
-bool XQStringsEqual(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+bool XQStringsEqual(const char* a, const char* b) {
+  return a && b && std::strcmp(a, b) == 0;
+}
 
 bool XQStringsEqualNoCase(const char* a, const char* b) {
   if (!a || !b) return false;

@@ -14,14 +14,29 @@ TEST(XQStringFunctionsTest, FoldingTableMapsLettersAndTheListedPairs) {
     if (c >= 'a' && c <= 'z') expected = c - 0x20;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) expected = c - 0x20;
     switch (c) {
-      case 0x81: expected = 0x9A; break;
-      case 0x82: expected = 0x90; break;
-      case 0x84: expected = 0x8E; break;
-      case 0x86: expected = 0x8F; break;
-      case 0x91: expected = 0x92; break;
-      case 0x94: expected = 0x99; break;
-      case 0xA4: expected = 0xA5; break;
-      default: break;
+      case 0x81:
+        expected = 0x9A;
+        break;
+      case 0x82:
+        expected = 0x90;
+        break;
+      case 0x84:
+        expected = 0x8E;
+        break;
+      case 0x86:
+        expected = 0x8F;
+        break;
+      case 0x91:
+        expected = 0x92;
+        break;
+      case 0x94:
+        expected = 0x99;
+        break;
+      case 0xA4:
+        expected = 0xA5;
+        break;
+      default:
+        break;
     }
     EXPECT_EQ(XQCaseFoldTable[c], expected) << c;
   }

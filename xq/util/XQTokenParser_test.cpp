@@ -39,7 +39,9 @@ class TextParser {
   XQTokenParser m_parser;
 };
 
-std::string FatalText(const std::function<void()>& action) { return QyFatalTextOf(action, "(no fatal error)"); }
+std::string FatalText(const std::function<void()>& action) {
+  return QyFatalTextOf(action, "(no fatal error)");
+}
 
 struct TokenCase {
   const char* text;
