@@ -1,16 +1,11 @@
 // The script machine against Lua 5.4 on the same loop, and the costs of its
 // single words, variable reads and alias lookups.
 
-#ifdef CALVORN_SCRIPT_VM_BENCH_DISABLED
-// Built without the test support or Lua: nothing to measure.
-int main() {
-  return 0;
-}
-#else
-
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -56,18 +51,6 @@ namespace {
 constexpr std::int32_t kLoopCount = 10000000;
 constexpr std::int64_t kExpectedSum = 19999999;
 
-enum : std::uint16_t {
-  DT_WORD = 101,
-  DT_STATEVAR_WORD = 103,
-  ASSIGN_WORD = 108,
-  ADD_INT = 110,
-  MUL_INT = 112,
-  INT_LESS = 119,
-  MODULO = 121,
-  JUMPIFFALSE = 137,
-  JUMP = 140,
-};
-
 // A logic with one process running the given code, and the variables
 // "g"."i", "g"."sum" and "g"."x" in the lowest of `scopes` scopes.
 struct Machine {
@@ -96,35 +79,35 @@ struct Machine {
 
 void ScriptLoop(ScriptAssembler& a) {
   a.Label("loop")
-      .Op(DT_STATEVAR_WORD)
+      .Op(OP_DT_STATEVAR_WORD)
       .VarRef("g", "i")
-      .Op(DT_WORD)
+      .Op(OP_DT_WORD)
       .I32(kLoopCount)
-      .Op(INT_LESS)
-      .Branch(JUMPIFFALSE, "end")
-      .Op(DT_STATEVAR_WORD)
+      .Op(OP_INT_LESS)
+      .Branch(OP_JUMPIFFALSE, "end")
+      .Op(OP_DT_STATEVAR_WORD)
       .VarRef("g", "sum")
-      .Op(DT_STATEVAR_WORD)
+      .Op(OP_DT_STATEVAR_WORD)
       .VarRef("g", "i")
       .Word(7)
-      .Op(MODULO)
-      .Op(DT_STATEVAR_WORD)
+      .Op(OP_MODULO)
+      .Op(OP_DT_STATEVAR_WORD)
       .VarRef("g", "i")
       .Word(7)
-      .Op(MODULO)
-      .Op(MUL_INT)
+      .Op(OP_MODULO)
+      .Op(OP_MUL_INT)
       .Word(7)
-      .Op(MODULO)
-      .Op(ADD_INT)
-      .Op(ASSIGN_WORD)
+      .Op(OP_MODULO)
+      .Op(OP_ADD_INT)
+      .Op(OP_ASSIGN_WORD)
       .VarRef("g", "sum")
-      .Op(DT_STATEVAR_WORD)
+      .Op(OP_DT_STATEVAR_WORD)
       .VarRef("g", "i")
       .Word(1)
-      .Op(ADD_INT)
-      .Op(ASSIGN_WORD)
+      .Op(OP_ADD_INT)
+      .Op(OP_ASSIGN_WORD)
       .VarRef("g", "i")
-      .Branch(JUMP, "loop")
+      .Branch(OP_JUMP, "loop")
       .Label("end");
 }
 
@@ -177,14 +160,89 @@ void BM_Loop_LuaLocals(benchmark::State& state) {
 }
 BENCHMARK(BM_Loop_LuaLocals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The comparison the machine is held to: rounds of the script loop, Lua with
+// globals and Lua with locals, interleaved so that a slow spell of the machine
+// touches all three alike; each figure is the median of its rounds. Every
+// answer is checked before any timing.
+constexpr int kRounds = 11;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+const char* const kLuaGlobals =
+    "i = 0 sum = 0 "
+    "while i < 10000000 do sum = sum + ((i % 7) * (i % 7)) % 7 i = i + 1 end";
+const char* const kLuaLocals =
+    "local i, s = 0, 0 "
+    "while i < 10000000 do s = s + ((i % 7) * (i % 7)) % 7 i = i + 1 end sum = s";
+
+// Runs the Lua program once; its sum, or -1 when it failed.
+std::int64_t LuaOnce(lua_State* L, const char* program) {
+  if (luaL_dostring(L, program) != LUA_OK) return -1;
+  lua_getglobal(L, "sum");
+  const std::int64_t sum = lua_tointeger(L, -1);
+  lua_pop(L, 1);
+  return sum;
+}
+
+void BM_Loop_ScriptAgainstLua_Interleaved(benchmark::State& state) {
+  Machine m;
+  ScriptAssembler a;
+  ScriptLoop(a);
+  m.Load(a);
+  const std::int32_t zero = 0;
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  auto script = [&] {
+    m.Vars().SetValue("g", "i", XQ_NDT_INTEGER, &zero, XQNDS_NOT_AN_ARRAY, nullptr, true);
+    m.Vars().SetValue("g", "sum", XQ_NDT_INTEGER, &zero, XQNDS_NOT_AN_ARRAY, nullptr, true);
+    m.Run();
+    return static_cast<std::int64_t>(m.Vars().GetInteger("g", "sum"));
+  };
+  auto seconds = [](auto&& work, std::int64_t& answer) {
+    const auto start = std::chrono::steady_clock::now();
+    answer = work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::int64_t answer = 0;
+  if (script() != kExpectedSum || LuaOnce(L, kLuaGlobals) != kExpectedSum ||
+      LuaOnce(L, kLuaLocals) != kExpectedSum) {
+    state.SkipWithError("the loops disagree");
+  }
+  std::vector<double> scriptTimes, globalsTimes, localsTimes;
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::uint64_t before = g_allocations.load();
+      scriptTimes.push_back(seconds(script, answer));
+      allocations += g_allocations.load() - before;
+      if (answer != kExpectedSum) state.SkipWithError("wrong sum");
+      globalsTimes.push_back(seconds([&] { return LuaOnce(L, kLuaGlobals); }, answer));
+      localsTimes.push_back(seconds([&] { return LuaOnce(L, kLuaLocals); }, answer));
+    }
+  }
+  lua_close(L);
+  const double scriptMedian = Median(scriptTimes);
+  state.counters["script_ms"] = 1e3 * scriptMedian;
+  state.counters["lua_globals_ms"] = 1e3 * Median(globalsTimes);
+  state.counters["lua_locals_ms"] = 1e3 * Median(localsTimes);
+  state.counters["ratio_to_lua_globals"] = scriptMedian / Median(globalsTimes);
+  state.counters["ratio_to_lua_locals"] = scriptMedian / Median(localsTimes);
+  state.counters["script_allocs_per_run"] =
+      static_cast<double>(allocations) / static_cast<double>(scriptTimes.size());
+}
+BENCHMARK(BM_Loop_ScriptAgainstLua_Interleaved)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 constexpr int kWords = 1000;
 
-// One literal push and one ADD_INT per pair: the time per word.
+// One literal push and one OP_ADD_INT per pair: the time per word.
 void BM_Words_Arithmetic(benchmark::State& state) {
   Machine m;
   ScriptAssembler a;
   a.Word(0);
-  for (int i = 0; i < kWords / 2; ++i) a.Word(3).Op(ADD_INT);
+  for (int i = 0; i < kWords / 2; ++i) a.Word(3).Op(OP_ADD_INT);
   m.Load(a);
   for (auto _ : state) m.Run();
   state.counters["ns_per_word"] =
@@ -193,14 +251,14 @@ void BM_Words_Arithmetic(benchmark::State& state) {
 }
 BENCHMARK(BM_Words_Arithmetic)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Each JUMP lands on the next one.
+// Each OP_JUMP lands on the next one.
 void BM_Words_Jump(benchmark::State& state) {
   Machine m;
   ScriptAssembler a;
   for (int i = 0; i < kWords; ++i) {
     std::string next = "j";
     next += std::to_string(i);
-    a.Branch(JUMP, next).Label(next);
+    a.Branch(OP_JUMP, next).Label(next);
   }
   m.Load(a);
   for (auto _ : state) m.Run();
@@ -217,7 +275,7 @@ void StateVarReads(benchmark::State& state, bool cached) {
   m.Vars().SetLookupCacheEnabled(cached ? 1 : 0);
   ScriptAssembler a;
   a.Word(0);
-  for (int i = 0; i < kWords / 2; ++i) a.Op(DT_STATEVAR_WORD).VarRef("g", "x").Op(ADD_INT);
+  for (int i = 0; i < kWords / 2; ++i) a.Op(OP_DT_STATEVAR_WORD).VarRef("g", "x").Op(OP_ADD_INT);
   m.Load(a);
   for (auto _ : state) m.Run();
   state.counters["ns_per_read_and_add"] =
@@ -256,5 +314,3 @@ BENCHMARK(BM_ResolveObjectName_128Aliases3Links)->Repetitions(5)->ReportAggregat
 }  // namespace
 
 BENCHMARK_MAIN();
-
-#endif
