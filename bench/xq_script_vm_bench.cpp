@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -195,29 +195,34 @@ void BM_Loop_ScriptAgainstLua_Interleaved(benchmark::State& state) {
   const std::int32_t zero = 0;
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
+  std::uint64_t allocations = 0;
   auto script = [&] {
     m.Vars().SetValue("g", "i", XQ_NDT_INTEGER, &zero, XQNDS_NOT_AN_ARRAY, nullptr, true);
     m.Vars().SetValue("g", "sum", XQ_NDT_INTEGER, &zero, XQNDS_NOT_AN_ARRAY, nullptr, true);
+    const std::uint64_t before = g_allocations.load();
     m.Run();
+    allocations += g_allocations.load() - before;
     return static_cast<std::int64_t>(m.Vars().GetInteger("g", "sum"));
   };
+  // The thread's processor time, so that other work on the machine counts less.
   auto seconds = [](auto&& work, std::int64_t& answer) {
-    const auto start = std::chrono::steady_clock::now();
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     answer = work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) +
+           1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec);
   };
   std::int64_t answer = 0;
   if (script() != kExpectedSum || LuaOnce(L, kLuaGlobals) != kExpectedSum ||
       LuaOnce(L, kLuaLocals) != kExpectedSum) {
     state.SkipWithError("the loops disagree");
   }
+  allocations = 0;
   std::vector<double> scriptTimes, globalsTimes, localsTimes;
-  std::uint64_t allocations = 0;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const std::uint64_t before = g_allocations.load();
       scriptTimes.push_back(seconds(script, answer));
-      allocations += g_allocations.load() - before;
       if (answer != kExpectedSum) state.SkipWithError("wrong sum");
       globalsTimes.push_back(seconds([&] { return LuaOnce(L, kLuaGlobals); }, answer));
       localsTimes.push_back(seconds([&] { return LuaOnce(L, kLuaLocals); }, answer));
