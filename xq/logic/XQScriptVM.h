@@ -32,7 +32,8 @@ inline constexpr std::int32_t kReferenceMemoBytes = 32;
 /// count in the next word. Every read stays inside the process's effective
 /// length; code that would leave it, a bad target, count or component word is
 /// a fatal error naming the process and pc, and the turn ends there when the
-/// reporter returns. Runs on the main thread and allocates nothing.
+/// reporter returns. Runs on the main thread; allocates nothing but the pooled
+/// copy of a state-variable text it pushes for the first time.
 class XQScriptVM {
  public:
   /// Asserts "!ms_ptrLogicModule", "!ms_ptrLogicCore", "ptrLogicModule",
