@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ManualClock.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ManualClock.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyManagerBase.h"
-#include "platform/ManualClock.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ManualClock.h"
 #include "tests/support/FakeServiceThread.h"
 
 namespace {

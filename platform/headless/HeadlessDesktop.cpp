@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessDesktop.h"
 
-#include "platform/core/ManagedWindow.h"
-#include "platform/core/MessageSystem.h"
+#include "platform/shared/ManagedWindow.h"
+#include "platform/shared/MessageSystem.h"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/KeyCodeTable.h"
-#include "platform/ManualClock.h"
 #include "platform/Platform.h"
+#include "platform/headless/ManualClock.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/core/ManagedWindow.h"
 #include "platform/sdl/SdlDesktop.h"
+#include "platform/shared/ManagedWindow.h"
 
 namespace platform {
 
