@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/HidUsages.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
 
 namespace platform {
 
 namespace {
-
-constexpr Scancode kPause = 72;  // USB HID usage of Pause
 
 // Movement sums wrap instead of overflowing.
 int32_t AddWrapping(int32_t a, int32_t b) {
@@ -324,7 +323,7 @@ void InputHub::KeyChanged(Scancode scancode, bool down) {
   if (scancode >= keysDown_.size()) return;
   const bool wasDown = keysDown_.test(scancode);
   keysDown_.set(scancode, down);
-  if (scancode == kPause && down && !wasDown) {
+  if (scancode == hid::kPause && down && !wasDown) {
     for (OpenDevice* device : open_) device->OnPause();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/HidUsages.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
 #include "platform/shared/ManagedWindow.h"
@@ -9,10 +10,6 @@
 namespace platform {
 
 namespace {
-
-// Scancodes of the modifier keys (USB HID usages).
-constexpr Scancode kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226;
-constexpr Scancode kRightCtrl = 228, kRightShift = 229, kRightAlt = 230;
 
 bool IsKeyMessage(uint32_t id) {
   return id == WM_KEYDOWN || id == WM_KEYUP || id == WM_SYSKEYDOWN || id == WM_SYSKEYUP;
@@ -254,9 +251,9 @@ intptr_t MessageSystem::Dispatch(const Message& message) {
 bool MessageSystem::TranslateAccelerator(Window& window, const AcceleratorTable& table,
                                          const Message& message) {
   if (message.id != WM_KEYDOWN && message.id != WM_SYSKEYDOWN) return false;
-  const bool shift = keysDown_[kLeftShift] || keysDown_[kRightShift];
-  const bool control = keysDown_[kLeftCtrl] || keysDown_[kRightCtrl];
-  const bool alt = keysDown_[kLeftAlt] || keysDown_[kRightAlt];
+  const bool shift = keysDown_[hid::kLeftShift] || keysDown_[hid::kRightShift];
+  const bool control = keysDown_[hid::kLeftCtrl] || keysDown_[hid::kRightCtrl];
+  const bool alt = keysDown_[hid::kLeftAlt] || keysDown_[hid::kRightAlt];
   for (const Accelerator& entry : table.Entries()) {
     // Character accelerators would match character messages, which this layer does not make.
     if ((entry.flags & FVIRTKEY) == 0 || entry.key != message.wParam) continue;
