@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/TestPlatform.h"
 
 TEST(QyDebugLineTest, GoesToTheCurrentPlatformsDebugOutputElseToStderr) {
   ASSERT_EQ(platform::CurrentPlatformOrNull(), nullptr);
@@ -11,7 +11,7 @@ TEST(QyDebugLineTest, GoesToTheCurrentPlatformsDebugOutputElseToStderr) {
   QyDebugLine("no platform yet\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "no platform yet\n");
 
-  platform::HeadlessPlatform headless;
+  TestPlatform headless;
   {
     platform::CurrentPlatformScope current(headless);
     testing::internal::CaptureStderr();

@@ -59,8 +59,8 @@
 #include "engine/render/QyWindowManager.h"
 #include "platform/HidUsages.h"
 #include "platform/Window.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/ScriptedApp.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ class QyEngineBootstrapTest : public ::testing::Test {
   }
   ~QyEngineBootstrapTest() override { QyEngineBootstrap::Teardown(); }
 
-  platform::HeadlessPlatform desktop;
+  TestPlatform desktop;
   platform::CurrentPlatformScope current{desktop};
   std::vector<std::string> log;
   ScriptedApp app{&log};
