@@ -146,30 +146,67 @@ BENCHMARK(BM_SaveImageFindChunkByIdent)->Unit(benchmark::kMicrosecond);
 
 // A 200-byte record: 25 integer fields and an array of 25 floats.
 struct Record {
-#define RECORD_FIELD(n) int m_field##n = n;
-  RECORD_FIELD(0)
-  RECORD_FIELD(1)
-  RECORD_FIELD(2) RECORD_FIELD(3) RECORD_FIELD(4) RECORD_FIELD(5) RECORD_FIELD(6) RECORD_FIELD(7)
-      RECORD_FIELD(8) RECORD_FIELD(9) RECORD_FIELD(10) RECORD_FIELD(11) RECORD_FIELD(12) RECORD_FIELD(13)
-          RECORD_FIELD(14) RECORD_FIELD(15) RECORD_FIELD(16) RECORD_FIELD(17) RECORD_FIELD(18)
-              RECORD_FIELD(19) RECORD_FIELD(20) RECORD_FIELD(21) RECORD_FIELD(22) RECORD_FIELD(23)
-                  RECORD_FIELD(24)
+#define RECORD_FIELD(n) int m_field##n = n
+  RECORD_FIELD(0);
+  RECORD_FIELD(1);
+  RECORD_FIELD(2);
+  RECORD_FIELD(3);
+  RECORD_FIELD(4);
+  RECORD_FIELD(5);
+  RECORD_FIELD(6);
+  RECORD_FIELD(7);
+  RECORD_FIELD(8);
+  RECORD_FIELD(9);
+  RECORD_FIELD(10);
+  RECORD_FIELD(11);
+  RECORD_FIELD(12);
+  RECORD_FIELD(13);
+  RECORD_FIELD(14);
+  RECORD_FIELD(15);
+  RECORD_FIELD(16);
+  RECORD_FIELD(17);
+  RECORD_FIELD(18);
+  RECORD_FIELD(19);
+  RECORD_FIELD(20);
+  RECORD_FIELD(21);
+  RECORD_FIELD(22);
+  RECORD_FIELD(23);
+  RECORD_FIELD(24);
 #undef RECORD_FIELD
-                      float m_weights[25] = {};
+  float m_weights[25] = {};
 
   static XQSaveItems& GetSaveItems() {
     using Items = XQSaveItemsT<Record>;
     static Items items(nullptr, "Record");
     if (!items.HasItems()) {
-#define RECORD_ITEM(n) items.AddSingleItem<Items::TypeT<int>>(&Record::m_field##n, "m_field" #n, -1);
-      RECORD_ITEM(0)
-      RECORD_ITEM(1)
-      RECORD_ITEM(2) RECORD_ITEM(3) RECORD_ITEM(4) RECORD_ITEM(5) RECORD_ITEM(6) RECORD_ITEM(7) RECORD_ITEM(8)
-          RECORD_ITEM(9) RECORD_ITEM(10) RECORD_ITEM(11) RECORD_ITEM(12) RECORD_ITEM(13) RECORD_ITEM(14)
-              RECORD_ITEM(15) RECORD_ITEM(16) RECORD_ITEM(17) RECORD_ITEM(18) RECORD_ITEM(19) RECORD_ITEM(20)
-                  RECORD_ITEM(21) RECORD_ITEM(22) RECORD_ITEM(23) RECORD_ITEM(24)
+#define RECORD_ITEM(n) items.AddSingleItem<Items::TypeT<int>>(&Record::m_field##n, "m_field" #n, -1)
+      RECORD_ITEM(0);
+      RECORD_ITEM(1);
+      RECORD_ITEM(2);
+      RECORD_ITEM(3);
+      RECORD_ITEM(4);
+      RECORD_ITEM(5);
+      RECORD_ITEM(6);
+      RECORD_ITEM(7);
+      RECORD_ITEM(8);
+      RECORD_ITEM(9);
+      RECORD_ITEM(10);
+      RECORD_ITEM(11);
+      RECORD_ITEM(12);
+      RECORD_ITEM(13);
+      RECORD_ITEM(14);
+      RECORD_ITEM(15);
+      RECORD_ITEM(16);
+      RECORD_ITEM(17);
+      RECORD_ITEM(18);
+      RECORD_ITEM(19);
+      RECORD_ITEM(20);
+      RECORD_ITEM(21);
+      RECORD_ITEM(22);
+      RECORD_ITEM(23);
+      RECORD_ITEM(24);
 #undef RECORD_ITEM
-                      items.AddArrayItem<Items::TypeT<float>>(&Record::m_weights, "m_weights", -1);
+      items.AddArrayItem<Items::TypeT<float>>(&Record::m_weights, "m_weights", -1);
     }
     return items;
   }
