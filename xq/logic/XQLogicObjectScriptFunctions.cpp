@@ -39,13 +39,12 @@ bool IsTextParam(XQLogicObject* caller, std::int32_t n) {
 // A text parameter that must be given and not empty. A failed check skips the
 // function's work when the reporter returns.
 // clang-format off
-// (The assertions' texts are part of the messages.)
-#define CHECK_PARAM_STR(n)                    \
-  do {                                        \
-    XQ_ASSERT(PARAM_STR(n));                  \
-    if (!PARAM_STR(n)) return 1;              \
-    XQ_ASSERT(strlen( PARAM_STR(n) ) > 0);    \
-    if (PARAM_STR(n)[0] == '\0') return 1;    \
+#define CHECK_PARAM_STR(n)                   \
+  do {                                       \
+    XQ_ASSERT(PARAM_STR(n));                 \
+    if (!PARAM_STR(n)) return 1;             \
+    XQ_ASSERT(strlen( PARAM_STR(n) ) > 0);   \
+    if (PARAM_STR(n)[0] == '\0') return 1;   \
   } while (0)
 // clang-format on
 
