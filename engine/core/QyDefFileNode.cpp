@@ -58,20 +58,7 @@ QyDefFileNode::~QyDefFileNode() {
   ForgetHeaders();
 }
 
-QyDefFileNode* QyDefFileNode::CreateNew() {
-  return new QyDefFileNode;
-}
-
-QyClassDesc* QyDefFileNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefFileNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefFileNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'D', 'F')}, QyFileManager::Find(),
-                              STORED_FILE_SIZE, STORED_DEF_SIZE, new QyDefFileNode);
-}
+QY_DEFINE_CLASS(QyDefFileNode, QyDefNode, "QMDF", STORED_FILE_SIZE, QyFileManager::Find())
 
 void QyDefFileNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(kIcon, kIcon);

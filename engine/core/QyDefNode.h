@@ -59,18 +59,9 @@ class QyDefNode : public QyNodeBase {
   /// and frees the instance list's storage.
   ~QyDefNode() override;
 
-  /// A new, constructed `QyDefNode`.
-  QyDefNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// Declares `m_uiInstanceCount`, the heading "Des<->Instance Synchronise"
   /// and the action "Synchronise Instances".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QBDN", instance size 184, parent `QyNodeBase`,
-  /// no manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefNode);
 
   // --- Overrides of the node base -------------------------------------------------
 

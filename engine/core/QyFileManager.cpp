@@ -131,14 +131,11 @@ QyFileManager& QyFileManager::Get() {
   return *ms_pInstance;
 }
 
-QyClassDesc* QyFileManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
+QY_DEFINE_CLASS_DESC(QyFileManager)
 
 void QyFileManager::RegisterClass() {
   StaticClassDesc()->RegisterByIdentity("QyFileManager", QyManagerBase::StaticClassDesc(),
-                                        QyClassId{QyMakeTag('Q', 'F', 'I', 'M')}, 208, 160);
+                                        QyClassId{QyMakeTag("QFIM")}, 208, 160);
   // The static file manager is made before its class is registered (the
   // package class names it as its manager); it carries the identity all the
   // same.

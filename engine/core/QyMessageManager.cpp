@@ -41,16 +41,7 @@ QyMessageManager& QyMessageManager::Get() {
   return *Find();
 }
 
-QyClassDesc* QyMessageManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyMessageManager::RegisterClass() {
-  StaticClassDesc()->RegisterManager("QyMessageManager", QyManagerBase::StaticClassDesc(),
-                                     QyClassId{QyMakeTag('Q', 'M', 'M', 'M')}, &ms_pInstance, 9172, 160,
-                                     new QyMessageManager);
-}
+QY_DEFINE_WORKING_MANAGER_CLASS(QyMessageManager, QyManagerBase, "QMMM", 9172)
 
 void QyMessageManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(kIcon, kIcon);

@@ -51,16 +51,8 @@ class QyMessageManager : public QyManagerBase {
   /// The message manager, or null.
   static QyMessageManager* Find() { return static_cast<QyMessageManager*>(ms_pInstance); }
 
-  QyNodeBase* CreateNew() override { return new QyMessageManager; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// No attributes; sets the class's two icon texts to "Icons/QyLightNode.bmp".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMMM", instance size 9172, parent
-  /// `QyManagerBase`) with a new prototype, which becomes the message manager.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyMessageManager);
 
   /// Creates the heap's arena and lists the handlers "BASEIN", "BASEOUT",
   /// "CALLBACK" in that order; returns 1.

@@ -67,53 +67,32 @@ QySgNode::~QySgNode() {
   }
 }
 
-QySgNode* QySgNode::CreateNew() {
-  return new QySgNode;
-}
-
-QyClassDesc* QySgNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgNode::RegisterClass() {
-  StaticClassDesc()->RegisterUnmanaged("QySgNode", QyNodeBase::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'C', 'S', 'N')}, 204, 80, new QySgNode);
-}
+QY_DEFINE_UNMANAGED_CLASS(QySgNode, QyNodeBase, "QCSN", 204)
 
 void QySgNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   if (!attributes) return;
-  auto value = [&](const char* name, std::uint32_t type, void* address) {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = name;
-    desc.m_uiType = type;
-    desc.m_pValue = address;
-    return attributes->Add(desc);
-  };
+  const std::uint32_t action = QyAttrType(QY_DATATYPE_NONE, QY_ATTRKIND_ACTION, QY_ATTRFLAG_NOCOLLECT);
+  auto callback = [](std::uint32_t index) { return QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, index, true); };
   attributes->AddHeading("Display Definition Node Properties");
-  attributes->AddAction("Goto Definition", 0x50500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 4, true));
+  attributes->AddAction("Goto Definition", action | QY_ATTRFLAG_READONLY, callback(4));
   attributes->AddHeading("Commit Preview Modifications State");
-  attributes->AddAction("Commit Base Flags", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 5, true));
-  attributes->AddAction("Commit Transform", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 6, true));
-  attributes->AddAction("Commit Full State", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 7, true));
+  attributes->AddAction("Commit Base Flags", action, callback(5));
+  attributes->AddAction("Commit Transform", action, callback(6));
+  attributes->AddAction("Commit Full State", action, callback(7));
   attributes->AddHeading("Time");
-  value("LocalTime", 0x6, &m_fLocalTime);
-  value("LocalTimeScale", 0x6, &m_fLocalTimeScale);
-  {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = "TimeFrame";
-    desc.m_uiType = 0x10704;
-    desc.m_pValue = &m_uiSgFlags;
-    desc.m_iBitIndex = 0;
-    desc.m_uiMask = QY_SGFLAG_TIMEFRAME_MASK;
-    QyAttribute* timeFrame = attributes->Add(desc);
-    for (const char* name : kTimeFrameNames) timeFrame->GetTexts().Add(QyString(name));
-  }
-  value("m_uiSgFlags", 0x20004, &m_uiSgFlags);
+  attributes->AddValue("LocalTime", QY_DATATYPE_F32, &m_fLocalTime);
+  attributes->AddValue("LocalTimeScale", QY_DATATYPE_F32, &m_fLocalTimeScale);
+  QyAttribute* timeFrame = attributes->AddValue(
+      "TimeFrame", QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_ENUM, QY_ATTRFLAG_NOCOLLECT), &m_uiSgFlags);
+  timeFrame->SetBitIndex(0);
+  timeFrame->SetMask(QY_SGFLAG_TIMEFRAME_MASK);
+  for (const char* name : kTimeFrameNames) timeFrame->GetTexts().Add(QyString(name));
+  attributes->AddValue("m_uiSgFlags", QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_VALUE, QY_ATTRFLAG_SAVED),
+                       &m_uiSgFlags);
   attributes->AddHeading("Force Test Trigger Message");
-  attributes->AddAction("Trigger", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 9, true));
-  attributes->AddAction("StopTrigger", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 10, true));
-  attributes->AddAction("Reset", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 19, true));
+  attributes->AddAction("Trigger", action, callback(9));
+  attributes->AddAction("StopTrigger", action, callback(10));
+  attributes->AddAction("Reset", action, callback(19));
 }
 
 // --- Tree operations ---------------------------------------------------------------------

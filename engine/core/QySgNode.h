@@ -81,20 +81,11 @@ class QySgNode : public QyNodeBase {
   /// only forgotten) and frees the lights and projectors lists.
   ~QySgNode() override;
 
-  /// A new, constructed `QySgNode`.
-  QySgNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// Declares the headings, actions and time attributes of a scene-graph
   /// node: "Goto Definition", the commit actions, "LocalTime",
   /// "LocalTimeScale", "TimeFrame", `m_uiSgFlags`, "Trigger", "StopTrigger"
   /// and "Reset".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCSN", instance size 204, parent `QyNodeBase`,
-  /// no manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgNode);
 
   // --- Overrides of the node base -------------------------------------------------
 

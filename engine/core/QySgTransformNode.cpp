@@ -12,10 +12,6 @@
 
 namespace {
 
-// Attribute names of the 16 floats of a matrix, row by row.
-constexpr const char* kMatrixNames[16] = {"xi", "xj", "xk", "xw", "yi",     "yj",     "yk",     "yw",
-                                          "zi", "zj", "zk", "zw", "TransX", "TransY", "TransZ", "ww"};
-
 // Second flag word bit that a recomputed world matrix clears.
 constexpr std::uint32_t kSecondFlagWorldStale = 0x80000000;
 
@@ -45,34 +41,13 @@ QySgTransformNode::~QySgTransformNode() {
   if (IsFromFile()) QyForgetLink(m_ptrAnimator);
 }
 
-QySgTransformNode* QySgTransformNode::CreateNew() {
-  return new QySgTransformNode;
-}
-
-QyClassDesc* QySgTransformNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgTransformNode::RegisterClass() {
-  StaticClassDesc()->RegisterUnmanaged("QySgTransformNode", QySgNode::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'S', 'T', 'n')}, 516, 204,
-                                       new QySgTransformNode);
-}
+QY_DEFINE_UNMANAGED_CLASS(QySgTransformNode, QySgNode, "QSTn", 516)
 
 void QySgTransformNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   if (!attributes) return;
-  auto value = [&](const char* name, std::uint32_t type, void* address) {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = name;
-    desc.m_uiType = type;
-    desc.m_pValue = address;
-    attributes->Add(desc);
-  };
-  value("m_LocalToWorld", 0x2000C, &m_LocalToWorld);
-  for (int i = 0; i < 16; ++i) value(kMatrixNames[i], 0x10006, &m_LocalToWorld.m[i / 4][i % 4]);
-  value("m_iAnimatorControlChannelIndex", 0x5, &m_iAnimatorControlChannelIndex);
-  value("FaceCameraOverride", 0x5, &m_uiFaceCamera);
+  attributes->AddMatrix("m_LocalToWorld", &m_LocalToWorld);
+  attributes->AddValue("m_iAnimatorControlChannelIndex", QY_DATATYPE_U32_B, &m_iAnimatorControlChannelIndex);
+  attributes->AddValue("FaceCameraOverride", QY_DATATYPE_U32_B, &m_uiFaceCamera);
 }
 
 // --- Matrices ----------------------------------------------------------------------------------

@@ -35,18 +35,9 @@ class QySgTransformNode : public QySgNode {
   /// forgets it).
   ~QySgTransformNode() override;
 
-  /// A new, constructed `QySgTransformNode`.
-  QySgTransformNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// Declares `m_LocalToWorld`, its 16 floats ("xi" ... "ww"),
   /// `m_iAnimatorControlChannelIndex` and "FaceCameraOverride".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QSTn", instance size 516, parent `QySgNode`,
-  /// no manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgTransformNode);
 
   // --- Overrides ------------------------------------------------------------------------
 

@@ -67,13 +67,7 @@ class QyROSManager : public QyManagerBase {
   QyROSManager();
   ~QyROSManager() override;
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMRM", instance size 2340, parent
-  /// `QyManagerBase`, manager the static overlay manager) with a new
-  /// prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyROSManager);
 
   /// Registers "m_bDebugSelected" (u32), "CameraMoveSpeed" (float) and
   /// "m_uiQyvernAdministrator" (u32), so settings files reach them.

@@ -38,16 +38,7 @@ QyWindowManagerBase::QyWindowManagerBase() {
   SetPriority(QY_WINDOW_MANAGER_PRIORITY);
 }
 
-QyClassDesc* QyWindowManagerBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyWindowManagerBase::RegisterClass() {
-  StaticClassDesc()->Register("QyWindowManagerBase", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'W', 'I', 'M')}, QyWindowManager::Find(), 428, 160,
-                              new QyWindowManagerBase);
-}
+QY_DEFINE_CLASS(QyWindowManagerBase, QyManagerBase, "QWIM", 428, QyWindowManager::Find())
 
 void QyWindowManagerBase::ResetFrameWords() {
   ms_uiUpdateBuffer.exchange(0);

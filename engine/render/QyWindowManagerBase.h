@@ -44,13 +44,7 @@ class QyWindowManagerBase : public QyManagerBase {
  public:
   QyWindowManagerBase();
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QWIM", instance size 428, parent
-  /// `QyManagerBase`, manager the static window manager) with a new
-  /// prototype, which is no manager (it is taken off the manager list).
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyWindowManagerBase);
   /// Sets the frame driver's words to 0 with interlocked exchanges: the
   /// update and draw buffer indices and the separate-draw flag. The engine's
   /// bootstrap does so when it builds the windows' static objects.

@@ -28,15 +28,7 @@ QyAreaManager::~QyAreaManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyAreaManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyAreaManager::RegisterClass() {
-  StaticClassDesc()->RegisterByIdentity("QyAreaManager", QyManagerBase::StaticClassDesc(),
-                                        QyClassId{QyMakeTag('Q', 'A', 'R', 'M')}, 164, 160);
-}
+QY_DEFINE_CLASS_BY_IDENTITY(QyAreaManager, QyManagerBase, "QARM", 164)
 
 int QyAreaManager::Init() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

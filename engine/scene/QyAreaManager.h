@@ -28,12 +28,7 @@ class QyAreaManager : public QyManagerBase {
   /// The area manager, or null.
   static QyAreaManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class by identity (tag "QARM", instance size 164, parent
-  /// `QyManagerBase`); no prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyAreaManager);
 
   /// Takes the class's identity; 1.
   int Init() override;

@@ -14,15 +14,5 @@ class QyDefCameraNode : public QyDefTransformNode {
  public:
   QyDefCameraNode();
 
-  /// A new, constructed `QyDefCameraNode`.
-  QyDefCameraNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCEN", instance size 308, parent
-  /// `QyDefTransformNode`, manager the camera manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefCameraNode);
 };

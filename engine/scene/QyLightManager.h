@@ -21,13 +21,7 @@ class QyLightManager : public QyManagerBase {
   /// The light manager, or null.
   static QyLightManager* Find() { return static_cast<QyLightManager*>(ms_pInstance); }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QLIM", instance size 7028, parent
-  /// `QyManagerBase`) with a new manager as its prototype, which becomes the
-  /// manager.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyLightManager);
 
   /// Names the manager, takes its class's identity and lists its classes; 1.
   int Init() override;

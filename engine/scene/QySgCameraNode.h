@@ -17,14 +17,7 @@ class QySgCameraNode : public QySgTransformNode {
  public:
   QySgCameraNode();
 
-  /// A new, constructed `QySgCameraNode`.
-  QySgCameraNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCIN", instance size 1152, parent
-  /// `QySgTransformNode`, manager the camera manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgCameraNode);
 
   const QyMatrix44& GetViewMatrix() const { return m_mView; }
   void SetViewMatrix(const QyMatrix44& view) { m_mView = view; }
