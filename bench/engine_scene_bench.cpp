@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/common/QyBounds.h"
+#include "engine/common/QyFrustum.h"
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QyWindowManagerBase.h"
-#include "engine/scene/QyFrustum.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/common/QyFrustum.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
-#include "engine/scene/QyFrustum.h"
 
 namespace {
 

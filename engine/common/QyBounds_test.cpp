@@ -8,9 +8,9 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/common/QyFrustum.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
-#include "engine/scene/QyFrustum.h"
 #include "tests/support/RecordingDebugManager.h"
 
 namespace {
