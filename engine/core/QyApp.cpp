@@ -12,7 +12,6 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QyThreadManager.h"
-#include "engine/core/QyWndProc.h"
 #include "platform/ComApartment.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
@@ -310,18 +309,6 @@ void QyApp::PumpMessages() {
       queue.Dispatch(message);
     }
   }
-}
-
-int QyApp::RegisterWindowClass(platform::Platform* instance) {
-  if (!instance) return 0;
-  platform::WindowClass windowClass;
-  windowClass.name = QyString::ConcatText(m_strName, " class").GetText();
-  windowClass.styles = platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
-  windowClass.procedure = &QyWndProc;
-  windowClass.iconResource = GetIcon();
-  windowClass.cursor = platform::CursorShape::Arrow;
-  windowClass.background = platform::StockBrush::Black;
-  return instance->windows().RegisterClass(windowClass) ? 1 : 0;
 }
 
 int QyApp::CreateMainWindow(platform::Platform* instance) {

@@ -326,7 +326,9 @@ void QySgNode::UpdateTree(std::uint32_t mask) {
   }
 }
 
-bool QySgNode::BeginNodeUpdate(std::uint32_t mask) {
+// The steps the two update walks share, inline: the update walk is the
+// engine's hot path.
+inline bool QySgNode::BeginNodeUpdate(std::uint32_t mask) {
   const std::uint32_t required = mask & ~QY_UPDATEMASK_SECOND_QUEUE;
   const std::uint32_t flags = GetBaseFlags();
   if (flags == 0 || (flags & required) != required) return false;
@@ -339,7 +341,7 @@ bool QySgNode::BeginNodeUpdate(std::uint32_t mask) {
   return true;
 }
 
-void QySgNode::RunPreUpdate() {
+inline void QySgNode::RunPreUpdate() {
   RunHook(m_ptrPreUpdateHook, this,
           [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
   if (GetBaseFlags() & QY_BASEFLAG_FIRSTUPDATE) {
@@ -348,7 +350,7 @@ void QySgNode::RunPreUpdate() {
   }
 }
 
-void QySgNode::RunPostUpdate() {
+inline void QySgNode::RunPostUpdate() {
   RunHook(m_ptrPostUpdateHook, this,
           [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
 }
