@@ -23,8 +23,8 @@
 #include "engine/core/QySgNode.h"
 #include "engine/core/QyTextFile.h"
 #include "engine/core/QyWorkspaceManager.h"
-#include "platform/PathLookup.h"
-#include "platform/PlatformFile.h"
+#include "platform/posix/PathLookup.h"
+#include "platform/posix/PlatformFile.h"
 
 QyFileManager* QyFileManager::ms_pInstance = nullptr;
 

@@ -21,7 +21,7 @@
 #include "engine/shell/QyBugReport.h"
 #include "engine/shell/QyBugReportDelivery.h"
 #include "engine/shell/QyExceptionHandler.h"
-#include "platform/ProcessInfo.h"
+#include "platform/posix/ProcessInfo.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDirectory.h"
 
