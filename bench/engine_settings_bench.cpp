@@ -22,7 +22,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyManagerBase.h"
-#include "engine/core/QySettingsFile.h"
+#include "engine/shell/QySettingsFile.h"
 
 namespace {
 

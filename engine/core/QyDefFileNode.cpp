@@ -11,9 +11,8 @@
 #include "engine/core/QyFile.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyResNode.h"
+#include "engine/core/QySceneLinks.h"
 #include "engine/core/QySgNode.h"
-#include "engine/scene/QyAreaManager.h"
-#include "engine/scene/QyDefCameraNode.h"
 
 namespace {
 
@@ -166,8 +165,8 @@ int QyDefFileNode::OnLoaded() {
 }
 
 void QyDefFileNode::PlaceCameraInArea(QyDefNode& camera) {
-  if (!QyClassDesc::IsKindOf(camera.GetClassDesc(), QyDefCameraNode::StaticClassDesc())) return;
-  QyAreaManager* areas = QyAreaManager::Find();
+  if (!camera.IsCameraDefinition()) return;
+  QyAreaLinks* areas = QyAreaLinks::Find();
   const QyMatrix44* matrix = camera.GetDefMatrix();
   if (!areas || !matrix) return;
   // The translation row is the camera's position.

@@ -6,12 +6,12 @@
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyMessage.h"
 #include "engine/core/QyResNode.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/render/QyWindowManagerBase.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ void QyDefNode::HandleMessage(const QyMessage& message) {
     case QY_CALLBACK_PREVIEW: {
       QyNodePtr instance;
       CreateInstance(instance, 0, nullptr, nullptr);
-      QyNodeBase* root = QyWindowManagerBase::GetRenderState().m_ptrSceneRoot.Get();
+      QyNodeBase* root = QyFrameState::GetRenderState().m_ptrSceneRoot.Get();
       if (instance && root)
         static_cast<QySgNode*>(root)->AddChildFirst(static_cast<QySgNode*>(instance.Get()));
       break;

@@ -89,6 +89,9 @@ class QyDefNode : public QyNodeBase {
   virtual QyDefTransformNode* GetTransformDef() { return nullptr; }
   /// The definition's matrix; null here.
   virtual const QyMatrix44* GetDefMatrix() const { return nullptr; }
+  /// True for a camera definition, which a data package hangs under the
+  /// area that holds it (`QyDefFileNode::PlaceCameraInArea`); false here.
+  virtual bool IsCameraDefinition() const { return false; }
   /// Makes an instance (see the class comment); the base writes a null handle.
   /// `uid` 0 means none, a null `name` an automatic name, a null `parent` no
   /// parent.

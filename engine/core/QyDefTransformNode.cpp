@@ -2,8 +2,8 @@
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QySceneLinks.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/scene/QyAnimationManager.h"
 
 QyDefTransformNode::QyDefTransformNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -38,7 +38,7 @@ void QyDefTransformNode::InitInstanceTransform(QySgTransformNode* instance, std:
   instance->CommitTransform();
   instance->SyncWorldMatrix();
   if (!instance->GetAnimator()) {
-    if (QyAnimationManager* animation = QyAnimationManager::Find()) {
+    if (QyAnimatorLinks* animation = QyAnimatorLinks::Find()) {
       if (QyNodeBase* current = animation->GetCurrentAnimator()) instance->SetAnimator(current);
     }
   }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/common/QyHeap.h"
+#include "engine/core/QyHeap.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyMessage.h"
 #include "engine/core/QyMessageBaseCallbackHandler.h"

@@ -6,13 +6,11 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyMessage.h"
 #include "engine/core/QySgNodeValidateBase.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/render/QyWindowManagerBase.h"
-#include "engine/scene/QyLightManager.h"
-#include "engine/scene/QySgCameraNode.h"
 
 namespace {
 
@@ -48,7 +46,7 @@ void QyForgetLink(QyNodePtr& link) {
 }
 
 float QyGetSceneDelta() {
-  return QyWindowManagerBase::GetFrameDelta();
+  return QyFrameState::GetFrameDelta();
 }
 
 QySgNode::QySgNode() {
@@ -308,26 +306,41 @@ void QySgNode::UpdateTree(std::uint32_t mask) {
   }
 }
 
-void QySgNode::UpdateNode(std::uint32_t mask) {
+// The steps the two update walks share, inline: the update walk is the
+// engine's hot path.
+inline bool QySgNode::BeginNodeUpdate(std::uint32_t mask) {
   const std::uint32_t required = mask & ~QY_UPDATEMASK_SECOND_QUEUE;
   const std::uint32_t flags = GetBaseFlags();
-  if (flags == 0 || (flags & required) != required) return;
+  if (flags == 0 || (flags & required) != required) return false;
   EmptyLightLists();
   if (GetTransformNode()) {
-    QyWindowManagerBase::GetRenderQueue((mask & QY_UPDATEMASK_SECOND_QUEUE) ? QY_RENDER_QUEUE_SECOND
-                                                                            : QY_RENDER_QUEUE_MAIN)
+    QyFrameState::GetRenderQueue((mask & QY_UPDATEMASK_SECOND_QUEUE) ? QY_RENDER_QUEUE_SECOND
+                                                                     : QY_RENDER_QUEUE_MAIN)
         .Add(this);
   }
-  if (QySgNode* child = GetFirstChild()) child->UpdateTree(mask);
+  return true;
+}
+
+inline void QySgNode::RunPreUpdate() {
   RunHook(m_ptrPreUpdateHook, this,
           [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
   if (GetBaseFlags() & QY_BASEFLAG_FIRSTUPDATE) {
     FirstUpdate();
     SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FIRSTUPDATE));
   }
-  Update();
+}
+
+inline void QySgNode::RunPostUpdate() {
   RunHook(m_ptrPostUpdateHook, this,
           [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
+}
+
+void QySgNode::UpdateNode(std::uint32_t mask) {
+  if (!BeginNodeUpdate(mask)) return;
+  if (QySgNode* child = GetFirstChild()) child->UpdateTree(mask);
+  RunPreUpdate();
+  Update();
+  RunPostUpdate();
 }
 
 void QySgNode::UpdateTreeOfClass(std::uint32_t mask, QySgNodeValidateBase* filter, std::uint32_t classTag) {
@@ -340,28 +353,15 @@ void QySgNode::UpdateTreeOfClass(std::uint32_t mask, QySgNodeValidateBase* filte
 }
 
 void QySgNode::UpdateNodeOfClass(std::uint32_t mask, QySgNodeValidateBase* filter, std::uint32_t classTag) {
-  const std::uint32_t required = mask & ~QY_UPDATEMASK_SECOND_QUEUE;
-  const std::uint32_t flags = GetBaseFlags();
-  if (flags == 0 || (flags & required) != required) return;
-  EmptyLightLists();
-  if (GetTransformNode()) {
-    QyWindowManagerBase::GetRenderQueue((mask & QY_UPDATEMASK_SECOND_QUEUE) ? QY_RENDER_QUEUE_SECOND
-                                                                            : QY_RENDER_QUEUE_MAIN)
-        .Add(this);
-  }
+  if (!BeginNodeUpdate(mask)) return;
   if (GetClassId().m_uiTag != classTag) {
     if (QySgNode* child = GetFirstChild()) child->UpdateTreeOfClass(mask, filter, classTag);
   }
-  RunHook(m_ptrPreUpdateHook, this,
-          [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
-  if (GetBaseFlags() & QY_BASEFLAG_FIRSTUPDATE) {
-    FirstUpdate();
-    SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FIRSTUPDATE));
-  }
+  RunPreUpdate();
+  const std::uint32_t required = mask & ~QY_UPDATEMASK_SECOND_QUEUE;
   const std::uint32_t answer = filter ? filter->Validate(this, required) : required;
   if (answer & QY_BASEFLAG_ACTIVEUPDATE) Update();
-  RunHook(m_ptrPostUpdateHook, this,
-          [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
+  RunPostUpdate();
 }
 
 void QySgNode::RenderTree(std::uint32_t mask) {
@@ -410,16 +410,17 @@ void QySgNode::Render() {
   QyDefNode* definition = GetDefinition();
   if (!transform || !definition) return;
 
-  QySharedRenderState& state = QyWindowManagerBase::GetRenderState();
+  QySharedRenderState& state = QyFrameState::GetRenderState();
   definition->SetCurrentInstance(this);
   state.m_pCurrentNode = this;
 
   const QyMatrix44& world = transform->GetWorldMatrix();
   QyMatrix44 cameraWorld;
   QyMatrix44 view;
-  if (const QySgCameraNode* camera = QyWindowManagerBase::GetCurrentCamera()) {
+  if (const QySgTransformNode* camera = QyFrameState::GetCurrentCamera()) {
     cameraWorld = camera->GetWorldMatrix();
-    view = camera->GetViewMatrix();
+    if (const QyCameraView* cameraView = QyFrameState::GetCurrentCameraView())
+      view = cameraView->GetViewMatrix();
   }
   state.m_mWorld = world;
   state.m_mCameraWorld = cameraWorld;
@@ -434,7 +435,7 @@ void QySgNode::Render() {
 
   definition->Render();
 
-  if (QyLightManager* lights = QyLightManager::Find()) lights->SetDrawField(0);
+  QyFrameState::SetLightDrawField(0);
   state.m_pCurrentNode = nullptr;
   definition->SetCurrentInstance(nullptr);
 }

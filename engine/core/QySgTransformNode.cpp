@@ -1,14 +1,12 @@
 #include "engine/core/QySgTransformNode.h"
 
+#include "engine/core/QyAnimatorChannels.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QyWindowManagerBase.h"
-#include "engine/scene/QyDefAnimatorNode.h"
-#include "engine/scene/QySgAnimatorNode.h"
-#include "engine/scene/QySgCameraNode.h"
 
 namespace {
 
@@ -58,12 +56,12 @@ QyMatrix44* QySgTransformNode::GetLocalMatrixForWrite() {
 }
 
 const QyMatrix44& QySgTransformNode::GetWorldMatrix() const {
-  return m_aWorld[QyWindowManagerBase::GetUpdateBufferIndex() & 1];
+  return m_aWorld[QyFrameState::GetUpdateBufferIndex() & 1];
 }
 
 QyMatrix44* QySgTransformNode::GetWorldMatrixForWrite() {
   m_uiTransformFlags |= QY_TRANSFORMFLAG_CHANGED;
-  return &m_aWorld[QyWindowManagerBase::GetUpdateBufferIndex() & 1];
+  return &m_aWorld[QyFrameState::GetUpdateBufferIndex() & 1];
 }
 
 const QyMatrix44& QySgTransformNode::GetDrawWorldMatrix() const {
@@ -76,8 +74,8 @@ QyMatrix44* QySgTransformNode::GetDrawWorldMatrixForWrite() {
 }
 
 void QySgTransformNode::SyncWorldMatrix() {
-  const std::uint32_t update = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
-  const std::uint32_t draw = QyWindowManagerBase::GetDrawBufferIndex() & 1;
+  const std::uint32_t update = QyFrameState::GetUpdateBufferIndex() & 1;
+  const std::uint32_t draw = QyFrameState::GetDrawBufferIndex() & 1;
   if (update != draw) m_aWorld[draw] = m_aWorld[update];
 }
 
@@ -93,12 +91,17 @@ void QySgTransformNode::SyncWorldMatrix() {
 // 5. Centre tracking.
 
 void QySgTransformNode::UpdateWorldMatrix() {
-  const std::uint32_t buffer = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
+  const std::uint32_t buffer = QyFrameState::GetUpdateBufferIndex() & 1;
   m_uiTransformFlags |= QY_TRANSFORMFLAG_CHANGED;
   SetSecondFlags(GetSecondFlags() & ~kSecondFlagWorldStale);
 
   if (m_iAnimatorControlChannelIndex != -1 && !m_ptrAnimator) {
-    m_ptrAnimator = FindAncestorOfClass(QySgAnimatorNode::StaticClassDesc());
+    for (QySgNode* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+      if (ancestor->GetAnimatorChannels()) {
+        m_ptrAnimator.Reset(ancestor);
+        break;
+      }
+    }
   }
 
   if (m_ptrAnimator && m_iAnimatorControlChannelIndex != -1) {
@@ -122,25 +125,25 @@ void QySgTransformNode::UpdateWorldMatrix() {
 //    flagged as turned half a turn about y has its x and z rows negated.
 //    Without channel matrices the world matrix keeps its value.
 void QySgTransformNode::UpdateFromAnimator(std::uint32_t buffer) {
-  auto* animator = dynamic_cast<QySgAnimatorNode*>(m_ptrAnimator.Get());
+  auto* node = dynamic_cast<QySgNode*>(m_ptrAnimator.Get());
+  QyAnimatorChannels* animator = node ? node->GetAnimatorChannels() : nullptr;
   if (!animator) return;
   const std::int32_t channel = m_iAnimatorControlChannelIndex;
   if (channel < 0 || static_cast<std::uint32_t>(channel) >= animator->GetChannelCount()) return;
 
-  if (const QySgAnimatorNode::ChannelState* states = animator->GetChannelStates(buffer)) {
+  if (const std::uint32_t* hidden =
+          animator->GetChannelHiddenWord(buffer, static_cast<std::uint32_t>(channel))) {
     const std::uint32_t flags = GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN);
-    SetBaseFlags(states[channel].m_uiHidden == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
+    SetBaseFlags(*hidden == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
   }
   const QyMatrix44* matrices = animator->GetChannelMatrices(buffer);
   if (!matrices) return;
   QyMatrix44& world = m_aWorld[buffer];
   world = QyMatrix44::Multiply(m_LocalToWorld, matrices[channel]);
-  if (const QySgNode* placement = animator->GetParent()) {
+  if (const QySgNode* placement = node->GetParent()) {
     world = QyMatrix44::Multiply(world, placement->GetWorldMatrix());
   }
-  const QyDefAnimatorNode* definition = animator->GetAnimatorDefinition();
-  if (definition && static_cast<std::uint32_t>(channel) < definition->GetChannelEntries().size() &&
-      (definition->GetChannelEntries()[channel].m_uiFlags & QY_ANIMCHANNEL_HALF_TURN)) {
+  if (animator->IsChannelHalfTurn(static_cast<std::uint32_t>(channel))) {
     SetRow(world, 0, -Row(world, 0));
     SetRow(world, 2, -Row(world, 2));
   }
@@ -175,10 +178,10 @@ int QySgTransformNode::GetBounds(QyBounds& bounds) {
 }
 
 int QySgTransformNode::IsInCameraView() {
-  return IsInView(QyWindowManagerBase::GetCurrentCamera());
+  return IsInView(QyFrameState::GetCurrentCameraView());
 }
 
-int QySgTransformNode::IsInView(QySgCameraNode* camera) {
+int QySgTransformNode::IsInView(const QyCameraView* camera) {
   QyBounds bounds;
   if (!GetBounds(bounds) || !camera) return 1;
   return bounds.IsInFrustum(camera->GetFrustum());
@@ -215,9 +218,9 @@ int QySgTransformNode::CommitTransform() {
 //    stay.
 void QySgTransformNode::Render() {
   if (m_uiFaceCamera == 0) return;
-  const QyNodeBase* sceneState = QyWindowManagerBase::GetSceneState();
+  const QyNodeBase* sceneState = QyFrameState::GetSceneState();
   if (!sceneState || (sceneState->GetBaseFlags() & kSceneStateNoFaceCamera)) return;
-  const QySgCameraNode* camera = QyWindowManagerBase::GetCurrentCamera();
+  const QySgTransformNode* camera = QyFrameState::GetCurrentCamera();
   if (!camera) return;
 
   QyMatrix44 parentInverse;

@@ -9,8 +9,7 @@
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
 
-class QySgAnimatorNode;
-class QySgCameraNode;
+class QyCameraView;
 
 /// Transform flag set whenever a matrix was handed out for writing or recomputed.
 inline constexpr std::uint32_t QY_TRANSFORMFLAG_CHANGED = 0x2000;
@@ -83,7 +82,7 @@ class QySgTransformNode : public QySgNode {
   /// fails or there is no current camera.
   virtual int IsInCameraView();
   /// The same against the given camera's view volume (1 without a camera).
-  virtual int IsInView(QySgCameraNode* camera);
+  virtual int IsInView(const QyCameraView* camera);
 
   // --- Matrices --------------------------------------------------------------------------------
 

@@ -21,11 +21,17 @@ QyAreaManager::QyAreaManager() {
   classes.Add(QyDefAreaHeader::StaticClassDesc());
   classes.Add(QyDefAreaNode::StaticClassDesc());
   classes.Add(QySgAreaNode::StaticClassDesc());
-  if (!ms_pInstance) ms_pInstance = this;
+  if (!ms_pInstance) {
+    ms_pInstance = this;
+    QyAreaLinks::ms_pCurrent = this;
+  }
 }
 
 QyAreaManager::~QyAreaManager() {
-  if (ms_pInstance == this) ms_pInstance = nullptr;
+  if (ms_pInstance == this) {
+    ms_pInstance = nullptr;
+    QyAreaLinks::ms_pCurrent = nullptr;
+  }
 }
 
 QY_DEFINE_CLASS_BY_IDENTITY(QyAreaManager, QyManagerBase, "QARM", 164)

@@ -8,7 +8,10 @@
 QyManagerBase* QyLightManager::ms_pInstance = nullptr;
 
 QyLightManager::QyLightManager() {
-  if (!ms_pInstance) ms_pInstance = this;
+  if (!ms_pInstance) {
+    ms_pInstance = this;
+    QyFrameState::SetLightDrawField(0);  // a new light set-up starts with its word clear
+  }
 }
 
 QyLightManager::~QyLightManager() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 
 /// Owns the light nodes and the stack of lights active while a node draws.
@@ -27,9 +28,10 @@ class QyLightManager : public QyManagerBase {
   int Init() override;
 
   /// A per-draw word of the light set-up; reset to 0 after each definition
-  /// draws (`QySgNode::Render`).
-  std::uint32_t GetDrawField() const { return m_uiDrawField; }
-  void SetDrawField(std::uint32_t value) { m_uiDrawField = value; }
+  /// draws (`QySgNode::Render`). The word is the frame state's, which nodes
+  /// reach without the light manager.
+  std::uint32_t GetDrawField() const { return QyFrameState::GetLightDrawField(); }
+  void SetDrawField(std::uint32_t value) { QyFrameState::SetLightDrawField(value); }
 
   /// Detail flags of the light debug drawing: bit 0 adds detail.
   std::uint32_t GetDetailFlags() const { return m_uiDetailFlags; }
@@ -42,7 +44,6 @@ class QyLightManager : public QyManagerBase {
  private:
   /// The manager the class registration made (the pointer it fills).
   static QyManagerBase* ms_pInstance;
-  std::uint32_t m_uiDrawField = 0;
   std::uint32_t m_uiDetailFlags = 0;
   std::uint32_t m_uiSwitchWord = 1;
 };

@@ -1,4 +1,4 @@
-#include "engine/core/QyWndProc.h"
+#include "engine/shell/QyWndProc.h"
 
 #include "engine/common/QyFloatToInt.h"
 #include "engine/core/QyApp.h"
@@ -251,4 +251,16 @@ std::intptr_t QyWndProc(platform::Window& window, std::uint32_t message, std::ui
       break;
   }
   return window.DefaultProcedure(message, wParam, lParam);
+}
+
+int QyApp::RegisterWindowClass(platform::Platform* instance) {
+  if (!instance) return 0;
+  platform::WindowClass windowClass;
+  windowClass.name = QyString::ConcatText(m_strName, " class").GetText();
+  windowClass.styles = platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
+  windowClass.procedure = &QyWndProc;
+  windowClass.iconResource = GetIcon();
+  windowClass.cursor = platform::CursorShape::Arrow;
+  windowClass.background = platform::StockBrush::Black;
+  return instance->windows().RegisterClass(windowClass) ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-#include "engine/core/QyEngineBootstrap.h"
+#include "engine/shell/QyEngineBootstrap.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyPackFileManager.h"
 
@@ -40,7 +40,6 @@
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyRampManager.h"
 
-#include "engine/core/QyAppMain.h"
 #include "engine/core/QyChunkHeaderBase.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
@@ -57,6 +56,7 @@
 #include "engine/input/QyInputManager.h"
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/shell/QyAppMain.h"
 #include "platform/HidUsages.h"
 #include "platform/Window.h"
 #include "tests/support/ScriptedApp.h"

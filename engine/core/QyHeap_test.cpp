@@ -1,4 +1,4 @@
-#include "engine/common/QyHeap.h"
+#include "engine/core/QyHeap.h"
 
 #include <gtest/gtest.h>
 

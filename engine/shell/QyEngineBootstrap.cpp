@@ -1,4 +1,4 @@
-#include "engine/core/QyEngineBootstrap.h"
+#include "engine/shell/QyEngineBootstrap.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "engine/core/QyMapFile.h"
+#include "engine/shell/QyMapFile.h"
 
 #include <cstring>
 #include <vector>
 
 #include "engine/common/QyString.h"
-#include "engine/core/QyBugReportDelivery.h"
+#include "engine/shell/QyBugReportDelivery.h"
 #include "platform/posix/CrashSymbols.h"
 #include "platform/posix/PlatformFile.h"
 

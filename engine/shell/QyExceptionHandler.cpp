@@ -1,4 +1,4 @@
-#include "engine/core/QyExceptionHandler.h"
+#include "engine/shell/QyExceptionHandler.h"
 
 #include <atomic>
 #include <cstdio>
@@ -10,12 +10,12 @@
 
 #include "engine/common/QyString.h"
 #include "engine/core/QyApp.h"
-#include "engine/core/QyBugReport.h"
-#include "engine/core/QyBugReportDelivery.h"
-#include "engine/core/QyBugReportSources.h"
 #include "engine/core/QyFileManager.h"
-#include "engine/core/QyMapFile.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/shell/QyBugReport.h"
+#include "engine/shell/QyBugReportDelivery.h"
+#include "engine/shell/QyBugReportSources.h"
+#include "engine/shell/QyMapFile.h"
 #include "platform/Platform.h"
 #include "platform/posix/CrashSymbols.h"
 #include "platform/posix/DesktopOpen.h"

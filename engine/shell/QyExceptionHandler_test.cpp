@@ -1,4 +1,4 @@
-#include "engine/core/QyExceptionHandler.h"
+#include "engine/shell/QyExceptionHandler.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QyMapFile.h"
+#include "engine/shell/QyMapFile.h"
 #include "tests/support/RecordingBugReportDelivery.h"
 #include "tests/support/TempDirectory.h"
 

@@ -1,10 +1,10 @@
-#include "engine/core/QyAppMain.h"
+#include "engine/shell/QyAppMain.h"
 
 #include "engine/common/QyString.h"
 #include "engine/common/QyStringArray.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassRegistry.h"
-#include "engine/core/QyExceptionHandler.h"
+#include "engine/shell/QyExceptionHandler.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/QySettingsFile.h"
+#include "engine/shell/QySettingsFile.h"
 
 #include <memory>
 #include <new>

@@ -1,4 +1,4 @@
-#include "engine/core/QyWndProc.h"
+#include "engine/shell/QyWndProc.h"
 
 #include <gtest/gtest.h>
 

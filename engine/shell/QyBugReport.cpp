@@ -1,13 +1,13 @@
-#include "engine/core/QyBugReport.h"
+#include "engine/shell/QyBugReport.h"
 
 #include <cstring>
 
 #include "engine/common/QyString.h"
 #include "engine/core/QyApp.h"
-#include "engine/core/QyBugReportDelivery.h"
-#include "engine/core/QyBugReportSources.h"
 #include "engine/core/QyDefNode.h"
-#include "engine/core/QyExceptionHandler.h"
+#include "engine/shell/QyBugReportDelivery.h"
+#include "engine/shell/QyBugReportSources.h"
+#include "engine/shell/QyExceptionHandler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/core/QyBugReport.h"
+#include "engine/shell/QyBugReport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/QyDefNode.h"
-#include "engine/core/QyExceptionHandler.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/shell/QyExceptionHandler.h"
 #include "tests/support/FakeBugReportSources.h"
 #include "tests/support/RecordingBugReportDelivery.h"
 

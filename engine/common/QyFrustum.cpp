@@ -1,4 +1,4 @@
-#include "engine/scene/QyFrustum.h"
+#include "engine/common/QyFrustum.h"
 
 bool QyFrustum::AddPlane(const QyPlane& plane) {
   if (m_uiPlaneCount >= MAX_PLANES) return false;

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QyBugReport.h"
-#include "engine/core/QyBugReportDelivery.h"
 #include "engine/core/QyDefNode.h"
-#include "engine/core/QyExceptionHandler.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/shell/QyBugReport.h"
+#include "engine/shell/QyBugReportDelivery.h"
+#include "engine/shell/QyExceptionHandler.h"
 #include "platform/posix/ProcessInfo.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDirectory.h"

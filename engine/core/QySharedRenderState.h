@@ -13,7 +13,7 @@ class QySgNode;
 /// also names the current scene root, under which a definition's "Preview"
 /// instance is put.
 ///
-/// One process-wide record (`QyWindowManagerBase::GetRenderState`); main
+/// One process-wide record (`QyFrameState::GetRenderState`); main
 /// thread only.
 struct QySharedRenderState {
   /// The node being drawn (not counted: set only for the duration of a
