@@ -3,8 +3,9 @@
 //   dropping a std::shared_ptr to the same kind of object; first while the
 //   process has a single thread (both change their counts without a bus lock),
 //   then after a second thread has existed (both interlocked);
-// - posting and dispatching 1,000 messages with random due times through the
-//   message manager against a std::priority_queue of plain records;
+// - posting and dispatching 1,000, 10,000 and 100,000 messages with random
+//   due times through the message manager against a std::priority_queue of
+//   plain records (per message, the cost should grow no faster than log n);
 // - finding a class by tag and instance size among 200 classes listed by the
 //   managers against a linear search of a plain vector of tags;
 // - reading a u32 and a float attribute from text against sscanf with the
@@ -82,13 +83,11 @@ BENCHMARK(BM_SharedPtrCopyReleaseThreaded);
 
 // --- Messages ------------------------------------------------------------------
 
-constexpr int kMessages = 1000;
-
 // Due times below 100 s, the same for every run.
-std::vector<float> DueOffsets() {
+std::vector<float> DueOffsets(int count) {
   std::mt19937 random(1234);
   std::uniform_real_distribution<float> offset(1.0f, 100.0f);
-  std::vector<float> offsets(kMessages);
+  std::vector<float> offsets(static_cast<std::size_t>(count));
   for (float& o : offsets) o = offset(random);
   return offsets;
 }
@@ -106,10 +105,11 @@ void BM_QyMessageManagerPostDispatch(benchmark::State& state) {
   QyMessageManager& messages = QyMessageManager::Get();
   messages.Init();
   QyNodePtr node(new CountingNode);
-  const std::vector<float> offsets = DueOffsets();
+  const int messageCount = static_cast<int>(state.range(0));
+  const std::vector<float> offsets = DueOffsets(messageCount);
   for (auto _ : state) {
     clock.SetWholeSeconds(0);
-    for (int i = 0; i < kMessages; ++i) {
+    for (int i = 0; i < messageCount; ++i) {
       QyMessage* message = messages.NewMessage();
       message->SetTarget(node.Get());
       message->SetDueOffset(offsets[i]);
@@ -120,11 +120,11 @@ void BM_QyMessageManagerPostDispatch(benchmark::State& state) {
     messages.DispatchDue();
   }
   benchmark::DoNotOptimize(static_cast<CountingNode*>(node.Get())->m_uiSum);
-  state.SetItemsProcessed(state.iterations() * kMessages);
+  state.SetItemsProcessed(state.iterations() * messageCount);
   node.Release();
   QyClassRegistry::Destroy();
 }
-BENCHMARK(BM_QyMessageManagerPostDispatch);
+BENCHMARK(BM_QyMessageManagerPostDispatch)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_PriorityQueuePostPop(benchmark::State& state) {
   struct Record {
@@ -135,20 +135,21 @@ void BM_PriorityQueuePostPop(benchmark::State& state) {
       return due != other.due ? due > other.due : order > other.order;  // earliest on top
     }
   };
-  const std::vector<float> offsets = DueOffsets();
+  const int messageCount = static_cast<int>(state.range(0));
+  const std::vector<float> offsets = DueOffsets(messageCount);
   std::uint32_t sum = 0;
   for (auto _ : state) {
     std::priority_queue<Record> queue;
-    for (int i = 0; i < kMessages; ++i) queue.push(Record{offsets[i], static_cast<std::uint32_t>(i), 1});
+    for (int i = 0; i < messageCount; ++i) queue.push(Record{offsets[i], static_cast<std::uint32_t>(i), 1});
     while (!queue.empty()) {
       sum += queue.top().parameter;
       queue.pop();
     }
   }
   benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * kMessages);
+  state.SetItemsProcessed(state.iterations() * messageCount);
 }
-BENCHMARK(BM_PriorityQueuePostPop);
+BENCHMARK(BM_PriorityQueuePostPop)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // --- Class lookup -----------------------------------------------------------------
 
