@@ -62,6 +62,7 @@ class HeadlessPlatform final : public Platform {
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;
   InputDevices& input() override;
+  DesktopFiles& desktopFiles() override;
 
   /// The scripted keyboard, mouse and game controllers.
   HeadlessInputDevices& scriptedInput();
@@ -108,6 +109,8 @@ class HeadlessPlatform final : public Platform {
   bool cursorVisible() const;
   /// The confinement rectangle; nullopt when the cursor is free.
   std::optional<Rect> cursorClip() const;
+  /// The files handed to the desktop to open, in order.
+  std::vector<std::string> openedFiles() const;
   /// The clipboard's text (also readable through clipboard()).
   std::optional<std::string> clipboardText() const;
   /// Names of the instance locks held now.
@@ -123,6 +126,8 @@ class HeadlessPlatform final : public Platform {
   void SetWindowCreationFails(bool fails);
   /// The clipboard refuses text while set.
   void SetClipboardFails(bool fails);
+  /// The desktop cannot open files while set.
+  void SetDesktopOpenFails(bool fails);
   /// Instance locks cannot be made at all while set (LockResult::Failed).
   void SetInstanceLocksFail(bool fails);
   /// Forgets the debug output and fills recorded so far.

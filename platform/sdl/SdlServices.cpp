@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/DesktopOpen.h"
 #include "platform/Messages.h"
 #include "platform/core/ManagedWindow.h"
 #include "platform/core/MessageSystem.h"
@@ -76,6 +77,10 @@ std::optional<std::string> SdlClipboard::GetText() {
   std::string text = Windows1252::FromUtf8(utf8);
   SDL_free(utf8);
   return text;
+}
+
+bool DesktopOpenerFiles::OpenFile(const char* path) {
+  return DesktopOpen::OpenFile(path);
 }
 
 }  // namespace platform
