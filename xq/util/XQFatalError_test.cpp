@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/common/QyFatal.h"
+#include "tests/support/BuildFacts.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST_F(XQFatalErrorTest, ReportsMessageAndBuildsBoxTextWithTraceFromCaller) {
   EXPECT_EQ(g_report.message, "Object [door] has 3 parts");
   EXPECT_EQ(MessagePart(g_report.box),
             "\n\n    EXCEPTION IN 'code/Thing.cpp' AT 42:Object [door] has 3 parts\n");
+  if (!BuildHasLineInformation()) GTEST_SKIP() << kNoLineInformation;
   // The first trace line names this test at the line of the call.
   const std::string first = g_report.box.substr(0, g_report.box.find('\n'));
   EXPECT_EQ(first.rfind("    ", 0), 0u) << first;
