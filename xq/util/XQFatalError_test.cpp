@@ -62,6 +62,7 @@ std::string MessagePart(const std::string& box) {
 }
 
 TEST_F(XQFatalErrorTest, ReportsMessageAndBuildsBoxTextWithTraceFromCaller) {
+  if (!BuildHasLineInformation()) GTEST_SKIP() << kNoLineInformation;
   int line = 0;
   try {
     line = __LINE__;
@@ -74,7 +75,6 @@ TEST_F(XQFatalErrorTest, ReportsMessageAndBuildsBoxTextWithTraceFromCaller) {
   EXPECT_EQ(g_report.message, "Object [door] has 3 parts");
   EXPECT_EQ(MessagePart(g_report.box),
             "\n\n    EXCEPTION IN 'code/Thing.cpp' AT 42:Object [door] has 3 parts\n");
-  if (!BuildHasLineInformation()) GTEST_SKIP() << kNoLineInformation;
   // The first trace line names this test at the line of the call.
   const std::string first = g_report.box.substr(0, g_report.box.find('\n'));
   EXPECT_EQ(first.rfind("    ", 0), 0u) << first;
