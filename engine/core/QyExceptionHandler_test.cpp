@@ -15,9 +15,9 @@
 
 #include "engine/core/QyBugReportDelivery.h"
 #include "engine/core/QyMapFile.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/RecordingBugReportDelivery.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(QyExceptionHandlerTest, ReadMemoryCutsTextsAndHalvesFailedReads) {
 TEST(QyExceptionHandlerTest, TheDefaultDeliveryUsesThePlatformsServices) {
   // The report reaches the box, the clipboard and the desktop's opener of
   // whichever platform runs, without asking which one it is.
-  platform::HeadlessPlatform desktop;
+  TestPlatform desktop;
   platform::CurrentPlatformScope current(desktop);
   QyExceptionHandler::SetDelivery(nullptr);
   QyBugReportDelivery& delivery = QyExceptionHandler::GetDelivery();

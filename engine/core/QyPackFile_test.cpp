@@ -9,10 +9,10 @@
 
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyPackedFile.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/FileModelCheck.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -197,7 +197,7 @@ TEST(QyPackFileTest, RefusesUnreadableFiles) {
 
 TEST(QyPackFileTest, RefusalsSayWhatWasRefusedAndWhere) {
   using W = PackWriter;
-  platform::HeadlessPlatform desktop;
+  TestPlatform desktop;
   platform::CurrentPlatformScope current(desktop);
   struct Case {
     const char* what;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/CrashSymbols.h"
+#include "platform/posix/CrashSymbols.h"
 
 namespace {
 

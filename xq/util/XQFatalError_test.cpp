@@ -65,7 +65,7 @@ TEST_F(XQFatalErrorTest, ReportsMessageAndBuildsBoxTextWithTraceFromCaller) {
   if (!BuildHasLineInformation()) GTEST_SKIP() << kNoLineInformation;
   int line = 0;
   try {
-    line = __LINE__;
+    line = __LINE__ + 1;  // the call below
     XQFatalError("code/Thing.cpp", 42, "Object [%s] has %d parts", "door", 3);
     FAIL();
   } catch (const RecordedFatal&) {
