@@ -632,7 +632,9 @@ TEST_F(QyDataPackageTest, EntriesDeclaringMoreThanThePackHoldsCostNoMemoryForIt)
       const std::string what = name + (root ? " root" : " resource");
       PeakMemoryScope memory;
       QyDefFileNode* loaded = Load(name);
-      if (memory.Usable()) EXPECT_LT(memory.GrowthBytes(), 64u << 20) << what;
+      if (memory.Usable()) {
+        EXPECT_LT(memory.GrowthBytes(), 64u << 20) << what;
+      }
       if (root) {
         EXPECT_EQ(loaded, nullptr) << what;
         ExpectNothingKept(what);

@@ -260,7 +260,9 @@ TEST_F(QySettingsFileTest, AnEntryDeclaringMoreThanThePackHoldsReadsWhatIsThere)
     manager->m_fCameraMoveSpeed = 1.0f;
     PeakMemoryScope memory;
     EXPECT_EQ(QySettingsFile::Load(file.get(), 0), 1) << declared;
-    if (memory.Usable()) EXPECT_LT(memory.GrowthBytes(), 64u << 20) << declared;
+    if (memory.Usable()) {
+      EXPECT_LT(memory.GrowthBytes(), 64u << 20) << declared;
+    }
     EXPECT_FLOAT_EQ(manager->m_fCameraMoveSpeed, 4.0f) << declared;
   }
 }

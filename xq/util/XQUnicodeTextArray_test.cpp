@@ -167,7 +167,9 @@ TEST(XQUnicodeTextArrayTest, AHugeDeclaredSizeIsRefusedWithoutTakingItsMemory) {
     PeakMemoryScope memory;
     EXPECT_FALSE(table.Load(stream)) << declared;
     EXPECT_EQ(table.Find(1), nullptr) << declared;
-    if (memory.Usable()) EXPECT_LT(memory.GrowthBytes(), 64u << 20) << declared;
+    if (memory.Usable()) {
+      EXPECT_LT(memory.GrowthBytes(), 64u << 20) << declared;
+    }
   }
 }
 
