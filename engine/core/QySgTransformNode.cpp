@@ -1,9 +1,12 @@
 #include "engine/core/QySgTransformNode.h"
 
+#include <cstdio>
+
 #include "engine/core/QyAnimatorChannels.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/render/QyDebugManager.h"
@@ -18,6 +21,8 @@ constexpr std::uint32_t kSceneStateNoFaceCamera = 0x20000;
 
 // Length of the axes of the debug drawing.
 constexpr float kDebugAxisLength = 0.2f;
+// The debug label's colour: bytes 0x7F, 0x5F, 0x5F, 0x4F.
+constexpr std::uint32_t kDebugLabelColour = 0x4F5F5F7F;
 
 QyVector3 Row(const QyMatrix44& m, int row) {
   return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
@@ -239,6 +244,25 @@ void QySgTransformNode::Render() {
 }
 
 void QySgTransformNode::DebugRender() {
+  if (QyDebugTextTarget* overlay = QyDebugTextTarget::Find()) {
+    // "(class:name), x, y, z" at the world position; the name without its
+    // folders.
+    const QyClassDesc* desc = GetClassDesc();
+    const char* className = desc ? desc->GetName().GetText() : "";
+    const char* name = GetName();
+    if (name) {
+      for (const char* p = name; *p; ++p) {
+        if (*p == '|' || *p == '\\' || *p == '/') name = p + 1;
+      }
+    }
+    const QyMatrix44& world = GetWorldMatrix();
+    const QyVector3 position(world.m[3][0], world.m[3][1], world.m[3][2]);
+    char label[512];
+    std::snprintf(label, sizeof label, "(%s:%s), %2.2f, %2.2f, %2.2f", className, name ? name : "NoName",
+                  static_cast<double>(position.x), static_cast<double>(position.y),
+                  static_cast<double>(position.z));
+    overlay->DrawText3D(kDebugLabelColour, position, 0, label);
+  }
   if (QyDebugManager* debug = QyDebugManager::Find()) {
     debug->DrawAxes(GetWorldMatrix(), kDebugAxisLength, 1, QyRGBA(0));
   }

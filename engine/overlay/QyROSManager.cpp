@@ -121,6 +121,8 @@ QyROSManager::QyROSManager() {
   QyWindowManagerBase::ClearFrameStatistics();
   // The prototype of the class registration is made after the static object.
   if (!ms_pInstance) ms_pInstance = this;
+  // Core nodes label themselves through the overlay.
+  RegisterAsDebugTextTarget();
 }
 
 QyROSManager::~QyROSManager() {

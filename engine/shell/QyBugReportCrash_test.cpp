@@ -22,6 +22,7 @@
 #include "engine/shell/QyBugReportDelivery.h"
 #include "engine/shell/QyExceptionHandler.h"
 #include "platform/posix/ProcessInfo.h"
+#include "tests/support/BuildFacts.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDirectory.h"
 
@@ -75,6 +76,17 @@ class CrashingDelivery final : public QyBugReportDelivery {
   void OpenFile(const char*) override {}
 };
 
+// A delivery whose box never returns, as when the desktop library's lock is
+// held by the crashed thread: the watchdog must end the process.
+class HangingDelivery final : public QyBugReportDelivery {
+ public:
+  void ShowMessage(const char*, const char*, platform::MessageBoxIcon) override {
+    for (;;) platform::ProcessInfo::SleepMilliseconds(1000);
+  }
+  bool CopyToClipboard(const char*, std::size_t) override { return true; }
+  void OpenFile(const char*) override {}
+};
+
 // The fault: a write to an address that is never mapped, kept out of the
 // sanitizers' sight so that the processor itself faults.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void CrashWithAccessViolation() {
@@ -114,8 +126,12 @@ TEST(QyBugReportCrashChild, CrashesWithTheReporterInstalled) {
   const char* mode = std::getenv(kChildMode);
   static FileDelivery delivery;
   static CrashingDelivery crashing;
+  static HangingDelivery hanging;
   if (mode && std::string(mode) == "crashing-delivery") {
     QyExceptionHandler::SetDelivery(&crashing);
+  } else if (mode && std::string(mode) == "hanging-delivery") {
+    QyExceptionHandler::SetDelivery(&hanging);
+    QyExceptionHandler::SetDeliveryBound(1);
   } else {
     QyExceptionHandler::SetDelivery(&delivery);
   }
@@ -186,6 +202,7 @@ void RunCrashingChild(const TempDirectory& dir, const char* mode, ChildReport& r
 }
 
 TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
+  if (!BuildHasLineInformation()) GTEST_SKIP() << kNoLineInformation;
   TempDirectory dir;
   ChildReport child;
   ASSERT_NO_FATAL_FAILURE(RunCrashingChild(dir, "plain", child));
@@ -224,6 +241,7 @@ TEST(QyBugReportCrashTest, CrashingChildLeavesAReportAndEndsWith255) {
 }
 
 TEST(QyBugReportCrashTest, BrokenFrameChainFallsBackToTheUnwindTables) {
+  if (!BuildHasLineInformation()) GTEST_SKIP() << kNoLineInformation;
   TempDirectory dir;
   ChildReport child;
   ASSERT_NO_FATAL_FAILURE(RunCrashingChild(dir, "broken-chain", child));
@@ -253,6 +271,16 @@ TEST(QyBugReportCrashTest, FaultWhileDeliveringEndsAtOnceWithTheReportSaved) {
   EXPECT_THAT(child.text, testing::EndsWith("\nQyExceptionHandler v1.1" + std::string(103, '*') + "\n"));
   EXPECT_THAT(child.text, HasSubstr("CrashWithAccessViolation"));
   EXPECT_FALSE(std::filesystem::exists(dir.File("delivery.log")));
+}
+
+TEST(QyBugReportCrashTest, HangingDeliveryEndsWith255UnderTheWatchdogWithTheReportSaved) {
+  TempDirectory dir;
+  ChildReport child;
+  const std::uint64_t start = platform::ProcessInfo::MonotonicMilliseconds();
+  ASSERT_NO_FATAL_FAILURE(RunCrashingChild(dir, "hanging-delivery", child));
+  EXPECT_THAT(child.text, testing::EndsWith("\nQyExceptionHandler v1.1" + std::string(103, '*') + "\n"));
+  // The delivery's bound of 1 s, not the 120 s default, and far from never.
+  EXPECT_LT(platform::ProcessInfo::MonotonicMilliseconds() - start, 60000u);
 }
 
 }  // namespace

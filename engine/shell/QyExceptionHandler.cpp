@@ -18,7 +18,6 @@
 #include "engine/shell/QyMapFile.h"
 #include "platform/Platform.h"
 #include "platform/posix/CrashSymbols.h"
-#include "platform/posix/DesktopOpen.h"
 #include "platform/posix/PlatformFile.h"
 #include "platform/posix/ProcessInfo.h"
 #include "platform/posix/ProcessModules.h"
@@ -33,6 +32,11 @@ constexpr std::uint32_t kEndProcess = 2;
 constexpr std::size_t kReportSize = 1u << 20;
 // Time allowed for completing the first report with symbols.
 constexpr unsigned kCompletionSeconds = 20;
+// Time allowed for delivering the report (clipboard, message box, viewer):
+// enough to read the box, and bounded, since a crash while the allocator or
+// the desktop library held a lock would otherwise leave a process that never
+// ends.
+std::atomic<unsigned> g_deliverySeconds{120};
 constexpr std::size_t kDirectorySize = 4096 + 1;
 constexpr std::size_t kReferenceSize = 512;
 
@@ -49,7 +53,6 @@ struct Prepared {
   std::string programPath;
   std::unique_ptr<char[]> report;
   platform::ProcessModules modules;
-  bool desktopOpens = false;
 };
 std::atomic<Prepared*> g_prepared{nullptr};
 
@@ -61,8 +64,7 @@ char g_fileName[QyBugReport::FILE_NAME_SIZE] = "";
 std::atomic<long> g_reportingThread{0};
 std::atomic<int> g_partialFile{-1};
 
-// The delivery of the desktop: the platform's boxes and clipboard, and the
-// desktop's opener (not on the headless backend).
+// The delivery of the desktop: the platform's boxes, clipboard and opener.
 class DesktopDelivery final : public QyBugReportDelivery {
  public:
   void ShowMessage(const char* text, const char* caption, platform::MessageBoxIcon icon) override {
@@ -78,8 +80,8 @@ class DesktopDelivery final : public QyBugReportDelivery {
     return current && current->clipboard().SetText(std::string_view(text, length));
   }
   void OpenFile(const char* path) override {
-    const Prepared* prepared = g_prepared.load();
-    if (prepared && prepared->desktopOpens) platform::DesktopOpen::OpenFile(path);
+    if (platform::Platform* current = platform::CurrentPlatformOrNull())
+      current->desktopFiles().OpenFile(path);
   }
 };
 DesktopDelivery g_desktopDelivery;
@@ -180,8 +182,6 @@ void QyExceptionHandler::Install(std::uint32_t disposition) {
   prepared->report.reset(new char[kReportSize]);
   prepared->report[0] = '\0';
   prepared->modules.ReadSelf();
-  prepared->desktopOpens =
-      platform::ChooseBackend(platform::ReadBackendEnvironment()) != platform::Backend::Headless;
   platform::SafeMemory::Prepare();
   g_prepared.store(prepared);
   platform::CrashSignals::Install(&OnCrashSignal);
@@ -247,12 +247,15 @@ std::int32_t QyExceptionHandler::Filter(const platform::CrashEvent& event) {
     platform::PlatformFile file = platform::PlatformFile::CreateForWriting(g_fileName);
     if (file.IsOpen()) saved = WriteWhole(file, report.GetText(), report.GetLength());
   }
-  platform::CrashSignals::DisarmWatchdog();
 
+  // The delivery stays under a watchdog too: the report is on disk already,
+  // and the process ends with status 255 when the watchdog fires.
+  platform::CrashSignals::ArmWatchdog(g_deliverySeconds.load());
   QyBugReport::Deliver(CurrentDelivery(), report.GetText(), report.GetLength(), reference, g_fileName, saved,
                        nameUsable);
   ++g_reportCounter;
   if (disposition == kEndProcess) std::_Exit(255);
+  platform::CrashSignals::DisarmWatchdog();
   return static_cast<std::int32_t>(disposition);
 }
 
@@ -375,6 +378,14 @@ bool QyExceptionHandler::ReadMemory(std::uint64_t address, std::uint32_t size, c
 
 void QyExceptionHandler::SetDelivery(QyBugReportDelivery* delivery) {
   g_delivery.store(delivery);
+}
+
+QyBugReportDelivery& QyExceptionHandler::GetDelivery() {
+  return CurrentDelivery();
+}
+
+void QyExceptionHandler::SetDeliveryBound(unsigned seconds) {
+  g_deliverySeconds.store(seconds < 1 ? 1 : seconds);
 }
 
 std::uint32_t QyExceptionHandler::GetReportCounter() {

@@ -25,7 +25,10 @@ class QyBugReportDelivery;
 ///     on locks the crashed thread held, so it runs under a 20 s watchdog
 ///     that ends the process with the first report on disk;
 ///  5. the report goes to the clipboard, the "Program Error..." box (after
-///     the save, with the file's final name) and the user's viewer;
+///     the save, with the file's final name) and the user's viewer (the
+///     platform's desktop service); this too may wait on such locks (or on
+///     a user who never answers the box), so it runs under a watchdog of
+///     its own (120 s unless set) that ends the process with status 255;
 ///  6. with disposition 2 the process ends at once with status 255.
 /// A second fault on the reporting thread ends the process at once (what was
 /// written of the first report is saved); a fault on another thread while a
@@ -78,6 +81,13 @@ class QyExceptionHandler {
   /// the platform's). For tests, so that no box, clipboard or program of
   /// the desktop is used.
   static void SetDelivery(QyBugReportDelivery* delivery);
+  /// The delivery in force: the one set, else the platform's (its message
+  /// boxes, clipboard and desktop service for opening files).
+  static QyBugReportDelivery& GetDelivery();
+
+  /// The time the delivery of a report may take before the watchdog ends
+  /// the process (at least 1 s; 120 s unless set).
+  static void SetDeliveryBound(unsigned seconds);
 
   /// Reports made so far in this process.
   static std::uint32_t GetReportCounter();

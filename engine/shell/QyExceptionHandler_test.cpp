@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/shell/QyBugReportDelivery.h"
 #include "engine/shell/QyMapFile.h"
 #include "tests/support/RecordingBugReportDelivery.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -70,6 +72,26 @@ TEST(QyExceptionHandlerTest, ReadMemoryCutsTextsAndHalvesFailedReads) {
   EXPECT_STREQ(out, "");
   EXPECT_FALSE(QyExceptionHandler::ReadMemory(0, 256, out));
   EXPECT_FALSE(QyExceptionHandler::ReadMemory(AddressOf(text), 1, out));
+}
+
+TEST(QyExceptionHandlerTest, TheDefaultDeliveryUsesThePlatformsServices) {
+  // The report reaches the box, the clipboard and the desktop's opener of
+  // whichever platform runs, without asking which one it is.
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current(desktop);
+  QyExceptionHandler::SetDelivery(nullptr);
+  QyBugReportDelivery& delivery = QyExceptionHandler::GetDelivery();
+  EXPECT_TRUE(delivery.CopyToClipboard("report text", 6));
+  delivery.ShowMessage("A bug report", "Program Error...", platform::MessageBoxIcon::Error);
+  delivery.OpenFile("/tmp/user report 0.txt");
+  EXPECT_EQ(desktop.clipboardText(), "report");
+  ASSERT_EQ(desktop.shownMessageBoxes().size(), 1u);
+  EXPECT_EQ(desktop.shownMessageBoxes()[0].caption, "Program Error...");
+  EXPECT_EQ(desktop.openedFiles(), (std::vector<std::string>{"/tmp/user report 0.txt"}));
+
+  desktop.SetDesktopOpenFails(true);
+  delivery.OpenFile("/tmp/second.txt");  // a refusal is harmless
+  EXPECT_EQ(desktop.openedFiles().size(), 1u);
 }
 
 TEST(QyExceptionHandlerTest, BuildLineIsTheModuleFilesTimeInUtc) {

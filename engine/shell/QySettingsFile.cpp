@@ -1,7 +1,9 @@
 #include "engine/shell/QySettingsFile.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "engine/common/QyString.h"
 #include "engine/core/QyApp.h"
@@ -13,6 +15,7 @@
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
@@ -178,19 +181,31 @@ int QyApplySetting(const QyString& section, const QyString& key, const QyString&
   return ApplyEntry(records, section, key, value);
 }
 
+// The overlay manager's loader is defined here, beside the loading it runs.
+int QyROSManager::LoadSettingsFile(QyFile* file, std::uint32_t flag) {
+  return QySettingsFile::Load(file, flag);
+}
+
 int QySettingsFile::Load(QyFile* file, std::uint32_t flag) {
   if (!file) return 0;
-  const std::size_t size = file->GetSize();
-  std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]());
-  if (!text || !file->ReadExact(static_cast<std::uint32_t>(size), text.get())) return 0;
-  text[size] = '\0';
+  // Read in pieces and grown as the bytes arrive, so a size the file does not
+  // back costs no more memory than the bytes that are really there.
+  const std::uint32_t size = file->GetSize();
+  constexpr std::uint32_t kPiece = 1u << 16;
+  std::string text;
+  for (std::uint32_t done = 0; done < size;) {
+    const std::uint32_t piece = std::min(kPiece, size - done);
+    text.resize(std::size_t{done} + piece);
+    if (!file->ReadExact(piece, text.data() + done)) return 0;
+    done += piece;
+  }
 
   if (QyWindowManager* windows = QyWindowManager::Find()) windows->FlushRendering();
   if (QyShadowManager* shadows = QyShadowManager::Find()) shadows->ReleaseTargets();
   if (QyPostProcessManagerBase* postProcess = QyPostProcessManagerBase::Find()) postProcess->ReleaseTargets();
 
-  QyParseSettings(text.get());
-  text.reset();
+  QyParseSettings(text.c_str());
+  std::string().swap(text);
 
   if (flag == 1) {
     if (QyMaterialManagerBase* materials = QyMaterialManagerBase::Find()) materials->InvalidateShaders();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,13 @@
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyPackFileManager.h"
+#include "engine/core/QyPackedFile.h"
 #include "engine/core/QySgNode.h"
+#include "engine/overlay/QyROSManager.h"
 #include "tests/support/MemoryFile.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/RecordingMaterialManager.h"
 #include "tests/support/RecordingPostProcessManager.h"
 #include "tests/support/RecordingShadowManager.h"
@@ -237,6 +243,42 @@ TEST_F(QySettingsFileTest, UnreadableFileChangesNothing) {
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(QyWindowManager::GetPresentSkip(), 0u);
   EXPECT_FLOAT_EQ(manager->m_fCameraMoveSpeed, 1.0f);
+}
+
+TEST_F(QySettingsFileTest, AnEntryDeclaringMoreThanThePackHoldsReadsWhatIsThere) {
+  // An 8-byte settings text whose pack entry declares far more, at the end of
+  // the pack: it loads what the pack holds, without memory for the rest.
+  const std::string text = "[QyROSManager]\nCameraMoveSpeed=4\n";
+  for (const std::uint32_t declared : {0xFFFFFFFFu, 0x80000000u}) {
+    QyPackFileManager packs;
+    ASSERT_NE(
+        packs.AddPack(QyString("p"),
+                      new MemoryFile(PackWriter().AddDeclaring("\\settings.ini", text, declared).Build())),
+        nullptr);
+    std::unique_ptr<QyPackedFile> file(packs.OpenFile("\\settings.ini"));
+    ASSERT_NE(file, nullptr);
+    manager->m_fCameraMoveSpeed = 1.0f;
+    PeakMemoryScope memory;
+    EXPECT_EQ(QySettingsFile::Load(file.get(), 0), 1) << declared;
+    if (memory.Usable()) {
+      EXPECT_LT(memory.GrowthBytes(), 64u << 20) << declared;
+    }
+    EXPECT_FLOAT_EQ(manager->m_fCameraMoveSpeed, 4.0f) << declared;
+  }
+}
+
+TEST_F(QySettingsFileTest, TheOverlayManagerLoadsSettingsFilesThroughTheSameReader) {
+  RecordingWindowManager windows(&log);
+  RecordingMaterialManager materials(&log);
+  QyROSManager overlay;
+  const std::string text = "[QyROSManager]\nCameraMoveSpeed=3.5\n";
+  MemoryFile file(std::vector<std::uint8_t>(text.begin(), text.end()));
+  EXPECT_EQ(overlay.LoadSettingsFile(&file, 1), 1);
+  EXPECT_FLOAT_EQ(manager->m_fCameraMoveSpeed, 3.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"Window.FlushRendering", "QyROSManager:CameraMoveSpeed=3.5",
+                                           "Material.InvalidateShaders"}));
+  EXPECT_EQ(QyWindowManager::GetPresentSkip(), 1u);
+  EXPECT_EQ(overlay.LoadSettingsFile(nullptr, 1), 0);
 }
 
 TEST_F(QySettingsFileTest, LoadWithoutRendererManagersAndWithNulBytes) {
