@@ -42,6 +42,7 @@ const TempDirectory& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string all(reinterpret_cast<const char*>(data), size);
+  const bool hasZero = all.find('\0') != std::string::npos;
   if (static_cast<std::size_t>(std::count(all.begin(), all.end(), '@')) > kMaxCommandFileNames) return 0;
   if (all.find_first_of("/\\") != std::string::npos || all.find("..") != std::string::npos) return 0;
   const std::vector<std::string> parts = FuzzSplit(data, size, kSeparator, 4);
@@ -64,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(name != nullptr || value != nullptr);
       if (name) {
         Check(name[0] == '-');
-        Check(commandLine.HasSwitch(name + 1) || commandLine.HasSwitch(name));
-        commandLine.GetSwitchValue(name + 1);
+        // A command file's token may hold zero bytes; such a switch is
+        // kept but cannot be named.
+        if (!hasZero) Check(commandLine.HasSwitch(name));
+        commandLine.GetSwitchValue(name);
       }
       if (value) Check(std::strlen(value) <= size);
     }
