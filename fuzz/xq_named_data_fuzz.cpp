@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -70,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // refused
   }
   // What the writer made must read back without a report and write again
-  // unchanged.
+  // unchanged. A store with no values writes nothing, and an empty text is
+  // no store to the reader: its callers read an empty file as an empty store.
+  if (written.empty()) return 0;
   XQNamedDataStore again;
   try {
     Read(again, written);
-  } catch (const QyFatalException&) {
+  } catch (const QyFatalException& e) {
+    std::fprintf(stderr, "written text refused: %s\n[%s]\n", e.what(), written.c_str());
     std::abort();
   }
   Check(Write(again) == written);
