@@ -17,7 +17,7 @@
 #include "engine/core/QyPackFile.h"
 #include "engine/core/QyPackedFile.h"
 #include "engine/core/QyPcDiskFile.h"
-#include "platform/PlatformFile.h"
+#include "platform/posix/PlatformFile.h"
 
 // Counts every allocation of the program, so lookups can show they make none.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

@@ -29,7 +29,7 @@
 #include "engine/core/QyMessageManager.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QyNodePtr.h"
-#include "platform/ManualClock.h"
+#include "platform/headless/ManualClock.h"
 
 namespace {
 

@@ -10,15 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QyApp.h"
-#include "engine/core/QyChunkHeaderBase.h"
-#include "engine/core/QyClassRegistry.h"
-#include "engine/core/QyDefFileNode.h"
-#include "engine/core/QyFileManager.h"
-#include "engine/core/QyPackFileManager.h"
+#include "engine/core/QyDefNode.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/PackageLoadingEngine.h"
 #include "tests/support/PackageTestClasses.h"
 
 namespace {
@@ -26,32 +22,6 @@ namespace {
 constexpr std::uint32_t kHeaders = 1000;
 constexpr std::int32_t kWidth = 8;
 constexpr std::uint32_t kResourceEvery = 10;
-
-// The managers and classes a package load needs.
-struct Engine {
-  Engine() {
-    app.GetBasePath(1) = "C:\\Prep";
-    app.GetBasePath(2) = "Data";
-    QyDefFileNode::RegisterClass();
-    QyFileManager::RegisterClass();
-    QyChunkHeaderBase::RegisterClass();
-    QyNodeBase::RegisterClass();
-    QySgNode::RegisterClass();
-    QyDefNode::RegisterClass();
-    files.Init();
-    tests.Init();
-  }
-  ~Engine() {
-    files.DestroyDefNodes();
-    tests.DestroyDefNodes();
-    QyClassRegistry::Destroy();
-  }
-
-  QyApp app;
-  QyPackFileManager packs;
-  QyFileManager files;
-  PackageTestManager tests;
-};
 
 std::string NodeName(std::uint32_t i) {
   return "Node" + std::to_string(i);
@@ -62,7 +32,7 @@ std::int32_t ParentOf(std::uint32_t i) {
 }
 
 void LoadPackage(benchmark::State& state) {
-  Engine engine;
+  PackageLoadingEngine engine;
   DataPackageBuilder builder;
   for (std::uint32_t i = 0; i < kHeaders; ++i) {
     DataPackageBuilder::Chunk chunk =
@@ -87,7 +57,7 @@ void LoadPackage(benchmark::State& state) {
 }
 
 void BuildInMemory(benchmark::State& state) {
-  Engine engine;
+  PackageLoadingEngine engine;
   std::vector<QyDefNode*> definitions(kHeaders);
   std::vector<std::string> names;
   for (std::uint32_t i = 0; i < kHeaders; ++i) names.push_back(NodeName(i));
