@@ -13,7 +13,7 @@
 #include "engine/common/QyStringArray.h"
 #include "engine/core/QyApp.h"
 #include "fuzz/support/FuzzSeeds.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(total <= line.size());
 
-    platform::HeadlessPlatform desktop;
+    TestPlatform desktop;
     QyApp app;
     app.SetName("Fuzz");
     app.SetInstance(&desktop);

@@ -15,19 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QyApp.h"
-#include "engine/core/QyChunkHeaderBase.h"
-#include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyFileManager.h"
-#include "engine/core/QyPackFileManager.h"
 #include "engine/render/QySgWindowBaseNode.h"
-#include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/PackageLoadingEngine.h"
 #include "tests/support/PackageTestClasses.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -60,44 +56,28 @@ std::vector<std::uint8_t> Floats(std::initializer_list<float> values) {
   return bytes;
 }
 
-// The engine world a package is loaded into: registered classes, an area
-// that holds cameras, and the managers the loader reaches.
+// The engine world a package is loaded into, with an area that holds
+// cameras.
 class World {
  public:
   World() {
-    m_app.GetBasePath(1) = "C:\\Prep";
-    m_app.GetBasePath(2) = "Data";
-    QyDefFileNode::RegisterClass();
-    QyFileManager::RegisterClass();
-    QyChunkHeaderBase::RegisterClass();
-    QyNodeBase::RegisterClass();
-    QySgNode::RegisterClass();
-    QyDefNode::RegisterClass();
-    m_files.Init();
-    m_tests.Init();
     m_resourcesBefore = PackageTestResource::alive;
     auto* area = new QyDefAreaNode;
     area->GetBounds().SetFromPoints({-10, -10, -10}, {10, 10, 10});
-    m_areas.AddDefNode(area);
-  }
-  ~World() {
-    m_files.DestroyDefNodes();
-    m_tests.DestroySgNodes();
-    m_tests.DestroyDefNodes();
-    m_areas.DestroyDefNodes();
-    QyClassRegistry::Destroy();
+    m_engine.areas.AddDefNode(area);
   }
 
   void Run(std::uint8_t settings, const std::vector<std::uint8_t>& package) {
-    m_packs.AddPack(QyString("Fuzz"),
-                    new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\Scenes\\Fuzz.Qpc", package).Build()));
+    m_engine.packs.AddPack(
+        QyString("Fuzz"),
+        new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\Scenes\\Fuzz.Qpc", package).Build()));
     QyNodePtr parent(new PackageTestNode);
     QyNodePtr window(new QySgWindowBaseNode);
     auto* parentNode = static_cast<QySgNode*>(parent.Get());
     const std::uint32_t flags = (settings & kInstance) ? QY_LOAD_INSTANCE_SCENES : 0;
     QyNodePtr last;
-    QyDefNode* loaded = m_files.LoadFile("Data\\Scenes\\Fuzz", flags,
-                                         (settings & kIntoWindow) ? window : QyNodePtr(), parent, &last);
+    QyDefNode* loaded = m_engine.files.LoadFile(
+        "Data\\Scenes\\Fuzz", flags, (settings & kIntoWindow) ? window : QyNodePtr(), parent, &last);
     if (loaded) {
       auto* root = dynamic_cast<QyDefFileNode*>(loaded);
       Check(root != nullptr);
@@ -105,22 +85,18 @@ class World {
     }
     last.Release();
     // Whatever was built goes with the package.
-    m_files.DestroyDefNodes();
+    m_engine.files.DestroyDefNodes();
     // A window holds its scene roots until it goes itself.
     static_cast<QySgWindowBaseNode*>(window.Get())->Destroy(1);
-    Check(m_tests.GetFirstDefNode() == nullptr);
-    Check(m_tests.GetFirstSgNode() == nullptr);
+    Check(m_engine.tests.GetFirstDefNode() == nullptr);
+    Check(m_engine.tests.GetFirstSgNode() == nullptr);
     Check(parentNode->GetFirstChild() == nullptr);
     Check(PackageTestResource::alive == m_resourcesBefore);
-    Check(m_files.GetLoadingFile() == nullptr);
+    Check(m_engine.files.GetLoadingFile() == nullptr);
   }
 
  private:
-  QyApp m_app;
-  QyAreaManager m_areas;
-  QyPackFileManager m_packs;
-  QyFileManager m_files;
-  PackageTestManager m_tests;
+  PackageLoadingEngine m_engine;
   int m_resourcesBefore = 0;
 };
 
