@@ -19,7 +19,7 @@ bool DesktopOpen::OpenFile(const char* path, const char* program, pid_t* child) 
   if (length > PATH_MAX) return false;
   std::size_t prefix = 0;
   if (path[0] == '-') {
-    std::memcpy(argument, "./", 2);
+    std::memcpy(argument, "./", 2);  // NOLINT(bugprone-not-null-terminated-result): the path follows
     prefix = 2;
   }
   std::memcpy(argument + prefix, path, length + 1);
