@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QyMapFile.h"
+#include "engine/shell/QyMapFile.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/RecordingBugReportDelivery.h"
 #include "tests/support/TempDirectory.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyManagerBase.h"
-#include "engine/core/QySettingsFile.h"
+#include "engine/shell/QySettingsFile.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/MemoryFile.h"
