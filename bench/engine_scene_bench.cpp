@@ -10,11 +10,11 @@
 
 #include "bench/BenchCheck.h"
 #include "engine/common/QyBounds.h"
+#include "engine/common/QyFrustum.h"
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QyWindowManagerBase.h"
-#include "engine/scene/QyFrustum.h"
 
 namespace {
 

@@ -20,6 +20,11 @@ class QySgWindowBaseNode : public QySgNode {
   /// Appends `root` to the scene roots; the list takes its own reference.
   /// Never fails (a null root is ignored).
   void AddSceneRoot(QySgNode* root);
+  /// `AddSceneRoot`; true.
+  bool AdoptSceneRoot(QySgNode* root) override {
+    AddSceneRoot(root);
+    return true;
+  }
   /// The scene roots, in the order they were added.
   const QyNodePtrArray& GetSceneRoots() const { return m_aSceneRoots; }
 

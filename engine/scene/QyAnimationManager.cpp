@@ -4,8 +4,12 @@ QyAnimationManager* QyAnimationManager::ms_pInstance = nullptr;
 
 QyAnimationManager::QyAnimationManager() {
   ms_pInstance = this;
+  QyAnimatorLinks::ms_pCurrent = this;
 }
 
 QyAnimationManager::~QyAnimationManager() {
-  if (ms_pInstance == this) ms_pInstance = nullptr;
+  if (ms_pInstance == this) {
+    ms_pInstance = nullptr;
+    QyAnimatorLinks::ms_pCurrent = nullptr;
+  }
 }

@@ -3,12 +3,13 @@
 
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QySceneLinks.h"
 
 /// Owns the animation nodes. New transform instances without an animator
 /// take its current animator (`QyDefTransformNode::InitInstanceTransform`).
 ///
 /// So far it holds the current animator. Main thread only.
-class QyAnimationManager : public QyManagerBase {
+class QyAnimationManager : public QyManagerBase, public QyAnimatorLinks {
  public:
   QyAnimationManager();
   ~QyAnimationManager() override;
@@ -17,7 +18,7 @@ class QyAnimationManager : public QyManagerBase {
   static QyAnimationManager* Find() { return ms_pInstance; }
 
   /// The current animator node, or null.
-  QyNodeBase* GetCurrentAnimator() const { return m_ptrCurrentAnimator.Get(); }
+  QyNodeBase* GetCurrentAnimator() const final { return m_ptrCurrentAnimator.Get(); }
   /// Holds the animator (counted), or clears it for null.
   void SetCurrentAnimator(QyNodeBase* animator) { m_ptrCurrentAnimator.Reset(animator); }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QySceneLinks.h"
 
 class QySgNode;
 
@@ -12,7 +13,7 @@ class QySgNode;
 /// So far it keeps the default scene that the project builder hangs nodes
 /// under; making the standing scenes comes with the scene graph. Main
 /// thread only.
-class QySceneGraphManager : public QyManagerBase {
+class QySceneGraphManager : public QyManagerBase, public QySceneLinks {
  public:
   /// The first scene-graph manager made becomes the one `Find` answers.
   QySceneGraphManager();
@@ -22,7 +23,7 @@ class QySceneGraphManager : public QyManagerBase {
   static QySceneGraphManager* Find() { return ms_pInstance; }
 
   /// A counted reference to the default scene, or null when there is none.
-  QyNodePtr GetDefaultScene() const { return m_ptrDefaultScene; }
+  QyNodePtr GetDefaultScene() const final { return m_ptrDefaultScene; }
   /// Holds `scene` (counted) as the default scene; null lets it go.
   void SetDefaultScene(QySgNode* scene);
 

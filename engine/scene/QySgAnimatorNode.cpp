@@ -34,6 +34,17 @@ QyMatrix44* QySgAnimatorNode::GetChannelMatrices(std::uint32_t buffer) {
   return matrices.empty() ? nullptr : matrices.data();
 }
 
+const std::uint32_t* QySgAnimatorNode::GetChannelHiddenWord(std::uint32_t buffer, std::uint32_t channel) {
+  const ChannelState* states = GetChannelStates(buffer);
+  return states ? &states[channel].m_uiHidden : nullptr;
+}
+
+bool QySgAnimatorNode::IsChannelHalfTurn(std::uint32_t channel) const {
+  const QyDefAnimatorNode* definition = GetAnimatorDefinition();
+  return definition && channel < definition->GetChannelEntries().size() &&
+         (definition->GetChannelEntries()[channel].m_uiFlags & QY_ANIMCHANNEL_HALF_TURN);
+}
+
 void QySgAnimatorNode::SetHasChannelMatrices(std::uint32_t buffer, bool has) {
   m_aMatrices[buffer & 1].assign(has ? m_uiChannelCount : 0, QyMatrix44());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/common/QyMatrix44.h"
+#include "engine/core/QyAnimatorChannels.h"
 #include "engine/core/QySgNode.h"
 
 class QyDefAnimatorNode;
@@ -18,7 +19,7 @@ class QyDefAnimatorNode;
 ///
 /// So far it holds the channel tables the transform nodes read; animation
 /// streams fill them. Main thread only.
-class QySgAnimatorNode : public QySgNode {
+class QySgAnimatorNode : public QySgNode, public QyAnimatorChannels {
  public:
   /// One channel's state in one frame buffer (80 bytes): the word at byte 64
   /// is 0 while the channel is shown.
@@ -40,11 +41,14 @@ class QySgAnimatorNode : public QySgNode {
   /// Sets the number of channels: both buffers get that many zeroed states;
   /// channel matrices are dropped.
   void SetChannelCount(std::uint32_t count);
-  std::uint32_t GetChannelCount() const { return m_uiChannelCount; }
+  std::uint32_t GetChannelCount() const final { return m_uiChannelCount; }
   /// The channel states of buffer 0 or 1; null without channels.
   ChannelState* GetChannelStates(std::uint32_t buffer);
   /// The channel matrices of buffer 0 or 1; null when the buffer has none.
-  QyMatrix44* GetChannelMatrices(std::uint32_t buffer);
+  QyMatrix44* GetChannelMatrices(std::uint32_t buffer) final;
+  const std::uint32_t* GetChannelHiddenWord(std::uint32_t buffer, std::uint32_t channel) final;
+  bool IsChannelHalfTurn(std::uint32_t channel) const final;
+  QyAnimatorChannels* GetAnimatorChannels() override { return this; }
   /// Gives buffer 0 or 1 identity channel matrices, or takes them away.
   void SetHasChannelMatrices(std::uint32_t buffer, bool has);
 

@@ -1,9 +1,10 @@
 #pragma once
 // A camera in the scene graph.
 
+#include "engine/common/QyFrustum.h"
 #include "engine/common/QyMatrix44.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/scene/QyFrustum.h"
 
 /// A camera: a transform node whose world matrix places the camera (its
 /// translation row is the position, its y row the up axis), with a view
@@ -11,22 +12,16 @@
 ///
 /// So far it holds the lens (two fields of view, near and far planes, aspect
 /// ratio), the view, projection and view-projection matrices and the view
-/// volume, which the camera code fills. Setting a field of view or a plane
+/// volume, which the camera code fills. Nodes read its view and volume as a
+/// `QyCameraView` through the frame state. Setting a field of view or a plane
 /// marks the projection for rebuilding. Main thread only.
-class QySgCameraNode : public QySgTransformNode {
+class QySgCameraNode : public QySgTransformNode, public QyCameraView {
  public:
   QySgCameraNode();
 
-  /// A new, constructed `QySgCameraNode`.
-  QySgCameraNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCIN", instance size 1152, parent
-  /// `QySgTransformNode`, manager the camera manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgCameraNode);
 
-  const QyMatrix44& GetViewMatrix() const { return m_mView; }
+  const QyMatrix44& GetViewMatrix() const final { return m_mView; }
   void SetViewMatrix(const QyMatrix44& view) { m_mView = view; }
   const QyMatrix44& GetProjectionMatrix() const { return m_mProjection; }
   void SetProjectionMatrix(const QyMatrix44& projection) { m_mProjection = projection; }
@@ -68,7 +63,7 @@ class QySgCameraNode : public QySgTransformNode {
   void SetProjectionDirty(bool dirty) { m_bProjectionDirty = dirty; }
   /// The view volume.
   QyFrustum& GetFrustum() { return m_Frustum; }
-  const QyFrustum& GetFrustum() const { return m_Frustum; }
+  const QyFrustum& GetFrustum() const final { return m_Frustum; }
 
  private:
   QyMatrix44 m_mView;

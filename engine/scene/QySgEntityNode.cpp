@@ -19,20 +19,7 @@ QySgEntityNode::QySgEntityNode() {
 
 QySgEntityNode::~QySgEntityNode() = default;
 
-QySgEntityNode* QySgEntityNode::CreateNew() {
-  return new QySgEntityNode;
-}
-
-QyClassDesc* QySgEntityNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgEntityNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgEntityNode", QySgRenderNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'S', 'E', 'N')}, QyEntityManager::Find(), 1868, 1868,
-                              new QySgEntityNode);
-}
+QY_DEFINE_CLASS(QySgEntityNode, QySgRenderNode, "QSEN", 1868, QyEntityManager::Find())
 
 QySgEntityNode::AnimState& QySgEntityNode::CreateAnimState(std::uint32_t countA, std::uint32_t countB) {
   m_animState = std::make_unique<AnimState>(countA, countB);

@@ -9,8 +9,7 @@
 
 #include "engine/render/QySgRenderNode.h"
 
-/// A runtime entity: a drawn node that may carry an animation state; class
-/// tag "QSEN", owned by the entity manager.
+/// A runtime entity: a drawn node that may carry an animation state.
 ///
 /// So far it carries its class registration and the animation state's
 /// storage; the state's meaning is the entity's own. Main thread only.
@@ -47,17 +46,7 @@ class QySgEntityNode : public QySgRenderNode {
   QySgEntityNode();
   ~QySgEntityNode() override;
 
-  /// A new, constructed `QySgEntityNode`.
-  QySgEntityNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QSEN", instance size 1868, parent
-  /// `QySgRenderNode`, manager the entity manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgEntityNode);
 
   /// The animation state, or null when the entity has none.
   AnimState* GetAnimState() const { return m_animState.get(); }

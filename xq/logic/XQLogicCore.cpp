@@ -253,10 +253,11 @@ void XQLogicCore::ResetRunnableProcesses() {
 
 XQLogicObject* XQLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
                                                  const char* name) {
-  auto* ptrNewLogicObject = new XQLogicObject(ptrOwnerProcess, name);
-  XQ_ASSERT(ptrNewLogicObject);
+  // Held until its type is made, so that a type refused by a fatal report
+  // that throws does not leak the object.
+  auto ptrNewLogicObject = std::make_unique<XQLogicObject>(ptrOwnerProcess, name);
   ptrNewLogicObject->CreateTypedObject(type);
-  return ptrNewLogicObject;
+  return ptrNewLogicObject.release();
 }
 
 void XQLogicCore::AllocGameRunList(std::uint32_t n) {

@@ -213,6 +213,16 @@ TEST_F(XQLogicCoreTest, ObjectListRecordOfTheWrongTypeIsRefused) {
   EXPECT_EQ(QyFatalTextOf([&] { core.LoadObjectList(); }), "Assert failure: (ptrRecord)");
 }
 
+TEST_F(XQLogicCoreTest, ObjectOfAnUnknownTypeIsRefusedWithoutLeakingIt) {
+  // The leak checker at the end of the test sees an object a thrown report
+  // left behind.
+  core.files["paris/object_list.txt"] = ObjectBlock("a", 5);
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadObjectList(); }), "Object type 5 not handled in XQLogic");
+  XQProcess process;
+  EXPECT_EQ(QyFatalTextOf([&] { core.XQLogicCore::CreateNewLogicObject(&process, 7, "b"); }),
+            "Object type 7 not handled in XQLogic");
+}
+
 TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) {
   core.files["paris/object_list.txt"] =
       ObjectBlock("a", 0) + ObjectBlock("b", 0, Bytes(10, 0xA0)) + ObjectBlock("c", 1);
