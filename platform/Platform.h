@@ -16,6 +16,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/MessageQueue.h"
 #include "platform/ScriptedKeys.h"
+#include "platform/SettingsStore.h"
 #include "platform/WindowSystem.h"
 
 namespace platform {
@@ -36,6 +37,8 @@ class Platform {
   virtual InstanceLocks& instanceLocks() = 0;
   virtual InputDevices& input() = 0;
   virtual DesktopFiles& desktopFiles() = 0;
+  /// The settings store (in place of the registry).
+  virtual SettingsStore& settings() = 0;
 
   /// Keys the program can press itself; null where a user types them (the
   /// desktop backend). Ask for the capability, never for the backend.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Rect.h"
 
@@ -29,6 +30,14 @@ enum class ShowCommand {
 
 /// The stock brushes a window can be painted with.
 enum class StockBrush { Black, White };
+
+/// A window's picture: `width` x `height` pixels, rows from the top, each
+/// pixel 0xAARRGGBB.
+struct IconImage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> argb;
+};
 
 /// A top-level window.
 ///
@@ -94,6 +103,12 @@ class Window {
 
   /// The title given at creation or by WM_SETTEXT.
   virtual const std::string& Title() const = 0;
+
+  /// Shows `icon` as the window's picture (title bar, task switcher) where
+  /// the desktop has one; the window keeps it, readable through Icon.
+  virtual void SetIcon(const IconImage& icon) = 0;
+  /// The picture SetIcon gave; empty before.
+  virtual const IconImage& Icon() const = 0;
 
   /// Calls this window's procedure at once and returns its result (0 when the
   /// window has been destroyed).

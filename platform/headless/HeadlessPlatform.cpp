@@ -23,6 +23,7 @@ class HeadlessBackend {
   HeadlessDesktopFiles desktopFiles;
   HeadlessDebugOutput debug;
   HeadlessInstanceLocks locks;
+  HeadlessSettingsStore settings;
   HeadlessDesktop desktop;
   MessageSystem system;
   HeadlessInputDevices input;
@@ -67,6 +68,12 @@ Clipboard& HeadlessPlatform::clipboard() {
 
 DesktopFiles& HeadlessPlatform::desktopFiles() {
   return backend_->desktopFiles;
+}
+SettingsStore& HeadlessPlatform::settings() {
+  return backend_->settings;
+}
+HeadlessSettingsStore& HeadlessPlatform::scriptedSettings() {
+  return backend_->settings;
 }
 DebugOutput& HeadlessPlatform::debugOutput() {
   return backend_->debug;

@@ -13,6 +13,7 @@
 #include "platform/KeyCodeTable.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedKeys.h"
+#include "platform/headless/HeadlessSettingsStore.h"
 #include "platform/headless/ManualClock.h"
 
 namespace platform {
@@ -64,6 +65,9 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   InstanceLocks& instanceLocks() override;
   InputDevices& input() override;
   DesktopFiles& desktopFiles() override;
+  SettingsStore& settings() override;
+  /// The settings store with its test controls.
+  HeadlessSettingsStore& scriptedSettings();
   /// The headless platform plays its keys itself: this platform.
   ScriptedKeys* scriptedKeys() override { return this; }
 

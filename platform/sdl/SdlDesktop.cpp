@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlDesktop.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Messages.h"
 #include "platform/sdl/SdlKeys.h"
@@ -30,6 +31,17 @@ class SdlWindow final : public NativeWindow {
   void Minimise() override { SDL_MinimizeWindow(window_); }
   void Restore() override { SDL_RestoreWindow(window_); }
   void SetTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
+  void SetIcon(const IconImage& icon) override {
+    if (icon.width == 0 || icon.height == 0) return;
+    // SDL copies the pixels; the surface only lends them for the call.
+    std::vector<uint32_t> pixels = icon.argb;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(
+        pixels.data(), static_cast<int>(icon.width), static_cast<int>(icon.height), 32,
+        static_cast<int>(icon.width * 4), 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
 
   void SetClientRect(const Rect& screenClient) override {
     int x = 0, y = 0, w = 0, h = 0;

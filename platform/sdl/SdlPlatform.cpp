@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/posix/FileInstanceLocks.h"
+#include "platform/posix/FileSettingsStore.h"
 #include "platform/posix/SteadyClock.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/sdl/SdlInputDevices.h"
@@ -35,6 +36,7 @@ class SdlBackend {
   DesktopOpenerFiles desktopFiles;
   StderrDebugOutput debug;
   FileInstanceLocks locks;
+  FileSettingsStore settings{FileSettingsStore::LocateFromEnvironment()};
   SdlDesktop desktop;
   MessageSystem system;
   SdlMessageBoxes boxes;
@@ -83,6 +85,9 @@ Clipboard& SdlPlatform::clipboard() {
 
 DesktopFiles& SdlPlatform::desktopFiles() {
   return backend_->desktopFiles;
+}
+SettingsStore& SdlPlatform::settings() {
+  return backend_->settings;
 }
 DebugOutput& SdlPlatform::debugOutput() {
   return backend_->debug;

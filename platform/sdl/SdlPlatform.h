@@ -28,6 +28,7 @@ class SdlPlatform final : public Platform {
   MessageBoxes& messageBoxes() override;
   Clipboard& clipboard() override;
   DesktopFiles& desktopFiles() override;
+  SettingsStore& settings() override;
   DebugOutput& debugOutput() override;
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;

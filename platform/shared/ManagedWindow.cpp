@@ -265,4 +265,11 @@ intptr_t ManagedWindow::DefaultProcedure(uint32_t message, uintptr_t wParam, int
   }
 }
 
+void ManagedWindow::SetIcon(const IconImage& icon) {
+  // A picture whose pixels do not match its size is not shown.
+  if (static_cast<uint64_t>(icon.width) * icon.height != icon.argb.size()) return;
+  icon_ = icon;
+  if (native_) native_->SetIcon(icon_);
+}
+
 }  // namespace platform

@@ -38,6 +38,8 @@ class ManagedWindow final : public Window {
   Rect WindowRect() const override { return windowRect_; }
   uint32_t Style() const override { return style_; }
   const std::string& Title() const override { return title_; }
+  void SetIcon(const IconImage& icon) override;
+  const IconImage& Icon() const override { return icon_; }
   intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   intptr_t DefaultProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
@@ -68,6 +70,7 @@ class ManagedWindow final : public Window {
   uint64_t serial_;
   std::shared_ptr<const WindowClass> class_;
   std::string title_;
+  IconImage icon_;
   uint32_t style_;
   Rect windowRect_;
   std::unique_ptr<NativeWindow> native_;

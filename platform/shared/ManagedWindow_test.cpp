@@ -25,5 +25,20 @@ TEST(ManagedWindowTest, SetTextReplacesTheTitleFromUtf16) {
   EXPECT_EQ(window->Title(), "");
 }
 
+TEST(ManagedWindowTest, KeepsItsIconWhenThePixelsFitTheSize) {
+  HeadlessPlatform desktop;
+  PlatformMessageRecorder recorder;
+  ASSERT_TRUE(desktop.windows().RegisterClass(recorder.MakeClass("IconClass")));
+  std::unique_ptr<Window> window = desktop.windows().CreateWindow(
+      WindowCreateParams{"IconClass", "Icon", WS_OVERLAPPEDWINDOW, Rect{0, 0, 640, 480}});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Icon().width, 0u);
+  window->SetIcon(IconImage{2, 2, {0xFF000000u, 0xFFFFFFFFu, 0xFFFF0000u, 0x00000000u}});
+  EXPECT_EQ(window->Icon().width, 2u);
+  EXPECT_EQ(window->Icon().argb[2], 0xFFFF0000u);
+  window->SetIcon(IconImage{4, 4, {0xFF000000u}});  // too few pixels: refused
+  EXPECT_EQ(window->Icon().width, 2u);
+}
+
 }  // namespace
 }  // namespace platform

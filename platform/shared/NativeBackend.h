@@ -32,6 +32,8 @@ class NativeWindow {
   virtual void FinishPaint() = 0;
   /// Shows a new title (UTF-8); a desktop without title bars ignores it.
   virtual void SetTitle(const std::string& /*utf8*/) {}
+  /// Shows a new window picture; a desktop without one ignores it.
+  virtual void SetIcon(const IconImage& /*icon*/) {}
 };
 
 /// A backend's desktop.
