@@ -82,6 +82,10 @@ class QyApp : public QyAppBase {
   void SetCommandLine(const char* text) { m_strCommandLine = text; }
   const QyString& GetCommandLine() const { return m_strCommandLine; }
   const QyString& GetDataDirectory() const { return m_strDataDirectory; }
+  void SetDataDirectory(const char* folder) { m_strDataDirectory = folder; }
+  /// The folder screenshots are written to.
+  const QyString& GetScreenshotFolder() const { return m_strScreenshotFolder; }
+  void SetScreenshotFolder(const char* folder) { m_strScreenshotFolder = folder; }
   /// The zero-filled error text buffer; nothing in the engine writes it.
   static char* GetErrorText();
 
@@ -210,6 +214,7 @@ class QyApp : public QyAppBase {
   QyString m_strName;
   QyString m_strCommandLine;
   QyString m_strDataDirectory;
+  QyString m_strScreenshotFolder;
   QyAppMessageCallback* m_pMessageCallback = nullptr;
   QyNodePtr m_ptrViewerRoot;
   std::uint32_t m_uiViewerMode = 0;

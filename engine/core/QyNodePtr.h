@@ -58,6 +58,16 @@ class QyNodePtr {
     return QyRelease(previous);
   }
 
+  /// Detaches the held object from its parent (`QyNodeBase::Detach`),
+  /// clears the handle and releases the object; returns what `QyRelease`
+  /// returned, or 0 when the handle was empty.
+  int DetachAndRelease() {
+    QyNodeBase* previous = m_pNode;
+    if (!previous) return 0;
+    previous->Detach();
+    m_pNode = nullptr;
+    return QyRelease(previous);
+  }
   QyNodeBase* Get() const { return m_pNode; }
   QyNodeBase* operator->() const { return m_pNode; }
   QyNodeBase& operator*() const { return *m_pNode; }

@@ -30,6 +30,7 @@
 #include "engine/effects/QySgSfxScreenFlash.h"
 #include "engine/effects/QySgSfxSplineLightningNode.h"
 #include "engine/effects/QySgSfxTV.h"
+#include "engine/effects/QySgThumbnail.h"
 
 QySfxManager* QySfxManager::ms_pInstance = nullptr;
 
@@ -78,5 +79,6 @@ int QySfxManager::Init() {
   classes.Add(QySgBloom::StaticClassDesc());
   classes.Add(QyDefSfxPlacer::StaticClassDesc());
   classes.Add(QySgSfxPlacer::StaticClassDesc());
+  classes.Add(QySgThumbnail::StaticClassDesc());
   return 1;
 }

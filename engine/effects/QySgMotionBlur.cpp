@@ -8,3 +8,8 @@ QySgMotionBlur::QySgMotionBlur() {
 }
 
 QY_DEFINE_CLASS(QySgMotionBlur, QySgNode, "QXMb", 376, QySfxManager::Find())
+
+int QySgMotionBlur::Trigger() {
+  ++m_uiTriggers;
+  return QySgNode::Trigger();
+}

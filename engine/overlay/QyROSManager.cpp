@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyApp.h"
@@ -33,6 +35,8 @@
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "platform/HidUsages.h"
+#include "platform/Platform.h"
+#include "platform/shared/Utf16.h"
 
 namespace {
 
@@ -209,9 +213,21 @@ bool QyROSManager::ParseAccessValue(const char* text, std::uint32_t& value) {
 }
 
 std::uint32_t QyROSManager::ReadAccessValue() {
-  std::uint32_t value = QY_ROS_DEFAULT_ACCESS_VALUE;
-  if (!ParseAccessValue(std::getenv(QY_ROS_ACCESS_VARIABLE), value)) value = QY_ROS_DEFAULT_ACCESS_VALUE;
-  return value;
+  platform::Platform* current = platform::CurrentPlatformOrNull();
+  if (!current) return QY_ROS_DEFAULT_ACCESS_VALUE;
+  for (const platform::SettingsRoot root : {platform::SettingsRoot::User, platform::SettingsRoot::Machine}) {
+    const std::unique_ptr<platform::SettingsKey> key =
+        current->settings().Open(root, QY_ROS_SETTINGS_KEY, platform::SettingsAccess::Read);
+    const std::optional<platform::SettingsValue> stored =
+        key ? key->Get(QY_ROS_ACCESS_VALUE_NAME) : std::nullopt;
+    if (!stored) continue;
+    if (stored->type == platform::SettingsValue::Type::U32) return stored->number;
+    std::uint32_t value = QY_ROS_DEFAULT_ACCESS_VALUE;
+    if (!ParseAccessValue(platform::Utf16::ToUtf8(stored->text).c_str(), value))
+      value = QY_ROS_DEFAULT_ACCESS_VALUE;
+    return value;
+  }
+  return QY_ROS_DEFAULT_ACCESS_VALUE;
 }
 
 // --- Debug mode ---------------------------------------------------------------------------------

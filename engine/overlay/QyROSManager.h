@@ -31,10 +31,13 @@ inline constexpr std::int32_t QY_ROS_MANAGER_PRIORITY = 10000;
 inline constexpr std::uint32_t QY_ROS_DEFAULT_ACCESS_VALUE =
     0x4B | (0x58u << 8) | (0x4Cu << 16) | (0x54u << 24);
 
-/// Environment variable that configures the access value: four characters
-/// (taken as the bytes of the word, like the default "KXLT") or a number
-/// (decimal, or hexadecimal after "0x"). Anything else keeps the default.
-inline constexpr const char* QY_ROS_ACCESS_VARIABLE = "CALVORN_ROS_ACCESS";
+/// Where the access value is configured: the value `QY_ROS_ACCESS_VALUE_NAME`
+/// of this key of the settings store, the user's, else the machine's. A
+/// number is the value; a text of four characters gives the bytes of the
+/// word (like the default "KXLT"), other texts a number (decimal, or
+/// hexadecimal after "0x"). Anything else keeps the default.
+inline constexpr const char* QY_ROS_SETTINGS_KEY = "Software\\Qyvern\\QyROSManager";
+inline constexpr const char* QY_ROS_ACCESS_VALUE_NAME = "AccessValue";
 
 /// Suffix of the application name while debug mode is on.
 inline constexpr const char* QY_ROS_DEBUG_MODE_SUFFIX = " (QyROS Debug Mode)";
@@ -119,8 +122,9 @@ class QyROSManager : public QyManagerBase, public QyDebugTextTarget {
 
   /// The access value in force.
   std::uint32_t GetAccessValue() const { return m_uiAccessValue; }
-  /// Reads the access value from `QY_ROS_ACCESS_VARIABLE`: the configured
-  /// value, or `QY_ROS_DEFAULT_ACCESS_VALUE` when it is unset or unreadable.
+  /// Reads the access value from the settings store (`QY_ROS_SETTINGS_KEY`):
+  /// the configured value, or `QY_ROS_DEFAULT_ACCESS_VALUE` when it is unset
+  /// or unreadable, or there is no platform.
   static std::uint32_t ReadAccessValue();
   /// Reads the access value again (`ReadAccessValue`).
   void ReloadAccessValue() { m_uiAccessValue = ReadAccessValue(); }

@@ -21,7 +21,9 @@
 #include "engine/scene/QySgGadNode.h"
 #include "engine/shell/QySettingsFile.h"
 #include "platform/HidUsages.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/OverlayWorld.h"
+#include "tests/support/SettingsTextWriter.h"
 
 namespace {
 
@@ -30,30 +32,6 @@ using namespace platform::hid;
 
 constexpr std::uint32_t kDebugDraw = QY_BASEFLAG_ACTIVEDEBUGRENDER;
 constexpr std::uint32_t kHighlight = 0x400000;
-
-// Sets or clears an environment variable for the scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (m_old) {
-      setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-
- private:
-  std::string m_name;
-  std::optional<std::string> m_old;
-};
 
 TEST(QyROSManagerAccessTest, ParsesFourBytesOrAWholeNumber) {
   struct Case {
@@ -85,18 +63,34 @@ TEST(QyROSManagerAccessTest, ParsesFourBytesOrAWholeNumber) {
   EXPECT_EQ(QY_ROS_DEFAULT_ACCESS_VALUE, 0x544C584Bu);
 }
 
-TEST(QyROSManagerAccessTest, ComesFromTheEnvironmentWithTheDefaultForAnythingUnreadable) {
-  {
-    ScopedEnvironment unset(QY_ROS_ACCESS_VARIABLE, nullptr);
-    EXPECT_EQ(QyROSManager::ReadAccessValue(), QY_ROS_DEFAULT_ACCESS_VALUE);
-  }
-  {
-    ScopedEnvironment configured(QY_ROS_ACCESS_VARIABLE, "0x1234");
-    EXPECT_EQ(QyROSManager::ReadAccessValue(), 0x1234u);
-  }
-  {
-    ScopedEnvironment unreadable(QY_ROS_ACCESS_VARIABLE, "open sesame");
-    EXPECT_EQ(QyROSManager::ReadAccessValue(), QY_ROS_DEFAULT_ACCESS_VALUE);
+// Stores the access value as a line of the settings text ("" for none).
+void ConfigureAccess(platform::HeadlessPlatform& headless, platform::SettingsRoot root,
+                     const std::string& line) {
+  headless.scriptedSettings().SetText(
+      root, line.empty() ? "" : SettingsTextWriter().Key(QY_ROS_SETTINGS_KEY).Line(line).str());
+}
+
+TEST(QyROSManagerAccessTest, ComesFromTheSettingsWithTheDefaultForAnythingUnreadable) {
+  EXPECT_EQ(QyROSManager::ReadAccessValue(), QY_ROS_DEFAULT_ACCESS_VALUE);  // no platform
+  platform::HeadlessPlatform headless;
+  platform::CurrentPlatformScope current(headless);
+  struct Case {
+    const char* user;
+    const char* machine;
+    std::uint32_t value;
+  } cases[] = {
+      {"", "", QY_ROS_DEFAULT_ACCESS_VALUE},
+      {"AccessValue=text:0x1234", "", 0x1234u},
+      {"AccessValue=u32:4660", "", 4660u},
+      {"AccessValue=text:ZQ42", "", 0x3234515Au},
+      {"AccessValue=text:open sesame", "AccessValue=u32:7", QY_ROS_DEFAULT_ACCESS_VALUE},
+      {"", "AccessValue=u32:7", 7u},
+      {"AccessValue=u32:-1", "AccessValue=u32:7", 7u},  // unreadable as stored: missing
+  };
+  for (const Case& c : cases) {
+    ConfigureAccess(headless, platform::SettingsRoot::User, c.user);
+    ConfigureAccess(headless, platform::SettingsRoot::Machine, c.machine);
+    EXPECT_EQ(QyROSManager::ReadAccessValue(), c.value) << c.user << " / " << c.machine;
   }
 }
 
@@ -106,7 +100,6 @@ class QyROSManagerTest : public ::testing::Test {
 
   QyROSManager& Overlay() { return world.Overlay(); }
 
-  ScopedEnvironment environment{QY_ROS_ACCESS_VARIABLE, nullptr};
   OverlayWorld world;
 };
 
@@ -145,7 +138,7 @@ TEST_F(QyROSManagerTest, NumLockSwitchesDebugModeOnlyWithAPermitOrTheAccessValue
 }
 
 TEST_F(QyROSManagerTest, AConfiguredAccessValueReplacesTheBuiltInOne) {
-  ScopedEnvironment configured(QY_ROS_ACCESS_VARIABLE, "ZQ42");
+  ConfigureAccess(world.Engine().Platform(), platform::SettingsRoot::User, "AccessValue=text:ZQ42");
   Overlay().ReloadAccessValue();
   ASSERT_EQ(Overlay().GetAccessValue(), 0x3234515Au);
 
@@ -397,7 +390,6 @@ TEST_F(QyROSManagerCameraTest, SpeedRisesWithCtrlAndNeverDropsBelowTheFloor) {
 }
 
 TEST(QyROSManagerGamepadTest, PadButtonsCountOnlyWithoutTheShiftButton) {
-  ScopedEnvironment environment{QY_ROS_ACCESS_VARIABLE, nullptr};
   OverlayWorld world(true);
   ASSERT_TRUE(world.IsReady());
   ASSERT_EQ(world.Engine().Manager().GetGamepadCount(), 1u);

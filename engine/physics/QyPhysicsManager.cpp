@@ -25,3 +25,11 @@ int QyPhysicsManager::Init() {
   classes.Add(QyCollObject_Mesh::StaticClassDesc());
   return 1;
 }
+
+QyNodePtr QyPhysicsManager::CreateSphereBody(float radius) {
+  auto* body = new QySgRigidBodyNode;
+  QyNodePtr hold(body);
+  body->SetRadius(radius);
+  AppendSgNode(body);
+  return hold;
+}

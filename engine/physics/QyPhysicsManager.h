@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
 
 /// Owns the rigid bodies and collision objects and answers ray queries against them. One static object, made
 /// by the engine's bootstrap; the first one made is the one `Find` answers. Its Init names it
@@ -21,6 +22,10 @@ class QyPhysicsManager : public QyManagerBase {
 
   /// Names the manager and lists its classes; 1.
   int Init() override;
+
+  /// A new sphere body of that radius, at rest, listed with the manager;
+  /// the caller holds the returned reference.
+  QyNodePtr CreateSphereBody(float radius);
 
  private:
   static QyPhysicsManager* ms_pInstance;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/render/QyWindowManagerBase.h"
 
@@ -15,6 +17,14 @@
 /// Main thread only, except the flags read with interlocked reads.
 class QyWindowManager : public QyWindowManagerBase {
  public:
+  /// One antialiasing mode the device offers: a multisample type and the
+  /// presentation mode (windowed 1, full screen 0) it was found for. The
+  /// display settings' antialiasing index points into the list of them.
+  struct AntiAliasMode {
+    std::uint32_t m_uiMultiSampleType = 0;
+    std::uint32_t m_uiWindowed = 0;
+  };
+
   QyWindowManager();
   ~QyWindowManager() override;
 
@@ -92,6 +102,11 @@ class QyWindowManager : public QyWindowManagerBase {
   /// The present-skip counter (an atomic read).
   static std::uint32_t GetPresentSkip() { return ms_uiPresentSkip.load(); }
 
+  /// The antialiasing modes the device offers, in the order the display
+  /// settings' index counts them (empty while there is no device).
+  const std::vector<AntiAliasMode>& GetAntiAliasModes() const { return m_aAntiAliasModes; }
+  void SetAntiAliasModes(std::vector<AntiAliasMode> modes) { m_aAntiAliasModes = std::move(modes); }
+
  protected:
   void SetWindowed(std::uint32_t windowed) { m_uiWindowed = windowed; }
   void SetDeviceUsable(std::uint32_t usable) { m_uiDeviceUsable.store(usable, std::memory_order_release); }
@@ -112,4 +127,5 @@ class QyWindowManager : public QyWindowManagerBase {
   std::uint32_t m_uiBackBufferHeight = 768;
   float m_fVirtualScreenWidth = 1000.0f;
   float m_fVirtualScreenHeight = 1000.0f;
+  std::vector<AntiAliasMode> m_aAntiAliasModes;
 };

@@ -3,6 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/ambient/QyDefAmBXLiteScriptNode.h"
+#include "engine/ambient/QyDefAmBxLiteNode.h"
+#include "engine/ambient/QySgAmBXLiteScriptNode.h"
+#include "engine/ambient/QySgAmBxLiteNode.h"
 #include "engine/audio/QyAudioManager.h"
 #include "engine/audio/QyAudioManagerBase.h"
 #include "engine/audio/QyDefAudioHeader.h"
@@ -59,6 +64,7 @@
 #include "engine/effects/QySgSfxScreenFlash.h"
 #include "engine/effects/QySgSfxSplineLightningNode.h"
 #include "engine/effects/QySgSfxTV.h"
+#include "engine/effects/QySgThumbnail.h"
 #include "engine/input/QyInputManager.h"
 #include "engine/overlay/QyROSManager.h"
 #include "engine/particles/QyDef2DParticleNode.h"
@@ -531,6 +537,22 @@ void StartLateFamilies() {
   QyDefRuntimeEntityNodeBase::RegisterClass();
 }
 
+// The ambient-device manager: among the managers of the default priority it
+// comes after the animation manager and before the scene-graph manager.
+void StartAmbient() {
+  Make<QyAmBXLiteManager>();
+  QyAmBXLiteManager::RegisterClass();
+  QyDefAmBxLiteNode::RegisterClass();
+  QySgAmBxLiteNode::RegisterClass();
+  QyDefAmBXLiteScriptNode::RegisterClass();
+  QySgAmBXLiteScriptNode::RegisterClass();
+}
+
+// The save-game thumbnail node of the effects.
+void StartThumbnail() {
+  QySgThumbnail::RegisterClass();
+}
+
 }  // namespace
 
 void QyEngineBootstrap::Startup() {
@@ -544,6 +566,8 @@ void QyEngineBootstrap::Startup() {
   StartFiltersAreasTextures();
   StartRenderers();
   StartLateFamilies();
+  StartAmbient();
+  StartThumbnail();
 }
 
 void QyEngineBootstrap::Teardown() {

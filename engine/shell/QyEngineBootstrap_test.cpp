@@ -40,6 +40,7 @@
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyRampManager.h"
 
+#include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/core/QyChunkHeaderBase.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
@@ -73,10 +74,10 @@ std::vector<std::string> ExpectedManagerNames() {
           "QyWindowManager", "QyTextureManager", "QyMaterialManager", "QyAreaManager", "QyEntityManager",
           "QySfxManager",
           // Priority -600, the reverse of their construction.
-          "QyPortalManager", "QyBlitManager", "QyShadowManager", "QyPostProcessManager", "QyGadgetManager",
-          "QyProjectorManager", "QyPrimManager", "QyDebugManager", "QyLightManager", "QyProjectManager",
-          "QyWorkspaceManager", "QyRampManager", "QyMessageManager", "QyParticleManager", "QyPhysicsManager",
-          "QyROSManager", "QyThreadManager"};
+          "QyAmBXLiteManager", "QyPortalManager", "QyBlitManager", "QyShadowManager", "QyPostProcessManager",
+          "QyGadgetManager", "QyProjectorManager", "QyPrimManager", "QyDebugManager", "QyLightManager",
+          "QyProjectManager", "QyWorkspaceManager", "QyRampManager", "QyMessageManager", "QyParticleManager",
+          "QyPhysicsManager", "QyROSManager", "QyThreadManager"};
 }
 
 std::vector<std::string> ManagerNames() {
@@ -115,7 +116,7 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 29);
+  EXPECT_EQ(count, 30);
   // File (-999), pack-file (-998), clock and input (-990, the clock first), audio (-975), camera
   // (-971), window (-970); the rest of the order is checked with the class catalogue.
   QyManagerBase* m = QyApp::GetFirstManager();
@@ -149,7 +150,7 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   // message, light and gadget managers with their classes at their shutdown,
   // the thread manager when the main body emptied the registry. None of the
   // others has a name left.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(25, "NoName")));
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(26, "NoName")));
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyLightManager::Find(), nullptr);
   EXPECT_EQ(QyGadgetManager::Find(), nullptr);
@@ -362,7 +363,7 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
         {"QyMaterialManager", QyMaterialManager::Find()},   {"QySfxManager", QySfxManager::Find()},
         {"QyAreaManager", QyAreaManager::Find()},           {"QyTextureManager", QyTextureManager::Find()},
         {"QyProjectorManager", QyProjectorManager::Find()}, {"QyGadgetManager", QyGadgetManager::Find()},
-        {"QyShadowManager", QyShadowManager::Find()}};
+        {"QyShadowManager", QyShadowManager::Find()},       {"QyAmBXLiteManager", QyAmBXLiteManager::Find()}};
   }
 
   static bool IsListed(QyManagerBase* manager, const QyClassDesc* desc) {
@@ -377,10 +378,10 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
     return false;
   }
 
-  static const Row kRows[199];
+  static const Row kRows[205];
 };
 
-const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[199] = {
+const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[205] = {
     {1, "QySgRigidBodyNode", "QRBI", kNode, "QySgTransformNode", "QyPhysicsManager", 988, true},
     {2, "QyCollObject_Mesh", "QCMN", kNode, "QyNodeBase", "QyPhysicsManager", 208, true},
     {3, "QyDefCollisionNode", "QCDN", kNode, "QyDefNode", "QyPhysicsManager", 192, true},
@@ -625,11 +626,17 @@ const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[199] = {
     {198, "QySgSfxPlacer", "QXPp", kNode, "QySgNode", "QySfxManager", 228, true},
     {199, "QyDefRuntimeEntityNodeBase", "QMUK", kByNameForManager, "QyDefEntityNode", "QyEntityManager", 368,
      false},
+    {200, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
+    {201, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
+    {202, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
+    {203, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
+    {204, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
+    {205, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
 };
 
 TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
   ASSERT_EQ(app.InitManagers(), 1);
-  ASSERT_EQ(QyClassRegistry::GetCount(), 199u);
+  ASSERT_EQ(QyClassRegistry::GetCount(), 205u);
   const std::map<std::string, QyManagerBase*> managers = Managers();
   for (const auto& [name, manager] : managers) ASSERT_NE(manager, nullptr) << name;
   for (const Row& row : kRows) {
@@ -706,7 +713,7 @@ TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
   }
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 29);
+  EXPECT_EQ(count, 30);
   for (const char* name :
        {"QyParticleManager", "QyEntityManager", "QyTextureManager", "QyMaterialManager", "QyShadowManager",
         "QyWorkspaceManager", "QyAudioManagerBase", "QyWindowManagerBase", "QyCameraManager", "QyRampManager",
@@ -727,11 +734,11 @@ TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
   ASSERT_EQ(app.InitManagers(), 1);
   EXPECT_EQ(ManagerNames(), ExpectedManagerNames());
   const char* const tags[] = {"QFIM", "QMUK", "QMUK", "QMUK", "QAUM", "QCAM", "QWIM", "QMUK", "QMAM", "QARM",
-                              "QETM", "QMSX", "QMUK", "QMUK", "QSHM", "QMUK", "QGTM", "QMUK", "QMUK", "QMUK",
-                              "QLIM", "QPRM", "QMWD", "QRRM", "QMMM", "QPAM", "QMUK", "QMUK", "QMTM"};
+                              "QETM", "QMSX", "QABM", "QMUK", "QMUK", "QSHM", "QMUK", "QGTM", "QMUK", "QMUK",
+                              "QMUK", "QLIM", "QPRM", "QMWD", "QRRM", "QMMM", "QPAM", "QMUK", "QMUK", "QMTM"};
   int index = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager(), ++index) {
-    ASSERT_LT(index, 29);
+    ASSERT_LT(index, 30);
     EXPECT_EQ(m->GetClassId().m_uiTag, Tag(tags[index])) << ManagerNames()[index];
   }
   app.ShutdownManagers();
@@ -831,7 +838,7 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   ASSERT_NE(QyParticleContainerBase::GetRegistry(), nullptr);
   EXPECT_EQ(QyParticleContainerBase::GetRegistry()->GetCount(), 10u);
   EXPECT_EQ(QyTextureManagerBase::GetSamplerStates()[3], 0x1C528u);
-  EXPECT_EQ(QyClassRegistry::GetCount(), 199u);
+  EXPECT_EQ(QyClassRegistry::GetCount(), 205u);
 }
 
 }  // namespace
