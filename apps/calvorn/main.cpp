@@ -1,29 +1,25 @@
 // The game program. Start-up runs through the engine's application shell:
-// the platform, then the application object, then the engine's bootstrap;
-// everything is taken down again in reverse order.
+// the platform, then the game's application object, then the engine's
+// bootstrap and the game's; everything is taken down again in reverse order.
+//
+// The game's files are found in the working folder; CALVORN_DATA names
+// another folder, which becomes the working folder before anything is
+// opened.
 
-#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
-#include "engine/core/QyApp.h"
-#include "engine/core/QyAppMessageCallback.h"
 #include "engine/shell/QyAppMain.h"
 #include "engine/shell/QyEngineBootstrap.h"
-#include "platform/HidUsages.h"
+#include "game/app/QyJovApp.h"
+#include "game/app/ZORGameBootstrap.h"
 #include "platform/Platform.h"
 
 namespace {
-
-// The application's name: the window title, the window class and the
-// single-instance lock follow from it.
-constexpr const char* kApplicationName = "Calvorn";
-
-// Lets the close button end the program.
-class CloseAllowed final : public QyAppMessageCallback {
- public:
-  std::uint8_t OnCloseRequest() override { return 1; }
-};
 
 // The arguments as one command line; an argument with a blank in it, or an
 // empty one, is quoted so that it stays one token.
@@ -44,24 +40,27 @@ std::string JoinArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* data = std::getenv("CALVORN_DATA"); data && data[0] != '\0') {
+    std::error_code error;
+    std::filesystem::current_path(data, error);
+    if (error) {
+      std::fprintf(stderr, "calvorn: CALVORN_DATA names the folder %s, which cannot be entered: %s\n", data,
+                   error.message().c_str());
+      return QY_EXIT_START_FAILED;
+    }
+  }
+
   std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform();
   platform::CurrentPlatformScope current(*desktop);
 
-  // Without a display there is no user to close the window: the platform
-  // plays one ESC press, so the program starts, runs its first frame and shuts
-  // down.
-  if (platform::ScriptedKeys* keys = desktop->scriptedKeys()) keys->TapKey(platform::hid::kEscape);
-
   int status = QY_EXIT_START_FAILED;
   {
-    QyApp app;
-    app.SetName(kApplicationName);
-    CloseAllowed closeAllowed;
-    app.SetMessageCallback(&closeAllowed);
-
+    QyJovApp app;
     QyEngineBootstrap::Startup();
+    ZORGameBootstrap::Startup();
     const std::string commandLine = JoinArguments(argc, argv);
     status = QyAppMain(*desktop, commandLine.c_str());
+    ZORGameBootstrap::Teardown();
     QyEngineBootstrap::Teardown();
   }
   return status;

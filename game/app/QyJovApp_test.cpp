@@ -1,0 +1,308 @@
+#include "game/app/QyJovApp.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/core/QyFileManager.h"
+#include "engine/core/QyPackFile.h"
+#include "engine/core/QyPackFileManager.h"
+#include "engine/core/QySgNode.h"
+#include "engine/effects/QySfxManager.h"
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/shell/QyEngineBootstrap.h"
+#include "game/app/ZORGameBootstrap.h"
+#include "game/app/ZORRegistrySettings.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "platform/Window.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/shared/Utf16.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/SettingsTextWriter.h"
+#include "tests/support/TempDirectory.h"
+#include "xq/common/XQBakedMsgs.h"
+
+namespace {
+
+using platform::SettingsRoot;
+
+std::string Baked(std::int32_t id, std::int32_t language) {
+  return platform::Utf16::ToUtf8(XQBakedMsgs(id, language));
+}
+
+// The game's application over a headless platform and the engine's
+// managers, in a folder of its own as the working folder.
+class QyJovAppTest : public ::testing::Test {
+ protected:
+  QyJovAppTest() : current(platform), previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder.Path());
+    app = std::make_unique<QyJovApp>();
+    app->SetInstance(&platform);
+    QyEngineBootstrap::Startup();
+  }
+  ~QyJovAppTest() override {
+    ZORGameBootstrap::Teardown();
+    QyEngineBootstrap::Teardown();
+    app.reset();
+    std::filesystem::current_path(previous);
+  }
+
+  void WritePack(const std::string& name, const std::vector<std::uint8_t>& image) {
+    FILE* file = std::fopen(folder.File(name).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(image.data(), 1, image.size(), file);
+    std::fclose(file);
+  }
+  void WritePack(const std::string& name) {
+    WritePack(name, PackWriter().Add("X:\\Build\\Data\\global\\" + name + ".txt", "text").Build());
+  }
+  std::int32_t StoredVideo(const char* name) {
+    ZORRegistryKey key;
+    if (!OpenVideoKeyForRead(key)) return -100;
+    return ReadRegistryDword(key.get(), name);
+  }
+  platform::HeadlessSettingsStore& store() { return platform.scriptedSettings(); }
+
+  platform::HeadlessPlatform platform;
+  platform::CurrentPlatformScope current;
+  TempDirectory folder;
+  std::filesystem::path previous;
+  std::unique_ptr<QyJovApp> app;
+};
+
+TEST_F(QyJovAppTest, IsTheGamesApplication) {
+  EXPECT_EQ(QyJovApp::Find(), app.get());
+  EXPECT_STREQ(app->GetAppName().GetText(), "CalvornThessary");
+  EXPECT_STREQ(app->QyApp::GetName().GetText(), "Calvorn - Thessary");
+  EXPECT_EQ(app->GetIcon(), 103);
+  EXPECT_EQ(app->GetEscapeQuits(), 0u);
+  EXPECT_EQ(app->GetPauseWhenInactive(), 0u);
+  EXPECT_EQ(app->GetInstalledLanguage(), -1);
+  EXPECT_NE(app->GetMessageCallback(), nullptr);
+  EXPECT_EQ(app->GetMessageCallback()->OnCloseRequest(), 1);
+  EXPECT_STREQ(QyJovApp::ScreenshotFolder("/data", "/home/u").GetText(), "/data/calvorn");
+  EXPECT_STREQ(QyJovApp::ScreenshotFolder("rel", "/home/u").GetText(), "/home/u/.local/share/calvorn");
+  EXPECT_STREQ(QyJovApp::ScreenshotFolder(nullptr, nullptr).GetText(), "");
+}
+
+TEST_F(QyJovAppTest, AFirstRunWritesTheDefaultMode) {
+  ZORGameBootstrap::Startup();
+  EXPECT_TRUE(app->IsFirstRun());
+  EXPECT_EQ(StoredVideo("width"), 1024);
+  EXPECT_EQ(StoredVideo("height"), 768);
+  EXPECT_EQ(StoredVideo("depth"), 32);
+  EXPECT_EQ(StoredVideo("windowed"), 0);
+  EXPECT_EQ(StoredVideo("vsync"), 0);
+  EXPECT_EQ(StoredVideo("refresh"), 60);
+  EXPECT_EQ(StoredVideo("aa"), 0);
+  EXPECT_EQ(StoredVideo("gfx_detail"), -1);
+  EXPECT_EQ(StoredVideo("ambx"), 1);
+  EXPECT_EQ(app->GetDisplaySettings()->m_uiWidth, 1024u);
+}
+
+TEST_F(QyJovAppTest, StoredSettingsAreMendedAndTheAmbientSwitchReachesTheManager) {
+  store().SetText(SettingsRoot::User, SettingsTextWriter()
+                                          .Key(ZOR_SETTINGS_VIDEO_KEY)
+                                          .U32("width", 0)
+                                          .U32("height", 600)
+                                          .U32("depth", 16)
+                                          .U32("windowed", 1)
+                                          .U32("vsync", 1)
+                                          .U32("aa", 1)
+                                          .U32("refresh", 0)
+                                          .U32("gfx_detail", 2)
+                                          .U32("ambx", 0)
+                                          .str());
+  ZORGameBootstrap::Startup();
+  EXPECT_FALSE(app->IsFirstRun());
+  EXPECT_EQ(QyAmBXLiteManager::Find()->IsEnabled(), 0u);
+  const QyDisplaySettings& settings = *app->GetDisplaySettings();
+  EXPECT_EQ(settings.m_uiWidth, 1024u);
+  EXPECT_EQ(settings.m_uiHeight, 768u);
+  EXPECT_EQ(settings.m_uiColourBits, 32u);
+  EXPECT_EQ(settings.m_uiRefreshRate, 60u);
+  EXPECT_EQ(settings.m_uiWindowed, 1u);
+  EXPECT_EQ(settings.m_uiAntiAlias, 1u);
+  EXPECT_EQ(app->GetDetailLevel(), 2);
+  EXPECT_EQ(StoredVideo("width"), 1024);
+  EXPECT_EQ(StoredVideo("refresh"), 60);
+  EXPECT_EQ(StoredVideo("ambx"), 0);
+}
+
+TEST_F(QyJovAppTest, PackTableOutcomes) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> packs;
+    bool refusedMain;
+    int started;
+    std::int32_t language;
+  };
+  const Case cases[] = {
+      {"german only", {"jov.pak", "audio.pak", "german.pak"}, false, 1, 2},
+      {"all five",
+       {"jov.pak", "audio.pak", "english.pak", "french.pak", "german.pak", "spanish.pak", "italian.pak"},
+       false,
+       1,
+       -1},
+      {"english and french", {"jov.pak", "audio.pak", "english.pak", "french.pak"}, false, 0, -1},
+      {"no language", {"jov.pak", "audio.pak"}, false, 0, -1},
+      {"no main pack", {"audio.pak", "german.pak"}, false, 0, -1},
+      {"no audio pack", {"jov.pak", "german.pak"}, false, 0, -1},
+      {"refused main pack", {"audio.pak", "german.pak"}, true, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QyEngineBootstrap::Teardown();
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+      std::filesystem::remove(entry);
+    QyEngineBootstrap::Startup();
+    platform.ClearRecords();
+    // The user's language is French: the pack messages stay English.
+    store().SetText(SettingsRoot::User, SettingsTextWriter().Key(ZOR_SETTINGS_KEY).U32("Language", 1).str());
+    for (const std::string& pack : c.packs) WritePack(pack);
+    if (c.refusedMain) WritePack("jov.pak", std::vector<std::uint8_t>(10, 0xAB));
+    const std::size_t boxesBefore = platform.shownMessageBoxes().size();
+    EXPECT_EQ(app->GameInit(), c.started);
+    if (c.started) {
+      EXPECT_EQ(app->GetInstalledLanguage(), c.language);
+    }
+    EXPECT_EQ(app->GetFileAccessOptions() & 0x2u, 0u);  // loose files only while the packs open
+    const auto& boxes = platform.shownMessageBoxes();
+    if (c.started) {
+      EXPECT_NE(QyJovApp::GetSceneRoot(), nullptr);
+      EXPECT_EQ(app->GameShutdown(), 1);
+      EXPECT_EQ(QyJovApp::GetSceneRoot(), nullptr);
+      EXPECT_EQ(boxes.size(), boxesBefore);
+      EXPECT_STREQ(app->GetBasePath(1).GetText(), "X:\\Build");
+      EXPECT_NE(QyCameraManager::Find()->GetCameraFlags() & 2u, 0u);
+    } else {
+      ASSERT_EQ(boxes.size(), boxesBefore + 1);
+      EXPECT_EQ(boxes.back().text, Baked(3, 0));
+      EXPECT_EQ(boxes.back().caption, Baked(0, 0));
+      EXPECT_EQ(boxes.back().icon, platform::MessageBoxIcon::Warning);
+    }
+    if (std::string(c.what) == "no main pack") {
+      EXPECT_NE(platform.debugText().find("jov.pak could not be read in the folder"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(QyJovAppTest, BasePathComesFromTheMainPacksFirstEntry) {
+  struct Case {
+    const char* entry;
+    const char* base;
+  };
+  const Case cases[] = {
+      {"X:\\Build\\Data\\global\\a.txt", "X:\\Build"},
+      {"x:\\build\\DATA\\b", "x:\\build"},
+      {"\\Data\\c", ""},
+      {"Data\\global\\d", ""},
+      {"X:\\Build\\Database\\e", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    WritePack("probe.pak", PackWriter().Add(c.entry, "x").Build());
+    QyFile* file = QyFileManager::Get().OpenFile("probe.pak", true);
+    ASSERT_NE(file, nullptr);
+    QyPackFile pack(QyString("probe"));
+    ASSERT_TRUE(pack.ReadDirectory(file));
+    EXPECT_STREQ(QyJovApp::BasePathOfPack(pack).GetText(), c.base);
+  }
+}
+
+TEST_F(QyJovAppTest, AFirstRunPicksTwoSamplesOfTheOtherPresentationMode) {
+  for (const char* pack : {"jov.pak", "audio.pak", "german.pak"}) WritePack(pack);
+  QyWindowManager::Get().SetAntiAliasModes({{4, 0}, {2, 0}, {4, 1}, {2, 1}});
+  ZORGameBootstrap::Startup();  // first run: full screen
+  ASSERT_TRUE(app->IsFirstRun());
+  ASSERT_EQ(app->GameInit(), 1);
+  app->GameShutdown();
+  EXPECT_EQ(app->GetDisplaySettings()->m_uiAntiAlias, 3u);
+  EXPECT_EQ(StoredVideo("aa"), 0);  // not stored here
+
+  app->GetDisplaySettings()->m_uiWindowed = 1;
+  app->GetDisplaySettings()->m_uiAntiAlias = 7;
+  EXPECT_EQ(QyJovApp::PickFirstRunAntiAlias(1), 1);
+  QyWindowManager::Get().SetAntiAliasModes({{2, 1}});
+  EXPECT_EQ(QyJovApp::PickFirstRunAntiAlias(1), -1);
+}
+
+TEST_F(QyJovAppTest, NoPickWhenSettingsWereStored) {
+  for (const char* pack : {"jov.pak", "audio.pak", "german.pak"}) WritePack(pack);
+  store().SetText(SettingsRoot::User, SettingsTextWriter()
+                                          .Key(ZOR_SETTINGS_VIDEO_KEY)
+                                          .U32("width", 800)
+                                          .U32("height", 600)
+                                          .U32("depth", 32)
+                                          .U32("windowed", 0)
+                                          .U32("vsync", 0)
+                                          .U32("aa", 0)
+                                          .U32("refresh", 60)
+                                          .str());
+  QyWindowManager::Get().SetAntiAliasModes({{2, 1}});
+  ZORGameBootstrap::Startup();
+  ASSERT_EQ(app->GameInit(), 1);
+  app->GameShutdown();
+  EXPECT_EQ(app->GetDisplaySettings()->m_uiAntiAlias, 0u);
+}
+
+TEST_F(QyJovAppTest, TheSceneRootGoesFirstUnderTheDefaultScene) {
+  for (const char* pack : {"jov.pak", "audio.pak", "german.pak"}) WritePack(pack);
+  QyNodePtr scene(new QySgNode);
+  scene->SetName("QyDefaultScene");
+  QySfxManager::Find()->AppendSgNode(static_cast<QySgNode*>(scene.Get()));
+  ZORGameBootstrap::Startup();
+  ASSERT_EQ(app->CreateAppWindow(), 1);
+  ASSERT_EQ(app->GameInit(), 1);
+  EXPECT_EQ(app->GetWindow()->Title(), Baked(0, 0));
+  EXPECT_EQ(app->GetWindow()->Icon().width, 32u);
+  EXPECT_EQ(app->GetWindow()->Icon().argb.size(), 32u * 32u);
+  ASSERT_NE(QyJovApp::GetSceneRoot(), nullptr);
+  EXPECT_EQ(static_cast<QySgNode*>(scene.Get())->GetFirstChild(), QyJovApp::GetSceneRoot());
+  EXPECT_FALSE(ZORFrontEndManager::GetAmbientSwitch());  // no working connection
+  EXPECT_EQ(app->GameShutdown(), 1);
+  EXPECT_EQ(QyJovApp::GetSceneRoot(), nullptr);
+  EXPECT_NE(static_cast<QySgNode*>(scene.Get())->GetFirstChild(), nullptr);  // the effect nodes stay
+  app->DestroyAppWindow();
+}
+
+TEST_F(QyJovAppTest, ManagerInitFailures) {
+  std::snprintf(QyApp::GetErrorText(), QyApp::ERROR_TEXT_SIZE, "device lost");
+  EXPECT_EQ(app->OnManagerInitFailed(QyCameraManager::Find()), 0);
+  EXPECT_TRUE(platform.shownMessageBoxes().empty());
+
+  EXPECT_EQ(app->OnManagerInitFailed(QyWindowManager::Find()), 0);
+  ASSERT_EQ(platform.shownMessageBoxes().size(), 2u);
+  EXPECT_EQ(platform.shownMessageBoxes()[0].text, Baked(2, 0));
+  EXPECT_EQ(platform.shownMessageBoxes()[0].icon, platform::MessageBoxIcon::Error);
+  EXPECT_EQ(platform.shownMessageBoxes()[1].text,
+            "The error message has been copied to the clipboard. Please paste it in to the bug report.");
+  EXPECT_EQ(platform.shownMessageBoxes()[1].caption, "Bug report");
+  EXPECT_EQ(platform.clipboardText(), std::optional<std::string>("device lost"));
+
+  // A copy that fails brings no notice.
+  platform.SetClipboardFails(true);
+  EXPECT_EQ(app->OnManagerInitFailed(QyWindowManager::Find()), 0);
+  EXPECT_EQ(platform.shownMessageBoxes().size(), 3u);
+  std::memset(QyApp::GetErrorText(), 0, QyApp::ERROR_TEXT_SIZE);
+}
+
+TEST_F(QyJovAppTest, AlreadyRunningSpeaksTheUsersLanguage) {
+  store().SetText(SettingsRoot::Machine, SettingsTextWriter().Key(ZOR_SETTINGS_KEY).U32("Language", 2).str());
+  app->OnAlreadyRunning();
+  ASSERT_EQ(platform.shownMessageBoxes().size(), 1u);
+  EXPECT_EQ(platform.shownMessageBoxes()[0].text, Baked(6, 2));
+  EXPECT_EQ(platform.shownMessageBoxes()[0].caption, Baked(0, 2));
+  EXPECT_EQ(platform.shownMessageBoxes()[0].icon, platform::MessageBoxIcon::Warning);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "game/app/ZORAppSettings.h"
+
+#include <cstring>
+
+#include "xq/util/XQCommandLine.h"
+#include "xq/util/XQFatalError.h"
+#include "xq/util/XQMessageBuffer.h"
+
+namespace {
+
+// The framework's log channels.
+constexpr const char* kLogChannels[] = {
+    "system", "logic",    "mpp",    "markup", "timing",      "variables", "animation", "lights",
+    "ai",     "channels", "events", "tmp",    "interpreter", "a_message", "actions",   "pnc",
+    "plm",    "cam",      "gui",    "debug",  "bgmlob",      "streaming",
+};
+
+// Reads an on/off switch into `field` when it is present.
+void ReadOnOff(const XQCommandLine& commandLine, const char* name, int& field) {
+  if (commandLine.HasSwitch(name)) field = ZORAppSettings::GetSwitchValue(commandLine, name);
+}
+
+}  // namespace
+
+int ZORAppSettings::GetSwitchValue(const XQCommandLine& commandLine, const char* switchName) {
+  const char* value = commandLine.GetSwitchValue(switchName);
+  if (!value) {
+    XQFatalError(__FILE__, __LINE__, "Did not find a switch value attached to switch '%s'", switchName);
+    return 0;
+  }
+  if (std::strcmp(value, "on") == 0) return 1;
+  if (std::strcmp(value, "off") == 0) return 0;
+  XQFatalError(__FILE__, __LINE__, "Illegal switch value '%s' for commandline switch '%s'", value,
+               switchName);
+  return 0;
+}
+
+void ZORAppSettings::ReadCommandLine(const XQCommandLine& commandLine) {
+  *this = ZORAppSettings();
+
+  ReadOnOff(commandLine, "-debugpipe", m_debugPipe);
+  ReadOnOff(commandLine, "-objectlabels", m_objectLabels);
+  ReadOnOff(commandLine, "-gui", m_gui);
+  ReadOnOff(commandLine, "-sfx", m_sfx);
+  ReadOnOff(commandLine, "-music", m_music);
+  ReadOnOff(commandLine, "-speech", m_speech);
+  if (commandLine.HasSwitch("-audio")) {
+    const int audio = GetSwitchValue(commandLine, "-audio");
+    m_sfx = m_sfx && audio;
+    m_music = m_music && audio;
+    m_speech = m_speech && audio;
+  }
+  ReadOnOff(commandLine, "-screengrab", m_screenGrab);
+  ReadOnOff(commandLine, "-videograb", m_videoGrab);
+  ReadOnOff(commandLine, "-usecommandpipe", m_useCommandPipe);
+
+  if (commandLine.HasSwitch("-pipenameprefix")) {
+    const char* prefix = commandLine.GetSwitchValue("-pipenameprefix");
+    if (!prefix) prefix = "";
+    if (std::strlen(prefix) > kMaxPipeNamePrefix) {
+      XQFatalError(__FILE__, __LINE__, "%s: prefix \"%s\" is too long (max %u characters)", "-pipenameprefix",
+                   prefix, kMaxPipeNamePrefix);
+    } else {
+      m_pipeNamePrefix = prefix;
+    }
+  }
+
+  ReadOnOff(commandLine, "-usecommandfile", m_useCommandFile);
+
+  if (commandLine.HasSwitch("-startat")) {
+    const char* value = commandLine.GetSwitchValue("-startat");
+    if (!value) {
+      XQFatalError(__FILE__, __LINE__, "%s: requires parameter", "-startat");
+    } else {
+      const char* first = std::strchr(value, ':');
+      const char* second = first ? std::strchr(first + 1, ':') : nullptr;
+      if (!second) {
+        XQFatalError(__FILE__, __LINE__, "%s: parameter syntax is <section>:<chapter>:<set>", "-startat");
+      } else {
+        m_startSection.assign(value, first);
+        m_startChapter.assign(first + 1, second);
+        m_startSet.assign(second + 1);
+        m_startAt = true;
+      }
+    }
+  }
+
+  ReadOnOff(commandLine, "-logToConsole", m_logToConsole);
+  ReadOnOff(commandLine, "-neverUseDataRootForLogicFiles", m_neverUseDataRootForLogicFiles);
+  ReadOnOff(commandLine, "-manualCameraFerroMode", m_manualCameraMode);
+  ReadOnOff(commandLine, "-flushAnimCacheOnTaskSwitch", m_flushAnimCacheOnTaskSwitch);
+  ReadOnOff(commandLine, "-alwaysForceHollisModel", m_alwaysForcePlayerModel);
+
+  if (commandLine.HasSwitch("-mutexname")) {
+    const char* name = commandLine.GetSwitchValue("-mutexname");
+    m_mutexName = name ? name : "";
+  }
+  if (commandLine.HasSwitch("-headsUpMessages")) {
+    XQSetHeadsUpDisplay(GetSwitchValue(commandLine, "-headsUpMessages") != 0);
+  }
+  if (commandLine.HasSwitch("-loadSaveGame")) {
+    const char* name = commandLine.GetSwitchValue("-loadSaveGame");
+    m_loadSaveGame = name ? name : "";
+  }
+}
+
+void ZORAppSettings::CheckLogSwitches(const XQCommandLine& commandLine) {
+  for (const char* channel : kLogChannels) {
+    std::string name = std::string("-log-") + channel;
+    for (char& c : name) {
+      if (c == ' ') c = '-';
+    }
+    if (commandLine.HasSwitch(name.c_str())) GetSwitchValue(commandLine, name.c_str());
+  }
+}
+
+bool ZORAppSettings::IsSilentStart() const {
+  return m_useCommandFile || m_useCommandPipe || m_startAt || !m_loadSaveGame.empty();
+}

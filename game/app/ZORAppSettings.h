@@ -1,0 +1,57 @@
+#pragma once
+// The game's command-line settings.
+
+#include <cstdint>
+#include <string>
+
+class XQCommandLine;
+
+/// The settings the game application reads from its command line once, in
+/// its constructor. On/off switches take only the values "on" and "off";
+/// every bad value is a fatal error. The record owns its texts.
+class ZORAppSettings {
+ public:
+  /// Longest pipe-name prefix.
+  static constexpr std::uint32_t kMaxPipeNamePrefix = 15;
+
+  /// Sets the defaults, then reads each switch that is present, in the
+  /// fixed order (so "-audio" off wins over "-music" on).
+  void ReadCommandLine(const XQCommandLine& commandLine);
+
+  /// 1 for the switch's value "on", 0 for "off"; any other value, or none,
+  /// is a fatal error.
+  static int GetSwitchValue(const XQCommandLine& commandLine, const char* switchName);
+
+  /// Validates "-log-<channel>" for each of the framework's log channels
+  /// (blanks become dashes): a present switch must be on or off.
+  static void CheckLogSwitches(const XQCommandLine& commandLine);
+
+  /// True when the start skips the logo movies: a command file or pipe is
+  /// used, "-startat" was given, or "-loadSaveGame" names a saved game.
+  bool IsSilentStart() const;
+
+  int m_debugPipe = 0;
+  int m_objectLabels = 0;
+  int m_gui = 1;
+  int m_sfx = 1;
+  int m_music = 1;
+  int m_speech = 1;
+  int m_screenGrab = 0;
+  int m_videoGrab = 0;
+  int m_useCommandFile = 0;
+  int m_useCommandPipe = 0;
+  std::string m_pipeNamePrefix;
+  bool m_startAt = false;
+  std::string m_startSection;
+  std::string m_startChapter;
+  std::string m_startSet;
+  int m_logToConsole = 0;
+  int m_neverUseDataRootForLogicFiles = 0;
+  int m_manualCameraMode = 0;
+  int m_flushAnimCacheOnTaskSwitch = 0;
+  int m_alwaysForcePlayerModel = 0;
+  std::string m_mutexName;
+  std::string m_loadSaveGame;
+  int m_mouseControllerMode = 1;
+  int m_finalExtrasMenu = 1;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The game application on the framework's application.
+
+#include "game/app/ZORAppSettings.h"
+#include "xq/application/XQApplicationForChaptersForSets.h"
+
+class XQPlatform;
+
+/// The game's application object: its command-line settings, its start, its
+/// per-frame update and render, its shutdown and its answer to the window's
+/// close requests. One exists at a time, made by the game's scene root.
+///
+/// So far it reads and checks its command line; the application's states
+/// (logos, front end, game, loading) come with the game. Main thread only.
+class ZORApplication : public XQApplicationForChaptersForSets {
+ public:
+  /// Builds the framework part and reads the command line.
+  explicit ZORApplication(XQPlatform* platform);
+  ~ZORApplication() override;
+
+  /// The game application, or null.
+  static ZORApplication* Find() { return ms_pApplication; }
+  /// The game application; a fatal error when none exists.
+  static ZORApplication& Get();
+
+  /// Reads the platform's command line into the settings (none: defaults).
+  void ReadCommandLine();
+  /// 1 for the switch's value "on", 0 for "off"; other values are fatal.
+  int GetSwitchValue(const char* switchName);
+
+  /// Starts the application: validates the log-channel switches.
+  virtual void Start();
+  virtual void Update() {}
+  virtual void Render() {}
+  virtual void Shutdown() {}
+  /// Whether the program may close now; always so until the application's
+  /// states exist.
+  virtual bool OnCloseRequest() { return true; }
+
+  bool IsSfxOn() override { return m_settings.m_sfx != 0; }
+  bool IsMusicOn() override { return m_settings.m_music != 0; }
+
+  const ZORAppSettings& GetSettings() const { return m_settings; }
+
+ protected:
+  ZORAppSettings m_settings;
+
+ private:
+  static ZORApplication* ms_pApplication;
+};
