@@ -436,14 +436,14 @@ void QySgNode::Render() {
 
   const QyMatrix44& world = transform->GetWorldMatrix();
   QyMatrix44 cameraWorld;
-  QyMatrix44 view;
+  QyMatrix44 viewProjection;
   if (const QySgCameraNode* camera = QyWindowManagerBase::GetCurrentCamera()) {
     cameraWorld = camera->GetWorldMatrix();
-    view = camera->GetViewMatrix();
+    viewProjection = camera->GetViewProjectionMatrix();
   }
   state.m_mWorld = world;
   state.m_mCameraWorld = cameraWorld;
-  state.m_mWorldView = QyMatrix44::Multiply(world, view);
+  state.m_mWorldViewProjection = QyMatrix44::Multiply(world, viewProjection);
   state.m_mInverseWorld = world;
   state.m_mInverseWorld.InverseAffine();
   state.m_mInverseOrthoWorld = world;

@@ -141,31 +141,32 @@ void QySgTransformNode::UpdateWorldMatrix() {
 // The animated path for buffer i. A channel index outside the animator's
 // channels (a negative one other than -1 included) reads nothing: the shown
 // bit and the world matrix keep their values.
-// 1. Shown bit (0x200) = the channel's state word is 0.
-// 2. With channel matrices for buffer i: world = local x channel matrix, then
-//    x the animator's parent's world matrix when it has a parent; a channel
-//    flagged as turned half a turn about y has its x and z rows negated.
-//    Without channel matrices the world matrix keeps its value.
+// 1. Shown bit (0x200) = word 16 of the channel's state is 0.
+// 2. For a transform channel of an animator whose arrays exist: world =
+//    local x the channel's model-space matrix, then x the animator's parent's
+//    world matrix when it has a parent; a channel flagged as turned half a
+//    turn about y has its x and z rows negated. Otherwise the world matrix
+//    keeps its value.
 void QySgTransformNode::UpdateFromAnimator(std::uint32_t buffer) {
   auto* animator = dynamic_cast<QySgAnimatorNode*>(m_ptrAnimator.Get());
   if (!animator) return;
   const std::int32_t channel = m_iAnimatorControlChannelIndex;
   if (channel < 0 || static_cast<std::uint32_t>(channel) >= animator->GetChannelCount()) return;
 
-  if (const QySgAnimatorNode::ChannelState* states = animator->GetChannelStates(buffer)) {
+  if (const QyAnimChannelState* states = animator->GetChannelStates(buffer)) {
     const std::uint32_t flags = GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN);
-    SetBaseFlags(states[channel].m_uiHidden == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
+    SetBaseFlags(states[channel].GetWord(16) == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
   }
-  const QyMatrix44* matrices = animator->GetChannelMatrices(buffer);
-  if (!matrices) return;
+  const QyMatrix44* matrices = animator->GetModelMatrices(buffer);
+  if (!matrices || static_cast<std::uint32_t>(channel) >= animator->GetTransformCount()) return;
   QyMatrix44& world = m_aWorld[buffer];
   world = QyMatrix44::Multiply(m_LocalToWorld, matrices[channel]);
   if (const QySgNode* placement = animator->GetParent()) {
     world = QyMatrix44::Multiply(world, placement->GetWorldMatrix());
   }
   const QyDefAnimatorNode* definition = animator->GetAnimatorDefinition();
-  if (definition && static_cast<std::uint32_t>(channel) < definition->GetChannelEntries().size() &&
-      (definition->GetChannelEntries()[channel].m_uiFlags & QY_ANIMCHANNEL_HALF_TURN)) {
+  if (definition && static_cast<std::uint32_t>(channel) < definition->GetChannelInfos().size() &&
+      (definition->GetChannelInfos()[channel].m_uiFlags & QY_ANIMCHANNEL_HALF_TURN)) {
     SetRow(world, 0, -Row(world, 0));
     SetRow(world, 2, -Row(world, 2));
   }

@@ -1,11 +1,59 @@
 #include "engine/scene/QyAnimationManager.h"
 
+#include "engine/core/QyClassDesc.h"
+#include "engine/scene/QyDefAnimHeader.h"
+#include "engine/scene/QyDefAnimStreamNode.h"
+#include "engine/scene/QyDefAnimatorHeader.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QyResAnimStreamNode.h"
+#include "engine/scene/QySgAnimStreamNode.h"
+#include "engine/scene/QySgAnimatorHeader.h"
+#include "engine/scene/QySgAnimatorNode.h"
+
 QyAnimationManager* QyAnimationManager::ms_pInstance = nullptr;
 
 QyAnimationManager::QyAnimationManager() {
-  ms_pInstance = this;
+  SetName("QyAnimationManager");
+  if (!ms_pInstance) ms_pInstance = this;
 }
 
 QyAnimationManager::~QyAnimationManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+QyClassDesc* QyAnimationManager::StaticClassDesc() {
+  static QyClassDesc desc;
+  return &desc;
+}
+
+void QyAnimationManager::RegisterClass() {
+  // The static manager is made before its class is registered; the
+  // prototype is never the manager.
+  QyAnimationManager* manager = ms_pInstance;
+  auto* prototype = new QyAnimationManager;
+  ms_pInstance = manager;
+  StaticClassDesc()->Register("QyAnimationManager", QyManagerBase::StaticClassDesc(),
+                              QyClassId{QyMakeTag('Q', 'A', 'N', 'M')}, manager, 164, 160, prototype);
+}
+
+int QyAnimationManager::Init() {
+  SetName("QyAnimationManager");
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QyDefAnimatorHeader::StaticClassDesc());
+  classes.Add(QySgAnimatorHeader::StaticClassDesc());
+  classes.Add(QyResAnimStreamNode::StaticClassDesc());
+  classes.Add(QyDefAnimHeader::StaticClassDesc());
+  classes.Add(QyDefAnimStreamNode::StaticClassDesc());
+  classes.Add(QyDefAnimatorNode::StaticClassDesc());
+  classes.Add(QySgAnimatorNode::StaticClassDesc());
+  classes.Add(QySgAnimStreamNode::StaticClassDesc());
+  StaticClassDesc()->SetIcons(QY_ANIMATOR_ICON, QY_ANIMATOR_ICON);
+  StaticClassDesc()->SetClassFlag(30);
+  return 1;
+}
+
+void QyAnimationManager::Shutdown() {
+  m_ptrCurrentAnimator.Release();
+  QyManagerBase::Shutdown();
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The chunk header of an animator instance in a data package.
+
+#include "engine/core/QyChunkHeaderBase.h"
+
+/// The chunk header of an animator instance: it carries only the common head and builds nothing; class tag
+/// "QMAI", owned by the animation manager.
+///
+/// Its `CreateDefNode` is the base's, which does nothing. Main thread only.
+class QySgAnimatorHeader : public QyChunkHeaderBase {
+ public:
+  QySgAnimatorHeader() = default;
+
+  /// A new header of the same class.
+  QySgAnimatorHeader* CreateNew() override { return new QySgAnimatorHeader; }
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+
+  /// The class's descriptor.
+  static QyClassDesc* StaticClassDesc();
+  /// Registers the header class (tag "QMAI", instance size 88, manager
+  /// the animation manager) with a new prototype.
+  static void RegisterClass();
+};
