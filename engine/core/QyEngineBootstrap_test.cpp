@@ -151,7 +151,7 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   // message, light and gadget managers with their classes at their shutdown,
   // the thread manager when the main body emptied the registry. None of the
   // others has a name left.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(25, "NoName")));
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(27, "NoName")));
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyLightManager::Find(), nullptr);
   EXPECT_EQ(QyGadgetManager::Find(), nullptr);
