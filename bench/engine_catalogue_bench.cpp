@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClassRegistry.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int kRegistrations = 199;
 
 void BM_QyEngineBootstrapStartupTeardown(benchmark::State& state) {
+  QyEngineBootstrap::Startup();
+  BenchCheckEqual(QyClassRegistry::GetCount(), std::uint32_t{kRegistrations}, "classes registered");
+  QyEngineBootstrap::Teardown();
   for (auto _ : state) {
     QyEngineBootstrap::Startup();
     benchmark::DoNotOptimize(QyClassRegistry::GetCount());
@@ -38,14 +42,19 @@ struct PlainObject {
   std::uint32_t words[48] = {};
 };
 
+std::size_t MakePlainObjects() {
+  std::vector<std::unique_ptr<PlainObject>> objects;
+  objects.reserve(16);
+  for (int i = 0; i < kRegistrations; ++i) objects.push_back(std::make_unique<PlainObject>());
+  benchmark::DoNotOptimize(objects.data());
+  const std::size_t made = objects.size();
+  while (!objects.empty()) objects.pop_back();
+  return made;
+}
+
 void BM_PlainObjectsNewDelete(benchmark::State& state) {
-  for (auto _ : state) {
-    std::vector<std::unique_ptr<PlainObject>> objects;
-    objects.reserve(16);
-    for (int i = 0; i < kRegistrations; ++i) objects.push_back(std::make_unique<PlainObject>());
-    benchmark::DoNotOptimize(objects.data());
-    while (!objects.empty()) objects.pop_back();
-  }
+  BenchCheckEqual(MakePlainObjects(), std::size_t{kRegistrations}, "plain objects made");
+  for (auto _ : state) benchmark::DoNotOptimize(MakePlainObjects());
 }
 BENCHMARK(BM_PlainObjectsNewDelete);
 
@@ -70,8 +79,34 @@ std::vector<Entry> ListedClasses() {
   return entries;
 }
 
+/// The baseline's search: the first entry with the tag, if its size matches.
+const Entry* VectorFind(const std::vector<Entry>& entries, const Entry& wanted) {
+  for (const Entry& entry : entries) {
+    if (entry.tag == wanted.tag) return entry.size == wanted.size ? &entry : nullptr;
+  }
+  return nullptr;
+}
+
+/// Both searches find the same class for every listed tag and size (the
+/// registry must be started).
+void CheckFinds(const std::vector<Entry>& entries) {
+  BenchCheck(!entries.empty(), "no class listed");
+  for (const Entry& wanted : entries) {
+    QyClassDesc* found = nullptr;
+    const int result = QyClassRegistry::FindVTable(&found, wanted.tag, wanted.size);
+    const Entry* plain = VectorFind(entries, wanted);
+    BenchCheckEqual(result, plain ? 1 : 0, "class found by tag and size");
+    if (result == 1) {
+      BenchCheck(found != nullptr && found->GetClassId().m_uiTag == plain->tag &&
+                     found->GetClassId().m_uiInstanceSize == plain->size,
+                 "the registry found another class");
+    }
+  }
+}
+
 void BM_QyClassRegistryFindVTableCatalogue(benchmark::State& state) {
   const std::vector<Entry> entries = ListedClasses();
+  CheckFinds(entries);
   std::size_t i = 0;
   for (auto _ : state) {
     QyClassDesc* found = nullptr;
@@ -86,18 +121,11 @@ BENCHMARK(BM_QyClassRegistryFindVTableCatalogue);
 
 void BM_VectorFindTagCatalogue(benchmark::State& state) {
   const std::vector<Entry> entries = ListedClasses();
+  CheckFinds(entries);
   QyEngineBootstrap::Teardown();
   std::size_t i = 0;
   for (auto _ : state) {
-    const Entry& wanted = entries[i];
-    const Entry* found = nullptr;
-    for (const Entry& entry : entries) {
-      if (entry.tag == wanted.tag) {
-        found = entry.size == wanted.size ? &entry : nullptr;
-        break;
-      }
-    }
-    benchmark::DoNotOptimize(found);
+    benchmark::DoNotOptimize(VectorFind(entries, entries[i]));
     i = (i + 1) % entries.size();
   }
 }

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "engine/core/QyAttribute.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClassRegistry.h"
@@ -29,12 +30,13 @@
 #include "engine/core/QyMessageManager.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QyNodePtr.h"
-#include "platform/ManualClock.h"
+#include "platform/headless/ManualClock.h"
 
 namespace {
 
 void CopyNodePtr(benchmark::State& state) {
   QyNodePtr held(new QyNodeBase);
+  BenchCheck(QyNodePtr(held).Get() == held.Get(), "a handle copy holds another node");
   for (auto _ : state) {
     QyNodePtr copy(held);
     benchmark::DoNotOptimize(copy);
@@ -43,6 +45,8 @@ void CopyNodePtr(benchmark::State& state) {
 
 void CopySharedPtr(benchmark::State& state) {
   std::shared_ptr<QyNodeBase> held = std::make_shared<QyNodeBase>();
+  BenchCheck(std::shared_ptr<QyNodeBase>(held).get() == held.get(),
+             "a shared pointer copy holds another node");
   for (auto _ : state) {
     std::shared_ptr<QyNodeBase> copy(held);
     benchmark::DoNotOptimize(copy);
@@ -99,6 +103,9 @@ class CountingNode : public QyNodeBase {
   std::uint32_t m_uiSum = 0;
 };
 
+// Message i carries the parameter i + 1: every run's parameters add up to this.
+constexpr std::uint32_t kMessageSum = kMessages * (kMessages + 1) / 2;
+
 void BM_QyMessageManagerPostDispatch(benchmark::State& state) {
   platform::ManualClock time;
   QyClockManager clock(&time);
@@ -106,20 +113,24 @@ void BM_QyMessageManagerPostDispatch(benchmark::State& state) {
   QyMessageManager& messages = QyMessageManager::Get();
   messages.Init();
   QyNodePtr node(new CountingNode);
+  auto* counter = static_cast<CountingNode*>(node.Get());
   const std::vector<float> offsets = DueOffsets();
-  for (auto _ : state) {
+  auto postAndDispatch = [&] {
     clock.SetWholeSeconds(0);
     for (int i = 0; i < kMessages; ++i) {
       QyMessage* message = messages.NewMessage();
       message->SetTarget(node.Get());
       message->SetDueOffset(offsets[i]);
-      message->SetParameter(1);
+      message->SetParameter(static_cast<std::uint32_t>(i + 1));
       messages.PostMessage(message);
     }
     clock.SetWholeSeconds(1000);
     messages.DispatchDue();
-  }
-  benchmark::DoNotOptimize(static_cast<CountingNode*>(node.Get())->m_uiSum);
+  };
+  postAndDispatch();
+  BenchCheckEqual(counter->m_uiSum, kMessageSum, "sum of the dispatched messages");
+  for (auto _ : state) postAndDispatch();
+  benchmark::DoNotOptimize(counter->m_uiSum);
   state.SetItemsProcessed(state.iterations() * kMessages);
   node.Release();
   QyClassRegistry::Destroy();
@@ -137,14 +148,19 @@ void BM_PriorityQueuePostPop(benchmark::State& state) {
   };
   const std::vector<float> offsets = DueOffsets();
   std::uint32_t sum = 0;
-  for (auto _ : state) {
+  auto postAndPop = [&] {
     std::priority_queue<Record> queue;
-    for (int i = 0; i < kMessages; ++i) queue.push(Record{offsets[i], static_cast<std::uint32_t>(i), 1});
+    for (int i = 0; i < kMessages; ++i) {
+      queue.push(Record{offsets[i], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 1)});
+    }
     while (!queue.empty()) {
       sum += queue.top().parameter;
       queue.pop();
     }
-  }
+  };
+  postAndPop();
+  BenchCheckEqual(sum, kMessageSum, "sum of the popped records");
+  for (auto _ : state) postAndPop();
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
@@ -168,6 +184,12 @@ void BM_QyClassRegistryFindVTable(benchmark::State& state) {
     classes.back()->RegisterByIdentity("Class", nullptr, QyClassId{ClassTag(i)}, 100 + i, 80);
     managers.back()->GetClasses().Add(classes.back().get());
   }
+  for (std::uint32_t c = 0; c < kClasses; ++c) {
+    QyClassDesc* found = nullptr;
+    BenchCheckEqual(QyClassRegistry::FindVTable(&found, ClassTag(c), 100 + c), 1,
+                    "class found by tag and size");
+    BenchCheck(found == classes[c].get(), "the registry found another class");
+  }
   std::uint32_t i = 0;
   for (auto _ : state) {
     QyClassDesc* found = nullptr;
@@ -186,17 +208,18 @@ void BM_VectorFindTag(benchmark::State& state) {
   };
   std::vector<Entry> entries;
   for (std::uint32_t i = 0; i < kClasses; ++i) entries.push_back(Entry{ClassTag(i), 100 + i});
+  auto find = [&entries](std::uint32_t i) {
+    const std::uint32_t tag = ClassTag(i);
+    for (const Entry& entry : entries) {
+      if (entry.tag == tag) return entry.size == 100 + i ? &entry : nullptr;
+    }
+    return static_cast<const Entry*>(nullptr);
+  };
+  for (std::uint32_t c = 0; c < kClasses; ++c)
+    BenchCheck(find(c) == &entries[c], "the search found another entry");
   std::uint32_t i = 0;
   for (auto _ : state) {
-    const std::uint32_t tag = ClassTag(i);
-    const Entry* found = nullptr;
-    for (const Entry& entry : entries) {
-      if (entry.tag == tag) {
-        found = entry.size == 100 + i ? &entry : nullptr;
-        break;
-      }
-    }
-    benchmark::DoNotOptimize(found);
+    benchmark::DoNotOptimize(find(i));
     i = (i + 1) % kClasses;
   }
 }
@@ -211,13 +234,45 @@ void ReadThroughTable(benchmark::State& state, std::uint32_t type, const char* t
   QyAttribute entry;
   entry.SetText(text);
   const QyDataTypeBase* dataType = QyDataTypeTable::Get().Find(type);
+  BenchCheck(dataType != nullptr, "no data type");
   for (auto _ : state) {
     dataType->FromText(attribute, entry, value);
     benchmark::ClobberMemory();
   }
 }
 
+constexpr unsigned kHexValue = 0x0040ab12;
+constexpr float kFloatValue = 1.25f;
+
+// Both readers give the same values before either is timed.
+void CheckValuesRead() {
+  static const bool checked = [] {
+    QyAttribute attribute;
+    attribute.SetElementCount(1);
+    QyAttribute entry;
+    std::uint32_t hex = 0;
+    attribute.SetType(0x4);
+    entry.SetText("0040ab12 ");
+    QyDataTypeTable::Get().Find(0x4)->FromText(attribute, entry, &hex);
+    unsigned scannedHex = 0;
+    std::sscanf("0040ab12 ", "%08x ", &scannedHex);
+    BenchCheckEqual(hex, std::uint32_t{kHexValue}, "u32 read from text");
+    BenchCheckEqual(scannedHex, kHexValue, "hex read by sscanf");
+    float number = 0.0f;
+    attribute.SetType(0x6);
+    entry.SetText("1.250000 ");
+    QyDataTypeTable::Get().Find(0x6)->FromText(attribute, entry, &number);
+    float scannedNumber = 0.0f;
+    std::sscanf("1.250000 ", "%f ", &scannedNumber);
+    BenchCheckEqual(number, kFloatValue, "f32 read from text");
+    BenchCheckEqual(scannedNumber, kFloatValue, "float read by sscanf");
+    return true;
+  }();
+  benchmark::DoNotOptimize(checked);
+}
+
 void BM_QyDataTypeu32FromText(benchmark::State& state) {
+  CheckValuesRead();
   std::uint32_t value = 0;
   ReadThroughTable(state, 0x4, "0040ab12 ", &value);
   benchmark::DoNotOptimize(value);
@@ -225,6 +280,7 @@ void BM_QyDataTypeu32FromText(benchmark::State& state) {
 BENCHMARK(BM_QyDataTypeu32FromText);
 
 void BM_SscanfHex(benchmark::State& state) {
+  CheckValuesRead();
   QyString text("0040ab12 ");
   unsigned value = 0;
   for (auto _ : state) {
@@ -236,6 +292,7 @@ void BM_SscanfHex(benchmark::State& state) {
 BENCHMARK(BM_SscanfHex);
 
 void BM_QyDataTypef32FromText(benchmark::State& state) {
+  CheckValuesRead();
   float value = 0.0f;
   ReadThroughTable(state, 0x6, "1.250000 ", &value);
   benchmark::DoNotOptimize(value);
@@ -243,6 +300,7 @@ void BM_QyDataTypef32FromText(benchmark::State& state) {
 BENCHMARK(BM_QyDataTypef32FromText);
 
 void BM_SscanfFloat(benchmark::State& state) {
+  CheckValuesRead();
   QyString text("1.250000 ");
   float value = 0.0f;
   for (auto _ : state) {

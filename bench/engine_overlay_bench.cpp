@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/overlay/QyRosFont.h"
@@ -26,6 +27,55 @@ std::uint32_t CountGlyphs(const char* text) {
   return glyphs;
 }
 
+// The baseline's quads for the line, written from `v`, `idx` and vertex
+// number `n` on.
+void WritePlainQuads(const QyRosFont& font, QyPrimVertex* v, std::uint32_t* idx, std::uint32_t n) {
+  float x = 10.0f;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(kLine); *p; ++p) {
+    if (*p <= 32) {
+      x += 8.0f;
+      continue;
+    }
+    const float u = font.GetU(*p);
+    const float t = font.GetV(*p);
+    v[0] = {x, 20.0f, 0.0f, 0xFFFFFFFFu, u, t};
+    v[1] = {x + 16.0f, 20.0f, 0.0f, 0xFFFFFFFFu, u + 0.0625f, t};
+    v[2] = {x + 16.0f, 36.0f, 0.0f, 0xFFFFFFFFu, u + 0.0625f, t + 0.0625f};
+    v[3] = {x, 36.0f, 0.0f, 0xFFFFFFFFu, u, t + 0.0625f};
+    idx[0] = n;
+    idx[1] = n + 1;
+    idx[2] = n + 3;
+    idx[3] = n + 2;
+    idx[4] = n + 2;
+    idx[5] = n + 4;
+    v += 4;
+    idx += 6;
+    n += 4;
+    x += 16.0f - static_cast<float>(font.GetSpacing(*p));
+  }
+}
+
+// The renderer queues as many vertices as the baseline writes, with the same
+// colours, and the same indices but the last quad's two links to a next one.
+void CheckSameQuads(QyRosTextRenderer& text, QyPrimManager& prims) {
+  const std::uint32_t glyphs = CountGlyphs(kLine);
+  text.DrawText2D(0xFFFFFFFFu, QyVector3(10.0f, 20.0f, 0.0f), 4, kLine, -1);
+  BenchCheckEqual(prims.GetBatchCount(), 1u, "batches queued");
+  const QyPrimBatch& batch = prims.GetBatch(0);
+  BenchCheckEqual(batch.GetVertexCount(), glyphs * 4, "vertices queued");
+  BenchCheckEqual(batch.GetIndexCount(), glyphs * 6 - 2, "indices queued");
+  std::vector<QyPrimVertex> vertices(glyphs * 4);
+  std::vector<std::uint32_t> indices(glyphs * 6);
+  WritePlainQuads(QyRosFont::Get(), vertices.data(), indices.data(), 0);
+  for (std::uint32_t i = 0; i < glyphs * 4; ++i) {
+    const QyPrimVertex& drawn = batch.GetVertices()[i];
+    BenchCheckEqual(drawn.colour, vertices[i].colour, "a drawn vertex's colour");
+  }
+  for (std::uint32_t i = 0; i < glyphs * 6 - 2; ++i)
+    BenchCheckEqual(batch.GetIndices()[i], indices[i], "an index queued");
+  prims.Flush();
+}
+
 void BM_DrawText2D(benchmark::State& state) {
   QyWindowManager windows;
   windows.SetBackBufferSize(1920, 1080);
@@ -33,6 +83,7 @@ void BM_DrawText2D(benchmark::State& state) {
   QyNodePtr material(new QyDefMaterialNode);
   QyRosTextRenderer text;
   text.SetMaterials(material.Get(), material.Get());
+  CheckSameQuads(text, prims);
   const std::uint32_t glyphs = CountGlyphs(kLine);
   std::uint32_t calls = 0;
   for (auto _ : state) {
@@ -57,32 +108,8 @@ void BM_PlainQuadLoop(benchmark::State& state) {
   std::uint32_t calls = 0;
   std::size_t at = 0;
   for (auto _ : state) {
-    float x = 10.0f;
-    QyPrimVertex* v = vertices.data() + at * 4;
-    std::uint32_t* idx = indices.data() + at * 6;
-    std::uint32_t n = static_cast<std::uint32_t>(at * 4);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(kLine); *p; ++p) {
-      if (*p <= 32) {
-        x += 8.0f;
-        continue;
-      }
-      const float u = font.GetU(*p);
-      const float t = font.GetV(*p);
-      v[0] = {x, 20.0f, 0.0f, 0xFFFFFFFFu, u, t};
-      v[1] = {x + 16.0f, 20.0f, 0.0f, 0xFFFFFFFFu, u + 0.0625f, t};
-      v[2] = {x + 16.0f, 36.0f, 0.0f, 0xFFFFFFFFu, u + 0.0625f, t + 0.0625f};
-      v[3] = {x, 36.0f, 0.0f, 0xFFFFFFFFu, u, t + 0.0625f};
-      idx[0] = n;
-      idx[1] = n + 1;
-      idx[2] = n + 3;
-      idx[3] = n + 2;
-      idx[4] = n + 2;
-      idx[5] = n + 4;
-      v += 4;
-      idx += 6;
-      n += 4;
-      x += 16.0f - static_cast<float>(font.GetSpacing(*p));
-    }
+    WritePlainQuads(font, vertices.data() + at * 4, indices.data() + at * 6,
+                    static_cast<std::uint32_t>(at * 4));
     at += glyphs;
     benchmark::DoNotOptimize(vertices.data());
     if (++calls == 256) {

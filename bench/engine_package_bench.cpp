@@ -2,23 +2,23 @@
 // synthetic package of 1,000 chunk headers (a tree eight wide, every tenth
 // definition with a resource block) loaded from a pack in memory, against
 // making the same 1,000 definitions, names, tree links and resources directly
-// in memory. Letting the package go again is not timed.
+// in memory. Letting the package go again is not timed. Before timing, both
+// sides are checked to make the same tree of definitions and resources.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/QyApp.h"
-#include "engine/core/QyChunkHeaderBase.h"
-#include "engine/core/QyClassRegistry.h"
+#include "bench/BenchCheck.h"
 #include "engine/core/QyDefFileNode.h"
-#include "engine/core/QyFileManager.h"
-#include "engine/core/QyPackFileManager.h"
+#include "engine/core/QyDefNode.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/PackageLoadingEngine.h"
 #include "tests/support/PackageTestClasses.h"
 
 namespace {
@@ -26,32 +26,6 @@ namespace {
 constexpr std::uint32_t kHeaders = 1000;
 constexpr std::int32_t kWidth = 8;
 constexpr std::uint32_t kResourceEvery = 10;
-
-// The managers and classes a package load needs.
-struct Engine {
-  Engine() {
-    app.GetBasePath(1) = "C:\\Prep";
-    app.GetBasePath(2) = "Data";
-    QyDefFileNode::RegisterClass();
-    QyFileManager::RegisterClass();
-    QyChunkHeaderBase::RegisterClass();
-    QyNodeBase::RegisterClass();
-    QySgNode::RegisterClass();
-    QyDefNode::RegisterClass();
-    files.Init();
-    tests.Init();
-  }
-  ~Engine() {
-    files.DestroyDefNodes();
-    tests.DestroyDefNodes();
-    QyClassRegistry::Destroy();
-  }
-
-  QyApp app;
-  QyPackFileManager packs;
-  QyFileManager files;
-  PackageTestManager tests;
-};
 
 std::string NodeName(std::uint32_t i) {
   return "Node" + std::to_string(i);
@@ -61,8 +35,42 @@ std::int32_t ParentOf(std::uint32_t i) {
   return i == 0 ? -1 : static_cast<std::int32_t>((i - 1) / kWidth);
 }
 
+// A tree as sorted lines "name<parent", with " resource" where the
+// definition has one; the order of siblings does not matter.
+using Shape = std::vector<std::string>;
+
+const char* NameOf(const QyDefNode* node) {
+  return node->GetName() ? node->GetName() : "";
+}
+
+void CollectBelow(const QyDefNode* node, Shape* shape) {
+  for (const QyDefNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+    shape->push_back(std::string(NameOf(child)) + "<" + NameOf(node) +
+                     (child->GetResource() ? " resource" : ""));
+    CollectBelow(child, shape);
+  }
+}
+
+Shape ShapeOf(const QyDefNode* top) {
+  Shape shape{std::string(NameOf(top)) + "<" + (top->GetResource() ? " resource" : "")};
+  CollectBelow(top, &shape);
+  std::sort(shape.begin(), shape.end());
+  return shape;
+}
+
+// The tree both sides must make.
+Shape ExpectedShape() {
+  Shape shape;
+  for (std::uint32_t i = 0; i < kHeaders; ++i) {
+    shape.push_back(NodeName(i) + "<" + (i == 0 ? "" : NodeName(static_cast<std::uint32_t>(ParentOf(i)))) +
+                    (i % kResourceEvery == 0 ? " resource" : ""));
+  }
+  std::sort(shape.begin(), shape.end());
+  return shape;
+}
+
 void LoadPackage(benchmark::State& state) {
-  Engine engine;
+  PackageLoadingEngine engine;
   DataPackageBuilder builder;
   for (std::uint32_t i = 0; i < kHeaders; ++i) {
     DataPackageBuilder::Chunk chunk =
@@ -74,6 +82,14 @@ void LoadPackage(benchmark::State& state) {
   }
   const std::vector<std::uint8_t> image = builder.Build();
   engine.packs.AddPack("main", new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\Big.Qpc", image).Build()));
+
+  const auto* loaded =
+      dynamic_cast<QyDefFileNode*>(engine.files.LoadFile("Data\\Big", 0, nullptr, nullptr, nullptr));
+  BenchCheck(loaded != nullptr && loaded->GetHeaderCount() == kHeaders, "the package did not load");
+  const QyDefNode* top = loaded->GetHeaderDefinition(0);
+  BenchCheck(top != nullptr, "the package has no first definition");
+  BenchCheck(ShapeOf(top) == ExpectedShape(), "the loaded tree differs from the one built in memory");
+  engine.files.DestroyDefNodes();
 
   for (auto _ : state) {
     QyDefNode* root = engine.files.LoadFile("Data\\Big", 0, nullptr, nullptr, nullptr);
@@ -87,11 +103,11 @@ void LoadPackage(benchmark::State& state) {
 }
 
 void BuildInMemory(benchmark::State& state) {
-  Engine engine;
+  PackageLoadingEngine engine;
   std::vector<QyDefNode*> definitions(kHeaders);
   std::vector<std::string> names;
   for (std::uint32_t i = 0; i < kHeaders; ++i) names.push_back(NodeName(i));
-  for (auto _ : state) {
+  auto build = [&] {
     for (std::uint32_t i = 0; i < kHeaders; ++i) {
       auto* definition = new PackageTestDefinition;
       definition->SetName(names[i].c_str());
@@ -100,6 +116,13 @@ void BuildInMemory(benchmark::State& state) {
       if (ParentOf(i) >= 0) definitions[ParentOf(i)]->AddChild(definition);
       definitions[i] = definition;
     }
+  };
+  build();
+  BenchCheck(ShapeOf(definitions[0]) == ExpectedShape(),
+             "the tree built in memory differs from the loaded one");
+  definitions[0]->Detach();
+  for (auto _ : state) {
+    build();
     benchmark::DoNotOptimize(definitions.data());
     state.PauseTiming();
     definitions[0]->Detach();  // with every definition below it

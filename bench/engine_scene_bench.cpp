@@ -1,7 +1,8 @@
 // Benchmarks of the scene graph's hot paths against plain baselines in the
 // same run: the update walk over 10,000 nodes, the view-volume test of a box,
 // the 4x4 matrix product, the animator's pose update, the camera's update
-// after a move and a scene's drawing walk.
+// after a move and a scene's drawing walk. Before timing, each checks that
+// both sides give the same answer.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QySgNode.h"
@@ -29,6 +31,7 @@ namespace {
 
 constexpr int kNodes = 10000;
 constexpr int kBranches = 100;  // 100 nodes under the root, 99 under each of those
+constexpr int kTreeNodes = 1 + kBranches * (kNodes / kBranches);  // with the root
 
 // --- Update walk --------------------------------------------------------------------------
 
@@ -45,10 +48,24 @@ QyNodePtr BuildTree() {
   return root;
 }
 
+// Counts the nodes the update walk visits.
+int g_visits = 0;
+
+class CountingSgNode : public QySgNode {
+ protected:
+  void UpdateNode(std::uint32_t mask) override {
+    ++g_visits;
+    QySgNode::UpdateNode(mask);
+  }
+};
+
 void BM_UpdateTreeTransformNodes(benchmark::State& state) {
   QyNodePtr root = BuildTree<QySgTransformNode>();
   auto* r = static_cast<QySgNode*>(root.Get());
   QyRefArray& queue = QyWindowManagerBase::GetRenderQueue(QY_RENDER_QUEUE_MAIN);
+  r->UpdateTree(0x101);
+  BenchCheckEqual(queue.GetCount(), kTreeNodes, "transform nodes queued by the update walk");
+  queue.ReleaseAll();
   for (auto _ : state) {
     r->UpdateTree(0x101);
     queue.ReleaseAll();  // what the renderer does with the queue each frame
@@ -59,6 +76,13 @@ void BM_UpdateTreeTransformNodes(benchmark::State& state) {
 BENCHMARK(BM_UpdateTreeTransformNodes);
 
 void BM_UpdateTreePlainNodes(benchmark::State& state) {
+  {
+    QyNodePtr counted = BuildTree<CountingSgNode>();
+    g_visits = 0;
+    static_cast<QySgNode*>(counted.Get())->UpdateTree(0x101);
+    BenchCheckEqual(g_visits, kTreeNodes, "nodes visited by the update walk");
+    static_cast<QySgNode*>(counted.Get())->Detach();
+  }
   QyNodePtr root = BuildTree<QySgNode>();
   auto* r = static_cast<QySgNode*>(root.Get());
   for (auto _ : state) r->UpdateTree(0x101);
@@ -85,21 +109,37 @@ void PlainUpdate(PlainNode* node) {
   }
 }
 
-void BM_UpdateTreePlainBaseline(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainNode>> nodes;
-  nodes.push_back(std::make_unique<PlainNode>());
-  PlainNode* root = nodes.back().get();
+struct CountingPlainNode : PlainNode {
+  void Update() override { ++g_visits; }
+};
+
+template <typename Node>
+PlainNode* BuildPlainTree(std::vector<std::unique_ptr<PlainNode>>* nodes) {
+  nodes->push_back(std::make_unique<Node>());
+  PlainNode* root = nodes->back().get();
   for (int i = 0; i < kBranches; ++i) {
-    nodes.push_back(std::make_unique<PlainNode>());
-    PlainNode* branch = nodes.back().get();
+    nodes->push_back(std::make_unique<Node>());
+    PlainNode* branch = nodes->back().get();
     branch->nextSibling = root->firstChild;
     root->firstChild = branch;
     for (int j = 0; j < kNodes / kBranches - 1; ++j) {
-      nodes.push_back(std::make_unique<PlainNode>());
-      nodes.back()->nextSibling = branch->firstChild;
-      branch->firstChild = nodes.back().get();
+      nodes->push_back(std::make_unique<Node>());
+      nodes->back()->nextSibling = branch->firstChild;
+      branch->firstChild = nodes->back().get();
     }
   }
+  return root;
+}
+
+void BM_UpdateTreePlainBaseline(benchmark::State& state) {
+  {
+    std::vector<std::unique_ptr<PlainNode>> counted;
+    g_visits = 0;
+    PlainUpdate(BuildPlainTree<CountingPlainNode>(&counted));
+    BenchCheckEqual(g_visits, kTreeNodes, "plain nodes visited");
+  }
+  std::vector<std::unique_ptr<PlainNode>> nodes;
+  PlainNode* root = BuildPlainTree<PlainNode>(&nodes);
   for (auto _ : state) {
     PlainUpdate(root);
     benchmark::ClobberMemory();
@@ -145,9 +185,23 @@ std::vector<QyBounds> TestBoxes() {
   return boxes;
 }
 
+int PlainPlaneTest(const QyVector3& lo, const QyVector3& hi, const QyFrustum& volume);
+
+// Both tests see the same boxes, and see some.
+void CheckBoxesSeen(const QyFrustum& volume, const std::vector<QyBounds>& boxes) {
+  int seen = 0;
+  for (const QyBounds& box : boxes) {
+    const int plain = PlainPlaneTest(box.GetWorldMin(), box.GetWorldMax(), volume);
+    BenchCheckEqual(box.IsInFrustum(volume) != 0, plain != 0, "box seen by the view volume");
+    seen += plain;
+  }
+  BenchCheck(seen > 0, "no box seen");
+}
+
 void BM_IsInFrustum(benchmark::State& state) {
   const QyFrustum volume = CameraVolume();
   const std::vector<QyBounds> boxes = TestBoxes();
+  CheckBoxesSeen(volume, boxes);
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(boxes[i].IsInFrustum(volume));
@@ -170,6 +224,7 @@ int PlainPlaneTest(const QyVector3& lo, const QyVector3& hi, const QyFrustum& vo
 void BM_PlanesOnlyBaseline(benchmark::State& state) {
   const QyFrustum volume = CameraVolume();
   const std::vector<QyBounds> boxes = TestBoxes();
+  CheckBoxesSeen(volume, boxes);
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(PlainPlaneTest(boxes[i].GetWorldMin(), boxes[i].GetWorldMax(), volume));
@@ -190,8 +245,32 @@ std::vector<QyMatrix44> Matrices() {
   return matrices;
 }
 
+// The plain triple loop, summed in the same order as the engine's product.
+void PlainMultiply(const QyMatrix44& a, const QyMatrix44& b, float out[4][4]) {
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      float sum = a.m[r][0] * b.m[0][c];
+      for (int k = 1; k < 4; ++k) sum += a.m[r][k] * b.m[k][c];
+      out[r][c] = sum;
+    }
+  }
+}
+
+// Both give the same products, exactly.
+void CheckProducts(const std::vector<QyMatrix44>& m) {
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    const QyMatrix44 product = QyMatrix44::Multiply(m[i], m[(i + 1) & 63]);
+    float plain[4][4];
+    PlainMultiply(m[i], m[(i + 1) & 63], plain);
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) BenchCheckEqual(product.m[r][c], plain[r][c], "matrix product element");
+    }
+  }
+}
+
 void BM_QyMatrix44Multiply(benchmark::State& state) {
   const std::vector<QyMatrix44> m = Matrices();
+  CheckProducts(m);
   std::size_t i = 0;
   for (auto _ : state) {
     QyMatrix44 product = QyMatrix44::Multiply(m[i], m[(i + 1) & 63]);
@@ -201,21 +280,14 @@ void BM_QyMatrix44Multiply(benchmark::State& state) {
 }
 BENCHMARK(BM_QyMatrix44Multiply);
 
-// Baseline: the plain triple loop, summed in the same order.
+// Baseline: the plain triple loop.
 void BM_PlainMultiplyBaseline(benchmark::State& state) {
   const std::vector<QyMatrix44> m = Matrices();
+  CheckProducts(m);
   std::size_t i = 0;
   for (auto _ : state) {
-    const QyMatrix44& a = m[i];
-    const QyMatrix44& b = m[(i + 1) & 63];
     float out[4][4];
-    for (int r = 0; r < 4; ++r) {
-      for (int c = 0; c < 4; ++c) {
-        float sum = a.m[r][0] * b.m[0][c];
-        for (int k = 1; k < 4; ++k) sum += a.m[r][k] * b.m[k][c];
-        out[r][c] = sum;
-      }
-    }
+    PlainMultiply(m[i], m[(i + 1) & 63], out);
     benchmark::DoNotOptimize(out);
     i = (i + 1) & 63;
   }

@@ -5,15 +5,19 @@
 // - with QyParseSettings while every entry sets a float or u32 attribute of
 //   a manager (parse, lookup and attribute application),
 // against a plain reader that splits the same text into std::string
-// sections, keys and values.
+// sections, keys and values. Before timing, both are checked to read the
+// same number of entries, and the applied parse to set the values the plain
+// reader read last.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClassRegistry.h"
@@ -73,16 +77,47 @@ class Managers {
                                                      QyClassId{QyMakeTag('B', 'N', 'C', 'H')}, nullptr, 200,
                                                      160, target);
     target->SetName("QyROSManager");
+    m_pTarget = target;
   }
   ~Managers() { QyClassRegistry::Destroy(); }
 
+  BenchManager* GetTarget() const { return m_pTarget; }
+
  private:
   std::vector<std::unique_ptr<QyManagerBase>> m_aOthers;
+  BenchManager* m_pTarget = nullptr;
 };
+
+std::size_t PlainRead(const std::string& text, std::vector<std::string>& entries);
+
+// The value of the last entry the plain reader read with this key.
+std::string LastValue(const std::vector<std::string>& entries, const std::string& key) {
+  std::string value;
+  for (const std::string& entry : entries) {
+    const std::size_t colon = entry.find(':');
+    if (entry.compare(colon + 1, key.size() + 1, key + "=") == 0)
+      value = entry.substr(colon + key.size() + 2);
+  }
+  return value;
+}
+
+// The parse completes as many entries as the plain reader reads; applied,
+// it leaves the values the plain reader read last (u32 texts are hex).
+void CheckSameEntries(const Managers& managers, const std::string& text, bool applied) {
+  std::vector<std::string> entries;
+  const std::size_t plain = PlainRead(text, entries);
+  BenchCheckEqual(static_cast<std::size_t>(QyParseSettings(text.c_str())), plain, "entries read");
+  if (!applied) return;
+  BenchCheckEqual(managers.GetTarget()->m_fSpeed,
+                  std::strtof(LastValue(entries, "CameraMoveSpeed").c_str(), nullptr), "speed set");
+  BenchCheckEqual(static_cast<unsigned long>(managers.GetTarget()->m_uiLevel),
+                  std::strtoul(LastValue(entries, "Level").c_str(), nullptr, 16), "level set");
+}
 
 void ParseSettingsWithoutTargets(benchmark::State& state) {
   Managers managers;
   const std::string text = SettingsText("Nobody Here");
+  CheckSameEntries(managers, text, false);
   for (auto _ : state) benchmark::DoNotOptimize(QyParseSettings(text.c_str()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -90,6 +125,7 @@ void ParseSettingsWithoutTargets(benchmark::State& state) {
 void ParseSettingsApplied(benchmark::State& state) {
   Managers managers;
   const std::string text = SettingsText("QyROS Manager");
+  CheckSameEntries(managers, text, true);
   for (auto _ : state) benchmark::DoNotOptimize(QyParseSettings(text.c_str()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -123,7 +159,9 @@ std::size_t PlainRead(const std::string& text, std::vector<std::string>& entries
 }
 
 void PlainReaderBaseline(benchmark::State& state) {
+  Managers managers;
   const std::string text = SettingsText("QyROS Manager");
+  CheckSameEntries(managers, text, true);
   std::vector<std::string> entries;
   for (auto _ : state) benchmark::DoNotOptimize(PlainRead(text, entries));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

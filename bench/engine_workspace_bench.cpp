@@ -8,6 +8,8 @@
 //   instances of them, each with an attribute) loaded from a pack, against
 //   making the same nodes directly in memory. Letting the nodes go again is
 //   not timed.
+// Before timing, both sides are checked to give the same answer (elements
+// found, bytes read, nodes made).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchCheck.h"
 #include "engine/core/QyDefProjectNode.h"
 #include "engine/core/QyPackedFile.h"
 #include "engine/core/QyTextFile.h"
@@ -45,8 +48,65 @@ struct PackedDocument {
   QyPackFileManager packs;
 };
 
+// Opening tags of elements (not closing tags, not the declaration).
+std::size_t ScanElements(const std::string& text) {
+  std::size_t elements = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '<' && text[i + 1] != '/' && text[i + 1] != '?') ++elements;
+  }
+  return elements;
+}
+
+std::size_t ByteSum(const std::string& text) {
+  std::size_t sum = 0;
+  for (const char c : text) sum += static_cast<unsigned char>(c);
+  return sum;
+}
+
+// The tag reader finds every element of the document, the root and the rest;
+// the tag scan counts every tag, each element's opening and closing one and
+// the declaration.
+void CheckTags(PackedDocument& doc) {
+  QyTextFile file(doc.packs.OpenFile("\\Data\\Big.Qvp"), 0);
+  QyXmlReader reader;
+  BenchCheckEqual(reader.Load(&file), 1, "the document loaded");
+  const std::size_t elements = ScanElements(doc.text);
+  BenchCheckEqual(static_cast<std::size_t>(reader.GetElements().GetCount()) + 1, elements, "elements read");
+  std::size_t tags = 0;
+  bool inTag = false;
+  for (const char c : doc.text) {
+    if (c == '<') inTag = true;
+    if (c == '>' && inTag) {
+      inTag = false;
+      ++tags;
+    }
+  }
+  BenchCheckEqual(tags, 2 * elements + 1, "tags scanned");
+}
+
+// Both ways of fetching characters from the pack give the document's bytes.
+void CheckCharacters(PackedDocument& doc) {
+  std::unique_ptr<QyPackedFile> one(doc.packs.OpenFile("\\Data\\Big.Qvp"));
+  unsigned char c = 0;
+  std::size_t oneSum = 0;
+  std::size_t oneCount = 0;
+  while (one->ReadExact(1, &c)) {
+    oneSum += c;
+    ++oneCount;
+  }
+  std::unique_ptr<QyPackedFile> ahead(doc.packs.OpenFile("\\Data\\Big.Qvp"));
+  std::size_t aheadSum = 0;
+  std::size_t aheadCount = 0;
+  for (int got; (got = ahead->GetChar()) >= 0; ++aheadCount) aheadSum += static_cast<std::size_t>(got);
+  BenchCheckEqual(oneCount, doc.text.size(), "characters read one at a time");
+  BenchCheckEqual(aheadCount, doc.text.size(), "characters read ahead");
+  BenchCheckEqual(oneSum, ByteSum(doc.text), "sum of the characters read one at a time");
+  BenchCheckEqual(aheadSum, ByteSum(doc.text), "sum of the characters read ahead");
+}
+
 void BM_TagReaderFromPack(benchmark::State& state) {
   PackedDocument doc;
+  CheckTags(doc);
   for (auto _ : state) {
     QyTextFile file(doc.packs.OpenFile("\\Data\\Big.Qvp"), 0);
     QyXmlReader reader;
@@ -60,6 +120,7 @@ BENCHMARK(BM_TagReaderFromPack)->Unit(benchmark::kMillisecond);
 // Baseline: the bytes scanned for tags where they lie in memory.
 void BM_TagScanInMemory(benchmark::State& state) {
   PackedDocument doc;
+  CheckTags(doc);
   for (auto _ : state) {
     std::size_t tags = 0;
     bool inTag = false;
@@ -80,6 +141,7 @@ BENCHMARK(BM_TagScanInMemory)->Unit(benchmark::kMillisecond);
 // the pack's lock) per character.
 void BM_PackedCharactersOneReadEach(benchmark::State& state) {
   PackedDocument doc;
+  CheckCharacters(doc);
   for (auto _ : state) {
     std::unique_ptr<QyPackedFile> file(doc.packs.OpenFile("\\Data\\Big.Qvp"));
     unsigned char c = 0;
@@ -94,6 +156,7 @@ BENCHMARK(BM_PackedCharactersOneReadEach)->Unit(benchmark::kMillisecond);
 // The same characters through the read-ahead.
 void BM_PackedCharactersReadAhead(benchmark::State& state) {
   PackedDocument doc;
+  CheckCharacters(doc);
   for (auto _ : state) {
     std::unique_ptr<QyPackedFile> file(doc.packs.OpenFile("\\Data\\Big.Qvp"));
     std::size_t sum = 0;
@@ -131,8 +194,13 @@ void Clear(ProjectTestWorld& world) {
 void BM_ProjectOf1000Elements(benchmark::State& state) {
   ProjectTestWorld world;
   world.AddFile("Data\\Thousand.Qvp", ThousandElements());
+  QyDefProjectNode* loaded = world.projects.LoadByName("Data\\Thousand.Qvp");
+  BenchCheck(loaded != nullptr, "the project did not load");
+  BenchCheckEqual(loaded->GetOtherNodes().GetCount(), kDefinitions,
+                  "definitions listed by the loaded project");
+  Clear(world);
   for (auto _ : state) {
-    QyDefProjectNode* project = world.projects.LoadByName("Data\\Thousand.Qvp");
+    QyDefProjectNode* const project = world.projects.LoadByName("Data\\Thousand.Qvp");
     benchmark::DoNotOptimize(project);
     state.PauseTiming();
     if (!project || project->GetOtherNodes().GetCount() != kDefinitions) state.SkipWithError("not built");
@@ -146,7 +214,7 @@ BENCHMARK(BM_ProjectOf1000Elements)->Unit(benchmark::kMillisecond);
 // names, values, tree links and list entries.
 void BM_SameNodesInMemory(benchmark::State& state) {
   ProjectTestWorld world;
-  for (auto _ : state) {
+  auto make = [&world] {
     auto* project = world.projects.CreateProject();
     for (int i = 0; i < kDefinitions; ++i) {
       auto* definition = new ProjectTestDefinition;
@@ -160,6 +228,12 @@ void BM_SameNodesInMemory(benchmark::State& state) {
       world.defaultScene->AddChild(static_cast<QySgNode*>(instance.Get()));
       project->AddInstance(instance.Get());
     }
+    return project;
+  };
+  BenchCheckEqual(make()->GetOtherNodes().GetCount(), kDefinitions, "definitions listed by the project");
+  Clear(world);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(make());
     state.PauseTiming();
     Clear(world);
     state.ResumeTiming();

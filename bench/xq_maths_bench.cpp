@@ -1,11 +1,13 @@
 // The framework's Euler-to-matrix conversion against its floor: the six sines
 // and cosines it needs, computed alone. The ratio shows what the matrix
-// assembly adds. Also the 4x4 product against the engine's.
+// assembly adds. Also the 4x4 product against the engine's. Before timing,
+// both sides are checked to give the same values.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "bench/BenchCheck.h"
 #include "engine/common/QyMatrix44.h"
 #include "xq/maths/XQEuler.h"
 #include "xq/maths/XQMatrix4.h"
@@ -18,7 +20,23 @@ XQEuler AnglesFor(int i) {
   return XQEuler(f - 3.0f, 0.5f * f - 1.5f, 2.0f - f);
 }
 
+// The matrix's first row is made of the same sines and cosines.
+void CheckSines() {
+  for (int i = 0; i < 1024; ++i) {
+    const XQEuler e = AnglesFor(i);
+    XQMatrix4 m;
+    m.SetFromEuler(e);
+    const float cp = std::cos(e.m_pan);
+    const float sp = std::sin(e.m_pan);
+    const float cr = std::cos(e.m_roll);
+    const float sr = std::sin(e.m_roll);
+    BenchCheck(m.right.x == cp * cr && m.right.y == cp * sr && m.right.z == -sp,
+               "the matrix holds other sines and cosines");
+  }
+}
+
 void BM_SinesAndCosinesOnly(benchmark::State& state) {
+  CheckSines();
   int i = 0;
   for (auto _ : state) {
     const XQEuler e = AnglesFor(i++);
@@ -30,6 +48,7 @@ void BM_SinesAndCosinesOnly(benchmark::State& state) {
 BENCHMARK(BM_SinesAndCosinesOnly);
 
 void BM_XQMatrix4SetFromEuler(benchmark::State& state) {
+  CheckSines();
   XQMatrix4 m;
   int i = 0;
   for (auto _ : state) {
@@ -39,7 +58,24 @@ void BM_XQMatrix4SetFromEuler(benchmark::State& state) {
 }
 BENCHMARK(BM_XQMatrix4SetFromEuler);
 
+// Both products of the same matrices are equal, element for element.
+void CheckProducts() {
+  XQMatrix4 a;
+  a.SetFromEuler(XQEuler(0.3f, 0.2f, 0.1f));
+  XQMatrix4 b;
+  b.SetFromEuler(XQEuler(-1.1f, 0.7f, 2.3f));
+  XQMatrix4 framework;
+  a.Multiply(b, framework);
+  QyMatrix44 engine;
+  QyMatrix44::MultiplyInto(a.ToEngine(), b.ToEngine(), engine);
+  const QyMatrix44 got = framework.ToEngine();
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) BenchCheckEqual(got.m[r][c], engine.m[r][c], "matrix product element");
+  }
+}
+
 void BM_QyMatrix44Multiply(benchmark::State& state) {
+  CheckProducts();
   QyMatrix44 a;
   a.SetRotationAxisAngle(QyVector3(0.6f, 0.0f, 0.8f), 0.3f);
   QyMatrix44 b = a;
@@ -52,6 +88,7 @@ void BM_QyMatrix44Multiply(benchmark::State& state) {
 BENCHMARK(BM_QyMatrix44Multiply);
 
 void BM_XQMatrix4Multiply(benchmark::State& state) {
+  CheckProducts();
   XQMatrix4 a;
   a.SetFromEuler(XQEuler(0.3f, 0.2f, 0.1f));
   XQMatrix4 b = a;

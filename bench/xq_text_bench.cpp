@@ -3,6 +3,9 @@
 //   32-bit output per step;
 // - loading a 1 MB numbered UTF-16 text file into the framework's text table
 //   against one plain pass that decodes the same bytes and splits the lines.
+// Before timing, each is checked: both generators repeat their sequence from
+// the same seed and spread their values; every line the plain pass splits
+// is found in the table under its number, with its text.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "engine/core/QyMTRand.h"
 #include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamFile.h"
@@ -20,13 +24,31 @@
 
 namespace {
 
+// From one seed, two generators give the same 10,000 values; their top bits
+// are set about half the time.
+template <typename Generator, typename Draw>
+void CheckGenerator(Draw draw, const char* what) {
+  Generator first(1);
+  Generator second(1);
+  int high = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const std::uint32_t value = draw(first);
+    BenchCheck(value == draw(second), what);
+    high += static_cast<int>(value >> 31);
+  }
+  BenchCheck(high > 4500 && high < 5500, what);
+}
+
 void BM_QyMTRandNext(benchmark::State& state) {
+  CheckGenerator<QyMTRand>([](QyMTRand& g) { return g.Next(); }, "the engine's generator");
   QyMTRand generator(1);
   for (auto _ : state) benchmark::DoNotOptimize(generator.Next());
 }
 BENCHMARK(BM_QyMTRandNext);
 
 void BM_StdMt19937Next(benchmark::State& state) {
+  CheckGenerator<std::mt19937>([](std::mt19937& g) { return static_cast<std::uint32_t>(g()); },
+                               "the standard generator");
   std::mt19937 generator(1);
   for (auto _ : state) benchmark::DoNotOptimize(generator());
 }
@@ -80,7 +102,34 @@ class BytesFile : public XQFile {
   std::uint32_t m_position = 0;
 };
 
+std::vector<std::u16string> PlainDecodeAndSplit(const std::vector<unsigned char>& bytes);
+
+// Every line of the plain pass, "<number> <text>\r", is in the table under
+// its number with its text up to the first escape.
+void CheckLines() {
+  static const bool checked = [] {
+    const std::vector<unsigned char>& bytes = TextFile();
+    BytesFile file(bytes);
+    XQStreamFile stream(&file);
+    XQUnicodeTextArray table;
+    BenchCheck(table.Load(stream), "the text file did not load");
+    const std::vector<std::u16string> lines = PlainDecodeAndSplit(bytes);
+    BenchCheck(lines.size() > 1000, "too few lines");
+    for (const std::u16string& line : lines) {
+      const std::size_t space = line.find(u' ');
+      const std::string number(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(space));
+      const char16_t* text = table.Find(std::stoi(number));
+      const std::u16string plain = line.substr(space + 1, line.find(u'\\') - space - 1);
+      BenchCheck(text != nullptr && std::u16string(text).compare(0, plain.size(), plain) == 0,
+                 "a line's text differs from the table's");
+    }
+    return true;
+  }();
+  benchmark::DoNotOptimize(checked);
+}
+
 void BM_XQUnicodeTextArrayLoad1MB(benchmark::State& state) {
+  CheckLines();
   const std::vector<unsigned char>& bytes = TextFile();
   for (auto _ : state) {
     BytesFile file(bytes);
@@ -94,21 +143,27 @@ void BM_XQUnicodeTextArrayLoad1MB(benchmark::State& state) {
 BENCHMARK(BM_XQUnicodeTextArrayLoad1MB)->Unit(benchmark::kMillisecond);
 
 // The plain pass: copy the bytes, decode the units, cut the lines into strings.
+std::vector<std::u16string> PlainDecodeAndSplit(const std::vector<unsigned char>& bytes) {
+  std::vector<unsigned char> copy(bytes);
+  std::u16string units(copy.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i)
+    units[i] = static_cast<char16_t>(copy[2 * i] | (copy[2 * i + 1] << 8));
+  std::vector<std::u16string> lines;
+  std::size_t start = 1;
+  for (std::size_t i = 1; i < units.size(); ++i) {
+    if (units[i] == u'\n') {
+      lines.emplace_back(units, start, i - start);
+      start = i + 1;
+    }
+  }
+  return lines;
+}
+
 void BM_PlainDecodeAndSplit1MB(benchmark::State& state) {
+  CheckLines();
   const std::vector<unsigned char>& bytes = TextFile();
   for (auto _ : state) {
-    std::vector<unsigned char> copy(bytes);
-    std::u16string units(copy.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-      units[i] = static_cast<char16_t>(copy[2 * i] | (copy[2 * i + 1] << 8));
-    std::vector<std::u16string> lines;
-    std::size_t start = 1;
-    for (std::size_t i = 1; i < units.size(); ++i) {
-      if (units[i] == u'\n') {
-        lines.emplace_back(units, start, i - start);
-        start = i + 1;
-      }
-    }
+    std::vector<std::u16string> lines = PlainDecodeAndSplit(bytes);
     benchmark::DoNotOptimize(lines.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -2,6 +2,8 @@
 // - the name hash of a 32-character name against the same hash one byte per step;
 // - 1-byte reads over 1 MB through the buffered file stream against 1-byte
 //   fread calls on a C stream over the same file.
+// Before timing, both sides are checked to give the same hash and the same
+// sum of the bytes read.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamFile.h"
 #include "xq/util/XQHashStr.h"
@@ -29,7 +32,18 @@ std::uint32_t PlainHash(const char* text) {
   return h;
 }
 
+// Both hashes agree on the benchmark's name and on names with every byte.
+void CheckHashes() {
+  BenchCheckEqual(XQHashStr::Hash(kName), PlainHash(kName), "hash of the name");
+  char text[256];
+  for (int i = 0; i < 255; ++i) text[i] = static_cast<char>(255 - i);
+  text[255] = '\0';
+  for (int start = 0; start < 255; start += 17)
+    BenchCheckEqual(XQHashStr::Hash(text + start), PlainHash(text + start), "hash of a text of every byte");
+}
+
 void BM_XQHashStr32(benchmark::State& state) {
+  CheckHashes();
   const char* name = kName;
   for (auto _ : state) {
     benchmark::DoNotOptimize(name);
@@ -40,6 +54,7 @@ void BM_XQHashStr32(benchmark::State& state) {
 BENCHMARK(BM_XQHashStr32);
 
 void BM_PlainHash32(benchmark::State& state) {
+  CheckHashes();
   const char* name = kName;
   for (auto _ : state) {
     benchmark::DoNotOptimize(name);
@@ -85,30 +100,44 @@ class CStreamFile : public XQFile {
   std::FILE* m_file;
 };
 
+std::uint32_t StreamSum(std::FILE* file) {
+  std::fseek(file, 0, SEEK_SET);
+  CStreamFile source(file);
+  XQStreamFile stream(&source);
+  unsigned char byte;
+  std::uint32_t sum = 0;
+  while (stream.Read(&byte, 1) == 1) sum += byte;
+  return sum;
+}
+
+std::uint32_t FreadSum(std::FILE* file) {
+  std::fseek(file, 0, SEEK_SET);
+  unsigned char byte;
+  std::uint32_t sum = 0;
+  while (std::fread(&byte, 1, 1, file) == 1) sum += byte;
+  return sum;
+}
+
+// Both read every byte of the file: their sums are the file's.
+void CheckSums() {
+  std::uint32_t expected = 0;
+  for (std::uint32_t i = 0; i < kFileSize; ++i) expected += static_cast<unsigned char>(i * 7);
+  BenchCheckEqual(StreamSum(SharedFile()), expected, "sum of the bytes read through the stream");
+  BenchCheckEqual(FreadSum(SharedFile()), expected, "sum of the bytes read by fread");
+}
+
 void BM_XQStreamFileByteReads1MB(benchmark::State& state) {
+  CheckSums();
   std::FILE* file = SharedFile();
-  for (auto _ : state) {
-    std::fseek(file, 0, SEEK_SET);
-    CStreamFile source(file);
-    XQStreamFile stream(&source);
-    unsigned char byte;
-    std::uint32_t sum = 0;
-    while (stream.Read(&byte, 1) == 1) sum += byte;
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(StreamSum(file));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileSize);
 }
 BENCHMARK(BM_XQStreamFileByteReads1MB);
 
 void BM_FreadByteReads1MB(benchmark::State& state) {
+  CheckSums();
   std::FILE* file = SharedFile();
-  for (auto _ : state) {
-    std::fseek(file, 0, SEEK_SET);
-    unsigned char byte;
-    std::uint32_t sum = 0;
-    while (std::fread(&byte, 1, 1, file) == 1) sum += byte;
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(FreadSum(file));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFileSize);
 }
 BENCHMARK(BM_FreadByteReads1MB);

@@ -2,17 +2,16 @@
 // One table of the keyboard's keys in the three numberings the program meets:
 // Windows virtual-key codes (the shell's key table), USB HID keyboard usages
 // (the engine's input) and DirectInput key codes (the game's bindings and
-// key-name files). Keys are identified by their SDL scancode, which is the
-// USB HID usage for every key of the keyboard page (below 256).
+// key-name files). Keys are identified by their platform scancode
+// (platform/HidUsages.h), which is the USB HID usage for every key of the
+// keyboard page (below 256).
 
 #include <cstdint>
 #include <span>
 
-namespace platform {
+#include "platform/HidUsages.h"
 
-/// A physical key: an SDL scancode (USB HID usage below 256; SDL's own
-/// numbers from 256 for media and browser keys).
-using Scancode = uint16_t;
+namespace platform {
 
 /// One key in the three numberings; 0 where a numbering has no such key.
 struct KeyCodes {

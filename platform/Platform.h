@@ -14,6 +14,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MessageQueue.h"
+#include "platform/ScriptedKeys.h"
 #include "platform/WindowSystem.h"
 
 namespace platform {
@@ -33,6 +34,10 @@ class Platform {
   virtual Clock& clock() = 0;
   virtual InstanceLocks& instanceLocks() = 0;
   virtual InputDevices& input() = 0;
+
+  /// Keys the program can press itself; null where a user types them (the
+  /// desktop backend). Ask for the capability, never for the backend.
+  virtual ScriptedKeys* scriptedKeys() { return nullptr; }
 };
 
 /// The two backends.

@@ -10,18 +10,14 @@
 #include "engine/core/QyAppMain.h"
 #include "engine/core/QyAppMessageCallback.h"
 #include "engine/core/QyEngineBootstrap.h"
-#include "platform/KeyCodeTable.h"
+#include "platform/HidUsages.h"
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 
 // The application's name: the window title, the window class and the
 // single-instance lock follow from it.
 constexpr const char* kApplicationName = "Calvorn";
-
-// USB HID usage of the Escape key.
-constexpr platform::Scancode kEscapeScancode = 41;
 
 // Lets the close button end the program.
 class CloseAllowed final : public QyAppMessageCallback {
@@ -51,11 +47,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform();
   platform::CurrentPlatformScope current(*desktop);
 
-  // Without a display there is no user to close the window: the run plays one
-  // ESC press, so the program starts, runs its first frame and shuts down.
-  if (auto* headless = dynamic_cast<platform::HeadlessPlatform*>(desktop.get())) {
-    headless->TapKey(kEscapeScancode);
-  }
+  // Without a display there is no user to close the window: the platform
+  // plays one ESC press, so the program starts, runs its first frame and shuts
+  // down.
+  if (platform::ScriptedKeys* keys = desktop->scriptedKeys()) keys->TapKey(platform::hid::kEscape);
 
   int status = QY_EXIT_START_FAILED;
   {

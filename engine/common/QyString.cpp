@@ -301,7 +301,7 @@ bool MeasureFormat(const char* f, va_list args, uint64_t* out) {
       case 'x':
       case 'X':
         if (prefix == 'l')
-          (void)va_arg(args, long);
+          (void)va_arg(args, long);  // NOLINT(bugprone-branch-clone): each branch reads another type
         else if (prefix == 'L')
           (void)va_arg(args, long long);
         else if (prefix == 0 || prefix == 'h')
@@ -320,7 +320,7 @@ bool MeasureFormat(const char* f, va_list args, uint64_t* out) {
       case 'g':
       case 'G':
         if (prefix == 'L')
-          (void)va_arg(args, long double);
+          (void)va_arg(args, long double);  // NOLINT(bugprone-branch-clone): each branch reads another type
         else if (prefix == 0 || prefix == 'l')
           (void)va_arg(args, double);
         else

@@ -34,7 +34,7 @@ class QyString {
   QyString(QyString&& other) noexcept : m_text(other.m_text) { other.m_text = nullptr; }
   /// Releases the buffer (freed when no other string shares it).
   ~QyString() { Release(); }
-
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): Assign keeps a buffer both already share
   QyString& operator=(const QyString& other) noexcept {
     Assign(other);
     return *this;

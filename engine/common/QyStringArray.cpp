@@ -63,7 +63,7 @@ void QyStringArray::SetAtGrow(int index, const QyString& s) {
   }
   if (index >= m_count) {
     // `s` may live in this array: hold it while the slots move.
-    const QyString keep(s);
+    const QyString keep(s);  // NOLINT(performance-unnecessary-copy-initialization): see above
     SetSize(index + 1);
     m_items[index].Assign(keep);
     return;

@@ -15,6 +15,7 @@
 #include "platform/Window.h"
 #include "tests/support/RecordingManager.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST(QyAppTest, ViewerSwitchTable) {
        "Calvorn, viewer mode: unknown command line switch \"-viewerx\".\n"},
   };
   for (const Case& c : cases) {
-    platform::HeadlessPlatform desktop;
+    TestPlatform desktop;
     QyApp app;
     app.SetName("Calvorn");
     app.SetInstance(&desktop);
@@ -123,7 +124,7 @@ TEST(QyAppTest, WithoutApplicationTheAccessorIsFatal) {
 
 TEST(QyAppTest, CopyToClipboardUsesThePlatformInForce) {
   EXPECT_FALSE(QyCopyToClipboard("none"));  // no platform
-  platform::HeadlessPlatform desktop;
+  TestPlatform desktop;
   platform::CurrentPlatformScope current(desktop);
   EXPECT_TRUE(QyCopyToClipboard("report"));
   EXPECT_EQ(desktop.clipboardText(), "report");

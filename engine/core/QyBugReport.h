@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/CrashSignals.h"
-#include "platform/ProcessInfo.h"
-#include "platform/SignalSafeText.h"
+#include "platform/posix/CrashSignals.h"
+#include "platform/posix/ProcessInfo.h"
+#include "platform/posix/SignalSafeText.h"
 
 class QyBugReportDelivery;
 class QyBugReportSources;

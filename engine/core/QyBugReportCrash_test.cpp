@@ -21,7 +21,7 @@
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyExceptionHandler.h"
 #include "engine/core/QyFileManager.h"
-#include "platform/ProcessInfo.h"
+#include "platform/posix/ProcessInfo.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDirectory.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ManualClock.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ManualClock.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_F(QyClockManagerTest, TimeCountsFromConstructionWithFullResolution) {
 }
 
 TEST(QyClockManagerPlatformTest, ReadsThePlatformClockAndShutsDownItsHistory) {
-  platform::HeadlessPlatform desktop;
+  TestPlatform desktop;
   platform::CurrentPlatformScope current{desktop};
   QyClockManager clock;
   EXPECT_EQ(QyClockManager::Find(), &clock);

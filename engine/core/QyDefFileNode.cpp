@@ -200,7 +200,7 @@ bool QyDefFileNode::BuildFromChunkHeader(std::uint32_t index) {
   std::unique_ptr<QyDummyBaseClass> made(desc->GetClassId().m_pClass->CreateNew());
   auto* header = dynamic_cast<QyChunkHeaderBase*>(made.get());
   if (!header || !header->LoadStored(*this, slot.offset)) return false;
-  made.release();
+  static_cast<void>(made.release());  // the slot owns it now
   slot.header.reset(header);
 
   header->CreateDefNode();
@@ -246,7 +246,7 @@ bool QyDefFileNode::LoadResource(const QyChunkHeaderBase& header, QyDefNode& def
       !resource->FixupPointers() || !resource->LoadStoredFields()) {
     return false;
   }
-  made.release();
+  static_cast<void>(made.release());  // the definition owns it now
   definition.SetResource(resource);
   resource->PostCreate();
   resource->OnLoaded();

@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QyApp.h"
-#include "engine/core/QyChunkHeaderBase.h"
-#include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/render/QySgWindowBaseNode.h"
@@ -23,6 +20,7 @@
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/PackageLoadingEngine.h"
 #include "tests/support/PackageTestClasses.h"
 #include "tests/support/TempDirectory.h"
 
@@ -92,26 +90,7 @@ DataPackageBuilder RoomPackage() {
 // manager of the test classes, with the game's base paths.
 class QyDataPackageTest : public ::testing::Test {
  protected:
-  QyDataPackageTest() {
-    m_app.GetBasePath(1) = "C:\\Prep";
-    m_app.GetBasePath(2) = "Data";
-    QyDefFileNode::RegisterClass();
-    QyFileManager::RegisterClass();
-    QyChunkHeaderBase::RegisterClass();
-    QyNodeBase::RegisterClass();
-    QySgNode::RegisterClass();
-    QyDefNode::RegisterClass();
-    m_files.Init();
-    m_tests.Init();
-    m_resourcesBefore = PackageTestResource::alive;
-  }
-  ~QyDataPackageTest() override {
-    m_files.DestroyDefNodes();
-    m_tests.DestroySgNodes();
-    m_tests.DestroyDefNodes();
-    m_areas.DestroyDefNodes();
-    QyClassRegistry::Destroy();
-  }
+  QyDataPackageTest() { m_resourcesBefore = PackageTestResource::alive; }
 
   // Puts the package in a pack of its own under "Data\Scenes\<name>.Qpc";
   // returns the pack's file.
@@ -150,11 +129,11 @@ class QyDataPackageTest : public ::testing::Test {
     EXPECT_EQ(m_files.GetLoadingFile(), nullptr) << what;
   }
 
-  QyApp m_app;
-  QyAreaManager m_areas;
-  QyPackFileManager m_packs;
-  QyFileManager m_files;
-  PackageTestManager m_tests;
+  PackageLoadingEngine m_engine;
+  QyAreaManager& m_areas = m_engine.areas;
+  QyPackFileManager& m_packs = m_engine.packs;
+  QyFileManager& m_files = m_engine.files;
+  PackageTestManager& m_tests = m_engine.tests;
   int m_resourcesBefore = 0;
 };
 

@@ -59,14 +59,14 @@
 #include "engine/input/QyInputManager.h"
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "platform/HidUsages.h"
 #include "platform/Window.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/ScriptedApp.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
-constexpr platform::Scancode kEscape = 41;
-constexpr platform::Scancode kA = 4;
+using platform::hid::kA, platform::hid::kEscape;
 
 // The engine's managers in their order after sorting, by the names their
 // Init gives them (the pack-file manager has none).
@@ -99,7 +99,7 @@ class QyEngineBootstrapTest : public ::testing::Test {
   }
   ~QyEngineBootstrapTest() override { QyEngineBootstrap::Teardown(); }
 
-  platform::HeadlessPlatform desktop;
+  TestPlatform desktop;
   platform::CurrentPlatformScope current{desktop};
   std::vector<std::string> log;
   ScriptedApp app{&log};

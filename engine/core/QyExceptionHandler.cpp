@@ -16,14 +16,14 @@
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyMapFile.h"
 #include "engine/render/QyWindowManager.h"
-#include "platform/CrashSymbols.h"
-#include "platform/DesktopOpen.h"
 #include "platform/Platform.h"
-#include "platform/PlatformFile.h"
-#include "platform/ProcessInfo.h"
-#include "platform/ProcessModules.h"
-#include "platform/SafeMemory.h"
-#include "platform/SignalSafeText.h"
+#include "platform/posix/CrashSymbols.h"
+#include "platform/posix/DesktopOpen.h"
+#include "platform/posix/PlatformFile.h"
+#include "platform/posix/ProcessInfo.h"
+#include "platform/posix/ProcessModules.h"
+#include "platform/posix/SafeMemory.h"
+#include "platform/posix/SignalSafeText.h"
 
 namespace {
 

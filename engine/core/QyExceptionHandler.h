@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/CrashSignals.h"
+#include "platform/posix/CrashSignals.h"
 
 class QyBugReportDelivery;
 

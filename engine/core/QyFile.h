@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/QyDummyBaseClass.h"
-#include "platform/PlatformFile.h"
+#include "platform/posix/PlatformFile.h"
 
 class QyPackedFile;
 

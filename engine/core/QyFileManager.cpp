@@ -24,8 +24,8 @@
 #include "engine/core/QyTextFile.h"
 #include "engine/core/QyWorkspaceManager.h"
 #include "engine/render/QySgWindowBaseNode.h"
-#include "platform/PathLookup.h"
-#include "platform/PlatformFile.h"
+#include "platform/posix/PathLookup.h"
+#include "platform/posix/PlatformFile.h"
 
 QyFileManager* QyFileManager::ms_pInstance = nullptr;
 

@@ -5,8 +5,8 @@
 
 #include "engine/common/QyString.h"
 #include "engine/core/QyBugReportDelivery.h"
-#include "platform/CrashSymbols.h"
-#include "platform/PlatformFile.h"
+#include "platform/posix/CrashSymbols.h"
+#include "platform/posix/PlatformFile.h"
 
 namespace {
 

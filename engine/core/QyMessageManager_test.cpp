@@ -10,7 +10,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
-#include "platform/ManualClock.h"
+#include "platform/headless/ManualClock.h"
 
 namespace {
 

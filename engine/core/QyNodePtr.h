@@ -23,7 +23,7 @@ class QyNodePtr {
   QyNodePtr(const QyNodePtr& other) : QyNodePtr(other.m_pNode) {}
   QyNodePtr(QyNodePtr&& other) noexcept : m_pNode(other.m_pNode) { other.m_pNode = nullptr; }
   ~QyNodePtr() { Release(); }
-
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): Reset adds the new reference first
   QyNodePtr& operator=(const QyNodePtr& other) {
     Reset(other.m_pNode);
     return *this;

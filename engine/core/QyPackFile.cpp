@@ -16,34 +16,57 @@ constexpr uint32_t kHeaderSize = 24;
 constexpr uint32_t kEntrySize = 12;
 constexpr uint32_t kNameBufferSize = 256;
 
-/// Case-insensitive order of the directory: 'A'..'Z' as 'a'..'z', other bytes
-/// unsigned.
-int CompareNames(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(*a);
-    unsigned char cb = static_cast<unsigned char>(*b);
-    if (ca == cb) {
-      if (ca == 0) return 0;
-      continue;
-    }
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-    if (ca != cb) return ca < cb ? -1 : 1;
-    if (ca == 0) return 0;
+/// The 8 bytes with 'A'..'Z' turned to 'a'..'z', all at once; other bytes
+/// (0x80 and above too) stay.
+inline uint64_t FoldWord(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t low7 = w & (0x7F * kOnes);
+  const uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;    // top bit set where low7 >= 'A'
+  const uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // top bit set where low7 > 'Z'
+  const uint64_t upper = atLeastA & ~aboveZ & ~w & (0x80 * kOnes);
+  return w | (upper >> 2);
+}
+
+inline uint64_t Mix(uint64_t h, uint64_t word) {
+  h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+/// Hash of the case-folded name of `length` bytes, read 8 at a time.
+uint64_t HashName(const char* name, std::size_t length) {
+  uint64_t h = Mix(0, length);
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, name + i, 8);
+    h = Mix(h, FoldWord(word));
   }
+  if (i < length) {
+    uint64_t word = 0;
+    std::memcpy(&word, name + i, length - i);
+    h = Mix(h, FoldWord(word));
+  }
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 31);
 }
 
-inline unsigned char FoldByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + 32) : b;
-}
-
-/// Up to 8 folded bytes of the text, big-endian, zero from its terminator on.
-uint64_t KeyOf(const char* text) {
-  uint64_t key = 0;
-  int i = 0;
-  for (; i < 8 && text[i] != '\0'; ++i) key = key << 8 | FoldByte(text[i]);
-  return i == 0 ? 0 : key << (8 * (8 - i));
+/// True when the `length` bytes at `stored` and at `name` are equal ignoring
+/// case. Compares 8 bytes at a time, without a branch per character.
+bool SameName(const char* stored, const char* name, std::size_t length) {
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t a;
+    uint64_t b;
+    std::memcpy(&a, stored + i, 8);
+    std::memcpy(&b, name + i, 8);
+    if (FoldWord(a) != FoldWord(b)) return false;
+  }
+  if (i == length) return true;
+  uint64_t a = 0;
+  uint64_t b = 0;
+  std::memcpy(&a, stored + i, length - i);
+  std::memcpy(&b, name + i, length - i);
+  return FoldWord(a) == FoldWord(b);
 }
 
 }  // namespace
@@ -89,27 +112,33 @@ bool QyPackFile::ReadDirectory(QyFile* file) {
     if (!nameOffset || !size || !offset) return false;
     const std::optional<std::string_view> name = bytes.ReadText(at + std::size_t{*nameOffset});
     if (!name) return false;
-    entries.push_back(Entry{name->data(), *size, *offset, 0});
+    entries.push_back(Entry{name->data(), *size, *offset, static_cast<uint32_t>(name->size())});
   }
 
-  // The case-folded prefix shared by all names, and each name's key behind it.
-  std::vector<char> prefix;
-  if (!entries.empty()) {
-    std::size_t shared = std::strlen(entries[0].name);
-    for (const Entry& e : entries) {
-      std::size_t i = 0;
-      while (i < shared && e.name[i] != '\0' && FoldByte(e.name[i]) == FoldByte(entries[0].name[i])) ++i;
-      shared = i;
+  // The lookup table. Of names equal but for case, the first is found.
+  std::size_t slots = 1;
+  while (slots < 2 * entries.size()) slots <<= 1;
+  std::vector<Slot> table(entries.empty() ? 0 : slots, Slot{0, 0, 0, 0});
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& entry = entries[i];
+    const uint64_t hash = HashName(entry.name, entry.length);
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    std::size_t slot = hash & (slots - 1);
+    bool duplicate = false;
+    for (; table[slot].index != 0 && !duplicate; slot = (slot + 1) & (slots - 1)) {
+      duplicate = table[slot].tag == tag && table[slot].length == entry.length &&
+                  SameName(entries[table[slot].index - 1].name, entry.name, entry.length);
     }
-    for (std::size_t i = 0; i < shared; ++i)
-      prefix.push_back(static_cast<char>(FoldByte(entries[0].name[i])));
-    for (Entry& e : entries) e.key = KeyOf(e.name + shared);
+    if (!duplicate) {
+      const auto nameOffset = static_cast<uint32_t>(entry.name - reinterpret_cast<const char*>(block.data()));
+      table[slot] = Slot{tag, static_cast<uint32_t>(i + 1), nameOffset, entry.length};
+    }
   }
 
   // Moving the vector keeps its bytes where they are, so the names stay valid.
   m_block = std::move(block);
   m_entries = std::move(entries);
-  m_prefix = std::move(prefix);
+  m_table = std::move(table);
   m_file = file;
   m_diskFile = dynamic_cast<QyPcDiskFile*>(file);
   m_fileSize = fileSize;
@@ -117,36 +146,18 @@ bool QyPackFile::ReadDirectory(QyFile* file) {
 }
 
 int QyPackFile::FindEntry(const char* name) const {
-  if (m_entries.empty() || name == nullptr) return -1;
-  // Every stored name begins with the shared prefix; a name that does not
-  // equals none of them. Behind it, keys decide the order of most pairs, and
-  // only equal keys need the names themselves.
-  const std::size_t shared = m_prefix.size();
-  for (std::size_t i = 0; i < shared; ++i) {
-    if (name[i] == '\0' || FoldByte(name[i]) != static_cast<unsigned char>(m_prefix[i])) return -1;
-  }
-  const char* rest = name + shared;
-  const uint64_t key = KeyOf(rest);
-  uint32_t lo = 0;
-  uint32_t hi = static_cast<uint32_t>(m_entries.size()) - 1;
-  for (;;) {
-    const uint32_t mid = lo + (hi - lo) / 2;
-    const Entry& entry = m_entries[mid];
-    int order;
-    if (key != entry.key)
-      order = key < entry.key ? -1 : 1;
-    else if ((key & 0xFF) == 0)
-      order = 0;  // both names end within the key
-    else
-      order = CompareNames(rest + 8, entry.name + shared + 8);
-    if (order == 0) return static_cast<int>(mid);
-    if (order < 0) {
-      if (mid == lo) return -1;
-      hi = mid - 1;
-    } else {
-      if (mid == hi) return -1;
-      lo = mid + 1;
-    }
+  if (m_table.empty() || name == nullptr) return -1;
+  const std::size_t length = std::strlen(name);
+  const uint64_t hash = HashName(name, length);
+  const auto tag = static_cast<uint32_t>(hash >> 32);
+  const std::size_t mask = m_table.size() - 1;
+  const char* names = reinterpret_cast<const char*>(m_block.data());
+  // The table is at most half full: the probe ends at an empty slot.
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& held = m_table[slot];
+    if (held.index == 0) return -1;
+    if (held.tag == tag && held.length == length && SameName(names + held.nameOffset, name, length))
+      return static_cast<int>(held.index - 1);
   }
 }
 

@@ -38,10 +38,8 @@ class QyPackFile {
     const char* name;
     uint32_t size;
     uint32_t offset;
-    /// The 8 case-folded bytes of the name behind the prefix that every name
-    /// of the pack shares, big-endian, zero after the terminator: comparing
-    /// keys orders names without reading them.
-    uint64_t key;
+    /// Characters of the name before its terminator.
+    uint32_t length;
   };
 
   /// A record with the registration name, no file and no directory.
@@ -57,7 +55,7 @@ class QyPackFile {
   /// without its terminator) nothing is kept and the file stays with the caller.
   bool ReadDirectory(QyFile* file);
   /// Index of the entry with this name (already in stored form, compared
-  /// ignoring case), or -1. Binary search; no allocation.
+  /// ignoring case), or -1. A hash lookup; no allocation.
   int FindEntry(const char* name) const;
   /// A new packed file on the named entry, or null. '/' becomes '\', runs of
   /// separators become one; names of 256 characters or more are not found.
@@ -94,7 +92,15 @@ class QyPackFile {
   uint64_t m_fileSize = 0;
   std::vector<uint8_t> m_block;
   std::vector<Entry> m_entries;
-  std::vector<char> m_prefix;  // case-folded prefix shared by every name
+  // Open addressing over the case-folded names' hashes, at most half full. A
+  // slot holds what a lookup compares, so it reads no entry before a match.
+  struct Slot {
+    uint32_t tag;         // the hash's upper 32 bits
+    uint32_t index;       // entry index + 1; 0 for an empty slot
+    uint32_t nameOffset;  // where the name starts in the directory block
+    uint32_t length;      // the name's characters
+  };
+  std::vector<Slot> m_table;
   QyPackFile* m_next = nullptr;
   mutable std::mutex m_lock;
 };

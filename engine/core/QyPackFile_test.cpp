@@ -112,6 +112,42 @@ TEST(QyPackFileTest, FindEntryAroundSharedPrefixAndLongCommonParts) {
   EXPECT_EQ(single.FindEntry("\\onl"), -1);
 }
 
+TEST(QyPackFileTest, FindEntryFoldsOnlyTheLettersAToZ) {
+  // Neighbours of 'A'..'Z' and 'a'..'z' ('@', '[', '`', '{') and bytes with
+  // the top bit set keep their case; names of every length up to 17 bytes
+  // are looked up whole.
+  const std::vector<std::string> stored = {"@",
+                                           "[",
+                                           "`",
+                                           "{",
+                                           "\xC9t\xE9",
+                                           "Ab",
+                                           "aBc_Defg",
+                                           "ABCDEFGH",
+                                           "abcdefghI",
+                                           "MixedCase.Qpc",
+                                           "seventeen_chars_x"};
+  PackWriter writer;
+  for (const std::string& name : stored) writer.Add(name, name);
+  QyPackFile pack(QyString("fold"));
+  ASSERT_TRUE(pack.ReadDirectory(new MemoryFile(writer.Build())));
+  for (const std::string& name : stored) {
+    std::string upper = name;
+    std::string lower = name;
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    for (const std::string& query : {name, upper, lower}) {
+      const int index = pack.FindEntry(query.c_str());
+      ASSERT_GE(index, 0) << query;
+      EXPECT_STREQ(pack.GetEntry(static_cast<uint32_t>(index)).name, name.c_str()) << query;
+    }
+  }
+  for (const char* absent : {"\xE9t\xC9", "\xC9T\xE9X", "`A", "abcdefg", "abcdefghij", "MixedCase.Qp",
+                             "seventeen_chars_xy", "SEVENTEEN_CHARS_", "a"}) {
+    EXPECT_EQ(pack.FindEntry(absent), -1) << absent;
+  }
+}
+
 TEST(QyPackFileTest, NamesOf256CharactersOrMoreAreNotFound) {
   const std::string fits = "\\" + std::string(254, 'n');  // 255 characters
   const std::string tooLong = "\\" + std::string(255, 'n');

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/QyFile.h"
-#include "platform/PlatformFile.h"
+#include "platform/posix/PlatformFile.h"
 
 /// A `QyFile` on an open disk file, which it owns and closes when deleted.
 ///

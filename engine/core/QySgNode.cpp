@@ -35,7 +35,8 @@ float GlobalTime() {
 template <typename Call>
 void RunHook(const QyNodePtr& hookLink, QySgNode* node, Call call) {
   if (!hookLink) return;
-  const QyNodePtr hook = hookLink;  // the hook may unset itself while it runs
+  // The hook may unset itself while it runs: the call holds its own reference.
+  const QyNodePtr hook = hookLink;  // NOLINT(performance-unnecessary-copy-initialization)
   call(static_cast<QySgNode*>(hook.Get()), QyNodePtr(node));
 }
 

@@ -11,9 +11,9 @@
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyManagerBase.h"
-#include "platform/ManualClock.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ManualClock.h"
 #include "tests/support/FakeServiceThread.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(QyThreadManagerTest, ClearJobsDropsTheQueuedAndTheWaitingJobs) {
 }
 
 TEST_F(QyThreadManagerTest, AJobBeyondTheBufferIsRefusedWithADebugReport) {
-  platform::HeadlessPlatform desktop;
+  TestPlatform desktop;
   platform::CurrentPlatformScope current{desktop};
   std::vector<std::uint32_t> ran;
   JobNode job(&ran);

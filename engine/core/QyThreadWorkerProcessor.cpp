@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/common/QyDebugLine.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyNodeBase.h"
-#include "platform/Platform.h"
 
 std::atomic<std::uint32_t> QyThreadWorkerProcessor::ms_uiUseThreads{0};
 std::atomic<std::uint32_t> QyThreadWorkerProcessor::ms_uiParityA{0};
@@ -16,14 +16,6 @@ namespace {
 float Now() {
   QyClockManager* clock = QyClockManager::Find();
   return clock ? clock->GetTime() : 0.0f;
-}
-
-void ReportDebug(const char* text) {
-  if (platform::Platform* current = platform::CurrentPlatformOrNull()) {
-    current->debugOutput().Write(text);
-  } else {
-    std::fputs(text, stderr);
-  }
 }
 
 }  // namespace
@@ -57,7 +49,7 @@ bool QyThreadWorkerProcessor::QueueJob(QyNodeBase* object, std::uint32_t argumen
     std::snprintf(text, sizeof text,
                   "QyThreadWorkerProcessor::QueueJob: more than %u jobs in one frame; job refused\n",
                   static_cast<unsigned>(MAX_JOBS));
-    ReportDebug(text);
+    QyDebugLine(text);
   }
   return accepted;
 }

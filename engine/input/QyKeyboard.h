@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/input/QyBaseKeyboard.h"
+#include "platform/HidUsages.h"
 #include "platform/InputDevice.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ class Window;
 class QyKeyboard final : public QyBaseKeyboard {
  public:
   /// Usage of Pause.
-  static constexpr std::uint32_t PAUSE_USAGE = 72;
+  static constexpr std::uint32_t PAUSE_USAGE = platform::hid::kPause;
 
   QyKeyboard();
   ~QyKeyboard() override;

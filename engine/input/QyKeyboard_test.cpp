@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/QyInputManager.h"
+#include "platform/HidUsages.h"
 #include "platform/KeyCodeTable.h"
 #include "tests/support/HeadlessInputEngine.h"
 
 namespace {
 
-constexpr platform::Scancode kA = 4, kEscape = 41, kPause = 72, kLeftCtrl = 224;
-constexpr platform::Scancode kF13 = 104;        // a usage the key-code table does not reach
-constexpr platform::Scancode kVolumeUp = 128;   // another one
-constexpr platform::Scancode kAudioMute = 262;  // no usage below 256 at all
+using platform::hid::kA, platform::hid::kEscape, platform::hid::kLeftCtrl, platform::hid::kPause;
+using platform::hid::kAudioMute;  // no usage below 256 at all
+using platform::hid::kF13;        // a usage the key-code table does not reach
+using platform::hid::kVolumeUp;   // another one
 
 class QyKeyboardTest : public ::testing::Test {
  protected:
@@ -33,12 +34,20 @@ TEST(QyKeyboardTableTest, HoldsTheHundredAndFivePairsOfThePlatformsKeyTable) {
   for (int code = 0; code < 256; ++code) {
     if (table[code] == 0) continue;
     ++pairs;
-    // The platform names the same key by the same two numbers.
+    // The platform names the same key by the same two numbers...
     const platform::KeyCodes* key = platform::KeyCodeTable::FromScancode(table[code]);
     ASSERT_NE(key, nullptr) << "code " << code;
+    EXPECT_EQ(key->hidUsage, table[code]) << "code " << code;
     EXPECT_EQ(key->directInput, code) << "usage " << int{table[code]};
+    // ...and every key with that DirectInput code is the same key to the engine.
+    const platform::KeyCodes* byCode =
+        platform::KeyCodeTable::FromDirectInput(static_cast<std::uint8_t>(code));
+    ASSERT_NE(byCode, nullptr) << "code " << code;
+    EXPECT_EQ(byCode->directInput, code);
   }
   EXPECT_EQ(pairs, 105);
+  // The ISO keyboard's key beside Return shares the US backslash key's code.
+  EXPECT_EQ(platform::KeyCodeTable::FromScancode(platform::hid::kBackslash)->directInput, 43);
   EXPECT_EQ(table[1], 41);     // Escape
   EXPECT_EQ(table[197], 72);   // Pause
   EXPECT_EQ(table[221], 101);  // Application
@@ -84,7 +93,7 @@ TEST_F(QyKeyboardTest, KeysWithoutAUsageInTheTableAllMarkEntryZero) {
 }
 
 TEST_F(QyKeyboardTest, KeySendingTheCodeOfATableKeyCountsAsThatKey) {
-  constexpr platform::Scancode kUsBackslash = 49, kIsoHash = 50;
+  constexpr platform::Scancode kUsBackslash = platform::hid::kBackslash, kIsoHash = platform::hid::kNonUsHash;
   engine.Input().SetKey(kUsBackslash, true);
   engine.Frame();
   EXPECT_EQ(keyboard->IsDown(kIsoHash), 1u);

@@ -32,58 +32,11 @@
 #include "engine/scene/QyPortalManager.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "platform/HidUsages.h"
 
 namespace {
 
-// USB HID usages of the keys the overlay reads.
-enum : std::uint32_t {
-  kKeyA = 4,
-  kKeyC = 6,
-  kKeyD = 7,
-  kKeyG = 10,
-  kKeyL = 15,
-  kKeyM = 16,
-  kKeyP = 19,
-  kKeyR = 21,
-  kKeyT = 23,
-  kKeyW = 26,
-  kKey1 = 30,
-  kKey2 = 31,
-  kKey3 = 32,
-  kKey4 = 33,
-  kKeyBackspace = 42,
-  kKeySpace = 44,
-  kKeyMinus = 45,
-  kKeyEquals = 46,
-  kKeySemicolon = 51,
-  kKeyF1 = 58,
-  kKeyF2 = 59,
-  kKeyF3 = 60,
-  kKeyF4 = 61,
-  kKeyF5 = 62,
-  kKeyF6 = 63,
-  kKeyF7 = 64,
-  kKeyF8 = 65,
-  kKeyF9 = 66,
-  kKeyF11 = 68,
-  kKeyPrintScreen = 70,
-  kKeyHome = 74,
-  kKeyPageUp = 75,
-  kKeyPageDown = 78,
-  kKeyRight = 79,
-  kKeyLeft = 80,
-  kKeyDown = 81,
-  kKeyUp = 82,
-  kKeyNumLock = 83,
-  kKeyPad1 = 89,
-  kKeyPad0 = 98,
-  kKeyLeftCtrl = 224,
-  kKeyLeftShift = 225,
-  kKeyLeftAlt = 226,
-  kKeyRightCtrl = 228,
-  kKeyRightShift = 229,
-  kKeyRightAlt = 230,
-};
+namespace hid = platform::hid;
 
 // Gamepad buttons.
 enum : std::uint32_t {
@@ -329,15 +282,15 @@ bool QyROSManager::KeyPressed(std::uint32_t usage) const {
 }
 
 bool QyROSManager::ShiftHeld() const {
-  return KeyDown(kKeyLeftShift) || KeyDown(kKeyRightShift);
+  return KeyDown(hid::kLeftShift) || KeyDown(hid::kRightShift);
 }
 
 bool QyROSManager::CtrlHeld() const {
-  return KeyDown(kKeyLeftCtrl) || KeyDown(kKeyRightCtrl);
+  return KeyDown(hid::kLeftCtrl) || KeyDown(hid::kRightCtrl);
 }
 
 bool QyROSManager::AltHeld() const {
-  return KeyDown(kKeyLeftAlt) || KeyDown(kKeyRightAlt);
+  return KeyDown(hid::kLeftAlt) || KeyDown(hid::kRightAlt);
 }
 
 bool QyROSManager::PadButtons(std::uint32_t bits) const {
@@ -354,14 +307,14 @@ bool QyROSManager::PadPressed(std::uint32_t bits) const {
 
 void QyROSManager::Update() {
   TakeDevices();
-  if (m_pKeyboard && KeyReleased(kKeyNumLock) && (m_pDebugPermit || m_uiAdministrator == m_uiAccessValue)) {
+  if (m_pKeyboard && KeyReleased(hid::kNumLock) && (m_pDebugPermit || m_uiAdministrator == m_uiAccessValue)) {
     SetDebugMode(!m_bDebugMode);
   }
   if (!m_bDebugMode) {
     m_ptrFocused.Release();
     return;
   }
-  if (KeyPressed(kKeyPrintScreen)) {
+  if (KeyPressed(hid::kPrintScreen)) {
     if (QyWindowManager* windows = QyWindowManager::Find()) windows->SaveScreenshot();
   }
   RouteMouse();
@@ -455,7 +408,7 @@ void QyROSManager::RouteMouse() {
     // The mouse window stays on top of everything.
     if (QySgNode* mouseWindow = static_cast<QySgNode*>(m_ptrMouseWindow.Get())) MoveToEnd(mouseWindow);
   }
-  if (!KeyDown(kKeyLeftAlt)) HandleMenu();
+  if (!KeyDown(hid::kLeftAlt)) HandleMenu();
 }
 
 // --- Debug keys ------------------------------------------------------------------------------------
@@ -467,23 +420,23 @@ void QyROSManager::ToggleWindow(QySgNode* window) {
 }
 
 void QyROSManager::HandleDebugKeys() {
-  if (KeyReleased(kKeyF1)) {
-    QyToggleManagerDebugRender(KeyDown(kKeyLeftAlt) ? "QyAmBXLiteManager" : "QyNavmeshManager", 1, 1);
+  if (KeyReleased(hid::kF1)) {
+    QyToggleManagerDebugRender(KeyDown(hid::kLeftAlt) ? "QyAmBXLiteManager" : "QyNavmeshManager", 1, 1);
   }
-  if (KeyReleased(kKeyF2)) QyToggleManagerDebugRender("QyEntityManager", 1, 1);
-  if (KeyReleased(kKeyF3)) QyToggleManagerDebugRenderNodes("QyCameraManager", 1);
-  if (KeyReleased(kKeyF4)) AdvanceLightDebugStage();
-  if (KeyReleased(kKeyF5)) QyToggleManagerDebugRender("QyParticleManager", 1, 1);
-  if (KeyReleased(kKeyF6)) QyToggleManagerDebugRender("QyAnimationManager", 1, 1);
-  if (KeyReleased(kKeyF7)) QyToggleManagerDebugRender("QyPhysicsManager", 1, 1);
-  if (KeyReleased(kKeyF8)) {
+  if (KeyReleased(hid::kF2)) QyToggleManagerDebugRender("QyEntityManager", 1, 1);
+  if (KeyReleased(hid::kF3)) QyToggleManagerDebugRenderNodes("QyCameraManager", 1);
+  if (KeyReleased(hid::kF4)) AdvanceLightDebugStage();
+  if (KeyReleased(hid::kF5)) QyToggleManagerDebugRender("QyParticleManager", 1, 1);
+  if (KeyReleased(hid::kF6)) QyToggleManagerDebugRender("QyAnimationManager", 1, 1);
+  if (KeyReleased(hid::kF7)) QyToggleManagerDebugRender("QyPhysicsManager", 1, 1);
+  if (KeyReleased(hid::kF8)) {
     if (ShiftHeld()) {
       QyToggleManagerDebugRenderNodes("QyPortalManager", 1);
     } else if (!CtrlHeld()) {
       QyToggleManagerDebugRenderNodes("QyAreaManager", 1);
     }
   }
-  if (KeyReleased(kKeyF9)) {
+  if (KeyReleased(hid::kF9)) {
     if (QyPortalManager* portals = QyPortalManager::Find()) {
       const bool shift = ShiftHeld(), ctrl = CtrlHeld();
       if (!shift && !ctrl) {
@@ -496,68 +449,68 @@ void QyROSManager::HandleDebugKeys() {
       }
     }
   }
-  if (KeyReleased(kKeyF11)) QyToggleManagerDebugRender("QyAudioManager", 1, 1);
+  if (KeyReleased(hid::kF11)) QyToggleManagerDebugRender("QyAudioManager", 1, 1);
   for (std::uint32_t preset = 0; preset < 6; ++preset) {
-    if (KeyReleased(kKeyPad1 + preset)) ApplyBackdrop(preset);
+    if (KeyReleased(hid::kPad1 + preset)) ApplyBackdrop(preset);
   }
-  if (KeyReleased(kKeyG) && !ShiftHeld() && !CtrlHeld()) ToggleGrid();
-  if (KeyReleased(kKeyR)) QySceneGraphManager::ToggleSceneTreeDrawing();
-  if (KeyDown(kKeyG) && ShiftHeld() && !CtrlHeld()) CopyDebugViewToCurrentCamera();
-  if (KeyReleased(kKeyM)) MoveGridToDebugCamera(KeyDown(kKeyLeftShift));
+  if (KeyReleased(hid::kG) && !ShiftHeld() && !CtrlHeld()) ToggleGrid();
+  if (KeyReleased(hid::kR)) QySceneGraphManager::ToggleSceneTreeDrawing();
+  if (KeyDown(hid::kG) && ShiftHeld() && !CtrlHeld()) CopyDebugViewToCurrentCamera();
+  if (KeyReleased(hid::kM)) MoveGridToDebugCamera(KeyDown(hid::kLeftShift));
 
   const bool statsPad = PadPressed(kPadStats);
-  if (KeyReleased(kKey1) || statsPad) ToggleWindow(GetStatsWindow());
-  if (KeyReleased(kKey2) || PadPressed(kPadTextures)) ToggleWindow(GetTextureWindow());
-  if (KeyReleased(kKey3)) ToggleWindow(GetOutputWindow());
-  if (KeyReleased(kKey4) || statsPad) ToggleWindow(GetStatsHistoryWindow());
+  if (KeyReleased(hid::k1) || statsPad) ToggleWindow(GetStatsWindow());
+  if (KeyReleased(hid::k2) || PadPressed(kPadTextures)) ToggleWindow(GetTextureWindow());
+  if (KeyReleased(hid::k3)) ToggleWindow(GetOutputWindow());
+  if (KeyReleased(hid::k4) || statsPad) ToggleWindow(GetStatsHistoryWindow());
 
-  if (KeyReleased(kKeyHome)) ResetDebugCamera();
-  if (KeyReleased(kKeyW)) {
+  if (KeyReleased(hid::kHome)) ResetDebugCamera();
+  if (KeyReleased(hid::kW)) {
     QyWindowManagerBase::SetDefaultRenderStateFlags(QyWindowManagerBase::GetDefaultRenderStateFlags() ^ 0x1);
   }
-  if (KeyReleased(kKeyT)) {
+  if (KeyReleased(hid::kT)) {
     QyWindowManagerBase::SetDefaultRenderStateFlags(QyWindowManagerBase::GetDefaultRenderStateFlags() ^ 0x2);
   }
-  if (KeyReleased(kKeyC)) {
-    if (KeyDown(kKeyLeftCtrl)) {
+  if (KeyReleased(hid::kC)) {
+    if (KeyDown(hid::kLeftCtrl)) {
       StepDefaultWindowCamera();
     } else {
       QyWindowManagerBase::SetDefaultRenderStateFlags(QyWindowManagerBase::GetDefaultRenderStateFlags() ^
                                                       0x4);
     }
   }
-  if (KeyReleased(kKeyD)) {
+  if (KeyReleased(hid::kD)) {
     if (CtrlHeld()) {
       SyncDebugCameraToCurrent();
     } else if (QyCameraManager* cameras = QyCameraManager::Find()) {
       cameras->SetCameraFlags(cameras->GetCameraFlags() ^ QY_CAMERA_MANAGER_DEBUG_CAMERA);
     }
   }
-  if (KeyReleased(kKeyP)) {
+  if (KeyReleased(hid::kP)) {
     if (QyClockManager* clock = QyClockManager::Find()) clock->SetPaused(clock->GetPaused() ? 0 : 1);
   }
-  if (KeyReleased(kKeyL)) {
+  if (KeyReleased(hid::kL)) {
     if (QyLightManager* lights = QyLightManager::Find()) {
       lights->SetBaseFlags(lights->GetBaseFlags() ^ QY_BASEFLAG_ENABLED);
     }
   }
-  if (KeyReleased(kKeySemicolon)) {
+  if (KeyReleased(hid::kSemicolon)) {
     if (QyLightManager* lights = QyLightManager::Find())
       lights->SetSwitchWord(lights->GetSwitchWord() == 1 ? 0 : 1);
   }
-  if (KeyReleased(kKeyA)) {
+  if (KeyReleased(hid::kA)) {
     if (QyApp* app = QyApp::Find()) app->SetPauseWhenInactive(app->GetPauseWhenInactive() ? 0 : 1);
   }
   if (QyClockManager* clock = QyClockManager::Find()) {
-    if (KeyDown(kKeyMinus)) {
+    if (KeyDown(hid::kMinus)) {
       const float scale = clock->GetTimeScale() - 0.01f;
       clock->SetTimeScale(scale < MIN_TIME_SCALE ? MIN_TIME_SCALE : scale);
     }
-    if (KeyDown(kKeyEquals)) {
+    if (KeyDown(hid::kEquals)) {
       const float scale = clock->GetTimeScale() + 0.01f;
       clock->SetTimeScale(scale > MAX_TIME_SCALE ? MAX_TIME_SCALE : scale);
     }
-    if (KeyReleased(kKeyBackspace)) clock->SetTimeScale(1.0f);
+    if (KeyReleased(hid::kBackspace)) clock->SetTimeScale(1.0f);
   }
 }
 
@@ -715,16 +668,16 @@ void QyROSManager::FlyDebugCamera() {
   const std::uint32_t mouseReleased = m_pMouse ? m_pMouse->GetReleased() : 0;
   const float motionX = m_pMouse ? m_pMouse->GetAxis(QY_MOUSE_AXIS_MOTION_X) : 0.0f;
   const float motionY = m_pMouse ? m_pMouse->GetAxis(QY_MOUSE_AXIS_MOTION_Y) : 0.0f;
-  const bool turningWithKeys = KeyDown(kKeyPad0);
+  const bool turningWithKeys = KeyDown(hid::kPad0);
   float forward = 0.0f, lateral = 0.0f, vertical = 0.0f;
   if (!turningWithKeys) {
     const bool middle = (mouseHeld & QY_MOUSE_MIDDLE) != 0;
-    if ((KeyDown(kKeyUp) && !middle) || PadButtons(kPadForward)) forward = speed * dt;
-    if ((KeyDown(kKeyDown) && !middle) || PadButtons(kPadBack)) forward = -speed * dt;
-    if (KeyDown(kKeyLeft) || PadButtons(kPadLeft)) lateral = speed * dt;
-    if (KeyDown(kKeyRight) || PadButtons(kPadRight)) lateral = -speed * dt;
-    if (KeyDown(kKeyPageUp) || PadButtons(kPadUp)) vertical = speed * dt;
-    if (KeyDown(kKeyPageDown) || PadButtons(kPadDown)) vertical = -speed * dt;
+    if ((KeyDown(hid::kUp) && !middle) || PadButtons(kPadForward)) forward = speed * dt;
+    if ((KeyDown(hid::kDown) && !middle) || PadButtons(kPadBack)) forward = -speed * dt;
+    if (KeyDown(hid::kLeft) || PadButtons(kPadLeft)) lateral = speed * dt;
+    if (KeyDown(hid::kRight) || PadButtons(kPadRight)) lateral = -speed * dt;
+    if (KeyDown(hid::kPageUp) || PadButtons(kPadUp)) vertical = speed * dt;
+    if (KeyDown(hid::kPageDown) || PadButtons(kPadDown)) vertical = -speed * dt;
   }
 
   // 3. First stick and wheel.
@@ -735,7 +688,7 @@ void QyROSManager::FlyDebugCamera() {
   if (m_pMouse) forward += m_pMouse->GetAxis(QY_MOUSE_AXIS_WHEEL) * speed * 0.05f;
 
   // 4. Turning, of the debug camera or, while Space is held, the current one.
-  const bool flyCurrent = KeyDown(kKeySpace);
+  const bool flyCurrent = KeyDown(hid::kSpace);
   QyNodePtr hold = flyCurrent ? cameras->GetCurrentCamera() : cameras->GetDebugCamera();
   QySgCameraNode* camera = AsCamera(hold);
   float yaw = 0.0f, pitch = 0.0f;
@@ -743,10 +696,10 @@ void QyROSManager::FlyDebugCamera() {
     yaw = motionX * 0.004f;
     pitch = motionY * 0.004f;
   } else if (turningWithKeys) {
-    if (KeyDown(kKeyRight)) yaw = 0.45f * speed * dt;
-    if (KeyDown(kKeyLeft)) yaw = -0.45f * speed * dt;
-    if (KeyDown(kKeyDown)) pitch = 0.45f * speed * dt;
-    if (KeyDown(kKeyUp)) pitch = -0.45f * speed * dt;
+    if (KeyDown(hid::kRight)) yaw = 0.45f * speed * dt;
+    if (KeyDown(hid::kLeft)) yaw = -0.45f * speed * dt;
+    if (KeyDown(hid::kDown)) pitch = 0.45f * speed * dt;
+    if (KeyDown(hid::kUp)) pitch = -0.45f * speed * dt;
   } else if (m_pGamepad) {
     yaw = m_pGamepad->GetAxis(kPadStick2X) * dt;
     pitch = m_pGamepad->GetAxis(kPadStick2Y) * dt;

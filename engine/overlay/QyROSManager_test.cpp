@@ -20,46 +20,13 @@
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgGadNode.h"
+#include "platform/HidUsages.h"
 #include "tests/support/OverlayWorld.h"
 
 namespace {
 
-// USB HID usages.
-enum : std::uint32_t {
-  kA = 4,
-  kC = 6,
-  kD = 7,
-  kG = 10,
-  kM = 16,
-  kL = 15,
-  kP = 19,
-  kR = 21,
-  kT = 23,
-  kW = 26,
-  k1 = 30,
-  k2 = 31,
-  k3 = 32,
-  k4 = 33,
-  kBackspace = 42,
-  kSpace = 44,
-  kMinus = 45,
-  kEquals = 46,
-  kSemicolon = 51,
-  kF1 = 58,
-  kF3 = 60,
-  kF4 = 61,
-  kF8 = 65,
-  kF9 = 66,
-  kHome = 74,
-  kUp = 82,
-  kNumLock = 83,
-  kPad1 = 89,
-  kPad6 = 94,
-  kLeftCtrl = 224,
-  kLeftShift = 225,
-  kLeftAlt = 226,
-  kRightShift = 229,
-};
+// The keys by their USB HID usages.
+using namespace platform::hid;
 
 constexpr std::uint32_t kDebugDraw = QY_BASEFLAG_ACTIVEDEBUGRENDER;
 constexpr std::uint32_t kHighlight = 0x400000;

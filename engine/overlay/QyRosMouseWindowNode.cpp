@@ -20,10 +20,10 @@
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "platform/HidUsages.h"
 
 namespace {
 
-constexpr std::uint32_t kKeyLeftCtrl = 224;
 constexpr float kRayLength = 1000.0f;
 constexpr float kAxesScreenSize = 0.2f;
 constexpr std::uint32_t kTextColour = 0x4F7F7F0F;
@@ -106,7 +106,7 @@ QyBaseMouse* FirstMouse() {
 bool LeftCtrlHeld() {
   QyInputManager* input = QyInputManager::Find();
   if (!input || input->GetKeyboardCount() == 0) return false;
-  return static_cast<QyBaseKeyboard*>(input->GetKeyboardSlot(0))->IsDown(kKeyLeftCtrl) != 0;
+  return static_cast<QyBaseKeyboard*>(input->GetKeyboardSlot(0))->IsDown(platform::hid::kLeftCtrl) != 0;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "platform/headless/HeadlessDesktop.h"
 
-#include "platform/core/ManagedWindow.h"
-#include "platform/core/MessageSystem.h"
+#include "platform/HidUsages.h"
+#include "platform/shared/ManagedWindow.h"
+#include "platform/shared/MessageSystem.h"
 
 namespace platform {
 
@@ -22,8 +23,6 @@ class HeadlessWindow final : public NativeWindow {
   HeadlessDesktop& desktop_;
   uint64_t serial_;
 };
-
-constexpr Scancode kLeftCtrl = 224, kLeftAlt = 226, kRightCtrl = 228, kRightAlt = 230;
 
 }  // namespace
 
@@ -52,8 +51,8 @@ void HeadlessDesktop::PushKey(Scancode scancode, bool down) {
     event.repeat = down && keysDown_[scancode];
     keysDown_[scancode] = down;
   }
-  event.altDown = keysDown_[kLeftAlt] || keysDown_[kRightAlt];
-  event.ctrlDown = keysDown_[kLeftCtrl] || keysDown_[kRightCtrl];
+  event.altDown = keysDown_[hid::kLeftAlt] || keysDown_[hid::kRightAlt];
+  event.ctrlDown = keysDown_[hid::kLeftCtrl] || keysDown_[hid::kRightCtrl];
   events_.push_back(event);
 }
 

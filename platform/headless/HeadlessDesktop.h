@@ -5,9 +5,9 @@
 #include <bitset>
 #include <vector>
 
-#include "platform/ManualClock.h"
-#include "platform/core/NativeBackend.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/shared/NativeBackend.h"
 
 namespace platform {
 

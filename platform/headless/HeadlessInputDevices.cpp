@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/core/ManagedWindow.h"
+#include "platform/shared/ManagedWindow.h"
 
 namespace platform {
 

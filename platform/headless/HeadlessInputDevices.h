@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/InputHub.h"
+#include "platform/shared/InputHub.h"
 
 namespace platform {
 

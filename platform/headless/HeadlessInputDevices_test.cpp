@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/HidUsages.h"
 #include "platform/Messages.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/PlatformMessageRecorder.h"
@@ -10,7 +11,7 @@ using namespace platform;
 
 namespace {
 
-constexpr Scancode kA = 4, kPause = 72, kAudioMute = 262;
+using hid::kA, hid::kAudioMute, hid::kPause;
 // A 1024x768 client area whose top-left lies at (104, 73) on the screen.
 constexpr Rect kWindowRect{100, 50, 100 + 1024 + 8, 50 + 768 + 19 + 8};
 constexpr Point kClientOrigin{104, 73};

@@ -1,10 +1,10 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include "platform/core/ManagedWindow.h"
-#include "platform/core/MessageSystem.h"
 #include "platform/headless/HeadlessDesktop.h"
 #include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/HeadlessServices.h"
+#include "platform/shared/ManagedWindow.h"
+#include "platform/shared/MessageSystem.h"
 
 namespace platform {
 

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "platform/KeyCodeTable.h"
-#include "platform/ManualClock.h"
 #include "platform/Platform.h"
+#include "platform/ScriptedKeys.h"
+#include "platform/headless/ManualClock.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ class HeadlessInputDevices;
 /// The headless platform. Scripted events wait until the next
 /// MessageQueue::Peek (or WaitForInput) takes them in, as desktop events do;
 /// they turn into messages exactly as the SDL backend's do. Main thread only.
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform final : public Platform, public ScriptedKeys {
  public:
   explicit HeadlessPlatform(HeadlessOptions options = {});
   ~HeadlessPlatform() override;
@@ -62,6 +63,8 @@ class HeadlessPlatform final : public Platform {
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;
   InputDevices& input() override;
+  /// The headless platform plays its keys itself: this platform.
+  ScriptedKeys* scriptedKeys() override { return this; }
 
   /// The scripted keyboard, mouse and game controllers.
   HeadlessInputDevices& scriptedInput();
@@ -69,11 +72,11 @@ class HeadlessPlatform final : public Platform {
   // --- What a user does (taken in by the next Peek) -----------------------
 
   /// A key goes down (pressing a key that is down already repeats it).
-  void PressKey(Scancode scancode);
+  void PressKey(Scancode scancode) override;
   /// A key goes up.
-  void ReleaseKey(Scancode scancode);
+  void ReleaseKey(Scancode scancode) override;
   /// PressKey then ReleaseKey.
-  void TapKey(Scancode scancode);
+  void TapKey(Scancode scancode) override;
   /// The title bar's close button (WM_SYSCOMMAND with SC_CLOSE).
   void ClickCloseButton(Window& window);
   /// The user minimises the window.

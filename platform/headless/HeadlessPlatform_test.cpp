@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/HidUsages.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/PlatformMessageRecorder.h"
@@ -10,8 +11,8 @@ using namespace platform;
 
 namespace {
 
-constexpr Scancode kA = 4, kS = 22, kReturn = 40, kEscape = 41, kF4 = 61, kF10 = 67;
-constexpr Scancode kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kRightCtrl = 228;
+using hid::kA, hid::kEscape, hid::kF10, hid::kF4, hid::kReturn, hid::kS;
+using hid::kLeftAlt, hid::kLeftCtrl, hid::kLeftShift, hid::kRightCtrl;
 
 // A 1024x768 client area, as the default frame metrics (4, caption 19) give it.
 constexpr Rect kWindowRect{100, 50, 100 + 1024 + 8, 50 + 768 + 19 + 8};
@@ -189,6 +190,26 @@ TEST_F(HeadlessPlatformTest, KeysGoToTheFocusWindowAndNowhereWithoutFocus) {
   platform_.TapKey(kA);
   Pump();
   EXPECT_EQ(recorder_.Only(WM_KEYDOWN).size(), 1u);
+}
+
+TEST_F(HeadlessPlatformTest, ScriptedKeysThroughThePlatformInterfaceAreTypedKeys) {
+  auto window = Open();
+  Platform& platform = platform_;
+  ScriptedKeys* keys = platform.scriptedKeys();
+  ASSERT_NE(keys, nullptr);
+  keys->TapKey(kEscape);
+  keys->PressKey(kA);
+  EXPECT_TRUE(recorder_.Only(WM_KEYDOWN).empty());  // not before the queue takes them in
+  Pump();
+  const auto downs = recorder_.Only(WM_KEYDOWN);
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_EQ(downs[0].wParam, VK_ESCAPE);
+  EXPECT_EQ(downs[1].wParam, uintptr_t{'A'});
+  ASSERT_EQ(recorder_.Only(WM_KEYUP).size(), 1u);
+  keys->ReleaseKey(kA);
+  Pump();
+  EXPECT_EQ(recorder_.Only(WM_KEYUP).size(), 2u);
+  EXPECT_EQ(recorder_.Only(WM_KEYUP)[1].wParam, uintptr_t{'A'});
 }
 
 TEST_F(HeadlessPlatformTest, CloseButtonAsksBySysCommandThenDefaultClosesAndDestroys) {

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "platform/Messages.h"
-#include "platform/core/ManagedWindow.h"
-#include "platform/core/MessageSystem.h"
-#include "platform/core/Windows1252.h"
+#include "platform/sdl/SdlKeys.h"
+#include "platform/shared/ManagedWindow.h"
+#include "platform/shared/MessageSystem.h"
+#include "platform/shared/Windows1252.h"
 
 namespace platform {
 
@@ -103,7 +104,7 @@ void SdlDesktop::Translate(const SDL_Event& sdl, std::vector<NativeEvent>& event
     case SDL_KEYUP:
       event.kind = sdl.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
       event.window = SerialOf(sdl.key.windowID);
-      event.scancode = static_cast<Scancode>(sdl.key.keysym.scancode);
+      event.scancode = ScancodeFromSdl(sdl.key.keysym.scancode);
       event.repeat = sdl.key.repeat != 0;
       event.altDown = (sdl.key.keysym.mod & KMOD_ALT) != 0;
       event.ctrlDown = (sdl.key.keysym.mod & KMOD_CTRL) != 0;

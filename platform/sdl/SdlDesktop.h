@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/core/NativeBackend.h"
+#include "platform/shared/NativeBackend.h"
 
 namespace platform {
 

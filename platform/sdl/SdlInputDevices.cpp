@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/core/ManagedWindow.h"
 #include "platform/sdl/SdlDesktop.h"
+#include "platform/sdl/SdlKeys.h"
+#include "platform/shared/ManagedWindow.h"
 
 namespace platform {
 
@@ -160,7 +161,7 @@ void SdlInputDevices::Take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      KeyChanged(static_cast<Scancode>(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+      KeyChanged(ScancodeFromSdl(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
       return;
     case SDL_MOUSEMOTION: {
       const bool fromWarp = warpPending_ && event.motion.windowID == warpWindow_ &&

@@ -5,14 +5,14 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/SteadyClock.h"
-#include "platform/core/FileInstanceLocks.h"
-#include "platform/core/ManagedWindow.h"
-#include "platform/core/MessageSystem.h"
-#include "platform/core/StderrDebugOutput.h"
+#include "platform/posix/FileInstanceLocks.h"
+#include "platform/posix/SteadyClock.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/sdl/SdlInputDevices.h"
 #include "platform/sdl/SdlServices.h"
+#include "platform/shared/ManagedWindow.h"
+#include "platform/shared/MessageSystem.h"
+#include "platform/shared/StderrDebugOutput.h"
 
 namespace platform {
 

@@ -211,6 +211,12 @@ TEST_F(SdlPlatformTest, MouseMotionAsksForTheCursorAndPaintingFillsTheRealWindow
   EXPECT_EQ(r + g + b, 0);  // black
 }
 
+TEST_F(SdlPlatformTest, OffersNoScriptedKeys) {
+  // On a desktop the keys come from the user alone.
+  Platform& platform = *platform_;
+  EXPECT_EQ(platform.scriptedKeys(), nullptr);
+}
+
 TEST_F(SdlPlatformTest, CursorClipboardAndWaiting) {
   EXPECT_EQ(platform_->cursor().ShowCursor(false), -1);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "platform/Messages.h"
-#include "platform/core/ManagedWindow.h"
-#include "platform/core/MessageSystem.h"
-#include "platform/core/Windows1252.h"
 #include "platform/sdl/SdlDesktop.h"
+#include "platform/shared/ManagedWindow.h"
+#include "platform/shared/MessageSystem.h"
+#include "platform/shared/Windows1252.h"
 
 namespace platform {
 

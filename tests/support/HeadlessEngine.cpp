@@ -18,5 +18,7 @@ bool HeadlessEngine::OpenMainWindow() {
 }
 
 void HeadlessEngine::AdvanceSeconds(double seconds) {
+  // Tests advance by zero or more seconds: adding a half rounds them.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   m_platform.manualClock().Advance(static_cast<uint64_t>(seconds * 1e9 + 0.5));
 }

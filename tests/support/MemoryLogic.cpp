@@ -4,7 +4,10 @@
 #include <cstring>
 
 int MemoryLogicObject::CallScriptFunction() {
-  if (m_wait) return 0;
+  if (m_wait) {
+    ++waitingCalls;
+    return 0;
+  }
   if (m_log) m_log->push_back(GetName());
   return RecordingLogicObject::CallScriptFunction();
 }

@@ -75,6 +75,9 @@ class MemoryLogicObject : public RecordingLogicObject {
       : RecordingLogicObject(process, name), m_log(log), m_wait(wait) {}
   int CallScriptFunction() override;
 
+  /// Native calls that found the object waiting.
+  int waitingCalls = 0;
+
  private:
   std::vector<std::string>* m_log;
   bool m_wait;

@@ -170,10 +170,9 @@ QySgNode* ProjectTestWorld::AddArea(const char* name, const QyVector3& min, cons
 }
 
 std::string ProjectElement(const std::string& name, const std::string& children) {
-  std::string tag = name;
   // The closing tag names the element's text up to its first blank.
-  const std::string::size_type blank = tag.find(' ');
-  return "<" + name + ">" + children + "</" + tag.substr(0, blank) + ">\n";
+  const std::string::size_type blank = name.find(' ');
+  return "<" + name + ">" + children + "</" + name.substr(0, blank) + ">\n";
 }
 
 std::string TextElement(const std::string& name, const std::string& text) {

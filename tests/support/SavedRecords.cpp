@@ -45,6 +45,19 @@ std::vector<std::string> Idents(const XQSaveGameImage& image) {
   return idents;
 }
 
+XQMatrix4s Numbered(float base) {
+  XQMatrix4s m;
+  m.right = XQVector3(base + 0, base + 1, base + 2);
+  m.rightw = base + 3;
+  m.up = XQVector3(base + 4, base + 5, base + 6);
+  m.upw = base + 7;
+  m.at = XQVector3(base + 8, base + 9, base + 10);
+  m.atw = base + 11;
+  m.pos = XQVector3(base + 12, base + 13, base + 14);
+  m.posw = base + 15;
+  return m;
+}
+
 std::uint32_t U32At(const Bytes& bytes, std::size_t offset) {
   return static_cast<std::uint32_t>(bytes.at(offset)) |
          static_cast<std::uint32_t>(bytes.at(offset + 1)) << 8 |

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "xq/maths/XQMatrix4s.h"
+
 class XQSaveGame;
 class XQSaveGameImage;
 class XQSaveGameChunkHeader;
@@ -30,6 +32,10 @@ const XQSaveGameChunkHeader* Chunk(const XQSaveGameImage& image, std::uint32_t n
 Bytes Data(const XQSaveGameImage& image, std::uint32_t number);
 /// The identifiers of the image's chunks, in number order.
 std::vector<std::string> Idents(const XQSaveGameImage& image);
+
+/// A matrix whose sixteen values count up from `base` in stored order, so
+/// that a saved field shows which value landed where.
+XQMatrix4s Numbered(float base);
 
 std::uint32_t U32At(const Bytes& bytes, std::size_t offset);
 float FloatAt(const Bytes& bytes, std::size_t offset);

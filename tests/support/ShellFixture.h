@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "engine/core/QyClockManager.h"
+#include "platform/HidUsages.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/RecordingThreadManager.h"
 #include "tests/support/RecordingWindowManager.h"
 #include "tests/support/ScriptedApp.h"
 
-/// USB HID usages of the keys the shell tests press.
-namespace shell_keys {
-inline constexpr platform::Scancode kA = 4;
-inline constexpr platform::Scancode kReturn = 40;
-inline constexpr platform::Scancode kEscape = 41;
-inline constexpr platform::Scancode kF4 = 61;
-inline constexpr platform::Scancode kF10 = 67;
-inline constexpr platform::Scancode kLeftAlt = 226;
-}  // namespace shell_keys
+/// The keys the shell tests press.
+namespace shell_keys = platform::hid;
 
 class ShellFixture : public ::testing::Test {
  protected:

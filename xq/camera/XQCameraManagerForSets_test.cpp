@@ -57,19 +57,6 @@ Bytes CameraTrack(std::uint32_t numCameras, const std::vector<Transition>& trans
   return bytes;
 }
 
-XQMatrix4s Numbered(float base) {
-  XQMatrix4s m;
-  m.right = XQVector3(base + 0, base + 1, base + 2);
-  m.rightw = base + 3;
-  m.up = XQVector3(base + 4, base + 5, base + 6);
-  m.upw = base + 7;
-  m.at = XQVector3(base + 8, base + 9, base + 10);
-  m.atw = base + 11;
-  m.pos = XQVector3(base + 12, base + 13, base + 14);
-  m.posw = base + 15;
-  return m;
-}
-
 // A logic with processes 0 to 2 and two camera animations, and a set of four
 // cameras with transitions 2 -> 1 and 0 -> 0.
 class XQCameraManagerSaveTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/HidUsages.h"
 #include "tests/support/HeadlessInputEngine.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/input/XQControllerManagerDI.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr platform::Scancode kA = 4, kEscape = 41, kF13 = 104;
+using platform::hid::kA, platform::hid::kEscape, platform::hid::kF13;
 constexpr std::uint32_t kCodeA = 0x1E, kCodeEscape = 0x01;
 constexpr std::uint32_t kFlags = XQ_DISCL_NONEXCLUSIVE | XQ_DISCL_FOREGROUND | XQ_DISCL_NOWINKEY;
 

@@ -323,7 +323,9 @@ void XQLogicCore::UpdateScriptEvents() {
 }
 
 XQRunListEntry* XQLogicCore::EntryById(std::uint32_t id) {
-  XQ_ASSERT(id < (m_numGameProcs + m_numCompulsoryProcs));
+  // clang-format off
+  XQ_ASSERT(id < ( m_numGameProcs + m_numCompulsoryProcs ));
+  // clang-format on
   if (id >= m_numGameProcs + m_numCompulsoryProcs) return nullptr;
   if (id < m_numCompulsoryProcs) return &m_compulsoryRunList[id];
   return &m_gameRunList[id - m_numCompulsoryProcs];
@@ -500,7 +502,9 @@ void XQLogicCore::PushForcedFunctionParameter(const char* name) {
   XQ_ASSERT(m_numforcedFunctionParameters < MAX_SCRIPT_FUNCTION_PARAMETERS);
   if (m_numforcedFunctionParameters >= MAX_SCRIPT_FUNCTION_PARAMETERS) return;
   if (!name) name = "";
-  XQ_ASSERT(strlen(name) < XQ_STRLEN_LARGE);
+  // clang-format off
+  XQ_ASSERT(strlen( name ) < XQ_STRLEN_LARGE);
+  // clang-format on
   if (std::strlen(name) >= XQ_STRLEN_LARGE) return;
   std::memcpy(m_forcedFunctionParameters[m_numforcedFunctionParameters], name, std::strlen(name) + 1);
   ++m_numforcedFunctionParameters;
@@ -636,7 +640,9 @@ void XQLogicCore::SetSectionName(const char* sectionName) {
     GetAliasManager()->RemoveAlias("section");
     return;
   }
-  XQ_ASSERT(strlen(sectionName) < XQ_STRLEN_LARGE);
+  // clang-format off
+  XQ_ASSERT(strlen( sectionName ) < XQ_STRLEN_LARGE);
+  // clang-format on
   if (std::strlen(sectionName) >= XQ_STRLEN_LARGE) return;
   // The name becomes part of data paths: only a plain name is taken.
   if (!IsPlainName(sectionName)) {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/HeadlessServices.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ScriptAssembler.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQLogicObject.h"
@@ -467,7 +467,7 @@ TEST_F(XQLogicCoreTest, GlobalInitialisationBecomesACommandScript) {
 }
 
 TEST_F(XQLogicCoreTest, ChangedScriptsFailTheChecksumWithoutEndingTheProgram) {
-  platform::HeadlessPlatform headless;
+  TestPlatform headless;
   platform::CurrentPlatformScope scope(headless);
   std::vector<std::uint8_t> scripts = Bytes(300, 7);
   core.SetScriptArray(scripts.data(), 300);

@@ -25,13 +25,15 @@ namespace {
 
 // A text parameter that must be given and not empty. A failed check skips the
 // function's work when the reporter returns.
-#define CHECK_PARAM_STR(n)                 \
-  do {                                     \
-    XQ_ASSERT(PARAM_STR(n));               \
-    if (!PARAM_STR(n)) return 1;           \
-    XQ_ASSERT(strlen(PARAM_STR(n)) > 0);   \
-    if (PARAM_STR(n)[0] == '\0') return 1; \
+// clang-format off
+#define CHECK_PARAM_STR(n)                   \
+  do {                                       \
+    XQ_ASSERT(PARAM_STR(n));                 \
+    if (!PARAM_STR(n)) return 1;             \
+    XQ_ASSERT(strlen( PARAM_STR(n) ) > 0);   \
+    if (PARAM_STR(n)[0] == '\0') return 1;   \
   } while (0)
+// clang-format on
 
 // Logic-clock times closer than this count as reached.
 constexpr float kTimerEpsilon = 1e-6f;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/HeadlessServices.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ScriptAssembler.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicObject.h"
@@ -191,7 +191,7 @@ TEST_F(XQLogicTest, AbsentCommandFileIsSkippedAndNotLookedForAgain) {
 }
 
 TEST_F(XQLogicTest, WithoutAPlatformPipeOneLineIsLoggedAndTheGameGoesOn) {
-  platform::HeadlessPlatform headless;
+  TestPlatform headless;
   platform::CurrentPlatformScope scope(headless);
   logic.OpenCommandPipe("calvorn_command");
   EXPECT_FALSE(logic.IsUsingCommandPipe());

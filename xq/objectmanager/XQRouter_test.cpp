@@ -11,19 +11,6 @@ namespace {
 
 using namespace savedrecords;
 
-XQMatrix4s Numbered(float base) {
-  XQMatrix4s m;
-  m.right = XQVector3(base + 0, base + 1, base + 2);
-  m.rightw = base + 3;
-  m.up = XQVector3(base + 4, base + 5, base + 6);
-  m.upw = base + 7;
-  m.at = XQVector3(base + 8, base + 9, base + 10);
-  m.atw = base + 11;
-  m.pos = XQVector3(base + 12, base + 13, base + 14);
-  m.posw = base + 15;
-  return m;
-}
-
 void Fill(XQRouter& r) {
   r.m_routingType = XQ_ROUTE_ROTATE;
   r.m_routeStartPoint = XQVector3(1, 2, 3);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
-#include "platform/TerminalConsole.h"
+#include "platform/posix/TerminalConsole.h"
 #include "xq/platform/XQLockHooks.h"
 
 namespace {

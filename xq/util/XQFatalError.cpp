@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/common/QyFatal.h"
-#include "platform/PlatformStackTrace.h"
+#include "platform/posix/PlatformStackTrace.h"
 
 volatile int g_assertRetry = 0;
 

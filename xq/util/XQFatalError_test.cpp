@@ -63,7 +63,7 @@ std::string MessagePart(const std::string& box) {
 TEST_F(XQFatalErrorTest, ReportsMessageAndBuildsBoxTextWithTraceFromCaller) {
   int line = 0;
   try {
-    line = __LINE__;
+    line = __LINE__ + 1;  // the call below
     XQFatalError("code/Thing.cpp", 42, "Object [%s] has %d parts", "door", 3);
     FAIL();
   } catch (const RecordedFatal&) {

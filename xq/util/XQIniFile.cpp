@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PathLookup.h"
-#include "platform/PlatformFile.h"
+#include "platform/posix/PathLookup.h"
+#include "platform/posix/PlatformFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Utf16.h"
+#include "platform/shared/Utf16.h"
 #include "xq/storage/XQStreamFile.h"
 #include "xq/util/XQFatalError.h"
 

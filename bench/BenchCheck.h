@@ -1,0 +1,23 @@
+#pragma once
+// Checks a benchmark makes before it times anything: the measured code and
+// its baseline must compute the same answer, or their figures compare
+// nothing. A failed check says what differed and ends the program with a
+// failure, so a benchmark run as a test fails.
+
+#include <cstdlib>
+#include <iostream>
+
+inline void BenchCheck(bool ok, const char* what) {
+  if (ok) return;
+  std::cerr << "benchmark check failed: " << what << "\n";
+  std::exit(1);
+}
+
+/// Checks that the measured code's answer equals the baseline's.
+template <typename Measured, typename Baseline>
+void BenchCheckEqual(const Measured& measured, const Baseline& baseline, const char* what) {
+  if (measured == baseline) return;
+  std::cerr << "benchmark check failed: " << what << ": " << measured << " against the baseline's "
+            << baseline << "\n";
+  std::exit(1);
+}
