@@ -131,12 +131,20 @@ TEST_F(QySgTransformNodeAnimatorTest, FollowsItsChannelInsteadOfItsParent) {
   ExpectRow(node->GetWorldMatrix(), 3, 4.0f, 0.0f, 5.0f);
 }
 
-TEST_F(QySgTransformNodeAnimatorTest, WithoutChannelMatricesTheWorldMatrixKeepsItsValue) {
+TEST_F(QySgTransformNodeAnimatorTest, ADeformerChannelSetsTheShownBitAndLeavesTheWorldMatrix) {
+  // Channel 2 as a deformer: it has a state but no matrix.
+  QyDefAnimatorNode deformers;
+  deformers.AddRef();
+  deformers.SetSkeleton(std::vector<QyMatrix44>(2), {{0, -1}, {0, 0}, {QY_ANIMCHANNEL_DEFORMER, -1}},
+                        {"a", "b", "c"});
+  animator->SetDefinition(&deformers);
+  animator->AllocateArrays(2, 1);
   *node->GetWorldMatrixForWrite() = Translation(7.0f, 7.0f, 7.0f);
   SetHidden(animator->GetChannelStates(0)[2], 1);
   node->UpdateWorldMatrix();
   ExpectRow(node->GetWorldMatrix(), 3, 7.0f, 7.0f, 7.0f);
   EXPECT_EQ(node->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);  // the state is still read
+  animator->SetDefinition(&definition);
 }
 
 TEST_F(QySgTransformNodeAnimatorTest, ChannelIndexOutsideTheChannelsReadsNothing) {
