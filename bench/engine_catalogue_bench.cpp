@@ -17,9 +17,9 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClassRegistry.h"
-#include "engine/core/QyEngineBootstrap.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyThreadManager.h"
+#include "engine/shell/QyEngineBootstrap.h"
 
 namespace {
 

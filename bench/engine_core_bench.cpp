@@ -3,8 +3,9 @@
 //   dropping a std::shared_ptr to the same kind of object; first while the
 //   process has a single thread (both change their counts without a bus lock),
 //   then after a second thread has existed (both interlocked);
-// - posting and dispatching 1,000 messages with random due times through the
-//   message manager against a std::priority_queue of plain records;
+// - posting and dispatching 1,000, 10,000 and 100,000 messages with random
+//   due times through the message manager against a std::priority_queue of
+//   plain records (per message, the cost should grow no faster than log n);
 // - finding a class by tag and instance size among 200 classes listed by the
 //   managers against a linear search of a plain vector of tags;
 // - reading a u32 and a float attribute from text against sscanf with the
@@ -86,13 +87,11 @@ BENCHMARK(BM_SharedPtrCopyReleaseThreaded);
 
 // --- Messages ------------------------------------------------------------------
 
-constexpr int kMessages = 1000;
-
 // Due times below 100 s, the same for every run.
-std::vector<float> DueOffsets() {
+std::vector<float> DueOffsets(int count) {
   std::mt19937 random(1234);
   std::uniform_real_distribution<float> offset(1.0f, 100.0f);
-  std::vector<float> offsets(kMessages);
+  std::vector<float> offsets(static_cast<std::size_t>(count));
   for (float& o : offsets) o = offset(random);
   return offsets;
 }
@@ -103,8 +102,12 @@ class CountingNode : public QyNodeBase {
   std::uint32_t m_uiSum = 0;
 };
 
-// Message i carries the parameter i + 1: every run's parameters add up to this.
-constexpr std::uint32_t kMessageSum = kMessages * (kMessages + 1) / 2;
+// Message i carries the parameter i + 1: one run's parameters add up to this (wrapping in 32 bits,
+// as the sums do).
+std::uint32_t MessageSum(int count) {
+  const auto n = static_cast<std::uint64_t>(count);
+  return static_cast<std::uint32_t>(n * (n + 1) / 2);
+}
 
 void BM_QyMessageManagerPostDispatch(benchmark::State& state) {
   platform::ManualClock time;
@@ -114,10 +117,11 @@ void BM_QyMessageManagerPostDispatch(benchmark::State& state) {
   messages.Init();
   QyNodePtr node(new CountingNode);
   auto* counter = static_cast<CountingNode*>(node.Get());
-  const std::vector<float> offsets = DueOffsets();
+  const int messageCount = static_cast<int>(state.range(0));
+  const std::vector<float> offsets = DueOffsets(messageCount);
   auto postAndDispatch = [&] {
     clock.SetWholeSeconds(0);
-    for (int i = 0; i < kMessages; ++i) {
+    for (int i = 0; i < messageCount; ++i) {
       QyMessage* message = messages.NewMessage();
       message->SetTarget(node.Get());
       message->SetDueOffset(offsets[i]);
@@ -128,14 +132,14 @@ void BM_QyMessageManagerPostDispatch(benchmark::State& state) {
     messages.DispatchDue();
   };
   postAndDispatch();
-  BenchCheckEqual(counter->m_uiSum, kMessageSum, "sum of the dispatched messages");
+  BenchCheckEqual(counter->m_uiSum, MessageSum(messageCount), "sum of the dispatched messages");
   for (auto _ : state) postAndDispatch();
   benchmark::DoNotOptimize(counter->m_uiSum);
-  state.SetItemsProcessed(state.iterations() * kMessages);
+  state.SetItemsProcessed(state.iterations() * messageCount);
   node.Release();
   QyClassRegistry::Destroy();
 }
-BENCHMARK(BM_QyMessageManagerPostDispatch);
+BENCHMARK(BM_QyMessageManagerPostDispatch)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_PriorityQueuePostPop(benchmark::State& state) {
   struct Record {
@@ -146,11 +150,12 @@ void BM_PriorityQueuePostPop(benchmark::State& state) {
       return due != other.due ? due > other.due : order > other.order;  // earliest on top
     }
   };
-  const std::vector<float> offsets = DueOffsets();
+  const int messageCount = static_cast<int>(state.range(0));
+  const std::vector<float> offsets = DueOffsets(messageCount);
   std::uint32_t sum = 0;
   auto postAndPop = [&] {
     std::priority_queue<Record> queue;
-    for (int i = 0; i < kMessages; ++i) {
+    for (int i = 0; i < messageCount; ++i) {
       queue.push(Record{offsets[i], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 1)});
     }
     while (!queue.empty()) {
@@ -159,12 +164,12 @@ void BM_PriorityQueuePostPop(benchmark::State& state) {
     }
   };
   postAndPop();
-  BenchCheckEqual(sum, kMessageSum, "sum of the popped records");
+  BenchCheckEqual(sum, MessageSum(messageCount), "sum of the popped records");
   for (auto _ : state) postAndPop();
   benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * kMessages);
+  state.SetItemsProcessed(state.iterations() * messageCount);
 }
-BENCHMARK(BM_PriorityQueuePostPop);
+BENCHMARK(BM_PriorityQueuePostPop)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // --- Class lookup -----------------------------------------------------------------
 

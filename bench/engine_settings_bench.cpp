@@ -22,7 +22,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyManagerBase.h"
-#include "engine/core/QySettingsFile.h"
+#include "engine/shell/QySettingsFile.h"
 
 namespace {
 
@@ -34,16 +34,8 @@ class BenchManager : public QyManagerBase {
     return &desc;
   }
   void RegisterAttributes(QyAttributeList* list, QyEditorMenu* /*menu*/) override {
-    QyAttributeList::Desc speed;
-    speed.m_pcName = "CameraMoveSpeed";
-    speed.m_uiType = QY_DATATYPE_F32;
-    speed.m_pValue = &m_fSpeed;
-    list->Add(speed);
-    QyAttributeList::Desc level;
-    level.m_pcName = "Level";
-    level.m_uiType = QY_DATATYPE_U32;
-    level.m_pValue = &m_uiLevel;
-    list->Add(level);
+    list->AddValue("CameraMoveSpeed", QY_DATATYPE_F32, &m_fSpeed);
+    list->AddValue("Level", QY_DATATYPE_U32, &m_uiLevel);
   }
   float m_fSpeed = 1.0f;
   std::uint32_t m_uiLevel = 0;

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "fuzz/support/FuzzSeeds.h"
 #include "xq/logic/XQLogicCore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,4 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
   }
   return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  return {
+      {"lines", FuzzBytes("0a 1b 2c\n0x1 ff 7\nAB CD EF 01 23 45 67 89 ab cd ef 01 23 45 67 89 ab\n g\n")},
+      {"odd", FuzzBytes("0\n1 \nfff\n0X\n\n")},
+  };
 }

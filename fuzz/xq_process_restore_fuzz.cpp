@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/ScriptFixture.h"
@@ -89,4 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   QySetFatalReporter(nullptr);
   return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  // XOR masks over the record: untouched, a changed counter, a changed
+  // stack type, and a string table of its own.
+  std::vector<std::uint8_t> counter(8, 0);
+  counter[4] = 0x10;
+  std::vector<std::uint8_t> stack(64, 0);
+  stack[60] = 0x03;
+  std::vector<std::uint8_t> table(328, 0);
+  const std::string strings = std::string("idle\0other\0", 12);
+  table.insert(table.end(), strings.begin(), strings.end());
+  return {{"untouched", {}}, {"counter", counter}, {"stack_type", stack}, {"string_table", table}};
 }

@@ -1,7 +1,9 @@
 // Runs arbitrary code through the script machine: every read must stay inside
 // the code, every bad word, operand, target or count must be reported, and
 // nothing may run on after a report the reporter returned from. A jump limit
-// bounds each turn.
+// bounds each turn. Native calls of block 0x1000 go to the real functions of
+// every logic object, with whatever the code left on the stack as parameters;
+// other blocks are answered by the recording object.
 //
 // Input: one byte of settings, then the code (16-bit little-endian words).
 
@@ -13,6 +15,8 @@
 #include "tests/support/ScriptFixture.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
 
@@ -20,6 +24,17 @@ namespace {
 
 // Returns like a debugger would, so every check's "skip the unsafe step" path runs.
 void ReturningReporter(const char*, int, const char*) {}
+
+// Block 0x1000 through the real table; the rest recorded.
+class NativeLogicObject : public RecordingLogicObject {
+ public:
+  using RecordingLogicObject::RecordingLogicObject;
+  int CallScriptFunction() override {
+    const std::int32_t id = GetOwnerProcess()->GetPendingFunction();
+    if (id >= 0x1000 && id < 0x1000 + NUM_SCRIPT_FUNCTIONS) return XQLogicObject::CallScriptFunction();
+    return RecordingLogicObject::CallScriptFunction();
+  }
+};
 
 constexpr std::uint64_t kJumpLimit = 2000;
 constexpr int kTurns = 3;
@@ -41,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "\tM:\tm = \"text\"\r\n\tS:\ts = \"fixed\"\r\n\tI[2]:\ta\r\n\t\t[0] = 1\r\n\t\t[1] = 2\r\n"
                    "{\\g}\r\n");
     XQRunListEntry& entry = logic.Core().AddProcess("obj");
+    entry.process.SetLob(new NativeLogicObject(&entry.process, logic.Core().names.back()->c_str()));
+    logic.Core().AddProcess("other");
     XQStateVariables& vars = *logic.Core().GetStateVariables();
     XQAliasManager& aliases = *logic.Core().GetAliasManager();
     aliases.SetAlias("h", "g");

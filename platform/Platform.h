@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/CursorControl.h"
 #include "platform/DebugOutput.h"
+#include "platform/DesktopFiles.h"
 #include "platform/InputDevices.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxes.h"
@@ -34,6 +35,7 @@ class Platform {
   virtual Clock& clock() = 0;
   virtual InstanceLocks& instanceLocks() = 0;
   virtual InputDevices& input() = 0;
+  virtual DesktopFiles& desktopFiles() = 0;
 
   /// Keys the program can press itself; null where a user types them (the
   /// desktop backend). Ask for the capability, never for the backend.

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/QyApp.h"
-#include "engine/core/QyAppMain.h"
 #include "engine/core/QyAppMessageCallback.h"
-#include "engine/core/QyEngineBootstrap.h"
+#include "engine/shell/QyAppMain.h"
+#include "engine/shell/QyEngineBootstrap.h"
 #include "platform/HidUsages.h"
 #include "platform/Platform.h"
 

@@ -18,20 +18,7 @@ QyAudioManagerBase::~QyAudioManagerBase() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyAudioManagerBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyAudioManagerBase::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyAudioManagerBase* manager = ms_pInstance;
-  auto* prototype = new QyAudioManagerBase;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QyAudioManagerBase", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'A', 'U', 'M')}, manager, 344, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyAudioManagerBase, QyManagerBase, "QAUM", 344)
 
 int QyAudioManagerBase::Init() {
   SetName("QyAudioManager");

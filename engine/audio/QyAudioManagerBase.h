@@ -23,12 +23,7 @@ class QyAudioManagerBase : public QyManagerBase {
   /// The audio manager, or null.
   static QyAudioManagerBase* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QAUM", instance size 344, parent
-  /// `QyManagerBase`, manager the audio manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyAudioManagerBase);
 
   /// Names the manager and lists its classes; 1.
   int Init() override;

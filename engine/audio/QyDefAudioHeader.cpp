@@ -3,13 +3,4 @@
 #include "engine/audio/QyAudioManager.h"
 #include "engine/core/QyClassDesc.h"
 
-QyClassDesc* QyDefAudioHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefAudioHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefAudioHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'A', 'U', 'H')}, QyAudioManager::Find(),
-                                         160, 88, new QyDefAudioHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefAudioHeader, QyChunkHeaderBase, "QAUH", 160, QyAudioManager::Find())

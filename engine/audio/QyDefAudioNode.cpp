@@ -7,17 +7,4 @@ QyDefAudioNode::QyDefAudioNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefAudioNode* QyDefAudioNode::CreateNew() {
-  return new QyDefAudioNode;
-}
-
-QyClassDesc* QyDefAudioNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefAudioNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefAudioNode", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'A', 'U', 'D')}, QyAudioManager::Find(), 372, 268,
-                              new QyDefAudioNode);
-}
+QY_DEFINE_CLASS(QyDefAudioNode, QyDefTransformNode, "QAUD", 372, QyAudioManager::Find())

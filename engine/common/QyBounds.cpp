@@ -7,16 +7,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/scene/QyFrustum.h"
+#include "engine/common/QyFrustum.h"
 
 namespace {
-
-// Render-state words of the two passes of the edge drawing.
-constexpr std::uint32_t kEdgeFirstPassState = 0x843C49;
-constexpr std::uint32_t kEdgeSecondPassState = 0x841C61;
 
 float Component(const QyVector3& v, int axis) {
   return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
@@ -29,16 +22,6 @@ float Component(const QyVector3& v, int axis) {
 
 QyVector3 Row(const QyMatrix44& m, int row) {
   return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
-
-// A temporary material with the given render-state word, or null without a
-// material manager.
-QyNodePtr TempMaterial(std::uint32_t word) {
-  QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
-  if (!materials) return QyNodePtr();
-  QyNodePtr material = materials->AllocTempMaterial();
-  if (auto* node = dynamic_cast<QyDefMaterialNode*>(material.Get())) node->SetRenderStateWord(word);
-  return material;
 }
 
 }  // namespace
@@ -182,44 +165,4 @@ int QyBounds::IsBoxInFrustum(const QyVector3& boxMin, const QyVector3& boxMax, c
     if (plane.x * cx + plane.y * cy + plane.z * cz + plane.d < 0.0f) return 0;
   }
   return 1;
-}
-
-void QyBounds::DebugDrawEdges(QyRGBA colour, QyDefMaterialNode* material) const {
-  QyDebugManager* debug = QyDebugManager::Find();
-  if (!debug) return;
-  QyVector3 corners[8];
-  for (int i = 0; i < 8; ++i) {
-    corners[i] = QyVector3((i & 1) ? m_vWorldMax.x : m_vWorldMin.x, (i & 2) ? m_vWorldMax.y : m_vWorldMin.y,
-                           (i & 4) ? m_vWorldMax.z : m_vWorldMin.z);
-  }
-  // Four edges along x, four along y, four along z.
-  static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                        {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-  QyVector3 lines[24];
-  for (int e = 0; e < 12; ++e) {
-    lines[2 * e] = corners[kEdges[e][0]];
-    lines[2 * e + 1] = corners[kEdges[e][1]];
-  }
-  if (material) {
-    debug->DrawPrimitivesFlat(QyNodePtr(material), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24, 12,
-                              QY_DEBUG_RENDER_LAYER);
-    return;
-  }
-  debug->DrawPrimitivesFlat(TempMaterial(kEdgeFirstPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
-                            12, QY_DEBUG_RENDER_LAYER);
-  debug->DrawPrimitivesFlat(TempMaterial(kEdgeSecondPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
-                            12, QY_DEBUG_RENDER_LAYER);
-}
-
-void QyBounds::DebugDraw(QyRGBA colour, QyDefMaterialNode* material) const {
-  DebugDrawEdges(colour, material);
-  QyDebugManager* debug = QyDebugManager::Find();
-  if (!debug) return;
-  QyMatrix44 centre;
-  const QyVector3 middle = QyVector3::Scale(0.5f, m_vWorldMin + m_vWorldMax);
-  centre.m[3][0] = middle.x;
-  centre.m[3][1] = middle.y;
-  centre.m[3][2] = middle.z;
-  const QyVector3 size = m_vWorldMax - m_vWorldMin;
-  debug->DrawSolidBox(centre, std::fabs(size.x), std::fabs(size.y), std::fabs(size.z), 2, 3, 7, 0, colour);
 }

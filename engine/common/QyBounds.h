@@ -8,7 +8,6 @@
 #include "engine/common/QyRGBA.h"
 #include "engine/common/QyVector3.h"
 
-class QyDefMaterialNode;
 class QyFrustum;
 
 /// Two axis-aligned boxes, each a minimum and a maximum corner: the local
@@ -55,15 +54,6 @@ class QyBounds {
   /// in the box; 0 when every corner point lies outside one same face of the
   /// box; 0 when the whole box lies behind one plane; 1 otherwise.
   static int IsBoxInFrustum(const QyVector3& boxMin, const QyVector3& boxMax, const QyFrustum& volume);
-
-  /// Draws the world box's twelve edges as a line list through the debug
-  /// manager (nothing without one). Without a material the lines are drawn
-  /// twice, with two temporary materials of the render-state words 0x843C49
-  /// and 0x841C61; with a material, once with it.
-  void DebugDrawEdges(QyRGBA colour, QyDefMaterialNode* material = nullptr) const;
-  /// `DebugDrawEdges`, then a solid box of the world box's centre and extents
-  /// in the same colour (material state values 2, 3, 7, 0).
-  void DebugDraw(QyRGBA colour, QyDefMaterialNode* material = nullptr) const;
 
   const QyVector3& GetLocalMin() const { return m_vLocalMin; }
   const QyVector3& GetLocalMax() const { return m_vLocalMax; }

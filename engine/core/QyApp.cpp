@@ -8,11 +8,10 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QyThreadManager.h"
-#include "engine/core/QyWndProc.h"
-#include "engine/render/QyWindowManager.h"
 #include "platform/ComApartment.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
@@ -312,18 +311,6 @@ void QyApp::PumpMessages() {
   }
 }
 
-int QyApp::RegisterWindowClass(platform::Platform* instance) {
-  if (!instance) return 0;
-  platform::WindowClass windowClass;
-  windowClass.name = QyString::ConcatText(m_strName, " class").GetText();
-  windowClass.styles = platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
-  windowClass.procedure = &QyWndProc;
-  windowClass.iconResource = GetIcon();
-  windowClass.cursor = platform::CursorShape::Arrow;
-  windowClass.background = platform::StockBrush::Black;
-  return instance->windows().RegisterClass(windowClass) ? 1 : 0;
-}
-
 int QyApp::CreateMainWindow(platform::Platform* instance) {
   if (!instance) return 0;
   platform::WindowSystem& windows = instance->windows();
@@ -400,21 +387,23 @@ int QyApp::Run() {
   }
 
   QyClockManager& clock = QyClockManager::Get();
-  QyWindowManager& windowManager = QyWindowManager::Get();
+  // The frame driver is the window manager.
+  QyFrameDriver* const frameDriver = QyFrameState::GetFrameDriver();
+  if (!frameDriver) QyReportFatal(__FILE__, __LINE__, "QyWindowManager::Get: there is no window manager");
   while (m_uiRunState == QY_RUNSTATE_RUNNING || m_uiRunState == QY_RUNSTATE_MINIMISED) {
     const float start = clock.GetTime();
     Update();
     if (m_uiRunState == QY_RUNSTATE_RUNNING) {
-      windowManager.Frame();
+      frameDriver->Frame();
     } else if (m_uiRunState == QY_RUNSTATE_MINIMISED && m_pInstance) {
       m_pInstance->clock().Sleep(100);
     }
     PumpMessages();
     const float end = clock.GetTime();
-    m_afFrameTime[windowManager.GetUpdateBufferIndex() & 1] += end - start;
+    m_afFrameTime[QyFrameState::GetUpdateBufferIndex() & 1] += end - start;
   }
 
-  windowManager.FlushRendering();
+  frameDriver->FlushRendering();
   PumpMessages();
   m_strCommandLine = QyString();
   m_strName = QyString();

@@ -8,7 +8,6 @@
 #include "engine/common/QyStringArray.h"
 #include "engine/core/QyAppBase.h"
 #include "engine/core/QyNodePtr.h"
-#include "engine/core/QyWndProc.h"
 
 class QyAppMessageCallback;
 class QyClassDesc;
@@ -185,7 +184,8 @@ class QyApp : public QyAppBase {
   /// and dispatched. The quit message sets the run state to stop and ends
   /// the pass.
   void PumpMessages();
-  /// Registers the window class "<application name> class" with `QyWndProc`.
+  /// Registers the window class "<application name> class" with `QyWndProc`
+  /// (defined beside the window procedure, in engine/shell).
   int RegisterWindowClass(platform::Platform* instance);
   /// Opens the main window centred on the screen with a client area of the
   /// display settings' size and shows it; 1, or 0 when it cannot be made.

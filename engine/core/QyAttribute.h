@@ -50,8 +50,13 @@ enum : std::uint32_t {
   QY_ATTRFLAG_READONLY = 0x40000,
 };
 
+/// A type word from its data type, kind and flags.
+constexpr std::uint32_t QyAttrType(std::uint32_t dataType, std::uint32_t kind, std::uint32_t flags = 0) {
+  return dataType | (kind << 8) | flags;
+}
+
 /// The type word of a heading: data type 0, kind 9, no flags.
-inline constexpr std::uint32_t QY_ATTRTYPE_HEADING = 0x900;
+inline constexpr std::uint32_t QY_ATTRTYPE_HEADING = QyAttrType(QY_DATATYPE_NONE, QY_ATTRKIND_HEADING);
 
 /// An attribute record. In a class's list it describes one field: its name,
 /// type word (data type, kind, flags), its offset in the object and its

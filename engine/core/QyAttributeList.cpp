@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/common/QyFatal.h"
+#include "engine/common/QyMatrix44.h"
 #include "engine/core/QyNodeBase.h"
 
 void QyAttributeList::Bind(const QyString& className, QyDummyBaseClass* prototype) {
@@ -34,6 +35,26 @@ QyAttribute* QyAttributeList::Add(const Desc& desc) {
   if (desc.m_pMessage) record->GetMessage() = *desc.m_pMessage;
   AddChild(record);
   return record;
+}
+
+QyAttribute* QyAttributeList::AddValue(const char* name, std::uint32_t type, void* address) {
+  Desc desc;
+  desc.m_pcName = name;
+  desc.m_uiType = type;
+  desc.m_pValue = address;
+  return Add(desc);
+}
+
+void QyAttributeList::AddMatrix(const char* name, QyMatrix44* matrix) {
+  // Row by row: the fourth row is the translation.
+  static constexpr const char* kElementNames[16] = {"xi",     "xj",     "xk",     "xw", "yi", "yj",
+                                                    "yk",     "yw",     "zi",     "zj", "zk", "zw",
+                                                    "TransX", "TransY", "TransZ", "ww"};
+  AddValue(name, QyAttrType(QY_DATATYPE_MATRIX44, QY_ATTRKIND_VALUE, QY_ATTRFLAG_SAVED), matrix);
+  for (int i = 0; i < 16; ++i) {
+    AddValue(kElementNames[i], QyAttrType(QY_DATATYPE_F32, QY_ATTRKIND_VALUE, QY_ATTRFLAG_NOCOLLECT),
+             &matrix->m[i / 4][i % 4]);
+  }
 }
 
 QyAttribute* QyAttributeList::AddHeading(const char* label) {

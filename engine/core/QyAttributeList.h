@@ -7,6 +7,7 @@
 #include "engine/core/QyAttribute.h"
 
 class QyDummyBaseClass;
+struct QyMatrix44;
 
 /// A `QyAttribute` used as the head of a list: its children are the list's
 /// records. The head of a class's list carries the class name, the class's
@@ -45,6 +46,13 @@ class QyAttributeList : public QyAttribute {
   /// value address minus the head's value address (-1 without a value
   /// address), its owner is the head's owner.
   QyAttribute* Add(const Desc& desc);
+  /// Appends a value attribute: its name, type word and value address, the
+  /// other fields as a default `Desc` has them.
+  QyAttribute* AddValue(const char* name, std::uint32_t type, void* address);
+  /// Appends a matrix saved whole (`name`) and then its 16 elements as float
+  /// attributes named "xi" ... "ww" row by row, which an editor shows and a
+  /// collection of changed attributes leaves out.
+  void AddMatrix(const char* name, QyMatrix44* matrix);
   /// Appends a heading: type word 0x900, no value, element count -1.
   QyAttribute* AddHeading(const char* label);
   /// Appends an action (data type 0) carrying a message with `packedWord`

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/common/QyMatrix44.h"
 #include "engine/core/QyNodeBase.h"
 
 namespace {
@@ -12,7 +14,13 @@ class ValueNode : public QyNodeBase {
  public:
   std::uint32_t m_uiValue = 0;
   float m_fValue = 0.0f;
+  QyMatrix44 m_Matrix;
 };
+
+std::ptrdiff_t OffsetIn(const ValueNode& node, const void* field) {
+  return static_cast<const char*>(field) -
+         reinterpret_cast<const char*>(static_cast<const QyNodeBase*>(&node));
+}
 
 struct OwnedList : QyAttributeList {
   ~OwnedList() override { DeleteChildren(); }
@@ -67,6 +75,46 @@ TEST(QyAttributeListTest, AddPlacesRecordsRelativeToThePrototype) {
   EXPECT_EQ(copy->GetValueAddress(), value->GetValueAddress());
   EXPECT_EQ(copy->GetType(), 0x20004u);
   EXPECT_EQ(copies.AddCopy(*action)->GetMessage().GetPackedWord(), 0u);
+}
+
+TEST(QyAttributeListTest, AddValueAndAddMatrixPlaceValueRecords) {
+  ValueNode prototype;
+  OwnedList list;
+  list.Bind("ValueNode", &prototype);
+
+  QyAttribute* value = list.AddValue(
+      "Speed", QyAttrType(QY_DATATYPE_F32, QY_ATTRKIND_VALUE, QY_ATTRFLAG_SAVED), &prototype.m_fValue);
+  EXPECT_STREQ(value->GetName().GetText(), "Speed");
+  EXPECT_EQ(value->GetType(), 0x20006u);
+  EXPECT_EQ(value->GetValueAddress(), &prototype.m_fValue);
+  EXPECT_EQ(value->GetOffset(), OffsetIn(prototype, &prototype.m_fValue));
+  EXPECT_EQ(value->GetOwner(), &prototype);
+  EXPECT_EQ(value->GetElementCount(), 1);
+  EXPECT_EQ(value->GetBitIndex(), -1);
+  EXPECT_EQ(value->GetMask(), 0xFFFFFFFFu);
+
+  // The matrix whole, then its elements row by row.
+  list.AddMatrix("m_LocalToWorld", &prototype.m_Matrix);
+  const QyArray<QyAttribute*>& records = list.GetChildren();
+  ASSERT_EQ(records.GetCount(), 18u);
+  const QyAttribute* matrix = records[1];
+  EXPECT_STREQ(matrix->GetName().GetText(), "m_LocalToWorld");
+  EXPECT_EQ(matrix->GetType(), 0x2000Cu);
+  EXPECT_EQ(matrix->GetOffset(), OffsetIn(prototype, &prototype.m_Matrix));
+  const char* const names[16] = {"xi", "xj", "xk", "xw", "yi",     "yj",     "yk",     "yw",
+                                 "zi", "zj", "zk", "zw", "TransX", "TransY", "TransZ", "ww"};
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    const QyAttribute* element = records[2 + i];
+    EXPECT_STREQ(element->GetName().GetText(), names[i]);
+    EXPECT_EQ(element->GetType(), 0x10006u);
+    EXPECT_EQ(element->GetValueAddress(), &prototype.m_Matrix.m[i / 4][i % 4]);
+  }
+
+  // Type words are made from the named parts.
+  EXPECT_EQ(QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_FLAG, QY_ATTRFLAG_READONLY | QY_ATTRFLAG_NOCOLLECT),
+            0x50404u);
+  EXPECT_EQ(QY_ATTRTYPE_HEADING, 0x900u);
 }
 
 TEST(QyAttributeListTest, FindXmlElementByNameSearchesDepthFirst) {

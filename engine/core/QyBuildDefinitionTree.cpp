@@ -14,13 +14,12 @@
 #include "engine/core/QyDefProjectNode.h"
 #include "engine/core/QyDefWorkspaceNode.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyProjectManager.h"
+#include "engine/core/QySceneLinks.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QyWorkspaceManager.h"
-#include "engine/render/QyWindowManager.h"
-#include "engine/scene/QyAreaManager.h"
-#include "engine/scene/QySceneGraphManager.h"
 
 namespace {
 
@@ -88,7 +87,8 @@ void KeepFlags(QyNodeBase* node, std::uint32_t before) {
 }
 
 QyNodePtr DefaultWindow() {
-  QyWindowManager* windows = QyWindowManager::Find();
+  // The frame driver is the window manager.
+  auto* windows = dynamic_cast<QyManagerBase*>(QyFrameState::GetFrameDriver());
   return windows ? windows->FindSgByName("QyDefaultWindow") : QyNodePtr();
 }
 
@@ -213,9 +213,9 @@ QyNodePtr BuildInstance(QyAttribute* element, const QyElementName& parsed, const
   if (!place && !IsPlacedByHand(instance)) {
     const QyMatrix44& local = instance->GetLocalMatrix();
     const QyVector3 position(local.m[3][0], local.m[3][1], local.m[3][2]);
-    if (QyAreaManager* areas = QyAreaManager::Find()) place = areas->FindAreaAtPoint(position);
+    if (QyAreaLinks* areas = QyAreaLinks::Find()) place = areas->FindAreaAtPoint(position);
     if (!place) {
-      if (QySceneGraphManager* scenes = QySceneGraphManager::Find()) place = scenes->GetDefaultScene();
+      if (QySceneLinks* scenes = QySceneLinks::Find()) place = scenes->GetDefaultScene();
     }
   }
   auto* placeNode = dynamic_cast<QySgNode*>(place.Get());

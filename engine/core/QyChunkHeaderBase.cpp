@@ -13,10 +13,7 @@ QyChunkHeaderBase* QyChunkHeaderBase::CreateNew() {
   return new QyChunkHeaderBase;
 }
 
-QyClassDesc* QyChunkHeaderBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
+QY_DEFINE_CLASS_DESC(QyChunkHeaderBase)
 
 void QyChunkHeaderBase::RegisterClass() {
   StaticClassDesc()->RegisterNameAndSize("QyChunkHeaderBase", STORED_SIZE);

@@ -7,6 +7,7 @@
 #include "engine/common/QyString.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassId.h"
+#include "engine/core/QyClassMacros.h"
 #include "engine/core/QyEditorMenu.h"
 
 class QyDummyBaseClass;

@@ -15,6 +15,11 @@ constexpr std::uint32_t QyMakeTag(char a, char b, char c, char d) {
          (static_cast<std::uint32_t>(static_cast<unsigned char>(d)) << 24);
 }
 
+/// The tag written as its four characters, "QPPW".
+consteval std::uint32_t QyMakeTag(const char (&text)[5]) {
+  return QyMakeTag(text[0], text[1], text[2], text[3]);
+}
+
 /// The tag of an object whose class has no tag of its own, "QMUK".
 inline constexpr std::uint32_t QY_TAG_QMUK = QyMakeTag('Q', 'M', 'U', 'K');
 

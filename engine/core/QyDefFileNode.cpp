@@ -10,10 +10,10 @@
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyFile.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/core/QyLoadRefusal.h"
 #include "engine/core/QyResNode.h"
+#include "engine/core/QySceneLinks.h"
 #include "engine/core/QySgNode.h"
-#include "engine/scene/QyAreaManager.h"
-#include "engine/scene/QyDefCameraNode.h"
 
 namespace {
 
@@ -45,6 +45,11 @@ bool ReadBlockHead(QyFile& file, std::array<std::uint8_t, kBlockHeaderSize>& hea
   return file.ReadExact(kBlockHeaderSize, head.data());
 }
 
+// Writes why the package refused a part of itself; false.
+bool Refuse(const QyDefFileNode& package, const char* reason, std::uint64_t offset) {
+  return QyRefuseLoad("QyDefFileNode", package.GetName() ? package.GetName() : "", reason, offset);
+}
+
 }  // namespace
 
 QyDefFileNode::QyDefFileNode() {
@@ -58,20 +63,7 @@ QyDefFileNode::~QyDefFileNode() {
   ForgetHeaders();
 }
 
-QyDefFileNode* QyDefFileNode::CreateNew() {
-  return new QyDefFileNode;
-}
-
-QyClassDesc* QyDefFileNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefFileNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefFileNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'D', 'F')}, QyFileManager::Find(),
-                              STORED_FILE_SIZE, STORED_DEF_SIZE, new QyDefFileNode);
-}
+QY_DEFINE_CLASS(QyDefFileNode, QyDefNode, "QMDF", STORED_FILE_SIZE, QyFileManager::Find())
 
 void QyDefFileNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(kIcon, kIcon);
@@ -99,40 +91,44 @@ QyDefNode* QyDefFileNode::GetHeaderDefinition(std::uint32_t index) const {
 // ----------------------------------------------------------------------
 
 bool QyDefFileNode::LoadStoredFields() {
-  if (!QyDefNode::LoadStoredFields()) return false;
+  if (!QyDefNode::LoadStoredFields()) return Refuse(*this, "definition fields", 0);
   const QyByteReader bytes = GetStoredBytes();
-  if (!bytes.Has(0, STORED_FILE_SIZE)) return false;
+  if (!bytes.Has(0, STORED_FILE_SIZE)) return Refuse(*this, "block shorter than a package", 0);
 
   // Both arrays are filled on load; a file cannot hold live references.
   for (const std::uint32_t array : {STORED_DEFINITIONS, STORED_INSTANCES}) {
     if (*bytes.ReadU32LE(array + kArrayCount) != 0 || *bytes.ReadU32LE(array + kArrayCapacity) != 0)
-      return false;
+      return Refuse(*this, "stored array not empty", array);
   }
 
   // The header list: `count` headers from the first slot along the next
   // slots, each wholly inside the block, none listed twice.
   const std::uint32_t count = *bytes.ReadU32LE(STORED_HEADER_COUNT);
   // Distinct headers start at distinct offsets of the block.
-  if (count > bytes.Size()) return false;
+  if (count > bytes.Size()) return Refuse(*this, "header count beyond the block", STORED_HEADER_COUNT);
   // Grown as the list proves itself, so a count the list does not back
   // allocates nothing much.
   std::vector<HeaderSlot> headers;
   headers.reserve(std::min<std::size_t>(count, bytes.Size() / QyChunkHeaderBase::STORED_SIZE));
   std::vector<bool> listed(bytes.Size(), false);
-  std::optional<std::uint32_t> next = GetRelocatedTarget(STORED_FIRST_HEADER);
+  std::uint32_t slot = STORED_FIRST_HEADER;
+  std::optional<std::uint32_t> next = GetRelocatedTarget(slot);
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (!next) return false;
+    if (!next) return Refuse(*this, "header list shorter than its count", slot);
     const std::uint32_t at = *next;
-    if (!bytes.Has(at, QyChunkHeaderBase::STORED_SIZE) || listed[at]) return false;
+    if (!bytes.Has(at, QyChunkHeaderBase::STORED_SIZE)) return Refuse(*this, "header outside the block", at);
+    if (listed[at]) return Refuse(*this, "header listed twice", at);
     const std::uint32_t instanceSize = *bytes.ReadU32LE(at + QyChunkHeaderBase::STORED_INSTANCE_SIZE);
-    if (!bytes.Has(at, std::max<std::uint32_t>(instanceSize, QyChunkHeaderBase::STORED_SIZE))) return false;
+    if (!bytes.Has(at, std::max<std::uint32_t>(instanceSize, QyChunkHeaderBase::STORED_SIZE)))
+      return Refuse(*this, "header's fields outside the block", at);
     if (!QyChunkHeaderBase::ReadStoredText(*this, at + QyChunkHeaderBase::STORED_NAME) ||
         !QyChunkHeaderBase::ReadStoredText(*this, at + QyChunkHeaderBase::STORED_SECOND_NAME)) {
-      return false;
+      return Refuse(*this, "header name outside the block or without its end", at);
     }
     listed[at] = true;
     headers.emplace_back().offset = at;
-    next = GetRelocatedTarget(at + QyChunkHeaderBase::STORED_NEXT);
+    slot = at + QyChunkHeaderBase::STORED_NEXT;
+    next = GetRelocatedTarget(slot);
   }
 
   m_aHeaders = std::move(headers);
@@ -179,8 +175,8 @@ int QyDefFileNode::OnLoaded() {
 }
 
 void QyDefFileNode::PlaceCameraInArea(QyDefNode& camera) {
-  if (!QyClassDesc::IsKindOf(camera.GetClassDesc(), QyDefCameraNode::StaticClassDesc())) return;
-  QyAreaManager* areas = QyAreaManager::Find();
+  if (!camera.IsCameraDefinition()) return;
+  QyAreaLinks* areas = QyAreaLinks::Find();
   const QyMatrix44* matrix = camera.GetDefMatrix();
   if (!areas || !matrix) return;
   // The translation row is the camera's position.
@@ -196,10 +192,12 @@ bool QyDefFileNode::BuildFromChunkHeader(std::uint32_t index) {
   const std::uint32_t tag = *bytes.ReadU32LE(slot.offset + QyChunkHeaderBase::STORED_CLASS_ID);
   const std::uint32_t instanceSize = *bytes.ReadU32LE(slot.offset + QyChunkHeaderBase::STORED_INSTANCE_SIZE);
   QyClassDesc* desc = nullptr;
-  if (!QyClassRegistry::FindVTable(&desc, tag, instanceSize) || !desc->GetClassId().m_pClass) return false;
+  if (!QyClassRegistry::FindVTable(&desc, tag, instanceSize) || !desc->GetClassId().m_pClass)
+    return Refuse(*this, "header of no registered class", slot.offset);
   std::unique_ptr<QyDummyBaseClass> made(desc->GetClassId().m_pClass->CreateNew());
   auto* header = dynamic_cast<QyChunkHeaderBase*>(made.get());
-  if (!header || !header->LoadStored(*this, slot.offset)) return false;
+  if (!header || !header->LoadStored(*this, slot.offset))
+    return Refuse(*this, "header's fields", slot.offset);
   static_cast<void>(made.release());  // the slot owns it now
   slot.header.reset(header);
 
@@ -215,12 +213,13 @@ bool QyDefFileNode::BuildFromChunkHeader(std::uint32_t index) {
 
 bool QyDefFileNode::LoadResource(const QyChunkHeaderBase& header, QyDefNode& definition) {
   QyFile* file = m_pPackageFile.get();
-  if (!file) return false;
+  if (!file) return Refuse(*this, "resource without its package file", header.GetDataOffset());
   const std::uint32_t fileSize = file->GetSize();
   const std::uint32_t at = header.GetDataOffset();
-  if (at > fileSize || fileSize - at < kBlockHeaderSize || !file->Seek(at)) return false;
+  if (at > fileSize || fileSize - at < kBlockHeaderSize || !file->Seek(at))
+    return Refuse(*this, "resource block head beyond the file", at);
   std::array<std::uint8_t, kBlockHeaderSize> head;
-  if (!ReadBlockHead(*file, head)) return false;
+  if (!ReadBlockHead(*file, head)) return Refuse(*this, "resource block head unreadable", at);
   const QyByteReader headBytes(head);
   const std::uint32_t tag = *headBytes.ReadU32LE(kBlockTag);
   const std::uint32_t blockSize = *headBytes.ReadU32LE(kBlockSize);
@@ -229,13 +228,16 @@ bool QyDefFileNode::LoadResource(const QyChunkHeaderBase& header, QyDefNode& def
   // The class first, so that the block's size is checked against it before
   // anything is allocated.
   QyClassDesc* desc = nullptr;
-  if (!QyClassRegistry::FindVTable(&desc, tag, instanceSize) || !desc->GetClassId().m_pClass) return false;
-  if (blockSize < kBlockHeaderSize || blockSize < instanceSize || blockSize > fileSize - at) return false;
+  if (!QyClassRegistry::FindVTable(&desc, tag, instanceSize) || !desc->GetClassId().m_pClass)
+    return Refuse(*this, "resource block of no registered class", at);
+  if (blockSize < kBlockHeaderSize || blockSize < instanceSize || blockSize > fileSize - at)
+    return Refuse(*this, "resource block size below its class's or beyond the file", at + kBlockSize);
 
   std::vector<std::uint8_t> block(blockSize);
   // The table slot means nothing in a file; the identity is kept.
   std::copy(head.begin() + kBlockTag, head.end(), block.begin() + kBlockTag);
-  if (!file->ReadExact(blockSize - kBlockHeaderSize, block.data() + kBlockHeaderSize)) return false;
+  if (!file->ReadExact(blockSize - kBlockHeaderSize, block.data() + kBlockHeaderSize))
+    return Refuse(*this, "resource block unreadable", at);
 
   std::unique_ptr<QyDummyBaseClass> made(desc->GetClassId().m_pClass->CreateNew());
   auto* resource = dynamic_cast<QyResNode*>(made.get());
@@ -244,7 +246,7 @@ bool QyDefFileNode::LoadResource(const QyChunkHeaderBase& header, QyDefNode& def
   // more it could never be freed.
   if (!resource || !resource->LoadStoredBlock(std::move(block)) || resource->GetRefCount() != 1 ||
       !resource->FixupPointers() || !resource->LoadStoredFields()) {
-    return false;
+    return Refuse(*this, "resource block's fields", at);
   }
   static_cast<void>(made.release());  // the definition owns it now
   definition.SetResource(resource);

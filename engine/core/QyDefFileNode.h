@@ -68,18 +68,9 @@ class QyDefFileNode : public QyDefNode {
   QyDefFileNode();
   ~QyDefFileNode() override;
 
-  /// A new, constructed `QyDefFileNode`.
-  QyDefFileNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// No attributes of its own; sets the class's editor icon
   /// "Icons/QyFileNode.bmp".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMDF", instance size 312, parent `QyDefNode`,
-  /// manager the file manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefFileNode);
 
   /// Names the package even though it lives in a loaded block.
   void SetName(const char* text) override;

@@ -22,7 +22,9 @@
 #include "tests/support/PackWriter.h"
 #include "tests/support/PackageLoadingEngine.h"
 #include "tests/support/PackageTestClasses.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -552,6 +554,97 @@ TEST_F(QyDataPackageTest, DropsResourcesThatCannotBeReadAndKeepsTheirDefinitions
     EXPECT_EQ(root->GetHeader(kLamp)->GetParentIndex(), -1) << c.what;
     EXPECT_EQ(root->GetHeaderDefinition(0)->GetFirstChild(), nullptr) << c.what;
     EXPECT_EQ(PackageTestResource::alive, m_resourcesBefore) << c.what;
+  }
+}
+
+TEST_F(QyDataPackageTest, RefusalsSayWhatWasRefusedAndWhere) {
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current(desktop);
+  constexpr std::uint32_t kLamp = 1;
+  struct Case {
+    const char* what;
+    std::function<void(Image&, DataPackageBuilder&)> damage;
+    std::string line;  // with "@" for the offset of the lamp's resource block
+  } cases[] = {
+      {"header count beyond the block",
+       [](Image& image, DataPackageBuilder&) {
+         DataPackageBuilder::PutU32(image, DataPackageBuilder::kRootHeaderCount, 0x7FFFFFFF);
+       },
+       "header count beyond the block at offset 240"},
+      {"stored definitions",
+       [](Image& image, DataPackageBuilder&) {
+         DataPackageBuilder::PutU32(image, DataPackageBuilder::kRootDefinitions, 1);
+       },
+       "stored array not empty at offset 264"},
+      {"resource of no class",
+       [](Image& image, DataPackageBuilder& b) {
+         DataPackageBuilder::PutU32(image, b.ResourceOffset(kLamp) + 8, QyMakeTag('Z', 'Z', 'Z', 'Z'));
+       },
+       "resource block of no registered class at offset @"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    DataPackageBuilder builder;
+    builder.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Room"));
+    Chunk lamp = DataPackageBuilder::Header(kTestValueHeaderTag, "Lamp", 0);
+    lamp.instanceSize = kTestValueHeaderSize;
+    lamp.resource = DataPackageBuilder::ResourceBlock(kTestResourceTag, kTestResourceSize, {}, "Mesh");
+    builder.Add(lamp);
+    Image image = builder.Build();
+    c.damage(image, builder);
+    const std::string name = "Why" + std::to_string(index++);
+    AddPackage(name, image);
+    desktop.ClearRecords();
+    Load(name);
+    std::string line = c.line;
+    if (line.back() == '@') line.replace(line.size() - 1, 1, std::to_string(builder.ResourceOffset(kLamp)));
+    EXPECT_NE(desktop.debugText().find("QyDefFileNode refused \""), std::string::npos) << c.what;
+    EXPECT_NE(desktop.debugText().find("\": " + line + "\n"), std::string::npos) << c.what << "\n"
+                                                                                 << desktop.debugText();
+  }
+}
+
+TEST_F(QyDataPackageTest, EntriesDeclaringMoreThanThePackHoldsCostNoMemoryForIt) {
+  // The package's pack entry declares far more than the pack holds, and a
+  // block head declares a block to match: the root block is refused, or the
+  // resource is dropped, without memory for the declared bytes.
+  constexpr std::uint32_t kLamp = 1;
+  constexpr std::uint32_t kHugeBlock = 0x7FFFFF00;
+  int index = 0;
+  // The refused roots first, while nothing else is loaded.
+  for (const bool root : {true, false}) {
+    for (const std::uint32_t declared : {0xFFFFFFFFu, 0x80000000u}) {
+      DataPackageBuilder builder;
+      builder.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Room"));
+      Chunk lamp = DataPackageBuilder::Header(kTestValueHeaderTag, "Lamp", 0);
+      lamp.instanceSize = kTestValueHeaderSize;
+      lamp.resource = DataPackageBuilder::ResourceBlock(kTestResourceTag, kTestResourceSize, {}, "Mesh");
+      builder.Add(lamp);
+      Image image = builder.Build();
+      DataPackageBuilder::PutU32(
+          image, root ? DataPackageBuilder::kRootBlockSize : builder.ResourceOffset(kLamp) + 12, kHugeBlock);
+      const std::string name = "Huge" + std::to_string(index++);
+      m_packs.AddPack(QyString(name.c_str()),
+                      new MemoryFile(PackWriter()
+                                         .AddDeclaring("C:\\Prep\\Data\\Scenes\\" + name + ".Qpc",
+                                                       std::string(image.begin(), image.end()), declared)
+                                         .Build()));
+      const std::string what = name + (root ? " root" : " resource");
+      PeakMemoryScope memory;
+      QyDefFileNode* loaded = Load(name);
+      if (memory.Usable()) {
+        EXPECT_LT(memory.GrowthBytes(), 64u << 20) << what;
+      }
+      if (root) {
+        EXPECT_EQ(loaded, nullptr) << what;
+        ExpectNothingKept(what);
+      } else {
+        ASSERT_NE(loaded, nullptr) << what;
+        ASSERT_NE(loaded->GetHeaderDefinition(kLamp), nullptr) << what;
+        EXPECT_EQ(loaded->GetHeaderDefinition(kLamp)->GetResource(), nullptr) << what;
+        EXPECT_EQ(PackageTestResource::alive, m_resourcesBefore) << what;
+      }
+    }
   }
 }
 

@@ -6,12 +6,12 @@
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyMessage.h"
 #include "engine/core/QyResNode.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/render/QyWindowManagerBase.h"
 
 namespace {
 
@@ -44,32 +44,20 @@ QyDefNode::~QyDefNode() {
   }
 }
 
-QyDefNode* QyDefNode::CreateNew() {
-  return new QyDefNode;
-}
-
-QyClassDesc* QyDefNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefNode::RegisterClass() {
-  StaticClassDesc()->RegisterUnmanaged("QyDefNode", QyNodeBase::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'B', 'D', 'N')}, 184, 80, new QyDefNode);
-}
+QY_DEFINE_UNMANAGED_CLASS(QyDefNode, QyNodeBase, "QBDN", 184)
 
 void QyDefNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   if (!attributes) return;
   // The instance count is the array's first word (a standard-layout class
   // starts with its first member).
   static_assert(std::is_standard_layout_v<QyArray<QySgNode*>>);
-  QyAttributeList::Desc count;
-  count.m_pcName = "m_uiInstanceCount";
-  count.m_uiType = 0x50004;
-  count.m_pValue = reinterpret_cast<std::uint32_t*>(&m_aInstances);
-  attributes->Add(count);
+  attributes->AddValue(
+      "m_uiInstanceCount",
+      QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_VALUE, QY_ATTRFLAG_READONLY | QY_ATTRFLAG_NOCOLLECT),
+      reinterpret_cast<std::uint32_t*>(&m_aInstances));
   attributes->AddHeading("Des<->Instance Synchronise");
-  attributes->AddAction("Synchronise Instances", 0x10500,
+  attributes->AddAction("Synchronise Instances",
+                        QyAttrType(QY_DATATYPE_NONE, QY_ATTRKIND_ACTION, QY_ATTRFLAG_NOCOLLECT),
                         QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, QY_CALLBACK_SYNCHRONISE_INSTANCES, true));
 }
 
@@ -261,7 +249,7 @@ void QyDefNode::HandleMessage(const QyMessage& message) {
     case QY_CALLBACK_PREVIEW: {
       QyNodePtr instance;
       CreateInstance(instance, 0, nullptr, nullptr);
-      QyNodeBase* root = QyWindowManagerBase::GetRenderState().m_ptrSceneRoot.Get();
+      QyNodeBase* root = QyFrameState::GetRenderState().m_ptrSceneRoot.Get();
       if (instance && root)
         static_cast<QySgNode*>(root)->AddChildFirst(static_cast<QySgNode*>(instance.Get()));
       break;

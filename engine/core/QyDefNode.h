@@ -59,18 +59,9 @@ class QyDefNode : public QyNodeBase {
   /// and frees the instance list's storage.
   ~QyDefNode() override;
 
-  /// A new, constructed `QyDefNode`.
-  QyDefNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// Declares `m_uiInstanceCount`, the heading "Des<->Instance Synchronise"
   /// and the action "Synchronise Instances".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QBDN", instance size 184, parent `QyNodeBase`,
-  /// no manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefNode);
 
   // --- Overrides of the node base -------------------------------------------------
 
@@ -98,6 +89,9 @@ class QyDefNode : public QyNodeBase {
   virtual QyDefTransformNode* GetTransformDef() { return nullptr; }
   /// The definition's matrix; null here.
   virtual const QyMatrix44* GetDefMatrix() const { return nullptr; }
+  /// True for a camera definition, which a data package hangs under the
+  /// area that holds it (`QyDefFileNode::PlaceCameraInArea`); false here.
+  virtual bool IsCameraDefinition() const { return false; }
   /// Makes an instance (see the class comment); the base writes a null handle.
   /// `uid` 0 means none, a null `name` an automatic name, a null `parent` no
   /// parent.

@@ -20,10 +20,6 @@ QyDefProjectNode::QyDefProjectNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefProjectNode* QyDefProjectNode::CreateNew() {
-  return new QyDefProjectNode;
-}
-
 int QyDefProjectNode::Detach() {
   const QyNodePtr keep(this);
   if (QyWorkspaceManager* workspaces = QyWorkspaceManager::Find()) {
@@ -67,13 +63,4 @@ bool QyDefProjectNode::AddInstance(QyNodeBase* node) {
   return true;
 }
 
-QyClassDesc* QyDefProjectNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefProjectNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefProjectNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'P', 'D')}, QyProjectManager::Find(), 232, 184,
-                              new QyDefProjectNode);
-}
+QY_DEFINE_CLASS(QyDefProjectNode, QyDefNode, "QMPD", 232, QyProjectManager::Find())

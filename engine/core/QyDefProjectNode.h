@@ -13,11 +13,7 @@ class QyDefProjectNode : public QyDefNode {
  public:
   QyDefProjectNode();
 
-  /// A new, constructed `QyDefProjectNode`.
-  QyDefProjectNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
+  QY_DECLARE_CLASS(QyDefProjectNode);
 
   /// Takes the project out of the first workspace of the workspace manager
   /// that lists it, then detaches as a definition.
@@ -44,12 +40,6 @@ class QyDefProjectNode : public QyDefNode {
   QyRefArray& GetOtherNodes() { return m_aOtherNodes; }
   /// A fourth list; nothing fills it.
   QyRefArray& GetFourthList() { return m_aFourth; }
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMPD", instance size 232, parent `QyDefNode`,
-  /// manager the static project manager) with a new prototype.
-  static void RegisterClass();
 
  private:
   QyRefArray m_aPackages;

@@ -2,49 +2,20 @@
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QySceneLinks.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/scene/QyAnimationManager.h"
-
-namespace {
-
-// Attribute names of the 16 floats of a matrix, row by row.
-constexpr const char* kMatrixNames[16] = {"xi", "xj", "xk", "xw", "yi",     "yj",     "yk",     "yw",
-                                          "zi", "zj", "zk", "zw", "TransX", "TransY", "TransZ", "ww"};
-
-}  // namespace
 
 QyDefTransformNode::QyDefTransformNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefTransformNode* QyDefTransformNode::CreateNew() {
-  return new QyDefTransformNode;
-}
-
-QyClassDesc* QyDefTransformNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefTransformNode::RegisterClass() {
-  StaticClassDesc()->RegisterUnmanaged("QyDefTransformNode", QyDefNode::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'D', 'T', 'N')}, 268, 184,
-                                       new QyDefTransformNode);
-}
+QY_DEFINE_UNMANAGED_CLASS(QyDefTransformNode, QyDefNode, "QDTN", 268)
 
 void QyDefTransformNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   if (!attributes) return;
-  auto value = [&](const char* name, std::uint32_t type, void* address) {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = name;
-    desc.m_uiType = type;
-    desc.m_pValue = address;
-    attributes->Add(desc);
-  };
-  value("m_LocalToWorld", 0x2000C, &m_LocalToWorld);
-  for (int i = 0; i < 16; ++i) value(kMatrixNames[i], 0x10006, &m_LocalToWorld.m[i / 4][i % 4]);
-  value("m_iAnimatorControlChannelIndex", 0x5, &m_iAnimatorControlChannelIndex);
-  value("FaceCamera", 0x5, &m_uiFaceCamera);
+  attributes->AddMatrix("m_LocalToWorld", &m_LocalToWorld);
+  attributes->AddValue("m_iAnimatorControlChannelIndex", QY_DATATYPE_U32_B, &m_iAnimatorControlChannelIndex);
+  attributes->AddValue("FaceCamera", QY_DATATYPE_U32_B, &m_uiFaceCamera);
 }
 
 bool QyDefTransformNode::LoadStoredFields() {
@@ -67,7 +38,7 @@ void QyDefTransformNode::InitInstanceTransform(QySgTransformNode* instance, std:
   instance->CommitTransform();
   instance->SyncWorldMatrix();
   if (!instance->GetAnimator()) {
-    if (QyAnimationManager* animation = QyAnimationManager::Find()) {
+    if (QyAnimatorLinks* animation = QyAnimatorLinks::Find()) {
       if (QyNodeBase* current = animation->GetCurrentAnimator()) instance->SetAnimator(current);
     }
   }

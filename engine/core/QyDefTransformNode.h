@@ -42,18 +42,9 @@ class QyDefTransformNode : public QyDefNode {
   /// other words 0.
   QyDefTransformNode();
 
-  /// A new, constructed `QyDefTransformNode`.
-  QyDefTransformNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// Declares `m_LocalToWorld`, its 16 floats ("xi" ... "ww"),
   /// `m_iAnimatorControlChannelIndex` and "FaceCamera".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QDTN", instance size 268, parent `QyDefNode`,
-  /// no manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefTransformNode);
 
   QyDefTransformNode* GetTransformDef() override { return this; }
   const QyMatrix44* GetDefMatrix() const override { return &m_LocalToWorld; }

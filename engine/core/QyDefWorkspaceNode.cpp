@@ -7,10 +7,6 @@ QyDefWorkspaceNode::QyDefWorkspaceNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefWorkspaceNode* QyDefWorkspaceNode::CreateNew() {
-  return new QyDefWorkspaceNode;
-}
-
 int QyDefWorkspaceNode::Detach() {
   const QyNodePtr keep(this);
   while (m_aProjects.GetCount() > 0) {
@@ -29,13 +25,4 @@ void QyDefWorkspaceNode::OnRelease() {
   QyDefNode::OnRelease();
 }
 
-QyClassDesc* QyDefWorkspaceNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefWorkspaceNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefWorkspaceNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'W', 'D')}, QyWorkspaceManager::Find(), 196, 184,
-                              new QyDefWorkspaceNode);
-}
+QY_DEFINE_CLASS(QyDefWorkspaceNode, QyDefNode, "QMWD", 196, QyWorkspaceManager::Find())

@@ -11,11 +11,7 @@ class QyDefWorkspaceNode : public QyDefNode {
  public:
   QyDefWorkspaceNode();
 
-  /// A new, constructed `QyDefWorkspaceNode`.
-  QyDefWorkspaceNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
+  QY_DECLARE_CLASS(QyDefWorkspaceNode);
 
   /// Detaches its projects one by one (each takes itself out of the list),
   /// then detaches as a definition.
@@ -26,12 +22,6 @@ class QyDefWorkspaceNode : public QyDefNode {
 
   /// The project definitions.
   QyRefArray& GetProjects() { return m_aProjects; }
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMWD", instance size 196, parent `QyDefNode`,
-  /// manager the static workspace manager) with a new prototype.
-  static void RegisterClass();
 
  private:
   QyRefArray m_aProjects;

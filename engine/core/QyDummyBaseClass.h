@@ -2,6 +2,8 @@
 // Root interface of every engine object: nodes, files and the chunk headers of
 // data packages derive from it. It has no data.
 
+#include "engine/core/QyClassMacros.h"
+
 class QyAttributeList;
 class QyEditorMenu;
 struct QyClassId;

@@ -23,7 +23,6 @@
 #include "engine/core/QySgNode.h"
 #include "engine/core/QyTextFile.h"
 #include "engine/core/QyWorkspaceManager.h"
-#include "engine/render/QySgWindowBaseNode.h"
 #include "platform/posix/PathLookup.h"
 #include "platform/posix/PlatformFile.h"
 
@@ -131,14 +130,11 @@ QyFileManager& QyFileManager::Get() {
   return *ms_pInstance;
 }
 
-QyClassDesc* QyFileManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
+QY_DEFINE_CLASS_DESC(QyFileManager)
 
 void QyFileManager::RegisterClass() {
   StaticClassDesc()->RegisterByIdentity("QyFileManager", QyManagerBase::StaticClassDesc(),
-                                        QyClassId{QyMakeTag('Q', 'F', 'I', 'M')}, 208, 160);
+                                        QyClassId{QyMakeTag("QFIM")}, 208, 160);
   // The static file manager is made before its class is registered (the
   // package class names it as its manager); it carries the identity all the
   // same.
@@ -314,7 +310,7 @@ void QyFileManager::OnThreadCallback(QyDefFileHandle& request) {
   root->SetBaseFlags(root->GetBaseFlags() | QY_BASEFLAG_CREATIONFROMFILE);
 
   if (request.m_uiFlags & QY_LOAD_INSTANCE_SCENES) {
-    auto* window = dynamic_cast<QySgWindowBaseNode*>(request.m_ptrWindow.Get());
+    auto* window = dynamic_cast<QySgNode*>(request.m_ptrWindow.Get());
     auto* parent = dynamic_cast<QySgNode*>(request.m_ptrParent.Get());
     for (std::uint32_t i = 0; i < root->GetHeaderCount(); ++i) {
       const QyChunkHeaderBase* header = root->GetHeader(i);
@@ -325,11 +321,8 @@ void QyFileManager::OnThreadCallback(QyDefFileHandle& request) {
       auto* node = dynamic_cast<QySgNode*>(instance.Get());
       if (!node) continue;
       if (request.m_pInstance) *request.m_pInstance = instance;
-      if (window) {
-        window->AddSceneRoot(node);
-      } else if (parent) {
-        parent->AddChildFirst(node);
-      }
+      const bool inWindow = window && window->AdoptSceneRoot(node);
+      if (!inWindow && parent) parent->AddChildFirst(node);
       root->AddInstanceTree(node);
     }
   }

@@ -57,13 +57,7 @@ class QyFileManager : public QyManagerBase {
   /// The file manager, or null.
   static QyFileManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class by identity (tag "QFIM", instance size 208, parent
-  /// `QyManagerBase`, no prototype), and gives the file manager, when one
-  /// exists, the registered identity.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyFileManager);
 
   /// Names the manager "QyFileManager", lists the `QyDefFileNode` class (so
   /// package roots are found by tag) and sets the class's editor icon; 1.

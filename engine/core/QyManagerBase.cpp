@@ -20,14 +20,7 @@ QyManagerBase::~QyManagerBase() {
   QyApp::UnregisterManager(this);
 }
 
-QyClassDesc* QyManagerBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyManagerBase::RegisterClass() {
-  StaticClassDesc()->RegisterByName("QyManagerBase", QyNodeBase::StaticClassDesc(), 160, 80);
-}
+QY_DEFINE_CLASS_BY_NAME(QyManagerBase, QyNodeBase, 160, nullptr)
 
 void QyManagerBase::PreShutdown() {
   m_aClasses.Clear();

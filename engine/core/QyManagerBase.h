@@ -39,13 +39,7 @@ class QyManagerBase : public QyNodeBase {
 
   /// A manager is never created by class.
   QyNodeBase* CreateNew() override { return nullptr; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-
-  /// The class's descriptor (registered by name: no prototype, no tag).
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class by name ("QyManagerBase", instance size 160,
-  /// parent `QyNodeBase`).
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyManagerBase);
   /// A manager registers no attributes of its own.
   void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
   /// Managers ignore messages.

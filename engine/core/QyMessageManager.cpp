@@ -1,5 +1,8 @@
 #include "engine/core/QyMessageManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <new>
 #include <thread>
 
@@ -41,16 +44,7 @@ QyMessageManager& QyMessageManager::Get() {
   return *Find();
 }
 
-QyClassDesc* QyMessageManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyMessageManager::RegisterClass() {
-  StaticClassDesc()->RegisterManager("QyMessageManager", QyManagerBase::StaticClassDesc(),
-                                     QyClassId{QyMakeTag('Q', 'M', 'M', 'M')}, &ms_pInstance, 9172, 160,
-                                     new QyMessageManager);
-}
+QY_DEFINE_WORKING_MANAGER_CLASS(QyMessageManager, QyManagerBase, "QMMM", 9172)
 
 void QyMessageManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(kIcon, kIcon);
@@ -133,25 +127,16 @@ void QyMessageManager::PostMessage(QyMessage* message) {
       node = new QueueNode;
     }
     node->m_pMessage = message;
-    node->m_fDueTime = due;
+    // A due time that is not a number compares with nothing: it is due at
+    // once, as the earliest possible time.
+    node->m_fDueTime = std::isnan(due) ? -std::numeric_limits<float>::infinity() : due;
+    node->m_uPostOrder = m_uPosted++;
     node->m_pPrev = nullptr;
     node->m_pNext = m_pUsed;
     if (m_pUsed) m_pUsed->m_pPrev = node;
     m_pUsed = node;
-    // Due times descend through the array: the new node goes to the first
-    // place whose due time is not later than its own, so among equal times
-    // the one posted first stays nearer the end and is delivered first.
-    std::size_t low = 0;
-    std::size_t high = m_apQueue.size();
-    while (low < high) {
-      const std::size_t mid = low + (high - low) / 2;
-      if (m_apQueue[mid]->m_fDueTime <= due) {
-        high = mid;
-      } else {
-        low = mid + 1;
-      }
-    }
-    m_apQueue.insert(m_apQueue.begin() + static_cast<std::ptrdiff_t>(low), node);
+    m_apQueue.push_back(node);
+    std::push_heap(m_apQueue.begin(), m_apQueue.end(), &IsDeliveredAfter);
     m_uiLock.store(0, std::memory_order_release);
     return;
   }
@@ -163,6 +148,7 @@ void QyMessageManager::PostMessage(QyMessage* message) {
 }
 
 QyMessage* QyMessageManager::PopEarliest() {
+  std::pop_heap(m_apQueue.begin(), m_apQueue.end(), &IsDeliveredAfter);
   QueueNode* node = m_apQueue.back();
   m_apQueue.pop_back();
   if (node->m_pPrev) {
@@ -181,7 +167,7 @@ QyMessage* QyMessageManager::PopEarliest() {
 
 void QyMessageManager::DispatchDue() {
   while (!m_apQueue.empty()) {
-    if (Now() < m_apQueue.back()->m_fDueTime) return;
+    if (Now() < m_apQueue.front()->m_fDueTime) return;
     QyMessage* message = PopEarliest();
     QyNodeBase* condition = message->GetCondition();
     if (!condition || condition->CanReceiveMessage(*message) == 1) SendMessage(*message);
@@ -190,7 +176,7 @@ void QyMessageManager::DispatchDue() {
 }
 
 void QyMessageManager::ClearQueue() {
-  while (!m_apQueue.empty() && m_apQueue.back()->m_pMessage) FreeMessage(PopEarliest());
+  while (!m_apQueue.empty() && m_apQueue.front()->m_pMessage) FreeMessage(PopEarliest());
 }
 
 int QyMessageManager::Reset() {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/common/QyHeap.h"
+#include "engine/core/QyHeap.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyMessage.h"
 #include "engine/core/QyMessageBaseCallbackHandler.h"
@@ -51,16 +51,8 @@ class QyMessageManager : public QyManagerBase {
   /// The message manager, or null.
   static QyMessageManager* Find() { return static_cast<QyMessageManager*>(ms_pInstance); }
 
-  QyNodeBase* CreateNew() override { return new QyMessageManager; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// No attributes; sets the class's two icon texts to "Icons/QyLightNode.bmp".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMMM", instance size 9172, parent
-  /// `QyManagerBase`) with a new prototype, which becomes the message manager.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyMessageManager);
 
   /// Creates the heap's arena and lists the handlers "BASEIN", "BASEOUT",
   /// "CALLBACK" in that order; returns 1.
@@ -110,7 +102,13 @@ class QyMessageManager : public QyManagerBase {
     QueueNode* m_pNext = nullptr;
     QueueNode* m_pPrev = nullptr;
     float m_fDueTime = 0.0f;
+    // Posting order: among equal due times the one posted first goes first.
+    std::uint64_t m_uPostOrder = 0;
   };
+  // Heap order: true when `a` is delivered after `b`.
+  static bool IsDeliveredAfter(const QueueNode* a, const QueueNode* b) {
+    return a->m_fDueTime != b->m_fDueTime ? a->m_fDueTime > b->m_fDueTime : a->m_uPostOrder > b->m_uPostOrder;
+  }
 
   static QyManagerBase* ms_pInstance;
 
@@ -128,8 +126,10 @@ class QyMessageManager : public QyManagerBase {
   // Nodes in use (doubly linked, newest first) and free nodes (through m_pNext).
   QueueNode* m_pUsed = nullptr;
   QueueNode* m_pFree = nullptr;
-  // The nodes in use sorted by due time, latest first: the earliest is last.
+  // The nodes in use as a binary heap on (due time, posting order): the
+  // earliest is first, and a post or a removal costs O(log n).
   std::vector<QueueNode*> m_apQueue;
+  std::uint64_t m_uPosted = 0;
   QyHeap m_Heap;
   std::atomic<std::uint32_t> m_uiLock{0};
   std::uint32_t m_uiOverflow = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,49 @@ TEST_F(QyMessageManagerTest, QueuedMessagesAreDeliveredByDueTimeThenPostingOrder
   EXPECT_EQ(Messages().GetQueuedCount(), 0u);
   EXPECT_EQ(node->GetRefCount(), 1);
   EXPECT_EQ(Messages().GetHeap().GetBlocksInUse(), 0);
+}
+
+// Thousands of messages over a few due times (many ties), posted in rounds
+// between partial dispatches: each dispatch delivers exactly what a stable
+// sort by due time gives, in that order.
+TEST_F(QyMessageManagerTest, ManyTiedMessagesKeepDueTimeThenPostingOrderAcrossDispatches) {
+  QyNodePtr node(new LoggingNode(&log));
+  struct Waiting {
+    float due;
+    std::uint32_t parameter;
+  };
+  std::vector<Waiting> model;
+  std::uint32_t random = 12345;  // a fixed linear congruential sequence
+  auto next = [&random](std::uint32_t range) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 16) % range;
+  };
+  std::uint32_t parameter = 0;
+  std::vector<std::uint32_t> expected;
+  for (std::uint32_t now = 0; now < 40; now += 4) {
+    At(now, 0.0f);
+    for (int i = 0; i < 500; ++i) {
+      const std::uint32_t seconds = now + 1 + next(12);
+      const float offset = next(2) == 0 ? 0.0f : 0.5f;
+      Post(node.Get(), seconds, offset, parameter);
+      model.push_back(Waiting{static_cast<float>(seconds) + offset, parameter});
+      ++parameter;
+    }
+    At(now + 4, 0.0f);
+    Messages().DispatchDue();
+    std::stable_sort(model.begin(), model.end(),
+                     [](const Waiting& a, const Waiting& b) { return a.due < b.due; });
+    std::size_t due = 0;
+    while (due < model.size() && model[due].due <= static_cast<float>(now + 4)) {
+      expected.push_back(model[due].parameter);
+      ++due;
+    }
+    model.erase(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(due));
+    ASSERT_EQ(log, expected) << "dispatch at " << now + 4;
+    ASSERT_EQ(Messages().GetQueuedCount(), model.size());
+  }
+  EXPECT_EQ(Messages().Reset(), 1);
+  EXPECT_EQ(node->GetRefCount(), 1);
 }
 
 TEST_F(QyMessageManagerTest, ConditionsDecideQueuedMessagesOnly) {

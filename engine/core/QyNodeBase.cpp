@@ -36,49 +36,43 @@ QyNodeBase* QyNodeBase::CreateNew() {
   return new QyNodeBase;
 }
 
-QyClassDesc* QyNodeBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
+QY_DEFINE_CLASS_DESC(QyNodeBase)
 
 void QyNodeBase::RegisterClass() {
-  StaticClassDesc()->RegisterRoot("QyNodeBase", QyClassId{QyMakeTag('Q', 'C', 'N', 'B')}, STORED_SIZE,
-                                  new QyNodeBase);
+  StaticClassDesc()->RegisterRoot("QyNodeBase", QyClassId{QyMakeTag("QCNB")}, STORED_SIZE, new QyNodeBase);
 }
 
 void QyNodeBase::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetColour(255, 232, 232);
   if (!attributes) return;
-  auto value = [&](const char* name, std::uint32_t type, void* address) {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = name;
-    desc.m_uiType = type;
-    desc.m_pValue = address;
-    attributes->Add(desc);
-  };
-  auto flag = [&](const char* name, std::uint32_t type, std::int32_t bit) {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = name;
-    desc.m_uiType = type;
-    desc.m_pValue = &m_uiBaseFlags;
-    desc.m_iBitIndex = bit;
-    attributes->Add(desc);
-  };
-  value("m_cClassId", 0x50008, &m_cClassId);
-  value("m_uiBaseFlags", 0x20004, &m_uiBaseFlags);
-  value("m_pcName", 0x10002, &m_pcName);
+  constexpr std::uint32_t kShown = QY_ATTRFLAG_NOCOLLECT;
+  constexpr std::uint32_t kDerived = QY_ATTRFLAG_READONLY | QY_ATTRFLAG_NOCOLLECT;
+  attributes->AddValue("m_cClassId", QyAttrType(QY_DATATYPE_CLASSID, QY_ATTRKIND_VALUE, kDerived),
+                       &m_cClassId);
+  attributes->AddValue("m_uiBaseFlags", QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_VALUE, QY_ATTRFLAG_SAVED),
+                       &m_uiBaseFlags);
+  attributes->AddValue("m_pcName", QyAttrType(QY_DATATYPE_NODENAME, QY_ATTRKIND_VALUE, kShown), &m_pcName);
   // The count is an atomic word of the same size; it is shown, never set.
   static_assert(sizeof m_iRefCount == sizeof(std::uint32_t));
-  value("m_uiRefCount", 0x50004, &m_iRefCount);
-  flag("m_Enabled", 0x10404, 0);
-  flag("m_ActiveRender", 0x10404, 7);
-  flag("m_ActiveUpdate", 0x10404, 8);
-  flag("m_ActiveDebugRender", 0x10404, 6);
-  flag("FromFile", 0x50404, 1);
-  flag("CreationFromFile", 0x50404, 31);
-  flag("AutoInstance", 0x50404, 24);
-  attributes->AddAction("Preview", 0x10500, 0x40005);
-  attributes->AddAction("Stop", 0x10500, 0x40007);
+  attributes->AddValue("m_uiRefCount", QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_VALUE, kDerived),
+                       &m_iRefCount);
+  // Single bits of the base flags.
+  const struct {
+    const char* name;
+    std::uint32_t flags;
+    std::int32_t bit;
+  } kFlagBits[] = {
+      {"m_Enabled", kShown, 0},           {"m_ActiveRender", kShown, 7}, {"m_ActiveUpdate", kShown, 8},
+      {"m_ActiveDebugRender", kShown, 6}, {"FromFile", kDerived, 1},     {"CreationFromFile", kDerived, 31},
+      {"AutoInstance", kDerived, 24},
+  };
+  for (const auto& flag : kFlagBits) {
+    attributes->AddValue(flag.name, QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_FLAG, flag.flags), &m_uiBaseFlags)
+        ->SetBitIndex(flag.bit);
+  }
+  const std::uint32_t action = QyAttrType(QY_DATATYPE_NONE, QY_ATTRKIND_ACTION, kShown);
+  attributes->AddAction("Preview", action, 0x40005);
+  attributes->AddAction("Stop", action, 0x40007);
 }
 
 void QyNodeBase::CollectChangedAttributes(QyAttributeList* list) {

@@ -7,6 +7,7 @@
 #include "engine/common/QyByteReader.h"
 
 #include "engine/core/QyFile.h"
+#include "engine/core/QyLoadRefusal.h"
 #include "engine/core/QyPackedFile.h"
 #include "engine/core/QyPcDiskFile.h"
 
@@ -80,7 +81,8 @@ QyPackFile::~QyPackFile() {
 bool QyPackFile::ReadDirectory(QyFile* file) {
   if (file == nullptr || m_file != nullptr) return false;
   uint8_t header[kHeaderSize];
-  if (!file->Seek(0) || !file->ReadExact(kHeaderSize, header)) return false;
+  if (!file->Seek(0) || !file->ReadExact(kHeaderSize, header))
+    return QyRefuseLoad("QyPackFile", m_name.GetText(), "header unreadable", 0);
 
   // Everything is checked in 64 bits against the file before anything is
   // allocated or trusted.
@@ -89,14 +91,17 @@ bool QyPackFile::ReadDirectory(QyFile* file) {
   const uint64_t blockSize = *head.ReadU32LE(12);
   const uint64_t count = *head.ReadU32LE(16);
   const uint64_t directory = 20 + uint64_t{*head.ReadU32LE(20)};
-  if (blockSize < kHeaderSize || blockSize > fileSize) return false;
-  if (directory + kEntrySize * count > blockSize) return false;
+  if (blockSize < kHeaderSize || blockSize > fileSize)
+    return QyRefuseLoad("QyPackFile", m_name.GetText(),
+                        "directory block size below the header or beyond the file", 12);
+  if (directory + kEntrySize * count > blockSize)
+    return QyRefuseLoad("QyPackFile", m_name.GetText(), "directory beyond the directory block", 16);
 
   std::vector<uint8_t> block(static_cast<std::size_t>(blockSize));
   std::memcpy(block.data(), header, kHeaderSize);
   if (blockSize > kHeaderSize &&
       !file->ReadExact(static_cast<uint32_t>(blockSize - kHeaderSize), block.data() + kHeaderSize)) {
-    return false;
+    return QyRefuseLoad("QyPackFile", m_name.GetText(), "directory block unreadable", kHeaderSize);
   }
 
   // Each entry: name offset from the entry, file size, data offset. Every
@@ -109,9 +114,12 @@ bool QyPackFile::ReadDirectory(QyFile* file) {
     const std::optional<uint32_t> nameOffset = bytes.ReadU32LE(at);
     const std::optional<uint32_t> size = bytes.ReadU32LE(at + 4);
     const std::optional<uint32_t> offset = bytes.ReadU32LE(at + 8);
-    if (!nameOffset || !size || !offset) return false;
+    if (!nameOffset || !size || !offset)
+      return QyRefuseLoad("QyPackFile", m_name.GetText(), "entry outside the directory block", at);
     const std::optional<std::string_view> name = bytes.ReadText(at + std::size_t{*nameOffset});
-    if (!name) return false;
+    if (!name)
+      return QyRefuseLoad("QyPackFile", m_name.GetText(),
+                          "name outside the directory block or without its end", at);
     entries.push_back(Entry{name->data(), *size, *offset, static_cast<uint32_t>(name->size())});
   }
 
@@ -196,6 +204,13 @@ bool QyPackFile::ReadEntry(const Entry& entry, uint32_t position, uint32_t count
   if (m_diskFile != nullptr) return m_diskFile->ReadAt(target, count, buffer, countRead);
   if (!m_file->Seek(static_cast<uint32_t>(target))) return false;
   return m_file->Read(count, buffer, countRead);
+}
+
+uint32_t QyPackFile::HeldSize(const Entry& entry) const {
+  // The file size is fixed once the directory was read: no lock is needed.
+  if (entry.offset >= m_fileSize) return 0;
+  const uint64_t held = m_fileSize - entry.offset;
+  return held < entry.size ? static_cast<uint32_t>(held) : entry.size;
 }
 
 void QyPackFile::CloseOne() {

@@ -77,6 +77,9 @@ class QyPackFile {
   /// Reads from the entry's data at `position` (below the entry's size) under
   /// the lock. A target beyond the end of the pack reads 0 bytes.
   bool ReadEntry(const Entry& entry, uint32_t position, uint32_t count, void* buffer, uint32_t* countRead);
+  /// The entry's size as far as the pack holds it: an entry may declare
+  /// bytes beyond the end of the pack, which can never be read.
+  uint32_t HeldSize(const Entry& entry) const;
   /// A packed file on this pack was closed. A retired pack is deleted at its
   /// last close.
   void CloseOne();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/support/FileModelCheck.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -229,6 +231,42 @@ TEST(QyPackFileTest, RefusesUnreadableFiles) {
   }
 }
 
+TEST(QyPackFileTest, RefusalsSayWhatWasRefusedAndWhere) {
+  using W = PackWriter;
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current(desktop);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&, MemoryFile&)> damage;
+    std::string line;
+  } cases[] = {
+      {"empty file", [](std::vector<uint8_t>& im, MemoryFile&) { im.clear(); },
+       "header unreadable at offset 0"},
+      {"block size beyond the file",
+       [](std::vector<uint8_t>& im, MemoryFile&) { W::PutU32(im, W::kBlockSizeField, 0xFFFFFFFF); },
+       "directory block size below the header or beyond the file at offset 12"},
+      {"count beyond the block",
+       [](std::vector<uint8_t>& im, MemoryFile&) { W::PutU32(im, W::kCountField, 3); },
+       "directory beyond the directory block at offset 16"},
+      {"unreadable block", [](std::vector<uint8_t>&, MemoryFile& file) { file.readsBeforeFailure = 1; },
+       "directory block unreadable at offset 24"},
+      {"second name outside the block",
+       [](std::vector<uint8_t>& im, MemoryFile&) { W::PutU32(im, W::kFirstEntry + W::kEntrySize, 500); },
+       "name outside the directory block or without its end at offset 36"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> image = PackWriter().Add("\\a", "A data").Add("\\b", "B data").Build();
+    MemoryFile probe(image);
+    c.damage(image, probe);
+    MemoryFile file(image);
+    file.readsBeforeFailure = probe.readsBeforeFailure;
+    desktop.ClearRecords();
+    QyPackFile pack(QyString("Data.pak"));
+    EXPECT_FALSE(pack.ReadDirectory(&file)) << c.what;
+    EXPECT_EQ(desktop.debugText(), "QyPackFile refused \"Data.pak\": " + c.line + "\n") << c.what;
+  }
+}
+
 TEST(QyPackFileTest, AcceptsEntryEndingExactlyAtTheEndOfTheBlock) {
   // A block of header and directory only, zero entries.
   std::vector<uint8_t> image(24, 0);
@@ -345,6 +383,47 @@ TEST(QyPackedFileDataTest, DataBeyondThePackReadsShortOrNothing) {
   EXPECT_EQ(got, 0u);
   EXPECT_EQ(far->GetChar(), -1);
   delete far;
+}
+
+TEST(QyPackedFileDataTest, SizeCountsOnlyWhatThePackHolds) {
+  // "\\last" lies at the end of the pack with 8 bytes: whatever its entry
+  // declares, its size is the bytes behind its offset.
+  struct Case {
+    uint32_t declared;
+    uint32_t size;
+    std::string read;
+  } cases[] = {
+      {0xFFFFFFFF, 8, "8 bytes!"},
+      {0x80000000, 8, "8 bytes!"},
+      {9, 8, "8 bytes!"},
+      {8, 8, "8 bytes!"},
+      {3, 3, "8 b"},
+      {0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    QyPackFileManager manager;
+    const std::vector<uint8_t> image =
+        PackWriter().Add("\\first", "ab").AddDeclaring("\\last", "8 bytes!", c.declared).Build();
+    ASSERT_NE(manager.AddPack(QyString("p"), new MemoryFile(image)), nullptr);
+    QyPackedFile* file = manager.OpenFile("\\last");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetSize(), c.size) << c.declared;
+    EXPECT_EQ(ReadRest(file), c.read) << c.declared;
+    delete file;
+  }
+
+  // An entry whose data starts at or beyond the end of the pack holds nothing.
+  std::vector<uint8_t> image = PackWriter().Add("\\a", "abc").Add("\\b", "de").Build();
+  PackWriter::PutU32(image, PackWriter::kFirstEntry + 8, static_cast<uint32_t>(image.size()));
+  PackWriter::PutU32(image, PackWriter::kFirstEntry + PackWriter::kEntrySize + 8, 0xFFFFFFF0);
+  QyPackFileManager manager;
+  ASSERT_NE(manager.AddPack(QyString("p"), new MemoryFile(image)), nullptr);
+  for (const char* name : {"\\a", "\\b"}) {
+    QyPackedFile* file = manager.OpenFile(name);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetSize(), 0u) << name;
+    delete file;
+  }
 }
 
 TEST(QyPackFileManagerTest, LaterPackHidesEarlierOne) {

@@ -33,7 +33,9 @@ bool QyPackedFile::Write(uint32_t /*count*/, const void* /*buffer*/, uint32_t* c
 }
 
 uint32_t QyPackedFile::GetSize() {
-  return m_entry->size;
+  // Readers size their buffers from this: it never counts bytes the pack
+  // does not hold.
+  return m_pack->HeldSize(*m_entry);
 }
 
 int QyPackedFile::VPrintf(const char* /*format*/, va_list /*args*/) {

@@ -30,6 +30,8 @@ class QyPackedFile : public QyFile {
   bool Read(uint32_t count, void* buffer, uint32_t* countRead) override;
   /// Always false; nothing is written.
   bool Write(uint32_t count, const void* buffer, uint32_t* countWritten) override;
+  /// The entry's size, but no more than the pack holds behind the entry's
+  /// offset: a damaged entry declaring more reads short, and its size says so.
   uint32_t GetSize() override;
   /// Always -1; nothing is written.
   int VPrintf(const char* format, va_list args) override;

@@ -18,20 +18,7 @@ QyProjectManager::~QyProjectManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyProjectManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyProjectManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyManagerBase* manager = ms_pInstance;
-  auto* prototype = new QyProjectManager;
-  if (ms_pInstance == prototype) ms_pInstance = nullptr;
-  StaticClassDesc()->Register("QyProjectManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'R', 'M')}, manager, 184, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyProjectManager, QyManagerBase, "QPRM", 184)
 
 int QyProjectManager::Init() {
   SetName("QyProjectManager");

@@ -33,13 +33,7 @@ class QyProjectManager : public QyManagerBase {
   /// The static project manager, or null.
   static QyProjectManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QPRM", instance size 184, parent
-  /// `QyManagerBase`, manager the static project manager) with a new
-  /// prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyProjectManager);
 
   /// Names the manager "QyProjectManager", takes its own class identity (so
   /// project files name this manager "QPRM") and lists the

@@ -6,13 +6,11 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyMessage.h"
 #include "engine/core/QySgNodeValidateBase.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/render/QyWindowManagerBase.h"
-#include "engine/scene/QyLightManager.h"
-#include "engine/scene/QySgCameraNode.h"
 
 namespace {
 
@@ -48,7 +46,7 @@ void QyForgetLink(QyNodePtr& link) {
 }
 
 float QyGetSceneDelta() {
-  return QyWindowManagerBase::GetFrameDelta();
+  return QyFrameState::GetFrameDelta();
 }
 
 QySgNode::QySgNode() {
@@ -67,53 +65,32 @@ QySgNode::~QySgNode() {
   }
 }
 
-QySgNode* QySgNode::CreateNew() {
-  return new QySgNode;
-}
-
-QyClassDesc* QySgNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgNode::RegisterClass() {
-  StaticClassDesc()->RegisterUnmanaged("QySgNode", QyNodeBase::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'C', 'S', 'N')}, 204, 80, new QySgNode);
-}
+QY_DEFINE_UNMANAGED_CLASS(QySgNode, QyNodeBase, "QCSN", 204)
 
 void QySgNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   if (!attributes) return;
-  auto value = [&](const char* name, std::uint32_t type, void* address) {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = name;
-    desc.m_uiType = type;
-    desc.m_pValue = address;
-    return attributes->Add(desc);
-  };
+  const std::uint32_t action = QyAttrType(QY_DATATYPE_NONE, QY_ATTRKIND_ACTION, QY_ATTRFLAG_NOCOLLECT);
+  auto callback = [](std::uint32_t index) { return QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, index, true); };
   attributes->AddHeading("Display Definition Node Properties");
-  attributes->AddAction("Goto Definition", 0x50500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 4, true));
+  attributes->AddAction("Goto Definition", action | QY_ATTRFLAG_READONLY, callback(4));
   attributes->AddHeading("Commit Preview Modifications State");
-  attributes->AddAction("Commit Base Flags", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 5, true));
-  attributes->AddAction("Commit Transform", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 6, true));
-  attributes->AddAction("Commit Full State", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 7, true));
+  attributes->AddAction("Commit Base Flags", action, callback(5));
+  attributes->AddAction("Commit Transform", action, callback(6));
+  attributes->AddAction("Commit Full State", action, callback(7));
   attributes->AddHeading("Time");
-  value("LocalTime", 0x6, &m_fLocalTime);
-  value("LocalTimeScale", 0x6, &m_fLocalTimeScale);
-  {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = "TimeFrame";
-    desc.m_uiType = 0x10704;
-    desc.m_pValue = &m_uiSgFlags;
-    desc.m_iBitIndex = 0;
-    desc.m_uiMask = QY_SGFLAG_TIMEFRAME_MASK;
-    QyAttribute* timeFrame = attributes->Add(desc);
-    for (const char* name : kTimeFrameNames) timeFrame->GetTexts().Add(QyString(name));
-  }
-  value("m_uiSgFlags", 0x20004, &m_uiSgFlags);
+  attributes->AddValue("LocalTime", QY_DATATYPE_F32, &m_fLocalTime);
+  attributes->AddValue("LocalTimeScale", QY_DATATYPE_F32, &m_fLocalTimeScale);
+  QyAttribute* timeFrame = attributes->AddValue(
+      "TimeFrame", QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_ENUM, QY_ATTRFLAG_NOCOLLECT), &m_uiSgFlags);
+  timeFrame->SetBitIndex(0);
+  timeFrame->SetMask(QY_SGFLAG_TIMEFRAME_MASK);
+  for (const char* name : kTimeFrameNames) timeFrame->GetTexts().Add(QyString(name));
+  attributes->AddValue("m_uiSgFlags", QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_VALUE, QY_ATTRFLAG_SAVED),
+                       &m_uiSgFlags);
   attributes->AddHeading("Force Test Trigger Message");
-  attributes->AddAction("Trigger", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 9, true));
-  attributes->AddAction("StopTrigger", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 10, true));
-  attributes->AddAction("Reset", 0x10500, QyMessage::Pack(QY_MESSAGE_TYPE_CALLBACK, 19, true));
+  attributes->AddAction("Trigger", action, callback(9));
+  attributes->AddAction("StopTrigger", action, callback(10));
+  attributes->AddAction("Reset", action, callback(19));
 }
 
 // --- Tree operations ---------------------------------------------------------------------
@@ -329,26 +306,41 @@ void QySgNode::UpdateTree(std::uint32_t mask) {
   }
 }
 
-void QySgNode::UpdateNode(std::uint32_t mask) {
+// The steps the two update walks share, inline: the update walk is the
+// engine's hot path.
+inline bool QySgNode::BeginNodeUpdate(std::uint32_t mask) {
   const std::uint32_t required = mask & ~QY_UPDATEMASK_SECOND_QUEUE;
   const std::uint32_t flags = GetBaseFlags();
-  if (flags == 0 || (flags & required) != required) return;
+  if (flags == 0 || (flags & required) != required) return false;
   EmptyLightLists();
   if (GetTransformNode()) {
-    QyWindowManagerBase::GetRenderQueue((mask & QY_UPDATEMASK_SECOND_QUEUE) ? QY_RENDER_QUEUE_SECOND
-                                                                            : QY_RENDER_QUEUE_MAIN)
+    QyFrameState::GetRenderQueue((mask & QY_UPDATEMASK_SECOND_QUEUE) ? QY_RENDER_QUEUE_SECOND
+                                                                     : QY_RENDER_QUEUE_MAIN)
         .Add(this);
   }
-  if (QySgNode* child = GetFirstChild()) child->UpdateTree(mask);
+  return true;
+}
+
+inline void QySgNode::RunPreUpdate() {
   RunHook(m_ptrPreUpdateHook, this,
           [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
   if (GetBaseFlags() & QY_BASEFLAG_FIRSTUPDATE) {
     FirstUpdate();
     SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FIRSTUPDATE));
   }
-  Update();
+}
+
+inline void QySgNode::RunPostUpdate() {
   RunHook(m_ptrPostUpdateHook, this,
           [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
+}
+
+void QySgNode::UpdateNode(std::uint32_t mask) {
+  if (!BeginNodeUpdate(mask)) return;
+  if (QySgNode* child = GetFirstChild()) child->UpdateTree(mask);
+  RunPreUpdate();
+  Update();
+  RunPostUpdate();
 }
 
 void QySgNode::UpdateTreeOfClass(std::uint32_t mask, QySgNodeValidateBase* filter, std::uint32_t classTag) {
@@ -361,28 +353,15 @@ void QySgNode::UpdateTreeOfClass(std::uint32_t mask, QySgNodeValidateBase* filte
 }
 
 void QySgNode::UpdateNodeOfClass(std::uint32_t mask, QySgNodeValidateBase* filter, std::uint32_t classTag) {
-  const std::uint32_t required = mask & ~QY_UPDATEMASK_SECOND_QUEUE;
-  const std::uint32_t flags = GetBaseFlags();
-  if (flags == 0 || (flags & required) != required) return;
-  EmptyLightLists();
-  if (GetTransformNode()) {
-    QyWindowManagerBase::GetRenderQueue((mask & QY_UPDATEMASK_SECOND_QUEUE) ? QY_RENDER_QUEUE_SECOND
-                                                                            : QY_RENDER_QUEUE_MAIN)
-        .Add(this);
-  }
+  if (!BeginNodeUpdate(mask)) return;
   if (GetClassId().m_uiTag != classTag) {
     if (QySgNode* child = GetFirstChild()) child->UpdateTreeOfClass(mask, filter, classTag);
   }
-  RunHook(m_ptrPreUpdateHook, this,
-          [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
-  if (GetBaseFlags() & QY_BASEFLAG_FIRSTUPDATE) {
-    FirstUpdate();
-    SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FIRSTUPDATE));
-  }
+  RunPreUpdate();
+  const std::uint32_t required = mask & ~QY_UPDATEMASK_SECOND_QUEUE;
   const std::uint32_t answer = filter ? filter->Validate(this, required) : required;
   if (answer & QY_BASEFLAG_ACTIVEUPDATE) Update();
-  RunHook(m_ptrPostUpdateHook, this,
-          [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
+  RunPostUpdate();
 }
 
 void QySgNode::RenderTree(std::uint32_t mask) {
@@ -431,16 +410,17 @@ void QySgNode::Render() {
   QyDefNode* definition = GetDefinition();
   if (!transform || !definition) return;
 
-  QySharedRenderState& state = QyWindowManagerBase::GetRenderState();
+  QySharedRenderState& state = QyFrameState::GetRenderState();
   definition->SetCurrentInstance(this);
   state.m_pCurrentNode = this;
 
   const QyMatrix44& world = transform->GetWorldMatrix();
   QyMatrix44 cameraWorld;
   QyMatrix44 viewProjection;
-  if (const QySgCameraNode* camera = QyWindowManagerBase::GetCurrentCamera()) {
+  if (const QySgTransformNode* camera = QyFrameState::GetCurrentCamera()) {
     cameraWorld = camera->GetWorldMatrix();
-    viewProjection = camera->GetViewProjectionMatrix();
+    if (const QyCameraView* cameraView = QyFrameState::GetCurrentCameraView())
+      viewProjection = cameraView->GetViewProjectionMatrix();
   }
   state.m_mWorld = world;
   state.m_mCameraWorld = cameraWorld;
@@ -455,7 +435,7 @@ void QySgNode::Render() {
 
   definition->Render();
 
-  if (QyLightManager* lights = QyLightManager::Find()) lights->SetDrawField(0);
+  QyFrameState::SetLightDrawField(0);
   state.m_pCurrentNode = nullptr;
   definition->SetCurrentInstance(nullptr);
 }

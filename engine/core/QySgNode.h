@@ -11,6 +11,7 @@
 
 class QyDefNode;
 class QySgNodeValidateBase;
+class QyAnimatorChannels;
 class QySgTransformNode;
 
 /// Time frames: bits 0-2 of the scene-graph flags choose how a node's time
@@ -81,20 +82,11 @@ class QySgNode : public QyNodeBase {
   /// only forgotten) and frees the lights and projectors lists.
   ~QySgNode() override;
 
-  /// A new, constructed `QySgNode`.
-  QySgNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// Declares the headings, actions and time attributes of a scene-graph
   /// node: "Goto Definition", the commit actions, "LocalTime",
   /// "LocalTimeScale", "TimeFrame", `m_uiSgFlags`, "Trigger", "StopTrigger"
   /// and "Reset".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCSN", instance size 204, parent `QyNodeBase`,
-  /// no manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgNode);
 
   // --- Overrides of the node base -------------------------------------------------
 
@@ -169,6 +161,12 @@ class QySgNode : public QyNodeBase {
 
   /// The node's transform node: null here (transform nodes answer themselves).
   virtual QySgTransformNode* GetTransformNode() { return nullptr; }
+  /// Takes `root` as one of the node's scene roots when the node is a window
+  /// (the data-package loader hands a window its scenes this way); false
+  /// here: the node is no window.
+  virtual bool AdoptSceneRoot(QySgNode* /*root*/) { return false; }
+  /// The node's animator channel tables when it is an animator, else null.
+  virtual QyAnimatorChannels* GetAnimatorChannels() { return nullptr; }
   /// The local matrix for writing; null for a node without one.
   virtual QyMatrix44* GetLocalMatrixForWrite() { return nullptr; }
   /// The world matrix for writing; null for a node without one.
@@ -284,6 +282,12 @@ class QySgNode : public QyNodeBase {
   bool IsSelfOrAncestor(const QySgNode* node) const;
   // The shared refusal of the two child insertions.
   bool CanAdopt(const QySgNode* child) const;
+  // The steps the two update walks share: the flag test, the emptied light
+  // lists and the render queue (false: the node is skipped); the pre-update
+  // hook and the first update; the post-update hook.
+  bool BeginNodeUpdate(std::uint32_t mask);
+  void RunPreUpdate();
+  void RunPostUpdate();
 
   std::uint32_t m_uiResetFlags = QY_BASEFLAG_DEFAULT;
   QySgNode* m_pNextNode = nullptr;

@@ -1,20 +1,17 @@
 #include "engine/core/QySgTransformNode.h"
 
+#include <cstdio>
+
+#include "engine/core/QyAnimatorChannels.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QyWindowManagerBase.h"
-#include "engine/scene/QyDefAnimatorNode.h"
-#include "engine/scene/QySgAnimatorNode.h"
-#include "engine/scene/QySgCameraNode.h"
 
 namespace {
-
-// Attribute names of the 16 floats of a matrix, row by row.
-constexpr const char* kMatrixNames[16] = {"xi", "xj", "xk", "xw", "yi",     "yj",     "yk",     "yw",
-                                          "zi", "zj", "zk", "zw", "TransX", "TransY", "TransZ", "ww"};
 
 // Second flag word bit that a recomputed world matrix clears.
 constexpr std::uint32_t kSecondFlagWorldStale = 0x80000000;
@@ -24,6 +21,8 @@ constexpr std::uint32_t kSceneStateNoFaceCamera = 0x20000;
 
 // Length of the axes of the debug drawing.
 constexpr float kDebugAxisLength = 0.2f;
+// The debug label's colour: bytes 0x7F, 0x5F, 0x5F, 0x4F.
+constexpr std::uint32_t kDebugLabelColour = 0x4F5F5F7F;
 
 QyVector3 Row(const QyMatrix44& m, int row) {
   return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
@@ -45,34 +44,13 @@ QySgTransformNode::~QySgTransformNode() {
   if (IsFromFile()) QyForgetLink(m_ptrAnimator);
 }
 
-QySgTransformNode* QySgTransformNode::CreateNew() {
-  return new QySgTransformNode;
-}
-
-QyClassDesc* QySgTransformNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgTransformNode::RegisterClass() {
-  StaticClassDesc()->RegisterUnmanaged("QySgTransformNode", QySgNode::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'S', 'T', 'n')}, 516, 204,
-                                       new QySgTransformNode);
-}
+QY_DEFINE_UNMANAGED_CLASS(QySgTransformNode, QySgNode, "QSTn", 516)
 
 void QySgTransformNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   if (!attributes) return;
-  auto value = [&](const char* name, std::uint32_t type, void* address) {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = name;
-    desc.m_uiType = type;
-    desc.m_pValue = address;
-    attributes->Add(desc);
-  };
-  value("m_LocalToWorld", 0x2000C, &m_LocalToWorld);
-  for (int i = 0; i < 16; ++i) value(kMatrixNames[i], 0x10006, &m_LocalToWorld.m[i / 4][i % 4]);
-  value("m_iAnimatorControlChannelIndex", 0x5, &m_iAnimatorControlChannelIndex);
-  value("FaceCameraOverride", 0x5, &m_uiFaceCamera);
+  attributes->AddMatrix("m_LocalToWorld", &m_LocalToWorld);
+  attributes->AddValue("m_iAnimatorControlChannelIndex", QY_DATATYPE_U32_B, &m_iAnimatorControlChannelIndex);
+  attributes->AddValue("FaceCameraOverride", QY_DATATYPE_U32_B, &m_uiFaceCamera);
 }
 
 // --- Matrices ----------------------------------------------------------------------------------
@@ -83,12 +61,12 @@ QyMatrix44* QySgTransformNode::GetLocalMatrixForWrite() {
 }
 
 const QyMatrix44& QySgTransformNode::GetWorldMatrix() const {
-  return m_aWorld[QyWindowManagerBase::GetUpdateBufferIndex() & 1];
+  return m_aWorld[QyFrameState::GetUpdateBufferIndex() & 1];
 }
 
 QyMatrix44* QySgTransformNode::GetWorldMatrixForWrite() {
   m_uiTransformFlags |= QY_TRANSFORMFLAG_CHANGED;
-  return &m_aWorld[QyWindowManagerBase::GetUpdateBufferIndex() & 1];
+  return &m_aWorld[QyFrameState::GetUpdateBufferIndex() & 1];
 }
 
 const QyMatrix44& QySgTransformNode::GetDrawWorldMatrix() const {
@@ -101,8 +79,8 @@ QyMatrix44* QySgTransformNode::GetDrawWorldMatrixForWrite() {
 }
 
 void QySgTransformNode::SyncWorldMatrix() {
-  const std::uint32_t update = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
-  const std::uint32_t draw = QyWindowManagerBase::GetDrawBufferIndex() & 1;
+  const std::uint32_t update = QyFrameState::GetUpdateBufferIndex() & 1;
+  const std::uint32_t draw = QyFrameState::GetDrawBufferIndex() & 1;
   if (update != draw) m_aWorld[draw] = m_aWorld[update];
 }
 
@@ -118,12 +96,17 @@ void QySgTransformNode::SyncWorldMatrix() {
 // 5. Centre tracking.
 
 void QySgTransformNode::UpdateWorldMatrix() {
-  const std::uint32_t buffer = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
+  const std::uint32_t buffer = QyFrameState::GetUpdateBufferIndex() & 1;
   m_uiTransformFlags |= QY_TRANSFORMFLAG_CHANGED;
   SetSecondFlags(GetSecondFlags() & ~kSecondFlagWorldStale);
 
   if (m_iAnimatorControlChannelIndex != -1 && !m_ptrAnimator) {
-    m_ptrAnimator = FindAncestorOfClass(QySgAnimatorNode::StaticClassDesc());
+    for (QySgNode* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+      if (ancestor->GetAnimatorChannels()) {
+        m_ptrAnimator.Reset(ancestor);
+        break;
+      }
+    }
   }
 
   if (m_ptrAnimator && m_iAnimatorControlChannelIndex != -1) {
@@ -148,25 +131,25 @@ void QySgTransformNode::UpdateWorldMatrix() {
 //    turn about y has its x and z rows negated. Otherwise the world matrix
 //    keeps its value.
 void QySgTransformNode::UpdateFromAnimator(std::uint32_t buffer) {
-  auto* animator = dynamic_cast<QySgAnimatorNode*>(m_ptrAnimator.Get());
+  auto* node = dynamic_cast<QySgNode*>(m_ptrAnimator.Get());
+  QyAnimatorChannels* animator = node ? node->GetAnimatorChannels() : nullptr;
   if (!animator) return;
   const std::int32_t channel = m_iAnimatorControlChannelIndex;
   if (channel < 0 || static_cast<std::uint32_t>(channel) >= animator->GetChannelCount()) return;
 
-  if (const QyAnimChannelState* states = animator->GetChannelStates(buffer)) {
+  std::uint32_t hidden = 0;
+  if (animator->ReadChannelHiddenWord(buffer, static_cast<std::uint32_t>(channel), hidden)) {
     const std::uint32_t flags = GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN);
-    SetBaseFlags(states[channel].GetWord(16) == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
+    SetBaseFlags(hidden == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
   }
-  const QyMatrix44* matrices = animator->GetModelMatrices(buffer);
+  const QyMatrix44* matrices = animator->GetChannelMatrices(buffer);
   if (!matrices || static_cast<std::uint32_t>(channel) >= animator->GetTransformCount()) return;
   QyMatrix44& world = m_aWorld[buffer];
   world = QyMatrix44::Multiply(m_LocalToWorld, matrices[channel]);
-  if (const QySgNode* placement = animator->GetParent()) {
+  if (const QySgNode* placement = node->GetParent()) {
     world = QyMatrix44::Multiply(world, placement->GetWorldMatrix());
   }
-  const QyDefAnimatorNode* definition = animator->GetAnimatorDefinition();
-  if (definition && static_cast<std::uint32_t>(channel) < definition->GetChannelInfos().size() &&
-      (definition->GetChannelInfos()[channel].m_uiFlags & QY_ANIMCHANNEL_HALF_TURN)) {
+  if (animator->IsChannelHalfTurn(static_cast<std::uint32_t>(channel))) {
     SetRow(world, 0, -Row(world, 0));
     SetRow(world, 2, -Row(world, 2));
   }
@@ -201,10 +184,10 @@ int QySgTransformNode::GetBounds(QyBounds& bounds) {
 }
 
 int QySgTransformNode::IsInCameraView() {
-  return IsInView(QyWindowManagerBase::GetCurrentCamera());
+  return IsInView(QyFrameState::GetCurrentCameraView());
 }
 
-int QySgTransformNode::IsInView(QySgCameraNode* camera) {
+int QySgTransformNode::IsInView(const QyCameraView* camera) {
   QyBounds bounds;
   if (!GetBounds(bounds) || !camera) return 1;
   return bounds.IsInFrustum(camera->GetFrustum());
@@ -241,9 +224,9 @@ int QySgTransformNode::CommitTransform() {
 //    stay.
 void QySgTransformNode::Render() {
   if (m_uiFaceCamera == 0) return;
-  const QyNodeBase* sceneState = QyWindowManagerBase::GetSceneState();
+  const QyNodeBase* sceneState = QyFrameState::GetSceneState();
   if (!sceneState || (sceneState->GetBaseFlags() & kSceneStateNoFaceCamera)) return;
-  const QySgCameraNode* camera = QyWindowManagerBase::GetCurrentCamera();
+  const QySgTransformNode* camera = QyFrameState::GetCurrentCamera();
   if (!camera) return;
 
   QyMatrix44 parentInverse;
@@ -262,6 +245,25 @@ void QySgTransformNode::Render() {
 }
 
 void QySgTransformNode::DebugRender() {
+  if (QyDebugTextTarget* overlay = QyDebugTextTarget::Find()) {
+    // "(class:name), x, y, z" at the world position; the name without its
+    // folders.
+    const QyClassDesc* desc = GetClassDesc();
+    const char* className = desc ? desc->GetName().GetText() : "";
+    const char* name = GetName();
+    if (name) {
+      for (const char* p = name; *p; ++p) {
+        if (*p == '|' || *p == '\\' || *p == '/') name = p + 1;
+      }
+    }
+    const QyMatrix44& world = GetWorldMatrix();
+    const QyVector3 position(world.m[3][0], world.m[3][1], world.m[3][2]);
+    char label[512];
+    std::snprintf(label, sizeof label, "(%s:%s), %2.2f, %2.2f, %2.2f", className, name ? name : "NoName",
+                  static_cast<double>(position.x), static_cast<double>(position.y),
+                  static_cast<double>(position.z));
+    overlay->DrawText3D(kDebugLabelColour, position, 0, label);
+  }
   if (QyDebugManager* debug = QyDebugManager::Find()) {
     debug->DrawAxes(GetWorldMatrix(), kDebugAxisLength, 1, QyRGBA(0));
   }

@@ -9,8 +9,7 @@
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
 
-class QySgAnimatorNode;
-class QySgCameraNode;
+class QyCameraView;
 
 /// Transform flag set whenever a matrix was handed out for writing or recomputed.
 inline constexpr std::uint32_t QY_TRANSFORMFLAG_CHANGED = 0x2000;
@@ -35,18 +34,9 @@ class QySgTransformNode : public QySgNode {
   /// forgets it).
   ~QySgTransformNode() override;
 
-  /// A new, constructed `QySgTransformNode`.
-  QySgTransformNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// Declares `m_LocalToWorld`, its 16 floats ("xi" ... "ww"),
   /// `m_iAnimatorControlChannelIndex` and "FaceCameraOverride".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QSTn", instance size 516, parent `QySgNode`,
-  /// no manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgTransformNode);
 
   // --- Overrides ------------------------------------------------------------------------
 
@@ -92,7 +82,7 @@ class QySgTransformNode : public QySgNode {
   /// fails or there is no current camera.
   virtual int IsInCameraView();
   /// The same against the given camera's view volume (1 without a camera).
-  virtual int IsInView(QySgCameraNode* camera);
+  virtual int IsInView(const QyCameraView* camera);
 
   // --- Matrices --------------------------------------------------------------------------------
 

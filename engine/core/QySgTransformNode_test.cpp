@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyAnimationManager.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/InstancingTransformDefNode.h"
 #include "tests/support/RecordingDebugManager.h"
+#include "tests/support/RecordingROSManager.h"
 
 namespace {
 
@@ -343,6 +345,36 @@ TEST_F(QySgTransformNodeTest, DebugDrawingShowsTheAxesAndAsksTheDefinitionTwice)
   EXPECT_EQ(debug.axes[0].screenSize, 1u);
   EXPECT_EQ(definition.instances, (std::vector<QySgNode*>{node, nullptr}));
   node->SetDefinition(nullptr);
+}
+
+TEST_F(QySgTransformNodeTest, DebugDrawingLabelsTheNodeWithClassShortNameAndPosition) {
+  RecordingROSManager overlay;
+  ASSERT_EQ(QyDebugTextTarget::Find(), &overlay);
+  // The class's registered name (empty while the class is not registered).
+  const std::string prefix =
+      std::string("(") + QySgTransformNode::StaticClassDesc()->GetName().GetText() + ":";
+  struct Case {
+    const char* name;
+    std::string label;
+  } cases[] = {
+      {"Scene|Props\\Lamp", "Lamp), 1.50, -2.00, 300.25"},
+      {"a/b|c", "c), 1.50, -2.00, 300.25"},
+      {"Ends/", "), 1.50, -2.00, 300.25"},
+      {nullptr, "NoName), 1.50, -2.00, 300.25"},
+  };
+  for (const Case& c : cases) {
+    QySgTransformNode* node = MakeAt(nullptr, 1.5f, -2.0f, 300.25f);
+    node->SetName(c.name);
+    node->UpdateWorldMatrix();
+    overlay.texts3D.clear();
+    node->DebugRender();
+    ASSERT_EQ(overlay.texts3D.size(), 1u) << c.label;
+    EXPECT_EQ(overlay.texts3D[0].text, prefix + c.label);
+    EXPECT_EQ(overlay.texts3D[0].colour, 0x4F5F5F7Fu);
+    EXPECT_FLOAT_EQ(overlay.texts3D[0].point.x, 1.5f);
+    EXPECT_FLOAT_EQ(overlay.texts3D[0].point.y, -2.0f);
+    EXPECT_FLOAT_EQ(overlay.texts3D[0].point.z, 300.25f);
+  }
 }
 
 }  // namespace

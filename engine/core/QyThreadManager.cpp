@@ -25,24 +25,11 @@ QyThreadManager& QyThreadManager::Get() {
   return *Find();
 }
 
-QyClassDesc* QyThreadManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyThreadManager::RegisterClass() {
-  StaticClassDesc()->RegisterManager("QyThreadManager", QyManagerBase::StaticClassDesc(),
-                                     QyClassId{QyMakeTag('Q', 'M', 'T', 'M')}, &ms_pInstance, 196, 160,
-                                     new QyThreadManager);
-}
+QY_DEFINE_WORKING_MANAGER_CLASS(QyThreadManager, QyManagerBase, "QMTM", 196)
 
 void QyThreadManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   if (!attributes) return;
-  QyAttributeList::Desc desc;
-  desc.m_pcName = "m_uiUseExtraProcessors";
-  desc.m_uiType = QY_DATATYPE_U32;
-  desc.m_pValue = &m_uiUseExtraProcessors;
-  attributes->Add(desc);
+  attributes->AddValue("m_uiUseExtraProcessors", QY_DATATYPE_U32, &m_uiUseExtraProcessors);
 }
 
 int QyThreadManager::StartObjectThread(QyThreadBase* thread, std::uint32_t /*ignored*/) {

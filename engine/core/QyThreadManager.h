@@ -21,16 +21,8 @@ class QyThreadManager : public QyThreadManagerBase {
   /// The thread manager, or null.
   static QyThreadManager* Find() { return static_cast<QyThreadManager*>(ms_pInstance); }
 
-  QyNodeBase* CreateNew() override { return new QyThreadManager; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// Declares `m_uiUseExtraProcessors` (kept for editing; it has no effect).
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMTM", instance size 196, parent
-  /// `QyManagerBase`) with a new prototype, which becomes the thread manager.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyThreadManager);
 
   /// Starts a thread that runs `thread`'s `Run` at once, keeps it with the
   /// object and writes its id to the object; `ignored` is not used. Returns

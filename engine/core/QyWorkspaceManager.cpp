@@ -16,20 +16,7 @@ QyWorkspaceManager::~QyWorkspaceManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyWorkspaceManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyWorkspaceManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyManagerBase* manager = ms_pInstance;
-  auto* prototype = new QyWorkspaceManager;
-  if (ms_pInstance == prototype) ms_pInstance = nullptr;
-  StaticClassDesc()->Register("QyWorkspaceManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'W', 'S', 'M')}, manager, 208, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyWorkspaceManager, QyManagerBase, "QWSM", 208)
 
 int QyWorkspaceManager::Init() {
   SetName("QyWorkspaceManager");

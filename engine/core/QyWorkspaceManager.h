@@ -33,13 +33,7 @@ class QyWorkspaceManager : public QyManagerBase {
   /// The static workspace manager, or null.
   static QyWorkspaceManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QWSM", instance size 208, parent
-  /// `QyManagerBase`, manager the static workspace manager) with a new
-  /// prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyWorkspaceManager);
 
   /// Names the manager "QyWorkspaceManager", takes the class identity of
   /// `QyDefWorkspaceNode` (so project files name this manager "QMWD") and

@@ -7,17 +7,4 @@ QyDefBloom::QyDefBloom() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefBloom* QyDefBloom::CreateNew() {
-  return new QyDefBloom;
-}
-
-QyClassDesc* QyDefBloom::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefBloom::RegisterClass() {
-  StaticClassDesc()->Register("QyDefBloom", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'B', 'B')}, QySfxManager::Find(), 184, 184,
-                              new QyDefBloom);
-}
+QY_DEFINE_CLASS(QyDefBloom, QyDefNode, "QXBB", 184, QySfxManager::Find())

@@ -7,17 +7,4 @@ QyDefBloomFilter::QyDefBloomFilter() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefBloomFilter* QyDefBloomFilter::CreateNew() {
-  return new QyDefBloomFilter;
-}
-
-QyClassDesc* QyDefBloomFilter::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefBloomFilter::RegisterClass() {
-  StaticClassDesc()->Register("QyDefBloomFilter", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'B', 'F')}, QySfxManager::Find(), 184, 184,
-                              new QyDefBloomFilter);
-}
+QY_DEFINE_CLASS(QyDefBloomFilter, QyDefNode, "QXBF", 184, QySfxManager::Find())

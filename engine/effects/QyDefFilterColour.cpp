@@ -7,17 +7,4 @@ QyDefFilterColour::QyDefFilterColour() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefFilterColour* QyDefFilterColour::CreateNew() {
-  return new QyDefFilterColour;
-}
-
-QyClassDesc* QyDefFilterColour::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefFilterColour::RegisterClass() {
-  StaticClassDesc()->Register("QyDefFilterColour", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'F', 'C')}, QySfxManager::Find(), 216, 184,
-                              new QyDefFilterColour);
-}
+QY_DEFINE_CLASS(QyDefFilterColour, QyDefNode, "QXFC", 216, QySfxManager::Find())

@@ -7,17 +7,4 @@ QyDefFollowSplineNode::QyDefFollowSplineNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefFollowSplineNode* QyDefFollowSplineNode::CreateNew() {
-  return new QyDefFollowSplineNode;
-}
-
-QyClassDesc* QyDefFollowSplineNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefFollowSplineNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefFollowSplineNode", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'F', 'S')}, QySfxManager::Find(), 364, 268,
-                              new QyDefFollowSplineNode);
-}
+QY_DEFINE_CLASS(QyDefFollowSplineNode, QyDefTransformNode, "QXFS", 364, QySfxManager::Find())

@@ -7,17 +7,4 @@ QyDefMotionBlur::QyDefMotionBlur() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefMotionBlur* QyDefMotionBlur::CreateNew() {
-  return new QyDefMotionBlur;
-}
-
-QyClassDesc* QyDefMotionBlur::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefMotionBlur::RegisterClass() {
-  StaticClassDesc()->Register("QyDefMotionBlur", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'M', 'B')}, QySfxManager::Find(), 184, 184,
-                              new QyDefMotionBlur);
-}
+QY_DEFINE_CLASS(QyDefMotionBlur, QyDefNode, "QXMB", 184, QySfxManager::Find())

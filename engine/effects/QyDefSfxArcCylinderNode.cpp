@@ -7,17 +7,4 @@ QyDefSfxArcCylinderNode::QyDefSfxArcCylinderNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSfxArcCylinderNode* QyDefSfxArcCylinderNode::CreateNew() {
-  return new QyDefSfxArcCylinderNode;
-}
-
-QyClassDesc* QyDefSfxArcCylinderNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSfxArcCylinderNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSfxArcCylinderNode", QyDefRenderNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'S', 'C')}, QySfxManager::Find(), 396, 368,
-                              new QyDefSfxArcCylinderNode);
-}
+QY_DEFINE_CLASS(QyDefSfxArcCylinderNode, QyDefRenderNode, "QXSC", 396, QySfxManager::Find())

@@ -7,17 +7,4 @@ QyDefSfxBranchedLightningNode::QyDefSfxBranchedLightningNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSfxBranchedLightningNode* QyDefSfxBranchedLightningNode::CreateNew() {
-  return new QyDefSfxBranchedLightningNode;
-}
-
-QyClassDesc* QyDefSfxBranchedLightningNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSfxBranchedLightningNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSfxBranchedLightningNode", QyDefSfxLightningNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'L', 'B')}, QySfxManager::Find(), 452, 420,
-                              new QyDefSfxBranchedLightningNode);
-}
+QY_DEFINE_CLASS(QyDefSfxBranchedLightningNode, QyDefSfxLightningNode, "QXLB", 452, QySfxManager::Find())

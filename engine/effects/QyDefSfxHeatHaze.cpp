@@ -7,17 +7,4 @@ QyDefSfxHeatHaze::QyDefSfxHeatHaze() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSfxHeatHaze* QyDefSfxHeatHaze::CreateNew() {
-  return new QyDefSfxHeatHaze;
-}
-
-QyClassDesc* QyDefSfxHeatHaze::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSfxHeatHaze::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSfxHeatHaze", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'H', 'H')}, QySfxManager::Find(), 184, 184,
-                              new QyDefSfxHeatHaze);
-}
+QY_DEFINE_CLASS(QyDefSfxHeatHaze, QyDefNode, "QXHH", 184, QySfxManager::Find())

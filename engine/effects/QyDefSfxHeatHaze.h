@@ -3,24 +3,11 @@
 
 #include "engine/core/QyDefNode.h"
 
-/// The definition of a heat-haze effect; class tag "QXHH", owned by the effect manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the effects. Main thread only.
+/// The definition of a heat-haze effect.
 class QyDefSfxHeatHaze : public QyDefNode {
  public:
   /// An object with the identity of its class's descriptor.
   QyDefSfxHeatHaze();
 
-  /// A new, constructed `QyDefSfxHeatHaze`.
-  QyDefSfxHeatHaze* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QXHH", instance size 184, parent
-  /// `QyDefNode`, manager the effect manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefSfxHeatHaze);
 };

@@ -7,17 +7,4 @@ QyDefSfxLightningNode::QyDefSfxLightningNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSfxLightningNode* QyDefSfxLightningNode::CreateNew() {
-  return new QyDefSfxLightningNode;
-}
-
-QyClassDesc* QyDefSfxLightningNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSfxLightningNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSfxLightningNode", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'L', 'S')}, QySfxManager::Find(), 420, 268,
-                              new QyDefSfxLightningNode);
-}
+QY_DEFINE_CLASS(QyDefSfxLightningNode, QyDefTransformNode, "QXLS", 420, QySfxManager::Find())

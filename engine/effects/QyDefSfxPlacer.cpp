@@ -7,17 +7,4 @@ QyDefSfxPlacer::QyDefSfxPlacer() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSfxPlacer* QyDefSfxPlacer::CreateNew() {
-  return new QyDefSfxPlacer;
-}
-
-QyClassDesc* QyDefSfxPlacer::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSfxPlacer::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSfxPlacer", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'P', 'P')}, QySfxManager::Find(), 184, 184,
-                              new QyDefSfxPlacer);
-}
+QY_DEFINE_CLASS(QyDefSfxPlacer, QyDefNode, "QXPP", 184, QySfxManager::Find())

@@ -7,17 +7,4 @@ QyDefSfxScreenFlash::QyDefSfxScreenFlash() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSfxScreenFlash* QyDefSfxScreenFlash::CreateNew() {
-  return new QyDefSfxScreenFlash;
-}
-
-QyClassDesc* QyDefSfxScreenFlash::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSfxScreenFlash::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSfxScreenFlash", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'S', 'F')}, QySfxManager::Find(), 208, 184,
-                              new QyDefSfxScreenFlash);
-}
+QY_DEFINE_CLASS(QyDefSfxScreenFlash, QyDefNode, "QXSF", 208, QySfxManager::Find())

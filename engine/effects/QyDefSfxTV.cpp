@@ -7,17 +7,4 @@ QyDefSfxTV::QyDefSfxTV() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSfxTV* QyDefSfxTV::CreateNew() {
-  return new QyDefSfxTV;
-}
-
-QyClassDesc* QyDefSfxTV::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSfxTV::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSfxTV", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'T', 'V')}, QySfxManager::Find(), 188, 184,
-                              new QyDefSfxTV);
-}
+QY_DEFINE_CLASS(QyDefSfxTV, QyDefNode, "QXTV", 188, QySfxManager::Find())

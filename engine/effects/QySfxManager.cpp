@@ -42,20 +42,7 @@ QySfxManager::~QySfxManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QySfxManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySfxManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QySfxManager* manager = ms_pInstance;
-  auto* prototype = new QySfxManager;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QySfxManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'S', 'X')}, manager, 180, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QySfxManager, QyManagerBase, "QMSX", 180)
 
 int QySfxManager::Init() {
   SetName("QySfxManager");

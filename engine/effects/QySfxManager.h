@@ -23,12 +23,7 @@ class QySfxManager : public QyManagerBase {
   /// The effect manager, or null.
   static QySfxManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMSX", instance size 180, parent
-  /// `QyManagerBase`, manager the effect manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QySfxManager);
 
   /// Names the manager and lists its classes; 1.
   int Init() override;

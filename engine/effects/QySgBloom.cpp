@@ -7,17 +7,4 @@ QySgBloom::QySgBloom() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgBloom* QySgBloom::CreateNew() {
-  return new QySgBloom;
-}
-
-QyClassDesc* QySgBloom::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgBloom::RegisterClass() {
-  StaticClassDesc()->Register("QySgBloom", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'B', 'b')}, QySfxManager::Find(), 280, 204,
-                              new QySgBloom);
-}
+QY_DEFINE_CLASS(QySgBloom, QySgNode, "QXBb", 280, QySfxManager::Find())

@@ -7,17 +7,4 @@ QySgBloomFilter::QySgBloomFilter() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgBloomFilter* QySgBloomFilter::CreateNew() {
-  return new QySgBloomFilter;
-}
-
-QyClassDesc* QySgBloomFilter::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgBloomFilter::RegisterClass() {
-  StaticClassDesc()->Register("QySgBloomFilter", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'B', 'f')}, QySfxManager::Find(), 240, 204,
-                              new QySgBloomFilter);
-}
+QY_DEFINE_CLASS(QySgBloomFilter, QySgNode, "QXBf", 240, QySfxManager::Find())

@@ -7,17 +7,4 @@ QySgFollowSplineNode::QySgFollowSplineNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgFollowSplineNode* QySgFollowSplineNode::CreateNew() {
-  return new QySgFollowSplineNode;
-}
-
-QyClassDesc* QySgFollowSplineNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgFollowSplineNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgFollowSplineNode", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'F', 's')}, QySfxManager::Find(), 976, 516,
-                              new QySgFollowSplineNode);
-}
+QY_DEFINE_CLASS(QySgFollowSplineNode, QySgTransformNode, "QXFs", 976, QySfxManager::Find())

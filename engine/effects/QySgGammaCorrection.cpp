@@ -7,17 +7,4 @@ QySgGammaCorrection::QySgGammaCorrection() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgGammaCorrection* QySgGammaCorrection::CreateNew() {
-  return new QySgGammaCorrection;
-}
-
-QyClassDesc* QySgGammaCorrection::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgGammaCorrection::RegisterClass() {
-  StaticClassDesc()->Register("QySgGammaCorrection", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'G', 'I')}, QySfxManager::Find(), 1304, 204,
-                              new QySgGammaCorrection);
-}
+QY_DEFINE_CLASS(QySgGammaCorrection, QySgNode, "QXGI", 1304, QySfxManager::Find())

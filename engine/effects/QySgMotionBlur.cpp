@@ -7,17 +7,4 @@ QySgMotionBlur::QySgMotionBlur() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgMotionBlur* QySgMotionBlur::CreateNew() {
-  return new QySgMotionBlur;
-}
-
-QyClassDesc* QySgMotionBlur::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgMotionBlur::RegisterClass() {
-  StaticClassDesc()->Register("QySgMotionBlur", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'M', 'b')}, QySfxManager::Find(), 376, 204,
-                              new QySgMotionBlur);
-}
+QY_DEFINE_CLASS(QySgMotionBlur, QySgNode, "QXMb", 376, QySfxManager::Find())

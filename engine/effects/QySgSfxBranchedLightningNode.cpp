@@ -7,17 +7,4 @@ QySgSfxBranchedLightningNode::QySgSfxBranchedLightningNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgSfxBranchedLightningNode* QySgSfxBranchedLightningNode::CreateNew() {
-  return new QySgSfxBranchedLightningNode;
-}
-
-QyClassDesc* QySgSfxBranchedLightningNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgSfxBranchedLightningNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgSfxBranchedLightningNode", QySgSfxLightningNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'L', 'b')}, QySfxManager::Find(), 732, 708,
-                              new QySgSfxBranchedLightningNode);
-}
+QY_DEFINE_CLASS(QySgSfxBranchedLightningNode, QySgSfxLightningNode, "QXLb", 732, QySfxManager::Find())

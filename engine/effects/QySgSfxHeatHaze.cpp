@@ -7,17 +7,4 @@ QySgSfxHeatHaze::QySgSfxHeatHaze() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgSfxHeatHaze* QySgSfxHeatHaze::CreateNew() {
-  return new QySgSfxHeatHaze;
-}
-
-QyClassDesc* QySgSfxHeatHaze::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgSfxHeatHaze::RegisterClass() {
-  StaticClassDesc()->Register("QySgSfxHeatHaze", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'H', 'h')}, QySfxManager::Find(), 1256, 204,
-                              new QySgSfxHeatHaze);
-}
+QY_DEFINE_CLASS(QySgSfxHeatHaze, QySgNode, "QXHh", 1256, QySfxManager::Find())

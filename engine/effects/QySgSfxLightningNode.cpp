@@ -7,17 +7,4 @@ QySgSfxLightningNode::QySgSfxLightningNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgSfxLightningNode* QySgSfxLightningNode::CreateNew() {
-  return new QySgSfxLightningNode;
-}
-
-QyClassDesc* QySgSfxLightningNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgSfxLightningNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgSfxLightningNode", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'L', 's')}, QySfxManager::Find(), 708, 516,
-                              new QySgSfxLightningNode);
-}
+QY_DEFINE_CLASS(QySgSfxLightningNode, QySgTransformNode, "QXLs", 708, QySfxManager::Find())

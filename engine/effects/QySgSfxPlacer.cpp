@@ -7,17 +7,4 @@ QySgSfxPlacer::QySgSfxPlacer() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgSfxPlacer* QySgSfxPlacer::CreateNew() {
-  return new QySgSfxPlacer;
-}
-
-QyClassDesc* QySgSfxPlacer::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgSfxPlacer::RegisterClass() {
-  StaticClassDesc()->Register("QySgSfxPlacer", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'P', 'p')}, QySfxManager::Find(), 228, 204,
-                              new QySgSfxPlacer);
-}
+QY_DEFINE_CLASS(QySgSfxPlacer, QySgNode, "QXPp", 228, QySfxManager::Find())

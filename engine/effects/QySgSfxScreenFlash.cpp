@@ -7,17 +7,4 @@ QySgSfxScreenFlash::QySgSfxScreenFlash() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgSfxScreenFlash* QySgSfxScreenFlash::CreateNew() {
-  return new QySgSfxScreenFlash;
-}
-
-QyClassDesc* QySgSfxScreenFlash::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgSfxScreenFlash::RegisterClass() {
-  StaticClassDesc()->Register("QySgSfxScreenFlash", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'S', 'f')}, QySfxManager::Find(), 224, 204,
-                              new QySgSfxScreenFlash);
-}
+QY_DEFINE_CLASS(QySgSfxScreenFlash, QySgNode, "QXSf", 224, QySfxManager::Find())

@@ -7,17 +7,4 @@ QySgSfxSplineLightningNode::QySgSfxSplineLightningNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgSfxSplineLightningNode* QySgSfxSplineLightningNode::CreateNew() {
-  return new QySgSfxSplineLightningNode;
-}
-
-QyClassDesc* QySgSfxSplineLightningNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgSfxSplineLightningNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgSfxSplineLightningNode", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'X', 'L', 'p')}, QySfxManager::Find(), 764, 516,
-                              new QySgSfxSplineLightningNode);
-}
+QY_DEFINE_CLASS(QySgSfxSplineLightningNode, QySgTransformNode, "QXLp", 764, QySfxManager::Find())

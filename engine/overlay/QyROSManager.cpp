@@ -75,14 +75,6 @@ constexpr Backdrop kBackdrops[6] = {
 constexpr const char* kGridName = "VorOvido_Grid:0";
 constexpr const char* kDefaultWindowName = "QyDefaultWindow";
 
-void AddAttribute(QyAttributeList* list, const char* name, std::uint32_t type, void* value) {
-  QyAttributeList::Desc desc;
-  desc.m_pcName = name;
-  desc.m_uiType = type;
-  desc.m_pValue = value;
-  list->Add(desc);
-}
-
 QySgCameraNode* AsCamera(const QyNodePtr& node) {
   return static_cast<QySgCameraNode*>(node.Get());
 }
@@ -129,6 +121,8 @@ QyROSManager::QyROSManager() {
   QyWindowManagerBase::ClearFrameStatistics();
   // The prototype of the class registration is made after the static object.
   if (!ms_pInstance) ms_pInstance = this;
+  // Core nodes label themselves through the overlay.
+  RegisterAsDebugTextTarget();
 }
 
 QyROSManager::~QyROSManager() {
@@ -140,26 +134,13 @@ QyROSManager& QyROSManager::Get() {
   return *ms_pInstance;
 }
 
-QyClassDesc* QyROSManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyROSManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyManagerBase* manager = ms_pInstance;
-  auto* prototype = new QyROSManager;
-  if (ms_pInstance == prototype) ms_pInstance = nullptr;
-  StaticClassDesc()->Register("QyROSManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'R', 'M')}, manager, 2340, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyROSManager, QyManagerBase, "QMRM", 2340)
 
 void QyROSManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   if (!attributes) return;
-  AddAttribute(attributes, "m_bDebugSelected", QY_DATATYPE_U32, &m_uiDebugSelected);
-  AddAttribute(attributes, "CameraMoveSpeed", QY_DATATYPE_F32, &m_fCameraMoveSpeed);
-  AddAttribute(attributes, "m_uiQyvernAdministrator", QY_DATATYPE_U32, &m_uiAdministrator);
+  attributes->AddValue("m_bDebugSelected", QY_DATATYPE_U32, &m_uiDebugSelected);
+  attributes->AddValue("CameraMoveSpeed", QY_DATATYPE_F32, &m_fCameraMoveSpeed);
+  attributes->AddValue("m_uiQyvernAdministrator", QY_DATATYPE_U32, &m_uiAdministrator);
 }
 
 int QyROSManager::Init() {

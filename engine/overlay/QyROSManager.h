@@ -8,11 +8,13 @@
 
 #include "engine/common/QyArray.h"
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/overlay/QyRosTextRenderer.h"
 
 class QyBaseKeyboard;
+class QyFile;
 class QyBaseMouse;
 class QyInputDevice;
 class QyRosMenuWindowNode;
@@ -51,7 +53,7 @@ inline constexpr const char* QY_ROS_DEBUG_MODE_SUFFIX = " (QyROS Debug Mode)";
 /// input manager's slot 0 of each kind only while that kind's count is not
 /// 0; a missing device, manager, window or camera makes what needs it do
 /// nothing. Main thread only.
-class QyROSManager : public QyManagerBase {
+class QyROSManager : public QyManagerBase, public QyDebugTextTarget {
  public:
   /// Lowest speed factor of the debug camera.
   static constexpr float MIN_CAMERA_SPEED = 0.02f;
@@ -67,13 +69,7 @@ class QyROSManager : public QyManagerBase {
   QyROSManager();
   ~QyROSManager() override;
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMRM", instance size 2340, parent
-  /// `QyManagerBase`, manager the static overlay manager) with a new
-  /// prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyROSManager);
 
   /// Registers "m_bDebugSelected" (u32), "CameraMoveSpeed" (float) and
   /// "m_uiQyvernAdministrator" (u32), so settings files reach them.
@@ -87,6 +83,11 @@ class QyROSManager : public QyManagerBase {
   int PostInit() override;
   /// Destroys the windows and drops every reference the overlay holds.
   void PreShutdown() override;
+  /// Reads an engine settings file and applies it (`QySettingsFile::Load`,
+  /// which also says what `flag` does); 1, or 0 for a missing or unreadable
+  /// file. The caller keeps the file. Defined with the settings file's code,
+  /// which may reach every manager the loading touches.
+  int LoadSettingsFile(QyFile* file, std::uint32_t flag);
   /// Releases whatever is left, then the manager shutdown.
   void Shutdown() override;
   /// Draws nothing.
@@ -182,8 +183,8 @@ class QyROSManager : public QyManagerBase {
   /// Draws `text` at a world point as seen by the camera manager's active
   /// camera (its debug camera when none is active); nothing for a point not
   /// beyond the camera's near plane. Works in and out of debug mode.
-  virtual void DrawText3D(std::uint32_t colour, const QyVector3& point, std::int32_t alignment,
-                          const char* text);
+  void DrawText3D(std::uint32_t colour, const QyVector3& point, std::int32_t alignment,
+                  const char* text) override;
   /// The glyph cell's width and height on the virtual screen, as the last
   /// text drawn measured them (`QyRosTextRenderer::ComputeMetrics` before).
   const QyRosTextMetrics& GetTextMetrics() const { return m_TextRenderer.GetMetrics(); }

@@ -8,7 +8,6 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClockManager.h"
-#include "engine/core/QySettingsFile.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
@@ -20,6 +19,7 @@
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgGadNode.h"
+#include "engine/shell/QySettingsFile.h"
 #include "platform/HidUsages.h"
 #include "tests/support/OverlayWorld.h"
 

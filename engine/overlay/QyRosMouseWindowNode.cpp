@@ -17,6 +17,7 @@
 #include "engine/overlay/QyRosSgWindowNode.h"
 #include "engine/overlay/QyRosTextRenderer.h"
 #include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/render/QyBoundsDebugDraw.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
@@ -260,7 +261,7 @@ void QyRosMouseWindowNode::ShowChosen(QySgTransformNode* node, QySgCameraNode* c
     QyBounds bounds;
     const bool hasBounds = node->GetBounds(bounds) != 0;
     const QyVector3 centre = hasBounds ? Centre(bounds) : Translation(node->GetWorldMatrix());
-    if (hasBounds) bounds.DebugDrawEdges(QyRGBA(kBoundsColour));
+    if (hasBounds) QyDebugDrawBoundsEdges(bounds, QyRGBA(kBoundsColour));
     char line[512];
     std::snprintf(line, sizeof line, "(%s), %2.2f, %2.2f, %2.2f", ShortName(node),
                   static_cast<double>(centre.x), static_cast<double>(centre.y),
@@ -306,7 +307,7 @@ void QyRosMouseWindowNode::Drag(QySgTransformNode* node, QySgCameraNode* camera)
   QyBounds bounds;
   const bool hasBounds = node->GetBounds(bounds) != 0;
   const QyVector3 centre = hasBounds ? Centre(bounds) : Translation(node->GetWorldMatrix());
-  if (hasBounds) bounds.DebugDrawEdges(QyRGBA(kBoundsColour));
+  if (hasBounds) QyDebugDrawBoundsEdges(bounds, QyRGBA(kBoundsColour));
   if (QyDebugManager* debug = QyDebugManager::Find()) {
     debug->DrawAxisArrow(AtCentre(node->GetWorldMatrix(), centre), QyRGBA(kArrowColour), kAxesScreenSize,
                          m_uiDragAxis, 1);
@@ -364,7 +365,7 @@ void QyRosMouseWindowNode::DrawPanel() {
   if (!node) return;
   QyBounds bounds;
   if (!node->GetBounds(bounds)) return;
-  bounds.DebugDrawEdges(QyRGBA(kBoundsColour));
+  QyDebugDrawBoundsEdges(bounds, QyRGBA(kBoundsColour));
   const QyVector3 centre = Centre(bounds);
   const QyRosTextMetrics metrics = QyRosTextRenderer::ComputeMetrics();
   const float cw = metrics.cellWidth, ch = metrics.cellHeight;

@@ -3,24 +3,11 @@
 
 #include "engine/particles/QyDefBasicParticleNode.h"
 
-/// The definition of a 2D particle; class tag "QPPW", owned by the particle manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the particles. Main thread only.
+/// The definition of a 2D particle.
 class QyDef2DParticleNode : public QyDefBasicParticleNode {
  public:
   /// An object with the identity of its class's descriptor.
   QyDef2DParticleNode();
 
-  /// A new, constructed `QyDef2DParticleNode`.
-  QyDef2DParticleNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QPPW", instance size 612, parent
-  /// `QyDefBasicParticleNode`, manager the particle manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDef2DParticleNode);
 };

@@ -7,17 +7,5 @@ QyDefBasicSingleMatParticleNode::QyDefBasicSingleMatParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefBasicSingleMatParticleNode* QyDefBasicSingleMatParticleNode::CreateNew() {
-  return new QyDefBasicSingleMatParticleNode;
-}
-
-QyClassDesc* QyDefBasicSingleMatParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefBasicSingleMatParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefBasicSingleMatParticleNode", QyDefBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'M')}, QyParticleManager::Find(), 612, 612,
-                              new QyDefBasicSingleMatParticleNode);
-}
+QY_DEFINE_CLASS(QyDefBasicSingleMatParticleNode, QyDefBasicParticleNode, "QPPM", 612,
+                QyParticleManager::Find())

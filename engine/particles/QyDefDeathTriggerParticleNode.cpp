@@ -7,17 +7,4 @@ QyDefDeathTriggerParticleNode::QyDefDeathTriggerParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefDeathTriggerParticleNode* QyDefDeathTriggerParticleNode::CreateNew() {
-  return new QyDefDeathTriggerParticleNode;
-}
-
-QyClassDesc* QyDefDeathTriggerParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefDeathTriggerParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefDeathTriggerParticleNode", QyDefBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'G')}, QyParticleManager::Find(), 612, 612,
-                              new QyDefDeathTriggerParticleNode);
-}
+QY_DEFINE_CLASS(QyDefDeathTriggerParticleNode, QyDefBasicParticleNode, "QPPG", 612, QyParticleManager::Find())

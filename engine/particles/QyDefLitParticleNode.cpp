@@ -7,17 +7,4 @@ QyDefLitParticleNode::QyDefLitParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefLitParticleNode* QyDefLitParticleNode::CreateNew() {
-  return new QyDefLitParticleNode;
-}
-
-QyClassDesc* QyDefLitParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefLitParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefLitParticleNode", QyDefBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'L')}, QyParticleManager::Find(), 612, 612,
-                              new QyDefLitParticleNode);
-}
+QY_DEFINE_CLASS(QyDefLitParticleNode, QyDefBasicParticleNode, "QPPL", 612, QyParticleManager::Find())

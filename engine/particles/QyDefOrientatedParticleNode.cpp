@@ -7,17 +7,4 @@ QyDefOrientatedParticleNode::QyDefOrientatedParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefOrientatedParticleNode* QyDefOrientatedParticleNode::CreateNew() {
-  return new QyDefOrientatedParticleNode;
-}
-
-QyClassDesc* QyDefOrientatedParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefOrientatedParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefOrientatedParticleNode", QyDefBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'O')}, QyParticleManager::Find(), 728, 612,
-                              new QyDefOrientatedParticleNode);
-}
+QY_DEFINE_CLASS(QyDefOrientatedParticleNode, QyDefBasicParticleNode, "QPPO", 728, QyParticleManager::Find())

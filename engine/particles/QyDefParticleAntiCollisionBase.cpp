@@ -7,17 +7,4 @@ QyDefParticleAntiCollisionBase::QyDefParticleAntiCollisionBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleAntiCollisionBase* QyDefParticleAntiCollisionBase::CreateNew() {
-  return new QyDefParticleAntiCollisionBase;
-}
-
-QyClassDesc* QyDefParticleAntiCollisionBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleAntiCollisionBase::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleAntiCollisionBase", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'N', 'D')}, QyParticleManager::Find(), 268, 268,
-                              new QyDefParticleAntiCollisionBase);
-}
+QY_DEFINE_CLASS(QyDefParticleAntiCollisionBase, QyDefTransformNode, "QPND", 268, QyParticleManager::Find())

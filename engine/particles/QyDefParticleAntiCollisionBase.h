@@ -3,24 +3,11 @@
 
 #include "engine/core/QyDefTransformNode.h"
 
-/// The definition of a particle anti-collision base; class tag "QPND", owned by the particle manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the particles. Main thread only.
+/// The definition of a particle anti-collision base.
 class QyDefParticleAntiCollisionBase : public QyDefTransformNode {
  public:
   /// An object with the identity of its class's descriptor.
   QyDefParticleAntiCollisionBase();
 
-  /// A new, constructed `QyDefParticleAntiCollisionBase`.
-  QyDefParticleAntiCollisionBase* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QPND", instance size 268, parent
-  /// `QyDefTransformNode`, manager the particle manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefParticleAntiCollisionBase);
 };

@@ -7,18 +7,5 @@ QyDefParticleAntiCollisionSphere::QyDefParticleAntiCollisionSphere() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleAntiCollisionSphere* QyDefParticleAntiCollisionSphere::CreateNew() {
-  return new QyDefParticleAntiCollisionSphere;
-}
-
-QyClassDesc* QyDefParticleAntiCollisionSphere::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleAntiCollisionSphere::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleAntiCollisionSphere",
-                              QyDefParticleAntiCollisionBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'N', 'S')}, QyParticleManager::Find(), 272, 268,
-                              new QyDefParticleAntiCollisionSphere);
-}
+QY_DEFINE_CLASS(QyDefParticleAntiCollisionSphere, QyDefParticleAntiCollisionBase, "QPNS", 272,
+                QyParticleManager::Find())

@@ -7,18 +7,5 @@ QyDefParticleAttributeVolumeSphere::QyDefParticleAttributeVolumeSphere() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleAttributeVolumeSphere* QyDefParticleAttributeVolumeSphere::CreateNew() {
-  return new QyDefParticleAttributeVolumeSphere;
-}
-
-QyClassDesc* QyDefParticleAttributeVolumeSphere::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleAttributeVolumeSphere::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleAttributeVolumeSphere",
-                              QyDefParticleAttributeVolumeBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'A', 'S')}, QyParticleManager::Find(), 268, 268,
-                              new QyDefParticleAttributeVolumeSphere);
-}
+QY_DEFINE_CLASS(QyDefParticleAttributeVolumeSphere, QyDefParticleAttributeVolumeBase, "QPAS", 268,
+                QyParticleManager::Find())

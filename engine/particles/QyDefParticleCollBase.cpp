@@ -7,17 +7,4 @@ QyDefParticleCollBase::QyDefParticleCollBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleCollBase* QyDefParticleCollBase::CreateNew() {
-  return new QyDefParticleCollBase;
-}
-
-QyClassDesc* QyDefParticleCollBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleCollBase::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleCollBase", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'D')}, QyParticleManager::Find(), 292, 268,
-                              new QyDefParticleCollBase);
-}
+QY_DEFINE_CLASS(QyDefParticleCollBase, QyDefTransformNode, "QPCD", 292, QyParticleManager::Find())

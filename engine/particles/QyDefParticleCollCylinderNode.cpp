@@ -7,17 +7,4 @@ QyDefParticleCollCylinderNode::QyDefParticleCollCylinderNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleCollCylinderNode* QyDefParticleCollCylinderNode::CreateNew() {
-  return new QyDefParticleCollCylinderNode;
-}
-
-QyClassDesc* QyDefParticleCollCylinderNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleCollCylinderNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleCollCylinderNode", QyDefParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'C')}, QyParticleManager::Find(), 300, 292,
-                              new QyDefParticleCollCylinderNode);
-}
+QY_DEFINE_CLASS(QyDefParticleCollCylinderNode, QyDefParticleCollBase, "QPCC", 300, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QyDefParticleCollDiskNode::QyDefParticleCollDiskNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleCollDiskNode* QyDefParticleCollDiskNode::CreateNew() {
-  return new QyDefParticleCollDiskNode;
-}
-
-QyClassDesc* QyDefParticleCollDiskNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleCollDiskNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleCollDiskNode", QyDefParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'K')}, QyParticleManager::Find(), 296, 292,
-                              new QyDefParticleCollDiskNode);
-}
+QY_DEFINE_CLASS(QyDefParticleCollDiskNode, QyDefParticleCollBase, "QPCK", 296, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QyDefParticleCollPlaneNode::QyDefParticleCollPlaneNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleCollPlaneNode* QyDefParticleCollPlaneNode::CreateNew() {
-  return new QyDefParticleCollPlaneNode;
-}
-
-QyClassDesc* QyDefParticleCollPlaneNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleCollPlaneNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleCollPlaneNode", QyDefParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'P')}, QyParticleManager::Find(), 292, 292,
-                              new QyDefParticleCollPlaneNode);
-}
+QY_DEFINE_CLASS(QyDefParticleCollPlaneNode, QyDefParticleCollBase, "QPCP", 292, QyParticleManager::Find())

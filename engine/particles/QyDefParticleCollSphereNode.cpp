@@ -7,17 +7,4 @@ QyDefParticleCollSphereNode::QyDefParticleCollSphereNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleCollSphereNode* QyDefParticleCollSphereNode::CreateNew() {
-  return new QyDefParticleCollSphereNode;
-}
-
-QyClassDesc* QyDefParticleCollSphereNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleCollSphereNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleCollSphereNode", QyDefParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'S')}, QyParticleManager::Find(), 296, 292,
-                              new QyDefParticleCollSphereNode);
-}
+QY_DEFINE_CLASS(QyDefParticleCollSphereNode, QyDefParticleCollBase, "QPCS", 296, QyParticleManager::Find())

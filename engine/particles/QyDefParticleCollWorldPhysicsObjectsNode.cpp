@@ -7,18 +7,5 @@ QyDefParticleCollWorldPhysicsObjectsNode::QyDefParticleCollWorldPhysicsObjectsNo
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleCollWorldPhysicsObjectsNode* QyDefParticleCollWorldPhysicsObjectsNode::CreateNew() {
-  return new QyDefParticleCollWorldPhysicsObjectsNode;
-}
-
-QyClassDesc* QyDefParticleCollWorldPhysicsObjectsNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleCollWorldPhysicsObjectsNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleCollWorldPhysicsObjectsNode",
-                              QyDefParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'W')}, QyParticleManager::Find(), 292, 292,
-                              new QyDefParticleCollWorldPhysicsObjectsNode);
-}
+QY_DEFINE_CLASS(QyDefParticleCollWorldPhysicsObjectsNode, QyDefParticleCollBase, "QPCW", 292,
+                QyParticleManager::Find())

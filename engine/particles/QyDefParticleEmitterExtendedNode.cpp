@@ -7,17 +7,5 @@ QyDefParticleEmitterExtendedNode::QyDefParticleEmitterExtendedNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleEmitterExtendedNode* QyDefParticleEmitterExtendedNode::CreateNew() {
-  return new QyDefParticleEmitterExtendedNode;
-}
-
-QyClassDesc* QyDefParticleEmitterExtendedNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleEmitterExtendedNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleEmitterExtendedNode", QyDefParticleEmitterNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'E', 'X')}, QyParticleManager::Find(), 504, 492,
-                              new QyDefParticleEmitterExtendedNode);
-}
+QY_DEFINE_CLASS(QyDefParticleEmitterExtendedNode, QyDefParticleEmitterNode, "QPEX", 504,
+                QyParticleManager::Find())

@@ -7,17 +7,4 @@ QyDefParticleEmitterNode::QyDefParticleEmitterNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleEmitterNode* QyDefParticleEmitterNode::CreateNew() {
-  return new QyDefParticleEmitterNode;
-}
-
-QyClassDesc* QyDefParticleEmitterNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleEmitterNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleEmitterNode", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'E', 'D')}, QyParticleManager::Find(), 492, 268,
-                              new QyDefParticleEmitterNode);
-}
+QY_DEFINE_CLASS(QyDefParticleEmitterNode, QyDefTransformNode, "QPED", 492, QyParticleManager::Find())

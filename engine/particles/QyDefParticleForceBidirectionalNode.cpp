@@ -7,18 +7,5 @@ QyDefParticleForceBidirectionalNode::QyDefParticleForceBidirectionalNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleForceBidirectionalNode* QyDefParticleForceBidirectionalNode::CreateNew() {
-  return new QyDefParticleForceBidirectionalNode;
-}
-
-QyClassDesc* QyDefParticleForceBidirectionalNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleForceBidirectionalNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleForceBidirectionalNode",
-                              QyDefParticleForceBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'F', 'B')}, QyParticleManager::Find(), 324, 320,
-                              new QyDefParticleForceBidirectionalNode);
-}
+QY_DEFINE_CLASS(QyDefParticleForceBidirectionalNode, QyDefParticleForceBase, "QPFB", 324,
+                QyParticleManager::Find())

@@ -7,17 +7,4 @@ QyDefParticleForceConeNode::QyDefParticleForceConeNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleForceConeNode* QyDefParticleForceConeNode::CreateNew() {
-  return new QyDefParticleForceConeNode;
-}
-
-QyClassDesc* QyDefParticleForceConeNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleForceConeNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleForceConeNode", QyDefParticleForceBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'F', 'C')}, QyParticleManager::Find(), 328, 320,
-                              new QyDefParticleForceConeNode);
-}
+QY_DEFINE_CLASS(QyDefParticleForceConeNode, QyDefParticleForceBase, "QPFC", 328, QyParticleManager::Find())

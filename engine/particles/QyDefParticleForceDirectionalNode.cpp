@@ -7,17 +7,5 @@ QyDefParticleForceDirectionalNode::QyDefParticleForceDirectionalNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleForceDirectionalNode* QyDefParticleForceDirectionalNode::CreateNew() {
-  return new QyDefParticleForceDirectionalNode;
-}
-
-QyClassDesc* QyDefParticleForceDirectionalNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleForceDirectionalNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleForceDirectionalNode", QyDefParticleForceBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'F', 'L')}, QyParticleManager::Find(), 320, 320,
-                              new QyDefParticleForceDirectionalNode);
-}
+QY_DEFINE_CLASS(QyDefParticleForceDirectionalNode, QyDefParticleForceBase, "QPFL", 320,
+                QyParticleManager::Find())

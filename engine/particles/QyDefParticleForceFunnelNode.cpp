@@ -7,17 +7,4 @@ QyDefParticleForceFunnelNode::QyDefParticleForceFunnelNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleForceFunnelNode* QyDefParticleForceFunnelNode::CreateNew() {
-  return new QyDefParticleForceFunnelNode;
-}
-
-QyClassDesc* QyDefParticleForceFunnelNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleForceFunnelNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleForceFunnelNode", QyDefParticleForceBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'F', 'F')}, QyParticleManager::Find(), 336, 320,
-                              new QyDefParticleForceFunnelNode);
-}
+QY_DEFINE_CLASS(QyDefParticleForceFunnelNode, QyDefParticleForceBase, "QPFF", 336, QyParticleManager::Find())

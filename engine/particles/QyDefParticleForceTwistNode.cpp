@@ -7,17 +7,4 @@ QyDefParticleForceTwistNode::QyDefParticleForceTwistNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefParticleForceTwistNode* QyDefParticleForceTwistNode::CreateNew() {
-  return new QyDefParticleForceTwistNode;
-}
-
-QyClassDesc* QyDefParticleForceTwistNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefParticleForceTwistNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefParticleForceTwistNode", QyDefParticleForceBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'F', 'T')}, QyParticleManager::Find(), 320, 320,
-                              new QyDefParticleForceTwistNode);
-}
+QY_DEFINE_CLASS(QyDefParticleForceTwistNode, QyDefParticleForceBase, "QPFT", 320, QyParticleManager::Find())

@@ -3,24 +3,11 @@
 
 #include "engine/particles/QyDefParticleForceBase.h"
 
-/// The definition of a particle force twist; class tag "QPFT", owned by the particle manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the particles. Main thread only.
+/// The definition of a particle force twist.
 class QyDefParticleForceTwistNode : public QyDefParticleForceBase {
  public:
   /// An object with the identity of its class's descriptor.
   QyDefParticleForceTwistNode();
 
-  /// A new, constructed `QyDefParticleForceTwistNode`.
-  QyDefParticleForceTwistNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QPFT", instance size 320, parent
-  /// `QyDefParticleForceBase`, manager the particle manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefParticleForceTwistNode);
 };

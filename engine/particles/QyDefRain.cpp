@@ -7,17 +7,4 @@ QyDefRain::QyDefRain() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRain* QyDefRain::CreateNew() {
-  return new QyDefRain;
-}
-
-QyClassDesc* QyDefRain::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRain::RegisterClass() {
-  StaticClassDesc()->Register("QyDefRain", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'R', 'R')}, QyParticleManager::Find(), 304, 268,
-                              new QyDefRain);
-}
+QY_DEFINE_CLASS(QyDefRain, QyDefTransformNode, "QPRR", 304, QyParticleManager::Find())

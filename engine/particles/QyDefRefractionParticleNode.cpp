@@ -7,17 +7,4 @@ QyDefRefractionParticleNode::QyDefRefractionParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRefractionParticleNode* QyDefRefractionParticleNode::CreateNew() {
-  return new QyDefRefractionParticleNode;
-}
-
-QyClassDesc* QyDefRefractionParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRefractionParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefRefractionParticleNode", QyDefBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'R')}, QyParticleManager::Find(), 612, 612,
-                              new QyDefRefractionParticleNode);
-}
+QY_DEFINE_CLASS(QyDefRefractionParticleNode, QyDefBasicParticleNode, "QPPR", 612, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QyDefStaticParticleNode::QyDefStaticParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefStaticParticleNode* QyDefStaticParticleNode::CreateNew() {
-  return new QyDefStaticParticleNode;
-}
-
-QyClassDesc* QyDefStaticParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefStaticParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefStaticParticleNode", QyDefParticleNodeBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'S')}, QyParticleManager::Find(), 548, 428,
-                              new QyDefStaticParticleNode);
-}
+QY_DEFINE_CLASS(QyDefStaticParticleNode, QyDefParticleNodeBase, "QPPS", 548, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QyDefTracerParticleNode::QyDefTracerParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefTracerParticleNode* QyDefTracerParticleNode::CreateNew() {
-  return new QyDefTracerParticleNode;
-}
-
-QyClassDesc* QyDefTracerParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefTracerParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefTracerParticleNode", QyDefBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'T')}, QyParticleManager::Find(), 628, 612,
-                              new QyDefTracerParticleNode);
-}
+QY_DEFINE_CLASS(QyDefTracerParticleNode, QyDefBasicParticleNode, "QPPT", 628, QyParticleManager::Find())

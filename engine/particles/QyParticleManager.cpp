@@ -84,20 +84,7 @@ QyParticleManager::~QyParticleManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyParticleManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyParticleManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyParticleManager* manager = ms_pInstance;
-  auto* prototype = new QyParticleManager;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QyParticleManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'A', 'M')}, manager, 216, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyParticleManager, QyManagerBase, "QPAM", 216)
 
 int QyParticleManager::Init() {
   SetName("QyParticleManager");

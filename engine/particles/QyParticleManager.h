@@ -24,12 +24,7 @@ class QyParticleManager : public QyManagerBase {
   /// The particle manager, or null.
   static QyParticleManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QPAM", instance size 216, parent
-  /// `QyManagerBase`, manager the particle manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyParticleManager);
 
   /// Names the manager and lists its classes; 1.
   int Init() override;

@@ -7,17 +7,4 @@ QySgBasicParticleNode::QySgBasicParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgBasicParticleNode* QySgBasicParticleNode::CreateNew() {
-  return new QySgBasicParticleNode;
-}
-
-QyClassDesc* QySgBasicParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgBasicParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgBasicParticleNode", QySgStaticParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'b')}, QyParticleManager::Find(), 1888, 1884,
-                              new QySgBasicParticleNode);
-}
+QY_DEFINE_CLASS(QySgBasicParticleNode, QySgStaticParticleNode, "QPPb", 1888, QyParticleManager::Find())

@@ -7,17 +7,5 @@ QySgBasicSingleMatParticleNode::QySgBasicSingleMatParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgBasicSingleMatParticleNode* QySgBasicSingleMatParticleNode::CreateNew() {
-  return new QySgBasicSingleMatParticleNode;
-}
-
-QyClassDesc* QySgBasicSingleMatParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgBasicSingleMatParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgBasicSingleMatParticleNode", QySgBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'm')}, QyParticleManager::Find(), 1888, 1888,
-                              new QySgBasicSingleMatParticleNode);
-}
+QY_DEFINE_CLASS(QySgBasicSingleMatParticleNode, QySgBasicParticleNode, "QPPm", 1888,
+                QyParticleManager::Find())

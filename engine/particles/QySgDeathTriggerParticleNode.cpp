@@ -7,17 +7,4 @@ QySgDeathTriggerParticleNode::QySgDeathTriggerParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgDeathTriggerParticleNode* QySgDeathTriggerParticleNode::CreateNew() {
-  return new QySgDeathTriggerParticleNode;
-}
-
-QyClassDesc* QySgDeathTriggerParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgDeathTriggerParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgDeathTriggerParticleNode", QySgBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'g')}, QyParticleManager::Find(), 1936, 1888,
-                              new QySgDeathTriggerParticleNode);
-}
+QY_DEFINE_CLASS(QySgDeathTriggerParticleNode, QySgBasicParticleNode, "QPPg", 1936, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QySgLitParticleNode::QySgLitParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgLitParticleNode* QySgLitParticleNode::CreateNew() {
-  return new QySgLitParticleNode;
-}
-
-QyClassDesc* QySgLitParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgLitParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgLitParticleNode", QySgBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'l')}, QyParticleManager::Find(), 1888, 1888,
-                              new QySgLitParticleNode);
-}
+QY_DEFINE_CLASS(QySgLitParticleNode, QySgBasicParticleNode, "QPPl", 1888, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QySgOrientatedParticleNode::QySgOrientatedParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgOrientatedParticleNode* QySgOrientatedParticleNode::CreateNew() {
-  return new QySgOrientatedParticleNode;
-}
-
-QyClassDesc* QySgOrientatedParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgOrientatedParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgOrientatedParticleNode", QySgBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'o')}, QyParticleManager::Find(), 1892, 1888,
-                              new QySgOrientatedParticleNode);
-}
+QY_DEFINE_CLASS(QySgOrientatedParticleNode, QySgBasicParticleNode, "QPPo", 1892, QyParticleManager::Find())

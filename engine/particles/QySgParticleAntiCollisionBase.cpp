@@ -7,17 +7,4 @@ QySgParticleAntiCollisionBase::QySgParticleAntiCollisionBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleAntiCollisionBase* QySgParticleAntiCollisionBase::CreateNew() {
-  return new QySgParticleAntiCollisionBase;
-}
-
-QyClassDesc* QySgParticleAntiCollisionBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleAntiCollisionBase::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleAntiCollisionBase", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'N', 'I')}, QyParticleManager::Find(), 524, 516,
-                              new QySgParticleAntiCollisionBase);
-}
+QY_DEFINE_CLASS(QySgParticleAntiCollisionBase, QySgTransformNode, "QPNI", 524, QyParticleManager::Find())

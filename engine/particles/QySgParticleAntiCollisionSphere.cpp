@@ -7,18 +7,5 @@ QySgParticleAntiCollisionSphere::QySgParticleAntiCollisionSphere() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleAntiCollisionSphere* QySgParticleAntiCollisionSphere::CreateNew() {
-  return new QySgParticleAntiCollisionSphere;
-}
-
-QyClassDesc* QySgParticleAntiCollisionSphere::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleAntiCollisionSphere::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleAntiCollisionSphere",
-                              QySgParticleAntiCollisionBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'N', 's')}, QyParticleManager::Find(), 528, 524,
-                              new QySgParticleAntiCollisionSphere);
-}
+QY_DEFINE_CLASS(QySgParticleAntiCollisionSphere, QySgParticleAntiCollisionBase, "QPNs", 528,
+                QyParticleManager::Find())

@@ -7,17 +7,4 @@ QySgParticleAttributeVolumeBase::QySgParticleAttributeVolumeBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleAttributeVolumeBase* QySgParticleAttributeVolumeBase::CreateNew() {
-  return new QySgParticleAttributeVolumeBase;
-}
-
-QyClassDesc* QySgParticleAttributeVolumeBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleAttributeVolumeBase::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleAttributeVolumeBase", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'A', 'I')}, QyParticleManager::Find(), 520, 516,
-                              new QySgParticleAttributeVolumeBase);
-}
+QY_DEFINE_CLASS(QySgParticleAttributeVolumeBase, QySgTransformNode, "QPAI", 520, QyParticleManager::Find())

@@ -7,18 +7,5 @@ QySgParticleAttributeVolumeSphere::QySgParticleAttributeVolumeSphere() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleAttributeVolumeSphere* QySgParticleAttributeVolumeSphere::CreateNew() {
-  return new QySgParticleAttributeVolumeSphere;
-}
-
-QyClassDesc* QySgParticleAttributeVolumeSphere::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleAttributeVolumeSphere::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleAttributeVolumeSphere",
-                              QySgParticleAttributeVolumeBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'A', 's')}, QyParticleManager::Find(), 532, 520,
-                              new QySgParticleAttributeVolumeSphere);
-}
+QY_DEFINE_CLASS(QySgParticleAttributeVolumeSphere, QySgParticleAttributeVolumeBase, "QPAs", 532,
+                QyParticleManager::Find())

@@ -7,17 +7,4 @@ QySgParticleCollCylinderNode::QySgParticleCollCylinderNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleCollCylinderNode* QySgParticleCollCylinderNode::CreateNew() {
-  return new QySgParticleCollCylinderNode;
-}
-
-QyClassDesc* QySgParticleCollCylinderNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleCollCylinderNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleCollCylinderNode", QySgParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'c')}, QyParticleManager::Find(), 544, 536,
-                              new QySgParticleCollCylinderNode);
-}
+QY_DEFINE_CLASS(QySgParticleCollCylinderNode, QySgParticleCollBase, "QPCc", 544, QyParticleManager::Find())

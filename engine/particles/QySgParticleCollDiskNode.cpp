@@ -7,17 +7,4 @@ QySgParticleCollDiskNode::QySgParticleCollDiskNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleCollDiskNode* QySgParticleCollDiskNode::CreateNew() {
-  return new QySgParticleCollDiskNode;
-}
-
-QyClassDesc* QySgParticleCollDiskNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleCollDiskNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleCollDiskNode", QySgParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'k')}, QyParticleManager::Find(), 540, 536,
-                              new QySgParticleCollDiskNode);
-}
+QY_DEFINE_CLASS(QySgParticleCollDiskNode, QySgParticleCollBase, "QPCk", 540, QyParticleManager::Find())

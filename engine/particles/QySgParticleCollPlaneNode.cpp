@@ -7,17 +7,4 @@ QySgParticleCollPlaneNode::QySgParticleCollPlaneNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleCollPlaneNode* QySgParticleCollPlaneNode::CreateNew() {
-  return new QySgParticleCollPlaneNode;
-}
-
-QyClassDesc* QySgParticleCollPlaneNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleCollPlaneNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleCollPlaneNode", QySgParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'p')}, QyParticleManager::Find(), 536, 536,
-                              new QySgParticleCollPlaneNode);
-}
+QY_DEFINE_CLASS(QySgParticleCollPlaneNode, QySgParticleCollBase, "QPCp", 536, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QySgParticleCollPlaneQuadNode::QySgParticleCollPlaneQuadNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleCollPlaneQuadNode* QySgParticleCollPlaneQuadNode::CreateNew() {
-  return new QySgParticleCollPlaneQuadNode;
-}
-
-QyClassDesc* QySgParticleCollPlaneQuadNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleCollPlaneQuadNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleCollPlaneQuadNode", QySgParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'q')}, QyParticleManager::Find(), 544, 536,
-                              new QySgParticleCollPlaneQuadNode);
-}
+QY_DEFINE_CLASS(QySgParticleCollPlaneQuadNode, QySgParticleCollBase, "QPCq", 544, QyParticleManager::Find())

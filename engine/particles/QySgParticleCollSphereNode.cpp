@@ -7,17 +7,4 @@ QySgParticleCollSphereNode::QySgParticleCollSphereNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleCollSphereNode* QySgParticleCollSphereNode::CreateNew() {
-  return new QySgParticleCollSphereNode;
-}
-
-QyClassDesc* QySgParticleCollSphereNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleCollSphereNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleCollSphereNode", QySgParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 's')}, QyParticleManager::Find(), 540, 536,
-                              new QySgParticleCollSphereNode);
-}
+QY_DEFINE_CLASS(QySgParticleCollSphereNode, QySgParticleCollBase, "QPCs", 540, QyParticleManager::Find())

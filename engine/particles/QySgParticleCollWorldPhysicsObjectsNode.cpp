@@ -7,18 +7,5 @@ QySgParticleCollWorldPhysicsObjectsNode::QySgParticleCollWorldPhysicsObjectsNode
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleCollWorldPhysicsObjectsNode* QySgParticleCollWorldPhysicsObjectsNode::CreateNew() {
-  return new QySgParticleCollWorldPhysicsObjectsNode;
-}
-
-QyClassDesc* QySgParticleCollWorldPhysicsObjectsNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleCollWorldPhysicsObjectsNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleCollWorldPhysicsObjectsNode",
-                              QySgParticleCollBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'C', 'w')}, QyParticleManager::Find(), 536, 536,
-                              new QySgParticleCollWorldPhysicsObjectsNode);
-}
+QY_DEFINE_CLASS(QySgParticleCollWorldPhysicsObjectsNode, QySgParticleCollBase, "QPCw", 536,
+                QyParticleManager::Find())

@@ -7,17 +7,5 @@ QySgParticleEmitterExtendedNode::QySgParticleEmitterExtendedNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleEmitterExtendedNode* QySgParticleEmitterExtendedNode::CreateNew() {
-  return new QySgParticleEmitterExtendedNode;
-}
-
-QyClassDesc* QySgParticleEmitterExtendedNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleEmitterExtendedNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleEmitterExtendedNode", QySgParticleEmitterNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'E', 'x')}, QyParticleManager::Find(), 576, 564,
-                              new QySgParticleEmitterExtendedNode);
-}
+QY_DEFINE_CLASS(QySgParticleEmitterExtendedNode, QySgParticleEmitterNode, "QPEx", 576,
+                QyParticleManager::Find())

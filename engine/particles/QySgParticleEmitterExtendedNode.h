@@ -3,24 +3,11 @@
 
 #include "engine/particles/QySgParticleEmitterNode.h"
 
-/// The runtime particle emitter extended node; class tag "QPEx", owned by the particle manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the particles. Main thread only.
+/// The runtime particle emitter extended node.
 class QySgParticleEmitterExtendedNode : public QySgParticleEmitterNode {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleEmitterExtendedNode();
 
-  /// A new, constructed `QySgParticleEmitterExtendedNode`.
-  QySgParticleEmitterExtendedNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QPEx", instance size 576, parent
-  /// `QySgParticleEmitterNode`, manager the particle manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgParticleEmitterExtendedNode);
 };

@@ -7,17 +7,4 @@ QySgParticleEmitterNode::QySgParticleEmitterNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleEmitterNode* QySgParticleEmitterNode::CreateNew() {
-  return new QySgParticleEmitterNode;
-}
-
-QyClassDesc* QySgParticleEmitterNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleEmitterNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleEmitterNode", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'E', 'I')}, QyParticleManager::Find(), 564, 516,
-                              new QySgParticleEmitterNode);
-}
+QY_DEFINE_CLASS(QySgParticleEmitterNode, QySgTransformNode, "QPEI", 564, QyParticleManager::Find())

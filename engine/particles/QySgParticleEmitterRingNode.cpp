@@ -7,17 +7,4 @@ QySgParticleEmitterRingNode::QySgParticleEmitterRingNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleEmitterRingNode* QySgParticleEmitterRingNode::CreateNew() {
-  return new QySgParticleEmitterRingNode;
-}
-
-QyClassDesc* QySgParticleEmitterRingNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleEmitterRingNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleEmitterRingNode", QySgParticleEmitterNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'E', 'r')}, QyParticleManager::Find(), 568, 564,
-                              new QySgParticleEmitterRingNode);
-}
+QY_DEFINE_CLASS(QySgParticleEmitterRingNode, QySgParticleEmitterNode, "QPEr", 568, QyParticleManager::Find())

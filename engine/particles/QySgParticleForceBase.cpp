@@ -7,17 +7,4 @@ QySgParticleForceBase::QySgParticleForceBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleForceBase* QySgParticleForceBase::CreateNew() {
-  return new QySgParticleForceBase;
-}
-
-QyClassDesc* QySgParticleForceBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleForceBase::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleForceBase", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'F', 'I')}, QyParticleManager::Find(), 540, 516,
-                              new QySgParticleForceBase);
-}
+QY_DEFINE_CLASS(QySgParticleForceBase, QySgTransformNode, "QPFI", 540, QyParticleManager::Find())

@@ -7,17 +7,5 @@ QySgParticleForceDirectionalNode::QySgParticleForceDirectionalNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleForceDirectionalNode* QySgParticleForceDirectionalNode::CreateNew() {
-  return new QySgParticleForceDirectionalNode;
-}
-
-QyClassDesc* QySgParticleForceDirectionalNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleForceDirectionalNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleForceDirectionalNode", QySgParticleForceBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'F', 'l')}, QyParticleManager::Find(), 540, 540,
-                              new QySgParticleForceDirectionalNode);
-}
+QY_DEFINE_CLASS(QySgParticleForceDirectionalNode, QySgParticleForceBase, "QPFl", 540,
+                QyParticleManager::Find())

@@ -3,24 +3,11 @@
 
 #include "engine/particles/QySgParticleForceBase.h"
 
-/// The runtime particle force directional node; class tag "QPFl", owned by the particle manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the particles. Main thread only.
+/// The runtime particle force directional node.
 class QySgParticleForceDirectionalNode : public QySgParticleForceBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleForceDirectionalNode();
 
-  /// A new, constructed `QySgParticleForceDirectionalNode`.
-  QySgParticleForceDirectionalNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QPFl", instance size 540, parent
-  /// `QySgParticleForceBase`, manager the particle manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgParticleForceDirectionalNode);
 };

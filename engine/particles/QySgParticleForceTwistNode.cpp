@@ -7,17 +7,4 @@ QySgParticleForceTwistNode::QySgParticleForceTwistNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleForceTwistNode* QySgParticleForceTwistNode::CreateNew() {
-  return new QySgParticleForceTwistNode;
-}
-
-QyClassDesc* QySgParticleForceTwistNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleForceTwistNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleForceTwistNode", QySgParticleForceBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'F', 't')}, QyParticleManager::Find(), 540, 540,
-                              new QySgParticleForceTwistNode);
-}
+QY_DEFINE_CLASS(QySgParticleForceTwistNode, QySgParticleForceBase, "QPFt", 540, QyParticleManager::Find())

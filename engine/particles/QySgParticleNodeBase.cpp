@@ -7,17 +7,4 @@ QySgParticleNodeBase::QySgParticleNodeBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleNodeBase* QySgParticleNodeBase::CreateNew() {
-  return new QySgParticleNodeBase;
-}
-
-QyClassDesc* QySgParticleNodeBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleNodeBase::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleNodeBase", QySgRenderNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'I')}, QyParticleManager::Find(), 1880, 1868,
-                              new QySgParticleNodeBase);
-}
+QY_DEFINE_CLASS(QySgParticleNodeBase, QySgRenderNode, "QPPI", 1880, QyParticleManager::Find())

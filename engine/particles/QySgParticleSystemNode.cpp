@@ -7,17 +7,4 @@ QySgParticleSystemNode::QySgParticleSystemNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgParticleSystemNode* QySgParticleSystemNode::CreateNew() {
-  return new QySgParticleSystemNode;
-}
-
-QyClassDesc* QySgParticleSystemNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgParticleSystemNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgParticleSystemNode", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'S', 'I')}, QyParticleManager::Find(), 600, 516,
-                              new QySgParticleSystemNode);
-}
+QY_DEFINE_CLASS(QySgParticleSystemNode, QySgTransformNode, "QPSI", 600, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QySgRain::QySgRain() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgRain* QySgRain::CreateNew() {
-  return new QySgRain;
-}
-
-QyClassDesc* QySgRain::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgRain::RegisterClass() {
-  StaticClassDesc()->Register("QySgRain", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'R', 'r')}, QyParticleManager::Find(), 576, 516,
-                              new QySgRain);
-}
+QY_DEFINE_CLASS(QySgRain, QySgTransformNode, "QPRr", 576, QyParticleManager::Find())

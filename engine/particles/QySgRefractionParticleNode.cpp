@@ -7,17 +7,4 @@ QySgRefractionParticleNode::QySgRefractionParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgRefractionParticleNode* QySgRefractionParticleNode::CreateNew() {
-  return new QySgRefractionParticleNode;
-}
-
-QyClassDesc* QySgRefractionParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgRefractionParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgRefractionParticleNode", QySgBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 'r')}, QyParticleManager::Find(), 1888, 1888,
-                              new QySgRefractionParticleNode);
-}
+QY_DEFINE_CLASS(QySgRefractionParticleNode, QySgBasicParticleNode, "QPPr", 1888, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QySgTracerParticleNode::QySgTracerParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgTracerParticleNode* QySgTracerParticleNode::CreateNew() {
-  return new QySgTracerParticleNode;
-}
-
-QyClassDesc* QySgTracerParticleNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgTracerParticleNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgTracerParticleNode", QySgBasicParticleNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'P', 't')}, QyParticleManager::Find(), 1888, 1888,
-                              new QySgTracerParticleNode);
-}
+QY_DEFINE_CLASS(QySgTracerParticleNode, QySgBasicParticleNode, "QPPt", 1888, QyParticleManager::Find())

@@ -7,17 +7,4 @@ QyCollObject_Mesh::QyCollObject_Mesh() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyCollObject_Mesh* QyCollObject_Mesh::CreateNew() {
-  return new QyCollObject_Mesh;
-}
-
-QyClassDesc* QyCollObject_Mesh::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyCollObject_Mesh::RegisterClass() {
-  StaticClassDesc()->Register("QyCollObject_Mesh", QyNodeBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'C', 'M', 'N')}, QyPhysicsManager::Find(), 208, 80,
-                              new QyCollObject_Mesh);
-}
+QY_DEFINE_CLASS(QyCollObject_Mesh, QyNodeBase, "QCMN", 208, QyPhysicsManager::Find())

@@ -3,13 +3,4 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/physics/QyPhysicsManager.h"
 
-QyClassDesc* QyDefCollisionHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefCollisionHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefCollisionHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'C', 'D', 'H')}, QyPhysicsManager::Find(),
-                                         96, 88, new QyDefCollisionHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefCollisionHeader, QyChunkHeaderBase, "QCDH", 96, QyPhysicsManager::Find())

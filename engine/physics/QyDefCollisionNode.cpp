@@ -7,17 +7,4 @@ QyDefCollisionNode::QyDefCollisionNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefCollisionNode* QyDefCollisionNode::CreateNew() {
-  return new QyDefCollisionNode;
-}
-
-QyClassDesc* QyDefCollisionNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefCollisionNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefCollisionNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'C', 'D', 'N')}, QyPhysicsManager::Find(), 192, 184,
-                              new QyDefCollisionNode);
-}
+QY_DEFINE_CLASS(QyDefCollisionNode, QyDefNode, "QCDN", 192, QyPhysicsManager::Find())

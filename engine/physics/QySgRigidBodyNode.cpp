@@ -7,17 +7,4 @@ QySgRigidBodyNode::QySgRigidBodyNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgRigidBodyNode* QySgRigidBodyNode::CreateNew() {
-  return new QySgRigidBodyNode;
-}
-
-QyClassDesc* QySgRigidBodyNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgRigidBodyNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgRigidBodyNode", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'B', 'I')}, QyPhysicsManager::Find(), 988, 516,
-                              new QySgRigidBodyNode);
-}
+QY_DEFINE_CLASS(QySgRigidBodyNode, QySgTransformNode, "QRBI", 988, QyPhysicsManager::Find())

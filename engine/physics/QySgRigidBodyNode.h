@@ -3,7 +3,7 @@
 
 #include "engine/core/QySgTransformNode.h"
 
-/// The runtime rigid body node; class tag "QRBI", owned by the physics manager.
+/// The runtime rigid body node.
 ///
 /// So far it carries its class registration and its two position vectors;
 /// its other fields and behaviour come with the physics. Main thread only.
@@ -12,17 +12,7 @@ class QySgRigidBodyNode : public QySgTransformNode {
   /// An object with the identity of its class's descriptor.
   QySgRigidBodyNode();
 
-  /// A new, constructed `QySgRigidBodyNode`.
-  QySgRigidBodyNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QRBI", instance size 988, parent
-  /// `QySgTransformNode`, manager the physics manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgRigidBodyNode);
 
   /// The body's current and previous positions.
   const QyVector3& GetPosition() const { return m_vPosition; }

@@ -3,13 +3,4 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyEntityManager.h"
 
-QyClassDesc* QyDefCubeEnvHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefCubeEnvHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefCubeEnvHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'C', 'V', 'H')}, QyEntityManager::Find(),
-                                         240, 88, new QyDefCubeEnvHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefCubeEnvHeader, QyChunkHeaderBase, "QCVH", 240, QyEntityManager::Find())

@@ -3,13 +3,4 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/render/QyMaterialManager.h"
 
-QyClassDesc* QyDefMaterialHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefMaterialHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefMaterialHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'M', 'D', 'H')}, QyMaterialManager::Find(),
-                                         208, 88, new QyDefMaterialHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefMaterialHeader, QyChunkHeaderBase, "QMDH", 208, QyMaterialManager::Find())

@@ -9,7 +9,7 @@
 /// Render-state word of a freshly reset material.
 inline constexpr std::uint32_t QY_MATERIAL_DEFAULT_RENDER_STATE = 0x841C61;
 
-/// A material definition; class tag "QMDN", owned by the material manager.
+/// A material definition.
 ///
 /// So far it carries its class registration, its render-state word (the
 /// packed switches the renderer sets on the device when drawing with it) and
@@ -21,17 +21,7 @@ class QyDefMaterialNode : public QyDefNode {
   /// render-state word.
   QyDefMaterialNode();
 
-  /// A new, constructed `QyDefMaterialNode`.
-  QyDefMaterialNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMDN", instance size 400, parent `QyDefNode`,
-  /// manager the material manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefMaterialNode);
 
   std::uint32_t GetRenderStateWord() const { return m_uiRenderState; }
   void SetRenderStateWord(std::uint32_t word) { m_uiRenderState = word; }

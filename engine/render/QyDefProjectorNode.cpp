@@ -7,17 +7,4 @@ QyDefProjectorNode::QyDefProjectorNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefProjectorNode* QyDefProjectorNode::CreateNew() {
-  return new QyDefProjectorNode;
-}
-
-QyClassDesc* QyDefProjectorNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefProjectorNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefProjectorNode", QyDefEntityNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'P', 'D', 'N')}, QyProjectorManager::Find(), 384, 368,
-                              new QyDefProjectorNode);
-}
+QY_DEFINE_CLASS(QyDefProjectorNode, QyDefEntityNode, "QPDN", 384, QyProjectorManager::Find())

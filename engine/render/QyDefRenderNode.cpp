@@ -6,17 +6,4 @@ QyDefRenderNode::QyDefRenderNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRenderNode* QyDefRenderNode::CreateNew() {
-  return new QyDefRenderNode;
-}
-
-QyClassDesc* QyDefRenderNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRenderNode::RegisterClass() {
-  StaticClassDesc()->RegisterUnmanaged("QyDefRenderNode", QyDefTransformNode::StaticClassDesc(),
-                                       QyClassId{QyMakeTag('Q', 'D', 'R', 'N')}, 368, 268,
-                                       new QyDefRenderNode);
-}
+QY_DEFINE_UNMANAGED_CLASS(QyDefRenderNode, QyDefTransformNode, "QDRN", 368)

@@ -3,13 +3,4 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyEntityManager.h"
 
-QyClassDesc* QyDefRenderTargetHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRenderTargetHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefRenderTargetHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'T', 'D', 'H')}, QyEntityManager::Find(),
-                                         240, 88, new QyDefRenderTargetHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefRenderTargetHeader, QyChunkHeaderBase, "QTDH", 240, QyEntityManager::Find())

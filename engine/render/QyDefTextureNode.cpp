@@ -7,17 +7,4 @@ QyDefTextureNode::QyDefTextureNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefTextureNode* QyDefTextureNode::CreateNew() {
-  return new QyDefTextureNode;
-}
-
-QyClassDesc* QyDefTextureNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefTextureNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefTextureNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'D', 'T')}, QyTextureManager::Find(), 188, 184,
-                              new QyDefTextureNode);
-}
+QY_DEFINE_CLASS(QyDefTextureNode, QyDefNode, "QMDT", 188, QyTextureManager::Find())

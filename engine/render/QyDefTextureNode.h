@@ -9,7 +9,7 @@
 /// Resource flag of a texture that is a render target.
 inline constexpr std::uint32_t QY_TEXTURE_RENDER_TARGET = 0x8000;
 
-/// A texture definition; class tag "QMDT", owned by the texture manager.
+/// A texture definition.
 ///
 /// So far it carries its class registration, its resource's size, resource
 /// flags and, for a texture made from pixels, those pixels (32-bit texels,
@@ -19,17 +19,7 @@ class QyDefTextureNode : public QyDefNode {
   /// An object with the identity of its class's descriptor.
   QyDefTextureNode();
 
-  /// A new, constructed `QyDefTextureNode`.
-  QyDefTextureNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMDT", instance size 188, parent `QyDefNode`,
-  /// manager the texture manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefTextureNode);
 
   /// The resource's size in texels.
   std::uint32_t GetWidth() const { return m_uiWidth; }

@@ -16,11 +16,5 @@ class QyMaterialManager : public QyMaterialManagerBase {
   /// The material manager, or null.
   static QyMaterialManager* Find() { return dynamic_cast<QyMaterialManager*>(QyMaterialManagerBase::Find()); }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QMAT", instance size 240, parent
-  /// `QyMaterialManagerBase`, manager the static material manager) with a new
-  /// prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyMaterialManager);
 };

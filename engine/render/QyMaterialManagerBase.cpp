@@ -25,15 +25,7 @@ QyMaterialManagerBase& QyMaterialManagerBase::Get() {
   return *ms_pInstance;
 }
 
-QyClassDesc* QyMaterialManagerBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyMaterialManagerBase::RegisterClass() {
-  StaticClassDesc()->RegisterByIdentity("QyMaterialManagerBase", QyManagerBase::StaticClassDesc(),
-                                        QyClassId{QyMakeTag('Q', 'M', 'A', 'M')}, 240, 160);
-}
+QY_DEFINE_CLASS_BY_IDENTITY(QyMaterialManagerBase, QyManagerBase, "QMAM", 240)
 
 int QyMaterialManagerBase::Init() {
   SetName("QyMaterialManager");

@@ -31,12 +31,7 @@ class QyMaterialManagerBase : public QyManagerBase {
   /// The material manager, or null.
   static QyMaterialManagerBase* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class by identity (tag "QMAM", instance size 240, parent
-  /// `QyManagerBase`); no prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyMaterialManagerBase);
 
   /// Names the manager, takes this class's identity and lists the material
   /// classes; 1.

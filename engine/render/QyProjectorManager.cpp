@@ -14,14 +14,7 @@ QyProjectorManager::~QyProjectorManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyProjectorManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyProjectorManager::RegisterClass() {
-  StaticClassDesc()->RegisterByName("QyProjectorManager", QyManagerBase::StaticClassDesc(), 684, 160);
-}
+QY_DEFINE_CLASS_BY_NAME(QyProjectorManager, QyManagerBase, 684, nullptr)
 
 int QyProjectorManager::Init() {
   SetName("QyProjectorManager");

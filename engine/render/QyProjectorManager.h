@@ -22,12 +22,7 @@ class QyProjectorManager : public QyManagerBase {
   /// The projector manager, or null.
   static QyProjectorManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class by name (tag "QMUK", instance size 684, parent
-  /// `QyManagerBase`); no prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyProjectorManager);
 
   /// Names the manager and lists its classes; 1.
   int Init() override;

@@ -7,17 +7,4 @@ QyResTexture::QyResTexture() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyResTexture* QyResTexture::CreateNew() {
-  return new QyResTexture;
-}
-
-QyClassDesc* QyResTexture::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyResTexture::RegisterClass() {
-  StaticClassDesc()->Register("QyResTexture", QyResTextureBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'T', 'R')}, QyTextureManager::Find(), 192, 176,
-                              new QyResTexture);
-}
+QY_DEFINE_CLASS(QyResTexture, QyResTextureBase, "QMTR", 192, QyTextureManager::Find())

@@ -7,16 +7,4 @@ QyResTextureBase::QyResTextureBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyResTextureBase* QyResTextureBase::CreateNew() {
-  return new QyResTextureBase;
-}
-
-QyClassDesc* QyResTextureBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyResTextureBase::RegisterClass() {
-  StaticClassDesc()->RegisterByNameForManager("QyResTextureBase", QyNodeBase::StaticClassDesc(),
-                                              QyTextureManager::Find(), 176, 80);
-}
+QY_DEFINE_CLASS_BY_NAME(QyResTextureBase, QyNodeBase, 176, QyTextureManager::Find())

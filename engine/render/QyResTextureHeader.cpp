@@ -3,13 +3,4 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/render/QyTextureManager.h"
 
-QyClassDesc* QyResTextureHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyResTextureHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyResTextureHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'M', 'T', 'H')}, QyTextureManager::Find(),
-                                         88, 88, new QyResTextureHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyResTextureHeader, QyChunkHeaderBase, "QMTH", 88, QyTextureManager::Find())

@@ -7,20 +7,7 @@ QySgCubeEnvNode::QySgCubeEnvNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgCubeEnvNode* QySgCubeEnvNode::CreateNew() {
-  return new QySgCubeEnvNode;
-}
-
-QyClassDesc* QySgCubeEnvNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgCubeEnvNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgCubeEnvNode", QySgEntityNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'C', 'V', 'I')}, QyEntityManager::Find(), 1916, 1868,
-                              new QySgCubeEnvNode);
-}
+QY_DEFINE_CLASS(QySgCubeEnvNode, QySgEntityNode, "QCVI", 1916, QyEntityManager::Find())
 
 const QySgCubeEnvNode::Face* QySgCubeEnvNode::GetFaces() {
   static constexpr Face faces[FACE_COUNT] = {

@@ -4,26 +4,13 @@
 #include "engine/common/QyVector3.h"
 #include "engine/scene/QySgEntityNode.h"
 
-/// The runtime cube environment map node; class tag "QCVI", owned by the entity manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the renderer. Main thread only.
+/// The runtime cube environment map node.
 class QySgCubeEnvNode : public QySgEntityNode {
  public:
   /// An object with the identity of its class's descriptor.
   QySgCubeEnvNode();
 
-  /// A new, constructed `QySgCubeEnvNode`.
-  QySgCubeEnvNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCVI", instance size 1916, parent
-  /// `QySgEntityNode`, manager the entity manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgCubeEnvNode);
 
   /// One face of the cube map: the direction it faces, its up vector and a
   /// third vector, (0, -1, 0) for every face.

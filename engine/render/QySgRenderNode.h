@@ -4,7 +4,7 @@
 #include "engine/common/QyfRGBA.h"
 #include "engine/core/QySgTransformNode.h"
 
-/// The runtime drawn node: the base of the drawn nodes; class tag "QSRN", with no manager of its own.
+/// The runtime drawn node: the base of the drawn nodes.
 ///
 /// So far it carries its class registration and its two colours; its other
 /// fields and behaviour come with the renderer. Main thread only.
@@ -13,17 +13,7 @@ class QySgRenderNode : public QySgTransformNode {
   /// An object with the identity of its class's descriptor.
   QySgRenderNode();
 
-  /// A new, constructed `QySgRenderNode`.
-  QySgRenderNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QSRN", instance size 1868, parent
-  /// `QySgTransformNode`, no manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgRenderNode);
 
   /// The node's first and second colour (a grid draws its lines in them).
   const QyfRGBA& GetFirstColour() const { return m_FirstColour; }

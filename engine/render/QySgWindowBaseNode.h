@@ -23,6 +23,11 @@ class QySgWindowBaseNode : public QySgNode {
   /// Takes `root` off the scene roots (its reference released); nothing when
   /// it is not one.
   void RemoveSceneRoot(QySgNode* root);
+  /// `AddSceneRoot`; true.
+  bool AdoptSceneRoot(QySgNode* root) override {
+    AddSceneRoot(root);
+    return true;
+  }
   /// The scene roots, in the order they were added.
   const QyNodePtrArray& GetSceneRoots() const { return m_aSceneRoots; }
 

@@ -22,15 +22,7 @@ class QySgWindowNode : public QySgWindowBaseNode {
   /// Rectangle (0, 0, 1000, 1000), window flags 0x1f.
   QySgWindowNode();
 
-  QySgWindowNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QWIN", instance size 1644, parent `QySgNode`,
-  /// manager the window manager) with a new prototype.
-  static void RegisterClass();
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
+  QY_DECLARE_CLASS(QySgWindowNode);
 
   /// Draws the window: its contents.
   void Render() override { RenderContents(); }

@@ -19,20 +19,7 @@ QyShadowManager& QyShadowManager::Get() {
   return *ms_pInstance;
 }
 
-QyClassDesc* QyShadowManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyShadowManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyShadowManager* manager = ms_pInstance;
-  auto* prototype = new QyShadowManager;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QyShadowManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'S', 'H', 'M')}, manager, 36556, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyShadowManager, QyManagerBase, "QSHM", 36556)
 
 int QyShadowManager::Init() {
   SetName("QyShadowManager");

@@ -24,12 +24,7 @@ class QyShadowManager : public QyManagerBase {
   /// The shadow manager, or null.
   static QyShadowManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QSHM", instance size 36556, parent
-  /// `QyManagerBase`, manager the static shadow manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyShadowManager);
 
   /// Names the manager, takes its class's identity and lists its classes; 1.
   int Init() override;

@@ -18,11 +18,5 @@ class QyTextureManager : public QyTextureManagerBase {
   /// The texture manager, or null.
   static QyTextureManager* Find() { return dynamic_cast<QyTextureManager*>(QyTextureManagerBase::Find()); }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QETM", instance size 260, parent
-  /// `QyTextureManagerBase`, manager the static texture manager) with a new
-  /// prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyTextureManager);
 };

@@ -22,14 +22,7 @@ QyTextureManagerBase::~QyTextureManagerBase() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyTextureManagerBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyTextureManagerBase::RegisterClass() {
-  StaticClassDesc()->RegisterByName("QyTextureManagerBase", QyManagerBase::StaticClassDesc(), 236, 160);
-}
+QY_DEFINE_CLASS_BY_NAME(QyTextureManagerBase, QyManagerBase, 236, nullptr)
 
 int QyTextureManagerBase::Init() {
   SetName("QyTextureManager");

@@ -33,12 +33,7 @@ class QyTextureManagerBase : public QyManagerBase {
   /// The texture manager, or null.
   static QyTextureManagerBase* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class by name (tag "QMUK", instance size 236, parent
-  /// `QyManagerBase`); no prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyTextureManagerBase);
 
   /// Names the manager and lists its classes; 1.
   int Init() override;

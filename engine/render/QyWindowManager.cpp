@@ -9,10 +9,12 @@ std::atomic<std::uint32_t> QyWindowManager::ms_uiPresentSkip{0};
 QyWindowManager::QyWindowManager() {
   QY_ASSERT(ms_pInstance == nullptr);
   ms_pInstance = this;
+  QyFrameState::SetFrameDriver(this);
 }
 
 QyWindowManager::~QyWindowManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+  if (QyFrameState::GetFrameDriver() == this) QyFrameState::SetFrameDriver(nullptr);
 }
 
 QyWindowManager& QyWindowManager::Get() {

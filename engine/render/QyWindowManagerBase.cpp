@@ -10,14 +10,8 @@
 
 namespace {
 
-// The renderer's process-wide frame state besides the buffer indices.
+// The renderer's own process-wide state; what nodes read is QyFrameState's.
 struct FrameState {
-  float frameDelta = 0.0f;
-  QyRefArray queues[2];
-  QySharedRenderState renderState;
-  QyNodePtr overrideCamera;
-  QyNodePtr defaultCamera;
-  QyNodePtr sceneState;
   std::uint32_t defaultRenderStateFlags = 0;
   QyFrameStatistics statistics[2];
   std::uint32_t finishedStatistics = 0;
@@ -30,29 +24,14 @@ FrameState& State() {
 
 }  // namespace
 
-std::atomic<std::uint32_t> QyWindowManagerBase::ms_uiUpdateBuffer{0};
-std::atomic<std::uint32_t> QyWindowManagerBase::ms_uiDrawBuffer{0};
-std::atomic<std::uint32_t> QyWindowManagerBase::ms_uiSeparateDraw{0};
-
 QyWindowManagerBase::QyWindowManagerBase() {
   SetPriority(QY_WINDOW_MANAGER_PRIORITY);
 }
 
-QyClassDesc* QyWindowManagerBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyWindowManagerBase::RegisterClass() {
-  StaticClassDesc()->Register("QyWindowManagerBase", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'W', 'I', 'M')}, QyWindowManager::Find(), 428, 160,
-                              new QyWindowManagerBase);
-}
+QY_DEFINE_CLASS(QyWindowManagerBase, QyManagerBase, "QWIM", 428, QyWindowManager::Find())
 
 void QyWindowManagerBase::ResetFrameWords() {
-  ms_uiUpdateBuffer.exchange(0);
-  ms_uiDrawBuffer.exchange(0);
-  ms_uiSeparateDraw.exchange(0);
+  QyFrameState::ResetFrameWords();
 }
 
 int QyWindowManagerBase::Init() {
@@ -98,8 +77,8 @@ void QyWindowManagerBase::Frame() {
 }
 
 void QyWindowManagerBase::FlushRendering() {
-  State().queues[QY_RENDER_QUEUE_MAIN].ReleaseAll();
-  State().queues[QY_RENDER_QUEUE_SECOND].ReleaseAll();
+  QyFrameState::GetRenderQueue(QY_RENDER_QUEUE_MAIN).ReleaseAll();
+  QyFrameState::GetRenderQueue(QY_RENDER_QUEUE_SECOND).ReleaseAll();
   for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
     if (auto* window = dynamic_cast<QySgWindowBaseNode*>(node)) window->ClearRenderLists();
   }
@@ -109,57 +88,16 @@ void QyWindowManagerBase::FlushRendering() {
   }
 }
 
-void QyWindowManagerBase::SetBufferIndices(std::uint32_t update, std::uint32_t draw) {
-  ms_uiUpdateBuffer.store(update & 1, std::memory_order_release);
-  ms_uiDrawBuffer.store(draw & 1, std::memory_order_release);
-}
-
-float QyWindowManagerBase::GetFrameDelta() {
-  return State().frameDelta;
-}
-
-void QyWindowManagerBase::SetFrameDelta(float delta) {
-  State().frameDelta = delta;
-}
-
-QyRefArray& QyWindowManagerBase::GetRenderQueue(std::uint32_t which) {
-  return State().queues[which == QY_RENDER_QUEUE_SECOND ? 1 : 0];
-}
-
-QySharedRenderState& QyWindowManagerBase::GetRenderState() {
-  return State().renderState;
-}
-
 QySgCameraNode* QyWindowManagerBase::GetCurrentCamera() {
-  QyNodeBase* camera = State().overrideCamera ? State().overrideCamera.Get() : State().defaultCamera.Get();
-  return static_cast<QySgCameraNode*>(camera);
+  return static_cast<QySgCameraNode*>(QyFrameState::GetCurrentCamera());
 }
 
 void QyWindowManagerBase::SetOverrideCamera(QySgCameraNode* camera) {
-  State().overrideCamera.Reset(camera);
+  QyFrameState::SetOverrideCamera(camera, camera);
 }
 
 void QyWindowManagerBase::SetDefaultCamera(QySgCameraNode* camera) {
-  State().defaultCamera.Reset(camera);
-}
-
-QyNodeBase* QyWindowManagerBase::GetSceneState() {
-  return State().sceneState.Get();
-}
-
-void QyWindowManagerBase::SetSceneState(QyNodeBase* sceneState) {
-  State().sceneState.Reset(sceneState);
-}
-
-void QyWindowManagerBase::ResetFrameState() {
-  FrameState& state = State();
-  state.queues[0].ReleaseAll();
-  state.queues[1].ReleaseAll();
-  state.renderState = QySharedRenderState();
-  state.overrideCamera.Release();
-  state.defaultCamera.Release();
-  state.sceneState.Release();
-  state.frameDelta = 0.0f;
+  QyFrameState::SetDefaultCamera(camera, camera);
 }
 
 QySgWindowNode* QyWindowManagerBase::GetCurrentWindow() const {

@@ -4,10 +4,11 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QyRefArray.h"
-#include "engine/render/QySharedRenderState.h"
+#include "engine/core/QySharedRenderState.h"
 
 class QySgCameraNode;
 class QySgNode;
@@ -25,34 +26,18 @@ struct QyFrameStatistics {
 /// Priority of the window manager.
 inline constexpr std::int32_t QY_WINDOW_MANAGER_PRIORITY = -970;
 
-/// The two per-frame render queues that the scene graph's update walk fills.
-enum : std::uint32_t {
-  QY_RENDER_QUEUE_MAIN = 0,
-  QY_RENDER_QUEUE_SECOND = 1,
-};
-
-/// Drives one frame of the engine and owns the double-buffered frame state.
-///
-/// The frame state is process-wide, as the renderer's globals are: the
-/// buffer indices that pick which of a transform node's two world matrices
-/// the update writes and the renderer reads, the frame delta, the two render
-/// queues, the shared render state, the current camera and the scene-state
-/// object. Nodes read it whether or not a window manager exists.
+/// Drives one frame of the engine. The double-buffered frame state that
+/// nodes read is `QyFrameState`'s; the frame-state accessors here forward to
+/// it under the names the renderer has always used.
 ///
 /// Until the renderer exists, a frame updates the managers, runs their
 /// post-update and debug drawing, and presents nothing. Main thread only,
 /// except the buffer indices, which are read with interlocked reads.
-class QyWindowManagerBase : public QyManagerBase {
+class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
  public:
   QyWindowManagerBase();
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QWIM", instance size 428, parent
-  /// `QyManagerBase`, manager the static window manager) with a new
-  /// prototype, which is no manager (it is taken off the manager list).
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyWindowManagerBase);
   /// Sets the frame driver's words to 0 with interlocked exchanges: the
   /// update and draw buffer indices and the separate-draw flag. The engine's
   /// bootstrap does so when it builds the windows' static objects.
@@ -78,39 +63,39 @@ class QyWindowManagerBase : public QyManagerBase {
   /// `QyApp::UpdateManagers` (after which the frame delta is taken from the
   /// clock manager), `QyApp::PostUpdateManagers`,
   /// `QyApp::DebugRenderManagers`.
-  virtual void Frame();
+  void Frame() override;
 
   /// Drops everything queued for drawing: the render queues release their
   /// nodes, every window and overlay window empties its render lists, and
   /// the overlay's mouse window drops its selection. The run loop calls it
   /// once after its last frame; the settings loader before a file applies.
-  virtual void FlushRendering();
+  void FlushRendering() override;
 
   // --- Frame state -------------------------------------------------------------
 
   /// The frame buffer (0 or 1) the update writes (interlocked read).
-  static std::uint32_t GetUpdateBufferIndex() { return ms_uiUpdateBuffer.load(std::memory_order_acquire); }
+  static std::uint32_t GetUpdateBufferIndex() { return QyFrameState::GetUpdateBufferIndex(); }
   /// The frame buffer (0 or 1) the renderer draws from (interlocked read).
-  static std::uint32_t GetDrawBufferIndex() { return ms_uiDrawBuffer.load(std::memory_order_acquire); }
+  static std::uint32_t GetDrawBufferIndex() { return QyFrameState::GetDrawBufferIndex(); }
   /// Sets both buffer indices (each taken modulo 2).
-  static void SetBufferIndices(std::uint32_t update, std::uint32_t draw);
+  static void SetBufferIndices(std::uint32_t update, std::uint32_t draw) {
+    QyFrameState::SetBufferIndices(update, draw);
+  }
   /// Non-zero while the renderer draws from the draw buffer apart from the
   /// update buffer.
-  static std::uint32_t GetSeparateDraw() { return ms_uiSeparateDraw.load(std::memory_order_acquire); }
-  static void SetSeparateDraw(std::uint32_t separate) {
-    ms_uiSeparateDraw.store(separate, std::memory_order_release);
-  }
+  static std::uint32_t GetSeparateDraw() { return QyFrameState::GetSeparateDraw(); }
+  static void SetSeparateDraw(std::uint32_t separate) { QyFrameState::SetSeparateDraw(separate); }
 
   /// The delta of the current frame in seconds.
-  static float GetFrameDelta();
-  static void SetFrameDelta(float delta);
+  static float GetFrameDelta() { return QyFrameState::GetFrameDelta(); }
+  static void SetFrameDelta(float delta) { QyFrameState::SetFrameDelta(delta); }
 
   /// A render queue (`QY_RENDER_QUEUE_MAIN` or `QY_RENDER_QUEUE_SECOND`;
   /// other values give the main queue). Each element holds a reference.
-  static QyRefArray& GetRenderQueue(std::uint32_t which);
+  static QyRefArray& GetRenderQueue(std::uint32_t which) { return QyFrameState::GetRenderQueue(which); }
 
   /// The shared render state.
-  static QySharedRenderState& GetRenderState();
+  static QySharedRenderState& GetRenderState() { return QyFrameState::GetRenderState(); }
 
   /// The current camera: the override camera when one is set, else the
   /// default camera; null when neither is set.
@@ -121,9 +106,9 @@ class QyWindowManagerBase : public QyManagerBase {
   static void SetDefaultCamera(QySgCameraNode* camera);
 
   /// The renderer's scene-state object, or null.
-  static QyNodeBase* GetSceneState();
+  static QyNodeBase* GetSceneState() { return QyFrameState::GetSceneState(); }
   /// Sets (counted) or clears the scene-state object.
-  static void SetSceneState(QyNodeBase* sceneState);
+  static void SetSceneState(QyNodeBase* sceneState) { QyFrameState::SetSceneState(sceneState); }
 
   /// The window being drawn (counted), or null.
   QySgWindowNode* GetCurrentWindow() const;
@@ -147,19 +132,8 @@ class QyWindowManagerBase : public QyManagerBase {
   /// Releases the render queues' nodes and clears the shared render state,
   /// the cameras and the scene-state object; frame delta 0. The buffer
   /// indices stay.
-  static void ResetFrameState();
+  static void ResetFrameState() { QyFrameState::Reset(); }
 
  private:
   QyNodePtr m_pCurrentWindow;
-
-  static std::atomic<std::uint32_t> ms_uiUpdateBuffer;
-  static std::atomic<std::uint32_t> ms_uiDrawBuffer;
-  static std::atomic<std::uint32_t> ms_uiSeparateDraw;
 };
-
-/// The frame buffer that a reader of the current frame uses: the draw buffer
-/// while the renderer draws apart from the update, else the update buffer.
-inline std::uint32_t QyGetFrameBufferIndex() {
-  return QyWindowManagerBase::GetSeparateDraw() != 0 ? QyWindowManagerBase::GetDrawBufferIndex()
-                                                     : QyWindowManagerBase::GetUpdateBufferIndex();
-}

@@ -14,27 +14,20 @@ QyAnimationManager* QyAnimationManager::ms_pInstance = nullptr;
 
 QyAnimationManager::QyAnimationManager() {
   SetName("QyAnimationManager");
-  if (!ms_pInstance) ms_pInstance = this;
+  if (!ms_pInstance) {
+    ms_pInstance = this;
+    QyAnimatorLinks::ms_pCurrent = this;
+  }
 }
 
 QyAnimationManager::~QyAnimationManager() {
-  if (ms_pInstance == this) ms_pInstance = nullptr;
+  if (ms_pInstance == this) {
+    ms_pInstance = nullptr;
+    QyAnimatorLinks::ms_pCurrent = nullptr;
+  }
 }
 
-QyClassDesc* QyAnimationManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyAnimationManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyAnimationManager* manager = ms_pInstance;
-  auto* prototype = new QyAnimationManager;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QyAnimationManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'A', 'N', 'M')}, manager, 164, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyAnimationManager, QyManagerBase, "QANM", 164)
 
 int QyAnimationManager::Init() {
   SetName("QyAnimationManager");

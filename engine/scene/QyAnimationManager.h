@@ -3,6 +3,7 @@
 
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QySceneLinks.h"
 
 /// The editor icon of the animation classes.
 inline constexpr const char* QY_ANIMATOR_ICON = "Icons/QyAnimatorNode.bmp";
@@ -17,7 +18,7 @@ inline constexpr const char* QY_ANIMATOR_ICON = "Icons/QyAnimatorNode.bmp";
 /// made by the engine's bootstrap; the first one made is the one `Find`
 /// answers. The prototype its class registration makes is no manager. Main
 /// thread only.
-class QyAnimationManager : public QyManagerBase {
+class QyAnimationManager : public QyManagerBase, public QyAnimatorLinks {
  public:
   QyAnimationManager();
   ~QyAnimationManager() override;
@@ -25,12 +26,9 @@ class QyAnimationManager : public QyManagerBase {
   /// The animation manager, or null.
   static QyAnimationManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QANM", parent `QyManagerBase`, manager the
-  /// static animation manager) with a new prototype.
-  static void RegisterClass();
+  /// Registered with tag "QANM", parent `QyManagerBase`, manager the static
+  /// animation manager, and a new prototype.
+  QY_DECLARE_MANAGER_CLASS(QyAnimationManager);
 
   /// Names the manager, takes its class's identity, lists the animator
   /// headers, the stream classes and the animator classes (in the order
@@ -44,7 +42,7 @@ class QyAnimationManager : public QyManagerBase {
   void Update() override {}
 
   /// The current animator node, or null.
-  QyNodeBase* GetCurrentAnimator() const { return m_ptrCurrentAnimator.Get(); }
+  QyNodeBase* GetCurrentAnimator() const final { return m_ptrCurrentAnimator.Get(); }
   /// Holds the animator (counted), or clears it for null.
   void SetCurrentAnimator(QyNodeBase* animator) { m_ptrCurrentAnimator.Reset(animator); }
 

@@ -21,22 +21,20 @@ QyAreaManager::QyAreaManager() {
   classes.Add(QyDefAreaHeader::StaticClassDesc());
   classes.Add(QyDefAreaNode::StaticClassDesc());
   classes.Add(QySgAreaNode::StaticClassDesc());
-  if (!ms_pInstance) ms_pInstance = this;
+  if (!ms_pInstance) {
+    ms_pInstance = this;
+    QyAreaLinks::ms_pCurrent = this;
+  }
 }
 
 QyAreaManager::~QyAreaManager() {
-  if (ms_pInstance == this) ms_pInstance = nullptr;
+  if (ms_pInstance == this) {
+    ms_pInstance = nullptr;
+    QyAreaLinks::ms_pCurrent = nullptr;
+  }
 }
 
-QyClassDesc* QyAreaManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyAreaManager::RegisterClass() {
-  StaticClassDesc()->RegisterByIdentity("QyAreaManager", QyManagerBase::StaticClassDesc(),
-                                        QyClassId{QyMakeTag('Q', 'A', 'R', 'M')}, 164, 160);
-}
+QY_DEFINE_CLASS_BY_IDENTITY(QyAreaManager, QyManagerBase, "QARM", 164)
 
 int QyAreaManager::Init() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

@@ -6,6 +6,7 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QySceneLinks.h"
 #include "engine/core/QySgNode.h"
 
 /// Priority of the area manager.
@@ -20,7 +21,7 @@ inline constexpr std::int32_t QY_AREA_MANAGER_PRIORITY = -940;
 /// So far it answers the area lookups of the data-package loader and the
 /// project builder.
 /// Main thread only.
-class QyAreaManager : public QyManagerBase {
+class QyAreaManager : public QyManagerBase, public QyAreaLinks {
  public:
   QyAreaManager();
   ~QyAreaManager() override;
@@ -28,12 +29,7 @@ class QyAreaManager : public QyManagerBase {
   /// The area manager, or null.
   static QyAreaManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class by identity (tag "QARM", instance size 164, parent
-  /// `QyManagerBase`); no prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyAreaManager);
 
   /// Takes the class's identity; 1.
   int Init() override;
@@ -41,12 +37,12 @@ class QyAreaManager : public QyManagerBase {
   /// The first area definition in the definition list whose bounding box
   /// contains the point (both ends included); definitions with base flag
   /// 0x10000000 are skipped. A null handle when none contains it.
-  QyNodePtr FindDefAreaAtPoint(const QyVector3& point);
+  QyNodePtr FindDefAreaAtPoint(const QyVector3& point) final;
   /// The first runtime area node in the runtime list whose definition's
   /// bounding box contains the point (both ends included); nodes with base
   /// flag 0x10000000 and nodes without an area definition are skipped. A null
   /// handle when none contains it.
-  QyNodePtr FindAreaAtPoint(const QyVector3& point);
+  QyNodePtr FindAreaAtPoint(const QyVector3& point) final;
 
  private:
   static QyAreaManager* ms_pInstance;

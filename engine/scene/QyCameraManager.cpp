@@ -21,20 +21,7 @@ QyCameraManager::~QyCameraManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyCameraManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyCameraManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyCameraManager* manager = ms_pInstance;
-  auto* prototype = new QyCameraManager;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QyCameraManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'C', 'A', 'M')}, manager, 180, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyCameraManager, QyManagerBase, "QCAM", 180)
 
 int QyCameraManager::Init() {
   SetName("QyCameraManager");

@@ -39,13 +39,7 @@ class QyCameraManager : public QyManagerBase {
   /// The camera manager, or null.
   static QyCameraManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCAM", instance size 180, parent
-  /// `QyManagerBase`, manager the static camera manager) with a new
-  /// prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyCameraManager);
 
   /// Names the manager, takes its class's identity and lists its classes; 1.
   int Init() override;

@@ -11,13 +11,7 @@ class QyDefAnimHeader : public QyChunkHeaderBase {
  public:
   QyDefAnimHeader() = default;
 
-  /// A new header of the same class.
-  QyDefAnimHeader* CreateNew() override { return new QyDefAnimHeader; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the header class (tag "QADH", instance size 120, manager
   /// the animation manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefAnimHeader);
 };

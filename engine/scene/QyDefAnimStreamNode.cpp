@@ -7,17 +7,4 @@ QyDefAnimStreamNode::QyDefAnimStreamNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefAnimStreamNode* QyDefAnimStreamNode::CreateNew() {
-  return new QyDefAnimStreamNode;
-}
-
-QyClassDesc* QyDefAnimStreamNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefAnimStreamNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefAnimStreamNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'A', 'D', 'N')}, QyAnimationManager::Find(), 216, 184,
-                              new QyDefAnimStreamNode);
-}
+QY_DEFINE_CLASS(QyDefAnimStreamNode, QyDefNode, "QADN", 216, QyAnimationManager::Find())

@@ -13,15 +13,7 @@ class QyDefAnimStreamNode : public QyDefNode {
   /// An object with the identity of its class's descriptor.
   QyDefAnimStreamNode();
 
-  /// A new, constructed `QyDefAnimStreamNode`.
-  QyDefAnimStreamNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the class (tag "QADN", instance size 216, parent
   /// `QyDefNode`, manager the animation manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefAnimStreamNode);
 };

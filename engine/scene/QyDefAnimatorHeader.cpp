@@ -21,16 +21,8 @@ std::optional<std::uint32_t> ArrayAt(const QyNodeBase& block, std::uint32_t slot
 
 }  // namespace
 
-QyClassDesc* QyDefAnimatorHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefAnimatorHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefAnimatorHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'M', 'A', 'D')}, QyAnimationManager::Find(),
-                                         STORED_ANIMATOR_SIZE, STORED_SIZE, new QyDefAnimatorHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefAnimatorHeader, QyChunkHeaderBase, "QMAD", STORED_ANIMATOR_SIZE,
+                             QyAnimationManager::Find())
 
 bool QyDefAnimatorHeader::Refuse(const char* reason) {
   m_pcRefusal = reason;

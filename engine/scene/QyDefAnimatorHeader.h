@@ -39,14 +39,9 @@ class QyDefAnimatorHeader : public QyChunkHeaderBase {
 
   QyDefAnimatorHeader() = default;
 
-  /// A new header of the same class.
-  QyDefAnimatorHeader* CreateNew() override { return new QyDefAnimatorHeader; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the header class (tag "QMAD", instance size 120, manager the
   /// animation manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefAnimatorHeader);
 
   /// The common head, then the skeleton (see the class comment).
   bool LoadStored(const QyNodeBase& block, std::uint32_t offset) override;

@@ -16,20 +16,7 @@ QyDefAnimatorNode::QyDefAnimatorNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefAnimatorNode* QyDefAnimatorNode::CreateNew() {
-  return new QyDefAnimatorNode;
-}
-
-QyClassDesc* QyDefAnimatorNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefAnimatorNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefAnimatorNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'A', 'M', 'D')}, QyAnimationManager::Find(), 264, 184,
-                              new QyDefAnimatorNode);
-}
+QY_DEFINE_CLASS(QyDefAnimatorNode, QyDefNode, "QAMD", 264, QyAnimationManager::Find())
 
 void QyDefAnimatorNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_ANIMATOR_ICON, QY_ANIMATOR_ICON);

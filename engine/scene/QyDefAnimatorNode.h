@@ -22,16 +22,10 @@ class QyDefAnimatorNode : public QyDefNode {
  public:
   QyDefAnimatorNode();
 
-  /// A new, constructed `QyDefAnimatorNode`.
-  QyDefAnimatorNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// The editor icon only.
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the class (tag "QAMD", parent `QyDefNode`, manager the
   /// animation manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefAnimatorNode);
 
   /// Frees the skeleton, then the definition's release.
   void OnRelease() override;

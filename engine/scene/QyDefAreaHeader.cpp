@@ -3,13 +3,4 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyAreaManager.h"
 
-QyClassDesc* QyDefAreaHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefAreaHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefAreaHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'M', 'A', 'H')}, QyAreaManager::Find(), 232,
-                                         88, new QyDefAreaHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefAreaHeader, QyChunkHeaderBase, "QMAH", 232, QyAreaManager::Find())

@@ -8,17 +8,4 @@ QyDefAreaNode::QyDefAreaNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefAreaNode* QyDefAreaNode::CreateNew() {
-  return new QyDefAreaNode;
-}
-
-QyClassDesc* QyDefAreaNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefAreaNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefAreaNode", QyDefEntityNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'D', 'A', 'N')}, QyAreaManager::Find(), 448, 368,
-                              new QyDefAreaNode);
-}
+QY_DEFINE_CLASS(QyDefAreaNode, QyDefEntityNode, "QDAN", 448, QyAreaManager::Find())

@@ -6,16 +6,7 @@
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefCameraNode.h"
 
-QyClassDesc* QyDefCameraHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefCameraHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefCameraHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'C', 'E', 'H')}, QyCameraManager::Find(),
-                                         184, 88, new QyDefCameraHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefCameraHeader, QyChunkHeaderBase, "QCEH", 184, QyCameraManager::Find())
 
 bool QyDefCameraHeader::LoadStored(const QyNodeBase& block, std::uint32_t offset) {
   if (!QyChunkHeaderBase::LoadStored(block, offset)) return false;

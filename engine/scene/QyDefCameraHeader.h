@@ -17,15 +17,9 @@ class QyDefCameraHeader : public QyChunkHeaderBase {
  public:
   QyDefCameraHeader() = default;
 
-  /// A new header of the same class.
-  QyDefCameraHeader* CreateNew() override { return new QyDefCameraHeader; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the header class (tag "QCEH", instance size 184, manager the camera manager)
-  /// with a new prototype.
-  static void RegisterClass();
+  /// Registered with tag "QCEH", instance size 184, manager the camera
+  /// manager, and a new prototype.
+  QY_DECLARE_CLASS(QyDefCameraHeader);
 
   /// The common head, then the camera fields.
   bool LoadStored(const QyNodeBase& block, std::uint32_t offset) override;

@@ -9,20 +9,7 @@ QyDefCameraNode::QyDefCameraNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefCameraNode* QyDefCameraNode::CreateNew() {
-  return new QyDefCameraNode;
-}
-
-QyClassDesc* QyDefCameraNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefCameraNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefCameraNode", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'C', 'E', 'N')}, QyCameraManager::Find(), 308, 268,
-                              new QyDefCameraNode);
-}
+QY_DEFINE_CLASS(QyDefCameraNode, QyDefTransformNode, "QCEN", 308, QyCameraManager::Find())
 
 void QyDefCameraNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
   QyDefTransformNode::RegisterAttributes(attributes, menu);

@@ -12,20 +12,15 @@ class QyDefCameraNode : public QyDefTransformNode {
  public:
   QyDefCameraNode();
 
-  /// A new, constructed `QyDefCameraNode`.
-  QyDefCameraNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The transform attributes, then "NearZ", "FarZ", "HorizFov", "VertFov".
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
+  /// Registered with tag "QCEN", instance size 308, parent
+  /// `QyDefTransformNode`, manager the camera manager, and a new prototype.
+  /// Its attributes: the transform attributes, then "NearZ", "FarZ",
+  /// "HorizFov", "VertFov".
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefCameraNode);
+  bool IsCameraDefinition() const override { return true; }
   /// A new `QySgCameraNode`: the common and transform instancing (with the
   /// definition's channel), then the lens copied.
   void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override;
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCEN", instance size 308, parent
-  /// `QyDefTransformNode`, manager the camera manager) with a new prototype.
-  static void RegisterClass();
 
   float GetVertFov() const { return m_fVertFov; }
   float GetHorizFov() const { return m_fHorizFov; }

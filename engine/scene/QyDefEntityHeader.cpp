@@ -3,13 +3,4 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyEntityManager.h"
 
-QyClassDesc* QyDefEntityHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefEntityHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefEntityHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'E', 'D', 'H')}, QyEntityManager::Find(),
-                                         240, 88, new QyDefEntityHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefEntityHeader, QyChunkHeaderBase, "QEDH", 240, QyEntityManager::Find())

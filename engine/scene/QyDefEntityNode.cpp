@@ -7,17 +7,4 @@ QyDefEntityNode::QyDefEntityNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefEntityNode* QyDefEntityNode::CreateNew() {
-  return new QyDefEntityNode;
-}
-
-QyClassDesc* QyDefEntityNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefEntityNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefEntityNode", QyDefRenderNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'M', 'D', 'E')}, QyEntityManager::Find(), 368, 368,
-                              new QyDefEntityNode);
-}
+QY_DEFINE_CLASS(QyDefEntityNode, QyDefRenderNode, "QMDE", 368, QyEntityManager::Find())

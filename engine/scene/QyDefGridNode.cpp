@@ -7,17 +7,4 @@ QyDefGridNode::QyDefGridNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefGridNode* QyDefGridNode::CreateNew() {
-  return new QyDefGridNode;
-}
-
-QyClassDesc* QyDefGridNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefGridNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefGridNode", QyDefRuntimeEntityNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'G', 'G', 'D')}, QyGadgetManager::Find(), 368, 368,
-                              new QyDefGridNode);
-}
+QY_DEFINE_CLASS(QyDefGridNode, QyDefRuntimeEntityNode, "QGGD", 368, QyGadgetManager::Find())

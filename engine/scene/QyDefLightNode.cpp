@@ -7,17 +7,4 @@ QyDefLightNode::QyDefLightNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefLightNode* QyDefLightNode::CreateNew() {
-  return new QyDefLightNode;
-}
-
-QyClassDesc* QyDefLightNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefLightNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefLightNode", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'D', 'L', 'N')}, QyLightManager::Find(), 312, 268,
-                              new QyDefLightNode);
-}
+QY_DEFINE_CLASS(QyDefLightNode, QyDefTransformNode, "QDLN", 312, QyLightManager::Find())

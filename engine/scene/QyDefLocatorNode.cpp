@@ -7,17 +7,4 @@ QyDefLocatorNode::QyDefLocatorNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefLocatorNode* QyDefLocatorNode::CreateNew() {
-  return new QyDefLocatorNode;
-}
-
-QyClassDesc* QyDefLocatorNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefLocatorNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefLocatorNode", QyDefTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'O', 'D', 'N')}, QyEntityManager::Find(), 268, 268,
-                              new QyDefLocatorNode);
-}
+QY_DEFINE_CLASS(QyDefLocatorNode, QyDefTransformNode, "QODN", 268, QyEntityManager::Find())

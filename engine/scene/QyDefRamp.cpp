@@ -7,17 +7,4 @@ QyDefRamp::QyDefRamp() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRamp* QyDefRamp::CreateNew() {
-  return new QyDefRamp;
-}
-
-QyClassDesc* QyDefRamp::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRamp::RegisterClass() {
-  StaticClassDesc()->Register("QyDefRamp", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'R', 'D')}, QyRampManager::Find(), 256, 184,
-                              new QyDefRamp);
-}
+QY_DEFINE_CLASS(QyDefRamp, QyDefNode, "QRRD", 256, QyRampManager::Find())

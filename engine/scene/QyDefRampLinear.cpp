@@ -7,17 +7,4 @@ QyDefRampLinear::QyDefRampLinear() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRampLinear* QyDefRampLinear::CreateNew() {
-  return new QyDefRampLinear;
-}
-
-QyClassDesc* QyDefRampLinear::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRampLinear::RegisterClass() {
-  StaticClassDesc()->Register("QyDefRampLinear", QyDefRamp::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'L', 'L')}, QyRampManager::Find(), 256, 256,
-                              new QyDefRampLinear);
-}
+QY_DEFINE_CLASS(QyDefRampLinear, QyDefRamp, "QRLL", 256, QyRampManager::Find())

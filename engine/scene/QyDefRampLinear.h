@@ -3,24 +3,11 @@
 
 #include "engine/scene/QyDefRamp.h"
 
-/// The definition of a ramp linear; class tag "QRLL", owned by the ramp manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the scene graph. Main thread only.
+/// The definition of a ramp linear.
 class QyDefRampLinear : public QyDefRamp {
  public:
   /// An object with the identity of its class's descriptor.
   QyDefRampLinear();
 
-  /// A new, constructed `QyDefRampLinear`.
-  QyDefRampLinear* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QRLL", instance size 256, parent
-  /// `QyDefRamp`, manager the ramp manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefRampLinear);
 };

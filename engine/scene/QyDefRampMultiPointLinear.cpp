@@ -7,17 +7,4 @@ QyDefRampMultiPointLinear::QyDefRampMultiPointLinear() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRampMultiPointLinear* QyDefRampMultiPointLinear::CreateNew() {
-  return new QyDefRampMultiPointLinear;
-}
-
-QyClassDesc* QyDefRampMultiPointLinear::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRampMultiPointLinear::RegisterClass() {
-  StaticClassDesc()->Register("QyDefRampMultiPointLinear", QyDefRamp::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'M', 'L')}, QyRampManager::Find(), 280, 256,
-                              new QyDefRampMultiPointLinear);
-}
+QY_DEFINE_CLASS(QyDefRampMultiPointLinear, QyDefRamp, "QRML", 280, QyRampManager::Find())

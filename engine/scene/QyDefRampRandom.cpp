@@ -7,17 +7,4 @@ QyDefRampRandom::QyDefRampRandom() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRampRandom* QyDefRampRandom::CreateNew() {
-  return new QyDefRampRandom;
-}
-
-QyClassDesc* QyDefRampRandom::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRampRandom::RegisterClass() {
-  StaticClassDesc()->Register("QyDefRampRandom", QyDefRamp::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'R', 'N')}, QyRampManager::Find(), 256, 256,
-                              new QyDefRampRandom);
-}
+QY_DEFINE_CLASS(QyDefRampRandom, QyDefRamp, "QRRN", 256, QyRampManager::Find())

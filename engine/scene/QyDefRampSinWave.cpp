@@ -7,17 +7,4 @@ QyDefRampSinWave::QyDefRampSinWave() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRampSinWave* QyDefRampSinWave::CreateNew() {
-  return new QyDefRampSinWave;
-}
-
-QyClassDesc* QyDefRampSinWave::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRampSinWave::RegisterClass() {
-  StaticClassDesc()->Register("QyDefRampSinWave", QyDefRamp::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'S', 'W')}, QyRampManager::Find(), 264, 256,
-                              new QyDefRampSinWave);
-}
+QY_DEFINE_CLASS(QyDefRampSinWave, QyDefRamp, "QRSW", 264, QyRampManager::Find())

@@ -3,24 +3,11 @@
 
 #include "engine/scene/QyDefRamp.h"
 
-/// The definition of a ramp sine-wave; class tag "QRSW", owned by the ramp manager.
-///
-/// So far it carries its class registration; its fields and behaviour come
-/// with the scene graph. Main thread only.
+/// The definition of a ramp sine-wave.
 class QyDefRampSinWave : public QyDefRamp {
  public:
   /// An object with the identity of its class's descriptor.
   QyDefRampSinWave();
 
-  /// A new, constructed `QyDefRampSinWave`.
-  QyDefRampSinWave* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QRSW", instance size 264, parent
-  /// `QyDefRamp`, manager the ramp manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefRampSinWave);
 };

@@ -7,17 +7,4 @@ QyDefRuntimeEntityNode::QyDefRuntimeEntityNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRuntimeEntityNode* QyDefRuntimeEntityNode::CreateNew() {
-  return new QyDefRuntimeEntityNode;
-}
-
-QyClassDesc* QyDefRuntimeEntityNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRuntimeEntityNode::RegisterClass() {
-  StaticClassDesc()->RegisterByNameForManager("QyDefRuntimeEntityNode",
-                                              QyDefRuntimeEntityNodeBase::StaticClassDesc(),
-                                              QyEntityManager::Find(), 368, 368);
-}
+QY_DEFINE_CLASS_BY_NAME(QyDefRuntimeEntityNode, QyDefRuntimeEntityNodeBase, 368, QyEntityManager::Find())

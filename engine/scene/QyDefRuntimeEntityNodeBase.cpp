@@ -7,16 +7,4 @@ QyDefRuntimeEntityNodeBase::QyDefRuntimeEntityNodeBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefRuntimeEntityNodeBase* QyDefRuntimeEntityNodeBase::CreateNew() {
-  return new QyDefRuntimeEntityNodeBase;
-}
-
-QyClassDesc* QyDefRuntimeEntityNodeBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefRuntimeEntityNodeBase::RegisterClass() {
-  StaticClassDesc()->RegisterByNameForManager(
-      "QyDefRuntimeEntityNodeBase", QyDefEntityNode::StaticClassDesc(), QyEntityManager::Find(), 368, 368);
-}
+QY_DEFINE_CLASS_BY_NAME(QyDefRuntimeEntityNodeBase, QyDefEntityNode, 368, QyEntityManager::Find())

@@ -7,16 +7,7 @@
 #include "engine/scene/QyDefSceneNode.h"
 #include "engine/scene/QySceneGraphManager.h"
 
-QyClassDesc* QyDefSceneHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSceneHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QyDefSceneHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'S', 'D', 'H')},
-                                         QySceneGraphManager::Find(), 120, STORED_SIZE, new QyDefSceneHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefSceneHeader, QyChunkHeaderBase, "QSDH", 120, QySceneGraphManager::Find())
 
 bool QyDefSceneHeader::LoadStored(const QyNodeBase& block, std::uint32_t offset) {
   if (!QyChunkHeaderBase::LoadStored(block, offset)) return false;

@@ -12,14 +12,9 @@ class QyDefSceneHeader : public QyChunkHeaderBase {
  public:
   QyDefSceneHeader() = default;
 
-  /// A new header of the same class.
-  QyDefSceneHeader* CreateNew() override { return new QyDefSceneHeader; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the header class (tag "QSDH", instance size 120, manager the
   /// scene-graph manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyDefSceneHeader);
 
   /// The common head, then the fog.
   bool LoadStored(const QyNodeBase& block, std::uint32_t offset) override;

@@ -8,20 +8,7 @@ QyDefSceneNode::QyDefSceneNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSceneNode* QyDefSceneNode::CreateNew() {
-  return new QyDefSceneNode;
-}
-
-QyClassDesc* QyDefSceneNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSceneNode::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSceneNode", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'S', 'D', 'N')}, QySceneGraphManager::Find(), 216, 184,
-                              new QyDefSceneNode);
-}
+QY_DEFINE_CLASS(QyDefSceneNode, QyDefNode, "QSDN", 216, QySceneGraphManager::Find())
 
 void QyDefSceneNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
   QyDefNode::RegisterAttributes(attributes, menu);

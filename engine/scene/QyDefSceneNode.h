@@ -10,16 +10,10 @@ class QyDefSceneNode : public QyDefNode {
  public:
   QyDefSceneNode();
 
-  /// A new, constructed `QyDefSceneNode`.
-  QyDefSceneNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// The fog attributes.
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the class (tag "QSDN", parent `QyDefNode`, manager the
   /// scene-graph manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefSceneNode);
 
   /// Nothing to draw.
   void Render() override {}

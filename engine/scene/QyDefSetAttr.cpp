@@ -7,17 +7,4 @@ QyDefSetAttr::QyDefSetAttr() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyDefSetAttr* QyDefSetAttr::CreateNew() {
-  return new QyDefSetAttr;
-}
-
-QyClassDesc* QyDefSetAttr::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyDefSetAttr::RegisterClass() {
-  StaticClassDesc()->Register("QyDefSetAttr", QyDefNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'S', 'A')}, QyRampManager::Find(), 204, 184,
-                              new QyDefSetAttr);
-}
+QY_DEFINE_CLASS(QyDefSetAttr, QyDefNode, "QRSA", 204, QyRampManager::Find())

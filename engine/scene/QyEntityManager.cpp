@@ -27,20 +27,7 @@ QyEntityManager::~QyEntityManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyEntityManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyEntityManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyEntityManager* manager = ms_pInstance;
-  auto* prototype = new QyEntityManager;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QyEntityManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'E', 'T', 'M')}, manager, 172, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyEntityManager, QyManagerBase, "QETM", 172)
 
 int QyEntityManager::Init() {
   SetName("QyEntityManager");

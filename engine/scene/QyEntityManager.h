@@ -23,12 +23,7 @@ class QyEntityManager : public QyManagerBase {
   /// The entity manager, or null.
   static QyEntityManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QETM", instance size 172, parent
-  /// `QyManagerBase`, manager the entity manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyEntityManager);
 
   /// Names the manager and lists its classes; 1.
   int Init() override;

@@ -15,16 +15,7 @@ QyGadgetManager::~QyGadgetManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyGadgetManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyGadgetManager::RegisterClass() {
-  StaticClassDesc()->RegisterManager("QyGadgetManager", QyManagerBase::StaticClassDesc(),
-                                     QyClassId{QyMakeTag('Q', 'G', 'T', 'M')}, &ms_pInstance, 168, 160,
-                                     new QyGadgetManager);
-}
+QY_DEFINE_WORKING_MANAGER_CLASS(QyGadgetManager, QyManagerBase, "QGTM", 168)
 
 QyClassDesc* QyGadgetManager::RtReflectorClassDesc() {
   static QyClassDesc desc;

@@ -19,12 +19,7 @@ class QyGadgetManager : public QyManagerBase {
   /// The gadget manager, or null.
   static QyGadgetManager* Find() { return static_cast<QyGadgetManager*>(ms_pInstance); }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QGTM", instance size 168, parent `QyManagerBase`)
-  /// with a new manager as its prototype, which becomes the manager.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyGadgetManager);
 
   /// The descriptor registered under the name "QyDefRtReflectorNode" (a
   /// runtime reflector definition of the gadgets); no class of that name

@@ -10,23 +10,17 @@ QyManagerBase* QyLightManager::ms_pInstance = nullptr;
 
 QyLightManager::QyLightManager() {
   m_aFogStack.reserve(16);
-  if (!ms_pInstance) ms_pInstance = this;
+  if (!ms_pInstance) {
+    ms_pInstance = this;
+    QyFrameState::SetLightDrawField(0);  // a new light set-up starts with its word clear
+  }
 }
 
 QyLightManager::~QyLightManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyLightManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyLightManager::RegisterClass() {
-  StaticClassDesc()->RegisterManager("QyLightManager", QyManagerBase::StaticClassDesc(),
-                                     QyClassId{QyMakeTag('Q', 'L', 'I', 'M')}, &ms_pInstance, 7028, 160,
-                                     new QyLightManager);
-}
+QY_DEFINE_WORKING_MANAGER_CLASS(QyLightManager, QyManagerBase, "QLIM", 7028)
 
 int QyLightManager::Init() {
   SetName("QyLightManager");

@@ -2,9 +2,9 @@
 // The engine's light manager.
 
 #include <cstdint>
-
 #include <vector>
 
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 
 class QySgNode;
@@ -38,21 +38,16 @@ class QyLightManager : public QyManagerBase {
   /// The light manager, or null.
   static QyLightManager* Find() { return static_cast<QyLightManager*>(ms_pInstance); }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QLIM", instance size 7028, parent
-  /// `QyManagerBase`) with a new manager as its prototype, which becomes the
-  /// manager.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyLightManager);
 
   /// Names the manager, takes its class's identity and lists its classes; 1.
   int Init() override;
 
   /// A per-draw word of the light set-up; reset to 0 after each definition
-  /// draws (`QySgNode::Render`).
-  std::uint32_t GetDrawField() const { return m_uiDrawField; }
-  void SetDrawField(std::uint32_t value) { m_uiDrawField = value; }
+  /// draws (`QySgNode::Render`). The word is the frame state's, which nodes
+  /// reach without the light manager.
+  std::uint32_t GetDrawField() const { return QyFrameState::GetLightDrawField(); }
+  void SetDrawField(std::uint32_t value) { QyFrameState::SetLightDrawField(value); }
 
   // --- Active lights ------------------------------------------------------------------
 
@@ -95,7 +90,6 @@ class QyLightManager : public QyManagerBase {
  private:
   /// The manager the class registration made (the pointer it fills).
   static QyManagerBase* ms_pInstance;
-  std::uint32_t m_uiDrawField = 0;
   std::uint32_t m_uiDetailFlags = 0;
   std::uint32_t m_uiSwitchWord = 1;
   QySgNode* m_apActiveLights[MAX_ACTIVE_LIGHTS] = {};

@@ -23,20 +23,7 @@ QyRampManager::~QyRampManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyClassDesc* QyRampManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyRampManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QyRampManager* manager = ms_pInstance;
-  auto* prototype = new QyRampManager;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QyRampManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'R', 'M')}, manager, 160, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QyRampManager, QyManagerBase, "QRRM", 160)
 
 int QyRampManager::Init() {
   SetName("QyRampManager");

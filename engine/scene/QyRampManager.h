@@ -20,12 +20,7 @@ class QyRampManager : public QyManagerBase {
   /// The ramp manager, or null.
   static QyRampManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QRRM", instance size 160, parent
-  /// `QyManagerBase`, manager the ramp manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_MANAGER_CLASS(QyRampManager);
 
   /// Names the manager and lists its classes; 1.
   int Init() override;

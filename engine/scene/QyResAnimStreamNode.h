@@ -13,15 +13,7 @@ class QyResAnimStreamNode : public QyResNode {
   /// An object with the identity of its class's descriptor.
   QyResAnimStreamNode();
 
-  /// A new, constructed `QyResAnimStreamNode`.
-  QyResAnimStreamNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the class (tag "QARN", instance size 104, parent
   /// `QyNodeBase`, manager the animation manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QyResAnimStreamNode);
 };

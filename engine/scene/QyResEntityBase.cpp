@@ -7,16 +7,4 @@ QyResEntityBase::QyResEntityBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QyResEntityBase* QyResEntityBase::CreateNew() {
-  return new QyResEntityBase;
-}
-
-QyClassDesc* QyResEntityBase::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QyResEntityBase::RegisterClass() {
-  StaticClassDesc()->RegisterByNameForManager("QyResEntityBase", QyNodeBase::StaticClassDesc(),
-                                              QyEntityManager::Find(), 192, 80);
-}
+QY_DEFINE_CLASS_BY_NAME(QyResEntityBase, QyNodeBase, 192, QyEntityManager::Find())

@@ -2,9 +2,10 @@
 
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QySharedRenderState.h"
 #include "engine/render/QySgWindowBaseNode.h"
-#include "engine/render/QySharedRenderState.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyDefSceneHeader.h"
 #include "engine/scene/QyDefSceneNode.h"
@@ -14,29 +15,22 @@
 QySceneGraphManager* QySceneGraphManager::ms_pInstance = nullptr;
 
 QySceneGraphManager::QySceneGraphManager() {
-  if (!ms_pInstance) ms_pInstance = this;
+  if (!ms_pInstance) {
+    ms_pInstance = this;
+    QySceneLinks::ms_pCurrent = this;
+  }
 }
 
 QySceneGraphManager::~QySceneGraphManager() {
   m_ptrPreviewScene.Release();
   m_ptrDefaultScene.Release();
-  if (ms_pInstance == this) ms_pInstance = nullptr;
+  if (ms_pInstance == this) {
+    ms_pInstance = nullptr;
+    QySceneLinks::ms_pCurrent = nullptr;
+  }
 }
 
-QyClassDesc* QySceneGraphManager::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySceneGraphManager::RegisterClass() {
-  // The static manager is made before its class is registered; the
-  // prototype is never the manager.
-  QySceneGraphManager* manager = ms_pInstance;
-  auto* prototype = new QySceneGraphManager;
-  ms_pInstance = manager;
-  StaticClassDesc()->Register("QySceneGraphManager", QyManagerBase::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'S', 'C', 'M')}, manager, 528, 160, prototype);
-}
+QY_DEFINE_MANAGER_CLASS(QySceneGraphManager, QyManagerBase, "QSCM", 528)
 
 void QySceneGraphManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_SCENE_ICON, QY_SCENE_ICON);
@@ -99,5 +93,5 @@ void QySceneGraphManager::SetDefaultScene(QySgNode* scene) {
 }
 
 QySharedRenderState& QySceneGraphManager::GetRenderState() {
-  return QyWindowManagerBase::GetRenderState();
+  return QyFrameState::GetRenderState();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QySceneLinks.h"
 
 class QySgNode;
 class QySgSceneNode;
@@ -26,7 +27,7 @@ inline constexpr const char* QY_SCENE_ICON = "Icons/QyLevelNode.bmp";
 /// nothing (the managers are sorted before any Init). One static object,
 /// made by the engine's bootstrap; the first one made is the one `Find`
 /// answers. Main thread only.
-class QySceneGraphManager : public QyManagerBase {
+class QySceneGraphManager : public QyManagerBase, public QySceneLinks {
  public:
   /// The first scene-graph manager made becomes the one `Find` answers.
   QySceneGraphManager();
@@ -35,14 +36,11 @@ class QySceneGraphManager : public QyManagerBase {
   /// The scene-graph manager, or null.
   static QySceneGraphManager* Find() { return ms_pInstance; }
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  /// Registered with tag "QSCM", parent `QyManagerBase`, manager the static
+  /// scene-graph manager, and a new prototype, which is no manager.
+  QY_DECLARE_MANAGER_CLASS(QySceneGraphManager);
   /// The editor menu entry "Add Scene" (a `QyDefSceneNode`) and the icon.
   void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QSCM", parent `QyManagerBase`, manager the
-  /// static scene-graph manager) with a new prototype, which is no manager.
-  static void RegisterClass();
 
   /// Names the manager, takes its class's identity, stores priority -945
   /// and lists the scene classes; 1.
@@ -65,7 +63,7 @@ class QySceneGraphManager : public QyManagerBase {
   QyNodePtr CreateScene();
 
   /// A counted reference to the default scene, or null when there is none.
-  QyNodePtr GetDefaultScene() const { return m_ptrDefaultScene; }
+  QyNodePtr GetDefaultScene() const final { return m_ptrDefaultScene; }
   /// Holds `scene` (counted) as the default scene; null lets it go.
   void SetDefaultScene(QySgNode* scene);
   /// A counted reference to the preview scene, or null.

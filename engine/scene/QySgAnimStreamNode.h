@@ -13,15 +13,7 @@ class QySgAnimStreamNode : public QySgNode {
   /// An object with the identity of its class's descriptor.
   QySgAnimStreamNode();
 
-  /// A new, constructed `QySgAnimStreamNode`.
-  QySgAnimStreamNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the class (tag "QASN", instance size 256, parent
   /// `QySgNode`, manager the animation manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgAnimStreamNode);
 };

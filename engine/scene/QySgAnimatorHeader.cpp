@@ -3,13 +3,4 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyAnimationManager.h"
 
-QyClassDesc* QySgAnimatorHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgAnimatorHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QySgAnimatorHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'M', 'A', 'I')}, QyAnimationManager::Find(),
-                                         88, 88, new QySgAnimatorHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QySgAnimatorHeader, QyChunkHeaderBase, "QMAI", 88, QyAnimationManager::Find())

@@ -11,13 +11,7 @@ class QySgAnimatorHeader : public QyChunkHeaderBase {
  public:
   QySgAnimatorHeader() = default;
 
-  /// A new header of the same class.
-  QySgAnimatorHeader* CreateNew() override { return new QySgAnimatorHeader; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the header class (tag "QMAI", instance size 88, manager
   /// the animation manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgAnimatorHeader);
 };

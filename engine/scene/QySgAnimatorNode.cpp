@@ -7,7 +7,7 @@
 #include "engine/common/QyRand.h"
 #include "engine/common/QyString.h"
 #include "engine/core/QyClassDesc.h"
-#include "engine/overlay/QyROSManager.h"
+#include "engine/core/QyDebugTextTarget.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
@@ -33,23 +33,24 @@ QySgAnimatorNode::QySgAnimatorNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgAnimatorNode* QySgAnimatorNode::CreateNew() {
-  return new QySgAnimatorNode;
-}
-
-QyClassDesc* QySgAnimatorNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgAnimatorNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgAnimatorNode", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'A', 'M', 'S')}, QyAnimationManager::Find(), 296, 204,
-                              new QySgAnimatorNode);
-}
+QY_DEFINE_CLASS(QySgAnimatorNode, QySgNode, "QAMS", 296, QyAnimationManager::Find())
 
 void QySgAnimatorNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_ANIMATOR_ICON, QY_ANIMATOR_ICON);
+}
+
+bool QySgAnimatorNode::ReadChannelHiddenWord(std::uint32_t copy, std::uint32_t channel,
+                                             std::uint32_t& hidden) {
+  const QyAnimChannelState* states = GetChannelStates(copy);
+  if (!states || channel >= GetChannelCount()) return false;
+  hidden = states[channel].GetWord(16);
+  return true;
+}
+
+bool QySgAnimatorNode::IsChannelHalfTurn(std::uint32_t channel) const {
+  const QyDefAnimatorNode* definition = GetAnimatorDefinition();
+  return definition && channel < definition->GetChannelInfos().size() &&
+         (definition->GetChannelInfos()[channel].m_uiFlags & QY_ANIMCHANNEL_HALF_TURN);
 }
 
 QyDefAnimatorNode* QySgAnimatorNode::GetAnimatorDefinition() const {
@@ -210,7 +211,7 @@ void QySgAnimatorNode::DebugRender() {
     return;
   const std::vector<QyMatrix44>& model = m_aModelMatrices[r];
   QyDebugManager* debug = QyDebugManager::Find();
-  QyROSManager* overlay = QyROSManager::Find();
+  QyDebugTextTarget* overlay = QyDebugTextTarget::Find();
   if (QyMaterialManagerBase* materials = QyMaterialManagerBase::Find()) {
     const QyNodePtr material = materials->AllocTempMaterial();
     if (auto* node = dynamic_cast<QyDefMaterialNode*>(material.Get())) node->SetRenderStateWord(0x863C49);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/common/QyMatrix44.h"
+#include "engine/core/QyAnimatorChannels.h"
 #include "engine/core/QySgNode.h"
 #include "engine/scene/QyAnimChannelState.h"
 
@@ -26,20 +27,13 @@ class QyDefAnimatorNode;
 /// - local matrices, two copies, one per transform channel.
 /// Writers use the update frame index, readers `QyGetFrameBufferIndex`.
 /// Main thread only.
-class QySgAnimatorNode : public QySgNode {
+class QySgAnimatorNode : public QySgNode, public QyAnimatorChannels {
  public:
   QySgAnimatorNode();
 
-  /// A new, constructed `QySgAnimatorNode`.
-  QySgAnimatorNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// The editor icon only.
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QAMS", parent `QySgNode`, manager the
-  /// animation manager) with a new prototype.
-  static void RegisterClass();
+  /// Registered with tag "QAMS", parent `QySgNode`, manager the animation
+  /// manager, and a new prototype; its attributes are the editor icon only.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgAnimatorNode);
 
   /// Frees the arrays, then the scene node's release.
   void OnRelease() override;
@@ -72,9 +66,9 @@ class QySgAnimatorNode : public QySgNode {
   /// for identities) into both model-space and both local matrix copies.
   void ResetPose(const QyMatrix44* binds);
 
-  std::uint32_t GetTransformCount() const { return m_uiTransformCount; }
+  std::uint32_t GetTransformCount() const final { return m_uiTransformCount; }
   std::uint32_t GetDeformerCount() const { return m_uiDeformerCount; }
-  std::uint32_t GetChannelCount() const { return m_uiTransformCount + m_uiDeformerCount; }
+  std::uint32_t GetChannelCount() const final { return m_uiTransformCount + m_uiDeformerCount; }
   /// The arrays of copy 0 or 1 (other values taken modulo 2); null before
   /// `AllocateArrays` or without such channels.
   QyAnimChannelState* GetChannelStates(std::uint32_t copy) { return Data(m_aStates[copy & 1]); }
@@ -89,6 +83,16 @@ class QySgAnimatorNode : public QySgNode {
   /// grandparent's and so on up to the root; the identity when the animator
   /// has no child node or `channel` is not a transform channel.
   void GetChannelMatrix(std::int32_t channel, QyMatrix44& out) const;
+
+  // --- What a transform node following a channel reads --------------------------------------
+
+  QyAnimatorChannels* GetAnimatorChannels() override { return this; }
+  /// The model-space matrices of copy 0 or 1.
+  QyMatrix44* GetChannelMatrices(std::uint32_t copy) final { return GetModelMatrices(copy); }
+  /// Word 16 of the channel's state in copy 0 or 1.
+  bool ReadChannelHiddenWord(std::uint32_t copy, std::uint32_t channel, std::uint32_t& hidden) final;
+  /// The channel's flag `QY_ANIMCHANNEL_HALF_TURN` in the definition.
+  bool IsChannelHalfTurn(std::uint32_t channel) const final;
 
   /// The definition as an animator definition, or null.
   QyDefAnimatorNode* GetAnimatorDefinition() const;

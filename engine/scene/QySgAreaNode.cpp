@@ -7,17 +7,4 @@ QySgAreaNode::QySgAreaNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgAreaNode* QySgAreaNode::CreateNew() {
-  return new QySgAreaNode;
-}
-
-QyClassDesc* QySgAreaNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgAreaNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgAreaNode", QySgEntityNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'S', 'A', 'N')}, QyAreaManager::Find(), 1896, 1868,
-                              new QySgAreaNode);
-}
+QY_DEFINE_CLASS(QySgAreaNode, QySgEntityNode, "QSAN", 1896, QyAreaManager::Find())

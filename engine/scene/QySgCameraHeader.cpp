@@ -7,16 +7,7 @@
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
-QyClassDesc* QySgCameraHeader::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgCameraHeader::RegisterClass() {
-  StaticClassDesc()->RegisterChunkHeader("QySgCameraHeader", QyChunkHeaderBase::StaticClassDesc(),
-                                         QyClassId{QyMakeTag('Q', 'C', 'I', 'H')}, QyCameraManager::Find(),
-                                         176, 88, new QySgCameraHeader);
-}
+QY_DEFINE_CHUNK_HEADER_CLASS(QySgCameraHeader, QyChunkHeaderBase, "QCIH", 176, QyCameraManager::Find())
 
 bool QySgCameraHeader::LoadStored(const QyNodeBase& block, std::uint32_t offset) {
   if (!QyChunkHeaderBase::LoadStored(block, offset)) return false;

@@ -15,15 +15,9 @@ class QySgCameraHeader : public QyChunkHeaderBase {
  public:
   QySgCameraHeader() = default;
 
-  /// A new header of the same class.
-  QySgCameraHeader* CreateNew() override { return new QySgCameraHeader; }
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the header class (tag "QCIH", instance size 176, manager the camera manager)
-  /// with a new prototype.
-  static void RegisterClass();
+  /// Registered with tag "QCIH", instance size 176, manager the camera
+  /// manager, and a new prototype.
+  QY_DECLARE_CLASS(QySgCameraHeader);
 
   /// The common head, then the camera fields.
   bool LoadStored(const QyNodeBase& block, std::uint32_t offset) override;

@@ -31,20 +31,7 @@ QySgCameraNode::QySgCameraNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgCameraNode* QySgCameraNode::CreateNew() {
-  return new QySgCameraNode;
-}
-
-QyClassDesc* QySgCameraNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgCameraNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgCameraNode", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'C', 'I', 'N')}, QyCameraManager::Find(), 1152, 516,
-                              new QySgCameraNode);
-}
+QY_DEFINE_CLASS(QySgCameraNode, QySgTransformNode, "QCIN", 1152, QyCameraManager::Find())
 
 void QySgCameraNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
   QySgTransformNode::RegisterAttributes(attributes, menu);

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
+#include "engine/common/QyFrustum.h"
 #include "engine/common/QyMatrix44.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/scene/QyFrustum.h"
 
 class QyAudioCameraListener;
 class QyAttributeList;
@@ -31,21 +32,16 @@ enum : std::uint32_t {
 /// changed. An animated camera (animator and channel >= 0) takes near, far
 /// and field of view from its channel state of the update frame, and may cut
 /// the default camera to itself. The default camera owns the audio listener
-/// record; the debug camera only borrows it. Main thread only.
-class QySgCameraNode : public QySgTransformNode {
+/// record; the debug camera only borrows it. Nodes read its view and volume
+/// as a `QyCameraView` through the frame state. Main thread only.
+class QySgCameraNode : public QySgTransformNode, public QyCameraView {
  public:
   QySgCameraNode();
 
-  /// A new, constructed `QySgCameraNode`.
-  QySgCameraNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// "NearZ", "FarZ", "HorizFov", "VertFov" (floats).
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QCIN", instance size 1152, parent
-  /// `QySgTransformNode`, manager the camera manager) with a new prototype.
-  static void RegisterClass();
+  /// Registered with tag "QCIN", instance size 1152, parent
+  /// `QySgTransformNode`, manager the camera manager, and a new prototype.
+  /// Its attributes: "NearZ", "FarZ", "HorizFov", "VertFov" (floats).
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgCameraNode);
 
   /// Deletes an owned listener (never the debug camera's borrowed one) and
   /// drops the area, then the transform node's release.
@@ -98,15 +94,15 @@ class QySgCameraNode : public QySgTransformNode {
 
   // --- Matrices and volume ---------------------------------------------------------------
 
-  const QyMatrix44& GetViewMatrix() const { return m_mView; }
+  const QyMatrix44& GetViewMatrix() const final { return m_mView; }
   void SetViewMatrix(const QyMatrix44& view) { m_mView = view; }
   const QyMatrix44& GetProjectionMatrix() const { return m_mProjection; }
   void SetProjectionMatrix(const QyMatrix44& projection) { m_mProjection = projection; }
   /// View times projection: transforms a world point to clip space.
-  const QyMatrix44& GetViewProjectionMatrix() const { return m_mViewProjection; }
+  const QyMatrix44& GetViewProjectionMatrix() const final { return m_mViewProjection; }
   void SetViewProjectionMatrix(const QyMatrix44& viewProjection) { m_mViewProjection = viewProjection; }
   QyFrustum& GetFrustum() { return m_Frustum; }
-  const QyFrustum& GetFrustum() const { return m_Frustum; }
+  const QyFrustum& GetFrustum() const final { return m_Frustum; }
 
   /// Rebuilds the view volume from the lens and the world matrix.
   void UpdateWorldFrustum();

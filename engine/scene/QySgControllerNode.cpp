@@ -7,17 +7,4 @@ QySgControllerNode::QySgControllerNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgControllerNode* QySgControllerNode::CreateNew() {
-  return new QySgControllerNode;
-}
-
-QyClassDesc* QySgControllerNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgControllerNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgControllerNode", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'G', 'C', 'I')}, QyGadgetManager::Find(), 204, 204,
-                              new QySgControllerNode);
-}
+QY_DEFINE_CLASS(QySgControllerNode, QySgNode, "QGCI", 204, QyGadgetManager::Find())

@@ -10,20 +10,7 @@ QySgEntityNode::QySgEntityNode() {
 
 QySgEntityNode::~QySgEntityNode() = default;
 
-QySgEntityNode* QySgEntityNode::CreateNew() {
-  return new QySgEntityNode;
-}
-
-QyClassDesc* QySgEntityNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgEntityNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgEntityNode", QySgRenderNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'S', 'E', 'N')}, QyEntityManager::Find(), 1868, 1868,
-                              new QySgEntityNode);
-}
+QY_DEFINE_CLASS(QySgEntityNode, QySgRenderNode, "QSEN", 1868, QyEntityManager::Find())
 
 QySgAnimatorNode* QySgEntityNode::GetAnimatorNode() const {
   return dynamic_cast<QySgAnimatorNode*>(GetAnimator());

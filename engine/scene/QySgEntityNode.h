@@ -17,17 +17,7 @@ class QySgEntityNode : public QySgRenderNode {
   QySgEntityNode();
   ~QySgEntityNode() override;
 
-  /// A new, constructed `QySgEntityNode`.
-  QySgEntityNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  /// No attributes of its own yet.
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
-  /// Registers the class (tag "QSEN", instance size 1868, parent
-  /// `QySgRenderNode`, manager the entity manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS(QySgEntityNode);
 
   /// The animator that drives the entity (its animator link, when that is a
   /// `QySgAnimatorNode`), or null. The animator's arrays are the entity's

@@ -7,17 +7,4 @@ QySgGadNode::QySgGadNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgGadNode* QySgGadNode::CreateNew() {
-  return new QySgGadNode;
-}
-
-QyClassDesc* QySgGadNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgGadNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgGadNode", QySgEntityNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'G', 'G', 'I')}, QyGadgetManager::Find(), 1868, 1868,
-                              new QySgGadNode);
-}
+QY_DEFINE_CLASS(QySgGadNode, QySgEntityNode, "QGGI", 1868, QyGadgetManager::Find())

@@ -7,17 +7,4 @@ QySgLightNode::QySgLightNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgLightNode* QySgLightNode::CreateNew() {
-  return new QySgLightNode;
-}
-
-QyClassDesc* QySgLightNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgLightNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgLightNode", QySgTransformNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'S', 'L', 'N')}, QyLightManager::Find(), 548, 516,
-                              new QySgLightNode);
-}
+QY_DEFINE_CLASS(QySgLightNode, QySgTransformNode, "QSLN", 548, QyLightManager::Find())

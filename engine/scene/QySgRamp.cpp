@@ -7,17 +7,4 @@ QySgRamp::QySgRamp() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgRamp* QySgRamp::CreateNew() {
-  return new QySgRamp;
-}
-
-QyClassDesc* QySgRamp::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgRamp::RegisterClass() {
-  StaticClassDesc()->Register("QySgRamp", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'R', 'I')}, QyRampManager::Find(), 260, 204,
-                              new QySgRamp);
-}
+QY_DEFINE_CLASS(QySgRamp, QySgNode, "QRRI", 260, QyRampManager::Find())

@@ -7,17 +7,4 @@ QySgRampRandom::QySgRampRandom() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgRampRandom* QySgRampRandom::CreateNew() {
-  return new QySgRampRandom;
-}
-
-QyClassDesc* QySgRampRandom::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgRampRandom::RegisterClass() {
-  StaticClassDesc()->Register("QySgRampRandom", QySgRamp::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'R', 'n')}, QyRampManager::Find(), 272, 260,
-                              new QySgRampRandom);
-}
+QY_DEFINE_CLASS(QySgRampRandom, QySgRamp, "QRRn", 272, QyRampManager::Find())

@@ -2,9 +2,9 @@
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QySharedRenderState.h"
 #include "engine/render/QyProjectorManager.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QySharedRenderState.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyPortalManager.h"
@@ -32,20 +32,7 @@ QySgSceneNode::QySgSceneNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgSceneNode* QySgSceneNode::CreateNew() {
-  return new QySgSceneNode;
-}
-
-QyClassDesc* QySgSceneNode::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgSceneNode::RegisterClass() {
-  StaticClassDesc()->Register("QySgSceneNode", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'S', 'C', 'N')}, QySceneGraphManager::Find(), 236, 204,
-                              new QySgSceneNode);
-}
+QY_DEFINE_CLASS(QySgSceneNode, QySgNode, "QSCN", 236, QySceneGraphManager::Find())
 
 void QySgSceneNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
   QySgNode::RegisterAttributes(attributes, menu);

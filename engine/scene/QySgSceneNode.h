@@ -21,17 +21,11 @@ class QySgSceneNode : public QySgNode {
  public:
   QySgSceneNode();
 
-  /// A new, constructed `QySgSceneNode`.
-  QySgSceneNode* CreateNew() override;
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
   /// "FogNear", "FogFar", "FogMin", "FogMax" (floats), "FogColour" (a float
   /// colour), "FogColourA" (its alpha).
-  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
-  /// The class's descriptor.
-  static QyClassDesc* StaticClassDesc();
   /// Registers the class (tag "QSCN", parent `QySgNode`, manager the
   /// scene-graph manager) with a new prototype.
-  static void RegisterClass();
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgSceneNode);
 
   /// Leaves every window's scene roots, then the scene node's teardown.
   int Destroy(int withChildren) override;

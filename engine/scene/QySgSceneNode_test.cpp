@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/QySharedRenderState.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QySharedRenderState.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/SceneWorld.h"
 

@@ -7,17 +7,4 @@ QySgSetAttr::QySgSetAttr() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QySgSetAttr* QySgSetAttr::CreateNew() {
-  return new QySgSetAttr;
-}
-
-QyClassDesc* QySgSetAttr::StaticClassDesc() {
-  static QyClassDesc desc;
-  return &desc;
-}
-
-void QySgSetAttr::RegisterClass() {
-  StaticClassDesc()->Register("QySgSetAttr", QySgNode::StaticClassDesc(),
-                              QyClassId{QyMakeTag('Q', 'R', 'S', 'a')}, QyRampManager::Find(), 232, 204,
-                              new QySgSetAttr);
-}
+QY_DEFINE_CLASS(QySgSetAttr, QySgNode, "QRSa", 232, QyRampManager::Find())

@@ -6,6 +6,7 @@
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQPlainName.h"
 #include "xq/util/XQStrLen.h"
 
 namespace {
@@ -31,6 +32,8 @@ std::string ZORLogicCore::LogicDataPath(const char* fileName, bool isSectionData
   if (!fileName) return {};
   if (!extension) extension = "";
   const char* section = isSectionData ? GetSectionName() : kGlobalFolder;
+  // Both names may come from data: only plain names become part of the path.
+  if (!XQIsPlainName(section) || !XQIsPlainName(fileName)) return {};
   char path[XQ_STRLEN_XLARGE];
   const int formatted = std::snprintf(path, sizeof path, "%s/%s/%s/%s%s", kDataFolder, section, kLogicFolder,
                                       fileName, extension);
@@ -51,6 +54,8 @@ std::string ZORLogicCore::LogicDataTranslatedPath(const char* fileName, bool isS
   const char** folders = XQPlatform::GetPlatform()->GetLanguageFolders();
   const std::int32_t language = XQPlatform::GetPlatform()->GetLanguage();
   const char* languageFolder = folders && folders[language] ? folders[language] : "";
+  // Both names may come from data: only plain names become part of the path.
+  if (!XQIsPlainName(sectionName) || !XQIsPlainName(fileName)) return {};
   char path[XQ_STRLEN_XLARGE];
   const int formatted = std::snprintf(path, sizeof path, "%s/%s/%s/%s/%s%s", kDataFolder, sectionName,
                                       kLogicFolder, languageFolder, fileName, extension);

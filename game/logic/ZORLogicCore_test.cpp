@@ -77,3 +77,10 @@ TEST_F(ZORLogicCoreTest, OverlongPathsAreRefused) {
   EXPECT_EQ(QyFatalTextOf([&] { core.LogicDataPath(name.c_str(), true, ".txt"); }),
             "Assert failure: (numBytesFormatted < XQ_STRLEN_XLARGE)");
 }
+
+TEST_F(ZORLogicCoreTest, NamesThatAreNotPlainBuildNoPath) {
+  for (const char* name : {"../object_list", "logic/object_list", "c:object_list", ""}) {
+    EXPECT_EQ(core.LogicDataPath(name, true, ".txt"), "") << name;
+    EXPECT_EQ(core.LogicDataTranslatedPath(name, false, ".txt"), "") << name;
+  }
+}

@@ -20,6 +20,7 @@ class HeadlessBackend {
   HeadlessCursor cursor;
   HeadlessMessageBoxes boxes;
   HeadlessClipboard clipboard;
+  HeadlessDesktopFiles desktopFiles;
   HeadlessDebugOutput debug;
   HeadlessInstanceLocks locks;
   HeadlessDesktop desktop;
@@ -62,6 +63,10 @@ MessageBoxes& HeadlessPlatform::messageBoxes() {
 }
 Clipboard& HeadlessPlatform::clipboard() {
   return backend_->clipboard;
+}
+
+DesktopFiles& HeadlessPlatform::desktopFiles() {
+  return backend_->desktopFiles;
 }
 DebugOutput& HeadlessPlatform::debugOutput() {
   return backend_->debug;
@@ -172,6 +177,10 @@ std::optional<Rect> HeadlessPlatform::cursorClip() const {
   return backend_->cursor.clip();
 }
 
+std::vector<std::string> HeadlessPlatform::openedFiles() const {
+  return backend_->desktopFiles.opened();
+}
+
 std::optional<std::string> HeadlessPlatform::clipboardText() const {
   return backend_->clipboard.text();
 }
@@ -198,6 +207,10 @@ void HeadlessPlatform::SetWindowCreationFails(bool fails) {
 
 void HeadlessPlatform::SetClipboardFails(bool fails) {
   backend_->clipboard.SetFails(fails);
+}
+
+void HeadlessPlatform::SetDesktopOpenFails(bool fails) {
+  backend_->desktopFiles.SetFails(fails);
 }
 
 void HeadlessPlatform::SetInstanceLocksFail(bool fails) {

@@ -63,6 +63,7 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;
   InputDevices& input() override;
+  DesktopFiles& desktopFiles() override;
   /// The headless platform plays its keys itself: this platform.
   ScriptedKeys* scriptedKeys() override { return this; }
 
@@ -111,6 +112,8 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   bool cursorVisible() const;
   /// The confinement rectangle; nullopt when the cursor is free.
   std::optional<Rect> cursorClip() const;
+  /// The files handed to the desktop to open, in order.
+  std::vector<std::string> openedFiles() const;
   /// The clipboard's text (also readable through clipboard()).
   std::optional<std::string> clipboardText() const;
   /// Names of the instance locks held now.
@@ -126,6 +129,8 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   void SetWindowCreationFails(bool fails);
   /// The clipboard refuses text while set.
   void SetClipboardFails(bool fails);
+  /// The desktop cannot open files while set.
+  void SetDesktopOpenFails(bool fails);
   /// Instance locks cannot be made at all while set (LockResult::Failed).
   void SetInstanceLocksFail(bool fails);
   /// Forgets the debug output and fills recorded so far.

@@ -18,6 +18,18 @@ bool HeadlessClipboard::SetText(std::string_view text) {
   return true;
 }
 
+bool HeadlessDesktopFiles::OpenFile(const char* path) {
+  if (fails_ || path == nullptr || path[0] == '\0') return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  opened_.emplace_back(path);
+  return true;
+}
+
+std::vector<std::string> HeadlessDesktopFiles::opened() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return opened_;
+}
+
 void HeadlessDebugOutput::Write(std::string_view text) {
   std::lock_guard<std::mutex> lock(mutex_);
   text_.append(text);

@@ -2,6 +2,7 @@
 // The headless platform's cursor, message boxes, clipboard, debug output and
 // instance locks: each records what it was asked.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/Clipboard.h"
 #include "platform/CursorControl.h"
 #include "platform/DebugOutput.h"
+#include "platform/DesktopFiles.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -62,6 +64,19 @@ class HeadlessClipboard final : public Clipboard {
  private:
   std::optional<std::string> text_;
   bool fails_ = false;
+};
+
+/// Files the program asked the desktop to open, recorded. Any thread.
+class HeadlessDesktopFiles final : public DesktopFiles {
+ public:
+  bool OpenFile(const char* path) override;
+  std::vector<std::string> opened() const;
+  void SetFails(bool fails) { fails_ = fails; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> opened_;
+  std::atomic<bool> fails_{false};
 };
 
 /// Debug output kept in memory. Any thread.

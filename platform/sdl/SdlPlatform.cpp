@@ -32,6 +32,7 @@ class SdlBackend {
   SteadyClock clock;
   SdlCursor cursor;
   SdlClipboard clipboard;
+  DesktopOpenerFiles desktopFiles;
   StderrDebugOutput debug;
   FileInstanceLocks locks;
   SdlDesktop desktop;
@@ -78,6 +79,10 @@ MessageBoxes& SdlPlatform::messageBoxes() {
 }
 Clipboard& SdlPlatform::clipboard() {
   return backend_->clipboard;
+}
+
+DesktopFiles& SdlPlatform::desktopFiles() {
+  return backend_->desktopFiles;
 }
 DebugOutput& SdlPlatform::debugOutput() {
   return backend_->debug;

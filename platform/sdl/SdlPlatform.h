@@ -27,6 +27,7 @@ class SdlPlatform final : public Platform {
   CursorControl& cursor() override;
   MessageBoxes& messageBoxes() override;
   Clipboard& clipboard() override;
+  DesktopFiles& desktopFiles() override;
   DebugOutput& debugOutput() override;
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Messages.h"
+#include "platform/posix/DesktopOpen.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
@@ -76,6 +77,10 @@ std::optional<std::string> SdlClipboard::GetText() {
   std::string text = Windows1252::FromUtf8(utf8);
   SDL_free(utf8);
   return text;
+}
+
+bool DesktopOpenerFiles::OpenFile(const char* path) {
+  return DesktopOpen::OpenFile(path);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/CursorControl.h"
+#include "platform/DesktopFiles.h"
 #include "platform/MessageBoxes.h"
 
 namespace platform {
@@ -49,6 +50,13 @@ class SdlClipboard final : public Clipboard {
  public:
   bool SetText(std::string_view text) override;
   std::optional<std::string> GetText() override;
+};
+
+/// The desktop's opener (xdg-open), started without a shell and not waited
+/// for.
+class DesktopOpenerFiles final : public DesktopFiles {
+ public:
+  bool OpenFile(const char* path) override;
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QyBugReportSources.h"
+#include "engine/shell/QyBugReportSources.h"
 
 /// Memory, modules, symbols and the rest as a test sets them: memory is a set
 /// of byte blocks at chosen addresses (anything else is unreadable), modules

@@ -1,6 +1,6 @@
 #include "tests/support/HeadlessEngine.h"
 
-#include "engine/core/QyEngineBootstrap.h"
+#include "engine/shell/QyEngineBootstrap.h"
 
 HeadlessEngine::HeadlessEngine() : m_current(m_platform), m_app(std::make_unique<QyApp>()) {
   m_app->SetInstance(&m_platform);

@@ -65,9 +65,10 @@ XQFile* MemoryLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool i
 
 XQLogicObject* MemoryLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
                                                      const char* name) {
-  auto* object = new MemoryLogicObject(ptrOwnerProcess, name, objectsWait ? nullptr : &callLog, objectsWait);
+  auto object = std::make_unique<MemoryLogicObject>(ptrOwnerProcess, name, objectsWait ? nullptr : &callLog,
+                                                    objectsWait);
   object->CreateTypedObject(type);
-  return object;
+  return object.release();
 }
 
 void MemoryLogicCore::Update() {

@@ -23,6 +23,12 @@ PackWriter& PackWriter::Add(const std::string& name, const std::vector<uint8_t>&
   return *this;
 }
 
+PackWriter& PackWriter::AddDeclaring(const std::string& name, const std::string& data,
+                                     uint32_t declaredSize) {
+  m_files.push_back(File{name, std::vector<uint8_t>(data.begin(), data.end()), true, declaredSize});
+  return *this;
+}
+
 uint32_t PackWriter::GetU32(const std::vector<uint8_t>& image, std::size_t offset) {
   return uint32_t{image[offset]} | uint32_t{image[offset + 1]} << 8 | uint32_t{image[offset + 2]} << 16 |
          uint32_t{image[offset + 3]} << 24;
@@ -54,7 +60,8 @@ std::vector<uint8_t> PackWriter::Build() const {
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t entry = kFirstEntry + kEntrySize * i;
     PutU32(image, entry, static_cast<uint32_t>(name - entry));
-    PutU32(image, entry + 4, static_cast<uint32_t>(files[i].data.size()));
+    PutU32(image, entry + 4,
+           files[i].declares ? files[i].declaredSize : static_cast<uint32_t>(files[i].data.size()));
     PutU32(image, entry + 8, static_cast<uint32_t>(data));
     std::copy(files[i].name.begin(), files[i].name.end(), image.begin() + static_cast<std::ptrdiff_t>(name));
     name += files[i].name.size() + 1;

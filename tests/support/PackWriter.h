@@ -15,6 +15,9 @@ class PackWriter {
   /// Adds a file; the name is stored as given.
   PackWriter& Add(const std::string& name, const std::string& data);
   PackWriter& Add(const std::string& name, const std::vector<uint8_t>& data);
+  /// Adds a file whose entry declares `declaredSize` bytes while the pack
+  /// holds only `data` behind it (a damaged or hostile pack).
+  PackWriter& AddDeclaring(const std::string& name, const std::string& data, uint32_t declaredSize);
 
   /// The pack image.
   std::vector<uint8_t> Build() const;
@@ -33,6 +36,8 @@ class PackWriter {
   struct File {
     std::string name;
     std::vector<uint8_t> data;
+    bool declares = false;
+    uint32_t declaredSize = 0;
   };
   std::vector<File> m_files;
 };

@@ -12,19 +12,6 @@
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
 
-namespace {
-
-void AddValue(QyAttributeList* attributes, std::uint32_t* value) {
-  if (!attributes) return;
-  QyAttributeList::Desc desc;
-  desc.m_pcName = "Value";
-  desc.m_uiType = QY_DATATYPE_U32;
-  desc.m_pValue = value;
-  attributes->Add(desc);
-}
-
-}  // namespace
-
 // --- Classes -----------------------------------------------------------------
 
 ProjectTestNode::ProjectTestNode() {
@@ -32,7 +19,7 @@ ProjectTestNode::ProjectTestNode() {
 }
 
 void ProjectTestNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
-  AddValue(attributes, &value);
+  if (attributes) attributes->AddValue("Value", QY_DATATYPE_U32, &value);
 }
 
 int ProjectTestNode::Reset() {
@@ -60,7 +47,7 @@ ProjectTestDefinition::ProjectTestDefinition() {
 }
 
 void ProjectTestDefinition::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
-  AddValue(attributes, &value);
+  if (attributes) attributes->AddValue("Value", QY_DATATYPE_U32, &value);
 }
 
 void ProjectTestDefinition::CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name,

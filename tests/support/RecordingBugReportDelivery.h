@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QyBugReportDelivery.h"
+#include "engine/shell/QyBugReportDelivery.h"
 
 /// Logs "box <caption> [<icon>]: <text>", "clipboard" and "open <path>" in
 /// order; keeps the clipboard text. The clipboard can be made to refuse.

@@ -8,7 +8,8 @@
 
 #include "engine/overlay/QyROSManager.h"
 
-/// Records every `DrawText2D` call instead of drawing; returns 0.
+/// Records every `DrawText2D` and `DrawText3D` call instead of drawing;
+/// `DrawText2D` returns 0.
 class RecordingROSManager : public QyROSManager {
  public:
   /// One call of `DrawText2D`.
@@ -25,5 +26,17 @@ class RecordingROSManager : public QyROSManager {
   float DrawText2D(std::uint32_t colour, const QyVector3& position, std::int32_t alignment, const char* text,
                    std::int32_t limit) override;
 
+  /// One call of `DrawText3D`.
+  struct Text3D {
+    std::uint32_t colour;
+    QyVector3 point;
+    std::int32_t alignment;
+    std::string text;
+  };
+
+  void DrawText3D(std::uint32_t colour, const QyVector3& point, std::int32_t alignment,
+                  const char* text) override;
+
   std::vector<Text2D> texts;
+  std::vector<Text3D> texts3D;
 };

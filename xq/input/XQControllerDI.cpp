@@ -15,7 +15,7 @@ constexpr long E_FAIL = -1;
 }  // namespace
 
 XQControllerDI::XQControllerDI(const platform::Window* window, platform::InputDeviceKind kind,
-                               std::uint32_t cooperativeFlags)
+                               std::uint32_t cooperativeFlags, std::uint64_t gamepadInstance)
     : m_cooperativeFlags(cooperativeFlags) {
   platform::InputDevices& input = XQControllerManagerDI::GetDirectInput();
   switch (kind) {
@@ -26,7 +26,8 @@ XQControllerDI::XQControllerDI(const platform::Window* window, platform::InputDe
       m_device = input.OpenMouse(window);
       break;
     case platform::InputDeviceKind::Gamepad:
-      break;  // controllers open the system keyboard and mouse only
+      m_device = input.OpenGamepad(gamepadInstance, window);
+      break;
   }
   long hr = m_device ? S_OK : E_FAIL;
   XQ_ASSERT(hr == S_OK);

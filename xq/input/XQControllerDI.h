@@ -22,15 +22,16 @@ enum : std::uint32_t {
   XQ_DISCL_NOWINKEY = 0x10,
 };
 
-/// A controller that owns one device of the platform, the system keyboard
-/// or the system mouse, opened for a window. Main thread only.
+/// A controller that owns one device of the platform, the system keyboard,
+/// the system mouse or a game controller, opened for a window. Main thread
+/// only.
 class XQControllerDI : public XQController {
  public:
   /// Opens the device of `kind` for `window` (from the controller manager's
-  /// input devices); asserts "hr == S_OK" when it cannot be opened or there
-  /// is no window.
+  /// input devices; a game controller by its instance); asserts "hr == S_OK"
+  /// when it cannot be opened or there is no window.
   XQControllerDI(const platform::Window* window, platform::InputDeviceKind kind,
-                 std::uint32_t cooperativeFlags);
+                 std::uint32_t cooperativeFlags, std::uint64_t gamepadInstance = 0);
   /// Lets the device go.
   ~XQControllerDI() override;
 

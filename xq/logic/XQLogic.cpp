@@ -1,7 +1,6 @@
 #include "xq/logic/XQLogic.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/Platform.h"
@@ -13,6 +12,7 @@
 #include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamFile.h"
 #include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQDebugLine.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQFormat.h"
 #include "xq/util/XQRandomMersenneTwister.h"
@@ -20,14 +20,6 @@
 float g_logicClock = 0.0f;
 
 namespace {
-
-void DebugLine(const char* text) {
-  if (platform::Platform* current = platform::CurrentPlatformOrNull()) {
-    current->debugOutput().Write(text);
-  } else {
-    std::fputs(text, stderr);
-  }
-}
 
 // Monotonic milliseconds, the seed of the module's random generator.
 std::uint32_t TickCount() {
@@ -51,6 +43,7 @@ XQLogic::~XQLogic() {
     XQLogicObject::SetLogic(nullptr);
     XQLogicObject::SetLogicCore(nullptr);
   }
+  XQSaveLogicLinks::Remove(&m_saveLinks);
 }
 
 void XQLogic::Init() {
@@ -58,6 +51,7 @@ void XQLogic::Init() {
   if (!m_ptrCore) return;
   XQLogicObject::SetLogicCore(m_ptrCore);
   XQLogicObject::SetLogic(this);
+  XQSaveLogicLinks::Install(&m_saveLinks);
   m_ptrCore->InitCompulsoryRunList();
 }
 
@@ -120,17 +114,29 @@ void XQLogic::Save(XQStream& stream) {
 }
 
 bool XQLogic::Restore(XQStream& stream) {
-  m_ptrSaveRestoreHeader = std::make_unique<XQNamedDataStore>();
-  XQ_ASSERT(m_ptrSaveRestoreHeader);
-  m_isRestoring = 1;
+  // A saved game is outside data: the header and every scope are read and
+  // checked before anything changes, so a damaged save is refused and the
+  // running game goes on as it was.
+  auto header = std::make_unique<XQNamedDataStore>();
   // The scopes follow the header in the same stream.
-  m_ptrSaveRestoreHeader->SetBlockLimit(1);
-  m_ptrSaveRestoreHeader->TextRead(stream);
-  ReadSaveHeader();
+  header->SetBlockLimit(1);
   XQLogicCore* core = GetCore();
-  if (!core->GetStateVariables()->RestoreScopeHeader(*m_ptrSaveRestoreHeader)) return false;
+  XQStateVariables::SavedScopes scopes;
+  XQNamedDataStore::ReadError error;
+  if (!header->TextReadChecked(stream, error) || !XQLogicCore::IsRestorableSectionName(*header) ||
+      !core->GetStateVariables()->ReadSavedScopes(*header, stream, scopes, error)) {
+    char line[XQ_STRLEN_XLARGE];
+    XQFormat(line, sizeof line, "Saved game refused: %s (line %d)\n",
+             error.message.empty() ? "damaged header" : error.message.c_str(), static_cast<int>(error.line));
+    XQDebugLine(line);
+    return false;
+  }
+  m_ptrSaveRestoreHeader = std::move(header);
+  m_isRestoring = 1;
+  ReadSaveHeader();
   core->RestoreSectionName();
-  return RestoreStateVariables(stream);
+  core->GetStateVariables()->AddSavedScopes(scopes);
+  return true;
 }
 
 void XQLogic::SaveStateVariables(XQStream& stream) {
@@ -158,7 +164,7 @@ void XQLogic::OpenCommandPipe(const char* name) {
     // This platform has no pipes: the game runs on without one.
     char line[XQ_STRLEN_XLARGE];
     XQFormat(line, sizeof line, "Command pipe '%s' not opened: the platform has no command pipes\n", name);
-    DebugLine(line);
+    XQDebugLine(line);
     m_useCommandPipe = 0;
     return;
   }

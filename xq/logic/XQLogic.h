@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "xq/logic/XQLogicSaveLinks.h"
 #include "xq/util/XQNamedDataStore.h"
 
 class XQCommandPipe;
@@ -26,7 +27,7 @@ inline constexpr std::uint32_t MAX_COMMAND_SCRIPT_LENGTH = 4096;
 /// It owns the logic core (made by the game layer before `Init`), the random
 /// generator, the command pipe and, during a save or restore, the header
 /// store of the saved game. `Init` makes it and its core the ones that logic
-/// objects reach; destroying it takes that back. Main thread only.
+/// objects and saved-field tables reach; destroying it takes that back. Main thread only.
 class XQLogic {
  public:
   /// No core; the random generator is seeded with the platform's tick count.
@@ -47,8 +48,10 @@ class XQLogic {
   /// header store in text form, then the saved scopes.
   virtual void Save(XQStream& stream);
   /// Reads what `Save` wrote. Sets the restoring flag; the header store stays
-  /// available to the game's later restore steps. False when the saved
-  /// scopes could not be read.
+  /// available to the game's later restore steps. A damaged save (a header or
+  /// scope the checked reader refuses, a section name that is not a plain
+  /// name, a scope list that does not fit) is refused: false, one debug-output
+  /// line with the reader's message, and nothing of the logic changed.
   virtual bool Restore(XQStream& stream);
   virtual void SaveStateVariables(XQStream& stream);
   virtual bool RestoreStateVariables(XQStream& stream);
@@ -104,4 +107,5 @@ class XQLogic {
   std::unique_ptr<XQRandomMersenneTwister> m_ptrRandomGenerator;
   std::uint8_t m_isRestoring = 0;
   std::unique_ptr<XQNamedDataStore> m_ptrSaveRestoreHeader;
+  XQLogicSaveLinks m_saveLinks;
 };

@@ -1,9 +1,6 @@
 #include "xq/logic/XQLogicCore.h"
 
-#include <cstdio>
 #include <cstring>
-
-#include "platform/Platform.h"
 
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQEventGenerator.h"
@@ -19,10 +16,12 @@
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamFile.h"
+#include "xq/util/XQDebugLine.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQMD5.h"
 #include "xq/util/XQNamedDataStore.h"
+#include "xq/util/XQPlainName.h"
 #include "xq/util/XQStringFunctions.h"
 
 XQLogic* XQLogicCore::ms_ptrLogicModule = nullptr;
@@ -80,25 +79,6 @@ inline bool ScanHexByte(const unsigned char* p, std::uint8_t& out) {
 
 float LogicTime() {
   return XQPlatform::GetPlatform()->GetTime();
-}
-
-// A plain name: not empty, no separator, no "..", no drive, not absolute.
-bool IsPlainName(const char* name) {
-  if (!name || !*name) return false;
-  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  for (const char* p = name; *p; ++p) {
-    if (*p == '/' || *p == '\\' || *p == ':') return false;
-    if (p[0] == '.' && p[1] == '.') return false;
-  }
-  return true;
-}
-
-void DebugLine(const char* text) {
-  if (platform::Platform* current = platform::CurrentPlatformOrNull()) {
-    current->debugOutput().Write(text);
-  } else {
-    std::fputs(text, stderr);
-  }
 }
 
 using XQint32 = std::int32_t;
@@ -239,11 +219,19 @@ void XQLogicCore::RestoreSectionName() {
   XQ_ASSERT(sectionName);
   if (!sectionName) return;
   // The name comes from the saved game and becomes part of data paths.
-  if (std::strlen(sectionName) >= XQ_STRLEN_LARGE || !IsPlainName(sectionName)) {
+  if (std::strlen(sectionName) >= XQ_STRLEN_LARGE || !XQIsPlainName(sectionName)) {
     XQFatalError(__FILE__, __LINE__, "Invalid section name '%.255s'", sectionName);
     return;
   }
   PushForcedFunctionParameter(sectionName);
+}
+
+bool XQLogicCore::IsRestorableSectionName(XQNamedDataStore& header) {
+  XQNamedDataValue* record = header.GetVar("header", "section_name", XQ_NDT_NO_TYPE_SET);
+  if (!record || record->GetType() != XQ_NDT_STRING || record->GetNumElements() != XQNDS_NOT_AN_ARRAY)
+    return false;
+  const char* sectionName = record->GetString();
+  return sectionName && std::strlen(sectionName) < XQ_STRLEN_LARGE && XQIsPlainName(sectionName);
 }
 
 void XQLogicCore::GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) const {
@@ -264,10 +252,11 @@ void XQLogicCore::ResetRunnableProcesses() {
 
 XQLogicObject* XQLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
                                                  const char* name) {
-  auto* ptrNewLogicObject = new XQLogicObject(ptrOwnerProcess, name);
-  XQ_ASSERT(ptrNewLogicObject);
+  // Held until its type is made, so that a type refused by a fatal report
+  // that throws does not leak the object.
+  auto ptrNewLogicObject = std::make_unique<XQLogicObject>(ptrOwnerProcess, name);
   ptrNewLogicObject->CreateTypedObject(type);
-  return ptrNewLogicObject;
+  return ptrNewLogicObject.release();
 }
 
 void XQLogicCore::AllocGameRunList(std::uint32_t n) {
@@ -645,7 +634,7 @@ void XQLogicCore::SetSectionName(const char* sectionName) {
   // clang-format on
   if (std::strlen(sectionName) >= XQ_STRLEN_LARGE) return;
   // The name becomes part of data paths: only a plain name is taken.
-  if (!IsPlainName(sectionName)) {
+  if (!XQIsPlainName(sectionName)) {
     XQFatalError(__FILE__, __LINE__, "Invalid section name '%s'", sectionName);
     return;
   }
@@ -768,6 +757,16 @@ void XQLogicCore::LoadScriptList() {
   CreateNewDataObjectFromFile(store, found, "script_list", true, false);
   // Without a new list the old scripts stay: processes may still point into them.
   if (!store) return;
+  // The old scripts go: every process still running them ends here, so none
+  // is left on freed code; those whose type the new list has get its code below.
+  for (std::uint32_t i = 0; i < m_numCompulsoryProcs; ++i) {
+    XQProcess& process = m_compulsoryRunList[i].process;
+    if (process.HasCode() && IsCodePointer(process.GetCodeBase())) process.ClearCode();
+  }
+  for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
+    XQProcess& process = m_gameRunList[i].process;
+    if (process.HasCode() && IsCodePointer(process.GetCodeBase())) process.ClearCode();
+  }
   m_scriptArray.reset();
   m_scriptArraySize = 0;
 
@@ -867,7 +866,7 @@ bool XQLogicCore::CheckScriptsChecksum(const std::uint8_t checksum[16]) const {
   GetScriptsChecksum(current);
   if (std::memcmp(current, checksum, 16) == 0) return true;
   // A saved game made with other scripts is refused; the caller reports it.
-  DebugLine("scripts checksum check failed\n");
+  XQDebugLine("scripts checksum check failed\n");
   return false;
 }
 

@@ -97,6 +97,10 @@ class XQLogicCore {
   /// name of at most 255 characters is refused ("Invalid section name
   /// '%s'") and nothing is pushed.
   virtual void RestoreSectionName();
+  /// Whether a saved game's header holds a section name that
+  /// `RestoreSectionName` takes: a string, shorter than the large length
+  /// limit and a plain name. Reports nothing.
+  static bool IsRestorableSectionName(XQNamedDataStore& header);
 
   // Processes.
   /// First = 1, last = the number of game processes (one compulsory process).

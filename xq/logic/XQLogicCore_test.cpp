@@ -19,6 +19,7 @@
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptEvent.h"
 #include "xq/logic/XQScriptEventManager.h"
+#include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/storage/XQStreamMemory.h"
@@ -212,6 +213,16 @@ TEST_F(XQLogicCoreTest, ObjectListRecordOfTheWrongTypeIsRefused) {
   EXPECT_EQ(QyFatalTextOf([&] { core.LoadObjectList(); }), "Assert failure: (ptrRecord)");
 }
 
+TEST_F(XQLogicCoreTest, ObjectOfAnUnknownTypeIsRefusedWithoutLeakingIt) {
+  // The leak checker at the end of the test sees an object a thrown report
+  // left behind.
+  core.files["paris/object_list.txt"] = ObjectBlock("a", 5);
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadObjectList(); }), "Object type 5 not handled in XQLogic");
+  XQProcess process;
+  EXPECT_EQ(QyFatalTextOf([&] { core.XQLogicCore::CreateNewLogicObject(&process, 7, "b"); }),
+            "Object type 7 not handled in XQLogic");
+}
+
 TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) {
   core.files["paris/object_list.txt"] =
       ObjectBlock("a", 0) + ObjectBlock("b", 0, Bytes(10, 0xA0)) + ObjectBlock("c", 1);
@@ -236,6 +247,28 @@ TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) 
   EXPECT_EQ(vars->GetInteger("a", "objcode_offset"), -1);
   EXPECT_EQ(core.CodePointerToToken(array), 0u);
   EXPECT_EQ(core.CodePointerToToken(array + 110), 110u);
+}
+
+// A new script list frees the old scripts: a process whose type the new list
+// lacks is ended, so nothing runs (or saves) freed code.
+TEST_F(XQLogicCoreTest, NewScriptListEndsProcessesItHasNoCodeFor) {
+  LoadThreeObjects();
+  core.files["paris/script_list.txt"] =
+      TypeBlock("first", 0, Bytes(8, 0)) + TypeBlock("second", 1, Bytes(8, 0));
+  core.LoadScriptList();
+  XQProcess& third = *core.GetProcessById(3);
+  ASSERT_TRUE(third.HasCode());
+  third.SetProgramCounter(4);
+  third.PushValue(XQExprCell::String(reinterpret_cast<const char*>(core.GetScriptArray() + 8)), TY_STRING);
+  core.files["paris/script_list.txt"] = TypeBlock("first", 0, Bytes(6, 0));
+  core.LoadScriptList();
+  EXPECT_EQ(core.GetProcessById(1)->GetCodeBase(), core.GetScriptArray());
+  EXPECT_FALSE(third.HasCode());
+  EXPECT_EQ(third.GetProgramCounter(), 0);
+  EXPECT_EQ(third.GetTopOfExprStack(), 0u);
+  // Its turn finds no code (ASan would see a read of the old array).
+  core.GetScriptVM()->RunProcess(&third);
+  EXPECT_EQ(third.GetStatus(), RS_RUNNABLE);
 }
 
 TEST_F(XQLogicCoreTest, TypeWithoutAnyCodeGivesItsProcessesNone) {

@@ -18,8 +18,21 @@
 
 namespace {
 
-// Parameter n of the call (a cell of the process's expression stack).
-#define PARAM_STR(n) (params[n].str)
+// Whether the script passed a text (or a name) as parameter n of the call:
+// the entry's type on the caller's expression stack says so. A number, a
+// vector or a parameter the script did not pass is no text.
+bool IsTextParam(XQLogicObject* caller, std::int32_t n) {
+  const XQProcess* process = caller->GetOwnerProcess();
+  const std::int32_t count = process->GetNumParams();
+  if (n < 0 || n >= count || process->GetTopOfExprStack() < static_cast<std::uint32_t>(count)) return false;
+  const std::int32_t type = process->GetExprType(
+      process->GetTopOfExprStack() - static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(n));
+  return type == TY_STRING || type == TY_HASH_STRING;
+}
+
+// Parameter n of the call (a cell of the process's expression stack). A text
+// parameter that is not a text reads as none.
+#define PARAM_STR(n) (IsTextParam(caller, n) ? params[n].str : nullptr)
 #define PARAM_INT(n) (params[n].i)
 #define PARAM_FLOAT(n) (params[n].f)
 
@@ -46,9 +59,16 @@ float LogicClock() {
   return XQLogicObject::GetLogic()->GetLogicClock();
 }
 
-// The logic object an object parameter names: null is the caller; any other
-// name goes through the aliases. Asserts "ptrLOB" when there is none.
-XQLogicObject* FindObject(XQLogicObject* caller, const char* name) {
+// The logic object that parameter n names: a null text is the caller; any
+// other name goes through the aliases. Asserts "ptrLOB" when there is none,
+// or when the parameter is not a text.
+XQLogicObject* FindObject(XQLogicObject* caller, XQExprCell* params, std::int32_t n) {
+  if (!IsTextParam(caller, n)) {
+    XQLogicObject* ptrLOB = nullptr;
+    XQ_ASSERT(ptrLOB);
+    return nullptr;
+  }
+  const char* name = params[n].str;
   const char* resolved = nullptr;
   caller->ResolveObjectName(name, resolved);
   XQLogicCore* core = XQLogicObject::GetLogicCore();
@@ -67,7 +87,7 @@ int Fatal(const char* message) {
   return 1;
 }
 
-int IgnoredStringFunction(XQLogicObject*, XQExprCell* params) {
+int IgnoredStringFunction(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   return 1;
 }
@@ -77,17 +97,20 @@ int EmptyFunction(XQLogicObject*, XQExprCell*) {
 }
 
 // The receiver's process id and the variable P1.P2, after the aliases; false
-// when a check failed.
+// when a check failed. A null receiver or object name is the caller's.
 bool VariableEventArguments(XQLogicObject* caller, XQExprCell* params, std::uint32_t& processId,
                             const char*& object, const char*& variable) {
   XQ_ASSERT(PARAM_STR(2));
   if (!PARAM_STR(2)) return false;
   const char* receiver = nullptr;
-  caller->ResolveObjectName(PARAM_STR(0), receiver);
-  const std::int32_t receiverID = XQLogicObject::GetLogicCore()->FindLogicObjectIdByName(receiver);
+  if (IsTextParam(caller, 0)) caller->ResolveObjectName(params[0].str, receiver);
+  const std::int32_t receiverID =
+      receiver ? XQLogicObject::GetLogicCore()->FindLogicObjectIdByName(receiver) : -1;
   XQ_ASSERT(receiverID >= 0);
   if (receiverID < 0) return false;
-  caller->ResolveObjectName(PARAM_STR(1), object);
+  XQ_ASSERT(IsTextParam(caller, 1));
+  if (!IsTextParam(caller, 1)) return false;
+  caller->ResolveObjectName(params[1].str, object);
   caller->ResolveName(PARAM_STR(2), variable);
   processId = static_cast<std::uint32_t>(receiverID);
   return true;
@@ -135,21 +158,21 @@ int DeleteTimer(XQLogicObject*, XQExprCell*) {
 }
 
 int SetTimerAt(XQLogicObject* caller, XQExprCell* params) {
-  XQLogicObject* object = FindObject(caller, PARAM_STR(0));
+  XQLogicObject* object = FindObject(caller, params, 0);
   if (!object) return 1;
   const float end = PARAM_FLOAT(1);
   if (end - LogicClock() > kTimerEpsilon) object->SetTimer(end, kTimerBitAt);
   return 1;
 }
 
-int SetAlias(XQLogicObject*, XQExprCell* params) {
+int SetAlias(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   CHECK_PARAM_STR(1);
   XQLogicObject::GetLogicCore()->GetAliasManager()->SetAlias(PARAM_STR(0), PARAM_STR(1));
   return 1;
 }
 
-int RemoveAlias(XQLogicObject*, XQExprCell* params) {
+int RemoveAlias(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   XQLogicObject::GetLogicCore()->GetAliasManager()->RemoveAlias(PARAM_STR(0));
   return 1;
@@ -161,7 +184,7 @@ int RandomInteger(XQLogicObject* caller, XQExprCell* params) {
 }
 
 int SetTimerAfter(XQLogicObject* caller, XQExprCell* params) {
-  XQLogicObject* object = FindObject(caller, PARAM_STR(0));
+  XQLogicObject* object = FindObject(caller, params, 0);
   if (!object) return 1;
   const float delay = PARAM_FLOAT(1);
   if (delay > kTimerEpsilon) object->SetTimer(LogicClock() + delay, kTimerBitAfter);
@@ -175,7 +198,7 @@ int RestartScript(XQLogicObject* caller, XQExprCell*) {
 }
 
 int ParkObject(XQLogicObject* caller, XQExprCell* params) {
-  XQLogicObject* object = FindObject(caller, PARAM_STR(0));
+  XQLogicObject* object = FindObject(caller, params, 0);
   if (object) object->Park();
   return 1;
 }
@@ -197,7 +220,7 @@ int IsTimerEvent(XQLogicObject*, XQExprCell*) {
   return Fatal("a_is_timer_event: no longer available.");
 }
 
-int SetFloatVariable(XQLogicObject*, XQExprCell* params) {
+int SetFloatVariable(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   CHECK_PARAM_STR(1);
   const float value = PARAM_FLOAT(2);
@@ -207,7 +230,7 @@ int SetFloatVariable(XQLogicObject*, XQExprCell* params) {
 }
 
 // The float parameter is truncated towards zero.
-int SetIntegerVariable(XQLogicObject*, XQExprCell* params) {
+int SetIntegerVariable(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   CHECK_PARAM_STR(1);
   const std::int32_t value = QyFloatToInt(PARAM_FLOAT(2));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,12 @@ class TestLevelObject : public XQLogicForChaptersObject {
       XQMakeScriptTable<3>(Record, Record, XQLogicObject::NotImplementedScriptFunction);
 };
 
+// A parameter as the script machine pushes it: a cell and its entry type.
+struct Arg {
+  XQExprCell cell;
+  std::int32_t type;
+};
+
 class XQLogicObjectTest : public ::testing::Test {
  protected:
   XQLogicObjectTest() {
@@ -107,16 +114,15 @@ class XQLogicObjectTest : public ::testing::Test {
     return "";
   }
 
-  // Makes the process wait on `id` with these integer parameters, as the
-  // script machine leaves it, and asks for the dispatch.
-  int Dispatch(std::size_t process, std::int32_t id, const std::vector<XQExprCell>& params) {
+  // Makes the process wait on `id` with these parameters, as the script
+  // machine leaves it, and asks for the dispatch.
+  int Dispatch(std::size_t process, std::int32_t id, const std::vector<Arg>& params) {
     P(process).EmptyStacks();
-    for (const XQExprCell& cell : params) P(process).PushValue(cell, TY_INT);
+    for (const Arg& arg : params) P(process).PushValue(arg.cell, arg.type);
     P(process).SetPendingFunction(id, static_cast<std::int32_t>(params.size()), false);
     return Lob(process).CallScriptFunction();
   }
-  std::string DispatchExpectingFatal(std::size_t process, std::int32_t id,
-                                     const std::vector<XQExprCell>& params) {
+  std::string DispatchExpectingFatal(std::size_t process, std::int32_t id, const std::vector<Arg>& params) {
     try {
       Dispatch(process, id, params);
     } catch (const QyFatalException& e) {
@@ -130,14 +136,14 @@ class XQLogicObjectTest : public ::testing::Test {
   std::vector<std::vector<unsigned char>> codes;
 };
 
-XQExprCell Int(std::int32_t v) {
-  return XQExprCell::Int(v);
+Arg Int(std::int32_t v) {
+  return {XQExprCell::Int(v), TY_INT};
 }
-XQExprCell Float(float v) {
-  return XQExprCell::Float(v);
+Arg Float(float v) {
+  return {XQExprCell::Float(v), TY_FLOAT};
 }
-XQExprCell Str(const char* s) {
-  return XQExprCell::String(s);
+Arg Str(const char* s) {
+  return {XQExprCell::String(s), TY_STRING};
 }
 
 TEST_F(XQLogicObjectTest, ConstructionChecksAndEntityName) {
@@ -287,9 +293,9 @@ TEST_F(XQLogicObjectTest, PendingCallIsRepeatedWithTheSameParameters) {
 // with the stack full, rather than reading beyond it.
 TEST_F(XQLogicObjectTest, MissingParametersReadAsEmptyCells) {
   Add("obj");
-  std::vector<XQExprCell> full(EXPR_STACK_SIZE, Int(5));
+  std::vector<Arg> full(EXPR_STACK_SIZE, Int(5));
   P(0).EmptyStacks();
-  for (const XQExprCell& cell : full) P(0).PushValue(cell, TY_INT);
+  for (const Arg& arg : full) P(0).PushValue(arg.cell, arg.type);
   P(0).SetPendingFunction(0x1017, 0, false);
   try {
     Lob(0).CallScriptFunction();
@@ -718,6 +724,72 @@ TEST_F(XQLogicObjectScriptFunctionsTest, SetGlobalTimeScale) {
   QyClockManager clock;
   EXPECT_EQ(Dispatch(0, 0x1018, {Float(0.25f)}), 1);
   EXPECT_EQ(clock.GetTimeScale(), 0.25f);
+}
+
+// Every row of block 0x1000, with a number, a vector or nothing where it
+// takes a text or an object: each such call fails the function's own check
+// and does no work, and no row reads a number as an address.
+TEST_F(XQLogicObjectScriptFunctionsTest, TextAndObjectParametersCheckTheirType) {
+  Add("obj");
+  struct Position {
+    std::size_t index;
+    const char* wrongType;  // a number or a vector there
+    const char* missing;    // the script passed fewer parameters
+  };
+  struct Row {
+    std::vector<Arg> args;
+    std::vector<Position> positions;
+  };
+  const char* str0 = "Assert failure: (PARAM_STR(0))";
+  const char* str1 = "Assert failure: (PARAM_STR(1))";
+  const char* str2 = "Assert failure: (PARAM_STR(2))";
+  const char* object = "Assert failure: (ptrLOB)";
+  const Row event{{Str("obj"), Str("global"), Str("watched")},
+                  {{0, "Assert failure: (receiverID >= 0)", str2},
+                   {1, "Assert failure: (IsTextParam(caller, 1))", str2},
+                   {2, str2, str2}}};
+  const std::map<std::int32_t, Row> rows = {
+      {0x1000, {{Str("t")}, {{0, str0, str0}}}},
+      {0x1002, event},
+      {0x1003, event},
+      {0x100B, {{Str("obj"), Float(5.0f)}, {{0, object, object}}}},
+      {0x100C, {{Str("hero"), Str("obj")}, {{0, str0, str0}, {1, str1, str1}}}},
+      {0x100D, {{Str("hero")}, {{0, str0, str0}}}},
+      {0x1010, {{Str("t")}, {{0, str0, str0}}}},
+      {0x1011, {{Str("t")}, {{0, str0, str0}}}},
+      {0x1012, {{Str("obj"), Float(5.0f)}, {{0, object, object}}}},
+      {0x1016, {{Str("obj")}, {{0, object, object}}}},
+      {0x1017, {{Str("a"), Str("b")}, {{0, str0, str0}, {1, str1, str1}}}},
+      {0x101A, {{Str("global"), Str("ratio"), Float(1.0f)}, {{0, str0, str0}, {1, str1, str1}}}},
+      {0x101B, {{Str("global"), Str("watched"), Float(1.0f)}, {{0, str0, str0}, {1, str1, str1}}}},
+  };
+  const Arg vector{XQExprCell::Float(1.0f), TY_VECTOR3};
+  XQStateVariables* vars = logic.Core().GetStateVariables();
+  for (std::int32_t id = 0x1000; id < 0x1000 + XQLogicObject::NUM_SCRIPT_FUNCTIONS; ++id) {
+    SCOPED_TRACE(id);
+    const auto row = rows.find(id);
+    if (row == rows.end()) {
+      // No text or object parameter: numbers everywhere are harmless.
+      DispatchExpectingFatal(0, id, {Int(5), Int(6), Int(7)});
+      continue;
+    }
+    for (const Position& position : row->second.positions) {
+      SCOPED_TRACE(position.index);
+      for (const Arg& wrong : {Int(5), vector}) {
+        std::vector<Arg> args = row->second.args;
+        args[position.index] = wrong;
+        EXPECT_EQ(DispatchExpectingFatal(0, id, args), position.wrongType);
+      }
+      const std::vector<Arg> fewer(row->second.args.begin(), row->second.args.begin() + position.index);
+      EXPECT_EQ(DispatchExpectingFatal(0, id, fewer), position.missing);
+    }
+    // The work was skipped: no alias, no variable changed.
+    const char* resolved = nullptr;
+    logic.Core().GetAliasManager()->ResolveName("hero", resolved);
+    EXPECT_EQ(resolved, nullptr);
+    EXPECT_EQ(vars->GetInteger("global", "watched"), 0);
+    EXPECT_EQ(vars->GetFloat("global", "ratio"), 0.5f);
+  }
 }
 
 }  // namespace

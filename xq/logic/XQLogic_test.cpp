@@ -150,8 +150,56 @@ TEST_F(XQLogicTest, RestoredSectionNameMustBeAPlainName) {
 
   logic.Restart();
   XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
-  EXPECT_EQ(QyFatalTextOf([&] { logic.Restore(stream); }), "Invalid section name '../../home'");
+  // A saved game is refused, not fatal.
+  EXPECT_FALSE(logic.Restore(stream));
   EXPECT_EQ(logic.Core().GetNumForcedParameters(), 0u);
+  EXPECT_FALSE(logic.IsRestoring());
+}
+
+// A save cut short or altered anywhere is refused: no fatal report, and the
+// logic is as it was, so the same game restores the intact save afterwards.
+TEST_F(XQLogicTest, DamagedSaveIsRefusedAndChangesNothing) {
+  EnterSection();
+  const std::int32_t seven = 7;
+  logic.Core().GetStateVariables()->SetValue("b", "state", XQ_NDT_INTEGER, &seven, XQNDS_NOT_AN_ARRAY,
+                                             nullptr, true);
+  XQStreamGrowableMemory saved;
+  logic.Save(saved);
+  const std::string text(reinterpret_cast<const char*>(saved.GetBuffer()), saved.GetSize());
+  logic.Restart();
+
+  auto altered = [&](const std::string& from, const std::string& to) {
+    std::string copy = text;
+    const std::size_t at = copy.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) copy.replace(at, from.size(), to);
+    return copy;
+  };
+  std::vector<std::string> damaged;
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{5}, text.size() / 4, text.size() / 2,
+                                3 * text.size() / 4, text.size() - 8}) {
+    damaged.push_back(text.substr(0, cut));
+  }
+  damaged.push_back(altered("{\\header}", "{\\headed}"));
+  damaged.push_back(altered("scope_names", "scope_namez"));
+  damaged.push_back(altered("[1] = \"", "[2] = \""));
+  damaged.push_back(altered("I[", "M["));
+  damaged.push_back(altered("I[", "B["));
+  damaged.push_back(altered("state = 7", "state = seven"));
+  damaged.push_back(altered("section_name = \"paris\"", "section_name = 12"));
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(i);
+    XQStreamMemory stream(damaged[i].data(), static_cast<std::uint32_t>(damaged[i].size()));
+    EXPECT_FALSE(logic.Restore(stream));
+    EXPECT_FALSE(logic.IsRestoring());
+    EXPECT_EQ(logic.Core().GetNumForcedParameters(), 0u);
+    EXPECT_EQ(QyFatalTextOf([&] { logic.GetSaveRestoreHeader(); }),
+              "Assert failure: (m_ptrSaveRestoreHeader)");
+  }
+  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+  ASSERT_TRUE(logic.Restore(stream));
+  LoadSectionData(logic.Core().PopForcedFunctionParameter());
+  EXPECT_EQ(logic.Core().GetStateVariables()->GetInteger("b", "state"), 7);
 }
 
 TEST_F(XQLogicTest, CommandFileIsReadOnceAndStaysOnDisk) {

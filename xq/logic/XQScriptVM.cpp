@@ -2,14 +2,13 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
-#include "platform/Platform.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/util/XQDebugLine.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQFormat.h"
 #include "xq/util/XQHashStr.h"
@@ -61,14 +60,6 @@ bool SameBytes(const unsigned char* a, const unsigned char* b, std::int32_t size
 
 std::uint32_t CodeWord(const unsigned char* at) {
   return static_cast<std::uint32_t>(at[0] | (at[1] << 8));
-}
-
-void DebugLine(const char* text) {
-  if (platform::Platform* current = platform::CurrentPlatformOrNull()) {
-    current->debugOutput().Write(text);
-  } else {
-    std::fputs(text, stderr);
-  }
 }
 
 }  // namespace
@@ -136,7 +127,7 @@ struct XQScriptVMOps {
       char line[160];
       XQFormat(line, sizeof line, "Process %d: %s by zero at pc %d gives 0\n", vm.m_processID,
                modulo ? "modulo" : "division", vm.m_pc - 2);
-      DebugLine(line);
+      XQDebugLine(line);
       result = 0;
     } else if (l == INT_MIN && r == -1) {
       result = modulo ? 0 : INT_MIN;
@@ -329,118 +320,26 @@ struct XQScriptVMOps {
 using Ops = XQScriptVMOps;
 
 const XQVMOpFunc XQScriptVM::ms_vmOpFuncs[XQ_VM_NUM_OPCODES] = {
-    Ops::ShortInt,
-    Ops::Word,
-    Ops::Vector3,
-    Ops::StateVarWord,
-    Ops::StateVarVector3,
-    Ops::VarRef,
-    Ops::String,
-    Ops::FunctionResult,
-    Ops::AssignWord,
-    Ops::AssignVector3,
-    Ops::AddInt,
-    Ops::SubInt,
-    Ops::MulInt,
-    Ops::DivInt,
-    Ops::NegInt,
-    Ops::IntEqual,
-    Ops::IntNEqual,
-    Ops::IntGreater,
-    Ops::IntGreaterEqual,
-    Ops::IntLess,
-    Ops::IntLessEqual,
-    Ops::Modulo,
-    Ops::AddFloat,
-    Ops::SubFloat,
-    Ops::MulFloat,
-    Ops::DivFloat,
-    Ops::NegFloat,
-    Ops::FloatEqual,
-    Ops::FloatNEqual,
-    Ops::FloatGreater,
-    Ops::FloatGreaterEqual,
-    Ops::FloatLess,
-    Ops::FloatLessEqual,
-    Ops::Negate,
-    Ops::And,
-    Ops::Or,
-    Ops::JumpIfTrue,
-    Ops::JumpIfFalse,
-    Ops::CallIfTrue,
-    Ops::CallIfFalse,
-    Ops::Jump,
-    Ops::Call,
-    Ops::Restart,
-    Ops::Return,
-    Ops::SetNewEntryPoint,
-    Ops::OnEntry,
-    Ops::StateVarWordElement,
-    Ops::StateVarVector3Element,
-    Ops::AssignWordElement,
-    Ops::AssignVector3Element,
-    Ops::BitAnd,
-    Ops::BitOr,
-    Ops::BitNot,
-    Ops::JumpBaseRelative,
+#define XQ_VM_OPCODE_FUNCTION(name, number, handler) Ops::handler,
+    XQ_VM_OPCODE_LIST(XQ_VM_OPCODE_FUNCTION)
+#undef XQ_VM_OPCODE_FUNCTION
 };
 
 const XQVMOpInfo XQScriptVM::ms_vmOpInfos[XQ_VM_NUM_OPCODES] = {
-    {100, "DT_SHORT_INT", Ops::ShortInt},
-    {101, "DT_WORD", Ops::Word},
-    {102, "DT_VECTOR3", Ops::Vector3},
-    {103, "DT_STATEVAR_WORD", Ops::StateVarWord},
-    {104, "DT_STATEVAR_VECTOR3", Ops::StateVarVector3},
-    {105, "DT_VAR_REF", Ops::VarRef},
-    {106, "DT_STRING", Ops::String},
-    {107, "PUSH_FUNCTION_RESULT", Ops::FunctionResult},
-    {108, "ASSIGN_WORD", Ops::AssignWord},
-    {109, "ASSIGN_VECTOR3", Ops::AssignVector3},
-    {110, "ADD_INT", Ops::AddInt},
-    {111, "SUB_INT", Ops::SubInt},
-    {112, "MUL_INT", Ops::MulInt},
-    {113, "DIV_INT", Ops::DivInt},
-    {114, "SUBTRACT_INT_FROM_ZERO", Ops::NegInt},
-    {115, "INT_EQUAL", Ops::IntEqual},
-    {116, "INT_NEQUAL", Ops::IntNEqual},
-    {117, "INT_GREATER", Ops::IntGreater},
-    {118, "INT_GREATEREQUAL", Ops::IntGreaterEqual},
-    {119, "INT_LESS", Ops::IntLess},
-    {120, "INT_LESSEQUAL", Ops::IntLessEqual},
-    {121, "MODULO", Ops::Modulo},
-    {122, "ADD_FLOAT", Ops::AddFloat},
-    {123, "SUB_FLOAT", Ops::SubFloat},
-    {124, "MUL_FLOAT", Ops::MulFloat},
-    {125, "DIV_FLOAT", Ops::DivFloat},
-    {126, "SUBTRACT_FLOAT_FROM_ZERO", Ops::NegFloat},
-    {127, "FLOAT_EQUAL", Ops::FloatEqual},
-    {128, "FLOAT_NEQUAL", Ops::FloatNEqual},
-    {129, "FLOAT_GREATER", Ops::FloatGreater},
-    {130, "FLOAT_GREATEREQUAL", Ops::FloatGreaterEqual},
-    {131, "FLOAT_LESS", Ops::FloatLess},
-    {132, "FLOAT_LESSEQUAL", Ops::FloatLessEqual},
-    {133, "NEGATE", Ops::Negate},
-    {134, "AND", Ops::And},
-    {135, "OR", Ops::Or},
-    {136, "JUMPIFTRUE", Ops::JumpIfTrue},
-    {137, "JUMPIFFALSE", Ops::JumpIfFalse},
-    {138, "CALLIFTRUE", Ops::CallIfTrue},
-    {139, "CALLIFFALSE", Ops::CallIfFalse},
-    {140, "JUMP", Ops::Jump},
-    {141, "CALL", Ops::Call},
-    {142, "RESTART", Ops::Restart},
-    {143, "RETURN", Ops::Return},
-    {144, "SET_NEW_ENTRY_POINT", Ops::SetNewEntryPoint},
-    {145, "ON_ENTRY", Ops::OnEntry},
-    {146, "DT_STATEVAR_WORD_ARRAY_ELEMENT", Ops::StateVarWordElement},
-    {147, "DT_STATEVAR_VECTOR3_ARRAY_ELEMENT", Ops::StateVarVector3Element},
-    {148, "ASSIGN_WORD_ARRAY_ELEMENT", Ops::AssignWordElement},
-    {149, "ASSIGN_VECTOR3_ARRAY_ELEMENT", Ops::AssignVector3Element},
-    {150, "BITWISE_AND", Ops::BitAnd},
-    {151, "BITWISE_OR", Ops::BitOr},
-    {152, "BITWISE_NOT", Ops::BitNot},
-    {153, "JUMP_BASERELATIVE", Ops::JumpBaseRelative},
+#define XQ_VM_OPCODE_INFO(name, number, handler) {OP_##name, #name, Ops::handler},
+    XQ_VM_OPCODE_LIST(XQ_VM_OPCODE_INFO)
+#undef XQ_VM_OPCODE_INFO
 };
+
+// The list has no gaps: the opcode of row i is the first opcode plus i.
+#define XQ_VM_OPCODE_ROW(name, number, handler) OP_##name,
+static_assert([] {
+  constexpr std::uint16_t opcodes[] = {XQ_VM_OPCODE_LIST(XQ_VM_OPCODE_ROW)};
+  for (std::uint32_t i = 0; i < XQ_VM_NUM_OPCODES; ++i)
+    if (opcodes[i] != XQ_VM_FIRST_OPCODE + i) return false;
+  return sizeof opcodes / sizeof opcodes[0] == XQ_VM_NUM_OPCODES;
+}());
+#undef XQ_VM_OPCODE_ROW
 
 XQScriptVM::XQScriptVM(XQLogic* ptrLogicModule, XQLogicCore* ptrLogicCore) {
   XQ_ASSERT(!ms_ptrLogicModule);
@@ -480,6 +379,15 @@ void XQScriptVM::StackFull() {
 void XQScriptVM::StackEmpty() {
   XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_topOfExprStack > 0");
   m_fault = true;
+}
+
+void XQScriptVM::TurnBudgetSpent() {
+  const XQLogicObject* lob = m_ptrProcess->m_ptrLob.get();
+  XQFatalError(__FILE__, __LINE__,
+               "Process %d (object '%s') spent its turn budget of %llu jumps and calls at pc %d: "
+               "endless loop in its script?",
+               m_processID, lob && lob->GetName() ? lob->GetName() : "",
+               static_cast<unsigned long long>(m_turnBudget), m_pc);
 }
 
 void XQScriptVM::CodeError(const char* what, std::int64_t value) {
@@ -736,7 +644,10 @@ void XQScriptVM::ReadStateVariable(std::int32_t index) {
                              ? vars->GetString(m_objectName, m_variableName, index)
                              : vars->GetMutableString(m_objectName, m_variableName, index);
       m_scratchType = TY_STRING;
-      PushString(text, TY_STRING);
+      // The variable's own text goes when the variable is assigned again or
+      // its scope is replaced, while the stack cell may live on (a waiting
+      // call, a saved game): the cell holds the core's pooled copy.
+      PushString(text ? ms_ptrLogicCore->PoolString(text) : nullptr, TY_STRING);
       return;
     }
     case XQ_NDT_VECTOR3: {
@@ -923,11 +834,103 @@ void XQScriptVM::AssignVector(bool element) {
 
 namespace {
 
-constexpr std::uint32_t kFirstNative = 154;
-// JUMPIFTRUE .. ON_ENTRY and JUMP_BASERELATIVE move the pc other than forward.
-constexpr std::uint32_t kFirstControl = 136;
-constexpr bool IsControl(std::uint32_t word) {
-  return (word >= 136 && word <= 145) || word == 153;
+constexpr std::uint32_t kFirstNative = XQ_VM_FIRST_INVALID_WORD;
+// The lowest word that may move the pc other than forward.
+constexpr std::uint32_t kFirstControl = OP_JUMPIFTRUE;
+static_assert(XQIsControlOpcode(kFirstControl) && !XQIsControlOpcode(kFirstControl - 1));
+
+// The instructions of the fast path; everything else goes through the table.
+enum FastKind : std::uint8_t {
+  kFastSlow,
+  kFastLiteral,
+  kFastShortInt,
+  kFastWord,
+  kFastStateVarWord,
+  kFastAssignWord,
+  kFastAddInt,
+  kFastSubInt,
+  kFastMulInt,
+  kFastDivInt,
+  kFastIntEqual,
+  kFastIntNEqual,
+  kFastIntGreater,
+  kFastIntGreaterEqual,
+  kFastIntLess,
+  kFastIntLessEqual,
+  kFastModulo,
+  kFastAnd,
+  kFastOr,
+  kFastJumpIfTrue,
+  kFastJumpIfFalse,
+  kFastJump,
+  kFastBitAnd,
+  kFastBitOr,
+  kNumFastKinds
+};
+
+constexpr FastKind FastKindOf(std::uint32_t word) {
+  if (word < XQ_VM_FIRST_OPCODE) return kFastLiteral;
+  switch (word) {
+    case OP_DT_SHORT_INT:
+      return kFastShortInt;
+    case OP_DT_WORD:
+      return kFastWord;
+    case OP_DT_STATEVAR_WORD:
+      return kFastStateVarWord;
+    case OP_ASSIGN_WORD:
+      return kFastAssignWord;
+    case OP_ADD_INT:
+      return kFastAddInt;
+    case OP_SUB_INT:
+      return kFastSubInt;
+    case OP_MUL_INT:
+      return kFastMulInt;
+    case OP_DIV_INT:
+      return kFastDivInt;
+    case OP_INT_EQUAL:
+      return kFastIntEqual;
+    case OP_INT_NEQUAL:
+      return kFastIntNEqual;
+    case OP_INT_GREATER:
+      return kFastIntGreater;
+    case OP_INT_GREATEREQUAL:
+      return kFastIntGreaterEqual;
+    case OP_INT_LESS:
+      return kFastIntLess;
+    case OP_INT_LESSEQUAL:
+      return kFastIntLessEqual;
+    case OP_MODULO:
+      return kFastModulo;
+    case OP_AND:
+      return kFastAnd;
+    case OP_OR:
+      return kFastOr;
+    case OP_JUMPIFTRUE:
+      return kFastJumpIfTrue;
+    case OP_JUMPIFFALSE:
+      return kFastJumpIfFalse;
+    case OP_JUMP:
+      return kFastJump;
+    case OP_BITWISE_AND:
+      return kFastBitAnd;
+    case OP_BITWISE_OR:
+      return kFastBitOr;
+    default:
+      return kFastSlow;
+  }
+}
+
+// The fast path's jump table over words 0 .. kFirstNative (the last entry
+// stands for every larger word), from the label of each kind.
+struct FastTable {
+  const void* next[kFirstNative + 1];
+};
+
+FastTable BuildFastTable(const void* const (&labels)[kNumFastKinds]) {
+  FastTable table{};
+  for (std::uint32_t word = 0; word < kFirstNative; ++word) table.next[word] = labels[FastKindOf(word)];
+  table.next[kFirstNative] = labels[kFastSlow];
+  return table;
 }
 
 }  // namespace
@@ -944,6 +947,7 @@ bool XQScriptVM::Interpret() {
   m_effectiveLength = p.m_effectiveScriptLength;
   m_ptrCodeBase = p.m_ptrCodeBase;
   m_fault = false;
+  m_cut = false;
   m_vars = ms_ptrLogicCore->GetStateVariables();
   m_aliases = ms_ptrLogicCore->GetAliasManager();
   if (!m_ptrCodeBase) {
@@ -977,77 +981,15 @@ bool XQScriptVM::Interpret() {
   std::int64_t lookups = vars->BeginLookups();
   std::uint64_t jumpsLeft = m_jumpsLeft;
 
-#define XQ_VM_L10(label) \
-  &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label, &&label
-  // Words 0 .. 153, then every larger word.
-  static const void* const kNext[kFirstNative + 1] = {
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      XQ_VM_L10(literal),
-      &&shortInt,
-      &&dtWord,
-      &&slow,
-      &&stateVarWord,
-      &&slow,  // 100
-      &&slow,
-      &&slow,
-      &&slow,
-      &&assignWord,
-      &&slow,  // 105
-      &&addInt,
-      &&subInt,
-      &&mulInt,
-      &&divInt,
-      &&slow,  // 110
-      &&intEqual,
-      &&intNEqual,
-      &&intGreater,
-      &&intGreaterEqual,
-      &&intLess,  // 115
-      &&intLessEqual,
-      &&modulo,
-      &&slow,
-      &&slow,
-      &&slow,  // 120
-      &&slow,
-      &&slow,
-      &&slow,
-      &&slow,
-      &&slow,  // 125
-      &&slow,
-      &&slow,
-      &&slow,
-      &&slow,
-      &&logicalAnd,  // 130
-      &&logicalOr,
-      &&jumpIfTrue,
-      &&jumpIfFalse,
-      &&slow,
-      &&slow,  // 135
-      &&jump,
-      &&slow,
-      &&slow,
-      &&slow,
-      &&slow,  // 140
-      &&slow,
-      &&slow,
-      &&slow,
-      &&slow,
-      &&slow,  // 145
-      &&bitAnd,
-      &&bitOr,
-      &&slow,
-      &&slow,  // 150
-      &&slow,  // 154 and up
+  // The labels in the order of the fast kinds; the table is built from them once.
+  static const void* const kLabels[kNumFastKinds] = {
+      &&slow,       &&literal,         &&shortInt,    &&dtWord,       &&stateVarWord, &&assignWord,
+      &&addInt,     &&subInt,          &&mulInt,      &&divInt,       &&intEqual,     &&intNEqual,
+      &&intGreater, &&intGreaterEqual, &&intLess,     &&intLessEqual, &&modulo,       &&logicalAnd,
+      &&logicalOr,  &&jumpIfTrue,      &&jumpIfFalse, &&jump,         &&bitAnd,       &&bitOr,
   };
-#undef XQ_VM_L10
+  static const FastTable kFast = BuildFastTable(kLabels);
+  const void* const* const kNext = kFast.next;
 
 #define XQ_VM_NEXT()                                               \
   do {                                                             \
@@ -1147,7 +1089,7 @@ modulo : {
   if (top < 2 || values[top - 1].u == 0) goto slow;
   const auto r = static_cast<std::int32_t>(values[top - 1].u);
   const auto l = static_cast<std::int32_t>(values[top - 2].u);
-  const bool isModulo = word == 121;
+  const bool isModulo = word == OP_MODULO;
   std::int32_t result;
   if (l == INT_MIN && r == -1) {
     result = isModulo ? 0 : INT_MIN;
@@ -1164,7 +1106,7 @@ modulo : {
 jumpIfTrue:
 jumpIfFalse : {
   if (top == 0 || at > length - 2) goto slow;
-  const bool taken = (values[top - 1].u != 0) == (word == 136);
+  const bool taken = (values[top - 1].u != 0) == (word == OP_JUMPIFTRUE);
   if (!taken) {
     --top;
     pc = at + 2;
@@ -1206,19 +1148,23 @@ slow : {
   m_jumpsLeft = jumpsLeft;
   std::uint16_t next;
   if (!ReadWord(next)) return false;
-  if (next >= kFirstControl && (next < kFirstNative ? IsControl(next) : next >= 4096)) {
+  if (next >= kFirstControl &&
+      (next < kFirstNative ? XQIsControlOpcode(next) : next >= XQ_VM_FIRST_NATIVE_CALL)) {
     // A jump, call, return, restart, entry change or native call: counted.
     if (m_jumpsLeft == 0) {
+      // The turn is cut before this instruction: pc and stacks stay together.
       m_pc -= 2;
+      m_cut = true;
+      if (m_jumpLimit == 0) TurnBudgetSpent();
       return false;
     }
     --m_jumpsLeft;
   }
-  if (next < 100) {
+  if (next < XQ_VM_FIRST_OPCODE) {
     Push(next, TY_INT);
   } else if (next < kFirstNative) {
-    ms_vmOpFuncs[next - 100](*this);
-  } else if (next < 4096) {
+    ms_vmOpFuncs[next - XQ_VM_FIRST_OPCODE](*this);
+  } else if (next < XQ_VM_FIRST_NATIVE_CALL) {
     XQFatalError(__FILE__, __LINE__, "Bad opcode %d", next);
     return false;
   } else {
@@ -1229,7 +1175,7 @@ slow : {
       CodeError("argument count", count);
       return false;
     }
-    if (p.SetPendingFunction(next & 0x7FFF, count, (next & 0x8000) != 0)) {
+    if (p.SetPendingFunction(next & ~XQ_VM_REENTRANT_BIT, count, (next & XQ_VM_REENTRANT_BIT) != 0)) {
       XQLogicObject* lob = p.GetLob();
       if (lob) std::memset(lob->m_reentrantCallState, 0, sizeof lob->m_reentrantCallState);
     }
@@ -1263,7 +1209,7 @@ void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
   m_ptrProcess = ptrProcess;
   m_processID = ptrProcess->GetProcessID();
   m_ptrCodeBase = ptrProcess->GetCodeBase();
-  m_jumpsLeft = m_jumpLimit ? m_jumpLimit : ~std::uint64_t{0};
+  m_jumpsLeft = m_jumpLimit ? m_jumpLimit : m_turnBudget;
   XQEventGenerator* events = ms_ptrLogicCore->GetEventGenerator();
   for (;;) {
     if (ptrProcess->m_pendingFunction == -1) {
@@ -1272,7 +1218,11 @@ void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
         return;
       }
       m_pc = ptrProcess->m_pc;
-      if (!Interpret()) return;
+      if (!Interpret()) {
+        // A cut turn goes on from where it stopped in the next one.
+        if (m_cut) ptrProcess->SetProgramCounter(m_pc);
+        return;
+      }
       ptrProcess->SetProgramCounter(m_pc);
     } else if (ptrProcess->ClearYieldRequest()) {
       return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "xq/logic/XQProcess.h"
+#include "xq/logic/XQScriptOpcodes.h"
 #include "xq/logic/XQStateVariables.h"
 
 class XQAliasManager;
@@ -21,8 +22,6 @@ struct XQVMOpInfo {
   XQVMOpFunc opFn;
 };
 
-/// The number of opcodes (100 .. 153).
-inline constexpr std::uint32_t XQ_VM_NUM_OPCODES = 54;
 /// The longest variable reference (both names, terminators and padding) whose
 /// resolution the machine keeps.
 inline constexpr std::int32_t kReferenceMemoBytes = 32;
@@ -33,7 +32,8 @@ inline constexpr std::int32_t kReferenceMemoBytes = 32;
 /// count in the next word. Every read stays inside the process's effective
 /// length; code that would leave it, a bad target, count or component word is
 /// a fatal error naming the process and pc, and the turn ends there when the
-/// reporter returns. Runs on the main thread and allocates nothing.
+/// reporter returns. Runs on the main thread; allocates nothing but the pooled
+/// copy of a state-variable text it pushes for the first time.
 class XQScriptVM {
  public:
   /// Asserts "!ms_ptrLogicModule", "!ms_ptrLogicCore", "ptrLogicModule",
@@ -57,11 +57,21 @@ class XQScriptVM {
   bool Interpret();
 
   /// Ends a turn of `RunProcess` once it has made `limit` jumps, calls,
-  /// returns, restarts, entry changes and native calls (0: no limit), without
-  /// a report, leaving the process where its last completed run of code left
-  /// it. Between two of those the code only runs forward, so this bounds
-  /// every turn; for running untrusted code in tests and fuzzing.
+  /// returns, restarts, entry changes and native calls (0: no limit but the
+  /// turn budget), without a report. The turn is cut before the instruction
+  /// that would pass the limit, with the process's pc and stacks as they stood
+  /// there: the next turn goes on from that instruction. Between two of those
+  /// the code only runs forward, so this bounds every turn; for running
+  /// untrusted code in tests and fuzzing.
   void SetJumpLimit(std::uint64_t limit) { m_jumpLimit = limit; }
+
+  /// Without a jump limit, a turn that makes more jumps, calls and the rest
+  /// than this is an endless loop in the script: the fatal reporter names the
+  /// process, its object and its pc, and (when the reporter returns) the turn
+  /// is cut as by the jump limit. Far above what any script's turn makes.
+  static constexpr std::uint64_t kDefaultTurnBudget = std::uint64_t{1} << 27;
+  void SetTurnBudget(std::uint64_t budget) { m_turnBudget = budget ? budget : kDefaultTurnBudget; }
+  std::uint64_t GetTurnBudget() const { return m_turnBudget; }
 
   static const XQVMOpFunc ms_vmOpFuncs[XQ_VM_NUM_OPCODES];
   static const XQVMOpInfo ms_vmOpInfos[XQ_VM_NUM_OPCODES];
@@ -77,6 +87,7 @@ class XQScriptVM {
   bool ReadComponent(std::int32_t& component);
   bool JumpTo(std::int64_t target);
   void CodeError(const char* what, std::int64_t value);
+  void TurnBudgetSpent();
 
   bool FindVariable(std::int32_t& numElements, std::int32_t& type, XQStateVariables::CacheEntry** entry);
   void ReadStateVariable(std::int32_t index);
@@ -127,6 +138,8 @@ class XQScriptVM {
   const unsigned char* m_ptrCodeBase = nullptr;
   std::int32_t m_effectiveLength = 0;
   bool m_fault = false;
+  // Set when the jump limit or the turn budget cut the current run.
+  bool m_cut = false;
   const char* m_objectName = nullptr;
   const char* m_variableName = nullptr;
   // The hashes of the resolved names; 0 when a name was not hashed here.
@@ -202,6 +215,7 @@ class XQScriptVM {
   std::uint64_t m_membershipGeneration = 0;
   std::uint64_t m_cacheGeneration = 0;
   std::uint64_t m_jumpLimit = 0;
+  std::uint64_t m_turnBudget = kDefaultTurnBudget;
   // Jumps left in this turn.
   std::uint64_t m_jumpsLeft = 0;
   std::uint32_t m_scratch[3] = {};

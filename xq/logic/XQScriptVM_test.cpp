@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/util/XQHashStr.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameChunkHeader.h"
+#include "xq/util/XQSaveGameChunkWriter.h"
+#include "xq/util/XQSaveGameImage.h"
 
 namespace {
 
@@ -49,10 +54,24 @@ class XQScriptVMTest : public ::testing::Test {
 };
 
 TEST_F(XQScriptVMTest, OpcodeTablesAgree) {
+  std::vector<std::string> names;
   for (std::uint32_t i = 0; i < XQ_VM_NUM_OPCODES; ++i) {
-    EXPECT_EQ(XQScriptVM::ms_vmOpInfos[i].opcode, static_cast<std::int32_t>(100 + i));
+    const XQVMOpInfo& info = XQScriptVM::ms_vmOpInfos[i];
+    EXPECT_EQ(info.opcode, static_cast<std::int32_t>(100 + i));
+    EXPECT_EQ(info.opFn, XQScriptVM::ms_vmOpFuncs[i]) << info.name;
+    names.emplace_back(info.name);
   }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  EXPECT_STREQ(XQScriptVM::ms_vmOpInfos[OP_MODULO - XQ_VM_FIRST_OPCODE].name, "MODULO");
   EXPECT_STREQ(XQScriptVM::ms_vmOpInfos[53].name, "JUMP_BASERELATIVE");
+  EXPECT_EQ(XQ_VM_FIRST_INVALID_WORD, 154);
+  EXPECT_EQ(XQ_VM_FIRST_NATIVE_CALL, 4096);
+  // The machine's control words, and nothing else, move the pc other than forward.
+  for (std::uint16_t op = XQ_VM_FIRST_OPCODE; op < XQ_VM_FIRST_INVALID_WORD; ++op) {
+    const bool control = (op >= 136 && op <= 145) || op == 153;
+    EXPECT_EQ(XQIsControlOpcode(op), control) << op;
+  }
 }
 
 TEST_F(XQScriptVMTest, WordClasses) {
@@ -183,19 +202,24 @@ TEST_F(XQScriptVMTest, JumpsAndCallDepth) {
 }
 
 TEST_F(XQScriptVMTest, BadCodeStaysInside) {
-  const std::vector<std::vector<unsigned char>> programs = {
-      {101, 0, 1},                                                           // operand cut
-      {106, 0, 'a', 'b'},                                                    // string without terminator
-      {105, 0, 'o', 0, 'v'},                                                 // reference cut
-      {103, 0, 'g', 'l', 'o', 'b', 'a', 'l', 0, 'p', 'o', 's', 0, 0, 3, 0},  // component 3
-      {0, 0, 0x00, 0x10, 2, 0},                                              // two arguments, one entry
-      {153, 0, 50, 0},                                                       // base-relative target beyond
-      {1},                                                                   // half a word
+  const struct {
+    std::vector<unsigned char> program;
+    const char* message;
+  } cases[] = {
+      {{101, 0, 1}, "Bad script code in process 0 at pc 2: operand beyond the code length 3"},
+      {{106, 0, 'a', 'b'}, "Bad script code in process 0 at pc 2: string beyond the code length 4"},
+      {{105, 0, 'o', 0, 'v'},
+       "Bad script code in process 0 at pc 2: variable reference beyond the code length 5"},
+      {{103, 0, 'g', 'l', 'o', 'b', 'a', 'l', 0, 'p', 'o', 's', 0, 0, 3, 0},
+       "Bad script code in process 0 at pc 16: vector component 3"},
+      {{0, 0, 0x00, 0x10, 2, 0}, "Bad script code in process 0 at pc 6: argument count 2"},
+      {{153, 0, 50, 0}, "Bad script code in process 0 at pc 4: JUMP_BASERELATIVE target 50"},
+      {{1}, "Bad script code in process 0 at pc 0: word beyond the code length 1"},
   };
-  for (const auto& program : programs) {
-    code = program;
+  for (const auto& c : cases) {
+    code = c.program;
     P().SetCode(code.data(), static_cast<std::int32_t>(code.size()));
-    EXPECT_NE(RunExpectingFatal(), "");
+    EXPECT_EQ(RunExpectingFatal(), c.message);
   }
 }
 
@@ -406,6 +430,292 @@ TEST_F(XQScriptVMTest, JumpLimitEndsAnEndlessTurn) {
   Run();  // each turn has the whole limit again
   EXPECT_TRUE(P().HasCode());
   vm.SetJumpLimit(0);
+}
+
+// The scope of arrays and typed values that the table and message tests use.
+void AddArrays(ScriptLogic& logic) {
+  logic.AddScope("arrays",
+                 "{arr}\r\n\tI[2]:\tints\r\n\t\t[0] = 4\r\n\t\t[1] = 8\r\n"
+                 "\tV[2]:\tvecs\r\n\t\t[0] = [ 1.0, 2.0, 3.0 ]\r\n\t\t[1] = [ 4.0, 5.0, 6.0 ]\r\n"
+                 "\tS:\tname = \"fixed\"\r\n\tS[2]:\tnames\r\n\t\t[0] = \"a\"\r\n\t\t[1] = \"b\"\r\n"
+                 "\tH:\traw = \"0a0b\"\r\n{\\arr}\r\n");
+}
+
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, 4);
+  return u;
+}
+
+// Every opcode that no other test runs, each in a small script that ends
+// waiting in a native call: the stack, the variables and the pc after it.
+TEST_F(XQScriptVMTest, OpcodeTable) {
+  AddArrays(logic);
+  XQStateVariables& vars = *logic.Core().GetStateVariables();
+  struct Case {
+    std::uint16_t op;
+    std::function<void(ScriptAssembler&)> build;
+    std::vector<std::uint32_t> stack;
+    std::function<void()> check;
+  };
+  auto ints = [](std::int32_t l, std::int32_t r, std::uint16_t op) {
+    return [=](ScriptAssembler& a) { a.Op(OP_DT_WORD).I32(l).Op(OP_DT_WORD).I32(r).Op(op); };
+  };
+  auto floats = [](float l, float r, std::uint16_t op) {
+    return [=](ScriptAssembler& a) { a.Op(OP_DT_WORD).F32(l).Op(OP_DT_WORD).F32(r).Op(op); };
+  };
+  const Case cases[] = {
+      {OP_DT_VECTOR3,
+       [](ScriptAssembler& a) { a.Op(OP_DT_VECTOR3).F32(1.0f).F32(2.0f).F32(-3.0f); },
+       {Bits(1.0f), Bits(2.0f), Bits(-3.0f)},
+       nullptr},
+      {OP_ASSIGN_VECTOR3,
+       [](ScriptAssembler& a) {
+         a.Op(OP_DT_VECTOR3).F32(4.0f).F32(5.0f).F32(6.0f).Op(OP_ASSIGN_VECTOR3).VarRef("global", "pos");
+       },
+       {},
+       [&] {
+         const float* pos = vars.GetVector3("global", "pos");
+         EXPECT_EQ(pos[0], 4.0f);
+         EXPECT_EQ(pos[2], 6.0f);
+       }},
+      {OP_SUBTRACT_INT_FROM_ZERO,
+       [](ScriptAssembler& a) { a.Word(5).Op(OP_SUBTRACT_INT_FROM_ZERO); },
+       {static_cast<std::uint32_t>(-5)},
+       nullptr},
+      {OP_INT_EQUAL, ints(3, 3, OP_INT_EQUAL), {1}, nullptr},
+      {OP_INT_NEQUAL, ints(3, 3, OP_INT_NEQUAL), {0}, nullptr},
+      {OP_INT_GREATEREQUAL, ints(-3, -3, OP_INT_GREATEREQUAL), {1}, nullptr},
+      {OP_INT_LESSEQUAL, ints(4, -3, OP_INT_LESSEQUAL), {0}, nullptr},
+      {OP_ADD_FLOAT, floats(1.5f, 2.25f, OP_ADD_FLOAT), {Bits(3.75f)}, nullptr},
+      {OP_SUB_FLOAT, floats(1.5f, 2.25f, OP_SUB_FLOAT), {Bits(-0.75f)}, nullptr},
+      {OP_MUL_FLOAT, floats(1.5f, -2.0f, OP_MUL_FLOAT), {Bits(-3.0f)}, nullptr},
+      {OP_DIV_FLOAT, floats(3.0f, 2.0f, OP_DIV_FLOAT), {Bits(1.5f)}, nullptr},
+      {OP_SUBTRACT_FLOAT_FROM_ZERO,
+       [](ScriptAssembler& a) { a.Op(OP_DT_WORD).F32(1.5f).Op(OP_SUBTRACT_FLOAT_FROM_ZERO); },
+       {Bits(-1.5f)},
+       nullptr},
+      {OP_FLOAT_GREATEREQUAL, floats(1.0f, 1.0f + 1e-8f, OP_FLOAT_GREATEREQUAL), {1}, nullptr},
+      {OP_FLOAT_LESS, floats(1.0f, 2.0f, OP_FLOAT_LESS), {1}, nullptr},
+      {OP_NEGATE, [](ScriptAssembler& a) { a.Word(0).Op(OP_NEGATE).Word(7).Op(OP_NEGATE); }, {1, 0}, nullptr},
+      {OP_AND,
+       [](ScriptAssembler& a) { a.Word(1).Word(0).Op(OP_AND).Word(1).Word(2).Op(OP_AND); },
+       {0, 1},
+       nullptr},
+      {OP_OR,
+       [](ScriptAssembler& a) { a.Word(0).Word(0).Op(OP_OR).Word(0).Word(2).Op(OP_OR); },
+       {0, 1},
+       nullptr},
+      {OP_JUMPIFTRUE,
+       [](ScriptAssembler& a) {
+         a.Word(1).Branch(OP_JUMPIFTRUE, "t").Word(7).Label("t").Word(0).Branch(OP_JUMPIFTRUE, "u").Word(9);
+         a.Label("u");
+       },
+       {9},
+       nullptr},
+      {OP_CALLIFTRUE,
+       [](ScriptAssembler& a) {
+         a.Word(1)
+             .Branch(OP_CALLIFTRUE, "f")
+             .Word(7)
+             .Word(0)
+             .Branch(OP_CALLIFTRUE, "f")
+             .Branch(OP_JUMP, "end");
+         a.Label("f").Word(9).Op(OP_RETURN).Label("end");
+       },
+       {9, 7},
+       nullptr},
+      {OP_CALLIFFALSE,
+       [](ScriptAssembler& a) {
+         a.Word(0)
+             .Branch(OP_CALLIFFALSE, "f")
+             .Word(7)
+             .Word(1)
+             .Branch(OP_CALLIFFALSE, "f")
+             .Branch(OP_JUMP, "end");
+         a.Label("f").Word(9).Op(OP_RETURN).Label("end");
+       },
+       {9, 7},
+       nullptr},
+      {OP_DT_STATEVAR_WORD_ARRAY_ELEMENT,
+       [](ScriptAssembler& a) { a.Word(1).Op(OP_DT_STATEVAR_WORD_ARRAY_ELEMENT).VarRef("arr", "ints"); },
+       {8},
+       nullptr},
+      {OP_DT_STATEVAR_VECTOR3_ARRAY_ELEMENT,
+       [](ScriptAssembler& a) {
+         a.Word(1).Op(OP_DT_STATEVAR_VECTOR3_ARRAY_ELEMENT).VarRef("arr", "vecs").Word(0);
+       },
+       {Bits(4.0f), Bits(5.0f), Bits(6.0f)},
+       nullptr},
+      {OP_ASSIGN_WORD_ARRAY_ELEMENT,
+       [](ScriptAssembler& a) { a.Word(42).Word(0).Op(OP_ASSIGN_WORD_ARRAY_ELEMENT).VarRef("arr", "ints"); },
+       {},
+       [&] {
+         EXPECT_EQ(vars.GetIntegerArray("arr", "ints")[0], 42);
+         EXPECT_EQ(vars.GetIntegerArray("arr", "ints")[1], 8);
+       }},
+      {OP_ASSIGN_VECTOR3_ARRAY_ELEMENT,
+       [](ScriptAssembler& a) {
+         a.Op(OP_DT_VECTOR3).F32(7.0f).F32(8.0f).F32(9.0f).Word(0);
+         a.Op(OP_ASSIGN_VECTOR3_ARRAY_ELEMENT).VarRef("arr", "vecs");
+       },
+       {},
+       [&] {
+         const float* v = vars.GetVector3("arr", "vecs", 0);
+         EXPECT_EQ(v[0], 7.0f);
+         EXPECT_EQ(v[2], 9.0f);
+       }},
+      {OP_BITWISE_NOT, [](ScriptAssembler& a) { a.Word(0).Op(OP_BITWISE_NOT); }, {0xFFFFFFFFu}, nullptr},
+      {OP_JUMP_BASERELATIVE,
+       [](ScriptAssembler& a) { a.Op(OP_JUMP_BASERELATIVE).Word(6).Word(7).Word(9); },
+       {9},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(XQScriptVM::ms_vmOpInfos[c.op - XQ_VM_FIRST_OPCODE].name);
+    ScriptAssembler a;
+    c.build(a);
+    const std::int32_t waitAt = a.Offset();
+    a.Call(0x1000, 0).Word(99);
+    Load(a);
+    logic.Core().Lob(0).calls.clear();
+    logic.Core().Lob(0).results = {0};
+    Run();
+    // Waiting in the last native call, with the pc behind it.
+    ASSERT_EQ(P().GetPendingFunction(), 0x1000);
+    EXPECT_EQ(P().GetProgramCounter(), waitAt + 4);
+    EXPECT_EQ(P().GetTopOfCallStack(), 0u);
+    ASSERT_EQ(P().GetTopOfExprStack(), c.stack.size());
+    for (std::size_t i = 0; i < c.stack.size(); ++i) EXPECT_EQ(P().GetExprValue(i).u, c.stack[i]) << i;
+    if (c.check) c.check();
+  }
+}
+
+// SET_NEW_ENTRY_POINT moves the entry point and ends the turn there.
+TEST_F(XQScriptVMTest, SetNewEntryPointRestartsThereNextTurn) {
+  ScriptAssembler a;
+  a.Word(1).Branch(OP_SET_NEW_ENTRY_POINT, "entry").Word(7).Label("entry").Word(9).Call(0x1000, 0);
+  Load(a);
+  logic.Core().Lob(0).results = {0};
+  Run();
+  EXPECT_EQ(P().GetEntryPoint(), 8);
+  EXPECT_EQ(P().GetProgramCounter(), 8);
+  EXPECT_EQ(P().GetTopOfExprStack(), 1u);
+  Run();
+  ASSERT_EQ(P().GetTopOfExprStack(), 2u);
+  EXPECT_EQ(P().GetExprValue(1).i, 9);
+  EXPECT_EQ(P().GetPendingFunction(), 0x1000);
+}
+
+TEST_F(XQScriptVMTest, VariableMessages) {
+  AddArrays(logic);
+  const struct {
+    std::function<void(ScriptAssembler&)> build;
+    const char* message;
+  } cases[] = {
+      {[](ScriptAssembler& a) { a.Word(1).Op(OP_DT_STATEVAR_WORD_ARRAY_ELEMENT).VarRef("global", "count"); },
+       "Array index 1 used to access non-array variable 'global.count'"},
+      {[](ScriptAssembler& a) { a.Op(OP_DT_STATEVAR_WORD).VarRef("arr", "ints"); },
+       "No array index specified accessing array variable 'arr.ints'"},
+      {[](ScriptAssembler& a) {
+         a.Word(3).Word(0).Op(OP_ASSIGN_WORD_ARRAY_ELEMENT).VarRef("global", "count");
+       },
+       "Array assignment to a non-array 'global.count'"},
+      {[](ScriptAssembler& a) {
+         a.Word(3).Word(0).Op(OP_ASSIGN_WORD_ARRAY_ELEMENT).VarRef("global", "none");
+       },
+       "Unable to assign array element 0 for global.none - variable does not exist"},
+      {[](ScriptAssembler& a) { a.Word(7).Op(OP_ASSIGN_WORD).VarRef("arr", "name"); },
+       "Can't assign string '7' to arr.name at runtime"},
+      {[](ScriptAssembler& a) { a.Word(7).Word(1).Op(OP_ASSIGN_WORD_ARRAY_ELEMENT).VarRef("arr", "names"); },
+       "Can't assign string '7' at runtime"},
+      {[](ScriptAssembler& a) { a.Word(7).Op(OP_ASSIGN_WORD).VarRef("global", "pos"); },
+       "Can't assign vector at runtime"},
+      {[](ScriptAssembler& a) { a.Op(OP_DT_STATEVAR_WORD).VarRef("arr", "raw"); },
+       "Bad type in OP_DT_STATEVAR_WORD 6"},
+      {[](ScriptAssembler& a) { a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "none"); },
+       "Unable to assign 'global.none' - variable does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ScriptAssembler a;
+    c.build(a);
+    a.Call(0x1000, 0);
+    Load(a);
+    EXPECT_EQ(RunExpectingFatal(), c.message);
+  }
+}
+
+// A text read from a mutable string stays what it was on the stack while the
+// process waits, whatever happens to the variable, and is saved as that text.
+TEST_F(XQScriptVMTest, PushedTextOutlivesTheVariable) {
+  ScriptAssembler a;
+  a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "text").Call(0x1000, 1);
+  Load(a);
+  RecordingLogicObject& lob = logic.Core().Lob(0);
+  lob.results = {0, 0};
+  Run();
+  ASSERT_EQ(P().GetPendingFunction(), 0x1000);
+  XQStateVariables& vars = *logic.Core().GetStateVariables();
+  // Longer texts, so the variable's storage is freed and made anew.
+  vars.SetValue("global", "text", XQ_NDT_MUTABLE_STRING, "a much longer text than before", -1, nullptr, true);
+  vars.SetValue("global", "text", XQ_NDT_MUTABLE_STRING, "and another text, longer again, to be sure", -1,
+                nullptr, true);
+  Run();  // the call is made again with the same parameter
+  ASSERT_EQ(lob.calls.size(), 2u);
+  EXPECT_STREQ(P().GetFunctionParameters()[0].str, "abc");
+  XQSaveGameChunkWriter chunk("PROCESS_", 0);
+  P().Save(chunk);
+  XQSaveGame save(20);
+  const std::uint32_t number = save.AddChunk(chunk);
+  const XQSaveGameImage image(save);
+  const XQSaveGameChunkHeader* saved = image.FindChunkByNumber(number);
+  ASSERT_NE(saved, nullptr);
+  const std::uint32_t textOffset = saved->GetDataReader().ReadU32LE(224).value_or(0xFFFFFFFFu);
+  ASSERT_TRUE(saved->IsStringIdValid(textOffset));
+  EXPECT_STREQ(saved->GetString(textOffset), "abc");
+}
+
+// A turn cut by the jump limit goes on where it stopped: a loop that pushes
+// runs many cut turns without the stack growing.
+TEST_F(XQScriptVMTest, CutTurnKeepsPcAndStackTogether) {
+  XQScriptVM& vm = *logic.Core().GetScriptVM();
+  ScriptAssembler a;
+  a.Label("loop").Word(1).Word(2).Op(OP_ADD_INT).Op(OP_ASSIGN_WORD).VarRef("global", "count");
+  a.Branch(OP_JUMP, "loop");
+  Load(a);
+  vm.SetJumpLimit(3);
+  for (int turn = 0; turn < 40; ++turn) {
+    Run();
+    ASSERT_EQ(P().GetTopOfExprStack(), 0u) << turn;
+    ASSERT_TRUE(P().HasCode());
+  }
+  EXPECT_EQ(P().GetProgramCounter(), a.Offset() - 4);  // at the jump
+  EXPECT_EQ(logic.Core().GetStateVariables()->GetInteger("global", "count"), 3);
+  vm.SetJumpLimit(0);
+}
+
+// Without a jump limit an endless loop spends the turn budget: the fatal
+// report names the process, its object and the pc.
+TEST_F(XQScriptVMTest, EndlessLoopSpendsTheTurnBudget) {
+  XQScriptVM& vm = *logic.Core().GetScriptVM();
+  EXPECT_EQ(vm.GetTurnBudget(), XQScriptVM::kDefaultTurnBudget);
+  vm.SetTurnBudget(1000);
+  ScriptAssembler a;
+  a.Word(1).Label("spin").Branch(OP_JUMP, "spin");
+  Load(a);
+  EXPECT_EQ(RunExpectingFatal(),
+            "Process 0 (object 'obj') spent its turn budget of 1000 jumps and calls at pc 2: "
+            "endless loop in its script?");
+  // When the reporter returns, the turn is cut at the jump like a limited one.
+  const QyFatalReporter previous = QySetFatalReporter([](const char*, int, const char*) {});
+  Load(a);
+  Run();
+  QySetFatalReporter(previous);
+  EXPECT_EQ(P().GetProgramCounter(), 2);
+  EXPECT_EQ(P().GetTopOfExprStack(), 1u);
+  vm.SetTurnBudget(0);
+  EXPECT_EQ(vm.GetTurnBudget(), XQScriptVM::kDefaultTurnBudget);
 }
 
 }  // namespace

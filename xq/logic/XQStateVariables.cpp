@@ -654,6 +654,61 @@ bool XQStateVariables::RestoreScopeHeader(XQNamedDataStore& header) {
   return true;
 }
 
+bool XQStateVariables::ReadSavedScopes(XQNamedDataStore& header, XQStream& stream, SavedScopes& scopes,
+                                       XQNamedDataStore::ReadError& error) {
+  scopes = SavedScopes{};
+  // Any type is asked for, so a damaged header's other type is refused here, not reported.
+  XQNamedDataValue* names = header.GetVar("header", "scope_names", XQ_NDT_NO_TYPE_SET);
+  XQNamedDataValue* numBlocks = header.GetVar("header", "scope_num_blocks", XQ_NDT_NO_TYPE_SET);
+  if (!names || !numBlocks || names->GetType() != XQ_NDT_STRING || numBlocks->GetType() != XQ_NDT_INTEGER)
+    return false;
+  const std::int32_t count = names->GetNumElements();
+  if (count != numBlocks->GetNumElements() || count < 0 || count > kMaxScopes) return false;
+  std::int32_t freeSlots = 0;
+  for (const ScopeRecord& record : m_scopes) freeSlots += record.nameHashed == 0 ? 1 : 0;
+  if (count > freeSlots || m_currentlyOpenIndex != -1) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const char* name = names->GetString(i);
+    const std::int32_t blocks = numBlocks->GetInteger(i);
+    if (!name || !name[0] || std::strlen(name) >= XQ_STRLEN_MEDIUM || blocks < 0) return false;
+    if (XQHashStr::Hash(name) == 0) return false;
+    if (FindScopeIndex(name) >= 0) return false;
+    for (const std::string& earlier : scopes.names) {
+      if (XQHashStr::Hash(earlier.c_str()) == XQHashStr::Hash(name)) return false;
+    }
+    scopes.names.emplace_back(name);
+    scopes.numBlocks.push_back(blocks);
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto store = std::make_unique<XQNamedDataStore>();
+    // A scope saved without blocks wrote nothing: it is not read at all.
+    if (scopes.numBlocks[static_cast<std::size_t>(i)] > 0) {
+      store->SetBlockLimit(static_cast<std::uint32_t>(scopes.numBlocks[static_cast<std::size_t>(i)]));
+      if (!store->TextReadChecked(stream, error)) return false;
+      // A scope that ends before its saved number of blocks is cut short.
+      if (store->GetNumBlocks() != static_cast<std::uint32_t>(scopes.numBlocks[static_cast<std::size_t>(i)]))
+        return false;
+    }
+    scopes.stores.push_back(std::move(store));
+  }
+  return true;
+}
+
+void XQStateVariables::AddSavedScopes(SavedScopes& scopes) {
+  m_numSavedScopes = 0;
+  for (std::size_t i = 0; i < scopes.names.size() && i < XQ_STATEVARS_MAX_SCOPES; ++i) {
+    const char* name = scopes.names[i].c_str();
+    std::memcpy(m_savedScopeNames[i], name, scopes.names[i].size() + 1);
+    m_savedScopeNumBlocks[i] = scopes.numBlocks[i];
+    ++m_numSavedScopes;
+    OpenScope(name, name);
+    if (m_currentlyOpenIndex < 0) break;
+    AddDataStore(scopes.stores[i].release());
+    CloseScope();
+  }
+  ClearLookupCache();
+}
+
 bool XQStateVariables::RestoreScopes(XQStream& stream) {
   bool restored = true;
   for (std::uint32_t i = 0; i < m_numSavedScopes; ++i) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/util/XQNamedDataStore.h"
@@ -183,6 +185,24 @@ class XQStateVariables {
   /// Reads each saved scope (its saved number of blocks; none for a count of
   /// 0) and opens it under its name; false when a scope could not be opened.
   bool RestoreScopes(XQStream& stream);
+
+  /// The scopes of a saved game, read and checked but not yet open.
+  struct SavedScopes {
+    std::vector<std::string> names;
+    std::vector<std::int32_t> numBlocks;
+    std::vector<std::unique_ptr<XQNamedDataStore>> stores;
+  };
+  /// For a saved game that may be damaged: reads the scope list of the header
+  /// and then each scope from the stream, with the checks of
+  /// `RestoreScopeHeader` and the named-data store's checked reading, and
+  /// checks that every scope can be opened (free slots, no name open already).
+  /// Changes nothing here; false when anything is wrong, with the reader's
+  /// error in `error` when it was the reader that refused.
+  bool ReadSavedScopes(XQNamedDataStore& header, XQStream& stream, SavedScopes& scopes,
+                       XQNamedDataStore::ReadError& error);
+  /// Opens the scopes `ReadSavedScopes` read, taking their stores, and keeps
+  /// their list as the saved scopes.
+  void AddSavedScopes(SavedScopes& scopes);
 
   /// The owning logic core. Asserts "ms_ptrLogicCore".
   static XQLogicCore* GetLogicCore();

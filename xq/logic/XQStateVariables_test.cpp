@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "tests/support/ScriptAssembler.h"
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQScriptVM.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQHashStr.h"
@@ -86,7 +89,8 @@ TEST_F(XQStateVariablesTest, ChangeRulesRaiseEvents) {
 }
 
 TEST_F(XQStateVariablesTest, BadAssignmentsChangeNothing) {
-  EXPECT_THROW(Vars().SetValue("global", "fixed", XQ_NDT_STRING, "x", -1, nullptr, true), QyFatalException);
+  EXPECT_EQ(QyFatalTextOf([&] { Vars().SetValue("global", "fixed", XQ_NDT_STRING, "x", -1, nullptr, true); }),
+            "Can't assign \"x\" at runtime to string variable \"global.fixed\"");
   EXPECT_STREQ(Vars().GetString("global", "fixed"), "abc");
   const std::int32_t nine = 9;
   try {
@@ -99,6 +103,9 @@ TEST_F(XQStateVariablesTest, BadAssignmentsChangeNothing) {
   EXPECT_THROW(Vars().SetValue("global", "none", XQ_NDT_INTEGER, &nine, -1, nullptr, true), QyFatalException);
   Vars().SetValue("global", "none", XQ_NDT_INTEGER, &nine, -1, nullptr, false);
   EXPECT_THROW(Vars().GetString("global", "text"), QyFatalException);  // a mutable string is no string
+  logic.AddScope("bytes", Block("bin", "\tH:\traw = \"0a0b\"\r\n"));
+  EXPECT_EQ(QyFatalTextOf([&] { Vars().SetValue("bin", "raw", XQ_NDT_HEX_BYTES, "x", -1, nullptr, true); }),
+            "Bad type 6 setting variable 'bin.raw'");
 }
 
 TEST_F(XQStateVariablesTest, MutableStringTakesItsOwnText) {
@@ -132,6 +139,19 @@ TEST_F(XQStateVariablesTest, CacheEvictsTheOldestAndPinsSurvive) {
   EXPECT_TRUE(Vars().FindVariable("global", "text", n, type, &entry));
   EXPECT_EQ(entry, nullptr);
   EXPECT_EQ(type, XQ_NDT_MUTABLE_STRING);
+  // The machine itself takes that way and pushes the text.
+  ScriptAssembler a;
+  a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "text").Call(0x1000, 0);
+  const std::vector<unsigned char> code = a.Finish();
+  XQProcess& process = logic.Core().entries[0]->process;
+  process.SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+  logic.Core().Lob(0).results = {0};
+  logic.Core().GetScriptVM()->RunProcess(&process);
+  ASSERT_EQ(process.GetTopOfExprStack(), 1u);
+  EXPECT_EQ(process.GetExprType(0), TY_STRING);
+  EXPECT_STREQ(process.GetExprValue(0).str, "hello");
+  for (std::uint32_t e = 0; e < XQ_STATEVARS_CACHE_SIZE; ++e)
+    EXPECT_NE(Vars().GetCacheEntry(e).variableHash, XQHashStr::Hash("text"));
 }
 
 TEST_F(XQStateVariablesTest, CachedLowSlotStaysTheAnswer) {

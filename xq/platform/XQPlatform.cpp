@@ -5,6 +5,7 @@
 #include "xq/animation/XQAnimationManager.h"
 #include "xq/audio/XQAudioManagerQy.h"
 #include "xq/audio/XQAudioSystem.h"
+#include "xq/containers/XQString.h"
 #include "xq/graphics/XQRendererQy.h"
 #include "xq/input/XQControllerManager.h"
 #include "xq/objectmanager/XQLoaderQy.h"
@@ -13,6 +14,7 @@
 #include "xq/util/XQCommandLine.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQRandomMersenneTwister.h"
+#include "xq/util/XQSaveAnimationLinks.h"
 #include "xq/util/XQStringFunctions.h"
 
 bool XQPlatform::ms_alreadyConstructed = false;
@@ -31,6 +33,29 @@ float EngineTimeScale() {
   return clock ? clock->GetTimeScale() : 1.0f;
 }
 
+// Saved animations through the platform's animation manager of the moment.
+class PlatformSaveAnimationLinks : public XQSaveAnimationLinks {
+ public:
+  explicit PlatformSaveAnimationLinks(XQPlatform& platform) : m_platform(platform) {}
+
+  XQAnimation* LoadSavedAnimation(const char* name) override {
+    XQAnimationManager* manager = m_platform.GetAnimationManager();
+    // The file part is loaded whenever the name has a '$', wherever it stands.
+    const char* dollar = name;
+    while (*dollar && *dollar != '$') ++dollar;
+    if (*dollar) {
+      const XQString filePart(name, dollar);
+      manager->LoadTaggedAnimations(filePart.GetText(), nullptr, nullptr);
+    } else {
+      manager->LoadTaggedAnimations(name, nullptr, nullptr);
+    }
+    return manager->GetAnimation(name);
+  }
+
+ private:
+  XQPlatform& m_platform;
+};
+
 }  // namespace
 
 XQPlatform::XQPlatform() {
@@ -43,11 +68,14 @@ XQPlatform::XQPlatform() {
   XQ_ASSERT(m_audioSystem);
   XQFillSineTable();
   m_languageFolders = std::make_unique<const char*[]>(XQ_NUM_LANGUAGES);
+  m_saveAnimationLinks = std::make_unique<PlatformSaveAnimationLinks>(*this);
+  XQSaveAnimationLinks::Install(m_saveAnimationLinks.get());
 }
 
 // The flag and the instance are cleared, so that a later start-up (tests run
 // it again) can make a new platform.
 XQPlatform::~XQPlatform() {
+  XQSaveAnimationLinks::Remove(m_saveAnimationLinks.get());
   m_animationManager.reset();
   m_audioSystem.reset();
   m_languageFolders.reset();

@@ -8,6 +8,7 @@
 #include "xq/platform/XQLanguages.h"
 
 class XQAnimationManager;
+class XQSaveAnimationLinks;
 class XQAudioManagerQy;
 class XQAudioSystem;
 class XQCommandLine;
@@ -121,6 +122,9 @@ class XQPlatform {
  private:
   std::int32_t m_clampNextFrame = 0;
   std::unique_ptr<const char*[]> m_languageFolders;
+  // Finds saved animations through the animation manager; installed for the
+  // platform's lifetime.
+  std::unique_ptr<XQSaveAnimationLinks> m_saveAnimationLinks;
   std::int32_t m_userInt = 0;
   float m_lastTime = 0.0f;
   float m_frameTime = 0.0f;

@@ -70,6 +70,13 @@ XQCommandLine::~XQCommandLine() {
 }
 
 void XQCommandLine::AddArgument(const std::string& token) {
+  if (m_limitPassed) return;
+  if (m_args.size() >= kMaxArguments) {
+    m_limitPassed = true;
+    XQFatalError(__FILE__, __LINE__, "Command line has more than %d arguments (at [%s])",
+                 static_cast<int>(kMaxArguments), token.substr(0, kMaxCommandFileArgument).c_str());
+    return;
+  }
   Argument argument;
   if (token[0] == '-') {
     const std::size_t separator = token.find('=', 1);
@@ -103,8 +110,19 @@ void XQCommandLine::AddArgument(const std::string& token) {
 }
 
 void XQCommandLine::ReadCommandFile(const std::string& name, int depth) {
+  if (m_limitPassed) return;
+  // Files that name each other several times would be read a number of
+  // times that doubles with each level: the readings are counted.
+  if (m_commandFilesRead >= kMaxCommandFiles) {
+    m_limitPassed = true;
+    XQFatalError(__FILE__, __LINE__, "Command line reads more than %d command files (at [%s])",
+                 kMaxCommandFiles, name.c_str());
+    return;
+  }
+  ++m_commandFilesRead;
   // A file that names itself, directly or through others, would never end.
   if (depth > kMaxCommandFileDepth) {
+    m_limitPassed = true;
     XQFatalError(__FILE__, __LINE__, "Command file [%s] nested more than %d deep", name.c_str(),
                  kMaxCommandFileDepth);
     return;
@@ -136,7 +154,7 @@ void XQCommandLine::ReadCommandFile(const std::string& name, int depth) {
   }
 
   std::size_t i = 0;
-  while (i < contents.size()) {
+  while (i < contents.size() && !m_limitPassed) {
     if (IsCommandFileSpace(contents[i])) {
       ++i;
       continue;

@@ -13,7 +13,11 @@ class XQPlatform;
 /// ("-dataroot=C:\Data"); its name is stored with the "-". A token starting with
 /// "@" names a command file (opened through the platform's files, at most 4,096
 /// bytes) whose arguments take its place; command files may name others, up to
-/// 32 deep. Every malformed argument or unreadable command file is a fatal error.
+/// 32 deep. One command line reads at most 256 command files (a file named
+/// twice is read twice) and keeps at most 8,192 arguments, so that files naming
+/// each other cannot multiply the work. Every malformed argument, unreadable
+/// command file or limit passed is a fatal error; past a limit nothing more is
+/// read or kept.
 /// One command line exists at a time.
 class XQCommandLine {
  public:
@@ -23,6 +27,10 @@ class XQCommandLine {
   static constexpr std::size_t kMaxCommandFileArgument = 1023;
   /// Deepest nesting of command files.
   static constexpr int kMaxCommandFileDepth = 32;
+  /// Most command files read for one command line, counting every reading.
+  static constexpr int kMaxCommandFiles = 256;
+  /// Most arguments one command line keeps, from its text and its files.
+  static constexpr std::uint32_t kMaxArguments = 8192;
 
   /// Parses the text (null reads as empty). Asserts "!ms_ptrPlatform" and
   /// "ptrPlatform"; the platform opens command files and must outlive this object.
@@ -59,6 +67,9 @@ class XQCommandLine {
   const Argument* FindSwitch(const char* switchName) const;
 
   std::vector<Argument> m_args;
+  int m_commandFilesRead = 0;
+  // Set once a limit was passed (and reported): nothing more is read or kept.
+  bool m_limitPassed = false;
 
   static XQPlatform* ms_ptrPlatform;
 };

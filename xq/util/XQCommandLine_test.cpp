@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/common/QyFatal.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/storage/XQFile.h"
@@ -149,6 +150,53 @@ TEST_F(XQCommandLineTest, CommandFileLimitsAreFatal) {
       {"@twice.txt", "Switch [-dup] already found on command line"},
   };
   for (const Case& c : cases) EXPECT_EQ(FatalOf(c.text), c.message) << c.text;
+}
+
+// Files f1..fN, each naming the next twice: 2^N - 1 readings without a cap.
+TEST_F(XQCommandLineTest, CommandFileReadingsAndArgumentsAreCapped) {
+  for (int i = 1; i <= 20; ++i) {
+    const std::string next = "@f" + std::to_string(i + 1) + ".txt";
+    WriteFile("f" + std::to_string(i) + ".txt",
+              i < 20 ? "p" + std::to_string(i) + " " + next + " " + next : "x");
+  }
+  WriteFile("many.txt", "p q");
+  std::string atLimit;
+  for (int i = 0; i < XQCommandLine::kMaxCommandFiles; ++i) atLimit += "@many.txt ";
+  std::string pastArguments;
+  for (std::uint32_t i = 0; i <= XQCommandLine::kMaxArguments; ++i)
+    pastArguments += "a" + std::to_string(i) + " ";
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"@f1.txt", "Command line reads more than 256 command files (at [f20.txt])"},
+      {atLimit, ""},  // 256 readings, 512 arguments
+      {atLimit + "@many.txt", "Command line reads more than 256 command files (at [many.txt])"},
+      {pastArguments, "Command line has more than 8192 arguments (at [a8192])"},
+  };
+  for (const Case& c : cases) {
+    const int before = m_platform.FilesCreated();
+    EXPECT_EQ(FatalOf(c.text.c_str()), c.message) << c.text.substr(0, 40);
+    EXPECT_LE(m_platform.FilesCreated() - before, XQCommandLine::kMaxCommandFiles) << c.text.substr(0, 40);
+  }
+
+  // With a reporter that returns, the first limit passed is reported once
+  // and ends the reading; what was read before it is kept.
+  WriteFile("twice.txt", "@twice.txt @twice.txt");
+  static int reports;
+  const QyFatalReporter previous = QySetFatalReporter([](const char*, int, const char*) { ++reports; });
+  for (const char* file : {"@twice.txt", "@f1.txt"}) {
+    reports = 0;
+    const int before = m_platform.FilesCreated();
+    {
+      XQCommandLine commandLine(&m_platform, (std::string("-keep ") + file + " -after").c_str());
+      EXPECT_TRUE(commandLine.HasSwitch("-keep")) << file;
+      EXPECT_FALSE(commandLine.HasSwitch("-after")) << file;
+    }
+    EXPECT_LE(m_platform.FilesCreated() - before, XQCommandLine::kMaxCommandFiles) << file;
+    EXPECT_EQ(reports, 1) << file;
+  }
+  QySetFatalReporter(previous);
 }
 
 // Files that exist but fail to open or read.

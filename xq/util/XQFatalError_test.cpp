@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/common/QyFatal.h"
+#include "tests/support/BuildFacts.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ std::string MessagePart(const std::string& box) {
 }
 
 TEST_F(XQFatalErrorTest, ReportsMessageAndBuildsBoxTextWithTraceFromCaller) {
+  if (!BuildHasLineInformation()) GTEST_SKIP() << kNoLineInformation;
   int line = 0;
   try {
     line = __LINE__ + 1;  // the call below

@@ -12,6 +12,7 @@
 #include "xq/storage/XQSeekableStream.h"
 #include "xq/storage/XQStream.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQFormat.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQStringFunctions.h"
 #include "xq/util/XQTokenParser.h"
@@ -25,7 +26,8 @@ constexpr std::uint32_t kMaxArrayNameLength = 256;
 constexpr std::uint32_t kMaxPathSegments = 30;
 constexpr char kTypeCharacters[XQ_NDT_END + 1] = "-IFSBVHM";
 
-void AssertFailed(const char* file, int line, const char* condition) {
+// The assertion of the writers, which always report.
+void FatalAssert(const char* file, int line, const char* condition) {
   XQFatalError(file, line, "Assert failure: (%s)", condition);
 }
 
@@ -95,7 +97,11 @@ void AppendInt(std::string& line, std::int32_t value) {
 
 class XQNamedDataStore::TextReader {
  public:
-  TextReader(XQNamedDataStore& store, XQStream& stream) : m_store(store) { m_parser.SetStream(&stream); }
+  TextReader(XQNamedDataStore& store, XQStream& stream) : m_store(store), m_parser(store) {
+    m_parser.SetStream(&stream);
+  }
+
+  int Line() const { return m_parser.GetCurrentLine(); }
 
   void Read() {
     std::uint32_t blocksRead = 0;
@@ -114,10 +120,27 @@ class XQNamedDataStore::TextReader {
   // A parser that remembers that it reported an error.
   class Parser : public XQTokenParser {
    public:
+    explicit Parser(XQNamedDataStore& store) : m_store(store) {}
     int Error(const char* message) override {
       m_failed = true;
-      return XQTokenParser::Error(message);
+      if (!m_store.m_checkedError) return XQTokenParser::Error(message);
+      char text[kMaxErrorLength + 1];
+      XQFormat(text, sizeof text, "Line %d: %s", GetCurrentLine(), message);
+      m_store.KeepCheckedError(text);
+      return 0;
     }
+    void TokenTooLong() override {
+      if (!m_store.m_checkedError) {
+        XQTokenParser::TokenTooLong();
+        return;
+      }
+      m_failed = true;
+      char text[kMaxErrorLength + 1];
+      XQFormat(text, sizeof text, "Token length exceeds token parser buffer %d",
+               static_cast<int>(kMaxTokenLength));
+      m_store.KeepCheckedError(text);
+    }
+    XQNamedDataStore& m_store;
     bool m_failed = false;
   };
 
@@ -137,8 +160,6 @@ class XQNamedDataStore::TextReader {
     va_end(args);
     m_parser.Error(message);
   }
-
-  int Line() const { return m_parser.GetCurrentLine(); }
 
   bool Expect(const char* text) {
     if (m_parser.ExpectToken(text)) return true;
@@ -285,6 +306,11 @@ class XQNamedDataStore::TextReader {
   }
 
   void RecogniseArrayStatement(const std::string& blockName, std::int32_t type) {
+    // The store keeps no arrays of mutable strings.
+    if (type == XQ_NDT_MUTABLE_STRING) {
+      Fail("%d: Bad array type character '%c' in RecogniseArrayStatement()", Line(), kTypeCharacters[type]);
+      return;
+    }
     if (!Expect("[")) return;
     const char* countText = m_parser.GetToken(false);
     if (Failed()) return;
@@ -373,7 +399,7 @@ class XQNamedDataStore::TextReader {
         if (!Expect("\"")) return false;
         const char* currentToken = m_parser.ReadUntil('"');
         if (std::strlen(currentToken) >= XQNDS_MAXSIZE_DATA_ITEM) {
-          AssertFailed(__FILE__, __LINE__, "strlen( currentToken ) < XQNDS_MAXSIZE_DATA_ITEM");
+          m_store.AssertFailed(__FILE__, __LINE__, "strlen( currentToken ) < XQNDS_MAXSIZE_DATA_ITEM");
           return false;
         }
         m_text = currentToken;
@@ -518,7 +544,27 @@ void XQNamedDataStore::ReportError(const char* format, ...) {
   std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
   ++m_errorCount;
+  if (m_checkedError) {
+    KeepCheckedError(message);
+    return;
+  }
   Error(message);
+}
+
+void XQNamedDataStore::AssertFailed(const char* file, int line, const char* condition) {
+  if (m_checkedError) {
+    ++m_errorCount;
+    char message[XQ_STRLEN_XLARGE];
+    XQFormat(message, sizeof message, "Assert failure: (%s)", condition);
+    KeepCheckedError(message);
+    return;
+  }
+  XQFatalError(file, line, "Assert failure: (%s)", condition);
+}
+
+void XQNamedDataStore::KeepCheckedError(const char* message) {
+  // The first error ends the read; any later one is a consequence of it.
+  if (m_checkedError && m_checkedError->message.empty()) m_checkedError->message = message;
 }
 
 char* XQNamedDataStore::AllocData(const void* data, std::uint32_t size, std::uint32_t alignment) {
@@ -895,6 +941,17 @@ void XQNamedDataStore::TextRead(XQStream& stream) {
   reader.Read();
 }
 
+bool XQNamedDataStore::TextReadChecked(XQStream& stream, ReadError& error) {
+  error = ReadError{};
+  m_checkedError = &error;
+  TextReader reader(*this, stream);
+  reader.Read();
+  m_checkedError = nullptr;
+  if (error.message.empty()) return true;
+  error.line = reader.Line();
+  return false;
+}
+
 bool XQNamedDataStore::WriteLine(XQStream& stream, const std::string& line, bool section) {
   const auto length = static_cast<std::uint32_t>(line.size());
   if (stream.Write(line.data(), length) == length) return true;
@@ -1029,7 +1086,7 @@ constexpr std::uint32_t kMaxHexBytes = XQNDS_MAXSIZE_DATA_ITEM - sizeof(std::uin
 
 // Reports a write that did not take its full width.
 void CheckWrite(std::uint32_t written, std::uint32_t width, const char* assertion) {
-  if (written != width) AssertFailed(__FILE__, __LINE__, assertion);
+  if (written != width) FatalAssert(__FILE__, __LINE__, assertion);
 }
 
 int HexDigit(char c) {
@@ -1058,7 +1115,7 @@ std::uint32_t ConvertHexText(const char* text, unsigned char* bytes) {
     if (high < 0) break;
     const int low = at + 1 < length ? HexDigit(text[at + 1]) : -1;
     if (count == kMaxHexBytes) {
-      AssertFailed(__FILE__, __LINE__, "numBytesConverted <= XQNDS_MAXSIZE_DATA_ITEM - sizeof(XQuint16)");
+      FatalAssert(__FILE__, __LINE__, "numBytesConverted <= XQNDS_MAXSIZE_DATA_ITEM - sizeof(XQuint16)");
       break;
     }
     bytes[count++] = static_cast<unsigned char>(low < 0 ? high : high * 16 + low);
@@ -1070,7 +1127,7 @@ std::uint32_t ConvertHexText(const char* text, unsigned char* bytes) {
 std::uint32_t WriteCount(XQStream& stream, std::uint32_t count, const char* limitAssertion,
                          const char* writeAssertion) {
   if (count > kMaxU16) {
-    AssertFailed(__FILE__, __LINE__, limitAssertion);
+    FatalAssert(__FILE__, __LINE__, limitAssertion);
     count = kMaxU16;  // when the reporter returns, the form stays consistent
   }
   CheckWrite(stream.WriteInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(count))), 2,

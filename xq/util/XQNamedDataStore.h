@@ -67,6 +67,19 @@ class XQNamedDataStore {
   /// character beyond the last "}" it takes.
   virtual void TextRead(XQStream& stream);
 
+  /// What a checked read found wrong: the text the reader would have
+  /// reported, and the line of the source it stopped on.
+  struct ReadError {
+    std::string message;
+    std::int32_t line = 0;
+  };
+
+  /// `TextRead` for a source that may be damaged (a saved game): the first
+  /// error ends the read and is returned in `error` instead of being reported,
+  /// and the result is false. The store then holds what was read before the
+  /// error; its owner discards it.
+  bool TextReadChecked(XQStream& stream, ReadError& error);
+
   /// Writes the text form (nothing for an empty store). A string that holds a
   /// double quote, a carriage return or a line feed, or a float that is not a
   /// finite number, could not be read back: it is reported through `Error`.
@@ -164,8 +177,13 @@ class XQNamedDataStore {
     std::uint32_t m_count = 0;
   };
 
-  // Formats into a 1,024-byte buffer (cut at 1,023 characters) and calls `Error`.
+  // Formats into a 1,024-byte buffer (cut at 1,023 characters) and calls
+  // `Error`; during a checked read it keeps the message instead.
   void ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // "Assert failure: (condition)" through `XQFatalError`; during a checked
+  // read it counts as an error and keeps the message instead.
+  void AssertFailed(const char* file, int line, const char* condition);
+  void KeepCheckedError(const char* message);
 
   char* AllocData(const void* data, std::uint32_t size, std::uint32_t alignment = 4);
   char* CopyText(const char* text);
@@ -197,6 +215,8 @@ class XQNamedDataStore {
   std::uint32_t m_blockLimit = 0;
   // Errors reported so far; the reader stops at the first.
   std::uint32_t m_errorCount = 0;
+  // Where the errors go during a checked read; null otherwise.
+  ReadError* m_checkedError = nullptr;
 
   std::uint32_t m_iterValuesInBlock = 0;
   std::uint32_t m_iterIndexInBlock = 0;

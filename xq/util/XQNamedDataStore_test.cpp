@@ -197,12 +197,28 @@ TEST(XQNamedDataStoreTest, ReaderReportsEachErrorWithItsMessage) {
        "Block 'A' already exists (at position 0) - can only create new records at end of file"},
       {"{a} I:x=1 I:X=2 {\\a}", "Variable 'a.X' already exists in NewSingleValue()"},
       {"{a} I:x=1 {\\a} {a} S[0]:X {\\a}", "Variable 'a.X' already exists in NewArrayValue()"},
+      {"{a} M[1]:y [0]=\"t\" {\\a}", "Line 1: 1: Bad array type character 'M' in RecogniseArrayStatement()"},
   };
   for (const ReaderCase& c : cases) {
     XQNamedDataStore store;
     EXPECT_EQ(FatalText([&] { Read(store, c.text); }), c.message.substr(0, XQTokenParser::kMaxErrorLength))
         << c.text.substr(0, 60);
+    // Read for damaged data, the same error is returned, not reported.
+    XQNamedDataStore checked;
+    XQStreamMemory stream(c.text.data(), static_cast<std::uint32_t>(c.text.size()));
+    XQNamedDataStore::ReadError error;
+    EXPECT_EQ(FatalText([&] { EXPECT_FALSE(checked.TextReadChecked(stream, error)); }), "(no fatal error)");
+    EXPECT_EQ(error.message, c.message.substr(0, XQTokenParser::kMaxErrorLength)) << c.text.substr(0, 60);
+    EXPECT_GE(error.line, 1);
   }
+  // And good data reads as it would.
+  XQNamedDataStore good;
+  const std::string text = "{a}\r\n\tI:\tx = 1\r\n{\\a}\r\n";
+  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+  XQNamedDataStore::ReadError error;
+  EXPECT_TRUE(good.TextReadChecked(stream, error));
+  EXPECT_EQ(error.message, "");
+  EXPECT_EQ(good.GetVar("a", "x", XQ_NDT_INTEGER)->GetInteger(), 1);
 }
 
 TEST(XQNamedDataStoreTest, AcceptsTheLongestNamesAndPaths) {

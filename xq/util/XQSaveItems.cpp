@@ -2,12 +2,11 @@
 
 #include <bit>
 
-#include "xq/logic/XQLogic.h"
-#include "xq/logic/XQLogicObject.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQSaveItemsT.h"
+#include "xq/util/XQSaveLogicLinks.h"
 #include "xq/util/XQStringFunctions.h"
 
 int XQSaveItems::ReadFromChunk(void* object, const XQSaveItemsReadContext& context) {
@@ -70,7 +69,7 @@ std::optional<std::uint32_t> XQSaveItems::TypeBool::Read(Value& value, const XQS
 
 void XQSaveItems::TypeAbsTime32::Write(Value& value, const XQSaveItemsWriteContext&,
                                        XQStreamGrowableMemory& stream) {
-  const float relative = value - XQLogicObject::GetLogic()->GetLogicClock();
+  const float relative = value - XQSaveLogicLinks::Get().GetLogicClock();
   WriteU32(stream, std::bit_cast<std::uint32_t>(relative));
 }
 
@@ -79,7 +78,7 @@ std::optional<std::uint32_t> XQSaveItems::TypeAbsTime32::Read(Value& value,
                                                               std::uint32_t position) {
   const std::optional<std::uint32_t> stored = ReadU32(context, position);
   if (!stored) return std::nullopt;
-  value = std::bit_cast<float>(*stored) + XQLogicObject::GetLogic()->GetLogicClock();
+  value = std::bit_cast<float>(*stored) + XQSaveLogicLinks::Get().GetLogicClock();
   return position + 4;
 }
 

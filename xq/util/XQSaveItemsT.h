@@ -11,22 +11,22 @@
 #include <type_traits>
 #include <vector>
 
-#include "xq/animation/XQAnimation.h"
-#include "xq/animation/XQAnimationManager.h"
-#include "xq/logic/XQLogicObject.h"
-#include "xq/logic/XQProcess.h"
 #include "xq/maths/XQMatrix4.h"
-#include "xq/objectmanager/XQObject.h"
-#include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQSaveAnimationLinks.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameChunkId.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQSaveGameImage.h"
 #include "xq/util/XQSaveItems.h"
+#include "xq/util/XQSaveLogicLinks.h"
 #include "xq/util/XQSavePointer.h"
+
+class XQAnimation;
+class XQLogicObject;
+class XQObject;
 
 // ---------------------------------------------------------------------------
 // Value types. Each gives the field's C++ type (`Value`), its stored size, and
@@ -138,15 +138,16 @@ struct XQSaveItems::TypeObj {
   }
 };
 
-/// A logic object as the id of its owner process; -1 for null. On reading, an
-/// id that no process has, or whose logic object is not a P, is refused.
+/// A logic object (P derives from `XQLogicObject`) as the id of its owner
+/// process; -1 for null. On reading, an id that no process has, or whose logic
+/// object is not a P, is refused.
 template <class P>
 struct XQSaveItems::TypeLobPtr {
   using Value = P*;
   static std::uint32_t Size() { return 4; }
   static void Write(Value& value, const XQSaveItemsWriteContext&, XQStreamGrowableMemory& stream) {
-    WriteU32(stream,
-             value ? static_cast<std::uint32_t>(value->GetOwnerProcess()->GetProcessID()) : 0xFFFFFFFFu);
+    XQLogicObject* object = value;
+    WriteU32(stream, object ? XQSaveLogicLinks::Get().GetSavedId(*object) : 0xFFFFFFFFu);
   }
   static std::optional<std::uint32_t> Read(Value& value, const XQSaveItemsReadContext& context,
                                            std::uint32_t position) {
@@ -157,7 +158,7 @@ struct XQSaveItems::TypeLobPtr {
       return position + 4;
     }
     XQLogicObject* found = nullptr;
-    if (!XQFindSavedLogicObject(*id, found)) return std::nullopt;
+    if (!XQSaveLogicLinks::Get().FindSavedLogicObject(*id, found)) return std::nullopt;
     P* object = dynamic_cast<P*>(found);
     if (found && !object) return std::nullopt;
     value = object;
@@ -165,8 +166,9 @@ struct XQSaveItems::TypeLobPtr {
   }
 };
 
-/// A graphic object as its save code (`XQEncodeSavePointer`). On reading, a
-/// code with tag 3, or one whose object is not a P, is refused.
+/// A graphic object (P derives from `XQObject`) as its save code
+/// (`XQEncodeSavePointer`). On reading, a code with tag 3, or one whose object
+/// is not a P, is refused.
 template <class P>
 struct XQSaveItems::TypeGraphicsObjPtr {
   using Value = P*;
@@ -208,13 +210,14 @@ struct XQSaveItems::TypeHeapStrPtr {
                                            std::uint32_t position);
 };
 
-/// An animation as its name (the animation manager's name for it: for a
-/// tagged animation the file part, '$', the tag), stored as its offset in the
-/// chunk's string table; asserts "animFileName" on writing. Reading has the
-/// platform's animation manager load the tagged animations of the file part
-/// (the name up to its first '$', or the whole name), then takes the animation
-/// by the whole name; one that does not resolve is fatal ("pAnim"). An offset
-/// outside the string table, or no name, is refused.
+/// An animation (P derives from `XQAnimation`) as its name (the animation
+/// manager's name for it: for a tagged animation the file part, '$', the tag),
+/// stored as its offset in the chunk's string table; asserts "animFileName" on
+/// writing. Reading has the installed animation links load the tagged
+/// animations of the file part (the name up to its first '$', or the whole
+/// name), then take the animation by the whole name; one that does not
+/// resolve is fatal ("pAnim"). An offset outside the string table, or no name,
+/// is refused.
 template <class P>
 struct XQSaveItems::TypeAnimPtr {
   using Value = P*;
@@ -230,17 +233,7 @@ struct XQSaveItems::TypeAnimPtr {
     if (!offset || !context.m_chunk->IsStringIdValid(*offset)) return std::nullopt;
     const char* name = context.m_chunk->GetString(*offset);
     if (!name) return std::nullopt;
-    XQAnimationManager* manager = XQPlatform::GetPlatform()->GetAnimationManager();
-    // The file part is loaded whenever the name has a '$', wherever it stands.
-    const char* dollar = name;
-    while (*dollar && *dollar != '$') ++dollar;
-    if (*dollar) {
-      const XQString filePart(name, dollar);
-      manager->LoadTaggedAnimations(filePart.GetText(), nullptr, nullptr);
-    } else {
-      manager->LoadTaggedAnimations(name, nullptr, nullptr);
-    }
-    P* pAnim = static_cast<P*>(manager->GetAnimation(name));
+    P* pAnim = static_cast<P*>(XQSaveAnimationLinks::Get().LoadSavedAnimation(name));
     XQ_ASSERT(pAnim);
     if (!pAnim) return std::nullopt;
     value = pAnim;

@@ -14,6 +14,7 @@
 #include "xq/maths/XQEuler.h"
 #include "xq/maths/XQMatrix4s.h"
 #include "xq/maths/XQVector3.h"
+#include "xq/objectmanager/XQObject.h"
 #include "xq/util/XQStringFunctions.h"
 
 namespace {

@@ -23,8 +23,8 @@ XQObject* XQDecodeSavePointer(std::uint32_t code);
 /// "!g_pSaveCodes" and "g_pSaveCodes".
 void XQSetSaveCodes(XQGetSpecificSaveCodes* provider);
 
-/// Looks up the logic object that a saved process id names, through the logic
-/// core of the logic module. False when no process has that id (a compulsory
+/// Looks up the logic object that a saved process id names, through the
+/// installed logic links (`XQSaveLogicLinks`). False when no process has that id (a compulsory
 /// id, or one in the game object id range); otherwise `object` is that
 /// process's logic object (which may be null).
 bool XQFindSavedLogicObject(std::uint32_t id, XQLogicObject*& object);

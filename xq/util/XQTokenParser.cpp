@@ -69,8 +69,7 @@ void XQTokenParser::Append(char c) {
     // Reported once; the rest of the token is read but not kept.
     if (!m_tokenOverflow) {
       m_tokenOverflow = true;
-      XQFatalError(__FILE__, __LINE__, "Token length exceeds token parser buffer %d",
-                   static_cast<int>(kMaxTokenLength));
+      TokenTooLong();
     }
     return;
   }
@@ -110,6 +109,11 @@ char XQTokenParser::Getch() {
 void XQTokenParser::Ungetch() {
   m_pushedBack = m_currentChar;
   if (m_currentChar == '\n') --m_currentLine;
+}
+
+void XQTokenParser::TokenTooLong() {
+  XQFatalError(__FILE__, __LINE__, "Token length exceeds token parser buffer %d",
+               static_cast<int>(kMaxTokenLength));
 }
 
 int XQTokenParser::Error(const char* message) {

@@ -44,6 +44,9 @@ class XQTokenParser {
   /// Reports "Line %d: " and the message (at most 256 characters in all)
   /// through `XQFatalError` as plain text. Returns 0 when the reporter returns.
   virtual int Error(const char* message);
+  /// Reports a token longer than the buffer ("Token length exceeds token
+  /// parser buffer %d") through `XQFatalError`, once per token.
+  virtual void TokenTooLong();
 
   /// The next character of the source (0 at its end). Fatal
   /// "XQTokenParser::Getch() called but no source set." without a source.

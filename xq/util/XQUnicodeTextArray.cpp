@@ -1,5 +1,6 @@
 #include "xq/util/XQUnicodeTextArray.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +56,16 @@ bool XQUnicodeTextArray::Load(XQStreamFile& stream) {
   const std::uint32_t size = stream.GetSize();
   if (size % 2 != 0) return false;
 
-  std::vector<unsigned char> bytes(size);
-  if (size != 0 && stream.Read(bytes.data(), size) != size) return false;
+  // Read in pieces and grown as the bytes arrive, so a size the file does not
+  // back costs no more memory than the bytes that are really there.
+  constexpr std::uint32_t kPiece = 1u << 16;
+  std::vector<unsigned char> bytes;
+  for (std::uint32_t done = 0; done < size;) {
+    const std::uint32_t piece = std::min(kPiece, size - done);
+    bytes.resize(std::size_t{done} + piece);
+    if (stream.Read(bytes.data() + done, piece) != piece) return false;
+    done += piece;
+  }
   const std::size_t unitCount = size / 2;
   std::u16string units(unitCount, u'\0');
   for (std::size_t i = 0; i < unitCount; ++i)

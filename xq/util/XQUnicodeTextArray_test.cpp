@@ -9,6 +9,7 @@
 #include "engine/common/QyFatal.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/NumberedTextWriter.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/storage/XQStreamFile.h"
 
@@ -122,10 +123,12 @@ TEST(XQUnicodeTextArrayTest, RefusesFilesWithoutMarkOrEvenSizeAndLeavesTheTableE
   EXPECT_TRUE(LoadBytes(table, NumberedTextFile(u"")));
 }
 
-// A file that promises two bytes more than it gives.
+// A file that promises more bytes than it gives (two unless told).
 class ShortXQFile : public XQFile {
  public:
-  explicit ShortXQFile(std::vector<unsigned char> bytes) : m_bytes(std::move(bytes)) {}
+  explicit ShortXQFile(std::vector<unsigned char> bytes, std::uint32_t declaredSize = 0)
+      : m_bytes(std::move(bytes)),
+        m_declaredSize(declaredSize != 0 ? declaredSize : static_cast<std::uint32_t>(m_bytes.size() + 2)) {}
   bool Exists() override { return true; }
   bool Open(std::uint32_t) override { return true; }
   void Close() override {}
@@ -138,10 +141,11 @@ class ShortXQFile : public XQFile {
   std::uint32_t Write(const void*, std::uint32_t) override { return 0; }
   std::int32_t Seek(std::int32_t, std::uint32_t) override { return -1; }
   std::uint32_t GetPos() override { return static_cast<std::uint32_t>(m_position); }
-  std::uint32_t GetSize() override { return static_cast<std::uint32_t>(m_bytes.size() + 2); }
+  std::uint32_t GetSize() override { return m_declaredSize; }
 
  private:
   std::vector<unsigned char> m_bytes;
+  std::uint32_t m_declaredSize;
   std::size_t m_position = 0;
 };
 
@@ -152,6 +156,21 @@ TEST(XQUnicodeTextArrayTest, RefusesAShortRead) {
   XQUnicodeTextArray table;
   EXPECT_FALSE(table.Load(stream));
   EXPECT_EQ(table.Find(1), nullptr);
+}
+
+TEST(XQUnicodeTextArrayTest, AHugeDeclaredSizeIsRefusedWithoutTakingItsMemory) {
+  for (const std::uint32_t declared : {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFEu}) {
+    ShortXQFile file(NumberedTextFile(u"1 a\n"), declared);
+    file.SetPathAndName(kPath);
+    XQStreamFile stream(&file);
+    XQUnicodeTextArray table;
+    PeakMemoryScope memory;
+    EXPECT_FALSE(table.Load(stream)) << declared;
+    EXPECT_EQ(table.Find(1), nullptr) << declared;
+    if (memory.Usable()) {
+      EXPECT_LT(memory.GrowthBytes(), 64u << 20) << declared;
+    }
+  }
 }
 
 TEST(XQUnicodeTextArrayTest, AZeroUnitEndsTheData) {

@@ -1,0 +1,173 @@
+// Data packages: the input is a package image (after one byte of load
+// settings), put into a pack and loaded through the file manager: the root
+// block and its fix-ups, the chunk headers and their stored fields, the
+// resource blocks, the definitions and their tree, cameras placed into
+// areas, and the scenes instanced under a parent node or into a window.
+// Whether it loads or is refused, once the package and the window are let
+// go nothing of it may stay: no definition, no runtime node, no child of the
+// parent, no resource.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/core/QyDefFileNode.h"
+#include "engine/core/QyFileManager.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/scene/QyDefAreaNode.h"
+#include "fuzz/support/FuzzSeeds.h"
+#include "tests/support/DataPackageBuilder.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/PackageLoadingEngine.h"
+#include "tests/support/PackageTestClasses.h"
+#include "tests/support/ThrowingFatalReporter.h"
+
+namespace {
+
+using Chunk = DataPackageBuilder::Chunk;
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// Settings byte: bit 0 instances the scenes, bit 1 instances them into a
+// window rather than under the parent.
+constexpr std::uint8_t kInstance = 1;
+constexpr std::uint8_t kIntoWindow = 2;
+
+std::vector<std::uint8_t> Word(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+std::vector<std::uint8_t> Floats(std::initializer_list<float> values) {
+  std::vector<std::uint8_t> bytes;
+  for (const float f : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    const std::vector<std::uint8_t> word = Word(bits);
+    bytes.insert(bytes.end(), word.begin(), word.end());
+  }
+  return bytes;
+}
+
+// The engine world a package is loaded into, with an area that holds
+// cameras.
+class World {
+ public:
+  World() {
+    m_resourcesBefore = PackageTestResource::alive;
+    auto* area = new QyDefAreaNode;
+    area->GetBounds().SetFromPoints({-10, -10, -10}, {10, 10, 10});
+    m_engine.areas.AddDefNode(area);
+  }
+
+  void Run(std::uint8_t settings, const std::vector<std::uint8_t>& package) {
+    m_engine.packs.AddPack(
+        QyString("Fuzz"),
+        new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\Scenes\\Fuzz.Qpc", package).Build()));
+    QyNodePtr parent(new PackageTestNode);
+    QyNodePtr window(new QySgWindowBaseNode);
+    auto* parentNode = static_cast<QySgNode*>(parent.Get());
+    const std::uint32_t flags = (settings & kInstance) ? QY_LOAD_INSTANCE_SCENES : 0;
+    QyNodePtr last;
+    QyDefNode* loaded = m_engine.files.LoadFile(
+        "Data\\Scenes\\Fuzz", flags, (settings & kIntoWindow) ? window : QyNodePtr(), parent, &last);
+    if (loaded) {
+      auto* root = dynamic_cast<QyDefFileNode*>(loaded);
+      Check(root != nullptr);
+      for (std::uint32_t i = 0; i < root->GetHeaderCount(); ++i) root->GetHeaderDefinition(i);
+    }
+    last.Release();
+    // Whatever was built goes with the package.
+    m_engine.files.DestroyDefNodes();
+    // A window holds its scene roots until it goes itself.
+    static_cast<QySgWindowBaseNode*>(window.Get())->Destroy(1);
+    Check(m_engine.tests.GetFirstDefNode() == nullptr);
+    Check(m_engine.tests.GetFirstSgNode() == nullptr);
+    Check(parentNode->GetFirstChild() == nullptr);
+    Check(PackageTestResource::alive == m_resourcesBefore);
+    Check(m_engine.files.GetLoadingFile() == nullptr);
+  }
+
+ private:
+  PackageLoadingEngine m_engine;
+  int m_resourcesBefore = 0;
+};
+
+// A package with a header of each test kind, a resource and cameras.
+DataPackageBuilder FullPackage() {
+  DataPackageBuilder builder;
+  builder.StoredName("stored name").LoadFlags(0x10);
+  Chunk room = DataPackageBuilder::Header(kTestSceneHeaderTag, "Room");
+  room.baseFlags = QY_BASEFLAG_FROMFILE;
+  builder.Add(room);
+  Chunk lamp = DataPackageBuilder::Header(kTestValueHeaderTag, "Lamp", 0);
+  lamp.instanceSize = kTestValueHeaderSize;
+  lamp.secondName = "lamp second";
+  lamp.baseFlags = 0x100000 | QY_BASEFLAG_ACTIVEDEBUGRENDER | QY_BASEFLAG_FROMFILE;
+  lamp.secondFlags = 0x400;
+  lamp.fields = Word(7);
+  std::vector<std::uint8_t> resourceFields = Word(0);
+  for (const std::uint32_t w : {0u, 42u}) {
+    const std::vector<std::uint8_t> word = Word(w);
+    resourceFields.insert(resourceFields.end(), word.begin(), word.end());
+  }
+  lamp.resource =
+      DataPackageBuilder::ResourceBlock(kTestResourceTag, kTestResourceSize, resourceFields, "LampMesh");
+  builder.Add(lamp);
+  builder.Add(DataPackageBuilder::Header(kTestEmptyHeaderTag, "Nothing"));
+  builder.Add(DataPackageBuilder::Header(QyMakeTag('X', 'X', 'X', 'X'), "Unknown"));
+  builder.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Hall"));
+  Chunk camera = DataPackageBuilder::Header(kTestCameraHeaderTag, "Camera");
+  camera.instanceSize = kTestCameraHeaderSize;
+  camera.fields = Floats({1, 2, 3});
+  builder.Add(camera);
+  Chunk parented = camera;
+  parented.name = "Parented";
+  parented.parentIndex = 0;
+  parented.fields = Floats({50, 0, 0});
+  builder.Add(parented);
+  return builder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  ScopedThrowingFatalReporter reporter;
+  try {
+    World world;
+    world.Run(data[0], std::vector<std::uint8_t>(data + 1, data + size));
+  } catch (const QyFatalException&) {
+    // A fatal report is a clean refusal.
+  }
+  return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  auto with = [](std::uint8_t settings, std::vector<std::uint8_t> package) {
+    package.insert(package.begin(), settings);
+    return package;
+  };
+  std::vector<FuzzSeed> seeds;
+  seeds.push_back({"full_instanced", with(kInstance, FullPackage().Build())});
+  seeds.push_back({"full_into_window", with(kInstance | kIntoWindow, FullPackage().Build())});
+  seeds.push_back({"full_not_instanced", with(0, FullPackage().Build())});
+  seeds.push_back({"empty", with(kInstance, DataPackageBuilder().Build())});
+  DataPackageBuilder tree;
+  tree.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "A"));
+  tree.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "B", 0));
+  tree.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "C", 7));
+  tree.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "D", 2));
+  seeds.push_back({"tree", with(kInstance, tree.Build())});
+  DataPackageBuilder counted = FullPackage();
+  counted.HeaderCount(2).Version(25);
+  seeds.push_back({"counted", with(kInstance, counted.Build())});
+  return seeds;
+}

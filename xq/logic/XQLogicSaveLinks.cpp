@@ -1,0 +1,48 @@
+#include "xq/logic/XQLogicSaveLinks.h"
+
+#include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQProcess.h"
+
+namespace {
+
+bool IsProcessId(XQLogicCore& core, std::uint32_t id) {
+  if (id < core.GetNumCompulsoryProcesses()) return true;
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  core.GetGameObjectIdRange(first, last);
+  return first >= 0 && last >= first && id >= static_cast<std::uint32_t>(first) &&
+         id <= static_cast<std::uint32_t>(last);
+}
+
+}  // namespace
+
+float XQLogicSaveLinks::GetLogicClock() const {
+  return XQLogicObject::GetLogic()->GetLogicClock();
+}
+
+std::uint32_t XQLogicSaveLinks::GetSavedId(XQLogicObject& object) const {
+  return static_cast<std::uint32_t>(object.GetOwnerProcess()->GetProcessID());
+}
+
+bool XQLogicSaveLinks::FindSavedLogicObject(std::uint32_t id, XQLogicObject*& object) const {
+  object = nullptr;
+  XQLogicCore* core = XQLogicCore::GetLogicModule()->GetCore();
+  if (!core || !IsProcessId(*core, id)) return false;
+  object = core->GetLogicObjectById(id);
+  return true;
+}
+
+std::int32_t XQLogicSaveLinks::FindIdOfGraphicObject(XQObject* object) const {
+  return XQLogicForChaptersForSetsObject::GetLogicCore()->FindLogicObjectIdOfGraphicObject(object);
+}
+
+XQObject* XQLogicSaveLinks::FindGraphicObjectOfId(std::uint32_t id) const {
+  XQLogicObject* found = nullptr;
+  if (!FindSavedLogicObject(id, found)) return nullptr;
+  auto* positioned = dynamic_cast<XQLogicForChaptersForSetsObject*>(found);
+  if (!positioned || !positioned->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)) return nullptr;
+  return positioned->GetGraphicsObject();
+}
