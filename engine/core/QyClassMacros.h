@@ -62,6 +62,10 @@
 
 // --- Declarations (class body) ------------------------------------------------
 
+// The arguments are class names, which cannot stand in parentheses, and
+// constants passed straight to a call.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+
 #define QY_DECLARE_CLASS_COMMON_(Class)        \
   QyClassDesc* GetClassDesc() const override { \
     return StaticClassDesc();                  \
@@ -150,3 +154,4 @@
     StaticClassDesc()->RegisterByIdentity(#Class, Parent::StaticClassDesc(), QyClassId{QyMakeTag(tag)}, \
                                           size, QY_PARENT_SIZE_(Parent));                               \
   }
+// NOLINTEND(bugprone-macro-parentheses)

@@ -300,7 +300,7 @@ void QyFileManager::OnThreadCallback(QyDefFileHandle& request) {
   }
   root->AddLoadFlags(request.m_uiFlags);
   if (root->GetFormatVersion() != QyDefFileNode::FORMAT_VERSION) return;
-  made.release();
+  static_cast<void>(made.release());  // its own stored count owns it now
 
   QyDefFileNode* const previous = m_pLoadingFile;
   m_pLoadingFile = root;

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "platform/Platform.h"
+#include "engine/common/QyDebugLine.h"
 
 bool QyRefuseLoad(const char* reader, const char* name, const char* reason, std::uint64_t offset) {
-  platform::Platform* current = platform::CurrentPlatformOrNull();
-  if (!current) return false;
   std::string line = reader ? reader : "";
   line += " refused \"";
   line += name ? name : "";
@@ -15,6 +13,6 @@ bool QyRefuseLoad(const char* reader, const char* name, const char* reason, std:
   line += " at offset ";
   line += std::to_string(offset);
   line += '\n';
-  current->debugOutput().Write(line);
+  QyDebugLine(line.c_str());
   return false;
 }

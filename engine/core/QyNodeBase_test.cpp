@@ -303,7 +303,7 @@ TEST(QyNodePtrTest, AssignmentMovesAndSelfAssignmentKeepTheCount) {
   EXPECT_EQ(log, (std::vector<std::string>{"OnRelease", "destroyed"}));
   EXPECT_EQ(b->GetRefCount(), 2);
   QyNodePtr r(std::move(q));
-  EXPECT_FALSE(q);
+  EXPECT_FALSE(q);  // NOLINT(bugprone-use-after-move): a moved-from pointer is empty
   EXPECT_EQ(b->GetRefCount(), 2);
   p = nullptr;
   r.Reset();

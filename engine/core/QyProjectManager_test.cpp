@@ -39,6 +39,7 @@ std::string Position(float x, float y, float z) {
 
 std::vector<std::string> Names(QyRefArray& nodes) {
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(nodes.GetCount()));
   for (int32_t i = 0; i < nodes.GetCount(); ++i)
     names.push_back(nodes[i] && nodes[i]->GetName() ? nodes[i]->GetName() : "<none>");
   return names;

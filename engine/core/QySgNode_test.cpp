@@ -486,7 +486,8 @@ TEST_F(QySgNodeTest, ReleasingAnInstanceTakesItOffItsDefinitionsList) {
 // A transform node that draws through its definition.
 class DrawnNode : public QySgTransformNode {
  public:
-  void Render() override { QySgNode::Render(); }
+  // The scene node's own drawing, on purpose without the transform's.
+  void Render() override { QySgNode::Render(); }  // NOLINT(bugprone-parent-virtual-call)
 };
 
 TEST_F(QySgNodeTest, DrawingThroughTheDefinitionFillsTheSharedRenderState) {

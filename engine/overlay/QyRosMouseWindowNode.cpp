@@ -200,7 +200,7 @@ void QyRosMouseWindowNode::RenderContents() {
 
   // 1. The selection's debug drawing follows the overlay's switch.
   for (QyNodeBase* node : m_aSelection) {
-    if (dynamic_cast<QyManagerBase*>(node)) continue;
+    if (!node || dynamic_cast<QyManagerBase*>(node)) continue;
     const std::uint32_t flags = node->GetBaseFlags();
     node->SetBaseFlags(debugSelected ? flags | QY_BASEFLAG_ACTIVEDEBUGRENDER
                                      : flags & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEDEBUGRENDER));

@@ -58,6 +58,9 @@ std::optional<std::string> PathLookup::Resolve(std::string_view path, bool lastM
     // The folder searched: what has been resolved so far, without its last '/'.
     const std::string folder =
         (resolved.size() > 1 && resolved.back() == '/') ? resolved.substr(0, resolved.size() - 1) : resolved;
+    // The component is kept as spelled in three cases, tried in order so that
+    // the folder is searched only when the spelling is not found.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     if (component.empty() || component == "." || component == "..") {
       resolved.append(component);
     } else if (ExistsAsSpelled(resolved + std::string(component))) {

@@ -15,6 +15,8 @@ TEST(SafeMemoryTest, ReadsMappedBytesAndRefusesUnmappedOnes) {
       static_cast<char*>(mmap(nullptr, page * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   ASSERT_NE(block, MAP_FAILED);
   ASSERT_EQ(mprotect(block + page, page, PROT_NONE), 0);
+  // Eight bytes that end where the page does: no terminator.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   std::memcpy(block + page - 8, "ABCDEFGH", 8);
   const auto address = reinterpret_cast<std::uint64_t>(block);
 

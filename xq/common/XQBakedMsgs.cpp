@@ -17,6 +17,8 @@ constexpr const char16_t* kMessages[XQ_BAKED_NUM_MSGS][XQ_NUM_LANGUAGES] = {
      u"Si \u00e8 verificato un errore nell'avvio di DirectX."},
     {u"A required file could not be read. The game installation may be corrupt.",
      u"Un fichier requis n'a pas pu \u00eatre lu. Il se peut que l'installation du jeu soit corrompue.",
+     // One German text in two pieces.
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
      u"Eine ben\u00f6tigte Datei konnte nicht gelesen werden. Eventuell ist die Spielinstallation "
      u"fehlerhaft.",
      u"No se ha podido leer un archivo necesario. La instalaci\u00f3n del juego puede estar da\u00f1ada.",

@@ -25,7 +25,8 @@ XQString::~XQString() {
   delete[] m_text;
 }
 
-XQString& XQString::operator=(const XQString& other) {
+// Assign leaves the text alone when it is given its own buffer.
+XQString& XQString::operator=(const XQString& other) {  // NOLINT(bugprone-unhandled-self-assignment)
   Assign(other.m_text);
   return *this;
 }

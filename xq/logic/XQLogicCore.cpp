@@ -68,6 +68,7 @@ inline bool ScanHexByte(const unsigned char* p, std::uint8_t& out) {
   unsigned value = 0;
   int digits = 0;
   for (; digits < width; ++digits) {
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): -1 marks a non-digit on purpose
     const int d = kHex.value[p[digits]];
     if (d < 0) break;
     value = value * 16u + static_cast<unsigned>(d);
@@ -545,8 +546,9 @@ std::uint32_t XQLogicCore::DecodeHexLine(const char* line, std::uint8_t* out, st
     std::uint8_t byte;
     const unsigned char* p = text + at;
     // The common form: two hex digits at the position.
-    const int high = kHex.value[p[0]];
-    const int low = high >= 0 ? kHex.value[p[1]] : -1;
+    // The table's -1 marks a non-digit on purpose, so its values widen signed.
+    const int high = kHex.value[p[0]];                  // NOLINT(bugprone-signed-char-misuse)
+    const int low = high >= 0 ? kHex.value[p[1]] : -1;  // NOLINT(bugprone-signed-char-misuse)
     if (low >= 0 && !(p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))) {
       byte = static_cast<std::uint8_t>(high * 16 + low);
     } else if (!ScanHexByte(p, byte)) {

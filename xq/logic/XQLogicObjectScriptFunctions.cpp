@@ -87,6 +87,10 @@ int Fatal(const char* message) {
   return 1;
 }
 
+// The text checks read a parameter again after checking it; the analyzer
+// cannot see that the parameter's type stays the same between the readings
+// and reports a null text that cannot occur.
+// NOLINTBEGIN(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
 int IgnoredStringFunction(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   return 1;
@@ -238,6 +242,7 @@ int SetIntegerVariable(XQLogicObject* caller, XQExprCell* params) {
                                           true);
   return 1;
 }
+// NOLINTEND(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
 
 int MissingFunction1(XQLogicObject*, XQExprCell*) {
   return Fatal("a_missing_xqlogic_function1() called - scripts out-of-sync with engine?");

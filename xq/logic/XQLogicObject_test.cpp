@@ -780,7 +780,8 @@ TEST_F(XQLogicObjectScriptFunctionsTest, TextAndObjectParametersCheckTheirType) 
         args[position.index] = wrong;
         EXPECT_EQ(DispatchExpectingFatal(0, id, args), position.wrongType);
       }
-      const std::vector<Arg> fewer(row->second.args.begin(), row->second.args.begin() + position.index);
+      const std::vector<Arg> fewer(row->second.args.begin(),
+                                   row->second.args.begin() + static_cast<std::ptrdiff_t>(position.index));
       EXPECT_EQ(DispatchExpectingFatal(0, id, fewer), position.missing);
     }
     // The work was skipped: no alias, no variable changed.

@@ -261,7 +261,7 @@ TEST_F(XQLogicTest, PipeAnnouncesItselfAndDeliversItsPackets) {
   EXPECT_EQ(pipe.mode, 2);
   EXPECT_EQ(pipe.name, "calvorn_command");
   EXPECT_EQ(pipe.connectAttempts, 3);
-  EXPECT_EQ(pipe.sent, std::string("[STATUS] Command pipe ready", 28));
+  EXPECT_EQ(pipe.sent, std::string("[STATUS] Command pipe ready") + '\0');
   EXPECT_EQ(pipe.flushes, 1);
 
   logic.PollCommands();

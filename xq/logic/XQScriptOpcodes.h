@@ -64,7 +64,7 @@
   X(JUMP_BASERELATIVE, 153, JumpBaseRelative)
 
 enum XQVMOpcode : std::uint16_t {
-#define XQ_VM_OPCODE_ENUMERATOR(name, number, handler) OP_##name = number,
+#define XQ_VM_OPCODE_ENUMERATOR(name, number, handler) OP_##name = (number),
   XQ_VM_OPCODE_LIST(XQ_VM_OPCODE_ENUMERATOR)
 #undef XQ_VM_OPCODE_ENUMERATOR
 };

@@ -1224,6 +1224,9 @@ void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
         return;
       }
       ptrProcess->SetProgramCounter(m_pc);
+      // The conditions run in turn for their side effects, so the two early
+      // returns cannot merge.
+      // NOLINTNEXTLINE(bugprone-branch-clone)
     } else if (ptrProcess->ClearYieldRequest()) {
       return;
     } else if (events->TakePendingEvent(static_cast<std::uint32_t>(m_processID))) {

@@ -93,5 +93,5 @@ char XQFileString::GetAt(std::uint32_t index) const {
   // clang-format off
   XQ_ASSERT(index<=GetLen());
   // clang-format on
-  return index <= m_length ? m_buffer[index] : 0;
+  return index <= m_length ? m_buffer[index] : '\0';
 }

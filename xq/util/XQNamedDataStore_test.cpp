@@ -244,6 +244,7 @@ TEST(XQNamedDataStoreTest, ReaderStopsAtTheFirstErrorWhenTheReporterReturns) {
   XQNamedDataStore store;
   Read(store, "{a} I:x=1 I:y=oops I:z=2 I[3]:w [0]=1");
   QySetFatalReporter(previous);
+  counter = nullptr;
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(store.GetNumValues(), 1u);
 }
@@ -336,14 +337,14 @@ TEST(XQNamedDataStoreTest, ArraysOfStringsSurviveThePoolMovingWhileTheyFill) {
   XQNamedDataStore store;
   store.NewArrayValue("a", "texts", XQ_NDT_STRING, 400);
   for (std::uint32_t i = 0; i < 400; ++i) {
-    const std::string text = std::string(50, 'a' + static_cast<char>(i % 26)) + std::to_string(i);
+    const std::string text = std::string(50, static_cast<char>('a' + i % 26)) + std::to_string(i);
     store.NewArrayElement(XQ_NDT_STRING, i, text.c_str());
   }
   store.EndArrayValue();
   EXPECT_GT(store.GetPoolCapacity(), 10752u);
   const XQNamedDataValue* texts = store.GetVar("a", "texts", 0);
   for (std::int32_t i = 0; i < 400; ++i) {
-    EXPECT_EQ(texts->GetString(i), std::string(50, 'a' + static_cast<char>(i % 26)) + std::to_string(i));
+    EXPECT_EQ(texts->GetString(i), std::string(50, static_cast<char>('a' + i % 26)) + std::to_string(i));
   }
 }
 

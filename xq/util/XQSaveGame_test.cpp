@@ -61,7 +61,7 @@ TEST(XQSaveGameTest, ChunksAreLaidOutWithHeadersStringsAndPadding) {
   EXPECT_EQ(SaveImageBuilder::GetU32(image, 56), 4u);   // string table size
   EXPECT_EQ(SaveImageBuilder::GetU32(image, 60), 80u);  // next chunk
   EXPECT_EQ(image[64], 1);
-  EXPECT_EQ(std::string(image.begin() + 69, image.begin() + 73), std::string("abc", 4));
+  EXPECT_EQ(std::string(image.begin() + 69, image.begin() + 73), std::string("abc") + '\0');
   EXPECT_EQ(std::string(image.begin() + 73, image.begin() + 80), "*******");
   // 12 data bytes and a 4-byte table end on a multiple of 16: no padding.
   EXPECT_EQ(SaveImageBuilder::GetU32(image, 80 + 28), 0u);

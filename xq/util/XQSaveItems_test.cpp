@@ -283,6 +283,8 @@ TEST(XQSaveItemsTest, MathsTypesStoreTheirFloatsInMemberOrder) {
   XQEuler loadedEuler;
   EXPECT_EQ(LoadObject(image, XQMatrix4s::GetSaveItems(), loadedMatrix, m), 0);
   EXPECT_EQ(LoadObject(image, XQEuler::GetSaveItems(), loadedEuler, e), 0);
+  // Bit for bit: the matrix is sixteen floats and nothing else.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   EXPECT_EQ(std::memcmp(&loadedMatrix, &matrix, sizeof matrix), 0);
   EXPECT_EQ(loadedEuler.m_tilt, -0.25f);
 }
