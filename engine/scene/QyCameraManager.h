@@ -72,7 +72,9 @@ class QyCameraManager : public QyManagerBase {
   /// The overlay's "current camera": the default camera.
   QyNodePtr GetCurrentCamera() const { return m_pDefaultCamera; }
   void SetCurrentCamera(QySgCameraNode* camera) { SetDefaultCamera(camera); }
-  /// The slots themselves, for comparisons without a reference.
+  /// The slots themselves, for comparisons without a reference. The active
+  /// slot is empty when no camera is active.
+  const QyNodePtr& GetActiveCameraSlot() const { return m_pActiveCamera; }
   const QyNodePtr& GetDebugCameraSlot() const { return m_pDebugCamera; }
   const QyNodePtr& GetDefaultCameraSlot() const { return m_pDefaultCamera; }
 
