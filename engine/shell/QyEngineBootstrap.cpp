@@ -190,8 +190,13 @@
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyAnimationManager.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QyDefAnimHeader.h"
+#include "engine/scene/QyDefAnimStreamNode.h"
+#include "engine/scene/QyDefAnimatorHeader.h"
+#include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefAreaHeader.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyDefCameraHeader.h"
@@ -212,6 +217,8 @@
 #include "engine/scene/QyDefRampSinWave.h"
 #include "engine/scene/QyDefRuntimeEntityNode.h"
 #include "engine/scene/QyDefRuntimeEntityNodeBase.h"
+#include "engine/scene/QyDefSceneHeader.h"
+#include "engine/scene/QyDefSceneNode.h"
 #include "engine/scene/QyDefSetAttr.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyGadgetManager.h"
@@ -219,8 +226,13 @@
 #include "engine/scene/QyPortalManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QyRampMultiPointBezier2D.h"
+#include "engine/scene/QyResAnimStreamNode.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QyResEntityBase.h"
+#include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgAnimStreamNode.h"
+#include "engine/scene/QySgAnimatorHeader.h"
+#include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraHeader.h"
 #include "engine/scene/QySgCameraNode.h"
@@ -231,6 +243,7 @@
 #include "engine/scene/QySgLocatorNode.h"
 #include "engine/scene/QySgRamp.h"
 #include "engine/scene/QySgRampRandom.h"
+#include "engine/scene/QySgSceneNode.h"
 #include "engine/scene/QySgSetAttr.h"
 
 namespace {
@@ -537,10 +550,32 @@ void StartLateFamilies() {
   QyDefRuntimeEntityNodeBase::RegisterClass();
 }
 
-// The ambient-device manager: among the managers of the default priority it
-// comes after the animation manager and before the scene-graph manager.
-void StartAmbient() {
+// The scene graph and the animation classes, after the catalogue's families.
+// Their managers are made after every other manager of priority -600, the
+// animation manager last, so that it comes first among them.
+void StartSceneGraphAndAnimation() {
+  Make<QySceneGraphManager>();
+  QySceneGraphManager::RegisterClass();
+  QyDefSceneNode::RegisterClass();
+  QySgSceneNode::RegisterClass();
+  QyDefSceneHeader::RegisterClass();
+  // The ambient-device manager stands between the scene-graph manager and
+  // the animation manager; its classes are registered after these.
   Make<QyAmBXLiteManager>();
+  Make<QyAnimationManager>();
+  QyAnimationManager::RegisterClass();
+  QyDefAnimatorHeader::RegisterClass();
+  QySgAnimatorHeader::RegisterClass();
+  QyResAnimStreamNode::RegisterClass();
+  QyDefAnimHeader::RegisterClass();
+  QyDefAnimStreamNode::RegisterClass();
+  QyDefAnimatorNode::RegisterClass();
+  QySgAnimatorNode::RegisterClass();
+  QySgAnimStreamNode::RegisterClass();
+}
+
+// The ambient-device classes; their manager was made with the scene graph's.
+void StartAmbient() {
   QyAmBXLiteManager::RegisterClass();
   QyDefAmBxLiteNode::RegisterClass();
   QySgAmBxLiteNode::RegisterClass();
@@ -566,6 +601,7 @@ void QyEngineBootstrap::Startup() {
   StartFiltersAreasTextures();
   StartRenderers();
   StartLateFamilies();
+  StartSceneGraphAndAnimation();
   StartAmbient();
   StartThumbnail();
 }
