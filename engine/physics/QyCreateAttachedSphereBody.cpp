@@ -24,7 +24,7 @@ QyNodePtr QyCreateAttachedSphereBody(QySgNode* parent, float radius, std::uint32
       body->SetFollowAnimator(animator);
       auto* animatorNode = dynamic_cast<QySgNode*>(animator);
       QyAnimatorChannels* channels = animatorNode ? animatorNode->GetAnimatorChannels() : nullptr;
-      if (channels && static_cast<std::uint32_t>(bone) < channels->GetChannelCount())
+      if (channels && static_cast<std::uint32_t>(bone) < channels->GetTransformCount())
         body->SetFollowBone(bone);
     }
   }

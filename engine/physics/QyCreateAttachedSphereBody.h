@@ -12,7 +12,7 @@ class QySgNode;
 /// rest with an identity local matrix and `userValue`, inserts it as the
 /// first child of `parent` and makes it follow itself. With `bone` 0 or more
 /// and an animator on the parent, it holds that animator and, for a bone
-/// below the animator's channel count, follows that bone. `offset`, when
+/// below the animator's transform (bone) count, follows that bone. `offset`, when
 /// given, becomes its offset matrix. None without a physics manager or a
 /// parent.
 QyNodePtr QyCreateAttachedSphereBody(QySgNode* parent, float radius, std::uint32_t userValue,

@@ -16,7 +16,8 @@ class BoneAnimator final : public QySgNode, public QyAnimatorChannels {
  public:
   explicit BoneAnimator(std::uint32_t bones) : m_uiBones(bones) {}
   std::uint32_t GetChannelCount() const override { return m_uiBones; }
-  const std::uint32_t* GetChannelHiddenWord(std::uint32_t, std::uint32_t) override { return nullptr; }
+  std::uint32_t GetTransformCount() const override { return m_uiBones; }
+  bool ReadChannelHiddenWord(std::uint32_t, std::uint32_t, std::uint32_t&) override { return false; }
   QyMatrix44* GetChannelMatrices(std::uint32_t) override { return nullptr; }
   bool IsChannelHalfTurn(std::uint32_t) const override { return false; }
   QyAnimatorChannels* GetAnimatorChannels() override { return this; }
