@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "xq/audio/XQAudioManagerQy.h"
+#include "xq/audio/XQAudioSystem.h"
+
 int MemoryLogicObject::CallScriptFunction() {
   if (m_wait) {
     ++waitingCalls;
@@ -38,29 +41,53 @@ LogicTestPlatform::LogicTestPlatform() {
   auto timer = std::make_unique<ManualXQTimer>();
   m_manualTimer = timer.get();
   m_timer = std::move(timer);
+  m_audioManager = std::make_unique<XQAudioManagerQy>();
+  GetAudioSystem()->SetAudioManager(m_audioManager.get());
+}
+
+LogicTestPlatform::~LogicTestPlatform() {
+  GetAudioSystem()->SetAudioManager(nullptr);
+  m_audioManager.reset();
 }
 
 XQCommandPipe* LogicTestPlatform::CreateCommandPipe() {
   return m_nextPipe.release();
 }
 
-namespace {
-XQFile* Serve(MemoryLogicCore& core, const std::string& key) {
-  core.opened.push_back(key);
-  auto found = core.files.find(key);
-  if (found == core.files.end()) return nullptr;
+XQFile* MemoryLogicFiles::Serve(const std::string& key) {
+  opened.push_back(key);
+  auto found = files.find(key);
+  if (found == files.end()) return nullptr;
   return new MemoryXQFile(std::vector<unsigned char>(found->second.begin(), found->second.end()));
+}
+
+namespace {
+std::string Key(const char* section, const char* fileName, bool isSectionData, const char* extension) {
+  return std::string(isSectionData ? section : "global") + "/" + fileName + extension;
 }
 }  // namespace
 
 XQFile* MemoryLogicCore::GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) {
-  return Serve(*this, std::string(isSectionData ? GetSectionName() : "global") + "/" + fileName + extension);
+  return Serve(Key(GetSectionName(), fileName, isSectionData, extension));
 }
 
 XQFile* MemoryLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
                                                     const char* extension) {
-  return Serve(*this, std::string("translated/") + (isSectionData ? GetSectionName() : "global") + "/" +
-                          fileName + extension);
+  return Serve("translated/" + Key(GetSectionName(), fileName, isSectionData, extension));
+}
+
+XQFile* MemoryChapterCore::GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) {
+  return Serve(Key(GetSectionName(), fileName, isSectionData, extension));
+}
+
+XQFile* MemoryChapterCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
+                                                      const char* extension) {
+  return Serve("translated/" + Key(GetSectionName(), fileName, isSectionData, extension));
+}
+
+MemoryChapterLogic::MemoryChapterLogic() {
+  m_ptrCore = new MemoryChapterCore(this);
+  Init();
 }
 
 XQLogicObject* MemoryLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,

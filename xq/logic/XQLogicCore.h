@@ -258,6 +258,10 @@ class XQLogicCore {
   std::size_t GetPoolSize() const { return m_stringPool.size(); }
 
  protected:
+  /// Whether a script array of that many bytes may be built; false after a
+  /// fatal report. The plain core takes up to 0x7FFFFFFF bytes.
+  virtual bool CheckScriptArraySize(std::uint64_t size);
+
   /// For each entry whose logic object has the type: sets its
   /// "objcode_offset" and appends its private code at the offset. Returns the
   /// new offset.
