@@ -129,3 +129,8 @@ std::string CodeBlockText(const std::vector<std::uint8_t>& bytes, std::size_t pe
 std::string BlockText(const std::string& name, const std::string& values) {
   return "{" + name + "}\r\n" + values + "{\\" + name + "}\r\n";
 }
+
+std::string ObjectBlockText(const std::string& name, std::int32_t type) {
+  return BlockText(name, "\tS:\tlob_name = \"" + name + "\"\r\n\tI:\tlob_type = " + std::to_string(type) +
+                             "\r\n\tI:\tobjcode_offset = -1\r\n");
+}

@@ -167,3 +167,5 @@ class MemoryChapterLogic : public XQLogicForChapters {
 std::string CodeBlockText(const std::vector<std::uint8_t>& bytes, std::size_t perLine = 32);
 /// A block "{name}" with the given value lines.
 std::string BlockText(const std::string& name, const std::string& values);
+/// An object-list block: "lob_name", "lob_type" and "objcode_offset" -1.
+std::string ObjectBlockText(const std::string& name, std::int32_t type);
