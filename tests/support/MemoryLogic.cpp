@@ -85,6 +85,13 @@ XQFile* MemoryChapterCore::GetLogicDataTranslatedFile(const char* fileName, bool
   return Serve("translated/" + Key(GetSectionName(), fileName, isSectionData, extension));
 }
 
+XQLogicObject* MemoryChapterCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                                       const char* name) {
+  auto object = std::make_unique<MemoryChapterObject>(ptrOwnerProcess, name);
+  object->CreateTypedObject(type);
+  return object.release();
+}
+
 MemoryChapterLogic::MemoryChapterLogic() {
   m_ptrCore = new MemoryChapterCore(this);
   Init();

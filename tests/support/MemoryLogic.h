@@ -17,6 +17,7 @@
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicForChapters.h"
 #include "xq/logic/XQLogicForChaptersCore.h"
+#include "xq/logic/XQLogicForChaptersObject.h"
 #include "xq/platform/XQCommandPipe.h"
 #include "xq/platform/XQTimer.h"
 
@@ -138,8 +139,21 @@ class MemoryLogic : public XQLogic {
   MemoryLogicCore& Core() { return *static_cast<MemoryLogicCore*>(m_ptrCore); }
 };
 
-/// A chapter core whose data files are `MemoryLogicFiles`; it records the
-/// chapter or set changes carried out and requested.
+/// A chapter-level logic object whose native calls never complete: each
+/// call counts one turn of its process.
+class MemoryChapterObject : public XQLogicForChaptersObject {
+ public:
+  using XQLogicForChaptersObject::XQLogicForChaptersObject;
+  int CallScriptFunction() override {
+    ++turns;
+    return 0;
+  }
+  int turns = 0;
+};
+
+/// A chapter core whose data files are `MemoryLogicFiles` and whose logic
+/// objects are `MemoryChapterObject`s; it records the chapter or set changes
+/// carried out and requested.
 class MemoryChapterCore : public XQLogicForChaptersCore, public MemoryLogicFiles {
  public:
   explicit MemoryChapterCore(XQLogic* module) : XQLogicForChaptersCore(module) {}
@@ -147,8 +161,12 @@ class MemoryChapterCore : public XQLogicForChaptersCore, public MemoryLogicFiles
   XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
   XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
                                      const char* extension) override;
+  XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                      const char* name) override;
   void ChangeChapterOrSet(std::int32_t mode) override { changes.push_back(mode); }
   void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
+  /// The turns the process of that id has had so far.
+  int Turns(std::uint32_t id) { return static_cast<MemoryChapterObject*>(GetLogicObjectById(id))->turns; }
 
   std::vector<std::int32_t> changes;
   std::vector<std::int32_t> requests;

@@ -101,6 +101,9 @@ class XQLogicCore {
   /// `RestoreSectionName` takes: a string, shorter than the large length
   /// limit and a plain name. Reports nothing.
   static bool IsRestorableSectionName(XQNamedDataStore& header);
+  /// Whether the saved game's header holds what this core's restore takes
+  /// (here: `IsRestorableSectionName`). Reports nothing.
+  virtual bool IsRestorableHeader(XQNamedDataStore& header) const { return IsRestorableSectionName(header); }
 
   // Processes.
   /// First = 1, last = the number of game processes (one compulsory process).

@@ -162,6 +162,14 @@ void XQLogicForChaptersCore::RestoreChapterName() {
   PushForcedFunctionParameter(chapterName);
 }
 
+bool XQLogicForChaptersCore::IsRestorableHeader(XQNamedDataStore& header) const {
+  if (!XQLogicCore::IsRestorableHeader(header)) return false;
+  const XQNamedDataValue* record = header.GetVar("header", "chapter_name", XQ_NDT_NO_TYPE_SET);
+  if (!record || record->GetType() != XQ_NDT_STRING || !IsSingle(record)) return false;
+  const char* chapterName = record->GetString();
+  return chapterName && std::strlen(chapterName) < XQ_STRLEN_MEDIUM && XQIsPlainName(chapterName);
+}
+
 void XQLogicForChaptersCore::GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) const {
   first = static_cast<std::int32_t>(XQ_LFC_NUM_COMPULSORY_PROCESSES);
   last = static_cast<std::int32_t>(m_numGameProcs + XQ_LFC_NUM_COMPULSORY_PROCESSES) - 1;

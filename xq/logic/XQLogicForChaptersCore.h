@@ -95,6 +95,9 @@ class XQLogicForChaptersCore : public XQLogicCore {
   void RestoreSectionName() override { RestoreChapterName(); }
   void SaveChapterName();
   void RestoreChapterName();
+  /// The base's check, and a "header"."chapter_name" that `RestoreChapterName`
+  /// takes: a single string, a plain name below 64 characters.
+  bool IsRestorableHeader(XQNamedDataStore& header) const override;
 
   /// First 10, last n + 9 for n game processes.
   void GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) const override;
