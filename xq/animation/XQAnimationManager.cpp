@@ -12,50 +12,35 @@ XQAnimation* XQAnimationManager::GetAnimation(const char* /*name*/) {
   return nullptr;
 }
 
-XQAnimationManager::CachedFile* XQAnimationManager::Find(std::vector<CachedFile>& files,
-                                                         const char* fileName) {
-  if (!fileName) return nullptr;
-  const std::uint32_t hash = XQHashStr::Hash(fileName);
-  for (CachedFile& file : files) {
-    if (file.hash == hash) return &file;
-  }
-  return nullptr;
-}
-
 std::int32_t XQAnimationManager::GetCachedFlags(const char* fileName) {
-  const CachedFile* file = Find(m_cached, fileName);
-  return file ? file->flags : 0;
+  if (!fileName) return 0;
+  const auto found = m_cached.find(XQHashStr::Hash(fileName));
+  return found == m_cached.end() ? 0 : found->second.flags;
 }
 
 void XQAnimationManager::RemoveAnimation(const char* fileName) {
-  for (std::vector<CachedFile>* files : {&m_cached, &m_onDemand}) {
-    if (CachedFile* file = Find(*files, fileName)) {
-      files->erase(files->begin() + (file - files->data()));
-      return;
-    }
-  }
+  if (!fileName) return;
+  const std::uint32_t hash = XQHashStr::Hash(fileName);
+  if (m_cached.erase(hash) == 0) m_onDemand.erase(hash);
 }
 
 void XQAnimationManager::SetAnimationFlags(const char* fileName, std::int32_t flags) {
-  CachedFile* file = Find(m_cached, fileName);
-  if (!file) return;
+  if (!fileName) return;
+  const auto found = m_cached.find(XQHashStr::Hash(fileName));
+  if (found == m_cached.end()) return;
   if (flags == 0) {
     XQFatalError(__FILE__, __LINE__,
                  "SetAnimationFlags(%s) cannot change a cached animation to %s - please purge animation.",
                  fileName, GetFlagsName(flags));
     return;
   }
-  file->flags = flags;
+  found->second.flags = flags;
 }
 
 void XQAnimationManager::CacheAnimation(const char* fileName, std::int32_t flags) {
   if (!fileName) return;
-  std::vector<CachedFile>& files = flags == 0 ? m_onDemand : m_cached;
-  if (CachedFile* file = Find(files, fileName)) {
-    file->flags = flags;
-    return;
-  }
-  files.push_back(CachedFile{XQHashStr::Hash(fileName), fileName, flags});
+  Files& files = flags == 0 ? m_onDemand : m_cached;
+  files[XQHashStr::Hash(fileName)] = CachedFile{fileName, flags};
 }
 
 const char* XQAnimationManager::GetFlagsName(std::int32_t flags) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "engine/core/QyNodePtr.h"
 
@@ -58,13 +58,12 @@ class XQAnimationManager {
 
  private:
   struct CachedFile {
-    std::uint32_t hash;
     std::string name;
     std::int32_t flags;
   };
-  // The cached and the on-demand files, by name hash.
-  CachedFile* Find(std::vector<CachedFile>& files, const char* fileName);
+  using Files = std::unordered_map<std::uint32_t, CachedFile>;
 
-  std::vector<CachedFile> m_cached;
-  std::vector<CachedFile> m_onDemand;
+  // The cached and the on-demand files, by name hash.
+  Files m_cached;
+  Files m_onDemand;
 };

@@ -244,6 +244,43 @@ TEST_F(XQLogicForChaptersCoreTest, StartingAChapterLoadsItsFilesAndTheEventManag
   EXPECT_EQ(core.TokenToCodePointer(0x100006), nullptr);
 }
 
+TEST_F(XQLogicForChaptersCoreTest, EventManagerBufferGrowsByAQuarterOrToTheFilesSize) {
+  LoadParis({"a"});
+  const std::string global = core.files["global/global_event_script.txt"];
+  // Files of 5,000 bytes in all: a quarter more (5,120); of 20,000: exactly that.
+  const std::size_t totals[] = {5000, 20000};
+  const std::uint32_t sizes[] = {5120, 20000};
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "grow" + std::to_string(i);
+    AddChapter(name, {"a"});
+    std::string& text = core.files["paris/" + name + ".txt"];
+    const std::size_t pad =
+        totals[i] - text.size() - global.size() - std::string("{pad}\r\n{\\pad}\r\n").size();
+    text += BlockText("pad", std::string(pad - 2, ' ') + "\r\n");
+    ASSERT_EQ(text.size() + global.size(), totals[i]);
+    core.StartChapter(name.c_str(), 3);
+    EXPECT_EQ(core.GetEventManagerScriptAllocationSize(), sizes[i]);
+    EXPECT_EQ(core.GetEventManagerScriptLength(), 6u);
+    EXPECT_EQ(core.GetProcessById(PROC_EVENT_MANAGER)->GetCodeBase(), core.GetEventManagerScript());
+  }
+}
+
+TEST_F(XQLogicForChaptersCoreTest, MissingRecordsEndInTheirAssertions) {
+  LoadParis({"a"});
+  core.files["paris/nocode.txt"] = RunList({"a"});
+  EXPECT_EQ(QyFatalTextOf([&] { core.StartChapter("nocode", 3); }), "Assert failure: (ptrRecord)");
+  EXPECT_FALSE(core.GetProcessById(PROC_EVENT_MANAGER)->HasCode());
+  AddChapter("noanim", {"a"});
+  core.files.erase("paris/anim_definitions.txt");
+  EXPECT_EQ(QyFatalTextOf([&] { core.StartChapter("noanim", 3); }),
+            "XQLogicCore::CreateNewDataObjectFromFile: failed to open file. fileName=\"anim_definitions\" "
+            "isSectionData=1 isTranslated=0\n");
+  core.files["translated/rome/scene_list.txt"] = BlockText("Empty", "\tI:\tx = 1\r\n");
+  core.files["translated/global/scene_list.txt"] = "";
+  core.SetSectionName(nullptr);
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadSection("rome"); }), "Assert failure: (ptrRecord)");
+}
+
 TEST_F(XQLogicForChaptersCoreTest, RestartingTheCurrentChapterOnlyStopsScenes) {
   LoadParis({"a"}, {{"Intro", WaitingCode()}});
   core.StartChapter("ch1", 3);
