@@ -116,6 +116,8 @@ void XQLogicForChaptersCore::Update() {
 }
 
 void XQLogicForChaptersCore::InitCompulsoryRunList() {
+  // Entries bound to the scene processes about to go are bound anew below.
+  m_ptrSceneManager->UnbindSceneEntries();
   m_numCompulsorySlots = XQ_LFC_NUM_COMPULSORY_PROCESSES;
   m_numCompulsoryProcs = 0;
   m_compulsoryRunList = std::make_unique<XQRunListEntry[]>(m_numCompulsorySlots);
@@ -319,6 +321,10 @@ void XQLogicForChaptersCore::LoadEventManagerScript(const char* chapterName) {
   if (!HasEventManager()) return;
   XQProcess& eventManager = EventManager();
   eventManager.SetStatus(RS_RUNNABLE);
+  // The buffer is about to be rewritten: the old code goes first, so a load
+  // stopped half-way leaves no process on half-written code.
+  if (eventManager.GetCodeBase() == m_eventManagerScript.get()) eventManager.ClearCode();
+  m_eventManagerScriptLength = 0;
   std::unique_ptr<XQNamedDataStore> chapterStore;
   std::unique_ptr<XQNamedDataStore> globalStore;
   std::uint32_t chapterSize = 0;
@@ -336,10 +342,7 @@ void XQLogicForChaptersCore::LoadEventManagerScript(const char* chapterName) {
                    static_cast<unsigned long long>(total));
       return;
     }
-    // The process must not keep the buffer that goes.
-    if (eventManager.GetCodeBase() == m_eventManagerScript.get()) eventManager.ClearCode();
     m_eventManagerScript.reset();
-    m_eventManagerScriptLength = 0;
     m_eventManagerScript = std::make_unique<unsigned char[]>(size);
     XQ_ASSERT(m_eventManagerScript);
     m_eventManagerScriptAllocationSize = static_cast<std::uint32_t>(size);

@@ -500,6 +500,18 @@ TEST_F(XQLogicForChaptersCoreTest, ResetRecreatesTheSceneManagerAndKeepsTheChapt
   EXPECT_EQ(scenes.GetSceneEntry(7).GetSceneProcessLob(), core.GetLogicObjectById(9));
 }
 
+TEST_F(XQLogicForChaptersCoreTest, InitialisingAgainBindsTheNewSceneProcesses) {
+  LoadParis({"a"}, {{"Intro", WaitingCode()}});
+  ASSERT_EQ(core.GetSceneManager()->StartScene("Intro"), 1);
+  logic.Init();
+  XQSceneManager& scenes = *core.GetSceneManager();
+  EXPECT_EQ(scenes.GetNumSceneEntriesInitialised(), MAX_CONCURRENT_SCENES);
+  EXPECT_EQ(scenes.GetSceneEntry(0).GetSceneProcessLob(), core.GetLogicObjectById(PROC_FIRST_SCENE_MANAGER));
+  EXPECT_FALSE(scenes.GetSceneEntry(0).IsRunning());
+  EXPECT_EQ(scenes.GetNumStoredScenes(), 1u);
+  EXPECT_EQ(scenes.StartScene("intro"), 1);
+}
+
 TEST(XQJoinStringsTest, JoinsIntoAnOwnedText) {
   EXPECT_EQ(XQJoinStrings("walk", ".QPC"), "walk.QPC");
   EXPECT_EQ(XQJoinStrings(nullptr, ".JOVLIP"), ".JOVLIP");

@@ -167,6 +167,14 @@ void XQSceneManager::InitSceneEntry(XQLogicObject* ptrLOB) {
   typed->SetSceneEntry(&entry);
 }
 
+void XQSceneManager::UnbindSceneEntries() {
+  for (XQSceneEntry& entry : m_sceneEntries) {
+    entry.Reset();
+    entry.Bind(nullptr);
+  }
+  m_numSceneEntriesInitialised = 0;
+}
+
 std::int32_t XQSceneManager::StartScene(const char* name) {
   XQ_ASSERT(name);
   if (!name) return 0;

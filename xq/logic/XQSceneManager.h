@@ -68,6 +68,9 @@ class XQSceneManager {
   /// typed part the entry. Asserts "ptrLOB", "m_numSceneEntriesInitialised <
   /// MAX_CONCURRENT_SCENES" and "ptrLOB->GetType() == XQ_LFC_TYPE_SCENE_MANAGER".
   void InitSceneEntry(XQLogicObject* ptrLOB);
+  /// Takes every entry's scene away (as `XQSceneEntry::Reset`) and unbinds
+  /// it, so the scene processes can be made again and bound anew.
+  void UnbindSceneEntries();
 
   /// 1 when started, 0 when a scene of that name already runs. Fatal: no free
   /// entry, no stored scene of that name (ignoring case).
