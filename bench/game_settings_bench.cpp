@@ -3,7 +3,8 @@
 // level into the "Video" key: the file read, changed and stored in one step
 // through a temporary file and a rename) against one plain write of the same
 // bytes to a temporary file, flushed to the disk and renamed over the file.
-// Before timing, both are checked to leave the same bytes.
+// Before timing, both are checked to leave the same bytes. Each timed call
+// changes one value, so that every call really stores the file.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -80,7 +81,13 @@ void BM_WriteVideoSettings(benchmark::State& state) {
   platform::CurrentPlatformScope current(files);
   const QyDisplaySettings record = Record();
   BenchCheck(WriteVideoSettings(&record, 2), "the settings are stored");
-  for (auto _ : state) benchmark::DoNotOptimize(WriteVideoSettings(&record, 2));
+  // The detail level changes every time, so that every call stores the file
+  // (an unchanged file is not written again).
+  std::int32_t detail = 2;
+  for (auto _ : state) {
+    detail ^= 1;
+    benchmark::DoNotOptimize(WriteVideoSettings(&record, detail));
+  }
 }
 
 void BM_PlainWriteAndRename(benchmark::State& state) {
