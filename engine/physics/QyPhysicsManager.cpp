@@ -21,20 +21,19 @@ namespace {
 // buffer has that much room beyond; what lands past kHitBufferSize is let go.
 constexpr std::uint32_t kHitRoom = QyPhysicsManager::kHitBufferSize + QyPhysicsManager::kMaxHitsPerTest;
 
-QyCollHit* HitBuffer() {
+bool g_bHitBufferMade = false;
+
+}  // namespace
+
+QyCollHit* QyPhysicsManager::GetHitBuffer() {
   static QyCollHit buffer[kHitRoom];
   return buffer;
 }
 
-bool g_bHitBufferMade = false;
-
-// The line the ray queries fill.
-QyCollObject_Line& QueryLine() {
+QyCollObject_Line& QyPhysicsManager::GetQueryLine() {
   static QyCollObject_Line line;
   return line;
 }
-
-}  // namespace
 
 QyPhysicsManager::QyPhysicsManager() {
   if (!ms_pInstance) ms_pInstance = this;
@@ -56,7 +55,7 @@ int QyPhysicsManager::Init() {
 
 void QyPhysicsManager::Shutdown() {
   if (g_bHitBufferMade) {
-    QyCollHit* buffer = HitBuffer();
+    QyCollHit* buffer = GetHitBuffer();
     for (std::uint32_t i = 0; i < kHitRoom; ++i) buffer[i].m_ptrNode.Release();
   }
   m_pCurrentBody = nullptr;
@@ -91,7 +90,7 @@ int QyPhysicsManager::LineQuery(QyCollObject_Base* shape, QyCollQuery* query, st
                                 std::uint32_t /*unused*/) {
   // 1.
   query->m_uiHitCount = 0;
-  QyCollHit* buffer = HitBuffer();
+  QyCollHit* buffer = GetHitBuffer();
   g_bHitBufferMade = true;
   std::uint32_t count = 0;
 
@@ -149,7 +148,7 @@ int QyPhysicsManager::LineQuery(QyCollObject_Base* shape, QyCollQuery* query, st
 
 int QyPhysicsManager::RayQuery(const QyVector3& origin, const QyVector3& direction, float length,
                                QyCollQuery* query, std::uint32_t mask, std::uint32_t unused) {
-  QyCollObject_Line& line = QueryLine();
+  QyCollObject_Line& line = GetQueryLine();
   line.m_vOrigin = origin;
   line.m_vDirection = direction;
   line.m_fLength = length;

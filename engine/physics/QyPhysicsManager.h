@@ -7,7 +7,9 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyManagerBase.h"
 
+class QyCollHit;
 class QyCollObject_Base;
+class QyCollObject_Line;
 class QySgRigidBodyNode;
 struct QyCollQuery;
 
@@ -69,6 +71,12 @@ class QyPhysicsManager : public QyManagerBase {
   /// `direction` for `length` (its box is left as it was).
   int RayQuery(const QyVector3& origin, const QyVector3& direction, float length, QyCollQuery* query,
                std::uint32_t mask, std::uint32_t unused);
+
+  /// The raw hits of the queries (`kHitBufferSize` records and room for one
+  /// test beyond), made on first use.
+  static QyCollHit* GetHitBuffer();
+  /// The line the ray queries fill, made on first use.
+  static QyCollObject_Line& GetQueryLine();
 
   /// The body whose shape is being tested: set by a query before each
   /// body's test and left at the last body tested (null before any). The
