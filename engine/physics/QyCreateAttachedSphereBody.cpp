@@ -1,6 +1,7 @@
 #include "engine/physics/QyCreateAttachedSphereBody.h"
 
 #include "engine/common/QyMatrix44.h"
+#include "engine/common/QyVector3.h"
 #include "engine/core/QyAnimatorChannels.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
@@ -11,8 +12,10 @@ QyNodePtr QyCreateAttachedSphereBody(QySgNode* parent, float radius, std::uint32
                                      const QyMatrix44* offset, std::int32_t bone) {
   QyPhysicsManager* physics = QyPhysicsManager::Find();
   if (!physics || !parent) return QyNodePtr();
-  QyNodePtr made = physics->CreateSphereBody(radius);
-  auto* body = static_cast<QySgRigidBodyNode*>(made.Get());
+  // The physics manager lists the body without a reference: the returned
+  // handle and the parent's child link keep it.
+  QySgRigidBodyNode* body = physics->CreateSphereBody(QyVector3(0.0f, 0.0f, 0.0f), 1.0f, radius);
+  QyNodePtr made(body);
   body->ResetMotion();
   if (QyMatrix44* local = body->GetLocalMatrixForWrite()) local->SetIdentity();
   body->SetUserValue(userValue);

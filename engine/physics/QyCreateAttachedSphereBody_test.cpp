@@ -5,6 +5,7 @@
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QyAnimatorChannels.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "tests/support/HeadlessEngine.h"
@@ -45,7 +46,9 @@ TEST_F(QyCreateAttachedSphereBodyTest, MakesAFirstChildThatFollowsItself) {
   auto* body = dynamic_cast<QySgRigidBodyNode*>(made.Get());
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(Parent().GetFirstChild(), body);
-  EXPECT_EQ(body->GetRadius(), 0.5f);
+  auto* sphere = dynamic_cast<QyCollObject_Sphere*>(body->GetShape());
+  ASSERT_NE(sphere, nullptr);
+  EXPECT_EQ(sphere->GetRadius(), 0.5f);
   EXPECT_EQ(body->GetUserValue(), 77u);
   EXPECT_EQ(body->GetFollowNode(), body);
   EXPECT_EQ(body->GetFollowAnimator(), nullptr);
