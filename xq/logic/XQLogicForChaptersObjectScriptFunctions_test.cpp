@@ -130,10 +130,9 @@ class XQLogicForChaptersObjectScriptFunctionsTest : public ::testing::Test {
   XQSceneManager& manager = *core.GetSceneManager();
 };
 
-using Test = XQLogicForChaptersObjectScriptFunctionsTest;
 constexpr std::uint32_t kScene0 = PROC_FIRST_SCENE_MANAGER;
 
-TEST_F(Test, ASceneBooksBeginsBringsInAndReleasesItsObjects) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, ASceneBooksBeginsBringsInAndReleasesItsObjects) {
   ScriptAssembler a;
   a.Op(106).String("a").Op(101).I32(1).Call(0x2000, 2);
   a.Op(106).String("b").Op(101).I32(0).Call(0x2000, 2);
@@ -164,7 +163,7 @@ TEST_F(Test, ASceneBooksBeginsBringsInAndReleasesItsObjects) {
   for (const char* name : kObjects) EXPECT_EQ(Status(name), 0) << name;
 }
 
-TEST_F(Test, AFailedBeginEndsTheSceneInTheSameStepKeepingTheStatuses) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, AFailedBeginEndsTheSceneInTheSameStepKeepingTheStatuses) {
   SetStatus("a", 2);  // in another scene
   ScriptAssembler a;
   a.Op(106).String("a").Op(101).I32(1).Call(0x2000, 2);
@@ -184,7 +183,7 @@ TEST_F(Test, AFailedBeginEndsTheSceneInTheSameStepKeepingTheStatuses) {
   EXPECT_EQ(Status("b"), 0);
 }
 
-TEST_F(Test, ASceneStoppingItselfEndsItsTurnWithoutReadingOn) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, ASceneStoppingItselfEndsItsTurnWithoutReadingOn) {
   ScriptAssembler a;
   a.Op(106).String("a").Op(101).I32(1).Call(0x2000, 2);
   a.Call(0x2001, 0);
@@ -210,7 +209,7 @@ TEST_F(Test, ASceneStoppingItselfEndsItsTurnWithoutReadingOn) {
   EXPECT_EQ(Status("b"), 0);
 }
 
-TEST_F(Test, SceneFunctionsRefuseCallersThatAreNoSceneProcess) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, SceneFunctionsRefuseCallersThatAreNoSceneProcess) {
   constexpr std::uint32_t kGame = 10;
   const struct {
     std::int32_t fn;
@@ -245,7 +244,7 @@ TEST_F(Test, SceneFunctionsRefuseCallersThatAreNoSceneProcess) {
   for (std::uint32_t i = 0; i < MAX_CONCURRENT_SCENES; ++i) EXPECT_EQ(Entry(i).GetNumBookings(), 0u);
 }
 
-TEST_F(Test, ResetSceneTimeRestartsTheClockOfAnyCaller) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, ResetSceneTimeRestartsTheClockOfAnyCaller) {
   XQLogic::SetLogicClock(12.5f);
   ScenePart(0).m_sceneTimeToWaitUntil = 3.0f;
   EXPECT_EQ(Dispatch(kScene0, 0x200D, {}), 1);
@@ -256,7 +255,7 @@ TEST_F(Test, ResetSceneTimeRestartsTheClockOfAnyCaller) {
   EXPECT_FLOAT_EQ(Lob(10).GetSceneStartTime(), 12.5f);
 }
 
-TEST_F(Test, SceneTimeWaitsAndYield) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, SceneTimeWaitsAndYield) {
   XQLogic::SetLogicClock(10.0f);
   Lob(kScene0).SetSceneStartTime(10.0f);
   EXPECT_EQ(Dispatch(kScene0, 0x200C, {Float(2.0f)}), 0);
@@ -269,7 +268,8 @@ TEST_F(Test, SceneTimeWaitsAndYield) {
   EXPECT_EQ(Lob(kScene0).CallScriptFunction(), 1);
 }
 
-TEST_F(Test, SyncChannelWaitCompletesOnAnEmptyChannelAndRestartsTheSceneClock) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest,
+       SyncChannelWaitCompletesOnAnEmptyChannelAndRestartsTheSceneClock) {
   XQLogic::SetLogicClock(20.0f);
   XQSyncChannels& channels = Lob(11).GetSyncChannels();  // "b"
   channels.Set(0x4, 0x3);
@@ -289,7 +289,7 @@ TEST_F(Test, SyncChannelWaitCompletesOnAnEmptyChannelAndRestartsTheSceneClock) {
   EXPECT_FLOAT_EQ(Lob(10).GetSceneStartTime(), 1.0f);
 }
 
-TEST_F(Test, SyncBitsWaitIgnoresOtherBitsOfTheChannel) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, SyncBitsWaitIgnoresOtherBitsOfTheChannel) {
   XQLogic::SetLogicClock(5.0f);
   XQSyncChannels& channels = Lob(12).GetSyncChannels();  // "c"
   channels.Set(0x2, 0x10 | 0x1);
@@ -301,7 +301,7 @@ TEST_F(Test, SyncBitsWaitIgnoresOtherBitsOfTheChannel) {
   EXPECT_FLOAT_EQ(ScenePart(0).m_sceneTimeToWaitUntil, 4.5f);
 }
 
-TEST_F(Test, SyncWaitsOnAMissingObjectAreRefused) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, SyncWaitsOnAMissingObjectAreRefused) {
   Lob(kScene0).SetSceneStartTime(3.0f);
   XQLogic::SetLogicClock(9.0f);
   EXPECT_EQ(DispatchExpectingFatal(kScene0, 0x200E, {Str("nobody"), Int(1)}), "Assert failure: (ptrLOB)");
@@ -314,19 +314,27 @@ TEST_F(Test, SyncWaitsOnAMissingObjectAreRefused) {
   EXPECT_FLOAT_EQ(Lob(kScene0).GetSceneStartTime(), 3.0f);
 }
 
-TEST_F(Test, ReadyForChangeOpensTheGateOnceEveryRunningGameObjectIsReady) {
-  core.GetProcessById(PROC_EVENT_MANAGER)->SetStatus(RS_STOPPED);
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest,
+       ReadyForChangeOpensTheGateOnceEveryRunningGameObjectIsReady) {
+  // The parked event manager waits for a variable event once it runs.
+  ScriptAssembler wait;
+  wait.Call(0x1004, 0);
+  const std::vector<unsigned char> code = wait.Finish();
+  XQProcess& eventManager = P(PROC_EVENT_MANAGER);
+  eventManager.SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+  eventManager.SetStatus(RS_RUNNABLE);
   P(12).SetStatus(RS_STOPPED);  // not running: not waited for
   EXPECT_EQ(Dispatch(10, 0x2011, {}), 1);
   EXPECT_EQ(static_cast<XQLogicForChaptersObject&>(Lob(10)).GetReadyFlag(), 1);
   core.CheckReadyForNewChapterOrSet();
-  EXPECT_EQ(core.GetProcessById(PROC_EVENT_MANAGER)->GetStatus(), RS_STOPPED);
+  EXPECT_EQ(eventManager.GetStatus(), RS_RUNNABLE);
   EXPECT_EQ(Dispatch(11, 0x2011, {}), 1);
   core.CheckReadyForNewChapterOrSet();
-  EXPECT_NE(core.GetProcessById(PROC_EVENT_MANAGER)->GetStatus(), RS_STOPPED);
+  EXPECT_EQ(eventManager.GetStatus(), RS_RUNNING);
+  EXPECT_EQ(eventManager.GetPendingFunction(), 0x1004);
 }
 
-TEST_F(Test, FatalAndMissingRows) {
+TEST_F(XQLogicForChaptersObjectScriptFunctionsTest, FatalAndMissingRows) {
   const struct {
     std::int32_t fn;
     const char* message;
