@@ -14,10 +14,18 @@
 
 namespace {
 
+// The game's core with the chapter and set changes that are still to come.
+class ChangingZORLogicCore : public ZORLogicCore {
+ public:
+  using ZORLogicCore::ZORLogicCore;
+  void ChangeChapterOrSet(std::int32_t) override {}
+  void RequestChapterOrSetChange(std::int32_t) override {}
+};
+
 class ZORTestLogic : public XQLogic {
  public:
   ZORTestLogic() {
-    m_ptrCore = new ZORLogicCore(this);
+    m_ptrCore = new ChangingZORLogicCore(this);
     Init();
   }
   ZORLogicCore& Core() { return *static_cast<ZORLogicCore*>(m_ptrCore); }
