@@ -8,24 +8,17 @@
 
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/MemoryLogic.h"
+#include "tests/support/TestZORLogicCore.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/storage/XQFile.h"
 
 namespace {
 
-// The game's core with the chapter and set changes that are still to come.
-class ChangingZORLogicCore : public ZORLogicCore {
- public:
-  using ZORLogicCore::ZORLogicCore;
-  void ChangeChapterOrSet(std::int32_t) override {}
-  void RequestChapterOrSetChange(std::int32_t) override {}
-};
-
 class ZORTestLogic : public XQLogic {
  public:
   ZORTestLogic() {
-    m_ptrCore = new ChangingZORLogicCore(this);
+    m_ptrCore = new TestZORLogicCore(this);
     Init();
   }
   ZORLogicCore& Core() { return *static_cast<ZORLogicCore*>(m_ptrCore); }
