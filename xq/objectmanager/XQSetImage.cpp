@@ -14,7 +14,7 @@ struct ListHeader {
 
 constexpr std::array<ListHeader, 5> kLists = {{{4, 24}, {6, 26}, {10, 30}, {14, 34}, {18, 38}}};
 
-constexpr std::size_t Index(XQSetList list) {
+constexpr std::size_t ListIndex(XQSetList list) {
   return static_cast<std::size_t>(list);
 }
 
@@ -48,7 +48,7 @@ std::optional<std::uint64_t> CountedFieldOf(const QyByteReader& r, XQSetList lis
 const char* CheckRecord(const QyByteReader& r, XQSetList list, std::uint64_t at) {
   // The fixed part of each record that is read.
   static constexpr std::array<std::uint64_t, 5> kFixed = {204, 208, 24, 4, 12};
-  if (!r.Has(static_cast<std::size_t>(at), static_cast<std::size_t>(kFixed[Index(list)])))
+  if (!r.Has(static_cast<std::size_t>(at), static_cast<std::size_t>(kFixed[ListIndex(list)])))
     return "a record lies outside the image";
   const auto field = CountedFieldOf(r, list, at);
   if (!field || *field > r.Size()) return "a record's field lies outside the image";
@@ -94,7 +94,39 @@ const char* XQSetImage::Check(std::span<const std::uint8_t> bytes) {
 const char* XQSetImage::Load(std::vector<std::uint8_t> bytes) {
   if (const char* why = Check(bytes)) return why;
   m_bytes = std::move(bytes);
+  Index();
   return nullptr;
+}
+
+void XQSetImage::Unload() {
+  m_bytes.clear();
+  for (auto& v : m_offsets) v.clear();
+  for (auto& v : m_names) v.clear();
+  for (auto& v : m_hashes) v.clear();
+}
+
+void XQSetImage::Index() {
+  const QyByteReader r(m_bytes);
+  for (std::size_t l = 0; l < kLists.size(); ++l) {
+    const auto list = static_cast<XQSetList>(l);
+    const std::uint32_t count = r.ReadU16LE(kLists[l].countAt).value_or(0);
+    const std::uint32_t first = r.ReadU16LE(kLists[l].firstAt).value_or(0);
+    m_offsets[l].resize(count);
+    const bool volumes = list == XQSetList::LogicVolumes || list == XQSetList::CameraVolumes;
+    m_hashes[l].clear();
+    m_names[l].clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t at = U32(kOffsetTable + 4 * (static_cast<std::size_t>(first) + i));
+      m_offsets[l][i] = at;
+      const auto field = CountedFieldOf(r, list, at);
+      const auto offset = static_cast<std::size_t>(field.value_or(0));
+      if (volumes) {
+        m_hashes[l].push_back(U32(offset));
+      } else {
+        m_names[l].push_back(r.ReadText(offset).value_or(std::string_view{}));
+      }
+    }
+  }
 }
 
 std::uint32_t XQSetImage::U32(std::size_t offset) const {
@@ -102,27 +134,22 @@ std::uint32_t XQSetImage::U32(std::size_t offset) const {
 }
 
 std::uint32_t XQSetImage::Count(XQSetList list) const {
-  if (m_bytes.empty()) return 0;
-  return QyByteReader(m_bytes).ReadU16LE(kLists[Index(list)].countAt).value_or(0);
+  return static_cast<std::uint32_t>(m_offsets[ListIndex(list)].size());
 }
 
 std::uint32_t XQSetImage::RecordOffset(XQSetList list, std::uint32_t i) const {
-  const QyByteReader r(m_bytes);
-  const std::uint32_t first = r.ReadU16LE(kLists[Index(list)].firstAt).value_or(0);
-  return U32(kOffsetTable + 4 * (static_cast<std::size_t>(first) + i));
+  const auto& offsets = m_offsets[ListIndex(list)];
+  return i < offsets.size() ? offsets[i] : 0;
 }
 
 std::string_view XQSetImage::Name(XQSetList list, std::uint32_t i) const {
-  const QyByteReader r(m_bytes);
-  const auto field = CountedFieldOf(r, list, RecordOffset(list, i));
-  if (!field) return {};
-  return r.ReadText(static_cast<std::size_t>(*field)).value_or(std::string_view{});
+  const auto& names = m_names[ListIndex(list)];
+  return i < names.size() ? names[i] : std::string_view{};
 }
 
 std::uint32_t XQSetImage::Hash(XQSetList list, std::uint32_t i) const {
-  const QyByteReader r(m_bytes);
-  const auto field = CountedFieldOf(r, list, RecordOffset(list, i));
-  return field ? U32(static_cast<std::size_t>(*field)) : 0;
+  const auto& hashes = m_hashes[ListIndex(list)];
+  return i < hashes.size() ? hashes[i] : 0;
 }
 
 std::uint32_t XQSetImage::Flags(XQSetList list, std::uint32_t i) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The loaded data file of a set, read through bounds-checked offsets.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -38,6 +39,14 @@ class XQSetImage {
   /// Offset of the record offset table.
   static constexpr std::size_t kOffsetTable = 48;
 
+  XQSetImage() = default;
+  /// The index points into the bytes: a copy would point into the original's.
+  /// A move keeps the bytes where they are.
+  XQSetImage(const XQSetImage&) = delete;
+  XQSetImage& operator=(const XQSetImage&) = delete;
+  XQSetImage(XQSetImage&&) = default;
+  XQSetImage& operator=(XQSetImage&&) = default;
+
   /// Why an image is refused, or null when it is well formed.
   static const char* Check(std::span<const std::uint8_t> bytes);
 
@@ -45,7 +54,7 @@ class XQSetImage {
   /// the image keeps what it held.
   const char* Load(std::vector<std::uint8_t> bytes);
   /// Forgets the image.
-  void Unload() { m_bytes.clear(); }
+  void Unload();
   bool IsLoaded() const { return !m_bytes.empty(); }
   std::span<const std::uint8_t> Bytes() const { return m_bytes; }
 
@@ -66,5 +75,13 @@ class XQSetImage {
 
  private:
   std::uint32_t U32(std::size_t offset) const;
+  // Indexes the checked image: each record's offset and its name (tags,
+  // paths, camera animations) or name hash (volumes), so lookups walk plain
+  // arrays.
+  void Index();
+
   std::vector<std::uint8_t> m_bytes;
+  std::array<std::vector<std::uint32_t>, 5> m_offsets;
+  std::array<std::vector<std::string_view>, 5> m_names;
+  std::array<std::vector<std::uint32_t>, 5> m_hashes;
 };
