@@ -20,6 +20,7 @@
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ScriptFixture.h"
+#include "tests/support/TestZORLogicCore.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/storage/XQFile.h"
@@ -75,7 +76,7 @@ class MappedXQFile : public XQFile {
 class GameLogic : public XQLogic {
  public:
   GameLogic() {
-    m_ptrCore = new ZORLogicCore(this);
+    m_ptrCore = new TestZORLogicCore(this);
     Init();
   }
   ZORLogicCore& Core() { return *static_cast<ZORLogicCore*>(m_ptrCore); }

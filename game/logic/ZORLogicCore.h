@@ -3,16 +3,17 @@
 
 #include <string>
 
-#include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersForSetsCore.h"
 
 /// The game's logic core: it finds the game's logic data files. Data paths
 /// are "data/SECTION/logic/NAMEEXTENSION" and, for translated text,
 /// "data/SECTION/logic/LANG/NAMEEXTENSION", where SECTION is the current
 /// section or "global" for global data and LANG the folder of the platform's
-/// language. A missing file is fatal.
-class ZORLogicCore : public XQLogicCore {
+/// language. A missing file is fatal. It plays chapters in sets; the change
+/// itself and its request are the game's own still to come.
+class ZORLogicCore : public XQLogicForChaptersForSetsCore {
  public:
-  explicit ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicCore(ptrLogicModule) {}
+  explicit ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsCore(ptrLogicModule) {}
 
   /// Fatal "GetLogicDataFile: file \"%s\" not found.\n" when it cannot be opened.
   XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;

@@ -8,6 +8,7 @@
 
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/MemoryLogic.h"
+#include "tests/support/TestZORLogicCore.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/storage/XQFile.h"
@@ -17,7 +18,7 @@ namespace {
 class ZORTestLogic : public XQLogic {
  public:
   ZORTestLogic() {
-    m_ptrCore = new ZORLogicCore(this);
+    m_ptrCore = new TestZORLogicCore(this);
     Init();
   }
   ZORLogicCore& Core() { return *static_cast<ZORLogicCore*>(m_ptrCore); }

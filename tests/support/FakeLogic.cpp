@@ -91,16 +91,16 @@ const XQCameraAnimationData& FakeLogicCore::AddCameraAnimation(const char* name)
   return m_cameraAnimations.back()->record;
 }
 
-const XQCameraAnimationData* FakeLogicCore::FindNamedSetItem(const char* name) {
-  XQLogicForChaptersForSetsCore::FindNamedSetItem(name);
+const XQCameraAnimationData* FakeLogicCore::FindCameraAnimationByName(const char* name) {
+  XQLogicForChaptersForSetsCore::FindCameraAnimationByName(name);
   for (const auto& animation : m_cameraAnimations) {
     if (name && animation->name == name) return &animation->record;
   }
   return nullptr;
 }
 
-const char* FakeLogicCore::FindCameraAnimation(const XQCameraAnimationData* animData) {
-  XQLogicForChaptersForSetsCore::FindCameraAnimation(animData);
+const char* FakeLogicCore::GetCameraAnimationName(const XQCameraAnimationData* animData) {
+  XQLogicForChaptersForSetsCore::GetCameraAnimationName(animData);
   for (const auto& animation : m_cameraAnimations) {
     if (&animation->record == animData) return animation->name.c_str();
   }

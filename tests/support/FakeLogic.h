@@ -66,8 +66,8 @@ class FakeLogicCore : public XQLogicForChaptersForSetsCore {
   /// Adds a camera animation of this name to the current set.
   const XQCameraAnimationData& AddCameraAnimation(const char* name);
   /// With the base's assertions, then by exact name among those added.
-  const XQCameraAnimationData* FindNamedSetItem(const char* name) override;
-  const char* FindCameraAnimation(const XQCameraAnimationData* animData) override;
+  const XQCameraAnimationData* FindCameraAnimationByName(const char* name) override;
+  const char* GetCameraAnimationName(const XQCameraAnimationData* animData) override;
 
   /// Records the mode.
   void ChangeChapterOrSet(std::int32_t mode) override { m_changes.push_back(mode); }

@@ -37,7 +37,6 @@ class ScriptCore : public XQLogicCore {
   RecordingLogicObject& Lob(std::size_t id);
   XQLogicObject* GetLogicObjectById(std::uint32_t id) override;
   std::int32_t FindLogicObjectIdByName(const char* name) override;
-  std::int32_t FindLogicObjectIdOfGraphicObject(const XQObject*) override { return -1; }
   std::uint32_t GetNumCompulsoryProcesses() const override { return 0; }
   void GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) const override;
 

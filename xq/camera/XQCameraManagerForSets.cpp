@@ -98,7 +98,7 @@ XQSaveItems& XQCameraManagerForSets::GetSaveItems() {
 std::uint32_t XQCameraManagerForSets::SaveCurrentCameraAnimation(const XQSaveItemsWriteContext& context) {
   XQSaveGameChunkWriter writer(kCameraAnimationIdent, 0);
   const char* name =
-      m_currentCameraAnimation ? SetsCore()->FindCameraAnimation(m_currentCameraAnimation) : nullptr;
+      m_currentCameraAnimation ? SetsCore()->GetCameraAnimationName(m_currentCameraAnimation) : nullptr;
   XQStreamGrowableMemory data;
   XQSaveItems::WriteU32(data, writer.AddString(name));
   writer.GetDataBuffer().AssignFromStream(data);
@@ -114,7 +114,7 @@ bool XQCameraManagerForSets::LoadCurrentCameraAnimation(const XQSaveItemsReadCon
   if (*offset == kNoName) return true;
   const char* name = chunk.GetString(*offset);
   if (!name || name[0] == '\0') return false;
-  m_currentCameraAnimation = SetsCore()->FindNamedSetItem(name);
+  m_currentCameraAnimation = SetsCore()->FindCameraAnimationByName(name);
   return m_currentCameraAnimation != nullptr;
 }
 

@@ -93,6 +93,8 @@ class XQLogic {
  protected:
   /// Owned; made by the game layer (or a derived module's `Init`).
   XQLogicCore* m_ptrCore = nullptr;
+  /// The save header store, while a save or a restore runs.
+  std::unique_ptr<XQNamedDataStore> m_ptrSaveRestoreHeader;
 
  private:
   std::uint8_t m_useCommandPipe = 0;
@@ -106,6 +108,5 @@ class XQLogic {
   float m_lastTimeStep = 0.0f;
   std::unique_ptr<XQRandomMersenneTwister> m_ptrRandomGenerator;
   std::uint8_t m_isRestoring = 0;
-  std::unique_ptr<XQNamedDataStore> m_ptrSaveRestoreHeader;
   XQLogicSaveLinks m_saveLinks;
 };

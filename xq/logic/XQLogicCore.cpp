@@ -387,10 +387,6 @@ XQLogicObject* XQLogicCore::GetLogicObjectByHash(std::uint32_t hash) {
   return ptrLOB;
 }
 
-std::int32_t XQLogicCore::FindLogicObjectIdOfGraphicObject(const XQObject*) {
-  return -1;
-}
-
 void XQLogicCore::AddCompulsoryProcess(std::uint32_t index, std::int32_t type, const char* name,
                                        std::int32_t status) {
   XQ_ASSERT(name);

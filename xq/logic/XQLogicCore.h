@@ -143,9 +143,6 @@ class XQLogicCore {
   /// The object, or null when no object has that name (asserts "ptrLOB").
   XQLogicObject* GetLogicObjectByName(const char* name);
   XQLogicObject* GetLogicObjectByHash(std::uint32_t hash);
-  /// The id of the first game process whose positioned logic object has this
-  /// graphic object; -1 when none (the plain core has no positioned objects).
-  virtual std::int32_t FindLogicObjectIdOfGraphicObject(const XQObject* graphicObject);
   /// Fills the compulsory entry at the index. Asserts "name", "strlen( name )"
   /// and "m_numCompulsoryProcs < m_numCompulsorySlots".
   void AddCompulsoryProcess(std::uint32_t index, std::int32_t type, const char* name, std::int32_t status);

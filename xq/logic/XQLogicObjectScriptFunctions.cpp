@@ -12,41 +12,12 @@
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
+#include "xq/logic/XQScriptFunctionParams.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQNamedDataValue.h"
 
 namespace {
-
-// Whether the script passed a text (or a name) as parameter n of the call:
-// the entry's type on the caller's expression stack says so. A number, a
-// vector or a parameter the script did not pass is no text.
-bool IsTextParam(XQLogicObject* caller, std::int32_t n) {
-  const XQProcess* process = caller->GetOwnerProcess();
-  const std::int32_t count = process->GetNumParams();
-  if (n < 0 || n >= count || process->GetTopOfExprStack() < static_cast<std::uint32_t>(count)) return false;
-  const std::int32_t type = process->GetExprType(
-      process->GetTopOfExprStack() - static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(n));
-  return type == TY_STRING || type == TY_HASH_STRING;
-}
-
-// Parameter n of the call (a cell of the process's expression stack). A text
-// parameter that is not a text reads as none.
-#define PARAM_STR(n) (IsTextParam(caller, n) ? params[n].str : nullptr)
-#define PARAM_INT(n) (params[n].i)
-#define PARAM_FLOAT(n) (params[n].f)
-
-// A text parameter that must be given and not empty. A failed check skips the
-// function's work when the reporter returns.
-// clang-format off
-#define CHECK_PARAM_STR(n)                   \
-  do {                                       \
-    XQ_ASSERT(PARAM_STR(n));                 \
-    if (!PARAM_STR(n)) return 1;             \
-    XQ_ASSERT(strlen( PARAM_STR(n) ) > 0);   \
-    if (PARAM_STR(n)[0] == '\0') return 1;   \
-  } while (0)
-// clang-format on
 
 // Logic-clock times closer than this count as reached.
 constexpr float kTimerEpsilon = 1e-6f;
@@ -55,31 +26,13 @@ constexpr float kTimerEpsilon = 1e-6f;
 constexpr std::uint32_t kTimerBitAt = 2;
 constexpr std::uint32_t kTimerBitAfter = 1;
 
+// The name the object-name check reports under.
+bool IsTextParam(XQLogicObject* caller, std::int32_t n) {
+  return XQIsTextParam(caller, n);
+}
+
 float LogicClock() {
   return XQLogicObject::GetLogic()->GetLogicClock();
-}
-
-// The logic object that parameter n names: a null text is the caller; any
-// other name goes through the aliases. Asserts "ptrLOB" when there is none,
-// or when the parameter is not a text.
-XQLogicObject* FindObject(XQLogicObject* caller, XQExprCell* params, std::int32_t n) {
-  if (!IsTextParam(caller, n)) {
-    XQLogicObject* ptrLOB = nullptr;
-    XQ_ASSERT(ptrLOB);
-    return nullptr;
-  }
-  const char* name = params[n].str;
-  const char* resolved = nullptr;
-  caller->ResolveObjectName(name, resolved);
-  XQLogicCore* core = XQLogicObject::GetLogicCore();
-  const std::int32_t id = core->FindLogicObjectIdByName(resolved);
-  XQLogicObject* ptrLOB = id >= 0 ? core->GetLogicObjectById(static_cast<std::uint32_t>(id)) : nullptr;
-  XQ_ASSERT(ptrLOB);
-  return ptrLOB;
-}
-
-void SetResult(XQLogicObject* caller, std::int32_t value) {
-  caller->GetOwnerProcess()->SetFunctionResult(value);
 }
 
 int Fatal(const char* message) {
@@ -107,7 +60,7 @@ bool VariableEventArguments(XQLogicObject* caller, XQExprCell* params, std::uint
   XQ_ASSERT(PARAM_STR(2));
   if (!PARAM_STR(2)) return false;
   const char* receiver = nullptr;
-  if (IsTextParam(caller, 0)) caller->ResolveObjectName(params[0].str, receiver);
+  if (XQIsTextParam(caller, 0)) caller->ResolveObjectName(params[0].str, receiver);
   const std::int32_t receiverID =
       receiver ? XQLogicObject::GetLogicCore()->FindLogicObjectIdByName(receiver) : -1;
   XQ_ASSERT(receiverID >= 0);
@@ -162,7 +115,7 @@ int DeleteTimer(XQLogicObject*, XQExprCell*) {
 }
 
 int SetTimerAt(XQLogicObject* caller, XQExprCell* params) {
-  XQLogicObject* object = FindObject(caller, params, 0);
+  XQLogicObject* object = XQFindParamObject(caller, params, 0);
   if (!object) return 1;
   const float end = PARAM_FLOAT(1);
   if (end - LogicClock() > kTimerEpsilon) object->SetTimer(end, kTimerBitAt);
@@ -183,12 +136,12 @@ int RemoveAlias(XQLogicObject* caller, XQExprCell* params) {
 }
 
 int RandomInteger(XQLogicObject* caller, XQExprCell* params) {
-  SetResult(caller, XQLogicObject::GetLogic()->GetRandomInteger(1, PARAM_INT(0)));
+  XQSetFunctionResult(caller, XQLogicObject::GetLogic()->GetRandomInteger(1, PARAM_INT(0)));
   return 1;
 }
 
 int SetTimerAfter(XQLogicObject* caller, XQExprCell* params) {
-  XQLogicObject* object = FindObject(caller, params, 0);
+  XQLogicObject* object = XQFindParamObject(caller, params, 0);
   if (!object) return 1;
   const float delay = PARAM_FLOAT(1);
   if (delay > kTimerEpsilon) object->SetTimer(LogicClock() + delay, kTimerBitAfter);
@@ -202,7 +155,7 @@ int RestartScript(XQLogicObject* caller, XQExprCell*) {
 }
 
 int ParkObject(XQLogicObject* caller, XQExprCell* params) {
-  XQLogicObject* object = FindObject(caller, params, 0);
+  XQLogicObject* object = XQFindParamObject(caller, params, 0);
   if (object) object->Park();
   return 1;
 }
@@ -210,7 +163,7 @@ int ParkObject(XQLogicObject* caller, XQExprCell* params) {
 int StringsEqual(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   CHECK_PARAM_STR(1);
-  SetResult(caller, std::strcmp(PARAM_STR(0), PARAM_STR(1)) == 0 ? 1 : 0);
+  XQSetFunctionResult(caller, std::strcmp(PARAM_STR(0), PARAM_STR(1)) == 0 ? 1 : 0);
   return 1;
 }
 

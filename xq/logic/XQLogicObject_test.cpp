@@ -239,7 +239,7 @@ TEST_F(XQLogicObjectTest, DispatchThroughLevels) {
       {-1, "Function -1 not implemented by any class"},
       {0x4002, "Function 16386 not implemented by any class"},
       {0x4003, ""},  // beyond the test level's table: pending, no report
-      {0x2005, "Function 8197 not implemented by any class"},
+      {0x2008, "Function 8200 not implemented by any class"},
       {0x2016, "Assert failure: (actualFunctionIndex < ms_functionTableXQLogicForChaptersObjectSize)"},
       {0x100F, "Function 4111 not implemented by any class"},
       {0x1014, "Function 4116 not implemented by any class"},

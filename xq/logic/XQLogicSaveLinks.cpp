@@ -2,6 +2,7 @@
 
 #include "xq/logic/XQLogic.h"
 #include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersForSetsCore.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
@@ -36,7 +37,9 @@ bool XQLogicSaveLinks::FindSavedLogicObject(std::uint32_t id, XQLogicObject*& ob
 }
 
 std::int32_t XQLogicSaveLinks::FindIdOfGraphicObject(XQObject* object) const {
-  return XQLogicForChaptersForSetsObject::GetLogicCore()->FindLogicObjectIdOfGraphicObject(object);
+  // Only the sets level has positioned objects.
+  auto* core = dynamic_cast<XQLogicForChaptersForSetsCore*>(XQLogicForChaptersForSetsObject::GetLogicCore());
+  return core ? core->FindLogicObjectIdOfGraphicObject(object) : -1;
 }
 
 XQObject* XQLogicSaveLinks::FindGraphicObjectOfId(std::uint32_t id) const {

@@ -1237,6 +1237,10 @@ void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
       std::memset(lob->m_interruptibleCallState, 0, sizeof lob->m_interruptibleCallState);
     } else if (!lob->CallScriptFunction()) {
       return;
+    } else {
+      // A completed call may have taken the process's code away (a scene
+      // that stops itself): read on only in the code the process has now.
+      m_ptrCodeBase = ptrProcess->GetCodeBase();
     }
   }
 }

@@ -86,3 +86,16 @@ const XQCameraTransitionData* XQObjectManagerForSets::GetCameraTransitionByCode(
   if (fromCam < 0 || toCam < 0) return nullptr;
   return GetCameraTransition(fromCam, toCam);
 }
+
+const char* XQObjectManagerForSets::AcceptSetData() {
+  m_setImage.Unload();
+  const char* why = m_setImage.Load(std::move(m_readSetData));
+  m_readSetData.clear();
+  return why;
+}
+
+void XQObjectManagerForSets::UnloadSet() {
+  m_setImage.Unload();
+  UnloadCameraTrack();
+  ClearSectorOverride();
+}

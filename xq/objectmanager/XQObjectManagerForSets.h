@@ -7,17 +7,45 @@
 #include <vector>
 
 #include "xq/camera/XQCameraTransitionData.h"
+#include "xq/objectmanager/XQObjectManager.h"
+#include "xq/objectmanager/XQSetImage.h"
 
-/// The object manager that holds the current set. So far only the set's
-/// camera transition table exists: read from the set's camera-track file, it
-/// gives the blend from one camera of the set to another, and packs a
-/// transition into a code that survives a saved game.
-class XQObjectManagerForSets {
+/// The object manager that holds the current set: the set's data image
+/// (checked whole before use, see `XQSetImage`), the camera volume whose
+/// sectors are forced visible, and the set's camera transition table: read
+/// from the set's camera-track file, it gives the blend from one camera of
+/// the set to another, and packs a transition into a code that survives a
+/// saved game.
+class XQObjectManagerForSets : public XQObjectManager {
  public:
   XQObjectManagerForSets() = default;
-  virtual ~XQObjectManagerForSets() = default;
-  XQObjectManagerForSets(const XQObjectManagerForSets&) = delete;
-  XQObjectManagerForSets& operator=(const XQObjectManagerForSets&) = delete;
+
+  /// Loads the set whose data lies at `fullURL` (a variant's data may fall
+  /// back on the base set's at `baseURL`): the bytes read are handed to
+  /// `SetSetData`. Reading the set files belongs to the object manager's
+  /// loading of sets; here the bytes come from whoever derives.
+  virtual void LoadSet(const char* fullURL, const char* baseURL) {
+    static_cast<void>(fullURL);
+    static_cast<void>(baseURL);
+  }
+  /// The bytes of a set's data as read, not yet checked or used.
+  void SetSetData(std::vector<std::uint8_t> bytes) { m_readSetData = std::move(bytes); }
+  /// Checks the bytes last read and makes them the set's data: null. When
+  /// they are malformed, the reason; the manager then holds no set data.
+  const char* AcceptSetData();
+  /// Forgets the set: its image, its camera-track table and the override.
+  virtual void UnloadSet();
+
+  /// The set's data; empty when no set is loaded.
+  XQSetImage& GetSetImage() { return m_setImage; }
+  const XQSetImage& GetSetImage() const { return m_setImage; }
+  bool HasSetData() const { return m_setImage.IsLoaded(); }
+
+  /// The camera volume (index in the set's list) whose sectors are drawn
+  /// whatever the camera; -1 when none.
+  void SetSectorOverride(std::int32_t cameraVolume) { m_sectorOverride = cameraVolume; }
+  void ClearSectorOverride() { m_sectorOverride = -1; }
+  std::int32_t GetSectorOverride() const { return m_sectorOverride; }
 
   /// Takes the transition table from the bytes of a camera-track file: the
   /// magic "jovcamtr", a version word that must be 0, four bytes not read,
@@ -58,4 +86,7 @@ class XQObjectManagerForSets {
   };
 
   std::unique_ptr<CameraTrack> m_traDataFile;
+  std::vector<std::uint8_t> m_readSetData;
+  XQSetImage m_setImage;
+  std::int32_t m_sectorOverride = -1;
 };

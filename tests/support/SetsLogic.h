@@ -1,0 +1,71 @@
+#pragma once
+// A sets-level logic module and core over in-memory logic files and a
+// recording object manager, for tests and benchmarks of set changes.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/MemoryLogic.h"
+#include "xq/logic/XQLogicForChaptersForSets.h"
+#include "xq/logic/XQLogicForChaptersForSetsCore.h"
+#include "xq/objectmanager/XQObjectManagerForSets.h"
+
+/// An object manager whose sets are images held in memory by full URL; it
+/// records the loads (full URL, base URL), unloads and flushes asked of it.
+class RecordingObjectManagerForSets : public XQObjectManagerForSets {
+ public:
+  void LoadSet(const char* fullURL, const char* baseURL) override;
+  void UnloadSet() override;
+  void Flush() override { calls.push_back("Flush"); }
+
+  std::map<std::string, std::vector<std::uint8_t>> sets;
+  /// "LoadSet FULL BASE", "UnloadSet", "Flush" in order.
+  std::vector<std::string> calls;
+};
+
+/// A sets-level core whose data files are `MemoryLogicFiles` and whose paths
+/// are "models/SET", "textures/SET" and "sets/SET"; it records the chapter
+/// or set changes carried out and requested.
+class MemorySetsCore : public XQLogicForChaptersForSetsCore, public MemoryLogicFiles {
+ public:
+  using XQLogicForChaptersForSetsCore::XQLogicForChaptersForSetsCore;
+
+  XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
+  XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
+                                     const char* extension) override;
+  void ChangeChapterOrSet(std::int32_t mode) override { changes.push_back(mode); }
+  void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
+  std::string ConstructPathToModelData(const char* setName) override {
+    return std::string("models/") + setName;
+  }
+  std::string ConstructPathToModelTextureData(const char* setName) override {
+    return std::string("textures/") + setName;
+  }
+  std::string ConstructURLSetData(const char* setName) override { return std::string("sets/") + setName; }
+
+  std::vector<std::int32_t> changes;
+  std::vector<std::int32_t> requests;
+};
+
+/// A framework platform (`LogicTestPlatform`) that has a loader.
+class SetsTestPlatform : public LogicTestPlatform {
+ public:
+  SetsTestPlatform();
+};
+
+/// A sets-level module with a `MemorySetsCore` over its own recording object
+/// manager, initialised and current for its lifetime. One at a time.
+class MemorySetsLogic : public XQLogicForChaptersForSets {
+ public:
+  MemorySetsLogic();
+  MemorySetsCore& Core() { return *static_cast<MemorySetsCore*>(m_ptrCore); }
+  RecordingObjectManagerForSets& Manager() { return m_manager; }
+  /// A new, empty save header store, as a save or restore has it.
+  XQNamedDataStore* OpenSaveHeader();
+
+ private:
+  // The module keeps its address from construction on; it is used only later.
+  RecordingObjectManagerForSets m_manager;
+};
