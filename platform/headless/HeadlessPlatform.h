@@ -43,6 +43,7 @@ struct RecordedFill {
 
 class HeadlessBackend;
 class HeadlessInputDevices;
+class HeadlessGpuDevice;
 
 /// The headless platform. Scripted events wait until the next
 /// MessageQueue::Peek (or WaitForInput) takes them in, as desktop events do;
@@ -63,12 +64,15 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;
   InputDevices& input() override;
+  GpuDevice& gpu() override;
   DesktopFiles& desktopFiles() override;
   /// The headless platform plays its keys itself: this platform.
   ScriptedKeys* scriptedKeys() override { return this; }
 
   /// The scripted keyboard, mouse and game controllers.
   HeadlessInputDevices& scriptedInput();
+  /// The recording drawing device.
+  HeadlessGpuDevice& recordingGpu();
 
   // --- What a user does (taken in by the next Peek) -----------------------
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/posix/FileInstanceLocks.h"
 #include "platform/posix/SteadyClock.h"
 #include "platform/sdl/SdlDesktop.h"
@@ -39,6 +40,7 @@ class SdlBackend {
   MessageSystem system;
   SdlMessageBoxes boxes;
   SdlInputDevices input;
+  HeadlessGpuDevice gpu;
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
@@ -95,6 +97,9 @@ InstanceLocks& SdlPlatform::instanceLocks() {
 }
 InputDevices& SdlPlatform::input() {
   return backend_->input;
+}
+GpuDevice& SdlPlatform::gpu() {
+  return backend_->gpu;
 }
 
 uint32_t SdlPlatform::SdlWindowId(const Window& window) const {
