@@ -483,4 +483,13 @@ GpuResult HeadlessGpuDevice::ReadBackBuffer(GpuPicture& picture) {
   return GpuResult::Ok;
 }
 
+void HeadlessGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
+  Log(Join("SetWindowFullScreenStyle", {fullScreen ? 1 : 0}));
+}
+
+void HeadlessGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width,
+                                    std::uint32_t height) {
+  Log(Join("PlaceWindow", {x, y, width, height}));
+}
+
 }  // namespace platform

@@ -133,6 +133,8 @@ class HeadlessGpuDevice final : public GpuDevice {
   void ReleaseDepthStencil(GpuHandle surface) override;
   GpuResult GetRenderTargetData(GpuHandle target, GpuHandle destination) override;
   GpuResult ReadBackBuffer(GpuPicture& picture) override;
+  void SetWindowFullScreenStyle(bool fullScreen) override;
+  void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override;
 
  private:
   static constexpr GpuHandle kBackBufferDepth = 1;
