@@ -66,6 +66,9 @@ class QyMeshPart {
   std::vector<std::uint8_t> m_aPalette;
 };
 
+/// Forgets the material last applied (a new frame or a reset).
+void QyForgetLastMaterial();
+
 /// Draws one section (its mesh part's draw operation).
 void QyDrawDeferredSection(QyDeferredSection& section);
 
