@@ -1,20 +1,33 @@
 // Benchmarks of the scene graph's hot paths against plain baselines in the
 // same run: the update walk over 10,000 nodes, the view-volume test of a box,
-// and the 4x4 matrix product. Before timing, each checks that both sides
-// give the same answer: nodes visited, boxes seen, products.
+// the 4x4 matrix product, the animator's pose update, the camera's update
+// after a move and a scene's drawing walk. Before timing, each checks that
+// both sides give the same answer.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchCheck.h"
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyFrustum.h"
 #include "engine/common/QyMatrix44.h"
+#include "engine/common/QyPlane.h"
+#include "engine/common/QyVector3.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyAnimChannelState.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "engine/scene/QySgSceneNode.h"
 
 namespace {
 
@@ -282,6 +295,321 @@ void BM_PlainMultiplyBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainMultiplyBaseline);
+
+// --- Animator pose update ------------------------------------------------------------------------
+
+constexpr std::uint32_t kChannels = 80;
+
+// Channel c's state: a small turn about a per-channel axis, unit scale, an offset.
+QyAnimChannelState ChannelState(std::uint32_t c) {
+  QyAnimChannelState s;
+  const float angle = 0.01f * static_cast<float>(c + 1);
+  const float h = std::sin(angle * 0.5f);
+  s.m_qRotation = QyQuaternion(c % 3 == 0 ? h : 0.0f, c % 3 == 1 ? h : 0.0f, c % 3 == 2 ? h : 0.0f,
+                               std::cos(angle * 0.5f));
+  s.m_afScale[0] = s.m_afScale[1] = s.m_afScale[2] = 1.0f;
+  s.m_afTranslation[0] = 0.1f;
+  s.m_afTranslation[1] = 0.2f * static_cast<float>(c % 5);
+  s.m_afTranslation[2] = 0.0f;
+  s.m_uiFlags = QY_ANIMSTATE_WRITTEN;
+  return s;
+}
+
+// Parent of channel c: a chain of 8-channel limbs hanging off channel 0.
+std::int32_t ParentOf(std::uint32_t c) {
+  return c == 0 ? -1 : (c % 8 == 1 ? 0 : static_cast<std::int32_t>(c) - 1);
+}
+
+struct AnimatorRig {
+  QyNodePtr definition;
+  QyNodePtr made;
+  QySgAnimatorNode* animator = nullptr;
+  explicit AnimatorRig(std::uint32_t overrides) {
+    definition.Reset(new QyDefAnimatorNode);
+    std::vector<QyMatrix44> binds(kChannels);
+    std::vector<QyAnimChannelInfo> infos(kChannels);
+    std::vector<std::string> names(kChannels, "bone");
+    for (std::uint32_t c = 0; c < kChannels; ++c) infos[c].m_iParent = ParentOf(c);
+    auto* def = static_cast<QyDefAnimatorNode*>(definition.Get());
+    def->SetSkeleton(std::move(binds), std::move(infos), std::move(names));
+    def->CreateInstance(made, 0, nullptr, nullptr);
+    animator = static_cast<QySgAnimatorNode*>(made.Get());
+    for (std::uint32_t i = 0; i < overrides; ++i) {
+      QyAnimChannelOverride& o = animator->GetOverrides()[1 + i * 7];
+      o.m_State = ChannelState(i);
+      o.m_fRotationWeight = o.m_fTranslationWeight = o.m_fScaleWeight = 0.5f;
+    }
+  }
+  ~AnimatorRig() { animator->Destroy(0); }
+  void Write() {
+    QyAnimChannelState* states = animator->GetChannelStates(QyWindowManagerBase::GetUpdateBufferIndex());
+    for (std::uint32_t c = 0; c < kChannels; ++c) states[c] = ChannelState(c);
+  }
+};
+
+// Baseline: the same 80 matrices from quaternion, scale and translation,
+// each times its parent's model-space matrix.
+void PlainPose(const std::vector<QyAnimChannelState>& states, std::vector<QyMatrix44>& model) {
+  for (std::uint32_t c = 0; c < kChannels; ++c) {
+    const QyAnimChannelState& s = states[c];
+    QyMatrix44 local = QyMatrix44::FromQuaternion(s.m_qRotation);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) local.m[r][k] *= s.m_afScale[r];
+    local.m[3][0] = s.m_afTranslation[0];
+    local.m[3][1] = s.m_afTranslation[1];
+    local.m[3][2] = s.m_afTranslation[2];
+    const std::int32_t parent = ParentOf(c);
+    model[c] = parent < 0 ? local : QyMatrix44::Multiply(local, model[parent]);
+  }
+}
+
+void CheckSamePose() {
+  AnimatorRig rig(0);
+  rig.Write();
+  rig.animator->Update();
+  std::vector<QyAnimChannelState> states(kChannels);
+  for (std::uint32_t c = 0; c < kChannels; ++c) states[c] = ChannelState(c);
+  std::vector<QyMatrix44> model(kChannels);
+  PlainPose(states, model);
+  const QyMatrix44* m = rig.animator->GetModelMatrices(QyWindowManagerBase::GetUpdateBufferIndex());
+  for (std::uint32_t c = 0; c < kChannels; ++c)
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k)
+        if (m[c].m[r][k] != model[c].m[r][k]) {
+          std::fprintf(stderr, "animator and baseline differ at channel %u\n", c);
+          std::abort();
+        }
+}
+
+void BM_AnimatorUpdate(benchmark::State& state) {
+  CheckSamePose();
+  AnimatorRig rig(static_cast<std::uint32_t>(state.range(0)));
+  for (auto _ : state) {
+    rig.Write();
+    rig.animator->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels);
+}
+BENCHMARK(BM_AnimatorUpdate)->Arg(0)->Arg(10);
+
+void BM_AnimatorPlainBaseline(benchmark::State& state) {
+  std::vector<QyAnimChannelState> states(kChannels);
+  std::vector<QyMatrix44> model(kChannels);
+  for (auto _ : state) {
+    for (std::uint32_t c = 0; c < kChannels; ++c) states[c] = ChannelState(c);
+    PlainPose(states, model);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels);
+}
+BENCHMARK(BM_AnimatorPlainBaseline);
+
+// --- Camera update ---------------------------------------------------------------------------------
+
+// Baseline: what a camera's update after a move computes, written plainly:
+// the view from eye, forward and up, its product with the projection, the
+// eight corners of the view volume in world space and its six planes.
+struct PlainCamera {
+  float view[4][4] = {};
+  float viewProjection[4][4] = {};
+  QyVector3 corners[8];
+  float planes[6][4] = {};
+};
+
+QyVector3 Cross(const QyVector3& a, const QyVector3& b) {
+  return QyVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+float Dot(const QyVector3& a, const QyVector3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+QyVector3 Normalised(const QyVector3& v) {
+  const float length = std::sqrt(Dot(v, v));
+  return QyVector3(v.x / length, v.y / length, v.z / length);
+}
+
+void PlainCameraUpdate(const QyMatrix44& world, const QyMatrix44& projection, float tanX, float tanY, float n,
+                       float f, PlainCamera& out) {
+  const QyVector3 eye(world.m[3][0], world.m[3][1], world.m[3][2]);
+  const QyVector3 fwd = Normalised(QyVector3(world.m[2][0], world.m[2][1], world.m[2][2]));
+  const QyVector3 up(world.m[1][0], world.m[1][1], world.m[1][2]);
+  const float along = Dot(up, fwd);
+  const QyVector3 u = Normalised(QyVector3(up.x - along * fwd.x, up.y - along * fwd.y, up.z - along * fwd.z));
+  const QyVector3 s = Cross(u, fwd);
+  const QyVector3 u2 = Cross(fwd, s);
+  float(&v)[4][4] = out.view;
+  v[0][0] = -s.x, v[1][0] = -s.y, v[2][0] = -s.z;
+  v[0][1] = u2.x, v[1][1] = u2.y, v[2][1] = u2.z;
+  v[0][2] = fwd.x, v[1][2] = fwd.y, v[2][2] = fwd.z;
+  v[0][3] = v[1][3] = v[2][3] = 0.0f;
+  v[3][0] = Dot(eye, s), v[3][1] = -Dot(eye, u2), v[3][2] = -Dot(eye, fwd), v[3][3] = 1.0f;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += v[r][k] * projection.m[k][c];
+      out.viewProjection[r][c] = sum;
+    }
+  const float fx = tanX * f, fy = tanY * f, nx = tanX * n, ny = tanY * n;
+  const QyVector3 local[8] = {{-fx, -fy, f}, {-fx, fy, f}, {fx, fy, f}, {fx, -fy, f},
+                              {-nx, -ny, n}, {-nx, ny, n}, {nx, ny, n}, {nx, -ny, n}};
+  for (int i = 0; i < 8; ++i) out.corners[i] = QyVector3::TransformPoint(local[i], world);
+  static constexpr int kPlanes[6][3] = {{1, 0, 4}, {2, 6, 3}, {2, 1, 6}, {0, 3, 4}, {5, 4, 6}, {0, 1, 2}};
+  for (int p = 0; p < 6; ++p) {
+    const QyVector3& a = out.corners[kPlanes[p][0]];
+    const QyVector3& b = out.corners[kPlanes[p][1]];
+    const QyVector3& c = out.corners[kPlanes[p][2]];
+    const QyVector3 normal = Normalised(
+        Cross(QyVector3(b.x - a.x, b.y - a.y, b.z - a.z), QyVector3(c.x - b.x, c.y - b.y, c.z - b.z)));
+    out.planes[p][0] = normal.x, out.planes[p][1] = normal.y, out.planes[p][2] = normal.z;
+    out.planes[p][3] = -Dot(normal, a);
+  }
+}
+
+bool Near(float a, float b) {
+  return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(b));
+}
+
+void CheckSameCamera() {
+  QyNodePtr hold(new QySgCameraNode);
+  auto* camera = static_cast<QySgCameraNode*>(hold.Get());
+  camera->GetLocalMatrixForWrite()->m[3][0] = 0.25f;
+  camera->UpdateWorldMatrix();
+  PlainCamera plain;
+  PlainCameraUpdate(camera->GetWorldMatrix(), camera->GetProjectionMatrix(), camera->GetTanHalfFovX(),
+                    camera->GetTanHalfFovY(), camera->GetNearZ(), camera->GetFarZ(), plain);
+  const QyMatrix44& vp = camera->GetViewProjectionMatrix();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) BenchCheck(Near(vp.m[r][c], plain.viewProjection[r][c]), "view-projection");
+  const QyFrustum& volume = camera->GetFrustum();
+  BenchCheckEqual(volume.GetPlaneCount(), 6u, "camera volume planes");
+  for (int p = 0; p < 6; ++p) {
+    const QyPlane& plane = volume.GetPlanes()[p];
+    BenchCheck(Near(plane.x, plain.planes[p][0]) && Near(plane.y, plain.planes[p][1]) &&
+                   Near(plane.z, plain.planes[p][2]) && Near(plane.d, plain.planes[p][3]),
+               "view-volume plane");
+  }
+}
+
+void BM_CameraUpdateAfterMove(benchmark::State& state) {
+  CheckSameCamera();
+  QyNodePtr hold(new QySgCameraNode);
+  auto* camera = static_cast<QySgCameraNode*>(hold.Get());
+  float x = 0.0f;
+  for (auto _ : state) {
+    x += 0.001f;
+    camera->GetLocalMatrixForWrite()->m[3][0] = x;
+    camera->UpdateWorldMatrix();  // the world matrix, then the camera's rebuild
+    benchmark::DoNotOptimize(camera->GetViewProjectionMatrix());
+  }
+}
+BENCHMARK(BM_CameraUpdateAfterMove);
+
+void BM_CameraPlainBaseline(benchmark::State& state) {
+  QyNodePtr hold(new QySgCameraNode);
+  auto* camera = static_cast<QySgCameraNode*>(hold.Get());
+  camera->UpdateWorldMatrix();
+  QyMatrix44 world = camera->GetWorldMatrix();
+  const QyMatrix44 projection = camera->GetProjectionMatrix();
+  const float tanX = camera->GetTanHalfFovX();
+  const float tanY = camera->GetTanHalfFovY();
+  PlainCamera plain;
+  float x = 0.0f;
+  for (auto _ : state) {
+    x += 0.001f;
+    world.m[3][0] = x;
+    PlainCameraUpdate(world, projection, tanX, tanY, 0.01f, 1000.0f, plain);
+    benchmark::DoNotOptimize(plain.viewProjection);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CameraPlainBaseline);
+
+// --- Scene drawing walk ---------------------------------------------------------------------------
+
+constexpr int kSceneNodes = 1000;
+
+struct CountingNode : QySgNode {
+  void Render() override { ++draws; }
+  int draws = 0;
+};
+
+int CountDraws(const QySgNode* node) {
+  int draws = 0;
+  for (const QySgNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+    draws += static_cast<const CountingNode*>(child)->draws + CountDraws(child);
+  }
+  return draws;
+}
+
+void BM_SceneRenderTree(benchmark::State& state) {
+  QyNodePtr scene(new QySgSceneNode);
+  auto* s = static_cast<QySgSceneNode*>(scene.Get());
+  s->SetBaseFlags(s->GetBaseFlags() | 0x281);
+  for (int i = 0; i < 10; ++i) {
+    auto* branch = new CountingNode;
+    branch->SetBaseFlags(branch->GetBaseFlags() | 0x281);
+    s->AddChildFirst(branch);
+    for (int j = 0; j < kSceneNodes / 10 - 1; ++j) {
+      auto* leaf = new CountingNode;
+      leaf->SetBaseFlags(leaf->GetBaseFlags() | 0x281);
+      branch->AddChildFirst(leaf);
+    }
+  }
+  // Before timing: one walk draws every node once, as the baseline's does.
+  s->RenderTree(0x281);
+  BenchCheckEqual(CountDraws(s), kSceneNodes, "scene nodes drawn");
+  for (auto _ : state) s->RenderTree(0x281);
+  state.SetItemsProcessed(state.iterations() * kSceneNodes);
+  s->Detach();
+}
+BENCHMARK(BM_SceneRenderTree);
+
+struct PlainDrawn {
+  virtual ~PlainDrawn() = default;
+  virtual void Render() { ++draws; }
+  int draws = 0;
+  unsigned flags = 0x40080381 | 0x281;
+  PlainDrawn* firstChild = nullptr;
+  PlainDrawn* nextSibling = nullptr;
+};
+
+void PlainRender(PlainDrawn* node) {
+  for (; node; node = node->nextSibling) {
+    if ((node->flags & 0x281) != 0x281) continue;
+    node->Render();
+    PlainRender(node->firstChild);
+  }
+}
+
+void BM_SceneRenderPlainBaseline(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainDrawn>> nodes;
+  nodes.push_back(std::make_unique<PlainDrawn>());
+  PlainDrawn* root = nodes.back().get();
+  for (int i = 0; i < 10; ++i) {
+    nodes.push_back(std::make_unique<PlainDrawn>());
+    PlainDrawn* branch = nodes.back().get();
+    branch->nextSibling = root->firstChild;
+    root->firstChild = branch;
+    for (int j = 0; j < kSceneNodes / 10 - 1; ++j) {
+      nodes.push_back(std::make_unique<PlainDrawn>());
+      nodes.back()->nextSibling = branch->firstChild;
+      branch->firstChild = nodes.back().get();
+    }
+  }
+  // The root stands for the scene, which draws nothing itself.
+  PlainRender(root->firstChild);
+  int draws = 0;
+  for (const auto& node : nodes) draws += node->draws;
+  BenchCheckEqual(draws, kSceneNodes, "plain nodes drawn");
+  for (auto _ : state) {
+    PlainRender(root->firstChild);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kSceneNodes);
+}
+BENCHMARK(BM_SceneRenderPlainBaseline);
 
 }  // namespace
 

@@ -88,6 +88,14 @@ void QySgWindowBaseNode::SetCamera(QySgCameraNode* camera) {
   m_pCamera.Reset(camera);
 }
 
+QySgCameraNode* QySgWindowBaseNode::GetVisibilityCamera() const {
+  return static_cast<QySgCameraNode*>(m_pVisibilityCamera.Get());
+}
+
+void QySgWindowBaseNode::SetVisibilityCamera(QySgCameraNode* camera) {
+  m_pVisibilityCamera.Reset(camera);
+}
+
 QySgCameraNode* QySgWindowBaseNode::GetClipCamera() const {
   return static_cast<QySgCameraNode*>(m_pClipCamera.Get());
 }
@@ -209,25 +217,23 @@ void QySgWindowBaseNode::Update() {
   QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
   if (!camera) return;
   if (m_uiCameraAspectMode == 1) {
-    float targetWidth = 1024.0f;
-    float targetHeight = 768.0f;
-    if (QyWindowManager* manager = QyWindowManager::Find()) {
-      targetWidth = static_cast<float>(manager->GetBackBufferWidth());
-      targetHeight = static_cast<float>(manager->GetBackBufferHeight());
-    }
+    const QyWindowManager* windows = QyWindowManager::Find();
+    float targetWidth = windows ? static_cast<float>(windows->GetRenderTargetWidth()) : 0.0f;
+    float targetHeight = windows ? static_cast<float>(windows->GetRenderTargetHeight()) : 0.0f;
     if (auto* target = dynamic_cast<QyDefTextureNode*>(GetRenderTarget())) {
       targetWidth = static_cast<float>(target->GetWidth());
       targetHeight = static_cast<float>(target->GetHeight());
     }
-    if (GetWidth() != 0.0f && targetWidth != 0.0f) {
-      camera->SetAspectRatio((GetHeight() / GetWidth()) * (targetHeight / targetWidth));
+    const float width = GetWidth();
+    const float height = GetHeight();
+    if (width > 0.0f && height > 0.0f && targetWidth > 0.0f && targetHeight > 0.0f) {
+      const float aspect = (height / width) * (targetHeight / targetWidth);
+      // Only a change marks the projection for rebuilding.
+      if (aspect != camera->GetAspectRatio()) camera->SetAspectRatio(aspect);
     }
   }
   camera->Update();
-  if (!camera->GetParent()) {
-    camera->UpdateWorldMatrix();
-    camera->Update();
-  }
+  if (!camera->GetParent()) camera->UpdateWorldMatrix();
 }
 
 void QySgWindowBaseNode::Render() {
@@ -307,6 +313,7 @@ void QySgWindowBaseNode::OnRelease() {
   m_aSceneRoots.Clear();
   m_pCamera.Release();
   m_pClipCamera.Release();
+  m_pVisibilityCamera.Release();
   m_pRenderTarget.Release();
   m_pFurther.Release();
   QySgNode::OnRelease();

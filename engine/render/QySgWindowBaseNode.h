@@ -90,6 +90,10 @@ class QySgWindowBaseNode : public QySgNode {
   void SetCamera(QySgCameraNode* camera);
   QySgCameraNode* GetClipCamera() const;
   void SetClipCamera(QySgCameraNode* camera);
+  /// The camera a render-to-texture pass names for visibility while the
+  /// window draws (counted), or null: then the active camera decides.
+  QySgCameraNode* GetVisibilityCamera() const;
+  void SetVisibilityCamera(QySgCameraNode* camera);
 
   /// Viewport in virtual units.
   float GetX() const { return m_afViewport[0]; }
@@ -157,7 +161,11 @@ class QySgWindowBaseNode : public QySgNode {
 
   /// Records the window (camera-less windows record nothing).
   void Render() override;
-  /// Sets the active camera's aspect ratio and updates a free camera.
+  /// Readies the active camera for this window: in camera-aspect mode 1 its
+  /// aspect ratio becomes (viewport height / width) x (target height /
+  /// width), the target being the bound render target or the back buffer;
+  /// then its update, and when it hangs in no tree, its world-matrix update
+  /// as well. A viewport or target without area leaves the aspect alone.
   void Update() override;
   /// The draw job: BeginFrame and Draw with the window current.
   void ProcessJob(std::uint32_t argument) override;
@@ -187,6 +195,7 @@ class QySgWindowBaseNode : public QySgNode {
   const QyNodePtrArray* m_pSecondRoots = nullptr;
   QyNodePtr m_pCamera;
   QyNodePtr m_pClipCamera;
+  QyNodePtr m_pVisibilityCamera;
   QyNodePtr m_pRenderTarget;
   QyNodePtr m_pFurther;
   std::uint32_t m_uiCubeFace = 0;

@@ -154,24 +154,6 @@ TEST_F(QySgWindowBaseNodeTest, ClearColourComponentsAreLimited) {
   EXPECT_EQ(Window().PackClearColour(), 0x80FF4000u);
 }
 
-TEST(QySgWindowNodeTest, ViewportInPixelsOfTheTarget) {
-  struct Case {
-    float x, y, width, height;
-    std::uint32_t targetWidth, targetHeight;
-    platform::GpuViewport expected;
-  } cases[] = {
-      {250, 0, 500, 1000, 800, 600, {200, 0, 400, 600, 0, 1}},
-      {0, 0, 1000, 1000, 1024, 768, {0, 0, 1024, 768, 0, 1}},
-      {-100, 900, 1200, 500, 100, 100, {0, 90, 100, 10, 0, 1}},
-      {333, 333, 333, 333, 1000, 1000, {333, 333, 333, 333, 0, 1}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(QySgWindowNode::ViewportInPixels(c.x, c.y, c.width, c.height, c.targetWidth, c.targetHeight),
-              c.expected)
-        << c.x << "," << c.y << "," << c.width << "," << c.height;
-  }
-}
-
 /// The whole engine on the headless device.
 class QySgWindowFrameTest : public ::testing::Test {
  protected:

@@ -223,8 +223,26 @@ void QyWindowManagerBase::FlushRendering() {
 QyNodePtr QyWindowManagerBase::NewWindowNode() {
   auto* window = new QySgWindowNode;
   QyNodePtr handle(window);
-  AddSgNode(window);
+  AppendSgNode(window);
   return handle;
+}
+
+QySgWindowBaseNode* QyWindowManagerBase::FindWindow(const char* name) {
+  const QyNodePtr found = FindSgByName(name);
+  return dynamic_cast<QySgWindowBaseNode*>(found.Get());
+}
+
+void QyWindowManagerBase::UpdateWindowCameras() {
+  QyCameraManager* cameras = QyCameraManager::Find();
+  for (QySgNode* node = GetFirstSgNode(); node;) {
+    const QyNodePtr hold(node);
+    if (auto* window = dynamic_cast<QySgWindowNode*>(node)) {
+      SetCurrentWindow(window);
+      if (cameras) cameras->SetActiveCamera(window->GetCamera());
+      if (window->GetBaseFlags() & QY_BASEFLAG_ACTIVEUPDATE) window->Update();
+    }
+    node = node->GetNextNode();
+  }
 }
 
 void QyWindowManagerBase::RemoveSceneRootFromWindows(QySgNode* scene) {

@@ -98,6 +98,13 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
   QyNodePtr NewWindowNode();
   /// RemoveSceneRoot on every window node of the manager.
   void RemoveSceneRootFromWindows(QySgNode* scene);
+  /// The window of that name (case-insensitive) among the runtime nodes, or
+  /// null.
+  QySgWindowBaseNode* FindWindow(const char* name);
+  /// For each window of the runtime list, in order: it becomes the current
+  /// window, its camera the camera manager's active camera, and while it is
+  /// active for update its `Update` fits that camera to it.
+  void UpdateWindowCameras();
   /// Appends a window to the windows the frame runs (counted).
   void AppendWindow(QySgWindowBaseNode* window);
   void RemoveWindow(QySgWindowBaseNode* window);
