@@ -26,7 +26,10 @@ std::atomic<std::size_t> g_allocations{0};
 }  // namespace
 
 // Every allocation of the program is counted, so a benchmark can show that
-// its steady state allocates nothing.
+// its steady state allocates nothing. The replacements pair malloc with free
+// themselves; the compiler cannot see that through the inlined operators.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -38,6 +41,7 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t /*size*/) noexcept {
   std::free(memory);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -62,6 +62,38 @@ bool RunUsesOwnTarget(const QyPrimitiveRun& run) {
   return false;
 }
 
+// Indices a run of `type` (0..5) and `primitives` primitives reads.
+std::uint64_t IndexCount(std::uint16_t type, std::uint64_t primitives) {
+  switch (type) {
+    case 0:
+      return primitives;
+    case 1:
+      return primitives * 2;
+    case 2:
+      return primitives + 1;
+    case 3:
+      return primitives * 3;
+    default:
+      return primitives + 2;
+  }
+}
+
+// A run whose vertex or index range goes beyond its buffers is skipped.
+bool RunFits(const QyPrimitiveRun& run, const QyRenderStreamSet& streams) {
+  const QyD3dRenderStream* indices = streams.m_aIndexSets[0];
+  const std::uint64_t indexCapacity = indices ? indices->m_uiLength / 2u : 0u;
+  if (static_cast<std::uint64_t>(run.m_usStartIndex) + IndexCount(run.m_usType, run.m_usPrimitiveCount) >
+      indexCapacity) {
+    return false;
+  }
+  if (streams.m_uiVertexCount != 0 &&
+      static_cast<std::uint64_t>(run.m_usBaseVertex) + run.m_usMinIndex + run.m_usVertexCount >
+          streams.m_uiVertexCount) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void QyForgetLastMaterial() {
@@ -148,7 +180,7 @@ void QyDrawDeferredSection(QyDeferredSection& section) {
   for (const QyPrimitiveGroup& group : part->m_aGroups) {
     if ((group.m_ucFlags & 1u) == 0) continue;
     for (const QyPrimitiveRun& run : group.m_aRuns) {
-      if (run.m_usType > 5) continue;
+      if (run.m_usType > 5 || !RunFits(run, *streams)) continue;
       if (RunUsesOwnTarget(run)) continue;
       if (!material && run.m_pMaterial && ApplyMaterial(run.m_pMaterial.Get(), section) != 1) continue;
       if (device) {

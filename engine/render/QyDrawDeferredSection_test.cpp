@@ -165,12 +165,28 @@ TEST_F(QyDrawDeferredSectionTest, LightCountAboveThreeIsTakenAsThree) {
   EXPECT_EQ(device.pixelConstant(5)[0], 3.0f);
 }
 
-TEST_F(QyDrawDeferredSectionTest, RunsOfUnknownTypeAreSkipped) {
-  BuildStreams(1, 0);
-  part.m_aGroups[0].m_aRuns[0].m_usType = 6;
-  QyDeferredSection section = Section();
-  QyDrawDeferredSection(section);
-  EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive("), 0u);
+TEST_F(QyDrawDeferredSectionTest, RunsOfUnknownTypeOrBeyondTheirBuffersAreSkipped) {
+  BuildStreams(1, 0);  // 3 indices, no vertex count known
+  streams.m_uiVertexCount = 3;
+  struct Case {
+    std::uint16_t type, baseVertex, vertexCount, startIndex, primitives;
+    bool drawn;
+  } cases[] = {
+      {3, 0, 3, 0, 1, true},  {6, 0, 3, 0, 1, false}, {3, 0, 3, 1, 1, false},
+      {3, 1, 3, 0, 1, false}, {4, 0, 3, 0, 1, true},  {3, 0, 3, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    QyPrimitiveRun& run = part.m_aGroups[0].m_aRuns[0];
+    run.m_usType = c.type;
+    run.m_usBaseVertex = c.baseVertex;
+    run.m_usVertexCount = c.vertexCount;
+    run.m_usStartIndex = c.startIndex;
+    run.m_usPrimitiveCount = c.primitives;
+    device.ClearCalls();
+    QyDeferredSection section = Section();
+    QyDrawDeferredSection(section);
+    EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive("), c.drawn ? 1u : 0u) << c.type << " " << c.startIndex;
+  }
 }
 
 TEST(QyResolveRunMaterialTest, IndexBeyondTheNodeListGivesNone) {

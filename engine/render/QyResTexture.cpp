@@ -13,6 +13,9 @@ namespace {
 
 std::uint32_t g_frameCounter = 0;
 
+// Largest edge of a render target, cube or dynamic texture read from a package.
+constexpr std::uint32_t kMaxStoredTargetSize = 2048;
+
 platform::GpuDevice* Device() {
   return QyDeviceState::Get().GetDevice();
 }
@@ -145,6 +148,14 @@ int QyResTexture::PostCreate() {
   m_pRecord->m_fCurrentFrame = m_usFirstFrame;
   const std::uint32_t count = (m_usFrameMode & 8u) != 0 ? std::max<std::uint32_t>(1, m_usFrameCount) : 1;
 
+  // A render target, cube or dynamic texture read from a package brings no
+  // pixels: its size is limited instead.
+  if (IsFromFile() && (target || dynamic || (m_uiFlags & QY_TEXFLAG_CUBE) != 0) &&
+      (m_usWidth > kMaxStoredTargetSize || m_usHeight > kMaxStoredTargetSize || count > 1)) {
+    QyDebugLine("QyResTexture::PostCreate: a stored render target larger than the limit\n");
+    m_pRecord.reset();
+    return 0;
+  }
   if ((m_uiFlags & QY_TEXFLAG_CUBE) != 0) {
     desc.kind = platform::GpuTextureKind::Cube;
     desc.height = desc.width;
@@ -157,11 +168,15 @@ int QyResTexture::PostCreate() {
     }
   } else {
     // The pixel data must hold every level of every frame before anything
-    // is made: a short block is refused.
+    // is made: a short block is refused. A texture read from a package must
+    // bring its pixels (at least a byte a texel), so that no size it declares
+    // makes the device allocate more than the package holds.
     const std::span<const std::uint8_t> pixels = GetPixelData();
-    if (!target && !pixels.empty()) {
+    const bool stored = IsFromFile() && !target && !dynamic;
+    if (!target && (!pixels.empty() || stored)) {
+      const std::uint32_t perTexel = std::max<std::uint32_t>(format.m_uiSourceBytes, stored ? 1u : 0u);
       const std::uint64_t needed =
-          SourceBytes(m_Format, format.m_uiSourceBytes, m_usWidth, m_usHeight, desc.levels) * count;
+          SourceBytes(m_Format, perTexel, m_usWidth, m_usHeight, desc.levels) * count;
       if (needed > pixels.size()) {
         QyDebugLine("QyResTexture::PostCreate: the pixel data is shorter than the texture\n");
         m_pRecord.reset();
