@@ -132,11 +132,7 @@ void QyWindowManagerBase::Frame() {
   QyApp::UpdateManagers();
   if (clock) SetFrameDelta(clock->GetFrameDelta());
   QyApp* app = QyApp::Find();
-  const std::uint32_t mask = app && app->GetRunState() == 4 ? 0x121u : 0x101u;
-  if (QySceneGraphManager* scenes = QySceneGraphManager::Find()) {
-    for (QySgNode* scene = scenes->GetFirstSgNode(); scene; scene = scene->GetNextNode())
-      scene->UpdateTree(mask);
-  }
+  UpdateScenes(app && app->GetRunState() == 4 ? 0x121u : QY_FRAME_UPDATE_MASK);
   QyROSManager* overlay = QyROSManager::Find();
   const std::int32_t mode = overlay ? overlay->GetViewMode() : 2;
   if (QySgWindowBaseNode* preview = GetPreviewWindow()) {
@@ -146,6 +142,12 @@ void QyWindowManagerBase::Frame() {
     std::uint32_t word = preview->GetWindowFlags() | QY_WINDOWWORD_CLEAR_COLOUR;
     if (mode == 1) word &= ~QY_WINDOWWORD_CLEAR_COLOUR;
     preview->SetWindowFlags(word);
+    if (enabled) {
+      if (QySceneGraphManager* scenes = QySceneGraphManager::Find()) {
+        if (auto* scene = dynamic_cast<QySgNode*>(scenes->GetPreviewScene().Get()))
+          scene->UpdateTree(QY_FRAME_UPDATE_MASK);
+      }
+    }
   }
   if (QyPhysicsManager* physics = QyPhysicsManager::Find()) physics->Update();
   QyRefArray& refresh = QyFrameState::GetRenderQueue(QY_RENDER_QUEUE_MAIN);
@@ -240,7 +242,19 @@ void QyWindowManagerBase::UpdateWindowCameras() {
       SetCurrentWindow(window);
       if (cameras) cameras->SetActiveCamera(window->GetCamera());
       if (window->GetBaseFlags() & QY_BASEFLAG_ACTIVEUPDATE) window->Update();
+      if (cameras) cameras->SetActiveCamera(nullptr);
     }
+    node = node->GetNextNode();
+  }
+}
+
+void QyWindowManagerBase::UpdateScenes(std::uint32_t mask) {
+  QySceneGraphManager* scenes = QySceneGraphManager::Find();
+  if (!scenes) return;
+  const QyNodeBase* preview = scenes->GetPreviewScene().Get();
+  for (QySgNode* node = scenes->GetFirstSgNode(); node;) {
+    const QyNodePtr hold(node);
+    if (node != preview) node->UpdateTree(mask);
     node = node->GetNextNode();
   }
 }
