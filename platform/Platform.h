@@ -11,6 +11,7 @@
 #include "platform/CursorControl.h"
 #include "platform/DebugOutput.h"
 #include "platform/DesktopFiles.h"
+#include "platform/GpuDevice.h"
 #include "platform/InputDevices.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxes.h"
@@ -36,6 +37,8 @@ class Platform {
   virtual Clock& clock() = 0;
   virtual InstanceLocks& instanceLocks() = 0;
   virtual InputDevices& input() = 0;
+  /// The drawing device of the main window (created through its `Create`).
+  virtual GpuDevice& gpu() = 0;
   virtual DesktopFiles& desktopFiles() = 0;
   /// The settings store (in place of the registry).
   virtual SettingsStore& settings() = 0;

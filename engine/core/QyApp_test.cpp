@@ -166,7 +166,8 @@ TEST_F(QyAppRunTest, MinimiseSleepsAndRestoreRunsFramesAgain) {
   EXPECT_EQ(minimised, (std::vector<std::uint32_t>{0, 1, 0}));
   EXPECT_EQ(windowManager.Frames(), 2);  // none while minimised
   EXPECT_GE(sleptTo - sleptFrom, 100000000u);
-  EXPECT_GE(app.GetFrameTime(0), 0.1f);
+  // The frames swap the buffer indices: the sleep is in one of the halves.
+  EXPECT_GE(app.GetFrameTime(0) + app.GetFrameTime(1), 0.1f);
   EXPECT_EQ(closeAllowed.asked, 1);
   EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_FINISHED);
   EXPECT_FALSE(app.RanAway());
@@ -240,16 +241,27 @@ TEST_F(QyAppRunTest, ShutdownRunsInTheDocumentedOrder) {
   RecordingManager high("High", -500, &log);
   app.onPass = [&](int) { desktop.TapKey(shell_keys::kEscape); };
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(Lifecycle(),
-            (std::vector<std::string>{
-                "Window.Init",      "Low.Init",        "High.Init",
-                "Thread.Init",  // clock, window, low, high, thread
-                "Low.PostInit",     "High.PostInit",   "GameInit",
-                "Window.Frame",     "Low.Update",      "High.Update",
-                "Low.PostUpdate",   "High.PostUpdate", "Window.FlushRendering",
-                "GameShutdown",     "Thread.Shutdown", "Thread.PreShutdown",  // the thread manager first
-                "High.PreShutdown", "Low.PreShutdown",                        // then backwards, twice
-                "High.Shutdown",    "Low.Shutdown"}));
+  EXPECT_EQ(Lifecycle(), (std::vector<std::string>{"Window.Init",
+                                                   "Low.Init",
+                                                   "High.Init",
+                                                   "Thread.Init",  // clock, window, low, high, thread
+                                                   "Low.PostInit",
+                                                   "High.PostInit",
+                                                   "GameInit",
+                                                   "Window.Frame",
+                                                   "Window.FlushRendering",
+                                                   "Low.Update",
+                                                   "High.Update",
+                                                   "Low.PostUpdate",
+                                                   "High.PostUpdate",
+                                                   "Window.FlushRendering",
+                                                   "GameShutdown",
+                                                   "Thread.Shutdown",
+                                                   "Thread.PreShutdown",  // the thread manager first
+                                                   "High.PreShutdown",
+                                                   "Low.PreShutdown",  // then backwards, twice
+                                                   "High.Shutdown",
+                                                   "Low.Shutdown"}));
   EXPECT_EQ(low.QyNodeBase::GetName(), nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyNodePtr.h"
 
+class QyDeferredSection;
+
 /// Render-state word of a freshly reset material.
 inline constexpr std::uint32_t QY_MATERIAL_DEFAULT_RENDER_STATE = 0x841C61;
 
@@ -33,6 +35,11 @@ class QyDefMaterialNode : public QyDefNode {
   void SetTextureStage(QyNodeBase* texture, std::uint32_t stage) {
     if (stage < TEXTURE_STAGES) m_aTextures[stage].Reset(texture);
   }
+  /// Makes the device draw with this material for `section`: its render-state
+  /// word (sent when it differs from the cached one) and its textures bound
+  /// to their stages. 1 when drawing may go on.
+  virtual int SetRenderStates(const QyDeferredSection& section);
+
   /// The texture of `stage`, or null.
   QyNodeBase* GetTexture(std::uint32_t stage) const {
     return stage < TEXTURE_STAGES ? m_aTextures[stage].Get() : nullptr;

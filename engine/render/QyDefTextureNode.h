@@ -1,6 +1,7 @@
 #pragma once
 // A texture definition: an image the renderer samples.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,10 @@ class QyDefTextureNode : public QyDefNode {
   std::uint32_t GetResourceFlags() const { return m_uiResourceFlags; }
   void SetResourceFlags(std::uint32_t flags) { m_uiResourceFlags = flags; }
   bool IsRenderTarget() const { return (m_uiResourceFlags & QY_TEXTURE_RENDER_TARGET) != 0; }
+
+  /// Forward to the resource (`QyResTexture`); nothing without one.
+  bool UploadPixels(const std::uint8_t* data, std::size_t bytes, std::uint32_t index);
+  bool ReloadPixels();
 
   /// The texels the texture was made from (empty for other textures).
   const std::vector<std::uint32_t>& GetPixels() const { return m_aPixels; }

@@ -4,6 +4,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/render/QyDefMaterialHeader.h"
 #include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyDeviceState.h"
 
 QyMaterialManagerBase* QyMaterialManagerBase::ms_pInstance = nullptr;
 
@@ -51,4 +52,16 @@ QyNodePtr QyMaterialManagerBase::CopyTempMaterial(QyNodeBase* material) {
     }
   }
   return copy;
+}
+
+void QyMaterialManagerBase::SetDefaultRenderStates() {
+  m_uiCachedStateWord = QY_MATERIAL_DEFAULT_RENDER_STATE;
+  platform::GpuDevice* device = QyDeviceState::Get().GetDevice();
+  if (!device) return;
+  device->SetRenderState(platform::GPU_RS_ZENABLE, 1);
+  device->SetRenderState(platform::GPU_RS_ZWRITEENABLE, 1);
+  device->SetRenderState(platform::GPU_RS_ZFUNC, 4);  // less or equal
+  device->SetRenderState(platform::GPU_RS_CULLMODE, 3);
+  device->SetRenderState(platform::GPU_RS_ALPHABLENDENABLE, 0);
+  device->SetRenderState(platform::GPU_RS_ALPHATESTENABLE, 0);
 }

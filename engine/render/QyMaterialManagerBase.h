@@ -50,6 +50,14 @@ class QyMaterialManagerBase : public QyManagerBase {
   /// next use.
   virtual void InvalidateShaders() {}
 
+  /// Sends the default render states and makes the default word 0x841C61
+  /// the cached one.
+  virtual void SetDefaultRenderStates();
+  /// The render-state word last sent to the device.
+  std::uint32_t GetCachedStateWord() const { return m_uiCachedStateWord; }
+  void SetCachedStateWord(std::uint32_t word) { m_uiCachedStateWord = word; }
+
  private:
   static QyMaterialManagerBase* ms_pInstance;
+  std::uint32_t m_uiCachedStateWord = 0x841C61;
 };

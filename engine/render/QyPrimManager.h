@@ -95,6 +95,12 @@ class QyPrimManager : public QyManagerBase {
   QyPrimBatch& GetBatch(std::uint32_t index) { return *m_aBatches[index]; }
   /// Drops everything queued (every batch emptied).
   void Flush();
+  /// Frame start of a window's recording: the open batches are forgotten.
+  void FrameStart() { Flush(); }
+  /// Frame end of a window's recording. The batches stay readable until the
+  /// next frame start; turning them into deferred sections belongs to the
+  /// primitive renderer.
+  void FrameEnd() {}
 
  private:
   static QyPrimManager* ms_pInstance;

@@ -4,17 +4,34 @@
 
 #include <cstdint>
 
+#include "engine/common/QyVector3.h"
 #include "engine/common/QyVector4.h"
+#include "engine/core/QyNodePtr.h"
 
-/// Render parameters: id, render flags, fog range and colour, light counts,
-/// ambient colour and colour modifiers. `Init` gives the initial values; the
-/// renderer keeps one static record set to them (`GetDefault`), which the
-/// entity manager's render streams and the primitive manager use.
+/// One light as the draw executor reads it: position (or direction), colour
+/// and range. The light manager owns the rest of a light's record.
+struct QyShadowLightRecord {
+  QyVector3 m_vPosition;
+  QyVector4 m_vColour;
+  float m_fRange = 0.0f;
+};
+
+/// Render parameters: id, render flags, fog range and colour, the three
+/// counted references (stream override object, material, after-draw object),
+/// ten light records, light counts, ambient colour and colour modifiers.
+/// `Init` gives the initial values; the renderer keeps one static record set
+/// to them (`GetDefault`), which the entity manager's render streams and the
+/// primitive manager use.
 ///
-/// So far it holds the values; the counted references (stream override,
-/// material, after-draw object) and the light records come with the
-/// renderer and the light manager. Main thread only.
+/// A copy takes its own references (the counted handles add them). A
+/// default-constructed block is all zero with no references (what a deferred
+/// section starts with). Main thread only.
 struct QyRenderParams {
+  /// Number of light records.
+  static constexpr std::uint32_t LIGHT_RECORDS = 10;
+  /// Most light records a draw reads.
+  static constexpr std::uint32_t MAX_VALID_LIGHTS = 3;
+
   std::int32_t m_iId = 0;
   std::uint32_t m_uiRenderFlags = 0;
   float m_fFogNear = 0.0f;
@@ -22,6 +39,14 @@ struct QyRenderParams {
   float m_fFogMin = 0.0f;
   float m_fFogMax = 0.0f;
   QyVector4 m_vFogColour;
+  /// An object holding render streams by index, replacing vertex stream 0.
+  QyNodePtr m_pStreamOverride;
+  /// The material (`QyDefMaterialNode`).
+  QyNodePtr m_pMaterial;
+  /// Its after-draw operation runs right after the section is drawn
+  /// (`QyAfterDrawObject`).
+  QyNodePtr m_pAfterDraw;
+  QyShadowLightRecord m_aLights[LIGHT_RECORDS];
   /// Carried and copied only.
   std::uint32_t m_uiReserved = 0;
   /// Carried and copied only.
@@ -35,12 +60,31 @@ struct QyRenderParams {
 
   /// The initial values: id -1, fog near and far -1.0, the second reserved
   /// value 1.0, ambient colour (0, 0, 0, 1), colour multiplier (1, 1, 1, 1),
-  /// everything else 0.
+  /// no references, everything else 0.
   void Init();
+  /// Releases the three references and sets them to none.
+  void ReleaseReferences();
+  /// Takes the three references of `from`.
+  void CopyReferences(const QyRenderParams& from);
+  /// The number of valid light records (bits 16-19 of the light-count word),
+  /// at most 3 whatever the word holds.
+  std::uint32_t GetValidLightCount() const;
 
   /// The renderer's static record of initial values.
   static QyRenderParams& GetDefault();
   /// Sets the static record to the initial values; the engine's bootstrap
   /// does so when it builds the renderer's static objects.
   static void ResetDefault() { GetDefault().Init(); }
+};
+
+/// The definition-side counterpart held by a render definition: id, four
+/// carried values and one counted reference.
+struct QyDefRenderParams {
+  std::int32_t m_iId = -1;
+  float m_afValues[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+  std::uint32_t m_uiFlags = 0;
+  QyNodePtr m_pReference;
+
+  /// The initial values, releasing a held reference first.
+  void Init();
 };

@@ -1,9 +1,48 @@
 #include "engine/render/QySgWindowBaseNode.h"
 
-#include <vector>
-
+#include "engine/common/QyFloatToInt.h"
+#include "engine/core/QyApp.h"
+#include "engine/core/QyFrameState.h"
+#include "engine/core/QySgTransformNode.h"
+#include "engine/core/QyThreadManager.h"
+#include "engine/core/QyThreadWorkerProcessor.h"
+#include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/render/QyBlitManager.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyPrimManager.h"
+#include "engine/render/QyResTexture.h"
+#include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
+
+namespace {
+
+std::uint32_t PackComponent(float value) {
+  // Outside 0..1 (NaN included) is limited through the one conversion.
+  std::int32_t byte = QyFloatToInt(static_cast<double>(value) * 255.0);
+  if (byte < 0) byte = 0;
+  if (byte > 255) byte = 255;
+  return static_cast<std::uint32_t>(byte);
+}
+
+float Clamp01(float value) {
+  if (!(value >= 0.0f)) return 0.0f;  // NaN too
+  return value > 1.0f ? 1.0f : value;
+}
+
+}  // namespace
+
+QySgWindowBaseNode::QySgWindowBaseNode() = default;
+
+QySgWindowBaseNode::~QySgWindowBaseNode() {
+  for (auto& frame : m_aBuckets) {
+    for (QyRenderBucket& bucket : frame) bucket.Clear();
+  }
+}
+
+// --- Scene roots ------------------------------------------------------------------
 
 void QySgWindowBaseNode::AddSceneRoot(QySgNode* root) {
   if (root) m_aSceneRoots.Add(static_cast<QyNodeBase*>(root));
@@ -11,17 +50,42 @@ void QySgWindowBaseNode::AddSceneRoot(QySgNode* root) {
 
 void QySgWindowBaseNode::RemoveSceneRoot(QySgNode* root) {
   if (!root) return;
-  bool found = false;
-  for (std::uint32_t i = 0; i < m_aSceneRoots.GetCount(); ++i)
-    found = found || m_aSceneRoots[i].Get() == root;
-  if (!found) return;
-  // The others keep their order.
-  std::vector<QyNodePtr> kept;
-  for (std::uint32_t i = 0; i < m_aSceneRoots.GetCount(); ++i) {
-    if (m_aSceneRoots[i].Get() != root) kept.push_back(m_aSceneRoots[i]);
-  }
+  m_aSceneRoots.RemoveSwap(QyNodePtr(static_cast<QyNodeBase*>(root)));
+}
+
+void QySgWindowBaseNode::ClearSceneRoots() {
   m_aSceneRoots.Clear();
-  for (const QyNodePtr& node : kept) m_aSceneRoots.Add(node.Get());
+}
+
+// --- View -------------------------------------------------------------------------
+
+void QySgWindowBaseNode::SetClearColour(std::uint32_t colour) {
+  m_uiClearColour = colour;
+  m_afClearColour[0] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
+  m_afClearColour[1] = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
+  m_afClearColour[2] = static_cast<float>(colour & 0xFF) / 255.0f;
+  m_afClearColour[3] = static_cast<float>((colour >> 24) & 0xFF) / 255.0f;
+}
+
+void QySgWindowBaseNode::SetClearColourFloat(float red, float green, float blue, float alpha) {
+  m_afClearColour[0] = Clamp01(red);
+  m_afClearColour[1] = Clamp01(green);
+  m_afClearColour[2] = Clamp01(blue);
+  m_afClearColour[3] = Clamp01(alpha);
+  m_uiClearColour = PackClearColour();
+}
+
+std::uint32_t QySgWindowBaseNode::PackClearColour() const {
+  return (PackComponent(m_afClearColour[3]) << 24) | (PackComponent(m_afClearColour[0]) << 16) |
+         (PackComponent(m_afClearColour[1]) << 8) | PackComponent(m_afClearColour[2]);
+}
+
+QySgCameraNode* QySgWindowBaseNode::GetCamera() const {
+  return static_cast<QySgCameraNode*>(m_pCamera.Get());
+}
+
+void QySgWindowBaseNode::SetCamera(QySgCameraNode* camera) {
+  m_pCamera.Reset(camera);
 }
 
 QySgCameraNode* QySgWindowBaseNode::GetVisibilityCamera() const {
@@ -32,12 +96,227 @@ void QySgWindowBaseNode::SetVisibilityCamera(QySgCameraNode* camera) {
   m_pVisibilityCamera.Reset(camera);
 }
 
-QySgCameraNode* QySgWindowBaseNode::GetCamera() const {
-  return static_cast<QySgCameraNode*>(m_pCamera.Get());
+QySgCameraNode* QySgWindowBaseNode::GetClipCamera() const {
+  return static_cast<QySgCameraNode*>(m_pClipCamera.Get());
 }
 
-void QySgWindowBaseNode::SetCamera(QySgCameraNode* camera) {
-  m_pCamera.Reset(camera);
+void QySgWindowBaseNode::SetClipCamera(QySgCameraNode* camera) {
+  m_pClipCamera.Reset(camera);
+}
+
+// --- Buckets ----------------------------------------------------------------------
+
+std::uint32_t QySgWindowBaseNode::AddDeferredSection(std::uint32_t layer, const QyDeferredSection& section) {
+  if (layer >= LAYERS) return 0xFFFFFFFFu;
+  if (section.m_pRenderNode) section.m_pRenderNode->AddRef();
+  return m_aBuckets[QyFrameState::GetUpdateBufferIndex() & 1u][layer].Add(section);
+}
+
+void QySgWindowBaseNode::ReserveBuckets(std::uint32_t n) {
+  for (auto& frame : m_aBuckets) {
+    for (std::uint32_t layer = 0; layer < LAYERS; ++layer) frame[layer].Reserve(n, layer == 1 || layer == 3);
+  }
+}
+
+std::uint32_t QySgWindowBaseNode::PassCount() {
+  QyShadowManager* shadows = QyShadowManager::Find();
+  if (!shadows) return 0;
+  if (shadows->m_uiMaxShadowCasters > PASSES) shadows->m_uiMaxShadowCasters = PASSES;
+  return shadows->m_uiMaxShadowCasters;
+}
+
+void QySgWindowBaseNode::ClearFrameBuckets() {
+  for (auto& frame : m_aBuckets) {
+    for (QyRenderBucket& bucket : frame) bucket.Clear();
+  }
+}
+
+void QySgWindowBaseNode::ClearRenderLists() {
+  std::vector<QySgWindowBaseNode*>& subWindows = GetSubWindows(QyFrameState::GetDrawBufferIndex());
+  for (QySgWindowBaseNode* sub : subWindows) {
+    sub->ClearRenderLists();
+    if ((sub->GetBaseFlags() & QY_BASEFLAG_POOLED) != 0) {
+      sub->ClearSceneRoots();
+      sub->SetCamera(nullptr);
+    }
+  }
+  subWindows.clear();
+  ClearFrameBuckets();
+  const std::uint32_t passes = PassCount();
+  for (std::uint32_t i = 0; i < passes; ++i) m_auiPassMarks[i] = 1;
+}
+
+void QySgWindowBaseNode::DrawRenderLists() {
+  const std::uint32_t d = QyFrameState::GetDrawBufferIndex() & 1u;
+  auto draw = [&](std::uint32_t layer) {
+    QyRenderBucket& bucket = m_aBuckets[d][layer];
+    if (!bucket.IsEmpty()) DrawBucket(bucket);
+  };
+  QyShadowManager* shadows = QyShadowManager::Find();
+  QyBlitManager* blits = QyBlitManager::Find();
+  QyPostProcessManagerBase* post = QyPostProcessManagerBase::Find();
+
+  // Render-to-texture passes; a pass that just became empty runs once more.
+  const std::uint32_t passes = PassCount();
+  for (std::uint32_t i = 0; i < passes; ++i) {
+    const std::uint32_t now = m_aBuckets[d][FIRST_PASS_LAYER + i].IsEmpty() ? 0 : 1;
+    if (now == 1 || m_auiPassMarks[i] == 1) {
+      if (shadows) shadows->BeginShadowTarget(i);
+      draw(FIRST_PASS_LAYER + i);
+      if (shadows) shadows->EndShadowTarget(i);
+      if (shadows && shadows->m_uiShadowSmoothingPasses != 0 && blits && post) {
+        QyNodeBase* texture = shadows->GetShadowTexture(i);
+        auto* definition = dynamic_cast<QyDefTextureNode*>(texture);
+        const std::uint32_t width = definition ? definition->GetWidth() : 0;
+        blits->PingPongPasses(texture, post->GetTarget(4, width / 4, 0), shadows->m_uiShadowSmoothingPasses);
+      }
+    }
+    m_auiPassMarks[i] = now;
+  }
+
+  if (blits) blits->ClearDepthStencil();
+  draw(22);
+  if (blits) blits->ClearDepthStencil();
+  for (std::uint32_t layer : {0u, 1u, 2u, 3u, 4u, 5u, 11u}) draw(layer);
+
+  // The screen grab, for effects that sample the picture drawn so far.
+  if (post && blits && (GetBaseFlags() & QY_BASEFLAG_RENDER_TO_TEXTURE) == 0) {
+    QyWindowManager* manager = QyWindowManager::Find();
+    QyNodeBase* target = post->GetTarget(7, 512, 0);
+    auto* definition = dynamic_cast<QyDefTextureNode*>(target);
+    auto* resource = definition ? dynamic_cast<QyResTexture*>(definition->GetResource()) : nullptr;
+    if (target && resource && resource->IsScreenTextureInUse() && manager &&
+        manager->GetDefaultWindow() == this) {
+      blits->GrabScreen(target);
+      blits->BlitToTarget(target, 8, 0xFFFFFFFFu);
+    }
+  }
+  for (std::uint32_t layer : {6u, 7u, 8u, 9u, 10u}) draw(layer);
+
+  if ((GetBaseFlags() & QY_BASEFLAG_POOLED) != 0) {
+    ClearSceneRoots();
+    SetCamera(nullptr);
+  }
+  m_uiBloomMark = 0;
+  if ((GetBaseFlags() & QY_BASEFLAG_RENDER_TO_TEXTURE) != 0 && blits) blits->FillTarget(8, 0xFF000000u);
+  GetSubWindows(d).clear();
+  m_uiWindowWord &= ~0x180u;
+  // Whatever is left (passes beyond the active count, for one) is drawn into
+  // the main target and emptied.
+  for (std::uint32_t layer = 0; layer < LAYERS; ++layer) draw(layer);
+}
+
+// --- Recording ---------------------------------------------------------------------
+
+void QySgWindowBaseNode::PreRender() {}
+
+void QySgWindowBaseNode::PostRender() {}
+
+void QySgWindowBaseNode::Update() {
+  QyCameraManager* cameras = QyCameraManager::Find();
+  QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+  if (!camera) return;
+  if (m_uiCameraAspectMode == 1) {
+    const QyWindowManager* windows = QyWindowManager::Find();
+    float targetWidth = windows ? static_cast<float>(windows->GetRenderTargetWidth()) : 0.0f;
+    float targetHeight = windows ? static_cast<float>(windows->GetRenderTargetHeight()) : 0.0f;
+    if (auto* target = dynamic_cast<QyDefTextureNode*>(GetRenderTarget())) {
+      targetWidth = static_cast<float>(target->GetWidth());
+      targetHeight = static_cast<float>(target->GetHeight());
+    }
+    const float width = GetWidth();
+    const float height = GetHeight();
+    if (width > 0.0f && height > 0.0f && targetWidth > 0.0f && targetHeight > 0.0f) {
+      const float aspect = (height / width) * (targetHeight / targetWidth);
+      // Only a change marks the projection for rebuilding.
+      if (aspect != camera->GetAspectRatio()) camera->SetAspectRatio(aspect);
+    }
+  }
+  camera->Update();
+  if (!camera->GetParent()) camera->UpdateWorldMatrix();
+}
+
+void QySgWindowBaseNode::Render() {
+  const std::uint32_t u = QyFrameState::GetUpdateBufferIndex() & 1u;
+  PreRender();
+  QyWindowManager* manager = QyWindowManager::Find();
+  QyCameraManager* cameras = QyCameraManager::Find();
+  {
+    QySgCameraNode* active = cameras ? cameras->GetActiveCamera() : nullptr;
+    QyRefArray& follow = QyFrameState::GetRenderQueue(QY_RENDER_QUEUE_SECOND);
+    for (std::int32_t i = 0; i < follow.GetCount(); ++i) {
+      auto* node = dynamic_cast<QySgTransformNode*>(follow[i]);
+      if (!node) continue;
+      if ((node->GetBaseFlags() & 0x10000000u) != 0 && active) {
+        const QyMatrix44& world = active->GetWorldMatrix();
+        QyMatrix44* local = node->GetLocalMatrixForWrite();
+        local->m[3][0] = world.m[3][0];
+        local->m[3][1] = world.m[3][1];
+        local->m[3][2] = world.m[3][2];
+        local->m[3][3] = 1.0f;
+      }
+      node->UpdateWorldMatrix();
+    }
+  }
+  if (QyPrimManager* prims = QyPrimManager::Find()) prims->FrameStart();
+  QySgCameraNode* camera = GetCamera();
+  if (!camera) return;
+
+  for (const QyNodePtr& root : m_aSceneRoots) {
+    if (auto* node = dynamic_cast<QySgNode*>(root.Get())) node->RenderTree(0x281);
+  }
+  if (m_pSecondRoots) {
+    for (const QyNodePtr& root : *m_pSecondRoots) {
+      if (auto* node = dynamic_cast<QySgNode*>(root.Get())) node->RenderTree(0x281);
+    }
+  }
+  PostRender();
+  DrawContents();
+  if ((m_uiWindowWord & QY_WINDOWWORD_DEBUG_DRAW) != 0) QyApp::DebugRenderManagers();
+  if (QyPrimManager* prims = QyPrimManager::Find()) prims->FrameEnd();
+
+  FrameRecord& record = m_aFrameRecords[u];
+  record.m_uiClearColour = PackClearColour();
+  m_uiClearColour = record.m_uiClearColour;
+  for (int i = 0; i < 4; ++i) record.m_afViewport[i] = m_afViewport[i];
+  const QyMatrix44& world = camera->GetWorldMatrix();
+  record.m_vCameraPosition = QyVector3(world.m[3][0], world.m[3][1], world.m[3][2]);
+
+  for (QySgWindowBaseNode* sub : GetSubWindows(u)) {
+    if (manager) manager->SetCurrentUpdateWindow(sub);
+    if (cameras) cameras->SetActiveCamera(sub->GetCamera());
+    sub->Update();
+    sub->Render();
+    sub->SetClipCamera(nullptr);
+    if (cameras) cameras->SetActiveCamera(nullptr);
+  }
+
+  if (QyThreadManager* threads = QyThreadManager::Find()) {
+    if (QyThreadWorkerProcessor* processor = threads->GetProcessor(0)) processor->QueueJob(this, 0);
+  }
+  SortBucketFrontToBack(u);
+  SortBucketBackToFront(u);
+}
+
+void QySgWindowBaseNode::ProcessJob(std::uint32_t /*argument*/) {
+  QyWindowManager* manager = QyWindowManager::Find();
+  if (manager) manager->SetCurrentDrawWindow(this);
+  BeginFrame();
+  Draw();
+  if (manager) manager->SetCurrentDrawWindow(nullptr);
+}
+
+void QySgWindowBaseNode::OnRelease() {
+  for (auto& frame : m_aBuckets) {
+    for (QyRenderBucket& bucket : frame) bucket.FreeStorage();
+  }
+  m_aSceneRoots.Clear();
+  m_pCamera.Release();
+  m_pClipCamera.Release();
+  m_pVisibilityCamera.Release();
+  m_pRenderTarget.Release();
+  m_pFurther.Release();
+  QySgNode::OnRelease();
 }
 
 bool QySgWindowBaseNode::ScreenToWorldRay(float x, float y, QyVector3& origin, QyVector3& direction) const {

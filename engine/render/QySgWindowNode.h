@@ -1,9 +1,12 @@
 #pragma once
-// A window node with its own viewport on the virtual screen.
+// A window node that draws through the device.
 
 #include <cstdint>
 
 #include "engine/render/QySgWindowBaseNode.h"
+#include "platform/GpuDevice.h"
+
+class QyNodeBase;
 
 /// Window flags (`QySgWindowNode::GetWindowFlags`).
 enum : std::uint32_t {
@@ -13,48 +16,36 @@ enum : std::uint32_t {
   QY_WINDOWFLAG_10 = 0x10,
 };
 
-/// A window node: draws into a viewport rectangle given in virtual-screen
-/// units (x, y, width, height), so its contents are laid out in the whole
-/// virtual screen and appear scaled into the rectangle. Its render operation
-/// draws the contents (`RenderContents`). Main thread only.
+/// A window node: starts its frame on the device (render target, viewport,
+/// clear) and draws its recorded buckets. Overlay windows derive from it
+/// and draw their own contents (`RenderContents`). Main thread only.
 class QySgWindowNode : public QySgWindowBaseNode {
  public:
-  /// Rectangle (0, 0, 1000, 1000), window flags 0x1f.
+  /// Viewport (0, 0, 1000, 1000), window word 0x1f.
   QySgWindowNode();
 
   QY_DECLARE_CLASS(QySgWindowNode);
 
-  /// Draws the window: its contents.
-  void Render() override { RenderContents(); }
-  /// Readies the active camera for this window: in camera-aspect mode 1 its
-  /// aspect ratio becomes (viewport height / width) x (target height /
-  /// width), the target being the back buffer; then its update, and when it
-  /// hangs in no tree, its world-matrix update as well. A viewport or target
-  /// without area leaves the aspect alone.
-  void Update() override;
-  /// The window's own drawing, called by `Render`; the base draws nothing.
+  /// A window with a camera records its scene; one without (an overlay
+  /// window) draws its contents directly.
+  void Render() override;
+  /// The window's own drawing; the base draws nothing.
   virtual void RenderContents() {}
+  void DrawContents() override { RenderContents(); }
 
-  float GetX() const { return m_fX; }
-  float GetY() const { return m_fY; }
-  float GetWidth() const { return m_fWidth; }
-  float GetHeight() const { return m_fHeight; }
-  void SetPosition(float x, float y) {
-    m_fX = x;
-    m_fY = y;
-  }
-  void SetSize(float width, float height) {
-    m_fWidth = width;
-    m_fHeight = height;
-  }
+  /// Binds the window's target, sets the viewport of the frame record,
+  /// clears as the window word says and sets the viewport constant.
+  void BeginFrame() override;
+  /// Draws the buckets of the draw frame index; the scene closes.
+  void Draw() override;
 
-  std::uint32_t GetWindowFlags() const { return m_uiWindowFlags; }
-  void SetWindowFlags(std::uint32_t flags) { m_uiWindowFlags = flags; }
-
- private:
-  float m_fX = 0.0f;
-  float m_fY = 0.0f;
-  float m_fWidth = 1000.0f;
-  float m_fHeight = 1000.0f;
-  std::uint32_t m_uiWindowFlags = 0x1f;
+  /// Makes `texture` (a `QyDefRenderTargetTextureNode`, face `face`) the
+  /// render target; null binds the back buffer again. With `own` (and a
+  /// device texture) it also becomes the window's own target.
+  static void SetRenderTarget(QyNodeBase* texture, std::uint32_t face, bool own);
+  /// Vertex c4 (`VpData`) = (1, -1, 1 / 500, -1 / 500), sent when it differs.
+  static void SetViewportConstant();
+  /// The device viewport for a virtual-unit viewport on a W x H target.
+  static platform::GpuViewport ViewportInPixels(float x, float y, float width, float height,
+                                                std::uint32_t targetWidth, std::uint32_t targetHeight);
 };

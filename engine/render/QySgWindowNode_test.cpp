@@ -58,6 +58,7 @@ TEST_F(QySgWindowNodeTest, EachWindowMakesItsCameraActiveInTurn) {
   main->SetBaseFlags(main->GetBaseFlags() | QY_BASEFLAG_ACTIVEUPDATE);
   preview->SetBaseFlags(preview->GetBaseFlags() | QY_BASEFLAG_ACTIVEUPDATE);
   preview->SetSize(1000.0f, 500.0f);
+  preview->SetCamera(nullptr);  // a window without a camera of its own
   world.windows.UpdateWindowCameras();
   // The default window fitted its camera; the preview window, without one,
   // left no active camera, so the debug camera answers and was fitted.
@@ -66,6 +67,24 @@ TEST_F(QySgWindowNodeTest, EachWindowMakesItsCameraActiveInTurn) {
   EXPECT_FLOAT_EQ(Debug()->GetAspectRatio(), 0.375f);
   EXPECT_EQ(world.windows.GetCurrentWindow(), preview);
   main->SetCamera(nullptr);
+}
+
+TEST_F(QySgWindowNodeTest, ViewportInPixelsOfTheTarget) {
+  struct Case {
+    float x, y, width, height;
+    std::uint32_t targetWidth, targetHeight;
+    platform::GpuViewport expected;
+  } cases[] = {
+      {250, 0, 500, 1000, 800, 600, {200, 0, 400, 600, 0, 1}},
+      {0, 0, 1000, 1000, 1024, 768, {0, 0, 1024, 768, 0, 1}},
+      {-100, 900, 1200, 500, 100, 100, {0, 90, 100, 10, 0, 1}},
+      {333, 333, 333, 333, 1000, 1000, {333, 333, 333, 333, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QySgWindowNode::ViewportInPixels(c.x, c.y, c.width, c.height, c.targetWidth, c.targetHeight),
+              c.expected)
+        << c.x << "," << c.y << "," << c.width << "," << c.height;
+  }
 }
 
 }  // namespace

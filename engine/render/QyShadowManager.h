@@ -1,6 +1,8 @@
 #pragma once
 // The manager of shadow projectors and their render targets.
 
+#include <cstdint>
+
 #include "engine/core/QyManagerBase.h"
 
 /// The shadow manager: the list of shadow casters and the shadow render
@@ -32,6 +34,22 @@ class QyShadowManager : public QyManagerBase {
   /// Clears the list of shadow casters and releases the shadow render
   /// targets; they are made again when next needed.
   virtual void ReleaseTargets() {}
+
+  /// Chooses the shadow casters of the window being updated (before it
+  /// records).
+  virtual void SelectCasters() {}
+  /// Binds and clears the shadow texture of pass `pass` / unbinds it.
+  virtual void BeginShadowTarget(std::uint32_t /*pass*/) {}
+  virtual void EndShadowTarget(std::uint32_t /*pass*/) {}
+  /// The shadow texture of pass `pass` (a render-target texture
+  /// definition), or null.
+  virtual QyNodeBase* GetShadowTexture(std::uint32_t /*pass*/) { return nullptr; }
+
+  /// Most shadow casters, one render-to-texture pass each
+  /// (`m_uiMaxShadowCasters`).
+  std::uint32_t m_uiMaxShadowCasters = 0;
+  /// Blur passes over each shadow texture (`m_uiShadowSmoothingPasses`).
+  std::uint32_t m_uiShadowSmoothingPasses = 0;
 
  private:
   static QyShadowManager* ms_pInstance;

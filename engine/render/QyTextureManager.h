@@ -1,7 +1,11 @@
 #pragma once
 // The texture manager: the one object of the renderer's texture management.
 
+#include <vector>
+
 #include "engine/render/QyTextureManagerBase.h"
+
+class QyResTexture;
 
 /// The static texture manager object, made by the engine's bootstrap. Its
 /// class (tag "QETM", the tag the entity manager's class has too) is
@@ -19,4 +23,17 @@ class QyTextureManager : public QyTextureManagerBase {
   static QyTextureManager* Find() { return dynamic_cast<QyTextureManager*>(QyTextureManagerBase::Find()); }
 
   QY_DECLARE_MANAGER_CLASS(QyTextureManager);
+
+  /// The default-pool textures (render targets and dynamic textures), which
+  /// lose their device textures at a device reset.
+  void AddToDefaultPool(QyResTexture* texture);
+  void RemoveFromDefaultPool(QyResTexture* texture);
+  const std::vector<QyResTexture*>& GetDefaultPool() const { return m_aDefaultPool; }
+  /// Releases every listed texture's device textures (before a reset).
+  void ReleaseDefaultPool();
+  /// Makes them again (after a reset); render targets come back opaque black.
+  void RecreateDefaultPool();
+
+ private:
+  std::vector<QyResTexture*> m_aDefaultPool;
 };

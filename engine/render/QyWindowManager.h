@@ -1,30 +1,36 @@
 #pragma once
-// The window manager: display mode, windowed and full-screen switching,
-// device state and presenting.
+// The window manager: the drawing device, display modes, windowed and
+// full-screen switching, resets, presenting and screenshots.
 
 #include <atomic>
 #include <cstdint>
-#include <utility>
+#include <string>
 #include <vector>
 
+#include "engine/core/QyDisplaySettings.h"
 #include "engine/render/QyWindowManagerBase.h"
+#include "platform/GpuDevice.h"
+#include "platform/Rect.h"
 
-/// The engine's one window manager.
+/// Hears about every device reset (the game's graphics options implement it).
+class ResetDeviceCallback {
+ public:
+  virtual ~ResetDeviceCallback() = default;
+  /// After a successful reset.
+  virtual void OnDeviceReset() = 0;
+  /// After a failed reset (each attempt).
+  virtual void OnDeviceResetFailed() = 0;
+};
+
+/// The engine's one window manager: owns the platform's drawing device (the
+/// current platform's `gpu()`), lists the display and antialiasing modes,
+/// creates the device on the application's window, resets it into the
+/// requested mode, survives lost devices, presents and saves screenshots.
 ///
-/// Until the renderer exists there is no device: it is never usable, nothing
-/// is presented, and a switch between windowed and full-screen mode is only
-/// recorded as requested. The display mode is the display settings' size.
-/// Main thread only, except the flags read with interlocked reads.
+/// Flags read from other threads (device-ready, present-blocked, the
+/// present-skip counter) are atomics. Main thread, except those.
 class QyWindowManager : public QyWindowManagerBase {
  public:
-  /// One antialiasing mode the device offers: a multisample type and the
-  /// presentation mode (windowed 1, full screen 0) it was found for. The
-  /// display settings' antialiasing index points into the list of them.
-  struct AntiAliasMode {
-    std::uint32_t m_uiMultiSampleType = 0;
-    std::uint32_t m_uiWindowed = 0;
-  };
-
   QyWindowManager();
   ~QyWindowManager() override;
 
@@ -33,60 +39,103 @@ class QyWindowManager : public QyWindowManagerBase {
   /// The window manager, or null.
   static QyWindowManager* Find() { return ms_pInstance; }
 
-  /// Also takes the display mode and the windowed flag from the
-  /// application's display settings.
+  /// The base's Init, the mode lists, the window shown, the device created;
+  /// 0 when there is no device or it cannot be created. The first Update
+  /// then resets the device into the requested mode.
   int Init() override;
+  /// Carries out a pending switch or reset (before the base's update).
+  void Update() override;
+  /// Unbinds streams, indices and textures and releases the device.
+  void Shutdown() override;
 
-  /// The window's size changed: in windowed mode the device is due for a
-  /// reset at the next update (without a device there is nothing to reset).
-  virtual void OnResize() {}
+  /// The window's size changed: in windowed mode the device is reset at the
+  /// next update.
+  virtual void OnResize();
   /// The application became active (1) or inactive (0).
   virtual void SetActive(std::uint32_t active) { m_uiActive = active; }
-  /// Requests full-screen mode (requested windowed flag 0).
-  virtual void ToggleFullScreen();
-  /// Requests windowed mode (requested windowed flag 1); returns whether the
-  /// window is windowed now.
-  virtual std::uint32_t RequestFullScreenToggle();
+  /// Requests full-screen mode: when the requested size is no listed mode
+  /// the nearest mode replaces it; when no mode qualifies nothing changes.
+  /// Returns the current windowed flag.
+  virtual std::uint32_t PrepareFullScreen();
+  /// Requests windowed mode; returns the current windowed flag.
+  virtual std::uint32_t RequestWindowed();
   /// True when the device state allows presenting the last frame.
   virtual bool IsDeviceReady();
-  /// Presents the last rendered frame. While the present-skip counter is 1
-  /// or more, presents nothing and lowers the counter by one.
+  /// Presents the back buffer (see the present-skip counter).
   virtual void Present();
-  /// Saves the back buffer as a picture file; without a device there is
-  /// nothing to save.
-  virtual void SaveScreenshot() {}
+  /// Saves the back buffer as a 32-bit TGA file under the screenshot folder.
+  virtual void SaveScreenshot();
   /// The current windowed flag: non-zero while the window is in windowed mode.
   virtual std::uint32_t IsWindowed() { return m_uiWindowed; }
 
-  /// The virtual screen in which the engine gives screen positions (the
-  /// mouse cursor among them): 1000 x 1000 units whatever the window's size.
+  /// Clears the whole target (low three flag bits), depth 1.0, stencil 0.
+  void Clear(std::uint32_t flags, std::uint32_t colour);
+  /// The adapter's current display mode as a display-settings record.
+  void GetDisplayMode(QyDisplaySettings& settings);
+  /// True while the swap effect copies (a paint message then presents again).
+  bool IsCopySwapEffect() const { return m_Parameters.swapEffect == platform::GpuSwapEffect::Copy; }
+  /// Takes new display settings (ignored when a size is 0); the switch
+  /// happens at the next update.
+  void ApplyDisplaySettings(const QyDisplaySettings& settings);
+  /// Default device states; with `clearAndPresent` the target is cleared and
+  /// presented twice.
+  void SetDefaultStates(bool clearAndPresent);
+  void RestoreDefaultStates() { SetDefaultStates(false); }
+  /// Releases the default-pool resources, resets the device with the
+  /// requested parameters and re-creates them; false on failure.
+  bool ResetDevice();
+
+  void SetResetCallback(ResetDeviceCallback* callback) { m_pResetCallback = callback; }
+
+  /// Device-ready: windows may be drawn.
+  bool IsDrawable() const override { return GetDeviceUsable() != 0; }
+  platform::GpuHandle GetTargetDepthStencil() const override { return m_hTargetDepth; }
+
+  /// The device, or null before Init.
+  platform::GpuDevice* GetDevice() const { return m_pDevice; }
+  const platform::GpuCaps& GetCaps() const { return m_Caps; }
+  const platform::GpuPresentParameters& GetPresentParameters() const { return m_Parameters; }
+
+  /// The virtual screen (1000 x 1000 units) in which the renderer gives
+  /// viewports and screen positions.
   float GetVirtualScreenWidth() const { return m_fVirtualScreenWidth; }
   float GetVirtualScreenHeight() const { return m_fVirtualScreenHeight; }
-
   void SetVirtualScreenSize(float width, float height) {
     m_fVirtualScreenWidth = width;
     m_fVirtualScreenHeight = height;
   }
 
-  /// The back buffer's size in pixels: the display settings' size from
-  /// `Init` on (1024 x 768 before, or when the settings give 0).
+  /// The back buffer's size in pixels (`DefaultTargetWidth`/`Height`).
   std::uint32_t GetBackBufferWidth() const { return m_uiBackBufferWidth; }
   std::uint32_t GetBackBufferHeight() const { return m_uiBackBufferHeight; }
   void SetBackBufferSize(std::uint32_t width, std::uint32_t height) {
     m_uiBackBufferWidth = width;
     m_uiBackBufferHeight = height;
   }
-  /// The size in pixels of the render target being drawn: the back
-  /// buffer's while no other target is bound (none is, so far).
-  std::uint32_t GetRenderTargetWidth() const { return m_uiBackBufferWidth; }
-  std::uint32_t GetRenderTargetHeight() const { return m_uiBackBufferHeight; }
+  /// The size in pixels of the bound render target (the back buffer's while
+  /// no texture is bound).
+  std::uint32_t GetRenderTargetWidth() const {
+    return m_uiTargetWidth ? m_uiTargetWidth : m_uiBackBufferWidth;
+  }
+  std::uint32_t GetRenderTargetHeight() const {
+    return m_uiTargetHeight ? m_uiTargetHeight : m_uiBackBufferHeight;
+  }
+  void SetRenderTargetSize(std::uint32_t width, std::uint32_t height) {
+    m_uiTargetWidth = width;
+    m_uiTargetHeight = height;
+  }
 
   std::uint32_t GetRequestedWindowed() const { return m_uiRequestedWindowed; }
   std::uint32_t GetActive() const { return m_uiActive; }
-  /// Set once the device was created or reset successfully (interlocked read).
+  std::uint32_t GetResetRequested() const { return m_uiResetRequested; }
+  /// Device-ready: 1 while windows may be drawn (interlocked read).
   std::uint32_t GetDeviceUsable() const { return m_uiDeviceUsable.load(std::memory_order_acquire); }
-  /// Set while the device awaits a reset; blocks presenting (interlocked read).
+  /// Present-blocked: 1 until the first successful reset and while the
+  /// loading screen's thread draws; blocks presenting (interlocked read).
   std::uint32_t GetResetPending() const { return m_uiResetPending.load(std::memory_order_acquire); }
+  void SetPresentBlocked(std::uint32_t blocked) {
+    m_uiResetPending.store(blocked, std::memory_order_release);
+  }
   /// Size of the current display mode.
   std::uint32_t GetDisplayModeWidth() const { return m_uiModeWidth; }
   std::uint32_t GetDisplayModeHeight() const { return m_uiModeHeight; }
@@ -95,17 +144,37 @@ class QyWindowManager : public QyWindowManagerBase {
     m_uiModeHeight = height;
   }
 
-  /// The present-skip counter, process-wide and shared with the presenting
-  /// code: the number of coming presents to skip. Stores `value` and returns
-  /// the previous count (an atomic exchange).
+  /// The gamma correction (`m_fGammaCorrection`, 1.2); limited to [0.3, 2.0]
+  /// at each reset.
+  float GetGammaCorrection() const { return m_fGammaCorrection; }
+  void SetGammaCorrection(float gamma) { m_fGammaCorrection = gamma; }
+  std::uint32_t GetDisableFrameBuffering() const { return m_bDisableFrameBuffering; }
+  void SetDisableFrameBuffering(std::uint32_t value) { m_bDisableFrameBuffering = value; }
+  std::uint32_t GetForceVSyncOn() const { return m_bForceVSyncOn; }
+  void SetForceVSyncOn(std::uint32_t value) { m_bForceVSyncOn = value; }
+
+  /// The present-skip counter, process-wide: the number of coming presents
+  /// to skip. Stores `value` and returns the previous count (atomic).
   static std::uint32_t ExchangePresentSkip(std::uint32_t value) { return ms_uiPresentSkip.exchange(value); }
-  /// The present-skip counter (an atomic read).
   static std::uint32_t GetPresentSkip() { return ms_uiPresentSkip.load(); }
 
-  /// The antialiasing modes the device offers, in the order the display
-  /// settings' index counts them (empty while there is no device).
-  const std::vector<AntiAliasMode>& GetAntiAliasModes() const { return m_aAntiAliasModes; }
-  void SetAntiAliasModes(std::vector<AntiAliasMode> modes) { m_aAntiAliasModes = std::move(modes); }
+  /// The nearest listed mode to `width` x `height` (at least 640 wide, then
+  /// at least 480 high); false when none qualifies.
+  bool FindNearestMode(std::uint32_t width, std::uint32_t height, std::uint32_t& foundWidth,
+                       std::uint32_t& foundHeight) const;
+  /// True when `width` x `height` is a listed display mode.
+  bool IsListedMode(std::uint32_t width, std::uint32_t height) const;
+
+  /// The screenshot file name for a moment and a user:
+  /// "YYYY_Mon_DD/user [HH_MM_S].tga".
+  static std::string ScreenshotName(int year, int month, int day, int hour, int minute, int second,
+                                    const std::string& user);
+  /// The 18-byte TGA header of a 32-bit top-left picture.
+  static void WriteTgaHeader(std::uint8_t header[18], std::uint32_t width, std::uint32_t height);
+  /// The folder screenshots go to; "" uses the data home's "Screenshots".
+  void SetScreenshotFolder(std::string folder) { m_sScreenshotFolder = std::move(folder); }
+  /// The path of the last screenshot written (empty when none).
+  const std::string& GetLastScreenshot() const { return m_sLastScreenshot; }
 
  protected:
   void SetWindowed(std::uint32_t windowed) { m_uiWindowed = windowed; }
@@ -113,19 +182,43 @@ class QyWindowManager : public QyWindowManagerBase {
   void SetResetPending(std::uint32_t pending) { m_uiResetPending.store(pending, std::memory_order_release); }
 
  private:
+  bool CreateDevice();
+  void BuildModeLists();
+  void FillPresentParameters(bool forReset);
+  void ApplyGamma();
+  void PlaceWindowCentred();
+  std::uint32_t AntiAliasIndex();
+
   static QyWindowManager* ms_pInstance;
   static std::atomic<std::uint32_t> ms_uiPresentSkip;
+
+  platform::GpuDevice* m_pDevice = nullptr;
+  platform::GpuCaps m_Caps;
+  platform::GpuPresentParameters m_Parameters;
+  platform::GpuHandle m_hFence = 0;
+  platform::GpuHandle m_hTargetDepth = 0;
+  ResetDeviceCallback* m_pResetCallback = nullptr;
 
   std::uint32_t m_uiWindowed = 1;
   std::uint32_t m_uiRequestedWindowed = 1;
   std::uint32_t m_uiActive = 0;
+  std::uint32_t m_uiResetRequested = 0;
+  std::uint32_t m_uiResetDoneOnce = 0;
+  std::uint32_t m_uiPlacementAction = 0;
+  platform::Rect m_SavedPlacement;
   std::atomic<std::uint32_t> m_uiDeviceUsable{0};
-  std::atomic<std::uint32_t> m_uiResetPending{0};
+  std::atomic<std::uint32_t> m_uiResetPending{1};
   std::uint32_t m_uiModeWidth = 0;
   std::uint32_t m_uiModeHeight = 0;
   std::uint32_t m_uiBackBufferWidth = 1024;
   std::uint32_t m_uiBackBufferHeight = 768;
+  std::uint32_t m_uiTargetWidth = 0;
+  std::uint32_t m_uiTargetHeight = 0;
   float m_fVirtualScreenWidth = 1000.0f;
   float m_fVirtualScreenHeight = 1000.0f;
-  std::vector<AntiAliasMode> m_aAntiAliasModes;
+  std::uint32_t m_bDisableFrameBuffering = 1;
+  std::uint32_t m_bForceVSyncOn = 0;
+  float m_fGammaCorrection = 1.2f;
+  std::string m_sScreenshotFolder;
+  std::string m_sLastScreenshot;
 };

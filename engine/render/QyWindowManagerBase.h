@@ -4,16 +4,23 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/common/QyArray.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QyNodePtrArray.h"
 #include "engine/core/QyRefArray.h"
 #include "engine/core/QySharedRenderState.h"
+#include "platform/GpuDevice.h"
 
 class QySgCameraNode;
-class QySgNode;
 class QySgWindowBaseNode;
 class QySgWindowNode;
+
+/// The scene-open value: 1 between the device's BeginScene and EndScene
+/// (interlocked).
+void QySetSceneOpen(std::uint32_t open);
+bool QyIsSceneOpen();
 
 /// The per-frame figures of the engine's frame statistics that the overlay
 /// reads: the run loop adds each frame's time, the renderer the polygons
@@ -21,6 +28,22 @@ class QySgWindowNode;
 struct QyFrameStatistics {
   float frameTime = 0.0f;
   std::uint32_t polygonCount = 0;
+};
+
+/// One display mode of the adapter: its size and up to eight refresh rates
+/// (0 = empty slot).
+struct QyDisplayModeRecord {
+  std::uint32_t m_uiWidth = 0;
+  std::uint32_t m_uiHeight = 0;
+  std::uint32_t m_uiBitsPerPixel = 32;
+  std::uint32_t m_auiRefreshRates[8] = {};
+};
+
+/// One antialiasing mode: a multisample type (0 none, 2 to 16 samples) and
+/// whether it is for windowed presentation.
+struct QyAntiAliasModeRecord {
+  std::uint32_t m_uiMultisampleType = 0;
+  std::uint32_t m_uiWindowed = 0;
 };
 
 /// Priority of the window manager.
@@ -49,39 +72,66 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
   /// Names the manager "QyWindowManager", gives it this class's identity and
   /// lists the window classes; returns 1.
   int Init() override;
-  /// Makes the two standing windows, "QyDefaultWindow" (the game's) and
-  /// "QyPreviewWindow" (the overlay selection's), appended to the runtime
-  /// list; 1.
+  /// Makes the default window "QyDefaultWindow" (enabled) and the preview
+  /// window "QyPreviewWindow" (disabled), both viewing "QyDefaultCamera".
   int PostInit() override;
-  /// The window of that name (case-insensitive) among the runtime nodes, or
-  /// null.
-  QySgWindowBaseNode* FindWindow(const char* name);
-  /// Takes `root` off the scene roots of every window of the runtime list.
-  void RemoveSceneRootFromWindows(QySgNode* root);
-
+  /// Empties the window list and lets the two windows go.
+  void PreShutdown() override;
   /// Drops the frame state (`ResetFrameState`), then the manager shutdown.
   void Shutdown() override;
 
-  /// One frame of the engine, called by the run loop while running:
-  /// `QyApp::UpdateManagers` (after which the frame delta is taken from the
-  /// clock manager), the scenes' update walk (`UpdateScenes` with 0x101),
-  /// `QyApp::PostUpdateManagers`, the windows' cameras
-  /// (`UpdateWindowCameras`), `QyApp::DebugRenderManagers`.
+  /// One frame of the engine: the managers' update, the scene update walks,
+  /// the matrix refresh, the managers' post-update, each window's recording,
+  /// the overlay, the present job, then the queued jobs run (each window
+  /// draws what it recorded in the previous frame) and the frame indices
+  /// swap.
   void Frame() override;
-  /// The update walk (`UpdateTree` with `mask`) of every scene of the
-  /// scene-graph manager's runtime list, in order, but the preview scene.
-  static void UpdateScenes(std::uint32_t mask);
+  /// The present job: presents, then warms up one shader.
+  void ProcessJob(std::uint32_t argument) override;
+
+  /// Drops everything recorded: the primitive manager's batches, the queued
+  /// jobs, every window's and overlay window's render lists, the light
+  /// manager's frame state, the overlay's selection; the gamma ramp becomes
+  /// the identity.
+  void FlushRendering() override;
+
+  // --- Windows -------------------------------------------------------------
+
+  /// A new window node registered with the manager (the caller's reference).
+  QyNodePtr NewWindowNode();
+  /// RemoveSceneRoot on every window node of the manager.
+  void RemoveSceneRootFromWindows(QySgNode* scene);
+  /// The window of that name (case-insensitive) among the runtime nodes, or
+  /// null.
+  QySgWindowBaseNode* FindWindow(const char* name);
   /// For each window of the runtime list, in order: it becomes the current
   /// window, its camera the camera manager's active camera, and while it is
   /// active for update its `Update` fits that camera to it; then no camera
   /// is active.
   void UpdateWindowCameras();
-
-  /// Drops everything queued for drawing: the render queues release their
-  /// nodes, every window and overlay window empties its render lists, and
-  /// the overlay's mouse window drops its selection. The run loop calls it
-  /// once after its last frame; the settings loader before a file applies.
-  void FlushRendering() override;
+  /// The update walk (`UpdateTree` with `mask`) of every scene of the
+  /// scene-graph manager's runtime list, in order, but the preview scene.
+  static void UpdateScenes(std::uint32_t mask);
+  /// Appends a window to the windows the frame runs (counted).
+  void AppendWindow(QySgWindowBaseNode* window);
+  void RemoveWindow(QySgWindowBaseNode* window);
+  const QyNodePtrArray& GetWindows() const { return m_aWindows; }
+  QySgWindowBaseNode* GetDefaultWindow() const;
+  QySgWindowBaseNode* GetPreviewWindow() const;
+  /// The window being recorded / drawn (counted), or null.
+  QySgWindowBaseNode* GetCurrentUpdateWindow() const;
+  void SetCurrentUpdateWindow(QySgWindowBaseNode* window);
+  QySgWindowBaseNode* GetCurrentDrawWindow() const;
+  void SetCurrentDrawWindow(QySgWindowBaseNode* window);
+  /// The bound render-target texture and the window's own target (counted).
+  QyNodeBase* GetCurrentRenderTarget() const { return m_pCurrentTarget.Get(); }
+  void SetCurrentRenderTarget(QyNodeBase* texture) { m_pCurrentTarget.Reset(texture); }
+  QyNodeBase* GetOwnTarget() const { return m_pOwnTarget.Get(); }
+  void SetOwnTarget(QyNodeBase* texture) { m_pOwnTarget.Reset(texture); }
+  /// The depth-stencil surface for render targets (multisampling only).
+  virtual platform::GpuHandle GetTargetDepthStencil() const { return 0; }
+  /// Whether the device may be drawn (the base has none: false).
+  virtual bool IsDrawable() const { return false; }
 
   // --- Frame state -------------------------------------------------------------
 
@@ -136,6 +186,13 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
   /// Zeroes both halves of the frame statistics.
   static void ClearFrameStatistics();
 
+  /// The adapter's display modes (one per distinct size) and antialiasing
+  /// modes, filled by the window manager's Init.
+  QyArray<QyDisplayModeRecord>& GetDisplayModes() { return m_aDisplayModes; }
+  const QyArray<QyDisplayModeRecord>& GetDisplayModes() const { return m_aDisplayModes; }
+  QyArray<QyAntiAliasModeRecord>& GetAntiAliasModes() { return m_aAntiAliasModes; }
+  const QyArray<QyAntiAliasModeRecord>& GetAntiAliasModes() const { return m_aAntiAliasModes; }
+
   /// The flags word of the renderer's default render state: render switches
   /// in bits 0, 1 and 2 (process-wide).
   static std::uint32_t GetDefaultRenderStateFlags();
@@ -148,4 +205,13 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
 
  private:
   QyNodePtr m_pCurrentWindow;
+  QyNodePtr m_pUpdateWindow;
+  QyNodePtr m_pDrawWindow;
+  QyNodePtr m_pCurrentTarget;
+  QyNodePtr m_pOwnTarget;
+  QyNodePtr m_pDefaultWindow;
+  QyNodePtr m_pPreviewWindow;
+  QyNodePtrArray m_aWindows{16};
+  QyArray<QyDisplayModeRecord> m_aDisplayModes{16};
+  QyArray<QyAntiAliasModeRecord> m_aAntiAliasModes{16};
 };

@@ -197,7 +197,7 @@ std::int32_t QyExceptionHandler::Filter(const platform::CrashEvent& event) {
   if (!prepared) return static_cast<std::int32_t>(disposition);
 
   // Message boxes cannot be seen over a full-screen picture.
-  if (QyWindowManager* windows = QyWindowManager::Find()) windows->RequestFullScreenToggle();
+  if (QyWindowManager* windows = QyWindowManager::Find()) windows->RequestWindowed();
   platform::ProcessInfo::SleepMilliseconds(100);
 
   char directory[kDirectorySize];

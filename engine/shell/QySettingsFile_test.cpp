@@ -217,7 +217,9 @@ TEST_F(QySettingsFileTest, LoadReleasesTargetsAppliesInvalidatesShadersAndSkipsO
                                            "PostProcess.ReleaseTargets", "QyROSManager:CameraMoveSpeed=2.5",
                                            "Material.InvalidateShaders"}));
   EXPECT_EQ(QyWindowManager::GetPresentSkip(), 1u);
-  // The next present is skipped and lowers the counter.
+  // The next present is skipped and lowers the counter (presenting needs a
+  // device out of its first reset).
+  windows.SetDeviceState(1, 0, true);
   windows.Present();
   EXPECT_EQ(QyWindowManager::GetPresentSkip(), 0u);
   windows.Present();

@@ -206,9 +206,9 @@ std::intptr_t QyWndProc(platform::Window& window, std::uint32_t message, std::ui
         case platform::VK_RETURN: {
           QyWindowManager& windowManager = QyWindowManager::Get();
           if (windowManager.IsWindowed()) {
-            windowManager.ToggleFullScreen();
+            windowManager.PrepareFullScreen();
           } else {
-            windowManager.RequestFullScreenToggle();
+            windowManager.RequestWindowed();
           }
           break;
         }

@@ -158,11 +158,16 @@ TEST_F(QyWndProcTest, InactiveApplicationWaitsForInputUnlessPausingIsOff) {
 }
 
 TEST_F(QyWndProcTest, AltEnterSwitchesBetweenWindowedAndFullScreen) {
+  // Full screen is requested only in a mode the display offers.
+  QyDisplayModeRecord mode;
+  mode.m_uiWidth = 1024;
+  mode.m_uiHeight = 768;
+  windowManager.GetDisplayModes().Add(mode);
   desktop.PressKey(shell_keys::kLeftAlt);
   desktop.TapKey(shell_keys::kReturn);
   desktop.ReleaseKey(shell_keys::kLeftAlt);
   Pump();
-  EXPECT_EQ(Entries("Window.ToggleFullScreen").size(), 1u);
+  EXPECT_EQ(Entries("Window.PrepareFullScreen").size(), 1u);
   EXPECT_EQ(windowManager.GetRequestedWindowed(), 0u);
 
   windowManager.SetWindowedFlag(0);
@@ -170,7 +175,7 @@ TEST_F(QyWndProcTest, AltEnterSwitchesBetweenWindowedAndFullScreen) {
   desktop.TapKey(shell_keys::kReturn);
   desktop.ReleaseKey(shell_keys::kLeftAlt);
   Pump();
-  EXPECT_EQ(Entries("Window.RequestFullScreenToggle").size(), 1u);
+  EXPECT_EQ(Entries("Window.RequestWindowed").size(), 1u);
   EXPECT_EQ(windowManager.GetRequestedWindowed(), 1u);
 }
 

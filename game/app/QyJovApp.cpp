@@ -180,8 +180,8 @@ std::int32_t QyJovApp::PickFirstRunAntiAlias(std::uint32_t windowed) {
   const QyWindowManager* windows = QyWindowManager::Find();
   if (!windows) return -1;
   const auto& modes = windows->GetAntiAliasModes();
-  for (std::size_t i = 0; i < modes.size(); ++i) {
-    if (modes[i].m_uiMultiSampleType == 2 && modes[i].m_uiWindowed != windowed)
+  for (std::uint32_t i = 0; i < modes.GetCount(); ++i) {
+    if (modes[i].m_uiMultisampleType == 2 && modes[i].m_uiWindowed != windowed)
       return static_cast<std::int32_t>(i);
   }
   return -1;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -219,9 +220,16 @@ TEST_F(QyJovAppTest, BasePathComesFromTheMainPacksFirstEntry) {
   }
 }
 
+// Stands for the modes a device lists when it is created.
+void SetAntiAliasModes(std::initializer_list<QyAntiAliasModeRecord> modes) {
+  QyArray<QyAntiAliasModeRecord>& list = QyWindowManager::Get().GetAntiAliasModes();
+  list.Clear();
+  for (const QyAntiAliasModeRecord& mode : modes) list.Add(mode);
+}
+
 TEST_F(QyJovAppTest, AFirstRunPicksTwoSamplesOfTheOtherPresentationMode) {
   for (const char* pack : {"jov.pak", "audio.pak", "german.pak"}) WritePack(pack);
-  QyWindowManager::Get().SetAntiAliasModes({{4, 0}, {2, 0}, {4, 1}, {2, 1}});
+  SetAntiAliasModes({{4, 0}, {2, 0}, {4, 1}, {2, 1}});
   ZORGameBootstrap::Startup();  // first run: full screen
   ASSERT_TRUE(app->IsFirstRun());
   ASSERT_EQ(app->GameInit(), 1);
@@ -232,7 +240,7 @@ TEST_F(QyJovAppTest, AFirstRunPicksTwoSamplesOfTheOtherPresentationMode) {
   app->GetDisplaySettings()->m_uiWindowed = 1;
   app->GetDisplaySettings()->m_uiAntiAlias = 7;
   EXPECT_EQ(QyJovApp::PickFirstRunAntiAlias(1), 1);
-  QyWindowManager::Get().SetAntiAliasModes({{2, 1}});
+  SetAntiAliasModes({{2, 1}});
   EXPECT_EQ(QyJovApp::PickFirstRunAntiAlias(1), -1);
 }
 
@@ -248,7 +256,7 @@ TEST_F(QyJovAppTest, NoPickWhenSettingsWereStored) {
                                           .U32("aa", 0)
                                           .U32("refresh", 60)
                                           .str());
-  QyWindowManager::Get().SetAntiAliasModes({{2, 1}});
+  SetAntiAliasModes({{2, 1}});
   ZORGameBootstrap::Startup();
   ASSERT_EQ(app->GameInit(), 1);
   app->GameShutdown();

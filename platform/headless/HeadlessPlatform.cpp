@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "platform/headless/HeadlessDesktop.h"
+#include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/shared/ManagedWindow.h"
@@ -27,6 +28,7 @@ class HeadlessBackend {
   HeadlessDesktop desktop;
   MessageSystem system;
   HeadlessInputDevices input;
+  HeadlessGpuDevice gpu;
 
   uint64_t SerialOf(Window& window) const {
     for (ManagedWindow* each : system.Windows()) {
@@ -89,6 +91,12 @@ InputDevices& HeadlessPlatform::input() {
 }
 HeadlessInputDevices& HeadlessPlatform::scriptedInput() {
   return backend_->input;
+}
+GpuDevice& HeadlessPlatform::gpu() {
+  return backend_->gpu;
+}
+HeadlessGpuDevice& HeadlessPlatform::recordingGpu() {
+  return backend_->gpu;
 }
 
 void HeadlessPlatform::PressKey(Scancode scancode) {

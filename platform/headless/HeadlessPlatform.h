@@ -44,6 +44,7 @@ struct RecordedFill {
 
 class HeadlessBackend;
 class HeadlessInputDevices;
+class HeadlessGpuDevice;
 
 /// The headless platform. Scripted events wait until the next
 /// MessageQueue::Peek (or WaitForInput) takes them in, as desktop events do;
@@ -64,6 +65,7 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;
   InputDevices& input() override;
+  GpuDevice& gpu() override;
   DesktopFiles& desktopFiles() override;
   SettingsStore& settings() override;
   /// The settings store with its test controls.
@@ -73,6 +75,8 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
 
   /// The scripted keyboard, mouse and game controllers.
   HeadlessInputDevices& scriptedInput();
+  /// The recording drawing device.
+  HeadlessGpuDevice& recordingGpu();
 
   // --- What a user does (taken in by the next Peek) -----------------------
 

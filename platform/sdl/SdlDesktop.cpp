@@ -13,15 +13,34 @@ namespace platform {
 
 namespace {
 
-class SdlWindow final : public NativeWindow {
+class SdlWindow final : public NativeWindow, public SdlGlCapable {
  public:
   SdlWindow(SdlDesktop& desktop, uint64_t serial, SDL_Window* window)
       : desktop_(desktop), serial_(serial), window_(window) {
     desktop_.Add(serial_, window_);
+    desktop_.AddGlCapable(serial_, this);
   }
   ~SdlWindow() override {
+    desktop_.RemoveGlCapable(serial_);
     desktop_.Remove(serial_);
     SDL_DestroyWindow(window_);
+  }
+
+  SDL_Window* MakeGlCapable() override {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & SDL_WINDOW_OPENGL) != 0) return window_;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const Uint32 kept =
+        flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_BORDERLESS);
+    SDL_Window* fresh = SDL_CreateWindow(SDL_GetWindowTitle(window_), x, y, w, h, kept | SDL_WINDOW_OPENGL);
+    if (!fresh) return nullptr;
+    desktop_.Remove(serial_);
+    SDL_DestroyWindow(window_);
+    window_ = fresh;
+    desktop_.Add(serial_, window_);
+    return window_;
   }
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -89,6 +108,11 @@ std::unique_ptr<NativeWindow> SdlDesktop::CreateNativeWindow(uint64_t serial, co
                        std::max(1, screenClient.Width()), std::max(1, screenClient.Height()), flags);
   if (!window) return nullptr;
   return std::make_unique<SdlWindow>(*this, serial, window);
+}
+
+SDL_Window* SdlDesktop::MakeGlCapable(uint64_t serial) {
+  const auto found = glCapable_.find(serial);
+  return found != glCapable_.end() ? found->second->MakeGlCapable() : nullptr;
 }
 
 SDL_Window* SdlDesktop::SdlWindowOf(uint64_t serial) const {

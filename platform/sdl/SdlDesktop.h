@@ -14,6 +14,16 @@ namespace platform {
 
 class MessageSystem;
 
+/// An SDL window that can be made again with an OpenGL surface.
+class SdlGlCapable {
+ public:
+  virtual ~SdlGlCapable() = default;
+  /// The window, made again with the same place, size, title and state but
+  /// able to carry an OpenGL context (the same window when it already can);
+  /// null when that fails.
+  virtual SDL_Window* MakeGlCapable() = 0;
+};
+
 /// The NativeBackend of the SDL platform. Main thread only.
 class SdlDesktop final : public NativeBackend {
  public:
@@ -36,6 +46,11 @@ class SdlDesktop final : public NativeBackend {
   // Kept up to date by the SDL windows.
   void Add(uint64_t serial, SDL_Window* window) { windows_[serial] = window; }
   void Remove(uint64_t serial) { windows_.erase(serial); }
+  void AddGlCapable(uint64_t serial, SdlGlCapable* window) { glCapable_[serial] = window; }
+  void RemoveGlCapable(uint64_t serial) { glCapable_.erase(serial); }
+  /// The window of `serial` made able to carry an OpenGL context; null when
+  /// there is no such window or it cannot be made again.
+  SDL_Window* MakeGlCapable(uint64_t serial);
 
  private:
   uint64_t SerialOf(uint32_t sdlWindowId) const;
@@ -44,6 +59,7 @@ class SdlDesktop final : public NativeBackend {
   const Clock& clock_;
   MessageSystem* system_ = nullptr;
   std::map<uint64_t, SDL_Window*> windows_;
+  std::map<uint64_t, SdlGlCapable*> glCapable_;
 };
 
 }  // namespace platform

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/gl/GlGpuDevice.h"
 #include "platform/posix/FileInstanceLocks.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/posix/SteadyClock.h"
 #include "platform/sdl/SdlDesktop.h"
+#include "platform/sdl/SdlGlDisplay.h"
 #include "platform/sdl/SdlInputDevices.h"
 #include "platform/sdl/SdlServices.h"
 #include "platform/shared/ManagedWindow.h"
@@ -26,7 +28,13 @@ std::atomic<bool> g_sdlPlatformExists{false};
 /// Everything the SDL platform holds, in construction order.
 class SdlBackend {
  public:
-  SdlBackend() : desktop(clock), system(desktop, cursor), boxes(desktop, system), input(system, desktop) {
+  SdlBackend()
+      : desktop(clock),
+        system(desktop, cursor),
+        boxes(desktop, system),
+        input(system, desktop),
+        glDisplay(desktop, system),
+        gpu(glDisplay) {
     desktop.SetMessageSystem(&system);
   }
 
@@ -41,6 +49,8 @@ class SdlBackend {
   MessageSystem system;
   SdlMessageBoxes boxes;
   SdlInputDevices input;
+  SdlGlDisplay glDisplay;
+  GlGpuDevice gpu;
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
@@ -100,6 +110,9 @@ InstanceLocks& SdlPlatform::instanceLocks() {
 }
 InputDevices& SdlPlatform::input() {
   return backend_->input;
+}
+GpuDevice& SdlPlatform::gpu() {
+  return backend_->gpu;
 }
 
 uint32_t SdlPlatform::SdlWindowId(const Window& window) const {

@@ -33,6 +33,7 @@ class SdlPlatform final : public Platform {
   Clock& clock() override;
   InstanceLocks& instanceLocks() override;
   InputDevices& input() override;
+  GpuDevice& gpu() override;
 
   /// The SDL window id of one of this platform's windows; 0 when it has none.
   uint32_t SdlWindowId(const Window& window) const;

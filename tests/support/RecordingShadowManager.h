@@ -1,16 +1,25 @@
 #pragma once
-// The shadow manager stand-in with its calls logged, for tests.
+// The shadow manager with its calls logged, for tests of the settings loader
+// and of the frame driver's render-to-texture passes.
 
 #include <string>
 #include <vector>
 
 #include "engine/render/QyShadowManager.h"
 
-/// Logs "Shadow.ReleaseTargets" into a shared log.
+/// Logs "Shadow.ReleaseTargets", "Shadow.SelectCasters", "Shadow.Begin(<i>)"
+/// and "Shadow.End(<i>)".
 class RecordingShadowManager : public QyShadowManager {
  public:
   explicit RecordingShadowManager(std::vector<std::string>* log) : m_pLog(log) {}
   void ReleaseTargets() override { m_pLog->push_back("Shadow.ReleaseTargets"); }
+  void SelectCasters() override { m_pLog->push_back("Shadow.SelectCasters"); }
+  void BeginShadowTarget(std::uint32_t pass) override {
+    m_pLog->push_back("Shadow.Begin(" + std::to_string(pass) + ")");
+  }
+  void EndShadowTarget(std::uint32_t pass) override {
+    m_pLog->push_back("Shadow.End(" + std::to_string(pass) + ")");
+  }
 
  private:
   std::vector<std::string>* m_pLog;

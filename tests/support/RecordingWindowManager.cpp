@@ -26,14 +26,14 @@ void RecordingWindowManager::SetActive(std::uint32_t active) {
   QyWindowManager::SetActive(active);
 }
 
-void RecordingWindowManager::ToggleFullScreen() {
-  m_pLog->push_back("Window.ToggleFullScreen");
-  QyWindowManager::ToggleFullScreen();
+std::uint32_t RecordingWindowManager::PrepareFullScreen() {
+  m_pLog->push_back("Window.PrepareFullScreen");
+  return QyWindowManager::PrepareFullScreen();
 }
 
-std::uint32_t RecordingWindowManager::RequestFullScreenToggle() {
-  m_pLog->push_back("Window.RequestFullScreenToggle");
-  return QyWindowManager::RequestFullScreenToggle();
+std::uint32_t RecordingWindowManager::RequestWindowed() {
+  m_pLog->push_back("Window.RequestWindowed");
+  return QyWindowManager::RequestWindowed();
 }
 
 void RecordingWindowManager::Present() {

@@ -9,7 +9,7 @@
 #include "engine/render/QyWindowManager.h"
 
 /// Logs "Window.<call>" for Init, Frame, FlushRendering, OnResize,
-/// SetActive(<0|1>), ToggleFullScreen, RequestFullScreenToggle and Present,
+/// SetActive(<0|1>), PrepareFullScreen, RequestWindowed and Present,
 /// then does what the window manager does.
 class RecordingWindowManager : public QyWindowManager {
  public:
@@ -29,8 +29,8 @@ class RecordingWindowManager : public QyWindowManager {
   void FlushRendering() override;
   void OnResize() override;
   void SetActive(std::uint32_t active) override;
-  void ToggleFullScreen() override;
-  std::uint32_t RequestFullScreenToggle() override;
+  std::uint32_t PrepareFullScreen() override;
+  std::uint32_t RequestWindowed() override;
   bool IsDeviceReady() override { return m_bReady; }
   void Present() override;
 

@@ -1,0 +1,26 @@
+#include "engine/render/QyDeferredSection.h"
+
+#include "engine/core/QyNodeBase.h"
+
+namespace {
+
+QyMatrix44 Zero() {
+  QyMatrix44 matrix;
+  for (auto& row : matrix.m) {
+    for (float& value : row) value = 0.0f;
+  }
+  return matrix;
+}
+
+}  // namespace
+
+QyDeferredSection::QyDeferredSection()
+    : m_matWVP(Zero()), m_WorldIT(Zero()), m_ViewI(Zero()), m_matW(Zero()) {}
+
+void QyDeferredSection::ReleaseAll() {
+  m_RenderParams.ReleaseReferences();
+  if (QyNodeBase* node = m_pRenderNode) {
+    m_pRenderNode = nullptr;
+    QyRelease(node);
+  }
+}

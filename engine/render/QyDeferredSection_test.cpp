@@ -1,0 +1,160 @@
+#include "engine/render/QyDeferredSection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/core/QyNodeBase.h"
+#include "engine/render/QyMeshPart.h"
+#include "engine/render/QyRenderBucket.h"
+
+namespace {
+
+/// Counts its after-draw calls.
+class CountingAfterDraw : public QyNodeBase, public QyAfterDrawObject {
+ public:
+  void AfterDraw(const QyDeferredSection& /*section*/) override { ++calls; }
+  int calls = 0;
+};
+
+struct Refs {
+  QyNodePtr node{new QyNodeBase};
+  QyNodePtr material{new QyNodeBase};
+  QyNodePtr after{new CountingAfterDraw};
+};
+
+QyDeferredSection SectionOf(Refs& refs) {
+  QyDeferredSection section;
+  section.m_pRenderNode = refs.node.Get();
+  section.m_RenderParams.Init();
+  section.m_RenderParams.m_pMaterial = refs.material;
+  section.m_RenderParams.m_pAfterDraw = refs.after;
+  return section;
+}
+
+TEST(QyDeferredSectionTest, NewSectionIsZeroWithoutReferencesAndOverrideMinusOne) {
+  QyDeferredSection section;
+  EXPECT_EQ(section.m_iStreamOverride, -1);
+  EXPECT_EQ(section.m_pRenderNode, nullptr);
+  EXPECT_EQ(section.m_RenderParams.m_iId, 0);
+  EXPECT_EQ(section.m_RenderParams.m_ColourMul.x, 0.0f);
+  EXPECT_EQ(section.m_RenderParams.m_vAmbientColour.w, 0.0f);
+  EXPECT_EQ(section.m_matWVP.m[0][0], 0.0f);
+  EXPECT_FALSE(section.m_RenderParams.m_pMaterial);
+  EXPECT_EQ(section.GetSortValue(), 0.0f);
+}
+
+TEST(QyDeferredSectionTest, CopyAddsTheParameterReferencesButNotTheRenderNodes) {
+  Refs refs;
+  const int node = refs.node->GetRefCount();
+  const int material = refs.material->GetRefCount();
+  {
+    QyDeferredSection section = SectionOf(refs);
+    QyDeferredSection copy = section;
+    EXPECT_EQ(refs.material->GetRefCount(), material + 2);
+    EXPECT_EQ(refs.node->GetRefCount(), node);
+    EXPECT_EQ(copy.m_pRenderNode, refs.node.Get());
+  }
+  EXPECT_EQ(refs.material->GetRefCount(), material);
+}
+
+TEST(QyRenderBucketTest, GrowsBy200ThenHalfTheNewCapacityPlusOne) {
+  QyRenderBucket bucket;
+  QyDeferredSection section;
+  std::vector<std::uint32_t> capacities;
+  for (int i = 0; i < 500; ++i) {
+    bucket.Add(section);
+    if (capacities.empty() || capacities.back() != bucket.GetCapacity())
+      capacities.push_back(bucket.GetCapacity());
+  }
+  EXPECT_EQ(capacities, (std::vector<std::uint32_t>{200, 301, 452, 679}));
+  bucket.Clear();
+  EXPECT_EQ(bucket.GetCapacity(), 679u) << "emptying never shrinks";
+}
+
+TEST(QyRenderBucketTest, DrawRunsTheAfterDrawAndReleasesClearOnlyReleases) {
+  Refs refs;
+  const int node = refs.node->GetRefCount();
+  const int material = refs.material->GetRefCount();
+  QyRenderBucket bucket;
+  for (int i = 0; i < 2; ++i) {
+    QyDeferredSection section = SectionOf(refs);
+    refs.node->AddRef();  // what AddDeferredSection adds
+    bucket.Add(section);
+  }
+  EXPECT_EQ(refs.node->GetRefCount(), node + 2);
+  bucket.Draw();  // no mesh part: nothing drawn, references still released
+  auto& after = static_cast<CountingAfterDraw&>(*refs.after);
+  EXPECT_EQ(after.calls, 2);
+  EXPECT_EQ(refs.node->GetRefCount(), node);
+  EXPECT_EQ(refs.material->GetRefCount(), material);
+  EXPECT_EQ(bucket.GetCount(), 0u);
+
+  QyDeferredSection section = SectionOf(refs);
+  refs.node->AddRef();
+  bucket.Add(section);
+  bucket.Clear();
+  EXPECT_EQ(after.calls, 2) << "clearing runs no after-draw";
+  EXPECT_EQ(refs.node->GetRefCount(), node);
+}
+
+// The bubble sort the draw order is defined by (strict comparisons).
+std::vector<std::uint32_t> BubbleOrder(const std::vector<float>& keys, bool ascending) {
+  std::vector<std::uint32_t> order(keys.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+    bool swapped = false;
+    for (std::size_t j = 1; j < order.size() - k; ++j) {
+      const float a = keys[order[j - 1]];
+      const float b = keys[order[j]];
+      if (ascending ? a > b : a < b) {
+        std::swap(order[j - 1], order[j]);
+        swapped = true;
+      }
+    }
+    if (!swapped) break;
+  }
+  return order;
+}
+
+std::vector<std::uint32_t> BucketOrder(const std::vector<float>& keys, bool ascending) {
+  QyRenderBucket bucket;
+  for (float key : keys) {
+    QyDeferredSection section;
+    section.m_fSortValue = key;
+    bucket.Add(section);
+  }
+  bucket.Sort(ascending);
+  if (!keys.empty()) {
+    EXPECT_EQ(bucket.GetFlags() & QyRenderBucket::FLAG_SORTED, QyRenderBucket::FLAG_SORTED);
+  }
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t i = 0; i < bucket.GetCount(); ++i) order.push_back(bucket.GetOrder(i));
+  bucket.Clear();
+  return order;
+}
+
+TEST(QyRenderBucketTest, SortGivesTheBubbleSortsOrderWithTiesInSubmissionOrder) {
+  const std::vector<std::vector<float>> cases = {
+      {}, {1.0f}, {3, 1, 2}, {2, 2, 1, 1, 2}, {5, 4, 3, 2, 1}, {1, 2, 3, 4, 5}, {0.0f, -0.0f, 0.0f}};
+  for (const auto& keys : cases) {
+    EXPECT_EQ(BucketOrder(keys, true), BubbleOrder(keys, true));
+    EXPECT_EQ(BucketOrder(keys, false), BubbleOrder(keys, false));
+  }
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> value(0, 50);  // many ties
+  std::vector<float> keys(2000);
+  for (float& key : keys) key = static_cast<float>(value(random));
+  EXPECT_EQ(BucketOrder(keys, true), BubbleOrder(keys, true));
+  EXPECT_EQ(BucketOrder(keys, false), BubbleOrder(keys, false));
+}
+
+TEST(QyRenderBucketTest, NanValuesGoFirstInSubmissionOrder) {
+  const float nan = std::nanf("");
+  EXPECT_EQ(BucketOrder({2, nan, 1, nan}, true), (std::vector<std::uint32_t>{1, 3, 2, 0}));
+  EXPECT_EQ(BucketOrder({2, nan, 1, nan}, false), (std::vector<std::uint32_t>{1, 3, 0, 2}));
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/QyNodeBase.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyDeferredSection.h"
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyMeshPart.h"
+#include "engine/render/QyRenderStreamRegistry.h"
+#include "platform/headless/HeadlessGpuDevice.h"
+
+namespace {
+
+/// A device with a mesh of `positions` position sets and one set of every
+/// other kind, and a mesh part of one triangle run.
+class QyDrawDeferredSectionTest : public ::testing::Test {
+ protected:
+  QyDrawDeferredSectionTest() {
+    platform::GpuPresentParameters parameters;
+    parameters.backBufferWidth = 8;
+    parameters.backBufferHeight = 8;
+    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+    QyDeviceState::Get().SetDevice(&device);
+    QyDeviceState::Get().ForgetBindings();
+    QyDeviceState::Get().ZeroConstants(0, 0);
+    QyForgetLastMaterial();
+    QyPrimitiveGroup group;
+    QyPrimitiveRun run;
+    run.m_usType = 3;
+    run.m_usVertexCount = 3;
+    run.m_usPrimitiveCount = 1;
+    group.m_aRuns.push_back(run);
+    part.m_aGroups.push_back(group);
+  }
+  ~QyDrawDeferredSectionTest() override {
+    QyDeviceState::Get().SetDevice(nullptr);
+    QyForgetLastMaterial();
+  }
+
+  QyD3dRenderStream* Holder(std::uint32_t length) {
+    holders.push_back(std::make_unique<QyD3dRenderStream>());
+    holders.back()->m_uiLength = length;
+    holders.back()->m_Pool = platform::GpuPool::Managed;
+    holders.back()->Create();
+    return holders.back().get();
+  }
+
+  void BuildStreams(std::uint32_t positions, std::uint32_t perKind) {
+    for (std::uint32_t i = 0; i < positions; ++i)
+      streams.m_aSets[QyRenderStreamSet::POSITION].push_back(Holder(48));
+    for (std::uint32_t kind = QyRenderStreamSet::NORMAL; kind < QyRenderStreamSet::KIND_COUNT; ++kind) {
+      for (std::uint32_t i = 0; i < perKind; ++i) streams.m_aSets[kind].push_back(Holder(48));
+    }
+    indices = std::make_unique<QyD3dIndexRenderStream>();
+    indices->m_uiLength = 6;
+    indices->m_Pool = platform::GpuPool::Managed;
+    indices->Create();
+    streams.m_aIndexSets.push_back(indices.get());
+  }
+
+  QyDeferredSection Section() {
+    QyDeferredSection section;
+    section.m_pStreamSet = &streams;
+    section.m_pMeshPart = &part;
+    section.m_RenderParams.Init();
+    return section;
+  }
+
+  platform::HeadlessGpuDevice device;
+  std::vector<std::unique_ptr<QyD3dRenderStream>> holders;
+  std::unique_ptr<QyD3dIndexRenderStream> indices;
+  QyRenderStreamSet streams;
+  QyMeshPart part;
+};
+
+TEST_F(QyDrawDeferredSectionTest, IdenticalSectionsSendTheirStateOnce) {
+  BuildStreams(1, 1);
+  QyNodePtr material(new QyDefMaterialNode);
+  QyDeferredSection section = Section();
+  section.m_RenderParams.m_pMaterial = material;
+  section.m_matWVP.m[0][0] = 2.0f;
+  device.ClearCalls();
+  std::vector<QyDeferredSection> sections(1000, section);
+  for (QyDeferredSection& each : sections) QyDrawDeferredSection(each);
+  EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive("), 1000u);
+  EXPECT_EQ(device.CountCalls("SetStreamSource("), 6u);  // one per stream, once
+  EXPECT_EQ(device.CountCalls("SetIndices("), 1u);
+  EXPECT_EQ(device.CountCalls("SetVertexShaderConstantF(0,"), 1u);
+  EXPECT_EQ(device.vertexConstant(0)[0], 2.0f);
+}
+
+TEST_F(QyDrawDeferredSectionTest, WithoutPositionsOrIndicesNothingIsDrawn) {
+  QyDeferredSection section = Section();
+  QyDrawDeferredSection(section);
+  EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive("), 0u);
+}
+
+TEST_F(QyDrawDeferredSectionTest, StreamsStopAtFifteenAndMorphTargetsRecordWhatWasBound) {
+  BuildStreams(9, 3);  // 1 + 5 x 3 = 16 streams wanted before the morphs
+  QyDeferredSection section = Section();
+  section.m_usMorphCount = 8;
+  for (std::uint16_t k = 0; k < 8; ++k) section.m_ausMorphIndices[k] = k;
+  QyDrawDeferredSection(section);
+  EXPECT_EQ(device.CountCalls("SetStreamSource(16"), 0u);
+  EXPECT_NE(device.streamSource(15), 0u);
+  EXPECT_EQ(section.m_usMorphCount, 0u) << "no stream was left for a morph target";
+
+  // With room, binding stops at a missing position set.
+  streams = QyRenderStreamSet{};
+  holders.clear();
+  BuildStreams(3, 0);
+  QyDeferredSection morph = Section();
+  morph.m_usMorphCount = 8;
+  morph.m_ausMorphIndices[0] = 0;
+  morph.m_ausMorphIndices[1] = 1;
+  morph.m_ausMorphIndices[2] = 7;  // no such set
+  QyDrawDeferredSection(morph);
+  EXPECT_EQ(morph.m_usMorphCount, 2u);
+}
+
+TEST_F(QyDrawDeferredSectionTest, OnePositionSetKeepsTheMorphCountAndBindsNoMorphs) {
+  BuildStreams(1, 0);
+  QyDeferredSection section = Section();
+  section.m_usMorphCount = 3;
+  device.ClearCalls();
+  QyDrawDeferredSection(section);
+  EXPECT_EQ(section.m_usMorphCount, 3u);
+  EXPECT_EQ(device.CountCalls("SetVertexShaderConstantF(31,"), 0u);
+}
+
+/// A skinned node whose bone matrices carry their bone index.
+class Skeleton : public QyNodeBase, public QyBoneSource {
+ public:
+  std::uint32_t GetBoneCount() const override { return 64; }
+  QyMatrix44 GetSkinMatrix(std::uint32_t bone, std::uint32_t /*frame*/) const override {
+    QyMatrix44 matrix;
+    matrix.m[0][0] = static_cast<float>(bone);
+    return matrix;
+  }
+};
+
+TEST_F(QyDrawDeferredSectionTest, BonePaletteFillsAtMostTenEntriesAndSkips255) {
+  BuildStreams(1, 0);
+  QyNodePtr skeleton(new Skeleton);
+  part.m_aPalette = {5, 255, 7, 1, 1, 1, 1, 1, 1, 9, 33, 34};
+  QyDeferredSection section = Section();
+  section.m_pRenderNode = skeleton.Get();
+  QyDrawDeferredSection(section);
+  EXPECT_EQ(device.vertexConstant(55)[0], 5.0f);
+  EXPECT_EQ(device.vertexConstant(59)[0], 0.0f) << "entry 255 leaves its registers";
+  EXPECT_EQ(device.vertexConstant(91)[0], 9.0f);  // entry 9, c91
+  EXPECT_EQ(device.vertexConstant(95)[0], 0.0f) << "entry 10 would pass c94";
+}
+
+TEST_F(QyDrawDeferredSectionTest, LightCountAboveThreeIsTakenAsThree) {
+  BuildStreams(1, 0);
+  QyDeferredSection section = Section();
+  section.m_RenderParams.m_uiLightCounts = 0x70000;
+  for (int k = 0; k < 4; ++k) section.m_RenderParams.m_aLights[k].m_vColour = QyVector4(1.0f + k, 0, 0, 1);
+  QyDrawDeferredSection(section);
+  EXPECT_EQ(device.vertexConstant(12)[0], 3.0f);
+  EXPECT_EQ(device.vertexConstant(13)[0], 0.0f) << "a fourth light is never sent";
+  EXPECT_EQ(device.pixelConstant(5)[0], 3.0f);
+}
+
+TEST_F(QyDrawDeferredSectionTest, RunsOfUnknownTypeOrBeyondTheirBuffersAreSkipped) {
+  BuildStreams(1, 0);  // 3 indices, no vertex count known
+  streams.m_uiVertexCount = 3;
+  struct Case {
+    std::uint16_t type, baseVertex, vertexCount, startIndex, primitives;
+    bool drawn;
+  } cases[] = {
+      {3, 0, 3, 0, 1, true},  {6, 0, 3, 0, 1, false}, {3, 0, 3, 1, 1, false},
+      {3, 1, 3, 0, 1, false}, {4, 0, 3, 0, 1, true},  {3, 0, 3, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    QyPrimitiveRun& run = part.m_aGroups[0].m_aRuns[0];
+    run.m_usType = c.type;
+    run.m_usBaseVertex = c.baseVertex;
+    run.m_usVertexCount = c.vertexCount;
+    run.m_usStartIndex = c.startIndex;
+    run.m_usPrimitiveCount = c.primitives;
+    device.ClearCalls();
+    QyDeferredSection section = Section();
+    QyDrawDeferredSection(section);
+    EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive("), c.drawn ? 1u : 0u) << c.type << " " << c.startIndex;
+  }
+}
+
+TEST(QyResolveRunMaterialTest, IndexBeyondTheNodeListGivesNone) {
+  QyNodePtr material(new QyDefMaterialNode);
+  std::vector<QyNodeBase*> nodes = {nullptr, material.Get()};
+  QyPrimitiveRun run;
+  run.m_iStoredMaterial = 1;
+  EXPECT_TRUE(QyResolveRunMaterial(run, nodes));
+  EXPECT_EQ(run.m_pMaterial, material);
+  run.m_iStoredMaterial = 2;
+  EXPECT_FALSE(QyResolveRunMaterial(run, nodes));
+  EXPECT_FALSE(run.m_pMaterial);
+  run.m_iStoredMaterial = -1;
+  EXPECT_TRUE(QyResolveRunMaterial(run, nodes));
+  EXPECT_FALSE(run.m_pMaterial);
+}
+
+TEST(QyRenderStreamRegistryTest, ReleasesAndRecreatesRegisteredBuffersAroundAReset) {
+  platform::HeadlessGpuDevice device;
+  platform::GpuPresentParameters parameters;
+  parameters.backBufferWidth = 4;
+  parameters.backBufferHeight = 4;
+  device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+  QyDeviceState::Get().SetDevice(&device);
+  {
+    QyD3dRenderStream holder;
+    holder.m_uiLength = 64;
+    holder.m_uiUsage = platform::GPU_USAGE_DYNAMIC;
+    holder.m_Pool = platform::GpuPool::Default;
+    holder.Create();
+    QyRenderStreamRegistry::Get().Add(&holder);
+    ASSERT_NE(holder.m_hBuffer, 0u);
+    QyRenderStreamRegistry::Get().ReleaseAll();
+    EXPECT_EQ(holder.m_hBuffer, 0u);
+    EXPECT_EQ(device.Reset(parameters), platform::GpuResult::Ok);
+    QyRenderStreamRegistry::Get().RecreateAll();
+    EXPECT_NE(holder.m_hBuffer, 0u);
+  }
+  EXPECT_EQ(QyRenderStreamRegistry::Get().GetCount(), 0u) << "a destroyed holder leaves the registry";
+  EXPECT_EQ(device.liveBuffers(), 0u);
+  QyDeviceState::Get().SetDevice(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "engine/render/QyRenderBucket.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/render/QyMeshPart.h"
+
+void QyRenderBucket::Grow() {
+  const std::uint32_t capacity = m_uiCapacity + m_uiGrowth;
+  auto records = std::make_unique<QyDeferredSection[]>(capacity);
+  for (std::uint32_t i = 0; i < m_uiCount; ++i) records[i] = std::move(m_pRecords[i]);
+  m_pRecords = std::move(records);
+  m_uiCapacity = capacity;
+  m_uiGrowth = capacity / 2 + 1;
+}
+
+std::uint32_t QyRenderBucket::Add(const QyDeferredSection& section) {
+  if (m_uiCount == m_uiCapacity) Grow();
+  m_pRecords[m_uiCount] = section;
+  return m_uiCount++;
+}
+
+void QyRenderBucket::Reserve(std::uint32_t n, bool withIndex) {
+  if (n > m_uiCapacity) {
+    auto records = std::make_unique<QyDeferredSection[]>(n);
+    for (std::uint32_t i = 0; i < m_uiCount; ++i) records[i] = std::move(m_pRecords[i]);
+    m_pRecords = std::move(records);
+    m_uiCapacity = n;
+  }
+  if (withIndex && n > m_uiIndexCapacity) {
+    m_pIndex = std::make_unique<std::uint32_t[]>(n);
+    m_uiIndexCapacity = n;
+    m_uiFlags &= ~FLAG_SORTED;
+  }
+}
+
+void QyRenderBucket::Sort(bool ascending) {
+  const std::uint32_t count = m_uiCount;
+  if (count == 0) return;
+  if (m_uiIndexCapacity < count) {
+    m_pIndex = std::make_unique<std::uint32_t[]>(count);
+    m_uiIndexCapacity = count;
+  }
+  if (m_uiScratchCapacity < count) {
+    m_pScratch = std::make_unique<std::uint32_t[]>(count);
+    m_pKeys = std::make_unique<float[]>(count);
+    m_uiScratchCapacity = count;
+  }
+  // NaN values first, in submission order; then a stable merge sort of the
+  // rest, which gives the order of the strict-comparison bubble sort.
+  std::uint32_t* order = m_pIndex.get();
+  float* keys = m_pKeys.get();
+  std::uint32_t nan = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    keys[i] = m_pRecords[i].m_fSortValue;
+    if (std::isnan(keys[i])) order[nan++] = i;
+  }
+  std::uint32_t fill = nan;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!std::isnan(keys[i])) order[fill++] = i;
+  }
+  std::uint32_t* from = order + nan;
+  std::uint32_t* to = m_pScratch.get();
+  const std::uint32_t n = count - nan;
+  auto before = [&](std::uint32_t a, std::uint32_t b) {
+    return ascending ? keys[b] < keys[a] : keys[b] > keys[a];
+  };
+  for (std::uint32_t width = 1; width < n; width *= 2) {
+    for (std::uint32_t left = 0; left < n; left += 2 * width) {
+      const std::uint32_t middle = std::min(left + width, n);
+      const std::uint32_t right = std::min(left + 2 * width, n);
+      std::uint32_t i = left;
+      std::uint32_t j = middle;
+      std::uint32_t k = left;
+      // An element of the right run goes first only when it is strictly
+      // before the left one: equal values keep their order.
+      while (i < middle && j < right) to[k++] = before(from[i], from[j]) ? from[j++] : from[i++];
+      while (i < middle) to[k++] = from[i++];
+      while (j < right) to[k++] = from[j++];
+    }
+    std::swap(from, to);
+  }
+  if (from != order + nan) {
+    for (std::uint32_t i = 0; i < n; ++i) order[nan + i] = from[i];
+  }
+  m_uiFlags |= FLAG_SORTED;
+}
+
+void QyRenderBucket::Draw() {
+  for (std::uint32_t position = 0; position < m_uiCount; ++position) {
+    QyDeferredSection& section = m_pRecords[GetOrder(position)];
+    if (section.m_pMeshPart) QyDrawDeferredSection(section);
+    if (auto* after = dynamic_cast<QyAfterDrawObject*>(section.m_RenderParams.m_pAfterDraw.Get())) {
+      after->AfterDraw(section);
+    }
+    section.ReleaseAll();
+  }
+  m_uiFlags &= ~FLAG_SORTED;
+  m_uiCount = 0;
+}
+
+void QyRenderBucket::Clear() {
+  for (std::uint32_t i = 0; i < m_uiCount; ++i) m_pRecords[i].ReleaseAll();
+  m_uiFlags &= ~FLAG_SORTED;
+  m_uiCount = 0;
+}
+
+void QyRenderBucket::FreeStorage() {
+  Clear();
+  m_pRecords.reset();
+  m_uiCapacity = 0;
+  m_uiGrowth = 200;
+  m_pIndex.reset();
+  m_uiIndexCapacity = 0;
+  m_pScratch.reset();
+  m_pKeys.reset();
+  m_uiScratchCapacity = 0;
+}

@@ -1,0 +1,201 @@
+#include "engine/render/QyResTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyTextureManager.h"
+#include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/StoredBlockWriter.h"
+
+namespace {
+
+class QyResTextureTest : public ::testing::Test {
+ protected:
+  QyResTextureTest() {
+    platform::GpuPresentParameters parameters;
+    parameters.backBufferWidth = 16;
+    parameters.backBufferHeight = 16;
+    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+    QyDeviceState::Get().SetDevice(&device);
+  }
+  ~QyResTextureTest() override { QyDeviceState::Get().SetDevice(nullptr); }
+
+  QyNodePtr Make(std::uint16_t width, std::uint16_t height, std::uint32_t flags, std::uint16_t levels,
+                 const std::vector<std::uint8_t>& pixels) {
+    auto* texture = new QyResTexture;
+    QyNodePtr handle(texture);
+    texture->m_usWidth = width;
+    texture->m_usHeight = height;
+    texture->m_uiFlags = flags;
+    texture->m_usMipLevels = levels;
+    if (!pixels.empty()) texture->SetPixelData(pixels);
+    result = texture->PostCreate();
+    return handle;
+  }
+  static QyResTexture& Of(const QyNodePtr& handle) { return *static_cast<QyResTexture*>(handle.Get()); }
+
+  std::uint32_t Texel(QyResTexture& texture, std::uint32_t x, std::uint32_t y) {
+    std::int32_t pitch = 0;
+    void* bits = nullptr;
+    if (!texture.LockLevel0(pitch, bits)) return 0xDEADBEEF;
+    std::uint32_t value = 0;
+    std::memcpy(&value, static_cast<std::uint8_t*>(bits) + y * pitch + x * 4, 4);
+    texture.UnlockLevel0();
+    return value;
+  }
+
+  platform::HeadlessGpuDevice device;
+  QyTextureManager manager;
+  int result = 0;
+};
+
+TEST_F(QyResTextureTest, FormatKeysGiveTheirSourceSizeAndDeviceFormat) {
+  struct Case {
+    std::uint32_t key, bytes;
+    platform::GpuFormat format;
+  } cases[] = {{8, 3, platform::GpuFormat::X8R8G8B8}, {5, 4, platform::GpuFormat::X8R8G8B8},
+               {1, 4, platform::GpuFormat::A8R8G8B8}, {2, 2, platform::GpuFormat::A4R4G4B4},
+               {4, 2, platform::GpuFormat::A1R5G5B5}, {6, 2, platform::GpuFormat::R5G6B5},
+               {0, 0, platform::GpuFormat::R5G6B5},   {31, 0, platform::GpuFormat::R5G6B5}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(QyLookUpTextureFormat(c.key).m_uiSourceBytes, c.bytes) << c.key;
+    EXPECT_EQ(QyLookUpTextureFormat(c.key).m_Format, c.format) << c.key;
+  }
+}
+
+TEST_F(QyResTextureTest, TwentyFourBitPixelsExpandWithOpaqueAlpha) {
+  const std::vector<std::uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  QyNodePtr texture = Make(2, 2, 8, 1, pixels);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(Of(texture).GetFormat(), platform::GpuFormat::X8R8G8B8);
+  EXPECT_EQ(Texel(Of(texture), 0, 0), 0xFF030201u);
+  EXPECT_EQ(Texel(Of(texture), 1, 1), 0xFF0C0B0Au);
+  EXPECT_EQ(Of(texture).m_usBitsPerPixel, 32u);
+}
+
+TEST_F(QyResTextureTest, DxtLevelsCopyWholeBlocksOnly) {
+  // 1024 x 1024 DXT1 with 11 levels: 524288 bytes for level 0, none for the
+  // 2 x 2 and 1 x 1 levels.
+  std::uint64_t total = 0;
+  for (int i = 0; i < 11; ++i) total += static_cast<std::uint64_t>((256u >> i) * (256u >> i)) * 8;
+  std::vector<std::uint8_t> pixels(total, 0x5A);
+  QyNodePtr texture = Make(1024, 1024, 0x400 | 5, 11, pixels);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(Of(texture).GetFormat(), platform::GpuFormat::Dxt1);
+  EXPECT_EQ(Of(texture).GetDeviceRecord()->m_uiByteSize, total);
+  EXPECT_EQ(total - 524288u, 174760u);
+}
+
+TEST_F(QyResTextureTest, ShortPixelBlockIsRefusedBeforeAnythingIsMade) {
+  std::vector<std::uint8_t> pixels(4 * 4 * 4 - 1, 0);
+  QyNodePtr texture = Make(4, 4, 1, 1, pixels);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Of(texture).GetDeviceTexture(), 0u);
+  EXPECT_EQ(device.CountCalls("CreateTexture("), 0u);
+  // Two levels need the second level's bytes too.
+  pixels.assign(4 * 4 * 4, 0);
+  texture = Make(4, 4, 1, 2, pixels);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(QyResTextureTest, SizeZeroOrLevelsBeyondTheChainAreRefused) {
+  struct Case {
+    std::uint16_t width, height, levels;
+  } cases[] = {{0, 4, 1}, {4, 0, 1}, {4, 4, 4}, {1, 1, 2}};
+  for (const Case& c : cases) {
+    Make(c.width, c.height, 1, c.levels, {});
+    EXPECT_EQ(result, 0) << c.width << "x" << c.height << " levels " << c.levels;
+  }
+  Make(4, 4, 1, 3, {});
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(QyResTextureTest, RenderTargetIsOpaqueBlackAfterCreationAndAfterAReset) {
+  QyNodePtr texture = Make(4, 4, 0x2000 | 5, 1, {});
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(Of(texture).GetFormat(), platform::GpuFormat::A8R8G8B8);
+  EXPECT_TRUE(Of(texture).IsInDefaultPool());
+  EXPECT_EQ(Texel(Of(texture), 3, 3), 0xFF000000u);
+  manager.ReleaseDefaultPool();
+  EXPECT_EQ(Of(texture).GetDeviceTexture(), 0u);
+  platform::GpuPresentParameters parameters = device.PresentParameters();
+  ASSERT_EQ(device.Reset(parameters), platform::GpuResult::Ok);
+  manager.RecreateDefaultPool();
+  ASSERT_NE(Of(texture).GetDeviceTexture(), 0u);
+  EXPECT_EQ(Texel(Of(texture), 0, 0), 0xFF000000u);
+  texture.Release();
+  EXPECT_TRUE(manager.GetDefaultPool().empty());
+}
+
+TEST_F(QyResTextureTest, FailedCubeCountsAsMadeAndBindsNothing) {
+  device.FailNext(platform::GpuFault::Texture);
+  QyNodePtr texture = Make(8, 8, 0x8000 | 1, 1, {});
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Of(texture).GetDeviceTexture(), 0u);
+  Of(texture).Bind(0);
+  EXPECT_EQ(device.texture(0), 0u);
+}
+
+TEST_F(QyResTextureTest, FailedCreationLeavesNoTextureAndFlipbooksGetOneTexturePerFrame) {
+  device.FailNext(platform::GpuFault::Texture);
+  Make(4, 4, 1, 1, {});
+  EXPECT_EQ(result, 0);
+  auto* flipbook = new QyResTexture;
+  QyNodePtr handle(flipbook);
+  flipbook->m_usWidth = 2;
+  flipbook->m_usHeight = 2;
+  flipbook->m_uiFlags = 1;
+  flipbook->m_usFrameCount = 3;
+  flipbook->m_usFrameMode = 8;
+  flipbook->SetPixelData(std::vector<std::uint8_t>(2 * 2 * 4 * 3, 7));
+  EXPECT_EQ(flipbook->PostCreate(), 1);
+  EXPECT_EQ(flipbook->GetDeviceTextureCount(), 3u);
+}
+
+TEST_F(QyResTextureTest, UploadRefusesLessThanTheRecordedSize) {
+  QyNodePtr texture = Make(2, 2, 1, 1, std::vector<std::uint8_t>(16, 1));
+  ASSERT_EQ(result, 1);
+  const std::vector<std::uint8_t> more(16, 2);
+  EXPECT_FALSE(Of(texture).UploadPixels(more.data(), 15, 0));
+  EXPECT_TRUE(Of(texture).UploadPixels(more.data(), 16, 0));
+  EXPECT_EQ(Texel(Of(texture), 1, 1), 0x02020202u);
+  EXPECT_TRUE(Of(texture).UploadPixels(more.data(), 16, 5)) << "no such texture: nothing happens";
+}
+
+TEST_F(QyResTextureTest, StoredImageIsReadFieldByFieldWithItsPixelsToTheBlockEnd) {
+  StoredBlockWriter writer;
+  writer.U32(104, 2 | (2u << 16));  // width 2, height 2
+  writer.U32(108, 0 | (1u << 16));  // bits, levels 1
+  writer.U32(112, 1);               // flags: key 1
+  writer.U32(148, 0x1C528);
+  writer.U32(172, 0);
+  const std::uint32_t pixels = writer.AppendBytes(std::vector<std::uint8_t>(16, 0x44));
+  writer.Fixup(96, pixels);
+  std::vector<std::uint8_t> block = writer.Finish();
+  // A loaded object ends when only its block's own reference is left.
+  auto* texture = new QyResTexture;
+  ASSERT_TRUE(texture->LoadStoredBlock(block));
+  QyNodePtr handle(texture);
+  ASSERT_TRUE(texture->FixupPointers());
+  ASSERT_TRUE(texture->LoadStoredFields());
+  EXPECT_EQ(texture->m_usWidth, 2u);
+  EXPECT_EQ(texture->m_uiSamplerWord, 0x1C528u);
+  EXPECT_GE(texture->GetPixelData().size(), 16u);
+  EXPECT_EQ(texture->PostCreate(), 1);
+  EXPECT_EQ(Texel(*texture, 1, 1), 0x44444444u);
+
+  // A block that ends inside the texture part is refused.
+  StoredBlockWriter shortWriter;
+  shortWriter.U32(160, 0);
+  auto* shortTexture = new QyResTexture;
+  ASSERT_TRUE(shortTexture->LoadStoredBlock(shortWriter.Finish()));
+  QyNodePtr shortHandle(shortTexture);
+  ASSERT_TRUE(shortTexture->FixupPointers());
+  EXPECT_FALSE(shortTexture->LoadStoredFields());
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "engine/render/QySgWindowBaseNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/QyApp.h"
+#include "engine/core/QyFrameState.h"
+#include "engine/core/QyNodeBase.h"
+#include "engine/core/QyThreadManager.h"
+#include "engine/core/QyThreadWorkerProcessor.h"
+#include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyWindowManager.h"
+#include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/RecordingShadowManager.h"
+
+namespace {
+
+/// Logs its after-draw calls with a name.
+class NamedAfterDraw : public QyNodeBase, public QyAfterDrawObject {
+ public:
+  NamedAfterDraw(std::vector<std::string>* log, std::string name) : m_pLog(log), m_name(std::move(name)) {}
+  void AfterDraw(const QyDeferredSection& /*section*/) override { m_pLog->push_back(m_name); }
+
+ private:
+  std::vector<std::string>* m_pLog;
+  std::string m_name;
+};
+
+/// A window and a shadow manager on their own, with the frame indices at
+/// update 0, draw 1.
+class QySgWindowBaseNodeTest : public ::testing::Test {
+ protected:
+  QySgWindowBaseNodeTest() : shadows(&log), window(new QySgWindowNode) {
+    QyFrameState::SetBufferIndices(0, 1);
+  }
+  ~QySgWindowBaseNodeTest() override { Window().ClearRenderLists(); }
+
+  QySgWindowBaseNode& Window() { return *static_cast<QySgWindowBaseNode*>(window.Get()); }
+
+  /// Adds a section to `layer` of the update frame whose after-draw logs
+  /// `name`.
+  void Submit(std::uint32_t layer, const std::string& name, float sortValue = 0.0f) {
+    afters.emplace_back(new NamedAfterDraw(&log, name));
+    QyDeferredSection section;
+    section.m_RenderParams.m_pAfterDraw = afters.back();
+    section.m_fSortValue = sortValue;
+    Window().AddDeferredSection(layer, section);
+  }
+  /// Swaps the frame indices and draws what was recorded.
+  void DrawRecorded() {
+    QyFrameState::SetBufferIndices(1, 0);
+    Window().DrawRenderLists();
+    QyFrameState::SetBufferIndices(0, 1);
+  }
+
+  std::vector<std::string> log;
+  RecordingShadowManager shadows;
+  QyNodePtr window;
+  std::vector<QyNodePtr> afters;
+};
+
+TEST_F(QySgWindowBaseNodeTest, AddDeferredSectionReferencesTheRenderNodeEachTime) {
+  QyNodePtr node(new QyNodeBase);
+  const int count = node->GetRefCount();
+  QyDeferredSection section;
+  section.m_pRenderNode = node.Get();
+  EXPECT_EQ(Window().AddDeferredSection(2, section), 0u);
+  EXPECT_EQ(Window().AddDeferredSection(2, section), 1u);
+  EXPECT_EQ(Window().AddDeferredSection(23, section), 0xFFFFFFFFu);
+  EXPECT_EQ(node->GetRefCount(), count + 2);
+  EXPECT_EQ(Window().GetBucket(0, 2).GetCount(), 2u);
+  Window().ClearRenderLists();
+  EXPECT_EQ(node->GetRefCount(), count);
+}
+
+TEST_F(QySgWindowBaseNodeTest, LayersDrawInTheirOrderWithSortedLayersOneAndThree) {
+  Submit(10, "debug");
+  Submit(3, "far", 9.0f);
+  Submit(3, "near", 1.0f);
+  Submit(1, "b", 2.0f);
+  Submit(1, "a", 1.0f);
+  Submit(1, "a2", 1.0f);
+  Submit(22, "backdrop");
+  Submit(9, "overlay");
+  Submit(0, "zero");
+  Window().SortBucketFrontToBack(0);
+  Window().SortBucketBackToFront(0);
+  DrawRecorded();
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"backdrop", "zero", "a", "a2", "b", "far", "near", "overlay", "debug"}));
+}
+
+TEST_F(QySgWindowBaseNodeTest, PassesAreLimitedToTenAndAnEmptiedPassRunsOnceMore) {
+  shadows.m_uiMaxShadowCasters = 12;
+  Submit(12, "pass0");
+  DrawRecorded();
+  EXPECT_EQ(shadows.m_uiMaxShadowCasters, 10u);
+  EXPECT_EQ(log, (std::vector<std::string>{"Shadow.Begin(0)", "pass0", "Shadow.End(0)"}));
+  log.clear();
+  DrawRecorded();  // empty now: runs once more to leave its texture cleared
+  EXPECT_EQ(log, (std::vector<std::string>{"Shadow.Begin(0)", "Shadow.End(0)"}));
+  log.clear();
+  DrawRecorded();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(QySgWindowBaseNodeTest, PassLayersBeyondTheActiveCountDrawAtTheEnd) {
+  shadows.m_uiMaxShadowCasters = 1;
+  Submit(14, "stray");
+  Submit(10, "debug");
+  DrawRecorded();
+  // Pass 0 held nothing in this frame or the last: it does not run.
+  EXPECT_EQ(log, (std::vector<std::string>{"debug", "stray"}));
+  EXPECT_TRUE(Window().GetBucket(0, 14).IsEmpty());
+}
+
+TEST_F(QySgWindowBaseNodeTest, ClearingSetsEveryPassMark) {
+  shadows.m_uiMaxShadowCasters = 2;
+  Window().ClearRenderLists();
+  EXPECT_EQ(Window().GetPassMark(0), 1u);
+  EXPECT_EQ(Window().GetPassMark(1), 1u);
+  EXPECT_EQ(Window().GetPassMark(2), 0u);
+}
+
+TEST_F(QySgWindowBaseNodeTest, WindowWithoutCameraRecordsNothingAndQueuesNoJob) {
+  Submit(0, "kept");
+  Window().Render();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(Window().GetFrameRecord(0).m_uiClearColour, 0u);
+}
+
+TEST_F(QySgWindowBaseNodeTest, SceneRootsHoldAReferenceUntilRemoved) {
+  QyNodePtr root(new QySgNode);
+  QyNodePtr other(new QySgNode);
+  const int count = root->GetRefCount();
+  Window().AddSceneRoot(static_cast<QySgNode*>(root.Get()));
+  EXPECT_EQ(root->GetRefCount(), count + 1);
+  Window().RemoveSceneRoot(static_cast<QySgNode*>(other.Get()));
+  EXPECT_EQ(Window().GetSceneRoots().GetCount(), 1u);
+  Window().RemoveSceneRoot(static_cast<QySgNode*>(root.Get()));
+  EXPECT_EQ(Window().GetSceneRoots().GetCount(), 0u);
+  EXPECT_EQ(root->GetRefCount(), count);
+}
+
+TEST_F(QySgWindowBaseNodeTest, ClearColourComponentsAreLimited) {
+  Window().SetClearColourFloat(2.0f, std::nanf(""), -1.0f, 0.5f);
+  EXPECT_EQ(Window().GetClearColour(), 0x7FFF0000u);
+  Window().SetClearColour(0x80FF4000u);
+  EXPECT_FLOAT_EQ(Window().GetClearColourFloat()[1], 64.0f / 255.0f);
+  EXPECT_EQ(Window().PackClearColour(), 0x80FF4000u);
+}
+
+/// The whole engine on the headless device.
+class QySgWindowFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.OpenMainWindow());
+    engine.Platform().SwitchTo(*engine.App().GetWindow());
+    platform::Message message;
+    while (engine.Platform().queue().Peek(message, true)) engine.Platform().queue().Dispatch(message);
+    ASSERT_EQ(engine.App().InitManagers(), 1);
+    QyWindowManager::Get().SetActive(1);
+  }
+  void TearDown() override { engine.App().ShutdownManagers(); }
+
+  HeadlessEngine engine;
+  std::vector<std::string> log;
+};
+
+TEST_F(QySgWindowFrameTest, EachRecordedFrameIsDrawnOneFrameLater) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  QySgWindowBaseNode* window = windows.GetDefaultWindow();
+  ASSERT_NE(window, nullptr);
+  windows.Frame();  // the first reset
+  QyNodePtr after(new NamedAfterDraw(&log, "drawn"));
+  QyDeferredSection section;
+  section.m_RenderParams.m_pAfterDraw = after;
+  window->AddDeferredSection(0, section);
+  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  const std::uint32_t presents = gpu.presentCount();
+  windows.Frame();
+  EXPECT_TRUE(log.empty()) << "recorded in this frame, drawn in the next";
+  windows.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"drawn"}));
+  EXPECT_GT(gpu.presentCount(), presents);
+  EXPECT_GE(gpu.CountCalls("BeginScene("), 1u);
+}
+
+TEST_F(QySgWindowFrameTest, OverlayModeTwoDisablesThePreviewWindow) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  windows.Frame();
+  ASSERT_NE(windows.GetPreviewWindow(), nullptr);
+  EXPECT_EQ(windows.GetPreviewWindow()->GetBaseFlags() & 1u, 0u);
+  EXPECT_EQ(windows.GetDefaultWindow()->GetBaseFlags() & 1u, 1u);
+}
+
+TEST_F(QySgWindowFrameTest, FlushDropsEverythingRecordedAndResetsTheGamma) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  windows.Frame();
+  QyNodePtr after(new NamedAfterDraw(&log, "drawn"));
+  QyDeferredSection section;
+  section.m_RenderParams.m_pAfterDraw = after;
+  const int count = after->GetRefCount();
+  windows.GetDefaultWindow()->AddDeferredSection(0, section);
+  windows.FlushRendering();
+  EXPECT_EQ(after->GetRefCount(), count);
+  EXPECT_EQ(engine.Platform().recordingGpu().gammaRamp().red[1], 255u) << "identity ramp";
+  windows.Frame();
+  windows.Frame();
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace

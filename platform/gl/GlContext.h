@@ -1,0 +1,37 @@
+#pragma once
+// What the OpenGL device needs of the window system: a 3.3 core context on
+// the device window, made current, swapped and sized, and the window's
+// placement. The SDL backend implements it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/GpuDevice.h"
+
+namespace platform {
+
+class Window;
+
+class GlContext {
+ public:
+  virtual ~GlContext() = default;
+  virtual bool MakeCurrent() = 0;
+  virtual void SwapBuffers() = 0;
+  /// Waits for the vertical blank on each swap (1) or not (0).
+  virtual void SetSwapInterval(int interval) = 0;
+  virtual void SetFullScreenStyle(bool fullScreen) = 0;
+  virtual void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) = 0;
+};
+
+/// The display as the window system reports it.
+class GlDisplay {
+ public:
+  virtual ~GlDisplay() = default;
+  virtual std::vector<GpuDisplayMode> Modes() = 0;
+  virtual GpuDisplayMode CurrentMode() = 0;
+  /// Makes a context on `window`; null when none can be made.
+  virtual std::unique_ptr<GlContext> CreateContext(Window* window) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,760 @@
+#include "platform/gl/GlGpuDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+struct GlGpuDevice::Buffer {
+  GLuint name = 0;
+  GLenum target = GL_ARRAY_BUFFER;
+  std::vector<std::uint8_t> shadow;
+  std::uint32_t usage = 0;
+  GpuPool pool = GpuPool::Managed;
+  bool locked = false;
+  std::uint32_t lockOffset = 0;
+  std::uint32_t lockSize = 0;
+};
+
+struct GlGpuDevice::Texture {
+  GpuTextureDesc desc;
+  GLuint name = 0;
+  GLuint framebuffer = 0;  // render targets: one per face
+  GLuint faceFramebuffers[6] = {};
+  std::uint32_t levelCount = 1;
+  // The processor's copy of each face's levels, as the engine writes them.
+  std::vector<std::vector<std::uint8_t>> levels;
+  std::vector<std::uint32_t> widths;
+  std::vector<std::uint32_t> heights;
+};
+
+namespace {
+
+std::uint32_t LevelSize(std::uint32_t size, std::uint32_t level) {
+  return std::max<std::uint32_t>(1, size >> level);
+}
+
+std::uint32_t FullChain(std::uint32_t width, std::uint32_t height) {
+  std::uint32_t levels = 1;
+  while ((width >> levels) > 0 || (height >> levels) > 0) ++levels;
+  return levels;
+}
+
+struct GlFormat {
+  GLint internal;
+  GLenum format;
+  GLenum type;
+  bool opaque;  // the alpha reads as one
+};
+
+GlFormat FormatOf(GpuFormat format) {
+  switch (format) {
+    case GpuFormat::A8R8G8B8:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false};
+    case GpuFormat::X8R8G8B8:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, true};
+    case GpuFormat::A4R4G4B4:
+      return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
+    case GpuFormat::A1R5G5B5:
+      return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
+    case GpuFormat::X1R5G5B5:
+      return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, true};
+    case GpuFormat::R5G6B5:
+      return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, true};
+    default:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false};
+  }
+}
+
+GLenum CompressedFormat(GpuFormat format) {
+  switch (format) {
+    case GpuFormat::Dxt1:
+      return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+    case GpuFormat::Dxt3:
+      return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    default:
+      return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+  }
+}
+
+GLenum FaceTarget(const GpuTextureDesc& desc, std::uint32_t face) {
+  return desc.kind == GpuTextureKind::Cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+}
+
+GLenum BindTarget(const GpuTextureDesc& desc) {
+  return desc.kind == GpuTextureKind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+}
+
+void Expand565(std::uint16_t c, std::uint8_t out[3]) {
+  out[0] = static_cast<std::uint8_t>(((c & 0x1F) * 255 + 15) / 31);          // blue
+  out[1] = static_cast<std::uint8_t>((((c >> 5) & 0x3F) * 255 + 31) / 63);   // green
+  out[2] = static_cast<std::uint8_t>((((c >> 11) & 0x1F) * 255 + 15) / 31);  // red
+}
+
+}  // namespace
+
+void GlDecodeBlocks(GpuFormat format, const std::uint8_t* blocks, std::uint32_t width, std::uint32_t height,
+                    std::uint8_t* bgra) {
+  const std::uint32_t blockBytes = GpuBlockBytes(format);
+  const std::uint32_t across = (width + 3) / 4;
+  const std::uint32_t down = (height + 3) / 4;
+  for (std::uint32_t by = 0; by < down; ++by) {
+    for (std::uint32_t bx = 0; bx < across; ++bx) {
+      const std::uint8_t* block = blocks + (static_cast<std::size_t>(by) * across + bx) * blockBytes;
+      const std::uint8_t* colour = format == GpuFormat::Dxt1 ? block : block + 8;
+      const std::uint16_t c0 = static_cast<std::uint16_t>(colour[0] | (colour[1] << 8));
+      const std::uint16_t c1 = static_cast<std::uint16_t>(colour[2] | (colour[3] << 8));
+      std::uint8_t palette[4][4] = {};
+      Expand565(c0, palette[0]);
+      Expand565(c1, palette[1]);
+      palette[0][3] = palette[1][3] = palette[2][3] = palette[3][3] = 255;
+      const bool fourColours = format != GpuFormat::Dxt1 || c0 > c1;
+      for (int k = 0; k < 3; ++k) {
+        if (fourColours) {
+          palette[2][k] = static_cast<std::uint8_t>((2 * palette[0][k] + palette[1][k]) / 3);
+          palette[3][k] = static_cast<std::uint8_t>((palette[0][k] + 2 * palette[1][k]) / 3);
+        } else {
+          palette[2][k] = static_cast<std::uint8_t>((palette[0][k] + palette[1][k]) / 2);
+          palette[3][k] = 0;
+        }
+      }
+      if (!fourColours) palette[3][3] = 0;
+      std::uint8_t alphas[8] = {};
+      if (format == GpuFormat::Dxt5) {
+        alphas[0] = block[0];
+        alphas[1] = block[1];
+        for (int i = 2; i < 8; ++i) {
+          alphas[i] =
+              alphas[0] > alphas[1]
+                  ? static_cast<std::uint8_t>(((8 - i) * alphas[0] + (i - 1) * alphas[1]) / 7)
+                  : (i < 6 ? static_cast<std::uint8_t>(((6 - i) * alphas[0] + (i - 1) * alphas[1]) / 5)
+                           : (i == 6 ? 0 : 255));
+        }
+      }
+      std::uint64_t alphaBits = 0;
+      for (int i = 0; i < 6; ++i) alphaBits |= static_cast<std::uint64_t>(block[2 + i]) << (8 * i);
+      for (std::uint32_t y = 0; y < 4; ++y) {
+        for (std::uint32_t x = 0; x < 4; ++x) {
+          const std::uint32_t px = bx * 4 + x;
+          const std::uint32_t py = by * 4 + y;
+          if (px >= width || py >= height) continue;
+          const std::uint32_t index = (colour[4 + y] >> (2 * x)) & 3u;
+          std::uint8_t* out = bgra + (static_cast<std::size_t>(py) * width + px) * 4;
+          std::memcpy(out, palette[index], 4);
+          const std::uint32_t texel = y * 4 + x;
+          if (format == GpuFormat::Dxt3) {
+            const std::uint32_t nibble = (block[texel / 2] >> (4 * (texel & 1))) & 0xFu;
+            out[3] = static_cast<std::uint8_t>(nibble * 17);
+          } else if (format == GpuFormat::Dxt5) {
+            out[3] = alphas[(alphaBits >> (3 * texel)) & 7u];
+          }
+        }
+      }
+    }
+  }
+}
+
+GlGpuDevice::GlGpuDevice(GlDisplay& display) : display_(display) {}
+
+GlGpuDevice::~GlGpuDevice() {
+  Destroy();
+}
+
+std::vector<GpuDisplayMode> GlGpuDevice::AdapterModes(GpuFormat format) {
+  std::vector<GpuDisplayMode> modes;
+  for (const GpuDisplayMode& mode : display_.Modes()) {
+    if (mode.format == format) modes.push_back(mode);
+  }
+  return modes;
+}
+
+GpuDisplayMode GlGpuDevice::CurrentDisplayMode() {
+  return display_.CurrentMode();
+}
+
+bool GlGpuDevice::CheckMultisample(std::uint32_t /*samples*/, GpuFormat /*format*/, bool /*windowed*/) {
+  // Multisampled presentation is not offered: no antialiasing mode is listed.
+  return false;
+}
+
+GpuResult GlGpuDevice::Create(GpuVertexProcessing /*processing*/, const GpuPresentParameters& parameters) {
+  if (context_) Destroy();
+  context_ = display_.CreateContext(parameters.window);
+  if (!context_ || !context_->MakeCurrent()) {
+    context_.reset();
+    return GpuResult::Failed;
+  }
+  glVersion_ = epoxy_gl_version();
+  if (glVersion_ < 33) {
+    context_.reset();
+    return GpuResult::Failed;
+  }
+  s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // The engine's triangles wind clockwise at the front.
+  glFrontFace(GL_CW);
+  parameters_ = parameters;
+  context_->SetSwapInterval(parameters.vsync ? 1 : 0);
+  target_ = 0;
+  depthStencil_ = parameters.autoDepthStencil ? kBackBufferDepth : 0;
+  viewport_ = GpuViewport{0, 0, parameters.backBufferWidth, parameters.backBufferHeight, 0.0f, 1.0f};
+  ApplyViewport();
+  return GpuResult::Ok;
+}
+
+GpuResult GlGpuDevice::GetCaps(GpuCaps& caps) {
+  if (!context_) return GpuResult::Failed;
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  caps = GpuCaps{};
+  caps.maxTextureWidth = static_cast<std::uint32_t>(size);
+  caps.maxTextureHeight = static_cast<std::uint32_t>(size);
+  caps.blockCompression = s3tc_;
+  caps.canCalibrateGamma = false;
+  return GpuResult::Ok;
+}
+
+GpuResult GlGpuDevice::Reset(const GpuPresentParameters& parameters) {
+  if (!context_) return GpuResult::Failed;
+  parameters_.backBufferWidth = parameters.backBufferWidth;
+  parameters_.backBufferHeight = parameters.backBufferHeight;
+  parameters_.windowed = parameters.windowed;
+  parameters_.multisampleType = parameters.multisampleType;
+  parameters_.swapEffect = parameters.swapEffect;
+  parameters_.flags = parameters.flags;
+  parameters_.vsync = parameters.vsync;
+  context_->SetSwapInterval(parameters.vsync ? 1 : 0);
+  SetRenderTarget(0, 0);
+  return GpuResult::Ok;
+}
+
+GpuResult GlGpuDevice::TestCooperativeLevel() {
+  return context_ ? GpuResult::Ok : GpuResult::Failed;
+}
+
+GpuResult GlGpuDevice::Present() {
+  if (!context_) return GpuResult::Failed;
+  context_->SwapBuffers();
+  return GpuResult::Ok;
+}
+
+void GlGpuDevice::ReleaseAll() {
+  for (auto& [handle, buffer] : buffers_) glDeleteBuffers(1, &buffer->name);
+  buffers_.clear();
+  for (auto& [handle, texture] : textures_) {
+    glDeleteTextures(1, &texture->name);
+    glDeleteFramebuffers(6, texture->faceFramebuffers);
+  }
+  textures_.clear();
+  for (auto& [handle, renderbuffer] : depthSurfaces_) glDeleteRenderbuffers(1, &renderbuffer);
+  depthSurfaces_.clear();
+  for (auto& [handle, sync] : fences_) {
+    if (sync) glDeleteSync(static_cast<GLsync>(sync));
+  }
+  fences_.clear();
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  vao_ = 0;
+}
+
+void GlGpuDevice::Destroy() {
+  if (!context_) return;
+  context_->MakeCurrent();
+  ReleaseAll();
+  context_.reset();
+  glVersion_ = 0;
+}
+
+GpuHandle GlGpuDevice::CreateFence() {
+  if (!context_) return 0;
+  const GpuHandle handle = nextHandle_++;
+  fences_[handle] = nullptr;
+  return handle;
+}
+
+void GlGpuDevice::IssueFence(GpuHandle fence) {
+  auto it = fences_.find(fence);
+  if (it == fences_.end()) return;
+  if (it->second) glDeleteSync(static_cast<GLsync>(it->second));
+  it->second = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
+
+GpuResult GlGpuDevice::PollFence(GpuHandle fence) {
+  auto it = fences_.find(fence);
+  if (it == fences_.end() || !it->second) return GpuResult::Ok;
+  // Each poll waits at most a millisecond; an error ends the wait as a loss
+  // would, so a caller never spins forever.
+  const GLenum result =
+      glClientWaitSync(static_cast<GLsync>(it->second), GL_SYNC_FLUSH_COMMANDS_BIT, 1000000);
+  if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED) return GpuResult::Ok;
+  if (result == GL_WAIT_FAILED) return GpuResult::DeviceLost;
+  return GpuResult::StillDrawing;
+}
+
+void GlGpuDevice::ReleaseFence(GpuHandle fence) {
+  auto it = fences_.find(fence);
+  if (it == fences_.end()) return;
+  if (it->second) glDeleteSync(static_cast<GLsync>(it->second));
+  fences_.erase(it);
+}
+
+std::uint32_t GlGpuDevice::TargetHeight() const {
+  if (target_ != 0) {
+    auto it = textures_.find(target_);
+    if (it != textures_.end()) return it->second->heights[0];
+  }
+  return parameters_.backBufferHeight;
+}
+
+void GlGpuDevice::ApplyViewport() {
+  // Targets keep the top-left origin: GL rows count from the bottom.
+  const std::int32_t height = static_cast<std::int32_t>(TargetHeight());
+  const std::int32_t y = height - static_cast<std::int32_t>(viewport_.y + viewport_.height);
+  glViewport(static_cast<GLint>(viewport_.x), y, static_cast<GLsizei>(viewport_.width),
+             static_cast<GLsizei>(viewport_.height));
+  glDepthRange(viewport_.minZ, viewport_.maxZ);
+}
+
+GpuResult GlGpuDevice::SetViewport(const GpuViewport& viewport) {
+  viewport_ = viewport;
+  if (context_) ApplyViewport();
+  return GpuResult::Ok;
+}
+
+GpuResult GlGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) {
+  if (!context_) return GpuResult::Failed;
+  const std::int32_t height = static_cast<std::int32_t>(TargetHeight());
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(viewport_.x),
+            height - static_cast<std::int32_t>(viewport_.y + viewport_.height),
+            static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
+  GLbitfield mask = 0;
+  if ((flags & GPU_CLEAR_TARGET) != 0) {
+    glClearColor(
+        static_cast<float>((colour >> 16) & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
+        static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>((colour >> 24) & 0xFF) / 255.0f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if ((flags & GPU_CLEAR_ZBUFFER) != 0) {
+    glDepthMask(GL_TRUE);
+    glClearDepth(z);
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  if ((flags & GPU_CLEAR_STENCIL) != 0) {
+    glStencilMask(0xFF);
+    glClearStencil(static_cast<GLint>(stencil));
+    mask |= GL_STENCIL_BUFFER_BIT;
+  }
+  glClear(mask);
+  glDisable(GL_SCISSOR_TEST);
+  return GpuResult::Ok;
+}
+
+void GlGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
+  if (!context_) return;
+  switch (state) {
+    case GPU_RS_ZENABLE:
+      if (value != 0) {
+        glEnable(GL_DEPTH_TEST);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      break;
+    case GPU_RS_ZWRITEENABLE:
+      glDepthMask(value != 0 ? GL_TRUE : GL_FALSE);
+      break;
+    case GPU_RS_CULLMODE:
+      // 1 none, 2 clockwise, 3 counter-clockwise (the faces culled).
+      if (value == 1) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(value == 2 ? GL_FRONT : GL_BACK);
+      }
+      break;
+    case GPU_RS_ALPHABLENDENABLE:
+      if (value != 0) {
+        glEnable(GL_BLEND);
+      } else {
+        glDisable(GL_BLEND);
+      }
+      break;
+    case GPU_RS_COLORWRITEENABLE:
+      colourMask_ = value & 15u;
+      glColorMask((value & 1u) != 0, (value & 2u) != 0, (value & 4u) != 0, (value & 8u) != 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void GlGpuDevice::SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
+  if (stage < 8 && type < 16) samplerStates_[stage][type] = value;
+}
+
+void GlGpuDevice::SetTextureStageState(std::uint32_t /*stage*/, std::uint32_t /*type*/,
+                                       std::uint32_t /*value*/) {}
+
+GpuResult GlGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data, std::uint32_t count) {
+  if (start > 256 || count > 256 - start) return GpuResult::Failed;
+  std::memcpy(&vsConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
+  return GpuResult::Ok;
+}
+
+GpuResult GlGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data, std::uint32_t count) {
+  if (start > 256 || count > 256 - start) return GpuResult::Failed;
+  std::memcpy(&psConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
+  return GpuResult::Ok;
+}
+
+void GlGpuDevice::SetGammaRamp(const GpuGammaRamp& ramp, bool /*calibrate*/) {
+  gamma_ = ramp;
+}
+
+GpuHandle GlGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
+  if (!context_ || length == 0) return 0;
+  auto buffer = std::make_unique<Buffer>();
+  buffer->target = GL_ARRAY_BUFFER;
+  buffer->shadow.assign(length, 0);
+  buffer->usage = usage;
+  buffer->pool = pool;
+  glGenBuffers(1, &buffer->name);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer->name);
+  glBufferData(GL_ARRAY_BUFFER, length, nullptr,
+               (usage & GPU_USAGE_DYNAMIC) != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  const GpuHandle handle = nextHandle_++;
+  buffers_[handle] = std::move(buffer);
+  return handle;
+}
+
+GpuHandle GlGpuDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
+  const GpuHandle handle = CreateVertexBuffer(length, usage, pool);
+  if (handle) buffers_[handle]->target = GL_ELEMENT_ARRAY_BUFFER;
+  return handle;
+}
+
+void* GlGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std::uint32_t size,
+                              std::uint32_t /*flags*/) {
+  auto it = buffers_.find(handle);
+  if (it == buffers_.end() || it->second->locked) return nullptr;
+  Buffer& buffer = *it->second;
+  const std::size_t length = buffer.shadow.size();
+  if (offset > length) return nullptr;
+  if (size == 0) size = static_cast<std::uint32_t>(length - offset);
+  if (size > length - offset) return nullptr;
+  buffer.locked = true;
+  buffer.lockOffset = offset;
+  buffer.lockSize = size;
+  return buffer.shadow.data() + offset;
+}
+
+void GlGpuDevice::UnlockBuffer(GpuHandle handle) {
+  auto it = buffers_.find(handle);
+  if (it == buffers_.end() || !it->second->locked) return;
+  Buffer& buffer = *it->second;
+  buffer.locked = false;
+  glBindVertexArray(vao_);
+  glBindBuffer(buffer.target, buffer.name);
+  glBufferSubData(buffer.target, buffer.lockOffset, buffer.lockSize,
+                  buffer.shadow.data() + buffer.lockOffset);
+}
+
+void GlGpuDevice::ReleaseBuffer(GpuHandle handle) {
+  auto it = buffers_.find(handle);
+  if (it == buffers_.end()) return;
+  glDeleteBuffers(1, &it->second->name);
+  buffers_.erase(it);
+}
+
+void GlGpuDevice::SetStreamSource(std::uint32_t /*stream*/, GpuHandle /*buffer*/, std::uint32_t /*offset*/,
+                                  std::uint32_t /*stride*/) {
+  // Streams are bound to vertex attributes by the vertex declaration of a
+  // shader program; without programs there is nothing to bind them to.
+}
+
+GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType /*type*/, std::int32_t /*baseVertex*/,
+                                            std::uint32_t /*minIndex*/, std::uint32_t /*vertexCount*/,
+                                            std::uint32_t /*startIndex*/, std::uint32_t /*primitiveCount*/) {
+  // Drawing needs the generated shader programs, which this device does not
+  // compile yet: the draw is accepted and draws nothing.
+  return context_ ? GpuResult::Ok : GpuResult::Failed;
+}
+
+GpuHandle GlGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
+  if (!context_ || desc.width == 0 || desc.height == 0 || desc.format == GpuFormat::Unknown ||
+      desc.format == GpuFormat::D24S8) {
+    return 0;
+  }
+  auto texture = std::make_unique<Texture>();
+  texture->desc = desc;
+  const std::uint32_t height = desc.kind == GpuTextureKind::Cube ? desc.width : desc.height;
+  texture->levelCount =
+      desc.levels == 0 ? FullChain(desc.width, height) : std::min(desc.levels, FullChain(desc.width, height));
+  const std::uint32_t faces = desc.kind == GpuTextureKind::Cube ? 6 : 1;
+  for (std::uint32_t face = 0; face < faces; ++face) {
+    for (std::uint32_t level = 0; level < texture->levelCount; ++level) {
+      const std::uint32_t w = LevelSize(desc.width, level);
+      const std::uint32_t h = LevelSize(height, level);
+      texture->widths.push_back(w);
+      texture->heights.push_back(h);
+      texture->levels.emplace_back(
+          static_cast<std::size_t>(GpuRowBytes(desc.format, w)) * GpuRowCount(desc.format, h), 0);
+    }
+  }
+  if (desc.kind != GpuTextureKind::SystemMemory) {
+    const GLenum bind = BindTarget(desc);
+    glGenTextures(1, &texture->name);
+    glBindTexture(bind, texture->name);
+    glTexParameteri(bind, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture->levelCount - 1));
+    glTexParameteri(bind, GL_TEXTURE_MIN_FILTER,
+                    texture->levelCount > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(bind, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const bool compressed = GpuIsBlockCompressed(desc.format);
+    const GlFormat gl = FormatOf(desc.format);
+    if (!compressed && gl.opaque) glTexParameteri(bind, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    for (std::uint32_t face = 0; face < faces; ++face) {
+      for (std::uint32_t level = 0; level < texture->levelCount; ++level) {
+        const GLsizei w = static_cast<GLsizei>(LevelSize(desc.width, level));
+        const GLsizei h = static_cast<GLsizei>(LevelSize(height, level));
+        if (compressed && s3tc_) {
+          const auto& data = texture->levels[face * texture->levelCount + level];
+          glCompressedTexImage2D(FaceTarget(desc, face), static_cast<GLint>(level),
+                                 CompressedFormat(desc.format), w, h, 0, static_cast<GLsizei>(data.size()),
+                                 data.data());
+        } else if (compressed) {
+          glTexImage2D(FaceTarget(desc, face), static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_BGRA,
+                       GL_UNSIGNED_BYTE, nullptr);
+        } else {
+          glTexImage2D(FaceTarget(desc, face), static_cast<GLint>(level), gl.internal, w, h, 0, gl.format,
+                       gl.type, nullptr);
+        }
+      }
+    }
+    if (desc.kind == GpuTextureKind::RenderTarget || desc.kind == GpuTextureKind::Cube) {
+      glGenFramebuffers(static_cast<GLsizei>(faces), texture->faceFramebuffers);
+      for (std::uint32_t face = 0; face < faces; ++face) {
+        glBindFramebuffer(GL_FRAMEBUFFER, texture->faceFramebuffers[face]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, FaceTarget(desc, face), texture->name,
+                               0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+          glBindFramebuffer(GL_FRAMEBUFFER, 0);
+          glDeleteFramebuffers(static_cast<GLsizei>(faces), texture->faceFramebuffers);
+          glDeleteTextures(1, &texture->name);
+          return 0;
+        }
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      SetRenderTarget(target_, targetFace_);
+    }
+  }
+  const GpuHandle handle = nextHandle_++;
+  textures_[handle] = std::move(texture);
+  return handle;
+}
+
+GpuResult GlGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level,
+                                   std::uint32_t /*flags*/, GpuLockedRect& locked) {
+  auto it = textures_.find(handle);
+  if (it == textures_.end() || level >= it->second->levelCount) return GpuResult::Failed;
+  Texture& texture = *it->second;
+  const std::size_t index = static_cast<std::size_t>(face) * texture.levelCount + level;
+  if (index >= texture.levels.size()) return GpuResult::Failed;
+  locked.pitch = static_cast<std::int32_t>(GpuRowBytes(texture.desc.format, texture.widths[index]));
+  locked.bits = texture.levels[index].data();
+  return GpuResult::Ok;
+}
+
+void GlGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level) {
+  auto it = textures_.find(handle);
+  if (it == textures_.end() || !context_) return;
+  Texture& texture = *it->second;
+  if (texture.desc.kind == GpuTextureKind::SystemMemory || level >= texture.levelCount) return;
+  const std::size_t index = static_cast<std::size_t>(face) * texture.levelCount + level;
+  if (index >= texture.levels.size()) return;
+  const std::vector<std::uint8_t>& data = texture.levels[index];
+  const GLsizei w = static_cast<GLsizei>(texture.widths[index]);
+  const GLsizei h = static_cast<GLsizei>(texture.heights[index]);
+  const GLenum bind = BindTarget(texture.desc);
+  glBindTexture(bind, texture.name);
+  // Rows go up in the order they are stored: row 0 is the top, sampled at
+  // v = 0 as the engine expects.
+  if (GpuIsBlockCompressed(texture.desc.format)) {
+    if (s3tc_) {
+      glCompressedTexSubImage2D(FaceTarget(texture.desc, face), static_cast<GLint>(level), 0, 0, w, h,
+                                CompressedFormat(texture.desc.format), static_cast<GLsizei>(data.size()),
+                                data.data());
+    } else {
+      std::vector<std::uint8_t> bgra(static_cast<std::size_t>(w) * h * 4);
+      GlDecodeBlocks(texture.desc.format, data.data(), static_cast<std::uint32_t>(w),
+                     static_cast<std::uint32_t>(h), bgra.data());
+      glTexSubImage2D(FaceTarget(texture.desc, face), static_cast<GLint>(level), 0, 0, w, h, GL_BGRA,
+                      GL_UNSIGNED_BYTE, bgra.data());
+    }
+  } else {
+    const GlFormat gl = FormatOf(texture.desc.format);
+    glTexSubImage2D(FaceTarget(texture.desc, face), static_cast<GLint>(level), 0, 0, w, h, gl.format, gl.type,
+                    data.data());
+  }
+  if (level == 0 && (texture.desc.usage & GPU_USAGE_AUTOGENMIPMAP) != 0 && texture.levelCount > 1) {
+    glGenerateMipmap(bind);
+  }
+}
+
+void GlGpuDevice::ReleaseTexture(GpuHandle handle) {
+  auto it = textures_.find(handle);
+  if (it == textures_.end()) return;
+  if (target_ == handle) SetRenderTarget(0, 0);
+  glDeleteFramebuffers(6, it->second->faceFramebuffers);
+  glDeleteTextures(1, &it->second->name);
+  textures_.erase(it);
+}
+
+void GlGpuDevice::SetTexture(std::uint32_t stage, GpuHandle handle) {
+  if (!context_ || stage >= 8) return;
+  glActiveTexture(GL_TEXTURE0 + stage);
+  auto it = textures_.find(handle);
+  if (it == textures_.end()) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+  } else {
+    glBindTexture(BindTarget(it->second->desc), it->second->name);
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+GpuResult GlGpuDevice::SetRenderTarget(GpuHandle handle, std::uint32_t face) {
+  if (!context_) return GpuResult::Failed;
+  if (handle == 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_ = 0;
+    targetFace_ = 0;
+    viewport_ = GpuViewport{0, 0, parameters_.backBufferWidth, parameters_.backBufferHeight, 0.0f, 1.0f};
+    ApplyViewport();
+    return GpuResult::Ok;
+  }
+  auto it = textures_.find(handle);
+  if (it == textures_.end() || (it->second->desc.kind != GpuTextureKind::RenderTarget &&
+                                it->second->desc.kind != GpuTextureKind::Cube)) {
+    return GpuResult::Failed;
+  }
+  const std::uint32_t f =
+      it->second->desc.kind == GpuTextureKind::Cube ? std::min<std::uint32_t>(face, 5) : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, it->second->faceFramebuffers[f]);
+  target_ = handle;
+  targetFace_ = f;
+  viewport_ = GpuViewport{0, 0, it->second->widths[0], it->second->heights[0], 0.0f, 1.0f};
+  ApplyViewport();
+  return GpuResult::Ok;
+}
+
+GpuHandle GlGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32_t height) {
+  if (!context_) return 0;
+  GLuint renderbuffer = 0;
+  glGenRenderbuffers(1, &renderbuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width),
+                        static_cast<GLsizei>(height));
+  const GpuHandle handle = nextHandle_++;
+  depthSurfaces_[handle] = renderbuffer;
+  return handle;
+}
+
+void GlGpuDevice::SetDepthStencil(GpuHandle surface) {
+  depthStencil_ = surface;
+  if (!context_ || target_ == 0) return;
+  auto it = depthSurfaces_.find(surface);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            it == depthSurfaces_.end() ? 0 : it->second);
+}
+
+void GlGpuDevice::ReleaseDepthStencil(GpuHandle surface) {
+  auto it = depthSurfaces_.find(surface);
+  if (it == depthSurfaces_.end()) return;
+  glDeleteRenderbuffers(1, &it->second);
+  depthSurfaces_.erase(it);
+  if (depthStencil_ == surface) depthStencil_ = 0;
+}
+
+GpuResult GlGpuDevice::ReadTexture(GpuHandle handle, std::uint32_t face, GpuPicture& picture) {
+  auto it = textures_.find(handle);
+  if (it == textures_.end() || !context_) return GpuResult::Failed;
+  Texture& texture = *it->second;
+  picture.width = texture.widths[0];
+  picture.height = texture.heights[0];
+  picture.format = texture.desc.format;
+  picture.bgra.assign(static_cast<std::size_t>(picture.width) * picture.height * 4, 0);
+  if (texture.desc.kind == GpuTextureKind::SystemMemory) {
+    if (GpuBytesPerTexel(texture.desc.format) != 4) return GpuResult::Failed;
+    picture.bgra = texture.levels[0];
+    return GpuResult::Ok;
+  }
+  const std::uint32_t f = texture.desc.kind == GpuTextureKind::Cube ? std::min<std::uint32_t>(face, 5) : 0;
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+  std::vector<std::uint8_t> rows(picture.bgra.size());
+  const bool rendered =
+      texture.desc.kind == GpuTextureKind::RenderTarget || texture.desc.kind == GpuTextureKind::Cube;
+  if (rendered) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, texture.faceFramebuffers[f]);
+    glReadPixels(0, 0, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height), GL_BGRA,
+                 GL_UNSIGNED_BYTE, rows.data());
+  } else {
+    glBindTexture(BindTarget(texture.desc), texture.name);
+    glGetTexImage(FaceTarget(texture.desc, f), 0, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+  }
+  for (std::uint32_t y = 0; y < picture.height; ++y) {
+    // Drawn targets keep the top-left origin (flipped); uploaded textures
+    // store their first row at GL row 0.
+    const std::uint32_t from = rendered ? picture.height - 1 - y : y;
+    std::memcpy(&picture.bgra[y * stride], &rows[from * stride], stride);
+  }
+  SetRenderTarget(target_, targetFace_);
+  return GpuResult::Ok;
+}
+
+GpuResult GlGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle destination) {
+  auto from = textures_.find(target);
+  auto to = textures_.find(destination);
+  if (from == textures_.end() || to == textures_.end()) return GpuResult::Failed;
+  if (to->second->desc.kind != GpuTextureKind::SystemMemory ||
+      from->second->widths[0] != to->second->widths[0] ||
+      from->second->heights[0] != to->second->heights[0] || GpuBytesPerTexel(to->second->desc.format) != 4) {
+    return GpuResult::Failed;
+  }
+  GpuPicture picture;
+  if (ReadTexture(target, 0, picture) != GpuResult::Ok) return GpuResult::Failed;
+  to->second->levels[0] = std::move(picture.bgra);
+  return GpuResult::Ok;
+}
+
+GpuResult GlGpuDevice::ReadBackBuffer(GpuPicture& picture) {
+  if (!context_) return GpuResult::Failed;
+  picture.width = parameters_.backBufferWidth;
+  picture.height = parameters_.backBufferHeight;
+  picture.format = parameters_.backBufferFormat;
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+  std::vector<std::uint8_t> rows(stride * picture.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height), GL_BGRA,
+               GL_UNSIGNED_BYTE, rows.data());
+  picture.bgra.resize(rows.size());
+  for (std::uint32_t y = 0; y < picture.height; ++y) {
+    std::memcpy(&picture.bgra[y * stride], &rows[(picture.height - 1 - y) * stride], stride);
+  }
+  SetRenderTarget(target_, targetFace_);
+  return GpuResult::Ok;
+}
+
+void GlGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
+  if (context_) context_->SetFullScreenStyle(fullScreen);
+}
+
+void GlGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
+  if (context_) context_->PlaceWindow(x, y, width, height);
+}
+
+}  // namespace platform

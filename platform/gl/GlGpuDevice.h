@@ -1,0 +1,133 @@
+#pragma once
+// The GPU device over OpenGL 3.3 core (entry points through libepoxy).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/GpuDevice.h"
+#include "platform/gl/GlContext.h"
+
+namespace platform {
+
+/// The OpenGL device. It converts the device conventions: targets keep the
+/// top-left origin (viewports, clears and read-backs are flipped in y), BGRA
+/// and packed formats are uploaded as such, block-compressed textures go
+/// through S3TC where the driver offers it and are decoded on the processor
+/// otherwise, a clear covers the viewport only. GL devices are never lost.
+/// Multisampled presentation, shaders and the gamma ramp are recorded but
+/// not applied: without shader programs an indexed draw draws nothing.
+/// Guarded by the device lock; the context is current on the thread that
+/// holds it.
+class GlGpuDevice final : public GpuDevice {
+ public:
+  explicit GlGpuDevice(GlDisplay& display);
+  ~GlGpuDevice() override;
+
+  /// The driver's version (major * 10 + minor), 0 before creation.
+  int GlVersion() const { return glVersion_; }
+
+  std::vector<GpuDisplayMode> AdapterModes(GpuFormat format) override;
+  GpuDisplayMode CurrentDisplayMode() override;
+  bool CheckMultisample(std::uint32_t samples, GpuFormat format, bool windowed) override;
+  GpuResult Create(GpuVertexProcessing processing, const GpuPresentParameters& parameters) override;
+  bool IsCreated() const override { return context_ != nullptr; }
+  GpuResult GetCaps(GpuCaps& caps) override;
+  GpuResult Reset(const GpuPresentParameters& parameters) override;
+  GpuResult TestCooperativeLevel() override;
+  GpuResult Present() override;
+  void Destroy() override;
+  GpuPresentParameters PresentParameters() const override { return parameters_; }
+  GpuHandle CreateFence() override;
+  void IssueFence(GpuHandle fence) override;
+  GpuResult PollFence(GpuHandle fence) override;
+  void ReleaseFence(GpuHandle fence) override;
+  GpuResult BeginScene() override { return IsCreated() ? GpuResult::Ok : GpuResult::Failed; }
+  GpuResult EndScene() override { return IsCreated() ? GpuResult::Ok : GpuResult::Failed; }
+  GpuResult Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) override;
+  GpuResult SetViewport(const GpuViewport& viewport) override;
+  GpuViewport GetViewport() const override { return viewport_; }
+  void SetRenderState(std::uint32_t state, std::uint32_t value) override;
+  void SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) override;
+  void SetTextureStageState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) override;
+  GpuResult SetVertexShaderConstantF(std::uint32_t start, const float* data, std::uint32_t count) override;
+  GpuResult SetPixelShaderConstantF(std::uint32_t start, const float* data, std::uint32_t count) override;
+  void SetVertexDeclaration(GpuHandle declaration) override { declaration_ = declaration; }
+  void SetVertexShader(GpuHandle shader) override { vertexShader_ = shader; }
+  void SetPixelShader(GpuHandle shader) override { pixelShader_ = shader; }
+  void SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) override;
+  GpuHandle CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) override;
+  GpuHandle CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) override;
+  void* LockBuffer(GpuHandle buffer, std::uint32_t offset, std::uint32_t size, std::uint32_t flags) override;
+  void UnlockBuffer(GpuHandle buffer) override;
+  void ReleaseBuffer(GpuHandle buffer) override;
+  void SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::uint32_t offset,
+                       std::uint32_t stride) override;
+  void SetIndices(GpuHandle buffer) override { indices_ = buffer; }
+  GpuResult DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex, std::uint32_t minIndex,
+                                 std::uint32_t vertexCount, std::uint32_t startIndex,
+                                 std::uint32_t primitiveCount) override;
+  GpuHandle CreateTexture(const GpuTextureDesc& desc) override;
+  GpuResult LockTexture(GpuHandle texture, std::uint32_t face, std::uint32_t level, std::uint32_t flags,
+                        GpuLockedRect& locked) override;
+  void UnlockTexture(GpuHandle texture, std::uint32_t face, std::uint32_t level) override;
+  void ReleaseTexture(GpuHandle texture) override;
+  void SetTexture(std::uint32_t stage, GpuHandle texture) override;
+  GpuResult SetRenderTarget(GpuHandle texture, std::uint32_t face) override;
+  GpuHandle GetRenderTarget() const override { return target_; }
+  GpuHandle CreateDepthStencil(std::uint32_t width, std::uint32_t height) override;
+  GpuHandle BackBufferDepthStencil() const override { return IsCreated() ? kBackBufferDepth : 0; }
+  void SetDepthStencil(GpuHandle surface) override;
+  GpuHandle GetDepthStencil() const override { return depthStencil_; }
+  void ReleaseDepthStencil(GpuHandle surface) override;
+  GpuResult GetRenderTargetData(GpuHandle target, GpuHandle destination) override;
+  GpuResult ReadBackBuffer(GpuPicture& picture) override;
+  void SetWindowFullScreenStyle(bool fullScreen) override;
+  void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override;
+
+  /// Reads level 0 (of `face`) of a texture as top-to-bottom BGRA rows
+  /// (render targets from the device, others from their last upload).
+  GpuResult ReadTexture(GpuHandle texture, std::uint32_t face, GpuPicture& picture);
+
+ private:
+  static constexpr GpuHandle kBackBufferDepth = 1;
+  struct Buffer;
+  struct Texture;
+
+  std::uint32_t TargetHeight() const;
+  void ApplyViewport();
+  void ReleaseAll();
+
+  GlDisplay& display_;
+  std::unique_ptr<GlContext> context_;
+  GpuPresentParameters parameters_;
+  GpuViewport viewport_;
+  int glVersion_ = 0;
+  bool s3tc_ = false;
+  std::uint32_t vao_ = 0;
+  std::map<GpuHandle, std::unique_ptr<Buffer>> buffers_;
+  std::map<GpuHandle, std::unique_ptr<Texture>> textures_;
+  std::map<GpuHandle, std::uint32_t> depthSurfaces_;  // renderbuffers
+  std::map<GpuHandle, void*> fences_;
+  GpuHandle target_ = 0;
+  std::uint32_t targetFace_ = 0;
+  GpuHandle depthStencil_ = 0;
+  GpuHandle indices_ = 0;
+  GpuHandle declaration_ = 0;
+  GpuHandle vertexShader_ = 0;
+  GpuHandle pixelShader_ = 0;
+  std::uint32_t colourMask_ = 15;
+  float vsConstants_[256 * 4] = {};
+  float psConstants_[256 * 4] = {};
+  std::uint32_t samplerStates_[8][16] = {};
+  GpuGammaRamp gamma_;
+  GpuHandle nextHandle_ = 2;
+};
+
+/// Decodes one DXT1/DXT3/DXT5 level into BGRA texels (top-to-bottom rows);
+/// `blocks` holds ((width + 3) / 4) x ((height + 3) / 4) blocks.
+void GlDecodeBlocks(GpuFormat format, const std::uint8_t* blocks, std::uint32_t width, std::uint32_t height,
+                    std::uint8_t* bgra);
+
+}  // namespace platform

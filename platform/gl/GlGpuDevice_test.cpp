@@ -1,0 +1,172 @@
+#include "platform/gl/GlGpuDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/sdl/SdlPlatform.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace platform {
+namespace {
+
+/// An OpenGL device on SDL (the offscreen driver in CI); each test skips,
+/// saying why, when no 3.3 core context can be made here.
+class GlGpuDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver (llvmpipe) keeps allocations of its own for the life of
+    // the process, made during any GL call: they are not reported. The
+    // device itself holds everything in containers.
+    __lsan_disable();
+#endif
+    sdl_ = SdlPlatform::Create();
+    if (!sdl_) GTEST_SKIP() << "SDL video cannot start here (set SDL_VIDEODRIVER=offscreen)";
+    device_ = dynamic_cast<GlGpuDevice*>(&sdl_->gpu());
+    ASSERT_NE(device_, nullptr) << "the SDL platform's device is the OpenGL one";
+    GpuPresentParameters parameters;
+    parameters.backBufferWidth = 64;
+    parameters.backBufferHeight = 32;
+    if (device_->Create(GpuVertexProcessing::Hardware, parameters) != GpuResult::Ok) {
+      GTEST_SKIP() << "no OpenGL 3.3 core context can be made on this machine";
+    }
+  }
+  void TearDown() override {
+    if (device_) device_->Destroy();
+    device_ = nullptr;
+    sdl_.reset();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
+
+  static const std::uint8_t* Pixel(const GpuPicture& picture, std::uint32_t x, std::uint32_t y) {
+    return &picture.bgra[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+  }
+
+  std::unique_ptr<SdlPlatform> sdl_;
+  GlGpuDevice* device_ = nullptr;
+};
+
+TEST_F(GlGpuDeviceTest, ClearCoversTheViewportOnlyAndReadsBackTopDown) {
+  EXPECT_GE(device_->GlVersion(), 33);
+  device_->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER | GPU_CLEAR_STENCIL, 0xFF000000u, 1.0f, 0);
+  device_->SetViewport({8, 4, 16, 8, 0.0f, 1.0f});
+  ASSERT_EQ(device_->Clear(GPU_CLEAR_TARGET, 0xFF336699u, 1.0f, 0), GpuResult::Ok);
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  ASSERT_EQ(picture.width, 64u);
+  ASSERT_EQ(picture.height, 32u);
+  const std::uint8_t* inside = Pixel(picture, 10, 5);
+  EXPECT_NEAR(inside[0], 0x99, 2);
+  EXPECT_NEAR(inside[1], 0x66, 2);
+  EXPECT_NEAR(inside[2], 0x33, 2);
+  EXPECT_EQ(Pixel(picture, 7, 5)[0], 0) << "left of the viewport";
+  EXPECT_EQ(Pixel(picture, 10, 3)[0], 0) << "above the viewport";
+  EXPECT_EQ(Pixel(picture, 10, 12)[0], 0) << "below the viewport";
+  EXPECT_NEAR(Pixel(picture, 23, 11)[0], 0x99, 2);
+  EXPECT_EQ(device_->Present(), GpuResult::Ok);
+}
+
+TEST_F(GlGpuDeviceTest, EachTextureFormatUploadsAndReadsBack) {
+  struct Case {
+    GpuFormat format;
+    std::uint32_t texel;  // written to every texel (16 bits for packed formats)
+    std::uint8_t blue, green, red, alpha;
+  } cases[] = {
+      {GpuFormat::A8R8G8B8, 0x80402010u, 0x10, 0x20, 0x40, 0x80},
+      {GpuFormat::X8R8G8B8, 0x00402010u, 0x10, 0x20, 0x40, 0xFF},
+      {GpuFormat::A4R4G4B4, 0x8F42u, 0x22, 0x44, 0xFF, 0x88},
+      {GpuFormat::A1R5G5B5, 0xFC00u, 0x00, 0x00, 0xFF, 0xFF},
+      {GpuFormat::R5G6B5, 0x07E0u, 0x00, 0xFF, 0x00, 0xFF},
+  };
+  for (const Case& c : cases) {
+    const GpuHandle texture = device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, c.format});
+    ASSERT_NE(texture, 0u);
+    GpuLockedRect locked;
+    ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
+    const std::uint32_t bytes = GpuBytesPerTexel(c.format);
+    for (std::uint32_t y = 0; y < 4; ++y) {
+      for (std::uint32_t x = 0; x < 4; ++x) {
+        std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * bytes, &c.texel, bytes);
+      }
+    }
+    device_->UnlockTexture(texture, 0, 0);
+    GpuPicture picture;
+    ASSERT_EQ(device_->ReadTexture(texture, 0, picture), GpuResult::Ok);
+    const std::uint8_t* texel = Pixel(picture, 3, 3);
+    EXPECT_NEAR(texel[0], c.blue, 2) << static_cast<int>(c.format);
+    EXPECT_NEAR(texel[1], c.green, 2) << static_cast<int>(c.format);
+    EXPECT_NEAR(texel[2], c.red, 2) << static_cast<int>(c.format);
+    device_->ReleaseTexture(texture);
+  }
+}
+
+TEST_F(GlGpuDeviceTest, BlockCompressedTexturesDecode) {
+  // One DXT1 block: colour 0 pure red, colour 1 pure blue, every index 0.
+  const std::uint8_t block[8] = {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};
+  const GpuHandle texture = device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::Dxt1});
+  ASSERT_NE(texture, 0u);
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
+  EXPECT_EQ(locked.pitch, 8);
+  std::memcpy(locked.bits, block, sizeof(block));
+  device_->UnlockTexture(texture, 0, 0);
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadTexture(texture, 0, picture), GpuResult::Ok);
+  EXPECT_NEAR(Pixel(picture, 2, 2)[2], 255, 2);
+  EXPECT_NEAR(Pixel(picture, 2, 2)[0], 0, 2);
+
+  std::uint8_t decoded[4 * 4 * 4];
+  GlDecodeBlocks(GpuFormat::Dxt1, block, 4, 4, decoded);
+  EXPECT_EQ(decoded[2], 255);
+  EXPECT_EQ(decoded[3], 255);
+}
+
+TEST_F(GlGpuDeviceTest, RenderTargetClearsInTopLeftOrderAndReadsBackIntoSystemMemory) {
+  const GpuHandle target = device_->CreateTexture(
+      {GpuTextureKind::RenderTarget, 8, 8, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
+  const GpuHandle copy =
+      device_->CreateTexture({GpuTextureKind::SystemMemory, 8, 8, 1, 0, GpuFormat::A8R8G8B8});
+  ASSERT_NE(target, 0u);
+  ASSERT_NE(copy, 0u);
+  ASSERT_EQ(device_->SetRenderTarget(target, 0), GpuResult::Ok);
+  EXPECT_EQ(device_->GetViewport().width, 8u);
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  device_->SetViewport({0, 0, 8, 2, 0.0f, 1.0f});  // the top two rows
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+  ASSERT_EQ(device_->GetRenderTargetData(target, copy), GpuResult::Ok);
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(copy, 0, 0, GPU_LOCK_READONLY, locked), GpuResult::Ok);
+  const auto* bits = static_cast<const std::uint8_t*>(locked.bits);
+  EXPECT_EQ(bits[1], 0xFF) << "row 0 is the top";
+  EXPECT_EQ(bits[7 * locked.pitch + 1], 0x00) << "row 7 is the bottom";
+  device_->UnlockTexture(copy, 0, 0);
+  ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
+  EXPECT_EQ(device_->GetViewport().width, 64u);
+}
+
+TEST_F(GlGpuDeviceTest, BufferLocksRefuseRangesBeyondTheBufferAndFencesComplete) {
+  const GpuHandle buffer = device_->CreateVertexBuffer(64, GPU_USAGE_DYNAMIC, GpuPool::Default);
+  ASSERT_NE(buffer, 0u);
+  EXPECT_EQ(device_->LockBuffer(buffer, 32, 64, 0), nullptr);
+  void* bits = device_->LockBuffer(buffer, 0, 64, GPU_LOCK_DISCARD);
+  ASSERT_NE(bits, nullptr);
+  std::memset(bits, 1, 64);
+  device_->UnlockBuffer(buffer);
+  device_->ReleaseBuffer(buffer);
+  const GpuHandle fence = device_->CreateFence();
+  device_->IssueFence(fence);
+  GpuResult result = GpuResult::StillDrawing;
+  for (int i = 0; i < 5000 && result == GpuResult::StillDrawing; ++i) result = device_->PollFence(fence);
+  EXPECT_EQ(result, GpuResult::Ok);
+  device_->ReleaseFence(fence);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,495 @@
+#include "platform/headless/HeadlessGpuDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+std::string Join(const char* name, std::initializer_list<long long> values) {
+  std::string line = name;
+  line += '(';
+  bool first = true;
+  for (long long value : values) {
+    if (!first) line += ',';
+    line += std::to_string(value);
+    first = false;
+  }
+  line += ')';
+  return line;
+}
+
+std::uint32_t LevelSize(std::uint32_t size, std::uint32_t level) {
+  return std::max<std::uint32_t>(1, size >> level);
+}
+
+std::uint32_t FullChain(std::uint32_t width, std::uint32_t height) {
+  std::uint32_t levels = 1;
+  while ((width >> levels) > 0 || (height >> levels) > 0) ++levels;
+  return levels;
+}
+
+}  // namespace
+
+HeadlessGpuDevice::HeadlessGpuDevice() {
+  modes_ = {{640, 480, 60},  {800, 600, 60},   {800, 600, 75},
+            {1024, 768, 60}, {1280, 1024, 60}, {1920, 1080, 60}};
+  caps_.maxTextureWidth = 4096;
+  caps_.maxTextureHeight = 4096;
+  caps_.canCalibrateGamma = false;
+  caps_.blockCompression = true;
+}
+
+HeadlessGpuDevice::~HeadlessGpuDevice() = default;
+
+std::size_t HeadlessGpuDevice::CountCalls(const std::string& prefix) const {
+  return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [&](const std::string& call) {
+    return call.compare(0, prefix.size(), prefix) == 0;
+  }));
+}
+
+void HeadlessGpuDevice::FailNext(GpuFault fault, int times) {
+  faults_[static_cast<std::size_t>(fault)] = times;
+}
+
+bool HeadlessGpuDevice::Fails(GpuFault fault) {
+  int& count = faults_[static_cast<std::size_t>(fault)];
+  if (count == 0) return false;
+  if (count > 0) --count;
+  return true;
+}
+
+std::uint32_t HeadlessGpuDevice::renderState(std::uint32_t state) const {
+  auto it = renderStates_.find(state);
+  return it == renderStates_.end() ? 0 : it->second;
+}
+
+std::uint32_t HeadlessGpuDevice::samplerState(std::uint32_t stage, std::uint32_t type) const {
+  return stage < 8 && type < 16 ? samplerStates_[stage][type] : 0;
+}
+
+std::uint32_t HeadlessGpuDevice::backBufferPixel(std::uint32_t x, std::uint32_t y) const {
+  if (x >= parameters_.backBufferWidth || y >= parameters_.backBufferHeight) return 0;
+  return backBuffer_[static_cast<std::size_t>(y) * parameters_.backBufferWidth + x];
+}
+
+void HeadlessGpuDevice::FillBackBuffer(std::uint32_t argb) {
+  std::fill(backBuffer_.begin(), backBuffer_.end(), argb);
+}
+
+std::vector<GpuDisplayMode> HeadlessGpuDevice::AdapterModes(GpuFormat format) {
+  std::vector<GpuDisplayMode> modes;
+  for (const GpuDisplayMode& mode : modes_) {
+    if (mode.format == format) modes.push_back(mode);
+  }
+  return modes;
+}
+
+GpuDisplayMode HeadlessGpuDevice::CurrentDisplayMode() {
+  return currentMode_;
+}
+
+bool HeadlessGpuDevice::CheckMultisample(std::uint32_t samples, GpuFormat /*format*/, bool /*windowed*/) {
+  return std::find(multisample_.begin(), multisample_.end(), samples) != multisample_.end();
+}
+
+GpuResult HeadlessGpuDevice::Create(GpuVertexProcessing processing, const GpuPresentParameters& parameters) {
+  Log(Join("Create", {static_cast<long long>(processing), parameters.backBufferWidth,
+                      parameters.backBufferHeight, parameters.windowed ? 1 : 0}));
+  static constexpr GpuFault kFaults[] = {GpuFault::CreateHardware, GpuFault::CreateMixed,
+                                         GpuFault::CreateSoftware};
+  if (Fails(kFaults[static_cast<std::size_t>(processing)])) return GpuResult::Failed;
+  created_ = true;
+  lost_ = false;
+  parameters_ = parameters;
+  backBuffer_.assign(static_cast<std::size_t>(parameters.backBufferWidth) * parameters.backBufferHeight, 0);
+  viewport_ = GpuViewport{0, 0, parameters.backBufferWidth, parameters.backBufferHeight, 0.0f, 1.0f};
+  target_ = 0;
+  depthStencil_ = parameters.autoDepthStencil ? kBackBufferDepth : 0;
+  return GpuResult::Ok;
+}
+
+GpuResult HeadlessGpuDevice::GetCaps(GpuCaps& caps) {
+  Log("GetCaps()");
+  if (!created_ || Fails(GpuFault::Caps)) return GpuResult::Failed;
+  caps = caps_;
+  return GpuResult::Ok;
+}
+
+GpuResult HeadlessGpuDevice::Reset(const GpuPresentParameters& parameters) {
+  Log(Join("Reset", {parameters.backBufferWidth, parameters.backBufferHeight, parameters.windowed ? 1 : 0,
+                     parameters.multisampleType}));
+  if (!created_ || Fails(GpuFault::Reset)) return GpuResult::Failed;
+  // A reset with default-pool resources still alive fails, as it would on a
+  // real device of this kind.
+  for (const auto& [handle, buffer] : buffers_) {
+    if (buffer.pool == GpuPool::Default) return GpuResult::Failed;
+  }
+  for (const auto& [handle, tex] : textureStore_) {
+    if (tex.desc.kind == GpuTextureKind::RenderTarget || tex.desc.kind == GpuTextureKind::Dynamic) {
+      return GpuResult::Failed;
+    }
+  }
+  lost_ = false;
+  parameters_ = parameters;
+  backBuffer_.assign(static_cast<std::size_t>(parameters.backBufferWidth) * parameters.backBufferHeight, 0);
+  viewport_ = GpuViewport{0, 0, parameters.backBufferWidth, parameters.backBufferHeight, 0.0f, 1.0f};
+  target_ = 0;
+  depthStencil_ = parameters.autoDepthStencil ? kBackBufferDepth : 0;
+  std::fill(std::begin(streams_), std::end(streams_), 0);
+  std::fill(std::begin(textures_), std::end(textures_), 0);
+  return GpuResult::Ok;
+}
+
+GpuResult HeadlessGpuDevice::TestCooperativeLevel() {
+  if (!created_) return GpuResult::Failed;
+  if (Fails(GpuFault::CooperativeLevel)) lost_ = true;
+  return lost_ ? GpuResult::DeviceNotReset : GpuResult::Ok;
+}
+
+GpuResult HeadlessGpuDevice::Present() {
+  Log("Present()");
+  if (!created_) return GpuResult::Failed;
+  if (Fails(GpuFault::Present)) lost_ = true;
+  if (lost_) return GpuResult::DeviceLost;
+  ++presents_;
+  return GpuResult::Ok;
+}
+
+void HeadlessGpuDevice::Destroy() {
+  Log("Destroy()");
+  created_ = false;
+  buffers_.clear();
+  textureStore_.clear();
+  depthSurfaces_.clear();
+  fences_.clear();
+  backBuffer_.clear();
+  target_ = 0;
+  depthStencil_ = 0;
+}
+
+GpuHandle HeadlessGpuDevice::CreateFence() {
+  if (!created_) return 0;
+  const GpuHandle handle = nextHandle_++;
+  fences_[handle] = false;
+  Log(Join("CreateFence", {}));
+  return handle;
+}
+
+void HeadlessGpuDevice::IssueFence(GpuHandle fence) {
+  Log("IssueFence()");
+  if (fences_.count(fence)) fences_[fence] = true;
+}
+
+GpuResult HeadlessGpuDevice::PollFence(GpuHandle fence) {
+  if (lost_) return GpuResult::DeviceLost;
+  return fences_.count(fence) ? GpuResult::Ok : GpuResult::Failed;
+}
+
+void HeadlessGpuDevice::ReleaseFence(GpuHandle fence) {
+  fences_.erase(fence);
+}
+
+GpuResult HeadlessGpuDevice::BeginScene() {
+  Log("BeginScene()");
+  return created_ ? GpuResult::Ok : GpuResult::Failed;
+}
+
+GpuResult HeadlessGpuDevice::EndScene() {
+  Log("EndScene()");
+  return created_ ? GpuResult::Ok : GpuResult::Failed;
+}
+
+HeadlessGpuDevice::Level* HeadlessGpuDevice::TargetLevel() {
+  auto it = textureStore_.find(target_);
+  if (it == textureStore_.end()) return nullptr;
+  const std::size_t index = static_cast<std::size_t>(targetFace_) * it->second.levelCount;
+  return index < it->second.levels.size() ? &it->second.levels[index] : nullptr;
+}
+
+GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z,
+                                   std::uint32_t stencil) {
+  Log(Join("Clear", {flags, colour, static_cast<long long>(z), stencil}));
+  if (!created_) return GpuResult::Failed;
+  if ((flags & GPU_CLEAR_TARGET) == 0) return GpuResult::Ok;
+  // Only the viewport's part of the bound target is cleared.
+  const std::uint32_t x0 = viewport_.x;
+  const std::uint32_t y0 = viewport_.y;
+  if (target_ == 0) {
+    const std::uint32_t x1 = std::min(parameters_.backBufferWidth, viewport_.x + viewport_.width);
+    const std::uint32_t y1 = std::min(parameters_.backBufferHeight, viewport_.y + viewport_.height);
+    for (std::uint32_t y = y0; y < y1; ++y) {
+      for (std::uint32_t x = x0; x < x1; ++x)
+        backBuffer_[static_cast<std::size_t>(y) * parameters_.backBufferWidth + x] = colour;
+    }
+    return GpuResult::Ok;
+  }
+  Level* level = TargetLevel();
+  if (!level || level->pitch < level->width * 4) return GpuResult::Ok;
+  const std::uint32_t x1 = std::min(level->width, viewport_.x + viewport_.width);
+  const std::uint32_t y1 = std::min(level->height, viewport_.y + viewport_.height);
+  for (std::uint32_t y = y0; y < y1; ++y) {
+    for (std::uint32_t x = x0; x < x1; ++x) {
+      std::memcpy(&level->bytes[static_cast<std::size_t>(y) * level->pitch + x * 4], &colour, 4);
+    }
+  }
+  return GpuResult::Ok;
+}
+
+GpuResult HeadlessGpuDevice::SetViewport(const GpuViewport& viewport) {
+  Log(Join("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height}));
+  viewport_ = viewport;
+  return GpuResult::Ok;
+}
+
+void HeadlessGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
+  Log(Join("SetRenderState", {state, value}));
+  renderStates_[state] = value;
+}
+
+void HeadlessGpuDevice::SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
+  Log(Join("SetSamplerState", {stage, type, value}));
+  if (stage < 8 && type < 16) samplerStates_[stage][type] = value;
+}
+
+void HeadlessGpuDevice::SetTextureStageState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
+  Log(Join("SetTextureStageState", {stage, type, value}));
+}
+
+GpuResult HeadlessGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
+                                                      std::uint32_t count) {
+  Log(Join("SetVertexShaderConstantF", {start, count}));
+  if (start > 256 || count > 256 - start) return GpuResult::Failed;
+  std::memcpy(&vsConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
+  return GpuResult::Ok;
+}
+
+GpuResult HeadlessGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
+                                                     std::uint32_t count) {
+  Log(Join("SetPixelShaderConstantF", {start, count}));
+  if (start > 256 || count > 256 - start) return GpuResult::Failed;
+  std::memcpy(&psConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
+  return GpuResult::Ok;
+}
+
+void HeadlessGpuDevice::SetVertexDeclaration(GpuHandle declaration) {
+  Log(Join("SetVertexDeclaration", {declaration}));
+}
+
+void HeadlessGpuDevice::SetVertexShader(GpuHandle shader) {
+  Log(Join("SetVertexShader", {shader}));
+}
+
+void HeadlessGpuDevice::SetPixelShader(GpuHandle shader) {
+  Log(Join("SetPixelShader", {shader}));
+}
+
+void HeadlessGpuDevice::SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) {
+  Log(Join("SetGammaRamp", {ramp.red[255], calibrate ? 1 : 0}));
+  gamma_ = ramp;
+  gammaCalibrate_ = calibrate;
+}
+
+GpuHandle HeadlessGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
+  Log(Join("CreateVertexBuffer", {length, usage, static_cast<long long>(pool)}));
+  if (!created_ || length == 0 || Fails(GpuFault::Buffer)) return 0;
+  const GpuHandle handle = nextHandle_++;
+  Buffer& buffer = buffers_[handle];
+  buffer.bytes.assign(length, 0);
+  buffer.usage = usage;
+  buffer.pool = pool;
+  return handle;
+}
+
+GpuHandle HeadlessGpuDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
+  Log(Join("CreateIndexBuffer", {length, usage, static_cast<long long>(pool)}));
+  if (!created_ || length == 0 || Fails(GpuFault::Buffer)) return 0;
+  const GpuHandle handle = nextHandle_++;
+  Buffer& buffer = buffers_[handle];
+  buffer.bytes.assign(length, 0);
+  buffer.usage = usage;
+  buffer.pool = pool;
+  buffer.index = true;
+  return handle;
+}
+
+void* HeadlessGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std::uint32_t size,
+                                    std::uint32_t flags) {
+  Log(Join("LockBuffer", {handle, offset, size, flags}));
+  auto it = buffers_.find(handle);
+  if (it == buffers_.end() || it->second.locked || Fails(GpuFault::Lock)) return nullptr;
+  const std::size_t length = it->second.bytes.size();
+  if (offset > length) return nullptr;
+  if (size == 0) size = static_cast<std::uint32_t>(length - offset);
+  if (size > length - offset) return nullptr;
+  it->second.locked = true;
+  return it->second.bytes.data() + offset;
+}
+
+void HeadlessGpuDevice::UnlockBuffer(GpuHandle handle) {
+  Log(Join("UnlockBuffer", {handle}));
+  auto it = buffers_.find(handle);
+  if (it != buffers_.end()) it->second.locked = false;
+}
+
+void HeadlessGpuDevice::ReleaseBuffer(GpuHandle handle) {
+  Log(Join("ReleaseBuffer", {handle}));
+  buffers_.erase(handle);
+  for (GpuHandle& stream : streams_) {
+    if (stream == handle) stream = 0;
+  }
+}
+
+void HeadlessGpuDevice::SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::uint32_t offset,
+                                        std::uint32_t stride) {
+  Log(Join("SetStreamSource", {stream, buffer, offset, stride}));
+  if (stream < 16) streams_[stream] = buffer;
+}
+
+void HeadlessGpuDevice::SetIndices(GpuHandle buffer) {
+  Log(Join("SetIndices", {buffer}));
+}
+
+GpuResult HeadlessGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex,
+                                                  std::uint32_t minIndex, std::uint32_t vertexCount,
+                                                  std::uint32_t startIndex, std::uint32_t primitiveCount) {
+  Log(Join("DrawIndexedPrimitive",
+           {static_cast<long long>(type), baseVertex, minIndex, vertexCount, startIndex, primitiveCount}));
+  return created_ ? GpuResult::Ok : GpuResult::Failed;
+}
+
+GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
+  Log(Join("CreateTexture", {static_cast<long long>(desc.kind), desc.width, desc.height, desc.levels,
+                             static_cast<long long>(desc.format)}));
+  if (!created_ || desc.width == 0 || desc.height == 0 || desc.width > caps_.maxTextureWidth ||
+      desc.height > caps_.maxTextureHeight || Fails(GpuFault::Texture)) {
+    return 0;
+  }
+  Texture texture;
+  texture.desc = desc;
+  texture.levelCount = desc.levels == 0 ? FullChain(desc.width, desc.height) : desc.levels;
+  texture.levelCount = std::min(texture.levelCount, FullChain(desc.width, desc.height));
+  const std::uint32_t faces = desc.kind == GpuTextureKind::Cube ? 6 : 1;
+  for (std::uint32_t face = 0; face < faces; ++face) {
+    for (std::uint32_t level = 0; level < texture.levelCount; ++level) {
+      Level data;
+      data.width = LevelSize(desc.width, level);
+      data.height = LevelSize(desc.kind == GpuTextureKind::Cube ? desc.width : desc.height, level);
+      data.pitch = GpuRowBytes(desc.format, data.width);
+      data.bytes.assign(static_cast<std::size_t>(data.pitch) * GpuRowCount(desc.format, data.height), 0);
+      texture.levels.push_back(std::move(data));
+    }
+  }
+  const GpuHandle handle = nextHandle_++;
+  textureStore_[handle] = std::move(texture);
+  return handle;
+}
+
+GpuResult HeadlessGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level,
+                                         std::uint32_t flags, GpuLockedRect& locked) {
+  Log(Join("LockTexture", {handle, face, level, flags}));
+  auto it = textureStore_.find(handle);
+  if (it == textureStore_.end() || level >= it->second.levelCount || Fails(GpuFault::Lock)) {
+    return GpuResult::Failed;
+  }
+  const std::size_t index = static_cast<std::size_t>(face) * it->second.levelCount + level;
+  if (index >= it->second.levels.size()) return GpuResult::Failed;
+  Level& data = it->second.levels[index];
+  locked.pitch = static_cast<std::int32_t>(data.pitch);
+  locked.bits = data.bytes.data();
+  return GpuResult::Ok;
+}
+
+void HeadlessGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level) {
+  Log(Join("UnlockTexture", {handle, face, level}));
+}
+
+void HeadlessGpuDevice::ReleaseTexture(GpuHandle handle) {
+  Log(Join("ReleaseTexture", {handle}));
+  textureStore_.erase(handle);
+  for (GpuHandle& stage : textures_) {
+    if (stage == handle) stage = 0;
+  }
+  if (target_ == handle) target_ = 0;
+}
+
+void HeadlessGpuDevice::SetTexture(std::uint32_t stage, GpuHandle texture) {
+  Log(Join("SetTexture", {stage, texture}));
+  if (stage < 8) textures_[stage] = texture;
+}
+
+GpuResult HeadlessGpuDevice::SetRenderTarget(GpuHandle texture, std::uint32_t face) {
+  Log(Join("SetRenderTarget", {texture, face}));
+  if (texture != 0) {
+    auto it = textureStore_.find(texture);
+    if (it == textureStore_.end() || (it->second.desc.kind != GpuTextureKind::RenderTarget &&
+                                      it->second.desc.kind != GpuTextureKind::Cube)) {
+      return GpuResult::Failed;
+    }
+    viewport_ = GpuViewport{0, 0, it->second.levels[0].width, it->second.levels[0].height, 0.0f, 1.0f};
+  } else {
+    viewport_ = GpuViewport{0, 0, parameters_.backBufferWidth, parameters_.backBufferHeight, 0.0f, 1.0f};
+  }
+  target_ = texture;
+  targetFace_ = face < 6 ? face : 0;
+  return GpuResult::Ok;
+}
+
+GpuHandle HeadlessGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32_t height) {
+  Log(Join("CreateDepthStencil", {width, height}));
+  if (!created_) return 0;
+  const GpuHandle handle = nextHandle_++;
+  depthSurfaces_[handle] = true;
+  return handle;
+}
+
+void HeadlessGpuDevice::SetDepthStencil(GpuHandle surface) {
+  Log(Join("SetDepthStencil", {surface}));
+  depthStencil_ = surface;
+}
+
+void HeadlessGpuDevice::ReleaseDepthStencil(GpuHandle surface) {
+  Log(Join("ReleaseDepthStencil", {surface}));
+  depthSurfaces_.erase(surface);
+  if (depthStencil_ == surface) depthStencil_ = 0;
+}
+
+GpuResult HeadlessGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle destination) {
+  Log(Join("GetRenderTargetData", {target, destination}));
+  auto from = textureStore_.find(target);
+  auto to = textureStore_.find(destination);
+  if (from == textureStore_.end() || to == textureStore_.end()) return GpuResult::Failed;
+  if (to->second.desc.kind != GpuTextureKind::SystemMemory) return GpuResult::Failed;
+  const Level& source = from->second.levels[0];
+  Level& dest = to->second.levels[0];
+  if (source.width != dest.width || source.height != dest.height ||
+      source.bytes.size() != dest.bytes.size()) {
+    return GpuResult::Failed;
+  }
+  dest.bytes = source.bytes;
+  return GpuResult::Ok;
+}
+
+GpuResult HeadlessGpuDevice::ReadBackBuffer(GpuPicture& picture) {
+  Log("ReadBackBuffer()");
+  if (!created_) return GpuResult::Failed;
+  picture.width = parameters_.backBufferWidth;
+  picture.height = parameters_.backBufferHeight;
+  picture.format = parameters_.backBufferFormat;
+  picture.bgra.resize(backBuffer_.size() * 4);
+  for (std::size_t i = 0; i < backBuffer_.size(); ++i) std::memcpy(&picture.bgra[i * 4], &backBuffer_[i], 4);
+  return GpuResult::Ok;
+}
+
+void HeadlessGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
+  Log(Join("SetWindowFullScreenStyle", {fullScreen ? 1 : 0}));
+}
+
+void HeadlessGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width,
+                                    std::uint32_t height) {
+  Log(Join("PlaceWindow", {x, y, width, height}));
+}
+
+}  // namespace platform

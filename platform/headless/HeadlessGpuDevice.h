@@ -1,0 +1,195 @@
+#pragma once
+// The recording GPU device: buffers, textures and the back buffer in memory,
+// every call written to a log, and faults a test switches on.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/GpuDevice.h"
+
+namespace platform {
+
+/// Operations whose failure a test can inject.
+enum class GpuFault : std::uint32_t {
+  CreateHardware,
+  CreateMixed,
+  CreateSoftware,
+  Caps,
+  Reset,
+  /// The cooperative-level test reports the device lost.
+  CooperativeLevel,
+  /// Present reports the device lost.
+  Present,
+  Lock,
+  Texture,
+  Buffer,
+  Count,
+};
+
+/// A device that draws nothing but keeps what it was given: clears reach the
+/// back buffer and render-target textures (within the viewport), locks give
+/// real memory, reads give it back. Each call appends one line to the log,
+/// such as "SetRenderState(7,1)". Guarded by the device lock.
+class HeadlessGpuDevice final : public GpuDevice {
+ public:
+  HeadlessGpuDevice();
+  ~HeadlessGpuDevice() override;
+
+  // --- Test controls ----------------------------------------------------
+
+  /// The calls so far, one line each.
+  const std::vector<std::string>& calls() const { return calls_; }
+  /// Number of logged calls that start with `prefix`.
+  std::size_t CountCalls(const std::string& prefix) const;
+  void ClearCalls() { calls_.clear(); }
+  /// The next `times` attempts of `fault`'s operation fail (-1: every one
+  /// until cleared with 0).
+  void FailNext(GpuFault fault, int times = 1);
+  /// The display modes the adapter offers (format X8R8G8B8).
+  void SetModes(std::vector<GpuDisplayMode> modes) { modes_ = std::move(modes); }
+  void SetCurrentMode(const GpuDisplayMode& mode) { currentMode_ = mode; }
+  /// Sample counts the adapter supports (windowed and full screen alike).
+  void SetMultisampleTypes(std::vector<std::uint32_t> types) { multisample_ = std::move(types); }
+  void SetCaps(const GpuCaps& caps) { caps_ = caps; }
+  /// The device is lost: presents and the cooperative test report it until a
+  /// reset succeeds.
+  void LoseDevice() { lost_ = true; }
+
+  // --- What the device holds --------------------------------------------
+
+  std::uint32_t renderState(std::uint32_t state) const;
+  std::uint32_t samplerState(std::uint32_t stage, std::uint32_t type) const;
+  const float* vertexConstant(std::uint32_t reg) const { return &vsConstants_[(reg & 255) * 4]; }
+  const float* pixelConstant(std::uint32_t reg) const { return &psConstants_[(reg & 255) * 4]; }
+  const GpuGammaRamp& gammaRamp() const { return gamma_; }
+  bool gammaCalibrated() const { return gammaCalibrate_; }
+  std::uint32_t presentCount() const { return presents_; }
+  GpuHandle streamSource(std::uint32_t stream) const { return stream < 16 ? streams_[stream] : 0; }
+  GpuHandle texture(std::uint32_t stage) const { return stage < 8 ? textures_[stage] : 0; }
+  /// Live buffers and textures (for leak checks).
+  std::size_t liveBuffers() const { return buffers_.size(); }
+  std::size_t liveTextures() const { return textureStore_.size(); }
+  /// The back buffer's pixel at (x, y) as packed ARGB.
+  std::uint32_t backBufferPixel(std::uint32_t x, std::uint32_t y) const;
+  /// Fills the back buffer with one colour (packed ARGB).
+  void FillBackBuffer(std::uint32_t argb);
+
+  // --- GpuDevice ----------------------------------------------------------
+
+  std::vector<GpuDisplayMode> AdapterModes(GpuFormat format) override;
+  GpuDisplayMode CurrentDisplayMode() override;
+  bool CheckMultisample(std::uint32_t samples, GpuFormat format, bool windowed) override;
+  GpuResult Create(GpuVertexProcessing processing, const GpuPresentParameters& parameters) override;
+  bool IsCreated() const override { return created_; }
+  GpuResult GetCaps(GpuCaps& caps) override;
+  GpuResult Reset(const GpuPresentParameters& parameters) override;
+  GpuResult TestCooperativeLevel() override;
+  GpuResult Present() override;
+  void Destroy() override;
+  GpuPresentParameters PresentParameters() const override { return parameters_; }
+  GpuHandle CreateFence() override;
+  void IssueFence(GpuHandle fence) override;
+  GpuResult PollFence(GpuHandle fence) override;
+  void ReleaseFence(GpuHandle fence) override;
+  GpuResult BeginScene() override;
+  GpuResult EndScene() override;
+  GpuResult Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) override;
+  GpuResult SetViewport(const GpuViewport& viewport) override;
+  GpuViewport GetViewport() const override { return viewport_; }
+  void SetRenderState(std::uint32_t state, std::uint32_t value) override;
+  void SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) override;
+  void SetTextureStageState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) override;
+  GpuResult SetVertexShaderConstantF(std::uint32_t start, const float* data, std::uint32_t count) override;
+  GpuResult SetPixelShaderConstantF(std::uint32_t start, const float* data, std::uint32_t count) override;
+  void SetVertexDeclaration(GpuHandle declaration) override;
+  void SetVertexShader(GpuHandle shader) override;
+  void SetPixelShader(GpuHandle shader) override;
+  void SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) override;
+  GpuHandle CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) override;
+  GpuHandle CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) override;
+  void* LockBuffer(GpuHandle buffer, std::uint32_t offset, std::uint32_t size, std::uint32_t flags) override;
+  void UnlockBuffer(GpuHandle buffer) override;
+  void ReleaseBuffer(GpuHandle buffer) override;
+  void SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::uint32_t offset,
+                       std::uint32_t stride) override;
+  void SetIndices(GpuHandle buffer) override;
+  GpuResult DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex, std::uint32_t minIndex,
+                                 std::uint32_t vertexCount, std::uint32_t startIndex,
+                                 std::uint32_t primitiveCount) override;
+  GpuHandle CreateTexture(const GpuTextureDesc& desc) override;
+  GpuResult LockTexture(GpuHandle texture, std::uint32_t face, std::uint32_t level, std::uint32_t flags,
+                        GpuLockedRect& locked) override;
+  void UnlockTexture(GpuHandle texture, std::uint32_t face, std::uint32_t level) override;
+  void ReleaseTexture(GpuHandle texture) override;
+  void SetTexture(std::uint32_t stage, GpuHandle texture) override;
+  GpuResult SetRenderTarget(GpuHandle texture, std::uint32_t face) override;
+  GpuHandle GetRenderTarget() const override { return target_; }
+  GpuHandle CreateDepthStencil(std::uint32_t width, std::uint32_t height) override;
+  GpuHandle BackBufferDepthStencil() const override { return created_ ? kBackBufferDepth : 0; }
+  void SetDepthStencil(GpuHandle surface) override;
+  GpuHandle GetDepthStencil() const override { return depthStencil_; }
+  void ReleaseDepthStencil(GpuHandle surface) override;
+  GpuResult GetRenderTargetData(GpuHandle target, GpuHandle destination) override;
+  GpuResult ReadBackBuffer(GpuPicture& picture) override;
+  void SetWindowFullScreenStyle(bool fullScreen) override;
+  void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override;
+
+ private:
+  static constexpr GpuHandle kBackBufferDepth = 1;
+
+  struct Buffer {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t usage = 0;
+    GpuPool pool = GpuPool::Managed;
+    bool index = false;
+    bool locked = false;
+  };
+  struct Level {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t pitch = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  struct Texture {
+    GpuTextureDesc desc;
+    std::vector<Level> levels;  // faces x levels
+    std::uint32_t levelCount = 1;
+  };
+
+  bool Fails(GpuFault fault);
+  void Log(std::string line) { calls_.push_back(std::move(line)); }
+  Level* TargetLevel();
+
+  std::vector<std::string> calls_;
+  int faults_[static_cast<std::size_t>(GpuFault::Count)] = {};
+  std::vector<GpuDisplayMode> modes_;
+  GpuDisplayMode currentMode_{1920, 1080, 60, GpuFormat::X8R8G8B8};
+  std::vector<std::uint32_t> multisample_{2, 4};
+  GpuCaps caps_;
+  bool created_ = false;
+  bool lost_ = false;
+  GpuPresentParameters parameters_;
+  std::vector<std::uint32_t> backBuffer_;  // packed ARGB
+  GpuViewport viewport_;
+  std::map<std::uint32_t, std::uint32_t> renderStates_;
+  std::uint32_t samplerStates_[8][16] = {};
+  float vsConstants_[256 * 4] = {};
+  float psConstants_[256 * 4] = {};
+  GpuGammaRamp gamma_;
+  bool gammaCalibrate_ = false;
+  std::uint32_t presents_ = 0;
+  GpuHandle streams_[16] = {};
+  GpuHandle textures_[8] = {};
+  GpuHandle target_ = 0;
+  std::uint32_t targetFace_ = 0;
+  GpuHandle depthStencil_ = 0;
+  std::map<GpuHandle, Buffer> buffers_;
+  std::map<GpuHandle, Texture> textureStore_;
+  std::map<GpuHandle, bool> depthSurfaces_;
+  std::map<GpuHandle, bool> fences_;
+  GpuHandle nextHandle_ = 2;
+};
+
+}  // namespace platform

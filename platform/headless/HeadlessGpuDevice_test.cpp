@@ -1,0 +1,129 @@
+#include "platform/headless/HeadlessGpuDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace platform {
+namespace {
+
+GpuPresentParameters Parameters(std::uint32_t width, std::uint32_t height) {
+  GpuPresentParameters parameters;
+  parameters.backBufferWidth = width;
+  parameters.backBufferHeight = height;
+  return parameters;
+}
+
+TEST(HeadlessGpuDeviceTest, IsThePlatformsDeviceAndLogsEachCall) {
+  HeadlessPlatform platform;
+  GpuDevice& device = platform.gpu();
+  EXPECT_EQ(&device, &platform.recordingGpu());
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 4)), GpuResult::Ok);
+  device.SetRenderState(GPU_RS_ZENABLE, 1);
+  EXPECT_EQ(platform.recordingGpu().calls().back(), "SetRenderState(7,1)");
+  EXPECT_EQ(platform.recordingGpu().renderState(GPU_RS_ZENABLE), 1u);
+}
+
+TEST(HeadlessGpuDeviceTest, InjectedFailuresHitEachAttemptInTurn) {
+  HeadlessGpuDevice device;
+  device.FailNext(GpuFault::CreateHardware);
+  device.FailNext(GpuFault::CreateMixed, 2);
+  EXPECT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(4, 4)), GpuResult::Failed);
+  EXPECT_EQ(device.Create(GpuVertexProcessing::Mixed, Parameters(4, 4)), GpuResult::Failed);
+  EXPECT_EQ(device.Create(GpuVertexProcessing::Mixed, Parameters(4, 4)), GpuResult::Failed);
+  EXPECT_EQ(device.Create(GpuVertexProcessing::Mixed, Parameters(4, 4)), GpuResult::Ok);
+
+  device.FailNext(GpuFault::Reset);
+  EXPECT_EQ(device.Reset(Parameters(4, 4)), GpuResult::Failed);
+  EXPECT_EQ(device.Reset(Parameters(4, 4)), GpuResult::Ok);
+
+  device.FailNext(GpuFault::Present);
+  EXPECT_EQ(device.Present(), GpuResult::DeviceLost);
+  EXPECT_EQ(device.TestCooperativeLevel(), GpuResult::DeviceNotReset);
+  EXPECT_EQ(device.Reset(Parameters(4, 4)), GpuResult::Ok);
+  EXPECT_EQ(device.TestCooperativeLevel(), GpuResult::Ok);
+  EXPECT_EQ(device.Present(), GpuResult::Ok);
+
+  device.FailNext(GpuFault::Texture);
+  EXPECT_EQ(device.CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8}), 0u);
+  device.FailNext(GpuFault::Buffer);
+  EXPECT_EQ(device.CreateVertexBuffer(16, 0, GpuPool::Managed), 0u);
+}
+
+TEST(HeadlessGpuDeviceTest, BufferLocksRefuseRangesBeyondTheBuffer) {
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(4, 4)), GpuResult::Ok);
+  const GpuHandle buffer = device.CreateVertexBuffer(64, GPU_USAGE_WRITEONLY, GpuPool::Managed);
+  ASSERT_NE(buffer, 0u);
+  EXPECT_EQ(device.LockBuffer(buffer, 48, 32, 0), nullptr);
+  EXPECT_EQ(device.LockBuffer(buffer, 65, 0, 0), nullptr);
+  void* bits = device.LockBuffer(buffer, 48, 16, GPU_LOCK_DISCARD);
+  ASSERT_NE(bits, nullptr);
+  EXPECT_EQ(device.LockBuffer(buffer, 0, 0, 0), nullptr) << "already locked";
+  device.UnlockBuffer(buffer);
+  device.FailNext(GpuFault::Lock);
+  EXPECT_EQ(device.LockBuffer(buffer, 0, 0, 0), nullptr);
+}
+
+TEST(HeadlessGpuDeviceTest, ResetFailsWhileDefaultPoolResourcesLive) {
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(4, 4)), GpuResult::Ok);
+  const GpuHandle dynamic = device.CreateVertexBuffer(16, GPU_USAGE_DYNAMIC, GpuPool::Default);
+  EXPECT_EQ(device.Reset(Parameters(4, 4)), GpuResult::Failed);
+  device.ReleaseBuffer(dynamic);
+  EXPECT_EQ(device.Reset(Parameters(4, 4)), GpuResult::Ok);
+}
+
+TEST(HeadlessGpuDeviceTest, ClearCoversTheViewportOnly) {
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 8)), GpuResult::Ok);
+  device.FillBackBuffer(0xFF000000u);
+  device.SetViewport({2, 2, 4, 4, 0.0f, 1.0f});
+  device.Clear(GPU_CLEAR_TARGET, 0xFF112233u, 1.0f, 0);
+  EXPECT_EQ(device.backBufferPixel(1, 1), 0xFF000000u);
+  EXPECT_EQ(device.backBufferPixel(2, 2), 0xFF112233u);
+  EXPECT_EQ(device.backBufferPixel(5, 5), 0xFF112233u);
+  EXPECT_EQ(device.backBufferPixel(6, 6), 0xFF000000u);
+  GpuPicture picture;
+  ASSERT_EQ(device.ReadBackBuffer(picture), GpuResult::Ok);
+  const std::uint8_t* pixel = &picture.bgra[(2 * 8 + 2) * 4];
+  EXPECT_EQ(pixel[0], 0x33);
+  EXPECT_EQ(pixel[1], 0x22);
+  EXPECT_EQ(pixel[2], 0x11);
+  EXPECT_EQ(pixel[3], 0xFF);
+}
+
+TEST(HeadlessGpuDeviceTest, RenderTargetClearsAndReadsBack) {
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 8)), GpuResult::Ok);
+  const GpuHandle target =
+      device.CreateTexture({GpuTextureKind::RenderTarget, 4, 2, 1, 0, GpuFormat::A8R8G8B8});
+  const GpuHandle copy =
+      device.CreateTexture({GpuTextureKind::SystemMemory, 4, 2, 1, 0, GpuFormat::A8R8G8B8});
+  ASSERT_EQ(device.SetRenderTarget(target, 0), GpuResult::Ok);
+  device.Clear(GPU_CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+  ASSERT_EQ(device.GetRenderTargetData(target, copy), GpuResult::Ok);
+  GpuLockedRect locked;
+  ASSERT_EQ(device.LockTexture(copy, 0, 0, GPU_LOCK_READONLY, locked), GpuResult::Ok);
+  std::uint32_t texel = 0;
+  std::memcpy(&texel, static_cast<std::uint8_t*>(locked.bits) + locked.pitch + 12, 4);
+  EXPECT_EQ(texel, 0xFF00FF00u);
+  device.UnlockTexture(copy, 0, 0);
+  EXPECT_EQ(device.SetRenderTarget(copy, 0), GpuResult::Failed) << "a system-memory texture is no target";
+}
+
+TEST(HeadlessGpuDeviceTest, TextureLevelsFollowTheSizeChain) {
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 8)), GpuResult::Ok);
+  const GpuHandle dxt = device.CreateTexture({GpuTextureKind::Managed, 16, 8, 0, 0, GpuFormat::Dxt1});
+  GpuLockedRect locked;
+  ASSERT_EQ(device.LockTexture(dxt, 0, 0, 0, locked), GpuResult::Ok);
+  EXPECT_EQ(locked.pitch, 32);                                         // four blocks of 8 bytes
+  ASSERT_EQ(device.LockTexture(dxt, 0, 4, 0, locked), GpuResult::Ok);  // 1 x 1
+  EXPECT_EQ(device.LockTexture(dxt, 0, 5, 0, locked), GpuResult::Failed);
+}
+
+}  // namespace
+}  // namespace platform

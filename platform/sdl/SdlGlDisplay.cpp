@@ -1,0 +1,97 @@
+#include "platform/sdl/SdlGlDisplay.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "platform/sdl/SdlDesktop.h"
+#include "platform/shared/ManagedWindow.h"
+#include "platform/shared/MessageSystem.h"
+
+namespace platform {
+
+namespace {
+
+class SdlGlContext final : public GlContext {
+ public:
+  SdlGlContext(SDL_Window* window, SDL_GLContext context, bool ownsWindow)
+      : window_(window), context_(context), ownsWindow_(ownsWindow) {}
+  ~SdlGlContext() override {
+    SDL_GL_DeleteContext(context_);
+    if (ownsWindow_) SDL_DestroyWindow(window_);
+  }
+  SdlGlContext(const SdlGlContext&) = delete;
+  SdlGlContext& operator=(const SdlGlContext&) = delete;
+
+  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+  void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
+  void SetSwapInterval(int interval) override { SDL_GL_SetSwapInterval(interval); }
+  void SetFullScreenStyle(bool fullScreen) override {
+    SDL_SetWindowBordered(window_, fullScreen ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowAlwaysOnTop(window_, fullScreen ? SDL_TRUE : SDL_FALSE);
+  }
+  void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override {
+    SDL_SetWindowPosition(window_, x, y);
+    SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+  }
+
+ private:
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  bool ownsWindow_;
+};
+
+GpuDisplayMode ModeOf(const SDL_DisplayMode& mode) {
+  return GpuDisplayMode{static_cast<std::uint32_t>(mode.w), static_cast<std::uint32_t>(mode.h),
+                        static_cast<std::uint32_t>(mode.refresh_rate), GpuFormat::X8R8G8B8};
+}
+
+}  // namespace
+
+std::vector<GpuDisplayMode> SdlGlDisplay::Modes() {
+  std::vector<GpuDisplayMode> modes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) == 0 && SDL_BITSPERPIXEL(mode.format) >= 24)
+      modes.push_back(ModeOf(mode));
+  }
+  return modes;
+}
+
+GpuDisplayMode SdlGlDisplay::CurrentMode() {
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return GpuDisplayMode{};
+  return ModeOf(mode);
+}
+
+std::unique_ptr<GlContext> SdlGlDisplay::CreateContext(Window* window) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_Window* sdlWindow = nullptr;
+  bool owns = false;
+  if (window) {
+    for (ManagedWindow* each : system_.Windows()) {
+      if (each == window) sdlWindow = desktop_.MakeGlCapable(each->Serial());
+    }
+    if (!sdlWindow) return nullptr;
+  } else {
+    sdlWindow = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    owns = sdlWindow != nullptr;
+    if (!sdlWindow) return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+  if (!context) {
+    std::fprintf(stderr, "No OpenGL 3.3 context: %s\n", SDL_GetError());
+    if (owns) SDL_DestroyWindow(sdlWindow);
+    return nullptr;
+  }
+  return std::make_unique<SdlGlContext>(sdlWindow, context, owns);
+}
+
+}  // namespace platform
