@@ -40,6 +40,7 @@ class FilePlatform final : public platform::Platform {
   platform::Clock& clock() override { return headless_.clock(); }
   platform::InstanceLocks& instanceLocks() override { return headless_.instanceLocks(); }
   platform::InputDevices& input() override { return headless_.input(); }
+  platform::GpuDevice& gpu() override { return headless_.gpu(); }
   platform::DesktopFiles& desktopFiles() override { return headless_.desktopFiles(); }
   platform::SettingsStore& settings() override { return store_; }
   const std::string& file() const { return store_.locations().user; }
