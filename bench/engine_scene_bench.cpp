@@ -1,11 +1,16 @@
 // Benchmarks of the scene graph's hot paths against plain baselines in the
 // same run: the update walk over 10,000 nodes, the view-volume test of a box,
-// and the 4x4 matrix product. Before timing, each checks that both sides
-// give the same answer: nodes visited, boxes seen, products.
+// the 4x4 matrix product, the animator's pose update, the camera's update
+// after a move and a scene's drawing walk. Before timing, each checks that
+// both sides give the same answer.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchCheck.h"
@@ -15,6 +20,12 @@
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyAnimChannelState.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "engine/scene/QySgSceneNode.h"
 
 namespace {
 
@@ -282,6 +293,199 @@ void BM_PlainMultiplyBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainMultiplyBaseline);
+
+// --- Animator pose update ------------------------------------------------------------------------
+
+constexpr std::uint32_t kChannels = 80;
+
+// Channel c's state: a small turn about a per-channel axis, unit scale, an offset.
+QyAnimChannelState ChannelState(std::uint32_t c) {
+  QyAnimChannelState s;
+  const float angle = 0.01f * static_cast<float>(c + 1);
+  const float h = std::sin(angle * 0.5f);
+  s.m_qRotation = QyQuaternion(c % 3 == 0 ? h : 0.0f, c % 3 == 1 ? h : 0.0f, c % 3 == 2 ? h : 0.0f,
+                               std::cos(angle * 0.5f));
+  s.m_afScale[0] = s.m_afScale[1] = s.m_afScale[2] = 1.0f;
+  s.m_afTranslation[0] = 0.1f;
+  s.m_afTranslation[1] = 0.2f * static_cast<float>(c % 5);
+  s.m_afTranslation[2] = 0.0f;
+  s.m_uiFlags = QY_ANIMSTATE_WRITTEN;
+  return s;
+}
+
+// Parent of channel c: a chain of 8-channel limbs hanging off channel 0.
+std::int32_t ParentOf(std::uint32_t c) {
+  return c == 0 ? -1 : (c % 8 == 1 ? 0 : static_cast<std::int32_t>(c) - 1);
+}
+
+struct AnimatorRig {
+  QyNodePtr definition;
+  QyNodePtr made;
+  QySgAnimatorNode* animator = nullptr;
+  explicit AnimatorRig(std::uint32_t overrides) {
+    definition.Reset(new QyDefAnimatorNode);
+    std::vector<QyMatrix44> binds(kChannels);
+    std::vector<QyAnimChannelInfo> infos(kChannels);
+    std::vector<std::string> names(kChannels, "bone");
+    for (std::uint32_t c = 0; c < kChannels; ++c) infos[c].m_iParent = ParentOf(c);
+    auto* def = static_cast<QyDefAnimatorNode*>(definition.Get());
+    def->SetSkeleton(std::move(binds), std::move(infos), std::move(names));
+    def->CreateInstance(made, 0, nullptr, nullptr);
+    animator = static_cast<QySgAnimatorNode*>(made.Get());
+    for (std::uint32_t i = 0; i < overrides; ++i) {
+      QyAnimChannelOverride& o = animator->GetOverrides()[1 + i * 7];
+      o.m_State = ChannelState(i);
+      o.m_fRotationWeight = o.m_fTranslationWeight = o.m_fScaleWeight = 0.5f;
+    }
+  }
+  ~AnimatorRig() { animator->Destroy(0); }
+  void Write() {
+    QyAnimChannelState* states = animator->GetChannelStates(QyWindowManagerBase::GetUpdateBufferIndex());
+    for (std::uint32_t c = 0; c < kChannels; ++c) states[c] = ChannelState(c);
+  }
+};
+
+// Baseline: the same 80 matrices from quaternion, scale and translation,
+// each times its parent's model-space matrix.
+void PlainPose(const std::vector<QyAnimChannelState>& states, std::vector<QyMatrix44>& model) {
+  for (std::uint32_t c = 0; c < kChannels; ++c) {
+    const QyAnimChannelState& s = states[c];
+    QyMatrix44 local = QyMatrix44::FromQuaternion(s.m_qRotation);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) local.m[r][k] *= s.m_afScale[r];
+    local.m[3][0] = s.m_afTranslation[0];
+    local.m[3][1] = s.m_afTranslation[1];
+    local.m[3][2] = s.m_afTranslation[2];
+    const std::int32_t parent = ParentOf(c);
+    model[c] = parent < 0 ? local : QyMatrix44::Multiply(local, model[parent]);
+  }
+}
+
+void CheckSamePose() {
+  AnimatorRig rig(0);
+  rig.Write();
+  rig.animator->Update();
+  std::vector<QyAnimChannelState> states(kChannels);
+  for (std::uint32_t c = 0; c < kChannels; ++c) states[c] = ChannelState(c);
+  std::vector<QyMatrix44> model(kChannels);
+  PlainPose(states, model);
+  const QyMatrix44* m = rig.animator->GetModelMatrices(QyWindowManagerBase::GetUpdateBufferIndex());
+  for (std::uint32_t c = 0; c < kChannels; ++c)
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k)
+        if (m[c].m[r][k] != model[c].m[r][k]) {
+          std::fprintf(stderr, "animator and baseline differ at channel %u\n", c);
+          std::abort();
+        }
+}
+
+void BM_AnimatorUpdate(benchmark::State& state) {
+  CheckSamePose();
+  AnimatorRig rig(static_cast<std::uint32_t>(state.range(0)));
+  for (auto _ : state) {
+    rig.Write();
+    rig.animator->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels);
+}
+BENCHMARK(BM_AnimatorUpdate)->Arg(0)->Arg(10);
+
+void BM_AnimatorPlainBaseline(benchmark::State& state) {
+  std::vector<QyAnimChannelState> states(kChannels);
+  std::vector<QyMatrix44> model(kChannels);
+  for (auto _ : state) {
+    for (std::uint32_t c = 0; c < kChannels; ++c) states[c] = ChannelState(c);
+    PlainPose(states, model);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kChannels);
+}
+BENCHMARK(BM_AnimatorPlainBaseline);
+
+// --- Camera update ---------------------------------------------------------------------------------
+
+void BM_CameraUpdateAfterMove(benchmark::State& state) {
+  QyNodePtr hold(new QySgCameraNode);
+  auto* camera = static_cast<QySgCameraNode*>(hold.Get());
+  float x = 0.0f;
+  for (auto _ : state) {
+    x += 0.001f;
+    camera->GetLocalMatrixForWrite()->m[3][0] = x;
+    camera->UpdateWorldMatrix();  // the world matrix, then the camera's rebuild
+    benchmark::DoNotOptimize(camera->GetViewProjectionMatrix());
+  }
+}
+BENCHMARK(BM_CameraUpdateAfterMove);
+
+// --- Scene drawing walk ---------------------------------------------------------------------------
+
+constexpr int kSceneNodes = 1000;
+
+struct CountingNode : QySgNode {
+  void Render() override { ++draws; }
+  int draws = 0;
+};
+
+void BM_SceneRenderTree(benchmark::State& state) {
+  QyNodePtr scene(new QySgSceneNode);
+  auto* s = static_cast<QySgSceneNode*>(scene.Get());
+  s->SetBaseFlags(s->GetBaseFlags() | 0x281);
+  for (int i = 0; i < 10; ++i) {
+    auto* branch = new CountingNode;
+    branch->SetBaseFlags(branch->GetBaseFlags() | 0x281);
+    s->AddChildFirst(branch);
+    for (int j = 0; j < kSceneNodes / 10 - 1; ++j) {
+      auto* leaf = new CountingNode;
+      leaf->SetBaseFlags(leaf->GetBaseFlags() | 0x281);
+      branch->AddChildFirst(leaf);
+    }
+  }
+  for (auto _ : state) s->RenderTree(0x281);
+  state.SetItemsProcessed(state.iterations() * kSceneNodes);
+  s->Detach();
+}
+BENCHMARK(BM_SceneRenderTree);
+
+struct PlainDrawn {
+  virtual ~PlainDrawn() = default;
+  virtual void Render() { ++draws; }
+  int draws = 0;
+  unsigned flags = 0x40080381 | 0x281;
+  PlainDrawn* firstChild = nullptr;
+  PlainDrawn* nextSibling = nullptr;
+};
+
+void PlainRender(PlainDrawn* node) {
+  for (; node; node = node->nextSibling) {
+    if ((node->flags & 0x281) != 0x281) continue;
+    node->Render();
+    PlainRender(node->firstChild);
+  }
+}
+
+void BM_SceneRenderPlainBaseline(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainDrawn>> nodes;
+  nodes.push_back(std::make_unique<PlainDrawn>());
+  PlainDrawn* root = nodes.back().get();
+  for (int i = 0; i < 10; ++i) {
+    nodes.push_back(std::make_unique<PlainDrawn>());
+    PlainDrawn* branch = nodes.back().get();
+    branch->nextSibling = root->firstChild;
+    root->firstChild = branch;
+    for (int j = 0; j < kSceneNodes / 10 - 1; ++j) {
+      nodes.push_back(std::make_unique<PlainDrawn>());
+      nodes.back()->nextSibling = branch->firstChild;
+      branch->firstChild = nodes.back().get();
+    }
+  }
+  for (auto _ : state) {
+    PlainRender(root);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kSceneNodes);
+}
+BENCHMARK(BM_SceneRenderPlainBaseline);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 #include "engine/audio/QyAudioManagerBase.h"
 
+class QyAudioCameraListener;
+
 /// The static audio manager object, made by the engine's bootstrap; it is
 /// the manager recorded for the audio and director classes. Its class has no
 /// registration of its own: it answers the descriptor of
@@ -16,4 +18,9 @@ class QyAudioManager : public QyAudioManagerBase {
 
   /// The audio manager, or null.
   static QyAudioManager* Find() { return dynamic_cast<QyAudioManager*>(QyAudioManagerBase::Find()); }
+
+  /// A new audio camera listener record (the caller owns it), or null when
+  /// there is no primary sound buffer to listen through, as so far there
+  /// never is.
+  virtual QyAudioCameraListener* CreateSoundObject() { return nullptr; }
 };

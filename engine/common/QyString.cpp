@@ -426,6 +426,16 @@ bool QyString::ContainsNoCase(const QyString& other) const {
   return false;
 }
 
+std::uint32_t QyString::Hash8() const {
+  std::uint32_t h = 0;
+  for (const char* c = GetText(); *c; ++c) {
+    h <<= 1;
+    if (h >= 256) h = (h + 1) & 0xFF;
+    h ^= static_cast<unsigned char>(*c);
+  }
+  return h;
+}
+
 bool QyString::ContainsNoCaseText(const char* text) const {
   return ContainsNoCase(QyString(text));
 }

@@ -127,6 +127,9 @@ class QyString {
   /// other text is never contained.
   bool ContainsNoCase(const QyString& other) const;
   bool ContainsNoCaseText(const char* text) const;
+  /// An 8-bit hash of the text: from 0, for each byte c the hash is rotated
+  /// left by one bit within 8 bits, then XORed with c.
+  std::uint32_t Hash8() const;
   /// Converts only 'a'..'z' to upper case (after making the buffer unique).
   void ToUpper();
   /// Converts only 'A'..'Z' to lower case (after making the buffer unique).

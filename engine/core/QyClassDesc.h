@@ -151,6 +151,7 @@ class QyClassDesc {
   std::uint32_t IsRegistered() const { return m_uiRegistered; }
   /// The class flag word: 1 for every registered class.
   std::uint32_t GetClassFlag() const { return m_uiClassFlag; }
+  void SetClassFlag(std::uint32_t flag) { m_uiClassFlag = flag; }
 
   /// The display colour (three bytes).
   const std::uint8_t* GetColour() const { return m_aColour; }

@@ -24,6 +24,8 @@ class QyCameraView {
  public:
   /// The camera's view matrix.
   virtual const QyMatrix44& GetViewMatrix() const = 0;
+  /// The camera's view matrix times its projection matrix.
+  virtual const QyMatrix44& GetViewProjectionMatrix() const = 0;
   /// The camera's view volume.
   virtual const QyFrustum& GetFrustum() const = 0;
 

@@ -416,15 +416,15 @@ void QySgNode::Render() {
 
   const QyMatrix44& world = transform->GetWorldMatrix();
   QyMatrix44 cameraWorld;
-  QyMatrix44 view;
+  QyMatrix44 viewProjection;
   if (const QySgTransformNode* camera = QyFrameState::GetCurrentCamera()) {
     cameraWorld = camera->GetWorldMatrix();
     if (const QyCameraView* cameraView = QyFrameState::GetCurrentCameraView())
-      view = cameraView->GetViewMatrix();
+      viewProjection = cameraView->GetViewProjectionMatrix();
   }
   state.m_mWorld = world;
   state.m_mCameraWorld = cameraWorld;
-  state.m_mWorldView = QyMatrix44::Multiply(world, view);
+  state.m_mWorldViewProjection = QyMatrix44::Multiply(world, viewProjection);
   state.m_mInverseWorld = world;
   state.m_mInverseWorld.InverseAffine();
   state.m_mInverseOrthoWorld = world;

@@ -498,9 +498,9 @@ TEST_F(QySgNodeTest, DrawingThroughTheDefinitionFillsTheSharedRenderState) {
   cam->GetWorldMatrixForWrite()->m[3][0] = 1.0f;
   cam->GetWorldMatrixForWrite()->m[3][1] = 2.0f;
   cam->GetWorldMatrixForWrite()->m[3][2] = 3.0f;
-  QyMatrix44 view;
-  view.m[3][2] = -4.0f;
-  cam->SetViewMatrix(view);
+  QyMatrix44 viewProjection;
+  viewProjection.m[3][2] = -4.0f;
+  cam->SetViewProjectionMatrix(viewProjection);
   QyWindowManagerBase::SetDefaultCamera(cam);
 
   QyNodePtr held(new DrawnNode);
@@ -518,8 +518,8 @@ TEST_F(QySgNodeTest, DrawingThroughTheDefinitionFillsTheSharedRenderState) {
   const QySharedRenderState& seen = definition.seenState;
   EXPECT_EQ(seen.m_mWorld.m[0][0], 2.0f);
   EXPECT_EQ(seen.m_mCameraWorld.m[3][1], 2.0f);
-  EXPECT_EQ(seen.m_mWorldView.m[3][0], 10.0f);
-  EXPECT_EQ(seen.m_mWorldView.m[3][2], -4.0f);
+  EXPECT_EQ(seen.m_mWorldViewProjection.m[3][0], 10.0f);  // world x the camera's view-projection
+  EXPECT_EQ(seen.m_mWorldViewProjection.m[3][2], -4.0f);
   EXPECT_FLOAT_EQ(seen.m_mInverseWorld.m[0][0], 0.5f);
   EXPECT_FLOAT_EQ(seen.m_mInverseWorld.m[3][0], -5.0f);
   EXPECT_FLOAT_EQ(seen.m_mInverseOrthoWorld.m[0][0], 1.0f);  // the scale is taken out

@@ -124,11 +124,12 @@ void QySgTransformNode::UpdateWorldMatrix() {
 // The animated path for buffer i. A channel index outside the animator's
 // channels (a negative one other than -1 included) reads nothing: the shown
 // bit and the world matrix keep their values.
-// 1. Shown bit (0x200) = the channel's state word is 0.
-// 2. With channel matrices for buffer i: world = local x channel matrix, then
-//    x the animator's parent's world matrix when it has a parent; a channel
-//    flagged as turned half a turn about y has its x and z rows negated.
-//    Without channel matrices the world matrix keeps its value.
+// 1. Shown bit (0x200) = word 16 of the channel's state is 0.
+// 2. For a transform channel of an animator whose arrays exist: world =
+//    local x the channel's model-space matrix, then x the animator's parent's
+//    world matrix when it has a parent; a channel flagged as turned half a
+//    turn about y has its x and z rows negated. Otherwise the world matrix
+//    keeps its value.
 void QySgTransformNode::UpdateFromAnimator(std::uint32_t buffer) {
   auto* node = dynamic_cast<QySgNode*>(m_ptrAnimator.Get());
   QyAnimatorChannels* animator = node ? node->GetAnimatorChannels() : nullptr;
@@ -136,13 +137,13 @@ void QySgTransformNode::UpdateFromAnimator(std::uint32_t buffer) {
   const std::int32_t channel = m_iAnimatorControlChannelIndex;
   if (channel < 0 || static_cast<std::uint32_t>(channel) >= animator->GetChannelCount()) return;
 
-  if (const std::uint32_t* hidden =
-          animator->GetChannelHiddenWord(buffer, static_cast<std::uint32_t>(channel))) {
+  std::uint32_t hidden = 0;
+  if (animator->ReadChannelHiddenWord(buffer, static_cast<std::uint32_t>(channel), hidden)) {
     const std::uint32_t flags = GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN);
-    SetBaseFlags(*hidden == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
+    SetBaseFlags(hidden == 0 ? flags | QY_BASEFLAG_SHOWN : flags);
   }
   const QyMatrix44* matrices = animator->GetChannelMatrices(buffer);
-  if (!matrices) return;
+  if (!matrices || static_cast<std::uint32_t>(channel) >= animator->GetTransformCount()) return;
   QyMatrix44& world = m_aWorld[buffer];
   world = QyMatrix44::Multiply(m_LocalToWorld, matrices[channel]);
   if (const QySgNode* placement = node->GetParent()) {

@@ -87,9 +87,8 @@ class QySgTransformNodeAnimatorTest : public QySgTransformNodeTest {
   QySgTransformNodeAnimatorTest() {
     placement = MakeAt(nullptr, 0.0f, 0.0f, 5.0f);
     animator = Make<QySgAnimatorNode>(placement);
-    animator->SetChannelCount(3);
     definition.AddRef();  // lives in the fixture
-    definition.GetChannelEntries().resize(3);
+    definition.SetSkeleton(std::vector<QyMatrix44>(3), {{0, -1}, {0, 0}, {0, 1}}, {"a", "b", "c"});
     animator->SetDefinition(&definition);
     QySgTransformNode* between = MakeAt(animator, 100.0f, 0.0f, 0.0f);
     node = MakeAt(between, 1.0f, 0.0f, 0.0f);
@@ -99,9 +98,10 @@ class QySgTransformNodeAnimatorTest : public QySgTransformNodeTest {
   ~QySgTransformNodeAnimatorTest() override { animator->SetDefinition(nullptr); }
 
   void GiveMatrices(std::uint32_t buffer) {
-    animator->SetHasChannelMatrices(buffer, true);
-    animator->GetChannelMatrices(buffer)[2] = Translation(3.0f, 0.0f, 0.0f);
+    animator->AllocateArrays(3, 0);
+    animator->GetModelMatrices(buffer)[2] = Translation(3.0f, 0.0f, 0.0f);
   }
+  static void SetHidden(QyAnimChannelState& state, std::uint32_t hidden) { state.SetWord(16, hidden); }
 
   QySgTransformNode* placement = nullptr;
   QySgAnimatorNode* animator = nullptr;
@@ -117,15 +117,15 @@ TEST_F(QySgTransformNodeAnimatorTest, FollowsItsChannelInsteadOfItsParent) {
   ExpectRow(node->GetWorldMatrix(), 3, 4.0f, 0.0f, 5.0f);
 
   // The channel state decides the shown bit.
-  animator->GetChannelStates(0)[2].m_uiHidden = 1;
+  SetHidden(animator->GetChannelStates(0)[2], 1);
   node->UpdateWorldMatrix();
   EXPECT_EQ(node->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);
-  animator->GetChannelStates(0)[2].m_uiHidden = 0;
+  SetHidden(animator->GetChannelStates(0)[2], 0);
   node->UpdateWorldMatrix();
   EXPECT_NE(node->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);
 
   // Half a turn about y negates the x and z rows.
-  definition.GetChannelEntries()[2].m_uiFlags = QY_ANIMCHANNEL_HALF_TURN;
+  definition.SetChannelFlags(2, QY_ANIMCHANNEL_HALF_TURN);
   node->UpdateWorldMatrix();
   ExpectRow(node->GetWorldMatrix(), 0, -1.0f, 0.0f, 0.0f);
   ExpectRow(node->GetWorldMatrix(), 1, 0.0f, 1.0f, 0.0f);
@@ -133,17 +133,25 @@ TEST_F(QySgTransformNodeAnimatorTest, FollowsItsChannelInsteadOfItsParent) {
   ExpectRow(node->GetWorldMatrix(), 3, 4.0f, 0.0f, 5.0f);
 }
 
-TEST_F(QySgTransformNodeAnimatorTest, WithoutChannelMatricesTheWorldMatrixKeepsItsValue) {
+TEST_F(QySgTransformNodeAnimatorTest, ADeformerChannelSetsTheShownBitAndLeavesTheWorldMatrix) {
+  // Channel 2 as a deformer: it has a state but no matrix.
+  QyDefAnimatorNode deformers;
+  deformers.AddRef();
+  deformers.SetSkeleton(std::vector<QyMatrix44>(2), {{0, -1}, {0, 0}, {QY_ANIMCHANNEL_DEFORMER, -1}},
+                        {"a", "b", "c"});
+  animator->SetDefinition(&deformers);
+  animator->AllocateArrays(2, 1);
   *node->GetWorldMatrixForWrite() = Translation(7.0f, 7.0f, 7.0f);
-  animator->GetChannelStates(0)[2].m_uiHidden = 1;
+  SetHidden(animator->GetChannelStates(0)[2], 1);
   node->UpdateWorldMatrix();
   ExpectRow(node->GetWorldMatrix(), 3, 7.0f, 7.0f, 7.0f);
   EXPECT_EQ(node->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);  // the state is still read
+  animator->SetDefinition(&definition);
 }
 
 TEST_F(QySgTransformNodeAnimatorTest, ChannelIndexOutsideTheChannelsReadsNothing) {
   GiveMatrices(0);
-  animator->GetChannelStates(0)[2].m_uiHidden = 1;
+  SetHidden(animator->GetChannelStates(0)[2], 1);
   for (std::int32_t channel : {-2, -5, INT_MIN, 3, 100, INT_MAX}) {
     node->SetChannelIndex(channel);
     *node->GetWorldMatrixForWrite() = Translation(7.0f, 7.0f, 7.0f);

@@ -1,6 +1,8 @@
 #pragma once
 // What the scene graph hands the renderer about the node being drawn.
 
+#include <cstdint>
+
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector4.h"
 #include "engine/core/QyNodePtr.h"
@@ -13,8 +15,10 @@ class QySgNode;
 /// also names the current scene root, under which a definition's "Preview"
 /// instance is put.
 ///
-/// One process-wide record (`QyFrameState::GetRenderState`); main
-/// thread only.
+/// It is also the scene-graph manager's draw state: the scene, area and
+/// node being drawn. One process-wide record (`QyFrameState::GetRenderState`,
+/// which the window manager's and the scene-graph manager's `GetRenderState`
+/// answer); main thread only.
 struct QySharedRenderState {
   /// The node being drawn (not counted: set only for the duration of a
   /// draw), or null.
@@ -23,8 +27,8 @@ struct QySharedRenderState {
   QyMatrix44 m_mWorld;
   /// The current camera's world matrix.
   QyMatrix44 m_mCameraWorld;
-  /// World matrix times the camera's view matrix.
-  QyMatrix44 m_mWorldView;
+  /// World matrix times the camera's view-projection matrix.
+  QyMatrix44 m_mWorldViewProjection;
   /// Inverse of the world matrix.
   QyMatrix44 m_mInverseWorld;
   /// Inverse of the world matrix with its axes orthonormalised.
@@ -33,4 +37,11 @@ struct QySharedRenderState {
   QyVector4 m_vCameraPosition;
   /// The scene root being drawn (counted), or null.
   QyNodePtr m_ptrSceneRoot;
+  /// The scene whose tree is being drawn (counted), or null: set and cleared
+  /// by the scene's `RenderTree`.
+  QyNodePtr m_ptrCurrentScene;
+  /// The area node whose tree is being drawn (not counted), or null.
+  QyNodeBase* m_pCurrentArea = nullptr;
+  /// Bit 28 of the current area's base flags while an area draws, else 0.
+  std::uint32_t m_uiCurrentAreaFlag = 0;
 };

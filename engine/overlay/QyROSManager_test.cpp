@@ -597,8 +597,9 @@ TEST_F(QyROSManagerWindowTest, NumberKeysShowAndHideWindowsAndRenderDrawsTheShow
   QyROSManager::ToggleWindow(counting);
   Overlay().Render();
   EXPECT_EQ(counting->contents, 1);
-  // No active camera is left behind.
-  EXPECT_FALSE(world.Cameras().GetActiveCamera());
+  // No active camera is left behind: the debug camera answers for none.
+  EXPECT_FALSE(world.Cameras().GetActiveCameraSlot());
+  EXPECT_EQ(world.Cameras().GetActiveCamera(), world.DebugCamera());
   Overlay().SetDebugMode(false);
   Overlay().Render();
   EXPECT_EQ(counting->contents, 1);

@@ -248,12 +248,18 @@ TEST_F(QyRosTextRendererTest, WorldTextIsProjectedThroughTheCamera) {
   // World text steps a whole cell per line.
   EXPECT_FLOAT_EQ(batch->GetVertices()[4].y - batch->GetVertices()[0].y, 16.0f);
 
-  // Behind the camera or nearer than the near plane: nothing.
+  // Behind the camera, nearer than the near plane or on it: nothing; just
+  // beyond it, drawn.
   batch->Clear();
+  const float nearZ = cam->GetNearPlane();
+  ASSERT_FLOAT_EQ(nearZ, 0.01f);
   text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, -1.0f), 0, "A");
-  text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 0.05f), 0, "A");
-  text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 0.1f), 0, "A");
+  text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, nearZ * 0.5f), 0, "A");
+  text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, nearZ), 0, "A");
   EXPECT_EQ(batch->GetVertexCount(), 0u);
+  text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, nearZ * 2.0f), 0, "A");
+  EXPECT_EQ(batch->GetVertexCount(), 4u);
+  batch->Clear();
 
   // The debug world matrix places the point first, and is cleared after.
   QyMatrix44 world;

@@ -27,6 +27,11 @@ void QyDebugManager::DrawSolidBox(const QyMatrix44& /*matrix*/, float /*sizeX*/,
 void QyDebugManager::DrawAxes(const QyMatrix44& /*matrix*/, float /*size*/, std::uint32_t /*screenSize*/,
                               QyRGBA /*colour*/) {}
 
+void QyDebugManager::DrawLine(const QyVector3& /*from*/, const QyVector3& /*to*/, QyRGBA /*colour*/) {}
+
+void QyDebugManager::DrawCameraModel(const QyMatrix44& /*matrix*/, const QySgCameraNode* /*camera*/,
+                                     QyRGBA /*colour*/, QyRGBA /*lensColour*/) {}
+
 void QyDebugManager::DrawAxisArrow(const QyMatrix44& /*matrix*/, QyRGBA /*colour*/, float /*size*/,
                                    std::uint32_t /*axis*/, std::uint32_t /*screenSize*/) {}
 

@@ -9,6 +9,8 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 
+class QySgCameraNode;
+
 /// Primitive kinds of the debug drawing.
 enum : std::uint32_t {
   /// Pairs of vertices, one line each.
@@ -56,6 +58,13 @@ class QyDebugManager : public QyManagerBase {
   /// Draws the three axes of a matrix with the given length; `screenSize`
   /// non-zero measures the length in screen units.
   virtual void DrawAxes(const QyMatrix44& matrix, float size, std::uint32_t screenSize, QyRGBA colour);
+
+  /// Draws a line from `from` to `to` in one colour.
+  virtual void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour);
+  /// Draws the model of a camera placed by `matrix`: its body in `colour`,
+  /// its lens in `lensColour`.
+  virtual void DrawCameraModel(const QyMatrix44& matrix, const QySgCameraNode* camera, QyRGBA colour,
+                               QyRGBA lensColour);
 
   /// Draws one axis (0 x, 1 y, 2 z) of a matrix as an arrow of the given
   /// length; `screenSize` non-zero measures the length in screen units.

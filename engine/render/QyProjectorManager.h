@@ -5,12 +5,15 @@
 
 #include "engine/core/QyManagerBase.h"
 
+class QySgNode;
+
 /// Owns the projectors and the stack of projectors active while a node draws. One static object, made by the
 /// engine's bootstrap; the first one made is the one `Find` answers. Its Init names it "QyProjectorManager"
 /// and lists its classes.
 ///
-/// So far it carries its place in the manager order, its class registration and its class list; the rest
-/// comes with the renderer. Main thread only.
+/// So far it carries its place in the manager order, its class registration, its class list and the active
+/// projector list that drawn nodes push their local projectors onto; the rest comes with the renderer. Main
+/// thread only.
 class QyProjectorManager : public QyManagerBase {
  public:
   QyProjectorManager();
@@ -24,6 +27,20 @@ class QyProjectorManager : public QyManagerBase {
   /// Names the manager and lists its classes; 1.
   int Init() override;
 
+  /// Room of the active projector list.
+  static constexpr std::uint32_t MAX_ACTIVE_PROJECTORS = 32;
+  /// Remembers the list's end in `node` (its projector stack mark), then
+  /// appends the node's enabled local projectors until the list is full.
+  void PushNodeProjectors(QySgNode* node);
+  /// Restores the list's end remembered in `node`.
+  void PopNodeProjectors(QySgNode* node);
+  std::uint32_t GetActiveProjectorCount() const { return m_uiActiveCount; }
+  QySgNode* GetActiveProjector(std::uint32_t index) const {
+    return index < m_uiActiveCount ? m_apActive[index] : nullptr;
+  }
+
  private:
   static QyProjectorManager* ms_pInstance;
+  QySgNode* m_apActive[MAX_ACTIVE_PROJECTORS] = {};
+  std::uint32_t m_uiActiveCount = 0;
 };

@@ -1,10 +1,35 @@
 #include "engine/render/QySgWindowBaseNode.h"
 
+#include <vector>
+
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
 void QySgWindowBaseNode::AddSceneRoot(QySgNode* root) {
   if (root) m_aSceneRoots.Add(static_cast<QyNodeBase*>(root));
+}
+
+void QySgWindowBaseNode::RemoveSceneRoot(QySgNode* root) {
+  if (!root) return;
+  bool found = false;
+  for (std::uint32_t i = 0; i < m_aSceneRoots.GetCount(); ++i)
+    found = found || m_aSceneRoots[i].Get() == root;
+  if (!found) return;
+  // The others keep their order.
+  std::vector<QyNodePtr> kept;
+  for (std::uint32_t i = 0; i < m_aSceneRoots.GetCount(); ++i) {
+    if (m_aSceneRoots[i].Get() != root) kept.push_back(m_aSceneRoots[i]);
+  }
+  m_aSceneRoots.Clear();
+  for (const QyNodePtr& node : kept) m_aSceneRoots.Add(node.Get());
+}
+
+QySgCameraNode* QySgWindowBaseNode::GetVisibilityCamera() const {
+  return static_cast<QySgCameraNode*>(m_pVisibilityCamera.Get());
+}
+
+void QySgWindowBaseNode::SetVisibilityCamera(QySgCameraNode* camera) {
+  m_pVisibilityCamera.Reset(camera);
 }
 
 QySgCameraNode* QySgWindowBaseNode::GetCamera() const {

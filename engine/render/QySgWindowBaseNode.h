@@ -20,6 +20,9 @@ class QySgWindowBaseNode : public QySgNode {
   /// Appends `root` to the scene roots; the list takes its own reference.
   /// Never fails (a null root is ignored).
   void AddSceneRoot(QySgNode* root);
+  /// Takes `root` off the scene roots (its reference released); nothing when
+  /// it is not one.
+  void RemoveSceneRoot(QySgNode* root);
   /// `AddSceneRoot`; true.
   bool AdoptSceneRoot(QySgNode* root) override {
     AddSceneRoot(root);
@@ -36,6 +39,11 @@ class QySgWindowBaseNode : public QySgNode {
   QySgCameraNode* GetCamera() const;
   void SetCamera(QySgCameraNode* camera);
 
+  /// The camera a render-to-texture pass names for visibility while the
+  /// window draws (counted), or null: then the active camera decides.
+  QySgCameraNode* GetVisibilityCamera() const;
+  void SetVisibilityCamera(QySgCameraNode* camera);
+
   /// Drops the nodes queued for drawing into this window. Until the
   /// renderer exists the window queues nothing.
   virtual void ClearRenderLists() {}
@@ -49,5 +57,6 @@ class QySgWindowBaseNode : public QySgNode {
  private:
   QyNodePtrArray m_aSceneRoots{16};
   QyNodePtr m_pCamera;
+  QyNodePtr m_pVisibilityCamera;
   std::uint32_t m_uiClearColour = 0;
 };

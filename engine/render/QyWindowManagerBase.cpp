@@ -43,6 +43,26 @@ int QyWindowManagerBase::Init() {
   return 1;
 }
 
+int QyWindowManagerBase::PostInit() {
+  for (const char* name : {"QyDefaultWindow", "QyPreviewWindow"}) {
+    auto* window = new QySgWindowNode;
+    window->SetName(name);
+    AppendSgNode(window);
+  }
+  return 1;
+}
+
+QySgWindowBaseNode* QyWindowManagerBase::FindWindow(const char* name) {
+  const QyNodePtr found = FindSgByName(name);
+  return dynamic_cast<QySgWindowBaseNode*>(found.Get());
+}
+
+void QyWindowManagerBase::RemoveSceneRootFromWindows(QySgNode* root) {
+  for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
+    if (auto* window = dynamic_cast<QySgWindowBaseNode*>(node)) window->RemoveSceneRoot(root);
+  }
+}
+
 void QyWindowManagerBase::Shutdown() {
   m_pCurrentWindow.Release();
   ResetFrameState();

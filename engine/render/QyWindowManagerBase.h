@@ -11,6 +11,8 @@
 #include "engine/core/QySharedRenderState.h"
 
 class QySgCameraNode;
+class QySgNode;
+class QySgWindowBaseNode;
 class QySgWindowNode;
 
 /// The per-frame figures of the engine's frame statistics that the overlay
@@ -44,6 +46,16 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
   /// Names the manager "QyWindowManager", gives it this class's identity and
   /// lists the window classes; returns 1.
   int Init() override;
+  /// Makes the two standing windows, "QyDefaultWindow" (the game's) and
+  /// "QyPreviewWindow" (the overlay selection's), appended to the runtime
+  /// list; 1.
+  int PostInit() override;
+  /// The window of that name (case-insensitive) among the runtime nodes, or
+  /// null.
+  QySgWindowBaseNode* FindWindow(const char* name);
+  /// Takes `root` off the scene roots of every window of the runtime list.
+  void RemoveSceneRootFromWindows(QySgNode* root);
+
   /// Drops the frame state (`ResetFrameState`), then the manager shutdown.
   void Shutdown() override;
 

@@ -1,10 +1,42 @@
 #include "engine/scene/QyDefCameraNode.h"
 
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgCameraNode.h"
 
 QyDefCameraNode::QyDefCameraNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
 QY_DEFINE_CLASS(QyDefCameraNode, QyDefTransformNode, "QCEN", 308, QyCameraManager::Find())
+
+void QyDefCameraNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
+  QyDefTransformNode::RegisterAttributes(attributes, menu);
+  StaticClassDesc()->SetIcons("Icons/QyCameraNode.bmp", "Icons/QyCameraNode.bmp");
+  if (!attributes) return;
+  auto value = [&](const char* name, float* address) {
+    QyAttributeList::Desc desc;
+    desc.m_pcName = name;
+    desc.m_uiType = 0x6;
+    desc.m_pValue = address;
+    attributes->Add(desc);
+  };
+  value("NearZ", &m_fNearZ);
+  value("FarZ", &m_fFarZ);
+  value("HorizFov", &m_fHorizFov);
+  value("VertFov", &m_fVertFov);
+}
+
+void QyDefCameraNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) {
+  QyNodePtr made(new QySgCameraNode);
+  auto* camera = static_cast<QySgCameraNode*>(made.Get());
+  InitInstance(camera, uid, name, parent);
+  InitInstanceTransform(camera, GetChannelIndex());
+  camera->SetVertFov(m_fVertFov);
+  camera->SetHorizFov(m_fHorizFov);
+  camera->SetNearZ(m_fNearZ);
+  camera->SetFarZ(m_fFarZ);
+  camera->SetAspectRatio(m_fAspect);
+  out = made;
+}

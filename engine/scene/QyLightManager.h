@@ -2,9 +2,22 @@
 // The engine's light manager.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
+
+class QySgNode;
+
+/// A fog setting: near and far distances, intensity minimum and maximum and
+/// an RGBA colour. A fog is in force only while its far distance is above 0.
+struct QyFogBlock {
+  float m_fNear = -1.0f;
+  float m_fFar = -1.0f;
+  float m_fMin = 0.0f;
+  float m_fMax = 0.0f;
+  float m_afColour[4] = {};
+};
 
 /// Owns the light nodes and the stack of lights active while a node draws.
 /// Made by its class registration, which writes it to the pointer `Find`
@@ -12,7 +25,10 @@
 /// and it lives until its class is torn down at its shutdown. Its Init names
 /// it "QyLightManager" and lists its classes (itself among them).
 ///
-/// So far it holds the word that each definition draw resets. Main thread only.
+/// So far it holds the word that each definition draw resets, the active
+/// light list that drawn nodes push their local lights onto, the fog stack
+/// that scene nodes push their fog onto while they draw, and the current and
+/// target fog that a frame reset clears. Main thread only.
 class QyLightManager : public QyManagerBase {
  public:
   /// The first light manager made is the one `Find` answers.
@@ -33,6 +49,36 @@ class QyLightManager : public QyManagerBase {
   std::uint32_t GetDrawField() const { return QyFrameState::GetLightDrawField(); }
   void SetDrawField(std::uint32_t value) { QyFrameState::SetLightDrawField(value); }
 
+  // --- Active lights ------------------------------------------------------------------
+
+  /// Room of the active light list.
+  static constexpr std::uint32_t MAX_ACTIVE_LIGHTS = 128;
+  /// Remembers the list's end in `node` (its light stack mark), then appends
+  /// the node's enabled local lights until the list is full.
+  void PushNodeLights(QySgNode* node);
+  /// Restores the list's end remembered in `node`.
+  void PopNodeLights(QySgNode* node);
+  std::uint32_t GetActiveLightCount() const { return m_uiActiveLightCount; }
+  QySgNode* GetActiveLight(std::uint32_t index) const {
+    return index < m_uiActiveLightCount ? m_apActiveLights[index] : nullptr;
+  }
+
+  // --- Fog ------------------------------------------------------------------------------
+
+  /// Pushes a fog block (not owned: the pusher pops it before it goes).
+  void PushFog(const QyFogBlock* fog) { m_aFogStack.push_back(fog); }
+  /// Pops the top fog block; nothing on an empty stack.
+  void PopFog();
+  std::uint32_t GetFogStackSize() const { return static_cast<std::uint32_t>(m_aFogStack.size()); }
+  /// The top of the fog stack, or null.
+  const QyFogBlock* GetTopFog() const;
+  /// Both fog states back to near and far -1.0 with the rest 0; the next
+  /// target is taken at once.
+  void ResetFrameState();
+  const QyFogBlock& GetCurrentFog() const { return m_CurrentFog; }
+  const QyFogBlock& GetTargetFog() const { return m_TargetFog; }
+  std::uint32_t GetFogFirstTime() const { return m_uiFogFirstTime; }
+
   /// Detail flags of the light debug drawing: bit 0 adds detail.
   std::uint32_t GetDetailFlags() const { return m_uiDetailFlags; }
   void SetDetailFlags(std::uint32_t flags) { m_uiDetailFlags = flags; }
@@ -46,4 +92,10 @@ class QyLightManager : public QyManagerBase {
   static QyManagerBase* ms_pInstance;
   std::uint32_t m_uiDetailFlags = 0;
   std::uint32_t m_uiSwitchWord = 1;
+  QySgNode* m_apActiveLights[MAX_ACTIVE_LIGHTS] = {};
+  std::uint32_t m_uiActiveLightCount = 0;
+  std::vector<const QyFogBlock*> m_aFogStack;
+  QyFogBlock m_CurrentFog;
+  QyFogBlock m_TargetFog;
+  std::uint32_t m_uiFogFirstTime = 1;
 };

@@ -5,6 +5,9 @@
 
 #include "engine/core/QyManagerBase.h"
 
+class QySgCameraNode;
+class QySgNode;
+
 /// Bits of the portal manager's debug word.
 enum : std::uint32_t {
   /// Portal debugging on.
@@ -16,8 +19,9 @@ enum : std::uint32_t {
 /// Marks each frame the areas reached through portals from the camera's
 /// area. Portal culling runs while the manager is enabled (base flag 0x1).
 ///
-/// So far it holds its debug word; the visibility pass comes with the scene
-/// graph. Named "QyPortalManager" from its construction. Main thread only.
+/// So far it holds its debug word; the visibility pass that a scene's
+/// drawing calls marks nothing yet (the areas' portals come with the areas).
+/// Named "QyPortalManager" from its construction. Main thread only.
 class QyPortalManager : public QyManagerBase {
  public:
   QyPortalManager();
@@ -29,6 +33,10 @@ class QyPortalManager : public QyManagerBase {
   /// The debug word (`QY_PORTAL_DEBUG`, `QY_PORTAL_FREEZE_CAMERA`).
   std::uint32_t GetDebugBits() const { return m_uiDebugBits; }
   void SetDebugBits(std::uint32_t bits) { m_uiDebugBits = bits; }
+
+  /// The per-frame visibility pass of `scene` seen from `camera`: which of
+  /// the scene's areas are visible and through which view volumes.
+  virtual void ProcessScene(QySgNode* /*scene*/, QySgCameraNode* /*camera*/) {}
 
  private:
   static QyPortalManager* ms_pInstance;

@@ -1,6 +1,16 @@
 #include "engine/scene/QySceneGraphManager.h"
 
+#include "engine/common/QyFatal.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QySharedRenderState.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyDefSceneHeader.h"
+#include "engine/scene/QyDefSceneNode.h"
+#include "engine/scene/QySgPreviewSceneNode.h"
+#include "engine/scene/QySgSceneNode.h"
 
 QySceneGraphManager* QySceneGraphManager::ms_pInstance = nullptr;
 
@@ -12,6 +22,7 @@ QySceneGraphManager::QySceneGraphManager() {
 }
 
 QySceneGraphManager::~QySceneGraphManager() {
+  m_ptrPreviewScene.Release();
   m_ptrDefaultScene.Release();
   if (ms_pInstance == this) {
     ms_pInstance = nullptr;
@@ -19,6 +30,68 @@ QySceneGraphManager::~QySceneGraphManager() {
   }
 }
 
+QY_DEFINE_MANAGER_CLASS(QySceneGraphManager, QyManagerBase, "QSCM", 528)
+
+void QySceneGraphManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons(QY_SCENE_ICON, QY_SCENE_ICON);
+}
+
+int QySceneGraphManager::Init() {
+  SetName("QySceneGraphManager");
+  SetClassIdentity(StaticClassDesc()->GetClassId());
+  SetPriority(-945);
+  QyArray<QyClassDesc*>& classes = GetClasses();
+  classes.Add(QyDefSceneNode::StaticClassDesc());
+  classes.Add(QySgSceneNode::StaticClassDesc());
+  classes.Add(QyDefSceneHeader::StaticClassDesc());
+  return 1;
+}
+
+QyNodePtr QySceneGraphManager::CreateScene() {
+  auto* scene = new QySgSceneNode;
+  AddSgNode(scene);
+  return QyNodePtr(scene);
+}
+
+int QySceneGraphManager::PostInit() {
+  QyWindowManager* windows = QyWindowManager::Find();
+  QY_ASSERT(windows != nullptr);
+
+  const QyNodePtr scene = CreateScene();
+  scene->SetName("QyDefaultScene");
+  m_ptrDefaultScene = scene;
+  QySgWindowBaseNode* defaultWindow = windows->FindWindow("QyDefaultWindow");
+  QY_ASSERT(defaultWindow != nullptr);
+  defaultWindow->AddSceneRoot(static_cast<QySgNode*>(scene.Get()));
+
+  auto* preview = new QySgPreviewSceneNode;
+  AddSgNode(preview);
+  preview->SetName("QyPreviewScene");
+  m_ptrPreviewScene.Reset(preview);
+  QySgWindowBaseNode* previewWindow = windows->FindWindow("QyPreviewWindow");
+  QY_ASSERT(previewWindow != nullptr);
+  previewWindow->AddSceneRoot(preview);
+  return 1;
+}
+
+void QySceneGraphManager::PreShutdown() {
+  for (const char* name : {"QyPreviewScene", "QyDefaultScene"}) {
+    const QyNodePtr scene = FindSgByName(name);
+    if (scene) static_cast<QySgNode*>(scene.Get())->Destroy(0);
+  }
+  QyManagerBase::PreShutdown();
+}
+
+void QySceneGraphManager::Shutdown() {
+  m_ptrDefaultScene.Release();
+  GetRenderState().m_ptrCurrentScene.Release();
+  QyManagerBase::Shutdown();
+}
+
 void QySceneGraphManager::SetDefaultScene(QySgNode* scene) {
   m_ptrDefaultScene.Reset(scene);
+}
+
+QySharedRenderState& QySceneGraphManager::GetRenderState() {
+  return QyFrameState::GetRenderState();
 }

@@ -184,8 +184,13 @@
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyAnimationManager.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QyDefAnimHeader.h"
+#include "engine/scene/QyDefAnimStreamNode.h"
+#include "engine/scene/QyDefAnimatorHeader.h"
+#include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefAreaHeader.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyDefCameraHeader.h"
@@ -206,6 +211,8 @@
 #include "engine/scene/QyDefRampSinWave.h"
 #include "engine/scene/QyDefRuntimeEntityNode.h"
 #include "engine/scene/QyDefRuntimeEntityNodeBase.h"
+#include "engine/scene/QyDefSceneHeader.h"
+#include "engine/scene/QyDefSceneNode.h"
 #include "engine/scene/QyDefSetAttr.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyGadgetManager.h"
@@ -213,8 +220,13 @@
 #include "engine/scene/QyPortalManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QyRampMultiPointBezier2D.h"
+#include "engine/scene/QyResAnimStreamNode.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QyResEntityBase.h"
+#include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgAnimStreamNode.h"
+#include "engine/scene/QySgAnimatorHeader.h"
+#include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraHeader.h"
 #include "engine/scene/QySgCameraNode.h"
@@ -225,6 +237,7 @@
 #include "engine/scene/QySgLocatorNode.h"
 #include "engine/scene/QySgRamp.h"
 #include "engine/scene/QySgRampRandom.h"
+#include "engine/scene/QySgSceneNode.h"
 #include "engine/scene/QySgSetAttr.h"
 
 namespace {
@@ -531,6 +544,27 @@ void StartLateFamilies() {
   QyDefRuntimeEntityNodeBase::RegisterClass();
 }
 
+// The scene graph and the animation classes, after the catalogue's families.
+// Their managers are made after every other manager of priority -600, the
+// animation manager last, so that it comes first among them.
+void StartSceneGraphAndAnimation() {
+  Make<QySceneGraphManager>();
+  QySceneGraphManager::RegisterClass();
+  QyDefSceneNode::RegisterClass();
+  QySgSceneNode::RegisterClass();
+  QyDefSceneHeader::RegisterClass();
+  Make<QyAnimationManager>();
+  QyAnimationManager::RegisterClass();
+  QyDefAnimatorHeader::RegisterClass();
+  QySgAnimatorHeader::RegisterClass();
+  QyResAnimStreamNode::RegisterClass();
+  QyDefAnimHeader::RegisterClass();
+  QyDefAnimStreamNode::RegisterClass();
+  QyDefAnimatorNode::RegisterClass();
+  QySgAnimatorNode::RegisterClass();
+  QySgAnimStreamNode::RegisterClass();
+}
+
 }  // namespace
 
 void QyEngineBootstrap::Startup() {
@@ -544,6 +578,7 @@ void QyEngineBootstrap::Startup() {
   StartFiltersAreasTextures();
   StartRenderers();
   StartLateFamilies();
+  StartSceneGraphAndAnimation();
 }
 
 void QyEngineBootstrap::Teardown() {

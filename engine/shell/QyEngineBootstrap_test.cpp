@@ -30,6 +30,7 @@
 #include "engine/render/QySgCubeEnvNode.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyTextureManager.h"
+#include "engine/scene/QyAnimationManager.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefAreaNode.h"
@@ -39,6 +40,7 @@
 #include "engine/scene/QyGadgetManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyRampManager.h"
+#include "engine/scene/QySceneGraphManager.h"
 
 #include "engine/core/QyChunkHeaderBase.h"
 #include "engine/core/QyClassRegistry.h"
@@ -73,10 +75,10 @@ std::vector<std::string> ExpectedManagerNames() {
           "QyWindowManager", "QyTextureManager", "QyMaterialManager", "QyAreaManager", "QyEntityManager",
           "QySfxManager",
           // Priority -600, the reverse of their construction.
-          "QyPortalManager", "QyBlitManager", "QyShadowManager", "QyPostProcessManager", "QyGadgetManager",
-          "QyProjectorManager", "QyPrimManager", "QyDebugManager", "QyLightManager", "QyProjectManager",
-          "QyWorkspaceManager", "QyRampManager", "QyMessageManager", "QyParticleManager", "QyPhysicsManager",
-          "QyROSManager", "QyThreadManager"};
+          "QyAnimationManager", "QySceneGraphManager", "QyPortalManager", "QyBlitManager", "QyShadowManager",
+          "QyPostProcessManager", "QyGadgetManager", "QyProjectorManager", "QyPrimManager", "QyDebugManager",
+          "QyLightManager", "QyProjectManager", "QyWorkspaceManager", "QyRampManager", "QyMessageManager",
+          "QyParticleManager", "QyPhysicsManager", "QyROSManager", "QyThreadManager"};
 }
 
 std::vector<std::string> ManagerNames() {
@@ -115,7 +117,7 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 29);
+  EXPECT_EQ(count, 31);
   // File (-999), pack-file (-998), clock and input (-990, the clock first), audio (-975), camera
   // (-971), window (-970); the rest of the order is checked with the class catalogue.
   QyManagerBase* m = QyApp::GetFirstManager();
@@ -149,7 +151,7 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   // message, light and gadget managers with their classes at their shutdown,
   // the thread manager when the main body emptied the registry. None of the
   // others has a name left.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(25, "NoName")));
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(27, "NoName")));
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyLightManager::Find(), nullptr);
   EXPECT_EQ(QyGadgetManager::Find(), nullptr);
@@ -352,17 +354,27 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
 
   // The managers the catalogue names, by class name.
   static std::map<std::string, QyManagerBase*> Managers() {
-    return {
-        {"QyFileManager", QyFileManager::Find()},           {"QyROSManager", QyROSManager::Find()},
-        {"QyWorkspaceManager", QyWorkspaceManager::Find()}, {"QyProjectManager", QyProjectManager::Find()},
-        {"QyPhysicsManager", QyPhysicsManager::Find()},     {"QyParticleManager", QyParticleManager::Find()},
-        {"QyAudioManager", QyAudioManager::Find()},         {"QyRampManager", QyRampManager::Find()},
-        {"QyEntityManager", QyEntityManager::Find()},       {"QyLightManager", QyLightManager::Find()},
-        {"QyWindowManager", QyWindowManager::Find()},       {"QyCameraManager", QyCameraManager::Find()},
-        {"QyMaterialManager", QyMaterialManager::Find()},   {"QySfxManager", QySfxManager::Find()},
-        {"QyAreaManager", QyAreaManager::Find()},           {"QyTextureManager", QyTextureManager::Find()},
-        {"QyProjectorManager", QyProjectorManager::Find()}, {"QyGadgetManager", QyGadgetManager::Find()},
-        {"QyShadowManager", QyShadowManager::Find()}};
+    return {{"QyFileManager", QyFileManager::Find()},
+            {"QyROSManager", QyROSManager::Find()},
+            {"QyWorkspaceManager", QyWorkspaceManager::Find()},
+            {"QyProjectManager", QyProjectManager::Find()},
+            {"QyPhysicsManager", QyPhysicsManager::Find()},
+            {"QyParticleManager", QyParticleManager::Find()},
+            {"QyAudioManager", QyAudioManager::Find()},
+            {"QyRampManager", QyRampManager::Find()},
+            {"QyEntityManager", QyEntityManager::Find()},
+            {"QyLightManager", QyLightManager::Find()},
+            {"QyWindowManager", QyWindowManager::Find()},
+            {"QyCameraManager", QyCameraManager::Find()},
+            {"QyMaterialManager", QyMaterialManager::Find()},
+            {"QySfxManager", QySfxManager::Find()},
+            {"QyAreaManager", QyAreaManager::Find()},
+            {"QyTextureManager", QyTextureManager::Find()},
+            {"QyProjectorManager", QyProjectorManager::Find()},
+            {"QyGadgetManager", QyGadgetManager::Find()},
+            {"QyShadowManager", QyShadowManager::Find()},
+            {"QyAnimationManager", QyAnimationManager::Find()},
+            {"QySceneGraphManager", QySceneGraphManager::Find()}};
   }
 
   static bool IsListed(QyManagerBase* manager, const QyClassDesc* desc) {
@@ -377,10 +389,10 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
     return false;
   }
 
-  static const Row kRows[199];
+  static const Row kRows[212];
 };
 
-const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[199] = {
+const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[212] = {
     {1, "QySgRigidBodyNode", "QRBI", kNode, "QySgTransformNode", "QyPhysicsManager", 988, true},
     {2, "QyCollObject_Mesh", "QCMN", kNode, "QyNodeBase", "QyPhysicsManager", 208, true},
     {3, "QyDefCollisionNode", "QCDN", kNode, "QyDefNode", "QyPhysicsManager", 192, true},
@@ -625,11 +637,25 @@ const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[199] = {
     {198, "QySgSfxPlacer", "QXPp", kNode, "QySgNode", "QySfxManager", 228, true},
     {199, "QyDefRuntimeEntityNodeBase", "QMUK", kByNameForManager, "QyDefEntityNode", "QyEntityManager", 368,
      false},
+    // The scene graph and the animation classes, after the catalogue.
+    {200, "QySceneGraphManager", "QSCM", kNode, "QyManagerBase", "QySceneGraphManager", 528, false},
+    {201, "QyDefSceneNode", "QSDN", kNode, "QyDefNode", "QySceneGraphManager", 216, true},
+    {202, "QySgSceneNode", "QSCN", kNode, "QySgNode", "QySceneGraphManager", 236, true},
+    {203, "QyDefSceneHeader", "QSDH", kChunkHeader, "QyChunkHeaderBase", "QySceneGraphManager", 120, true},
+    {204, "QyAnimationManager", "QANM", kNode, "QyManagerBase", "QyAnimationManager", 164, false},
+    {205, "QyDefAnimatorHeader", "QMAD", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
+    {206, "QySgAnimatorHeader", "QMAI", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 88, true},
+    {207, "QyResAnimStreamNode", "QARN", kNode, "QyNodeBase", "QyAnimationManager", 104, true},
+    {208, "QyDefAnimHeader", "QADH", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
+    {209, "QyDefAnimStreamNode", "QADN", kNode, "QyDefNode", "QyAnimationManager", 216, true},
+    {210, "QyDefAnimatorNode", "QAMD", kNode, "QyDefNode", "QyAnimationManager", 264, true},
+    {211, "QySgAnimatorNode", "QAMS", kNode, "QySgNode", "QyAnimationManager", 296, true},
+    {212, "QySgAnimStreamNode", "QASN", kNode, "QySgNode", "QyAnimationManager", 256, true},
 };
 
 TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
   ASSERT_EQ(app.InitManagers(), 1);
-  ASSERT_EQ(QyClassRegistry::GetCount(), 199u);
+  ASSERT_EQ(QyClassRegistry::GetCount(), 212u);
   const std::map<std::string, QyManagerBase*> managers = Managers();
   for (const auto& [name, manager] : managers) ASSERT_NE(manager, nullptr) << name;
   for (const Row& row : kRows) {
@@ -706,11 +732,11 @@ TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
   }
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 29);
+  EXPECT_EQ(count, 31);
   for (const char* name :
        {"QyParticleManager", "QyEntityManager", "QyTextureManager", "QyMaterialManager", "QyShadowManager",
         "QyWorkspaceManager", "QyAudioManagerBase", "QyWindowManagerBase", "QyCameraManager", "QyRampManager",
-        "QySfxManager", "QyROSManager"}) {
+        "QySfxManager", "QyROSManager", "QySceneGraphManager", "QyAnimationManager"}) {
     const QyClassDesc* desc = nullptr;
     for (std::uint32_t i = 0; i < QyClassRegistry::GetCount(); ++i) {
       if (std::strcmp(QyClassRegistry::GetAt(i)->GetName().GetText(), name) == 0)
@@ -726,12 +752,13 @@ TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
   // the project files.
   ASSERT_EQ(app.InitManagers(), 1);
   EXPECT_EQ(ManagerNames(), ExpectedManagerNames());
-  const char* const tags[] = {"QFIM", "QMUK", "QMUK", "QMUK", "QAUM", "QCAM", "QWIM", "QMUK", "QMAM", "QARM",
-                              "QETM", "QMSX", "QMUK", "QMUK", "QSHM", "QMUK", "QGTM", "QMUK", "QMUK", "QMUK",
-                              "QLIM", "QPRM", "QMWD", "QRRM", "QMMM", "QPAM", "QMUK", "QMUK", "QMTM"};
+  const char* const tags[] = {"QFIM", "QMUK", "QMUK", "QMUK", "QAUM", "QCAM", "QWIM", "QMUK",
+                              "QMAM", "QARM", "QETM", "QMSX", "QANM", "QSCM", "QMUK", "QMUK",
+                              "QSHM", "QMUK", "QGTM", "QMUK", "QMUK", "QMUK", "QLIM", "QPRM",
+                              "QMWD", "QRRM", "QMMM", "QPAM", "QMUK", "QMUK", "QMTM"};
   int index = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager(), ++index) {
-    ASSERT_LT(index, 29);
+    ASSERT_LT(index, 31);
     EXPECT_EQ(m->GetClassId().m_uiTag, Tag(tags[index])) << ManagerNames()[index];
   }
   app.ShutdownManagers();
@@ -831,7 +858,7 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   ASSERT_NE(QyParticleContainerBase::GetRegistry(), nullptr);
   EXPECT_EQ(QyParticleContainerBase::GetRegistry()->GetCount(), 10u);
   EXPECT_EQ(QyTextureManagerBase::GetSamplerStates()[3], 0x1C528u);
-  EXPECT_EQ(QyClassRegistry::GetCount(), 199u);
+  EXPECT_EQ(QyClassRegistry::GetCount(), 212u);
 }
 
 }  // namespace

@@ -89,6 +89,16 @@ std::vector<std::uint8_t> DataPackageBuilder::Build() {
       root.Fixup(m_aHeaderOffsets[i] + kHeaderSecondName, root.AppendText(*m_aChunks[i].secondName));
     }
   }
+  // Arrays of the headers' own pointer slots, then the texts they name.
+  m_aArrayOffsets.assign(m_aChunks.size(), {});
+  for (std::size_t i = 0; i < m_aChunks.size(); ++i) {
+    for (const Chunk::Array& array : m_aChunks[i].arrays) {
+      const std::uint32_t at = root.AppendBytes(array.bytes);
+      m_aArrayOffsets[i].push_back(at);
+      if (array.related) root.Fixup(m_aHeaderOffsets[i] + array.slot, at);
+      for (const auto& [offset, text] : array.texts) root.Fixup(at + offset, root.AppendText(text));
+    }
+  }
   m_uiFixupTable = root.Size();
   std::vector<std::uint8_t> image = root.Finish();
   m_uiRootSize = static_cast<std::uint32_t>(image.size());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// Lays out a data package the way the engine's tools store one:
@@ -37,6 +38,19 @@ class DataPackageBuilder {
     std::vector<std::uint8_t> fields;
     /// A whole resource block (see `ResourceBlock`); empty for none.
     std::vector<std::uint8_t> resource;
+    /// Arrays the header's own pointer slots name, stored in the root block
+    /// after the texts.
+    struct Array {
+      /// Offset of the pointer slot from the header's start.
+      std::uint32_t slot = 0;
+      /// The array's bytes.
+      std::vector<std::uint8_t> bytes;
+      /// Texts that slots inside the array name: (offset in the array, text).
+      std::vector<std::pair<std::uint32_t, std::string>> texts;
+      /// False leaves the slot without a fix-up entry.
+      bool related = true;
+    };
+    std::vector<Array> arrays;
   };
 
   /// A chunk with a tag, a name and a parent index, the rest as by default.
@@ -67,6 +81,10 @@ class DataPackageBuilder {
   std::uint32_t RootSize() const { return m_uiRootSize; }
   std::uint32_t HeaderOffset(std::uint32_t index) const { return m_aHeaderOffsets.at(index); }
   std::uint32_t ResourceOffset(std::uint32_t index) const { return m_aResourceOffsets.at(index); }
+  /// Where the root block holds array `array` of chunk `index`.
+  std::uint32_t ArrayOffset(std::uint32_t index, std::uint32_t array) const {
+    return m_aArrayOffsets.at(index).at(array);
+  }
   /// Offset of the root's fix-up table and its entry count.
   std::uint32_t FixupTableOffset() const { return m_uiFixupTable; }
   std::uint32_t FixupCount() const { return m_uiFixupCount; }
@@ -106,4 +124,5 @@ class DataPackageBuilder {
   std::uint32_t m_uiFixupCount = 0;
   std::vector<std::uint32_t> m_aHeaderOffsets;
   std::vector<std::uint32_t> m_aResourceOffsets;
+  std::vector<std::vector<std::uint32_t>> m_aArrayOffsets;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/core/QySgTransformNode.h"
+#include "engine/scene/QySgCameraNode.h"
 
 int PackageTestResource::alive = 0;
 QyDefFileNode* PackageTestSceneHeader::loadingSeen = nullptr;
@@ -159,6 +161,15 @@ int PackageTestManager::Init() {
   PackageTestCamera::StaticClassDesc()->Register("PackageTestCamera", QyDefCameraNode::StaticClassDesc(),
                                                  QyClassId{QyMakeTag('T', 'P', 'C', 'N')}, this, 308, 268,
                                                  new PackageTestCamera);
+  // The test cameras instance real runtime cameras. In the engine the camera
+  // manager owns them; here this manager does, so an instanced camera leaves
+  // its list with the scene it hangs in, as every other instance does. A
+  // camera manager that owns the class already keeps it.
+  if (!QySgCameraNode::StaticClassDesc()->GetManager()) {
+    QySgCameraNode::StaticClassDesc()->Register("QySgCameraNode", QySgTransformNode::StaticClassDesc(),
+                                                QyClassId{QyMakeTag("QCIN")}, this, 1152, 516,
+                                                new QySgCameraNode);
+  }
   PackageTestCameraHeader::StaticClassDesc()->RegisterChunkHeader(
       "PackageTestCameraHeader", QyChunkHeaderBase::StaticClassDesc(), QyClassId{kTestCameraHeaderTag}, this,
       kTestCameraHeaderSize, 88, new PackageTestCameraHeader);

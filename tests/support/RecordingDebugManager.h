@@ -55,6 +55,18 @@ class RecordingDebugManager : public QyDebugManager {
     std::uint32_t layer = 0;
   };
 
+  /// One `DrawLine` call.
+  struct Line {
+    QyVector3 from, to;
+    QyRGBA colour;
+  };
+  /// One `DrawCameraModel` call.
+  struct CameraModel {
+    QyMatrix44 matrix;
+    const QySgCameraNode* camera = nullptr;
+    QyRGBA colour, lensColour;
+  };
+
   /// One `DrawScreenFill` call.
   struct Fill {
     std::uint32_t colour = 0;
@@ -93,6 +105,13 @@ class RecordingDebugManager : public QyDebugManager {
   }
   void DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
                       std::uint32_t colour) override;
+  void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour) override {
+    lines.push_back({from, to, colour});
+  }
+  void DrawCameraModel(const QyMatrix44& matrix, const QySgCameraNode* camera, QyRGBA colour,
+                       QyRGBA lensColour) override {
+    cameraModels.push_back({matrix, camera, colour, lensColour});
+  }
 
   std::vector<Primitives> primitives;
   std::vector<Fill> fills;
@@ -102,4 +121,6 @@ class RecordingDebugManager : public QyDebugManager {
   std::vector<Axes> axes;
   std::vector<AxisArrow> arrows;
   std::vector<ColouredPrimitives> coloured;
+  std::vector<Line> lines;
+  std::vector<CameraModel> cameraModels;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/QySgNode.h"
 #include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
@@ -73,17 +74,19 @@ void ReadMatrix(const QyByteReader& data, std::uint32_t at, QyMatrix44& m) {
     for (int c = 0; c < 4; ++c) m.m[r][c] = std::bit_cast<float>(*data.ReadU32LE(at + 16 * r + 4 * c));
 }
 
+// The animator's arrays are pointer-free records of fixed size (80-byte
+// states, 64-byte matrices, 92-byte overrides), copied as they are.
 template <class R>
-void WriteRecords(XQStreamGrowableMemory& stream, const std::vector<R>& records) {
-  if (!records.empty()) stream.Write(records.data(), static_cast<std::uint32_t>(records.size() * sizeof(R)));
+void WriteRecords(XQStreamGrowableMemory& stream, const R* records, std::uint32_t count) {
+  if (records && count) stream.Write(records, static_cast<std::uint32_t>(count * sizeof(R)));
 }
 
 // Copies the records from the data at `at` when they end inside it.
 template <class R>
-bool ReadRecords(const XQSaveGameChunkHeader& chunk, std::uint32_t& at, std::vector<R>& records) {
-  const std::uint64_t bytes = static_cast<std::uint64_t>(records.size()) * sizeof(R);
+bool ReadRecords(const XQSaveGameChunkHeader& chunk, std::uint32_t& at, R* records, std::uint32_t count) {
+  const std::uint64_t bytes = records ? static_cast<std::uint64_t>(count) * sizeof(R) : 0;
   if (at > chunk.GetDataSize() || bytes > chunk.GetDataSize() - at) return false;
-  if (bytes) std::memcpy(static_cast<void*>(records.data()), chunk.GetData() + at, bytes);
+  if (bytes) std::memcpy(static_cast<void*>(records), chunk.GetData() + at, bytes);
   at += static_cast<std::uint32_t>(bytes);
   return true;
 }
@@ -103,12 +106,17 @@ std::uint32_t XQObject::SaveAnimator(const XQSaveItemsWriteContext& context) {
   WriteMatrix(stream, static_cast<QySgNode*>(node.Get())->GetLocalMatrix());
   WriteMatrix(stream, entity->GetWorldMatrixOfBuffer(frame));
   WriteMatrix(stream, entity->GetWorldMatrixOfBuffer(update));
-  if (const QySgEntityNode::AnimState* state = entity->GetAnimState()) {
-    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->m_first[copy]);
-    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->m_second[copy]);
-    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->m_third[copy]);
-    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->m_fourth[copy]);
-    WriteRecords(stream, state->m_single);
+  if (QySgAnimatorNode* state = entity->GetAnimatorNode()) {
+    const std::uint32_t all = state->GetChannelCount();
+    const std::uint32_t transforms = state->GetTransformCount();
+    for (const std::uint32_t copy : {frame, update}) WriteRecords(stream, state->GetChannelStates(copy), all);
+    for (const std::uint32_t copy : {frame, update})
+      WriteRecords(stream, state->GetModelStates(copy), transforms);
+    for (const std::uint32_t copy : {frame, update})
+      WriteRecords(stream, state->GetModelMatrices(copy), transforms);
+    for (const std::uint32_t copy : {frame, update})
+      WriteRecords(stream, state->GetLocalMatrices(copy), transforms);
+    WriteRecords(stream, state->GetOverrides(), transforms);
   }
   XQSaveGameChunkWriter writer("QYANIM8R", 0);
   writer.GetDataBuffer().AssignFromStream(stream);
@@ -128,18 +136,20 @@ bool XQObject::LoadAnimator(const XQSaveItemsReadContext& /*context*/, const XQS
   ReadMatrix(data, 0, *static_cast<QySgNode*>(node.Get())->GetLocalMatrixForWrite());
   ReadMatrix(data, kMatrixBytes, *entity->GetDrawWorldMatrixForWrite());
   ReadMatrix(data, 2 * kMatrixBytes, *entity->GetWorldMatrixForWrite());
-  QySgEntityNode::AnimState* state = entity->GetAnimState();
+  QySgAnimatorNode* state = entity->GetAnimatorNode();
   if (!state) return true;
   const std::uint32_t frame = QyGetFrameBufferIndex() & 1;
   const std::uint32_t update = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
+  const std::uint32_t all = state->GetChannelCount();
+  const std::uint32_t transforms = state->GetTransformCount();
   std::uint32_t at = 3 * kMatrixBytes;
   for (const std::uint32_t copy : {frame, update})
-    if (!ReadRecords(chunk, at, state->m_first[copy])) return false;
+    if (!ReadRecords(chunk, at, state->GetChannelStates(copy), all)) return false;
   for (const std::uint32_t copy : {frame, update})
-    if (!ReadRecords(chunk, at, state->m_second[copy])) return false;
+    if (!ReadRecords(chunk, at, state->GetModelStates(copy), transforms)) return false;
   for (const std::uint32_t copy : {frame, update})
-    if (!ReadRecords(chunk, at, state->m_third[copy])) return false;
+    if (!ReadRecords(chunk, at, state->GetModelMatrices(copy), transforms)) return false;
   for (const std::uint32_t copy : {frame, update})
-    if (!ReadRecords(chunk, at, state->m_fourth[copy])) return false;
-  return ReadRecords(chunk, at, state->m_single);
+    if (!ReadRecords(chunk, at, state->GetLocalMatrices(copy), transforms)) return false;
+  return ReadRecords(chunk, at, state->GetOverrides(), transforms);
 }

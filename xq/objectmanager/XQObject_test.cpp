@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QySgAnimatorNode.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeLogic.h"
 #include "tests/support/SaveImageBuilder.h"
@@ -95,12 +96,27 @@ TEST_F(XQObjectSaveTest, SizesAndChunkOrderOfObjectWithRouterAndController) {
             XQSaveItems::kLoadSizeMismatch);
 }
 
-void Stamp(QySgEntityNode::AnimState& state, std::uint8_t base) {
-  for (int copy = 0; copy < 2; ++copy) {
-    for (auto& r : state.m_first[copy]) std::memset(r.bytes, base + copy, sizeof r.bytes);
-    for (auto& r : state.m_fourth[copy]) std::memset(r.bytes, base + 2 + copy, sizeof r.bytes);
+// Gives the entity an animator with these channel counts; the entity holds it.
+QySgAnimatorNode* GiveAnimator(QySgEntityNode* entity, std::uint32_t transforms, std::uint32_t deformers) {
+  auto* animator = new QySgAnimatorNode;
+  animator->AllocateArrays(transforms, deformers);
+  entity->SetAnimator(animator);
+  return animator;
+}
+
+void Stamp(QySgAnimatorNode& state, std::uint8_t base) {
+  for (std::uint32_t copy = 0; copy < 2; ++copy) {
+    std::memset(static_cast<void*>(state.GetChannelStates(copy)), base + copy,
+                sizeof(QyAnimChannelState) * state.GetChannelCount());
+    std::memset(static_cast<void*>(state.GetLocalMatrices(copy)), base + 2 + copy,
+                sizeof(QyMatrix44) * state.GetTransformCount());
   }
-  for (auto& r : state.m_single) std::memset(r.bytes, base + 4, sizeof r.bytes);
+  std::memset(static_cast<void*>(state.GetOverrides()), base + 4,
+              sizeof(QyAnimChannelOverride) * state.GetTransformCount());
+}
+
+const std::uint8_t* BytesOf(const void* record) {
+  return static_cast<const std::uint8_t*>(record);
 }
 
 TEST_F(XQObjectSaveTest, ModelPoseRoundTripAndShortChunks) {
@@ -120,8 +136,7 @@ TEST_F(XQObjectSaveTest, ModelPoseRoundTripAndShortChunks) {
     EXPECT_EQ(Data(image, 1).size(), 192u);  // no animation state
   }
 
-  QySgEntityNode::AnimState& state = model.Entity()->CreateAnimState(2, 1);
-  Stamp(state, 10);
+  Stamp(*GiveAnimator(model.Entity(), 2, 1), 10);
   number = Save(save, object.GetSaveItems(), &object, "OBJECT__");
   XQSaveGameImage image(save);
   const std::uint32_t pose = U32At(Data(image, number), 116);
@@ -134,20 +149,20 @@ TEST_F(XQObjectSaveTest, ModelPoseRoundTripAndShortChunks) {
   EXPECT_EQ(poseData[192 + 3 * 80], 11);
 
   FakeModel other;
-  other.Entity()->CreateAnimState(2, 1);
+  QySgAnimatorNode* otherState = GiveAnimator(other.Entity(), 2, 1);
   XQObject loaded;
   loaded.SetModel(&other);
   ASSERT_EQ(Load(image, loaded.GetSaveItems(), &loaded, "OBJECT__", number), XQSaveItems::kLoadOk);
   EXPECT_EQ(other.Node()->GetLocalMatrix().m[3][0], 5.0f);
   EXPECT_EQ(other.Entity()->GetWorldMatrixOfBuffer(1).m[3][1], 6.0f);
   EXPECT_EQ(other.Entity()->GetWorldMatrixOfBuffer(0).m[3][2], 7.0f);
-  EXPECT_EQ(other.Entity()->GetAnimState()->m_first[1][2].bytes[79], 11);
-  EXPECT_EQ(other.Entity()->GetAnimState()->m_fourth[0][1].bytes[0], 12);
-  EXPECT_EQ(other.Entity()->GetAnimState()->m_single[1].bytes[91], 14);
+  EXPECT_EQ(BytesOf(&otherState->GetChannelStates(1)[2])[79], 11);
+  EXPECT_EQ(BytesOf(&otherState->GetLocalMatrices(0)[1])[0], 12);
+  EXPECT_EQ(BytesOf(&otherState->GetOverrides()[1])[91], 14);
 
   // A pose saved with fewer records than the entity now has is refused.
   FakeModel bigger;
-  bigger.Entity()->CreateAnimState(3, 1);
+  GiveAnimator(bigger.Entity(), 3, 1);
   XQObject refused;
   refused.SetModel(&bigger);
   EXPECT_EQ(Load(image, refused.GetSaveItems(), &refused, "OBJECT__", number), XQSaveItems::kLoadFailed);

@@ -1,0 +1,173 @@
+#include "engine/scene/QySgCameraNode.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgAnimatorNode.h"
+#include "tests/support/RecordingAudioCameraListener.h"
+
+namespace {
+
+constexpr float kDeg = 0.017453292f;
+
+QySgCameraNode* Camera(QyNodePtr& hold) {
+  hold.Reset(new QySgCameraNode);
+  return static_cast<QySgCameraNode*>(hold.Get());
+}
+
+void Place(QySgCameraNode* camera, float x, float y, float z) {
+  QyMatrix44* local = camera->GetLocalMatrixForWrite();
+  local->m[3][0] = x, local->m[3][1] = y, local->m[3][2] = z;
+  camera->UpdateWorldMatrix();
+}
+
+TEST(QySgCameraNodeTest, DefaultsAndProjectionsOfTheLens) {
+  QyNodePtr hold;
+  QySgCameraNode* camera = Camera(hold);
+  EXPECT_EQ(camera->GetVertFov(), 60.0f);
+  EXPECT_EQ(camera->GetHorizFov(), 60.0f);
+  EXPECT_EQ(camera->GetNearZ(), 0.01f);
+  EXPECT_EQ(camera->GetFarZ(), 1000.0f);
+  EXPECT_EQ(camera->GetAspectRatio(), 1.0f);
+  EXPECT_TRUE(camera->IsProjectionDirty());
+
+  const struct {
+    const char* what;
+    float vert, horiz, aspect;
+  } cases[] = {{"60/60", 60, 60, 1.0f}, {"60/90", 60, 90, 1.0f}, {"aspect 0.75", 60, 60, 0.75f}};
+  for (const auto& c : cases) {
+    camera->SetVertFov(c.vert);
+    camera->SetHorizFov(c.horiz);
+    camera->SetAspectRatio(c.aspect);
+    camera->Update();
+    EXPECT_FALSE(camera->IsProjectionDirty()) << c.what;
+    const QyMatrix44& p = camera->GetProjectionMatrix();
+    // VertFov sets the horizontal scale with the aspect, HorizFov the vertical.
+    EXPECT_FLOAT_EQ(p.m[0][0], c.aspect / std::tan(c.vert * kDeg / 2)) << c.what;
+    EXPECT_FLOAT_EQ(p.m[1][1], 1.0f / std::tan(c.horiz * kDeg / 2)) << c.what;
+    // The view volume takes HorizFov for x and VertFov for y.
+    EXPECT_FLOAT_EQ(camera->GetTanHalfFovX(), std::tan(c.horiz * kDeg / 2) / c.aspect) << c.what;
+    const QyVector3& far = camera->GetFrustum().GetCorners()[2];
+    EXPECT_NEAR(far.x, camera->GetTanHalfFovX() * 1000.0f, 1e-2f) << c.what;
+    EXPECT_NEAR(far.y, camera->GetTanHalfFovY() * 1000.0f, 1e-2f) << c.what;
+  }
+}
+
+TEST(QySgCameraNodeTest, AMoveRebuildsViewAndVolumeOnce) {
+  QyNodePtr hold;
+  QySgCameraNode* camera = Camera(hold);
+  Place(camera, 0, 0, -5);
+  // The view puts the origin 5 ahead.
+  const QyVector3 origin = QyVector3::TransformPoint(QyVector3(0, 0, 0), camera->GetViewMatrix());
+  EXPECT_NEAR(origin.z, 5.0f, 1e-5f);
+  EXPECT_EQ(camera->GetTransformFlags() & QY_TRANSFORMFLAG_CHANGED, 0u);
+  EXPECT_EQ(camera->GetFrustum().GetApex().z, -5.0f);
+  const QyMatrix44 expected = QyMatrix44::Multiply(camera->GetViewMatrix(), camera->GetProjectionMatrix());
+  EXPECT_EQ(camera->GetViewProjectionMatrix().m[3][2], expected.m[3][2]);
+  // Nothing changed: Update keeps everything, even a view set by hand.
+  camera->SetViewMatrix(QyMatrix44());
+  camera->Update();
+  EXPECT_EQ(camera->GetViewMatrix().m[3][2], 0.0f);
+  // Not active for update: nothing.
+  camera->SetBaseFlags(camera->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVEUPDATE));
+  camera->SetNearZ(1.0f);
+  camera->Update();
+  EXPECT_TRUE(camera->IsProjectionDirty());
+}
+
+class QySgCameraNodeAnimatedTest : public ::testing::Test {
+ protected:
+  QySgCameraNodeAnimatedTest() {
+    QyWindowManagerBase::SetBufferIndices(0, 0);
+    animatorHold.Reset(new QySgAnimatorNode);
+    animator = static_cast<QySgAnimatorNode*>(animatorHold.Get());
+    animator->AllocateArrays(1, 0);
+    camera = Camera(cameraHold);
+    camera->SetAnimator(animator);
+    camera->SetChannelIndex(0);
+    defaultCamera = Camera(defaultHold);
+    manager.SetDefaultCamera(defaultCamera);
+  }
+  ~QySgCameraNodeAnimatedTest() override { manager.Shutdown(); }
+  QyAnimChannelState& State() { return animator->GetChannelStates(0)[0]; }
+
+  QyCameraManager manager;
+  QyNodePtr animatorHold, cameraHold, defaultHold, debugHold;
+  QySgAnimatorNode* animator = nullptr;
+  QySgCameraNode* camera = nullptr;
+  QySgCameraNode* defaultCamera = nullptr;
+};
+
+TEST_F(QySgCameraNodeAnimatedTest, ChannelOverridesNearFarAndFieldOfViewWhichForcesHorizFov) {
+  State().m_uiFlags = QY_CAMERA_CHANNEL_NEAR | QY_CAMERA_CHANNEL_FAR | QY_CAMERA_CHANNEL_FOV;
+  State().SetComponent(12, 0.5f);
+  State().SetComponent(13, 200.0f);
+  State().SetComponent(14, 30.0f * kDeg);
+  camera->SetHorizFov(90.0f);
+  camera->Update();
+  EXPECT_EQ(camera->GetNearZ(), 0.5f);
+  EXPECT_EQ(camera->GetFarZ(), 200.0f);
+  EXPECT_NEAR(camera->GetVertFov(), 30.0f, 1e-4f);
+  EXPECT_EQ(camera->GetHorizFov(), camera->GetVertFov());
+  EXPECT_FLOAT_EQ(camera->GetProjectionMatrix().m[1][1], 1.0f / std::tan(camera->GetVertFov() * kDeg / 2));
+  // An animated camera's half width uses VertFov.
+  EXPECT_FLOAT_EQ(camera->GetTanHalfFovX(), std::tan(camera->GetVertFov() * kDeg / 2));
+}
+
+TEST_F(QySgCameraNodeAnimatedTest, ACutMovesTheDefaultCameraButNotFromItself) {
+  State().m_uiFlags = QY_CAMERA_CHANNEL_CUT;
+  State().SetWord(15, 1);
+  camera->SetVertFov(40.0f);
+  camera->SetAspectRatio(0.75f);
+  Place(camera, 3, 4, 5);
+  EXPECT_EQ(defaultCamera->GetLocalMatrix().m[3][0], 3.0f);
+  EXPECT_EQ(defaultCamera->GetWorldMatrix().m[3][2], 5.0f);
+  EXPECT_EQ(defaultCamera->GetVertFov(), 40.0f);
+  EXPECT_EQ(defaultCamera->GetHorizFov(), 40.0f);
+  EXPECT_EQ(defaultCamera->GetAspectRatio(), 0.75f);
+  // A zero cut word cuts nothing.
+  State().SetWord(15, 0);
+  Place(camera, 7, 7, 7);
+  EXPECT_EQ(defaultCamera->GetLocalMatrix().m[3][0], 3.0f);
+  // The default camera's own cut channel does nothing.
+  State().SetWord(15, 1);
+  defaultCamera->SetAnimator(animator);
+  defaultCamera->SetChannelIndex(0);
+  Place(defaultCamera, 1, 1, 1);
+  EXPECT_EQ(defaultCamera->GetWorldMatrix().m[3][0], 1.0f);
+  defaultCamera->SetAnimator(nullptr);
+}
+
+TEST_F(QySgCameraNodeAnimatedTest, TheListenerFollowsTheCameraDrawnFrom) {
+  QySgCameraNode* debug = Camera(debugHold);
+  manager.SetDebugCamera(debug);
+  auto* listener = new RecordingAudioCameraListener;
+  defaultCamera->SetListener(listener);
+  Place(defaultCamera, 0, 0, 1);
+  ASSERT_EQ(listener->updates.size(), 1u);
+  EXPECT_EQ(listener->updates[0], defaultCamera);
+  EXPECT_EQ(listener->GetPosition()[2], 1.0f);
+
+  // Debug-camera mode: the default camera no longer moves the listener; the
+  // debug camera borrows it, updates it once and lets it go.
+  manager.SetCameraFlags(QY_CAMERA_MANAGER_DEBUG_CAMERA);
+  manager.SetActiveCamera(defaultCamera);
+  EXPECT_EQ(manager.GetActiveCamera(), debug);
+  EXPECT_EQ(debug->GetListener(), listener);
+  Place(defaultCamera, 0, 0, 2);
+  EXPECT_EQ(listener->updates.size(), 1u);
+  Place(debug, 4, 0, 0);
+  ASSERT_EQ(listener->updates.size(), 2u);
+  EXPECT_EQ(listener->updates[1], debug);
+  EXPECT_EQ(listener->GetPosition()[0], -4.0f);  // x negated
+  EXPECT_EQ(debug->GetListener(), nullptr);
+  // The debug camera ignores resets.
+  EXPECT_EQ(debug->Reset(), 1);
+  EXPECT_EQ(debug->GetLocalMatrix().m[3][0], 4.0f);
+  manager.SetCameraFlags(0);
+}
+
+}  // namespace
