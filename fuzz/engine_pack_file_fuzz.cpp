@@ -42,7 +42,8 @@ std::vector<std::uint8_t> Expected(const std::vector<std::uint8_t>& image, const
   if (entry.offset >= image.size()) return {};
   const std::size_t available = image.size() - entry.offset;
   const std::size_t count = std::min<std::size_t>({available, entry.size, kMaxBytes});
-  return std::vector<std::uint8_t>(image.begin() + entry.offset, image.begin() + entry.offset + count);
+  const std::uint8_t* first = image.data() + entry.offset;
+  return std::vector<std::uint8_t>(first, first + count);
 }
 
 // The name as `OpenFile` looks it up: '/' becomes '\\', runs of separators
