@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ std::string Definition(const std::string& name) {
 
 std::vector<std::string> Names(QyRefArray& nodes) {
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(nodes.GetCount()));
   for (int32_t i = 0; i < nodes.GetCount(); ++i)
     names.push_back(nodes[i] && nodes[i]->GetName() ? nodes[i]->GetName() : "<none>");
   return names;
