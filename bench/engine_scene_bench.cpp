@@ -17,6 +17,8 @@
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyFrustum.h"
 #include "engine/common/QyMatrix44.h"
+#include "engine/common/QyPlane.h"
+#include "engine/common/QyVector3.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QyWindowManagerBase.h"
@@ -405,7 +407,93 @@ BENCHMARK(BM_AnimatorPlainBaseline);
 
 // --- Camera update ---------------------------------------------------------------------------------
 
+// Baseline: what a camera's update after a move computes, written plainly:
+// the view from eye, forward and up, its product with the projection, the
+// eight corners of the view volume in world space and its six planes.
+struct PlainCamera {
+  float view[4][4] = {};
+  float viewProjection[4][4] = {};
+  QyVector3 corners[8];
+  float planes[6][4] = {};
+};
+
+QyVector3 Cross(const QyVector3& a, const QyVector3& b) {
+  return QyVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+float Dot(const QyVector3& a, const QyVector3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+QyVector3 Normalised(const QyVector3& v) {
+  const float length = std::sqrt(Dot(v, v));
+  return QyVector3(v.x / length, v.y / length, v.z / length);
+}
+
+void PlainCameraUpdate(const QyMatrix44& world, const QyMatrix44& projection, float tanX, float tanY, float n,
+                       float f, PlainCamera& out) {
+  const QyVector3 eye(world.m[3][0], world.m[3][1], world.m[3][2]);
+  const QyVector3 fwd = Normalised(QyVector3(world.m[2][0], world.m[2][1], world.m[2][2]));
+  const QyVector3 up(world.m[1][0], world.m[1][1], world.m[1][2]);
+  const float along = Dot(up, fwd);
+  const QyVector3 u = Normalised(QyVector3(up.x - along * fwd.x, up.y - along * fwd.y, up.z - along * fwd.z));
+  const QyVector3 s = Cross(u, fwd);
+  const QyVector3 u2 = Cross(fwd, s);
+  float(&v)[4][4] = out.view;
+  v[0][0] = -s.x, v[1][0] = -s.y, v[2][0] = -s.z;
+  v[0][1] = u2.x, v[1][1] = u2.y, v[2][1] = u2.z;
+  v[0][2] = fwd.x, v[1][2] = fwd.y, v[2][2] = fwd.z;
+  v[0][3] = v[1][3] = v[2][3] = 0.0f;
+  v[3][0] = Dot(eye, s), v[3][1] = -Dot(eye, u2), v[3][2] = -Dot(eye, fwd), v[3][3] = 1.0f;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += v[r][k] * projection.m[k][c];
+      out.viewProjection[r][c] = sum;
+    }
+  const float fx = tanX * f, fy = tanY * f, nx = tanX * n, ny = tanY * n;
+  const QyVector3 local[8] = {{-fx, -fy, f}, {-fx, fy, f}, {fx, fy, f}, {fx, -fy, f},
+                              {-nx, -ny, n}, {-nx, ny, n}, {nx, ny, n}, {nx, -ny, n}};
+  for (int i = 0; i < 8; ++i) out.corners[i] = QyVector3::TransformPoint(local[i], world);
+  static constexpr int kPlanes[6][3] = {{1, 0, 4}, {2, 6, 3}, {2, 1, 6}, {0, 3, 4}, {5, 4, 6}, {0, 1, 2}};
+  for (int p = 0; p < 6; ++p) {
+    const QyVector3& a = out.corners[kPlanes[p][0]];
+    const QyVector3& b = out.corners[kPlanes[p][1]];
+    const QyVector3& c = out.corners[kPlanes[p][2]];
+    const QyVector3 normal = Normalised(
+        Cross(QyVector3(b.x - a.x, b.y - a.y, b.z - a.z), QyVector3(c.x - b.x, c.y - b.y, c.z - b.z)));
+    out.planes[p][0] = normal.x, out.planes[p][1] = normal.y, out.planes[p][2] = normal.z;
+    out.planes[p][3] = -Dot(normal, a);
+  }
+}
+
+bool Near(float a, float b) {
+  return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(b));
+}
+
+void CheckSameCamera() {
+  QyNodePtr hold(new QySgCameraNode);
+  auto* camera = static_cast<QySgCameraNode*>(hold.Get());
+  camera->GetLocalMatrixForWrite()->m[3][0] = 0.25f;
+  camera->UpdateWorldMatrix();
+  PlainCamera plain;
+  PlainCameraUpdate(camera->GetWorldMatrix(), camera->GetProjectionMatrix(), camera->GetTanHalfFovX(),
+                    camera->GetTanHalfFovY(), camera->GetNearZ(), camera->GetFarZ(), plain);
+  const QyMatrix44& vp = camera->GetViewProjectionMatrix();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) BenchCheck(Near(vp.m[r][c], plain.viewProjection[r][c]), "view-projection");
+  const QyFrustum& volume = camera->GetFrustum();
+  BenchCheckEqual(volume.GetPlaneCount(), 6u, "camera volume planes");
+  for (int p = 0; p < 6; ++p) {
+    const QyPlane& plane = volume.GetPlanes()[p];
+    BenchCheck(Near(plane.x, plain.planes[p][0]) && Near(plane.y, plain.planes[p][1]) &&
+                   Near(plane.z, plain.planes[p][2]) && Near(plane.d, plain.planes[p][3]),
+               "view-volume plane");
+  }
+}
+
 void BM_CameraUpdateAfterMove(benchmark::State& state) {
+  CheckSameCamera();
   QyNodePtr hold(new QySgCameraNode);
   auto* camera = static_cast<QySgCameraNode*>(hold.Get());
   float x = 0.0f;
@@ -418,6 +506,26 @@ void BM_CameraUpdateAfterMove(benchmark::State& state) {
 }
 BENCHMARK(BM_CameraUpdateAfterMove);
 
+void BM_CameraPlainBaseline(benchmark::State& state) {
+  QyNodePtr hold(new QySgCameraNode);
+  auto* camera = static_cast<QySgCameraNode*>(hold.Get());
+  camera->UpdateWorldMatrix();
+  QyMatrix44 world = camera->GetWorldMatrix();
+  const QyMatrix44 projection = camera->GetProjectionMatrix();
+  const float tanX = camera->GetTanHalfFovX();
+  const float tanY = camera->GetTanHalfFovY();
+  PlainCamera plain;
+  float x = 0.0f;
+  for (auto _ : state) {
+    x += 0.001f;
+    world.m[3][0] = x;
+    PlainCameraUpdate(world, projection, tanX, tanY, 0.01f, 1000.0f, plain);
+    benchmark::DoNotOptimize(plain.viewProjection);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CameraPlainBaseline);
+
 // --- Scene drawing walk ---------------------------------------------------------------------------
 
 constexpr int kSceneNodes = 1000;
@@ -426,6 +534,14 @@ struct CountingNode : QySgNode {
   void Render() override { ++draws; }
   int draws = 0;
 };
+
+int CountDraws(const QySgNode* node) {
+  int draws = 0;
+  for (const QySgNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+    draws += static_cast<const CountingNode*>(child)->draws + CountDraws(child);
+  }
+  return draws;
+}
 
 void BM_SceneRenderTree(benchmark::State& state) {
   QyNodePtr scene(new QySgSceneNode);
@@ -441,6 +557,9 @@ void BM_SceneRenderTree(benchmark::State& state) {
       branch->AddChildFirst(leaf);
     }
   }
+  // Before timing: one walk draws every node once, as the baseline's does.
+  s->RenderTree(0x281);
+  BenchCheckEqual(CountDraws(s), kSceneNodes, "scene nodes drawn");
   for (auto _ : state) s->RenderTree(0x281);
   state.SetItemsProcessed(state.iterations() * kSceneNodes);
   s->Detach();
@@ -479,8 +598,13 @@ void BM_SceneRenderPlainBaseline(benchmark::State& state) {
       branch->firstChild = nodes.back().get();
     }
   }
+  // The root stands for the scene, which draws nothing itself.
+  PlainRender(root->firstChild);
+  int draws = 0;
+  for (const auto& node : nodes) draws += node->draws;
+  BenchCheckEqual(draws, kSceneNodes, "plain nodes drawn");
   for (auto _ : state) {
-    PlainRender(root);
+    PlainRender(root->firstChild);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kSceneNodes);

@@ -15,6 +15,8 @@ class QySgCameraNode;
 enum : std::uint32_t {
   /// Pairs of vertices, one line each.
   QY_PRIMITIVE_LINELIST = 1,
+  /// Triples of vertices, one triangle each.
+  QY_PRIMITIVE_TRIANGLELIST = 2,
 };
 
 /// Render layer of debug drawing.

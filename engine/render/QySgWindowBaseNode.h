@@ -46,6 +46,11 @@ class QySgWindowBaseNode : public QySgNode {
 
   /// Drops the nodes queued for drawing into this window. Until the
   /// renderer exists the window queues nothing.
+  /// 1 (the default): the window's update sets the active camera's aspect
+  /// ratio from its viewport and target; 0 leaves the camera's own.
+  std::uint32_t GetCameraAspectMode() const { return m_uiCameraAspectMode; }
+  void SetCameraAspectMode(std::uint32_t mode) { m_uiCameraAspectMode = mode; }
+
   virtual void ClearRenderLists() {}
 
   /// The world ray through the virtual-screen point (x, y) of the whole
@@ -59,4 +64,5 @@ class QySgWindowBaseNode : public QySgNode {
   QyNodePtr m_pCamera;
   QyNodePtr m_pVisibilityCamera;
   std::uint32_t m_uiClearColour = 0;
+  std::uint32_t m_uiCameraAspectMode = 1;
 };

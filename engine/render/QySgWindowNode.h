@@ -26,6 +26,12 @@ class QySgWindowNode : public QySgWindowBaseNode {
 
   /// Draws the window: its contents.
   void Render() override { RenderContents(); }
+  /// Readies the active camera for this window: in camera-aspect mode 1 its
+  /// aspect ratio becomes (viewport height / width) x (target height /
+  /// width), the target being the back buffer; then its update, and when it
+  /// hangs in no tree, its world-matrix update as well. A viewport or target
+  /// without area leaves the aspect alone.
+  void Update() override;
   /// The window's own drawing, called by `Render`; the base draws nothing.
   virtual void RenderContents() {}
 

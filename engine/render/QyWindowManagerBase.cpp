@@ -6,6 +6,7 @@
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {
@@ -73,7 +74,21 @@ void QyWindowManagerBase::Frame() {
   QyApp::UpdateManagers();
   if (QyClockManager* clock = QyClockManager::Find()) SetFrameDelta(clock->GetFrameDelta());
   QyApp::PostUpdateManagers();
+  UpdateWindowCameras();
   QyApp::DebugRenderManagers();
+}
+
+void QyWindowManagerBase::UpdateWindowCameras() {
+  QyCameraManager* cameras = QyCameraManager::Find();
+  for (QySgNode* node = GetFirstSgNode(); node;) {
+    const QyNodePtr hold(node);
+    if (auto* window = dynamic_cast<QySgWindowNode*>(node)) {
+      SetCurrentWindow(window);
+      if (cameras) cameras->SetActiveCamera(window->GetCamera());
+      if (window->GetBaseFlags() & QY_BASEFLAG_ACTIVEUPDATE) window->Update();
+    }
+    node = node->GetNextNode();
+  }
 }
 
 void QyWindowManagerBase::FlushRendering() {

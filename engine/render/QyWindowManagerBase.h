@@ -61,9 +61,13 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
 
   /// One frame of the engine, called by the run loop while running:
   /// `QyApp::UpdateManagers` (after which the frame delta is taken from the
-  /// clock manager), `QyApp::PostUpdateManagers`,
-  /// `QyApp::DebugRenderManagers`.
+  /// clock manager), `QyApp::PostUpdateManagers`, the windows' cameras
+  /// (`UpdateWindowCameras`), `QyApp::DebugRenderManagers`.
   void Frame() override;
+  /// For each window of the runtime list, in order: it becomes the current
+  /// window, its camera the camera manager's active camera, and while it is
+  /// active for update its `Update` fits that camera to it.
+  void UpdateWindowCameras();
 
   /// Drops everything queued for drawing: the render queues release their
   /// nodes, every window and overlay window empties its render lists, and

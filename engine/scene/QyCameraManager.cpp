@@ -4,6 +4,7 @@
 #include "engine/audio/QyAudioManager.h"
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/scene/QyDefCameraHeader.h"
 #include "engine/scene/QyDefCameraNode.h"
 #include "engine/scene/QySgCameraHeader.h"
@@ -22,6 +23,12 @@ QyCameraManager::~QyCameraManager() {
 }
 
 QY_DEFINE_MANAGER_CLASS(QyCameraManager, QyManagerBase, "QCAM", 180)
+
+void QyCameraManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
+  QyManagerBase::RegisterAttributes(attributes, menu);
+  // One entry, creating a camera definition.
+  if (menu) menu->AddItem(QyEditorMenuItemDesc{"Add Camera", true, 1, 1, QyMakeTag("QCEN"), 0});
+}
 
 int QyCameraManager::Init() {
   SetName("QyCameraManager");

@@ -41,6 +41,8 @@ class QyCameraManager : public QyManagerBase {
 
   QY_DECLARE_MANAGER_CLASS(QyCameraManager);
 
+  /// The editor menu's one entry, "Add Camera" (a camera definition).
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
   /// Names the manager, takes its class's identity and lists its classes; 1.
   int Init() override;
   /// Creates the debug camera ("QyDebugCamera": aspect 0.75, near 0.1, at

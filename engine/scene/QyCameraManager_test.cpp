@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/QyEditorMenu.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/RecordingAudioCameraListener.h"
 
@@ -101,6 +102,25 @@ TEST_F(QyCameraManagerTest, DetachAreaTakesTheCamerasOutOfTheirArea) {
   EXPECT_EQ(Debug()->GetArea(), nullptr);
   EXPECT_EQ(Debug()->GetParent(), nullptr);
   EXPECT_EQ(a->GetFirstChild(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QyCameraManagerMenuTest, TheEditorMenuOffersAddCamera) {
+  QyCameraManager prototype;
+  QyEditorMenu menu;
+  prototype.RegisterAttributes(nullptr, &menu);
+  const QyArray<QyEditorMenuItem*>& items = menu.GetRoot().GetChildren();
+  ASSERT_EQ(items.GetCount(), 1u);
+  EXPECT_STREQ(items[0]->GetLabel().GetText(), "Add Camera");
+  EXPECT_EQ(items[0]->GetParameter(), QyMakeTag("QCEN"));
+  const QyMessage* message = items[0]->GetCreationMessage();
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->GetHandlerIndex(), 1u);
+  EXPECT_EQ(message->GetMessageIndex(), 1u);
+  EXPECT_TRUE(message->IsFlagged());
 }
 
 }  // namespace

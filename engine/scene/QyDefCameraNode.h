@@ -21,6 +21,10 @@ class QyDefCameraNode : public QyDefTransformNode {
   /// A new `QySgCameraNode`: the common and transform instancing (with the
   /// definition's channel), then the lens copied.
   void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override;
+  /// "(name), x, y, z" at the definition's position, with the axes, model
+  /// and view volume of a temporary camera built from the definition's
+  /// matrix and lens.
+  void DebugRender() override;
 
   float GetVertFov() const { return m_fVertFov; }
   float GetHorizFov() const { return m_fHorizFov; }

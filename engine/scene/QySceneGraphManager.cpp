@@ -2,6 +2,7 @@
 
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySharedRenderState.h"
@@ -32,8 +33,10 @@ QySceneGraphManager::~QySceneGraphManager() {
 
 QY_DEFINE_MANAGER_CLASS(QySceneGraphManager, QyManagerBase, "QSCM", 528)
 
-void QySceneGraphManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
+void QySceneGraphManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* menu) {
   StaticClassDesc()->SetIcons(QY_SCENE_ICON, QY_SCENE_ICON);
+  // One entry, creating a scene definition.
+  if (menu) menu->AddItem(QyEditorMenuItemDesc{"Add Scene", true, 1, 1, QyMakeTag("QSDN"), 0});
 }
 
 int QySceneGraphManager::Init() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/scene/QyDefSceneHeader.h"
 #include "engine/scene/QyDefSceneNode.h"
@@ -24,6 +25,22 @@ TEST(QySceneGraphManagerTest, InitNamesTheManagerAndListsTheSceneClasses) {
   EXPECT_EQ(classes[0], QyDefSceneNode::StaticClassDesc());
   EXPECT_EQ(classes[1], QySgSceneNode::StaticClassDesc());
   EXPECT_EQ(classes[2], QyDefSceneHeader::StaticClassDesc());
+}
+
+TEST(QySceneGraphManagerTest, TheEditorMenuOffersAddScene) {
+  QySceneGraphManager prototype;
+  QyEditorMenu menu;
+  prototype.RegisterAttributes(nullptr, &menu);
+  const QyArray<QyEditorMenuItem*>& items = menu.GetRoot().GetChildren();
+  ASSERT_EQ(items.GetCount(), 1u);
+  EXPECT_STREQ(items[0]->GetLabel().GetText(), "Add Scene");
+  EXPECT_EQ(items[0]->GetParameter(), QyMakeTag("QSDN"));
+  const QyMessage* message = items[0]->GetCreationMessage();
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->GetHandlerIndex(), 1u);
+  EXPECT_EQ(message->GetMessageIndex(), 1u);
+  EXPECT_TRUE(message->IsFlagged());
+  EXPECT_STREQ(QySceneGraphManager::StaticClassDesc()->GetIcon(0).GetText(), "Icons/QyLevelNode.bmp");
 }
 
 TEST(QySceneGraphManagerTest, PostInitHandsTheStandingScenesToTheirWindows) {

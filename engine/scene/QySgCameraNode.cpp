@@ -1,10 +1,13 @@
 #include "engine/scene/QySgCameraNode.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/QyAudioCameraListener.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugTextTarget.h"
+#include "engine/render/QyDebugManager.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyAnimChannelState.h"
 #include "engine/scene/QyBuildLookAtMatrix.h"
@@ -24,6 +27,15 @@ QyVector3 Row(const QyMatrix44& m, int row) {
 bool IsCamera(const QySgCameraNode* camera, const QyNodePtr& slot) {
   return camera && slot.Get() == camera;
 }
+
+// Debug drawing: the label, the axes' length, the model's body and lens, the
+// view volume's edges and faces.
+constexpr std::uint32_t kDebugLabelColour = 0x4F5F5F7F;
+constexpr float kDebugAxisLength = 0.2f;
+constexpr std::uint32_t kDebugBodyColour = 0xFF808080;
+constexpr std::uint32_t kDebugLensColour = 0xFF4040FF;
+constexpr std::uint32_t kDebugEdgeColour = 0xFFFFFF00;
+constexpr std::uint32_t kDebugFaceColour = 0x20FFFF00;
 
 }  // namespace
 
@@ -221,4 +233,70 @@ void QySgCameraNode::GetAxesRelativeTo(const QySgNode& other, QyVector3 axes[3])
     const float length = QyVector3::Length(v);
     axes[i] = length > 1e-7f ? QyVector3::Scale(1.0f / length, v) : v;
   }
+}
+
+// --- Debug drawing ---------------------------------------------------------------------------------
+
+std::uint32_t QySgCameraNode::GetDebugCutWord() const {
+  if (!IsAnimated()) return 0;
+  auto* animator = dynamic_cast<QySgAnimatorNode*>(GetAnimator());
+  if (!animator) return 0;
+  const QyAnimChannelState* states = animator->GetChannelStates(QyWindowManagerBase::GetDrawBufferIndex());
+  const std::int32_t index = GetChannelIndex();
+  if (!states || index < 0 || static_cast<std::uint32_t>(index) >= animator->GetChannelCount()) return 0;
+  const QyAnimChannelState& channel = states[index];
+  return (channel.m_uiFlags & QY_CAMERA_CHANNEL_CUT) ? channel.GetWord(15) : 0;
+}
+
+void QySgCameraNode::DebugRender() {
+  const QyCameraManager* manager = QyCameraManager::Find();
+  if (manager && manager->GetActiveCamera() == this) return;
+  if (!m_uiPerspective) return;
+  const char* name = GetName();
+  if (name) {
+    for (const char* p = name; *p; ++p) {
+      if (*p == '|' || *p == '\\' || *p == '/') name = p + 1;
+    }
+  }
+  const QyMatrix44& world = GetWorldMatrix();
+  char label[512];
+  std::snprintf(label, sizeof label, "[%d][%d](%s), %2.2f, %2.2f, %2.2f", static_cast<int>(GetDebugCutWord()),
+                static_cast<int>(GetChannelIndex()), name ? name : "NoName",
+                static_cast<double>(world.m[3][0]), static_cast<double>(world.m[3][1]),
+                static_cast<double>(world.m[3][2]));
+  DrawDebugFigure(label);
+}
+
+void QySgCameraNode::DrawDebugFigure(const char* label) const {
+  const QyMatrix44& world = GetWorldMatrix();
+  const QyVector3 position = Row(world, 3);
+  if (QyDebugTextTarget* overlay = QyDebugTextTarget::Find()) {
+    overlay->DrawText3D(kDebugLabelColour, position, 0, label);
+  }
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (!debug) return;
+  debug->DrawAxes(world, kDebugAxisLength, 0, QyRGBA(kDebugLabelColour));
+  debug->DrawCameraModel(world, this, QyRGBA(kDebugBodyColour), QyRGBA(kDebugLensColour));
+
+  // The view volume: far corners 0-3, near corners 4-7, in world space.
+  const float tx = GetTanHalfFovX();
+  const float ty = GetTanHalfFovY();
+  QyVector3 k[8];
+  BuildCorners(k, tx * m_fFarZ, ty * m_fFarZ, tx * m_fNearZ, ty * m_fNearZ, 1.0f);
+  for (QyVector3& corner : k) corner = QyVector3::TransformPoint(corner, world);
+  static constexpr int kEdges[12][2] = {{4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 1}, {1, 2},
+                                        {2, 3}, {3, 0}, {4, 0}, {5, 1}, {6, 2}, {7, 3}};
+  for (const auto& edge : kEdges) debug->DrawLine(k[edge[0]], k[edge[1]], QyRGBA(kDebugEdgeColour));
+  static constexpr int kFaces[12][3] = {{4, 5, 6}, {4, 6, 7}, {0, 2, 1}, {0, 3, 2}, {4, 0, 1}, {4, 1, 5},
+                                        {7, 6, 2}, {7, 2, 3}, {5, 1, 2}, {5, 2, 6}, {4, 7, 3}, {4, 3, 0}};
+  QyVector3 triangles[36];
+  QyRGBA colours[36];
+  for (int f = 0; f < 12; ++f) {
+    for (int v = 0; v < 3; ++v) {
+      triangles[f * 3 + v] = k[kFaces[f][v]];
+      colours[f * 3 + v] = QyRGBA(kDebugFaceColour);
+    }
+  }
+  debug->DrawPrimitives(QyNodePtr(), triangles, colours, 36, 36, QY_PRIMITIVE_TRIANGLELIST,
+                        QY_DEBUG_RENDER_LAYER);
 }

@@ -50,6 +50,17 @@ class QySgCameraNode : public QySgTransformNode, public QyCameraView {
   int Reset() override;
   /// Nothing to draw.
   void Render() override {}
+  /// Nothing for the camera drawn from (the active camera, else the debug
+  /// camera) or one without perspective. Otherwise "[cut][channel](name),
+  /// x, y, z" at the camera, its axes, its model and its view volume out to
+  /// `FarZ` (12 edges, 12 translucent triangles).
+  void DebugRender() override;
+  /// The axes, model and view volume of `DebugRender` with the label given;
+  /// the definition camera draws through a temporary camera with this.
+  void DrawDebugFigure(const char* label) const;
+  /// The cut word of the channel in the frame-buffer copy: non-zero only for
+  /// an animated camera whose channel marks a cut.
+  std::uint32_t GetDebugCutWord() const;
   /// The transform's world-matrix update, then `Update`.
   void UpdateWorldMatrix() override;
   /// While active for update and the projection is dirty or the matrix

@@ -1,13 +1,18 @@
 #include "engine/scene/QySgCameraNode.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/QyDebugTextTarget.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QyDefCameraNode.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "tests/support/RecordingAudioCameraListener.h"
+#include "tests/support/RecordingDebugManager.h"
 
 namespace {
 
@@ -78,6 +83,99 @@ TEST(QySgCameraNodeTest, AMoveRebuildsViewAndVolumeOnce) {
   EXPECT_TRUE(camera->IsProjectionDirty());
 }
 
+// Records the labels that debug drawing puts at world points.
+struct RecordingLabels : QyDebugTextTarget {
+  RecordingLabels() { RegisterAsDebugTextTarget(); }
+  void DrawText3D(std::uint32_t /*colour*/, const QyVector3& point, std::int32_t /*alignment*/,
+                  const char* text) override {
+    labels.push_back(text);
+    points.push_back(point);
+  }
+  std::vector<std::string> labels;
+  std::vector<QyVector3> points;
+};
+
+// The figure every camera's debug drawing draws, placed at (x, y, z) with
+// the default lens (60/60, aspect 1) out to `farZ`.
+void ExpectCameraFigure(const RecordingDebugManager& debug, float x, float y, float z, float farZ) {
+  ASSERT_EQ(debug.axes.size(), 1u);
+  EXPECT_FLOAT_EQ(debug.axes[0].size, 0.2f);
+  EXPECT_EQ(debug.axes[0].matrix.m[3][0], x);
+  ASSERT_EQ(debug.cameraModels.size(), 1u);
+  EXPECT_EQ(debug.cameraModels[0].matrix.m[3][1], y);
+  // Twelve edges: the near and far rectangles and the four sides, each
+  // joining two of the eight corners; the far ones lie at farZ in front.
+  ASSERT_EQ(debug.lines.size(), 12u);
+  int far = 0;
+  for (const auto& line : debug.lines) {
+    for (const QyVector3& end : {line.from, line.to}) {
+      if (std::fabs(end.z - (z + farZ)) < 1e-3f * farZ) {
+        ++far;
+        EXPECT_NEAR(std::fabs(end.x - x), farZ * std::tan(30.0f * kDeg), 1e-3f * farZ);
+      }
+    }
+  }
+  EXPECT_EQ(far, 12);  // four far edges and four sides: 4 * 2 + 4
+  // Its six faces as twelve translucent triangles.
+  ASSERT_EQ(debug.coloured.size(), 1u);
+  EXPECT_EQ(debug.coloured[0].positions.size(), 36u);
+  EXPECT_EQ(debug.coloured[0].kind, QY_PRIMITIVE_TRIANGLELIST);
+  EXPECT_LT(debug.coloured[0].colours[0].value >> 24, 0xFFu);
+}
+
+TEST(QySgCameraNodeTest, DebugDrawingLabelsAndOutlinesEveryCameraButTheOneDrawnFrom) {
+  QyCameraManager manager;
+  RecordingDebugManager debug;
+  RecordingLabels overlay;
+  QyNodePtr hold, otherHold;
+  QySgCameraNode* camera = Camera(hold);
+  camera->SetName("Set|Props\\Cam");
+  camera->SetFarZ(100.0f);
+  Place(camera, 1.0f, 2.0f, 3.0f);
+
+  // The active camera, and the debug camera when none is active, draw nothing.
+  manager.SetActiveCamera(camera);
+  camera->DebugRender();
+  manager.SetActiveCamera(nullptr);
+  manager.SetDebugCamera(camera);
+  camera->DebugRender();
+  EXPECT_TRUE(overlay.labels.empty());
+  EXPECT_TRUE(debug.lines.empty());
+
+  manager.SetActiveCamera(Camera(otherHold));
+  camera->DebugRender();
+  ASSERT_EQ(overlay.labels.size(), 1u);
+  EXPECT_EQ(overlay.labels[0], "[0][-1](Cam), 1.00, 2.00, 3.00");
+  EXPECT_EQ(overlay.points[0].z, 3.0f);
+  ExpectCameraFigure(debug, 1.0f, 2.0f, 3.0f, 100.0f);
+  EXPECT_EQ(debug.cameraModels[0].camera, camera);
+
+  // Unnamed.
+  overlay.labels.clear();
+  camera->SetName(nullptr);
+  camera->DebugRender();
+  ASSERT_EQ(overlay.labels.size(), 1u);
+  EXPECT_EQ(overlay.labels[0], "[0][-1](NoName), 1.00, 2.00, 3.00");
+  manager.Shutdown();
+}
+
+TEST(QySgCameraNodeTest, ADefinitionDrawsThroughATemporaryCamera) {
+  RecordingDebugManager debug;
+  RecordingLabels overlay;
+  QyNodePtr hold(new QyDefCameraNode);
+  auto* definition = static_cast<QyDefCameraNode*>(hold.Get());
+  definition->SetName("Room/Door");
+  definition->SetFarZ(50.0f);
+  QyMatrix44 placed;
+  placed.m[3][0] = -4.0f;
+  placed.m[3][1] = 0.5f;
+  definition->SetMatrix(placed);
+  definition->DebugRender();
+  ASSERT_EQ(overlay.labels.size(), 1u);
+  EXPECT_EQ(overlay.labels[0], "(Door), -4.00, 0.50, 0.00");
+  ExpectCameraFigure(debug, -4.0f, 0.5f, 0.0f, 50.0f);
+}
+
 class QySgCameraNodeAnimatedTest : public ::testing::Test {
  protected:
   QySgCameraNodeAnimatedTest() {
@@ -128,6 +226,14 @@ TEST_F(QySgCameraNodeAnimatedTest, ACutMovesTheDefaultCameraButNotFromItself) {
   EXPECT_EQ(defaultCamera->GetVertFov(), 40.0f);
   EXPECT_EQ(defaultCamera->GetHorizFov(), 40.0f);
   EXPECT_EQ(defaultCamera->GetAspectRatio(), 0.75f);
+  // Its debug label shows the cut word and the channel.
+  {
+    RecordingDebugManager debug;
+    RecordingLabels overlay;
+    camera->DebugRender();
+    ASSERT_EQ(overlay.labels.size(), 1u);
+    EXPECT_EQ(overlay.labels[0].rfind("[1][0](NoName)", 0), 0u) << overlay.labels[0];
+  }
   // A zero cut word cuts nothing.
   State().SetWord(15, 0);
   Place(camera, 7, 7, 7);

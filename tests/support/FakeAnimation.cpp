@@ -26,6 +26,21 @@ XQAnimation* RecordingAnimationManager::GetAnimation(const char* name) {
   return found == m_animations.end() ? nullptr : found->second.get();
 }
 
+void RecordingAnimationManager::RemoveAnimation(const char* fileName) {
+  m_cacheChanges.push_back(std::string("remove ") + fileName);
+  XQAnimationManager::RemoveAnimation(fileName);
+}
+
+void RecordingAnimationManager::SetAnimationFlags(const char* fileName, std::int32_t flags) {
+  m_cacheChanges.push_back(std::string("flags ") + fileName + " " + std::to_string(flags));
+  XQAnimationManager::SetAnimationFlags(fileName, flags);
+}
+
+void RecordingAnimationManager::CacheAnimation(const char* fileName, std::int32_t flags) {
+  m_cacheChanges.push_back(std::string("cache ") + fileName + " " + std::to_string(flags));
+  XQAnimationManager::CacheAnimation(fileName, flags);
+}
+
 AnimationTestPlatform::AnimationTestPlatform() {
   m_animationManager = std::make_unique<RecordingAnimationManager>();
 }

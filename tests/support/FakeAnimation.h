@@ -34,15 +34,21 @@ class FakeAnimation : public XQAnimation {
   XQAnimationInstance* CreateInstance(XQModel* model) override { return new FakeAnimationInstance(model); }
 };
 
-/// Holds the animations added to it; records the files it was asked to load.
+/// Holds the animations added to it; records the files it was asked to load
+/// and the changes to its cache ("remove NAME", "cache NAME FLAGS", "flags
+/// NAME FLAGS"), which the base cache then carries out.
 class RecordingAnimationManager : public XQAnimationManager {
  public:
   FakeAnimation* Add(const char* name);
   void LoadTaggedAnimations(const char* fileName, TaggedAnimationCallback callback,
                             XQLogicObject* logicObject) override;
   XQAnimation* GetAnimation(const char* name) override;
+  void RemoveAnimation(const char* fileName) override;
+  void SetAnimationFlags(const char* fileName, std::int32_t flags) override;
+  void CacheAnimation(const char* fileName, std::int32_t flags) override;
 
   std::vector<std::string> m_filesLoaded;
+  std::vector<std::string> m_cacheChanges;
 
  private:
   std::map<std::string, std::unique_ptr<FakeAnimation>> m_animations;

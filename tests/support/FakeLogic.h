@@ -38,9 +38,11 @@ class FakePlainLogicObject : public XQLogicObject {
   int CallScriptFunction() override;
 };
 
-/// Processes with ids 0, 1, ... (the first `numCompulsory` compulsory, the rest
-/// game processes), each with its logic object. Records the ids asked for.
-/// The current set's camera animations are those added.
+/// A chapter core of the sets level whose processes have ids 0, 1, ... (the
+/// first `numCompulsory` compulsory, the rest game processes), each with its
+/// logic object. Records the ids asked for and the chapter or set changes
+/// carried out and requested. The current set's camera animations are those
+/// added.
 class FakeLogicCore : public XQLogicForChaptersForSetsCore {
  public:
   FakeLogicCore(XQLogic* module, std::uint32_t numCompulsory)
@@ -67,7 +69,14 @@ class FakeLogicCore : public XQLogicForChaptersForSetsCore {
   const XQCameraAnimationData* FindNamedSetItem(const char* name) override;
   const char* FindCameraAnimation(const XQCameraAnimationData* animData) override;
 
+  /// Records the mode.
+  void ChangeChapterOrSet(std::int32_t mode) override { m_changes.push_back(mode); }
+  /// Records the mode.
+  void RequestChapterOrSetChange(std::int32_t mode) override { m_requests.push_back(mode); }
+
   std::vector<std::uint32_t> m_idsAsked;
+  std::vector<std::int32_t> m_changes;
+  std::vector<std::int32_t> m_requests;
 
  private:
   struct Entry {

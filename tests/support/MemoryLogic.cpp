@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "xq/audio/XQAudioManagerQy.h"
+#include "xq/audio/XQAudioSystem.h"
+
 int MemoryLogicObject::CallScriptFunction() {
   if (m_wait) {
     ++waitingCalls;
@@ -38,29 +41,60 @@ LogicTestPlatform::LogicTestPlatform() {
   auto timer = std::make_unique<ManualXQTimer>();
   m_manualTimer = timer.get();
   m_timer = std::move(timer);
+  m_audioManager = std::make_unique<XQAudioManagerQy>();
+  GetAudioSystem()->SetAudioManager(m_audioManager.get());
+}
+
+LogicTestPlatform::~LogicTestPlatform() {
+  GetAudioSystem()->SetAudioManager(nullptr);
+  m_audioManager.reset();
 }
 
 XQCommandPipe* LogicTestPlatform::CreateCommandPipe() {
   return m_nextPipe.release();
 }
 
-namespace {
-XQFile* Serve(MemoryLogicCore& core, const std::string& key) {
-  core.opened.push_back(key);
-  auto found = core.files.find(key);
-  if (found == core.files.end()) return nullptr;
+XQFile* MemoryLogicFiles::Serve(const std::string& key) {
+  opened.push_back(key);
+  auto found = files.find(key);
+  if (found == files.end()) return nullptr;
   return new MemoryXQFile(std::vector<unsigned char>(found->second.begin(), found->second.end()));
+}
+
+namespace {
+std::string Key(const char* section, const char* fileName, bool isSectionData, const char* extension) {
+  return std::string(isSectionData ? section : "global") + "/" + fileName + extension;
 }
 }  // namespace
 
 XQFile* MemoryLogicCore::GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) {
-  return Serve(*this, std::string(isSectionData ? GetSectionName() : "global") + "/" + fileName + extension);
+  return Serve(Key(GetSectionName(), fileName, isSectionData, extension));
 }
 
 XQFile* MemoryLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
                                                     const char* extension) {
-  return Serve(*this, std::string("translated/") + (isSectionData ? GetSectionName() : "global") + "/" +
-                          fileName + extension);
+  return Serve("translated/" + Key(GetSectionName(), fileName, isSectionData, extension));
+}
+
+XQFile* MemoryChapterCore::GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) {
+  return Serve(Key(GetSectionName(), fileName, isSectionData, extension));
+}
+
+XQFile* MemoryChapterCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
+                                                      const char* extension) {
+  return Serve("translated/" + Key(GetSectionName(), fileName, isSectionData, extension));
+}
+
+XQLogicObject* MemoryChapterCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                                       const char* name) {
+  auto object = std::make_unique<MemoryChapterObject>(ptrOwnerProcess, name);
+  object->CreateTypedObject(type);
+  return object.release();
+}
+
+MemoryChapterLogic::MemoryChapterLogic() {
+  m_ptrCore = new MemoryChapterCore(this);
+  Init();
 }
 
 XQLogicObject* MemoryLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
@@ -101,4 +135,9 @@ std::string CodeBlockText(const std::vector<std::uint8_t>& bytes, std::size_t pe
 
 std::string BlockText(const std::string& name, const std::string& values) {
   return "{" + name + "}\r\n" + values + "{\\" + name + "}\r\n";
+}
+
+std::string ObjectBlockText(const std::string& name, std::int32_t type) {
+  return BlockText(name, "\tS:\tlob_name = \"" + name + "\"\r\n\tI:\tlob_type = " + std::to_string(type) +
+                             "\r\n\tI:\tobjcode_offset = -1\r\n");
 }

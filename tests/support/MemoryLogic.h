@@ -15,6 +15,9 @@
 #include "tests/support/ScriptFixture.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChapters.h"
+#include "xq/logic/XQLogicForChaptersCore.h"
+#include "xq/logic/XQLogicForChaptersObject.h"
 #include "xq/platform/XQCommandPipe.h"
 #include "xq/platform/XQTimer.h"
 
@@ -52,11 +55,13 @@ class ScriptedCommandPipe : public XQCommandPipe {
   int flushes = 0;
 };
 
-/// A framework platform with a `ManualXQTimer` whose next command pipe is the
-/// one handed to `SetNextPipe` (none by default, as on the PC).
+/// A framework platform with a `ManualXQTimer` and an audio manager
+/// (`XQAudioManagerQy`, as the PC platform makes) whose next command pipe is
+/// the one handed to `SetNextPipe` (none by default, as on the PC).
 class LogicTestPlatform : public FakeXQPlatform {
  public:
   LogicTestPlatform();
+  ~LogicTestPlatform() override;
   XQCommandPipe* CreateCommandPipe() override;
   /// The platform takes the pipe and hands it out once.
   void SetNextPipe(std::unique_ptr<ScriptedCommandPipe> pipe) { m_nextPipe = std::move(pipe); }
@@ -94,11 +99,19 @@ class MissingXQFile : public MemoryXQFile {
   bool m_exists;
 };
 
-/// A logic core whose data files are texts held in memory under
-/// "SECTION/NAMEEXTENSION" ("global" for global data; translated files under
-/// "translated/SECTION/..."), whose logic objects record their native calls
-/// (`RecordingLogicObject`), and which records the files opened.
-class MemoryLogicCore : public XQLogicCore {
+/// Logic data files held in memory as texts under "SECTION/NAMEEXTENSION"
+/// ("global" for global data; translated files under "translated/SECTION/..."),
+/// recording the files opened.
+struct MemoryLogicFiles {
+  /// A new file of the text under the key, or null (the key is recorded).
+  XQFile* Serve(const std::string& key);
+  std::map<std::string, std::string> files;
+  std::vector<std::string> opened;
+};
+
+/// A logic core whose data files are `MemoryLogicFiles`, whose logic objects
+/// record their native calls (`RecordingLogicObject`).
+class MemoryLogicCore : public XQLogicCore, public MemoryLogicFiles {
  public:
   explicit MemoryLogicCore(XQLogic* module) : XQLogicCore(module) {}
 
@@ -111,8 +124,6 @@ class MemoryLogicCore : public XQLogicCore {
   /// and the game processes as a derived core's frame does.
   void Update() override;
 
-  std::map<std::string, std::string> files;
-  std::vector<std::string> opened;
   /// The names of the objects in the order of their native calls.
   std::vector<std::string> callLog;
   /// Objects made from now on wait forever in their native calls (and log nothing).
@@ -128,8 +139,51 @@ class MemoryLogic : public XQLogic {
   MemoryLogicCore& Core() { return *static_cast<MemoryLogicCore*>(m_ptrCore); }
 };
 
+/// A chapter-level logic object whose native calls never complete: each
+/// call counts one turn of its process.
+class MemoryChapterObject : public XQLogicForChaptersObject {
+ public:
+  using XQLogicForChaptersObject::XQLogicForChaptersObject;
+  int CallScriptFunction() override {
+    ++turns;
+    return 0;
+  }
+  int turns = 0;
+};
+
+/// A chapter core whose data files are `MemoryLogicFiles` and whose logic
+/// objects are `MemoryChapterObject`s; it records the chapter or set changes
+/// carried out and requested.
+class MemoryChapterCore : public XQLogicForChaptersCore, public MemoryLogicFiles {
+ public:
+  explicit MemoryChapterCore(XQLogic* module) : XQLogicForChaptersCore(module) {}
+
+  XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
+  XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
+                                     const char* extension) override;
+  XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                      const char* name) override;
+  void ChangeChapterOrSet(std::int32_t mode) override { changes.push_back(mode); }
+  void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
+  /// The turns the process of that id has had so far.
+  int Turns(std::uint32_t id) { return static_cast<MemoryChapterObject*>(GetLogicObjectById(id))->turns; }
+
+  std::vector<std::int32_t> changes;
+  std::vector<std::int32_t> requests;
+};
+
+/// A chapter-level logic module with a `MemoryChapterCore`, initialised and
+/// current for its lifetime. One at a time.
+class MemoryChapterLogic : public XQLogicForChapters {
+ public:
+  MemoryChapterLogic();
+  MemoryChapterCore& Core() { return *static_cast<MemoryChapterCore*>(m_ptrCore); }
+};
+
 /// Named-data text of a hex-bytes array "code_block" holding the bytes,
 /// `perLine` bytes per line as "xx xx ...".
 std::string CodeBlockText(const std::vector<std::uint8_t>& bytes, std::size_t perLine = 32);
 /// A block "{name}" with the given value lines.
 std::string BlockText(const std::string& name, const std::string& values);
+/// An object-list block: "lob_name", "lob_type" and "objcode_offset" -1.
+std::string ObjectBlockText(const std::string& name, std::int32_t type);

@@ -123,7 +123,7 @@ bool XQLogic::Restore(XQStream& stream) {
   XQLogicCore* core = GetCore();
   XQStateVariables::SavedScopes scopes;
   XQNamedDataStore::ReadError error;
-  if (!header->TextReadChecked(stream, error) || !XQLogicCore::IsRestorableSectionName(*header) ||
+  if (!header->TextReadChecked(stream, error) || !core->IsRestorableHeader(*header) ||
       !core->GetStateVariables()->ReadSavedScopes(*header, stream, scopes, error)) {
     char line[XQ_STRLEN_XLARGE];
     XQFormat(line, sizeof line, "Saved game refused: %s (line %d)\n",

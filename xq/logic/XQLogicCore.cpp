@@ -781,10 +781,7 @@ void XQLogicCore::LoadScriptList() {
   }
   for (std::uint32_t i = 0; i < m_numCompulsoryProcs; ++i) size += m_compulsoryRunList[i].objCodeSize;
   for (std::uint32_t i = 0; i < m_numGameProcs; ++i) size += m_gameRunList[i].objCodeSize;
-  if (size > 0x7FFFFFFFu) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_scriptArraySize <= 0x7FFFFFFF");
-    return;
-  }
+  if (!CheckScriptArraySize(size)) return;
   m_scriptArraySize = static_cast<std::uint32_t>(size);
   m_scriptArray = std::make_unique<unsigned char[]>(m_scriptArraySize > 0 ? m_scriptArraySize : 1);
 
@@ -870,6 +867,14 @@ bool XQLogicCore::CheckScriptsChecksum(const std::uint8_t checksum[16]) const {
   // A saved game made with other scripts is refused; the caller reports it.
   XQDebugLine("scripts checksum check failed\n");
   return false;
+}
+
+bool XQLogicCore::CheckScriptArraySize(std::uint64_t size) {
+  if (size > 0x7FFFFFFFu) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_scriptArraySize <= 0x7FFFFFFF");
+    return false;
+  }
+  return true;
 }
 
 const unsigned char* XQLogicCore::SetScriptArray(const unsigned char* bytes, std::uint32_t size) {

@@ -101,6 +101,9 @@ class XQLogicCore {
   /// `RestoreSectionName` takes: a string, shorter than the large length
   /// limit and a plain name. Reports nothing.
   static bool IsRestorableSectionName(XQNamedDataStore& header);
+  /// Whether the saved game's header holds what this core's restore takes
+  /// (here: `IsRestorableSectionName`). Reports nothing.
+  virtual bool IsRestorableHeader(XQNamedDataStore& header) const { return IsRestorableSectionName(header); }
 
   // Processes.
   /// First = 1, last = the number of game processes (one compulsory process).
@@ -258,6 +261,10 @@ class XQLogicCore {
   std::size_t GetPoolSize() const { return m_stringPool.size(); }
 
  protected:
+  /// Whether a script array of that many bytes may be built; false after a
+  /// fatal report. The plain core takes up to 0x7FFFFFFF bytes.
+  virtual bool CheckScriptArraySize(std::uint64_t size);
+
   /// For each entry whose logic object has the type: sets its
   /// "objcode_offset" and appends its private code at the offset. Returns the
   /// new offset.

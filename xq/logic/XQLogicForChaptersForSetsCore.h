@@ -1,15 +1,16 @@
 #pragma once
 // The logic core of the sets level.
 
-#include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersCore.h"
 
 struct XQCameraAnimationData;
 
-/// The logic core that plays chapters in sets. So far only the lookups of the
-/// current set's camera animations exist; without a set there are none.
-class XQLogicForChaptersForSetsCore : public XQLogicCore {
+/// The logic core that plays chapters in sets: the chapter core with the
+/// lookups of the current set's camera animations (without a set there are
+/// none).
+class XQLogicForChaptersForSetsCore : public XQLogicForChaptersCore {
  public:
-  using XQLogicCore::XQLogicCore;
+  using XQLogicForChaptersCore::XQLogicForChaptersCore;
 
   /// The camera animation of the current set with exactly this name; null when
   /// the set has none of that name. Asserts "name" and "strlen( name ) > 0".
