@@ -184,8 +184,8 @@ TEST_F(QyRosMouseWindowNodeTest, DraggingTheXHandleMovesTheNodeAlongXOnlyAfterIt
   EXPECT_FLOAT_EQ(node->GetWorldMatrix().m[3][0], node->GetLocalMatrix().m[3][0]);
   // The linked rigid body is placed there without a jump.
   EXPECT_FLOAT_EQ(body->GetPosition().x, node->GetLocalMatrix().m[3][0]);
-  EXPECT_FLOAT_EQ(body->GetPreviousPosition().x, node->GetLocalMatrix().m[3][0]);
-  EXPECT_FLOAT_EQ(body->GetPreviousPosition().z, 10.0f);
+  EXPECT_FLOAT_EQ(body->GetInitialPosition().x, node->GetLocalMatrix().m[3][0]);
+  EXPECT_FLOAT_EQ(body->GetInitialPosition().z, 10.0f);
   ASSERT_FALSE(world.Debug().arrows.empty());
   EXPECT_EQ(world.Debug().arrows.back().axis, 0u);
 

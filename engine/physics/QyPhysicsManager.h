@@ -3,16 +3,35 @@
 
 #include <cstdint>
 
+#include "engine/common/QyArray.h"
+#include "engine/common/QyVector3.h"
 #include "engine/core/QyManagerBase.h"
 
-/// Owns the rigid bodies and collision objects and answers ray queries against them. One static object, made
-/// by the engine's bootstrap; the first one made is the one `Find` answers. Its Init names it
-/// "QyPhysicsManager" and lists its classes.
+class QyCollHit;
+class QyCollObject_Base;
+class QyCollObject_Line;
+class QySgRigidBodyNode;
+struct QyCollQuery;
+
+/// Keeps the rigid bodies (in the order they were added; a removal moves
+/// the last body into the freed place, and the list holds no references)
+/// and answers collision queries against their shapes: one query shape
+/// against the shape of every body whose flags hold the whole mask (a mask
+/// of 0 takes every body with a shape), keeping all hits, the first or the
+/// nearest. It runs no simulation: its update does nothing.
 ///
-/// So far it carries its place in the manager order and its class list; the rest comes with the physics. Main
-/// thread only.
+/// One static object, made by the engine's bootstrap; the first one made is
+/// the one `Find` answers. Queries share one static buffer of raw hits and
+/// one query line: they must not run at the same time, nor start from a
+/// query's callback. Main thread only.
 class QyPhysicsManager : public QyManagerBase {
  public:
+  /// Records in the static hit buffer; once full, the remaining bodies are
+  /// not tested.
+  static constexpr std::uint32_t kHitBufferSize = 1024;
+  /// Most records one shape test writes.
+  static constexpr std::uint32_t kMaxHitsPerTest = 128;
+
   QyPhysicsManager();
   ~QyPhysicsManager() override;
 
@@ -21,7 +40,52 @@ class QyPhysicsManager : public QyManagerBase {
 
   /// Names the manager and lists its classes; 1.
   int Init() override;
+  /// Lets go of the nodes the static hit buffer still names, then the
+  /// manager shutdown.
+  void Shutdown() override;
+  /// Nothing: bodies never move by themselves.
+  void Update() override {}
+  /// A rigid body leaves the bodies first; then the node leaves the list.
+  int RemoveSgNode(QySgNode* node) override;
+
+  /// Appends the body (no reference, no check for a second entry).
+  void AddRigidBody(QySgRigidBodyNode* body);
+  /// The last body takes the removed one's place; an emptied list frees its
+  /// storage. A body not listed changes nothing.
+  void RemoveRigidBody(QySgRigidBodyNode* body);
+  std::uint32_t GetBodyCount() const { return m_aBodies.GetCount(); }
+  QySgRigidBodyNode* GetBody(std::uint32_t index) { return m_aBodies[index]; }
+
+  /// A new body at `position` with a sphere of `radius` centred on it (the
+  /// mass is kept, never used), appended to the bodies. No reference is
+  /// held or returned: whoever places it in a scene keeps it alive.
+  QySgRigidBodyNode* CreateSphereBody(const QyVector3& position, float mass, float radius);
+
+  /// Runs the query: `shape` against every selected body, the hits gathered
+  /// and chosen by the query's flags (first, nearest or up to its maximum,
+  /// in order) into its buffer, each with the query shape as first shape.
+  /// 1 when something was hit (the hit count non-zero), else 0. `unused` is
+  /// read by nothing.
+  int LineQuery(QyCollObject_Base* shape, QyCollQuery* query, std::uint32_t mask, std::uint32_t unused);
+  /// `LineQuery` with the shared query line from `origin` along the unit
+  /// `direction` for `length` (its box is left as it was).
+  int RayQuery(const QyVector3& origin, const QyVector3& direction, float length, QyCollQuery* query,
+               std::uint32_t mask, std::uint32_t unused);
+
+  /// The raw hits of the queries (`kHitBufferSize` records and room for one
+  /// test beyond), made on first use.
+  static QyCollHit* GetHitBuffer();
+  /// The line the ray queries fill, made on first use.
+  static QyCollObject_Line& GetQueryLine();
+
+  /// The body whose shape is being tested: set by a query before each
+  /// body's test and left at the last body tested (null before any). The
+  /// sphere and mesh tests move the query shape into its space.
+  QySgRigidBodyNode* GetCurrentBody() const { return m_pCurrentBody; }
+  void SetCurrentBody(QySgRigidBodyNode* body) { m_pCurrentBody = body; }
 
  private:
   static QyPhysicsManager* ms_pInstance;
+  QySgRigidBodyNode* m_pCurrentBody = nullptr;
+  QyArray<QySgRigidBodyNode*> m_aBodies{16};
 };

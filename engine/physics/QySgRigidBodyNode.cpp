@@ -1,10 +1,80 @@
 #include "engine/physics/QySgRigidBodyNode.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDefNode.h"
+#include "engine/physics/QyCollObject_Base.h"
 #include "engine/physics/QyPhysicsManager.h"
+
+namespace {
+
+// The rotation of the three angles: about x, then y, then z.
+QyMatrix44 Rotation(const QyVector3& angles) {
+  QyMatrix44 x, y, z;
+  x.SetRotationAxisAngle(QyVector3::UnitX, angles.x);
+  y.SetRotationAxisAngle(QyVector3::UnitY, angles.y);
+  z.SetRotationAxisAngle(QyVector3::UnitZ, angles.z);
+  return QyMatrix44::Multiply(QyMatrix44::Multiply(x, y), z);
+}
+
+}  // namespace
 
 QySgRigidBodyNode::QySgRigidBodyNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
+QySgRigidBodyNode::~QySgRigidBodyNode() {
+  m_ptrShape.Release();
+  m_ptrAttached.Release();
+}
+
 QY_DEFINE_CLASS(QySgRigidBodyNode, QySgTransformNode, "QRBI", 988, QyPhysicsManager::Find())
+
+QyCollObject_Base* QySgRigidBodyNode::GetShape() const {
+  return static_cast<QyCollObject_Base*>(m_ptrShape.Get());
+}
+
+void QySgRigidBodyNode::Setup(const QyVector3& position, const QyVector3& angles, QyCollObject_Base* shape,
+                              float mass, float /*coefficientA*/, float /*coefficientB*/) {
+  m_vInitialPosition = position;
+  m_vPosition = position;
+  m_vAngles = angles;
+  m_fMass = mass < 0.0f ? 0.0f : mass;
+  m_ptrShape.Reset(shape);
+  ResetMotion();
+}
+
+void QySgRigidBodyNode::ResetMotion() {
+  m_vPosition = m_vInitialPosition;
+  const QyMatrix44 rotation = Rotation(m_vAngles);
+  if (QyCollObject_Base* shape = GetShape()) shape->SetPosition(m_vPosition, rotation);
+  if (auto* attached = dynamic_cast<QySgTransformNode*>(m_ptrAttached.Get())) {
+    QyMatrix44* local = attached->GetLocalMatrixForWrite();
+    *local = rotation;
+    local->m[3][0] = m_vPosition.x;
+    local->m[3][1] = m_vPosition.y;
+    local->m[3][2] = m_vPosition.z;
+  }
+}
+
+int QySgRigidBodyNode::Detach() {
+  const QyNodePtr keep(this);
+  m_ptrAttached.Release();
+  if (QyDefNode* definition = GetDefinition()) definition->RemoveInstance(this);
+  const int remaining = Destroy(1) - 1;
+  int last = remaining;
+  if (remaining > 0) {
+    if (QyManagerBase* manager = GetManager()) last = manager->RemoveSgNode(this);
+  }
+  return last == 0 ? 1 : 0;
+}
+
+void QySgRigidBodyNode::OnRelease() {
+  if (QyPhysicsManager* physics = QyPhysicsManager::Find()) physics->RemoveRigidBody(this);
+  m_ptrShape.Release();
+  m_ptrAttached.Release();
+  QySgTransformNode::OnRelease();
+}
+
+void QySgRigidBodyNode::DebugRender() {
+  if (QyCollObject_Base* shape = GetShape()) shape->DebugRender();
+}

@@ -29,6 +29,9 @@ void QyDebugManager::DrawAxes(const QyMatrix44& /*matrix*/, float /*size*/, std:
 
 void QyDebugManager::DrawLine(const QyVector3& /*from*/, const QyVector3& /*to*/, QyRGBA /*colour*/) {}
 
+void QyDebugManager::DrawSphereGizmo(const QyMatrix44& /*world*/, float /*radius*/,
+                                     std::uint32_t /*segments*/) {}
+
 void QyDebugManager::DrawCameraModel(const QyMatrix44& /*matrix*/, const QySgCameraNode* /*camera*/,
                                      QyRGBA /*colour*/, QyRGBA /*lensColour*/) {}
 

@@ -63,6 +63,9 @@ class QyDebugManager : public QyManagerBase {
 
   /// Draws a line from `from` to `to` in one colour.
   virtual void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour);
+  /// Draws a sphere of `radius` at the matrix's origin: three circles about
+  /// its axes and an outline facing the camera, each of `segments` lines.
+  virtual void DrawSphereGizmo(const QyMatrix44& world, float radius, std::uint32_t segments);
   /// Draws the model of a camera placed by `matrix`: its body in `colour`,
   /// its lens in `lensColour`.
   virtual void DrawCameraModel(const QyMatrix44& matrix, const QySgCameraNode* camera, QyRGBA colour,

@@ -7,6 +7,7 @@
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {
@@ -73,9 +74,21 @@ void QyWindowManagerBase::Shutdown() {
 void QyWindowManagerBase::Frame() {
   QyApp::UpdateManagers();
   if (QyClockManager* clock = QyClockManager::Find()) SetFrameDelta(clock->GetFrameDelta());
+  UpdateScenes(QY_FRAME_UPDATE_MASK);
   QyApp::PostUpdateManagers();
   UpdateWindowCameras();
   QyApp::DebugRenderManagers();
+}
+
+void QyWindowManagerBase::UpdateScenes(std::uint32_t mask) {
+  QySceneGraphManager* scenes = QySceneGraphManager::Find();
+  if (!scenes) return;
+  const QyNodeBase* preview = scenes->GetPreviewScene().Get();
+  for (QySgNode* node = scenes->GetFirstSgNode(); node;) {
+    const QyNodePtr hold(node);
+    if (node != preview) node->UpdateTree(mask);
+    node = node->GetNextNode();
+  }
 }
 
 void QyWindowManagerBase::UpdateWindowCameras() {
@@ -86,6 +99,7 @@ void QyWindowManagerBase::UpdateWindowCameras() {
       SetCurrentWindow(window);
       if (cameras) cameras->SetActiveCamera(window->GetCamera());
       if (window->GetBaseFlags() & QY_BASEFLAG_ACTIVEUPDATE) window->Update();
+      if (cameras) cameras->SetActiveCamera(nullptr);
     }
     node = node->GetNextNode();
   }

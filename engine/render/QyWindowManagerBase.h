@@ -26,6 +26,9 @@ struct QyFrameStatistics {
 /// Priority of the window manager.
 inline constexpr std::int32_t QY_WINDOW_MANAGER_PRIORITY = -970;
 
+/// The update mask of the frame's scene walk: enabled and active for update.
+inline constexpr std::uint32_t QY_FRAME_UPDATE_MASK = 0x101;
+
 /// Drives one frame of the engine. The double-buffered frame state that
 /// nodes read is `QyFrameState`'s; the frame-state accessors here forward to
 /// it under the names the renderer has always used.
@@ -61,12 +64,17 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
 
   /// One frame of the engine, called by the run loop while running:
   /// `QyApp::UpdateManagers` (after which the frame delta is taken from the
-  /// clock manager), `QyApp::PostUpdateManagers`, the windows' cameras
+  /// clock manager), the scenes' update walk (`UpdateScenes` with 0x101),
+  /// `QyApp::PostUpdateManagers`, the windows' cameras
   /// (`UpdateWindowCameras`), `QyApp::DebugRenderManagers`.
   void Frame() override;
+  /// The update walk (`UpdateTree` with `mask`) of every scene of the
+  /// scene-graph manager's runtime list, in order, but the preview scene.
+  static void UpdateScenes(std::uint32_t mask);
   /// For each window of the runtime list, in order: it becomes the current
   /// window, its camera the camera manager's active camera, and while it is
-  /// active for update its `Update` fits that camera to it.
+  /// active for update its `Update` fits that camera to it; then no camera
+  /// is active.
   void UpdateWindowCameras();
 
   /// Drops everything queued for drawing: the render queues release their

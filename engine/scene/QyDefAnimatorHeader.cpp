@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/common/QyByteReader.h"
+#include "engine/common/QyDebugLine.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/scene/QyAnimationManager.h"
 #include "engine/scene/QyDefAnimatorNode.h"
-#include "platform/Platform.h"
 
 namespace {
 
@@ -29,11 +29,8 @@ bool QyDefAnimatorHeader::Refuse(const char* reason) {
   m_aBinds.clear();
   m_aInfos.clear();
   m_aNames.clear();
-  if (platform::Platform* current = platform::CurrentPlatformOrNull()) {
-    const char* name = GetName() ? GetName() : "NoName";
-    current->debugOutput().Write(std::string("QyDefAnimatorHeader \"") + name + "\" refused: " + reason +
-                                 "\n");
-  }
+  const char* name = GetName() ? GetName() : "NoName";
+  QyDebugLine((std::string("QyDefAnimatorHeader \"") + name + "\" refused: " + reason + "\n").c_str());
   return false;
 }
 

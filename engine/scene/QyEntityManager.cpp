@@ -1,6 +1,8 @@
 #include "engine/scene/QyEntityManager.h"
 
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/render/QyDefCubeEnvHeader.h"
 #include "engine/render/QyDefCubeEnvNode.h"
 #include "engine/render/QyDefReflectorHeader.h"
@@ -29,7 +31,19 @@ QyEntityManager::~QyEntityManager() {
 
 QY_DEFINE_MANAGER_CLASS(QyEntityManager, QyManagerBase, "QETM", 172)
 
+void QyEntityManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
+  if (attributes) {
+    attributes->AddValue("m_uiEnableProjector", QY_DATATYPE_U32, &m_uiEnableProjector);
+    attributes->AddValue("m_uiEnableReflectors", QY_DATATYPE_U32, &m_uiEnableReflectors);
+    attributes->AddValue("m_uiReflectorUpdateFreq", QY_DATATYPE_U32, &m_uiReflectorUpdateFreq);
+  }
+  if (menu) menu->AddItem(QyEditorMenuItemDesc{"Add Locater", true, 1, 1, QyMakeTag("QODN"), 0});
+}
+
 int QyEntityManager::Init() {
+  m_uiEnableProjector = 1;
+  m_uiEnableReflectors = 1;
+  m_uiReflectorUpdateFreq = 1;
   SetName("QyEntityManager");
   SetClassIdentity(QyEntityManager::StaticClassDesc()->GetClassId());
   QyArray<QyClassDesc*>& classes = GetClasses();

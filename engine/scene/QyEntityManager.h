@@ -13,8 +13,8 @@ inline constexpr std::int32_t QY_ENTITY_MANAGER_PRIORITY = -930;
 /// its class registration makes is no manager (it is taken off the manager list). Its Init names it
 /// "QyEntityManager", gives it the class identity of `QyEntityManager` and lists its classes.
 ///
-/// So far it carries its place in the manager order, its class registration and its class list; the rest
-/// comes with the scene graph. Main thread only.
+/// So far it carries its place in the manager order, its class registration, its class list and its
+/// drawing switches; the rest comes with the scene graph. Main thread only.
 class QyEntityManager : public QyManagerBase {
  public:
   QyEntityManager();
@@ -25,9 +25,24 @@ class QyEntityManager : public QyManagerBase {
 
   QY_DECLARE_MANAGER_CLASS(QyEntityManager);
 
-  /// Names the manager and lists its classes; 1.
+  /// Its settings "m_uiEnableProjector", "m_uiEnableReflectors" and
+  /// "m_uiReflectorUpdateFreq" (unsigned 32-bit), and the editor menu's one
+  /// entry, "Add Locater" (a locator definition).
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
+  /// Names the manager, lists its classes and switches projectors,
+  /// reflectors and the reflector update frequency to 1; 1.
   int Init() override;
+
+  /// Texture projectors are drawn (0 after construction, 1 after Init).
+  std::uint32_t GetEnableProjector() const { return m_uiEnableProjector; }
+  /// Planar reflectors are drawn.
+  std::uint32_t GetEnableReflectors() const { return m_uiEnableReflectors; }
+  /// How often reflectors are updated.
+  std::uint32_t GetReflectorUpdateFreq() const { return m_uiReflectorUpdateFreq; }
 
  private:
   static QyEntityManager* ms_pInstance;
+  std::uint32_t m_uiEnableProjector = 0;
+  std::uint32_t m_uiEnableReflectors = 0;
+  std::uint32_t m_uiReflectorUpdateFreq = 0;
 };

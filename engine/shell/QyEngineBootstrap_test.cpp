@@ -23,6 +23,8 @@
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleContainerTracer.h"
 #include "engine/particles/QyParticleManager.h"
+#include "engine/physics/QyCollHit.h"
+#include "engine/physics/QyCollObject_Line.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/render/QyMaterialManager.h"
 #include "engine/render/QyProjectorManager.h"
@@ -831,6 +833,14 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   }
 
   EXPECT_EQ(QyAudioManagerBase::GetHalfStreamBufferFactor(), 1.0f);
+
+  // The physics queries' shared line keeps an empty box (ray queries leave
+  // it); the raw hit buffer names no node outside a query.
+  const QyCollObject_Line& line = QyPhysicsManager::GetQueryLine();
+  EXPECT_GT(line.GetBoundingBox().GetWorldMin().x, line.GetBoundingBox().GetWorldMax().x);
+  const QyCollHit* hits = QyPhysicsManager::GetHitBuffer();
+  for (std::uint32_t i = 0; i < QyPhysicsManager::kHitBufferSize; ++i)
+    ASSERT_EQ(hits[i].m_ptrNode.Get(), nullptr) << i;
 
   // One container per particle type, in the order their types registered.
   const QyArray<QyParticleContainerBase*>* registry = QyParticleContainerBase::GetRegistry();

@@ -60,6 +60,12 @@ class RecordingDebugManager : public QyDebugManager {
     QyVector3 from, to;
     QyRGBA colour;
   };
+  /// One `DrawSphereGizmo` call.
+  struct SphereGizmo {
+    QyMatrix44 world;
+    float radius = 0.0f;
+    std::uint32_t segments = 0;
+  };
   /// One `DrawCameraModel` call.
   struct CameraModel {
     QyMatrix44 matrix;
@@ -108,6 +114,9 @@ class RecordingDebugManager : public QyDebugManager {
   void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour) override {
     lines.push_back({from, to, colour});
   }
+  void DrawSphereGizmo(const QyMatrix44& world, float radius, std::uint32_t segments) override {
+    sphereGizmos.push_back({world, radius, segments});
+  }
   void DrawCameraModel(const QyMatrix44& matrix, const QySgCameraNode* camera, QyRGBA colour,
                        QyRGBA lensColour) override {
     cameraModels.push_back({matrix, camera, colour, lensColour});
@@ -123,4 +132,5 @@ class RecordingDebugManager : public QyDebugManager {
   std::vector<ColouredPrimitives> coloured;
   std::vector<Line> lines;
   std::vector<CameraModel> cameraModels;
+  std::vector<SphereGizmo> sphereGizmos;
 };
