@@ -42,6 +42,7 @@ std::string Entry(const std::string& name, std::uint64_t address) {
 
 std::vector<std::uint8_t> Seed(std::uint64_t address, std::uint8_t capacity, const std::string& text) {
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(9 + text.size());
   for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(address >> (8 * i)));
   bytes.push_back(capacity);
   bytes.insert(bytes.end(), text.begin(), text.end());

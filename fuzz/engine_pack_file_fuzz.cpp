@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,8 +29,11 @@ namespace {
 constexpr std::uint32_t kMaxEntries = 64;
 constexpr std::size_t kMaxBytes = 1 << 16;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
+void Check(bool condition, int line = __builtin_LINE()) {
+  if (!condition) {
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
+  }
 }
 
 // What the entry reads: the image's bytes from its offset, no more than it
@@ -38,7 +42,20 @@ std::vector<std::uint8_t> Expected(const std::vector<std::uint8_t>& image, const
   if (entry.offset >= image.size()) return {};
   const std::size_t available = image.size() - entry.offset;
   const std::size_t count = std::min<std::size_t>({available, entry.size, kMaxBytes});
-  return std::vector<std::uint8_t>(image.begin() + entry.offset, image.begin() + entry.offset + count);
+  const std::uint8_t* first = image.data() + entry.offset;
+  return std::vector<std::uint8_t>(first, first + count);
+}
+
+// The name as `OpenFile` looks it up: '/' becomes '\\', runs of separators
+// become one.
+std::string LookupKey(const char* name) {
+  std::string key;
+  for (const char* p = name; *p != '\0'; ++p) {
+    const char c = *p == '/' ? '\\' : *p;
+    if (c == '\\' && !key.empty() && key.back() == '\\') continue;
+    key.push_back(c);
+  }
+  return key;
 }
 
 std::vector<std::uint8_t> ReadInPieces(QyFile& file) {
@@ -58,9 +75,11 @@ void CheckEntry(QyPackFileManager& packs, QyPackFile& pack, const std::vector<st
   const QyPackFile::Entry& entry = pack.GetEntry(index);
   const std::unique_ptr<QyPackedFile> file(packs.OpenFile(entry.name));
   if (!file) return;
-  // The name may stand in the directory more than once (in other spellings):
-  // the contents are those of the entry the search finds.
-  const int found = pack.FindEntry(entry.name);
+  // The name may stand in the directory more than once (in other spellings),
+  // and the lookup folds '/' and runs of separators, so a stored name holding
+  // them opens another entry: the contents are those of the entry the search
+  // for the folded name finds.
+  const int found = pack.FindEntry(LookupKey(entry.name).c_str());
   Check(found >= 0);
   const std::vector<std::uint8_t> expected =
       Expected(image, pack.GetEntry(static_cast<std::uint32_t>(found)));

@@ -6,9 +6,11 @@
 // both projects, itself and the package). Loads that nest must unwind: the
 // nesting depth is back to 0 after each.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ProjectTestWorld world;
     world.AddEmptyPackage("Data\\Scenes\\P.Qpc");
     const char* names[] = {"Data\\A.Qvp", "Data\\B.Qvp", "Data\\W.Qvw"};
-    for (std::size_t i = 0; i < parts.size(); ++i) world.AddFile(names[i], parts[i]);
+    for (std::size_t i = 0; i < std::min(parts.size(), std::size(names)); ++i)
+      world.AddFile(names[i], parts[i]);
     world.projects.LoadByName(names[0]);
     Check(QyLoadNesting::GetDepth() == 0);
     world.workspaces.Load(names[2]);

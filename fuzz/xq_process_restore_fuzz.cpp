@@ -100,7 +100,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<std::uint8_t> stack(64, 0);
   stack[60] = 0x03;
   std::vector<std::uint8_t> table(328, 0);
-  const std::string strings = std::string("idle\0other\0", 12);
+  const std::string strings = std::string("idle\0other\0\0", 12);
   table.insert(table.end(), strings.begin(), strings.end());
   return {{"untouched", {}}, {"counter", counter}, {"stack_type", stack}, {"string_table", table}};
 }

@@ -31,7 +31,9 @@ class NativeLogicObject : public RecordingLogicObject {
   using RecordingLogicObject::RecordingLogicObject;
   int CallScriptFunction() override {
     const std::int32_t id = GetOwnerProcess()->GetPendingFunction();
-    if (id >= 0x1000 && id < 0x1000 + NUM_SCRIPT_FUNCTIONS) return XQLogicObject::CallScriptFunction();
+    // The plain level's own row, as the plain level runs it.
+    if (id >= 0x1000 && id < 0x1000 + NUM_SCRIPT_FUNCTIONS)
+      return RunScriptFunction(ms_functionTableXQLogicObject[static_cast<std::size_t>(id - 0x1000)]);
     return RecordingLogicObject::CallScriptFunction();
   }
 };

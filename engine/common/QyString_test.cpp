@@ -88,6 +88,10 @@ TEST(QyStringTest, CopiesShareUntilWritten) {
   QyString b(a);
   EXPECT_EQ(a.GetText(), b.GetText());
   EXPECT_EQ(a.GetRefCount(), 2u);
+  b.AppendChar('!');  // the copy's own block from now on
+  EXPECT_TRUE(a.EqualsText("name.ext"));
+  EXPECT_TRUE(b.EqualsText("name.ext!"));
+  EXPECT_EQ(a.GetRefCount(), 1u);
 
   using Op = void (*)(QyString&);
   const Op ops[] = {

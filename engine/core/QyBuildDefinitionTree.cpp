@@ -125,7 +125,11 @@ QyNodePtr BuildDefinition(QyAttribute* element, const QyElementName& parsed, con
       node.Reset(manager->CreateNode(name, identity));
       QyWorkspaceManager* workspaces = QyWorkspaceManager::Find();
       QyDefWorkspaceNode* workspace = workspaces ? workspaces->GetCurrentWorkspace() : nullptr;
-      if (node && workspace) workspace->GetProjects().Add(node.Get());
+      // A project that holds the workspace (it named the workspace, whose
+      // load is under way) stays out of its list: the two would keep each
+      // other alive.
+      if (node && workspace && !QyLoadListsReach(node.Get(), workspace))
+        workspace->GetProjects().Add(node.Get());
     } else if (parsed.m_uiClassTag == kPackageTag) {
       auto* files = dynamic_cast<QyFileManager*>(manager);
       if (!files) files = QyFileManager::Find();

@@ -1,5 +1,8 @@
 #include "engine/core/QyDefProjectNode.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyDefWorkspaceNode.h"
@@ -15,6 +18,36 @@ void MarkHeld(QyNodeBase* node) {
 }
 
 }  // namespace
+
+bool QyLoadListsReach(const QyNodeBase* from, const QyNodeBase* to) {
+  // Only projects and workspaces hold lists, so only they are walked; each
+  // once, should a ring exist already.
+  std::vector<const QyNodeBase*> pending{from};
+  std::vector<const QyNodeBase*> seen;
+  const auto visit = [&](const QyRefArray& list) {
+    for (std::int32_t i = 0; i < list.GetCount(); ++i) {
+      const QyNodeBase* node = list[i];
+      if (dynamic_cast<const QyDefProjectNode*>(node) || dynamic_cast<const QyDefWorkspaceNode*>(node))
+        pending.push_back(node);
+    }
+  };
+  while (!pending.empty()) {
+    const QyNodeBase* node = pending.back();
+    pending.pop_back();
+    if (node == to) return true;
+    if (!node || std::find(seen.begin(), seen.end(), node) != seen.end()) continue;
+    seen.push_back(node);
+    if (const auto* project = dynamic_cast<const QyDefProjectNode*>(node)) {
+      visit(project->m_aPackages);
+      visit(project->m_aDefinitions);
+      visit(project->m_aOtherNodes);
+      visit(project->m_aFourth);
+    } else if (const auto* workspace = dynamic_cast<const QyDefWorkspaceNode*>(node)) {
+      visit(workspace->GetProjects());
+    }
+  }
+  return false;
+}
 
 QyDefProjectNode::QyDefProjectNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -40,8 +73,9 @@ void QyDefProjectNode::OnRelease() {
 }
 
 bool QyDefProjectNode::AddNode(QyNodeBase* node) {
-  // A project never holds itself: the reference would keep it alive forever.
-  if (!node || node == this) return false;
+  // A project never holds itself, nor a node that holds it: the references
+  // would keep them alive forever.
+  if (!node || QyLoadListsReach(node, this)) return false;
   if (dynamic_cast<QyDefFileNode*>(node)) {
     m_aPackages.Add(node);
     return true;
@@ -57,7 +91,7 @@ bool QyDefProjectNode::AddNode(QyNodeBase* node) {
 }
 
 bool QyDefProjectNode::AddInstance(QyNodeBase* node) {
-  if (!node || node == this || (node->GetBaseFlags() & QY_BASEFLAG_PROJECTHELD)) return false;
+  if (!node || (node->GetBaseFlags() & QY_BASEFLAG_PROJECTHELD) || QyLoadListsReach(node, this)) return false;
   MarkHeld(node);
   m_aOtherNodes.Add(node);
   return true;

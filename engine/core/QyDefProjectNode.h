@@ -26,10 +26,13 @@ class QyDefProjectNode : public QyDefNode {
   /// packages (true). Otherwise nothing when the node is already held by a
   /// project (false); else it is marked held (unlisted bit cleared) and
   /// appended to the definitions when it is a kind of `QyDefNode`, else to
-  /// the other nodes (true). False for null and for the project itself.
+  /// the other nodes (true). False for null, for the project itself and for
+  /// a node that holds the project (`QyLoadListsReach`): the two references
+  /// would keep each other alive.
   bool AddNode(QyNodeBase* node);
   /// Records a runtime instance among the other nodes, unless it is already
-  /// held by a project (false). False for null and for the project itself.
+  /// held by a project (false). False for null, for the project itself and
+  /// for a node that holds the project.
   bool AddInstance(QyNodeBase* node);
 
   /// The data packages.
@@ -42,8 +45,16 @@ class QyDefProjectNode : public QyDefNode {
   QyRefArray& GetFourthList() { return m_aFourth; }
 
  private:
+  friend bool QyLoadListsReach(const QyNodeBase* from, const QyNodeBase* to);
+
   QyRefArray m_aPackages;
   QyRefArray m_aDefinitions;
   QyRefArray m_aOtherNodes;
   QyRefArray m_aFourth;
 };
+
+/// True when `from` is `to` or holds it through the lists loads fill, at any
+/// depth: a project's packages, definitions, other nodes and fourth list, and
+/// a workspace's projects. A project or workspace that would take such a node
+/// into a list refuses it, so that no ring of references forms.
+bool QyLoadListsReach(const QyNodeBase* from, const QyNodeBase* to);

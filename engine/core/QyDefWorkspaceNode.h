@@ -22,6 +22,7 @@ class QyDefWorkspaceNode : public QyDefNode {
 
   /// The project definitions.
   QyRefArray& GetProjects() { return m_aProjects; }
+  const QyRefArray& GetProjects() const { return m_aProjects; }
 
  private:
   QyRefArray m_aProjects;

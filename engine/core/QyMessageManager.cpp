@@ -1,6 +1,7 @@
 #include "engine/core/QyMessageManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -25,17 +26,13 @@ QyMessageManager::QyMessageManager() {
   m_BaseIn.SetOwner(this);
   m_BaseOut.SetOwner(this);
   m_Callback.SetOwner(this);
-  m_apQueue.reserve(16);
+  m_aQueue.reserve(16);
   QY_ASSERT(ms_pInstance == nullptr);
   ms_pInstance = this;
 }
 
 QyMessageManager::~QyMessageManager() {
   ClearQueue();
-  while (QueueNode* node = m_pFree) {
-    m_pFree = node->m_pNext;
-    delete node;
-  }
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
@@ -120,23 +117,12 @@ void QyMessageManager::PostMessage(QyMessage* message) {
       expected = 0;
       std::this_thread::yield();
     }
-    QueueNode* node = m_pFree;
-    if (node) {
-      m_pFree = node->m_pNext;
-    } else {
-      node = new QueueNode;
-    }
-    node->m_pMessage = message;
     // A due time that is not a number compares with nothing: it is due at
     // once, as the earliest possible time.
-    node->m_fDueTime = std::isnan(due) ? -std::numeric_limits<float>::infinity() : due;
-    node->m_uPostOrder = m_uPosted++;
-    node->m_pPrev = nullptr;
-    node->m_pNext = m_pUsed;
-    if (m_pUsed) m_pUsed->m_pPrev = node;
-    m_pUsed = node;
-    m_apQueue.push_back(node);
-    std::push_heap(m_apQueue.begin(), m_apQueue.end(), &IsDeliveredAfter);
+    const float key = std::isnan(due) ? -std::numeric_limits<float>::infinity() : due;
+    if (m_uiNextPostOrder == std::numeric_limits<std::uint32_t>::max()) RenumberPostOrders();
+    m_aQueue.push_back(QueueRecord{MakeKey(key, m_uiNextPostOrder++), message});
+    std::push_heap(m_aQueue.begin(), m_aQueue.end(), DeliveredAfter{});
     m_uiLock.store(0, std::memory_order_release);
     return;
   }
@@ -147,27 +133,45 @@ void QyMessageManager::PostMessage(QyMessage* message) {
   FreeMessage(message);
 }
 
+std::uint64_t QyMessageManager::MakeKey(float due, std::uint32_t order) {
+  // 0 and -0 are the same time.
+  if (due == 0.0f) due = 0.0f;
+  // Positive floats order as their bits with the sign bit set; negative ones
+  // as their bits inverted.
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(due);
+  bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+  return (static_cast<std::uint64_t>(bits) << 32) | order;
+}
+
+float QyMessageManager::DueTimeOf(std::uint64_t key) {
+  const auto bits = static_cast<std::uint32_t>(key >> 32);
+  return std::bit_cast<float>((bits & 0x80000000u) ? (bits & 0x7FFFFFFFu) : ~bits);
+}
+
+void QyMessageManager::RenumberPostOrders() {
+  // Sorted by key, the records are a valid heap again.
+  std::sort(m_aQueue.begin(), m_aQueue.end(),
+            [](const QueueRecord& a, const QueueRecord& b) { return a.m_uKey < b.m_uKey; });
+  std::uint32_t order = 0;
+  for (QueueRecord& record : m_aQueue) record.m_uKey = (record.m_uKey & 0xFFFFFFFF00000000u) | order++;
+  m_uiNextPostOrder = order;
+}
+
 QyMessage* QyMessageManager::PopEarliest() {
-  std::pop_heap(m_apQueue.begin(), m_apQueue.end(), &IsDeliveredAfter);
-  QueueNode* node = m_apQueue.back();
-  m_apQueue.pop_back();
-  if (node->m_pPrev) {
-    node->m_pPrev->m_pNext = node->m_pNext;
-  } else {
-    m_pUsed = node->m_pNext;
-  }
-  if (node->m_pNext) node->m_pNext->m_pPrev = node->m_pPrev;
-  QyMessage* message = node->m_pMessage;
-  node->m_pMessage = nullptr;
-  node->m_pPrev = nullptr;
-  node->m_pNext = m_pFree;
-  m_pFree = node;
+  std::pop_heap(m_aQueue.begin(), m_aQueue.end(), DeliveredAfter{});
+  QyMessage* message = m_aQueue.back().m_pMessage;
+  m_aQueue.pop_back();
+  // The messages lie wherever they were allocated: start fetching the next
+  // one, and the two candidates for the one after it, while this one is
+  // delivered.
+  const std::size_t ahead = std::min<std::size_t>(m_aQueue.size(), 3);
+  for (std::size_t i = 0; i < ahead; ++i) __builtin_prefetch(m_aQueue[i].m_pMessage);
   return message;
 }
 
 void QyMessageManager::DispatchDue() {
-  while (!m_apQueue.empty()) {
-    if (Now() < m_apQueue.front()->m_fDueTime) return;
+  while (!m_aQueue.empty()) {
+    if (Now() < DueTimeOf(m_aQueue.front().m_uKey)) return;
     QyMessage* message = PopEarliest();
     QyNodeBase* condition = message->GetCondition();
     if (!condition || condition->CanReceiveMessage(*message) == 1) SendMessage(*message);
@@ -176,7 +180,7 @@ void QyMessageManager::DispatchDue() {
 }
 
 void QyMessageManager::ClearQueue() {
-  while (!m_apQueue.empty() && m_apQueue.front()->m_pMessage) FreeMessage(PopEarliest());
+  while (!m_aQueue.empty()) FreeMessage(PopEarliest());
 }
 
 int QyMessageManager::Reset() {

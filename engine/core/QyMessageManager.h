@@ -42,8 +42,8 @@ class QyMessageManager : public QyManagerBase {
   /// queue; the heap without an arena. The manager becomes the one message
   /// manager.
   QyMessageManager();
-  /// Empties the queue (each message reset and freed), deletes the queue
-  /// nodes and destroys the handlers and the heap.
+  /// Empties the queue (each message reset and freed) and destroys the
+  /// handlers and the heap.
   ~QyMessageManager() override;
 
   /// The message manager; a fatal error when none exists.
@@ -86,7 +86,7 @@ class QyMessageManager : public QyManagerBase {
   void DispatchDue();
 
   /// Number of queued messages.
-  std::uint32_t GetQueuedCount() const { return static_cast<std::uint32_t>(m_apQueue.size()); }
+  std::uint32_t GetQueuedCount() const { return static_cast<std::uint32_t>(m_aQueue.size()); }
   /// Messages handed out by `NewMessage` and not yet freed that came from the
   /// general allocator.
   std::uint32_t GetOverflowCount() const { return m_uiOverflow; }
@@ -97,24 +97,35 @@ class QyMessageManager : public QyManagerBase {
   QyMessageBaseCallbackHandler& GetCallbackHandler() { return m_Callback; }
 
  private:
-  struct QueueNode {
+  friend struct QyMessageManagerTestPeer;
+
+  // One waiting message as the queue holds it, in 16 bytes: the sort key sits
+  // in the record itself, so ordering the heap reads only the queue's own
+  // array and never the messages. The key holds the due time's bits, turned
+  // to order as an unsigned number, above the posting order (among equal due
+  // times the one posted first goes first).
+  struct QueueRecord {
+    std::uint64_t m_uKey = 0;
     QyMessage* m_pMessage = nullptr;
-    QueueNode* m_pNext = nullptr;
-    QueueNode* m_pPrev = nullptr;
-    float m_fDueTime = 0.0f;
-    // Posting order: among equal due times the one posted first goes first.
-    std::uint64_t m_uPostOrder = 0;
   };
-  // Heap order: true when `a` is delivered after `b`.
-  static bool IsDeliveredAfter(const QueueNode* a, const QueueNode* b) {
-    return a->m_fDueTime != b->m_fDueTime ? a->m_fDueTime > b->m_fDueTime : a->m_uPostOrder > b->m_uPostOrder;
-  }
+  // Heap order: true when `a` is delivered after `b`. A function object, so
+  // that the heap's sift loops inline the comparison.
+  struct DeliveredAfter {
+    bool operator()(const QueueRecord& a, const QueueRecord& b) const { return a.m_uKey > b.m_uKey; }
+  };
+  // The key of a due time (not a number) and a posting order.
+  static std::uint64_t MakeKey(float due, std::uint32_t order);
+  // The due time a key holds.
+  static float DueTimeOf(std::uint64_t key);
+  // Numbers the waiting messages' posting orders 0, 1, ... again, keeping
+  // their order: run before the 32-bit posting order would wrap.
+  void RenumberPostOrders();
 
   static QyManagerBase* ms_pInstance;
 
   // The current time as whole seconds plus fraction.
   static float Now();
-  // Takes the earliest node off the queue and returns its message.
+  // Takes the earliest record off the queue and returns its message.
   QyMessage* PopEarliest();
   // Empties the queue, freeing every message.
   void ClearQueue();
@@ -123,13 +134,11 @@ class QyMessageManager : public QyManagerBase {
   QyMessageBaseInHandler m_BaseIn;
   QyMessageBaseOutHandler m_BaseOut;
   QyMessageBaseCallbackHandler m_Callback;
-  // Nodes in use (doubly linked, newest first) and free nodes (through m_pNext).
-  QueueNode* m_pUsed = nullptr;
-  QueueNode* m_pFree = nullptr;
-  // The nodes in use as a binary heap on (due time, posting order): the
+  // The waiting messages as a binary heap on (due time, posting order): the
   // earliest is first, and a post or a removal costs O(log n).
-  std::vector<QueueNode*> m_apQueue;
-  std::uint64_t m_uPosted = 0;
+  std::vector<QueueRecord> m_aQueue;
+  // The posting order the next queued message takes.
+  std::uint32_t m_uiNextPostOrder = 0;
   QyHeap m_Heap;
   std::atomic<std::uint32_t> m_uiLock{0};
   std::uint32_t m_uiOverflow = 0;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,16 @@
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
 #include "platform/headless/ManualClock.h"
+
+// Reaches the queue's key and posting-order counter, which a test cannot
+// drive to their ends through posts alone.
+struct QyMessageManagerTestPeer {
+  static std::uint64_t Key(float due, std::uint32_t order) { return QyMessageManager::MakeKey(due, order); }
+  static float DueTime(std::uint64_t key) { return QyMessageManager::DueTimeOf(key); }
+  static void SetNextPostOrder(QyMessageManager& messages, std::uint32_t order) {
+    messages.m_uiNextPostOrder = order;
+  }
+};
 
 namespace {
 
@@ -363,3 +376,31 @@ TEST_F(QyMessageManagerTest, MessagesWithoutReceiverAreDroppedAndShutdownEmpties
 }
 
 }  // namespace
+
+TEST_F(QyMessageManagerTest, QueueKeysOrderDueTimesThenPostingOrderAcrossTheCounterWrap) {
+  // Keys order as the due times do (0 and -0 alike), then by posting order,
+  // and give the due time back.
+  const float times[] = {
+      -std::numeric_limits<float>::infinity(), -2.5f, -1e-30f, 0.0f, 1e-30f, 1.0f, 1.5f, 3e38f,
+      std::numeric_limits<float>::infinity()};
+  for (std::size_t i = 0; i < std::size(times); ++i) {
+    EXPECT_EQ(QyMessageManagerTestPeer::DueTime(QyMessageManagerTestPeer::Key(times[i], 7)), times[i]);
+    EXPECT_LT(QyMessageManagerTestPeer::Key(times[i], 7), QyMessageManagerTestPeer::Key(times[i], 8));
+    if (i + 1 < std::size(times)) {
+      EXPECT_LT(QyMessageManagerTestPeer::Key(times[i], 0xFFFFFFFFu),
+                QyMessageManagerTestPeer::Key(times[i + 1], 0))
+          << times[i];
+    }
+  }
+  EXPECT_EQ(QyMessageManagerTestPeer::Key(-0.0f, 3), QyMessageManagerTestPeer::Key(0.0f, 3));
+
+  // Posts that run the 32-bit posting order past its end keep their order:
+  // the waiting messages are numbered again first.
+  QyNodePtr node(new LoggingNode(&log));
+  At(10, 0.0f);
+  QyMessageManagerTestPeer::SetNextPostOrder(Messages(), 0xFFFFFFFFu - 3);
+  for (std::uint32_t i = 0; i < 8; ++i) Post(node.Get(), 11 + i % 2, 0.0f, i);  // due 11 or 12
+  At(12, 0.0f);
+  Messages().DispatchDue();
+  EXPECT_EQ(log, (std::vector<std::uint32_t>{0, 2, 4, 6, 1, 3, 5, 7}));
+}

@@ -503,6 +503,7 @@ TEST(QyPackFileManagerTest, ReadsFromSeveralThreads) {
                             new MemoryFile(PackWriter().Add("\\big", big).Add("\\x", "xyz").Build())),
             nullptr);
   std::vector<std::thread> threads;
+  threads.reserve(4);
   std::vector<int> mismatches(4, 0);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {

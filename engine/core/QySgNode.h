@@ -13,6 +13,7 @@ class QyDefNode;
 class QySgNodeValidateBase;
 class QyAnimatorChannels;
 class QySgTransformNode;
+class QyLightSetup;
 
 /// Time frames: bits 0-2 of the scene-graph flags choose how a node's time
 /// is made (`QySgNode::GetTime`).
@@ -182,6 +183,9 @@ class QySgNode : public QyNodeBase {
   virtual void EndRenderOuter() {}
   virtual void BeginRenderInner() {}
   virtual void EndRenderInner() {}
+  /// Copies the node's light set-up into `setup`; nothing here (entity nodes
+  /// hand theirs on).
+  virtual void GetLightSetup(QyLightSetup& /*setup*/) {}
   /// Per-frame lighting blend; nothing here.
   virtual void UpdateLighting() {}
   /// Whether the point lies in the node; 0 here.

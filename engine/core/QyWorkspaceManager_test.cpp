@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ std::string Definition(const std::string& name) {
 
 std::vector<std::string> Names(QyRefArray& nodes) {
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(nodes.GetCount()));
   for (int32_t i = 0; i < nodes.GetCount(); ++i)
     names.push_back(nodes[i] && nodes[i]->GetName() ? nodes[i]->GetName() : "<none>");
   return names;
@@ -148,3 +150,19 @@ TEST_F(QyWorkspaceManagerTest, DetachingTakesProjectsOutOfTheirWorkspace) {
 }
 
 }  // namespace
+
+TEST_F(QyWorkspaceManagerTest, AProjectThatNamesItsWorkspaceFormsNoRingOfReferences) {
+  // The workspace loads the project, which names the workspace under way: the
+  // project takes the workspace among its definitions, so the workspace
+  // leaves the project out of its list (each would keep the other alive).
+  world.AddFile("Data\\Back.Qvp", ProjectDocument(WorkspaceRef("QMWD", "Data\\Ring.Qvw") + Definition("B1")));
+  world.AddFile("Data\\Ring.Qvw", ProjectDocument(ProjectRef("data\\back.QVP")));
+  QyDefWorkspaceNode* ring = world.workspaces.Load("Data\\Ring.Qvw");
+  ASSERT_NE(ring, nullptr);
+  QyDefProjectNode* back = Project("Data\\Back.Qvp");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Names(back->GetDefinitions()), (std::vector<std::string>{"Data\\Ring.Qvw", "B1"}));
+  EXPECT_EQ(ring->GetProjects().GetCount(), 0);
+  EXPECT_TRUE(QyLoadListsReach(back, ring));
+  EXPECT_FALSE(QyLoadListsReach(ring, back));
+}

@@ -93,7 +93,7 @@ TEST(QyXmlReaderTest, RefusesDocumentsWithoutAClosedFirstTag) {
 TEST(QyXmlReaderTest, NulBytesAreOrdinaryBytes) {
   // A NUL inside a tag or a text ends the name or text it lands in; nothing
   // is read past the document.
-  const std::string document("<R><A\0B>x\0y</A><\0>1</\0><C>\0\0</C></R>", 37);
+  const std::string document("<R><A\0B>x\0y</A><\0>1</\0><C>\0\0</C></R>\0", 37);
   MemoryFile file = FileOf(document);
   QyXmlReader reader;
   ASSERT_EQ(reader.Load(&file), 1);

@@ -36,6 +36,7 @@ class QyMouseTest : public ::testing::Test {
 
 std::vector<std::string> Names(const QyStringArray& names) {
   std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(names.GetCount()));
   for (int i = 0; i < names.GetCount(); ++i) out.push_back(names[i].GetText());
   return out;
 }
@@ -159,7 +160,8 @@ TEST_F(QyMouseTest, LostFocusClearsTheModelAndShowsTheCursorWhileItWasHidden) {
 TEST_F(QyMouseTest, SetPositionScalesFromTheVirtualScreenToClientPixels) {
   Start();
   mouse->SetPosition(250.0f, 999.9f);
-  const platform::Point expected{client.Width() / 4, static_cast<int>(999.9f / 1000.0f * client.Height())};
+  const platform::Point expected{client.Width() / 4,
+                                 static_cast<int>(999.9f / 1000.0f * static_cast<float>(client.Height()))};
   EXPECT_EQ(engine.Input().lastCursorMove(), (platform::Point{origin.x + expected.x, origin.y + expected.y}));
   EXPECT_EQ(engine.Platform().input().CursorPosition(engine.Window()), expected);
   engine.Frame();

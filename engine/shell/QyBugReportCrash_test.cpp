@@ -171,6 +171,7 @@ void RunCrashingChild(const TempDirectory& dir, const char* mode, ChildReport& r
   variables.push_back(std::string(kChildMode) + "=" + mode);
   variables.push_back("CALVORN_HEADLESS=1");
   std::vector<char*> environment;
+  environment.reserve(variables.size() + 1);
   for (std::string& text : variables) environment.push_back(text.data());
   environment.push_back(nullptr);
 

@@ -134,7 +134,7 @@ class QyExceptionHandlerMapFileTest : public ::testing::Test {
   }
 
   std::string WriteMap(const std::string& name, const std::vector<std::string>& lines) {
-    const std::string path = dir.File(name);
+    std::string path = dir.File(name);
     std::FILE* file = std::fopen(path.c_str(), "w");
     for (const std::string& line : lines) std::fprintf(file, "%s\n", line.c_str());
     std::fclose(file);

@@ -442,7 +442,7 @@ TEST_F(HeadlessPlatformTest, WaitForInputReturnsAtOnceForInputElseMovesTheClockB
 TEST_F(HeadlessPlatformTest, AcceleratorsMatchKeyAndExactModifiers) {
   auto window = Open();
   const AcceleratorTable table({Accelerator{FVIRTKEY | FCONTROL, 'S', 42}});
-  auto pressAndOffer = [&](std::vector<Scancode> keys) {
+  auto pressAndOffer = [&](const std::vector<Scancode>& keys) {
     for (Scancode key : keys) platform_.PressKey(key);
     bool translated = false;
     Message message;

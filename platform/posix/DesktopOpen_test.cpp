@@ -16,7 +16,7 @@ namespace {
 
 // A stand-in opener that writes its argument count and arguments to a file.
 std::string MakeOpener(const TempDirectory& dir) {
-  const std::string path = dir.File("opener");
+  std::string path = dir.File("opener");
   std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << dir.File("arguments") << "\"\n";
   chmod(path.c_str(), 0700);
   return path;

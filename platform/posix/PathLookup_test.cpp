@@ -12,7 +12,7 @@ namespace {
 
 TEST(PathLookupTest, ResolvesEachComponentIgnoringAsciiCase) {
   TempDirectory temp;
-  const std::string root = temp.Path();
+  const std::string& root = temp.Path();
   std::filesystem::create_directories(root + "/Data/Global");
   std::filesystem::create_directories(root + "/Data/\xC9t\xE9");
   std::ofstream(root + "/Data/Global/Hall.TXT") << "x";

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/common/QyQuaternion.h"
@@ -11,6 +13,16 @@
 #include "xq/maths/XQMatrix4s.h"
 
 namespace {
+
+// A matrix's sixteen floats as their bits: equal bits, not merely equal
+// values (0 and -0, or two NaNs, tell apart).
+template <class Matrix>
+std::array<std::uint32_t, 16> Bits(const Matrix& m) {
+  std::array<std::uint32_t, 16> bits{};
+  static_assert(sizeof bits == sizeof m);
+  std::memcpy(bits.data(), &m, sizeof bits);
+  return bits;
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -56,7 +68,7 @@ TEST(XQMatrix4Test, LayoutIsSixteenFloatsInRowOrder) {
   for (int i = 0; i < 15; ++i) EXPECT_EQ(floats[i], 0.0f) << i;
   EXPECT_EQ(floats[15], 1.0f);
   const XQMatrix4 plain;
-  EXPECT_EQ(std::memcmp(&plain, &saved, sizeof plain), 0);
+  EXPECT_EQ(Bits(plain), Bits(saved));
 }
 
 TEST(XQMatrix4Test, IdentityAndRowGetters) {
@@ -68,7 +80,7 @@ TEST(XQMatrix4Test, IdentityAndRowGetters) {
   EXPECT_EQ(identity.posw, 1);
   XQMatrix4 m = Uneven();
   m.SetIdentity();
-  EXPECT_EQ(std::memcmp(&m, &identity, sizeof m), 0);
+  EXPECT_EQ(Bits(m), Bits(identity));
   m.GetPos().x = 5;  // the getters hand out the rows themselves
   EXPECT_EQ(m.pos.x, 5);
 }
@@ -99,13 +111,13 @@ TEST(XQMatrix4Test, MultiplySumsInRowColumnOrderAndAllowsAliasing) {
   }
   XQMatrix4 intoA = a;
   a.Multiply(b, intoA);
-  EXPECT_EQ(std::memcmp(&intoA, &product, sizeof product), 0);
+  EXPECT_EQ(Bits(intoA), Bits(product));
   XQMatrix4 intoB = b;
   a.Multiply(intoB, intoB);
-  EXPECT_EQ(std::memcmp(&intoB, &product, sizeof product), 0);
+  EXPECT_EQ(Bits(intoB), Bits(product));
   XQMatrix4 post = a;
   post.PostMultiply(b);
-  EXPECT_EQ(std::memcmp(&post, &product, sizeof product), 0);
+  EXPECT_EQ(Bits(post), Bits(product));
 }
 
 TEST(XQMatrix4Test, TheLeftFactorIsAppliedFirst) {
@@ -230,7 +242,7 @@ TEST(XQMatrix4Test, QuaternionConstructorTakesTheEngineRotation) {
 TEST(XQMatrix4sTest, ConvertsFromAndToThePlainMatrix) {
   const XQMatrix4 m = Uneven();
   XQMatrix4s saved = m;
-  EXPECT_EQ(std::memcmp(&saved, &m, sizeof m), 0);
+  EXPECT_EQ(Bits(saved), Bits(m));
   saved = XQMatrix4::GetIdentity();
   EXPECT_EQ(saved.right.x, 1);
   const XQMatrix4& plain = saved;
