@@ -48,17 +48,10 @@ QY_DEFINE_CLASS(QySgCameraNode, QySgTransformNode, "QCIN", 1152, QyCameraManager
 void QySgCameraNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
   QySgTransformNode::RegisterAttributes(attributes, menu);
   if (!attributes) return;
-  auto value = [&](const char* name, float* address) {
-    QyAttributeList::Desc desc;
-    desc.m_pcName = name;
-    desc.m_uiType = 0x6;
-    desc.m_pValue = address;
-    attributes->Add(desc);
-  };
-  value("NearZ", &m_fNearZ);
-  value("FarZ", &m_fFarZ);
-  value("HorizFov", &m_fHorizFov);
-  value("VertFov", &m_fVertFov);
+  attributes->AddValue("NearZ", 0x6, &m_fNearZ);
+  attributes->AddValue("FarZ", 0x6, &m_fFarZ);
+  attributes->AddValue("HorizFov", 0x6, &m_fHorizFov);
+  attributes->AddValue("VertFov", 0x6, &m_fVertFov);
 }
 
 void QySgCameraNode::OnRelease() {
