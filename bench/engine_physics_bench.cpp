@@ -91,6 +91,7 @@ int PlainQuery(const std::vector<PlainBody>& bodies, std::vector<float>& distanc
 
 std::vector<PlainBody> PlainBodies() {
   std::vector<PlainBody> bodies;
+  bodies.reserve(kBodies);
   for (int i = 0; i < kBodies; ++i) bodies.push_back({FlagsOf(i), QyMatrix44(), CentreOf(i), 1.0f});
   return bodies;
 }

@@ -79,6 +79,7 @@ BENCHMARK(BM_FindLocationTagLast);
 
 void BM_FindLocationTagLast_StrcmpBaseline(benchmark::State& state) {
   std::vector<std::string> names;
+  names.reserve(kTags);
   for (int i = 0; i < kTags; ++i) names.push_back(TagName(i));
   const std::string last = TagName(kTags - 1);
   BenchCheckEqual(BaselineFind(names, last.c_str()), kTags - 1, "the baseline finds the last tag");
@@ -97,6 +98,7 @@ BENCHMARK(BM_FindLogicVolumeLast);
 
 void BM_FindLogicVolumeLast_HashBaseline(benchmark::State& state) {
   std::vector<std::uint32_t> hashes;
+  hashes.reserve(XQSetImage::kMaxVolumes);
   for (int i = 0; i < static_cast<int>(XQSetImage::kMaxVolumes); ++i)
     hashes.push_back(XQHashStr::Hash(VolumeName(i).c_str()));
   const std::string last = VolumeName(static_cast<int>(XQSetImage::kMaxVolumes) - 1);
@@ -121,6 +123,7 @@ void BM_SetChangeAndPlace300(benchmark::State& state) {
   logic.Manager().sets["sets/big"] = BigSet();
   logic.Manager().sets["sets/other"] = SetImageBuilder{}.Build();
   std::vector<std::string> places;
+  places.reserve(kObjects);
   for (int i = 0; i < kObjects; ++i) places.push_back(TagName(kTags - 1 - 3 * i));
   MemorySetsCore& core = logic.Core();
   auto change = [&] {

@@ -30,6 +30,7 @@ TEST(QyCollObject_LineTest, TwoPointsGiveAUnitDirectionLengthAndBox) {
     EXPECT_NEAR(min.x, std::min(c.start.x, c.end.x), 1e-6f);
     EXPECT_NEAR(max.y, std::max(c.start.y, c.end.y), 1e-6f);
     // A copy is the same line.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     const QyCollObject_Line copy(line);
     EXPECT_EQ(copy.GetLength(), line.GetLength());
     EXPECT_EQ(copy.EndPoint().z, line.EndPoint().z);

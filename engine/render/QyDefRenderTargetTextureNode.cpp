@@ -68,5 +68,6 @@ void QyDefRenderTargetTextureNode::EndRender() {
 QyVector3 QyDefRenderTargetTextureNode::GetTexelOffset() const {
   const QyResTexture* resource = ResourceOf(this);
   if (!resource || resource->m_usWidth == 0 || resource->m_usHeight == 0) return QyVector3(0.0f, 0.0f, 0.0f);
-  return QyVector3(-500.0f / resource->m_usWidth, -500.0f / resource->m_usHeight, 0.0f);
+  return QyVector3(-500.0f / static_cast<float>(resource->m_usWidth),
+                   -500.0f / static_cast<float>(resource->m_usHeight), 0.0f);
 }

@@ -158,7 +158,8 @@ TEST_F(QyDrawDeferredSectionTest, LightCountAboveThreeIsTakenAsThree) {
   BuildStreams(1, 0);
   QyDeferredSection section = Section();
   section.m_RenderParams.m_uiLightCounts = 0x70000;
-  for (int k = 0; k < 4; ++k) section.m_RenderParams.m_aLights[k].m_vColour = QyVector4(1.0f + k, 0, 0, 1);
+  for (int k = 0; k < 4; ++k)
+    section.m_RenderParams.m_aLights[k].m_vColour = QyVector4(1.0f + static_cast<float>(k), 0, 0, 1);
   QyDrawDeferredSection(section);
   EXPECT_EQ(device.vertexConstant(12)[0], 3.0f);
   EXPECT_EQ(device.vertexConstant(13)[0], 0.0f) << "a fourth light is never sent";

@@ -36,6 +36,9 @@ struct QyPrimitiveGroup {
 
 /// The vertex streams of a mesh, one holder per set and kind, and its index
 /// sets. Position sets after the first are morph targets.
+// The name clang-tidy flags here is the compiler's own loop index in the
+// implicit copy of the member arrays.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 struct QyRenderStreamSet {
   enum Kind : std::uint32_t { POSITION, NORMAL, COLOUR, TEXCOORD, BLEND_INDICES, BLEND_WEIGHTS, KIND_COUNT };
   /// Bytes per element of each kind.

@@ -8,7 +8,7 @@
 void QyRenderBucket::Grow() {
   const std::uint32_t capacity = m_uiCapacity + m_uiGrowth;
   auto records = std::make_unique<QyDeferredSection[]>(capacity);
-  for (std::uint32_t i = 0; i < m_uiCount; ++i) records[i] = std::move(m_pRecords[i]);
+  for (std::uint32_t i = 0; i < m_uiCount; ++i) records[i] = m_pRecords[i];
   m_pRecords = std::move(records);
   m_uiCapacity = capacity;
   m_uiGrowth = capacity / 2 + 1;
@@ -23,7 +23,7 @@ std::uint32_t QyRenderBucket::Add(const QyDeferredSection& section) {
 void QyRenderBucket::Reserve(std::uint32_t n, bool withIndex) {
   if (n > m_uiCapacity) {
     auto records = std::make_unique<QyDeferredSection[]>(n);
-    for (std::uint32_t i = 0; i < m_uiCount; ++i) records[i] = std::move(m_pRecords[i]);
+    for (std::uint32_t i = 0; i < m_uiCount; ++i) records[i] = m_pRecords[i];
     m_pRecords = std::move(records);
     m_uiCapacity = n;
   }

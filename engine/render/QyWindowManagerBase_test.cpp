@@ -20,6 +20,7 @@ TEST(QyWindowManagerBaseTest, TheSceneWalkUpdatesEverySceneButThePreview) {
   QySgNode* parents[3] = {static_cast<QySgNode*>(world.scenes.GetDefaultScene().Get()),
                           static_cast<QySgNode*>(extra.Get()),
                           static_cast<QySgNode*>(world.scenes.GetPreviewScene().Get())};
+  for (QySgNode* parent : parents) ASSERT_NE(parent, nullptr);
   for (int i = 0; i < 3; ++i) {
     parents[i]->SetBaseFlags(parents[i]->GetBaseFlags() | QY_FRAME_UPDATE_MASK);
     nodes[i] = new CountingNode;

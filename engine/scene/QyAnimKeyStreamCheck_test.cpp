@@ -40,6 +40,7 @@ std::vector<Stream> Bone() {
   const float first[10] = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
   const float last[10] = {0, 0, 0, 1, 1, 1, 1, 8, 9, 10};
   std::vector<Stream> streams;
+  streams.reserve(10);
   for (int i = 0; i < 10; ++i) {
     streams.push_back({QY_ANIM_KEY_STREAM_TYPES[i], {{0.0f, first[i]}, {1.0f, last[i]}, {0.0f, 99.0f}}});
   }

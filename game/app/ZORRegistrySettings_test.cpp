@@ -17,7 +17,7 @@ class ZORRegistrySettingsTest : public ::testing::Test {
  protected:
   platform::HeadlessSettingsStore& store() { return engine.Platform().scriptedSettings(); }
   QyAmBXLiteManager& ambient() { return *QyAmBXLiteManager::Find(); }
-  void SeedVideo(SettingsTextWriter values) {
+  void SeedVideo(const SettingsTextWriter& values) {
     store().SetText(SettingsRoot::User,
                     SettingsTextWriter().Key(ZOR_SETTINGS_VIDEO_KEY).str() + values.str());
   }

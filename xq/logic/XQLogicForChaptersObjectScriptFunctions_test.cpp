@@ -29,6 +29,8 @@ class PlainChapterCore : public MemoryChapterCore {
  public:
   using MemoryChapterCore::MemoryChapterCore;
   XQLogicObject* CreateNewLogicObject(XQProcess* owner, std::int32_t type, const char* name) override {
+    // The chapter core's own objects, not the memory core's plain ones.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     return XQLogicForChaptersCore::CreateNewLogicObject(owner, type, name);
   }
 };

@@ -106,9 +106,9 @@ QySgAnimatorNode* GiveAnimator(QySgEntityNode* entity, std::uint32_t transforms,
 
 void Stamp(QySgAnimatorNode& state, std::uint8_t base) {
   for (std::uint32_t copy = 0; copy < 2; ++copy) {
-    std::memset(static_cast<void*>(state.GetChannelStates(copy)), base + copy,
+    std::memset(static_cast<void*>(state.GetChannelStates(copy)), static_cast<int>(base + copy),
                 sizeof(QyAnimChannelState) * state.GetChannelCount());
-    std::memset(static_cast<void*>(state.GetLocalMatrices(copy)), base + 2 + copy,
+    std::memset(static_cast<void*>(state.GetLocalMatrices(copy)), static_cast<int>(base + 2 + copy),
                 sizeof(QyMatrix44) * state.GetTransformCount());
   }
   std::memset(static_cast<void*>(state.GetOverrides()), base + 4,
