@@ -10,13 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/BenchCheck.h"
+#include "bench/BenchLogicPlatform.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/MemoryLogic.h"
@@ -30,22 +30,6 @@
 #include "xq/util/XQNamedDataStore.h"
 
 namespace {
-
-class SteadyTimer : public XQTimer {
- public:
-  float GetTime() override {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration<float>(now).count();
-  }
-  void Reset() override {}
-  void Resume() override {}
-  void Pause() override {}
-};
-
-class BenchPlatform : public LogicTestPlatform {
- public:
-  BenchPlatform() { m_timer = std::make_unique<SteadyTimer>(); }
-};
 
 constexpr int kProcesses = 200;
 constexpr std::uint32_t kFirstGameId = XQ_LFC_NUM_COMPULSORY_PROCESSES;

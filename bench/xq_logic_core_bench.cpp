@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchCheck.h"
+#include "bench/BenchLogicPlatform.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ScriptAssembler.h"
 #include "xq/logic/XQLogicCore.h"
@@ -213,23 +213,6 @@ void BM_Baseline_CodeBlockSscanf(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextSize(lines)));
 }
 BENCHMARK(BM_Baseline_CodeBlockSscanf);
-
-// The platform time as the real timer reads it.
-class SteadyTimer : public XQTimer {
- public:
-  float GetTime() override {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration<float>(now).count();
-  }
-  void Reset() override {}
-  void Resume() override {}
-  void Pause() override {}
-};
-
-class BenchPlatform : public LogicTestPlatform {
- public:
-  BenchPlatform() { m_timer = std::make_unique<SteadyTimer>(); }
-};
 
 constexpr int kProcesses = 300;
 
