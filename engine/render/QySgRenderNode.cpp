@@ -4,6 +4,7 @@
 
 QySgRenderNode::QySgRenderNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
+  m_RenderParams.Init();
 }
 
 QY_DEFINE_UNMANAGED_CLASS(QySgRenderNode, QySgTransformNode, "QSRN", 1868)

@@ -3,11 +3,14 @@
 
 #include "engine/common/QyfRGBA.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/render/QyRenderParams.h"
 
 /// The runtime drawn node: the base of the drawn nodes.
 ///
-/// So far it carries its class registration and its two colours; its other
-/// fields and behaviour come with the renderer. Main thread only.
+/// So far it carries its class registration, its two colours and its render
+/// parameters (initial values; their three references are released with the
+/// node); its other fields and behaviour come with the renderer. Main thread
+/// only.
 class QySgRenderNode : public QySgTransformNode {
  public:
   /// An object with the identity of its class's descriptor.
@@ -23,7 +26,12 @@ class QySgRenderNode : public QySgTransformNode {
     m_SecondColour = second;
   }
 
+  /// The render parameters each draw of the node copies.
+  QyRenderParams& GetRenderParams() { return m_RenderParams; }
+  const QyRenderParams& GetRenderParams() const { return m_RenderParams; }
+
  private:
   QyfRGBA m_FirstColour;
   QyfRGBA m_SecondColour;
+  QyRenderParams m_RenderParams;
 };
