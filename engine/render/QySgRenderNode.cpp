@@ -7,4 +7,9 @@ QySgRenderNode::QySgRenderNode() {
   m_RenderParams.Init();
 }
 
+void QySgRenderNode::OnRelease() {
+  m_RenderParams.ReleaseReferences();
+  QySgTransformNode::OnRelease();
+}
+
 QY_DEFINE_UNMANAGED_CLASS(QySgRenderNode, QySgTransformNode, "QSRN", 1868)

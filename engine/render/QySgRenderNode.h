@@ -7,16 +7,18 @@
 
 /// The runtime drawn node: the base of the drawn nodes.
 ///
-/// So far it carries its class registration, its two colours and its render
-/// parameters (initial values; their three references are released with the
-/// node); its other fields and behaviour come with the renderer. Main thread
-/// only.
+/// So far it carries its class registration and its two colours; its other
+/// fields and behaviour come with the renderer. Main thread only.
 class QySgRenderNode : public QySgTransformNode {
  public:
   /// An object with the identity of its class's descriptor.
   QySgRenderNode();
 
   QY_DECLARE_CLASS(QySgRenderNode);
+
+  /// Releases the render parameters' references, then the transform node's
+  /// release.
+  void OnRelease() override;
 
   /// The node's first and second colour (a grid draws its lines in them).
   const QyfRGBA& GetFirstColour() const { return m_FirstColour; }
@@ -26,7 +28,9 @@ class QySgRenderNode : public QySgTransformNode {
     m_SecondColour = second;
   }
 
-  /// The render parameters each draw of the node copies.
+  /// The render parameters copied into every section the node submits (for
+  /// an entity: the render-stream override, its fog, its light records and
+  /// ambient colour). Initial values (`QyRenderParams::Init`) when made.
   QyRenderParams& GetRenderParams() { return m_RenderParams; }
   const QyRenderParams& GetRenderParams() const { return m_RenderParams; }
 
