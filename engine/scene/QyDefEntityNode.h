@@ -80,7 +80,8 @@ class QyDefEntityNode : public QyDefRenderNode {
   /// Bit 0: no ray-cast light visibility; bit 1: no fog.
   std::uint32_t GetEntityFlags() const { return m_uiEntityFlags; }
   void SetEntityFlags(std::uint32_t flags) { m_uiEntityFlags = flags; }
-  /// The word whose low 12 bits become every instance's low base-flag bits.
+  /// The word whose low 12 bits become every instance's low base-flag bits;
+  /// those of a new node (0x381) until a header sets it.
   std::uint32_t GetInstanceFlags() const { return m_uiInstanceFlags; }
   void SetInstanceFlags(std::uint32_t flags) { m_uiInstanceFlags = flags; }
   /// A word of the transform part copied from the header and not read here.
@@ -91,6 +92,6 @@ class QyDefEntityNode : public QyDefRenderNode {
   QyDefRenderParams m_RenderBlock;
   QyEntityFog m_Fog;
   std::uint32_t m_uiEntityFlags = 0;
-  std::uint32_t m_uiInstanceFlags = 0;
+  std::uint32_t m_uiInstanceFlags = QY_BASEFLAG_DEFAULT & QY_ENTITY_INSTANCE_FLAG_BITS;
   std::uint32_t m_uiExtraWord = 0;
 };

@@ -67,6 +67,19 @@ int QyEntityManager::Init() {
   return 1;
 }
 
+QyNodePtr QyEntityManager::CreateRuntimeEntityDef(bool registerIt, bool withResource) {
+  QyNodePtr made(new QyDefRuntimeEntityNode);
+  auto* definition = static_cast<QyDefRuntimeEntityNode*>(made.Get());
+  if (withResource) {
+    QyNodePtr resource(new QyResEntity);
+    auto* mesh = static_cast<QyResEntity*>(resource.Get());
+    mesh->SetResourceFlags(static_cast<std::uint16_t>(mesh->GetResourceFlags() | QY_RESENTITY_DYNAMIC));
+    definition->SetResource(mesh);
+  }
+  if (registerIt) AddDefNode(definition);
+  return made;
+}
+
 QyArray<void*>& QyEntityManager::GetStaticArray() {
   static QyArray<void*> entries;
   return entries;

@@ -41,6 +41,11 @@ class QyEntityManager : public QyManagerBase {
   /// How often reflectors are updated.
   std::uint32_t GetReflectorUpdateFreq() const { return m_uiReflectorUpdateFreq; }
 
+  /// A new `QyDefRuntimeEntityNode`. With `withResource` it gets a new
+  /// `QyResEntity` marked runtime-built (dynamic buffers, flag 0x800); with
+  /// `registerIt` it goes to the head of this manager's definition list.
+  QyNodePtr CreateRuntimeEntityDef(bool registerIt, bool withResource);
+
   // --- The entity manager's static array -------------------------------------------------
 
   /// Initial capacity of the static array.
