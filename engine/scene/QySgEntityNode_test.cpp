@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/common/QyFrustum.h"
+#include "engine/common/QyPlane.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySharedRenderState.h"
@@ -329,6 +334,175 @@ TEST_F(QySgEntityNodeTest, TheNodeHoldsNoLightsYet) {
   EXPECT_EQ(entity->CopyLightsToSection(section), 0u);
   EXPECT_EQ(section.m_RenderParams.m_uiLightCounts, 0u);
   EXPECT_EQ(section.m_RenderParams.m_vAmbientColour.y, 0.3f);
+}
+
+// --- Through the resource's own drawing ---------------------------------------------------------
+
+// A camera at the origin looking along +z (90 degrees across, near 1, far
+// 100) whose view volume the draw-node walk tests against.
+class LookingAlongZ final : public QyCameraView {
+ public:
+  LookingAlongZ() {
+    const float n = 1.0f;
+    const float f = 100.0f;
+    for (int i = 0; i < 8; ++i) {
+      const float d = i & 4 ? f : n;
+      m_Frustum.AddCorner(QyVector3(i & 1 ? d : -d, i & 2 ? d : -d, d));
+    }
+    m_Frustum.SetBox(QyVector3(-f, -f, n), QyVector3(f, f, f));
+    m_Frustum.AddPlane(QyPlane(0, 0, 1, -n));
+    m_Frustum.AddPlane(QyPlane(0, 0, -1, f));
+    m_Frustum.AddPlane(QyPlane(0.7071f, 0, 0.7071f, 0));
+    m_Frustum.AddPlane(QyPlane(-0.7071f, 0, 0.7071f, 0));
+    m_Frustum.AddPlane(QyPlane(0, 0.7071f, 0.7071f, 0));
+    m_Frustum.AddPlane(QyPlane(0, -0.7071f, 0.7071f, 0));
+  }
+  const QyMatrix44& GetViewMatrix() const override { return m_Identity; }
+  const QyMatrix44& GetViewProjectionMatrix() const override { return m_Identity; }
+  const QyFrustum& GetFrustum() const override { return m_Frustum; }
+
+ private:
+  QyMatrix44 m_Identity;
+  QyFrustum m_Frustum;
+};
+
+// A draw node with one primitive group and a unit box at (x, 0, z).
+QyEntityDrawNode DrawNode(float x, float z, std::int16_t next, std::int16_t child) {
+  QyEntityDrawNode node;
+  node.m_Bounds.AddPoint(QyVector3(x - 0.5f, -0.5f, z - 0.5f));
+  node.m_Bounds.AddPoint(QyVector3(x + 0.5f, 0.5f, z + 0.5f));
+  node.m_sNext = next;
+  node.m_sChild = child;
+  node.m_aGroups.emplace_back();
+  return node;
+}
+
+// An entity at the origin whose real resource walks its draw nodes into the
+// buckets of the window being recorded, seen by a camera looking along z.
+class QySgEntityNodeDrawTest : public ::testing::Test {
+ protected:
+  QySgEntityNodeDrawTest() {
+    QyWindowManagerBase::SetBufferIndices(0, 0);
+    QyWindowManagerBase::SetSeparateDraw(0);
+    cameraNode.Reset(new QySgTransformNode);
+    QyFrameState::SetDefaultCamera(static_cast<QySgTransformNode*>(cameraNode.Get()), &camera);
+    window.Reset(new QySgWindowNode);
+    world.windows.SetCurrentUpdateWindow(Window());
+    definition.Reset(new QyDefEntityNode);
+    resource.Reset(new QyResEntity);
+    Def().SetResource(&Res());
+    Def().CreateInstance(made, 0, "lamp", nullptr);
+    entity = static_cast<QySgEntityNode*>(made.Get());
+  }
+  ~QySgEntityNodeDrawTest() override {
+    Window()->ClearFrameBuckets();
+    world.windows.SetCurrentUpdateWindow(nullptr);
+    QyFrameState::SetDefaultCamera(nullptr, nullptr);
+    entity->Detach();
+    Def().Detach();
+  }
+  QyDefEntityNode& Def() { return *static_cast<QyDefEntityNode*>(definition.Get()); }
+  QyResEntity& Res() { return *static_cast<QyResEntity*>(resource.Get()); }
+  QySgWindowNode* Window() { return static_cast<QySgWindowNode*>(window.Get()); }
+  // The nodes drawn (bucket 0), by index into the resource's draw nodes.
+  std::vector<std::uint32_t> Drawn() {
+    std::vector<std::uint32_t> drawn;
+    QyRenderBucket& bucket = Window()->GetBucket(0, 0);
+    for (std::uint32_t i = 0; i < bucket.GetCount(); ++i) {
+      drawn.push_back(static_cast<std::uint32_t>(static_cast<const QyEntityDrawNode*>(bucket[i].m_pMeshPart) -
+                                                 Res().GetDrawNodes().data()));
+    }
+    return drawn;
+  }
+  // A tree: 0 (seen) with child 1 (out of sight); 1 has child 2 (in sight)
+  // and next sibling 3 (in sight), whose next sibling is 4 (in sight).
+  void SetTree() {
+    std::vector<QyEntityDrawNode> nodes;
+    nodes.push_back(DrawNode(0, 30, -1, 1));
+    nodes.push_back(DrawNode(500, 30, 3, 2));
+    nodes.push_back(DrawNode(2, 30, -1, -1));
+    nodes.push_back(DrawNode(-2, 30, 4, -1));
+    nodes.push_back(DrawNode(4, 30, -1, -1));
+    ASSERT_TRUE(Res().SetDrawNodes(std::move(nodes)));
+    Res().GetBounds().AddPoint(QyVector3(-5, -1, 29));
+    Res().GetBounds().AddPoint(QyVector3(5, 1, 31));
+  }
+
+  SceneWorld world;
+  LookingAlongZ camera;
+  QyNodePtr cameraNode;
+  QyNodePtr window;
+  QyNodePtr definition;
+  QyNodePtr resource;
+  QyNodePtr made;
+  QySgEntityNode* entity = nullptr;
+};
+
+TEST_F(QySgEntityNodeDrawTest, AnInvisibleDrawNodeHidesItsChildrenNotItsSiblings) {
+  ASSERT_NO_FATAL_FAILURE(SetTree());
+  entity->Render();
+  std::vector<std::uint32_t> drawn = Drawn();
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<std::uint32_t>{0, 3, 4}));
+  for (std::uint32_t i = 0; i < Window()->GetBucket(0, 0).GetCount(); ++i)
+    EXPECT_EQ(Window()->GetBucket(0, 0)[i].m_pRenderNode, entity);
+}
+
+TEST_F(QySgEntityNodeDrawTest, AReflectionWindowDrawsOnlyReflectionRenderEntities) {
+  ASSERT_NO_FATAL_FAILURE(SetTree());
+  Window()->SetWindowFlags(Window()->GetWindowFlags() | QY_WINDOWWORD_REFLECTION);
+  entity->Render();
+  EXPECT_TRUE(Drawn().empty());
+  Res().SetResourceFlags(QY_RESENTITY_REFLECTION_RENDER);
+  entity->Render();
+  EXPECT_EQ(Drawn().size(), 3u);
+}
+
+TEST_F(QySgEntityNodeDrawTest, FogIsTakenOnlyWhenThereIsOneAndItsRangeIsNotReversed) {
+  std::vector<QyEntityDrawNode> nodes;
+  nodes.push_back(DrawNode(0, 30, -1, -1));
+  ASSERT_TRUE(Res().SetDrawNodes(std::move(nodes)));
+  Res().GetBounds().AddPoint(QyVector3(-1, -1, 29));
+  Res().GetBounds().AddPoint(QyVector3(1, 1, 31));
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    bool pushed;
+    std::uint32_t entityFlags;
+    float fogNear;
+    float fogFar;
+    float scale;  // the section's 1 / (far - near); 0 for no fog
+  } cases[] = {
+      {"no fog on the stack", false, 0, 10, 20, 0},
+      {"the entity takes no fog", true, QY_ENTITYFLAG_NO_FOG, 10, 20, 0},
+      {"far below near", true, 0, 20, 10, 0},
+      {"far equal to near", true, 0, 15, 15, inf},
+      {"a fog", true, 0, 10, 20, 0.1f},
+  };
+  for (const auto& c : cases) {
+    QyFogBlock fog;
+    fog.m_fNear = c.fogNear;
+    fog.m_fFar = c.fogFar;
+    fog.m_fMin = 0.25f;
+    fog.m_fMax = 1.0f;
+    fog.m_afColour[0] = 0.5f;
+    if (c.pushed) world.lights.PushFog(&fog);
+    Def().SetEntityFlags(c.entityFlags);
+    Window()->ClearFrameBuckets();
+    entity->Render();
+    if (c.pushed) world.lights.PopFog();
+    ASSERT_EQ(Window()->GetBucket(0, 0).GetCount(), 1u) << c.what;
+    const QyDeferredSection& section = Window()->GetBucket(0, 0)[0];
+    EXPECT_FLOAT_EQ(section.m_FogConstants.z, c.scale) << c.what;
+    if (c.scale != 0) {
+      EXPECT_EQ(section.m_FogConstants.x, c.fogNear) << c.what;
+      EXPECT_EQ(section.m_FogConstants.w, 0.75f) << c.what;
+      EXPECT_EQ(section.m_Ps_FogColour.x, 0.5f) << c.what;
+    } else {
+      EXPECT_EQ(section.m_FogConstants.x, 0.0f) << c.what;
+      EXPECT_EQ(section.m_Ps_FogColour.x, 0.0f) << c.what;
+    }
+  }
 }
 
 }  // namespace
