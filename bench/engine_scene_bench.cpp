@@ -803,6 +803,139 @@ void BM_EntityRenderPlainBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_EntityRenderPlainBaseline);
 
+// --- Entity draw-node walk ------------------------------------------------------------------
+
+// An entity resource of 1,023 draw nodes: node i has children 2i+1 and 2i+2
+// (siblings of each other); the boxes lie in rows in front of the camera so
+// that some subtrees are culled.
+constexpr int kWalkDrawNodes = 1023;
+
+std::vector<QyEntityDrawNode> DrawTree() {
+  std::vector<QyEntityDrawNode> nodes(kWalkDrawNodes);
+  for (int i = 0; i < kWalkDrawNodes; ++i) {
+    QyEntityDrawNode& node = nodes[static_cast<std::size_t>(i)];
+    // The root is in view.
+    const float x = i == 0 ? 0.0f : static_cast<float>((i * 7) % 11 - 5) * 4.0f;
+    const float z = 10.0f + static_cast<float>(i % 5) * 4.0f;
+    node.m_Bounds.SetBoxes(QyVector3(x - 1.0f, -1.0f, z - 1.0f), QyVector3(x + 1.0f, 1.0f, z + 1.0f),
+                           QyVector3(x - 1.0f, -1.0f, z - 1.0f), QyVector3(x + 1.0f, 1.0f, z + 1.0f));
+    node.m_sChild = static_cast<std::int16_t>(2 * i + 1 < kWalkDrawNodes ? 2 * i + 1 : -1);
+    node.m_sNext = static_cast<std::int16_t>(i % 2 == 1 && i + 1 < kWalkDrawNodes ? i + 1 : -1);
+    node.m_aGroups.emplace_back();
+  }
+  return nodes;
+}
+
+class VolumeView final : public QyCameraView {
+ public:
+  VolumeView() : m_Volume(CameraVolume()) {}
+  virtual ~VolumeView() = default;
+  const QyMatrix44& GetViewMatrix() const override { return m_Identity; }
+  const QyMatrix44& GetViewProjectionMatrix() const override { return m_Identity; }
+  const QyFrustum& GetFrustum() const override { return m_Volume; }
+
+ private:
+  QyMatrix44 m_Identity;
+  QyFrustum m_Volume;
+};
+
+// Baseline: the same walk with an explicit stack, each box moved by the
+// instance's matrix and tested against the six planes; counts the nodes
+// that would be submitted.
+int PlainDrawWalk(const std::vector<QyEntityDrawNode>& nodes, const QyMatrix44& world,
+                  const QyFrustum& volume, std::vector<QyBounds>& boxes, std::vector<std::int16_t>& stack) {
+  int drawn = 0;
+  std::size_t top = 0;
+  stack[top++] = 0;
+  while (top != 0) {
+    const std::int16_t index = stack[--top];
+    const QyEntityDrawNode& node = nodes[static_cast<std::size_t>(index)];
+    if (node.m_sNext != -1) stack[top++] = node.m_sNext;
+    QyBounds& box = boxes[static_cast<std::size_t>(index)];
+    box.Transform(world);
+    if (PlainPlaneTest(box.GetWorldMin(), box.GetWorldMax(), volume) == 0) continue;
+    ++drawn;
+    if (node.m_sChild != -1) stack[top++] = node.m_sChild;
+  }
+  return drawn;
+}
+
+// The entity world: a window recording, the camera, and an instance of a
+// definition whose resource holds the tree.
+struct EntityWorld {
+  EntityWorld() : window(new QySgWindowNode), definition(new QyDefEntityNode), instance(new QySgEntityNode) {
+    auto* resource = new QyResEntity;
+    resource->SetDrawNodes(DrawTree());
+    static_cast<QyDefNode*>(definition.Get())->SetResource(resource);
+    Instance()->SetDefinition(static_cast<QyDefNode*>(definition.Get()));
+    Window()->ReserveBuckets(kWalkDrawNodes);
+    QyFrameState::SetBufferIndices(0, 1);
+    windows.SetCurrentUpdateWindow(Window());
+    QyFrameState::SetOverrideCamera(Instance(), &view);
+    QyFrameState::GetRenderState().m_pCurrentNode = Instance();
+  }
+  ~EntityWorld() {
+    QyFrameState::GetRenderState().m_pCurrentNode = nullptr;
+    QyFrameState::SetOverrideCamera(nullptr, nullptr);
+    windows.SetCurrentUpdateWindow(nullptr);
+    Window()->ClearRenderLists();
+    static_cast<QyDefNode*>(definition.Get())->SetResource(nullptr);
+  }
+  EntityWorld(const EntityWorld&) = delete;
+  EntityWorld& operator=(const EntityWorld&) = delete;
+
+  QySgWindowBaseNode* Window() { return static_cast<QySgWindowBaseNode*>(window.Get()); }
+  QySgEntityNode* Instance() { return static_cast<QySgEntityNode*>(instance.Get()); }
+  QyResEntityBase* Resource() {
+    return static_cast<QyResEntityBase*>(static_cast<QyDefNode*>(definition.Get())->GetResource());
+  }
+  int Recorded() { return static_cast<int>(Window()->GetBucket(0, 0).GetCount()); }
+
+  QyWindowManager windows;
+  VolumeView view;
+  QyNodePtr window;
+  QyNodePtr definition;
+  QyNodePtr instance;
+};
+
+int PlainDrawCount(EntityWorld& world) {
+  std::vector<QyBounds> boxes;
+  for (const QyEntityDrawNode& node : world.Resource()->GetDrawNodes()) boxes.push_back(node.m_Bounds);
+  std::vector<std::int16_t> stack(kWalkDrawNodes);
+  return PlainDrawWalk(world.Resource()->GetDrawNodes(), QyMatrix44(), world.view.GetFrustum(), boxes, stack);
+}
+
+void BM_EntityRenderDrawNodes(benchmark::State& state) {
+  EntityWorld world;
+  world.Resource()->Render();
+  const int drawn = world.Recorded();
+  BenchCheckEqual(drawn, PlainDrawCount(world), "draw nodes submitted");
+  BenchCheck(drawn > 0 && drawn < kWalkDrawNodes, "some draw nodes culled, some drawn");
+  for (auto _ : state) {
+    world.Window()->ClearRenderLists();
+    world.Resource()->Render();
+  }
+  world.Window()->ClearRenderLists();
+  state.counters["drawn"] = drawn;
+}
+BENCHMARK(BM_EntityRenderDrawNodes);
+
+void BM_EntityDrawNodesPlainBaseline(benchmark::State& state) {
+  EntityWorld world;
+  world.Resource()->Render();
+  BenchCheckEqual(world.Recorded(), PlainDrawCount(world), "draw nodes submitted");
+  world.Window()->ClearRenderLists();
+  std::vector<QyBounds> boxes;
+  for (const QyEntityDrawNode& node : world.Resource()->GetDrawNodes()) boxes.push_back(node.m_Bounds);
+  std::vector<std::int16_t> stack(kWalkDrawNodes);
+  const QyMatrix44 identity;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        PlainDrawWalk(world.Resource()->GetDrawNodes(), identity, world.view.GetFrustum(), boxes, stack));
+  }
+}
+BENCHMARK(BM_EntityDrawNodesPlainBaseline);
+
 }  // namespace
 
 BENCHMARK_MAIN();

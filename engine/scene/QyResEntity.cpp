@@ -256,7 +256,9 @@ int QyResEntity::PostCreate() {
 }
 
 void QyResEntity::OnRelease() {
-  if (auto* next = dynamic_cast<QyResEntity*>(GetNextPart())) next->OnRelease();
+  // The next part goes first (its release runs its own OnRelease); a loaded
+  // resource's link is let go here, not when its storage is freed.
+  m_ptrNext.Release();
   ReleaseDeviceStreams();
   if (m_bImageResident) ForEachPrimitive(&ReleaseMaterial, nullptr);
   if (m_bLive) {

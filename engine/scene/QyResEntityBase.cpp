@@ -182,21 +182,43 @@ void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatri
 }
 
 bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
-  const QySharedRenderState& state = QyFrameState::GetRenderState();
-  QyMatrix44 matrix;
-  GetDrawMatrix(state.m_pCurrentNode, root, matrix);
-  bounds.Transform(matrix);
+  WalkState walk;
+  BeginWalk(walk);
+  return TestBounds(walk, bounds, root);
+}
+
+void QyResEntityBase::BeginWalk(WalkState& walk) {
+  const QySgNode* instance = QyFrameState::GetRenderState().m_pCurrentNode;
+  GetDrawMatrix(instance, false, walk.m_Draw);
+  GetDrawMatrix(instance, true, walk.m_Root);
+  walk.m_pCamera = QyFrameState::GetCurrentCameraView();
+  walk.m_bSectionReady = false;
+}
+
+bool QyResEntityBase::TestBounds(const WalkState& walk, QyBounds& bounds, bool root) {
+  bounds.Transform(root ? walk.m_Root : walk.m_Draw);
   // Areas hold no view volumes of their own yet: an area pass is tested
   // against the camera's view volume as well.
-  const QyCameraView* camera = QyFrameState::GetCurrentCameraView();
-  if (!camera) return true;
-  return bounds.IsInFrustum(camera->GetFrustum()) != 0;
+  if (!walk.m_pCamera) return true;
+  return bounds.IsInFrustum(walk.m_pCamera->GetFrustum()) != 0;
 }
 
 // --- Drawing -----------------------------------------------------------------------------------
 
-void QyResEntityBase::WalkDrawNodes(bool submit, bool descendInvisible) {
+namespace {
+
+// The section the draw nodes of one part share while it is walked (main
+// thread only); its references are given back after the walk.
+QyDeferredSection& SharedSection() {
+  static QyDeferredSection section;
+  return section;
+}
+
+}  // namespace
+
+void QyResEntityBase::WalkDrawNodes(WalkState& walk, bool submit, bool descendInvisible) {
   if (m_aDrawNodes.empty() || m_aWalkStack.empty()) return;
+  QyDeferredSection& section = SharedSection();
   std::int16_t* stack = m_aWalkStack.data();
   const std::size_t room = m_aWalkStack.size();
   std::size_t top = 0;
@@ -206,17 +228,32 @@ void QyResEntityBase::WalkDrawNodes(bool submit, bool descendInvisible) {
     QyEntityDrawNode& node = m_aDrawNodes[static_cast<std::size_t>(index)];
     if (node.m_sNext != -1 && top < room) stack[top++] = node.m_sNext;
     const bool visible =
-        IsDrawNodeVisible(node.m_Bounds, (node.GetFlags() & QyEntityDrawNode::FLAG_ROOT_BOUNDS) != 0);
+        TestBounds(walk, node.m_Bounds, (node.GetFlags() & QyEntityDrawNode::FLAG_ROOT_BOUNDS) != 0);
     if (!visible && !descendInvisible) continue;
-    if (submit && !node.m_aGroups.empty()) SubmitDrawNode(static_cast<std::uint32_t>(index));
+    if (submit && !node.m_aGroups.empty()) {
+      if (!walk.m_bSectionReady) {
+        if (!PrepareSection(section)) {
+          submit = false;
+        } else {
+          walk.m_bSectionReady = true;
+        }
+      }
+      if (submit) SubmitPrepared(section, walk.m_pCamera, static_cast<std::uint32_t>(index));
+    }
     if (node.m_sChild != -1 && top < room) stack[top++] = node.m_sChild;
+  }
+  if (walk.m_bSectionReady) {
+    section.m_RenderParams.ReleaseReferences();
+    walk.m_bSectionReady = false;
   }
 }
 
 void QyResEntityBase::Render() {
   if (!QyFrameState::GetRenderState().m_pCurrentNode) return;
+  WalkState walk;
+  BeginWalk(walk);
   for (QyResEntityBase* part = this; part; part = part->GetNextPart()) {
-    bool visible = part->IsDrawNodeVisible(part->m_Bounds, part->IsSkinned());
+    bool visible = TestBounds(walk, part->m_Bounds, part->IsSkinned());
     if ((part->m_usFlags & QY_RESENTITY_WHOLE) != 0) {
       // An invisible whole entity draws none of its parts. The per-entity
       // light selection comes with the lights.
@@ -224,41 +261,33 @@ void QyResEntityBase::Render() {
     } else if (part->IsSkinned()) {
       visible = true;
     }
-    if (visible) part->WalkDrawNodes(true, part->IsSkinned());
+    if (visible) part->WalkDrawNodes(walk, true, part->IsSkinned());
   }
 }
 
 void QyResEntityBase::DebugRender() {
   if (!QyFrameState::GetRenderState().m_pCurrentNode) return;
+  WalkState walk;
+  BeginWalk(walk);
   for (QyResEntityBase* part = this; part; part = part->GetNextPart()) {
-    const bool visible = part->IsDrawNodeVisible(part->m_Bounds, part->IsSkinned());
+    const bool visible = TestBounds(walk, part->m_Bounds, part->IsSkinned());
     if (!visible && (part->m_usFlags & QY_RESENTITY_WHOLE) != 0) return;
-    if (visible) part->WalkDrawNodes(false, false);
+    if (visible) part->WalkDrawNodes(walk, false, false);
   }
 }
 
 void QyResEntityBase::SubmitDrawNode(std::uint32_t index) {
-  QySharedRenderState& state = QyFrameState::GetRenderState();
-  QySgNode* instance = state.m_pCurrentNode;
-  QyWindowManager* windows = QyWindowManager::Find();
-  QySgWindowBaseNode* window = windows ? windows->GetCurrentUpdateWindow() : nullptr;
-  if (!instance || !window || index >= m_aDrawNodes.size()) return;
+  if (index >= m_aDrawNodes.size()) return;
+  QyDeferredSection& section = SharedSection();
+  if (!PrepareSection(section)) return;
+  SubmitPrepared(section, QyFrameState::GetCurrentCameraView(), index);
+  section.m_RenderParams.ReleaseReferences();
+}
+
+void QyResEntityBase::SubmitPrepared(QyDeferredSection& section, const QyCameraView* camera,
+                                     std::uint32_t index) {
   const QyEntityDrawNode& node = m_aDrawNodes[index];
-  const auto* renderNode = dynamic_cast<const QySgRenderNode*>(instance);
-  const auto* definition = dynamic_cast<const QyDefEntityNode*>(GetOwner());
-  const QyCameraView* camera = QyFrameState::GetCurrentCameraView();
-
-  // 1. The resource, the draw node and the draw matrices.
-  QyDeferredSection section;
-  section.m_pRenderNode = instance;
   section.m_pMeshPart = &node;
-  section.m_pStreamSet = GetRenderStreamSet();
-  section.m_matWVP = state.m_mWorldViewProjection;
-  section.m_WorldIT = state.m_mInverseOrthoWorld;
-  section.m_ViewI = state.m_mCameraWorld;
-  section.m_matW = state.m_mWorld;
-  section.m_eyePos = state.m_vCameraPosition;
-
   // 2. Sort depth: the world box's centre in view space.
   if (camera) {
     const QyVector3 centre((node.m_Bounds.GetWorldMin().x + node.m_Bounds.GetWorldMax().x) * 0.5f,
@@ -266,8 +295,38 @@ void QyResEntityBase::SubmitDrawNode(std::uint32_t index) {
                            (node.m_Bounds.GetWorldMin().z + node.m_Bounds.GetWorldMax().z) * 0.5f);
     section.m_fSortValue = QyVector3::TransformPoint(centre, camera->GetViewMatrix()).z;
   }
+  // 4. The bucket of the draw node; 8. the instance's bucket override; 11.
+  // inside a flagged area everything but bucket 1 goes to bucket 22.
+  std::uint32_t bucket = node.GetBucket();
+  if (section.m_RenderParams.m_iId != -1) bucket = static_cast<std::uint32_t>(section.m_RenderParams.m_iId);
+  const QySharedRenderState& state = QyFrameState::GetRenderState();
+  if (state.m_pCurrentArea && state.m_uiCurrentAreaFlag != 0 && bucket != 1) bucket = kAreaBucket;
+  // 13. Into the window's bucket.
+  QyWindowManager::Find()->GetCurrentUpdateWindow()->AddDeferredSection(bucket, section);
+}
+
+bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
+  QySharedRenderState& state = QyFrameState::GetRenderState();
+  QySgNode* instance = state.m_pCurrentNode;
+  QyWindowManager* windows = QyWindowManager::Find();
+  QySgWindowBaseNode* window = windows ? windows->GetCurrentUpdateWindow() : nullptr;
+  if (!instance || !window) return false;
+  const auto* renderNode = dynamic_cast<const QySgRenderNode*>(instance);
+  const auto* definition = dynamic_cast<const QyDefEntityNode*>(GetOwner());
+
+  // 1. The resource, the draw node and the draw matrices.
+  section.m_pRenderNode = instance;
+  section.m_pStreamSet = GetRenderStreamSet();
+  section.m_matWVP = state.m_mWorldViewProjection;
+  section.m_WorldIT = state.m_mInverseOrthoWorld;
+  section.m_ViewI = state.m_mCameraWorld;
+  section.m_matW = state.m_mWorld;
+  section.m_eyePos = state.m_vCameraPosition;
+  section.m_fSortValue = 0.0f;
 
   // 3. Fog.
+  section.m_FogConstants = QyVector4();
+  section.m_Ps_FogColour = QyVector4();
   QyLightManager* lights = QyLightManager::Find();
   const bool noFog = definition && (definition->GetEntityFlags() & 0x2u) != 0;
   if (lights && lights->GetFogStackSize() != 0 && !noFog) {
@@ -287,15 +346,8 @@ void QyResEntityBase::SubmitDrawNode(std::uint32_t index) {
     }
   }
 
-  // 4. The bucket of the draw node.
-  std::uint32_t bucket = node.GetBucket();
-
   // 5. The instance's render parameters (with their references).
-  if (renderNode) {
-    section.m_RenderParams = renderNode->GetRenderParams();
-  } else {
-    section.m_RenderParams = QyRenderParams::GetDefault();
-  }
+  section.m_RenderParams = renderNode ? renderNode->GetRenderParams() : QyRenderParams::GetDefault();
   QyRenderParams& params = section.m_RenderParams;
 
   // 6. and 7. Lighting.
@@ -312,10 +364,8 @@ void QyResEntityBase::SubmitDrawNode(std::uint32_t index) {
     params.m_vAmbientColour = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
   }
 
-  // 8. The instance's bucket override.
-  if (params.m_iId != -1) bucket = static_cast<std::uint32_t>(params.m_iId);
-
   // 9. Morph weights: the eight largest above 0.0001.
+  section.m_usMorphCount = 0;
   if ((m_usFlags & QY_RESENTITY_MORPH) != 0) {
     if (QySgAnimatorNode* animator = AnimatorOf(instance)) {
       const QyAnimChannelState* states = animator->GetChannelStates(QyGetFrameBufferIndex());
@@ -336,17 +386,13 @@ void QyResEntityBase::SubmitDrawNode(std::uint32_t index) {
     }
   }
 
-  // 10. The render-stream override's entry for this part.
+  // 10. The render-stream override's entry for this part (the same for
+  // every draw node of the part).
   section.m_iStreamOverride = -1;
   if (auto* override = dynamic_cast<QyRenderStreamOverride*>(params.m_pStreamOverride.Get()))
     section.m_iStreamOverride = override->Lookup(m_uiPartIndex);
 
-  // 11. Inside a flagged area everything but bucket 1 goes to bucket 22.
-  if (state.m_pCurrentArea && state.m_uiCurrentAreaFlag != 0 && bucket != 1) bucket = kAreaBucket;
-
   // 12. The renderer's global parameters.
   params.Combine(QyRenderParams::GetGlobal());
-
-  // 13. Into the window's bucket.
-  window->AddDeferredSection(bucket, section);
+  return true;
 }

@@ -11,6 +11,8 @@
 #include "engine/core/QyResNode.h"
 #include "engine/render/QyMeshPart.h"
 
+class QyCameraView;
+class QyDeferredSection;
 class QySgNode;
 
 /// Resource flags (the 16-bit word of an entity resource).
@@ -134,8 +136,25 @@ class QyResEntityBase : public QyResNode {
   static bool CheckDrawTree(const std::vector<QyEntityDrawNode>& nodes, std::uint32_t& deepest);
 
  protected:
+  /// What one walk of the tree reads for every node: the instance's draw
+  /// matrices and the view volume.
+  struct WalkState {
+    QyMatrix44 m_Draw;
+    QyMatrix44 m_Root;
+    const QyCameraView* m_pCamera = nullptr;
+    bool m_bSectionReady = false;
+  };
+  // The draw matrices of the instance being drawn and the camera.
+  static void BeginWalk(WalkState& walk);
+  // Recomputes `bounds`' world box with the walk's matrix and tests it.
+  static bool TestBounds(const WalkState& walk, QyBounds& bounds, bool root);
   // Walks the tree from node 0: submits (`submit`) or only refreshes bounds.
-  void WalkDrawNodes(bool submit, bool descendInvisible);
+  void WalkDrawNodes(WalkState& walk, bool submit, bool descendInvisible);
+  // Fills the section every draw node of this part shares for the instance
+  // being drawn; false when nothing can be recorded (no instance or window).
+  bool PrepareSection(QyDeferredSection& section) const;
+  // Records draw node `index` from the prepared section.
+  void SubmitPrepared(QyDeferredSection& section, const QyCameraView* camera, std::uint32_t index);
   /// The device streams the sections of this resource draw from.
   virtual const QyRenderStreamSet* GetRenderStreamSet() const { return nullptr; }
 
