@@ -669,7 +669,7 @@ std::vector<QyEntityDrawNode> EntityTree() {
     node.m_Bounds.AddPoint(QyVector3(x - 0.5f, -0.5f, 69.5f));
     node.m_Bounds.AddPoint(QyVector3(x + 0.5f, 0.5f, 70.5f));
     const int left = 2 * i + 1;
-    node.m_sChild = left < kDrawNodes ? static_cast<std::int16_t>(left) : -1;
+    node.m_sChild = static_cast<std::int16_t>(left < kDrawNodes ? left : -1);
     node.m_aGroups.emplace_back();
   }
   for (int i = 1; i < kDrawNodes; i += 2)

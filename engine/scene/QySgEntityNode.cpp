@@ -79,8 +79,9 @@ void QySgEntityNode::Render() {
     }
   }
   // The node render step: the shared draw matrices, then the definition's
-  // Render, which is the resource's.
-  QySgNode::Render();
+  // Render, which is the resource's. The transform node's face-camera turn
+  // is not part of an entity's drawing.
+  QySgNode::Render();  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void QySgEntityNode::Update() {
