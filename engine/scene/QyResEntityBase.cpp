@@ -12,7 +12,6 @@
 #include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
-#include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyLightManager.h"
@@ -65,23 +64,6 @@ struct MorphList {
 QySgAnimatorNode* AnimatorOf(const QySgNode* instance) {
   const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
   return transform ? dynamic_cast<QySgAnimatorNode*>(transform->GetAnimator()) : nullptr;
-}
-
-// Bind matrix times the animated matrix of the frame being read, for a
-// transform channel of the animator; false outside its transform channels.
-bool AnimatedChannelMatrix(QySgAnimatorNode& animator, std::int32_t channel, QyMatrix44& out) {
-  if (channel < 0 || static_cast<std::uint32_t>(channel) >= animator.GetTransformCount()) return false;
-  const QyMatrix44* animated = animator.GetModelMatrices(QyGetFrameBufferIndex());
-  if (!animated) return false;
-  const QyDefAnimatorNode* definition = animator.GetAnimatorDefinition();
-  const QyMatrix44* binds = definition ? definition->GetBindMatrices() : nullptr;
-  const auto index = static_cast<std::uint32_t>(channel);
-  if (binds && definition->GetTransformCount() > index) {
-    out = QyMatrix44::Multiply(binds[index], animated[index]);
-  } else {
-    out = animated[index];
-  }
-  return true;
 }
 
 }  // namespace
@@ -162,23 +144,20 @@ void QyResEntityBase::ForEachPrimitive(PrimitiveCallback callback, void* user) {
 // --- Visibility -------------------------------------------------------------------------------
 
 void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatrix44& out) {
-  // What is drawn without an animator comes first, so that every path leaves
-  // a matrix behind.
+  // What is drawn without an animator comes first: the animator's operations
+  // may write nothing, and the matrix is used whatever they answer.
   const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
   out = transform ? transform->GetWorldMatrix() : QyFrameState::GetRenderState().m_mWorld;
-  QySgAnimatorNode* animator = AnimatorOf(instance);
+  const QySgAnimatorNode* animator = AnimatorOf(instance);
   if (!animator) return;
-  QyMatrix44 channelMatrix;
   if (root) {
-    const QyDefAnimatorNode* definition = animator->GetAnimatorDefinition();
-    const std::int32_t channel = definition ? definition->GetRootChannel() : -1;
-    if (AnimatedChannelMatrix(*animator, channel, channelMatrix))
-      out = QyMatrix44::Multiply(channelMatrix, out);
+    animator->GetRootWorldMatrix(out);
     return;
   }
   // A channel index outside the animator's transform channels counts as -1.
-  if (AnimatedChannelMatrix(*animator, transform->GetChannelIndex(), channelMatrix))
-    out = QyMatrix44::Multiply(channelMatrix, out);
+  const std::int32_t channel = transform->GetChannelIndex();
+  if (channel >= 0 && static_cast<std::uint32_t>(channel) < animator->GetTransformCount())
+    animator->GetChannelWorldMatrix(channel, out);
 }
 
 bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
