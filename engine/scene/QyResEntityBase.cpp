@@ -16,6 +16,7 @@
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgEntityNode.h"
 
 namespace {
 
@@ -234,9 +235,14 @@ void QyResEntityBase::Render() {
   for (QyResEntityBase* part = this; part; part = part->GetNextPart()) {
     bool visible = TestBounds(walk, part->m_Bounds, part->IsSkinned());
     if ((part->m_usFlags & QY_RESENTITY_WHOLE) != 0) {
-      // An invisible whole entity draws none of its parts. The per-entity
-      // light selection comes with the lights.
+      // An invisible whole entity draws none of its parts; a visible one
+      // that takes dynamic lights refreshes its light records.
       if (!visible) return;
+      const QyNodeBase* owner = part->GetOwner();
+      if (owner && (owner->GetBaseFlags() & kRunTimeLight) != 0) {
+        if (auto* entity = dynamic_cast<QySgEntityNode*>(QyFrameState::GetRenderState().m_pCurrentNode))
+          entity->UpdateRuntimeLights();
+      }
     } else if (part->IsSkinned()) {
       visible = true;
     }
@@ -332,9 +338,11 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   // 6. and 7. Lighting.
   const std::uint32_t flags = instance->GetBaseFlags();
   if ((flags & kRunTimeLight) != 0) {
+    const auto* entity = dynamic_cast<const QySgEntityNode*>(instance);
+    const std::uint32_t copied = entity ? entity->CopyLightsToSection(section) : 0;
     const QyVector4& ambient = params.m_vAmbientColour;
     const float mean = std::fabs((ambient.x + ambient.y + ambient.z) / 3.0f);
-    if (mean < 0.001f && params.GetValidLightCount() == 0 && (flags & kPreLit) == 0) {
+    if (mean < 0.001f && copied == 0 && (flags & kPreLit) == 0) {
       const bool lightsOn = lights && lights->GetSwitchWord() != 0;
       params.m_vAmbientColour =
           lightsOn ? QyVector4(0.0f, 0.0f, 0.0f, 1.0f) : QyVector4(1.0f, 1.0f, 1.0f, 1.0f);

@@ -204,7 +204,7 @@ TEST_F(QyResEntityTest, ChainedPartLoadsBehindTheFirstAndGetsItsIndexOwnerAndWor
 TEST_F(QyResEntityTest, ForEachPrimitiveVisitsEveryRunDepthFirstWithoutVisibility) {
   // 0 -> child 1 (-> next 2), next 3; each run marked by its vertex count.
   EntityResourceBuilder builder;
-  auto node = [](std::int16_t next, std::int16_t child, std::vector<std::uint16_t> runs) {
+  auto node = [](std::int16_t next, std::int16_t child, const std::vector<std::uint16_t>& runs) {
     EntityNodeSpec spec;
     spec.next = next;
     spec.child = child;
