@@ -7,6 +7,7 @@
 
 #include "engine/common/QyArray.h"
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QyNodePtrArray.h"
 #include "engine/core/QySgNode.h"
@@ -168,6 +169,13 @@ class QySgWindowBaseNode : public QySgNode {
   /// Empties the buckets of both frames without touching sub-windows.
   void ClearFrameBuckets();
 
+  /// Appends a render-to-texture window (normally one borrowed from the
+  /// window manager's pool) to the sub-windows of the frame being recorded;
+  /// it is recorded right after this window and drawn by its own job. No
+  /// reference is taken: the pool keeps it alive.
+  void AddRenderTargetWindow(QySgWindowBaseNode* window) {
+    if (window) GetSubWindows(QyFrameState::GetUpdateBufferIndex()).push_back(window);
+  }
   /// Sub-windows recorded under this window in frame `frame` (no references).
   std::vector<QySgWindowBaseNode*>& GetSubWindows(std::uint32_t frame) { return m_aSubWindows[frame & 1u]; }
 

@@ -12,7 +12,11 @@
 #include "engine/core/QyThreadManager.h"
 #include "engine/core/QyThreadWorkerProcessor.h"
 #include "engine/overlay/QyROSManager.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgCameraNode.h"
@@ -307,6 +311,90 @@ TEST_F(QySgWindowFrameTest, EachFrameRecyclesBothNodePools) {
   EXPECT_EQ(pool.m_numInUse, 0u);
   EXPECT_EQ(pool.Acquire(), borrowed) << "back after three frames";
   EXPECT_EQ(windows.GetCameraPool().Acquire(), camera);
+}
+
+TEST_F(QySgWindowFrameTest, BeginFrameSetsTheViewportClearsAsTheWordSaysAndSendsVpDataOnce) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  auto* window = static_cast<QySgWindowNode*>(windows.GetDefaultWindow());
+  window->SetPosition(250.0f, 0.0f);
+  window->SetSize(500.0f, 1000.0f);
+  window->SetClearColour(0xFF102030u);
+  windows.Frame();  // the first reset
+  windows.Frame();  // records this viewport for drawing
+  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  const std::uint32_t width = windows.GetBackBufferWidth();
+  const std::uint32_t height = windows.GetBackBufferHeight();
+  gpu.ClearCalls();
+  window->BeginFrame();
+  EXPECT_EQ(gpu.GetViewport(),
+            QySgWindowNode::ViewportInPixels(250.0f, 0.0f, 500.0f, 1000.0f, width, height));
+  EXPECT_EQ(gpu.CountCalls("Clear(7," + std::to_string(0xFF102030u)), 1u);
+  const float* vpData = QyDeviceState::Get().GetVertexConstant(4);
+  EXPECT_EQ(vpData[0], 1.0f);
+  EXPECT_EQ(vpData[1], -1.0f);
+  EXPECT_FLOAT_EQ(vpData[2], 0.002f);
+  EXPECT_FLOAT_EQ(vpData[3], -0.002f);
+  window->Draw();
+  EXPECT_FALSE(QyIsSceneOpen());
+
+  // Bits 0-2 clear: drawn over the previous contents; VpData is not sent again.
+  window->SetWindowFlags(window->GetWindowFlags() & ~7u);
+  gpu.ClearCalls();
+  window->BeginFrame();
+  EXPECT_TRUE(QyIsSceneOpen());
+  EXPECT_EQ(gpu.CountCalls("Clear("), 0u);
+  EXPECT_EQ(gpu.CountCalls("SetVertexShaderConstantF(4,"), 0u);
+  window->Draw();
+  window->SetWindowFlags(window->GetWindowFlags() | 7u);
+}
+
+TEST_F(QySgWindowFrameTest, SetRenderTargetBindsATextureOrTheBackBufferAgain) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  windows.Frame();
+  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  QyNodePtr target = QyTextureManagerBase::Find()->CreateTexture(64, 32, 0x2000, 1, nullptr, 0);
+  ASSERT_TRUE(target);
+  auto* resource = dynamic_cast<QyResTexture*>(static_cast<QyDefTextureNode*>(target.Get())->GetResource());
+  ASSERT_NE(resource, nullptr);
+  ASSERT_NE(resource->GetDeviceTexture(), 0u);
+  for (const bool own : {false, true}) {
+    QySgWindowNode::SetRenderTarget(target.Get(), 0, own);
+    EXPECT_EQ(gpu.GetRenderTarget(), resource->GetDeviceTexture());
+    EXPECT_EQ(windows.GetRenderTargetWidth(), 64u);
+    EXPECT_EQ(windows.GetRenderTargetHeight(), 32u);
+    EXPECT_EQ(windows.GetCurrentRenderTarget(), target.Get());
+    EXPECT_EQ(windows.GetOwnTarget(), own ? target.Get() : nullptr);
+    QySgWindowNode::SetRenderTarget(nullptr, 0, false);
+    EXPECT_EQ(gpu.GetRenderTarget(), 0u);
+    EXPECT_EQ(windows.GetRenderTargetWidth(), windows.GetBackBufferWidth());
+    EXPECT_EQ(windows.GetCurrentRenderTarget(), nullptr);
+    EXPECT_EQ(windows.GetOwnTarget(), nullptr);
+  }
+}
+
+TEST_F(QySgWindowFrameTest, ABorrowedWindowIsRecordedUnderItsParentAndResetOnceDrawn) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  windows.Frame();
+  QySgWindowNode* sub = windows.GetWindowPool().Acquire();
+  QySgCameraNode* camera = windows.GetCameraPool().Acquire();
+  camera->SetAspectRatio(5.0f);
+  QyNodePtr root(new QySgNode);
+  const int rootCount = root->GetRefCount();
+  sub->SetCamera(camera);
+  sub->AddSceneRoot(static_cast<QySgNode*>(root.Get()));
+  sub->SetSize(1000.0f, 500.0f);
+  windows.GetDefaultWindow()->AddRenderTargetWindow(sub);
+  windows.Frame();
+  EXPECT_FLOAT_EQ(camera->GetAspectRatio(), 0.5f * static_cast<float>(windows.GetBackBufferHeight()) /
+                                                static_cast<float>(windows.GetBackBufferWidth()))
+      << "the sub-window fitted its camera while it was recorded";
+  EXPECT_EQ(sub->GetCamera(), camera) << "held until its draw job, one frame later";
+  windows.Frame();
+  EXPECT_EQ(sub->GetCamera(), nullptr) << "a pooled window lets its camera go once drawn";
+  EXPECT_EQ(sub->GetSceneRoots().GetCount(), 0u);
+  EXPECT_EQ(root->GetRefCount(), rootCount);
+  EXPECT_TRUE(windows.GetDefaultWindow()->GetSubWindows(0).empty());
+  EXPECT_TRUE(windows.GetDefaultWindow()->GetSubWindows(1).empty());
 }
 
 TEST_F(QySgWindowFrameTest, FlushDropsEverythingRecordedAndResetsTheGamma) {
