@@ -316,11 +316,8 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   const bool noFog = definition && (definition->GetEntityFlags() & 0x2u) != 0;
   if (lights && lights->GetFogStackSize() != 0 && !noFog) {
     const QyFogBlock* fog = state.m_pCurrentArea ? &lights->GetCurrentFog() : lights->GetTopFog();
-    QyFogBlock own;
-    if ((window->GetWindowFlags() & kWindowOwnFog) != 0) {
-      window->GetOwnFog(own.m_fNear, own.m_fFar, own.m_fMin, own.m_fMax, own.m_afColour);
-      if (own.m_fFar >= 0.0f) fog = &own;
-    }
+    if ((window->GetWindowFlags() & kWindowOwnFog) != 0 && window->GetFog().m_fFar >= 0.0f)
+      fog = &window->GetFog();
     // A fog whose far distance is below its near distance gives no fog; far
     // equal to near gives an infinite scale, as the division does.
     if (fog && !(fog->m_fFar < fog->m_fNear)) {

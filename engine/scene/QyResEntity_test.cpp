@@ -577,8 +577,13 @@ TEST_F(QyResEntityFogTest, FogComesFromTheStackUnlessSwitchedOffOrReversed) {
 
   // A window with its own fog uses it.
   fog.m_fFar = 30.0f;
-  const float colour[4] = {1, 0, 0, 1};
-  Window()->SetOwnFog(1.0f, 3.0f, 0.0f, 1.0f, colour);
+  QyFogBlock own;
+  own.m_fNear = 1.0f;
+  own.m_fFar = 3.0f;
+  own.m_fMax = 1.0f;
+  own.m_afColour[0] = 1.0f;
+  own.m_afColour[3] = 1.0f;
+  Window()->SetFog(own);
   Window()->SetWindowFlags(Window()->GetWindowFlags() | 0x20000u);
   EXPECT_FLOAT_EQ(FogOf().z, 0.5f);
   EXPECT_FLOAT_EQ(Sections()[0]->m_Ps_FogColour.x, 1.0f);
