@@ -176,7 +176,8 @@ struct GpuLockedRect {
   void* bits = nullptr;
 };
 
-/// 256 entries per channel.
+/// 256 entries per channel; an entry counts 255 per output level, so entry
+/// i = i x 255 is the identity.
 struct GpuGammaRamp {
   std::uint16_t red[256] = {};
   std::uint16_t green[256] = {};

@@ -115,6 +115,11 @@ class QyROSManager : public QyManagerBase, public QyDebugTextTarget {
   /// removed, wherever it stands, when it goes off.
   void SetDebugMode(bool on);
   bool IsDebugMode() const { return m_bDebugMode; }
+  /// The draw-stepping value of the overlay's input: while it is not 0 and
+  /// debug mode is on, each window draws its sections one at a time, each
+  /// presented on its own (a debugging aid).
+  std::uint32_t GetDrawStepping() const { return m_uiDrawStepping; }
+  void SetDrawStepping(std::uint32_t value) { m_uiDrawStepping = value; }
   /// Stores the debug permit (not owned, never used but for being non-null);
   /// a null permit also switches debug mode off.
   void AllowDebugMode(const void* permit);
@@ -231,6 +236,7 @@ class QyROSManager : public QyManagerBase, public QyDebugTextTarget {
   static QyROSManager* ms_pInstance;
 
   bool m_bDebugMode = false;
+  std::uint32_t m_uiDrawStepping = 0;
   const void* m_pDebugPermit = nullptr;
   QyNodePtr m_ptrOutputWindow;
   QyNodePtr m_ptrMouseWindow;

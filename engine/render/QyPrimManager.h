@@ -6,13 +6,21 @@
 #include <memory>
 #include <vector>
 
+#include "engine/common/QyMatrix44.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodeBase.h"
+#include "engine/render/QyMeshPart.h"
 
-/// Primitive kinds of a batch.
+/// Primitive kinds of a batch: the primitive-run type numbers. (The debug
+/// manager's own kind constants number its shapes differently.)
 enum : std::uint32_t {
+  QY_PRIM_POINTLIST = 0,
+  QY_PRIM_LINELIST = 1,
+  QY_PRIM_LINESTRIP = 2,
+  QY_PRIM_TRIANGLELIST = 3,
   /// Triangles as one strip over the batch's indices.
   QY_PRIMITIVE_TRIANGLESTRIP = 4,
+  QY_PRIM_TRIANGLEFAN = 5,
 };
 
 /// One vertex of a primitive batch: position, packed ARGB colour, texture
@@ -68,11 +76,36 @@ class QyPrimBatch {
   std::unique_ptr<std::uint32_t[]> m_pIndices;
 };
 
+/// The device geometry one batch became for one frame: a mesh part of one
+/// run over position, colour and texture-coordinate streams and 16-bit
+/// indices, in dynamic buffers of the default pool (released and re-made
+/// around a device reset and rewritten every frame).
+struct QyPrimGeometry {
+  QyPrimGeometry();
+  ~QyPrimGeometry();
+  QyPrimGeometry(const QyPrimGeometry&) = delete;
+  QyPrimGeometry& operator=(const QyPrimGeometry&) = delete;
+
+  /// Writes the batch into the buffers (grown when too small) and sets the
+  /// run; false, with nothing to draw, when a buffer is missing or a lock
+  /// fails.
+  bool Fill(const QyPrimBatch& batch, std::uint32_t primitiveCount);
+
+  QyMeshPart m_Part;
+  QyRenderStreamSet m_Streams;
+  QyD3dRenderStream m_Positions;
+  QyD3dRenderStream m_Colours;
+  QyD3dRenderStream m_TexCoords;
+  QyD3dIndexRenderStream m_Indices;
+};
+
 /// Keeps the frame's primitive batches, one per material, kind and layer.
 ///
-/// Until the renderer draws them, the batches only collect (tests read
-/// them) until `Flush` empties them. At most one exists at a time. Main
-/// thread only.
+/// A window's recording forgets the open batches at its start and turns
+/// each filled batch into a deferred section of its layer at its end
+/// (`FrameEnd`); the geometry of those sections stays in buffers of the
+/// recording frame index until that frame has been drawn. At most one
+/// exists at a time. Main thread only.
 class QyPrimManager : public QyManagerBase {
  public:
   QyPrimManager();
@@ -97,12 +130,32 @@ class QyPrimManager : public QyManagerBase {
   void Flush();
   /// Frame start of a window's recording: the open batches are forgotten.
   void FrameStart() { Flush(); }
-  /// Frame end of a window's recording. The batches stay readable until the
-  /// next frame start; turning them into deferred sections belongs to the
-  /// primitive renderer.
-  void FrameEnd() {}
+  /// Frame end of a window's recording: every batch holding indices becomes
+  /// a deferred section of its layer in the window being recorded (the
+  /// window manager's current update window), drawn with the batch's
+  /// material through the current world matrix and the active camera. A
+  /// batch beyond 16-bit indexing, or of an unknown kind, is left out. The
+  /// batches stay readable until the next frame start.
+  void FrameEnd();
+  /// A new frame's recording reuses the geometry of its frame index.
+  void Update() override;
+  /// Lets the geometry's device buffers go, then the manager shutdown.
+  void Shutdown() override;
+
+  /// The world matrix of the primitives added (identity by default).
+  const QyMatrix44& GetWorldMatrix() const { return m_mWorld; }
+  void SetWorldMatrix(const QyMatrix44& world) { m_mWorld = world; }
+
+  /// The primitives a batch of `kind` draws with `indexCount` indices (0 for
+  /// an unknown kind).
+  static std::uint32_t PrimitiveCount(std::uint32_t kind, std::uint32_t indexCount);
+  /// The geometry slots used in frame index `frame` so far.
+  std::uint32_t GetGeometryUsed(std::uint32_t frame) const { return m_auiGeometryUsed[frame & 1u]; }
 
  private:
   static QyPrimManager* ms_pInstance;
   std::vector<std::unique_ptr<QyPrimBatch>> m_aBatches;
+  std::vector<std::unique_ptr<QyPrimGeometry>> m_aGeometry[2];
+  std::uint32_t m_auiGeometryUsed[2] = {};
+  QyMatrix44 m_mWorld;
 };

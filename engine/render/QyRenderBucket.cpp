@@ -87,16 +87,17 @@ void QyRenderBucket::Sort(bool ascending) {
 }
 
 void QyRenderBucket::Draw() {
-  for (std::uint32_t position = 0; position < m_uiCount; ++position) {
-    QyDeferredSection& section = m_pRecords[GetOrder(position)];
-    if (section.m_pMeshPart) QyDrawDeferredSection(section);
-    if (auto* after = dynamic_cast<QyAfterDrawObject*>(section.m_RenderParams.m_pAfterDraw.Get())) {
-      after->AfterDraw(section);
-    }
-    section.ReleaseAll();
+  for (std::uint32_t position = 0; position < m_uiCount; ++position) DrawAt(position);
+  MarkDrawn();
+}
+
+void QyRenderBucket::DrawAt(std::uint32_t position) {
+  QyDeferredSection& section = m_pRecords[GetOrder(position)];
+  if (section.m_pMeshPart) QyDrawDeferredSection(section);
+  if (auto* after = dynamic_cast<QyAfterDrawObject*>(section.m_RenderParams.m_pAfterDraw.Get())) {
+    after->AfterDraw(section);
   }
-  m_uiFlags &= ~FLAG_SORTED;
-  m_uiCount = 0;
+  section.ReleaseAll();
 }
 
 void QyRenderBucket::Clear() {

@@ -48,6 +48,15 @@ class QyRenderBucket {
   /// Draws every record in drawing order and empties the bucket: the mesh
   /// part's draw, the after-draw operation, then the references released.
   void Draw();
+  /// Draws the record at drawing position `position` as `Draw` does,
+  /// references released; the bucket keeps its count.
+  void DrawAt(std::uint32_t position);
+  /// Sets the count to 0 and forgets the drawing order (after `DrawAt` of
+  /// every record).
+  void MarkDrawn() {
+    m_uiFlags &= ~FLAG_SORTED;
+    m_uiCount = 0;
+  }
   /// Empties the bucket releasing every record's references without
   /// running an after-draw operation.
   void Clear();

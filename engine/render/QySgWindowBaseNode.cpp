@@ -1,5 +1,8 @@
 #include "engine/render/QySgWindowBaseNode.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/common/QyFloatToInt.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyFrameState.h"
@@ -7,6 +10,7 @@
 #include "engine/core/QyThreadManager.h"
 #include "engine/core/QyThreadWorkerProcessor.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyBlitManager.h"
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyDeviceState.h"
@@ -174,6 +178,8 @@ void QySgWindowBaseNode::DrawRenderLists() {
     m_auiPassMarks[i] = now;
   }
 
+  DrawStepped();
+
   if (blits) blits->ClearDepthStencil();
   draw(22);
   if (blits) blits->ClearDepthStencil();
@@ -206,11 +212,44 @@ void QySgWindowBaseNode::DrawRenderLists() {
   for (std::uint32_t layer = 0; layer < LAYERS; ++layer) draw(layer);
 }
 
+void QySgWindowBaseNode::DrawStepped() {
+  const QyROSManager* overlay = QyROSManager::Find();
+  if (!overlay || overlay->GetDrawStepping() == 0 || !overlay->IsDebugMode()) return;
+  const std::uint32_t d = QyFrameState::GetDrawBufferIndex() & 1u;
+  platform::GpuDevice* device = QyDeviceState::Get().GetDevice();
+  if (device) device->EndScene();
+  for (std::uint32_t layer = 0; layer < LAYERS; ++layer) {
+    QyRenderBucket& bucket = m_aBuckets[d][layer];
+    for (std::uint32_t position = 0; position < bucket.GetCount(); ++position) {
+      if (device) device->BeginScene();
+      bucket.DrawAt(position);
+      if (device) {
+        device->EndScene();
+        device->Present();
+        device->Present();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(DRAW_STEP_PAUSE_MS));
+    }
+    bucket.MarkDrawn();
+  }
+  if (device) device->BeginScene();
+}
+
 // --- Recording ---------------------------------------------------------------------
 
-void QySgWindowBaseNode::PreRender() {}
+void QySgWindowBaseNode::PreRender() {
+  QyLightManager* lights = QyLightManager::Find();
+  if (!lights) return;
+  if (m_Fog.m_fFar > 0.0f) lights->PushFog(&m_Fog);
+  lights->PushNodeLights(this);
+}
 
-void QySgWindowBaseNode::PostRender() {}
+void QySgWindowBaseNode::PostRender() {
+  QyLightManager* lights = QyLightManager::Find();
+  if (!lights) return;
+  if (m_Fog.m_fFar > 0.0f && lights->GetFogStackSize() != 0) lights->PopFog();
+  lights->PopNodeLights(this);
+}
 
 void QySgWindowBaseNode::Update() {
   QyCameraManager* cameras = QyCameraManager::Find();
@@ -238,6 +277,7 @@ void QySgWindowBaseNode::Update() {
 
 void QySgWindowBaseNode::Render() {
   const std::uint32_t u = QyFrameState::GetUpdateBufferIndex() & 1u;
+  if (QyLightManager* lights = QyLightManager::Find()) lights->ClearActiveLights();
   PreRender();
   QyWindowManager* manager = QyWindowManager::Find();
   QyCameraManager* cameras = QyCameraManager::Find();
@@ -320,25 +360,16 @@ void QySgWindowBaseNode::OnRelease() {
 }
 
 bool QySgWindowBaseNode::ScreenToWorldRay(float x, float y, QyVector3& origin, QyVector3& direction) const {
-  const QySgCameraNode* camera = GetCamera();
+  const QyCameraManager* cameras = QyCameraManager::Find();
+  const QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+  if (!camera) camera = GetCamera();
   if (!camera) return false;
-  float width = 1000.0f;
-  float height = 1000.0f;
-  if (const QyWindowManager* manager = QyWindowManager::Find()) {
-    width = manager->GetVirtualScreenWidth();
-    height = manager->GetVirtualScreenHeight();
-  }
-  // The point in -1..1 across the screen, y upwards.
-  const float nx = width > 0.0f ? 2.0f * x / width - 1.0f : 0.0f;
-  const float ny = height > 0.0f ? 1.0f - 2.0f * y / height : 0.0f;
-  const float tanY = camera->GetTanHalfFovY();
-  const float tanX = tanY * camera->GetAspectRatio();
-  const QyMatrix44& world = camera->GetWorldMatrix();
-  const QyVector3 right(world.m[0][0], world.m[0][1], world.m[0][2]);
-  const QyVector3 up(world.m[1][0], world.m[1][1], world.m[1][2]);
-  const QyVector3 at(world.m[2][0], world.m[2][1], world.m[2][2]);
-  direction = at + QyVector3::Scale(nx * tanX, right) + QyVector3::Scale(ny * tanY, up);
-  direction.Normalise();
-  origin = QyVector3(world.m[3][0], world.m[3][1], world.m[3][2]);
+  const float width = GetWidth();
+  const float height = GetHeight();
+  if (!(width > 0.0f) || !(height > 0.0f)) return false;
+  // The point in -1..1 across the viewport, y downwards.
+  const float ndcX = (1000.0f / width) * (x - GetX()) / 500.0f - 1.0f;
+  const float ndcY = (1000.0f / height) * (y - GetY()) / 500.0f - 1.0f;
+  camera->GetRayFromNdc(ndcX, ndcY, origin, direction);
   return true;
 }

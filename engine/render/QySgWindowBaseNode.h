@@ -7,10 +7,13 @@
 
 #include "engine/common/QyArray.h"
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QyNodePtrArray.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/Qy_TResourcePool.h"
 #include "engine/render/QyRenderBucket.h"
+#include "engine/scene/QyLightManager.h"
 
 class QySgCameraNode;
 
@@ -26,8 +29,6 @@ enum : std::uint32_t {
 
 /// Base flags of window nodes.
 enum : std::uint32_t {
-  /// The window came from the window-node pool.
-  QY_BASEFLAG_POOLED = 0x10,
   /// A render-to-texture window.
   QY_BASEFLAG_RENDER_TO_TEXTURE = 0x20000,
 };
@@ -109,25 +110,14 @@ class QySgWindowBaseNode : public QySgNode {
     m_afViewport[3] = height;
   }
 
+  /// The window's own fog (no range of its own while `FogFar` is not above
+  /// 0); a planar reflector copies its fog into the window it borrows.
+  const QyFogBlock& GetFog() const { return m_Fog; }
+  void SetFog(const QyFogBlock& fog) { m_Fog = fog; }
+
   /// The window word (`m_uiFlags`, 0x1F).
   std::uint32_t GetWindowFlags() const { return m_uiWindowWord; }
   void SetWindowFlags(std::uint32_t flags) { m_uiWindowWord = flags; }
-  /// The window's own fog (used by a window whose word holds 0x20000):
-  /// near, far, intensity minimum and maximum, colour.
-  void GetOwnFog(float& fogNear, float& fogFar, float& fogMin, float& fogMax, float colour[4]) const {
-    fogNear = m_fFogNear;
-    fogFar = m_fFogFar;
-    fogMin = m_fFogMin;
-    fogMax = m_fFogMax;
-    for (int i = 0; i < 4; ++i) colour[i] = m_afFogColour[i];
-  }
-  void SetOwnFog(float fogNear, float fogFar, float fogMin, float fogMax, const float colour[4]) {
-    m_fFogNear = fogNear;
-    m_fFogFar = fogFar;
-    m_fFogMin = fogMin;
-    m_fFogMax = fogMax;
-    for (int i = 0; i < 4; ++i) m_afFogColour[i] = colour[i];
-  }
   std::uint32_t GetCameraAspectMode() const { return m_uiCameraAspectMode; }
   void SetCameraAspectMode(std::uint32_t mode) { m_uiCameraAspectMode = mode; }
   std::uint32_t GetBloomMark() const { return m_uiBloomMark; }
@@ -165,6 +155,13 @@ class QySgWindowBaseNode : public QySgNode {
   void DrawBucket(QyRenderBucket& bucket) { bucket.Draw(); }
   /// Draws the buckets of the draw frame index in layer order.
   void DrawRenderLists();
+  /// Pause after each stepped draw, in milliseconds.
+  static constexpr std::uint32_t DRAW_STEP_PAUSE_MS = 100;
+  /// Draw-call stepping (a debugging aid): while the overlay's draw-stepping
+  /// value is set in debug mode, every section of the draw frame is drawn in
+  /// a scene of its own and presented twice, with a pause after each; the
+  /// layers are emptied. Nothing otherwise.
+  void DrawStepped();
   /// Empties every bucket of both frames (references released, no
   /// after-draw operation), the sub-windows of the draw frame first; then
   /// every pass mark is set.
@@ -172,6 +169,13 @@ class QySgWindowBaseNode : public QySgNode {
   /// Empties the buckets of both frames without touching sub-windows.
   void ClearFrameBuckets();
 
+  /// Appends a render-to-texture window (normally one borrowed from the
+  /// window manager's pool) to the sub-windows of the frame being recorded;
+  /// it is recorded right after this window and drawn by its own job. No
+  /// reference is taken: the pool keeps it alive.
+  void AddRenderTargetWindow(QySgWindowBaseNode* window) {
+    if (window) GetSubWindows(QyFrameState::GetUpdateBufferIndex()).push_back(window);
+  }
   /// Sub-windows recorded under this window in frame `frame` (no references).
   std::vector<QySgWindowBaseNode*>& GetSubWindows(std::uint32_t frame) { return m_aSubWindows[frame & 1u]; }
 
@@ -186,7 +190,10 @@ class QySgWindowBaseNode : public QySgNode {
   /// The draw job: BeginFrame and Draw with the window current.
   void ProcessJob(std::uint32_t argument) override;
   void OnRelease() override;
+  /// Pushes the window's fog onto the light manager's fog stack when it has
+  /// a range of its own, then the window's local lights.
   virtual void PreRender();
+  /// Pops what `PreRender` pushed.
   virtual void PostRender();
   /// The window's own contents (overlay windows); empty here.
   virtual void DrawContents() {}
@@ -195,10 +202,11 @@ class QySgWindowBaseNode : public QySgNode {
   /// Draws the recorded frame.
   virtual void Draw() {}
 
-  /// The world ray through the virtual-screen point (x, y) of the whole
-  /// screen as the window's camera sees it: from the camera's position along
-  /// its z axis, bent by (x, y) over the field of view. A unit direction.
-  /// False, with nothing written, without a camera.
+  /// The world pick ray through the point (x, y) of the window, in virtual
+  /// units, as the active camera (else the window's own camera) sees it:
+  /// the point relative to the viewport, then the camera's
+  /// `GetRayFromNdc`. A unit direction. False, with nothing written,
+  /// without a camera or with a viewport without area.
   bool ScreenToWorldRay(float x, float y, QyVector3& origin, QyVector3& direction) const;
 
  protected:
@@ -215,11 +223,7 @@ class QySgWindowBaseNode : public QySgNode {
   QyNodePtr m_pRenderTarget;
   QyNodePtr m_pFurther;
   std::uint32_t m_uiCubeFace = 0;
-  float m_fFogNear = -1.0f;
-  float m_fFogFar = -1.0f;
-  float m_fFogMin = 0.0f;
-  float m_fFogMax = 0.0f;
-  float m_afFogColour[4] = {};
+  QyFogBlock m_Fog;
   std::uint32_t m_uiWindowWord = 0x1F;
   std::uint32_t m_uiBloomMark = 0;
   std::uint32_t m_auiPassMarks[PASSES] = {};

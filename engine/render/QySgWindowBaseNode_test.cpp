@@ -11,8 +11,15 @@
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/core/QyThreadWorkerProcessor.h"
+#include "engine/overlay/QyROSManager.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyLightManager.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RecordingShadowManager.h"
@@ -146,6 +153,64 @@ TEST_F(QySgWindowBaseNodeTest, SceneRootsHoldAReferenceUntilRemoved) {
   EXPECT_EQ(root->GetRefCount(), count);
 }
 
+TEST_F(QySgWindowBaseNodeTest, ReleasingTheWindowLetsItsRootsGo) {
+  QyNodePtr root(new QySgNode);
+  const int count = root->GetRefCount();
+  Window().AddSceneRoot(static_cast<QySgNode*>(root.Get()));
+  Window().ClearRenderLists();
+  window.Reset(new QySgWindowNode);  // the old window's last reference
+  EXPECT_EQ(root->GetRefCount(), count);
+}
+
+TEST_F(QySgWindowBaseNodeTest, APooledWindowDropsItsRootsAndCameraOnceDrawn) {
+  QyNodePtr root(new QySgNode);
+  QyNodePtr camera(new QySgCameraNode);
+  const int rootCount = root->GetRefCount();
+  const int cameraCount = camera->GetRefCount();
+  for (const bool pooled : {false, true}) {
+    Window().SetBaseFlags(pooled ? (Window().GetBaseFlags() | QY_BASEFLAG_POOLED)
+                                 : (Window().GetBaseFlags() & ~QY_BASEFLAG_POOLED));
+    Window().AddSceneRoot(static_cast<QySgNode*>(root.Get()));
+    Window().SetCamera(static_cast<QySgCameraNode*>(camera.Get()));
+    Submit(0, "drawn");
+    DrawRecorded();
+    EXPECT_EQ(Window().GetSceneRoots().GetCount(), pooled ? 0u : 1u);
+    EXPECT_EQ(Window().GetCamera() == nullptr, pooled);
+    Window().ClearSceneRoots();
+    Window().SetCamera(nullptr);
+  }
+  EXPECT_EQ(root->GetRefCount(), rootCount);
+  EXPECT_EQ(camera->GetRefCount(), cameraCount);
+}
+
+TEST_F(QySgWindowBaseNodeTest, PreRenderPushesTheWindowFogAndLightsAndPostRenderPopsThem) {
+  QyLightManager lights;
+  ASSERT_EQ(QyLightManager::Find(), &lights);
+  QySgNode light;
+  light.SetBaseFlags(light.GetBaseFlags() | QY_BASEFLAG_ENABLED);
+  QySgNode dark;
+  dark.SetBaseFlags(dark.GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
+  Window().GetLights().Add(&light);
+  Window().GetLights().Add(&dark);
+  QyFogBlock fog;
+  fog.m_fNear = 5.0f;
+  for (const float far : {-1.0f, 0.0f, 50.0f}) {
+    fog.m_fFar = far;
+    Window().SetFog(fog);
+    Window().PreRender();
+    EXPECT_EQ(lights.GetFogStackSize(), far > 0.0f ? 1u : 0u) << far;
+    if (far > 0.0f) {
+      EXPECT_EQ(lights.GetTopFog(), &Window().GetFog());
+    }
+    ASSERT_EQ(lights.GetActiveLightCount(), 1u) << "only the enabled light";
+    EXPECT_EQ(lights.GetActiveLight(0), &light);
+    Window().PostRender();
+    EXPECT_EQ(lights.GetFogStackSize(), 0u);
+    EXPECT_EQ(lights.GetActiveLightCount(), 0u);
+  }
+  Window().GetLights().Clear();
+}
+
 TEST_F(QySgWindowBaseNodeTest, ClearColourComponentsAreLimited) {
   Window().SetClearColourFloat(2.0f, std::nanf(""), -1.0f, 0.5f);
   EXPECT_EQ(Window().GetClearColour(), 0x7FFF0000u);
@@ -196,6 +261,140 @@ TEST_F(QySgWindowFrameTest, OverlayModeTwoDisablesThePreviewWindow) {
   ASSERT_NE(windows.GetPreviewWindow(), nullptr);
   EXPECT_EQ(windows.GetPreviewWindow()->GetBaseFlags() & 1u, 0u);
   EXPECT_EQ(windows.GetDefaultWindow()->GetBaseFlags() & 1u, 1u);
+}
+
+TEST_F(QySgWindowFrameTest, DrawSteppingDrawsEachSectionInAPresentedSceneOfItsOwn) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  QyROSManager* overlay = QyROSManager::Find();
+  ASSERT_NE(overlay, nullptr);
+  windows.Frame();
+  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  QyNodePtr first(new NamedAfterDraw(&log, "first"));
+  QyNodePtr second(new NamedAfterDraw(&log, "second"));
+  auto submit = [&](std::uint32_t layer, const QyNodePtr& after) {
+    QyDeferredSection section;
+    section.m_RenderParams.m_pAfterDraw = after;
+    windows.GetDefaultWindow()->AddDeferredSection(layer, section);
+  };
+  // Stepping needs both the value and debug mode.
+  overlay->SetDrawStepping(1);
+  submit(9, first);
+  windows.Frame();
+  std::uint32_t presents = gpu.presentCount();
+  windows.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(gpu.presentCount(), presents + 1) << "only the frame's own present";
+
+  overlay->SetDebugMode(true);
+  log.clear();
+  submit(9, second);
+  submit(0, first);
+  windows.Frame();
+  presents = gpu.presentCount();
+  windows.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"})) << "layer order, drawn once each";
+  EXPECT_EQ(gpu.presentCount(), presents + 2 * 2 + 1);
+  overlay->SetDrawStepping(0);
+  overlay->SetDebugMode(false);
+}
+
+TEST_F(QySgWindowFrameTest, EachFrameRecyclesBothNodePools) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  Qy_TResourcePool<QySgWindowNode>& pool = windows.GetWindowPool();
+  EXPECT_EQ(pool.m_maxIdleFrames, 6000u);
+  EXPECT_EQ(windows.GetCameraPool().m_maxIdleFrames, 6000u);
+  windows.Frame();
+  QySgWindowNode* borrowed = pool.Acquire();
+  QySgCameraNode* camera = windows.GetCameraPool().Acquire();
+  EXPECT_NE(borrowed->GetBaseFlags() & QY_BASEFLAG_POOLED, 0u);
+  for (int frame = 0; frame < 3; ++frame) windows.Frame();
+  EXPECT_EQ(pool.m_numInUse, 0u);
+  EXPECT_EQ(pool.Acquire(), borrowed) << "back after three frames";
+  EXPECT_EQ(windows.GetCameraPool().Acquire(), camera);
+}
+
+TEST_F(QySgWindowFrameTest, BeginFrameSetsTheViewportClearsAsTheWordSaysAndSendsVpDataOnce) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  auto* window = static_cast<QySgWindowNode*>(windows.GetDefaultWindow());
+  window->SetPosition(250.0f, 0.0f);
+  window->SetSize(500.0f, 1000.0f);
+  window->SetClearColour(0xFF102030u);
+  windows.Frame();  // the first reset
+  windows.Frame();  // records this viewport for drawing
+  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  const std::uint32_t width = windows.GetBackBufferWidth();
+  const std::uint32_t height = windows.GetBackBufferHeight();
+  gpu.ClearCalls();
+  window->BeginFrame();
+  EXPECT_EQ(gpu.GetViewport(),
+            QySgWindowNode::ViewportInPixels(250.0f, 0.0f, 500.0f, 1000.0f, width, height));
+  EXPECT_EQ(gpu.CountCalls("Clear(7," + std::to_string(0xFF102030u)), 1u);
+  const float* vpData = QyDeviceState::Get().GetVertexConstant(4);
+  EXPECT_EQ(vpData[0], 1.0f);
+  EXPECT_EQ(vpData[1], -1.0f);
+  EXPECT_FLOAT_EQ(vpData[2], 0.002f);
+  EXPECT_FLOAT_EQ(vpData[3], -0.002f);
+  window->Draw();
+  EXPECT_FALSE(QyIsSceneOpen());
+
+  // Bits 0-2 clear: drawn over the previous contents; VpData is not sent again.
+  window->SetWindowFlags(window->GetWindowFlags() & ~7u);
+  gpu.ClearCalls();
+  window->BeginFrame();
+  EXPECT_TRUE(QyIsSceneOpen());
+  EXPECT_EQ(gpu.CountCalls("Clear("), 0u);
+  EXPECT_EQ(gpu.CountCalls("SetVertexShaderConstantF(4,"), 0u);
+  window->Draw();
+  window->SetWindowFlags(window->GetWindowFlags() | 7u);
+}
+
+TEST_F(QySgWindowFrameTest, SetRenderTargetBindsATextureOrTheBackBufferAgain) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  windows.Frame();
+  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  QyNodePtr target = QyTextureManagerBase::Find()->CreateTexture(64, 32, 0x2000, 1, nullptr, 0);
+  ASSERT_TRUE(target);
+  auto* resource = dynamic_cast<QyResTexture*>(static_cast<QyDefTextureNode*>(target.Get())->GetResource());
+  ASSERT_NE(resource, nullptr);
+  ASSERT_NE(resource->GetDeviceTexture(), 0u);
+  for (const bool own : {false, true}) {
+    QySgWindowNode::SetRenderTarget(target.Get(), 0, own);
+    EXPECT_EQ(gpu.GetRenderTarget(), resource->GetDeviceTexture());
+    EXPECT_EQ(windows.GetRenderTargetWidth(), 64u);
+    EXPECT_EQ(windows.GetRenderTargetHeight(), 32u);
+    EXPECT_EQ(windows.GetCurrentRenderTarget(), target.Get());
+    EXPECT_EQ(windows.GetOwnTarget(), own ? target.Get() : nullptr);
+    QySgWindowNode::SetRenderTarget(nullptr, 0, false);
+    EXPECT_EQ(gpu.GetRenderTarget(), 0u);
+    EXPECT_EQ(windows.GetRenderTargetWidth(), windows.GetBackBufferWidth());
+    EXPECT_EQ(windows.GetCurrentRenderTarget(), nullptr);
+    EXPECT_EQ(windows.GetOwnTarget(), nullptr);
+  }
+}
+
+TEST_F(QySgWindowFrameTest, ABorrowedWindowIsRecordedUnderItsParentAndResetOnceDrawn) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  windows.Frame();
+  QySgWindowNode* sub = windows.GetWindowPool().Acquire();
+  QySgCameraNode* camera = windows.GetCameraPool().Acquire();
+  camera->SetAspectRatio(5.0f);
+  QyNodePtr root(new QySgNode);
+  const int rootCount = root->GetRefCount();
+  sub->SetCamera(camera);
+  sub->AddSceneRoot(static_cast<QySgNode*>(root.Get()));
+  sub->SetSize(1000.0f, 500.0f);
+  windows.GetDefaultWindow()->AddRenderTargetWindow(sub);
+  windows.Frame();
+  EXPECT_FLOAT_EQ(camera->GetAspectRatio(), 0.5f * static_cast<float>(windows.GetBackBufferHeight()) /
+                                                static_cast<float>(windows.GetBackBufferWidth()))
+      << "the sub-window fitted its camera while it was recorded";
+  EXPECT_EQ(sub->GetCamera(), camera) << "held until its draw job, one frame later";
+  windows.Frame();
+  EXPECT_EQ(sub->GetCamera(), nullptr) << "a pooled window lets its camera go once drawn";
+  EXPECT_EQ(sub->GetSceneRoots().GetCount(), 0u);
+  EXPECT_EQ(root->GetRefCount(), rootCount);
+  EXPECT_TRUE(windows.GetDefaultWindow()->GetSubWindows(0).empty());
+  EXPECT_TRUE(windows.GetDefaultWindow()->GetSubWindows(1).empty());
 }
 
 TEST_F(QySgWindowFrameTest, FlushDropsEverythingRecordedAndResetsTheGamma) {

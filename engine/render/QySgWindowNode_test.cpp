@@ -87,4 +87,53 @@ TEST_F(QySgWindowNodeTest, ViewportInPixelsOfTheTarget) {
   }
 }
 
+TEST_F(QySgWindowNodeTest, ScreenToWorldRayGoesThroughTheViewportAsTheActiveCameraSees) {
+  // The game camera at (1, 2, 3) looking along +z, fitted to a right half
+  // of the screen on the 800 x 600 back buffer.
+  QyMatrix44* local = game->GetLocalMatrixForWrite();
+  local->m[3][0] = 1.0f;
+  local->m[3][1] = 2.0f;
+  local->m[3][2] = 3.0f;
+  game->UpdateWorldMatrix();
+  main->SetPosition(500.0f, 0.0f);
+  main->SetSize(500.0f, 1000.0f);
+  world.cameras.SetActiveCamera(game);
+  main->Update();
+  const QyMatrix44& p = game->GetProjectionMatrix();
+  struct Case {
+    float x, y;
+    float ndcX, ndcY;  // -1..1 across the viewport, y upwards
+  } cases[] = {
+      {750.0f, 500.0f, 0.0f, 0.0f},    // the viewport's centre: straight ahead
+      {500.0f, 500.0f, -1.0f, 0.0f},   // its left edge
+      {1000.0f, 0.0f, 1.0f, 1.0f},     // its top right corner
+      {625.0f, 750.0f, -0.5f, -0.5f},  // a quarter in from the left, a quarter up from the bottom
+  };
+  for (const Case& c : cases) {
+    QyVector3 origin;
+    QyVector3 direction;
+    ASSERT_TRUE(main->ScreenToWorldRay(c.x, c.y, origin, direction));
+    EXPECT_FLOAT_EQ(origin.x, 1.0f);
+    EXPECT_FLOAT_EQ(origin.z, 3.0f);
+    // Back through the projection: the direction's slopes are ndc / scale.
+    ASSERT_GT(direction.z, 0.0f);
+    EXPECT_NEAR(direction.x / direction.z, c.ndcX / p.m[0][0], 1e-5f) << c.x << "," << c.y;
+    EXPECT_NEAR(direction.y / direction.z, c.ndcY / p.m[1][1], 1e-5f) << c.x << "," << c.y;
+    EXPECT_NEAR(QyVector3::Length(direction), 1.0f, 1e-5f);
+  }
+  world.cameras.SetActiveCamera(nullptr);
+}
+
+TEST_F(QySgWindowNodeTest, ScreenToWorldRayNeedsACameraAndAViewportWithArea) {
+  QyVector3 origin(7.0f, 7.0f, 7.0f);
+  QyVector3 direction(7.0f, 7.0f, 7.0f);
+  main->SetCamera(game);
+  main->SetSize(0.0f, 1000.0f);
+  EXPECT_FALSE(main->ScreenToWorldRay(500.0f, 500.0f, origin, direction));
+  EXPECT_FLOAT_EQ(origin.x, 7.0f);
+  main->SetSize(1000.0f, 1000.0f);
+  EXPECT_TRUE(main->ScreenToWorldRay(500.0f, 500.0f, origin, direction)) << "the window's own camera serves";
+  main->SetCamera(nullptr);
+}
+
 }  // namespace

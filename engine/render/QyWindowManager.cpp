@@ -10,6 +10,9 @@
 
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyApp.h"
+#include "engine/core/QyAttributeList.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/core/QyThreadManagerBase.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/render/QyDeviceState.h"
@@ -392,6 +395,22 @@ void QyWindowManager::PlaceWindowCentred() {
   const std::int32_t x = screen.width / 2 - width / 2;
   const std::int32_t y = screen.height / 2 - height / 2;
   m_pDevice->PlaceWindow(x, y, settings->m_uiWidth, settings->m_uiHeight);
+}
+
+namespace {
+constexpr const char* QY_WINDOW_ICON = "Icons/QyWindowNode.bmp";
+}  // namespace
+
+void QyWindowManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
+  QyWindowManagerBase::RegisterAttributes(attributes, menu);
+  StaticClassDesc()->SetIcons(QY_WINDOW_ICON, QY_WINDOW_ICON);
+  if (menu) menu->AddItem(QyEditorMenuItemDesc{"Add Window", true, 1, 1, QyMakeTag("QWIN"), 0});
+  if (!attributes) return;
+  attributes->AddValue("DefaultTargetWidth", QY_DATATYPE_U32, &m_uiBackBufferWidth);
+  attributes->AddValue("DefaultTargetHeight", QY_DATATYPE_U32, &m_uiBackBufferHeight);
+  attributes->AddValue("m_bDisableFrameBuffering", QY_DATATYPE_U32, &m_bDisableFrameBuffering);
+  attributes->AddValue("m_bForceVSyncOn", QY_DATATYPE_U32, &m_bForceVSyncOn);
+  attributes->AddValue("m_fGammaCorrection", QY_DATATYPE_F32, &m_fGammaCorrection);
 }
 
 void QyWindowManager::Update() {

@@ -45,6 +45,11 @@ class QyWindowManager : public QyWindowManagerBase {
   int Init() override;
   /// Carries out a pending switch or reset (before the base's update).
   void Update() override;
+  /// The editor icon "Icons/QyWindowNode.bmp", the entry "Add Window"
+  /// (window nodes, tag QWIN) and the attributes `DefaultTargetWidth`,
+  /// `DefaultTargetHeight`, `m_bDisableFrameBuffering`, `m_bForceVSyncOn`
+  /// and `m_fGammaCorrection`.
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
   /// Unbinds streams, indices and textures and releases the device.
   void Shutdown() override;
 

@@ -16,6 +16,7 @@
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
@@ -47,6 +48,13 @@ bool QyIsSceneOpen() {
 
 QyWindowManagerBase::QyWindowManagerBase() {
   SetPriority(QY_WINDOW_MANAGER_PRIORITY);
+  m_WindowPool.m_maxIdleFrames = POOL_IDLE_FRAMES;
+  m_CameraPool.m_maxIdleFrames = POOL_IDLE_FRAMES;
+}
+
+QyWindowManagerBase::~QyWindowManagerBase() {
+  m_WindowPool.DestroyAll();
+  m_CameraPool.DestroyAll();
 }
 
 QY_DEFINE_CLASS(QyWindowManagerBase, QyManagerBase, "QWIM", 428, QyWindowManager::Find())
@@ -122,6 +130,8 @@ void QyWindowManagerBase::Shutdown() {
   m_aWindows.Clear();
   m_pDefaultWindow.Release();
   m_pPreviewWindow.Release();
+  m_WindowPool.DestroyAll();
+  m_CameraPool.DestroyAll();
   ResetFrameState();
   QyManagerBase::Shutdown();
 }
@@ -161,6 +171,7 @@ void QyWindowManagerBase::Frame() {
   const bool drawable = IsDrawable();
   QyCameraManager* cameras = QyCameraManager::Find();
   QyShadowManager* shadows = QyShadowManager::Find();
+  QyLightManager* lights = QyLightManager::Find();
   for (std::uint32_t i = 0; i < m_aWindows.GetCount(); ++i) {
     auto* window = dynamic_cast<QySgWindowBaseNode*>(m_aWindows[i].Get());
     if (!window) continue;
@@ -169,6 +180,7 @@ void QyWindowManagerBase::Frame() {
     const bool modeAllows = isPreview ? (mode == 0 || mode == 1) : mode != 0;
     if ((window->GetBaseFlags() & 0x1u) == 0 || !modeAllows || !drawable) continue;
     if (cameras) cameras->SetActiveCamera(window->GetCamera());
+    if (lights) lights->ClearActiveLights();
     if (shadows) shadows->SelectCasters();
     if ((window->GetBaseFlags() & QY_BASEFLAG_ACTIVEUPDATE) != 0) window->Update();
     if ((window->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER) != 0) window->Render();
@@ -195,6 +207,12 @@ void QyWindowManagerBase::ProcessJob(std::uint32_t /*argument*/) {
   std::this_thread::yield();
 }
 
+void QyWindowManagerBase::Update() {
+  m_WindowPool.Recycle();
+  m_CameraPool.Recycle();
+  QyManagerBase::Update();
+}
+
 void QyWindowManagerBase::FlushRendering() {
   if (QyPrimManager* prims = QyPrimManager::Find()) prims->FrameStart();
   if (QyThreadManager* threads = QyThreadManager::Find()) {
@@ -211,6 +229,7 @@ void QyWindowManagerBase::FlushRendering() {
     overlay->ClearWindowRenderLists();
     overlay->ClearPickedNodes();
   }
+  if (QyLightManager* lights = QyLightManager::Find()) lights->ResetFrameState();
   if (platform::GpuDevice* device = QyDeviceState::Get().GetDevice()) {
     if (device->IsCreated()) {
       platform::GpuGammaRamp ramp;

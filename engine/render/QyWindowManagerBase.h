@@ -11,6 +11,7 @@
 #include "engine/core/QyNodePtrArray.h"
 #include "engine/core/QyRefArray.h"
 #include "engine/core/QySharedRenderState.h"
+#include "engine/core/Qy_TResourcePool.h"
 #include "platform/GpuDevice.h"
 
 class QySgCameraNode;
@@ -61,7 +62,10 @@ inline constexpr std::uint32_t QY_FRAME_UPDATE_MASK = 0x101;
 /// except the buffer indices, which are read with interlocked reads.
 class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
  public:
+  /// Both node pools with the idle limit 6000.
   QyWindowManagerBase();
+  /// Releases the nodes of both pools.
+  ~QyWindowManagerBase() override;
 
   QY_DECLARE_MANAGER_CLASS(QyWindowManagerBase);
   /// Sets the frame driver's words to 0 with interlocked exchanges: the
@@ -88,6 +92,15 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
   void Frame() override;
   /// The present job: presents, then warms up one shader.
   void ProcessJob(std::uint32_t argument) override;
+  /// Recycles both node pools, then the manager update.
+  void Update() override;
+
+  /// Idle limit of both node pools, in frames.
+  static constexpr std::uint32_t POOL_IDLE_FRAMES = 6000;
+  /// Window and camera nodes for render-to-texture passes, one frame at a
+  /// time.
+  Qy_TResourcePool<QySgWindowNode>& GetWindowPool() { return m_WindowPool; }
+  Qy_TResourcePool<QySgCameraNode>& GetCameraPool() { return m_CameraPool; }
 
   /// Drops everything recorded: the primitive manager's batches, the queued
   /// jobs, every window's and overlay window's render lists, the light
@@ -214,4 +227,6 @@ class QyWindowManagerBase : public QyManagerBase, public QyFrameDriver {
   QyNodePtrArray m_aWindows{16};
   QyArray<QyDisplayModeRecord> m_aDisplayModes{16};
   QyArray<QyAntiAliasModeRecord> m_aAntiAliasModes{16};
+  Qy_TResourcePool<QySgWindowNode> m_WindowPool;
+  Qy_TResourcePool<QySgCameraNode> m_CameraPool;
 };

@@ -6,8 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/core/QyApp.h"
+#include "engine/core/QyAttributeList.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/render/QyDeviceState.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessEngine.h"
@@ -271,6 +276,29 @@ TEST_F(QyWindowManagerTest, ScreenshotWritesTheBackBufferTopToBottom) {
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[14]), 2);
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[18]), 0x30);  // blue first
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[21]), 0xFF);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QyWindowManagerEditorTest, RegistersItsAttributesIconAndAddWindow) {
+  HeadlessEngine engine;
+  QyWindowManager& windows = QyWindowManager::Get();
+  QyAttributeList attributes;
+  QyEditorMenu menu;
+  windows.RegisterAttributes(&attributes, &menu);
+  std::vector<std::string> names;
+  for (const QyAttribute* child : attributes.GetChildren()) names.emplace_back(child->GetName().GetText());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"DefaultTargetWidth", "DefaultTargetHeight", "m_bDisableFrameBuffering",
+                                      "m_bForceVSyncOn", "m_fGammaCorrection"}));
+  attributes.DeleteChildren();
+  EXPECT_STREQ(QyWindowManagerBase::StaticClassDesc()->GetIcon(0).GetText(), "Icons/QyWindowNode.bmp");
+  const QyArray<QyEditorMenuItem*>& items = menu.GetRoot().GetChildren();
+  ASSERT_EQ(items.GetCount(), 1u);
+  EXPECT_STREQ(items[0]->GetLabel().GetText(), "Add Window");
+  EXPECT_EQ(items[0]->GetParameter(), QyMakeTag("QWIN"));
 }
 
 }  // namespace

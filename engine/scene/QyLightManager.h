@@ -58,6 +58,8 @@ class QyLightManager : public QyManagerBase {
   void PushNodeLights(QySgNode* node);
   /// Restores the list's end remembered in `node`.
   void PopNodeLights(QySgNode* node);
+  /// Empties the active light list (before a window records).
+  void ClearActiveLights() { m_uiActiveLightCount = 0; }
   std::uint32_t GetActiveLightCount() const { return m_uiActiveLightCount; }
   QySgNode* GetActiveLight(std::uint32_t index) const {
     return index < m_uiActiveLightCount ? m_apActiveLights[index] : nullptr;

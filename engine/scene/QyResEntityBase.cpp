@@ -12,11 +12,11 @@
 #include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
-#include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgEntityNode.h"
 
 namespace {
 
@@ -65,23 +65,6 @@ struct MorphList {
 QySgAnimatorNode* AnimatorOf(const QySgNode* instance) {
   const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
   return transform ? dynamic_cast<QySgAnimatorNode*>(transform->GetAnimator()) : nullptr;
-}
-
-// Bind matrix times the animated matrix of the frame being read, for a
-// transform channel of the animator; false outside its transform channels.
-bool AnimatedChannelMatrix(QySgAnimatorNode& animator, std::int32_t channel, QyMatrix44& out) {
-  if (channel < 0 || static_cast<std::uint32_t>(channel) >= animator.GetTransformCount()) return false;
-  const QyMatrix44* animated = animator.GetModelMatrices(QyGetFrameBufferIndex());
-  if (!animated) return false;
-  const QyDefAnimatorNode* definition = animator.GetAnimatorDefinition();
-  const QyMatrix44* binds = definition ? definition->GetBindMatrices() : nullptr;
-  const auto index = static_cast<std::uint32_t>(channel);
-  if (binds && definition->GetTransformCount() > index) {
-    out = QyMatrix44::Multiply(binds[index], animated[index]);
-  } else {
-    out = animated[index];
-  }
-  return true;
 }
 
 }  // namespace
@@ -162,23 +145,20 @@ void QyResEntityBase::ForEachPrimitive(PrimitiveCallback callback, void* user) {
 // --- Visibility -------------------------------------------------------------------------------
 
 void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatrix44& out) {
-  // What is drawn without an animator comes first, so that every path leaves
-  // a matrix behind.
+  // What is drawn without an animator comes first: the animator's operations
+  // may write nothing, and the matrix is used whatever they answer.
   const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
   out = transform ? transform->GetWorldMatrix() : QyFrameState::GetRenderState().m_mWorld;
-  QySgAnimatorNode* animator = AnimatorOf(instance);
+  const QySgAnimatorNode* animator = AnimatorOf(instance);
   if (!animator) return;
-  QyMatrix44 channelMatrix;
   if (root) {
-    const QyDefAnimatorNode* definition = animator->GetAnimatorDefinition();
-    const std::int32_t channel = definition ? definition->GetRootChannel() : -1;
-    if (AnimatedChannelMatrix(*animator, channel, channelMatrix))
-      out = QyMatrix44::Multiply(channelMatrix, out);
+    animator->GetRootWorldMatrix(out);
     return;
   }
   // A channel index outside the animator's transform channels counts as -1.
-  if (AnimatedChannelMatrix(*animator, transform->GetChannelIndex(), channelMatrix))
-    out = QyMatrix44::Multiply(channelMatrix, out);
+  const std::int32_t channel = transform->GetChannelIndex();
+  if (channel >= 0 && static_cast<std::uint32_t>(channel) < animator->GetTransformCount())
+    animator->GetChannelWorldMatrix(channel, out);
 }
 
 bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
@@ -255,9 +235,14 @@ void QyResEntityBase::Render() {
   for (QyResEntityBase* part = this; part; part = part->GetNextPart()) {
     bool visible = TestBounds(walk, part->m_Bounds, part->IsSkinned());
     if ((part->m_usFlags & QY_RESENTITY_WHOLE) != 0) {
-      // An invisible whole entity draws none of its parts. The per-entity
-      // light selection comes with the lights.
+      // An invisible whole entity draws none of its parts; a visible one
+      // that takes dynamic lights refreshes its light records.
       if (!visible) return;
+      const QyNodeBase* owner = part->GetOwner();
+      if (owner && (owner->GetBaseFlags() & kRunTimeLight) != 0) {
+        if (auto* entity = dynamic_cast<QySgEntityNode*>(QyFrameState::GetRenderState().m_pCurrentNode))
+          entity->UpdateRuntimeLights();
+      }
     } else if (part->IsSkinned()) {
       visible = true;
     }
@@ -331,11 +316,8 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   const bool noFog = definition && (definition->GetEntityFlags() & 0x2u) != 0;
   if (lights && lights->GetFogStackSize() != 0 && !noFog) {
     const QyFogBlock* fog = state.m_pCurrentArea ? &lights->GetCurrentFog() : lights->GetTopFog();
-    QyFogBlock own;
-    if ((window->GetWindowFlags() & kWindowOwnFog) != 0) {
-      window->GetOwnFog(own.m_fNear, own.m_fFar, own.m_fMin, own.m_fMax, own.m_afColour);
-      if (own.m_fFar >= 0.0f) fog = &own;
-    }
+    if ((window->GetWindowFlags() & kWindowOwnFog) != 0 && window->GetFog().m_fFar >= 0.0f)
+      fog = &window->GetFog();
     // A fog whose far distance is below its near distance gives no fog; far
     // equal to near gives an infinite scale, as the division does.
     if (fog && !(fog->m_fFar < fog->m_fNear)) {
@@ -353,9 +335,11 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   // 6. and 7. Lighting.
   const std::uint32_t flags = instance->GetBaseFlags();
   if ((flags & kRunTimeLight) != 0) {
+    const auto* entity = dynamic_cast<const QySgEntityNode*>(instance);
+    const std::uint32_t copied = entity ? entity->CopyLightsToSection(section) : 0;
     const QyVector4& ambient = params.m_vAmbientColour;
     const float mean = std::fabs((ambient.x + ambient.y + ambient.z) / 3.0f);
-    if (mean < 0.001f && params.GetValidLightCount() == 0 && (flags & kPreLit) == 0) {
+    if (mean < 0.001f && copied == 0 && (flags & kPreLit) == 0) {
       const bool lightsOn = lights && lights->GetSwitchWord() != 0;
       params.m_vAmbientColour =
           lightsOn ? QyVector4(0.0f, 0.0f, 0.0f, 1.0f) : QyVector4(1.0f, 1.0f, 1.0f, 1.0f);

@@ -204,7 +204,7 @@ TEST_F(QyResEntityTest, ChainedPartLoadsBehindTheFirstAndGetsItsIndexOwnerAndWor
 TEST_F(QyResEntityTest, ForEachPrimitiveVisitsEveryRunDepthFirstWithoutVisibility) {
   // 0 -> child 1 (-> next 2), next 3; each run marked by its vertex count.
   EntityResourceBuilder builder;
-  auto node = [](std::int16_t next, std::int16_t child, std::vector<std::uint16_t> runs) {
+  auto node = [](std::int16_t next, std::int16_t child, const std::vector<std::uint16_t>& runs) {
     EntityNodeSpec spec;
     spec.next = next;
     spec.child = child;
@@ -577,8 +577,13 @@ TEST_F(QyResEntityFogTest, FogComesFromTheStackUnlessSwitchedOffOrReversed) {
 
   // A window with its own fog uses it.
   fog.m_fFar = 30.0f;
-  const float colour[4] = {1, 0, 0, 1};
-  Window()->SetOwnFog(1.0f, 3.0f, 0.0f, 1.0f, colour);
+  QyFogBlock own;
+  own.m_fNear = 1.0f;
+  own.m_fFar = 3.0f;
+  own.m_fMax = 1.0f;
+  own.m_afColour[0] = 1.0f;
+  own.m_afColour[3] = 1.0f;
+  Window()->SetFog(own);
   Window()->SetWindowFlags(Window()->GetWindowFlags() | 0x20000u);
   EXPECT_FLOAT_EQ(FogOf().z, 0.5f);
   EXPECT_FLOAT_EQ(Sections()[0]->m_Ps_FogColour.x, 1.0f);

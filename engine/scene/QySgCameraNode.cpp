@@ -73,6 +73,32 @@ float QySgCameraNode::GetTanHalfFovY() const {
   return std::tan(m_fVertFov * kDegreesToRadians * 0.5f);
 }
 
+void QySgCameraNode::GetRayFromNdc(float ndcX, float ndcY, QyVector3& origin, QyVector3& direction) const {
+  const float px = ndcX;
+  const float py = -ndcY;
+  // A perspective projection maps a camera-space point (x, y, z) to clip x =
+  // x P00 + z P20, y = y P11 + z P21, w = z: every depth of the point lies on
+  // the camera-space direction below.
+  const QyMatrix44& p = m_mProjection;
+  float dx = 0.0f;
+  float dy = 0.0f;
+  if (p.m[2][3] != 0.0f && p.m[0][0] != 0.0f && p.m[1][1] != 0.0f) {
+    dx = (px - p.m[2][0]) / p.m[0][0];
+    dy = (py - p.m[2][1]) / p.m[1][1];
+  } else {
+    const float tanY = GetTanHalfFovY();
+    dx = m_fAspect != 0.0f ? px * tanY / m_fAspect : 0.0f;
+    dy = py * tanY;
+  }
+  const QyMatrix44& world = GetWorldMatrix();
+  const QyVector3 right(world.m[0][0], world.m[0][1], world.m[0][2]);
+  const QyVector3 up(world.m[1][0], world.m[1][1], world.m[1][2]);
+  const QyVector3 at(world.m[2][0], world.m[2][1], world.m[2][2]);
+  direction = at + QyVector3::Scale(dx, right) + QyVector3::Scale(dy, up);
+  direction.Normalise();
+  origin = QyVector3(world.m[3][0], world.m[3][1], world.m[3][2]);
+}
+
 float QySgCameraNode::GetTanHalfFovX() const {
   const float fov = IsAnimated() ? m_fVertFov : m_fHorizFov;
   return std::tan(fov * kDegreesToRadians * 0.5f) / m_fAspect;

@@ -103,6 +103,13 @@ class QySgCameraNode : public QySgTransformNode, public QyCameraView {
   /// camera): the half width of the view at unit depth.
   float GetTanHalfFovX() const;
 
+  /// The world pick ray through the point (`ndcX`, -`ndcY`) of the view
+  /// (-1..1 across it, `ndcY` growing downwards), taken back through the
+  /// projection and the view: the origin is the camera's world position,
+  /// the direction unit length (left as it is when 1e-7 long or less). A
+  /// projection not built yet is taken from the lens.
+  void GetRayFromNdc(float ndcX, float ndcY, QyVector3& origin, QyVector3& direction) const;
+
   // --- Matrices and volume ---------------------------------------------------------------
 
   const QyMatrix44& GetViewMatrix() const final { return m_mView; }

@@ -3,7 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace platform {
 
@@ -87,6 +90,101 @@ GLenum BindTarget(const GpuTextureDesc& desc) {
   return desc.kind == GpuTextureKind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
 }
 
+// The draw program: the fixed pipeline's simplest setting. Vertex registers
+// c0-c3 hold the world-view-projection matrix by rows (p' = p M); clip depth
+// 0..1 becomes -1..1; pixel centres move by half a pixel as the engine's
+// device places them.
+constexpr const char* kDrawVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_colour;
+layout(location = 2) in vec2 a_texcoord;
+uniform vec4 u_wvp[4];
+uniform vec2 u_halfPixel;
+out vec4 v_colour;
+out vec2 v_texcoord;
+void main() {
+  vec4 clip = a_position.x * u_wvp[0] + a_position.y * u_wvp[1] + a_position.z * u_wvp[2] + u_wvp[3];
+  clip.xy += u_halfPixel * clip.w;
+  clip.z = 2.0 * clip.z - clip.w;
+  gl_Position = clip;
+  v_colour = a_colour;
+  v_texcoord = a_texcoord;
+}
+)";
+
+constexpr const char* kDrawFragmentShader = R"(#version 330 core
+uniform sampler2D u_texture;
+uniform int u_textured;
+in vec4 v_colour;
+in vec2 v_texcoord;
+out vec4 o_colour;
+void main() {
+  vec4 colour = v_colour;
+  if (u_textured != 0) colour *= texture(u_texture, v_texcoord);
+  o_colour = colour;
+}
+)";
+
+// The present program: one triangle over the target, each channel of the
+// resolved picture looked up in the gamma table. Ramp entries count 255 per
+// output level, as the engine writes them (entry i = i x 255 is the
+// identity); larger entries saturate.
+constexpr const char* kPresentVertexShader = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_uv = (corner + 1.0) * 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kPresentFragmentShader = R"(#version 330 core
+uniform sampler2D u_picture;
+uniform sampler2D u_gamma;
+in vec2 v_uv;
+out vec4 o_colour;
+float Ramp(float value, int channel) {
+  float entry = (floor(clamp(value, 0.0, 1.0) * 255.0 + 0.5) + 0.5) / 256.0;
+  return min(texture(u_gamma, vec2(entry, 0.5))[channel] * (65535.0 / 65025.0), 1.0);
+}
+void main() {
+  vec4 colour = texture(u_picture, v_uv);
+  o_colour = vec4(Ramp(colour.r, 0), Ramp(colour.g, 1), Ramp(colour.b, 2), colour.a);
+}
+)";
+
+// Indices a draw of `primitives` primitives of `type` reads, and its GL mode.
+bool DrawShape(GpuPrimitiveType type, std::uint32_t primitives, GLenum& mode, std::uint64_t& count) {
+  const std::uint64_t n = primitives;
+  switch (type) {
+    case GpuPrimitiveType::PointList:
+      mode = GL_POINTS;
+      count = n;
+      return true;
+    case GpuPrimitiveType::LineList:
+      mode = GL_LINES;
+      count = n * 2;
+      return true;
+    case GpuPrimitiveType::LineStrip:
+      mode = GL_LINE_STRIP;
+      count = n + 1;
+      return true;
+    case GpuPrimitiveType::TriangleList:
+      mode = GL_TRIANGLES;
+      count = n * 3;
+      return true;
+    case GpuPrimitiveType::TriangleStrip:
+      mode = GL_TRIANGLE_STRIP;
+      count = n + 2;
+      return true;
+    case GpuPrimitiveType::TriangleFan:
+      mode = GL_TRIANGLE_FAN;
+      count = n + 2;
+      return true;
+  }
+  return false;
+}
+
 void Expand565(std::uint16_t c, std::uint8_t out[3]) {
   out[0] = static_cast<std::uint8_t>(((c & 0x1F) * 255 + 15) / 31);          // blue
   out[1] = static_cast<std::uint8_t>((((c >> 5) & 0x3F) * 255 + 31) / 63);   // green
@@ -156,7 +254,12 @@ void GlDecodeBlocks(GpuFormat format, const std::uint8_t* blocks, std::uint32_t 
   }
 }
 
-GlGpuDevice::GlGpuDevice(GlDisplay& display) : display_(display) {}
+GlGpuDevice::GlGpuDevice(GlDisplay& display) : display_(display) {
+  // The device's ramp starts as the identity.
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = static_cast<std::uint16_t>(i * 255u);
+  }
+}
 
 GlGpuDevice::~GlGpuDevice() {
   Destroy();
@@ -174,9 +277,12 @@ GpuDisplayMode GlGpuDevice::CurrentDisplayMode() {
   return display_.CurrentMode();
 }
 
-bool GlGpuDevice::CheckMultisample(std::uint32_t /*samples*/, GpuFormat /*format*/, bool /*windowed*/) {
-  // Multisampled presentation is not offered: no antialiasing mode is listed.
-  return false;
+bool GlGpuDevice::CheckMultisample(std::uint32_t samples, GpuFormat format, bool /*windowed*/) {
+  if (samples < 2 || samples > 16) return false;
+  if (format != GpuFormat::A8R8G8B8 && format != GpuFormat::X8R8G8B8) return false;
+  // Before a context exists only what every 3.3 driver offers (4 samples).
+  const std::int32_t most = context_ ? maxSamples_ : 4;
+  return static_cast<std::int32_t>(samples) <= most;
 }
 
 GpuResult GlGpuDevice::Create(GpuVertexProcessing /*processing*/, const GpuPresentParameters& parameters) {
@@ -198,12 +304,19 @@ GpuResult GlGpuDevice::Create(GpuVertexProcessing /*processing*/, const GpuPrese
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // The engine's triangles wind clockwise at the front.
   glFrontFace(GL_CW);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   parameters_ = parameters;
+  if (!CreatePrograms() || !CreateBackBuffer()) {
+    ReleaseAll();
+    context_.reset();
+    glVersion_ = 0;
+    return GpuResult::Failed;
+  }
   context_->SetSwapInterval(parameters.vsync ? 1 : 0);
   target_ = 0;
   depthStencil_ = parameters.autoDepthStencil ? kBackBufferDepth : 0;
   viewport_ = GpuViewport{0, 0, parameters.backBufferWidth, parameters.backBufferHeight, 0.0f, 1.0f};
-  ApplyViewport();
+  BindCurrentTarget();
   return GpuResult::Ok;
 }
 
@@ -229,8 +342,125 @@ GpuResult GlGpuDevice::Reset(const GpuPresentParameters& parameters) {
   parameters_.flags = parameters.flags;
   parameters_.vsync = parameters.vsync;
   context_->SetSwapInterval(parameters.vsync ? 1 : 0);
+  target_ = 0;
+  targetFace_ = 0;
+  if (!CreateBackBuffer()) return GpuResult::Failed;
   SetRenderTarget(0, 0);
   return GpuResult::Ok;
+}
+
+bool GlGpuDevice::CreatePrograms() {
+  std::string error;
+  if (!drawProgram_.Build(kDrawVertexShader, kDrawFragmentShader, error)) return false;
+  if (!presentProgram_.Build(kPresentVertexShader, kPresentFragmentShader, error)) return false;
+  wvpLocation_ = drawProgram_.Uniform("u_wvp");
+  halfPixelLocation_ = drawProgram_.Uniform("u_halfPixel");
+  texturedLocation_ = drawProgram_.Uniform("u_textured");
+  glUseProgram(drawProgram_.Name());
+  glUniform1i(drawProgram_.Uniform("u_texture"), 0);
+  glUseProgram(presentProgram_.Name());
+  glUniform1i(presentProgram_.Uniform("u_picture"), 0);
+  glUniform1i(presentProgram_.Uniform("u_gamma"), 1);
+  glUseProgram(0);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenTextures(1, &gammaTexture_);
+  UploadGamma();
+  return true;
+}
+
+void GlGpuDevice::UploadGamma() {
+  if (!gammaTexture_) return;
+  std::uint16_t table[256 * 4];
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    table[i * 4 + 0] = gamma_.red[i];
+    table[i * 4 + 1] = gamma_.green[i];
+    table[i * 4 + 2] = gamma_.blue[i];
+    table[i * 4 + 3] = 0xFFFF;
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, gammaTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16, 256, 1, 0, GL_RGBA, GL_UNSIGNED_SHORT, table);
+  SetTexture(1, stageTextures_[1]);
+}
+
+void GlGpuDevice::ReleaseBackBuffer() {
+  const GLuint framebuffers[3] = {sceneFramebuffer_, resolveFramebuffer_, presentFramebuffer_};
+  glDeleteFramebuffers(3, framebuffers);
+  const GLuint renderbuffers[2] = {sceneColour_, sceneDepth_};
+  glDeleteRenderbuffers(2, renderbuffers);
+  const GLuint textures[2] = {resolveTexture_, presentTexture_};
+  glDeleteTextures(2, textures);
+  sceneFramebuffer_ = resolveFramebuffer_ = presentFramebuffer_ = 0;
+  sceneColour_ = sceneDepth_ = 0;
+  resolveTexture_ = presentTexture_ = 0;
+  sceneSamples_ = 0;
+}
+
+bool GlGpuDevice::CreateBackBuffer() {
+  ReleaseBackBuffer();
+  const GLsizei width = static_cast<GLsizei>(std::max<std::uint32_t>(parameters_.backBufferWidth, 1));
+  const GLsizei height = static_cast<GLsizei>(std::max<std::uint32_t>(parameters_.backBufferHeight, 1));
+  const std::uint32_t samples = parameters_.multisampleType >= 2 ? parameters_.multisampleType : 0;
+  if (static_cast<std::int32_t>(samples) > maxSamples_) return false;
+  glGenRenderbuffers(1, &sceneColour_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples), GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples), GL_DEPTH24_STENCIL8, width,
+                                   height);
+  glGenFramebuffers(1, &sceneFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // The resolved and the presented picture: single-sampled textures.
+  for (auto [framebuffer, texture] : {std::pair{&resolveFramebuffer_, &resolveTexture_},
+                                      std::pair{&presentFramebuffer_, &presentTexture_}}) {
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *texture, 0);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  SetTexture(0, stageTextures_[0]);
+  if (!complete) {
+    ReleaseBackBuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  GLint actual = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  glGetIntegerv(GL_SAMPLES, &actual);
+  sceneSamples_ = static_cast<std::uint32_t>(actual);
+  return true;
+}
+
+void GlGpuDevice::Resolve() {
+  const GLint width = static_cast<GLint>(parameters_.backBufferWidth);
+  const GLint height = static_cast<GLint>(parameters_.backBufferHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlGpuDevice::BindCurrentTarget() {
+  GLuint framebuffer = sceneFramebuffer_;
+  if (target_ != 0) {
+    auto it = textures_.find(target_);
+    if (it != textures_.end()) framebuffer = it->second->faceFramebuffers[targetFace_];
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  ApplyViewport();
 }
 
 GpuResult GlGpuDevice::TestCooperativeLevel() {
@@ -239,7 +469,41 @@ GpuResult GlGpuDevice::TestCooperativeLevel() {
 
 GpuResult GlGpuDevice::Present() {
   if (!context_) return GpuResult::Failed;
+  const GLint width = static_cast<GLint>(parameters_.backBufferWidth);
+  const GLint height = static_cast<GLint>(parameters_.backBufferHeight);
+  Resolve();
+  // The gamma pass into the presented picture, with the drawing states put
+  // back afterwards.
+  const GLenum switches[] = {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_STENCIL_TEST};
+  GLboolean enabled[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    enabled[i] = glIsEnabled(switches[i]);
+    glDisable(switches[i]);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, presentFramebuffer_);
+  glViewport(0, 0, width, height);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUseProgram(presentProgram_.Name());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, resolveTexture_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, gammaTexture_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(vao_);
+  glUseProgram(0);
+  SetTexture(0, stageTextures_[0]);
+  SetTexture(1, stageTextures_[1]);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   context_->SwapBuffers();
+  for (int i = 0; i < 5; ++i) {
+    if (enabled[i]) glEnable(switches[i]);
+  }
+  glColorMask((colourMask_ & 1u) != 0, (colourMask_ & 2u) != 0, (colourMask_ & 4u) != 0,
+              (colourMask_ & 8u) != 0);
+  BindCurrentTarget();
   return GpuResult::Ok;
 }
 
@@ -259,6 +523,15 @@ void GlGpuDevice::ReleaseAll() {
   fences_.clear();
   if (vao_) glDeleteVertexArrays(1, &vao_);
   vao_ = 0;
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  emptyVao_ = 0;
+  if (gammaTexture_) glDeleteTextures(1, &gammaTexture_);
+  gammaTexture_ = 0;
+  ReleaseBackBuffer();
+  drawProgram_.Release();
+  presentProgram_.Release();
+  for (Stream& stream : streams_) stream = Stream{};
+  for (GpuHandle& texture : stageTextures_) texture = 0;
 }
 
 void GlGpuDevice::Destroy() {
@@ -414,6 +687,7 @@ GpuResult GlGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const float*
 
 void GlGpuDevice::SetGammaRamp(const GpuGammaRamp& ramp, bool /*calibrate*/) {
   gamma_ = ramp;
+  if (context_) UploadGamma();
 }
 
 GpuHandle GlGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
@@ -471,18 +745,69 @@ void GlGpuDevice::ReleaseBuffer(GpuHandle handle) {
   buffers_.erase(it);
 }
 
-void GlGpuDevice::SetStreamSource(std::uint32_t /*stream*/, GpuHandle /*buffer*/, std::uint32_t /*offset*/,
-                                  std::uint32_t /*stride*/) {
-  // Streams are bound to vertex attributes by the vertex declaration of a
-  // shader program; without programs there is nothing to bind them to.
+void GlGpuDevice::SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::uint32_t offset,
+                                  std::uint32_t stride) {
+  if (stream < 16) streams_[stream] = Stream{buffer, offset, stride};
 }
 
-GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType /*type*/, std::int32_t /*baseVertex*/,
+GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex,
                                             std::uint32_t /*minIndex*/, std::uint32_t /*vertexCount*/,
-                                            std::uint32_t /*startIndex*/, std::uint32_t /*primitiveCount*/) {
-  // Drawing needs the generated shader programs, which this device does not
-  // compile yet: the draw is accepted and draws nothing.
-  return context_ ? GpuResult::Ok : GpuResult::Failed;
+                                            std::uint32_t startIndex, std::uint32_t primitiveCount) {
+  if (!context_) return GpuResult::Failed;
+  GLenum mode = GL_TRIANGLES;
+  std::uint64_t count = 0;
+  if (!DrawShape(type, primitiveCount, mode, count)) return GpuResult::Failed;
+  auto positions = buffers_.find(streams_[0].buffer);
+  auto indices = buffers_.find(indices_);
+  if (positions == buffers_.end() || indices == buffers_.end() || streams_[0].stride == 0)
+    return GpuResult::Failed;
+  // Indices beyond the index buffer are refused rather than read.
+  if ((static_cast<std::uint64_t>(startIndex) + count) * 2 > indices->second->shadow.size())
+    return GpuResult::Failed;
+  if (count == 0) return GpuResult::Ok;
+  glUseProgram(drawProgram_.Name());
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, positions->second->name);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(streams_[0].stride),
+                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(streams_[0].offset)));
+  // Colours and texture coordinates from the first streams of their strides.
+  auto bindAttribute = [&](GLuint attribute, std::uint32_t stride) {
+    for (std::uint32_t s = 1; s < 16; ++s) {
+      if (streams_[s].stride != stride) continue;
+      auto it = buffers_.find(streams_[s].buffer);
+      if (it == buffers_.end()) continue;
+      glBindBuffer(GL_ARRAY_BUFFER, it->second->name);
+      glEnableVertexAttribArray(attribute);
+      const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(streams_[s].offset));
+      if (stride == 4) {
+        // Packed ARGB, stored blue first: GL reads it as BGRA.
+        glVertexAttribPointer(attribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4, offset);
+      } else {
+        glVertexAttribPointer(attribute, 2, GL_FLOAT, GL_FALSE, 8, offset);
+      }
+      return true;
+    }
+    glDisableVertexAttribArray(attribute);
+    return false;
+  };
+  if (!bindAttribute(1, 4)) glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+  const bool texcoords = bindAttribute(2, 8);
+  if (!texcoords) glVertexAttrib2f(2, 0.0f, 0.0f);
+  auto stage0 = textures_.find(stageTextures_[0]);
+  const bool textured =
+      texcoords && stage0 != textures_.end() && stage0->second->desc.kind != GpuTextureKind::SystemMemory;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->second->name);
+  glUniform4fv(wvpLocation_, 4, vsConstants_);
+  const float halfPixel[2] = {viewport_.width ? -1.0f / static_cast<float>(viewport_.width) : 0.0f,
+                              viewport_.height ? 1.0f / static_cast<float>(viewport_.height) : 0.0f};
+  glUniform2fv(halfPixelLocation_, 1, halfPixel);
+  glUniform1i(texturedLocation_, textured ? 1 : 0);
+  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
+                           baseVertex);
+  glUseProgram(0);
+  return GpuResult::Ok;
 }
 
 GpuHandle GlGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
@@ -542,14 +867,13 @@ GpuHandle GlGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, FaceTarget(desc, face), texture->name,
                                0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-          glBindFramebuffer(GL_FRAMEBUFFER, 0);
+          BindCurrentTarget();
           glDeleteFramebuffers(static_cast<GLsizei>(faces), texture->faceFramebuffers);
           glDeleteTextures(1, &texture->name);
           return 0;
         }
       }
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      SetRenderTarget(target_, targetFace_);
+      BindCurrentTarget();
     }
   }
   const GpuHandle handle = nextHandle_++;
@@ -616,6 +940,7 @@ void GlGpuDevice::ReleaseTexture(GpuHandle handle) {
 
 void GlGpuDevice::SetTexture(std::uint32_t stage, GpuHandle handle) {
   if (!context_ || stage >= 8) return;
+  stageTextures_[stage] = handle;
   glActiveTexture(GL_TEXTURE0 + stage);
   auto it = textures_.find(handle);
   if (it == textures_.end()) {
@@ -629,7 +954,7 @@ void GlGpuDevice::SetTexture(std::uint32_t stage, GpuHandle handle) {
 GpuResult GlGpuDevice::SetRenderTarget(GpuHandle handle, std::uint32_t face) {
   if (!context_) return GpuResult::Failed;
   if (handle == 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     target_ = 0;
     targetFace_ = 0;
     viewport_ = GpuViewport{0, 0, parameters_.backBufferWidth, parameters_.backBufferHeight, 0.0f, 1.0f};
@@ -711,7 +1036,7 @@ GpuResult GlGpuDevice::ReadTexture(GpuHandle handle, std::uint32_t face, GpuPict
     const std::uint32_t from = rendered ? picture.height - 1 - y : y;
     std::memcpy(&picture.bgra[y * stride], &rows[from * stride], stride);
   }
-  SetRenderTarget(target_, targetFace_);
+  BindCurrentTarget();
   return GpuResult::Ok;
 }
 
@@ -730,22 +1055,41 @@ GpuResult GlGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle destinati
   return GpuResult::Ok;
 }
 
+namespace {
+
+// Reads the colour of `framebuffer` (w x h) as top-to-bottom BGRA rows.
+void ReadRows(GLuint framebuffer, std::uint32_t width, std::uint32_t height, GpuPicture& picture) {
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> rows(stride * height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE,
+               rows.data());
+  picture.width = width;
+  picture.height = height;
+  picture.bgra.resize(rows.size());
+  for (std::uint32_t y = 0; y < height; ++y) {
+    std::memcpy(&picture.bgra[y * stride], &rows[(height - 1 - y) * stride], stride);
+  }
+}
+
+}  // namespace
+
 GpuResult GlGpuDevice::ReadBackBuffer(GpuPicture& picture) {
   if (!context_) return GpuResult::Failed;
-  picture.width = parameters_.backBufferWidth;
-  picture.height = parameters_.backBufferHeight;
+  // A multisampled back buffer is read through its resolved copy.
+  Resolve();
+  ReadRows(resolveFramebuffer_, parameters_.backBufferWidth, parameters_.backBufferHeight, picture);
   picture.format = parameters_.backBufferFormat;
-  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
-  std::vector<std::uint8_t> rows(stride * picture.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height), GL_BGRA,
-               GL_UNSIGNED_BYTE, rows.data());
-  picture.bgra.resize(rows.size());
-  for (std::uint32_t y = 0; y < picture.height; ++y) {
-    std::memcpy(&picture.bgra[y * stride], &rows[(picture.height - 1 - y) * stride], stride);
-  }
-  SetRenderTarget(target_, targetFace_);
+  BindCurrentTarget();
+  return GpuResult::Ok;
+}
+
+GpuResult GlGpuDevice::ReadPresented(GpuPicture& picture) {
+  if (!context_) return GpuResult::Failed;
+  ReadRows(presentFramebuffer_, parameters_.backBufferWidth, parameters_.backBufferHeight, picture);
+  picture.format = parameters_.backBufferFormat;
+  BindCurrentTarget();
   return GpuResult::Ok;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/GpuDevice.h"
 #include "platform/gl/GlContext.h"
+#include "platform/gl/GlProgram.h"
 
 namespace platform {
 
@@ -15,9 +16,18 @@ namespace platform {
 /// top-left origin (viewports, clears and read-backs are flipped in y), BGRA
 /// and packed formats are uploaded as such, block-compressed textures go
 /// through S3TC where the driver offers it and are decoded on the processor
-/// otherwise, a clear covers the viewport only. GL devices are never lost.
-/// Multisampled presentation, shaders and the gamma ramp are recorded but
-/// not applied: without shader programs an indexed draw draws nothing.
+/// otherwise, a clear covers the viewport only, clip depth 0..1 becomes
+/// GL's -1..1 and the half-pixel offset of pixel centres is applied. GL
+/// devices are never lost.
+///
+/// The back buffer is a framebuffer of its own, multisampled when the
+/// present parameters ask for it; `Present` resolves it, passes it through
+/// the gamma ramp into the presented picture and shows that. Indexed draws
+/// use one built-in program equivalent to the fixed pipeline's simplest
+/// setting: positions (stream 0, three floats) through the row-vector
+/// world-view-projection matrix in vertex registers c0-c3, the first stream
+/// of stride 4 as packed colours (else white), the first stream of stride 8
+/// as texture coordinates modulating the texture of stage 0.
 /// Guarded by the device lock; the context is current on the thread that
 /// holds it.
 class GlGpuDevice final : public GpuDevice {
@@ -89,15 +99,38 @@ class GlGpuDevice final : public GpuDevice {
   /// Reads level 0 (of `face`) of a texture as top-to-bottom BGRA rows
   /// (render targets from the device, others from their last upload).
   GpuResult ReadTexture(GpuHandle texture, std::uint32_t face, GpuPicture& picture);
+  /// The picture the last `Present` showed (after the gamma ramp), rows top
+  /// to bottom.
+  GpuResult ReadPresented(GpuPicture& picture);
+  /// Samples per pixel of the back buffer (0 when not multisampled).
+  std::uint32_t BackBufferSamples() const { return sceneSamples_; }
 
  private:
   static constexpr GpuHandle kBackBufferDepth = 1;
   struct Buffer;
   struct Texture;
 
+  struct Stream {
+    GpuHandle buffer = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t stride = 0;
+  };
+
   std::uint32_t TargetHeight() const;
   void ApplyViewport();
   void ReleaseAll();
+  /// Binds the framebuffer of the current target (the back buffer's own
+  /// for none) and applies the viewport.
+  void BindCurrentTarget();
+  /// (Re)makes the back buffer, resolve and presented framebuffers for the
+  /// present parameters; false when the driver refuses them.
+  bool CreateBackBuffer();
+  void ReleaseBackBuffer();
+  /// Builds both programs and the gamma table; false when one fails.
+  bool CreatePrograms();
+  void UploadGamma();
+  /// Copies the back buffer into the single-sampled resolve framebuffer.
+  void Resolve();
 
   GlDisplay& display_;
   std::unique_ptr<GlContext> context_;
@@ -123,6 +156,24 @@ class GlGpuDevice final : public GpuDevice {
   std::uint32_t samplerStates_[8][16] = {};
   GpuGammaRamp gamma_;
   GpuHandle nextHandle_ = 2;
+  Stream streams_[16];
+  GpuHandle stageTextures_[8] = {};
+  GlProgram drawProgram_;
+  GlProgram presentProgram_;
+  std::int32_t wvpLocation_ = -1;
+  std::int32_t halfPixelLocation_ = -1;
+  std::int32_t texturedLocation_ = -1;
+  std::uint32_t emptyVao_ = 0;
+  std::uint32_t gammaTexture_ = 0;
+  std::uint32_t sceneFramebuffer_ = 0;
+  std::uint32_t sceneColour_ = 0;
+  std::uint32_t sceneDepth_ = 0;
+  std::uint32_t sceneSamples_ = 0;
+  std::uint32_t resolveFramebuffer_ = 0;
+  std::uint32_t resolveTexture_ = 0;
+  std::uint32_t presentFramebuffer_ = 0;
+  std::uint32_t presentTexture_ = 0;
+  std::int32_t maxSamples_ = 0;
 };
 
 /// Decodes one DXT1/DXT3/DXT5 level into BGRA texels (top-to-bottom rows);

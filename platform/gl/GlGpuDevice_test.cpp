@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/sdl/SdlPlatform.h"
 
@@ -166,6 +167,158 @@ TEST_F(GlGpuDeviceTest, BufferLocksRefuseRangesBeyondTheBufferAndFencesComplete)
   for (int i = 0; i < 5000 && result == GpuResult::StillDrawing; ++i) result = device_->PollFence(fence);
   EXPECT_EQ(result, GpuResult::Ok);
   device_->ReleaseFence(fence);
+}
+
+/// Geometry for the draw tests: positions (16 bytes each), packed colours,
+/// texture coordinates and 16-bit indices, in buffers of the device.
+class GlDrawFixture {
+ public:
+  GlDrawFixture(GpuDevice& device, const std::vector<float>& xy, std::uint32_t colour,
+                const std::vector<std::uint16_t>& indices)
+      : device_(device) {
+    const auto count = static_cast<std::uint32_t>(xy.size() / 2);
+    positions = Fill(count * 16, [&](std::uint8_t* bytes) {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        const float p[4] = {xy[i * 2], xy[i * 2 + 1], 0.5f, 0.0f};
+        std::memcpy(bytes + i * 16, p, 16);
+      }
+    });
+    colours = Fill(count * 4, [&](std::uint8_t* bytes) {
+      for (std::uint32_t i = 0; i < count; ++i) std::memcpy(bytes + i * 4, &colour, 4);
+    });
+    texcoords = Fill(count * 8, [&](std::uint8_t* bytes) { std::memset(bytes, 0, count * 8); });
+    index = device.CreateIndexBuffer(static_cast<std::uint32_t>(indices.size() * 2), 0, GpuPool::Managed);
+    void* bits = device.LockBuffer(index, 0, 0, 0);
+    std::memcpy(bits, indices.data(), indices.size() * 2);
+    device.UnlockBuffer(index);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device.SetVertexShaderConstantF(0, identity, 4);
+    device.SetIndices(index);
+  }
+  ~GlDrawFixture() {
+    for (GpuHandle buffer : {positions, colours, texcoords, index}) device_.ReleaseBuffer(buffer);
+  }
+  GlDrawFixture(const GlDrawFixture&) = delete;
+  GlDrawFixture& operator=(const GlDrawFixture&) = delete;
+
+  template <class Write>
+  GpuHandle Fill(std::uint32_t length, Write write) {
+    const GpuHandle buffer = device_.CreateVertexBuffer(length, 0, GpuPool::Managed);
+    write(static_cast<std::uint8_t*>(device_.LockBuffer(buffer, 0, 0, 0)));
+    device_.UnlockBuffer(buffer);
+    return buffer;
+  }
+
+  GpuDevice& device_;
+  GpuHandle positions = 0;
+  GpuHandle colours = 0;
+  GpuHandle texcoords = 0;
+  GpuHandle index = 0;
+};
+
+TEST_F(GlGpuDeviceTest, IndexedDrawsDrawWithVertexColoursOrTheStageTexture) {
+  // Two triangles over the left half of the target (x from -1 to 0), given
+  // from vertex 1 on so that the base vertex counts.
+  GlDrawFixture geometry(*device_, {9.0f, 9.0f, -1.0f, -1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 0.0f, 1.0f},
+                         0xFF00FF00u, {0, 1, 2, 1, 3, 2});
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  device_->SetStreamSource(0, geometry.positions, 0, 16);
+  device_->SetStreamSource(1, geometry.colours, 0, 4);
+  ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 1, 0, 4, 0, 2), GpuResult::Ok);
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  EXPECT_EQ(Pixel(picture, 8, 16)[1], 0xFF) << "inside the triangle: its green";
+  EXPECT_EQ(Pixel(picture, 8, 16)[2], 0x00);
+  EXPECT_EQ(Pixel(picture, 48, 16)[1], 0x00) << "the right half stays clear";
+
+  // Without a colour stream the vertices are white, modulated by stage 0's
+  // texture through the texture-coordinate stream.
+  const GpuHandle texture =
+      device_->CreateTexture({GpuTextureKind::Managed, 1, 1, 1, 0, GpuFormat::A8R8G8B8});
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
+  const std::uint32_t red = 0xFFFF0000u;
+  std::memcpy(locked.bits, &red, 4);
+  device_->UnlockTexture(texture, 0, 0);
+  device_->SetTexture(0, texture);
+  device_->SetStreamSource(1, geometry.texcoords, 0, 8);
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 1, 0, 4, 0, 2), GpuResult::Ok);
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  EXPECT_EQ(Pixel(picture, 8, 16)[2], 0xFF);
+  EXPECT_EQ(Pixel(picture, 8, 16)[1], 0x00);
+  device_->SetTexture(0, 0);
+  device_->ReleaseTexture(texture);
+
+  // Indices beyond the index buffer, or no position stream, draw nothing.
+  EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 3, 2), GpuResult::Failed);
+  device_->SetStreamSource(0, 0, 0, 16);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 1), GpuResult::Failed);
+}
+
+TEST_F(GlGpuDeviceTest, PresentPassesThePictureThroughTheGammaRamp) {
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF204080u, 1.0f, 0);
+  GpuGammaRamp inverse;
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    inverse.red[i] = inverse.green[i] = inverse.blue[i] = static_cast<std::uint16_t>((255 - i) * 255);
+  }
+  ASSERT_EQ(device_->Present(), GpuResult::Ok);
+  GpuPicture shown;
+  ASSERT_EQ(device_->ReadPresented(shown), GpuResult::Ok);
+  EXPECT_EQ(Pixel(shown, 5, 5)[0], 0x80) << "the device starts with the identity ramp";
+  EXPECT_EQ(Pixel(shown, 5, 5)[2], 0x20);
+
+  device_->SetGammaRamp(inverse, false);
+  ASSERT_EQ(device_->Present(), GpuResult::Ok);
+  ASSERT_EQ(device_->ReadPresented(shown), GpuResult::Ok);
+  EXPECT_EQ(Pixel(shown, 5, 5)[0], 0x7F);
+  EXPECT_EQ(Pixel(shown, 5, 5)[1], 0xBF);
+  EXPECT_EQ(Pixel(shown, 5, 5)[2], 0xDF);
+  GpuPicture back;
+  ASSERT_EQ(device_->ReadBackBuffer(back), GpuResult::Ok);
+  EXPECT_EQ(Pixel(back, 5, 5)[0], 0x80) << "the back buffer itself is untouched";
+}
+
+TEST_F(GlGpuDeviceTest, AResetIntoMultisamplingSmoothsEdgesAndResolvesForReadBack) {
+  if (!device_->CheckMultisample(4, GpuFormat::A8R8G8B8, true)) GTEST_SKIP() << "no 4-sample buffers here";
+  EXPECT_FALSE(device_->CheckMultisample(1, GpuFormat::A8R8G8B8, true));
+  EXPECT_EQ(device_->BackBufferSamples(), 0u);
+  GpuPresentParameters parameters = device_->PresentParameters();
+  parameters.multisampleType = 4;
+  ASSERT_EQ(device_->Reset(parameters), GpuResult::Ok);
+  EXPECT_GE(device_->BackBufferSamples(), 4u);
+  EXPECT_EQ(device_->GetViewport().width, 64u);
+
+  // A clear of a sub-viewport still reads back in place.
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  device_->SetViewport({8, 4, 16, 8, 0.0f, 1.0f});
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF336699u, 1.0f, 0);
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  EXPECT_NEAR(Pixel(picture, 10, 5)[0], 0x99, 2);
+  EXPECT_EQ(Pixel(picture, 7, 5)[0], 0);
+
+  // A diagonal edge across the whole target leaves partly covered pixels.
+  device_->SetViewport({0, 0, 64, 32, 0.0f, 1.0f});
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  GlDrawFixture geometry(*device_, {-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu, {0, 1, 2});
+  device_->SetStreamSource(0, geometry.positions, 0, 16);
+  device_->SetStreamSource(1, geometry.colours, 0, 4);
+  ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 3, 0, 1), GpuResult::Ok);
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  int partial = 0;
+  for (std::uint32_t y = 0; y < picture.height; ++y) {
+    for (std::uint32_t x = 0; x < picture.width; ++x) {
+      const std::uint8_t value = Pixel(picture, x, y)[1];
+      if (value != 0 && value != 255) ++partial;
+    }
+  }
+  EXPECT_GT(partial, 0) << "edge pixels blend";
+  EXPECT_EQ(device_->Present(), GpuResult::Ok);
+
+  parameters.multisampleType = 0;
+  ASSERT_EQ(device_->Reset(parameters), GpuResult::Ok);
+  EXPECT_EQ(device_->BackBufferSamples(), 0u);
 }
 
 }  // namespace
