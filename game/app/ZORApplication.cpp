@@ -1,5 +1,6 @@
 #include "game/app/ZORApplication.h"
 
+#include "game/app/JOVGuiFile.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/util/XQCommandLine.h"
 #include "xq/util/XQFatalError.h"
@@ -42,4 +43,8 @@ void ZORApplication::Start() {
   if (XQCommandLine* commandLine = platform ? platform->GetCommandLine() : nullptr) {
     ZORAppSettings::CheckLogSwitches(*commandLine);
   }
+}
+
+Gui::GuiFileBase* ZORApplication::CreateGuiFile(const char* fileName) {
+  return new JOVGuiFile(fileName);
 }

@@ -6,6 +6,10 @@
 
 class XQPlatform;
 
+namespace Gui {
+class GuiFileBase;
+}  // namespace Gui
+
 /// The game's application object: its command-line settings, its start, its
 /// per-frame update and render, its shutdown and its answer to the window's
 /// close requests. One exists at a time, made by the game's scene root.
@@ -41,6 +45,10 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   bool IsMusicOn() override { return m_settings.m_music != 0; }
 
   const ZORAppSettings& GetSettings() const { return m_settings; }
+
+  /// The GUI's file factory: a new `JOVGuiFile` for the name, owned by the
+  /// caller.
+  static Gui::GuiFileBase* CreateGuiFile(const char* fileName);
 
  protected:
   ZORAppSettings m_settings;
