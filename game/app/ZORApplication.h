@@ -1,10 +1,15 @@
 #pragma once
 // The game application on the framework's application.
 
+#include <memory>
+
 #include "game/app/ZORAppSettings.h"
 #include "xq/application/XQApplicationForChaptersForSets.h"
 
+class XQNamedDataStore;
 class XQPlatform;
+class XQUnicodeTextArray;
+class ZORLogicCore;
 
 namespace Gui {
 class GuiFileBase;
@@ -50,9 +55,25 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   /// caller.
   static Gui::GuiFileBase* CreateGuiFile(const char* fileName);
 
+  /// Loads the global translated texts of the platform's language through
+  /// the logic core (`ZORLogicCore::LoadSectionText`; a missing file is
+  /// asserted "ptrTextFile", one that does not load is fatal: "Failed to load
+  /// global translatable text file '%s'") and, the first time, the key index
+  /// "gui_text_lookup.txt" of the global logic data.
+  static void LoadGlobalTranslatableText(ZORLogicCore* core);
+  /// The text of a key: its number in the block "gui_text" of the key index
+  /// (not an integer: the store's type assertion; negative: "textIndex >=
+  /// 0"), then that text of the table, or the table's default text when it
+  /// has none. Null when the key has no entry or nothing is loaded.
+  static const char16_t* GetTranslatedText(const char* key);
+  /// Forgets the key index and the texts (done when the application goes).
+  static void ReleaseGlobalTexts();
+
  protected:
   ZORAppSettings m_settings;
 
  private:
   static ZORApplication* ms_pApplication;
+  static std::unique_ptr<XQNamedDataStore> ms_ptrTextGlobalIndex;
+  static std::unique_ptr<XQUnicodeTextArray> ms_ptrTextArray;
 };
