@@ -1,4 +1,5 @@
 #include "game/app/QyJovApp.h"
+#include "game/app/QySgJovMain.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/shared/Utf16.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/RecordingApplicationParts.h"
 #include "tests/support/SettingsTextWriter.h"
 #include "tests/support/TempDirectory.h"
 #include "xq/common/XQBakedMsgs.h"
@@ -46,6 +48,7 @@ class QyJovAppTest : public ::testing::Test {
  protected:
   QyJovAppTest() : current(platform), previous(std::filesystem::current_path()) {
     std::filesystem::current_path(folder.Path());
+    QySgJovMain::SetApplicationParts(&parts);
     app = std::make_unique<QyJovApp>();
     app->SetInstance(&platform);
     QyEngineBootstrap::Startup();
@@ -54,6 +57,7 @@ class QyJovAppTest : public ::testing::Test {
     ZORGameBootstrap::Teardown();
     QyEngineBootstrap::Teardown();
     app.reset();
+    QySgJovMain::SetApplicationParts(nullptr);
     std::filesystem::current_path(previous);
   }
 
@@ -77,6 +81,7 @@ class QyJovAppTest : public ::testing::Test {
   platform::CurrentPlatformScope current;
   TempDirectory folder;
   std::filesystem::path previous;
+  RecordingApplicationParts parts;
   std::unique_ptr<QyJovApp> app;
 };
 

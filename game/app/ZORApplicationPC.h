@@ -8,14 +8,16 @@
 
 class ZORPlatformPC;
 
-/// The game application over the PC platform. It holds the shared lock
-/// named by "-mutexname" while it lives; the PC's input and mouse
-/// controllers come with it.
+/// The game application over the PC platform: it makes the PC input
+/// controller (with the settings' mouse-controller mode) and holds the
+/// shared lock named by "-mutexname" while it lives.
 class ZORApplicationPC : public ZORApplication {
  public:
-  /// Builds the game application, then takes the "-mutexname" lock.
-  explicit ZORApplicationPC(ZORPlatformPC* platform);
-  /// Gives the lock back, then takes the game application down.
+  /// Builds the game application through `parts` (null: the program's
+  /// default), makes the input controller, then takes the "-mutexname" lock.
+  explicit ZORApplicationPC(ZORPlatformPC* platform, ZORApplicationParts* parts = nullptr);
+  /// Saves the key mapping, deletes the controller, gives the lock back,
+  /// then takes the game application down.
   ~ZORApplicationPC() override;
 
   /// The "-mutexname" lock, while one is held (taken shared and without

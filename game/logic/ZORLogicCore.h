@@ -33,7 +33,7 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// LANGUAGE being the language's upper-case name ("ENGLISH" .. "ITALIAN").
   /// The caller owns the open file; null when it cannot be opened or the
   /// section is not a plain name.
-  XQFile* LoadSectionText(const char* sectionName);
+  virtual XQFile* LoadSectionText(const char* sectionName);
   /// The path of a section's text table called `fileName` (empty when the
   /// section is not a plain name).
   static std::string SectionTextPath(const char* sectionName, const char* fileName);
