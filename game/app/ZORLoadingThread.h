@@ -2,8 +2,9 @@
 // The loading screen and its drawing thread.
 
 /// The loading screen. The main thread draws its overlay every frame; a
-/// worker draws it while the main thread loads. So far it lays itself out
-/// and counts its drawing; the screen and its thread come with it. Main
+/// worker draws it while the main thread loads. So far it keeps whether it
+/// is up and what it was last drawn with; the screen and its thread come
+/// with it. Main
 /// thread only.
 class ZORLoadingThread {
  public:
@@ -20,6 +21,9 @@ class ZORLoadingThread {
   /// Puts the loading screen up or takes it down.
   void SetShown(bool shown) { m_bShown = shown; }
 
+  /// The shown flag and frame time of the last drawing.
+  bool WasDrawnShown() const { return m_bDrawnShown; }
+  float GetLastFrameTime() const { return m_frameTime; }
   /// Whether the loading screen is up.
   bool IsShown() const { return m_bShown; }
 

@@ -51,6 +51,11 @@ class ZORFrontEndManager {
   virtual void EmitSignal(const char* name);
 
   Menu GetMenu() const { return m_menu; }
+  Gui::Gui* GetGui() const { return m_pGui; }
+  ZORLogic* GetLogic() const { return m_pLogic; }
+  ZORInputControllerPC* GetInputController() const { return m_pInputController; }
+  /// Whether the start went straight into the game.
+  bool IsSilentStart() const { return m_bSilent; }
   bool GetDebugMode() const { return m_bDebugMode; }
   /// The signals sent, in order.
   const std::vector<std::string>& GetEmittedSignals() const { return m_emitted; }

@@ -42,6 +42,10 @@ class ZORLogoManager {
   virtual bool HasSequenceEnded() const { return m_bStarted && m_current >= m_queue.size(); }
 
   const std::vector<Entry>& GetQueue() const { return m_queue; }
+  Gui::Gui* GetGui() const { return m_pGui; }
+  ZORLogic* GetLogic() const { return m_pLogic; }
+  /// Whether the start plays no logo movies.
+  bool IsSilent() const { return m_bSilent; }
 
  private:
   Gui::Gui* m_pGui;
