@@ -43,7 +43,9 @@ class InstanceLock {
   std::unique_ptr<Holder> holder_;
 };
 
-/// Named single-instance locks. Main thread only.
+/// Named locks: exclusive ones guard against running twice; shared ones
+/// are held by any number of holders at once and only keep an exclusive
+/// holder out. Main thread only.
 class InstanceLocks {
  public:
   virtual ~InstanceLocks() = default;
@@ -52,6 +54,11 @@ class InstanceLocks {
   /// name is allowed ('/' and NUL are replaced where the name becomes a file
   /// name).
   virtual InstanceLock Acquire(std::string_view name) = 0;
+
+  /// Tries to take the lock called `name` shared, without waiting: other
+  /// shared holders are no obstacle (Acquired), an exclusive holder is
+  /// (AlreadyHeld, nothing held). Same names as `Acquire`.
+  virtual InstanceLock AcquireShared(std::string_view name) = 0;
 };
 
 }  // namespace platform

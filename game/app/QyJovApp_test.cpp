@@ -1,4 +1,5 @@
 #include "game/app/QyJovApp.h"
+#include "game/app/QySgJovMain.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyPackFile.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QySgNode.h"
@@ -21,13 +23,17 @@
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/shell/QyEngineBootstrap.h"
+#include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORGameBootstrap.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ManualClock.h"
 #include "platform/shared/Utf16.h"
+#include "tests/support/NumberedTextWriter.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/RecordingApplicationParts.h"
 #include "tests/support/SettingsTextWriter.h"
 #include "tests/support/TempDirectory.h"
 #include "xq/common/XQBakedMsgs.h"
@@ -46,6 +52,7 @@ class QyJovAppTest : public ::testing::Test {
  protected:
   QyJovAppTest() : current(platform), previous(std::filesystem::current_path()) {
     std::filesystem::current_path(folder.Path());
+    QySgJovMain::SetApplicationParts(&parts);
     app = std::make_unique<QyJovApp>();
     app->SetInstance(&platform);
     QyEngineBootstrap::Startup();
@@ -54,6 +61,7 @@ class QyJovAppTest : public ::testing::Test {
     ZORGameBootstrap::Teardown();
     QyEngineBootstrap::Teardown();
     app.reset();
+    QySgJovMain::SetApplicationParts(nullptr);
     std::filesystem::current_path(previous);
   }
 
@@ -77,6 +85,7 @@ class QyJovAppTest : public ::testing::Test {
   platform::CurrentPlatformScope current;
   TempDirectory folder;
   std::filesystem::path previous;
+  RecordingApplicationParts parts;
   std::unique_ptr<QyJovApp> app;
 };
 
@@ -280,6 +289,51 @@ TEST_F(QyJovAppTest, TheSceneRootGoesFirstUnderTheDefaultScene) {
   EXPECT_EQ(app->GameShutdown(), 1);
   EXPECT_EQ(QyJovApp::GetSceneRoot(), nullptr);
   EXPECT_NE(static_cast<QySgNode*>(scene.Get())->GetFirstChild(), nullptr);  // the effect nodes stay
+  app->DestroyAppWindow();
+}
+
+TEST_F(QyJovAppTest, AHeadlessRunGoesFromTheLogosToTheMainMenuWithTheTextsOfThePack) {
+  const std::string index = "{gui_text}\r\n\tI:\tS_LOADING = 4\r\n{\\gui_text}\r\n";
+  const std::vector<unsigned char> table = NumberedTextFile(u"4 Loading from the pack\r\n");
+  // Base path 1 comes from the main pack's first entry; the logic's files
+  // are asked for behind it, as the framework resolves them on the data
+  // root ".", here from the language pack.
+  WritePack("jov.pak");
+  WritePack("audio.pak");
+  WritePack("english.pak", PackWriter()
+                               .Add("X:\\Build\\.\\data\\global\\logic\\gui_text_lookup.txt", index)
+                               .Add("X:\\Build\\.\\data\\global\\logic\\ENGLISH\\text.txt",
+                                    std::vector<std::uint8_t>(table.begin(), table.end()))
+                               .Build());
+  parts.files.clear();
+  parts.filesFromPlatform = true;
+  QyNodePtr scene(new QySgNode);
+  scene->SetName("QyDefaultScene");
+  QySfxManager::Find()->AppendSgNode(static_cast<QySgNode*>(scene.Get()));
+  ZORGameBootstrap::Startup();
+  ASSERT_EQ(app->CreateAppWindow(), 1);
+  ASSERT_EQ(app->GameInit(), 1);
+  auto* root = static_cast<QySgJovMain*>(QyJovApp::GetSceneRoot());
+  ASSERT_NE(root, nullptr);
+  ZORApplicationPC& game = *root->GetApplication();
+  EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_LOADING")), u"Loading from the pack");
+  EXPECT_EQ(game.GetState(), ZOR_APP_STATE_LOGOS);
+
+  // The legal notice for ten seconds, then the four movies of their own length.
+  QyFrameState::SetFrameDelta(0.5f);
+  for (int frame = 0; frame < 40 && game.GetState() == ZOR_APP_STATE_LOGOS; ++frame) {
+    static_cast<platform::ManualClock&>(platform.manualClock()).Advance(500000000);
+    root->Update();
+    root->Render();
+  }
+  EXPECT_EQ(game.GetState(), ZOR_APP_STATE_FRONT_END);
+  EXPECT_EQ(parts.log.Matching("frontEnd.ShowMainMenu").size(), 1u);
+  EXPECT_EQ(parts.frontEnd->GetMenu(), ZORFrontEndManager::Menu::Main);
+  // A close request in the front end opens the exit question instead.
+  EXPECT_FALSE(game.OnCloseRequest());
+  EXPECT_EQ(parts.frontEnd->GetEmittedSignals().back(), "FE_Confirm_ExitGame");
+
+  EXPECT_EQ(app->GameShutdown(), 1);
   app->DestroyAppWindow();
 }
 

@@ -218,7 +218,7 @@ QySgJovMain::QySgJovMain() {
   // 2. The game's platform and application, started.
   QyApp& app = QyApp::Get();
   m_pPlatform = std::make_unique<ZORPlatformPC>(app.GetInstance(), app.GetCommandLine().GetText(), 1);
-  m_pApplication = std::make_unique<ZORApplicationPC>(m_pPlatform.get());
+  m_pApplication = std::make_unique<ZORApplicationPC>(m_pPlatform.get(), ms_pApplicationParts);
   m_pApplication->Start();
 
   // 3-4. The screen effects under the default scene.

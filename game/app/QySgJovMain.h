@@ -10,6 +10,7 @@
 #include "engine/core/QySgNode.h"
 
 class ZORApplicationPC;
+class ZORApplicationParts;
 class ZORPlatformPC;
 
 /// The runtime node in which the whole game lives: `QyJovApp::GameInit`
@@ -44,6 +45,11 @@ class QySgJovMain : public QySgNode {
   QyNodeBase* GetAmbientNode() const { return m_ptrAmbientNode.Get(); }
   ZORApplicationPC* GetApplication() const { return m_pApplication.get(); }
 
+  /// The parts the game application is made with (not owned; null: the
+  /// program's default). Tests hand in recording parts before the scene
+  /// root is made.
+  static void SetApplicationParts(ZORApplicationParts* parts) { ms_pApplicationParts = parts; }
+
   /// The process-wide debug text and its remaining display time.
   static const QyString& GetOverlayText();
   static float GetDebugTextTime();
@@ -58,6 +64,7 @@ class QySgJovMain : public QySgNode {
   static std::string AmbientRetractDocument(std::int32_t index);
 
  private:
+  static inline ZORApplicationParts* ms_pApplicationParts = nullptr;
   void SetDebugText(const char* format, const char* state);
 
   std::unique_ptr<ZORPlatformPC> m_pPlatform;

@@ -24,6 +24,7 @@
 #include "game/app/ZORApplicationPC.h"
 #include "platform/HidUsages.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/RecordingApplicationParts.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class TestKeyboard final : public QyBaseKeyboard {
 class QySgJovMainTest : public ::testing::Test {
  protected:
   QySgJovMainTest() : current(platform) {
+    QySgJovMain::SetApplicationParts(&parts);
     app = std::make_unique<QyJovApp>();
     app->SetInstance(&platform);
     QyEngineBootstrap::Startup();
@@ -59,6 +61,7 @@ class QySgJovMainTest : public ::testing::Test {
     scene.Release();
     QyEngineBootstrap::Teardown();
     app.reset();
+    QySgJovMain::SetApplicationParts(nullptr);
   }
   QySgJovMain& Root() {
     if (!root) root.Reset(new QySgJovMain);
@@ -74,6 +77,7 @@ class QySgJovMainTest : public ::testing::Test {
 
   platform::HeadlessPlatform platform;
   platform::CurrentPlatformScope current;
+  RecordingApplicationParts parts;
   std::unique_ptr<QyJovApp> app;
   QyNodePtr scene;
   QyNodePtr root;

@@ -1,50 +1,213 @@
 #pragma once
 // The game application on the framework's application.
 
+#include <cstdint>
+#include <memory>
+
 #include "game/app/ZORAppSettings.h"
 #include "xq/application/XQApplicationForChaptersForSets.h"
 
+class XQFile;
+class XQNamedDataStore;
+class XQObject;
 class XQPlatform;
+class XQRandomMersenneTwister;
+class XQUnicodeTextArray;
+class ZORApplicationParts;
+class ZORFrontEndManager;
+class ZORInputControllerPC;
+class ZORInputPolicy;
+class ZORLoadingThread;
+class ZORLogic;
+class ZORLogicCore;
+class ZORLogoManager;
+class ZORObjectManagerForSets;
 
-/// The game's application object: its command-line settings, its start, its
-/// per-frame update and render, its shutdown and its answer to the window's
-/// close requests. One exists at a time, made by the game's scene root.
-///
-/// So far it reads and checks its command line; the application's states
-/// (logos, front end, game, loading) come with the game. Main thread only.
+namespace Gui {
+class Gui;
+class GuiFileBase;
+class Layer;
+class Signal;
+}  // namespace Gui
+
+/// Application states (`ZORApplication::GetState`).
+enum ZORAppState : std::int32_t {
+  ZOR_APP_STATE_NONE = 0,
+  ZOR_APP_STATE_LOGOS = 1,
+  ZOR_APP_STATE_FRONT_END = 2,
+  ZOR_APP_STATE_IN_GAME = 3,
+  ZOR_APP_STATE_START_GAME = 4,
+  ZOR_APP_STATE_LOAD_GAME = 5,
+};
+
+/// The game's application object. It owns the game's long-lived parts (GUI
+/// root, object manager, logic, front end, logo movies, loading screen),
+/// made through one `ZORApplicationParts`; reads its command line; runs the
+/// application's states (logo movies, front end, game, chapter start, saved
+/// game) frame by frame; answers the window's close requests; and loads the
+/// global translated texts. One exists at a time, made by the game's scene
+/// root. Main thread only.
 class ZORApplication : public XQApplicationForChaptersForSets {
  public:
-  /// Builds the framework part and reads the command line.
-  explicit ZORApplication(XQPlatform* platform);
+  /// The GUI screen file and folders.
+  static constexpr const char* kScreenFile = "data\\global\\ui\\Calvorn.xml";
+  static constexpr const char* kImageFolder = "data\\global\\ui\\";
+  /// The debug command file used without "-commandfile".
+  static constexpr const char* kDefaultCommandFile = "COMMAND.TXT";
+  /// The logic core's time budget, in seconds.
+  static constexpr float kCoreTimeValue = 1.0f / 600.0f;
+  /// Seconds the legal notice shows before the logo movies.
+  static constexpr float kLegalInfoSeconds = 10.0f;
+
+  /// Builds the application and its parts, in order, through `parts` (null:
+  /// the program's default).
+  explicit ZORApplication(XQPlatform* platform, ZORApplicationParts* parts = nullptr);
+  /// Takes the parts down in the reverse order of their use.
   ~ZORApplication() override;
 
   /// The game application, or null.
   static ZORApplication* Find() { return ms_pApplication; }
-  /// The game application; a fatal error when none exists.
+  /// The game application; asserts "ms_application".
   static ZORApplication& Get();
+  /// The game application; asserts "ms_application".
+  static ZORApplication* GetApplication();
 
   /// Reads the platform's command line into the settings (none: defaults).
   void ReadCommandLine();
   /// 1 for the switch's value "on", 0 for "off"; other values are fatal.
   int GetSwitchValue(const char* switchName);
 
-  /// Starts the application: validates the log-channel switches.
+  /// Starts the application: the log-switch checks, the parts' start, the
+  /// timer, then the logo movies or, for a silent start, the game.
   virtual void Start();
-  virtual void Update() {}
-  virtual void Render() {}
-  virtual void Shutdown() {}
-  /// Whether the program may close now; always so until the application's
-  /// states exist.
-  virtual bool OnCloseRequest() { return true; }
+  /// One engine frame: input lock-out, the platform's frame step, then the
+  /// state's update.
+  virtual void Update();
+  /// Draws the state's frame.
+  virtual void Render();
+  /// Takes the front end down.
+  virtual void Shutdown();
+  /// Called each frame before the state's update; nothing here.
+  virtual void OnFrame() {}
+  /// Called at the end of a drawn game frame; nothing here.
+  virtual void OnFrameEnd() {}
+  /// Whether the window may close now: during the logo movies at once; in
+  /// the game the pause menu opens instead; in the front end the exit
+  /// question opens (unless a countdown runs). False outside the logos.
+  virtual bool OnCloseRequest();
 
   bool IsSfxOn() override { return m_settings.m_sfx != 0; }
   bool IsMusicOn() override { return m_settings.m_music != 0; }
 
   const ZORAppSettings& GetSettings() const { return m_settings; }
+  std::int32_t GetState() const { return m_state; }
+
+  /// A saved game is restored on the next frame, with `argument`.
+  void EnterLoadGameState(std::int32_t argument);
+  std::int32_t GetSaveGameArgument() const { return m_saveGameArgument; }
+  /// The debug flag, passed to the front end.
+  void SetDebugMode(bool on);
+  bool GetDebugMode() const { return m_debugMode; }
+  /// Fades the fade layer to `level` (1 fully clear, 0 black) over
+  /// `seconds`: target alpha 255 - level x 255 (rounded, held to 0..255),
+  /// rate |alpha - target| / seconds, 0 for 0 seconds.
+  void StartFade(float level, float seconds);
+  /// Fades the logo layer in or out, when there is one.
+  void SetLogoLayerFade(bool on);
+  /// The cut-scene bars: the instant signal when asked for, else the
+  /// gradual one.
+  void BringInCutSceneBars(bool instant);
+  void BringOutCutSceneBars(bool instant);
+  /// Takes the bars away at once, shows the fade layer, hides the logo layer.
+  void HideCutSceneBars();
+  /// Input is locked out for `seconds` (counted down by the scene's time).
+  void SetInputLockCountdown(float seconds) { m_inputLockCountdown = seconds; }
+  float GetInputLockCountdown() const { return m_inputLockCountdown; }
+  /// The player's object, handed to the input controller as well; asserts
+  /// "ptrPlayerObject" and "m_inputController".
+  void SetPlayerObject(XQObject* ptrPlayerObject);
+  void ClearPlayerObject();
+  /// The logic asks the next game frame to be captured.
+  void SetCaptureFrame(bool capture) { m_captureFrame = capture; }
+
+  /// Asserting accessors, each naming its member.
+  Gui::Gui* GetGui() const;
+  ZORLogic* GetLogic() const;
+  ZORObjectManagerForSets* GetObjectManager() const;
+  ZORLoadingThread* GetLoadingScreen() const;
+  XQObject* GetPlayerObject() const;
+  ZORFrontEndManager* GetFrontEndManager() const;
+  ZORLogoManager* GetLogoManager() const;
+  ZORInputControllerPC* GetInputController() const;
+  ZORInputPolicy* GetInputPolicy() const;
+  Gui::Layer* GetFadeLayer() const { return m_pFadeLayer; }
+  Gui::Layer* GetCutSceneLayer() const { return m_pCutSceneLayer; }
+  Gui::Layer* GetLogoLayer() const { return m_pLogoLayer; }
+  XQRandomMersenneTwister* GetRandom() const { return m_random.get(); }
+
+  /// The GUI's file factory: a new `JOVGuiFile` for the name, owned by the
+  /// caller.
+  static Gui::GuiFileBase* CreateGuiFile(const char* fileName);
+
+  /// Loads the global translated texts of the language through the game's
+  /// logic core.
+  void LoadGlobalTranslatableText();
+  /// Loads the global translated texts of the platform's language through
+  /// the logic core (`ZORLogicCore::LoadSectionText`; a missing file is
+  /// asserted "ptrTextFile", one that does not load is fatal: "Failed to load
+  /// global translatable text file '%s'") and, the first time, the key index
+  /// "gui_text_lookup.txt" of the global logic data.
+  static void LoadGlobalTranslatableText(ZORLogicCore* core);
+  /// The text of a key: its number in the block "gui_text" of the key index
+  /// (not an integer: the store's type assertion; negative: "textIndex >=
+  /// 0"), then that text of the table, or the table's default text when it
+  /// has none. Null when the key has no entry or nothing is loaded.
+  static const char16_t* GetTranslatedText(const char* key);
+  /// Forgets the key index and the texts (done when the application goes).
+  static void ReleaseGlobalTexts();
 
  protected:
+  /// The state updates and drawing of one frame.
+  void UpdateLogos();
+  void UpdateFrontEnd();
+  void UpdateInGame();
+  void RenderFrontEnd();
+  void RenderInGame();
+
+  ZORApplicationParts& m_parts;
   ZORAppSettings m_settings;
+  std::unique_ptr<ZORInputControllerPC> m_inputController;
 
  private:
+  void SetUpGui();
+
   static ZORApplication* ms_pApplication;
+  static std::unique_ptr<XQNamedDataStore> ms_ptrTextGlobalIndex;
+  static std::unique_ptr<XQUnicodeTextArray> ms_ptrTextArray;
+
+  std::unique_ptr<Gui::Gui> m_pGui;
+  Gui::Layer* m_pFadeLayer = nullptr;
+  Gui::Layer* m_pCutSceneLayer = nullptr;
+  Gui::Layer* m_pLogoLayer = nullptr;
+  Gui::Signal* m_bringInBars = nullptr;
+  Gui::Signal* m_bringInBarsInst = nullptr;
+  Gui::Signal* m_bringOutBars = nullptr;
+  Gui::Signal* m_bringOutBarsInst = nullptr;
+  std::unique_ptr<XQRandomMersenneTwister> m_random;
+  float m_inputLockCountdown = 0.0f;
+  XQObject* m_ptrPlayerObject = nullptr;
+  std::int32_t m_state = ZOR_APP_STATE_NONE;
+  std::unique_ptr<XQFile> m_temporaryFile;
+  std::unique_ptr<ZORObjectManagerForSets> m_ptrObjectManager;
+  std::unique_ptr<ZORLogic> m_ptrLogic;
+  std::unique_ptr<ZORFrontEndManager> m_pFrontEndManager;
+  std::unique_ptr<ZORLogoManager> m_pLogoManager;
+  std::unique_ptr<ZORLoadingThread> m_ploadingScreen;
+  std::unique_ptr<ZORInputPolicy> m_pZORInputPolicy;
+  std::int32_t m_saveGameArgument = 0;
+  bool m_debugMode = false;
+  bool m_captureFrame = false;
+  // The debug key sequence of the front end: its step and the last key seen.
+  std::int32_t m_debugKeyStep = 0;
+  std::int32_t m_previousKey = 32;
 };

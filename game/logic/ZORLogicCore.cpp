@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "xq/platform/XQLanguages.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
 #include "xq/util/XQFatalError.h"
@@ -82,4 +83,27 @@ XQFile* ZORLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSe
   if (!file)
     XQFatalError(__FILE__, __LINE__, "GetLogicDataTranslatedFile: file \"%s\" not found.\n", path.c_str());
   return file;
+}
+
+std::string ZORLogicCore::SectionTextPath(const char* sectionName, const char* fileName) {
+  const char* section = sectionName ? sectionName : kGlobalFolder;
+  if (!XQIsPlainName(section)) return {};
+  const std::int32_t language = XQPlatform::GetPlatform()->GetLanguage();
+  const char* languageName =
+      language >= 0 && language < XQ_NUM_LANGUAGES ? XQ_LANGUAGE_NAMES[language] : XQ_LANGUAGE_NAMES[0];
+  char path[XQ_STRLEN_XLARGE];
+  const int formatted = std::snprintf(path, sizeof path, "%s/%s/%s/%s/%s", kDataFolder, section, kLogicFolder,
+                                      languageName, fileName);
+  if (formatted < 0 || static_cast<std::size_t>(formatted) >= sizeof path) return {};
+  return path;
+}
+
+XQFile* ZORLogicCore::LoadSectionText(const char* sectionName) {
+  const std::string path = SectionTextPath(sectionName, "text.txt");
+  if (path.empty()) return nullptr;
+  std::unique_ptr<XQFile> probe(XQPlatform::GetPlatform()->CreateFile());
+  if (!probe) return nullptr;
+  probe->SetPathAndName(path.c_str());
+  if (probe->Exists()) return probe->Open(1) ? probe.release() : nullptr;
+  return OpenFile(SectionTextPath(sectionName, "sections_text.txt"));
 }

@@ -26,4 +26,15 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   std::string LogicDataPath(const char* fileName, bool isSectionData, const char* extension) const;
   /// The path of a translated logic data file (empty after a failed assertion).
   std::string LogicDataTranslatedPath(const char* fileName, bool isSectionData, const char* extension) const;
+
+  /// Opens the text table of a section (null: the global data) in the
+  /// platform's language: "data/SECTION/logic/LANGUAGE/text.txt", or
+  /// "sections_text.txt" in the same folder when that file does not exist,
+  /// LANGUAGE being the language's upper-case name ("ENGLISH" .. "ITALIAN").
+  /// The caller owns the open file; null when it cannot be opened or the
+  /// section is not a plain name.
+  virtual XQFile* LoadSectionText(const char* sectionName);
+  /// The path of a section's text table called `fileName` (empty when the
+  /// section is not a plain name).
+  static std::string SectionTextPath(const char* sectionName, const char* fileName);
 };

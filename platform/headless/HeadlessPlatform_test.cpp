@@ -531,6 +531,29 @@ TEST_F(HeadlessPlatformTest, InstanceLocksAreHeldByNameUntilReleased) {
   EXPECT_EQ(platform_.instanceLocks().Acquire("AppMutex").Result(), LockResult::Failed);
 }
 
+TEST_F(HeadlessPlatformTest, SharedLocksCountTheirHoldersAndKeepExclusiveOnesOut) {
+  InstanceLocks& locks = platform_.instanceLocks();
+  InstanceLock first = locks.AcquireShared("Shared");
+  InstanceLock second = locks.AcquireShared("Shared");
+  EXPECT_EQ(first.Result(), LockResult::Acquired);
+  EXPECT_EQ(second.Result(), LockResult::Acquired);
+  EXPECT_EQ(locks.Acquire("Shared").Result(), LockResult::AlreadyHeld);
+  first.Release();
+  EXPECT_EQ(platform_.heldLockNames(), std::vector<std::string>{"Shared"});
+  second.Release();
+  EXPECT_TRUE(platform_.heldLockNames().empty());
+
+  InstanceLock exclusive = locks.Acquire("Shared");
+  InstanceLock refused = locks.AcquireShared("Shared");
+  EXPECT_EQ(refused.Result(), LockResult::AlreadyHeld);
+  EXPECT_FALSE(refused.Held());
+  refused.Release();
+  EXPECT_EQ(platform_.heldLockNames(), std::vector<std::string>{"Shared"});
+
+  platform_.SetInstanceLocksFail(true);
+  EXPECT_EQ(locks.AcquireShared("Other").Result(), LockResult::Failed);
+}
+
 }  // namespace
 
 TEST(HeadlessPlatformEchoTest, ProgramRunCopiesDebugOutputToStderr) {

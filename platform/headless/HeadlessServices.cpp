@@ -53,28 +53,52 @@ namespace {
 
 class NameHolder final : public InstanceLock::Holder {
  public:
-  NameHolder(std::shared_ptr<std::set<std::string>> held, std::string name)
+  NameHolder(std::shared_ptr<HeadlessInstanceLocks::HolderCounts> held, std::string name)
       : held_(std::move(held)), name_(std::move(name)) {}
-  ~NameHolder() override { held_->erase(name_); }
+  ~NameHolder() override {
+    auto entry = held_->find(name_);
+    if (entry == held_->end()) return;
+    if (entry->second > 1) {
+      --entry->second;
+    } else {
+      held_->erase(entry);
+    }
+  }
+  NameHolder(const NameHolder&) = delete;
+  NameHolder& operator=(const NameHolder&) = delete;
 
  private:
-  std::shared_ptr<std::set<std::string>> held_;
+  std::shared_ptr<HeadlessInstanceLocks::HolderCounts> held_;
   std::string name_;
 };
 
 }  // namespace
 
-HeadlessInstanceLocks::HeadlessInstanceLocks() : held_(std::make_shared<std::set<std::string>>()) {}
+HeadlessInstanceLocks::HeadlessInstanceLocks() : held_(std::make_shared<HolderCounts>()) {}
 
 InstanceLock HeadlessInstanceLocks::Acquire(std::string_view name) {
   if (fails_) return InstanceLock(LockResult::Failed);
   std::string key(name);
-  if (!held_->insert(key).second) return InstanceLock(LockResult::AlreadyHeld);
+  if (!held_->emplace(key, -1).second) return InstanceLock(LockResult::AlreadyHeld);
+  return InstanceLock(LockResult::Acquired, std::make_unique<NameHolder>(held_, std::move(key)));
+}
+
+InstanceLock HeadlessInstanceLocks::AcquireShared(std::string_view name) {
+  if (fails_) return InstanceLock(LockResult::Failed);
+  std::string key(name);
+  auto [entry, added] = held_->emplace(key, 1);
+  if (!added) {
+    if (entry->second < 0) return InstanceLock(LockResult::AlreadyHeld);
+    ++entry->second;
+  }
   return InstanceLock(LockResult::Acquired, std::make_unique<NameHolder>(held_, std::move(key)));
 }
 
 std::vector<std::string> HeadlessInstanceLocks::held() const {
-  return {held_->begin(), held_->end()};
+  std::vector<std::string> names;
+  names.reserve(held_->size());
+  for (const auto& entry : *held_) names.push_back(entry.first);
+  return names;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // instance locks: each records what it was asked.
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -97,17 +98,24 @@ class HeadlessDebugOutput final : public DebugOutput {
   bool echo_ = false;
 };
 
-/// Locks held in memory: a name is held until its lock is released.
+/// Locks held in memory: a name is held until its lock is released, by one
+/// exclusive holder or by any number of shared ones.
 class HeadlessInstanceLocks final : public InstanceLocks {
  public:
+  /// The holders of one name: -1 for an exclusive holder, else how many
+  /// shared ones.
+  using HolderCounts = std::map<std::string, int>;
+
   HeadlessInstanceLocks();
   InstanceLock Acquire(std::string_view name) override;
+  InstanceLock AcquireShared(std::string_view name) override;
+  /// The names held in any way.
   std::vector<std::string> held() const;
   void SetFails(bool fails) { fails_ = fails; }
 
  private:
   // Shared with the holders, which may outlive this object.
-  std::shared_ptr<std::set<std::string>> held_;
+  std::shared_ptr<HolderCounts> held_;
   bool fails_ = false;
 };
 

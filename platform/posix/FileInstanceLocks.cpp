@@ -100,12 +100,20 @@ std::string FileInstanceLocks::FileNameFor(std::string_view name) {
 }
 
 InstanceLock FileInstanceLocks::Acquire(std::string_view name) {
+  return Lock(name, LOCK_EX);
+}
+
+InstanceLock FileInstanceLocks::AcquireShared(std::string_view name) {
+  return Lock(name, LOCK_SH);
+}
+
+InstanceLock FileInstanceLocks::Lock(std::string_view name, int operation) {
   const std::optional<std::string> directory = directory_ ? directory_ : LockDirectory(ReadEnvironment());
   if (!directory) return InstanceLock(LockResult::Failed);
   const std::string path = *directory + "/" + FileNameFor(name);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return InstanceLock(LockResult::Failed);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (::flock(fd, operation | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
     return InstanceLock(error == EWOULDBLOCK ? LockResult::AlreadyHeld : LockResult::Failed);

@@ -28,6 +28,7 @@ class FileInstanceLocks final : public InstanceLocks {
   explicit FileInstanceLocks(std::string directory) : directory_(std::move(directory)) {}
 
   InstanceLock Acquire(std::string_view name) override;
+  InstanceLock AcquireShared(std::string_view name) override;
 
   /// The lock directory: $XDG_RUNTIME_DIR when it is an absolute, writable
   /// directory; otherwise "calvorn" under $XDG_CACHE_HOME (else ~/.cache),
@@ -42,6 +43,8 @@ class FileInstanceLocks final : public InstanceLocks {
   static std::string FileNameFor(std::string_view name);
 
  private:
+  InstanceLock Lock(std::string_view name, int operation);
+
   std::optional<std::string> directory_;
 };
 

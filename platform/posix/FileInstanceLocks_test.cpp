@@ -140,4 +140,27 @@ TEST_F(FileInstanceLocksTest, LockDirectoryIsNarrowedToTheUserAndMustNotBeALink)
   EXPECT_EQ(FileInstanceLocks::LockDirectory({nullptr, linked.c_str(), nullptr}), std::nullopt);
 }
 
+TEST_F(FileInstanceLocksTest, SharedHoldersShareOneLockFileAndKeepAnExclusiveHolderOut) {
+  FileInstanceLocks locks(root_.string());
+  InstanceLock first = locks.AcquireShared("Game/Run");
+  InstanceLock second = locks.AcquireShared("Game/Run");
+  ASSERT_EQ(first.Result(), LockResult::Acquired);
+  ASSERT_EQ(second.Result(), LockResult::Acquired);
+  EXPECT_TRUE(fs::exists(root_ / "Game_Run.lock"));
+  EXPECT_EQ(locks.Acquire("Game/Run").Result(), LockResult::AlreadyHeld);
+
+  first.Release();
+  EXPECT_EQ(locks.Acquire("Game/Run").Result(), LockResult::AlreadyHeld);
+  second.Release();
+  InstanceLock exclusive = locks.Acquire("Game/Run");
+  ASSERT_EQ(exclusive.Result(), LockResult::Acquired);
+
+  // A refused shared lock holds nothing.
+  InstanceLock refused = locks.AcquireShared("Game/Run");
+  EXPECT_EQ(refused.Result(), LockResult::AlreadyHeld);
+  EXPECT_FALSE(refused.Held());
+  exclusive.Release();
+  EXPECT_EQ(locks.Acquire("Game/Run").Result(), LockResult::Acquired);
+}
+
 }  // namespace

@@ -30,6 +30,13 @@ std::int32_t MemoryXQFile::Seek(std::int32_t offset, std::uint32_t origin) {
   return static_cast<std::int32_t>(m_position);
 }
 
+bool NamedMemoryXQFile::Open(std::uint32_t mode) {
+  const auto entry = m_table->find(GetPathAndName());
+  if (mode != 1 || entry == m_table->end()) return false;
+  m_data = std::make_unique<MemoryXQFile>(entry->second);
+  return true;
+}
+
 std::string DiskXQFile::DiskPath() {
   std::string path = ResolvePath();
   std::replace(path.begin(), path.end(), '\\', '/');

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,32 @@ class MemoryXQFile : public XQFile {
   std::vector<unsigned char> m_bytes;
   std::uint32_t m_position = 0;
   int m_readCalls = 0;
+};
+
+/// A file whose bytes are looked up by its name (as given to
+/// `SetPathAndName`, unresolved) in a table when it is opened; a name the
+/// table lacks neither exists nor opens. The table must outlive the file.
+class NamedMemoryXQFile : public XQFile {
+ public:
+  using Table = std::map<std::string, std::vector<unsigned char>>;
+  explicit NamedMemoryXQFile(const Table* table) : m_table(table) {}
+
+  bool Exists() override { return m_table->count(GetPathAndName()) != 0; }
+  bool Open(std::uint32_t mode) override;
+  void Close() override { m_data.reset(); }
+  std::uint32_t Read(void* buffer, std::uint32_t count) override {
+    return m_data ? m_data->Read(buffer, count) : 0;
+  }
+  std::uint32_t Write(const void*, std::uint32_t) override { return 0; }
+  std::int32_t Seek(std::int32_t offset, std::uint32_t origin) override {
+    return m_data ? m_data->Seek(offset, origin) : -1;
+  }
+  std::uint32_t GetPos() override { return m_data ? m_data->GetPos() : 0; }
+  std::uint32_t GetSize() override { return m_data ? m_data->GetSize() : 0; }
+
+ private:
+  const Table* m_table;
+  std::unique_ptr<MemoryXQFile> m_data;
 };
 
 /// A file on disk at the resolved path, with '\' read as '/'.

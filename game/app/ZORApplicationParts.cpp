@@ -1,0 +1,44 @@
+#include "game/app/ZORApplicationParts.h"
+
+#include "game/app/ZORInputControllerPC.h"
+#include "game/app/ZORLoadingThread.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/frontend/ZORLogoManager.h"
+#include "game/logic/ZORLogic.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "gui/Gui.h"
+
+std::unique_ptr<Gui::Gui> ZORApplicationParts::CreateGui() {
+  return std::make_unique<Gui::Gui>();
+}
+
+std::unique_ptr<ZORObjectManagerForSets> ZORApplicationParts::CreateObjectManager() {
+  return std::make_unique<ZORObjectManagerForSets>();
+}
+
+std::unique_ptr<ZORLogic> ZORApplicationParts::CreateLogic(ZORObjectManagerForSets* objectManager) {
+  return std::make_unique<ZORLogic>(objectManager);
+}
+
+std::unique_ptr<ZORFrontEndManager> ZORApplicationParts::CreateFrontEndManager(Gui::Gui* gui,
+                                                                               ZORLogic* logic) {
+  return std::make_unique<ZORFrontEndManager>(gui, logic);
+}
+
+std::unique_ptr<ZORLogoManager> ZORApplicationParts::CreateLogoManager(Gui::Gui* gui, ZORLogic* logic) {
+  return std::make_unique<ZORLogoManager>(gui, logic);
+}
+
+std::unique_ptr<ZORLoadingThread> ZORApplicationParts::CreateLoadingScreen() {
+  return std::make_unique<ZORLoadingThread>();
+}
+
+std::unique_ptr<ZORInputControllerPC> ZORApplicationParts::CreateInputController(
+    std::int32_t mouseControllerMode) {
+  return std::make_unique<ZORInputControllerPC>(mouseControllerMode);
+}
+
+ZORApplicationParts& ZORApplicationParts::Default() {
+  static ZORApplicationParts parts;
+  return parts;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The logo movies of the start and the game's full-screen movies.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Gui {
+class Gui;
+}  // namespace Gui
+class ZORLogic;
+
+/// Plays a queue of movies full-screen, one after the other. So far it
+/// keeps the queue and ends its sequence when every entry has had its time;
+/// the movies themselves come with the movie player. Main thread only.
+class ZORLogoManager {
+ public:
+  /// One queued movie: its name, how long it shows (0: its own length) and
+  /// its flag.
+  struct Entry {
+    std::string name;
+    float duration = 0.0f;
+    std::int32_t flag = 0;
+  };
+
+  ZORLogoManager(Gui::Gui* gui, ZORLogic* logic) : m_pGui(gui), m_pLogic(logic) {}
+  virtual ~ZORLogoManager() = default;
+  ZORLogoManager(const ZORLogoManager&) = delete;
+  ZORLogoManager& operator=(const ZORLogoManager&) = delete;
+
+  /// Gets ready for the start (`silent`: no logo movies).
+  virtual void Prepare(bool silent) { m_bSilent = silent; }
+  /// Empties the queue.
+  virtual void ClearQueue();
+  /// Queues a movie.
+  virtual void AddVideo(const char* name, float duration, std::int32_t flag);
+  /// Starts playing the queue.
+  virtual void Start();
+  /// Advances the playing movie by `seconds`.
+  virtual void Update(float seconds);
+  /// True once the started queue has played to its end.
+  virtual bool HasSequenceEnded() const { return m_bStarted && m_current >= m_queue.size(); }
+
+  const std::vector<Entry>& GetQueue() const { return m_queue; }
+  Gui::Gui* GetGui() const { return m_pGui; }
+  ZORLogic* GetLogic() const { return m_pLogic; }
+  /// Whether the start plays no logo movies.
+  bool IsSilent() const { return m_bSilent; }
+
+ private:
+  Gui::Gui* m_pGui;
+  ZORLogic* m_pLogic;
+  bool m_bSilent = false;
+  bool m_bStarted = false;
+  std::vector<Entry> m_queue;
+  std::size_t m_current = 0;
+  float m_elapsed = 0.0f;
+};

@@ -1,0 +1,37 @@
+#include "game/logic/ZORLogic.h"
+
+#include "game/logic/ZORLogicCore.h"
+#include "xq/util/XQFatalError.h"
+
+ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager) : XQLogicForChaptersForSets(ptrObjectManager) {}
+
+void ZORLogic::Init() {
+  if (!m_ptrCore) m_ptrCore = CreateCore();
+  XQLogicForChaptersForSets::Init();
+}
+
+bool ZORLogic::Run(float /*subStep*/, bool first) {
+  m_bFirstSubStep = first;
+  return true;
+}
+
+std::int32_t ZORLogic::GetErrorCode() const {
+  if (!((m_errorCode >= ERROR_UNDEFINED) && (m_errorCode < NUM_ERROR_CODES))) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
+                 "( m_errorCode >= ERROR_UNDEFINED ) && ( m_errorCode < NUM_ERROR_CODES )");
+  }
+  return m_errorCode;
+}
+
+void ZORLogic::StartChapter(const char* section, const char* chapter, const char* set) {
+  m_requestedSection = section ? section : "";
+  m_requestedChapter = chapter ? chapter : "";
+  m_requestedSet = set ? set : "";
+}
+
+void ZORLogic::BeginRequestedChapter() {}
+
+ZORLogicCore* ZORLogic::GetZORCore() const {
+  XQ_ASSERT(m_ptrCore);
+  return static_cast<ZORLogicCore*>(m_ptrCore);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The game logic.
+
+#include <cstdint>
+#include <string>
+
+#include "xq/logic/XQLogicForChaptersForSets.h"
+
+class ZORInputControllerPC;
+class ZORLogicCore;
+
+/// The game's logic module over the game's object manager. The application
+/// runs it in sub-steps (`Run`) and acts on its result code when it answers
+/// false. So far it holds what the application asks of it: the result code,
+/// the requested chapter start, the input controller and the flags the
+/// application reads; the game's scripts run in it once its core can
+/// change chapters and sets. Main thread only.
+class ZORLogic : public XQLogicForChaptersForSets {
+ public:
+  /// Result codes of `Run`.
+  enum ErrorCode : std::int32_t {
+    ERROR_UNDEFINED = 0,
+    ERROR_PAUSE_REQUESTED = 1,
+    ERROR_FOCUS_LOST = 2,
+    ERROR_END_GAME = 3,
+    ERROR_START_CHAPTER = 4,
+    NUM_ERROR_CODES = 5,
+  };
+
+  explicit ZORLogic(XQObjectManagerForSets* ptrObjectManager);
+
+  /// Makes the game's logic core when none is set (`CreateCore`), then the
+  /// chapter-and-set module's `Init` (which asserts "m_ptrCore").
+  void Init() override;
+  /// Runs one sub-step of `subStep` seconds; `first` is true for the first
+  /// sub-step of a frame. False when the application must act on the result
+  /// code. The stand-in keeps `first` and answers true.
+  virtual bool Run(float subStep, bool first);
+  /// The result code; asserts "( m_errorCode >= ERROR_UNDEFINED ) && (
+  /// m_errorCode < NUM_ERROR_CODES )".
+  std::int32_t GetErrorCode() const;
+  /// Requests the start of a chapter; `BeginRequestedChapter` carries it out.
+  virtual void StartChapter(const char* section, const char* chapter, const char* set);
+  /// Begins the chapter requested last.
+  virtual void BeginRequestedChapter();
+
+  /// The game's logic core; asserts "m_ptrCore".
+  ZORLogicCore* GetZORCore() const;
+
+  void SetInputController(ZORInputControllerPC* controller) { m_pInputController = controller; }
+  ZORInputControllerPC* GetInputController() const { return m_pInputController; }
+  /// Player input is off while the PDA or a cut scene has the screen.
+  bool IsPlayerInputDisabled() const { return m_bPlayerInputDisabled; }
+  void DisablePlayerInput(bool disabled) { m_bPlayerInputDisabled = disabled; }
+  /// The logic asks the application to fade the screen in.
+  bool IsFadeInRequested() const { return m_bFadeInRequested; }
+  void RequestFadeIn() { m_bFadeInRequested = true; }
+  void ClearFadeInRequest() { m_bFadeInRequested = false; }
+  /// The `first` argument of the last `Run`.
+  bool IsFirstSubStep() const { return m_bFirstSubStep; }
+
+  /// The requested chapter start.
+  const std::string& GetRequestedSection() const { return m_requestedSection; }
+  const std::string& GetRequestedChapter() const { return m_requestedChapter; }
+  const std::string& GetRequestedSet() const { return m_requestedSet; }
+
+ protected:
+  /// The game's logic core for `Init`, owned by the logic module; null
+  /// while the game's core cannot change chapters and sets.
+  virtual XQLogicCore* CreateCore() { return nullptr; }
+
+  std::int32_t m_errorCode = ERROR_UNDEFINED;
+  bool m_bFirstSubStep = false;
+
+ private:
+  ZORInputControllerPC* m_pInputController = nullptr;
+  bool m_bPlayerInputDisabled = false;
+  bool m_bFadeInRequested = false;
+  std::string m_requestedSection;
+  std::string m_requestedChapter;
+  std::string m_requestedSet;
+};

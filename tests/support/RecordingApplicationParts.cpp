@@ -1,0 +1,249 @@
+#include "tests/support/RecordingApplicationParts.h"
+
+#include <cstdio>
+
+#include "tests/support/NumberedTextWriter.h"
+#include "xq/platform/XQPlatform.h"
+
+namespace {
+
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> ApplicationLog::Matching(const std::string& prefix) const {
+  std::vector<std::string> found;
+  for (const std::string& call : calls) {
+    if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call);
+  }
+  return found;
+}
+
+XQFile* RecordingLogicCore::Serve(const std::string& path) {
+  auto file = std::make_unique<NamedMemoryXQFile>(m_files);
+  file->SetPathAndName(path.c_str());
+  if (!file->Open(1)) return nullptr;
+  return file.release();
+}
+
+XQFile* RecordingLogicCore::LoadSectionText(const char* sectionName) {
+  if (!m_files) return ZORLogicCore::LoadSectionText(sectionName);
+  const std::string path = SectionTextPath(sectionName, "text.txt");
+  if (m_files->count(path)) return Serve(path);
+  return Serve(SectionTextPath(sectionName, "sections_text.txt"));
+}
+
+XQFile* RecordingLogicCore::GetLogicDataFile(const char* fileName, bool isSectionData,
+                                             const char* extension) {
+  if (!m_files) return ZORLogicCore::GetLogicDataFile(fileName, isSectionData, extension);
+  return Serve(LogicDataPath(fileName, isSectionData, extension));
+}
+
+void RecordingLogicCore::ChangeChapterOrSet(std::int32_t mode) {
+  m_log->Add("core.ChangeChapterOrSet " + std::to_string(mode));
+  TestZORLogicCore::ChangeChapterOrSet(mode);
+}
+
+RecordingLogic::~RecordingLogic() {
+  m_log->Add("logic deleted");
+}
+
+void RecordingLogic::Init() {
+  m_log->Add("logic.Init");
+  ZORLogic::Init();
+}
+
+bool RecordingLogic::Run(float subStep, bool first) {
+  ZORLogic::Run(subStep, first);
+  m_log->Add("logic.Run " + Number(subStep) + (first ? " first" : ""));
+  if (answers.empty()) return true;
+  const Answer answer = answers.front();
+  answers.pop_front();
+  m_errorCode = answer.code;
+  return answer.result;
+}
+
+void RecordingLogic::StartChapter(const char* section, const char* chapter, const char* set) {
+  m_log->Add(std::string("logic.StartChapter ") + section + ":" + chapter + ":" + set);
+  ZORLogic::StartChapter(section, chapter, set);
+}
+
+void RecordingLogic::BeginRequestedChapter() {
+  m_log->Add("logic.BeginRequestedChapter");
+}
+
+RecordingObjectManager::~RecordingObjectManager() {
+  m_log->Add("objectManager deleted");
+}
+
+RecordingGui::~RecordingGui() {
+  m_log->Add("gui deleted");
+}
+bool RecordingGui::LoadScreenFile(const char* fileName) {
+  m_log->Add(std::string("gui.LoadScreenFile ") + fileName);
+  return Gui::LoadScreenFile(fileName);
+}
+void RecordingGui::AttachLoadedLayers() {
+  m_log->Add("gui.AttachLoadedLayers");
+}
+void RecordingGui::ConnectGlobalEvents() {
+  m_log->Add("gui.ConnectGlobalEvents");
+}
+void RecordingGui::ConnectLinks(::Gui::Layer* layer) {
+  m_log->Add(std::string("gui.ConnectLinks ") + (layer ? layer->GetName() : "-"));
+}
+void RecordingGui::ConnectRootLinks() {
+  m_log->Add("gui.ConnectRootLinks");
+}
+void RecordingGui::SetInputPolicy(::Gui::InputPolicy* policy) {
+  m_log->Add(std::string("gui.SetInputPolicy ") + (policy ? "game" : "none"));
+  Gui::SetInputPolicy(policy);
+}
+void RecordingGui::ProcessInput() {
+  m_log->Add("gui.ProcessInput");
+}
+void RecordingGui::Update(float seconds) {
+  m_log->Add("gui.Update " + Number(seconds));
+}
+void RecordingGui::Render() {
+  m_log->Add("gui.Render");
+}
+void RecordingGui::OnKeyPress(std::int32_t keyCode) {
+  m_log->Add("gui.OnKeyPress " + std::to_string(keyCode));
+}
+
+RecordingFrontEnd::~RecordingFrontEnd() {
+  m_log->Add("frontEnd deleted");
+}
+void RecordingFrontEnd::Start(bool silent, ZORInputControllerPC* controller) {
+  m_log->Add(std::string("frontEnd.Start") + (silent ? " silent" : ""));
+  ZORFrontEndManager::Start(silent, controller);
+}
+std::int32_t RecordingFrontEnd::Update(float seconds) {
+  m_log->Add("frontEnd.Update " + Number(seconds));
+  if (results.empty()) return RESULT_NONE;
+  const std::int32_t result = results.front();
+  results.pop_front();
+  return result;
+}
+void RecordingFrontEnd::ShowMainMenu() {
+  m_log->Add("frontEnd.ShowMainMenu");
+  ZORFrontEndManager::ShowMainMenu();
+}
+void RecordingFrontEnd::ShowPauseMenu() {
+  m_log->Add("frontEnd.ShowPauseMenu");
+  ZORFrontEndManager::ShowPauseMenu();
+}
+void RecordingFrontEnd::ShowErrorMenu() {
+  m_log->Add("frontEnd.ShowErrorMenu");
+  ZORFrontEndManager::ShowErrorMenu();
+}
+void RecordingFrontEnd::SetDebugMode(bool on) {
+  m_log->Add(std::string("frontEnd.SetDebugMode ") + (on ? "on" : "off"));
+  ZORFrontEndManager::SetDebugMode(on);
+}
+void RecordingFrontEnd::Shutdown() {
+  m_log->Add("frontEnd.Shutdown");
+}
+void RecordingFrontEnd::ClearPendingDialog() {
+  m_log->Add("frontEnd.ClearPendingDialog");
+}
+void RecordingFrontEnd::EmitSignal(const char* name) {
+  m_log->Add(std::string("frontEnd.EmitSignal ") + name);
+  ZORFrontEndManager::EmitSignal(name);
+}
+
+RecordingLogoManager::~RecordingLogoManager() {
+  m_log->Add("logoManager deleted");
+}
+void RecordingLogoManager::Prepare(bool silent) {
+  m_log->Add(std::string("logoManager.Prepare") + (silent ? " silent" : ""));
+  ZORLogoManager::Prepare(silent);
+}
+void RecordingLogoManager::Start() {
+  m_log->Add("logoManager.Start");
+  ZORLogoManager::Start();
+}
+void RecordingLogoManager::Update(float seconds) {
+  m_log->Add("logoManager.Update " + Number(seconds));
+  ZORLogoManager::Update(seconds);
+}
+
+RecordingLoadingThread::~RecordingLoadingThread() {
+  m_log->Add("loadingScreen deleted");
+}
+void RecordingLoadingThread::RebuildLayout() {
+  m_log->Add("loadingScreen.RebuildLayout");
+}
+void RecordingLoadingThread::Render(bool shown, float frameTime) {
+  m_log->Add(std::string("loadingScreen.Render ") + (shown ? "1 " : "0 ") + Number(frameTime));
+  ZORLoadingThread::Render(shown, frameTime);
+}
+
+RecordingInputController::~RecordingInputController() {
+  m_log->Add("inputController deleted");
+}
+void RecordingInputController::SaveKeyMapping() {
+  m_log->Add("inputController.SaveKeyMapping");
+}
+
+RecordingApplicationParts::RecordingApplicationParts() {
+  const std::string index = "{gui_text}\r\n\tI:\tS_LOADING = 1\r\n{\\gui_text}\r\n";
+  files["data/global/logic/gui_text_lookup.txt"] = {index.begin(), index.end()};
+  for (const char* language : {"ENGLISH", "FRENCH", "GERMAN", "SPANISH", "ITALIAN"}) {
+    files[std::string("data/global/logic/") + language + "/text.txt"] = NumberedTextFile(u"1 Loading\r\n");
+  }
+}
+
+std::unique_ptr<::Gui::Gui> RecordingApplicationParts::CreateGui() {
+  log.Add("create gui");
+  auto made = std::make_unique<RecordingGui>(&log);
+  gui = made.get();
+  return made;
+}
+
+std::unique_ptr<ZORObjectManagerForSets> RecordingApplicationParts::CreateObjectManager() {
+  log.Add("create objectManager");
+  return std::make_unique<RecordingObjectManager>(&log);
+}
+
+std::unique_ptr<ZORLogic> RecordingApplicationParts::CreateLogic(ZORObjectManagerForSets* objectManager) {
+  log.Add("create logic");
+  auto made = std::make_unique<RecordingLogic>(objectManager, filesFromPlatform ? nullptr : &files, &log);
+  logic = made.get();
+  return made;
+}
+
+std::unique_ptr<ZORFrontEndManager> RecordingApplicationParts::CreateFrontEndManager(::Gui::Gui* guiRoot,
+                                                                                     ZORLogic* logicModule) {
+  log.Add("create frontEnd");
+  auto made = std::make_unique<RecordingFrontEnd>(guiRoot, logicModule, &log);
+  frontEnd = made.get();
+  return made;
+}
+
+std::unique_ptr<ZORLogoManager> RecordingApplicationParts::CreateLogoManager(::Gui::Gui* guiRoot,
+                                                                             ZORLogic* logicModule) {
+  log.Add("create logoManager");
+  auto made = std::make_unique<RecordingLogoManager>(guiRoot, logicModule, &log);
+  logoManager = made.get();
+  return made;
+}
+
+std::unique_ptr<ZORLoadingThread> RecordingApplicationParts::CreateLoadingScreen() {
+  log.Add("create loadingScreen");
+  auto made = std::make_unique<RecordingLoadingThread>(&log);
+  loadingScreen = made.get();
+  return made;
+}
+
+std::unique_ptr<ZORInputControllerPC> RecordingApplicationParts::CreateInputController(std::int32_t mode) {
+  log.Add("create inputController " + std::to_string(mode));
+  auto made = std::make_unique<RecordingInputController>(mode, &log);
+  inputController = made.get();
+  return made;
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The game application's parts for tests: each records what is asked of it
+// in one shared log, and the logic serves its text files from memory.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/ZORApplicationParts.h"
+#include "game/app/ZORInputControllerPC.h"
+#include "game/app/ZORLoadingThread.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/frontend/ZORLogoManager.h"
+#include "game/logic/ZORLogic.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "gui/Gui.h"
+#include "tests/support/FakeXQFiles.h"
+#include "tests/support/TestZORLogicCore.h"
+
+/// The calls made on the parts, in order ("gui.Render", "logic.Run 0.05 1").
+struct ApplicationLog {
+  void Add(std::string entry) { calls.push_back(std::move(entry)); }
+  /// The entries that begin with `prefix`.
+  std::vector<std::string> Matching(const std::string& prefix) const;
+  std::vector<std::string> calls;
+};
+
+/// A logic core whose readiness is set by the test and whose text files
+/// come from a table (null: the platform's files, as the game's core opens
+/// them).
+class RecordingLogicCore : public TestZORLogicCore {
+ public:
+  RecordingLogicCore(XQLogic* logic, const NamedMemoryXQFile::Table* files, ApplicationLog* log)
+      : TestZORLogicCore(logic), m_files(files), m_log(log) {}
+  bool IsReady() const override { return ready; }
+  XQFile* LoadSectionText(const char* sectionName) override;
+  XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
+  void ChangeChapterOrSet(std::int32_t mode) override;
+
+  bool ready = false;
+
+ private:
+  XQFile* Serve(const std::string& path);
+  const NamedMemoryXQFile::Table* m_files;
+  ApplicationLog* m_log;
+};
+
+/// A logic whose `Run` answers from a script of results.
+class RecordingLogic : public ZORLogic {
+ public:
+  /// One scripted answer of `Run`: false with a result code, or true.
+  struct Answer {
+    bool result = true;
+    std::int32_t code = ERROR_UNDEFINED;
+  };
+
+  RecordingLogic(XQObjectManagerForSets* objectManager, const NamedMemoryXQFile::Table* files,
+                 ApplicationLog* log)
+      : ZORLogic(objectManager), m_files(files), m_log(log) {}
+  ~RecordingLogic() override;
+  void Init() override;
+  bool Run(float subStep, bool first) override;
+  void StartChapter(const char* section, const char* chapter, const char* set) override;
+  void BeginRequestedChapter() override;
+  RecordingLogicCore& Core() { return *static_cast<RecordingLogicCore*>(m_ptrCore); }
+
+  /// The answers of the next runs (true once they run out).
+  std::deque<Answer> answers;
+
+ protected:
+  XQLogicCore* CreateCore() override { return new RecordingLogicCore(this, m_files, m_log); }
+
+ private:
+  const NamedMemoryXQFile::Table* m_files;
+  ApplicationLog* m_log;
+};
+
+class RecordingObjectManager : public ZORObjectManagerForSets {
+ public:
+  explicit RecordingObjectManager(ApplicationLog* log) : m_log(log) {}
+  ~RecordingObjectManager() override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingGui : public Gui::Gui {
+ public:
+  explicit RecordingGui(ApplicationLog* log) : m_log(log) {}
+  ~RecordingGui() override;
+  bool LoadScreenFile(const char* fileName) override;
+  void AttachLoadedLayers() override;
+  void ConnectGlobalEvents() override;
+  void ConnectLinks(::Gui::Layer* layer) override;
+  void ConnectRootLinks() override;
+  void SetInputPolicy(::Gui::InputPolicy* policy) override;
+  void ProcessInput() override;
+  void Update(float seconds) override;
+  void Render() override;
+  void OnKeyPress(std::int32_t keyCode) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingFrontEnd : public ZORFrontEndManager {
+ public:
+  RecordingFrontEnd(::Gui::Gui* gui, ZORLogic* logic, ApplicationLog* log)
+      : ZORFrontEndManager(gui, logic), m_log(log) {}
+  ~RecordingFrontEnd() override;
+  void Start(bool silent, ZORInputControllerPC* controller) override;
+  std::int32_t Update(float seconds) override;
+  void ShowMainMenu() override;
+  void ShowPauseMenu() override;
+  void ShowErrorMenu() override;
+  void SetDebugMode(bool on) override;
+  void Shutdown() override;
+  bool IsCountdownRunning() const override { return countdown; }
+  void ClearPendingDialog() override;
+  void EmitSignal(const char* name) override;
+
+  /// The results of the next updates (0 once they run out).
+  std::deque<std::int32_t> results;
+  bool countdown = false;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingLogoManager : public ZORLogoManager {
+ public:
+  RecordingLogoManager(::Gui::Gui* gui, ZORLogic* logic, ApplicationLog* log)
+      : ZORLogoManager(gui, logic), m_log(log) {}
+  ~RecordingLogoManager() override;
+  void Prepare(bool silent) override;
+  void Start() override;
+  void Update(float seconds) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingLoadingThread : public ZORLoadingThread {
+ public:
+  explicit RecordingLoadingThread(ApplicationLog* log) : m_log(log) {}
+  ~RecordingLoadingThread() override;
+  void RebuildLayout() override;
+  void Render(bool shown, float frameTime) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingInputController : public ZORInputControllerPC {
+ public:
+  RecordingInputController(std::int32_t mode, ApplicationLog* log) : ZORInputControllerPC(mode), m_log(log) {}
+  ~RecordingInputController() override;
+  void SaveKeyMapping() override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+/// Parts that record into one log. The text files the application loads at
+/// construction are in `files`, with a key index and a table for each
+/// language by default.
+class RecordingApplicationParts : public ZORApplicationParts {
+ public:
+  RecordingApplicationParts();
+
+  std::unique_ptr<::Gui::Gui> CreateGui() override;
+  std::unique_ptr<ZORObjectManagerForSets> CreateObjectManager() override;
+  std::unique_ptr<ZORLogic> CreateLogic(ZORObjectManagerForSets* objectManager) override;
+  std::unique_ptr<ZORFrontEndManager> CreateFrontEndManager(::Gui::Gui* gui, ZORLogic* logic) override;
+  std::unique_ptr<ZORLogoManager> CreateLogoManager(::Gui::Gui* gui, ZORLogic* logic) override;
+  std::unique_ptr<ZORLoadingThread> CreateLoadingScreen() override;
+  std::unique_ptr<ZORInputControllerPC> CreateInputController(std::int32_t mouseControllerMode) override;
+
+  ApplicationLog log;
+  NamedMemoryXQFile::Table files;
+  /// The logic opens its files through the platform, not from `files`.
+  bool filesFromPlatform = false;
+  // The parts made last (owned by the application).
+  RecordingGui* gui = nullptr;
+  RecordingLogic* logic = nullptr;
+  RecordingFrontEnd* frontEnd = nullptr;
+  RecordingLogoManager* logoManager = nullptr;
+  RecordingLoadingThread* loadingScreen = nullptr;
+  RecordingInputController* inputController = nullptr;
+};
