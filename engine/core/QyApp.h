@@ -98,6 +98,9 @@ class QyApp : public QyAppBase {
   /// 1 while the main window is minimised; subsystems that draw or simulate
   /// skip their work while it is set.
   static std::uint32_t GetMinimised() { return ms_uiMinimised; }
+  /// Sets the minimised word (the window procedure does, from the window's
+  /// minimise and restore; a headless host or a test may too).
+  static void SetMinimised(std::uint32_t minimised) { ms_uiMinimised = minimised; }
 
   /// True when the last `Run` did not start: the window or a manager failed,
   /// or `GameInit` refused. The main body then ends with a failure status.

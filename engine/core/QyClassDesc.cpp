@@ -1,7 +1,9 @@
 #include "engine/core/QyClassDesc.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "engine/common/QyFloatToInt.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyDataTypeTable.h"
@@ -264,6 +266,52 @@ void QyClassDesc::ApplyAttributes(const QyClassDesc* desc, QyNodeBase* node, QyA
           node->SetBaseFlags((flags & ~QY_BASEFLAG_FROMFILE) | fromFile);
       }
     }
+  }
+}
+
+const QyAttribute* QyClassDesc::FindAttributeInChain(const QyClassDesc* desc, const QyString& name) {
+  for (; desc; desc = desc->m_pParent) {
+    for (const QyAttribute* attribute : desc->m_List.GetChildren()) {
+      if (attribute && attribute->GetName().Equals(name)) return attribute;
+    }
+  }
+  return nullptr;
+}
+
+bool QyClassDesc::WriteNumber(QyNodeBase* node, const QyAttribute& attribute, float value) {
+  if (!node || attribute.GetOffset() < 0 || (attribute.GetFlags() & QY_ATTRFLAG_READONLY)) return false;
+  const std::uint32_t type = attribute.GetDataTypeCode();
+  if (type != QY_DATATYPE_U32 && type != QY_DATATYPE_F32) return false;
+  auto* field = reinterpret_cast<std::uint8_t*>(node) + attribute.GetOffset();
+  const std::uint32_t fromFile = node->GetBaseFlags() & QY_BASEFLAG_FROMFILE;
+  if (type == QY_DATATYPE_U32) {
+    const auto word = static_cast<std::uint32_t>(static_cast<std::uint64_t>(QyFloatToInt64(value)));
+    std::memcpy(field, &word, sizeof word);
+  } else {
+    std::memcpy(field, &value, sizeof value);
+  }
+  const std::uint32_t flags = node->GetBaseFlags();
+  if ((flags & QY_BASEFLAG_FROMFILE) != fromFile)
+    node->SetBaseFlags((flags & ~QY_BASEFLAG_FROMFILE) | fromFile);
+  return true;
+}
+
+float QyClassDesc::ReadNumber(const QyNodeBase* node, const QyAttribute& attribute) {
+  if (!node || attribute.GetOffset() < 0) return 0.0f;
+  const auto* field = reinterpret_cast<const std::uint8_t*>(node) + attribute.GetOffset();
+  switch (attribute.GetDataTypeCode()) {
+    case QY_DATATYPE_U32: {
+      std::uint32_t word = 0;
+      std::memcpy(&word, field, sizeof word);
+      return static_cast<float>(word);
+    }
+    case QY_DATATYPE_F32: {
+      float number = 0.0f;
+      std::memcpy(&number, field, sizeof number);
+      return number;
+    }
+    default:
+      return 0.0f;
   }
 }
 

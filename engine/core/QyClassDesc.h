@@ -127,6 +127,22 @@ class QyClassDesc {
   /// base-flags word from text keeps its "FromFile" bit.
   static void ApplyAttributes(const QyClassDesc* desc, QyNodeBase* node, QyAttributeList* list);
 
+  /// The attribute named `name` (exact, case-sensitive) in the class's own
+  /// list, else in each ancestor's in turn; the first match, or null.
+  static const QyAttribute* FindAttributeInChain(const QyClassDesc* desc, const QyString& name);
+  /// Writes a number into the node's field of `attribute` (found in the
+  /// node's class chain): for data type 4 the word takes `value` truncated
+  /// toward zero as a 64-bit integer (`QyFloatToInt`: NaN 0, saturating) with
+  /// its low 32 bits kept; for data type 6 the float takes `value`. Nothing is
+  /// written, and false returned, for other data types, for attributes
+  /// without an offset, and for those flagged 0x40000 (derived values such as
+  /// the reference count); a write that reaches the base-flags word keeps its
+  /// "FromFile" bit, as `ApplyAttributes` does.
+  static bool WriteNumber(QyNodeBase* node, const QyAttribute& attribute, float value);
+  /// The node's field of a data type 4 or 6 attribute as a float (a word
+  /// converted); 0 for any other attribute.
+  static float ReadNumber(const QyNodeBase* node, const QyAttribute& attribute);
+
   /// Empties the descriptor: name and attribute list cleared (records
   /// deleted), the release-hook object gets `OnRelease`, the delete object is
   /// deleted, the icon texts and the manager forgotten. Null is ignored; a

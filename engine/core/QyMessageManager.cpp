@@ -62,6 +62,7 @@ void QyMessageManager::Shutdown() {
   // before the arena does.
   ClearQueue();
   m_Heap.FreeArena();
+  FreePoolChunks();
 }
 
 // --- Messages ----------------------------------------------------------------------
@@ -72,23 +73,59 @@ bool QyMessageManager::IsFromHeap(const QyMessage* message) const {
   return start && bytes >= start && bytes < start + m_Heap.GetArenaSize();
 }
 
+void* QyMessageManager::AllocPoolBlock() {
+  if (PoolBlock* block = m_pPoolFree) {
+    m_pPoolFree = block->m_pNext;
+    return block;
+  }
+  if (m_uiPoolChunk < m_aPoolChunks.size() && m_uiPoolCarved == POOL_CHUNK) {
+    ++m_uiPoolChunk;
+    m_uiPoolCarved = 0;
+  }
+  if (m_uiPoolChunk == m_aPoolChunks.size()) {
+    m_aPoolChunks.push_back(std::make_unique_for_overwrite<std::byte[]>(sizeof(QyMessage) * POOL_CHUNK));
+    m_uiPoolCarved = 0;
+  }
+  return m_aPoolChunks[m_uiPoolChunk].get() + sizeof(QyMessage) * m_uiPoolCarved++;
+}
+
+void QyMessageManager::FreePoolBlock(void* block) {
+  auto* freed = static_cast<PoolBlock*>(block);
+  freed->m_pNext = m_pPoolFree;
+  m_pPoolFree = freed;
+  if (--m_uiOverflow == 0) {
+    // Every block is back: carve from the start again.
+    m_pPoolFree = nullptr;
+    m_uiPoolChunk = 0;
+    m_uiPoolCarved = 0;
+  }
+}
+
+void QyMessageManager::FreePoolChunks() {
+  if (m_uiOverflow != 0) return;
+  m_aPoolChunks.clear();
+  m_pPoolFree = nullptr;
+  m_uiPoolChunk = 0;
+  m_uiPoolCarved = 0;
+}
+
 QyMessage* QyMessageManager::NewMessage() {
   static_assert(alignof(QyMessage) <= 8, "the heap hands out 8-byte aligned blocks");
   if (void* block = m_Heap.Alloc(sizeof(QyMessage))) return new (block) QyMessage;
-  // The heap is full: the message comes from the general allocator instead.
+  // The heap is full: the message comes from the pool instead.
+  void* block = AllocPoolBlock();
   ++m_uiOverflow;
-  return new QyMessage;
+  return new (block) QyMessage;
 }
 
 void QyMessageManager::FreeMessage(QyMessage* message) {
   if (!message) return;
   message->Reset();
+  message->~QyMessage();
   if (IsFromHeap(message)) {
-    message->~QyMessage();
     m_Heap.Free(message);
   } else {
-    --m_uiOverflow;
-    delete message;
+    FreePoolBlock(message);
   }
 }
 

@@ -3,7 +3,9 @@
 // built-in message handlers.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/QyHeap.h"
@@ -26,8 +28,10 @@ class QyStringArray;
 /// at least float(due seconds + due offset); a negative offset means at once.
 ///
 /// Posted messages come from `NewMessage`: from the 10,240-byte message heap,
-/// or from the general allocator when the heap is full, and each goes back
-/// where it came from. A posted message is never dropped for want of room.
+/// or, when the heap is full, from the manager's message pool (fixed-size
+/// blocks carved from chunks of `POOL_CHUNK` messages taken from the general
+/// allocator), and each goes back where it came from. A posted message is
+/// never dropped for want of room.
 ///
 /// Threads: messages are sent and posted from the main thread. `PostMessage`
 /// changes the queue under a spin lock and delivers only after releasing
@@ -37,6 +41,8 @@ class QyMessageManager : public QyManagerBase {
  public:
   /// Size of the message heap's arena in bytes.
   static constexpr std::uint32_t HEAP_SIZE = 10240;
+  /// Messages per chunk of the message pool.
+  static constexpr std::uint32_t POOL_CHUNK = 1024;
 
   /// Named "QyMessageManager"; handlers built (owner: this manager); an empty
   /// queue; the heap without an arena. The manager becomes the one message
@@ -65,7 +71,7 @@ class QyMessageManager : public QyManagerBase {
   int Reset() override;
 
   /// A new message for `PostMessage`, zeroed, from the message heap or, when
-  /// the heap has no room (or no arena), from the general allocator.
+  /// the heap has no room (or no arena), from the message pool.
   QyMessage* NewMessage();
   /// Resets a message taken with `NewMessage` and frees it where it came
   /// from. Null is ignored.
@@ -88,8 +94,10 @@ class QyMessageManager : public QyManagerBase {
   /// Number of queued messages.
   std::uint32_t GetQueuedCount() const { return static_cast<std::uint32_t>(m_aQueue.size()); }
   /// Messages handed out by `NewMessage` and not yet freed that came from the
-  /// general allocator.
+  /// message pool.
   std::uint32_t GetOverflowCount() const { return m_uiOverflow; }
+  /// Chunks the message pool holds (kept for reuse until shutdown).
+  std::uint32_t GetPoolChunkCount() const { return static_cast<std::uint32_t>(m_aPoolChunks.size()); }
   const QyHeap& GetHeap() const { return m_Heap; }
 
   QyMessageBaseInHandler& GetBaseInHandler() { return m_BaseIn; }
@@ -130,6 +138,20 @@ class QyMessageManager : public QyManagerBase {
   // Empties the queue, freeing every message.
   void ClearQueue();
   bool IsFromHeap(const QyMessage* message) const;
+  // A block for one message from the pool: the free list's first, else the
+  // next uncarved block (a new chunk when every chunk is carved).
+  void* AllocPoolBlock();
+  // Puts a message's block back on the pool's free list.
+  void FreePoolBlock(void* block);
+  // Frees the pool's chunks when none of its blocks is handed out.
+  void FreePoolChunks();
+
+  // A free block of the message pool: the link to the next free one sits in
+  // the block itself.
+  struct PoolBlock {
+    PoolBlock* m_pNext;
+  };
+  static_assert(sizeof(QyMessage) >= sizeof(PoolBlock), "a free block holds its link");
 
   QyMessageBaseInHandler m_BaseIn;
   QyMessageBaseOutHandler m_BaseOut;
@@ -141,6 +163,15 @@ class QyMessageManager : public QyManagerBase {
   std::uint32_t m_uiNextPostOrder = 0;
   QyHeap m_Heap;
   std::atomic<std::uint32_t> m_uiLock{0};
+  // Messages beyond the heap. Freed blocks go on a free list; once every
+  // block is back, the free list is dropped and carving starts again at the
+  // first chunk, so the next burst of posts lies in address order rather
+  // than in the order the last burst was delivered.
+  std::vector<std::unique_ptr<std::byte[]>> m_aPoolChunks;
+  PoolBlock* m_pPoolFree = nullptr;
+  std::uint32_t m_uiPoolChunk = 0;   // the chunk being carved
+  std::uint32_t m_uiPoolCarved = 0;  // blocks carved from that chunk
+  // Blocks of the pool handed out and not yet freed.
   std::uint32_t m_uiOverflow = 0;
 };
 

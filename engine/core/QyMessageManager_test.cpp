@@ -358,6 +358,32 @@ TEST_F(QyMessageManagerTest, AFullHeapNeverLosesAPostedMessage) {
   EXPECT_EQ(node->GetRefCount(), 1);
 }
 
+TEST_F(QyMessageManagerTest, PooledMessagesAreReusedAcrossBurstsInDeliveryOrder) {
+  QyNodePtr node(new LoggingNode(&log));
+  constexpr std::uint32_t kCount = 3000;  // beyond the heap and one pool chunk
+  for (int round = 0; round < 3; ++round) {
+    log.clear();
+    At(0, 0.0f);
+    // Due times in a scrambled order, several messages per time.
+    for (std::uint32_t i = 0; i < kCount; ++i) Post(node.Get(), 1 + (i * 7919u) % 500u, 0.0f, i);
+    At(1000, 0.0f);
+    Messages().DispatchDue();
+    ASSERT_EQ(log.size(), kCount);
+    // Earliest first, and among equal times in posting order.
+    for (std::uint32_t i = 1; i < kCount; ++i) {
+      const std::uint32_t a = log[i - 1];
+      const std::uint32_t b = log[i];
+      const std::uint32_t dueA = (a * 7919u) % 500u;
+      const std::uint32_t dueB = (b * 7919u) % 500u;
+      ASSERT_TRUE(dueA < dueB || (dueA == dueB && a < b)) << i;
+    }
+    EXPECT_EQ(Messages().GetOverflowCount(), 0u);
+    // The chunks of the first burst serve the later ones.
+    EXPECT_EQ(Messages().GetPoolChunkCount(), 3u);
+  }
+  EXPECT_EQ(node->GetRefCount(), 1);
+}
+
 TEST_F(QyMessageManagerTest, MessagesWithoutReceiverAreDroppedAndShutdownEmptiesTheQueue) {
   QyMessage* nowhere = Messages().NewMessage();
   nowhere->SetDueOffset(-1.0f);

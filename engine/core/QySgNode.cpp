@@ -1,5 +1,8 @@
 #include "engine/core/QySgNode.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/QyAttributeList.h"
@@ -40,6 +43,55 @@ void RunHook(const QyNodePtr& hookLink, QySgNode* node, Call call) {
 
 }  // namespace
 
+// --- Overridden render operations -----------------------------------------------------------
+// Where the virtual table's layout is known (the Itanium C++ ABI on x86,
+// which GCC and Clang follow), a class's table is compared slot by slot with
+// this class's own: an entry that differs is an override. Elsewhere every
+// operation counts as overridden, which only costs calls.
+
+namespace {
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+constexpr bool kVtableLayoutKnown = true;
+#else
+constexpr bool kVtableLayoutKnown = false;
+#endif
+
+// This class's own virtual table, taken in its constructor (while a node is
+// being built as a QySgNode, its table is this class's).
+const void* const* g_pOwnVtable = nullptr;
+
+const void* const* VtableOf(const QySgNode* node) {
+  // The table pointer is the object's first word.
+  return *reinterpret_cast<const void* const* const*>(
+      node);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+}
+
+// The table slot a pointer to a virtual member function names: under the
+// Itanium ABI on x86 it holds 1 + the slot's byte offset; -1 otherwise.
+template <typename Member>
+std::ptrdiff_t VtableSlot(Member member) {
+  struct Representation {
+    std::uintptr_t m_uPtr;
+    std::ptrdiff_t m_iAdjust;
+  };
+  static_assert(sizeof(Member) == sizeof(Representation));
+  Representation rep{};
+  std::memcpy(&rep, &member, sizeof(rep));
+  if ((rep.m_uPtr & 1u) == 0 || rep.m_iAdjust != 0) return -1;
+  return static_cast<std::ptrdiff_t>((rep.m_uPtr - 1) / sizeof(void*));
+}
+
+// One cached answer per class, found by its virtual table.
+struct RenderOpsEntry {
+  const void* const* m_pVtable = nullptr;
+  std::uint32_t m_uiOps = 0;
+};
+constexpr std::uint32_t kRenderOpsCacheSize = 64;
+RenderOpsEntry g_aRenderOps[kRenderOpsCacheSize];
+
+}  // namespace
+
 void QyForgetLink(QyNodePtr& link) {
   if (QyNodeBase* target = link.Get()) target->AddRef();
   link.Release();
@@ -50,6 +102,7 @@ float QyGetSceneDelta() {
 }
 
 QySgNode::QySgNode() {
+  if (!g_pOwnVtable) g_pOwnVtable = VtableOf(this);
   SetClassIdentity(StaticClassDesc()->GetClassId());
   m_aLights.Reserve(16);
   m_aProjectors.Reserve(16);
@@ -364,21 +417,77 @@ void QySgNode::UpdateNodeOfClass(std::uint32_t mask, QySgNodeValidateBase* filte
   RunPostUpdate();
 }
 
+inline std::uint32_t QySgNode::RenderOpsOf(const QySgNode* node) {
+  if constexpr (!kVtableLayoutKnown) {
+    return kRenderOpAll;
+  } else {
+    const void* const* vtable = VtableOf(node);
+    RenderOpsEntry& entry =
+        g_aRenderOps[(reinterpret_cast<std::uintptr_t>(vtable) >> 4) % kRenderOpsCacheSize];
+    if (entry.m_pVtable == vtable) return entry.m_uiOps;
+    std::uint32_t ops = 0;
+    auto compare = [&](std::ptrdiff_t slot, std::uint32_t op) {
+      if (slot < 0 || !g_pOwnVtable || vtable[slot] != g_pOwnVtable[slot]) ops |= op;
+    };
+    compare(VtableSlot(&QySgNode::RenderNode), kRenderOpRenderNode);
+    compare(VtableSlot(&QySgNode::BeginRenderOuter), kRenderOpBeginOuter);
+    compare(VtableSlot(&QySgNode::BeginRenderInner), kRenderOpBeginInner);
+    compare(VtableSlot(&QySgNode::EndRenderInner), kRenderOpEndInner);
+    compare(VtableSlot(&QySgNode::EndRenderOuter), kRenderOpEndOuter);
+    entry.m_pVtable = vtable;
+    entry.m_uiOps = ops;
+    return ops;
+  }
+}
+
 void QySgNode::RenderTree(std::uint32_t mask) {
+  // Only the first node is held for the whole list; a later one is held from
+  // its own visit on when its hooks or debug drawing might change the tree
+  // (the hold then moves on only at the next such node).
   QyNodePtr hold(this);
-  for (QySgNode* node = this; node;) {
-    node->RenderNode(mask);
-    node = node->GetNextSibling();
-    hold.Reset(node);
+  for (QySgNode* node = this; node; node = node->GetNextSibling()) {
+    // Start fetching the sibling after the next one while this node is drawn
+    // (the next one was asked for a step earlier): its flags and links, and
+    // the start of a derived class's own fields, which its drawing reads.
+    if (const QySgNode* next = node->GetNextSibling()) {
+      if (const QySgNode* after = next->GetNextSibling()) {
+        __builtin_prefetch(after);
+        __builtin_prefetch(&after->m_ptrFirstChild);
+        __builtin_prefetch(reinterpret_cast<const char*>(after) + sizeof(QySgNode));
+      }
+    }
+    const std::uint32_t ops = RenderOpsOf(node);
+    const std::uint32_t flags = node->GetBaseFlags();
+    if ((ops & kRenderOpRenderNode) || (flags & QY_BASEFLAG_ACTIVEDEBUGRENDER) || node->m_uiRenderHooks) {
+      if (hold.Get() != node) hold.Reset(node);
+      node->RenderNode(mask);
+      continue;
+    }
+    // The common case, without hooks or debug drawing: `RenderOwnNode`'s
+    // steps, inline.
+    if (flags == 0 || (flags & mask) != mask) continue;
+    if (ops & kRenderOpBeginOuter) node->BeginRenderOuter();
+    if (ops & kRenderOpBeginInner) node->BeginRenderInner();
+    node->Render();
+    if (node->GetBaseFlags() & QY_BASEFLAG_HIDEAFTERRENDER) {
+      node->SetBaseFlags(node->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN));
+    }
+    if (QySgNode* child = node->GetFirstChild()) child->RenderTree(mask);
+    if (ops & kRenderOpEndInner) node->EndRenderInner();
+    if (ops & kRenderOpEndOuter) node->EndRenderOuter();
   }
 }
 
 void QySgNode::RenderNode(std::uint32_t mask) {
+  RenderOwnNode(mask, RenderOpsOf(this));
+}
+
+inline void QySgNode::RenderOwnNode(std::uint32_t mask, std::uint32_t ops) {
   if (GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER) DebugRender();
   const std::uint32_t flags = GetBaseFlags();
   if (flags == 0 || (flags & mask) != mask) return;
-  BeginRenderOuter();
-  BeginRenderInner();
+  if (ops & kRenderOpBeginOuter) BeginRenderOuter();
+  if (ops & kRenderOpBeginInner) BeginRenderInner();
   RunHook(m_ptrPreRenderHook, this,
           [](QySgNode* hook, QyNodePtr node) { hook->OnPreRender(std::move(node)); });
   Render();
@@ -388,8 +497,8 @@ void QySgNode::RenderNode(std::uint32_t mask) {
     SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN));
   }
   if (QySgNode* child = GetFirstChild()) child->RenderTree(mask);
-  EndRenderInner();
-  EndRenderOuter();
+  if (ops & kRenderOpEndInner) EndRenderInner();
+  if (ops & kRenderOpEndOuter) EndRenderOuter();
 }
 
 void QySgNode::PropagateChange(int flag) {

@@ -146,6 +146,14 @@ class QySgNode : public QyNodeBase {
   /// non-zero and hold every bit of `mask`, the begin hooks, the pre-render
   /// hook, `Render`, the post-render hook, the shown bit cleared for a node
   /// with flag 0x1000, the children's walk, the end hooks.
+  ///
+  /// The walk holds a reference to the node it starts at; further along, the
+  /// tree's own links keep each node alive, and a reference is taken only for
+  /// a node with a render hook, debug drawing or a class of its own
+  /// `RenderNode`, since hooks and debug drawing may change the tree. `Render`
+  /// and the begin and end hooks draw: they must not take nodes out of the
+  /// tree being walked. Of the begin and end hooks, only those the node's
+  /// class overrides are called (known once per class).
   virtual void RenderTree(std::uint32_t mask);
   /// The update walk over this node and its following siblings: a node whose
   /// base flags are non-zero and hold every bit of `mask` (bit 28 aside)
@@ -220,8 +228,14 @@ class QySgNode : public QyNodeBase {
   QyNodePtr GetPostRenderHook() const { return m_ptrPostRenderHook; }
   void SetPreUpdateHook(QySgNode* hook) { m_ptrPreUpdateHook.Reset(hook); }
   void SetPostUpdateHook(QySgNode* hook) { m_ptrPostUpdateHook.Reset(hook); }
-  void SetPreRenderHook(QySgNode* hook) { m_ptrPreRenderHook.Reset(hook); }
-  void SetPostRenderHook(QySgNode* hook) { m_ptrPostRenderHook.Reset(hook); }
+  void SetPreRenderHook(QySgNode* hook) {
+    m_ptrPreRenderHook.Reset(hook);
+    m_uiRenderHooks = static_cast<std::uint8_t>(hook ? (m_uiRenderHooks | 1u) : (m_uiRenderHooks & ~1u));
+  }
+  void SetPostRenderHook(QySgNode* hook) {
+    m_ptrPostRenderHook.Reset(hook);
+    m_uiRenderHooks = static_cast<std::uint8_t>(hook ? (m_uiRenderHooks | 2u) : (m_uiRenderHooks & ~2u));
+  }
   /// The objects told of `EditorNotify` and `GotoDefinition` (not counted:
   /// whoever sets them keeps them alive or clears them).
   void SetNotifyTarget(QyNodeBase* target) { m_pNotifyTarget = target; }
@@ -282,6 +296,22 @@ class QySgNode : public QyNodeBase {
  private:
   friend class QyManagerBase;  // keeps the list links
 
+  // Render-walk operations a class may override.
+  enum RenderOp : std::uint32_t {
+    kRenderOpRenderNode = 1u << 0,
+    kRenderOpBeginOuter = 1u << 1,
+    kRenderOpBeginInner = 1u << 2,
+    kRenderOpEndInner = 1u << 3,
+    kRenderOpEndOuter = 1u << 4,
+    kRenderOpAll = 0x1Fu,
+  };
+  // Which render-walk operations a node's class overrides (bits of
+  // `RenderOp`), read from its virtual table once per class and cached.
+  static std::uint32_t RenderOpsOf(const QySgNode* node);
+  // One node of the render walk with its subtree, calling only the begin and
+  // end hooks named in `ops`.
+  void RenderOwnNode(std::uint32_t mask, std::uint32_t ops);
+
   // True when `node` is this node or one of its ancestors.
   bool IsSelfOrAncestor(const QySgNode* node) const;
   // The shared refusal of the two child insertions.
@@ -293,18 +323,22 @@ class QySgNode : public QyNodeBase {
   void RunPreUpdate();
   void RunPostUpdate();
 
+  // The fields the render walk reads at every node come first, next to the
+  // node base's flags: the reset flags' neighbour says which render hooks are
+  // set, then the child and sibling links.
   std::uint32_t m_uiResetFlags = QY_BASEFLAG_DEFAULT;
+  std::uint8_t m_uiRenderHooks = 0;  // bit 0: pre-render hook set, bit 1: post-render hook set
+  QyNodePtr m_ptrFirstChild;
+  QyNodePtr m_ptrNextSibling;
   QySgNode* m_pNextNode = nullptr;
   QySgNode* m_pPrevNode = nullptr;
   QyNodePtr m_ptrDefinition;
   QyNodePtr m_ptrParent;
-  QyNodePtr m_ptrFirstChild;
   QyNodePtr m_ptrPrevSibling;
-  QyNodePtr m_ptrNextSibling;
-  QyNodePtr m_ptrPreUpdateHook;
-  QyNodePtr m_ptrPostUpdateHook;
   QyNodePtr m_ptrPreRenderHook;
   QyNodePtr m_ptrPostRenderHook;
+  QyNodePtr m_ptrPreUpdateHook;
+  QyNodePtr m_ptrPostUpdateHook;
   QyNodeBase* m_pNotifyTarget = nullptr;
   QyNodeBase* m_pGotoTarget = nullptr;
   float m_fLocalTimeScale = 1.0f;

@@ -15,6 +15,7 @@
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/InstancingDefNode.h"
 #include "tests/support/RecordingSgNode.h"
 
@@ -332,6 +333,83 @@ TEST_F(QySgNodeTest, AddChildFirstInsertsBeforeTheFirstChild) {
   EXPECT_EQ(a->GetPrevSibling(), b);
   EXPECT_EQ(a->GetNextSibling(), c);
   EXPECT_EQ(b->GetParent(), p);
+}
+
+// Overrides one render hook only; the walk calls that one and no other.
+class EndInnerOnlyNode : public QySgNode {
+ public:
+  explicit EndInnerOnlyNode(std::vector<std::string>* log) : m_pLog(log) {}
+  void Render() override { m_pLog->push_back("Render"); }
+  void EndRenderInner() override { m_pLog->push_back("EndInner"); }
+
+ private:
+  std::vector<std::string>* m_pLog;
+};
+
+// Destroys the node it is the pre-render hook of: the tree drops its links
+// while the node is being drawn.
+class DetachingHook : public QySgNode {
+ public:
+  void OnPreRender(QyNodePtr node) override { static_cast<QySgNode*>(node.Get())->Destroy(1); }
+};
+
+TEST_F(QySgNodeTest, RenderCallsOnlyTheHooksAClassOverrides) {
+  RecordingSgNode* p = Make("P");
+  QyNodePtr held(new EndInnerOnlyNode(&log));
+  auto* child = static_cast<QySgNode*>(held.Get());
+  child->AddChild(Make("C"));
+  p->AddChild(child);
+  p->RenderTree(0x81);
+  EXPECT_EQ(log, (Log{"P.BeginOuter", "P.BeginInner", "P.Render", "Render", "C.BeginOuter", "C.BeginInner",
+                      "C.Render", "C.EndInner", "C.EndOuter", "EndInner", "P.EndInner", "P.EndOuter"}));
+  child->Destroy(1);
+}
+
+TEST_F(QySgNodeTest, AHookMayTakeTheNodeItRunsForOutOfTheTree) {
+  RecordingSgNode* p = Make("P");
+  RecordingSgNode* first = Make("F");
+  RecordingSgNode* next = Make("N");
+  // The tree's links are the only references to the middle node.
+  auto* middle = new RecordingSgNode("M", &log);
+  p->AddChild(first);
+  p->AddChild(middle);
+  p->AddChild(next);
+  QyNodePtr hook(new DetachingHook);
+  middle->SetPreRenderHook(static_cast<QySgNode*>(hook.Get()));
+  p->RenderTree(0x81);
+  // M is drawn after losing its place (its links to N are gone, so the walk
+  // ends there), and N is left for the next frame.
+  EXPECT_EQ(log, (Log{"P.BeginOuter", "P.BeginInner", "P.Render", "F.BeginOuter", "F.BeginInner", "F.Render",
+                      "F.EndInner", "F.EndOuter", "M.BeginOuter", "M.BeginInner", "M.Render", "M.EndInner",
+                      "M.EndOuter", "P.EndInner", "P.EndOuter"}));
+  EXPECT_EQ(first->GetNextSibling(), next);
+}
+
+TEST_F(QySgNodeTest, UpdateAndRenderWalksAllocateNothingOnceWarm) {
+  {
+    // The counter sees allocations at all.
+    AllocationCountScope scope;
+    auto probe = std::make_unique<int>(1);
+    EXPECT_EQ(scope.Count(), 1u);
+  }
+  QyNodePtr root(new QySgTransformNode);
+  auto* r = static_cast<QySgNode*>(root.Get());
+  for (int i = 0; i < 10; ++i) {
+    auto* branch = new QySgTransformNode;
+    r->AddChild(branch);
+    for (int j = 0; j < 10; ++j) branch->AddChild(j % 2 ? new QySgNode : new QySgTransformNode);
+  }
+  QyRefArray& queue = QyWindowManagerBase::GetRenderQueue(QY_RENDER_QUEUE_MAIN);
+  auto frame = [&] {
+    r->UpdateTree(0x101);
+    r->RenderTree(0x81);
+    queue.ReleaseAll();
+  };
+  frame();  // the first frame may size the queue and run the first updates
+  AllocationCountScope scope;
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(scope.Count(), 0u);
+  r->Detach();
 }
 
 TEST_F(QySgNodeTest, WalksOverLongSiblingListsUseNoStackPerSibling) {

@@ -1,13 +1,16 @@
 #pragma once
-// The definition of a ramp linear.
+// The linear ramp curve.
 
 #include "engine/scene/QyDefRamp.h"
 
-/// The definition of a ramp linear.
+/// The linear curve c = t, without wrapping (outside 0..1 the line goes on).
+/// Curve type name "QyRampLinear".
 class QyDefRampLinear : public QyDefRamp {
  public:
-  /// An object with the identity of its class's descriptor.
   QyDefRampLinear();
 
-  QY_DECLARE_CLASS(QyDefRampLinear);
+  /// The icon only.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefRampLinear);
+
+  float Curve(float t) override { return t; }
 };

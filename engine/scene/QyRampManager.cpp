@@ -1,6 +1,7 @@
 #include "engine/scene/QyRampManager.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/scene/QyDefRamp.h"
 #include "engine/scene/QyDefRampLinear.h"
 #include "engine/scene/QyDefRampMultiPointBezier1D.h"
@@ -24,6 +25,24 @@ QyRampManager::~QyRampManager() {
 }
 
 QY_DEFINE_MANAGER_CLASS(QyRampManager, QyManagerBase, "QRRM", 160)
+
+void QyRampManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* menu) {
+  StaticClassDesc()->SetIcons(QY_RAMP_ICON, QY_RAMP_ICON);
+  if (!menu) return;
+  auto add = [](QyEditorMenuItem* submenu, const char* label, std::uint32_t tag) {
+    submenu->AddItem(QyEditorMenuItemDesc{label, true, 1, 1, tag, 0});
+  };
+  QyEditorMenuItem* fixed = menu->AddItem(QyEditorMenuItemDesc{"Fixed Function Ramps"});
+  add(fixed, "Add Linear Ramp", QyMakeTag('Q', 'R', 'L', 'L'));
+  add(fixed, "Add Sin-Wave Ramp", QyMakeTag('Q', 'R', 'S', 'W'));
+  add(fixed, "Add Random Ramp", QyMakeTag('Q', 'R', 'R', 'N'));
+  QyEditorMenuItem* user = menu->AddItem(QyEditorMenuItemDesc{"User Set Function Ramps"});
+  add(user, "Add MultiPoint Ramp", QyMakeTag('Q', 'R', 'M', 'L'));
+  add(user, "Add MultiPoint Bezier1D Ramp", QyMakeTag('Q', 'R', 'B', 'O'));
+  add(user, "Add MultiPoint Bezier2D Ramp", QyMakeTag('Q', 'R', 'B', 'T'));
+  QyEditorMenuItem* other = menu->AddItem(QyEditorMenuItemDesc{"Other Value Setting Nodes"});
+  add(other, "Add SetAttrNode ", QyMakeTag('Q', 'R', 'S', 'A'));
+}
 
 int QyRampManager::Init() {
   SetName("QyRampManager");
