@@ -171,7 +171,7 @@ class RecordingDebugView : public QyPhysicsDebugView {
   std::vector<std::string> lines;
 };
 
-std::string WithoutAddress(std::string line) {
+std::string WithoutAddress(const std::string& line) {
   const std::size_t open = line.find(" (");
   return open == std::string::npos ? line : line.substr(0, open);
 }
