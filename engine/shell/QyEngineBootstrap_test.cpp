@@ -25,6 +25,7 @@
 #include "engine/particles/QyParticleManager.h"
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Line.h"
+#include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/render/QyMaterialManager.h"
 #include "engine/render/QyProjectorManager.h"
@@ -850,6 +851,8 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   const QyCollHit* hits = QyPhysicsManager::GetHitBuffer();
   for (std::uint32_t i = 0; i < QyPhysicsManager::kHitBufferSize; ++i)
     ASSERT_EQ(hits[i].m_ptrNode.Get(), nullptr) << i;
+  // The mesh tests' back-face switch is clear until the game sets it.
+  EXPECT_EQ(QyCollObject_Mesh::GetCollectorFlags() & QY_COLLMESH_BACKFACES, 0u);
 
   // One container per particle type, in the order their types registered.
   const QyArray<QyParticleContainerBase*>* registry = QyParticleContainerBase::GetRegistry();
