@@ -47,8 +47,9 @@ class QyCollObject_Line : public QyCollObject_Base {
   const QyBounds& GetBoundingBox() const { return m_Bounds; }
 
  private:
-  // The sphere test moves its copy of a line into a body's space; the
+  // The sphere and mesh tests move their copies of a line into a body's space; the
   // physics manager refills its shared query line.
+  friend class QyCollObject_Mesh;
   friend class QyCollObject_Sphere;
   friend class QyPhysicsManager;
 

@@ -1,5 +1,7 @@
 #include "engine/physics/QyPhysicsManager.h"
 
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/QyClassDesc.h"
@@ -10,6 +12,7 @@
 #include "engine/physics/QyCollQuery.h"
 #include "engine/physics/QyDefCollisionHeader.h"
 #include "engine/physics/QyDefCollisionNode.h"
+#include "engine/physics/QyPhysicsDebugView.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 
 QyPhysicsManager* QyPhysicsManager::ms_pInstance = nullptr;
@@ -22,6 +25,24 @@ namespace {
 constexpr std::uint32_t kHitRoom = QyPhysicsManager::kHitBufferSize + QyPhysicsManager::kMaxHitsPerTest;
 
 bool g_bHitBufferMade = false;
+
+// A name without any leading path: what follows the last '/', '\\' or '|';
+// "NoName" for none.
+const char* ShortName(const QyNodeBase* node) {
+  const char* name = node ? node->GetName() : nullptr;
+  if (!name) return "NoName";
+  const char* shortName = name;
+  for (const char* c = name; *c; ++c) {
+    if (*c == '/' || *c == '\\' || *c == '|') shortName = c + 1;
+  }
+  return shortName;
+}
+
+std::string Describe(const char* label, const QyNodeBase* node) {
+  char text[512];
+  std::snprintf(text, sizeof text, "%s Uid: %s (%p)", label, ShortName(node), static_cast<const void*>(node));
+  return text;
+}
 
 }  // namespace
 
@@ -54,6 +75,7 @@ int QyPhysicsManager::Init() {
 }
 
 void QyPhysicsManager::Shutdown() {
+  QyCollObject_Mesh::FreeCollector();
   if (g_bHitBufferMade) {
     QyCollHit* buffer = GetHitBuffer();
     for (std::uint32_t i = 0; i < kHitRoom; ++i) buffer[i].m_ptrNode.Release();
@@ -153,4 +175,49 @@ int QyPhysicsManager::RayQuery(const QyVector3& origin, const QyVector3& directi
   line.m_vDirection = direction;
   line.m_fLength = length;
   return LineQuery(&line, query, mask, unused);
+}
+
+void QyPhysicsManager::DebugRender() {
+  if (!(GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER)) return;
+  // 1. Every body with a shape.
+  for (std::uint32_t i = 0; i < m_aBodies.GetCount(); ++i) {
+    if (m_aBodies[i]->GetShape()) m_aBodies[i]->DebugRender();
+  }
+  // 2-3. What lies under the cursor.
+  QyVector3 origin, direction;
+  if (!m_pDebugView || !m_pDebugView->GetPickRay(origin, direction)) return;
+  const std::vector<std::string> lines = DescribeRayHit(origin, direction);
+  if (!lines.empty()) m_pDebugView->DrawLines(lines);
+}
+
+std::vector<std::string> QyPhysicsManager::DescribeRayHit(const QyVector3& origin,
+                                                          const QyVector3& direction) {
+  QyVector3 unit = direction;
+  unit.Normalise();
+  QyCollQuery query;
+  query.m_uiFlags = QY_COLLQUERY_NEAREST;
+  query.m_uiMaxHits = 1;
+  std::vector<std::string> lines;
+  if (!RayQuery(origin, unit, 1000.0f, &query, 0, 0)) return lines;
+  const QyCollHit& hit = query.m_pHits[0];
+  const QyCollObject_Base* shape = hit.m_pSecondShape;
+  const QySgRigidBodyNode* body = hit.m_pBody;
+  if (const QyNodeBase* definition = shape ? shape->GetOwner() : nullptr)
+    lines.push_back(Describe("Def Collision", definition));
+  else
+    lines.push_back(Describe("Res Collision", shape));
+  lines.push_back(Describe("Sg Collision", body));
+  if (!body) return lines;
+  if (const QyNodeBase* attached = body->GetAttachedNode()) lines.push_back(Describe("Entity", attached));
+  if (const QyNodeBase* parent = body->GetParent()) lines.push_back(Describe("Parent Entity", parent));
+  // The flags: Enabled, Interactable and Movable keep their line when
+  // clear; Collidable and Logic take one only when set.
+  const std::uint32_t flags = body->GetBodyFlags();
+  lines.emplace_back("Flags: ");
+  lines.emplace_back(flags & QY_BODY_ENABLED ? "Enabled" : "");
+  if (flags & QY_BODY_COLLIDABLE) lines.emplace_back("Collidable");
+  lines.emplace_back(flags & QY_BODY_INTERACTABLE ? "Interactable" : "");
+  lines.emplace_back(flags & QY_BODY_MOVABLE ? "Movable" : "");
+  if (flags & QY_BODY_LOGIC) lines.emplace_back("Logic");
+  return lines;
 }

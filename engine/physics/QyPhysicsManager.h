@@ -2,6 +2,8 @@
 // The physics manager.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/common/QyArray.h"
 #include "engine/common/QyVector3.h"
@@ -11,6 +13,7 @@
 class QyCollHit;
 class QyCollObject_Base;
 class QyCollObject_Line;
+class QyPhysicsDebugView;
 class QySgRigidBodyNode;
 struct QyCollQuery;
 
@@ -48,6 +51,21 @@ class QyPhysicsManager : public QyManagerBase {
   void Update() override {}
   /// A rigid body leaves the bodies first; then the node leaves the list.
   int RemoveSgNode(QySgNode* node) override;
+  /// The debug dump, while the manager's debug drawing is on: every body
+  /// with a shape draws it in its own space; then, when the debug view gives
+  /// a pick ray, the lines of `DescribeRayHit` go to the view.
+  void DebugRender() override;
+
+  /// Where the debug dump takes its pick ray and shows its lines (not
+  /// owned; null: no pick).
+  void SetDebugView(QyPhysicsDebugView* view) { m_pDebugView = view; }
+  QyPhysicsDebugView* GetDebugView() const { return m_pDebugView; }
+  /// The nearest hit of a ray (every body, 1000 long; the direction is
+  /// normalised when longer than 1e-7) described for the debug dump: the
+  /// hit shape's definition (or the shape), the body, the node it stands for
+  /// and its parent, and its flags; each name without any leading path.
+  /// Empty when the ray hits nothing.
+  std::vector<std::string> DescribeRayHit(const QyVector3& origin, const QyVector3& direction);
 
   /// Appends the body (no reference, no check for a second entry).
   void AddRigidBody(QySgRigidBodyNode* body);
@@ -88,5 +106,6 @@ class QyPhysicsManager : public QyManagerBase {
  private:
   static QyPhysicsManager* ms_pInstance;
   QySgRigidBodyNode* m_pCurrentBody = nullptr;
+  QyPhysicsDebugView* m_pDebugView = nullptr;
   QyArray<QySgRigidBodyNode*> m_aBodies{16};
 };

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Line.h"
+#include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QyCollQuery.h"
+#include "engine/physics/QyDefCollisionNode.h"
+#include "engine/physics/QyPhysicsDebugView.h"
 #include "engine/physics/QySgRigidBodyNode.h"
+#include "tests/support/CollisionMeshBuilder.h"
 
 namespace {
 
@@ -150,6 +156,86 @@ TEST_F(QyPhysicsManagerTest, ASphereQueryMeetsSphereBodies) {
   EXPECT_EQ(query.m_Hit.m_pFirstShape, &probe);
   EXPECT_NEAR(query.m_Hit.m_vFirstPoint.y, 0.7f, 1e-5f);
   EXPECT_NEAR(query.m_Hit.m_vSecondPoint.y, 1.0f, 1e-5f);
+}
+
+// A pick ray along +z from z = -10 (when it has one) and the lines shown.
+class RecordingDebugView : public QyPhysicsDebugView {
+ public:
+  bool GetPickRay(QyVector3& origin, QyVector3& direction) override {
+    origin = QyVector3(0.0f, 0.0f, -10.0f);
+    direction = QyVector3(0.0f, 0.0f, 7.0f);  // normalised by the dump
+    return hasRay;
+  }
+  void DrawLines(const std::vector<std::string>& shown) override { lines = shown; }
+  bool hasRay = true;
+  std::vector<std::string> lines;
+};
+
+std::string WithoutAddress(const std::string& line) {
+  const std::size_t open = line.find(" (");
+  return open == std::string::npos ? line : line.substr(0, open);
+}
+
+TEST_F(QyPhysicsManagerTest, TheDebugDumpDescribesTheNearestBodyUnderTheCursor) {
+  QySgRigidBodyNode* far = Body(30.0f);
+  far->SetName("Far");
+  QySgRigidBodyNode* near = Body(2.0f, QY_BODY_ENABLED | QY_BODY_MOVABLE | QY_BODY_LOGIC);
+  near->SetName("Level/Props|Barrel:1");
+  QyNodePtr parent(new QySgTransformNode);
+  parent->SetName("Room\\Parent");
+  ASSERT_TRUE(static_cast<QySgNode*>(parent.Get())->AddChild(near));
+  QyNodePtr entity(new QySgTransformNode);
+  near->SetAttachedNode(entity.Get());
+
+  RecordingDebugView view;
+  physics.SetDebugView(&view);
+  physics.DebugRender();
+  EXPECT_TRUE(view.lines.empty());  // debug drawing is off
+  physics.SetBaseFlags(physics.GetBaseFlags() | QY_BASEFLAG_ACTIVEDEBUGRENDER);
+  physics.DebugRender();
+  std::vector<std::string> shown;
+  for (const std::string& line : view.lines) shown.push_back(WithoutAddress(line));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Res Collision Uid: NoName", "Sg Collision Uid: Barrel:1",
+                                             "Entity Uid: NoName", "Parent Entity Uid: Parent",
+                                             "Flags: ", "Enabled", "", "Movable", "Logic"}));
+  char address[64];
+  std::snprintf(address, sizeof address, " (%p)", static_cast<void*>(near));
+  EXPECT_EQ(view.lines[1], std::string("Sg Collision Uid: Barrel:1") + address);
+
+  // Every flag that takes a line, and a mesh's definition named in place of the mesh.
+  near->SetBodyFlags(QY_BODY_DEFAULT_GROUP);
+  near->SetAttachedNode(nullptr);
+  near->Destroy(0);  // off the parent
+  QyNodePtr mesh = LoadCollisionMesh(CollisionMeshBuilder::Grid(1, 1).Build());
+  QyNodePtr definition(new QyDefCollisionNode);
+  definition->SetName("Walls/Floor");
+  AsMesh(mesh)->SetOwner(static_cast<QyDefNode*>(definition.Get()));
+  // The grid faces +y; stand it across the ray by turning the body.
+  QyMatrix44 turn;
+  turn.m[1][1] = 0.0f;
+  turn.m[1][2] = 1.0f;
+  turn.m[2][1] = -1.0f;
+  turn.m[2][2] = 0.0f;
+  turn.m[3][0] = -0.5f;
+  turn.m[3][1] = 0.5f;
+  near->Setup(QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, 0.0f), AsMesh(mesh), 0.0f, 0.5f, 0.5f);
+  *near->GetWorldMatrixForWrite() = turn;
+  QyCollObject_Mesh::SetCollectorFlags(QY_COLLMESH_BACKFACES);
+  view.lines.clear();
+  physics.DebugRender();
+  QyCollObject_Mesh::SetCollectorFlags(0);
+  shown.clear();
+  for (const std::string& line : view.lines) shown.push_back(WithoutAddress(line));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Def Collision Uid: Floor", "Sg Collision Uid: Barrel:1",
+                                             "Flags: ", "Enabled", "Collidable", "Interactable", "Movable"}));
+  AsMesh(mesh)->SetOwner(nullptr);
+
+  // No ray: nothing shown.
+  view.hasRay = false;
+  view.lines.clear();
+  physics.DebugRender();
+  EXPECT_TRUE(view.lines.empty());
+  static_cast<void>(far);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/QyDefNode.h"
 #include "engine/physics/QyCollObject_Base.h"
 #include "engine/physics/QyPhysicsManager.h"
+#include "engine/render/QyDebugManager.h"
 
 namespace {
 
@@ -106,5 +107,14 @@ void QySgRigidBodyNode::OnRelease() {
 }
 
 void QySgRigidBodyNode::DebugRender() {
-  if (QyCollObject_Base* shape = GetShape()) shape->DebugRender();
+  QyCollObject_Base* shape = GetShape();
+  if (!shape) return;
+  // The shape draws in the body's space.
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (debug) debug->SetWorldMatrix(GetWorldMatrix());
+  shape->DebugRender();
+  if (debug) {
+    debug->SetWorldMatrix(QyMatrix44());
+    debug->ClearWorldMatrixSet();
+  }
 }

@@ -53,7 +53,9 @@ class QySgRigidBodyNode : public QySgTransformNode {
   /// Leaves the physics manager's bodies, releases the shape, the attached
   /// node and the follow references, then the transform node's release.
   void OnRelease() override;
-  /// The shape's debug drawing; nothing without a shape.
+  /// The shape's debug drawing in the body's space: the debug drawing's
+  /// world matrix is the body's while the shape draws, and the identity
+  /// (not set) after it. Nothing without a shape.
   void DebugRender() override;
 
   std::uint32_t GetBodyFlags() const { return m_uiBodyFlags; }

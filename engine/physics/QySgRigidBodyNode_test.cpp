@@ -6,6 +6,7 @@
 
 #include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QyPhysicsManager.h"
+#include "tests/support/RecordingDebugManager.h"
 
 namespace {
 
@@ -69,6 +70,38 @@ TEST(QySgRigidBodyNodeTest, AReleasedOrUnlistedBodyLeavesThePhysicsManager) {
   EXPECT_EQ(physics.RemoveSgNode(kept), 1);  // the test still holds it
   EXPECT_EQ(physics.GetBodyCount(), 0u);
   physics.Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+// A sphere that notes the debug drawing's world matrix while it draws.
+class NotingSphere : public QyCollObject_Sphere {
+ public:
+  NotingSphere() : QyCollObject_Sphere(1.0f, QyVector3(0.0f, 0.0f, 0.0f)) {}
+  void DebugRender() override {
+    const QyDebugManager* debug = QyDebugManager::Find();
+    set = debug->IsWorldMatrixSet();
+    x = debug->GetWorldMatrix().m[3][0];
+  }
+  bool set = false;
+  float x = 0.0f;
+};
+
+TEST(QySgRigidBodyNodeTest, TheShapeDrawsInTheBodysSpace) {
+  RecordingDebugManager debug;
+  QyNodePtr hold(new QySgRigidBodyNode);
+  auto* body = static_cast<QySgRigidBodyNode*>(hold.Get());
+  body->DebugRender();  // no shape: nothing
+  auto* sphere = new NotingSphere;
+  body->Setup(QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, 0.0f), sphere, 1.0f, 0.5f, 0.5f);
+  body->GetWorldMatrixForWrite()->m[3][0] = 7.0f;
+  body->DebugRender();
+  EXPECT_TRUE(sphere->set);
+  EXPECT_EQ(sphere->x, 7.0f);
+  EXPECT_FALSE(debug.IsWorldMatrixSet());
+  EXPECT_EQ(debug.GetWorldMatrix().m[3][0], 0.0f);
 }
 
 }  // namespace

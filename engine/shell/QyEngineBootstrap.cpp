@@ -245,6 +245,7 @@
 #include "engine/scene/QySgRampRandom.h"
 #include "engine/scene/QySgSceneNode.h"
 #include "engine/scene/QySgSetAttr.h"
+#include "engine/shell/QyPhysicsPickView.h"
 
 namespace {
 
@@ -273,6 +274,8 @@ bool g_bStarted = false;
 
 void StartPhysics() {
   Make<QyPhysicsManager>();
+  // The debug dump's cursor ray and text come from the input and overlay.
+  QyPhysicsManager::Find()->SetDebugView(&QyPhysicsPickView::Get());
   QySgRigidBodyNode::RegisterClass();
   QyCollObject_Mesh::RegisterClass();
   QyDefCollisionNode::RegisterClass();

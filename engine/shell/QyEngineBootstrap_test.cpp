@@ -27,6 +27,7 @@
 #include "engine/particles/QyParticleManager.h"
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Line.h"
+#include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/render/QyMaterialManager.h"
 #include "engine/render/QyProjectorManager.h"
@@ -852,6 +853,8 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   const QyCollHit* hits = QyPhysicsManager::GetHitBuffer();
   for (std::uint32_t i = 0; i < QyPhysicsManager::kHitBufferSize; ++i)
     ASSERT_EQ(hits[i].m_ptrNode.Get(), nullptr) << i;
+  // The mesh tests' back-face switch is clear until the game sets it.
+  EXPECT_EQ(QyCollObject_Mesh::GetCollectorFlags() & QY_COLLMESH_BACKFACES, 0u);
 
   // The entity manager's static array is reserved to its initial capacity,
   // empty, its slots zeroed; teardown releases it.

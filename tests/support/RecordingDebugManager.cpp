@@ -46,11 +46,13 @@ void RecordingDebugManager::DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colou
   arrows.push_back(AxisArrow{matrix, colour, size, axis, screenSize});
 }
 
-void RecordingDebugManager::DrawPrimitives(QyNodePtr /*material*/, const QyVector3* positions,
+void RecordingDebugManager::DrawPrimitives(QyNodePtr material, const QyVector3* positions,
                                            const QyRGBA* colours, std::uint32_t vertexCount,
                                            std::uint32_t indexCount, std::uint32_t kind,
                                            std::uint32_t layer) {
   ColouredPrimitives call;
+  if (const auto* node = dynamic_cast<const QyDefMaterialNode*>(material.Get()))
+    call.materialWord = node->GetRenderStateWord();
   if (positions) call.positions.assign(positions, positions + vertexCount);
   if (colours) call.colours.assign(colours, colours + vertexCount);
   call.indexCount = indexCount;

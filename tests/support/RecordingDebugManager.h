@@ -46,8 +46,10 @@ class RecordingDebugManager : public QyDebugManager {
     std::uint32_t axis = 0;
     std::uint32_t screenSize = 0;
   };
-  /// One `DrawPrimitives` call.
+  /// One `DrawPrimitives` call. The material's render-state word is read
+  /// at the call (0 without a material).
   struct ColouredPrimitives {
+    std::uint32_t materialWord = 0;
     std::vector<QyVector3> positions;
     std::vector<QyRGBA> colours;
     std::uint32_t indexCount = 0;
