@@ -20,6 +20,7 @@
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetsLogic.h"
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
+#include "xq/objectmanager/XQLocationTag.h"
 #include "xq/util/XQHashStr.h"
 
 namespace {
@@ -67,9 +68,9 @@ int BaselineFind(const std::vector<std::string>& names, const char* wanted) {
 void BM_FindLocationTagLast(benchmark::State& state) {
   LoadedSet set;
   const std::string last = TagName(kTags - 1);
-  XQSetLocationTag tag;
+  XQLocationTag tag;
   BenchCheck(set.logic.Core().FindLocationTag(last.c_str(), tag), "the last tag is found");
-  BenchCheckEqual(static_cast<int>(tag.position[0]), kTags - 1, "the last tag's place");
+  BenchCheckEqual(static_cast<int>(tag.m_position.x), kTags - 1, "the last tag's place");
   for (auto _ : state) {
     benchmark::DoNotOptimize(set.logic.Core().FindLocationTag(last.c_str(), tag));
     benchmark::DoNotOptimize(tag);
@@ -130,7 +131,7 @@ void BM_SetChangeAndPlace300(benchmark::State& state) {
     core.ChangeSet("other");
     core.ChangeSet("big");
     int found = 0;
-    XQSetLocationTag tag;
+    XQLocationTag tag;
     for (const std::string& place : places) found += core.FindLocationTag(place.c_str(), tag) ? 1 : 0;
     return found;
   };

@@ -18,7 +18,10 @@ class RecordingObjectManagerForSets : public XQObjectManagerForSets {
  public:
   void LoadSet(const char* fullURL, const char* baseURL) override;
   void UnloadSet() override;
-  void Flush() override { calls.push_back("Flush"); }
+  void Flush() override {
+    calls.push_back("Flush");
+    XQObjectManagerForSets::Flush();
+  }
 
   std::map<std::string, std::vector<std::uint8_t>> sets;
   /// "LoadSet FULL BASE", "UnloadSet", "Flush" in order.
