@@ -29,7 +29,8 @@ class RecordingObjectManagerForSets : public XQObjectManagerForSets {
 };
 
 /// A sets-level core whose data files are `MemoryLogicFiles` and whose paths
-/// are "models/SET", "textures/SET" and "sets/SET"; it records the chapter
+/// are "models/SET", "textures/SET" and "sets/SET" (objects: see below); it
+/// records the chapter
 /// or set changes carried out and requested.
 class MemorySetsCore : public XQLogicForChaptersForSetsCore, public MemoryLogicFiles {
  public:
@@ -47,6 +48,13 @@ class MemorySetsCore : public XQLogicForChaptersForSetsCore, public MemoryLogicF
     return std::string("textures/") + setName;
   }
   std::string ConstructURLSetData(const char* setName) override { return std::string("sets/") + setName; }
+  /// "section/NAME.dff" (or "global/...") and "section/tex" (or "global/tex").
+  std::string ConstructURLObjectData(const char* objectName, std::int32_t fromSection) override {
+    return std::string(fromSection ? "section/" : "global/") + objectName + ".dff";
+  }
+  std::string ConstructPathToObjectTextureData(const char*, std::int32_t fromSection) override {
+    return fromSection ? "section/tex" : "global/tex";
+  }
 
   std::vector<std::int32_t> changes;
   std::vector<std::int32_t> requests;
@@ -63,6 +71,12 @@ class SetsTestPlatform : public LogicTestPlatform {
 class MemorySetsLogic : public XQLogicForChaptersForSets {
  public:
   MemorySetsLogic();
+  /// The core (and its objects, which leave the manager) goes before the
+  /// manager it uses.
+  ~MemorySetsLogic() override {
+    delete m_ptrCore;
+    m_ptrCore = nullptr;
+  }
   MemorySetsCore& Core() { return *static_cast<MemorySetsCore*>(m_ptrCore); }
   RecordingObjectManagerForSets& Manager() { return m_manager; }
   /// A new, empty save header store, as a save or restore has it.

@@ -33,9 +33,9 @@ constexpr std::uint32_t kChannel1 = 0x2;
 constexpr std::uint32_t kChannel2 = 0x4;
 
 void AssertPositioned(const XQLogicObject* object) {
-  // clang-format off
-  XQ_ASSERT(object->ContainsType( XQ_LFCFS_TYPE_BIT_WITH_POSITION ));
-  // clang-format on
+  if (!object->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "ContainsType( XQ_LFCFS_TYPE_BIT_WITH_POSITION )");
+  }
 }
 
 }  // namespace
