@@ -5,8 +5,8 @@
 
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/ScriptAssembler.h"
-#include "xq/logic/XQProcess.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQProcess.h"
 
 XQModel* RecordingLoaderQy::LoadModel(const char* file, const char* modelName, XQLogicObject* owner,
                                       const void*) {
@@ -33,14 +33,16 @@ void RecordingCameraManagerForSets::SetCameraOverride(std::int32_t cameraOverrid
   XQCameraManagerForSets::SetCameraOverride(cameraOverride);
 }
 
-void RecordingCameraManagerForSets::StartCameraAnimation(const char* name, const XQCameraAnimationData* animData,
+void RecordingCameraManagerForSets::StartCameraAnimation(const char* name,
+                                                         const XQCameraAnimationData* animData,
                                                          float startTime) {
   calls.push_back(std::string("StartCameraAnimation ") + name + " " + Float(startTime));
   XQCameraManagerForSets::StartCameraAnimation(name, animData, startTime);
 }
 
 void RecordingCameraManagerForSets::SetShake(float intensity, float time, float fadeIn, float fadeOut) {
-  calls.push_back("SetShake " + Float(intensity) + " " + Float(time) + " " + Float(fadeIn) + " " + Float(fadeOut));
+  calls.push_back("SetShake " + Float(intensity) + " " + Float(time) + " " + Float(fadeIn) + " " +
+                  Float(fadeOut));
   XQCameraManagerForSets::SetShake(intensity, time, fadeIn, fadeOut);
 }
 
@@ -64,9 +66,12 @@ std::string StringArrayText(const char* name, const std::vector<std::string>& va
 std::string PositionedObjectVariables(std::int32_t renderPriority, const std::string& more) {
   return "\tI:\trender_priority = " + std::to_string(renderPriority) +
          "\r\n\tI:\trender_mode = 0\r\n\tB:\tis_affected_by_shadow = TRUE\r\n\tB:\tcasts_shadow = FALSE\r\n"
-         "\tB:\tis_visible = TRUE\r\n\tB:\tis_collisions_enabled = TRUE\r\n\tF:\tshadow_strength = 0.500000\r\n"
-         "\tF:\tshadow_radius = 2.000000\r\n\tB:\tis_position_valid = FALSE\r\n\tF:\tposition_x = 0.000000\r\n"
-         "\tF:\tposition_y = 0.000000\r\n\tF:\tposition_z = 0.000000\r\n\tF:\tpan = 0.000000\r\n\tF:\ttilt = 0.000000\r\n\tF:\troll = 0.000000\r\n" +
+         "\tB:\tis_visible = TRUE\r\n\tB:\tis_collisions_enabled = TRUE\r\n\tF:\tshadow_strength = "
+         "0.500000\r\n"
+         "\tF:\tshadow_radius = 2.000000\r\n\tB:\tis_position_valid = FALSE\r\n\tF:\tposition_x = "
+         "0.000000\r\n"
+         "\tF:\tposition_y = 0.000000\r\n\tF:\tposition_z = 0.000000\r\n\tF:\tpan = 0.000000\r\n\tF:\ttilt = "
+         "0.000000\r\n\tF:\troll = 0.000000\r\n" +
          more;
 }
 
@@ -106,7 +111,8 @@ void SetsWorld::Load(const std::vector<SetsWorldObject>& objects,
   core.files["global/sfx_list.txt"] = BlockText("sfx", "\tI:\tsounds = 3\r\n");
   core.files["paris/anim_definitions.txt"] = "";
   core.files["global/global_initialisation.txt"] = "";
-  core.files["paris/ch1.txt"] = BlockText("run_list", runList) + BlockText("event_manager", CodeBlockText(wait));
+  core.files["paris/ch1.txt"] =
+      BlockText("run_list", runList) + BlockText("event_manager", CodeBlockText(wait));
   core.LoadSection("paris");
   core.StartChapter("ch1", 3);
   for (std::uint32_t i = 0; i < objects.size(); ++i) core.GetProcessById(10 + i)->SetStatus(RS_RUNNABLE);

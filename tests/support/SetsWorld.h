@@ -13,8 +13,8 @@
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/SetsLogic.h"
 #include "xq/application/XQApplicationForChaptersForSets.h"
-#include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/camera/XQCameraManagerForSets.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/objectmanager/XQLoaderQy.h"
 
 /// A framework file that opens for reading only under the names listed.
@@ -42,7 +42,8 @@ class RecordingCameraManagerForSets : public XQCameraManagerForSets {
   void SetNormalMode(float blendTime) override;
   void SetCameraOverride(std::int32_t cameraOverride) override;
   void ClearTarget() override { calls.push_back("ClearTarget"); }
-  void StartCameraAnimation(const char* name, const XQCameraAnimationData* animData, float startTime) override;
+  void StartCameraAnimation(const char* name, const XQCameraAnimationData* animData,
+                            float startTime) override;
   void SetShake(float intensity, float time, float fadeIn, float fadeOut) override;
   bool IsCameraAnimationFinished(float dt, float& overrun) override;
 

@@ -552,9 +552,8 @@ void XQLogicForChaptersForSetsCore::LoadModelsAndPositionObjects(const char* set
           if (XQObject* object = ptrGameLOB->GetGraphicsObject()) object->Deactivate();
         }
         ptrGameLOB->PositionAtLocationTag(GetSectionName(), GetChapterName(), setName);
-      } else {
-        continue;
       }
+      // An object without "loading_name_model" keeps what it has.
     }
     ptrGameLOB->SetActiveInSet(true);
   }

@@ -34,7 +34,8 @@ constexpr std::uint32_t kChannel2 = 0x4;
 
 void AssertPositioned(const XQLogicObject* object) {
   if (!object->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "ContainsType( XQ_LFCFS_TYPE_BIT_WITH_POSITION )");
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
+                 "ContainsType( XQ_LFCFS_TYPE_BIT_WITH_POSITION )");
   }
 }
 

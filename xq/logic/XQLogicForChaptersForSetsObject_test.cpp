@@ -98,7 +98,8 @@ TEST_F(XQLogicForChaptersForSetsObjectTest, DispatchOwnsBlock0x3000AndPassesTheR
             "a_missing_xqlogicforchapters_function1() called - scripts out-of-sync with engine?");
   // Ids no level owns, as 0x301A.
   p.SetPendingFunction(0x301A, 0, false);
-  EXPECT_EQ(QyFatalTextOf([&] { Door().CallScriptFunction(); }), "Function 12314 not implemented by any class");
+  EXPECT_EQ(QyFatalTextOf([&] { Door().CallScriptFunction(); }),
+            "Function 12314 not implemented by any class");
 }
 
 TEST_F(XQLogicForChaptersForSetsObjectTest, ActivationListIgnoresCaseAndNeedsARunningProcess) {
@@ -108,7 +109,8 @@ TEST_F(XQLogicForChaptersForSetsObjectTest, ActivationListIgnoresCaseAndNeedsARu
   EXPECT_FALSE(Door().IsInSetActivationList(List()));
   XQNamedDataValue empty;
   Lamp().GetOwnerProcess()->SetStatus(RS_RUNNING);
-  EXPECT_EQ(QyFatalTextOf([&] { Lamp().IsInSetActivationList(&empty); }), "Assert failure: (numElements > 0)");
+  EXPECT_EQ(QyFatalTextOf([&] { Lamp().IsInSetActivationList(&empty); }),
+            "Assert failure: (numElements > 0)");
 }
 
 TEST_F(XQLogicForChaptersForSetsObjectTest, PositionAtLocationTagChoosesTheTag) {
@@ -134,9 +136,8 @@ TEST_F(XQLogicForChaptersForSetsObjectTest, PositionAtLocationTagChoosesTheTag) 
   EXPECT_FLOAT_EQ(Lamp().GetPosition().x, -1.0f);
 
   // A remembered tag wins even over a placed object's place.
-  XQNamedDataValue* remembered =
-      w.core.GetStateVariables()->GetScopeDataStore("globals")->GetVar("paris_ch1_hall", "Chest",
-                                                                       XQ_NDT_MUTABLE_STRING);
+  XQNamedDataValue* remembered = w.core.GetStateVariables()->GetScopeDataStore("globals")->GetVar(
+      "paris_ch1_hall", "Chest", XQ_NDT_MUTABLE_STRING);
   ASSERT_NE(remembered, nullptr);
   Chest().PositionAtLocationTag("paris", "ch1", "hall");  // empty: no tag of its name -> identity
   EXPECT_FLOAT_EQ(Chest().GetPosition().x, 0.0f);
@@ -155,8 +156,8 @@ TEST_F(XQLogicForChaptersForSetsObjectTest, LoadModelPrefersTheSectionsFileAndTa
   w.platform.openable = {"section/door.dff", "global/door.dff", "global/lamp.dff"};
   Door().LoadModel("door", "anims");
   Lamp().LoadModel("lamp", "anims");
-  EXPECT_EQ(w.platform.Loader().loads,
-            (std::vector<std::string>{"section/door.dff door door section/tex", "global/lamp.dff lamp lamp global/tex"}));
+  EXPECT_EQ(w.platform.Loader().loads, (std::vector<std::string>{"section/door.dff door door section/tex",
+                                                                 "global/lamp.dff lamp lamp global/tex"}));
   EXPECT_EQ(w.platform.Loader().GetModelPath(), "");
   ASSERT_NE(Door().GetModel(), nullptr);
   const XQObjectForSetsRW& door = Graphic(Door());
@@ -171,11 +172,13 @@ TEST_F(XQLogicForChaptersForSetsObjectTest, LoadModelPrefersTheSectionsFileAndTa
   EXPECT_EQ(w.manager.GetObjects(), (std::vector<XQObject*>{&Graphic(Lamp()), &Graphic(Door())}));
 
   EXPECT_EQ(QyFatalTextOf([&] { Door().LoadModel("door", "anims"); }), "Assert failure: (!m_ptrModel)");
-  EXPECT_EQ(QyFatalTextOf([&] { Chest().LoadModel("chest", "anims"); }),
-            "Could not find model \"chest\".\nTried \"section/chest.dff\" (section),\nthen \"global/chest.dff\" "
-            "(global).\n");
+  EXPECT_EQ(
+      QyFatalTextOf([&] { Chest().LoadModel("chest", "anims"); }),
+      "Could not find model \"chest\".\nTried \"section/chest.dff\" (section),\nthen \"global/chest.dff\" "
+      "(global).\n");
   EXPECT_EQ(QyFatalTextOf([&] { Chest().LoadModel("../chest", "anims"); }), "Invalid model name '../chest'");
-  EXPECT_EQ(QyFatalTextOf([&] { Chest().LoadModel("", "anims"); }), "Assert failure: (strlen( loadNameModel ) > 0)");
+  EXPECT_EQ(QyFatalTextOf([&] { Chest().LoadModel("", "anims"); }),
+            "Assert failure: (strlen( loadNameModel ) > 0)");
   EXPECT_EQ(w.platform.Loader().loads.size(), 2u);
 }
 
