@@ -39,8 +39,15 @@ class MemorySetsCore : public XQLogicForChaptersForSetsCore, public MemoryLogicF
   XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
   XQFile* GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
                                      const char* extension) override;
-  void ChangeChapterOrSet(std::int32_t mode) override { changes.push_back(mode); }
+  /// Records the mode; with a set, chapter and section pushed as forced
+  /// parameters it carries the change out as the game does, in the sets
+  /// level's order.
+  void ChangeChapterOrSet(std::int32_t mode) override;
   void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
+  /// The sets level's objects; a positioned type with one of the game's kind
+  /// bits (0x1E0000) gets the sets level's positioned part and keeps its type.
+  XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                      const char* name) override;
   std::string ConstructPathToModelData(const char* setName) override {
     return std::string("models/") + setName;
   }
