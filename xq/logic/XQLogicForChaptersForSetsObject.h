@@ -99,6 +99,14 @@ class XQLogicForChaptersForSetsObject : public XQLogicForChaptersObject {
   bool IsActiveInSet() const { return m_isActiveInSet != 0; }
   void SetActiveInSet(bool active) { m_isActiveInSet = active ? 1 : 0; }
 
+  /// The heading (degrees about the up axis, 0 along +z) an animation played
+  /// relative to a reference takes: `toReference` is the unit vector from
+  /// the object to the reference, `forward` the reference's forward vector,
+  /// `tolerance` (0..180 degrees) how far from facing against the forward
+  /// vector the object may stand and still face the reference.
+  static float GetRelativeAnimationHeading(const XQVector3& toReference, const XQVector3& forward,
+                                           float tolerance);
+
   /// Raises the new-chapter-or-set event and sets
   /// "global"."is_new_chapter_or_set".
   static void FireNewChapterOrSet();

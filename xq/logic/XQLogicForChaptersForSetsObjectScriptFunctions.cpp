@@ -177,10 +177,6 @@ void PlayAnimation(XQLogicObject* caller, const char* objectName, const char* ta
   PlayFacial(caller, ptrLOB, graphicObject, file, looped != 0);
 }
 
-float Heading(const XQVector3& v) {
-  return std::atan2(v.x, v.z) * (180.0f / std::numbers::pi_v<float>);
-}
-
 // Plays the animation of the tag rooted relative to the reference transform:
 // the object faces the reference unless that turns it more than the
 // tolerance away from the reference's forward direction.
@@ -208,20 +204,7 @@ void PlayAnimationRelative(XQLogicObject* caller, const char* label, const char*
           static_cast<double>(tolerance));
       return;
     }
-    const float limit = 180.0f - tolerance;
-    const float angle =
-        std::acos(std::clamp(d.Dot(f), -1.0f, 1.0f)) * (360.0f / (2.0f * std::numbers::pi_v<float>));
-    float heading = 0.0f;
-    if (angle >= limit) {
-      heading = Heading(d);
-    } else if (tolerance == 0.0f) {
-      heading = Heading(f) + 180.0f;
-    } else {
-      float between = std::fmod(Heading(d) - Heading(f), 360.0f);
-      if (between > 180.0f) between -= 360.0f;
-      if (between <= -180.0f) between += 360.0f;
-      heading = between > 0.0f ? Heading(f) + limit : Heading(f) - limit;
-    }
+    const float heading = SetsObject::GetRelativeAnimationHeading(d, f, tolerance);
     XQMatrix4 root;
     root.SetFromEulerAndPosition(XQEuler(heading * (std::numbers::pi_v<float> / 180.0f), 0.0f, 0.0f),
                                  reference.pos);
@@ -811,6 +794,25 @@ constexpr auto kFunctions =
     );
 
 }  // namespace
+
+namespace {
+float Heading(const XQVector3& v) {
+  return std::atan2(v.x, v.z) * (180.0f / std::numbers::pi_v<float>);
+}
+}  // namespace
+
+float SetsObject::GetRelativeAnimationHeading(const XQVector3& toReference, const XQVector3& forward,
+                                              float tolerance) {
+  const float limit = 180.0f - tolerance;
+  const float angle = std::acos(std::clamp(toReference.Dot(forward), -1.0f, 1.0f)) *
+                      (360.0f / (2.0f * std::numbers::pi_v<float>));
+  if (angle >= limit) return Heading(toReference);
+  if (tolerance == 0.0f) return Heading(forward) + 180.0f;
+  float between = std::fmod(Heading(toReference) - Heading(forward), 360.0f);
+  if (between > 180.0f) between -= 360.0f;
+  if (between <= -180.0f) between += 360.0f;
+  return between > 0.0f ? Heading(forward) + limit : Heading(forward) - limit;
+}
 
 const std::array<XQScriptFunction, SetsObject::ms_functionTableXQLogicForChaptersForSetsObjectSize>
     SetsObject::ms_functionTableXQLogicForChaptersForSetsObject = kFunctions;

@@ -206,6 +206,12 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, ChangesArePushedAndRe
   EXPECT_STREQ(w.core.PopForcedFunctionParameter(), "forum");
   EXPECT_STREQ(w.core.PopForcedFunctionParameter(), "ch2");
   EXPECT_STREQ(w.core.PopForcedFunctionParameter(), "rome");
+  // A second request before the first was carried out is refused.
+  Call(12, 0x300B, {Str("rome"), Str("ch2"), Str("forum")});
+  EXPECT_EQ(Fatal(12, 0x3009, {Str("rome"), Str("ch2"), Str("forum")}),
+            "Assert failure: (m_numforcedFunctionParameters < MAX_SCRIPT_FUNCTION_PARAMETERS)");
+  EXPECT_EQ(w.core.requests, (std::vector<std::int32_t>{2, 3}));
+  w.core.ClearForcedParameters();
   EXPECT_EQ(Fatal(12, 0x3004, {}), "a_set_active_set: this function has been disabled.");
 }
 

@@ -271,4 +271,27 @@ TEST_F(XQLogicForChaptersForSetsObjectTest, TheNewChapterOrSetEventIsAddedOncePe
   EXPECT_FALSE(w.core.GetStateVariables()->GetBoolean("global", "is_new_chapter_or_set"));
 }
 
+TEST(XQLogicForChaptersForSetsObjectHeadingTest, RelativeAnimationsFaceTheReferenceWithinTheTolerance) {
+  const XQVector3 forward(0.0f, 0.0f, 1.0f);  // heading 0
+  const struct {
+    XQVector3 toReference;
+    float tolerance;
+    float heading;
+  } cases[] = {
+      {{1.0f, 0.0f, 0.0f}, 180.0f, 90.0f},  // tolerance 180: always towards the reference
+      {{0.0f, 0.0f, 1.0f}, 180.0f, 0.0f},
+      {{1.0f, 0.0f, 0.0f}, 0.0f, 180.0f},  // tolerance 0: always against the forward vector
+      {{0.0f, 0.0f, -1.0f}, 0.0f, 180.0f},
+      {{0.0f, 0.0f, -1.0f}, 45.0f, 180.0f},  // straight in front: faces it
+      {{1.0f, 0.0f, 0.0f}, 45.0f, 135.0f},   // 90 degrees off: turned to the limit on its side
+      {{-1.0f, 0.0f, 0.0f}, 45.0f, -135.0f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(
+        XQLogicForChaptersForSetsObject::GetRelativeAnimationHeading(c.toReference, forward, c.tolerance),
+        c.heading, 1e-4f)
+        << c.toReference.x << " " << c.toReference.z << " " << c.tolerance;
+  }
+}
+
 }  // namespace
