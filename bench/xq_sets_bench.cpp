@@ -136,7 +136,7 @@ void BM_SetChangeOf300PositionedObjects(benchmark::State& state) {
          PositionedObjectVariables(i % 7, "\tS:\tloading_name_model = \"" + name +
                                               "\"\r\n\tS:\tloading_name_animations = \"a\"\r\n")});
   }
-  w.Load(objects, {{"big", names}, {"other", {names[0]}}});
+  w.Load(objects, {{"big", names}, {"other", {"nobody"}}});
   MemorySetsCore& core = w.core;
   auto change = [&](const char* set) {
     for (int i = 0; i < kObjects; ++i) w.Object(static_cast<std::uint32_t>(10 + i)).ClearPositionSet();
