@@ -19,7 +19,10 @@
 #include "bench/BenchCheck.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetsLogic.h"
+#include "tests/support/SetsWorld.h"
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/objectmanager/XQLocationTag.h"
 #include "xq/util/XQHashStr.h"
 
 namespace {
@@ -67,9 +70,9 @@ int BaselineFind(const std::vector<std::string>& names, const char* wanted) {
 void BM_FindLocationTagLast(benchmark::State& state) {
   LoadedSet set;
   const std::string last = TagName(kTags - 1);
-  XQSetLocationTag tag;
+  XQLocationTag tag;
   BenchCheck(set.logic.Core().FindLocationTag(last.c_str(), tag), "the last tag is found");
-  BenchCheckEqual(static_cast<int>(tag.position[0]), kTags - 1, "the last tag's place");
+  BenchCheckEqual(static_cast<int>(tag.m_position.x), kTags - 1, "the last tag's place");
   for (auto _ : state) {
     benchmark::DoNotOptimize(set.logic.Core().FindLocationTag(last.c_str(), tag));
     benchmark::DoNotOptimize(tag);
@@ -115,29 +118,47 @@ void BM_FindLogicVolumeLast_HashBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_FindLogicVolumeLast_HashBaseline);
 
-// A set change (load and whole check of a 1,000-tag set) and the placing
-// lookups of 300 objects, each at one of the tags.
-void BM_SetChangeAndPlace300(benchmark::State& state) {
-  SetsTestPlatform platform;
-  MemorySetsLogic logic;
-  logic.Manager().sets["sets/big"] = BigSet();
-  logic.Manager().sets["sets/other"] = SetImageBuilder{}.Build();
-  std::vector<std::string> places;
-  places.reserve(kObjects);
-  for (int i = 0; i < kObjects; ++i) places.push_back(TagName(kTags - 1 - 3 * i));
-  MemorySetsCore& core = logic.Core();
-  auto change = [&] {
-    core.ChangeSet("other");
-    core.ChangeSet("big");
-    int found = 0;
-    XQSetLocationTag tag;
-    for (const std::string& place : places) found += core.FindLocationTag(place.c_str(), tag) ? 1 : 0;
-    return found;
+// A set change to a 1,000-tag set of 300 positioned objects, with fakes:
+// the set loaded and checked whole, every object leaving the old set, given
+// a model from its file and placed at its tag.
+void BM_SetChangeOf300PositionedObjects(benchmark::State& state) {
+  SetsWorld w;
+  w.manager.sets["sets/big"] = BigSet();
+  w.manager.sets["sets/other"] = SetImageBuilder{}.Build();
+  std::vector<SetsWorldObject> objects;
+  std::vector<std::string> names;
+  for (int i = 0; i < kObjects; ++i) {
+    const std::string name = TagName(kTags - 1 - 3 * i).substr(5);  // "tag_NNNN": its tag is "LOCT_tag_NNNN"
+    names.push_back(name);
+    w.platform.openable.insert("section/" + name + ".dff");
+    objects.push_back(
+        {name, XQ_LFCFS_TYPE_WITH_POSITION,
+         PositionedObjectVariables(i % 7, "\tS:\tloading_name_model = \"" + name +
+                                              "\"\r\n\tS:\tloading_name_animations = \"a\"\r\n")});
+  }
+  w.Load(objects, {{"big", names}, {"other", {"nobody"}}});
+  MemorySetsCore& core = w.core;
+  auto change = [&](const char* set) {
+    for (int i = 0; i < kObjects; ++i) w.Object(static_cast<std::uint32_t>(10 + i)).ClearPositionSet();
+    core.ChangeSet(set);
+    core.EnterSet(set);
+    core.LoadModelsAndPositionObjects(set);
   };
-  BenchCheckEqual(change(), kObjects, "every object finds its tag");
-  for (auto _ : state) benchmark::DoNotOptimize(change());
+  auto changeBoth = [&] {
+    change("other");
+    change("big");
+    w.platform.Loader().loads.clear();
+    int placed = 0;
+    for (int i = 0; i < kObjects; ++i) {
+      XQLogicForChaptersForSetsObject& object = w.Object(static_cast<std::uint32_t>(10 + i));
+      placed += object.GetModel() && object.GetPosition().x == static_cast<float>(kTags - 1 - 3 * i) ? 1 : 0;
+    }
+    return placed;
+  };
+  BenchCheckEqual(changeBoth(), kObjects, "every object has its model and its tag's place");
+  for (auto _ : state) benchmark::DoNotOptimize(changeBoth());
 }
-BENCHMARK(BM_SetChangeAndPlace300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetChangeOf300PositionedObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

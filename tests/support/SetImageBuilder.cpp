@@ -66,6 +66,8 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
   };
   for (const Volume& v : logicVolumes) {
     const std::size_t at = add(204);
+    for (std::size_t i = 0; i < v.planes.size() && i < 24; ++i)
+      PutU32(image, at + 4 * i, std::bit_cast<std::uint32_t>(v.planes[i]));
     PutU32(image, at + 196, v.flags);
     PutU32(image, at + 200, (v.name.empty() ? 0u : XQHashStr::Hash(v.name.c_str())));
   }
@@ -95,4 +97,17 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutText(image, at + nameAt, a.name);
   }
   return image;
+}
+
+std::vector<float> SetImageBuilder::BoxPlanes(const float (&low)[3], const float (&high)[3]) {
+  std::vector<float> planes;
+  for (int axis = 0; axis < 3; ++axis) {
+    float normal[3] = {0, 0, 0};
+    // n . p + d <= 0 inside: p[axis] <= high, and -p[axis] <= -low.
+    normal[axis] = 1;
+    planes.insert(planes.end(), {normal[0], normal[1], normal[2], -high[axis]});
+    normal[axis] = -1;
+    planes.insert(planes.end(), {normal[0], normal[1], normal[2], low[axis]});
+  }
+  return planes;
 }

@@ -15,6 +15,9 @@ struct SetImageBuilder {
     std::uint32_t flags = 0;
     /// Camera volumes: the count c before the name hash at +208 + 4c.
     std::uint32_t count = 0;
+    /// Logic volumes: up to six planes (normal x, y, z, distance each); the
+    /// rest are zero (a zero plane has every point inside).
+    std::vector<float> planes = {};
   };
   struct Tag {
     std::string name;
@@ -34,6 +37,9 @@ struct SetImageBuilder {
 
   /// The image.
   std::vector<std::uint8_t> Build() const;
+
+  /// The six planes of the box from `low` to `high` (x, y, z), facing out.
+  static std::vector<float> BoxPlanes(const float (&low)[3], const float (&high)[3]);
 
   /// Offsets in an image the builder made: the count and first-index words
   /// of list l (0..4) and the offset-table entry of record j (all lists).

@@ -13,6 +13,14 @@ XQAnimationController::~XQAnimationController() {
   delete[] m_entries;
 }
 
+void XQAnimationController::RemoveAllEntries() {
+  for (std::uint32_t i = 0; i < m_maxNumberOfEntries; ++i) {
+    delete m_entries[i];
+    m_entries[i] = nullptr;
+  }
+  m_numberOfEntries = 0;
+}
+
 XQAnimationControllerEntry* XQAnimationController::NewEntry() {
   return new XQAnimationControllerEntry(m_model);
 }

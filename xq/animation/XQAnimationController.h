@@ -20,6 +20,9 @@ class XQAnimationController {
   XQAnimationController(const XQAnimationController&) = delete;
   XQAnimationController& operator=(const XQAnimationController&) = delete;
 
+  /// Deletes every entry: the controller plays nothing.
+  void RemoveAllEntries();
+
   /// A new empty entry bound to the controller's model.
   virtual XQAnimationControllerEntry* NewEntry();
 

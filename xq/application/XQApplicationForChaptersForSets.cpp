@@ -11,3 +11,8 @@ XQCameraManagerForSets* XQApplicationForChaptersForSets::GetCameraManager() {
   XQ_ASSERT(m_ptrCameraManager);
   return m_ptrCameraManager;
 }
+
+XQCameraManagerForSets* XQApplicationForChaptersForSets::FindCameraManager() {
+  auto* application = dynamic_cast<XQApplicationForChaptersForSets*>(ms_application);
+  return application ? application->m_ptrCameraManager : nullptr;
+}

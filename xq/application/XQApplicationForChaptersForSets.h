@@ -16,6 +16,10 @@ class XQApplicationForChaptersForSets : public XQApplication {
 
   /// The camera manager (not owned). Asserts "m_ptrCameraManager".
   XQCameraManagerForSets* GetCameraManager();
+  /// The application's camera manager, or null when there is no such
+  /// application or it has no camera manager (the logic runs without one in
+  /// tools and tests).
+  static XQCameraManagerForSets* FindCameraManager();
 
  protected:
   XQCameraManagerForSets* m_ptrCameraManager = nullptr;

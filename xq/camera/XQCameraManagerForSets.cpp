@@ -137,3 +137,47 @@ void XQCameraManagerForSets::SetTraDataCode(std::int32_t code) {
   XQ_ASSERT(m_objectManager);
   m_traData = m_objectManager ? m_objectManager->GetCameraTransitionByCode(code) : nullptr;
 }
+
+void XQCameraManagerForSets::SetNormalMode(float blendTime) {
+  m_cameraType = CT_NORMAL;
+  m_normalModeBlendTime = blendTime;
+  // A camera is chosen afresh: the last camera volume's camera is forgotten.
+  if (blendTime <= 0.0f) m_lastCamDefIdx = -2;
+}
+
+void XQCameraManagerForSets::StartCameraAnimation(const char* /*name*/, const XQCameraAnimationData* animData,
+                                                  float startTime) {
+  m_currentCameraAnimation = animData;
+  m_currentCameraAnimationTime = startTime;
+  m_animState = animData ? AS_STARTED : AS_NONE;
+  m_cameraType = animData ? CT_ANIM : m_cameraType;
+}
+
+void XQCameraManagerForSets::StartSpeechCamera(XQLogicForChaptersForSetsObject* obj1,
+                                               XQLogicForChaptersForSetsObject* obj2, float relPan,
+                                               float relTilt, float dist, float focalLen, float headOffset,
+                                               float t) {
+  m_spObjs[0] = SpObj{obj1, -1, XQVector3(0.0f, 0.0f, 0.0f), false};
+  m_spObjs[1] = SpObj{obj2, -1, XQVector3(0.0f, 0.0f, 0.0f), false};
+  m_spRelPan = relPan;
+  m_spRelTilt = relTilt;
+  m_spDist = dist;
+  m_spFocalLen = focalLen;
+  m_spHeadBoneYOffset = headOffset;
+  m_spT = t;
+  m_cameraType = CT_SPEECH;
+}
+
+void XQCameraManagerForSets::SetShake(float intensity, float time, float fadeIn, float fadeOut) {
+  m_shakeIsShaking = 1;
+  m_shakeIntensity = intensity;
+  m_shakeTimeLeft = time;
+  m_shakeFadeIn = fadeIn;
+  m_shakeFadeOut = fadeOut;
+  m_shakeCurrentFade = 0.0f;
+}
+
+bool XQCameraManagerForSets::IsCameraAnimationFinished(float /*dt*/, float& overrun) {
+  overrun = 0.0f;
+  return m_animState != AS_STARTED && m_animState != AS_PLAYING;
+}

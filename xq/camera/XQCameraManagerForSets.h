@@ -65,6 +65,30 @@ class XQCameraManagerForSets : public XQCameraManager {
   /// transition in use (`GetTraDataCode`). The game's manager extends it.
   XQSaveItems& GetSaveItems() override;
 
+  /// Back to the normal cameras of the set's camera volumes, blending over
+  /// `blendTime` seconds; 0 or less chooses the camera afresh at once.
+  virtual void SetNormalMode(float blendTime);
+  /// The scripts' camera override (0: none).
+  virtual void SetCameraOverride(std::int32_t cameraOverride) { m_cameraOverride = cameraOverride; }
+  std::int32_t GetCameraOverride() const { return m_cameraOverride; }
+  /// Forgets the object the camera follows; the game's manager has one.
+  virtual void ClearTarget() {}
+  /// Plays a camera animation of the set (its name and record) from
+  /// `startTime` seconds into it.
+  virtual void StartCameraAnimation(const char* name, const XQCameraAnimationData* animData, float startTime);
+  /// Frames two objects with the speech camera: relative pan and tilt,
+  /// distance, focal length, head offset and the blend between the objects.
+  virtual void StartSpeechCamera(XQLogicForChaptersForSetsObject* obj1, XQLogicForChaptersForSetsObject* obj2,
+                                 float relPan, float relTilt, float dist, float focalLen, float headOffset,
+                                 float t);
+  /// Shakes the camera: intensity, duration, fade-in and fade-out times.
+  virtual void SetShake(float intensity, float time, float fadeIn, float fadeOut);
+  /// True unless a camera animation still runs after `dt` more seconds;
+  /// `overrun` how far past its end it finished (0 here).
+  virtual bool IsCameraAnimationFinished(float dt, float& overrun);
+  /// The blend time of the last switch to normal mode.
+  float GetNormalModeBlendTime() const { return m_normalModeBlendTime; }
+
   /// The object manager whose set the manager uses (not owned).
   void SetObjectManager(XQObjectManagerForSets* objectManager) { m_objectManager = objectManager; }
 
@@ -127,5 +151,7 @@ class XQCameraManagerForSets : public XQCameraManager {
   bool m_returnToCameraFromCS = false;
 
  private:
+  std::int32_t m_cameraOverride = 0;
+  float m_normalModeBlendTime = 0.0f;
   XQObjectManagerForSets* m_objectManager = nullptr;
 };

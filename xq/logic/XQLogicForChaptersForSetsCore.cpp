@@ -3,11 +3,24 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDefNode.h"
+#include "engine/core/QySgNode.h"
+#include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyEntityManager.h"
+#include "xq/application/XQApplicationForChaptersForSets.h"
+#include "xq/camera/XQCameraManagerForSets.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/logic/XQLogicForChaptersForSets.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 #include "xq/logic/XQProcess.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQLoaderQy.h"
+#include "xq/objectmanager/XQLocationTag.h"
+#include "xq/objectmanager/XQModelQy.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/objectmanager/XQObjectManagerForSets.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/util/XQFatalError.h"
@@ -59,6 +72,7 @@ XQObjectManagerForSets* XQLogicForChaptersForSetsCore::ObjectManager() const {
 }
 
 void XQLogicForChaptersForSetsCore::Reset() {
+  EnterSet(nullptr);
   ClearSetState();
   XQLogicForChaptersCore::Reset();
 }
@@ -101,8 +115,11 @@ void XQLogicForChaptersForSetsCore::ClearSetState() {
   m_baseSetName.clear();
   if (XQObjectManagerForSets* manager = ObjectManager()) {
     manager->ClearSectorOverride();
-    manager->UnloadSet();
   }
+  if (XQCameraManagerForSets* cameras = XQApplicationForChaptersForSets::FindCameraManager()) {
+    cameras->SetNormalMode(0.0f);
+  }
+  if (XQObjectManagerForSets* manager = ObjectManager()) manager->UnloadSet();
 }
 
 const XQSetImage* XQLogicForChaptersForSetsCore::GetCurrentSet() const {
@@ -112,7 +129,7 @@ const XQSetImage* XQLogicForChaptersForSetsCore::GetCurrentSet() const {
   return ptrSet;
 }
 
-bool XQLogicForChaptersForSetsCore::FindLocationTag(const char* name, XQSetLocationTag& out) const {
+bool XQLogicForChaptersForSetsCore::FindLocationTag(const char* name, XQLocationTag& out) const {
   XQ_ASSERT(name);
   if (!name) return false;
   const std::size_t n = std::strlen(name);
@@ -126,11 +143,8 @@ bool XQLogicForChaptersForSetsCore::FindLocationTag(const char* name, XQSetLocat
   const std::uint32_t count = set->Count(XQSetList::LocationTags);
   for (std::uint32_t i = 0; i < count; ++i) {
     if (set->Name(XQSetList::LocationTags, i) != wanted) continue;
-    for (std::uint32_t k = 0; k < 3; ++k) out.position[k] = set->TagValue(i, k);
-    out.pan = set->TagValue(i, 3);
-    out.tilt = set->TagValue(i, 4);
-    out.roll = set->TagValue(i, 5);
-    if (turned) out.pan += std::numbers::pi_v<float>;
+    out.Set(*set, i);
+    if (turned) out.m_pan += std::numbers::pi_v<float>;
     return true;
   }
   return false;
@@ -193,12 +207,41 @@ const XQCameraAnimationData* XQLogicForChaptersForSetsCore::FindCameraAnimationB
   // clang-format off
   XQ_ASSERT(strlen( name ) > 0);
   // clang-format on
+  const XQObjectManagerForSets* manager = ObjectManager();
+  if (!manager || !manager->HasSetData()) return nullptr;
+  const XQSetImage& set = manager->GetSetImage();
+  const std::uint32_t count = set.Count(XQSetList::CameraAnimations);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (set.Name(XQSetList::CameraAnimations, i) == name) return set.CameraAnimation(i);
+  }
   return nullptr;
 }
 
 const char* XQLogicForChaptersForSetsCore::GetCameraAnimationName(const XQCameraAnimationData* animData) {
   XQ_ASSERT(animData);
-  return nullptr;
+  const XQObjectManagerForSets* manager = ObjectManager();
+  if (!animData || !manager || !manager->HasSetData()) return nullptr;
+  const XQSetImage& set = manager->GetSetImage();
+  const std::int32_t i = set.CameraAnimationIndex(animData);
+  // Names end inside the image (checked at load), so the view is a C text.
+  return i < 0 ? nullptr : set.Name(XQSetList::CameraAnimations, static_cast<std::uint32_t>(i)).data();
+}
+
+bool XQLogicForChaptersForSetsCore::IsInLogicVolume(std::int32_t volume, const XQVector3& point) const {
+  const XQSetImage* set = GetCurrentSet();
+  if (!set || volume < 0 || static_cast<std::uint32_t>(volume) >= set->Count(XQSetList::LogicVolumes))
+    return false;
+  const auto i = static_cast<std::uint32_t>(volume);
+  return (set->Flags(XQSetList::LogicVolumes, i) & 1u) != 0 && set->VolumePlanes(i).ContainsPoint(point);
+}
+
+void XQLogicForChaptersForSetsCore::SetVolumeActive(XQSetList list, std::int32_t volume, bool active) {
+  XQObjectManagerForSets* manager = ObjectManager();
+  if (!manager || !manager->HasSetData() || volume < 0) return;
+  XQSetImage& set = manager->GetSetImage();
+  const auto i = static_cast<std::uint32_t>(volume);
+  if (i >= set.Count(list)) return;
+  set.SetFlags(list, i, (set.Flags(list, i) & 0xFFFEu) | (active ? 1u : 0u));
 }
 
 void XQLogicForChaptersForSetsCore::SetForcedVisibilityListByVolumeName(const char* volumeName) {
@@ -348,4 +391,235 @@ std::string XQLogicForChaptersForSetsCore::ConstructURLObjectData(const char*, s
 }
 std::string XQLogicForChaptersForSetsCore::ConstructURLCollisionObjectData(const char*, std::int32_t) {
   return NotSupplied("ConstructURLCollisionObjectData");
+}
+
+// --- Entering a set ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kLoadModels = "XQLogicForChaptersForSetsCore::LoadModelsAndPositionObjects";
+
+// The set's activation list, or null after the fatal report.
+const XQNamedDataValue* ActivationList(XQStateVariables* vars, const char* setName) {
+  const XQNamedDataValue* list = vars->GetVariable("set_activation", setName, XQ_NDT_NO_TYPE_SET);
+  if (!list || list->GetType() != XQ_NDT_STRING) {
+    XQFatalError(__FILE__, __LINE__,
+                 "Unable to find variable '%s.%s' positioning models in new Set (Set named correctly?)",
+                 "set_activation", setName);
+    return nullptr;
+  }
+  return list;
+}
+
+// The one entity definition of the set named "...QY_ENTITY_<object>" (the
+// first occurrence of that text ends the name), with exactly one instance.
+// Every other case is fatal; null.
+QyNodeBase* FindSetEntity(const char* objectName) {
+  char wanted[XQ_STRLEN_LARGE];
+  const int length = std::snprintf(wanted, sizeof wanted, "QY_ENTITY_%s", objectName);
+  QyDefNode* found = nullptr;
+  int matches = 0;
+  QyEntityManager* entities = QyEntityManager::Find();
+  // A name that does not fit finds nothing.
+  if (entities && length > 0 && static_cast<std::size_t>(length) < sizeof wanted) {
+    for (QyDefNode* def = entities->GetFirstDefNode(); def; def = def->GetNextNode()) {
+      const char* name = def->GetName() ? def->GetName() : "NoName";
+      const char* at = std::strstr(name, wanted);
+      if (!at || at[length] != '\0') continue;
+      ++matches;
+      found = def;
+    }
+  }
+  if (matches > 1) {
+    XQFatalError(__FILE__, __LINE__, "%s: found more than 1 potential defentity for \"%s\".\n", kLoadModels,
+                 objectName);
+    return nullptr;
+  }
+  if (!found) {
+    XQFatalError(__FILE__, __LINE__, "%s: didn't find an defentity \"%s\" for object \"%s\".\n", kLoadModels,
+                 wanted, objectName);
+    return nullptr;
+  }
+  if (!QyClassDesc::IsKindOf(found->GetClassDesc(), QyDefEntityNode::StaticClassDesc())) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
+                 "def->DerivesFrom( QyDefEntityNode::m_QY_RTTI )");
+    return nullptr;
+  }
+  const auto& instances = found->GetInstances();
+  if (instances.GetCount() == 0) {
+    XQFatalError(__FILE__, __LINE__, "%s: there are no instances of defentity \"%s\".\n", kLoadModels,
+                 found->GetName() ? found->GetName() : "NoName");
+    return nullptr;
+  }
+  if (instances.GetCount() > 1) {
+    XQFatalError(__FILE__, __LINE__, "%s: defentity \"%s\" has more than one instance.\n", kLoadModels,
+                 found->GetName() ? found->GetName() : "NoName");
+    return nullptr;
+  }
+  return instances[0];
+}
+
+}  // namespace
+
+void XQLogicForChaptersForSetsCore::EnterSet(const char* setName) {
+  ClampNextFrame();
+  const bool leaving = !setName || !setName[0];
+  const XQNamedDataValue* list = nullptr;
+  if (!leaving) {
+    list = ActivationList(GetStateVariables(), setName);
+    if (!list) return;
+  }
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    auto* ptrGameLOB =
+        dynamic_cast<XQLogicForChaptersForSetsObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id)));
+    XQ_ASSERT(ptrGameLOB);
+    if (!ptrGameLOB) continue;
+    if (ptrGameLOB->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)) {
+      if (leaving) {
+        ptrGameLOB->ReleaseModel();
+      } else {
+        if (!ptrGameLOB->IsInSetActivationList(list) || ptrGameLOB->IsModelInSet())
+          ptrGameLOB->ReleaseModel();
+        if (XQObject* object = ptrGameLOB->GetGraphicsObject()) object->Deactivate();
+      }
+    }
+    ptrGameLOB->SetActiveInSet(false);
+  }
+  if (leaving) {
+    if (XQObjectManagerForSets* manager = ObjectManager()) manager->Flush();
+  }
+}
+
+void XQLogicForChaptersForSetsCore::LoadModelsAndPositionObjects(const char* setName) {
+  XQ_ASSERT(setName);
+  if (!setName) return;
+  // clang-format off
+  XQ_ASSERT(strlen( setName ) > 0);
+  // clang-format on
+  if (!setName[0]) return;
+  ClampNextFrame();
+  XQStateVariables* vars = GetStateVariables();
+  const XQNamedDataValue* list = ActivationList(vars, setName);
+  if (!list) return;
+  const bool restoring = GetLogicModule()->IsRestoring();
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    auto* ptrGameLOB =
+        dynamic_cast<XQLogicForChaptersForSetsObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id)));
+    XQ_ASSERT(ptrGameLOB);
+    if (!ptrGameLOB) continue;
+    if (!ptrGameLOB->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)) {
+      if (ptrGameLOB->IsInSetActivationList(list)) ptrGameLOB->SetActiveInSet(true);
+      continue;
+    }
+    if (restoring) ptrGameLOB->RestorePositionFromVariables();
+    if (!ptrGameLOB->IsInSetActivationList(list)) continue;
+    if (!ptrGameLOB->GetModel()) {
+      if (ptrGameLOB->IsModelInSet()) {
+        QyNodeBase* instance = FindSetEntity(ptrGameLOB->GetName());
+        if (!instance) continue;
+        auto* model = new XQModelQy();
+        model->SetEntity(QyNodePtr(instance));
+        model->CreateInstanceUserData(ptrGameLOB);
+        XQObject* gfxObj = ptrGameLOB->GetGraphicsObject();
+        // clang-format off
+        XQ_ASSERT(!gfxObj->GetModel());
+        // clang-format on
+        ptrGameLOB->SetModel(model);
+        XQMatrix4 transform;
+        ptrGameLOB->GetLocationTagTransform(GetSectionName(), GetChapterName(), setName, transform);
+        if (auto* forSets = dynamic_cast<XQObjectForSets*>(gfxObj))
+          forSets->SetPositionOverride(transform.pos);
+      } else if (const XQNamedDataValue* name =
+                     vars->GetVariable(ptrGameLOB->GetName(), "loading_name_model", XQ_NDT_NO_TYPE_SET)) {
+        const std::int32_t numElements = name->GetNumElements();
+        const std::int32_t dataType = name->GetType();
+        // clang-format off
+        XQ_ASSERT(numElements == XQNDS_NOT_AN_ARRAY);
+        XQ_ASSERT(dataType == XQ_NDT_STRING);
+        // clang-format on
+        if (numElements != XQNDS_NOT_AN_ARRAY || dataType != XQ_NDT_STRING) continue;
+        const XQLogicObjectBase* typed = ptrGameLOB->GetTypedObject();
+        const char* modelName = typed && typed->GetForceDefaultModel() ? "hollishot" : name->GetString();
+        if (modelName && modelName[0]) {
+          const char* animations = vars->GetString(ptrGameLOB->GetName(), "loading_name_animations");
+          ptrGameLOB->LoadModel(modelName, animations ? animations : "");
+          if (XQObject* object = ptrGameLOB->GetGraphicsObject()) object->Deactivate();
+        }
+        ptrGameLOB->PositionAtLocationTag(GetSectionName(), GetChapterName(), setName);
+      }
+      // An object without "loading_name_model" keeps what it has.
+    }
+    ptrGameLOB->SetActiveInSet(true);
+  }
+  m_modelsPending = 0;
+}
+
+void XQLogicForChaptersForSetsCore::RestartObjectsInSet() {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    auto* object =
+        dynamic_cast<XQLogicForChaptersForSetsObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id)));
+    if (!object) continue;
+    XQProcess* ptrProcess = object->GetOwnerProcess();
+    if (object->IsActiveInSet()) {
+      const std::int32_t status = ptrProcess->GetStatus();
+      if (status != RS_RUNNING && status != RS_RUNNABLE) {
+        XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
+                     "( ptrProcess->GetStatus() == XQProcess::RS_RUNNING ) || ( ptrProcess->GetStatus() == "
+                     "XQProcess::RS_RUNNABLE )");
+      }
+      ptrProcess->SetStatus(RS_RUNNING);
+      ptrProcess->ResetForRestart();
+      ptrProcess->Restart();
+    } else if (ptrProcess->GetStatus() == RS_RUNNING) {
+      ptrProcess->SetStatus(RS_RUNNABLE);
+    }
+  }
+}
+
+void XQLogicForChaptersForSetsCore::LoadMusicDefinitions() {
+  XQStateVariables* vars = GetStateVariables();
+  if (vars->ScopeExists("music")) return;
+  std::unique_ptr<XQNamedDataStore> store;
+  std::uint32_t found = 0;
+  CreateNewDataObjectFromFile(store, found, "music_definitions", false, false);
+  if (!store) return;
+  vars->OpenScope("music", "music");
+  vars->AddDataStore(store.release());
+  vars->CloseScope();
+}
+
+void XQLogicForChaptersForSetsCore::LoadSfxList() {
+  XQStateVariables* vars = GetStateVariables();
+  if (vars->ScopeExists("sfx_list")) return;
+  std::unique_ptr<XQNamedDataStore> store;
+  std::uint32_t found = 0;
+  CreateNewDataObjectFromFile(store, found, "sfx_list", false, false);
+  if (!store) return;
+  vars->OpenScope("sfx_list", "sfx_list");
+  vars->AddDataStore(store.release());
+  vars->CloseScope();
+}
+
+void XQLogicForChaptersForSetsCore::LoadSection(const char* sectionName) {
+  SetFirstLoad(GetStateVariables()->GetTotalNumVariables() == 0);
+  LoadMusicDefinitions();
+  LoadSfxList();
+  XQLogicForChaptersCore::LoadSection(sectionName);
+}
+
+XQLogicObject* XQLogicForChaptersForSetsCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess,
+                                                                   std::int32_t type, const char* name) {
+  auto ptrNewLogicObject = std::make_unique<XQLogicForChaptersForSetsObject>(ptrOwnerProcess, name);
+  XQ_ASSERT(ptrNewLogicObject);
+  ptrNewLogicObject->CreateTypedObject(type);
+  return ptrNewLogicObject.release();
 }

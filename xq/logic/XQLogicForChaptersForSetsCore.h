@@ -8,16 +8,11 @@
 #include "xq/objectmanager/XQSetImage.h"
 
 struct XQCameraAnimationData;
+class XQLocationTag;
 class XQObject;
 class XQObjectManagerForSets;
-
-/// A location tag of the current set: where an object is placed.
-struct XQSetLocationTag {
-  float position[3] = {};
-  float pan = 0.0f;
-  float tilt = 0.0f;
-  float roll = 0.0f;
-};
+class XQVector3;
+class XQNamedDataValue;
 
 /// The logic core that plays chapters in sets: it changes sets through the
 /// object manager of the sets-level module, answers name lookups in the
@@ -37,7 +32,8 @@ class XQLogicForChaptersForSetsCore : public XQLogicForChaptersCore {
 
   using XQLogicForChaptersCore::XQLogicForChaptersCore;
 
-  /// Leaves the set and forgets it, then the chapter core's reset.
+  /// Leaves the set (`EnterSet` with null) and forgets it, then the chapter
+  /// core's reset.
   void Reset() override;
   /// The chapter core's readiness, and a set is loaded.
   bool IsReady() const override;
@@ -50,16 +46,44 @@ class XQLogicForChaptersForSetsCore : public XQLogicForChaptersCore {
   /// manager's `LoadSet` (full URL, base URL). A set whose data is malformed
   /// is fatal "ChangeSet: set '%s' has malformed set data (%s)" and unloaded.
   void ChangeSet(const char* setName);
-  /// Forgets the current set: both names, the sector override, the object
-  /// manager's set.
+  /// Forgets the current set: both names, the sector override, the camera
+  /// manager back to normal mode at once, the object manager's set.
   void ClearSetState();
+
+  /// Leaves the current set for `setName` (null or empty: for no set). A
+  /// positioned game object releases its model when it leaves (not listed in
+  /// the set's "set_activation" list, or its model is the set's) and is
+  /// deactivated; no object stays active in the set. Leaving altogether
+  /// releases every positioned model and flushes the object manager. A set
+  /// without an activation list is fatal "Unable to find variable '%s.%s'
+  /// positioning models in new Set (Set named correctly?)".
+  virtual void EnterSet(const char* setName);
+  /// Gives the objects listed for the set their models (the set's entity
+  /// "QY_ENTITY_<name>" for an object whose model is in the set, else its
+  /// "loading_name_model" file) and places them; they become active in the
+  /// set. Then no models are pending.
+  virtual void LoadModelsAndPositionObjects(const char* setName);
+  /// Every process of an object active in the set starts again from its code
+  /// start, running; a running process of another object becomes runnable.
+  void RestartObjectsInSet();
+  void ResetRunnableProcesses() override { RestartObjectsInSet(); }
+  /// Notes whether the state variables are empty (a first load), loads the
+  /// "music" and "sfx_list" scopes when missing, then the chapter core's.
+  void LoadSection(const char* sectionName) override;
+  /// A sets-level logic object with its typed part for the type.
+  XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                      const char* name) override;
+  /// The scopes "music" (file "music_definitions") and "sfx_list" (file
+  /// "sfx_list"), each loaded when it does not exist.
+  void LoadMusicDefinitions();
+  void LoadSfxList();
 
   /// The loaded set's data. Asserts "ptrSet" when there is none.
   const XQSetImage* GetCurrentSet() const;
 
   /// The location tag of this name (a trailing "*" turns its pan by pi);
   /// false when there is none. Asserts "n < XQ_STRLEN_LARGE - 1".
-  bool FindLocationTag(const char* name, XQSetLocationTag& out) const;
+  bool FindLocationTag(const char* name, XQLocationTag& out) const;
   /// The index of the location tag whose name hashes to `hash`; -1 if none.
   std::int32_t FindLocationTagByHash(std::uint32_t hash) const;
   /// Indexes of the first volume whose name hash equals the name's; -1 if
@@ -68,8 +92,11 @@ class XQLogicForChaptersForSetsCore : public XQLogicForChaptersCore {
   std::int32_t FindCameraVolume(const char* name) const;
   /// Index of the path of exactly this name; -1 if none.
   std::int32_t FindPath(const char* name) const;
-  /// The camera animation of exactly this name: decoding camera animations
-  /// belongs to the camera manager's set data, so none is known yet (null).
+  /// Whether logic volume i is active and contains the point.
+  bool IsInLogicVolume(std::int32_t volume, const XQVector3& point) const;
+  /// Sets or clears the active bit of volume i of the list.
+  void SetVolumeActive(XQSetList list, std::int32_t volume, bool active);
+  /// The camera animation of exactly this name in the current set, or null.
   virtual const XQCameraAnimationData* FindCameraAnimationByName(const char* name);
   /// The name of a camera animation of the set; null when it is not one.
   /// Asserts "animData".
@@ -118,6 +145,11 @@ class XQLogicForChaptersForSetsCore : public XQLogicForChaptersCore {
   std::uint8_t GetSavedLogicVolumeFlag(std::uint32_t i) const { return m_logicVolumesIsActive[i]; }
   std::uint8_t GetSavedCameraVolumeFlag(std::uint32_t i) const { return m_cameraVolumesIsActive[i]; }
 
+  /// Whether a sets-level object has added the new-chapter-or-set event to
+  /// this core's script event manager (once per core).
+  bool HasNewChapterOrSetEvent() const { return m_hasNewChapterOrSetEvent; }
+  void SetHasNewChapterOrSetEvent() { m_hasNewChapterOrSetEvent = true; }
+
   /// Set by the game from its command line; not read here.
   std::int32_t m_alwaysForceDefaultModel = 0;
 
@@ -137,4 +169,5 @@ class XQLogicForChaptersForSetsCore : public XQLogicForChaptersCore {
   std::int32_t m_modelsPending = 0;
   std::uint8_t m_logicVolumesIsActive[MAX_LOGIC_VOLUMES_SAVED] = {};
   std::uint8_t m_cameraVolumesIsActive[MAX_CAMERA_VOLUMES_SAVED] = {};
+  bool m_hasNewChapterOrSetEvent = false;
 };

@@ -11,6 +11,7 @@
 #include "tests/support/SetsLogic.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/objectmanager/XQLoaderQy.h"
+#include "xq/objectmanager/XQLocationTag.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
@@ -126,14 +127,16 @@ TEST_F(XQLogicForChaptersForSetsCoreTest, MalformedSetDataIsFatalNamingTheSet) {
 
 TEST_F(XQLogicForChaptersForSetsCoreTest, Lookups) {
   LoadHall();
-  XQSetLocationTag tag;
+  XQLocationTag tag;
   ASSERT_TRUE(core.FindLocationTag("LOCT_door", tag));
-  EXPECT_FLOAT_EQ(tag.position[2], 3.0f);
-  EXPECT_FLOAT_EQ(tag.pan, 0.5f);
-  EXPECT_FLOAT_EQ(tag.tilt, 0.25f);
-  EXPECT_FLOAT_EQ(tag.roll, 0.125f);
+  EXPECT_FLOAT_EQ(tag.m_position.z, 3.0f);
+  EXPECT_FLOAT_EQ(tag.m_pan, 0.5f);
+  EXPECT_FLOAT_EQ(tag.m_tilt, 0.25f);
+  EXPECT_FLOAT_EQ(tag.m_roll, 0.125f);
+  EXPECT_EQ(tag.m_name, "LOCT_door");
+  EXPECT_EQ(tag.m_record, 0);
   ASSERT_TRUE(core.FindLocationTag("LOCT_door*", tag));
-  EXPECT_FLOAT_EQ(tag.pan, 0.5f + std::numbers::pi_v<float>);
+  EXPECT_FLOAT_EQ(tag.m_pan, 0.5f + std::numbers::pi_v<float>);
   EXPECT_FALSE(core.FindLocationTag("LOCT_doo", tag));
   EXPECT_FALSE(core.FindLocationTag("*", tag));
   const std::string tooLong(255, 'x');

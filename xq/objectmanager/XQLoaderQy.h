@@ -3,6 +3,9 @@
 
 #include <string>
 
+class XQLogicObject;
+class XQModel;
+
 /// The one loader, created by the platform at the end of its start-up and
 /// deleted by the platform.
 class XQLoaderQy {
@@ -17,6 +20,19 @@ class XQLoaderQy {
   virtual void SetTexturePath(const std::string& path) { m_texturePath = path; }
   const std::string& GetModelPath() const { return m_modelPath; }
   const std::string& GetTexturePath() const { return m_texturePath; }
+
+  /// Loads the model `modelName` from the file, owned by the logic object
+  /// (or none); the caller owns the result. Null when it cannot be loaded:
+  /// reading model files belongs to the loader of the world objects, so
+  /// here no model is made.
+  virtual XQModel* LoadModel(const char* file, const char* modelName, XQLogicObject* owner,
+                             const void* reserved) {
+    static_cast<void>(file);
+    static_cast<void>(modelName);
+    static_cast<void>(owner);
+    static_cast<void>(reserved);
+    return nullptr;
+  }
 
  private:
   std::string m_modelPath;

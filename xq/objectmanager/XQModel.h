@@ -3,10 +3,11 @@
 
 #include "engine/core/QyNodePtr.h"
 
+class XQLogicObject;
 class XQMatrix4;
 
-/// The model a placed object draws, over engine nodes. Only what saved games
-/// use exists so far.
+/// The model a placed object draws, over engine nodes. So far what saved
+/// games and the logic use exists.
 class XQModel {
  public:
   XQModel() = default;
@@ -23,4 +24,17 @@ class XQModel {
   /// Places the model by the object's local transform; `flag` as the object
   /// was given it.
   virtual void SetLocalTransform(const XQMatrix4& transform, int flag) = 0;
+
+  /// Names the logic object that owns the model instance (null: none), so
+  /// that a pick of the model finds its logic object.
+  virtual void CreateInstanceUserData(XQLogicObject* owner) { m_ownerLogicObject = owner; }
+  XQLogicObject* GetOwnerLogicObject() const { return m_ownerLogicObject; }
+
+  /// Shows or hides the model.
+  virtual void SetVisible(bool visible) { m_visible = visible; }
+  bool IsVisible() const { return m_visible; }
+
+ private:
+  XQLogicObject* m_ownerLogicObject = nullptr;
+  bool m_visible = true;
 };

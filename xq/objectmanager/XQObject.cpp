@@ -48,6 +48,31 @@ XQSaveItems& XQObject::GetSaveItems() {
   return items;
 }
 
+int XQObject::RemoveModel() {
+  m_model = nullptr;
+  return 0;
+}
+
+void XQObject::SetModelVisible(bool visible) {
+  if (m_model) m_model->SetVisible(visible);
+}
+
+void XQObject::Deactivate() {
+  if (m_skeletalAnimationController) m_skeletalAnimationController->RemoveAllEntries();
+  if (m_dmorphAnimationController) m_dmorphAnimationController->RemoveAllEntries();
+  DetachFromModel();
+}
+
+void XQObject::AttachToModel(XQLogicForChaptersForSetsObject* logicObject, int bone) {
+  m_pAttachedToModel = logicObject;
+  m_attachedToBone = bone;
+}
+
+void XQObject::DetachFromModel() {
+  m_attachedToBone = -1;
+  m_pAttachedToModel = nullptr;
+}
+
 void XQObject::SetLocalTransform(const XQMatrix4& transform, int flag) {
   m_localTransform = transform;
   if (m_model) m_model->SetLocalTransform(transform, flag);

@@ -7,8 +7,10 @@
 
 class XQAnimationControllerDMorph;
 class XQAnimationControllerSkeleton;
+class XQCollisionModel;
 class XQLogicForChaptersForSetsObject;
 class XQModel;
+class XQObjectManager;
 class XQSaveGameChunkHeader;
 class XQSaveItems;
 struct XQSaveItemsReadContext;
@@ -21,8 +23,9 @@ enum XQOBJECT_RENDERING_MODE : std::int32_t {
 
 /// Anything the framework positions, animates and draws in a set; the graphic
 /// half of a positioned logic object. Saved games refer to one by a save code
-/// (`XQEncodeSavePointer`). Owns its animation controllers; its model is
-/// given to it and not owned. So far only what saved games keep exists.
+/// (`XQEncodeSavePointer`). Owns its animation controllers; its models and
+/// collision model are given to it and not owned. So far what saved games
+/// keep and what the logic asks of it exist.
 class XQObject {
  public:
   XQObject() = default;
@@ -51,7 +54,40 @@ class XQObject {
   bool LoadAnimator(const XQSaveItemsReadContext& context, const XQSaveGameChunkHeader& chunk);
 
   XQModel* GetModel() const { return m_model; }
-  void SetModel(XQModel* model) { m_model = model; }
+  /// Shows the model (here: `AttachModel`; the runtime objects make their
+  /// controllers for it).
+  virtual void SetModel(XQModel* model) { AttachModel(model); }
+  /// Stores the model.
+  void AttachModel(XQModel* model) { m_model = model; }
+  /// Forgets the model (not deleted); 0.
+  virtual int RemoveModel();
+
+  /// A further model that gets the same pose; not owned.
+  XQModel* GetSecondModel() const { return m_secondModel; }
+  virtual void SetSecondModel(XQModel* model) { m_secondModel = model; }
+  virtual void ClearSecondModel() { m_secondModel = nullptr; }
+
+  /// The collision model; not owned.
+  XQCollisionModel* GetCollisionModel() const { return m_collisionModel; }
+  virtual void SetCollisionModel(XQCollisionModel* model) { m_collisionModel = model; }
+  virtual void RemoveCollisionModel() { m_collisionModel = nullptr; }
+  void EnableCollisions() { m_collisionModelEnabled = 1; }
+  void DisableCollisions() { m_collisionModelEnabled = 0; }
+
+  /// The object manager the object is registered with, or null.
+  XQObjectManager* GetObjectManager() const { return m_objectManager; }
+  void SetObjectManager(XQObjectManager* manager) { m_objectManager = manager; }
+  void ClearObjectManager() { m_objectManager = nullptr; }
+
+  /// Shows or hides the model; nothing without one.
+  void SetModelVisible(bool visible);
+
+  /// Stops every animation of both controllers and detaches the object from
+  /// any bone.
+  virtual void Deactivate();
+  /// Hangs the object from a bone of a logic object's model, and back.
+  void AttachToModel(XQLogicForChaptersForSetsObject* logicObject, int bone);
+  void DetachFromModel();
 
   int m_type = 0;
   unsigned int m_isAffectedByShadow = 0;
@@ -65,9 +101,12 @@ class XQObject {
   XQAnimationControllerSkeleton* m_skeletalAnimationController = nullptr;
   XQAnimationControllerDMorph* m_dmorphAnimationController = nullptr;
   XQLogicForChaptersForSetsObject* m_pAttachedToModel = nullptr;
-  int m_attachedToBone = 0;
+  int m_attachedToBone = -1;
 
  protected:
   XQModel* m_model = nullptr;
+  XQModel* m_secondModel = nullptr;
+  XQCollisionModel* m_collisionModel = nullptr;
+  XQObjectManager* m_objectManager = nullptr;
   XQMatrix4s m_localTransform;
 };

@@ -1,6 +1,8 @@
 #include "xq/objectmanager/XQObjectForSets.h"
 
+#include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/objectmanager/XQRouter.h"
+#include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveItemsT.h"
 
 XQObjectForSets::~XQObjectForSets() {
@@ -12,4 +14,39 @@ XQSaveItems& XQObjectForSets::GetSaveItems() {
   static Items items(&XQObject::GetSaveItems(), "XQObjectForSets");
   if (!items.HasItems()) items.AddPtrItem(&XQObjectForSets::m_router, "m_router", -1);
   return items;
+}
+
+void XQObjectForSets::Deactivate() {
+  if (m_router) m_router->m_routingType = XQ_ROUTE_IDLE;
+  XQObject::Deactivate();
+}
+
+void XQObjectForSets::SetPositionOverride(const XQVector3& position) {
+  m_positionOverrideSet = 1;
+  m_positionOverride = position;
+}
+
+void XQObjectForSets::GetPosition(XQVector3& out) const {
+  out = m_positionOverrideSet ? m_positionOverride : GetLocalTransform().pos;
+}
+
+void XQObjectForSets::SetNextBlendTime(float /*seconds*/) {}
+
+void XQObjectForSets::PlaySkeletalAnimation(const char* /*file*/, bool /*looped*/, float /*startTime*/,
+                                            const XQMatrix4* /*root*/, int /*playFlags*/) {}
+
+bool XQObjectForSets::UpdateSkeletalAnimationFinished(float /*dt*/, float& overrun) {
+  overrun = 0.0f;
+  return true;
+}
+
+void XQObjectForSets::PlayDMorphAnimation(const char* /*file*/, bool /*looped*/, float /*startTime*/) {}
+
+bool XQObjectForSets::UpdateDMorphAnimationFinished(float /*dt*/, float& overrun) {
+  overrun = 0.0f;
+  XQ_ASSERT(m_dmorphAnimationController);
+  if (!m_dmorphAnimationController) return true;
+  if (m_dmorphAnimationController->m_numberOfEntries > 0) return false;
+  m_dmorphAnimationController->RemoveAllEntries();
+  return true;
 }

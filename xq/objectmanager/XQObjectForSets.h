@@ -1,11 +1,14 @@
 #pragma once
 // A placed object of the sets level: it has a router.
 
+#include "xq/maths/XQVector3.h"
 #include "xq/objectmanager/XQObject.h"
 
+class XQMatrix4;
 class XQRouter;
 
-/// A placed object with a router (owned).
+/// A placed object with a router (owned), a position that may be overridden
+/// and the animation operations the logic calls.
 class XQObjectForSets : public XQObject {
  public:
   XQObjectForSets() = default;
@@ -16,5 +19,36 @@ class XQObjectForSets : public XQObject {
   /// chunk number ("ROUTER__").
   XQSaveItems& GetSaveItems() override;
 
+  /// Stops the router, then the object's deactivation.
+  void Deactivate() override;
+
+  /// The position `GetPosition` answers from now on.
+  void SetPositionOverride(const XQVector3& position);
+  bool HasPositionOverride() const { return m_positionOverrideSet != 0; }
+  /// The override when set, else the translation of the local transform.
+  void GetPosition(XQVector3& out) const;
+
+  /// The blend time of the next skeletal animation; nothing at this level.
+  virtual void SetNextBlendTime(float seconds);
+  /// Plays a skeletal animation file (looped or not) from `startTime`,
+  /// rooted at `root` when given; `playFlags` 0, or 2 for a non-looping
+  /// animation played relative to its root. Nothing at this level.
+  virtual void PlaySkeletalAnimation(const char* file, bool looped, float startTime, const XQMatrix4* root,
+                                     int playFlags);
+  /// Whether the skeletal animation has finished within `dt` (`overrun`: how
+  /// far past its end); 1 at this level.
+  virtual bool UpdateSkeletalAnimationFinished(float dt, float& overrun);
+  /// Plays a facial (morph-target) animation file; nothing without a morph
+  /// controller.
+  virtual void PlayDMorphAnimation(const char* file, bool looped, float startTime);
+  /// Whether the facial animation has finished within `dt`: true once the
+  /// morph controller holds no animation, whose entries it then drops.
+  /// Asserts "m_dmorphAnimationController".
+  virtual bool UpdateDMorphAnimationFinished(float dt, float& overrun);
+
   XQRouter* m_router = nullptr;
+
+ private:
+  std::int32_t m_positionOverrideSet = 0;
+  XQVector3 m_positionOverride{0.0f, 0.0f, 0.0f};
 };

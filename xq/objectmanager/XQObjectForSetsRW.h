@@ -16,5 +16,17 @@ class XQObjectForSetsRW : public XQObjectForSets {
   /// object animator's chunk number ("ANIMATOR").
   XQSaveItems& GetSaveItems() override;
 
+  /// Without a skeletal controller fatal
+  /// "XQObjectForSetsRW::PlaySkeletalAnimation() - object has no skeletal
+  /// animation controller (no model has been set on this object so it's not
+  /// live)." (or, with a model, "...('%s') - object has no skeletal animation
+  /// controller (dff has not been exported with a hierarchy).") and nothing
+  /// played.
+  void PlaySkeletalAnimation(const char* file, bool looped, float startTime, const XQMatrix4* root,
+                             int playFlags) override;
+  /// True once the skeletal controller holds no animation. Asserts
+  /// "m_skeletalAnimationController".
+  bool UpdateSkeletalAnimationFinished(float dt, float& overrun) override;
+
   XQObjectAnimator* m_objectAnimator = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "xq/maths/XQMatrix4s.h"
 #include "xq/maths/XQVector3.h"
 
+class XQObject;
 class XQSaveItems;
 
 /// What a router is doing. Routers that extend this one use further values.
@@ -24,11 +25,13 @@ enum XQRouteRotateAxis : std::int32_t {
 
 /// Moves or turns a placed object towards a target with a speed, an
 /// acceleration and a braking zone. A placed object owns its router and saves
-/// it in a chunk "ROUTER__" of its own. So far only the state a saved game
-/// keeps exists.
+/// it in a chunk "ROUTER__" of its own. So far the state a saved game keeps
+/// and the starts of a move and a turn exist.
 class XQRouter {
  public:
-  XQRouter() = default;
+  /// A router of the object (not owned; null for none: the router then
+  /// starts from the origin).
+  explicit XQRouter(XQObject* object = nullptr) : m_object(object) {}
   virtual ~XQRouter() = default;
   XQRouter(const XQRouter&) = delete;
   XQRouter& operator=(const XQRouter&) = delete;
@@ -40,6 +43,18 @@ class XQRouter {
   /// fixed-braking-zone flag. Routers that extend this one return a list with
   /// this one as parent.
   virtual XQSaveItems& GetSaveItems();
+
+  /// Heads for `target` (type 1) at `speed` units per second, reached with
+  /// `acceleration` per second squared (0: at once). Asserts
+  /// "acceleration >= 0.0f".
+  void SetTarget(const XQVector3& target, float speed, float acceleration);
+  /// Turns to `angle` degrees about the axis (type 2 when at least 0.01
+  /// degrees away), the negative way when `negative`. Asserts
+  /// "acceleration >= 0.0f".
+  void RotateTo(float angle, bool negative, float speed, float acceleration, XQRouteRotateAxis axis);
+  /// The object's current angle about the axis, in degrees, measured from
+  /// the reference orientation.
+  float GetCurrentAngle(XQRouteRotateAxis axis) const;
 
   /// The identifier of a router's chunk: "ROUTER__".
   static const char* GetSaveId() { return "ROUTER__"; }
@@ -62,4 +77,7 @@ class XQRouter {
   /// The object's local matrix for rotations, with its position set to zero.
   XQMatrix4s m_origLocalMtx;
   XQMatrix4s m_invOrigLocalMtx;
+
+ private:
+  XQObject* m_object;
 };

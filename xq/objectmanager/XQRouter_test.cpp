@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/SavedRecords.h"
+#include "xq/objectmanager/XQObject.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameImage.h"
 #include "xq/util/XQSaveItemsT.h"
@@ -79,6 +80,45 @@ TEST(XQRouterSaveTest, ChunkOfOtherSizeIsRefused) {
   XQSaveGameImage image(save);
   EXPECT_EQ(Load(image, router.GetSaveItems(), &router, "ROUTER__", 1), XQSaveItems::kLoadSizeMismatch);
   EXPECT_EQ(Load(image, router.GetSaveItems(), &router, "ROUTER__", 2), XQSaveItems::kLoadNoChunk);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XQRouterTest, SetTargetHeadsFromTheObjectsPosition) {
+  XQObject object;
+  XQMatrix4 at = XQMatrix4::GetIdentity();
+  at.pos = XQVector3(1.0f, 0.0f, 0.0f);
+  object.SetLocalTransform(at, 0);
+  XQRouter router(&object);
+  router.SetTarget(XQVector3(1.0f, 0.0f, 4.0f), 3.0f, 0.0f);
+  EXPECT_EQ(router.m_routingType, XQ_ROUTE_MOVE);
+  EXPECT_FLOAT_EQ(router.m_routeLen, 4.0f);
+  EXPECT_FLOAT_EQ(router.m_routeStartPoint.z, 1.0f);  // the unit direction
+  EXPECT_FLOAT_EQ(router.m_speed, 3.0f);
+  EXPECT_FLOAT_EQ(router.m_minSpeed, 0.1f);
+  EXPECT_EQ(router.m_brakingZoneFixed, 1u);
+  EXPECT_FLOAT_EQ(router.m_brakingZone, 100000.0f);
+  router.SetTarget(XQVector3(1.0f, 0.0f, 4.0f), 3.0f, 2.0f);
+  EXPECT_FLOAT_EQ(router.m_speed, 0.0f);
+  EXPECT_FLOAT_EQ(router.m_brakingZone, 2.0f);
+}
+
+TEST(XQRouterTest, RotateToTurnsTheAskedWayUnlessAlreadyThere) {
+  XQObject object;
+  object.SetLocalTransform(XQMatrix4::GetIdentity(), 0);  // heading 0 about y
+  XQRouter router(&object);
+  router.RotateTo(90.0f, false, 30.0f, 0.0f, XQ_ROUTE_AXIS_1);
+  EXPECT_EQ(router.m_routingType, XQ_ROUTE_ROTATE);
+  EXPECT_FLOAT_EQ(router.m_routeEndPoint.z, 90.0f);
+  EXPECT_FLOAT_EQ(router.m_brakingZone, 361.0f);
+  router.RotateTo(90.0f, true, 30.0f, 10.0f, XQ_ROUTE_AXIS_1);
+  EXPECT_FLOAT_EQ(router.m_routeEndPoint.z, -270.0f);
+  EXPECT_FLOAT_EQ(router.m_brakingZone, 135.0f);
+  XQRouter idle(&object);
+  idle.RotateTo(0.0f, false, 30.0f, 0.0f, XQ_ROUTE_AXIS_1);
+  EXPECT_EQ(idle.m_routingType, XQ_ROUTE_IDLE);
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ void XQSetImage::Unload() {
   for (auto& v : m_offsets) v.clear();
   for (auto& v : m_names) v.clear();
   for (auto& v : m_hashes) v.clear();
+  m_cameraAnimations.clear();
 }
 
 void XQSetImage::Index() {
@@ -126,6 +127,18 @@ void XQSetImage::Index() {
         m_names[l].push_back(r.ReadText(offset).value_or(std::string_view{}));
       }
     }
+  }
+  // Camera animations are handed out by address: their heads are decoded
+  // once (the check proved the 12 bytes inside the image).
+  const std::vector<std::uint32_t>& animations = m_offsets[ListIndex(XQSetList::CameraAnimations)];
+  m_cameraAnimations.assign(animations.size(), XQCameraAnimationData{});
+  for (std::size_t i = 0; i < animations.size(); ++i) {
+    const std::size_t at = animations[i];
+    XQCameraAnimationData& head = m_cameraAnimations[i];
+    head.unused0 = r.ReadU32LE(at).value_or(0);
+    head.keyRate = r.ReadF32LE(at + 4).value_or(0.0f);
+    head.unused8 = r.ReadU16LE(at + 8).value_or(0);
+    head.numKeys = r.ReadU16LE(at + 10).value_or(0);
   }
 }
 
@@ -164,4 +177,30 @@ void XQSetImage::SetFlags(XQSetList list, std::uint32_t i, std::uint32_t flags) 
 float XQSetImage::TagValue(std::uint32_t i, std::uint32_t k) const {
   const std::size_t at = static_cast<std::size_t>(RecordOffset(XQSetList::LocationTags, i)) + 4 * k;
   return k < 6 ? QyByteReader(m_bytes).ReadF32LE(at).value_or(0.0f) : 0.0f;
+}
+
+XQFrustum XQSetImage::VolumePlanes(std::uint32_t i) const {
+  XQFrustum frustum;
+  const QyByteReader r(m_bytes);
+  const std::size_t at = RecordOffset(XQSetList::LogicVolumes, i);
+  if (i >= Count(XQSetList::LogicVolumes)) return frustum;
+  for (std::size_t p = 0; p < 6; ++p) {
+    const std::size_t plane = at + 16 * p;
+    frustum.m_planes[p].m_normal =
+        XQVector3(r.ReadF32LE(plane).value_or(0.0f), r.ReadF32LE(plane + 4).value_or(0.0f),
+                  r.ReadF32LE(plane + 8).value_or(0.0f));
+    frustum.m_planes[p].m_distance = r.ReadF32LE(plane + 12).value_or(0.0f);
+  }
+  return frustum;
+}
+
+const XQCameraAnimationData* XQSetImage::CameraAnimation(std::uint32_t i) const {
+  return i < m_cameraAnimations.size() ? &m_cameraAnimations[i] : nullptr;
+}
+
+std::int32_t XQSetImage::CameraAnimationIndex(const XQCameraAnimationData* animData) const {
+  for (std::size_t i = 0; i < m_cameraAnimations.size(); ++i) {
+    if (&m_cameraAnimations[i] == animData) return static_cast<std::int32_t>(i);
+  }
+  return -1;
 }

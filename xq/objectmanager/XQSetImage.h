@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "xq/maths/XQFrustum.h"
+#include "xq/objectmanager/XQCameraAnimationData.h"
+
 /// The lists of records in a set's data.
 enum class XQSetList : std::uint32_t { LogicVolumes, CameraVolumes, LocationTags, Paths, CameraAnimations };
 
@@ -18,14 +21,16 @@ enum class XQSetList : std::uint32_t { LogicVolumes, CameraVolumes, LocationTags
 /// entry is the offset of a record from the image's start. Little-endian.
 ///
 /// Records, as far as they are read here:
-/// - logic volume: its planes, the flags word at +196 (bit 0: active), the
+/// - logic volume: six planes (each a normal of 3 floats and a distance) at
+///   +0, the flags word at +196 (bit 0: active), the
 ///   name hash at +200;
 /// - camera volume: flags at +196, a u32 count c at +204, the name hash at
 ///   +208 + 4c;
 /// - location tag: position (3 floats) at +0, pan, tilt, roll at +12, +16,
 ///   +20, the name from +24;
 /// - path: a u32 count p at +0, the name at +16 + 28p;
-/// - camera animation: a u16 count k at +10, the name at +12 + 32k.
+/// - camera animation: the key rate (float) at +4, a u16 count k at +10,
+///   the name at +12 + 32k.
 ///
 /// The image is checked whole once, when it is taken: every list inside the
 /// offset table, the table inside the image, every record field read here
@@ -72,6 +77,13 @@ class XQSetImage {
   void SetFlags(XQSetList list, std::uint32_t i, std::uint32_t flags);
   /// Float k (0..5: x, y, z, pan, tilt, roll) of a location tag.
   float TagValue(std::uint32_t i, std::uint32_t k) const;
+  /// The planes of a logic volume, decoded.
+  XQFrustum VolumePlanes(std::uint32_t i) const;
+  /// The head of camera animation i, decoded when the image was taken; it
+  /// lives as long as the image. Null for an index outside the list.
+  const XQCameraAnimationData* CameraAnimation(std::uint32_t i) const;
+  /// The index of a camera animation head of this image, or -1.
+  std::int32_t CameraAnimationIndex(const XQCameraAnimationData* animData) const;
 
  private:
   std::uint32_t U32(std::size_t offset) const;
@@ -84,4 +96,5 @@ class XQSetImage {
   std::array<std::vector<std::uint32_t>, 5> m_offsets;
   std::array<std::vector<std::string_view>, 5> m_names;
   std::array<std::vector<std::uint32_t>, 5> m_hashes;
+  std::vector<XQCameraAnimationData> m_cameraAnimations;
 };
