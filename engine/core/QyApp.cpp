@@ -389,21 +389,26 @@ int QyApp::Run() {
   QyClockManager& clock = QyClockManager::Get();
   // The frame driver is the window manager.
   QyFrameDriver* const frameDriver = QyFrameState::GetFrameDriver();
-  if (!frameDriver) QyReportFatal(__FILE__, __LINE__, "QyWindowManager::Get: there is no window manager");
-  while (m_uiRunState == QY_RUNSTATE_RUNNING || m_uiRunState == QY_RUNSTATE_MINIMISED) {
-    const float start = clock.GetTime();
-    Update();
-    if (m_uiRunState == QY_RUNSTATE_RUNNING) {
-      frameDriver->Frame();
-    } else if (m_uiRunState == QY_RUNSTATE_MINIMISED && m_pInstance) {
-      m_pInstance->clock().Sleep(100);
+  if (!frameDriver) {
+    // A reporter that returns (tests install one) runs no frame; everything
+    // that came up is still taken down below.
+    QyReportFatal(__FILE__, __LINE__, "QyWindowManager::Get: there is no window manager");
+    m_bStartFailed = true;
+  } else {
+    while (m_uiRunState == QY_RUNSTATE_RUNNING || m_uiRunState == QY_RUNSTATE_MINIMISED) {
+      const float start = clock.GetTime();
+      Update();
+      if (m_uiRunState == QY_RUNSTATE_RUNNING) {
+        frameDriver->Frame();
+      } else if (m_uiRunState == QY_RUNSTATE_MINIMISED && m_pInstance) {
+        m_pInstance->clock().Sleep(100);
+      }
+      PumpMessages();
+      const float end = clock.GetTime();
+      m_afFrameTime[QyFrameState::GetUpdateBufferIndex() & 1] += end - start;
     }
-    PumpMessages();
-    const float end = clock.GetTime();
-    m_afFrameTime[QyFrameState::GetUpdateBufferIndex() & 1] += end - start;
+    frameDriver->FlushRendering();
   }
-
-  frameDriver->FlushRendering();
   PumpMessages();
   m_strCommandLine = QyString();
   m_strName = QyString();
