@@ -134,7 +134,8 @@ class ShortXQFile : public XQFile {
   void Close() override {}
   std::uint32_t Read(void* buffer, std::uint32_t count) override {
     const auto copied = static_cast<std::uint32_t>(std::min<std::size_t>(count, m_bytes.size() - m_position));
-    std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), copied, static_cast<unsigned char*>(buffer));
+    std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), copied,
+                static_cast<unsigned char*>(buffer));
     m_position += copied;
     return copied;
   }
