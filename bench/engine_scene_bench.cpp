@@ -1,11 +1,13 @@
 // Benchmarks of the scene graph's hot paths against plain baselines in the
 // same run: the update walk over 10,000 nodes, the view-volume test of a box,
 // the 4x4 matrix product, the animator's pose update, the camera's update
-// after a move and a scene's drawing walk. Before timing, each checks that
-// both sides give the same answer.
+// after a move, a scene's drawing walk and an entity's drawing of its
+// draw-node tree. Before timing, each checks that both sides give the same
+// answer.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,15 +21,46 @@
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyPlane.h"
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyWindowManager.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyAnimChannelState.h"
 #include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyLightManager.h"
+#include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/QySgSceneNode.h"
+
+namespace {
+
+std::atomic<std::size_t> g_allocations{0};
+
+}  // namespace
+
+// Every allocation of the program is counted, so a benchmark can show that
+// its steady state allocates nothing. The replacements pair malloc with free
+// themselves; the compiler cannot see that through the inlined operators.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t /*size*/) noexcept {
+  std::free(memory);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -610,6 +643,298 @@ void BM_SceneRenderPlainBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSceneNodes);
 }
 BENCHMARK(BM_SceneRenderPlainBaseline);
+
+// --- Entity drawing ------------------------------------------------------------------------------
+
+// A draw-node tree of 255 nodes, each a unit box: node i has children 2i+1
+// and 2i+2 (the first child and its next sibling). The tree fans out along
+// x in front of the camera; every subtree whose root lies right of x = 70
+// leaves the view volume.
+constexpr int kDrawNodes = 255;
+
+float DrawNodeX(int i) {
+  // The nodes of one depth spread over [-30, 130].
+  int depth = 0;
+  while ((2 << depth) - 1 <= i) ++depth;
+  const int first = (1 << depth) - 1;
+  const int width = 1 << depth;
+  return -30.0f + 160.0f * (static_cast<float>(i - first) + 0.5f) / static_cast<float>(width);
+}
+
+std::vector<QyEntityDrawNode> EntityTree() {
+  std::vector<QyEntityDrawNode> nodes(kDrawNodes);
+  for (int i = 0; i < kDrawNodes; ++i) {
+    QyEntityDrawNode& node = nodes[static_cast<std::size_t>(i)];
+    const float x = DrawNodeX(i);
+    node.m_Bounds.AddPoint(QyVector3(x - 0.5f, -0.5f, 69.5f));
+    node.m_Bounds.AddPoint(QyVector3(x + 0.5f, 0.5f, 70.5f));
+    const int left = 2 * i + 1;
+    node.m_sChild = static_cast<std::int16_t>(left < kDrawNodes ? left : -1);
+    node.m_aGroups.emplace_back();
+  }
+  for (int i = 1; i < kDrawNodes; i += 2)
+    nodes[static_cast<std::size_t>(i)].m_sNext = static_cast<std::int16_t>(i + 1);
+  return nodes;
+}
+
+// The camera of the view-volume test as the frame state hands it out.
+class BenchCamera final : public QyCameraView {
+ public:
+  BenchCamera() : m_Frustum(CameraVolume()) {}
+  const QyMatrix44& GetViewMatrix() const override { return m_Identity; }
+  const QyMatrix44& GetViewProjectionMatrix() const override { return m_Identity; }
+  const QyFrustum& GetFrustum() const override { return m_Frustum; }
+
+ private:
+  QyMatrix44 m_Identity;
+  QyFrustum m_Frustum;
+};
+
+// An entity at the origin drawing the tree into the window being recorded.
+struct EntityScene {
+  EntityScene() {
+    QyWindowManagerBase::SetBufferIndices(0, 0);
+    QyWindowManagerBase::SetSeparateDraw(0);
+    cameraNode.Reset(new QySgTransformNode);
+    QyFrameState::SetDefaultCamera(static_cast<QySgTransformNode*>(cameraNode.Get()), &camera);
+    window.Reset(new QySgWindowNode);
+    Window()->ReserveBuckets(kDrawNodes);
+    windows.SetCurrentUpdateWindow(Window());
+    definition.Reset(new QyDefEntityNode);
+    resource.Reset(new QyResEntity);
+    auto* mesh = static_cast<QyResEntity*>(resource.Get());
+    BenchCheck(mesh->SetDrawNodes(EntityTree()), "draw-node tree accepted");
+    mesh->GetBounds().AddPoint(QyVector3(-31, -1, 69));
+    mesh->GetBounds().AddPoint(QyVector3(131, 1, 71));
+    Def()->SetResource(mesh);
+    Def()->CreateInstance(made, 0, "bench", nullptr);
+    entity = static_cast<QySgEntityNode*>(made.Get());
+  }
+  ~EntityScene() {
+    Window()->ClearFrameBuckets();
+    windows.SetCurrentUpdateWindow(nullptr);
+    QyFrameState::SetDefaultCamera(nullptr, nullptr);
+    entity->Detach();
+    Def()->Detach();
+  }
+  QyDefEntityNode* Def() { return static_cast<QyDefEntityNode*>(definition.Get()); }
+  QySgWindowNode* Window() { return static_cast<QySgWindowNode*>(window.Get()); }
+  // One frame: the entity draws, its sections are dropped.
+  std::uint32_t Frame() {
+    entity->Render();
+    QyRenderBucket& bucket = Window()->GetBucket(0, 0);
+    const std::uint32_t sections = bucket.GetCount();
+    bucket.Clear();
+    return sections;
+  }
+
+  QyWindowManager windows;
+  QyLightManager lights;
+  BenchCamera camera;
+  QyNodePtr cameraNode;
+  QyNodePtr window;
+  QyNodePtr definition;
+  QyNodePtr resource;
+  QyNodePtr made;
+  QySgEntityNode* entity = nullptr;
+};
+
+// Baseline: the same tree as plain records, walked with the same stack
+// rule; each box carried into world space by the entity's matrix and tested
+// against the six planes; visible nodes counted.
+struct PlainDrawNode {
+  QyVector3 lo;
+  QyVector3 hi;
+  int next = -1;
+  int child = -1;
+};
+
+int PlainEntityWalk(const std::vector<PlainDrawNode>& nodes, const QyMatrix44& world,
+                    const QyFrustum& volume) {
+  int stack[kDrawNodes];
+  int top = 0;
+  int visible = 0;
+  stack[top++] = 0;
+  while (top != 0) {
+    const PlainDrawNode& node = nodes[static_cast<std::size_t>(stack[--top])];
+    if (node.next != -1) stack[top++] = node.next;
+    QyBounds box;
+    box.AddPoint(node.lo);
+    box.AddPoint(node.hi);
+    box.Transform(world);
+    if (!PlainPlaneTest(box.GetWorldMin(), box.GetWorldMax(), volume)) continue;
+    ++visible;
+    if (node.child != -1) stack[top++] = node.child;
+  }
+  return visible;
+}
+
+std::vector<PlainDrawNode> PlainEntityTree() {
+  std::vector<PlainDrawNode> plain;
+  for (const QyEntityDrawNode& node : EntityTree()) {
+    plain.push_back({node.m_Bounds.GetLocalMin(), node.m_Bounds.GetLocalMax(), node.m_sNext, node.m_sChild});
+  }
+  return plain;
+}
+
+void BM_EntityRender(benchmark::State& state) {
+  EntityScene scene;
+  const std::vector<PlainDrawNode> plain = PlainEntityTree();
+  const int visible = PlainEntityWalk(plain, QyMatrix44(), CameraVolume());
+  BenchCheck(visible > 0 && visible < kDrawNodes, "some draw nodes seen, some not");
+  BenchCheckEqual(scene.Frame(), static_cast<std::uint32_t>(visible), "sections submitted");
+  // Once warm, a frame allocates nothing.
+  const std::size_t before = g_allocations.load();
+  scene.Frame();
+  BenchCheckEqual(g_allocations.load() - before, std::size_t{0}, "allocations in a warm frame");
+  for (auto _ : state) benchmark::DoNotOptimize(scene.Frame());
+  state.SetItemsProcessed(state.iterations() * kDrawNodes);
+}
+BENCHMARK(BM_EntityRender);
+
+void BM_EntityRenderPlainBaseline(benchmark::State& state) {
+  const std::vector<PlainDrawNode> plain = PlainEntityTree();
+  const QyFrustum volume = CameraVolume();
+  const QyMatrix44 world;
+  const int visible = PlainEntityWalk(plain, world, volume);
+  BenchCheck(visible > 0 && visible < kDrawNodes, "some draw nodes seen, some not");
+  for (auto _ : state) benchmark::DoNotOptimize(PlainEntityWalk(plain, world, volume));
+  state.SetItemsProcessed(state.iterations() * kDrawNodes);
+}
+BENCHMARK(BM_EntityRenderPlainBaseline);
+
+// --- Entity draw-node walk ------------------------------------------------------------------
+
+// An entity resource of 1,023 draw nodes: node i has children 2i+1 and 2i+2
+// (siblings of each other); the boxes lie in rows in front of the camera so
+// that some subtrees are culled.
+constexpr int kWalkDrawNodes = 1023;
+
+std::vector<QyEntityDrawNode> DrawTree() {
+  std::vector<QyEntityDrawNode> nodes(kWalkDrawNodes);
+  for (int i = 0; i < kWalkDrawNodes; ++i) {
+    QyEntityDrawNode& node = nodes[static_cast<std::size_t>(i)];
+    // The root is in view.
+    const float x = i == 0 ? 0.0f : static_cast<float>((i * 7) % 11 - 5) * 4.0f;
+    const float z = 10.0f + static_cast<float>(i % 5) * 4.0f;
+    node.m_Bounds.SetBoxes(QyVector3(x - 1.0f, -1.0f, z - 1.0f), QyVector3(x + 1.0f, 1.0f, z + 1.0f),
+                           QyVector3(x - 1.0f, -1.0f, z - 1.0f), QyVector3(x + 1.0f, 1.0f, z + 1.0f));
+    node.m_sChild = static_cast<std::int16_t>(2 * i + 1 < kWalkDrawNodes ? 2 * i + 1 : -1);
+    node.m_sNext = static_cast<std::int16_t>(i % 2 == 1 && i + 1 < kWalkDrawNodes ? i + 1 : -1);
+    node.m_aGroups.emplace_back();
+  }
+  return nodes;
+}
+
+class VolumeView final : public QyCameraView {
+ public:
+  VolumeView() : m_Volume(CameraVolume()) {}
+  virtual ~VolumeView() = default;
+  const QyMatrix44& GetViewMatrix() const override { return m_Identity; }
+  const QyMatrix44& GetViewProjectionMatrix() const override { return m_Identity; }
+  const QyFrustum& GetFrustum() const override { return m_Volume; }
+
+ private:
+  QyMatrix44 m_Identity;
+  QyFrustum m_Volume;
+};
+
+// Baseline: the same walk with an explicit stack, each box moved by the
+// instance's matrix and tested against the six planes; counts the nodes
+// that would be submitted.
+int PlainDrawWalk(const std::vector<QyEntityDrawNode>& nodes, const QyMatrix44& world,
+                  const QyFrustum& volume, std::vector<QyBounds>& boxes, std::vector<std::int16_t>& stack) {
+  int drawn = 0;
+  std::size_t top = 0;
+  stack[top++] = 0;
+  while (top != 0) {
+    const std::int16_t index = stack[--top];
+    const QyEntityDrawNode& node = nodes[static_cast<std::size_t>(index)];
+    if (node.m_sNext != -1) stack[top++] = node.m_sNext;
+    QyBounds& box = boxes[static_cast<std::size_t>(index)];
+    box.Transform(world);
+    if (PlainPlaneTest(box.GetWorldMin(), box.GetWorldMax(), volume) == 0) continue;
+    ++drawn;
+    if (node.m_sChild != -1) stack[top++] = node.m_sChild;
+  }
+  return drawn;
+}
+
+// The entity world: a window recording, the camera, and an instance of a
+// definition whose resource holds the tree.
+struct EntityWorld {
+  EntityWorld() : window(new QySgWindowNode), definition(new QyDefEntityNode), instance(new QySgEntityNode) {
+    auto* resource = new QyResEntity;
+    resource->SetDrawNodes(DrawTree());
+    static_cast<QyDefNode*>(definition.Get())->SetResource(resource);
+    Instance()->SetDefinition(static_cast<QyDefNode*>(definition.Get()));
+    Window()->ReserveBuckets(kWalkDrawNodes);
+    QyFrameState::SetBufferIndices(0, 1);
+    windows.SetCurrentUpdateWindow(Window());
+    QyFrameState::SetOverrideCamera(Instance(), &view);
+    QyFrameState::GetRenderState().m_pCurrentNode = Instance();
+  }
+  ~EntityWorld() {
+    QyFrameState::GetRenderState().m_pCurrentNode = nullptr;
+    QyFrameState::SetOverrideCamera(nullptr, nullptr);
+    windows.SetCurrentUpdateWindow(nullptr);
+    Window()->ClearRenderLists();
+    static_cast<QyDefNode*>(definition.Get())->SetResource(nullptr);
+  }
+  EntityWorld(const EntityWorld&) = delete;
+  EntityWorld& operator=(const EntityWorld&) = delete;
+
+  QySgWindowBaseNode* Window() { return static_cast<QySgWindowBaseNode*>(window.Get()); }
+  QySgEntityNode* Instance() { return static_cast<QySgEntityNode*>(instance.Get()); }
+  QyResEntityBase* Resource() {
+    return static_cast<QyResEntityBase*>(static_cast<QyDefNode*>(definition.Get())->GetResource());
+  }
+  int Recorded() { return static_cast<int>(Window()->GetBucket(0, 0).GetCount()); }
+
+  QyWindowManager windows;
+  VolumeView view;
+  QyNodePtr window;
+  QyNodePtr definition;
+  QyNodePtr instance;
+};
+
+int PlainDrawCount(EntityWorld& world) {
+  std::vector<QyBounds> boxes;
+  for (const QyEntityDrawNode& node : world.Resource()->GetDrawNodes()) boxes.push_back(node.m_Bounds);
+  std::vector<std::int16_t> stack(kWalkDrawNodes);
+  return PlainDrawWalk(world.Resource()->GetDrawNodes(), QyMatrix44(), world.view.GetFrustum(), boxes, stack);
+}
+
+void BM_EntityRenderDrawNodes(benchmark::State& state) {
+  EntityWorld world;
+  world.Resource()->Render();
+  const int drawn = world.Recorded();
+  BenchCheckEqual(drawn, PlainDrawCount(world), "draw nodes submitted");
+  BenchCheck(drawn > 0 && drawn < kWalkDrawNodes, "some draw nodes culled, some drawn");
+  for (auto _ : state) {
+    world.Window()->ClearRenderLists();
+    world.Resource()->Render();
+  }
+  world.Window()->ClearRenderLists();
+  state.counters["drawn"] = drawn;
+}
+BENCHMARK(BM_EntityRenderDrawNodes);
+
+void BM_EntityDrawNodesPlainBaseline(benchmark::State& state) {
+  EntityWorld world;
+  world.Resource()->Render();
+  BenchCheckEqual(world.Recorded(), PlainDrawCount(world), "draw nodes submitted");
+  world.Window()->ClearRenderLists();
+  std::vector<QyBounds> boxes;
+  for (const QyEntityDrawNode& node : world.Resource()->GetDrawNodes()) boxes.push_back(node.m_Bounds);
+  std::vector<std::int16_t> stack(kWalkDrawNodes);
+  const QyMatrix44 identity;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        PlainDrawWalk(world.Resource()->GetDrawNodes(), identity, world.view.GetFrustum(), boxes, stack));
+  }
+}
+BENCHMARK(BM_EntityDrawNodesPlainBaseline);
 
 }  // namespace
 

@@ -55,6 +55,15 @@ class QyBounds {
   /// box; 0 when the whole box lies behind one plane; 1 otherwise.
   static int IsBoxInFrustum(const QyVector3& boxMin, const QyVector3& boxMax, const QyFrustum& volume);
 
+  /// Sets the local and the world box as they are stored (an empty box
+  /// stays empty).
+  void SetBoxes(const QyVector3& localMin, const QyVector3& localMax, const QyVector3& worldMin,
+                const QyVector3& worldMax) {
+    m_vLocalMin = localMin;
+    m_vLocalMax = localMax;
+    m_vWorldMin = worldMin;
+    m_vWorldMax = worldMax;
+  }
   const QyVector3& GetLocalMin() const { return m_vLocalMin; }
   const QyVector3& GetLocalMax() const { return m_vLocalMax; }
   const QyVector3& GetWorldMin() const { return m_vWorldMin; }

@@ -6,6 +6,7 @@
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyMeshPart.h"
+#include "engine/render/QyRenderStream.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 
@@ -113,8 +114,16 @@ void QyDrawDeferredSection(QyDeferredSection& section) {
   const QyRenderParams& params = section.m_RenderParams;
 
   state.SetStream(0, BufferOf(positions[0]), 16);
-  // The override object's stream replaces stream 0; override objects come
-  // with the render streams of dynamic geometry, none of which reach here yet.
+  // A render stream of the override object replaces stream 0 with the
+  // buffer of its ring that is drawn now.
+  if (section.m_iStreamOverride >= 0) {
+    if (const auto* override = dynamic_cast<const QyRenderStreamOverride*>(params.m_pStreamOverride.Get())) {
+      if (const QyRenderStream* stream =
+              override->GetStream(0, static_cast<std::uint32_t>(section.m_iStreamOverride))) {
+        state.SetStream(0, BufferOf(stream->GetDrawHolder()), 16);
+      }
+    }
+  }
 
   std::uint32_t next = 1;
   static constexpr QyRenderStreamSet::Kind kOrder[] = {

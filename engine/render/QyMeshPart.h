@@ -26,6 +26,8 @@ struct QyPrimitiveRun {
   /// In a data file the material's index in the loading file's node list
   /// (-1 none), replaced by `QyResolveRunMaterial`.
   std::int32_t m_iStoredMaterial = -1;
+  /// A word carried with the run; reset when its material is released.
+  std::uint32_t m_uiWord20 = 0;
 };
 
 /// A group of runs; drawn only while its enabled bit (flag bit 0) is set.

@@ -27,6 +27,23 @@ std::uint32_t QyRenderParams::GetValidLightCount() const {
   return count > MAX_VALID_LIGHTS ? MAX_VALID_LIGHTS : count;
 }
 
+void QyRenderParams::Combine(const QyRenderParams& global) {
+  m_uiRenderFlags |= global.m_uiRenderFlags;
+  m_ColourAdd = QyVector4(m_ColourAdd.x + global.m_ColourAdd.x, m_ColourAdd.y + global.m_ColourAdd.y,
+                          m_ColourAdd.z + global.m_ColourAdd.z, m_ColourAdd.w + global.m_ColourAdd.w);
+  m_ColourMul = QyVector4(m_ColourMul.x * global.m_ColourMul.x, m_ColourMul.y * global.m_ColourMul.y,
+                          m_ColourMul.z * global.m_ColourMul.z, m_ColourMul.w * global.m_ColourMul.w);
+}
+
+QyRenderParams& QyRenderParams::GetGlobal() {
+  static QyRenderParams params = [] {
+    QyRenderParams initial;
+    initial.m_ColourMul = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
+    return initial;
+  }();
+  return params;
+}
+
 QyRenderParams& QyRenderParams::GetDefault() {
   static QyRenderParams params;
   return params;

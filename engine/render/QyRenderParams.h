@@ -70,11 +70,19 @@ struct QyRenderParams {
   /// at most 3 whatever the word holds.
   std::uint32_t GetValidLightCount() const;
 
+  /// Combines `global` into this block: render flags OR-ed, colour addends
+  /// added, colour multipliers multiplied.
+  void Combine(const QyRenderParams& global);
+
   /// The renderer's static record of initial values.
   static QyRenderParams& GetDefault();
   /// Sets the static record to the initial values; the engine's bootstrap
   /// does so when it builds the renderer's static objects.
   static void ResetDefault() { GetDefault().Init(); }
+  /// The renderer's global render parameters, combined into every entity
+  /// section (`QyGlobalRenderParams`): no flags, nothing added, multiplier 1
+  /// until something sets them.
+  static QyRenderParams& GetGlobal();
 };
 
 /// The definition-side counterpart held by a render definition: id, four

@@ -3,6 +3,7 @@
 
 #include "engine/common/QyfRGBA.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/render/QyRenderParams.h"
 
 /// The runtime drawn node: the base of the drawn nodes.
 ///
@@ -15,6 +16,10 @@ class QySgRenderNode : public QySgTransformNode {
 
   QY_DECLARE_CLASS(QySgRenderNode);
 
+  /// Releases the render parameters' references, then the transform node's
+  /// release.
+  void OnRelease() override;
+
   /// The node's first and second colour (a grid draws its lines in them).
   const QyfRGBA& GetFirstColour() const { return m_FirstColour; }
   const QyfRGBA& GetSecondColour() const { return m_SecondColour; }
@@ -23,7 +28,14 @@ class QySgRenderNode : public QySgTransformNode {
     m_SecondColour = second;
   }
 
+  /// The render parameters copied into every section the node submits (for
+  /// an entity: the render-stream override, its fog, its light records and
+  /// ambient colour). Initial values (`QyRenderParams::Init`) when made.
+  QyRenderParams& GetRenderParams() { return m_RenderParams; }
+  const QyRenderParams& GetRenderParams() const { return m_RenderParams; }
+
  private:
   QyfRGBA m_FirstColour;
   QyfRGBA m_SecondColour;
+  QyRenderParams m_RenderParams;
 };

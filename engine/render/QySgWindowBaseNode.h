@@ -118,6 +118,22 @@ class QySgWindowBaseNode : public QySgNode {
   /// The window word (`m_uiFlags`, 0x1F).
   std::uint32_t GetWindowFlags() const { return m_uiWindowWord; }
   void SetWindowFlags(std::uint32_t flags) { m_uiWindowWord = flags; }
+  /// The window's own fog (used by a window whose word holds 0x20000):
+  /// near, far, intensity minimum and maximum, colour.
+  void GetOwnFog(float& fogNear, float& fogFar, float& fogMin, float& fogMax, float colour[4]) const {
+    fogNear = m_fFogNear;
+    fogFar = m_fFogFar;
+    fogMin = m_fFogMin;
+    fogMax = m_fFogMax;
+    for (int i = 0; i < 4; ++i) colour[i] = m_afFogColour[i];
+  }
+  void SetOwnFog(float fogNear, float fogFar, float fogMin, float fogMax, const float colour[4]) {
+    m_fFogNear = fogNear;
+    m_fFogFar = fogFar;
+    m_fFogMin = fogMin;
+    m_fFogMax = fogMax;
+    for (int i = 0; i < 4; ++i) m_afFogColour[i] = colour[i];
+  }
   std::uint32_t GetCameraAspectMode() const { return m_uiCameraAspectMode; }
   void SetCameraAspectMode(std::uint32_t mode) { m_uiCameraAspectMode = mode; }
   std::uint32_t GetBloomMark() const { return m_uiBloomMark; }

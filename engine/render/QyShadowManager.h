@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+#include "engine/common/QyMatrix44.h"
 #include "engine/core/QyManagerBase.h"
+
+class QySgNode;
 
 /// The shadow manager: the list of shadow casters and the shadow render
 /// targets, created on demand with the settings in force.
@@ -44,6 +47,13 @@ class QyShadowManager : public QyManagerBase {
   /// The shadow texture of pass `pass` (a render-target texture
   /// definition), or null.
   virtual QyNodeBase* GetShadowTexture(std::uint32_t /*pass*/) { return nullptr; }
+
+  /// An entity whose mesh casts projected shadows joins this frame's
+  /// casters.
+  virtual void AddCaster(QySgNode* /*entity*/) {}
+  /// An entity whose mesh hands on its world matrix gives the address of its
+  /// current-frame world matrix.
+  virtual void SetEntityWorldMatrix(QyMatrix44* /*world*/) {}
 
   /// Most shadow casters, one render-to-texture pass each
   /// (`m_uiMaxShadowCasters`).

@@ -1,13 +1,24 @@
 #pragma once
-// The definition of a runtime entity node base.
+// The base of entity definitions whose geometry code builds at run time.
 
 #include "engine/scene/QyDefEntityNode.h"
 
-/// The definition of a runtime entity node base.
+/// An entity definition whose geometry is built at run time (editor grids,
+/// debug primitives); registered by name only, never read from a package.
+/// Its release frees its resource's draw-node array before the definition's
+/// own release. Main thread only.
 class QyDefRuntimeEntityNodeBase : public QyDefEntityNode {
  public:
-  /// An object with the identity of its class's descriptor.
+  /// Named "Runtime Entities", with the identity of its class's descriptor.
   QyDefRuntimeEntityNodeBase();
 
-  QY_DECLARE_CLASS(QyDefRuntimeEntityNodeBase);
+  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
+  static QyClassDesc* StaticClassDesc();
+  static void RegisterClass();
+  /// Runtime definitions are never made from a class: null.
+  QyDefRuntimeEntityNodeBase* CreateNew() override { return nullptr; }
+  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
+
+  /// Frees the resource's draw nodes, then the definition's release.
+  void OnRelease() override;
 };

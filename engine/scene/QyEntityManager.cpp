@@ -1,5 +1,7 @@
 #include "engine/scene/QyEntityManager.h"
 
+#include <cstdlib>
+
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyEditorMenu.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLocatorHeader.h"
 #include "engine/scene/QyDefLocatorNode.h"
+#include "engine/scene/QyDefRuntimeEntityNode.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/QySgLocatorNode.h"
@@ -62,4 +65,32 @@ int QyEntityManager::Init() {
   classes.Add(QyDefCubeEnvNode::StaticClassDesc());
   classes.Add(QySgCubeEnvNode::StaticClassDesc());
   return 1;
+}
+
+QyNodePtr QyEntityManager::CreateRuntimeEntityDef(bool registerIt, bool withResource) {
+  QyNodePtr made(new QyDefRuntimeEntityNode);
+  auto* definition = static_cast<QyDefRuntimeEntityNode*>(made.Get());
+  if (withResource) {
+    QyNodePtr resource(new QyResEntity);
+    auto* mesh = static_cast<QyResEntity*>(resource.Get());
+    mesh->SetResourceFlags(static_cast<std::uint16_t>(mesh->GetResourceFlags() | QY_RESENTITY_DYNAMIC));
+    definition->SetResource(mesh);
+  }
+  if (registerIt) AddDefNode(definition);
+  return made;
+}
+
+QyArray<void*>& QyEntityManager::GetStaticArray() {
+  static QyArray<void*> entries;
+  return entries;
+}
+
+void QyEntityManager::ReserveStaticArray() {
+  GetStaticArray().Reserve(STATIC_ARRAY_CAPACITY);
+}
+
+void QyEntityManager::ReleaseStaticArray() {
+  QyArray<void*>& entries = GetStaticArray();
+  for (std::uint32_t i = 0; i < entries.GetCount(); ++i) std::free(entries[i]);
+  entries.FreeStorage();
 }

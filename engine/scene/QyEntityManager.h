@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "engine/common/QyArray.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
 
 /// Priority of the entity manager.
 inline constexpr std::int32_t QY_ENTITY_MANAGER_PRIORITY = -930;
@@ -13,8 +15,7 @@ inline constexpr std::int32_t QY_ENTITY_MANAGER_PRIORITY = -930;
 /// its class registration makes is no manager (it is taken off the manager list). Its Init names it
 /// "QyEntityManager", gives it the class identity of `QyEntityManager` and lists its classes.
 ///
-/// So far it carries its place in the manager order, its class registration, its class list and its
-/// drawing switches; the rest comes with the scene graph. Main thread only.
+/// It also makes the runtime entity definitions (`CreateRuntimeEntityDef`). Main thread only.
 class QyEntityManager : public QyManagerBase {
  public:
   QyEntityManager();
@@ -39,6 +40,24 @@ class QyEntityManager : public QyManagerBase {
   std::uint32_t GetEnableReflectors() const { return m_uiEnableReflectors; }
   /// How often reflectors are updated.
   std::uint32_t GetReflectorUpdateFreq() const { return m_uiReflectorUpdateFreq; }
+
+  /// A new `QyDefRuntimeEntityNode`. With `withResource` it gets a new
+  /// `QyResEntity` marked runtime-built (dynamic buffers, flag 0x800); with
+  /// `registerIt` it goes to the head of this manager's definition list.
+  QyNodePtr CreateRuntimeEntityDef(bool registerIt, bool withResource);
+
+  // --- The entity manager's static array -------------------------------------------------
+
+  /// Initial capacity of the static array.
+  static constexpr std::uint32_t STATIC_ARRAY_CAPACITY = 16;
+  /// The process's one static array of the entity manager: blocks (taken
+  /// with `std::malloc`) that the array owns.
+  static QyArray<void*>& GetStaticArray();
+  /// Reserves the static array to its initial capacity, new slots zeroed
+  /// (the engine's bootstrap, when it builds the static objects).
+  static void ReserveStaticArray();
+  /// Frees the static array's entries and releases its storage (at exit).
+  static void ReleaseStaticArray();
 
  private:
   static QyEntityManager* ms_pInstance;

@@ -1,10 +1,398 @@
 #include "engine/scene/QyResEntityBase.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyFrameState.h"
+#include "engine/core/QySgNode.h"
+#include "engine/core/QySgTransformNode.h"
+#include "engine/render/QyDeferredSection.h"
+#include "engine/render/QyRenderStream.h"
+#include "engine/render/QySgRenderNode.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyLightManager.h"
+#include "engine/scene/QySgAnimatorNode.h"
+
+namespace {
+
+constexpr std::uint32_t kRunTimeLight = 0x2000000u;
+constexpr std::uint32_t kPreLit = 0x4000000u;
+constexpr std::uint32_t kWindowOwnFog = 0x20000u;
+constexpr std::uint32_t kAreaBucket = 22;
+constexpr float kMorphThreshold = 0.0001f;
+
+// The eight largest morph weights of one section, largest first; of equal
+// weights the later channel comes first. No allocation per frame.
+struct MorphList {
+  float m_afKey[QyDeferredSection::MORPH_TARGETS];
+  float m_afWeight[QyDeferredSection::MORPH_TARGETS];
+  std::uint16_t m_ausChannel[QyDeferredSection::MORPH_TARGETS];
+  std::uint32_t m_uiCount = 0;
+
+  void Insert(float weight, std::uint16_t channel) {
+    const float key = std::fabs(weight);
+    // Binary search for the first entry not above the key: a new entry goes
+    // before entries of equal weight.
+    std::uint32_t low = 0;
+    std::uint32_t high = m_uiCount;
+    while (low < high) {
+      const std::uint32_t mid = (low + high) / 2;
+      if (m_afKey[mid] > key) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    if (low >= QyDeferredSection::MORPH_TARGETS) return;
+    const std::uint32_t last = std::min(m_uiCount, QyDeferredSection::MORPH_TARGETS - 1);
+    for (std::uint32_t i = last; i > low; --i) {
+      m_afKey[i] = m_afKey[i - 1];
+      m_afWeight[i] = m_afWeight[i - 1];
+      m_ausChannel[i] = m_ausChannel[i - 1];
+    }
+    m_afKey[low] = key;
+    m_afWeight[low] = weight;
+    m_ausChannel[low] = channel;
+    if (m_uiCount < QyDeferredSection::MORPH_TARGETS) ++m_uiCount;
+  }
+};
+
+QySgAnimatorNode* AnimatorOf(const QySgNode* instance) {
+  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
+  return transform ? dynamic_cast<QySgAnimatorNode*>(transform->GetAnimator()) : nullptr;
+}
+
+// Bind matrix times the animated matrix of the frame being read, for a
+// transform channel of the animator; false outside its transform channels.
+bool AnimatedChannelMatrix(QySgAnimatorNode& animator, std::int32_t channel, QyMatrix44& out) {
+  if (channel < 0 || static_cast<std::uint32_t>(channel) >= animator.GetTransformCount()) return false;
+  const QyMatrix44* animated = animator.GetModelMatrices(QyGetFrameBufferIndex());
+  if (!animated) return false;
+  const QyDefAnimatorNode* definition = animator.GetAnimatorDefinition();
+  const QyMatrix44* binds = definition ? definition->GetBindMatrices() : nullptr;
+  const auto index = static_cast<std::uint32_t>(channel);
+  if (binds && definition->GetTransformCount() > index) {
+    out = QyMatrix44::Multiply(binds[index], animated[index]);
+  } else {
+    out = animated[index];
+  }
+  return true;
+}
+
+}  // namespace
 
 QyResEntityBase::QyResEntityBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
+QyResEntityBase::~QyResEntityBase() = default;
+
 QY_DEFINE_CLASS_BY_NAME(QyResEntityBase, QyNodeBase, 192, QyEntityManager::Find())
+
+// --- Draw-node tree -------------------------------------------------------------------------
+
+bool QyResEntityBase::CheckDrawTree(const std::vector<QyEntityDrawNode>& nodes, std::uint32_t& deepest) {
+  deepest = 0;
+  if (nodes.empty()) return true;
+  const auto count = static_cast<std::int32_t>(nodes.size());
+  std::vector<std::uint8_t> reached(nodes.size(), 0);
+  // The walk itself, every node descended: each pending index is a node not
+  // yet reached, so the stack never holds more than the node count.
+  std::vector<std::int16_t> pending;
+  pending.reserve(nodes.size());
+  pending.push_back(0);
+  while (!pending.empty()) {
+    deepest = std::max(deepest, static_cast<std::uint32_t>(pending.size()));
+    const std::int16_t index = pending.back();
+    pending.pop_back();
+    if (reached[static_cast<std::size_t>(index)]) return false;
+    reached[static_cast<std::size_t>(index)] = 1;
+    const QyEntityDrawNode& node = nodes[static_cast<std::size_t>(index)];
+    for (const std::int16_t link : {node.m_sNext, node.m_sChild}) {
+      if (link == -1) continue;
+      if (link < 0 || link >= count || reached[static_cast<std::size_t>(link)]) return false;
+      if (pending.size() >= nodes.size()) return false;
+      pending.push_back(link);
+    }
+  }
+  return true;
+}
+
+bool QyResEntityBase::SetDrawNodes(std::vector<QyEntityDrawNode> nodes) {
+  std::uint32_t deepest = 0;
+  if (!CheckDrawTree(nodes, deepest)) {
+    ClearDrawNodes();
+    return false;
+  }
+  m_aDrawNodes = std::move(nodes);
+  m_aWalkStack.assign(std::max<std::uint32_t>(deepest, 1), 0);
+  m_usOwnsDrawNodes = 1;
+  return true;
+}
+
+void QyResEntityBase::ClearDrawNodes() {
+  m_aDrawNodes.clear();
+  m_aDrawNodes.shrink_to_fit();
+  m_aWalkStack.clear();
+  m_usOwnsDrawNodes = 0;
+}
+
+void QyResEntityBase::ForEachPrimitive(PrimitiveCallback callback, void* user) {
+  if (!callback || m_aDrawNodes.empty()) return;
+  // Every node once, siblings and children alike; the tree was checked when
+  // it was set, so the visiting order is the walk's.
+  std::vector<std::int16_t> pending{0};
+  while (!pending.empty()) {
+    const std::int16_t index = pending.back();
+    pending.pop_back();
+    QyEntityDrawNode& node = m_aDrawNodes[static_cast<std::size_t>(index)];
+    if (node.m_sNext != -1) pending.push_back(node.m_sNext);
+    if (node.m_sChild != -1) pending.push_back(node.m_sChild);
+    for (QyPrimitiveGroup& group : node.m_aGroups) {
+      for (QyPrimitiveRun& run : group.m_aRuns) callback(*this, run, user);
+    }
+  }
+}
+
+// --- Visibility -------------------------------------------------------------------------------
+
+void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatrix44& out) {
+  // What is drawn without an animator comes first, so that every path leaves
+  // a matrix behind.
+  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
+  out = transform ? transform->GetWorldMatrix() : QyFrameState::GetRenderState().m_mWorld;
+  QySgAnimatorNode* animator = AnimatorOf(instance);
+  if (!animator) return;
+  QyMatrix44 channelMatrix;
+  if (root) {
+    const QyDefAnimatorNode* definition = animator->GetAnimatorDefinition();
+    const std::int32_t channel = definition ? definition->GetRootChannel() : -1;
+    if (AnimatedChannelMatrix(*animator, channel, channelMatrix))
+      out = QyMatrix44::Multiply(channelMatrix, out);
+    return;
+  }
+  // A channel index outside the animator's transform channels counts as -1.
+  if (AnimatedChannelMatrix(*animator, transform->GetChannelIndex(), channelMatrix))
+    out = QyMatrix44::Multiply(channelMatrix, out);
+}
+
+bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
+  WalkState walk;
+  BeginWalk(walk);
+  return TestBounds(walk, bounds, root);
+}
+
+void QyResEntityBase::BeginWalk(WalkState& walk) {
+  const QySgNode* instance = QyFrameState::GetRenderState().m_pCurrentNode;
+  GetDrawMatrix(instance, false, walk.m_Draw);
+  GetDrawMatrix(instance, true, walk.m_Root);
+  walk.m_pCamera = QyFrameState::GetCurrentCameraView();
+  walk.m_bSectionReady = false;
+}
+
+bool QyResEntityBase::TestBounds(const WalkState& walk, QyBounds& bounds, bool root) {
+  bounds.Transform(root ? walk.m_Root : walk.m_Draw);
+  // Areas hold no view volumes of their own yet: an area pass is tested
+  // against the camera's view volume as well.
+  if (!walk.m_pCamera) return true;
+  return bounds.IsInFrustum(walk.m_pCamera->GetFrustum()) != 0;
+}
+
+// --- Drawing -----------------------------------------------------------------------------------
+
+namespace {
+
+// The section the draw nodes of one part share while it is walked (main
+// thread only); its references are given back after the walk.
+QyDeferredSection& SharedSection() {
+  static QyDeferredSection section;
+  return section;
+}
+
+}  // namespace
+
+void QyResEntityBase::WalkDrawNodes(WalkState& walk, bool submit, bool descendInvisible) {
+  if (m_aDrawNodes.empty() || m_aWalkStack.empty()) return;
+  QyDeferredSection& section = SharedSection();
+  std::int16_t* stack = m_aWalkStack.data();
+  const std::size_t room = m_aWalkStack.size();
+  std::size_t top = 0;
+  stack[top++] = 0;
+  while (top != 0) {
+    const std::int16_t index = stack[--top];
+    QyEntityDrawNode& node = m_aDrawNodes[static_cast<std::size_t>(index)];
+    if (node.m_sNext != -1 && top < room) stack[top++] = node.m_sNext;
+    const bool visible =
+        TestBounds(walk, node.m_Bounds, (node.GetFlags() & QyEntityDrawNode::FLAG_ROOT_BOUNDS) != 0);
+    if (!visible && !descendInvisible) continue;
+    if (submit && !node.m_aGroups.empty()) {
+      if (!walk.m_bSectionReady) {
+        if (!PrepareSection(section)) {
+          submit = false;
+        } else {
+          walk.m_bSectionReady = true;
+        }
+      }
+      if (submit) SubmitPrepared(section, walk.m_pCamera, static_cast<std::uint32_t>(index));
+    }
+    if (node.m_sChild != -1 && top < room) stack[top++] = node.m_sChild;
+  }
+  if (walk.m_bSectionReady) {
+    section.m_RenderParams.ReleaseReferences();
+    walk.m_bSectionReady = false;
+  }
+}
+
+void QyResEntityBase::Render() {
+  if (!QyFrameState::GetRenderState().m_pCurrentNode) return;
+  WalkState walk;
+  BeginWalk(walk);
+  for (QyResEntityBase* part = this; part; part = part->GetNextPart()) {
+    bool visible = TestBounds(walk, part->m_Bounds, part->IsSkinned());
+    if ((part->m_usFlags & QY_RESENTITY_WHOLE) != 0) {
+      // An invisible whole entity draws none of its parts. The per-entity
+      // light selection comes with the lights.
+      if (!visible) return;
+    } else if (part->IsSkinned()) {
+      visible = true;
+    }
+    if (visible) part->WalkDrawNodes(walk, true, part->IsSkinned());
+  }
+}
+
+void QyResEntityBase::DebugRender() {
+  if (!QyFrameState::GetRenderState().m_pCurrentNode) return;
+  WalkState walk;
+  BeginWalk(walk);
+  for (QyResEntityBase* part = this; part; part = part->GetNextPart()) {
+    const bool visible = TestBounds(walk, part->m_Bounds, part->IsSkinned());
+    if (!visible && (part->m_usFlags & QY_RESENTITY_WHOLE) != 0) return;
+    if (visible) part->WalkDrawNodes(walk, false, false);
+  }
+}
+
+void QyResEntityBase::SubmitDrawNode(std::uint32_t index) {
+  if (index >= m_aDrawNodes.size()) return;
+  QyDeferredSection& section = SharedSection();
+  if (!PrepareSection(section)) return;
+  SubmitPrepared(section, QyFrameState::GetCurrentCameraView(), index);
+  section.m_RenderParams.ReleaseReferences();
+}
+
+void QyResEntityBase::SubmitPrepared(QyDeferredSection& section, const QyCameraView* camera,
+                                     std::uint32_t index) {
+  const QyEntityDrawNode& node = m_aDrawNodes[index];
+  section.m_pMeshPart = &node;
+  // 2. Sort depth: the world box's centre in view space.
+  if (camera) {
+    const QyVector3 centre((node.m_Bounds.GetWorldMin().x + node.m_Bounds.GetWorldMax().x) * 0.5f,
+                           (node.m_Bounds.GetWorldMin().y + node.m_Bounds.GetWorldMax().y) * 0.5f,
+                           (node.m_Bounds.GetWorldMin().z + node.m_Bounds.GetWorldMax().z) * 0.5f);
+    section.m_fSortValue = QyVector3::TransformPoint(centre, camera->GetViewMatrix()).z;
+  }
+  // 4. The bucket of the draw node; 8. the instance's bucket override; 11.
+  // inside a flagged area everything but bucket 1 goes to bucket 22.
+  std::uint32_t bucket = node.GetBucket();
+  if (section.m_RenderParams.m_iId != -1) bucket = static_cast<std::uint32_t>(section.m_RenderParams.m_iId);
+  const QySharedRenderState& state = QyFrameState::GetRenderState();
+  if (state.m_pCurrentArea && state.m_uiCurrentAreaFlag != 0 && bucket != 1) bucket = kAreaBucket;
+  // 13. Into the window's bucket.
+  QyWindowManager::Find()->GetCurrentUpdateWindow()->AddDeferredSection(bucket, section);
+}
+
+bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
+  QySharedRenderState& state = QyFrameState::GetRenderState();
+  QySgNode* instance = state.m_pCurrentNode;
+  QyWindowManager* windows = QyWindowManager::Find();
+  QySgWindowBaseNode* window = windows ? windows->GetCurrentUpdateWindow() : nullptr;
+  if (!instance || !window) return false;
+  const auto* renderNode = dynamic_cast<const QySgRenderNode*>(instance);
+  const auto* definition = dynamic_cast<const QyDefEntityNode*>(GetOwner());
+
+  // 1. The resource, the draw node and the draw matrices.
+  section.m_pRenderNode = instance;
+  section.m_pStreamSet = GetRenderStreamSet();
+  section.m_matWVP = state.m_mWorldViewProjection;
+  section.m_WorldIT = state.m_mInverseOrthoWorld;
+  section.m_ViewI = state.m_mCameraWorld;
+  section.m_matW = state.m_mWorld;
+  section.m_eyePos = state.m_vCameraPosition;
+  section.m_fSortValue = 0.0f;
+
+  // 3. Fog.
+  section.m_FogConstants = QyVector4();
+  section.m_Ps_FogColour = QyVector4();
+  QyLightManager* lights = QyLightManager::Find();
+  const bool noFog = definition && (definition->GetEntityFlags() & 0x2u) != 0;
+  if (lights && lights->GetFogStackSize() != 0 && !noFog) {
+    const QyFogBlock* fog = state.m_pCurrentArea ? &lights->GetCurrentFog() : lights->GetTopFog();
+    QyFogBlock own;
+    if ((window->GetWindowFlags() & kWindowOwnFog) != 0) {
+      window->GetOwnFog(own.m_fNear, own.m_fFar, own.m_fMin, own.m_fMax, own.m_afColour);
+      if (own.m_fFar >= 0.0f) fog = &own;
+    }
+    // A fog whose far distance is below its near distance gives no fog; far
+    // equal to near gives an infinite scale, as the division does.
+    if (fog && !(fog->m_fFar < fog->m_fNear)) {
+      section.m_FogConstants = QyVector4(fog->m_fNear, fog->m_fMin, 1.0f / (fog->m_fFar - fog->m_fNear),
+                                         fog->m_fMax - fog->m_fMin);
+      section.m_Ps_FogColour =
+          QyVector4(fog->m_afColour[0], fog->m_afColour[1], fog->m_afColour[2], fog->m_afColour[3]);
+    }
+  }
+
+  // 5. The instance's render parameters (with their references).
+  section.m_RenderParams = renderNode ? renderNode->GetRenderParams() : QyRenderParams::GetDefault();
+  QyRenderParams& params = section.m_RenderParams;
+
+  // 6. and 7. Lighting.
+  const std::uint32_t flags = instance->GetBaseFlags();
+  if ((flags & kRunTimeLight) != 0) {
+    const QyVector4& ambient = params.m_vAmbientColour;
+    const float mean = std::fabs((ambient.x + ambient.y + ambient.z) / 3.0f);
+    if (mean < 0.001f && params.GetValidLightCount() == 0 && (flags & kPreLit) == 0) {
+      const bool lightsOn = lights && lights->GetSwitchWord() != 0;
+      params.m_vAmbientColour =
+          lightsOn ? QyVector4(0.0f, 0.0f, 0.0f, 1.0f) : QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+  } else if ((flags & kPreLit) == 0) {
+    params.m_vAmbientColour = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
+  }
+
+  // 9. Morph weights: the eight largest above 0.0001.
+  section.m_usMorphCount = 0;
+  if ((m_usFlags & QY_RESENTITY_MORPH) != 0) {
+    if (QySgAnimatorNode* animator = AnimatorOf(instance)) {
+      const QyAnimChannelState* states = animator->GetChannelStates(QyGetFrameBufferIndex());
+      const std::uint32_t channels = animator->GetChannelCount();
+      MorphList list;
+      for (std::uint32_t k = 0; states && k < m_uiMorphChannelCount; ++k) {
+        const std::uint64_t channel = static_cast<std::uint64_t>(m_uiFirstMorphChannel) + k;
+        // Channels outside the animator's are skipped.
+        if (channel >= channels) continue;
+        const float weight = states[channel].m_fMorphWeight;
+        if (std::fabs(weight) > kMorphThreshold) list.Insert(weight, static_cast<std::uint16_t>(k));
+      }
+      for (std::uint32_t i = 0; i < list.m_uiCount; ++i) {
+        section.m_afMorphWeights[i] = list.m_afWeight[i];
+        section.m_ausMorphIndices[i] = list.m_ausChannel[i];
+      }
+      section.m_usMorphCount = static_cast<std::uint16_t>(list.m_uiCount);
+    }
+  }
+
+  // 10. The render-stream override's entry for this part (the same for
+  // every draw node of the part).
+  section.m_iStreamOverride = -1;
+  if (auto* override = dynamic_cast<QyRenderStreamOverride*>(params.m_pStreamOverride.Get()))
+    section.m_iStreamOverride = override->Lookup(m_uiPartIndex);
+
+  // 12. The renderer's global parameters.
+  params.Combine(QyRenderParams::GetGlobal());
+  return true;
+}

@@ -202,6 +202,56 @@ void QySgAnimatorNode::GetChannelMatrix(std::int32_t channel, QyMatrix44& out) c
   }
 }
 
+// --- World matrices of channels ---------------------------------------------------------------------
+
+namespace {
+
+// The inverse bind matrix times the model-space matrix of the read copy for
+// a transform channel; false when the animator has no such data.
+bool SkinMatrix(const QyDefAnimatorNode* definition, const std::vector<QyMatrix44>& model,
+                std::uint32_t transformCount, std::int32_t channel, QyMatrix44& out) {
+  if (!definition || channel < 0 || static_cast<std::uint32_t>(channel) >= transformCount ||
+      model.size() != transformCount || definition->GetTransformCount() != transformCount) {
+    return false;
+  }
+  out = QyMatrix44::Multiply(definition->GetInverseBindMatrices()[channel], model[channel]);
+  return true;
+}
+
+}  // namespace
+
+int QySgAnimatorNode::GetRootWorldMatrix(QyMatrix44& out) const {
+  const QyDefAnimatorNode* definition = GetAnimatorDefinition();
+  const std::vector<QyMatrix44>& model = m_aModelMatrices[QyGetFrameBufferIndex() & 1];
+  if (!definition || model.empty() || definition->GetTransformCount() != m_uiTransformCount) return 0;
+  const std::int32_t root = definition->GetRootChannel();
+  QyMatrix44 skin;
+  const bool hasRoot = SkinMatrix(definition, model, m_uiTransformCount, root, skin);
+  const QySgNode* target = GetParent();
+  if (!target) {
+    out = hasRoot ? skin : QyMatrix44();
+    return 0;
+  }
+  if (!hasRoot) {
+    out = target->GetWorldMatrix();
+    return 0;
+  }
+  out = QyMatrix44::Multiply(skin, target->GetWorldMatrix());
+  return 1;
+}
+
+int QySgAnimatorNode::GetChannelWorldMatrix(std::int32_t channel, QyMatrix44& out) const {
+  const std::vector<QyMatrix44>& model = m_aModelMatrices[QyGetFrameBufferIndex() & 1];
+  QyMatrix44 skin;
+  const QySgNode* target = GetParent();
+  if (!target || !SkinMatrix(GetAnimatorDefinition(), model, m_uiTransformCount, channel, skin)) {
+    out = QyMatrix44();
+    return 0;
+  }
+  out = QyMatrix44::Multiply(skin, target->GetWorldMatrix());
+  return 1;
+}
+
 // --- Debug drawing -----------------------------------------------------------------------------------
 
 void QySgAnimatorNode::DebugRender() {

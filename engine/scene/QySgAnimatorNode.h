@@ -84,6 +84,25 @@ class QySgAnimatorNode : public QySgNode, public QyAnimatorChannels {
   /// has no child node or `channel` is not a transform channel.
   void GetChannelMatrix(std::int32_t channel, QyMatrix44& out) const;
 
+  // --- World matrices of channels, read by entity drawing -----------------------------------
+
+  /// The world matrix of the skeleton's root channel (the definition's root
+  /// channel), read from the current read copy. The target is the node that
+  /// places the skeleton (the animator's parent). Without animation data (no
+  /// definition, or no model-space matrices of the read copy) nothing is
+  /// written and the result is 0. With a target: inverse bind x model-space
+  /// matrix x the target's world matrix and 1 when there is a root channel,
+  /// the target's world matrix and 0 without one. Without a target: inverse
+  /// bind x model-space matrix, or the identity without a root channel; 0.
+  /// The inverse bind matrix carries the mesh from its bind pose to the
+  /// pose, so a skeleton at rest leaves the mesh where it was modelled.
+  int GetRootWorldMatrix(QyMatrix44& out) const;
+  /// Inverse bind x model-space matrix of transform channel `channel` from
+  /// the read copy, times the target's world matrix, and 1. The identity and
+  /// 0 without a target, without animation data or for a channel that is no
+  /// transform channel.
+  int GetChannelWorldMatrix(std::int32_t channel, QyMatrix44& out) const;
+
   // --- What a transform node following a channel reads --------------------------------------
 
   QyAnimatorChannels* GetAnimatorChannels() override { return this; }

@@ -206,3 +206,101 @@ TEST(QySgAnimatorNodeEdgeTest, ASkeletonWithoutTransformChannelsUpdatesNothing) 
 }
 
 }  // namespace
+
+namespace {
+
+// A skeleton whose channel 1 ("L_Hip") is its root channel, instanced under
+// a placing node at x = 10 (or without one); its read copy's model-space
+// matrices are set by hand.
+class QySgAnimatorNodeWorldTest : public ::testing::Test {
+ protected:
+  void Make(bool withTarget, bool withRoot) {
+    QyWindowManagerBase::SetBufferIndices(0, 0);
+    QyWindowManagerBase::SetSeparateDraw(0);
+    definition = MakeSkeleton({{"pelvis", -1, 0, At(0, 0, 0)},
+                               {withRoot ? "Skel|L_Hip" : "Skel|leg", 0, 0, At(0, 1, 0)},
+                               {"knee", 1, 0, At(0, 2, 0)}},
+                              {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
+    if (withTarget) {
+      target.Reset(new QySgTransformNode);
+      *static_cast<QySgTransformNode*>(target.Get())->GetWorldMatrixForWrite() = At(10, 0, 0);
+    }
+    static_cast<QyDefAnimatorNode*>(definition.Get())
+        ->CreateInstance(made, 0, nullptr, static_cast<QySgNode*>(target.Get()));
+    animator = static_cast<QySgAnimatorNode*>(made.Get());
+    animator->GetModelMatrices(0)[1] = At(0, 3, 0);
+    animator->GetModelMatrices(0)[2] = At(1, 2, 0);
+  }
+  void TearDown() override {
+    if (animator) animator->Destroy(0);
+    if (target) static_cast<QySgTransformNode*>(target.Get())->SetAnimator(nullptr);
+  }
+
+  QyAnimationManager manager;
+  QyNodePtr definition;
+  QyNodePtr target;
+  QyNodePtr made;
+  QySgAnimatorNode* animator = nullptr;
+};
+
+TEST_F(QySgAnimatorNodeWorldTest, RootMatrixCarriesTheBindPoseToThePoseAndTheTarget) {
+  Make(true, true);
+  QyMatrix44 out = At(7, 7, 7);
+  EXPECT_EQ(animator->GetRootWorldMatrix(out), 1);
+  // Inverse bind (y - 1), pose (y + 3), target (x + 10).
+  ExpectNear(out, At(10, 2, 0), "root");
+  // At rest the root matrix is the target's.
+  animator->GetModelMatrices(0)[1] = At(0, 1, 0);
+  EXPECT_EQ(animator->GetRootWorldMatrix(out), 1);
+  ExpectNear(out, At(10, 0, 0), "rest");
+}
+
+TEST_F(QySgAnimatorNodeWorldTest, WithoutARootChannelTheRootMatrixIsTheTargets) {
+  Make(true, false);
+  QyMatrix44 out;
+  EXPECT_EQ(animator->GetRootWorldMatrix(out), 0);
+  ExpectNear(out, At(10, 0, 0), "target");
+}
+
+TEST_F(QySgAnimatorNodeWorldTest, WithoutATargetTheRootMatrixIsTheSkinMatrixOrTheIdentity) {
+  Make(false, true);
+  QyMatrix44 out = At(7, 7, 7);
+  EXPECT_EQ(animator->GetRootWorldMatrix(out), 0);
+  ExpectNear(out, At(0, 2, 0), "root, no target");
+  animator->Destroy(0);
+  made.Release();
+  animator = nullptr;
+  Make(false, false);
+  EXPECT_EQ(animator->GetRootWorldMatrix(out), 0);
+  ExpectNear(out, QyMatrix44(), "no root, no target");
+}
+
+TEST_F(QySgAnimatorNodeWorldTest, ChannelMatricesOnlyForTransformChannelsWithATarget) {
+  Make(true, true);
+  QyMatrix44 out;
+  EXPECT_EQ(animator->GetChannelWorldMatrix(2, out), 1);
+  ExpectNear(out, At(11, 0, 0), "knee");  // (1, 2) less its bind (0, 2), at x + 10
+  for (std::int32_t channel : {-1, -2, 3, 4, 1000}) {
+    out = At(7, 7, 7);
+    EXPECT_EQ(animator->GetChannelWorldMatrix(channel, out), 0) << channel;
+    ExpectNear(out, QyMatrix44(), "channel " + std::to_string(channel));
+  }
+}
+
+TEST_F(QySgAnimatorNodeWorldTest, ChannelMatrixWithoutATargetIsTheIdentity) {
+  Make(false, true);
+  QyMatrix44 out = At(7, 7, 7);
+  EXPECT_EQ(animator->GetChannelWorldMatrix(2, out), 0);
+  ExpectNear(out, QyMatrix44(), "no target");
+}
+
+TEST(QySgAnimatorNodeWorldEdgeTest, AnAnimatorWithoutAnimationDataWritesNothing) {
+  QySgAnimatorNode animator;
+  QyMatrix44 out = At(7, 7, 7);
+  EXPECT_EQ(animator.GetRootWorldMatrix(out), 0);
+  ExpectNear(out, At(7, 7, 7), "untouched");
+  EXPECT_EQ(animator.GetChannelWorldMatrix(0, out), 0);
+  ExpectNear(out, QyMatrix44(), "identity");
+}
+
+}  // namespace

@@ -1,8 +1,33 @@
 #include "engine/scene/QySgEntityNode.h"
 
+#include <cstdio>
+
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugTextTarget.h"
+#include "engine/core/QyFrameState.h"
+#include "engine/core/QySharedRenderState.h"
+#include "engine/render/QyDebugManager.h"
+#include "engine/render/QyDeferredSection.h"
+#include "engine/render/QyRenderStream.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyShadowManager.h"
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgAnimatorNode.h"
+
+namespace {
+
+constexpr std::uint32_t kLabelColour = 0x4F5F5F7F;
+constexpr float kAxisLength = 0.2f;
+
+// Bits 16-19 of the light-count word: the light records held.
+std::uint32_t HeldLightRecords(const QyRenderParams& params) {
+  return (params.m_uiLightCounts >> 16) & 0xFu;
+}
+
+}  // namespace
 
 QySgEntityNode::QySgEntityNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -12,6 +37,161 @@ QySgEntityNode::~QySgEntityNode() = default;
 
 QY_DEFINE_CLASS(QySgEntityNode, QySgRenderNode, "QSEN", 1868, QyEntityManager::Find())
 
+void QySgEntityNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons(QY_ENTITY_ICON, QY_ENTITY_ICON);
+}
+
+// --- Links ---------------------------------------------------------------------------------------
+
+QyDefEntityNode* QySgEntityNode::GetEntityDefinition() const {
+  return dynamic_cast<QyDefEntityNode*>(GetDefinition());
+}
+
+QyResEntityBase* QySgEntityNode::GetResource() const {
+  const QyDefEntityNode* definition = GetEntityDefinition();
+  return definition ? definition->GetEntityResource() : nullptr;
+}
+
 QySgAnimatorNode* QySgEntityNode::GetAnimatorNode() const {
   return dynamic_cast<QySgAnimatorNode*>(GetAnimator());
+}
+
+std::int32_t QySgEntityNode::GetDrawChannel() const {
+  const QySgAnimatorNode* animator = GetAnimatorNode();
+  const std::int32_t channel = GetChannelIndex();
+  if (!animator || channel < 0 || static_cast<std::uint32_t>(channel) >= animator->GetTransformCount())
+    return -1;
+  return channel;
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void QySgEntityNode::Render() {
+  QyResEntityBase* resource = GetResource();
+  if (!resource) return;
+  if (auto* streams = dynamic_cast<QyRenderStreamOverride*>(GetRenderParams().m_pStreamOverride.Get()))
+    streams->ResetCursor();
+  if (const QyWindowManager* windows = QyWindowManager::Find()) {
+    const QySgWindowBaseNode* window = windows->GetCurrentUpdateWindow();
+    if (window && (window->GetWindowFlags() & QY_WINDOWWORD_REFLECTION) != 0 &&
+        (resource->GetResourceFlags() & QY_RESENTITY_REFLECTION_RENDER) == 0) {
+      return;
+    }
+  }
+  // The node render step: the shared draw matrices, then the definition's
+  // Render, which is the resource's. The transform node's face-camera turn
+  // is not part of an entity's drawing.
+  QySgNode::Render();  // NOLINT(bugprone-parent-virtual-call)
+}
+
+void QySgEntityNode::Update() {
+  const QyResEntityBase* resource = GetResource();
+  QyShadowManager* shadows = QyShadowManager::Find();
+  if (!resource || !shadows) return;
+  const std::uint32_t flags = resource->GetResourceFlags();
+  if (flags & QY_RESENTITY_SHADOW_MATRIX) shadows->SetEntityWorldMatrix(GetWorldMatrixForWrite());
+  if (flags & QY_RESENTITY_SHADOW_CAST) shadows->AddCaster(this);
+}
+
+int QySgEntityNode::GetBounds(QyBounds& bounds) {
+  const QyResEntityBase* resource = GetResource();
+  if (!resource) return 0;
+  // The animator's matrices may leave the matrix unwritten: it starts as
+  // the node's own.
+  QyMatrix44 matrix = GetLocalMatrix();
+  if (const QySgAnimatorNode* animator = GetAnimatorNode()) {
+    if (resource->IsSkinned()) {
+      animator->GetRootWorldMatrix(matrix);
+    } else if (const std::int32_t channel = GetDrawChannel(); channel != -1) {
+      animator->GetChannelWorldMatrix(channel, matrix);
+    }
+  }
+  bounds = resource->GetBounds();
+  bounds.Transform(matrix);
+  return 1;
+}
+
+int QySgEntityNode::ContainsPoint(const QyVector3& point) {
+  QyBounds bounds;
+  return GetBounds(bounds) && bounds.Contains(point) ? 1 : 0;
+}
+
+// --- Lights --------------------------------------------------------------------------------------
+
+std::uint32_t QySgEntityNode::CopyLightsToSection(QyDeferredSection& section) const {
+  section.m_RenderParams.m_uiLightCounts = 0;
+  section.m_RenderParams.m_vAmbientColour = GetRenderParams().m_vAmbientColour;
+  return 0;
+}
+
+void QySgEntityNode::UpdateRuntimeLights() {
+  GetRenderParams().m_uiLightCounts &= ~0xF0000u;
+}
+
+// --- Debugging -----------------------------------------------------------------------------------
+
+QyString QySgEntityNode::GetDebugText() {
+  QyString text("QySgEntityNode:\n");
+  const QyDefEntityNode* definition = GetEntityDefinition();
+  const QyResEntityBase* resource = definition ? definition->GetEntityResource() : nullptr;
+  if (!definition) {
+    text.Append("Missing Def!:");
+    return text;
+  }
+  if (!resource) {
+    text.Append("Missing Res!:");
+    return text;
+  }
+  const std::uint32_t base = GetBaseFlags();
+  const std::uint32_t flags = resource->GetResourceFlags();
+  if ((definition->GetEntityFlags() & QY_ENTITYFLAG_NO_RAYCAST_LIGHT) == 0) text.Append("RayCastLight");
+  if (base & QY_BASEFLAG_RUNTIMELIGHT) text.Append(",RunTimeLight");
+  if (base & QY_BASEFLAG_PRELIT) text.Append(",PreLit");
+  if (flags & QY_RESENTITY_SHADOW_CAST) text.Append(",ProjectedShadowCast");
+  if (flags & QY_RESENTITY_SHADOW_RECEIVE) text.Append(",ProjectedShadowRecieve");
+  if (flags & QY_RESENTITY_PROJECTOR_RECEIVE) text.Append(",ProjectorRecieve");
+  if (flags & QY_RESENTITY_REFLECTION_RENDER) text.Append(",ReflectionRender");
+  if (flags & QY_RESENTITY_RENDER_TARGET_RENDER) text.Append(",RenderTargetRender");
+  if (base & QY_BASEFLAG_RUNTIMELIGHT) {
+    text.Append("\nInfluencing Lights Total:");
+    text.AppendInt(static_cast<int>(HeldLightRecords(GetRenderParams())));
+  }
+  return text;
+}
+
+void QySgEntityNode::DebugRender() {
+  if ((GetBaseFlags() & QY_BASEFLAG_ENABLED) == 0) return;
+  const QyMatrix44& world = GetWorldMatrix();
+  if (QyDebugTextTarget* overlay = QyDebugTextTarget::Find()) {
+    const char* name = GetName();
+    if (name) {
+      for (const char* p = name; *p; ++p) {
+        if (*p == '|' || *p == '\\' || *p == '/') name = p + 1;
+      }
+    }
+    const QyVector3 position(world.m[3][0], world.m[3][1], world.m[3][2]);
+    char label[512];
+    std::snprintf(label, sizeof label, "(%s), %2.2f, %2.2f, %2.2f", name ? name : "NoName",
+                  static_cast<double>(position.x), static_cast<double>(position.y),
+                  static_cast<double>(position.z));
+    overlay->DrawText3D(kLabelColour, position, 0, label);
+  }
+  if (QyDebugManager* debug = QyDebugManager::Find())
+    debug->DrawAxes(world, kAxisLength, 0, QyRGBA(kLabelColour));
+
+  // The resource refreshes its draw nodes' world boxes for this node.
+  QyDefEntityNode* definition = GetEntityDefinition();
+  QyResEntityBase* resource = GetResource();
+  if (!resource) return;
+  QySharedRenderState& state = QyFrameState::GetRenderState();
+  QySgNode* const previousNode = state.m_pCurrentNode;
+  const QyMatrix44 previousWorld = state.m_mWorld;
+  QySgNode* const previousInstance = definition->GetCurrentInstance();
+  state.m_pCurrentNode = this;
+  state.m_mWorld = world;
+  definition->SetCurrentInstance(this);
+  resource->DebugRender();
+  definition->SetCurrentInstance(previousInstance);
+  state.m_mWorld = previousWorld;
+  state.m_pCurrentNode = previousNode;
 }

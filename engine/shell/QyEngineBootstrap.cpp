@@ -425,6 +425,7 @@ void StartCore() {
 // Entities, lights, windows, cameras and materials.
 void StartScene() {
   Make<QyEntityManager>();
+  QyEntityManager::ReserveStaticArray();
   QyResEntityBase::RegisterClass();
   QyResEntity::RegisterClass();
   QyDefEntityNode::RegisterClass();
@@ -612,6 +613,7 @@ void QyEngineBootstrap::Teardown() {
   QyClassRegistry::Destroy();
   std::vector<std::shared_ptr<void>>& statics = Statics();
   while (!statics.empty()) statics.pop_back();
+  QyEntityManager::ReleaseStaticArray();
   QyParticleContainerBase::DestroyRegistry();
   g_bStarted = false;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -851,6 +853,13 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   for (std::uint32_t i = 0; i < QyPhysicsManager::kHitBufferSize; ++i)
     ASSERT_EQ(hits[i].m_ptrNode.Get(), nullptr) << i;
 
+  // The entity manager's static array is reserved to its initial capacity,
+  // empty, its slots zeroed; teardown releases it.
+  const QyArray<void*>& entities = QyEntityManager::GetStaticArray();
+  EXPECT_EQ(entities.GetCount(), 0u);
+  ASSERT_GE(entities.GetCapacity(), QyEntityManager::STATIC_ARRAY_CAPACITY);
+  for (std::uint32_t i = 0; i < entities.GetCapacity(); ++i) EXPECT_EQ(entities.GetData()[i], nullptr) << i;
+
   // One container per particle type, in the order their types registered.
   const QyArray<QyParticleContainerBase*>* registry = QyParticleContainerBase::GetRegistry();
   ASSERT_NE(registry, nullptr);
@@ -870,8 +879,10 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   for (std::uint32_t i = 0; i < 10; ++i) EXPECT_EQ((*registry)[i]->GetContainerIndex(), i);
 
   // A second start-up builds the same world again.
+  QyEntityManager::GetStaticArray().Add(std::malloc(8));  // freed by the teardown
   QyEngineBootstrap::Teardown();
   EXPECT_EQ(QyParticleContainerBase::GetRegistry(), nullptr);
+  EXPECT_EQ(QyEntityManager::GetStaticArray().GetCapacity(), 0u);
   QyTextureManagerBase::GetSamplerStates()[3] = 0;
   QyEngineBootstrap::Startup();
   ASSERT_NE(QyParticleContainerBase::GetRegistry(), nullptr);

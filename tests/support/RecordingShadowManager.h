@@ -8,10 +8,16 @@
 #include "engine/render/QyShadowManager.h"
 
 /// Logs "Shadow.ReleaseTargets", "Shadow.SelectCasters", "Shadow.Begin(<i>)"
-/// and "Shadow.End(<i>)".
+/// and "Shadow.End(<i>)"; keeps the casters added and the world matrices
+/// handed on.
 class RecordingShadowManager : public QyShadowManager {
  public:
   explicit RecordingShadowManager(std::vector<std::string>* log) : m_pLog(log) {}
+  void AddCaster(QySgNode* entity) override { casters.push_back(entity); }
+  void SetEntityWorldMatrix(QyMatrix44* world) override { matrices.push_back(world); }
+  std::vector<QySgNode*> casters;
+  std::vector<QyMatrix44*> matrices;
+
   void ReleaseTargets() override { m_pLog->push_back("Shadow.ReleaseTargets"); }
   void SelectCasters() override { m_pLog->push_back("Shadow.SelectCasters"); }
   void BeginShadowTarget(std::uint32_t pass) override {

@@ -1,0 +1,508 @@
+#include "engine/scene/QySgEntityNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/common/QyFrustum.h"
+#include "engine/common/QyPlane.h"
+#include "engine/core/QyDebugTextTarget.h"
+#include "engine/core/QyFrameState.h"
+#include "engine/core/QySharedRenderState.h"
+#include "engine/render/QyDeferredSection.h"
+#include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyAnimationManager.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyResEntity.h"
+#include "engine/scene/QySgAnimatorNode.h"
+#include "tests/support/RecordingDebugManager.h"
+#include "tests/support/RecordingShadowManager.h"
+#include "tests/support/SceneWorld.h"
+#include "tests/support/SkeletonBuilder.h"
+
+namespace {
+
+QyMatrix44 At(float x, float y, float z) {
+  QyMatrix44 m;
+  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
+  return m;
+}
+
+// A resource that counts its draws and remembers the instance each drew.
+class CountingResource : public QyResEntity {
+ public:
+  void Render() override {
+    ++renders;
+    drawn = QyFrameState::GetRenderState().m_pCurrentNode;
+  }
+  void DebugRender() override {
+    ++debugRenders;
+    drawn = QyFrameState::GetRenderState().m_pCurrentNode;
+    const QyDefNode* owner = GetOwner();
+    current = owner ? owner->GetCurrentInstance() : nullptr;
+  }
+  int renders = 0;
+  int debugRenders = 0;
+  QySgNode* drawn = nullptr;
+  QySgNode* current = nullptr;
+};
+
+struct Labels : QyDebugTextTarget {
+  Labels() { RegisterAsDebugTextTarget(); }
+  void DrawText3D(std::uint32_t colour, const QyVector3& /*point*/, std::int32_t /*alignment*/,
+                  const char* text) override {
+    texts.push_back(text);
+    colours.push_back(colour);
+  }
+  std::vector<std::string> texts;
+  std::vector<std::uint32_t> colours;
+};
+
+// An entity "Props|lamp" at x = 5 whose resource's local box runs from
+// (-1, -1, -1) to (1, 2, 3).
+class QySgEntityNodeTest : public ::testing::Test {
+ protected:
+  QySgEntityNodeTest() {
+    QyWindowManagerBase::SetBufferIndices(0, 0);
+    QyWindowManagerBase::SetSeparateDraw(0);
+    definition.Reset(new QyDefEntityNode);
+    Def().SetName("Props|lamp");
+    resource.Reset(new CountingResource);
+    Res().GetBounds().AddPoint(QyVector3(-1, -1, -1));
+    Res().GetBounds().AddPoint(QyVector3(1, 2, 3));
+    Def().SetResource(&Res());
+    Def().CreateInstance(made, 0, nullptr, nullptr);
+    entity = static_cast<QySgEntityNode*>(made.Get());
+    *entity->GetLocalMatrixForWrite() = At(5, 0, 0);
+    entity->UpdateWorldMatrix();
+  }
+  ~QySgEntityNodeTest() override {
+    entity->SetAnimator(nullptr);
+    entity->Detach();
+    Def().Detach();
+  }
+  QyDefEntityNode& Def() { return *static_cast<QyDefEntityNode*>(definition.Get()); }
+  CountingResource& Res() { return *static_cast<CountingResource*>(resource.Get()); }
+
+  QyNodePtr definition;
+  QyNodePtr resource;
+  QyNodePtr made;
+  QySgEntityNode* entity = nullptr;
+};
+
+TEST_F(QySgEntityNodeTest, WorldBoundsUseTheNodesOwnMatrixWithoutAnAnimator) {
+  entity->SetChannelIndex(2);  // no animator: the channel is ignored
+  QyBounds bounds;
+  ASSERT_EQ(entity->GetWorldBounds(bounds), 1);
+  EXPECT_EQ(bounds.GetWorldMin().x, 4.0f);
+  EXPECT_EQ(bounds.GetWorldMax().x, 6.0f);
+  EXPECT_EQ(bounds.GetWorldMax().z, 3.0f);
+  EXPECT_EQ(bounds.GetLocalMax().y, 2.0f);  // the resource's record
+}
+
+TEST_F(QySgEntityNodeTest, ContainsPointCountsTheFacesOfTheWorldBox) {
+  const struct {
+    QyVector3 point;
+    int inside;
+  } cases[] = {
+      {{5, 0, 0}, 1},     {{4, 0, 0}, 1},     {{6, 2, 3}, 1},      {{5, -1, 0}, 1},
+      {{6.01f, 0, 0}, 0}, {{5, 2.01f, 0}, 0}, {{5, 0, -1.01f}, 0}, {{0, 0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(entity->ContainsPoint(c.point), c.inside)
+        << c.point.x << ", " << c.point.y << ", " << c.point.z;
+  }
+}
+
+TEST_F(QySgEntityNodeTest, WithoutDefinitionOrResourceThereAreNoBounds) {
+  QyBounds bounds;
+  bounds.AddPoint(QyVector3(9, 9, 9));
+  QySgEntityNode bare;
+  EXPECT_EQ(bare.GetWorldBounds(bounds), 0);
+  EXPECT_EQ(bare.ContainsPoint(QyVector3(9, 9, 9)), 0);
+  EXPECT_EQ(bounds.GetWorldMin().x, 9.0f);  // untouched
+  Def().SetResource(nullptr);
+  EXPECT_EQ(entity->GetResource(), nullptr);
+  EXPECT_EQ(entity->GetWorldBounds(bounds), 0);
+  EXPECT_EQ(entity->ContainsPoint(QyVector3(5, 0, 0)), 0);
+  Res().renders = 0;
+  entity->Render();
+  EXPECT_EQ(Res().renders, 0);
+}
+
+// The draw matrix of the bounds with an animator: the skeleton's channel 1
+// ("Hip") is its root, posed 2 above its bind pose; channel 2 is posed 1
+// along x; the skeleton's placing node is at x = 10.
+class QySgEntityNodeAnimatedTest : public QySgEntityNodeTest {
+ protected:
+  QySgEntityNodeAnimatedTest() {
+    skeleton = MakeSkeleton(
+        {{"pelvis", -1, 0, At(0, 0, 0)}, {"Hip", 0, 0, At(0, 1, 0)}, {"knee", 1, 0, At(0, 2, 0)}},
+        {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
+    placement.Reset(new QySgTransformNode);
+    *static_cast<QySgTransformNode*>(placement.Get())->GetWorldMatrixForWrite() = At(10, 0, 0);
+    static_cast<QyDefAnimatorNode*>(skeleton.Get())
+        ->CreateInstance(animatorHold, 0, nullptr, static_cast<QySgNode*>(placement.Get()));
+    animator = static_cast<QySgAnimatorNode*>(animatorHold.Get());
+    animator->GetModelMatrices(0)[1] = At(0, 3, 0);
+    animator->GetModelMatrices(0)[2] = At(1, 2, 0);
+    entity->SetAnimator(animator);
+  }
+  ~QySgEntityNodeAnimatedTest() override {
+    entity->SetAnimator(nullptr);
+    animator->Destroy(0);
+    static_cast<QySgTransformNode*>(placement.Get())->SetAnimator(nullptr);
+  }
+  float MinX() {
+    QyBounds bounds;
+    EXPECT_EQ(entity->GetWorldBounds(bounds), 1);
+    return bounds.GetWorldMin().x;
+  }
+  float MinY() {
+    QyBounds bounds;
+    EXPECT_EQ(entity->GetWorldBounds(bounds), 1);
+    return bounds.GetWorldMin().y;
+  }
+
+  QyAnimationManager manager;
+  QyNodePtr skeleton;
+  QyNodePtr placement;
+  QyNodePtr animatorHold;
+  QySgAnimatorNode* animator = nullptr;
+};
+
+TEST_F(QySgEntityNodeAnimatedTest, ASkinnedResourceFollowsTheRootChannel) {
+  Res().SetResourceFlags(QY_RESENTITY_SKINNED);
+  entity->SetChannelIndex(2);  // the root wins for a skinned resource
+  EXPECT_EQ(MinX(), 9.0f);
+  EXPECT_EQ(MinY(), 1.0f);
+}
+
+TEST_F(QySgEntityNodeAnimatedTest, ARigidResourceFollowsItsChannel) {
+  entity->SetChannelIndex(2);
+  EXPECT_EQ(MinX(), 10.0f);  // -1 + 1 + 10
+  EXPECT_EQ(MinY(), -1.0f);
+}
+
+TEST_F(QySgEntityNodeAnimatedTest, AChannelOutsideTheTransformChannelsCountsAsNone) {
+  for (std::int32_t channel : {-1, 3, 4, 1000, -7}) {
+    entity->SetChannelIndex(channel);
+    EXPECT_EQ(MinX(), 4.0f) << channel;  // the node's own matrix
+    EXPECT_EQ(entity->GetDrawChannel(), -1) << channel;
+  }
+}
+
+TEST_F(QySgEntityNodeAnimatedTest, AnAnimatorThatWritesNoMatrixLeavesTheNodesOwn) {
+  Res().SetResourceFlags(QY_RESENTITY_SKINNED);
+  QyNodePtr empty(new QySgAnimatorNode);  // no animation data: GetRootWorldMatrix writes nothing
+  entity->SetAnimator(empty.Get());
+  EXPECT_EQ(MinX(), 4.0f);
+  entity->SetAnimator(nullptr);
+}
+
+TEST_F(QySgEntityNodeTest, ReflectionWindowsDrawOnlyReflectionRenderResources) {
+  SceneWorld world;
+  QyNodePtr window(new QySgWindowNode);
+  auto* w = static_cast<QySgWindowNode*>(window.Get());
+  const struct {
+    bool hasWindow;
+    std::uint32_t windowWord;
+    std::uint16_t resourceFlags;
+    int drawn;
+  } cases[] = {
+      {false, 0, 0, 1},
+      {true, 0x1F, 0, 1},
+      {true, 0x1F, QY_RESENTITY_REFLECTION_RENDER, 1},
+      {true, 0x1F | QY_WINDOWWORD_REFLECTION, 0, 0},
+      {true, 0x1F | QY_WINDOWWORD_REFLECTION, QY_RESENTITY_REFLECTION_RENDER, 1},
+      {true, QY_WINDOWWORD_REFLECTION, QY_RESENTITY_REFLECTION_RENDER | QY_RESENTITY_SKINNED, 1},
+  };
+  for (const auto& c : cases) {
+    w->SetWindowFlags(c.windowWord);
+    world.windows.SetCurrentUpdateWindow(c.hasWindow ? w : nullptr);
+    Res().SetResourceFlags(c.resourceFlags);
+    Res().renders = 0;
+    Res().drawn = nullptr;
+    entity->Render();
+    EXPECT_EQ(Res().renders, c.drawn) << c.windowWord << " " << c.resourceFlags;
+    if (c.drawn) {
+      EXPECT_EQ(Res().drawn, entity);
+    }
+  }
+  // The draw leaves no current instance behind.
+  EXPECT_EQ(Def().GetCurrentInstance(), nullptr);
+  EXPECT_EQ(QyFrameState::GetRenderState().m_pCurrentNode, nullptr);
+  world.windows.SetCurrentUpdateWindow(nullptr);
+}
+
+TEST_F(QySgEntityNodeTest, UpdateHandsTheShadowManagerTheMatrixAndTheCaster) {
+  std::vector<std::string> log;
+  RecordingShadowManager shadows(&log);
+  const struct {
+    std::uint16_t flags;
+    std::size_t matrices;
+    std::size_t casters;
+  } cases[] = {{0, 0, 0},
+               {QY_RESENTITY_SHADOW_MATRIX, 1, 0},
+               {QY_RESENTITY_SHADOW_CAST, 0, 1},
+               {QY_RESENTITY_SHADOW_MATRIX | QY_RESENTITY_SHADOW_CAST, 1, 1}};
+  for (const auto& c : cases) {
+    shadows.matrices.clear();
+    shadows.casters.clear();
+    entity->SetTransformFlags(0);
+    Res().SetResourceFlags(c.flags);
+    entity->Update();
+    ASSERT_EQ(shadows.matrices.size(), c.matrices) << c.flags;
+    EXPECT_EQ(shadows.casters.size(), c.casters) << c.flags;
+    if (c.matrices) {
+      EXPECT_EQ(shadows.matrices[0], &entity->GetWorldMatrix());
+      EXPECT_NE(entity->GetTransformFlags() & QY_TRANSFORMFLAG_CHANGED, 0u);  // marked dirty
+    }
+    if (c.casters) {
+      EXPECT_EQ(shadows.casters[0], entity);
+    }
+  }
+}
+
+TEST_F(QySgEntityNodeTest, DebugTextNamesWhatIsMissingOrTheLightingAndResourceFlags) {
+  QySgEntityNode bare;
+  EXPECT_STREQ(bare.GetDebugText().GetText(), "QySgEntityNode:\nMissing Def!:");
+
+  const struct {
+    std::uint32_t entityFlags;
+    std::uint32_t baseFlags;
+    std::uint16_t resourceFlags;
+    std::uint32_t lightCounts;
+    const char* text;
+  } cases[] = {
+      {0, 0, 0, 0, "QySgEntityNode:\nRayCastLight"},
+      {QY_ENTITYFLAG_NO_RAYCAST_LIGHT, 0, 0, 0, "QySgEntityNode:\n"},
+      {0, QY_BASEFLAG_PRELIT, QY_RESENTITY_REFLECTION_RENDER, 0,
+       "QySgEntityNode:\nRayCastLight,PreLit,ReflectionRender"},
+      {QY_ENTITYFLAG_NO_RAYCAST_LIGHT, QY_BASEFLAG_RUNTIMELIGHT | QY_BASEFLAG_PRELIT, 0x3F, 0x20000,
+       "QySgEntityNode:\n,RunTimeLight,PreLit,ProjectedShadowCast,ProjectedShadowRecieve,ProjectorRecieve,"
+       "ReflectionRender,RenderTargetRender\nInfluencing Lights Total:2"},
+  };
+  for (const auto& c : cases) {
+    Def().SetEntityFlags(c.entityFlags);
+    entity->SetBaseFlags((entity->GetBaseFlags() & ~0x6000000u) | c.baseFlags);
+    Res().SetResourceFlags(c.resourceFlags);
+    entity->GetRenderParams().m_uiLightCounts = c.lightCounts;
+    EXPECT_STREQ(entity->GetDebugText().GetText(), c.text);
+  }
+  Def().SetResource(nullptr);
+  EXPECT_STREQ(entity->GetDebugText().GetText(), "QySgEntityNode:\nMissing Res!:");
+}
+
+TEST_F(QySgEntityNodeTest, DebugRenderLabelsTheNodeThenLetsTheResourceDrawIt) {
+  RecordingDebugManager debug;
+  Labels labels;
+  QySgNode* const before = QyFrameState::GetRenderState().m_pCurrentNode;
+  entity->DebugRender();
+  ASSERT_EQ(labels.texts.size(), 1u);
+  EXPECT_EQ(labels.texts[0], "(lamp:0), 5.00, 0.00, 0.00");
+  EXPECT_EQ(labels.colours[0], 0x4F5F5F7Fu);
+  ASSERT_EQ(debug.axes.size(), 1u);
+  EXPECT_FLOAT_EQ(debug.axes[0].size, 0.2f);
+  EXPECT_EQ(Res().debugRenders, 1);
+  EXPECT_EQ(Res().drawn, entity);
+  EXPECT_EQ(Res().current, entity);
+  EXPECT_EQ(Def().GetCurrentInstance(), nullptr);
+  EXPECT_EQ(QyFrameState::GetRenderState().m_pCurrentNode, before);
+
+  // A disabled node draws nothing.
+  entity->SetBaseFlags(entity->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ENABLED));
+  entity->DebugRender();
+  EXPECT_EQ(labels.texts.size(), 1u);
+  EXPECT_EQ(debug.axes.size(), 1u);
+  EXPECT_EQ(Res().debugRenders, 1);
+}
+
+TEST_F(QySgEntityNodeTest, TheNodeHoldsNoLightsYet) {
+  QyDeferredSection section;
+  section.m_RenderParams.m_uiLightCounts = 0x30000;
+  entity->GetRenderParams().m_vAmbientColour = QyVector4(0.2f, 0.3f, 0.4f, 1.0f);
+  entity->GetRenderParams().m_uiLightCounts = 0x20003;
+  entity->UpdateRuntimeLights();
+  EXPECT_EQ(entity->GetRenderParams().m_uiLightCounts & 0xF0000u, 0u);
+  EXPECT_EQ(entity->CopyLightsToSection(section), 0u);
+  EXPECT_EQ(section.m_RenderParams.m_uiLightCounts, 0u);
+  EXPECT_EQ(section.m_RenderParams.m_vAmbientColour.y, 0.3f);
+}
+
+// --- Through the resource's own drawing ---------------------------------------------------------
+
+// A camera at the origin looking along +z (90 degrees across, near 1, far
+// 100) whose view volume the draw-node walk tests against.
+class LookingAlongZ final : public QyCameraView {
+ public:
+  LookingAlongZ() {
+    const float n = 1.0f;
+    const float f = 100.0f;
+    for (int i = 0; i < 8; ++i) {
+      const float d = i & 4 ? f : n;
+      m_Frustum.AddCorner(QyVector3(i & 1 ? d : -d, i & 2 ? d : -d, d));
+    }
+    m_Frustum.SetBox(QyVector3(-f, -f, n), QyVector3(f, f, f));
+    m_Frustum.AddPlane(QyPlane(0, 0, 1, -n));
+    m_Frustum.AddPlane(QyPlane(0, 0, -1, f));
+    m_Frustum.AddPlane(QyPlane(0.7071f, 0, 0.7071f, 0));
+    m_Frustum.AddPlane(QyPlane(-0.7071f, 0, 0.7071f, 0));
+    m_Frustum.AddPlane(QyPlane(0, 0.7071f, 0.7071f, 0));
+    m_Frustum.AddPlane(QyPlane(0, -0.7071f, 0.7071f, 0));
+  }
+  const QyMatrix44& GetViewMatrix() const override { return m_Identity; }
+  const QyMatrix44& GetViewProjectionMatrix() const override { return m_Identity; }
+  const QyFrustum& GetFrustum() const override { return m_Frustum; }
+
+ private:
+  QyMatrix44 m_Identity;
+  QyFrustum m_Frustum;
+};
+
+// A draw node with one primitive group and a unit box at (x, 0, z).
+QyEntityDrawNode DrawNode(float x, float z, std::int16_t next, std::int16_t child) {
+  QyEntityDrawNode node;
+  node.m_Bounds.AddPoint(QyVector3(x - 0.5f, -0.5f, z - 0.5f));
+  node.m_Bounds.AddPoint(QyVector3(x + 0.5f, 0.5f, z + 0.5f));
+  node.m_sNext = next;
+  node.m_sChild = child;
+  node.m_aGroups.emplace_back();
+  return node;
+}
+
+// An entity at the origin whose real resource walks its draw nodes into the
+// buckets of the window being recorded, seen by a camera looking along z.
+class QySgEntityNodeDrawTest : public ::testing::Test {
+ protected:
+  QySgEntityNodeDrawTest() {
+    QyWindowManagerBase::SetBufferIndices(0, 0);
+    QyWindowManagerBase::SetSeparateDraw(0);
+    cameraNode.Reset(new QySgTransformNode);
+    QyFrameState::SetDefaultCamera(static_cast<QySgTransformNode*>(cameraNode.Get()), &camera);
+    window.Reset(new QySgWindowNode);
+    world.windows.SetCurrentUpdateWindow(Window());
+    definition.Reset(new QyDefEntityNode);
+    resource.Reset(new QyResEntity);
+    Def().SetResource(&Res());
+    Def().CreateInstance(made, 0, "lamp", nullptr);
+    entity = static_cast<QySgEntityNode*>(made.Get());
+  }
+  ~QySgEntityNodeDrawTest() override {
+    Window()->ClearFrameBuckets();
+    world.windows.SetCurrentUpdateWindow(nullptr);
+    QyFrameState::SetDefaultCamera(nullptr, nullptr);
+    entity->Detach();
+    Def().Detach();
+  }
+  QyDefEntityNode& Def() { return *static_cast<QyDefEntityNode*>(definition.Get()); }
+  QyResEntity& Res() { return *static_cast<QyResEntity*>(resource.Get()); }
+  QySgWindowNode* Window() { return static_cast<QySgWindowNode*>(window.Get()); }
+  // The nodes drawn (bucket 0), by index into the resource's draw nodes.
+  std::vector<std::uint32_t> Drawn() {
+    std::vector<std::uint32_t> drawn;
+    QyRenderBucket& bucket = Window()->GetBucket(0, 0);
+    for (std::uint32_t i = 0; i < bucket.GetCount(); ++i) {
+      drawn.push_back(static_cast<std::uint32_t>(static_cast<const QyEntityDrawNode*>(bucket[i].m_pMeshPart) -
+                                                 Res().GetDrawNodes().data()));
+    }
+    return drawn;
+  }
+  // A tree: 0 (seen) with child 1 (out of sight); 1 has child 2 (in sight)
+  // and next sibling 3 (in sight), whose next sibling is 4 (in sight).
+  void SetTree() {
+    std::vector<QyEntityDrawNode> nodes;
+    nodes.push_back(DrawNode(0, 30, -1, 1));
+    nodes.push_back(DrawNode(500, 30, 3, 2));
+    nodes.push_back(DrawNode(2, 30, -1, -1));
+    nodes.push_back(DrawNode(-2, 30, 4, -1));
+    nodes.push_back(DrawNode(4, 30, -1, -1));
+    ASSERT_TRUE(Res().SetDrawNodes(std::move(nodes)));
+    Res().GetBounds().AddPoint(QyVector3(-5, -1, 29));
+    Res().GetBounds().AddPoint(QyVector3(5, 1, 31));
+  }
+
+  SceneWorld world;
+  LookingAlongZ camera;
+  QyNodePtr cameraNode;
+  QyNodePtr window;
+  QyNodePtr definition;
+  QyNodePtr resource;
+  QyNodePtr made;
+  QySgEntityNode* entity = nullptr;
+};
+
+TEST_F(QySgEntityNodeDrawTest, AnInvisibleDrawNodeHidesItsChildrenNotItsSiblings) {
+  ASSERT_NO_FATAL_FAILURE(SetTree());
+  entity->Render();
+  std::vector<std::uint32_t> drawn = Drawn();
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<std::uint32_t>{0, 3, 4}));
+  for (std::uint32_t i = 0; i < Window()->GetBucket(0, 0).GetCount(); ++i)
+    EXPECT_EQ(Window()->GetBucket(0, 0)[i].m_pRenderNode, entity);
+}
+
+TEST_F(QySgEntityNodeDrawTest, AReflectionWindowDrawsOnlyReflectionRenderEntities) {
+  ASSERT_NO_FATAL_FAILURE(SetTree());
+  Window()->SetWindowFlags(Window()->GetWindowFlags() | QY_WINDOWWORD_REFLECTION);
+  entity->Render();
+  EXPECT_TRUE(Drawn().empty());
+  Res().SetResourceFlags(QY_RESENTITY_REFLECTION_RENDER);
+  entity->Render();
+  EXPECT_EQ(Drawn().size(), 3u);
+}
+
+TEST_F(QySgEntityNodeDrawTest, FogIsTakenOnlyWhenThereIsOneAndItsRangeIsNotReversed) {
+  std::vector<QyEntityDrawNode> nodes;
+  nodes.push_back(DrawNode(0, 30, -1, -1));
+  ASSERT_TRUE(Res().SetDrawNodes(std::move(nodes)));
+  Res().GetBounds().AddPoint(QyVector3(-1, -1, 29));
+  Res().GetBounds().AddPoint(QyVector3(1, 1, 31));
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    bool pushed;
+    std::uint32_t entityFlags;
+    float fogNear;
+    float fogFar;
+    float scale;  // the section's 1 / (far - near); 0 for no fog
+  } cases[] = {
+      {"no fog on the stack", false, 0, 10, 20, 0},
+      {"the entity takes no fog", true, QY_ENTITYFLAG_NO_FOG, 10, 20, 0},
+      {"far below near", true, 0, 20, 10, 0},
+      {"far equal to near", true, 0, 15, 15, inf},
+      {"a fog", true, 0, 10, 20, 0.1f},
+  };
+  for (const auto& c : cases) {
+    QyFogBlock fog;
+    fog.m_fNear = c.fogNear;
+    fog.m_fFar = c.fogFar;
+    fog.m_fMin = 0.25f;
+    fog.m_fMax = 1.0f;
+    fog.m_afColour[0] = 0.5f;
+    if (c.pushed) world.lights.PushFog(&fog);
+    Def().SetEntityFlags(c.entityFlags);
+    Window()->ClearFrameBuckets();
+    entity->Render();
+    if (c.pushed) world.lights.PopFog();
+    ASSERT_EQ(Window()->GetBucket(0, 0).GetCount(), 1u) << c.what;
+    const QyDeferredSection& section = Window()->GetBucket(0, 0)[0];
+    EXPECT_FLOAT_EQ(section.m_FogConstants.z, c.scale) << c.what;
+    if (c.scale != 0) {
+      EXPECT_EQ(section.m_FogConstants.x, c.fogNear) << c.what;
+      EXPECT_EQ(section.m_FogConstants.w, 0.75f) << c.what;
+      EXPECT_EQ(section.m_Ps_FogColour.x, 0.5f) << c.what;
+    } else {
+      EXPECT_EQ(section.m_FogConstants.x, 0.0f) << c.what;
+      EXPECT_EQ(section.m_Ps_FogColour.x, 0.0f) << c.what;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "tests/support/EntityResourceBuilder.h"
+
+#include <bit>
+
+#include "engine/core/QyNodeBase.h"
+
+namespace {
+
+constexpr std::uint32_t kPartSize = 344;
+constexpr std::uint32_t kElementSizes[7] = {16, 16, 4, 8, 2, 4, 16};
+
+std::uint32_t Bits(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
+
+std::uint32_t Pair(std::uint16_t low, std::uint16_t high) {
+  return low | (static_cast<std::uint32_t>(high) << 16);
+}
+
+std::uint32_t Reserve(StoredBlockWriter& writer, std::uint32_t bytes) {
+  return writer.AppendBytes(std::vector<std::uint8_t>(bytes, 0));
+}
+
+void WriteBox(StoredBlockWriter& writer, std::uint32_t at, const QyVector3& low, const QyVector3& high) {
+  const float values[16] = {low.x, low.y, low.z, 0.0f, high.x, high.y, high.z, 0.0f,
+                            low.x, low.y, low.z, 0.0f, high.x, high.y, high.z, 0.0f};
+  for (std::uint32_t i = 0; i < 16; ++i) writer.U32(at + 4 * i, Bits(values[i]));
+}
+
+}  // namespace
+
+EntityResourceBuilder& EntityResourceBuilder::Chain(const EntityResourceBuilder& next) {
+  m_chain.push_back(next);
+  return *this;
+}
+
+EntityResourceBuilder EntityResourceBuilder::Simple(std::uint32_t positions) {
+  EntityResourceBuilder builder;
+  builder.Counts(4, 6).Streams(0, positions).Streams(1, 1).Streams(2, 1).Streams(3, 1).Streams(4, 1);
+  EntityNodeSpec node;
+  node.groups = {{EntityRunSpec{3, 0, 0, 4, 0, 2, -1}}};
+  builder.Node(node);
+  return builder;
+}
+
+std::vector<std::uint8_t> EntityResourceBuilder::Build(
+    const std::function<void(StoredBlockWriter&, const EntityResourceLayout&)>& damage) const {
+  StoredBlockWriter writer;
+  writer.U32(kPartSize - 4, 0);
+  writer.U32(QyNodeBase::STORED_CLASS_ID, QyMakeTag('Q', 'M', 'E', 'R'));
+  writer.U32(QyNodeBase::STORED_CLASS_ID + 12, kPartSize);
+  EntityResourceLayout layout;
+  Write(writer, 0, layout);
+  if (damage) damage(writer, layout);
+  return writer.Finish();
+}
+
+void EntityResourceBuilder::Write(StoredBlockWriter& writer, std::uint32_t base,
+                                  EntityResourceLayout& layout) const {
+  layout.parts.push_back(base);
+  WriteBox(writer, base + 96, m_boxMin, m_boxMax);
+  writer.U32(base + 164, static_cast<std::uint32_t>(m_nodes.size()));
+  writer.U32(base + 168, Pair(0, m_flags));
+  writer.U32(base + 176, m_morphFirst);
+  writer.U32(base + 180, m_morphCount);
+  writer.U32(base + 276, m_vertices);
+  writer.U32(base + 280, m_indices);
+
+  // Streams: a table of (data, word) records per type, then the data.
+  for (std::uint32_t type = 0; type < 7; ++type) {
+    writer.U32(base + 248 + 4 * type, m_streams[type]);
+    if (m_streams[type] == 0) continue;
+    const std::uint32_t table = Reserve(writer, 8 * m_streams[type]);
+    layout.streamTables.push_back(table);
+    writer.Fixup(base + 192 + 8 * type, table);
+    const std::uint32_t length = (type == 4 ? m_indices : m_vertices) * kElementSizes[type];
+    for (std::uint32_t i = 0; i < m_streams[type]; ++i) {
+      std::vector<std::uint8_t> data(length);
+      for (std::uint32_t b = 0; b < length; ++b) data[b] = static_cast<std::uint8_t>(b + 17 * i + 31 * type);
+      if (length != 0) writer.Fixup(table + 8 * i, writer.AppendBytes(data));
+    }
+  }
+
+  // Draw nodes, their groups and runs.
+  if (!m_nodes.empty()) {
+    const std::uint32_t nodes = Reserve(writer, 96 * static_cast<std::uint32_t>(m_nodes.size()));
+    layout.nodeArrays.push_back(nodes);
+    writer.Fixup(base + 160, nodes);
+    for (std::size_t n = 0; n < m_nodes.size(); ++n) {
+      const EntityNodeSpec& node = m_nodes[n];
+      const std::uint32_t at = nodes + 96 * static_cast<std::uint32_t>(n);
+      WriteBox(writer, at, node.boxMin, node.boxMax);
+      writer.U32(at + 64, Pair(node.flags, static_cast<std::uint16_t>(node.groups.size())));
+      writer.U32(at + 68,
+                 Pair(static_cast<std::uint16_t>(node.next), static_cast<std::uint16_t>(node.child)));
+      if (node.groups.empty()) continue;
+      const std::uint32_t groups = Reserve(writer, 16 * static_cast<std::uint32_t>(node.groups.size()));
+      layout.groupArrays.push_back(groups);
+      writer.Fixup(at + 72, groups);
+      for (std::size_t g = 0; g < node.groups.size(); ++g) {
+        const std::uint32_t group = groups + 16 * static_cast<std::uint32_t>(g);
+        writer.U32(group, 1);
+        std::uint32_t link = group + 8;
+        for (const EntityRunSpec& run : node.groups[g]) {
+          const std::uint32_t r = Reserve(writer, 28);
+          layout.runs.push_back(r);
+          writer.U32(r, Pair(run.type, run.baseVertex));
+          writer.U32(r + 4, Pair(run.minIndex, run.vertexCount));
+          writer.U32(r + 8, Pair(run.startIndex, run.primitiveCount));
+          writer.U32(r + 16, static_cast<std::uint32_t>(run.material));
+          writer.Fixup(link, r);
+          link = r + 24;
+        }
+      }
+    }
+  }
+
+  // Chained parts, each behind the one before.
+  std::uint32_t link = base + 184;
+  for (const EntityResourceBuilder& part : m_chain) {
+    const std::uint32_t at = Reserve(writer, kPartSize);
+    writer.Fixup(link, at);
+    part.Write(writer, at, layout);
+    link = at + 184;
+  }
+}

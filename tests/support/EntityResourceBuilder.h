@@ -1,0 +1,102 @@
+#pragma once
+// Builds stored entity resource blocks in tests and fuzz seeds: the 344-byte
+// resource part, its draw nodes, primitive groups and runs, stream tables and
+// stream data, and chained parts, all related by the block's fix-up table.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/common/QyVector3.h"
+#include "tests/support/StoredBlockWriter.h"
+
+/// One primitive run of a group.
+struct EntityRunSpec {
+  std::uint16_t type = 3;
+  std::uint16_t baseVertex = 0;
+  std::uint16_t minIndex = 0;
+  std::uint16_t vertexCount = 3;
+  std::uint16_t startIndex = 0;
+  std::uint16_t primitiveCount = 1;
+  std::int32_t material = -1;
+};
+
+/// One draw node: local box, flag word (bit 3 root bounds, bits 5-12
+/// bucket), links and groups of runs.
+struct EntityNodeSpec {
+  QyVector3 boxMin{-1.0f, -1.0f, -1.0f};
+  QyVector3 boxMax{1.0f, 1.0f, 1.0f};
+  std::uint16_t flags = 0;
+  std::int16_t next = -1;
+  std::int16_t child = -1;
+  std::vector<std::vector<EntityRunSpec>> groups{{EntityRunSpec{}}};
+};
+
+/// Where the builder put each structure (offsets in the block), for tests
+/// that damage one of them.
+struct EntityResourceLayout {
+  std::vector<std::uint32_t> parts;
+  std::vector<std::uint32_t> nodeArrays;
+  std::vector<std::uint32_t> groupArrays;
+  std::vector<std::uint32_t> runs;
+  std::vector<std::uint32_t> streamTables;
+};
+
+/// One part of an entity resource; chained parts follow with `Chain`.
+class EntityResourceBuilder {
+ public:
+  EntityResourceBuilder& Flags(std::uint16_t flags) {
+    m_flags = flags;
+    return *this;
+  }
+  EntityResourceBuilder& Counts(std::uint32_t vertices, std::uint32_t indices) {
+    m_vertices = vertices;
+    m_indices = indices;
+    return *this;
+  }
+  /// `count` streams of `type` (0-6), filled with a byte pattern.
+  EntityResourceBuilder& Streams(std::uint32_t type, std::uint32_t count) {
+    if (type < 7) m_streams[type] = count;
+    return *this;
+  }
+  EntityResourceBuilder& Morph(std::uint32_t first, std::uint32_t count) {
+    m_morphFirst = first;
+    m_morphCount = count;
+    return *this;
+  }
+  EntityResourceBuilder& Bounds(const QyVector3& low, const QyVector3& high) {
+    m_boxMin = low;
+    m_boxMax = high;
+    return *this;
+  }
+  /// Appends a draw node; returns its index.
+  std::uint32_t Node(const EntityNodeSpec& node) {
+    m_nodes.push_back(node);
+    return static_cast<std::uint32_t>(m_nodes.size() - 1);
+  }
+  /// The next part.
+  EntityResourceBuilder& Chain(const EntityResourceBuilder& next);
+
+  /// The block; `damage` may change it (words, fix-ups) before the fix-up
+  /// table is written.
+  std::vector<std::uint8_t> Build(
+      const std::function<void(StoredBlockWriter&, const EntityResourceLayout&)>& damage = {}) const;
+
+  /// A resource of `positions` position sets, one stream of the other vertex
+  /// types, one index list of 6 indices, 4 vertices and one draw node.
+  static EntityResourceBuilder Simple(std::uint32_t positions = 1);
+
+ private:
+  void Write(StoredBlockWriter& writer, std::uint32_t base, EntityResourceLayout& layout) const;
+
+  std::uint16_t m_flags = 0;
+  std::uint32_t m_vertices = 0;
+  std::uint32_t m_indices = 0;
+  std::uint32_t m_streams[7] = {};
+  std::uint32_t m_morphFirst = 0;
+  std::uint32_t m_morphCount = 0;
+  QyVector3 m_boxMin{-1.0f, -1.0f, -1.0f};
+  QyVector3 m_boxMax{1.0f, 1.0f, 1.0f};
+  std::vector<EntityNodeSpec> m_nodes;
+  std::vector<EntityResourceBuilder> m_chain;
+};
