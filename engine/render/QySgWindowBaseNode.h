@@ -121,18 +121,18 @@ class QySgWindowBaseNode : public QySgNode {
   /// The window's own fog (used by a window whose word holds 0x20000):
   /// near, far, intensity minimum and maximum, colour.
   void GetOwnFog(float& fogNear, float& fogFar, float& fogMin, float& fogMax, float colour[4]) const {
-    fogNear = m_fFogNear;
-    fogFar = m_fFogFar;
-    fogMin = m_fFogMin;
-    fogMax = m_fFogMax;
-    for (int i = 0; i < 4; ++i) colour[i] = m_afFogColour[i];
+    fogNear = m_Fog.m_fNear;
+    fogFar = m_Fog.m_fFar;
+    fogMin = m_Fog.m_fMin;
+    fogMax = m_Fog.m_fMax;
+    for (int i = 0; i < 4; ++i) colour[i] = m_Fog.m_afColour[i];
   }
   void SetOwnFog(float fogNear, float fogFar, float fogMin, float fogMax, const float colour[4]) {
-    m_fFogNear = fogNear;
-    m_fFogFar = fogFar;
-    m_fFogMin = fogMin;
-    m_fFogMax = fogMax;
-    for (int i = 0; i < 4; ++i) m_afFogColour[i] = colour[i];
+    m_Fog.m_fNear = fogNear;
+    m_Fog.m_fFar = fogFar;
+    m_Fog.m_fMin = fogMin;
+    m_Fog.m_fMax = fogMax;
+    for (int i = 0; i < 4; ++i) m_Fog.m_afColour[i] = colour[i];
   }
   std::uint32_t GetCameraAspectMode() const { return m_uiCameraAspectMode; }
   void SetCameraAspectMode(std::uint32_t mode) { m_uiCameraAspectMode = mode; }
