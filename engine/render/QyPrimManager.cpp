@@ -29,8 +29,8 @@ void EnsureBuffer(QyD3dRenderStream& holder, std::uint32_t length) {
 }  // namespace
 
 QyPrimGeometry::QyPrimGeometry() {
-  for (QyD3dRenderStream* holder : {&m_Positions, &m_Colours, &m_TexCoords,
-                                    static_cast<QyD3dRenderStream*>(&m_Indices)}) {
+  for (QyD3dRenderStream* holder :
+       {&m_Positions, &m_Colours, &m_TexCoords, static_cast<QyD3dRenderStream*>(&m_Indices)}) {
     holder->m_uiUsage = platform::GPU_USAGE_DYNAMIC | platform::GPU_USAGE_WRITEONLY;
     holder->m_Pool = platform::GpuPool::Default;
     holder->m_uiDynamic = 1;
@@ -57,15 +57,16 @@ bool QyPrimGeometry::Fill(const QyPrimBatch& batch, std::uint32_t primitiveCount
   EnsureBuffer(m_Indices, indices * 2);
   if (!m_Positions.m_hBuffer || !m_Colours.m_hBuffer || !m_TexCoords.m_hBuffer || !m_Indices.m_hBuffer)
     return false;
-  auto* positions = static_cast<float*>(device->LockBuffer(m_Positions.m_hBuffer, 0, vertices * 16,
-                                                           platform::GPU_LOCK_DISCARD));
-  auto* colours = static_cast<std::uint32_t*>(device->LockBuffer(m_Colours.m_hBuffer, 0, vertices * 4,
-                                                                 platform::GPU_LOCK_DISCARD));
-  auto* texcoords = static_cast<float*>(device->LockBuffer(m_TexCoords.m_hBuffer, 0, vertices * 8,
-                                                           platform::GPU_LOCK_DISCARD));
-  auto* index = static_cast<std::uint16_t*>(device->LockBuffer(m_Indices.m_hBuffer, 0, indices * 2,
-                                                               platform::GPU_LOCK_DISCARD));
+  auto* positions = static_cast<float*>(
+      device->LockBuffer(m_Positions.m_hBuffer, 0, vertices * 16, platform::GPU_LOCK_DISCARD));
+  auto* colours = static_cast<std::uint32_t*>(
+      device->LockBuffer(m_Colours.m_hBuffer, 0, vertices * 4, platform::GPU_LOCK_DISCARD));
+  auto* texcoords = static_cast<float*>(
+      device->LockBuffer(m_TexCoords.m_hBuffer, 0, vertices * 8, platform::GPU_LOCK_DISCARD));
+  auto* index = static_cast<std::uint16_t*>(
+      device->LockBuffer(m_Indices.m_hBuffer, 0, indices * 2, platform::GPU_LOCK_DISCARD));
   const bool locked = positions && colours && texcoords && index;
+  bool valid = locked;
   if (locked) {
     const QyPrimVertex* source = batch.GetVertices();
     for (std::uint32_t i = 0; i < vertices; ++i) {
@@ -78,13 +79,21 @@ bool QyPrimGeometry::Fill(const QyPrimBatch& batch, std::uint32_t primitiveCount
       texcoords[i * 2 + 1] = source[i].v;
     }
     const std::uint32_t* from = batch.GetIndices();
-    for (std::uint32_t i = 0; i < indices; ++i) index[i] = static_cast<std::uint16_t>(from[i]);
+    for (std::uint32_t i = 0; i < indices; ++i) {
+      // An index past the batch's vertices would make the device read
+      // outside the buffer: the batch is not drawn.
+      if (from[i] >= vertices) {
+        valid = false;
+        break;
+      }
+      index[i] = static_cast<std::uint16_t>(from[i]);
+    }
   }
   if (positions) device->UnlockBuffer(m_Positions.m_hBuffer);
   if (colours) device->UnlockBuffer(m_Colours.m_hBuffer);
   if (texcoords) device->UnlockBuffer(m_TexCoords.m_hBuffer);
   if (index) device->UnlockBuffer(m_Indices.m_hBuffer);
-  if (!locked) return false;
+  if (!valid) return false;
   m_Streams.m_uiVertexCount = vertices;
   QyPrimitiveRun& run = m_Part.m_aGroups[0].m_aRuns[0];
   run.m_usType = static_cast<std::uint16_t>(batch.GetKind());

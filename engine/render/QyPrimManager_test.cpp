@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "engine/core/QyApp.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/render/QyDefMaterialNode.h"
@@ -18,9 +16,9 @@ TEST(QyPrimManagerRuleTest, PrimitiveCountsOfEachKind) {
   struct Case {
     std::uint32_t kind, indices, primitives;
   } cases[] = {
-      {QY_PRIM_POINTLIST, 5, 5},     {QY_PRIM_LINELIST, 5, 2},      {QY_PRIM_LINESTRIP, 5, 4},
-      {QY_PRIM_LINESTRIP, 1, 0},     {QY_PRIM_TRIANGLELIST, 7, 2},  {QY_PRIMITIVE_TRIANGLESTRIP, 6, 4},
-      {QY_PRIM_TRIANGLEFAN, 2, 0},   {QY_PRIM_TRIANGLEFAN, 5, 3},   {6, 9, 0},
+      {QY_PRIM_POINTLIST, 5, 5},   {QY_PRIM_LINELIST, 5, 2},     {QY_PRIM_LINESTRIP, 5, 4},
+      {QY_PRIM_LINESTRIP, 1, 0},   {QY_PRIM_TRIANGLELIST, 7, 2}, {QY_PRIMITIVE_TRIANGLESTRIP, 6, 4},
+      {QY_PRIM_TRIANGLEFAN, 2, 0}, {QY_PRIM_TRIANGLEFAN, 5, 3},  {6, 9, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QyPrimManager::PrimitiveCount(c.kind, c.indices), c.primitives) << c.kind << " " << c.indices;
@@ -86,18 +84,21 @@ TEST_F(QyPrimManagerTest, FrameEndTurnsEachFilledBatchIntoASectionOfItsLayer) {
   // The streams the executor binds: positions of 16 bytes, packed colours,
   // two texture coordinates, 16-bit indices.
   const platform::GpuHandle positions = streams.m_aSets[QyRenderStreamSet::POSITION][0]->m_hBuffer;
-  const auto* position = static_cast<const float*>(gpu.LockBuffer(positions, 0, 48, platform::GPU_LOCK_READONLY));
+  const auto* position =
+      static_cast<const float*>(gpu.LockBuffer(positions, 0, 48, platform::GPU_LOCK_READONLY));
   ASSERT_NE(position, nullptr);
   const float expected[12] = {0, 2, 3, 1, 1, 2, 3, 1, 2, 2, 3, 1};
-  EXPECT_EQ(std::memcmp(position, expected, sizeof expected), 0);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(position[i], expected[i]) << i;
   gpu.UnlockBuffer(positions);
   const platform::GpuHandle colours = streams.m_aSets[QyRenderStreamSet::COLOUR][0]->m_hBuffer;
-  const auto* colour = static_cast<const std::uint32_t*>(gpu.LockBuffer(colours, 0, 4, platform::GPU_LOCK_READONLY));
+  const auto* colour =
+      static_cast<const std::uint32_t*>(gpu.LockBuffer(colours, 0, 4, platform::GPU_LOCK_READONLY));
   ASSERT_NE(colour, nullptr);
   EXPECT_EQ(*colour, 0xFF102030u);
   gpu.UnlockBuffer(colours);
   const platform::GpuHandle indices = streams.m_aIndexSets[0]->m_hBuffer;
-  const auto* index = static_cast<const std::uint16_t*>(gpu.LockBuffer(indices, 0, 6, platform::GPU_LOCK_READONLY));
+  const auto* index =
+      static_cast<const std::uint16_t*>(gpu.LockBuffer(indices, 0, 6, platform::GPU_LOCK_READONLY));
   ASSERT_NE(index, nullptr);
   EXPECT_EQ(index[2], 2u);
   gpu.UnlockBuffer(indices);
@@ -110,6 +111,23 @@ TEST_F(QyPrimManagerTest, FrameEndTurnsEachFilledBatchIntoASectionOfItsLayer) {
   EXPECT_EQ(gpu.CountCalls("DrawIndexedPrimitive(4,0,0,3,0,1)"), draws + 1);
   EXPECT_EQ(gpu.CountCalls("DrawIndexedPrimitive(2,0,0,4,0,2)"), 1u);
   EXPECT_EQ(material->GetRefCount(), count);
+}
+
+TEST_F(QyPrimManagerTest, ABatchWithAnIndexPastItsVerticesIsLeftOut) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  QyPrimManager& prims = *QyPrimManager::Find();
+  QyNodePtr material(new QyDefMaterialNode);
+  prims.FrameStart();
+  QyPrimBatch* batch = prims.AddPrimitives(material.Get(), QY_PRIM_TRIANGLELIST, 3, 3, 4);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    batch->FreeVertices()[i] = QyPrimVertex{0.0f, 0.0f, 0.0f, 0u, 0.0f, 0.0f};
+    batch->FreeIndices()[i] = i * 2;  // 4 is past the three vertices
+  }
+  batch->Commit(3, 3);
+  windows.SetCurrentUpdateWindow(windows.GetDefaultWindow());
+  prims.FrameEnd();
+  windows.SetCurrentUpdateWindow(nullptr);
+  EXPECT_TRUE(windows.GetDefaultWindow()->GetBucket(QyFrameState::GetUpdateBufferIndex(), 4).IsEmpty());
 }
 
 TEST_F(QyPrimManagerTest, GeometryIsReusedOnceItsFrameHasBeenDrawn) {

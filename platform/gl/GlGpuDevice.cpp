@@ -751,7 +751,7 @@ void GlGpuDevice::SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::u
 }
 
 GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex,
-                                            std::uint32_t /*minIndex*/, std::uint32_t /*vertexCount*/,
+                                            std::uint32_t minIndex, std::uint32_t vertexCount,
                                             std::uint32_t startIndex, std::uint32_t primitiveCount) {
   if (!context_) return GpuResult::Failed;
   GLenum mode = GL_TRIANGLES;
@@ -761,8 +761,13 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
   auto indices = buffers_.find(indices_);
   if (positions == buffers_.end() || indices == buffers_.end() || streams_[0].stride == 0)
     return GpuResult::Failed;
-  // Indices beyond the index buffer are refused rather than read.
+  // Indices beyond the index buffer, or a vertex range beyond the position
+  // stream, are refused rather than read.
   if ((static_cast<std::uint64_t>(startIndex) + count) * 2 > indices->second->shadow.size())
+    return GpuResult::Failed;
+  const std::int64_t lastVertex = static_cast<std::int64_t>(baseVertex) + minIndex + vertexCount;
+  if (baseVertex < 0 || static_cast<std::uint64_t>(lastVertex) * streams_[0].stride + streams_[0].offset >
+                            positions->second->shadow.size())
     return GpuResult::Failed;
   if (count == 0) return GpuResult::Ok;
   glUseProgram(drawProgram_.Name());

@@ -250,8 +250,11 @@ TEST_F(GlGpuDeviceTest, IndexedDrawsDrawWithVertexColoursOrTheStageTexture) {
   device_->SetTexture(0, 0);
   device_->ReleaseTexture(texture);
 
-  // Indices beyond the index buffer, or no position stream, draw nothing.
+  // Indices beyond the index buffer, vertices beyond the position stream,
+  // or no position stream draw nothing.
   EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 3, 2), GpuResult::Failed);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 2, 0, 4, 0, 2), GpuResult::Failed);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, -1, 0, 4, 0, 2), GpuResult::Failed);
   device_->SetStreamSource(0, 0, 0, 16);
   EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 1), GpuResult::Failed);
 }
