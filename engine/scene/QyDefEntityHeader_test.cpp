@@ -8,20 +8,10 @@
 #include "engine/core/QyNodeBase.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "tests/support/LittleEndianBytes.h"
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
-
-void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-  if (bytes.size() < at + 4) bytes.resize(at + 4, 0);
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void PutF32(std::vector<std::uint8_t>& bytes, std::size_t at, float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, 4);
-  PutU32(bytes, at, bits);
-}
 
 // An entity header chunk with every field of its own set; `fields` starts
 // at offset 88.

@@ -9,21 +9,11 @@
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/scene/QyDefLocatorNode.h"
 #include "engine/scene/QySgLocatorNode.h"
+#include "tests/support/LittleEndianBytes.h"
 #include "tests/support/RecordingDebugManager.h"
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
-
-void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-  if (bytes.size() < at + 4) bytes.resize(at + 4, 0);
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void PutF32(std::vector<std::uint8_t>& bytes, std::size_t at, float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, 4);
-  PutU32(bytes, at, bits);
-}
 
 struct Labels : QyDebugTextTarget {
   Labels() { RegisterAsDebugTextTarget(); }

@@ -4,21 +4,7 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/scene/QyDefAnimatorNode.h"
-
-namespace {
-
-void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-  if (bytes.size() < at + 4) bytes.resize(at + 4, 0);
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void PutF32(std::vector<std::uint8_t>& bytes, std::size_t at, float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, 4);
-  PutU32(bytes, at, bits);
-}
-
-}  // namespace
+#include "tests/support/LittleEndianBytes.h"
 
 DataPackageBuilder::Chunk SkeletonChunk(const std::string& name,
                                         const std::vector<SkeletonChannel>& transforms,

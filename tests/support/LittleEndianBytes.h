@@ -1,0 +1,21 @@
+#pragma once
+// Little-endian words written into a growing byte image: the headers and
+// chunks that tests build field by field.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+/// Writes `value` at `at`, growing `bytes` with zeros when it is too short.
+inline void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  if (bytes.size() < at + 4) bytes.resize(at + 4, 0);
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+/// Writes the bits of `value` at `at`, as `PutU32` does.
+inline void PutF32(std::vector<std::uint8_t>& bytes, std::size_t at, float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, 4);
+  PutU32(bytes, at, bits);
+}
