@@ -205,12 +205,12 @@ TEST_F(QyResEntityTest, ForEachPrimitiveVisitsEveryRunDepthFirstWithoutVisibilit
   // 0 -> child 1 (-> next 2), next 3; each run marked by its vertex count.
   EntityResourceBuilder builder;
   auto node = [](std::int16_t next, std::int16_t child, const std::vector<std::uint16_t>& runs) {
-    EntityNodeSpec spec;
-    spec.next = next;
-    spec.child = child;
-    spec.groups.clear();
-    for (std::uint16_t mark : runs) spec.groups.push_back({EntityRunSpec{3, 0, 0, mark, 0, 1, -1}});
-    return spec;
+    EntityNodeSpec nodeDesc;
+    nodeDesc.next = next;
+    nodeDesc.child = child;
+    nodeDesc.groups.clear();
+    for (std::uint16_t mark : runs) nodeDesc.groups.push_back({EntityRunSpec{3, 0, 0, mark, 0, 1, -1}});
+    return nodeDesc;
   };
   builder.Node(node(3, 1, {10, 11}));
   builder.Node(node(2, -1, {20}));
@@ -276,13 +276,13 @@ class BoxView final : public QyCameraView {
 };
 
 EntityNodeSpec At(float x, std::int16_t next = -1, std::int16_t child = -1, std::uint16_t flags = 0) {
-  EntityNodeSpec spec;
-  spec.boxMin = QyVector3(x - 1.0f, -1.0f, -1.0f);
-  spec.boxMax = QyVector3(x + 1.0f, 1.0f, 1.0f);
-  spec.next = next;
-  spec.child = child;
-  spec.flags = flags;
-  return spec;
+  EntityNodeSpec nodeDesc;
+  nodeDesc.boxMin = QyVector3(x - 1.0f, -1.0f, -1.0f);
+  nodeDesc.boxMax = QyVector3(x + 1.0f, 1.0f, 1.0f);
+  nodeDesc.next = next;
+  nodeDesc.child = child;
+  nodeDesc.flags = flags;
+  return nodeDesc;
 }
 
 /// The engine with a window recording, the box camera and an entity
