@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
 #include "engine/common/QyString.h"
 #include "engine/core/QyPackFile.h"
@@ -25,20 +26,7 @@
 #include "engine/core/QyPcDiskFile.h"
 #include "platform/posix/PlatformFile.h"
 
-// Counts every allocation of the program, so lookups can show they make none.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<uint64_t> g_allocations{0};
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector3.h"
@@ -31,33 +32,6 @@
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "tests/support/CollisionMeshBuilder.h"
-
-std::atomic<std::size_t> g_allocations{0};
-
-// Every allocation of the program is counted, so that the benchmark can show
-// that a warm query allocates nothing. The replacements pair malloc with free
-// themselves; the compiler cannot see that through the inlined operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t /*size*/) noexcept {
-  std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 

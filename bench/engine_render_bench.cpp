@@ -13,35 +13,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyRenderBucket.h"
 #include "engine/render/QySgWindowNode.h"
-
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// Every allocation of the program is counted, so a benchmark can show that
-// its steady state allocates nothing. The replacements pair malloc with free
-// themselves; the compiler cannot see that through the inlined operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t /*size*/) noexcept {
-  std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 

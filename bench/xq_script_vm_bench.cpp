@@ -18,6 +18,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "bench/BenchAllocationCounter.h"
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/ScriptFixture.h"
 #include "xq/logic/XQAliasManager.h"
@@ -29,22 +30,6 @@ extern "C" {
 // of a mismatch that is not there.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
-
-// Every allocation of the program is counted, so a run can show that the
-// machine allocates nothing.
-static std::atomic<std::uint64_t> g_allocations{0};
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
