@@ -204,11 +204,15 @@
 #include "engine/scene/QyDefControllerNode.h"
 #include "engine/scene/QyDefEntityHeader.h"
 #include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyDefEventNode.h"
 #include "engine/scene/QyDefGridNode.h"
 #include "engine/scene/QyDefLightHeader.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyDefLocatorHeader.h"
 #include "engine/scene/QyDefLocatorNode.h"
+#include "engine/scene/QyDefMovieHeader.h"
+#include "engine/scene/QyDefMovieNode.h"
+#include "engine/scene/QyDefMovieNodeBase.h"
 #include "engine/scene/QyDefRamp.h"
 #include "engine/scene/QyDefRampLinear.h"
 #include "engine/scene/QyDefRampMultiPointBezier1D.h"
@@ -220,9 +224,14 @@
 #include "engine/scene/QyDefSceneHeader.h"
 #include "engine/scene/QyDefSceneNode.h"
 #include "engine/scene/QyDefSetAttr.h"
+#include "engine/scene/QyDefTimeLineEventNode.h"
+#include "engine/scene/QyDefTimeLineEventNodeBase.h"
+#include "engine/scene/QyDefTimeLineFlowControlEventNode.h"
+#include "engine/scene/QyDefTimelineNode.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyGadgetManager.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QyMovieManager.h"
 #include "engine/scene/QyPortalManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QyRampMultiPointBezier2D.h"
@@ -238,13 +247,19 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgControllerNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "engine/scene/QySgEventNode.h"
 #include "engine/scene/QySgGadNode.h"
 #include "engine/scene/QySgLightNode.h"
 #include "engine/scene/QySgLocatorNode.h"
+#include "engine/scene/QySgMovieNode.h"
 #include "engine/scene/QySgRamp.h"
 #include "engine/scene/QySgRampRandom.h"
 #include "engine/scene/QySgSceneNode.h"
 #include "engine/scene/QySgSetAttr.h"
+#include "engine/scene/QySgTimeLineEventNode.h"
+#include "engine/scene/QySgTimeLineFlowControlEventNode.h"
+#include "engine/scene/QySgTimelineNode.h"
+#include "engine/scene/QyTimelineManager.h"
 #include "engine/shell/QyPhysicsPickView.h"
 
 namespace {
@@ -554,6 +569,30 @@ void StartLateFamilies() {
   QyDefRuntimeEntityNodeBase::RegisterClass();
 }
 
+// The timelines and the movies, after the catalogue's families. The
+// timeline manager is its class registration's prototype, made here, before
+// the scene-graph and animation managers, so that it comes after them among
+// the managers of priority -600. The movie manager (-974) has a priority of
+// its own.
+void StartTimelinesAndMovies() {
+  QyTimelineManager::RegisterClass();
+  QyDefTimelineNode::RegisterClass();
+  QySgTimelineNode::RegisterClass();
+  QyDefTimeLineEventNode::RegisterClass();
+  QySgTimeLineEventNode::RegisterClass();
+  QyDefTimeLineEventNodeBase::RegisterClass();
+  QyDefEventNode::RegisterClass();
+  QySgEventNode::RegisterClass();
+  QyDefTimeLineFlowControlEventNode::RegisterClass();
+  QySgTimeLineFlowControlEventNode::RegisterClass();
+  Make<QyMovieManager>();
+  QyMovieManager::RegisterClass();
+  QyDefMovieNodeBase::RegisterClass();
+  QyDefMovieNode::RegisterClass();
+  QyDefMovieHeader::RegisterClass();
+  QySgMovieNode::RegisterClass();
+}
+
 // The scene graph and the animation classes, after the catalogue's families.
 // Their managers are made after every other manager of priority -600, the
 // animation manager last, so that it comes first among them.
@@ -605,6 +644,7 @@ void QyEngineBootstrap::Startup() {
   StartFiltersAreasTextures();
   StartRenderers();
   StartLateFamilies();
+  StartTimelinesAndMovies();
   StartSceneGraphAndAnimation();
   StartAmbient();
   StartThumbnail();
