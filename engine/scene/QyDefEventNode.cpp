@@ -28,29 +28,6 @@ void QyDefEventNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMen
   }
 }
 
-void QyDefEventNode::CollectChangedAttributes(QyAttributeList* list) {
-  m_Messages.WriteNames();
-  QyDefNode::CollectChangedAttributes(list);
-}
-
-void QyDefEventNode::ApplyAttributes(QyAttributeList* list) {
-  QyDefNode::ApplyAttributes(list);
-  m_Messages.ResolveNames();
-}
-
-void QyDefEventNode::RefreshAttributeChoices() {
-  m_Messages.RefreshChoices(GetClassDesc());
-}
-
-void QyDefEventNode::SetTargetNode(QyNodeBase* node) {
-  m_Recipient.SetFromNode(node);
-}
-
 void QyDefEventNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) {
-  QyNodePtr made(new QySgEventNode);
-  auto* event = static_cast<QySgEventNode*>(made.Get());
-  InitInstance(event, uid, name, parent);
-  event->SetBaseFlags(event->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVERENDER));
-  event->GetRecipient() = m_Recipient;
-  out = made;
+  MakeEventInstance<QySgEventNode>(out, uid, name, parent);
 }

@@ -34,30 +34,7 @@ void QyDefTimeLineEventNode::RegisterAttributes(QyAttributeList* attributes, QyE
   }
 }
 
-void QyDefTimeLineEventNode::CollectChangedAttributes(QyAttributeList* list) {
-  m_Messages.WriteNames();
-  QyDefTimeLineEventNodeBase::CollectChangedAttributes(list);
-}
-
-void QyDefTimeLineEventNode::ApplyAttributes(QyAttributeList* list) {
-  QyDefTimeLineEventNodeBase::ApplyAttributes(list);
-  m_Messages.ResolveNames();
-}
-
-void QyDefTimeLineEventNode::RefreshAttributeChoices() {
-  m_Messages.RefreshChoices(GetClassDesc());
-}
-
-void QyDefTimeLineEventNode::SetTargetNode(QyNodeBase* node) {
-  m_Recipient.SetFromNode(node);
-}
-
 void QyDefTimeLineEventNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name,
                                             QySgNode* parent) {
-  QyNodePtr made(new QySgTimeLineEventNode);
-  auto* event = static_cast<QySgTimeLineEventNode*>(made.Get());
-  InitInstance(event, uid, name, parent);
-  event->SetBaseFlags(event->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVERENDER));
-  event->GetRecipient() = m_Recipient;
-  out = made;
+  MakeEventInstance<QySgTimeLineEventNode>(out, uid, name, parent);
 }

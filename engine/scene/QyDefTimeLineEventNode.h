@@ -3,8 +3,7 @@
 // and leaves its window.
 
 #include "engine/scene/QyDefTimeLineEventNodeBase.h"
-#include "engine/scene/QyEventMessageTable.h"
-#include "engine/scene/QyEventRecipient.h"
+#include "engine/scene/QyMessageEventDef.h"
 
 /// A timed event definition. Four messages (`QyEventMessageTable` slots:
 /// start to the recipient, start to the children, end to the recipient, end
@@ -13,7 +12,7 @@
 /// node named by manager tag, class tag and name. Its instances
 /// (`QySgTimeLineEventNode`) read the window and the message numbers from
 /// it each time they run. Main thread only.
-class QyDefTimeLineEventNode : public QyDefTimeLineEventNodeBase {
+class QyDefTimeLineEventNode : public QyMessageEventDef<QyDefTimeLineEventNodeBase, QY_EVENT_SLOT_COUNT> {
  public:
   QyDefTimeLineEventNode();
 
@@ -24,25 +23,7 @@ class QyDefTimeLineEventNode : public QyDefTimeLineEventNodeBase {
   QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefTimeLineEventNode);
 
   int PostCreate() override { return 1; }
-  /// Writes the names of the current numbers into the name attributes, then
-  /// collects as the base does.
-  void CollectChangedAttributes(QyAttributeList* list) override;
-  /// Applies as the base does, then resolves the names to numbers.
-  void ApplyAttributes(QyAttributeList* list) override;
-  /// The editor's choice lists of the message attributes.
-  void RefreshAttributeChoices() override;
-  /// Takes `node` as the recipient.
-  void SetTargetNode(QyNodeBase* node) override;
   /// A `QySgTimeLineEventNode`: the common instancing, the ActiveRender flag
   /// cleared, the recipient copied.
   void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override;
-
-  QyEventMessageTable& GetMessages() { return m_Messages; }
-  const QyEventMessageTable& GetMessages() const { return m_Messages; }
-  QyEventRecipient& GetRecipient() { return m_Recipient; }
-  const QyEventRecipient& GetRecipient() const { return m_Recipient; }
-
- private:
-  QyEventMessageTable m_Messages{QY_EVENT_SLOT_COUNT};
-  QyEventRecipient m_Recipient;
 };

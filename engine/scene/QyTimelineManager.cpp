@@ -24,6 +24,19 @@ QyTimelineManager::~QyTimelineManager() {
 
 QY_DEFINE_WORKING_MANAGER_CLASS(QyTimelineManager, QyManagerBase, "QTLM", 160)
 
+void QyTimelineManager::RegisterFamily() {
+  RegisterClass();
+  QyDefTimelineNode::RegisterClass();
+  QySgTimelineNode::RegisterClass();
+  QyDefTimeLineEventNode::RegisterClass();
+  QySgTimeLineEventNode::RegisterClass();
+  QyDefTimeLineEventNodeBase::RegisterClass();
+  QyDefEventNode::RegisterClass();
+  QySgEventNode::RegisterClass();
+  QyDefTimeLineFlowControlEventNode::RegisterClass();
+  QySgTimeLineFlowControlEventNode::RegisterClass();
+}
+
 void QyTimelineManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* menu) {
   StaticClassDesc()->SetIcons(QY_TIMELINE_ICON, QY_TIMELINE_ICON);
   if (!menu) return;

@@ -31,6 +31,9 @@ class QyTimelineManager : public QyManagerBase {
   static QyTimelineManager* Find() { return static_cast<QyTimelineManager*>(ms_pInstance); }
 
   QY_DECLARE_MANAGER_CLASS(QyTimelineManager);
+  /// Registers the manager's class (which makes the manager) and then the
+  /// nine node classes, in the order of its Init's class list.
+  static void RegisterFamily();
   /// The icon and the editor menu.
   void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
   void Render() override {}

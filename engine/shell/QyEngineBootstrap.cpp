@@ -204,7 +204,6 @@
 #include "engine/scene/QyDefControllerNode.h"
 #include "engine/scene/QyDefEntityHeader.h"
 #include "engine/scene/QyDefEntityNode.h"
-#include "engine/scene/QyDefEventNode.h"
 #include "engine/scene/QyDefGridNode.h"
 #include "engine/scene/QyDefLightHeader.h"
 #include "engine/scene/QyDefLightNode.h"
@@ -224,10 +223,6 @@
 #include "engine/scene/QyDefSceneHeader.h"
 #include "engine/scene/QyDefSceneNode.h"
 #include "engine/scene/QyDefSetAttr.h"
-#include "engine/scene/QyDefTimeLineEventNode.h"
-#include "engine/scene/QyDefTimeLineEventNodeBase.h"
-#include "engine/scene/QyDefTimeLineFlowControlEventNode.h"
-#include "engine/scene/QyDefTimelineNode.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyGadgetManager.h"
 #include "engine/scene/QyLightManager.h"
@@ -247,7 +242,6 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgControllerNode.h"
 #include "engine/scene/QySgEntityNode.h"
-#include "engine/scene/QySgEventNode.h"
 #include "engine/scene/QySgGadNode.h"
 #include "engine/scene/QySgLightNode.h"
 #include "engine/scene/QySgLocatorNode.h"
@@ -256,9 +250,6 @@
 #include "engine/scene/QySgRampRandom.h"
 #include "engine/scene/QySgSceneNode.h"
 #include "engine/scene/QySgSetAttr.h"
-#include "engine/scene/QySgTimeLineEventNode.h"
-#include "engine/scene/QySgTimeLineFlowControlEventNode.h"
-#include "engine/scene/QySgTimelineNode.h"
 #include "engine/scene/QyTimelineManager.h"
 #include "engine/shell/QyPhysicsPickView.h"
 
@@ -575,16 +566,7 @@ void StartLateFamilies() {
 // the managers of priority -600. The movie manager (-974) has a priority of
 // its own.
 void StartTimelinesAndMovies() {
-  QyTimelineManager::RegisterClass();
-  QyDefTimelineNode::RegisterClass();
-  QySgTimelineNode::RegisterClass();
-  QyDefTimeLineEventNode::RegisterClass();
-  QySgTimeLineEventNode::RegisterClass();
-  QyDefTimeLineEventNodeBase::RegisterClass();
-  QyDefEventNode::RegisterClass();
-  QySgEventNode::RegisterClass();
-  QyDefTimeLineFlowControlEventNode::RegisterClass();
-  QySgTimeLineFlowControlEventNode::RegisterClass();
+  QyTimelineManager::RegisterFamily();
   Make<QyMovieManager>();
   QyMovieManager::RegisterClass();
   QyDefMovieNodeBase::RegisterClass();

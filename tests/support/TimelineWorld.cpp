@@ -8,16 +8,7 @@
 #include "engine/core/QyMessageManager.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/scene/QyDefEventNode.h"
-#include "engine/scene/QyDefTimeLineEventNode.h"
-#include "engine/scene/QyDefTimeLineEventNodeBase.h"
-#include "engine/scene/QyDefTimeLineFlowControlEventNode.h"
-#include "engine/scene/QyDefTimelineNode.h"
 #include "engine/scene/QySgAnimStreamNode.h"
-#include "engine/scene/QySgEventNode.h"
-#include "engine/scene/QySgTimeLineEventNode.h"
-#include "engine/scene/QySgTimeLineFlowControlEventNode.h"
-#include "engine/scene/QySgTimelineNode.h"
 
 namespace {
 
@@ -42,16 +33,7 @@ TimelineWorld::TimelineWorld() {
   QyDefTransformNode::RegisterClass();
   QySgTransformNode::RegisterClass();
   QySgAnimStreamNode::RegisterClass();
-  QyTimelineManager::RegisterClass();
-  QyDefTimelineNode::RegisterClass();
-  QySgTimelineNode::RegisterClass();
-  QyDefTimeLineEventNode::RegisterClass();
-  QySgTimeLineEventNode::RegisterClass();
-  QyDefTimeLineEventNodeBase::RegisterClass();
-  QyDefEventNode::RegisterClass();
-  QySgEventNode::RegisterClass();
-  QyDefTimeLineFlowControlEventNode::RegisterClass();
-  QySgTimeLineFlowControlEventNode::RegisterClass();
+  QyTimelineManager::RegisterFamily();
   Timelines().Init();
 
   effects.SetName(QyString("Effects"));
