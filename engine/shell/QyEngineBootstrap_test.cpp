@@ -158,10 +158,11 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   EXPECT_EQ(title, "Calvorn");
   EXPECT_EQ(managersDuringRun, ExpectedManagerNames());
   // Shut down; the managers that class registrations made are gone: the
-  // message, light and gadget managers with their classes at their shutdown,
-  // the thread manager when the main body emptied the registry. None of the
-  // others has a name left.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(28, "NoName")));
+  // message, light, gadget and timeline managers with their classes at their
+  // shutdown, the thread manager when the main body emptied the registry.
+  // None of the others has a name left.
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(29, "NoName")));
+  EXPECT_EQ(QyTimelineManager::Find(), nullptr);
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyLightManager::Find(), nullptr);
   EXPECT_EQ(QyGadgetManager::Find(), nullptr);
