@@ -221,11 +221,18 @@ TEST_F(QySgMovieNodeTest, TheDebugLineShowsThePlayersFigures) {
   EXPECT_EQ(overlay.texts[0].y, 10.0f);
   EXPECT_EQ(overlay.texts[0].depth, 0.1f);
   // Huge figures are cut at 249 characters.
-  const QyMovieStats huge{-3.4028234e38f, 1.0f, 0xC0000000u, 0, 0x80000000u, 0xFFFFFFFFu,
-                          std::numeric_limits<std::int64_t>::min(), 0};
+  const QyMovieStats huge{-3.4028234e38f,
+                          1.0f,
+                          0xC0000000u,
+                          0,
+                          0x80000000u,
+                          0xFFFFFFFFu,
+                          std::numeric_limits<std::int64_t>::min(),
+                          0};
   const std::string cut = QySgMovieNode::FormatStats(huge);
   EXPECT_EQ(cut.size(), 249u);
-  EXPECT_EQ(cut.rfind("nt=1.000000 fps=-340282346638528859811704183484516925440.000000 f#=-1073741824", 0), 0u);
+  EXPECT_EQ(cut.rfind("nt=1.000000 fps=-340282346638528859811704183484516925440.000000 f#=-1073741824", 0),
+            0u);
 }
 
 TEST_F(QySgMovieNodeTest, TheEnginesPlayersFitTheirFiles) {
