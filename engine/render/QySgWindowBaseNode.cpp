@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "engine/common/QyFloatToInt.h"
+#include "engine/common/QyfRGBA.h"
 #include "engine/core/QyApp.h"
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/core/QyThreadManager.h"
@@ -39,6 +41,22 @@ float Clamp01(float value) {
 }  // namespace
 
 QySgWindowBaseNode::QySgWindowBaseNode() = default;
+
+void QySgWindowBaseNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
+  QySgNode::RegisterAttributes(attributes, menu);
+  if (!attributes) return;
+  attributes->AddValue("m_uiFlags", QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_VALUE, QY_ATTRFLAG_SAVED),
+                       &m_uiWindowWord);
+  // The clear bits of the window word. "ClearColour" also names the colour
+  // below, which takes the texts given under that name: its flag is shown
+  // only.
+  const std::uint32_t bit = QyAttrType(QY_DATATYPE_U32, QY_ATTRKIND_FLAG, QY_ATTRFLAG_NOCOLLECT);
+  attributes->AddValue("ClearColour", bit | QY_ATTRFLAG_READONLY, &m_uiWindowWord)->SetBitIndex(0);
+  attributes->AddValue("ClearDepth", bit, &m_uiWindowWord)->SetBitIndex(1);
+  attributes->AddValue("ClearStencil", bit, &m_uiWindowWord)->SetBitIndex(2);
+  static_assert(sizeof m_afClearColour == sizeof(QyfRGBA));
+  attributes->AddValue("ClearColour", QY_DATATYPE_FRGBA, m_afClearColour);
+}
 
 QySgWindowBaseNode::~QySgWindowBaseNode() {
   for (auto& frame : m_aBuckets) {
@@ -136,15 +154,15 @@ void QySgWindowBaseNode::ClearFrameBuckets() {
 }
 
 void QySgWindowBaseNode::ClearRenderLists() {
-  std::vector<QySgWindowBaseNode*>& subWindows = GetSubWindows(QyFrameState::GetDrawBufferIndex());
-  for (QySgWindowBaseNode* sub : subWindows) {
+  const std::uint32_t d = QyFrameState::GetDrawBufferIndex();
+  for (QySgWindowBaseNode* sub : GetSubWindows(d)) {
     sub->ClearRenderLists();
     if ((sub->GetBaseFlags() & QY_BASEFLAG_POOLED) != 0) {
       sub->ClearSceneRoots();
       sub->SetCamera(nullptr);
     }
   }
-  subWindows.clear();
+  EmptySubWindows(d);
   ClearFrameBuckets();
   const std::uint32_t passes = PassCount();
   for (std::uint32_t i = 0; i < passes; ++i) m_auiPassMarks[i] = 1;
@@ -205,7 +223,7 @@ void QySgWindowBaseNode::DrawRenderLists() {
   }
   m_uiBloomMark = 0;
   if ((GetBaseFlags() & QY_BASEFLAG_RENDER_TO_TEXTURE) != 0 && blits) blits->FillTarget(8, 0xFF000000u);
-  GetSubWindows(d).clear();
+  EmptySubWindows(d);
   m_uiWindowWord &= ~0x180u;
   // Whatever is left (passes beyond the active count, for one) is drawn into
   // the main target and emptied.

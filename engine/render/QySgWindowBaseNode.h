@@ -3,7 +3,6 @@
 // the scene roots it draws and the buckets in which they record.
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/common/QyArray.h"
 #include "engine/common/QyVector3.h"
@@ -26,6 +25,9 @@ enum : std::uint32_t {
   QY_WINDOWWORD_DEBUG_DRAW = 0x10,
   QY_WINDOWWORD_REFLECTION = 0x80,
 };
+
+/// The editor icon of window classes.
+inline constexpr const char* QY_WINDOW_ICON = "Icons/QyWindowNode.bmp";
 
 /// Base flags of window nodes.
 enum : std::uint32_t {
@@ -50,8 +52,18 @@ class QySgWindowBaseNode : public QySgNode {
     std::uint32_t m_uiClearColour = 0;
   };
 
+  /// Growth step of the sub-window lists.
+  static constexpr std::uint32_t SUB_WINDOW_GROWTH = 16;
+
   QySgWindowBaseNode();
   ~QySgWindowBaseNode() override;
+
+  /// The scene-node attributes, then the window's own: "m_uiFlags" (the
+  /// window word), "ClearColour", "ClearDepth" and "ClearStencil" (its bits
+  /// 0-2; the bit-0 flag is shown only, since the colour below takes texts
+  /// given under that name) and "ClearColour" (the float colour, packed
+  /// within 0..255 each frame).
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
 
   // --- Scene roots ----------------------------------------------------------
 
@@ -174,10 +186,10 @@ class QySgWindowBaseNode : public QySgNode {
   /// it is recorded right after this window and drawn by its own job. No
   /// reference is taken: the pool keeps it alive.
   void AddRenderTargetWindow(QySgWindowBaseNode* window) {
-    if (window) GetSubWindows(QyFrameState::GetUpdateBufferIndex()).push_back(window);
+    if (window) GetSubWindows(QyFrameState::GetUpdateBufferIndex()).Add(window);
   }
   /// Sub-windows recorded under this window in frame `frame` (no references).
-  std::vector<QySgWindowBaseNode*>& GetSubWindows(std::uint32_t frame) { return m_aSubWindows[frame & 1u]; }
+  QyArray<QySgWindowBaseNode*>& GetSubWindows(std::uint32_t frame) { return m_aSubWindows[frame & 1u]; }
 
   /// Records the window (camera-less windows record nothing).
   void Render() override;
@@ -232,6 +244,13 @@ class QySgWindowBaseNode : public QySgNode {
   std::uint32_t m_uiClearColour = 0;
   float m_afClearColour[4] = {};
   std::uint32_t m_uiCameraAspectMode = 1;
-  std::vector<QySgWindowBaseNode*> m_aSubWindows[2];
+  /// Empties the sub-window list of `frame`; it grows from its first step
+  /// again.
+  void EmptySubWindows(std::uint32_t frame) {
+    m_aSubWindows[frame & 1u] = QyArray<QySgWindowBaseNode*>(SUB_WINDOW_GROWTH);
+  }
+
+  QyArray<QySgWindowBaseNode*> m_aSubWindows[2] = {QyArray<QySgWindowBaseNode*>(SUB_WINDOW_GROWTH),
+                                                   QyArray<QySgWindowBaseNode*>(SUB_WINDOW_GROWTH)};
   QyRenderBucket m_aBuckets[2][LAYERS];
 };

@@ -12,17 +12,21 @@
 #include "engine/core/QyThreadManager.h"
 #include "engine/core/QyThreadWorkerProcessor.h"
 #include "engine/overlay/QyROSManager.h"
+#include "engine/render/QyBlitManager.h"
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyTextureManager.h"
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/RecordingPostProcessManager.h"
 #include "tests/support/RecordingShadowManager.h"
+#include "tests/support/SceneWorld.h"
 
 namespace {
 
@@ -219,6 +223,102 @@ TEST_F(QySgWindowBaseNodeTest, ClearColourComponentsAreLimited) {
   EXPECT_EQ(Window().PackClearColour(), 0x80FF4000u);
 }
 
+TEST_F(QySgWindowBaseNodeTest, SubWindowListsGrowBySixteenAndStartAgainOnceDrawn) {
+  std::vector<QyNodePtr> subs;
+  subs.reserve(17);
+  for (int i = 0; i < 17; ++i) subs.emplace_back(new QySgWindowNode);
+  QyArray<QySgWindowBaseNode*>& list = Window().GetSubWindows(0);
+  for (int i = 0; i < 16; ++i)
+    Window().AddRenderTargetWindow(static_cast<QySgWindowBaseNode*>(subs[i].Get()));
+  EXPECT_EQ(list.GetCapacity(), 16u);
+  Window().AddRenderTargetWindow(static_cast<QySgWindowBaseNode*>(subs[16].Get()));
+  EXPECT_EQ(list.GetCapacity(), 25u) << "then half the new capacity plus one";
+  EXPECT_EQ(list.GetCount(), 17u);
+  EXPECT_EQ(list[16], subs[16].Get());
+  Window().AddRenderTargetWindow(nullptr);
+  EXPECT_EQ(list.GetCount(), 17u) << "no window, nothing added";
+
+  DrawRecorded();
+  EXPECT_TRUE(list.IsEmpty());
+  Window().AddRenderTargetWindow(static_cast<QySgWindowBaseNode*>(subs[0].Get()));
+  EXPECT_EQ(list.GetCapacity(), 16u) << "the next frame grows from the first step again";
+  DrawRecorded();
+}
+
+/// Logs the blits a window's draw asks for.
+class LoggedBlits : public QyBlitManager {
+ public:
+  explicit LoggedBlits(std::vector<std::string>* log) : m_pLog(log) {}
+  void GrabScreen(QyNodeBase* target) override { m_pLog->push_back(target ? "grab" : "grab none"); }
+  void BlitToTarget(QyNodeBase* /*target*/, std::uint32_t mask, std::uint32_t colour) override {
+    m_pLog->push_back("blit " + std::to_string(mask) + " " + std::to_string(colour));
+  }
+  void FillTarget(std::uint32_t mask, std::uint32_t colour) override {
+    m_pLog->push_back("fill " + std::to_string(mask) + " " + std::to_string(colour));
+  }
+
+ private:
+  std::vector<std::string>* m_pLog;
+};
+
+/// The scene managers with textures on the recording device, the
+/// post-process targets and logged blits.
+class QySgWindowBaseNodeGrabTest : public ::testing::Test {
+ protected:
+  QySgWindowBaseNodeGrabTest() : post(&log), blits(&log) {
+    platform::GpuPresentParameters parameters;
+    parameters.backBufferWidth = 64;
+    parameters.backBufferHeight = 64;
+    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+    QyDeviceState::Get().SetDevice(&device);
+    QyFrameState::SetBufferIndices(1, 0);
+  }
+  ~QySgWindowBaseNodeGrabTest() override { QyDeviceState::Get().SetDevice(nullptr); }
+
+  /// The screen-grab target's texture resource.
+  QyResTexture* GrabTexture() {
+    auto* definition = dynamic_cast<QyDefTextureNode*>(post.GetTarget(7, 512, 0));
+    return definition ? dynamic_cast<QyResTexture*>(definition->GetResource()) : nullptr;
+  }
+  std::vector<std::string> Draw(QySgWindowBaseNode* window) {
+    log.clear();
+    window->DrawRenderLists();
+    return log;
+  }
+
+  platform::HeadlessGpuDevice device;
+  QyTextureManager textures;
+  SceneWorld world;
+  std::vector<std::string> log;
+  RecordingPostProcessManager post;
+  LoggedBlits blits;
+};
+
+TEST_F(QySgWindowBaseNodeGrabTest, TheDefaultWindowGrabsTheScreenWhileTheScreenTextureIsInUse) {
+  QySgWindowBaseNode* main = world.windows.GetDefaultWindow();
+  QySgWindowBaseNode* preview = world.windows.GetPreviewWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(preview, nullptr);
+  QyResTexture* screen = GrabTexture();
+  ASSERT_NE(screen, nullptr);
+  const std::vector<std::string> grabbed = {"grab", "blit 8 4294967295"};
+
+  EXPECT_TRUE(Draw(main).empty()) << "never bound: no grab";
+  screen->Bind(0);
+  EXPECT_EQ(Draw(main), grabbed) << "bound in this frame";
+  EXPECT_TRUE(Draw(preview).empty()) << "only the default window grabs";
+  QyResTexture::AdvanceFrameCounter();
+  EXPECT_EQ(Draw(main), grabbed) << "bound in the previous frame";
+  QyResTexture::AdvanceFrameCounter();
+  EXPECT_TRUE(Draw(main).empty()) << "two frames ago";
+
+  // A render-to-texture window never grabs; it makes its target opaque.
+  screen->Bind(0);
+  main->SetBaseFlags(main->GetBaseFlags() | QY_BASEFLAG_RENDER_TO_TEXTURE);
+  EXPECT_EQ(Draw(main), (std::vector<std::string>{"fill 8 4278190080"}));
+  main->SetBaseFlags(main->GetBaseFlags() & ~QY_BASEFLAG_RENDER_TO_TEXTURE);
+}
+
 /// The whole engine on the headless device.
 class QySgWindowFrameTest : public ::testing::Test {
  protected:
@@ -393,8 +493,8 @@ TEST_F(QySgWindowFrameTest, ABorrowedWindowIsRecordedUnderItsParentAndResetOnceD
   EXPECT_EQ(sub->GetCamera(), nullptr) << "a pooled window lets its camera go once drawn";
   EXPECT_EQ(sub->GetSceneRoots().GetCount(), 0u);
   EXPECT_EQ(root->GetRefCount(), rootCount);
-  EXPECT_TRUE(windows.GetDefaultWindow()->GetSubWindows(0).empty());
-  EXPECT_TRUE(windows.GetDefaultWindow()->GetSubWindows(1).empty());
+  EXPECT_TRUE(windows.GetDefaultWindow()->GetSubWindows(0).IsEmpty());
+  EXPECT_TRUE(windows.GetDefaultWindow()->GetSubWindows(1).IsEmpty());
 }
 
 TEST_F(QySgWindowFrameTest, FlushDropsEverythingRecordedAndResetsTheGamma) {

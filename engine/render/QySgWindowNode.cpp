@@ -17,6 +17,11 @@ QySgWindowNode::QySgWindowNode() {
 
 QY_DEFINE_CLASS(QySgWindowNode, QySgNode, "QWIN", 1644, QyWindowManager::Find())
 
+void QySgWindowNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
+  QySgWindowBaseNode::RegisterAttributes(attributes, menu);
+  StaticClassDesc()->SetIcons(QY_WINDOW_ICON, QY_WINDOW_ICON);
+}
+
 void QySgWindowNode::Render() {
   if (GetCamera()) {
     QySgWindowBaseNode::Render();

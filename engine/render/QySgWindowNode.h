@@ -24,7 +24,7 @@ class QySgWindowNode : public QySgWindowBaseNode {
   /// Viewport (0, 0, 1000, 1000), window word 0x1f.
   QySgWindowNode();
 
-  QY_DECLARE_CLASS(QySgWindowNode);
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgWindowNode);
 
   /// A window with a camera records its scene; one without (an overlay
   /// window) draws its contents directly.

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/QyAttributeList.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/SceneWorld.h"
 
 namespace {
@@ -134,6 +142,104 @@ TEST_F(QySgWindowNodeTest, ScreenToWorldRayNeedsACameraAndAViewportWithArea) {
   main->SetSize(1000.0f, 1000.0f);
   EXPECT_TRUE(main->ScreenToWorldRay(500.0f, 500.0f, origin, direction)) << "the window's own camera serves";
   main->SetCamera(nullptr);
+}
+
+/// The window class registered by the engine, and a window of it.
+class QySgWindowNodeAttributeTest : public ::testing::Test {
+ protected:
+  QySgWindowNodeAttributeTest() : held(QyWindowManager::Get().NewWindowNode()) {}
+  ~QySgWindowNodeAttributeTest() override { held.Release(); }
+
+  QySgWindowNode& Window() { return *static_cast<QySgWindowNode*>(held.Get()); }
+  /// Applies one group of the window class's entries (name, text).
+  void Write(const std::vector<std::pair<const char*, const char*>>& entries) {
+    QyAttributeList list;
+    auto* group = new QyAttribute;
+    group->SetName("QySgWindowNode");
+    list.AddChild(group);
+    for (const auto& [name, text] : entries) {
+      auto* entry = new QyAttribute;
+      entry->SetName(name);
+      entry->SetText(text);
+      group->AddChild(entry);
+    }
+    Window().ApplyAttributes(&list);
+    list.DeleteChildren();
+  }
+
+  HeadlessEngine engine;
+  QyNodePtr held;
+};
+
+TEST_F(QySgWindowNodeAttributeTest, TheWindowWordItsClearBitsAndTheColourAreRegistered) {
+  const QyClassDesc* desc = QySgWindowNode::StaticClassDesc();
+  EXPECT_STREQ(desc->GetIcon(0).GetText(), "Icons/QyWindowNode.bmp");
+  EXPECT_STREQ(desc->GetIcon(1).GetText(), "Icons/QyWindowNode.bmp");
+  struct Expected {
+    std::string name;
+    std::uint32_t dataType;
+    std::uint32_t kind;
+    std::int32_t bit;
+    bool settable;
+  } expected[] = {
+      {"m_uiFlags", QY_DATATYPE_U32, QY_ATTRKIND_VALUE, -1, true},
+      {"ClearColour", QY_DATATYPE_U32, QY_ATTRKIND_FLAG, 0, false},
+      {"ClearDepth", QY_DATATYPE_U32, QY_ATTRKIND_FLAG, 1, true},
+      {"ClearStencil", QY_DATATYPE_U32, QY_ATTRKIND_FLAG, 2, true},
+      {"ClearColour", QY_DATATYPE_FRGBA, QY_ATTRKIND_VALUE, -1, true},
+  };
+  // The window's attributes follow those of the scene node, in this order.
+  const QyArray<QyAttribute*>& all = desc->GetAttributes().GetChildren();
+  std::uint32_t first = 0;
+  while (first < all.GetCount() && !all[first]->GetName().Equals("m_uiFlags")) ++first;
+  ASSERT_EQ(first + 5, all.GetCount());
+  const auto* prototype = reinterpret_cast<const std::uint8_t*>(desc->GetClassId().m_pClass);
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    const QyAttribute& attribute = *all[first + i];
+    const Expected& e = expected[i];
+    EXPECT_STREQ(attribute.GetName().GetText(), e.name.c_str());
+    EXPECT_EQ(attribute.GetDataTypeCode(), e.dataType) << e.name;
+    EXPECT_EQ(attribute.GetKind(), e.kind) << e.name;
+    EXPECT_EQ(attribute.GetBitIndex(), e.bit) << e.name;
+    EXPECT_EQ((attribute.GetFlags() & QY_ATTRFLAG_READONLY) == 0, e.settable) << e.name;
+    // Every attribute points into the prototype's own fields.
+    ASSERT_GE(attribute.GetOffset(), 0) << e.name;
+    EXPECT_EQ(attribute.GetValueAddress(), prototype + attribute.GetOffset()) << e.name;
+  }
+  EXPECT_EQ(all[first]->GetOffset(), all[first + 2]->GetOffset()) << "the bits live in the word";
+  EXPECT_EQ(QyClassDesc::FindAttributeInChain(desc, QyString("m_uiFlags")), all[first]);
+}
+
+TEST_F(QySgWindowNodeAttributeTest, WrittenByNameTheWordAndColourTakeTheirTexts) {
+  EXPECT_EQ(Window().GetWindowFlags(), 0x1Fu);
+  Write({{"m_uiFlags", "00000006"}, {"ClearColour", "0.25 0.5 1 0"}});
+  EXPECT_EQ(Window().GetWindowFlags(), 6u) << "the colour's text leaves the word alone";
+  EXPECT_EQ(Window().PackClearColour(), 0x003F7FFFu);
+  // A flag of the word, written as text, replaces the whole word.
+  Write({{"ClearStencil", "00000004"}});
+  EXPECT_EQ(Window().GetWindowFlags(), 4u);
+}
+
+TEST_F(QySgWindowNodeAttributeTest, ColourComponentsOutsideZeroToOneArePackedWithinTheByte) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* text;
+    std::uint32_t packed;  // ARGB
+  } cases[] = {
+      {"1 1 1 1", 0xFFFFFFFFu},    {"0.5 0.999 0.004 0", 0x007FFE01u},  // truncated, not rounded
+      {"2 -1 0 1.5", 0xFFFF0000u}, {"nan 1 -nan 1", 0xFF00FF00u},      {"inf -inf 1e30 -1e30", 0x00FF00FFu},
+  };
+  for (const Case& c : cases) {
+    Write({{"ClearColour", c.text}});
+    EXPECT_EQ(Window().PackClearColour(), c.packed) << c.text;
+  }
+  // The recorded frame carries the packed value, whatever the floats hold.
+  Write({{"ClearColour", "nan 2 inf -3"}});
+  EXPECT_TRUE(std::isnan(Window().GetClearColourFloat()[0]));
+  EXPECT_EQ(Window().PackClearColour(), 0x0000FFFFu);
+  Window().SetClearColourFloat(nan, inf, -inf, 0.5f);
+  EXPECT_EQ(Window().GetClearColour(), 0x7F00FF00u);
 }
 
 }  // namespace

@@ -397,10 +397,6 @@ void QyWindowManager::PlaceWindowCentred() {
   m_pDevice->PlaceWindow(x, y, settings->m_uiWidth, settings->m_uiHeight);
 }
 
-namespace {
-constexpr const char* QY_WINDOW_ICON = "Icons/QyWindowNode.bmp";
-}  // namespace
-
 void QyWindowManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
   QyWindowManagerBase::RegisterAttributes(attributes, menu);
   StaticClassDesc()->SetIcons(QY_WINDOW_ICON, QY_WINDOW_ICON);
@@ -447,7 +443,9 @@ void QyWindowManager::Update() {
         }
         const platform::Rect client = window ? window->ClientRect() : platform::Rect{};
         const bool hasWindow = window != nullptr;
-        if (hasWindow && (client.Width() <= 0 || client.Height() <= 0)) {
+        // Window systems that keep a minimised window's client size say so
+        // through IsMinimised.
+        if (hasWindow && (window->IsMinimised() || client.Width() <= 0 || client.Height() <= 0)) {
           minimised = true;
         } else if (m_uiWindowed != 0 && hasWindow) {
           SetBackBufferSize(static_cast<std::uint32_t>(client.Width()),

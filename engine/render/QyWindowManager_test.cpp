@@ -188,11 +188,21 @@ TEST_F(QyWindowManagerTest, MinimisedWindowSkipsTheResetUntilItHasASize) {
   engine.Platform().MinimiseByUser(window);
   platform::Message message;
   while (engine.Platform().queue().Peek(message, true)) engine.Platform().queue().Dispatch(message);
-  if (window.ClientRect().Width() != 0) GTEST_SKIP() << "the headless desktop keeps a minimised client area";
+  ASSERT_TRUE(window.IsMinimised());
+  Windows().SetActive(1);
+  for (int frame = 0; frame < 2; ++frame) {
+    Windows().Update();
+    EXPECT_EQ(Gpu().CountCalls("Reset("), 0u);
+    EXPECT_EQ(Windows().GetDeviceUsable(), 0u);
+    EXPECT_FALSE(Windows().IsDeviceReady());
+  }
+  // Restored, the window has its size again: the reset follows.
+  window.Show(platform::ShowCommand::Restore);
+  while (engine.Platform().queue().Peek(message, true)) engine.Platform().queue().Dispatch(message);
   Windows().SetActive(1);
   Windows().Update();
-  EXPECT_EQ(Gpu().CountCalls("Reset("), 0u);
-  EXPECT_EQ(Windows().GetDeviceUsable(), 0u);
+  EXPECT_EQ(Gpu().CountCalls("Reset("), 1u);
+  EXPECT_EQ(Windows().GetDeviceUsable(), 1u);
 }
 
 TEST_F(QyWindowManagerTest, GammaIsLimitedAndStoredBack) {

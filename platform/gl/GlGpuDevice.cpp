@@ -91,9 +91,10 @@ GLenum BindTarget(const GpuTextureDesc& desc) {
 }
 
 // The draw program: the fixed pipeline's simplest setting. Vertex registers
-// c0-c3 hold the world-view-projection matrix by rows (p' = p M); clip depth
-// 0..1 becomes -1..1; pixel centres move by half a pixel as the engine's
-// device places them.
+// c0-c3 hold the world-view-projection matrix by rows (p' = p M); pixel
+// centres move by half a pixel as the engine's device places them; y is
+// negated, since every framebuffer stores its top row first; clip depth
+// 0..1 becomes -1..1.
 constexpr const char* kDrawVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_colour;
@@ -105,6 +106,7 @@ out vec2 v_texcoord;
 void main() {
   vec4 clip = a_position.x * u_wvp[0] + a_position.y * u_wvp[1] + a_position.z * u_wvp[2] + u_wvp[3];
   clip.xy += u_halfPixel * clip.w;
+  clip.y = -clip.y;
   clip.z = 2.0 * clip.z - clip.w;
   gl_Position = clip;
   v_colour = a_colour;
@@ -302,8 +304,10 @@ GpuResult GlGpuDevice::Create(GpuVertexProcessing /*processing*/, const GpuPrese
   glBindVertexArray(vao_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  // The engine's triangles wind clockwise at the front.
-  glFrontFace(GL_CW);
+  // The engine's triangles wind clockwise at the front as seen on the
+  // screen; the negated y of every vertex program turns that around in GL's
+  // window coordinates.
+  glFrontFace(GL_CCW);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   parameters_ = parameters;
   if (!CreatePrograms() || !CreateBackBuffer()) {
@@ -494,9 +498,10 @@ GpuResult GlGpuDevice::Present() {
   glUseProgram(0);
   SetTexture(0, stageTextures_[0]);
   SetTexture(1, stageTextures_[1]);
+  // The window's rows count from the bottom: the picture goes up flipped.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFramebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   context_->SwapBuffers();
   for (int i = 0; i < 5; ++i) {
     if (enabled[i]) glEnable(switches[i]);
@@ -576,20 +581,11 @@ void GlGpuDevice::ReleaseFence(GpuHandle fence) {
   fences_.erase(it);
 }
 
-std::uint32_t GlGpuDevice::TargetHeight() const {
-  if (target_ != 0) {
-    auto it = textures_.find(target_);
-    if (it != textures_.end()) return it->second->heights[0];
-  }
-  return parameters_.backBufferHeight;
-}
-
 void GlGpuDevice::ApplyViewport() {
-  // Targets keep the top-left origin: GL rows count from the bottom.
-  const std::int32_t height = static_cast<std::int32_t>(TargetHeight());
-  const std::int32_t y = height - static_cast<std::int32_t>(viewport_.y + viewport_.height);
-  glViewport(static_cast<GLint>(viewport_.x), y, static_cast<GLsizei>(viewport_.width),
-             static_cast<GLsizei>(viewport_.height));
+  // Every framebuffer stores its top row first: the device's top-left
+  // origin is GL's row 0.
+  glViewport(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y),
+             static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
   glDepthRange(viewport_.minZ, viewport_.maxZ);
 }
 
@@ -601,10 +597,8 @@ GpuResult GlGpuDevice::SetViewport(const GpuViewport& viewport) {
 
 GpuResult GlGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) {
   if (!context_) return GpuResult::Failed;
-  const std::int32_t height = static_cast<std::int32_t>(TargetHeight());
   glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(viewport_.x),
-            height - static_cast<std::int32_t>(viewport_.y + viewport_.height),
+  glScissor(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y),
             static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
   GLbitfield mask = 0;
   if ((flags & GPU_CLEAR_TARGET) != 0) {
@@ -804,8 +798,10 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
       texcoords && stage0 != textures_.end() && stage0->second->desc.kind != GpuTextureKind::SystemMemory;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->second->name);
   glUniform4fv(wvpLocation_, 4, vsConstants_);
-  const float halfPixel[2] = {viewport_.width ? -1.0f / static_cast<float>(viewport_.width) : 0.0f,
-                              viewport_.height ? 1.0f / static_cast<float>(viewport_.height) : 0.0f};
+  // The device's pixel centres lie on whole coordinates, GL's half a pixel
+  // further right and down: the geometry moves by that half pixel.
+  const float halfPixel[2] = {viewport_.width ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
+                              viewport_.height ? -1.0f / static_cast<float>(viewport_.height) : 0.0f};
   glUniform2fv(halfPixelLocation_, 1, halfPixel);
   glUniform1i(texturedLocation_, textured ? 1 : 0);
   glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
@@ -911,7 +907,7 @@ void GlGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint3
   const GLenum bind = BindTarget(texture.desc);
   glBindTexture(bind, texture.name);
   // Rows go up in the order they are stored: row 0 is the top, sampled at
-  // v = 0 as the engine expects.
+  // v = 0 as the engine expects, as drawn targets store theirs.
   if (GpuIsBlockCompressed(texture.desc.format)) {
     if (s3tc_) {
       glCompressedTexSubImage2D(FaceTarget(texture.desc, face), static_cast<GLint>(level), 0, 0, w, h,
@@ -1023,23 +1019,14 @@ GpuResult GlGpuDevice::ReadTexture(GpuHandle handle, std::uint32_t face, GpuPict
     return GpuResult::Ok;
   }
   const std::uint32_t f = texture.desc.kind == GpuTextureKind::Cube ? std::min<std::uint32_t>(face, 5) : 0;
-  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
-  std::vector<std::uint8_t> rows(picture.bgra.size());
-  const bool rendered =
-      texture.desc.kind == GpuTextureKind::RenderTarget || texture.desc.kind == GpuTextureKind::Cube;
-  if (rendered) {
+  // Drawn and uploaded textures alike store their top row first.
+  if (texture.desc.kind == GpuTextureKind::RenderTarget || texture.desc.kind == GpuTextureKind::Cube) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, texture.faceFramebuffers[f]);
     glReadPixels(0, 0, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height), GL_BGRA,
-                 GL_UNSIGNED_BYTE, rows.data());
+                 GL_UNSIGNED_BYTE, picture.bgra.data());
   } else {
     glBindTexture(BindTarget(texture.desc), texture.name);
-    glGetTexImage(FaceTarget(texture.desc, f), 0, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
-  }
-  for (std::uint32_t y = 0; y < picture.height; ++y) {
-    // Drawn targets keep the top-left origin (flipped); uploaded textures
-    // store their first row at GL row 0.
-    const std::uint32_t from = rendered ? picture.height - 1 - y : y;
-    std::memcpy(&picture.bgra[y * stride], &rows[from * stride], stride);
+    glGetTexImage(FaceTarget(texture.desc, f), 0, GL_BGRA, GL_UNSIGNED_BYTE, picture.bgra.data());
   }
   BindCurrentTarget();
   return GpuResult::Ok;
@@ -1062,20 +1049,15 @@ GpuResult GlGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle destinati
 
 namespace {
 
-// Reads the colour of `framebuffer` (w x h) as top-to-bottom BGRA rows.
+// Reads the colour of `framebuffer` (w x h, top row first) as BGRA rows.
 void ReadRows(GLuint framebuffer, std::uint32_t width, std::uint32_t height, GpuPicture& picture) {
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  std::vector<std::uint8_t> rows(stride * height);
+  picture.width = width;
+  picture.height = height;
+  picture.bgra.resize(static_cast<std::size_t>(width) * height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE,
-               rows.data());
-  picture.width = width;
-  picture.height = height;
-  picture.bgra.resize(rows.size());
-  for (std::uint32_t y = 0; y < height; ++y) {
-    std::memcpy(&picture.bgra[y * stride], &rows[(height - 1 - y) * stride], stride);
-  }
+               picture.bgra.data());
 }
 
 }  // namespace

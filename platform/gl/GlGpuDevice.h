@@ -12,13 +12,17 @@
 
 namespace platform {
 
-/// The OpenGL device. It converts the device conventions: targets keep the
-/// top-left origin (viewports, clears and read-backs are flipped in y), BGRA
-/// and packed formats are uploaded as such, block-compressed textures go
-/// through S3TC where the driver offers it and are decoded on the processor
-/// otherwise, a clear covers the viewport only, clip depth 0..1 becomes
-/// GL's -1..1 and the half-pixel offset of pixel centres is applied. GL
-/// devices are never lost.
+/// The OpenGL device. It converts the device conventions: every framebuffer
+/// (the back buffer, render targets, cube faces) stores its top row first,
+/// as uploaded textures do, so a drawn target samples the same way up as an
+/// uploaded texture (v = 0 at the top) and viewports, clears and read-backs
+/// need no flip; for that every vertex program negates clip y (front faces
+/// wind counter-clockwise in GL's terms) and `Present` shows the picture
+/// flipped. BGRA and packed formats are uploaded as such, block-compressed
+/// textures go through S3TC where the driver offers it and are decoded on
+/// the processor otherwise, a clear covers the viewport only, clip depth
+/// 0..1 becomes GL's -1..1 and the half-pixel offset of pixel centres is
+/// applied. GL devices are never lost.
 ///
 /// The back buffer is a framebuffer of its own, multisampled when the
 /// present parameters ask for it; `Present` resolves it, passes it through
@@ -116,7 +120,6 @@ class GlGpuDevice final : public GpuDevice {
     std::uint32_t stride = 0;
   };
 
-  std::uint32_t TargetHeight() const;
   void ApplyViewport();
   void ReleaseAll();
   /// Binds the framebuffer of the current target (the back buffer's own

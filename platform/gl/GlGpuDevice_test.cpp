@@ -129,6 +129,52 @@ TEST_F(GlGpuDeviceTest, BlockCompressedTexturesDecode) {
   EXPECT_EQ(decoded[3], 255);
 }
 
+/// A DXT3 and a DXT5 block of red texels whose alpha differs per texel.
+struct AlphaBlockCase {
+  GpuFormat format;
+  std::uint8_t block[16];
+  std::uint8_t alpha[4];  // texels 0-3 of the top row
+};
+const AlphaBlockCase kAlphaBlocks[] = {
+    // Explicit alpha: texel 0 nibble F, texel 1 nibble 8, texels 2 and 3
+    // nibbles 0 and 1.
+    {GpuFormat::Dxt3, {0x8F, 0x10, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0}, {255, 136, 0, 17}},
+    // Interpolated alpha between 255 and 0: indices 0, 1, 2 and 7.
+    {GpuFormat::Dxt5,
+     {255, 0, 0x88, 0x0E, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0},
+     {255, 0, 218, 36}},
+};
+
+TEST(GlGpuDeviceBlocksTest, AlphaBlocksDecodeOnTheProcessor) {
+  for (const AlphaBlockCase& c : kAlphaBlocks) {
+    std::uint8_t decoded[4 * 4 * 4];
+    GlDecodeBlocks(c.format, c.block, 4, 4, decoded);
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(decoded[x * 4 + 2], 255) << static_cast<int>(c.format) << " red, texel " << x;
+      EXPECT_EQ(decoded[x * 4 + 3], c.alpha[x]) << static_cast<int>(c.format) << " alpha, texel " << x;
+    }
+  }
+}
+
+TEST_F(GlGpuDeviceTest, AlphaBlocksUploadAndReadBack) {
+  for (const AlphaBlockCase& c : kAlphaBlocks) {
+    const GpuHandle texture = device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, c.format});
+    ASSERT_NE(texture, 0u);
+    GpuLockedRect locked;
+    ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
+    EXPECT_EQ(locked.pitch, 16);
+    std::memcpy(locked.bits, c.block, sizeof(c.block));
+    device_->UnlockTexture(texture, 0, 0);
+    GpuPicture picture;
+    ASSERT_EQ(device_->ReadTexture(texture, 0, picture), GpuResult::Ok);
+    for (std::uint32_t x = 0; x < 4; ++x) {
+      EXPECT_NEAR(Pixel(picture, x, 0)[2], 255, 2) << static_cast<int>(c.format) << " texel " << x;
+      EXPECT_NEAR(Pixel(picture, x, 0)[3], c.alpha[x], 2) << static_cast<int>(c.format) << " texel " << x;
+    }
+    device_->ReleaseTexture(texture);
+  }
+}
+
 TEST_F(GlGpuDeviceTest, RenderTargetClearsInTopLeftOrderAndReadsBackIntoSystemMemory) {
   const GpuHandle target = device_->CreateTexture(
       {GpuTextureKind::RenderTarget, 8, 8, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
@@ -173,8 +219,9 @@ TEST_F(GlGpuDeviceTest, BufferLocksRefuseRangesBeyondTheBufferAndFencesComplete)
 /// texture coordinates and 16-bit indices, in buffers of the device.
 class GlDrawFixture {
  public:
+  /// `uv` gives two texture coordinates per vertex (zeros when empty).
   GlDrawFixture(GpuDevice& device, const std::vector<float>& xy, std::uint32_t colour,
-                const std::vector<std::uint16_t>& indices)
+                const std::vector<std::uint16_t>& indices, const std::vector<float>& uv = {})
       : device_(device) {
     const auto count = static_cast<std::uint32_t>(xy.size() / 2);
     positions = Fill(count * 16, [&](std::uint8_t* bytes) {
@@ -186,7 +233,10 @@ class GlDrawFixture {
     colours = Fill(count * 4, [&](std::uint8_t* bytes) {
       for (std::uint32_t i = 0; i < count; ++i) std::memcpy(bytes + i * 4, &colour, 4);
     });
-    texcoords = Fill(count * 8, [&](std::uint8_t* bytes) { std::memset(bytes, 0, count * 8); });
+    texcoords = Fill(count * 8, [&](std::uint8_t* bytes) {
+      std::memset(bytes, 0, count * 8);
+      if (uv.size() == count * 2) std::memcpy(bytes, uv.data(), count * 8);
+    });
     index = device.CreateIndexBuffer(static_cast<std::uint32_t>(indices.size() * 2), 0, GpuPool::Managed);
     void* bits = device.LockBuffer(index, 0, 0, 0);
     std::memcpy(bits, indices.data(), indices.size() * 2);
@@ -322,6 +372,157 @@ TEST_F(GlGpuDeviceTest, AResetIntoMultisamplingSmoothsEdgesAndResolvesForReadBac
   parameters.multisampleType = 0;
   ASSERT_EQ(device_->Reset(parameters), GpuResult::Ok);
   EXPECT_EQ(device_->BackBufferSamples(), 0u);
+}
+
+/// A quad as the engine gives one for a whole viewport of w x h pixels:
+/// clip corners moved left and up by half a pixel so that texel centres fall
+/// on pixel centres, v = 0 at the top.
+std::vector<float> PixelExactQuad(std::uint32_t w, std::uint32_t h) {
+  const float dx = 1.0f / static_cast<float>(w);
+  const float dy = 1.0f / static_cast<float>(h);
+  return {-1.0f - dx, 1.0f + dy, 1.0f - dx, 1.0f + dy, -1.0f - dx, -1.0f + dy, 1.0f - dx, -1.0f + dy};
+}
+const std::vector<float> kQuadUv = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+// Both triangles wind clockwise on the screen.
+const std::vector<std::uint16_t> kQuadIndices = {0, 1, 2, 2, 1, 3};
+
+TEST_F(GlGpuDeviceTest, ADrawnTargetSamplesTheSameWayUpAsAnUploadedTexture) {
+  // Into an 8 x 8 target: black, then a red quad over its top half
+  // (clip y 0..1 is the top).
+  const GpuHandle target = device_->CreateTexture(
+      {GpuTextureKind::RenderTarget, 8, 8, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
+  ASSERT_NE(target, 0u);
+  ASSERT_EQ(device_->SetRenderTarget(target, 0), GpuResult::Ok);
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  {
+    GlDrawFixture top(*device_, {-1.0f, 1.0f, 1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 0.0f}, 0xFFFF0000u,
+                      kQuadIndices);
+    device_->SetStreamSource(0, top.positions, 0, 16);
+    device_->SetStreamSource(1, top.colours, 0, 4);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+  }
+  GpuPicture drawn;
+  ASSERT_EQ(device_->ReadTexture(target, 0, drawn), GpuResult::Ok);
+  EXPECT_EQ(Pixel(drawn, 4, 1)[2], 0xFF) << "read back, the top half is red";
+  EXPECT_EQ(Pixel(drawn, 4, 6)[2], 0x00);
+
+  // The same picture uploaded: rows 0-3 red.
+  const GpuHandle uploaded =
+      device_->CreateTexture({GpuTextureKind::Managed, 8, 8, 1, 0, GpuFormat::A8R8G8B8});
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(uploaded, 0, 0, 0, locked), GpuResult::Ok);
+  for (std::uint32_t y = 0; y < 8; ++y) {
+    const std::uint32_t texel = y < 4 ? 0xFFFF0000u : 0xFF000000u;
+    for (std::uint32_t x = 0; x < 8; ++x)
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &texel, 4);
+  }
+  device_->UnlockTexture(uploaded, 0, 0);
+
+  // Each sampled over the whole back buffer with v = 0 at the top: both come
+  // out the same way up.
+  ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
+  GlDrawFixture quad(*device_, PixelExactQuad(64, 32), 0xFFFFFFFFu, kQuadIndices, kQuadUv);
+  device_->SetStreamSource(0, quad.positions, 0, 16);
+  device_->SetStreamSource(1, quad.texcoords, 0, 8);
+  for (GpuHandle texture : {target, uploaded}) {
+    device_->Clear(GPU_CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    device_->SetTexture(0, texture);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+    GpuPicture picture;
+    ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+    const char* which = texture == target ? "drawn target" : "uploaded texture";
+    EXPECT_EQ(Pixel(picture, 32, 2)[2], 0xFF) << which << ": red at the top";
+    EXPECT_EQ(Pixel(picture, 32, 29)[2], 0x00) << which << ": black at the bottom";
+    EXPECT_EQ(Pixel(picture, 32, 29)[0], 0x00) << which << ": the quad covers the buffer";
+    // What is presented is the same way up.
+    ASSERT_EQ(device_->Present(), GpuResult::Ok);
+    GpuPicture shown;
+    ASSERT_EQ(device_->ReadPresented(shown), GpuResult::Ok);
+    EXPECT_EQ(Pixel(shown, 32, 2)[2], 0xFF) << which;
+    EXPECT_EQ(Pixel(shown, 32, 29)[2], 0x00) << which;
+  }
+  device_->SetTexture(0, 0);
+  device_->ReleaseTexture(uploaded);
+  device_->ReleaseTexture(target);
+}
+
+TEST_F(GlGpuDeviceTest, TexelCentresFallOnPixelCentresAsTheDevicePlacesThem) {
+  // A 4 x 4 texture of distinct texels drawn 1:1 into a 4 x 4 viewport of
+  // the back buffer (away from its corner) and of a target reads back texel
+  // for texel, without blending neighbours.
+  const GpuHandle texture =
+      device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
+  for (std::uint32_t y = 0; y < 4; ++y) {
+    for (std::uint32_t x = 0; x < 4; ++x) {
+      const std::uint32_t texel = 0xFF000000u | ((y * 4 + x) * 16u) << 16 | (x * 64u) << 8 | y * 64u;
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &texel, 4);
+    }
+  }
+  device_->UnlockTexture(texture, 0, 0);
+  const GpuHandle target = device_->CreateTexture(
+      {GpuTextureKind::RenderTarget, 4, 4, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
+  ASSERT_NE(target, 0u);
+  GlDrawFixture quad(*device_, PixelExactQuad(4, 4), 0xFFFFFFFFu, kQuadIndices, kQuadUv);
+  device_->SetStreamSource(0, quad.positions, 0, 16);
+  device_->SetStreamSource(1, quad.texcoords, 0, 8);
+  device_->SetTexture(0, texture);
+  for (GpuHandle into : {GpuHandle{0}, target}) {
+    ASSERT_EQ(device_->SetRenderTarget(into, 0), GpuResult::Ok);
+    const std::uint32_t left = into == 0 ? 20 : 0;
+    const std::uint32_t top = into == 0 ? 10 : 0;
+    device_->SetViewport({left, top, 4, 4, 0.0f, 1.0f});
+    device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+    GpuPicture picture;
+    ASSERT_EQ(into == 0 ? device_->ReadBackBuffer(picture) : device_->ReadTexture(target, 0, picture),
+              GpuResult::Ok);
+    for (std::uint32_t y = 0; y < 4; ++y) {
+      for (std::uint32_t x = 0; x < 4; ++x) {
+        const std::uint8_t* pixel = Pixel(picture, left + x, top + y);
+        EXPECT_NEAR(pixel[2], (y * 4 + x) * 16, 1) << (into ? "target " : "back buffer ") << x << "," << y;
+        EXPECT_NEAR(pixel[1], x * 64, 1) << x << "," << y;
+        EXPECT_NEAR(pixel[0], y * 64, 1) << x << "," << y;
+      }
+    }
+  }
+  ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
+  device_->SetTexture(0, 0);
+  device_->ReleaseTexture(target);
+  device_->ReleaseTexture(texture);
+}
+
+TEST_F(GlGpuDeviceTest, FrontFacesWindClockwiseOnTheScreenInEveryTarget) {
+  // One triangle clockwise on the screen (top left, top right, bottom left).
+  GlDrawFixture triangle(*device_, {-1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f}, 0xFF00FF00u, {0, 1, 2});
+  const GpuHandle target = device_->CreateTexture(
+      {GpuTextureKind::RenderTarget, 8, 8, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
+  ASSERT_NE(target, 0u);
+  device_->SetStreamSource(0, triangle.positions, 0, 16);
+  device_->SetStreamSource(1, triangle.colours, 0, 4);
+  struct Case {
+    std::uint32_t cull;  // 1 none, 2 clockwise, 3 counter-clockwise
+    bool drawn;
+  } cases[] = {{3, true}, {2, false}, {1, true}};
+  for (GpuHandle into : {GpuHandle{0}, target}) {
+    ASSERT_EQ(device_->SetRenderTarget(into, 0), GpuResult::Ok);
+    for (const Case& c : cases) {
+      device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+      device_->SetRenderState(GPU_RS_CULLMODE, c.cull);
+      ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 3, 0, 1), GpuResult::Ok);
+      GpuPicture picture;
+      ASSERT_EQ(into == 0 ? device_->ReadBackBuffer(picture) : device_->ReadTexture(target, 0, picture),
+                GpuResult::Ok);
+      // The top-left pixel lies inside the triangle, the bottom-right outside.
+      EXPECT_EQ(Pixel(picture, 1, 1)[1], c.drawn ? 0xFF : 0x00)
+          << "cull " << c.cull << (into ? " target" : "");
+      EXPECT_EQ(Pixel(picture, picture.width - 2, picture.height - 2)[1], 0x00);
+    }
+  }
+  device_->SetRenderState(GPU_RS_CULLMODE, 1);
+  ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
+  device_->ReleaseTexture(target);
 }
 
 }  // namespace
