@@ -65,6 +65,32 @@ struct MorphList {
   }
 };
 
+// The world box of `bounds` under `m`, with the arithmetic of
+// `QyBounds::Transform` (per axis the smaller and the larger product of each
+// local extent with the matrix row, added to the translation) written out
+// here, so that the draw-node walk carries each box without calls.
+inline void TransformWorldBox(QyBounds& bounds, const QyMatrix44& m) {
+  const QyVector3& localMin = bounds.GetLocalMin();
+  const QyVector3& localMax = bounds.GetLocalMax();
+  const float lows[3] = {localMin.x, localMin.y, localMin.z};
+  const float highs[3] = {localMax.x, localMax.y, localMax.z};
+  float low[3] = {m.m[3][0], m.m[3][1], m.m[3][2]};
+  float high[3] = {m.m[3][0], m.m[3][1], m.m[3][2]};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int j = 0; j < 3; ++j) {
+      const float a = lows[axis] * m.m[axis][j];
+      const float b = highs[axis] * m.m[axis][j];
+      low[j] = low[j] + (a < b ? a : b);
+      high[j] = high[j] + (a > b ? a : b);
+    }
+  }
+  bounds.SetBoxes(localMin, localMax,
+                  QyVector3(low[0] < high[0] ? low[0] : high[0], low[1] < high[1] ? low[1] : high[1],
+                            low[2] < high[2] ? low[2] : high[2]),
+                  QyVector3(low[0] > high[0] ? low[0] : high[0], low[1] > high[1] ? low[1] : high[1],
+                            low[2] > high[2] ? low[2] : high[2]));
+}
+
 QySgAnimatorNode* AnimatorOf(const QySgNode* instance) {
   const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
   return transform ? dynamic_cast<QySgAnimatorNode*>(transform->GetAnimator()) : nullptr;
@@ -183,7 +209,7 @@ void QyResEntityBase::BeginWalk(WalkState& walk) {
 }
 
 bool QyResEntityBase::TestBounds(const WalkState& walk, QyBounds& bounds, bool root) {
-  bounds.Transform(root ? walk.m_Root : walk.m_Draw);
+  TransformWorldBox(bounds, root ? walk.m_Root : walk.m_Draw);
   if (!walk.m_AreaVolumes.empty()) return bounds.IsInAnyFrustum(walk.m_AreaVolumes) != 0;
   if (!walk.m_pCamera) return true;
   return bounds.IsInFrustum(walk.m_pCamera->GetFrustum()) != 0;
@@ -284,7 +310,10 @@ void QyResEntityBase::SubmitPrepared(QyDeferredSection& section, const QyCameraV
     const QyVector3 centre((node.m_Bounds.GetWorldMin().x + node.m_Bounds.GetWorldMax().x) * 0.5f,
                            (node.m_Bounds.GetWorldMin().y + node.m_Bounds.GetWorldMax().y) * 0.5f,
                            (node.m_Bounds.GetWorldMin().z + node.m_Bounds.GetWorldMax().z) * 0.5f);
-    section.m_fSortValue = QyVector3::TransformPoint(centre, camera->GetViewMatrix()).z;
+    // The z of `QyVector3::TransformPoint`, the only component used.
+    const QyMatrix44& view = camera->GetViewMatrix();
+    section.m_fSortValue =
+        centre.x * view.m[0][2] + centre.y * view.m[1][2] + centre.z * view.m[2][2] + view.m[3][2];
   }
   // 4. The bucket of the draw node; 8. the instance's bucket override; 11.
   // inside a flagged area everything but bucket 1 goes to bucket 22.
