@@ -397,6 +397,39 @@ TEST_F(QyCollObject_MeshTest, SphereEdgeCases) {
   }
 }
 
+// A sphere in the plane z = 0 that touches the edge a -> b of a triangle:
+// the edge test passes, but the ray from the edge point along -N misses the
+// sphere by rounding. The values were found by search; the triangle's plane
+// is written exactly as z = 0 facing +z.
+TEST_F(QyCollObject_MeshTest, AnEdgeContactWhoseRayMissesTheSphereByRoundingIsDropped) {
+  const QyVector3 a(0x1.a15e2p-2f, -0x1.232c94p+1f, 0.0f);
+  const QyVector3 b(0x1.f671e8p+0f, 0x1.aa7038p+1f, 0.0f);
+  const QyVector3 centre(0x1.5a96c8p+0f, -0x1.360bfp-2f, 0.0f);
+  const float radius = 0x1.89fc58p-2f;
+  // The third corner on the far side of the edge from the centre.
+  const QyVector3 outward(b.y - a.y, a.x - b.x, 0.0f);
+  const QyVector3 corner((a.x + b.x) * 0.5f - outward.x, (a.y + b.y) * 0.5f - outward.y, 0.0f);
+  CollisionMeshBuilder builder;
+  builder.Triangle(a, b, corner);
+  std::vector<std::uint8_t> image = builder.Build();
+  const std::size_t plane = builder.TrianglesOffset() + 24;
+  CollisionMeshBuilder::PutF32(image, plane, 0.0f);
+  CollisionMeshBuilder::PutF32(image, plane + 4, 0.0f);
+  CollisionMeshBuilder::PutF32(image, plane + 8, 1.0f);
+  CollisionMeshBuilder::PutF32(image, plane + 12, 0.0f);
+  QyNodePtr handle = LoadCollisionMesh(image);
+
+  CountingCallback callback;
+  QyCollQuery query;
+  query.m_pCallback = &callback;
+  QyCollHit hits[4];
+  EXPECT_EQ(Sphere(AsMesh(handle), centre, radius, hits, &query), 0);
+  EXPECT_EQ(callback.calls, 0);
+  // A hair larger, the same edge gives its contact.
+  EXPECT_EQ(Sphere(AsMesh(handle), centre, radius * 1.0001f, hits, &query), 1);
+  EXPECT_EQ(callback.calls, 1);
+}
+
 TEST_F(QyCollObject_MeshTest, TheStopFlagEndsTheTestAfterTheFirstContact) {
   QyNodePtr handle = LoadCollisionMesh(CollisionMeshBuilder::Grid(4, 4).Build());
   for (bool stop : {false, true}) {

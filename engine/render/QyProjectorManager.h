@@ -5,6 +5,7 @@
 
 #include "engine/core/QyManagerBase.h"
 
+class QyDeferredSection;
 class QySgNode;
 
 /// Owns the projectors and the stack of projectors active while a node draws. One static object, made by the
@@ -34,6 +35,10 @@ class QyProjectorManager : public QyManagerBase {
   void PushNodeProjectors(QySgNode* node);
   /// Restores the list's end remembered in `node`.
   void PopNodeProjectors(QySgNode* node);
+  /// An entity's section, right after it went to its own bucket: one
+  /// projected copy per active projector when the section's mesh receives
+  /// projections. Until the projectors draw there are no copies to make.
+  virtual void SubmitProjectedSections(const QyDeferredSection& /*section*/) {}
   std::uint32_t GetActiveProjectorCount() const { return m_uiActiveCount; }
   QySgNode* GetActiveProjector(std::uint32_t index) const {
     return index < m_uiActiveCount ? m_apActive[index] : nullptr;

@@ -9,11 +9,13 @@
 #include "engine/core/QyNodePtr.h"
 
 /// One light as the draw executor reads it: position (or direction), colour
-/// and range. The light manager owns the rest of a light's record.
+/// and range. The light manager owns the rest of a light's record; of it so
+/// far the visible flag: 1 unless the light's ray test found it hidden.
 struct QyShadowLightRecord {
   QyVector3 m_vPosition;
   QyVector4 m_vColour;
   float m_fRange = 0.0f;
+  std::uint32_t m_uiVisible = 1;
 };
 
 /// Render parameters: id, render flags, fog range and colour, the three

@@ -6,6 +6,7 @@
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QyManagerBase.h"
 
+class QyDeferredSection;
 class QySgNode;
 
 /// The shadow manager: the list of shadow casters and the shadow render
@@ -54,6 +55,11 @@ class QyShadowManager : public QyManagerBase {
   /// An entity whose mesh hands on its world matrix gives the address of its
   /// current-frame world matrix.
   virtual void SetEntityWorldMatrix(QyMatrix44* /*world*/) {}
+
+  /// An entity's section, right after it went to its own bucket: its shadow
+  /// receiver or caster copies go to the current window's buckets. Until the
+  /// shadow projectors exist there are no copies to make.
+  virtual void SubmitShadowSections(const QyDeferredSection& /*section*/) {}
 
   /// Most shadow casters, one render-to-texture pass each
   /// (`m_uiMaxShadowCasters`).

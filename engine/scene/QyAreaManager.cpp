@@ -5,13 +5,6 @@
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QySgAreaNode.h"
 
-namespace {
-
-// Base flag of an area left out of the point lookups.
-constexpr std::uint32_t kAreaExcluded = 0x10000000;
-
-}  // namespace
-
 QyAreaManager* QyAreaManager::ms_pInstance = nullptr;
 
 QyAreaManager::QyAreaManager() {
@@ -43,7 +36,7 @@ int QyAreaManager::Init() {
 
 QyNodePtr QyAreaManager::FindDefAreaAtPoint(const QyVector3& point) {
   for (QyDefNode* node = GetFirstDefNode(); node; node = node->GetNextNode()) {
-    if (node->GetBaseFlags() & kAreaExcluded) continue;
+    if (node->GetBaseFlags() & QY_AREA_EXCLUDED) continue;
     const auto* area = dynamic_cast<const QyDefAreaNode*>(node);
     if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
   }
@@ -52,7 +45,7 @@ QyNodePtr QyAreaManager::FindDefAreaAtPoint(const QyVector3& point) {
 
 QyNodePtr QyAreaManager::FindAreaAtPoint(const QyVector3& point) {
   for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
-    if (node->GetBaseFlags() & kAreaExcluded) continue;
+    if (node->GetBaseFlags() & QY_AREA_EXCLUDED) continue;
     const auto* area = dynamic_cast<const QyDefAreaNode*>(node->GetDefinition());
     if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
   }

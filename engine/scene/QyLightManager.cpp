@@ -1,5 +1,8 @@
 #include "engine/scene/QyLightManager.h"
 
+#include <algorithm>
+
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QySgNode.h"
 #include "engine/scene/QyDefLightHeader.h"
@@ -33,6 +36,10 @@ int QyLightManager::Init() {
   return 1;
 }
 
+void QyLightManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
+  if (attributes) attributes->AddValue("m_uiEnableFog", QY_DATATYPE_U32, &m_uiEnableFog);
+}
+
 void QyLightManager::PushNodeLights(QySgNode* node) {
   if (!node) return;
   node->SetLightStackMark(m_uiActiveLightCount);
@@ -61,4 +68,28 @@ void QyLightManager::ResetFrameState() {
   m_CurrentFog = QyFogBlock();
   m_TargetFog = QyFogBlock();
   m_uiFogFirstTime = 1;
+}
+
+void QyLightManager::SetFogTarget(const QyFogBlock& fog) {
+  m_TargetFog = fog;
+  if (m_uiFogFirstTime != 0 || m_uiFogBlending == 0) {
+    m_CurrentFog = fog;
+    m_uiFogFirstTime = 0;
+  }
+}
+
+void QyLightManager::Update() {
+  if (m_uiFogBlending == 0) {
+    m_CurrentFog = m_TargetFog;
+    return;
+  }
+  // A long frame (a load, a pause) reaches the target rather than passing it.
+  const float step = std::min(QyGetSceneDelta() * FOG_BLEND_RATE, 1.0f);
+  const auto follow = [step](float& current, float target) { current += (target - current) * step; };
+  follow(m_CurrentFog.m_fNear, m_TargetFog.m_fNear);
+  follow(m_CurrentFog.m_fFar, m_TargetFog.m_fFar);
+  follow(m_CurrentFog.m_fMin, m_TargetFog.m_fMin);
+  follow(m_CurrentFog.m_fMax, m_TargetFog.m_fMax);
+  for (int i = 0; i < 3; ++i) follow(m_CurrentFog.m_afColour[i], m_TargetFog.m_afColour[i]);
+  m_CurrentFog.m_afColour[3] = 0.0f;
 }

@@ -26,9 +26,12 @@ struct QyFogBlock {
 /// it "QyLightManager" and lists its classes (itself among them).
 ///
 /// So far it holds the word that each definition draw resets, the active
-/// light list that drawn nodes push their local lights onto, the fog stack
-/// that scene nodes push their fog onto while they draw, and the current and
-/// target fog that a frame reset clears. Main thread only.
+/// light list that drawn nodes push their local lights onto, and the fog
+/// state: the fog stack that scene, window and render nodes push their fog
+/// onto while they draw, the target fog that entity drawing takes from the
+/// stack, and the current fog, which follows the target (gradually while
+/// blending is on). Entity sections take fog only while `m_uiEnableFog` is
+/// set. Main thread only.
 class QyLightManager : public QyManagerBase {
  public:
   /// The first light manager made is the one `Find` answers.
@@ -42,6 +45,13 @@ class QyLightManager : public QyManagerBase {
 
   /// Names the manager, takes its class's identity and lists its classes; 1.
   int Init() override;
+  /// The settings attribute m_uiEnableFog.
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
+  /// Blends the current fog towards the target: while blending is on,
+  /// near, far, min, max and the colour's red, green and blue move by
+  /// (target - current) x frame time x the blend rate, and the colour's alpha
+  /// becomes 0; with blending off the current fog becomes the target.
+  void Update() override;
 
   /// A per-draw word of the light set-up; reset to 0 after each definition
   /// draws (`QySgNode::Render`). The word is the frame state's, which nodes
@@ -77,6 +87,19 @@ class QyLightManager : public QyManagerBase {
   /// Both fog states back to near and far -1.0 with the rest 0; the next
   /// target is taken at once.
   void ResetFrameState();
+  /// The target fog becomes `fog`; the current fog is set to it as well on
+  /// the first call after a reset and always while blending is off.
+  void SetFogTarget(const QyFogBlock& fog);
+  /// Whether the current fog follows the target gradually (1 from
+  /// construction).
+  std::uint32_t GetFogBlending() const { return m_uiFogBlending; }
+  void SetFogBlending(std::uint32_t blending) { m_uiFogBlending = blending; }
+  /// The share of the remaining difference the current fog moves per second.
+  static constexpr float FOG_BLEND_RATE = 0.4f;
+  /// Entity sections take fog only while this is non-zero (1 from
+  /// construction; a settings attribute).
+  std::uint32_t GetEnableFog() const { return m_uiEnableFog; }
+  void SetEnableFog(std::uint32_t enable) { m_uiEnableFog = enable; }
   const QyFogBlock& GetCurrentFog() const { return m_CurrentFog; }
   const QyFogBlock& GetTargetFog() const { return m_TargetFog; }
   std::uint32_t GetFogFirstTime() const { return m_uiFogFirstTime; }
@@ -100,4 +123,6 @@ class QyLightManager : public QyManagerBase {
   QyFogBlock m_CurrentFog;
   QyFogBlock m_TargetFog;
   std::uint32_t m_uiFogFirstTime = 1;
+  std::uint32_t m_uiFogBlending = 1;
+  std::uint32_t m_uiEnableFog = 1;
 };

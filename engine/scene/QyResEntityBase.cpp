@@ -8,14 +8,17 @@
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QyDeferredSection.h"
+#include "engine/render/QyProjectorManager.h"
 #include "engine/render/QyRenderStream.h"
 #include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
 
 namespace {
@@ -61,6 +64,32 @@ struct MorphList {
     if (m_uiCount < QyDeferredSection::MORPH_TARGETS) ++m_uiCount;
   }
 };
+
+// The world box of `bounds` under `m`, with the arithmetic of
+// `QyBounds::Transform` (per axis the smaller and the larger product of each
+// local extent with the matrix row, added to the translation) written out
+// here, so that the draw-node walk carries each box without calls.
+inline void TransformWorldBox(QyBounds& bounds, const QyMatrix44& m) {
+  const QyVector3& localMin = bounds.GetLocalMin();
+  const QyVector3& localMax = bounds.GetLocalMax();
+  const float lows[3] = {localMin.x, localMin.y, localMin.z};
+  const float highs[3] = {localMax.x, localMax.y, localMax.z};
+  float low[3] = {m.m[3][0], m.m[3][1], m.m[3][2]};
+  float high[3] = {m.m[3][0], m.m[3][1], m.m[3][2]};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int j = 0; j < 3; ++j) {
+      const float a = lows[axis] * m.m[axis][j];
+      const float b = highs[axis] * m.m[axis][j];
+      low[j] = low[j] + (a < b ? a : b);
+      high[j] = high[j] + (a > b ? a : b);
+    }
+  }
+  bounds.SetBoxes(localMin, localMax,
+                  QyVector3(low[0] < high[0] ? low[0] : high[0], low[1] < high[1] ? low[1] : high[1],
+                            low[2] < high[2] ? low[2] : high[2]),
+                  QyVector3(low[0] > high[0] ? low[0] : high[0], low[1] > high[1] ? low[1] : high[1],
+                            low[2] > high[2] ? low[2] : high[2]));
+}
 
 QySgAnimatorNode* AnimatorOf(const QySgNode* instance) {
   const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
@@ -172,13 +201,16 @@ void QyResEntityBase::BeginWalk(WalkState& walk) {
   GetDrawMatrix(instance, false, walk.m_Draw);
   GetDrawMatrix(instance, true, walk.m_Root);
   walk.m_pCamera = QyFrameState::GetCurrentCameraView();
+  // An area draws only once the portal culling gave it the volumes it is
+  // seen through; one that holds none is tested against the camera.
+  const auto* area = dynamic_cast<const QySgAreaNode*>(QyFrameState::GetRenderState().m_pCurrentArea);
+  walk.m_AreaVolumes = area ? area->GetVisibleVolumes() : std::span<const QyFrustum>();
   walk.m_bSectionReady = false;
 }
 
 bool QyResEntityBase::TestBounds(const WalkState& walk, QyBounds& bounds, bool root) {
-  bounds.Transform(root ? walk.m_Root : walk.m_Draw);
-  // Areas hold no view volumes of their own yet: an area pass is tested
-  // against the camera's view volume as well.
+  TransformWorldBox(bounds, root ? walk.m_Root : walk.m_Draw);
+  if (!walk.m_AreaVolumes.empty()) return bounds.IsInAnyFrustum(walk.m_AreaVolumes) != 0;
   if (!walk.m_pCamera) return true;
   return bounds.IsInFrustum(walk.m_pCamera->GetFrustum()) != 0;
 }
@@ -278,7 +310,10 @@ void QyResEntityBase::SubmitPrepared(QyDeferredSection& section, const QyCameraV
     const QyVector3 centre((node.m_Bounds.GetWorldMin().x + node.m_Bounds.GetWorldMax().x) * 0.5f,
                            (node.m_Bounds.GetWorldMin().y + node.m_Bounds.GetWorldMax().y) * 0.5f,
                            (node.m_Bounds.GetWorldMin().z + node.m_Bounds.GetWorldMax().z) * 0.5f);
-    section.m_fSortValue = QyVector3::TransformPoint(centre, camera->GetViewMatrix()).z;
+    // The z of `QyVector3::TransformPoint`, the only component used.
+    const QyMatrix44& view = camera->GetViewMatrix();
+    section.m_fSortValue =
+        centre.x * view.m[0][2] + centre.y * view.m[1][2] + centre.z * view.m[2][2] + view.m[3][2];
   }
   // 4. The bucket of the draw node; 8. the instance's bucket override; 11.
   // inside a flagged area everything but bucket 1 goes to bucket 22.
@@ -286,8 +321,11 @@ void QyResEntityBase::SubmitPrepared(QyDeferredSection& section, const QyCameraV
   if (section.m_RenderParams.m_iId != -1) bucket = static_cast<std::uint32_t>(section.m_RenderParams.m_iId);
   const QySharedRenderState& state = QyFrameState::GetRenderState();
   if (state.m_pCurrentArea && state.m_uiCurrentAreaFlag != 0 && bucket != 1) bucket = kAreaBucket;
-  // 13. Into the window's bucket.
+  // 13. Into the window's bucket, then offered for projections and shadows.
   QyWindowManager::Find()->GetCurrentUpdateWindow()->AddDeferredSection(bucket, section);
+  if (QyProjectorManager* projectors = QyProjectorManager::Find())
+    projectors->SubmitProjectedSections(section);
+  if (QyShadowManager* shadows = QyShadowManager::Find()) shadows->SubmitShadowSections(section);
 }
 
 bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
@@ -314,10 +352,17 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   section.m_Ps_FogColour = QyVector4();
   QyLightManager* lights = QyLightManager::Find();
   const bool noFog = definition && (definition->GetEntityFlags() & 0x2u) != 0;
-  if (lights && lights->GetFogStackSize() != 0 && !noFog) {
-    const QyFogBlock* fog = state.m_pCurrentArea ? &lights->GetCurrentFog() : lights->GetTopFog();
-    if ((window->GetWindowFlags() & kWindowOwnFog) != 0 && window->GetFog().m_fFar >= 0.0f)
-      fog = &window->GetFog();
+  if (lights && lights->GetEnableFog() != 0 && lights->GetFogStackSize() != 0 && !noFog) {
+    const bool ownFog = (window->GetWindowFlags() & kWindowOwnFog) != 0;
+    // The target follows the stack at once without blending, and inside the
+    // area the camera stands in (unless the window keeps its own fog).
+    const QySgTransformNode* camera = QyFrameState::GetCurrentCamera();
+    const bool cameraArea =
+        state.m_pCurrentArea && camera && camera->GetParent() == state.m_pCurrentArea && !ownFog;
+    const QyFogBlock* top = lights->GetTopFog();
+    if (top && (lights->GetFogBlending() == 0 || cameraArea)) lights->SetFogTarget(*top);
+    const QyFogBlock* fog = state.m_pCurrentArea ? &lights->GetCurrentFog() : top;
+    if (ownFog && window->GetFog().m_fFar >= 0.0f) fog = &window->GetFog();
     // A fog whose far distance is below its near distance gives no fog; far
     // equal to near gives an infinite scale, as the division does.
     if (fog && !(fog->m_fFar < fog->m_fNear)) {
@@ -340,7 +385,7 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
     const QyVector4& ambient = params.m_vAmbientColour;
     const float mean = std::fabs((ambient.x + ambient.y + ambient.z) / 3.0f);
     if (mean < 0.001f && copied == 0 && (flags & kPreLit) == 0) {
-      const bool lightsOn = lights && lights->GetSwitchWord() != 0;
+      const bool lightsOn = lights && (lights->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0;
       params.m_vAmbientColour =
           lightsOn ? QyVector4(0.0f, 0.0f, 0.0f, 1.0f) : QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
     }

@@ -3,9 +3,11 @@
 // visibility and the submission of one deferred section per visible draw node.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/common/QyBounds.h"
+#include "engine/common/QyFrustum.h"
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QyResNode.h"
@@ -92,7 +94,8 @@ class QyResEntityBase : public QyResNode {
   /// tree or a window-less draw).
   void SubmitDrawNode(std::uint32_t index);
   /// Recomputes `bounds`' world box with the draw matrix of the instance
-  /// being drawn and tests it against the view volume of the pass. `root`
+  /// being drawn and tests it against the view volume of the pass: inside an
+  /// area pass any of the area's view volumes, else the active camera's. `root`
   /// asks for the animator's root channel (a skinned whole-resource test or a
   /// draw node with flag bit 3).
   bool IsDrawNodeVisible(QyBounds& bounds, bool root) const;
@@ -142,6 +145,9 @@ class QyResEntityBase : public QyResNode {
     QyMatrix44 m_Draw;
     QyMatrix44 m_Root;
     const QyCameraView* m_pCamera = nullptr;
+    /// Inside an area pass, the area's view volumes (tested in place of the
+    /// camera's when there are any).
+    std::span<const QyFrustum> m_AreaVolumes;
     bool m_bSectionReady = false;
   };
   // The draw matrices of the instance being drawn and the camera.

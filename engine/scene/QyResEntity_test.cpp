@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/common/QyFrustum.h"
@@ -358,6 +359,35 @@ TEST_F(QyResEntityDrawTest, AnInvisibleNodeHidesItsChildrenNotItsSiblings) {
   EXPECT_EQ(section->m_pRenderNode, Instance());
   EXPECT_EQ(section->m_pStreamSet, &Resource().GetStreamSet());
   EXPECT_EQ(section->m_iStreamOverride, -1);
+}
+
+TEST_F(QyResEntityDrawTest, DrawNodeWorldBoxesAreThoseOfTheBoundsTransform) {
+  EntityResourceBuilder builder;
+  builder.Node(At(0.0f));
+  Use(builder);
+  QyMatrix44 turned;  // a quarter turn about y, scaled, mirrored in x, moved
+  turned.m[0][0] = 0.0f, turned.m[0][2] = -1.5f;
+  turned.m[1][1] = 0.3f;
+  turned.m[2][0] = -2.0f, turned.m[2][2] = 0.0f;
+  turned.m[3][0] = 4.1f, turned.m[3][1] = -0.7f, turned.m[3][2] = 3.3f;
+  QyMatrix44 skewed;
+  skewed.m[0][1] = 0.37f, skewed.m[1][0] = -0.61f, skewed.m[2][1] = 1.9f, skewed.m[3][2] = -8.25f;
+  for (const QyMatrix44& matrix : {QyMatrix44(), turned, skewed}) {
+    *Instance()->GetLocalMatrixForWrite() = matrix;
+    Instance()->UpdateWorldMatrix();
+    QyBounds walked;
+    walked.AddPoint(QyVector3(-1.3f, 0.2f, -0.9f));
+    walked.AddPoint(QyVector3(2.7f, 1.1f, 0.4f));
+    QyBounds expected = walked;
+    Resource().IsDrawNodeVisible(walked, false);
+    expected.Transform(Instance()->GetWorldMatrix());
+    for (const auto& [got, want] : {std::pair{walked.GetWorldMin(), expected.GetWorldMin()},
+                                    std::pair{walked.GetWorldMax(), expected.GetWorldMax()}}) {
+      EXPECT_EQ(got.x, want.x);
+      EXPECT_EQ(got.y, want.y);
+      EXPECT_EQ(got.z, want.z);
+    }
+  }
 }
 
 TEST_F(QyResEntityDrawTest, ASkinnedResourceDrawsEveryNodeEvenLookingAway) {

@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::uint32_t kLabelColour = 0x4F5F5F7F;
 constexpr float kAxisLength = 0.2f;
+constexpr std::uint32_t kLightLineWhite = 0x80FFFFFF;
+constexpr std::uint32_t kLightLineGreen = 0x8000FF00;
+constexpr std::uint32_t kLightLineRed = 0x80FF0000;
 
 // Bits 16-19 of the light-count word: the light records held.
 std::uint32_t HeldLightRecords(const QyRenderParams& params) {
@@ -48,8 +51,9 @@ QyDefEntityNode* QySgEntityNode::GetEntityDefinition() const {
 }
 
 QyResEntityBase* QySgEntityNode::GetResource() const {
-  const QyDefEntityNode* definition = GetEntityDefinition();
-  return definition ? definition->GetEntityResource() : nullptr;
+  // Any definition's mesh: an area's definition is a render definition.
+  const QyDefNode* definition = GetDefinition();
+  return definition ? dynamic_cast<QyResEntityBase*>(definition->GetResource()) : nullptr;
 }
 
 QySgAnimatorNode* QySgEntityNode::GetAnimatorNode() const {
@@ -132,8 +136,8 @@ void QySgEntityNode::UpdateRuntimeLights() {
 
 QyString QySgEntityNode::GetDebugText() {
   QyString text("QySgEntityNode:\n");
-  const QyDefEntityNode* definition = GetEntityDefinition();
-  const QyResEntityBase* resource = definition ? definition->GetEntityResource() : nullptr;
+  const QyDefNode* definition = GetDefinition();
+  const QyResEntityBase* resource = GetResource();
   if (!definition) {
     text.Append("Missing Def!:");
     return text;
@@ -144,7 +148,9 @@ QyString QySgEntityNode::GetDebugText() {
   }
   const std::uint32_t base = GetBaseFlags();
   const std::uint32_t flags = resource->GetResourceFlags();
-  if ((definition->GetEntityFlags() & QY_ENTITYFLAG_NO_RAYCAST_LIGHT) == 0) text.Append("RayCastLight");
+  const QyDefEntityNode* entity = GetEntityDefinition();
+  if (!entity || (entity->GetEntityFlags() & QY_ENTITYFLAG_NO_RAYCAST_LIGHT) == 0)
+    text.Append("RayCastLight");
   if (base & QY_BASEFLAG_RUNTIMELIGHT) text.Append(",RunTimeLight");
   if (base & QY_BASEFLAG_PRELIT) text.Append(",PreLit");
   if (flags & QY_RESENTITY_SHADOW_CAST) text.Append(",ProjectedShadowCast");
@@ -176,13 +182,31 @@ void QySgEntityNode::DebugRender() {
                   static_cast<double>(position.z));
     overlay->DrawText3D(kLabelColour, position, 0, label);
   }
-  if (QyDebugManager* debug = QyDebugManager::Find())
-    debug->DrawAxes(world, kAxisLength, 0, QyRGBA(kLabelColour));
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (debug) debug->DrawAxes(world, kAxisLength, 0, QyRGBA(kLabelColour));
 
-  // The resource refreshes its draw nodes' world boxes for this node.
-  QyDefEntityNode* definition = GetEntityDefinition();
+  QyDefNode* definition = GetDefinition();
   QyResEntityBase* resource = GetResource();
   if (!resource) return;
+  // A line from the mesh's centre to each light the node holds: white when
+  // the entity takes no ray-cast visibility, else green for a light found
+  // visible and red for a hidden one.
+  const QyRenderParams& params = GetRenderParams();
+  if (debug && params.GetValidLightCount() != 0) {
+    const QyBounds& bounds = resource->GetBounds();
+    const QyVector3 sum = bounds.GetWorldMin() + bounds.GetWorldMax();
+    const QyVector3 centre(sum.x * 0.5f, sum.y * 0.5f, sum.z * 0.5f);
+    const QyDefEntityNode* entity = GetEntityDefinition();
+    const bool rayCast = !entity || (entity->GetEntityFlags() & QY_ENTITYFLAG_NO_RAYCAST_LIGHT) == 0;
+    for (std::uint32_t i = 0; i < params.GetValidLightCount(); ++i) {
+      const QyShadowLightRecord& light = params.m_aLights[i];
+      const std::uint32_t colour = !rayCast                 ? kLightLineWhite
+                                   : light.m_uiVisible != 0 ? kLightLineGreen
+                                                            : kLightLineRed;
+      debug->DrawLine(centre, light.m_vPosition, QyRGBA(colour));
+    }
+  }
+  // The resource refreshes its draw nodes' world boxes for this node.
   QySharedRenderState& state = QyFrameState::GetRenderState();
   QySgNode* const previousNode = state.m_pCurrentNode;
   const QyMatrix44 previousWorld = state.m_mWorld;

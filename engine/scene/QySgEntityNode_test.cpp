@@ -18,9 +18,11 @@
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyAnimationManager.h"
 #include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgAreaNode.h"
 #include "tests/support/RecordingDebugManager.h"
 #include "tests/support/RecordingShadowManager.h"
 #include "tests/support/SceneWorld.h"
@@ -324,6 +326,39 @@ TEST_F(QySgEntityNodeTest, DebugRenderLabelsTheNodeThenLetsTheResourceDrawIt) {
   EXPECT_EQ(Res().debugRenders, 1);
 }
 
+TEST_F(QySgEntityNodeTest, DebugRenderDrawsALineFromTheMeshToEachLightHeld) {
+  RecordingDebugManager debug;
+  QyRenderParams& params = entity->GetRenderParams();
+  params.m_aLights[0].m_vPosition = QyVector3(4, 5, 6);
+  params.m_aLights[0].m_uiVisible = 1;
+  params.m_aLights[1].m_vPosition = QyVector3(-4, 0, 0);
+  params.m_aLights[1].m_uiVisible = 0;
+  const struct {
+    const char* what;
+    std::uint32_t held;
+    std::uint32_t entityFlags;
+    std::vector<std::uint32_t> colours;
+  } cases[] = {
+      {"no lights held", 0, 0, {}},
+      {"a visible and a hidden light", 2, 0, {0x8000FF00, 0x80FF0000}},
+      {"no ray-cast visibility", 2, QY_ENTITYFLAG_NO_RAYCAST_LIGHT, {0x80FFFFFF, 0x80FFFFFF}},
+  };
+  for (const auto& c : cases) {
+    debug.lines.clear();
+    params.m_uiLightCounts = c.held << 16;
+    Def().SetEntityFlags(c.entityFlags);
+    entity->DebugRender();
+    ASSERT_EQ(debug.lines.size(), c.colours.size()) << c.what;
+    for (std::size_t i = 0; i < c.colours.size(); ++i) {
+      EXPECT_EQ(debug.lines[i].colour.value, c.colours[i]) << c.what;
+      // From the centre of the mesh's world box to the light.
+      EXPECT_EQ(debug.lines[i].from.y, 0.5f) << c.what;
+      EXPECT_EQ(debug.lines[i].from.z, 1.0f) << c.what;
+      EXPECT_EQ(debug.lines[i].to.x, params.m_aLights[i].m_vPosition.x) << c.what;
+    }
+  }
+}
+
 TEST_F(QySgEntityNodeTest, TheNodeHoldsNoLightsYet) {
   QyDeferredSection section;
   section.m_RenderParams.m_uiLightCounts = 0x30000;
@@ -448,6 +483,19 @@ TEST_F(QySgEntityNodeDrawTest, AnInvisibleDrawNodeHidesItsChildrenNotItsSiblings
     EXPECT_EQ(Window()->GetBucket(0, 0)[i].m_pRenderNode, entity);
 }
 
+TEST_F(QySgEntityNodeDrawTest, EverySectionDrawnIsOfferedForProjectionsAndShadows) {
+  std::vector<std::string> log;
+  RecordingShadowManager shadows(&log);
+  ASSERT_NO_FATAL_FAILURE(SetTree());
+  entity->Render();
+  std::vector<const QyMeshPart*> drawn;
+  for (std::uint32_t i = 0; i < Window()->GetBucket(0, 0).GetCount(); ++i)
+    drawn.push_back(Window()->GetBucket(0, 0)[i].m_pMeshPart);
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(world.projectors.offered, drawn);
+  EXPECT_EQ(shadows.offered, drawn);
+}
+
 TEST_F(QySgEntityNodeDrawTest, AReflectionWindowDrawsOnlyReflectionRenderEntities) {
   ASSERT_NO_FATAL_FAILURE(SetTree());
   Window()->SetWindowFlags(Window()->GetWindowFlags() | QY_WINDOWWORD_REFLECTION);
@@ -468,16 +516,18 @@ TEST_F(QySgEntityNodeDrawTest, FogIsTakenOnlyWhenThereIsOneAndItsRangeIsNotRever
   const struct {
     const char* what;
     bool pushed;
+    std::uint32_t enableFog;
     std::uint32_t entityFlags;
     float fogNear;
     float fogFar;
     float scale;  // the section's 1 / (far - near); 0 for no fog
   } cases[] = {
-      {"no fog on the stack", false, 0, 10, 20, 0},
-      {"the entity takes no fog", true, QY_ENTITYFLAG_NO_FOG, 10, 20, 0},
-      {"far below near", true, 0, 20, 10, 0},
-      {"far equal to near", true, 0, 15, 15, inf},
-      {"a fog", true, 0, 10, 20, 0.1f},
+      {"no fog on the stack", false, 1, 0, 10, 20, 0},
+      {"the fog switch is off", true, 0, 0, 10, 20, 0},
+      {"the entity takes no fog", true, 1, QY_ENTITYFLAG_NO_FOG, 10, 20, 0},
+      {"far below near", true, 1, 0, 20, 10, 0},
+      {"far equal to near", true, 1, 0, 15, 15, inf},
+      {"a fog", true, 1, 0, 10, 20, 0.1f},
   };
   for (const auto& c : cases) {
     QyFogBlock fog;
@@ -487,6 +537,7 @@ TEST_F(QySgEntityNodeDrawTest, FogIsTakenOnlyWhenThereIsOneAndItsRangeIsNotRever
     fog.m_fMax = 1.0f;
     fog.m_afColour[0] = 0.5f;
     if (c.pushed) world.lights.PushFog(&fog);
+    world.lights.SetEnableFog(c.enableFog);
     Def().SetEntityFlags(c.entityFlags);
     Window()->ClearFrameBuckets();
     entity->Render();
@@ -503,6 +554,115 @@ TEST_F(QySgEntityNodeDrawTest, FogIsTakenOnlyWhenThereIsOneAndItsRangeIsNotRever
       EXPECT_EQ(section.m_Ps_FogColour.x, 0.0f) << c.what;
     }
   }
+}
+
+TEST_F(QySgEntityNodeDrawTest, InsideAnAreaTheSectionTakesTheCurrentFogWhichTheCameraAreaSteers) {
+  std::vector<QyEntityDrawNode> nodes;
+  nodes.push_back(DrawNode(0, 30, -1, -1));
+  ASSERT_TRUE(Res().SetDrawNodes(std::move(nodes)));
+  Res().GetBounds().AddPoint(QyVector3(-1, -1, 29));
+  Res().GetBounds().AddPoint(QyVector3(1, 1, 31));
+  QyFogBlock first;
+  first.m_fNear = 10.0f;
+  first.m_fFar = 20.0f;
+  QyFogBlock second;
+  second.m_fNear = 40.0f;
+  second.m_fFar = 80.0f;
+  QyNodePtr area(new QySgTransformNode);
+  QySharedRenderState& state = QyFrameState::GetRenderState();
+  // The near distance the section is drawn with.
+  const auto drawnNear = [&] {
+    Window()->ClearFrameBuckets();
+    state.m_pCurrentArea = area.Get();
+    entity->Render();
+    state.m_pCurrentArea = nullptr;
+    return Window()->GetBucket(0, 0).GetCount() == 1 ? Window()->GetBucket(0, 0)[0].m_FogConstants.x : -99.0f;
+  };
+  world.lights.ResetFrameState();
+
+  // The camera stands in the area: the first target is taken at once.
+  ASSERT_TRUE(static_cast<QySgNode*>(area.Get())->AddChild(static_cast<QySgNode*>(cameraNode.Get())));
+  world.lights.PushFog(&first);
+  EXPECT_EQ(drawnNear(), 10.0f);
+  // A new fog becomes the target; the current fog follows it only as the
+  // manager blends.
+  world.lights.PushFog(&second);
+  EXPECT_EQ(drawnNear(), 10.0f);
+  EXPECT_EQ(world.lights.GetTargetFog().m_fNear, 40.0f);
+  QyFrameState::SetFrameDelta(0.5f);
+  world.lights.Update();
+  QyFrameState::SetFrameDelta(0.0f);
+  EXPECT_FLOAT_EQ(drawnNear(), 16.0f);
+
+  // An area the camera is not in leaves the target alone...
+  static_cast<QySgNode*>(cameraNode.Get())->Detach();
+  world.lights.PopFog();
+  EXPECT_FLOAT_EQ(drawnNear(), 16.0f);
+  EXPECT_EQ(world.lights.GetTargetFog().m_fNear, 40.0f);
+  // ...unless blending is off, when the stack's top is used at once.
+  world.lights.SetFogBlending(0);
+  EXPECT_EQ(drawnNear(), 10.0f);
+  world.lights.SetFogBlending(1);
+  world.lights.PopFog();
+}
+
+// The box from (x0, -10, 0) to (x1, 10, 100) as a view volume.
+QyFrustum Slab(float x0, float x1) {
+  QyFrustum volume;
+  for (int i = 0; i < 8; ++i)
+    volume.AddCorner(QyVector3(i & 1 ? x1 : x0, i & 2 ? 10.0f : -10.0f, i & 4 ? 100.0f : 0.0f));
+  volume.SetBox(QyVector3(x0, -10, 0), QyVector3(x1, 10, 100));
+  volume.AddPlane(QyPlane(1, 0, 0, -x0));
+  volume.AddPlane(QyPlane(-1, 0, 0, x1));
+  return volume;
+}
+
+TEST_F(QySgEntityNodeDrawTest, InsideAnAreaDrawNodesAreTestedAgainstTheAreasVolumes) {
+  ASSERT_NO_FATAL_FAILURE(SetTree());
+  QyNodePtr area(new QySgAreaNode);
+  auto* room = static_cast<QySgAreaNode*>(area.Get());
+  QySharedRenderState& state = QyFrameState::GetRenderState();
+  const auto drawnIn = [&] {
+    Window()->ClearFrameBuckets();
+    state.m_pCurrentArea = room;
+    entity->Render();
+    state.m_pCurrentArea = nullptr;
+    std::vector<std::uint32_t> drawn = Drawn();
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
+  };
+  // Seen through no volume yet: the camera's.
+  EXPECT_EQ(drawnIn(), (std::vector<std::uint32_t>{0, 3, 4}));
+  // Seen through a slab that holds nodes 0 and 3 only; node 4 is in the
+  // camera's view but not in the area's.
+  room->AddVisibleVolume(Slab(-3, 1));
+  EXPECT_EQ(drawnIn(), (std::vector<std::uint32_t>{0, 3}));
+  // Any volume will do.
+  room->AddVisibleVolume(Slab(3, 5));
+  EXPECT_EQ(drawnIn(), (std::vector<std::uint32_t>{0, 3, 4}));
+}
+
+TEST_F(QySgEntityNodeDrawTest, AnAreaDrawsItsMeshOnlyWhenItsBoundsAreInView) {
+  ASSERT_NO_FATAL_FAILURE(SetTree());
+  QyNodePtr areaDefinition(new QyDefAreaNode);
+  auto* def = static_cast<QyDefAreaNode*>(areaDefinition.Get());
+  def->SetResource(&Res());
+  QyNodePtr area(new QySgAreaNode);
+  auto* room = static_cast<QySgAreaNode*>(area.Get());
+  room->SetDefinition(def);
+  for (const float z : {-50.0f, 30.0f}) {  // behind the camera, then ahead
+    def->GetBounds().Reset();
+    def->GetBounds().AddPoint(QyVector3(-5, -5, z - 5));
+    def->GetBounds().AddPoint(QyVector3(5, 5, z + 5));
+    def->SetStateBits(0);
+    Window()->ClearFrameBuckets();
+    room->Render();
+    const bool seen = z > 0;
+    EXPECT_EQ(Window()->GetBucket(0, 0).GetCount(), seen ? 3u : 0u) << z;
+    EXPECT_EQ(def->GetStateBits(), seen ? QyDefAreaNode::STATE_RENDERED : 0u) << z;
+  }
+  room->SetDefinition(nullptr);
+  def->SetResource(nullptr);
 }
 
 }  // namespace

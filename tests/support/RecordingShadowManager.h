@@ -5,17 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyShadowManager.h"
 
 /// Logs "Shadow.ReleaseTargets", "Shadow.SelectCasters", "Shadow.Begin(<i>)"
 /// and "Shadow.End(<i>)"; keeps the casters added and the world matrices
-/// handed on.
+/// handed on, and the mesh part of every section offered for shadows.
 class RecordingShadowManager : public QyShadowManager {
  public:
   explicit RecordingShadowManager(std::vector<std::string>* log) : m_pLog(log) {}
   void AddCaster(QySgNode* entity) override { casters.push_back(entity); }
   void SetEntityWorldMatrix(QyMatrix44* world) override { matrices.push_back(world); }
+  void SubmitShadowSections(const QyDeferredSection& section) override {
+    offered.push_back(section.m_pMeshPart);
+  }
   std::vector<QySgNode*> casters;
+  std::vector<const QyMeshPart*> offered;
   std::vector<QyMatrix44*> matrices;
 
   void ReleaseTargets() override { m_pLog->push_back("Shadow.ReleaseTargets"); }

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/QyProjectorManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyPortalManager.h"
 #include "engine/scene/QySceneGraphManager.h"
+#include "tests/support/RecordingProjectorManager.h"
 
 class QySgCameraNode;
 class QySgNode;
@@ -22,7 +22,8 @@ class RecordingPortalManager : public QyPortalManager {
   std::vector<std::pair<QySgNode*, QySgCameraNode*>> passes;
 };
 
-/// Makes the window, camera, light, projector, portal and scene-graph
+/// Makes the window, camera, light, projector (keeping the sections
+/// offered to it), portal and scene-graph
 /// managers (in that order) and runs their PostInit in the engine's order:
 /// the cameras, the windows, then the scenes. Tears them down in reverse.
 class SceneWorld {
@@ -35,7 +36,7 @@ class SceneWorld {
   QyWindowManager windows;
   QyCameraManager cameras;
   QyLightManager lights;
-  QyProjectorManager projectors;
+  RecordingProjectorManager projectors;
   RecordingPortalManager portals;
   QySceneGraphManager scenes;
 };
