@@ -81,7 +81,6 @@ TEST_F(QyResAnimStreamNodeTest, RefusesMalformedBlocks) {
   shortRotation[0][3].keys.pop_back();
   const Case cases[] = {
       {"more streams than the block holds", specs, 1000, {}},
-      {"a count that wraps a 32-bit size", specs, 0x10000001, {}},
       {"a stream array slot without fix-up", {}, 2, {}},
       {"a track count past its array", specs, 2,
        [](StoredBlockWriter& w, const AnimStreamLayout& l) { w.U32(l.streams + 16, 0xFFFF); }},
@@ -102,6 +101,11 @@ TEST_F(QyResAnimStreamNodeTest, RefusesMalformedBlocks) {
     EXPECT_EQ(resource->GetChannelStreamCount(), 0u) << c.what;
     EXPECT_EQ(definition->GetStreamResource(), nullptr) << c.what;
   }
+  // A count whose array size wraps 32 bits is measured in 64.
+  QyResAnimStreamNode* resource = Load(AnimStreamBlock(specs), 2);
+  ASSERT_NE(resource, nullptr);
+  EXPECT_FALSE(resource->Accept(0x10000001));
+  EXPECT_STREQ(resource->GetRefusal(), "the channel streams do not fit the block");
 }
 
 TEST_F(QyResAnimStreamNodeTest, NoStreamsNeedNoArray) {
