@@ -1,9 +1,9 @@
 // Benchmark of the animation stream's frame against a plain baseline in the
 // same run: one stream of 60 transform channels, 10 tracks each, 40 keys per
 // track, sampled and blended into its animator, against a plain loop that
-// interpolates the same keys found with std::upper_bound. Before timing, both
-// must give the same values for the independent tracks, and the stream's
-// frame must allocate nothing.
+// interpolates the same keys found with std::upper_bound (the rotation by
+// the same slerp). Before timing, both must give the same samples, and the
+// stream's frame must allocate nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -34,11 +34,14 @@ constexpr int kTimes = 64;
 // translations and scales varying by channel and key.
 std::vector<AnimStreamSpec> Streams() {
   std::vector<AnimStreamSpec> streams;
-  std::vector<float> times;
-  for (int k = 0; k < kKeys; ++k) times.push_back(static_cast<float>(k) / kKeys);
+  streams.reserve(kChannels);
+  std::vector<float> times(kKeys);
+  for (int k = 0; k < kKeys; ++k) times[k] = static_cast<float>(k) / kKeys;
   for (int c = 0; c < kChannels; ++c) {
     std::vector<QyQuaternion> rotations;
     std::vector<float> translations;
+    rotations.reserve(kKeys);
+    translations.reserve(kKeys);
     for (int k = 0; k < kKeys; ++k) {
       const float half = 0.02f * static_cast<float>(k + c);
       rotations.emplace_back(0.0f, 0.0f, std::sin(half), std::cos(half));
@@ -68,15 +71,15 @@ struct StreamRig {
 
   StreamRig() {
     QyFrameState::SetBufferIndices(0, 0);
-    std::vector<SkeletonChannel> channels;
-    for (int c = 0; c < kChannels; ++c) channels.push_back({"c", c - 1, 0, {}});
+    std::vector<SkeletonChannel> channels(kChannels);
+    for (int c = 0; c < kChannels; ++c) channels[c] = {"c", c - 1, 0, {}};
     skeleton = MakeSkeleton(channels);
     static_cast<QyDefAnimatorNode*>(skeleton.Get())->CreateInstance(animatorHold, 0, "Animator", nullptr);
     animator = static_cast<QySgAnimatorNode*>(animatorHold.Get());
     definitionHold.Reset(new QyDefAnimStreamNode);
     auto* definition = static_cast<QyDefAnimStreamNode*>(definitionHold.Get());
-    std::vector<std::uint16_t> indices;
-    for (int c = 0; c < kChannels; ++c) indices.push_back(static_cast<std::uint16_t>(c));
+    std::vector<std::uint16_t> indices(kChannels);
+    for (int c = 0; c < kChannels; ++c) indices[c] = static_cast<std::uint16_t>(c);
     definition->SetChannelIndices(indices);
     definition->SetTimes(0.0f, 1.0f, 1.0f, 0.0f);
     auto* resource = new QyResAnimStreamNode;
@@ -97,30 +100,65 @@ struct StreamRig {
 };
 
 // The plain baseline: every track's keys in one array per track, the pair
-// around t found with std::upper_bound, the value interpolated.
+// around t found with std::upper_bound; the rotation slerped between the
+// pair of track 0 (the formula of `QyQuaternion::Slerp`), the other tracks
+// interpolated linearly.
 struct PlainStreams {
   std::vector<std::vector<QyAnimKey>> tracks;  // kChannels * kTracks
-  std::vector<float> out;
+  std::vector<float> out;                      // kChannels * kTracks, components in track order
 
   PlainStreams() : out(kChannels * kTracks) {
     for (const AnimStreamSpec& spec : Streams()) {
       for (const AnimTrackSpec& track : spec) tracks.push_back(track.keys);
     }
   }
+  // The keys around t: equal indices outside the keys.
+  static void Pair(const std::vector<QyAnimKey>& keys, float t, std::size_t& a, std::size_t& b, float& f) {
+    const auto later = std::upper_bound(keys.begin(), keys.end(), t,
+                                        [](float time, const QyAnimKey& key) { return time < key.m_fTime; });
+    f = 0.0f;
+    if (later == keys.begin()) {
+      a = b = 0;
+    } else if (later == keys.end()) {
+      a = b = keys.size() - 1;
+    } else {
+      b = static_cast<std::size_t>(later - keys.begin());
+      a = b - 1;
+      f = (t - keys[a].m_fTime) * (1.0f / (keys[b].m_fTime - keys[a].m_fTime));
+    }
+  }
   void Frame(float t) {
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-      const std::vector<QyAnimKey>& keys = tracks[i];
-      const auto later = std::upper_bound(
-          keys.begin(), keys.end(), t, [](float time, const QyAnimKey& key) { return time < key.m_fTime; });
-      if (later == keys.begin()) {
-        out[i] = keys.front().m_fValue;
-      } else if (later == keys.end()) {
-        out[i] = keys.back().m_fValue;
-      } else {
-        const QyAnimKey& a = *(later - 1);
-        const QyAnimKey& b = *later;
-        const float f = (t - a.m_fTime) * (1.0f / (b.m_fTime - a.m_fTime));
-        out[i] = (1.0f - f) * a.m_fValue + f * b.m_fValue;
+    for (std::size_t c = 0; c < kChannels; ++c) {
+      const std::vector<QyAnimKey>* channel = &tracks[c * kTracks];
+      float* values = &out[c * kTracks];
+      std::size_t a = 0;
+      std::size_t b = 0;
+      float f = 0.0f;
+      Pair(channel[0], t, a, b, f);
+      float q0[4];
+      float q1[4];
+      for (int i = 0; i < 4; ++i) {
+        q0[i] = channel[i][a].m_fValue;
+        q1[i] = channel[i][b].m_fValue;
+      }
+      float d = q0[0] * q1[0] + q0[1] * q1[1] + q0[2] * q1[2] + q0[3] * q1[3];
+      if (d < 0.0f) {
+        d = -d;
+        for (float& v : q1) v = -v;
+      }
+      float w0 = 1.0f - f;
+      float w1 = f;
+      if (1.0f - d > 0.000001f) {
+        const float angle = std::acos(d);
+        const float s = std::sin(angle);
+        w1 = std::sin(f * angle) / s;
+        w0 = std::sin((1.0f - f) * angle) / s;
+      }
+      for (int i = 0; i < 4; ++i) values[i] = w0 * q0[i] + w1 * q1[i];
+      for (int j = 4; j < kTracks; ++j) {
+        const std::vector<QyAnimKey>& keys = channel[j];
+        Pair(keys, t, a, b, f);
+        values[j] = a == b ? keys[a].m_fValue : (1.0f - f) * keys[a].m_fValue + f * keys[b].m_fValue;
       }
     }
   }
@@ -135,7 +173,7 @@ void BM_AnimStreamUpdate(benchmark::State& state) {
     rig.Frame(t);
     plain.Frame(t);
     for (int c = 0; c < kChannels; ++c) {
-      for (int j = 4; j < kTracks; ++j) {
+      for (int j = 0; j < kTracks; ++j) {
         BenchCheckEqual(rig.stream->GetSampleState(c).GetComponent(components[j]), plain.out[c * kTracks + j],
                         "a sampled component");
       }

@@ -14,10 +14,13 @@ constexpr std::size_t kMaxKeys = 0xFFFF;
 }  // namespace
 
 QyAnimTrack::QyAnimTrack(std::uint16_t component, std::uint32_t type, std::vector<QyAnimKey> keys)
-    : m_usComponent(component), m_uiType(type), m_aKeys(std::move(keys)) {
+    : m_usComponent(component), m_uiType(type), m_aKeys(std::move(keys)), m_aReciprocals(m_aKeys.size()) {
   for (std::size_t i = 1; i < m_aKeys.size(); ++i) {
     // Written so that a NaN time counts as out of order.
     if (!(m_aKeys[i - 1].m_fTime <= m_aKeys[i].m_fTime)) m_bSorted = false;
+    // Only keys whose times rise bracket a time.
+    const float span = m_aKeys[i].m_fTime - m_aKeys[i - 1].m_fTime;
+    m_aReciprocals[i] = span > 0.0f ? 1.0f / span : 0.0f;
   }
 }
 
@@ -59,7 +62,7 @@ float QyAnimTrack::Evaluate(QyAnimChannelState& state, std::uint16_t& previous, 
   if (i < count) {
     const QyAnimKey& a = keys[i - 1];
     const QyAnimKey& b = keys[i];
-    const float f = (t - a.m_fTime) * (1.0f / (b.m_fTime - a.m_fTime));
+    const float f = (t - a.m_fTime) * m_aReciprocals[i];
     state.SetComponent(m_usComponent, (1.0f - f) * a.m_fValue + f * b.m_fValue);
     previous = static_cast<std::uint16_t>(i - 1);
     next = static_cast<std::uint16_t>(i);

@@ -61,6 +61,9 @@ class QyAnimTrack {
   std::uint16_t m_usComponent = 0;
   std::uint32_t m_uiType = 0;
   std::vector<QyAnimKey> m_aKeys;
+  // Entry i (from 1): the reciprocal of key i's time minus key i-1's,
+  // worked out once as the interpolation works it out.
+  std::vector<float> m_aReciprocals;
   // Every key's time at most the next one's (and none NaN).
   bool m_bSorted = true;
 };

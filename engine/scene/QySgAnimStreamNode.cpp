@@ -1,6 +1,7 @@
 #include "engine/scene/QySgAnimStreamNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
@@ -19,6 +20,25 @@ constexpr std::uint32_t kRotationBits = 0xF;
 
 bool IsTranslation(std::uint32_t component) {
   return component >= 8 && component <= 10;
+}
+
+bool IsFinite(const QyQuaternion& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// `QyQuaternion::Slerp` of `from` towards `to` by `t`, without its
+// trigonometry where its weights are exactly 1 and 0: for finite
+// quaternions, t = 0 gives `from` and t = 1 gives `to` on `from`'s side of
+// the sphere. Both occur every frame: samples at or outside the keys, and
+// every first writer of a channel.
+void Slerp(QyQuaternion& from, const QyQuaternion& to, float t) {
+  if ((t == 0.0f || t == 1.0f) && IsFinite(from) && IsFinite(to)) {
+    if (t == 0.0f) return;
+    const float d = from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w;
+    from = d < 0.0f ? QyQuaternion(-to.x, -to.y, -to.z, -to.w) : to;
+    return;
+  }
+  from.Slerp(to, t);
 }
 
 }  // namespace
@@ -159,7 +179,7 @@ void QySgAnimStreamNode::OnUpdate() {
                           tracks[2].GetKeys()[a].m_fValue, tracks[3].GetKeys()[a].m_fValue);
     const QyQuaternion towards(tracks[0].GetKeys()[b].m_fValue, tracks[1].GetKeys()[b].m_fValue,
                                tracks[2].GetKeys()[b].m_fValue, tracks[3].GetKeys()[b].m_fValue);
-    rotation.Slerp(towards, f);
+    Slerp(rotation, towards, f);
     sample.m_qRotation = rotation;
     sample.m_uiFlags |= kRotationBits;
     for (std::uint32_t j = 4; j < n; ++j)
@@ -195,7 +215,7 @@ void QySgAnimStreamNode::OnUpdate() {
     for (std::uint32_t j = 0; j < n; ++j) {
       const std::uint32_t k = tracks[j].GetComponent();
       if (k <= 3) {
-        if (!rotated) target.m_qRotation.Slerp(sample.m_qRotation, w);
+        if (!rotated) Slerp(target.m_qRotation, sample.m_qRotation, w);
         rotated = true;
       } else if (IsTranslation(k) && c == m_uiFirstChannel) {
         continue;

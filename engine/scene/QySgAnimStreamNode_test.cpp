@@ -213,6 +213,16 @@ TEST_F(QySgAnimStreamNodeTest, TheFirstWriterSetsAChannelAndLaterStreamsBlendByT
   EXPECT_EQ(State(2).m_afTranslation[1], 6.0f);
   EXPECT_FLOAT_EQ(State(2).m_afTranslation[2], 4.0f);
   EXPECT_EQ(State(2).m_afScale[0], 1.0f);
+  // A later writer of weight 1 lands on the sample, on the near side of the
+  // sphere, as the Slerp it is.
+  QySgAnimStreamNode* full =
+      Stream({2}, {Pose(QyQuaternion(-kTurn90.x, -kTurn90.y, -kTurn90.z, -kTurn90.w), 8.0f)});
+  QyQuaternion expected = State(2).m_qRotation;
+  expected.Slerp(QyQuaternion(-kTurn90.x, -kTurn90.y, -kTurn90.z, -kTurn90.w), 1.0f);
+  full->OnUpdate();
+  ExpectRotation(State(2).m_qRotation, expected, "weight 1");
+  ExpectRotation(State(2).m_qRotation, kTurn90, "the near side");
+  EXPECT_EQ(State(2).m_afTranslation[0], 8.0f);
 
   // Deformer states are not cleared between frames, so from the second frame
   // on a deformer channel blends by the stream's weight.
