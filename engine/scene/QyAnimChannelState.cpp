@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr std::uint32_t kWordCount = 20;
-
 void SetRow3(QyMatrix44& m, int row, float x, float y, float z) {
   m.m[row][0] = x;
   m.m[row][1] = y;
@@ -11,31 +9,6 @@ void SetRow3(QyMatrix44& m, int row, float x, float y, float z) {
 }
 
 }  // namespace
-
-std::uint32_t QyAnimChannelState::GetWord(std::uint32_t index) const {
-  if (index >= kWordCount) return 0;
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, reinterpret_cast<const unsigned char*>(this) + 4 * index, 4);
-  return bits;
-}
-
-void QyAnimChannelState::SetWord(std::uint32_t index, std::uint32_t bits) {
-  if (index >= kWordCount) return;
-  std::memcpy(reinterpret_cast<unsigned char*>(this) + 4 * index, &bits, 4);
-}
-
-float QyAnimChannelState::GetComponent(std::uint32_t index) const {
-  const std::uint32_t bits = GetWord(index);
-  float value = 0.0f;
-  std::memcpy(&value, &bits, 4);
-  return value;
-}
-
-void QyAnimChannelState::SetComponent(std::uint32_t index, float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, 4);
-  SetWord(index, bits);
-}
 
 QyMatrix44 QyAnimChannelState::ToMatrix() const {
   QyMatrix44 out = QyMatrix44::FromQuaternion(m_qRotation);

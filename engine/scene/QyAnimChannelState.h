@@ -25,6 +25,9 @@ inline constexpr std::uint32_t QY_ANIMSTATE_WRITTEN = 0x100000;
 ///
 /// A pointer-free record of 80 bytes: saved games copy it as it is.
 struct QyAnimChannelState {
+  /// The number of 32-bit words.
+  static constexpr std::uint32_t kWordCount = 20;
+
   QyQuaternion m_qRotation{0.0f, 0.0f, 0.0f, 0.0f};
   float m_afScale[3] = {};
   std::uint32_t m_uiFlags = 0;
@@ -32,13 +35,26 @@ struct QyAnimChannelState {
   float m_fMorphWeight = 0.0f;
   float m_afComponents[8] = {};
 
-  /// Word `index` (0-19) as its raw 32 bits; 0 outside.
-  std::uint32_t GetWord(std::uint32_t index) const;
+  /// Word `index` (0-19) as its raw 32 bits; 0 outside. Inline: the
+  /// animation streams read and write components per track and frame.
+  std::uint32_t GetWord(std::uint32_t index) const {
+    std::uint32_t bits = 0;
+    if (index < kWordCount) std::memcpy(&bits, reinterpret_cast<const unsigned char*>(this) + 4 * index, 4);
+    return bits;
+  }
   /// Writes word `index` (0-19) as raw bits; nothing outside.
-  void SetWord(std::uint32_t index, std::uint32_t bits);
+  void SetWord(std::uint32_t index, std::uint32_t bits) {
+    if (index < kWordCount) std::memcpy(reinterpret_cast<unsigned char*>(this) + 4 * index, &bits, 4);
+  }
   /// Component `index` (0-19) as a float; 0 outside.
-  float GetComponent(std::uint32_t index) const;
-  void SetComponent(std::uint32_t index, float value);
+  float GetComponent(std::uint32_t index) const {
+    float value = 0.0f;
+    if (index < kWordCount) std::memcpy(&value, reinterpret_cast<const unsigned char*>(this) + 4 * index, 4);
+    return value;
+  }
+  void SetComponent(std::uint32_t index, float value) {
+    if (index < kWordCount) std::memcpy(reinterpret_cast<unsigned char*>(this) + 4 * index, &value, 4);
+  }
 
   /// Scale(words 4-6) x Rotation(quaternion, `QyMatrix44::FromQuaternion`) x
   /// Translation(words 8-10), row vectors.
