@@ -62,6 +62,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   seeds.push_back({"generator_11", Package(MaterialChunk((11u << 1) | 1u, QyVector4(1, 1, 1, 0.5f), {}, 0))});
   seeds.push_back({"count_past_records", Package(MaterialChunk(6, QyVector4(1, 1, 1, 1), {{1, 0}}, 1000))});
   std::vector<std::pair<std::uint32_t, std::int32_t>> many;
+  many.reserve(12);
   for (std::int32_t i = 0; i < 12; ++i) many.emplace_back(1 + (i % 13), i);
   seeds.push_back({"twelve_stages", Package(MaterialChunk(6, QyVector4(1, 1, 1, 1), many, 12))});
   return seeds;
