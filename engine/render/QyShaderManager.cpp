@@ -1,5 +1,6 @@
 #include "engine/render/QyShaderManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -85,19 +86,18 @@ const QyShaderKey& QyShaderManager::GetWarmUpKey(std::uint32_t index) {
   return kWarmUp[index < WARM_UP_KEYS ? index : 0];
 }
 
-std::uint32_t QyShaderManager::Search(const std::vector<std::unique_ptr<QyShader>>& bucket,
-                                      std::uint32_t word0) const {
-  std::int64_t low = -1;
-  auto high = static_cast<std::int64_t>(bucket.size());
-  while (high - low > 1) {
-    const std::int64_t mid = (high + low) / 2;
-    if (word0 < bucket[static_cast<std::size_t>(mid)]->GetKey().m_auiWords[0]) {
-      low = mid;
-    } else {
-      high = mid;
-    }
-  }
-  return static_cast<std::uint32_t>(high);
+std::size_t QyShaderManager::Search(const std::vector<Entry>& bucket, const QyShaderKey& key) {
+  // Word 0 descending, then words 3, 2 and 1 ascending.
+  const auto before = [](const Entry& entry, const QyShaderKey& k) {
+    const std::uint32_t* a = entry.key.m_auiWords;
+    const std::uint32_t* b = k.m_auiWords;
+    if (a[0] != b[0]) return a[0] > b[0];
+    if (a[3] != b[3]) return a[3] < b[3];
+    if (a[2] != b[2]) return a[2] < b[2];
+    return a[1] < b[1];
+  };
+  return static_cast<std::size_t>(std::lower_bound(bucket.begin(), bucket.end(), key, before) -
+                                  bucket.begin());
 }
 
 QyShader* QyShaderManager::GetShader(const QyDeferredSection* section, const QyShaderKey& key,
@@ -109,16 +109,9 @@ QyShader* QyShaderManager::GetShader(const QyDeferredSection* section, const QyS
     if (!m_pNoBucket) m_pNoBucket = std::make_unique<QyShader>(QyShaderKey{}, 0xFFFFFFFFu);
     return m_pNoBucket.get();
   }
-  std::vector<std::unique_ptr<QyShader>>& bucket = m_aBuckets[bucketIndex];
-  const std::uint32_t word0 = key.m_auiWords[0];
-  const std::uint32_t at = Search(bucket, word0);
-  for (std::uint32_t i = at; i < bucket.size() && bucket[i]->GetKey().m_auiWords[0] == word0; ++i) {
-    const QyShaderKey& found = bucket[i]->GetKey();
-    if (found.m_auiWords[3] == key.m_auiWords[3] && found.m_auiWords[2] == key.m_auiWords[2] &&
-        found.m_auiWords[1] == key.m_auiWords[1]) {
-      return bucket[i].get();
-    }
-  }
+  std::vector<Entry>& bucket = m_aBuckets[bucketIndex];
+  const std::size_t at = Search(bucket, key);
+  if (at < bucket.size() && bucket[at].key == key) return bucket[at].shader.get();
   auto shader = std::make_unique<QyShader>(key, m_uiBuilt);
   shader->SetBuilt(static_cast<std::uint32_t>(shader->Build(section, material)));
   // A generator may have reduced the key's light counts while generating.
@@ -129,7 +122,7 @@ QyShader* QyShaderManager::GetShader(const QyDeferredSection* section, const QyS
   QyDebugLine(line);
   ++m_uiBuilt;
   QyShader* made = shader.get();
-  bucket.insert(bucket.begin() + at, std::move(shader));
+  bucket.insert(bucket.begin() + static_cast<std::ptrdiff_t>(at), Entry{key, std::move(shader)});
   return made;
 }
 

@@ -16,8 +16,9 @@ class QyShader;
 /// the managers' lifecycle.
 ///
 /// The cache has 22 buckets, one per value of key word 0 bits 0-11
-/// (generator index x 2 + list bit); each bucket keeps its shaders sorted by
-/// key word 0, largest first, and is searched by bisection. Shaders live
+/// (generator index x 2 + list bit); each bucket keeps its shaders with
+/// their keys sorted by key word 0, largest first, and among equal word 0 by
+/// words 3, 2 and 1, and is searched by bisection on the whole key. Shaders live
 /// until `ReleaseAll`. Main thread only.
 class QyShaderManager {
  public:
@@ -70,16 +71,19 @@ class QyShaderManager {
   }
 
  private:
-  // Index of the first entry of `bucket` whose word 0 is not greater than
-  // `word0`.
-  std::uint32_t Search(const std::vector<std::unique_ptr<QyShader>>& bucket, std::uint32_t word0) const;
+  struct Entry {
+    QyShaderKey key;
+    std::unique_ptr<QyShader> shader;
+  };
+  // Index of the first entry of `bucket` not ordered before `key`.
+  static std::size_t Search(const std::vector<Entry>& bucket, const QyShaderKey& key);
 
   static QyShaderManager* ms_pInstance;
   std::uint32_t m_uiBuilt = 0;
   std::uint32_t m_uiGeneration = 1;
   std::uint32_t m_uiWarmUpPosition = 0;
   std::uint32_t m_uiWarmUpOff = 0;
-  std::vector<std::unique_ptr<QyShader>> m_aBuckets[BUCKETS];
+  std::vector<Entry> m_aBuckets[BUCKETS];
   std::unique_ptr<QyShader> m_pNoBucket;
   QyShader* m_pCurrent = nullptr;
 };
