@@ -98,6 +98,9 @@ struct GpuCaps {
   bool canCalibrateGamma = false;
   /// Block-compressed textures are sampled by the device itself.
   bool blockCompression = false;
+  /// Major versions of the shader models the device runs.
+  std::uint32_t vertexShaderModel = 3;
+  std::uint32_t pixelShaderModel = 3;
 };
 
 /// A viewport in pixels of the bound target, with its depth range.
@@ -207,8 +210,16 @@ enum : std::uint32_t {
   GPU_RS_ZFUNC = 23,
   GPU_RS_ALPHAREF = 24,
   GPU_RS_ALPHAFUNC = 25,
+  GPU_RS_DITHERENABLE = 26,
   GPU_RS_ALPHABLENDENABLE = 27,
+  GPU_RS_STENCILENABLE = 52,
+  GPU_RS_STENCILPASS = 55,
+  GPU_RS_STENCILFUNC = 56,
+  GPU_RS_STENCILREF = 57,
+  GPU_RS_STENCILMASK = 58,
+  GPU_RS_LIGHTING = 137,
   GPU_RS_COLORWRITEENABLE = 168,
+  GPU_RS_BLENDOP = 171,
   GPU_RS_ANTIALIASEDLINEENABLE = 176,
 };
 
@@ -216,6 +227,7 @@ enum : std::uint32_t {
 enum : std::uint32_t {
   GPU_SAMP_ADDRESSU = 1,
   GPU_SAMP_ADDRESSV = 2,
+  GPU_SAMP_BORDERCOLOR = 4,
   GPU_SAMP_MAGFILTER = 5,
   GPU_SAMP_MINFILTER = 6,
   GPU_SAMP_MIPFILTER = 7,
@@ -231,6 +243,8 @@ enum : std::uint32_t {
   GPU_TSS_ALPHAOP = 4,
   GPU_TSS_ALPHAARG1 = 5,
   GPU_TSS_ALPHAARG2 = 6,
+  GPU_TSS_TEXCOORDINDEX = 11,
+  GPU_TSS_TEXTURETRANSFORMFLAGS = 24,
 };
 
 /// The drawing device. Created through `Create` on a window; everything else

@@ -141,13 +141,18 @@ bool QyDefFileNode::LoadStoredFields() {
 // --- Building
 // ----------------------------------------------------------------------
 
+QyDefFileNode* QyDefFileNode::ms_pBuilding = nullptr;
+
 int QyDefFileNode::OnLoaded() {
   const std::string fileName =
       std::string(GetName() ? GetName() : "") + QyFileManager::GetDataExtension().GetText();
   if (QyFileManager* files = QyFileManager::Find())
     m_pPackageFile.reset(files->OpenFile(fileName.c_str(), false));
   const std::uint32_t count = GetHeaderCount();
+  QyDefFileNode* const outer = ms_pBuilding;
+  ms_pBuilding = this;
   for (std::uint32_t i = 0; i < count; ++i) BuildFromChunkHeader(i);
+  ms_pBuilding = outer;
   m_pPackageFile.reset();
 
   if (QyManagerBase* manager = GetManager()) manager->AddDefNode(this);

@@ -131,6 +131,9 @@ class QyDefFileNode : public QyDefNode {
   QyChunkHeaderBase* GetHeader(std::uint32_t index) const;
   /// The definition the header at `index` built, or null.
   QyDefNode* GetHeaderDefinition(std::uint32_t index) const;
+  /// The package whose chunk headers are building their definitions right
+  /// now (`OnLoaded`), or null.
+  static QyDefFileNode* GetBuildingPackage() { return ms_pBuilding; }
 
   /// The definitions built from the package, in header order.
   const QyNodePtrArray& GetDefinitions() const { return m_aDefinitions; }
@@ -154,6 +157,7 @@ class QyDefFileNode : public QyDefNode {
   void ForgetHeaders();
 
   std::vector<HeaderSlot> m_aHeaders;
+  static QyDefFileNode* ms_pBuilding;
   std::uint32_t m_uiLoadFlags = 0;
   QyNodePtrArray m_aDefinitions{16};
   QyNodePtrArray m_aInstances{16};

@@ -2,7 +2,9 @@
 
 #include "engine/core/QyClassDesc.h"
 #include "engine/render/QyResTexture.h"
+#include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyTextureManager.h"
+#include "engine/render/QyWindowManager.h"
 
 QyDefTextureNode::QyDefTextureNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -18,4 +20,16 @@ bool QyDefTextureNode::UploadPixels(const std::uint8_t* data, std::size_t bytes,
 bool QyDefTextureNode::ReloadPixels() {
   auto* resource = dynamic_cast<QyResTexture*>(GetResource());
   return resource ? resource->ReloadPixels() : false;
+}
+
+void QyDefTextureNode::Bind(const QyDeferredSection* section, std::uint32_t stage) {
+  auto* resource = dynamic_cast<QyResTexture*>(GetResource());
+  if (!resource) return;
+  resource->ApplyStage(section, stage);
+  if (QyTextureManagerBase* textures = QyTextureManagerBase::Find())
+    textures->SetBoundDefinition(stage, this);
+  constexpr std::uint32_t kBloomSource = 1u << 12;
+  if ((resource->m_uiSamplerWord & kBloomSource) == 0) return;
+  QyWindowManager* windows = QyWindowManager::Find();
+  if (QySgWindowNode* window = windows ? windows->GetCurrentWindow() : nullptr) window->SetBloomMark(1);
 }

@@ -34,6 +34,12 @@ class QyDefTextureNode : public QyDefNode {
   void SetResourceFlags(std::uint32_t flags) { m_uiResourceFlags = flags; }
   bool IsRenderTarget() const { return (m_uiResourceFlags & QY_TEXTURE_RENDER_TARGET) != 0; }
 
+  /// Binds the texture to `stage` for a draw of `section` (or none): the
+  /// resource applies its stage state and animation, the texture manager
+  /// records this definition as the stage's, and a bloom-source texture
+  /// marks the window being drawn. Nothing without a resource.
+  void Bind(const class QyDeferredSection* section, std::uint32_t stage);
+
   /// Forward to the resource (`QyResTexture`); nothing without one.
   bool UploadPixels(const std::uint8_t* data, std::size_t bytes, std::uint32_t index);
   bool ReloadPixels();

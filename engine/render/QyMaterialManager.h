@@ -8,7 +8,9 @@
 /// is taken off the manager list); the object itself carries the identity of
 /// `QyMaterialManagerBase` ("QMAM") from its Init on.
 ///
-/// So far it adds its class registration to the base. Main thread only.
+/// Adds the device part to the base: at Init the first 96 vertex and 8
+/// pixel constant registers are sent as zero and the shader model is
+/// detected. Main thread only.
 class QyMaterialManager : public QyMaterialManagerBase {
  public:
   QyMaterialManager() = default;
@@ -17,4 +19,6 @@ class QyMaterialManager : public QyMaterialManagerBase {
   static QyMaterialManager* Find() { return dynamic_cast<QyMaterialManager*>(QyMaterialManagerBase::Find()); }
 
   QY_DECLARE_MANAGER_CLASS(QyMaterialManager);
+
+  int Init() override;
 };

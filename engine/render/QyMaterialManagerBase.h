@@ -5,22 +5,18 @@
 
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/render/QyMaterialPool.h"
 
 /// Priority of the material manager.
 inline constexpr std::int32_t QY_MATERIAL_MANAGER_PRIORITY = -949;
 
-/// Owns the material definitions with their cached shader state and the
-/// shader cache, and hands out temporary materials for one-off drawing (debug
-/// drawing above all).
+/// Owns the material definitions with their cached shader state, the
+/// built-in materials and the pool of temporary materials.
 ///
 /// Its class is registered by identity (tag "QMAM", no prototype); the
 /// static `QyMaterialManager` is the one object, and the first one made is
 /// the one `Find` answers. Its Init names it "QyMaterialManager", gives it
-/// this class's identity and lists the material classes.
-///
-/// Until the renderer exists there is no shader state to drop, and each
-/// temporary material is a new material reset to the default render-state
-/// word. Main thread only.
+/// this class's identity and lists the material classes. Main thread only.
 class QyMaterialManagerBase : public QyManagerBase {
  public:
   QyMaterialManagerBase();
@@ -33,31 +29,74 @@ class QyMaterialManagerBase : public QyManagerBase {
 
   QY_DECLARE_MANAGER_CLASS(QyMaterialManagerBase);
 
-  /// Names the manager, takes this class's identity and lists the material
-  /// classes; 1.
+  /// The options `m_uiEnableNormalMaps`, `m_uiEnableGlossMaps`,
+  /// `m_uiShaderModel` and `m_uiAllowIHVShaderModel`.
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
+  /// Names the manager, takes this class's identity, lists the material
+  /// classes, resets the shader counters and pre-allocates the pool; 1.
   int Init() override;
+  /// Builds the built-in materials; 1.
+  int PostInit() override;
+  /// Recycles the pool and resets the per-frame material counter.
+  void Update() override;
+  /// Releases the default debug material and the pool's nodes, detaches the
+  /// built-in materials, then the base clean-up.
+  void PreShutdown() override;
+  /// Releases every shader.
+  void Shutdown() override;
 
-  /// A temporary material (a `QyDefMaterialNode`) with render-state word
-  /// 0x841C61, no shader key and no textures; the caller may change the word
-  /// before drawing with it. The handle is the caller's reference.
+  /// A new material (not pooled) at the head of the definitions; the
+  /// handle is the caller's reference.
+  QyNodePtr CreateMaterial();
+  /// A pooled material reset to key word 0 = 0 (words 1 and 2 too), state
+  /// word 0x841C61 and no stages; valid for this frame and the next. The
+  /// pool keeps its own reference: the caller may drop the handle.
   virtual QyNodePtr AllocTempMaterial();
-  /// A temporary material (as `AllocTempMaterial`) that copies `material`'s
-  /// render-state word and textures; a plain temporary material for null.
+  /// A pooled material with `material`'s state word, key word 0 and stages
+  /// (each texture referenced again); a plain temporary material for null.
   virtual QyNodePtr CopyTempMaterial(QyNodeBase* material);
 
-  /// Drops the cached shader state of every material definition and empties
-  /// the shader cache, so that each material's shader is built again on its
-  /// next use.
-  virtual void InvalidateShaders() {}
+  /// Starts a new shader generation: the cached shaders of every pooled
+  /// material and definition are forgotten, every shader is released, the
+  /// shader counters and the warm-up start again.
+  virtual void InvalidateShaders();
 
   /// Sends the default render states and makes the default word 0x841C61
-  /// the cached one.
+  /// the last one sent.
   virtual void SetDefaultRenderStates();
-  /// The render-state word last sent to the device.
-  std::uint32_t GetCachedStateWord() const { return m_uiCachedStateWord; }
-  void SetCachedStateWord(std::uint32_t word) { m_uiCachedStateWord = word; }
+  /// The render-state word last sent to the device (process-wide).
+  std::uint32_t GetCachedStateWord() const;
+  void SetCachedStateWord(std::uint32_t word);
+
+  /// Counts one material bound in this frame.
+  void CountMaterial() { ++m_uiMaterialsThisFrame; }
+  std::uint32_t GetMaterialCount() const { return m_uiMaterialsThisFrame; }
+
+  QyMaterialPool& GetPool() { return m_Pool; }
+  /// The default 3D debug material ("Qy_Material_Debug_3D"), or null.
+  QyNodeBase* GetDefaultDebugMaterial() const { return m_pDebugMaterial.Get(); }
+
+  /// The shader model in use after detection (1 to 3; 0 before).
+  float GetShaderModel() const { return m_fShaderModel; }
+  /// Reads the device's shader model, applies `m_uiShaderModel` and the
+  /// maximum 3.0.
+  virtual void DetectShaderModel();
+
+  std::uint32_t m_uiEnableNormalMaps = 1;
+  std::uint32_t m_uiEnableGlossMaps = 1;
+  std::uint32_t m_uiShaderModel = 0;
+  /// Carried only.
+  std::uint32_t m_uiAllowIHVShaderModel = 0;
+
+ protected:
+  float m_fVertexShaderModel = 0.0f;
+  float m_fPixelShaderModel = 0.0f;
+  float m_fShaderModel = 0.0f;
+  float m_fMaxShaderModel = 3.0f;
 
  private:
   static QyMaterialManagerBase* ms_pInstance;
-  std::uint32_t m_uiCachedStateWord = 0x841C61;
+  QyNodePtr m_pDebugMaterial;
+  QyMaterialPool m_Pool;
+  std::uint32_t m_uiMaterialsThisFrame = 0;
 };

@@ -4,14 +4,38 @@
 #include <cstdio>
 #include <cstring>
 
+#include <cmath>
+
 #include "engine/common/QyDebugLine.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyFrameState.h"
+#include "engine/core/QyRandomIndex.h"
+#include "engine/core/QySgNode.h"
+#include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyTextureManager.h"
 
 namespace {
 
 std::uint32_t g_frameCounter = 0;
+
+constexpr std::uint32_t kStages = QyDeviceState::SAMPLER_STAGES;
+// Per-stage caches of the LOD bias (as bits) and the border colour.
+std::uint32_t g_lodBias[kStages] = {};
+std::uint32_t g_borderColour[kStages] = {};
+
+constexpr float kTwoPi = 6.2831855f;
+// Sampler-word bits.
+constexpr std::uint32_t kBloomBit = 1u << 12;
+constexpr std::uint32_t kProjectedBit = 1u << 13;
+constexpr std::uint32_t kAlphaWriteBit = 1u << 17;
+constexpr std::uint32_t kMipBits = 0xC0;
+constexpr std::uint32_t kScreenTargetKind = 7;
+constexpr std::uint32_t kScreenTargetSize = 512;
+// Device address modes by index: clamp, wrap, mirror, border.
+constexpr std::uint32_t kAddressModes[4] = {3, 1, 2, 4};
 
 // Largest edge of a render target, cube or dynamic texture read from a package.
 constexpr std::uint32_t kMaxStoredTargetSize = 2048;
@@ -356,20 +380,228 @@ bool QyResTexture::IsScreenTextureInUse() const {
 
 void QyResTexture::Bind(std::uint32_t stage) {
   QyTextureManagerBase* manager = QyTextureManagerBase::Find();
-  if (m_pRecord) m_pRecord->m_uiLastBind = g_frameCounter;
+  const auto bind = [manager, stage](platform::GpuHandle texture) {
+    if (manager) {
+      manager->BindDeviceTexture(stage, texture);
+    } else if (platform::GpuDevice* device = Device()) {
+      device->SetTexture(stage, texture);
+    }
+  };
+  if ((m_uiFlags & QY_TEXFLAG_SCREEN) != 0) {
+    // The screen grab keeps running while a screen texture is drawn.
+    QyPostProcessManagerBase* effects = QyPostProcessManagerBase::Find();
+    auto* target =
+        effects ? dynamic_cast<QyDefTextureNode*>(effects->GetTarget(kScreenTargetKind, kScreenTargetSize, 0))
+                : nullptr;
+    auto* grab = target ? dynamic_cast<QyResTexture*>(target->GetResource()) : nullptr;
+    if (grab && grab->m_pRecord) {
+      bind(grab->GetDeviceTexture());
+      grab->m_pRecord->m_uiLastBind = g_frameCounter;
+    }
+    return;
+  }
   std::uint32_t index = 0;
-  if ((m_usFrameMode & 8u) != 0 && m_pRecord && m_fFrameRate >= 0.0f) {
-    index = static_cast<std::uint32_t>(m_pRecord->m_fCurrentFrame);
+  if ((m_usFrameMode & 8u) != 0 && m_pRecord && !m_aDeviceTextures.empty()) {
+    // The frame comes from data: keep it within the device textures.
+    const float frame = std::floor(m_pRecord->m_fCurrentFrame);
+    const auto last = static_cast<float>(m_aDeviceTextures.size() - 1);
+    index = static_cast<std::uint32_t>(std::clamp(frame, 0.0f, last));
   }
-  const platform::GpuHandle texture = GetDeviceTexture(index < m_aDeviceTextures.size() ? index : 0);
-  if (manager) {
-    manager->BindDeviceTexture(stage, texture);
-  } else if (platform::GpuDevice* device = Device()) {
-    device->SetTexture(stage, texture);
-  }
+  bind(GetDeviceTexture(index));
 }
 
 void QyResTexture::SetColourWriteMask(std::uint32_t mask) {
+  std::uint32_t& cached = QyDeviceState::Get().GetSamplerWords()[0];
+  const std::uint32_t bits = (mask & 15u) << 14;
+  if ((cached & (15u << 14)) == bits) return;
+  cached = (cached & ~(15u << 14)) | bits;
   if (platform::GpuDevice* device = Device())
     device->SetRenderState(platform::GPU_RS_COLORWRITEENABLE, mask & 15u);
+}
+
+void QyResTexture::ForgetStageCaches() {
+  std::fill(std::begin(g_lodBias), std::end(g_lodBias), 0u);
+  std::fill(std::begin(g_borderColour), std::end(g_borderColour), 0u);
+}
+
+std::uint32_t QyResTexture::ChangedBits(std::uint32_t stage, std::uint32_t word) {
+  return stage < kStages ? word ^ QyDeviceState::Get().GetSamplerWords()[stage] : 0;
+}
+
+void QyResTexture::SetAddress(std::uint32_t stage, std::uint32_t type, std::uint32_t index) {
+  if (platform::GpuDevice* device = Device()) device->SetSamplerState(stage, type, kAddressModes[index & 3u]);
+}
+
+void QyResTexture::SetSamplerFilter(std::uint32_t stage, std::uint32_t type, std::uint32_t index) {
+  if (platform::GpuDevice* device = Device()) device->SetSamplerState(stage, type, index & 3u);
+}
+
+void QyResTexture::SetAlphaRef(std::uint32_t value) {
+  if (platform::GpuDevice* device = Device()) device->SetRenderState(platform::GPU_RS_ALPHAREF, value + 5);
+}
+
+void QyResTexture::SetLodBias(std::uint32_t stage) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &m_fMipLodBias, sizeof bits);
+  if (stage >= kStages || g_lodBias[stage] == bits) return;
+  g_lodBias[stage] = bits;
+  if (platform::GpuDevice* device = Device())
+    device->SetSamplerState(stage, platform::GPU_SAMP_MIPMAPLODBIAS, bits);
+}
+
+void QyResTexture::SetBorderColour(std::uint32_t stage) {
+  const std::uint32_t colour = m_uiBorderColour;
+  if (stage >= kStages || g_borderColour[stage] == colour) return;
+  g_borderColour[stage] = colour;
+  if (platform::GpuDevice* device = Device())
+    device->SetSamplerState(stage, platform::GPU_SAMP_BORDERCOLOR, colour);
+}
+
+void QyResTexture::ApplySamplerWord(std::uint32_t stage) {
+  Bind(stage);
+  // Alpha writes follow the bloom bit; a render target has no mip chain.
+  m_uiSamplerWord =
+      (m_uiSamplerWord & ~kAlphaWriteBit) | ((m_uiSamplerWord & kBloomBit) != 0 ? kAlphaWriteBit : 0u);
+  if ((m_uiFlags & QY_TEXFLAG_RENDER_TARGET) != 0) m_uiSamplerWord &= ~kMipBits;
+  std::uint32_t word = m_uiSamplerWord;
+  if ((m_uiFlags & QY_TEXFLAG_BORDER) != 0) {
+    word |= 0xF00u;
+    SetBorderColour(stage);
+  }
+  SetColourWriteMask((word >> 14) & 15u);
+  if (stage < kStages) {
+    const std::uint32_t changed = ChangedBits(stage, word);
+    if (changed != 0) {
+      if ((changed & 0x300u) != 0) SetAddress(stage, platform::GPU_SAMP_ADDRESSU, (word >> 8) & 3u);
+      if ((changed & 0xC00u) != 0) SetAddress(stage, platform::GPU_SAMP_ADDRESSV, (word >> 10) & 3u);
+      if ((changed & 0x30u) != 0) SetSamplerFilter(stage, platform::GPU_SAMP_MAGFILTER, (word >> 4) & 3u);
+      if ((changed & 0x0Cu) != 0) SetSamplerFilter(stage, platform::GPU_SAMP_MINFILTER, (word >> 2) & 3u);
+      if ((changed & kMipBits) != 0) SetSamplerFilter(stage, platform::GPU_SAMP_MIPFILTER, (word >> 6) & 3u);
+      if ((changed & 0x0FF00000u) != 0) SetAlphaRef((word >> 20) & 0xFFu);
+      QyDeviceState::Get().GetSamplerWords()[stage] = word;
+    }
+  }
+  SetLodBias(stage);
+}
+
+void QyResTexture::Animate(float dt, float range) {
+  QyTextureDeviceRecord& d = *m_pRecord;
+  QyMatrix44 t;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (m_afScrollSpeed[axis] == 0.0f) continue;
+    float& offset = d.m_afAccumulated[axis];
+    offset += m_afScrollSpeed[axis] * dt;
+    if (offset > range) offset -= range;
+    if (offset < -range) offset += range;
+  }
+  if (m_fRotationSpeed != 0.0f) {
+    float& rotation = d.m_afAccumulated[2];
+    rotation += m_fRotationSpeed * dt;
+    if (rotation > kTwoPi) rotation -= kTwoPi;
+    if (rotation < -kTwoPi) rotation += kTwoPi;
+    t.SetRotationAxisAngle(QyVector3(0.0f, 0.0f, 1.0f), -kTwoPi * rotation);
+  }
+  float column = 0.0f;
+  float row = 0.0f;
+  if (m_usFrameCount != 0) {
+    const auto first = static_cast<float>(m_usFirstFrame);
+    const auto last = static_cast<float>(m_usLastFrame);
+    const std::uint32_t mode = m_usFrameMode & 7u;
+    if (mode == 2) {
+      d.m_fFrameTime += m_fFrameRate * dt;
+      if (d.m_fFrameTime > 1.0f) {
+        d.m_fFrameTime -= 1.0f;
+        d.m_fCurrentFrame = static_cast<float>(QyRandomIndex(
+            static_cast<std::int32_t>(m_usLastFrame) - static_cast<std::int32_t>(m_usFirstFrame) + 1,
+            static_cast<std::int32_t>(std::floor(d.m_fCurrentFrame))));
+      }
+    } else {
+      const bool pingPong = mode == 1;
+      d.m_fCurrentFrame += m_fFrameRate * dt * d.m_fDirection;
+      if (d.m_fCurrentFrame >= last + 1.0f) {
+        if (pingPong) d.m_fDirection = -d.m_fDirection;
+        d.m_fCurrentFrame = pingPong ? last : first;
+      } else if (d.m_fCurrentFrame < first) {
+        if (pingPong) d.m_fDirection = -d.m_fDirection;
+        d.m_fCurrentFrame = pingPong ? first + 1.0f : last;
+      }
+    }
+    if ((m_usFrameMode & 8u) == 0) {
+      // A tile width of 0 gives n = inf and offsets of 0 without a trap.
+      const float n = 1.0f / m_afTileSize[0];
+      const float f = std::floor(d.m_fCurrentFrame);
+      column = std::floor(std::fmod(f, n));
+      row = std::floor(f / n);
+    }
+  }
+  t.m[0][3] = d.m_afAccumulated[0] + m_afOffset[0] + m_afTileSize[0] * column;
+  t.m[1][3] = 1.0f - m_afTileSize[1] * row + d.m_afAccumulated[1] + m_afOffset[1];
+  QyMatrix44 m;
+  m.m[0][3] = -m_afOffset[0];
+  m.m[1][3] = -m_afOffset[1];
+  d.m_mTexture = QyMatrix44::Multiply(t, m);
+}
+
+void QyResTexture::Project(const QyDeferredSection& section) {
+  const auto* node = dynamic_cast<const QySgNode*>(section.m_pRenderNode);
+  const QyMatrix44 world = node ? node->GetWorldMatrix() : QyMatrix44();
+  const QyVector3 p(world.m[3][0], world.m[3][1], world.m[3][2]);
+  QyVector3 d(section.m_ViewI.m[3][0] - p.x, section.m_ViewI.m[3][1] - p.y, section.m_ViewI.m[3][2] - p.z);
+  const auto normalise = [](QyVector3& v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length > 1e-7f) v = QyVector3(v.x / length, v.y / length, v.z / length);
+  };
+  const auto cross = [](const QyVector3& a, const QyVector3& b) {
+    return QyVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+  };
+  normalise(d);
+  const QyVector3 up0(section.m_ViewI.m[1][0], section.m_ViewI.m[1][1], section.m_ViewI.m[1][2]);
+  const QyVector3 right = cross(d, up0);
+  const QyVector3 up = cross(right, d);
+  QyMatrix44 b;
+  const QyVector3 rows[3] = {right, up, d};
+  for (int r = 0; r < 3; ++r) {
+    b.m[r][0] = rows[r].x;
+    b.m[r][1] = rows[r].y;
+    b.m[r][2] = rows[r].z;
+    b.m[r][3] = 0.0f;
+  }
+  b.InverseAffine();
+  // P: the world matrix with its 3x3 part times B's (into a copy, as the
+  // product must not alias its inputs).
+  QyMatrix44 projected;
+  projected.Copy(world);
+  projected.Multiply3x3(world, b);
+  QyMatrix44 transposed;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) transposed.m[r][c] = projected.m[c][r];
+  }
+  for (int r = 0; r < 2; ++r) {
+    QyVector3 axis(transposed.m[r][0], transposed.m[r][1], transposed.m[r][2]);
+    normalise(axis);
+    transposed.m[r][0] = axis.x * 0.5f;
+    transposed.m[r][1] = axis.y * 0.5f;
+    transposed.m[r][2] = axis.z * 0.5f;
+  }
+  m_pRecord->m_mTexture = transposed;
+}
+
+void QyResTexture::ApplyStage(const QyDeferredSection* section, std::uint32_t stage) {
+  ApplySamplerWord(stage);
+  if (!m_pRecord) return;
+  QyTextureDeviceRecord& d = *m_pRecord;
+  const bool animated =
+      (GetBaseFlags() & 1u) != 0 && (m_fRotationSpeed != 0.0f || m_afScrollSpeed[0] != 0.0f ||
+                                     m_afScrollSpeed[1] != 0.0f || m_usFrameCount != 0);
+  const bool newFrame = d.m_uiLastBind != g_frameCounter;
+  const float range = (m_uiFlags & QY_TEXFLAG_SINGLE_LEVEL) != 0 && stage == 2 ? kTwoPi : 1.0f;
+  const bool projected = (m_uiSamplerWord & kProjectedBit) != 0;
+  if (animated && newFrame && !projected) Animate(QyFrameState::GetFrameDelta(), range);
+  if (projected && section && newFrame) Project(*section);
+  d.m_uiLastBind = g_frameCounter;
+  if (stage < kStages) {
+    QyDeviceState& state = QyDeviceState::Get();
+    state.SetVertexConstants(35 + stage, d.m_mTexture.m[0], 1);
+    state.SetVertexConstants(43 + stage, d.m_mTexture.m[1], 1);
+  }
 }

@@ -34,6 +34,8 @@ QyTextureFormat QyLookUpTextureFormat(std::uint32_t key);
 
 /// The texture resource. Main thread only (device calls under the device
 /// lock).
+class QyDeferredSection;
+
 class QyResTexture : public QyResTextureBase {
  public:
   /// An object with the identity of its class's descriptor.
@@ -63,11 +65,28 @@ class QyResTexture : public QyResTextureBase {
   void ClearTarget(std::uint32_t flags, std::uint32_t colour);
   /// True when bound in this frame or the previous one.
   bool IsScreenTextureInUse() const;
-  /// Binds device texture (the current frame's) to `stage`; a texture without
-  /// one binds nothing.
+  /// Binds a device texture to `stage`: for a screen texture the screen grab
+  /// (the post-process target of kind 7, size 512, marked as bound this
+  /// frame), else the flipbook's current frame (clamped to the device
+  /// textures) or texture 0. A texture without one binds nothing.
   void Bind(std::uint32_t stage);
-  /// Sets the device's colour write mask (red 1, green 2, blue 4, alpha 8).
+  /// Binds, then applies the sampler word to `stage`: the alpha write bit
+  /// follows the bloom bit, a render target never mips, border addressing
+  /// sets the border colour; only the bits that differ from the stage's
+  /// cached word reach the device; then the LOD bias.
+  void ApplySamplerWord(std::uint32_t stage);
+  /// Applies the sampler word, advances the animation once per frame
+  /// (scroll, rotation, flipbook, atlas tile) or projects the texture from
+  /// the camera for `section` (sampler-word bit 13), and sends the texture
+  /// matrix's rows 0 and 1 to vertex registers 35 + stage and 43 + stage.
+  void ApplyStage(const QyDeferredSection* section, std::uint32_t stage);
+  /// The sampler word bits that differ from `stage`'s cached word.
+  static std::uint32_t ChangedBits(std::uint32_t stage, std::uint32_t word);
+  /// Sets the device's colour write mask (red 1, green 2, blue 4, alpha 8)
+  /// when it differs from stage 0's cached word bits 14-17.
   static void SetColourWriteMask(std::uint32_t mask);
+  /// Forgets the per-stage LOD bias and border colour caches.
+  static void ForgetStageCaches();
 
   platform::GpuFormat GetFormat() const { return m_Format; }
   platform::GpuHandle GetDeviceTexture(std::uint32_t index = 0) const {
@@ -79,12 +98,24 @@ class QyResTexture : public QyResTextureBase {
   bool IsInDefaultPool() const { return m_bInDefaultPool; }
   void SetInDefaultPool(bool listed) { m_bInDefaultPool = listed; }
 
+  /// The border colour sent with border addressing (packed ARGB).
+  std::uint32_t m_uiBorderColour = 0;
+
   /// The frame counter bind values compare against (advanced once per frame).
   static std::uint32_t GetFrameCounter();
   static void AdvanceFrameCounter();
 
  private:
   std::uint32_t Levels() const;
+  void SetAddress(std::uint32_t stage, std::uint32_t type, std::uint32_t index);
+  void SetSamplerFilter(std::uint32_t stage, std::uint32_t type, std::uint32_t index);
+  void SetLodBias(std::uint32_t stage);
+  void SetBorderColour(std::uint32_t stage);
+  static void SetAlphaRef(std::uint32_t value);
+  // The scroll, rotation, flipbook and atlas step of one frame.
+  void Animate(float dt, float range);
+  // The matrix that projects the texture from the camera for `section`.
+  void Project(const QyDeferredSection& section);
 
   platform::GpuFormat m_Format = platform::GpuFormat::Unknown;
   std::vector<platform::GpuHandle> m_aDeviceTextures;

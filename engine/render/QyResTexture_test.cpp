@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "engine/core/QyFrameState.h"
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyTextureManager.h"
@@ -196,6 +198,138 @@ TEST_F(QyResTextureTest, StoredImageIsReadFieldByFieldWithItsPixelsToTheBlockEnd
   QyNodePtr shortHandle(shortTexture);
   ASSERT_TRUE(shortTexture->FixupPointers());
   EXPECT_FALSE(shortTexture->LoadStoredFields());
+}
+
+/// Binds `texture` to `stage` for `frames` frames of `dt` seconds.
+void RunFrames(QyResTexture& texture, std::uint32_t frames, float dt, std::uint32_t stage = 0) {
+  QyFrameState::SetFrameDelta(dt);
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    QyResTexture::AdvanceFrameCounter();
+    texture.ApplyStage(nullptr, stage);
+  }
+}
+
+TEST_F(QyResTextureTest, ScrollWrapsByTheRangeAndTwoStagesAdvanceOnce) {
+  QyNodePtr handle = Make(2, 2, 1, 1, std::vector<std::uint8_t>(16, 1));
+  QyResTexture& texture = Of(handle);
+  texture.SetBaseFlags(texture.GetBaseFlags() | 1u);
+  texture.m_afScrollSpeed[0] = 0.5f;
+  RunFrames(texture, 18, 0.1f);
+  EXPECT_NEAR(texture.GetDeviceRecord()->m_mTexture.m[0][3], 0.9f, 1e-5f);
+  RunFrames(texture, 4, 0.1f);
+  EXPECT_NEAR(texture.GetDeviceRecord()->m_mTexture.m[0][3], 0.1f, 1e-5f);
+  EXPECT_NEAR(device.vertexConstant(35)[3], 0.1f, 1e-5f);
+  EXPECT_EQ(device.vertexConstant(43)[3], 1.0f);  // row 1: 1 - tile height x row
+  // A second stage in the same frame gets the same matrix without a step.
+  QyResTexture::AdvanceFrameCounter();
+  texture.ApplyStage(nullptr, 0);
+  texture.ApplyStage(nullptr, 1);
+  EXPECT_NEAR(device.vertexConstant(35)[3], 0.15f, 1e-5f);
+  EXPECT_EQ(device.vertexConstant(36)[3], device.vertexConstant(35)[3]);
+}
+
+TEST_F(QyResTextureTest, FlipbooksPingPongAndPickAtlasTiles) {
+  auto* made = new QyResTexture;
+  QyNodePtr handle(made);
+  QyResTexture& texture = *made;
+  texture.m_usWidth = 2;
+  texture.m_usHeight = 2;
+  texture.m_uiFlags = 1;
+  texture.m_usFrameCount = 4;
+  texture.m_usFirstFrame = 2;
+  texture.m_usLastFrame = 5;
+  texture.m_usFrameMode = 1;
+  texture.SetPixelData(std::vector<std::uint8_t>(16, 1));
+  ASSERT_EQ(texture.PostCreate(), 1);
+  texture.SetBaseFlags(texture.GetBaseFlags() | 1u);
+  texture.m_fFrameRate = 1.0f;
+  texture.m_afTileSize[0] = 0.25f;
+  texture.m_afTileSize[1] = 0.5f;
+  const auto current = [&texture] { return texture.GetDeviceRecord()->m_fCurrentFrame; };
+  const std::vector<float> expected = {3, 4, 5, 5, 4, 3, 2, 3, 4};
+  for (float frame : expected) {
+    RunFrames(texture, 1, 1.0f);
+    EXPECT_EQ(current(), frame);
+  }
+  // Frame 6 of an atlas with tiles of 0.25 x 0.5 is column 2, row 1.
+  texture.m_usFrameMode = 0;
+  texture.m_usFirstFrame = 6;
+  texture.m_usLastFrame = 7;
+  texture.m_fFrameRate = 0.0f;
+  RunFrames(texture, 1, 1.0f);  // below the first frame: restarts at the last
+  RunFrames(texture, 1, 1.0f);
+  const QyMatrix44& matrix = texture.GetDeviceRecord()->m_mTexture;
+  EXPECT_EQ(std::floor(current()), 7.0f);
+  texture.m_usLastFrame = 6;
+  RunFrames(texture, 1, 1.0f);  // 7 >= last + 1: back to the first, 6
+  EXPECT_EQ(current(), 6.0f);
+  EXPECT_EQ(matrix.m[0][3], 0.5f);
+  EXPECT_EQ(matrix.m[1][3], 0.5f);
+  // A tile width of 0 gives offsets of 0, without a trap.
+  texture.m_afTileSize[0] = 0.0f;
+  RunFrames(texture, 1, 1.0f);
+  EXPECT_EQ(matrix.m[0][3], 0.0f);
+}
+
+TEST_F(QyResTextureTest, FlipbookFramesOutsideTheDeviceTexturesAreClamped) {
+  auto* flipbook = new QyResTexture;
+  QyNodePtr handle(flipbook);
+  flipbook->m_usWidth = 2;
+  flipbook->m_usHeight = 2;
+  flipbook->m_uiFlags = 1;
+  flipbook->m_usFrameCount = 3;
+  flipbook->m_usFrameMode = 8;
+  flipbook->SetPixelData(std::vector<std::uint8_t>(2 * 2 * 4 * 3, 7));
+  ASSERT_EQ(flipbook->PostCreate(), 1);
+  flipbook->SetBaseFlags(flipbook->GetBaseFlags() | 1u);
+  // A random flipbook whose last frame lies below its first, and a frame
+  // range past the three textures.
+  flipbook->m_usFirstFrame = 9;
+  flipbook->m_usLastFrame = 12;
+  flipbook->m_fFrameRate = 1.0f;
+  RunFrames(*flipbook, 2, 1.0f);
+  EXPECT_EQ(device.texture(0), flipbook->GetDeviceTexture(2));
+  flipbook->m_usFrameMode = 8 | 2;
+  flipbook->m_usFirstFrame = 5;
+  flipbook->m_usLastFrame = 1;
+  RunFrames(*flipbook, 3, 1.5f);
+  const platform::GpuHandle bound = device.texture(0);
+  EXPECT_NE(bound, 0u);
+  EXPECT_TRUE(bound == flipbook->GetDeviceTexture(0) || bound == flipbook->GetDeviceTexture(1) ||
+              bound == flipbook->GetDeviceTexture(2))
+      << bound;
+}
+
+TEST_F(QyResTextureTest, SamplerWordSendsOnlyChangedStatesAndTargetsNeverMip) {
+  QyNodePtr handle = Make(4, 4, 0x2000 | 5, 1, {});
+  QyResTexture& target = Of(handle);
+  QyDeviceState::Get().ResetSamplerWords();
+  manager.UnbindAll();
+  device.ClearCalls();
+  // Point minification, mip filter linear (dropped for a target), clamp in U.
+  target.m_uiSamplerWord = (0x1C528u & ~0x30Cu) | (1u << 2) | (2u << 6);
+  target.ApplyStage(nullptr, 3);
+  EXPECT_EQ(device.samplerState(3, platform::GPU_SAMP_MINFILTER), 1u);
+  EXPECT_EQ(device.samplerState(3, platform::GPU_SAMP_ADDRESSU), 3u);  // clamp
+  EXPECT_EQ(device.CountCalls("SetSamplerState(3,7,"), 0u);
+  EXPECT_EQ(device.CountCalls("SetSamplerState(3,5,"), 0u);  // magnification unchanged
+  EXPECT_EQ(QyDeviceState::Get().GetSamplerWords()[3] & 0xC0u, 0u);
+  device.ClearCalls();
+  target.ApplyStage(nullptr, 3);
+  EXPECT_EQ(device.CountCalls("SetSamplerState"), 0u);
+}
+
+TEST_F(QyResTextureTest, BloomSourceWritesAlphaAndMarksNothingWithoutAWindow) {
+  QyNodePtr handle = Make(2, 2, 1, 1, std::vector<std::uint8_t>(16, 1));
+  QyResTexture& texture = Of(handle);
+  QyDeviceState::Get().ResetSamplerWords();
+  texture.m_uiSamplerWord = 0x1C528u | (1u << 12);
+  texture.ApplyStage(nullptr, 0);
+  EXPECT_NE(texture.m_uiSamplerWord & (1u << 17), 0u);
+  EXPECT_EQ(device.renderState(platform::GPU_RS_COLORWRITEENABLE), 15u);
+  texture.m_uiSamplerWord = 0x1C528u;
+  texture.ApplyStage(nullptr, 0);
+  EXPECT_EQ(device.renderState(platform::GPU_RS_COLORWRITEENABLE), 7u);
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ void QyTextureManagerBase::BindDeviceTexture(std::uint32_t stage, platform::GpuH
 }
 
 void QyTextureManagerBase::UnbindAll() {
+  QyResTexture::ForgetStageCaches();
   platform::GpuDevice* device = QyDeviceState::Get().GetDevice();
   for (std::uint32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
     if (device) device->SetTexture(stage, 0);

@@ -77,6 +77,14 @@ class QyTextureManagerBase : public QyManagerBase {
   /// Binds texture definition `definition` (its resource) to `stage`; null
   /// unbinds. The definition is held until replaced.
   void BindStage(std::uint32_t stage, QyNodeBase* definition);
+  /// Records `definition` as the one bound to `stage` (counted).
+  void SetBoundDefinition(std::uint32_t stage, QyNodeBase* definition) {
+    if (stage < SAMPLER_STAGES && m_aBoundDefinitions[stage].Get() != definition)
+      m_aBoundDefinitions[stage].Reset(definition);
+  }
+  QyNodeBase* GetBoundDefinition(std::uint32_t stage) const {
+    return stage < SAMPLER_STAGES ? m_aBoundDefinitions[stage].Get() : nullptr;
+  }
   /// Binds a device texture to `stage` unless it is bound already.
   void BindDeviceTexture(std::uint32_t stage, platform::GpuHandle texture);
   platform::GpuHandle GetBoundDeviceTexture(std::uint32_t stage) const {

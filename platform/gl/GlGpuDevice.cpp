@@ -117,12 +117,27 @@ void main() {
 constexpr const char* kDrawFragmentShader = R"(#version 330 core
 uniform sampler2D u_texture;
 uniform int u_textured;
+// Alpha test: x enabled, y the comparison (1 never .. 8 always), z the
+// reference (0-255); the 8-bit alpha is compared as the fixed pipeline does.
+uniform ivec3 u_alphaTest;
 in vec4 v_colour;
 in vec2 v_texcoord;
 out vec4 o_colour;
+bool Passes(int a, int f, int r) {
+  if (f == 1) return false;
+  if (f == 2) return a < r;
+  if (f == 3) return a == r;
+  if (f == 4) return a <= r;
+  if (f == 5) return a > r;
+  if (f == 6) return a != r;
+  if (f == 7) return a >= r;
+  return true;
+}
 void main() {
-  vec4 colour = v_colour;
+  vec4 colour = clamp(v_colour, 0.0, 1.0);
   if (u_textured != 0) colour *= texture(u_texture, v_texcoord);
+  if (u_alphaTest.x != 0 && !Passes(int(floor(clamp(colour.a, 0.0, 1.0) * 255.0 + 0.5)), u_alphaTest.y, u_alphaTest.z))
+    discard;
   o_colour = colour;
 }
 )";
@@ -360,6 +375,7 @@ bool GlGpuDevice::CreatePrograms() {
   wvpLocation_ = drawProgram_.Uniform("u_wvp");
   halfPixelLocation_ = drawProgram_.Uniform("u_halfPixel");
   texturedLocation_ = drawProgram_.Uniform("u_textured");
+  alphaTestLocation_ = drawProgram_.Uniform("u_alphaTest");
   glUseProgram(drawProgram_.Name());
   glUniform1i(drawProgram_.Uniform("u_texture"), 0);
   glUseProgram(presentProgram_.Name());
@@ -622,18 +638,98 @@ GpuResult GlGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z,
   return GpuResult::Ok;
 }
 
+namespace {
+
+// The GL twin of a blend factor (the engine's numbering); the second source
+// colour (16) has none: it reads as one.
+GLenum BlendFactor(std::uint32_t factor) {
+  switch (factor) {
+    case 1:
+      return GL_ZERO;
+    case 3:
+      return GL_SRC_COLOR;
+    case 4:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case 5:
+      return GL_SRC_ALPHA;
+    case 6:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case 7:
+      return GL_DST_ALPHA;
+    case 8:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+      return GL_DST_COLOR;
+    case 10:
+      return GL_ONE_MINUS_DST_COLOR;
+    case 11:
+      return GL_SRC_ALPHA_SATURATE;
+    default:
+      return GL_ONE;
+  }
+}
+
+GLenum BlendOperation(std::uint32_t operation) {
+  switch (operation) {
+    case 2:
+      return GL_FUNC_SUBTRACT;
+    case 3:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    case 4:
+      return GL_MIN;
+    case 5:
+      return GL_MAX;
+    default:
+      return GL_FUNC_ADD;
+  }
+}
+
+// The GL comparison of the engine's (1 never .. 8 always).
+GLenum Comparison(std::uint32_t function) {
+  constexpr GLenum kFunctions[8] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+  return function >= 1 && function <= 8 ? kFunctions[function - 1] : GL_ALWAYS;
+}
+
+GLenum StencilOperation(std::uint32_t operation) {
+  constexpr GLenum kOperations[8] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                     GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+  return operation >= 1 && operation <= 8 ? kOperations[operation - 1] : GL_KEEP;
+}
+
+}  // namespace
+
+void GlGpuDevice::ApplyBlend() {
+  glBlendEquation(BlendOperation(blend_[2]));
+  glBlendFunc(BlendFactor(blend_[0]), BlendFactor(blend_[1]));
+}
+
+void GlGpuDevice::ApplyStencil() {
+  glStencilFunc(Comparison(stencil_[0]), static_cast<GLint>(stencil_[1]), stencil_[2]);
+}
+
 void GlGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
   if (!context_) return;
+  const auto enable = [](GLenum capability, std::uint32_t on) {
+    if (on != 0) {
+      glEnable(capability);
+    } else {
+      glDisable(capability);
+    }
+  };
   switch (state) {
     case GPU_RS_ZENABLE:
-      if (value != 0) {
-        glEnable(GL_DEPTH_TEST);
-      } else {
-        glDisable(GL_DEPTH_TEST);
-      }
+      enable(GL_DEPTH_TEST, value);
       break;
     case GPU_RS_ZWRITEENABLE:
       glDepthMask(value != 0 ? GL_TRUE : GL_FALSE);
+      break;
+    case GPU_RS_ZFUNC:
+      glDepthFunc(Comparison(value));
+      break;
+    case GPU_RS_FILLMODE:
+      // 1 point, 2 wireframe, 3 solid.
+      glPolygonMode(GL_FRONT_AND_BACK, value == 1 ? GL_POINT : value == 2 ? GL_LINE : GL_FILL);
       break;
     case GPU_RS_CULLMODE:
       // 1 none, 2 clockwise, 3 counter-clockwise (the faces culled).
@@ -645,17 +741,53 @@ void GlGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
       }
       break;
     case GPU_RS_ALPHABLENDENABLE:
-      if (value != 0) {
-        glEnable(GL_BLEND);
-      } else {
-        glDisable(GL_BLEND);
-      }
+      enable(GL_BLEND, value);
+      break;
+    case GPU_RS_SRCBLEND:
+      blend_[0] = value;
+      ApplyBlend();
+      break;
+    case GPU_RS_DESTBLEND:
+      blend_[1] = value;
+      ApplyBlend();
+      break;
+    case GPU_RS_BLENDOP:
+      blend_[2] = value;
+      ApplyBlend();
+      break;
+    case GPU_RS_ALPHATESTENABLE:
+      alphaTest_[0] = value;
+      break;
+    case GPU_RS_ALPHAFUNC:
+      alphaTest_[1] = value;
+      break;
+    case GPU_RS_ALPHAREF:
+      alphaTest_[2] = value;
+      break;
+    case GPU_RS_STENCILENABLE:
+      enable(GL_STENCIL_TEST, value);
+      break;
+    case GPU_RS_STENCILFUNC:
+      stencil_[0] = value;
+      ApplyStencil();
+      break;
+    case GPU_RS_STENCILREF:
+      stencil_[1] = value;
+      ApplyStencil();
+      break;
+    case GPU_RS_STENCILMASK:
+      stencil_[2] = value;
+      ApplyStencil();
+      break;
+    case GPU_RS_STENCILPASS:
+      glStencilOp(GL_KEEP, GL_KEEP, StencilOperation(value));
       break;
     case GPU_RS_COLORWRITEENABLE:
       colourMask_ = value & 15u;
       glColorMask((value & 1u) != 0, (value & 2u) != 0, (value & 4u) != 0, (value & 8u) != 0);
       break;
     default:
+      // Lighting, dithering and the rest have nothing to do here.
       break;
   }
 }
@@ -804,6 +936,8 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
                               viewport_.height ? -1.0f / static_cast<float>(viewport_.height) : 0.0f};
   glUniform2fv(halfPixelLocation_, 1, halfPixel);
   glUniform1i(texturedLocation_, textured ? 1 : 0);
+  glUniform3i(alphaTestLocation_, alphaTest_[0] != 0 ? 1 : 0, static_cast<GLint>(alphaTest_[1]),
+              static_cast<GLint>(alphaTest_[2] & 0xFFu));
   glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
                            baseVertex);

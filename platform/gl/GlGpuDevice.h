@@ -166,6 +166,15 @@ class GlGpuDevice final : public GpuDevice {
   std::int32_t wvpLocation_ = -1;
   std::int32_t halfPixelLocation_ = -1;
   std::int32_t texturedLocation_ = -1;
+  std::int32_t alphaTestLocation_ = -1;
+  // Blend factors and operation as the engine gave them; the alpha test
+  // (enabled, comparison, reference) runs at the end of the draw program;
+  // stencil comparison, reference and mask are kept to be sent together.
+  std::uint32_t blend_[3] = {5, 6, 1};
+  std::uint32_t alphaTest_[3] = {0, 5, 5};
+  std::uint32_t stencil_[3] = {8, 0, 0xFFFFFFFFu};
+  void ApplyBlend();
+  void ApplyStencil();
   std::uint32_t emptyVao_ = 0;
   std::uint32_t gammaTexture_ = 0;
   std::uint32_t sceneFramebuffer_ = 0;

@@ -309,6 +309,49 @@ TEST_F(GlGpuDeviceTest, IndexedDrawsDrawWithVertexColoursOrTheStageTexture) {
   EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 1), GpuResult::Failed);
 }
 
+TEST_F(GlGpuDeviceTest, AlphaTestAndBlendStatesApplyToDraws) {
+  // Green at alpha 0x40 over the left half.
+  GlDrawFixture geometry(*device_, {9.0f, 9.0f, -1.0f, -1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 0.0f, 1.0f},
+                         0x4000FF00u, {0, 1, 2, 1, 3, 2});
+  device_->SetStreamSource(0, geometry.positions, 0, 16);
+  device_->SetStreamSource(1, geometry.colours, 0, 4);
+  const auto drawOverRed = [&] {
+    device_->Clear(GPU_CLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 1, 0, 4, 0, 2), GpuResult::Ok);
+    GpuPicture picture;
+    EXPECT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+    return std::vector<std::uint8_t>(Pixel(picture, 8, 16), Pixel(picture, 8, 16) + 4);
+  };
+  // Alpha 0x40 fails "greater than 0x80" and passes "greater than 0x3F".
+  device_->SetRenderState(GPU_RS_ALPHATESTENABLE, 1);
+  device_->SetRenderState(GPU_RS_ALPHAFUNC, 5);
+  device_->SetRenderState(GPU_RS_ALPHAREF, 0x80);
+  EXPECT_EQ(drawOverRed()[2], 0xFF) << "the red clear stays";
+  device_->SetRenderState(GPU_RS_ALPHAREF, 0x3F);
+  EXPECT_EQ(drawOverRed()[1], 0xFF) << "green drawn";
+  EXPECT_EQ(drawOverRed()[2], 0x00);
+  device_->SetRenderState(GPU_RS_ALPHATESTENABLE, 0);
+  // Adding (one, one) keeps the red and adds the green; source alpha over
+  // inverse source alpha mixes a quarter of green.
+  device_->SetRenderState(GPU_RS_ALPHABLENDENABLE, 1);
+  device_->SetRenderState(GPU_RS_SRCBLEND, 2);
+  device_->SetRenderState(GPU_RS_DESTBLEND, 2);
+  std::vector<std::uint8_t> pixel = drawOverRed();
+  EXPECT_EQ(pixel[2], 0xFF);
+  EXPECT_EQ(pixel[1], 0xFF);
+  device_->SetRenderState(GPU_RS_SRCBLEND, 5);
+  device_->SetRenderState(GPU_RS_DESTBLEND, 6);
+  pixel = drawOverRed();
+  EXPECT_NEAR(pixel[1], 0x40, 2);
+  EXPECT_NEAR(pixel[2], 0xBF, 2);
+  // Reverse subtraction takes the source from the target: red stays red.
+  device_->SetRenderState(GPU_RS_BLENDOP, 3);
+  pixel = drawOverRed();
+  EXPECT_EQ(pixel[1], 0x00);
+  device_->SetRenderState(GPU_RS_BLENDOP, 1);
+  device_->SetRenderState(GPU_RS_ALPHABLENDENABLE, 0);
+}
+
 TEST_F(GlGpuDeviceTest, PresentPassesThePictureThroughTheGammaRamp) {
   device_->Clear(GPU_CLEAR_TARGET, 0xFF204080u, 1.0f, 0);
   GpuGammaRamp inverse;
