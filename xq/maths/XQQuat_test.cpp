@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/SavedRecords.h"
+#include "xq/maths/XQMatrix4.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameImage.h"
 #include "xq/util/XQSaveItems.h"
@@ -33,6 +36,29 @@ TEST(XQQuatTest, DefaultIsIdentityAndListStoresVectorThenScalar) {
   ASSERT_EQ(Load(image, XQQuat::GetSaveItems(), &loaded, "QUAT____", number), XQSaveItems::kLoadOk);
   EXPECT_EQ(loaded.v.y, -2.0f);
   EXPECT_EQ(loaded.s, 0.5f);
+}
+
+TEST(XQQuatTest, FromMatrixAndSlerpAlongTheShorterArc) {
+  XQMatrix4 m;
+  m.SetRotationZ(static_cast<float>(M_PI / 2));
+  const XQQuat quarter = XQQuat::FromMatrix(m);
+  const float half = std::sqrt(0.5f);
+  // Either sign is the same rotation.
+  const float sign = quarter.s < 0 ? -1.0f : 1.0f;
+  EXPECT_NEAR(sign * quarter.v.z, half, 1e-5f);
+  EXPECT_NEAR(sign * quarter.s, half, 1e-5f);
+  EXPECT_NEAR(quarter.v.x, 0.0f, 1e-6f);
+
+  const XQQuat identity;
+  const XQQuat mid = XQQuat::Slerp(identity, XQQuat(XQVector3(0, 0, half), half), 0.5f);
+  EXPECT_NEAR(mid.v.z, std::sin(static_cast<float>(M_PI / 8)), 1e-5f);
+  EXPECT_NEAR(mid.s, std::cos(static_cast<float>(M_PI / 8)), 1e-5f);
+  // The negated target is the same rotation: the blend takes the short way.
+  const XQQuat viaNegated = XQQuat::Slerp(identity, XQQuat(XQVector3(0, 0, -half), -half), 0.5f);
+  EXPECT_NEAR(viaNegated.v.z, mid.v.z, 1e-5f);
+  EXPECT_NEAR(viaNegated.s, mid.s, 1e-5f);
+  const XQQuat end = XQQuat::Slerp(identity, XQQuat(XQVector3(0, 0, half), half), 1.0f);
+  EXPECT_NEAR(end.v.z, half, 1e-5f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ class XQCollisionModel;
 class XQLogicForChaptersForSetsObject;
 class XQModel;
 class XQObjectManager;
+class XQRenderer;
 class XQSaveGameChunkHeader;
 class XQSaveItems;
 struct XQSaveItemsReadContext;
@@ -78,6 +79,14 @@ class XQObject {
   XQObjectManager* GetObjectManager() const { return m_objectManager; }
   void SetObjectManager(XQObjectManager* manager) { m_objectManager = manager; }
   void ClearObjectManager() { m_objectManager = nullptr; }
+
+  /// One logic sub-step of the object; the model's pose and the collision
+  /// model follow with the models over engine entities.
+  virtual void Update(float dt) { static_cast<void>(dt); }
+  /// Draws the object's model when rendering is enabled; then a hook after
+  /// it (the object manager skips the hook for types 4 to 6).
+  virtual void Render(XQRenderer* renderer);
+  virtual void PostRender(XQRenderer* renderer) { static_cast<void>(renderer); }
 
   /// Shows or hides the model; nothing without one.
   void SetModelVisible(bool visible);
