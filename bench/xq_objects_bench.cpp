@@ -39,8 +39,8 @@ SetImageBuilder GridSet() {
   for (int i = 0; i < kVolumes; ++i) {
     const float x = static_cast<float>(i % 8) * 2.0f;
     const float y = static_cast<float>(i / 8) * 2.0f;
-    b.cameraVolumes.push_back({"CAMVOL_grid", 1, 0, SetImageBuilder::BoxPlanes({x, y, 0}, {x + 1, y + 1, 1}),
-                               {}, 0, 9999});
+    b.cameraVolumes.push_back(
+        {"CAMVOL_grid", 1, 0, SetImageBuilder::BoxPlanes({x, y, 0}, {x + 1, y + 1, 1}), {}, 0, 9999});
   }
   return b;
 }
@@ -64,7 +64,8 @@ std::int32_t PlainVolume(const std::vector<float>& planes, const XQVector3& p) {
   for (int v = 0; v < kVolumes; ++v) {
     const float* q = &planes[static_cast<std::size_t>(v) * 24];
     bool inside = true;
-    for (int k = 0; k < 6 && inside; ++k, q += 4) inside = q[0] * p.x + q[1] * p.y + q[2] * p.z + q[3] <= 0.0f;
+    for (int k = 0; k < 6 && inside; ++k, q += 4)
+      inside = q[0] * p.x + q[1] * p.y + q[2] * p.z + q[3] <= 0.0f;
     if (inside) return v;
   }
   return -1;
@@ -128,8 +129,9 @@ std::uint32_t PlainNearestSegment(const std::vector<XQPolylineSegment>& segments
     const float dy = p.y - s.start.y;
     const float dz = p.z - s.start.z;
     const float lengthSquared = s.length * s.length;
-    float t = lengthSquared > 0.0f ? (dx * s.direction.x + dy * s.direction.y + dz * s.direction.z) / lengthSquared
-                                   : 0.0f;
+    float t = lengthSquared > 0.0f
+                  ? (dx * s.direction.x + dy * s.direction.y + dz * s.direction.z) / lengthSquared
+                  : 0.0f;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     const float ex = dx - t * s.direction.x;
     const float ey = dy - t * s.direction.y;
@@ -199,7 +201,9 @@ class EmptyModel : public XQModel {
 
 class EmptyModelLoader : public XQLoaderQy {
  public:
-  XQModel* LoadModel(const char*, const char*, XQLogicObject*, const void*) override { return new EmptyModel; }
+  XQModel* LoadModel(const char*, const char*, XQLogicObject*, const void*) override {
+    return new EmptyModel;
+  }
 };
 
 // A platform whose one file is the 4 MB set: one sector and camera volume,

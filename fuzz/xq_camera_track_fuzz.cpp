@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!objects.LoadCameraTrack(std::span<const std::uint8_t>(data, size))) return 0;
   // The count was accepted, so the 4 bytes at 16 are there. The table may be
   // large (packing searches it whole): a few rows reach every kind of entry.
-  const std::uint32_t numCameras = data[16] | (data[17] << 8) | (data[18] << 16) | (std::uint32_t{data[19]} << 24);
+  const std::uint32_t numCameras =
+      data[16] | (data[17] << 8) | (data[18] << 16) | (std::uint32_t{data[19]} << 24);
   const auto rows = static_cast<std::int32_t>(numCameras < 8 ? numCameras : 8);
   int mismatches = 0;
   for (std::int32_t from = 0; from < rows; ++from) {

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const std::uint32_t light : image.LightOrder()) sum += image.Light(light)->type;
     if (XQSet::FindCameraVolume(image, XQVector3(0.5f, 0.5f, 0.5f))) {
-      for (const std::uint32_t sector : image.CameraVolume(static_cast<std::uint32_t>(image.m_lastCameraVolume))->sectors)
+      for (const std::uint32_t sector :
+           image.CameraVolume(static_cast<std::uint32_t>(image.m_lastCameraVolume))->sectors)
         sum += image.Sector(sector)->name.size();
     }
   }
@@ -78,7 +79,8 @@ std::vector<FuzzSeed> FuzzSeeds() {
   full.cameraAnimations = {{"CAMERAANIM_pan", 1}};
   full.paths = {{"PATH_walk", 0, {0, 0, 0, 1, 0, 0, 1, 1, 0}}};
   full.sectors = {{"SECTOR_a", "a.qvp", "a.col"}, {"SECTOR_b", "b.qvp", "b.col"}};
-  full.cameraVolumes = {{"CAMVOL_hall", 1, 0, SetImageBuilder::BoxPlanes({0, 0, 0}, {1, 1, 1}), {1, 0}, 1, 0}};
+  full.cameraVolumes = {
+      {"CAMVOL_hall", 1, 0, SetImageBuilder::BoxPlanes({0, 0, 0}, {1, 1, 1}), {1, 0}, 1, 0}};
   SetImageBuilder::Camera rail;
   rail.type = 6;
   full.cameras = {SetImageBuilder::Camera{}, rail};

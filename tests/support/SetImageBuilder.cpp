@@ -21,8 +21,9 @@ constexpr std::size_t kCountAt[kLists] = {4, 6, 10, 14, 18, 8, 12, 16};
 constexpr std::size_t kFirstAt[kLists] = {24, 26, 30, 34, 38, 28, 32, 36};
 // Per camera type: the field offsets of bits 0, 1, 2 (0 for none) and the
 // record's size.
-constexpr std::uint32_t kCameraFields[7][4] = {{0, 0, 0, 20}, {0, 20, 0, 32},  {0, 0, 0, 20}, {32, 20, 0, 40},
-                                               {20, 0, 0, 28}, {0, 0, 20, 52}, {20, 0, 28, 60}};
+constexpr std::uint32_t kCameraFields[7][4] = {{0, 0, 0, 20},   {0, 20, 0, 32}, {0, 0, 0, 20},
+                                               {32, 20, 0, 40}, {20, 0, 0, 28}, {0, 0, 20, 52},
+                                               {20, 0, 28, 60}};
 
 }  // namespace
 
@@ -51,8 +52,9 @@ std::uint32_t SetImageBuilder::GetU32(const std::vector<std::uint8_t>& image, st
 }
 
 std::vector<std::uint8_t> SetImageBuilder::Build() const {
-  const std::size_t counts[kLists] = {logicVolumes.size(), cameraVolumes.size(), tags.size(), paths.size(),
-                                      cameraAnimations.size(), sectors.size(),  cameras.size(), lights.size()};
+  const std::size_t counts[kLists] = {
+      logicVolumes.size(),     cameraVolumes.size(), tags.size(),    paths.size(),
+      cameraAnimations.size(), sectors.size(),       cameras.size(), lights.size()};
   std::size_t total = 0;
   for (std::size_t c : counts) total += c;
   std::vector<std::uint8_t> image(48 + 4 * total, 0);
@@ -103,7 +105,7 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     const std::size_t nameAt = 16 + 28 * static_cast<std::size_t>(count);
     const std::size_t at = add(nameAt + p.name.size() + 1);
     PutU32(image, at, count);
-    float total = 0;
+    float pathLength = 0;
     for (std::size_t k = 0; corners != 0 && k < count; ++k) {
       const float* from = &p.points[3 * k];
       const float* to = &p.points[3 * k + 3];
@@ -115,9 +117,9 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
         PutF32(image, segment + 12 + 4 * i, d[i]);
       }
       PutF32(image, segment + 24, length);
-      total += length;
+      pathLength += length;
     }
-    PutF32(image, at + 4, total);
+    PutF32(image, at + 4, pathLength);
     PutText(image, at + nameAt, p.name);
   }
   for (const Named& a : cameraAnimations) {
@@ -127,7 +129,8 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutText(image, at + nameAt, a.name);
   }
   for (const Sector& sector : sectors) {
-    const std::size_t size = 16 + sector.name.size() + sector.modelFile.size() + sector.collisionFile.size() + 3;
+    const std::size_t size =
+        16 + sector.name.size() + sector.modelFile.size() + sector.collisionFile.size() + 3;
     const std::size_t at = add(size);
     std::size_t text = 16;
     std::size_t field = 4;
@@ -180,7 +183,8 @@ SetImageBuilder SetImageBuilder::Minimal() {
   return b;
 }
 
-std::vector<std::uint8_t> SetImageBuilder::CameraTrack(std::uint32_t numCameras, const std::vector<float>& times) {
+std::vector<std::uint8_t> SetImageBuilder::CameraTrack(std::uint32_t numCameras,
+                                                       const std::vector<float>& times) {
   const std::size_t entries = static_cast<std::size_t>(numCameras) * numCameras;
   std::vector<std::uint8_t> track(20 + 4 * entries, 0);
   std::memcpy(track.data(), "jovcamtr", 8);

@@ -101,10 +101,10 @@ class XQObject {
   int m_type = 0;
   unsigned int m_isAffectedByShadow = 0;
   unsigned int m_castsShadow = 0;
-  float m_shadowStrength = 0.0f;
-  float m_shadowRadius = 0.0f;
-  unsigned int m_collisionModelEnabled = 0;
-  unsigned int m_renderingEnabled = 0;
+  float m_shadowStrength = 1.0f;
+  float m_shadowRadius = 3.0f;
+  unsigned int m_collisionModelEnabled = 1;
+  unsigned int m_renderingEnabled = 1;
   int m_renderingPriority = 0;
   XQOBJECT_RENDERING_MODE m_renderingMode = XQOBJECT_RENDERING_MODE_NORMAL;
   XQAnimationControllerSkeleton* m_skeletalAnimationController = nullptr;

@@ -74,7 +74,8 @@ void XQObjectManager::Render(XQRenderer* renderer, int minPriority, int maxPrior
   m_currentRenderingMode = 0;
   for (std::size_t i = m_objects.size(); i-- > 0;) {
     XQObject* object = m_objects[i];
-    if (!object || object->m_renderingPriority < minPriority || object->m_renderingPriority > maxPriority) continue;
+    if (!object || object->m_renderingPriority < minPriority || object->m_renderingPriority > maxPriority)
+      continue;
     if (object->m_renderingMode != m_currentRenderingMode) {
       m_currentRenderingMode = object->m_renderingMode;
       if (m_currentRenderingMode == 1) {

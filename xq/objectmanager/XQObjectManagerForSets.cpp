@@ -44,8 +44,8 @@ XQObjectManagerForSets::~XQObjectManagerForSets() {
   XQObjectManagerForSets::DeleteSet();
 }
 
-bool XQObjectManagerForSets::ReadWhole(const char* setName, const char* path, const char* filePath, bool isTrack,
-                                       std::vector<std::uint8_t>& out, bool& exists) {
+bool XQObjectManagerForSets::ReadWhole(const char* setName, const char* path, const char* filePath,
+                                       bool isTrack, std::vector<std::uint8_t>& out, bool& exists) {
   XQPlatform* platform = XQPlatform::GetPlatform();
   XQ_ASSERT(platform);
   if (!platform) return false;
@@ -54,15 +54,18 @@ bool XQObjectManagerForSets::ReadWhole(const char* setName, const char* path, co
   file->SetPathAndName(filePath);
   exists = file->Exists();
   if (!exists) {
-    if (!isTrack) XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): file \"%s\" not found", setName, path, filePath);
+    if (!isTrack)
+      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): file \"%s\" not found", setName, path,
+                   filePath);
     return false;
   }
   if (!file->Open(1)) {
     if (isTrack) {
-      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): failed to open trafile \"%s\".", setName, path,
-                   filePath);
+      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): failed to open trafile \"%s\".", setName,
+                   path, filePath);
     } else {
-      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): failed to open \"%s\".", setName, path, filePath);
+      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): failed to open \"%s\".", setName, path,
+                   filePath);
     }
     return false;
   }
@@ -73,8 +76,8 @@ bool XQObjectManagerForSets::ReadWhole(const char* setName, const char* path, co
   if (!read) {
     out.clear();
     if (isTrack) {
-      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): failed to read from trafile \"%s\".", setName, path,
-                   filePath);
+      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): failed to read from trafile \"%s\".", setName,
+                   path, filePath);
     } else {
       XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): failed to read from \"%s\".", setName, path,
                    filePath);
@@ -86,8 +89,8 @@ bool XQObjectManagerForSets::ReadWhole(const char* setName, const char* path, co
 
 void XQObjectManagerForSets::RefuseSet(const char* setName, const char* path, const char* filePath,
                                        const char* why) {
-  XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): \"%s\" is malformed (%s).", setName, path, filePath,
-               why);
+  XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): \"%s\" is malformed (%s).", setName, path,
+               filePath, why);
   DeleteSet();
 }
 
@@ -98,7 +101,8 @@ void XQObjectManagerForSets::LoadSet(const char* setName, const char* path) {
   bool exists = false;
   if (!ReadWhole(setName, path, path, false, bytes, exists)) return;
   if (QyByteReader(bytes).ReadU32LE(0).value_or(0) != kSetVersion) {
-    XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): \"%s\" is invalid version.", setName, path, path);
+    XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): \"%s\" is invalid version.", setName, path,
+                 path);
     return;
   }
   // Every record is checked before anything is bound or built on it.
@@ -121,8 +125,8 @@ void XQObjectManagerForSets::LoadSet(const char* setName, const char* path) {
       return;
     }
     if (track.size() >= 12 && QyByteReader(track).ReadU32LE(8).value_or(0) != 0) {
-      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): trafile \"%s\" is invalid version.", setName, path,
-                   trackPath.c_str());
+      XQFatalError(__FILE__, __LINE__, "LoadSet(\"%s\",\"%s\"): trafile \"%s\" is invalid version.", setName,
+                   path, trackPath.c_str());
       DeleteSet();
       return;
     }
@@ -188,7 +192,8 @@ void XQObjectManagerForSets::Update(float dt, const XQVector3& position) {
 
 void XQObjectManagerForSets::Render(XQRenderer* renderer, int minPriority, int maxPriority) {
   if (m_currentCameraVolume >= 0) {
-    if (const XQSetCameraVolume* volume = m_setImage.CameraVolume(static_cast<std::uint32_t>(m_currentCameraVolume))) {
+    if (const XQSetCameraVolume* volume =
+            m_setImage.CameraVolume(static_cast<std::uint32_t>(m_currentCameraVolume))) {
       for (const std::uint32_t sector : volume->sectors) {
         if (sector < m_numSectors) {
           if (XQModel* model = m_sectors[sector].GetModel()) model->Render(renderer);
@@ -201,7 +206,8 @@ void XQObjectManagerForSets::Render(XQRenderer* renderer, int minPriority, int m
 
 std::int32_t XQObjectManagerForSets::GetCurrentCameraIndex() const {
   if (m_currentCameraVolume < 0) return -1;
-  const XQSetCameraVolume* volume = m_setImage.CameraVolume(static_cast<std::uint32_t>(m_currentCameraVolume));
+  const XQSetCameraVolume* volume =
+      m_setImage.CameraVolume(static_cast<std::uint32_t>(m_currentCameraVolume));
   return volume ? static_cast<std::int32_t>(volume->camera) : -1;
 }
 
@@ -248,7 +254,8 @@ const XQCameraTransitionData* XQObjectManagerForSets::GetCameraTransition(std::i
   return record < 0 ? nullptr : &self->records[static_cast<std::size_t>(record)];
 }
 
-std::int32_t XQObjectManagerForSets::GetCameraTransitionIndex(const XQCameraTransitionData* transition) const {
+std::int32_t XQObjectManagerForSets::GetCameraTransitionIndex(
+    const XQCameraTransitionData* transition) const {
   if (!transition) return 0;
   if (m_traDataFile) {
     const std::int32_t numCameras = m_traDataFile->numCameras;

@@ -4,17 +4,12 @@
 
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/FakeXQFiles.h"
-#include "tests/support/FakeXQPlatform.h"
 #include "tests/support/SetImageBuilder.h"
+#include "tests/support/SetLoadingPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
-#include "xq/objectmanager/XQCollisionModel.h"
-#include "xq/objectmanager/XQLoaderQy.h"
-#include "xq/objectmanager/XQModel.h"
 
 namespace {
 
@@ -118,48 +113,6 @@ TEST(XQObjectManagerForSetsTest, MalformedTracksRefused) {
   }
 }
 
-// A model that logs its drawing and its deletion.
-class LoggedModel : public XQModel {
- public:
-  LoggedModel(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
-  ~LoggedModel() override { m_log.push_back("delete " + m_name); }
-  QyNodePtr GetEntity() override { return {}; }
-  QyNodePtr GetSecondNode() override { return {}; }
-  void SetLocalTransform(const XQMatrix4&, int) override {}
-  void Render(XQRenderer*) override { m_log.push_back("render " + m_name); }
-
- private:
-  std::vector<std::string>& m_log;
-  std::string m_name;
-};
-
-class LoggingLoader : public XQLoaderQy {
- public:
-  explicit LoggingLoader(std::vector<std::string>& log) : m_log(log) {}
-  XQModel* LoadModel(const char* file, const char* name, XQLogicObject* owner, const void*) override {
-    m_log.push_back(std::string("model ") + file + " " + name + (owner ? " owned" : ""));
-    return new LoggedModel(m_log, name);
-  }
-  XQCollisionModel* LoadCollisionModel(const char* file, const char* name) override {
-    m_log.push_back(std::string("collision ") + file + " " + name);
-    return XQLoaderQy::LoadCollisionModel(file, name);
-  }
-
- private:
-  std::vector<std::string>& m_log;
-};
-
-// A platform whose files are a table of names and whose loader logs.
-class SetPlatform : public FakeXQPlatform {
- public:
-  SetPlatform() {
-    SetFileFactory([this] { return new NamedMemoryXQFile(&files); });
-    m_loader = std::make_unique<LoggingLoader>(log);
-  }
-  NamedMemoryXQFile::Table files;
-  std::vector<std::string> log;
-};
-
 // Two sectors, two cameras; volume 0 (x in [0, 4], camera 1) sees sector 1,
 // volume 1 (x in [10, 14], camera 0) sees both.
 SetImageBuilder TwoRooms() {
@@ -172,7 +125,7 @@ SetImageBuilder TwoRooms() {
 }
 
 TEST(XQObjectManagerForSetsTest, LoadSetBuildsSectorsAndFollowsTheCameraVolume) {
-  SetPlatform platform;
+  SetLoadingPlatform platform;
   platform.files["sets/two.set"] = TwoRooms().Build();
   platform.files["sets/two.tra"] = SetImageBuilder::CameraTrack(2, {-1, 0.5f, 1.5f, -1});
   {
@@ -266,27 +219,35 @@ TEST(XQObjectManagerForSetsTest, RefusedFilesStopTheLoadWithOneFatalError) {
       {"no file", {}, prefix + "file \"sets/two.set\" not found"},
       {"version 3", {{"sets/two.set", version3}}, prefix + "\"sets/two.set\" is invalid version."},
       {"empty", {{"sets/two.set", Bytes{}}}, prefix + "\"sets/two.set\" is invalid version."},
-      {"short", {{"sets/two.set", Bytes(good.begin(), good.begin() + 40)}},
+      {"short",
+       {{"sets/two.set", Bytes(good.begin(), good.begin() + 40)}},
        prefix + "\"sets/two.set\" is malformed (the header is short)."},
-      {"camera type 9", {{"sets/two.set", cameraType9}},
+      {"camera type 9",
+       {{"sets/two.set", cameraType9}},
        prefix + "\"sets/two.set\" is malformed (a camera has an unknown type)."},
-      {"no camera volume", {{"sets/two.set", noVolume.Build()}},
+      {"no camera volume",
+       {{"sets/two.set", noVolume.Build()}},
        prefix + "\"sets/two.set\" is malformed (no camera volume)."},
-      {"track version 1", {{"sets/two.set", good}, {"sets/two.tra", trackVersion1}},
+      {"track version 1",
+       {{"sets/two.set", good}, {"sets/two.tra", trackVersion1}},
        prefix + "trafile \"sets/two.tra\" is invalid version."},
-      {"track magic", {{"sets/two.set", good}, {"sets/two.tra", trackMagic}},
+      {"track magic",
+       {{"sets/two.set", good}, {"sets/two.tra", trackMagic}},
        prefix + "invalid trafile \"sets/two.tra\"."},
-      {"track cut", {{"sets/two.set", good}, {"sets/two.tra", trackCut}},
+      {"track cut",
+       {{"sets/two.set", good}, {"sets/two.tra", trackCut}},
        prefix + "\"sets/two.tra\" is malformed (a camera transition lies outside the camera-track file)."},
-      {"track short", {{"sets/two.set", good}, {"sets/two.tra", Bytes(track.begin(), track.begin() + 16)}},
+      {"track short",
+       {{"sets/two.set", good}, {"sets/two.tra", Bytes(track.begin(), track.begin() + 16)}},
        prefix + "\"sets/two.tra\" is malformed (the camera-track file is short)."},
-      {"track cameras", {{"sets/two.set", good}, {"sets/two.tra", track40000}},
+      {"track cameras",
+       {{"sets/two.set", good}, {"sets/two.tra", track40000}},
        prefix + "\"sets/two.tra\" is malformed (too many cameras in the camera-track file)."},
       {"no sectors", {{"sets/two.set", noSectors.Build()}}, "The level contains no sectors."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SetPlatform platform;
+    SetLoadingPlatform platform;
     for (const auto& [name, bytes] : c.files) platform.files[name] = bytes;
     XQObjectManagerForSets objects;
     EXPECT_EQ(QyFatalTextOf([&] { objects.LoadSet("two", "sets/two.set"); }), c.message);

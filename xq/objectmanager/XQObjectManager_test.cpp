@@ -106,8 +106,9 @@ TEST(XQObjectManagerTest, RenderDrawsTheRangeLowestFirstWithEachModesStates) {
   // Back from mode 1 to another mode sends that mode's states.
   log.clear();
   manager.Render(nullptr, -100, 100);
-  EXPECT_EQ(log, (std::vector<std::string>{"render d", "post d", "render e", "render c", "post c", "state 10=2",
-                                           "state 11=2", "state 8=0", "render b", "render a", "post a"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"render d", "post d", "render e", "render c", "post c", "state 10=2",
+                                      "state 11=2", "state 8=0", "render b", "render a", "post a"}));
   a.m_renderingMode = static_cast<XQOBJECT_RENDERING_MODE>(3);
   log.clear();
   manager.Render(nullptr, 25, 100);

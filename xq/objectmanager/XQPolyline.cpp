@@ -3,7 +3,8 @@
 namespace {
 
 XQVector3 Along(const XQVector3& start, const XQVector3& direction, float scale) {
-  return XQVector3(start.x + direction.x * scale, start.y + direction.y * scale, start.z + direction.z * scale);
+  return XQVector3(start.x + direction.x * scale, start.y + direction.y * scale,
+                   start.z + direction.z * scale);
 }
 
 float SquaredDistance(const XQVector3& a, const XQVector3& b) {

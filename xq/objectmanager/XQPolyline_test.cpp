@@ -40,12 +40,11 @@ TEST(XQPolylineTest, ClosestPointAndItsDistanceAlong) {
     float distance;
     std::uint32_t segment;
   } cases[] = {
-      {{1, 1, 0}, {1, 0, 0}, 1, 0},
-      {{-3, 0, 0}, {0, 0, 0}, 0, 0},   // before the start: clamped to it
-      {{6, 3, 0}, {4, 3, 0}, 7, 1},    // on the second segment
-      {{9, 9, 0}, {4, 4, 0}, 8, 1},    // beyond the end
-      {{5, -1, 0}, {4, 0, 0}, 4, 0},   // the shared corner is nearest on both: the earlier
-      {{3, 1, 0}, {3, 0, 0}, 3, 0},    // equally near both segments: the earlier
+      {{1, 1, 0}, {1, 0, 0}, 1, 0},  {{-3, 0, 0}, {0, 0, 0}, 0, 0},  // before the start: clamped to it
+      {{6, 3, 0}, {4, 3, 0}, 7, 1},                                  // on the second segment
+      {{9, 9, 0}, {4, 4, 0}, 8, 1},                                  // beyond the end
+      {{5, -1, 0}, {4, 0, 0}, 4, 0},  // the shared corner is nearest on both: the earlier
+      {{3, 1, 0}, {3, 0, 0}, 3, 0},   // equally near both segments: the earlier
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.query.x << "," << c.query.y);

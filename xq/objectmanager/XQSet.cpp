@@ -27,14 +27,16 @@ std::int32_t XQSet::FindCameraVolumeIndex(const XQSetImage& set, const XQVector3
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!set.CameraVolume(i)->Contains(position)) continue;
     if (numInside == kMaxContainingVolumes) {
-      XQFatalError(__FILE__, __LINE__, "Inside too many camera volumes at once. Currently in %u; maximum is %u.",
+      XQFatalError(__FILE__, __LINE__,
+                   "Inside too many camera volumes at once. Currently in %u; maximum is %u.",
                    kMaxContainingVolumes, kMaxContainingVolumes);
       break;
     }
     inside[numInside++] = i;
   }
   if (numInside == 0) return -1;
-  if (numInside == 1) return set.CameraVolume(inside[0])->IsActive() ? static_cast<std::int32_t>(inside[0]) : -1;
+  if (numInside == 1)
+    return set.CameraVolume(inside[0])->IsActive() ? static_cast<std::int32_t>(inside[0]) : -1;
 
   std::uint32_t kept[kMaxContainingVolumes];
   std::uint32_t numKept = 0;

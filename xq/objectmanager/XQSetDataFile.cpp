@@ -22,7 +22,8 @@ std::optional<std::uint32_t> XQSetDataFile::FindCameraField(const XQSetCamera& c
   return inf->offsetsByFlagBit[flagBit];
 }
 
-bool XQSetDataFile::FindCameraRail(const XQSetCamera& camera, std::uint32_t& guidePath, std::uint32_t& railPath) {
+bool XQSetDataFile::FindCameraRail(const XQSetCamera& camera, std::uint32_t& guidePath,
+                                   std::uint32_t& railPath) {
   if (!FindCameraField(camera, 0)) return false;
   guidePath = camera.guidePath;
   railPath = camera.railPath;

@@ -19,8 +19,8 @@ struct XQCameraInfo {
 /// The seven camera types, 0 to 6.
 inline constexpr int g_numCameraInfos = 7;
 inline constexpr XQCameraInfo g_cameraInfos[g_numCameraInfos] = {
-    {0x0, {0, 0, 0}, 0},    {0x2, {0, 20, 0}, 32}, {0x0, {0, 0, 0}, 20},   {0x3, {32, 20, 0}, 40},
-    {0x1, {20, 0, 0}, 28},  {0x4, {0, 0, 20}, 52}, {0x5, {20, 0, 28}, 60},
+    {0x0, {0, 0, 0}, 0},   {0x2, {0, 20, 0}, 32}, {0x0, {0, 0, 0}, 20},   {0x3, {32, 20, 0}, 40},
+    {0x1, {20, 0, 0}, 28}, {0x4, {0, 0, 20}, 52}, {0x5, {20, 0, 28}, 60},
 };
 
 /// The camera queries of a loaded set's data (the records are decoded into

@@ -313,9 +313,9 @@ void XQSetImage::Decode() {
     PathHead head{static_cast<std::uint32_t>(m_segments.size()), u32(at), f32(at + 4)};
     for (std::size_t k = 0; k < head.count; ++k) {
       const std::size_t segment = at + 16 + kSegmentSize * k;
-      m_segments.push_back(XQPolylineSegment{XQVector3(f32(segment), f32(segment + 4), f32(segment + 8)),
-                                             XQVector3(f32(segment + 12), f32(segment + 16), f32(segment + 20)),
-                                             f32(segment + 24)});
+      m_segments.push_back(XQPolylineSegment{
+          XQVector3(f32(segment), f32(segment + 4), f32(segment + 8)),
+          XQVector3(f32(segment + 12), f32(segment + 16), f32(segment + 20)), f32(segment + 24)});
     }
     m_paths.push_back(head);
   }

@@ -260,7 +260,8 @@ TEST(XQSetImageTest, MalformedRecordsOfTheBoundListsAreRefused) {
        "a light record lies outside the image"},
       {"path head past the end", patched(SetImageBuilder::TableEntryAt(2), end - 12),
        "a path record lies outside the image"},
-      {"path segments past the end", patched(recordAt(2), 0x10000000u), "a record's field lies outside the image"},
+      {"path segments past the end", patched(recordAt(2), 0x10000000u),
+       "a record's field lies outside the image"},
       {"camera volume hash past the end", patched(SetImageBuilder::TableEntryAt(1), end - 210),
        "a volume's name hash lies outside the image"},
   };
@@ -283,8 +284,10 @@ TEST(XQSetImageTest, MalformedRecordsOfTheBoundListsAreRefused) {
     const char* reason;
   } references[] = {
       {"no camera volume", noVolume.Build(), "no camera volume"},
-      {"sector beyond the list", patched(recordAt(0) + 208, 2), "a camera volume's sector is beyond the sector list"},
-      {"camera beyond the list", patched(recordAt(1) + 200, 3), "a camera volume's camera is beyond the camera list"},
+      {"sector beyond the list", patched(recordAt(0) + 208, 2),
+       "a camera volume's sector is beyond the sector list"},
+      {"camera beyond the list", patched(recordAt(1) + 200, 3),
+       "a camera volume's camera is beyond the camera list"},
       {"rail path beyond the list", railBeyond.Build(), "a camera's path is beyond the path list"},
       {"guide path beyond the list", guideBeyond.Build(), "a camera's path is beyond the path list"},
   };
@@ -307,7 +310,8 @@ TEST(XQSetImageTest, RandomByteFlipsAreRefusedOrReadSafely) {
   for (int round = 0; round < 2000; ++round) {
     std::vector<std::uint8_t> bytes = good;
     const int flips = 1 + static_cast<int>(random() % 4);
-    for (int f = 0; f < flips; ++f) bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+    for (int f = 0; f < flips; ++f)
+      bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
     if (XQSetImage::Check(bytes) || XQSetImage::CheckReferences(bytes)) continue;
     ++accepted;
     XQSetImage image;
@@ -316,7 +320,8 @@ TEST(XQSetImageTest, RandomByteFlipsAreRefusedOrReadSafely) {
     for (std::uint32_t i = 0; i < image.Count(XQSetList::CameraVolumes); ++i)
       sum += image.CameraVolume(i)->sectors.size() + image.CameraVolume(i)->camera;
     for (std::uint32_t i = 0; i < image.Count(XQSetList::Sectors); ++i)
-      sum += image.Sector(i)->name.size() + image.Sector(i)->modelFile.size() + image.Sector(i)->collisionFile.size();
+      sum += image.Sector(i)->name.size() + image.Sector(i)->modelFile.size() +
+             image.Sector(i)->collisionFile.size();
     for (std::uint32_t i = 0; i < image.Count(XQSetList::Paths); ++i) sum += image.Path(i).segments.size();
     for (std::uint32_t i = 0; i < image.Count(XQSetList::Cameras); ++i) sum += image.Camera(i)->fieldMask;
     EXPECT_LT(sum, std::size_t{1} << 40);

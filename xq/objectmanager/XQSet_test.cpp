@@ -36,15 +36,14 @@ TEST(XQSetTest, FindCameraVolumeIndexByContainmentActivityPrecedenceAndPrevious)
     std::int32_t previous;
     std::int32_t expected;
   } cases[] = {
-      {1, -1, 0},    // one active volume
-      {-5, 0, -1},   // none
-      {11, -1, -1},  // one, inactive
-      {3, -1, 1},    // 1 takes precedence over 0, wherever the previous was
-      {3, 0, 1},
-      {5.5f, -1, 1},  // three unrelated active ones: the first...
-      {5.5f, 4, 4},   // ...unless the previous one is among them
-      {5.5f, 3, 1},   // a previous one not kept does not count
-      {8.5f, -1, 2},  // inactive 3 is dropped
+      {1, -1, 0},                    // one active volume
+      {-5, 0, -1},                   // none
+      {11, -1, -1},                  // one, inactive
+      {3, -1, 1},                    // 1 takes precedence over 0, wherever the previous was
+      {3, 0, 1},     {5.5f, -1, 1},  // three unrelated active ones: the first...
+      {5.5f, 4, 4},                  // ...unless the previous one is among them
+      {5.5f, 3, 1},                  // a previous one not kept does not count
+      {8.5f, -1, 2},                 // inactive 3 is dropped
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "x " << c.x << " previous " << c.previous);
