@@ -166,10 +166,11 @@ TEST(XQObjectManagerForSetsTest, LoadSetBuildsSectorsAndFollowsTheCameraVolume) 
     objects.Update(0.1f, XQVector3(12, 0, 0));
     EXPECT_EQ(objects.GetCurrentCameraVolume(), 1);
 
-    // Deleting the set deletes the sectors' models.
+    // Deleting the set deletes the sectors' models (the array goes last to
+    // first).
     platform.log.clear();
     objects.DeleteSet();
-    EXPECT_EQ(platform.log, (std::vector<std::string>{"delete SECTOR_a", "delete SECTOR_b"}));
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"delete SECTOR_b", "delete SECTOR_a"}));
     EXPECT_FALSE(objects.IsSetReady());
     EXPECT_FALSE(objects.HasCameraTrack());
     EXPECT_EQ(objects.GetCurrentCameraIndex(), -1);
@@ -183,7 +184,7 @@ TEST(XQObjectManagerForSetsTest, LoadSetBuildsSectorsAndFollowsTheCameraVolume) 
     platform.log.clear();
   }
   // The manager's end deletes the set.
-  EXPECT_EQ(platform.log, (std::vector<std::string>{"delete SECTOR_a", "delete SECTOR_b"}));
+  EXPECT_EQ(platform.log, (std::vector<std::string>{"delete SECTOR_b", "delete SECTOR_a"}));
 }
 
 TEST(XQObjectManagerForSetsTest, RefusedFilesStopTheLoadWithOneFatalError) {

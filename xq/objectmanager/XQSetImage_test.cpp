@@ -293,7 +293,7 @@ TEST(XQSetImageTest, MalformedRecordsOfTheBoundListsAreRefused) {
   };
   for (const auto& c : references) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(XQSetImage::Check(c.bytes), nullptr);
+    ASSERT_EQ(XQSetImage::Check(c.bytes), nullptr);
     const char* reason = XQSetImage::CheckReferences(c.bytes);
     ASSERT_NE(reason, nullptr);
     EXPECT_STREQ(reason, c.reason);
