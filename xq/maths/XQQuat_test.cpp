@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/support/SavedRecords.h"
+#include "engine/common/QyQuaternion.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -39,15 +40,17 @@ TEST(XQQuatTest, DefaultIsIdentityAndListStoresVectorThenScalar) {
 }
 
 TEST(XQQuatTest, FromMatrixAndSlerpAlongTheShorterArc) {
-  XQMatrix4 m;
-  m.SetRotationZ(static_cast<float>(M_PI / 2));
-  const XQQuat quarter = XQQuat::FromMatrix(m);
+  // The matrix of a quarter turn about z gives that quarter turn back, and
+  // about x a half turn gives the scalar 0 (either sign is the same turn).
   const float half = std::sqrt(0.5f);
-  // Either sign is the same rotation.
+  const XQQuat quarter = XQQuat::FromMatrix(XQMatrix4(QyQuaternion(0.0f, 0.0f, half, half)));
   const float sign = quarter.s < 0 ? -1.0f : 1.0f;
   EXPECT_NEAR(sign * quarter.v.z, half, 1e-5f);
   EXPECT_NEAR(sign * quarter.s, half, 1e-5f);
   EXPECT_NEAR(quarter.v.x, 0.0f, 1e-6f);
+  const XQQuat flip = XQQuat::FromMatrix(XQMatrix4(QyQuaternion(1.0f, 0.0f, 0.0f, 0.0f)));
+  EXPECT_NEAR(std::fabs(flip.v.x), 1.0f, 1e-5f);
+  EXPECT_NEAR(flip.s, 0.0f, 1e-5f);
 
   const XQQuat identity;
   const XQQuat mid = XQQuat::Slerp(identity, XQQuat(XQVector3(0, 0, half), half), 0.5f);
