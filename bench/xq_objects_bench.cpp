@@ -47,6 +47,7 @@ SetImageBuilder GridSet() {
 
 std::vector<XQVector3> Points() {
   std::vector<XQVector3> points;
+  points.reserve(kPoints);
   std::uint32_t seed = 12345;
   for (int i = 0; i < kPoints; ++i) {
     seed = seed * 1664525u + 1013904223u;
@@ -112,6 +113,7 @@ BENCHMARK(BM_FindCameraVolumeIndex_PlainPlanes);
 // A zigzag of 200 segments.
 std::vector<XQPolylineSegment> Zigzag() {
   std::vector<XQPolylineSegment> segments;
+  segments.reserve(kSegments);
   for (int i = 0; i < kSegments; ++i) {
     const XQVector3 start(static_cast<float>(i), (i % 2) ? 1.0f : 0.0f, 0.0f);
     const XQVector3 direction(1.0f, (i % 2) ? -1.0f : 1.0f, 0.0f);
@@ -163,6 +165,7 @@ struct Line {
   XQPolyline polyline = BindPolyline(0.0f, segments);
   std::vector<XQVector3> queries = [] {
     std::vector<XQVector3> q;
+    q.reserve(64);
     for (int i = 0; i < 64; ++i) q.emplace_back(static_cast<float>(i) * 3.1f + 0.3f, 2.5f, 0.25f);
     return q;
   }();
@@ -260,3 +263,5 @@ void BM_LoadBigSet_ReadIntoMemory(benchmark::State& state) {
 BENCHMARK(BM_LoadBigSet_ReadIntoMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -63,6 +63,6 @@ void ZORObjectManagerForSets::DeleteSet() {
 
 void ZORObjectManagerForSets::RenderObjects(XQRenderer* renderer) {
   m_boxPuzzleManager.Render(renderer);
-  XQObjectManager::Render(renderer, -9999999, 999);
-  XQObjectManager::Render(renderer, 1000, 9999999);
+  RenderPriorityRange(renderer, -9999999, 999);
+  RenderPriorityRange(renderer, 1000, 9999999);
 }

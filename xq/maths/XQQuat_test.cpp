@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tests/support/SavedRecords.h"
 #include "engine/common/QyQuaternion.h"
+#include "tests/support/SavedRecords.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameImage.h"

@@ -70,7 +70,7 @@ void XQObjectManager::Update(float dt, const XQVector3& position) {
   }
 }
 
-void XQObjectManager::Render(XQRenderer* renderer, int minPriority, int maxPriority) {
+void XQObjectManager::RenderPriorityRange(XQRenderer* renderer, int minPriority, int maxPriority) {
   m_currentRenderingMode = 0;
   for (std::size_t i = m_objects.size(); i-- > 0;) {
     XQObject* object = m_objects[i];

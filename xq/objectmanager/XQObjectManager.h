@@ -45,7 +45,12 @@ class XQObjectManager {
   /// mode the mode's render states are sent: mode 1 (10, 2), (11, 2), (8, 0);
   /// any other (10, 5), (11, 6), (8, 1). Objects of types 4, 5 and 6 get
   /// `Render` only, every other one `Render` and `PostRender`.
-  virtual void Render(XQRenderer* renderer, int minPriority, int maxPriority);
+  virtual void Render(XQRenderer* renderer, int minPriority, int maxPriority) {
+    RenderPriorityRange(renderer, minPriority, maxPriority);
+  }
+  /// The objects' part of `Render`, which managers that draw more than
+  /// their objects keep.
+  void RenderPriorityRange(XQRenderer* renderer, int minPriority, int maxPriority);
   /// The mode whose render states were sent last during `Render`.
   std::int32_t GetCurrentRenderingMode() const { return m_currentRenderingMode; }
 

@@ -201,7 +201,7 @@ void XQObjectManagerForSets::Render(XQRenderer* renderer, int minPriority, int m
       }
     }
   }
-  XQObjectManager::Render(renderer, minPriority, maxPriority);
+  RenderPriorityRange(renderer, minPriority, maxPriority);
 }
 
 std::int32_t XQObjectManagerForSets::GetCurrentCameraIndex() const {
