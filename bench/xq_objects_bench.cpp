@@ -1,7 +1,7 @@
 // Set lookups of the object manager against plain loops doing the same work.
 //
 // - The camera volume of a point among 64 volumes, against a plain six-plane
-//   test of the same volumes from one float array.
+//   test of every one of the same volumes from one float array.
 // - The nearest point of a 200-segment polyline, against a plain loop of
 //   squared distances to the same segments; neither allocates.
 // - Loading a 4 MB set through the object manager (reading, checking every
@@ -59,17 +59,18 @@ std::vector<XQVector3> Points() {
   return points;
 }
 
-// The plain form: the first of the volumes, as 24 floats each, whose six
-// planes all have the point inside.
+// The plain form: every volume, as 24 floats each, tested against the point
+// (as the lookup must find every volume holding it); the first that holds it.
 std::int32_t PlainVolume(const std::vector<float>& planes, const XQVector3& p) {
+  std::int32_t first = -1;
   for (int v = 0; v < kVolumes; ++v) {
     const float* q = &planes[static_cast<std::size_t>(v) * 24];
     bool inside = true;
     for (int k = 0; k < 6 && inside; ++k, q += 4)
       inside = q[0] * p.x + q[1] * p.y + q[2] * p.z + q[3] <= 0.0f;
-    if (inside) return v;
+    if (inside && first < 0) first = v;
   }
-  return -1;
+  return first;
 }
 
 struct Grid {

@@ -1,5 +1,6 @@
 #include "xq/objectmanager/XQSet.h"
 
+#include <span>
 #include <utility>
 
 #include "xq/objectmanager/XQSetImage.h"
@@ -23,9 +24,9 @@ std::int32_t XQSet::FindCameraVolumeIndex(const XQSetImage& set, const XQVector3
                                           std::int32_t previousIndex) {
   std::uint32_t inside[kMaxContainingVolumes];
   std::uint32_t numInside = 0;
-  const std::uint32_t count = set.Count(XQSetList::CameraVolumes);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (!set.CameraVolume(i)->Contains(position)) continue;
+  const std::span<const XQSetCameraVolume> volumes = set.CameraVolumes();
+  for (std::uint32_t i = 0; i < volumes.size(); ++i) {
+    if (!volumes[i].Contains(position)) continue;
     if (numInside == kMaxContainingVolumes) {
       XQFatalError(__FILE__, __LINE__,
                    "Inside too many camera volumes at once. Currently in %u; maximum is %u.",
@@ -35,18 +36,17 @@ std::int32_t XQSet::FindCameraVolumeIndex(const XQSetImage& set, const XQVector3
     inside[numInside++] = i;
   }
   if (numInside == 0) return -1;
-  if (numInside == 1)
-    return set.CameraVolume(inside[0])->IsActive() ? static_cast<std::int32_t>(inside[0]) : -1;
+  if (numInside == 1) return volumes[inside[0]].IsActive() ? static_cast<std::int32_t>(inside[0]) : -1;
 
   std::uint32_t kept[kMaxContainingVolumes];
   std::uint32_t numKept = 0;
   for (std::uint32_t a = 0; a < numInside; ++a) {
     const std::uint32_t j = inside[a];
-    if (!set.CameraVolume(j)->IsActive()) continue;
+    if (!volumes[j].IsActive()) continue;
     bool overridden = false;
     for (std::uint32_t b = 0; b < numInside && !overridden; ++b) {
-      const XQSetCameraVolume* other = set.CameraVolume(inside[b]);
-      overridden = b != a && other->IsActive() && other->precedence == j;
+      const XQSetCameraVolume& other = volumes[inside[b]];
+      overridden = b != a && other.IsActive() && other.precedence == j;
     }
     if (!overridden) kept[numKept++] = j;
   }

@@ -180,6 +180,8 @@ class XQSetImage {
   std::uint32_t Version() const { return U32(0); }
   /// Decoded records, in list order; null for an index outside the list.
   const XQSetCameraVolume* CameraVolume(std::uint32_t i) const;
+  /// Every camera volume, in list order.
+  std::span<const XQSetCameraVolume> CameraVolumes() const { return m_cameraVolumes; }
   const XQSetSector* Sector(std::uint32_t i) const;
   const XQSetCamera* Camera(std::uint32_t i) const;
   const XQSetLight* Light(std::uint32_t i) const;
