@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/common/QyFloatToInt.h"
 #include "engine/core/QyApp.h"
@@ -16,6 +17,12 @@ namespace {
 
 // Size of the buffer the automatic name of a definition is formatted into.
 constexpr std::size_t kAutoNameSize = 512;
+
+// Empties an editor menu: its entries (and the nodes they hold) go.
+void EmptyMenu(QyEditorMenu& menu) {
+  std::destroy_at(&menu);
+  std::construct_at(&menu);
+}
 
 }  // namespace
 
@@ -42,9 +49,11 @@ void QyClassDesc::Begin(const QyString& name, QyClassDesc* parent, QyManagerBase
   m_cClassId = identity;
   m_pReleaseHookObject = nullptr;
   m_pDeleteObject = nullptr;
-  // A fresh, empty attribute list (a registration run again starts anew).
+  // A fresh, empty attribute list and editor menu (a registration run again
+  // starts anew).
   m_List.DeleteChildren();
   m_List.Bind(QyString(), nullptr);
+  EmptyMenu(m_Menu);
 }
 
 void QyClassDesc::RunPrototypeSteps(QyDummyBaseClass* prototype, bool full) {
@@ -336,6 +345,8 @@ void QyClassDesc::Teardown(QyClassDesc* desc) {
   }
   desc->m_strIcon0 = QyString();
   desc->m_strIcon1 = QyString();
+  // The menu's entries may hold nodes.
+  EmptyMenu(desc->m_Menu);
   desc->m_pManager = nullptr;
   // The identity no longer names a living class.
   desc->m_cClassId.m_pClass = nullptr;

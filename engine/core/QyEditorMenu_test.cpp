@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(QyEditorMenuTest, EntriesCarryLabelMessageAndValue) {
+TEST(QyEditorMenuTest, EntriesCarryLabelAndMessage) {
   QyEditorMenu menu;
   EXPECT_TRUE(menu.GetRoot().GetLabel().IsEmpty());
   EXPECT_EQ(menu.GetRoot().GetCreationMessage(), nullptr);
@@ -18,7 +18,6 @@ TEST(QyEditorMenuTest, EntriesCarryLabelMessageAndValue) {
   create.handlerIndex = 1;
   create.messageIndex = 1;
   create.parameter = 0x5447494Cu;  // a four-character class tag
-  create.value = 7;
   QyEditorMenuItem* item = menu.AddItem(create);
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->GetLabel().EqualsText("Light"));
@@ -26,7 +25,8 @@ TEST(QyEditorMenuTest, EntriesCarryLabelMessageAndValue) {
   EXPECT_EQ(item->GetCreationMessage()->GetPackedWord(), 0x00010003u);
   EXPECT_EQ(item->GetCreationMessage()->GetHandler(), nullptr);
   EXPECT_EQ(item->GetParameter(), 0x5447494Cu);
-  EXPECT_EQ(item->GetValue(), 7u);
+  EXPECT_EQ(item->GetCreationMessage()->GetParameter(), 0x5447494Cu);
+  EXPECT_EQ(item->GetTarget(), nullptr);
   ASSERT_EQ(menu.GetRoot().GetChildren().GetCount(), 1u);
   EXPECT_EQ(menu.GetRoot().GetChildren()[0], item);
 

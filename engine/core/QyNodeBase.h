@@ -221,6 +221,11 @@ class QyNodeBase : public QyDummyBaseClass {
   virtual void Rebuild() {}
   virtual void EditorNotify(QyNodeBase* /*other*/) {}
   virtual void GotoDefinition(QyNodeBase* /*other*/) {}
+  /// Editor: refreshes the choice lists of the class's attributes that
+  /// depend on this node's values; nothing here.
+  virtual void RefreshAttributeChoices() {}
+  /// Editor: takes `node` as the node this one addresses; nothing here.
+  virtual void SetTargetNode(QyNodeBase* /*node*/) {}
   /// Sets enabled, render and update (0x181); returns 1.
   virtual int Trigger() {
     m_uiBaseFlags |= QY_BASEFLAG_TRIGGERMASK;

@@ -45,8 +45,9 @@ void RunHook(const QyNodePtr& hookLink, QySgNode* node, Call call) {
 
 // --- Overridden render operations -----------------------------------------------------------
 // Where the virtual table's layout is known (the Itanium C++ ABI on x86,
-// which GCC and Clang follow), a class's table is compared slot by slot with
-// this class's own: an entry that differs is an override. Elsewhere every
+// which GCC and Clang follow), a node's table is compared slot by slot with
+// this class's own at the node's first render walk, and the answer is kept in
+// its render bits: an entry that differs is an override. Elsewhere every
 // operation counts as overridden, which only costs calls.
 
 namespace {
@@ -82,14 +83,6 @@ std::ptrdiff_t VtableSlot(Member member) {
   return static_cast<std::ptrdiff_t>((rep.m_uPtr - 1) / sizeof(void*));
 }
 
-// One cached answer per class, found by its virtual table.
-struct RenderOpsEntry {
-  const void* const* m_pVtable = nullptr;
-  std::uint32_t m_uiOps = 0;
-};
-constexpr std::uint32_t kRenderOpsCacheSize = 64;
-RenderOpsEntry g_aRenderOps[kRenderOpsCacheSize];
-
 }  // namespace
 
 void QyForgetLink(QyNodePtr& link) {
@@ -104,18 +97,26 @@ float QyGetSceneDelta() {
 QySgNode::QySgNode() {
   if (!g_pOwnVtable) g_pOwnVtable = VtableOf(this);
   SetClassIdentity(StaticClassDesc()->GetClassId());
-  m_aLights.Reserve(16);
-  m_aProjectors.Reserve(16);
 }
 
 QySgNode::~QySgNode() {
   if (IsFromFile()) {
     for (QyNodePtr* link :
-         {&m_ptrDefinition, &m_ptrParent, &m_ptrFirstChild, &m_ptrPrevSibling, &m_ptrNextSibling,
-          &m_ptrPreUpdateHook, &m_ptrPostUpdateHook, &m_ptrPreRenderHook, &m_ptrPostRenderHook}) {
+         {&m_ptrDefinition, &m_ptrParent, &m_ptrFirstChild, &m_ptrPrevSibling, &m_ptrNextSibling}) {
       QyForgetLink(*link);
     }
+    if (m_pCold) {
+      for (QyNodePtr* link : {&m_pCold->m_ptrPreUpdateHook, &m_pCold->m_ptrPostUpdateHook,
+                              &m_pCold->m_ptrPreRenderHook, &m_pCold->m_ptrPostRenderHook}) {
+        QyForgetLink(*link);
+      }
+    }
   }
+}
+
+QySgNode::ColdState& QySgNode::MakeCold() {
+  m_pCold = std::make_unique<ColdState>();
+  return *m_pCold;
 }
 
 QY_DEFINE_UNMANAGED_CLASS(QySgNode, QyNodeBase, "QCSN", 204)
@@ -198,9 +199,11 @@ void QySgNode::SetDefinition(QyDefNode* definition) {
 }
 
 void QySgNode::EmptyLightLists() {
+  if (!m_pCold) return;  // never filled
   // Taking the first element each time keeps the storage and costs O(1) a step.
-  while (!m_aLights.IsEmpty()) m_aLights.RemoveSwap(m_aLights[0]);
-  while (!m_aProjectors.IsEmpty()) m_aProjectors.RemoveSwap(m_aProjectors[0]);
+  for (QyArray<QySgNode*>* list : {&m_pCold->m_aLights, &m_pCold->m_aProjectors}) {
+    while (!list->IsEmpty()) list->RemoveSwap((*list)[0]);
+  }
 }
 
 int QySgNode::Destroy(int withChildren) {
@@ -273,11 +276,11 @@ void QySgNode::OnPreRender(QyNodePtr /*node*/) {}
 void QySgNode::OnPostRender(QyNodePtr /*node*/) {}
 
 void QySgNode::EditorNotify(QyNodeBase* /*other*/) {
-  if (m_pNotifyTarget) m_pNotifyTarget->EditorNotify(this);
+  if (m_pCold && m_pCold->m_pNotifyTarget) m_pCold->m_pNotifyTarget->EditorNotify(this);
 }
 
 void QySgNode::GotoDefinition(QyNodeBase* /*other*/) {
-  if (m_pGotoTarget) m_pGotoTarget->GotoDefinition(this);
+  if (m_pCold && m_pCold->m_pGotoTarget) m_pCold->m_pGotoTarget->GotoDefinition(this);
 }
 
 void QySgNode::HandleMessage(const QyMessage& message) {
@@ -375,8 +378,10 @@ inline bool QySgNode::BeginNodeUpdate(std::uint32_t mask) {
 }
 
 inline void QySgNode::RunPreUpdate() {
-  RunHook(m_ptrPreUpdateHook, this,
-          [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
+  if (m_pCold) {
+    RunHook(m_pCold->m_ptrPreUpdateHook, this,
+            [](QySgNode* hook, QyNodePtr node) { hook->OnPreUpdate(std::move(node)); });
+  }
   if (GetBaseFlags() & QY_BASEFLAG_FIRSTUPDATE) {
     FirstUpdate();
     SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_FIRSTUPDATE));
@@ -384,7 +389,8 @@ inline void QySgNode::RunPreUpdate() {
 }
 
 inline void QySgNode::RunPostUpdate() {
-  RunHook(m_ptrPostUpdateHook, this,
+  if (!m_pCold) return;
+  RunHook(m_pCold->m_ptrPostUpdateHook, this,
           [](QySgNode* hook, QyNodePtr node) { hook->OnPostUpdate(std::move(node)); });
 }
 
@@ -417,27 +423,43 @@ void QySgNode::UpdateNodeOfClass(std::uint32_t mask, QySgNodeValidateBase* filte
   RunPostUpdate();
 }
 
-inline std::uint32_t QySgNode::RenderOpsOf(const QySgNode* node) {
-  if constexpr (!kVtableLayoutKnown) {
-    return kRenderOpAll;
-  } else {
-    const void* const* vtable = VtableOf(node);
-    RenderOpsEntry& entry =
-        g_aRenderOps[(reinterpret_cast<std::uintptr_t>(vtable) >> 4) % kRenderOpsCacheSize];
-    if (entry.m_pVtable == vtable) return entry.m_uiOps;
-    std::uint32_t ops = 0;
-    auto compare = [&](std::ptrdiff_t slot, std::uint32_t op) {
-      if (slot < 0 || !g_pOwnVtable || vtable[slot] != g_pOwnVtable[slot]) ops |= op;
-    };
-    compare(VtableSlot(&QySgNode::RenderNode), kRenderOpRenderNode);
-    compare(VtableSlot(&QySgNode::BeginRenderOuter), kRenderOpBeginOuter);
-    compare(VtableSlot(&QySgNode::BeginRenderInner), kRenderOpBeginInner);
-    compare(VtableSlot(&QySgNode::EndRenderInner), kRenderOpEndInner);
-    compare(VtableSlot(&QySgNode::EndRenderOuter), kRenderOpEndOuter);
-    entry.m_pVtable = vtable;
-    entry.m_uiOps = ops;
-    return ops;
+std::uint8_t QySgNode::KnownRenderBits() {
+  if (m_uiRenderBits & kRenderBitOpsKnown) return m_uiRenderBits;
+  std::uint8_t ops = kRenderBitOpsKnown;
+  const void* const* vtable = VtableOf(this);
+  auto compare = [&](std::ptrdiff_t slot, std::uint8_t bit) {
+    if (!kVtableLayoutKnown || slot < 0 || !g_pOwnVtable || vtable[slot] != g_pOwnVtable[slot]) ops |= bit;
+  };
+  compare(VtableSlot(&QySgNode::RenderNode), kRenderBitRenderNode);
+  compare(VtableSlot(&QySgNode::BeginRenderOuter), kRenderBitBeginOuter);
+  compare(VtableSlot(&QySgNode::BeginRenderInner), kRenderBitBeginInner);
+  compare(VtableSlot(&QySgNode::EndRenderInner), kRenderBitEndInner);
+  compare(VtableSlot(&QySgNode::EndRenderOuter), kRenderBitEndOuter);
+  m_uiRenderBits |= ops;
+  return m_uiRenderBits;
+}
+
+inline void QySgNode::RenderOwnNode(std::uint32_t mask, std::uint8_t bits) {
+  if (GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER) DebugRender();
+  const std::uint32_t flags = GetBaseFlags();
+  if (flags == 0 || (flags & mask) != mask) return;
+  if (bits & kRenderBitBeginOuter) BeginRenderOuter();
+  if (bits & kRenderBitBeginInner) BeginRenderInner();
+  if (m_pCold) {
+    RunHook(m_pCold->m_ptrPreRenderHook, this,
+            [](QySgNode* hook, QyNodePtr node) { hook->OnPreRender(std::move(node)); });
   }
+  Render();
+  if (m_pCold) {
+    RunHook(m_pCold->m_ptrPostRenderHook, this,
+            [](QySgNode* hook, QyNodePtr node) { hook->OnPostRender(std::move(node)); });
+  }
+  if (GetBaseFlags() & QY_BASEFLAG_HIDEAFTERRENDER) {
+    SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN));
+  }
+  if (QySgNode* child = GetFirstChild()) child->RenderTree(mask);
+  if (bits & kRenderBitEndInner) EndRenderInner();
+  if (bits & kRenderBitEndOuter) EndRenderOuter();
 }
 
 void QySgNode::RenderTree(std::uint32_t mask) {
@@ -446,59 +468,31 @@ void QySgNode::RenderTree(std::uint32_t mask) {
   // (the hold then moves on only at the next such node).
   QyNodePtr hold(this);
   for (QySgNode* node = this; node; node = node->GetNextSibling()) {
-    // Start fetching the sibling after the next one while this node is drawn
-    // (the next one was asked for a step earlier): its flags and links, and
-    // the start of a derived class's own fields, which its drawing reads.
-    if (const QySgNode* next = node->GetNextSibling()) {
-      if (const QySgNode* after = next->GetNextSibling()) {
-        __builtin_prefetch(after);
-        __builtin_prefetch(&after->m_ptrFirstChild);
-        __builtin_prefetch(reinterpret_cast<const char*>(after) + sizeof(QySgNode));
-      }
-    }
-    const std::uint32_t ops = RenderOpsOf(node);
     const std::uint32_t flags = node->GetBaseFlags();
-    if ((ops & kRenderOpRenderNode) || (flags & QY_BASEFLAG_ACTIVEDEBUGRENDER) || node->m_uiRenderHooks) {
-      if (hold.Get() != node) hold.Reset(node);
-      node->RenderNode(mask);
+    if (node->m_uiRenderBits == kRenderBitOpsKnown && !(flags & QY_BASEFLAG_ACTIVEDEBUGRENDER)) {
+      // The common case: no hooks, no debug drawing, no operation of the
+      // walk overridden. `RenderOwnNode`'s steps, inline.
+      if (flags == 0 || (flags & mask) != mask) continue;
+      node->Render();
+      if (node->GetBaseFlags() & QY_BASEFLAG_HIDEAFTERRENDER) {
+        node->SetBaseFlags(node->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN));
+      }
+      if (QySgNode* child = node->GetFirstChild()) child->RenderTree(mask);
       continue;
     }
-    // The common case, without hooks or debug drawing: `RenderOwnNode`'s
-    // steps, inline.
-    if (flags == 0 || (flags & mask) != mask) continue;
-    if (ops & kRenderOpBeginOuter) node->BeginRenderOuter();
-    if (ops & kRenderOpBeginInner) node->BeginRenderInner();
-    node->Render();
-    if (node->GetBaseFlags() & QY_BASEFLAG_HIDEAFTERRENDER) {
-      node->SetBaseFlags(node->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN));
+    const std::uint8_t bits = node->KnownRenderBits();
+    if ((bits & (kRenderBitRenderNode | kRenderBitPreHook | kRenderBitPostHook)) ||
+        (flags & QY_BASEFLAG_ACTIVEDEBUGRENDER)) {
+      if (hold.Get() != node) hold.Reset(node);
+      node->RenderNode(mask);
+    } else {
+      node->RenderOwnNode(mask, bits);
     }
-    if (QySgNode* child = node->GetFirstChild()) child->RenderTree(mask);
-    if (ops & kRenderOpEndInner) node->EndRenderInner();
-    if (ops & kRenderOpEndOuter) node->EndRenderOuter();
   }
 }
 
 void QySgNode::RenderNode(std::uint32_t mask) {
-  RenderOwnNode(mask, RenderOpsOf(this));
-}
-
-inline void QySgNode::RenderOwnNode(std::uint32_t mask, std::uint32_t ops) {
-  if (GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER) DebugRender();
-  const std::uint32_t flags = GetBaseFlags();
-  if (flags == 0 || (flags & mask) != mask) return;
-  if (ops & kRenderOpBeginOuter) BeginRenderOuter();
-  if (ops & kRenderOpBeginInner) BeginRenderInner();
-  RunHook(m_ptrPreRenderHook, this,
-          [](QySgNode* hook, QyNodePtr node) { hook->OnPreRender(std::move(node)); });
-  Render();
-  RunHook(m_ptrPostRenderHook, this,
-          [](QySgNode* hook, QyNodePtr node) { hook->OnPostRender(std::move(node)); });
-  if (GetBaseFlags() & QY_BASEFLAG_HIDEAFTERRENDER) {
-    SetBaseFlags(GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN));
-  }
-  if (QySgNode* child = GetFirstChild()) child->RenderTree(mask);
-  if (ops & kRenderOpEndInner) EndRenderInner();
-  if (ops & kRenderOpEndOuter) EndRenderOuter();
+  RenderOwnNode(mask, KnownRenderBits());
 }
 
 void QySgNode::PropagateChange(int flag) {

@@ -2,6 +2,7 @@
 // The runtime node of the scene graph.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/common/QyArray.h"
 #include "engine/common/QyMatrix44.h"
@@ -153,7 +154,8 @@ class QySgNode : public QyNodeBase {
   /// `RenderNode`, since hooks and debug drawing may change the tree. `Render`
   /// and the begin and end hooks draw: they must not take nodes out of the
   /// tree being walked. Of the begin and end hooks, only those the node's
-  /// class overrides are called (known once per class).
+  /// class overrides are called (read from the class's virtual table at the
+  /// node's first walk).
   virtual void RenderTree(std::uint32_t mask);
   /// The update walk over this node and its following siblings: a node whose
   /// base flags are non-zero and hold every bit of `mask` (bit 28 aside)
@@ -222,24 +224,32 @@ class QySgNode : public QyNodeBase {
   // --- Hooks and targets -------------------------------------------------------------------
 
   /// The hook nodes; each getter hands the caller a reference of its own.
-  QyNodePtr GetPreUpdateHook() const { return m_ptrPreUpdateHook; }
-  QyNodePtr GetPostUpdateHook() const { return m_ptrPostUpdateHook; }
-  QyNodePtr GetPreRenderHook() const { return m_ptrPreRenderHook; }
-  QyNodePtr GetPostRenderHook() const { return m_ptrPostRenderHook; }
-  void SetPreUpdateHook(QySgNode* hook) { m_ptrPreUpdateHook.Reset(hook); }
-  void SetPostUpdateHook(QySgNode* hook) { m_ptrPostUpdateHook.Reset(hook); }
+  QyNodePtr GetPreUpdateHook() const { return m_pCold ? m_pCold->m_ptrPreUpdateHook : QyNodePtr(); }
+  QyNodePtr GetPostUpdateHook() const { return m_pCold ? m_pCold->m_ptrPostUpdateHook : QyNodePtr(); }
+  QyNodePtr GetPreRenderHook() const { return m_pCold ? m_pCold->m_ptrPreRenderHook : QyNodePtr(); }
+  QyNodePtr GetPostRenderHook() const { return m_pCold ? m_pCold->m_ptrPostRenderHook : QyNodePtr(); }
+  void SetPreUpdateHook(QySgNode* hook) {
+    if (hook || m_pCold) Cold().m_ptrPreUpdateHook.Reset(hook);
+  }
+  void SetPostUpdateHook(QySgNode* hook) {
+    if (hook || m_pCold) Cold().m_ptrPostUpdateHook.Reset(hook);
+  }
   void SetPreRenderHook(QySgNode* hook) {
-    m_ptrPreRenderHook.Reset(hook);
-    m_uiRenderHooks = static_cast<std::uint8_t>(hook ? (m_uiRenderHooks | 1u) : (m_uiRenderHooks & ~1u));
+    if (hook || m_pCold) Cold().m_ptrPreRenderHook.Reset(hook);
+    SetRenderBit(kRenderBitPreHook, hook != nullptr);
   }
   void SetPostRenderHook(QySgNode* hook) {
-    m_ptrPostRenderHook.Reset(hook);
-    m_uiRenderHooks = static_cast<std::uint8_t>(hook ? (m_uiRenderHooks | 2u) : (m_uiRenderHooks & ~2u));
+    if (hook || m_pCold) Cold().m_ptrPostRenderHook.Reset(hook);
+    SetRenderBit(kRenderBitPostHook, hook != nullptr);
   }
   /// The objects told of `EditorNotify` and `GotoDefinition` (not counted:
   /// whoever sets them keeps them alive or clears them).
-  void SetNotifyTarget(QyNodeBase* target) { m_pNotifyTarget = target; }
-  void SetGotoTarget(QyNodeBase* target) { m_pGotoTarget = target; }
+  void SetNotifyTarget(QyNodeBase* target) {
+    if (target || m_pCold) Cold().m_pNotifyTarget = target;
+  }
+  void SetGotoTarget(QyNodeBase* target) {
+    if (target || m_pCold) Cold().m_pGotoTarget = target;
+  }
 
   // --- Time -------------------------------------------------------------------------------------
 
@@ -268,15 +278,19 @@ class QySgNode : public QyNodeBase {
   void SetSgFlags(std::uint32_t flags) { m_uiSgFlags = flags; }
   /// Positions of the light and projector managers' stacks when the node
   /// began drawing (written by the renderer).
-  std::uint32_t GetLightStackMark() const { return m_uiLightStackMark; }
-  void SetLightStackMark(std::uint32_t mark) { m_uiLightStackMark = mark; }
-  std::uint32_t GetProjectorStackMark() const { return m_uiProjectorStackMark; }
-  void SetProjectorStackMark(std::uint32_t mark) { m_uiProjectorStackMark = mark; }
+  std::uint32_t GetLightStackMark() const { return m_pCold ? m_pCold->m_uiLightStackMark : 0; }
+  void SetLightStackMark(std::uint32_t mark) {
+    if (mark || m_pCold) Cold().m_uiLightStackMark = mark;
+  }
+  std::uint32_t GetProjectorStackMark() const { return m_pCold ? m_pCold->m_uiProjectorStackMark : 0; }
+  void SetProjectorStackMark(std::uint32_t mark) {
+    if (mark || m_pCold) Cold().m_uiProjectorStackMark = mark;
+  }
   /// The lights and projectors reaching the node this frame (neither owned
   /// nor counted); the update walk empties them before the node's subtree
-  /// fills them again.
-  QyArray<QySgNode*>& GetLights() { return m_aLights; }
-  QyArray<QySgNode*>& GetProjectors() { return m_aProjectors; }
+  /// fills them again, keeping their storage.
+  QyArray<QySgNode*>& GetLights() { return Cold().m_aLights; }
+  QyArray<QySgNode*>& GetProjectors() { return Cold().m_aProjectors; }
 
   /// The next and previous node of the manager's runtime list, or null.
   QySgNode* GetNextNode() const { return m_pNextNode; }
@@ -296,21 +310,28 @@ class QySgNode : public QyNodeBase {
  private:
   friend class QyManagerBase;  // keeps the list links
 
-  // Render-walk operations a class may override.
-  enum RenderOp : std::uint32_t {
-    kRenderOpRenderNode = 1u << 0,
-    kRenderOpBeginOuter = 1u << 1,
-    kRenderOpBeginInner = 1u << 2,
-    kRenderOpEndInner = 1u << 3,
-    kRenderOpEndOuter = 1u << 4,
-    kRenderOpAll = 0x1Fu,
+  // The render bits of a node (`m_uiRenderBits`): which render hooks are set
+  // and, once its first render walk has read them from the class's virtual
+  // table, which render-walk operations its class overrides.
+  enum RenderBit : std::uint8_t {
+    kRenderBitPreHook = 1u << 0,
+    kRenderBitPostHook = 1u << 1,
+    kRenderBitOpsKnown = 1u << 2,
+    kRenderBitRenderNode = 1u << 3,
+    kRenderBitBeginOuter = 1u << 4,
+    kRenderBitBeginInner = 1u << 5,
+    kRenderBitEndInner = 1u << 6,
+    kRenderBitEndOuter = 1u << 7,
   };
-  // Which render-walk operations a node's class overrides (bits of
-  // `RenderOp`), read from its virtual table once per class and cached.
-  static std::uint32_t RenderOpsOf(const QySgNode* node);
+  void SetRenderBit(std::uint8_t bit, bool on) {
+    m_uiRenderBits = static_cast<std::uint8_t>(on ? (m_uiRenderBits | bit) : (m_uiRenderBits & ~bit));
+  }
+  // The render bits with the class's operations known: read from the virtual
+  // table on the first call and kept.
+  std::uint8_t KnownRenderBits();
   // One node of the render walk with its subtree, calling only the begin and
-  // end hooks named in `ops`.
-  void RenderOwnNode(std::uint32_t mask, std::uint32_t ops);
+  // end hooks named in `bits`.
+  void RenderOwnNode(std::uint32_t mask, std::uint8_t bits);
 
   // True when `node` is this node or one of its ancestors.
   bool IsSelfOrAncestor(const QySgNode* node) const;
@@ -323,31 +344,41 @@ class QySgNode : public QyNodeBase {
   void RunPreUpdate();
   void RunPostUpdate();
 
-  // The fields the render walk reads at every node come first, next to the
-  // node base's flags: the reset flags' neighbour says which render hooks are
-  // set, then the child and sibling links.
+  // What few nodes use: hooks, targets, the light and projector lists and
+  // their stack marks. It lies outside the node, made on first need and kept
+  // until the node goes, so that the walks, which visit every node, read
+  // fewer cache lines per node.
+  struct ColdState {
+    QyNodePtr m_ptrPreRenderHook;
+    QyNodePtr m_ptrPostRenderHook;
+    QyNodePtr m_ptrPreUpdateHook;
+    QyNodePtr m_ptrPostUpdateHook;
+    QyNodeBase* m_pNotifyTarget = nullptr;
+    QyNodeBase* m_pGotoTarget = nullptr;
+    std::uint32_t m_uiLightStackMark = 0;
+    std::uint32_t m_uiProjectorStackMark = 0;
+    QyArray<QySgNode*> m_aLights{16};
+    QyArray<QySgNode*> m_aProjectors{16};
+  };
+  ColdState& Cold() { return m_pCold ? *m_pCold : MakeCold(); }
+  ColdState& MakeCold();
+
+  // The fields the walks read at every node come first, next to the node
+  // base's flags: the render bits, the child and sibling links and the cold
+  // state's pointer.
   std::uint32_t m_uiResetFlags = QY_BASEFLAG_DEFAULT;
-  std::uint8_t m_uiRenderHooks = 0;  // bit 0: pre-render hook set, bit 1: post-render hook set
+  std::uint8_t m_uiRenderBits = 0;  // `RenderBit`s
   QyNodePtr m_ptrFirstChild;
   QyNodePtr m_ptrNextSibling;
-  QySgNode* m_pNextNode = nullptr;
-  QySgNode* m_pPrevNode = nullptr;
+  std::unique_ptr<ColdState> m_pCold;
   QyNodePtr m_ptrDefinition;
   QyNodePtr m_ptrParent;
   QyNodePtr m_ptrPrevSibling;
-  QyNodePtr m_ptrPreRenderHook;
-  QyNodePtr m_ptrPostRenderHook;
-  QyNodePtr m_ptrPreUpdateHook;
-  QyNodePtr m_ptrPostUpdateHook;
-  QyNodeBase* m_pNotifyTarget = nullptr;
-  QyNodeBase* m_pGotoTarget = nullptr;
+  QySgNode* m_pNextNode = nullptr;
+  QySgNode* m_pPrevNode = nullptr;
   float m_fLocalTimeScale = 1.0f;
   float m_fLocalTime = 0.0f;
   std::uint32_t m_uiSgFlags = 0;
-  std::uint32_t m_uiLightStackMark = 0;
-  std::uint32_t m_uiProjectorStackMark = 0;
-  QyArray<QySgNode*> m_aLights{16};
-  QyArray<QySgNode*> m_aProjectors{16};
 };
 
 /// The delta of the current frame in seconds (the renderer's frame delta).

@@ -365,6 +365,53 @@ TEST_F(QySgNodeTest, RenderCallsOnlyTheHooksAClassOverrides) {
   child->Destroy(1);
 }
 
+// A node of the plainest kind, which only draws, as most scene nodes do.
+class DrawingOnlyNode : public QySgNode {
+ public:
+  explicit DrawingOnlyNode(Log* log) : m_pLog(log) {}
+  void Render() override { m_pLog->push_back("Render"); }
+
+ private:
+  Log* m_pLog;
+};
+
+class LoggingRenderHook : public QySgNode {
+ public:
+  explicit LoggingRenderHook(Log* log) : m_pLog(log) {}
+  void OnPreRender(QyNodePtr /*node*/) override { m_pLog->push_back("PreRender"); }
+  void OnPostRender(QyNodePtr /*node*/) override { m_pLog->push_back("PostRender"); }
+
+ private:
+  Log* m_pLog;
+};
+
+TEST_F(QySgNodeTest, APlainNodeHidesAfterDrawingAndRunsRenderHooksSetAfterItsFirstWalk) {
+  QyNodePtr held(new DrawingOnlyNode(&log));
+  auto* node = static_cast<QySgNode*>(held.Get());
+  QyNodePtr hook(new LoggingRenderHook(&log));
+  auto* h = static_cast<QySgNode*>(hook.Get());
+  node->SetBaseFlags(node->GetBaseFlags() | QY_BASEFLAG_HIDEAFTERRENDER);
+  node->RenderTree(0x81);
+  EXPECT_EQ(log, Log{"Render"});
+  EXPECT_EQ(node->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);
+
+  node->SetPreRenderHook(h);
+  node->SetPostRenderHook(h);
+  log.clear();
+  node->RenderTree(0x81);
+  EXPECT_EQ(log, (Log{"PreRender", "Render", "PostRender"}));
+
+  node->SetPreRenderHook(nullptr);
+  log.clear();
+  node->RenderTree(0x81);
+  EXPECT_EQ(log, (Log{"Render", "PostRender"}));
+
+  node->SetPostRenderHook(nullptr);
+  log.clear();
+  node->RenderTree(0x81);
+  EXPECT_EQ(log, Log{"Render"});
+}
+
 TEST_F(QySgNodeTest, AHookMayTakeTheNodeItRunsForOutOfTheTree) {
   RecordingSgNode* p = Make("P");
   RecordingSgNode* first = Make("F");
@@ -520,6 +567,54 @@ TEST_F(QySgNodeTest, EditorCallsGoToTheirTargets) {
   node->GotoDefinition(nullptr);
   EXPECT_EQ(target.gotos, 1);
   EXPECT_EQ(target.gotoArgument, node);
+}
+
+TEST_F(QySgNodeTest, HooksTargetsAndStackMarksCostNothingUntilSetAndKeepWhatIsSet) {
+  RecordingSgNode* node = Make("N");
+  RecordingSgNode* hook = Make("H");
+  {
+    // Reading them, or clearing what was never set, allocates nothing.
+    AllocationCountScope scope;
+    EXPECT_FALSE(node->GetPreUpdateHook());
+    EXPECT_FALSE(node->GetPostRenderHook());
+    EXPECT_EQ(node->GetLightStackMark(), 0u);
+    EXPECT_EQ(node->GetProjectorStackMark(), 0u);
+    node->SetPreRenderHook(nullptr);
+    node->SetGotoTarget(nullptr);
+    node->SetLightStackMark(0);
+    EXPECT_EQ(scope.Count(), 0u);
+  }
+  node->SetPostUpdateHook(hook);
+  node->SetLightStackMark(3);
+  node->SetProjectorStackMark(5);
+  EXPECT_EQ(node->GetPostUpdateHook().Get(), hook);
+  EXPECT_FALSE(node->GetPreUpdateHook());
+  EXPECT_EQ(node->GetLightStackMark(), 3u);
+  EXPECT_EQ(node->GetProjectorStackMark(), 5u);
+  node->SetPostUpdateHook(nullptr);
+  node->SetLightStackMark(0);
+  EXPECT_FALSE(node->GetPostUpdateHook());
+  EXPECT_EQ(node->GetLightStackMark(), 0u);
+  EXPECT_EQ(node->GetProjectorStackMark(), 5u);
+}
+
+TEST_F(QySgNodeTest, ALoadedNodeForgetsItsHookLinksInsteadOfReleasingThem) {
+  RecordingSgNode* hook = Make("H");
+  for (const bool loaded : {false, true}) {
+    const int before = hook->GetRefCount();
+    auto* node = new QySgNode;
+    node->SetPreUpdateHook(hook);
+    node->SetPostUpdateHook(hook);
+    node->SetPreRenderHook(hook);
+    node->SetPostRenderHook(hook);
+    if (loaded) node->SetBaseFlags(node->GetBaseFlags() | QY_BASEFLAG_FROMFILE);
+    delete node;
+    // A loaded node's references belong to the data image it came from.
+    EXPECT_EQ(hook->GetRefCount(), loaded ? before + 4 : before) << loaded;
+    if (loaded) {
+      for (int i = 0; i < 4; ++i) hook->Release();
+    }
+  }
 }
 
 TEST_F(QySgNodeTest, DetachTakesTheSubtreeOffItsManagersList) {

@@ -682,7 +682,7 @@ TEST_F(QyROSManagerTest, TheRightButtonPopsTheMenuUpAndItsReleaseCarriesOutTheHi
   world.EnterDebugMode();
   QyRosMenuWindowNode* menu = Overlay().GetMenuWindow();
   menu->SetTarget(target);
-  menu->AddEntry("Reset", QyMessage(), nullptr);
+  menu->AddEntry(QyEditorMenuItemDesc{"Reset", true, 1, 1, 0, nullptr});
 
   world.PlaceCursor(600.0f, 700.0f);
   world.SetButton(1, true);

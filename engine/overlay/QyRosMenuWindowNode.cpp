@@ -6,12 +6,12 @@
 #include "engine/overlay/QyRosTextRenderer.h"
 #include "engine/render/QyWindowManager.h"
 
-void QyRosMenuWindowNode::AddEntry(const char* text, const QyMessage& message, QyNodeBase* node) {
-  m_aEntries.push_back(Entry{QyString(text ? text : ""), message, QyNodePtr(node)});
+QyEditorMenuItem* QyRosMenuWindowNode::AddEntry(const QyEditorMenuItemDesc& description) {
+  return m_pEntries->AddItem(description);
 }
 
 void QyRosMenuWindowNode::ClearEntries() {
-  m_aEntries.clear();
+  m_pEntries = std::make_unique<QyEditorMenuItem>();
   m_iHighlighted = -1;
 }
 
@@ -36,7 +36,7 @@ void QyRosMenuWindowNode::UpdateHighlight(float cursorY) {
   const float localY = (cursorY - GetY()) * screenHeight / GetHeight();
   if (!(localY >= ch)) return;
   const float row = localY / ch - 1.0f;
-  if (row < static_cast<float>(m_aEntries.size())) m_iHighlighted = static_cast<std::int32_t>(row);
+  if (row < static_cast<float>(Entries().GetCount())) m_iHighlighted = static_cast<std::int32_t>(row);
 }
 
 void QyRosMenuWindowNode::RenderContents() {
@@ -51,12 +51,12 @@ void QyRosMenuWindowNode::RenderContents() {
       targetHeight = static_cast<float>(windows->GetBackBufferHeight());
   }
   std::uint32_t widest = 0;
-  for (const Entry& entry : m_aEntries) {
-    const std::uint32_t width = MeasureEntry(entry.text.GetText());
+  for (const QyEditorMenuItem* entry : Entries()) {
+    const std::uint32_t width = MeasureEntry(entry->GetLabel().GetText());
     if (width > widest) widest = width;
   }
   SetSize(static_cast<float>(widest + 32) * screenWidth / targetWidth,
-          static_cast<float>(m_aEntries.size() + 2) * 16.0f * screenHeight / targetHeight);
+          static_cast<float>(Entries().GetCount() + 2) * 16.0f * screenHeight / targetHeight);
 
   const QyRosTextMetrics metrics = QyRosTextRenderer::ComputeMetrics();
   const float ch = metrics.cellHeight;
@@ -70,8 +70,9 @@ void QyRosMenuWindowNode::RenderContents() {
   if (m_iHighlighted >= 0) {
     DrawRect(0.0f, static_cast<float>(m_iHighlighted + 1) * ch, screenWidth, ch, 0x80708070u, 0x80706070u);
   }
-  for (std::uint32_t i = 0; i < m_aEntries.size(); ++i) {
-    Text(TEXT_COLOUR, metrics.cellWidth, static_cast<float>(i + 1) * ch, m_aEntries[i].text.GetText(), -1);
+  for (std::uint32_t i = 0; i < Entries().GetCount(); ++i) {
+    Text(TEXT_COLOUR, metrics.cellWidth, static_cast<float>(i + 1) * ch, Entries()[i]->GetLabel().GetText(),
+         -1);
   }
   DrawFrame();
 }
@@ -79,8 +80,8 @@ void QyRosMenuWindowNode::RenderContents() {
 void QyRosMenuWindowNode::ExecuteHighlighted() {
   const std::int32_t entry = m_iHighlighted;
   m_iHighlighted = -1;
-  if (entry < 0 || entry >= static_cast<std::int32_t>(m_aEntries.size())) return;
-  const Entry& chosen = m_aEntries[static_cast<std::size_t>(entry)];
-  if (QyNodeBase* target = m_pTarget.Get()) target->HandleMessage(chosen.message);
-  if (QyNodeBase* node = chosen.node.Get()) node->HandleMessage(chosen.message);
+  if (entry < 0 || static_cast<std::uint32_t>(entry) >= Entries().GetCount()) return;
+  // The target is held through the delivery: its handler may change the menu.
+  const QyNodePtr owner = m_pTarget;
+  Entries()[static_cast<std::uint32_t>(entry)]->Dispatch(owner.Get());
 }

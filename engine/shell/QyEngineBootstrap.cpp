@@ -209,6 +209,9 @@
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyDefLocatorHeader.h"
 #include "engine/scene/QyDefLocatorNode.h"
+#include "engine/scene/QyDefMovieHeader.h"
+#include "engine/scene/QyDefMovieNode.h"
+#include "engine/scene/QyDefMovieNodeBase.h"
 #include "engine/scene/QyDefRamp.h"
 #include "engine/scene/QyDefRampLinear.h"
 #include "engine/scene/QyDefRampMultiPointBezier1D.h"
@@ -223,6 +226,7 @@
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyGadgetManager.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QyMovieManager.h"
 #include "engine/scene/QyPortalManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QyRampMultiPointBezier2D.h"
@@ -241,10 +245,12 @@
 #include "engine/scene/QySgGadNode.h"
 #include "engine/scene/QySgLightNode.h"
 #include "engine/scene/QySgLocatorNode.h"
+#include "engine/scene/QySgMovieNode.h"
 #include "engine/scene/QySgRamp.h"
 #include "engine/scene/QySgRampRandom.h"
 #include "engine/scene/QySgSceneNode.h"
 #include "engine/scene/QySgSetAttr.h"
+#include "engine/scene/QyTimelineManager.h"
 #include "engine/shell/QyPhysicsPickView.h"
 
 namespace {
@@ -554,6 +560,21 @@ void StartLateFamilies() {
   QyDefRuntimeEntityNodeBase::RegisterClass();
 }
 
+// The timelines and the movies, after the catalogue's families. The
+// timeline manager is its class registration's prototype, made here, before
+// the scene-graph and animation managers, so that it comes after them among
+// the managers of priority -600. The movie manager (-974) has a priority of
+// its own.
+void StartTimelinesAndMovies() {
+  QyTimelineManager::RegisterFamily();
+  Make<QyMovieManager>();
+  QyMovieManager::RegisterClass();
+  QyDefMovieNodeBase::RegisterClass();
+  QyDefMovieNode::RegisterClass();
+  QyDefMovieHeader::RegisterClass();
+  QySgMovieNode::RegisterClass();
+}
+
 // The scene graph and the animation classes, after the catalogue's families.
 // Their managers are made after every other manager of priority -600, the
 // animation manager last, so that it comes first among them.
@@ -605,6 +626,7 @@ void QyEngineBootstrap::Startup() {
   StartFiltersAreasTextures();
   StartRenderers();
   StartLateFamilies();
+  StartTimelinesAndMovies();
   StartSceneGraphAndAnimation();
   StartAmbient();
   StartThumbnail();

@@ -44,8 +44,10 @@
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyGadgetManager.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QyMovieManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QyTimelineManager.h"
 
 #include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/core/QyChunkHeaderBase.h"
@@ -77,15 +79,15 @@ using platform::hid::kA, platform::hid::kEscape;
 // The engine's managers in their order after sorting, by the names their
 // Init gives them (the pack-file manager has none).
 std::vector<std::string> ExpectedManagerNames() {
-  return {"QyFileManager", "NoName", "QyClockManager", "QyInputManager", "QyAudioManager", "QyCameraManager",
-          "QyWindowManager", "QyTextureManager", "QyMaterialManager", "QyAreaManager", "QyEntityManager",
-          "QySfxManager",
+  return {"QyFileManager", "NoName", "QyClockManager", "QyInputManager", "QyAudioManager", "QyMovieManager",
+          "QyCameraManager", "QyWindowManager", "QyTextureManager", "QyMaterialManager", "QyAreaManager",
+          "QyEntityManager", "QySfxManager",
           // Priority -600, the reverse of their construction.
-          "QyAnimationManager", "QyAmBXLiteManager", "QySceneGraphManager", "QyPortalManager",
-          "QyBlitManager", "QyShadowManager", "QyPostProcessManager", "QyGadgetManager", "QyProjectorManager",
-          "QyPrimManager", "QyDebugManager", "QyLightManager", "QyProjectManager", "QyWorkspaceManager",
-          "QyRampManager", "QyMessageManager", "QyParticleManager", "QyPhysicsManager", "QyROSManager",
-          "QyThreadManager"};
+          "QyAnimationManager", "QyAmBXLiteManager", "QySceneGraphManager", "QyTimelineManager",
+          "QyPortalManager", "QyBlitManager", "QyShadowManager", "QyPostProcessManager", "QyGadgetManager",
+          "QyProjectorManager", "QyPrimManager", "QyDebugManager", "QyLightManager", "QyProjectManager",
+          "QyWorkspaceManager", "QyRampManager", "QyMessageManager", "QyParticleManager", "QyPhysicsManager",
+          "QyROSManager", "QyThreadManager"};
 }
 
 std::vector<std::string> ManagerNames() {
@@ -124,15 +126,16 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 32);
-  // File (-999), pack-file (-998), clock and input (-990, the clock first), audio (-975), camera
-  // (-971), window (-970); the rest of the order is checked with the class catalogue.
+  EXPECT_EQ(count, 34);
+  // File (-999), pack-file (-998), clock and input (-990, the clock first), audio (-975), movie
+  // (-974), camera (-971), window (-970); the rest of the order is checked with the class catalogue.
   QyManagerBase* m = QyApp::GetFirstManager();
   EXPECT_EQ(m, QyFileManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyPackFileManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyClockManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyInputManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyAudioManager::Find());
+  EXPECT_EQ(m = m->GetNextManager(), QyMovieManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyCameraManager::Find());
   EXPECT_EQ(m = m->GetNextManager(), QyWindowManager::Find());
   QyEngineBootstrap::Teardown();
@@ -155,10 +158,11 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   EXPECT_EQ(title, "Calvorn");
   EXPECT_EQ(managersDuringRun, ExpectedManagerNames());
   // Shut down; the managers that class registrations made are gone: the
-  // message, light and gadget managers with their classes at their shutdown,
-  // the thread manager when the main body emptied the registry. None of the
-  // others has a name left.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(28, "NoName")));
+  // message, light, gadget and timeline managers with their classes at their
+  // shutdown, the thread manager when the main body emptied the registry.
+  // None of the others has a name left.
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(29, "NoName")));
+  EXPECT_EQ(QyTimelineManager::Find(), nullptr);
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyLightManager::Find(), nullptr);
   EXPECT_EQ(QyGadgetManager::Find(), nullptr);
@@ -382,7 +386,9 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
             {"QyShadowManager", QyShadowManager::Find()},
             {"QyAmBXLiteManager", QyAmBXLiteManager::Find()},
             {"QyAnimationManager", QyAnimationManager::Find()},
-            {"QySceneGraphManager", QySceneGraphManager::Find()}};
+            {"QySceneGraphManager", QySceneGraphManager::Find()},
+            {"QyTimelineManager", QyTimelineManager::Find()},
+            {"QyMovieManager", QyMovieManager::Find()}};
   }
 
   static bool IsListed(QyManagerBase* manager, const QyClassDesc* desc) {
@@ -397,10 +403,10 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
     return false;
   }
 
-  static const Row kRows[218];
+  static const Row kRows[233];
 };
 
-const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[218] = {
+const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[233] = {
     {1, "QySgRigidBodyNode", "QRBI", kNode, "QySgTransformNode", "QyPhysicsManager", 988, true},
     {2, "QyCollObject_Mesh", "QCMN", kNode, "QyNodeBase", "QyPhysicsManager", 208, true},
     {3, "QyDefCollisionNode", "QCDN", kNode, "QyDefNode", "QyPhysicsManager", 192, true},
@@ -645,31 +651,49 @@ const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[218] = {
     {198, "QySgSfxPlacer", "QXPp", kNode, "QySgNode", "QySfxManager", 228, true},
     {199, "QyDefRuntimeEntityNodeBase", "QMUK", kByNameForManager, "QyDefEntityNode", "QyEntityManager", 368,
      false},
+    // The timelines and the movies, after the catalogue.
+    {200, "QyTimelineManager", "QTLM", kManager, "QyManagerBase", "itself", 160, true},
+    {201, "QyDefTimelineNode", "QTLD", kNode, "QyDefTransformNode", "QyTimelineManager", 268, true},
+    {202, "QySgTimelineNode", "QTLS", kNode, "QySgTransformNode", "QyTimelineManager", 516, true},
+    {203, "QyDefTimeLineEventNode", "QEVD", kNode, "QyDefTimeLineEventNodeBase", "QyTimelineManager", 284,
+     true},
+    {204, "QySgTimeLineEventNode", "QEBS", kNode, "QySgNode", "QyTimelineManager", 224, true},
+    {205, "QyDefTimeLineEventNodeBase", "QEVB", kNode, "QyDefNode", "QyTimelineManager", 192, true},
+    {206, "QyDefEventNode", "QEvD", kNode, "QyDefNode", "QyTimelineManager", 236, true},
+    {207, "QySgEventNode", "QEvS", kNode, "QySgNode", "QyTimelineManager", 224, true},
+    {208, "QyDefTimeLineFlowControlEventNode", "QEFD", kNode, "QyDefTimeLineEventNodeBase",
+     "QyTimelineManager", 200, true},
+    {209, "QySgTimeLineFlowControlEventNode", "QEFS", kNode, "QySgNode", "QyTimelineManager", 220, true},
+    {210, "QyMovieManager", "QMUK", kByName, "QyManagerBase", nullptr, 160, false},
+    {211, "QyDefMovieNodeBase", "QMOB", kNode, "QyDefNode", "QyMovieManager", 228, false},
+    {212, "QyDefMovieNode", "QMOD", kNode, "QyDefMovieNodeBase", "QyMovieManager", 232, false},
+    {213, "QyDefMovieHeader", "QMOH", kChunkHeader, "QyChunkHeaderBase", "QyMovieManager", 88, false},
+    {214, "QySgMovieNode", "QMOS", kNode, "QySgNode", "QyMovieManager", 236, false},
     // The scene graph and the animation classes, after the catalogue.
-    {200, "QySceneGraphManager", "QSCM", kNode, "QyManagerBase", "QySceneGraphManager", 528, false},
-    {201, "QyDefSceneNode", "QSDN", kNode, "QyDefNode", "QySceneGraphManager", 216, true},
-    {202, "QySgSceneNode", "QSCN", kNode, "QySgNode", "QySceneGraphManager", 236, true},
-    {203, "QyDefSceneHeader", "QSDH", kChunkHeader, "QyChunkHeaderBase", "QySceneGraphManager", 120, true},
-    {204, "QyAnimationManager", "QANM", kNode, "QyManagerBase", "QyAnimationManager", 164, false},
-    {205, "QyDefAnimatorHeader", "QMAD", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
-    {206, "QySgAnimatorHeader", "QMAI", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 88, true},
-    {207, "QyResAnimStreamNode", "QARN", kNode, "QyNodeBase", "QyAnimationManager", 104, true},
-    {208, "QyDefAnimHeader", "QADH", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
-    {209, "QyDefAnimStreamNode", "QADN", kNode, "QyDefNode", "QyAnimationManager", 216, true},
-    {210, "QyDefAnimatorNode", "QAMD", kNode, "QyDefNode", "QyAnimationManager", 264, true},
-    {211, "QySgAnimatorNode", "QAMS", kNode, "QySgNode", "QyAnimationManager", 296, true},
-    {212, "QySgAnimStreamNode", "QASN", kNode, "QySgNode", "QyAnimationManager", 256, true},
-    {213, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
-    {214, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
-    {215, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
-    {216, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
-    {217, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
-    {218, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
+    {215, "QySceneGraphManager", "QSCM", kNode, "QyManagerBase", "QySceneGraphManager", 528, false},
+    {216, "QyDefSceneNode", "QSDN", kNode, "QyDefNode", "QySceneGraphManager", 216, true},
+    {217, "QySgSceneNode", "QSCN", kNode, "QySgNode", "QySceneGraphManager", 236, true},
+    {218, "QyDefSceneHeader", "QSDH", kChunkHeader, "QyChunkHeaderBase", "QySceneGraphManager", 120, true},
+    {219, "QyAnimationManager", "QANM", kNode, "QyManagerBase", "QyAnimationManager", 164, false},
+    {220, "QyDefAnimatorHeader", "QMAD", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
+    {221, "QySgAnimatorHeader", "QMAI", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 88, true},
+    {222, "QyResAnimStreamNode", "QARN", kNode, "QyNodeBase", "QyAnimationManager", 104, true},
+    {223, "QyDefAnimHeader", "QADH", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
+    {224, "QyDefAnimStreamNode", "QADN", kNode, "QyDefNode", "QyAnimationManager", 216, true},
+    {225, "QyDefAnimatorNode", "QAMD", kNode, "QyDefNode", "QyAnimationManager", 264, true},
+    {226, "QySgAnimatorNode", "QAMS", kNode, "QySgNode", "QyAnimationManager", 296, true},
+    {227, "QySgAnimStreamNode", "QASN", kNode, "QySgNode", "QyAnimationManager", 256, true},
+    {228, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
+    {229, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
+    {230, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
+    {231, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
+    {232, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
+    {233, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
 };
 
 TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
   ASSERT_EQ(app.InitManagers(), 1);
-  ASSERT_EQ(QyClassRegistry::GetCount(), 218u);
+  ASSERT_EQ(QyClassRegistry::GetCount(), 233u);
   const std::map<std::string, QyManagerBase*> managers = Managers();
   for (const auto& [name, manager] : managers) ASSERT_NE(manager, nullptr) << name;
   for (const Row& row : kRows) {
@@ -746,7 +770,7 @@ TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
   }
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 32);
+  EXPECT_EQ(count, 34);
   for (const char* name :
        {"QyParticleManager", "QyEntityManager", "QyTextureManager", "QyMaterialManager", "QyShadowManager",
         "QyWorkspaceManager", "QyAudioManagerBase", "QyWindowManagerBase", "QyCameraManager", "QyRampManager",
@@ -766,13 +790,13 @@ TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
   // the project files.
   ASSERT_EQ(app.InitManagers(), 1);
   EXPECT_EQ(ManagerNames(), ExpectedManagerNames());
-  const char* const tags[] = {"QFIM", "QMUK", "QMUK", "QMUK", "QAUM", "QCAM", "QWIM", "QMUK",
-                              "QMAM", "QARM", "QETM", "QMSX", "QANM", "QABM", "QSCM", "QMUK",
-                              "QMUK", "QSHM", "QMUK", "QGTM", "QMUK", "QMUK", "QMUK", "QLIM",
-                              "QPRM", "QMWD", "QRRM", "QMMM", "QPAM", "QMUK", "QMUK", "QMTM"};
+  const char* const tags[] = {"QFIM", "QMUK", "QMUK", "QMUK", "QAUM", "QMUK", "QCAM", "QWIM", "QMUK",
+                              "QMAM", "QARM", "QETM", "QMSX", "QANM", "QABM", "QSCM", "QTLM", "QMUK",
+                              "QMUK", "QSHM", "QMUK", "QGTM", "QMUK", "QMUK", "QMUK", "QLIM", "QPRM",
+                              "QMWD", "QRRM", "QMMM", "QPAM", "QMUK", "QMUK", "QMTM"};
   int index = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager(), ++index) {
-    ASSERT_LT(index, 32);
+    ASSERT_LT(index, 34);
     EXPECT_EQ(m->GetClassId().m_uiTag, Tag(tags[index])) << ManagerNames()[index];
   }
   app.ShutdownManagers();
@@ -891,7 +915,7 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   ASSERT_NE(QyParticleContainerBase::GetRegistry(), nullptr);
   EXPECT_EQ(QyParticleContainerBase::GetRegistry()->GetCount(), 10u);
   EXPECT_EQ(QyTextureManagerBase::GetSamplerStates()[3], 0x1C528u);
-  EXPECT_EQ(QyClassRegistry::GetCount(), 218u);
+  EXPECT_EQ(QyClassRegistry::GetCount(), 233u);
 }
 
 }  // namespace

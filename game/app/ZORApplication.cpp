@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/common/QyFloatToInt.h"
+#include "engine/core/QyDefProjectNode.h"
+#include "engine/core/QyProjectManager.h"
 #include "engine/core/QySgNode.h"
 #include "game/app/JOVGuiFile.h"
 #include "game/app/ZORApplicationParts.h"
@@ -11,19 +13,37 @@
 #include "game/app/ZORInputPolicy.h"
 #include "game/app/ZORLoadingThread.h"
 #include "game/app/ZORLocalStringManager.h"
+#include "game/audio/ZORAudioEffectManager.h"
+#include "game/audio/ZORAudioGainEvaluator.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/frontend/ZORFrontEndManager.h"
+#include "game/frontend/ZORGetSpecificSaveCodes.h"
+#include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/interface/ZORFlashingIcon.h"
+#include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "gui/Gui.h"
 #include "platform/Platform.h"
+#include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/audio/XQAudioSpeechSystem.h"
+#include "xq/audio/XQAudioSystem.h"
+#include "xq/collision/XQCollisionReport.h"
+#include "xq/graphics/XQRendererQy.h"
+#include "xq/lights/XQLightManagerForSets.h"
+#include "xq/lights/XQLightRW.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQMatrix4.h"
 #include "xq/platform/XQLanguages.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamFile.h"
 #include "xq/util/XQCommandLine.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQHashStr.h"
+#include "xq/util/XQMessageBuffer.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQRandomMersenneTwister.h"
@@ -50,6 +70,10 @@ constexpr const char* kExitQuestionSignals[] = {"FE_HideModals", "FE_CloseKeyPre
 // The debug key sequence of the front end, as input-controller key codes.
 constexpr std::int32_t kDebugKeys[] = {48, 19, 46, 30};
 
+// The render states a captured frame sets, and their values while it draws.
+constexpr std::int32_t kCaptureStates[] = {12, 8, 6};
+constexpr std::int32_t kCaptureValues[] = {1, 0, 0};
+
 constexpr float kMaxStep = 0.2f;
 constexpr float kMaxSubStep = 0.05f;
 
@@ -74,14 +98,49 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   m_state = ZOR_APP_STATE_NONE;
   // 7.
   ReadCommandLine();
+  // 8. The audio; with every kind of sound off it starts paused.
+  m_ptrAudioSystem = platform ? platform->GetAudioSystem() : nullptr;
+  m_ptrAudioSpeechSystem = std::make_unique<XQAudioSpeechSystem>();
+  m_ptrAudioMusicSystem = std::make_unique<XQAudioMusicSystem>(kMusicStreams);
+  if (!m_settings.m_sfx && !m_settings.m_music && !m_settings.m_speech) {
+    if (m_ptrAudioSystem) m_ptrAudioSystem->Pause();
+    m_ptrAudioSpeechSystem->Pause();
+    m_ptrAudioMusicSystem->Pause();
+  }
   // 9.
   m_temporaryFile.reset(platform ? platform->CreateFile() : nullptr);
   XQ_ASSERT(m_temporaryFile);
   // 10.
   m_ptrObjectManager = m_parts.CreateObjectManager();
   XQ_ASSERT(m_ptrObjectManager);
+  // 11. The renderer clears to opaque black in its default mode; its main
+  // camera is the game's camera.
+  XQRendererQy* renderer = GetRenderer();
+  renderer->SetClearColour(XQColour(0, 0, 0, 255));
+  renderer->SetMode(3);
+  m_ptrCamera = renderer->GetCamera();
+  // 12.
+  m_pGameCameraManager = m_parts.CreateCameraManager();
+  m_ptrCameraManager = m_pGameCameraManager.get();
+  XQ_ASSERT(m_ptrCameraManager);
+  m_ptrCameraManager->SetObjectManager(m_ptrObjectManager.get());
+  m_ptrCameraManager->SetCamera(m_ptrCamera);
+  // 13.
+  if (QyProjectManager* projects = QyProjectManager::Find()) {
+    m_audioProject.Reset(projects->LoadFile(kCommonAudioProject));
+  }
   // 14.
   SetUpGui();
+  // 15.
+  SetCameraToStartPosition();
+  // 16. One white light, and the light manager of the sets.
+  m_ptrLight = std::make_unique<XQLightRW>(XQLightRW::TYPE_AMBIENT);
+  XQ_ASSERT(m_ptrLight);
+  m_ptrLight->SetColour(XQColour(255, 255, 255, 255));
+  m_ptrLightManager = m_parts.CreateLightManager();
+  XQ_ASSERT(m_ptrLightManager);
+  m_ptrLightManager->SetObjectManager(m_ptrObjectManager.get());
+  m_ptrLightManager->SetLightCallback(&ZORApplication::CollisionReportFilter);
   // 17.
   m_ptrLogic = m_parts.CreateLogic(m_ptrObjectManager.get());
   XQ_ASSERT(m_ptrLogic);
@@ -90,6 +149,8 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   m_pFrontEndManager = m_parts.CreateFrontEndManager(m_pGui.get(), m_ptrLogic.get());
   m_pLogoManager = m_parts.CreateLogoManager(m_pGui.get(), m_ptrLogic.get());
   m_ploadingScreen = m_parts.CreateLoadingScreen();
+  // 19.
+  m_ptrLogic->SetCollisionReportCallback(&ZORApplication::CollisionReportFilter);
   // 20.
   LoadGlobalTranslatableText();
   // 21. The debug command file, read by the logic as named data.
@@ -109,9 +170,27 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   }
   // 23.
   m_ptrLogic->SetCoreTimeValue(kCoreTimeValue);
+  // 24.
+  for (std::size_t group = 0; group < kGainGroups; ++group) {
+    for (auto& evaluator : m_gainEvaluators[group]) {
+      evaluator.reset(ZORAudioGainEvaluator::Create(static_cast<std::int32_t>(group), m_ptrLogic.get()));
+      evaluator->SetActive(true);
+    }
+  }
+  // 25.
+  m_ptrAudioEffectManager = std::make_unique<ZORAudioEffectManager>(m_ptrLogic.get());
+  if (m_ptrAudioSystem) {
+    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioEffectManager.get());
+    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioMusicSystem.get());
+    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioSpeechSystem.get());
+  }
   // 26.
+  m_ptrFlashingIcon = m_parts.CreateFlashingIcon(m_pGui.get());
+  XQ_ASSERT(m_ptrFlashingIcon);
   m_pZORInputPolicy = std::make_unique<ZORInputPolicy>();
   XQ_ASSERT(m_pZORInputPolicy);
+  // 27.
+  XQCreateMessageBuffer();
   // 28.
   m_ptrPlayerObject = nullptr;
   if (m_inputController) m_inputController->SetPlayerObject(nullptr);
@@ -148,13 +227,31 @@ ZORApplication::~ZORApplication() {
   m_pFrontEndManager.reset();
   m_ploadingScreen.reset();
   m_ptrLogic.reset();
+  m_ptrFlashingIcon.reset();
+  m_ptrLight.reset();
+  m_ptrLightManager.reset();
+  m_ptrCameraManager = nullptr;
+  m_pGameCameraManager.reset();
+  m_ptrCamera = nullptr;
   m_ptrObjectManager.reset();
   m_random.reset();
+  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioEffectManager.get());
+  m_ptrAudioEffectManager.reset();
+  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioMusicSystem.get());
+  m_ptrAudioMusicSystem.reset();
+  for (auto& group : m_gainEvaluators) {
+    for (auto& evaluator : group) evaluator.reset();
+  }
+  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioSpeechSystem.get());
+  m_ptrAudioSpeechSystem.reset();
+  m_ptrAudioSystem = nullptr;
   ReleaseGlobalTexts();
   m_bringInBars = m_bringInBarsInst = m_bringOutBars = m_bringOutBarsInst = nullptr;
   m_pFadeLayer = m_pCutSceneLayer = m_pLogoLayer = nullptr;
   m_pGui.reset();
   if (Gui::GuiFileBase::GetFactory() == &ZORApplication::CreateGuiFile) Gui::GuiFileBase::SetFactory(nullptr);
+  XQDestroyMessageBuffer();
+  m_audioProject.DetachAndRelease();
   m_settings = ZORAppSettings();
   if (ms_pApplication == this) ms_pApplication = nullptr;
 }
@@ -213,6 +310,70 @@ ZORInputPolicy* ZORApplication::GetInputPolicy() const {
   return m_pZORInputPolicy.get();
 }
 
+XQCameraQy* ZORApplication::GetCamera() const {
+  XQ_ASSERT(m_ptrCamera);
+  return m_ptrCamera;
+}
+
+XQLightManagerForSets* ZORApplication::GetLightManager() const {
+  XQ_ASSERT(m_ptrLightManager);
+  return m_ptrLightManager.get();
+}
+
+XQLightRW* ZORApplication::GetLight() const {
+  XQ_ASSERT(m_ptrLight);
+  return m_ptrLight.get();
+}
+
+ZORFlashingIcon* ZORApplication::GetFlashingIcon() const {
+  XQ_ASSERT(m_ptrFlashingIcon);
+  return m_ptrFlashingIcon.get();
+}
+
+XQAudioSystem* ZORApplication::GetAudioSystem() const {
+  XQ_ASSERT(m_ptrAudioSystem);
+  return m_ptrAudioSystem;
+}
+
+XQAudioSpeechSystem* ZORApplication::GetAudioSpeechSystem() const {
+  XQ_ASSERT(m_ptrAudioSpeechSystem);
+  return m_ptrAudioSpeechSystem.get();
+}
+
+XQAudioMusicSystem* ZORApplication::GetAudioMusicSystem() const {
+  XQ_ASSERT(m_ptrAudioMusicSystem);
+  return m_ptrAudioMusicSystem.get();
+}
+
+ZORAudioEffectManager* ZORApplication::GetAudioEffectManager() const {
+  XQ_ASSERT(m_ptrAudioEffectManager);
+  return m_ptrAudioEffectManager.get();
+}
+
+ZORAudioGainEvaluator* ZORApplication::GetGainEvaluator(std::size_t group, std::size_t index) const {
+  if (group >= kGainGroups || index >= kGainEvaluatorsPerGroup) return nullptr;
+  return m_gainEvaluators[group][index].get();
+}
+
+ZORCameraManager* ZORApplication::GetGameCameraManager() const {
+  XQ_ASSERT(m_pGameCameraManager);
+  return m_pGameCameraManager.get();
+}
+
+XQRendererQy* ZORApplication::GetRenderer() const {
+  XQPlatform* platform = GetPlatform();
+  XQ_ASSERT(platform);
+  return platform->GetRenderer();
+}
+
+void ZORApplication::SetCameraToStartPosition() {
+  XQMatrix4 matrix;
+  matrix.SetIdentity();
+  matrix.RotateAboutAxis(XQVector3(0.0f, 1.0f, 0.0f), m_cameraStartYaw);
+  matrix.Translate(m_cameraStartPosition);
+  GetCamera()->GetFrame()->SetLocalTransform(matrix);
+}
+
 void ZORApplication::ReadCommandLine() {
   XQPlatform* platform = GetPlatform();
   XQCommandLine* commandLine = platform ? platform->GetCommandLine() : nullptr;
@@ -241,10 +402,12 @@ void ZORApplication::Start() {
   // 3.
   const bool silent = m_settings.IsSilentStart();
   // 4.
+  ZORGetSpecificSaveCodes::Register();
   m_ptrLogic->SetInputController(m_inputController.get());
   m_pFrontEndManager->Start(silent, m_inputController.get());
   m_pLogoManager->Prepare(silent);
   m_ploadingScreen->RebuildLayout();
+  m_ptrLogic->GetHackingPuzzle()->Init();
   // 5.
   m_pGui->ConnectLinks(m_pFadeLayer);
   m_pGui->ConnectLinks(m_pCutSceneLayer);
@@ -287,7 +450,11 @@ void ZORApplication::Update() {
   if (!platform || !platform->FrameStep()) return;
   // 3.
   OnFrame();
-  // 5. A key press goes to the GUI.
+  // 5. The mouse and a key press go to the GUI.
+  if (ZORMouseController* mouse = m_inputController ? m_inputController->GetMouseController() : nullptr) {
+    m_pGui->GetMouseState().Update(mouse->IsActive(), mouse->GetX(), mouse->GetY(), mouse->GetWheel(),
+                                   mouse->GetButtons());
+  }
   if (m_inputController) {
     const std::int32_t key = m_inputController->GetLastKey();
     if (key != ZORInputControllerPC::kNoKey) m_pGui->OnKeyPress(key);
@@ -321,6 +488,7 @@ void ZORApplication::UpdateLogos() {
   XQPlatform* platform = GetPlatform();
   const float frameTime = platform->GetFrameTime();
   platform->SetFrameTime(frameTime);
+  GetRenderer()->Update(frameTime);
   if (ZORMouseController* mouse = m_inputController ? m_inputController->GetMouseController() : nullptr) {
     mouse->Disable();
   }
@@ -338,6 +506,7 @@ void ZORApplication::UpdateFrontEnd() {
   XQPlatform* platform = GetPlatform();
   const float frameTime = platform->GetFrameTime();
   platform->SetFrameTime(frameTime);
+  GetRenderer()->Update(frameTime);
   // 2. The debug key sequence counts changes of the last key only.
   const std::int32_t key = m_inputController ? m_inputController->GetLastKey() : ZORInputControllerPC::kNoKey;
   if (key != ZORInputControllerPC::kNoKey && key != m_previousKey) {
@@ -370,8 +539,13 @@ void ZORApplication::UpdateFrontEnd() {
 
 void ZORApplication::UpdateInGame() {
   XQPlatform* platform = GetPlatform();
+  XQRendererQy* renderer = GetRenderer();
   // 1.
   const float frameTime = platform->GetFrameTime();
+  renderer->Update(frameTime);
+  // 2. The listener stands at the camera.
+  const XQMatrix4 listener = GetCamera()->GetFrame()->GetWorldTransform();
+  GetAudioSystem()->Update(frameTime, listener);
   // 3. The logic's step: none while the engine is paused, at most 0.2 s; a
   // frame time that is not a number runs as a step of 0.
   float step = std::isnan(frameTime) ? 0.0f : frameTime;
@@ -379,8 +553,14 @@ void ZORApplication::UpdateInGame() {
   if (step > kMaxStep) step = kMaxStep;
   // 4. Full-screen movies play on real time.
   m_pLogoManager->Update(frameTime);
-  // 5.
-  m_pGui->SetInputPolicy(m_ptrLogic->IsPlayerInputDisabled() ? nullptr : m_pZORInputPolicy.get());
+  // 5. While the player's input is off (the PDA has the screen) the PDA
+  // takes the mouse.
+  if (m_ptrLogic->IsPlayerInputDisabled()) {
+    m_pGui->SetInputPolicy(nullptr);
+    m_ptrLogic->GetPDA()->UpdateMouse();
+  } else {
+    m_pGui->SetInputPolicy(m_pZORInputPolicy.get());
+  }
   m_pGui->ProcessInput();
   // 6. Sub-steps of at most 0.05 s, in single precision: a remainder far
   // below 0.05 runs as a sub-step of its own.
@@ -412,16 +592,30 @@ void ZORApplication::UpdateInGame() {
             break;
         }
       }
-      if (m_ptrLogic->GetCore()->IsReady() && m_ptrLogic->IsFadeInRequested()) {
-        StartFade(1.0f, 1.0f);
-        m_ptrLogic->ClearFadeInRequest();
+      if (m_ptrLogic->GetCore()->IsReady()) {
+        if (m_ptrLogic->IsFadeInRequested()) {
+          StartFade(1.0f, 1.0f);
+          m_ptrLogic->ClearFadeInRequest();
+        }
+        XQStateVariables* variables = m_ptrLogic->GetStateVariables();
+        m_ptrLogic->GetPDA()->SetHasSignal(!variables->GetBoolean("global", "pda_has_no_signal_strength"));
+        m_ptrLightManager->BeginFrame(subStep);
+        m_ptrCameraManager->Update(subStep);
+        m_ptrFlashingIcon->Update(subStep);
+        renderer->Update(subStep);
       }
       remaining -= subStep;
       if (remaining == 0.0f || m_state != ZOR_APP_STATE_IN_GAME) break;
       first = false;
     }
   }
+  // 7.
+  if (m_ptrLogic->IsPlayerInputDisabled()) {
+    m_ptrLogic->GetPDA()->UpdateFade(elapsed);
+    m_ptrLogic->GetHackingPuzzle()->Update(elapsed);
+  }
   // 8.
+  m_ptrLogic->GetPDA()->UpdateModel(elapsed);
   m_pGui->Update(elapsed);
   // 9. The clamped step, not the last sub-step.
   platform->SetFrameTime(step);
@@ -447,20 +641,48 @@ void ZORApplication::Render() {
 }
 
 void ZORApplication::RenderFrontEnd() {
+  XQRendererQy* renderer = GetRenderer();
+  renderer->BeginFrame();
+  renderer->EndScene();
   m_ploadingScreen->Render(false, GetPlatform()->GetFrameTime());
   m_pGui->Render();
+  renderer->EndFrame();
 }
 
 void ZORApplication::RenderInGame() {
   const float frameTime = GetPlatform()->GetFrameTime();
+  XQRendererQy* renderer = GetRenderer();
   if (m_ptrLogic->GetCore()->IsReady()) {
+    // 1. Cleared to magenta, so that anything the set leaves undrawn shows.
+    renderer->SetClearColour(XQColour(255, 0, 255, 255));
+    renderer->BeginFrame();
+    renderer->SyncCamera();
+    // 4.
+    if (m_ptrLogic->IsPlayerInputDisabled()) m_ptrLogic->GetPDA()->Render(renderer);
+    // 5.
+    renderer->EndScene();
     m_pGui->Render();
     m_ploadingScreen->Render(m_ploadingScreen->IsShown(), frameTime);
-    OnFrameEnd();
-    m_captureFrame = false;
+    OnFrameEnd(renderer);
+    // 9. A captured frame draws with states 12, 8 and 6 set to 1, 0 and 0;
+    // they are written back in the reverse order.
+    if (m_captureFrame) {
+      std::int32_t saved[3];
+      for (int i = 0; i < 3; ++i) saved[i] = renderer->GetRenderState(kCaptureStates[i]);
+      for (int i = 0; i < 3; ++i) renderer->SetRenderState(kCaptureStates[i], kCaptureValues[i]);
+      m_captureFrame = false;
+      for (int i = 2; i >= 0; --i) renderer->SetRenderState(kCaptureStates[i], saved[i]);
+    }
+    // 10.
+    XQDrawMessages();
+    renderer->EndFrame();
   } else {
+    renderer->BeginFrame();
+    renderer->EndScene();
+    XQDrawMessages();
     m_pGui->Render();
     m_ploadingScreen->Render(m_ploadingScreen->IsShown(), frameTime);
+    renderer->EndFrame();
   }
 }
 
@@ -495,6 +717,7 @@ void ZORApplication::EnterLoadGameState(std::int32_t argument) {
 void ZORApplication::SetDebugMode(bool on) {
   m_debugMode = on;
   m_pFrontEndManager->SetDebugMode(on);
+  m_ptrLogic->GetHackingPuzzle()->SetDebugMode(on);
 }
 
 void ZORApplication::StartFade(float level, float seconds) {
@@ -598,4 +821,33 @@ const char16_t* ZORApplication::GetTranslatedText(const char* key) {
 void ZORApplication::ReleaseGlobalTexts() {
   ms_ptrTextGlobalIndex.reset();
   ms_ptrTextArray.reset();
+}
+
+int ZORApplication::CollisionReportFilter(XQCollisionTriangle* triangle, XQCollisionReport* collisionReport) {
+  XQ_ASSERT(collisionReport);
+  if (!collisionReport || !triangle) return 1;
+  if ((triangle->m_userData.m_flags & kSkippedTriangleFlags) != 0) return 1;
+  collisionReport->AddTriangle(*triangle);
+  return 0;
+}
+
+std::int32_t ZORApplication::GetNotepadTextIndex(const char* objectName, const char* tagName) const {
+  XQ_ASSERT(XQIsValidHashString(tagName));
+  if (!XQIsValidHashString(objectName) || !XQIsValidHashString(tagName)) return -1;
+  XQStateVariables* variables = GetLogic()->GetStateVariables();
+  std::int32_t numElements = 0;
+  std::int32_t dataType = 0;
+  if (!variables->FindVariable(objectName, tagName, numElements, dataType, nullptr)) {
+    XQFatalError(__FILE__, __LINE__, "Entry '%s.%s' does not appear in notepad data", objectName, tagName);
+    return -1;
+  }
+  XQ_ASSERT(dataType == XQ_NDT_INTEGER);
+  XQ_ASSERT(numElements == XQNDS_NOT_AN_ARRAY);
+  if (dataType != XQ_NDT_INTEGER || numElements != XQNDS_NOT_AN_ARRAY) return -1;
+  const std::int32_t textIndex = variables->GetInteger(objectName, tagName);
+  if (textIndex < 0) {
+    XQFatalError(__FILE__, __LINE__, "Could not find index for '%s.%s'", objectName, tagName);
+    return -1;
+  }
+  return textIndex;
 }

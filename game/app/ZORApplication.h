@@ -1,19 +1,35 @@
 #pragma once
 // The game application on the framework's application.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/QyNodePtr.h"
 #include "game/app/ZORAppSettings.h"
 #include "xq/application/XQApplicationForChaptersForSets.h"
+#include "xq/maths/XQVector3.h"
 
+class XQAudioMusicSystem;
+class XQAudioSpeechSystem;
+class XQAudioSystem;
+class XQCameraQy;
+class XQCollisionReport;
+class XQCollisionTriangle;
 class XQFile;
+class XQLightManagerForSets;
+class XQLightRW;
 class XQNamedDataStore;
 class XQObject;
 class XQPlatform;
 class XQRandomMersenneTwister;
+class XQRendererQy;
 class XQUnicodeTextArray;
 class ZORApplicationParts;
+class ZORAudioEffectManager;
+class ZORAudioGainEvaluator;
+class ZORCameraManager;
+class ZORFlashingIcon;
 class ZORFrontEndManager;
 class ZORInputControllerPC;
 class ZORInputPolicy;
@@ -52,12 +68,21 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   /// The GUI screen file and folders.
   static constexpr const char* kScreenFile = "data\\global\\ui\\Calvorn.xml";
   static constexpr const char* kImageFolder = "data\\global\\ui\\";
+  /// The audio project every part of the game plays from.
+  static constexpr const char* kCommonAudioProject = "Data/Audio/AudioProjects/Common/Common.qvp";
+  /// Streams of the music system.
+  static constexpr std::int32_t kMusicStreams = 8;
+  /// The gain evaluators: groups, and evaluators per group.
+  static constexpr std::size_t kGainGroups = 4;
+  static constexpr std::size_t kGainEvaluatorsPerGroup = 40;
   /// The debug command file used without "-commandfile".
   static constexpr const char* kDefaultCommandFile = "COMMAND.TXT";
   /// The logic core's time budget, in seconds.
   static constexpr float kCoreTimeValue = 1.0f / 600.0f;
   /// Seconds the legal notice shows before the logo movies.
   static constexpr float kLegalInfoSeconds = 10.0f;
+  /// Triangle flags that collision queries of the game skip.
+  static constexpr std::int32_t kSkippedTriangleFlags = 0x31c0;
 
   /// Builds the application and its parts, in order, through `parts` (null:
   /// the program's default).
@@ -89,8 +114,8 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   virtual void Shutdown();
   /// Called each frame before the state's update; nothing here.
   virtual void OnFrame() {}
-  /// Called at the end of a drawn game frame; nothing here.
-  virtual void OnFrameEnd() {}
+  /// Called at the end of a drawn game frame with the renderer; nothing here.
+  virtual void OnFrameEnd(XQRendererQy* /*renderer*/) {}
   /// Whether the window may close now: during the logo movies at once; in
   /// the game the pause menu opens instead; in the front end the exit
   /// question opens (unless a countdown runs). False outside the logos.
@@ -129,6 +154,21 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   void ClearPlayerObject();
   /// The logic asks the next game frame to be captured.
   void SetCaptureFrame(bool capture) { m_captureFrame = capture; }
+  bool GetCaptureFrame() const { return m_captureFrame; }
+  /// Places the camera's frame at the start position, turned by the start
+  /// yaw about the y axis.
+  void SetCameraToStartPosition();
+
+  /// The collision callback of the logic and the light manager: a triangle
+  /// with any of the flags 0x31c0 is skipped (1); any other goes into the
+  /// report (0). A missing report is fatal ("collisionReport").
+  static int CollisionReportFilter(XQCollisionTriangle* triangle, XQCollisionReport* report);
+  /// The text index of a notepad entry: the integer state variable
+  /// `object`.`tag`. The tag must hash ("XQIsValidHashString(tagName)"); a
+  /// missing entry ("Entry '%s.%s' does not appear in notepad data"), one
+  /// of another type, an array, or a negative index ("Could not find index
+  /// for '%s.%s'") is fatal.
+  std::int32_t GetNotepadTextIndex(const char* objectName, const char* tagName) const;
 
   /// Asserting accessors, each naming its member.
   Gui::Gui* GetGui() const;
@@ -140,6 +180,21 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   ZORLogoManager* GetLogoManager() const;
   ZORInputControllerPC* GetInputController() const;
   ZORInputPolicy* GetInputPolicy() const;
+  XQCameraQy* GetCamera() const;
+  XQLightManagerForSets* GetLightManager() const;
+  XQLightRW* GetLight() const;
+  ZORCameraManager* GetGameCameraManager() const;
+  ZORFlashingIcon* GetFlashingIcon() const;
+  XQAudioSystem* GetAudioSystem() const;
+  XQAudioSpeechSystem* GetAudioSpeechSystem() const;
+  XQAudioMusicSystem* GetAudioMusicSystem() const;
+  ZORAudioEffectManager* GetAudioEffectManager() const;
+  /// Gain evaluator `index` of `group` (null outside the table).
+  ZORAudioGainEvaluator* GetGainEvaluator(std::size_t group, std::size_t index) const;
+  /// The common audio project (null when it could not be loaded).
+  QyNodeBase* GetAudioProject() const { return m_audioProject.Get(); }
+  const XQVector3& GetCameraStartPosition() const { return m_cameraStartPosition; }
+  float GetCameraStartYaw() const { return m_cameraStartYaw; }
   Gui::Layer* GetFadeLayer() const { return m_pFadeLayer; }
   Gui::Layer* GetCutSceneLayer() const { return m_pCutSceneLayer; }
   Gui::Layer* GetLogoLayer() const { return m_pLogoLayer; }
@@ -180,6 +235,7 @@ class ZORApplication : public XQApplicationForChaptersForSets {
 
  private:
   void SetUpGui();
+  XQRendererQy* GetRenderer() const;
 
   static ZORApplication* ms_pApplication;
   static std::unique_ptr<XQNamedDataStore> ms_ptrTextGlobalIndex;
@@ -197,12 +253,28 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   float m_inputLockCountdown = 0.0f;
   XQObject* m_ptrPlayerObject = nullptr;
   std::int32_t m_state = ZOR_APP_STATE_NONE;
+  XQAudioSystem* m_ptrAudioSystem = nullptr;
+  std::unique_ptr<XQAudioSpeechSystem> m_ptrAudioSpeechSystem;
+  std::unique_ptr<XQAudioMusicSystem> m_ptrAudioMusicSystem;
   std::unique_ptr<XQFile> m_temporaryFile;
   std::unique_ptr<ZORObjectManagerForSets> m_ptrObjectManager;
+  XQCameraQy* m_ptrCamera = nullptr;
+  // The game's camera manager, owned here; the framework application's
+  // `m_ptrCameraManager` refers to it.
+  std::unique_ptr<ZORCameraManager> m_pGameCameraManager;
+  QyNodePtr m_audioProject;
+  XQVector3 m_cameraStartPosition{0.0f, 0.85f, -3.0f};
+  float m_cameraStartYaw = 0.0f;
+  std::unique_ptr<XQLightRW> m_ptrLight;
+  std::unique_ptr<XQLightManagerForSets> m_ptrLightManager;
   std::unique_ptr<ZORLogic> m_ptrLogic;
   std::unique_ptr<ZORFrontEndManager> m_pFrontEndManager;
   std::unique_ptr<ZORLogoManager> m_pLogoManager;
   std::unique_ptr<ZORLoadingThread> m_ploadingScreen;
+  std::array<std::array<std::unique_ptr<ZORAudioGainEvaluator>, kGainEvaluatorsPerGroup>, kGainGroups>
+      m_gainEvaluators;
+  std::unique_ptr<ZORAudioEffectManager> m_ptrAudioEffectManager;
+  std::unique_ptr<ZORFlashingIcon> m_ptrFlashingIcon;
   std::unique_ptr<ZORInputPolicy> m_pZORInputPolicy;
   std::int32_t m_saveGameArgument = 0;
   bool m_debugMode = false;

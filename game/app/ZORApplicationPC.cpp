@@ -4,12 +4,19 @@
 #include "game/app/ZORInputControllerPC.h"
 #include "game/app/ZORPlatformPC.h"
 #include "platform/Platform.h"
+#include "xq/input/XQControllerManager.h"
 #include "xq/util/XQFatalError.h"
 
 ZORApplicationPC::ZORApplicationPC(ZORPlatformPC* platform, ZORApplicationParts* parts)
     : ZORApplication(platform, parts) {
+  m_parts.RefreshSavedGamesFolder();
   m_inputController = m_parts.CreateInputController(m_settings.m_mouseControllerMode);
   XQ_ASSERT(m_inputController);
+  // The platform's controller manager updates the controller every frame;
+  // the player moves relative to the camera.
+  if (platform) platform->GetControllerManager()->AddController(m_inputController.get());
+  m_inputController->SetCamera(GetCamera());
+  m_inputController->SetCameraManager(GetCameraManager());
   // A named lock for outside tools to see the game running by. It is shared
   // and never waits: an existing holder of the name is no error, and a lock
   // that cannot be had leaves none (the engine's own single-instance lock
@@ -24,6 +31,10 @@ ZORApplicationPC::ZORApplicationPC(ZORPlatformPC* platform, ZORApplicationParts*
 
 ZORApplicationPC::~ZORApplicationPC() {
   if (m_inputController) m_inputController->SaveKeyMapping();
+  // The controller manager must not update a deleted controller.
+  if (XQPlatform* platform = GetPlatform(); platform && m_inputController) {
+    platform->GetControllerManager()->RemoveController(m_inputController.get());
+  }
   m_inputController.reset();
   m_mutex.reset();
 }

@@ -2,11 +2,15 @@
 
 #include "game/app/ZORInputControllerPC.h"
 #include "game/app/ZORLoadingThread.h"
+#include "game/app/ZORSavedGamesFolder.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/interface/ZORFlashingIcon.h"
 #include "game/logic/ZORLogic.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "gui/Gui.h"
+#include "xq/lights/XQLightManagerForSets.h"
 
 std::unique_ptr<Gui::Gui> ZORApplicationParts::CreateGui() {
   return std::make_unique<Gui::Gui>();
@@ -14,6 +18,14 @@ std::unique_ptr<Gui::Gui> ZORApplicationParts::CreateGui() {
 
 std::unique_ptr<ZORObjectManagerForSets> ZORApplicationParts::CreateObjectManager() {
   return std::make_unique<ZORObjectManagerForSets>();
+}
+
+std::unique_ptr<ZORCameraManager> ZORApplicationParts::CreateCameraManager() {
+  return std::make_unique<ZORCameraManager>();
+}
+
+std::unique_ptr<XQLightManagerForSets> ZORApplicationParts::CreateLightManager() {
+  return std::make_unique<XQLightManagerForSets>();
 }
 
 std::unique_ptr<ZORLogic> ZORApplicationParts::CreateLogic(ZORObjectManagerForSets* objectManager) {
@@ -33,9 +45,17 @@ std::unique_ptr<ZORLoadingThread> ZORApplicationParts::CreateLoadingScreen() {
   return std::make_unique<ZORLoadingThread>();
 }
 
+std::unique_ptr<ZORFlashingIcon> ZORApplicationParts::CreateFlashingIcon(Gui::Gui* gui) {
+  return std::make_unique<ZORFlashingIcon>(gui);
+}
+
 std::unique_ptr<ZORInputControllerPC> ZORApplicationParts::CreateInputController(
     std::int32_t mouseControllerMode) {
   return std::make_unique<ZORInputControllerPC>(mouseControllerMode);
+}
+
+void ZORApplicationParts::RefreshSavedGamesFolder() {
+  ::RefreshSavedGamesFolder();
 }
 
 ZORApplicationParts& ZORApplicationParts::Default() {

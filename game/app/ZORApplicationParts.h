@@ -7,7 +7,10 @@
 namespace Gui {
 class Gui;
 }  // namespace Gui
+class XQLightManagerForSets;
 class XQObjectManagerForSets;
+class ZORCameraManager;
+class ZORFlashingIcon;
 class ZORFrontEndManager;
 class ZORInputControllerPC;
 class ZORLoadingThread;
@@ -25,11 +28,16 @@ class ZORApplicationParts {
 
   virtual std::unique_ptr<Gui::Gui> CreateGui();
   virtual std::unique_ptr<ZORObjectManagerForSets> CreateObjectManager();
+  virtual std::unique_ptr<ZORCameraManager> CreateCameraManager();
+  virtual std::unique_ptr<XQLightManagerForSets> CreateLightManager();
   virtual std::unique_ptr<ZORLogic> CreateLogic(ZORObjectManagerForSets* objectManager);
   virtual std::unique_ptr<ZORFrontEndManager> CreateFrontEndManager(Gui::Gui* gui, ZORLogic* logic);
   virtual std::unique_ptr<ZORLogoManager> CreateLogoManager(Gui::Gui* gui, ZORLogic* logic);
   virtual std::unique_ptr<ZORLoadingThread> CreateLoadingScreen();
+  virtual std::unique_ptr<ZORFlashingIcon> CreateFlashingIcon(Gui::Gui* gui);
   virtual std::unique_ptr<ZORInputControllerPC> CreateInputController(std::int32_t mouseControllerMode);
+  /// Looks for the saved-games folder again (`RefreshSavedGamesFolder`).
+  virtual void RefreshSavedGamesFolder();
 
   /// The program's parts.
   static ZORApplicationParts& Default();

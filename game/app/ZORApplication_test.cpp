@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -12,11 +14,19 @@
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORLocalStringManager.h"
 #include "game/app/ZORPlatformPC.h"
+#include "game/audio/ZORAudioEffectManager.h"
+#include "game/audio/ZORAudioGainEvaluator.h"
 #include "gui/Gui.h"
 #include "gui/GuiFileBase.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RecordingApplicationParts.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/audio/XQAudioSpeechSystem.h"
+#include "xq/collision/XQCollisionReport.h"
+#include "xq/input/XQControllerManager.h"
+#include "xq/lights/XQLightManagerForSets.h"
+#include "xq/lights/XQLightRW.h"
 
 namespace {
 
@@ -27,6 +37,13 @@ class TestPlatform final : public ZORPlatformPC {
  public:
   using ZORPlatformPC::ZORPlatformPC;
   int FrameStep() override { return framesWithheld ? 0 : ZORPlatformPC::FrameStep(); }
+  // The renderer and the audio system record into `log`.
+  void Record(ApplicationLog* log) {
+    m_renderer = std::make_unique<RecordingRenderer>(log);
+    auto audio = std::make_unique<RecordingAudioSystem>(log);
+    audio->SetAudioManager(m_audioSystem->GetAudioManager());
+    m_audioSystem = std::move(audio);
+  }
   bool framesWithheld = false;
 };
 
@@ -51,6 +68,7 @@ class ZORApplicationTest : public ::testing::Test {
     application.reset();
     platform.reset();
     platform = std::make_unique<TestPlatform>(&engine.Platform(), commandLine, 1);
+    platform->Record(&parts.log);
     application = std::make_unique<TestApplication>(platform.get(), &parts);
     return *application;
   }
@@ -58,6 +76,11 @@ class ZORApplicationTest : public ::testing::Test {
     Make(commandLine).Start();
     parts.log.calls.clear();
     return *application;
+  }
+  // The state variable of the PDA's signal, in the scope "global".
+  void AddGlobalScope(bool noSignal) {
+    parts.logic->AddStateScope("global", std::string("{global}\r\n\tB:\tpda_has_no_signal_strength = ") +
+                                             (noSignal ? "TRUE" : "FALSE") + "\r\n{\\global}\r\n");
   }
   // Moves the application into the game.
   TestApplication& InGame() {
@@ -75,9 +98,11 @@ class ZORApplicationTest : public ::testing::Test {
 TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse) {
   TestApplication& app = Make();
   EXPECT_EQ(parts.log.calls,
-            (Strings{"create gui", "create objectManager", "gui.LoadScreenFile data\\global\\ui\\Calvorn.xml",
-                     "gui.AttachLoadedLayers", "create logic", "logic.Init", "create frontEnd",
-                     "create logoManager", "create loadingScreen", "create inputController 1"}));
+            (Strings{"create gui", "create objectManager", "renderer.SetClearColour 0 0 0 255",
+                     "create cameraManager", "gui.LoadScreenFile data\\global\\ui\\Calvorn.xml",
+                     "gui.AttachLoadedLayers", "create lightManager", "create logic", "logic.Init",
+                     "create frontEnd", "create logoManager", "create loadingScreen", "create flashingIcon",
+                     "refresh savedGamesFolder", "create inputController 1"}));
   EXPECT_EQ(app.GetState(), ZOR_APP_STATE_NONE);
   EXPECT_EQ(ZORApplication::Find(), &app);
 
@@ -96,6 +121,47 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   EXPECT_STREQ(app.GetCutSceneLayer()->GetName(), "SCENEL_Root_Layer");
   EXPECT_STREQ(gui.CreateSignal("CutScene", "BringOutBarsInst")->GetOwner(), "CutScene");
   EXPECT_EQ(Gui::GuiFileBase::GetFactory(), &ZORApplication::CreateGuiFile);
+  // The renderer, its camera at the start position, the camera manager, the
+  // light and the light manager, and the controller in the platform's manager.
+  XQRendererQy* renderer = platform->GetRenderer();
+  EXPECT_EQ(renderer->GetMode(), 3);
+  EXPECT_EQ(app.GetCamera(), renderer->GetCamera());
+  const XQMatrix4& start = app.GetCamera()->GetFrame()->GetWorldTransform();
+  EXPECT_EQ(start.GetPos().x, 0.0f);
+  EXPECT_EQ(start.GetPos().y, 0.85f);
+  EXPECT_EQ(start.GetPos().z, -3.0f);
+  EXPECT_EQ(start.GetRight().x, 1.0f);
+  EXPECT_EQ(start.GetAt().z, 1.0f);
+  EXPECT_EQ(app.GetCameraManager(), parts.cameraManager);
+  EXPECT_EQ(parts.cameraManager->GetCamera(), app.GetCamera());
+  EXPECT_EQ(parts.lightManager->GetObjectManager(), app.GetObjectManager());
+  EXPECT_EQ(parts.lightManager->GetLightCallback(), &ZORApplication::CollisionReportFilter);
+  EXPECT_EQ(parts.logic->GetCollisionReportCallback(), &ZORApplication::CollisionReportFilter);
+  EXPECT_EQ(app.GetLight()->GetColour().r, 255);
+  EXPECT_EQ(app.GetLight()->GetColour().a, 0);
+  XQControllerManager& controllers = *platform->GetControllerManager();
+  ASSERT_EQ(controllers.GetControllerCount(), 1u);
+  EXPECT_EQ(controllers.GetController(0), parts.inputController);
+  EXPECT_EQ(parts.inputController->GetCamera(), app.GetCamera());
+  EXPECT_EQ(parts.inputController->GetCameraManager(), parts.cameraManager);
+  // The audio: speech, music over 8 streams and the effects, registered with
+  // the platform's audio system, and 4 x 40 active gain evaluators.
+  XQAudioSystem* audio = platform->GetAudioSystem();
+  EXPECT_EQ(app.GetAudioSystem(), audio);
+  EXPECT_EQ(app.GetAudioMusicSystem()->GetStreamCount(), 8);
+  EXPECT_TRUE(audio->IsRegistered(app.GetAudioSpeechSystem()));
+  EXPECT_TRUE(audio->IsRegistered(app.GetAudioMusicSystem()));
+  EXPECT_TRUE(audio->IsRegistered(app.GetAudioEffectManager()));
+  EXPECT_FALSE(app.GetAudioMusicSystem()->IsPaused());
+  for (std::size_t group = 0; group < 4; ++group) {
+    for (std::size_t i = 0; i < 40; ++i) {
+      ZORAudioGainEvaluator* evaluator = app.GetGainEvaluator(group, i);
+      ASSERT_NE(evaluator, nullptr);
+      EXPECT_EQ(evaluator->GetGroup(), static_cast<std::int32_t>(group));
+      EXPECT_TRUE(evaluator->IsActive());
+    }
+  }
+  EXPECT_EQ(app.GetGainEvaluator(4, 0), nullptr);
   // The global texts are loaded.
   EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_LOADING")), u"Loading");
 
@@ -103,13 +169,29 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   application.reset();
   EXPECT_EQ(parts.log.calls, (Strings{"inputController.SaveKeyMapping", "inputController deleted",
                                       "logoManager deleted", "frontEnd deleted", "loadingScreen deleted",
-                                      "logic deleted", "objectManager deleted", "gui deleted"}));
+                                      "logic deleted", "flashingIcon deleted", "lightManager deleted",
+                                      "cameraManager deleted", "objectManager deleted", "gui deleted"}));
+  // The controller and the audio parts left the platform's managers with the
+  // application.
+  EXPECT_EQ(controllers.GetControllerCount(), 0u);
+  EXPECT_EQ(audio->GetSubsystemCount(), 0u);
   EXPECT_EQ(ZORApplication::Find(), nullptr);
   EXPECT_EQ(ZORApplication::GetTranslatedText("S_LOADING"), nullptr);
   EXPECT_EQ(Gui::GuiFileBase::GetFactory(), nullptr);
   // A second application can be built.
   Make();
   EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_LOADING")), u"Loading");
+}
+
+TEST_F(ZORApplicationTest, TheAudioStartsPausedOnlyWithEverySoundOff) {
+  for (const char* line : {"-sfx=off -music=off", "-sfx=off -music=off -speech=off"}) {
+    SCOPED_TRACE(line);
+    const bool paused = std::string(line).find("-speech") != std::string::npos;
+    TestApplication& app = Make(line);
+    EXPECT_EQ(app.GetAudioSystem()->IsPaused(), paused);
+    EXPECT_EQ(app.GetAudioSpeechSystem()->IsPaused(), paused);
+    EXPECT_EQ(app.GetAudioMusicSystem()->IsPaused(), paused);
+  }
 }
 
 TEST_F(ZORApplicationTest, StartChoosesTheFirstStateAndTheLogoQueue) {
@@ -230,8 +312,15 @@ TEST_F(ZORApplicationTest, UpdateStopsWhenThePlatformHasNoFrame) {
   EXPECT_EQ(app.GetInputLockCountdown(), 0.0f);
   platform->framesWithheld = false;
   parts.inputController->SetLastKey(57);
+  parts.inputController->GetMouseController()->SetState(320, 240, -1, 0x5);
   app.Update();
   EXPECT_EQ(parts.log.Matching("gui.OnKeyPress"), Strings{"gui.OnKeyPress 57"});
+  const Gui::MouseState& mouse = app.GetGui()->GetMouseState();
+  EXPECT_TRUE(mouse.IsActive());
+  EXPECT_EQ(mouse.GetX(), 320);
+  EXPECT_EQ(mouse.GetY(), 240);
+  EXPECT_EQ(mouse.GetWheel(), -1);
+  EXPECT_EQ(mouse.GetButtons(), 0x5u);
   EXPECT_FALSE(parts.log.Matching("logic.Run").empty());
 }
 
@@ -257,6 +346,7 @@ TEST_F(ZORApplicationTest, TheDebugKeySequenceTogglesTheDebugMode) {
     }
     EXPECT_EQ(app.GetDebugMode(), c.debug);
     EXPECT_EQ(parts.frontEnd->GetDebugMode(), c.debug);
+    EXPECT_EQ(parts.logic->GetHackingPuzzle()->GetDebugMode(), c.debug);
   }
 }
 
@@ -332,11 +422,14 @@ TEST_F(ZORApplicationTest, RenderDrawsByState) {
   TestApplication& app = Started();
   platform->SetFrameTime(0.25f);
   app.Render();
-  EXPECT_EQ(parts.log.calls, (Strings{"loadingScreen.Render 0 0.25", "gui.Render"}));
+  EXPECT_EQ(parts.log.calls, (Strings{"renderer.BeginFrame", "renderer.EndScene",
+                                      "loadingScreen.Render 0 0.25", "gui.Render", "renderer.EndFrame"}));
+  // A saved game to restore, the logic core not ready yet.
   parts.log.calls.clear();
   app.EnterLoadGameState(1);
   app.Render();
-  EXPECT_EQ(parts.log.calls, (Strings{"gui.Render", "loadingScreen.Render 0 0.25"}));
+  EXPECT_EQ(parts.log.calls, (Strings{"renderer.BeginFrame", "renderer.EndScene", "gui.Render",
+                                      "loadingScreen.Render 0 0.25", "renderer.EndFrame"}));
 
   Started("-startat=a:b:c");
   platform->SetFrameTime(0.5f);
@@ -430,6 +523,7 @@ TEST_F(ZORApplicationTest, TheLogicsResultCodesMoveTheApplication) {
 
 TEST_F(ZORApplicationTest, AFadeInRequestIsTakenOnceTheCoreIsReady) {
   TestApplication& app = InGame();
+  AddGlobalScope(false);
   parts.logic->RequestFadeIn();
   platform->SetFrameTime(0.05f);
   app.UpdateInGame();
@@ -449,6 +543,163 @@ TEST_F(ZORApplicationTest, AFadeInRequestIsTakenOnceTheCoreIsReady) {
   parts.log.calls.clear();
   app.UpdateInGame();
   EXPECT_EQ(parts.log.Matching("gui.SetInputPolicy"), Strings{"gui.SetInputPolicy game"});
+}
+
+TEST_F(ZORApplicationTest, TheManagersFollowEachSubStepOnceTheCoreIsReady) {
+  const Strings head = {"renderer.Update 0.1", "audio.Update 0.1 at 0 0.85 -3", "logoManager.Update 0.1",
+                        "gui.SetInputPolicy game", "gui.ProcessInput"};
+  const Strings headPda = {"renderer.Update 0.1",    "audio.Update 0.1 at 0 0.85 -3",
+                           "logoManager.Update 0.1", "gui.SetInputPolicy none",
+                           "pda.UpdateMouse",        "gui.ProcessInput"};
+  const Strings subStep = {"lightManager.BeginFrame 0.05", "cameraManager.Update 0.05",
+                           "flashingIcon.Update 0.05", "renderer.Update 0.05"};
+  auto join = [](std::initializer_list<Strings> pieces) {
+    Strings all;
+    for (const Strings& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
+    return all;
+  };
+  struct Case {
+    const char* name;
+    bool ready;
+    bool pda;  // the player's input is off
+    std::deque<RecordingLogic::Answer> answers;
+    Strings calls;
+    std::int32_t state;
+  } cases[] = {
+      {"0.1 s, core ready",
+       true,
+       false,
+       {},
+       join({head,
+             {"logic.Run 0.05 first"},
+             subStep,
+             {"logic.Run 0.05"},
+             subStep,
+             {"pda.UpdateModel 0.1", "gui.Update 0.1"}}),
+       ZOR_APP_STATE_IN_GAME},
+      {"a chapter start on the first sub-step still runs its managers",
+       true,
+       false,
+       {{false, ZORLogic::ERROR_START_CHAPTER}},
+       join({head, {"logic.Run 0.05 first"}, subStep, {"pda.UpdateModel 0.05", "gui.Update 0.05"}}),
+       ZOR_APP_STATE_START_GAME},
+      {"0.1 s, core not ready",
+       false,
+       false,
+       {},
+       join({head, {"logic.Run 0.05 first", "logic.Run 0.05", "pda.UpdateModel 0.1", "gui.Update 0.1"}}),
+       ZOR_APP_STATE_IN_GAME},
+      {"0.1 s, the PDA has the screen",
+       true,
+       true,
+       {},
+       join({headPda,
+             {"logic.Run 0.05 first"},
+             subStep,
+             {"logic.Run 0.05"},
+             subStep,
+             {"pda.UpdateFade 0.1", "hackingPuzzle.Update 0.1", "pda.UpdateModel 0.1", "gui.Update 0.1"}}),
+       ZOR_APP_STATE_IN_GAME},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestApplication& app = InGame();
+    AddGlobalScope(true);
+    parts.logic->Core().ready = c.ready;
+    parts.logic->DisablePlayerInput(c.pda);
+    parts.logic->answers = c.answers;
+    platform->SetFrameTime(0.1f);
+    app.UpdateInGame();
+    EXPECT_EQ(parts.log.calls, c.calls);
+    EXPECT_EQ(app.GetState(), c.state);
+    // The PDA's signal follows the state variable once the core is ready.
+    EXPECT_EQ(parts.logic->GetPDA()->HasSignal(), !c.ready);
+  }
+}
+
+TEST_F(ZORApplicationTest, TheInGameRenderBracketsTheFrameAndCapturesOnRequest) {
+  TestApplication& app = InGame();
+  parts.logic->Core().ready = true;
+  XQRendererQy* renderer = platform->GetRenderer();
+  renderer->SetRenderState(12, 3);
+  renderer->SetRenderState(8, 4);
+  renderer->SetRenderState(6, 5);
+  app.SetCaptureFrame(true);
+  platform->SetFrameTime(0.25f);
+  parts.log.calls.clear();
+  app.Render();
+  EXPECT_EQ(parts.log.calls,
+            (Strings{"renderer.SetClearColour 255 0 255 255", "renderer.BeginFrame", "renderer.SyncCamera",
+                     "renderer.EndScene", "gui.Render", "loadingScreen.Render 0 0.25",
+                     "renderer.SetRenderState 12 1", "renderer.SetRenderState 8 0",
+                     "renderer.SetRenderState 6 0", "renderer.SetRenderState 6 5",
+                     "renderer.SetRenderState 8 4", "renderer.SetRenderState 12 3", "renderer.EndFrame"}));
+  EXPECT_FALSE(app.GetCaptureFrame());
+  EXPECT_EQ(renderer->GetRenderState(12), 3);
+  // The next frame captures nothing.
+  parts.log.calls.clear();
+  app.Render();
+  EXPECT_TRUE(parts.log.Matching("renderer.SetRenderState").empty());
+  // While the player's input is off the PDA draws after the set.
+  parts.logic->DisablePlayerInput(true);
+  parts.log.calls.clear();
+  app.Render();
+  EXPECT_EQ(Strings(parts.log.calls.begin() + 2, parts.log.calls.begin() + 5),
+            (Strings{"renderer.SyncCamera", "pda.Render", "renderer.EndScene"}));
+}
+
+TEST_F(ZORApplicationTest, TheCollisionFilterSkipsTrianglesWithTheIgnoredFlags) {
+  struct Case {
+    std::int32_t flags;
+    int answer;
+  } cases[] = {
+      {0, 0},    {0x40, 1},  {0x80, 1},  {0x100, 1}, {0x1000, 1}, {0x2000, 1}, {0x31c0, 1},
+      {0x20, 0}, {0x200, 0}, {0x400, 0}, {0x800, 0}, {0x4000, 0}, {0x3f, 0},   {-1, 1},
+  };
+  XQCollisionReport report(64);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    XQCollisionTriangle triangle;
+    triangle.m_userData.m_flags = c.flags;
+    const std::uint32_t before = report.GetNumItems();
+    EXPECT_EQ(ZORApplication::CollisionReportFilter(&triangle, &report), c.answer);
+    EXPECT_EQ(report.GetNumItems(), before + (c.answer == 0 ? 1u : 0u));
+  }
+  ScopedThrowingFatalReporter reporter;
+  XQCollisionTriangle triangle;
+  EXPECT_EQ(QyFatalTextOf([&] { ZORApplication::CollisionReportFilter(&triangle, nullptr); }),
+            "Assert failure: (collisionReport)");
+}
+
+TEST_F(ZORApplicationTest, NotepadTextIndicesComeFromTheNotepadData) {
+  TestApplication& app = Make();
+  const std::string notepad =
+      "{notepad_main}\r\n"
+      "\tI:\tentry_a = 12\r\n"
+      "\tI:\tentry_neg = -1\r\n"
+      "\tF:\tentry_f = 1.500000\r\n"
+      "\tI[2]:\tentry_list\r\n"
+      "\t\t[0] = 1\r\n"
+      "\t\t[1] = 2\r\n"
+      "{\\notepad_main}\r\n";
+  parts.logic->AddStateScope("notepad", notepad);
+  EXPECT_EQ(app.GetNotepadTextIndex("notepad_main", "entry_a"), 12);
+
+  ScopedThrowingFatalReporter reporter;
+  struct Case {
+    const char* tag;
+    const char* fatal;
+  } cases[] = {
+      {"", "Assert failure: (XQIsValidHashString(tagName))"},
+      {"missing", "Entry 'notepad_main.missing' does not appear in notepad data"},
+      {"entry_f", "Assert failure: (dataType == XQ_NDT_INTEGER)"},
+      {"entry_list", "Assert failure: (numElements == XQNDS_NOT_AN_ARRAY)"},
+      {"entry_neg", "Could not find index for 'notepad_main.entry_neg'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(QyFatalTextOf([&] { app.GetNotepadTextIndex("notepad_main", c.tag); }), c.fatal);
+  }
 }
 
 }  // namespace

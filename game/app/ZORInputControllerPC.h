@@ -5,13 +5,18 @@
 #include <memory>
 
 #include "game/app/ZORMouseController.h"
+#include "xq/input/XQController.h"
 
+class XQCameraManagerForSets;
+class XQCameraQy;
 class XQObject;
 
 /// The PC input controller with its mouse controller. It reports the last
-/// key the player pressed (-1: none) and holds the player's object; the key
-/// bindings come with it. Main thread only.
-class ZORInputControllerPC {
+/// key the player pressed (-1: none) and holds the player's object, the
+/// camera and the camera manager it moves the player relative to; the key
+/// bindings come with it. The platform's controller manager updates it.
+/// Main thread only.
+class ZORInputControllerPC : public XQController {
  public:
   /// No key.
   static constexpr std::int32_t kNoKey = -1;
@@ -19,9 +24,9 @@ class ZORInputControllerPC {
   /// `mouseControllerMode` goes to the mouse controller.
   explicit ZORInputControllerPC(std::int32_t mouseControllerMode)
       : m_pMouseController(std::make_unique<ZORMouseController>(mouseControllerMode)) {}
-  virtual ~ZORInputControllerPC() = default;
-  ZORInputControllerPC(const ZORInputControllerPC&) = delete;
-  ZORInputControllerPC& operator=(const ZORInputControllerPC&) = delete;
+
+  /// Reads the devices for a frame of `seconds`.
+  void Update(float /*seconds*/) override {}
 
   /// The key code of the last key pressed, or `kNoKey`.
   virtual std::int32_t GetLastKey() const { return m_lastKey; }
@@ -29,6 +34,12 @@ class ZORInputControllerPC {
   /// The player's object (not owned; null: none).
   virtual void SetPlayerObject(XQObject* object) { m_pPlayerObject = object; }
   XQObject* GetPlayerObject() const { return m_pPlayerObject; }
+  /// The camera the player moves relative to (not owned); asserts "camera".
+  void SetCamera(XQCameraQy* camera);
+  XQCameraQy* GetCamera() const { return m_pCamera; }
+  /// The camera manager (not owned); asserts "cameraManager".
+  void SetCameraManager(XQCameraManagerForSets* cameraManager);
+  XQCameraManagerForSets* GetCameraManager() const { return m_pCameraManager; }
   /// Stores the keyboard's bindings.
   virtual void SaveKeyMapping() {}
   /// The mouse controller (owned), or null.
@@ -38,4 +49,6 @@ class ZORInputControllerPC {
   std::unique_ptr<ZORMouseController> m_pMouseController;
   std::int32_t m_lastKey = kNoKey;
   XQObject* m_pPlayerObject = nullptr;
+  XQCameraQy* m_pCamera = nullptr;
+  XQCameraManagerForSets* m_pCameraManager = nullptr;
 };

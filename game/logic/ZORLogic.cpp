@@ -1,9 +1,26 @@
 #include "game/logic/ZORLogic.h"
 
+#include "game/frontend/ZORHackingPuzzle.h"
+#include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogicCore.h"
 #include "xq/util/XQFatalError.h"
 
-ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager) : XQLogicForChaptersForSets(ptrObjectManager) {}
+ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
+    : XQLogicForChaptersForSets(ptrObjectManager),
+      m_pPDA(std::make_unique<ZORPDA>()),
+      m_pHackingPuzzle(std::make_unique<ZORHackingPuzzle>()) {}
+
+ZORLogic::~ZORLogic() = default;
+
+ZORPDA* ZORLogic::GetPDA() const {
+  XQ_ASSERT(m_pPDA);
+  return m_pPDA.get();
+}
+
+ZORHackingPuzzle* ZORLogic::GetHackingPuzzle() const {
+  XQ_ASSERT(m_pHackingPuzzle);
+  return m_pHackingPuzzle.get();
+}
 
 void ZORLogic::Init() {
   if (!m_ptrCore) m_ptrCore = CreateCore();

@@ -2,12 +2,16 @@
 // The game logic.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "xq/collision/XQCollisionReport.h"
 #include "xq/logic/XQLogicForChaptersForSets.h"
 
+class ZORHackingPuzzle;
 class ZORInputControllerPC;
 class ZORLogicCore;
+class ZORPDA;
 
 /// The game's logic module over the game's object manager. The application
 /// runs it in sub-steps (`Run`) and acts on its result code when it answers
@@ -27,7 +31,9 @@ class ZORLogic : public XQLogicForChaptersForSets {
     NUM_ERROR_CODES = 5,
   };
 
+  /// Makes the PDA and the hacking puzzle.
   explicit ZORLogic(XQObjectManagerForSets* ptrObjectManager);
+  ~ZORLogic() override;
 
   /// Makes the game's logic core when none is set (`CreateCore`), then the
   /// chapter-and-set module's `Init` (which asserts "m_ptrCore").
@@ -56,6 +62,14 @@ class ZORLogic : public XQLogicForChaptersForSets {
   bool IsFadeInRequested() const { return m_bFadeInRequested; }
   void RequestFadeIn() { m_bFadeInRequested = true; }
   void ClearFadeInRequest() { m_bFadeInRequested = false; }
+  /// The PDA and the hacking puzzle (owned); each asserts its member.
+  ZORPDA* GetPDA() const;
+  ZORHackingPuzzle* GetHackingPuzzle() const;
+  /// The callback of the logic's collision queries (null: none).
+  void SetCollisionReportCallback(XQCollisionReportCallback callback) {
+    m_collisionReportCallback = callback;
+  }
+  XQCollisionReportCallback GetCollisionReportCallback() const { return m_collisionReportCallback; }
   /// The `first` argument of the last `Run`.
   bool IsFirstSubStep() const { return m_bFirstSubStep; }
 
@@ -71,11 +85,14 @@ class ZORLogic : public XQLogicForChaptersForSets {
 
   std::int32_t m_errorCode = ERROR_UNDEFINED;
   bool m_bFirstSubStep = false;
+  std::unique_ptr<ZORPDA> m_pPDA;
+  std::unique_ptr<ZORHackingPuzzle> m_pHackingPuzzle;
 
  private:
   ZORInputControllerPC* m_pInputController = nullptr;
   bool m_bPlayerInputDisabled = false;
   bool m_bFadeInRequested = false;
+  XQCollisionReportCallback m_collisionReportCallback = nullptr;
   std::string m_requestedSection;
   std::string m_requestedChapter;
   std::string m_requestedSet;

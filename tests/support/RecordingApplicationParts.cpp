@@ -3,7 +3,11 @@
 #include <cstdio>
 
 #include "tests/support/NumberedTextWriter.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQMatrix4.h"
 #include "xq/platform/XQPlatform.h"
+#include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQNamedDataStore.h"
 
 namespace {
 
@@ -46,6 +50,43 @@ XQFile* RecordingLogicCore::GetLogicDataFile(const char* fileName, bool isSectio
 void RecordingLogicCore::ChangeChapterOrSet(std::int32_t mode) {
   m_log->Add("core.ChangeChapterOrSet " + std::to_string(mode));
   TestZORLogicCore::ChangeChapterOrSet(mode);
+}
+
+void RecordingPDA::UpdateMouse() {
+  m_log->Add("pda.UpdateMouse");
+}
+void RecordingPDA::UpdateFade(float seconds) {
+  m_log->Add("pda.UpdateFade " + Number(seconds));
+}
+void RecordingPDA::UpdateModel(float seconds) {
+  m_log->Add("pda.UpdateModel " + Number(seconds));
+}
+void RecordingPDA::Render(XQRendererQy* /*renderer*/) {
+  m_log->Add("pda.Render");
+}
+
+void RecordingHackingPuzzle::Init() {
+  m_log->Add("hackingPuzzle.Init");
+}
+void RecordingHackingPuzzle::Update(float seconds) {
+  m_log->Add("hackingPuzzle.Update " + Number(seconds));
+}
+
+RecordingLogic::RecordingLogic(XQObjectManagerForSets* objectManager, const NamedMemoryXQFile::Table* files,
+                               ApplicationLog* log)
+    : ZORLogic(objectManager), m_files(files), m_log(log) {
+  m_pPDA = std::make_unique<RecordingPDA>(log);
+  m_pHackingPuzzle = std::make_unique<RecordingHackingPuzzle>(log);
+}
+
+void RecordingLogic::AddStateScope(const char* scope, const std::string& namedDataText) {
+  auto store = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory stream(namedDataText.data(), static_cast<std::uint32_t>(namedDataText.size()));
+  store->TextRead(stream);
+  XQStateVariables& variables = *GetStateVariables();
+  variables.OpenScope(scope, nullptr);
+  variables.AddDataStore(store.release());
+  variables.CloseScope();
 }
 
 RecordingLogic::~RecordingLogic() {
@@ -191,6 +232,60 @@ void RecordingInputController::SaveKeyMapping() {
   m_log->Add("inputController.SaveKeyMapping");
 }
 
+void RecordingRenderer::Update(float seconds) {
+  m_log->Add("renderer.Update " + Number(seconds));
+}
+void RecordingRenderer::BeginFrame() {
+  m_log->Add("renderer.BeginFrame");
+}
+void RecordingRenderer::EndScene() {
+  m_log->Add("renderer.EndScene");
+}
+void RecordingRenderer::EndFrame() {
+  m_log->Add("renderer.EndFrame");
+}
+void RecordingRenderer::SyncCamera() {
+  m_log->Add("renderer.SyncCamera");
+}
+void RecordingRenderer::SetClearColour(const XQColour& colour) {
+  m_log->Add("renderer.SetClearColour " + std::to_string(colour.r) + " " + std::to_string(colour.g) + " " +
+             std::to_string(colour.b) + " " + std::to_string(colour.a));
+  XQRendererQy::SetClearColour(colour);
+}
+void RecordingRenderer::SetRenderState(std::int32_t state, std::int32_t value) {
+  m_log->Add("renderer.SetRenderState " + std::to_string(state) + " " + std::to_string(value));
+  XQRendererQy::SetRenderState(state, value);
+}
+
+void RecordingAudioSystem::Update(float seconds, const XQMatrix4& listener) {
+  const XQVector3& at = listener.GetPos();
+  m_log->Add("audio.Update " + Number(seconds) + " at " + Number(at.x) + " " + Number(at.y) + " " +
+             Number(at.z));
+}
+
+RecordingCameraManager::~RecordingCameraManager() {
+  m_log->Add("cameraManager deleted");
+}
+std::int32_t RecordingCameraManager::Update(float dt) {
+  m_log->Add("cameraManager.Update " + Number(dt));
+  return ZORCameraManager::Update(dt);
+}
+
+RecordingLightManager::~RecordingLightManager() {
+  m_log->Add("lightManager deleted");
+}
+void RecordingLightManager::BeginFrame(float seconds) {
+  m_log->Add("lightManager.BeginFrame " + Number(seconds));
+  XQLightManagerForSets::BeginFrame(seconds);
+}
+
+RecordingFlashingIcon::~RecordingFlashingIcon() {
+  m_log->Add("flashingIcon deleted");
+}
+void RecordingFlashingIcon::Update(float seconds) {
+  m_log->Add("flashingIcon.Update " + Number(seconds));
+}
+
 RecordingApplicationParts::RecordingApplicationParts() {
   const std::string index = "{gui_text}\r\n\tI:\tS_LOADING = 1\r\n{\\gui_text}\r\n";
   files["data/global/logic/gui_text_lookup.txt"] = {index.begin(), index.end()};
@@ -209,6 +304,20 @@ std::unique_ptr<::Gui::Gui> RecordingApplicationParts::CreateGui() {
 std::unique_ptr<ZORObjectManagerForSets> RecordingApplicationParts::CreateObjectManager() {
   log.Add("create objectManager");
   return std::make_unique<RecordingObjectManager>(&log);
+}
+
+std::unique_ptr<ZORCameraManager> RecordingApplicationParts::CreateCameraManager() {
+  log.Add("create cameraManager");
+  auto made = std::make_unique<RecordingCameraManager>(&log);
+  cameraManager = made.get();
+  return made;
+}
+
+std::unique_ptr<XQLightManagerForSets> RecordingApplicationParts::CreateLightManager() {
+  log.Add("create lightManager");
+  auto made = std::make_unique<RecordingLightManager>(&log);
+  lightManager = made.get();
+  return made;
 }
 
 std::unique_ptr<ZORLogic> RecordingApplicationParts::CreateLogic(ZORObjectManagerForSets* objectManager) {
@@ -241,9 +350,19 @@ std::unique_ptr<ZORLoadingThread> RecordingApplicationParts::CreateLoadingScreen
   return made;
 }
 
+std::unique_ptr<ZORFlashingIcon> RecordingApplicationParts::CreateFlashingIcon(::Gui::Gui* guiRoot) {
+  log.Add("create flashingIcon");
+  return std::make_unique<RecordingFlashingIcon>(guiRoot, &log);
+}
+
 std::unique_ptr<ZORInputControllerPC> RecordingApplicationParts::CreateInputController(std::int32_t mode) {
   log.Add("create inputController " + std::to_string(mode));
   auto made = std::make_unique<RecordingInputController>(mode, &log);
   inputController = made.get();
   return made;
+}
+
+void RecordingApplicationParts::RefreshSavedGamesFolder() {
+  log.Add("refresh savedGamesFolder");
+  ZORApplicationParts::RefreshSavedGamesFolder();
 }

@@ -11,13 +11,20 @@
 #include "game/app/ZORApplicationParts.h"
 #include "game/app/ZORInputControllerPC.h"
 #include "game/app/ZORLoadingThread.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/frontend/ZORFrontEndManager.h"
+#include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/interface/ZORFlashingIcon.h"
+#include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogic.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "gui/Gui.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/TestZORLogicCore.h"
+#include "xq/audio/XQAudioSystem.h"
+#include "xq/graphics/XQRendererQy.h"
+#include "xq/lights/XQLightManagerForSets.h"
 
 /// The calls made on the parts, in order ("gui.Render", "logic.Run 0.05 1").
 struct ApplicationLog {
@@ -47,7 +54,30 @@ class RecordingLogicCore : public TestZORLogicCore {
   ApplicationLog* m_log;
 };
 
-/// A logic whose `Run` answers from a script of results.
+class RecordingPDA : public ZORPDA {
+ public:
+  explicit RecordingPDA(ApplicationLog* log) : m_log(log) {}
+  void UpdateMouse() override;
+  void UpdateFade(float seconds) override;
+  void UpdateModel(float seconds) override;
+  void Render(XQRendererQy* renderer) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingHackingPuzzle : public ZORHackingPuzzle {
+ public:
+  explicit RecordingHackingPuzzle(ApplicationLog* log) : m_log(log) {}
+  void Init() override;
+  void Update(float seconds) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+/// A logic whose `Run` answers from a script of results, with a recording
+/// PDA and hacking puzzle.
 class RecordingLogic : public ZORLogic {
  public:
   /// One scripted answer of `Run`: false with a result code, or true.
@@ -57,14 +87,15 @@ class RecordingLogic : public ZORLogic {
   };
 
   RecordingLogic(XQObjectManagerForSets* objectManager, const NamedMemoryXQFile::Table* files,
-                 ApplicationLog* log)
-      : ZORLogic(objectManager), m_files(files), m_log(log) {}
+                 ApplicationLog* log);
   ~RecordingLogic() override;
   void Init() override;
   bool Run(float subStep, bool first) override;
   void StartChapter(const char* section, const char* chapter, const char* set) override;
   void BeginRequestedChapter() override;
   RecordingLogicCore& Core() { return *static_cast<RecordingLogicCore*>(m_ptrCore); }
+  /// Adds a scope of state variables read from named-data text.
+  void AddStateScope(const char* scope, const std::string& namedDataText);
 
   /// The answers of the next runs (true once they run out).
   std::deque<Answer> answers;
@@ -163,6 +194,63 @@ class RecordingInputController : public ZORInputControllerPC {
   ApplicationLog* m_log;
 };
 
+/// A renderer that records its frame hooks, updates, clear colours and
+/// render-state changes.
+class RecordingRenderer : public XQRendererQy {
+ public:
+  explicit RecordingRenderer(ApplicationLog* log) : m_log(log) {}
+  void Update(float seconds) override;
+  void BeginFrame() override;
+  void EndScene() override;
+  void EndFrame() override;
+  void SyncCamera() override;
+  void SetClearColour(const XQColour& colour) override;
+  void SetRenderState(std::int32_t state, std::int32_t value) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+/// An audio system that records where the listener is placed.
+class RecordingAudioSystem : public XQAudioSystem {
+ public:
+  explicit RecordingAudioSystem(ApplicationLog* log) : m_log(log) {}
+  void Update(float seconds, const XQMatrix4& listener) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingCameraManager : public ZORCameraManager {
+ public:
+  explicit RecordingCameraManager(ApplicationLog* log) : m_log(log) {}
+  ~RecordingCameraManager() override;
+  std::int32_t Update(float dt) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingLightManager : public XQLightManagerForSets {
+ public:
+  explicit RecordingLightManager(ApplicationLog* log) : m_log(log) {}
+  ~RecordingLightManager() override;
+  void BeginFrame(float seconds) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
+class RecordingFlashingIcon : public ZORFlashingIcon {
+ public:
+  RecordingFlashingIcon(::Gui::Gui* gui, ApplicationLog* log) : ZORFlashingIcon(gui), m_log(log) {}
+  ~RecordingFlashingIcon() override;
+  void Update(float seconds) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
 /// Parts that record into one log. The text files the application loads at
 /// construction are in `files`, with a key index and a table for each
 /// language by default.
@@ -172,11 +260,15 @@ class RecordingApplicationParts : public ZORApplicationParts {
 
   std::unique_ptr<::Gui::Gui> CreateGui() override;
   std::unique_ptr<ZORObjectManagerForSets> CreateObjectManager() override;
+  std::unique_ptr<ZORCameraManager> CreateCameraManager() override;
+  std::unique_ptr<XQLightManagerForSets> CreateLightManager() override;
   std::unique_ptr<ZORLogic> CreateLogic(ZORObjectManagerForSets* objectManager) override;
   std::unique_ptr<ZORFrontEndManager> CreateFrontEndManager(::Gui::Gui* gui, ZORLogic* logic) override;
   std::unique_ptr<ZORLogoManager> CreateLogoManager(::Gui::Gui* gui, ZORLogic* logic) override;
   std::unique_ptr<ZORLoadingThread> CreateLoadingScreen() override;
+  std::unique_ptr<ZORFlashingIcon> CreateFlashingIcon(::Gui::Gui* gui) override;
   std::unique_ptr<ZORInputControllerPC> CreateInputController(std::int32_t mouseControllerMode) override;
+  void RefreshSavedGamesFolder() override;
 
   ApplicationLog log;
   NamedMemoryXQFile::Table files;
@@ -189,4 +281,6 @@ class RecordingApplicationParts : public ZORApplicationParts {
   RecordingLogoManager* logoManager = nullptr;
   RecordingLoadingThread* loadingScreen = nullptr;
   RecordingInputController* inputController = nullptr;
+  RecordingCameraManager* cameraManager = nullptr;
+  RecordingLightManager* lightManager = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the framework's camera managers.
 
+class XQCameraQy;
 class XQSaveItems;
 
 /// Decides where the scene camera stands. The base keeps whether the camera
@@ -20,5 +21,12 @@ class XQCameraManager {
   /// The identifier of the camera manager's chunk: "CAMMGR__".
   static const char* GetSaveId() { return "CAMMGR__"; }
 
+  /// The camera the manager places (the renderer's main camera; not owned).
+  void SetCamera(XQCameraQy* camera) { m_camera = camera; }
+  XQCameraQy* GetCamera() const { return m_camera; }
+
   unsigned int m_cameraChangedLastUpdate = 0;
+
+ protected:
+  XQCameraQy* m_camera = nullptr;
 };

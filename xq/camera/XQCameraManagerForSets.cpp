@@ -177,6 +177,10 @@ void XQCameraManagerForSets::SetShake(float intensity, float time, float fadeIn,
   m_shakeCurrentFade = 0.0f;
 }
 
+std::int32_t XQCameraManagerForSets::Update(float /*dt*/) {
+  return 0;
+}
+
 bool XQCameraManagerForSets::IsCameraAnimationFinished(float /*dt*/, float& overrun) {
   overrun = 0.0f;
   return m_animState != AS_STARTED && m_animState != AS_PLAYING;

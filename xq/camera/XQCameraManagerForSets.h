@@ -65,6 +65,10 @@ class XQCameraManagerForSets : public XQCameraManager {
   /// transition in use (`GetTraDataCode`). The game's manager extends it.
   XQSaveItems& GetSaveItems() override;
 
+  /// Places the camera for a logic sub-step of `dt` seconds; the answer is
+  /// the manager's result for the step (0 while the set cameras are not
+  /// placed here yet).
+  virtual std::int32_t Update(float dt);
   /// Back to the normal cameras of the set's camera volumes, blending over
   /// `blendTime` seconds; 0 or less chooses the camera afresh at once.
   virtual void SetNormalMode(float blendTime);

@@ -49,3 +49,10 @@ void XQHashStr::NormalisePath(char* buffer, std::size_t capacity, const char* pa
   for (; i + 1 < capacity && path[i]; ++i) buffer[i] = path[i] == '/' ? '\\' : XQUpperAscii(path[i]);
   buffer[i] = 0;
 }
+
+bool XQIsValidHashString(const char* text) {
+  if (!text || !text[0]) return false;
+  std::uint32_t hash = 0;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) hash = hash * 131u + Unit(*p);
+  return hash != 0;
+}

@@ -34,3 +34,7 @@ class XQHashStr {
  private:
   std::uint32_t m_hash;
 };
+
+/// True when `text` can name something by its hash: not null, not empty,
+/// and a hash other than 0.
+bool XQIsValidHashString(const char* text);

@@ -98,4 +98,16 @@ TEST(XQHashStrTest, NormalisePathAssertsItsArguments) {
   }
 }
 
+TEST(XQHashStrTest, AValidHashStringIsOneThatHashesToSomething) {
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {{nullptr, false},   {"", false},       {"B0LRVUG", false},
+               {"b0lrvug", false}, {"entry_a", true}, {"x", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(null)");
+    EXPECT_EQ(XQIsValidHashString(c.text), c.valid);
+  }
+}
+
 }  // namespace

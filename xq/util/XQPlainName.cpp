@@ -1,13 +1,7 @@
 #include "xq/util/XQPlainName.h"
 
-#include <cstring>
+#include "engine/common/QyPlainName.h"
 
 bool XQIsPlainName(const char* name) {
-  if (!name || !*name) return false;
-  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  for (const char* p = name; *p; ++p) {
-    if (*p == '/' || *p == '\\' || *p == ':') return false;
-    if (p[0] == '.' && p[1] == '.') return false;
-  }
-  return true;
+  return QyIsPlainName(name);
 }

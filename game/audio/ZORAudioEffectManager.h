@@ -1,0 +1,19 @@
+#pragma once
+// The game's sound effects.
+
+#include "xq/audio/XQAudioSubsystem.h"
+
+class ZORLogic;
+
+/// Plays the game's sound effects for the logic; made by the game
+/// application and registered with the platform's audio system. The effects
+/// themselves come with the game's audio. Main thread only.
+class ZORAudioEffectManager : public XQAudioSubsystem {
+ public:
+  explicit ZORAudioEffectManager(ZORLogic* logic) : m_pLogic(logic) {}
+
+  ZORLogic* GetLogic() const { return m_pLogic; }
+
+ private:
+  ZORLogic* m_pLogic;
+};

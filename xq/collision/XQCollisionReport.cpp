@@ -1,0 +1,25 @@
+#include "xq/collision/XQCollisionReport.h"
+
+#include "xq/util/XQFatalError.h"
+
+XQCollisionReport::XQCollisionReport(std::uint32_t maxCollisionTriangles)
+    : m_maxNumberOfCollisionTriangles(maxCollisionTriangles) {
+  XQ_ASSERT(maxCollisionTriangles);
+  // A report always has an entry, so that a zero capacity that the check
+  // above let go on (a debugger) cannot lead to a write past the array.
+  if (m_maxNumberOfCollisionTriangles == 0) m_maxNumberOfCollisionTriangles = 1;
+  m_collisionTriangles = std::make_unique<XQCollisionTriangle[]>(m_maxNumberOfCollisionTriangles);
+  XQ_ASSERT(m_collisionTriangles);
+}
+
+void XQCollisionReport::AddTriangle(const XQCollisionTriangle& triangle) {
+  XQ_ASSERT(m_numberOfValidCollisionTriangles < m_maxNumberOfCollisionTriangles);
+  if (m_numberOfValidCollisionTriangles >= m_maxNumberOfCollisionTriangles) return;
+  m_collisionTriangles[m_numberOfValidCollisionTriangles++] = triangle;
+}
+
+XQCollisionTriangle* XQCollisionReport::GetTriangle(std::uint32_t i) {
+  XQ_ASSERT(i < m_maxNumberOfCollisionTriangles);
+  if (i >= m_maxNumberOfCollisionTriangles) return nullptr;
+  return &m_collisionTriangles[i];
+}
