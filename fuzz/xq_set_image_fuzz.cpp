@@ -1,5 +1,6 @@
 // Checks damaged set images: a refused image is refused without a read
-// outside it; every record of an accepted image can be read whole.
+// outside it; every record of an accepted image can be read whole, and an
+// image fit to be bound can be bound and walked.
 //
 // Input: the image bytes themselves.
 
@@ -10,12 +11,41 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/SetImageBuilder.h"
 #include "xq/objectmanager/XQLocationTag.h"
+#include "xq/objectmanager/XQPolyline.h"
+#include "xq/objectmanager/XQSet.h"
+#include "xq/objectmanager/XQSetDataFile.h"
 #include "xq/objectmanager/XQSetImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   XQSetImage image;
-  if (image.Load(std::vector<std::uint8_t>(data, data + size)) != nullptr) return 0;
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  if (image.Load(bytes) != nullptr) return 0;
   std::size_t sum = 0;
+  // What a loaded set binds and reads: sectors, cameras and their fields,
+  // lights in order, paths as polylines, the camera volume of a point.
+  if (XQSetImage::CheckReferences(bytes) == nullptr) {
+    XQSet::AssignSectors(image);
+    for (std::uint32_t i = 0; i < image.Count(XQSetList::Sectors); ++i) {
+      const XQSetSector* sector = image.Sector(i);
+      sum += sector->name.size() + sector->modelFile.size() + sector->collisionFile.size();
+    }
+    for (std::uint32_t i = 0; i < image.Count(XQSetList::Cameras); ++i) {
+      std::uint32_t guide = 0;
+      std::uint32_t rail = 0;
+      if (XQSetDataFile::FindCameraRail(*image.Camera(i), guide, rail)) {
+        XQVector3 point;
+        float distance = 0;
+        ClosestPoint(image.Path(rail), XQVector3(1.0f, 2.0f, 3.0f), point, distance);
+        sum += PointAtDistance(image.Path(guide), distance).x > 0.0f ? 1 : 0;
+      }
+    }
+    for (const std::uint32_t light : image.LightOrder()) sum += image.Light(light)->type;
+    if (XQSet::FindCameraVolume(image, XQVector3(0.5f, 0.5f, 0.5f))) {
+      for (const std::uint32_t sector :
+           image.CameraVolume(static_cast<std::uint32_t>(image.m_lastCameraVolume))->sectors)
+        sum += image.Sector(sector)->name.size();
+    }
+  }
   for (const XQSetList list : {XQSetList::LogicVolumes, XQSetList::CameraVolumes}) {
     for (std::uint32_t i = 0; i < image.Count(list); ++i) {
       sum += image.Hash(list, i);
@@ -47,8 +77,18 @@ std::vector<FuzzSeed> FuzzSeeds() {
   full.tags = {{"LOCT_door", 1, 2, 3, 0.5f, 0, 0}, {"LOCT_window"}};
   full.paths = {{"PATH_walk", 2}};
   full.cameraAnimations = {{"CAMERAANIM_pan", 1}};
+  full.paths = {{"PATH_walk", 0, {0, 0, 0, 1, 0, 0, 1, 1, 0}}};
+  full.sectors = {{"SECTOR_a", "a.qvp", "a.col"}, {"SECTOR_b", "b.qvp", "b.col"}};
+  full.cameraVolumes = {
+      {"CAMVOL_hall", 1, 0, SetImageBuilder::BoxPlanes({0, 0, 0}, {1, 1, 1}), {1, 0}, 1, 0}};
+  SetImageBuilder::Camera rail;
+  rail.type = 6;
+  full.cameras = {SetImageBuilder::Camera{}, rail};
+  full.lights = {{1, 3}, {2, 1}, {3, 5}};
   SetImageBuilder tagsOnly;
   tagsOnly.tags = {{"LOCT_a"}, {"LOCT_b"}};
-  return {
-      {"empty_set", SetImageBuilder{}.Build()}, {"full_set", full.Build()}, {"tags_only", tagsOnly.Build()}};
+  return {{"empty_set", SetImageBuilder{}.Build()},
+          {"full_set", full.Build()},
+          {"tags_only", tagsOnly.Build()},
+          {"minimal_set", SetImageBuilder::Minimal().Build()}};
 }

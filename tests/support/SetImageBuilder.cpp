@@ -1,6 +1,7 @@
 #include "tests/support/SetImageBuilder.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "xq/util/XQHashStr.h"
@@ -15,8 +16,14 @@ void PutText(std::vector<std::uint8_t>& image, std::size_t at, const std::string
   std::memcpy(image.data() + at, text.c_str(), text.size() + 1);
 }
 
-constexpr std::size_t kCountAt[5] = {4, 6, 10, 14, 18};
-constexpr std::size_t kFirstAt[5] = {24, 26, 30, 34, 38};
+constexpr std::size_t kLists = 8;
+constexpr std::size_t kCountAt[kLists] = {4, 6, 10, 14, 18, 8, 12, 16};
+constexpr std::size_t kFirstAt[kLists] = {24, 26, 30, 34, 38, 28, 32, 36};
+// Per camera type: the field offsets of bits 0, 1, 2 (0 for none) and the
+// record's size.
+constexpr std::uint32_t kCameraFields[7][4] = {{0, 0, 0, 20},   {0, 20, 0, 32}, {0, 0, 0, 20},
+                                               {32, 20, 0, 40}, {20, 0, 0, 28}, {0, 0, 20, 52},
+                                               {20, 0, 28, 60}};
 
 }  // namespace
 
@@ -45,13 +52,15 @@ std::uint32_t SetImageBuilder::GetU32(const std::vector<std::uint8_t>& image, st
 }
 
 std::vector<std::uint8_t> SetImageBuilder::Build() const {
-  const std::size_t counts[5] = {logicVolumes.size(), cameraVolumes.size(), tags.size(), paths.size(),
-                                 cameraAnimations.size()};
+  const std::size_t counts[kLists] = {
+      logicVolumes.size(),     cameraVolumes.size(), tags.size(),    paths.size(),
+      cameraAnimations.size(), sectors.size(),       cameras.size(), lights.size()};
   std::size_t total = 0;
   for (std::size_t c : counts) total += c;
   std::vector<std::uint8_t> image(48 + 4 * total, 0);
+  PutU32(image, 0, version);
   std::uint32_t entry = 0;
-  for (std::uint32_t l = 0; l < 5; ++l) {
+  for (std::uint32_t l = 0; l < kLists; ++l) {
     PutU16(image, kCountAt[l], static_cast<std::uint16_t>(counts[l]));
     PutU16(image, kFirstAt[l], static_cast<std::uint16_t>(entry));
     entry += static_cast<std::uint32_t>(counts[l]);
@@ -72,10 +81,16 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutU32(image, at + 200, (v.name.empty() ? 0u : XQHashStr::Hash(v.name.c_str())));
   }
   for (const Volume& v : cameraVolumes) {
-    const std::size_t at = add(212 + 4 * static_cast<std::size_t>(v.count));
+    const std::uint32_t count = v.sectors.empty() ? v.count : static_cast<std::uint32_t>(v.sectors.size());
+    const std::size_t at = add(212 + 4 * static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < v.planes.size() && i < 24; ++i)
+      PutU32(image, at + 4 * i, std::bit_cast<std::uint32_t>(v.planes[i]));
+    PutU32(image, at + 192, v.precedence);
     PutU32(image, at + 196, v.flags);
-    PutU32(image, at + 204, v.count);
-    PutU32(image, at + 208 + 4 * static_cast<std::size_t>(v.count),
+    PutU32(image, at + 200, v.camera);
+    PutU32(image, at + 204, count);
+    for (std::size_t k = 0; k < v.sectors.size(); ++k) PutU32(image, at + 208 + 4 * k, v.sectors[k]);
+    PutU32(image, at + 208 + 4 * static_cast<std::size_t>(count),
            (v.name.empty() ? 0u : XQHashStr::Hash(v.name.c_str())));
   }
   for (const Tag& t : tags) {
@@ -85,9 +100,26 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutText(image, at + 24, t.name);
   }
   for (const Named& p : paths) {
-    const std::size_t nameAt = 16 + 28 * static_cast<std::size_t>(p.count);
+    const std::size_t corners = p.points.size() / 3;
+    const std::uint32_t count = corners != 0 ? static_cast<std::uint32_t>(corners - 1) : p.count;
+    const std::size_t nameAt = 16 + 28 * static_cast<std::size_t>(count);
     const std::size_t at = add(nameAt + p.name.size() + 1);
-    PutU32(image, at, p.count);
+    PutU32(image, at, count);
+    float pathLength = 0;
+    for (std::size_t k = 0; corners != 0 && k < count; ++k) {
+      const float* from = &p.points[3 * k];
+      const float* to = &p.points[3 * k + 3];
+      const float d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+      const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+      const std::size_t segment = at + 16 + 28 * k;
+      for (std::size_t i = 0; i < 3; ++i) {
+        PutF32(image, segment + 4 * i, from[i]);
+        PutF32(image, segment + 12 + 4 * i, d[i]);
+      }
+      PutF32(image, segment + 24, length);
+      pathLength += length;
+    }
+    PutF32(image, at + 4, pathLength);
     PutText(image, at + nameAt, p.name);
   }
   for (const Named& a : cameraAnimations) {
@@ -96,7 +128,76 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutU16(image, at + 10, static_cast<std::uint16_t>(a.count));
     PutText(image, at + nameAt, a.name);
   }
+  for (const Sector& sector : sectors) {
+    const std::size_t size =
+        16 + sector.name.size() + sector.modelFile.size() + sector.collisionFile.size() + 3;
+    const std::size_t at = add(size);
+    std::size_t text = 16;
+    std::size_t field = 4;
+    for (const std::string* t : {&sector.name, &sector.modelFile, &sector.collisionFile}) {
+      PutU32(image, at + field, static_cast<std::uint32_t>(text));
+      PutText(image, at + text, *t);
+      text += t->size() + 1;
+      field += 4;
+    }
+  }
+  for (const Camera& c : cameras) {
+    const std::uint32_t* fields = kCameraFields[c.type < 7 ? c.type : 2];
+    const std::size_t at = add(fields[3]);
+    PutU32(image, at, c.type);
+    const float head[4] = {c.x, c.y, c.z, c.hfov};
+    for (std::size_t k = 0; k < 4; ++k) PutF32(image, at + 4 + 4 * k, head[k]);
+    if (fields[0] != 0) {
+      PutU16(image, at + fields[0], c.guidePath);
+      PutU16(image, at + fields[0] + 4, c.railPath);
+    }
+    if (fields[1] != 0) {
+      PutF32(image, at + fields[1], c.a);
+      PutF32(image, at + fields[1] + 4, c.b);
+      PutF32(image, at + fields[1] + 8, c.c);
+    }
+    if (fields[2] != 0) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        PutU32(image, at + fields[2] + 4 * k, c.switches[k]);
+        PutF32(image, at + fields[2] + 16 + 4 * k, c.limits[k]);
+      }
+    }
+  }
+  for (const Light& g : lights) {
+    const std::size_t at = add(60);
+    PutU32(image, at, g.type);
+    PutF32(image, at + 4, g.x);
+    PutF32(image, at + 8, g.y);
+    PutF32(image, at + 12, g.z);
+    PutF32(image, at + 32, g.intensity);
+    PutU16(image, at + 52, static_cast<std::uint16_t>(g.priority));
+  }
   return image;
+}
+
+SetImageBuilder SetImageBuilder::Minimal() {
+  SetImageBuilder b;
+  b.sectors = {{"SECTOR_0", "sector0.qvp", "sector0.col"}};
+  b.cameras = {Camera{}};
+  b.cameraVolumes = {{"CAMVOL_all", 1, 0, {}, {0}, 0, 0}};
+  return b;
+}
+
+std::vector<std::uint8_t> SetImageBuilder::CameraTrack(std::uint32_t numCameras,
+                                                       const std::vector<float>& times) {
+  const std::size_t entries = static_cast<std::size_t>(numCameras) * numCameras;
+  std::vector<std::uint8_t> track(20 + 4 * entries, 0);
+  std::memcpy(track.data(), "jovcamtr", 8);
+  PutU32(track, 16, numCameras);
+  for (std::size_t i = 0; i < entries && i < times.size(); ++i) {
+    if (times[i] < 0) continue;
+    const std::size_t entryAt = 20 + 4 * i;
+    const std::size_t recordAt = track.size();
+    track.resize(recordAt + 4);
+    PutF32(track, recordAt, times[i]);
+    PutU32(track, entryAt, static_cast<std::uint32_t>(recordAt - entryAt));
+  }
+  return track;
 }
 
 std::vector<float> SetImageBuilder::BoxPlanes(const float (&low)[3], const float (&high)[3]) {

@@ -122,7 +122,7 @@ std::int32_t XQCameraManagerForSets::GetTraDataCode() const {
   if (m_traData == &m_explicitTraData) return kExplicitTransitionCode;
   if (!m_traData) return 0;
   XQ_ASSERT(m_objectManager);
-  return m_objectManager ? m_objectManager->GetCameraTransitionCode(m_traData) : 0;
+  return m_objectManager ? m_objectManager->GetCameraTransitionIndex(m_traData) : 0;
 }
 
 void XQCameraManagerForSets::SetTraDataCode(std::int32_t code) {
@@ -135,7 +135,7 @@ void XQCameraManagerForSets::SetTraDataCode(std::int32_t code) {
     return;
   }
   XQ_ASSERT(m_objectManager);
-  m_traData = m_objectManager ? m_objectManager->GetCameraTransitionByCode(code) : nullptr;
+  m_traData = m_objectManager ? m_objectManager->GetCameraTransitionFromIndex(code) : nullptr;
 }
 
 void XQCameraManagerForSets::SetNormalMode(float blendTime) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+class XQCollisionModel;
 class XQLogicObject;
 class XQModel;
 
@@ -33,6 +34,11 @@ class XQLoaderQy {
     static_cast<void>(reserved);
     return nullptr;
   }
+
+  /// The collision model of a set's sector (file and name are not used); the
+  /// caller owns it. Its polygonal level comes with the framework's collision
+  /// levels.
+  virtual XQCollisionModel* LoadCollisionModel(const char* file, const char* name);
 
  private:
   std::string m_modelPath;

@@ -5,6 +5,7 @@
 
 class XQLogicObject;
 class XQMatrix4;
+class XQRenderer;
 
 /// The model a placed object draws, over engine nodes. So far what saved
 /// games and the logic use exists.
@@ -30,6 +31,8 @@ class XQModel {
   virtual void CreateInstanceUserData(XQLogicObject* owner) { m_ownerLogicObject = owner; }
   XQLogicObject* GetOwnerLogicObject() const { return m_ownerLogicObject; }
 
+  /// Draws the model with the renderer.
+  virtual void Render(XQRenderer* renderer) { static_cast<void>(renderer); }
   /// Shows or hides the model.
   virtual void SetVisible(bool visible) { m_visible = visible; }
   bool IsVisible() const { return m_visible; }

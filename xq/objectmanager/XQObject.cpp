@@ -53,6 +53,10 @@ int XQObject::RemoveModel() {
   return 0;
 }
 
+void XQObject::Render(XQRenderer* renderer) {
+  if (m_renderingEnabled && m_model) m_model->Render(renderer);
+}
+
 void XQObject::SetModelVisible(bool visible) {
   if (m_model) m_model->SetVisible(visible);
 }

@@ -11,6 +11,7 @@ class XQCollisionModel;
 class XQLogicForChaptersForSetsObject;
 class XQModel;
 class XQObjectManager;
+class XQRenderer;
 class XQSaveGameChunkHeader;
 class XQSaveItems;
 struct XQSaveItemsReadContext;
@@ -79,6 +80,14 @@ class XQObject {
   void SetObjectManager(XQObjectManager* manager) { m_objectManager = manager; }
   void ClearObjectManager() { m_objectManager = nullptr; }
 
+  /// One logic sub-step of the object; the model's pose and the collision
+  /// model follow with the models over engine entities.
+  virtual void Update(float dt) { static_cast<void>(dt); }
+  /// Draws the object's model when rendering is enabled; then a hook after
+  /// it (the object manager skips the hook for types 4 to 6).
+  virtual void Render(XQRenderer* renderer);
+  virtual void PostRender(XQRenderer* renderer) { static_cast<void>(renderer); }
+
   /// Shows or hides the model; nothing without one.
   void SetModelVisible(bool visible);
 
@@ -92,10 +101,10 @@ class XQObject {
   int m_type = 0;
   unsigned int m_isAffectedByShadow = 0;
   unsigned int m_castsShadow = 0;
-  float m_shadowStrength = 0.0f;
-  float m_shadowRadius = 0.0f;
-  unsigned int m_collisionModelEnabled = 0;
-  unsigned int m_renderingEnabled = 0;
+  float m_shadowStrength = 1.0f;
+  float m_shadowRadius = 3.0f;
+  unsigned int m_collisionModelEnabled = 1;
+  unsigned int m_renderingEnabled = 1;
   int m_renderingPriority = 0;
   XQOBJECT_RENDERING_MODE m_renderingMode = XQOBJECT_RENDERING_MODE_NORMAL;
   XQAnimationControllerSkeleton* m_skeletalAnimationController = nullptr;

@@ -53,3 +53,42 @@ void XQObjectManager::Flush() {
   m_objects.clear();
   m_objects.shrink_to_fit();
 }
+
+XQObject* XQObjectManager::FindObjectOfType(int type, int n) const {
+  for (XQObject* object : m_objects) {
+    if (object && object->m_type == type && n-- == 0) return object;
+  }
+  return nullptr;
+}
+
+void XQObjectManager::Update(float dt, const XQVector3& position) {
+  static_cast<void>(position);
+  // An object's update may add objects (the array grows) but the loop reads
+  // the array by index each time, so no iterator is invalidated.
+  for (std::size_t i = 0; i < m_objects.size(); ++i) {
+    if (m_objects[i]) m_objects[i]->Update(dt);
+  }
+}
+
+void XQObjectManager::RenderPriorityRange(XQRenderer* renderer, int minPriority, int maxPriority) {
+  m_currentRenderingMode = 0;
+  for (std::size_t i = m_objects.size(); i-- > 0;) {
+    XQObject* object = m_objects[i];
+    if (!object || object->m_renderingPriority < minPriority || object->m_renderingPriority > maxPriority)
+      continue;
+    if (object->m_renderingMode != m_currentRenderingMode) {
+      m_currentRenderingMode = object->m_renderingMode;
+      if (m_currentRenderingMode == 1) {
+        SendRenderState(renderer, 10, 2);
+        SendRenderState(renderer, 11, 2);
+        SendRenderState(renderer, 8, 0);
+      } else {
+        SendRenderState(renderer, 10, 5);
+        SendRenderState(renderer, 11, 6);
+        SendRenderState(renderer, 8, 1);
+      }
+    }
+    object->Render(renderer);
+    if (object->m_type < 4 || object->m_type > 6) object->PostRender(renderer);
+  }
+}

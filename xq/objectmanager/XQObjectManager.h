@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "xq/maths/XQVector3.h"
+
 class XQObject;
+class XQRenderer;
 
 /// The object manager: keeps the placed objects of the game in descending
 /// order of rendering priority (equal priorities in the order they came).
@@ -31,9 +34,39 @@ class XQObjectManager {
   /// in the objects array." and the array is kept.
   virtual void Flush();
 
+  /// The n-th (from 0) object of the type in array order, or null.
+  XQObject* FindObjectOfType(int type, int n) const;
+
+  /// Updates every object in array order; the position (the player's head)
+  /// is for the managers of sets.
+  virtual void Update(float dt, const XQVector3& position);
+  /// Draws the objects whose priority lies in [minPriority, maxPriority],
+  /// lowest priority first. Before the first object of another rendering
+  /// mode the mode's render states are sent: mode 1 (10, 2), (11, 2), (8, 0);
+  /// any other (10, 5), (11, 6), (8, 1). Objects of types 4, 5 and 6 get
+  /// `Render` only, every other one `Render` and `PostRender`.
+  virtual void Render(XQRenderer* renderer, int minPriority, int maxPriority) {
+    RenderPriorityRange(renderer, minPriority, maxPriority);
+  }
+  /// The objects' part of `Render`, which managers that draw more than
+  /// their objects keep.
+  void RenderPriorityRange(XQRenderer* renderer, int minPriority, int maxPriority);
+  /// The mode whose render states were sent last during `Render`.
+  std::int32_t GetCurrentRenderingMode() const { return m_currentRenderingMode; }
+
   /// The slots (null for an empty one), in order.
   const std::vector<XQObject*>& GetObjects() const { return m_objects; }
 
+ protected:
+  /// Sends one render state to the renderer. The renderer over the engine
+  /// ignores these states, so nothing is sent here.
+  virtual void SendRenderState(XQRenderer* renderer, std::uint32_t state, std::uint32_t value) {
+    static_cast<void>(renderer);
+    static_cast<void>(state);
+    static_cast<void>(value);
+  }
+
  private:
   std::vector<XQObject*> m_objects;
+  std::int32_t m_currentRenderingMode = 0;
 };

@@ -8,33 +8,70 @@
 
 #include "xq/camera/XQCameraTransitionData.h"
 #include "xq/objectmanager/XQObjectManager.h"
+#include "xq/objectmanager/XQSector.h"
 #include "xq/objectmanager/XQSetImage.h"
 
 /// The object manager that holds the current set: the set's data image
-/// (checked whole before use, see `XQSetImage`), the camera volume whose
-/// sectors are forced visible, and the set's camera transition table: read
-/// from the set's camera-track file, it gives the blend from one camera of
-/// the set to another, and packs a transition into a code that survives a
-/// saved game.
+/// (checked whole before use, see `XQSetImage`), one sector object per
+/// sector with its model and collision model from the loader, the current
+/// camera volume (followed from a position, or forced by the override) whose
+/// sectors are drawn, and the set's camera transition table: read from the
+/// set's camera-track file, it gives the blend from one camera of the set to
+/// another, and packs a transition into a code that survives a saved game.
 class XQObjectManagerForSets : public XQObjectManager {
  public:
   XQObjectManagerForSets() = default;
+  ~XQObjectManagerForSets() override;
 
-  /// Loads the set whose data lies at `fullURL` (a variant's data may fall
-  /// back on the base set's at `baseURL`): the bytes read are handed to
-  /// `SetSetData`. Reading the set files belongs to the object manager's
-  /// loading of sets; here the bytes come from whoever derives.
-  virtual void LoadSet(const char* fullURL, const char* baseURL) {
-    static_cast<void>(fullURL);
-    static_cast<void>(baseURL);
+  /// Loads the set data file at `path` (`setName` names the set in messages)
+  /// and the camera-track file beside it (the same path with ".tra"; a
+  /// missing one leaves the set without transitions), builds the sectors
+  /// with their models, takes the first camera volume as current and asks
+  /// the camera manager for normal mode at once. Every refusal is one fatal
+  /// error "LoadSet("%s","%s"): ..." and leaves no set loaded:
+  /// "file "%s" not found", "failed to open "%s".", "failed to read from
+  /// "%s".", ""%s" is invalid version." (not 4), ""%s" is malformed
+  /// (%s)." (the set image's checks, or the camera-track file's),
+  /// "failed to open trafile "%s".", "failed to read from trafile "%s".",
+  /// "invalid trafile "%s"." (magic) and "trafile "%s" is invalid
+  /// version."; a set without sectors is fatal "The level contains no
+  /// sectors.". It does not unload the set it held: `DeleteSet` first.
+  virtual void LoadSet(const char* setName, const char* path);
+  /// Forgets the set: the sectors with their models, both images, the
+  /// transition table and the current camera volume. The override is the
+  /// logic's to clear.
+  virtual void DeleteSet();
+
+  /// The bytes of a set's data as read, not yet checked or used (a set whose
+  /// bytes come from elsewhere than `LoadSet`).
+  void SetSetData(std::vector<std::uint8_t> bytes) {
+    m_readSetData = std::move(bytes);
+    m_hasReadSetData = true;
   }
-  /// The bytes of a set's data as read, not yet checked or used.
-  void SetSetData(std::vector<std::uint8_t> bytes) { m_readSetData = std::move(bytes); }
-  /// Checks the bytes last read and makes them the set's data: null. When
-  /// they are malformed, the reason; the manager then holds no set data.
+  /// Checks the bytes last given to `SetSetData` and makes them the set's
+  /// data: null. When they are malformed, the reason; the manager then holds
+  /// no set data. Without bytes given since: null when `LoadSet` loaded the
+  /// set, else the reason.
   const char* AcceptSetData();
-  /// Forgets the set: its image, its camera-track table and the override.
+  /// Forgets the set (`DeleteSet`) and the override.
   virtual void UnloadSet();
+
+  /// The objects' update, then the current camera volume: the override when
+  /// one is set, else the volume of the position; none found keeps the
+  /// current one.
+  void Update(float dt, const XQVector3& position) override;
+  /// The sectors the current camera volume lists, then the objects.
+  void Render(XQRenderer* renderer, int minPriority, int maxPriority) override;
+
+  /// A set is loaded and has a current camera volume.
+  bool IsSetReady() const { return m_setImage.IsLoaded() && m_currentCameraVolume >= 0; }
+  /// The current camera volume (index in the set's list), -1 for none.
+  std::int32_t GetCurrentCameraVolume() const { return m_currentCameraVolume; }
+  /// The camera of the current camera volume, -1 for none.
+  std::int32_t GetCurrentCameraIndex() const;
+  /// The sectors of the loaded set, in list order.
+  std::size_t GetNumSectors() const { return m_numSectors; }
+  XQSector* GetSector(std::size_t i) { return i < m_numSectors ? &m_sectors[i] : nullptr; }
 
   /// The set's data; empty when no set is loaded.
   XQSetImage& GetSetImage() { return m_setImage; }
@@ -68,13 +105,13 @@ class XQObjectManagerForSets : public XQObjectManager {
   /// pair (by from-camera, then to-camera) whose entry gives it, as
   /// (from << 16) | to. A transition that is not in the table asserts "false"
   /// and gives 0.
-  std::int32_t GetCameraTransitionCode(const XQCameraTransitionData* transition) const;
+  std::int32_t GetCameraTransitionIndex(const XQCameraTransitionData* transition) const;
 
   /// The transition of a code: null for 0; otherwise asserts
   /// "fromCam >= 0 && fromCam < m_traDataFile->numCameras" for the high 16
   /// bits and "toCam >= 0 && toCam < m_traDataFile->numCameras" for the low
   /// 16 bits, and gives the pair's transition (null when it has none).
-  const XQCameraTransitionData* GetCameraTransitionByCode(std::int32_t code) const;
+  const XQCameraTransitionData* GetCameraTransitionFromIndex(std::int32_t index) const;
 
  private:
   struct CameraTrack {
@@ -85,8 +122,20 @@ class XQObjectManagerForSets : public XQObjectManager {
     std::vector<std::int32_t> entries;
   };
 
+  // Reads a whole file through the platform; a fatal error names the
+  // failure in `LoadSet`'s form. False when it failed (or does not exist,
+  // with `mustExist` false: then `exists` is false).
+  bool ReadWhole(const char* setName, const char* path, const char* filePath, bool isTrack,
+                 std::vector<std::uint8_t>& out, bool& exists);
+  // Reports a malformed file and forgets the set.
+  void RefuseSet(const char* setName, const char* path, const char* filePath, const char* why);
+
   std::unique_ptr<CameraTrack> m_traDataFile;
   std::vector<std::uint8_t> m_readSetData;
+  bool m_hasReadSetData = false;
+  std::unique_ptr<XQSector[]> m_sectors;
+  std::size_t m_numSectors = 0;
+  std::int32_t m_currentCameraVolume = -1;
   XQSetImage m_setImage;
   std::int32_t m_sectorOverride = -1;
 };

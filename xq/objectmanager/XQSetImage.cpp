@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common/QyByteReader.h"
+#include "xq/objectmanager/XQSetDataFile.h"
 
 namespace {
 
@@ -12,7 +13,14 @@ struct ListHeader {
   std::size_t firstAt;
 };
 
-constexpr std::array<ListHeader, 5> kLists = {{{4, 24}, {6, 26}, {10, 30}, {14, 34}, {18, 38}}};
+// In the order of `XQSetList`.
+constexpr std::array<ListHeader, 9> kLists = {
+    {{4, 24}, {6, 26}, {10, 30}, {14, 34}, {18, 38}, {8, 28}, {12, 32}, {16, 36}, {20, 40}}};
+
+constexpr std::uint64_t kLightSize = 60;
+constexpr std::uint64_t kCameraHeader = 20;
+constexpr std::uint64_t kSectorHeader = 16;
+constexpr std::uint64_t kSegmentSize = 28;
 
 constexpr std::size_t ListIndex(XQSetList list) {
   return static_cast<std::size_t>(list);
@@ -41,13 +49,59 @@ std::optional<std::uint64_t> CountedFieldOf(const QyByteReader& r, XQSetList lis
       if (!k) return std::nullopt;
       return at + 12 + 32 * static_cast<std::uint64_t>(*k);
     }
+    case XQSetList::Sectors:
+    case XQSetList::Cameras:
+    case XQSetList::Lights:
+    case XQSetList::Grids:
+      break;
   }
   return std::nullopt;
 }
 
+// A sector's three texts, each at an offset from the record's start.
+const char* CheckSector(const QyByteReader& r, std::uint64_t at) {
+  if (!r.Has(static_cast<std::size_t>(at), kSectorHeader)) return "a sector record lies outside the image";
+  for (std::size_t field = 4; field < kSectorHeader; field += 4) {
+    const std::uint64_t text = at + *r.ReadU32LE(static_cast<std::size_t>(at + field));
+    if (text >= r.Size() || !r.ReadText(static_cast<std::size_t>(text)))
+      return "a sector's text does not end inside the image";
+  }
+  return nullptr;
+}
+
+const char* CheckCamera(const QyByteReader& r, std::uint64_t at) {
+  if (!r.Has(static_cast<std::size_t>(at), kCameraHeader)) return "a camera record lies outside the image";
+  const std::uint32_t type = *r.ReadU32LE(static_cast<std::size_t>(at));
+  if (type >= static_cast<std::uint32_t>(g_numCameraInfos)) return "a camera has an unknown type";
+  const std::uint64_t size = g_cameraInfos[type].size;
+  if (!r.Has(static_cast<std::size_t>(at), static_cast<std::size_t>(size)))
+    return "a camera's fields lie outside the image";
+  return nullptr;
+}
+
+// Sizes fit in 64 bits; a record at `at` of `size` bytes ends inside the image.
+bool Fits(const QyByteReader& r, std::uint64_t at, std::uint64_t size) {
+  return at <= r.Size() && size <= r.Size() - at;
+}
+
 const char* CheckRecord(const QyByteReader& r, XQSetList list, std::uint64_t at) {
+  switch (list) {
+    case XQSetList::Sectors:
+      return CheckSector(r, at);
+    case XQSetList::Cameras:
+      return CheckCamera(r, at);
+    case XQSetList::Lights:
+      return Fits(r, at, kLightSize) ? nullptr : "a light record lies outside the image";
+    case XQSetList::Grids:
+      return nullptr;
+    case XQSetList::Paths:
+      if (!Fits(r, at, 16)) return "a path record lies outside the image";
+      break;
+    default:
+      break;
+  }
   // The fixed part of each record that is read.
-  static constexpr std::array<std::uint64_t, 5> kFixed = {204, 208, 24, 4, 12};
+  static constexpr std::array<std::uint64_t, 5> kFixed = {204, 208, 24, 16, 12};
   if (!r.Has(static_cast<std::size_t>(at), static_cast<std::size_t>(kFixed[ListIndex(list)])))
     return "a record lies outside the image";
   const auto field = CountedFieldOf(r, list, at);
@@ -91,10 +145,48 @@ const char* XQSetImage::Check(std::span<const std::uint8_t> bytes) {
   return nullptr;
 }
 
+const char* XQSetImage::CheckReferences(std::span<const std::uint8_t> bytes) {
+  const QyByteReader r(bytes);
+  auto list = [&](XQSetList which) {
+    const std::size_t l = ListIndex(which);
+    return std::pair<std::uint32_t, std::uint32_t>(*r.ReadU16LE(kLists[l].countAt),
+                                                   *r.ReadU16LE(kLists[l].firstAt));
+  };
+  auto recordAt = [&](std::uint32_t first, std::uint32_t i) {
+    return static_cast<std::size_t>(*r.ReadU32LE(kOffsetTable + 4 * (static_cast<std::size_t>(first) + i)));
+  };
+  const auto [volumes, firstVolume] = list(XQSetList::CameraVolumes);
+  const auto [sectors, firstSector] = list(XQSetList::Sectors);
+  const auto [cameras, firstCamera] = list(XQSetList::Cameras);
+  const auto [paths, firstPath] = list(XQSetList::Paths);
+  static_cast<void>(firstSector);
+  static_cast<void>(firstPath);
+  if (volumes == 0) return "no camera volume";
+  for (std::uint32_t v = 0; v < volumes; ++v) {
+    const std::size_t at = recordAt(firstVolume, v);
+    if (*r.ReadU32LE(at + 200) >= cameras) return "a camera volume's camera is beyond the camera list";
+    const std::uint32_t n = *r.ReadU32LE(at + 204);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      if (*r.ReadU32LE(at + 208 + 4 * static_cast<std::size_t>(k)) >= sectors)
+        return "a camera volume's sector is beyond the sector list";
+    }
+  }
+  for (std::uint32_t c = 0; c < cameras; ++c) {
+    const std::size_t at = recordAt(firstCamera, c);
+    const XQCameraInfo& info = g_cameraInfos[*r.ReadU32LE(at)];
+    if ((info.flagBits & 1u) == 0) continue;
+    const std::size_t rail = at + info.offsetsByFlagBit[0];
+    if (*r.ReadU16LE(rail) >= paths || *r.ReadU16LE(rail + 4) >= paths)
+      return "a camera's path is beyond the path list";
+  }
+  return nullptr;
+}
+
 const char* XQSetImage::Load(std::vector<std::uint8_t> bytes) {
   if (const char* why = Check(bytes)) return why;
   m_bytes = std::move(bytes);
   Index();
+  Decode();
   return nullptr;
 }
 
@@ -104,6 +196,14 @@ void XQSetImage::Unload() {
   for (auto& v : m_names) v.clear();
   for (auto& v : m_hashes) v.clear();
   m_cameraAnimations.clear();
+  m_cameraVolumes.clear();
+  m_sectors.clear();
+  m_cameras.clear();
+  m_lights.clear();
+  m_lightOrder.clear();
+  m_segments.clear();
+  m_paths.clear();
+  m_lastCameraVolume = -1;
 }
 
 void XQSetImage::Index() {
@@ -120,7 +220,8 @@ void XQSetImage::Index() {
       const std::uint32_t at = U32(kOffsetTable + 4 * (static_cast<std::size_t>(first) + i));
       m_offsets[l][i] = at;
       const auto field = CountedFieldOf(r, list, at);
-      const auto offset = static_cast<std::size_t>(field.value_or(0));
+      if (!field) continue;
+      const auto offset = static_cast<std::size_t>(*field);
       if (volumes) {
         m_hashes[l].push_back(U32(offset));
       } else {
@@ -140,6 +241,107 @@ void XQSetImage::Index() {
     head.unused8 = r.ReadU16LE(at + 8).value_or(0);
     head.numKeys = r.ReadU16LE(at + 10).value_or(0);
   }
+}
+
+void XQSetImage::Decode() {
+  const QyByteReader r(m_bytes);
+  auto f32 = [&](std::size_t at) { return r.ReadF32LE(at).value_or(0.0f); };
+  auto u32 = [&](std::size_t at) { return r.ReadU32LE(at).value_or(0); };
+  auto u16 = [&](std::size_t at) { return r.ReadU16LE(at).value_or(0); };
+  auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(u16(at)); };
+  auto text = [&](std::size_t at) { return r.ReadText(at).value_or(std::string_view{}); };
+
+  for (const std::uint32_t at : m_offsets[ListIndex(XQSetList::CameraVolumes)]) {
+    XQSetCameraVolume& v = m_cameraVolumes.emplace_back();
+    for (std::size_t p = 0; p < 6; ++p) {
+      for (std::size_t k = 0; k < 4; ++k) v.planes[p][k] = f32(at + 16 * p + 4 * k);
+    }
+    v.precedence = u32(at + 192);
+    v.flags = u32(at + 196);
+    v.camera = u32(at + 200);
+    v.sectors.resize(u32(at + 204));
+    for (std::size_t k = 0; k < v.sectors.size(); ++k) v.sectors[k] = u32(at + 208 + 4 * k);
+  }
+  for (const std::uint32_t at : m_offsets[ListIndex(XQSetList::Sectors)]) {
+    m_sectors.push_back(XQSetSector{text(at + std::size_t{u32(at + 4)}), text(at + std::size_t{u32(at + 8)}),
+                                    text(at + std::size_t{u32(at + 12)})});
+  }
+  for (const std::uint32_t at : m_offsets[ListIndex(XQSetList::Cameras)]) {
+    XQSetCamera& c = m_cameras.emplace_back();
+    c.sd.type = u32(at);
+    c.sd.position = XQVector3(f32(at + 4), f32(at + 8), f32(at + 12));
+    c.sd.hfov = f32(at + 16);
+    c.fieldMask = XQSetDataFile::GetCameraInfoMask(static_cast<std::int32_t>(c.sd.type));
+    const XQCameraInfo& info = g_cameraInfos[c.sd.type < 7 ? c.sd.type : 0];
+    if ((c.fieldMask & 1u) != 0) {
+      const std::size_t field = at + info.offsetsByFlagBit[0];
+      c.guidePath = u16(field);
+      c.railPath = u16(field + 4);
+    }
+    if ((c.fieldMask & 2u) != 0) {
+      const std::size_t field = at + info.offsetsByFlagBit[1];
+      c.orientation = XQCameraNonTrackerData{f32(field), f32(field + 4), f32(field + 8)};
+    }
+    if ((c.fieldMask & 4u) != 0) {
+      const std::size_t field = at + info.offsetsByFlagBit[2];
+      for (std::size_t k = 0; k < 4; ++k) {
+        c.limitSwitches[k] = u32(field + 4 * k);
+        c.limits[k] = f32(field + 16 + 4 * k);
+      }
+    }
+  }
+  for (const std::uint32_t at : m_offsets[ListIndex(XQSetList::Lights)]) {
+    XQSetLight& g = m_lights.emplace_back();
+    g.type = u32(at);
+    g.position = XQVector3(f32(at + 4), f32(at + 8), f32(at + 12));
+    for (std::size_t k = 0; k < 3; ++k) g.angles[k] = f32(at + 16 + 4 * k);
+    g.colour = u32(at + 28);
+    g.intensity = f32(at + 32);
+    g.coneAngle = f32(at + 36);
+    g.penumbra = f32(at + 40);
+    g.spotParameter = f32(at + 44);
+    g.range = f32(at + 48);
+    g.priority = s16(at + 52);
+    g.excluded = s16(at + 54);
+    g.decayRate = u32(at + 56);
+  }
+  m_lightOrder.resize(m_lights.size());
+  for (std::size_t i = 0; i < m_lightOrder.size(); ++i) m_lightOrder[i] = static_cast<std::uint32_t>(i);
+  // Every path's segments in one array; the check bounded each run by the
+  // image, so the total is bounded by the image's size.
+  for (const std::uint32_t at : m_offsets[ListIndex(XQSetList::Paths)]) {
+    PathHead head{static_cast<std::uint32_t>(m_segments.size()), u32(at), f32(at + 4)};
+    for (std::size_t k = 0; k < head.count; ++k) {
+      const std::size_t segment = at + 16 + kSegmentSize * k;
+      m_segments.push_back(XQPolylineSegment{
+          XQVector3(f32(segment), f32(segment + 4), f32(segment + 8)),
+          XQVector3(f32(segment + 12), f32(segment + 16), f32(segment + 20)), f32(segment + 24)});
+    }
+    m_paths.push_back(head);
+  }
+}
+
+const XQSetCameraVolume* XQSetImage::CameraVolume(std::uint32_t i) const {
+  return i < m_cameraVolumes.size() ? &m_cameraVolumes[i] : nullptr;
+}
+
+const XQSetSector* XQSetImage::Sector(std::uint32_t i) const {
+  return i < m_sectors.size() ? &m_sectors[i] : nullptr;
+}
+
+const XQSetCamera* XQSetImage::Camera(std::uint32_t i) const {
+  return i < m_cameras.size() ? &m_cameras[i] : nullptr;
+}
+
+const XQSetLight* XQSetImage::Light(std::uint32_t i) const {
+  return i < m_lights.size() ? &m_lights[i] : nullptr;
+}
+
+XQPolyline XQSetImage::Path(std::uint32_t i) const {
+  if (i >= m_paths.size()) return XQPolyline{};
+  const PathHead& head = m_paths[i];
+  return BindPolyline(head.totalLength,
+                      std::span<const XQPolylineSegment>(m_segments).subspan(head.first, head.count));
 }
 
 std::uint32_t XQSetImage::U32(std::size_t offset) const {
@@ -170,8 +372,10 @@ std::uint32_t XQSetImage::Flags(XQSetList list, std::uint32_t i) const {
 }
 
 void XQSetImage::SetFlags(XQSetList list, std::uint32_t i, std::uint32_t flags) {
+  if (i >= Count(list)) return;
   const std::size_t at = static_cast<std::size_t>(RecordOffset(list, i)) + 196;
   if (QyByteReader(m_bytes).Has(at, 4)) StoreU32(m_bytes.data() + at, flags);
+  if (list == XQSetList::CameraVolumes && i < m_cameraVolumes.size()) m_cameraVolumes[i].flags = flags;
 }
 
 float XQSetImage::TagValue(std::uint32_t i, std::uint32_t k) const {

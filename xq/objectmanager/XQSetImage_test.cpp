@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,180 @@ TEST(XQSetImageTest, MalformedImagesAreRefusedAndTheOldImageKept) {
   most.logicVolumes.resize(256);
   most.cameraVolumes.resize(256);
   EXPECT_EQ(XQSetImage::Check(most.Build()), nullptr);
+}
+
+// A set with every kind of record that binding reads: records 0, 1 camera
+// volumes, 2 path, 3, 4 sectors, 5, 6, 7 cameras (types 2, 3, 6), 8, 9 lights.
+SetImageBuilder Bindable() {
+  SetImageBuilder b;
+  b.cameraVolumes = {{"CAMVOL_a", 1, 0, {}, {1, 0}, 2, 0}, {"CAMVOL_b", 0, 0, {}, {}, 0, 0}};
+  b.paths = {{"PATH_rail", 0, {0, 0, 0, 3, 4, 0, 3, 4, 2}}};
+  b.sectors = {{"SECTOR_a", "a.qvp", "a.col"}, {"SECTOR_b", "models/b.qvp", ""}};
+  SetImageBuilder::Camera rail;
+  rail.type = 6;
+  rail.guidePath = 0;
+  rail.railPath = 0;
+  rail.switches[0] = 1;
+  rail.limits[3] = 0.75f;
+  SetImageBuilder::Camera fixed;
+  fixed.type = 3;
+  fixed.a = 0.5f;
+  fixed.b = 0.25f;
+  fixed.c = 0.125f;
+  b.cameras = {SetImageBuilder::Camera{}, fixed, rail};
+  b.lights = {{1, 2}, {4, -3}};
+  return b;
+}
+
+TEST(XQSetImageTest, DecodesSectorsCamerasLightsAndPaths) {
+  XQSetImage image;
+  const std::vector<std::uint8_t> bytes = Bindable().Build();
+  ASSERT_EQ(image.Load(bytes), nullptr);
+  EXPECT_EQ(XQSetImage::CheckReferences(bytes), nullptr);
+  EXPECT_EQ(image.Version(), 4u);
+
+  const XQSetCameraVolume* volume = image.CameraVolume(0);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_EQ(volume->sectors, (std::vector<std::uint32_t>{1, 0}));
+  EXPECT_EQ(volume->camera, 2u);
+  EXPECT_TRUE(volume->IsActive());
+  EXPECT_FALSE(image.CameraVolume(1)->IsActive());
+  image.SetFlags(XQSetList::CameraVolumes, 1, 1);
+  EXPECT_TRUE(image.CameraVolume(1)->IsActive());
+  EXPECT_EQ(image.CameraVolume(2), nullptr);
+
+  EXPECT_EQ(image.Sector(1)->name, "SECTOR_b");
+  EXPECT_EQ(image.Sector(1)->modelFile, "models/b.qvp");
+  EXPECT_EQ(image.Sector(1)->collisionFile, "");
+  EXPECT_EQ(image.Sector(2), nullptr);
+
+  const XQSetCamera* fixed = image.Camera(1);
+  EXPECT_EQ(fixed->fieldMask, 0x3u);
+  EXPECT_FLOAT_EQ(fixed->orientation.tilt, 0.25f);
+  const XQSetCamera* rail = image.Camera(2);
+  EXPECT_EQ(rail->fieldMask, 0x5u);
+  EXPECT_EQ(rail->limitSwitches[0], 1u);
+  EXPECT_FLOAT_EQ(rail->limits[3], 0.75f);
+  EXPECT_FLOAT_EQ(image.Camera(0)->sd.hfov, 1.0f);
+
+  EXPECT_EQ(image.Light(1)->type, 4u);
+  EXPECT_EQ(image.Light(1)->priority, -3);
+  EXPECT_EQ(image.LightOrder(), (std::vector<std::uint32_t>{0, 1}));
+
+  const XQPolyline path = image.Path(0);
+  ASSERT_EQ(path.count, 2u);
+  EXPECT_FLOAT_EQ(path.totalLength, 7.0f);
+  EXPECT_FLOAT_EQ(path.segments[1].length, 2.0f);
+  EXPECT_EQ(image.Path(1).count, 0u);
+}
+
+TEST(XQSetImageTest, MalformedRecordsOfTheBoundListsAreRefused) {
+  using Bytes = std::vector<std::uint8_t>;
+  const Bytes good = Bindable().Build();
+  auto recordAt = [&](std::uint32_t j) {
+    return SetImageBuilder::GetU32(good, SetImageBuilder::TableEntryAt(j));
+  };
+  auto patched = [&](std::size_t at, std::uint32_t value) {
+    Bytes b = good;
+    SetImageBuilder::PutU32(b, at, value);
+    return b;
+  };
+  const auto end = static_cast<std::uint32_t>(good.size());
+  // A camera of type 6 (60 bytes) whose image ends 8 bytes early.
+  auto cutRail = [] {
+    SetImageBuilder only;
+    only.cameras = {SetImageBuilder::Camera{}};
+    only.cameras[0].type = 6;
+    Bytes b = only.Build();
+    b.resize(b.size() - 8);
+    return b;
+  };
+  const struct {
+    const char* what;
+    Bytes bytes;
+    const char* reason;
+  } structural[] = {
+      {"sector past the end", patched(SetImageBuilder::TableEntryAt(4), end - 8),
+       "a sector record lies outside the image"},
+      {"sector name past the end", patched(recordAt(3) + 4, 0x7FFFFFF0u),
+       "a sector's text does not end inside the image"},
+      {"sector model file near 4 GB", patched(recordAt(3) + 8, 0xFFFFFFFFu),
+       "a sector's text does not end inside the image"},
+      {"camera header past the end", patched(SetImageBuilder::TableEntryAt(5), end - 12),
+       "a camera record lies outside the image"},
+      {"camera type 7", patched(recordAt(5), 7), "a camera has an unknown type"},
+      {"camera type's fields past the end", cutRail(), "a camera's fields lie outside the image"},
+      {"light past the end", patched(SetImageBuilder::TableEntryAt(9), end - 59),
+       "a light record lies outside the image"},
+      {"path head past the end", patched(SetImageBuilder::TableEntryAt(2), end - 12),
+       "a path record lies outside the image"},
+      {"path segments past the end", patched(recordAt(2), 0x10000000u),
+       "a record's field lies outside the image"},
+      {"camera volume hash past the end", patched(SetImageBuilder::TableEntryAt(1), end - 210),
+       "a volume's name hash lies outside the image"},
+  };
+  for (const auto& c : structural) {
+    SCOPED_TRACE(c.what);
+    const char* reason = XQSetImage::Check(c.bytes);
+    ASSERT_NE(reason, nullptr);
+    EXPECT_STREQ(reason, c.reason);
+  }
+
+  SetImageBuilder noVolume = Bindable();
+  noVolume.cameraVolumes.clear();
+  SetImageBuilder railBeyond = Bindable();
+  railBeyond.cameras[2].railPath = 1;
+  SetImageBuilder guideBeyond = Bindable();
+  guideBeyond.cameras[2].guidePath = 9;
+  const struct {
+    const char* what;
+    Bytes bytes;
+    const char* reason;
+  } references[] = {
+      {"no camera volume", noVolume.Build(), "no camera volume"},
+      {"sector beyond the list", patched(recordAt(0) + 208, 2),
+       "a camera volume's sector is beyond the sector list"},
+      {"camera beyond the list", patched(recordAt(1) + 200, 3),
+       "a camera volume's camera is beyond the camera list"},
+      {"rail path beyond the list", railBeyond.Build(), "a camera's path is beyond the path list"},
+      {"guide path beyond the list", guideBeyond.Build(), "a camera's path is beyond the path list"},
+  };
+  for (const auto& c : references) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(XQSetImage::Check(c.bytes), nullptr);
+    const char* reason = XQSetImage::CheckReferences(c.bytes);
+    ASSERT_NE(reason, nullptr);
+    EXPECT_STREQ(reason, c.reason);
+  }
+}
+
+// Any image the checks accept can be taken and read whole: damaged copies
+// of a valid set never lead to a read outside the image (the sanitizers
+// watch).
+TEST(XQSetImageTest, RandomByteFlipsAreRefusedOrReadSafely) {
+  const std::vector<std::uint8_t> good = Bindable().Build();
+  std::mt19937 random(20261214);
+  int accepted = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::uint8_t> bytes = good;
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int f = 0; f < flips; ++f)
+      bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+    if (XQSetImage::Check(bytes) || XQSetImage::CheckReferences(bytes)) continue;
+    ++accepted;
+    XQSetImage image;
+    ASSERT_EQ(image.Load(std::move(bytes)), nullptr);
+    std::size_t sum = 0;
+    for (std::uint32_t i = 0; i < image.Count(XQSetList::CameraVolumes); ++i)
+      sum += image.CameraVolume(i)->sectors.size() + image.CameraVolume(i)->camera;
+    for (std::uint32_t i = 0; i < image.Count(XQSetList::Sectors); ++i)
+      sum += image.Sector(i)->name.size() + image.Sector(i)->modelFile.size() +
+             image.Sector(i)->collisionFile.size();
+    for (std::uint32_t i = 0; i < image.Count(XQSetList::Paths); ++i) sum += image.Path(i).segments.size();
+    for (std::uint32_t i = 0; i < image.Count(XQSetList::Cameras); ++i) sum += image.Camera(i)->fieldMask;
+    EXPECT_LT(sum, std::size_t{1} << 40);
+  }
+  EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
