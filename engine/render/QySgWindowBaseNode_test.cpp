@@ -304,7 +304,10 @@ TEST_F(QySgWindowBaseNodeGrabTest, TheDefaultWindowGrabsTheScreenWhileTheScreenT
   const std::vector<std::string> grabbed = {"grab", "blit 8 4294967295"};
 
   EXPECT_TRUE(Draw(main).empty()) << "never bound: no grab";
-  screen->Bind(0);
+  // A texture flagged as the screen binds the grab target in its place.
+  QyResTexture screenUser;
+  screenUser.m_uiFlags |= QY_TEXFLAG_SCREEN;
+  screenUser.Bind(0);
   EXPECT_EQ(Draw(main), grabbed) << "bound in this frame";
   EXPECT_TRUE(Draw(preview).empty()) << "only the default window grabs";
   QyResTexture::AdvanceFrameCounter();

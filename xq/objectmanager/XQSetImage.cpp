@@ -184,6 +184,8 @@ const char* XQSetImage::CheckReferences(std::span<const std::uint8_t> bytes) {
 
 const char* XQSetImage::Load(std::vector<std::uint8_t> bytes) {
   if (const char* why = Check(bytes)) return why;
+  // A reloaded image starts from nothing: the decoded lists append.
+  Unload();
   m_bytes = std::move(bytes);
   Index();
   Decode();
