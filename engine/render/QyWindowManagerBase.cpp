@@ -13,6 +13,7 @@
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyShaderManager.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
@@ -205,6 +206,9 @@ void QyWindowManagerBase::Frame() {
 void QyWindowManagerBase::ProcessJob(std::uint32_t /*argument*/) {
   if (QyWindowManager* manager = QyWindowManager::Find()) manager->Present();
   std::this_thread::yield();
+  // One shader of the warm-up list is built after each present, so the
+  // first frames that need them find them ready.
+  if (QyShaderManager* shaders = QyShaderManager::Find()) shaders->WarmUpOne();
 }
 
 void QyWindowManagerBase::Update() {

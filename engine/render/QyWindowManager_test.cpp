@@ -14,6 +14,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyEditorMenu.h"
 #include "engine/render/QyDeviceState.h"
+#include "engine/render/QyShaderManager.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDirectory.h"
@@ -237,6 +238,17 @@ TEST_F(QyWindowManagerTest, PresentSkipsWhileTheCounterIsSet) {
   EXPECT_EQ(QyWindowManager::GetPresentSkip(), 0u);
   Windows().Present();
   EXPECT_EQ(Gpu().presentCount(), before + 1);
+}
+
+TEST_F(QyWindowManagerTest, ThePresentJobPresentsThenWarmsUpOneShader) {
+  InitAndReset();
+  QyShaderManager* shaders = QyShaderManager::Find();
+  ASSERT_NE(shaders, nullptr);
+  const std::uint32_t position = shaders->GetWarmUpPosition();
+  const std::uint32_t before = Gpu().presentCount();
+  Windows().ProcessJob(0);
+  EXPECT_EQ(Gpu().presentCount(), before + 1);
+  EXPECT_EQ(shaders->GetWarmUpPosition(), position + 1);
 }
 
 TEST_F(QyWindowManagerTest, LostPresentRequestsAReset) {
