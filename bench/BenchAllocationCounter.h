@@ -34,4 +34,22 @@ void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept {
 void operator delete(void* memory, std::size_t /*size*/) noexcept {
   std::free(memory);
 }
+// The array forms too: with every form defined here, a program that also
+// links the test support library never pulls that library's own
+// replacements in (two definitions of the plain forms would not link).
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return ::operator new(size, tag);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t& /*tag*/) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t /*size*/) noexcept {
+  std::free(memory);
+}
 #pragma GCC diagnostic pop

@@ -23,4 +23,12 @@ class QyAudioManager : public QyAudioManagerBase {
   /// there is no primary sound buffer to listen through, as so far there
   /// never is.
   virtual QyAudioCameraListener* CreateSoundObject() { return nullptr; }
+
+  /// The master volume (the game's "Master" sound setting), which scales
+  /// movie sound.
+  float GetMasterVolume() const { return m_fMasterVolume; }
+  void SetMasterVolume(float volume) { m_fMasterVolume = volume; }
+
+ private:
+  float m_fMasterVolume = 0.8f;
 };
