@@ -32,8 +32,8 @@ constexpr int kTimes = 64;
 
 // Key times 0, 0.025, ... 0.975; rotations about z growing with the key,
 // translations and scales varying by channel and key.
-std::vector<AnimStreamSpec> Streams() {
-  std::vector<AnimStreamSpec> streams;
+std::vector<AnimStreamDesc> Streams() {
+  std::vector<AnimStreamDesc> streams;
   streams.reserve(kChannels);
   std::vector<float> times(kKeys);
   for (int k = 0; k < kKeys; ++k) times[k] = static_cast<float>(k) / kKeys;
@@ -47,9 +47,9 @@ std::vector<AnimStreamSpec> Streams() {
       rotations.emplace_back(0.0f, 0.0f, std::sin(half), std::cos(half));
       translations.push_back(static_cast<float>((k * 7 + c) % 11) * 0.1f);
     }
-    AnimStreamSpec spec = TransformStream(times, rotations, translations);
-    for (int k = 0; k < kKeys; ++k) spec[5].keys[k].m_fValue = 1.0f + 0.01f * static_cast<float>(k);
-    streams.push_back(spec);
+    AnimStreamDesc desc = TransformStream(times, rotations, translations);
+    for (int k = 0; k < kKeys; ++k) desc[5].keys[k].m_fValue = 1.0f + 0.01f * static_cast<float>(k);
+    streams.push_back(desc);
   }
   return streams;
 }
@@ -108,8 +108,8 @@ struct PlainStreams {
   std::vector<float> out;                      // kChannels * kTracks, components in track order
 
   PlainStreams() : out(kChannels * kTracks) {
-    for (const AnimStreamSpec& spec : Streams()) {
-      for (const AnimTrackSpec& track : spec) tracks.push_back(track.keys);
+    for (const AnimStreamDesc& desc : Streams()) {
+      for (const AnimTrackDesc& track : desc) tracks.push_back(track.keys);
     }
   }
   // The keys around t: equal indices outside the keys.

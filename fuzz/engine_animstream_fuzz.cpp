@@ -85,12 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<FuzzSeed> FuzzSeeds() {
   const QyQuaternion turn(0.0f, 0.0f, 0.7071068f, 0.7071068f);
-  const std::vector<AnimStreamSpec> walk = {
+  const std::vector<AnimStreamDesc> walk = {
       TransformStream({0.0f, 0.5f, 1.0f}, {QyQuaternion::Identity, turn, QyQuaternion::Identity},
                       {0.0f, 1.0f, 0.0f}),
       TransformStream({0.0f}, {turn}, {2.0f}), TransformStream({0.0f}, {turn}, {2.0f}),
       DeformerStream({{0.0f, 0.0f}, {1.0f, 1.0f}}), TransformStream({0.0f}, {turn}, {2.0f})};
-  std::vector<AnimStreamSpec> shortRotation = walk;
+  std::vector<AnimStreamDesc> shortRotation = walk;
   shortRotation[0][2].keys.pop_back();
   std::vector<std::uint8_t> truncated = AnimStreamBlock(walk);
   truncated.resize(150);

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(QyAnimChannelStreamTest, ATransformStreamsRotationTracksHoldTrackZerosKeys) {
-  const AnimStreamSpec good =
+  const AnimStreamDesc good =
       TransformStream({0.0f, 1.0f}, {QyQuaternion::Identity, QyQuaternion::Identity}, {0.0f, 1.0f});
   const std::vector<QyAnimChannelStream> made = MakeChannelStreams({good, DeformerStream({{0.0f, 1.0f}})});
   EXPECT_EQ(made[0].Check(), nullptr);
@@ -16,21 +16,21 @@ TEST(QyAnimChannelStreamTest, ATransformStreamsRotationTracksHoldTrackZerosKeys)
   EXPECT_FALSE(made[1].IsTransform());
 
   for (std::size_t shortTrack = 1; shortTrack < 4; ++shortTrack) {
-    AnimStreamSpec spec = good;
-    spec[shortTrack].keys.pop_back();
-    EXPECT_NE(MakeChannelStreams({spec})[0].Check(), nullptr) << shortTrack;
+    AnimStreamDesc desc = good;
+    desc[shortTrack].keys.pop_back();
+    EXPECT_NE(MakeChannelStreams({desc})[0].Check(), nullptr) << shortTrack;
   }
   // Tracks 4 and on are independent; more rotation keys than track 0's are fine.
-  AnimStreamSpec independent = good;
+  AnimStreamDesc independent = good;
   independent[6].keys.pop_back();
   independent[2].keys.push_back({2.0f, 0.0f});
   EXPECT_EQ(MakeChannelStreams({independent})[0].Check(), nullptr);
   // Four tracks are no transform stream: nothing shares keys.
-  AnimStreamSpec four(good.begin(), good.begin() + 4);
+  AnimStreamDesc four(good.begin(), good.begin() + 4);
   four[3].keys.pop_back();
   EXPECT_EQ(MakeChannelStreams({four})[0].Check(), nullptr);
   // A faulty track makes the stream unusable.
-  AnimStreamSpec badTrack = good;
+  AnimStreamDesc badTrack = good;
   badTrack[8].component = 20;
   EXPECT_NE(MakeChannelStreams({badTrack})[0].Check(), nullptr);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<AnimStreamSpec> TwoStreams() {
+std::vector<AnimStreamDesc> TwoStreams() {
   return {TransformStream({0.0f, 0.5f, 1.0f},
                           {QyQuaternion::Identity, QyQuaternion::Identity, QyQuaternion::Identity},
                           {0.0f, 1.0f, 2.0f}),
@@ -62,31 +62,31 @@ TEST_F(QyResAnimStreamNodeTest, DecodesTheChannelStreamsWhenAttached) {
 
 TEST_F(QyResAnimStreamNodeTest, RefusesMalformedBlocks) {
   using Damage = std::function<void(StoredBlockWriter&, const AnimStreamLayout&)>;
-  const std::vector<AnimStreamSpec> specs = TwoStreams();
+  const std::vector<AnimStreamDesc> descs = TwoStreams();
   struct Case {
     const char* what;
-    std::vector<AnimStreamSpec> specs;
+    std::vector<AnimStreamDesc> descs;
     std::uint32_t count;
     Damage damage;
   };
-  std::vector<AnimStreamSpec> withoutTracks = specs;
+  std::vector<AnimStreamDesc> withoutTracks = descs;
   withoutTracks[1].clear();
-  std::vector<AnimStreamSpec> noKeys = specs;
+  std::vector<AnimStreamDesc> noKeys = descs;
   noKeys[1][0].keys.clear();
-  std::vector<AnimStreamSpec> beyond = specs;
+  std::vector<AnimStreamDesc> beyond = descs;
   beyond[0][5].component = 20;
-  std::vector<AnimStreamSpec> flagsWord = specs;
+  std::vector<AnimStreamDesc> flagsWord = descs;
   flagsWord[1][0].component = 7;
-  std::vector<AnimStreamSpec> shortRotation = specs;
+  std::vector<AnimStreamDesc> shortRotation = descs;
   shortRotation[0][3].keys.pop_back();
   const Case cases[] = {
-      {"more streams than the block holds", specs, 1000, {}},
+      {"more streams than the block holds", descs, 1000, {}},
       {"a stream array slot without fix-up", {}, 2, {}},
-      {"a track count past its array", specs, 2,
+      {"a track count past its array", descs, 2,
        [](StoredBlockWriter& w, const AnimStreamLayout& l) { w.U32(l.streams + 16, 0xFFFF); }},
       {"a track array slot without fix-up", withoutTracks, 2,
        [](StoredBlockWriter& w, const AnimStreamLayout& l) { w.U32(l.streams + 16, 1); }},
-      {"a key count past its array", specs, 2,
+      {"a key count past its array", descs, 2,
        [](StoredBlockWriter& w, const AnimStreamLayout& l) { w.U32(l.tracks[1], (0xFFFFu << 16) | 11u); }},
       {"a track without keys", noKeys, 2, {}},
       {"a component beyond the state", beyond, 2, {}},
@@ -94,7 +94,7 @@ TEST_F(QyResAnimStreamNodeTest, RefusesMalformedBlocks) {
       {"a rotation track shorter than track 0", shortRotation, 2, {}},
   };
   for (const Case& c : cases) {
-    QyResAnimStreamNode* resource = Load(AnimStreamBlock(c.specs, c.damage), c.count);
+    QyResAnimStreamNode* resource = Load(AnimStreamBlock(c.descs, c.damage), c.count);
     ASSERT_NE(resource, nullptr) << c.what;
     EXPECT_FALSE(resource->IsAccepted()) << c.what;
     EXPECT_NE(resource->GetRefusal(), nullptr) << c.what;
@@ -102,7 +102,7 @@ TEST_F(QyResAnimStreamNodeTest, RefusesMalformedBlocks) {
     EXPECT_EQ(definition->GetStreamResource(), nullptr) << c.what;
   }
   // A count whose array size wraps 32 bits is measured in 64.
-  QyResAnimStreamNode* resource = Load(AnimStreamBlock(specs), 2);
+  QyResAnimStreamNode* resource = Load(AnimStreamBlock(descs), 2);
   ASSERT_NE(resource, nullptr);
   EXPECT_FALSE(resource->Accept(0x10000001));
   EXPECT_STREQ(resource->GetRefusal(), "the channel streams do not fit the block");
@@ -129,7 +129,7 @@ TEST_F(QyResAnimStreamNodeTest, StreamsBuiltInMemoryAreCheckedWhenAttached) {
   resource->SetChannelStreams(MakeChannelStreams(TwoStreams()));
   EXPECT_TRUE(def->AttachResource(resource));
   EXPECT_EQ(def->GetStreamResource(), resource);
-  std::vector<AnimStreamSpec> bad = TwoStreams();
+  std::vector<AnimStreamDesc> bad = TwoStreams();
   bad[0][0].keys.clear();
   resource->SetChannelStreams(MakeChannelStreams(bad));
   EXPECT_FALSE(def->AttachResource(resource));

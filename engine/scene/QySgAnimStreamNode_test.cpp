@@ -26,7 +26,7 @@ void ExpectRotation(const QyQuaternion& q, const QyQuaternion& expected, const c
 }
 
 // A transform stream holding one pose at every time.
-AnimStreamSpec Pose(const QyQuaternion& rotation, float translation) {
+AnimStreamDesc Pose(const QyQuaternion& rotation, float translation) {
   return TransformStream({0.0f}, {rotation}, {translation});
 }
 
@@ -49,7 +49,7 @@ class QySgAnimStreamNodeTest : public ::testing::Test {
   }
 
   QyDefAnimStreamNode* Define(const std::vector<std::uint16_t>& channels,
-                              const std::vector<AnimStreamSpec>& specs, std::uint32_t flags = 0,
+                              const std::vector<AnimStreamDesc>& descs, std::uint32_t flags = 0,
                               float start = 0.0f, float end = 1.0f, float duration = 1.0f) {
     auto* definition = new QyDefAnimStreamNode;
     definitions.emplace_back(definition);
@@ -57,7 +57,7 @@ class QySgAnimStreamNodeTest : public ::testing::Test {
     definition->SetFlags(flags);
     definition->SetChannelIndices(channels);
     auto* resource = new QyResAnimStreamNode;
-    resource->SetChannelStreams(MakeChannelStreams(specs));
+    resource->SetChannelStreams(MakeChannelStreams(descs));
     EXPECT_TRUE(definition->AttachResource(resource));
     return definition;
   }
@@ -68,8 +68,8 @@ class QySgAnimStreamNodeTest : public ::testing::Test {
     return static_cast<QySgAnimStreamNode*>(made.Get());
   }
   QySgAnimStreamNode* Stream(const std::vector<std::uint16_t>& channels,
-                             const std::vector<AnimStreamSpec>& specs, std::uint32_t flags = 0) {
-    return Instance(Define(channels, specs, flags));
+                             const std::vector<AnimStreamDesc>& descs, std::uint32_t flags = 0) {
+    return Instance(Define(channels, descs, flags));
   }
   // Clears the transform states as the animator does before its children
   // update (its own Update waits).
@@ -199,7 +199,7 @@ TEST_F(QySgAnimStreamNodeTest, TimeAdvancesWhilePlayingAndLoopsBackByDurationOnc
 
 TEST_F(QySgAnimStreamNodeTest, TheFirstWriterSetsAChannelAndLaterStreamsBlendByTheirWeights) {
   QySgAnimStreamNode* first = Stream({2}, {Pose(QyQuaternion::Identity, 2.0f)});
-  AnimStreamSpec second = Pose(kTurn90, 6.0f);
+  AnimStreamDesc second = Pose(kTurn90, 6.0f);
   second[8].type = QY_ANIMTRACK_TYPE_COPY;  // translation y is copied, not blended
   QySgAnimStreamNode* later = Stream({2}, {second});
   first->SetBlendWeight(0.25f);
@@ -259,8 +259,8 @@ TEST_F(QySgAnimStreamNodeTest, TheFirstChannelsTranslationIsNeverWrittenAndChann
 
 TEST_F(QySgAnimStreamNodeTest, MismatchesAndForeignParentsWriteNothing) {
   QyFrameState::SetFrameDelta(0.5f);
-  const AnimStreamSpec transform = Pose(kTurn90, 3.0f);
-  const AnimStreamSpec deformer = DeformerStream({{0.0f, 0.75f}});
+  const AnimStreamDesc transform = Pose(kTurn90, 3.0f);
+  const AnimStreamDesc deformer = DeformerStream({{0.0f, 0.75f}});
 
   // A channel beyond the animator ends the frame: the streams before it were
   // sampled, nothing is applied and the time stays.
@@ -281,7 +281,7 @@ TEST_F(QySgAnimStreamNodeTest, MismatchesAndForeignParentsWriteNothing) {
   EXPECT_EQ(crossed->GetSampleState(0).m_uiFlags, 0u);
   EXPECT_EQ(crossed->GetLocalTime(), 0.5f);
   // Four tracks on a transform channel are no transform stream.
-  QySgAnimStreamNode* four = Stream({2}, {AnimStreamSpec(transform.begin(), transform.begin() + 4)});
+  QySgAnimStreamNode* four = Stream({2}, {AnimStreamDesc(transform.begin(), transform.begin() + 4)});
   BeginFrame();
   four->OnUpdate();
   EXPECT_EQ(State(2).m_uiFlags, 0u);

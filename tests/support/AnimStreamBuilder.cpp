@@ -16,12 +16,12 @@ void PutU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t valu
 
 }  // namespace
 
-AnimStreamSpec TransformStream(const std::vector<float>& times, const std::vector<QyQuaternion>& rotations,
+AnimStreamDesc TransformStream(const std::vector<float>& times, const std::vector<QyQuaternion>& rotations,
                                const std::vector<float>& translations) {
-  AnimStreamSpec tracks;
+  AnimStreamDesc tracks;
   const std::uint16_t components[10] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10};
   for (std::uint16_t component : components) {
-    AnimTrackSpec& track = tracks.emplace_back();
+    AnimTrackDesc& track = tracks.emplace_back();
     track.component = component;
     for (std::size_t k = 0; k < times.size(); ++k) {
       const QyQuaternion& q = rotations[k];
@@ -34,50 +34,50 @@ AnimStreamSpec TransformStream(const std::vector<float>& times, const std::vecto
   return tracks;
 }
 
-AnimStreamSpec DeformerStream(const std::vector<QyAnimKey>& keys) {
-  return {AnimTrackSpec{11, 0, keys}};
+AnimStreamDesc DeformerStream(const std::vector<QyAnimKey>& keys) {
+  return {AnimTrackDesc{11, 0, keys}};
 }
 
-std::vector<QyAnimChannelStream> MakeChannelStreams(const std::vector<AnimStreamSpec>& specs) {
+std::vector<QyAnimChannelStream> MakeChannelStreams(const std::vector<AnimStreamDesc>& descs) {
   std::vector<QyAnimChannelStream> streams;
-  for (const AnimStreamSpec& spec : specs) {
+  for (const AnimStreamDesc& desc : descs) {
     std::vector<QyAnimTrack> tracks;
-    for (const AnimTrackSpec& track : spec) tracks.emplace_back(track.component, track.type, track.keys);
+    for (const AnimTrackDesc& track : desc) tracks.emplace_back(track.component, track.type, track.keys);
     streams.emplace_back(std::move(tracks));
   }
   return streams;
 }
 
 std::vector<std::uint8_t> AnimStreamBlock(
-    const std::vector<AnimStreamSpec>& specs,
+    const std::vector<AnimStreamDesc>& descs,
     const std::function<void(StoredBlockWriter&, const AnimStreamLayout&)>& damage) {
   StoredBlockWriter writer;
   writer.U32(8, QyMakeTag('Q', 'A', 'R', 'N'));
   writer.U32(20, 104);
   writer.U32(100, 0);  // the block reaches the end of the stored form
   AnimStreamLayout layout;
-  std::vector<std::uint8_t> streamArray(16 * specs.size(), 0);
-  for (std::size_t i = 0; i < specs.size(); ++i)
-    PutU16(streamArray, 16 * i, static_cast<std::uint16_t>(specs[i].size()));
+  std::vector<std::uint8_t> streamArray(16 * descs.size(), 0);
+  for (std::size_t i = 0; i < descs.size(); ++i)
+    PutU16(streamArray, 16 * i, static_cast<std::uint16_t>(descs[i].size()));
   layout.streams = writer.AppendBytes(streamArray);
-  if (!specs.empty()) writer.Fixup(96, layout.streams);
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const AnimStreamSpec& spec = specs[i];
-    std::vector<std::uint8_t> trackArray(16 * spec.size(), 0);
-    for (std::size_t j = 0; j < spec.size(); ++j) {
-      PutU16(trackArray, 16 * j, spec[j].component);
-      PutU16(trackArray, 16 * j + 2, static_cast<std::uint16_t>(spec[j].keys.size()));
-      PutU32(trackArray, 16 * j + 4, spec[j].type);
+  if (!descs.empty()) writer.Fixup(96, layout.streams);
+  for (std::size_t i = 0; i < descs.size(); ++i) {
+    const AnimStreamDesc& desc = descs[i];
+    std::vector<std::uint8_t> trackArray(16 * desc.size(), 0);
+    for (std::size_t j = 0; j < desc.size(); ++j) {
+      PutU16(trackArray, 16 * j, desc[j].component);
+      PutU16(trackArray, 16 * j + 2, static_cast<std::uint16_t>(desc[j].keys.size()));
+      PutU32(trackArray, 16 * j + 4, desc[j].type);
     }
-    const std::uint32_t tracksAt = spec.empty() ? 0 : writer.AppendBytes(trackArray);
+    const std::uint32_t tracksAt = desc.empty() ? 0 : writer.AppendBytes(trackArray);
     layout.tracks.push_back(tracksAt);
-    if (!spec.empty()) writer.Fixup(static_cast<std::uint32_t>(layout.streams + 16 * i + 8), tracksAt);
+    if (!desc.empty()) writer.Fixup(static_cast<std::uint32_t>(layout.streams + 16 * i + 8), tracksAt);
     std::vector<std::uint32_t>& keyOffsets = layout.keys.emplace_back();
-    for (std::size_t j = 0; j < spec.size(); ++j) {
+    for (std::size_t j = 0; j < desc.size(); ++j) {
       std::vector<std::uint8_t> keys;
-      for (std::size_t k = 0; k < spec[j].keys.size(); ++k) {
-        PutF32(keys, 8 * k, spec[j].keys[k].m_fTime);
-        PutF32(keys, 8 * k + 4, spec[j].keys[k].m_fValue);
+      for (std::size_t k = 0; k < desc[j].keys.size(); ++k) {
+        PutF32(keys, 8 * k, desc[j].keys[k].m_fTime);
+        PutF32(keys, 8 * k + 4, desc[j].keys[k].m_fValue);
       }
       const std::uint32_t keysAt = keys.empty() ? 0 : writer.AppendBytes(keys);
       keyOffsets.push_back(keysAt);
