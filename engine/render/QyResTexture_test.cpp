@@ -26,6 +26,19 @@ class QyResTextureTest : public ::testing::Test {
   }
   ~QyResTextureTest() override { QyDeviceState::Get().SetDevice(nullptr); }
 
+  /// A 2 x 2 flipbook of three frames taken from its data, not yet created.
+  static QyNodePtr UncreatedFlipbook() {
+    auto* flipbook = new QyResTexture;
+    QyNodePtr handle(flipbook);
+    flipbook->m_usWidth = 2;
+    flipbook->m_usHeight = 2;
+    flipbook->m_uiFlags = 1;
+    flipbook->m_usFrameCount = 3;
+    flipbook->m_usFrameMode = 8;
+    flipbook->SetPixelData(std::vector<std::uint8_t>(2 * 2 * 4 * 3, 7));
+    return handle;
+  }
+
   QyNodePtr Make(std::uint16_t width, std::uint16_t height, std::uint32_t flags, std::uint16_t levels,
                  const std::vector<std::uint8_t>& pixels) {
     auto* texture = new QyResTexture;
@@ -146,14 +159,8 @@ TEST_F(QyResTextureTest, FailedCreationLeavesNoTextureAndFlipbooksGetOneTextureP
   device.FailNext(platform::GpuFault::Texture);
   Make(4, 4, 1, 1, {});
   EXPECT_EQ(result, 0);
-  auto* flipbook = new QyResTexture;
-  QyNodePtr handle(flipbook);
-  flipbook->m_usWidth = 2;
-  flipbook->m_usHeight = 2;
-  flipbook->m_uiFlags = 1;
-  flipbook->m_usFrameCount = 3;
-  flipbook->m_usFrameMode = 8;
-  flipbook->SetPixelData(std::vector<std::uint8_t>(2 * 2 * 4 * 3, 7));
+  QyNodePtr handle = UncreatedFlipbook();
+  auto* flipbook = &Of(handle);
   EXPECT_EQ(flipbook->PostCreate(), 1);
   EXPECT_EQ(flipbook->GetDeviceTextureCount(), 3u);
 }
@@ -272,14 +279,8 @@ TEST_F(QyResTextureTest, FlipbooksPingPongAndPickAtlasTiles) {
 }
 
 TEST_F(QyResTextureTest, FlipbookFramesOutsideTheDeviceTexturesAreClamped) {
-  auto* flipbook = new QyResTexture;
-  QyNodePtr handle(flipbook);
-  flipbook->m_usWidth = 2;
-  flipbook->m_usHeight = 2;
-  flipbook->m_uiFlags = 1;
-  flipbook->m_usFrameCount = 3;
-  flipbook->m_usFrameMode = 8;
-  flipbook->SetPixelData(std::vector<std::uint8_t>(2 * 2 * 4 * 3, 7));
+  QyNodePtr handle = UncreatedFlipbook();
+  auto* flipbook = &Of(handle);
   ASSERT_EQ(flipbook->PostCreate(), 1);
   flipbook->SetBaseFlags(flipbook->GetBaseFlags() | 1u);
   // A random flipbook whose last frame lies below its first, and a frame
