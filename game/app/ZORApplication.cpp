@@ -764,11 +764,12 @@ void ZORApplication::PassCursorRay() {
   if (!mouse || !window) return;
   QyVector3 origin;
   QyVector3 direction;
-  if (!window->ScreenToWorldRay(mouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X), mouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y),
-                                origin, direction)) {
+  if (!window->ScreenToWorldRay(mouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X),
+                                mouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y), origin, direction)) {
     return;
   }
-  const ZORCursorPick::Ray ray{QyVector4::FromPoint(origin), QyVector4(direction.x, direction.y, direction.z, 0.0f)};
+  const ZORCursorPick::Ray ray{QyVector4::FromPoint(origin),
+                               QyVector4(direction.x, direction.y, direction.z, 0.0f)};
   ZORCursorPick::Instance().SetRay(&ray);
 }
 

@@ -22,7 +22,8 @@ template <typename Message>
 void Send(const char* signalName, Message message) {
   ZORApplication* application = ZORApplication::Find();
   if (!application) return;
-  if (Gui::Signal* signal = application->GetGui()->CreateSignal(kMouseLayer, signalName)) signal->Emit(message);
+  if (Gui::Signal* signal = application->GetGui()->CreateSignal(kMouseLayer, signalName))
+    signal->Emit(message);
 }
 
 }  // namespace
@@ -37,8 +38,8 @@ void ZORMouseController::UpdateCursor(const ZORInteractMapBase* hovered) {
   if (!IsActive()) return;
   // 2. A look that follows the hovered thing is worked out every time.
   const std::int32_t type = m_cursorType;
-  const bool followsHover = type == CURSOR_INTERACTABLE || type == 3 || type == CURSOR_INVENTORY_ITEM ||
-                            type == CURSOR_MODEL_PART;
+  const bool followsHover =
+      type == CURSOR_INTERACTABLE || type == 3 || type == CURSOR_INVENTORY_ITEM || type == CURSOR_MODEL_PART;
   if (type == m_previousCursorType && !followsHover) return;
   // 3.
   const char* hoverIcon = "";

@@ -29,8 +29,7 @@ class HoverMap final : public ZORPointInteractMap {
 
 class ZORMouseControllerTest : public ::testing::Test {
  protected:
-  ZORMouseControllerTest()
-      : platform(&engine.Platform(), "", 1), application(&platform, &parts), mouse(0) {}
+  ZORMouseControllerTest() : platform(&engine.Platform(), "", 1), application(&platform, &parts), mouse(0) {}
 
   Gui::Signal& Signal(const char* name) { return *application.GetGui()->CreateSignal("Mouse", name); }
   // The signals sent so far: hover icon, hover overlay, image.

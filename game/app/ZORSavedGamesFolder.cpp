@@ -20,7 +20,8 @@ constexpr std::size_t kNameUnits = 260 / sizeof(char16_t);
 
 // The folder name the settings hold, when it is one that can be used.
 std::optional<std::string> ReadFolderName(platform::SettingsStore& store) {
-  const ZORRegistryKey key = store.Open(platform::SettingsRoot::User, ZOR_SETTINGS_KEY, platform::SettingsAccess::Read);
+  const ZORRegistryKey key =
+      store.Open(platform::SettingsRoot::User, ZOR_SETTINGS_KEY, platform::SettingsAccess::Read);
   if (!key) return std::nullopt;
   const std::optional<std::u16string> name = key->GetText("SavedGames");
   if (!name || name->empty() || name->size() >= kNameUnits) return std::nullopt;

@@ -18,15 +18,15 @@ class ZORSavedGamesFolderTest : public ::testing::Test {
   ~ZORSavedGamesFolderTest() override { RefreshSavedGamesFolder(); }
 
   void StoreName(const std::u16string& name) {
-    ZORRegistryKey key =
-        platform.settings().Open(platform::SettingsRoot::User, ZOR_SETTINGS_KEY, platform::SettingsAccess::Create);
+    ZORRegistryKey key = platform.settings().Open(platform::SettingsRoot::User, ZOR_SETTINGS_KEY,
+                                                  platform::SettingsAccess::Create);
     ASSERT_TRUE(key);
     ASSERT_TRUE(key->SetText("SavedGames", name));
     ASSERT_TRUE(key->Close());
   }
   std::u16string StoredName() {
-    ZORRegistryKey key =
-        platform.settings().Open(platform::SettingsRoot::User, ZOR_SETTINGS_KEY, platform::SettingsAccess::Read);
+    ZORRegistryKey key = platform.settings().Open(platform::SettingsRoot::User, ZOR_SETTINGS_KEY,
+                                                  platform::SettingsAccess::Read);
     return key ? key->GetText("SavedGames").value_or(u"(none)") : u"(no key)";
   }
   static bool IsFolder(const std::string& path) {
@@ -54,7 +54,10 @@ TEST_F(ZORSavedGamesFolderTest, AStoredNameIsUsedWhenItIsAPlainFolderName) {
     std::u16string storedAfter;
   } cases[] = {
       {u"My Saves", "My Saves", u"My Saves"},
-      {u"Sp\u00e9ciales", "Sp\xc3\xa9" "ciales", u"Sp\u00e9ciales"},
+      {u"Sp\u00e9ciales",
+       "Sp\xc3\xa9"
+       "ciales",
+       u"Sp\u00e9ciales"},
       {std::u16string(129, u'x'), std::string(129, 'x'), std::u16string(129, u'x')},
       // Too long, empty, or leading out of the documents folder: the default.
       {std::u16string(130, u'x'), "Calvorn - Thessary", u"Calvorn - Thessary"},

@@ -8,8 +8,9 @@ struct EventName {
   std::uint32_t number;
 };
 constexpr EventName kEvents[JOVQyNavMeshHandler::kEventCount] = {
-    {"INVALID", 0}, {"FOOTDOWN", 1}, {"LAND", 3},      {"GRUNT", 4},     {"LADDER_FOOTDOWN", 5}, {"SHIMMY_HANDDOWN", 6},
-    {"SIDESTEP", 7}, {"JUMP", 8},    {"OBSTICLE", 9}, {"STUMBLE", 10}, {"FALLOVER", 11},
+    {"INVALID", 0},         {"FOOTDOWN", 1},        {"LAND", 3},      {"GRUNT", 4},
+    {"LADDER_FOOTDOWN", 5}, {"SHIMMY_HANDDOWN", 6}, {"SIDESTEP", 7},  {"JUMP", 8},
+    {"OBSTICLE", 9},        {"STUMBLE", 10},        {"FALLOVER", 11},
 };
 
 }  // namespace

@@ -11,8 +11,9 @@ TEST(JOVQyNavMeshHandlerTest, NamesItsSetAndItsEventsByPosition) {
     const char* name;
     std::uint32_t number;
   } events[] = {
-      {"INVALID", 0},  {"FOOTDOWN", 1}, {"LAND", 3},     {"GRUNT", 4},    {"LADDER_FOOTDOWN", 5}, {"SHIMMY_HANDDOWN", 6},
-      {"SIDESTEP", 7}, {"JUMP", 8},     {"OBSTICLE", 9}, {"STUMBLE", 10}, {"FALLOVER", 11},
+      {"INVALID", 0},         {"FOOTDOWN", 1},        {"LAND", 3},      {"GRUNT", 4},
+      {"LADDER_FOOTDOWN", 5}, {"SHIMMY_HANDDOWN", 6}, {"SIDESTEP", 7},  {"JUMP", 8},
+      {"OBSTICLE", 9},        {"STUMBLE", 10},        {"FALLOVER", 11},
   };
   ASSERT_EQ(handler.GetMessageCount(), 11u);
   for (std::uint32_t i = 0; i < 11; ++i) {

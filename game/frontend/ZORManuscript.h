@@ -1,8 +1,8 @@
 #pragma once
 // The manuscript screen.
 
-#include "gui/GString.h"
 #include "game/frontend/ZORInteractableModelBase.h"
+#include "gui/GString.h"
 
 /// The manuscript the player leafs through, with the image of the part
 /// under the cursor, which the cursor shows. Its pages come with the screen.

@@ -121,8 +121,8 @@ RecordingObjectManager::~RecordingObjectManager() {
   m_log->Add("objectManager deleted");
 }
 void RecordingObjectManager::Update(float dt, const XQVector3& position) {
-  m_log->Add("objectManager.Update " + Number(dt) + " at " + Number(position.x) + " " + Number(position.y) + " " +
-             Number(position.z));
+  m_log->Add("objectManager.Update " + Number(dt) + " at " + Number(position.x) + " " + Number(position.y) +
+             " " + Number(position.z));
   ZORObjectManagerForSets::Update(dt, position);
 }
 
