@@ -72,7 +72,9 @@ void ZORObjectManagerForSets::ColliCallback::OnHit(QyCollQuery* query, QyCollHit
   XQCollisionTriangle triangle;
   triangle.m_distance = hit->m_fDistance;
   const QyMatrix44* world = HitWorld(*hit);
-  auto placePoint = [&](const QyVector3& p) { return ToXQ(world ? QyVector3::TransformPoint(p, *world) : p); };
+  auto placePoint = [&](const QyVector3& p) {
+    return ToXQ(world ? QyVector3::TransformPoint(p, *world) : p);
+  };
   // A mesh test hands over its contact in the mesh's own space: a line
   // test as its local point (its first point is already placed), a sphere
   // test as its first point, placed only after the callback.
@@ -124,7 +126,8 @@ int ZORObjectManagerForSets::RunQuery(QyCollObject_Base* shape, const void* unit
 }
 
 bool ZORObjectManagerForSets::LineHitsAnything(const XQVector3& from, const XQVector3& to,
-                                               std::uint32_t levelSpecifier, XQCollisionReportCallback callback,
+                                               std::uint32_t levelSpecifier,
+                                               XQCollisionReportCallback callback,
                                                XQCollisionReport* report) {
   if (RefuseLevel(levelSpecifier)) return false;
   QyCollObject_Line line(ToQy(from), ToQy(to));

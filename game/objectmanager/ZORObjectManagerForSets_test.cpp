@@ -111,8 +111,9 @@ int Stop(XQCollisionTriangle* triangle, XQCollisionReport* report) {
 class ZORObjectManagerForSetsQueryTest : public ::testing::Test {
  protected:
   ZORObjectManagerForSetsQueryTest() {
-    mesh = LoadCollisionMesh(
-        CollisionMeshBuilder::Grid(1, 1).Channel(ZORObjectManagerForSets::kSurfaceFlagsTable, {0x40, 0x80}).Build());
+    mesh = LoadCollisionMesh(CollisionMeshBuilder::Grid(1, 1)
+                                 .Channel(ZORObjectManagerForSets::kSurfaceFlagsTable, {0x40, 0x80})
+                                 .Build());
     auto* body = new QySgRigidBodyNode;
     bodyHandle = QyNodePtr(body);
     body->Setup(QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, 0.0f), AsMesh(mesh), 0.0f, 0.5f, 0.5f);
@@ -219,8 +220,7 @@ TEST(ZORObjectManagerForSetsColliCallbackTest, NormalsLongerThanTheLimitAreNorma
     QyCollHit hit;
     hit.m_pTriangle = &source;
     XQCollisionReport report(1);
-    ZORObjectManagerForSets::ColliCallback callback(nullptr, &Record, &report,
-                                                    nullptr);
+    ZORObjectManagerForSets::ColliCallback callback(nullptr, &Record, &report, nullptr);
     QyCollQuery query;
     callback.OnHit(&query, &hit);
     EXPECT_EQ(query.m_uiStop, 0u);
