@@ -5,7 +5,8 @@
 // - The nearest point of a 200-segment polyline, against a plain loop of
 //   squared distances to the same segments; neither allocates.
 // - Loading a 4 MB set through the object manager (reading, checking every
-//   record, binding, one sector through a loader that makes empty models),
+//   record, binding, one sector through a loader that makes empty models;
+//   the paths' segments are decoded when a path is first used, not here),
 //   against reading the same file into memory through the same files.
 
 #include <benchmark/benchmark.h>
