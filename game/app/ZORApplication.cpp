@@ -156,9 +156,11 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   m_ptrLight = std::make_unique<XQLightRW>(XQLightRW::TYPE_AMBIENT);
   XQ_ASSERT(m_ptrLight);
   m_ptrLight->SetColour(XQColour(255, 255, 255, 255));
-  m_ptrLightManager = m_parts.CreateLightManager();
+  // The object manager keeps the light manager (and deletes it with itself).
+  std::unique_ptr<XQLightManagerForSets> lightManager = m_parts.CreateLightManager();
+  m_ptrLightManager = lightManager.get();
   XQ_ASSERT(m_ptrLightManager);
-  m_ptrLightManager->SetObjectManager(m_ptrObjectManager.get());
+  m_ptrObjectManager->SetLightManager(std::move(lightManager));
   m_ptrLightManager->SetLightCallback(&ZORApplication::CollisionReportFilter);
   // 17.
   m_ptrLogic = m_parts.CreateLogic(m_ptrObjectManager.get());
@@ -248,7 +250,7 @@ ZORApplication::~ZORApplication() {
   m_ptrLogic.reset();
   m_ptrFlashingIcon.reset();
   m_ptrLight.reset();
-  m_ptrLightManager.reset();
+  m_ptrLightManager = nullptr;  // the object manager deletes it
   m_ptrCameraManager = nullptr;
   m_pGameCameraManager.reset();
   m_ptrCamera = nullptr;
@@ -340,7 +342,7 @@ XQCameraQy* ZORApplication::GetCamera() const {
 
 XQLightManagerForSets* ZORApplication::GetLightManager() const {
   XQ_ASSERT(m_ptrLightManager);
-  return m_ptrLightManager.get();
+  return m_ptrLightManager;
 }
 
 XQLightRW* ZORApplication::GetLight() const {

@@ -287,7 +287,8 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   XQVector3 m_cameraStartPosition{0.0f, 0.85f, -3.0f};
   float m_cameraStartYaw = 0.0f;
   std::unique_ptr<XQLightRW> m_ptrLight;
-  std::unique_ptr<XQLightManagerForSets> m_ptrLightManager;
+  // Kept and deleted by the object manager.
+  XQLightManagerForSets* m_ptrLightManager = nullptr;
   std::unique_ptr<ZORLogic> m_ptrLogic;
   std::unique_ptr<ZORFrontEndManager> m_pFrontEndManager;
   std::unique_ptr<ZORLogoManager> m_pLogoManager;

@@ -163,6 +163,7 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   EXPECT_EQ(app.GetCameraManager(), parts.cameraManager);
   EXPECT_EQ(parts.cameraManager->GetCamera(), app.GetCamera());
   EXPECT_EQ(parts.lightManager->GetObjectManager(), app.GetObjectManager());
+  EXPECT_EQ(app.GetObjectManager()->GetLightManager(), parts.lightManager);
   EXPECT_EQ(parts.lightManager->GetLightCallback(), &ZORApplication::CollisionReportFilter);
   EXPECT_EQ(parts.logic->GetCollisionReportCallback(), &ZORApplication::CollisionReportFilter);
   EXPECT_EQ(app.GetLight()->GetColour().r, 255);
@@ -197,8 +198,8 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   application.reset();
   EXPECT_EQ(parts.log.calls, (Strings{"inputController.SaveKeyMapping", "inputController deleted",
                                       "logoManager deleted", "frontEnd deleted", "loadingScreen deleted",
-                                      "logic deleted", "flashingIcon deleted", "lightManager deleted",
-                                      "cameraManager deleted", "objectManager deleted", "gui deleted"}));
+                                      "logic deleted", "flashingIcon deleted", "cameraManager deleted",
+                                      "objectManager deleted", "lightManager deleted", "gui deleted"}));
   // The controller and the audio parts left the platform's managers with the
   // application.
   EXPECT_EQ(controllers.GetControllerCount(), 0u);
