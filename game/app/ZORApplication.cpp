@@ -594,7 +594,7 @@ void ZORApplication::UpdateInGame() {
   const float frameTime = platform->GetFrameTime();
   renderer->Update(frameTime);
   // 2. The listener stands at the camera.
-  const XQMatrix4 listener = GetCamera()->GetFrame()->GetWorldTransform();
+  const XQMatrix4 listener = GetCamera()->GetFrame()->GetLocalTransform();
   GetAudioSystem()->Update(frameTime, listener);
   // 3. The logic's step: none while the engine is paused, at most 0.2 s; a
   // frame time that is not a number runs as a step of 0.

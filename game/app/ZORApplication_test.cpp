@@ -154,7 +154,7 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   XQRendererQy* renderer = platform->GetRenderer();
   EXPECT_EQ(renderer->GetMode(), 3);
   EXPECT_EQ(app.GetCamera(), renderer->GetCamera());
-  const XQMatrix4& start = app.GetCamera()->GetFrame()->GetWorldTransform();
+  const XQMatrix4& start = app.GetCamera()->GetFrame()->GetLocalTransform();
   EXPECT_EQ(start.GetPos().x, 0.0f);
   EXPECT_EQ(start.GetPos().y, 0.85f);
   EXPECT_EQ(start.GetPos().z, -3.0f);
