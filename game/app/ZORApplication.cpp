@@ -88,6 +88,9 @@ constexpr std::int32_t kDebugKeys[] = {48, 19, 46, 30};
 // The render states a captured frame sets, and their values while it draws.
 constexpr std::int32_t kCaptureStates[] = {12, 8, 6};
 constexpr std::int32_t kCaptureValues[] = {1, 0, 0};
+// The widest range of rendering priorities a placed object may take.
+constexpr int kLowestRenderPriority = -9999999;
+constexpr int kHighestRenderPriority = 9999999;
 
 constexpr float kMaxStep = 0.2f;
 constexpr float kMaxSubStep = 0.05f;
@@ -718,6 +721,9 @@ void ZORApplication::RenderInGame() {
     renderer->SyncCamera();
     // 2.
     PassCursorRay();
+    // 3. The set: the current camera volume's sectors, then every placed
+    // object, over the whole range of rendering priorities.
+    m_ptrObjectManager->Render(renderer, kLowestRenderPriority, kHighestRenderPriority);
     // 4.
     if (m_ptrLogic->IsPlayerInputDisabled()) m_ptrLogic->GetPDA()->Render(renderer);
     // 5.

@@ -661,12 +661,13 @@ TEST_F(ZORApplicationTest, TheInGameRenderBracketsTheFrameAndCapturesOnRequest) 
   platform->SetFrameTime(0.25f);
   parts.log.calls.clear();
   app.Render();
-  EXPECT_EQ(parts.log.calls,
-            (Strings{"renderer.SetClearColour 255 0 255 255", "renderer.BeginFrame", "renderer.SyncCamera",
-                     "renderer.EndScene", "gui.Render", "loadingScreen.Render 0 0.25",
-                     "renderer.SetRenderState 12 1", "renderer.SetRenderState 8 0",
-                     "renderer.SetRenderState 6 0", "renderer.SetRenderState 6 5",
-                     "renderer.SetRenderState 8 4", "renderer.SetRenderState 12 3", "renderer.EndFrame"}));
+  EXPECT_EQ(
+      parts.log.calls,
+      (Strings{"renderer.SetClearColour 255 0 255 255", "renderer.BeginFrame", "renderer.SyncCamera",
+               "objectManager.Render -9999999 9999999", "renderer.EndScene", "gui.Render",
+               "loadingScreen.Render 0 0.25", "renderer.SetRenderState 12 1", "renderer.SetRenderState 8 0",
+               "renderer.SetRenderState 6 0", "renderer.SetRenderState 6 5", "renderer.SetRenderState 8 4",
+               "renderer.SetRenderState 12 3", "renderer.EndFrame"}));
   EXPECT_FALSE(app.GetCaptureFrame());
   EXPECT_EQ(renderer->GetRenderState(12), 3);
   // The next frame captures nothing.
@@ -677,8 +678,9 @@ TEST_F(ZORApplicationTest, TheInGameRenderBracketsTheFrameAndCapturesOnRequest) 
   parts.logic->DisablePlayerInput(true);
   parts.log.calls.clear();
   app.Render();
-  EXPECT_EQ(Strings(parts.log.calls.begin() + 2, parts.log.calls.begin() + 5),
-            (Strings{"renderer.SyncCamera", "pda.Render", "renderer.EndScene"}));
+  EXPECT_EQ(Strings(parts.log.calls.begin() + 2, parts.log.calls.begin() + 6),
+            (Strings{"renderer.SyncCamera", "objectManager.Render -9999999 9999999", "pda.Render",
+                     "renderer.EndScene"}));
 }
 
 TEST_F(ZORApplicationTest, TheCollisionFilterSkipsTrianglesWithTheIgnoredFlags) {

@@ -125,6 +125,10 @@ void RecordingObjectManager::Update(float dt, const XQVector3& position) {
              " " + Number(position.z));
   ZORObjectManagerForSets::Update(dt, position);
 }
+void RecordingObjectManager::Render(XQRenderer* renderer, int minPriority, int maxPriority) {
+  m_log->Add("objectManager.Render " + std::to_string(minPriority) + " " + std::to_string(maxPriority));
+  ZORObjectManagerForSets::Render(renderer, minPriority, maxPriority);
+}
 
 void RecordingMouseController::UpdateCursor(const ZORInteractMapBase* hovered) {
   m_log->Add("mouse.UpdateCursor " + std::to_string(GetCursorType()));

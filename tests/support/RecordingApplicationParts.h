@@ -113,6 +113,7 @@ class RecordingObjectManager : public ZORObjectManagerForSets {
   explicit RecordingObjectManager(ApplicationLog* log) : m_log(log) {}
   ~RecordingObjectManager() override;
   void Update(float dt, const XQVector3& position) override;
+  void Render(XQRenderer* renderer, int minPriority, int maxPriority) override;
 
  private:
   ApplicationLog* m_log;
