@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench/BenchCheck.h"
+#include "engine/core/QyDefNode.h"
 #include "engine/render/QyResTexture.h"
 #include "engine/scene/CTextureRenderer.h"
 #include "engine/scene/SgNodeJovFaceAnimator.h"

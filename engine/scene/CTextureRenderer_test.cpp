@@ -65,6 +65,7 @@ TEST_F(CTextureRendererTest, TheTextureHoldsThePictureAtPowersOfTwoWhenTheDevice
   };
   for (const auto& c : cases) {
     platform::GpuCaps caps;
+    world.device.GetCaps(caps);
     caps.powerOfTwoTexturesOnly = c.powerOfTwo;
     world.device.SetCaps(caps);
     CTextureRenderer sink;

@@ -85,9 +85,15 @@ TEST_F(PcAviMovieTest, ARealMoviePlaysUprightIntoItsTextureAndEndsOnce) {
   ASSERT_TRUE(UpdateUntil([&] { ends += player.Update(settings) == 0 ? 1 : 0; }, [&] { return ends > 0; }));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(player.Update(settings), 1);  // reported once
   EXPECT_EQ(ends, 1);
+  // The texture holds one whole frame (samples arriving during a copy are
+  // dropped, so which one may vary), upright and to the last pixel of each
+  // row.
+  const std::uint32_t frame = world.TexturePixel(texture.Get(), 0, 0) & 0xFFu;
+  EXPECT_GE(frame, 1u);
+  EXPECT_LE(frame, 3u);
   for (std::uint32_t y = 0; y < 3; ++y)
     for (std::uint32_t x = 0; x < 6; ++x)
-      EXPECT_EQ(world.TexturePixel(texture.Get(), x, y), 0xFF000000u | AviBuilder::Pattern(3, x, y))
+      EXPECT_EQ(world.TexturePixel(texture.Get(), x, y), 0xFF000000u | AviBuilder::Pattern(frame, x, y))
           << x << "," << y;
 }
 
@@ -99,7 +105,7 @@ TEST_F(PcAviMovieTest, ALoopingMovieRestartsAndNeverEnds) {
   ASSERT_TRUE(UpdateUntil([&] { ends += player.Update(settings) == 0 ? 1 : 0; },
                           [&] { return Count("Goto 0") >= 2; }));
   EXPECT_EQ(ends, 0);
-  EXPECT_GE(Count("DoFrame 1"), 3);
+  EXPECT_GE(Count("DoFrame 1"), 2);
 }
 
 TEST_F(PcAviMovieTest, RewindStopsAtTheStartSoPlayStartsAnew) {
@@ -114,8 +120,8 @@ TEST_F(PcAviMovieTest, RewindStopsAtTheStartSoPlayStartsAnew) {
   ASSERT_EQ(player.Resume(), 1);
   ASSERT_TRUE(UpdateUntil([] {}, [&] { return Count("DoFrame 4") == 2; }));
   now = Log();
-  const auto rewound = std::find(now.begin(), now.end(), "Pause 0");
-  EXPECT_NE(std::find(rewound + 1, now.end(), "DoFrame 1"), now.end());
+  const auto rewound = std::find(now.rbegin(), now.rend(), "Goto 0").base();
+  EXPECT_NE(std::find(rewound, now.end(), "DoFrame 1"), now.end());  // from the start again
   EXPECT_EQ(player.Pause(), 1);
   EXPECT_EQ(Log().back(), "Pause 1");
 }

@@ -114,7 +114,10 @@ int PcBinkMovie::Update(const QyMovieSettings& settings) {
   const std::int32_t volume = QyFloatToInt(settings.m_fVolume * 32768.0f * master * 0.8f);
   for (std::uint32_t i = 0; i < info.audioTracks; ++i) movie.SetVolume(movie.GetTrackId(i), volume);
 
-  const float delta = QyFrameState::GetFrameDelta();
+  // A frame time that is not a number moves nothing (it would stop the
+  // clocks for good).
+  float delta = QyFrameState::GetFrameDelta();
+  if (std::isnan(delta)) delta = 0.0f;
   m_fElapsed += delta;
   m_fFrameClock += delta;
   m_uiSkipped = 0;
@@ -137,11 +140,13 @@ int PcBinkMovie::Update(const QyMovieSettings& settings) {
     }
   }
 
-  // Silent: the frame clock keeps pace. A looping movie catches up at most
-  // one whole run; frames beyond that would only replay unseen.
+  // Silent: the frame clock keeps pace. A looping movie drops whole runs
+  // from a backlog of two or more: they would only replay unseen, and it
+  // ends on the same frame.
   if (!(m_fFrameClock >= m_fFramePeriod)) return 1;
   const float run = m_fFramePeriod * static_cast<float>(info.frameCount);
-  if ((settings.m_uiFlags & QY_MOVIE_LOOP) != 0 && m_fFrameClock > run) m_fFrameClock = run;
+  if ((settings.m_uiFlags & QY_MOVIE_LOOP) != 0 && m_fFrameClock >= 2.0f * run)
+    m_fFrameClock = std::isfinite(m_fFrameClock) ? run + std::fmod(m_fFrameClock, run) : run;
   QyResTexture* texture = Resource();
   std::int32_t pitch = 0;
   void* bits = nullptr;

@@ -101,7 +101,12 @@ TEST_F(SgNodeJovFaceAnimatorTest, WeightsMorphTheVerticesByTheMixingRule) {
        true},
   };
   for (const auto& c : cases) {
-    for (std::uint32_t i = 0; i < 4; ++i) Face()->SetFrameWeight(i, c.weights[i]);
+    // The same weight as frame weight and animated one (a negative weight
+    // only counts when both are negative).
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      Face()->SetFrameWeight(i, c.weights[i]);
+      world.AnimatedWeight(i) = c.weights[i];
+    }
     Face()->Render();
     EXPECT_EQ(HasOverride(), c.installed) << c.what;
     if (!c.installed) continue;

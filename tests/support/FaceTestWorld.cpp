@@ -1,5 +1,6 @@
 #include "tests/support/FaceTestWorld.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/QyFrameState.h"
@@ -50,12 +51,25 @@ FaceTestWorld::FaceTestWorld(std::uint32_t transforms, const std::vector<std::st
   EntityResourceBuilder first = PartBuilder(parts.at(0));
   for (std::size_t i = 1; i < parts.size(); ++i) first.Chain(PartBuilder(parts[i]));
   const std::vector<std::uint8_t> block = first.Build();
+  // Decoded as the package loader does.
   auto* resource = new QyResEntity;
-  m_pResource.Reset(resource);
-  if (!resource->LoadStoredBlock(block) || !resource->FixupPointers() || !resource->LoadStoredFields())
-    m_pResource.Release();
+  if (resource->LoadStoredBlock(block)) {
+    m_pResource.Reset(resource);
+    if (!resource->FixupPointers() || !resource->LoadStoredFields()) m_pResource.Release();
+  } else {
+    delete resource;
+  }
   auto* definition = static_cast<QyDefEntityNode*>(m_pEntityDefinition.Get());
-  if (m_pResource) {
+  resource = static_cast<QyResEntity*>(m_pResource.Get());
+  // Positions start at zero (the builder fills streams with a byte pattern).
+  for (QyResEntityBase* part = resource; part; part = part->GetNextPart()) {
+    auto* entityPart = static_cast<QyResEntity*>(part);
+    for (std::uint32_t s = 0; s < entityPart->GetStreamCount(QyResEntity::POSITIONS); ++s) {
+      std::span<std::uint8_t> data = entityPart->GetWritableStreamData(QyResEntity::POSITIONS, s);
+      std::fill(data.begin(), data.end(), std::uint8_t{0});
+    }
+  }
+  if (resource) {
     definition->SetResource(resource);
     resource->PostCreate();
   }
