@@ -2,7 +2,7 @@
 // against a plain baseline in the same run:
 // - the face animator's Render over 3 parts of 2,000 vertices with 6 active
 //   non-viseme channels, against a plain weighted-sum loop over the same
-//   deltas writing the same positions;
+//   deltas (as many as the mesh has) writing the same positions;
 // - the sink's conversion of a 640 x 480 bottom-up 24-bit sample, against
 //   the platform decoder's swscale conversion of the same frame to 32 bits;
 // - the copy of a ready picture into the locked texture, against memcpy of
@@ -61,19 +61,20 @@ struct FaceRig {
   // and later ones add.
   void Baseline() {
     const std::vector<float>& weights = Face()->GetFinalWeights();
+    const std::size_t channels = weights.size();
     float* target = out.data();
     for (std::uint32_t p = 0; p < kParts; ++p) {
       const QyResEntity* part = world.Part(p);
       const auto* base = reinterpret_cast<const float*>(part->GetStreamData(0, 0).data());
-      const float* deltas[kChannels];
-      for (std::uint32_t c = 0; c < kChannels; ++c)
-        deltas[c] = reinterpret_cast<const float*>(part->GetStreamData(0, 1 + c).data());
+      for (std::size_t c = 0; c < channels; ++c)
+        deltas[c] =
+            reinterpret_cast<const float*>(part->GetStreamData(0, 1 + static_cast<std::uint32_t>(c)).data());
       for (std::uint32_t v = 0; v < kVertices; ++v, target += 4) {
         const std::size_t i = static_cast<std::size_t>(v) * 4;
         float x = weights[0] * deltas[0][i];
         float y = weights[0] * deltas[0][i + 1];
         float z = weights[0] * deltas[0][i + 2];
-        for (std::uint32_t c = 1; c < kChannels; ++c) {
+        for (std::size_t c = 1; c < channels; ++c) {
           x += weights[c] * deltas[c][i];
           y += weights[c] * deltas[c][i + 1];
           z += weights[c] * deltas[c][i + 2];
@@ -88,6 +89,8 @@ struct FaceRig {
   FaceTestWorld world;
   QyNodePtr face;
   std::vector<float> out;
+  // The delta arrays of the part being summed (the mesh's channel count).
+  std::vector<const float*> deltas = std::vector<const float*>(kChannels);
 };
 
 FaceRig& Face() {

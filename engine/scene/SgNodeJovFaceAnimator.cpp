@@ -23,18 +23,6 @@ namespace {
 
 constexpr float kThreshold = 0.001f;
 
-// The viseme (A) and other (B) sums of the part being morphed, four floats
-// (x, y, z, mark) per vertex; shared by every face animator, grown to the
-// largest vertex count seen.
-std::vector<float>& ScratchA() {
-  static std::vector<float> scratch;
-  return scratch;
-}
-std::vector<float>& ScratchB() {
-  static std::vector<float> scratch;
-  return scratch;
-}
-
 int TypeOf(const std::string& name) {
   if (name.rfind("CID_VISEME_", 0) == 0) return SgNodeJovFaceAnimator::VISEME;
   if (name.rfind("CID_MOUTH_", 0) == 0) return SgNodeJovFaceAnimator::MOUTH;
@@ -84,6 +72,8 @@ SgNodeJovFaceAnimator::SgNodeJovFaceAnimator(QySgEntityNode* entity)
   m_aFrameWeights.assign(lastCount, 0.0f);
   m_aFinalWeights.assign(lastCount, 0.0f);
   m_aChannelWeights.assign(lastCount, 1.0f);
+  m_aActiveA.reserve(lastCount);
+  m_aActiveB.reserve(lastCount);
 }
 
 bool SgNodeJovFaceAnimator::AddPart(QyResEntity& part, std::uint32_t& visemes) {
@@ -230,12 +220,6 @@ void SgNodeJovFaceAnimator::Render() {
     return;
   }
 
-  std::vector<float>& a = ScratchA();
-  std::vector<float>& b = ScratchB();
-  const std::size_t floats = static_cast<std::size_t>(m_uiMaxVertices) * 4;
-  if (a.size() < floats) a.resize(floats);
-  if (b.size() < floats) b.resize(floats);
-
   std::uint32_t visemes = 0;
   std::uint32_t others = 0;
   float maxA = 0.0f;
@@ -254,68 +238,80 @@ void SgNodeJovFaceAnimator::Render() {
   // Negative weights can cancel the maxima out: the groups then share evenly.
   const float sum = maxA + maxB;
   const float blend = sum == 0.0f ? 0.5f : maxA / sum;
+  const float rest = 1.0f - blend;
   m_fBlend = blend;
 
   auto* streams = static_cast<QyRenderStreamOverride*>(m_pOverride.Get());
   for (std::size_t p = 0; p < m_aParts.size(); ++p) {
     PartRecord& record = m_aParts[p];
-    QyRenderStream* stream = streams->GetStream(0, static_cast<std::uint32_t>(p));
     const std::uint32_t n = record.m_uiVertices;
-    bool firstA = true;
-    bool firstB = true;
-    for (std::size_t j = 0; j < channels; ++j) {
-      const float w = m_aFinalWeights[j];
-      if (!(std::fabs(w) > kThreshold)) continue;
-      const bool viseme = m_aMorphTypes[j] == VISEME;
-      float* out = viseme ? a.data() : b.data();
-      bool& first = viseme ? firstA : firstB;
-      const float* d = record.m_apDeltas[j];
-      if (first) {
-        for (std::uint32_t v = 0; v < n; ++v, d += 4, out += 4) {
-          out[0] = w * d[0];
-          out[1] = w * d[1];
-          out[2] = w * d[2];
-          out[3] = d[3];
-        }
-        first = false;
-      } else {
-        for (std::uint32_t v = 0; v < n; ++v, d += 4, out += 4) {
-          out[0] += w * d[0];
-          out[1] += w * d[1];
-          out[2] += w * d[2];
-          out[3] += d[3];
-        }
-      }
-    }
     if (visemes + others == 0) {
       for (std::uint32_t v = 0; v < n; ++v)
         std::memcpy(&record.m_afVertices[static_cast<std::size_t>(v) * 4], record.m_pBase + v * 4, 12);
       continue;
     }
+    // The active channels of each group, in channel order (their capacity is
+    // set at construction: nothing is allocated here).
+    m_aActiveA.clear();
+    m_aActiveB.clear();
+    for (std::size_t j = 0; j < channels; ++j) {
+      const float w = m_aFinalWeights[j];
+      if (!(std::fabs(w) > kThreshold)) continue;
+      (m_aMorphTypes[j] == VISEME ? m_aActiveA : m_aActiveB).push_back({record.m_apDeltas[j], w});
+    }
+    QyRenderStream* stream = streams->GetStream(0, static_cast<std::uint32_t>(p));
     auto* target = stream ? static_cast<float*>(stream->LockCurrent(0)) : nullptr;
     if (!target) continue;
     const float* base = record.m_pBase;
-    const float* sa = a.data();
-    const float* sb = b.data();
-    if (visemes > 0 && others > 0) {
-      const float rest = 1.0f - blend;
-      for (std::uint32_t v = 0; v < n; ++v, base += 4, sa += 4, sb += 4, target += 4) {
-        if (sa[3] > 0.0f) {
-          target[0] = base[0] + blend * sa[0] + rest * sb[0];
-          target[1] = base[1] + blend * sa[1] + rest * sb[1];
-          target[2] = base[2] + blend * sa[2] + rest * sb[2];
-        } else {
-          target[0] = base[0] + sb[0];
-          target[1] = base[1] + sb[1];
-          target[2] = base[2] + sb[2];
+    const std::size_t countA = m_aActiveA.size();
+    const std::size_t countB = m_aActiveB.size();
+    const Weighted* listA = m_aActiveA.data();
+    const Weighted* listB = m_aActiveB.data();
+    // Per vertex, each group's sum: its first channel sets it, later ones
+    // add; the viseme marks add unweighted.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n) * 4; i += 4, target += 4) {
+      float ax = 0.0f, ay = 0.0f, az = 0.0f, am = 0.0f;
+      if (countA != 0) {
+        const float* d = listA[0].m_pDeltas + i;
+        const float w = listA[0].m_fWeight;
+        ax = w * d[0];
+        ay = w * d[1];
+        az = w * d[2];
+        am = d[3];
+        for (std::size_t k = 1; k < countA; ++k) {
+          d = listA[k].m_pDeltas + i;
+          ax += listA[k].m_fWeight * d[0];
+          ay += listA[k].m_fWeight * d[1];
+          az += listA[k].m_fWeight * d[2];
+          am += d[3];
         }
       }
-    } else {
-      const float* sum3 = visemes > 0 ? sa : sb;
-      for (std::uint32_t v = 0; v < n; ++v, base += 4, sum3 += 4, target += 4) {
-        target[0] = base[0] + sum3[0];
-        target[1] = base[1] + sum3[1];
-        target[2] = base[2] + sum3[2];
+      float bx = 0.0f, by = 0.0f, bz = 0.0f;
+      if (countB != 0) {
+        const float* d = listB[0].m_pDeltas + i;
+        const float w = listB[0].m_fWeight;
+        bx = w * d[0];
+        by = w * d[1];
+        bz = w * d[2];
+        for (std::size_t k = 1; k < countB; ++k) {
+          d = listB[k].m_pDeltas + i;
+          bx += listB[k].m_fWeight * d[0];
+          by += listB[k].m_fWeight * d[1];
+          bz += listB[k].m_fWeight * d[2];
+        }
+      }
+      if (countA != 0 && countB != 0 && am > 0.0f) {
+        target[0] = base[i] + blend * ax + rest * bx;
+        target[1] = base[i + 1] + blend * ay + rest * by;
+        target[2] = base[i + 2] + blend * az + rest * bz;
+      } else if (countB != 0) {
+        target[0] = base[i] + bx;
+        target[1] = base[i + 1] + by;
+        target[2] = base[i + 2] + bz;
+      } else {
+        target[0] = base[i] + ax;
+        target[1] = base[i + 1] + ay;
+        target[2] = base[i + 2] + az;
       }
     }
     stream->UnlockAndAdvance();

@@ -23,9 +23,10 @@ class QySgEntityNode;
 /// animator's deformer count, name channels inside the animator's, and hold
 /// a base and one delta position stream per channel. Otherwise the face
 /// animator says so on the debug output and stays inert: FindChannel gives
-/// -1 and Render only removes the override. Registered by name under
-/// `QySgTransformNode`; never made by class. Main thread only (the two
-/// scratch arrays are shared by every face animator).
+/// -1 and Render only removes the override. Each render sums every vertex's
+/// channels of both groups in one pass straight into the locked stream
+/// (nothing is allocated per frame). Registered by name under
+/// `QySgTransformNode`; never made by class. Main thread only.
 class SgNodeJovFaceAnimator : public QySgTransformNode {
  public:
   /// Channel kinds of `GetMorphTypes`.
@@ -74,6 +75,12 @@ class SgNodeJovFaceAnimator : public QySgTransformNode {
     std::vector<float> m_afVertices;
   };
 
+  // An active channel of the part being morphed: its deltas and weight.
+  struct Weighted {
+    const float* m_pDeltas;
+    float m_fWeight;
+  };
+
   // Checks and records one part; false when it does not fit the animator.
   bool AddPart(QyResEntity& part, std::uint32_t& visemes);
   void RemoveOverride();
@@ -89,6 +96,9 @@ class SgNodeJovFaceAnimator : public QySgTransformNode {
   std::vector<PartRecord> m_aParts;
   /// The animator channel index of face channel 0 (-1 when no part has one).
   std::int32_t m_iFirstChannel = -1;
+  /// The active viseme and other channels of the part being morphed.
+  std::vector<Weighted> m_aActiveA;
+  std::vector<Weighted> m_aActiveB;
   float m_fBlend = 0.0f;
   bool m_bInert = false;
 };
