@@ -98,6 +98,8 @@ struct GpuCaps {
   bool canCalibrateGamma = false;
   /// Block-compressed textures are sampled by the device itself.
   bool blockCompression = false;
+  /// Texture sides must be powers of two.
+  bool powerOfTwoTexturesOnly = false;
   /// Major versions of the shader models the device runs.
   std::uint32_t vertexShaderModel = 3;
   std::uint32_t pixelShaderModel = 3;

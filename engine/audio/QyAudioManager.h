@@ -4,6 +4,9 @@
 #include "engine/audio/QyAudioManagerBase.h"
 
 class QyAudioCameraListener;
+namespace platform {
+class MovieSoundOutput;
+}
 
 /// The static audio manager object, made by the engine's bootstrap; it is
 /// the manager recorded for the audio and director classes. Its class has no
@@ -29,6 +32,12 @@ class QyAudioManager : public QyAudioManagerBase {
   float GetMasterVolume() const { return m_fMasterVolume; }
   void SetMasterVolume(float volume) { m_fMasterVolume = volume; }
 
+  /// The sound output movies play their sound through, or null (the movies
+  /// are then silent); the movie manager takes it at its Init.
+  platform::MovieSoundOutput* GetMovieSoundOutput() const { return m_pMovieSound; }
+  void SetMovieSoundOutput(platform::MovieSoundOutput* output) { m_pMovieSound = output; }
+
  private:
   float m_fMasterVolume = 0.8f;
+  platform::MovieSoundOutput* m_pMovieSound = nullptr;
 };

@@ -125,6 +125,10 @@ class QySgTransformNode : public QySgNode {
   /// null; a node moved by hand hands its new position on to it.
   QyNodeBase* GetRigidBody() const { return m_ptrRigidBody.Get(); }
   void SetRigidBody(QyNodeBase* body) { m_ptrRigidBody.Reset(body); }
+  /// The rigid body a collision definition instanced below this node (not
+  /// counted: the body is this node's child and holds the node), or null.
+  QyNodeBase* GetCollisionBody() const { return m_pCollisionBody; }
+  void SetCollisionBody(QyNodeBase* body) { m_pCollisionBody = body; }
 
  private:
   // The animated path of `UpdateWorldMatrix` for buffer i.
@@ -145,4 +149,5 @@ class QySgTransformNode : public QySgNode {
   std::uint32_t m_uiTransformFlags = 0;
   std::uint32_t m_uiFaceCamera = 0;
   std::int32_t m_iAnimatorControlChannelIndex = -1;
+  QyNodeBase* m_pCollisionBody = nullptr;
 };

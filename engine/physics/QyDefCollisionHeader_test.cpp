@@ -57,7 +57,10 @@ TEST(QyDefCollisionHeaderTest, BodiesCarryTheMeshInTheInstancedNodesSpace) {
 
   QyNodePtr parentHold(new QySgTransformNode);
   auto* parent = static_cast<QySgTransformNode*>(parentHold.Get());
+  parent->GetLocalMatrixForWrite()->SetRotationAxisAngle(QyVector3(0.0f, 1.0f, 0.0f), 0.5f);
   parent->GetLocalMatrixForWrite()->m[3][0] = 3.0f;
+  const QyVector3 angles = parent->GetLocalMatrix().GetRotation();
+  parent->SetTransformFlags(0);
   Instance first, second;
   collision->CreateInstance(first.handle, 0, nullptr, parent);
   collision->CreateInstance(second.handle, 0, nullptr, parent);
@@ -69,7 +72,13 @@ TEST(QyDefCollisionHeaderTest, BodiesCarryTheMeshInTheInstancedNodesSpace) {
     EXPECT_EQ(body->GetAttachedNode(), parent);
     EXPECT_EQ(body->GetParent(), parent);
     EXPECT_EQ(body->GetPosition().x, 3.0f);
+    EXPECT_EQ(body->GetAngles().y, angles.y);
   }
+  EXPECT_EQ(parent->GetCollisionBody(), second.Body());  // the last one made
+  EXPECT_NE(parent->GetTransformFlags() & QY_TRANSFORMFLAG_CHANGED, 0u);
+  // The pose is the parent's own: the body sits at its origin.
+  parent->GetLocalMatrixForWrite()->SetIdentity();
+  parent->GetLocalMatrixForWrite()->m[3][0] = 3.0f;
   EXPECT_STREQ(first.Body()->GetName(), "Walls/Floor:0");
   EXPECT_EQ(physics.GetBodyCount(), 2u);
 
@@ -113,6 +122,26 @@ TEST(QyDefCollisionHeaderTest, DefaultGroupAndADefinitionWithoutAMesh) {
   EXPECT_EQ(physics.RayQuery(QyVector3(0.0f, 5.0f, 0.0f), QyVector3(0.0f, -1.0f, 0.0f), 10.0f, &query, 0, 0),
             0);
   instance.Body()->Detach();
+  physics.Shutdown();
+}
+
+TEST(QyDefCollisionNodeTest, WithoutATransformParentTheBodyIsUnplacedAndTheParentUntouched) {
+  QyPhysicsManager physics;
+  QyNodePtr hold(new QyDefCollisionNode);
+  auto& collision = *static_cast<QyDefCollisionNode*>(hold.Get());
+  QyNodePtr plainHold(new QySgNode);
+  auto* plain = static_cast<QySgNode*>(plainHold.Get());
+  for (QySgNode* parent : {static_cast<QySgNode*>(nullptr), plain}) {
+    Instance instance;
+    collision.CreateInstance(instance.handle, 0, nullptr, parent);
+    ASSERT_NE(instance.Body(), nullptr);
+    EXPECT_EQ(instance.Body()->GetAttachedNode(), nullptr);
+    EXPECT_EQ(instance.Body()->GetParent(), nullptr);
+    EXPECT_EQ(instance.Body()->GetPosition().x, 0.0f);
+    EXPECT_EQ(instance.Body()->GetBodyFlags(), 0xF0000u);
+    instance.Body()->Detach();
+  }
+  EXPECT_EQ(plain->GetFirstChild(), nullptr);
   physics.Shutdown();
 }
 

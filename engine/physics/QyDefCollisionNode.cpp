@@ -1,5 +1,6 @@
 #include "engine/physics/QyDefCollisionNode.h"
 
+#include "engine/common/QyDebugLine.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyResNode.h"
 #include "engine/core/QySgTransformNode.h"
@@ -17,17 +18,27 @@ void QyDefCollisionNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const
                                         QySgNode* parent) {
   QyNodePtr made(new QySgRigidBodyNode);
   auto* body = static_cast<QySgRigidBodyNode*>(made.Get());
+  // The body stands for a placed node; under anything else (or nothing) it
+  // gets no pose and no node, and nothing is written into the parent.
+  auto* placed = dynamic_cast<QySgTransformNode*>(parent);
+  if (!placed) {
+    QyDebugLine(
+        "QyDefCollisionNode::CreateInstance: no transform node to stand for; the body stays unplaced\n");
+    parent = nullptr;
+  }
+  if (placed) placed->SetCollisionBody(body);
   body->SetBodyFlags(m_uiCollisionGroup);
   QyVector3 position, angles;
-  if (auto* placed = dynamic_cast<QySgTransformNode*>(parent)) {
+  if (placed) {
     if (const QyMatrix44* local = placed->GetLocalMatrixForWrite()) {
       position = QyVector3(local->m[3][0], local->m[3][1], local->m[3][2]);
       angles = local->GetRotation();
     }
   }
+  // No definition gives a mass: the body keeps 0, which nothing reads.
   body->Setup(position, angles, dynamic_cast<QyCollObject_Base*>(GetResource()), 0.0f, 0.5f, 0.5f);
   if (QyPhysicsManager* physics = QyPhysicsManager::Find()) physics->AddRigidBody(body);
-  body->SetAttachedNode(parent);
+  if (placed) body->SetAttachedNode(placed);
   InitInstance(body, uid, name, parent);
   out = made;
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/QyMovieManager.h"
 
+#include "engine/audio/QyAudioManager.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyDefMovieNode.h"
 
@@ -26,4 +27,10 @@ QyNodePtr QyMovieManager::CreateMovieDef() {
   QyNodePtr held(definition);
   AddDefNode(definition);
   return held;
+}
+
+int QyMovieManager::Init() {
+  QyAudioManager* audio = QyAudioManager::Find();
+  m_pSoundOutput = audio ? audio->GetMovieSoundOutput() : nullptr;
+  return 1;
 }

@@ -4,6 +4,10 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 
+namespace platform {
+class MovieSoundOutput;
+}
+
 /// Owns the movie definitions and nodes. One static object named
 /// "QyMovieManager", made by the engine's bootstrap, priority -974 (after
 /// the audio, before the cameras); its class is registered by name only and
@@ -26,8 +30,10 @@ class QyMovieManager : public QyManagerBase {
 
   QY_DECLARE_MANAGER_CLASS(QyMovieManager);
   void Update() override {}
-  /// 1.
-  int Init() override { return 1; }
+  /// Takes the audio manager's movie sound output for the players; 1.
+  int Init() override;
+  /// The sound output the players hand their movies' sound to, or null.
+  platform::MovieSoundOutput* GetSoundOutput() const { return m_pSoundOutput; }
 
   /// A new movie definition (`QyDefMovieNode`) at the head of the
   /// manager's definition list.
@@ -35,4 +41,5 @@ class QyMovieManager : public QyManagerBase {
 
  private:
   static QyMovieManager* ms_pInstance;
+  platform::MovieSoundOutput* m_pSoundOutput = nullptr;
 };

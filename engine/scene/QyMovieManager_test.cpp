@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/QyAudioManager.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QySgNode.h"
 #include "engine/scene/QyDefMovieNode.h"
+#include "platform/MovieDecoder.h"
 
 namespace {
 
@@ -65,6 +67,34 @@ TEST_F(QyMovieManagerTest, StartAndStopNodesAreFoundByExactNameAndKept) {
   EXPECT_EQ(def->GetStartNode().Get(), opening);  // kept
   def->OnRelease();
   EXPECT_FALSE(def->GetStartNode());  // released and the name emptied
+}
+
+}  // namespace
+
+namespace {
+
+// A sound output that is never played: only its address is handed on.
+class SilentOutput : public platform::MovieSoundOutput {
+ public:
+  void Queue(const std::int16_t* /*samples*/, std::uint32_t /*frames*/, std::uint32_t /*channels*/,
+             std::uint32_t /*rate*/) override {}
+  double PlayedSeconds() override { return 0.0; }
+  bool IsPlaying() override { return false; }
+  void Pause(bool /*paused*/) override {}
+  void Flush() override {}
+  void SetGain(float /*gain*/) override {}
+};
+
+TEST_F(QyMovieManagerTest, InitTakesTheAudioManagersMovieSoundOutput) {
+  EXPECT_EQ(movies.GetSoundOutput(), nullptr);
+  SilentOutput output;
+  QyAudioManager audio;
+  audio.SetMovieSoundOutput(&output);
+  EXPECT_EQ(movies.Init(), 1);
+  EXPECT_EQ(movies.GetSoundOutput(), &output);
+  audio.SetMovieSoundOutput(nullptr);
+  EXPECT_EQ(movies.Init(), 1);
+  EXPECT_EQ(movies.GetSoundOutput(), nullptr);
 }
 
 }  // namespace

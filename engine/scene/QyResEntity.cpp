@@ -218,7 +218,9 @@ bool QyResEntity::DecodeChained(const QyResEntity& first, const QyByteReader& by
 }
 
 std::optional<std::uint32_t> QyResEntity::StoredTarget(std::uint32_t fieldOffset) const {
-  return m_pFixups ? m_pFixups->GetRelocatedTarget(fieldOffset) : GetRelocatedTarget(fieldOffset);
+  // A part chained behind a chained part reads through the first part's
+  // table too: the link is followed back to the part that owns the block.
+  return m_pFixups ? m_pFixups->StoredTarget(fieldOffset) : GetRelocatedTarget(fieldOffset);
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------

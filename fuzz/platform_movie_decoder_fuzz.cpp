@@ -1,0 +1,73 @@
+// Movie files read by the platform's movie decoder: the input is the file.
+// It is opened as any movie and as a Bink movie; an accepted one has its
+// frames decoded (at most 64) and copied in both layouts, is sent back to
+// its start and decoded again. A malformed file is refused at open or ends
+// early; nothing reads or writes outside its buffers.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/support/FuzzSeeds.h"
+#include "platform/MovieDecoder.h"
+#include "platform/headless/ManualClock.h"
+#include "tests/support/AviBuilder.h"
+#include "tests/support/MemoryMovieSource.h"
+
+namespace {
+
+void Play(platform::MovieDecoder& movie, platform::ManualClock& clock) {
+  const platform::MovieInfo& info = movie.Info();
+  const std::size_t width = info.width;
+  const std::size_t height = info.height;
+  std::vector<std::uint8_t> bgra(width * 4 * height);
+  const std::size_t stride = (width * 3 + 3) & ~std::size_t{3};
+  std::vector<std::uint8_t> dib(stride * height);
+  for (int frame = 0; frame < 64 && movie.DoFrame(); ++frame) {
+    movie.CopyToBuffer(bgra.data(), static_cast<std::int32_t>(width * 4), info.height,
+                       platform::MoviePixels::Bgra32);
+    movie.CopyToBuffer(dib.data(), static_cast<std::int32_t>(stride), info.height,
+                       platform::MoviePixels::Bgr24BottomUp);
+    movie.ShouldSkip();
+    movie.Wait();
+    movie.NextFrame();
+    clock.Advance(40'000'000);
+  }
+  movie.Goto(0);
+  movie.DoFrame();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  for (platform::MovieContainer container : {platform::MovieContainer::Any, platform::MovieContainer::Bink}) {
+    platform::ManualClock clock;
+    platform::MovieOpenOptions options;
+    options.container = container;
+    options.clock = &clock;
+    std::string error;
+    auto movie = platform::OpenMovieDecoder(
+        std::make_unique<MemoryMovieSource>(std::vector<std::uint8_t>(data, data + size)), options, &error);
+    if (movie) Play(*movie, clock);
+  }
+  return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  AviBuilder small;
+  small.width = 7;
+  small.height = 3;
+  small.frames = 3;
+  std::vector<std::uint8_t> truncated = small.Build();
+  truncated.resize(truncated.size() / 2);
+  AviBuilder square;
+  square.width = 16;
+  square.height = 16;
+  square.frames = 2;
+  return {
+      {"avi_7x3", small.Build()},
+      {"avi_16x16", square.Build()},
+      {"avi_truncated", truncated},
+      {"empty", {}},
+  };
+}

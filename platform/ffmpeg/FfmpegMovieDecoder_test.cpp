@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/MovieDecoder.h"
+#include "platform/headless/ManualClock.h"
+#include "tests/support/AviBuilder.h"
+#include "tests/support/MemoryMovieSource.h"
+
+namespace {
+
+class MovieDecoderTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<platform::MovieDecoder> Open(
+      std::vector<std::uint8_t> bytes, platform::MovieContainer container = platform::MovieContainer::Any) {
+    platform::MovieOpenOptions options;
+    options.container = container;
+    options.clock = &clock;
+    error.clear();
+    return platform::OpenMovieDecoder(std::make_unique<MemoryMovieSource>(std::move(bytes)), options, &error);
+  }
+
+  platform::ManualClock clock;
+  std::string error;
+};
+
+std::uint32_t At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  std::uint32_t value = 0;
+  std::memcpy(&value, bytes.data() + offset, 4);
+  return value;
+}
+
+TEST_F(MovieDecoderTest, DecodesFramesInOrderIntoBothLayouts) {
+  AviBuilder avi;
+  avi.width = 6;  // rows of 18 bytes padded to 20
+  avi.height = 3;
+  avi.frames = 3;
+  auto movie = Open(avi.Build());
+  ASSERT_NE(movie, nullptr) << error;
+  const platform::MovieInfo& info = movie->Info();
+  EXPECT_EQ(info.width, 6u);
+  EXPECT_EQ(info.height, 3u);
+  EXPECT_EQ(info.frameCount, 3u);
+  EXPECT_EQ(info.frameRate / info.frameRateDivisor, 10u);
+  EXPECT_EQ(info.audioTracks, 0u);
+
+  for (std::uint32_t frame = 1; frame <= 3; ++frame) {
+    ASSERT_TRUE(movie->DoFrame()) << frame;
+    EXPECT_EQ(movie->LastFrame(), frame);
+    std::vector<std::uint8_t> bgra(6 * 4 * 3);
+    ASSERT_TRUE(movie->CopyToBuffer(bgra.data(), 24, 3, platform::MoviePixels::Bgra32));
+    std::vector<std::uint8_t> dib(20 * 3);
+    ASSERT_TRUE(movie->CopyToBuffer(dib.data(), 20, 3, platform::MoviePixels::Bgr24BottomUp));
+    for (std::uint32_t y = 0; y < 3; ++y) {
+      for (std::uint32_t x = 0; x < 6; ++x) {
+        const std::uint32_t colour = AviBuilder::Pattern(frame, x, y);
+        EXPECT_EQ(At(bgra, y * 24 + x * 4), 0xFF000000u | colour) << frame << " " << x << "," << y;
+        const std::size_t at = (2 - y) * 20 + x * 3;
+        EXPECT_EQ(dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16, colour) << frame << " " << x << "," << y;
+      }
+    }
+    movie->NextFrame();
+  }
+  EXPECT_FALSE(movie->DoFrame());  // the end
+
+  movie->Goto(0);
+  EXPECT_EQ(movie->CurrentFrame(), 1u);
+  ASSERT_TRUE(movie->DoFrame());
+  std::vector<std::uint8_t> bgra(6 * 4 * 3);
+  ASSERT_TRUE(movie->CopyToBuffer(bgra.data(), 24, 3, platform::MoviePixels::Bgra32));
+  EXPECT_EQ(At(bgra, 4), 0xFF000000u | AviBuilder::Pattern(1, 1, 0));
+  // A buffer with fewer rows than the movie is refused.
+  EXPECT_FALSE(movie->CopyToBuffer(bgra.data(), 24, 2, platform::MoviePixels::Bgra32));
+}
+
+TEST_F(MovieDecoderTest, TheMovieClockPacesFramesAndStopsWhilePaused) {
+  AviBuilder avi;
+  avi.frames = 4;
+  auto movie = Open(avi.Build());
+  ASSERT_NE(movie, nullptr) << error;
+  EXPECT_FALSE(movie->Wait());  // frame 1 is due at 0
+  movie->NextFrame();
+  EXPECT_TRUE(movie->Wait());  // frame 2 at 0.1 s
+  clock.Advance(100'000'000);
+  EXPECT_FALSE(movie->Wait());
+  EXPECT_FALSE(movie->ShouldSkip());
+  movie->Pause(true);
+  clock.Advance(500'000'000);
+  EXPECT_FALSE(movie->ShouldSkip());  // paused: still 0.1 s
+  movie->Pause(false);
+  clock.Advance(150'000'000);
+  EXPECT_TRUE(movie->ShouldSkip());  // 0.25 s: more than a period late
+  movie->Goto(0);
+  movie->NextFrame();
+  EXPECT_TRUE(movie->Wait());  // the clock starts again
+}
+
+constexpr char kPlaylist[] =
+    "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:10,\nfile:/etc/hostname\n"
+    "#EXT-X-ENDLIST\n";
+
+TEST_F(MovieDecoderTest, MalformedMoviesAreRefusedWithAReason) {
+  AviBuilder avi;
+  avi.frames = 2;
+  const std::vector<std::uint8_t> good = avi.Build();
+  std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 100);
+  AviBuilder wide = avi;
+  wide.width = 8200;
+  wide.height = 1;
+  std::vector<std::uint8_t> zeroWidth = good;
+  // The bitmap header's width (strf at a fixed place in this layout).
+  for (std::size_t at = 0; at + 8 < zeroWidth.size(); ++at) {
+    if (std::memcmp(zeroWidth.data() + at, "strf", 4) == 0) {
+      std::memset(zeroWidth.data() + at + 12, 0, 4);
+      break;
+    }
+  }
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    platform::MovieContainer container;
+  } cases[] = {
+      {"empty", {}, platform::MovieContainer::Any},
+      {"text", std::vector<std::uint8_t>(64, 'x'), platform::MovieContainer::Any},
+      {"truncated", truncated, platform::MovieContainer::Any},
+      {"too wide", wide.Build(), platform::MovieContainer::Any},
+      {"width 0", zeroWidth, platform::MovieContainer::Any},
+      {"not Bink", good, platform::MovieContainer::Bink},
+      // A playlist naming files elsewhere: nothing but the movie is opened.
+      {"playlist", std::vector<std::uint8_t>(kPlaylist, kPlaylist + sizeof(kPlaylist) - 1),
+       platform::MovieContainer::Any},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Open(c.bytes, c.container), nullptr) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+  EXPECT_NE(Open(good), nullptr) << error;
+}
+
+}  // namespace
