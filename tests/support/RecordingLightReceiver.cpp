@@ -11,7 +11,8 @@ RecordingLightReceiver::RecordingLightReceiver(std::size_t capacity)
 void RecordingLightReceiver::AddLight(const XQLightDefinitionForSets& light) {
   added.push_back(
       {light.GetRecord(), light.GetIntensity(), light.GetPosition(), light.GetAngleX(), light.GetAngleY()});
-  const std::int32_t held = FindLight(light);
+  const std::int32_t held =
+      m_lastRecord && m_lastRecord == light.GetRecord() ? m_lastIndex : FindLight(light);
   if (held >= 0) {
     XQLightDefinitionForSets& kept = m_lights[static_cast<std::size_t>(held)];
     const float fade = kept.GetFadeLevel();
@@ -23,6 +24,7 @@ void RecordingLightReceiver::AddLight(const XQLightDefinitionForSets& light) {
   m_lights[m_count].CopyFromDefinition(light);
   m_lights[m_count].SetFadeLevel(1.0f);
   ++m_count;
+  m_lastRecord = nullptr;
 }
 
 bool RecordingLightReceiver::AcceptNewLight(const XQLightDefinitionForSets& light) {
@@ -43,6 +45,7 @@ const XQLightDefinitionForSets* RecordingLightReceiver::GetNextLight() {
 void RecordingLightReceiver::ClearLights() {
   ++clears;
   m_count = 0;
+  m_lastRecord = nullptr;
 }
 
 bool RecordingLightReceiver::IsLightLive(std::int32_t index) {
@@ -50,9 +53,15 @@ bool RecordingLightReceiver::IsLightLive(std::int32_t index) {
 }
 
 std::int32_t RecordingLightReceiver::FindLight(const XQLightDefinitionForSets& light) {
-  for (std::size_t i = 0; i < m_count; ++i)
-    if (m_lights[i].IsSameRecord(light)) return static_cast<std::int32_t>(i);
-  return -1;
+  m_lastRecord = light.GetRecord();
+  m_lastIndex = -1;
+  for (std::size_t i = 0; i < m_count; ++i) {
+    if (m_lights[i].IsSameRecord(light)) {
+      m_lastIndex = static_cast<std::int32_t>(i);
+      break;
+    }
+  }
+  return m_lastIndex;
 }
 
 void RecordingLightReceiver::ClearRecords() {

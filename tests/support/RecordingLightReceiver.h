@@ -54,5 +54,9 @@ class RecordingLightReceiver : public XQLightReceiver {
  private:
   std::vector<XQLightDefinitionForSets> m_lights;
   std::size_t m_count = 0;
+  // The answer of the last `FindLight`, which the manager asks just before
+  // it adds the same light (kept until the held lights change).
+  const XQSetLight* m_lastRecord = nullptr;
+  std::int32_t m_lastIndex = -1;
   std::size_t m_cursor = 0;
 };
