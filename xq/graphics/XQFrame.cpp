@@ -16,7 +16,11 @@ XQFrame::~XQFrame() {
 }
 
 void XQFrame::AddChild(XQFrame* child) {
+  // The child's own Detach, then the base unlinking for a child whose
+  // Detach does nothing: a frame listed by two parents would join their
+  // lists.
   child->Detach();
+  child->Unlink();
   child->m_parent = this;
   child->m_nextSibling = m_firstChild;
   m_firstChild = child;

@@ -27,7 +27,8 @@ class XQFrame {
   /// frames of this framework have nothing to bring up to date.
   virtual void Refresh() {}
   /// Makes `child` this frame's first child, taking it from any previous
-  /// parent first (the child's own `Detach` runs).
+  /// parent first (the child's own `Detach` runs, and a child whose
+  /// `Detach` does nothing still leaves its previous parent's list).
   virtual void AddChild(XQFrame* child);
   /// Leaves the parent's child list and becomes a root; nothing for a root.
   /// A parent without children is a fatal assertion ("frame"); a frame that
