@@ -1,6 +1,6 @@
 // The game program. Start-up runs through the engine's application shell:
 // the platform, then the game's application object, then the engine's
-// bootstrap and the game's; everything is taken down again in reverse order.
+// bootstrap, the framework's and the game's; everything is taken down again in reverse order.
 //
 // The game's files are found in the working folder; CALVORN_DATA names
 // another folder, which becomes the working folder before anything is
@@ -18,6 +18,7 @@
 #include "game/app/QyJovApp.h"
 #include "game/app/ZORGameBootstrap.h"
 #include "platform/Platform.h"
+#include "xq/application/XQFrameworkBootstrap.h"
 
 namespace {
 
@@ -57,10 +58,12 @@ int main(int argc, char** argv) {
   {
     QyJovApp app;
     QyEngineBootstrap::Startup();
+    XQFrameworkBootstrap::Startup();
     ZORGameBootstrap::Startup();
     const std::string commandLine = JoinArguments(argc, argv);
     status = QyAppMain(*desktop, commandLine.c_str());
     ZORGameBootstrap::Teardown();
+    XQFrameworkBootstrap::Teardown();
     QyEngineBootstrap::Teardown();
   }
   return status;

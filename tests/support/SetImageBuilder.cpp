@@ -171,6 +171,14 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutF32(image, at + 12, g.z);
     PutF32(image, at + 32, g.intensity);
     PutU16(image, at + 52, static_cast<std::uint16_t>(g.priority));
+    for (std::size_t k = 0; k < 3; ++k) PutF32(image, at + 16 + 4 * k, g.angles[k]);
+    PutU32(image, at + 28, g.colour);
+    PutF32(image, at + 36, g.coneAngle);
+    PutF32(image, at + 40, g.penumbra);
+    PutF32(image, at + 44, g.spotParameter);
+    PutF32(image, at + 48, g.range);
+    PutU16(image, at + 54, static_cast<std::uint16_t>(g.ignore));
+    PutU32(image, at + 56, static_cast<std::uint32_t>(g.decayRate));
   }
   return image;
 }

@@ -45,6 +45,14 @@ struct SetImageBuilder {
     std::int16_t priority = 0;
     float x = 0, y = 0, z = 0;
     float intensity = 1.0f;
+    // The rest of the 60-byte record, as stored (angle x is written as the
+    // value the light takes plus pi, angle y negated; colour bytes r, g, b,
+    // a from the low byte up).
+    float angles[3] = {};
+    std::uint32_t colour = 0;
+    float coneAngle = 0, penumbra = 0, spotParameter = 0, range = 0;
+    std::int16_t ignore = 0;
+    std::int32_t decayRate = 0;
   };
   struct Tag {
     std::string name;

@@ -2,6 +2,13 @@
 
 #include "xq/util/XQFatalError.h"
 
+namespace {
+
+// Set between the framework's registration step and its teardown.
+std::unique_ptr<XQCollisionReport> g_sharedCollisionReport;
+
+}  // namespace
+
 XQCollisionReport::XQCollisionReport(std::uint32_t maxCollisionTriangles)
     : m_maxNumberOfCollisionTriangles(maxCollisionTriangles) {
   XQ_ASSERT(maxCollisionTriangles);
@@ -22,4 +29,23 @@ XQCollisionTriangle* XQCollisionReport::GetTriangle(std::uint32_t i) {
   XQ_ASSERT(i < m_maxNumberOfCollisionTriangles);
   if (i >= m_maxNumberOfCollisionTriangles) return nullptr;
   return &m_collisionTriangles[i];
+}
+
+XQCollisionReport& XQCollisionReport::GetShared() {
+  XQ_ASSERT(g_sharedCollisionReport);
+  if (!g_sharedCollisionReport) CreateShared();
+  return *g_sharedCollisionReport;
+}
+
+bool XQCollisionReport::HasShared() {
+  return g_sharedCollisionReport != nullptr;
+}
+
+void XQCollisionReport::CreateShared() {
+  if (!g_sharedCollisionReport)
+    g_sharedCollisionReport = std::make_unique<XQCollisionReport>(kSharedCapacity);
+}
+
+void XQCollisionReport::DestroyShared() {
+  g_sharedCollisionReport.reset();
 }

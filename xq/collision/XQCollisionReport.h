@@ -14,10 +14,16 @@ using XQCollisionReportCallback = int (*)(XQCollisionTriangle* triangle, XQColli
 
 /// A fixed number of triangle entries, of which the first `GetNumItems` are
 /// valid. Queries append through their callback; users clear the report
-/// before a query. Main thread only.
+/// before a query. Entries are value-initialised when the report is made, so
+/// an entry between the count and the capacity reads as zeroed or as a stale
+/// earlier hit, never as uninitialised memory. Main thread only.
 class XQCollisionReport {
  public:
-  /// Asserts "maxCollisionTriangles" (a capacity of at least 1).
+  /// Capacity of the shared report.
+  static constexpr std::uint32_t kSharedCapacity = 64;
+
+  /// Asserts "maxCollisionTriangles" (a capacity of at least 1) and
+  /// "m_collisionTriangles".
   explicit XQCollisionReport(std::uint32_t maxCollisionTriangles);
   virtual ~XQCollisionReport() = default;
   XQCollisionReport(const XQCollisionReport&) = delete;
@@ -32,6 +38,16 @@ class XQCollisionReport {
   std::uint32_t GetMaxItems() const { return m_maxNumberOfCollisionTriangles; }
   std::uint32_t GetNumItems() const { return m_numberOfValidCollisionTriangles; }
   void Clear() { m_numberOfValidCollisionTriangles = 0; }
+
+  /// The process-wide report of 64 triangles that the game's queries fill
+  /// and the light manager empties. Made by the framework's registration
+  /// step (`XQFrameworkBootstrap`); asserts "g_sharedCollisionReport" when
+  /// it does not exist.
+  static XQCollisionReport& GetShared();
+  static bool HasShared();
+  /// Made and destroyed by the registration step only.
+  static void CreateShared();
+  static void DestroyShared();
 
  private:
   std::unique_ptr<XQCollisionTriangle[]> m_collisionTriangles;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/application/XQFrameworkBootstrap.h"
+#include "xq/collision/XQCollisionLevel.h"
 
 namespace {
 
@@ -34,9 +36,51 @@ TEST(XQCollisionReportTest, CollectsUpToItsCapacityAndClears) {
             "Assert failure: (i < m_maxNumberOfCollisionTriangles)");
 }
 
+TEST(XQCollisionReportTest, EntriesNeverFilledReadAsZeroed) {
+  XQCollisionReport report(4);
+  report.AddTriangle(Triangle(5, 1));
+  const XQCollisionTriangle* unused = report.GetTriangle(3);
+  EXPECT_EQ(unused->m_index, 0);
+  EXPECT_EQ(unused->m_distance, 0.0f);
+  EXPECT_EQ(unused->m_userData.m_flags, 0);
+  EXPECT_EQ(unused->m_userData.m_pointer, nullptr);
+  EXPECT_EQ(unused->m_collideeObject, nullptr);
+}
+
 TEST(XQCollisionReportTest, RefusesAZeroCapacity) {
   ScopedThrowingFatalReporter reporter;
   EXPECT_EQ(QyFatalTextOf([] { XQCollisionReport report(0); }), "Assert failure: (maxCollisionTriangles)");
+}
+
+TEST(XQCollisionReportTest, DefaultCallbackStopsAtAFullReportKeepingWhatItHas) {
+  XQCollisionReport report(1);
+  XQCollisionTriangle first = Triangle(1, 0);
+  XQCollisionTriangle second = Triangle(2, 0);
+  EXPECT_EQ(XQCollisionLevel::ReportTriangle(&first, &report), 0);
+  EXPECT_EQ(XQCollisionLevel::ReportTriangle(&second, &report), 1);
+  ASSERT_EQ(report.GetNumItems(), 1u);
+  EXPECT_EQ(report.GetTriangle(0)->m_index, 1);
+  ScopedThrowingFatalReporter reporter;
+  EXPECT_EQ(QyFatalTextOf([&] { XQCollisionLevel::ReportTriangle(&first, nullptr); }),
+            "Assert failure: (collisionReport)");
+  EXPECT_EQ(POLYGONAL_COLLISION_LEVEL(0), 0x80000000u);
+  EXPECT_EQ(POLYGONAL_COLLISION_LEVEL(3), 0x80000003u);
+}
+
+TEST(XQCollisionReportTest, TheSharedReportOf64LivesBetweenStartupAndTeardown) {
+  ScopedThrowingFatalReporter reporter;
+  XQFrameworkBootstrap::Teardown();
+  EXPECT_FALSE(XQCollisionReport::HasShared());
+  EXPECT_EQ(QyFatalTextOf([] { XQCollisionReport::GetShared(); }),
+            "Assert failure: (g_sharedCollisionReport)");
+  XQFrameworkBootstrap::Startup();
+  EXPECT_TRUE(XQFrameworkBootstrap::IsStarted());
+  XQCollisionReport& shared = XQCollisionReport::GetShared();
+  EXPECT_EQ(shared.GetMaxItems(), 64u);
+  XQFrameworkBootstrap::Startup();  // again: the same report
+  EXPECT_EQ(&XQCollisionReport::GetShared(), &shared);
+  XQFrameworkBootstrap::Teardown();
+  EXPECT_FALSE(XQCollisionReport::HasShared());
 }
 
 }  // namespace

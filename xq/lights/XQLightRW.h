@@ -1,31 +1,23 @@
 #pragma once
 // A light that holds its own values and can be changed at run time.
 
-#include <cstdint>
+#include "xq/lights/XQLight.h"
 
-#include "xq/graphics2d/XQColour.h"
-
-/// A stand-alone light of a given type (1 ambient, 2 directional, 3 point, 4
-/// spot). Its colour is kept with alpha 0, whatever alpha it is given. The
-/// placement and the rest of the light's values come with the set's lights.
-/// Main thread only.
-class XQLightRW {
+/// A stand-alone or pooled light of a given type. Its colour is kept with
+/// alpha 0, whatever alpha it is given; its range and position do not change
+/// through `SetRange` and `SetPosition`, and `Set` places its engine light,
+/// when it has one, by the Euler angles and the position. Main thread only.
+class XQLightRW : public XQLight {
  public:
-  /// Light types.
-  enum Type : std::int32_t { TYPE_AMBIENT = 1, TYPE_DIRECTIONAL = 2, TYPE_POINT = 3, TYPE_SPOT = 4 };
+  explicit XQLightRW(std::int32_t type) { m_type = type; }
 
-  explicit XQLightRW(std::int32_t type) : m_type(type) {}
-  virtual ~XQLightRW() = default;
-  XQLightRW(const XQLightRW&) = delete;
-  XQLightRW& operator=(const XQLightRW&) = delete;
-
-  std::int32_t GetType() const { return m_type; }
-  void SetType(std::int32_t type) { m_type = type; }
   /// Stores the colour with its alpha forced to 0.
-  void SetColour(const XQColour& colour) { m_colour = XQColour(colour.r, colour.g, colour.b, 0); }
-  const XQColour& GetColour() const { return m_colour; }
-
- private:
-  std::int32_t m_type;
-  XQColour m_colour{0, 0, 0, 0};
+  void SetColour(const XQColour& colour) override { m_colour = XQColour(colour.r, colour.g, colour.b, 0); }
+  /// Ignored.
+  void SetRange(float /*range*/) override {}
+  /// Ignored.
+  void SetPosition(const XQVector3& /*position*/) override {}
+  /// Stores position and angles, then hands the engine light, when there is
+  /// one, the matrix of the Euler angles (x, y, z) at the position.
+  void Set(const XQVector3& position, float x, float y, float z) override;
 };

@@ -1,19 +1,455 @@
 #include "xq/objectmanager/XQModelQy.h"
 
-#include "engine/core/QySgNode.h"
-#include "xq/maths/XQMatrix4.h"
+#include <cmath>
+#include <cstring>
+#include <vector>
 
-void XQModelQy::SetLocalTransform(const XQMatrix4& transform, int /*flag*/) {
-  auto* node = static_cast<QySgNode*>(m_entity.Get());
-  QyMatrix44* local = node ? node->GetLocalMatrixForWrite() : nullptr;
-  if (!local) return;
-  // Both are four rows of four floats (see `XQMatrix4`).
-  const XQVector3* rows[4] = {&transform.right, &transform.up, &transform.at, &transform.pos};
-  const float ws[4] = {transform.rightw, transform.upw, transform.atw, transform.posw};
-  for (int r = 0; r < 4; ++r) {
-    local->m[r][0] = rows[r]->x;
-    local->m[r][1] = rows[r]->y;
-    local->m[r][2] = rows[r]->z;
-    local->m[r][3] = ws[r];
+#include "engine/core/QyFrameState.h"
+#include "engine/core/QySgNode.h"
+#include "engine/physics/QyCreateAttachedSphereBody.h"
+#include "engine/scene/QyAnimChannelState.h"
+#include "engine/scene/QyAreaManager.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QyResEntityBase.h"
+#include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgAreaNode.h"
+#include "engine/scene/QySgEntityNode.h"
+#include "xq/graphics/XQInstanceUserData.h"
+#include "xq/maths/XQSphere.h"
+#include "xq/util/XQFatalError.h"
+
+const char* const XQModelQy::kFacialChannelNames[ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS] = {
+    "CID_RIGHT_EYE_CLOSED",
+    "CID_LEFT_EYE_CLOSED",
+    "CID_LEFT_EYEBROW_RAISED",
+    "CID_RIGHT_EYEBROW_RAISED",
+    "CID_VISEME_AAA",
+    "CID_VISEME_EEE",
+    "CID_VISEME_OOO",
+    "CID_VISEME_FVL",
+    "CID_VISEME_MBP",
+    "CID_MOUTH_SMILE",
+    "CID_MOUTH_SHOCKED",
+    "CID_MOUTH_SAD",
+    "CID_MOUTH_ANNOYED",
+    "CID_EYES_WIDE",
+    "CID_EYES_NARROW",
+    "CID_LEFT_EYEBROW_DOWN",
+    "CID_RIGHT_EYEBROW_DOWN",
+    "CID_EXTRA1",
+    "CID_EXTRA2",
+    "CID_MOUTH_ANGRY_INPROGRESS",
+    "CID_MOUTH_SUPRISE",
+    "CID_VISEME_LLL",
+    "CID_VISEME_SHH",
+};
+
+namespace {
+
+// The walk of a model's nodes from `start`: a node, then the nodes after it
+// in its parent's child list (each with everything below it), then its own
+// children. Iterative, so that long sibling lists cannot exhaust the stack.
+template <class Visit>
+void WalkFrom(QySgNode* start, Visit visit) {
+  std::vector<QySgNode*> pending;
+  if (start) pending.push_back(start);
+  while (!pending.empty()) {
+    QySgNode* node = pending.back();
+    pending.pop_back();
+    // The children wait until the following siblings and their subtrees
+    // are done.
+    if (QySgNode* child = node->GetFirstChild()) pending.push_back(child);
+    if (QySgNode* next = node->GetNextSibling()) pending.push_back(next);
+    if (visit(node)) return;
   }
+}
+
+// The root, then the walk of its children (its own siblings are not visited).
+// `visit` answers true to stop.
+template <class Visit>
+void WalkModel(QySgNode* root, Visit visit) {
+  if (!root || visit(root)) return;
+  WalkFrom(root->GetFirstChild(), visit);
+}
+
+// Whether the node's name, up to its first ':' (whole without one), is
+// `name` exactly.
+bool NameMatches(const QySgNode* node, const char* name) {
+  const char* own = node->GetName();
+  if (!own) return false;
+  const char* colon = std::strchr(own, ':');
+  const std::size_t length = colon ? static_cast<std::size_t>(colon - own) : std::strlen(own);
+  return std::strlen(name) == length && std::strncmp(own, name, length) == 0;
+}
+
+QySgNode* FindNamed(QySgNode* root, const char* name) {
+  QySgNode* found = nullptr;
+  WalkModel(root, [&](QySgNode* node) {
+    if (!NameMatches(node, name)) return false;
+    found = node;
+    return true;
+  });
+  return found;
+}
+
+XQMatrix4 FromEngine(const QyMatrix44& m) {
+  XQMatrix4 out;
+  out.SetFromEngine(m);
+  return out;
+}
+
+QySgNode* AsSgNode(const QyNodePtr& node) {
+  return dynamic_cast<QySgNode*>(node.Get());
+}
+
+}  // namespace
+
+XQModelQy::~XQModelQy() {
+  if (QySgNode* root = AsSgNode(m_pRootEntity); root && m_ownsEntity) root->Destroy(1);
+  m_pRootEntity.Release();
+  m_boneCollisionSphere.Release();
+  for (QyNodePtr* held : {&m_pFaceAnimator, &m_audioProject}) {
+    if (held->Get()) held->Get()->Destroy(1);
+    held->Release();
+  }
+  m_positioningEntity.Release();
+  m_transformNode.Release();
+  for (QyNodePtr* held : {&m_project, &m_pFileNode, &m_pWorkspace}) {
+    if (held->Get()) held->Get()->Destroy(1);
+    held->Release();
+  }
+}
+
+QySgEntityNode* XQModelQy::RootEntity() const {
+  return dynamic_cast<QySgEntityNode*>(m_pRootEntity.Get());
+}
+
+QySgAnimatorNode* XQModelQy::Animator() const {
+  const QySgEntityNode* entity = RootEntity();
+  return entity ? entity->GetAnimatorNode() : nullptr;
+}
+
+template <class Visit>
+void XQModelQy::ForEachUserData(Visit visit) const {
+  WalkModel(AsSgNode(m_pRootEntity), [&](QySgNode* node) {
+    if (dynamic_cast<QySgTransformNode*>(node) || node == m_pRootEntity.Get()) {
+      if (auto* data = dynamic_cast<XQInstanceUserData*>(node->GetUserData())) visit(*data);
+    }
+    return false;
+  });
+}
+
+void XQModelQy::SetEntity(QyNodePtr entity, bool owned) {
+  // 1. Root and positioning entity.
+  m_pRootEntity = entity;
+  m_positioningEntity = entity;
+  QySgEntityNode* root = RootEntity();
+  // 2. Morph targets: a mesh with morph channels.
+  const QyResEntityBase* resource = root ? root->GetResource() : nullptr;
+  const bool hasMorphTargets = resource && resource->GetMorphChannelCount() > 0;
+  // 3. An entity of the set's scene comes alone.
+  if (!owned) {
+    XQ_ASSERT(!m_pWorkspace);
+    XQ_ASSERT(!m_pFileNode);
+    XQ_ASSERT(!hasMorphTargets);
+  }
+  // 4. The engine has no facial animator node yet: the entity itself
+  // places the model and the facial channels stay unmapped.
+  XQ_ASSERT(!m_pFaceAnimator);
+  m_transformNode = m_pRootEntity;
+  m_facialChannelMap.fill(-1);
+
+  // 5. User data on the root and every transform node below it.
+  std::vector<XQInstanceUserData*> made;
+  WalkModel(AsSgNode(m_pRootEntity), [&](QySgNode* node) {
+    if (node != m_pRootEntity.Get() && !dynamic_cast<QySgTransformNode*>(node)) return false;
+    auto* data = new XQInstanceUserData;
+    if (QyDummyBaseClass* old = node->GetUserData()) old->Discard();
+    node->SetUserData(data);
+    made.push_back(data);
+    return false;
+  });
+  // 6. The bone collision sphere.
+  if (!made.empty()) {
+    const std::int32_t bone = Animator() ? FindBone(kCollisionBone) : -1;
+    if (bone >= 0) {
+      const QyMatrix44 identity = XQMatrix4::GetIdentity().ToEngine();
+      m_boneCollisionSphere =
+          QyCreateAttachedSphereBody(root, kCollisionSphereRadius, kCollisionSphereGroups, &identity, bone);
+    }
+    for (XQInstanceUserData* data : made) data->m_boneCollisionSphere = m_boneCollisionSphere.Get();
+  }
+  // 7.
+  m_ownsEntity = owned ? 1 : 0;
+}
+
+void XQModelQy::SetPositioningEntity(const char* name) {
+  if (!name) {
+    m_positioningEntity = m_pRootEntity;
+    return;
+  }
+  QySgNode* found = FindNamed(AsSgNode(m_pRootEntity), name);
+  if (!found) {
+    XQFatalError(__FILE__, __LINE__, "Positioning entity \"%s\" not found in model \"%s\".", name,
+                 GetName() ? GetName() : "");
+    return;
+  }
+  m_positioningEntity.Reset(found);
+}
+
+std::int32_t XQModelQy::GetFacialChannelIndex(std::int32_t channel) const {
+  if (channel < 0 || channel >= ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS) return -1;
+  return m_facialChannelMap[static_cast<std::size_t>(channel)];
+}
+
+// --- Bones ----------------------------------------------------------------------------------------
+
+std::int32_t XQModelQy::FindBone(std::int32_t boneId) {
+  const QySgAnimatorNode* animator = Animator();
+  const QyDefAnimatorNode* definition = animator ? animator->GetAnimatorDefinition() : nullptr;
+  if (!definition) return -1;
+  const std::vector<QyAnimChannelInfo>& infos = definition->GetChannelInfos();
+  for (std::size_t i = 0; i < infos.size(); ++i)
+    if (static_cast<std::int32_t>(infos[i].m_uiFlags & 0xFFFFu) == boneId)
+      return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+const QyMatrix44* XQModelQy::ModelMatrix(std::int32_t index, std::uint32_t copy) const {
+  QySgAnimatorNode* animator = Animator();
+  if (!animator || index < 0 || static_cast<std::uint32_t>(index) >= animator->GetTransformCount())
+    return nullptr;
+  const QyMatrix44* matrices = animator->GetModelMatrices(copy);
+  return matrices ? &matrices[index] : nullptr;
+}
+
+void XQModelQy::GetBoneTransform(std::int32_t index, XQMatrix4& out) {
+  const QySgEntityNode* root = RootEntity();
+  const XQMatrix4 world = root ? FromEngine(root->GetWorldMatrix()) : XQMatrix4::GetIdentity();
+  const QyMatrix44* bone = ModelMatrix(index, QyFrameState::GetUpdateBufferIndex());
+  if (!bone) {
+    out = world;
+    return;
+  }
+  FromEngine(*bone).Multiply(world, out);
+}
+
+void XQModelQy::GetBoneLocalTransform(std::int32_t index, XQMatrix4& out) {
+  const QySgEntityNode* root = RootEntity();
+  const XQMatrix4 world = root ? FromEngine(root->GetWorldMatrix()) : XQMatrix4::GetIdentity();
+  const QySgAnimatorNode* animator = Animator();
+  if (!animator || index < 0 || static_cast<std::uint32_t>(index) >= animator->GetTransformCount()) {
+    out = world;
+    return;
+  }
+  XQMatrix4 channel;
+  GetChannelMatrix(index, channel);
+  channel.Multiply(world, out);
+}
+
+void XQModelQy::GetBoneMatrixCurrent(std::int32_t index, XQMatrix4& out) {
+  const QyMatrix44* bone = ModelMatrix(index, QyGetFrameBufferIndex());
+  out = bone ? FromEngine(*bone) : XQMatrix4::GetIdentity();
+}
+
+void XQModelQy::GetBoneModelMatrix(std::int32_t index, XQMatrix4& out) {
+  const QyMatrix44* bone = ModelMatrix(index, QyFrameState::GetUpdateBufferIndex());
+  out = bone ? FromEngine(*bone) : XQMatrix4::GetIdentity();
+}
+
+void XQModelQy::GetChannelMatrix(std::int32_t index, XQMatrix4& out) {
+  const QySgAnimatorNode* animator = Animator();
+  if (!animator || index < 0 || static_cast<std::uint32_t>(index) >= animator->GetTransformCount()) {
+    out = XQMatrix4::GetIdentity();
+    return;
+  }
+  QyMatrix44 m;
+  animator->GetChannelMatrix(index, m);
+  out = FromEngine(m);
+}
+
+const XQMatrix4* XQModelQy::GetBoneReferenceMatrices(std::int32_t index) {
+  const QySgAnimatorNode* animator = Animator();
+  if (!animator) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_pRootEntity->m_pAnimator");
+  const QyDefAnimatorNode* definition = animator ? animator->GetAnimatorDefinition() : nullptr;
+  if (!definition || index < 0 || static_cast<std::uint32_t>(index) >= definition->GetTransformCount() ||
+      !definition->GetBindMatrices())
+    return &XQMatrix4::GetIdentity();
+  m_referenceCopy.SetFromEngine(definition->GetBindMatrices()[index]);
+  return &m_referenceCopy;
+}
+
+const XQMatrix4* XQModelQy::GetBoneReferenceMatrix(std::int32_t boneIndex) {
+  // clang-format off
+  XQ_ASSERT(boneIndex==0);
+  // clang-format on
+  if (boneIndex != 0 || !Animator()) return &XQMatrix4::GetIdentity();
+  return GetBoneReferenceMatrices(0);
+}
+
+std::int32_t XQModelQy::GetBoneInfo(std::int32_t index) {
+  const QySgAnimatorNode* animator = Animator();
+  const QyDefAnimatorNode* definition = animator ? animator->GetAnimatorDefinition() : nullptr;
+  if (!definition || index < 0 || static_cast<std::size_t>(index) >= definition->GetChannelInfos().size())
+    return -1;
+  return definition->GetChannelInfos()[static_cast<std::size_t>(index)].m_iParent;
+}
+
+void XQModelQy::SetChannelOverride(std::int32_t channel, float rotation, float translation, float scale,
+                                   const QyAnimChannelState& record) {
+  QySgAnimatorNode* animator = Animator();
+  if (!animator || channel < 0 || static_cast<std::uint32_t>(channel) >= animator->GetTransformCount())
+    return;
+  QyAnimChannelOverride* overrides = animator->GetOverrides();
+  if (!overrides) return;
+  QyAnimChannelOverride& entry = overrides[channel];
+  entry.m_State = record;
+  entry.m_fRotationWeight = rotation;
+  entry.m_fTranslationWeight = translation;
+  entry.m_fScaleWeight = scale;
+}
+
+QyNodePtr XQModelQy::GetAnimator() {
+  return QyNodePtr(Animator());
+}
+
+bool XQModelQy::GetAnimatorParentWorldMatrix(XQMatrix4& out) {
+  const QySgAnimatorNode* animator = Animator();
+  if (!animator) return false;
+  const QySgNode* parent = animator->GetParent();
+  out = parent ? FromEngine(parent->GetWorldMatrix()) : XQMatrix4::GetIdentity();
+  return true;
+}
+
+// --- Faces ----------------------------------------------------------------------------------------
+
+void XQModelQy::SetFacialChannels(const float* /*weights*/) {
+  // Without a facial animator every channel is passed over.
+}
+
+void XQModelQy::SetFacialChannel(std::int32_t channel, float weight) {
+  XQModel::SetFacialChannel(channel, weight);
+}
+
+// --- Placement and visibility --------------------------------------------------------------------
+
+void XQModelQy::GetBoundingSphere(XQSphere& out) {
+  const QySgEntityNode* root = RootEntity();
+  const QyMatrix44 local = root ? root->GetLocalMatrix() : XQMatrix4::GetIdentity().ToEngine();
+  out.m_centre = XQVector3(local.m[3][0], local.m[3][1], local.m[3][2]);
+  out.m_radius = 1.0f;
+  const QyResEntityBase* resource = root ? root->GetResource() : nullptr;
+  if (!resource) return;
+  const QyVector3& low = resource->GetBounds().GetLocalMin();
+  const QyVector3& high = resource->GetBounds().GetLocalMax();
+  if (low.x > high.x || low.y > high.y || low.z > high.z) return;  // an empty box
+  const float dx = high.x - low.x;
+  const float dy = high.y - low.y;
+  const float dz = high.z - low.z;
+  out.m_radius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void XQModelQy::SetVisible(bool visible) {
+  XQModel::SetVisible(visible);
+  QyNodeBase* root = m_pRootEntity.Get();
+  if (!root) return;
+  const std::uint32_t flags = root->GetBaseFlags();
+  root->SetBaseFlags(visible ? (flags | QY_BASEFLAG_SHOWN) : (flags & ~QY_BASEFLAG_SHOWN));
+}
+
+void XQModelQy::SetFlags(std::uint32_t mask, bool on) {
+  QySgRenderNode* target = RootEntity();
+  if (!target) {
+    // The first entity under an animator child of the root.
+    QySgNode* root = AsSgNode(m_pRootEntity);
+    for (QySgNode* child = root ? root->GetFirstChild() : nullptr; child && !target;
+         child = child->GetNextSibling()) {
+      if (!dynamic_cast<QySgAnimatorNode*>(child)) continue;
+      WalkFrom(child->GetFirstChild(), [&](QySgNode* node) {
+        target = dynamic_cast<QySgEntityNode*>(node);
+        return target != nullptr;
+      });
+    }
+  }
+  if (!target) return;
+  std::uint32_t& word = target->GetRenderParams().m_uiRenderFlags;
+  word &= ~mask;
+  if (on) word |= mask;
+}
+
+void XQModelQy::SetTransform(const XQMatrix4& matrix, bool force) {
+  QySgNode* transform = AsSgNode(m_transformNode);
+  if (!transform) return;
+  QySgNode* positioning = AsSgNode(m_positioningEntity);
+  if (!positioning) positioning = transform;
+  // 1. Where the positioning entity stood (its local translation, as the
+  // moves are measured).
+  const QyMatrix44& oldLocal = positioning->GetLocalMatrix();
+  const XQVector3 before(oldLocal.m[3][0], oldLocal.m[3][1], oldLocal.m[3][2]);
+  // 2. The transform node takes the matrix; the chain below it down to the
+  // positioning entity follows, top first.
+  if (QyMatrix44* local = transform->GetLocalMatrixForWrite()) *local = matrix.ToEngine();
+  transform->UpdateWorldMatrix();
+  std::vector<QySgNode*> chain;
+  for (QySgNode* node = positioning; node && node != transform; node = node->GetParent())
+    chain.push_back(node);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateWorldMatrix();
+  // 3. Where it stands now.
+  const QyMatrix44& world = positioning->GetWorldMatrix();
+  const XQVector3 after(world.m[3][0], world.m[3][1], world.m[3][2]);
+  // 4. A move of more than 0.005 units looks for the area again.
+  XQVector3 moved = after;
+  moved -= before;
+  if (!force && moved.LengthSquared() <= kAreaMoveThresholdSquared) return;
+  QyAreaManager* areas = QyAreaManager::Find();
+  if (!areas) return;
+  const QyNodePtr area = areas->FindAreaAtPoint(QyVector3(after.x, after.y + kAreaLookupLift, after.z));
+  auto* areaNode = dynamic_cast<QySgNode*>(area.Get());
+  if (!areaNode || areaNode == transform->GetParent()) return;
+  const QyNodePtr keep(transform);
+  transform->Destroy(0);
+  areaNode->AddChildFirst(transform);
+  transform->PropagateChange(0);
+}
+
+bool XQModelQy::IsTransformPending() {
+  return m_positioningEntity.Get() != m_pRootEntity.Get();
+}
+
+void XQModelQy::RemoveFromScene() {
+  if (m_transformNode.Get()) m_transformNode.Get()->Destroy(0);
+}
+
+void XQModelQy::RemoveFromArea() {
+  QySgNode* transform = AsSgNode(m_transformNode);
+  if (transform && dynamic_cast<QySgAreaNode*>(transform->GetParent())) transform->Destroy(0);
+}
+
+void XQModelQy::GetPosition(XQVector3& out) {
+  const QySgNode* positioning = AsSgNode(m_positioningEntity);
+  if (!positioning) {
+    out = XQVector3(0.0f, 0.0f, 0.0f);
+    return;
+  }
+  const QyMatrix44& world = positioning->GetWorldMatrix();
+  out = XQVector3(world.m[3][0], world.m[3][1], world.m[3][2]);
+}
+
+bool XQModelQy::SetSubObjectVisibility(const char* name, bool on) {
+  QySgNode* found = name ? FindNamed(AsSgNode(m_transformNode), name) : nullptr;
+  if (!found) return false;
+  const std::uint32_t flags = found->GetBaseFlags();
+  found->SetBaseFlags(on ? (flags | QY_BASEFLAG_SHOWN) : (flags & ~QY_BASEFLAG_SHOWN));
+  return true;
+}
+
+// --- The links back to the framework ---------------------------------------------------------------
+
+void XQModelQy::CreateInstanceUserData(XQLogicObject* owner) {
+  XQModel::CreateInstanceUserData(owner);
+  ForEachUserData([owner](XQInstanceUserData& data) { data.m_value = owner; });
+}
+
+void XQModelQy::SetOwnerObject(XQObject* object) {
+  ForEachUserData([object](XQInstanceUserData& data) { data.m_ownerObject = object; });
 }

@@ -2,29 +2,348 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/QyAnimatorChannels.h"
+#include "engine/physics/QyCollObject_Sphere.h"
+#include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/scene/QyAnimChannelState.h"
+#include "engine/scene/QyAreaManager.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QyDefAreaNode.h"
+#include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyResEntity.h"
+#include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/SkeletonBuilder.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/graphics/XQInstanceUserData.h"
 #include "xq/maths/XQMatrix4.h"
+#include "xq/maths/XQSphere.h"
+#include "xq/objectmanager/XQObject.h"
 
 namespace {
 
-TEST(XQModelQyTest, HoldsItsEntityAndPlacesIt) {
-  auto* entity = new QySgEntityNode;
-  const QyNodePtr held(entity);
+QySgNode* Named(QySgNode* node, const char* name) {
+  node->SetName(name);
+  return node;
+}
+
+XQMatrix4 At(float x, float y, float z) {
+  XQMatrix4 m = XQMatrix4::GetIdentity();
+  m.pos = XQVector3(x, y, z);
+  return m;
+}
+
+QyMatrix44 Bind(float x, float y, float z) {
+  QyMatrix44 m;
+  m.SetIdentity();
+  m.m[3][0] = x;
+  m.m[3][1] = y;
+  m.m[3][2] = z;
+  return m;
+}
+
+class XQModelQyTest : public ::testing::Test {
+ protected:
+  XQModelQyTest() {
+    scene.Reset(new QySgNode);
+    entity = new QySgEntityNode;
+    held.Reset(entity);
+    Scene()->AddChild(entity);
+  }
+  ~XQModelQyTest() override {
+    if (animator) {
+      animator->Destroy(0);
+      entity->SetAnimator(nullptr);
+    }
+    Scene()->Destroy(1);
+    entity->Destroy(1);
+  }
+  QySgNode* Scene() { return static_cast<QySgNode*>(scene.Get()); }
+  // Channels: 0 root (id 1), 1 the collision bone (id 5000, parent 0),
+  // 2 a hand (id 12, parent 1); a deformer after them.
+  void GiveAnimator() {
+    skeleton = MakeSkeleton(
+        {{"root", -1, 1, Bind(0, 0, 0)}, {"spine", 0, 5000, Bind(0, 1, 0)}, {"hand", 1, 12, Bind(0, 2, 0)}},
+        {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
+    QyNodePtr made;
+    static_cast<QyDefAnimatorNode*>(skeleton.Get())->CreateInstance(made, 0, "Animator", entity);
+    animator = static_cast<QySgAnimatorNode*>(made.Get());
+    animatorHeld = made;
+  }
+
+  HeadlessEngine engine;
+  QyNodePtr scene;
+  QyNodePtr held;
+  QySgEntityNode* entity = nullptr;
+  QyNodePtr skeleton;
+  QyNodePtr animatorHeld;
+  QySgAnimatorNode* animator = nullptr;
+};
+
+TEST_F(XQModelQyTest, MovesChangeAreaOnlyBeyondTheThresholdOrWhenForced) {
+  QyAreaManager* manager = QyAreaManager::Find();
+  ASSERT_NE(manager, nullptr);
+  QyAreaManager& areas = *manager;
+  const auto addArea = [&](const QyVector3& low, const QyVector3& high) {
+    auto* definition = new QyDefAreaNode;
+    definition->GetBounds().AddPoint(low);
+    definition->GetBounds().AddPoint(high);
+    areas.AppendDefNode(definition);
+    auto* area = new QySgAreaNode;
+    area->SetDefinition(definition);
+    areas.AppendSgNode(area);
+    return area;
+  };
+  QySgAreaNode* ground = addArea(QyVector3(-10, 0.05f, -10), QyVector3(10, 10, 10));
+  // Only the point lifted by 0.1 lies in this one.
+  QySgAreaNode* shelf = addArea(QyVector3(100, 0.05f, -1), QyVector3(110, 0.2f, 1));
+
+  XQModelQy model;
+  model.SetEntity(held);
+  model.SetTransform(At(0.004f, 0, 0), false);
+  EXPECT_EQ(entity->GetParent(), Scene());
+  EXPECT_FLOAT_EQ(entity->GetWorldMatrix().m[3][0], 0.004f);
+  model.SetTransform(At(0.010f, 0, 0), false);  // 0.006 further
+  EXPECT_EQ(entity->GetParent(), ground);
+  EXPECT_EQ(ground->GetFirstChild(), entity);
+  // The shelf is found from 0.1 above; a small move there needs the force.
+  model.SetTransform(At(105.0f, 0, 0), false);
+  EXPECT_EQ(entity->GetParent(), shelf);
+  model.RemoveFromArea();
+  EXPECT_EQ(entity->GetParent(), nullptr);
+  model.SetTransform(At(105.001f, 0, 0), false);
+  EXPECT_EQ(entity->GetParent(), nullptr);
+  model.SetTransform(At(105.001f, 0, 0), true);
+  EXPECT_EQ(entity->GetParent(), shelf);
+  XQVector3 position;
+  model.GetPosition(position);
+  EXPECT_FLOAT_EQ(position.x, 105.001f);
+  model.RemoveFromScene();
+  EXPECT_EQ(entity->GetParent(), nullptr);
+  ground->Destroy(1);
+  shelf->Destroy(1);
+}
+
+TEST_F(XQModelQyTest, BoneQueriesWithoutAnAnimatorOrOutOfRangeAnswerNeutrally) {
+  XQModelQy model;
+  model.SetEntity(held);
+  model.SetTransform(At(1, 2, 3), false);
+  ScopedThrowingFatalReporter reporter;
+  XQMatrix4 m;
+  EXPECT_EQ(model.FindBone(5000), -1);
+  EXPECT_EQ(model.GetBoneInfo(0), -1);
+  model.GetBoneTransform(0, m);
+  EXPECT_EQ(m.pos, XQVector3(1, 2, 3));
+  EXPECT_EQ(model.GetBonePosition(-1), XQVector3(1, 2, 3));
+  EXPECT_EQ(model.GetBoneLocalPosition(4), XQVector3(1, 2, 3));
+  model.GetBoneModelMatrix(0, m);
+  EXPECT_EQ(m.pos, XQVector3(0, 0, 0));
+  EXPECT_EQ(m.right, XQVector3(1, 0, 0));
+  EXPECT_EQ(model.GetBoneReferenceMatrix(0), &XQMatrix4::GetIdentity());
+  EXPECT_EQ(QyFatalTextOf([&] { model.GetBoneReferenceMatrices(0); }),
+            "Assert failure: (m_pRootEntity->m_pAnimator)");
+  EXPECT_EQ(QyFatalTextOf([&] { model.GetBoneReferenceMatrix(1); }), "Assert failure: (boneIndex==0)");
+  XQMatrix4 parentWorld;
+  EXPECT_FALSE(model.GetAnimatorParentWorldMatrix(parentWorld));
+  EXPECT_EQ(model.GetAnimator().Get(), nullptr);
+  EXPECT_EQ(model.GetBoneCollisionSphere(), nullptr);
+}
+
+TEST_F(XQModelQyTest, BonesComeFromTheAnimatorAndBadIndicesAreRefused) {
+  GiveAnimator();
+  XQModelQy model;
+  model.SetEntity(held);
+  model.SetTransform(At(10, 0, 0), false);
+  EXPECT_EQ(model.GetAnimator().Get(), animator);
+  EXPECT_EQ(model.FindBone(5000), 1);
+  EXPECT_EQ(model.FindBone(12), 2);
+  EXPECT_EQ(model.FindBone(77), -1);
+  EXPECT_EQ(model.GetBoneInfo(2), 1);
+  EXPECT_EQ(model.GetBoneInfo(3), -1);  // the deformer's entry exists: parent -1
+  EXPECT_EQ(model.GetBoneInfo(4), -1);
+  XQMatrix4 m;
+  model.GetBoneModelMatrix(2, m);
+  EXPECT_EQ(m.pos, XQVector3(0, 2, 0));
+  EXPECT_EQ(model.GetBonePosition(2), XQVector3(10, 2, 0));
+  EXPECT_EQ(model.GetBoneReferenceMatrices(1)->pos, XQVector3(0, 1, 0));
+  EXPECT_EQ(model.GetBoneReferenceMatrix(0)->pos, XQVector3(0, 0, 0));
+
+  // Indices from scripts and saved games: -1, the deformer, past the end.
+  for (const std::int32_t bad : {-1, 3, 4, 1000}) {
+    SCOPED_TRACE(bad);
+    model.GetBoneModelMatrix(bad, m);
+    EXPECT_EQ(m.pos, XQVector3(0, 0, 0));
+    model.GetBoneMatrixCurrent(bad, m);
+    EXPECT_EQ(m.pos, XQVector3(0, 0, 0));
+    model.GetChannelMatrix(bad, m);
+    EXPECT_EQ(m.pos, XQVector3(0, 0, 0));
+    EXPECT_EQ(model.GetBonePosition(bad), XQVector3(10, 0, 0));
+    EXPECT_EQ(model.GetBoneLocalPosition(bad), XQVector3(10, 0, 0));
+    EXPECT_EQ(model.GetBoneReferenceMatrices(bad), &XQMatrix4::GetIdentity());
+  }
+  QyAnimChannelState record{};
+  const std::vector<QyAnimChannelOverride> before(animator->GetOverrides(), animator->GetOverrides() + 3);
+  for (const std::int32_t bad : {-1, 3, 4}) model.SetChannelOverride(bad, 1, 1, 1, record);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(animator->GetOverrides()[i].IsActive());
+  model.SetChannelOverride(2, 0.5f, 0.25f, 0.0f, record);
+  EXPECT_EQ(animator->GetOverrides()[2].m_fRotationWeight, 0.5f);
+  EXPECT_EQ(animator->GetOverrides()[2].m_fTranslationWeight, 0.25f);
+  EXPECT_EQ(before.size(), 3u);
+}
+
+TEST_F(XQModelQyTest, UserDataFollowTheWalkAndTheCollisionSphereFollowsBone5000) {
+  GiveAnimator();
+  // entity: animator (first child), then A (transform) with child A1
+  // (transform "X:2"), then B (transform) with child B1 (transform "X:1")
+  // and a plain node.
+  auto* a = new QySgTransformNode;
+  auto* a1 = new QySgTransformNode;
+  auto* b = new QySgTransformNode;
+  auto* b1 = new QySgTransformNode;
+  auto* plain = new QySgNode;
+  entity->AddChild(Named(a, "A"));
+  a->AddChild(Named(a1, "X:2"));
+  entity->AddChild(Named(b, "B"));
+  b->AddChild(Named(b1, "X:1"));
+  b->AddChild(Named(plain, "Plain"));
+
+  XQModelQy model;
+  model.SetName("guard");
+  model.SetEntity(held, true);
+  auto* body = dynamic_cast<QySgRigidBodyNode*>(model.GetBoneCollisionSphere());
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(entity->GetFirstChild(), body);
+  EXPECT_EQ(body->GetUserValue(), 0xc0000u);
+  EXPECT_EQ(body->GetFollowBone(), 1);
+  EXPECT_FLOAT_EQ(static_cast<QyCollObject_Sphere*>(body->GetShape())->GetRadius(), 0.15f);
+
+  XQObject owner;
+  model.CreateInstanceUserData(nullptr);
+  model.SetOwnerObject(&owner);
+  for (QySgNode* node : {static_cast<QySgNode*>(entity), static_cast<QySgNode*>(a),
+                         static_cast<QySgNode*>(a1), static_cast<QySgNode*>(b), static_cast<QySgNode*>(b1)}) {
+    SCOPED_TRACE(node->GetName() ? node->GetName() : "entity");
+    auto* data = dynamic_cast<XQInstanceUserData*>(node->GetUserData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_boneCollisionSphere, body);
+    EXPECT_EQ(data->m_ownerObject, &owner);
+  }
+  EXPECT_EQ(plain->GetUserData(), nullptr);
+  EXPECT_EQ(animator->GetUserData(), nullptr);
+
+  // The walk takes B's subtree before A's children: "X" is B1.
+  model.SetPositioningEntity("X");
+  EXPECT_EQ(model.GetPositioningEntity().Get(), b1);
+  EXPECT_TRUE(model.IsTransformPending());
+  model.SetPositioningEntity(nullptr);
+  EXPECT_EQ(model.GetPositioningEntity().Get(), entity);
+  EXPECT_FALSE(model.IsTransformPending());
+}
+
+TEST_F(XQModelQyTest, NamesMatchUpToTheirFirstColonCaseSensitively) {
+  auto* head = new QySgTransformNode;
+  auto* gear = new QySgTransformNode;
+  entity->AddChild(Named(gear, "Headgear"));
+  entity->AddChild(Named(head, "Head:1"));
+  XQModelQy model;
+  model.SetName("guard");
+  model.SetEntity(held);
+  model.SetPositioningEntity("Head");
+  EXPECT_EQ(model.GetPositioningEntity().Get(), head);
+  EXPECT_TRUE(model.SetSubObjectVisibility("Headgear", false));
+  EXPECT_EQ(gear->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);
+  EXPECT_EQ(head->GetBaseFlags() & QY_BASEFLAG_SHOWN, QY_BASEFLAG_SHOWN);
+  EXPECT_FALSE(model.SetSubObjectVisibility("Hat", false));
+  model.SetVisible(false);
+  EXPECT_EQ(entity->GetBaseFlags() & QY_BASEFLAG_SHOWN, 0u);
+  model.SetVisible(true);
+  EXPECT_EQ(entity->GetBaseFlags() & QY_BASEFLAG_SHOWN, QY_BASEFLAG_SHOWN);
+  ScopedThrowingFatalReporter reporter;
+  EXPECT_EQ(QyFatalTextOf([&] { model.SetPositioningEntity("head"); }),
+            "Positioning entity \"head\" not found in model \"guard\".");
+}
+
+TEST_F(XQModelQyTest, FacialChannelsAreCheckedAndUnmappedOnesPassedOver) {
+  XQModelQy model;
+  model.SetEntity(held);
+  EXPECT_FALSE(model.HasFaceAnimator());
+  EXPECT_STREQ(XQModelQy::kFacialChannelNames[0], "CID_RIGHT_EYE_CLOSED");
+  EXPECT_STREQ(XQModelQy::kFacialChannelNames[22], "CID_VISEME_SHH");
+  const float weights[ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS] = {};
+  model.SetFacialChannels(weights);
+  model.SetFacialChannel(22, 1.0f);
+  EXPECT_EQ(model.GetFacialChannelIndex(5), -1);
+  ScopedThrowingFatalReporter reporter;
+  for (const std::int32_t bad : {23, -1}) {
+    EXPECT_EQ(QyFatalTextOf([&] { model.SetFacialChannel(bad, 1.0f); }),
+              "Assert failure: (channel>=0&&channel<ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS)");
+  }
+}
+
+TEST_F(XQModelQyTest, ASceneEntityWithMorphTargetsIsRefused) {
+  QyNodePtr definition(new QyDefEntityNode);
+  QyNodePtr resource(new QyResEntity);
+  static_cast<QyResEntity*>(resource.Get())->SetMorphChannels(0, 2);
+  static_cast<QyDefEntityNode*>(definition.Get())->SetResource(static_cast<QyResEntity*>(resource.Get()));
+  entity->SetDefinition(static_cast<QyDefEntityNode*>(definition.Get()));
+  ScopedThrowingFatalReporter reporter;
+  XQModelQy model;
+  EXPECT_EQ(QyFatalTextOf([&] { model.SetEntity(held, false); }), "Assert failure: (!hasMorphTargets)");
+  entity->SetDefinition(nullptr);
+  static_cast<QyDefEntityNode*>(definition.Get())->Detach();
+}
+
+TEST_F(XQModelQyTest, AnOwnedEntityIsTornDownABorrowedOneOnlyReleased) {
+  auto* child = new QySgTransformNode;
+  entity->AddChild(child);
+  const int references = entity->GetRefCount();
   {
     XQModelQy model;
-    model.SetEntity(held);
-    EXPECT_EQ(model.GetEntity().Get(), entity);
-    EXPECT_EQ(model.GetSecondNode().Get(), nullptr);
-    XQMatrix4 transform = XQMatrix4::GetIdentity();
-    transform.pos = XQVector3(1.0f, 2.0f, 3.0f);
-    model.SetLocalTransform(transform, 0);
-    const QyMatrix44* local = entity->GetLocalMatrixForWrite();
-    ASSERT_NE(local, nullptr);
-    EXPECT_FLOAT_EQ(local->m[3][1], 2.0f);
-    EXPECT_FLOAT_EQ(local->m[0][0], 1.0f);
+    model.SetEntity(held, false);
+    model.SetTransform(At(0, 0, 0), false);
   }
-  // The model's reference is gone with it; ours keeps the entity.
-  EXPECT_EQ(held.Get(), entity);
+  EXPECT_EQ(entity->GetParent(), Scene());
+  EXPECT_EQ(entity->GetFirstChild(), child);
+  EXPECT_EQ(entity->GetRefCount(), references);
+  {
+    XQModelQy model;
+    model.SetEntity(held, true);
+    EXPECT_TRUE(model.OwnsEntity());
+  }
+  EXPECT_EQ(entity->GetParent(), nullptr);
+  EXPECT_EQ(entity->GetFirstChild(), nullptr);
+  // The scene's link and the (destroyed) child's parent link are gone: ours alone.
+  EXPECT_EQ(entity->GetRefCount(), 1);
+}
+
+TEST_F(XQModelQyTest, BoundingSphereIsTheLocalPositionAndHalfTheMeshDiagonal) {
+  XQModelQy model;
+  model.SetEntity(held);
+  model.SetTransform(At(1, 2, 3), false);
+  XQSphere sphere;
+  model.GetBoundingSphere(sphere);
+  EXPECT_EQ(sphere.m_centre, XQVector3(1, 2, 3));
+  EXPECT_EQ(sphere.m_radius, 1.0f);  // no mesh
+  QyNodePtr definition(new QyDefEntityNode);
+  QyNodePtr resource(new QyResEntity);
+  auto* res = static_cast<QyResEntity*>(resource.Get());
+  res->GetBounds().AddPoint(QyVector3(0, 0, 0));
+  res->GetBounds().AddPoint(QyVector3(2, 3, 6));
+  static_cast<QyDefEntityNode*>(definition.Get())->SetResource(res);
+  entity->SetDefinition(static_cast<QyDefEntityNode*>(definition.Get()));
+  model.GetBoundingSphere(sphere);
+  EXPECT_FLOAT_EQ(sphere.m_radius, 3.5f);
+  model.SetFlags(0x20000, true);
+  EXPECT_EQ(entity->GetRenderParams().m_uiRenderFlags & 0x20000u, 0x20000u);
+  model.SetFlags(0x20000, false);
+  EXPECT_EQ(entity->GetRenderParams().m_uiRenderFlags & 0x20000u, 0u);
+  entity->SetDefinition(nullptr);
+  static_cast<QyDefEntityNode*>(definition.Get())->Detach();
 }
 
 }  // namespace

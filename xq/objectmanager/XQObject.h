@@ -8,6 +8,7 @@
 class XQAnimationControllerDMorph;
 class XQAnimationControllerSkeleton;
 class XQCollisionModel;
+class XQFrame;
 class XQLogicForChaptersForSetsObject;
 class XQModel;
 class XQObjectManager;
@@ -75,6 +76,10 @@ class XQObject {
   void EnableCollisions() { m_collisionModelEnabled = 1; }
   void DisableCollisions() { m_collisionModelEnabled = 0; }
 
+  /// The frame that places the object (not owned here; null when the
+  /// object has none).
+  XQFrame* GetFrame() const { return m_frame; }
+
   /// The object manager the object is registered with, or null.
   XQObjectManager* GetObjectManager() const { return m_objectManager; }
   void SetObjectManager(XQObjectManager* manager) { m_objectManager = manager; }
@@ -116,6 +121,7 @@ class XQObject {
   XQModel* m_model = nullptr;
   XQModel* m_secondModel = nullptr;
   XQCollisionModel* m_collisionModel = nullptr;
+  XQFrame* m_frame = nullptr;
   XQObjectManager* m_objectManager = nullptr;
   XQMatrix4s m_localTransform;
 };

@@ -39,3 +39,14 @@ const float* XQSetDataFile::FindCameraLimits(const XQSetCamera& camera, const st
   if (switches) *switches = camera.limitSwitches;
   return camera.limits;
 }
+
+// --- Light records ---
+
+std::uint32_t XQSetDataFile::GetNumberOfLights(const XQSetImage& set) {
+  return static_cast<std::uint32_t>(set.LightOrder().size());
+}
+
+const XQSetLight* XQSetDataFile::GetLight(const XQSetImage& set, std::uint32_t i) {
+  const std::vector<std::uint32_t>& order = set.LightOrder();
+  return i < order.size() ? set.Light(order[i]) : nullptr;
+}

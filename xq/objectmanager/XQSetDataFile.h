@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+class XQSetImage;
 struct XQSetCamera;
+struct XQSetLight;
 struct XQCameraNonTrackerData;
 
 /// What a camera type's record holds: the optional fields present (bit 0 the
@@ -39,4 +41,12 @@ class XQSetDataFile {
   static const XQCameraNonTrackerData* FindCameraOrientation(const XQSetCamera& camera);
   /// The limits: four switches and four floats, null when absent.
   static const float* FindCameraLimits(const XQSetCamera& camera, const std::uint32_t** switches = nullptr);
+
+  // --- Light records ---
+  /// The number of light records of the set (0 without an image).
+  static std::uint32_t GetNumberOfLights(const XQSetImage& set);
+  /// Light record i in the set's light order (`XQSetImage::LightOrder`),
+  /// decoded field by field when the image was taken; null for an index
+  /// outside the list.
+  static const XQSetLight* GetLight(const XQSetImage& set, std::uint32_t i);
 };
