@@ -139,7 +139,8 @@ float QueueText(const QyRosTextMetrics& metrics, QyNodeBase* material, std::uint
   std::uint32_t requested = 0;
   auto commit = [&]() {
     if (room && inRequest > 0)
-      prims->CommitPrimitives(room, inRequest * 4, inRequest * 6 - 4, inRequest * 6 - 2);
+      prims->CommitPrimitives(room, inRequest * 4, inRequest * 6 - 4,
+                              static_cast<std::int32_t>(inRequest * 6 - 2));
     room = QyPrimReservation{};
     inRequest = 0;
   };

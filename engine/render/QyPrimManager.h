@@ -409,7 +409,7 @@ void QyPrimPool<T, Arg>::Recycle() {
   if (!tail || ++tail->m_uiAge <= MAX_IDLE_FRAMES) return;
   // The free list is singly linked: find the tail's predecessor.
   T* previous = nullptr;
-  for (T* item = m_Free.head; item != tail; item = item->m_pPoolNext) previous = item;
+  for (T* item = m_Free.head; item && item != tail; item = item->m_pPoolNext) previous = item;
   if (previous) {
     previous->m_pPoolNext = nullptr;
   } else {

@@ -46,7 +46,8 @@ TEST(QyRenderParamsTest, AssignmentCopiesOnlyTheLightRecordsInUse) {
   from.m_fFogFar = 40.0f;
   from.m_ColourAdd = QyVector4(0.5f, 0.0f, 0.0f, 0.0f);
   from.m_uiLightCounts = 0x20000;
-  for (std::uint32_t i = 0; i < QyRenderParams::LIGHT_RECORDS; ++i) from.m_aLights[i].m_fRange = 10.0f + i;
+  for (std::uint32_t i = 0; i < QyRenderParams::LIGHT_RECORDS; ++i)
+    from.m_aLights[i].m_fRange = 10.0f + static_cast<float>(i);
   QyRenderParams to;
   to.m_pMaterial = other;
   to.m_aLights[2].m_fRange = 99.0f;
