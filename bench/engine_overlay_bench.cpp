@@ -60,20 +60,23 @@ void WritePlainQuads(const QyRosFont& font, QyPrimVertex* v, std::uint32_t* idx,
 void CheckSameQuads(QyRosTextRenderer& text, QyPrimManager& prims) {
   const std::uint32_t glyphs = CountGlyphs(kLine);
   text.DrawText2D(0xFFFFFFFFu, QyVector3(10.0f, 20.0f, 0.0f), 4, kLine, -1);
-  BenchCheckEqual(prims.GetBatchCount(), 1u, "batches queued");
-  const QyPrimBatch& batch = prims.GetBatch(0);
-  BenchCheckEqual(batch.GetVertexCount(), glyphs * 4, "vertices queued");
-  BenchCheckEqual(batch.GetIndexCount(), glyphs * 6 - 2, "indices queued");
+  BenchCheckEqual(prims.GetOpenBatchCount(), 1u, "batches queued");
+  const QyPrimBatch& batch = prims.GetOpenBatch(0);
+  BenchCheckEqual(batch.GetRunCount(), 1u, "runs queued");
+  const QyPrimitiveRun& run = batch.GetRun(0);
+  QyPrimChunk& chunk = *batch.GetChunk();
+  BenchCheckEqual(static_cast<std::uint32_t>(run.m_usVertexCount), glyphs * 4, "vertices queued");
+  BenchCheckEqual(static_cast<std::uint32_t>(run.m_usPrimitiveCount), glyphs * 6 - 4, "primitives queued");
   std::vector<QyPrimVertex> vertices(glyphs * 4);
   std::vector<std::uint32_t> indices(glyphs * 6);
   WritePlainQuads(QyRosFont::Get(), vertices.data(), indices.data(), 0);
-  for (std::uint32_t i = 0; i < glyphs * 4; ++i) {
-    const QyPrimVertex& drawn = batch.GetVertices()[i];
-    BenchCheckEqual(drawn.colour, vertices[i].colour, "a drawn vertex's colour");
+  for (std::uint32_t i = 0; i < glyphs * 4; ++i)
+    BenchCheckEqual(chunk.Colours()[run.m_usMinIndex + i], vertices[i].colour, "a drawn vertex's colour");
+  for (std::uint32_t i = 0; i < glyphs * 6 - 2; ++i) {
+    BenchCheckEqual(static_cast<std::uint32_t>(chunk.Indices()[run.m_usStartIndex + i]), indices[i],
+                    "an index queued");
   }
-  for (std::uint32_t i = 0; i < glyphs * 6 - 2; ++i)
-    BenchCheckEqual(batch.GetIndices()[i], indices[i], "an index queued");
-  prims.Flush();
+  prims.BeginWindow();
 }
 
 void BM_DrawText2D(benchmark::State& state) {
@@ -88,9 +91,11 @@ void BM_DrawText2D(benchmark::State& state) {
   std::uint32_t calls = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(text.DrawText2D(0xFFFFFFFFu, QyVector3(10.0f, 20.0f, 0.0f), 4, kLine, -1));
-    // A frame's worth of text, then the batch starts again as at a flush.
+    // A frame's worth of text, then the next frame: the pools recycle what
+    // was drawn two frames ago.
     if (++calls == 256) {
-      prims.Flush();
+      prims.Update();
+      prims.BeginWindow();
       calls = 0;
     }
   }

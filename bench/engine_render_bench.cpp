@@ -1,9 +1,13 @@
 // Benchmarks of the renderer's recording path against plain baselines in the
 // same run: adding a deferred section to a window's bucket against copying it
-// into a reserved array, and sorting a bucket of 2,000 random sort values
-// against the bubble sort that defines the drawing order. Before timing, each
-// checks that both sides agree (records kept, drawing order) and that adding
-// sections allocates nothing once the bucket has grown.
+// into a reserved array; sorting a bucket of 2,000 random sort values against
+// the bubble sort that defines the drawing order; requesting, writing and
+// committing a 64-vertex textured strip of the primitive manager against
+// writing the same vertices and indices into preallocated arrays; and
+// flushing 100 open primitive batches into sections against 100 additions of
+// a ready section. Before timing, each checks that both sides agree (records
+// kept, drawing order, vertices and indices written, sections made) and that
+// the steady state allocates nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +20,14 @@
 #include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeferredSection.h"
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyPrimManager.h"
 #include "engine/render/QyRenderBucket.h"
 #include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyWindowManager.h"
+#include "platform/headless/HeadlessGpuDevice.h"
 
 namespace {
 
@@ -165,6 +174,210 @@ void BM_BubbleSort(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BubbleSort);
+
+// --- Primitive requests -------------------------------------------------------------------
+
+constexpr std::uint32_t kStripVertices = 64;
+constexpr int kStripsPerFrame = 100;
+
+// The strip's vertex `i`: a band of quads along x.
+QyPrimVertex StripVertex(std::uint32_t i) {
+  const float x = static_cast<float>(i / 2);
+  const float y = static_cast<float>(i % 2);
+  return {x, y, 0.5f, 0xFF00FF00u | i, x * 0.125f, y};
+}
+
+// One strip through the primitive manager.
+void RequestStrip(QyPrimManager& prims, QyNodeBase* material) {
+  QyPrimReservation room;
+  if (!prims.AddPrimitives(material, QY_PRIMITIVE_TRIANGLESTRIP, kStripVertices, kStripVertices, room, 9))
+    return;
+  for (std::uint32_t i = 0; i < kStripVertices; ++i) {
+    room.SetVertex(i, StripVertex(i));
+    room.SetIndex(i, i);
+  }
+  prims.CommitPrimitives(room, kStripVertices, kStripVertices - 2);
+}
+
+// The baseline: the same vertices and indices, in the chunk's layout, into
+// preallocated arrays.
+struct PlainStrips {
+  std::vector<float> positions = std::vector<float>(kStripVertices * kStripsPerFrame * 4);
+  std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(kStripVertices * kStripsPerFrame);
+  std::vector<float> texCoords = std::vector<float>(kStripVertices * kStripsPerFrame * 2);
+  std::vector<std::uint16_t> indices = std::vector<std::uint16_t>(kStripVertices * kStripsPerFrame);
+
+  void Write(std::uint32_t strip) {
+    const std::uint32_t first = strip * kStripVertices;
+    for (std::uint32_t i = 0; i < kStripVertices; ++i) {
+      const QyPrimVertex v = StripVertex(i);
+      float* p = &positions[(first + i) * 4];
+      p[0] = v.x;
+      p[1] = v.y;
+      p[2] = v.z;
+      p[3] = 1.0f;
+      colours[first + i] = v.colour;
+      texCoords[(first + i) * 2] = v.u;
+      texCoords[(first + i) * 2 + 1] = v.v;
+      indices[first + i] = static_cast<std::uint16_t>(first + i);
+    }
+  }
+};
+
+// A frame of strips: requests, then the next frame's recycling.
+void StripFrame(QyPrimManager& prims, QyNodeBase* material) {
+  prims.Update();
+  prims.BeginWindow();
+  for (int i = 0; i < kStripsPerFrame; ++i) RequestStrip(prims, material);
+}
+
+void CheckStrips() {
+  QyPrimManager prims;
+  QyNodePtr material(new QyDefMaterialNode);
+  // Warm-up: the pools grow to a steady frame.
+  for (int frame = 0; frame < 4; ++frame) StripFrame(prims, material.Get());
+  const std::uint64_t before = g_allocations.load();
+  StripFrame(prims, material.Get());
+  BenchCheckEqual(g_allocations.load() - before, std::uint64_t{0}, "allocations in a steady frame of strips");
+  // The first strip as written by both sides.
+  PlainStrips plain;
+  plain.Write(0);
+  BenchCheckEqual(prims.GetOpenBatchCount(), 1u, "one batch for the strips");
+  const QyPrimBatch& batch = prims.GetOpenBatch(0);
+  QyPrimChunk& chunk = *batch.GetChunk();
+  BenchCheckEqual(batch.GetRunCount(), 1u, "the strips joined into one run");
+  BenchCheckEqual(static_cast<std::uint32_t>(batch.GetRun(0).m_usPrimitiveCount),
+                  static_cast<std::uint32_t>(kStripsPerFrame * (kStripVertices + 2) - 4),
+                  "primitives of the run");
+  for (std::uint32_t i = 0; i < kStripVertices; ++i) {
+    for (std::uint32_t k = 0; k < 4; ++k)
+      BenchCheck(chunk.Positions()[i * 4 + k] == plain.positions[i * 4 + k], "a position written");
+    BenchCheckEqual(chunk.Colours()[i], plain.colours[i], "a colour written");
+    BenchCheck(chunk.TexCoords(0)[i * 2] == plain.texCoords[i * 2], "a texture coordinate written");
+    BenchCheckEqual(chunk.Indices()[i], plain.indices[i], "an index written");
+  }
+  prims.Shutdown();
+}
+
+void BM_PrimStripRequests(benchmark::State& state) {
+  CheckStrips();
+  QyPrimManager prims;
+  QyNodePtr material(new QyDefMaterialNode);
+  for (auto _ : state) {
+    StripFrame(prims, material.Get());
+    benchmark::DoNotOptimize(prims.GetOpenBatchCount());
+  }
+  prims.Shutdown();
+  state.SetItemsProcessed(state.iterations() * kStripsPerFrame);
+}
+BENCHMARK(BM_PrimStripRequests);
+
+void BM_PlainStripArrays(benchmark::State& state) {
+  PlainStrips plain;
+  for (auto _ : state) {
+    for (int i = 0; i < kStripsPerFrame; ++i) plain.Write(static_cast<std::uint32_t>(i));
+    benchmark::DoNotOptimize(plain.positions.data());
+    benchmark::DoNotOptimize(plain.indices.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kStripsPerFrame);
+}
+BENCHMARK(BM_PlainStripArrays);
+
+// --- Flushing batches ---------------------------------------------------------------------
+
+constexpr int kBatches = 100;
+
+// The engine's pieces the flush reaches: a headless device for the upload,
+// a window manager whose current update window takes the sections.
+struct FlushWorld {
+  FlushWorld() {
+    platform::GpuPresentParameters parameters;
+    parameters.backBufferWidth = 8;
+    parameters.backBufferHeight = 8;
+    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+    QyDeviceState::Get().SetDevice(&device);
+    QyFrameState::SetBufferIndices(0, 1);
+    window.Reset(new QySgWindowNode);
+    Window().ReserveBuckets(kBatches);
+    windows.SetCurrentUpdateWindow(&Window());
+  }
+  ~FlushWorld() {
+    windows.SetCurrentUpdateWindow(nullptr);
+    Window().GetBucket(0, 0).Clear();
+    prims.Shutdown();
+    QyDeviceState::Get().SetDevice(nullptr);
+  }
+  QySgWindowBaseNode& Window() { return static_cast<QySgWindowBaseNode&>(*window); }
+
+  // 100 open batches in one chunk (each request on another layer than the
+  // one before opens a batch), the buckets emptied.
+  void Queue() {
+    prims.Update();
+    prims.BeginWindow();
+    for (int i = 0; i < kBatches; ++i) {
+      QyPrimReservation room;
+      prims.AddColouredPrimitives(material.Get(), QY_PRIM_TRIANGLELIST, 3, 3, room, i % 2);
+      for (std::uint32_t v = 0; v < 3; ++v) {
+        room.SetVertex(v, StripVertex(v));
+        room.SetIndex(v, v);
+      }
+      prims.CommitPrimitives(room, 3, 1);
+    }
+    Window().GetBucket(0, 0).Clear();
+    Window().GetBucket(0, 1).Clear();
+  }
+
+  platform::HeadlessGpuDevice device;
+  QyWindowManager windows;
+  QyPrimManager prims;
+  QyNodePtr material{new QyDefMaterialNode};
+  QyNodePtr window;
+};
+
+void CheckFlush() {
+  FlushWorld world;
+  for (int frame = 0; frame < 4; ++frame) {
+    world.Queue();
+    world.prims.EndWindow();
+  }
+  world.Queue();
+  const std::uint64_t before = g_allocations.load();
+  world.prims.EndWindow();
+  // The headless device logs its calls, which allocates: only the upload's
+  // four calls may.
+  BenchCheck(g_allocations.load() - before <= 16, "allocations while flushing in a steady frame");
+  const std::uint32_t sections =
+      world.Window().GetBucket(0, 0).GetCount() + world.Window().GetBucket(0, 1).GetCount();
+  BenchCheckEqual(sections, static_cast<std::uint32_t>(kBatches), "one section per open batch");
+  BenchCheckEqual(world.prims.GetOpenBatchCount(), 0u, "the open batches emptied");
+}
+
+void BM_FlushOpenBatches(benchmark::State& state) {
+  CheckFlush();
+  FlushWorld world;
+  // The requests are part of each frame; the flush is what is compared, so
+  // the requests run with the timer stopped.
+  for (auto _ : state) {
+    state.PauseTiming();
+    world.Queue();
+    state.ResumeTiming();
+    world.prims.EndWindow();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatches);
+}
+BENCHMARK(BM_FlushOpenBatches);
+
+void BM_AddReadySections(benchmark::State& state) {
+  FlushWorld world;
+  const QyDeferredSection section = MakeSection();
+  for (auto _ : state) {
+    world.Window().GetBucket(0, 0).Clear();
+    for (int i = 0; i < kBatches; ++i) world.Window().AddDeferredSection(0, section);
+    benchmark::DoNotOptimize(world.Window().GetBucket(0, 0).GetCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kBatches);
+}
+BENCHMARK(BM_AddReadySections);
 
 }  // namespace
 

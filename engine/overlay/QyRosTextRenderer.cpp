@@ -1,5 +1,7 @@
 #include "engine/overlay/QyRosTextRenderer.h"
 
+#include <algorithm>
+
 #include "engine/common/QyMatrix44.h"
 #include "engine/overlay/QyRosFont.h"
 #include "engine/overlay/QyRosSgWindowNode.h"
@@ -19,6 +21,9 @@ struct WalkLimits {
   float rightEdge;
   bool screen;
 };
+
+// Glyphs of one request: 4000 vertices and 5998 indices, well inside a chunk.
+constexpr std::uint32_t kGlyphsPerRequest = 1000;
 
 }  // namespace
 
@@ -124,17 +129,21 @@ float QueueText(const QyRosTextMetrics& metrics, QyNodeBase* material, std::uint
   }
   const float lineStartX = x;
 
-  // Room for exactly the glyphs counted; the drawing walk below never emits
-  // more, whatever its own stopping rule would allow.
-  QyPrimBatch* batch = nullptr;
-  QyPrimManager* prims = QyPrimManager::Find();
-  if (prims && material) {
-    batch = prims->AddPrimitives(material, QY_PRIMITIVE_TRIANGLESTRIP, glyphs * 6, glyphs * 4,
-                                 QyRosTextRenderer::LAYER);
-  }
-  QyPrimVertex* vertex = batch ? batch->FreeVertices() : nullptr;
-  std::uint32_t* index = batch ? batch->FreeIndices() : nullptr;
-  std::uint32_t n = batch ? batch->GetVertexCount() : 0;
+  // The glyphs go out in requests of at most `kGlyphsPerRequest` (a chunk
+  // holds 10000 vertices): each request is one strip, and consecutive strips
+  // are joined by the primitive manager. Room is reserved for exactly the
+  // glyphs counted; the drawing walk below never emits more.
+  QyPrimManager* prims = material ? QyPrimManager::Find() : nullptr;
+  QyPrimReservation room;
+  std::uint32_t inRequest = 0;
+  std::uint32_t requested = 0;
+  auto commit = [&]() {
+    if (room && inRequest > 0)
+      prims->CommitPrimitives(room, inRequest * 4, inRequest * 6 - 4,
+                              static_cast<std::int32_t>(inRequest * 6 - 2));
+    room = QyPrimReservation{};
+    inRequest = 0;
+  };
 
   constexpr float inset = QyRosTextRenderer::UV_INSET;
   constexpr float far = QyRosFont::CELL_UV - QyRosTextRenderer::UV_INSET;
@@ -153,26 +162,32 @@ float QueueText(const QyRosTextMetrics& metrics, QyNodeBase* material, std::uint
     if (c <= 32) {
       x += blank;
     } else {
-      if (vertex) {
+      if (prims && inRequest == requested) {
+        commit();
+        requested = std::min(glyphs - emitted, kGlyphsPerRequest);
+        if (!prims->AddPrimitives(material, QY_PRIMITIVE_TRIANGLESTRIP, requested * 6 - 2, requested * 4,
+                                  room, QyRosTextRenderer::LAYER))
+          prims = nullptr;
+      }
+      if (room) {
         const float u = font.GetU(c);
         const float v = font.GetV(c);
-        vertex[0] = {x, y, depth, colour, u + inset, v + inset};
-        vertex[1] = {x + cw, y, depth, colour, u + far, v + inset};
-        vertex[2] = {x + cw, y + ch, depth, colour, u + far, v + far};
-        vertex[3] = {x, y + ch, depth, colour, u + inset, v + far};
-        vertex += 4;
-        index[0] = n;
-        index[1] = n + 1;
-        index[2] = n + 3;
-        index[3] = n + 2;
-        index += 4;
-        // Two more bridge to the next glyph; the last glyph has none.
-        if (emitted + 1 < glyphs) {
-          index[0] = n + 2;
-          index[1] = n + 4;
-          index += 2;
+        const std::uint32_t n = inRequest * 4;
+        room.SetVertex(n, {x, y, depth, colour, u + inset, v + inset});
+        room.SetVertex(n + 1, {x + cw, y, depth, colour, u + far, v + inset});
+        room.SetVertex(n + 2, {x + cw, y + ch, depth, colour, u + far, v + far});
+        room.SetVertex(n + 3, {x, y + ch, depth, colour, u + inset, v + far});
+        const std::uint32_t i = inRequest * 6;
+        room.SetIndex(i, n);
+        room.SetIndex(i + 1, n + 1);
+        room.SetIndex(i + 2, n + 3);
+        room.SetIndex(i + 3, n + 2);
+        // Two more bridge to the next glyph of the request; its last has none.
+        if (inRequest + 1 < requested) {
+          room.SetIndex(i + 4, n + 2);
+          room.SetIndex(i + 5, n + 4);
         }
-        n += 4;
+        ++inRequest;
       }
       ++emitted;
       x += cw - sx * static_cast<float>(font.GetSpacing(c));
@@ -180,7 +195,7 @@ float QueueText(const QyRosTextMetrics& metrics, QyNodeBase* material, std::uint
     }
     if (limits.screen && x > limits.rightEdge) break;
   }
-  if (batch && emitted > 0) batch->Commit(emitted * 6 - 2, emitted * 4);
+  commit();
   return behind;
 }
 

@@ -31,10 +31,11 @@ struct QyRosTextMetrics {
 };
 
 /// Draws the overlay's texts (`QyROSManager::DrawText2D` and `DrawText3D`
-/// hand their calls here): each call measures the text, aligns it, reserves
-/// room for its glyphs in the primitive manager's batch of the overlay
-/// material (a triangle strip, layer 10) and writes one quad per glyph
-/// straight into it, with no allocation of its own.
+/// hand their calls here): each call measures the text, aligns it, requests
+/// room for its glyphs from the primitive manager (textured triangle strips
+/// in the overlay material, layer 10, at most 1000 glyphs a request) and
+/// writes one quad per glyph straight into the reserved room, with no
+/// allocation of its own.
 ///
 /// Main thread only.
 class QyRosTextRenderer {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/overlay/QyRosFont.h"
 #include "engine/render/QyDefMaterialNode.h"
@@ -26,16 +28,45 @@ class QyRosTextRendererTest : public ::testing::Test {
 
   static float Advance(unsigned char c) { return 16.0f - static_cast<float>(QyRosFont::Get().GetSpacing(c)); }
 
-  // The batch of a material, or null when nothing was queued with it.
-  QyPrimBatch* Batch(const QyNodePtr& material) {
-    for (std::uint32_t i = 0; i < prims.GetBatchCount(); ++i) {
-      if (prims.GetBatch(i).GetMaterial() == material.Get()) return &prims.GetBatch(i);
+  // What was queued with a material: the vertices and indices of its runs
+  // in the open batches (indices counted from the first run's first
+  // vertex), or nothing.
+  struct Queued {
+    std::uint32_t type = 0;
+    std::uint32_t layer = 0;
+    std::vector<QyPrimVertex> vertices;
+    std::vector<std::uint32_t> indices;
+  };
+  std::optional<Queued> Batch(const QyNodePtr& material) {
+    std::optional<Queued> found;
+    std::uint32_t first = 0;
+    for (std::uint32_t b = 0; b < prims.GetOpenBatchCount(); ++b) {
+      const QyPrimBatch& batch = prims.GetOpenBatch(b);
+      QyPrimChunk& chunk = *batch.GetChunk();
+      for (std::uint32_t r = 0; r < batch.GetRunCount(); ++r) {
+        const QyPrimitiveRun& run = batch.GetRun(r);
+        if (run.m_pMaterial.Get() != material.Get() || run.m_usPrimitiveCount == 0) continue;
+        if (!found) {
+          found.emplace();
+          found->type = run.m_usType;
+          found->layer = batch.GetLayer();
+          first = run.m_usMinIndex;
+        }
+        for (std::uint32_t v = run.m_usMinIndex; v < run.m_usMinIndex + run.m_usVertexCount; ++v) {
+          const float* position = chunk.Positions() + v * 4;
+          const float* uv = chunk.TexCoords(0) + v * 2;
+          found->vertices.push_back(
+              {position[0], position[1], position[2], chunk.Colours()[v], uv[0], uv[1]});
+        }
+        for (std::uint32_t i = 0; i < run.m_usPrimitiveCount + 2u; ++i)
+          found->indices.push_back(chunk.Indices()[run.m_usStartIndex + i] - first);
+      }
     }
-    return nullptr;
+    return found;
   }
   std::uint32_t Glyphs2D() {
-    QyPrimBatch* batch = Batch(material2D);
-    return batch ? batch->GetVertexCount() / 4 : 0;
+    const std::optional<Queued> batch = Batch(material2D);
+    return batch ? static_cast<std::uint32_t>(batch->vertices.size() / 4) : 0;
   }
 
   QyWindowManager windows;
@@ -75,12 +106,12 @@ TEST_F(QyRosTextRendererTest, MetricsFollowBackBufferAndCurrentWindow) {
 TEST_F(QyRosTextRendererTest, OneGlyphIsOneTexturedQuad) {
   const float behind = text.DrawText2D(0x80FF8040u, QyVector3(100.0f, 200.0f, 0.25f), 0, "A", -1);
   EXPECT_FLOAT_EQ(behind, 100.0f + Advance('A'));
-  QyPrimBatch* batch = Batch(material2D);
-  ASSERT_NE(batch, nullptr);
-  EXPECT_EQ(batch->GetKind(), QY_PRIMITIVE_TRIANGLESTRIP);
-  EXPECT_EQ(batch->GetLayer(), 10u);
-  ASSERT_EQ(batch->GetVertexCount(), 4u);
-  ASSERT_EQ(batch->GetIndexCount(), 4u);
+  std::optional<Queued> batch = Batch(material2D);
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(batch->type, QY_PRIMITIVE_TRIANGLESTRIP);
+  EXPECT_EQ(batch->layer, 10u);
+  ASSERT_EQ(batch->vertices.size(), 4u);
+  ASSERT_EQ(batch->indices.size(), 4u);
 
   // 'A' (65) sits in column 1, row 2 of the cells.
   const float u = 0.0625f;
@@ -92,7 +123,7 @@ TEST_F(QyRosTextRendererTest, OneGlyphIsOneTexturedQuad) {
       {100.0f, 216.0f, 0.25f, 0x80FF8040u, u + 0.001f, v + 0.0625f - 0.001f},
   };
   for (int i = 0; i < 4; ++i) {
-    const QyPrimVertex& got = batch->GetVertices()[i];
+    const QyPrimVertex& got = batch->vertices[i];
     EXPECT_FLOAT_EQ(got.x, expected[i].x) << i;
     EXPECT_FLOAT_EQ(got.y, expected[i].y) << i;
     EXPECT_FLOAT_EQ(got.z, expected[i].z) << i;
@@ -101,25 +132,29 @@ TEST_F(QyRosTextRendererTest, OneGlyphIsOneTexturedQuad) {
     EXPECT_FLOAT_EQ(got.v, expected[i].v) << i;
   }
   const std::uint32_t indices[4] = {0, 1, 3, 2};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(batch->GetIndices()[i], indices[i]);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(batch->indices[i], indices[i]);
 }
 
 TEST_F(QyRosTextRendererTest, GlyphsFormOneStripAcrossTheBatch) {
   text.DrawText2D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 0.0f), 0, "Ab c", -1);
-  QyPrimBatch* batch = Batch(material2D);
-  ASSERT_NE(batch, nullptr);
-  ASSERT_EQ(batch->GetVertexCount(), 12u);
-  ASSERT_EQ(batch->GetIndexCount(), 16u);  // 6 per glyph less 2
+  std::optional<Queued> batch = Batch(material2D);
+  ASSERT_TRUE(batch);
+  ASSERT_EQ(batch->vertices.size(), 12u);
+  ASSERT_EQ(batch->indices.size(), 16u);  // 6 per glyph less 2
   const std::uint32_t indices[16] = {0, 1, 3, 2, 2, 4, 4, 5, 7, 6, 6, 8, 8, 9, 11, 10};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(batch->GetIndices()[i], indices[i]) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(batch->indices[i], indices[i]) << i;
   // The blank moves half a cell.
-  EXPECT_FLOAT_EQ(batch->GetVertices()[8].x, Advance('A') + Advance('b') + 8.0f);
+  EXPECT_FLOAT_EQ(batch->vertices[8].x, Advance('A') + Advance('b') + 8.0f);
 
-  // A second call continues behind the first in the same batch.
+  // A second call continues the same strip, joined by two repeated indices.
   text.DrawText2D(0xFFFFFFFFu, QyVector3(0.0f, 50.0f, 0.0f), 0, "x", -1);
-  ASSERT_EQ(batch->GetVertexCount(), 16u);
-  EXPECT_EQ(batch->GetIndices()[16], 12u);
-  EXPECT_EQ(batch->GetIndices()[19], 14u);
+  batch = Batch(material2D);
+  ASSERT_EQ(batch->vertices.size(), 16u);
+  ASSERT_EQ(batch->indices.size(), 22u);
+  EXPECT_EQ(batch->indices[16], 10u);
+  EXPECT_EQ(batch->indices[17], 12u);
+  EXPECT_EQ(batch->indices[18], 12u);
+  EXPECT_EQ(batch->indices[21], 14u);
 }
 
 TEST_F(QyRosTextRendererTest, TextsWithoutGlyphsDrawNothing) {
@@ -136,7 +171,7 @@ TEST_F(QyRosTextRendererTest, TextsWithoutGlyphsDrawNothing) {
 TEST_F(QyRosTextRendererTest, ControlCodesAdvanceHalfACellAndHighCodesAreGlyphs) {
   const float behind = text.DrawText2D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 0.0f), 0, "A\x01\tB\xC8\xFF", -1);
   EXPECT_EQ(Glyphs2D(), 4u);
-  const QyPrimVertex* vertices = Batch(material2D)->GetVertices();
+  const std::vector<QyPrimVertex> vertices = Batch(material2D)->vertices;
   EXPECT_FLOAT_EQ(vertices[4].x, Advance('A') + 16.0f);
   // Codes above 127 have cells (200: column 8, row 10) but no ink here:
   // they advance a whole cell.
@@ -161,9 +196,9 @@ TEST_F(QyRosTextRendererTest, NineAlignmentsMoveTheStartByTheMeasuredBox) {
       {8, -w, -h},         {9, 0.0f, 0.0f}, {-1, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
-    prims.Flush();
+    prims.BeginWindow();
     text.DrawText2D(0xFFFFFFFFu, QyVector3(500.0f, 400.0f, 0.0f), c.alignment, twoLines, -1);
-    const QyPrimVertex* vertices = Batch(material2D)->GetVertices();
+    const std::vector<QyPrimVertex> vertices = Batch(material2D)->vertices;
     EXPECT_FLOAT_EQ(vertices[0].x, 500.0f + c.dx) << c.alignment;
     EXPECT_FLOAT_EQ(vertices[0].y, 400.0f + c.dy) << c.alignment;
     // The second line starts again at the aligned x, 0.99 cells down.
@@ -175,16 +210,16 @@ TEST_F(QyRosTextRendererTest, NineAlignmentsMoveTheStartByTheMeasuredBox) {
 TEST_F(QyRosTextRendererTest, LimitCountsCharactersOtherThanLineFeeds) {
   text.DrawText2D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 0.0f), 0, "ABCDEFG", 5);
   EXPECT_EQ(Glyphs2D(), 5u);
-  prims.Flush();
+  prims.BeginWindow();
   text.DrawText2D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 0.0f), 0, "AB\nCDEF", 3);
   EXPECT_EQ(Glyphs2D(), 3u);
-  prims.Flush();
+  prims.BeginWindow();
   // The limit also bounds the measured width: alignment 6 ends the five
   // characters taken at the point.
   text.DrawText2D(0xFFFFFFFFu, QyVector3(600.0f, 0.0f, 0.0f), 6, "ABCDEFG", 5);
   const float five = Advance('A') + Advance('B') + Advance('C') + Advance('D') + Advance('E');
-  EXPECT_FLOAT_EQ(Batch(material2D)->GetVertices()[0].x, 600.0f - five);
-  prims.Flush();
+  EXPECT_FLOAT_EQ(Batch(material2D)->vertices[0].x, 600.0f - five);
+  prims.BeginWindow();
   text.DrawText2D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 0.0f), 0, "ABC", 0);
   EXPECT_EQ(Glyphs2D(), 0u);
 }
@@ -198,7 +233,7 @@ TEST_F(QyRosTextRendererTest, TextWiderThanTheScreenStopsAtTheRightEdge) {
   EXPECT_EQ(Glyphs2D(), fit);
 
   // A start beyond the right or bottom edge draws nothing.
-  prims.Flush();
+  prims.BeginWindow();
   EXPECT_EQ(text.DrawText2D(0xFFFFFFFFu, QyVector3(1000.5f, 0.0f, 0.0f), 6, "ABC", -1), 0.0f);
   EXPECT_EQ(text.DrawText2D(0xFFFFFFFFu, QyVector3(0.0f, 1000.5f, 0.0f), 1, "ABC", -1), 0.0f);
   EXPECT_EQ(Glyphs2D(), 0u);
@@ -213,12 +248,12 @@ TEST_F(QyRosTextRendererTest, DrawingNeverEmitsMoreGlyphsThanMeasured) {
   std::uint32_t measured = 0;
   while (static_cast<float>(measured) * advance <= 1000.0f) ++measured;
   for (std::int32_t alignment : {3, 4, 5, 6, 7, 8}) {
-    prims.Flush();
+    prims.BeginWindow();
     text.DrawText2D(0xFFFFFFFFu, QyVector3(300.0f, 100.0f, 0.0f), alignment, text1.c_str(), -1);
-    QyPrimBatch* batch = Batch(material2D);
-    ASSERT_NE(batch, nullptr);
-    EXPECT_EQ(batch->GetVertexCount(), 4 * measured) << alignment;
-    EXPECT_EQ(batch->GetIndexCount(), 6 * measured - 2) << alignment;
+    std::optional<Queued> batch = Batch(material2D);
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->vertices.size(), 4 * measured) << alignment;
+    EXPECT_EQ(batch->indices.size(), 6 * measured - 2) << alignment;
   }
 }
 
@@ -234,47 +269,48 @@ TEST_F(QyRosTextRendererTest, WorldTextIsProjectedThroughTheCamera) {
   auto* cam = static_cast<QySgCameraNode*>(camera.Get());
   // Without any camera nothing is drawn.
   text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 5.0f), 0, "A");
-  EXPECT_EQ(Batch(material3D), nullptr);
+  EXPECT_FALSE(Batch(material3D));
 
   // An identity view-projection: the depth is the point's z.
   cameras.SetActiveCamera(cam);
   text.DrawText3D(0xFFFFFFFFu, QyVector3(1.0f, 2.0f, 5.0f), 0, "A\nA");
-  QyPrimBatch* batch = Batch(material3D);
-  ASSERT_NE(batch, nullptr);
-  ASSERT_EQ(batch->GetVertexCount(), 8u);
-  EXPECT_FLOAT_EQ(batch->GetVertices()[0].x, 500.0f + 500.0f * (1.0f / 5.0f));
-  EXPECT_FLOAT_EQ(batch->GetVertices()[0].y, 500.0f - 500.0f * (2.0f / 5.0f));
-  EXPECT_FLOAT_EQ(batch->GetVertices()[0].z, 0.005f);
+  std::optional<Queued> batch = Batch(material3D);
+  ASSERT_TRUE(batch);
+  ASSERT_EQ(batch->vertices.size(), 8u);
+  EXPECT_FLOAT_EQ(batch->vertices[0].x, 500.0f + 500.0f * (1.0f / 5.0f));
+  EXPECT_FLOAT_EQ(batch->vertices[0].y, 500.0f - 500.0f * (2.0f / 5.0f));
+  EXPECT_FLOAT_EQ(batch->vertices[0].z, 0.005f);
   // World text steps a whole cell per line.
-  EXPECT_FLOAT_EQ(batch->GetVertices()[4].y - batch->GetVertices()[0].y, 16.0f);
+  EXPECT_FLOAT_EQ(batch->vertices[4].y - batch->vertices[0].y, 16.0f);
 
   // Behind the camera, nearer than the near plane or on it: nothing; just
   // beyond it, drawn.
-  batch->Clear();
+  prims.BeginWindow();
   const float nearZ = cam->GetNearPlane();
   ASSERT_FLOAT_EQ(nearZ, 0.01f);
   text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, -1.0f), 0, "A");
   text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, nearZ * 0.5f), 0, "A");
   text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, nearZ), 0, "A");
-  EXPECT_EQ(batch->GetVertexCount(), 0u);
+  EXPECT_FALSE(Batch(material3D));
   text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, nearZ * 2.0f), 0, "A");
-  EXPECT_EQ(batch->GetVertexCount(), 4u);
-  batch->Clear();
+  EXPECT_EQ(Batch(material3D)->vertices.size(), 4u);
+  prims.BeginWindow();
 
   // The debug world matrix places the point first, and is cleared after.
   QyMatrix44 world;
   world.m[3][2] = 4.0f;
   debug.SetWorldMatrix(world);
   text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 0.0f), 4, "A");
-  ASSERT_EQ(batch->GetVertexCount(), 4u);
-  EXPECT_FLOAT_EQ(batch->GetVertices()[0].z, 0.004f);
+  batch = Batch(material3D);
+  ASSERT_EQ(batch->vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(batch->vertices[0].z, 0.004f);
   EXPECT_FALSE(debug.IsWorldMatrixSet());
 
   // Without an active camera the debug camera serves.
   cameras.SetActiveCamera(nullptr);
   cameras.SetDebugCamera(cam);
   text.DrawText3D(0xFFFFFFFFu, QyVector3(0.0f, 0.0f, 2.0f), 0, "A");
-  EXPECT_EQ(batch->GetVertexCount(), 8u);
+  EXPECT_EQ(Batch(material3D)->vertices.size(), 8u);
   cameras.SetDebugCamera(nullptr);
 }
 
@@ -282,7 +318,7 @@ TEST_F(QyRosTextRendererTest, WithoutMaterialTheTextIsMeasuredButNotQueued) {
   text.SetMaterials(nullptr, nullptr);
   EXPECT_FLOAT_EQ(text.DrawText2D(0xFFFFFFFFu, QyVector3(10.0f, 0.0f, 0.0f), 0, "A", -1),
                   10.0f + Advance('A'));
-  EXPECT_EQ(prims.GetBatchCount(), 0u);
+  EXPECT_EQ(prims.GetOpenBatchCount(), 0u);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "engine/render/QyPrimManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
-#include "engine/common/QyFatal.h"
-#include "engine/core/QyFrameState.h"
+#include "engine/common/QyDebugLine.h"
+#include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
+#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
@@ -14,162 +16,379 @@
 
 namespace {
 
-constexpr std::uint32_t kMaxIndexedVertices = 0x10000;
+constexpr std::uint32_t kCapacity = QyPrimChunk::CAPACITY;
+// Render flags a primitive section clears in the default parameters.
+constexpr std::uint32_t kClearedRenderFlags = 0x3;
 
-// Makes `holder` a dynamic buffer of at least `length` bytes.
-void EnsureBuffer(QyD3dRenderStream& holder, std::uint32_t length) {
-  if (holder.m_hBuffer && holder.m_uiLength >= length) return;
-  holder.Release();
-  std::uint32_t capacity = std::max<std::uint32_t>(holder.m_uiLength, 1024);
-  while (capacity < length) capacity *= 2;
-  holder.m_uiLength = capacity;
+void DescribeStream(QyD3dRenderStream& holder, std::uint32_t length) {
+  holder.m_uiUsage = platform::GPU_USAGE_DYNAMIC | platform::GPU_USAGE_WRITEONLY;
+  holder.m_Pool = platform::GpuPool::Default;
+  holder.m_uiDynamic = 1;
+  holder.m_uiLength = length;
+  QyRenderStreamRegistry::Get().Add(&holder);
   holder.Create();
+}
+
+// Copies `bytes` from `source` into the whole-buffer lock of `holder`.
+bool Fill(platform::GpuDevice& device, QyD3dRenderStream& holder, const void* source, std::uint32_t bytes) {
+  if (bytes == 0) return true;
+  if (!holder.m_hBuffer) holder.Create();
+  if (!holder.m_hBuffer) return false;
+  void* target = device.LockBuffer(holder.m_hBuffer, 0, bytes, platform::GPU_LOCK_DISCARD);
+  if (!target) return false;
+  std::memcpy(target, source, bytes);
+  device.UnlockBuffer(holder.m_hBuffer);
+  return true;
+}
+
+bool IsStrip(std::uint32_t type) {
+  return type == QY_PRIM_LINESTRIP || type == QY_PRIMITIVE_TRIANGLESTRIP;
 }
 
 }  // namespace
 
-QyPrimGeometry::QyPrimGeometry() {
-  for (QyD3dRenderStream* holder :
-       {&m_Positions, &m_Colours, &m_TexCoords, static_cast<QyD3dRenderStream*>(&m_Indices)}) {
-    holder->m_uiUsage = platform::GPU_USAGE_DYNAMIC | platform::GPU_USAGE_WRITEONLY;
-    holder->m_Pool = platform::GpuPool::Default;
-    holder->m_uiDynamic = 1;
-    QyRenderStreamRegistry::Get().Add(holder);
+// --- QyPrimChunk ------------------------------------------------------------------------------
+
+QyPrimChunk::QyPrimChunk(QyPrimChunkKind kind)
+    : m_Kind(kind),
+      m_pPositions(std::make_unique<float[]>(kCapacity * 4)),
+      m_pColours(std::make_unique<std::uint32_t[]>(kCapacity)),
+      m_pIndices(std::make_unique<std::uint16_t[]>(kCapacity)) {
+  DescribeStream(m_PositionStream, kCapacity * 16);
+  DescribeStream(m_ColourStream, kCapacity * 4);
+  DescribeStream(m_IndexStream, kCapacity * 2);
+  m_Streams.m_aSets[QyRenderStreamSet::POSITION].push_back(&m_PositionStream);
+  m_Streams.m_aSets[QyRenderStreamSet::COLOUR].push_back(&m_ColourStream);
+  for (std::uint32_t set = 0; set < GetTexCoordSets(); ++set) {
+    m_apTexCoords[set] = std::make_unique<float[]>(kCapacity * 2);
+    DescribeStream(m_aTexCoordStreams[set], kCapacity * 8);
+    m_Streams.m_aSets[QyRenderStreamSet::TEXCOORD].push_back(&m_aTexCoordStreams[set]);
   }
-  m_Streams.m_aSets[QyRenderStreamSet::POSITION].push_back(&m_Positions);
-  m_Streams.m_aSets[QyRenderStreamSet::COLOUR].push_back(&m_Colours);
-  m_Streams.m_aSets[QyRenderStreamSet::TEXCOORD].push_back(&m_TexCoords);
-  m_Streams.m_aIndexSets.push_back(&m_Indices);
-  m_Part.m_aGroups.resize(1);
-  m_Part.m_aGroups[0].m_aRuns.resize(1);
+  m_Streams.m_aIndexSets.push_back(&m_IndexStream);
 }
 
-QyPrimGeometry::~QyPrimGeometry() = default;
+QyPrimChunk::~QyPrimChunk() = default;
 
-bool QyPrimGeometry::Fill(const QyPrimBatch& batch, std::uint32_t primitiveCount) {
+std::uint32_t QyPrimChunk::GetTexCoordSets() const {
+  switch (m_Kind) {
+    case QyPrimChunkKind::Textured:
+      return 1;
+    case QyPrimChunkKind::TwoUV:
+      return 2;
+    case QyPrimChunkKind::Coloured:
+      break;
+  }
+  return 0;
+}
+
+void QyPrimChunk::ResetForPool() {
+  m_uiVerticesUsed = 0;
+  m_uiIndicesUsed = 0;
+  m_uiAge = 0;
+  m_bUploaded = false;
+}
+
+bool QyPrimChunk::Upload() {
   platform::GpuDevice* device = QyDeviceState::Get().GetDevice();
   if (!device) return false;
-  const std::uint32_t vertices = batch.GetVertexCount();
-  const std::uint32_t indices = batch.GetIndexCount();
-  EnsureBuffer(m_Positions, vertices * 16);
-  EnsureBuffer(m_Colours, vertices * 4);
-  EnsureBuffer(m_TexCoords, vertices * 8);
-  EnsureBuffer(m_Indices, indices * 2);
-  if (!m_Positions.m_hBuffer || !m_Colours.m_hBuffer || !m_TexCoords.m_hBuffer || !m_Indices.m_hBuffer)
-    return false;
-  auto* positions = static_cast<float*>(
-      device->LockBuffer(m_Positions.m_hBuffer, 0, vertices * 16, platform::GPU_LOCK_DISCARD));
-  auto* colours = static_cast<std::uint32_t*>(
-      device->LockBuffer(m_Colours.m_hBuffer, 0, vertices * 4, platform::GPU_LOCK_DISCARD));
-  auto* texcoords = static_cast<float*>(
-      device->LockBuffer(m_TexCoords.m_hBuffer, 0, vertices * 8, platform::GPU_LOCK_DISCARD));
-  auto* index = static_cast<std::uint16_t*>(
-      device->LockBuffer(m_Indices.m_hBuffer, 0, indices * 2, platform::GPU_LOCK_DISCARD));
-  const bool locked = positions && colours && texcoords && index;
-  bool valid = locked;
-  if (locked) {
-    const QyPrimVertex* source = batch.GetVertices();
-    for (std::uint32_t i = 0; i < vertices; ++i) {
-      positions[i * 4 + 0] = source[i].x;
-      positions[i * 4 + 1] = source[i].y;
-      positions[i * 4 + 2] = source[i].z;
-      positions[i * 4 + 3] = 1.0f;
-      colours[i] = source[i].colour;
-      texcoords[i * 2 + 0] = source[i].u;
-      texcoords[i * 2 + 1] = source[i].v;
-    }
-    const std::uint32_t* from = batch.GetIndices();
-    for (std::uint32_t i = 0; i < indices; ++i) {
-      // An index past the batch's vertices would make the device read
-      // outside the buffer: the batch is not drawn.
-      if (from[i] >= vertices) {
-        valid = false;
-        break;
-      }
-      index[i] = static_cast<std::uint16_t>(from[i]);
-    }
-  }
-  if (positions) device->UnlockBuffer(m_Positions.m_hBuffer);
-  if (colours) device->UnlockBuffer(m_Colours.m_hBuffer);
-  if (texcoords) device->UnlockBuffer(m_TexCoords.m_hBuffer);
-  if (index) device->UnlockBuffer(m_Indices.m_hBuffer);
-  if (!valid) return false;
-  m_Streams.m_uiVertexCount = vertices;
-  QyPrimitiveRun& run = m_Part.m_aGroups[0].m_aRuns[0];
-  run.m_usType = static_cast<std::uint16_t>(batch.GetKind());
-  run.m_usBaseVertex = 0;
-  run.m_usMinIndex = 0;
-  run.m_usVertexCount = static_cast<std::uint16_t>(vertices);
-  run.m_usStartIndex = 0;
-  run.m_usPrimitiveCount = static_cast<std::uint16_t>(primitiveCount);
+  const std::uint16_t* index = m_pIndices.get();
+  const std::uint16_t* end = index + m_uiIndicesUsed;
+  if (std::any_of(index, end, [this](std::uint16_t i) { return i >= m_uiVerticesUsed; })) return false;
+  const std::uint32_t n = m_uiVerticesUsed;
+  bool filled = Fill(*device, m_PositionStream, m_pPositions.get(), n * 16) &&
+                Fill(*device, m_ColourStream, m_pColours.get(), n * 4) &&
+                Fill(*device, m_IndexStream, m_pIndices.get(), m_uiIndicesUsed * 2);
+  for (std::uint32_t set = 0; filled && set < GetTexCoordSets(); ++set)
+    filled = Fill(*device, m_aTexCoordStreams[set], m_apTexCoords[set].get(), n * 8);
+  if (!filled) return false;
+  m_Streams.m_uiVertexCount = n;
+  m_bUploaded = true;
   return true;
 }
 
+// --- QyPrimBatch ------------------------------------------------------------------------------
+
+QyPrimBatch::QyPrimBatch(std::uint32_t /*poolKind*/) {
+  m_Part.m_aGroups.resize(1);
+  m_Part.m_aGroups[0].m_ucFlags = 1;
+  SetLayer(QY_PRIM_DEFAULT_LAYER);
+}
+
+void QyPrimBatch::SetLayer(std::uint32_t layer) {
+  m_Part.m_usKind = static_cast<std::uint16_t>((m_Part.m_usKind & ~0x1FE0u) | ((layer & 0xFFu) << 5));
+}
+
+std::uint32_t QyPrimBatch::GetPrimitiveCount() const {
+  std::uint32_t total = 0;
+  for (const QyPrimitiveRun& run : m_Part.m_aGroups[0].m_aRuns) total += run.m_usPrimitiveCount;
+  return total;
+}
+
+void QyPrimBatch::ResetForPool() {
+  m_pChunk = nullptr;
+  // The vector keeps its room, so a recycled batch allocates nothing.
+  m_Part.m_aGroups[0].m_aRuns.clear();
+  SetLayer(QY_PRIM_DEFAULT_LAYER);
+  m_uiAge = 0;
+}
+
+// --- QyPrimManager ----------------------------------------------------------------------------
+
 QyPrimManager* QyPrimManager::ms_pInstance = nullptr;
-
-void QyPrimBatch::Commit(std::uint32_t indexCount, std::uint32_t vertexCount) {
-  QY_ASSERT(indexCount <= m_uiIndexCapacity - m_uiIndexCount);
-  QY_ASSERT(vertexCount <= m_uiVertexCapacity - m_uiVertexCount);
-  m_uiIndexCount += indexCount;
-  m_uiVertexCount += vertexCount;
-}
-
-void QyPrimBatch::Reserve(std::uint32_t indexCount, std::uint32_t vertexCount) {
-  // Capacities grow by doubling so that many small reservations cost little.
-  if (vertexCount > m_uiVertexCapacity - m_uiVertexCount) {
-    std::uint32_t capacity = std::max<std::uint32_t>(64, m_uiVertexCapacity * 2);
-    while (capacity - m_uiVertexCount < vertexCount) capacity *= 2;
-    auto vertices = std::make_unique_for_overwrite<QyPrimVertex[]>(capacity);
-    std::copy_n(m_pVertices.get(), m_uiVertexCount, vertices.get());
-    m_pVertices = std::move(vertices);
-    m_uiVertexCapacity = capacity;
-  }
-  if (indexCount > m_uiIndexCapacity - m_uiIndexCount) {
-    std::uint32_t capacity = std::max<std::uint32_t>(64, m_uiIndexCapacity * 2);
-    while (capacity - m_uiIndexCount < indexCount) capacity *= 2;
-    auto indices = std::make_unique_for_overwrite<std::uint32_t[]>(capacity);
-    std::copy_n(m_pIndices.get(), m_uiIndexCount, indices.get());
-    m_pIndices = std::move(indices);
-    m_uiIndexCapacity = capacity;
-  }
-}
 
 QyPrimManager::QyPrimManager() {
   SetPriority(-600);
   QY_ASSERT(ms_pInstance == nullptr);
   ms_pInstance = this;
+  m_aOpenBatches.reserve(64);
 }
 
 QyPrimManager::~QyPrimManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
-QyPrimBatch* QyPrimManager::AddPrimitives(QyNodeBase* material, std::uint32_t kind, std::uint32_t indexCount,
-                                          std::uint32_t vertexCount, std::uint32_t layer) {
-  QyPrimBatch* batch = nullptr;
-  for (auto& candidate : m_aBatches) {
-    if (candidate->m_pMaterial == material && candidate->m_uiKind == kind && candidate->m_uiLayer == layer) {
-      batch = candidate.get();
-      break;
+int QyPrimManager::Init() {
+  SetName("QyPrimManager");
+  return 1;
+}
+
+int QyPrimManager::PostInit() {
+  if (QyMaterialManagerBase* materials = QyMaterialManagerBase::Find()) {
+    m_pMaterialTex2D = materials->FindDefByName("Qy_Material_Debug_Tex2D");
+    m_pMaterial2D = materials->FindDefByName("Qy_Material_Debug_2D");
+    m_pMaterial3D = materials->FindDefByName("Qy_Material_Debug_3D");
+  }
+  if (!m_pPlainMaterial) {
+    auto* plain = new QyDefMaterialNode;
+    m_pPlainMaterial.Reset(plain);
+    plain->SetRenderStateWord(PLAIN_STATE_WORD);
+    plain->ClearStages();
+  }
+  return 1;
+}
+
+void QyPrimManager::PreShutdown() {
+  m_pMaterialTex2D.Release();
+  m_pMaterial2D.Release();
+  m_pMaterial3D.Release();
+  QyManagerBase::PreShutdown();
+}
+
+void QyPrimManager::Update() {
+  for (QyPrimChunkPool& pool : m_aChunkPools) pool.Recycle();
+  for (QyPrimBatchPool& pool : m_aBatchPools) pool.Recycle();
+  QyManagerBase::Update();
+}
+
+void QyPrimManager::Shutdown() {
+  m_aOpenBatches.clear();
+  for (QyPrimBatchPool& pool : m_aBatchPools) pool.DestroyAll();
+  for (QyPrimChunkPool& pool : m_aChunkPools) pool.DestroyAll();
+  m_pPlainMaterial.Release();
+  QyManagerBase::Shutdown();
+}
+
+QyDefMaterialNode* QyPrimManager::GetPlainMaterial() const {
+  return static_cast<QyDefMaterialNode*>(m_pPlainMaterial.Get());
+}
+
+void QyPrimManager::SetDefaultMaterialTexture(QyNodeBase* texture, std::uint32_t stage) {
+  if (QyDefMaterialNode* plain = GetPlainMaterial()) plain->SetTextureStage(texture, stage);
+}
+
+QyPrimChunkPool& QyPrimManager::ChunkPool(QyPrimChunkKind kind) {
+  return m_aChunkPools[static_cast<std::uint32_t>(kind) % 3u];
+}
+
+const QyPrimChunkPool& QyPrimManager::GetChunkPool(QyPrimChunkKind kind) const {
+  return m_aChunkPools[static_cast<std::uint32_t>(kind) % 3u];
+}
+
+bool QyPrimManager::AddColouredPrimitives(QyNodeBase* material, std::uint32_t type, std::uint32_t indexCount,
+                                          std::uint32_t vertexCount, QyPrimReservation& reservation,
+                                          std::uint32_t layer) {
+  return Request(QyPrimChunkKind::Coloured, material, type, indexCount, vertexCount, reservation, layer);
+}
+
+bool QyPrimManager::AddPrimitives(QyNodeBase* material, std::uint32_t type, std::uint32_t indexCount,
+                                  std::uint32_t vertexCount, QyPrimReservation& reservation,
+                                  std::uint32_t layer) {
+  return Request(QyPrimChunkKind::Textured, material, type, indexCount, vertexCount, reservation, layer);
+}
+
+bool QyPrimManager::AddPrimitivesSecondPool(QyNodeBase* material, std::uint32_t type,
+                                            std::uint32_t indexCount, std::uint32_t vertexCount,
+                                            QyPrimReservation& reservation, std::uint32_t layer) {
+  return Request(QyPrimChunkKind::TwoUV, material, type, indexCount, vertexCount, reservation, layer);
+}
+
+void QyPrimManager::OpenBatch(QyPrimBatch* batch, QyPrimChunk* chunk, std::uint32_t layer) {
+  batch->SetLayer(layer);
+  batch->m_pChunk = chunk;
+  batch->m_mWorld = m_mWorld;
+  m_aOpenBatches.push_back(batch);
+}
+
+bool QyPrimManager::Request(QyPrimChunkKind kind, QyNodeBase* material, std::uint32_t type,
+                            std::uint32_t indexCount, std::uint32_t vertexCount,
+                            QyPrimReservation& reservation, std::uint32_t layer) {
+  reservation = QyPrimReservation{};
+  // No chunk can hold more than its capacity: refuse before anything is
+  // touched, so the caller writes and draws nothing.
+  if (indexCount > kCapacity || vertexCount > kCapacity) {
+    char line[160];
+    std::snprintf(
+        line, sizeof line,
+        "QyPrimManager: a request for %u indices and %u vertices exceeds a chunk of %u; not drawn\n",
+        indexCount, vertexCount, kCapacity);
+    QyDebugLine(line);
+    return false;
+  }
+  m_uiReservationOpen = 1;
+  QyPrimChunkPool& chunks = ChunkPool(kind);
+  QyPrimBatchPool& batches = m_aBatchPools[kind == QyPrimChunkKind::Coloured ? 0 : 1];
+  QyPrimChunk* chunk = chunks.GetCurrent();
+  if (!chunk) chunk = chunks.Get();
+  QyPrimBatch* batch = batches.GetCurrent();
+  if (!batch) batch = batches.Get();
+
+  // A batch continues only over the chunk this request writes to (a batch of
+  // the textured pool may hold a chunk of the other textured kind).
+  const bool sameChunk = batch->m_pChunk == chunk;
+  const bool layerDiffers = batch->GetLayer() != layer;
+  const QyPrimitiveRun* last = sameChunk && !layerDiffers && batch->GetRunCount() > 0
+                                   ? &batch->GetRun(batch->GetRunCount() - 1)
+                                   : nullptr;
+  // Triangle strips of one material join; line strips never do.
+  const bool joins = last && type == QY_PRIMITIVE_TRIANGLESTRIP && last->m_usType == type &&
+                     last->m_pMaterial.Get() == material && chunk->m_uiIndicesUsed > 0;
+  // The textured kinds always keep room for the join; a coloured request
+  // counts it when it joins, so a join at a chunk's end stays inside it.
+  const std::uint32_t joinRoom = (kind != QyPrimChunkKind::Coloured || joins) ? 2u : 0u;
+  const bool empty = chunk->m_uiIndicesUsed == 0 && chunk->m_uiVerticesUsed == 0;
+  const bool full = !empty && (chunk->m_uiIndicesUsed + indexCount + joinRoom >= kCapacity ||
+                               chunk->m_uiVerticesUsed + vertexCount >= kCapacity);
+
+  bool joined = false;
+  if (full) {
+    chunk = chunks.Get();
+    if (batch->m_pChunk) batch = batches.Get();
+    OpenBatch(batch, chunk, layer);
+  } else if (!batch->m_pChunk) {
+    OpenBatch(batch, chunk, layer);
+  } else if (!sameChunk || layerDiffers) {
+    batch = batches.Get();
+    OpenBatch(batch, chunk, layer);
+  } else {
+    joined = joins;
+  }
+
+  std::vector<QyPrimitiveRun>& runs = batch->m_Part.m_aGroups[0].m_aRuns;
+  if (joined) {
+    QyPrimitiveRun& run = runs.back();
+    std::uint16_t* indices = chunk->Indices();
+    indices[chunk->m_uiIndicesUsed] = indices[chunk->m_uiIndicesUsed - 1];
+    indices[chunk->m_uiIndicesUsed + 1] = static_cast<std::uint16_t>(chunk->m_uiVerticesUsed);
+    chunk->m_uiIndicesUsed += 2;
+    run.m_usPrimitiveCount = static_cast<std::uint16_t>(run.m_usPrimitiveCount + 4);
+  } else if (runs.empty() || runs.back().m_pMaterial.Get() != material || runs.back().m_usType != type ||
+             IsStrip(type)) {
+    // A strip that did not join starts its own run: two strips in one run
+    // without the joining indices would draw across from one to the other.
+    QyPrimitiveRun& run = runs.emplace_back();
+    run.m_usType = static_cast<std::uint16_t>(type);
+    run.m_usBaseVertex = 0;
+    run.m_usStartIndex = static_cast<std::uint16_t>(chunk->m_uiIndicesUsed);
+    run.m_usMinIndex = static_cast<std::uint16_t>(chunk->m_uiVerticesUsed);
+    run.m_usVertexCount = 0;
+    run.m_usPrimitiveCount = 0;
+    run.m_pMaterial.Reset(material);
+  }
+
+  reservation.m_pChunk = chunk;
+  reservation.m_pBatch = batch;
+  reservation.m_uiRun = static_cast<std::uint32_t>(runs.size() - 1);
+  reservation.m_usFirstIndex = static_cast<std::uint16_t>(chunk->m_uiIndicesUsed);
+  reservation.m_usFirstVertex = static_cast<std::uint16_t>(chunk->m_uiVerticesUsed);
+  reservation.m_uiIndexCount = indexCount;
+  reservation.m_uiVertexCount = vertexCount;
+  return true;
+}
+
+void QyPrimManager::CommitPrimitives(QyPrimReservation& reservation, std::uint32_t vertices,
+                                     std::uint32_t primitives, std::int32_t indices) {
+  m_uiReservationOpen = 0;
+  if (!reservation) return;
+  QyPrimChunk& chunk = *reservation.m_pChunk;
+  // A commit never counts more than was reserved, so the chunk's counts stay
+  // inside its memory whatever the caller claims.
+  const std::uint32_t v = std::min(vertices, reservation.m_uiVertexCount);
+  const std::uint32_t i = indices < 0
+                              ? reservation.m_uiIndexCount
+                              : std::min(static_cast<std::uint32_t>(indices), reservation.m_uiIndexCount);
+  QyPrimitiveRun& run = reservation.m_pBatch->Runs(reservation.m_uiRun);
+  run.m_usVertexCount = static_cast<std::uint16_t>(run.m_usVertexCount + v);
+  run.m_usPrimitiveCount = static_cast<std::uint16_t>(run.m_usPrimitiveCount + primitives);
+  chunk.m_uiVerticesUsed += v;
+  chunk.m_uiIndicesUsed += i;
+  reservation = QyPrimReservation{};
+}
+
+void QyPrimManager::ForgetCurrentItems() {
+  for (QyPrimChunkPool& pool : m_aChunkPools) pool.ForgetCurrent();
+  for (QyPrimBatchPool& pool : m_aBatchPools) pool.ForgetCurrent();
+}
+
+void QyPrimManager::ForgetCurrentBatch() {
+  for (QyPrimBatchPool& pool : m_aBatchPools) pool.ForgetCurrent();
+}
+
+void QyPrimManager::BeginWindow() {
+  ForgetCurrentItems();
+  m_aOpenBatches.clear();
+}
+
+void QyPrimManager::EndWindow() {
+  ForgetCurrentItems();
+  Render();
+}
+
+void QyPrimManager::Render() {
+  QyWindowManager* manager = QyWindowManager::Find();
+  QySgWindowBaseNode* window = manager ? manager->GetCurrentUpdateWindow() : nullptr;
+  if (window) {
+    const QySgCameraNode* camera = nullptr;
+    QyNodePtr fallback;
+    if (const QyCameraManager* cameras = QyCameraManager::Find()) {
+      camera = cameras->GetActiveCamera();
+      if (!camera) {
+        fallback = cameras->GetDefaultCamera();
+        camera = dynamic_cast<const QySgCameraNode*>(fallback.Get());
+      }
+    }
+    for (QyPrimBatch* batch : m_aOpenBatches) {
+      QyPrimChunk* chunk = batch->GetChunk();
+      if (!chunk || batch->GetPrimitiveCount() == 0 || batch->GetLayer() >= QySgWindowBaseNode::LAYERS)
+        continue;
+      if (!chunk->IsUploaded() && !chunk->Upload()) continue;
+      QyDeferredSection section;
+      section.m_RenderParams = QyRenderParams::GetDefault();
+      section.m_RenderParams.m_uiRenderFlags &= ~kClearedRenderFlags;
+      section.m_RenderParams.m_vAmbientColour = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
+      section.m_pMeshPart = &batch->GetMeshPart();
+      section.m_pStreamSet = &chunk->GetStreams();
+      section.m_matW = batch->GetWorldMatrix();
+      section.m_matWVP =
+          camera ? QyMatrix44::Multiply(batch->GetWorldMatrix(), camera->GetViewProjectionMatrix())
+                 : batch->GetWorldMatrix();
+      window->AddDeferredSection(batch->GetLayer(), section);
     }
   }
-  if (!batch) {
-    m_aBatches.push_back(std::make_unique<QyPrimBatch>());
-    batch = m_aBatches.back().get();
-    batch->m_pMaterial = material;
-    batch->m_uiKind = kind;
-    batch->m_uiLayer = layer;
-  }
-  batch->Reserve(indexCount, vertexCount);
-  return batch;
+  m_aOpenBatches.clear();
 }
 
-void QyPrimManager::Flush() {
-  for (auto& batch : m_aBatches) batch->Clear();
-}
-
-std::uint32_t QyPrimManager::PrimitiveCount(std::uint32_t kind, std::uint32_t indexCount) {
-  switch (kind) {
+std::uint32_t QyPrimManager::PrimitiveCount(std::uint32_t type, std::uint32_t indexCount) {
+  switch (type) {
     case QY_PRIM_POINTLIST:
       return indexCount;
     case QY_PRIM_LINELIST:
@@ -184,52 +403,4 @@ std::uint32_t QyPrimManager::PrimitiveCount(std::uint32_t kind, std::uint32_t in
     default:
       return 0;
   }
-}
-
-void QyPrimManager::Update() {
-  m_auiGeometryUsed[QyFrameState::GetUpdateBufferIndex() & 1u] = 0;
-  QyManagerBase::Update();
-}
-
-void QyPrimManager::Shutdown() {
-  for (std::uint32_t frame = 0; frame < 2; ++frame) {
-    m_aGeometry[frame].clear();
-    m_auiGeometryUsed[frame] = 0;
-  }
-  QyManagerBase::Shutdown();
-}
-
-void QyPrimManager::FrameEnd() {
-  QyWindowManager* manager = QyWindowManager::Find();
-  QySgWindowBaseNode* window = manager ? manager->GetCurrentUpdateWindow() : nullptr;
-  if (!window) return;
-  const std::uint32_t u = QyFrameState::GetUpdateBufferIndex() & 1u;
-  const QyCameraManager* cameras = QyCameraManager::Find();
-  const QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
-  QyMatrix44 wvp = m_mWorld;
-  if (camera) wvp = QyMatrix44::Multiply(m_mWorld, camera->GetViewProjectionMatrix());
-  for (const auto& batch : m_aBatches) {
-    const std::uint32_t primitives = PrimitiveCount(batch->GetKind(), batch->GetIndexCount());
-    if (primitives == 0 || primitives > 0xFFFF || batch->GetVertexCount() > kMaxIndexedVertices ||
-        batch->GetLayer() >= QySgWindowBaseNode::LAYERS)
-      continue;
-    std::vector<std::unique_ptr<QyPrimGeometry>>& pool = m_aGeometry[u];
-    if (m_auiGeometryUsed[u] == pool.size()) pool.push_back(std::make_unique<QyPrimGeometry>());
-    QyPrimGeometry& geometry = *pool[m_auiGeometryUsed[u]];
-    if (!geometry.Fill(*batch, primitives)) continue;
-    ++m_auiGeometryUsed[u];
-    QyDeferredSection section;
-    section.m_RenderParams.Init();
-    section.m_RenderParams.m_pMaterial.Reset(batch->GetMaterial());
-    section.m_matWVP = wvp;
-    section.m_matW = m_mWorld;
-    section.m_pStreamSet = &geometry.m_Streams;
-    section.m_pMeshPart = &geometry.m_Part;
-    window->AddDeferredSection(batch->GetLayer(), section);
-  }
-}
-
-int QyPrimManager::Init() {
-  SetName("QyPrimManager");
-  return 1;
 }

@@ -23,7 +23,7 @@ int QyProjectorManager::Init() {
   return 1;
 }
 
-void QyProjectorManager::PushNodeProjectors(QySgNode* node) {
+void QyProjectorManager::PushProjectors(QySgNode* node) {
   if (!node) return;
   node->SetProjectorStackMark(m_uiActiveCount);
   QyArray<QySgNode*>& projectors = node->GetProjectors();
@@ -33,7 +33,7 @@ void QyProjectorManager::PushNodeProjectors(QySgNode* node) {
   }
 }
 
-void QyProjectorManager::PopNodeProjectors(QySgNode* node) {
+void QyProjectorManager::PopProjectors(QySgNode* node) {
   if (!node) return;
   const std::uint32_t mark = node->GetProjectorStackMark();
   if (mark < m_uiActiveCount) m_uiActiveCount = mark;

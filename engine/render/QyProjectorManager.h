@@ -12,9 +12,9 @@ class QySgNode;
 /// engine's bootstrap; the first one made is the one `Find` answers. Its Init names it "QyProjectorManager"
 /// and lists its classes.
 ///
-/// So far it carries its place in the manager order, its class registration, its class list and the active
-/// projector list that drawn nodes push their local projectors onto; the rest comes with the renderer. Main
-/// thread only.
+/// So far it carries its place in the manager order, its class registration, its class list and the
+/// projector stack that drawn nodes push their projectors onto around their subtree; the rest comes with the
+/// renderer. Main thread only.
 class QyProjectorManager : public QyManagerBase {
  public:
   QyProjectorManager();
@@ -28,13 +28,14 @@ class QyProjectorManager : public QyManagerBase {
   /// Names the manager and lists its classes; 1.
   int Init() override;
 
-  /// Room of the active projector list.
-  static constexpr std::uint32_t MAX_ACTIVE_PROJECTORS = 32;
-  /// Remembers the list's end in `node` (its projector stack mark), then
-  /// appends the node's enabled local projectors until the list is full.
-  void PushNodeProjectors(QySgNode* node);
-  /// Restores the list's end remembered in `node`.
-  void PopNodeProjectors(QySgNode* node);
+  /// Room of the projector stack.
+  static constexpr std::uint32_t MAX_ACTIVE_PROJECTORS = 128;
+  /// Saves the stack top in `node` (its projector stack mark), then pushes
+  /// each of the node's listed projectors whose enabled flag (base flag 0x1)
+  /// is set; projectors beyond a full stack are ignored.
+  void PushProjectors(QySgNode* node);
+  /// Restores the stack top saved in `node`.
+  void PopProjectors(QySgNode* node);
   /// An entity's section, right after it went to its own bucket: one
   /// projected copy per active projector when the section's mesh receives
   /// projections. Until the projectors draw there are no copies to make.

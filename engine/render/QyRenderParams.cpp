@@ -1,7 +1,35 @@
 #include "engine/render/QyRenderParams.h"
 
+#include <algorithm>
+#include <iterator>
+
+QyRenderParams& QyRenderParams::operator=(const QyRenderParams& from) {
+  m_iId = from.m_iId;
+  m_uiRenderFlags = from.m_uiRenderFlags;
+  m_fFogNear = from.m_fFogNear;
+  m_fFogFar = from.m_fFogFar;
+  m_fFogMin = from.m_fFogMin;
+  m_fFogMax = from.m_fFogMax;
+  m_vFogColour = from.m_vFogColour;
+  m_pStreamOverride.Reset(from.m_pStreamOverride.Get());
+  m_pMaterial.Reset(from.m_pMaterial.Get());
+  m_pAfterDraw.Reset(from.m_pAfterDraw.Get());
+  const std::uint32_t used = std::min<std::uint32_t>((from.m_uiLightCounts >> 16) & 0xFu, LIGHT_RECORDS);
+  if (this != &from) std::copy_n(from.m_aLights, used, m_aLights);
+  m_uiReserved = from.m_uiReserved;
+  m_fReserved = from.m_fReserved;
+  m_uiLightCounts = from.m_uiLightCounts;
+  m_vAmbientColour = from.m_vAmbientColour;
+  m_ColourAdd = from.m_ColourAdd;
+  m_ColourMul = from.m_ColourMul;
+  return *this;
+}
+
 void QyRenderParams::Init() {
-  *this = QyRenderParams{};
+  ReleaseReferences();
+  const QyRenderParams initial;
+  *this = initial;
+  std::fill(std::begin(m_aLights), std::end(m_aLights), QyShadowLightRecord{});
   m_iId = -1;
   m_fFogNear = -1.0f;
   m_fFogFar = -1.0f;

@@ -60,6 +60,16 @@ struct QyRenderParams {
   QyVector4 m_ColourAdd;
   QyVector4 m_ColourMul;
 
+  QyRenderParams() = default;
+  QyRenderParams(const QyRenderParams&) = default;
+  /// Copies every field; the three references are taken anew (the new one
+  /// added before the old one is let go, so assigning a block to itself or
+  /// to one sharing its references keeps them alive); of the light records
+  /// only those in use (bits 16-19 of the light-count word, at most the ten
+  /// records) are copied.
+  QyRenderParams& operator=(const QyRenderParams& from);
+  ~QyRenderParams() = default;
+
   /// The initial values: id -1, fog near and far -1.0, the second reserved
   /// value 1.0, ambient colour (0, 0, 0, 1), colour multiplier (1, 1, 1, 1),
   /// no references, everything else 0.

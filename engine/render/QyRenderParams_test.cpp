@@ -37,6 +37,40 @@ TEST(QyRenderParamsTest, ReferencesAreCopiedAndReleased) {
   EXPECT_FALSE(to.m_pAfterDraw);
 }
 
+TEST(QyRenderParamsTest, AssignmentCopiesOnlyTheLightRecordsInUse) {
+  QyNodePtr material(new QyNodeBase);
+  QyNodePtr other(new QyNodeBase);
+  QyRenderParams from;
+  from.Init();
+  from.m_pMaterial = material;
+  from.m_fFogFar = 40.0f;
+  from.m_ColourAdd = QyVector4(0.5f, 0.0f, 0.0f, 0.0f);
+  from.m_uiLightCounts = 0x20000;
+  for (std::uint32_t i = 0; i < QyRenderParams::LIGHT_RECORDS; ++i)
+    from.m_aLights[i].m_fRange = 10.0f + static_cast<float>(i);
+  QyRenderParams to;
+  to.m_pMaterial = other;
+  to.m_aLights[2].m_fRange = 99.0f;
+  const int count = material->GetRefCount();
+  const int otherCount = other->GetRefCount();
+  to = from;
+  EXPECT_EQ(to.m_aLights[0].m_fRange, 10.0f);
+  EXPECT_EQ(to.m_aLights[1].m_fRange, 11.0f);
+  EXPECT_EQ(to.m_aLights[2].m_fRange, 99.0f) << "a record not in use is left as it was";
+  EXPECT_EQ(to.m_fFogFar, 40.0f);
+  EXPECT_EQ(to.m_ColourAdd.x, 0.5f);
+  EXPECT_EQ(material->GetRefCount(), count + 1);
+  EXPECT_EQ(other->GetRefCount(), otherCount - 1);
+  // Assigned to itself, the block keeps its references.
+  QyRenderParams& alias = to;
+  to = alias;
+  EXPECT_EQ(material->GetRefCount(), count + 1);
+  // A light-count word beyond the ten records copies ten.
+  from.m_uiLightCounts = 0xF0000;
+  to = from;
+  EXPECT_EQ(to.m_aLights[9].m_fRange, 19.0f);
+}
+
 TEST(QyRenderParamsTest, ValidLightCountIsAtMostThree) {
   QyRenderParams params;
   const std::uint32_t words[][2] = {{0x00000, 0}, {0x20000, 2}, {0x31234, 3}, {0x40000, 3}, {0xF0000, 3}};

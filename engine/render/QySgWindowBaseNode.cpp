@@ -316,7 +316,7 @@ void QySgWindowBaseNode::Render() {
       node->UpdateWorldMatrix();
     }
   }
-  if (QyPrimManager* prims = QyPrimManager::Find()) prims->FrameStart();
+  if (QyPrimManager* prims = QyPrimManager::Find()) prims->BeginWindow();
   QySgCameraNode* camera = GetCamera();
   if (!camera) return;
 
@@ -331,7 +331,7 @@ void QySgWindowBaseNode::Render() {
   PostRender();
   DrawContents();
   if ((m_uiWindowWord & QY_WINDOWWORD_DEBUG_DRAW) != 0) QyApp::DebugRenderManagers();
-  if (QyPrimManager* prims = QyPrimManager::Find()) prims->FrameEnd();
+  if (QyPrimManager* prims = QyPrimManager::Find()) prims->EndWindow();
 
   FrameRecord& record = m_aFrameRecords[u];
   record.m_uiClearColour = PackClearColour();

@@ -218,7 +218,7 @@ void QyWindowManagerBase::Update() {
 }
 
 void QyWindowManagerBase::FlushRendering() {
-  if (QyPrimManager* prims = QyPrimManager::Find()) prims->FrameStart();
+  if (QyPrimManager* prims = QyPrimManager::Find()) prims->BeginWindow();
   if (QyThreadManager* threads = QyThreadManager::Find()) {
     for (std::uint32_t i = 0; i < threads->GetProcessorCount(); ++i) {
       if (QyThreadWorkerProcessor* processor = threads->GetProcessor(i)) processor->ClearJobs();

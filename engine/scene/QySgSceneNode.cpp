@@ -100,9 +100,9 @@ void QySgSceneNode::EndRender() {
 }
 
 void QySgSceneNode::BeginRenderProjectors() {
-  if (QyProjectorManager* projectors = QyProjectorManager::Find()) projectors->PushNodeProjectors(this);
+  if (QyProjectorManager* projectors = QyProjectorManager::Find()) projectors->PushProjectors(this);
 }
 
 void QySgSceneNode::EndRenderProjectors() {
-  if (QyProjectorManager* projectors = QyProjectorManager::Find()) projectors->PopNodeProjectors(this);
+  if (QyProjectorManager* projectors = QyProjectorManager::Find()) projectors->PopProjectors(this);
 }

@@ -120,7 +120,7 @@ class RecordingDebugManager : public QyDebugManager {
     sphereGizmos.push_back({world, radius, segments});
   }
   void DrawCameraModel(const QyMatrix44& matrix, const QySgCameraNode* camera, QyRGBA colour,
-                       QyRGBA lensColour) override {
+                       QyRGBA lensColour, float /*size*/ = 1.0f, std::uint32_t /*screenSize*/ = 0) override {
     cameraModels.push_back({matrix, camera, colour, lensColour});
   }
 

@@ -1,0 +1,11 @@
+#include "engine/render/QyDrawDebugLine.h"
+
+#include "engine/render/QyDebugManager.h"
+
+void QyDrawDebugLine(const QyVector3& from, const QyVector3& to, std::uint32_t fromColour, std::uint32_t toColour) {
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (!debug) return;
+  const QyVector3 points[2] = {from, to};
+  const std::uint32_t colours[2] = {fromColour, toColour};
+  debug->DrawLines(points, colours, 2);
+}
