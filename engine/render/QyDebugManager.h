@@ -94,6 +94,15 @@ class QyDebugManager : public QyManagerBase {
   virtual void DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
                               std::uint32_t colour);
 
+  // --- Range spheres ------------------------------------------------------------------
+
+  /// Draws the range of a light at `centre`: circles of `segments` lines
+  /// about the three axes at `innerRadius` in `colour` and at `outerRadius`
+  /// in `outerColour`; with `filled`, the discs between the two circles as
+  /// translucent triangles too.
+  virtual void DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius, QyRGBA colour,
+                               QyRGBA outerColour, std::uint32_t segments, bool filled);
+
   /// The world matrix of debug drawing and the flag that marks it as set;
   /// while it is clear, drawing is in world space as given.
   const QyMatrix44& GetWorldMatrix() const { return m_mWorld; }
