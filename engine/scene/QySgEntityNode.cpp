@@ -304,7 +304,7 @@ void QySgEntityNode::DebugRender() {
       const std::uint32_t colour = !rayCast                 ? kLightLineWhite
                                    : light.m_uiVisible != 0 ? kLightLineGreen
                                                             : kLightLineRed;
-      debug->DrawLine(centre, light.m_vPosition, QyRGBA(colour));
+      debug->DrawLine(centre, light.m_vWorldPosition, QyRGBA(colour));
     }
   }
   // The resource refreshes its draw nodes' world boxes for this node.
