@@ -9,32 +9,28 @@
 inline constexpr const char* QY_LIGHT_ICON = "Icons/QyLightNode.bmp";
 
 /// Light types (bits 0-2 of a light's Flags).
-enum : std::uint32_t {
-  QY_LIGHTTYPE_AMBIENT = 0,
-  QY_LIGHTTYPE_DIRECTIONAL = 1,
-  QY_LIGHTTYPE_POINT = 2,
-  QY_LIGHTTYPE_SPOT = 3,
-  QY_LIGHTTYPE_RADIAL = 4,
-  QY_LIGHTTYPE_AREA = 5,
-};
+inline constexpr std::uint32_t QY_LIGHTTYPE_AMBIENT = 0;
+inline constexpr std::uint32_t QY_LIGHTTYPE_DIRECTIONAL = 1;
+inline constexpr std::uint32_t QY_LIGHTTYPE_POINT = 2;
+inline constexpr std::uint32_t QY_LIGHTTYPE_SPOT = 3;
+inline constexpr std::uint32_t QY_LIGHTTYPE_RADIAL = 4;
+inline constexpr std::uint32_t QY_LIGHTTYPE_AREA = 5;
 
 /// Single-bit fields of a light's Flags.
-enum : std::uint32_t {
-  QY_LIGHTFLAG_PRELIGHT_AREA = 1u << 3,
-  QY_LIGHTFLAG_PRELIGHT_ENTITY = 1u << 4,
-  QY_LIGHTFLAG_RUNTIME_AREA = 1u << 5,
-  QY_LIGHTFLAG_RUNTIME_ENTITY = 1u << 6,
-  QY_LIGHTFLAG_SHADOW_CAST = 1u << 7,
-  QY_LIGHTFLAG_SCOPE_LOCAL = 1u << 8,
-  QY_LIGHTFLAG_FORCED_OUTPUT = 1u << 12,
-  /// No ray test for this light.
-  QY_LIGHTFLAG_NO_RAY_TEST = 1u << 23,
-  /// No fading: the light leaves an entity's records at once.
-  QY_LIGHTFLAG_INSTANT = 1u << 24,
-  QY_LIGHTFLAG_SCOPE_PARENT_AREA = 1u << 25,
-  /// The ray test runs the whole distance to the light.
-  QY_LIGHTFLAG_FULL_RAY = 1u << 26,
-};
+inline constexpr std::uint32_t QY_LIGHTFLAG_PRELIGHT_AREA = 1u << 3;
+inline constexpr std::uint32_t QY_LIGHTFLAG_PRELIGHT_ENTITY = 1u << 4;
+inline constexpr std::uint32_t QY_LIGHTFLAG_RUNTIME_AREA = 1u << 5;
+inline constexpr std::uint32_t QY_LIGHTFLAG_RUNTIME_ENTITY = 1u << 6;
+inline constexpr std::uint32_t QY_LIGHTFLAG_SHADOW_CAST = 1u << 7;
+inline constexpr std::uint32_t QY_LIGHTFLAG_SCOPE_LOCAL = 1u << 8;
+inline constexpr std::uint32_t QY_LIGHTFLAG_FORCED_OUTPUT = 1u << 12;
+/// No ray test for this light.
+inline constexpr std::uint32_t QY_LIGHTFLAG_NO_RAY_TEST = 1u << 23;
+/// No fading: the light leaves an entity's records at once.
+inline constexpr std::uint32_t QY_LIGHTFLAG_INSTANT = 1u << 24;
+inline constexpr std::uint32_t QY_LIGHTFLAG_SCOPE_PARENT_AREA = 1u << 25;
+/// The ray test runs the whole distance to the light.
+inline constexpr std::uint32_t QY_LIGHTFLAG_FULL_RAY = 1u << 26;
 
 /// A light definition (class tag "QDLN", owned by the light manager): a
 /// transform definition with the light's Flags, colour, radius, cone angles
