@@ -44,7 +44,8 @@ struct Lights {
   Lights() {
     for (int i = 0; i < kLights; ++i) {
       const float angle = 0.3f * static_cast<float>(i);
-      positions.emplace_back(3.0f * std::cos(angle), 1.0f + 0.1f * static_cast<float>(i), 3.0f * std::sin(angle));
+      positions.emplace_back(3.0f * std::cos(angle), 1.0f + 0.1f * static_cast<float>(i),
+                             3.0f * std::sin(angle));
       levels.push_back(0.2f + 0.04f * static_cast<float>(i % 7));
       lights.push_back(world.Light(QY_LIGHTTYPE_POINT, positions.back(), levels.back(), 8.0f));
     }
@@ -97,7 +98,8 @@ int PlainSelect(const std::vector<PlainLight>& lights, std::vector<std::pair<flo
     const float distance = std::sqrt(distance2);
     chosen.emplace_back(distance > 1.0f ? light.level / distance : light.level, light.index);
   }
-  std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(chosen.begin(), chosen.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   if (chosen.size() > 3) chosen.resize(3);
   return static_cast<int>(chosen.size());
 }
@@ -242,7 +244,8 @@ struct Rooms {
 };
 
 // Marks every room reachable from room 0 through linked openings.
-int PlainReach(const std::vector<std::vector<int>>& neighbours, std::vector<char>& seen, std::vector<int>& queue) {
+int PlainReach(const std::vector<std::vector<int>>& neighbours, std::vector<char>& seen,
+               std::vector<int>& queue) {
   std::fill(seen.begin(), seen.end(), 0);
   queue.clear();
   queue.push_back(0);

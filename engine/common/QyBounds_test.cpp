@@ -171,7 +171,6 @@ TEST(QyBoundsTest, SegmentTable) {
   }
 }
 
-
 TEST(QyBoundsTest, ScaleAboutCentreMovesEveryCornerTowardsItsBoxCentre) {
   QyBounds bounds;
   bounds.AddPoint(QyVector3(0, 0, 0));

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-std::uint32_t QyClipSegmentToPlane(const QyVector3& a, const QyVector3& b, QyVector3& out, const QyPlane& plane) {
+std::uint32_t QyClipSegmentToPlane(const QyVector3& a, const QyVector3& b, QyVector3& out,
+                                   const QyPlane& plane) {
   const float da = plane.x * a.x + plane.y * a.y + plane.z * a.z + plane.d;
   const float db = plane.x * b.x + plane.y * b.y + plane.z * b.z + plane.d;
   const bool aInside = da >= 0.0f;

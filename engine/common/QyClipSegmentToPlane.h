@@ -11,4 +11,5 @@
 /// 1 when b is. When exactly one is inside, `out` receives the crossing
 /// a + t (b - a) with t = |da| / (|da| + |db|); otherwise `out` is left as
 /// it was.
-std::uint32_t QyClipSegmentToPlane(const QyVector3& a, const QyVector3& b, QyVector3& out, const QyPlane& plane);
+std::uint32_t QyClipSegmentToPlane(const QyVector3& a, const QyVector3& b, QyVector3& out,
+                                   const QyPlane& plane);

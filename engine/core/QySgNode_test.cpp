@@ -711,7 +711,6 @@ TEST_F(QySgNodeTest, DrawingThroughTheDefinitionFillsTheSharedRenderState) {
   node->SetDefinition(nullptr);
 }
 
-
 TEST_F(QySgNodeTest, FindSiblingOfClassLooksAtTheNodeAndTheSiblingsAfterIt) {
   QyNodePtr parent(new QySgNode);
   auto* root = static_cast<QySgNode*>(parent.Get());

@@ -193,7 +193,6 @@ TEST_F(QyThreadManagerTest, DefaultBodyRunsItsOwnersJobOnce) {
   EXPECT_EQ(ran, (std::vector<std::uint32_t>{42}));
 }
 
-
 // Notes each job it is given.
 class JobRecorder : public QyNodeBase {
  public:

@@ -44,6 +44,6 @@ void QyDebugDrawFrustum(const QyFrustum& volume) {
     }
   }
   const auto vertices = static_cast<std::uint32_t>(triangles.size());
-  debug->DrawPrimitives(QyNodePtr(), triangles.data(), colours.data(), vertices, vertices, QY_PRIMITIVE_TRIANGLELIST,
-                        QY_DEBUG_RENDER_LAYER);
+  debug->DrawPrimitives(QyNodePtr(), triangles.data(), colours.data(), vertices, vertices,
+                        QY_PRIMITIVE_TRIANGLELIST, QY_DEBUG_RENDER_LAYER);
 }

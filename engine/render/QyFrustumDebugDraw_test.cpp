@@ -30,7 +30,8 @@ TEST(QyFrustumDebugDrawTest, CameraVolumesShowFourFacesOthersTheirHull) {
 
   QyFrustum portal;
   portal.StartAt(QyVector3(0, 0, 0));
-  for (const QyVector3& far : {QyVector3(1, 0, 5), QyVector3(0, 1, 5), QyVector3(-1, 0, 5)}) portal.AddCorner(far);
+  for (const QyVector3& far : {QyVector3(1, 0, 5), QyVector3(0, 1, 5), QyVector3(-1, 0, 5)})
+    portal.AddCorner(far);
   QyDebugDrawFrustum(portal);
   ASSERT_EQ(debug.coloured.size(), 2u);
   EXPECT_EQ(debug.coloured[1].positions.size(), 9u);  // three hull pairs

@@ -112,7 +112,8 @@ QyNodePtr QyAreaManager::FindInstancedAreaAtPoint(const QyVector3& point) {
 
 // --- Diagnostics ---------------------------------------------------------------------------------
 
-void QyAreaManager::MarkOverlaps(void (*report)(void* user, const char* first, const char* second), void* user) {
+void QyAreaManager::MarkOverlaps(void (*report)(void* user, const char* first, const char* second),
+                                 void* user) {
   for (QyDefNode* node = GetFirstDefNode(); node; node = node->GetNextNode()) {
     if (auto* area = dynamic_cast<QyDefAreaNode*>(node))
       area->SetStateBits(area->GetStateBits() & ~QyDefAreaNode::STATE_OVERLAP);

@@ -62,9 +62,9 @@ TEST(QyAreaManagerTest, RuntimeLookupsSkipExcludedDetachedAndDisabledAreas) {
 TEST(QyAreaManagerTest, OnlyOverlapsOfMoreThanOnePercentAreReported) {
   AreaWorld world;
   world.Room("A", 0, 10, {});
-  world.Room("Touching", 10, 20, {});      // shares the face x = 10
-  world.Room("Slight", 19.95f, 30, {});    // 0.05 into the last, under 1%
-  world.Room("Deep", 25, 35, {});          // 5 into the last
+  world.Room("Touching", 10, 20, {});    // shares the face x = 10
+  world.Room("Slight", 19.95f, 30, {});  // 0.05 into the last, under 1%
+  world.Room("Deep", 25, 35, {});        // 5 into the last
   QySgAreaNode* hidden = world.Room("Hidden", 0, 35, {});
   hidden->SetBaseFlags(hidden->GetBaseFlags() | QY_AREA_EXCLUDED);
   std::vector<std::pair<std::string, std::string>> reported;

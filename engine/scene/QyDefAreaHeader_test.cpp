@@ -62,7 +62,7 @@ Loaded Load(const std::vector<std::uint8_t>& portals, std::uint32_t count, bool 
 
 TEST(QyDefAreaHeaderTest, BuildsAnAreaWithItsBoundsFogAndPortals) {
   const std::vector<QyVector3> corners = {{10, 1, 2}, {10, 4, 2}, {10, 4, -2}, {10, 1, -2},
-                                          {5, 0, 10}, {5, 0, 10}, {5, 0, 10}, {5, 0, 10}};
+                                          {5, 0, 10}, {5, 0, 10}, {5, 0, 10},  {5, 0, 10}};
   Loaded loaded = Load(PortalBytes(corners), 2);
   ASSERT_TRUE(loaded.accepted);
   loaded.header->CreateDefNode();

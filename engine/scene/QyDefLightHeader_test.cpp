@@ -52,7 +52,7 @@ TEST(QyDefLightHeaderTest, ConeAnglesGiveTheShadowValuesWithTheEditorDefaultsMap
     std::int32_t shadowRadius;
   } cases[] = {
       {{0x2 | (7u << 15), 45.0f, 90.0f}, 0.4f, 0.0f, 7},
-      {{0x2, 30.0f, 60.0f}, 30.0f, 60.0f, 4},                // radius 0 becomes 4
+      {{0x2, 30.0f, 60.0f}, 30.0f, 60.0f, 4},                  // radius 0 becomes 4
       {{0x2 | (0xFFu << 15), 44.5f, 90.5f}, 44.5f, 90.5f, 4},  // radius -1 becomes 4
   };
   for (const auto& c : cases) {

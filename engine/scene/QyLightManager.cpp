@@ -183,7 +183,8 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
   const bool entityAllowsRays =
       !entityDefinition || (entityDefinition->GetEntityFlags() & QY_ENTITYFLAG_NO_RAYCAST_LIGHT) == 0;
   QyPhysicsManager* physics = QyPhysicsManager::Find();
-  QyDebugManager* debug = (GetDebugSelection() & QY_MANAGER_DEBUG_NODES) != 0 ? QyDebugManager::Find() : nullptr;
+  QyDebugManager* debug =
+      (GetDebugSelection() & QY_MANAGER_DEBUG_NODES) != 0 ? QyDebugManager::Find() : nullptr;
   const QyMatrix44& toObject = QyFrameState::GetRenderState().m_mInverseOrthoWorld;
 
   // 3. The candidates.

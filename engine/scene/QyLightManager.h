@@ -29,11 +29,10 @@ struct QyFogBlock {
 ///
 /// It holds the word that each definition draw resets, the active light
 /// list that drawn nodes push their local lights onto, the per-entity light
-/// selection (`SelectLightsForEntity`) and the fog state: the fog stack that scene, window and render nodes push their fog
-/// onto while they draw, the target fog that entity drawing takes from the
-/// stack, and the current fog, which follows the target (gradually while
-/// blending is on). Entity sections take fog only while `m_uiEnableFog` is
-/// set. Main thread only.
+/// selection (`SelectLightsForEntity`) and the fog state: the fog stack that scene, window and render nodes
+/// push their fog onto while they draw, the target fog that entity drawing takes from the stack, and the
+/// current fog, which follows the target (gradually while blending is on). Entity sections take fog only
+/// while `m_uiEnableFog` is set. Main thread only.
 class QyLightManager : public QyManagerBase {
  public:
   /// The first light manager made is the one `Find` answers.
@@ -78,7 +77,6 @@ class QyLightManager : public QyManagerBase {
   QySgNode* GetActiveLight(std::uint32_t index) const {
     return index < m_uiActiveLightCount ? m_apActiveLights[index] : nullptr;
   }
-
 
   // --- Per-entity light selection ----------------------------------------------------
 

@@ -111,7 +111,7 @@ class QyLightManagerSelectionTest : public ::testing::Test {
 TEST_F(QyLightManagerSelectionTest, AmbientLightsAddUpAndFaintLightsAreIgnored) {
   world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.25f);
   world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.5f);
-  world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.9f / 1024.0f);   // below 1/1024
+  world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.9f / 1024.0f);  // below 1/1024
   world.Light(QY_LIGHTTYPE_POINT, QyVector3(1, 0, 0), 0.9f / 1024.0f);
   const QySgLightNode* exact = world.Light(QY_LIGHTTYPE_POINT, QyVector3(0, 1, 0), 1.0f / 1024.0f);
   Select();
@@ -181,7 +181,8 @@ TEST_F(QyLightManagerSelectionTest, WithoutNormalsOnlyRadialLightsAreRecorded) {
 TEST_F(QyLightManagerSelectionTest, AHiddenDirectionalLightStaysAndAHiddenPointLightGoes) {
   world.Wall(1.0f);  // between the entity and everything on +x
   // The directional light shines towards -x: its ray runs to +x.
-  const QySgLightNode* sun = world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 1.0f, 1.0f, 0, QyVector3(-1, 0, 0));
+  const QySgLightNode* sun =
+      world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 1.0f, 1.0f, 0, QyVector3(-1, 0, 0));
   world.Light(QY_LIGHTTYPE_POINT, QyVector3(1.5f, 0, 0), 1.0f);
   const QySgLightNode* behind = world.Light(QY_LIGHTTYPE_POINT, QyVector3(-1.5f, 0, 0), 1.0f);
   Select();
@@ -231,8 +232,8 @@ TEST_F(QyLightManagerSelectionTest, DebugRaysShowWhatBecameOfEachLight) {
   RecordingDebugManager debug;
   world.lights.SetDebugSelection(QY_MANAGER_DEBUG_NODES);
   world.Wall(1.0f);
-  world.Light(QY_LIGHTTYPE_POINT, QyVector3(30, 0, 0), 1.0f);   // out of reach
-  world.Light(QY_LIGHTTYPE_POINT, QyVector3(1.5f, 0, 0), 1.0f);  // hidden
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(30, 0, 0), 1.0f);     // out of reach
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(1.5f, 0, 0), 1.0f);   // hidden
   world.Light(QY_LIGHTTYPE_POINT, QyVector3(-1.5f, 0, 0), 1.0f);  // visible
   world.Light(QY_LIGHTTYPE_POINT, QyVector3(0, 1, 0), 1.0f, 10.0f, QY_LIGHTFLAG_NO_RAY_TEST);
   Select();

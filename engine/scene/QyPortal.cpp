@@ -98,13 +98,16 @@ void QyPortal::ClearLinks() {
 void QyPortal::DebugDraw() {
   QyDebugManager* debug = QyDebugManager::Find();
   if (debug) {
-    const std::uint32_t fill = m_uiLinked == 0 ? kUnlinkedColour : (m_uiPassed != 0 ? kPassedColour : kLinkedColour);
+    const std::uint32_t fill =
+        m_uiLinked == 0 ? kUnlinkedColour : (m_uiPassed != 0 ? kPassedColour : kLinkedColour);
     const QyVector3* c = m_avCorners;
     const QyVector3 triangles[6] = {c[0], c[1], c[2], c[0], c[2], c[3]};
     QyRGBA colours[6];
     for (QyRGBA& colour : colours) colour = QyRGBA(fill);
-    debug->DrawPrimitives(QyNodePtr(), triangles, colours, 6, 6, QY_PRIMITIVE_TRIANGLELIST, QY_DEBUG_RENDER_LAYER);
-    for (std::uint32_t k = 0; k < CORNERS; ++k) debug->DrawLine(c[k], c[(k + 1) % CORNERS], QyRGBA(kEdgeColour));
+    debug->DrawPrimitives(QyNodePtr(), triangles, colours, 6, 6, QY_PRIMITIVE_TRIANGLELIST,
+                          QY_DEBUG_RENDER_LAYER);
+    for (std::uint32_t k = 0; k < CORNERS; ++k)
+      debug->DrawLine(c[k], c[(k + 1) % CORNERS], QyRGBA(kEdgeColour));
     const QyVector3 normal(m_Plane.x, m_Plane.y, m_Plane.z);
     debug->DrawLine(m_vCentre, m_vCentre + normal, QyRGBA(kNormalColour));
   }

@@ -120,7 +120,8 @@ void QyPortalManager::LinkArea(QySgAreaNode* area) {
     auto* other = dynamic_cast<QySgAreaNode*>(node);
     const QyDefAreaNode* otherDefinition = other && other != area ? other->GetAreaDefinition() : nullptr;
     if (!otherDefinition) continue;
-    for (std::uint32_t i = 0; i < otherDefinition->GetPortalCount(); ++i) otherDefinition->GetPortal(i)->Link(i, area);
+    for (std::uint32_t i = 0; i < otherDefinition->GetPortalCount(); ++i)
+      otherDefinition->GetPortal(i)->Link(i, area);
   }
 }
 
@@ -264,7 +265,8 @@ void QyPortalManager::MarkPortallessAreasVisible(QySgCameraNode* camera, QySgNod
 
 void QyPortalManager::ProcessScene(QySgNode* scene, QySgCameraNode* camera) {
   if (!scene) return;
-  const QyNodePtr firstArea = QySgNode::FindSiblingOfClass(scene->GetFirstChild(), QySgAreaNode::StaticClassDesc());
+  const QyNodePtr firstArea =
+      QySgNode::FindSiblingOfClass(scene->GetFirstChild(), QySgAreaNode::StaticClassDesc());
   auto* first = static_cast<QySgNode*>(firstArea.Get());
   if (!first) return;
   QyNodePtr frozen;
@@ -296,12 +298,14 @@ void QyPortalManager::Walk(QySgCameraNode* camera, QySgAreaNode* start) {
   start->SetBaseFlags(start->GetBaseFlags() | kMarked);
   start->AddVisibleVolume(camera->GetFrustum());
   if (view) {
-    std::snprintf(text, sizeof text, "Portal Debugging On: Root:%s Freeze Camera: %s", ShortName(start->GetName()),
+    std::snprintf(text, sizeof text, "Portal Debugging On: Root:%s Freeze Camera: %s",
+                  ShortName(start->GetName()),
                   (GetDebugBits() & QY_PORTAL_FREEZE_CAMERA) != 0 ? "On" : "Off");
     view->DrawText(10.0f, 10.0f, 0xFF00FF00u, text);
     float y = 0.0f;
     std::uint32_t state = 0;
-    if (view->GetCursor(y, state) && (state & 0x40u) != 0) m_iSelectedLine = static_cast<std::int32_t>((y - 25.0f) / 15.0f);
+    if (view->GetCursor(y, state) && (state & 0x40u) != 0)
+      m_iSelectedLine = static_cast<std::int32_t>((y - 25.0f) / 15.0f);
   }
 
   while (depth > 0) {
@@ -312,8 +316,8 @@ void QyPortalManager::Walk(QySgCameraNode* camera, QySgAreaNode* start) {
     for (std::uint32_t e = 0; e < definition->GetPortalCount(); ++e) {
       QyPortal& portal = *definition->GetPortal(e);
       QySgAreaNode* target = portal.GetTarget();
-      if (!portal.GetLinked() || &portal == entry.m_pSource || !target || target == start || steps >= MAX_STEPS ||
-          portal.GetVisitCount() >= MAX_VISITS) {
+      if (!portal.GetLinked() || &portal == entry.m_pSource || !target || target == start ||
+          steps >= MAX_STEPS || portal.GetVisitCount() >= MAX_VISITS) {
         continue;
       }
       QyFrustum& next = m_aStack[depth].m_Volume;
@@ -323,7 +327,8 @@ void QyPortalManager::Walk(QySgCameraNode* camera, QySgAreaNode* start) {
 
       // A volume the target already holds closes both portals for the frame.
       bool duplicate = false;
-      for (const QyFrustum& held : target->GetVisibleVolumes()) duplicate = duplicate || SamePlanes(held, next);
+      for (const QyFrustum& held : target->GetVisibleVolumes())
+        duplicate = duplicate || SamePlanes(held, next);
       if (duplicate) {
         portal.SetVisitCount(kDuplicateVisits);
         m_aTouched.Add(&portal);
@@ -356,10 +361,11 @@ void QyPortalManager::Walk(QySgCameraNode* camera, QySgAreaNode* start) {
       m_aStack[depth].m_pSource = opposite;
       if (view) {
         const bool cameraVolume = opposite && opposite->GetVisitCount() == kCameraVolumeVisits;
-        std::snprintf(text, sizeof text, "[L:%02d %02d (C:%03d)] %s -- P:%d --> %s Clipped:%s CameraFrustum:%s",
-                      static_cast<int>(steps), static_cast<int>(depth), static_cast<int>(portal.GetVisitCount()),
-                      ShortName(portal.GetOwner() ? portal.GetOwner()->GetName() : nullptr), static_cast<int>(e),
-                      ShortName(target->GetName()), clipped ? "Yes" : "No", cameraVolume ? "Yes" : "No");
+        std::snprintf(
+            text, sizeof text, "[L:%02d %02d (C:%03d)] %s -- P:%d --> %s Clipped:%s CameraFrustum:%s",
+            static_cast<int>(steps), static_cast<int>(depth), static_cast<int>(portal.GetVisitCount()),
+            ShortName(portal.GetOwner() ? portal.GetOwner()->GetName() : nullptr), static_cast<int>(e),
+            ShortName(target->GetName()), clipped ? "Yes" : "No", cameraVolume ? "Yes" : "No");
         const float y = 25.0f + 15.0f * static_cast<float>(steps);
         view->DrawText(10.0f, y, 0x4FFFFFFFu, text);
         if (static_cast<std::int32_t>(steps) == m_iSelectedLine) {
@@ -381,7 +387,8 @@ void QyPortalManager::Walk(QySgCameraNode* camera, QySgAreaNode* start) {
 
 // --- Clipping ------------------------------------------------------------------------------------
 
-std::uint32_t QyPortalManager::ClipPortal(const QyPortal& portal, const QyFrustum& volume, QyFrustum& result) const {
+std::uint32_t QyPortalManager::ClipPortal(const QyPortal& portal, const QyFrustum& volume,
+                                          QyFrustum& result) const {
   const QyVector3& apex = volume.GetApex();
   const QyPlane& plane = portal.GetPlane();
   const float facing = QyVector3::Dot(QyVector3(plane.x, plane.y, plane.z), apex - portal.GetCentre());

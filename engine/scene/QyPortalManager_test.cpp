@@ -34,7 +34,9 @@ class QyPortalManagerTest : public ::testing::Test {
     d = world.Room("D", 40, 50, {AreaWorld::WallAbove(45)});
     Unmark({a, b, c, d});
   }
-  QyPortal& PortalOf(QySgAreaNode* area, std::uint32_t index) { return *world.Definition(area)->GetPortal(index); }
+  QyPortal& PortalOf(QySgAreaNode* area, std::uint32_t index) {
+    return *world.Definition(area)->GetPortal(index);
+  }
 
   AreaWorld world;
   QySgAreaNode* a = nullptr;

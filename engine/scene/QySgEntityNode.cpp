@@ -131,8 +131,8 @@ std::uint32_t QySgEntityNode::CopyLightsToSection(QyDeferredSection& section) co
   target.m_vAmbientColour = own.m_vAmbientColour;
   const std::uint32_t held = own.GetValidLightCount();
   // Grouped by type: directional, point, spot, radial, each in held order.
-  static constexpr std::uint32_t kTypeOrder[4] = {QY_LIGHTTYPE_DIRECTIONAL, QY_LIGHTTYPE_POINT, QY_LIGHTTYPE_SPOT,
-                                                  QY_LIGHTTYPE_RADIAL};
+  static constexpr std::uint32_t kTypeOrder[4] = {QY_LIGHTTYPE_DIRECTIONAL, QY_LIGHTTYPE_POINT,
+                                                  QY_LIGHTTYPE_SPOT, QY_LIGHTTYPE_RADIAL};
   std::uint32_t copied = 0;
   std::uint32_t counts = 0;
   for (std::uint32_t t = 0; t < 4; ++t) {
@@ -170,7 +170,8 @@ void QySgEntityNode::UpdateRuntimeLights() {
 
   const bool selecting = lights && lights->GetSelectionFlag() != 0;
   const QyShadowLightRecord* output = lights ? lights->GetSelection() : nullptr;
-  const std::uint32_t outputCount = lights ? std::min(lights->GetSelectionCount(), +QyLightManager::MAX_CANDIDATES) : 0;
+  const std::uint32_t outputCount =
+      lights ? std::min(lights->GetSelectionCount(), +QyLightManager::MAX_CANDIDATES) : 0;
   // The output record of a light that is visible in the selection, or null.
   const auto visibleOutput = [&](const void* light) -> const QyShadowLightRecord* {
     for (std::uint32_t k = 0; k < outputCount; ++k) {

@@ -408,7 +408,8 @@ TEST_F(QySgEntityNodeTest, RecordsFadeInAndOutOverHalfASecond) {
 TEST_F(QySgEntityNodeTest, InstantLightsGoAtOnceAndAStoppedClockEndsFades) {
   LightWorld world;
   QySgEntityNode* node = world.Entity();
-  QySgLightNode* instant = world.Light(QY_LIGHTTYPE_POINT, QyVector3(1, 0, 0), 1.0f, 10.0f, QY_LIGHTFLAG_INSTANT);
+  QySgLightNode* instant =
+      world.Light(QY_LIGHTTYPE_POINT, QyVector3(1, 0, 0), 1.0f, 10.0f, QY_LIGHTFLAG_INSTANT);
   QySgLightNode* fading = world.Light(QY_LIGHTTYPE_POINT, QyVector3(-1, 0, 0), 1.0f);
   world.Push();
   world.SelectAndFade();

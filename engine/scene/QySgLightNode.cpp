@@ -25,9 +25,9 @@ constexpr std::uint32_t kChannelGreen = 0x2000;
 constexpr std::uint32_t kChannelBlue = 0x4000;
 constexpr std::uint32_t kChannelIntensity = 0x8000;
 
-const char* const kTypeNames[8] = {"LightType_Ambient", "LightType_Directional", "LightType_Point",
-                                   "LightType_Spot",    "LightType_Radial",      "LightType_Area",
-                                   "LightType_6",       "LightType_7"};
+const char* const kTypeNames[8] = {
+    "LightType_Ambient", "LightType_Directional", "LightType_Point", "LightType_Spot",
+    "LightType_Radial",  "LightType_Area",        "LightType_6",     "LightType_7"};
 
 std::uint8_t ColourByte(float value) {
   const float scaled = value * 128.0f;
@@ -147,7 +147,8 @@ QyString QySgLightNode::GetDebugText() {
   if (flags & QY_LIGHTFLAG_SHADOW_CAST) text.Append(",ShadowCast");
   if (flags & QY_LIGHTFLAG_SCOPE_LOCAL) text.Append(",Scope:Local");
   if (flags & QY_LIGHTFLAG_SCOPE_PARENT_AREA) text.Append(",Scope:ParentArea");
-  if ((flags & (QY_LIGHTFLAG_SCOPE_LOCAL | QY_LIGHTFLAG_SCOPE_PARENT_AREA)) == 0) text.Append(",Scope:Global");
+  if ((flags & (QY_LIGHTFLAG_SCOPE_LOCAL | QY_LIGHTFLAG_SCOPE_PARENT_AREA)) == 0)
+    text.Append(",Scope:Global");
   text.Append("\nLight Colour:");
   const char* const channels[3] = {"\nR:", "\nG:", "\nB:"};
   for (int i = 0; i < 3; ++i) {
@@ -179,8 +180,8 @@ void QySgLightNode::DebugRender() {
       }
     }
     char label[512];
-    std::snprintf(label, sizeof label, "%s:(%s), %2.2f, %2.2f, %2.2f", kTypeNames[type], name ? name : "NoName",
-                  static_cast<double>(position.x), static_cast<double>(position.y),
+    std::snprintf(label, sizeof label, "%s:(%s), %2.2f, %2.2f, %2.2f", kTypeNames[type],
+                  name ? name : "NoName", static_cast<double>(position.x), static_cast<double>(position.y),
                   static_cast<double>(position.z));
     overlay->DrawText3D(kLabelColour, position, 0, label);
   }

@@ -25,7 +25,8 @@ bool QyScenePickView::GetCursor(float& y, std::uint32_t& state) {
 }
 
 void QyScenePickView::DrawText(float x, float y, std::uint32_t colour, const char* text) {
-  if (QyROSManager* overlay = QyROSManager::Find()) overlay->DrawText2D(colour, QyVector3(x, y, 0.0f), 0, text, -1);
+  if (QyROSManager* overlay = QyROSManager::Find())
+    overlay->DrawText2D(colour, QyVector3(x, y, 0.0f), 0, text, -1);
 }
 
 float QyScenePickView::GetLineStep() {

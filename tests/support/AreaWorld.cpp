@@ -41,7 +41,8 @@ QyDefAreaNode* AreaWorld::Definition(QySgAreaNode* area) const {
   return area ? area->GetAreaDefinition() : nullptr;
 }
 
-QySgAreaNode* AreaWorld::Room(const char* name, float x0, float x1, const std::vector<AreaWorldPortal>& walls) {
+QySgAreaNode* AreaWorld::Room(const char* name, float x0, float x1,
+                              const std::vector<AreaWorldPortal>& walls) {
   auto* definition = new QyDefAreaNode;
   m_aDefinitions.emplace_back(definition);
   definition->SetName((std::string("Set|Areas|") + name).c_str());
