@@ -11,20 +11,13 @@
 #include "engine/scene/QySceneDebugView.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "engine/scene/QyShortNodeName.h"
 
 QyAreaManager* QyAreaManager::ms_pInstance = nullptr;
 
 namespace {
 
 // The part of a name after its last '|', '\' or '/'.
-const char* ShortName(const char* name) {
-  if (!name) return "NoName";
-  const char* last = name;
-  for (const char* p = name; *p; ++p) {
-    if (*p == '|' || *p == '\\' || *p == '/') last = p + 1;
-  }
-  return last;
-}
 
 bool BoxesOverlap(const QyBounds& a, const QyBounds& b) {
   const QyVector3& aMin = a.GetWorldMin();
@@ -136,7 +129,7 @@ void QyAreaManager::MarkOverlaps(void (*report)(void* user, const char* first, c
       if (!BoxesOverlap(shrunkA, shrunkB)) continue;
       a->SetStateBits(a->GetStateBits() | QyDefAreaNode::STATE_OVERLAP);
       b->SetStateBits(b->GetStateBits() | QyDefAreaNode::STATE_OVERLAP);
-      if (report) report(user, ShortName(first->GetName()), ShortName(second->GetName()));
+      if (report) report(user, QyShortNodeName(first->GetName()), QyShortNodeName(second->GetName()));
     }
   }
 }
@@ -176,7 +169,7 @@ void QyAreaManager::DrawDiagnostics(QySceneDebugView& view) {
       out.Line(entry.colour, text);
       continue;
     }
-    std::snprintf(text, sizeof text, "%s Parent Area:%s", entry.label, ShortName(parent->GetName()));
+    std::snprintf(text, sizeof text, "%s Parent Area:%s", entry.label, QyShortNodeName(parent->GetName()));
     out.Line(entry.colour, text);
     out.Line(entry.colour, parent->GetName() ? parent->GetName() : "NoName");
   }
@@ -206,8 +199,8 @@ void QyAreaManager::DrawDiagnostics(QySceneDebugView& view) {
     const std::uint32_t bits = area->GetStateBits();
     const bool rendered = (bits & QyDefAreaNode::STATE_RENDERED) != 0;
     const bool overlapping = (bits & QyDefAreaNode::STATE_OVERLAP) != 0;
-    std::snprintf(text, sizeof text, "Name: %s, Rendered :%s, Overlap Errors:%s", ShortName(node->GetName()),
-                  rendered ? "Yes" : "No", overlapping ? "Yes" : "No");
+    std::snprintf(text, sizeof text, "Name: %s, Rendered :%s, Overlap Errors:%s",
+                  QyShortNodeName(node->GetName()), rendered ? "Yes" : "No", overlapping ? "Yes" : "No");
     const std::uint32_t alpha = rendered ? 0xFF000000u : 0x7F000000u;
     out.Line(alpha | (overlapping ? 0xFF8080u : 0xFFFFFFu), text);
   }

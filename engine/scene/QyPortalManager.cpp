@@ -14,6 +14,7 @@
 #include "engine/scene/QySceneDebugView.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "engine/scene/QyShortNodeName.h"
 
 QyPortalManager* QyPortalManager::ms_pInstance = nullptr;
 
@@ -29,15 +30,6 @@ constexpr std::uint32_t kDepthLimit = 99;
 constexpr std::uint32_t kPolygonRoom = QyPortal::CORNERS + QyFrustum::MAX_PLANES + 1;
 constexpr float kFarReach = 1000.0f;
 constexpr float kNoDistance = 3.4028235e37f;
-
-const char* ShortName(const char* name) {
-  if (!name) return "NoName";
-  const char* last = name;
-  for (const char* p = name; *p; ++p) {
-    if (*p == '|' || *p == '\\' || *p == '/') last = p + 1;
-  }
-  return last;
-}
 
 QyVector3 PositionOf(const QyMatrix44& m) {
   return QyVector3(m.m[3][0], m.m[3][1], m.m[3][2]);
@@ -299,7 +291,7 @@ void QyPortalManager::Walk(QySgCameraNode* camera, QySgAreaNode* start) {
   start->AddVisibleVolume(camera->GetFrustum());
   if (view) {
     std::snprintf(text, sizeof text, "Portal Debugging On: Root:%s Freeze Camera: %s",
-                  ShortName(start->GetName()),
+                  QyShortNodeName(start->GetName()),
                   (GetDebugBits() & QY_PORTAL_FREEZE_CAMERA) != 0 ? "On" : "Off");
     view->DrawText(10.0f, 10.0f, 0xFF00FF00u, text);
     float y = 0.0f;
@@ -364,8 +356,8 @@ void QyPortalManager::Walk(QySgCameraNode* camera, QySgAreaNode* start) {
         std::snprintf(
             text, sizeof text, "[L:%02d %02d (C:%03d)] %s -- P:%d --> %s Clipped:%s CameraFrustum:%s",
             static_cast<int>(steps), static_cast<int>(depth), static_cast<int>(portal.GetVisitCount()),
-            ShortName(portal.GetOwner() ? portal.GetOwner()->GetName() : nullptr), static_cast<int>(e),
-            ShortName(target->GetName()), clipped ? "Yes" : "No", cameraVolume ? "Yes" : "No");
+            QyShortNodeName(portal.GetOwner() ? portal.GetOwner()->GetName() : nullptr), static_cast<int>(e),
+            QyShortNodeName(target->GetName()), clipped ? "Yes" : "No", cameraVolume ? "Yes" : "No");
         const float y = 25.0f + 15.0f * static_cast<float>(steps);
         view->DrawText(10.0f, y, 0x4FFFFFFFu, text);
         if (static_cast<std::int32_t>(steps) == m_iSelectedLine) {

@@ -13,6 +13,7 @@
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
+#include "engine/scene/QyShortNodeName.h"
 
 namespace {
 
@@ -173,12 +174,6 @@ void QySgLightNode::DebugRender() {
   const QyMatrix44& world = GetWorldMatrix();
   const QyVector3 position(world.m[3][0], world.m[3][1], world.m[3][2]);
   if (QyDebugTextTarget* overlay = QyDebugTextTarget::Find()) {
-    const char* name = GetName();
-    if (name) {
-      for (const char* p = name; *p; ++p) {
-        if (*p == '|' || *p == '\\' || *p == '/') name = p + 1;
-      }
-    }
     char label[512];
     std::snprintf(label, sizeof label, "%s:(%s), %2.2f, %2.2f, %2.2f", kTypeNames[type],
                   name ? name : "NoName", static_cast<double>(position.x), static_cast<double>(position.y),
