@@ -176,8 +176,8 @@ void QySgLightNode::DebugRender() {
   if (QyDebugTextTarget* overlay = QyDebugTextTarget::Find()) {
     char label[512];
     std::snprintf(label, sizeof label, "%s:(%s), %2.2f, %2.2f, %2.2f", kTypeNames[type],
-                  name ? name : "NoName", static_cast<double>(position.x), static_cast<double>(position.y),
-                  static_cast<double>(position.z));
+                  QyShortNodeName(GetName()), static_cast<double>(position.x),
+                  static_cast<double>(position.y), static_cast<double>(position.z));
     overlay->DrawText3D(kLabelColour, position, 0, label);
   }
   QyDebugManager* debug = QyDebugManager::Find();
