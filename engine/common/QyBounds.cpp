@@ -166,3 +166,14 @@ int QyBounds::IsBoxInFrustum(const QyVector3& boxMin, const QyVector3& boxMax, c
   }
   return 1;
 }
+
+void QyBounds::ScaleAboutCentre(float factor) {
+  const auto scale = [factor](QyVector3& low, QyVector3& high) {
+    if (low.x > high.x || low.y > high.y || low.z > high.z) return;  // empty
+    const QyVector3 centre((low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f);
+    low = centre + QyVector3::Scale(factor, low - centre);
+    high = centre + QyVector3::Scale(factor, high - centre);
+  };
+  scale(m_vLocalMin, m_vLocalMax);
+  scale(m_vWorldMin, m_vWorldMax);
+}

@@ -41,6 +41,9 @@ class QyBounds {
   /// The world box becomes the tight box around the local box's eight
   /// corners transformed by m.
   void Transform(const QyMatrix44& m);
+  /// Moves every corner of both boxes towards its box's centre to `factor`
+  /// of its distance (0.99 shrinks each box by 1%). Empty boxes stay empty.
+  void ScaleAboutCentre(float factor);
 
   /// 1 when the world box may be visible in the view volume, 0 when it is
   /// certainly outside (`IsBoxInFrustum`).

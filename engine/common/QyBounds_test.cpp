@@ -171,4 +171,19 @@ TEST(QyBoundsTest, SegmentTable) {
   }
 }
 
+TEST(QyBoundsTest, ScaleAboutCentreMovesEveryCornerTowardsItsBoxCentre) {
+  QyBounds bounds;
+  bounds.AddPoint(QyVector3(0, 0, 0));
+  bounds.AddPoint(QyVector3(10, 20, 40));
+  bounds.ScaleAboutCentre(0.5f);
+  EXPECT_EQ(bounds.GetLocalMin().x, 2.5f);
+  EXPECT_EQ(bounds.GetLocalMax().y, 15.0f);
+  EXPECT_EQ(bounds.GetWorldMin().z, 10.0f);
+  EXPECT_EQ(bounds.GetWorldMax().z, 30.0f);
+  QyBounds empty;
+  empty.ScaleAboutCentre(0.99f);
+  EXPECT_EQ(empty.GetWorldMin().x, QyBounds::EMPTY);
+  EXPECT_EQ(empty.GetWorldMax().x, -QyBounds::EMPTY);
+}
+
 }  // namespace

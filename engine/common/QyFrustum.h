@@ -57,6 +57,27 @@ class QyFrustum {
   /// 1 when built from a camera's corners, else 0.
   std::uint32_t GetFromCamera() const { return m_uiFromCamera; }
 
+  // --- Building a volume behind a portal --------------------------------------------
+
+  /// No planes (an empty volume); points, box, apex and flag are kept.
+  void DropPlanes() { m_uiPlaneCount = 0; }
+  /// A volume that starts at `apex`: no planes, the apex as its one point,
+  /// the box the apex alone, from-camera flag 0.
+  void StartAt(const QyVector3& apex) {
+    m_uiPlaneCount = 0;
+    m_uiCornerCount = 0;
+    m_uiFromCamera = 0;
+    m_vApex = apex;
+    m_vBoxMin = apex;
+    m_vBoxMax = apex;
+    AddCorner(apex);
+  }
+  /// The box grows to hold `point`.
+  void GrowBox(const QyVector3& point) {
+    m_vBoxMin = QyVector3::Min(m_vBoxMin, point);
+    m_vBoxMax = QyVector3::Max(m_vBoxMax, point);
+  }
+
  private:
   QyPlane m_aPlanes[MAX_PLANES] = {QyPlane(0.0f, 0.0f, 0.0f, 0.0f)};
   QyVector3 m_aCorners[MAX_CORNERS];

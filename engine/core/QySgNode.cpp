@@ -542,3 +542,10 @@ void QySgNode::Render() {
   state.m_pCurrentNode = nullptr;
   definition->SetCurrentInstance(nullptr);
 }
+
+QyNodePtr QySgNode::FindSiblingOfClass(QySgNode* node, const QyClassDesc* desc) {
+  for (; node; node = node->GetNextSibling()) {
+    if (QyClassDesc::IsKindOf(node->GetClassDesc(), desc)) return QyNodePtr(node);
+  }
+  return QyNodePtr();
+}

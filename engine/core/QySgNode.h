@@ -10,6 +10,7 @@
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QyNodePtr.h"
 
+class QyClassDesc;
 class QyDefNode;
 class QySgNodeValidateBase;
 class QyAnimatorChannels;
@@ -215,6 +216,10 @@ class QySgNode : public QyNodeBase {
   QySgNode* GetFirstChild() const { return static_cast<QySgNode*>(m_ptrFirstChild.Get()); }
   QySgNode* GetPrevSibling() const { return static_cast<QySgNode*>(m_ptrPrevSibling.Get()); }
   QySgNode* GetNextSibling() const { return static_cast<QySgNode*>(m_ptrNextSibling.Get()); }
+
+  /// `node` itself or the first of its following siblings whose class is
+  /// `desc` or derives from it (a counted handle), or none.
+  static QyNodePtr FindSiblingOfClass(QySgNode* node, const QyClassDesc* desc);
 
   /// The definition this node is an instance of, or null.
   QyDefNode* GetDefinition() const;

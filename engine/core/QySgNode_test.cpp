@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyManagerBase.h"
@@ -708,6 +709,28 @@ TEST_F(QySgNodeTest, DrawingThroughTheDefinitionFillsTheSharedRenderState) {
   EXPECT_EQ(definition.GetCurrentInstance(), nullptr);
   EXPECT_EQ(lights.GetDrawField(), 0u);
   node->SetDefinition(nullptr);
+}
+
+TEST_F(QySgNodeTest, FindSiblingOfClassLooksAtTheNodeAndTheSiblingsAfterIt) {
+  QyNodePtr parent(new QySgNode);
+  auto* root = static_cast<QySgNode*>(parent.Get());
+  QySgNode* plain = new QySgNode;
+  QySgTransformNode* moved = new QySgTransformNode;
+  QySgTransformNode* later = new QySgTransformNode;
+  root->AddChild(plain);
+  root->AddChild(moved);
+  root->AddChild(later);
+  const QyClassDesc* transform = QySgTransformNode::StaticClassDesc();
+  EXPECT_EQ(QySgNode::FindSiblingOfClass(plain, transform).Get(), moved);
+  EXPECT_EQ(QySgNode::FindSiblingOfClass(later, transform).Get(), later);
+  EXPECT_EQ(QySgNode::FindSiblingOfClass(plain, QySgNode::StaticClassDesc()).Get(), plain);
+  EXPECT_EQ(QySgNode::FindSiblingOfClass(nullptr, transform).Get(), nullptr);
+  const int before = moved->GetRefCount();
+  {
+    QyNodePtr found = QySgNode::FindSiblingOfClass(plain, transform);
+    EXPECT_EQ(moved->GetRefCount(), before + 1);  // a counted handle
+  }
+  root->Detach();
 }
 
 }  // namespace

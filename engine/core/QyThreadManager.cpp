@@ -39,3 +39,29 @@ int QyThreadManager::StartObjectThread(QyThreadBase* thread, std::uint32_t /*ign
       static_cast<std::uint32_t>(std::hash<std::thread::id>{}(thread->m_Thread.get_id())));
   return 1;
 }
+
+void QyThreadManager::QueueJob(QyNodeBase* node, std::uint32_t argument) {
+  if (!node) return;
+  const std::uint32_t workers = GetWorkerCount();
+  if (QyThreadWorkerProcessor::GetUseThreads() == 0 || workers == 0) {
+    node->ProcessJob(argument);
+    return;
+  }
+  for (std::uint32_t i = 0; i < workers; ++i) {
+    if (GetWorker(i)->GetPending() == 0) {
+      m_uiNextWorker = i;
+      GetWorker(i)->QueueJob(node, argument);
+      return;
+    }
+  }
+  m_uiNextWorker = (m_uiNextWorker + 1) % workers;
+  GetWorker(m_uiNextWorker)->QueueJob(node, argument);
+}
+
+void QyThreadManager::QueueJobOrRun(QyNodeBase* node, std::uint32_t argument) {
+  if (QyThreadManager* threads = Find()) {
+    threads->QueueJob(node, argument);
+  } else if (node) {
+    node->ProcessJob(argument);
+  }
+}

@@ -31,8 +31,18 @@ class QyThreadManager : public QyThreadManagerBase {
   /// (`QyThreadBase::Stop`); this manager never joins object threads.
   int StartObjectThread(QyThreadBase* thread, std::uint32_t ignored);
 
+  /// Runs `node`'s `ProcessJob(argument)` at once while the use-threads
+  /// switch is off or there are no worker processors (always, in this
+  /// engine). Otherwise the job goes to the first worker without pending
+  /// jobs, or, when all have some, to the next one in turn. Nothing for a
+  /// null node.
+  void QueueJob(QyNodeBase* node, std::uint32_t argument);
+  /// `QueueJob` on the thread manager, or the job run at once without one.
+  static void QueueJobOrRun(QyNodeBase* node, std::uint32_t argument);
+
  private:
   static QyManagerBase* ms_pInstance;
 
   std::uint32_t m_uiUseExtraProcessors = 0;
+  std::uint32_t m_uiNextWorker = 0;
 };

@@ -46,6 +46,12 @@ class QyThreadManagerBase : public QyManagerBase {
  protected:
   /// Makes `count` processors (the derived manager's constructor does).
   void CreateProcessors(std::uint32_t count);
+  /// The worker processors that run jobs beside the main thread (none in
+  /// this engine).
+  std::uint32_t GetWorkerCount() const { return static_cast<std::uint32_t>(m_apExtraProcessors.size()); }
+  QyThreadWorkerProcessor* GetWorker(std::uint32_t index) const {
+    return index < m_apExtraProcessors.size() ? m_apExtraProcessors[index].get() : nullptr;
+  }
 
  private:
   std::vector<std::unique_ptr<QyThreadWorkerProcessor>> m_apProcessors;

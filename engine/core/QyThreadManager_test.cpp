@@ -193,4 +193,20 @@ TEST_F(QyThreadManagerTest, DefaultBodyRunsItsOwnersJobOnce) {
   EXPECT_EQ(ran, (std::vector<std::uint32_t>{42}));
 }
 
+// Notes each job it is given.
+class JobRecorder : public QyNodeBase {
+ public:
+  void ProcessJob(std::uint32_t argument) override { arguments.push_back(argument); }
+  std::vector<std::uint32_t> arguments;
+};
+
+TEST_F(QyThreadManagerTest, QueuedJobsRunAtOnceWithoutWorkerProcessors) {
+  Threads().Init();
+  JobRecorder recorder;
+  Threads().QueueJob(&recorder, 7);
+  Threads().QueueJob(nullptr, 8);  // nothing
+  QyThreadManager::QueueJobOrRun(&recorder, 9);
+  EXPECT_EQ(recorder.arguments, (std::vector<std::uint32_t>{7, 9}));
+}
+
 }  // namespace

@@ -238,6 +238,15 @@ class QyDebugManager : public QyManagerBase {
   QyNodeBase* GetMaterial2D() const { return m_pMaterial2D.Get(); }
   QyNodeBase* GetMaterial3D() const { return m_pMaterial3D.Get(); }
 
+  // --- Range spheres ------------------------------------------------------------------
+
+  /// Draws the range of a light at `centre`: circles of `segments` lines
+  /// about the three axes at `innerRadius` in `colour` and at `outerRadius`
+  /// in `outerColour`; with `filled`, the discs between the two circles as
+  /// translucent triangles too.
+  virtual void DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius, QyRGBA colour,
+                               QyRGBA outerColour, std::uint32_t segments, bool filled);
+
  private:
   // One request of the primitive manager, written and committed; then the
   // current batch is forgotten. Texture coordinates: `texCoords` (two floats

@@ -2,21 +2,60 @@
 // The render parameters a render node keeps between frames and copies into
 // each draw it records.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/common/QyVector3.h"
 #include "engine/common/QyVector4.h"
 #include "engine/core/QyNodePtr.h"
 
-/// One light as the draw executor reads it: position (or direction), colour
-/// and range. The light manager owns the rest of a light's record; of it so
-/// far the visible flag: 1 unless the light's ray test found it hidden.
+/// One light record of 31 words, shared by the light manager's selection,
+/// an entity's render parameters and its draw sections:
+///
+/// | word | content |
+/// |---|---|
+/// | 0-3 | the light's colour as last taken (entity records) |
+/// | 4-6 | world direction (unit, directional lights) or world position |
+/// | 8-10 | the same in the entity's object space, without scale |
+/// | 12-15 | the light's colour (selection) or the faded colour (entity) |
+/// | 16 | 1 / Radius (point and radial lights), else 0 |
+/// | 17-19 | shadow radius, shadow intensity, shadow ambient colour blend |
+/// | 22 | strength, the sort key |
+/// | 23 | squared distance / squared reach (point and radial lights) |
+/// | 24 | visible: 1 unless the ray test found the light hidden |
+/// | 25 | AllowShadowCast |
+/// | 26, 27 | fade weight and fade direction (entity records) |
+/// | 29, 30 | light type, instant flag |
+///
+/// Word 28 (the light) cannot hold a pointer: the light's identity is kept
+/// beside the words, compared only and never followed, since a fading
+/// record may outlive its light. The draw executor reads words 8-10 as the
+/// position, 12-15 as the colour and 16 as the range.
 struct QyShadowLightRecord {
+  QyVector4 m_vLightColour;
+  /// Words 4-6 (word 7 is the vector's fourth word).
+  QyVector3 m_vWorldPosition;
+  /// Words 8-10 (word 11 is the vector's fourth word).
   QyVector3 m_vPosition;
   QyVector4 m_vColour;
   float m_fRange = 0.0f;
+  float m_fShadowRadius = 0.0f;
+  float m_fShadowIntensity = 0.0f;
+  float m_fShadowBlend = 0.0f;
+  float m_afWords20[2] = {};
+  float m_fStrength = 0.0f;
+  float m_fDistanceRatio = 0.0f;
   std::uint32_t m_uiVisible = 1;
+  std::uint32_t m_uiShadowCast = 0;
+  float m_fWeight = 0.0f;
+  float m_fFadeDirection = 0.0f;
+  std::uint32_t m_uiLightWord = 0;
+  std::uint32_t m_uiType = 0;
+  std::uint32_t m_uiInstant = 0;
+  /// The light this record stands for (identity only, never followed).
+  const void* m_pLight = nullptr;
 };
+static_assert(offsetof(QyShadowLightRecord, m_uiInstant) == 30 * 4, "31 words before the light's identity");
 
 /// Render parameters: id, render flags, fog range and colour, the three
 /// counted references (stream override object, material, after-draw object),

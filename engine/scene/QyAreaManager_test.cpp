@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/scene/QyDefAreaNode.h"
+#include "engine/scene/QyPortal.h"
+#include "engine/scene/QySgAreaNode.h"
+#include "tests/support/AreaWorld.h"
 
 namespace {
 
@@ -29,6 +36,62 @@ TEST(QyAreaManagerTest, FindsTheFirstListedAreaHoldingThePoint) {
   EXPECT_EQ(manager.FindDefAreaAtPoint(QyVector3(5, 5, 5.5f)), second);
   EXPECT_EQ(manager.FindDefAreaAtPoint(QyVector3(-1, 0, 0)), nullptr);
   EXPECT_EQ(second->GetRefCount(), 1);  // the handles it gave are gone
+}
+
+TEST(QyAreaManagerTest, RuntimeLookupsSkipExcludedDetachedAndDisabledAreas) {
+  AreaWorld world;
+  // The runtime list takes each new area at its head: the last made comes first.
+  QySgAreaNode* plain = world.Room("Plain", 0, 10, {});
+  QySgAreaNode* disabled = world.Room("Disabled", 0, 10, {});
+  disabled->SetBaseFlags(disabled->GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
+  QySgAreaNode* loose = world.Room("Loose", 0, 10, {});
+  loose->Destroy(0);  // no scene parent
+  QySgAreaNode* excluded = world.Room("Excluded", 0, 10, {});
+  excluded->SetBaseFlags(excluded->GetBaseFlags() | QY_AREA_EXCLUDED);
+  ASSERT_EQ(world.areas.GetFirstSgNode(), excluded);
+  const QyVector3 inside(10, 5, 5);  // a corner: inclusive
+  EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), loose);
+  EXPECT_EQ(world.areas.FindInstancedAreaAtPoint(inside).Get(), disabled);
+  EXPECT_EQ(world.areas.FindEnabledAreaAtPoint(inside).Get(), plain);
+  EXPECT_EQ(world.areas.FindEnabledAreaAtPoint(QyVector3(10.01f, 5, 5)).Get(), nullptr);
+  // Definitions are found without instances too, excluded ones never.
+  world.Definition(plain)->SetBaseFlags(world.Definition(plain)->GetBaseFlags() | QY_AREA_EXCLUDED);
+  EXPECT_EQ(world.areas.FindDefAreaAtPoint(inside).Get(), world.Definition(disabled));
+}
+
+TEST(QyAreaManagerTest, OnlyOverlapsOfMoreThanOnePercentAreReported) {
+  AreaWorld world;
+  world.Room("A", 0, 10, {});
+  world.Room("Touching", 10, 20, {});    // shares the face x = 10
+  world.Room("Slight", 19.95f, 30, {});  // 0.05 into the last, under 1%
+  world.Room("Deep", 25, 35, {});        // 5 into the last
+  QySgAreaNode* hidden = world.Room("Hidden", 0, 35, {});
+  hidden->SetBaseFlags(hidden->GetBaseFlags() | QY_AREA_EXCLUDED);
+  std::vector<std::pair<std::string, std::string>> reported;
+  world.areas.MarkOverlaps(
+      [](void* user, const char* first, const char* second) {
+        static_cast<std::vector<std::pair<std::string, std::string>>*>(user)->emplace_back(first, second);
+      },
+      &reported);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], (std::pair<std::string, std::string>{"Deep:0", "Slight:0"}));  // list order
+  std::vector<std::uint32_t> bits;
+  for (QyDefNode* node = world.areas.GetFirstDefNode(); node; node = node->GetNextNode())
+    bits.push_back(static_cast<QyDefAreaNode*>(node)->GetStateBits() & QyDefAreaNode::STATE_OVERLAP);
+  EXPECT_EQ(bits, (std::vector<std::uint32_t>{0, 0, 2, 2, 0}));
+}
+
+TEST(QyAreaManagerTest, ShutdownUnlinksEveryAreasPortals) {
+  AreaWorld world;
+  QySgAreaNode* a = world.Room("A", 0, 10, {AreaWorld::WallBelow(10)});
+  QySgAreaNode* b = world.Room("B", 10, 20, {AreaWorld::WallAbove(10)});
+  QyPortal& fromA = *world.Definition(a)->GetPortal(0);
+  ASSERT_EQ(fromA.GetTarget(), b);
+  world.areas.Shutdown();
+  EXPECT_EQ(fromA.GetTarget(), nullptr);
+  EXPECT_EQ(fromA.GetOwner(), nullptr);
+  EXPECT_EQ(fromA.GetLinked(), 1u);
+  EXPECT_EQ(world.Definition(b)->GetPortal(0)->GetTarget(), nullptr);
 }
 
 }  // namespace

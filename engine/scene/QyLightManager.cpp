@@ -1,15 +1,66 @@
 #include "engine/scene/QyLightManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QySharedRenderState.h"
+#include "engine/physics/QyCollQuery.h"
+#include "engine/physics/QyPhysicsManager.h"
+#include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/render/QyDebugManager.h"
+#include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightHeader.h"
 #include "engine/scene/QyDefLightNode.h"
+#include "engine/scene/QyResEntityBase.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/QySgLightNode.h"
 
 QyManagerBase* QyLightManager::ms_pInstance = nullptr;
+bool QyLightManager::ms_bGlobalRayTest = true;
+
+namespace {
+
+// Colours of the selection's debug rays.
+constexpr std::uint32_t kRayOutOfReach = 0x80FFFF00;
+constexpr std::uint32_t kRayNotCast = 0x80FFFFFF;
+constexpr std::uint32_t kRayHidden = 0x80FF0000;
+constexpr std::uint32_t kRayVisible = 0x8000FF00;
+// Base flag of an entity that is area geometry.
+constexpr std::uint32_t kAreaGeometry = 0x8000000u;
+// The candidate table of each recorded light type; -1 for types not recorded.
+constexpr int TableOf(std::uint32_t type) {
+  switch (type) {
+    case QY_LIGHTTYPE_DIRECTIONAL:
+      return 0;
+    case QY_LIGHTTYPE_POINT:
+      return 1;
+    case QY_LIGHTTYPE_RADIAL:
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+// True when a record's light is hidden from `entity` by the first contact of
+// a ray of `length` from `origin` along the unit `direction`: a mesh contact
+// of a body that is neither a child of the entity nor attached to it.
+bool RayHidden(QyPhysicsManager& physics, const QySgEntityNode* entity, const QyVector3& origin,
+               const QyVector3& direction, float length) {
+  QyCollQuery query;
+  if (physics.RayQuery(origin, direction, length, &query, 0, 0) == 0 || query.m_uiHitCount == 0) return false;
+  const QyCollHit& hit = query.m_pHits[0];
+  if (!hit.m_pTriangle) return false;
+  const QySgRigidBodyNode* body = hit.m_pBody;
+  if (!body) return true;
+  return body->GetParent() != entity && body->GetAttachedNode() != entity;
+}
+
+}  // namespace
 
 QyLightManager::QyLightManager() {
   m_aFogStack.reserve(16);
@@ -36,8 +87,17 @@ int QyLightManager::Init() {
   return 1;
 }
 
-void QyLightManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
-  if (attributes) attributes->AddValue("m_uiEnableFog", QY_DATATYPE_U32, &m_uiEnableFog);
+void QyLightManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
+  StaticClassDesc()->SetIcons(QY_LIGHT_ICON, QY_LIGHT_ICON);
+  if (attributes) {
+    attributes->AddValue("m_uiMaxDynamicVertexLightsPerEntity", QY_DATATYPE_U32,
+                         &m_uiMaxDynamicVertexLightsPerEntity);
+    attributes->AddValue("m_uiMaxDynamicPixelLightsPerEntity", QY_DATATYPE_U32,
+                         &m_uiMaxDynamicPixelLightsPerEntity);
+    attributes->AddValue("m_uiEnableFog", QY_DATATYPE_U32, &m_uiEnableFog);
+    attributes->AddValue("m_uiAllowRayCasting", QY_DATATYPE_U32, &m_uiAllowRayCasting);
+  }
+  if (menu) menu->AddItem(QyEditorMenuItemDesc{"Add Light", true, 1, 1, QyMakeTag("QDLN"), nullptr});
 }
 
 void QyLightManager::PushNodeLights(QySgNode* node) {
@@ -92,4 +152,172 @@ void QyLightManager::Update() {
   follow(m_CurrentFog.m_fMax, m_TargetFog.m_fMax);
   for (int i = 0; i < 3; ++i) follow(m_CurrentFog.m_afColour[i], m_TargetFog.m_afColour[i]);
   m_CurrentFog.m_afColour[3] = 0.0f;
+}
+
+// --- Per-entity light selection ---------------------------------------------------------------
+
+void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
+  m_vAmbient = QyVector4(0.0f, 0.0f, 0.0f, 1.0f);
+  if ((GetBaseFlags() & QY_BASEFLAG_ENABLED) == 0) {
+    SetDrawField(0);
+    m_uiSelectionFlag = 0;
+    return;
+  }
+  const QyResEntityBase* resource = entity ? entity->GetResource() : nullptr;
+  if (!resource) return;
+
+  // 2. The entity's centre and radius from its world box.
+  const QyBounds& bounds = resource->GetBounds();
+  const QyVector3& boxMin = bounds.GetWorldMin();
+  const QyVector3& boxMax = bounds.GetWorldMax();
+  const QyVector3 centre((boxMin.x + boxMax.x) * 0.5f, (boxMin.y + boxMax.y) * 0.5f,
+                         (boxMin.z + boxMax.z) * 0.5f);
+  const QyVector3 half = boxMax - centre;
+  const float halfSquared = QyVector3::Dot(half, half);
+  const float entityRadius = halfSquared > 0.001f ? std::sqrt(halfSquared) : halfSquared;
+  const bool boxEmpty = boxMin.x > boxMax.x || boxMin.y > boxMax.y || boxMin.z > boxMax.z;
+  const bool areaGeometry = (entity->GetBaseFlags() & kAreaGeometry) != 0;
+  const std::uint32_t allowFlag = areaGeometry ? QY_LIGHTFLAG_RUNTIME_AREA : QY_LIGHTFLAG_RUNTIME_ENTITY;
+  const bool hasNormals = resource->GetStreamCount(1) != 0;
+  const QyDefEntityNode* entityDefinition = entity->GetEntityDefinition();
+  const bool entityAllowsRays =
+      !entityDefinition || (entityDefinition->GetEntityFlags() & QY_ENTITYFLAG_NO_RAYCAST_LIGHT) == 0;
+  QyPhysicsManager* physics = QyPhysicsManager::Find();
+  QyDebugManager* debug =
+      (GetDebugSelection() & QY_MANAGER_DEBUG_NODES) != 0 ? QyDebugManager::Find() : nullptr;
+  const QyMatrix44& toObject = QyFrameState::GetRenderState().m_mInverseOrthoWorld;
+
+  // 3. The candidates.
+  m_uiSelectionCounts = 0;
+  SetDrawField(0);
+  std::uint32_t candidates = 0;
+  for (std::uint32_t& count : m_auiCandidateCounts) count = 0;
+  for (std::uint32_t i = 0; i < m_uiActiveLightCount; ++i) {
+    auto* light = dynamic_cast<QySgLightNode*>(m_apActiveLights[i]);
+    QyDefLightNode* definition = light ? light->GetLightDefinition() : nullptr;
+    if (!definition || (definition->GetFlags() & allowFlag) == 0) continue;
+    const float* colour = light->GetColour();
+    const float mean = (colour[0] + colour[1] + colour[2]) / 3.0f;
+    if (!(std::fabs(mean) >= 1.0f / 1024.0f)) continue;
+    const std::uint32_t type = definition->GetType();
+    const std::uint32_t flags = definition->GetFlags();
+    if (type == QY_LIGHTTYPE_AMBIENT) {
+      m_vAmbient.x += colour[0];
+      m_vAmbient.y += colour[1];
+      m_vAmbient.z += colour[2];
+      continue;
+    }
+    if (candidates >= MAX_CANDIDATES) continue;
+    const QyMatrix44& world = light->GetWorldMatrix();
+    const QyVector3 position(world.m[3][0], world.m[3][1], world.m[3][2]);
+    const QyVector3 toLight = position - centre;
+    const float distanceSquared = QyVector3::Dot(toLight, toLight);
+    const float distance = std::sqrt(distanceSquared);
+    const float radius = light->GetRadius();
+    const bool directional = type == QY_LIGHTTYPE_DIRECTIONAL;
+    float reachSquared = 0.0f;
+    if (!directional) {
+      // A radius of 0 or less (or NaN) reaches nothing.
+      const float reach = radius + entityRadius;
+      reachSquared = reach * reach;
+      if (!(radius > 0.0f) || distanceSquared > reachSquared) {
+        if (debug) debug->DrawLine(centre, position, QyRGBA(kRayOutOfReach));
+        continue;
+      }
+    }
+    if (directional && definition->GetDirectionSign() == 0) definition->SetDirectionSign(1);
+    const float sign = static_cast<float>(definition->GetDirectionSign());
+    QyVector3 direction(world.m[2][0] * sign, world.m[2][1] * sign, world.m[2][2] * sign);
+    direction.Normalise();
+
+    // The ray test.
+    std::uint32_t visible = 1;
+    const bool rayTest = m_uiAllowRayCasting != 0 && ms_bGlobalRayTest &&
+                         (flags & QY_LIGHTFLAG_NO_RAY_TEST) == 0 && entityAllowsRays && physics && !boxEmpty;
+    QyVector3 rayDirection = directional ? -direction : toLight;
+    if (!directional) rayDirection.Normalise();
+    const float rayLength = (flags & QY_LIGHTFLAG_FULL_RAY) != 0 && !directional ? distance : 2.0f;
+    if (rayTest) {
+      const bool hidden = RayHidden(*physics, entity, centre, rayDirection, rayLength);
+      if (debug) {
+        debug->DrawLine(centre, centre + QyVector3::Scale(rayLength, rayDirection),
+                        QyRGBA(hidden ? kRayHidden : kRayVisible));
+      }
+      if (hidden) {
+        if (!directional) continue;
+        visible = 0;
+      }
+    } else if (debug) {
+      debug->DrawLine(centre, directional ? centre + QyVector3::Scale(2.0f, rayDirection) : position,
+                      QyRGBA(kRayNotCast));
+    }
+
+    const int table = TableOf(type);
+    if (table < 0) continue;  // spot and area lights are not recorded
+    if (!hasNormals && type != QY_LIGHTTYPE_RADIAL) continue;
+    float strength = mean;
+    if (!directional && distance > 1.0f) strength /= distance;
+
+    QyShadowLightRecord record;
+    if (directional) {
+      record.m_vWorldPosition = direction;
+      QyVector3 local = QyVector3::TransformNormal(direction, toObject);
+      local.Normalise();
+      record.m_vPosition = local;
+    } else {
+      record.m_fRange = 1.0f / radius;
+      record.m_vWorldPosition = position;
+      record.m_vPosition = QyVector3::TransformPoint(position, toObject);
+      record.m_fDistanceRatio = distanceSquared / reachSquared;
+    }
+    record.m_vColour = QyVector4(colour[0], colour[1], colour[2], colour[3]);
+    record.m_fStrength = strength;
+    record.m_uiVisible = visible;
+    record.m_fShadowRadius = static_cast<float>(definition->GetShadowRadius());
+    record.m_fShadowIntensity = definition->GetShadowIntensity();
+    record.m_fShadowBlend = definition->GetShadowBlend();
+    record.m_uiShadowCast = (flags & QY_LIGHTFLAG_SHADOW_CAST) != 0 ? 1 : 0;
+    record.m_pLight = light;
+    record.m_uiType = type;
+    record.m_uiInstant = (flags & QY_LIGHTFLAG_INSTANT) != 0 ? 1 : 0;
+    m_aCandidates[table][m_auiCandidateCounts[table]++] = record;
+    ++candidates;
+  }
+
+  // 4. Each table strongest first (neighbour swaps until a pass swaps none).
+  for (std::uint32_t t = 0; t < 4; ++t) {
+    QyShadowLightRecord* records = m_aCandidates[t];
+    const std::uint32_t count = m_auiCandidateCounts[t];
+    for (bool swapped = true; swapped;) {
+      swapped = false;
+      for (std::uint32_t k = 1; k < count; ++k) {
+        if (records[k].m_fStrength > records[k - 1].m_fStrength) {
+          std::swap(records[k], records[k - 1]);
+          swapped = true;
+        }
+      }
+    }
+  }
+
+  // 5. Up to the vertex-light maximum (at most 3), taken in turns by type.
+  m_uiMaxDynamicVertexLightsPerEntity = std::min<std::uint32_t>(m_uiMaxDynamicVertexLightsPerEntity, 3);
+  m_uiMaxDynamicPixelLightsPerEntity = std::min<std::uint32_t>(m_uiMaxDynamicPixelLightsPerEntity, 3);
+  const std::uint32_t keep = std::min(candidates, m_uiMaxDynamicVertexLightsPerEntity);
+  std::uint32_t taken[4] = {};
+  for (std::uint32_t total = 0; total < keep;) {
+    for (std::uint32_t t = 0; t < 4 && total < keep; ++t) {
+      if (taken[t] < m_auiCandidateCounts[t]) {
+        ++taken[t];
+        ++total;
+      }
+    }
+  }
+
+  // 6. The output, grouped by type, each group strongest first.
+  std::uint32_t output = 0;
+  for (std::uint32_t t = 0; t < 4; ++t) {
+    for (std::uint32_t k = 0; k < taken[t]; ++k) m_aSelection[output++] = m_aCandidates[t][k];
+    m_uiSelectionCounts |= taken[t] << (4 * t);
+  }
+  SetDrawField(output);
 }

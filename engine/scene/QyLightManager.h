@@ -6,7 +6,9 @@
 
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/render/QyRenderParams.h"
 
+class QySgEntityNode;
 class QySgNode;
 
 /// A fog setting: near and far distances, intensity minimum and maximum and
@@ -25,13 +27,12 @@ struct QyFogBlock {
 /// and it lives until its class is torn down at its shutdown. Its Init names
 /// it "QyLightManager" and lists its classes (itself among them).
 ///
-/// So far it holds the word that each definition draw resets, the active
-/// light list that drawn nodes push their local lights onto, and the fog
-/// state: the fog stack that scene, window and render nodes push their fog
-/// onto while they draw, the target fog that entity drawing takes from the
-/// stack, and the current fog, which follows the target (gradually while
-/// blending is on). Entity sections take fog only while `m_uiEnableFog` is
-/// set. Main thread only.
+/// It holds the word that each definition draw resets, the active light
+/// list that drawn nodes push their local lights onto, the per-entity light
+/// selection (`SelectLightsForEntity`) and the fog state: the fog stack that scene, window and render nodes
+/// push their fog onto while they draw, the target fog that entity drawing takes from the stack, and the
+/// current fog, which follows the target (gradually while blending is on). Entity sections take fog only
+/// while `m_uiEnableFog` is set. Main thread only.
 class QyLightManager : public QyManagerBase {
  public:
   /// The first light manager made is the one `Find` answers.
@@ -45,7 +46,9 @@ class QyLightManager : public QyManagerBase {
 
   /// Names the manager, takes its class's identity and lists its classes; 1.
   int Init() override;
-  /// The settings attribute m_uiEnableFog.
+  /// The settings m_uiMaxDynamicVertexLightsPerEntity,
+  /// m_uiMaxDynamicPixelLightsPerEntity, m_uiEnableFog and
+  /// m_uiAllowRayCasting, the class icons and the menu entry "Add Light".
   void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
   /// Blends the current fog towards the target: while blending is on,
   /// near, far, min, max and the colour's red, green and blue move by
@@ -74,6 +77,42 @@ class QyLightManager : public QyManagerBase {
   QySgNode* GetActiveLight(std::uint32_t index) const {
     return index < m_uiActiveLightCount ? m_apActiveLights[index] : nullptr;
   }
+
+  // --- Per-entity light selection ----------------------------------------------------
+
+  /// Room of each candidate table and of the selection output.
+  static constexpr std::uint32_t MAX_CANDIDATES = 10;
+  /// Chooses the dynamic lights of `entity` from the active light list:
+  /// sums the ambient lights, collects the directional, point and radial
+  /// lights it allows within reach, tests each with a ray against the
+  /// collision world (a hidden directional light stays with visible 0, a
+  /// hidden point or radial light is dropped), sorts each type by strength
+  /// and takes up to the vertex-light maximum (at most 3) in turns by type.
+  /// The result is the selection output, grouped by type. A disabled
+  /// manager clears the output and the selection flag.
+  void SelectLightsForEntity(QySgEntityNode* entity);
+  /// The ambient colour summed by the last selection (alpha 1).
+  const QyVector4& GetAmbientAccumulator() const { return m_vAmbient; }
+  /// The records chosen by the last selection.
+  const QyShadowLightRecord* GetSelection() const { return m_aSelection; }
+  /// The number of records in the selection output: the per-draw word
+  /// (`GetDrawField`), which the node render step clears once a node is
+  /// drawn.
+  std::uint32_t GetSelectionCount() const { return GetDrawField(); }
+  /// Light counts of the last selection per type (4 bits each: directional,
+  /// point, spot, radial).
+  std::uint32_t GetSelectionCounts() const { return m_uiSelectionCounts; }
+  /// Entities take new lights only while the selection flag is set (the
+  /// entity draw sets it before each selection).
+  std::uint32_t GetSelectionFlag() const { return m_uiSelectionFlag; }
+  void SetSelectionFlag(std::uint32_t flag) { m_uiSelectionFlag = flag; }
+  std::uint32_t GetMaxVertexLights() const { return m_uiMaxDynamicVertexLightsPerEntity; }
+  void SetMaxVertexLights(std::uint32_t count) { m_uiMaxDynamicVertexLightsPerEntity = count; }
+  std::uint32_t GetMaxPixelLights() const { return m_uiMaxDynamicPixelLightsPerEntity; }
+  /// The global ray-test switch, normally on; the shadow manager turns it
+  /// off around its own selections.
+  static bool GetGlobalRayTest() { return ms_bGlobalRayTest; }
+  static void SetGlobalRayTest(bool on) { ms_bGlobalRayTest = on; }
 
   // --- Fog ------------------------------------------------------------------------------
 
@@ -104,25 +143,37 @@ class QyLightManager : public QyManagerBase {
   const QyFogBlock& GetTargetFog() const { return m_TargetFog; }
   std::uint32_t GetFogFirstTime() const { return m_uiFogFirstTime; }
 
-  /// Detail flags of the light debug drawing: bit 0 adds detail.
+  /// The debug draw option: bit 0 makes point and radial lights draw their
+  /// range spheres at their radius.
   std::uint32_t GetDetailFlags() const { return m_uiDetailFlags; }
   void SetDetailFlags(std::uint32_t flags) { m_uiDetailFlags = flags; }
-  /// A switch word of the light set-up, 1 from construction; the debug keys
-  /// switch it between 1 and 0.
-  std::uint32_t GetSwitchWord() const { return m_uiSwitchWord; }
-  void SetSwitchWord(std::uint32_t value) { m_uiSwitchWord = value; }
+  /// m_uiAllowRayCasting: the selection's ray tests run only while it is
+  /// set (1 from construction; the debug keys switch it between 1 and 0).
+  std::uint32_t GetSwitchWord() const { return m_uiAllowRayCasting; }
+  void SetSwitchWord(std::uint32_t value) { m_uiAllowRayCasting = value; }
 
  private:
   /// The manager the class registration made (the pointer it fills).
   static QyManagerBase* ms_pInstance;
+  static bool ms_bGlobalRayTest;
   std::uint32_t m_uiDetailFlags = 0;
-  std::uint32_t m_uiSwitchWord = 1;
   QySgNode* m_apActiveLights[MAX_ACTIVE_LIGHTS] = {};
   std::uint32_t m_uiActiveLightCount = 0;
+  // The selection state: the ambient sum, a candidate table per type
+  // (directional, point, spot, radial) with its count, the output.
+  QyVector4 m_vAmbient{0.0f, 0.0f, 0.0f, 1.0f};
+  QyShadowLightRecord m_aCandidates[4][MAX_CANDIDATES];
+  std::uint32_t m_auiCandidateCounts[4] = {};
+  QyShadowLightRecord m_aSelection[MAX_CANDIDATES];
+  std::uint32_t m_uiSelectionCounts = 0;
+  std::uint32_t m_uiSelectionFlag = 0;
   std::vector<const QyFogBlock*> m_aFogStack;
   QyFogBlock m_CurrentFog;
   QyFogBlock m_TargetFog;
   std::uint32_t m_uiFogFirstTime = 1;
   std::uint32_t m_uiFogBlending = 1;
+  std::uint32_t m_uiMaxDynamicVertexLightsPerEntity = 3;
+  std::uint32_t m_uiMaxDynamicPixelLightsPerEntity = 2;
   std::uint32_t m_uiEnableFog = 1;
+  std::uint32_t m_uiAllowRayCasting = 1;
 };

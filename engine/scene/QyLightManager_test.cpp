@@ -2,7 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/QyAttributeList.h"
+#include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyDefLightNode.h"
+#include "engine/scene/QySgEntityNode.h"
+#include "engine/scene/QySgLightNode.h"
+#include "tests/support/LightWorld.h"
+#include "tests/support/RecordingDebugManager.h"
 
 namespace {
 
@@ -72,6 +87,181 @@ TEST_F(QyLightManagerTest, WithoutBlendingTheCurrentFogIsTheTarget) {
   QyFrameState::SetFrameDelta(0.1f);
   lights.Update();
   EXPECT_EQ(lights.GetCurrentFog().m_afColour[0], 0.25f);
+}
+
+// --- Per-entity light selection ------------------------------------------------------------
+
+class QyLightManagerSelectionTest : public ::testing::Test {
+ protected:
+  // The lights the selection output names, in output order.
+  std::vector<const void*> Chosen() const {
+    std::vector<const void*> chosen;
+    for (std::uint32_t i = 0; i < world.lights.GetSelectionCount(); ++i)
+      chosen.push_back(world.lights.GetSelection()[i].m_pLight);
+    return chosen;
+  }
+  void Select() {
+    world.Push();
+    world.lights.SetSelectionFlag(1);
+    world.lights.SelectLightsForEntity(world.Entity());
+  }
+  LightWorld world;
+};
+
+TEST_F(QyLightManagerSelectionTest, AmbientLightsAddUpAndFaintLightsAreIgnored) {
+  world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.25f);
+  world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.5f);
+  world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.9f / 1024.0f);  // below 1/1024
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(1, 0, 0), 0.9f / 1024.0f);
+  const QySgLightNode* exact = world.Light(QY_LIGHTTYPE_POINT, QyVector3(0, 1, 0), 1.0f / 1024.0f);
+  Select();
+  const QyVector4& ambient = world.lights.GetAmbientAccumulator();
+  EXPECT_FLOAT_EQ(ambient.x, 0.75f);
+  EXPECT_FLOAT_EQ(ambient.z, 0.75f);
+  EXPECT_EQ(ambient.w, 1.0f);
+  EXPECT_EQ(Chosen(), std::vector<const void*>{exact});
+}
+
+TEST_F(QyLightManagerSelectionTest, APointLightExactlyAtReachStaysAndBadRadiiReachNothing) {
+  // Reach = radius 1.5 + entity radius 0.5 = 2.
+  const QySgLightNode* atReach = world.Light(QY_LIGHTTYPE_POINT, QyVector3(2, 0, 0), 1.0f, 1.5f);
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(0, 2.01f, 0), 1.0f, 1.5f);
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(0, 0, 0.5f), 1.0f, 0.0f);
+  world.Light(QY_LIGHTTYPE_RADIAL, QyVector3(0, 0, 0.5f), 1.0f, -1.0f);
+  world.Light(QY_LIGHTTYPE_RADIAL, QyVector3(0, 0, 0.5f), 1.0f, std::numeric_limits<float>::quiet_NaN());
+  Select();
+  ASSERT_EQ(Chosen(), std::vector<const void*>{atReach});
+  const QyShadowLightRecord& record = world.lights.GetSelection()[0];
+  EXPECT_FLOAT_EQ(record.m_fRange, 1.0f / 1.5f);
+  EXPECT_FLOAT_EQ(record.m_fDistanceRatio, 1.0f);
+  EXPECT_FLOAT_EQ(record.m_fStrength, 0.5f);  // mean 1 over distance 2
+  EXPECT_EQ(record.m_vPosition.x, 2.0f);      // object space: the identity here
+  EXPECT_EQ(record.m_uiType, QY_LIGHTTYPE_POINT);
+  EXPECT_EQ(world.lights.GetSelectionCounts(), 0x10u);
+}
+
+TEST_F(QyLightManagerSelectionTest, LightsAreTakenInTurnsByTypeStrongestFirst) {
+  const QyVector3 down(0, -1, 0);
+  world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 0.2f, 1.0f, 0, down);
+  const QySgLightNode* d2 = world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 0.8f, 1.0f, 0, down);
+  world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 0.3f, 1.0f, 0, down);
+  const QySgLightNode* d4 = world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 0.6f, 1.0f, 0, down);
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(4, 0, 0), 1.0f);  // strength 0.25
+  const QySgLightNode* p2 = world.Light(QY_LIGHTTYPE_POINT, QyVector3(0.5f, 0, 0), 0.5f);
+  world.Light(QY_LIGHTTYPE_SPOT, QyVector3(0, 1, 0), 1.0f);
+  world.Light(QY_LIGHTTYPE_AREA, QyVector3(0, 1, 0), 1.0f);
+  Select();
+  EXPECT_EQ(Chosen(), (std::vector<const void*>{d2, d4, p2}));
+  EXPECT_EQ(world.lights.GetSelectionCounts(), 0x12u);
+  const QyShadowLightRecord& directional = world.lights.GetSelection()[0];
+  EXPECT_FLOAT_EQ(directional.m_vWorldPosition.y, -1.0f);  // the z axis x sign +1
+  EXPECT_EQ(directional.m_fRange, 0.0f);
+  EXPECT_EQ(directional.m_fDistanceRatio, 0.0f);
+
+  // A larger maximum is held to 3; a smaller one is obeyed.
+  world.lights.SetMaxVertexLights(7);
+  Select();
+  EXPECT_EQ(world.lights.GetSelectionCount(), 3u);
+  EXPECT_EQ(world.lights.GetMaxVertexLights(), 3u);
+  world.lights.SetMaxVertexLights(1);
+  Select();
+  EXPECT_EQ(Chosen(), std::vector<const void*>{d2});
+}
+
+TEST_F(QyLightManagerSelectionTest, WithoutNormalsOnlyRadialLightsAreRecorded) {
+  world.Resource().normals = 0;
+  world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 1.0f);
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(1, 0, 0), 1.0f);
+  const QySgLightNode* radial = world.Light(QY_LIGHTTYPE_RADIAL, QyVector3(1, 0, 0), 1.0f);
+  Select();
+  EXPECT_EQ(Chosen(), std::vector<const void*>{radial});
+  EXPECT_EQ(world.lights.GetSelectionCounts(), 0x1000u);
+}
+
+TEST_F(QyLightManagerSelectionTest, AHiddenDirectionalLightStaysAndAHiddenPointLightGoes) {
+  world.Wall(1.0f);  // between the entity and everything on +x
+  // The directional light shines towards -x: its ray runs to +x.
+  const QySgLightNode* sun =
+      world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 1.0f, 1.0f, 0, QyVector3(-1, 0, 0));
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(1.5f, 0, 0), 1.0f);
+  const QySgLightNode* behind = world.Light(QY_LIGHTTYPE_POINT, QyVector3(-1.5f, 0, 0), 1.0f);
+  Select();
+  ASSERT_EQ(Chosen(), (std::vector<const void*>{sun, behind}));
+  EXPECT_EQ(world.lights.GetSelection()[0].m_uiVisible, 0u);
+  EXPECT_EQ(world.lights.GetSelection()[1].m_uiVisible, 1u);
+
+  // No ray test while any switch forbids it.
+  for (int which = 0; which < 3; ++which) {
+    world.lights.SetSwitchWord(which == 0 ? 0 : 1);
+    QyLightManager::SetGlobalRayTest(which != 1);
+    auto* entityDef = world.Entity()->GetEntityDefinition();
+    entityDef->SetEntityFlags(which == 2 ? std::uint32_t{QY_ENTITYFLAG_NO_RAYCAST_LIGHT} : 0u);
+    Select();
+    EXPECT_EQ(world.lights.GetSelectionCount(), 3u) << which;
+    EXPECT_EQ(world.lights.GetSelection()[0].m_uiVisible, 1u) << which;
+  }
+  QyLightManager::SetGlobalRayTest(true);
+}
+
+TEST_F(QyLightManagerSelectionTest, TheEntitysOwnBodiesHideNothing) {
+  QySgRigidBodyNode* wall = world.Wall(1.0f);
+  const QySgLightNode* lamp = world.Light(QY_LIGHTTYPE_POINT, QyVector3(1.5f, 0, 0), 1.0f);
+  world.Entity()->AddChild(wall);
+  Select();
+  EXPECT_EQ(Chosen(), std::vector<const void*>{lamp}) << "a child of the entity";
+  wall->Destroy(0);
+  wall->SetAttachedNode(world.Entity());
+  Select();
+  EXPECT_EQ(Chosen(), std::vector<const void*>{lamp}) << "attached to the entity";
+  wall->SetAttachedNode(nullptr);
+  Select();
+  EXPECT_TRUE(Chosen().empty()) << "anyone else's";
+}
+
+TEST_F(QyLightManagerSelectionTest, ADisabledManagerChoosesNothingAndClearsTheFlag) {
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(1, 0, 0), 1.0f);
+  Select();
+  ASSERT_EQ(world.lights.GetSelectionCount(), 1u);
+  world.lights.SetBaseFlags(world.lights.GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
+  world.lights.SelectLightsForEntity(world.Entity());
+  EXPECT_EQ(world.lights.GetSelectionCount(), 0u);
+  EXPECT_EQ(world.lights.GetSelectionFlag(), 0u);
+}
+
+TEST_F(QyLightManagerSelectionTest, DebugRaysShowWhatBecameOfEachLight) {
+  RecordingDebugManager debug;
+  world.lights.SetDebugSelection(QY_MANAGER_DEBUG_NODES);
+  world.Wall(1.0f);
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(30, 0, 0), 1.0f);     // out of reach
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(1.5f, 0, 0), 1.0f);   // hidden
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(-1.5f, 0, 0), 1.0f);  // visible
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(0, 1, 0), 1.0f, 10.0f, QY_LIGHTFLAG_NO_RAY_TEST);
+  Select();
+  ASSERT_EQ(debug.lines.size(), 4u);
+  const std::uint32_t colours[4] = {0x80FFFF00, 0x80FF0000, 0x8000FF00, 0x80FFFFFF};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(debug.lines[i].colour.value, colours[i]) << i;
+  EXPECT_EQ(debug.lines[3].to.y, 1.0f);
+}
+
+// --- Settings --------------------------------------------------------------------------------
+
+TEST_F(QyLightManagerTest, DeclaresItsSettingsAndTheAddLightEntry) {
+  QyAttributeList attributes;
+  QyEditorMenu menu;
+  lights.RegisterAttributes(&attributes, &menu);
+  std::vector<std::string> names;
+  for (const QyAttribute* child : attributes.GetChildren()) names.emplace_back(child->GetName().GetText());
+  EXPECT_EQ(names, (std::vector<std::string>{"m_uiMaxDynamicVertexLightsPerEntity",
+                                             "m_uiMaxDynamicPixelLightsPerEntity", "m_uiEnableFog",
+                                             "m_uiAllowRayCasting"}));
+  EXPECT_EQ(lights.GetMaxVertexLights(), 3u);
+  EXPECT_EQ(lights.GetMaxPixelLights(), 2u);
+  EXPECT_EQ(lights.GetSwitchWord(), 1u);
+  attributes.DeleteChildren();
+  const QyArray<QyEditorMenuItem*>& items = menu.GetRoot().GetChildren();
+  ASSERT_EQ(items.GetCount(), 1u);
+  EXPECT_STREQ(items[0]->GetLabel().GetText(), "Add Light");
+  EXPECT_EQ(items[0]->GetParameter(), QyMakeTag("QDLN"));
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
+#include "engine/common/QyFrustum.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/scene/QyPortalPtrArray.h"
 
+class QyPortal;
+class QySgAreaNode;
 class QySgCameraNode;
 class QySgNode;
 
@@ -17,28 +21,85 @@ enum : std::uint32_t {
 };
 
 /// Marks each frame the areas reached through portals from the camera's
-/// area. Portal culling runs while the manager is enabled (base flag 0x1).
+/// area. Portal culling runs while the manager is enabled (base flag 0x1);
+/// disabled, every area is drawn through the camera's whole view volume.
 ///
-/// So far it holds its debug word; the visibility pass that a scene's
-/// drawing calls marks nothing yet (the areas' portals come with the areas).
-/// Named "QyPortalManager" from its construction. Main thread only.
+/// `ProcessScene` finds the area the camera stands in (following it through
+/// the portals it crosses, or searching the scene's areas), then walks from
+/// it through linked portals into neighbouring areas, clipping each portal
+/// by the volume that reaches it and building a narrower volume behind it.
+/// Each area reached is marked (0x200, 0x400) and receives the volumes it is
+/// seen through. The walk keeps at most 100 entries on a fixed stack (99
+/// walked), takes at most 1000 steps and passes a portal at most three
+/// times a frame. Areas' portals are paired as areas are created
+/// (`LinkArea`). Named "QyPortalManager" from its construction. Main thread
+/// only.
 class QyPortalManager : public QyManagerBase {
  public:
+  /// Room of the walk's stack.
+  static constexpr std::uint32_t STACK_SIZE = 100;
+  /// Steps of one walk.
+  static constexpr std::uint32_t MAX_STEPS = 1000;
+  /// Passes of one portal in one frame.
+  static constexpr std::uint32_t MAX_VISITS = 3;
+
+  /// Clears base flag 0x8; 16 touched slots reserved.
   QyPortalManager();
   ~QyPortalManager() override;
 
   /// The portal manager, or null.
   static QyPortalManager* Find() { return ms_pInstance; }
 
-  /// The debug word (`QY_PORTAL_DEBUG`, `QY_PORTAL_FREEZE_CAMERA`).
-  std::uint32_t GetDebugBits() const { return m_uiDebugBits; }
-  void SetDebugBits(std::uint32_t bits) { m_uiDebugBits = bits; }
+  /// 100 touched slots reserved; 1.
+  int Init() override;
+  /// Every portal of every area definition draws itself.
+  void DebugRender() override;
+
+  /// The debug word (`QY_PORTAL_DEBUG`, `QY_PORTAL_FREEZE_CAMERA`): the
+  /// manager's debug selection.
+  std::uint32_t GetDebugBits() const { return GetDebugSelection(); }
+  void SetDebugBits(std::uint32_t bits) { SetDebugSelection(bits); }
 
   /// The per-frame visibility pass of `scene` seen from `camera`: which of
   /// the scene's areas are visible and through which view volumes.
-  virtual void ProcessScene(QySgNode* /*scene*/, QySgCameraNode* /*camera*/) {}
+  virtual void ProcessScene(QySgNode* scene, QySgCameraNode* camera);
+
+  /// Pairs the portals of a new area with those of every other area.
+  void LinkArea(QySgAreaNode* area);
+  /// Clears the links of every portal of the area's definition.
+  void UnlinkArea(QySgAreaNode* area);
+  /// Keeps the camera under the area it stands in: follows it through a
+  /// portal of its area it crossed since the last frame, drops an area it
+  /// has left, and without an area takes the area holding it (else the
+  /// nearest by box centre) among `first` and its following siblings. A
+  /// camera that finds no area keeps none and stays where it is.
+  void UpdateCameraArea(QySgCameraNode* camera, QySgNode* first);
+  /// Builds in `result` the volume seen through `portal` from `volume`: 1
+  /// when clipped; 0 when `result` is a copy of `volume` (eye at the
+  /// portal) or has no planes (portal seen from behind or clipped away).
+  std::uint32_t ClipPortal(const QyPortal& portal, const QyFrustum& volume, QyFrustum& result) const;
+
+  /// The debug listing's selected line (-1: none).
+  std::int32_t GetSelectedLine() const { return m_iSelectedLine; }
+  /// The number of passages the last walk accepted.
+  std::uint32_t GetLastSteps() const { return m_uiLastSteps; }
+  const QyPortalPtrArray& GetTouched() const { return m_aTouched; }
 
  private:
+  struct WalkEntry {
+    QySgAreaNode* m_pArea = nullptr;
+    QyFrustum m_Volume;
+    QyPortal* m_pSource = nullptr;
+  };
+
+  void MarkAllAreasVisible(QySgCameraNode* camera, QySgNode* first);
+  void MarkPortallessAreasVisible(QySgCameraNode* camera, QySgNode* first);
+  void Walk(QySgCameraNode* camera, QySgAreaNode* start);
+  static void MoveCameraUnder(QySgCameraNode* camera, QySgAreaNode* area);
+
   static QyPortalManager* ms_pInstance;
-  std::uint32_t m_uiDebugBits = 0;
+  QyPortalPtrArray m_aTouched;
+  WalkEntry m_aStack[STACK_SIZE];
+  std::int32_t m_iSelectedLine = -1;
+  std::uint32_t m_uiLastSteps = 0;
 };

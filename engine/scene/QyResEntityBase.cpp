@@ -15,6 +15,7 @@
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgAnimatorNode.h"
@@ -272,8 +273,13 @@ void QyResEntityBase::Render() {
       if (!visible) return;
       const QyNodeBase* owner = part->GetOwner();
       if (owner && (owner->GetBaseFlags() & kRunTimeLight) != 0) {
-        if (auto* entity = dynamic_cast<QySgEntityNode*>(QyFrameState::GetRenderState().m_pCurrentNode))
+        if (auto* entity = dynamic_cast<QySgEntityNode*>(QyFrameState::GetRenderState().m_pCurrentNode)) {
+          if (QyLightManager* lights = QyLightManager::Find()) {
+            lights->SetSelectionFlag(1);
+            lights->SelectLightsForEntity(entity);
+          }
           entity->UpdateRuntimeLights();
+        }
       }
     } else if (part->IsSkinned()) {
       visible = true;
@@ -382,6 +388,12 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   if ((flags & kRunTimeLight) != 0) {
     const auto* entity = dynamic_cast<const QySgEntityNode*>(instance);
     const std::uint32_t copied = entity ? entity->CopyLightsToSection(section) : 0;
+    // A directional light found hidden darkens the section.
+    for (std::uint32_t k = 0; k < copied; ++k) {
+      const QyShadowLightRecord& light = params.m_aLights[k];
+      if (light.m_uiType == QY_LIGHTTYPE_DIRECTIONAL && light.m_uiVisible == 0)
+        params.m_ColourMul = QyVector4(0.5f, 0.5f, 0.5f, 1.0f);
+    }
     const QyVector4& ambient = params.m_vAmbientColour;
     const float mean = std::fabs((ambient.x + ambient.y + ambient.z) / 3.0f);
     if (mean < 0.001f && copied == 0 && (flags & kPreLit) == 0) {

@@ -1,5 +1,6 @@
 #include "engine/scene/QySgEntityNode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/QyClassDesc.h"
@@ -13,7 +14,9 @@
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgAnimatorNode.h"
 
@@ -123,13 +126,112 @@ int QySgEntityNode::ContainsPoint(const QyVector3& point) {
 // --- Lights --------------------------------------------------------------------------------------
 
 std::uint32_t QySgEntityNode::CopyLightsToSection(QyDeferredSection& section) const {
-  section.m_RenderParams.m_uiLightCounts = 0;
-  section.m_RenderParams.m_vAmbientColour = GetRenderParams().m_vAmbientColour;
-  return 0;
+  const QyRenderParams& own = GetRenderParams();
+  QyRenderParams& target = section.m_RenderParams;
+  target.m_vAmbientColour = own.m_vAmbientColour;
+  const std::uint32_t held = own.GetValidLightCount();
+  // Grouped by type: directional, point, spot, radial, each in held order.
+  static constexpr std::uint32_t kTypeOrder[4] = {QY_LIGHTTYPE_DIRECTIONAL, QY_LIGHTTYPE_POINT,
+                                                  QY_LIGHTTYPE_SPOT, QY_LIGHTTYPE_RADIAL};
+  std::uint32_t copied = 0;
+  std::uint32_t counts = 0;
+  for (std::uint32_t t = 0; t < 4; ++t) {
+    std::uint32_t ofType = 0;
+    for (std::uint32_t i = 0; i < held; ++i) {
+      if (own.m_aLights[i].m_uiType != kTypeOrder[t]) continue;
+      target.m_aLights[copied++] = own.m_aLights[i];
+      ++ofType;
+    }
+    counts |= ofType << (4 * t);
+  }
+  target.m_uiLightCounts = counts | (copied << 16);
+  return copied;
 }
 
 void QySgEntityNode::UpdateRuntimeLights() {
-  GetRenderParams().m_uiLightCounts &= ~0xF0000u;
+  QyRenderParams& params = GetRenderParams();
+  const QyLightManager* lights = QyLightManager::Find();
+  std::uint32_t held = params.GetValidLightCount();
+  const std::uint32_t heldBefore = held;
+  QyShadowLightRecord* records = params.m_aLights;
+
+  // 1. The fade step: half a second for a whole fade; a paused clock ends
+  //    every fade at once.
+  float step = QyGetSceneDelta() / 0.5f;
+  if (step < 0.001f) step = 1.0f;
+
+  // 2. The ambient colour follows the selection's sum (a long frame reaches
+  //    it rather than passing it).
+  const QyVector4 ambient = lights ? lights->GetAmbientAccumulator() : QyVector4(0.0f, 0.0f, 0.0f, 1.0f);
+  const float ambientStep = std::min(step, 1.0f);
+  QyVector4& own = params.m_vAmbientColour;
+  own = QyVector4(own.x + (ambient.x - own.x) * ambientStep, own.y + (ambient.y - own.y) * ambientStep,
+                  own.z + (ambient.z - own.z) * ambientStep, own.w + (ambient.w - own.w) * ambientStep);
+
+  const bool selecting = lights && lights->GetSelectionFlag() != 0;
+  const QyShadowLightRecord* output = lights ? lights->GetSelection() : nullptr;
+  const std::uint32_t outputCount =
+      lights ? std::min(lights->GetSelectionCount(), +QyLightManager::MAX_CANDIDATES) : 0;
+  // The output record of a light that is visible in the selection, or null.
+  const auto visibleOutput = [&](const void* light) -> const QyShadowLightRecord* {
+    for (std::uint32_t k = 0; k < outputCount; ++k) {
+      if (output[k].m_pLight == light && output[k].m_uiVisible != 0) return &output[k];
+    }
+    return nullptr;
+  };
+
+  // 3. New lights join while fewer than three are held.
+  bool changed = false;
+  if (selecting) {
+    for (std::uint32_t k = 0; k < outputCount && held < QyRenderParams::MAX_VALID_LIGHTS; ++k) {
+      const QyShadowLightRecord& chosen = output[k];
+      if (chosen.m_uiVisible == 0) continue;
+      bool known = false;
+      for (std::uint32_t i = 0; i < held && !known; ++i) known = records[i].m_pLight == chosen.m_pLight;
+      if (known) continue;
+      QyShadowLightRecord& added = records[held++];
+      added = chosen;
+      added.m_vLightColour = chosen.m_vColour;
+      added.m_vColour = QyVector4(0.0f, 0.0f, 0.0f, 1.0f);
+      // A light joining lights already held fades in, unless it is instant.
+      added.m_fWeight = heldBefore != 0 && chosen.m_uiInstant == 0 ? 0.0f : 1.0f;
+      changed = true;
+    }
+  }
+
+  // 4. Fade every record in or out; a record below weight 0 goes.
+  for (std::uint32_t i = 0; i < held;) {
+    QyShadowLightRecord& record = records[i];
+    const QyShadowLightRecord* chosen = selecting ? visibleOutput(record.m_pLight) : nullptr;
+    const float direction = !selecting || chosen ? 1.0f : -1.0f;
+    record.m_fFadeDirection = direction;
+    record.m_fWeight = std::min(record.m_fWeight + step * direction, 1.0f);
+    if (direction < 0.0f && record.m_uiInstant != 0) record.m_fWeight = -1.0f;
+    if (record.m_fWeight < 0.0f) {
+      record = records[--held];
+      changed = true;
+      continue;
+    }
+    if (chosen) {
+      const float weight = record.m_fWeight;
+      record = *chosen;
+      record.m_vLightColour = chosen->m_vColour;
+      record.m_fWeight = weight;
+      record.m_fFadeDirection = direction;
+    }
+    const QyVector4& full = record.m_vLightColour;
+    const float weight = record.m_fWeight;
+    record.m_vColour = QyVector4(full.x * weight, full.y * weight, full.z * weight, full.w * weight);
+    ++i;
+  }
+
+  // 5. Strongest first after a change.
+  if (changed) {
+    std::stable_sort(records, records + held, [](const QyShadowLightRecord& a, const QyShadowLightRecord& b) {
+      return a.m_fStrength > b.m_fStrength;
+    });
+  }
+  params.m_uiLightCounts = (params.m_uiLightCounts & ~0xF0000u) | (held << 16);
 }
 
 // --- Debugging -----------------------------------------------------------------------------------
@@ -203,7 +305,7 @@ void QySgEntityNode::DebugRender() {
       const std::uint32_t colour = !rayCast                 ? kLightLineWhite
                                    : light.m_uiVisible != 0 ? kLightLineGreen
                                                             : kLightLineRed;
-      debug->DrawLine(centre, light.m_vPosition, QyRGBA(colour));
+      debug->DrawLine(centre, light.m_vWorldPosition, QyRGBA(colour));
     }
   }
   // The resource refreshes its draw nodes' world boxes for this node.

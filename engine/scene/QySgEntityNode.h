@@ -63,11 +63,17 @@ class QySgEntityNode : public QySgRenderNode {
 
   // --- Lights (the per-entity light selection fills them) ---------------------------------
 
-  /// Copies the node's light records and ambient colour into `section`;
-  /// the node holds no light records yet, so the section gets none and the
-  /// node's ambient colour. The number of records copied.
+  /// Copies the node's ambient colour and light records into `section`,
+  /// grouped by type (directional, point, spot, radial, each in held order),
+  /// with the counts per type (4 bits each) and the total (bits 16-19). The
+  /// number of records copied.
   std::uint32_t CopyLightsToSection(QyDeferredSection& section) const;
-  /// Refreshes the node's light records; the node holds none yet.
+  /// After each light selection: the ambient colour moves towards the
+  /// selection's sum, visible chosen lights join the node's records (at most
+  /// three), and every record fades in or out by the scene frame time over
+  /// half a second (at once while the clock stands still; an instant light
+  /// goes the frame it leaves the selection). Records are identified by
+  /// their light; a record whose weight falls below 0 is dropped.
   void UpdateRuntimeLights();
 
   // --- Links ----------------------------------------------------------------------------------

@@ -20,9 +20,12 @@
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
+#include "engine/scene/QySgLightNode.h"
+#include "tests/support/LightWorld.h"
 #include "tests/support/RecordingDebugManager.h"
 #include "tests/support/RecordingShadowManager.h"
 #include "tests/support/SceneWorld.h"
@@ -329,9 +332,9 @@ TEST_F(QySgEntityNodeTest, DebugRenderLabelsTheNodeThenLetsTheResourceDrawIt) {
 TEST_F(QySgEntityNodeTest, DebugRenderDrawsALineFromTheMeshToEachLightHeld) {
   RecordingDebugManager debug;
   QyRenderParams& params = entity->GetRenderParams();
-  params.m_aLights[0].m_vPosition = QyVector3(4, 5, 6);
+  params.m_aLights[0].m_vWorldPosition = QyVector3(4, 5, 6);
   params.m_aLights[0].m_uiVisible = 1;
-  params.m_aLights[1].m_vPosition = QyVector3(-4, 0, 0);
+  params.m_aLights[1].m_vWorldPosition = QyVector3(-4, 0, 0);
   params.m_aLights[1].m_uiVisible = 0;
   const struct {
     const char* what;
@@ -354,20 +357,120 @@ TEST_F(QySgEntityNodeTest, DebugRenderDrawsALineFromTheMeshToEachLightHeld) {
       // From the centre of the mesh's world box to the light.
       EXPECT_EQ(debug.lines[i].from.y, 0.5f) << c.what;
       EXPECT_EQ(debug.lines[i].from.z, 1.0f) << c.what;
-      EXPECT_EQ(debug.lines[i].to.x, params.m_aLights[i].m_vPosition.x) << c.what;
+      EXPECT_EQ(debug.lines[i].to.x, params.m_aLights[i].m_vWorldPosition.x) << c.what;
     }
   }
 }
 
-TEST_F(QySgEntityNodeTest, TheNodeHoldsNoLightsYet) {
+// --- Light records -------------------------------------------------------------------------------
+
+// The weight of the entity's record for `light`, or -1 when it holds none.
+float WeightOf(const QySgEntityNode* node, const void* light) {
+  const QyRenderParams& params = node->GetRenderParams();
+  for (std::uint32_t i = 0; i < params.GetValidLightCount(); ++i) {
+    if (params.m_aLights[i].m_pLight == light) return params.m_aLights[i].m_fWeight;
+  }
+  return -1.0f;
+}
+
+TEST_F(QySgEntityNodeTest, RecordsFadeInAndOutOverHalfASecond) {
+  LightWorld world;
+  QySgEntityNode* node = world.Entity();
+  QySgLightNode* first = world.Light(QY_LIGHTTYPE_POINT, QyVector3(1, 0, 0), 1.0f);
+  world.Push();
+  world.SelectAndFade();
+  // The first lights an entity takes are there at once.
+  EXPECT_EQ(WeightOf(node, first), 1.0f);
+  EXPECT_EQ(node->GetRenderParams().m_uiLightCounts >> 16, 1u);
+
+  // A second light fades in while the first stays; a light leaving fades out.
+  QyFrameState::SetFrameDelta(0.25f);
+  QySgLightNode* second = world.Light(QY_LIGHTTYPE_POINT, QyVector3(-1, 0, 0), 1.0f);
+  world.Push();
+  world.SelectAndFade();
+  EXPECT_FLOAT_EQ(WeightOf(node, second), 0.5f);
+  EXPECT_EQ(WeightOf(node, first), 1.0f);
+  const QyShadowLightRecord& faded = node->GetRenderParams().m_aLights[1];
+  EXPECT_FLOAT_EQ(faded.m_vColour.x, 0.5f * faded.m_vLightColour.x);
+
+  first->SetIntensityMultiplier(0.0f);  // below 1/1024: no longer chosen
+  first->Update();
+  world.SelectAndFade();
+  EXPECT_FLOAT_EQ(WeightOf(node, first), 0.5f);
+  EXPECT_EQ(WeightOf(node, second), 1.0f);
+  world.SelectAndFade();
+  EXPECT_FLOAT_EQ(WeightOf(node, first), 0.0f);
+  world.SelectAndFade();
+  EXPECT_EQ(WeightOf(node, first), -1.0f);  // gone
+  EXPECT_EQ(node->GetRenderParams().m_uiLightCounts >> 16, 1u);
+}
+
+TEST_F(QySgEntityNodeTest, InstantLightsGoAtOnceAndAStoppedClockEndsFades) {
+  LightWorld world;
+  QySgEntityNode* node = world.Entity();
+  QySgLightNode* instant =
+      world.Light(QY_LIGHTTYPE_POINT, QyVector3(1, 0, 0), 1.0f, 10.0f, QY_LIGHTFLAG_INSTANT);
+  QySgLightNode* fading = world.Light(QY_LIGHTTYPE_POINT, QyVector3(-1, 0, 0), 1.0f);
+  world.Push();
+  world.SelectAndFade();
+  ASSERT_EQ(node->GetRenderParams().GetValidLightCount(), 2u);
+
+  QyFrameState::SetFrameDelta(0.1f);
+  for (QySgLightNode* light : {instant, fading}) {
+    light->SetIntensityMultiplier(0.0f);
+    light->Update();
+  }
+  world.SelectAndFade();
+  EXPECT_EQ(WeightOf(node, instant), -1.0f);
+  EXPECT_FLOAT_EQ(WeightOf(node, fading), 0.8f);
+
+  // Frame time 0 (a paused clock): the fade ends in one step.
+  QyFrameState::SetFrameDelta(0.0f);
+  world.SelectAndFade();
+  EXPECT_EQ(WeightOf(node, fading), -1.0f);
+  EXPECT_EQ(node->GetRenderParams().GetValidLightCount(), 0u);
+}
+
+TEST_F(QySgEntityNodeTest, AtMostThreeRecordsHiddenLightsNeverJoinAndAmbientFollows) {
+  LightWorld world;
+  QySgEntityNode* node = world.Entity();
+  world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.4f);
+  world.Wall(1.0f);
+  QySgLightNode* hidden =
+      world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 1.0f, 1.0f, 0, QyVector3(-1, 0, 0));
+  for (int i = 0; i < 4; ++i) world.Light(QY_LIGHTTYPE_POINT, QyVector3(-1, 0, static_cast<float>(i)), 1.0f);
+  world.Push();
+  world.SelectAndFade();
+  // The hidden directional light is chosen (visible 0) but not taken.
+  EXPECT_EQ(WeightOf(node, hidden), -1.0f);
+  EXPECT_EQ(node->GetRenderParams().GetValidLightCount(), 2u);
+  EXPECT_FLOAT_EQ(node->GetRenderParams().m_vAmbientColour.x, 0.4f);  // step 1 at frame time 0
+
+  world.lights.SetSelectionFlag(0);
+  world.lights.SetMaxVertexLights(3);
+  world.lights.SetBaseFlags(world.lights.GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
+  world.lights.SelectLightsForEntity(node);
+  node->UpdateRuntimeLights();
+  // Without a selection the records held stay; nothing new joins.
+  EXPECT_EQ(node->GetRenderParams().GetValidLightCount(), 2u);
+}
+
+TEST_F(QySgEntityNodeTest, SectionsGetTheRecordsGroupedByType) {
+  QyRenderParams& params = entity->GetRenderParams();
+  const std::uint32_t types[3] = {QY_LIGHTTYPE_RADIAL, QY_LIGHTTYPE_DIRECTIONAL, QY_LIGHTTYPE_POINT};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    params.m_aLights[i] = QyShadowLightRecord();
+    params.m_aLights[i].m_uiType = types[i];
+    params.m_aLights[i].m_fStrength = static_cast<float>(i);
+  }
+  params.m_uiLightCounts = 3u << 16;
+  params.m_vAmbientColour = QyVector4(0.2f, 0.3f, 0.4f, 1.0f);
   QyDeferredSection section;
-  section.m_RenderParams.m_uiLightCounts = 0x30000;
-  entity->GetRenderParams().m_vAmbientColour = QyVector4(0.2f, 0.3f, 0.4f, 1.0f);
-  entity->GetRenderParams().m_uiLightCounts = 0x20003;
-  entity->UpdateRuntimeLights();
-  EXPECT_EQ(entity->GetRenderParams().m_uiLightCounts & 0xF0000u, 0u);
-  EXPECT_EQ(entity->CopyLightsToSection(section), 0u);
-  EXPECT_EQ(section.m_RenderParams.m_uiLightCounts, 0u);
+  EXPECT_EQ(entity->CopyLightsToSection(section), 3u);
+  EXPECT_EQ(section.m_RenderParams.m_uiLightCounts, 0x31011u);
+  EXPECT_EQ(section.m_RenderParams.m_aLights[0].m_uiType, QY_LIGHTTYPE_DIRECTIONAL);
+  EXPECT_EQ(section.m_RenderParams.m_aLights[1].m_uiType, QY_LIGHTTYPE_POINT);
+  EXPECT_EQ(section.m_RenderParams.m_aLights[2].m_uiType, QY_LIGHTTYPE_RADIAL);
   EXPECT_EQ(section.m_RenderParams.m_vAmbientColour.y, 0.3f);
 }
 

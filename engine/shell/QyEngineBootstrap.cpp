@@ -252,6 +252,7 @@
 #include "engine/scene/QySgSetAttr.h"
 #include "engine/scene/QyTimelineManager.h"
 #include "engine/shell/QyPhysicsPickView.h"
+#include "engine/shell/QyScenePickView.h"
 
 namespace {
 
@@ -478,6 +479,8 @@ void StartFiltersAreasTextures() {
   QyDefMotionBlur::RegisterClass();
   QySgMotionBlur::RegisterClass();
   Make<QyAreaManager>();
+  // The diagnostics' cursor ray and text come from the input and overlay.
+  QyAreaManager::Find()->SetDebugView(&QyScenePickView::Get());
   QyDefAreaHeader::RegisterClass();
   QyDefAreaNode::RegisterClass();
   QySgAreaNode::RegisterClass();

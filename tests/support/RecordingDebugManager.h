@@ -124,6 +124,20 @@ class RecordingDebugManager : public QyDebugManager {
     cameraModels.push_back({matrix, camera, colour, lensColour});
   }
 
+  /// One `DrawRangeSphere` call.
+  struct RangeSphere {
+    QyVector3 centre;
+    float innerRadius = 0.0f, outerRadius = 0.0f;
+    QyRGBA colour, outerColour;
+    std::uint32_t segments = 0;
+    bool filled = false;
+  };
+  void DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius, QyRGBA colour,
+                       QyRGBA outerColour, std::uint32_t segments, bool filled) override {
+    rangeSpheres.push_back({centre, innerRadius, outerRadius, colour, outerColour, segments, filled});
+  }
+  std::vector<RangeSphere> rangeSpheres;
+
   std::vector<Primitives> primitives;
   std::vector<Fill> fills;
   std::vector<Rect> rects;

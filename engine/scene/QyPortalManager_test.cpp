@@ -1,0 +1,252 @@
+#include "engine/scene/QyPortalManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/scene/QyDefAreaNode.h"
+#include "engine/scene/QyPortal.h"
+#include "engine/scene/QySgAreaNode.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "tests/support/AreaWorld.h"
+
+namespace {
+
+constexpr std::uint32_t kMarked = QY_AREA_RENDER_VISIBLE | QY_AREA_UPDATE_VISIBLE;
+
+bool Marked(const QySgAreaNode* area) {
+  return (area->GetBaseFlags() & kMarked) == kMarked;
+}
+
+void Unmark(std::initializer_list<QySgAreaNode*> areas) {
+  for (QySgAreaNode* area : areas) area->SetBaseFlags(area->GetBaseFlags() & ~kMarked);
+}
+
+// Three rooms in a row along x (A 0..10, B 10..20, C 20..30) joined by
+// openings at x = 10 and x = 20, and a room D (40..50) whose one portal
+// matches nothing.
+class QyPortalManagerTest : public ::testing::Test {
+ protected:
+  QyPortalManagerTest() {
+    a = world.Room("A", 0, 10, {AreaWorld::WallBelow(10)});
+    b = world.Room("B", 10, 20, {AreaWorld::WallAbove(10), AreaWorld::WallBelow(20)});
+    c = world.Room("C", 20, 30, {AreaWorld::WallAbove(20)});
+    d = world.Room("D", 40, 50, {AreaWorld::WallAbove(45)});
+    Unmark({a, b, c, d});
+  }
+  QyPortal& PortalOf(QySgAreaNode* area, std::uint32_t index) {
+    return *world.Definition(area)->GetPortal(index);
+  }
+
+  AreaWorld world;
+  QySgAreaNode* a = nullptr;
+  QySgAreaNode* b = nullptr;
+  QySgAreaNode* c = nullptr;
+  QySgAreaNode* d = nullptr;
+};
+
+TEST_F(QyPortalManagerTest, TheCamerasVolumeIsInsideOutAtNoPoint) {
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  const QyFrustum& volume = world.Camera()->GetFrustum();
+  const QyVector3 ahead(15, 2.5f, 0);
+  for (std::uint32_t i = 0; i < volume.GetPlaneCount(); ++i) {
+    const QyPlane& p = volume.GetPlanes()[i];
+    EXPECT_GE(p.x * ahead.x + p.y * ahead.y + p.z * ahead.z + p.d, 0.0f) << i;
+  }
+}
+
+TEST_F(QyPortalManagerTest, PortalsPairWithTheAreaOnTheOtherSideWhateverTheOrder) {
+  EXPECT_EQ(PortalOf(a, 0).GetTarget(), b);
+  EXPECT_EQ(PortalOf(a, 0).GetOwner(), a);
+  EXPECT_EQ(PortalOf(a, 0).GetMatchIndex(), 0);
+  EXPECT_EQ(PortalOf(b, 0).GetTarget(), a);
+  EXPECT_EQ(PortalOf(b, 1).GetTarget(), c);  // C came after B
+  EXPECT_EQ(PortalOf(c, 0).GetTarget(), b);
+  EXPECT_EQ(PortalOf(c, 0).GetMatchIndex(), 1);
+  EXPECT_EQ(PortalOf(d, 0).GetTarget(), nullptr);  // matches nothing
+  EXPECT_EQ(PortalOf(d, 0).GetLinked(), 0u);
+  EXPECT_EQ(PortalOf(d, 0).GetOwner(), d);
+}
+
+TEST_F(QyPortalManagerTest, TheWalkMarksTheAreasSeenThroughPortals) {
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), a);
+  EXPECT_EQ(world.Camera()->GetParent(), a);
+  EXPECT_TRUE(Marked(a));
+  EXPECT_TRUE(Marked(b));
+  EXPECT_TRUE(Marked(c));
+  EXPECT_FALSE(Marked(d));
+  ASSERT_EQ(b->GetVisibleVolumes().size(), 1u);
+  const QyFrustum& seen = b->GetVisibleVolumes()[0];
+  EXPECT_EQ(seen.GetPlaneCount(), 4u);
+  EXPECT_EQ(seen.GetCornerCount(), 5u);  // the apex and four far points
+  EXPECT_EQ(seen.GetFromCamera(), 0u);
+  EXPECT_EQ(PortalOf(a, 0).GetPassed(), 1u);
+  // Visit counts are back to 0 after the walk.
+  for (QySgAreaNode* area : {a, b, c}) {
+    for (std::uint32_t i = 0; i < world.Definition(area)->GetPortalCount(); ++i)
+      EXPECT_EQ(PortalOf(area, i).GetVisitCount(), 0u);
+  }
+  EXPECT_TRUE(world.portals.GetTouched().IsEmpty());
+
+  // Looking away, nothing behind the portal is seen.
+  Unmark({a, b, c, d});
+  world.PlaceCamera(QyVector3(5, 2.5f, 0), -1.0f);
+  world.Process();
+  EXPECT_TRUE(Marked(a));
+  EXPECT_FALSE(Marked(b));
+  EXPECT_FALSE(Marked(c));
+}
+
+TEST_F(QyPortalManagerTest, ACameraOnAPortalPlanePassesItsOwnVolumeOn) {
+  world.PlaceCamera(QyVector3(9.95f, 2.5f, 0));  // 0.05 in front of the opening
+  world.Process();
+  ASSERT_TRUE(Marked(b));
+  ASSERT_EQ(b->GetVisibleVolumes().size(), 1u);
+  EXPECT_EQ(b->GetVisibleVolumes()[0].GetFromCamera(), 1u);
+  EXPECT_EQ(b->GetVisibleVolumes()[0].GetPlaneCount(), 6u);
+}
+
+TEST_F(QyPortalManagerTest, TheCameraFollowsThePortalItCrosses) {
+  world.PlaceCamera(QyVector3(8, 2.5f, 0));
+  world.Process();
+  ASSERT_EQ(world.Camera()->GetArea(), a);
+  world.MoveCamera(QyVector3(12, 2.5f, 0));  // through the opening at x = 10
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), b);
+  EXPECT_EQ(world.Camera()->GetParent(), b);
+  EXPECT_EQ(b->GetFirstChild(), world.Camera());
+
+  // Past the wall beside the opening (z = 4): no crossing; the long move
+  // then finds the camera outside its area, and the search puts it in B.
+  world.PlaceCamera(QyVector3(8, 2.5f, 4));
+  world.Camera()->Destroy(0);
+  world.Camera()->SetArea(a);
+  a->AddChildFirst(world.Camera());
+  world.MoveCamera(QyVector3(12, 2.5f, 4));
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), b);
+}
+
+TEST_F(QyPortalManagerTest, ACameraOutsideEveryAreaTakesTheNearest) {
+  world.PlaceCamera(QyVector3(36, 2.5f, 0));  // between C (centre 25) and D (centre 45)
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), d);
+  world.Camera()->Destroy(0);
+  world.Camera()->SetArea(nullptr);
+  world.PlaceCamera(QyVector3(34, 2.5f, 0));
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), c);
+}
+
+TEST_F(QyPortalManagerTest, WithEveryAreaExcludedTheCameraStaysWhereItIs) {
+  for (QySgAreaNode* area : {a, b, c, d}) area->SetBaseFlags(area->GetBaseFlags() | QY_AREA_EXCLUDED);
+  QyNodePtr holder(new QySgNode);
+  static_cast<QySgNode*>(holder.Get())->AddChild(world.Camera());
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), nullptr);
+  EXPECT_EQ(world.Camera()->GetParent(), holder.Get());
+  world.Camera()->Destroy(0);
+  static_cast<QySgNode*>(holder.Get())->Detach();
+}
+
+TEST_F(QyPortalManagerTest, APortalWhoseAreaWentLeadsTheCameraNowhere) {
+  world.PlaceCamera(QyVector3(18, 2.5f, 0));
+  world.Process();
+  ASSERT_EQ(world.Camera()->GetArea(), b);
+  // C goes: B's portal keeps its linked flag but has no area behind it.
+  world.portals.UnlinkArea(c);
+  PortalOf(b, 1).SetTarget(nullptr);
+  ASSERT_EQ(PortalOf(b, 1).GetLinked(), 1u);
+  world.PlaceCamera(QyVector3(19.8f, 2.5f, 0));
+  world.MoveCamera(QyVector3(20.3f, 2.5f, 0));  // a short step across x = 20
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), b);
+  EXPECT_EQ(world.Camera()->GetParent(), b);
+}
+
+TEST_F(QyPortalManagerTest, TwoPathsWithOneVolumeAddItOnceAndCloseBothPortals) {
+  // E holds two openings in one place; F, made after it, pairs with both.
+  QySgAreaNode* e = world.Room("E", 60, 70, {AreaWorld::WallBelow(70), AreaWorld::WallBelow(70)});
+  QySgAreaNode* f = world.Room("F", 70, 80, {AreaWorld::WallAbove(70)});
+  ASSERT_EQ(PortalOf(e, 0).GetTarget(), f);
+  ASSERT_EQ(PortalOf(e, 1).GetTarget(), f);
+  world.PlaceCamera(QyVector3(65, 2.5f, 0));
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), e);
+  EXPECT_TRUE(Marked(f));
+  EXPECT_EQ(f->GetVisibleVolumes().size(), 1u);
+  EXPECT_EQ(world.portals.GetLastSteps(), 1u);
+}
+
+TEST_F(QyPortalManagerTest, DisabledCullingShowsEveryAreaThroughTheCameraVolume) {
+  world.portals.SetBaseFlags(world.portals.GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
+  world.PlaceCamera(QyVector3(25, 2.5f, 0), -1.0f);
+  world.Process();
+  for (QySgAreaNode* area : {a, b, c, d}) {
+    EXPECT_TRUE(Marked(area));
+    ASSERT_EQ(area->GetVisibleVolumes().size(), 1u);
+    EXPECT_EQ(area->GetVisibleVolumes()[0].GetFromCamera(), 1u);
+  }
+  EXPECT_EQ(world.Camera()->GetArea(), c);
+  EXPECT_EQ(PortalOf(a, 0).GetPassed(), 1u);
+}
+
+TEST_F(QyPortalManagerTest, AFrozenCameraDecidesWhatTheDebugCameraSees) {
+  QyNodePtr gameCamera(new QySgCameraNode);
+  auto* game = static_cast<QySgCameraNode*>(gameCamera.Get());
+  game->GetFrustum() = world.Camera()->GetFrustum();  // looking along +x from the origin
+  world.cameras.SetDefaultCamera(game);
+  world.portals.SetDebugBits(QY_PORTAL_FREEZE_CAMERA);
+  world.PlaceCamera(QyVector3(25, 2.5f, 0), -1.0f);  // the camera drawing
+  world.Process();
+  EXPECT_EQ(game->GetArea(), a);  // the default camera stands at the origin, in A
+  EXPECT_EQ(world.Camera()->GetArea(), nullptr);
+  EXPECT_TRUE(Marked(b));
+  world.cameras.SetDefaultCamera(nullptr);
+  game->Detach();
+}
+
+TEST_F(QyPortalManagerTest, ASceneWithoutAreasIsNotCulled) {
+  QyNodePtr bare(new QySgNode);
+  QyNodePtr child(new QySgNode);
+  static_cast<QySgNode*>(bare.Get())->AddChild(static_cast<QySgNode*>(child.Get()));
+  world.portals.ProcessScene(static_cast<QySgNode*>(bare.Get()), world.Camera());
+  EXPECT_EQ(world.Camera()->GetArea(), nullptr);
+  static_cast<QySgNode*>(bare.Get())->Detach();
+}
+
+// --- Clipping ------------------------------------------------------------------------------------
+
+TEST_F(QyPortalManagerTest, ClippingKeepsThePartOfThePortalInsideTheVolume) {
+  const QyPortal& opening = PortalOf(a, 0);
+  QyFrustum result;
+  const struct {
+    QyVector3 eye;
+    float forward;
+    std::uint32_t answer, planes, fromCamera;
+  } cases[] = {
+      {{5, 2.5f, 0}, 1, 1, 4, 0},      // the whole opening in view
+      {{15, 2.5f, 0}, -1, 0, 0, 0},    // seen from behind
+      {{9.95f, 2.5f, 0}, 1, 0, 6, 1},  // at the opening: the volume itself
+      {{5, 2.5f, 0}, -1, 0, 0, 0},     // looking away: clipped to nothing
+      {{9.5f, 2.5f, 0}, 1, 1, 4, 0},
+  };
+  for (const auto& row : cases) {
+    result = QyFrustum();
+    world.PlaceCamera(row.eye, row.forward);
+    const std::uint32_t answer = world.portals.ClipPortal(opening, world.Camera()->GetFrustum(), result);
+    EXPECT_EQ(answer, row.answer) << row.eye.x << " " << row.forward;
+    EXPECT_EQ(result.GetPlaneCount(), row.planes) << row.eye.x << " " << row.forward;
+    EXPECT_EQ(result.GetFromCamera(), row.fromCamera) << row.eye.x << " " << row.forward;
+  }
+  // A portal volume's box holds the apex and the far points.
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  world.portals.ClipPortal(opening, world.Camera()->GetFrustum(), result);
+  EXPECT_EQ(result.GetBoxMin().x, 5.0f);
+  EXPECT_GT(result.GetBoxMax().x, 500.0f);
+}
+
+}  // namespace
