@@ -356,7 +356,7 @@ class GpuDevice {
 
   // --- Generated shaders ------------------------------------------------------
 
-  /// Makes a vertex declaration of `count` elements (at most 16); 0 when
+  /// Makes a vertex declaration of `count` elements (none to 16); 0 when
   /// the elements are refused.
   virtual GpuHandle CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) = 0;
   virtual void ReleaseVertexDeclaration(GpuHandle declaration) = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/QyShader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/common/QyDebugLine.h"
@@ -140,7 +141,7 @@ int QyShader::Build(const QyDeferredSection* /*section*/, QyDefMaterialNode* /*m
     std::string errors;
     platform::GpuHandle made =
         device->CreateShader(stage.stage, source.c_str(), stage.entry, stage.profile, errors);
-    if (made == 0 && stage.profile != preferred) {
+    if (made == 0 && std::strcmp(stage.profile, preferred) != 0) {
       stage.profile = preferred;
       made = device->CreateShader(stage.stage, source.c_str(), stage.entry, stage.profile, errors);
     }
@@ -152,6 +153,7 @@ int QyShader::Build(const QyDeferredSection* /*section*/, QyDefMaterialNode* /*m
     char line[64];
     std::snprintf(line, sizeof line, "Shader %u: %s failed to compile:\n", m_uiId, stage.entry);
     QyDebugLine(line);
+    errors += "\n";
     QyDebugLine(errors.c_str());
     TakeDebugShaders();
     result = 0;

@@ -79,7 +79,7 @@ std::string GlWrapConvertedStage(GpuShaderStage stage, const ShaderConversion& c
 
 bool GlGeneratedShaders::AddDeclaration(GpuHandle handle, const GpuVertexElement* elements,
                                         std::uint32_t count) {
-  if (!elements || count == 0 || count > 16) return false;
+  if ((!elements && count != 0) || count > 16) return false;
   declarations_[handle].assign(elements, elements + count);
   return true;
 }

@@ -35,8 +35,8 @@ class GlGeneratedShaders {
   GlGeneratedShaders(const GlGeneratedShaders&) = delete;
   GlGeneratedShaders& operator=(const GlGeneratedShaders&) = delete;
 
-  /// Keeps a declaration under `handle`; false for 0 or more than 16
-  /// elements.
+  /// Keeps a declaration under `handle` (it may have no elements); false
+  /// for more than 16.
   bool AddDeclaration(GpuHandle handle, const GpuVertexElement* elements, std::uint32_t count);
   void RemoveDeclaration(GpuHandle handle) { declarations_.erase(handle); }
   const std::vector<GpuVertexElement>* Declaration(GpuHandle handle) const;

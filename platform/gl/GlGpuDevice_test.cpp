@@ -603,7 +603,7 @@ TEST_F(GlGpuDeviceTest, GeneratedShadersDrawTexelExactThroughTheirDeclaration) {
                                        {2, 0, GPU_DECLTYPE_FLOAT2, 0, GPU_DECLUSAGE_TEXCOORD, 0}};
   const GpuHandle declaration = device_->CreateVertexDeclaration(elements, 3);
   ASSERT_NE(declaration, 0u);
-  EXPECT_EQ(device_->CreateVertexDeclaration(elements, 0), 0u);
+  EXPECT_EQ(device_->CreateVertexDeclaration(elements, 17), 0u);
 
   const GpuHandle texture =
       device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});

@@ -316,7 +316,7 @@ const std::string* HeadlessGpuDevice::shaderGlsl(GpuHandle shader) const {
 
 GpuHandle HeadlessGpuDevice::CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) {
   Log(Join("CreateVertexDeclaration", {count}));
-  if (!created_ || !elements || count == 0 || count > 16) return 0;
+  if (!created_ || (!elements && count != 0) || count > 16) return 0;
   const GpuHandle handle = nextHandle_++;
   declarations_[handle].assign(elements, elements + count);
   return handle;
