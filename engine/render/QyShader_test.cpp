@@ -230,7 +230,7 @@ TEST_F(QyShaderTest, AMaterialDrawBindsItsGeneratedShaderOnTheRecordingDevice) {
   materials.GetPool().DestroyAll();
 }
 
-TEST_F(QyShaderTest, AGeneratedLitShaderDrawsTheVertexLightingFormulaOnGl) {
+TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingFormula) {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();  // the GL driver keeps allocations of its own
 #endif
@@ -302,6 +302,18 @@ TEST_F(QyShaderTest, AGeneratedLitShaderDrawsTheVertexLightingFormulaOnGl) {
     EXPECT_NEAR(pixel[2], c * 0.8f * 2.0f * 255.0f, 2.0f);
     EXPECT_NEAR(pixel[1], c * 0.6f * 2.0f * 255.0f, 2.0f);
     EXPECT_NEAR(pixel[0], c * 0.4f * 2.0f * 255.0f, 2.0f);
+    // Every warm-up key compiles and links here: its program draws (inputs
+    // without a stream read defaults).
+    gl->SetStreamSource(1, 0, 0, 0);
+    gl->SetStreamSource(2, 0, 0, 0);
+    for (std::uint32_t row = 0; row < QyShaderManager::WARM_UP_KEYS; ++row) {
+      QyShader* warm = shaders.GetShader(nullptr, QyShaderManager::GetWarmUpKey(row), nullptr);
+      ASSERT_EQ(warm->GetBuilt(), 1u) << "row " << row;
+      shaders.Bind(warm, nullptr);
+      EXPECT_EQ(gl->DrawIndexedPrimitive(platform::GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2),
+                platform::GpuResult::Ok)
+          << "row " << row;
+    }
     for (const platform::GpuHandle buffer : buffers) gl->ReleaseBuffer(buffer);
   }
   shaders.ReleaseAll();
