@@ -69,7 +69,7 @@ TEST(ShaderConverterTest, ConversionsAreCachedAndFailuresCarryTheMessages) {
   errors.clear();
   EXPECT_FALSE(ShaderConverter::Convert(GpuShaderStage::Pixel, "float4 PS_main() : COLOR0 { return x; }",
                                         "PS_main", out, errors));
-  EXPECT_NE(errors.find("x"), std::string::npos) << errors;
+  EXPECT_NE(errors.find('x'), std::string::npos) << errors;
 }
 
 TEST(ShaderConverterTest, HighBytesInCommentsAreBlankedAndElsewhereKept) {
