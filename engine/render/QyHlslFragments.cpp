@@ -433,135 +433,134 @@ constexpr const char* kPdaScreen11 = QY_TOKEN_TEMPLATE("  return QyApplyFog(satu
   "    float3 r%s = refract(normalize(f3WorldPos - eyePos.xyz), f3WorldNormal, 1.0f / 1.51714f);\n" \
   "    Out.UV%s = " OUT "(r%s.xy * 0.5f + 0.5f"
 
-constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] =
-    {
-        kHeader,                                                    // 0
-        kUntextured2D,                                              // 1
-        kUntextured3D,                                              // 2
-        kTextured2D,                                                // 3
-        kDefault3D,                                                 // 4
-        kNormalMap,                                                 // 5
-        kParallax,                                                  // 6
-        kParallaxGloss,                                             // 7
-        kNormalGloss,                                               // 8
-        kProjector,                                                 // 9
-        kDefault3D,                                                 // 10: projected-to textured 3D
-        QY_DEFORM_1,                                                // 11
-        QY_DEFORM_2,                                                // 12
-        kSewerWater,                                                // 13
-        kCustom0,                                                   // 14
-        kCustom1,                                                   // 15
-        kCustom2,                                                   // 16
-        kCustom7,                                                   // 17
-        kCustom2Model1,                                             // 18
-        kPdaScreen,                                                 // 19
-        kPdaScreen11,                                               // 20
-        kTintFilter,                                                // 21
-        kBrightPass,                                                // 22
-        kLuminance,                                                 // 23
-        QY_DEFORM_3,                                                // 24
-        QY_DEFORM_4,                                                // 25
-        QY_DEFORM_5,                                                // 26
-        QY_DEFORM_6,                                                // 27
-        QY_DEFORM_7,                                                // 28
-        QY_DEFORM_8,                                                // 29
-        "  float4 LocalSpaceDeformerPosition%s : POSITION%s;\n",    // 30
-        "\n",                                                       // 31: no influences
-        QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_END,                  // 32
-        QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_END,  // 33
-        QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_END,                   // 34
-        QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_TERM(w) QY_SKIN_END,   // 35
-        "  float4 BlendIndices : BLENDINDICES0;\n  float4 BlendWeights : BLENDWEIGHT0;\n",           // 36
-        "  float4 acc = m_LightAmbient;\n",                                                          // 37
-        "  f4CurrentVertexCol.rgb = saturate(f4CurrentVertexCol.rgb * acc.rgb);\n",                  // 38
-        "  float4 Colour1 : COLOR1;\n",                                                              // 39
-        "  float4 Colour1 : TEXCOORD15; // prelight colour\n",                                       // 40
-        "  float4 PreLightColour = In.Colour1;\n  float fprelitndotl = saturate(Normal.z);\n",       // 41
-        "  Out.Colour1 = In.Colour1;\n",                                                             // 42
-        "f4CurrentVertexCol.xyz+=In.Colour1.xyz;\n",                                                 // 43
-        "  float4 UV%s : TEXCOORD%s;\n",                                                             // 44
-        "  float2 UV%s : TEXCOORD%s;\n",                                                             // 45
-        "  float4 UV%s : TEXCOORD%s;\n",                                                             // 46
-        QY_UV_TRANSFORM("float4") ", 0.0f, 0.0f);\n",                                                // 47
-        QY_UV_TRANSFORM("float2") ");\n",                                                            // 48
-        QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                   // 49
-        QY_UV_SPHERE("float2") ");\n",                                                               // 50
-        QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                   // 51
-        QY_UV_SPHERE("float2") ");\n",                                                               // 52
-        QY_UV_PROJECT("float4") ", 0.0f, 0.0f);\n  }\n",                                             // 53
-        QY_UV_PROJECT("float2") ");\n  }\n",                                                         // 54
-        QY_UV_REFRACT("float4") ", 0.0f, 0.0f);\n  }\n",                                             // 55
-        QY_UV_REFRACT("float2") ");\n  }\n",                                                         // 56
-        "sampler2D Texture%s : register(s%s);\n",                                                    // 57
-        "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 58
-        "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 59
-        "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 60
-        "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgba = Out.rgba * fg.rgba;\n",                // 61
-        "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgb = saturate(Out.rgb + fg.rgb * fg.a);\n",  // 62
-        "  LightMap += tex2D(Texture%s, In.UV%s.xy);\n",                                             // 63
-        "  EmissionMap += tex2D(Texture%s, In.UV%s.xy);\n",                                          // 64
-        "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgb = Out.rgb * (1.0f - fg.rgb * fg.a);\n",   // 65
-        "  fg = tex2D(Texture%s, In.UV%s.xy);\n"
-        "%s  Out.rgb = saturate(Out.rgb * 2.0f * fg.rgb * fg.a + Out.rgb * (1.0f - fg.a));\n",  // 66
-        "fg.a=m_Ps_Constants.a; // modulate with constant alpha\n",                             // 67
-        "  {\n"
-        "    float4 gloss = tex2D(Texture%s, In.UV%s.xy);\n"
-        "    float3 H = normalize(f3GlossLightDir + float3(0.0f, 0.0f, 1.0f));\n"
-        "    float power = m_Ps_Constants.g + gloss.a * 255.0f;\n"
-        "    float highlight = pow(saturate(dot(Normal, H)), power);\n"
-        "    Out.rgb += highlight * (m_Ps_LightColour1.rgb !QY_TOKEN_ADD_PRELIGHT_COLOUR).rgb * gloss.rgb * "
-        "m_Ps_Constants.rrr !QY_TOKEN_ATTENUATE_GLOSS_WITHLIGHT;\n"
-        "  }\n",  // 68
-        "  {\n"
-        "    float4 gloss = tex2D(Texture%s, In.UV%s.xy);\n"
-        "    float3 H = normalize(f3GlossLightDir + float3(0.0f, 0.0f, 1.0f));\n"
-        "    float highlight = min(saturate(dot(Normal, H) - 0.7f) * 2.0f, 1.0f);\n"
-        "    Out.rgb += highlight * (m_Ps_LightColour1.rgb !QY_TOKEN_ADD_PRELIGHT_COLOUR).rgb * gloss.rgb * "
-        "m_Ps_Constants.rrr !QY_TOKEN_ATTENUATE_GLOSS_WITHLIGHT;\n"
-        "  }\n",  // 69
-        "  acc.rgb += max(dot(f3WorldNormal, normalize(-m_LightPosOrDirWithRangeInW(%s).xyz)), 0.0f) * "
-        "m_LightColour(%s).rgb;\n",  // 70
-        "  {\n"
-        "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
-        "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
-        "    i = min(i + m_LightData(%s).w, 1.0f);\n"
-        "    i = max(dot(f3WorldNormal, normalize(v)) * i, 0.0f);\n"
-        "    acc.rgb += m_LightColour(%s).rgb * i;\n"
-        "  }\n",  // 71
-        "  {\n"
-        "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
-        "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
-        "    i = min(i + m_LightData(%s).w, 1.0f);\n"
-        "    acc.rgb += m_LightColour(%s).rgb * i;\n"
-        "  }\n",                                                                                // 72
-        "  Normal = normalize(tex2D(Texture%s, In.UV%s.xy).xyz * 2.0f - 1.0f);\n",              // 73
-        "  Normal = tex2D(Texture%s, In.UV%s.xy).xyz * 2.0f - 1.0f;\n",                         // 74
-        "  float4 LightDir%s : TEXCOORD%s;\n",                                                  // 75
-        "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n",  // 76
-        "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n"
-        "  Diffuse.rgb += saturate(dot(Normal, In.LightDir2.xyz)) * m_Ps_LightColour2.rgb;\n",  // 77
-        "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n"
-        "  Diffuse.rgb += saturate(dot(Normal, In.LightDir2.xyz)) * m_Ps_LightColour2.rgb;\n"
-        "  Diffuse.rgb += saturate(dot(Normal, In.LightDir3.xyz)) * m_Ps_LightColour3.rgb;\n",  // 78
+constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
+    kHeader,                                                    // 0
+    kUntextured2D,                                              // 1
+    kUntextured3D,                                              // 2
+    kTextured2D,                                                // 3
+    kDefault3D,                                                 // 4
+    kNormalMap,                                                 // 5
+    kParallax,                                                  // 6
+    kParallaxGloss,                                             // 7
+    kNormalGloss,                                               // 8
+    kProjector,                                                 // 9
+    kDefault3D,                                                 // 10: projected-to textured 3D
+    QY_DEFORM_1,                                                // 11
+    QY_DEFORM_2,                                                // 12
+    kSewerWater,                                                // 13
+    kCustom0,                                                   // 14
+    kCustom1,                                                   // 15
+    kCustom2,                                                   // 16
+    kCustom7,                                                   // 17
+    kCustom2Model1,                                             // 18
+    kPdaScreen,                                                 // 19
+    kPdaScreen11,                                               // 20
+    kTintFilter,                                                // 21
+    kBrightPass,                                                // 22
+    kLuminance,                                                 // 23
+    QY_DEFORM_3,                                                // 24
+    QY_DEFORM_4,                                                // 25
+    QY_DEFORM_5,                                                // 26
+    QY_DEFORM_6,                                                // 27
+    QY_DEFORM_7,                                                // 28
+    QY_DEFORM_8,                                                // 29
+    "  float4 LocalSpaceDeformerPosition%s : POSITION%s;\n",    // 30
+    "\n",                                                       // 31: no influences
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_END,                  // 32
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_END,  // 33
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_END,                   // 34
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_TERM(w) QY_SKIN_END,   // 35
+    "  float4 BlendIndices : BLENDINDICES0;\n  float4 BlendWeights : BLENDWEIGHT0;\n",           // 36
+    "  float4 acc = m_LightAmbient;\n",                                                          // 37
+    "  f4CurrentVertexCol.rgb = saturate(f4CurrentVertexCol.rgb * acc.rgb);\n",                  // 38
+    "  float4 Colour1 : COLOR1;\n",                                                              // 39
+    "  float4 Colour1 : TEXCOORD15; // prelight colour\n",                                       // 40
+    "  float4 PreLightColour = In.Colour1;\n  float fprelitndotl = saturate(Normal.z);\n",       // 41
+    "  Out.Colour1 = In.Colour1;\n",                                                             // 42
+    "f4CurrentVertexCol.xyz+=In.Colour1.xyz;\n",                                                 // 43
+    "  float4 UV%s : TEXCOORD%s;\n",                                                             // 44
+    "  float2 UV%s : TEXCOORD%s;\n",                                                             // 45
+    "  float4 UV%s : TEXCOORD%s;\n",                                                             // 46
+    QY_UV_TRANSFORM("float4") ", 0.0f, 0.0f);\n",                                                // 47
+    QY_UV_TRANSFORM("float2") ");\n",                                                            // 48
+    QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                   // 49
+    QY_UV_SPHERE("float2") ");\n",                                                               // 50
+    QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                   // 51
+    QY_UV_SPHERE("float2") ");\n",                                                               // 52
+    QY_UV_PROJECT("float4") ", 0.0f, 0.0f);\n  }\n",                                             // 53
+    QY_UV_PROJECT("float2") ");\n  }\n",                                                         // 54
+    QY_UV_REFRACT("float4") ", 0.0f, 0.0f);\n  }\n",                                             // 55
+    QY_UV_REFRACT("float2") ");\n  }\n",                                                         // 56
+    "sampler2D Texture%s : register(s%s);\n",                                                    // 57
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 58
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 59
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 60
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgba = Out.rgba * fg.rgba;\n",                // 61
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgb = saturate(Out.rgb + fg.rgb * fg.a);\n",  // 62
+    "  LightMap += tex2D(Texture%s, In.UV%s.xy);\n",                                             // 63
+    "  EmissionMap += tex2D(Texture%s, In.UV%s.xy);\n",                                          // 64
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgb = Out.rgb * (1.0f - fg.rgb * fg.a);\n",   // 65
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n"
+    "%s  Out.rgb = saturate(Out.rgb * 2.0f * fg.rgb * fg.a + Out.rgb * (1.0f - fg.a));\n",  // 66
+    "fg.a=m_Ps_Constants.a; // modulate with constant alpha\n",                             // 67
+    "  {\n"
+    "    float4 gloss = tex2D(Texture%s, In.UV%s.xy);\n"
+    "    float3 H = normalize(f3GlossLightDir + float3(0.0f, 0.0f, 1.0f));\n"
+    "    float power = m_Ps_Constants.g + gloss.a * 255.0f;\n"
+    "    float highlight = pow(saturate(dot(Normal, H)), power);\n"
+    "    Out.rgb += highlight * (m_Ps_LightColour1.rgb !QY_TOKEN_ADD_PRELIGHT_COLOUR).rgb * gloss.rgb * "
+    "m_Ps_Constants.rrr !QY_TOKEN_ATTENUATE_GLOSS_WITHLIGHT;\n"
+    "  }\n",  // 68
+    "  {\n"
+    "    float4 gloss = tex2D(Texture%s, In.UV%s.xy);\n"
+    "    float3 H = normalize(f3GlossLightDir + float3(0.0f, 0.0f, 1.0f));\n"
+    "    float highlight = min(saturate(dot(Normal, H) - 0.7f) * 2.0f, 1.0f);\n"
+    "    Out.rgb += highlight * (m_Ps_LightColour1.rgb !QY_TOKEN_ADD_PRELIGHT_COLOUR).rgb * gloss.rgb * "
+    "m_Ps_Constants.rrr !QY_TOKEN_ATTENUATE_GLOSS_WITHLIGHT;\n"
+    "  }\n",  // 69
+    "  acc.rgb += max(dot(f3WorldNormal, normalize(-m_LightPosOrDirWithRangeInW(%s).xyz)), 0.0f) * "
+    "m_LightColour(%s).rgb;\n",  // 70
+    "  {\n"
+    "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
+    "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
+    "    i = min(i + m_LightData(%s).w, 1.0f);\n"
+    "    i = max(dot(f3WorldNormal, normalize(v)) * i, 0.0f);\n"
+    "    acc.rgb += m_LightColour(%s).rgb * i;\n"
+    "  }\n",  // 71
+    "  {\n"
+    "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
+    "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
+    "    i = min(i + m_LightData(%s).w, 1.0f);\n"
+    "    acc.rgb += m_LightColour(%s).rgb * i;\n"
+    "  }\n",                                                                                // 72
+    "  Normal = normalize(tex2D(Texture%s, In.UV%s.xy).xyz * 2.0f - 1.0f);\n",              // 73
+    "  Normal = tex2D(Texture%s, In.UV%s.xy).xyz * 2.0f - 1.0f;\n",                         // 74
+    "  float4 LightDir%s : TEXCOORD%s;\n",                                                  // 75
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n",  // 76
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n"
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir2.xyz)) * m_Ps_LightColour2.rgb;\n",  // 77
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n"
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir2.xyz)) * m_Ps_LightColour2.rgb;\n"
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir3.xyz)) * m_Ps_LightColour3.rgb;\n",  // 78
 #define QY_PP(N)                                                                                    \
   "  Diffuse.rgb += saturate(dot(Normal, normalize(In.LightDir" #N ".rgb))) * m_Ps_LightColour(" #N \
   ").rgb * In.LightDir" #N ".w;\n"
 #define QY_PP_1 "  f3GlossLightDir = normalize(In.LightDir1.xyz);\n" QY_PP(1)
-        QY_PP_1,                                                        // 79
-        QY_PP_1 QY_PP(2),                                               // 80
-        QY_PP_1 QY_PP(2) QY_PP(3),                                      // 81
-        QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4),                             // 82
-        QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5),                    // 83
-        QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5) QY_PP(6),           // 84
-        QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5) QY_PP(6) QY_PP(7),  // 85
-        "  Out.LightDir%s = float4(normalize(mul(f3x3Tangent, -m_LightPosOrDirWithRangeInW(%s).xyz)), "
-        "1.0f);\n",  // 86
-        "  {\n"
-        "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
-        "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
-        "    i = min(i + m_LightData(%s).w, 1.0f);\n"
-        "    Out.LightDir%s = float4(normalize(mul(f3x3Tangent, v)), i);\n"
-        "  }\n",  // 87
+    QY_PP_1,                                                        // 79
+    QY_PP_1 QY_PP(2),                                               // 80
+    QY_PP_1 QY_PP(2) QY_PP(3),                                      // 81
+    QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4),                             // 82
+    QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5),                    // 83
+    QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5) QY_PP(6),           // 84
+    QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5) QY_PP(6) QY_PP(7),  // 85
+    "  Out.LightDir%s = float4(normalize(mul(f3x3Tangent, -m_LightPosOrDirWithRangeInW(%s).xyz)), "
+    "1.0f);\n",  // 86
+    "  {\n"
+    "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
+    "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
+    "    i = min(i + m_LightData(%s).w, 1.0f);\n"
+    "    Out.LightDir%s = float4(normalize(mul(f3x3Tangent, v)), i);\n"
+    "  }\n",  // 87
 };
 
 }  // namespace
