@@ -159,29 +159,30 @@ constexpr const char* kUntextured3D = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEA
     "  return QyApplyFog(saturate(Out * Diffuse), In.Fog);\n"
     "}\n";
 
-// Cube-map refraction: the eye vector refracted through the normal samples
-// the cube texture of stage 1 over the blended stages.
+// Custom 0 (refraction): the stages blended as in the textured template;
+// a stage of texture-coordinate mode 4 carries the refracted eye vector.
 constexpr const char* kCustom0 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
     "%s"
     "  Out = Out * Diffuse;\n"
     "  return QyApplyFog(Out, In.Fog);\n"
     "}\n";
 
-// Reflection perturbed by the normal of stage 1 over stage 0.
+// Custom 1: the blended stages, light maps added at half strength.
 constexpr const char* kCustom1 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
     "%s"
     "  Out.rgb = saturate(Out.rgb * Diffuse.rgb + LightMap.rgb * 0.5f);\n"
     "  return QyApplyFog(Out, In.Fog);\n"
     "}\n";
 
-// Two normal maps, reflection and refraction mixed half and half.
+// Custom 2: the blended stages mixed half and half with their lit colour.
 constexpr const char* kCustom2 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
     "%s"
     "  Out.rgb = lerp(Out.rgb, Out.rgb * Diffuse.rgb, 0.5f);\n"
     "  return QyApplyFog(Out, In.Fog);\n"
     "}\n";
 
-// Water: the stages scroll with the time.
+// Custom 7 (water): the blended stages, lit, with alpha raised to at
+// least a quarter.
 constexpr const char* kCustom7 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
     "%s"
     "  Out = Out * Diffuse;\n"
@@ -317,13 +318,12 @@ constexpr const char* kLuminance = QY_2D_VERTEX
 
 constexpr const char* kNormalMap = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
 
-// Parallax: the coordinates of every stage move along the view direction
-// by the height in the normal map's alpha (scaled by m_Ps_Constants.b).
+// The parallax templates: per-pixel lighting as the normal-map template
+// (no height offset of the coordinates).
 constexpr const char* kParallax = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
 constexpr const char* kParallaxGloss = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
 
-// Sewer water: the normal map template with the time in the fog colour's
-// alpha left alone.
+// Sewer water: the normal-map template with its alpha kept within 0..1.
 constexpr const char* kSewerWater = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD
     "%s"
     "  Out.a = saturate(Out.a);\n" QY_NRM_PIXEL_TAIL;
