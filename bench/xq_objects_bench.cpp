@@ -5,10 +5,14 @@
 // - The nearest point of a 200-segment polyline, against a plain loop of
 //   squared distances to the same segments; neither allocates.
 // - Loading a 4 MB set through the object manager (reading, checking every
-//   record, binding, one sector through a loader that makes empty models),
+//   record, binding, one sector through a loader that makes empty models;
+//   the paths' segments are decoded when a path is first used, not here),
 //   against reading the same file into memory through the same files.
 
 #include <benchmark/benchmark.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -215,6 +219,13 @@ class EmptyModelLoader : public XQLoaderQy {
 class BigSetPlatform : public FakeXQPlatform {
  public:
   BigSetPlatform() {
+#ifdef __GLIBC__
+    // Both sides allocate and free 4 MB blocks each time; left to itself the
+    // allocator maps or trims them or not by its history, and one side then
+    // pays the kernel's page faults the other does not. Keep them on the heap.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     SetImageBuilder b = SetImageBuilder::Minimal();
     for (int i = 0; i < 4000; ++i) {
       b.tags.push_back({"LOCT_tag", static_cast<float>(i)});

@@ -46,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sum += image.Sector(sector)->name.size();
     }
   }
+  // Every path decodes on its first use: each one, whether a camera uses it or not.
+  for (std::uint32_t i = 0; i < image.Count(XQSetList::Paths); ++i)
+    sum += PointAtDistance(image.Path(i), 1.0f).y > 0.0f ? 1 : 0;
   for (const XQSetList list : {XQSetList::LogicVolumes, XQSetList::CameraVolumes}) {
     for (std::uint32_t i = 0; i < image.Count(list); ++i) {
       sum += image.Hash(list, i);

@@ -56,10 +56,25 @@ class Signal {
   /// How often the signal was sent.
   std::uint32_t GetEmitCount() const { return m_emitted; }
 
+  /// Sends a text message (null sends the empty text) or an integer
+  /// message; the last of each is kept for the listeners.
+  void Emit(const char* text) {
+    m_lastText.Assign(text ? text : "");
+    ++m_emitted;
+  }
+  void Emit(std::int32_t value) {
+    m_lastValue = value;
+    ++m_emitted;
+  }
+  const char* GetLastText() const { return m_lastText.c_str(); }
+  std::int32_t GetLastValue() const { return m_lastValue; }
+
  private:
   GString<char> m_owner;
   GString<char> m_name;
   std::uint32_t m_emitted = 0;
+  GString<char> m_lastText;
+  std::int32_t m_lastValue = 0;
 };
 
 /// What the mouse did this frame, as the GUI sees it.

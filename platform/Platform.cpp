@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/UserFolders.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace platform {
@@ -66,6 +67,10 @@ Platform& CurrentPlatform() {
     std::abort();
   }
   return *platform;
+}
+
+std::optional<std::string> Platform::userDataFolder() {
+  return UserDataFolder();
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 // without a display). Nothing outside platform/ knows which one runs.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -46,6 +48,11 @@ class Platform {
   /// Keys the program can press itself; null where a user types them (the
   /// desktop backend). Ask for the capability, never for the backend.
   virtual ScriptedKeys* scriptedKeys() { return nullptr; }
+
+  /// The folder of the user's documents and saved data (in place of the
+  /// documents folder), made when missing; nothing when there is none. The
+  /// desktop's: $XDG_DATA_HOME, else ~/.local/share.
+  virtual std::optional<std::string> userDataFolder();
 };
 
 /// The two backends.

@@ -7,6 +7,10 @@
 #include "engine/core/QyDefProjectNode.h"
 #include "engine/core/QyProjectManager.h"
 #include "engine/core/QySgNode.h"
+#include "engine/input/QyBaseMouse.h"
+#include "engine/input/QyInputManager.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
 #include "game/app/JOVGuiFile.h"
 #include "game/app/ZORApplicationParts.h"
 #include "game/app/ZORInputControllerPC.h"
@@ -16,12 +20,22 @@
 #include "game/audio/ZORAudioEffectManager.h"
 #include "game/audio/ZORAudioGainEvaluator.h"
 #include "game/camera/ZORCameraManager.h"
+#include "game/characters/JOVQyNavMeshHandler.h"
+#include "game/characters/ZORSimpleActor.h"
+#include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORCommonUIComponents.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORGetSpecificSaveCodes.h"
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/frontend/ZORManuscript.h"
+#include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORFlashingIcon.h"
+#include "game/interface/ZORInventoryUI.h"
 #include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/interface/ZORSpeechLine.h"
+#include "game/interface/ZORSpeechUI.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
@@ -52,6 +66,7 @@
 ZORApplication* ZORApplication::ms_pApplication = nullptr;
 std::unique_ptr<XQNamedDataStore> ZORApplication::ms_ptrTextGlobalIndex;
 std::unique_ptr<XQUnicodeTextArray> ZORApplication::ms_ptrTextArray;
+QyArray<JOVQyNavMeshHandler*> ZORApplication::ms_navMeshHandlers;
 
 namespace {
 
@@ -92,6 +107,10 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   m_random = std::make_unique<XQRandomMersenneTwister>(TickCount());
   // 4. Every file the GUI opens is a game file.
   Gui::GuiFileBase::SetFactory(&ZORApplication::CreateGuiFile);
+  // 5. The characters' animation events.
+  m_navMeshHandler = std::make_unique<JOVQyNavMeshHandler>();
+  ms_navMeshHandlers.Clear();
+  AddNavMeshHandler(m_navMeshHandler.get());
   // 6.
   ms_pApplication = this;
   m_inputLockCountdown = 0.0f;
@@ -137,9 +156,11 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   m_ptrLight = std::make_unique<XQLightRW>(XQLightRW::TYPE_AMBIENT);
   XQ_ASSERT(m_ptrLight);
   m_ptrLight->SetColour(XQColour(255, 255, 255, 255));
-  m_ptrLightManager = m_parts.CreateLightManager();
+  // The object manager keeps the light manager (and deletes it with itself).
+  std::unique_ptr<XQLightManagerForSets> lightManager = m_parts.CreateLightManager();
+  m_ptrLightManager = lightManager.get();
   XQ_ASSERT(m_ptrLightManager);
-  m_ptrLightManager->SetObjectManager(m_ptrObjectManager.get());
+  m_ptrObjectManager->SetLightManager(std::move(lightManager));
   m_ptrLightManager->SetLightCallback(&ZORApplication::CollisionReportFilter);
   // 17.
   m_ptrLogic = m_parts.CreateLogic(m_ptrObjectManager.get());
@@ -229,7 +250,7 @@ ZORApplication::~ZORApplication() {
   m_ptrLogic.reset();
   m_ptrFlashingIcon.reset();
   m_ptrLight.reset();
-  m_ptrLightManager.reset();
+  m_ptrLightManager = nullptr;  // the object manager deletes it
   m_ptrCameraManager = nullptr;
   m_pGameCameraManager.reset();
   m_ptrCamera = nullptr;
@@ -248,6 +269,10 @@ ZORApplication::~ZORApplication() {
   ReleaseGlobalTexts();
   m_bringInBars = m_bringInBarsInst = m_bringOutBars = m_bringOutBarsInst = nullptr;
   m_pFadeLayer = m_pCutSceneLayer = m_pLogoLayer = nullptr;
+  // The handler goes from the handlers too, which would otherwise keep a
+  // pointer to it.
+  ms_navMeshHandlers.RemoveSwap(m_navMeshHandler.get());
+  m_navMeshHandler.reset();
   m_pGui.reset();
   if (Gui::GuiFileBase::GetFactory() == &ZORApplication::CreateGuiFile) Gui::GuiFileBase::SetFactory(nullptr);
   XQDestroyMessageBuffer();
@@ -317,7 +342,7 @@ XQCameraQy* ZORApplication::GetCamera() const {
 
 XQLightManagerForSets* ZORApplication::GetLightManager() const {
   XQ_ASSERT(m_ptrLightManager);
-  return m_ptrLightManager.get();
+  return m_ptrLightManager;
 }
 
 XQLightRW* ZORApplication::GetLight() const {
@@ -393,8 +418,11 @@ int ZORApplication::GetSwitchValue(const char* switchName) {
 
 void ZORApplication::Start() {
   XQPlatform* platform = GetPlatform();
-  // 1.
+  // 1. The game draws its own cursor: the engine mouse's cursor flag goes.
   m_pGui->ConnectGlobalEvents();
+  if (QyInputManager* input = QyInputManager::Find()) {
+    if (auto* mouse = dynamic_cast<QyBaseMouse*>(input->GetMouseSlot(0))) mouse->SetCursorShown(0);
+  }
   // 2.
   if (XQCommandLine* commandLine = platform ? platform->GetCommandLine() : nullptr) {
     ZORAppSettings::CheckLogSwitches(*commandLine);
@@ -407,6 +435,13 @@ void ZORApplication::Start() {
   m_pFrontEndManager->Start(silent, m_inputController.get());
   m_pLogoManager->Prepare(silent);
   m_ploadingScreen->RebuildLayout();
+  m_ptrLogic->GetPDA()->ConnectLinks();
+  m_ptrLogic->GetSpeechLine()->ConnectLinks();
+  m_ptrLogic->GetManuscript()->ConnectLinks();
+  m_ptrLogic->GetCityMap()->ConnectLinks();
+  m_ptrLogic->GetPointInteractMap()->ConnectLayer();
+  m_ptrLogic->GetInvUI()->ConnectLinks();
+  m_ptrLogic->GetSpeechUI()->ConnectLinks();
   m_ptrLogic->GetHackingPuzzle()->Init();
   // 5.
   m_pGui->ConnectLinks(m_pFadeLayer);
@@ -450,6 +485,10 @@ void ZORApplication::Update() {
   if (!platform || !platform->FrameStep()) return;
   // 3.
   OnFrame();
+  // 4. The input controller waits for the player to let go.
+  if (m_inputController && m_inputController->IsSuppressingUntilReleased()) {
+    m_inputController->ApplySuppressUntilReleased();
+  }
   // 5. The mouse and a key press go to the GUI.
   if (ZORMouseController* mouse = m_inputController ? m_inputController->GetMouseController() : nullptr) {
     m_pGui->GetMouseState().Update(mouse->IsActive(), mouse->GetX(), mouse->GetY(), mouse->GetWheel(),
@@ -459,6 +498,12 @@ void ZORApplication::Update() {
     const std::int32_t key = m_inputController->GetLastKey();
     if (key != ZORInputControllerPC::kNoKey) m_pGui->OnKeyPress(key);
   }
+  // 6. The GUI lays out for the window's size.
+  if (const QyWindowManager* windows = QyWindowManager::Find()) {
+    m_pGui->SetScreenSize(static_cast<std::int32_t>(windows->GetBackBufferWidth()),
+                          static_cast<std::int32_t>(windows->GetBackBufferHeight()));
+  }
+  ZORCommonUIComponents::Instance().Update();
   // 7.
   switch (m_state) {
     case ZOR_APP_STATE_LOGOS:
@@ -531,6 +576,11 @@ void ZORApplication::UpdateFrontEnd() {
     default:
       break;
   }
+  // 4. The cursor over the menus.
+  if (ZORMouseController* mouse = m_inputController ? m_inputController->GetMouseController() : nullptr) {
+    mouse->ClearHover();
+    mouse->UpdateCursor(m_ptrLogic->GetInteractMap());
+  }
   // 5.
   m_pGui->SetInputPolicy(nullptr);
   m_pGui->ProcessInput();
@@ -544,7 +594,7 @@ void ZORApplication::UpdateInGame() {
   const float frameTime = platform->GetFrameTime();
   renderer->Update(frameTime);
   // 2. The listener stands at the camera.
-  const XQMatrix4 listener = GetCamera()->GetFrame()->GetWorldTransform();
+  const XQMatrix4 listener = GetCamera()->GetFrame()->GetLocalTransform();
   GetAudioSystem()->Update(frameTime, listener);
   // 3. The logic's step: none while the engine is paused, at most 0.2 s; a
   // frame time that is not a number runs as a step of 0.
@@ -600,8 +650,16 @@ void ZORApplication::UpdateInGame() {
         XQStateVariables* variables = m_ptrLogic->GetStateVariables();
         m_ptrLogic->GetPDA()->SetHasSignal(!variables->GetBoolean("global", "pda_has_no_signal_strength"));
         m_ptrLightManager->BeginFrame(subStep);
+        GetObjectManager()->Update(subStep, GetPlayerFocus());
         m_ptrCameraManager->Update(subStep);
-        m_ptrFlashingIcon->Update(subStep);
+        GetFlashingIcon()->Update(subStep);
+        // The cursor follows the first sub-step only, and not over the
+        // manuscript or the city map.
+        ZORMouseController* mouse = m_inputController ? m_inputController->GetMouseController() : nullptr;
+        if (m_ptrLogic->IsFirstSubStep() && !m_ptrLogic->GetManuscript()->IsShown() &&
+            !m_ptrLogic->GetCityMap()->IsShown() && mouse) {
+          mouse->UpdateCursor(m_ptrLogic->GetInteractMap());
+        }
         renderer->Update(subStep);
       }
       remaining -= subStep;
@@ -622,6 +680,7 @@ void ZORApplication::UpdateInGame() {
 }
 
 void ZORApplication::Render() {
+  ZORCursorPick::Instance().SetRay(nullptr);
   switch (m_state) {
     case ZOR_APP_STATE_LOGOS:
     case ZOR_APP_STATE_FRONT_END:
@@ -657,6 +716,8 @@ void ZORApplication::RenderInGame() {
     renderer->SetClearColour(XQColour(255, 0, 255, 255));
     renderer->BeginFrame();
     renderer->SyncCamera();
+    // 2.
+    PassCursorRay();
     // 4.
     if (m_ptrLogic->IsPlayerInputDisabled()) m_ptrLogic->GetPDA()->Render(renderer);
     // 5.
@@ -684,6 +745,66 @@ void ZORApplication::RenderInGame() {
     m_ploadingScreen->Render(m_ploadingScreen->IsShown(), frameTime);
     renderer->EndFrame();
   }
+}
+
+XQVector3 ZORApplication::GetPlayerFocus() const {
+  XQObject* player = GetPlayerObject();
+  XQVector3 focus(0.0f, 0.0f, 0.0f);
+  if (!player) return focus;
+  const auto* actor = dynamic_cast<const ZORSimpleActor*>(player);
+  if (actor && actor->GetHeadPosition(focus)) return focus;
+  // Placed objects stand in the world directly, so the local transform is
+  // the world's.
+  return player->GetLocalTransform().pos;
+}
+
+void ZORApplication::PassCursorRay() {
+  QyInputManager* input = QyInputManager::Find();
+  auto* mouse = input ? dynamic_cast<QyBaseMouse*>(input->GetMouseSlot(0)) : nullptr;
+  QyWindowManager* windows = QyWindowManager::Find();
+  QySgWindowBaseNode* window = windows ? windows->FindWindow("QyDefaultWindow") : nullptr;
+  if (!mouse || !window) return;
+  QyVector3 origin;
+  QyVector3 direction;
+  if (!window->ScreenToWorldRay(mouse->GetAxis(QY_MOUSE_AXIS_CURSOR_X),
+                                mouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y), origin, direction)) {
+    return;
+  }
+  const ZORCursorPick::Ray ray{QyVector4::FromPoint(origin),
+                               QyVector4(direction.x, direction.y, direction.z, 0.0f)};
+  ZORCursorPick::Instance().SetRay(&ray);
+}
+
+void ZORApplication::SetGameUIVisible(bool visible) {
+  const bool hidden = !visible;
+  m_ptrLogic->GetSpeechLine()->SetHidden(hidden);
+  for (Gui::Layer* layer : {m_pFadeLayer, m_pCutSceneLayer}) {
+    if (!layer) continue;
+    if (visible) {
+      layer->Show();
+    } else {
+      layer->Hide();
+    }
+  }
+  m_ptrLogic->GetCityMap()->SetHidden(hidden);
+  m_ptrLogic->GetManuscript()->SetHidden(hidden);
+  m_ptrLogic->GetPointInteractMap()->SetLayerHidden(hidden);
+  m_ptrLogic->GetSpeechUI()->SetHidden(hidden);
+  m_ptrLogic->GetInvUI()->SetHidden(hidden);
+  m_ptrLogic->GetPDA()->SetHidden(hidden);
+  GetFlashingIcon()->SetHidden(hidden);
+  m_pLogoManager->SetPaused(hidden);
+  if (m_pLogoLayer) {
+    if (visible) {
+      m_pLogoLayer->Show();
+    } else {
+      m_pLogoLayer->Hide();
+    }
+  }
+}
+
+void ZORApplication::AddNavMeshHandler(JOVQyNavMeshHandler* handler) {
+  ms_navMeshHandlers.Add(handler);
 }
 
 void ZORApplication::Shutdown() {

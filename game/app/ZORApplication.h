@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/common/QyArray.h"
 #include "engine/core/QyNodePtr.h"
 #include "game/app/ZORAppSettings.h"
 #include "xq/application/XQApplicationForChaptersForSets.h"
 #include "xq/maths/XQVector3.h"
 
+class JOVQyNavMeshHandler;
 class XQAudioMusicSystem;
 class XQAudioSpeechSystem;
 class XQAudioSystem;
@@ -145,6 +147,17 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   void BringOutCutSceneBars(bool instant);
   /// Takes the bars away at once, shows the fade layer, hides the logo layer.
   void HideCutSceneBars();
+  /// Shows or hides the game's interface, in this order: the speech line,
+  /// the fade and cut-scene layers, the city map, the manuscript, the point
+  /// interact map, the speech view, the inventory view, the PDA, the
+  /// flashing icon, the logo manager's layer and the logo layer.
+  void SetGameUIVisible(bool visible);
+  /// Appends a handler to the navigation-mesh handlers (not owned).
+  static void AddNavMeshHandler(JOVQyNavMeshHandler* handler);
+  /// The navigation-mesh handlers, in the order added.
+  static const QyArray<JOVQyNavMeshHandler*>& GetNavMeshHandlers() { return ms_navMeshHandlers; }
+  /// The application's own navigation-mesh handler.
+  JOVQyNavMeshHandler* GetNavMeshHandler() const { return m_navMeshHandler.get(); }
   /// Input is locked out for `seconds` (counted down by the scene's time).
   void SetInputLockCountdown(float seconds) { m_inputLockCountdown = seconds; }
   float GetInputLockCountdown() const { return m_inputLockCountdown; }
@@ -236,10 +249,17 @@ class ZORApplication : public XQApplicationForChaptersForSets {
  private:
   void SetUpGui();
   XQRendererQy* GetRenderer() const;
+  /// The point the object manager follows: the player's head, else where
+  /// the player's object stands.
+  XQVector3 GetPlayerFocus() const;
+  /// Hands the engine mouse's cursor, as a world ray through the default
+  /// window, to the cursor pick.
+  void PassCursorRay();
 
   static ZORApplication* ms_pApplication;
   static std::unique_ptr<XQNamedDataStore> ms_ptrTextGlobalIndex;
   static std::unique_ptr<XQUnicodeTextArray> ms_ptrTextArray;
+  static QyArray<JOVQyNavMeshHandler*> ms_navMeshHandlers;
 
   std::unique_ptr<Gui::Gui> m_pGui;
   Gui::Layer* m_pFadeLayer = nullptr;
@@ -250,6 +270,7 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   Gui::Signal* m_bringOutBars = nullptr;
   Gui::Signal* m_bringOutBarsInst = nullptr;
   std::unique_ptr<XQRandomMersenneTwister> m_random;
+  std::unique_ptr<JOVQyNavMeshHandler> m_navMeshHandler;
   float m_inputLockCountdown = 0.0f;
   XQObject* m_ptrPlayerObject = nullptr;
   std::int32_t m_state = ZOR_APP_STATE_NONE;
@@ -266,7 +287,8 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   XQVector3 m_cameraStartPosition{0.0f, 0.85f, -3.0f};
   float m_cameraStartYaw = 0.0f;
   std::unique_ptr<XQLightRW> m_ptrLight;
-  std::unique_ptr<XQLightManagerForSets> m_ptrLightManager;
+  // Kept and deleted by the object manager.
+  XQLightManagerForSets* m_ptrLightManager = nullptr;
   std::unique_ptr<ZORLogic> m_ptrLogic;
   std::unique_ptr<ZORFrontEndManager> m_pFrontEndManager;
   std::unique_ptr<ZORLogoManager> m_pLogoManager;

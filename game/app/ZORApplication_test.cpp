@@ -11,11 +11,23 @@
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
+#include "engine/input/QyBaseMouse.h"
+#include "engine/input/QyInputManager.h"
+#include "engine/render/QyWindowManager.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORLocalStringManager.h"
 #include "game/app/ZORPlatformPC.h"
 #include "game/audio/ZORAudioEffectManager.h"
 #include "game/audio/ZORAudioGainEvaluator.h"
+#include "game/characters/JOVQyNavMeshHandler.h"
+#include "game/characters/ZORSimpleActor.h"
+#include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORManuscript.h"
+#include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInventoryUI.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/interface/ZORSpeechLine.h"
+#include "game/interface/ZORSpeechUI.h"
 #include "gui/Gui.h"
 #include "gui/GuiFileBase.h"
 #include "tests/support/HeadlessEngine.h"
@@ -45,6 +57,16 @@ class TestPlatform final : public ZORPlatformPC {
     m_audioSystem = std::move(audio);
   }
   bool framesWithheld = false;
+};
+
+// A character whose head is where the test puts it.
+class HeadedActor final : public ZORSimpleActor {
+ public:
+  bool GetHeadPosition(XQVector3& out) const override {
+    out = head;
+    return true;
+  }
+  XQVector3 head{0.0f, 0.0f, 0.0f};
 };
 
 // The application with its state updates open to the test.
@@ -82,14 +104,20 @@ class ZORApplicationTest : public ::testing::Test {
     parts.logic->AddStateScope("global", std::string("{global}\r\n\tB:\tpda_has_no_signal_strength = ") +
                                              (noSignal ? "TRUE" : "FALSE") + "\r\n{\\global}\r\n");
   }
-  // Moves the application into the game.
+  // Moves the application into the game, with a player standing at (1, 2, 3).
   TestApplication& InGame() {
     Started("-usecommandfile=on");
     EXPECT_EQ(application->GetState(), ZOR_APP_STATE_IN_GAME);
+    XQMatrix4 at;
+    at.SetIdentity();
+    at.Translate(XQVector3(1.0f, 2.0f, 3.0f));
+    player.SetLocalTransform(at, 0);
+    application->SetPlayerObject(&player);
     return *application;
   }
 
   HeadlessEngine engine;
+  XQObjectForSets player;
   RecordingApplicationParts parts;
   std::unique_ptr<TestPlatform> platform;
   std::unique_ptr<TestApplication> application;
@@ -126,7 +154,7 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   XQRendererQy* renderer = platform->GetRenderer();
   EXPECT_EQ(renderer->GetMode(), 3);
   EXPECT_EQ(app.GetCamera(), renderer->GetCamera());
-  const XQMatrix4& start = app.GetCamera()->GetFrame()->GetWorldTransform();
+  const XQMatrix4& start = app.GetCamera()->GetFrame()->GetLocalTransform();
   EXPECT_EQ(start.GetPos().x, 0.0f);
   EXPECT_EQ(start.GetPos().y, 0.85f);
   EXPECT_EQ(start.GetPos().z, -3.0f);
@@ -135,6 +163,7 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   EXPECT_EQ(app.GetCameraManager(), parts.cameraManager);
   EXPECT_EQ(parts.cameraManager->GetCamera(), app.GetCamera());
   EXPECT_EQ(parts.lightManager->GetObjectManager(), app.GetObjectManager());
+  EXPECT_EQ(app.GetObjectManager()->GetLightManager(), parts.lightManager);
   EXPECT_EQ(parts.lightManager->GetLightCallback(), &ZORApplication::CollisionReportFilter);
   EXPECT_EQ(parts.logic->GetCollisionReportCallback(), &ZORApplication::CollisionReportFilter);
   EXPECT_EQ(app.GetLight()->GetColour().r, 255);
@@ -169,8 +198,8 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   application.reset();
   EXPECT_EQ(parts.log.calls, (Strings{"inputController.SaveKeyMapping", "inputController deleted",
                                       "logoManager deleted", "frontEnd deleted", "loadingScreen deleted",
-                                      "logic deleted", "flashingIcon deleted", "lightManager deleted",
-                                      "cameraManager deleted", "objectManager deleted", "gui deleted"}));
+                                      "logic deleted", "flashingIcon deleted", "cameraManager deleted",
+                                      "objectManager deleted", "lightManager deleted", "gui deleted"}));
   // The controller and the audio parts left the platform's managers with the
   // application.
   EXPECT_EQ(controllers.GetControllerCount(), 0u);
@@ -551,8 +580,12 @@ TEST_F(ZORApplicationTest, TheManagersFollowEachSubStepOnceTheCoreIsReady) {
   const Strings headPda = {"renderer.Update 0.1",    "audio.Update 0.1 at 0 0.85 -3",
                            "logoManager.Update 0.1", "gui.SetInputPolicy none",
                            "pda.UpdateMouse",        "gui.ProcessInput"};
-  const Strings subStep = {"lightManager.BeginFrame 0.05", "cameraManager.Update 0.05",
-                           "flashingIcon.Update 0.05", "renderer.Update 0.05"};
+  // The cursor follows the first sub-step only.
+  const Strings firstSubStep = {"lightManager.BeginFrame 0.05", "objectManager.Update 0.05 at 1 2 3",
+                                "cameraManager.Update 0.05",    "flashingIcon.Update 0.05",
+                                "mouse.UpdateCursor 0",         "renderer.Update 0.05"};
+  const Strings subStep = {"lightManager.BeginFrame 0.05", "objectManager.Update 0.05 at 1 2 3",
+                           "cameraManager.Update 0.05", "flashingIcon.Update 0.05", "renderer.Update 0.05"};
   auto join = [](std::initializer_list<Strings> pieces) {
     Strings all;
     for (const Strings& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
@@ -572,7 +605,7 @@ TEST_F(ZORApplicationTest, TheManagersFollowEachSubStepOnceTheCoreIsReady) {
        {},
        join({head,
              {"logic.Run 0.05 first"},
-             subStep,
+             firstSubStep,
              {"logic.Run 0.05"},
              subStep,
              {"pda.UpdateModel 0.1", "gui.Update 0.1"}}),
@@ -581,7 +614,7 @@ TEST_F(ZORApplicationTest, TheManagersFollowEachSubStepOnceTheCoreIsReady) {
        true,
        false,
        {{false, ZORLogic::ERROR_START_CHAPTER}},
-       join({head, {"logic.Run 0.05 first"}, subStep, {"pda.UpdateModel 0.05", "gui.Update 0.05"}}),
+       join({head, {"logic.Run 0.05 first"}, firstSubStep, {"pda.UpdateModel 0.05", "gui.Update 0.05"}}),
        ZOR_APP_STATE_START_GAME},
       {"0.1 s, core not ready",
        false,
@@ -595,7 +628,7 @@ TEST_F(ZORApplicationTest, TheManagersFollowEachSubStepOnceTheCoreIsReady) {
        {},
        join({headPda,
              {"logic.Run 0.05 first"},
-             subStep,
+             firstSubStep,
              {"logic.Run 0.05"},
              subStep,
              {"pda.UpdateFade 0.1", "hackingPuzzle.Update 0.1", "pda.UpdateModel 0.1", "gui.Update 0.1"}}),
@@ -703,3 +736,145 @@ TEST_F(ZORApplicationTest, NotepadTextIndicesComeFromTheNotepadData) {
 }
 
 }  // namespace
+
+TEST_F(ZORApplicationTest, TheObjectManagerFollowsThePlayersHeadWhenItHasOne) {
+  TestApplication& app = InGame();
+  AddGlobalScope(false);
+  parts.logic->Core().ready = true;
+  HeadedActor actor;
+  actor.head = XQVector3(4.0f, 5.0f, 6.0f);
+  app.SetPlayerObject(&actor);
+  platform->SetFrameTime(0.05f);
+  app.UpdateInGame();
+  EXPECT_EQ(parts.log.Matching("objectManager.Update"), Strings{"objectManager.Update 0.05 at 4 5 6"});
+  // An actor without a head is followed where it stands.
+  ZORSimpleActor headless;
+  app.SetPlayerObject(&headless);
+  parts.log.calls.clear();
+  app.UpdateInGame();
+  EXPECT_EQ(parts.log.Matching("objectManager.Update"), Strings{"objectManager.Update 0.05 at 0 0 0"});
+  // Without a player there is nothing to follow.
+  ScopedThrowingFatalReporter reporter;
+  app.ClearPlayerObject();
+  EXPECT_EQ(QyFatalTextOf([&] { app.UpdateInGame(); }), "Assert failure: (m_ptrPlayerObject)");
+}
+
+TEST_F(ZORApplicationTest, TheCursorIsLeftAloneOverTheManuscriptAndTheCityMap) {
+  struct Case {
+    bool manuscript;
+    bool cityMap;
+    std::size_t updates;
+  } cases[] = {{false, false, 1}, {true, false, 0}, {false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.manuscript << c.cityMap);
+    TestApplication& app = InGame();
+    AddGlobalScope(false);
+    parts.logic->Core().ready = true;
+    parts.logic->GetManuscript()->SetShown(c.manuscript);
+    parts.logic->GetCityMap()->SetShown(c.cityMap);
+    platform->SetFrameTime(0.15f);
+    app.UpdateInGame();
+    EXPECT_EQ(parts.log.Matching("mouse.UpdateCursor").size(), c.updates);
+  }
+}
+
+TEST_F(ZORApplicationTest, TheFrontEndClearsTheHoverBeforeTheCursorUpdate) {
+  TestApplication& app = Started();
+  ZORMouseController* mouse = app.GetInputController()->GetMouseController();
+  mouse->SetCursorType(ZORMouseController::CURSOR_MAP_EXIT);
+  app.UpdateFrontEnd();
+  EXPECT_EQ(parts.log.Matching("mouse.UpdateCursor"), Strings{"mouse.UpdateCursor 0"});
+  // A result that leaves the front end ends the frame before the cursor.
+  parts.frontEnd->results = {ZORFrontEndManager::RESULT_RETURN_TO_GAME};
+  parts.log.calls.clear();
+  app.UpdateFrontEnd();
+  EXPECT_TRUE(parts.log.Matching("mouse.UpdateCursor").empty());
+}
+
+TEST_F(ZORApplicationTest, StartConnectsTheInterfaceAndHidesTheEngineCursor) {
+  TestApplication& app = Make();
+  ZORLogic& logic = *app.GetLogic();
+  EXPECT_FALSE(logic.GetPDA()->AreLinksConnected());
+  app.Start();
+  EXPECT_TRUE(logic.GetPDA()->AreLinksConnected());
+  EXPECT_TRUE(logic.GetSpeechLine()->AreLinksConnected());
+  EXPECT_TRUE(logic.GetManuscript()->AreLinksConnected());
+  EXPECT_TRUE(logic.GetCityMap()->AreLinksConnected());
+  EXPECT_TRUE(logic.GetPointInteractMap()->IsLayerConnected());
+  EXPECT_TRUE(logic.GetInvUI()->AreLinksConnected());
+  EXPECT_TRUE(logic.GetSpeechUI()->AreLinksConnected());
+  EXPECT_EQ(logic.GetInteractMap(), logic.GetPointInteractMap());
+  QyInputManager* input = QyInputManager::Find();
+  ASSERT_NE(input, nullptr);
+  if (auto* mouse = dynamic_cast<QyBaseMouse*>(input->GetMouseSlot(0))) {
+    EXPECT_EQ(mouse->GetCursorShown(), 0u);
+  }
+}
+
+TEST_F(ZORApplicationTest, TheGameInterfaceHidesAndShowsAsOne) {
+  TestApplication& app = Started();
+  ZORLogic& logic = *app.GetLogic();
+  for (bool visible : {false, true}) {
+    SCOPED_TRACE(visible);
+    app.SetGameUIVisible(visible);
+    const bool hidden = !visible;
+    EXPECT_EQ(logic.GetSpeechLine()->IsHidden(), hidden);
+    EXPECT_EQ(app.GetFadeLayer()->IsVisible(), visible);
+    EXPECT_EQ(app.GetCutSceneLayer()->IsVisible(), visible);
+    EXPECT_EQ(logic.GetCityMap()->IsHidden(), hidden);
+    EXPECT_EQ(logic.GetManuscript()->IsHidden(), hidden);
+    EXPECT_EQ(logic.GetPointInteractMap()->IsLayerHidden(), hidden);
+    EXPECT_EQ(logic.GetSpeechUI()->IsHidden(), hidden);
+    EXPECT_EQ(logic.GetInvUI()->IsHidden(), hidden);
+    EXPECT_EQ(logic.GetPDA()->IsHidden(), hidden);
+    EXPECT_EQ(app.GetFlashingIcon()->IsHidden(), hidden);
+    EXPECT_EQ(parts.logoManager->IsPaused(), hidden);
+    EXPECT_EQ(app.GetLogoLayer()->IsVisible(), visible);
+  }
+}
+
+TEST_F(ZORApplicationTest, TheNavigationMeshHandlerIsListedWhileTheApplicationLives) {
+  TestApplication& app = Make();
+  const QyArray<JOVQyNavMeshHandler*>& handlers = ZORApplication::GetNavMeshHandlers();
+  ASSERT_EQ(handlers.GetCount(), 1u);
+  EXPECT_EQ(handlers[0], app.GetNavMeshHandler());
+  EXPECT_STREQ(handlers[0]->GetName().GetText(), "NAV_CHARACTER_EVENTS");
+  // A second application starts the list again.
+  Make();
+  ASSERT_EQ(handlers.GetCount(), 1u);
+  EXPECT_EQ(handlers[0], application->GetNavMeshHandler());
+  // Going, it takes its handler off the list.
+  application.reset();
+  EXPECT_EQ(handlers.GetCount(), 0u);
+}
+
+TEST_F(ZORApplicationTest, UpdateWaitsForTheKeysToBeReleasedAndSizesTheGui) {
+  TestApplication& app = Started();
+  app.GetInputController()->SetSuppressUntilReleased(true);
+  app.Update();
+  EXPECT_EQ(parts.log.Matching("inputController.ApplySuppressUntilReleased").size(), 1u);
+  EXPECT_FALSE(app.GetInputController()->IsSuppressingUntilReleased());
+  // Without the wait the controller is not asked.
+  parts.log.calls.clear();
+  app.Update();
+  EXPECT_TRUE(parts.log.Matching("inputController.ApplySuppressUntilReleased").empty());
+  if (const QyWindowManager* windows = QyWindowManager::Find()) {
+    EXPECT_EQ(app.GetGui()->GetScreenWidth(), static_cast<std::int32_t>(windows->GetBackBufferWidth()));
+    EXPECT_EQ(app.GetGui()->GetScreenHeight(), static_cast<std::int32_t>(windows->GetBackBufferHeight()));
+  }
+}
+
+TEST_F(ZORApplicationTest, EveryRenderForgetsTheCursorRay) {
+  const ZORCursorPick::Ray stale{QyVector4(1.0f, 2.0f, 3.0f, 1.0f), QyVector4(0.0f, 0.0f, 1.0f, 0.0f)};
+  TestApplication& app = Started();
+  ZORCursorPick::Instance().SetRay(&stale);
+  app.Render();
+  EXPECT_FALSE(ZORCursorPick::Instance().IsRayValid());
+  // A game frame without an engine mouse or window has no ray to pass.
+  InGame();
+  parts.logic->Core().ready = true;
+  ZORCursorPick::Instance().SetRay(&stale);
+  application->Render();
+  ASSERT_EQ(QyInputManager::Find() ? QyInputManager::Find()->GetMouseSlot(0) : nullptr, nullptr);
+  EXPECT_FALSE(ZORCursorPick::Instance().IsRayValid());
+}

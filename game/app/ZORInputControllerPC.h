@@ -40,14 +40,27 @@ class ZORInputControllerPC : public XQController {
   /// The camera manager (not owned); asserts "cameraManager".
   void SetCameraManager(XQCameraManagerForSets* cameraManager);
   XQCameraManagerForSets* GetCameraManager() const { return m_pCameraManager; }
+  /// The wait for the player to let go of the movement and action inputs:
+  /// while the wait is on, those inputs read 0 as long as any of them is
+  /// held; once none is held the wait ends. The inputs come with the key
+  /// bindings, so until then none is held and the wait ends at once.
+  virtual void ApplySuppressUntilReleased() { m_bSuppressUntilReleased = false; }
+  void SetSuppressUntilReleased(bool on) { m_bSuppressUntilReleased = on; }
+  bool IsSuppressingUntilReleased() const { return m_bSuppressUntilReleased; }
   /// Stores the keyboard's bindings.
   virtual void SaveKeyMapping() {}
   /// The mouse controller (owned), or null.
   ZORMouseController* GetMouseController() const { return m_pMouseController.get(); }
 
+ protected:
+  /// A controller with a mouse controller of its own making.
+  explicit ZORInputControllerPC(std::unique_ptr<ZORMouseController> mouseController)
+      : m_pMouseController(std::move(mouseController)) {}
+
  private:
   std::unique_ptr<ZORMouseController> m_pMouseController;
   std::int32_t m_lastKey = kNoKey;
+  bool m_bSuppressUntilReleased = false;
   XQObject* m_pPlayerObject = nullptr;
   XQCameraQy* m_pCamera = nullptr;
   XQCameraManagerForSets* m_pCameraManager = nullptr;

@@ -3,21 +3,46 @@
 
 #include <cstdint>
 
-/// The PC mouse controller: whether it is active (not while disabled) and
-/// the pointer, wheel and buttons of the last frame, which the application
-/// hands to the GUI. Reading the device, the cursor and its pick come with
-/// the input policy. Main thread only.
+#include "gui/GString.h"
+
+class ZORInteractMapBase;
+
+/// The PC mouse controller: whether it is active, the pointer, wheel and
+/// buttons of the last frame, which the application hands to the GUI, and
+/// the cursor's look. The interaction code sets the cursor type each frame;
+/// `UpdateCursor` turns it into the hover icon, the hover overlay and the
+/// image flag, which it sends to the GUI layer "Mouse" on the signals
+/// "ChangeHoverIcon", "ChangeHoverOverlay" and "ChangeImage" when they
+/// change. Reading the device comes with the input controller. Main thread
+/// only.
 class ZORMouseController {
  public:
+  /// The cursor types the interaction code sets.
+  enum CursorType : std::int32_t {
+    CURSOR_MENU = 0,
+    CURSOR_PLAIN = 1,
+    CURSOR_INTERACTABLE = 2,
+    CURSOR_INVENTORY_ITEM = 4,
+    CURSOR_GRAB_CLIMB = 6,
+    CURSOR_HANG_DROP = 7,
+    CURSOR_SHIMMY = 8,
+    CURSOR_SPECIAL_MOVE = 9,
+    CURSOR_MAP_EXIT = 10,
+    CURSOR_MODEL_PART = 11,
+  };
+
   explicit ZORMouseController(std::int32_t mode) : m_mode(mode) {}
   virtual ~ZORMouseController() = default;
   ZORMouseController(const ZORMouseController&) = delete;
   ZORMouseController& operator=(const ZORMouseController&) = delete;
 
-  /// Makes the mouse inactive (the logo movies take no clicks).
+  /// Makes the mouse inactive (the logo movies take no clicks), and active.
   virtual void Disable() { m_bActive = false; }
   virtual void Enable() { m_bActive = true; }
-  bool IsActive() const { return m_bActive; }
+  /// The mouse is enabled and the application's input lock-out has run
+  /// out.
+  bool IsActive() const;
+  bool IsEnabled() const { return m_bActive; }
   std::int32_t GetMode() const { return m_mode; }
 
   /// The pointer's position, the wheel and the three buttons (bits 0..2) of
@@ -33,6 +58,29 @@ class ZORMouseController {
   std::int32_t GetWheel() const { return m_wheel; }
   std::uint32_t GetButtons() const { return m_buttons; }
 
+  /// The cursor type of this frame (`CursorType`).
+  void SetCursorType(std::int32_t type) { m_cursorType = type; }
+  std::int32_t GetCursorType() const { return m_cursorType; }
+  bool IsSpecialMoveCursor() const { return m_cursorType == CURSOR_SPECIAL_MOVE; }
+  /// Nothing is hovered: the cursor type becomes the menu's (0), so the
+  /// next update takes any hover icon away.
+  void ClearHover() { m_cursorType = CURSOR_MENU; }
+
+  /// Brings the cursor's look up to date with the cursor type and what is
+  /// hovered (`hovered`: the current interact map, or null). Nothing while
+  /// the mouse is not active, nor when the type is the last update's and
+  /// is not one whose look follows the hovered thing (2, 3, 4, 11). Only
+  /// what changed is sent: a new hover icon or overlay (by its text), and
+  /// the image flag when it changed or the cursor's image name did.
+  virtual void UpdateCursor(const ZORInteractMapBase* hovered);
+
+  /// What was sent last.
+  const char* GetSentHoverIcon() const { return m_sentHoverIcon.c_str(); }
+  const char* GetSentHoverOverlay() const { return m_sentHoverOverlay.c_str(); }
+  bool GetSentImage() const { return m_sentImage; }
+  /// The name of the image the cursor shows (the hovered thing's).
+  const char* GetCursorImageName() const { return m_cursorImageName.c_str(); }
+
  private:
   std::int32_t m_mode;
   bool m_bActive = true;
@@ -40,4 +88,10 @@ class ZORMouseController {
   std::int32_t m_y = 0;
   std::int32_t m_wheel = 0;
   std::uint32_t m_buttons = 0;
+  std::int32_t m_cursorType = CURSOR_MENU;
+  std::int32_t m_previousCursorType = CURSOR_MENU;
+  Gui::GString<char> m_sentHoverIcon;
+  Gui::GString<char> m_sentHoverOverlay;
+  bool m_sentImage = false;
+  Gui::GString<char> m_cursorImageName;
 };

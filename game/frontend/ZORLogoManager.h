@@ -41,6 +41,11 @@ class ZORLogoManager {
   /// True once the started queue has played to its end.
   virtual bool HasSequenceEnded() const { return m_bStarted && m_current >= m_queue.size(); }
 
+  /// Pauses the playing movie and stops drawing the logos layer
+  /// (`paused`), or resumes both.
+  virtual void SetPaused(bool paused) { m_bPaused = paused; }
+  bool IsPaused() const { return m_bPaused; }
+
   const std::vector<Entry>& GetQueue() const { return m_queue; }
   Gui::Gui* GetGui() const { return m_pGui; }
   ZORLogic* GetLogic() const { return m_pLogic; }
@@ -51,6 +56,7 @@ class ZORLogoManager {
   Gui::Gui* m_pGui;
   ZORLogic* m_pLogic;
   bool m_bSilent = false;
+  bool m_bPaused = false;
   bool m_bStarted = false;
   std::vector<Entry> m_queue;
   std::size_t m_current = 0;

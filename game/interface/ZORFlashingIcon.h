@@ -17,8 +17,12 @@ class ZORFlashingIcon {
 
   /// Advances the icon by `seconds`.
   virtual void Update(float /*seconds*/) {}
+  /// The icon is not drawn while `hidden`.
+  virtual void SetHidden(bool hidden) { m_bHidden = hidden; }
+  bool IsHidden() const { return m_bHidden; }
   Gui::Gui* GetGui() const { return m_pGui; }
 
  private:
   Gui::Gui* m_pGui;
+  bool m_bHidden = false;
 };

@@ -22,6 +22,13 @@ class ZORPDA {
   virtual void UpdateModel(float /*seconds*/) {}
   /// Draws the PDA with the renderer.
   virtual void Render(XQRendererQy* /*renderer*/) {}
+  /// Connects the GUI links of the PDA's root layer.
+  virtual void ConnectLinks() { m_bLinksConnected = true; }
+  /// Hides the PDA (`hidden`) while the game's interface is hidden, or lets
+  /// it show again.
+  virtual void SetHidden(bool hidden) { m_bHidden = hidden; }
+  bool AreLinksConnected() const { return m_bLinksConnected; }
+  bool IsHidden() const { return m_bHidden; }
 
   /// Whether the PDA shows a signal.
   void SetHasSignal(bool hasSignal) { m_hasSignal = hasSignal; }
@@ -29,4 +36,6 @@ class ZORPDA {
 
  private:
   bool m_hasSignal = true;
+  bool m_bLinksConnected = false;
+  bool m_bHidden = false;
 };

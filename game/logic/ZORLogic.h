@@ -8,7 +8,14 @@
 #include "xq/collision/XQCollisionReport.h"
 #include "xq/logic/XQLogicForChaptersForSets.h"
 
+class ZORCityMap;
 class ZORHackingPuzzle;
+class ZORInteractMapBase;
+class ZORInventoryUI;
+class ZORManuscript;
+class ZORPointInteractMap;
+class ZORSpeechLine;
+class ZORSpeechUI;
 class ZORInputControllerPC;
 class ZORLogicCore;
 class ZORPDA;
@@ -65,6 +72,16 @@ class ZORLogic : public XQLogicForChaptersForSets {
   /// The PDA and the hacking puzzle (owned); each asserts its member.
   ZORPDA* GetPDA() const;
   ZORHackingPuzzle* GetHackingPuzzle() const;
+  /// The interface screens the logic owns; each asserts its member. The
+  /// current interact map is the one the control scheme uses ("the point
+  /// interact map" so far).
+  ZORInteractMapBase* GetInteractMap() const;
+  ZORPointInteractMap* GetPointInteractMap() const;
+  ZORSpeechLine* GetSpeechLine() const;
+  ZORInventoryUI* GetInvUI() const;
+  ZORSpeechUI* GetSpeechUI() const;
+  ZORManuscript* GetManuscript() const;
+  ZORCityMap* GetCityMap() const;
   /// The callback of the logic's collision queries (null: none).
   void SetCollisionReportCallback(XQCollisionReportCallback callback) {
     m_collisionReportCallback = callback;
@@ -87,6 +104,13 @@ class ZORLogic : public XQLogicForChaptersForSets {
   bool m_bFirstSubStep = false;
   std::unique_ptr<ZORPDA> m_pPDA;
   std::unique_ptr<ZORHackingPuzzle> m_pHackingPuzzle;
+  std::unique_ptr<ZORPointInteractMap> m_ptrPointInteractMap;
+  ZORInteractMapBase* m_pCurrentInteractMap = nullptr;
+  std::unique_ptr<ZORSpeechLine> m_ptrSpeechLine;
+  std::unique_ptr<ZORInventoryUI> m_ptrInvUI;
+  std::unique_ptr<ZORSpeechUI> m_ptrSpeechUI;
+  std::unique_ptr<ZORManuscript> m_ptrManuscript;
+  std::unique_ptr<ZORCityMap> m_ptrCityMap;
 
  private:
   ZORInputControllerPC* m_pInputController = nullptr;

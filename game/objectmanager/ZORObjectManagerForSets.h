@@ -1,14 +1,22 @@
 #pragma once
 // The game's object manager for sets.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/physics/QyCollisionCallback.h"
 #include "game/characters/ZORRoamPointList.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
+#include "xq/collision/XQCollisionReport.h"
 #include "xq/objectmanager/XQObjectManagerForSets.h"
 
+class QyCollObject_Base;
 class ZORBirdManager;
+
+/// A triangle filter of the collision queries: whether a triangle hit, by
+/// its world normal and its surface flags, goes to the report callback.
+using ZORTriangleFilter = bool (*)(const XQVector3& normal, std::int32_t flags);
 
 /// The game's object manager: the framework's set objects, plus the set's
 /// walking and flight paths, box puzzles, roam points and birds. The game
@@ -38,11 +46,65 @@ class ZORObjectManagerForSets : public XQObjectManagerForSets {
   static std::string WalkPathFile(const std::string& setPath);
   static std::string FlightPathFile(const std::string& setPath);
 
+  /// The collision level specifier of the polygonal level 0, the only one
+  /// the queries take.
+  static constexpr std::uint32_t kPolygonalLevel0 = 0x80000000u;
+  /// The body group bits a query's bodies must all hold.
+  static constexpr std::uint32_t kQueryGroupMask = 0xA0000u;
+  /// The collision meshes' per-triangle table of surface flags.
+  static constexpr std::uint32_t kSurfaceFlagsTable = 9001;
+
+  /// Whether the line from `from` to `to` hits a collision mesh of the set:
+  /// each triangle hit goes to `callback` with `report` (which may stop the
+  /// query); without a callback the first hit answers true. A level
+  /// specifier other than the polygonal level 0 is fatal.
+  virtual bool LineHitsAnything(const XQVector3& from, const XQVector3& to, std::uint32_t levelSpecifier,
+                                XQCollisionReportCallback callback, XQCollisionReport* report);
+
+  /// The engine query every collision query of the game runs: `shape`
+  /// against the rigid bodies holding every bit of `kQueryGroupMask`, each
+  /// triangle hit turned into a world-space triangle of the framework and
+  /// passed through `filter` (none keeps every triangle) to `callback` with
+  /// `report`; `unit` is the collision unit the query is made for (none
+  /// allowed), given to each triangle. The callback's last answer, 0 when
+  /// nothing was hit.
+  int RunQuery(QyCollObject_Base* shape, const void* unit, XQCollisionReportCallback callback,
+               XQCollisionReport* report, ZORTriangleFilter filter);
+
+  /// The engine's collision callback of the queries. On each hit: without a
+  /// report callback it stops the query and answers 1; otherwise it fills
+  /// a triangle (distance, the triangle's index, its surface flags from the
+  /// mesh's table 9001 or 0, the contact point, corners and normal in world
+  /// space through the hit node, the normal normalised when longer than
+  /// 1e-7, the querying unit) and, when the filter keeps it, answers whether
+  /// the callback returned non-zero, which stops the query; a triangle the
+  /// filter drops answers 0. A filter without a report is fatal
+  /// "!!m_report" (the filter stands in front of a report).
+  class ColliCallback : public QyCollisionCallback {
+   public:
+    ColliCallback(const void* unit, XQCollisionReportCallback callback, XQCollisionReport* report,
+                  ZORTriangleFilter filter);
+    void OnHit(QyCollQuery* query, QyCollHit* hit) override;
+    /// The answer to the last hit (0 before any).
+    int GetAnswer() const { return m_answer; }
+
+   private:
+    const void* m_unit;
+    XQCollisionReportCallback m_callback;
+    XQCollisionReport* m_report;
+    ZORTriangleFilter m_filter;
+    int m_answer = 0;
+  };
+
   ZORBoxPuzzleManager& GetBoxPuzzleManager() { return m_boxPuzzleManager; }
   ZORRoamPointList& GetRoamPointList() { return m_roamPointList; }
   ZORBirdManager& GetBirdManager() { return *m_birdManager; }
 
  private:
+  // Reports a level specifier other than the polygonal level 0: true when
+  // the query must not run.
+  static bool RefuseLevel(std::uint32_t levelSpecifier);
+
   ZORBoxPuzzleManager m_boxPuzzleManager;
   ZORRoamPointList m_roamPointList;
   std::unique_ptr<ZORBirdManager> m_birdManager;

@@ -5,11 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/QySgTransformNode.h"
+#include "engine/physics/QyCollHit.h"
+#include "engine/physics/QyCollObject_Mesh.h"
+#include "engine/physics/QyCollObject_Sphere.h"
+#include "engine/physics/QyCollQuery.h"
+#include "engine/physics/QyPhysicsManager.h"
+#include "engine/physics/QySgRigidBodyNode.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/logic/ZORAnimCutsceneLoader.h"
+#include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetLoadingPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
 #include "xq/objectmanager/XQObject.h"
 
 namespace {
@@ -85,6 +94,144 @@ TEST(ZORObjectManagerForSetsTest, RenderObjectsDrawsTwoRangesAndNoSectors) {
   EXPECT_EQ(platform.log, (std::vector<std::string>{"minus", "mid", "high"}));
   for (XQObject* o : std::initializer_list<XQObject*>{&low, &minus, &mid, &high, &top})
     objects.RemoveObject(o);
+}
+
+int Record(XQCollisionTriangle* triangle, XQCollisionReport* report) {
+  report->AddTriangle(*triangle);
+  return 0;
+}
+
+int Stop(XQCollisionTriangle* triangle, XQCollisionReport* report) {
+  report->AddTriangle(*triangle);
+  return 1;
+}
+
+// A unit floor (two triangles facing +y, surface flags 0x40 and 0x80) on a
+// body placed at y = 2 whose node stands at the same place.
+class ZORObjectManagerForSetsQueryTest : public ::testing::Test {
+ protected:
+  ZORObjectManagerForSetsQueryTest() {
+    mesh = LoadCollisionMesh(CollisionMeshBuilder::Grid(1, 1)
+                                 .Channel(ZORObjectManagerForSets::kSurfaceFlagsTable, {0x40, 0x80})
+                                 .Build());
+    auto* body = new QySgRigidBodyNode;
+    bodyHandle = QyNodePtr(body);
+    body->Setup(QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, 0.0f), AsMesh(mesh), 0.0f, 0.5f, 0.5f);
+    node = QyNodePtr(new QySgTransformNode);
+    body->SetAttachedNode(node.Get());
+    QyMatrix44 raised;
+    raised.m[3][1] = 2.0f;
+    *body->GetWorldMatrixForWrite() = raised;
+    *static_cast<QySgTransformNode*>(node.Get())->GetWorldMatrixForWrite() = raised;
+    physics.AddRigidBody(body);
+  }
+  ~ZORObjectManagerForSetsQueryTest() override {
+    physics.RemoveRigidBody(static_cast<QySgRigidBodyNode*>(bodyHandle.Get()));
+    static_cast<QySgRigidBodyNode*>(bodyHandle.Get())->SetAttachedNode(nullptr);
+    bodyHandle = QyNodePtr();
+    physics.Shutdown();
+  }
+
+  QyPhysicsManager physics;
+  QyNodePtr mesh;
+  QyNodePtr bodyHandle;
+  QyNodePtr node;
+  ZORObjectManagerForSets objects;
+  XQCollisionReport report{8};
+};
+
+TEST_F(ZORObjectManagerForSetsQueryTest, ALineReportsWorldTrianglesAndAnswersTheCallbacksLastWord) {
+  const XQVector3 above(0.25f, 5.0f, 0.6f);
+  const XQVector3 below(0.25f, -5.0f, 0.6f);
+  constexpr auto kLevel = ZORObjectManagerForSets::kPolygonalLevel0;
+  EXPECT_FALSE(objects.LineHitsAnything(above, below, kLevel, &Record, &report));
+  ASSERT_EQ(report.GetNumItems(), 1u);
+  const XQCollisionTriangle& hit = *report.GetTriangle(0);
+  EXPECT_FLOAT_EQ(hit.m_distance, 3.0f);
+  EXPECT_FLOAT_EQ(hit.m_point.y, 2.0f);
+  EXPECT_FLOAT_EQ(hit.m_point.x, 0.25f);
+  EXPECT_FLOAT_EQ(hit.m_normal.y, 1.0f);
+  for (const XQVector3& corner : hit.m_vertices) EXPECT_FLOAT_EQ(corner.y, 2.0f);
+  EXPECT_EQ(hit.m_userData.m_flags, hit.m_index == 0 ? 0x40 : 0x80);
+  EXPECT_EQ(hit.m_userData.m_pointer, nullptr);
+  EXPECT_EQ(hit.m_collideeObject, nullptr);
+
+  // A callback that answers non-zero stops the query and makes it true.
+  report.Clear();
+  EXPECT_TRUE(objects.LineHitsAnything(above, below, kLevel, &Stop, &report));
+  EXPECT_EQ(report.GetNumItems(), 1u);
+  // Without a callback the first hit answers; a miss answers false.
+  EXPECT_TRUE(objects.LineHitsAnything(above, below, kLevel, nullptr, nullptr));
+  EXPECT_FALSE(objects.LineHitsAnything(XQVector3(3, 5, 3), XQVector3(3, -5, 3), kLevel, nullptr, nullptr));
+  // A line that stops short of the floor misses it.
+  EXPECT_FALSE(objects.LineHitsAnything(above, XQVector3(0.25f, 2.5f, 0.6f), kLevel, nullptr, nullptr));
+}
+
+TEST_F(ZORObjectManagerForSetsQueryTest, ASphereContactIsPlacedOnceAndTheFilterComesFirst) {
+  // Clear of every edge: one face contact.
+  QyCollObject_Sphere sphere(0.1f, QyVector3(0.25f, 2.05f, 0.6f));
+  int unit = 0;
+  EXPECT_EQ(objects.RunQuery(&sphere, &unit, &Record, &report, nullptr), 0);
+  ASSERT_EQ(report.GetNumItems(), 1u);
+  const XQCollisionTriangle& hit = *report.GetTriangle(0);
+  EXPECT_FLOAT_EQ(hit.m_point.y, 2.0f);  // the foot on the floor, not placed twice
+  EXPECT_FLOAT_EQ(hit.m_point.z, 0.6f);
+  EXPECT_NEAR(hit.m_distance, 0.05f, 1e-6f);
+  EXPECT_EQ(hit.m_userData.m_pointer, &unit);
+
+  // A filter that drops every triangle leaves the report and the answer alone.
+  report.Clear();
+  static std::vector<std::int32_t> seen;
+  seen.clear();
+  auto dropAll = [](const XQVector3&, std::int32_t flags) {
+    seen.push_back(flags);
+    return false;
+  };
+  QyCollObject_Sphere sphereAgain(0.1f, QyVector3(0.25f, 2.05f, 0.6f));
+  EXPECT_EQ(objects.RunQuery(&sphereAgain, nullptr, &Stop, &report, dropAll), 0);
+  EXPECT_EQ(report.GetNumItems(), 0u);
+  EXPECT_FALSE(seen.empty());
+}
+
+TEST_F(ZORObjectManagerForSetsQueryTest, MisuseIsFatal) {
+  QyCollObject_Sphere sphere(0.5f, QyVector3(0.5f, 2.25f, 0.5f));
+  auto keepAll = [](const XQVector3&, std::int32_t) { return true; };
+  EXPECT_EQ(QyFatalTextOf([&] { objects.RunQuery(&sphere, nullptr, &Record, nullptr, keepAll); }),
+            "Assert failure: (!!m_report)");
+  EXPECT_EQ(QyFatalTextOf([&] {
+              objects.LineHitsAnything(XQVector3(0, 5, 0), XQVector3(0, -5, 0), 1u, nullptr, nullptr);
+            }),
+            "Assert failure: (collideeLevelSpecifier==POLYGONAL_COLLISION_LEVEL(0))");
+}
+
+TEST(ZORObjectManagerForSetsColliCallbackTest, NormalsLongerThanTheLimitAreNormalised) {
+  const struct {
+    QyVector3 normal;
+    XQVector3 reported;
+  } cases[] = {
+      {QyVector3(3.0f, 0.0f, 4.0f), XQVector3(0.6f, 0.0f, 0.8f)},
+      {QyVector3(0.0f, 5e-8f, 0.0f), XQVector3(0.0f, 5e-8f, 0.0f)},
+      {QyVector3(0.0f, 0.0f, 0.0f), XQVector3(0.0f, 0.0f, 0.0f)},
+  };
+  for (const auto& c : cases) {
+    QyCollTriangle source;  // no mesh: no surface flags
+    source.m_uiIndex = 7;
+    source.m_vNormal = c.normal;
+    QyCollHit hit;
+    hit.m_pTriangle = &source;
+    XQCollisionReport report(1);
+    ZORObjectManagerForSets::ColliCallback callback(nullptr, &Record, &report, nullptr);
+    QyCollQuery query;
+    callback.OnHit(&query, &hit);
+    EXPECT_EQ(query.m_uiStop, 0u);
+    ASSERT_EQ(report.GetNumItems(), 1u);
+    const XQCollisionTriangle& t = *report.GetTriangle(0);
+    EXPECT_EQ(t.m_index, 7);
+    EXPECT_EQ(t.m_userData.m_flags, 0);
+    EXPECT_FLOAT_EQ(t.m_normal.x, c.reported.x);
+    EXPECT_FLOAT_EQ(t.m_normal.y, c.reported.y);
+    EXPECT_FLOAT_EQ(t.m_normal.z, c.reported.z);
+  }
 }
 
 }  // namespace

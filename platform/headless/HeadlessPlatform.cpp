@@ -4,6 +4,7 @@
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/HeadlessServices.h"
+#include "platform/posix/UserFolders.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
 
@@ -70,6 +71,10 @@ Clipboard& HeadlessPlatform::clipboard() {
 
 DesktopFiles& HeadlessPlatform::desktopFiles() {
   return backend_->desktopFiles;
+}
+std::optional<std::string> HeadlessPlatform::userDataFolder() {
+  if (!userDataFolder_ || !MakeDirectories(*userDataFolder_)) return std::nullopt;
+  return userDataFolder_;
 }
 SettingsStore& HeadlessPlatform::settings() {
   return backend_->settings;

@@ -72,6 +72,10 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   HeadlessSettingsStore& scriptedSettings();
   /// The headless platform plays its keys itself: this platform.
   ScriptedKeys* scriptedKeys() override { return this; }
+  /// The folder a test gives (made when missing); none until then, so
+  /// nothing is written into the user's own folders.
+  std::optional<std::string> userDataFolder() override;
+  void setUserDataFolder(std::optional<std::string> folder) { userDataFolder_ = std::move(folder); }
 
   /// The scripted keyboard, mouse and game controllers.
   HeadlessInputDevices& scriptedInput();
@@ -146,6 +150,7 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
 
  private:
   std::unique_ptr<HeadlessBackend> backend_;
+  std::optional<std::string> userDataFolder_;
 };
 
 }  // namespace platform

@@ -1,14 +1,14 @@
 #include "platform/posix/FileInstanceLocks.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
+
+#include "platform/posix/UserFolders.h"
 
 namespace platform {
 
@@ -35,15 +35,6 @@ bool IsWritableDirectory(const std::string& path) {
          ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
-// Makes each missing component of an absolute path with mode 0700.
-bool MakeDirectories(const std::string& path) {
-  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
-}
-
 // The directory must be ours alone: a real directory (not a link to one),
 // owned by this user, with no access for others.
 bool IsPrivateDirectory(const std::string& path) {
@@ -68,22 +59,9 @@ std::optional<std::string> FileInstanceLocks::LockDirectory(const LockDirectoryE
   if (IsAbsolute(environment.cacheHome)) {
     cache = environment.cacheHome;
   } else {
-    std::string home;
-    if (IsAbsolute(environment.home)) {
-      home = environment.home;
-    } else {
-      // getpwuid_r with a buffer of its own asking; the common case fits the first size.
-      long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-      std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-      struct passwd entry {};
-      struct passwd* result = nullptr;
-      if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result ||
-          !IsAbsolute(result->pw_dir)) {
-        return std::nullopt;
-      }
-      home = result->pw_dir;
-    }
-    cache = home + "/.cache";
+    const std::optional<std::string> home = HomeFolder(environment.home);
+    if (!home) return std::nullopt;
+    cache = *home + "/.cache";
   }
   while (cache.size() > 1 && cache.back() == '/') cache.pop_back();
   const std::string directory = cache + "/calvorn";

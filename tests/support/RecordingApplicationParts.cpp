@@ -120,6 +120,16 @@ void RecordingLogic::BeginRequestedChapter() {
 RecordingObjectManager::~RecordingObjectManager() {
   m_log->Add("objectManager deleted");
 }
+void RecordingObjectManager::Update(float dt, const XQVector3& position) {
+  m_log->Add("objectManager.Update " + Number(dt) + " at " + Number(position.x) + " " + Number(position.y) +
+             " " + Number(position.z));
+  ZORObjectManagerForSets::Update(dt, position);
+}
+
+void RecordingMouseController::UpdateCursor(const ZORInteractMapBase* hovered) {
+  m_log->Add("mouse.UpdateCursor " + std::to_string(GetCursorType()));
+  ZORMouseController::UpdateCursor(hovered);
+}
 
 RecordingGui::~RecordingGui() {
   m_log->Add("gui deleted");
@@ -230,6 +240,10 @@ RecordingInputController::~RecordingInputController() {
 }
 void RecordingInputController::SaveKeyMapping() {
   m_log->Add("inputController.SaveKeyMapping");
+}
+void RecordingInputController::ApplySuppressUntilReleased() {
+  m_log->Add("inputController.ApplySuppressUntilReleased");
+  ZORInputControllerPC::ApplySuppressUntilReleased();
 }
 
 void RecordingRenderer::Update(float seconds) {

@@ -112,6 +112,7 @@ class RecordingObjectManager : public ZORObjectManagerForSets {
  public:
   explicit RecordingObjectManager(ApplicationLog* log) : m_log(log) {}
   ~RecordingObjectManager() override;
+  void Update(float dt, const XQVector3& position) override;
 
  private:
   ApplicationLog* m_log;
@@ -184,11 +185,23 @@ class RecordingLoadingThread : public ZORLoadingThread {
   ApplicationLog* m_log;
 };
 
+/// A mouse controller that records its cursor updates with the cursor type.
+class RecordingMouseController : public ZORMouseController {
+ public:
+  RecordingMouseController(std::int32_t mode, ApplicationLog* log) : ZORMouseController(mode), m_log(log) {}
+  void UpdateCursor(const ZORInteractMapBase* hovered) override;
+
+ private:
+  ApplicationLog* m_log;
+};
+
 class RecordingInputController : public ZORInputControllerPC {
  public:
-  RecordingInputController(std::int32_t mode, ApplicationLog* log) : ZORInputControllerPC(mode), m_log(log) {}
+  RecordingInputController(std::int32_t mode, ApplicationLog* log)
+      : ZORInputControllerPC(std::make_unique<RecordingMouseController>(mode, log)), m_log(log) {}
   ~RecordingInputController() override;
   void SaveKeyMapping() override;
+  void ApplySuppressUntilReleased() override;
 
  private:
   ApplicationLog* m_log;

@@ -11,7 +11,7 @@
 XQModel* RecordingLoaderQy::LoadModel(const char* file, const char* modelName, XQLogicObject* owner,
                                       const void*) {
   loads.push_back(std::string(file) + " " + modelName + " " + (owner ? owner->GetName() : "-") + " " +
-                  GetTexturePath());
+                  GetTextureDirectory());
   return new FakeModel(false);
 }
 

@@ -9,6 +9,12 @@ class XQColour {
   constexpr XQColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
       : r(red), g(green), b(blue), a(alpha) {}
 
+  /// The colour as the engine packs it: alpha in the top byte, then red,
+  /// green and blue.
+  constexpr std::uint32_t ToArgb() const {
+    return (std::uint32_t{a} << 24) | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | std::uint32_t{b};
+  }
+
   std::uint8_t r;
   std::uint8_t g;
   std::uint8_t b;

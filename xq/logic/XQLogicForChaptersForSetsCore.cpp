@@ -94,8 +94,8 @@ void XQLogicForChaptersForSetsCore::ChangeSet(const char* setName) {
   ClampNextFrame();
   if (XQPlatform* platform = XQPlatform::GetPlatform()) {
     if (XQLoaderQy* loader = platform->GetLoader()) {
-      loader->SetModelPath(ConstructPathToModelData(setName));
-      loader->SetTexturePath(ConstructPathToModelTextureData(setName));
+      loader->SetModelDirectory(ConstructPathToModelData(setName).c_str());
+      loader->SetTextureDirectory(ConstructPathToModelTextureData(setName).c_str());
     }
   }
   const std::string baseURL = ConstructURLSetData(baseName.c_str());

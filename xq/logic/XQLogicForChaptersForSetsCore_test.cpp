@@ -73,14 +73,14 @@ TEST_F(XQLogicForChaptersForSetsCoreTest, ChangeSetLoadsAVariantWithItsBaseAndOn
   EXPECT_EQ(core.GetSetName(), "hall__night");
   EXPECT_EQ(core.GetBaseSetName(), "hall");
   EXPECT_TRUE(core.AreModelsPending());
-  EXPECT_EQ(xqPlatform.GetLoader()->GetModelPath(), "models/hall__night");
-  EXPECT_EQ(xqPlatform.GetLoader()->GetTexturePath(), "textures/hall__night");
+  EXPECT_EQ(xqPlatform.GetLoader()->GetModelDirectory(), "models/hall__night");
+  EXPECT_EQ(xqPlatform.GetLoader()->GetTextureDirectory(), "textures/hall__night");
 
   // The current set again: nothing is reloaded.
-  xqPlatform.GetLoader()->SetModelPath("elsewhere");
+  xqPlatform.GetLoader()->SetModelDirectory("elsewhere");
   core.ChangeSet("hall__night");
   EXPECT_EQ(manager.calls.size(), 1u);
-  EXPECT_EQ(xqPlatform.GetLoader()->GetModelPath(), "elsewhere");
+  EXPECT_EQ(xqPlatform.GetLoader()->GetModelDirectory(), "elsewhere");
 
   core.ClearSetState();
   EXPECT_EQ(core.GetSetName(), "");

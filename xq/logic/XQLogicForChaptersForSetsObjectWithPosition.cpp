@@ -125,8 +125,8 @@ void XQLogicForChaptersForSetsObjectWithPosition::LoadModel(const char* loadName
   XQLoaderQy* ptrLoader = XQPlatform::GetPlatform()->GetLoader();
   XQ_ASSERT(ptrLoader);
   if (!ptrLoader) return;
-  ptrLoader->SetTexturePath(textures);
-  ptrLoader->SetModelPath("");
+  ptrLoader->SetTextureDirectory(textures.c_str());
+  ptrLoader->SetModelDirectory("");
   SetModel(ptrLoader->LoadModel(file.c_str(), loadNameModel, GetOwnerLogicObject(), nullptr));
 }
 

@@ -158,7 +158,7 @@ TEST_F(XQLogicForChaptersForSetsObjectTest, LoadModelPrefersTheSectionsFileAndTa
   Lamp().LoadModel("lamp", "anims");
   EXPECT_EQ(w.platform.Loader().loads, (std::vector<std::string>{"section/door.dff door door section/tex",
                                                                  "global/lamp.dff lamp lamp global/tex"}));
-  EXPECT_EQ(w.platform.Loader().GetModelPath(), "");
+  EXPECT_EQ(w.platform.Loader().GetModelDirectory(), "");
   ASSERT_NE(Door().GetModel(), nullptr);
   const XQObjectForSetsRW& door = Graphic(Door());
   EXPECT_EQ(door.GetModel(), Door().GetModel());

@@ -16,11 +16,16 @@ class XQLoaderQy {
   XQLoaderQy(const XQLoaderQy&) = delete;
   XQLoaderQy& operator=(const XQLoaderQy&) = delete;
 
-  /// The folders models and their textures are loaded from.
-  virtual void SetModelPath(const std::string& path) { m_modelPath = path; }
-  virtual void SetTexturePath(const std::string& path) { m_texturePath = path; }
-  const std::string& GetModelPath() const { return m_modelPath; }
-  const std::string& GetTexturePath() const { return m_texturePath; }
+  /// The folders prefixed to every texture name and every model file: the
+  /// text is copied (any length); a null text changes nothing.
+  virtual void SetTextureDirectory(const char* directory) {
+    if (directory) m_textureDirectory = directory;
+  }
+  virtual void SetModelDirectory(const char* directory) {
+    if (directory) m_modelDirectory = directory;
+  }
+  const std::string& GetTextureDirectory() const { return m_textureDirectory; }
+  const std::string& GetModelDirectory() const { return m_modelDirectory; }
 
   /// Loads the model `modelName` from the file, owned by the logic object
   /// (or none); the caller owns the result. Null when it cannot be loaded:
@@ -41,6 +46,6 @@ class XQLoaderQy {
   virtual XQCollisionModel* LoadCollisionModel(const char* file, const char* name);
 
  private:
-  std::string m_modelPath;
-  std::string m_texturePath;
+  std::string m_textureDirectory;
+  std::string m_modelDirectory;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xq/lights/XQLightManagerForSets.h"
 #include "xq/objectmanager/XQObject.h"
 #include "xq/util/XQFatalError.h"
 
@@ -91,4 +92,11 @@ void XQObjectManager::RenderPriorityRange(XQRenderer* renderer, int minPriority,
     object->Render(renderer);
     if (object->m_type < 4 || object->m_type > 6) object->PostRender(renderer);
   }
+}
+
+XQObjectManager::~XQObjectManager() = default;
+
+void XQObjectManager::SetLightManager(std::unique_ptr<XQLightManagerForSets> lightManager) {
+  if (lightManager) lightManager->SetObjectManager(this);
+  m_lightManager = std::move(lightManager);
 }

@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "xq/lights/XQLightManagerForSets.h"
 #include "xq/maths/XQVector3.h"
 
 class XQObject;
@@ -17,7 +19,8 @@ class XQRenderer;
 class XQObjectManager {
  public:
   XQObjectManager() = default;
-  virtual ~XQObjectManager() = default;
+  /// Deletes the light manager after whatever the derived managers unloaded.
+  virtual ~XQObjectManager();
   XQObjectManager(const XQObjectManager&) = delete;
   XQObjectManager& operator=(const XQObjectManager&) = delete;
 
@@ -54,6 +57,13 @@ class XQObjectManager {
   /// The mode whose render states were sent last during `Render`.
   std::int32_t GetCurrentRenderingMode() const { return m_currentRenderingMode; }
 
+  /// Hands this manager to the light manager (`SetObjectManager`) and keeps
+  /// it: the light manager is deleted with this manager, or when another one
+  /// replaces it.
+  void SetLightManager(std::unique_ptr<XQLightManagerForSets> lightManager);
+  /// The light manager, or null.
+  XQLightManagerForSets* GetLightManager() const { return m_lightManager.get(); }
+
   /// The slots (null for an empty one), in order.
   const std::vector<XQObject*>& GetObjects() const { return m_objects; }
 
@@ -68,5 +78,6 @@ class XQObjectManager {
 
  private:
   std::vector<XQObject*> m_objects;
+  std::unique_ptr<XQLightManagerForSets> m_lightManager;
   std::int32_t m_currentRenderingMode = 0;
 };

@@ -105,9 +105,12 @@ void XQObjectManagerForSets::LoadSet(const char* setName, const char* path) {
                  path);
     return;
   }
-  // Every record is checked before anything is bound or built on it.
-  const char* why = XQSetImage::Check(bytes);
-  if (!why) why = XQSetImage::CheckReferences(bytes);
+  // Every record is checked before anything is bound or built on it: the
+  // image is taken aside, and becomes the set's only once the camera-track
+  // file passed too.
+  XQSetImage image;
+  const char* why = image.Load(std::move(bytes));
+  if (!why) why = XQSetImage::CheckReferences(image.Bytes());
   if (why) {
     RefuseSet(setName, path, path, why);
     return;
@@ -142,8 +145,7 @@ void XQObjectManagerForSets::LoadSet(const char* setName, const char* path) {
     UnloadCameraTrack();
   }
 
-  m_setImage.Unload();
-  m_setImage.Load(std::move(bytes));
+  m_setImage = std::move(image);
   m_hasReadSetData = false;
   m_readSetData.clear();
   m_numSectors = m_setImage.Count(XQSetList::Sectors);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/lights/XQLightManagerForSets.h"
 #include "xq/objectmanager/XQObject.h"
 
 namespace {
@@ -121,6 +122,31 @@ TEST(XQObjectManagerTest, RenderDrawsTheRangeLowestFirstWithEachModesStates) {
   EXPECT_EQ(log, (std::vector<std::string>{"update a 0.500000", "update b 0.500000", "update e 0.500000",
                                            "update d 0.500000"}));
   for (XQObject* o : std::initializer_list<XQObject*>{&a, &b, &d, &e}) manager.RemoveObject(o);
+}
+
+class CountedLightManager : public XQLightManagerForSets {
+ public:
+  explicit CountedLightManager(int& deleted) : m_deleted(deleted) {}
+  ~CountedLightManager() override { ++m_deleted; }
+
+ private:
+  int& m_deleted;
+};
+
+TEST(XQObjectManagerTest, TheLightManagerIsHandedThisManagerAndDeletedWithIt) {
+  int deleted = 0;
+  {
+    XQObjectManager objects;
+    auto first = std::make_unique<CountedLightManager>(deleted);
+    XQLightManagerForSets* lights = first.get();
+    objects.SetLightManager(std::move(first));
+    EXPECT_EQ(objects.GetLightManager(), lights);
+    EXPECT_EQ(lights->GetObjectManager(), &objects);
+    objects.SetLightManager(std::make_unique<CountedLightManager>(deleted));
+    EXPECT_EQ(deleted, 1);  // the replaced one
+    EXPECT_EQ(objects.GetLightManager()->GetObjectManager(), &objects);
+  }
+  EXPECT_EQ(deleted, 2);
 }
 
 TEST(XQObjectManagerTest, FindObjectOfTypeCountsInArrayOrder) {

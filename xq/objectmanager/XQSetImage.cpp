@@ -203,7 +203,6 @@ void XQSetImage::Unload() {
   m_cameras.clear();
   m_lights.clear();
   m_lightOrder.clear();
-  m_segments.clear();
   m_paths.clear();
   m_lastCameraVolume = -1;
 }
@@ -309,17 +308,14 @@ void XQSetImage::Decode() {
   }
   m_lightOrder.resize(m_lights.size());
   for (std::size_t i = 0; i < m_lightOrder.size(); ++i) m_lightOrder[i] = static_cast<std::uint32_t>(i);
-  // Every path's segments in one array; the check bounded each run by the
-  // image, so the total is bounded by the image's size.
-  for (const std::uint32_t at : m_offsets[ListIndex(XQSetList::Paths)]) {
-    PathHead head{static_cast<std::uint32_t>(m_segments.size()), u32(at), f32(at + 4)};
-    for (std::size_t k = 0; k < head.count; ++k) {
-      const std::size_t segment = at + 16 + kSegmentSize * k;
-      m_segments.push_back(XQPolylineSegment{
-          XQVector3(f32(segment), f32(segment + 4), f32(segment + 8)),
-          XQVector3(f32(segment + 12), f32(segment + 16), f32(segment + 20)), f32(segment + 24)});
-    }
-    m_paths.push_back(head);
+  // Only the heads of the paths: their segments are decoded on first use.
+  const std::vector<std::uint32_t>& paths = m_offsets[ListIndex(XQSetList::Paths)];
+  m_paths.resize(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    PathHead& head = m_paths[i];
+    head.at = paths[i];
+    head.count = u32(paths[i]);
+    head.totalLength = f32(paths[i] + std::size_t{4});
   }
 }
 
@@ -341,9 +337,21 @@ const XQSetLight* XQSetImage::Light(std::uint32_t i) const {
 
 XQPolyline XQSetImage::Path(std::uint32_t i) const {
   if (i >= m_paths.size()) return XQPolyline{};
-  const PathHead& head = m_paths[i];
-  return BindPolyline(head.totalLength,
-                      std::span<const XQPolylineSegment>(m_segments).subspan(head.first, head.count));
+  PathHead& head = m_paths[i];
+  if (!head.decoded) {
+    // The check bounded the record's 16 + 28 x count bytes by the image.
+    const QyByteReader r(m_bytes);
+    auto f32 = [&](std::size_t at) { return r.ReadF32LE(at).value_or(0.0f); };
+    head.segments.resize(head.count);
+    for (std::size_t k = 0; k < head.count; ++k) {
+      const std::size_t segment = head.at + 16 + kSegmentSize * k;
+      head.segments[k] = XQPolylineSegment{XQVector3(f32(segment), f32(segment + 4), f32(segment + 8)),
+                                           XQVector3(f32(segment + 12), f32(segment + 16), f32(segment + 20)),
+                                           f32(segment + 24)};
+    }
+    head.decoded = true;
+  }
+  return BindPolyline(head.totalLength, head.segments);
 }
 
 std::uint32_t XQSetImage::U32(std::size_t offset) const {

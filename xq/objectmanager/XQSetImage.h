@@ -186,7 +186,11 @@ class XQSetImage {
   const XQSetCamera* Camera(std::uint32_t i) const;
   const XQSetLight* Light(std::uint32_t i) const;
   /// The polyline of path i (its segments live as long as the image); an
-  /// empty polyline for an index outside the list.
+  /// empty polyline for an index outside the list. A path's segments are
+  /// decoded on its first use (the check proved them inside the image), so
+  /// a set with many paths loads without decoding those it never uses; the
+  /// first use of a path writes to the image, so an image whose paths are
+  /// read from more than one thread must have them read once first.
   XQPolyline Path(std::uint32_t i) const;
   /// The order of the lights: entry k is the index of the light the light
   /// manager takes k-th (`XQSet::SortLights` reorders it; in list order
@@ -217,12 +221,13 @@ class XQSetImage {
   std::vector<XQSetCamera> m_cameras;
   std::vector<XQSetLight> m_lights;
   std::vector<std::uint32_t> m_lightOrder;
-  /// The segments of every path, one run per path.
-  std::vector<XQPolylineSegment> m_segments;
+  /// A path record and, once it was asked for, its decoded segments.
   struct PathHead {
-    std::uint32_t first = 0;
+    std::uint32_t at = 0;
     std::uint32_t count = 0;
     float totalLength = 0.0f;
+    bool decoded = false;
+    std::vector<XQPolylineSegment> segments;
   };
-  std::vector<PathHead> m_paths;
+  mutable std::vector<PathHead> m_paths;
 };

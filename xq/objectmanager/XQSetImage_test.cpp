@@ -220,6 +220,24 @@ TEST(XQSetImageTest, DecodesSectorsCamerasLightsAndPaths) {
   EXPECT_EQ(image.Path(1).count, 0u);
 }
 
+// Paths are decoded when first asked for: that must work after the image
+// moved (as a loaded set's does), and a later use answers the same segments.
+TEST(XQSetImageTest, PathsDecodeOnFirstUseAfterAMove) {
+  SetImageBuilder b;
+  b.paths = {{"PATH_a", 0, {0, 0, 0, 3, 4, 0}}, {"PATH_b", 0, {1, 1, 1, 1, 1, 1, 1, 1, 3}}};
+  XQSetImage loaded;
+  ASSERT_EQ(loaded.Load(b.Build()), nullptr);
+  const XQSetImage image = std::move(loaded);
+  const XQPolyline second = image.Path(1);
+  ASSERT_EQ(second.segments.size(), 2u);
+  EXPECT_FLOAT_EQ(second.segments[0].length, 0.0f);
+  EXPECT_FLOAT_EQ(second.segments[1].direction.z, 2.0f);
+  const XQPolyline first = image.Path(0);
+  ASSERT_EQ(first.segments.size(), 1u);
+  EXPECT_FLOAT_EQ(first.segments[0].length, 5.0f);
+  EXPECT_EQ(image.Path(1).segments.data(), second.segments.data());
+}
+
 TEST(XQSetImageTest, MalformedRecordsOfTheBoundListsAreRefused) {
   using Bytes = std::vector<std::uint8_t>;
   const Bytes good = Bindable().Build();

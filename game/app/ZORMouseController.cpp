@@ -1,0 +1,103 @@
+#include "game/app/ZORMouseController.h"
+
+#include <cstring>
+
+#include "game/app/ZORApplication.h"
+#include "game/frontend/ZORManuscript.h"
+#include "game/interface/ZORInteractMapBase.h"
+#include "game/logic/ZORLogic.h"
+#include "gui/Gui.h"
+
+namespace {
+
+// The layer whose cursor control takes the signals.
+constexpr const char* kMouseLayer = "Mouse";
+
+const char* TextOrEmpty(const char* text) {
+  return text ? text : "";
+}
+
+// Sends on one of the mouse layer's signals, when there is a GUI.
+template <typename Message>
+void Send(const char* signalName, Message message) {
+  ZORApplication* application = ZORApplication::Find();
+  if (!application) return;
+  if (Gui::Signal* signal = application->GetGui()->CreateSignal(kMouseLayer, signalName))
+    signal->Emit(message);
+}
+
+}  // namespace
+
+bool ZORMouseController::IsActive() const {
+  const ZORApplication* application = ZORApplication::Find();
+  return m_bActive && (!application || application->GetInputLockCountdown() == 0.0f);
+}
+
+void ZORMouseController::UpdateCursor(const ZORInteractMapBase* hovered) {
+  // 1.
+  if (!IsActive()) return;
+  // 2. A look that follows the hovered thing is worked out every time.
+  const std::int32_t type = m_cursorType;
+  const bool followsHover =
+      type == CURSOR_INTERACTABLE || type == 3 || type == CURSOR_INVENTORY_ITEM || type == CURSOR_MODEL_PART;
+  if (type == m_previousCursorType && !followsHover) return;
+  // 3.
+  const char* hoverIcon = "";
+  const char* hoverOverlay = "";
+  bool image = false;
+  bool imageNameChanged = false;
+  auto takeImageName = [&](const char* name) {
+    if (std::strcmp(m_cursorImageName.c_str(), name) != 0) {
+      m_cursorImageName.Assign(name);
+      imageNameChanged = true;
+    }
+  };
+  switch (type) {
+    case CURSOR_INTERACTABLE:
+      hoverIcon = hovered ? TextOrEmpty(hovered->GetFirstIcon()) : "";
+      image = true;
+      takeImageName(hovered ? hovered->GetCurrentDisplayName() : "");
+      break;
+    case CURSOR_INVENTORY_ITEM:
+      hoverIcon = hovered ? TextOrEmpty(hovered->GetFirstIcon()) : "";
+      image = hovered && hovered->IsUsingInventoryItem();
+      break;
+    case CURSOR_GRAB_CLIMB:
+      hoverIcon = "grab_climb";
+      break;
+    case CURSOR_HANG_DROP:
+      hoverIcon = "hang_drop";
+      break;
+    case CURSOR_SHIMMY:
+      hoverIcon = "shimmy";
+      break;
+    case CURSOR_MAP_EXIT:
+      hoverIcon = "map_exit";
+      hoverOverlay = "map_exit_arrow";
+      break;
+    case CURSOR_MODEL_PART: {
+      image = true;
+      const ZORApplication* application = ZORApplication::Find();
+      const ZORManuscript* manuscript = application ? application->GetLogic()->GetManuscript() : nullptr;
+      if (manuscript && manuscript->HasImageName()) takeImageName(manuscript->GetImageName());
+      break;
+    }
+    default:
+      break;
+  }
+  // 4.
+  if (std::strcmp(m_sentHoverIcon.c_str(), hoverIcon) != 0) {
+    m_sentHoverIcon.Assign(hoverIcon);
+    Send("ChangeHoverIcon", hoverIcon);
+  }
+  if (std::strcmp(m_sentHoverOverlay.c_str(), hoverOverlay) != 0) {
+    m_sentHoverOverlay.Assign(hoverOverlay);
+    Send("ChangeHoverOverlay", hoverOverlay);
+  }
+  if (image != m_sentImage || imageNameChanged) {
+    m_sentImage = image;
+    Send("ChangeImage", static_cast<std::int32_t>(image ? 1 : 0));
+  }
+  // 5.
+  m_previousCursorType = type;
+}

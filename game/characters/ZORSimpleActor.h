@@ -1,0 +1,28 @@
+#pragma once
+// The game's simplest character: a placed object with a head.
+
+#include <cstdint>
+
+#include "xq/maths/XQVector3.h"
+#include "xq/objectmanager/XQObjectForSets.h"
+
+/// A character of the game: a placed object whose model has a look bone,
+/// the bone its head turns by. The application follows the player's head
+/// with the object manager. The animation, staring and moves come with the
+/// characters. Main thread only.
+class ZORSimpleActor : public XQObjectForSets {
+ public:
+  ZORSimpleActor() = default;
+
+  /// The world position of the look bone; false when the actor has no
+  /// model or no look bone. The model's bone positions come with the
+  /// characters, so this answers false until then.
+  virtual bool GetHeadPosition(XQVector3& out) const;
+
+  /// The look bone (-1: none).
+  void SetLookBone(std::int32_t bone) { m_lookBone = bone; }
+  std::int32_t GetLookBone() const { return m_lookBone; }
+
+ private:
+  std::int32_t m_lookBone = -1;
+};

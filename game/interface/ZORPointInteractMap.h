@@ -1,0 +1,23 @@
+#pragma once
+// The interact map of the point-and-click controls.
+
+#include "game/interface/ZORInteractMapBase.h"
+
+/// The point-and-click interact map: the hot spot under the cursor and the
+/// action menu on the layer "INTERACT_Layer". So far it holds whether the
+/// layer's links are connected and whether the layer is hidden with the
+/// game's interface; following the mouse, the menu and the actions come
+/// with the in-game interface. Owned by the game logic. Main thread only.
+class ZORPointInteractMap : public ZORInteractMapBase {
+ public:
+  /// Connects the GUI links of the interaction layer.
+  virtual void ConnectLayer() { m_bLayerConnected = true; }
+  /// The layer is not drawn while `hidden`.
+  virtual void SetLayerHidden(bool hidden) { m_bLayerHidden = hidden; }
+  bool IsLayerConnected() const { return m_bLayerConnected; }
+  bool IsLayerHidden() const { return m_bLayerHidden; }
+
+ private:
+  bool m_bLayerConnected = false;
+  bool m_bLayerHidden = false;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The speech line: subtitles of the spoken lines.
+
+#include "game/interface/ZORInterfaceView.h"
+
+/// The line of subtitles under the game, on its own GUI layer. The lines
+/// and their timing come with the interface. Owned by the game logic. Main
+/// thread only.
+class ZORSpeechLine : public ZORInterfaceView {};
