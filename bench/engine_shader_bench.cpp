@@ -4,11 +4,14 @@
 // `SetRenderStates` with every shadow warm (nothing reaches the device)
 // against the plain comparisons of the same shadowed values. Before timing,
 // each checks that both sides agree: every key finds its own entry, and the
-// warm draw sends nothing.
+// warm draw sends nothing. Last, generating the source of a normal-and-gloss
+// key against converting that source to GLSL (both stages, uncached), the
+// work that follows every generation.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -17,8 +20,10 @@
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyShader.h"
+#include "engine/render/QyShaderGenerators.h"
 #include "engine/render/QyShaderManager.h"
 #include "platform/headless/HeadlessGpuDevice.h"
+#include "platform/shader/ShaderConverter.h"
 
 namespace {
 
@@ -134,6 +139,41 @@ void BM_CompareShadowsPlain(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CompareShadowsPlain);
+
+// --- Generating a normal-and-gloss source -----------------------------------------------------
+
+// Normal, gloss and base stages, two lights, prelighting.
+const QyShaderKey kNormalGloss{{(7u << 1) | (1u << 17) | (1u << 20) | 0x1000u, 0xCD1, 0, 0x1121}};
+
+void BM_GenerateNormalGlossSource(benchmark::State& state) {
+  QyShader shader(kNormalGloss, 0);
+  const char* text = shader.GetSource();
+  BenchCheck(text != nullptr, "the key has a source");
+  BenchCheck(std::strstr(text, "pow(saturate(dot(Normal, H)), power)") != nullptr,
+             "the gloss piece is in it");
+  for (auto _ : state) {
+    shader.GetKeyForWrite() = kNormalGloss;
+    benchmark::DoNotOptimize(shader.GetSource());
+  }
+}
+BENCHMARK(BM_GenerateNormalGlossSource);
+
+void BM_ConvertNormalGlossSource(benchmark::State& state) {
+  QyShader shader(kNormalGloss, 0);
+  const std::string text = shader.GetSource();
+  platform::ShaderConversion conversion;
+  std::string errors;
+  for (auto _ : state) {
+    platform::ShaderConverter::ClearCache();
+    BenchCheck(platform::ShaderConverter::Convert(platform::GpuShaderStage::Vertex, text, "VS_main",
+                                                  conversion, errors),
+               "the vertex stage converts");
+    BenchCheck(platform::ShaderConverter::Convert(platform::GpuShaderStage::Pixel, text, "PS_main",
+                                                  conversion, errors),
+               "the pixel stage converts");
+  }
+}
+BENCHMARK(BM_ConvertNormalGlossSource)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

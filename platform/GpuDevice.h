@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -200,6 +201,42 @@ struct GpuPicture {
 
 using GpuHandle = std::uint32_t;
 
+// --- Generated shaders -------------------------------------------------------
+
+/// Element types of a vertex declaration (the device numbering).
+enum : std::uint8_t {
+  GPU_DECLTYPE_FLOAT2 = 1,
+  GPU_DECLTYPE_FLOAT3 = 2,
+  GPU_DECLTYPE_FLOAT4 = 3,
+  /// Packed ARGB, four bytes read as 0..1.
+  GPU_DECLTYPE_COLOR = 4,
+};
+
+/// Element usages of a vertex declaration (the device numbering).
+enum : std::uint8_t {
+  GPU_DECLUSAGE_POSITION = 0,
+  GPU_DECLUSAGE_BLENDWEIGHT = 1,
+  GPU_DECLUSAGE_BLENDINDICES = 2,
+  GPU_DECLUSAGE_NORMAL = 3,
+  GPU_DECLUSAGE_TEXCOORD = 5,
+  GPU_DECLUSAGE_COLOR = 10,
+};
+
+/// One element of a vertex declaration: where an input of the vertex
+/// program is read from.
+struct GpuVertexElement {
+  std::uint16_t stream = 0;
+  std::uint16_t offset = 0;
+  std::uint8_t type = GPU_DECLTYPE_FLOAT3;
+  std::uint8_t method = 0;
+  std::uint8_t usage = GPU_DECLUSAGE_POSITION;
+  std::uint8_t usageIndex = 0;
+  bool operator==(const GpuVertexElement&) const = default;
+};
+
+/// The two programmable stages.
+enum class GpuShaderStage : std::uint32_t { Vertex, Pixel };
+
 /// Render-state numbers the engine sets (the device numbering).
 enum : std::uint32_t {
   GPU_RS_ZENABLE = 7,
@@ -318,6 +355,21 @@ class GpuDevice {
   virtual void SetVertexShader(GpuHandle shader) = 0;
   virtual void SetPixelShader(GpuHandle shader) = 0;
   virtual void SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) = 0;
+
+  // --- Generated shaders ------------------------------------------------------
+
+  /// Makes a vertex declaration of `count` elements (none to 16); 0 when
+  /// the elements are refused.
+  virtual GpuHandle CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) = 0;
+  virtual void ReleaseVertexDeclaration(GpuHandle declaration) = 0;
+  /// The shader-model label the device prefers for `stage` ("vs_3_0").
+  virtual const char* PreferredShaderProfile(GpuShaderStage stage) const = 0;
+  /// Compiles HLSL text (Direct3D 9 style) with `entryPoint` for `stage`
+  /// under the shader-model label `profile` and makes the shader; 0 with
+  /// the compiler's messages in `errors` when it fails.
+  virtual GpuHandle CreateShader(GpuShaderStage stage, const char* text, const char* entryPoint,
+                                 const char* profile, std::string& errors) = 0;
+  virtual void ReleaseShader(GpuHandle shader) = 0;
 
   // --- Buffers --------------------------------------------------------------
 

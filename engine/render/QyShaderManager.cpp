@@ -74,6 +74,7 @@ void QyShaderManager::Init() {
 
 void QyShaderManager::ReleaseAll() {
   m_pCurrent = nullptr;
+  for (std::uint32_t i = 0; i < SLOTS; ++i) m_pSlots[i] = Slot{};
   for (auto& bucket : m_aBuckets) bucket.clear();
   m_pNoBucket.reset();
 }
@@ -100,8 +101,17 @@ std::size_t QyShaderManager::Search(const std::vector<Entry>& bucket, const QySh
                                   bucket.begin());
 }
 
+std::uint32_t QyShaderManager::SlotOf(const QyShaderKey& key) {
+  const std::uint32_t* w = key.m_auiWords;
+  const std::uint64_t h = ((std::uint64_t{w[0]} << 32 | w[1]) * 0x9E3779B97F4A7C15ull) ^
+                          ((std::uint64_t{w[3]} << 32 | w[2]) * 0xC2B2AE3D27D4EB4Full);
+  return static_cast<std::uint32_t>((h ^ (h >> 29)) >> 54);
+}
+
 QyShader* QyShaderManager::GetShader(const QyDeferredSection* section, const QyShaderKey& key,
                                      QyDefMaterialNode* material) {
+  Slot& slot = m_pSlots[SlotOf(key)];
+  if (slot.shader && slot.key == key) return slot.shader;
   const std::uint32_t bucketIndex = key.m_auiWords[0] & kBucketMask;
   if (bucketIndex >= BUCKETS) {
     // A generator index past 10 (set through an attribute) names no bucket
@@ -111,7 +121,10 @@ QyShader* QyShaderManager::GetShader(const QyDeferredSection* section, const QyS
   }
   std::vector<Entry>& bucket = m_aBuckets[bucketIndex];
   const std::size_t at = Search(bucket, key);
-  if (at < bucket.size() && bucket[at].key == key) return bucket[at].shader.get();
+  if (at < bucket.size() && bucket[at].key == key) {
+    slot = Slot{key, bucket[at].shader.get()};
+    return slot.shader;
+  }
   auto shader = std::make_unique<QyShader>(key, m_uiBuilt);
   shader->SetBuilt(static_cast<std::uint32_t>(shader->Build(section, material)));
   // A generator may have reduced the key's light counts while generating.
@@ -123,6 +136,7 @@ QyShader* QyShaderManager::GetShader(const QyDeferredSection* section, const QyS
   ++m_uiBuilt;
   QyShader* made = shader.get();
   bucket.insert(bucket.begin() + static_cast<std::ptrdiff_t>(at), Entry{key, std::move(shader)});
+  slot = Slot{key, made};
   return made;
 }
 

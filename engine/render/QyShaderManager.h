@@ -18,8 +18,11 @@ class QyShader;
 /// The cache has 22 buckets, one per value of key word 0 bits 0-11
 /// (generator index x 2 + list bit); each bucket keeps its shaders with
 /// their keys sorted by key word 0, largest first, and among equal word 0 by
-/// words 3, 2 and 1, and is searched by bisection on the whole key. Shaders live
-/// until `ReleaseAll`. Main thread only.
+/// words 3, 2 and 1, and is searched by bisection on the whole key. In front
+/// of the buckets a direct-mapped table of 1024 slots, indexed by a hash of
+/// the whole key, remembers the shader last found for each slot, so that a
+/// repeated lookup costs one hash and one key compare. Shaders live until
+/// `ReleaseAll`. Main thread only.
 class QyShaderManager {
  public:
   static constexpr std::uint32_t BUCKETS = 22;
@@ -75,6 +78,12 @@ class QyShaderManager {
     QyShaderKey key;
     std::unique_ptr<QyShader> shader;
   };
+  struct Slot {
+    QyShaderKey key;
+    QyShader* shader = nullptr;
+  };
+  static constexpr std::uint32_t SLOTS = 1024;
+  static std::uint32_t SlotOf(const QyShaderKey& key);
   // Index of the first entry of `bucket` not ordered before `key`.
   static std::size_t Search(const std::vector<Entry>& bucket, const QyShaderKey& key);
 
@@ -85,5 +94,6 @@ class QyShaderManager {
   std::uint32_t m_uiWarmUpOff = 0;
   std::vector<Entry> m_aBuckets[BUCKETS];
   std::unique_ptr<QyShader> m_pNoBucket;
+  std::unique_ptr<Slot[]> m_pSlots = std::make_unique<Slot[]>(SLOTS);
   QyShader* m_pCurrent = nullptr;
 };

@@ -34,6 +34,25 @@ TEST(QyShaderManagerTest, KeysDifferingInOneWordShareABucketAndAreBothFound) {
   EXPECT_EQ(d->GetKey(), Key(6 | (2u << 17), 1, 0, 0x1011));
 }
 
+TEST(QyShaderManagerTest, RepeatedLookupsOfManyKeysFindTheirOwnShaders) {
+  // The 251 warm-up keys share the lookup slots in front of the buckets:
+  // keys of one slot take turns and every answer is still the key's own.
+  QyShaderManager shaders;
+  for (std::uint32_t i = 0; i < QyShaderManager::WARM_UP_KEYS; ++i) shaders.WarmUpOne();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t i = 0; i < QyShaderManager::WARM_UP_KEYS; ++i) {
+      const QyShaderKey& key =
+          QyShaderManager::GetWarmUpKey(pass == 0 ? i : QyShaderManager::WARM_UP_KEYS - 1 - i);
+      EXPECT_EQ(shaders.GetShader(nullptr, key, nullptr)->GetKey(), key);
+    }
+  }
+  EXPECT_EQ(shaders.GetBuiltCount(), QyShaderManager::WARM_UP_KEYS);
+  shaders.ReleaseAll();
+  shaders.GetShader(nullptr, QyShaderManager::GetWarmUpKey(3), nullptr);
+  EXPECT_EQ(shaders.GetBuiltCount(), QyShaderManager::WARM_UP_KEYS + 1)
+      << "released shaders are not found again";
+}
+
 TEST(QyShaderManagerTest, KeysPastTheBucketsShareOneShaderAndStoreNothing) {
   QyShaderManager shaders;
   // Generator 11 set through an attribute, past the loader's clamp.

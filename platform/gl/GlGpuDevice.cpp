@@ -551,6 +551,10 @@ void GlGpuDevice::ReleaseAll() {
   ReleaseBackBuffer();
   drawProgram_.Release();
   presentProgram_.Release();
+  generated_.Release();
+  declaration_ = 0;
+  vertexShader_ = 0;
+  pixelShader_ = 0;
   for (Stream& stream : streams_) stream = Stream{};
   for (GpuHandle& texture : stageTextures_) texture = 0;
 }
@@ -896,6 +900,10 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
                             positions->second->shadow.size())
     return GpuResult::Failed;
   if (count == 0) return GpuResult::Ok;
+  if (generated_.HasShader(vertexShader_, GpuShaderStage::Vertex) &&
+      generated_.HasShader(pixelShader_, GpuShaderStage::Pixel)) {
+    return DrawGenerated(mode, count, baseVertex, minIndex, vertexCount, startIndex);
+  }
   glUseProgram(drawProgram_.Name());
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, positions->second->name);
@@ -1220,6 +1228,114 @@ void GlGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
 
 void GlGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
   if (context_) context_->PlaceWindow(x, y, width, height);
+}
+
+// --- Generated shaders ---------------------------------------------------------
+
+GpuHandle GlGpuDevice::CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) {
+  if (!context_) return 0;
+  const GpuHandle handle = nextHandle_;
+  if (!generated_.AddDeclaration(handle, elements, count)) return 0;
+  ++nextHandle_;
+  return handle;
+}
+
+void GlGpuDevice::ReleaseVertexDeclaration(GpuHandle declaration) {
+  generated_.RemoveDeclaration(declaration);
+  if (declaration_ == declaration) declaration_ = 0;
+}
+
+const char* GlGpuDevice::PreferredShaderProfile(GpuShaderStage stage) const {
+  return stage == GpuShaderStage::Vertex ? "vs_3_0" : "ps_3_0";
+}
+
+GpuHandle GlGpuDevice::CreateShader(GpuShaderStage stage, const char* text, const char* entryPoint,
+                                    const char* /*profile*/, std::string& errors) {
+  if (!context_) return 0;
+  const GpuHandle handle = nextHandle_;
+  if (!generated_.AddShader(handle, stage, text, entryPoint, errors)) return 0;
+  ++nextHandle_;
+  return handle;
+}
+
+void GlGpuDevice::ReleaseShader(GpuHandle shader) {
+  if (!context_) return;
+  generated_.RemoveShader(shader);
+  if (vertexShader_ == shader) vertexShader_ = 0;
+  if (pixelShader_ == shader) pixelShader_ = 0;
+}
+
+GpuResult GlGpuDevice::DrawGenerated(std::uint32_t mode, std::uint64_t count, std::int32_t baseVertex,
+                                     std::uint32_t minIndex, std::uint32_t vertexCount,
+                                     std::uint32_t startIndex) {
+  const std::vector<GpuVertexElement>* declaration = generated_.Declaration(declaration_);
+  std::string error;
+  const GlLinkedProgram* program = generated_.Program(vertexShader_, pixelShader_, error);
+  if (!declaration || !program) return GpuResult::Failed;
+  // Every input must find its element inside its stream's buffer; a range
+  // past a buffer is refused rather than read.
+  const std::uint64_t vertices = static_cast<std::uint64_t>(baseVertex) + minIndex + vertexCount;
+  static constexpr std::uint32_t kSizes[] = {4, 8, 12, 16, 4};
+  for (const ShaderAttribute& attribute : program->attributes) {
+    for (const GpuVertexElement& element : *declaration) {
+      if (element.usage != attribute.usage || element.usageIndex != attribute.usageIndex) continue;
+      const Stream& stream = streams_[element.stream & 15u];
+      auto buffer = buffers_.find(stream.buffer);
+      const std::uint32_t size = element.type <= GPU_DECLTYPE_COLOR ? kSizes[element.type] : 16;
+      const std::uint64_t start = static_cast<std::uint64_t>(stream.offset) + element.offset;
+      if (buffer != buffers_.end() && stream.stride != 0 && vertices > 0 &&
+          (vertices - 1) * stream.stride + start + size > buffer->second->shadow.size()) {
+        return GpuResult::Failed;
+      }
+      break;
+    }
+  }
+  glUseProgram(program->name);
+  glBindVertexArray(vao_);
+  for (const ShaderAttribute& attribute : program->attributes) {
+    const GpuVertexElement* element = nullptr;
+    for (const GpuVertexElement& candidate : *declaration) {
+      if (candidate.usage == attribute.usage && candidate.usageIndex == attribute.usageIndex) {
+        element = &candidate;
+        break;
+      }
+    }
+    const GLuint location = attribute.location;
+    const Stream* stream = element ? &streams_[element->stream & 15u] : nullptr;
+    auto buffer = stream ? buffers_.find(stream->buffer) : buffers_.end();
+    if (!element || buffer == buffers_.end() || stream->stride == 0) {
+      // An input the declaration does not feed reads (0, 0, 0, 1).
+      glDisableVertexAttribArray(location);
+      glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+      continue;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->second->name);
+    glEnableVertexAttribArray(location);
+    const std::uint64_t start = static_cast<std::uint64_t>(stream->offset) + element->offset;
+    const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(start));
+    if (element->type == GPU_DECLTYPE_COLOR) {
+      // Packed ARGB, stored blue first: GL reads it as BGRA.
+      glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                            static_cast<GLsizei>(stream->stride), offset);
+    } else {
+      const GLint components = element->type <= GPU_DECLTYPE_FLOAT4 ? element->type + 1 : 4;
+      glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stream->stride),
+                            offset);
+    }
+  }
+  generated_.UploadConstants(vsConstants_, psConstants_);
+  const float halfPixel[2] = {viewport_.width ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
+                              viewport_.height ? -1.0f / static_cast<float>(viewport_.height) : 0.0f};
+  glUniform2fv(program->halfPixel, 1, halfPixel);
+  glUniform3i(program->alphaTest, alphaTest_[0] != 0 ? 1 : 0, static_cast<GLint>(alphaTest_[1]),
+              static_cast<GLint>(alphaTest_[2] & 0xFFu));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_.find(indices_)->second->name);
+  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
+                           baseVertex);
+  for (const ShaderAttribute& attribute : program->attributes) glDisableVertexAttribArray(attribute.location);
+  glUseProgram(0);
+  return GpuResult::Ok;
 }
 
 }  // namespace platform

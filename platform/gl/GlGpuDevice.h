@@ -8,6 +8,7 @@
 
 #include "platform/GpuDevice.h"
 #include "platform/gl/GlContext.h"
+#include "platform/gl/GlGeneratedShaders.h"
 #include "platform/gl/GlProgram.h"
 
 namespace platform {
@@ -31,7 +32,9 @@ namespace platform {
 /// setting: positions (stream 0, three floats) through the row-vector
 /// world-view-projection matrix in vertex registers c0-c3, the first stream
 /// of stride 4 as packed colours (else white), the first stream of stride 8
-/// as texture coordinates modulating the texture of stage 0.
+/// as texture coordinates modulating the texture of stage 0. A draw with a
+/// vertex and a pixel shader made by `CreateShader` bound uses their
+/// program instead (see GlGeneratedShaders).
 /// Guarded by the device lock; the context is current on the thread that
 /// holds it.
 class GlGpuDevice final : public GpuDevice {
@@ -71,6 +74,12 @@ class GlGpuDevice final : public GpuDevice {
   void SetVertexShader(GpuHandle shader) override { vertexShader_ = shader; }
   void SetPixelShader(GpuHandle shader) override { pixelShader_ = shader; }
   void SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) override;
+  GpuHandle CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) override;
+  void ReleaseVertexDeclaration(GpuHandle declaration) override;
+  const char* PreferredShaderProfile(GpuShaderStage stage) const override;
+  GpuHandle CreateShader(GpuShaderStage stage, const char* text, const char* entryPoint, const char* profile,
+                         std::string& errors) override;
+  void ReleaseShader(GpuHandle shader) override;
   GpuHandle CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) override;
   GpuHandle CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) override;
   void* LockBuffer(GpuHandle buffer, std::uint32_t offset, std::uint32_t size, std::uint32_t flags) override;
@@ -186,6 +195,13 @@ class GlGpuDevice final : public GpuDevice {
   std::uint32_t presentFramebuffer_ = 0;
   std::uint32_t presentTexture_ = 0;
   std::int32_t maxSamples_ = 0;
+
+  // Generated shaders: a draw with a vertex and a pixel shader of the
+  // device bound uses their program; vertex input i comes from declaration
+  // element i, matched by semantic.
+  GlGeneratedShaders generated_;
+  GpuResult DrawGenerated(std::uint32_t mode, std::uint64_t count, std::int32_t baseVertex,
+                          std::uint32_t minIndex, std::uint32_t vertexCount, std::uint32_t startIndex);
 };
 
 /// Decodes one DXT1/DXT3/DXT5 level into BGRA texels (top-to-bottom rows);

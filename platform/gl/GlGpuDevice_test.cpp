@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/SdlPlatform.h"
@@ -566,6 +567,89 @@ TEST_F(GlGpuDeviceTest, FrontFacesWindClockwiseOnTheScreenInEveryTarget) {
   device_->SetRenderState(GPU_RS_CULLMODE, 1);
   ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
   device_->ReleaseTexture(target);
+}
+
+// A program of the engine's shader style: one register file, positions
+// through the row-vector matrix in c0-c3, the texture of sampler 0 times the
+// vertex colour times a pixel register.
+constexpr const char* kHlslQuad = R"(
+float4 Qc[256] : register(c0);
+sampler2D Texture0 : register(s0);
+struct VS_INPUT { float4 Position : POSITION0; float4 Colour : COLOR0; float2 UV : TEXCOORD0; };
+struct VS_OUTPUT { float4 Position : POSITION; float4 Colour : COLOR0; float2 UV : TEXCOORD0; };
+VS_OUTPUT VS_main(VS_INPUT In) {
+  VS_OUTPUT Out;
+  float4x4 wvp = transpose(float4x4(Qc[0], Qc[1], Qc[2], Qc[3]));
+  Out.Position = mul(float4(In.Position.xyz, 1.0f), wvp);
+  Out.Colour = In.Colour * 2.0f;
+  Out.UV = In.UV;
+  return Out;
+}
+struct PS_INPUT { float2 UV : TEXCOORD0; float4 Colour : COLOR0; };
+float4 PS_main(PS_INPUT In) : COLOR0 { return tex2D(Texture0, In.UV) * In.Colour * Qc[2]; }
+)";
+
+TEST_F(GlGpuDeviceTest, GeneratedShadersDrawTexelExactThroughTheirDeclaration) {
+  std::string errors;
+  const GpuHandle vs = device_->CreateShader(GpuShaderStage::Vertex, kHlslQuad, "VS_main", "vs_3_0", errors);
+  const GpuHandle ps = device_->CreateShader(GpuShaderStage::Pixel, kHlslQuad, "PS_main", "ps_3_0", errors);
+  ASSERT_NE(vs, 0u) << errors;
+  ASSERT_NE(ps, 0u) << errors;
+  EXPECT_EQ(device_->CreateShader(GpuShaderStage::Pixel, kHlslQuad, "NoSuchEntry", "ps_3_0", errors), 0u);
+  EXPECT_FALSE(errors.empty());
+  // Element i reads stream i: colours in stream 1, coordinates in stream 2.
+  const GpuVertexElement elements[] = {{0, 0, GPU_DECLTYPE_FLOAT3, 0, GPU_DECLUSAGE_POSITION, 0},
+                                       {1, 0, GPU_DECLTYPE_COLOR, 0, GPU_DECLUSAGE_COLOR, 0},
+                                       {2, 0, GPU_DECLTYPE_FLOAT2, 0, GPU_DECLUSAGE_TEXCOORD, 0}};
+  const GpuHandle declaration = device_->CreateVertexDeclaration(elements, 3);
+  ASSERT_NE(declaration, 0u);
+  EXPECT_EQ(device_->CreateVertexDeclaration(elements, 17), 0u);
+
+  const GpuHandle texture =
+      device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
+  for (std::uint32_t y = 0; y < 4; ++y) {
+    for (std::uint32_t x = 0; x < 4; ++x) {
+      const std::uint32_t texel = 0xFF000000u | (x * 64u) << 16 | (y * 64u) << 8 | 0xFFu;
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &texel, 4);
+    }
+  }
+  device_->UnlockTexture(texture, 0, 0);
+  // Vertex colour 128 doubled is 1; the pixel register halves blue.
+  GlDrawFixture quad(*device_, PixelExactQuad(4, 4), 0xFF808080u, kQuadIndices, kQuadUv);
+  const float tint[4] = {1.0f, 1.0f, 0.5f, 1.0f};
+  device_->SetPixelShaderConstantF(2, tint, 1);
+  device_->SetStreamSource(0, quad.positions, 0, 16);
+  device_->SetStreamSource(1, quad.colours, 0, 4);
+  device_->SetStreamSource(2, quad.texcoords, 0, 8);
+  device_->SetTexture(0, texture);
+  device_->SetVertexDeclaration(declaration);
+  device_->SetVertexShader(vs);
+  device_->SetPixelShader(ps);
+  device_->SetViewport({20, 10, 4, 4, 0.0f, 1.0f});
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  for (std::uint32_t y = 0; y < 4; ++y) {
+    for (std::uint32_t x = 0; x < 4; ++x) {
+      const std::uint8_t* pixel = Pixel(picture, 20 + x, 10 + y);
+      EXPECT_NEAR(pixel[2], x * 64, 2) << x << "," << y;
+      EXPECT_NEAR(pixel[1], y * 64, 2) << x << "," << y;
+      EXPECT_NEAR(pixel[0], 128, 2) << x << "," << y;
+    }
+  }
+  // A stream too short for the vertices is refused, not read.
+  device_->SetStreamSource(2, quad.texcoords, 8, 8);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Failed);
+  device_->SetVertexShader(0);
+  device_->SetPixelShader(0);
+  device_->ReleaseShader(vs);
+  device_->ReleaseShader(ps);
+  device_->ReleaseVertexDeclaration(declaration);
+  device_->SetTexture(0, 0);
+  device_->ReleaseTexture(texture);
 }
 
 }  // namespace

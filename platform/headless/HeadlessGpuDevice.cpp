@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/shader/ShaderConverter.h"
+
 namespace platform {
 
 namespace {
@@ -165,6 +167,10 @@ void HeadlessGpuDevice::Destroy() {
   textureStore_.clear();
   depthSurfaces_.clear();
   fences_.clear();
+  declarations_.clear();
+  shaders_.clear();
+  vertexShader_ = 0;
+  pixelShader_ = 0;
   backBuffer_.clear();
   target_ = 0;
   depthStencil_ = 0;
@@ -280,10 +286,82 @@ void HeadlessGpuDevice::SetVertexDeclaration(GpuHandle declaration) {
 
 void HeadlessGpuDevice::SetVertexShader(GpuHandle shader) {
   Log(Join("SetVertexShader", {shader}));
+  vertexShader_ = shader;
 }
 
 void HeadlessGpuDevice::SetPixelShader(GpuHandle shader) {
   Log(Join("SetPixelShader", {shader}));
+  pixelShader_ = shader;
+}
+
+// --- Generated shaders ---------------------------------------------------------
+
+void HeadlessGpuDevice::FailShaderCompiles(const std::string& name) {
+  if (name.empty()) {
+    failingShaderNames_.clear();
+  } else {
+    failingShaderNames_.push_back(name);
+  }
+}
+
+const std::vector<GpuVertexElement>* HeadlessGpuDevice::declaration(GpuHandle declaration) const {
+  auto it = declarations_.find(declaration);
+  return it == declarations_.end() ? nullptr : &it->second;
+}
+
+const std::string* HeadlessGpuDevice::shaderGlsl(GpuHandle shader) const {
+  auto it = shaders_.find(shader);
+  return it == shaders_.end() ? nullptr : &it->second;
+}
+
+GpuHandle HeadlessGpuDevice::CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) {
+  Log(Join("CreateVertexDeclaration", {count}));
+  if (!created_ || (!elements && count != 0) || count > 16) return 0;
+  const GpuHandle handle = nextHandle_++;
+  declarations_[handle].assign(elements, elements + count);
+  return handle;
+}
+
+void HeadlessGpuDevice::ReleaseVertexDeclaration(GpuHandle declaration) {
+  Log(Join("ReleaseVertexDeclaration", {declaration}));
+  declarations_.erase(declaration);
+}
+
+const char* HeadlessGpuDevice::PreferredShaderProfile(GpuShaderStage stage) const {
+  const std::uint32_t model =
+      stage == GpuShaderStage::Vertex ? caps_.vertexShaderModel : caps_.pixelShaderModel;
+  static const char* const kVertex[] = {"vs_1_1", "vs_1_1", "vs_2_0", "vs_3_0"};
+  static const char* const kPixel[] = {"ps_1_1", "ps_1_1", "ps_2_0", "ps_3_0"};
+  const std::uint32_t row = model > 3 ? 3 : model;
+  return stage == GpuShaderStage::Vertex ? kVertex[row] : kPixel[row];
+}
+
+GpuHandle HeadlessGpuDevice::CreateShader(GpuShaderStage stage, const char* text, const char* entryPoint,
+                                          const char* profile, std::string& errors) {
+  const std::string entry = entryPoint ? entryPoint : "";
+  const std::string label = profile ? profile : "";
+  Log("CreateShader(" + entry + "," + label + ")");
+  if (!created_ || !text) return 0;
+  for (const std::string& name : failingShaderNames_) {
+    if (name == entry || name == label) {
+      errors = "injected failure of " + name;
+      return 0;
+    }
+  }
+  std::string glsl;
+  if (convertShaders_) {
+    ShaderConversion conversion;
+    if (!ShaderConverter::Convert(stage, text, entry.c_str(), conversion, errors)) return 0;
+    glsl = std::move(conversion.glsl);
+  }
+  const GpuHandle handle = nextHandle_++;
+  shaders_[handle] = std::move(glsl);
+  return handle;
+}
+
+void HeadlessGpuDevice::ReleaseShader(GpuHandle shader) {
+  Log(Join("ReleaseShader", {shader}));
+  shaders_.erase(shader);
 }
 
 void HeadlessGpuDevice::SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) {

@@ -56,6 +56,11 @@ class HeadlessGpuDevice final : public GpuDevice {
   /// The device is lost: presents and the cooperative test report it until a
   /// reset succeeds.
   void LoseDevice() { lost_ = true; }
+  /// Shader compiles whose entry point or profile equals `name` fail (an
+  /// empty name clears the list).
+  void FailShaderCompiles(const std::string& name);
+  /// Whether compiles also convert the text to GLSL (on by default).
+  void SetConvertShaders(bool convert) { convertShaders_ = convert; }
 
   // --- What the device holds --------------------------------------------
 
@@ -75,6 +80,14 @@ class HeadlessGpuDevice final : public GpuDevice {
   std::uint32_t backBufferPixel(std::uint32_t x, std::uint32_t y) const;
   /// Fills the back buffer with one colour (packed ARGB).
   void FillBackBuffer(std::uint32_t argb);
+  /// A live declaration's elements, or null.
+  const std::vector<GpuVertexElement>* declaration(GpuHandle declaration) const;
+  /// A live shader's GLSL (empty when compiles do not convert), or null.
+  const std::string* shaderGlsl(GpuHandle shader) const;
+  std::size_t liveShaders() const { return shaders_.size(); }
+  std::size_t liveDeclarations() const { return declarations_.size(); }
+  GpuHandle vertexShader() const { return vertexShader_; }
+  GpuHandle pixelShader() const { return pixelShader_; }
 
   // --- GpuDevice ----------------------------------------------------------
 
@@ -107,6 +120,12 @@ class HeadlessGpuDevice final : public GpuDevice {
   void SetVertexShader(GpuHandle shader) override;
   void SetPixelShader(GpuHandle shader) override;
   void SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) override;
+  GpuHandle CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) override;
+  void ReleaseVertexDeclaration(GpuHandle declaration) override;
+  const char* PreferredShaderProfile(GpuShaderStage stage) const override;
+  GpuHandle CreateShader(GpuShaderStage stage, const char* text, const char* entryPoint, const char* profile,
+                         std::string& errors) override;
+  void ReleaseShader(GpuHandle shader) override;
   GpuHandle CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) override;
   GpuHandle CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) override;
   void* LockBuffer(GpuHandle buffer, std::uint32_t offset, std::uint32_t size, std::uint32_t flags) override;
@@ -190,6 +209,13 @@ class HeadlessGpuDevice final : public GpuDevice {
   std::map<GpuHandle, bool> depthSurfaces_;
   std::map<GpuHandle, bool> fences_;
   GpuHandle nextHandle_ = 2;
+  // Generated shaders.
+  std::map<GpuHandle, std::vector<GpuVertexElement>> declarations_;
+  std::map<GpuHandle, std::string> shaders_;
+  std::vector<std::string> failingShaderNames_;
+  bool convertShaders_ = true;
+  GpuHandle vertexShader_ = 0;
+  GpuHandle pixelShader_ = 0;
 };
 
 }  // namespace platform

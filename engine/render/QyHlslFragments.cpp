@@ -1,0 +1,570 @@
+#include "engine/render/QyHlslFragments.h"
+
+// The fragments. Registers: every constant lives in one register file per
+// stage, `Qc`, and is named through it, so that constants that share
+// registers (the bone palette over WorldIT, World and ViewI) need no
+// overlapping declarations. Matrices are sent transposed (register n holds
+// column n of the row-vector matrix), so `mul(v, M)` reads as on the device.
+//
+// Vertex inputs: Position POSITION0, Normal/Tangent/Binormal NORMAL0-2,
+// Colour COLOR0, Colour1 COLOR1 (prelighting), UVi TEXCOORDi, deformer k
+// POSITION(k+1), BlendIndices and BlendWeights. Outputs: Position, Colour
+// COLOR0, Fog COLOR1 (fog intensity in alpha), UVi TEXCOORDi, LightDirn
+// (tangent-space light directions after the stages' coordinates) and
+// Colour1 TEXCOORD15 (the prelight colour of the per-pixel templates).
+
+namespace {
+
+// --- Fragment 0: the constants header ----------------------------------------------------------
+
+constexpr const char* kHeader =
+    "// Generated shader\n"
+    "float4 Qc[256] : register(c0);\n"
+    "float4x4 QyMatrixAt(int r) { return transpose(float4x4(Qc[r], Qc[r + 1], Qc[r + 2], Qc[r + 3])); }\n"
+    "#define matWVP QyMatrixAt(0)\n"
+    "#define VpData Qc[4]\n"
+    "#define eyePos Qc[5]\n"
+    "#define matW QyMatrixAt(6)\n"
+    "#define m_Projector QyMatrixAt(6)\n"
+    "#define m_Projector0 Qc[6]\n"
+    "#define m_Projector1 Qc[7]\n"
+    "#define m_Projector2 Qc[8]\n"
+    "#define m_Projector3 Qc[9]\n"
+    "#define m_LightColour(i) Qc[10 + (i)]\n"
+    "#define m_LightPosOrDirWithRangeInW(i) Qc[14 + (i)]\n"
+    "#define m_FogConstants Qc[18]\n"
+    "#define m_ProjectionVector Qc[19]\n"
+    "#define m_LightAmbient Qc[26]\n"
+    "#define m_LightData(i) Qc[27 + (i)]\n"
+    "#define DeformerPos0 Qc[31]\n"
+    "#define DeformerPos1 Qc[32]\n"
+    "#define m_ColourMul Qc[33]\n"
+    "#define m_ColourAdd Qc[34]\n"
+    "#define m_TextureMtxU(i) Qc[35 + (i)]\n"
+    "#define m_TextureMtxV(i) Qc[43 + (i)]\n"
+    "#define m_Time Qc[51]\n"
+    "#define WorldIT QyMatrixAt(60)\n"
+    "#define World QyMatrixAt(64)\n"
+    "#define ViewI QyMatrixAt(68)\n"
+    "#define m_Ps_Constants Qc[0]\n"
+    "#define m_Ps_User(i) Qc[(i)]\n"
+    "#define m_Ps_FogColour Qc[1]\n"
+    "#define m_Ps_LightAmbient Qc[2]\n"
+    "#define m_Ps_LightColour(n) Qc[2 + (n)]\n"
+    "#define m_Ps_LightColour1 Qc[3]\n"
+    "#define m_Ps_LightColour2 Qc[4]\n"
+    "#define m_Ps_LightColour3 Qc[5]\n"
+    "#define m_Ps_ColourMul Qc[6]\n"
+    "#define m_Ps_ColourAdd Qc[7]\n"
+    // MatPalette: bone b is three registers from c55 (a 4 x 3 matrix).
+    "float3 QySkinPoint(float4 p, int b) {\n"
+    "  int r = 55 + b * 3;\n"
+    "  return float3(dot(p, Qc[r]), dot(p, Qc[r + 1]), dot(p, Qc[r + 2]));\n"
+    "}\n"
+    "float3 QySkinVector(float3 v, int b) {\n"
+    "  int r = 55 + b * 3;\n"
+    "  return float3(dot(v, Qc[r].xyz), dot(v, Qc[r + 1].xyz), dot(v, Qc[r + 2].xyz));\n"
+    "}\n"
+    // Fog intensity from the clip w, carried in the alpha of Fog.
+    "float4 QyFog(float w) {\n"
+    "  return float4(0.0f, 0.0f, 0.0f, saturate((w - m_FogConstants.x) * m_FogConstants.z) * "
+    "m_FogConstants.w);\n"
+    "}\n"
+    "float4 QyApplyFog(float4 c, float4 fog) {\n"
+    "  c.rgb = lerp(c.rgb, m_Ps_FogColour.rgb, fog.a);\n"
+    "  return c;\n"
+    "}\n";
+
+// --- Shared parts of the templates ---------------------------------------------------------------
+
+#define QY_VS_3D_BEGIN                                     \
+  "  VS_OUTPUT Out = (VS_OUTPUT)0;\n"                      \
+  "  float4 f4Position = float4(In.Position.xyz, 1.0f);\n" \
+  "  float3 f3Normal = In.Normal;\n"                       \
+  "  float3 f3Tangent = In.Tangent;\n"                     \
+  "  float3 f3Binormal = In.Binormal;\n"                   \
+  "  float4 f4CurrentVertexCol = In.Colour;\n"             \
+  "  float4x4 f4x4ToWorld = World;\n"                      \
+  "  float3x3 f3x3NormalToWorld = (float3x3)WorldIT;\n"
+
+// After the deformers and skinning: world position, normal and the
+// tangent frame.
+#define QY_VS_3D_WORLD                                                      \
+  "  float3 f3WorldPos = mul(f4Position, f4x4ToWorld).xyz;\n"               \
+  "  float3 f3WorldNormal = normalize(mul(f3Normal, f3x3NormalToWorld));\n" \
+  "  float3x3 f3x3Tangent = float3x3(mul(f3Tangent, f3x3NormalToWorld),\n"  \
+  "                                  mul(f3Binormal, f3x3NormalToWorld), f3WorldNormal);\n"
+
+#define QY_VS_3D_INPUT               \
+  "struct VS_INPUT {\n"              \
+  "  float4 Position : POSITION0;\n" \
+  "  float3 Normal : NORMAL0;\n"     \
+  "  float3 Tangent : NORMAL1;\n"    \
+  "  float3 Binormal : NORMAL2;\n"   \
+  "  float4 Colour : COLOR0;\n"
+
+#define QY_VS_OUTPUT_HEAD           \
+  "struct VS_OUTPUT {\n"            \
+  "  float4 Position : POSITION;\n" \
+  "  float4 Colour : COLOR0;\n"     \
+  "  float4 Fog : COLOR1;\n"
+
+#define QY_PS_INPUT_HEAD        \
+  "struct PS_INPUT {\n"         \
+  "  float4 Colour : COLOR0;\n" \
+  "  float4 Fog : COLOR1;\n"
+
+#define QY_PS_DEFAULT_END               \
+  "  Diffuse.rgb += LightMap.rgb;\n"    \
+  "  Out = Out * Diffuse;\n"            \
+  "  Out.rgb += EmissionMap.rgb;\n"     \
+  "  return QyApplyFog(Out, In.Fog);\n" \
+  "}\n"
+
+// The textured 3D template with per-vertex lighting (17 slots), used for
+// fragments 2, 4, 10 and the 3D custom templates with their own pixel
+// tails.
+#define QY_DEFAULT3D_VERTEX                                                 \
+  QY_VS_3D_INPUT                                                            \
+  "%s%s%s%s"                                                                \
+  "};\n" QY_VS_OUTPUT_HEAD                                                  \
+  "%s"                                                                      \
+  "};\n"                                                                    \
+  "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD \
+  "%s%s%s%s%s%s"                                                            \
+  "  Out.Position = mul(f4Position, matWVP);\n"                             \
+  "  Out.Colour = f4CurrentVertexCol * m_ColourMul + m_ColourAdd;\n"        \
+  "  Out.Fog = QyFog(Out.Position.w);\n"                                    \
+  "%s"                                                                      \
+  "  return Out;\n"                                                         \
+  "}\n"
+
+#define QY_DEFAULT3D_PIXEL_HEAD                              \
+  "%s" QY_PS_INPUT_HEAD                                      \
+  "%s"                                                       \
+  "};\n"                                                     \
+  "float4 PS_main(PS_INPUT In) : COLOR0 {\n"                 \
+  "  float4 Diffuse = In.Colour * 2.0f;\n"                   \
+  "  float4 Out = float4(1.0f, 1.0f, 1.0f, 1.0f);\n"         \
+  "  float4 LightMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n"    \
+  "  float4 EmissionMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n" \
+  "  float4 fg = Out;\n"
+
+constexpr const char* kDefault3D = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD "%s" QY_PS_DEFAULT_END;
+
+// The untextured 3D template: the same slots; the pixel shader takes the
+// vertex colour (the texture pieces are empty without stages).
+constexpr const char* kUntextured3D = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
+    "%s"
+    "  return QyApplyFog(saturate(Out * Diffuse), In.Fog);\n"
+    "}\n";
+
+// Custom 0 (refraction): the stages blended as in the textured template;
+// a stage of texture-coordinate mode 4 carries the refracted eye vector.
+constexpr const char* kCustom0 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
+    "%s"
+    "  Out = Out * Diffuse;\n"
+    "  return QyApplyFog(Out, In.Fog);\n"
+    "}\n";
+
+// Custom 1: the blended stages, light maps added at half strength.
+constexpr const char* kCustom1 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
+    "%s"
+    "  Out.rgb = saturate(Out.rgb * Diffuse.rgb + LightMap.rgb * 0.5f);\n"
+    "  return QyApplyFog(Out, In.Fog);\n"
+    "}\n";
+
+// Custom 2: the blended stages mixed half and half with their lit colour.
+constexpr const char* kCustom2 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
+    "%s"
+    "  Out.rgb = lerp(Out.rgb, Out.rgb * Diffuse.rgb, 0.5f);\n"
+    "  return QyApplyFog(Out, In.Fog);\n"
+    "}\n";
+
+// Custom 7 (water): the blended stages, lit, with alpha raised to at
+// least a quarter.
+constexpr const char* kCustom7 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
+    "%s"
+    "  Out = Out * Diffuse;\n"
+    "  Out.a = saturate(Out.a * 0.75f + 0.25f);\n"
+    "  return QyApplyFog(Out, In.Fog);\n"
+    "}\n";
+
+// Custom 2 for shader model 1: the stages modulate, no mixing.
+constexpr const char* kCustom2Model1 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
+    "%s"
+    "  return QyApplyFog(Out * Diffuse, In.Fog);\n"
+    "}\n";
+
+// The projector template (15 slots): positions through the projector
+// matrix into UV0.
+constexpr const char* kProjector = QY_VS_3D_INPUT
+    "%s%s%s"
+    "};\n" QY_VS_OUTPUT_HEAD
+    "%s"
+    "};\n"
+    "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD
+    "%s%s%s%s%s"
+    "  Out.Position = mul(f4Position, matWVP);\n"
+    "  Out.Colour = f4CurrentVertexCol * m_ColourMul + m_ColourAdd;\n"
+    "  Out.Fog = QyFog(Out.Position.w);\n"
+    "%s"
+    "  return Out;\n"
+    "}\n" QY_DEFAULT3D_PIXEL_HEAD "%s" QY_PS_DEFAULT_END;
+
+// --- 2D and full-screen templates (complete shaders) ---------------------------------------------
+
+#define QY_2D_VERTEX                                               \
+  "struct VS_INPUT {\n"                                            \
+  "  float4 Position : POSITION0;\n"                               \
+  "  float4 Colour : COLOR0;\n"                                    \
+  "  float4 UV0 : TEXCOORD0;\n"                                    \
+  "};\n"                                                           \
+  "struct VS_OUTPUT {\n"                                           \
+  "  float4 Position : POSITION;\n"                                \
+  "  float4 Colour : COLOR0;\n"                                    \
+  "  float4 UV0 : TEXCOORD0;\n"                                    \
+  "};\n"                                                           \
+  "VS_OUTPUT VS_main(VS_INPUT In) {\n"                             \
+  "  VS_OUTPUT Out;\n"                                             \
+  "  Out.Position = mul(float4(In.Position.xyz, 1.0f), matWVP);\n" \
+  "  Out.Colour = In.Colour * m_ColourMul + m_ColourAdd;\n"        \
+  "  Out.UV0 = In.UV0;\n"                                          \
+  "  return Out;\n"                                                \
+  "}\n"                                                            \
+  "sampler2D Texture0 : register(s0);\n"                           \
+  "struct PS_INPUT {\n"                                            \
+  "  float4 Colour : COLOR0;\n"                                    \
+  "  float4 UV0 : TEXCOORD0;\n"                                    \
+  "};\n"
+
+constexpr const char* kUntextured2D = QY_2D_VERTEX
+    "float4 PS_main(PS_INPUT In) : COLOR0 {\n"
+    "  return In.Colour;\n"
+    "}\n";
+
+constexpr const char* kTextured2D = QY_2D_VERTEX
+    "float4 PS_main(PS_INPUT In) : COLOR0 {\n"
+    "  return In.Colour * tex2D(Texture0, In.UV0.xy);\n"
+    "}\n";
+
+// Tint (m_Ps_User 0) and desaturation (m_Ps_User 1: grey mix in x).
+constexpr const char* kTintFilter = QY_2D_VERTEX
+    "float4 PS_main(PS_INPUT In) : COLOR0 {\n"
+    "  float4 c = tex2D(Texture0, In.UV0.xy);\n"
+    "  float grey = dot(c.rgb, float3(0.299f, 0.587f, 0.114f));\n"
+    "  c.rgb = lerp(c.rgb, float3(grey, grey, grey), m_Ps_User(1).x) * m_Ps_User(0).rgb;\n"
+    "  return c;\n"
+    "}\n";
+
+// Bright pass for bloom: weighted luminance, kept between a start (x) and
+// an end (y) of m_Ps_User 1, scaled by its z.
+constexpr const char* kBrightPass = QY_2D_VERTEX
+    "float4 PS_main(PS_INPUT In) : COLOR0 {\n"
+    "  float4 c = tex2D(Texture0, In.UV0.xy);\n"
+    "  float l = dot(c.rgb, m_Ps_User(0).rgb);\n"
+    "  float k = saturate((l - m_Ps_User(1).x) / max(m_Ps_User(1).y - m_Ps_User(1).x, 0.0001f));\n"
+    "  return float4(c.rgb * k * m_Ps_User(1).z, c.a);\n"
+    "}\n";
+
+constexpr const char* kLuminance = QY_2D_VERTEX
+    "float4 PS_main(PS_INPUT In) : COLOR0 {\n"
+    "  float4 c = tex2D(Texture0, In.UV0.xy);\n"
+    "  float l = dot(c.rgb, float3(0.299f, 0.587f, 0.114f));\n"
+    "  return float4(l, l, l, c.a);\n"
+    "}\n";
+
+// --- Per-pixel lighting templates ------------------------------------------------------------------
+
+// The normal-map template (27 slots).
+#define QY_NRM_VERTEX                                                       \
+  QY_VS_3D_INPUT                                                            \
+  "%s%s%s%s"                                                                \
+  "};\n" QY_VS_OUTPUT_HEAD                                                  \
+  "%s%s%s"                                                                  \
+  "};\n"                                                                    \
+  "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD \
+  "%s%s%s%s%s%s"                                                            \
+  "  Out.Position = mul(f4Position, matWVP);\n"                             \
+  "  Out.Colour = f4CurrentVertexCol * m_ColourMul + m_ColourAdd;\n"        \
+  "  Out.Fog = QyFog(Out.Position.w);\n"                                    \
+  "%s"                                                                      \
+  "  return Out;\n"                                                         \
+  "}\n"
+
+#define QY_NRM_PIXEL_HEAD                                    \
+  "%s" QY_PS_INPUT_HEAD                                      \
+  "%s%s%s"                                                   \
+  "};\n"                                                     \
+  "float4 PS_main(PS_INPUT In) : COLOR0 {\n"                 \
+  "  float3 Normal = float3(0.0f, 0.0f, 1.0f);\n"            \
+  "  float3 f3GlossLightDir = float3(0.0f, 0.0f, 1.0f);\n"   \
+  "  float4 Diffuse = m_Ps_LightAmbient;\n"                  \
+  "  float4 LightMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n"    \
+  "  float4 EmissionMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n" \
+  "  %s\n"                                                   \
+  "  %s\n"                                                   \
+  "%s%s%s"
+
+#define QY_NRM_PIXEL_TAIL                          \
+  "  \xACQY_TOKEN_MOD_LIGHTMAP_NORMALMAP\n"        \
+  "  \xACQY_TOKEN_PS_ADD_PRELIGHT_MOD_NORMALMAP\n" \
+  "  Diffuse.rgb += LightMap.rgb;\n"               \
+  "  Out = Out * Diffuse * In.Colour * 2.0f;\n"    \
+  "  Out.rgb += EmissionMap.rgb;\n"                \
+  "%s"                                             \
+  "  return QyApplyFog(Out, In.Fog);\n"            \
+  "}\n"
+
+constexpr const char* kNormalMap = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
+
+// The parallax templates: per-pixel lighting as the normal-map template
+// (no height offset of the coordinates).
+constexpr const char* kParallax = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
+constexpr const char* kParallaxGloss = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
+
+// Sewer water: the normal-map template with its alpha kept within 0..1.
+constexpr const char* kSewerWater = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD
+    "%s"
+    "  Out.a = saturate(Out.a);\n" QY_NRM_PIXEL_TAIL;
+
+// The normal-and-gloss templates: every piece is a token.
+#define QY_TOKEN_TEMPLATE(PIXEL_END)                                 \
+  QY_VS_3D_INPUT                                                     \
+  " \xACQY_TOKEN_VS_IN_UV_STREAM_VS_DECL\n"                          \
+  " \xACQY_TOKEN_VS_IN_DEFORMER_STREAM_DECL\n"                       \
+  " \xACQY_TOKEN_VS_IN_SKIN_STREAM_DECL\n"                           \
+  " \xACQY_TOKEN_VS_IN_PRELIGHT_STREAM_DECL\n"                       \
+  "};\n" QY_VS_OUTPUT_HEAD                                           \
+  " \xACQY_TOKEN_VS_IN_UV_STREAM_PS_DECL\n"                          \
+  " \xACQY_TOKEN_VS_OUT_LIGHTS_FRAG\n"                               \
+  " \xACQY_TOKEN_VS_OUT_PRELIGHT_DECL\n"                             \
+  "};\n"                                                             \
+  "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN                \
+  " \xACQY_TOKEN_VS_DEFMOER_FRAG\n"                                  \
+  " \xACQY_TOKEN_VS_SKINNING_FRAG\n" QY_VS_3D_WORLD                  \
+  " \xACQY_TOKEN_VS_STARTLIGHTS_FRAG\n"                              \
+  " \xACQY_TOKEN_VS_DIRECTIONAL_FRAG\n"                              \
+  " \xACQY_TOKEN_VS_POINTLISGHT_FRAG\n"                              \
+  " \xACQY_TOKEN_VS_RADIALLIGHTS_FRAG\n"                             \
+  " \xACQY_TOKEN_VS_ENDLIGHTS_FRAG\n"                                \
+  " \xACQY_TOKEN_VS_PASSTHROUGH_PRELIGHT_FRAG\n"                     \
+  "  Out.Position = mul(f4Position, matWVP);\n"                      \
+  "  Out.Colour = f4CurrentVertexCol * m_ColourMul + m_ColourAdd;\n" \
+  "  Out.Fog = QyFog(Out.Position.w);\n"                             \
+  " \xACQY_TOKEN_VS_UV_TRANSFORMS_FRAG\n"                            \
+  "  return Out;\n"                                                  \
+  "}\n"                                                              \
+  " \xACQY_TOKEN_PS_TEXTURE_SAMPLERS_FRAG\n" QY_PS_INPUT_HEAD        \
+  " \xACQY_TOKEN_VS_IN_UV_STREAM_PS_DECL\n"                          \
+  " \xACQY_TOKEN_VS_OUT_LIGHTS_FRAG\n"                               \
+  " \xACQY_TOKEN_VS_OUT_PRELIGHT_DECL\n"                             \
+  "};\n"                                                             \
+  "float4 PS_main(PS_INPUT In) : COLOR0 {\n"                         \
+  "  float3 Normal = float3(0.0f, 0.0f, 1.0f);\n"                    \
+  "  float3 f3GlossLightDir = float3(0.0f, 0.0f, 1.0f);\n"           \
+  "  float4 Diffuse = m_Ps_LightAmbient;\n"                          \
+  "  float4 LightMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n"            \
+  "  float4 EmissionMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n"         \
+  "  float4 Out = float4(1.0f, 1.0f, 1.0f, 1.0f);\n"                 \
+  "  float4 fg = Out;\n"                                             \
+  " \xACQY_TOKEN_PS_READNORMALMAP_FRAG\n"                            \
+  " \xACQY_TOKEN_PS_LIGHTING_FRAG\n"                                 \
+  " \xACQY_TOKEN_PS_PRELIGHT_FRAG\n"                                 \
+  " \xACQY_TOKEN_PS_BLENDEDTEXTURES_FRAG\n"                          \
+  " \xACQY_TOKEN_MOD_LIGHTMAP_NORMALMAP\n"                           \
+  " \xACQY_TOKEN_PS_ADD_PRELIGHT_MOD_NORMALMAP\n"                    \
+  "  Diffuse.rgb += LightMap.rgb;\n"                                 \
+  "  Out = Out * Diffuse * In.Colour * 2.0f;\n"                      \
+  "  Out.rgb += EmissionMap.rgb;\n"                                  \
+  " \xACQY_TOKEN_PS_BLEND_GLOSS_FRAG\n" PIXEL_END "}\n"
+
+constexpr const char* kNormalGloss = QY_TOKEN_TEMPLATE("  return QyApplyFog(Out, In.Fog);\n");
+// The PDA screen: a scan-line glow over the lit surface.
+constexpr const char* kPdaScreen = QY_TOKEN_TEMPLATE(
+    "  Out.rgb *= 0.85f + 0.15f * In.Colour.a;\n"
+    "  return QyApplyFog(Out, In.Fog);\n");
+constexpr const char* kPdaScreen11 = QY_TOKEN_TEMPLATE("  return QyApplyFog(saturate(Out), In.Fog);\n");
+
+// --- Pieces ----------------------------------------------------------------------------------------
+
+#define QY_DEFORM(J, W) "  f4Position.xyz += In.LocalSpaceDeformerPosition" #J ".xyz * " W ";\n"
+#define QY_DEFORM_1 QY_DEFORM(0, "DeformerPos0.x")
+#define QY_DEFORM_2 QY_DEFORM_1 QY_DEFORM(1, "DeformerPos0.y")
+#define QY_DEFORM_3 QY_DEFORM_2 QY_DEFORM(2, "DeformerPos0.z")
+#define QY_DEFORM_4 QY_DEFORM_3 QY_DEFORM(3, "DeformerPos0.w")
+#define QY_DEFORM_5 QY_DEFORM_4 QY_DEFORM(4, "DeformerPos1.x")
+#define QY_DEFORM_6 QY_DEFORM_5 QY_DEFORM(5, "DeformerPos1.y")
+#define QY_DEFORM_7 QY_DEFORM_6 QY_DEFORM(6, "DeformerPos1.z")
+#define QY_DEFORM_8 QY_DEFORM_7 QY_DEFORM(7, "DeformerPos1.w")
+
+// Skinning with n influences: the position by the first n bones, weighted;
+// the normal and the tangent frame by the first bone only. The bones are in
+// world space.
+#define QY_SKIN_BEGIN                                   \
+  "  {\n"                                               \
+  "    int4 idx = D3DCOLORtoUBYTE4(In.BlendIndices);\n" \
+  "    float3 p = float3(0.0f, 0.0f, 0.0f);\n"
+#define QY_SKIN_TERM(C) "    p += QySkinPoint(f4Position, idx." #C ") * In.BlendWeights." #C ";\n"
+#define QY_SKIN_END                                                               \
+  "    f3Normal = QySkinVector(f3Normal, idx.x);\n"                               \
+  "    f3Tangent = QySkinVector(f3Tangent, idx.x);\n"                             \
+  "    f3Binormal = QySkinVector(f3Binormal, idx.x);\n"                           \
+  "    f4Position = float4(p, 1.0f);\n"                                           \
+  "    f4x4ToWorld = float4x4(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,\n"  \
+  "                           0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);\n" \
+  "    f3x3NormalToWorld = (float3x3)f4x4ToWorld;\n"                              \
+  "  }\n"
+
+// Texture-coordinate modes (i in every slot).
+#define QY_UV_TRANSFORM(OUT) \
+  "  Out.UV%s = " OUT "(dot(In.UV%s, m_TextureMtxU(%s)), dot(In.UV%s, m_TextureMtxV(%s))"
+#define QY_UV_SPHERE(OUT) \
+  "  Out.UV%s = " OUT     \
+  "(dot(f3WorldNormal, m_TextureMtxU(%s).xyz) + 0.5f, dot(f3WorldNormal, m_TextureMtxV(%s).xyz) + 0.5f"
+#define QY_UV_PROJECT(OUT)                                         \
+  "  {\n"                                                          \
+  "    float4 p%s = mul(float4(f3WorldPos, 1.0f), m_Projector);\n" \
+  "    float2 uv = p%s.xy / max(abs(p%s.w), 0.00001f);\n"          \
+  "    if (p%s.w <= 0.0f) uv = float2(-1.0f, -1.0f);\n"            \
+  "    Out.UV%s = " OUT "(uv"
+#define QY_UV_REFRACT(OUT)                                                                          \
+  "  {\n"                                                                                           \
+  "    float3 r%s = refract(normalize(f3WorldPos - eyePos.xyz), f3WorldNormal, 1.0f / 1.51714f);\n" \
+  "    Out.UV%s = " OUT "(r%s.xy * 0.5f + 0.5f"
+
+constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
+    kHeader,                                                    // 0
+    kUntextured2D,                                              // 1
+    kUntextured3D,                                              // 2
+    kTextured2D,                                                // 3
+    kDefault3D,                                                 // 4
+    kNormalMap,                                                 // 5
+    kParallax,                                                  // 6
+    kParallaxGloss,                                             // 7
+    kNormalGloss,                                               // 8
+    kProjector,                                                 // 9
+    kDefault3D,                                                 // 10: projected-to textured 3D
+    QY_DEFORM_1,                                                // 11
+    QY_DEFORM_2,                                                // 12
+    kSewerWater,                                                // 13
+    kCustom0,                                                   // 14
+    kCustom1,                                                   // 15
+    kCustom2,                                                   // 16
+    kCustom7,                                                   // 17
+    kCustom2Model1,                                             // 18
+    kPdaScreen,                                                 // 19
+    kPdaScreen11,                                               // 20
+    kTintFilter,                                                // 21
+    kBrightPass,                                                // 22
+    kLuminance,                                                 // 23
+    QY_DEFORM_3,                                                // 24
+    QY_DEFORM_4,                                                // 25
+    QY_DEFORM_5,                                                // 26
+    QY_DEFORM_6,                                                // 27
+    QY_DEFORM_7,                                                // 28
+    QY_DEFORM_8,                                                // 29
+    "  float4 LocalSpaceDeformerPosition%s : POSITION%s;\n",    // 30
+    "\n",                                                       // 31: no influences
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_END,                  // 32
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_END,  // 33
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_END,                   // 34
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_TERM(w) QY_SKIN_END,   // 35
+    "  float4 BlendIndices : BLENDINDICES0;\n  float4 BlendWeights : BLENDWEIGHT0;\n",           // 36
+    "  float4 acc = m_LightAmbient;\n",                                                          // 37
+    "  f4CurrentVertexCol.rgb = saturate(f4CurrentVertexCol.rgb * acc.rgb);\n",                  // 38
+    "  float4 Colour1 : COLOR1;\n",                                                              // 39
+    "  float4 Colour1 : TEXCOORD15; // prelight colour\n",                                       // 40
+    "  float4 PreLightColour = In.Colour1;\n  float fprelitndotl = saturate(Normal.z);\n",       // 41
+    "  Out.Colour1 = In.Colour1;\n",                                                             // 42
+    "f4CurrentVertexCol.xyz+=In.Colour1.xyz;\n",                                                 // 43
+    "  float4 UV%s : TEXCOORD%s;\n",                                                             // 44
+    "  float2 UV%s : TEXCOORD%s;\n",                                                             // 45
+    "  float4 UV%s : TEXCOORD%s;\n",                                                             // 46
+    QY_UV_TRANSFORM("float4") ", 0.0f, 0.0f);\n",                                                // 47
+    QY_UV_TRANSFORM("float2") ");\n",                                                            // 48
+    QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                   // 49
+    QY_UV_SPHERE("float2") ");\n",                                                               // 50
+    QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                   // 51
+    QY_UV_SPHERE("float2") ");\n",                                                               // 52
+    QY_UV_PROJECT("float4") ", 0.0f, 0.0f);\n  }\n",                                             // 53
+    QY_UV_PROJECT("float2") ");\n  }\n",                                                         // 54
+    QY_UV_REFRACT("float4") ", 0.0f, 0.0f);\n  }\n",                                             // 55
+    QY_UV_REFRACT("float2") ");\n  }\n",                                                         // 56
+    "sampler2D Texture%s : register(s%s);\n",                                                    // 57
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 58
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 59
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 60
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgba = Out.rgba * fg.rgba;\n",                // 61
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgb = saturate(Out.rgb + fg.rgb * fg.a);\n",  // 62
+    "  LightMap += tex2D(Texture%s, In.UV%s.xy);\n",                                             // 63
+    "  EmissionMap += tex2D(Texture%s, In.UV%s.xy);\n",                                          // 64
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgb = Out.rgb * (1.0f - fg.rgb * fg.a);\n",   // 65
+    "  fg = tex2D(Texture%s, In.UV%s.xy);\n"
+    "%s  Out.rgb = saturate(Out.rgb * 2.0f * fg.rgb * fg.a + Out.rgb * (1.0f - fg.a));\n",  // 66
+    "fg.a=m_Ps_Constants.a; // modulate with constant alpha\n",                             // 67
+    "  {\n"
+    "    float4 gloss = tex2D(Texture%s, In.UV%s.xy);\n"
+    "    float3 H = normalize(f3GlossLightDir + float3(0.0f, 0.0f, 1.0f));\n"
+    "    float power = m_Ps_Constants.g + gloss.a * 255.0f;\n"
+    "    float highlight = pow(saturate(dot(Normal, H)), power);\n"
+    "    Out.rgb += highlight * (m_Ps_LightColour1.rgb !QY_TOKEN_ADD_PRELIGHT_COLOUR).rgb * gloss.rgb * "
+    "m_Ps_Constants.rrr !QY_TOKEN_ATTENUATE_GLOSS_WITHLIGHT;\n"
+    "  }\n",  // 68
+    "  {\n"
+    "    float4 gloss = tex2D(Texture%s, In.UV%s.xy);\n"
+    "    float3 H = normalize(f3GlossLightDir + float3(0.0f, 0.0f, 1.0f));\n"
+    "    float highlight = min(saturate(dot(Normal, H) - 0.7f) * 2.0f, 1.0f);\n"
+    "    Out.rgb += highlight * (m_Ps_LightColour1.rgb !QY_TOKEN_ADD_PRELIGHT_COLOUR).rgb * gloss.rgb * "
+    "m_Ps_Constants.rrr !QY_TOKEN_ATTENUATE_GLOSS_WITHLIGHT;\n"
+    "  }\n",  // 69
+    "  acc.rgb += max(dot(f3WorldNormal, normalize(-m_LightPosOrDirWithRangeInW(%s).xyz)), 0.0f) * "
+    "m_LightColour(%s).rgb;\n",  // 70
+    "  {\n"
+    "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
+    "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
+    "    i = min(i + m_LightData(%s).w, 1.0f);\n"
+    "    i = max(dot(f3WorldNormal, normalize(v)) * i, 0.0f);\n"
+    "    acc.rgb += m_LightColour(%s).rgb * i;\n"
+    "  }\n",  // 71
+    "  {\n"
+    "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
+    "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
+    "    i = min(i + m_LightData(%s).w, 1.0f);\n"
+    "    acc.rgb += m_LightColour(%s).rgb * i;\n"
+    "  }\n",                                                                                // 72
+    "  Normal = normalize(tex2D(Texture%s, In.UV%s.xy).xyz * 2.0f - 1.0f);\n",              // 73
+    "  Normal = tex2D(Texture%s, In.UV%s.xy).xyz * 2.0f - 1.0f;\n",                         // 74
+    "  float4 LightDir%s : TEXCOORD%s;\n",                                                  // 75
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n",  // 76
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n"
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir2.xyz)) * m_Ps_LightColour2.rgb;\n",  // 77
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n"
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir2.xyz)) * m_Ps_LightColour2.rgb;\n"
+    "  Diffuse.rgb += saturate(dot(Normal, In.LightDir3.xyz)) * m_Ps_LightColour3.rgb;\n",  // 78
+#define QY_PP(N)                                                                                    \
+  "  Diffuse.rgb += saturate(dot(Normal, normalize(In.LightDir" #N ".rgb))) * m_Ps_LightColour(" #N \
+  ").rgb * In.LightDir" #N ".w;\n"
+#define QY_PP_1 "  f3GlossLightDir = normalize(In.LightDir1.xyz);\n" QY_PP(1)
+    QY_PP_1,                                                        // 79
+    QY_PP_1 QY_PP(2),                                               // 80
+    QY_PP_1 QY_PP(2) QY_PP(3),                                      // 81
+    QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4),                             // 82
+    QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5),                    // 83
+    QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5) QY_PP(6),           // 84
+    QY_PP_1 QY_PP(2) QY_PP(3) QY_PP(4) QY_PP(5) QY_PP(6) QY_PP(7),  // 85
+    "  Out.LightDir%s = float4(normalize(mul(f3x3Tangent, -m_LightPosOrDirWithRangeInW(%s).xyz)), "
+    "1.0f);\n",  // 86
+    "  {\n"
+    "    float3 v = m_LightPosOrDirWithRangeInW(%s).xyz - f3WorldPos;\n"
+    "    float i = max(rsqrt(max(dot(v, v), 1.0f)) - m_LightPosOrDirWithRangeInW(%s).w, 0.0f);\n"
+    "    i = min(i + m_LightData(%s).w, 1.0f);\n"
+    "    Out.LightDir%s = float4(normalize(mul(f3x3Tangent, v)), i);\n"
+    "  }\n",  // 87
+};
+
+}  // namespace
+
+const char* QyHlslFragment(std::uint32_t index) {
+  return index < QY_HLSL_FRAGMENT_COUNT ? kFragments[index] : nullptr;
+}

@@ -1,0 +1,165 @@
+#include "engine/render/QyShaderGenerators.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyHlslFragments.h"
+#include "engine/render/QyMaterialManager.h"
+#include "engine/render/QyShader.h"
+#include "engine/render/QyShaderManager.h"
+#include "engine/render/QyShaderSource.h"
+#include "engine/render/QyTextureManager.h"
+#include "platform/headless/HeadlessGpuDevice.h"
+#include "platform/shader/ShaderConverter.h"
+
+namespace {
+
+QyShaderKey Key(std::uint32_t w0, std::uint32_t w1, std::uint32_t w2, std::uint32_t w3) {
+  return QyShaderKey{{w0, w1, w2, w3}};
+}
+
+class QyShaderGeneratorsTest : public ::testing::Test {
+ protected:
+  QyShaderGeneratorsTest() {
+    platform::GpuPresentParameters parameters;
+    parameters.backBufferWidth = 8;
+    parameters.backBufferHeight = 8;
+    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+    QyDeviceState::Get().SetDevice(&device);
+    textures.Init();
+    textures.PostInit();
+    materials.Init();
+  }
+  ~QyShaderGeneratorsTest() override {
+    materials.PreShutdown();
+    materials.Shutdown();
+    textures.UnbindAll();
+    textures.PreShutdown();
+    QyDeviceState::Get().SetDevice(nullptr);
+  }
+
+  // The source of `key`, or "" when there is none.
+  std::string Source(const QyShaderKey& key) {
+    QyShader shader(key, 0);
+    const char* text = shader.GetSource();
+    return text ? text : "";
+  }
+
+  // Converts both stages of `key`'s source; the first failure's messages.
+  std::string ConvertFailure(const QyShaderKey& key) {
+    const std::string text = Source(key);
+    if (text.empty()) return "no source";
+    for (const auto& [stage, entry] : {std::pair{platform::GpuShaderStage::Vertex, "VS_main"},
+                                       std::pair{platform::GpuShaderStage::Pixel, "PS_main"}}) {
+      platform::ShaderConversion conversion;
+      std::string errors;
+      if (!platform::ShaderConverter::Convert(stage, text, entry, conversion, errors)) {
+        return std::string(entry) + ": " + errors + "\n" + text;
+      }
+    }
+    return "";
+  }
+
+  platform::HeadlessGpuDevice device;
+  QyTextureManager textures;
+  QyShaderManager shaders;
+  QyMaterialManager materials;
+};
+
+TEST_F(QyShaderGeneratorsTest, EveryTableEntryOfModelsOneToThreeConverts) {
+  // Keys that fill most pieces: stages of several kinds and modes, lights
+  // of every kind, deformers, skinning and prelighting.
+  const QyShaderKey shapes[] = {
+      Key(0, 0x1, 0, 0x1111),
+      Key((1u << 17) | (1u << 20) | (1u << 26) | 0x1000, 0xCD2A1, 0x00410, 0x42131),
+      Key((2u << 17) | (1u << 23) | (4u << 29), 0xB9654321, 0x3210, 0x7721131),
+      Key((3u << 20) | 0x1000, 0xCD, 0x12, 0x2131),
+  };
+  for (std::uint32_t model = 1; model <= 3; ++model) {
+    materials.m_uiShaderModel = model;
+    for (std::uint32_t list = 0; list < 2; ++list) {
+      for (std::uint32_t index = 1; index <= 10 - list; ++index) {
+        for (const QyShaderKey& shape : shapes) {
+          QyShaderKey key = shape;
+          key.m_auiWords[0] |= (index << 1) | list;
+          EXPECT_EQ(ConvertFailure(key), "") << "model " << model << " list " << list << " index " << index;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(QyShaderGeneratorsTest, EveryWarmUpKeyConverts) {
+  for (std::uint32_t row = 0; row < QyShaderManager::WARM_UP_KEYS; ++row) {
+    EXPECT_EQ(ConvertFailure(QyShaderManager::GetWarmUpKey(row)), "") << "row " << row;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QyShaderGeneratorsTest, OptionsOffFallBackToTheModelOneEntry) {
+  const QyShaderKey normal = Key(5u << 1, 0xD1, 0, 0x1111);
+  const QyShaderKey gloss = Key(7u << 1, 0xCD1, 0, 0x1111);
+  EXPECT_NE(Source(normal).find("LightDir"), std::string::npos) << "per-pixel lighting at model 3";
+  EXPECT_NE(Source(gloss).find("pow(saturate(dot(Normal, H)), power)"), std::string::npos);
+  materials.m_uiEnableNormalMaps = 0;
+  const std::string plain = Source(normal);
+  EXPECT_EQ(plain.find("LightDir"), std::string::npos) << "Default3D with fragment 4";
+  EXPECT_NE(plain.find("float4 acc = m_LightAmbient;"), std::string::npos);
+  EXPECT_NE(Source(gloss).find("pow("), std::string::npos) << "gloss maps still on";
+  materials.m_uiEnableGlossMaps = 0;
+  EXPECT_EQ(Source(gloss).find("pow("), std::string::npos);
+  EXPECT_NE(Source(gloss).find("float4 acc = m_LightAmbient;"), std::string::npos);
+}
+
+TEST_F(QyShaderGeneratorsTest, NormalAndGlossKeepTwoLightsWhileTheCacheKeepsTheKey) {
+  const QyShaderKey key = Key((7u << 1) | (3u << 20), 0xCD1, 0, 0x1111);
+  QyShader shader(key, 0);
+  const std::string text = shader.GetSource();
+  EXPECT_NE(text.find("Out.LightDir2"), std::string::npos);
+  EXPECT_EQ(text.find("Out.LightDir3"), std::string::npos) << "three point lights generate as two";
+  EXPECT_EQ((shader.GetKey().m_auiWords[0] >> 20) & 7u, 2u) << "reduced while generating";
+  QyShader* cached = shaders.GetShader(nullptr, key, nullptr);
+  EXPECT_EQ(cached->GetKey(), key) << "the cache stores the key it was asked for";
+  // The rotation takes one light of each kind in turn.
+  QyShader mixed(Key((7u << 1) | (2u << 17) | (1u << 20) | (1u << 26), 0xCD1, 0, 0x1111), 0);
+  ASSERT_NE(mixed.GetSource(), nullptr);
+  EXPECT_EQ(mixed.GetKey().m_auiWords[0] & (0xFFFu << 17), (1u << 17) | (1u << 26))
+      << "a directional light, then the point light go";
+}
+
+TEST_F(QyShaderGeneratorsTest, KeysWithoutAGeneratorGiveNoSource) {
+  EXPECT_EQ(Source(Key(0, 0x1, 0, 0x1011)), "") << "index 0";
+  EXPECT_EQ(Source(Key((10u << 1) | 1u, 0x1, 0, 0x1011)), "") << "list B has no index 10";
+  EXPECT_EQ(Source(Key(11u << 1, 0x1, 0, 0x1011)), "") << "index above 10";
+  EXPECT_NE(Source(Key((9u << 1) | 1u, 0xCD1, 0, 0x1111)), "") << "list B index 9";
+}
+
+TEST_F(QyShaderGeneratorsTest, GeneratorTenWithoutCoordinatesBlanksTheUvPieces) {
+  const std::string with = Source(Key(10u << 1, 0x21, 0, 0x1111));
+  EXPECT_NE(with.find("sampler2D Texture1"), std::string::npos);
+  const std::string without = Source(Key(10u << 1, 0x21, 0, 0x0111));
+  EXPECT_EQ(without.find("sampler2D"), std::string::npos);
+  EXPECT_EQ(without.find("UV0"), std::string::npos);
+  EXPECT_EQ(ConvertFailure(Key(10u << 1, 0x21, 0, 0x0111)), "");
+}
+
+TEST_F(QyShaderGeneratorsTest, EveryTokenOfTheNormalAndGlossTemplatesIsExpanded) {
+  // With prelighting, a normal map and a light map both tokens of the
+  // per-pixel templates take their active texts.
+  for (const std::uint32_t index : {5u, 7u}) {
+    const std::string text = Source(Key((index << 1) | 0x1000 | (1u << 17), 0xCDA1, 0, 0x1121));
+    EXPECT_EQ(text.find(QY_HLSL_TOKEN_MARKER), std::string::npos) << index;
+    EXPECT_NE(text.find("Diffuse.rgb=Diffuse.rgb+PreLightColour.rgb;"), std::string::npos) << index;
+    EXPECT_NE(text.find("LightMap=LightMap*fprelitndotl;"), std::string::npos) << index;
+  }
+  const std::string plain = Source(Key(7u << 1, 0xC1, 0, 0x1111));
+  EXPECT_NE(plain.find("// no prelight normal map"), std::string::npos);
+  EXPECT_NE(plain.find("// no normal map light map"), std::string::npos);
+}
+
+}  // namespace

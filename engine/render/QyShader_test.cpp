@@ -1,0 +1,332 @@
+#include "engine/render/QyShader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/core/QyNodePtr.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyDeferredSection.h"
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyFindMaterialByNameSuffix.h"
+#include "engine/render/QyMaterialManager.h"
+#include "engine/render/QyShaderManager.h"
+#include "engine/render/QyTextureManager.h"
+#include "platform/gl/GlGpuDevice.h"
+#include "platform/headless/HeadlessGpuDevice.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+using platform::GpuVertexElement;
+
+QyShaderKey Key(std::uint32_t w0, std::uint32_t w1, std::uint32_t w2, std::uint32_t w3) {
+  return QyShaderKey{{w0, w1, w2, w3}};
+}
+
+/// The material manager on a device; `Start` makes it (after a test set
+/// the device's caps).
+class QyShaderTest : public ::testing::Test {
+ protected:
+  void Start(platform::GpuDevice& gpu) {
+    QyDeviceState::Get().SetDevice(&gpu);
+    QyDeviceState::Get().ForgetBindings();
+    textures.Init();
+    textures.PostInit();
+    materials.Init();
+    materials.PostInit();
+    started = true;
+  }
+  QyShaderTest() {
+    platform::GpuPresentParameters parameters;
+    parameters.backBufferWidth = 8;
+    parameters.backBufferHeight = 8;
+    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+  }
+  ~QyShaderTest() override {
+    shaders.ReleaseAll();
+    if (started) {
+      materials.PreShutdown();
+      materials.Shutdown();
+      textures.UnbindAll();
+      textures.PreShutdown();
+    }
+    QyDeviceState::Get().SetDevice(nullptr);
+  }
+
+  // The debug material's main shader, built by applying the material.
+  QyShader* DebugShader() {
+    QyNodePtr found;
+    QyFindMaterialByNameSuffix(found, "Qy_Material_Debug_NoTex3D");
+    auto* debug = dynamic_cast<QyDefMaterialNode*>(found.Get());
+    if (!debug) return nullptr;
+    debug->Apply();
+    return debug->GetCachedShader();
+  }
+
+  bool started = false;
+  platform::HeadlessGpuDevice device;
+  QyTextureManager textures;
+  QyShaderManager shaders;
+  QyMaterialManager materials;
+};
+
+TEST_F(QyShaderTest, ABuildMakesTheDeclarationAndBothStagesAndReleasesThem) {
+  Start(device);
+  const std::size_t before = device.liveShaders();
+  {
+    QyShader shader(Key(6 | (1u << 17), 0x21, 0, 0x2111), 7);
+    ASSERT_EQ(shader.Build(nullptr, nullptr), 1);
+    EXPECT_NE(shader.GetDeclaration(), 0u);
+    ASSERT_NE(shader.GetVertexShader(), 0u);
+    ASSERT_NE(shader.GetPixelShader(), 0u);
+    EXPECT_EQ(device.CountCalls("CreateShader(VS_main,vs_3_0)"), 1u);
+    EXPECT_EQ(device.CountCalls("CreateShader(PS_main,ps_3_0)"), 1u);
+    const std::string* glsl = device.shaderGlsl(shader.GetVertexShader());
+    ASSERT_NE(glsl, nullptr);
+    EXPECT_NE(glsl->find("gl_Position"), std::string::npos) << "the headless device converts too";
+    shader.Bind(nullptr);
+    EXPECT_EQ(device.vertexShader(), shader.GetVertexShader());
+    EXPECT_EQ(device.pixelShader(), shader.GetPixelShader());
+    EXPECT_EQ(device.liveShaders(), before + 2);
+  }
+  EXPECT_EQ(device.liveShaders(), before) << "a shader releases what it made";
+  EXPECT_EQ(device.liveDeclarations(), 0u);
+}
+
+TEST_F(QyShaderTest, GeneratorZeroBuildsWithoutDeviceObjects) {
+  Start(device);
+  QyShader shader(Key(0x20000000u, 0, 0, 0x111), 0);
+  EXPECT_EQ(shader.GetSource(), nullptr);
+  EXPECT_EQ(shader.Build(nullptr, nullptr), 1);
+  EXPECT_EQ(shader.GetPixelShader(), 0u);
+  EXPECT_EQ(device.CountCalls("CreateShader"), 0u);
+  device.ClearCalls();
+  shader.Bind(nullptr);
+  EXPECT_EQ(device.CountCalls("SetPixelShader"), 0u) << "no pixel shader: nothing is bound";
+}
+
+TEST_F(QyShaderTest, ProfilesFollowTheOptionWhenTheModelInUseMatchesIt) {
+  struct Case {
+    std::uint32_t option;
+    std::uint32_t deviceModel;
+    const char* vertex;
+    const char* pixel;
+  } cases[] = {{2, 2, "vs_2_0", "ps_2_0"},
+               {0, 3, "vs_3_0", "ps_3_0"},
+               {0, 2, "vs_2_0", "ps_2_0"},
+               {1, 1, "vs_1_1", "ps_1_0"}};
+  bool first = true;
+  for (const Case& c : cases) {
+    platform::GpuCaps caps;
+    caps.vertexShaderModel = c.deviceModel;
+    caps.pixelShaderModel = c.deviceModel;
+    device.SetCaps(caps);
+    if (first) Start(device);
+    first = false;
+    materials.m_uiShaderModel = c.option;
+    materials.DetectShaderModel();
+    QyShader shader(Key(6, 0x1, 0, 0x1011), 0);
+    device.ClearCalls();
+    EXPECT_EQ(shader.Build(nullptr, nullptr), 1) << c.vertex;
+    EXPECT_STREQ(shader.GetVertexProfile(), c.vertex);
+    EXPECT_STREQ(shader.GetPixelProfile(), c.pixel);
+    EXPECT_EQ(device.CountCalls(std::string("CreateShader(VS_main,") + c.vertex), 1u);
+  }
+}
+
+TEST_F(QyShaderTest, ACompileFailureTakesTheDebugMaterialsShaders) {
+  Start(device);
+  QyShader* debug = DebugShader();
+  ASSERT_NE(debug, nullptr);
+  ASSERT_NE(debug->GetPixelShader(), 0u);
+  const std::size_t live = device.liveShaders();
+  device.FailShaderCompiles("VS_main");
+  materials.m_uiShaderModel = 3;  // forced label and device label are the same: one attempt
+  {
+    QyShader shader(Key(6, 0x1, 0, 0x1011), 9);
+    device.ClearCalls();
+    EXPECT_EQ(shader.Build(nullptr, nullptr), 0);
+    EXPECT_EQ(device.CountCalls("CreateShader(VS_main"), 1u);
+    EXPECT_EQ(device.CountCalls("CreateShader(PS_main"), 0u) << "the fallback brought a pixel shader";
+    EXPECT_EQ(shader.GetVertexShader(), debug->GetVertexShader());
+    EXPECT_EQ(shader.GetPixelShader(), debug->GetPixelShader());
+    EXPECT_EQ(shader.GetDeclaration(), debug->GetDeclaration());
+    EXPECT_EQ(device.liveDeclarations(), 1u) << "its own declaration was released";
+  }
+  EXPECT_EQ(device.liveShaders(), live) << "the debug material's shaders stay";
+  device.FailShaderCompiles("");
+}
+
+TEST_F(QyShaderTest, ALabelThatFailsIsRetriedWithTheDevicesOwn) {
+  Start(device);
+  materials.m_uiShaderModel = 2;
+  materials.DetectShaderModel();
+  device.FailShaderCompiles("ps_2_0");
+  QyShader shader(Key(6, 0x1, 0, 0x1011), 0);
+  device.ClearCalls();
+  EXPECT_EQ(shader.Build(nullptr, nullptr), 1);
+  EXPECT_STREQ(shader.GetVertexProfile(), "vs_2_0");
+  EXPECT_STREQ(shader.GetPixelProfile(), "ps_3_0");
+  EXPECT_NE(shader.GetPixelShader(), 0u);
+  // Both labels failing, with no debug shader yet, leave no device objects.
+  device.FailShaderCompiles("PS_main");
+  QyShader failed(Key(6, 0x21, 0, 0x1011), 1);
+  EXPECT_EQ(failed.Build(nullptr, nullptr), 0);
+  EXPECT_EQ(failed.GetPixelShader(), 0u);
+  EXPECT_EQ(failed.GetVertexShader(), 0u);
+  EXPECT_EQ(failed.GetDeclaration(), 0u);
+  device.FailShaderCompiles("");
+}
+
+TEST_F(QyShaderTest, DeclarationsFollowWordThreeInTheirOrder) {
+  GpuVertexElement elements[16];
+  ASSERT_EQ(QyShader::DeclarationElements(Key(0, 0, 0, 0x4231), elements), 10u);
+  const std::uint8_t usages[] = {platform::GPU_DECLUSAGE_POSITION, platform::GPU_DECLUSAGE_COLOR,
+                                 platform::GPU_DECLUSAGE_COLOR,    platform::GPU_DECLUSAGE_TEXCOORD,
+                                 platform::GPU_DECLUSAGE_TEXCOORD, platform::GPU_DECLUSAGE_TEXCOORD,
+                                 platform::GPU_DECLUSAGE_TEXCOORD, platform::GPU_DECLUSAGE_NORMAL,
+                                 platform::GPU_DECLUSAGE_NORMAL,   platform::GPU_DECLUSAGE_NORMAL};
+  const std::uint8_t indices[] = {0, 0, 1, 0, 1, 2, 3, 0, 1, 2};
+  for (std::uint32_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(elements[i].stream, i);
+    EXPECT_EQ(elements[i].usage, usages[i]) << i;
+    EXPECT_EQ(elements[i].usageIndex, indices[i]) << i;
+  }
+  EXPECT_EQ(elements[0].type, platform::GPU_DECLTYPE_FLOAT3);
+  EXPECT_EQ(elements[1].type, platform::GPU_DECLTYPE_COLOR);
+  EXPECT_EQ(elements[3].type, platform::GPU_DECLTYPE_FLOAT2);
+  // Blend indices, weights and deformer positions (indices after the
+  // positions); the declaration stops at 16 elements.
+  ASSERT_EQ(QyShader::DeclarationElements(Key(0, 0, 0, 0x1120001), elements), 5u);
+  EXPECT_EQ(elements[1].usage, platform::GPU_DECLUSAGE_BLENDINDICES);
+  EXPECT_EQ(elements[2].usage, platform::GPU_DECLUSAGE_BLENDWEIGHT);
+  EXPECT_EQ(elements[2].type, platform::GPU_DECLTYPE_FLOAT4);
+  EXPECT_EQ(elements[3].usage, platform::GPU_DECLUSAGE_POSITION);
+  EXPECT_EQ(elements[3].usageIndex, 1u);
+  EXPECT_EQ(elements[4].usageIndex, 2u);
+  EXPECT_EQ(QyShader::DeclarationElements(Key(0, 0, 0, 0xFFFFFFF), elements), 16u);
+  EXPECT_EQ(elements[15].usage, platform::GPU_DECLUSAGE_COLOR) << "15 positions, then one colour";
+}
+
+TEST_F(QyShaderTest, AMaterialDrawBindsItsGeneratedShaderOnTheRecordingDevice) {
+  Start(device);
+  QyDeferredSection section;
+  section.m_RenderParams.Init();
+  QyDefMaterialNode material;
+  device.ClearCalls();
+  ASSERT_EQ(material.SetRenderStates(section), 1);
+  ASSERT_NE(material.GetCachedShader(), nullptr);
+  EXPECT_EQ(material.GetCachedShader()->GetBuilt(), 1u);
+  EXPECT_NE(device.pixelShader(), 0u);
+  EXPECT_EQ(device.pixelShader(), material.GetCachedShader()->GetPixelShader());
+  EXPECT_EQ(device.CountCalls("SetVertexDeclaration"), 1u);
+  materials.GetPool().DestroyAll();
+}
+
+TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingFormula) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // the GL driver keeps allocations of its own
+#endif
+  std::unique_ptr<platform::SdlPlatform> sdl = platform::SdlPlatform::Create();
+  auto* gl = sdl ? dynamic_cast<platform::GlGpuDevice*>(&sdl->gpu()) : nullptr;
+  platform::GpuPresentParameters parameters;
+  parameters.backBufferWidth = 16;
+  parameters.backBufferHeight = 16;
+  if (!gl || gl->Create(platform::GpuVertexProcessing::Hardware, parameters) != platform::GpuResult::Ok) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    GTEST_SKIP() << "no OpenGL 3.3 context here (set SDL_VIDEODRIVER=offscreen)";
+  }
+  Start(*gl);
+  {
+    // Untextured 3D, one directional light; positions, normals, colours.
+    QyShader* shader = shaders.GetShader(nullptr, Key((1u << 1) | (1u << 17), 0, 0, 0x111), nullptr);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_EQ(shader->GetBuilt(), 1u);
+    ASSERT_NE(shader->GetPixelShader(), 0u);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gl->SetVertexShaderConstantF(0, identity, 4);   // matWVP
+    gl->SetVertexShaderConstantF(60, identity, 4);  // WorldIT
+    gl->SetVertexShaderConstantF(64, identity, 4);  // World
+    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const float colour[4] = {0.6f, 0.4f, 0.2f, 1.0f};
+    const float direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const float one[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float zero[4] = {};
+    gl->SetVertexShaderConstantF(26, ambient, 1);
+    gl->SetVertexShaderConstantF(10, colour, 1);
+    gl->SetVertexShaderConstantF(14, direction, 1);
+    gl->SetVertexShaderConstantF(33, one, 1);
+    gl->SetVertexShaderConstantF(34, zero, 1);
+    gl->SetVertexShaderConstantF(18, zero, 1);  // no fog
+    // A quad over the whole target facing the light.
+    const float positions[] = {-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f, 1, -1, 0.5f};
+    const float normals[] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+    const std::uint32_t colours[] = {0xFF404040u, 0xFF404040u, 0xFF404040u, 0xFF404040u};
+    const std::uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+    auto fill = [&](const void* data, std::uint32_t length, bool index) {
+      const platform::GpuHandle buffer = index
+                                             ? gl->CreateIndexBuffer(length, 0, platform::GpuPool::Managed)
+                                             : gl->CreateVertexBuffer(length, 0, platform::GpuPool::Managed);
+      std::memcpy(gl->LockBuffer(buffer, 0, 0, 0), data, length);
+      gl->UnlockBuffer(buffer);
+      return buffer;
+    };
+    const platform::GpuHandle buffers[] = {
+        fill(positions, sizeof positions, false), fill(colours, sizeof colours, false),
+        fill(normals, sizeof normals, false), fill(indices, sizeof indices, true)};
+    // Declaration order: positions, colours, normals (streams 0, 1, 2).
+    gl->SetStreamSource(0, buffers[0], 0, 12);
+    gl->SetStreamSource(1, buffers[1], 0, 4);
+    gl->SetStreamSource(2, buffers[2], 0, 12);
+    gl->SetIndices(buffers[3]);
+    shaders.Bind(shader, nullptr);
+    gl->SetRenderState(platform::GPU_RS_CULLMODE, 1);
+    gl->Clear(platform::GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(gl->DrawIndexedPrimitive(platform::GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2),
+              platform::GpuResult::Ok);
+    platform::GpuPicture picture;
+    ASSERT_EQ(gl->ReadBackBuffer(picture), platform::GpuResult::Ok);
+    // Vertex colour x (ambient + N.-L x light colour), doubled in the pixel
+    // shader: 64/255 x (0.8, 0.6, 0.4) x 2.
+    const std::uint8_t* pixel = &picture.bgra[(8u * picture.width + 8u) * 4];
+    const float c = 64.0f / 255.0f;
+    EXPECT_NEAR(pixel[2], c * 0.8f * 2.0f * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel[1], c * 0.6f * 2.0f * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel[0], c * 0.4f * 2.0f * 255.0f, 2.0f);
+    // Every warm-up key compiles and links here: its program draws (inputs
+    // without a stream read defaults).
+    gl->SetStreamSource(1, 0, 0, 0);
+    gl->SetStreamSource(2, 0, 0, 0);
+    for (std::uint32_t row = 0; row < QyShaderManager::WARM_UP_KEYS; ++row) {
+      QyShader* warm = shaders.GetShader(nullptr, QyShaderManager::GetWarmUpKey(row), nullptr);
+      ASSERT_EQ(warm->GetBuilt(), 1u) << "row " << row;
+      shaders.Bind(warm, nullptr);
+      EXPECT_EQ(gl->DrawIndexedPrimitive(platform::GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2),
+                platform::GpuResult::Ok)
+          << "row " << row;
+    }
+    for (const platform::GpuHandle buffer : buffers) gl->ReleaseBuffer(buffer);
+  }
+  shaders.ReleaseAll();
+  materials.PreShutdown();
+  materials.Shutdown();
+  textures.UnbindAll();
+  textures.PreShutdown();
+  started = false;
+  gl->Destroy();
+  QyDeviceState::Get().SetDevice(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+}
+
+}  // namespace
