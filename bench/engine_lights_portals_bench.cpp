@@ -20,6 +20,7 @@
 
 #include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
+#include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyCollQuery.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
