@@ -26,6 +26,7 @@
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyDefLightNode.h"
+#include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyPortal.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
@@ -83,7 +84,8 @@ struct Lights {
   QyNodePtr holder;
 };
 
-// The plain selection: reach, strength, strongest first, the first three.
+// The plain selection: reach, the first ten lights in reach as candidates
+// (the manager's candidate limit), strength, strongest first, the first three.
 struct PlainLight {
   QyVector3 position;
   float level = 0.0f;
@@ -96,6 +98,7 @@ int PlainSelect(const std::vector<PlainLight>& lights, std::vector<std::pair<flo
     const float distance2 = QyVector3::Dot(light.position, light.position);
     const float reach = light.radius + 0.5f;
     if (distance2 > reach * reach || std::fabs(light.level) < 1.0f / 1024.0f) continue;
+    if (chosen.size() == QyLightManager::MAX_CANDIDATES) break;
     const float distance = std::sqrt(distance2);
     chosen.emplace_back(distance > 1.0f ? light.level / distance : light.level, light.index);
   }
@@ -208,6 +211,9 @@ void BM_FindAreaAtPoint(benchmark::State& state) {
   int i = 0;
   for (QySgNode* node = boxes.world.areas.GetFirstSgNode(); node; node = node->GetNextNode(), ++i)
     if (node == found.Get()) index = i;
+  // The runtime list holds the newest area first: turn the place in the
+  // list into the order of making, which the plain boxes follow.
+  if (index >= 0) index = i - 1 - index;
   BenchCheckEqual(index, PlainFind(boxes, boxes.point), "the same area");
   for (auto _ : state) benchmark::DoNotOptimize(boxes.world.areas.FindAreaAtPoint(boxes.point));
 }
