@@ -60,7 +60,8 @@ XQMatrix4 Local(int link, int depth) {
 }
 
 XQVector3 Centre(int level, int unit) {
-  return XQVector3(0.1f * static_cast<float>(unit), static_cast<float>(level), -0.2f * static_cast<float>(unit));
+  return XQVector3(0.1f * static_cast<float>(unit), static_cast<float>(level),
+                   -0.2f * static_cast<float>(unit));
 }
 
 // Frames 3 deep per link, the model with its 4 links and 2 levels (level l
@@ -116,7 +117,8 @@ struct PlainCollision {
     }
     for (int level = 0; level < kLevels; ++level) {
       const XQMatrix4 placement = worlds[level];
-      for (int unit = 0; unit < kUnits; ++unit) centres[level][unit].Transform(placement, placed[level][unit]);
+      for (int unit = 0; unit < kUnits; ++unit)
+        centres[level][unit].Transform(placement, placed[level][unit]);
     }
   }
 
@@ -163,7 +165,8 @@ constexpr int kAngles = 1024;
 
 std::vector<float> Angles() {
   std::vector<float> angles(kAngles);
-  for (int i = 0; i < kAngles; ++i) angles[static_cast<std::size_t>(i)] = -20.0f + 0.0391f * static_cast<float>(i);
+  for (int i = 0; i < kAngles; ++i)
+    angles[static_cast<std::size_t>(i)] = -20.0f + 0.0391f * static_cast<float>(i);
   return angles;
 }
 
@@ -175,8 +178,9 @@ void CheckSinCosAgrees(const std::vector<float>& angles) {
     float sine = 0.0f;
     float cosine = 0.0f;
     XQSinCos(angle, sine, cosine);
-    BenchCheck(std::fabs(sine - std::sin(angle)) <= kHalfStep && std::fabs(cosine - std::cos(angle)) <= kHalfStep,
-               "the table's sine and cosine are the library's to half a step");
+    BenchCheck(
+        std::fabs(sine - std::sin(angle)) <= kHalfStep && std::fabs(cosine - std::cos(angle)) <= kHalfStep,
+        "the table's sine and cosine are the library's to half a step");
   }
 }
 

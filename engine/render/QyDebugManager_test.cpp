@@ -48,10 +48,10 @@ class QyDebugManagerTest : public ::testing::Test {
           draw.positions.emplace_back(p[0], p[1], p[2]);
           draw.colours.push_back(chunk.Colours()[v]);
         }
-        const std::uint32_t indices = run.m_usType == QY_PRIM_LINESTRIP        ? run.m_usPrimitiveCount + 1u
-                                      : run.m_usType == QY_PRIM_LINELIST       ? run.m_usPrimitiveCount * 2u
-                                      : run.m_usType == QY_PRIM_TRIANGLELIST   ? run.m_usPrimitiveCount * 3u
-                                                                               : run.m_usPrimitiveCount + 2u;
+        const std::uint32_t indices = run.m_usType == QY_PRIM_LINESTRIP      ? run.m_usPrimitiveCount + 1u
+                                      : run.m_usType == QY_PRIM_LINELIST     ? run.m_usPrimitiveCount * 2u
+                                      : run.m_usType == QY_PRIM_TRIANGLELIST ? run.m_usPrimitiveCount * 3u
+                                                                             : run.m_usPrimitiveCount + 2u;
         for (std::uint32_t i = 0; i < indices; ++i)
           draw.indices.push_back(chunk.Indices()[run.m_usStartIndex + i] - run.m_usMinIndex);
         draws.push_back(std::move(draw));
@@ -189,8 +189,9 @@ TEST_F(QyDebugManagerTest, BoxFacesOnEitherSideFaceAwayFromTheCentre) {
     const float back[3] = {Normal(draws[1], 0).x, Normal(draws[1], 0).y, Normal(draws[1], 0).z};
     EXPECT_NE(along[axis], 0.0f) << axis;
     EXPECT_LT(along[axis] * back[axis], 0.0f) << "wound the other way, axis " << axis;
-    EXPECT_FLOAT_EQ((axis == 0 ? draws[0].positions[0].x : axis == 1 ? draws[0].positions[0].y
-                                                                      : draws[0].positions[0].z),
+    EXPECT_FLOAT_EQ((axis == 0   ? draws[0].positions[0].x
+                     : axis == 1 ? draws[0].positions[0].y
+                                 : draws[0].positions[0].z),
                     1.0f);
   }
 }
@@ -259,7 +260,8 @@ TEST_F(QyDebugManagerTest, ScreenFillAndRectanglesCoverTheVirtualScreen) {
   EXPECT_FLOAT_EQ(draws[0].positions[2].y, 1000.0f);
   EXPECT_EQ(draws[0].indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 3, 0}));
   EXPECT_EQ(draws[1].type, QY_PRIMITIVE_TRIANGLESTRIP);
-  EXPECT_EQ(draws[1].colours, (std::vector<std::uint32_t>{0xFF0000FFu, 0xFFFF0000u, 0xFF0000FFu, 0xFFFF0000u}));
+  EXPECT_EQ(draws[1].colours,
+            (std::vector<std::uint32_t>{0xFF0000FFu, 0xFFFF0000u, 0xFF0000FFu, 0xFFFF0000u}));
   EXPECT_FLOAT_EQ(draws[1].positions[3].x, 40.0f);
   EXPECT_FLOAT_EQ(draws[1].positions[3].y, 60.0f);
 }

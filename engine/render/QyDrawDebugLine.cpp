@@ -2,7 +2,8 @@
 
 #include "engine/render/QyDebugManager.h"
 
-void QyDrawDebugLine(const QyVector3& from, const QyVector3& to, std::uint32_t fromColour, std::uint32_t toColour) {
+void QyDrawDebugLine(const QyVector3& from, const QyVector3& to, std::uint32_t fromColour,
+                     std::uint32_t toColour) {
   QyDebugManager* debug = QyDebugManager::Find();
   if (!debug) return;
   const QyVector3 points[2] = {from, to};
