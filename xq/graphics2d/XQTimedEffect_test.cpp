@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class RecordingEffect : public XQTimedEffect {
   void OnStart() override { Log("start"); }
   void Finish() override { Log("finish"); }
   void Advance(float seconds) override {
-    Log("advance " + std::to_string(static_cast<int>(seconds * 10.0f + 0.5f)));
+    Log("advance " + std::to_string(std::lround(seconds * 10.0f)));
     advanced += seconds;
   }
   void Apply() override { Log("apply"); }
@@ -117,10 +118,9 @@ TEST(XQTimedEffectTest, BadTimesAreReportedAndTheUnsafeStepIsSkipped) {
     quick.SetRepeat(true);
     quick.Start();
     EXPECT_EQ(QyFatalTextOf([&] { quick.Update(1.0f); }), "Assert failure: (m_targetTime > 0.05f)") << target;
-    int reports = 0;
-    static int* counter = nullptr;
-    counter = &reports;
-    QyFatalReporter previous = QySetFatalReporter([](const char*, int, const char*) { ++*counter; });
+    static int reports = 0;
+    reports = 0;
+    QyFatalReporter previous = QySetFatalReporter([](const char*, int, const char*) { ++reports; });
     quick.Update(1.0f);
     QySetFatalReporter(previous);
     EXPECT_EQ(reports, 1) << target;
