@@ -110,6 +110,7 @@ int PlainSelect(const std::vector<PlainLight>& lights, std::vector<std::pair<flo
 
 std::vector<PlainLight> PlainLights(const Lights& setup) {
   std::vector<PlainLight> plain;
+  plain.reserve(kLights);
   for (int i = 0; i < kLights; ++i) plain.push_back({setup.positions[i], setup.levels[i], 8.0f, i});
   return plain;
 }
