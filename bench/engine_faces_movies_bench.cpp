@@ -41,7 +41,7 @@ struct FaceRig {
       : world(
             1,
             {"CID_MOUTH_SMILE", "CID_MOUTH_SAD", "CID_EYES_WIDE", "CID_EXTRA1", "CID_EXTRA2", "CID_MOUTH_X"},
-            std::vector<FacePartSpec>(kParts, FacePartSpec{kVertices, 1, kChannels, -1})) {
+            std::vector<FacePartLayout>(kParts, FacePartLayout{kVertices, 1, kChannels, -1})) {
     for (std::uint32_t p = 0; p < kParts; ++p) {
       for (std::uint32_t v = 0; v < kVertices; ++v) {
         const auto f = static_cast<float>(v);

@@ -156,7 +156,7 @@ TEST(SgNodeJovFaceAnimatorPartsTest, EveryPartGetsAStreamAndPartsThatDoNotFitLea
   }
   const struct {
     const char* what;
-    std::vector<FacePartSpec> parts;
+    std::vector<FacePartLayout> parts;
   } cases[] = {
       {"fewer channels than the animator", {{3, 1, 1}}},
       {"a second part with other counts", {{3, 1, 2}, {3, 1, 1}}},

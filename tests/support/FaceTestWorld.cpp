@@ -12,11 +12,11 @@
 
 namespace {
 
-EntityResourceBuilder PartBuilder(const FacePartSpec& spec) {
+EntityResourceBuilder PartBuilder(const FacePartLayout& layout) {
   EntityResourceBuilder builder;
   const std::uint32_t positions =
-      spec.positions < 0 ? spec.channels + 1 : static_cast<std::uint32_t>(spec.positions);
-  builder.Counts(spec.vertices, 3).Streams(0, positions).Streams(4, 1).Morph(spec.first, spec.channels);
+      layout.positions < 0 ? layout.channels + 1 : static_cast<std::uint32_t>(layout.positions);
+  builder.Counts(layout.vertices, 3).Streams(0, positions).Streams(4, 1).Morph(layout.first, layout.channels);
   EntityNodeSpec node;
   node.groups = {{EntityRunSpec{3, 0, 0, 3, 0, 1, -1}}};
   builder.Node(node);
@@ -26,7 +26,7 @@ EntityResourceBuilder PartBuilder(const FacePartSpec& spec) {
 }  // namespace
 
 FaceTestWorld::FaceTestWorld(std::uint32_t transforms, const std::vector<std::string>& deformers,
-                             const std::vector<FacePartSpec>& parts)
+                             const std::vector<FacePartLayout>& parts)
     : m_pAnimatorDefinition(new QyDefAnimatorNode),
       m_pAnimator(new QySgAnimatorNode),
       m_pEntityDefinition(new QyDefEntityNode),

@@ -16,7 +16,7 @@
 /// index in the animator's channel list and their count) and its position
 /// streams (base and deltas; one more than the channels unless a test says
 /// otherwise).
-struct FacePartSpec {
+struct FacePartLayout {
   std::uint32_t vertices = 3;
   std::uint32_t first = 0;
   std::uint32_t channels = 0;
@@ -29,7 +29,7 @@ struct FacePartSpec {
 class FaceTestWorld {
  public:
   FaceTestWorld(std::uint32_t transforms, const std::vector<std::string>& deformers,
-                const std::vector<FacePartSpec>& parts);
+                const std::vector<FacePartLayout>& parts);
   ~FaceTestWorld();
   FaceTestWorld(const FaceTestWorld&) = delete;
   FaceTestWorld& operator=(const FaceTestWorld&) = delete;
