@@ -11,34 +11,11 @@
 #include "engine/render/QyShaderManager.h"
 #include "engine/render/QyTextureManager.h"
 #include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/HeadlessMaterialWorld.h"
 
 namespace {
 
-class QyMaterialManagerTest : public ::testing::Test {
- protected:
-  QyMaterialManagerTest() {
-    platform::GpuPresentParameters parameters;
-    parameters.backBufferWidth = 8;
-    parameters.backBufferHeight = 8;
-    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
-    QyDeviceState::Get().SetDevice(&device);
-    textures.Init();
-    textures.PostInit();
-    materials.Init();
-  }
-  ~QyMaterialManagerTest() override {
-    materials.PreShutdown();
-    materials.Shutdown();
-    textures.UnbindAll();
-    textures.PreShutdown();
-    QyDeviceState::Get().SetDevice(nullptr);
-  }
-
-  platform::HeadlessGpuDevice device;
-  QyTextureManager textures;
-  QyShaderManager shaders;
-  QyMaterialManager materials;
-};
+class QyMaterialManagerTest : public HeadlessMaterialWorld {};
 
 TEST_F(QyMaterialManagerTest, InitPreparesThePoolTheRegistersAndTheShaderModel) {
   EXPECT_STREQ(materials.GetName(), "QyMaterialManager");

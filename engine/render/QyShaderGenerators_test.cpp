@@ -13,6 +13,7 @@
 #include "engine/render/QyTextureManager.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/shader/ShaderConverter.h"
+#include "tests/support/HeadlessMaterialWorld.h"
 
 namespace {
 
@@ -20,26 +21,8 @@ QyShaderKey Key(std::uint32_t w0, std::uint32_t w1, std::uint32_t w2, std::uint3
   return QyShaderKey{{w0, w1, w2, w3}};
 }
 
-class QyShaderGeneratorsTest : public ::testing::Test {
+class QyShaderGeneratorsTest : public HeadlessMaterialWorld {
  protected:
-  QyShaderGeneratorsTest() {
-    platform::GpuPresentParameters parameters;
-    parameters.backBufferWidth = 8;
-    parameters.backBufferHeight = 8;
-    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
-    QyDeviceState::Get().SetDevice(&device);
-    textures.Init();
-    textures.PostInit();
-    materials.Init();
-  }
-  ~QyShaderGeneratorsTest() override {
-    materials.PreShutdown();
-    materials.Shutdown();
-    textures.UnbindAll();
-    textures.PreShutdown();
-    QyDeviceState::Get().SetDevice(nullptr);
-  }
-
   // The source of `key`, or "" when there is none.
   std::string Source(const QyShaderKey& key) {
     QyShader shader(key, 0);
@@ -61,11 +44,6 @@ class QyShaderGeneratorsTest : public ::testing::Test {
     }
     return "";
   }
-
-  platform::HeadlessGpuDevice device;
-  QyTextureManager textures;
-  QyShaderManager shaders;
-  QyMaterialManager materials;
 };
 
 TEST_F(QyShaderGeneratorsTest, EveryTableEntryOfModelsOneToThreeConverts) {
