@@ -69,7 +69,7 @@ class QyManagerBase : public QyNodeBase {
   /// While debug drawing is on (base flag 0x40): `DebugRender` on every
   /// definition when the definitions are selected (0x20), then on every
   /// runtime node when the nodes are selected (0x10).
-  void DebugRenderNodes();
+  virtual void DebugRenderNodes();
   /// A new object of the identity's class (`QyClassDesc::CreateInstance`),
   /// named `name` (the empty text for null); null when the class makes none.
   virtual QyNodeBase* CreateNode(const char* name, const QyClassId* identity);

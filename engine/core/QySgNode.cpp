@@ -543,6 +543,13 @@ void QySgNode::Render() {
   definition->SetCurrentInstance(nullptr);
 }
 
+QyNodePtr QySgNode::FindAncestorOfKind(const QyClassDesc* desc) const {
+  for (QySgNode* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    if (QyClassDesc::IsKindOf(ancestor->GetClassDesc(), desc)) return QyNodePtr(ancestor);
+  }
+  return QyNodePtr();
+}
+
 QyNodePtr QySgNode::FindSiblingOfClass(QySgNode* node, const QyClassDesc* desc) {
   for (; node; node = node->GetNextSibling()) {
     if (QyClassDesc::IsKindOf(node->GetClassDesc(), desc)) return QyNodePtr(node);

@@ -220,6 +220,9 @@ class QySgNode : public QyNodeBase {
   /// `node` itself or the first of its following siblings whose class is
   /// `desc` or derives from it (a counted handle), or none.
   static QyNodePtr FindSiblingOfClass(QySgNode* node, const QyClassDesc* desc);
+  /// The nearest ancestor (parent, grandparent, ...) whose class is `desc` or
+  /// derives from it; a null handle when there is none.
+  QyNodePtr FindAncestorOfKind(const QyClassDesc* desc) const;
 
   /// The definition this node is an instance of, or null.
   QyDefNode* GetDefinition() const;

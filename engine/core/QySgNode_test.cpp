@@ -733,4 +733,20 @@ TEST_F(QySgNodeTest, FindSiblingOfClassLooksAtTheNodeAndTheSiblingsAfterIt) {
   root->Detach();
 }
 
+TEST_F(QySgNodeTest, FindAncestorOfKindStartsAtTheParentAndTakesDerivedClasses) {
+  QyNodePtr top(new QySgTransformNode);
+  auto* outer = static_cast<QySgNode*>(top.Get());
+  QySgNode* plain = new QySgNode;
+  QySgTransformNode* inner = new QySgTransformNode;
+  outer->AddChild(plain);
+  plain->AddChild(inner);
+  const QyClassDesc* transform = QySgTransformNode::StaticClassDesc();
+  // The node itself is never its own ancestor; a plain node is passed over.
+  EXPECT_EQ(inner->FindAncestorOfKind(transform).Get(), outer);
+  EXPECT_EQ(inner->FindAncestorOfKind(QySgNode::StaticClassDesc()).Get(), plain);
+  EXPECT_EQ(outer->FindAncestorOfKind(QySgNode::StaticClassDesc()).Get(), nullptr);
+  EXPECT_EQ(plain->FindAncestorOfKind(QyDefNode::StaticClassDesc()).Get(), nullptr);
+  outer->Detach();
+}
+
 }  // namespace

@@ -167,13 +167,6 @@ void QySgTransformNode::TrackCentre() {
   m_uiCentreFrame = frame;
 }
 
-QyNodePtr QySgTransformNode::FindAncestorOfClass(const QyClassDesc* desc) const {
-  for (QySgNode* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
-    if (QyClassDesc::IsKindOf(ancestor->GetClassDesc(), desc)) return QyNodePtr(ancestor);
-  }
-  return QyNodePtr();
-}
-
 // --- Bounds ----------------------------------------------------------------------------------------
 
 int QySgTransformNode::GetBounds(QyBounds& bounds) {

@@ -111,10 +111,6 @@ class QySgTransformNode : public QySgNode {
   std::uint32_t GetTransformFlags() const { return m_uiTransformFlags; }
   void SetTransformFlags(std::uint32_t flags) { m_uiTransformFlags = flags; }
 
-  /// The nearest ancestor (parent, grandparent, ...) whose class is `desc` or
-  /// derives from it; a null handle when there is none.
-  QyNodePtr FindAncestorOfClass(const QyClassDesc* desc) const;
-
   /// Centre of the bounds at the last measurement, its movement between the
   /// last two measurements, and the clock frame of the last measurement.
   const QyVector3& GetBoundsCentre() const { return m_vCentre; }

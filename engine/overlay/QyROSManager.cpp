@@ -290,6 +290,10 @@ bool QyROSManager::AltHeld() const {
   return KeyDown(hid::kLeftAlt) || KeyDown(hid::kRightAlt);
 }
 
+std::uint32_t QyROSManager::GetGamepadButtons() const {
+  return m_pGamepad ? m_pGamepad->GetButtons() : 0;
+}
+
 bool QyROSManager::PadButtons(std::uint32_t bits) const {
   if (!m_pGamepad || (m_pGamepad->GetButtons() & kPadShift)) return false;
   return (m_pGamepad->GetButtons() & bits) != 0;

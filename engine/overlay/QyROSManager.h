@@ -144,6 +144,9 @@ class QyROSManager : public QyManagerBase, public QyDebugTextTarget {
   void SetDebugSelected(std::uint32_t selected) { m_uiDebugSelected = selected; }
   /// Speed factor of the debug camera (`CameraMoveSpeed`).
   float GetCameraMoveSpeed() const { return m_fCameraMoveSpeed; }
+  /// The button word of the gamepad the overlay reads (the input manager's
+  /// first gamepad slot); 0 without one.
+  std::uint32_t GetGamepadButtons() const;
   void SetCameraMoveSpeed(float speed) { m_fCameraMoveSpeed = speed; }
   std::uint32_t GetAdministrator() const { return m_uiAdministrator; }
   void SetAdministrator(std::uint32_t value) { m_uiAdministrator = value; }

@@ -1,5 +1,8 @@
 #include "engine/scene/QyDefRuntimeEntityNode.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyResEntity.h"
@@ -41,6 +44,20 @@ void QyDefRuntimeEntityNode::AllocateTexCoordStreams(std::uint32_t count) {
 
 void QyDefRuntimeEntityNode::AllocateIndexLists(std::uint32_t count) {
   if (QyResEntity* resource = GetRuntimeResource()) resource->AllocateStreams(QyResEntity::INDICES, count);
+}
+
+void QyDefRuntimeEntityNode::AllocatePrimitives(std::uint32_t count) {
+  QyResEntity* resource = GetRuntimeResource();
+  if (!resource) return;
+  // The draw tree links nodes by 16-bit indices.
+  if (count > 0x7FFF) count = 0x7FFF;
+  std::vector<QyEntityDrawNode> nodes(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    nodes[i].m_aGroups.resize(1);
+    nodes[i].m_aGroups[0].m_aRuns.resize(1);
+    if (i + 1 < count) nodes[i].m_sNext = static_cast<std::int16_t>(i + 1);
+  }
+  resource->SetDrawNodes(std::move(nodes));
 }
 
 void QyDefRuntimeEntityNode::FillRenderStreams(std::uint32_t vertices, std::uint32_t indices) {

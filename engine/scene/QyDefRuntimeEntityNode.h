@@ -42,6 +42,10 @@ class QyDefRuntimeEntityNode : public QyDefRuntimeEntityNodeBase {
   void AllocateTexCoordStreams(std::uint32_t count);
   /// `count` index lists of index count x 2 bytes.
   void AllocateIndexLists(std::uint32_t count);
+  /// `count` draw nodes, owned by the resource, each with one primitive
+  /// group of one primitive run (a triangle list until set otherwise),
+  /// linked as siblings.
+  void AllocatePrimitives(std::uint32_t count);
   /// Copies `vertices` vertices of every stream (and `indices` indices of
   /// every index list) into the device buffers.
   void FillRenderStreams(std::uint32_t vertices, std::uint32_t indices);

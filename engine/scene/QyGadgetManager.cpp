@@ -1,7 +1,9 @@
 #include "engine/scene/QyGadgetManager.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDefNode.h"
 #include "engine/scene/QyDefControllerNode.h"
+#include "engine/scene/QyDefGridNode.h"
 #include "engine/scene/QyDefRuntimeEntityNode.h"
 #include "engine/scene/QySgControllerNode.h"
 
@@ -12,6 +14,8 @@ QyGadgetManager::QyGadgetManager() {
 }
 
 QyGadgetManager::~QyGadgetManager() {
+  m_controller.Release();
+  m_grid.Release();
   if (ms_pInstance == this) ms_pInstance = nullptr;
 }
 
@@ -35,4 +39,34 @@ int QyGadgetManager::Init() {
   classes.Add(QyDefControllerNode::StaticClassDesc());
   classes.Add(QySgControllerNode::StaticClassDesc());
   return 1;
+}
+
+int QyGadgetManager::PostInit() {
+  auto* grid = new QyDefGridNode;
+  m_grid.Reset(grid);
+  grid->PostCreate();
+  grid->SetName("VorOvido_Grid");
+  AppendDefNode(grid);
+  auto* controller = new QyDefControllerNode;
+  m_controller.Reset(controller);
+  controller->PostCreate();
+  controller->SetName("VorOvido_Controller");
+  AppendDefNode(controller);
+  return 1;
+}
+
+void QyGadgetManager::PreShutdown() {
+  for (QyNodePtr* held : {&m_grid, &m_controller}) {
+    if (QyNodeBase* definition = held->Get()) definition->Detach();
+    held->Release();
+  }
+  QyManagerBase::PreShutdown();
+}
+
+QyDefNode* QyGadgetManager::GetGrid() const {
+  return static_cast<QyDefNode*>(m_grid.Get());
+}
+
+QyDefNode* QyGadgetManager::GetController() const {
+  return static_cast<QyDefNode*>(m_controller.Get());
 }

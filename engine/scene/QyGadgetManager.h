@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
 
-/// Owns the editor gadgets (the grid and the controllers). Made by its class registration, which writes it to
-/// the pointer `Find` answers; it lives until its class is torn down at its shutdown. Its Init names it
-/// "QyGadgetManager", gives it the class identity of `QyGadgetManager` and lists its classes.
-///
-/// So far it carries its place in the manager order, its class registration and its class list; the rest
-/// comes with the scene graph. Main thread only.
+/// Owns the editor gadgets: once the engine is up (PostInit) it makes two ready definitions, the floor grid
+/// "VorOvido_Grid" (`QyDefGridNode`) and the controller "VorOvido_Controller" (`QyDefControllerNode`), and
+/// holds them until PreShutdown. Viewers and editors make instances of them; the game does not. Made by its
+/// class registration, which writes it to the pointer `Find` answers; it lives until its class is torn down
+/// at its shutdown. Its Init names it "QyGadgetManager", gives it the class identity of `QyGadgetManager`
+/// and lists its classes. It draws and updates nothing itself. Main thread only.
 class QyGadgetManager : public QyManagerBase {
  public:
   QyGadgetManager();
@@ -32,8 +33,24 @@ class QyGadgetManager : public QyManagerBase {
 
   /// Names the manager and lists its classes; 1.
   int Init() override;
+  /// Makes, builds, names and lists the grid, then the controller; 1.
+  int PostInit() override;
+  /// Detaches and lets go of the grid and the controller, then the base's
+  /// PreShutdown.
+  void PreShutdown() override;
+  void DebugRenderNodes() override {}
+  void Render() override {}
+  void Update() override {}
+
+  /// The grid and controller definitions, or null outside PostInit to
+  /// PreShutdown.
+  QyDefNode* GetGrid() const;
+  QyDefNode* GetController() const;
 
  private:
   /// The manager the class registration made (the pointer it fills).
   static QyManagerBase* ms_pInstance;
+
+  QyNodePtr m_grid;
+  QyNodePtr m_controller;
 };

@@ -8,3 +8,7 @@ QySgGadNode::QySgGadNode() {
 }
 
 QY_DEFINE_CLASS(QySgGadNode, QySgEntityNode, "QGGI", 1868, QyGadgetManager::Find())
+
+void QySgGadNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons("Icons/QyEntityNode.bmp", "Icons/QyEntityNode.bmp");
+}

@@ -212,6 +212,8 @@
 #include "engine/scene/QyDefMovieHeader.h"
 #include "engine/scene/QyDefMovieNode.h"
 #include "engine/scene/QyDefMovieNodeBase.h"
+#include "engine/scene/QyDefNavMeshHeader.h"
+#include "engine/scene/QyDefNavMeshNode.h"
 #include "engine/scene/QyDefRamp.h"
 #include "engine/scene/QyDefRampLinear.h"
 #include "engine/scene/QyDefRampMultiPointBezier1D.h"
@@ -227,13 +229,16 @@
 #include "engine/scene/QyGadgetManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyMovieManager.h"
+#include "engine/scene/QyNavMeshManager.h"
 #include "engine/scene/QyPortalManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QyRampMultiPointBezier2D.h"
 #include "engine/scene/QyResAnimStreamNode.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QyResEntityBase.h"
+#include "engine/scene/QyResNavMesh.h"
 #include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QyScriptManager.h"
 #include "engine/scene/QySgAnimStreamNode.h"
 #include "engine/scene/QySgAnimatorHeader.h"
 #include "engine/scene/QySgAnimatorNode.h"
@@ -578,6 +583,20 @@ void StartTimelinesAndMovies() {
   QySgMovieNode::RegisterClass();
 }
 
+// The navigation meshes and the script nodes, after the catalogue's
+// families. The navigation-mesh manager is a static object made here, the
+// script manager its class registration's prototype made after it; both come
+// before the scene-graph and animation managers, so that they come after
+// them among the managers of priority -600.
+void StartNavMeshAndScripts() {
+  Make<QyNavMeshManager>();
+  QyNavMeshManager::RegisterClass();
+  QyResNavMesh::RegisterClass();
+  QyDefNavMeshNode::RegisterClass();
+  QyDefNavMeshHeader::RegisterClass();
+  QyScriptManager::RegisterFamily();
+}
+
 // The scene graph and the animation classes, after the catalogue's families.
 // Their managers are made after every other manager of priority -600, the
 // animation manager last, so that it comes first among them.
@@ -630,6 +649,7 @@ void QyEngineBootstrap::Startup() {
   StartRenderers();
   StartLateFamilies();
   StartTimelinesAndMovies();
+  StartNavMeshAndScripts();
   StartSceneGraphAndAnimation();
   StartAmbient();
   StartThumbnail();

@@ -45,8 +45,10 @@
 #include "engine/scene/QyGadgetManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyMovieManager.h"
+#include "engine/scene/QyNavMeshManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QyScriptManager.h"
 #include "engine/scene/QyTimelineManager.h"
 
 #include "engine/ambient/QyAmBXLiteManager.h"
@@ -83,11 +85,11 @@ std::vector<std::string> ExpectedManagerNames() {
           "QyCameraManager", "QyWindowManager", "QyTextureManager", "QyMaterialManager", "QyAreaManager",
           "QyEntityManager", "QySfxManager",
           // Priority -600, the reverse of their construction.
-          "QyAnimationManager", "QyAmBXLiteManager", "QySceneGraphManager", "QyTimelineManager",
-          "QyPortalManager", "QyBlitManager", "QyShadowManager", "QyPostProcessManager", "QyGadgetManager",
-          "QyProjectorManager", "QyPrimManager", "QyDebugManager", "QyLightManager", "QyProjectManager",
-          "QyWorkspaceManager", "QyRampManager", "QyMessageManager", "QyParticleManager", "QyPhysicsManager",
-          "QyROSManager", "QyThreadManager"};
+          "QyAnimationManager", "QyAmBXLiteManager", "QySceneGraphManager", "NoName", "QyNavmeshManager",
+          "QyTimelineManager", "QyPortalManager", "QyBlitManager", "QyShadowManager", "QyPostProcessManager",
+          "QyGadgetManager", "QyProjectorManager", "QyPrimManager", "QyDebugManager", "QyLightManager",
+          "QyProjectManager", "QyWorkspaceManager", "QyRampManager", "QyMessageManager", "QyParticleManager",
+          "QyPhysicsManager", "QyROSManager", "QyThreadManager"};
 }
 
 std::vector<std::string> ManagerNames() {
@@ -126,7 +128,7 @@ TEST_F(QyEngineBootstrapTest, BuildsTheEngineManagersOnceAndTakesThemDown) {
   QyApp::SortManagers();
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 34);
+  EXPECT_EQ(count, 36);
   // File (-999), pack-file (-998), clock and input (-990, the clock first), audio (-975), movie
   // (-974), camera (-971), window (-970); the rest of the order is checked with the class catalogue.
   QyManagerBase* m = QyApp::GetFirstManager();
@@ -158,11 +160,12 @@ TEST_F(QyEngineBootstrapTest, ProgramOpensItsWindowAndClosesOnEscape) {
   EXPECT_EQ(title, "Calvorn");
   EXPECT_EQ(managersDuringRun, ExpectedManagerNames());
   // Shut down; the managers that class registrations made are gone: the
-  // message, light, gadget and timeline managers with their classes at their
+  // message, light, gadget, timeline and script managers with their classes at their
   // shutdown, the thread manager when the main body emptied the registry.
   // None of the others has a name left.
-  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(29, "NoName")));
+  EXPECT_EQ(ManagerNames(), (std::vector<std::string>(30, "NoName")));
   EXPECT_EQ(QyTimelineManager::Find(), nullptr);
+  EXPECT_EQ(QyScriptManager::Find(), nullptr);
   EXPECT_EQ(QyMessageManager::Find(), nullptr);
   EXPECT_EQ(QyLightManager::Find(), nullptr);
   EXPECT_EQ(QyGadgetManager::Find(), nullptr);
@@ -388,7 +391,9 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
             {"QyAnimationManager", QyAnimationManager::Find()},
             {"QySceneGraphManager", QySceneGraphManager::Find()},
             {"QyTimelineManager", QyTimelineManager::Find()},
-            {"QyMovieManager", QyMovieManager::Find()}};
+            {"QyMovieManager", QyMovieManager::Find()},
+            {"QyNavMeshManager", QyNavMeshManager::Find()},
+            {"QyScriptManager", QyScriptManager::Find()}};
   }
 
   static bool IsListed(QyManagerBase* manager, const QyClassDesc* desc) {
@@ -403,10 +408,10 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
     return false;
   }
 
-  static const Row kRows[233];
+  static const Row kRows[240];
 };
 
-const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[233] = {
+const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[240] = {
     {1, "QySgRigidBodyNode", "QRBI", kNode, "QySgTransformNode", "QyPhysicsManager", 988, true},
     {2, "QyCollObject_Mesh", "QCMN", kNode, "QyNodeBase", "QyPhysicsManager", 208, true},
     {3, "QyDefCollisionNode", "QCDN", kNode, "QyDefNode", "QyPhysicsManager", 192, true},
@@ -669,31 +674,39 @@ const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[233] = {
     {212, "QyDefMovieNode", "QMOD", kNode, "QyDefMovieNodeBase", "QyMovieManager", 232, false},
     {213, "QyDefMovieHeader", "QMOH", kChunkHeader, "QyChunkHeaderBase", "QyMovieManager", 88, false},
     {214, "QySgMovieNode", "QMOS", kNode, "QySgNode", "QyMovieManager", 236, false},
+    // The navigation meshes and the script nodes, after the catalogue.
+    {215, "QyNavMeshManager", "QNMM", kNode, "QyManagerBase", "QyNavMeshManager", 3072, true},
+    {216, "QyResNavMesh", "QNRN", kNode, "QyCollObject_Mesh", "QyNavMeshManager", 224, true},
+    {217, "QyDefNavMeshNode", "QNDN", kNode, "QyDefCollisionNode", "QyNavMeshManager", 192, false},
+    {218, "QyDefNavMeshHeader", "QNDH", kChunkHeader, "QyChunkHeaderBase", "QyNavMeshManager", 96, true},
+    {219, "QyScriptManager", "QSPM", kManager, "QyManagerBase", "itself", 160, true},
+    {220, "QyDefScriptNode", "QSPD", kNode, "QyDefTransformNode", "QyScriptManager", 272, true},
+    {221, "QySgScriptNode", "QSPS", kNode, "QySgTransformNode", "QyScriptManager", 516, true},
     // The scene graph and the animation classes, after the catalogue.
-    {215, "QySceneGraphManager", "QSCM", kNode, "QyManagerBase", "QySceneGraphManager", 528, false},
-    {216, "QyDefSceneNode", "QSDN", kNode, "QyDefNode", "QySceneGraphManager", 216, true},
-    {217, "QySgSceneNode", "QSCN", kNode, "QySgNode", "QySceneGraphManager", 236, true},
-    {218, "QyDefSceneHeader", "QSDH", kChunkHeader, "QyChunkHeaderBase", "QySceneGraphManager", 120, true},
-    {219, "QyAnimationManager", "QANM", kNode, "QyManagerBase", "QyAnimationManager", 164, false},
-    {220, "QyDefAnimatorHeader", "QMAD", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
-    {221, "QySgAnimatorHeader", "QMAI", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 88, true},
-    {222, "QyResAnimStreamNode", "QARN", kNode, "QyNodeBase", "QyAnimationManager", 104, true},
-    {223, "QyDefAnimHeader", "QADH", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
-    {224, "QyDefAnimStreamNode", "QADN", kNode, "QyDefNode", "QyAnimationManager", 216, true},
-    {225, "QyDefAnimatorNode", "QAMD", kNode, "QyDefNode", "QyAnimationManager", 264, true},
-    {226, "QySgAnimatorNode", "QAMS", kNode, "QySgNode", "QyAnimationManager", 296, true},
-    {227, "QySgAnimStreamNode", "QASN", kNode, "QySgNode", "QyAnimationManager", 256, true},
-    {228, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
-    {229, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
-    {230, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
-    {231, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
-    {232, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
-    {233, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
+    {222, "QySceneGraphManager", "QSCM", kNode, "QyManagerBase", "QySceneGraphManager", 528, false},
+    {223, "QyDefSceneNode", "QSDN", kNode, "QyDefNode", "QySceneGraphManager", 216, true},
+    {224, "QySgSceneNode", "QSCN", kNode, "QySgNode", "QySceneGraphManager", 236, true},
+    {225, "QyDefSceneHeader", "QSDH", kChunkHeader, "QyChunkHeaderBase", "QySceneGraphManager", 120, true},
+    {226, "QyAnimationManager", "QANM", kNode, "QyManagerBase", "QyAnimationManager", 164, false},
+    {227, "QyDefAnimatorHeader", "QMAD", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
+    {228, "QySgAnimatorHeader", "QMAI", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 88, true},
+    {229, "QyResAnimStreamNode", "QARN", kNode, "QyNodeBase", "QyAnimationManager", 104, true},
+    {230, "QyDefAnimHeader", "QADH", kChunkHeader, "QyChunkHeaderBase", "QyAnimationManager", 120, true},
+    {231, "QyDefAnimStreamNode", "QADN", kNode, "QyDefNode", "QyAnimationManager", 216, true},
+    {232, "QyDefAnimatorNode", "QAMD", kNode, "QyDefNode", "QyAnimationManager", 264, true},
+    {233, "QySgAnimatorNode", "QAMS", kNode, "QySgNode", "QyAnimationManager", 296, true},
+    {234, "QySgAnimStreamNode", "QASN", kNode, "QySgNode", "QyAnimationManager", 256, true},
+    {235, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
+    {236, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
+    {237, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
+    {238, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
+    {239, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
+    {240, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
 };
 
 TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
   ASSERT_EQ(app.InitManagers(), 1);
-  ASSERT_EQ(QyClassRegistry::GetCount(), 233u);
+  ASSERT_EQ(QyClassRegistry::GetCount(), 240u);
   const std::map<std::string, QyManagerBase*> managers = Managers();
   for (const auto& [name, manager] : managers) ASSERT_NE(manager, nullptr) << name;
   for (const Row& row : kRows) {
@@ -758,23 +771,24 @@ TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
 }
 
 TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
-  // Before Init: the registrations made the message, thread, light and
-  // gadget managers and left no prototype of another manager class.
+  // Before Init: the registrations made the message, thread, light, gadget
+  // and script managers and left no prototype of another manager class.
   for (QyManagerBase* made : {static_cast<QyManagerBase*>(QyMessageManager::Find()),
                               static_cast<QyManagerBase*>(QyThreadManager::Find()),
                               static_cast<QyManagerBase*>(QyLightManager::Find()),
-                              static_cast<QyManagerBase*>(QyGadgetManager::Find())}) {
+                              static_cast<QyManagerBase*>(QyGadgetManager::Find()),
+                              static_cast<QyManagerBase*>(QyScriptManager::Find())}) {
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(OnManagerList(made));
     EXPECT_EQ(made->GetClassDesc()->GetDeleteObject(), made);
   }
   int count = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager()) ++count;
-  EXPECT_EQ(count, 34);
+  EXPECT_EQ(count, 36);
   for (const char* name :
        {"QyParticleManager", "QyEntityManager", "QyTextureManager", "QyMaterialManager", "QyShadowManager",
         "QyWorkspaceManager", "QyAudioManagerBase", "QyWindowManagerBase", "QyCameraManager", "QyRampManager",
-        "QySfxManager", "QyROSManager", "QySceneGraphManager", "QyAnimationManager"}) {
+        "QySfxManager", "QyROSManager", "QySceneGraphManager", "QyAnimationManager", "QyNavMeshManager"}) {
     const QyClassDesc* desc = nullptr;
     for (std::uint32_t i = 0; i < QyClassRegistry::GetCount(); ++i) {
       if (std::strcmp(QyClassRegistry::GetAt(i)->GetName().GetText(), name) == 0)
@@ -791,12 +805,12 @@ TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
   ASSERT_EQ(app.InitManagers(), 1);
   EXPECT_EQ(ManagerNames(), ExpectedManagerNames());
   const char* const tags[] = {"QFIM", "QMUK", "QMUK", "QMUK", "QAUM", "QMUK", "QCAM", "QWIM", "QMUK",
-                              "QMAM", "QARM", "QETM", "QMSX", "QANM", "QABM", "QSCM", "QTLM", "QMUK",
-                              "QMUK", "QSHM", "QMUK", "QGTM", "QMUK", "QMUK", "QMUK", "QLIM", "QPRM",
-                              "QMWD", "QRRM", "QMMM", "QPAM", "QMUK", "QMUK", "QMTM"};
+                              "QMAM", "QARM", "QETM", "QMSX", "QANM", "QABM", "QSCM", "QSPM", "QNMM",
+                              "QTLM", "QMUK", "QMUK", "QSHM", "QMUK", "QGTM", "QMUK", "QMUK", "QMUK",
+                              "QLIM", "QPRM", "QMWD", "QRRM", "QMMM", "QPAM", "QMUK", "QMUK", "QMTM"};
   int index = 0;
   for (QyManagerBase* m = QyApp::GetFirstManager(); m; m = m->GetNextManager(), ++index) {
-    ASSERT_LT(index, 34);
+    ASSERT_LT(index, 36);
     EXPECT_EQ(m->GetClassId().m_uiTag, Tag(tags[index])) << ManagerNames()[index];
   }
   app.ShutdownManagers();
@@ -915,7 +929,7 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   ASSERT_NE(QyParticleContainerBase::GetRegistry(), nullptr);
   EXPECT_EQ(QyParticleContainerBase::GetRegistry()->GetCount(), 10u);
   EXPECT_EQ(QyTextureManagerBase::GetSamplerStates()[3], 0x1C528u);
-  EXPECT_EQ(QyClassRegistry::GetCount(), 233u);
+  EXPECT_EQ(QyClassRegistry::GetCount(), 240u);
 }
 
 }  // namespace

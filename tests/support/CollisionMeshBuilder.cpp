@@ -7,6 +7,7 @@
 #include "engine/core/QyClassId.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/physics/QyCollObject_Mesh.h"
+#include "engine/scene/QyResNavMesh.h"
 #include "tests/support/StoredBlockWriter.h"
 
 std::uint32_t CollisionMeshBuilder::Vertex(const QyVector3& p) {
@@ -34,6 +35,11 @@ CollisionMeshBuilder& CollisionMeshBuilder::Channel(std::uint32_t id,
 
 CollisionMeshBuilder& CollisionMeshBuilder::WithTree(bool tree) {
   m_bTree = tree;
+  return *this;
+}
+
+CollisionMeshBuilder& CollisionMeshBuilder::NavMesh(const std::array<std::uint32_t, 4>& reserved) {
+  m_aNavMeshWords = reserved;
   return *this;
 }
 
@@ -101,6 +107,12 @@ std::vector<std::uint8_t> CollisionMeshBuilder::Build() {
   block.U32(QyCollObject_Mesh::STORED_MESH_SIZE - 4, 0);
   // The candidate array's growth step.
   block.U32(200, 16);
+  if (m_aNavMeshWords) {
+    block.U32(8, QyMakeTag("QNRN"));
+    block.U32(20, 224);
+    for (std::uint32_t i = 0; i < 4; ++i)
+      block.U32(QyCollObject_Mesh::STORED_MESH_SIZE + 4 * i, (*m_aNavMeshWords)[i]);
+  }
 
   const auto triangleCount = static_cast<std::uint32_t>(m_aTriangles.size());
   const auto channelCount = static_cast<std::uint32_t>(m_aChannels.size());
@@ -235,8 +247,11 @@ void CollisionMeshBuilder::RetargetFixup(std::vector<std::uint8_t>& image, std::
   throw std::out_of_range("no fix-up entry for the field");
 }
 
-QyNodePtr LoadCollisionMesh(const std::vector<std::uint8_t>& block) {
-  auto* mesh = new QyCollObject_Mesh;
+namespace {
+
+template <class Mesh>
+QyNodePtr LoadMeshAs(const std::vector<std::uint8_t>& block) {
+  auto* mesh = new Mesh;
   if (!mesh->LoadStoredBlock(block) || mesh->GetRefCount() != 1) {
     delete mesh;
     return QyNodePtr();
@@ -246,6 +261,16 @@ QyNodePtr LoadCollisionMesh(const std::vector<std::uint8_t>& block) {
   if (!mesh->FixupPointers() || !mesh->LoadStoredFields()) return QyNodePtr();
   mesh->PostCreate();
   return handle;
+}
+
+}  // namespace
+
+QyNodePtr LoadCollisionMesh(const std::vector<std::uint8_t>& block) {
+  return LoadMeshAs<QyCollObject_Mesh>(block);
+}
+
+QyNodePtr LoadNavMesh(const std::vector<std::uint8_t>& block) {
+  return LoadMeshAs<QyResNavMesh>(block);
 }
 
 QyCollObject_Mesh* AsMesh(const QyNodePtr& handle) {

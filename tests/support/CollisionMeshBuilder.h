@@ -2,6 +2,7 @@
 // Builds stored collision meshes ("QCMN" blocks) in tests, fuzz seeds and
 // benchmarks, and loads them the way the data-package loader does.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class CollisionMeshBuilder {
   CollisionMeshBuilder& WithTree(bool tree);
   /// The mesh's name (none unless set).
   CollisionMeshBuilder& Name(const std::string& name);
+  /// Lays the block out as a navigation mesh: tag "QNRN", instance size 224
+  /// and the four reserved words at 208-220.
+  CollisionMeshBuilder& NavMesh(const std::array<std::uint32_t, 4>& reserved);
 
   /// A flat grid in the plane y = 0 from (0, 0, 0) to (cellsX, 0, cellsZ),
   /// two triangles per unit cell facing +y.
@@ -82,6 +86,7 @@ class CollisionMeshBuilder {
   std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> m_aChannels;
   bool m_bTree = true;
   std::optional<std::string> m_strName;
+  std::optional<std::array<std::uint32_t, 4>> m_aNavMeshWords;
 
   std::uint32_t m_uiVertices = 0;
   std::uint32_t m_uiTriangles = 0;
@@ -97,5 +102,7 @@ class CollisionMeshBuilder {
 /// handle holds the mesh (released when it goes). Null when the block is
 /// refused.
 QyNodePtr LoadCollisionMesh(const std::vector<std::uint8_t>& block);
+/// As `LoadCollisionMesh`, as a `QyResNavMesh` (a navigation-mesh block).
+QyNodePtr LoadNavMesh(const std::vector<std::uint8_t>& block);
 /// The mesh a handle from `LoadCollisionMesh` holds.
 QyCollObject_Mesh* AsMesh(const QyNodePtr& handle);

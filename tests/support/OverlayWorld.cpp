@@ -28,9 +28,11 @@ Manager* OverlayWorld::Adopt(Manager* existing, const char* name) {
   return manager;
 }
 
-OverlayWorld::OverlayWorld(bool withGamepad) {
+OverlayWorld::OverlayWorld(bool withGamepad, std::uint32_t padPovs) {
   if (!m_engine.IsReady()) return;
-  if (withGamepad) m_uiPad = m_engine.Input().AttachGamepad("Test Pad", 4, 12, 0);
+  if (withGamepad) m_uiPad = m_engine.Input().AttachGamepad("Test Pad", 4, 12, padPovs);
+  for (std::uint32_t pov = 0; withGamepad && pov < padPovs; ++pov)
+    m_engine.Input().SetGamepadValue(m_uiPad, 16 + pov, 0xFFFF);
   if (m_engine.InitInput() != 1) return;
   m_pCameras = Adopt(QyCameraManager::Find(), "QyCameraManager");
   m_pPortals = Adopt(QyPortalManager::Find(), "QyPortalManager");
@@ -133,4 +135,9 @@ void OverlayWorld::PlaceCursor(float x, float y) {
 void OverlayWorld::SetPadButton(std::uint32_t index, bool down) {
   // Objects: the 4 axes, then the buttons.
   m_engine.Input().SetGamepadValue(m_uiPad, 4 + index, down ? 0x80 : 0);
+}
+
+void OverlayWorld::SetPadPov(std::int32_t value) {
+  // Objects: the 4 axes, the 12 buttons, then the points of view.
+  m_engine.Input().SetGamepadValue(m_uiPad, 16, value);
 }

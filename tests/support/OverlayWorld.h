@@ -37,8 +37,9 @@ class NamedManager : public QyManagerBase {
 class OverlayWorld {
  public:
   /// With `withGamepad`, a game controller "Test Pad" (4 axes, 12 buttons,
-  /// the default map) is attached before the input manager starts.
-  explicit OverlayWorld(bool withGamepad = false);
+  /// `padPovs` points of view at rest, the default map) is attached before
+  /// the input manager starts.
+  explicit OverlayWorld(bool withGamepad = false, std::uint32_t padPovs = 0);
   ~OverlayWorld();
 
   bool IsReady() const { return m_bReady; }
@@ -73,6 +74,9 @@ class OverlayWorld {
   void PlaceCursor(float x, float y);
   /// A button of the test pad (raw index 0 to 11) down or up.
   void SetPadButton(std::uint32_t index, bool down);
+  /// The test pad's first point of view: hundredths of a degree clockwise
+  /// from up, or 0xFFFF at rest.
+  void SetPadPov(std::int32_t value);
 
  private:
   // The engine's manager when there is one, else a new one the world owns;
