@@ -88,6 +88,7 @@ int QyDefGridNode::PostCreate() {
   AllocateIndexLists(1);
   AllocatePrimitives(1);
   QyEntityDrawNode* node = resource->GetDrawNode(0);
+  if (!node) return 0;
   QyPrimitiveRun& run = node->m_aGroups[0].m_aRuns[0];
   run.m_usType = 1;  // line list
   run.m_usBaseVertex = 0;

@@ -1,5 +1,7 @@
 #include "engine/scene/QyGadgetManager.h"
 
+#include <initializer_list>
+
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/scene/QyDefControllerNode.h"

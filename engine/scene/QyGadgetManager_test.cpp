@@ -227,7 +227,7 @@ TEST_F(QySgControllerNodeTest, UpAndDownChangeOnlyTheHeightAndStopAtTheGround) {
 
 TEST_F(QySgControllerNodeTest, SideStepsMoveRelativeToTheViewAndTurnTheParent) {
   world.Overlay().SetCameraMoveSpeed(2.0f);
-  world.SetPadPov(27000);  // left: bit 3 (back along the right axis)
+  world.SetPadPov(9000);  // right on the pad: bit 3 (back along the right axis)
   Step();
   const QyMatrix44& local = parent->GetLocalMatrix();
   EXPECT_FLOAT_EQ(local.m[3][0], -1.0f);  // 0.5 s x speed 2

@@ -176,9 +176,10 @@ TEST_F(QyNavMeshMessageHandlerTest, ADirectorIsTriggeredAtOnceAndReusedWhenItsSo
   director->sound->SetState(QY_AUDIOSTATE_KEEP_ENABLED);
   director->sound->SetBaseFlags(director->sound->GetBaseFlags() | QY_BASEFLAG_ENABLED);
   Footdown();
-  EXPECT_EQ(director->triggers, 5);  // a new director, triggered twice
+  EXPECT_EQ(director->triggers, 3);
   EXPECT_EQ(definition->instancesMade, 2);
-  EXPECT_EQ(Pool().GetCount(), 2u);
+  ASSERT_EQ(Pool().GetCount(), 2u);
+  EXPECT_EQ(Pooled<RecordingDirectorNode>(1)->triggers, 2);  // a new director, triggered twice
 }
 
 TEST_F(QyNavMeshMessageHandlerTest, EventsThatPlayNothing) {

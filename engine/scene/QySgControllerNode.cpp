@@ -24,10 +24,6 @@ void Rehang(QySgRenderNode& node, QySgNode* home, const QyVector4& colour) {
   if (home->AddChildFirst(&node)) node.GetRenderParams().m_ColourMul = colour;
 }
 
-QyVector3 Scaled(const QyVector3& v, float s) {
-  return QyVector3(v.x * s, v.y * s, v.z * s);
-}
-
 // The camera the view is seen through: the active one, else the debug one.
 QyNodePtr ViewCamera() {
   QyCameraManager* cameras = QyCameraManager::Find();
@@ -80,10 +76,10 @@ void QySgControllerNode::Update() {
   if (!(buttons & moving)) return;
   const float s = parent->GetLocalDelta() * (overlay ? overlay->GetCameraMoveSpeed() : 1.0f);
   QyVector3 d(0.0f, 0.0f, 0.0f);
-  if (buttons & QY_CONTROLLER_FORWARD) d = d + Scaled(forward, s);
-  if (buttons & QY_CONTROLLER_BACK) d = d - Scaled(forward, s);
-  if (buttons & QY_CONTROLLER_RIGHT) d = d + Scaled(right, s);
-  if (buttons & QY_CONTROLLER_LEFT) d = d - Scaled(right, s);
+  if (buttons & QY_CONTROLLER_FORWARD) d = d + QyVector3::Scale(s, forward);
+  if (buttons & QY_CONTROLLER_BACK) d = d - QyVector3::Scale(s, forward);
+  if (buttons & QY_CONTROLLER_RIGHT) d = d + QyVector3::Scale(s, right);
+  if (buttons & QY_CONTROLLER_LEFT) d = d - QyVector3::Scale(s, right);
   if (buttons & QY_CONTROLLER_UP) d.y += s;
   if (buttons & QY_CONTROLLER_DOWN) d.y -= s;
 
