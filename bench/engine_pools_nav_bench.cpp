@@ -36,7 +36,11 @@ using CameraPool = Qy_TResourcePool<QySgCameraNode>;
 std::uint64_t RunPool(CameraPool& pool, int frames) {
   std::uint64_t handed = 0;
   for (int f = 0; f < frames; ++f) {
-    for (int i = 0; i < kPerFrame; ++i) handed += pool.Acquire() != nullptr ? 1 : 0;
+    for (int i = 0; i < kPerFrame; ++i) {
+      CameraPool::Item* item = pool.Acquire();
+      benchmark::DoNotOptimize(item);
+      handed += item != nullptr ? 1 : 0;
+    }
     pool.Recycle();
   }
   return handed;
@@ -57,7 +61,9 @@ struct PlainFreeList {
       for (int i = 0; i < kPerFrame; ++i) {
         taken[i] = head;
         head = links[head];
-        handed += nodes[taken[i]] != nullptr ? 1 : 0;
+        CameraPool::Item* item = nodes[taken[i]];
+        benchmark::DoNotOptimize(item);
+        handed += item != nullptr ? 1 : 0;
       }
       for (int i = kPerFrame - 1; i >= 0; --i) {
         links[taken[i]] = head;

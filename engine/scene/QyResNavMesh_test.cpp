@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
+#include "tests/support/SkeletonBuilder.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
