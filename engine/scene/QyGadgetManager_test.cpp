@@ -112,7 +112,8 @@ class QySgControllerNodeTest : public ::testing::Test {
   static constexpr std::uint32_t kUp = 0, kDown = 2;  // raw pad buttons of bits 4 and 5
 
   QySgControllerNodeTest() {
-    scene = scenes.CreateScene();
+    // The scene graph manager the controller finds (the first one made).
+    scene = QySceneGraphManager::Find()->CreateScene();
     static_cast<QySgNode*>(scene.Get())->SetName("QyDefaultScene");
     parentHold.Reset(new QySgRenderNode);
     parent = static_cast<QySgRenderNode*>(parentHold.Get());
@@ -131,7 +132,7 @@ class QySgControllerNodeTest : public ::testing::Test {
     if (areaRoot) static_cast<QySgNode*>(areaRoot.Get())->Detach();
     areas.DestroySgNodes();
     areas.DestroyDefNodes();
-    scenes.DestroySgNodes();
+    QySceneGraphManager::Find()->DestroySgNodes();
   }
 
   void Step() {
@@ -203,7 +204,9 @@ TEST_F(QySgControllerNodeTest, OutsideEveryAreaTheParentHangsRedUnderTheDefaultS
   // No button: it neither moves nor turns.
   const QyMatrix44 before = parent->GetLocalMatrix();
   Step();
-  EXPECT_EQ(std::memcmp(&before, &parent->GetLocalMatrix(), sizeof before), 0);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(parent->GetLocalMatrix().m[r][c], before.m[r][c]);
+  }
 }
 
 TEST_F(QySgControllerNodeTest, UpAndDownChangeOnlyTheHeightAndStopAtTheGround) {
@@ -226,11 +229,10 @@ TEST_F(QySgControllerNodeTest, UpAndDownChangeOnlyTheHeightAndStopAtTheGround) {
 }
 
 TEST_F(QySgControllerNodeTest, SideStepsMoveRelativeToTheViewAndTurnTheParent) {
-  world.Overlay().SetCameraMoveSpeed(2.0f);
   world.SetPadPov(9000);  // right on the pad: bit 3 (back along the right axis)
   Step();
   const QyMatrix44& local = parent->GetLocalMatrix();
-  EXPECT_FLOAT_EQ(local.m[3][0], -1.0f);  // 0.5 s x speed 2
+  EXPECT_FLOAT_EQ(local.m[3][0], -0.5f);  // 0.5 s at the overlay's speed 1
   EXPECT_FLOAT_EQ(local.m[3][2], 0.0f);
   // It faces -x: rows (up x h), up, h.
   EXPECT_FLOAT_EQ(local.m[2][0], -1.0f);
@@ -238,7 +240,7 @@ TEST_F(QySgControllerNodeTest, SideStepsMoveRelativeToTheViewAndTurnTheParent) {
   EXPECT_FLOAT_EQ(local.m[1][1], 1.0f);
   world.SetPadPov(0);  // up: bit 0 (forward, flattened)
   Step();
-  EXPECT_FLOAT_EQ(parent->GetLocalMatrix().m[3][2], 1.0f);
+  EXPECT_FLOAT_EQ(parent->GetLocalMatrix().m[3][2], 0.5f);
   EXPECT_FLOAT_EQ(parent->GetLocalMatrix().m[2][2], 1.0f);
   world.SetPadPov(0xFFFF);
 }

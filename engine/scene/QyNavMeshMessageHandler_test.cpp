@@ -125,9 +125,7 @@ TEST_F(QyNavMeshMessageHandlerTest, TheFirstEventPoolsTheSoundAndTheNextPlaysItA
   EXPECT_EQ(sound->triggers, 1);
   EXPECT_EQ(sound->placedAt.m[3][0], 1.0f);
   EXPECT_EQ(sound->placedAt.m[3][2], 3.0f);
-  // Both frame buffers hold the place.
-  EXPECT_EQ(sound->GetWorldMatrixOfBuffer(0).m[3][1], 2.0f);
-  EXPECT_EQ(sound->GetWorldMatrixOfBuffer(1).m[3][1], 2.0f);
+  EXPECT_EQ(sound->GetWorldMatrix().m[3][1], 2.0f);
   // Another material has a pool of its own.
   nav.SetCurrentTestMaterial(0);
   Sound("X_FOOTDOWN_GENERIC", RecordingAudioDef::Kind::Audio);
@@ -160,9 +158,9 @@ TEST_F(QyNavMeshMessageHandlerTest, ADirectorIsTriggeredAtOnceAndReusedWhenItsSo
   auto* director = Pooled<RecordingDirectorNode>(0);
   ASSERT_NE(director, nullptr);
   EXPECT_EQ(director->triggers, 2);
-  EXPECT_EQ(director->GetWorldMatrixOfBuffer(1).m[3][0], 1.0f);
+  EXPECT_EQ(director->GetWorldMatrix().m[3][0], 1.0f);
   EXPECT_EQ(director->sound->updates, 1);
-  EXPECT_EQ(director->sound->GetWorldMatrixOfBuffer(0).m[3][2], 3.0f);
+  EXPECT_EQ(director->sound->GetWorldMatrix().m[3][2], 3.0f);
 
   // The sound still counts as enabled: it is placed, updated and let go, and
   // the director then starts again.

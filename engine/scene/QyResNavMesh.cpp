@@ -1,5 +1,7 @@
 #include "engine/scene/QyResNavMesh.h"
 
+#include <optional>
+
 #include "engine/common/QyByteReader.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyNavMeshManager.h"
@@ -14,7 +16,10 @@ QY_DEFINE_CLASS(QyResNavMesh, QyCollObject_Mesh, "QNRN", 224, QyNavMeshManager::
 // words at 208, 212, 216 and 220.
 bool QyResNavMesh::LoadStoredFields() {
   const QyByteReader bytes = GetStoredBytes();
-  if (!bytes.Has(0, STORED_NAVMESH_SIZE)) return false;
+  // The words must lie inside the stored object, not in the arrays after it.
+  const std::optional<std::uint32_t> instanceSize = bytes.ReadU32LE(STORED_CLASS_ID + 12);
+  if (!instanceSize || *instanceSize < STORED_NAVMESH_SIZE || !bytes.Has(0, STORED_NAVMESH_SIZE))
+    return false;
   for (std::uint32_t i = 0; i < RESERVED_WORDS; ++i)
     m_auiReserved[i] = *bytes.ReadU32LE(STORED_RESERVED + 4 * i);
   return QyCollObject_Mesh::LoadStoredFields();

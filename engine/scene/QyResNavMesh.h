@@ -24,7 +24,7 @@ class QyResNavMesh : public QyCollObject_Mesh {
   QY_DECLARE_CLASS(QyResNavMesh);
 
   /// The four reserved words, then the mesh's fields; false for a block
-  /// shorter than 224 bytes.
+  /// whose stored object is shorter than 224 bytes.
   bool LoadStoredFields() override;
   /// Does nothing: the mesh's storage goes with the object.
   void OnRelease() override {}
