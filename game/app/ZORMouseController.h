@@ -43,6 +43,8 @@ class ZORMouseController {
   /// out.
   bool IsActive() const;
   bool IsEnabled() const { return m_bActive; }
+  /// Whether the mouse has a wheel.
+  virtual bool HasWheel() const { return false; }
   std::int32_t GetMode() const { return m_mode; }
 
   /// The pointer's position, the wheel and the three buttons (bits 0..2) of
