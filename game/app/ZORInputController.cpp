@@ -12,6 +12,7 @@ ZORInputController::ZORInputController(std::unique_ptr<ZORMouseController> mouse
 ZORInputController::~ZORInputController() = default;
 
 void ZORInputController::Update(float /*seconds*/) {
+  if (m_pMouseController) m_pMouseController->Update();
   if (m_pCameraManager) {
     m_bCameraChanged = m_pCameraManager->m_cameraChangedLastUpdate != 0;
     m_pCameraManager->m_cameraChangedLastUpdate = 0;

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/render/QyWindowManager.h"
 #include "game/app/ZORApplication.h"
-#include "game/app/ZORMouseController.h"
+#include "game/app/ZORMouseControllerPC.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "xq/graphics/XQCameraQy.h"
 #include "xq/graphics/XQFrame.h"
@@ -53,6 +54,16 @@ constexpr StoredKey kStoredKeys[] = {
 
 // Direction keys of the tracker.
 enum Direction : std::int32_t { NONE = 0, UP = 1, RIGHT = 2, DOWN = 3, LEFT = 4 };
+
+// The size of the screen the mouse moves over: the renderer's back buffer.
+std::int32_t ScreenWidth() {
+  const QyWindowManager* windows = QyWindowManager::Find();
+  return windows ? static_cast<std::int32_t>(windows->GetBackBufferWidth()) : 0;
+}
+std::int32_t ScreenHeight() {
+  const QyWindowManager* windows = QyWindowManager::Find();
+  return windows ? static_cast<std::int32_t>(windows->GetBackBufferHeight()) : 0;
+}
 
 bool IsSideways(std::int32_t key) {
   return key == LEFT || key == RIGHT;
@@ -187,7 +198,9 @@ ZORInputControllerPC::ZORInputControllerPC(std::unique_ptr<ZORMouseController> m
 
 ZORInputControllerPC::ZORInputControllerPC(std::int32_t mouseControllerMode, const platform::Window* window,
                                            XQControllerManager* manager)
-    : ZORInputController(std::make_unique<ZORMouseController>(mouseControllerMode)), m_pManager(manager) {
+    : ZORInputController(std::make_unique<ZORMouseControllerPC>(mouseControllerMode, window, manager,
+                                                                ScreenWidth(), ScreenHeight())),
+      m_pManager(manager) {
   LoadKeyNames();
   m_pKeyboard = std::make_unique<XQControllerDIKeyboard>(window, kKeyboardFlags);
   if (m_pManager) m_pManager->AddController(m_pKeyboard.get());
