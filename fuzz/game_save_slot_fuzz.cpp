@@ -3,8 +3,6 @@
 // must stay inside the file, and a body that is handed on must be one that
 // the save-image reader accepts and no larger than 4 MiB.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,21 +22,10 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// One file reused by every input of the run.
-const std::string& InputPath() {
-  static const std::string path = [] {
-    std::string name = "/tmp/game_save_slot_fuzz-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd >= 0) ::close(fd);
-    return name;
-  }();
-  return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = InputPath();
+  static const std::string path = FuzzScratchPath("game_save_slot_fuzz");
   Check(WriteFileBytes(path, std::vector<std::uint8_t>(data, data + size)));
   std::vector<std::uint8_t> body;
   if (ReadSaveFile(path, body) == 0) {

@@ -2,8 +2,6 @@
 // (58 header bytes and the pixels), stored behind an empty header with its
 // byte count, and read into a picture as the load screen shows it.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,16 +20,6 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-const std::string& InputPath() {
-  static const std::string path = [] {
-    std::string name = "/tmp/game_save_thumbnail_fuzz-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd >= 0) ::close(fd);
-    return name;
-  }();
-  return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto headers = JOVSaveThumbnail::ReadHeaders(thumbnail, size)) {
     Check(std::uint64_t{headers->width} * headers->height * 3 + 58 == size);
   }
-  const std::string& path = InputPath();
+  static const std::string path = FuzzScratchPath("game_save_thumbnail_fuzz");
   Check(WriteFileBytes(path, SaveSlotFileBuilder().Thumbnail(thumbnail).Build()));
   ZORSaveThumbnailPicture picture;
   if (ReadSaveThumbnailPicture(path, JOVSaveAlphaMask(), picture)) {
