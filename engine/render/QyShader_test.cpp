@@ -337,6 +337,31 @@ TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingF
                 platform::GpuResult::Ok)
           << "row " << row;
     }
+    // So does every entry of the generator tables of models 1-3, for a key
+    // of one stage and one filling most pieces (a cube role included).
+    const QyShaderKey shapes[] = {
+        Key(0, 0x1, 0, 0x1111),
+        Key((1u << 17) | (1u << 20) | (1u << 26) | 0x1000, 0xCD2A1, 0x00410, 0x42131),
+    };
+    for (std::uint32_t model = 1; model <= 3; ++model) {
+      materials.m_uiShaderModel = model;
+      materials.InvalidateShaders();
+      for (std::uint32_t list = 0; list < 2; ++list) {
+        for (std::uint32_t index = 1; index <= 10 - list; ++index) {
+          for (const QyShaderKey& shape : shapes) {
+            QyShaderKey key = shape;
+            key.m_auiWords[0] |= (index << 1) | list;
+            QyShader* entry = shaders.GetShader(nullptr, key, nullptr);
+            ASSERT_EQ(entry->GetBuilt(), 1u) << "model " << model << " list " << list << " index " << index;
+            shaders.Bind(entry, nullptr);
+            EXPECT_EQ(gl->DrawIndexedPrimitive(platform::GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2),
+                      platform::GpuResult::Ok)
+                << "model " << model << " list " << list << " index " << index;
+          }
+        }
+      }
+    }
+    materials.m_uiShaderModel = 0;
     for (const platform::GpuHandle buffer : buffers) gl->ReleaseBuffer(buffer);
   }
   StopGl();
@@ -376,11 +401,13 @@ TEST_F(QyShaderTest, AParallaxShaderShiftsTheBaseTextureByTheHeightAlongTheView)
     const float tangents[] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
     const float binormals[] = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
     const std::uint16_t indices[] = {0, 1, 2, 2, 1, 3};
-    const platform::GpuHandle buffers[] = {
-        GlBuffer(positions, sizeof positions, false), GlBuffer(colours, sizeof colours, false),
-        GlBuffer(uvs, sizeof uvs, false),             GlBuffer(normals, sizeof normals, false),
-        GlBuffer(tangents, sizeof tangents, false),   GlBuffer(binormals, sizeof binormals, false),
-        GlBuffer(indices, sizeof indices, true)};
+    const platform::GpuHandle buffers[] = {GlBuffer(positions, sizeof positions, false),
+                                           GlBuffer(colours, sizeof colours, false),
+                                           GlBuffer(uvs, sizeof uvs, false),
+                                           GlBuffer(normals, sizeof normals, false),
+                                           GlBuffer(tangents, sizeof tangents, false),
+                                           GlBuffer(binormals, sizeof binormals, false),
+                                           GlBuffer(indices, sizeof indices, true)};
     // Declaration order of word 3 0x1131: positions, colours, coordinates,
     // normal, tangent, binormal.
     const std::uint32_t strides[] = {12, 4, 8, 12, 12, 12};
@@ -402,9 +429,13 @@ TEST_F(QyShaderTest, AParallaxShaderShiftsTheBaseTextureByTheHeightAlongTheView)
       gl->UnlockTexture(made, 0, 0);
       return made;
     };
-    const platform::GpuHandle ramp = texture(64, [](std::uint32_t i) { return 0xFF000000u | (4u * i) * 0x010101u; });
-    auto flat = [](std::uint32_t height) { return [height](std::uint32_t) { return (height << 24) | 0x8080FFu; }; };
-    const platform::GpuHandle normalMaps[] = {texture(1, flat(0)), texture(1, flat(128)), texture(1, flat(255))};
+    const platform::GpuHandle ramp =
+        texture(64, [](std::uint32_t i) { return 0xFF000000u | (4u * i) * 0x010101u; });
+    auto flat = [](std::uint32_t height) {
+      return [height](std::uint32_t) { return (height << 24) | 0x8080FFu; };
+    };
+    const platform::GpuHandle normalMaps[] = {texture(1, flat(0)), texture(1, flat(128)),
+                                              texture(1, flat(255))};
     for (std::uint32_t stage = 0; stage < 2; ++stage) {
       gl->SetSamplerState(stage, platform::GPU_SAMP_MINFILTER, 2);
       gl->SetSamplerState(stage, platform::GPU_SAMP_MAGFILTER, 2);
