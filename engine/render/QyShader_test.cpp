@@ -457,7 +457,8 @@ TEST_F(QyShaderTest, AParallaxShaderShiftsTheBaseTextureByTheHeightAlongTheView)
                 platform::GpuResult::Ok);
       platform::GpuPicture picture;
       EXPECT_EQ(gl->ReadBackBuffer(picture), platform::GpuResult::Ok);
-      return picture.bgra.empty() ? 0.0f : picture.bgra[(8u * picture.width + 8u) * 4 + 2];
+      return picture.bgra.empty() ? 0.0f
+                                  : static_cast<float>(picture.bgra[(8u * picture.width + 8u) * 4 + 2]);
     };
     // Pixel 8 reads u = 0.5 (the device's half-pixel grid puts pixel
     // centres on whole positions): 256 u - 2 = 126 on the ramp. The offset
