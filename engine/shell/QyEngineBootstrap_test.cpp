@@ -49,7 +49,9 @@
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QyScriptManager.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/QyTimelineManager.h"
+#include "engine/scene/SgNodeJovFaceAnimator.h"
 
 #include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/core/QyChunkHeaderBase.h"
@@ -408,10 +410,10 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
     return false;
   }
 
-  static const Row kRows[240];
+  static const Row kRows[241];
 };
 
-const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[240] = {
+const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[241] = {
     {1, "QySgRigidBodyNode", "QRBI", kNode, "QySgTransformNode", "QyPhysicsManager", 988, true},
     {2, "QyCollObject_Mesh", "QCMN", kNode, "QyNodeBase", "QyPhysicsManager", 208, true},
     {3, "QyDefCollisionNode", "QCDN", kNode, "QyDefNode", "QyPhysicsManager", 192, true},
@@ -696,17 +698,18 @@ const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[240] = {
     {232, "QyDefAnimatorNode", "QAMD", kNode, "QyDefNode", "QyAnimationManager", 264, true},
     {233, "QySgAnimatorNode", "QAMS", kNode, "QySgNode", "QyAnimationManager", 296, true},
     {234, "QySgAnimStreamNode", "QASN", kNode, "QySgNode", "QyAnimationManager", 256, true},
-    {235, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
-    {236, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
-    {237, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
-    {238, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
-    {239, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
-    {240, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
+    {235, "SgNodeJovFaceAnimator", "QMUK", kByName, "QySgTransformNode", nullptr, 0, false},
+    {236, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
+    {237, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
+    {238, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
+    {239, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
+    {240, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
+    {241, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
 };
 
 TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
   ASSERT_EQ(app.InitManagers(), 1);
-  ASSERT_EQ(QyClassRegistry::GetCount(), 240u);
+  ASSERT_EQ(QyClassRegistry::GetCount(), 241u);
   const std::map<std::string, QyManagerBase*> managers = Managers();
   for (const auto& [name, manager] : managers) ASSERT_NE(manager, nullptr) << name;
   for (const Row& row : kRows) {
@@ -768,6 +771,26 @@ TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
     }
   }
   app.ShutdownManagers();
+}
+
+TEST_F(QyClassCatalogueTest, TheFaceAnimatorIsFoundByNameAndMadeOnlyOverAnEntity) {
+  const QyClassDesc* found = nullptr;
+  for (std::uint32_t i = 0; i < QyClassRegistry::GetCount() && !found; ++i) {
+    if (std::strcmp(QyClassRegistry::GetAt(i)->GetName().GetText(), "SgNodeJovFaceAnimator") == 0)
+      found = QyClassRegistry::GetAt(i);
+  }
+  ASSERT_EQ(found, SgNodeJovFaceAnimator::StaticClassDesc());
+  EXPECT_TRUE(QyClassDesc::IsKindOf(found, QySgTransformNode::StaticClassDesc()));
+  // The registry cannot make one: its identity names no class.
+  EXPECT_EQ(QyClassDesc::CreateInstance(&found->GetClassId()), nullptr);
+
+  // Made over an entity (here one without an animator, so the face is inert),
+  // it answers its registered class.
+  QyNodePtr entity(new QySgEntityNode);
+  QyNodePtr face(new SgNodeJovFaceAnimator(static_cast<QySgEntityNode*>(entity.Get())));
+  EXPECT_EQ(face->GetClassDesc(), found);
+  EXPECT_TRUE(QyClassDesc::IsKindOf(face->GetClassDesc(), QySgTransformNode::StaticClassDesc()));
+  EXPECT_TRUE(static_cast<SgNodeJovFaceAnimator*>(face.Get())->IsInert());
 }
 
 TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
@@ -929,7 +952,7 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   ASSERT_NE(QyParticleContainerBase::GetRegistry(), nullptr);
   EXPECT_EQ(QyParticleContainerBase::GetRegistry()->GetCount(), 10u);
   EXPECT_EQ(QyTextureManagerBase::GetSamplerStates()[3], 0x1C528u);
-  EXPECT_EQ(QyClassRegistry::GetCount(), 240u);
+  EXPECT_EQ(QyClassRegistry::GetCount(), 241u);
 }
 
 }  // namespace
