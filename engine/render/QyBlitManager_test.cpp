@@ -131,7 +131,7 @@ TEST_F(QyBlitManagerTest, AScreenRectangleIsTwoTrianglesOfTwentyEightByteVertice
   EXPECT_EQ(draw.type, platform::GpuPrimitiveType::TriangleList);
   EXPECT_EQ(draw.primitiveCount, 2u);
   EXPECT_EQ(draw.stride, 28u);
-  const float corners[6][4] = {{10, 20, 0, 0}, {110, 20, 1, 0}, {110, 70, 1, 1},
+  const float corners[6][4] = {{10, 20, 0, 0},  {110, 20, 1, 0}, {110, 70, 1, 1},
                                {110, 70, 1, 1}, {10, 70, 0, 1},  {10, 20, 0, 0}};
   const std::vector<QyBlitVertex> vertices = Vertices(0);
   for (int i = 0; i < 6; ++i) {
@@ -235,7 +235,8 @@ TEST_F(QyBlitManagerTest, DrawWithMaterialClearsItsTargetToOpaqueBlackWhenAsked)
 TEST_F(QyBlitManagerTest, ClearDepthStencilLeavesTheColourAlone) {
   device.ClearCalls();
   blits.ClearDepthStencil();
-  const std::vector<std::string> expected = {"SetRenderState(168,0)", "Clear(6,0,1,0)", "SetRenderState(168,7)"};
+  const std::vector<std::string> expected = {"SetRenderState(168,0)", "Clear(6,0,1,0)",
+                                             "SetRenderState(168,7)"};
   EXPECT_EQ(device.calls(), expected);
 }
 
@@ -246,8 +247,8 @@ TEST_F(QyBlitManagerTest, GrabScreenCopiesTheBackBufferOrTheWindowsOwnTarget) {
   device.ClearCalls();
   EXPECT_EQ(blits.GrabScreen(grab), 1);
   EXPECT_EQ(device.targetPixel(Handle(grab), 15, 15), 0xFF336699u);
-  const std::vector<std::string> expected = {"EndScene()",
-                                             "StretchCopy(0," + std::to_string(Handle(grab)) + ")", "BeginScene()"};
+  const std::vector<std::string> expected = {
+      "EndScene()", "StretchCopy(0," + std::to_string(Handle(grab)) + ")", "BeginScene()"};
   EXPECT_EQ(device.calls(), expected);
 
   QyDefRenderTargetTextureNode* own = Target(8, 8);
@@ -321,8 +322,8 @@ TEST_F(QyBlitManagerGlTest, BlitTextureCopiesACheckerTexelForTexel) {
   ASSERT_EQ(copied.size(), 16u);
   for (std::size_t i = 0; i < 16; ++i) {
     for (int shift = 0; shift < 32; shift += 8) {
-      EXPECT_NEAR(static_cast<int>((copied[i] >> shift) & 0xFFu), static_cast<int>((checker[i] >> shift) & 0xFFu),
-                  2)
+      EXPECT_NEAR(static_cast<int>((copied[i] >> shift) & 0xFFu),
+                  static_cast<int>((checker[i] >> shift) & 0xFFu), 2)
           << "texel " << i;
     }
   }

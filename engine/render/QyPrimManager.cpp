@@ -385,7 +385,8 @@ void QyPrimManager::Render() {
     bool haveProduct = false;
     for (QyPrimBatch* batch : m_aOpenBatches) {
       QyPrimChunk* chunk = batch->GetChunk();
-      if (!chunk || batch->GetLayer() >= QySgWindowBaseNode::LAYERS || batch->GetPrimitiveCount() == 0) continue;
+      if (!chunk || batch->GetLayer() >= QySgWindowBaseNode::LAYERS || batch->GetPrimitiveCount() == 0)
+        continue;
       if (!chunk->IsUploaded() && !chunk->Upload()) continue;
       section.m_pMeshPart = &batch->GetMeshPart();
       section.m_pStreamSet = &chunk->GetStreams();
