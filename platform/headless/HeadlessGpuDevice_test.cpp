@@ -137,7 +137,12 @@ TEST(HeadlessGpuDeviceTest, MemoryDrawsAreRecordedAndStretchCopiesTakeTheNearest
   ASSERT_EQ(device.memoryDraws().size(), 1u);
   EXPECT_EQ(device.memoryDraws()[0].vertexCount, 3u);
   EXPECT_EQ(device.memoryDraws()[0].colourWriteMask, 8u);
-  EXPECT_EQ(std::memcmp(device.memoryDraws()[0].vertices.data(), vertices, sizeof vertices), 0);
+  ASSERT_EQ(device.memoryDraws()[0].vertices.size(), sizeof vertices);
+  float recorded[3][4];
+  std::memcpy(recorded, device.memoryDraws()[0].vertices.data(), sizeof recorded);
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(recorded[i][k], vertices[i][k]);
+  }
 
   // A 2 x 2 target of four colours stretched onto a 4 x 4 one, and the
   // back buffer onto it.
