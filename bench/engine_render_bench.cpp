@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -325,6 +326,8 @@ struct FlushWorld {
     }
     Window().GetBucket(0, 0).Clear();
     Window().GetBucket(0, 1).Clear();
+    // The recording device's call log would grow with every frame.
+    device.ClearCalls();
   }
 
   platform::HeadlessGpuDevice device;
@@ -352,32 +355,39 @@ void CheckFlush() {
   BenchCheckEqual(world.prims.GetOpenBatchCount(), 0u, "the open batches emptied");
 }
 
+// Both sides time only their work, with the same steady clock: pausing the
+// benchmark's own timer around the requests would add two reads of the
+// process's processor time (system calls) to every flush.
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_FlushOpenBatches(benchmark::State& state) {
   CheckFlush();
   FlushWorld world;
-  // The requests are part of each frame; the flush is what is compared, so
-  // the requests run with the timer stopped.
   for (auto _ : state) {
-    state.PauseTiming();
     world.Queue();
-    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     world.prims.EndWindow();
+    state.SetIterationTime(SecondsSince(start));
   }
   state.SetItemsProcessed(state.iterations() * kBatches);
 }
-BENCHMARK(BM_FlushOpenBatches);
+BENCHMARK(BM_FlushOpenBatches)->UseManualTime();
 
 void BM_AddReadySections(benchmark::State& state) {
   FlushWorld world;
   const QyDeferredSection section = MakeSection();
   for (auto _ : state) {
     world.Window().GetBucket(0, 0).Clear();
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kBatches; ++i) world.Window().AddDeferredSection(0, section);
     benchmark::DoNotOptimize(world.Window().GetBucket(0, 0).GetCount());
+    state.SetIterationTime(SecondsSince(start));
   }
   state.SetItemsProcessed(state.iterations() * kBatches);
 }
-BENCHMARK(BM_AddReadySections);
+BENCHMARK(BM_AddReadySections)->UseManualTime();
 
 }  // namespace
 

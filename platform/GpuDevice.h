@@ -339,6 +339,8 @@ class GpuDevice {
   virtual GpuResult BeginScene() = 0;
   virtual GpuResult EndScene() = 0;
   /// Clears the viewport's part of the bound target and depth-stencil surface.
+  /// The colour obeys the colour write mask; depth and stencil are cleared
+  /// whatever their write states, which the clear leaves as they were.
   virtual GpuResult Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) = 0;
   virtual GpuResult SetViewport(const GpuViewport& viewport) = 0;
   virtual GpuViewport GetViewport() const = 0;
@@ -416,6 +418,21 @@ class GpuDevice {
   virtual GpuResult GetRenderTargetData(GpuHandle target, GpuHandle destination) = 0;
   /// The back buffer's pixels, rows top to bottom.
   virtual GpuResult ReadBackBuffer(GpuPicture& picture) = 0;
+
+  // --- Screen rectangles and copies ------------------------------------------
+
+  /// Draws `primitiveCount` primitives of `type` from vertices in the
+  /// caller's memory, `stride` bytes apart, read through stream 0 of the
+  /// bound declaration with the bound shaders, textures and states. The
+  /// vertices are copied before the call returns. Stream 0 is left unbound
+  /// afterwards. Failed for a stride of 0 or no vertices.
+  virtual GpuResult DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount,
+                                            const void* vertices, std::uint32_t stride) = 0;
+  /// Copies the whole of `source` onto the whole of `destination`,
+  /// stretched without filtering (the nearest texel). Each is level 0 of a
+  /// render-target texture, or 0 for the back buffer. The picture keeps its
+  /// orientation (top row onto top row).
+  virtual GpuResult StretchCopy(GpuHandle source, GpuHandle destination) = 0;
 
   // --- The device window ----------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "engine/render/QyPrimManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +39,18 @@ bool Fill(platform::GpuDevice& device, QyD3dRenderStream& holder, const void* so
   if (!target) return false;
   std::memcpy(target, source, bytes);
   device.UnlockBuffer(holder.m_hBuffer);
+  return true;
+}
+
+// Whether two matrices hold the same bits in every element (a product made
+// from one is then exactly the product of the other).
+bool SameBits(const QyMatrix44& a, const QyMatrix44& b) {
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      if (std::bit_cast<std::uint32_t>(a.m[row][column]) != std::bit_cast<std::uint32_t>(b.m[row][column]))
+        return false;
+    }
+  }
   return true;
 }
 
@@ -312,6 +325,13 @@ bool QyPrimManager::Request(QyPrimChunkKind kind, QyNodeBase* material, std::uin
   reservation.m_usFirstVertex = static_cast<std::uint16_t>(chunk->m_uiVerticesUsed);
   reservation.m_uiIndexCount = indexCount;
   reservation.m_uiVertexCount = vertexCount;
+  reservation.m_pPositions = chunk->Positions() + chunk->m_uiVerticesUsed * 4;
+  reservation.m_pColours = chunk->Colours() + chunk->m_uiVerticesUsed;
+  for (std::uint32_t set = 0; set < 2; ++set) {
+    float* uv = chunk->TexCoords(set);
+    reservation.m_apTexCoords[set] = uv ? uv + chunk->m_uiVerticesUsed * 2 : nullptr;
+  }
+  reservation.m_pIndices = chunk->Indices() + chunk->m_uiIndicesUsed;
   return true;
 }
 
@@ -356,7 +376,7 @@ void QyPrimManager::EndWindow() {
 void QyPrimManager::Render() {
   QyWindowManager* manager = QyWindowManager::Find();
   QySgWindowBaseNode* window = manager ? manager->GetCurrentUpdateWindow() : nullptr;
-  if (window) {
+  if (window && !m_aOpenBatches.empty()) {
     const QySgCameraNode* camera = nullptr;
     QyNodePtr fallback;
     if (const QyCameraManager* cameras = QyCameraManager::Find()) {
@@ -366,21 +386,29 @@ void QyPrimManager::Render() {
         camera = dynamic_cast<const QySgCameraNode*>(fallback.Get());
       }
     }
+    // Every section shares the parameters: one is made and only the batch's
+    // fields change from one to the next (the window copies it).
+    QyDeferredSection section;
+    section.m_RenderParams = QyRenderParams::GetDefault();
+    section.m_RenderParams.m_uiRenderFlags &= ~kClearedRenderFlags;
+    section.m_RenderParams.m_vAmbientColour = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
+    const QyMatrix44* viewProjection = camera ? &camera->GetViewProjectionMatrix() : nullptr;
+    // Consecutive batches mostly share their world matrix: the product is
+    // made again only when it changes.
+    bool haveProduct = false;
     for (QyPrimBatch* batch : m_aOpenBatches) {
       QyPrimChunk* chunk = batch->GetChunk();
-      if (!chunk || batch->GetPrimitiveCount() == 0 || batch->GetLayer() >= QySgWindowBaseNode::LAYERS)
+      if (!chunk || batch->GetLayer() >= QySgWindowBaseNode::LAYERS || batch->GetPrimitiveCount() == 0)
         continue;
       if (!chunk->IsUploaded() && !chunk->Upload()) continue;
-      QyDeferredSection section;
-      section.m_RenderParams = QyRenderParams::GetDefault();
-      section.m_RenderParams.m_uiRenderFlags &= ~kClearedRenderFlags;
-      section.m_RenderParams.m_vAmbientColour = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
       section.m_pMeshPart = &batch->GetMeshPart();
       section.m_pStreamSet = &chunk->GetStreams();
-      section.m_matW = batch->GetWorldMatrix();
-      section.m_matWVP =
-          camera ? QyMatrix44::Multiply(batch->GetWorldMatrix(), camera->GetViewProjectionMatrix())
-                 : batch->GetWorldMatrix();
+      const QyMatrix44& world = batch->GetWorldMatrix();
+      if (!haveProduct || !SameBits(world, section.m_matW)) {
+        section.m_matW = world;
+        section.m_matWVP = viewProjection ? QyMatrix44::Multiply(world, *viewProjection) : world;
+        haveProduct = true;
+      }
       window->AddDeferredSection(batch->GetLayer(), section);
     }
   }

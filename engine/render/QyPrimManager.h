@@ -159,28 +159,35 @@ struct QyPrimReservation {
   std::uint32_t m_uiIndexCount = 0;
   std::uint32_t m_uiVertexCount = 0;
 
+  // Where the request's first vertex and first index lie in the chunk's
+  // memory (null for a texture set the chunk lacks), kept so that writing
+  // a vertex reads nothing of the chunk.
+  float* m_pPositions = nullptr;
+  std::uint32_t* m_pColours = nullptr;
+  float* m_apTexCoords[2] = {};
+  std::uint16_t* m_pIndices = nullptr;
+
   explicit operator bool() const { return m_pChunk != nullptr; }
 
   /// Writes vertex `i` of the request (position with w 1, colour, and the
   /// coordinates into every texture set the chunk has).
   void SetVertex(std::uint32_t i, const QyPrimVertex& vertex) const {
-    const std::uint32_t at = m_usFirstVertex + i;
-    float* position = m_pChunk->Positions() + at * 4;
+    float* position = m_pPositions + i * 4;
     position[0] = vertex.x;
     position[1] = vertex.y;
     position[2] = vertex.z;
     position[3] = 1.0f;
-    m_pChunk->Colours()[at] = vertex.colour;
-    for (std::uint32_t set = 0; set < 2; ++set) {
-      if (float* uv = m_pChunk->TexCoords(set)) {
-        uv[at * 2] = vertex.u;
-        uv[at * 2 + 1] = vertex.v;
+    m_pColours[i] = vertex.colour;
+    for (float* uv : m_apTexCoords) {
+      if (uv) {
+        uv[i * 2] = vertex.u;
+        uv[i * 2 + 1] = vertex.v;
       }
     }
   }
   /// Writes index `i` of the request: `vertex` of the request.
   void SetIndex(std::uint32_t i, std::uint32_t vertex) const {
-    m_pChunk->Indices()[m_usFirstIndex + i] = static_cast<std::uint16_t>(m_usFirstVertex + vertex);
+    m_pIndices[i] = static_cast<std::uint16_t>(m_usFirstVertex + vertex);
   }
 };
 

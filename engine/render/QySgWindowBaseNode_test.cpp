@@ -249,9 +249,13 @@ TEST_F(QySgWindowBaseNodeTest, SubWindowListsGrowBySixteenAndStartAgainOnceDrawn
 class LoggedBlits : public QyBlitManager {
  public:
   explicit LoggedBlits(std::vector<std::string>* log) : m_pLog(log) {}
-  void GrabScreen(QyNodeBase* target) override { m_pLog->push_back(target ? "grab" : "grab none"); }
-  void BlitToTarget(QyNodeBase* /*target*/, std::uint32_t mask, std::uint32_t colour) override {
+  int GrabScreen(QyNodeBase* target) override {
+    m_pLog->push_back(target ? "grab" : "grab none");
+    return target ? 1 : 0;
+  }
+  int BlitToTarget(QyNodeBase* target, std::uint32_t mask, std::uint32_t colour) override {
     m_pLog->push_back("blit " + std::to_string(mask) + " " + std::to_string(colour));
+    return target ? 1 : 0;
   }
   void FillTarget(std::uint32_t mask, std::uint32_t colour) override {
     m_pLog->push_back("fill " + std::to_string(mask) + " " + std::to_string(colour));

@@ -639,6 +639,9 @@ GpuResult GlGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z,
   }
   glClear(mask);
   glDisable(GL_SCISSOR_TEST);
+  // GL's clear obeys the write masks; the device's clears depth and stencil
+  // whatever the last material left, and leaves those states as they were.
+  if ((flags & GPU_CLEAR_ZBUFFER) != 0) glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
   return GpuResult::Ok;
 }
 
@@ -726,7 +729,8 @@ void GlGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
       enable(GL_DEPTH_TEST, value);
       break;
     case GPU_RS_ZWRITEENABLE:
-      glDepthMask(value != 0 ? GL_TRUE : GL_FALSE);
+      depthWrite_ = value != 0;
+      glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
       break;
     case GPU_RS_ZFUNC:
       glDepthFunc(Comparison(value));
@@ -1335,6 +1339,103 @@ GpuResult GlGpuDevice::DrawGenerated(std::uint32_t mode, std::uint64_t count, st
                            baseVertex);
   for (const ShaderAttribute& attribute : program->attributes) glDisableVertexAttribArray(attribute.location);
   glUseProgram(0);
+  return GpuResult::Ok;
+}
+
+// --- Screen rectangles and copies ---------------------------------------------------------
+
+GlGpuDevice::Buffer& GlGpuDevice::MemoryBuffer(GpuHandle handle, std::uint32_t target) {
+  std::unique_ptr<Buffer>& slot = buffers_[handle];
+  if (!slot) {
+    slot = std::make_unique<Buffer>();
+    slot->target = target;
+    slot->usage = GPU_USAGE_DYNAMIC;
+    glGenBuffers(1, &slot->name);
+  }
+  return *slot;
+}
+
+GpuResult GlGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount,
+                                               const void* vertices, std::uint32_t stride) {
+  if (!context_ || !vertices || stride == 0) return GpuResult::Failed;
+  GLenum mode = GL_TRIANGLES;
+  std::uint64_t count = 0;
+  // The vertices are drawn through 16-bit ascending indices.
+  if (!DrawShape(type, primitiveCount, mode, count) || count > 0xFFFF) return GpuResult::Failed;
+  if (count == 0) return GpuResult::Ok;
+  const auto* bytes = static_cast<const std::uint8_t*>(vertices);
+  const std::size_t length = static_cast<std::size_t>(count) * stride;
+  glBindVertexArray(vao_);
+  Buffer& vertexBuffer = MemoryBuffer(kMemoryVertices, GL_ARRAY_BUFFER);
+  vertexBuffer.shadow.assign(bytes, bytes + length);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.name);
+  // A fresh store each draw: the driver need not wait for the last one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STREAM_DRAW);
+  Buffer& indexBuffer = MemoryBuffer(kMemoryIndices, GL_ELEMENT_ARRAY_BUFFER);
+  if (indexBuffer.shadow.size() < count * 2) {
+    indexBuffer.shadow.resize(static_cast<std::size_t>(count) * 2);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const auto index = static_cast<std::uint16_t>(i);
+      std::memcpy(&indexBuffer.shadow[static_cast<std::size_t>(i) * 2], &index, 2);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.name);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBuffer.shadow.size()),
+                 indexBuffer.shadow.data(), GL_STATIC_DRAW);
+  }
+  const GpuHandle savedIndices = indices_;
+  streams_[0] = Stream{kMemoryVertices, 0, stride};
+  indices_ = kMemoryIndices;
+  const GpuResult result =
+      DrawIndexedPrimitive(type, 0, 0, static_cast<std::uint32_t>(count), 0, primitiveCount);
+  streams_[0] = Stream{};
+  indices_ = savedIndices;
+  return result;
+}
+
+bool GlGpuDevice::CopyFramebuffer(GpuHandle handle, std::uint32_t& framebuffer, std::uint32_t& width,
+                                  std::uint32_t& height) const {
+  if (handle == 0) {
+    framebuffer = sceneFramebuffer_;
+    width = parameters_.backBufferWidth;
+    height = parameters_.backBufferHeight;
+    return true;
+  }
+  auto it = textures_.find(handle);
+  if (it == textures_.end() || it->second->desc.kind != GpuTextureKind::RenderTarget) return false;
+  framebuffer = it->second->faceFramebuffers[0];
+  width = it->second->widths[0];
+  height = it->second->heights[0];
+  return framebuffer != 0;
+}
+
+GpuResult GlGpuDevice::StretchCopy(GpuHandle source, GpuHandle destination) {
+  if (!context_) return GpuResult::Failed;
+  std::uint32_t readFramebuffer = 0;
+  std::uint32_t drawFramebuffer = 0;
+  std::uint32_t sw = 0;
+  std::uint32_t sh = 0;
+  std::uint32_t dw = 0;
+  std::uint32_t dh = 0;
+  if (!CopyFramebuffer(source, readFramebuffer, sw, sh) ||
+      !CopyFramebuffer(destination, drawFramebuffer, dw, dh))
+    return GpuResult::Failed;
+  // A multisampled back buffer is read through its resolved copy; GL cannot
+  // stretch into one.
+  if (sceneSamples_ != 0 && destination == 0) return GpuResult::Failed;
+  if (sceneSamples_ != 0 && source == 0) {
+    Resolve();
+    readFramebuffer = resolveFramebuffer_;
+  }
+  // Every framebuffer stores its top row first: rows copy straight across.
+  // The copy ignores the colour write mask, as the device's does.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
+  glBlitFramebuffer(0, 0, static_cast<GLint>(sw), static_cast<GLint>(sh), 0, 0, static_cast<GLint>(dw),
+                    static_cast<GLint>(dh), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glColorMask((colourMask_ & 1u) != 0, (colourMask_ & 2u) != 0, (colourMask_ & 4u) != 0,
+              (colourMask_ & 8u) != 0);
+  BindCurrentTarget();
   return GpuResult::Ok;
 }
 

@@ -106,6 +106,9 @@ class GlGpuDevice final : public GpuDevice {
   void ReleaseDepthStencil(GpuHandle surface) override;
   GpuResult GetRenderTargetData(GpuHandle target, GpuHandle destination) override;
   GpuResult ReadBackBuffer(GpuPicture& picture) override;
+  GpuResult DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount, const void* vertices,
+                                    std::uint32_t stride) override;
+  GpuResult StretchCopy(GpuHandle source, GpuHandle destination) override;
   void SetWindowFullScreenStyle(bool fullScreen) override;
   void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override;
 
@@ -163,6 +166,18 @@ class GlGpuDevice final : public GpuDevice {
   GpuHandle vertexShader_ = 0;
   GpuHandle pixelShader_ = 0;
   std::uint32_t colourMask_ = 15;
+  // Depth writes as the engine last set them: a clear writes depth whatever
+  // they are and puts them back.
+  bool depthWrite_ = true;
+  // Draws from the caller's memory go through two buffers of their own:
+  // the vertices (a fresh store each draw) and ascending indices.
+  static constexpr GpuHandle kMemoryVertices = 0xFFFFFFF0u;
+  static constexpr GpuHandle kMemoryIndices = 0xFFFFFFF1u;
+  Buffer& MemoryBuffer(GpuHandle handle, std::uint32_t target);
+  // The framebuffer, size and sampling of level 0 of a render target (0:
+  // the back buffer); false for anything else.
+  bool CopyFramebuffer(GpuHandle handle, std::uint32_t& framebuffer, std::uint32_t& width,
+                       std::uint32_t& height) const;
   float vsConstants_[256 * 4] = {};
   float psConstants_[256 * 4] = {};
   std::uint32_t samplerStates_[8][16] = {};

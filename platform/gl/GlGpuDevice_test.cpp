@@ -653,4 +653,42 @@ TEST_F(GlGpuDeviceTest, GeneratedShadersDrawTexelExactThroughTheirDeclaration) {
 }
 
 }  // namespace
+TEST_F(GlGpuDeviceTest, DrawsFromMemoryAndClearsDepthWhateverTheWriteStates) {
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  device_->SetVertexShaderConstantF(0, identity, 4);
+  // A quad over the whole target at depth z, two triangles of
+  // four-float positions.
+  const auto quad = [&](float z) {
+    const float v[6][4] = {{-1, 1, z, 1}, {1, 1, z, 1},   {1, -1, z, 1},
+                           {1, -1, z, 1}, {-1, -1, z, 1}, {-1, 1, z, 1}};
+    return device_->DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 2, v, 16);
+  };
+  device_->SetRenderState(GPU_RS_ZWRITEENABLE, 0);
+  device_->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER | GPU_CLEAR_STENCIL, 0xFF000000u, 1.0f, 0);
+  device_->SetRenderState(GPU_RS_ZENABLE, 1);
+  // Red at depth 0.25 with depth writes still off after the clear; then
+  // green at 0.5 where the depth is less: it passes against the cleared 1.0.
+  device_->SetRenderState(GPU_RS_ZFUNC, 8);
+  device_->SetRenderState(GPU_RS_COLORWRITEENABLE, 1);
+  ASSERT_EQ(quad(0.25f), GpuResult::Ok);
+  device_->SetRenderState(GPU_RS_ZFUNC, 2);
+  device_->SetRenderState(GPU_RS_COLORWRITEENABLE, 2);
+  ASSERT_EQ(quad(0.5f), GpuResult::Ok);
+  device_->SetRenderState(GPU_RS_COLORWRITEENABLE, 15);
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  EXPECT_EQ(Pixel(picture, 20, 10)[2], 0xFF) << "red through mask 1";
+  EXPECT_EQ(Pixel(picture, 20, 10)[1], 0xFF) << "green passed: the clear left depth writes off";
+  EXPECT_EQ(Pixel(picture, 20, 10)[0], 0x00) << "blue was masked both times";
+  device_->SetRenderState(GPU_RS_ZENABLE, 0);
+
+  // No vertices, no stride or too many vertices draw nothing.
+  const float one[4] = {};
+  EXPECT_EQ(device_->DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 1, nullptr, 16),
+            GpuResult::Failed);
+  EXPECT_EQ(device_->DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 1, one, 0), GpuResult::Failed);
+  EXPECT_EQ(device_->DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 30000, one, 16),
+            GpuResult::Failed);
+}
+
 }  // namespace platform

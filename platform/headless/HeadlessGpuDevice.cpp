@@ -570,4 +570,116 @@ void HeadlessGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_
   Log(Join("PlaceWindow", {x, y, width, height}));
 }
 
+// --- Screen rectangles and copies ---------------------------------------------------------
+
+namespace {
+
+// Vertices of `primitives` primitives of `type`; false for an unknown type.
+bool VerticesOf(GpuPrimitiveType type, std::uint64_t primitives, std::uint64_t& vertices) {
+  switch (type) {
+    case GpuPrimitiveType::PointList:
+      vertices = primitives;
+      return true;
+    case GpuPrimitiveType::LineList:
+      vertices = primitives * 2;
+      return true;
+    case GpuPrimitiveType::LineStrip:
+      vertices = primitives ? primitives + 1 : 0;
+      return true;
+    case GpuPrimitiveType::TriangleList:
+      vertices = primitives * 3;
+      return true;
+    case GpuPrimitiveType::TriangleStrip:
+    case GpuPrimitiveType::TriangleFan:
+      vertices = primitives ? primitives + 2 : 0;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::uint32_t HeadlessGpuDevice::targetPixel(GpuHandle texture, std::uint32_t x, std::uint32_t y) const {
+  std::vector<std::uint32_t> texels;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  if (texture == 0 || !ReadSurface(texture, texels, width, height) || x >= width || y >= height) return 0;
+  return texels[static_cast<std::size_t>(y) * width + x];
+}
+
+GpuResult HeadlessGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount,
+                                                     const void* vertices, std::uint32_t stride) {
+  Log(Join("DrawPrimitiveFromMemory", {static_cast<long long>(type), primitiveCount, stride}));
+  std::uint64_t count = 0;
+  if (!created_ || !vertices || stride == 0 || !VerticesOf(type, primitiveCount, count) || count > 0xFFFF)
+    return GpuResult::Failed;
+  MemoryDraw draw;
+  draw.type = type;
+  draw.primitiveCount = primitiveCount;
+  draw.stride = stride;
+  draw.vertexCount = static_cast<std::uint32_t>(count);
+  const auto* bytes = static_cast<const std::uint8_t*>(vertices);
+  draw.vertices.assign(bytes, bytes + count * stride);
+  draw.target = target_;
+  const auto mask = renderStates_.find(GPU_RS_COLORWRITEENABLE);
+  draw.colourWriteMask = mask == renderStates_.end() ? 15u : mask->second;
+  memoryDraws_.push_back(std::move(draw));
+  streams_[0] = 0;
+  return GpuResult::Ok;
+}
+
+bool HeadlessGpuDevice::ReadSurface(GpuHandle handle, std::vector<std::uint32_t>& texels,
+                                    std::uint32_t& width, std::uint32_t& height) const {
+  if (handle == 0) {
+    texels = backBuffer_;
+    width = parameters_.backBufferWidth;
+    height = parameters_.backBufferHeight;
+    return true;
+  }
+  auto it = textureStore_.find(handle);
+  if (it == textureStore_.end() || it->second.desc.kind != GpuTextureKind::RenderTarget ||
+      it->second.levels.empty())
+    return false;
+  const Level& level = it->second.levels[0];
+  if (level.pitch < level.width * 4) return false;
+  width = level.width;
+  height = level.height;
+  texels.resize(static_cast<std::size_t>(width) * height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x)
+      std::memcpy(&texels[static_cast<std::size_t>(y) * width + x],
+                  &level.bytes[static_cast<std::size_t>(y) * level.pitch + x * 4], 4);
+  }
+  return true;
+}
+
+GpuResult HeadlessGpuDevice::StretchCopy(GpuHandle source, GpuHandle destination) {
+  Log(Join("StretchCopy", {source, destination}));
+  std::vector<std::uint32_t> from;
+  std::vector<std::uint32_t> to;
+  std::uint32_t sw = 0;
+  std::uint32_t sh = 0;
+  std::uint32_t dw = 0;
+  std::uint32_t dh = 0;
+  if (!created_ || !ReadSurface(source, from, sw, sh) || !ReadSurface(destination, to, dw, dh) || sw == 0 ||
+      sh == 0)
+    return GpuResult::Failed;
+  for (std::uint32_t y = 0; y < dh; ++y) {
+    const std::uint64_t sy =
+        (static_cast<std::uint64_t>(y) * 2 + 1) * sh / (static_cast<std::uint64_t>(dh) * 2);
+    for (std::uint32_t x = 0; x < dw; ++x) {
+      const std::uint64_t sx =
+          (static_cast<std::uint64_t>(x) * 2 + 1) * sw / (static_cast<std::uint64_t>(dw) * 2);
+      const std::uint32_t texel = from[sy * sw + sx];
+      if (destination == 0) {
+        backBuffer_[static_cast<std::size_t>(y) * dw + x] = texel;
+      } else {
+        Level& level = textureStore_[destination].levels[0];
+        std::memcpy(&level.bytes[static_cast<std::size_t>(y) * level.pitch + x * 4], &texel, 4);
+      }
+    }
+  }
+  return GpuResult::Ok;
+}
+
 }  // namespace platform

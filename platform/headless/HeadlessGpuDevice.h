@@ -87,6 +87,23 @@ class HeadlessGpuDevice final : public GpuDevice {
   std::size_t liveShaders() const { return shaders_.size(); }
   std::size_t liveDeclarations() const { return declarations_.size(); }
   GpuHandle vertexShader() const { return vertexShader_; }
+  /// One draw from the caller's memory: what it drew and the vertex bytes
+  /// it was given.
+  struct MemoryDraw {
+    GpuPrimitiveType type = GpuPrimitiveType::TriangleList;
+    std::uint32_t primitiveCount = 0;
+    std::uint32_t stride = 0;
+    std::uint32_t vertexCount = 0;
+    std::vector<std::uint8_t> vertices;
+    /// The target and colour write mask in force.
+    GpuHandle target = 0;
+    std::uint32_t colourWriteMask = 15;
+  };
+  const std::vector<MemoryDraw>& memoryDraws() const { return memoryDraws_; }
+  void ClearMemoryDraws() { memoryDraws_.clear(); }
+  /// A render-target texture's level-0 texel at (x, y) as packed ARGB (0 when
+  /// there is none).
+  std::uint32_t targetPixel(GpuHandle texture, std::uint32_t x, std::uint32_t y) const;
   GpuHandle pixelShader() const { return pixelShader_; }
 
   // --- GpuDevice ----------------------------------------------------------
@@ -152,6 +169,10 @@ class HeadlessGpuDevice final : public GpuDevice {
   void ReleaseDepthStencil(GpuHandle surface) override;
   GpuResult GetRenderTargetData(GpuHandle target, GpuHandle destination) override;
   GpuResult ReadBackBuffer(GpuPicture& picture) override;
+  GpuResult DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount, const void* vertices,
+                                    std::uint32_t stride) override;
+  /// Copies the texels with the nearest-texel rule.
+  GpuResult StretchCopy(GpuHandle source, GpuHandle destination) override;
   void SetWindowFullScreenStyle(bool fullScreen) override;
   void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override;
 
@@ -216,6 +237,11 @@ class HeadlessGpuDevice final : public GpuDevice {
   bool convertShaders_ = true;
   GpuHandle vertexShader_ = 0;
   GpuHandle pixelShader_ = 0;
+  std::vector<MemoryDraw> memoryDraws_;
+  // A picture's texels (back buffer or render target level 0) as packed
+  // ARGB rows; false for anything else.
+  bool ReadSurface(GpuHandle handle, std::vector<std::uint32_t>& texels, std::uint32_t& width,
+                   std::uint32_t& height) const;
 };
 
 }  // namespace platform

@@ -126,4 +126,45 @@ TEST(HeadlessGpuDeviceTest, TextureLevelsFollowTheSizeChain) {
 }
 
 }  // namespace
+TEST(HeadlessGpuDeviceTest, MemoryDrawsAreRecordedAndStretchCopiesTakeTheNearestTexel) {
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 8)), GpuResult::Ok);
+  const float vertices[3][4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}};
+  device.SetRenderState(GPU_RS_COLORWRITEENABLE, 8);
+  EXPECT_EQ(device.DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 1, vertices, 16), GpuResult::Ok);
+  EXPECT_EQ(device.DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 1, vertices, 0),
+            GpuResult::Failed);
+  ASSERT_EQ(device.memoryDraws().size(), 1u);
+  EXPECT_EQ(device.memoryDraws()[0].vertexCount, 3u);
+  EXPECT_EQ(device.memoryDraws()[0].colourWriteMask, 8u);
+  ASSERT_EQ(device.memoryDraws()[0].vertices.size(), sizeof vertices);
+  float recorded[3][4];
+  std::memcpy(recorded, device.memoryDraws()[0].vertices.data(), sizeof recorded);
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(recorded[i][k], vertices[i][k]);
+  }
+
+  // A 2 x 2 target of four colours stretched onto a 4 x 4 one, and the
+  // back buffer onto it.
+  const GpuHandle small =
+      device.CreateTexture({GpuTextureKind::RenderTarget, 2, 2, 1, 0, GpuFormat::A8R8G8B8});
+  const GpuHandle large =
+      device.CreateTexture({GpuTextureKind::RenderTarget, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
+  device.SetRenderTarget(small, 0);
+  const std::uint32_t colours[4] = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    device.SetViewport({i % 2, i / 2, 1, 1, 0.0f, 1.0f});
+    device.Clear(GPU_CLEAR_TARGET, colours[i], 1.0f, 0);
+  }
+  device.SetRenderTarget(0, 0);
+  ASSERT_EQ(device.StretchCopy(small, large), GpuResult::Ok);
+  EXPECT_EQ(device.targetPixel(large, 1, 1), colours[0]);
+  EXPECT_EQ(device.targetPixel(large, 2, 0), colours[1]);
+  EXPECT_EQ(device.targetPixel(large, 0, 3), colours[2]);
+  EXPECT_EQ(device.targetPixel(large, 3, 2), colours[3]);
+  ASSERT_EQ(device.StretchCopy(large, 0), GpuResult::Ok);
+  EXPECT_EQ(device.backBufferPixel(7, 0), colours[1]);
+  EXPECT_EQ(device.StretchCopy(small, 99), GpuResult::Failed) << "no such target";
+}
+
 }  // namespace platform

@@ -25,7 +25,7 @@ constexpr float kScreenScaleY = 1000.0f / 480.0f;
 // The height of the picture over its width.
 constexpr float kAspect = 0.75f;
 // Segments per circle of a debug sphere.
-constexpr std::uint32_t kSphereSegments = 16;
+constexpr std::int32_t kSphereSegments = 16;
 // The corners a box's edges visit: 16 lines between consecutive entries.
 constexpr int kBoxPath[] = {0, 1, 3, 2, 0, 6, 7, 1, 3, 5, 4, 2, 4, 5, 7, 5, 4};
 
@@ -36,13 +36,6 @@ QyVector3 ToEngine(const XQVector3& v) {
 QyRGBA ToEngine(const XQColour& colour) {
   return QyRGBA(colour.ToArgb());
 }
-
-// Draws a wire sphere: three circles of `segments` lines in one colour. The
-// debug manager does not offer this yet (`QyDebugManager::DrawWireSphere`
-// with colour, centre, radius and segments); until it does the sphere is
-// dropped, as the debug manager drops its own shapes.
-void DrawWireSphere(QyDebugManager& /*debug*/, QyRGBA /*colour*/, const QyVector3& /*centre*/,
-                    float /*radius*/, std::uint32_t /*segments*/) {}
 
 }  // namespace
 
@@ -213,7 +206,8 @@ void XQRendererQy::DrawAxes(const XQVector3& centre, const XQMatrix4& orientatio
 
 void XQRendererQy::DrawSphere(const XQSphere& sphere, std::int32_t /*detail*/, const XQColour& colour) {
   if (QyDebugManager* debug = QyDebugManager::Find()) {
-    DrawWireSphere(*debug, ToEngine(colour), ToEngine(sphere.m_centre), sphere.m_radius, kSphereSegments);
+    debug->DrawWireSphere(ToEngine(colour).value, ToEngine(sphere.m_centre), sphere.m_radius,
+                          kSphereSegments);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/QyPrimManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/HeadlessEngine.h"
@@ -170,9 +171,36 @@ TEST_F(XQRendererQyEngineTest, DebugDrawingGoesToTheDebugManagerInEngineColours)
     EXPECT_EQ(debug.lines[i].to.x, static_cast<float>(path[i + 1])) << i;
   }
 
+  // A sphere is three circles of 16 segments in the colour, each a strip
+  // drawn twice and its axis line.
   debug.lines.clear();
-  renderer.DrawSphere(XQSphere(), 3, colour);
-  EXPECT_TRUE(debug.lines.empty());
+  QyPrimManager* prims = QyPrimManager::Find();
+  ASSERT_NE(prims, nullptr);
+  prims->BeginWindow();
+  XQSphere sphere;
+  sphere.m_centre = XQVector3(1.0f, 2.0f, 3.0f);
+  sphere.m_radius = 2.0f;
+  renderer.DrawSphere(sphere, 3, colour);
+  EXPECT_EQ(debug.lines.size(), 3u) << "each circle's axis line";
+  std::uint32_t stripPoints = 0;
+  bool onSphere = true;
+  for (std::uint32_t b = 0; b < prims->GetOpenBatchCount(); ++b) {
+    const QyPrimBatch& batch = prims->GetOpenBatch(b);
+    for (std::uint32_t r = 0; r < batch.GetRunCount(); ++r) {
+      const QyPrimitiveRun& run = batch.GetRun(r);
+      if (run.m_usType != QY_PRIM_LINESTRIP) continue;
+      stripPoints += run.m_usVertexCount;
+      for (std::uint32_t v = run.m_usMinIndex; v < run.m_usMinIndex + run.m_usVertexCount; ++v) {
+        const float* p = batch.GetChunk()->Positions() + v * 4;
+        const float d = std::hypot(p[0] - 1.0f, p[1] - 2.0f, p[2] - 3.0f);
+        onSphere = onSphere && std::fabs(d - 2.0f) < 1e-4f;
+        EXPECT_EQ(batch.GetChunk()->Colours()[v] & 0x00FFFFFFu, 0x112233u);
+      }
+    }
+  }
+  EXPECT_EQ(stripPoints, 3u * 2u * 17u) << "three circles of 17 points, two passes each";
+  EXPECT_TRUE(onSphere);
+  prims->BeginWindow();
 }
 
 }  // namespace

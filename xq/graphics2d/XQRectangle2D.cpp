@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/QyDebugManager.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
 #include "xq/graphics/XQTextureQy.h"
@@ -28,12 +29,24 @@ constexpr std::uint16_t kIndices[6] = {2, 3, 1, 1, 0, 2};
 constexpr std::uint32_t kClearedStates = 0xFF6u;
 constexpr std::uint32_t kAlphaBlend = 0x8u;
 
-// Hands the batch to the engine's indexed textured drawing. The debug
-// manager does not take such a batch yet (`QyDebugManager::DrawIndexedTextured`
-// with material, triangle list, positions, colours, texture coordinates,
-// indices, 6 indices, 4 vertices, 2 primitives, layer 9): until it does the
-// batch is built and dropped, as the debug manager drops its own shapes.
-void DrawIndexedTextured(const XQRectangle2D::DrawBatch& /*batch*/) {}
+// Hands the batch to the engine's indexed textured drawing: a triangle list
+// of 6 indices over 4 vertices in layer 9 (nothing without a debug manager).
+void DrawIndexedTextured(const XQRectangle2D::DrawBatch& batch) {
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (!debug) return;
+  QyDebugManager::IndexedDraw draw;
+  draw.material = batch.material.Get();
+  draw.type = QY_PRIMITIVE_TRIANGLELIST;
+  draw.positions = batch.positions;
+  draw.colours = batch.colours;
+  draw.texCoords = &batch.uvs[0][0];
+  draw.indices = batch.indices;
+  draw.indexCount = 6;
+  draw.vertexCount = 4;
+  draw.primitiveCount = 2;
+  draw.layer = XQRectangle2D::DrawBatch::LAYER;
+  debug->DrawIndexedTextured(draw);
+}
 
 std::uint32_t HalveChannels(std::uint32_t argb) {
   return (argb >> 1) & 0x7F7F7F7Fu;

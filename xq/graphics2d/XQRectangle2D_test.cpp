@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyPrimManager.h"
 #include "engine/render/QyResTexture.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -151,6 +152,39 @@ TEST_F(XQRectangle2DDrawTest, DrawingPlacesADirtyRectangleAndSkipsAnInvisibleOne
   asObject->Render(&renderer);
   EXPECT_FALSE(r.IsDirty());
   EXPECT_EQ(r.GetVertexBuffer().GetVertices()[2].x, 4.5f);
+}
+
+TEST_F(XQRectangle2DDrawTest, DrawingQueuesTwoTexturedTrianglesInLayerNine) {
+  QyPrimManager* prims = QyPrimManager::Find();
+  ASSERT_NE(prims, nullptr);
+  prims->BeginWindow();
+  XQRectangle2D r(10.0f, 20.0f, 30.0f, 50.0f);
+  r.SetColour(XQColour(0xFF, 0x80, 0x40, 0xFE));
+  r.Draw();
+  ASSERT_EQ(prims->GetOpenBatchCount(), 1u);
+  const QyPrimBatch& batch = prims->GetOpenBatch(0);
+  EXPECT_EQ(batch.GetLayer(), XQRectangle2D::DrawBatch::LAYER);
+  ASSERT_EQ(batch.GetRunCount(), 1u);
+  const QyPrimitiveRun& run = batch.GetRun(0);
+  EXPECT_EQ(run.m_usType, QY_PRIM_TRIANGLELIST);
+  EXPECT_EQ(run.m_usPrimitiveCount, 2u);
+  EXPECT_EQ(run.m_usVertexCount, 4u);
+  // An untextured rectangle is drawn with a temporary material without
+  // stages.
+  const auto* material = dynamic_cast<const QyDefMaterialNode*>(run.m_pMaterial.Get());
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->GetStageCount(), 0u);
+  QyPrimChunk& chunk = *batch.GetChunk();
+  ASSERT_EQ(chunk.GetTexCoordSets(), 1u);
+  const std::uint32_t top = run.m_usMinIndex + 2;  // the top-left corner
+  EXPECT_EQ(chunk.Positions()[top * 4], 9.5f);
+  EXPECT_EQ(chunk.Positions()[top * 4 + 1], 29.5f);
+  EXPECT_EQ(chunk.Colours()[top], 0x7F7F4020u);
+  EXPECT_EQ(chunk.TexCoords(0)[(run.m_usMinIndex + 1) * 2], 1.0f) << "bottom-right u";
+  const std::uint16_t order[6] = {2, 3, 1, 1, 0, 2};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(chunk.Indices()[run.m_usStartIndex + i] - run.m_usMinIndex, order[i]) << i;
+  prims->BeginWindow();
 }
 
 }  // namespace
