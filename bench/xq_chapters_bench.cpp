@@ -199,7 +199,7 @@ void BM_UpdateAnimationCache200x20(benchmark::State& state) {
   const std::map<std::string, int> wanted = PlainMerge();
   BenchCheckEqual(wanted.size(), static_cast<std::size_t>(kDistinctFiles), "distinct files");
   for (const auto& [name, flags] : wanted) {
-    BenchCheckEqual(chapter.xqPlatform.Animations().GetCachedFlags((name + ".QPC").c_str()), flags,
+    BenchCheckEqual(chapter.xqPlatform.Animations().GetAnimationFlags((name + ".QPC").c_str()), flags,
                     "flags a file is cached with");
   }
   for (auto _ : state) {

@@ -10,13 +10,22 @@ XQSaveItems& FakeAnimationInstance::GetSaveItems() {
   return items;
 }
 
+int FakeAnimationInstance::Update(float step) {
+  AdvanceClock(step, GetAnimation()->GetDuration());
+  return 1;
+}
+
+XQAnimation* RecordingAnimationManager::LoadAnimation(const char* name, XQAnimationFileType /*type*/) {
+  return new FakeAnimation(name);
+}
+
 FakeAnimation* RecordingAnimationManager::Add(const char* name) {
   auto& slot = m_animations[name];
   slot = std::make_unique<FakeAnimation>(name);
   return slot.get();
 }
 
-void RecordingAnimationManager::LoadTaggedAnimations(const char* fileName, TaggedAnimationCallback,
+void RecordingAnimationManager::LoadTaggedAnimations(const char* fileName, TaggedAnimationCallback /*callback*/,
                                                      XQLogicObject*) {
   m_filesLoaded.emplace_back(fileName);
 }

@@ -15,28 +15,36 @@
 #include "xq/animation/XQModelIds.h"
 #include "xq/objectmanager/XQModel.h"
 
-/// An instance with one saved float, its time; counts `OnLoaded` calls.
+/// An instance whose saved list holds one float, its time; it plays on the
+/// base clock and counts `ResyncAfterLoad` calls.
 class FakeAnimationInstance : public XQAnimationInstance {
  public:
-  explicit FakeAnimationInstance(XQModel* model) : m_model(model) {}
+  FakeAnimationInstance(XQAnimation* animation, XQModel* model) : XQAnimationInstance(animation), m_model(model) {}
+  int Update(float step) override;
+  void SetPositionNormalised(float position) override { m_currentTime = position * GetAnimation()->GetDuration(); }
+  void SetPosition(float position) override { m_currentTime = position; }
   XQSaveItems& GetSaveItems() override;
-  void OnLoaded() override { ++m_loadedCalls; }
+  void ResyncAfterLoad() override { ++m_resyncCalls; }
 
   XQModel* m_model;
   float m_time = 0.0f;
-  int m_loadedCalls = 0;
+  int m_resyncCalls = 0;
 };
 
-/// An animation that makes `FakeAnimationInstance`s.
+/// An animation of a given duration that makes `FakeAnimationInstance`s.
 class FakeAnimation : public XQAnimation {
  public:
-  explicit FakeAnimation(const char* name) : XQAnimation(name) {}
-  XQAnimationInstance* CreateInstance(XQModel* model) override { return new FakeAnimationInstance(model); }
+  explicit FakeAnimation(const char* name, float duration = 1.0f) : XQAnimation(name), m_duration(duration) {}
+  float GetDuration() override { return m_duration; }
+  XQAnimationInstance* CreateInstance(XQModel* model) override { return new FakeAnimationInstance(this, model); }
+
+  float m_duration;
 };
 
 /// Holds the animations added to it; records the files it was asked to load
 /// and the changes to its cache ("remove NAME", "cache NAME FLAGS", "flags
-/// NAME FLAGS"), which the base cache then carries out.
+/// NAME FLAGS"), which the base manager then carries out over
+/// `FakeAnimation`s (no file is read).
 class RecordingAnimationManager : public XQAnimationManager {
  public:
   FakeAnimation* Add(const char* name);
@@ -50,15 +58,22 @@ class RecordingAnimationManager : public XQAnimationManager {
   std::vector<std::string> m_filesLoaded;
   std::vector<std::string> m_cacheChanges;
 
+ protected:
+  XQAnimation* LoadAnimation(const char* name, XQAnimationFileType type) override;
+
  private:
   std::map<std::string, std::unique_ptr<FakeAnimation>> m_animations;
 };
 
-/// A platform whose animation manager is a `RecordingAnimationManager`.
+/// A platform whose animation manager is a `RecordingAnimationManager` and
+/// whose time is set by hand.
 class AnimationTestPlatform : public FakeXQPlatform {
  public:
   AnimationTestPlatform();
   RecordingAnimationManager& Animations();
+  float GetTime() override { return m_time; }
+
+  float m_time = 0.0f;
 };
 
 /// A model over an entity and a second node, both optional; records the

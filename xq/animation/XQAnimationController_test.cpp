@@ -5,6 +5,7 @@
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/SavedRecords.h"
 #include "xq/animation/XQAnimationControllerEntry.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -17,8 +18,7 @@ using namespace savedrecords;
 XQAnimationControllerEntry* Add(XQAnimationController& c, XQAnimation* animation) {
   XQAnimationControllerEntry* entry = c.NewEntry();
   entry->m_animation = animation;
-  entry->m_handle = c.m_handleAssigner++;
-  c.m_entries[c.m_numberOfEntries++] = entry;
+  c.AddEntry(entry);
   return entry;
 }
 
@@ -32,7 +32,7 @@ class XQAnimationControllerSaveTest : public ::testing::Test {
     XQAnimationControllerEntry* first = Add(m_controller, walk);
     first->m_startTimeDelay = 0.25f;
     first->m_startAsLooping = 1;
-    auto* instance = new FakeAnimationInstance(&m_model);
+    auto* instance = new FakeAnimationInstance(walk, &m_model);
     instance->m_time = 1.5f;
     first->SetInstance(instance);
     Add(m_controller, tagged)->SetModelId(0xFFFFFFFFu);  // no model
@@ -44,7 +44,7 @@ class XQAnimationControllerSaveTest : public ::testing::Test {
   AnimationTestPlatform m_platform;
   RecordingModelIds m_ids;
   FakeModel m_model{false};
-  XQAnimationController m_controller{&m_model, 4};
+  XQAnimationControllerSkeleton m_controller{&m_model, 4};
 };
 
 TEST_F(XQAnimationControllerSaveTest, RecordsAndChunkOrder) {
@@ -84,7 +84,7 @@ TEST_F(XQAnimationControllerSaveTest, RoundTripReplacesEntries) {
   const std::uint32_t number = SaveTwoEntries(save);
   XQSaveGameImage image(save);
 
-  XQAnimationController loaded(nullptr, 4);
+  XQAnimationControllerSkeleton loaded(nullptr, 4);
   Add(loaded, nullptr);
   Add(loaded, nullptr);
   Add(loaded, nullptr);  // three stale entries, replaced by two
@@ -101,7 +101,7 @@ TEST_F(XQAnimationControllerSaveTest, RoundTripReplacesEntries) {
   auto* instance = static_cast<FakeAnimationInstance*>(first->GetInstance());
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance->m_time, 1.5f);
-  EXPECT_EQ(instance->m_loadedCalls, 1);
+  EXPECT_EQ(instance->m_resyncCalls, 1);
   XQAnimationControllerEntry* second = loaded.GetEntry(1);
   EXPECT_STREQ(second->m_animation->GetName(), "people$wave");
   EXPECT_EQ(second->GetInstance(), nullptr);
@@ -117,7 +117,7 @@ TEST_F(XQAnimationControllerSaveTest, EmptyControllerClearsEntries) {
   XQSaveGameImage image(save);
   EXPECT_EQ(Idents(image), (std::vector<std::string>{"HPA_____", "ANIMCTRL"}));
   EXPECT_EQ(Data(image, 1).size(), 0u);
-  XQAnimationController loaded(nullptr, 2);
+  XQAnimationControllerSkeleton loaded(nullptr, 2);
   Add(loaded, nullptr);
   ASSERT_EQ(Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadOk);
   EXPECT_EQ(loaded.m_numberOfEntries, 0u);
@@ -130,7 +130,7 @@ TEST_F(XQAnimationControllerSaveTest, NameWithDollarAtIndexOneLoadsFilePart) {
   XQSaveGame save(20);
   const std::uint32_t number = Save(save, m_controller.GetSaveItems(), &m_controller, "ANIMCTRL");
   XQSaveGameImage image(save);
-  XQAnimationController loaded(nullptr, 1);
+  XQAnimationControllerSkeleton loaded(nullptr, 1);
   ASSERT_EQ(Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadOk);
   EXPECT_EQ(m_platform.Animations().m_filesLoaded, (std::vector<std::string>{"a"}));
 }
@@ -141,7 +141,7 @@ TEST_F(XQAnimationControllerSaveTest, MalformedRecordsAreRefused) {
   XQSaveGameImage image(save);
 
   // A count above the capacity fails before the entries are touched.
-  XQAnimationController small(nullptr, 1);
+  XQAnimationControllerSkeleton small(nullptr, 1);
   XQAnimationControllerEntry* kept = Add(small, nullptr);
   EXPECT_EQ(Load(image, small.GetSaveItems(), &small, "ANIMCTRL", number), XQSaveItems::kLoadFailed);
   EXPECT_EQ(small.m_numberOfEntries, 1u);
@@ -155,7 +155,7 @@ TEST_F(XQAnimationControllerSaveTest, MalformedRecordsAreRefused) {
   std::copy(record.begin(), record.end(), bytes.begin() + ctrl->GetOffset() + 32);
   XQSaveGameImage tampered(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   ASSERT_TRUE(tampered.IsValid());
-  XQAnimationController loaded(nullptr, 4);
+  XQAnimationControllerSkeleton loaded(nullptr, 4);
   EXPECT_EQ(Load(tampered, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadFailed);
 }
 
