@@ -1,6 +1,59 @@
 #include "tests/support/FakeAnimation.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "xq/storage/XQFile.h"
 #include "xq/util/XQSaveItemsT.h"
+
+namespace {
+
+// A file of `AnimationFilePlatform`'s table, looked up when opened.
+class TableXQFile : public XQFile {
+ public:
+  explicit TableXQFile(AnimationFilePlatform* platform) : m_platform(platform) {}
+  bool Exists() override { return m_platform->m_files.count(GetPathAndName()) != 0; }
+  bool Open(std::uint32_t mode) override {
+    const auto found = m_platform->m_files.find(GetPathAndName());
+    if (mode != 1 || found == m_platform->m_files.end()) return false;
+    m_file = &found->second;
+    m_position = 0;
+    ++m_platform->m_opens;
+    return true;
+  }
+  void Close() override { m_file = nullptr; }
+  std::uint32_t Read(void* buffer, std::uint32_t count) override {
+    if (!m_file || m_position >= m_file->bytes.size()) return 0;
+    const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(count, m_file->bytes.size() - m_position));
+    std::memcpy(buffer, m_file->bytes.data() + m_position, n);
+    m_position += n;
+    return n;
+  }
+  std::uint32_t Write(const void* /*buffer*/, std::uint32_t /*count*/) override { return 0; }
+  std::int32_t Seek(std::int32_t /*offset*/, std::uint32_t /*origin*/) override { return -1; }
+  std::uint32_t GetPos() override { return m_position; }
+  std::uint32_t GetSize() override { return m_file ? m_file->reportedSize : 0; }
+
+ private:
+  AnimationFilePlatform* m_platform;
+  const AnimationFilePlatform::File* m_file = nullptr;
+  std::uint32_t m_position = 0;
+};
+
+}  // namespace
+
+AnimationFilePlatform::AnimationFilePlatform() {
+  SetFileFactory([this] { return new TableXQFile(this); });
+}
+
+void AnimationFilePlatform::AddFile(const std::string& name, std::vector<std::uint8_t> bytes) {
+  const auto size = static_cast<std::uint32_t>(bytes.size());
+  m_files[name] = File{std::move(bytes), size};
+}
+
+void AnimationFilePlatform::AddSizedFile(const std::string& name, std::uint32_t size) {
+  m_files[name] = File{{}, size};
+}
 
 XQSaveItems& FakeAnimationInstance::GetSaveItems() {
   using Items = XQSaveItemsT<FakeAnimationInstance>;

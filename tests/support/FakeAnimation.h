@@ -76,6 +76,30 @@ class AnimationTestPlatform : public FakeXQPlatform {
   float m_time = 0.0f;
 };
 
+/// A platform with the framework's own animation manager, whose files come
+/// from a table by name (unresolved) and whose time is set by hand. A file
+/// may report a size other than the bytes it holds (a read then comes back
+/// short); one not in the table does not open. Counts the files opened.
+class AnimationFilePlatform : public FakeXQPlatform {
+ public:
+  struct File {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t reportedSize = 0;
+  };
+
+  AnimationFilePlatform();
+  float GetTime() override { return m_time; }
+  XQAnimationManager& Animations() { return *GetAnimationManager(); }
+  /// A file holding `bytes`.
+  void AddFile(const std::string& name, std::vector<std::uint8_t> bytes);
+  /// A file that reports `size` bytes and holds none.
+  void AddSizedFile(const std::string& name, std::uint32_t size);
+
+  float m_time = 0.0f;
+  std::map<std::string, File> m_files;
+  int m_opens = 0;
+};
+
 /// A model over an entity and a second node, both optional; records the
 /// transforms it is given.
 class FakeModel : public XQModel {
