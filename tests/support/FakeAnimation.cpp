@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/QyDefFileNode.h"
+#include "engine/scene/QyDefAnimStreamNode.h"
+#include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QyResAnimStreamNode.h"
+#include "tests/support/AnimStreamBuilder.h"
+#include "tests/support/SkeletonBuilder.h"
 #include "xq/storage/XQFile.h"
 #include "xq/util/XQSaveItemsT.h"
 
@@ -131,4 +137,34 @@ std::int32_t RecordingModelIds::FindLogicObjectIdOfModel(XQModel* model) {
 XQModel* RecordingModelIds::GetModelOfLogicObjectId(std::int32_t id) {
   const auto found = m_models.find(id);
   return found == m_models.end() ? nullptr : found->second;
+}
+
+AnimatedModelRig::AnimatedModelRig() {
+  skeleton = MakeSkeleton({{"root", -1, 0, {}}, {"a", 0, 0, {}}, {"b", 1, 0, {}}});
+  static_cast<QyDefAnimatorNode*>(skeleton.Get())->CreateInstance(model.m_animator, 0, "Animator", nullptr);
+  model.Entity()->AddChild(Animator());
+}
+
+AnimatedModelRig::~AnimatedModelRig() {
+  Animator()->Detach();
+  model.Entity()->Detach();
+}
+
+QySgAnimatorNode* AnimatedModelRig::Animator() const {
+  return static_cast<QySgAnimatorNode*>(model.m_animator.Get());
+}
+
+std::unique_ptr<XQAnimationQy> AnimatedModelRig::Animation(const char* name, float duration, float start,
+                                                           bool withStream) {
+  QyNodePtr stream;
+  if (withStream) {
+    auto* definition = new QyDefAnimStreamNode;
+    stream.Reset(definition);
+    definition->SetTimes(start, start + duration, duration, 0.0f);
+    definition->SetChannelIndices({0});
+    auto* resource = new QyResAnimStreamNode;
+    resource->SetChannelStreams(MakeChannelStreams({TransformStream({0.0f}, {QyQuaternion(0.0f, 0.0f, 0.0f, 1.0f)}, {0.0f})}));
+    definition->AttachResource(resource);
+  }
+  return std::make_unique<XQAnimationQy>(name, QyNodePtr(new QyDefFileNode), QyNodePtr(), std::move(stream));
 }

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "tests/support/FakeXQPlatform.h"
 #include "xq/animation/XQAnimation.h"
 #include "xq/animation/XQAnimationInstance.h"
 #include "xq/animation/XQAnimationManager.h"
+#include "xq/animation/XQAnimationQy.h"
 #include "xq/animation/XQModelIds.h"
 #include "xq/objectmanager/XQModel.h"
 
@@ -107,6 +109,7 @@ class FakeModel : public XQModel {
   /// With `withNodes` the model has an entity and a second node.
   explicit FakeModel(bool withNodes = true);
   QyNodePtr GetEntity() override { return m_entity; }
+  QyNodePtr GetAnimator() override { return m_animator; }
   QyNodePtr GetSecondNode() override { return m_node; }
   void SetLocalTransform(const XQMatrix4& transform, int flag) override;
 
@@ -115,7 +118,29 @@ class FakeModel : public XQModel {
 
   QyNodePtr m_entity;
   QyNodePtr m_node;
+  QyNodePtr m_animator;
   std::vector<int> m_transformFlags;
+};
+
+/// A model whose entity holds an animator over a skeleton of three
+/// transform channels, and engine animations for it over stream definitions
+/// built in memory. Tears the nodes down when it goes.
+class AnimatedModelRig {
+ public:
+  AnimatedModelRig();
+  ~AnimatedModelRig();
+  AnimatedModelRig(const AnimatedModelRig&) = delete;
+  AnimatedModelRig& operator=(const AnimatedModelRig&) = delete;
+
+  /// An engine animation (not held by any manager) of one transform stream
+  /// on channel 0, `duration` seconds from `start`, held over an empty data
+  /// file; without `withStream` it has no stream definition.
+  std::unique_ptr<XQAnimationQy> Animation(const char* name, float duration, float start = 0.0f,
+                                           bool withStream = true);
+  QySgAnimatorNode* Animator() const;
+
+  FakeModel model;
+  QyNodePtr skeleton;
 };
 
 /// Model ids by hand, registered for its lifetime.
