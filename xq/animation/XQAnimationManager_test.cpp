@@ -6,8 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/QyApp.h"
+#include "engine/scene/QyDefAnimatorNode.h"
 #include "platform/headless/HeadlessServices.h"
 #include "tests/support/FakeAnimation.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/SavedRecords.h"
+#include "tests/support/TaggedAnimationBuilder.h"
+#include "xq/animation/XQAnimationControllerEntry.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameImage.h"
+#include "xq/util/XQSaveItems.h"
 #include "tests/support/LipSyncWriter.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -253,6 +263,112 @@ TEST_F(XQAnimationManagerTest, AnAnimationStillPlayingIsDeletedWhenItsLastInstan
   Manager().PurgeAll();
   EXPECT_EQ(held->GetAnimation(), again);
   EXPECT_FLOAT_EQ(held->GetAnimation()->GetDuration(), 0.4f);
+}
+
+TEST_F(XQAnimationManagerTest, RestoringALipSyncEntryLoadsTheFileItself) {
+  m_platform.AddFile("talk.JOVLIP", LipSyncWriter(3).PatternKeys(25).Bytes());
+  XQAnimationControllerSkeleton saved(nullptr, 1);
+  saved.AddAnimation("talk.JOVLIP", 0.0f, false);
+  saved.Update(0.5f);
+  XQSaveGame save(20);
+  const std::uint32_t number = savedrecords::Save(save, saved.GetSaveItems(), &saved, "ANIMCTRL");
+  XQSaveGameImage image(save);
+  saved.RemoveAllEntries();
+  Manager().PurgeAll();
+
+  XQAnimationControllerSkeleton loaded(nullptr, 1);
+  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadOk);
+  auto* instance = static_cast<XQAnimationInstanceKeyed*>(loaded.GetInstance(1));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->GetAnimation(), Manager().FindAnimation("talk.JOVLIP"));
+  EXPECT_FLOAT_EQ(instance->m_currentTime, 0.5f);
+  EXPECT_EQ(instance->GetWeights()[1], LipSyncWriter::PatternByte(12, 1) / 255.0f);
+}
+
+// Tagged projects loaded by the running engine from a pack.
+class XQAnimationManagerTaggedTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kFile = "Data\\cut01.QPC";
+
+  XQAnimationManagerTaggedTest() {
+    m_engine.App().GetBasePath(1) = "C:\\Prep";
+    m_engine.App().GetBasePath(2) = "Data";
+    m_engine.App().InitManagers();  // the managers list the classes a package holds
+    ms_tags.clear();
+    ms_cameras.clear();
+  }
+  XQAnimationManager& Manager() { return m_platform.Animations(); }
+  static void OnTag(const char* name, const char* tag, XQLogicObject* /*logicObject*/) {
+    ms_tags.push_back(std::string(name) + " " + tag);
+  }
+  static void OnCamera(QyNodePtr definition) { ms_cameras.push_back(std::move(definition)); }
+
+  ScopedThrowingFatalReporter m_reporter;
+  HeadlessEngine m_engine;
+  AnimationFilePlatform m_platform;
+  static std::vector<std::string> ms_tags;
+  static std::vector<QyNodePtr> ms_cameras;
+};
+
+std::vector<std::string> XQAnimationManagerTaggedTest::ms_tags;
+std::vector<QyNodePtr> XQAnimationManagerTaggedTest::ms_cameras;
+
+TEST_F(XQAnimationManagerTaggedTest, OneAnimationPerTaggedStreamSharingTheFile) {
+  TaggedAnimationBuilder()
+      .Add({"wave"})
+      .Add({std::nullopt})             // "NoTag": counted in the share, not registered
+      .Add({"pan", true, true})        // an animator with a stream and a camera
+      .Add({std::nullopt, false, false})  // a lone camera
+      .Install("Data\\cut01");
+  m_platform.AddSizedFile(kFile, 9001);
+  Manager().SetCameraAnimatorCallback(&OnCamera);
+  Manager().LoadTaggedAnimations(kFile, &OnTag, nullptr);
+
+  ASSERT_EQ(Manager().GetNumberOfOnDemandAnimations(), 2u);
+  auto* wave = static_cast<XQAnimationQy*>(Manager().FindAnimation("data\\CUT01.qpc$WAVE"));
+  ASSERT_NE(wave, nullptr);
+  EXPECT_STREQ(wave->GetName(), "Data\\cut01.QPC$wave");
+  EXPECT_TRUE(wave->IsValid());
+  EXPECT_EQ(wave->m_memorySize, 3000u);  // 9001 / 3 streams
+  EXPECT_EQ(Manager().GetOnDemandMemory(), 6000u);
+  EXPECT_EQ(ms_tags, (std::vector<std::string>{"Data\\cut01.QPC$wave wave", "Data\\cut01.QPC$pan pan"}));
+  ASSERT_EQ(ms_cameras.size(), 1u);
+  EXPECT_NE(dynamic_cast<QyDefAnimatorNode*>(ms_cameras[0].Get()), nullptr);
+
+  // Loading the project again builds nothing new; the callbacks run again.
+  Manager().LoadTaggedAnimations(kFile, &OnTag, nullptr);
+  EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 2u);
+  EXPECT_EQ(Manager().FindAnimation(wave->GetName()), wave);
+  EXPECT_EQ(ms_tags.size(), 4u);
+  EXPECT_EQ(ms_cameras.size(), 2u);
+  ms_cameras.clear();
+
+  // A file without streams registers nothing and divides by nothing.
+  Manager().LoadTaggedAnimations("Data\\missing.QPC", &OnTag, nullptr);
+  EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 2u);
+}
+
+TEST_F(XQAnimationManagerTaggedTest, RestoringManyEntriesOfOneFileRegistersItsTagsOnce) {
+  TaggedAnimationBuilder().Add({"wave"}).Add({"bow"}).Install("Data\\cut01");
+  m_platform.AddSizedFile(kFile, 100);
+  Manager().LoadTaggedAnimations(kFile, nullptr, nullptr);
+  XQAnimation* wave = Manager().FindAnimation("Data\\cut01.QPC$wave");
+  ASSERT_NE(wave, nullptr);
+  XQAnimationControllerSkeleton saved(nullptr, 200);
+  for (int i = 0; i < 200; ++i) {
+    XQAnimationControllerEntry* entry = saved.NewEntry();
+    entry->m_animation = wave;
+    saved.AddEntry(entry);
+  }
+  XQSaveGame save(20);
+  const std::uint32_t number = savedrecords::Save(save, saved.GetSaveItems(), &saved, "ANIMCTRL");
+  XQSaveGameImage image(save);
+
+  XQAnimationControllerSkeleton loaded(nullptr, 200);
+  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadOk);
+  EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 2u);
+  EXPECT_EQ(loaded.GetEntry(199)->m_animation, wave);
+  EXPECT_EQ(wave->GetHolds(), 400);
 }
 
 }  // namespace
