@@ -61,7 +61,8 @@ void BM_FindAnimation(benchmark::State& state) {
   FullManager full;
   const std::string last = AnimationName(383);
   XQAnimationManager& manager = full.platform.Animations();
-  BenchCheck(manager.FindAnimation(last.c_str()) == manager.GetOnDemandAnimation(127), "the last one is found");
+  BenchCheck(manager.FindAnimation(last.c_str()) == manager.GetOnDemandAnimation(127),
+             "the last one is found");
   BenchCheckEqual(BaselineFind(full.hashes, last.c_str()), 383, "the baseline finds it last");
   for (auto _ : state) benchmark::DoNotOptimize(manager.FindAnimation(last.c_str()));
 }
@@ -84,7 +85,8 @@ void BaselineWeights(const XQAnimationKeyed& animation, float seconds, float* we
 
 struct PlayingLips {
   PlayingLips()
-      : animation(XQAnimationKeyed::Create("lips.JOVLIP", LipSyncWriter(kChannels).PatternKeys(kKeys).Bytes())),
+      : animation(
+            XQAnimationKeyed::Create("lips.JOVLIP", LipSyncWriter(kChannels).PatternKeys(kKeys).Bytes())),
         instance(static_cast<XQAnimationInstanceKeyed*>(animation->CreateInstance(nullptr))) {
     instance->SetLooping(true);
     instance->Start(0.0f);

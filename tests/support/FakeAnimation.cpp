@@ -30,7 +30,8 @@ class TableXQFile : public XQFile {
   void Close() override { m_file = nullptr; }
   std::uint32_t Read(void* buffer, std::uint32_t count) override {
     if (!m_file || m_position >= m_file->bytes.size()) return 0;
-    const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(count, m_file->bytes.size() - m_position));
+    const auto n =
+        static_cast<std::uint32_t>(std::min<std::size_t>(count, m_file->bytes.size() - m_position));
     std::memcpy(buffer, m_file->bytes.data() + m_position, n);
     m_position += n;
     return n;
@@ -84,8 +85,8 @@ FakeAnimation* RecordingAnimationManager::Add(const char* name) {
   return slot.get();
 }
 
-void RecordingAnimationManager::LoadTaggedAnimations(const char* fileName, TaggedAnimationCallback /*callback*/,
-                                                     XQLogicObject*) {
+void RecordingAnimationManager::LoadTaggedAnimations(const char* fileName,
+                                                     TaggedAnimationCallback /*callback*/, XQLogicObject*) {
   m_filesLoaded.emplace_back(fileName);
 }
 
@@ -163,7 +164,8 @@ std::unique_ptr<XQAnimationQy> AnimatedModelRig::Animation(const char* name, flo
     definition->SetTimes(start, start + duration, duration, 0.0f);
     definition->SetChannelIndices({0});
     auto* resource = new QyResAnimStreamNode;
-    resource->SetChannelStreams(MakeChannelStreams({TransformStream({0.0f}, {QyQuaternion(0.0f, 0.0f, 0.0f, 1.0f)}, {0.0f})}));
+    resource->SetChannelStreams(
+        MakeChannelStreams({TransformStream({0.0f}, {QyQuaternion(0.0f, 0.0f, 0.0f, 1.0f)}, {0.0f})}));
     definition->AttachResource(resource);
   }
   return std::make_unique<XQAnimationQy>(name, QyNodePtr(new QyDefFileNode), QyNodePtr(), std::move(stream));

@@ -21,9 +21,12 @@
 /// base clock and counts `ResyncAfterLoad` calls.
 class FakeAnimationInstance : public XQAnimationInstance {
  public:
-  FakeAnimationInstance(XQAnimation* animation, XQModel* model) : XQAnimationInstance(animation), m_model(model) {}
+  FakeAnimationInstance(XQAnimation* animation, XQModel* model)
+      : XQAnimationInstance(animation), m_model(model) {}
   int Update(float step) override;
-  void SetPositionNormalised(float position) override { m_currentTime = position * GetAnimation()->GetDuration(); }
+  void SetPositionNormalised(float position) override {
+    m_currentTime = position * GetAnimation()->GetDuration();
+  }
   void SetPosition(float position) override { m_currentTime = position; }
   XQSaveItems& GetSaveItems() override;
   void ResyncAfterLoad() override { ++m_resyncCalls; }
@@ -38,7 +41,9 @@ class FakeAnimation : public XQAnimation {
  public:
   explicit FakeAnimation(const char* name, float duration = 1.0f) : XQAnimation(name), m_duration(duration) {}
   float GetDuration() override { return m_duration; }
-  XQAnimationInstance* CreateInstance(XQModel* model) override { return new FakeAnimationInstance(this, model); }
+  XQAnimationInstance* CreateInstance(XQModel* model) override {
+    return new FakeAnimationInstance(this, model);
+  }
 
   float m_duration;
 };

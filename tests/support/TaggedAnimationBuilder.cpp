@@ -34,7 +34,8 @@ std::vector<std::uint8_t> TaggedAnimationBuilder::Package() const {
     const std::string name = "def" + std::to_string(n++);
     std::int32_t parent = -1;
     if (d.camera) {
-      parent = static_cast<std::int32_t>(builder.Add(SkeletonChunk(name + "_animator", {{"root", -1, 0, {}}})));
+      parent =
+          static_cast<std::int32_t>(builder.Add(SkeletonChunk(name + "_animator", {{"root", -1, 0, {}}})));
     }
     if (d.stream) {
       DataPackageBuilder::Chunk stream = AnimHeaderChunk(name + "_stream", 0.0f, 1.0f, 1.0f, 0.0f, {0}, 0);

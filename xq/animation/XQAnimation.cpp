@@ -8,7 +8,9 @@ float XQAnimationCurrentTime() {
 }
 
 XQAnimation::XQAnimation(const char* name)
-    : m_timeOfLastUse(XQAnimationCurrentTime()), m_name(name), m_nameHash(XQHashStr::Hash(name ? name : "")) {}
+    : m_timeOfLastUse(XQAnimationCurrentTime()),
+      m_name(name),
+      m_nameHash(XQHashStr::Hash(name ? name : "")) {}
 
 XQAnimation::~XQAnimation() = default;
 

@@ -7,7 +7,8 @@
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveItemsT.h"
 
-XQAnimationController::XQAnimationController(XQModel* model, std::uint32_t maxNumberOfEntries) : m_model(model) {
+XQAnimationController::XQAnimationController(XQModel* model, std::uint32_t maxNumberOfEntries)
+    : m_model(model) {
   SetMaxEntries(maxNumberOfEntries);
 }
 
@@ -94,7 +95,8 @@ bool XQAnimationController::HasActiveLoopingAnimations() const {
   for (std::uint32_t i = 0; i < m_numberOfEntries; ++i) {
     const XQAnimationInstance* instance = m_entries[i]->GetInstance();
     if (instance && instance->m_looping &&
-        (instance->m_status == XQ_ANIMATION_INSTANCE_PLAYING || instance->m_status == XQ_ANIMATION_INSTANCE_WAITING))
+        (instance->m_status == XQ_ANIMATION_INSTANCE_PLAYING ||
+         instance->m_status == XQ_ANIMATION_INSTANCE_WAITING))
       return true;
   }
   return false;
@@ -151,7 +153,8 @@ std::uint32_t XQAnimationController::AddAnimation(const char* name, float delay,
   return AddAnimation(XQGetAnimation(name), delay, looping);
 }
 
-std::uint32_t XQAnimationController::PlayAnimation(const char* name, float delay, float blendTime, bool looping) {
+std::uint32_t XQAnimationController::PlayAnimation(const char* name, float delay, float blendTime,
+                                                   bool looping) {
   return PlayAnimation(XQGetAnimation(name), delay, blendTime, looping);
 }
 

@@ -24,7 +24,8 @@ XQSaveItems& XQAnimationControllerSkeletonRWBlend::GetSaveItems() {
   using Items = XQSaveItemsT<Controller>;
   static Items items(&XQAnimationController::GetSaveItems(), "XQAnimationControllerSkeletonRWBlend");
   if (!items.HasItems())
-    items.AddSingleItem<Items::TypeT<std::uint32_t>>(&Controller::m_hierarchyUpdated, "m_hierarchyUpdated", -1);
+    items.AddSingleItem<Items::TypeT<std::uint32_t>>(&Controller::m_hierarchyUpdated, "m_hierarchyUpdated",
+                                                     -1);
   return items;
 }
 

@@ -68,7 +68,8 @@ int XQAnimationControllerSkeletonRWBlendManual::Update(float step) {
 }
 
 std::uint32_t XQAnimationControllerSkeletonRWBlendManual::AddBlendEntry(XQAnimation* animation, float delay,
-                                                                        bool looping, float blendStartTimeDelay,
+                                                                        bool looping,
+                                                                        float blendStartTimeDelay,
                                                                         float blendDuration) {
   for (std::uint32_t i = 0; i < m_numberOfEntries; ++i) {
     const XQAnimation* other = m_entries[i]->m_animation;

@@ -8,13 +8,13 @@
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/SavedRecords.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/animation/XQAnimationControllerEntry.h"
 #include "xq/animation/XQAnimationControllerEntryBlend.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/animation/XQAnimationControllerSkeletonRWBlendManual.h"
 #include "xq/animation/XQAnimationInstanceQy.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/maths/XQMatrix4.h"
-#include "xq/animation/XQAnimationControllerEntry.h"
-#include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -292,7 +292,8 @@ TEST_F(XQAnimationControllerSkeletonRWBlendManualTest, ZeroBlendSameAnimationAnd
   m_controller.RemoveAllEntries();  // before `again` goes
 }
 
-TEST_F(XQAnimationControllerSkeletonRWBlendManualTest, WaitsForTheStartDelayAndPassesOverEntriesWithoutInstance) {
+TEST_F(XQAnimationControllerSkeletonRWBlendManualTest,
+       WaitsForTheStartDelayAndPassesOverEntriesWithoutInstance) {
   m_controller.AddAnimation(m_walk.get(), 0.5f, true);
   m_controller.Update(0.25f);  // one entry, still waiting: no change reported
   EXPECT_EQ(m_controller.m_hierarchyUpdated, 0u);

@@ -39,7 +39,8 @@ class XQAnimationInstanceKeyedTest : public ::testing::Test {
     const float* w = instance.GetWeights();
     if (w[0] == 0.0f && w[1] == 0.0f && w[2] == 0.0f) return -1;
     for (int k = 0; k < 50; ++k)
-      if (w[0] == LipSyncWriter::PatternByte(k, 0) / 255.0f && w[2] == LipSyncWriter::PatternByte(k, 2) / 255.0f)
+      if (w[0] == LipSyncWriter::PatternByte(k, 0) / 255.0f &&
+          w[2] == LipSyncWriter::PatternByte(k, 2) / 255.0f)
         return k;
     return -2;
   }
@@ -55,7 +56,7 @@ TEST_F(XQAnimationInstanceKeyedTest, SamplesFortyMillisecondsPerKeyFromTheStartO
     int key;
   };
   const Case cases[] = {
-      {0, 0.0f, 0},   {0, 0.039f, 0}, {0, 0.040f, 1},  {0, 1.999f, 49}, {0, 2.0f, -1},
+      {0, 0.0f, 0},      {0, 0.039f, 0},   {0, 0.040f, 1},   {0, 1.999f, 49},  {0, 2.0f, -1},
       {100, 0.060f, -1}, {100, 0.061f, 0}, {100, 0.139f, 0}, {100, 0.140f, 1}, {-80, 0.0f, 2},
   };
   for (const Case& c : cases) {
@@ -157,8 +158,8 @@ TEST_F(XQAnimationInstanceKeyedTest, SavesThirtySixBytesAndRestoredTimesStayInsi
   EXPECT_EQ(KeyOf(*restored), 12);
 
   // A damaged save's time samples outside the keys.
-  for (const float time : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                           3.0e9f, -3.0e9f}) {
+  for (const float time :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3.0e9f, -3.0e9f}) {
     restored->m_currentTime = time;
     restored->Sample();
     EXPECT_EQ(KeyOf(*restored), -1) << time;
@@ -174,7 +175,8 @@ TEST(XQAnimationKeyedTest, RefusesMalformedFiles) {
   const Case cases[] = {
       {"whole", LipSyncWriter(23).PatternKeys(3).Bytes(), true},
       {"no keys", LipSyncWriter(23).Bytes(), true},
-      {"extra bytes after the keys", LipSyncWriter(2).PatternKeys(1).Key({1, 2}).StoredCounts(2, 1).Bytes(), true},
+      {"extra bytes after the keys", LipSyncWriter(2).PatternKeys(1).Key({1, 2}).StoredCounts(2, 1).Bytes(),
+       true},
       {"27 bytes", LipSyncWriter(1).CutShort(1).Bytes(), false},
       {"one key byte short", LipSyncWriter(23).PatternKeys(3).CutShort(1).Bytes(), false},
       {"4,097 channels", LipSyncWriter(4097).Bytes(), false},

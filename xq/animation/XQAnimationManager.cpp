@@ -58,7 +58,8 @@ void XQAnimationManager::Update(float /*frameTime*/) {
   PurgeUnused();
 }
 
-std::int32_t XQAnimationManager::IndexOf(const std::uint32_t* hashes, std::uint32_t count, std::uint32_t hash) {
+std::int32_t XQAnimationManager::IndexOf(const std::uint32_t* hashes, std::uint32_t count,
+                                         std::uint32_t hash) {
   for (std::uint32_t i = 0; i < count; ++i)
     if (hashes[i] == hash) return static_cast<std::int32_t>(i);
   return -1;
@@ -99,8 +100,7 @@ void XQAnimationManager::AppendOnDemand(XQAnimation* animation, std::uint32_t si
 
 void XQAnimationManager::CacheAnimation(const char* fileName, std::int32_t flags) {
   if (!fileName) return;
-  const std::int32_t cached =
-      IndexOf(m_cachedHashes, m_numberOfCachedAnimations, XQHashStr::Hash(fileName));
+  const std::int32_t cached = IndexOf(m_cachedHashes, m_numberOfCachedAnimations, XQHashStr::Hash(fileName));
   if (cached >= 0) {
     if (m_cachedAnimations[cached]->m_cacheMode != flags) SetAnimationFlags(fileName, flags);
     return;
@@ -237,9 +237,10 @@ XQAnimationFileType XQAnimationManager::InternalGetAnimationType(const char* fil
     if (extension == ".QPC") return XQ_ANIMATION_FILE_QY;
     if (extension == ".JOVLIP") return XQ_ANIMATION_FILE_LIPSYNC;
   }
-  XQFatalError(__FILE__, __LINE__,
-               "InternalGetAnimationType -- failed to identify file type for \"%s\". Unknown extension \"%s\".",
-               name.c_str(), extension.c_str());
+  XQFatalError(
+      __FILE__, __LINE__,
+      "InternalGetAnimationType -- failed to identify file type for \"%s\". Unknown extension \"%s\".",
+      name.c_str(), extension.c_str());
   return XQ_ANIMATION_FILE_LIPSYNC;
 }
 
@@ -311,7 +312,8 @@ void XQAnimationManager::LoadTaggedAnimations(const char* fileName, TaggedAnimat
           XQFatalError(__FILE__, __LINE__, kOnDemandFull, static_cast<int>(XQ_MAX_ON_DEMAND_ANIMATIONS));
           return;
         }
-        auto* animation = new XQAnimationQy(name.c_str(), engineFile.file, engineFile.project, QyNodePtr(stream));
+        auto* animation =
+            new XQAnimationQy(name.c_str(), engineFile.file, engineFile.project, QyNodePtr(stream));
         AppendOnDemand(animation, share);
       }
       if (callback) callback(name.c_str(), tag, logicObject);

@@ -11,19 +11,19 @@
 #include "platform/headless/HeadlessServices.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/LipSyncWriter.h"
 #include "tests/support/SavedRecords.h"
 #include "tests/support/TaggedAnimationBuilder.h"
-#include "xq/animation/XQAnimationControllerEntry.h"
-#include "xq/animation/XQAnimationControllerSkeleton.h"
-#include "xq/util/XQSaveGame.h"
-#include "xq/util/XQSaveGameImage.h"
-#include "xq/util/XQSaveItems.h"
-#include "tests/support/LipSyncWriter.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/animation/XQAnimationControllerEntry.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/animation/XQAnimationInstance.h"
 #include "xq/animation/XQAnimationInstanceKeyed.h"
 #include "xq/animation/XQAnimationKeyed.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameImage.h"
+#include "xq/util/XQSaveItems.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ TEST_F(XQAnimationManagerTest, OneLoadPerNameInAnyLetterCase) {
 }
 
 TEST_F(XQAnimationManagerTest, FullArraysEndTheProgram) {
-  for (int i = 0; i < 128; ++i) ASSERT_NE(Manager().GetAnimation(("a" + std::to_string(i) + ".QPC").c_str()), nullptr);
+  for (int i = 0; i < 128; ++i)
+    ASSERT_NE(Manager().GetAnimation(("a" + std::to_string(i) + ".QPC").c_str()), nullptr);
   EXPECT_EQ(QyFatalTextOf([&] { Manager().GetAnimation("one_more.QPC"); }),
             "Loading animation on demand: array maximum limit exceeded 128 - get programmer to increase.");
   EXPECT_NE(Manager().GetAnimation("a5.QPC"), nullptr);  // a loaded one is still found
@@ -170,8 +171,9 @@ TEST_F(XQAnimationManagerTest, CachingModesAndTheIndependentCopy) {
   Manager().CacheAnimation("walk.QPC", 2);  // only changes the mode
   EXPECT_EQ(Manager().GetAnimationFlags("walk.QPC"), 2);
   EXPECT_EQ(Manager().FindAnimation("walk.QPC"), cached);
-  EXPECT_EQ(QyFatalTextOf([&] { Manager().CacheAnimation("walk.QPC", 0); }),
-            "SetAnimationFlags(walk.QPC) cannot change a cached animation to ON DEMAND - please purge animation.");
+  EXPECT_EQ(
+      QyFatalTextOf([&] { Manager().CacheAnimation("walk.QPC", 0); }),
+      "SetAnimationFlags(walk.QPC) cannot change a cached animation to ON DEMAND - please purge animation.");
   EXPECT_EQ(Manager().GetAnimationFlags("walk.QPC"), 2);
 
   // Removing takes the cached copy first, then the on-demand one.
@@ -194,12 +196,14 @@ TEST_F(XQAnimationManagerTest, FileTypesByExtension) {
       {"data|anims\\walk.qpc", XQ_ANIMATION_FILE_QY, ""},
       {"talk.JovLip", XQ_ANIMATION_FILE_LIPSYNC, ""},
       {"dir.qpc\\walk", XQ_ANIMATION_FILE_LIPSYNC,
-       "InternalGetAnimationType -- failed to identify file type for \"dir.qpc\\walk\". Unknown extension \"\"."},
+       "InternalGetAnimationType -- failed to identify file type for \"dir.qpc\\walk\". Unknown extension "
+       "\"\"."},
       {"walk.JOVLIPS", XQ_ANIMATION_FILE_LIPSYNC,
        "InternalGetAnimationType -- failed to identify file type for \"walk.JOVLIPS\". Unknown extension "
        "\".JOVLIPS\"."},
       {"walk.wav", XQ_ANIMATION_FILE_LIPSYNC,
-       "InternalGetAnimationType -- failed to identify file type for \"walk.wav\". Unknown extension \".WAV\"."},
+       "InternalGetAnimationType -- failed to identify file type for \"walk.wav\". Unknown extension "
+       "\".WAV\"."},
   };
   for (const Case& c : cases) {
     XQAnimationFileType type = XQ_ANIMATION_FILE_QY;
@@ -230,8 +234,9 @@ TEST_F(XQAnimationManagerTest, MalformedLipSyncFilesLoadNothing) {
     platform::CurrentPlatformScope scope(headless);
     m_platform.m_files["bad.JOVLIP"] = AnimationFilePlatform::File{c.bytes, c.reportedSize};
     EXPECT_EQ(Manager().GetAnimation("bad.JOVLIP"), nullptr) << c.what;
-    EXPECT_NE(static_cast<platform::HeadlessDebugOutput&>(headless.debugOutput()).text().find("\"bad.JOVLIP\""),
-              std::string::npos)
+    EXPECT_NE(
+        static_cast<platform::HeadlessDebugOutput&>(headless.debugOutput()).text().find("\"bad.JOVLIP\""),
+        std::string::npos)
         << c.what;
     EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 0u) << c.what;
   }
@@ -277,7 +282,8 @@ TEST_F(XQAnimationManagerTest, RestoringALipSyncEntryLoadsTheFileItself) {
   Manager().PurgeAll();
 
   XQAnimationControllerSkeleton loaded(nullptr, 1);
-  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadOk);
+  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number),
+            XQSaveItems::kLoadOk);
   auto* instance = static_cast<XQAnimationInstanceKeyed*>(loaded.GetInstance(1));
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance->GetAnimation(), Manager().FindAnimation("talk.JOVLIP"));
@@ -316,8 +322,8 @@ std::vector<QyNodePtr> XQAnimationManagerTaggedTest::ms_cameras;
 TEST_F(XQAnimationManagerTaggedTest, OneAnimationPerTaggedStreamSharingTheFile) {
   TaggedAnimationBuilder()
       .Add({"wave"})
-      .Add({std::nullopt})             // "NoTag": counted in the share, not registered
-      .Add({"pan", true, true})        // an animator with a stream and a camera
+      .Add({std::nullopt})                // "NoTag": counted in the share, not registered
+      .Add({"pan", true, true})           // an animator with a stream and a camera
       .Add({std::nullopt, false, false})  // a lone camera
       .Install("Data\\cut01");
   m_platform.AddSizedFile(kFile, 9001);
@@ -365,7 +371,8 @@ TEST_F(XQAnimationManagerTaggedTest, RestoringManyEntriesOfOneFileRegistersItsTa
   XQSaveGameImage image(save);
 
   XQAnimationControllerSkeleton loaded(nullptr, 200);
-  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadOk);
+  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number),
+            XQSaveItems::kLoadOk);
   EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 2u);
   EXPECT_EQ(loaded.GetEntry(199)->m_animation, wave);
   EXPECT_EQ(wave->GetHolds(), 400);

@@ -87,7 +87,8 @@ XQAnimationQy* XQAnimationQy::Load(const char* name) {
       break;
     }
   }
-  return new XQAnimationQy(name, std::move(engineFile.file), std::move(engineFile.project), std::move(stream));
+  return new XQAnimationQy(name, std::move(engineFile.file), std::move(engineFile.project),
+                           std::move(stream));
 }
 
 float XQAnimationQy::GetDuration() {

@@ -92,8 +92,8 @@ void XQObjectAnimator::FinishNonLooping() {
     animation->Hold();
     controller->RemoveAllEntries();
     ResetHandles();
-    const bool loadedForThisPlay = animation->m_cacheMode == XQ_ANIMATION_ON_DEMAND ||
-                                   animation->m_cacheMode == XQ_ANIMATION_CACHE_ONCE;
+    const bool loadedForThisPlay =
+        animation->m_cacheMode == XQ_ANIMATION_ON_DEMAND || animation->m_cacheMode == XQ_ANIMATION_CACHE_ONCE;
     if (animation->m_referencedByInstances == 0 && loadedForThisPlay)
       XQPlatform::GetPlatform()->GetAnimationManager()->RemoveAnimation(animation->GetName());
     XQAnimation::Release(animation);
@@ -146,17 +146,18 @@ XQSaveItems& XQObjectAnimator::GetSaveItems() {
   using Items = XQSaveItemsT<Animator>;
   static Items items(nullptr, "XQObjectAnimator");
   if (!items.HasItems()) {
-    items.AddSingleItem<Items::TypeT<std::int32_t>>(&Animator::m_referenceBoneIndex, "m_referenceBoneIndex", -1);
+    items.AddSingleItem<Items::TypeT<std::int32_t>>(&Animator::m_referenceBoneIndex, "m_referenceBoneIndex",
+                                                    -1);
     items.AddSingleItem<Items::TypeT<std::uint32_t>>(&Animator::m_nonLoopingActive, "m_nonLoopingActive", -1);
     items.AddSingleItem<Items::TypeT<std::uint32_t>>(&Animator::m_nonLoopingHandle, "m_nonLoopingHandle", -1);
-    items.AddSingleItem<Items::TypeObj<XQVector3>>(&Animator::m_nonLoopingPostTravel, "m_nonLoopingPostTravel",
-                                                   -1);
-    items.AddVirtItem<Items::TypeT<std::int32_t>>(&Animator::GetNonLoopingNameIndex,
-                                                  &Animator::SetNonLoopingNameIndex, "NonLoopingName(Virt)", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&Animator::m_nonLoopingPostTravel,
+                                                   "m_nonLoopingPostTravel", -1);
+    items.AddVirtItem<Items::TypeT<std::int32_t>>(
+        &Animator::GetNonLoopingNameIndex, &Animator::SetNonLoopingNameIndex, "NonLoopingName(Virt)", -1);
     items.AddSingleItem<Items::TypeObj<XQMatrix4s>>(&Animator::m_nonLoopingReferenceBoneToRootTransform,
                                                     "m_nonLoopingReferenceBoneToRootTransform", -1);
-    items.AddSingleItem<Items::TypeT<std::uint32_t>>(&Animator::m_autoCorrectionEnabled, "m_autoCorrectionEnabled",
-                                                     -1);
+    items.AddSingleItem<Items::TypeT<std::uint32_t>>(&Animator::m_autoCorrectionEnabled,
+                                                     "m_autoCorrectionEnabled", -1);
     items.AddSingleItem<Items::TypeT<std::uint32_t>>(&Animator::m_lastLoopHandle, "m_lastLoopHandle", -1);
   }
   return items;

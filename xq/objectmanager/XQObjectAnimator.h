@@ -33,8 +33,8 @@ class XQObjectAnimator {
   /// Removes every entry, resets; starts the animation not looping; places
   /// the object (the identity for an absolute animation; else its current
   /// transform or `start`, and the post travel is kept); non-looping active.
-  virtual void PlayNonLooping(const char* name, float delay, const XQMatrix4* start, const XQVector3* postTravel,
-                              std::int32_t userValue);
+  virtual void PlayNonLooping(const char* name, float delay, const XQMatrix4* start,
+                              const XQVector3* postTravel, std::int32_t userValue);
   /// Ends the non-looping play, removes every entry, places the object
   /// (identity for an absolute animation, else `start` when given) and
   /// starts the animation looping; its handle.

@@ -117,7 +117,8 @@ TEST_F(XQObjectAnimatorTest, StartTransformAbsoluteAnimationsAndMissingOnes) {
 
   // The manager gives none: nothing is played, the mark reads clear.
   const XQVector3 travel(0.0f, 0.0f, 1.0f);
-  EXPECT_EQ(QyFatalTextOf([&] { m_animator.PlayNonLooping("missing.JOVLIP", 0.0f, nullptr, &travel, 0); }), "");
+  EXPECT_EQ(QyFatalTextOf([&] { m_animator.PlayNonLooping("missing.JOVLIP", 0.0f, nullptr, &travel, 0); }),
+            "");
   EXPECT_EQ(m_animator.m_nonLoopingHandle, 0u);
   EXPECT_EQ(m_controller->m_numberOfEntries, 0u);
   m_animator.Update(0.1f);  // the play is gone at once: the travel is applied
@@ -152,12 +153,12 @@ TEST_F(XQObjectAnimatorTest, SavesHundredBytesAndClearsTheNameOnLoad) {
   XQSaveGameImage image(save);
   const Bytes record = Data(image, number);
   ASSERT_EQ(record.size(), 100u);
-  EXPECT_EQ(U32At(record, 0), 1u);             // the reference bone
-  EXPECT_EQ(U32At(record, 4), 1u);             // non-looping active
-  EXPECT_EQ(FloatAt(record, 16), 2.0f);        // the travel's y
-  EXPECT_EQ(U32At(record, 24), 0xFFFFFFFFu);   // "NonLoopingName(Virt)"
-  EXPECT_EQ(FloatAt(record, 28), 1.0f);        // the identity's first element
-  EXPECT_EQ(U32At(record, 92), 1u);            // auto-correction
+  EXPECT_EQ(U32At(record, 0), 1u);            // the reference bone
+  EXPECT_EQ(U32At(record, 4), 1u);            // non-looping active
+  EXPECT_EQ(FloatAt(record, 16), 2.0f);       // the travel's y
+  EXPECT_EQ(U32At(record, 24), 0xFFFFFFFFu);  // "NonLoopingName(Virt)"
+  EXPECT_EQ(FloatAt(record, 28), 1.0f);       // the identity's first element
+  EXPECT_EQ(U32At(record, 92), 1u);           // auto-correction
   EXPECT_EQ(U32At(record, 96), 9u);
 
   XQObjectForSetsRW other;

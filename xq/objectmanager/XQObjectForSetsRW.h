@@ -29,7 +29,9 @@ class XQObjectForSetsRW : public XQObjectForSets {
   bool UpdateSkeletalAnimationFinished(float dt, float& overrun) override;
 
   /// The object's skeletal animation controller, or null.
-  XQAnimationControllerSkeleton* GetSkeletalAnimationController() const { return m_skeletalAnimationController; }
+  XQAnimationControllerSkeleton* GetSkeletalAnimationController() const {
+    return m_skeletalAnimationController;
+  }
 
   XQObjectAnimator* m_objectAnimator = nullptr;
 };
