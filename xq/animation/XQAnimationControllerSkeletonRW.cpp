@@ -24,8 +24,7 @@ int XQAnimationControllerSkeletonRW::Apply(XQModel* /*target*/) {
   if (!entry) return 0;
   XQModel* model = GetModel();
   AssertText(model != nullptr, "m_model");
-  auto* instance = dynamic_cast<XQAnimationInstanceQy*>(entry->GetInstance());
-  QySgAnimStreamNode* stream = instance ? instance->GetStreamNode() : nullptr;
+  QySgAnimStreamNode* stream = entry->GetInstance()->GetStreamNode();
   AssertText(stream != nullptr, "instance->m_pSgAnim.IsValid()");
   if (!model || !stream) return 0;
   QySgNode* animator = stream->GetParent();

@@ -3,13 +3,13 @@
 #include "engine/scene/QySgAnimStreamNode.h"
 #include "xq/animation/QyJovBranshValidate.h"
 #include "xq/animation/XQAnimationControllerEntryBlend.h"
-#include "xq/animation/XQAnimationInstanceQy.h"
+#include "xq/animation/XQAnimationInstance.h"
 #include "xq/util/XQSaveItemsT.h"
 
 int XQAnimationControllerSkeletonRWBlend::Apply(XQModel* /*model*/) {
   if (m_paused || !m_hierarchyUpdated) return 0;
   if (m_numberOfEntries == 0) return 1;
-  const auto* instance = dynamic_cast<const XQAnimationInstanceQy*>(m_entries[0]->GetInstance());
+  const XQAnimationInstance* instance = m_entries[0]->GetInstance();
   QySgAnimStreamNode* stream = instance ? instance->GetStreamNode() : nullptr;
   if (!stream) return 1;
   if (QySgNode* animator = stream->GetParent()) {

@@ -5,7 +5,7 @@
 #include "engine/scene/QySgAnimStreamNode.h"
 #include "xq/animation/XQAnimation.h"
 #include "xq/animation/XQAnimationControllerEntryBlend.h"
-#include "xq/animation/XQAnimationInstanceQy.h"
+#include "xq/animation/XQAnimationInstance.h"
 #include "xq/animation/XQAnimationQy.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQStringFunctions.h"
@@ -17,7 +17,7 @@ XQAnimationControllerEntryBlend* Blend(XQAnimationControllerEntry* entry) {
 }
 
 QySgAnimStreamNode* StreamOf(const XQAnimationControllerEntry* entry) {
-  const auto* instance = dynamic_cast<const XQAnimationInstanceQy*>(entry->GetInstance());
+  const XQAnimationInstance* instance = entry->GetInstance();
   return instance ? instance->GetStreamNode() : nullptr;
 }
 

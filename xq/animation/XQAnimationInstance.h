@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class QySgAnimStreamNode;
 class XQAnimation;
 class XQSaveGame;
 class XQSaveGameChunkHeader;
@@ -47,6 +48,8 @@ class XQAnimationInstance {
   virtual XQSaveItems& GetSaveItems();
   /// Called after the instance has been read from a saved game.
   virtual void ResyncAfterLoad() {}
+  /// The engine stream node the instance drives; none here.
+  virtual QySgAnimStreamNode* GetStreamNode() const { return nullptr; }
 
   XQAnimation* GetAnimation() const { return m_animation; }
   /// Delay = `delay`, current time 0, both zero times = the logic clock.

@@ -12,6 +12,16 @@ XQAnimationInstanceKeyed::XQAnimationInstanceKeyed(XQAnimationKeyed* animation)
   Sample();
 }
 
+namespace {
+
+// weight c = byte c / 255; the two arrays never overlap, which lets the
+// compiler convert several channels at once.
+void ToWeights(const std::uint8_t* __restrict__ key, float* __restrict__ out, std::size_t channels) {
+  for (std::size_t c = 0; c < channels; ++c) out[c] = static_cast<float>(key[c]) / 255.0f;
+}
+
+}  // namespace
+
 int XQAnimationInstanceKeyed::Update(float step) {
   if (AdvanceClock(step, m_keyed->GetDuration())) Sample();
   return 1;
@@ -49,5 +59,5 @@ void XQAnimationInstanceKeyed::Sample() {
     return;
   }
   const std::uint8_t* key = m_keyed->GetKey(static_cast<std::uint32_t>(index));
-  for (std::size_t c = 0; c < m_weights.size(); ++c) m_weights[c] = static_cast<float>(key[c]) / 255.0f;
+  ToWeights(key, m_weights.data(), m_weights.size());
 }

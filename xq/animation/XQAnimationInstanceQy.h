@@ -40,7 +40,7 @@ class XQAnimationInstanceQy : public XQAnimationInstance {
   /// The stream node's time follows the restored current time.
   void ResyncAfterLoad() override;
 
-  QySgAnimStreamNode* GetStreamNode() const;
+  QySgAnimStreamNode* GetStreamNode() const override;
   QyNodeBase* GetEntity() const { return m_entity.Get(); }
 
   std::uint32_t m_lockedCurrentFrame = 0xFFFFFFFFu;

@@ -31,11 +31,8 @@ XQAnimationKeyed::XQAnimationKeyed(const char* name, std::vector<std::uint8_t> d
       m_data(std::move(data)),
       m_channelCount(U32At(m_data, 16)),
       m_keyCount(U32At(m_data, 20)),
-      m_startOffset(static_cast<std::int32_t>(U32At(m_data, 24))) {}
-
-float XQAnimationKeyed::GetDuration() {
-  return static_cast<float>(m_keyCount) / 25.0f;
-}
+      m_startOffset(static_cast<std::int32_t>(U32At(m_data, 24))),
+      m_duration(static_cast<float>(m_keyCount) / 25.0f) {}
 
 XQAnimationInstance* XQAnimationKeyed::CreateInstance(XQModel* /*model*/) {
   auto* newInstance = new XQAnimationInstanceKeyed(this);

@@ -29,7 +29,7 @@ class XQAnimationKeyed : public XQAnimation {
   static XQAnimationKeyed* Create(const char* name, std::vector<std::uint8_t> data);
 
   /// K / 25 seconds.
-  float GetDuration() override;
+  float GetDuration() override { return m_duration; }
   /// A new `XQAnimationInstanceKeyed` (the model is not used).
   XQAnimationInstance* CreateInstance(XQModel* model) override;
 
@@ -48,4 +48,5 @@ class XQAnimationKeyed : public XQAnimation {
   std::uint32_t m_channelCount;
   std::uint32_t m_keyCount;
   std::int32_t m_startOffset;
+  float m_duration;
 };
