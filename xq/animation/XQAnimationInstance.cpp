@@ -58,6 +58,16 @@ void XQAnimationInstance::Start(float delay) {
   m_zeroTime = g_logicClock;
 }
 
+void XQAnimationInstance::MoveClockTo(float position) {
+  if (!(position >= 0.0f && position <= m_animation->GetDuration()))
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
+                 "position >= 0.0f && position <= m_animation->GetDuration()");
+  m_currentTime = position;
+  m_zeroTime = position;
+  m_zeroTimeStorage = 0.0f;
+  m_startTimeDelay = 0.0f;
+}
+
 float XQAnimationInstance::GetScaledDuration() const {
   return m_animation->GetDuration() * m_scalar;
 }

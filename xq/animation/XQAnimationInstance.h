@@ -89,6 +89,11 @@ class XQAnimationInstance {
   /// it once, a non-looping one stops at it, finished (true).
   bool AdvanceClock(float step, float duration);
 
+  /// `SetPosition`'s clock: asserts "position >= 0.0f && position <=
+  /// m_animation->GetDuration()"; current time and clock = position, the
+  /// start delay and the clock's start 0.
+  void MoveClockTo(float position);
+
   /// The custom item: never refers to a further chunk.
   std::uint32_t SaveFurtherChunk(const XQSaveItemsWriteContext& context);
   /// A reference to an existing chunk is accepted (its content is not used).

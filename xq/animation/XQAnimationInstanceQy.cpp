@@ -66,13 +66,7 @@ int XQAnimationInstanceQy::Update(float step) {
 }
 
 void XQAnimationInstanceQy::SetPosition(float position) {
-  if (!(position >= 0.0f && position <= GetAnimation()->GetDuration()))
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
-                 "position >= 0.0f && position <= m_animation->GetDuration()");
-  m_currentTime = position;
-  m_zeroTime = position;
-  m_zeroTimeStorage = 0.0f;
-  m_startTimeDelay = 0.0f;
+  MoveClockTo(position);
   SetStreamTime(position);
 }
 
