@@ -73,6 +73,31 @@ constexpr const char* kHeader =
     "float4 QyApplyFog(float4 c, float4 fog) {\n"
     "  c.rgb = lerp(c.rgb, m_Ps_FogColour.rgb, fog.a);\n"
     "  return c;\n"
+    "}\n"
+    // The sampler type of each stage: 2D unless a template redefines it
+    // before its samplers (an environment cube map).
+    "#define QY_SAMPLER0 sampler2D\n"
+    "#define QY_SAMPLER1 sampler2D\n"
+    "#define QY_SAMPLER2 sampler2D\n"
+    "#define QY_SAMPLER3 sampler2D\n"
+    "#define QY_SAMPLER4 sampler2D\n"
+    "#define QY_SAMPLER5 sampler2D\n"
+    "#define QY_SAMPLER6 sampler2D\n"
+    "#define QY_SAMPLER7 sampler2D\n"
+    // Stage reads: the coordinates are shifted by QyTexOffset, which stays
+    // 0 but in the parallax and perturbed-texture templates.
+    "static float2 QyTexOffset = float2(0.0f, 0.0f);\n"
+    "float4 QyTex(sampler2D s, float2 uv) { return tex2D(s, uv + QyTexOffset); }\n"
+    "float4 QyTex(sampler2D s, float4 uv) { return tex2D(s, uv.xy + QyTexOffset); }\n"
+    // Normal-map reads. Parallax: a template that defines QY_PARALLAX_VIEW
+    // as the tangent-space direction to the eye (w = 1) makes the normal
+    // map's alpha a height; this read and every later one are offset by
+    // (height x 0.04 - 0.02) x the direction's xy. Elsewhere w is 0 and
+    // the branch folds away.
+    "#define QY_PARALLAX_VIEW float4(0.0f, 0.0f, 0.0f, 0.0f)\n"
+    "float3 QyReadNormal(sampler2D s, float2 uv, float4 view) {\n"
+    "  if (view.w != 0.0f) QyTexOffset = (tex2D(s, uv).a * 0.04f - 0.02f) * view.xy;\n"
+    "  return tex2D(s, uv + QyTexOffset).xyz * 2.0f - 1.0f;\n"
     "}\n";
 
 // --- Shared parts of the templates ---------------------------------------------------------------
@@ -91,6 +116,7 @@ constexpr const char* kHeader =
 // tangent frame.
 #define QY_VS_3D_WORLD                                                      \
   "  float3 f3WorldPos = mul(f4Position, f4x4ToWorld).xyz;\n"               \
+  "  float3 f3WorldEye = mul(float4(eyePos.xyz, 1.0f), f4x4ToWorld).xyz;\n" \
   "  float3 f3WorldNormal = normalize(mul(f3Normal, f3x3NormalToWorld));\n" \
   "  float3x3 f3x3Tangent = float3x3(mul(f3Tangent, f3x3NormalToWorld),\n"  \
   "                                  mul(f3Binormal, f3x3NormalToWorld), f3WorldNormal);\n"
@@ -122,33 +148,34 @@ constexpr const char* kHeader =
   "}\n"
 
 // The textured 3D template with per-vertex lighting (17 slots), used for
-// fragments 2, 4, 10 and the 3D custom templates with their own pixel
-// tails.
-#define QY_DEFAULT3D_VERTEX                                                 \
+// fragments 2, 4, 10 and the 3D custom templates. The custom templates add
+// outputs (EXTRA_OUT, written by EXTRA_VS after the coordinate transforms)
+// and pixel inputs (EXTRA_IN); PRE goes before the samplers.
+#define QY_DEFAULT3D_VERTEX_EX(EXTRA_OUT, EXTRA_VS)                         \
   QY_VS_3D_INPUT                                                            \
   "%s%s%s%s"                                                                \
-  "};\n" QY_VS_OUTPUT_HEAD                                                  \
-  "%s"                                                                      \
+  "};\n" QY_VS_OUTPUT_HEAD "%s" EXTRA_OUT                                   \
   "};\n"                                                                    \
   "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD \
   "%s%s%s%s%s%s"                                                            \
   "  Out.Position = mul(f4Position, matWVP);\n"                             \
   "  Out.Colour = f4CurrentVertexCol * m_ColourMul + m_ColourAdd;\n"        \
   "  Out.Fog = QyFog(Out.Position.w);\n"                                    \
-  "%s"                                                                      \
+  "%s" EXTRA_VS                                                             \
   "  return Out;\n"                                                         \
   "}\n"
+#define QY_DEFAULT3D_VERTEX QY_DEFAULT3D_VERTEX_EX("", "")
 
-#define QY_DEFAULT3D_PIXEL_HEAD                              \
-  "%s" QY_PS_INPUT_HEAD                                      \
-  "%s"                                                       \
-  "};\n"                                                     \
-  "float4 PS_main(PS_INPUT In) : COLOR0 {\n"                 \
-  "  float4 Diffuse = In.Colour * 2.0f;\n"                   \
-  "  float4 Out = float4(1.0f, 1.0f, 1.0f, 1.0f);\n"         \
-  "  float4 LightMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n"    \
-  "  float4 EmissionMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n" \
-  "  float4 fg = Out;\n"
+#define QY_DEFAULT3D_PIXEL_HEAD_EX(PRE, EXTRA_IN)                \
+  PRE "%s" QY_PS_INPUT_HEAD "%s" EXTRA_IN                        \
+      "};\n"                                                     \
+      "float4 PS_main(PS_INPUT In) : COLOR0 {\n"                 \
+      "  float4 Diffuse = In.Colour * 2.0f;\n"                   \
+      "  float4 Out = float4(1.0f, 1.0f, 1.0f, 1.0f);\n"         \
+      "  float4 LightMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n"    \
+      "  float4 EmissionMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n" \
+      "  float4 fg = Out;\n"
+#define QY_DEFAULT3D_PIXEL_HEAD QY_DEFAULT3D_PIXEL_HEAD_EX("", "")
 
 constexpr const char* kDefault3D = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD "%s" QY_PS_DEFAULT_END;
 
@@ -159,39 +186,117 @@ constexpr const char* kUntextured3D = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEA
     "  return QyApplyFog(saturate(Out * Diffuse), In.Fog);\n"
     "}\n";
 
-// Custom 0 (refraction): the stages blended as in the textured template;
-// a stage of texture-coordinate mode 4 carries the refracted eye vector.
-constexpr const char* kCustom0 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
+// --- Custom 3D templates ---------------------------------------------------------------------------
+//
+// They read some stages in fixed roles (a stage a key does not have is left
+// out). An environment cube map is read through QyTex like any stage, so
+// its stage kind decides how it blends; its direction is chosen per pixel:
+// the reflected eye vector, the refracted one (ratio 1 / 1.51714), or both
+// mixed by QyEnvRefractShare. QyEnvAlpha scales the sample's alpha.
+
+#define QY_ENV_CUBE(STAGE)                                                                      \
+  "#undef QY_SAMPLER" #STAGE                                                                    \
+  "\n"                                                                                          \
+  "#define QY_SAMPLER" #STAGE                                                                   \
+  " samplerCUBE\n"                                                                              \
+  "static float3 QyEnvReflect = float3(0.0f, 0.0f, 1.0f);\n"                                    \
+  "static float3 QyEnvRefract = float3(0.0f, 0.0f, 1.0f);\n"                                    \
+  "static float QyEnvRefractShare = 0.0f;\n"                                                    \
+  "static float QyEnvAlpha = 1.0f;\n"                                                           \
+  "float4 QyTex(samplerCUBE s, float2 uv) {\n"                                                  \
+  "  float4 c = lerp(texCUBE(s, QyEnvReflect), texCUBE(s, QyEnvRefract), QyEnvRefractShare);\n" \
+  "  return float4(c.rgb, c.a * QyEnvAlpha);\n"                                                 \
+  "}\n"                                                                                         \
+  "float4 QyTex(samplerCUBE s, float4 uv) { return QyTex(s, uv.xy); }\n"
+
+// World-space eye vector (eye to surface) and tangent frame per pixel.
+#define QY_SURFACE_OUT                    \
+  "  float4 EyeVector : TEXCOORD8;\n"     \
+  "  float4 WorldNormal : TEXCOORD9;\n"   \
+  "  float4 WorldTangent : TEXCOORD10;\n" \
+  "  float4 WorldBinormal : TEXCOORD11;\n"
+#define QY_SURFACE_VS                                          \
+  "  Out.EyeVector = float4(f3WorldPos - f3WorldEye, 0.0f);\n" \
+  "  Out.WorldNormal = float4(f3WorldNormal, 0.0f);\n"         \
+  "  Out.WorldTangent = float4(f3x3Tangent[0], 0.0f);\n"       \
+  "  Out.WorldBinormal = float4(f3x3Tangent[1], 0.0f);\n"
+// The surface normal, bent by the tangent-space normal `BUMP`.
+#define QY_SURFACE_NORMAL(BUMP)                                                                         \
+  "  float3 f3Eye = normalize(In.EyeVector.xyz);\n"                                                     \
+  "  float3 f3Bump = normalize(" BUMP                                                                   \
+  ");\n"                                                                                                \
+  "  float3 f3Surface = normalize(f3Bump.x * In.WorldTangent.xyz + f3Bump.y * In.WorldBinormal.xyz +\n" \
+  "                               f3Bump.z * In.WorldNormal.xyz);\n"
+// The tangent-space normal of stage `STAGE`'s normal map, or straight up
+// without that stage; `NAME` receives it.
+#define QY_STAGE_NORMAL(STAGE, NAME)                          \
+  "  float3 " NAME                                            \
+  " = float3(0.0f, 0.0f, 1.0f);\n"                            \
+  "#ifdef QY_STAGE" #STAGE                                    \
+  "_SAMPLER\n"                                                \
+  "  " NAME " = QyReadNormal(Texture" #STAGE ", In.UV" #STAGE \
+  ".xy, QY_PARALLAX_VIEW);\n"                                 \
+  "#endif\n"
+
+#define QY_CUSTOM_3D(ENV_STAGE, PIXEL)                  \
+  QY_DEFAULT3D_VERTEX_EX(QY_SURFACE_OUT, QY_SURFACE_VS) \
+  QY_DEFAULT3D_PIXEL_HEAD_EX(QY_ENV_CUBE(ENV_STAGE), QY_SURFACE_OUT) PIXEL
+
+// Custom 0, cube-map refraction: stage 0 is the environment cube, looked
+// up along the eye vector refracted through the surface; later stages
+// blend over it as in the textured template.
+constexpr const char* kCustom0 = QY_CUSTOM_3D(0,
+    QY_SURFACE_NORMAL("float3(0.0f, 0.0f, 1.0f)")
+    "  QyEnvRefract = refract(f3Eye, f3Surface, 1.0f / 1.51714f);\n"
+    "  QyEnvRefractShare = 1.0f;\n"
+    "%s" QY_PS_DEFAULT_END);
+
+// Custom 1, normal-perturbed reflection: stage 0 the surface, stage 1 its
+// normal map, stage 2 the environment cube looked up along the eye vector
+// reflected about the bent normal.
+constexpr const char* kCustom1 = QY_CUSTOM_3D(2,
+    QY_STAGE_NORMAL(1, "f3Map")
+    QY_SURFACE_NORMAL("f3Map")
+    "  QyEnvReflect = reflect(f3Eye, f3Surface);\n"
+    "%s" QY_PS_DEFAULT_END);
+
+// Custom 2: stages 1 and 2 are two normal maps (their coordinates may
+// scroll apart) whose sum bends the normal; stage 3, the environment cube,
+// mixes the reflection and the refraction half and half.
+constexpr const char* kCustom2 = QY_CUSTOM_3D(3,
+    QY_STAGE_NORMAL(1, "f3MapA")
+    QY_STAGE_NORMAL(2, "f3MapB")
+    QY_SURFACE_NORMAL("f3MapA + f3MapB")
+    "  QyEnvReflect = reflect(f3Eye, f3Surface);\n"
+    "  QyEnvRefract = refract(f3Eye, f3Surface, 1.0f / 1.51714f);\n"
+    "  QyEnvRefractShare = 0.5f;\n"
+    "%s" QY_PS_DEFAULT_END);
+
+// Custom 7, water: stage 0 the water's colour, stage 1 the ripples' normal
+// map, stage 2 the environment cube reflected about the rippled normal.
+// A Fresnel term (a quarter head-on, all at grazing angles) weighs the
+// reflection through its alpha and makes the water more opaque the
+// flatter it is seen.
+constexpr const char* kCustom7 = QY_CUSTOM_3D(2,
+    QY_STAGE_NORMAL(1, "f3Ripple")
+    QY_SURFACE_NORMAL("f3Ripple")
+    "  float fFresnel = 0.25f + 0.75f * pow(1.0f - saturate(dot(f3Surface, -f3Eye)), 5.0f);\n"
+    "  QyEnvReflect = reflect(f3Eye, f3Surface);\n"
+    "  QyEnvAlpha = fFresnel;\n"
     "%s"
+    "  Diffuse.rgb += LightMap.rgb;\n"
     "  Out = Out * Diffuse;\n"
+    "  Out.rgb += EmissionMap.rgb;\n"
+    "  Out.a = saturate(lerp(Out.a, 1.0f, fFresnel));\n"
     "  return QyApplyFog(Out, In.Fog);\n"
-    "}\n";
+    "}\n");
 
-// Custom 1: the blended stages, light maps added at half strength.
-constexpr const char* kCustom1 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
-    "%s"
-    "  Out.rgb = saturate(Out.rgb * Diffuse.rgb + LightMap.rgb * 0.5f);\n"
-    "  return QyApplyFog(Out, In.Fog);\n"
-    "}\n";
-
-// Custom 2: the blended stages mixed half and half with their lit colour.
-constexpr const char* kCustom2 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
-    "%s"
-    "  Out.rgb = lerp(Out.rgb, Out.rgb * Diffuse.rgb, 0.5f);\n"
-    "  return QyApplyFog(Out, In.Fog);\n"
-    "}\n";
-
-// Custom 7 (water): the blended stages, lit, with alpha raised to at
-// least a quarter.
-constexpr const char* kCustom7 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
-    "%s"
-    "  Out = Out * Diffuse;\n"
-    "  Out.a = saturate(Out.a * 0.75f + 0.25f);\n"
-    "  return QyApplyFog(Out, In.Fog);\n"
-    "}\n";
-
-// Custom 2 for shader model 1: the stages modulate, no mixing.
+// Custom 2 for shader model 1, normal-perturbed texture: stage 1's normal
+// map shifts the coordinates of the stages blended after it by a twentieth
+// of its x and y.
 constexpr const char* kCustom2Model1 = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
+    QY_STAGE_NORMAL(1, "f3Shift")
+    "  QyTexOffset = f3Shift.xy * 0.05f;\n"
     "%s"
     "  return QyApplyFog(Out * Diffuse, In.Fog);\n"
     "}\n";
@@ -276,25 +381,26 @@ constexpr const char* kLuminance = QY_2D_VERTEX
 
 // --- Per-pixel lighting templates ------------------------------------------------------------------
 
-// The normal-map template (27 slots).
-#define QY_NRM_VERTEX                                                       \
+// The normal-map template (27 slots). The parallax templates add an
+// output (EXTRA_OUT, written by EXTRA_VS), a pixel input (EXTRA_IN) and
+// code before the normal-map read (BEFORE_NORMAL).
+#define QY_NRM_VERTEX_EX(EXTRA_OUT, EXTRA_VS)                               \
   QY_VS_3D_INPUT                                                            \
   "%s%s%s%s"                                                                \
-  "};\n" QY_VS_OUTPUT_HEAD                                                  \
-  "%s%s%s"                                                                  \
+  "};\n" QY_VS_OUTPUT_HEAD "%s%s%s" EXTRA_OUT                               \
   "};\n"                                                                    \
   "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD \
   "%s%s%s%s%s%s"                                                            \
   "  Out.Position = mul(f4Position, matWVP);\n"                             \
   "  Out.Colour = f4CurrentVertexCol * m_ColourMul + m_ColourAdd;\n"        \
   "  Out.Fog = QyFog(Out.Position.w);\n"                                    \
-  "%s"                                                                      \
+  "%s" EXTRA_VS                                                             \
   "  return Out;\n"                                                         \
   "}\n"
+#define QY_NRM_VERTEX QY_NRM_VERTEX_EX("", "")
 
-#define QY_NRM_PIXEL_HEAD                                    \
-  "%s" QY_PS_INPUT_HEAD                                      \
-  "%s%s%s"                                                   \
+#define QY_NRM_PIXEL_HEAD_EX(EXTRA_IN, BEFORE_NORMAL)        \
+  "%s" QY_PS_INPUT_HEAD "%s%s%s" EXTRA_IN                    \
   "};\n"                                                     \
   "float4 PS_main(PS_INPUT In) : COLOR0 {\n"                 \
   "  float3 Normal = float3(0.0f, 0.0f, 1.0f);\n"            \
@@ -303,8 +409,8 @@ constexpr const char* kLuminance = QY_2D_VERTEX
   "  float4 LightMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n"    \
   "  float4 EmissionMap = float4(0.0f, 0.0f, 0.0f, 0.0f);\n" \
   "  %s\n"                                                   \
-  "  %s\n"                                                   \
-  "%s%s%s"
+  "  %s\n" BEFORE_NORMAL "%s%s%s"
+#define QY_NRM_PIXEL_HEAD QY_NRM_PIXEL_HEAD_EX("", "")
 
 #define QY_NRM_PIXEL_TAIL                          \
   "  \xACQY_TOKEN_MOD_LIGHTMAP_NORMALMAP\n"        \
@@ -318,10 +424,20 @@ constexpr const char* kLuminance = QY_2D_VERTEX
 
 constexpr const char* kNormalMap = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
 
-// The parallax templates: per-pixel lighting as the normal-map template
-// (no height offset of the coordinates).
-constexpr const char* kParallax = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
-constexpr const char* kParallaxGloss = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD "%s" QY_NRM_PIXEL_TAIL;
+// The parallax templates: the normal-map template whose normal-map read
+// also takes the height from the map's alpha and shifts the coordinates of
+// every later read along the tangent-space direction to the eye (see
+// QyReadNormal; the direction is defined before the read). The second template is the same text; its gloss
+// stage gives the highlight through the gloss slot.
+#define QY_PARALLAX                                                                              \
+  QY_NRM_VERTEX_EX("  float4 ViewDir : TEXCOORD14;\n",                                           \
+                   "  Out.ViewDir = float4(mul(f3x3Tangent, f3WorldEye - f3WorldPos), 0.0f);\n") \
+  QY_NRM_PIXEL_HEAD_EX("  float4 ViewDir : TEXCOORD14;\n",                                       \
+                       "#undef QY_PARALLAX_VIEW\n"                                               \
+                       "#define QY_PARALLAX_VIEW float4(normalize(In.ViewDir.xyz), 1.0f)\n")     \
+  "%s" QY_NRM_PIXEL_TAIL
+constexpr const char* kParallax = QY_PARALLAX;
+constexpr const char* kParallaxGloss = QY_PARALLAX;
 
 // Sewer water: the normal-map template with its alpha kept within 0..1.
 constexpr const char* kSewerWater = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD
@@ -329,7 +445,7 @@ constexpr const char* kSewerWater = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD
     "  Out.a = saturate(Out.a);\n" QY_NRM_PIXEL_TAIL;
 
 // The normal-and-gloss templates: every piece is a token.
-#define QY_TOKEN_TEMPLATE(PIXEL_END)                                 \
+#define QY_TOKEN_TEMPLATE(SHADE, PIXEL_END)                          \
   QY_VS_3D_INPUT                                                     \
   " \xACQY_TOKEN_VS_IN_UV_STREAM_VS_DECL\n"                          \
   " \xACQY_TOKEN_VS_IN_DEFORMER_STREAM_DECL\n"                       \
@@ -374,17 +490,30 @@ constexpr const char* kSewerWater = QY_NRM_VERTEX QY_NRM_PIXEL_HEAD
   " \xACQY_TOKEN_PS_BLENDEDTEXTURES_FRAG\n"                          \
   " \xACQY_TOKEN_MOD_LIGHTMAP_NORMALMAP\n"                           \
   " \xACQY_TOKEN_PS_ADD_PRELIGHT_MOD_NORMALMAP\n"                    \
-  "  Diffuse.rgb += LightMap.rgb;\n"                                 \
-  "  Out = Out * Diffuse * In.Colour * 2.0f;\n"                      \
+  "  Diffuse.rgb += LightMap.rgb;\n" SHADE                           \
   "  Out.rgb += EmissionMap.rgb;\n"                                  \
   " \xACQY_TOKEN_PS_BLEND_GLOSS_FRAG\n" PIXEL_END "}\n"
 
-constexpr const char* kNormalGloss = QY_TOKEN_TEMPLATE("  return QyApplyFog(Out, In.Fog);\n");
-// The PDA screen: a scan-line glow over the lit surface.
-constexpr const char* kPdaScreen = QY_TOKEN_TEMPLATE(
-    "  Out.rgb *= 0.85f + 0.15f * In.Colour.a;\n"
-    "  return QyApplyFog(Out, In.Fog);\n");
-constexpr const char* kPdaScreen11 = QY_TOKEN_TEMPLATE("  return QyApplyFog(saturate(Out), In.Fog);\n");
+constexpr const char* kNormalGloss =
+    QY_TOKEN_TEMPLATE("  Out = Out * Diffuse * In.Colour * 2.0f;\n", "  return QyApplyFog(Out, In.Fog);\n");
+
+// The PDA screen: the blended stages are the screen's picture, which shines
+// by itself, so the lighting shades it by a quarter at most; the glass's
+// gloss highlight goes on top.
+#define QY_PDA_SHADE                                                                                    \
+  "  Out.rgb = Out.rgb * lerp(float3(1.0f, 1.0f, 1.0f), saturate(Diffuse.rgb * In.Colour.rgb * 2.0f), " \
+  "0.25f);\n"                                                                                           \
+  "  Out.a = Out.a * In.Colour.a;\n"
+// Models 2-3 also darken every other of the screen's 240 rows (stage 0's
+// v) by 15%.
+constexpr const char* kPdaScreen =
+    QY_TOKEN_TEMPLATE(QY_PDA_SHADE
+                      "#ifdef QY_STAGE0_SAMPLER\n"
+                      "  Out.rgb *= frac(In.UV0.y * 120.0f) < 0.5f ? 1.0f : 0.85f;\n"
+                      "#endif\n",
+                      "  return QyApplyFog(Out, In.Fog);\n");
+constexpr const char* kPdaScreen11 =
+    QY_TOKEN_TEMPLATE(QY_PDA_SHADE, "  return QyApplyFog(saturate(Out), In.Fog);\n");
 
 // --- Pieces ----------------------------------------------------------------------------------------
 
@@ -430,7 +559,7 @@ constexpr const char* kPdaScreen11 = QY_TOKEN_TEMPLATE("  return QyApplyFog(satu
   "    Out.UV%s = " OUT "(uv"
 #define QY_UV_REFRACT(OUT)                                                                          \
   "  {\n"                                                                                           \
-  "    float3 r%s = refract(normalize(f3WorldPos - eyePos.xyz), f3WorldNormal, 1.0f / 1.51714f);\n" \
+  "    float3 r%s = refract(normalize(f3WorldPos - f3WorldEye), f3WorldNormal, 1.0f / 1.51714f);\n" \
   "    Out.UV%s = " OUT "(r%s.xy * 0.5f + 0.5f"
 
 constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
@@ -468,43 +597,43 @@ constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
     "\n",                                                       // 31: no influences
     QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_END,                  // 32
     QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_END,  // 33
-    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_END,                   // 34
-    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_TERM(w) QY_SKIN_END,   // 35
-    "  float4 BlendIndices : BLENDINDICES0;\n  float4 BlendWeights : BLENDWEIGHT0;\n",           // 36
-    "  float4 acc = m_LightAmbient;\n",                                                          // 37
-    "  f4CurrentVertexCol.rgb = saturate(f4CurrentVertexCol.rgb * acc.rgb);\n",                  // 38
-    "  float4 Colour1 : COLOR1;\n",                                                              // 39
-    "  float4 Colour1 : TEXCOORD15; // prelight colour\n",                                       // 40
-    "  float4 PreLightColour = In.Colour1;\n  float fprelitndotl = saturate(Normal.z);\n",       // 41
-    "  Out.Colour1 = In.Colour1;\n",                                                             // 42
-    "f4CurrentVertexCol.xyz+=In.Colour1.xyz;\n",                                                 // 43
-    "  float4 UV%s : TEXCOORD%s;\n",                                                             // 44
-    "  float2 UV%s : TEXCOORD%s;\n",                                                             // 45
-    "  float4 UV%s : TEXCOORD%s;\n",                                                             // 46
-    QY_UV_TRANSFORM("float4") ", 0.0f, 0.0f);\n",                                                // 47
-    QY_UV_TRANSFORM("float2") ");\n",                                                            // 48
-    QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                   // 49
-    QY_UV_SPHERE("float2") ");\n",                                                               // 50
-    QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                   // 51
-    QY_UV_SPHERE("float2") ");\n",                                                               // 52
-    QY_UV_PROJECT("float4") ", 0.0f, 0.0f);\n  }\n",                                             // 53
-    QY_UV_PROJECT("float2") ");\n  }\n",                                                         // 54
-    QY_UV_REFRACT("float4") ", 0.0f, 0.0f);\n  }\n",                                             // 55
-    QY_UV_REFRACT("float2") ");\n  }\n",                                                         // 56
-    "sampler2D Texture%s : register(s%s);\n",                                                    // 57
-    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 58
-    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 59
-    "  fg = tex2D(Texture%s, In.UV%s.xy);\n  Out = Out * fg;\n",                                 // 60
-    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgba = Out.rgba * fg.rgba;\n",                // 61
-    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgb = saturate(Out.rgb + fg.rgb * fg.a);\n",  // 62
-    "  LightMap += tex2D(Texture%s, In.UV%s.xy);\n",                                             // 63
-    "  EmissionMap += tex2D(Texture%s, In.UV%s.xy);\n",                                          // 64
-    "  fg = tex2D(Texture%s, In.UV%s.xy);\n%s  Out.rgb = Out.rgb * (1.0f - fg.rgb * fg.a);\n",   // 65
-    "  fg = tex2D(Texture%s, In.UV%s.xy);\n"
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_END,                  // 34
+    QY_SKIN_BEGIN QY_SKIN_TERM(x) QY_SKIN_TERM(y) QY_SKIN_TERM(z) QY_SKIN_TERM(w) QY_SKIN_END,  // 35
+    "  float4 BlendIndices : BLENDINDICES0;\n  float4 BlendWeights : BLENDWEIGHT0;\n",          // 36
+    "  float4 acc = m_LightAmbient;\n",                                                         // 37
+    "  f4CurrentVertexCol.rgb = saturate(f4CurrentVertexCol.rgb * acc.rgb);\n",                 // 38
+    "  float4 Colour1 : COLOR1;\n",                                                             // 39
+    "  float4 Colour1 : TEXCOORD15; // prelight colour\n",                                      // 40
+    "  float4 PreLightColour = In.Colour1;\n  float fprelitndotl = saturate(Normal.z);\n",      // 41
+    "  Out.Colour1 = In.Colour1;\n",                                                            // 42
+    "f4CurrentVertexCol.xyz+=In.Colour1.xyz;\n",                                                // 43
+    "  float4 UV%s : TEXCOORD%s;\n",                                                            // 44
+    "  float2 UV%s : TEXCOORD%s;\n",                                                            // 45
+    "  float4 UV%s : TEXCOORD%s;\n",                                                            // 46
+    QY_UV_TRANSFORM("float4") ", 0.0f, 0.0f);\n",                                               // 47
+    QY_UV_TRANSFORM("float2") ");\n",                                                           // 48
+    QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                  // 49
+    QY_UV_SPHERE("float2") ");\n",                                                              // 50
+    QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                  // 51
+    QY_UV_SPHERE("float2") ");\n",                                                              // 52
+    QY_UV_PROJECT("float4") ", 0.0f, 0.0f);\n  }\n",                                            // 53
+    QY_UV_PROJECT("float2") ");\n  }\n",                                                        // 54
+    QY_UV_REFRACT("float4") ", 0.0f, 0.0f);\n  }\n",                                            // 55
+    QY_UV_REFRACT("float2") ");\n  }\n",                                                        // 56
+    "#define QY_STAGE%s_SAMPLER\nQY_SAMPLER%s Texture%s : register(s%s);\n",                    // 57
+    "  fg = QyTex(Texture%s, In.UV%s);\n  Out = Out * fg;\n",                                   // 58
+    "  fg = QyTex(Texture%s, In.UV%s);\n  Out = Out * fg;\n",                                   // 59
+    "  fg = QyTex(Texture%s, In.UV%s);\n  Out = Out * fg;\n",                                   // 60
+    "  fg = QyTex(Texture%s, In.UV%s);\n%s  Out.rgba = Out.rgba * fg.rgba;\n",                  // 61
+    "  fg = QyTex(Texture%s, In.UV%s);\n%s  Out.rgb = saturate(Out.rgb + fg.rgb * fg.a);\n",    // 62
+    "  LightMap += QyTex(Texture%s, In.UV%s);\n",                                               // 63
+    "  EmissionMap += QyTex(Texture%s, In.UV%s);\n",                                            // 64
+    "  fg = QyTex(Texture%s, In.UV%s);\n%s  Out.rgb = Out.rgb * (1.0f - fg.rgb * fg.a);\n",     // 65
+    "  fg = QyTex(Texture%s, In.UV%s);\n"
     "%s  Out.rgb = saturate(Out.rgb * 2.0f * fg.rgb * fg.a + Out.rgb * (1.0f - fg.a));\n",  // 66
     "fg.a=m_Ps_Constants.a; // modulate with constant alpha\n",                             // 67
     "  {\n"
-    "    float4 gloss = tex2D(Texture%s, In.UV%s.xy);\n"
+    "    float4 gloss = QyTex(Texture%s, In.UV%s);\n"
     "    float3 H = normalize(f3GlossLightDir + float3(0.0f, 0.0f, 1.0f));\n"
     "    float power = m_Ps_Constants.g + gloss.a * 255.0f;\n"
     "    float highlight = pow(saturate(dot(Normal, H)), power);\n"
@@ -512,7 +641,7 @@ constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
     "m_Ps_Constants.rrr !QY_TOKEN_ATTENUATE_GLOSS_WITHLIGHT;\n"
     "  }\n",  // 68
     "  {\n"
-    "    float4 gloss = tex2D(Texture%s, In.UV%s.xy);\n"
+    "    float4 gloss = QyTex(Texture%s, In.UV%s);\n"
     "    float3 H = normalize(f3GlossLightDir + float3(0.0f, 0.0f, 1.0f));\n"
     "    float highlight = min(saturate(dot(Normal, H) - 0.7f) * 2.0f, 1.0f);\n"
     "    Out.rgb += highlight * (m_Ps_LightColour1.rgb !QY_TOKEN_ADD_PRELIGHT_COLOUR).rgb * gloss.rgb * "
@@ -533,8 +662,8 @@ constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
     "    i = min(i + m_LightData(%s).w, 1.0f);\n"
     "    acc.rgb += m_LightColour(%s).rgb * i;\n"
     "  }\n",                                                                                // 72
-    "  Normal = normalize(tex2D(Texture%s, In.UV%s.xy).xyz * 2.0f - 1.0f);\n",              // 73
-    "  Normal = tex2D(Texture%s, In.UV%s.xy).xyz * 2.0f - 1.0f;\n",                         // 74
+    "  Normal = normalize(QyReadNormal(Texture%s, In.UV%s.xy, QY_PARALLAX_VIEW));\n",       // 73
+    "  Normal = QyReadNormal(Texture%s, In.UV%s.xy, QY_PARALLAX_VIEW);\n",                  // 74
     "  float4 LightDir%s : TEXCOORD%s;\n",                                                  // 75
     "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n",  // 76
     "  Diffuse.rgb += saturate(dot(Normal, In.LightDir1.xyz)) * m_Ps_LightColour1.rgb;\n"

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::uint32_t g_uiMaxPixelLights = 2;
+QyShaderPixelLightSource g_pMaxPixelLightsSource = nullptr;
 // The shader model the pieces of the current generation are made for.
 std::uint32_t g_uiPieceModel = 3;
 
@@ -85,11 +85,11 @@ void GenerateNormalGloss(QyShaderBuildBuffer& buffer, const char* templateText, 
 
 }  // namespace
 
-void QyShaderSetMaxPixelLights(std::uint32_t lights) {
-  g_uiMaxPixelLights = lights;
+void QyShaderSetMaxPixelLightsSource(QyShaderPixelLightSource source) {
+  g_pMaxPixelLightsSource = source;
 }
 std::uint32_t QyShaderGetMaxPixelLights() {
-  return g_uiMaxPixelLights;
+  return std::min<std::uint32_t>(g_pMaxPixelLightsSource ? g_pMaxPixelLightsSource() : 2u, 3u);
 }
 
 // --- Generators -------------------------------------------------------------------------------
@@ -149,7 +149,7 @@ const QyShader_Nrm_Default3D& QyShader_Nrm_Default3D::Get() {
 
 void QyShader_Nrm_Default3D::Generate(QyShaderBuildBuffer& buffer, const char* templateText,
                                       QyShader& shader) const {
-  ReduceLights(shader.GetKeyForWrite(), g_uiMaxPixelLights);
+  ReduceLights(shader.GetKeyForWrite(), QyShaderGetMaxPixelLights());
   const QyShaderKey& key = shader.GetKey();
   QyShaderPieces p;
   QyShaderBuildPieces(key, g_uiPieceModel, QyShaderBlendVariant::Default, 68, p);

@@ -78,9 +78,15 @@ struct QyShaderGeneratorEntry {
 /// (1-3; others give an empty list).
 const std::vector<QyShaderGeneratorEntry>& QyShaderGeneratorList(std::uint32_t model, std::uint32_t list);
 
-/// The most pixel lights the per-pixel generators keep (the light manager's
-/// `m_uiMaxDynamicPixelLightsPerEntity`, 2 by default).
-void QyShaderSetMaxPixelLights(std::uint32_t lights);
+/// Where the normal-map generator's light limit comes from: a function the
+/// light manager installs, answering its `m_uiMaxDynamicPixelLightsPerEntity`
+/// (the renderer cannot reach the scene's managers itself). Read at each
+/// generation, so a changed option holds for every shader built afterwards.
+using QyShaderPixelLightSource = std::uint32_t (*)();
+void QyShaderSetMaxPixelLightsSource(QyShaderPixelLightSource source);
+/// The most lights the normal-map generator keeps: the source's answer
+/// clamped to 3 (the most a light selection hands a section), 2 without a
+/// source.
 std::uint32_t QyShaderGetMaxPixelLights();
 
 /// The complete source of `shader`'s key (generator `index` of list

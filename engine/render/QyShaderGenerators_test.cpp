@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyHlslFragments.h"
@@ -119,9 +120,9 @@ TEST_F(QyShaderGeneratorsTest, KeysWithoutAGeneratorGiveNoSource) {
 
 TEST_F(QyShaderGeneratorsTest, GeneratorTenWithoutCoordinatesBlanksTheUvPieces) {
   const std::string with = Source(Key(10u << 1, 0x21, 0, 0x1111));
-  EXPECT_NE(with.find("sampler2D Texture1"), std::string::npos);
+  EXPECT_NE(with.find("Texture1 : register(s1)"), std::string::npos);
   const std::string without = Source(Key(10u << 1, 0x21, 0, 0x0111));
-  EXPECT_EQ(without.find("sampler2D"), std::string::npos);
+  EXPECT_EQ(without.find(" : register(s"), std::string::npos);
   EXPECT_EQ(without.find("UV0"), std::string::npos);
   EXPECT_EQ(ConvertFailure(Key(10u << 1, 0x21, 0, 0x0111)), "");
 }
@@ -138,6 +139,109 @@ TEST_F(QyShaderGeneratorsTest, EveryTokenOfTheNormalAndGlossTemplatesIsExpanded)
   const std::string plain = Source(Key(7u << 1, 0xC1, 0, 0x1111));
   EXPECT_NE(plain.find("// no prelight normal map"), std::string::npos);
   EXPECT_NE(plain.find("// no normal map light map"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The pixel stage of `key` converted to GLSL, or "" when it does not convert.
+std::string PixelGlsl(const std::string& text) {
+  platform::ShaderConversion conversion;
+  std::string errors;
+  if (!platform::ShaderConverter::Convert(platform::GpuShaderStage::Pixel, text, "PS_main", conversion,
+                                          errors))
+    return "";
+  return conversion.glsl;
+}
+
+TEST_F(QyShaderGeneratorsTest, ParallaxShiftsEveryReadAfterTheNormalMapByItsHeight) {
+  // Base texture, normal map, gloss map; one directional light.
+  const std::uint32_t kinds = 0xCD1;
+  const std::string parallax = Source(Key((8u << 1) | (1u << 17), kinds, 0, 0x1111));
+  const std::string glossy = Source(Key((9u << 1) | (1u << 17), kinds, 0, 0x1111));
+  const std::string plain = Source(Key((5u << 1) | (1u << 17), kinds, 0, 0x1111));
+  for (const std::string* text : {&parallax, &glossy}) {
+    // The vertex shader hands over the tangent-space direction to the eye;
+    // the pixel shader gives it to the normal-map read, and the base
+    // texture and the gloss map are read after it.
+    EXPECT_NE(text->find("Out.ViewDir = float4(mul(f3x3Tangent, f3WorldEye - f3WorldPos)"),
+              std::string::npos);
+    const std::size_t on = text->find("#define QY_PARALLAX_VIEW float4(normalize(In.ViewDir.xyz), 1.0f)");
+    const std::size_t normal = text->find("Normal = normalize(QyReadNormal(Texture1");
+    ASSERT_NE(on, std::string::npos);
+    ASSERT_NE(normal, std::string::npos);
+    EXPECT_LT(on, normal);
+    EXPECT_GT(text->find("QyTex(Texture0, In.UV0)"), normal);
+    EXPECT_GT(text->find("QyTex(Texture2, In.UV2)"), normal) << "the gloss map";
+    EXPECT_NE(PixelGlsl(*text), "");
+  }
+  EXPECT_EQ(plain.find("QY_PARALLAX_VIEW float4(normalize"), std::string::npos)
+      << "the plain normal map has no height";
+  EXPECT_EQ(plain.find("ViewDir"), std::string::npos);
+  // The offset survives into the converted program: the normal map's alpha
+  // is read, scaled by 0.04 and biased by 0.02.
+  const std::string glsl = PixelGlsl(parallax);
+  EXPECT_NE(glsl.find("0.039999"), std::string::npos) << glsl;
+  EXPECT_EQ(PixelGlsl(plain).find("0.039999"), std::string::npos);
+}
+
+TEST_F(QyShaderGeneratorsTest, CustomTemplatesReadTheirStagesInTheirRoles) {
+  // Each key gives every role its stage, the cube's stage a blend kind (it
+  // is read through its blend); the converted pixel stage shows which
+  // sampler became a cube map.
+  struct Case {
+    std::uint32_t model;
+    std::uint32_t index;  // of list B
+    std::uint32_t kinds;
+    const char* cube;  // the converted cube sampler, or null
+    std::vector<const char*> source;
+  };
+  const Case cases[] = {
+      {3,
+       2,
+       0x21,
+       "samplerCube ps_s0",
+       {"refract(f3Eye, f3Surface, 1.0f / 1.51714f)", "QyEnvRefractShare = 1.0f;"}},
+      {3,
+       6,
+       0x3D1,
+       "samplerCube ps_s2",
+       {"QyReadNormal(Texture1", "QyEnvReflect = reflect(f3Eye, f3Surface);"}},
+      {3,
+       7,
+       0x3DD1,
+       "samplerCube ps_s3",
+       {"QyReadNormal(Texture1", "QyReadNormal(Texture2", "f3MapA + f3MapB", "QyEnvRefractShare = 0.5f;"}},
+      {3, 8, 0x3D1, "samplerCube ps_s2", {"QyReadNormal(Texture1", "QyEnvAlpha = fFresnel;"}},
+      {1, 8, 0xD1, nullptr, {"QyReadNormal(Texture1", "QyTexOffset = f3Shift.xy * 0.05f;"}},
+      {3, 9, 0xCD1, nullptr, {"frac(In.UV0.y * 120.0f)", "0.25f);"}},
+      {1, 9, 0xCD1, nullptr, {"0.25f);", "saturate(Out)"}},
+  };
+  for (const Case& c : cases) {
+    materials.m_uiShaderModel = c.model;
+    const std::string text = Source(Key((c.index << 1) | 1u | (1u << 17), c.kinds, 0, 0x1111));
+    for (const char* piece : c.source) {
+      EXPECT_NE(text.find(piece), std::string::npos)
+          << "index " << c.index << " model " << c.model << ": " << piece;
+    }
+    const std::string glsl = PixelGlsl(text);
+    ASSERT_NE(glsl, "") << "index " << c.index << " model " << c.model;
+    if (c.cube) {
+      EXPECT_NE(glsl.find(c.cube), std::string::npos) << glsl;
+      EXPECT_EQ(glsl.find("samplerCube", glsl.find("samplerCube") + 1), std::string::npos) << "one cube";
+    } else {
+      EXPECT_EQ(glsl.find("samplerCube"), std::string::npos) << "index " << c.index;
+    }
+  }
+  // Without the stages of their roles they still convert: a key of one
+  // stage reads no normal map and no cube.
+  materials.m_uiShaderModel = 3;
+  for (const std::uint32_t index : {2u, 6u, 7u, 8u}) {
+    const std::string glsl = PixelGlsl(Source(Key((index << 1) | 1u, 0x1, 0, 0x1111)));
+    ASSERT_NE(glsl, "") << index;
+    EXPECT_EQ(glsl.find("ps_s1"), std::string::npos) << index;
+  }
 }
 
 }  // namespace

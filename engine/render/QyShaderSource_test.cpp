@@ -128,7 +128,7 @@ TEST(QyShaderSourceTest, PiecesFollowTheKey) {
   EXPECT_NE(pieces.blendedTextures.find("Out = Out * fg"), std::string::npos) << "stage 0: base";
   EXPECT_NE(pieces.blendedTextures.find("Out.rgba = Out.rgba * fg.rgba"), std::string::npos) << "kind 2";
   EXPECT_NE(pieces.blendedTextures.find("saturate(Out.rgb + fg.rgb * fg.a)"), std::string::npos) << "kind 3";
-  EXPECT_NE(pieces.blendedTextures.find("LightMap += tex2D(Texture3"), std::string::npos) << "kind 10";
+  EXPECT_NE(pieces.blendedTextures.find("LightMap += QyTex(Texture3"), std::string::npos) << "kind 10";
   EXPECT_NE(pieces.blendedTextures.find("fg.a=m_Ps_Constants.a; // modulate with constant alpha"),
             std::string::npos)
       << "kind 6";

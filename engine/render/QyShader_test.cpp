@@ -70,7 +70,52 @@ class QyShaderTest : public ::testing::Test {
     return debug->GetCachedShader();
   }
 
+  // Makes a 16 x 16 OpenGL device under SDL current and starts the managers
+  // on it; false when there is none.
+  bool StartGl() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // the GL driver keeps allocations of its own
+#endif
+    sdl = platform::SdlPlatform::Create();
+    gl = sdl ? dynamic_cast<platform::GlGpuDevice*>(&sdl->gpu()) : nullptr;
+    platform::GpuPresentParameters parameters;
+    parameters.backBufferWidth = 16;
+    parameters.backBufferHeight = 16;
+    if (!gl || gl->Create(platform::GpuVertexProcessing::Hardware, parameters) != platform::GpuResult::Ok) {
+      gl = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+      __lsan_enable();
+#endif
+      return false;
+    }
+    Start(*gl);
+    return true;
+  }
+  void StopGl() {
+    shaders.ReleaseAll();
+    materials.PreShutdown();
+    materials.Shutdown();
+    textures.UnbindAll();
+    textures.PreShutdown();
+    started = false;
+    gl->Destroy();
+    QyDeviceState::Get().SetDevice(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
+  // A managed vertex or index buffer on the GL device holding `data`.
+  platform::GpuHandle GlBuffer(const void* data, std::uint32_t length, bool index) {
+    const platform::GpuHandle buffer = index ? gl->CreateIndexBuffer(length, 0, platform::GpuPool::Managed)
+                                             : gl->CreateVertexBuffer(length, 0, platform::GpuPool::Managed);
+    std::memcpy(gl->LockBuffer(buffer, 0, 0, 0), data, length);
+    gl->UnlockBuffer(buffer);
+    return buffer;
+  }
+
   bool started = false;
+  std::unique_ptr<platform::SdlPlatform> sdl;
+  platform::GlGpuDevice* gl = nullptr;
   platform::HeadlessGpuDevice device;
   QyTextureManager textures;
   QyShaderManager shaders;
@@ -231,21 +276,7 @@ TEST_F(QyShaderTest, AMaterialDrawBindsItsGeneratedShaderOnTheRecordingDevice) {
 }
 
 TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingFormula) {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();  // the GL driver keeps allocations of its own
-#endif
-  std::unique_ptr<platform::SdlPlatform> sdl = platform::SdlPlatform::Create();
-  auto* gl = sdl ? dynamic_cast<platform::GlGpuDevice*>(&sdl->gpu()) : nullptr;
-  platform::GpuPresentParameters parameters;
-  parameters.backBufferWidth = 16;
-  parameters.backBufferHeight = 16;
-  if (!gl || gl->Create(platform::GpuVertexProcessing::Hardware, parameters) != platform::GpuResult::Ok) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    GTEST_SKIP() << "no OpenGL 3.3 context here (set SDL_VIDEODRIVER=offscreen)";
-  }
-  Start(*gl);
+  if (!StartGl()) GTEST_SKIP() << "no OpenGL 3.3 context here (set SDL_VIDEODRIVER=offscreen)";
   {
     // Untextured 3D, one directional light; positions, normals, colours.
     QyShader* shader = shaders.GetShader(nullptr, Key((1u << 1) | (1u << 17), 0, 0, 0x111), nullptr);
@@ -272,17 +303,9 @@ TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingF
     const float normals[] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
     const std::uint32_t colours[] = {0xFF404040u, 0xFF404040u, 0xFF404040u, 0xFF404040u};
     const std::uint16_t indices[] = {0, 1, 2, 2, 1, 3};
-    auto fill = [&](const void* data, std::uint32_t length, bool index) {
-      const platform::GpuHandle buffer = index
-                                             ? gl->CreateIndexBuffer(length, 0, platform::GpuPool::Managed)
-                                             : gl->CreateVertexBuffer(length, 0, platform::GpuPool::Managed);
-      std::memcpy(gl->LockBuffer(buffer, 0, 0, 0), data, length);
-      gl->UnlockBuffer(buffer);
-      return buffer;
-    };
     const platform::GpuHandle buffers[] = {
-        fill(positions, sizeof positions, false), fill(colours, sizeof colours, false),
-        fill(normals, sizeof normals, false), fill(indices, sizeof indices, true)};
+        GlBuffer(positions, sizeof positions, false), GlBuffer(colours, sizeof colours, false),
+        GlBuffer(normals, sizeof normals, false), GlBuffer(indices, sizeof indices, true)};
     // Declaration order: positions, colours, normals (streams 0, 1, 2).
     gl->SetStreamSource(0, buffers[0], 0, 12);
     gl->SetStreamSource(1, buffers[1], 0, 4);
@@ -314,19 +337,145 @@ TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingF
                 platform::GpuResult::Ok)
           << "row " << row;
     }
+    // So does every entry of the generator tables of models 1-3, for a key
+    // of one stage and one filling most pieces (a cube role included).
+    const QyShaderKey shapes[] = {
+        Key(0, 0x1, 0, 0x1111),
+        Key((1u << 17) | (1u << 20) | (1u << 26) | 0x1000, 0xCD2A1, 0x00410, 0x42131),
+    };
+    for (std::uint32_t model = 1; model <= 3; ++model) {
+      materials.m_uiShaderModel = model;
+      materials.InvalidateShaders();
+      for (std::uint32_t list = 0; list < 2; ++list) {
+        for (std::uint32_t index = 1; index <= 10 - list; ++index) {
+          for (const QyShaderKey& shape : shapes) {
+            QyShaderKey key = shape;
+            key.m_auiWords[0] |= (index << 1) | list;
+            QyShader* entry = shaders.GetShader(nullptr, key, nullptr);
+            ASSERT_EQ(entry->GetBuilt(), 1u) << "model " << model << " list " << list << " index " << index;
+            shaders.Bind(entry, nullptr);
+            EXPECT_EQ(gl->DrawIndexedPrimitive(platform::GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2),
+                      platform::GpuResult::Ok)
+                << "model " << model << " list " << list << " index " << index;
+          }
+        }
+      }
+    }
+    materials.m_uiShaderModel = 0;
     for (const platform::GpuHandle buffer : buffers) gl->ReleaseBuffer(buffer);
   }
-  shaders.ReleaseAll();
-  materials.PreShutdown();
-  materials.Shutdown();
-  textures.UnbindAll();
-  textures.PreShutdown();
-  started = false;
-  gl->Destroy();
-  QyDeviceState::Get().SetDevice(nullptr);
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_enable();
-#endif
+  StopGl();
+}
+
+TEST_F(QyShaderTest, AParallaxShaderShiftsTheBaseTextureByTheHeightAlongTheView) {
+  if (!StartGl()) GTEST_SKIP() << "no OpenGL 3.3 context here (set SDL_VIDEODRIVER=offscreen)";
+  {
+    // A quad over the whole target with u running left to right; tangent x,
+    // binormal y, normal towards the viewer. The eye sits far out along +x,
+    // so the tangent-space direction to it is (1, 0, ~0).
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gl->SetVertexShaderConstantF(0, identity, 4);   // matWVP
+    gl->SetVertexShaderConstantF(60, identity, 4);  // WorldIT
+    gl->SetVertexShaderConstantF(64, identity, 4);  // World
+    const float eye[4] = {1000.0f, 0.0f, -1.0f, 1.0f};
+    const float one[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float zero[4] = {};
+    const float rowU[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    const float rowV[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    const float half[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    gl->SetVertexShaderConstantF(5, eye, 1);
+    gl->SetVertexShaderConstantF(33, one, 1);
+    gl->SetVertexShaderConstantF(34, zero, 1);
+    gl->SetVertexShaderConstantF(18, zero, 1);  // no fog
+    for (std::uint32_t stage = 0; stage < 2; ++stage) {
+      gl->SetVertexShaderConstantF(35 + stage, rowU, 1);
+      gl->SetVertexShaderConstantF(43 + stage, rowV, 1);
+    }
+    // Ambient 0.5 times the doubled white vertex colour: the base texture
+    // is drawn as it is.
+    gl->SetPixelShaderConstantF(2, half, 1);
+    const float positions[] = {-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f, 1, -1, 0.5f};
+    const std::uint32_t colours[] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    const float uvs[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    const float normals[] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+    const float tangents[] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
+    const float binormals[] = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+    const std::uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+    const platform::GpuHandle buffers[] = {GlBuffer(positions, sizeof positions, false),
+                                           GlBuffer(colours, sizeof colours, false),
+                                           GlBuffer(uvs, sizeof uvs, false),
+                                           GlBuffer(normals, sizeof normals, false),
+                                           GlBuffer(tangents, sizeof tangents, false),
+                                           GlBuffer(binormals, sizeof binormals, false),
+                                           GlBuffer(indices, sizeof indices, true)};
+    // Declaration order of word 3 0x1131: positions, colours, coordinates,
+    // normal, tangent, binormal.
+    const std::uint32_t strides[] = {12, 4, 8, 12, 12, 12};
+    for (std::uint32_t stream = 0; stream < 6; ++stream) {
+      gl->SetStreamSource(stream, buffers[stream], 0, strides[stream]);
+    }
+    gl->SetIndices(buffers[6]);
+    // Stage 0: a ramp of 64 texels, texel i = 4 i; stage 1: flat normal
+    // maps whose alpha (the height) is 0, 128 or 255. All are filled before
+    // any is bound.
+    auto texture = [&](std::uint32_t width, auto texel) {
+      platform::GpuTextureDesc desc;
+      desc.width = width;
+      desc.height = 1;
+      const platform::GpuHandle made = gl->CreateTexture(desc);
+      platform::GpuLockedRect locked;
+      EXPECT_EQ(gl->LockTexture(made, 0, 0, 0, locked), platform::GpuResult::Ok);
+      for (std::uint32_t i = 0; i < width; ++i) static_cast<std::uint32_t*>(locked.bits)[i] = texel(i);
+      gl->UnlockTexture(made, 0, 0);
+      return made;
+    };
+    const platform::GpuHandle ramp =
+        texture(64, [](std::uint32_t i) { return 0xFF000000u | (4u * i) * 0x010101u; });
+    auto flat = [](std::uint32_t height) {
+      return [height](std::uint32_t) { return (height << 24) | 0x8080FFu; };
+    };
+    const platform::GpuHandle normalMaps[] = {texture(1, flat(0)), texture(1, flat(128)),
+                                              texture(1, flat(255))};
+    for (std::uint32_t stage = 0; stage < 2; ++stage) {
+      gl->SetSamplerState(stage, platform::GPU_SAMP_MINFILTER, 2);
+      gl->SetSamplerState(stage, platform::GPU_SAMP_MAGFILTER, 2);
+      gl->SetSamplerState(stage, platform::GPU_SAMP_MIPFILTER, 0);
+      gl->SetSamplerState(stage, platform::GPU_SAMP_ADDRESSU, 3);
+      gl->SetSamplerState(stage, platform::GPU_SAMP_ADDRESSV, 3);
+    }
+    gl->SetTexture(0, ramp);
+    gl->SetRenderState(platform::GPU_RS_CULLMODE, 1);
+    // The red level of the centre pixel drawn by generator `index` (list A)
+    // with normal map `map`.
+    auto draw = [&](std::uint32_t index, std::uint32_t map) -> float {
+      gl->SetTexture(1, normalMaps[map]);
+      QyShader* shader = shaders.GetShader(nullptr, Key(index << 1, 0xD1, 0, 0x1131), nullptr);
+      EXPECT_EQ(shader->GetBuilt(), 1u);
+      shaders.Bind(shader, nullptr);
+      gl->Clear(platform::GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+      EXPECT_EQ(gl->DrawIndexedPrimitive(platform::GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2),
+                platform::GpuResult::Ok);
+      platform::GpuPicture picture;
+      EXPECT_EQ(gl->ReadBackBuffer(picture), platform::GpuResult::Ok);
+      return picture.bgra.empty() ? 0.0f
+                                  : static_cast<float>(picture.bgra[(8u * picture.width + 8u) * 4 + 2]);
+    };
+    // Pixel 8 reads u = 0.5 (the device's half-pixel grid puts pixel
+    // centres on whole positions): 256 u - 2 = 126 on the ramp. The offset
+    // is (height x 0.04 - 0.02) x 1 in u, 0.02 u being 5.12 levels.
+    const float plain = draw(5, 0);
+    EXPECT_NEAR(plain, 126.0f, 2.0f) << "the plain normal map reads no height";
+    EXPECT_NEAR(draw(8, 0), 126.0f - 5.12f, 2.0f) << "lowest: read nearer the eye's opposite side";
+    EXPECT_NEAR(draw(8, 2), 126.0f + 5.12f, 2.0f) << "highest";
+    EXPECT_NEAR(draw(8, 1), plain, 1.0f) << "half height is not shifted";
+    EXPECT_NEAR(draw(5, 2), plain, 1.0f);
+    gl->SetTexture(0, 0);
+    gl->SetTexture(1, 0);
+    gl->ReleaseTexture(ramp);
+    for (const platform::GpuHandle map : normalMaps) gl->ReleaseTexture(map);
+    for (const platform::GpuHandle buffer : buffers) gl->ReleaseBuffer(buffer);
+  }
+  StopGl();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/render/QyDebugManager.h"
+#include "engine/render/QyShaderGenerators.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightHeader.h"
 #include "engine/scene/QyDefLightNode.h"
@@ -60,9 +61,17 @@ bool RayHidden(QyPhysicsManager& physics, const QySgEntityNode* entity, const Qy
   return body->GetParent() != entity && body->GetAttachedNode() != entity;
 }
 
+// The shader generators' pixel-light limit: the working light manager's
+// option, 2 (its default) while there is none.
+std::uint32_t PixelLightLimit() {
+  const QyLightManager* lights = QyLightManager::Find();
+  return lights ? lights->GetMaxPixelLights() : 2u;
+}
+
 }  // namespace
 
 QyLightManager::QyLightManager() {
+  QyShaderSetMaxPixelLightsSource(&PixelLightLimit);
   m_aFogStack.reserve(16);
   if (!ms_pInstance) {
     ms_pInstance = this;

@@ -108,7 +108,10 @@ class QyLightManager : public QyManagerBase {
   void SetSelectionFlag(std::uint32_t flag) { m_uiSelectionFlag = flag; }
   std::uint32_t GetMaxVertexLights() const { return m_uiMaxDynamicVertexLightsPerEntity; }
   void SetMaxVertexLights(std::uint32_t count) { m_uiMaxDynamicVertexLightsPerEntity = count; }
+  /// m_uiMaxDynamicPixelLightsPerEntity: the most lights a normal-mapped
+  /// shader built afterwards takes (the shader generators read it).
   std::uint32_t GetMaxPixelLights() const { return m_uiMaxDynamicPixelLightsPerEntity; }
+  void SetMaxPixelLights(std::uint32_t count) { m_uiMaxDynamicPixelLightsPerEntity = count; }
   /// The global ray-test switch, normally on; the shadow manager turns it
   /// off around its own selections.
   static bool GetGlobalRayTest() { return ms_bGlobalRayTest; }

@@ -12,6 +12,8 @@
 #include "engine/core/QyEditorMenu.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/render/QyShader.h"
+#include "engine/render/QyShaderKey.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QySgEntityNode.h"
@@ -262,6 +264,44 @@ TEST_F(QyLightManagerTest, DeclaresItsSettingsAndTheAddLightEntry) {
   ASSERT_EQ(items.GetCount(), 1u);
   EXPECT_STREQ(items[0]->GetLabel().GetText(), "Add Light");
   EXPECT_EQ(items[0]->GetParameter(), QyMakeTag("QDLN"));
+}
+
+}  // namespace
+
+// --- The pixel-light option feeds the shader generators ---------------------------------------
+
+namespace {
+
+TEST(QyLightManagerPixelLightsTest, TheOptionLimitsTheLightsANormalMappedShaderIsBuiltWith) {
+  QyLightManager local;
+  QyLightManager* lights = QyLightManager::Find();
+  ASSERT_NE(lights, nullptr);
+  const std::uint32_t kept = lights->GetMaxPixelLights();
+  // A normal-mapped key (list A index 5) with three point lights.
+  const QyShaderKey key{{(5u << 1) | (3u << 20), 0xD1, 0, 0x1111}};
+  auto source = [&key](std::uint32_t option) {
+    QyLightManager::Find()->SetMaxPixelLights(option);
+    QyShader shader(key, 0);
+    const char* text = shader.GetSource();
+    return std::string(text ? text : "");
+  };
+  struct Case {
+    std::uint32_t option;
+    const char* lastLight;
+    const char* firstDropped;
+  };
+  const Case cases[] = {
+      {1, "Out.LightDir1", "Out.LightDir2"},
+      {2, "Out.LightDir2", "Out.LightDir3"},
+      {3, "Out.LightDir3", "Out.LightDir4"},
+      {7, "Out.LightDir3", "Out.LightDir4"},  // more than 3 counts as 3
+  };
+  for (const Case& c : cases) {
+    const std::string text = source(c.option);
+    EXPECT_NE(text.find(c.lastLight), std::string::npos) << c.option;
+    EXPECT_EQ(text.find(c.firstDropped), std::string::npos) << c.option;
+  }
+  lights->SetMaxPixelLights(kept);
 }
 
 }  // namespace

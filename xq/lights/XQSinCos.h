@@ -1,7 +1,9 @@
 #pragma once
 // Coarse sine and cosine from the framework's sine table.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/common/QyFloatToInt.h"
 #include "xq/platform/XQSineTable.h"
@@ -14,18 +16,21 @@
 /// Reads `XQSineTable`, filled when the platform is made.
 inline void XQSinCos(float angle, float& sine, float& cosine) {
   constexpr float kStepsPerRadian = static_cast<float>(XQ_SINE_TABLE_SIZE) / (2.0f * 3.14159265358979323846f);
-  // Adding and taking away 1.5 x 2^23 rounds to the nearest integer, halves
-  // to even, for magnitudes below 2^22; larger finite values take the
-  // library's rounding (same mode).
+  // Adding 1.5 x 2^23 rounds to the nearest integer, halves to even, for
+  // magnitudes below 2^22, and leaves that integer plus 2^22 in the low
+  // bits of the sum's mantissa; 2^22 is a whole number of turns, so the low
+  // eight bits are the index of negative angles too. Larger finite values
+  // take the library's rounding (same mode) and the one float-to-integer
+  // conversion.
   constexpr float kRoundingBias = 12582912.0f;
   const float scaled = angle * kStepsPerRadian;
-  float rounded = 0.0f;
+  std::uint32_t index = 0;
   if (std::fabs(scaled) < 4194304.0f) {
-    rounded = (scaled + kRoundingBias) - kRoundingBias;
+    index = std::bit_cast<std::uint32_t>(scaled + kRoundingBias);
   } else if (std::fabs(scaled) < 2147483648.0f) {
-    rounded = std::nearbyint(scaled);
+    index = static_cast<std::uint32_t>(QyFloatToInt(std::nearbyint(scaled)));
   }  // NaN, infinities and values beyond the 32-bit range keep index 0.
-  const int index = QyFloatToInt(rounded) & (XQ_SINE_TABLE_SIZE - 1);
+  index &= XQ_SINE_TABLE_SIZE - 1;
   sine = XQSineTable[index];
   cosine = XQSineTable[(index + XQ_SINE_TABLE_SIZE / 4) & (XQ_SINE_TABLE_SIZE - 1)];
 }

@@ -32,9 +32,27 @@ TEST(XQSinCosTest, RoundsHalvesToEvenAndWrapsNegativeAngles) {
     float scaled;
     int index;
   } cases[] = {
-      {0.0f, 0},    {0.5f, 0},      {1.5f, 2},     {2.5f, 2},           {0.49f, 0},    {0.51f, 1},
-      {-0.5f, 0},   {-1.5f, 254},   {-2.5f, 254},  {64.0f, 64},         {-64.0f, 192}, {256.0f, 0},
-      {300.0f, 44}, {-300.0f, 212}, {1.0e7f, 128}, {5.0e6f + 0.5f, 64},
+      {0.0f, 0},
+      {0.5f, 0},
+      {1.5f, 2},
+      {2.5f, 2},
+      {0.49f, 0},
+      {0.51f, 1},
+      {-0.5f, 0},
+      {-1.5f, 254},
+      {-2.5f, 254},
+      {64.0f, 64},
+      {-64.0f, 192},
+      {256.0f, 0},
+      {300.0f, 44},
+      {-300.0f, 212},
+      {1.0e7f, 128},
+      {5.0e6f + 0.5f, 64},
+      // Either side of 2^22, where the rounding changes method.
+      {4194303.0f, 255},
+      {-4194303.0f, 1},
+      {4194304.0f, 0},
+      {-4194305.0f, 255},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scaled " << c.scaled);

@@ -1,8 +1,19 @@
 #include "xq/objectmanager/XQModel.h"
 
+#include "xq/graphics/XQFrameHierarchyRW.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/maths/XQSphere.h"
 #include "xq/util/XQFatalError.h"
+
+XQModel::XQModel() = default;
+
+XQModel::~XQModel() {
+  m_frameHierarchy.reset();
+}
+
+void XQModel::SetFrameHierarchy(std::unique_ptr<XQFrameHierarchyRW> hierarchy) {
+  m_frameHierarchy = std::move(hierarchy);
+}
 
 void XQModel::SetName(const char* name) {
   m_hasName = name != nullptr;

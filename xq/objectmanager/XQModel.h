@@ -2,11 +2,13 @@
 // The drawn, animatable body of a placed object.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/QyNodePtr.h"
 #include "xq/maths/XQVector3.h"
 
+class XQFrameHierarchyRW;
 class XQLogicObject;
 class XQMatrix4;
 class XQObject;
@@ -28,8 +30,9 @@ inline constexpr std::int32_t ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS = 23;
 /// get the same answers. Main thread only.
 class XQModel {
  public:
-  XQModel() = default;
-  virtual ~XQModel() = default;
+  XQModel();
+  /// Deletes the frame hierarchy, then the name goes.
+  virtual ~XQModel();
   XQModel(const XQModel&) = delete;
   XQModel& operator=(const XQModel&) = delete;
 
@@ -37,6 +40,9 @@ class XQModel {
   void SetName(const char* name);
   /// The name, or null.
   const char* GetName() const { return m_hasName ? m_name.c_str() : nullptr; }
+  /// The frames owned with the model (its bones), or null when the model
+  /// has none (an engine model makes an empty one when it is made).
+  XQFrameHierarchyRW* GetFrameHierarchy() const { return m_frameHierarchy.get(); }
 
   /// Draws the model with the renderer.
   virtual void Render(XQRenderer* renderer) { static_cast<void>(renderer); }
@@ -116,7 +122,12 @@ class XQModel {
   /// `SetTransform` with `flag` as the force.
   virtual void SetLocalTransform(const XQMatrix4& transform, int flag) = 0;
 
+ protected:
+  /// Gives the model its frame hierarchy (owned).
+  void SetFrameHierarchy(std::unique_ptr<XQFrameHierarchyRW> hierarchy);
+
  private:
+  std::unique_ptr<XQFrameHierarchyRW> m_frameHierarchy;
   std::string m_name;
   bool m_hasName = false;
   XQLogicObject* m_ownerLogicObject = nullptr;

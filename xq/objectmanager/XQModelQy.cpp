@@ -14,6 +14,8 @@
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "engine/scene/SgNodeJovFaceAnimator.h"
+#include "xq/graphics/XQFrameHierarchyRW.h"
 #include "xq/graphics/XQInstanceUserData.h"
 #include "xq/maths/XQSphere.h"
 #include "xq/util/XQFatalError.h"
@@ -104,7 +106,16 @@ QySgNode* AsSgNode(const QyNodePtr& node) {
 
 }  // namespace
 
+XQModelQy::XQModelQy() {
+  SetFrameHierarchy(std::make_unique<XQFrameHierarchyRW>());
+}
+
 XQModelQy::~XQModelQy() {
+  // The mesh parts belong to the entity's resource, which the engine may
+  // keep after the model: none may keep user data that goes with the model.
+  if (const QySgEntityNode* root = RootEntity())
+    for (QyResEntityBase* part = root->GetResource(); part; part = part->GetNextPart())
+      part->SetUserData(nullptr);
   if (QySgNode* root = AsSgNode(m_pRootEntity); root && m_ownsEntity) root->Destroy(1);
   m_pRootEntity.Release();
   m_boneCollisionSphere.Release();
@@ -122,6 +133,10 @@ XQModelQy::~XQModelQy() {
 
 QySgEntityNode* XQModelQy::RootEntity() const {
   return dynamic_cast<QySgEntityNode*>(m_pRootEntity.Get());
+}
+
+SgNodeJovFaceAnimator* XQModelQy::FaceAnimator() const {
+  return dynamic_cast<SgNodeJovFaceAnimator*>(m_pFaceAnimator.Get());
 }
 
 QySgAnimatorNode* XQModelQy::Animator() const {
@@ -144,20 +159,32 @@ void XQModelQy::SetEntity(QyNodePtr entity, bool owned) {
   m_pRootEntity = entity;
   m_positioningEntity = entity;
   QySgEntityNode* root = RootEntity();
-  // 2. Morph targets: a mesh with morph channels.
-  const QyResEntityBase* resource = root ? root->GetResource() : nullptr;
-  const bool hasMorphTargets = resource && resource->GetMorphChannelCount() > 0;
+  // 2. Morph targets: some mesh part with morph channels.
+  bool hasMorphTargets = false;
+  for (const QyResEntityBase* part = root ? root->GetResource() : nullptr; part; part = part->GetNextPart())
+    hasMorphTargets = hasMorphTargets || part->GetMorphChannelCount() > 0;
   // 3. An entity of the set's scene comes alone.
   if (!owned) {
     XQ_ASSERT(!m_pWorkspace);
     XQ_ASSERT(!m_pFileNode);
     XQ_ASSERT(!hasMorphTargets);
   }
-  // 4. The engine has no facial animator node yet: the entity itself
-  // places the model and the facial channels stay unmapped.
-  XQ_ASSERT(!m_pFaceAnimator);
-  m_transformNode = m_pRootEntity;
+  // 4. A face animator above a morphing entity places the model; otherwise
+  // the entity does.
   m_facialChannelMap.fill(-1);
+  if (hasMorphTargets) {
+    auto* face = new SgNodeJovFaceAnimator(root);
+    m_pFaceAnimator.Reset(face);
+    // The entity moves under the face animator, leaving any parent it had.
+    if (root->GetParent()) root->Destroy(0);
+    face->AddChildFirst(root);
+    m_transformNode = m_pFaceAnimator;
+    for (std::size_t c = 0; c < m_facialChannelMap.size(); ++c)
+      m_facialChannelMap[c] = face->FindChannel(kFacialChannelNames[c]);
+  } else {
+    XQ_ASSERT(!m_pFaceAnimator);
+    m_transformNode = m_pRootEntity;
+  }
 
   // 5. User data on the root and every transform node below it.
   std::vector<XQInstanceUserData*> made;
@@ -323,12 +350,20 @@ bool XQModelQy::GetAnimatorParentWorldMatrix(XQMatrix4& out) {
 
 // --- Faces ----------------------------------------------------------------------------------------
 
-void XQModelQy::SetFacialChannels(const float* /*weights*/) {
-  // Without a facial animator every channel is passed over.
+void XQModelQy::SetFacialChannels(const float* weights) {
+  SgNodeJovFaceAnimator* face = FaceAnimator();
+  if (!face || !weights) return;
+  for (std::size_t c = 0; c < m_facialChannelMap.size(); ++c) {
+    const std::int32_t index = m_facialChannelMap[c];
+    if (index >= 0) face->SetFrameWeight(static_cast<std::uint32_t>(index), weights[c]);
+  }
 }
 
 void XQModelQy::SetFacialChannel(std::int32_t channel, float weight) {
   XQModel::SetFacialChannel(channel, weight);
+  SgNodeJovFaceAnimator* face = FaceAnimator();
+  const std::int32_t index = GetFacialChannelIndex(channel);
+  if (face && index >= 0) face->SetChannelWeight(static_cast<std::uint32_t>(index), weight);
 }
 
 // --- Placement and visibility --------------------------------------------------------------------

@@ -10,17 +10,18 @@
 class QySgAnimatorNode;
 class QySgEntityNode;
 class QySgNode;
+class SgNodeJovFaceAnimator;
 class XQInstanceUserData;
 
 /// The framework's model of an engine entity: the entity's animator gives
 /// the bone matrices, and a transform node places it in the engine area
-/// that contains it. Made empty, named, given its entity once (`SetEntity`)
-/// and optionally a positioning entity, then placed whenever its object
-/// moves. An entity the loader gave it (owned) is torn down with the model;
-/// an entity of the set's scene is only released. Facial channels map the
-/// 23 "CID_" names onto a facial animator; no engine facial animator class
-/// exists yet, so every channel stays unmapped and the facial operations
-/// pass over them. Main thread only.
+/// that contains it. Made empty (with an empty frame hierarchy), named,
+/// given its entity once (`SetEntity`) and optionally a positioning entity,
+/// then placed whenever its object moves. An entity the loader gave it
+/// (owned) is torn down with the model; an entity of the set's scene is only
+/// released. An entity with morph targets gets a facial animator above it,
+/// which then places the model, and the 23 "CID_" facial channels map onto
+/// the animator's channels of those names. Main thread only.
 class XQModelQy : public XQModel {
  public:
   /// The 23 facial channel names, by channel number.
@@ -35,10 +36,13 @@ class XQModelQy : public XQModel {
   static constexpr float kAreaMoveThresholdSquared = 0.000025f;
   static constexpr float kAreaLookupLift = 0.1f;
 
-  XQModelQy() = default;
-  /// Releases everything: an owned entity is torn down first, a borrowed
-  /// one only released; then the positioning entity and transform node;
-  /// then the project, the file node and the workspace are torn down.
+  XQModelQy();
+  /// Releases everything: the user data of the entity's mesh parts are
+  /// cleared (the parts may outlive the model); an owned entity is torn
+  /// down, a borrowed one only released; the facial animator and the audio
+  /// project are torn down; then the positioning entity and transform node
+  /// are released; then the project, the file node and the workspace are
+  /// torn down; then the frame hierarchy goes.
   ~XQModelQy() override;
 
   /// Gives the model its entity (see the steps in the source). A borrowed
@@ -58,6 +62,8 @@ class XQModelQy : public XQModel {
   void SetProject(QyNodePtr node) { m_project = std::move(node); }
   void SetAudioProject(QyNodePtr node) { m_audioProject = std::move(node); }
   bool OwnsEntity() const { return m_ownsEntity != 0; }
+  /// The facial animator node, or null.
+  QyNodePtr GetFaceAnimator() const { return m_pFaceAnimator; }
   /// The facial animator channel of facial channel `channel`, or -1.
   std::int32_t GetFacialChannelIndex(std::int32_t channel) const;
   /// The bone collision sphere made by `SetEntity`, or null.
@@ -108,6 +114,7 @@ class XQModelQy : public XQModel {
  private:
   QySgEntityNode* RootEntity() const;
   QySgAnimatorNode* Animator() const;
+  SgNodeJovFaceAnimator* FaceAnimator() const;
   // The transform channel's matrix from the model-space matrices of `copy`,
   // or null when there is none (no animator, no arrays, index out of range).
   const QyMatrix44* ModelMatrix(std::int32_t index, std::uint32_t copy) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "engine/scene/SgNodeJovFaceAnimator.h"
+#include "tests/support/FaceTestWorld.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SkeletonBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/graphics/XQFrameHierarchyRW.h"
+#include "xq/graphics/XQFrameQy.h"
 #include "xq/graphics/XQInstanceUserData.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/maths/XQSphere.h"
@@ -37,6 +42,14 @@ XQMatrix4 At(float x, float y, float z) {
   m.pos = XQVector3(x, y, z);
   return m;
 }
+
+// User data that a framework object attaches to an engine object and deletes
+// when it goes itself; the engine object must not keep it.
+class OwnedUserData : public QyDummyBaseClass {
+ public:
+  void Discard() override { ++discarded; }
+  int discarded = 0;
+};
 
 QyMatrix44 Bind(float x, float y, float z) {
   QyMatrix44 m;
@@ -344,6 +357,104 @@ TEST_F(XQModelQyTest, BoundingSphereIsTheLocalPositionAndHalfTheMeshDiagonal) {
   EXPECT_EQ(entity->GetRenderParams().m_uiRenderFlags & 0x20000u, 0u);
   entity->SetDefinition(nullptr);
   static_cast<QyDefEntityNode*>(definition.Get())->Detach();
+}
+
+// Two bones, then three deformer channels of which two carry facial names;
+// two mesh parts share them.
+TEST_F(XQModelQyTest, AMorphingEntityGetsAFaceAnimatorThatTakesTheNamedChannels) {
+  FaceTestWorld world(2, {"CID_VISEME_AAA", "JAW_OPEN", "CID_EYES_WIDE"}, {{3, 2, 3}, {3, 2, 3}});
+  QyNodePtr root(world.Entity());
+  XQModelQy model;
+  model.SetEntity(root, true);
+  ASSERT_TRUE(model.HasFaceAnimator());
+  auto* face = dynamic_cast<SgNodeJovFaceAnimator*>(model.GetFaceAnimator().Get());
+  ASSERT_NE(face, nullptr);
+  EXPECT_FALSE(face->IsInert());
+  EXPECT_EQ(model.GetTransformNode().Get(), face);
+  EXPECT_EQ(face->GetFirstChild(), world.Entity());
+  EXPECT_EQ(world.Entity()->GetParent(), face);
+  EXPECT_EQ(model.GetEntity().Get(), world.Entity());
+  EXPECT_NE(dynamic_cast<XQInstanceUserData*>(world.Entity()->GetUserData()), nullptr);
+  EXPECT_EQ(face->GetUserData(), nullptr);
+
+  const struct {
+    std::int32_t channel;
+    std::int32_t index;
+  } map[] = {{4, 0}, {13, 2}, {0, -1}, {22, -1}, {23, -1}, {-1, -1}};
+  for (const auto& m : map) EXPECT_EQ(model.GetFacialChannelIndex(m.channel), m.index) << m.channel;
+
+  // Full-frame weights of mapped channels; the unmapped 0 is passed over.
+  float weights[ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS] = {};
+  weights[0] = 0.9f;
+  weights[4] = 0.5f;
+  weights[13] = 0.25f;
+  model.SetFacialChannels(weights);
+  face->Render();
+  EXPECT_EQ(face->GetFinalWeights(), (std::vector<float>{0.5f, 0.0f, 0.25f}));
+  // The single weight scales the full-frame one.
+  model.SetFacialChannel(13, 0.5f);
+  model.SetFacialChannel(0, 0.0f);
+  face->Render();
+  EXPECT_EQ(face->GetFinalWeights(), (std::vector<float>{0.5f, 0.0f, 0.125f}));
+
+  // The face animator places the model.
+  model.SetTransform(At(1, 2, 3), false);
+  EXPECT_EQ(world.Entity()->GetWorldMatrix().m[3][0], 1.0f);
+  XQVector3 position;
+  model.GetPosition(position);
+  EXPECT_EQ(position, XQVector3(1, 2, 3));
+  EXPECT_FALSE(model.IsTransformPending());
+  ScopedThrowingFatalReporter reporter;
+  EXPECT_EQ(QyFatalTextOf([&] { model.SetFacialChannel(23, 1.0f); }),
+            "Assert failure: (channel>=0&&channel<ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS)");
+}
+
+// Morph targets on the second part only still make a face.
+TEST_F(XQModelQyTest, MorphTargetsOnAnyPartMakeAFace) {
+  FaceTestWorld world(1, {"CID_EXTRA1"}, {{3, 0, 0}, {3, 1, 1}});
+  XQModelQy model;
+  model.SetEntity(QyNodePtr(world.Entity()), true);
+  EXPECT_TRUE(model.HasFaceAnimator());
+  EXPECT_EQ(model.GetFacialChannelIndex(17), 0);
+}
+
+// The mesh parts belong to the resource, which outlives the model: user
+// data attached to them by the framework must not stay behind, or the
+// resource's last release would discard freed memory.
+TEST_F(XQModelQyTest, DestructionClearsMeshPartUserDataAndTearsDownTheFace) {
+  FaceTestWorld world(2, {"CID_VISEME_AAA"}, {{3, 2, 1}, {3, 2, 1}});
+  QyNodePtr face;
+  {
+    auto data = std::make_unique<OwnedUserData>();
+    XQModelQy model;
+    model.SetEntity(QyNodePtr(world.Entity()), true);
+    face = model.GetFaceAnimator();
+    for (std::uint32_t part = 0; part < 2; ++part) world.Part(part)->SetUserData(data.get());
+    ASSERT_NE(world.Part(1), nullptr);
+  }
+  for (std::uint32_t part = 0; part < 2; ++part) EXPECT_EQ(world.Part(part)->GetUserData(), nullptr) << part;
+  auto* faceNode = static_cast<QySgNode*>(face.Get());
+  EXPECT_EQ(faceNode->GetFirstChild(), nullptr);
+  EXPECT_EQ(world.Entity()->GetParent(), nullptr);
+  EXPECT_EQ(faceNode->GetRefCount(), 1);  // ours alone
+}
+
+TEST_F(XQModelQyTest, TheFrameHierarchyIsMadeEmptyAndDeletedWithTheModel) {
+  XQFrameQy outside;
+  {
+    XQModelQy model;
+    XQFrameHierarchyRW* hierarchy = model.GetFrameHierarchy();
+    ASSERT_NE(hierarchy, nullptr);
+    EXPECT_EQ(hierarchy->GetCount(), 0);
+    EXPECT_EQ(hierarchy->GetValue(), 0);
+    auto bone = std::make_unique<XQFrameQy>();
+    bone->AddChild(&outside);
+    hierarchy->Add(std::move(bone));
+    model.SetEntity(held, true);
+  }
+  // The bone went with the model and let go of the frame it did not own.
+  EXPECT_EQ(outside.GetParent(), nullptr);
+  EXPECT_EQ(outside.GetNextSibling(), nullptr);
 }
 
 }  // namespace
