@@ -39,8 +39,8 @@ class XQAnimationInstanceKeyedTest : public ::testing::Test {
     const float* w = instance.GetWeights();
     if (w[0] == 0.0f && w[1] == 0.0f && w[2] == 0.0f) return -1;
     for (int k = 0; k < 50; ++k)
-      if (w[0] == LipSyncWriter::PatternByte(k, 0) / 255.0f &&
-          w[2] == LipSyncWriter::PatternByte(k, 2) / 255.0f)
+      if (w[0] == static_cast<float>(LipSyncWriter::PatternByte(k, 0)) / 255.0f &&
+          w[2] == static_cast<float>(LipSyncWriter::PatternByte(k, 2)) / 255.0f)
         return k;
     return -2;
   }
