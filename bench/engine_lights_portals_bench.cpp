@@ -182,16 +182,22 @@ BENCHMARK(BM_TwentyRayQueries);
 
 constexpr int kAreas = 100;
 
+// The plain boxes are kept in the order of the area manager's runtime list
+// (the newest area first), and the point lies in the area made first, so
+// both sides test all 100 boxes.
 struct Boxes {
   Boxes() {
     for (int i = 0; i < kAreas; ++i) {
       const auto x = static_cast<float>(10 * i);
       world.Room("R", x, x + 10.0f, {});
-      low.emplace_back(x, 0.0f, -5.0f);
-      high.emplace_back(x + 10.0f, 5.0f, 5.0f);
+    }
+    for (QySgNode* node = world.areas.GetFirstSgNode(); node; node = node->GetNextNode()) {
+      const QyBounds& bounds = world.Definition(static_cast<QySgAreaNode*>(node))->GetBounds();
+      low.push_back(bounds.GetWorldMin());
+      high.push_back(bounds.GetWorldMax());
     }
   }
-  const QyVector3 point{985.0f, 2.5f, 0.0f};  // in the 99th room
+  const QyVector3 point{5.0f, 2.5f, 0.0f};  // in the first room made
   AreaWorld world;
   std::vector<QyVector3> low, high;
 };
@@ -212,10 +218,8 @@ void BM_FindAreaAtPoint(benchmark::State& state) {
   int i = 0;
   for (QySgNode* node = boxes.world.areas.GetFirstSgNode(); node; node = node->GetNextNode(), ++i)
     if (node == found.Get()) index = i;
-  // The runtime list holds the newest area first: turn the place in the
-  // list into the order of making, which the plain boxes follow.
-  if (index >= 0) index = i - 1 - index;
   BenchCheckEqual(index, PlainFind(boxes, boxes.point), "the same area");
+  BenchCheckEqual(index, kAreas - 1, "the last area of the list");
   for (auto _ : state) benchmark::DoNotOptimize(boxes.world.areas.FindAreaAtPoint(boxes.point));
 }
 BENCHMARK(BM_FindAreaAtPoint);

@@ -103,10 +103,26 @@ class MouseState {
   std::uint32_t m_buttons = 0;
 };
 
-/// A game's filter of GUI input.
+/// A handler in the GUI's chain of mouse-input policies: each mouse-button
+/// event that no control took is offered to the policies in turn until one
+/// says it handled it. The defaults handle nothing.
 class InputPolicy {
  public:
   virtual ~InputPolicy() = default;
+  virtual void OnLeftPressed() {}
+  virtual void OnMiddlePressed() {}
+  virtual void OnRightPressed() {}
+  virtual void OnLeftHeld() {}
+  virtual void OnMiddleHeld() {}
+  virtual void OnRightHeld() {}
+  virtual void OnLeftReleased() {}
+  virtual void OnMiddleReleased() {}
+  virtual void OnRightReleased() {}
+  virtual void OnWheel(std::int32_t /*movement*/) {}
+  /// Whether the event is handled here (no later policy is asked).
+  virtual bool IsHandled() const { return false; }
+  /// The start of a frame's input.
+  virtual void BeginFrame() {}
 };
 
 /// The GUI root. It owns its layers and signals. Until screen files are

@@ -69,8 +69,8 @@ Platform& CurrentPlatform() {
   return *platform;
 }
 
-std::optional<std::string> Platform::userDataFolder() {
-  return UserDataFolder();
+std::optional<std::string> Platform::documentsFolder() {
+  return DocumentsFolder();
 }
 
 }  // namespace platform

@@ -49,10 +49,10 @@ class Platform {
   /// desktop backend). Ask for the capability, never for the backend.
   virtual ScriptedKeys* scriptedKeys() { return nullptr; }
 
-  /// The folder of the user's documents and saved data (in place of the
-  /// documents folder), made when missing; nothing when there is none. The
-  /// desktop's: $XDG_DATA_HOME, else ~/.local/share.
-  virtual std::optional<std::string> userDataFolder();
+  /// The user's documents folder (saved games live there), made when
+  /// missing; nothing when there is none. The desktop's: $XDG_DOCUMENTS_DIR,
+  /// else ~/Documents.
+  virtual std::optional<std::string> documentsFolder();
 };
 
 /// The two backends.

@@ -40,11 +40,6 @@ void QyBounds::SetFromPoints(const QyVector3& a, const QyVector3& b) {
   m_vWorldMax = QyVector3::Max(a, b);
 }
 
-bool QyBounds::Contains(const QyVector3& p) const {
-  return p.x >= m_vWorldMin.x && p.x <= m_vWorldMax.x && p.y >= m_vWorldMin.y && p.y <= m_vWorldMax.y &&
-         p.z >= m_vWorldMin.z && p.z <= m_vWorldMax.z;
-}
-
 bool QyBounds::IntersectsSegment(const QyVector3& origin, const QyVector3& delta) const {
   for (int axis = 0; axis < 3; ++axis) {
     const float v = Component(delta, axis);

@@ -29,7 +29,10 @@ class QyBounds {
   /// The world box becomes the box spanned by the two points.
   void SetFromPoints(const QyVector3& a, const QyVector3& b);
   /// True when every component of p lies within the world box, ends included.
-  bool Contains(const QyVector3& p) const;
+  bool Contains(const QyVector3& p) const {
+    return p.x >= m_vWorldMin.x && p.x <= m_vWorldMax.x && p.y >= m_vWorldMin.y && p.y <= m_vWorldMax.y &&
+           p.z >= m_vWorldMin.z && p.z <= m_vWorldMax.z;
+  }
   /// True when the segment o + t v, t in [0, 1], crosses a face of the world
   /// box: axes x, y, z in turn (an axis whose |v| is below 1e-5 is skipped),
   /// the minimum face before the maximum face, the crossing point's other two

@@ -73,7 +73,7 @@ void QyAreaManager::Shutdown() {
 QyNodePtr QyAreaManager::FindDefAreaAtPoint(const QyVector3& point) {
   for (QyDefNode* node = GetFirstDefNode(); node; node = node->GetNextNode()) {
     if (node->GetBaseFlags() & QY_AREA_EXCLUDED) continue;
-    const auto* area = dynamic_cast<const QyDefAreaNode*>(node);
+    const QyDefAreaNode* area = QyDefAreaNode::From(node);
     if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
   }
   return QyNodePtr();
@@ -83,7 +83,7 @@ template <class Accept>
 QyNodePtr QyAreaManager::FindArea(const QyVector3& point, Accept accept) {
   for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
     if ((node->GetBaseFlags() & QY_AREA_EXCLUDED) || !accept(node)) continue;
-    const auto* area = dynamic_cast<const QyDefAreaNode*>(node->GetDefinition());
+    const QyDefAreaNode* area = QyDefAreaNode::From(node->GetDefinition());
     if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
   }
   return QyNodePtr();

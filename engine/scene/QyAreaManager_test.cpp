@@ -9,7 +9,9 @@
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyPortal.h"
 #include "engine/scene/QySgAreaNode.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "tests/support/AreaWorld.h"
+#include "tests/support/RecordingSceneDebugView.h"
 
 namespace {
 
@@ -92,6 +94,53 @@ TEST(QyAreaManagerTest, ShutdownUnlinksEveryAreasPortals) {
   EXPECT_EQ(fromA.GetOwner(), nullptr);
   EXPECT_EQ(fromA.GetLinked(), 1u);
   EXPECT_EQ(world.Definition(b)->GetPortal(0)->GetTarget(), nullptr);
+}
+
+TEST(QyAreaManagerTest, DiagnosticsListTheCamerasAreasTheOverlapsAndTheAreasUnderTheCursor) {
+  AreaWorld world;
+  QySgAreaNode* a = world.Room("A", 0, 10, {});
+  QySgAreaNode* b = world.Room("B", 10, 20, {});
+  world.Room("C", 15, 25, {});  // half of B: an overlap
+  world.Definition(b)->SetStateBits(QyDefAreaNode::STATE_RENDERED);
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  world.Process();
+  ASSERT_EQ(world.Camera()->GetParent(), a);
+  world.cameras.SetDebugCamera(world.Camera());
+  RecordingSceneDebugView view;
+  world.areas.SetDebugView(&view);
+
+  // Without a pick ray the listing stops at the ray's heading.
+  world.areas.DebugRender();
+  EXPECT_EQ(view.Texts(), (std::vector<std::string>{
+                              "DebugCamera Parent Area:A:0",
+                              "Set|Areas|A:0",
+                              "GameCamera Parent <None>",
+                              "Overlapping Areas Detected ( potential visibility errors ):-",
+                              "C:0 < Overlaps > B:0",  // runtime list order: the later area first
+                              "Ray Cast Area:-",
+                          }));
+  ASSERT_EQ(view.lines.size(), 6u);
+  const std::uint32_t colours[] = {0x7F7F0F0F, 0x7F7F0F0F, 0x7F0F7F0F, 0x7F7F7F7F, 0x7F7F7F7F, 0x7F7F7F0F};
+  for (std::size_t i = 0; i < view.lines.size(); ++i) {
+    EXPECT_EQ(view.lines[i].colour, colours[i]) << i;
+    EXPECT_EQ(view.lines[i].x, 0.0f) << i;
+    EXPECT_EQ(view.lines[i].y, 12.0f * static_cast<float>(i)) << i;  // one line step apart
+  }
+
+  // A ray from inside B along +x (not of unit length) runs through B and C,
+  // listed in definition order.
+  view.lines.clear();
+  view.hasRay = true;
+  view.rayOrigin = QyVector3(12, 2.5f, 0);
+  view.rayDirection = QyVector3(4, 0, 0);
+  world.areas.DebugRender();
+  ASSERT_EQ(view.lines.size(), 8u);
+  EXPECT_EQ(view.lines[6].text, "Name: B, Rendered :Yes, Overlap Errors:Yes");
+  EXPECT_EQ(view.lines[6].colour, 0xFFFF8080u);  // opaque when rendered, reddish with errors
+  EXPECT_EQ(view.lines[7].text, "Name: C, Rendered :No, Overlap Errors:Yes");
+  EXPECT_EQ(view.lines[7].colour, 0x7FFF8080u);
+  world.areas.SetDebugView(nullptr);
+  world.cameras.SetDebugCamera(nullptr);
 }
 
 }  // namespace

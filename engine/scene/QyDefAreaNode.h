@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyVector4.h"
@@ -20,8 +21,9 @@ class QyPortal;
 /// It holds the render block, the fog its instances copy (FogNear, FogFar,
 /// FogMin, FogMax, FogColour), the area word, its bounds (empty until the
 /// header or the mesh sets them), its portals (owned) and per-frame state
-/// bits. It has no transform of its own. Main thread only.
-class QyDefAreaNode : public QyDefRenderNode {
+/// bits. It has no transform of its own. No class derives from it, which
+/// lets `From` recognise it by its exact type. Main thread only.
+class QyDefAreaNode final : public QyDefRenderNode {
  public:
   /// An area with the identity of its class's descriptor, empty bounds, no
   /// portals, area word 1 and no fog (near and far -1).
@@ -53,6 +55,16 @@ class QyDefAreaNode : public QyDefRenderNode {
   /// A new `QySgAreaNode` through the common instancing; with a mesh, the
   /// definition's bounds become the mesh's; the instance takes the fog.
   void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override;
+
+  /// `node` as an area definition, or null when it is none (or null). The
+  /// area lookups and the portal walk ask this of every area they visit, so
+  /// it compares the exact type instead of searching the class hierarchy.
+  static const QyDefAreaNode* From(const QyNodeBase* node) {
+    return node && typeid(*node) == typeid(QyDefAreaNode) ? static_cast<const QyDefAreaNode*>(node) : nullptr;
+  }
+  static QyDefAreaNode* From(QyNodeBase* node) {
+    return const_cast<QyDefAreaNode*>(From(static_cast<const QyNodeBase*>(node)));
+  }
 
   /// The area's bounds (the world box is the one tested).
   QyBounds& GetBounds() { return m_Bounds; }

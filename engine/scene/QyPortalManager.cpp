@@ -296,7 +296,7 @@ void QyPortalManager::Walk(QySgCameraNode* camera, QySgAreaNode* start) {
     view->DrawText(10.0f, 10.0f, 0xFF00FF00u, text);
     float y = 0.0f;
     std::uint32_t state = 0;
-    if (view->GetCursor(y, state) && (state & 0x40u) != 0)
+    if (view->GetCursor(y, state) && (state & QY_SCENE_CURSOR_SELECT) != 0)
       m_iSelectedLine = static_cast<std::int32_t>((y - 25.0f) / 15.0f);
   }
 

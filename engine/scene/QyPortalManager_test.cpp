@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/QyDefAreaNode.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/AreaWorld.h"
+#include "tests/support/RecordingDebugManager.h"
+#include "tests/support/RecordingSceneDebugView.h"
 
 namespace {
 
@@ -216,6 +219,97 @@ TEST_F(QyPortalManagerTest, ASceneWithoutAreasIsNotCulled) {
   world.portals.ProcessScene(static_cast<QySgNode*>(bare.Get()), world.Camera());
   EXPECT_EQ(world.Camera()->GetArea(), nullptr);
   static_cast<QySgNode*>(bare.Get())->Detach();
+}
+
+TEST_F(QyPortalManagerTest, DebuggingListsEachPassageAndShowsTheOneUnderTheCursor) {
+  RecordingDebugManager debug;
+  RecordingSceneDebugView view;
+  world.areas.SetDebugView(&view);
+  world.portals.SetDebugBits(QY_PORTAL_DEBUG);
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  // The right button held: no line is selected.
+  view.hasCursor = true;
+  view.cursorY = 47.0f;
+  view.cursorState = 0x20;
+  world.Process();
+  EXPECT_EQ(view.Texts(), (std::vector<std::string>{
+                              "Portal Debugging On: Root:A:0 Freeze Camera: Off",
+                              "[L:00 00 (C:001)] A:0 -- P:0 --> B:0 Clipped:Yes CameraFrustum:No",
+                              "[L:01 00 (C:001)] B:0 -- P:1 --> C:0 Clipped:Yes CameraFrustum:No",
+                          }));
+  ASSERT_EQ(view.lines.size(), 3u);
+  EXPECT_EQ(view.lines[0].colour, 0xFF00FF00u);
+  EXPECT_EQ(view.lines[0].y, 10.0f);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(view.lines[i].x, 10.0f);
+    EXPECT_EQ(view.lines[i].y, 25.0f + 15.0f * static_cast<float>(i - 1));
+    EXPECT_EQ(view.lines[i].colour, 0x4FFFFFFFu);
+  }
+  EXPECT_EQ(world.portals.GetSelectedLine(), -1);
+  EXPECT_TRUE(debug.coloured.empty());
+
+  // The middle button held at y 47 selects line (47 - 25) / 15 = 1: it is
+  // repeated in green, and its volume and both its portals are drawn (which
+  // clears their passed flags).
+  view.lines.clear();
+  view.cursorState = 0x40;
+  world.portals.SetDebugBits(QY_PORTAL_DEBUG | QY_PORTAL_FREEZE_CAMERA);
+  world.cameras.SetDefaultCamera(world.Camera());
+  world.Process();
+  EXPECT_EQ(world.portals.GetSelectedLine(), 1);
+  ASSERT_EQ(view.lines.size(), 4u);
+  EXPECT_EQ(view.lines[0].text, "Portal Debugging On: Root:A:0 Freeze Camera: On");
+  EXPECT_EQ(view.lines[3].text, view.lines[2].text);
+  EXPECT_EQ(view.lines[3].y, 40.0f);
+  EXPECT_EQ(view.lines[3].colour, 0xFF00FF00u);
+  EXPECT_FALSE(debug.coloured.empty());
+  EXPECT_EQ(PortalOf(b, 1).GetPassed(), 0u);
+  EXPECT_EQ(PortalOf(c, 0).GetPassed(), 0u);
+  EXPECT_EQ(PortalOf(a, 0).GetPassed(), 1u);
+
+  // Released, the selection stays.
+  view.cursorState = 0;
+  world.Process();
+  EXPECT_EQ(world.portals.GetSelectedLine(), 1);
+  world.cameras.SetDefaultCamera(nullptr);
+  world.areas.SetDebugView(nullptr);
+}
+
+TEST(QyPortalManagerWalkTest, APortalIsPassedAtMostThreeTimesAFrame) {
+  // A (0..10) opens into B through four separate openings side by side at
+  // x = 10; B opens into C through one wide opening at x = 20. Each of the
+  // four views into B reaches that opening, but it lets three through.
+  AreaWorld world;
+  std::vector<AreaWorldPortal> fromA, intoB;
+  for (const float z0 : {-4.0f, -2.0f, 0.5f, 2.5f}) {
+    fromA.push_back(AreaWorldPortal{10, 1, 4, z0, z0 + 1.5f, -1});
+    intoB.push_back(AreaWorldPortal{10, 1, 4, z0, z0 + 1.5f, 1});
+  }
+  intoB.push_back(AreaWorldPortal{20, -5, 10, -15, 15, -1});
+  QySgAreaNode* a = world.Room("A", 0, 10, fromA);
+  QySgAreaNode* b = world.Room("B", 10, 20, intoB);
+  QySgAreaNode* c = world.Room("C", 20, 30, {AreaWorldPortal{20, -5, 10, -15, 15, 1}});
+  for (std::uint32_t i = 0; i < 5; ++i)
+    ASSERT_NE(world.Definition(b)->GetPortal(i)->GetTarget(), nullptr) << i;
+  RecordingSceneDebugView view;
+  world.areas.SetDebugView(&view);
+  world.portals.SetDebugBits(QY_PORTAL_DEBUG);
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), a);
+  EXPECT_EQ(b->GetVisibleVolumes().size(), 4u);
+  EXPECT_EQ(c->GetVisibleVolumes().size(), 3u);
+  EXPECT_EQ(world.portals.GetLastSteps(), 7u);
+  std::vector<std::string> throughWide;
+  for (const std::string& text : view.Texts()) {
+    if (text.find("B:0 -- P:4 --> C:0") != std::string::npos) throughWide.push_back(text.substr(0, 17));
+  }
+  EXPECT_EQ(throughWide,
+            (std::vector<std::string>{"[L:04 03 (C:001)]", "[L:05 02 (C:002)]", "[L:06 01 (C:003)]"}));
+  // Counts are back to 0 for the next frame.
+  EXPECT_EQ(world.Definition(b)->GetPortal(4)->GetVisitCount(), 0u);
+  EXPECT_EQ(world.Definition(c)->GetPortal(0)->GetVisitCount(), 0u);
+  world.areas.SetDebugView(nullptr);
 }
 
 // --- Clipping ------------------------------------------------------------------------------------

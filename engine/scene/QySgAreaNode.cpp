@@ -21,7 +21,7 @@ QySgAreaNode::~QySgAreaNode() = default;
 QY_DEFINE_CLASS(QySgAreaNode, QySgEntityNode, "QSAN", 1896, QyAreaManager::Find())
 
 QyDefAreaNode* QySgAreaNode::GetAreaDefinition() const {
-  return dynamic_cast<QyDefAreaNode*>(GetDefinition());
+  return QyDefAreaNode::From(GetDefinition());
 }
 
 int QySgAreaNode::ContainsPoint(const QyVector3& point) {

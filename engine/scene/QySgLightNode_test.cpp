@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/QyDebugTextTarget.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QySgRenderNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "tests/support/RecordingDebugManager.h"
 
@@ -112,6 +114,47 @@ TEST_F(QySgLightNodeTest, TheColourIsTheDefinitionsTimesTheMultiplier) {
   light->SetChannelIndex(3);
   light->Update();
   EXPECT_EQ(light->GetColour()[0], 1.0f);
+}
+
+TEST_F(QySgLightNodeTest, AnAnimatorChannelOverridesTheColourByItsFlags) {
+  QyFrameState::SetBufferIndices(0, 0);
+  QyNodePtr hold(new QySgAnimatorNode);
+  auto* animator = static_cast<QySgAnimatorNode*>(hold.Get());
+  animator->AllocateArrays(2, 0);
+  light->SetAnimator(animator);
+  QyAnimChannelState& state = animator->GetChannelStates(0)[1];
+  state.SetComponent(12, 0.25f);
+  state.SetComponent(13, 2.0f);
+  state.SetComponent(14, 3.0f);
+  state.SetComponent(15, 50.0f);
+  // The definition's colour is (0.5, 1, 1.5, 1); the multiplier comes last.
+  const struct {
+    std::int32_t channel;
+    std::uint32_t flags, falloffPower;
+    float multiplier;
+    float colour[4];
+    bool animated;
+  } cases[] = {
+      {1, 0x1000, 0, 1.0f, {0.25f, 1.0f, 1.5f, 1.0f}, true},
+      {1, 0x2000 | 0x4000, 0, 1.0f, {0.5f, 2.0f, 3.0f, 1.0f}, true},
+      {1, 0x8000, 1, 1.0f, {0.25f, 0.5f, 0.75f, 0.5f}, true},                 // 50 / 100^1
+      {1, 0x1000 | 0x8000, 2, 2.0f, {0.0025f, 0.01f, 0.015f, 0.01f}, true},   // 50 / 100^2, then x2
+      {1, 0x10 | 0x800 | 0x10000, 0, 1.0f, {0.5f, 1.0f, 1.5f, 1.0f}, false},  // other flags override nothing
+      {2, 0x1000, 0, 1.0f, {0.5f, 1.0f, 1.5f, 1.0f}, false},                  // past the animator's channels
+      {-1, 0x1000, 0, 1.0f, {0.5f, 1.0f, 1.5f, 1.0f}, false},                 // no channel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    state.m_uiFlags = c.flags;
+    light->SetChannelIndex(c.channel);
+    light->SetIntensityMultiplier(c.multiplier);
+    light->SetSecondFlags(light->GetSecondFlags() & ~QY_LIGHT_MASK_ANIMATED);
+    Def().SetFlags(c.falloffPower << 9);
+    light->Update();
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(light->GetColour()[i], c.colour[i]) << i;
+    EXPECT_EQ((light->GetSecondFlags() & QY_LIGHT_MASK_ANIMATED) != 0, c.animated);
+  }
+  light->SetAnimator(nullptr);
 }
 
 TEST_F(QySgLightNodeTest, BoundsAreAUnitBoxAroundThePosition) {

@@ -251,6 +251,7 @@
 #include "engine/scene/QySgSceneNode.h"
 #include "engine/scene/QySgSetAttr.h"
 #include "engine/scene/QyTimelineManager.h"
+#include "engine/scene/SgNodeJovFaceAnimator.h"
 #include "engine/shell/QyPhysicsPickView.h"
 #include "engine/shell/QyScenePickView.h"
 
@@ -600,6 +601,8 @@ void StartSceneGraphAndAnimation() {
   QyDefAnimatorNode::RegisterClass();
   QySgAnimatorNode::RegisterClass();
   QySgAnimStreamNode::RegisterClass();
+  // The face animator, by name under the transform node: never made by class.
+  SgNodeJovFaceAnimator::RegisterClass();
 }
 
 // The ambient-device classes; their manager was made with the scene graph's.

@@ -47,7 +47,9 @@
 #include "engine/scene/QyMovieManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/QyTimelineManager.h"
+#include "engine/scene/SgNodeJovFaceAnimator.h"
 
 #include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/core/QyChunkHeaderBase.h"
@@ -403,10 +405,10 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
     return false;
   }
 
-  static const Row kRows[233];
+  static const Row kRows[234];
 };
 
-const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[233] = {
+const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[234] = {
     {1, "QySgRigidBodyNode", "QRBI", kNode, "QySgTransformNode", "QyPhysicsManager", 988, true},
     {2, "QyCollObject_Mesh", "QCMN", kNode, "QyNodeBase", "QyPhysicsManager", 208, true},
     {3, "QyDefCollisionNode", "QCDN", kNode, "QyDefNode", "QyPhysicsManager", 192, true},
@@ -683,17 +685,18 @@ const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[233] = {
     {225, "QyDefAnimatorNode", "QAMD", kNode, "QyDefNode", "QyAnimationManager", 264, true},
     {226, "QySgAnimatorNode", "QAMS", kNode, "QySgNode", "QyAnimationManager", 296, true},
     {227, "QySgAnimStreamNode", "QASN", kNode, "QySgNode", "QyAnimationManager", 256, true},
-    {228, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
-    {229, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
-    {230, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
-    {231, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
-    {232, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
-    {233, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
+    {228, "SgNodeJovFaceAnimator", "QMUK", kByName, "QySgTransformNode", nullptr, 0, false},
+    {229, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
+    {230, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
+    {231, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
+    {232, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
+    {233, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
+    {234, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
 };
 
 TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
   ASSERT_EQ(app.InitManagers(), 1);
-  ASSERT_EQ(QyClassRegistry::GetCount(), 233u);
+  ASSERT_EQ(QyClassRegistry::GetCount(), 234u);
   const std::map<std::string, QyManagerBase*> managers = Managers();
   for (const auto& [name, manager] : managers) ASSERT_NE(manager, nullptr) << name;
   for (const Row& row : kRows) {
@@ -755,6 +758,26 @@ TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
     }
   }
   app.ShutdownManagers();
+}
+
+TEST_F(QyClassCatalogueTest, TheFaceAnimatorIsFoundByNameAndMadeOnlyOverAnEntity) {
+  const QyClassDesc* found = nullptr;
+  for (std::uint32_t i = 0; i < QyClassRegistry::GetCount() && !found; ++i) {
+    if (std::strcmp(QyClassRegistry::GetAt(i)->GetName().GetText(), "SgNodeJovFaceAnimator") == 0)
+      found = QyClassRegistry::GetAt(i);
+  }
+  ASSERT_EQ(found, SgNodeJovFaceAnimator::StaticClassDesc());
+  EXPECT_TRUE(QyClassDesc::IsKindOf(found, QySgTransformNode::StaticClassDesc()));
+  // The registry cannot make one: its identity names no class.
+  EXPECT_EQ(QyClassDesc::CreateInstance(&found->GetClassId()), nullptr);
+
+  // Made over an entity (here one without an animator, so the face is inert),
+  // it answers its registered class.
+  QyNodePtr entity(new QySgEntityNode);
+  QyNodePtr face(new SgNodeJovFaceAnimator(static_cast<QySgEntityNode*>(entity.Get())));
+  EXPECT_EQ(face->GetClassDesc(), found);
+  EXPECT_TRUE(QyClassDesc::IsKindOf(face->GetClassDesc(), QySgTransformNode::StaticClassDesc()));
+  EXPECT_TRUE(static_cast<SgNodeJovFaceAnimator*>(face.Get())->IsInert());
 }
 
 TEST_F(QyClassCatalogueTest, ManagerListHoldsTheManagersInOrderAndNoPrototype) {
@@ -915,7 +938,7 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   ASSERT_NE(QyParticleContainerBase::GetRegistry(), nullptr);
   EXPECT_EQ(QyParticleContainerBase::GetRegistry()->GetCount(), 10u);
   EXPECT_EQ(QyTextureManagerBase::GetSamplerStates()[3], 0x1C528u);
-  EXPECT_EQ(QyClassRegistry::GetCount(), 233u);
+  EXPECT_EQ(QyClassRegistry::GetCount(), 234u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/overlay/QyROSManager.h"
 #include "engine/shell/QyPhysicsPickView.h"
 
+static_assert(QY_MOUSE_MIDDLE == QY_SCENE_CURSOR_SELECT, "the listing selects with the middle button");
+
 QyScenePickView& QyScenePickView::Get() {
   static QyScenePickView view;
   return view;
@@ -20,7 +22,7 @@ bool QyScenePickView::GetCursor(float& y, std::uint32_t& state) {
   const auto* mouse = dynamic_cast<const QyMouse*>(input->GetMouseSlot(0));
   if (!mouse) return false;
   y = mouse->GetRawAxis(2);
-  state = 0;
+  state = mouse->GetButtons();
   return true;
 }
 

@@ -15,8 +15,8 @@ class QyScenePickView : public QySceneDebugView {
   static QyScenePickView& Get();
 
   bool GetPickRay(QyVector3& origin, QyVector3& direction) override;
-  /// The first mouse's y in virtual-screen units; its state word is 0 (the
-  /// mouse reports no selection flag). False without a mouse.
+  /// The first mouse's y in virtual-screen units and the buttons it holds
+  /// (the middle button is `QY_SCENE_CURSOR_SELECT`). False without a mouse.
   bool GetCursor(float& y, std::uint32_t& state) override;
   /// Through the overlay's 2D text; nothing without the overlay.
   void DrawText(float x, float y, std::uint32_t colour, const char* text) override;

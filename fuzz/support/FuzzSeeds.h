@@ -3,8 +3,11 @@
 // program writes (built with the test builders) and the helpers the targets
 // share.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,4 +51,14 @@ inline std::vector<std::uint8_t> FuzzJoin(const std::vector<std::string>& parts,
     all += parts[i];
   }
   return FuzzBytes(all);
+}
+
+/// A file of the run's own in /tmp whose name starts with `stem`, made on the
+/// first call, for targets whose reader takes a path (the input is written
+/// into it each time). The same path on every call with the same stem.
+inline std::string FuzzScratchPath(const std::string& stem) {
+  std::string name = "/tmp/" + stem + "-XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd >= 0) ::close(fd);
+  return name;
 }

@@ -1,5 +1,7 @@
 #include "game/app/ZORApplicationParts.h"
 
+#include "engine/core/QyApp.h"
+
 #include "game/app/ZORInputControllerPC.h"
 #include "game/app/ZORLoadingThread.h"
 #include "game/app/ZORSavedGamesFolder.h"
@@ -11,6 +13,7 @@
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "gui/Gui.h"
 #include "xq/lights/XQLightManagerForSets.h"
+#include "xq/platform/XQPlatform.h"
 
 std::unique_ptr<Gui::Gui> ZORApplicationParts::CreateGui() {
   return std::make_unique<Gui::Gui>();
@@ -51,7 +54,13 @@ std::unique_ptr<ZORFlashingIcon> ZORApplicationParts::CreateFlashingIcon(Gui::Gu
 
 std::unique_ptr<ZORInputControllerPC> ZORApplicationParts::CreateInputController(
     std::int32_t mouseControllerMode) {
-  return std::make_unique<ZORInputControllerPC>(mouseControllerMode);
+  // The keyboard reads the main window's keys; without a window (no engine
+  // running) the controller has no devices.
+  const QyApp* app = QyApp::Find();
+  const platform::Window* window = app ? app->GetWindow() : nullptr;
+  if (!window) return std::make_unique<ZORInputControllerPC>(mouseControllerMode);
+  return std::make_unique<ZORInputControllerPC>(mouseControllerMode, window,
+                                                XQPlatform::GetPlatform()->GetControllerManager());
 }
 
 void ZORApplicationParts::RefreshSavedGamesFolder() {

@@ -341,7 +341,8 @@ TEST_F(ZORApplicationTest, UpdateStopsWhenThePlatformHasNoFrame) {
   EXPECT_EQ(app.GetInputLockCountdown(), 0.0f);
   platform->framesWithheld = false;
   parts.inputController->SetLastKey(57);
-  parts.inputController->GetMouseController()->SetState(320, 240, -1, 0x5);
+  static_cast<RecordingMouseController*>(parts.inputController->GetMouseController())
+      ->ScriptDevice(320, 240, -1, 0x5);
   app.Update();
   EXPECT_EQ(parts.log.Matching("gui.OnKeyPress"), Strings{"gui.OnKeyPress 57"});
   const Gui::MouseState& mouse = app.GetGui()->GetMouseState();

@@ -28,6 +28,24 @@ void Send(const char* signalName, Message message) {
 
 }  // namespace
 
+void ZORMouseController::Update() {
+  m_wheel = 0;
+  UpdatePosition();
+}
+
+void ZORMouseController::Centre() {
+  m_x = m_screenWidth / 2;
+  m_y = m_screenHeight / 2;
+}
+
+void ZORMouseController::SetButtonStates(bool left, bool right) {
+  m_bPreviousLeft = m_bLeft;
+  m_bPreviousRight = m_bRight;
+  m_bLeft = left;
+  m_bRight = right;
+  m_buttons = (left ? 1u : 0u) | (right ? 2u : 0u);
+}
+
 bool ZORMouseController::IsActive() const {
   const ZORApplication* application = ZORApplication::Find();
   return m_bActive && (!application || application->GetInputLockCountdown() == 0.0f);

@@ -13,8 +13,8 @@ class ZORInteractMapBase;
 /// `UpdateCursor` turns it into the hover icon, the hover overlay and the
 /// image flag, which it sends to the GUI layer "Mouse" on the signals
 /// "ChangeHoverIcon", "ChangeHoverOverlay" and "ChangeImage" when they
-/// change. Reading the device comes with the input controller. Main thread
-/// only.
+/// change. Its PC form reads the device (`ZORMouseControllerPC`). Main
+/// thread only.
 class ZORMouseController {
  public:
   /// The cursor types the interaction code sets.
@@ -43,6 +43,25 @@ class ZORMouseController {
   /// out.
   bool IsActive() const;
   bool IsEnabled() const { return m_bActive; }
+  /// Each frame: the wheel movement is cleared, then the position, wheel
+  /// and buttons are read (`UpdatePosition`).
+  virtual void Update();
+  /// Makes the device again (the window's activation changed); nothing here.
+  virtual void RecreateDevice() {}
+  /// Whether the mouse has a wheel.
+  virtual bool HasWheel() const { return false; }
+  /// The position becomes the middle of the screen.
+  void Centre();
+  /// The screen's size in pixels.
+  void SetScreenSize(std::int32_t width, std::int32_t height) {
+    m_screenWidth = width;
+    m_screenHeight = height;
+  }
+  /// The left and right buttons now and at the update before.
+  bool IsLeftDown() const { return m_bLeft; }
+  bool IsRightDown() const { return m_bRight; }
+  bool WasLeftDown() const { return m_bPreviousLeft; }
+  bool WasRightDown() const { return m_bPreviousRight; }
   std::int32_t GetMode() const { return m_mode; }
 
   /// The pointer's position, the wheel and the three buttons (bits 0..2) of
@@ -81,13 +100,28 @@ class ZORMouseController {
   /// The name of the image the cursor shows (the hovered thing's).
   const char* GetCursorImageName() const { return m_cursorImageName.c_str(); }
 
- private:
-  std::int32_t m_mode;
-  bool m_bActive = true;
+ protected:
+  /// Reads the position, adds the wheel movement and takes the buttons;
+  /// nothing here.
+  virtual void UpdatePosition() {}
+  /// Takes the two buttons' states, keeping the previous ones, and shows
+  /// them in the button bits (0 left, 1 right).
+  void SetButtonStates(bool left, bool right);
+
   std::int32_t m_x = 0;
   std::int32_t m_y = 0;
   std::int32_t m_wheel = 0;
+
+ private:
+  std::int32_t m_mode;
+  bool m_bActive = true;
   std::uint32_t m_buttons = 0;
+  bool m_bLeft = false;
+  bool m_bRight = false;
+  bool m_bPreviousLeft = false;
+  bool m_bPreviousRight = false;
+  std::int32_t m_screenWidth = 0;
+  std::int32_t m_screenHeight = 0;
   std::int32_t m_cursorType = CURSOR_MENU;
   std::int32_t m_previousCursorType = CURSOR_MENU;
   Gui::GString<char> m_sentHoverIcon;

@@ -45,7 +45,7 @@ bool WriteDefaultFolderName(platform::SettingsStore& store) {
 bool GetSavedGamesFolder() {
   platform::Platform* current = platform::CurrentPlatformOrNull();
   if (!current) return g_gotSavesFolder;
-  const std::optional<std::string> documents = current->userDataFolder();
+  const std::optional<std::string> documents = current->documentsFolder();
   if (!documents) return g_gotSavesFolder;
   std::optional<std::string> name = ReadFolderName(current->settings());
   if (!name) {

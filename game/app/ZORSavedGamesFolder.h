@@ -8,8 +8,8 @@ inline constexpr const char* ZOR_DEFAULT_SAVED_GAMES_FOLDER = "Calvorn - Thessar
 
 /// Makes the saved-games folder ready; true when it can be used. The folder
 /// is the settings value "SavedGames" of the game's settings key, a folder
-/// name inside the user's documents folder (the data home: $XDG_DATA_HOME or
-/// ~/.local/share). A missing or empty name, one of more than 129
+/// name inside the user's documents folder ($XDG_DOCUMENTS_DIR, else
+/// ~/Documents). A missing or empty name, one of more than 129
 /// characters, or one that is not a plain folder name (it must not lead out
 /// of the documents folder) is replaced by the default name, which is
 /// stored. The folders are made when missing.

@@ -14,7 +14,7 @@ namespace {
 
 class ZORSavedGamesFolderTest : public ::testing::Test {
  protected:
-  ZORSavedGamesFolderTest() : current(platform) { platform.setUserDataFolder(documents.File("Documents")); }
+  ZORSavedGamesFolderTest() : current(platform) { platform.setDocumentsFolder(documents.File("Documents")); }
   ~ZORSavedGamesFolderTest() override { RefreshSavedGamesFolder(); }
 
   void StoreName(const std::u16string& name) {
@@ -81,14 +81,14 @@ TEST_F(ZORSavedGamesFolderTest, AStoredNameIsUsedWhenItIsAPlainFolderName) {
 }
 
 TEST_F(ZORSavedGamesFolderTest, WithoutADocumentsFolderNothingIsUsable) {
-  platform.setUserDataFolder(std::nullopt);
+  platform.setDocumentsFolder(std::nullopt);
   RefreshSavedGamesFolder();
   EXPECT_FALSE(GetSavedGamesFolder());
   EXPECT_EQ(GetSavedGamesFolderPath(), "");
   // A refresh forgets a folder found before.
-  platform.setUserDataFolder(documents.File("Documents"));
+  platform.setDocumentsFolder(documents.File("Documents"));
   ASSERT_TRUE(GetSavedGamesFolder());
-  platform.setUserDataFolder(std::nullopt);
+  platform.setDocumentsFolder(std::nullopt);
   RefreshSavedGamesFolder();
   EXPECT_FALSE(GetSavedGamesFolder());
 }

@@ -6,12 +6,23 @@
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Line.h"
 #include "engine/physics/QyCollObject_Mesh.h"
+#include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QyCollQuery.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/logic/ZORAnimCutsceneLoader.h"
+#include "xq/collision/XQCollisionLevel.h"
+#include "xq/collision/XQCollisionUnitMathematicalLine.h"
+#include "xq/collision/XQCollisionUnitMathematicalSphere.h"
+#include "xq/graphics/XQInstanceUserData.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/maths/XQSphere.h"
+#include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/objectmanager/XQModel.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/util/XQFatalError.h"
 
 namespace {
@@ -39,17 +50,31 @@ QyVector3 ToQy(const XQVector3& v) {
   return QyVector3(v.x, v.y, v.z);
 }
 
-// The world matrix of the node a hit mesh stands for: the hit's node, or
-// the body under test when the test named none; null when there is none.
-const QyMatrix44* HitWorld(const QyCollHit& hit) {
+// The node a hit mesh stands for: the hit's node, or the node of the body
+// under test when the test named none; null when there is none.
+const QyNodeBase* HitNode(const QyCollHit& hit) {
   const QyNodeBase* node = hit.m_ptrNode.Get();
   if (!node) {
     const QyPhysicsManager* physics = QyPhysicsManager::Find();
     const QySgRigidBodyNode* body = physics ? physics->GetCurrentBody() : nullptr;
     node = body ? body->GetAttachedNode() : nullptr;
   }
-  const auto* placed = dynamic_cast<const QySgNode*>(node);
-  return placed ? &placed->GetWorldMatrix() : nullptr;
+  return node;
+}
+
+// The placed object the framework's user record of the node names: the
+// graphic object of its logic object's positioned part, else the record's
+// own object; null without a record.
+XQObject* Collidee(const QyNodeBase* node) {
+  const auto* record = node ? dynamic_cast<const XQInstanceUserData*>(node->GetUserData()) : nullptr;
+  if (!record) return nullptr;
+  if (record->m_value) {
+    if (auto* positioned =
+            dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(record->m_value->GetTypedObject())) {
+      if (XQObject* graphic = positioned->GetGraphicObject()) return graphic;
+    }
+  }
+  return record->m_ownerObject;
 }
 
 }  // namespace
@@ -71,7 +96,9 @@ void ZORObjectManagerForSets::ColliCallback::OnHit(QyCollQuery* query, QyCollHit
   if (!hit) return;
   XQCollisionTriangle triangle;
   triangle.m_distance = hit->m_fDistance;
-  const QyMatrix44* world = HitWorld(*hit);
+  const QyNodeBase* node = HitNode(*hit);
+  const auto* placed = dynamic_cast<const QySgNode*>(node);
+  const QyMatrix44* world = placed ? &placed->GetWorldMatrix() : nullptr;
   auto placePoint = [&](const QyVector3& p) {
     return ToXQ(world ? QyVector3::TransformPoint(p, *world) : p);
   };
@@ -95,9 +122,7 @@ void ZORObjectManagerForSets::ColliCallback::OnHit(QyCollQuery* query, QyCollHit
     if (length > kShortestNormal) normal = QyVector3::Scale(1.0f / length, normal);
     triangle.m_normal = ToXQ(normal);
   }
-  // The collidee is the object named by the framework's user record of
-  // the hit node; a node without one gives none.
-  triangle.m_collideeObject = nullptr;
+  triangle.m_collideeObject = Collidee(node);
   triangle.m_userData.m_pointer = m_unit;
   m_answer = 0;
   if (!m_filter || m_filter(triangle.m_normal, triangle.m_userData.m_flags))
@@ -106,7 +131,7 @@ void ZORObjectManagerForSets::ColliCallback::OnHit(QyCollQuery* query, QyCollHit
 }
 
 bool ZORObjectManagerForSets::RefuseLevel(std::uint32_t levelSpecifier) {
-  if (levelSpecifier == kPolygonalLevel0) return false;
+  if (levelSpecifier == POLYGONAL_COLLISION_LEVEL(0)) return false;
   XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
                "collideeLevelSpecifier==POLYGONAL_COLLISION_LEVEL(0)");
   return true;
@@ -132,6 +157,47 @@ bool ZORObjectManagerForSets::LineHitsAnything(const XQVector3& from, const XQVe
   if (RefuseLevel(levelSpecifier)) return false;
   QyCollObject_Line line(ToQy(from), ToQy(to));
   return RunQuery(&line, nullptr, callback, report, nullptr) > 0;
+}
+
+void ZORObjectManagerForSets::QueryLine(const XQVector3& from, const XQVector3& to,
+                                        std::uint32_t levelSpecifier, XQCollisionReport* report,
+                                        ZORTriangleFilter filter) {
+  if (RefuseLevel(levelSpecifier)) return;
+  QyCollObject_Line line(ToQy(from), ToQy(to));
+  RunQuery(&line, nullptr, &XQCollisionLevel::ReportTriangle, report, filter);
+}
+
+void ZORObjectManagerForSets::QuerySphere(const XQSphere& sphere, std::uint32_t levelSpecifier,
+                                          XQCollisionReport* report, ZORTriangleFilter filter) {
+  if (RefuseLevel(levelSpecifier)) return;
+  QyCollObject_Sphere shape(sphere.m_radius, ToQy(sphere.m_centre));
+  RunQuery(&shape, nullptr, &XQCollisionLevel::ReportTriangle, report, filter);
+}
+
+void ZORObjectManagerForSets::QueryObjectLevel(XQObject* object, std::uint32_t levelIndex,
+                                               std::uint32_t levelSpecifier, XQCollisionReport* report,
+                                               ZORTriangleFilter filter) {
+  if (RefuseLevel(levelSpecifier) || !object) return;
+  // A level past the model's array is empty: it is not grown to reach it.
+  XQCollisionModel* collisionModel = object->GetCollisionModel();
+  const XQCollisionLevel* level = collisionModel && levelIndex < collisionModel->GetNumLevels()
+                                      ? collisionModel->GetLevel(levelIndex)
+                                      : nullptr;
+  if (!level) return;
+  for (std::uint32_t i = 0; i < level->GetNumUnits(); ++i) {
+    XQCollisionUnit* unit = level->GetUnit(i);
+    if (const auto* sphere = dynamic_cast<const XQCollisionUnitMathematicalSphere*>(unit)) {
+      QyCollObject_Sphere shape(sphere->m_worldRadius, ToQy(sphere->m_worldCentre));
+      RunQuery(&shape, unit, &XQCollisionLevel::ReportTriangle, report, filter);
+    } else if (const auto* line = dynamic_cast<const XQCollisionUnitMathematicalLine*>(unit)) {
+      QyCollObject_Line shape(ToQy(line->m_worldPoints[0]), ToQy(line->m_worldPoints[1]));
+      RunQuery(&shape, unit, &XQCollisionLevel::ReportTriangle, report, filter);
+    } else {
+      const char* name = object->GetModel() ? object->GetModel()->GetName() : nullptr;
+      XQFatalError(__FILE__, __LINE__, "object \"%s\" has invalid type of collision unit", name ? name : "");
+      return;
+    }
+  }
 }
 
 ZORObjectManagerForSets::ZORObjectManagerForSets() : m_birdManager(std::make_unique<ZORBirdManager>()) {}

@@ -12,6 +12,8 @@
 #include "xq/objectmanager/XQObjectManagerForSets.h"
 
 class QyCollObject_Base;
+class XQObject;
+class XQSphere;
 class ZORBirdManager;
 
 /// A triangle filter of the collision queries: whether a triangle hit, by
@@ -46,9 +48,6 @@ class ZORObjectManagerForSets : public XQObjectManagerForSets {
   static std::string WalkPathFile(const std::string& setPath);
   static std::string FlightPathFile(const std::string& setPath);
 
-  /// The collision level specifier of the polygonal level 0, the only one
-  /// the queries take.
-  static constexpr std::uint32_t kPolygonalLevel0 = 0x80000000u;
   /// The body group bits a query's bodies must all hold.
   static constexpr std::uint32_t kQueryGroupMask = 0xA0000u;
   /// The collision meshes' per-triangle table of surface flags.
@@ -60,6 +59,21 @@ class ZORObjectManagerForSets : public XQObjectManagerForSets {
   /// specifier other than the polygonal level 0 is fatal.
   virtual bool LineHitsAnything(const XQVector3& from, const XQVector3& to, std::uint32_t levelSpecifier,
                                 XQCollisionReportCallback callback, XQCollisionReport* report);
+  /// Queries each unit of the object's collision model at the mathematical
+  /// level `levelIndex`, in unit order, against the set's collision meshes:
+  /// a sphere unit as a sphere of its world centre and radius, a line unit
+  /// as a line between its world end points, each as the querying unit
+  /// with the framework's default report callback. Another unit type is
+  /// fatal "object \"%s\" has invalid type of collision unit" (the model's
+  /// name); an object without a collision model or level queries nothing.
+  virtual void QueryObjectLevel(XQObject* object, std::uint32_t levelIndex, std::uint32_t levelSpecifier,
+                                XQCollisionReport* report, ZORTriangleFilter filter);
+  /// A sphere and a line against the set's collision meshes, reported with
+  /// the framework's default report callback through the filter.
+  virtual void QuerySphere(const XQSphere& sphere, std::uint32_t levelSpecifier, XQCollisionReport* report,
+                           ZORTriangleFilter filter);
+  virtual void QueryLine(const XQVector3& from, const XQVector3& to, std::uint32_t levelSpecifier,
+                         XQCollisionReport* report, ZORTriangleFilter filter);
 
   /// The engine query every collision query of the game runs: `shape`
   /// against the rigid bodies holding every bit of `kQueryGroupMask`, each
@@ -76,7 +90,11 @@ class ZORObjectManagerForSets : public XQObjectManagerForSets {
   /// a triangle (distance, the triangle's index, its surface flags from the
   /// mesh's table 9001 or 0, the contact point, corners and normal in world
   /// space through the hit node, the normal normalised when longer than
-  /// 1e-7, the querying unit) and, when the filter keeps it, answers whether
+  /// 1e-7, the querying unit, and the collidee: the placed object named by
+  /// the framework's user record of the hit node, that is the graphic
+  /// object of its logic object's positioned part when it has one, else the
+  /// record's own object, none without a record) and, when the filter keeps
+  /// it, answers whether
   /// the callback returned non-zero, which stops the query; a triangle the
   /// filter drops answers 0. A filter without a report is fatal
   /// "!!m_report" (the filter stands in front of a report).

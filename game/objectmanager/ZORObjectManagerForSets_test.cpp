@@ -19,7 +19,20 @@
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetLoadingPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/collision/XQCollisionLevelMathematical.h"
+#include "xq/collision/XQCollisionLevelPolygonal.h"
+#include "xq/collision/XQCollisionUnitMathematicalLine.h"
+#include "xq/collision/XQCollisionUnitMathematicalSphere.h"
+#include "xq/collision/XQCollisionUnitPolygonalQyDynamic.h"
+#include "xq/graphics/XQInstanceUserData.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQProcess.h"
+#include "xq/maths/XQSphere.h"
+#include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObject.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
 
 namespace {
 
@@ -143,7 +156,7 @@ class ZORObjectManagerForSetsQueryTest : public ::testing::Test {
 TEST_F(ZORObjectManagerForSetsQueryTest, ALineReportsWorldTrianglesAndAnswersTheCallbacksLastWord) {
   const XQVector3 above(0.25f, 5.0f, 0.6f);
   const XQVector3 below(0.25f, -5.0f, 0.6f);
-  constexpr auto kLevel = ZORObjectManagerForSets::kPolygonalLevel0;
+  constexpr auto kLevel = POLYGONAL_COLLISION_LEVEL(0);
   EXPECT_FALSE(objects.LineHitsAnything(above, below, kLevel, &Record, &report));
   ASSERT_EQ(report.GetNumItems(), 1u);
   const XQCollisionTriangle& hit = *report.GetTriangle(0);
@@ -202,6 +215,137 @@ TEST_F(ZORObjectManagerForSetsQueryTest, MisuseIsFatal) {
               objects.LineHitsAnything(XQVector3(0, 5, 0), XQVector3(0, -5, 0), 1u, nullptr, nullptr);
             }),
             "Assert failure: (collideeLevelSpecifier==POLYGONAL_COLLISION_LEVEL(0))");
+}
+
+// A logic object given a positioned part with its graphic object.
+class PositionedLogic : public XQLogicObject {
+ public:
+  PositionedLogic(XQProcess* process, const char* name) : XQLogicObject(process, name) {
+    m_positioned = new XQLogicForChaptersForSetsObjectWithPosition(this);
+    SetTypedObject(m_positioned);
+    m_positioned->CreateGraphicObject();
+  }
+  XQObject* Graphic() const { return m_positioned->GetGraphicObject(); }
+
+ private:
+  XQLogicForChaptersForSetsObjectWithPosition* m_positioned;
+};
+
+TEST_F(ZORObjectManagerForSetsQueryTest, TheCollideeIsNamedByTheHitNodesUserRecord) {
+  const XQVector3 above(0.25f, 5.0f, 0.6f);
+  const XQVector3 below(0.25f, -5.0f, 0.6f);
+  XQObject owner;
+  XQProcess process;
+  PositionedLogic logic(&process, "door");
+  XQLogicObject plain(&process, "clock");
+  const struct {
+    XQLogicObject* logicObject;
+    XQObject* ownerObject;
+    XQObject* collidee;
+  } cases[] = {
+      {nullptr, &owner, &owner},
+      {&logic, &owner, logic.Graphic()},
+      {&plain, &owner, &owner},  // a logic object without a positioned part
+  };
+  for (const auto& c : cases) {
+    auto* record = new XQInstanceUserData;
+    record->m_value = c.logicObject;
+    record->m_ownerObject = c.ownerObject;
+    node->SetUserData(record);
+    report.Clear();
+    objects.QueryLine(above, below, POLYGONAL_COLLISION_LEVEL(0), &report, nullptr);
+    ASSERT_EQ(report.GetNumItems(), 1u);
+    EXPECT_EQ(report.GetTriangle(0)->m_collideeObject, c.collidee);
+    node->SetUserData(nullptr);
+    record->Discard();
+  }
+}
+
+TEST_F(ZORObjectManagerForSetsQueryTest, LinesAndSpheresGoToTheReportThroughTheFilter) {
+  objects.QueryLine(XQVector3(0.25f, 5.0f, 0.6f), XQVector3(0.25f, -5.0f, 0.6f), POLYGONAL_COLLISION_LEVEL(0),
+                    &report, nullptr);
+  EXPECT_EQ(report.GetNumItems(), 1u);
+  XQSphere sphere;
+  sphere.m_centre = XQVector3(0.25f, 2.05f, 0.6f);
+  sphere.m_radius = 0.1f;
+  objects.QuerySphere(sphere, POLYGONAL_COLLISION_LEVEL(0), &report, nullptr);
+  ASSERT_EQ(report.GetNumItems(), 2u);
+  EXPECT_FLOAT_EQ(report.GetTriangle(1)->m_point.y, 2.0f);
+  // A filter keeps or drops the triangle by its flags.
+  static std::int32_t kept;
+  kept = report.GetTriangle(0)->m_userData.m_flags;
+  auto same = [](const XQVector3&, std::int32_t flags) { return flags == kept; };
+  auto other = [](const XQVector3&, std::int32_t flags) { return flags != kept; };
+  report.Clear();
+  const XQVector3 above(0.25f, 5.0f, 0.6f);
+  const XQVector3 below(0.25f, -5.0f, 0.6f);
+  objects.QueryLine(above, below, POLYGONAL_COLLISION_LEVEL(0), &report, other);
+  EXPECT_EQ(report.GetNumItems(), 0u);
+  objects.QueryLine(above, below, POLYGONAL_COLLISION_LEVEL(0), &report, same);
+  EXPECT_EQ(report.GetNumItems(), 1u);
+}
+
+class NamedModel : public XQModel {
+ public:
+  QyNodePtr GetEntity() override { return {}; }
+  QyNodePtr GetSecondNode() override { return {}; }
+  void SetLocalTransform(const XQMatrix4&, int) override {}
+};
+
+TEST_F(ZORObjectManagerForSetsQueryTest, AnObjectLevelQueriesItsUnitsInOrderAndRefusesOtherKinds) {
+  XQObject object;
+  XQCollisionModel collision;
+  auto* level = new XQCollisionLevelMathematical;
+  auto* sphere = new XQCollisionUnitMathematicalSphere;
+  sphere->m_worldCentre = XQVector3(0.25f, 2.05f, 0.6f);
+  sphere->m_worldRadius = 0.1f;
+  auto* line = new XQCollisionUnitMathematicalLine;
+  line->m_worldPoints[0] = XQVector3(0.25f, 5.0f, 0.6f);
+  line->m_worldPoints[1] = XQVector3(0.25f, -5.0f, 0.6f);
+  level->AddUnit(sphere);
+  level->AddUnit(line);
+  collision.SetLevel(level, 1);
+  object.SetCollisionModel(&collision);
+
+  objects.QueryObjectLevel(&object, 1, POLYGONAL_COLLISION_LEVEL(0), &report, nullptr);
+  ASSERT_EQ(report.GetNumItems(), 2u);
+  EXPECT_EQ(report.GetTriangle(0)->m_userData.m_pointer, sphere);
+  EXPECT_EQ(report.GetTriangle(1)->m_userData.m_pointer, line);
+  // A level the model lacks, and an object without a collision model, query nothing.
+  objects.QueryObjectLevel(&object, 5, POLYGONAL_COLLISION_LEVEL(0), &report, nullptr);
+  XQObject bare;
+  objects.QueryObjectLevel(&bare, 0, POLYGONAL_COLLISION_LEVEL(0), &report, nullptr);
+  EXPECT_EQ(report.GetNumItems(), 2u);
+
+  // A polygonal unit is no collider.
+  auto* wrong = new XQCollisionLevelPolygonal;
+  wrong->AddUnit(new XQCollisionUnitPolygonalQyDynamic);
+  collision.SetLevel(wrong, 2);
+  NamedModel model;
+  model.SetName("crate");
+  object.SetModel(&model);
+  EXPECT_EQ(QyFatalTextOf([&] {
+              objects.QueryObjectLevel(&object, 2, POLYGONAL_COLLISION_LEVEL(0), &report, nullptr);
+            }),
+            "object \"crate\" has invalid type of collision unit");
+  object.RemoveCollisionModel();
+  object.RemoveModel();
+}
+
+TEST_F(ZORObjectManagerForSetsQueryTest, EveryQueryTakesOnlyPolygonalLevel0) {
+  XQObject object;
+  XQSphere sphere;
+  const char* const expected = "Assert failure: (collideeLevelSpecifier==POLYGONAL_COLLISION_LEVEL(0))";
+  for (const std::uint32_t level : {0u, 1u, POLYGONAL_COLLISION_LEVEL(1)}) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(QyFatalTextOf([&] {
+                objects.QueryLine(XQVector3(0, 0, 0), XQVector3(0, 0, 0), level, &report, nullptr);
+              }),
+              expected);
+    EXPECT_EQ(QyFatalTextOf([&] { objects.QuerySphere(sphere, level, &report, nullptr); }), expected);
+    EXPECT_EQ(QyFatalTextOf([&] { objects.QueryObjectLevel(&object, 0, level, &report, nullptr); }),
+              expected);
+  }
 }
 
 TEST(ZORObjectManagerForSetsColliCallbackTest, NormalsLongerThanTheLimitAreNormalised) {

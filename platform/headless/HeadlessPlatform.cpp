@@ -72,9 +72,9 @@ Clipboard& HeadlessPlatform::clipboard() {
 DesktopFiles& HeadlessPlatform::desktopFiles() {
   return backend_->desktopFiles;
 }
-std::optional<std::string> HeadlessPlatform::userDataFolder() {
-  if (!userDataFolder_ || !MakeDirectories(*userDataFolder_)) return std::nullopt;
-  return userDataFolder_;
+std::optional<std::string> HeadlessPlatform::documentsFolder() {
+  if (!documentsFolder_ || !MakeDirectories(*documentsFolder_)) return std::nullopt;
+  return documentsFolder_;
 }
 SettingsStore& HeadlessPlatform::settings() {
   return backend_->settings;

@@ -74,8 +74,8 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   ScriptedKeys* scriptedKeys() override { return this; }
   /// The folder a test gives (made when missing); none until then, so
   /// nothing is written into the user's own folders.
-  std::optional<std::string> userDataFolder() override;
-  void setUserDataFolder(std::optional<std::string> folder) { userDataFolder_ = std::move(folder); }
+  std::optional<std::string> documentsFolder() override;
+  void setDocumentsFolder(std::optional<std::string> folder) { documentsFolder_ = std::move(folder); }
 
   /// The scripted keyboard, mouse and game controllers.
   HeadlessInputDevices& scriptedInput();
@@ -150,7 +150,7 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
 
  private:
   std::unique_ptr<HeadlessBackend> backend_;
-  std::optional<std::string> userDataFolder_;
+  std::optional<std::string> documentsFolder_;
 };
 
 }  // namespace platform

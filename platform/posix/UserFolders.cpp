@@ -46,24 +46,24 @@ bool MakeDirectories(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<std::string> UserDataFolder(const char* dataHomeEnvironment, const char* homeEnvironment) {
+std::optional<std::string> DocumentsFolder(const char* documentsEnvironment, const char* homeEnvironment) {
   std::string folder;
-  if (IsAbsolute(dataHomeEnvironment)) {
-    folder = dataHomeEnvironment;
+  if (IsAbsolute(documentsEnvironment)) {
+    folder = documentsEnvironment;
   } else {
     const std::optional<std::string> home = HomeFolder(homeEnvironment);
     if (!home) return std::nullopt;
     folder = *home;
     DropTrailingSlashes(folder);
-    folder += "/.local/share";
+    folder += "/Documents";
   }
   DropTrailingSlashes(folder);
   if (!MakeDirectories(folder)) return std::nullopt;
   return folder;
 }
 
-std::optional<std::string> UserDataFolder() {
-  return UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+std::optional<std::string> DocumentsFolder() {
+  return DocumentsFolder(std::getenv("XDG_DOCUMENTS_DIR"), std::getenv("HOME"));
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The user's own folders: home and the data home, made on demand.
+// The user's own folders: home and the documents folder, made on demand.
 
 #include <optional>
 #include <string>
@@ -15,12 +15,12 @@ std::optional<std::string> HomeFolder(const char* homeEnvironment);
 /// when the whole path exists afterwards as folders.
 bool MakeDirectories(const std::string& path);
 
-/// The folder where the user's documents and saved data live: the data home
-/// of the XDG base directories, `dataHomeEnvironment` ($XDG_DATA_HOME) when
-/// it is an absolute path, else ~/.local/share, made when missing. No
-/// trailing '/'. Nothing without a home or when it cannot be made.
-std::optional<std::string> UserDataFolder(const char* dataHomeEnvironment, const char* homeEnvironment);
+/// The user's documents folder (where saved games live):
+/// `documentsEnvironment` ($XDG_DOCUMENTS_DIR) when it is an absolute path,
+/// else ~/Documents, made when missing. No trailing '/'. Nothing without a
+/// home or when it cannot be made.
+std::optional<std::string> DocumentsFolder(const char* documentsEnvironment, const char* homeEnvironment);
 /// The same from the process environment.
-std::optional<std::string> UserDataFolder();
+std::optional<std::string> DocumentsFolder();
 
 }  // namespace platform

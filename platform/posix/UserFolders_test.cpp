@@ -14,23 +14,24 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-TEST(UserFoldersTest, TheDataHomeComesFromTheEnvironmentOrTheHomeAndIsMade) {
+TEST(UserFoldersTest, TheDocumentsFolderComesFromTheEnvironmentOrTheHomeAndIsMade) {
   TempDirectory dir;
   struct Case {
     const char* name;
-    std::string dataHome;  // empty: unset
+    std::string documents;  // empty: unset
     std::string home;
     std::string expected;
   } cases[] = {
-      {"absolute data home", dir.File("data/deep"), dir.File("home"), dir.File("data/deep")},
+      {"absolute documents folder", dir.File("data/deep"), dir.File("home"), dir.File("data/deep")},
       {"trailing slashes go", dir.File("slashed") + "//", dir.File("home"), dir.File("slashed")},
-      {"a relative data home is not used", "relative/data", dir.File("home"), dir.File("home/.local/share")},
-      {"unset data home", "", dir.File("home2") + "/", dir.File("home2/.local/share")},
+      {"a relative documents folder is not used", "relative/data", dir.File("home"),
+       dir.File("home/Documents")},
+      {"unset documents folder", "", dir.File("home2") + "/", dir.File("home2/Documents")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::optional<std::string> folder =
-        platform::UserDataFolder(c.dataHome.empty() ? nullptr : c.dataHome.c_str(), c.home.c_str());
+        platform::DocumentsFolder(c.documents.empty() ? nullptr : c.documents.c_str(), c.home.c_str());
     ASSERT_TRUE(folder);
     EXPECT_EQ(*folder, c.expected);
     EXPECT_TRUE(IsFolder(c.expected));
@@ -40,8 +41,8 @@ TEST(UserFoldersTest, TheDataHomeComesFromTheEnvironmentOrTheHomeAndIsMade) {
 TEST(UserFoldersTest, AFileInTheWayGivesNoFolder) {
   TempDirectory dir;
   std::ofstream(dir.File("blocked")) << "x";
-  EXPECT_FALSE(platform::UserDataFolder(dir.File("blocked/data").c_str(), dir.File("home").c_str()));
-  EXPECT_FALSE(platform::UserDataFolder(dir.File("blocked").c_str(), dir.File("home").c_str()));
+  EXPECT_FALSE(platform::DocumentsFolder(dir.File("blocked/data").c_str(), dir.File("home").c_str()));
+  EXPECT_FALSE(platform::DocumentsFolder(dir.File("blocked").c_str(), dir.File("home").c_str()));
   EXPECT_FALSE(platform::MakeDirectories(dir.File("blocked")));
   EXPECT_TRUE(platform::MakeDirectories(dir.File("a/b/c")));
   EXPECT_TRUE(platform::MakeDirectories(dir.File("a/b/c")));  // already there

@@ -2,6 +2,7 @@
 // The game application's parts for tests: each records what is asked of it
 // in one shared log, and the logic serves its text files from memory.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -191,9 +192,22 @@ class RecordingMouseController : public ZORMouseController {
  public:
   RecordingMouseController(std::int32_t mode, ApplicationLog* log) : ZORMouseController(mode), m_log(log) {}
   void UpdateCursor(const ZORInteractMapBase* hovered) override;
+  /// What the mouse reports from the next update on.
+  void ScriptDevice(std::int32_t x, std::int32_t y, std::int32_t wheel, std::uint32_t buttons) {
+    m_scripted = {x, y, wheel, static_cast<std::int32_t>(buttons)};
+    m_bScripted = true;
+  }
+
+ protected:
+  void UpdatePosition() override {
+    if (m_bScripted)
+      SetState(m_scripted[0], m_scripted[1], m_scripted[2], static_cast<std::uint32_t>(m_scripted[3]));
+  }
 
  private:
   ApplicationLog* m_log;
+  std::array<std::int32_t, 4> m_scripted{};
+  bool m_bScripted = false;
 };
 
 class RecordingInputController : public ZORInputControllerPC {

@@ -9,7 +9,10 @@
 #include "engine/scene/QySgEntityNode.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/graphics/XQFrame.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/maths/XQSphere.h"
+#include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/util/XQSaveItemsT.h"
 
@@ -48,38 +51,118 @@ XQSaveItems& XQObject::GetSaveItems() {
   return items;
 }
 
+namespace {
+// The model's flag of an object that collides, and the flags removing the
+// collision model clears.
+constexpr std::uint32_t kCollisionFlag = 0x20000;
+constexpr std::uint32_t kCollisionFlags = 0xe0000;
+}  // namespace
+
+void XQObject::AttachModel(XQModel* model) {
+  m_model = model;
+  if (m_model) m_model->SetOwnerObject(this);
+}
+
 int XQObject::RemoveModel() {
+  if (m_model) m_model->SetOwnerObject(nullptr);
   m_model = nullptr;
   return 0;
 }
 
+void XQObject::SetCollisionModel(XQCollisionModel* model) {
+  m_collisionModel = model;
+  if (m_collisionModel) m_collisionModel->SetOwner(this);
+  ResendCollisionFlag();
+}
+
+void XQObject::RemoveCollisionModel() {
+  m_collisionModel = nullptr;
+  if (m_model) m_model->SetFlags(kCollisionFlags, false);
+}
+
+void XQObject::EnableCollisions() {
+  m_collisionModelEnabled = 1;
+  ResendCollisionFlag();
+}
+
+void XQObject::DisableCollisions() {
+  m_collisionModelEnabled = 0;
+  if (m_model) m_model->SetFlags(kCollisionFlag, false);
+}
+
+void XQObject::ResendCollisionFlag() {
+  if (m_model) m_model->SetFlags(kCollisionFlag, m_collisionModel && m_collisionModelEnabled);
+}
+
+void XQObject::Update(float /*dt*/) {
+  if (m_pAttachedToModel && m_attachedToBone != -1) {
+    XQObject* carrier = m_pAttachedToModel->GetGraphicsObject();
+    if (XQModel* model = carrier ? carrier->GetModel() : nullptr) {
+      XQMatrix4 bone = XQMatrix4::GetIdentity();
+      model->GetBoneTransform(m_attachedToBone, bone);
+      SetLocalTransform(bone, 1);
+    }
+  }
+  if (m_frame && m_frame->GetParent()) m_frame->GetParent()->Refresh();
+  if (m_model) m_model->Update();
+  if (m_collisionModel) m_collisionModel->Update();
+  if (m_secondModel) m_secondModel->Update();
+}
+
 void XQObject::Render(XQRenderer* renderer) {
-  if (m_renderingEnabled && m_model) m_model->Render(renderer);
+  if (!m_renderingEnabled || !m_model) return;
+  if (m_model->IsTransformPending()) SetLocalTransform(GetLocalTransform(), 0);
+  m_model->Render(renderer);
+}
+
+void XQObject::UpdateModels() {
+  if (m_model) m_model->Refresh();
+  if (m_secondModel) m_secondModel->Refresh();
+}
+
+bool XQObject::GetBoundingSphere(XQSphere& out) {
+  if (!m_model) return false;
+  m_model->GetBoundingSphere(out);
+  return true;
 }
 
 void XQObject::SetModelVisible(bool visible) {
   if (m_model) m_model->SetVisible(visible);
 }
 
+bool XQObject::SetSubObjectVisibility(const char* name, bool visible) {
+  return m_model && m_model->SetSubObjectVisibility(name, visible);
+}
+
 void XQObject::Deactivate() {
   if (m_skeletalAnimationController) m_skeletalAnimationController->RemoveAllEntries();
   if (m_dmorphAnimationController) m_dmorphAnimationController->RemoveAllEntries();
+  ResendCollisionFlag();
   DetachFromModel();
+  UpdateModels();
 }
 
 void XQObject::AttachToModel(XQLogicForChaptersForSetsObject* logicObject, int bone) {
+  if (m_model) m_model->SetFlags(kCollisionFlag, false);
   m_pAttachedToModel = logicObject;
   m_attachedToBone = bone;
 }
 
 void XQObject::DetachFromModel() {
+  ResendCollisionFlag();
   m_attachedToBone = -1;
   m_pAttachedToModel = nullptr;
 }
 
 void XQObject::SetLocalTransform(const XQMatrix4& transform, int flag) {
   m_localTransform = transform;
-  if (m_model) m_model->SetLocalTransform(transform, flag);
+  if (!m_model) return;
+  XQMatrix4 placed = transform;
+  placed.rightw = 0.0f;
+  placed.upw = 0.0f;
+  placed.atw = 0.0f;
+  placed.posw = 1.0f;
+  m_model->SetLocalTransform(placed, flag);
 }
 
 // --- The model's engine pose -------------------------------------------------------------------

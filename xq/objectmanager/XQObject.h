@@ -15,6 +15,7 @@ class XQObjectManager;
 class XQRenderer;
 class XQSaveGameChunkHeader;
 class XQSaveItems;
+class XQSphere;
 struct XQSaveItemsReadContext;
 struct XQSaveItemsWriteContext;
 
@@ -26,8 +27,10 @@ enum XQOBJECT_RENDERING_MODE : std::int32_t {
 /// Anything the framework positions, animates and draws in a set; the graphic
 /// half of a positioned logic object. Saved games refer to one by a save code
 /// (`XQEncodeSavePointer`). Owns its animation controllers; its models and
-/// collision model are given to it and not owned. So far what saved games
-/// keep and what the logic asks of it exist.
+/// collision model are given to it and not owned. The model carries the
+/// object's collision flag (mask 0x20000): set exactly while the object has
+/// a collision model with collisions enabled, and not while it hangs from
+/// a bone.
 class XQObject {
  public:
   XQObject() = default;
@@ -44,7 +47,8 @@ class XQObject {
 
   /// The object's local transform.
   virtual const XQMatrix4& GetLocalTransform() const { return m_localTransform; }
-  /// Sets the local transform and places the model by it with `flag`.
+  /// Sets the local transform and places the model by a copy of it whose
+  /// fourth column is (0, 0, 0, 1), with `flag`.
   virtual void SetLocalTransform(const XQMatrix4& transform, int flag);
 
   /// "Animator(Hack)": writes the model's engine pose into a chunk
@@ -59,9 +63,10 @@ class XQObject {
   /// Shows the model (here: `AttachModel`; the runtime objects make their
   /// controllers for it).
   virtual void SetModel(XQModel* model) { AttachModel(model); }
-  /// Stores the model.
-  void AttachModel(XQModel* model) { m_model = model; }
-  /// Forgets the model (not deleted); 0.
+  /// Stores the model and makes this object its owner.
+  void AttachModel(XQModel* model);
+  /// The model forgets its owner and the object forgets the model (not
+  /// deleted); 0.
   virtual int RemoveModel();
 
   /// A further model that gets the same pose; not owned.
@@ -69,12 +74,19 @@ class XQObject {
   virtual void SetSecondModel(XQModel* model) { m_secondModel = model; }
   virtual void ClearSecondModel() { m_secondModel = nullptr; }
 
-  /// The collision model; not owned.
+  /// The collision model; not owned. Setting it makes this object its owner
+  /// (its levels follow the object's frame) and sends the collision flag;
+  /// removing it clears the mask 0xe0000 on the model.
   XQCollisionModel* GetCollisionModel() const { return m_collisionModel; }
-  virtual void SetCollisionModel(XQCollisionModel* model) { m_collisionModel = model; }
-  virtual void RemoveCollisionModel() { m_collisionModel = nullptr; }
-  void EnableCollisions() { m_collisionModelEnabled = 1; }
-  void DisableCollisions() { m_collisionModelEnabled = 0; }
+  virtual void SetCollisionModel(XQCollisionModel* model);
+  virtual void RemoveCollisionModel();
+  bool IsCollisionModelEnabled() const { return m_collisionModelEnabled != 0; }
+  /// Enabling sends the collision flag (0 without a collision model);
+  /// disabling sends 0.
+  void EnableCollisions();
+  void DisableCollisions();
+  /// Sends the collision flag to the model; nothing without a model.
+  void ResendCollisionFlag();
 
   /// The frame that places the object (not owned here; null when the
   /// object has none).
@@ -85,21 +97,32 @@ class XQObject {
   void SetObjectManager(XQObjectManager* manager) { m_objectManager = manager; }
   void ClearObjectManager() { m_objectManager = nullptr; }
 
-  /// One logic sub-step of the object; the model's pose and the collision
-  /// model follow with the models over engine entities.
-  virtual void Update(float dt) { static_cast<void>(dt); }
-  /// Draws the object's model when rendering is enabled; then a hook after
-  /// it (the object manager skips the hook for types 4 to 6).
+  /// One logic sub-step: an object hanging from a bone takes the bone's
+  /// transform (flag 1); the frame's parent is refreshed; the model, the
+  /// collision model and the second model are brought up to date.
+  virtual void Update(float dt);
+  /// Draws the object's model when rendering is enabled (placing it again
+  /// first when it asks for it); then a hook after it (the object manager
+  /// skips the hook for types 4 to 6).
   virtual void Render(XQRenderer* renderer);
   virtual void PostRender(XQRenderer* renderer) { static_cast<void>(renderer); }
+  /// Refreshes the model and the second model.
+  virtual void UpdateModels();
+  /// The model's bounding sphere; false without a model.
+  virtual bool GetBoundingSphere(XQSphere& out);
 
   /// Shows or hides the model; nothing without one.
   void SetModelVisible(bool visible);
+  /// Shows or hides the model's sub-object of that name; false without a
+  /// model.
+  bool SetSubObjectVisibility(const char* name, bool visible);
 
-  /// Stops every animation of both controllers and detaches the object from
-  /// any bone.
+  /// Stops every animation of both controllers, sends the collision flag
+  /// again, detaches the object from any bone and refreshes the models.
   virtual void Deactivate();
-  /// Hangs the object from a bone of a logic object's model, and back.
+  /// Hangs the object from a bone of a logic object's model (clearing the
+  /// collision flag), and back (sending it again); the object stays where
+  /// the bone last placed it.
   void AttachToModel(XQLogicForChaptersForSetsObject* logicObject, int bone);
   void DetachFromModel();
 

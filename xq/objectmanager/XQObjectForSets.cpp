@@ -1,6 +1,7 @@
 #include "xq/objectmanager/XQObjectForSets.h"
 
 #include "xq/animation/XQAnimationControllerDMorph.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQRouter.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveItemsT.h"
@@ -26,8 +27,34 @@ void XQObjectForSets::SetPositionOverride(const XQVector3& position) {
   m_positionOverride = position;
 }
 
-void XQObjectForSets::GetPosition(XQVector3& out) const {
-  out = m_positionOverrideSet ? m_positionOverride : GetLocalTransform().pos;
+void XQObjectForSets::GetPosition(XQVector3& out) {
+  if (m_positionOverrideSet) {
+    out = m_positionOverride;
+  } else if (m_model) {
+    m_model->GetPosition(out);
+  } else {
+    out = GetLocalTransform().pos;
+  }
+}
+
+void XQObjectForSets::SetSkeletalStateToAnimationEnd(const char* /*name*/) {}
+
+void XQObjectForSets::SetDMorphStateToAnimationEnd(const char* /*name*/) {
+  if (!m_dmorphAnimationController) {
+    if (m_model) {
+      const char* modelName = m_model->GetName();
+      XQFatalError(__FILE__, __LINE__,
+                   "XQObjectForSets::SetDMorphStateToAnimationEnd('%s') - object has no dmorph animation "
+                   "controller (dff has not been exported with blend shapes).",
+                   modelName ? modelName : "");
+    } else {
+      XQFatalError(__FILE__, __LINE__,
+                   "XQObjectForSets::SetDMorphStateToAnimationEnd() - object has no dmorph animation "
+                   "controller (no model has been set on this object so it's not live).");
+    }
+    return;
+  }
+  m_dmorphAnimationController->RemoveAllEntries();
 }
 
 void XQObjectForSets::SetNextBlendTime(float /*seconds*/) {}

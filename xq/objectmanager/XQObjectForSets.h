@@ -25,8 +25,13 @@ class XQObjectForSets : public XQObject {
   /// The position `GetPosition` answers from now on.
   void SetPositionOverride(const XQVector3& position);
   bool HasPositionOverride() const { return m_positionOverrideSet != 0; }
-  /// The override when set, else the translation of the local transform.
-  void GetPosition(XQVector3& out) const;
+  /// The override when set; else the model's position; else the
+  /// translation of the local transform.
+  void GetPosition(XQVector3& out);
+
+  /// The bone (id 6000) the runtime objects refer their moves to when their
+  /// model has it, else -1.
+  std::int32_t GetReferenceBoneId() const { return m_referenceBoneId; }
 
   /// The blend time of the next skeletal animation; nothing at this level.
   virtual void SetNextBlendTime(float seconds);
@@ -38,6 +43,18 @@ class XQObjectForSets : public XQObject {
   /// Whether the skeletal animation has finished within `dt` (`overrun`: how
   /// far past its end); 1 at this level.
   virtual bool UpdateSkeletalAnimationFinished(float dt, float& overrun);
+  /// Sets the skeletal pose to the end of the named animation; nothing at
+  /// this level.
+  virtual void SetSkeletalStateToAnimationEnd(const char* name);
+  /// Sets the facial pose to the end of the named animation. Without a
+  /// morph controller fatal
+  /// "XQObjectForSets::SetDMorphStateToAnimationEnd('%s') - object has no
+  /// dmorph animation controller (dff has not been exported with blend
+  /// shapes)." (the model's name), or without a model
+  /// "XQObjectForSets::SetDMorphStateToAnimationEnd() - object has no dmorph
+  /// animation controller (no model has been set on this object so it's not
+  /// live)."; the controller's entries are dropped.
+  void SetDMorphStateToAnimationEnd(const char* name);
   /// Plays a facial (morph-target) animation file; nothing without a morph
   /// controller.
   virtual void PlayDMorphAnimation(const char* file, bool looped, float startTime);
@@ -47,6 +64,9 @@ class XQObjectForSets : public XQObject {
   virtual bool UpdateDMorphAnimationFinished(float dt, float& overrun);
 
   XQRouter* m_router = nullptr;
+
+ protected:
+  std::int32_t m_referenceBoneId = -1;
 
  private:
   std::int32_t m_positionOverrideSet = 0;

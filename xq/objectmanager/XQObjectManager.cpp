@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xq/graphics/XQRenderer.h"
 #include "xq/lights/XQLightManagerForSets.h"
 #include "xq/objectmanager/XQObject.h"
 #include "xq/util/XQFatalError.h"
@@ -79,14 +80,11 @@ void XQObjectManager::RenderPriorityRange(XQRenderer* renderer, int minPriority,
       continue;
     if (object->m_renderingMode != m_currentRenderingMode) {
       m_currentRenderingMode = object->m_renderingMode;
-      if (m_currentRenderingMode == 1) {
-        SendRenderState(renderer, 10, 2);
-        SendRenderState(renderer, 11, 2);
-        SendRenderState(renderer, 8, 0);
-      } else {
-        SendRenderState(renderer, 10, 5);
-        SendRenderState(renderer, 11, 6);
-        SendRenderState(renderer, 8, 1);
+      const bool modeOne = m_currentRenderingMode == 1;
+      if (renderer) {
+        renderer->SetRenderState(10, modeOne ? 2 : 5);
+        renderer->SetRenderState(11, modeOne ? 2 : 6);
+        renderer->SetRenderState(8, modeOne ? 0 : 1);
       }
     }
     object->Render(renderer);

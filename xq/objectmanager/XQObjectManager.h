@@ -46,7 +46,8 @@ class XQObjectManager {
   /// Draws the objects whose priority lies in [minPriority, maxPriority],
   /// lowest priority first. Before the first object of another rendering
   /// mode the mode's render states are sent: mode 1 (10, 2), (11, 2), (8, 0);
-  /// any other (10, 5), (11, 6), (8, 1). Objects of types 4, 5 and 6 get
+  /// any other (10, 5), (11, 6), (8, 1) (`XQRenderer::SetRenderState`; a
+  /// null renderer gets none). Objects of types 4, 5 and 6 get
   /// `Render` only, every other one `Render` and `PostRender`.
   virtual void Render(XQRenderer* renderer, int minPriority, int maxPriority) {
     RenderPriorityRange(renderer, minPriority, maxPriority);
@@ -66,15 +67,6 @@ class XQObjectManager {
 
   /// The slots (null for an empty one), in order.
   const std::vector<XQObject*>& GetObjects() const { return m_objects; }
-
- protected:
-  /// Sends one render state to the renderer. The renderer over the engine
-  /// ignores these states, so nothing is sent here.
-  virtual void SendRenderState(XQRenderer* renderer, std::uint32_t state, std::uint32_t value) {
-    static_cast<void>(renderer);
-    static_cast<void>(state);
-    static_cast<void>(value);
-  }
 
  private:
   std::vector<XQObject*> m_objects;

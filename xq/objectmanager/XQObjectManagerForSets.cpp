@@ -168,6 +168,7 @@ void XQObjectManagerForSets::LoadSet(const char* setName, const char* path) {
     m_sectors[i].SetCollisionModel(newCollisionModel);
   }
 
+  if (XQLightManagerForSets* lights = GetLightManager()) lights->SetSetData(&m_setImage);
   m_currentCameraVolume = 0;
   if (XQCameraManagerForSets* cameras = XQApplicationForChaptersForSets::FindCameraManager()) {
     cameras->SetNormalMode(0.0f);
@@ -180,6 +181,7 @@ void XQObjectManagerForSets::DeleteSet() {
   m_setImage.Unload();
   UnloadCameraTrack();
   m_currentCameraVolume = -1;
+  if (XQLightManagerForSets* lights = GetLightManager()) lights->SetSetData(nullptr);
 }
 
 void XQObjectManagerForSets::Update(float dt, const XQVector3& position) {

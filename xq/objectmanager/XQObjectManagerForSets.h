@@ -27,7 +27,8 @@ class XQObjectManagerForSets : public XQObjectManager {
   /// and the camera-track file beside it (the same path with ".tra"; a
   /// missing one leaves the set without transitions), builds the sectors
   /// with their models, takes the first camera volume as current and asks
-  /// the camera manager for normal mode at once. Every refusal is one fatal
+  /// the camera manager for normal mode at once; the light manager gets the
+  /// set's data. Every refusal is one fatal
   /// error "LoadSet("%s","%s"): ..." and leaves no set loaded:
   /// "file "%s" not found", "failed to open "%s".", "failed to read from
   /// "%s".", ""%s" is invalid version." (not 4), ""%s" is malformed
@@ -38,8 +39,8 @@ class XQObjectManagerForSets : public XQObjectManager {
   /// sectors.". It does not unload the set it held: `DeleteSet` first.
   virtual void LoadSet(const char* setName, const char* path);
   /// Forgets the set: the sectors with their models, both images, the
-  /// transition table and the current camera volume. The override is the
-  /// logic's to clear.
+  /// transition table and the current camera volume; the light manager gets
+  /// no set data. The override is the logic's to clear.
   virtual void DeleteSet();
 
   /// The bytes of a set's data as read, not yet checked or used (a set whose

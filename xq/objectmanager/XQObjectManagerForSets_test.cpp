@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetLoadingPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/lights/XQLightManagerForSets.h"
 
 namespace {
 
@@ -130,9 +132,11 @@ TEST(XQObjectManagerForSetsTest, LoadSetBuildsSectorsAndFollowsTheCameraVolume) 
   platform.files["sets/two.tra"] = SetImageBuilder::CameraTrack(2, {-1, 0.5f, 1.5f, -1});
   {
     XQObjectManagerForSets objects;
+    objects.SetLightManager(std::make_unique<XQLightManagerForSets>());
     EXPECT_FALSE(objects.IsSetReady());
     objects.LoadSet("two", "sets/two.set");
     ASSERT_TRUE(objects.IsSetReady());
+    EXPECT_EQ(objects.GetLightManager()->GetSetData(), &objects.GetSetImage());
     EXPECT_EQ(platform.log, (std::vector<std::string>{"model a.qvp SECTOR_a", "collision a.col SECTOR_a",
                                                       "model b.qvp SECTOR_b", "collision b.col SECTOR_b"}));
     ASSERT_EQ(objects.GetNumSectors(), 2u);
@@ -174,6 +178,7 @@ TEST(XQObjectManagerForSetsTest, LoadSetBuildsSectorsAndFollowsTheCameraVolume) 
     EXPECT_FALSE(objects.IsSetReady());
     EXPECT_FALSE(objects.HasCameraTrack());
     EXPECT_EQ(objects.GetCurrentCameraIndex(), -1);
+    EXPECT_EQ(objects.GetLightManager()->GetSetData(), nullptr);
 
     // Without a camera-track file the set loads without transitions.
     platform.files.erase("sets/two.tra");

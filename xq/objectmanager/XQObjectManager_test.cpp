@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/graphics/XQRendererQy.h"
 #include "xq/lights/XQLightManagerForSets.h"
 #include "xq/objectmanager/XQObject.h"
 
@@ -29,13 +30,13 @@ class LoggingObject : public XQObject {
   std::string m_name;
 };
 
-class LoggingManager : public XQObjectManager {
+// Logs the render states it is sent.
+class StateLoggingRenderer : public XQRendererQy {
  public:
-  explicit LoggingManager(std::vector<std::string>& log) : m_log(log) {}
-
- protected:
-  void SendRenderState(XQRenderer*, std::uint32_t state, std::uint32_t value) override {
+  explicit StateLoggingRenderer(std::vector<std::string>& log) : m_log(log) {}
+  void SetRenderState(std::int32_t state, std::int32_t value) override {
     m_log.push_back("state " + std::to_string(state) + "=" + std::to_string(value));
+    XQRendererQy::SetRenderState(state, value);
   }
 
  private:
@@ -92,28 +93,34 @@ namespace {
 
 TEST(XQObjectManagerTest, RenderDrawsTheRangeLowestFirstWithEachModesStates) {
   std::vector<std::string> log;
-  LoggingManager manager(log);
+  XQObjectManager manager;
+  StateLoggingRenderer renderer(log);
   LoggingObject a(log, "a", 0, 30, 1);
   LoggingObject b(log, "b", 5, 20, 1);  // types 4 to 6 get no PostRender
   LoggingObject c(log, "c", 2, 10, 0);
   LoggingObject d(log, "d", 0, 0, 0);  // below the range
   LoggingObject e(log, "e", 6, 10, 0);
   for (XQObject* o : std::initializer_list<XQObject*>{&a, &b, &c, &d, &e}) manager.AddObject(o);
-  manager.Render(nullptr, 5, 30);
+  manager.Render(&renderer, 5, 30);
   EXPECT_EQ(log, (std::vector<std::string>{"render e", "render c", "post c", "state 10=2", "state 11=2",
                                            "state 8=0", "render b", "render a", "post a"}));
   EXPECT_EQ(manager.GetCurrentRenderingMode(), 1);
 
   // Back from mode 1 to another mode sends that mode's states.
   log.clear();
-  manager.Render(nullptr, -100, 100);
+  manager.Render(&renderer, -100, 100);
   EXPECT_EQ(log,
             (std::vector<std::string>{"render d", "post d", "render e", "render c", "post c", "state 10=2",
                                       "state 11=2", "state 8=0", "render b", "render a", "post a"}));
   a.m_renderingMode = static_cast<XQOBJECT_RENDERING_MODE>(3);
   log.clear();
-  manager.Render(nullptr, 25, 100);
+  manager.Render(&renderer, 25, 100);
   EXPECT_EQ(log, (std::vector<std::string>{"state 10=5", "state 11=6", "state 8=1", "render a", "post a"}));
+  EXPECT_EQ(renderer.GetRenderState(11), 6);
+  // Without a renderer the objects are still drawn.
+  log.clear();
+  manager.Render(nullptr, 25, 100);
+  EXPECT_EQ(log, (std::vector<std::string>{"render a", "post a"}));
 
   // Update reaches every object in array order.
   log.clear();

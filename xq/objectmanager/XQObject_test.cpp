@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QySgAnimatorNode.h"
@@ -10,8 +14,15 @@
 #include "tests/support/FakeLogic.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SavedRecords.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/animation/XQAnimationControllerEntry.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQProcess.h"
+#include "xq/maths/XQSphere.h"
+#include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/objectmanager/XQRouter.h"
 #include "xq/util/XQSaveGame.h"
@@ -179,6 +190,197 @@ TEST_F(XQObjectSaveTest, ModelPoseRoundTripAndShortChunks) {
   EXPECT_EQ(Load(shortImage, shortPose.GetSaveItems(), &shortPose, "OBJECT__", 2), XQSaveItems::kLoadFailed);
   QyWindowManagerBase::SetSeparateDraw(0);
   QyWindowManagerBase::SetBufferIndices(0, 0);
+}
+
+// A model that logs the flags it is sent ("flags MASK=VALUE", hex) and its
+// placements ("place X FLAG"), has bones whose transforms are placed at
+// (index, 0, 0) and answers bone 6000 as given.
+class FlagModel : public XQModel {
+ public:
+  FlagModel(std::vector<std::string>& log, bool hasBone6000) : m_log(log), m_hasBone6000(hasBone6000) {}
+  QyNodePtr GetEntity() override { return {}; }
+  QyNodePtr GetSecondNode() override { return {}; }
+  void SetFlags(std::uint32_t mask, bool on) override {
+    char text[48];
+    std::snprintf(text, sizeof text, "flags %x=%d", mask, on ? 1 : 0);
+    m_log.push_back(text);
+  }
+  void SetLocalTransform(const XQMatrix4& transform, int flag) override {
+    m_log.push_back("place " + std::to_string(static_cast<int>(transform.pos.x)) + " " +
+                    std::to_string(flag));
+    m_lastPlaced = transform;
+  }
+  void GetBoneTransform(std::int32_t index, XQMatrix4& out) override {
+    out = XQMatrix4::GetIdentity();
+    out.pos = XQVector3(static_cast<float>(index), 0.0f, 0.0f);
+  }
+  std::int32_t FindBone(std::int32_t boneId) override { return boneId == 6000 && m_hasBone6000 ? 3 : -1; }
+  void SetOwnerObject(XQObject* object) override { m_owner = object; }
+  void GetPosition(XQVector3& out) override { out = XQVector3(7.0f, 8.0f, 9.0f); }
+
+  XQObject* m_owner = nullptr;
+  XQMatrix4 m_lastPlaced;
+
+ private:
+  std::vector<std::string>& m_log;
+  bool m_hasBone6000;
+};
+
+// A sets-level logic object whose graphic object is given.
+class CarrierLogic : public XQLogicForChaptersForSetsObject {
+ public:
+  CarrierLogic(XQProcess* process, XQObject* graphic)
+      : XQLogicForChaptersForSetsObject(process, "carrier"), m_graphic(graphic) {}
+  XQObject* GetGraphicsObject() override { return m_graphic; }
+
+ private:
+  XQObject* m_graphic;
+};
+
+TEST(XQObjectTest, AnObjectWithoutAModelDrawsAndReportsNothing) {
+  XQObjectForSets object;
+  XQMatrix4 at = XQMatrix4::GetIdentity();
+  at.pos = XQVector3(1.0f, 2.0f, 3.0f);
+  object.SetLocalTransform(at, 0);
+  object.EnableCollisions();
+  object.Render(nullptr);
+  XQSphere sphere;
+  EXPECT_FALSE(object.GetBoundingSphere(sphere));
+  EXPECT_FALSE(object.SetSubObjectVisibility("lid", false));
+  XQVector3 position;
+  object.GetPosition(position);
+  EXPECT_EQ(position, XQVector3(1.0f, 2.0f, 3.0f));
+  object.SetPositionOverride(XQVector3(4.0f, 5.0f, 6.0f));
+  object.GetPosition(position);
+  EXPECT_EQ(position, XQVector3(4.0f, 5.0f, 6.0f));
+
+  // With a model the model's position comes before the transform's.
+  std::vector<std::string> log;
+  FlagModel model(log, false);
+  XQObjectForSets placed;
+  placed.SetModel(&model);
+  EXPECT_EQ(model.m_owner, &placed);
+  placed.GetPosition(position);
+  EXPECT_EQ(position, XQVector3(7.0f, 8.0f, 9.0f));
+  placed.RemoveModel();
+  EXPECT_EQ(model.m_owner, nullptr);
+}
+
+TEST(XQObjectTest, TheCollisionFlagFollowsTheCollisionModelAndTheBone) {
+  std::vector<std::string> log;
+  FlagModel model(log, false);
+  XQObject object;
+  object.SetModel(&model);
+  XQCollisionModel collision;
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    std::vector<std::string> sent;
+  } steps[] = {
+      {"enable without collision model", [&] { object.EnableCollisions(); }, {"flags 20000=0"}},
+      {"set collision model", [&] { object.SetCollisionModel(&collision); }, {"flags 20000=1"}},
+      {"disable", [&] { object.DisableCollisions(); }, {"flags 20000=0"}},
+      {"resend while disabled", [&] { object.ResendCollisionFlag(); }, {"flags 20000=0"}},
+      {"enable", [&] { object.EnableCollisions(); }, {"flags 20000=1"}},
+      {"attach to a bone", [&] { object.AttachToModel(nullptr, 2); }, {"flags 20000=0"}},
+      {"detach", [&] { object.DetachFromModel(); }, {"flags 20000=1"}},
+      {"remove collision model", [&] { object.RemoveCollisionModel(); }, {"flags e0000=0"}},
+      {"deactivate", [&] { object.Deactivate(); }, {"flags 20000=0", "flags 20000=0"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    log.clear();
+    s.step();
+    EXPECT_EQ(log, s.sent);
+  }
+  EXPECT_EQ(collision.GetOwner(), &object);
+  EXPECT_TRUE(object.IsCollisionModelEnabled());
+}
+
+TEST(XQObjectTest, AnObjectOnABoneFollowsItUntilDetached) {
+  std::vector<std::string> log;
+  FlagModel carrierModel(log, false);
+  XQObject carrier;
+  carrier.SetModel(&carrierModel);
+  XQProcess process;
+  CarrierLogic logic(&process, &carrier);
+  FlagModel model(log, false);
+  XQObject object;
+  object.SetModel(&model);
+
+  object.AttachToModel(&logic, 4);
+  log.clear();
+  object.Update(0.1f);
+  EXPECT_EQ(object.GetLocalTransform().pos, XQVector3(4.0f, 0.0f, 0.0f));
+  EXPECT_EQ(log, (std::vector<std::string>{"place 4 1"}));
+
+  object.DetachFromModel();
+  EXPECT_EQ(object.m_attachedToBone, -1);
+  EXPECT_EQ(object.m_pAttachedToModel, nullptr);
+  log.clear();
+  object.Update(0.1f);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(object.GetLocalTransform().pos, XQVector3(4.0f, 0.0f, 0.0f));
+
+  // The model is placed with the fourth column forced to (0, 0, 0, 1).
+  XQMatrix4 odd = XQMatrix4::GetIdentity();
+  odd.rightw = 5.0f;
+  odd.posw = 2.0f;
+  object.SetLocalTransform(odd, 0);
+  EXPECT_EQ(model.m_lastPlaced.rightw, 0.0f);
+  EXPECT_EQ(model.m_lastPlaced.posw, 1.0f);
+  EXPECT_EQ(object.GetLocalTransform().rightw, 5.0f);
+}
+
+TEST(XQObjectTest, TheReferenceBoneIs6000WhenTheModelHasIt) {
+  std::vector<std::string> log;
+  FlagModel with(log, true);
+  FlagModel without(log, false);
+  XQObjectForSetsRW object;
+  EXPECT_EQ(object.GetReferenceBoneId(), -1);
+  object.SetModel(&with);
+  EXPECT_EQ(object.GetReferenceBoneId(), 6000);
+  object.SetModel(&without);
+  EXPECT_EQ(object.GetReferenceBoneId(), -1);
+  object.RemoveModel();
+}
+
+TEST(XQObjectTest, AnimationsWithoutTheirControllerAreFatal) {
+  ScopedThrowingFatalReporter reporter;
+  std::vector<std::string> log;
+  FlagModel model(log, false);
+  model.SetName("crate");
+  XQObjectForSetsRW bare;
+  XQObjectForSetsRW modelled;
+  modelled.SetModel(&model);
+  const std::string rw = "XQObjectForSetsRW::";
+  const std::string noModel =
+      " - object has no skeletal animation controller (no model has been set on this "
+      "object so it's not live).";
+  const std::string noHierarchy =
+      " - object has no skeletal animation controller (dff has not been exported with a hierarchy).";
+  const struct {
+    std::function<void()> call;
+    std::string message;
+  } cases[] = {
+      {[&] { bare.SetSkeletalStateToAnimationEnd("open"); },
+       rw + "SetSkeletalStateToAnimationEnd()" + noModel},
+      {[&] { modelled.SetSkeletalStateToAnimationEnd("open"); },
+       rw + "SetSkeletalStateToAnimationEnd('crate')" + noHierarchy},
+      {[&] { bare.PlaySkeletalAnimation("open", false, 0.0f, nullptr, 0); },
+       rw + "PlaySkeletalAnimation()" + noModel},
+      {[&] { modelled.PlaySkeletalAnimation("open", false, 0.0f, nullptr, 0); },
+       rw + "PlaySkeletalAnimation('crate')" + noHierarchy},
+      {[&] { bare.SetDMorphStateToAnimationEnd("smile"); },
+       "XQObjectForSets::SetDMorphStateToAnimationEnd() - object has no dmorph animation controller (no "
+       "model "
+       "has been set on this object so it's not live)."},
+      {[&] { modelled.SetDMorphStateToAnimationEnd("smile"); },
+       "XQObjectForSets::SetDMorphStateToAnimationEnd('crate') - object has no dmorph animation controller "
+       "(dff has not been exported with blend shapes)."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QyFatalTextOf(c.call), c.message);
+  modelled.RemoveModel();
 }
 
 }  // namespace

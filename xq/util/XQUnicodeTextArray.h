@@ -43,6 +43,9 @@ class XQUnicodeTextArray {
   /// request, the same entry on every later one. Callers ask `Find` first.
   const char16_t* GetMissingText(std::int32_t number);
 
+  /// The number of texts the file held.
+  std::size_t GetCount() const { return m_texts.size(); }
+
  private:
   std::map<std::int32_t, std::u16string> m_texts;
   std::map<std::int32_t, std::u16string> m_missingTexts;

@@ -1,0 +1,55 @@
+// Saved-game thumbnails: the input is the thumbnail block of a slot file
+// (58 header bytes and the pixels), stored behind an empty header with its
+// byte count, and read into a picture as the load screen shows it.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/support/FuzzSeeds.h"
+#include "game/app/JOVSaveAlphaMask.h"
+#include "game/app/JOVSaveThumbnail.h"
+#include "game/app/ZORSaveGame.h"
+#include "tests/support/SaveSlotFileBuilder.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::uint8_t> thumbnail(data, data + size);
+  if (const auto headers = JOVSaveThumbnail::ReadHeaders(thumbnail, size)) {
+    Check(std::uint64_t{headers->width} * headers->height * 3 + 58 == size);
+  }
+  static const std::string path = FuzzScratchPath("game_save_thumbnail_fuzz");
+  Check(WriteFileBytes(path, SaveSlotFileBuilder().Thumbnail(thumbnail).Build()));
+  ZORSaveThumbnailPicture picture;
+  if (ReadSaveThumbnailPicture(path, JOVSaveAlphaMask(), picture)) {
+    Check(picture.width > 0 && picture.height > 0);
+    Check(picture.pixels.size() * 3 + 58 == size);
+  }
+  return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  SaveThumbnailBytes small;
+  small.width = 3;
+  small.height = 2;
+  SaveThumbnailBytes wide;
+  wide.width = 17;
+  wide.height = 1;
+  SaveThumbnailBytes wrongBits = small;
+  wrongBits.bitsPerPixel = 32;
+  return {
+      {"small", small.Build()},
+      {"wide", wide.Build()},
+      {"empty", SaveThumbnailBytes{}.Build()},
+      {"wrong_bits", wrongBits.Build()},
+  };
+}

@@ -1,0 +1,52 @@
+#include "game/app/ZORInputPolicy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ZORInputPolicyTest, EachEventSetsItsFlagUntilTheNextFrame) {
+  using Call = void (Gui::InputPolicy::*)();
+  const struct {
+    Call call;
+    ZORInputPolicy::Event event;
+  } cases[] = {
+      {&Gui::InputPolicy::OnLeftPressed, ZORInputPolicy::LEFT_PRESSED},
+      {&Gui::InputPolicy::OnMiddlePressed, ZORInputPolicy::MIDDLE_PRESSED},
+      {&Gui::InputPolicy::OnRightPressed, ZORInputPolicy::RIGHT_PRESSED},
+      {&Gui::InputPolicy::OnLeftHeld, ZORInputPolicy::LEFT_HELD},
+      {&Gui::InputPolicy::OnMiddleHeld, ZORInputPolicy::MIDDLE_HELD},
+      {&Gui::InputPolicy::OnRightHeld, ZORInputPolicy::RIGHT_HELD},
+      {&Gui::InputPolicy::OnLeftReleased, ZORInputPolicy::LEFT_RELEASED},
+      {&Gui::InputPolicy::OnMiddleReleased, ZORInputPolicy::MIDDLE_RELEASED},
+      {&Gui::InputPolicy::OnRightReleased, ZORInputPolicy::RIGHT_RELEASED},
+  };
+  for (const auto& c : cases) {
+    ZORInputPolicy policy;
+    Gui::InputPolicy& chain = policy;  // the GUI calls it as one of its policies
+    chain.BeginFrame();
+    (chain.*c.call)();
+    chain.OnWheel(3);
+    for (std::uint32_t e = 0; e < ZORInputPolicy::NUM_EVENTS; ++e) {
+      EXPECT_EQ(policy.Has(static_cast<ZORInputPolicy::Event>(e)), e == c.event) << c.event << " " << e;
+    }
+    EXPECT_TRUE(chain.IsHandled());
+    chain.BeginFrame();
+    EXPECT_FALSE(policy.Has(c.event));
+  }
+}
+
+TEST(ZORInputPolicyTest, BeginFrameLetsThePlayerInputThroughAgain) {
+  ZORInputPolicy policy;
+  EXPECT_TRUE(policy.IsPlayerInputEnabled());
+  policy.SetPlayerInputEnabled(false);
+  policy.OnLeftPressed();
+  EXPECT_FALSE(policy.IsPlayerInputEnabled());
+  policy.BeginFrame();
+  EXPECT_TRUE(policy.IsPlayerInputEnabled());
+  EXPECT_FALSE(policy.Has(ZORInputPolicy::LEFT_PRESSED));
+  // A GUI policy of its own handles nothing.
+  Gui::InputPolicy plain;
+  EXPECT_FALSE(plain.IsHandled());
+}
+
+}  // namespace
