@@ -34,6 +34,7 @@ constexpr int kObjects = 1000;
 class BenchAnimation : public XQAnimation {
  public:
   BenchAnimation() : XQAnimation("walk") {}
+  float GetDuration() override { return 1.0f; }
   XQAnimationInstance* CreateInstance(XQModel*) override { return nullptr; }
 };
 
@@ -47,6 +48,7 @@ class BenchAnimations : public XQAnimationManager {
 class BenchPlatform : public XQPlatform {
  public:
   BenchPlatform() { m_animationManager = std::make_unique<BenchAnimations>(); }
+  float GetTime() override { return 0.0f; }
   XQFile* CreateFile() override { return nullptr; }
   XQCommandPipe* CreateCommandPipe() override { return nullptr; }
   void Sleep(std::uint32_t) override {}

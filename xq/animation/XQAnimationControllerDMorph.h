@@ -3,8 +3,12 @@
 
 #include "xq/animation/XQAnimationController.h"
 
-/// Plays morph-target animations; saves through the controller's list.
+/// The base of the game's facial (dmorph) controller, which puts its
+/// instances' weights on the model; here `Apply` changes nothing (0).
+/// Saves through the controller's list.
 class XQAnimationControllerDMorph : public XQAnimationController {
  public:
   using XQAnimationController::XQAnimationController;
+
+  int Apply(XQModel* /*model*/) override { return 0; }
 };

@@ -7,6 +7,14 @@
 
 XQAnimationControllerEntry::~XQAnimationControllerEntry() {
   delete m_instance;
+  XQAnimation::Release(m_heldAnimation);
+}
+
+void XQAnimationControllerEntry::HoldAnimation() {
+  if (m_heldAnimation == m_animation) return;
+  if (m_animation) m_animation->Hold();
+  XQAnimation::Release(m_heldAnimation);
+  m_heldAnimation = m_animation;
 }
 
 XQSaveItems& XQAnimationControllerEntry::GetSaveItems() {
@@ -51,7 +59,7 @@ bool XQAnimationControllerEntry::LoadInstance(const XQSaveItemsReadContext& cont
     SetInstance(nullptr);
     return false;
   }
-  m_instance->OnLoaded();
+  m_instance->ResyncAfterLoad();
   return true;
 }
 

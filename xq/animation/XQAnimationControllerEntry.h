@@ -13,11 +13,13 @@ struct XQSaveItemsWriteContext;
 
 /// An entry of an animation controller: one animation with its start delay,
 /// looping flag and handle, the model it plays on, and the running instance
-/// it owns. Saved in a chunk "ACE_____" of its own.
+/// it owns. Saved in a chunk "ACE_____" of its own. Once added to a
+/// controller (or restored) it holds its animation (`XQAnimation::Hold`), so
+/// that the manager's release of the animation waits for the entry.
 class XQAnimationControllerEntry {
  public:
   explicit XQAnimationControllerEntry(XQModel* model) : m_model(model) {}
-  /// Deletes the instance.
+  /// Deletes the instance and lets the animation go.
   virtual ~XQAnimationControllerEntry();
   XQAnimationControllerEntry(const XQAnimationControllerEntry&) = delete;
   XQAnimationControllerEntry& operator=(const XQAnimationControllerEntry&) = delete;
@@ -45,6 +47,8 @@ class XQAnimationControllerEntry {
   /// Gives the entry an instance (owned); the previous one is deleted.
   void SetInstance(XQAnimationInstance* instance);
   XQModel* GetModel() const { return m_model; }
+  /// Holds `m_animation` (and lets a different one held before go).
+  void HoldAnimation();
 
   XQAnimation* m_animation = nullptr;
   float m_startTimeDelay = 0.0f;
@@ -54,4 +58,5 @@ class XQAnimationControllerEntry {
  private:
   XQAnimationInstance* m_instance = nullptr;
   XQModel* m_model;
+  XQAnimation* m_heldAnimation = nullptr;
 };

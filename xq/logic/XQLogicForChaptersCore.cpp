@@ -585,14 +585,14 @@ void XQLogicForChaptersCore::UpdateAnimationCache() {
     for (XQAnimationList::Entry* entry = list.GetFirst(); entry; entry = entry->next) {
       for (const char* extension : kAnimationExtensions) {
         const std::string name = XQJoinStrings(entry->fileName, extension);
-        const std::int32_t action = CacheAction(manager->GetCachedFlags(name.c_str()), entry->flags);
+        const std::int32_t action = CacheAction(manager->GetAnimationFlags(name.c_str()), entry->flags);
         if (action == 2 || action == 3) manager->RemoveAnimation(name.c_str());
       }
     }
     for (XQAnimationList::Entry* entry = list.GetFirst(); entry; entry = entry->next) {
       for (const char* extension : kAnimationExtensions) {
         const std::string name = XQJoinStrings(entry->fileName, extension);
-        const std::int32_t action = CacheAction(manager->GetCachedFlags(name.c_str()), entry->flags);
+        const std::int32_t action = CacheAction(manager->GetAnimationFlags(name.c_str()), entry->flags);
         if (action == 0 || !file) continue;
         file->SetPathAndName(name.c_str());
         if (!file->Open(1)) continue;

@@ -122,8 +122,8 @@ TEST_F(XQLogicForChaptersCoreAnimationTest, FlagsOfSeveralObjectsMerge) {
     Animations().m_cacheChanges.clear();
     SetDefinitions({{"x", {"walk"}, {c.first}, {0}}, {"y", {"walk"}, {c.second}, {0}}});
     core.UpdateAnimationCache();
-    EXPECT_EQ(Animations().GetCachedFlags("walk.QPC"), c.wanted) << c.first << " + " << c.second;
-    EXPECT_EQ(Animations().GetCachedFlags("walk.JOVLIP"), c.wanted) << c.first << " + " << c.second;
+    EXPECT_EQ(Animations().GetAnimationFlags("walk.QPC"), c.wanted) << c.first << " + " << c.second;
+    EXPECT_EQ(Animations().GetAnimationFlags("walk.JOVLIP"), c.wanted) << c.first << " + " << c.second;
   }
 }
 

@@ -293,7 +293,7 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, AnimationsNeedALiveOb
 
   w.platform.openable = {"walk_a.QPC"};
   Call(12, 0x3020, {Str("door"), Str("walk"), Int(2)});
-  EXPECT_EQ(w.platform.GetAnimationManager()->GetCachedFlags("walk_a.QPC"), 2);
+  EXPECT_EQ(w.platform.GetAnimationManager()->GetAnimationFlags("walk_a.QPC"), 2);
 }
 
 TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, VisibilityAndPriorityGoToVariablesAndGraphics) {

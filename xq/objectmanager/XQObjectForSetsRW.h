@@ -44,6 +44,11 @@ class XQObjectForSetsRW : public XQObjectForSets {
   /// "m_skeletalAnimationController".
   bool UpdateSkeletalAnimationFinished(float dt, float& overrun) override;
 
+  /// The object's skeletal animation controller, or null.
+  XQAnimationControllerSkeleton* GetSkeletalAnimationController() const {
+    return m_skeletalAnimationController;
+  }
+
   XQObjectAnimator* m_objectAnimator = nullptr;
 
  private:

@@ -45,6 +45,9 @@ class XQFile {
   /// Position at or beyond the size.
   virtual bool IsAtEnd() { return GetPos() >= GetSize(); }
 
+  /// The full path the name resolves to (the path `Open` uses).
+  const char* GetResolvedPath() { return ResolvePath(); }
+
   /// Stores a copy of `path`, less one trailing '\' or '/', as the default
   /// prefix. It is "." (the working folder) until first set.
   static void SetDefaultPathPrefix(const char* path);
