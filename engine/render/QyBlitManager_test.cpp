@@ -233,6 +233,8 @@ TEST_F(QyBlitManagerTest, DrawWithMaterialClearsItsTargetToOpaqueBlackWhenAsked)
 }
 
 TEST_F(QyBlitManagerTest, ClearDepthStencilLeavesTheColourAlone) {
+  // Start from the usual colour mask, whatever the managers' start-up left.
+  QyResTexture::SetColourWriteMask(7);
   device.ClearCalls();
   blits.ClearDepthStencil();
   const std::vector<std::string> expected = {"SetRenderState(168,0)", "Clear(6,0,1,0)",
