@@ -17,11 +17,7 @@
 #include "engine/render/QyWindowManager.h"
 #include "platform/gl/GlGpuDevice.h"
 #include "platform/headless/HeadlessGpuDevice.h"
-#include "platform/sdl/SdlPlatform.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GlTestDevice.h"
 
 namespace {
 
@@ -268,28 +264,14 @@ TEST_F(QyBlitManagerTest, GrabScreenCopiesTheBackBufferOrTheWindowsOwnTarget) {
 class QyBlitManagerGlTest : public ::testing::Test, public QyBlitManagerFixture {
  protected:
   void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();  // the GL driver keeps allocations of its own
-#endif
-    sdl = platform::SdlPlatform::Create();
-    gl = sdl ? dynamic_cast<platform::GlGpuDevice*>(&sdl->gpu()) : nullptr;
-    platform::GpuPresentParameters parameters;
-    parameters.backBufferWidth = 16;
-    parameters.backBufferHeight = 16;
-    if (!gl || gl->Create(platform::GpuVertexProcessing::Hardware, parameters) != platform::GpuResult::Ok) {
-      gl = nullptr;
-      GTEST_SKIP() << "no OpenGL 3.3 context here (set SDL_VIDEODRIVER=offscreen)";
-    }
+    gl = glDevice.Open(16, 16);
+    if (!gl) GTEST_SKIP() << GlTestDevice::kSkipReason;
     Start(*gl, 16, 16);
   }
   void TearDown() override {
     keep.clear();
     Stop();
-    if (gl) gl->Destroy();
-    sdl.reset();
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
+    glDevice.Close();
   }
 
   /// Level 0 of a texture as packed ARGB, rows top to bottom.
@@ -301,7 +283,7 @@ class QyBlitManagerGlTest : public ::testing::Test, public QyBlitManagerFixture 
     return texels;
   }
 
-  std::unique_ptr<platform::SdlPlatform> sdl;
+  GlTestDevice glDevice;
   platform::GlGpuDevice* gl = nullptr;
 };
 

@@ -16,11 +16,7 @@
 #include "engine/render/QyTextureManager.h"
 #include "platform/gl/GlGpuDevice.h"
 #include "platform/headless/HeadlessGpuDevice.h"
-#include "platform/sdl/SdlPlatform.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GlTestDevice.h"
 
 namespace {
 
@@ -73,21 +69,8 @@ class QyShaderTest : public ::testing::Test {
   // Makes a 16 x 16 OpenGL device under SDL current and starts the managers
   // on it; false when there is none.
   bool StartGl() {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();  // the GL driver keeps allocations of its own
-#endif
-    sdl = platform::SdlPlatform::Create();
-    gl = sdl ? dynamic_cast<platform::GlGpuDevice*>(&sdl->gpu()) : nullptr;
-    platform::GpuPresentParameters parameters;
-    parameters.backBufferWidth = 16;
-    parameters.backBufferHeight = 16;
-    if (!gl || gl->Create(platform::GpuVertexProcessing::Hardware, parameters) != platform::GpuResult::Ok) {
-      gl = nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-      __lsan_enable();
-#endif
-      return false;
-    }
+    gl = glDevice.Open(16, 16);
+    if (!gl) return false;
     Start(*gl);
     return true;
   }
@@ -98,11 +81,8 @@ class QyShaderTest : public ::testing::Test {
     textures.UnbindAll();
     textures.PreShutdown();
     started = false;
-    gl->Destroy();
     QyDeviceState::Get().SetDevice(nullptr);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
+    glDevice.Close();
   }
   // A managed vertex or index buffer on the GL device holding `data`.
   platform::GpuHandle GlBuffer(const void* data, std::uint32_t length, bool index) {
@@ -114,7 +94,7 @@ class QyShaderTest : public ::testing::Test {
   }
 
   bool started = false;
-  std::unique_ptr<platform::SdlPlatform> sdl;
+  GlTestDevice glDevice;
   platform::GlGpuDevice* gl = nullptr;
   platform::HeadlessGpuDevice device;
   QyTextureManager textures;
@@ -276,7 +256,7 @@ TEST_F(QyShaderTest, AMaterialDrawBindsItsGeneratedShaderOnTheRecordingDevice) {
 }
 
 TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingFormula) {
-  if (!StartGl()) GTEST_SKIP() << "no OpenGL 3.3 context here (set SDL_VIDEODRIVER=offscreen)";
+  if (!StartGl()) GTEST_SKIP() << GlTestDevice::kSkipReason;
   {
     // Untextured 3D, one directional light; positions, normals, colours.
     QyShader* shader = shaders.GetShader(nullptr, Key((1u << 1) | (1u << 17), 0, 0, 0x111), nullptr);
@@ -368,7 +348,7 @@ TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingF
 }
 
 TEST_F(QyShaderTest, AParallaxShaderShiftsTheBaseTextureByTheHeightAlongTheView) {
-  if (!StartGl()) GTEST_SKIP() << "no OpenGL 3.3 context here (set SDL_VIDEODRIVER=offscreen)";
+  if (!StartGl()) GTEST_SKIP() << GlTestDevice::kSkipReason;
   {
     // A quad over the whole target with u running left to right; tangent x,
     // binormal y, normal towards the viewer. The eye sits far out along +x,
