@@ -135,6 +135,8 @@ TEST(QyShaderSourceTest, PiecesFollowTheKey) {
   EXPECT_TRUE(pieces.bLightMap);
   EXPECT_FALSE(pieces.bNormalMap);
   EXPECT_NE(pieces.uvTransforms.find("r0 = refract("), std::string::npos) << "mode 4 of stage 0: refraction";
+  EXPECT_NE(pieces.uvTransforms.find("normalize(f3WorldPos - f3WorldEye)"), std::string::npos)
+      << "refraction looks from the eye in world space, not from the object-space eye";
   EXPECT_NE(pieces.uvTransforms.find("Out.UV1 = float4(dot(In.UV1, m_TextureMtxU(1))"), std::string::npos)
       << "stage 1 has mode 0";
   EXPECT_NE(pieces.directionalLights.find("m_LightColour(1)"), std::string::npos);
