@@ -147,15 +147,10 @@ constexpr const char* kHeader =
   "  return QyApplyFog(Out, In.Fog);\n" \
   "}\n"
 
-// The textured 3D template with per-vertex lighting (17 slots), used for
-// fragments 2, 4, 10 and the 3D custom templates. The custom templates add
-// outputs (EXTRA_OUT, written by EXTRA_VS after the coordinate transforms)
-// and pixel inputs (EXTRA_IN); PRE goes before the samplers.
-#define QY_DEFAULT3D_VERTEX_EX(EXTRA_OUT, EXTRA_VS)                         \
-  QY_VS_3D_INPUT                                                            \
-  "%s%s%s%s"                                                                \
-  "};\n" QY_VS_OUTPUT_HEAD "%s" EXTRA_OUT                                   \
-  "};\n"                                                                    \
+// The body shared by the lit 3D vertex templates: transforms (two slots),
+// the world position, six coordinate and lighting slots, position, colour
+// and fog, one more slot, then the template's own extra code.
+#define QY_VS_3D_MAIN(EXTRA_VS)                                             \
   "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD \
   "%s%s%s%s%s%s"                                                            \
   "  Out.Position = mul(f4Position, matWVP);\n"                             \
@@ -164,6 +159,15 @@ constexpr const char* kHeader =
   "%s" EXTRA_VS                                                             \
   "  return Out;\n"                                                         \
   "}\n"
+
+// The textured 3D template with per-vertex lighting (17 slots), used for
+// fragments 2, 4, 10 and the 3D custom templates. The custom templates add
+// outputs (EXTRA_OUT, written by EXTRA_VS after the coordinate transforms)
+// and pixel inputs (EXTRA_IN); PRE goes before the samplers.
+#define QY_DEFAULT3D_VERTEX_EX(EXTRA_OUT, EXTRA_VS) \
+  QY_VS_3D_INPUT                                    \
+  "%s%s%s%s"                                        \
+  "};\n" QY_VS_OUTPUT_HEAD "%s" EXTRA_OUT "};\n" QY_VS_3D_MAIN(EXTRA_VS)
 #define QY_DEFAULT3D_VERTEX QY_DEFAULT3D_VERTEX_EX("", "")
 
 #define QY_DEFAULT3D_PIXEL_HEAD_EX(PRE, EXTRA_IN)                \
@@ -384,19 +388,10 @@ constexpr const char* kLuminance = QY_2D_VERTEX
 // The normal-map template (27 slots). The parallax templates add an
 // output (EXTRA_OUT, written by EXTRA_VS), a pixel input (EXTRA_IN) and
 // code before the normal-map read (BEFORE_NORMAL).
-#define QY_NRM_VERTEX_EX(EXTRA_OUT, EXTRA_VS)                               \
-  QY_VS_3D_INPUT                                                            \
-  "%s%s%s%s"                                                                \
-  "};\n" QY_VS_OUTPUT_HEAD "%s%s%s" EXTRA_OUT                               \
-  "};\n"                                                                    \
-  "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD \
-  "%s%s%s%s%s%s"                                                            \
-  "  Out.Position = mul(f4Position, matWVP);\n"                             \
-  "  Out.Colour = f4CurrentVertexCol * m_ColourMul + m_ColourAdd;\n"        \
-  "  Out.Fog = QyFog(Out.Position.w);\n"                                    \
-  "%s" EXTRA_VS                                                             \
-  "  return Out;\n"                                                         \
-  "}\n"
+#define QY_NRM_VERTEX_EX(EXTRA_OUT, EXTRA_VS) \
+  QY_VS_3D_INPUT                              \
+  "%s%s%s%s"                                  \
+  "};\n" QY_VS_OUTPUT_HEAD "%s%s%s" EXTRA_OUT "};\n" QY_VS_3D_MAIN(EXTRA_VS)
 #define QY_NRM_VERTEX QY_NRM_VERTEX_EX("", "")
 
 #define QY_NRM_PIXEL_HEAD_EX(EXTRA_IN, BEFORE_NORMAL)        \
