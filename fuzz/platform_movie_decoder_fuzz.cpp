@@ -1,8 +1,8 @@
 // Movie files read by the platform's movie decoder: the input is the file.
-// It is opened as any movie and as a Bink movie; an accepted one has its
-// frames decoded (at most 64) and copied in both layouts, is sent back to
-// its start and decoded again. A malformed file is refused at open or ends
-// early; nothing reads or writes outside its buffers.
+// It is opened as any movie and as a Bink movie, with a sound output that
+// takes its sound track; an accepted one has its frames decoded (at most 64)
+// and copied in both layouts, is sent back to its start and decoded again. A malformed file is refused at
+// open or ends early; nothing reads or writes outside its buffers.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,23 @@
 #include "tests/support/MemoryMovieSource.h"
 
 namespace {
+
+// Takes the converted sound and touches every sample of it.
+class DiscardingSoundOutput : public platform::MovieSoundOutput {
+ public:
+  void Queue(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels,
+             std::uint32_t /*rate*/) override {
+    for (std::size_t i = 0; i < std::size_t{frames} * channels; ++i) sum_ += samples[i];
+  }
+  double PlayedSeconds() override { return 0.0; }
+  bool IsPlaying() override { return false; }
+  void Pause(bool /*paused*/) override {}
+  void Flush() override {}
+  void SetGain(float /*gain*/) override {}
+
+ private:
+  std::int64_t sum_ = 0;
+};
 
 void Play(platform::MovieDecoder& movie, platform::ManualClock& clock) {
   const platform::MovieInfo& info = movie.Info();
@@ -42,9 +59,11 @@ void Play(platform::MovieDecoder& movie, platform::ManualClock& clock) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (platform::MovieContainer container : {platform::MovieContainer::Any, platform::MovieContainer::Bink}) {
     platform::ManualClock clock;
+    DiscardingSoundOutput sound;
     platform::MovieOpenOptions options;
     options.container = container;
     options.clock = &clock;
+    options.sound = &sound;
     std::string error;
     auto movie = platform::OpenMovieDecoder(
         std::make_unique<MemoryMovieSource>(std::vector<std::uint8_t>(data, data + size)), options, &error);
@@ -64,8 +83,13 @@ std::vector<FuzzSeed> FuzzSeeds() {
   square.width = 16;
   square.height = 16;
   square.frames = 2;
+  AviBuilder talking;
+  talking.frames = 2;
+  talking.soundChannels = 2;
+  talking.soundRate = 4000;
   return {
       {"avi_7x3", small.Build()},
+      {"avi_sound", talking.Build()},
       {"avi_16x16", square.Build()},
       {"avi_truncated", truncated},
       {"empty", {}},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,11 +45,73 @@ std::vector<std::uint8_t> Clip() {
   return avi.Build();
 }
 
-// "Clip.Avi" (a real AVI file) and "Fake.Avi" (decoded by a fake) in the
-// pack.
+// Three frames of 4 x 2 at 10 per second with stereo sound at 8000 Hz: 800
+// sound frames a picture.
+AviBuilder TalkingClip() {
+  AviBuilder avi;
+  avi.frames = 3;
+  avi.soundChannels = 2;
+  avi.soundRate = 8000;
+  return avi;
+}
+
+// Keeps what the decoding thread queues and the calls around it. Nothing
+// plays, so the movie keeps pace with the test's clock.
+class RecordingSoundOutput : public platform::MovieSoundOutput {
+ public:
+  void Queue(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels,
+             std::uint32_t rate) override {
+    const std::lock_guard<std::mutex> guard(m_Mutex);
+    m_aSamples.insert(m_aSamples.end(), samples, samples + std::size_t{frames} * channels);
+    const std::string format = "Queue " + std::to_string(channels) + "x" + std::to_string(rate);
+    if (m_aCalls.empty() || m_aCalls.back() != format) m_aCalls.push_back(format);  // runs collapse
+  }
+  double PlayedSeconds() override { return 0.0; }
+  bool IsPlaying() override { return false; }
+  void Pause(bool paused) override { Record(paused ? "Pause 1" : "Pause 0"); }
+  void Flush() override {
+    const std::lock_guard<std::mutex> guard(m_Mutex);
+    m_aSamples.clear();
+    m_aCalls.emplace_back("Flush");
+  }
+  void SetGain(float gain) override {
+    const std::lock_guard<std::mutex> guard(m_Mutex);
+    m_aGains.push_back(gain);
+  }
+
+  // The samples queued since the last flush.
+  std::vector<std::int16_t> Samples() {
+    const std::lock_guard<std::mutex> guard(m_Mutex);
+    return m_aSamples;
+  }
+  std::vector<std::string> Calls() {
+    const std::lock_guard<std::mutex> guard(m_Mutex);
+    return m_aCalls;
+  }
+  std::vector<float> Gains() {
+    const std::lock_guard<std::mutex> guard(m_Mutex);
+    return m_aGains;
+  }
+
+ private:
+  void Record(const char* call) {
+    const std::lock_guard<std::mutex> guard(m_Mutex);
+    m_aCalls.emplace_back(call);
+  }
+
+  std::mutex m_Mutex;
+  std::vector<std::int16_t> m_aSamples;
+  std::vector<std::string> m_aCalls;
+  std::vector<float> m_aGains;
+};
+
+// "Clip.Avi" (a real AVI file), "Talk.Avi" (one with sound) and "Fake.Avi"
+// (decoded by a fake) in the pack.
 class PcAviMovieTest : public ::testing::Test {
  protected:
-  PcAviMovieTest() : world({{"Clip.Avi", Clip()}, {"Fake.Avi", {'f', 'a', 'k', 'e'}}}) {
+  PcAviMovieTest()
+      : world(
+            {{"Clip.Avi", Clip()}, {"Talk.Avi", TalkingClip().Build()}, {"Fake.Avi", {'f', 'a', 'k', 'e'}}}) {
     world.opener = [this](platform::MovieSource& source) -> std::unique_ptr<platform::MovieDecoder> {
       if (source.Size() != 4) return nullptr;
       return std::make_unique<FakeMovieDecoder>(info, &log);
@@ -66,6 +129,7 @@ class PcAviMovieTest : public ::testing::Test {
   platform::MovieInfo info = Info(6, 3, 3);
   std::vector<std::string> log;
   QyMovieSettings settings;
+  RecordingSoundOutput output;  // outlives the player, whose decoder may hold it
   PcAviMovie player;
 };
 
@@ -95,6 +159,41 @@ TEST_F(PcAviMovieTest, ARealMoviePlaysUprightIntoItsTextureAndEndsOnce) {
     for (std::uint32_t x = 0; x < 6; ++x)
       EXPECT_EQ(world.TexturePixel(texture.Get(), x, y), 0xFF000000u | AviBuilder::Pattern(frame, x, y))
           << x << "," << y;
+}
+
+TEST_F(PcAviMovieTest, TheSoundTrackGoesInOrderToTheMovieSoundOutputAndStartsAgainAfterARewind) {
+  world.opener = nullptr;  // FFmpeg
+  world.audio.SetMovieSoundOutput(&output);
+  ASSERT_EQ(world.movies.Init(), 1);
+  const AviBuilder avi = TalkingClip();
+  std::vector<std::int16_t> expected;
+  for (std::uint32_t n = 0; n < avi.SoundFrames(); ++n)
+    for (std::uint32_t channel = 0; channel < 2; ++channel) expected.push_back(AviBuilder::Tone(n, channel));
+  ASSERT_EQ(expected.size(), 2u * 2400u);
+
+  settings.m_fVolume = 0.5f;
+  ASSERT_EQ(player.Open(settings, "Talk"), 1);
+  // Opening decodes the first picture, and with it the sound in front of it.
+  EXPECT_EQ(output.Calls(), (std::vector<std::string>{"Queue 2x8000", "Pause 1"}));
+  EXPECT_EQ(output.Samples(), std::vector<std::int16_t>(expected.begin(), expected.begin() + 2 * 800));
+  ASSERT_EQ(output.Gains().size(), 1u);  // -5000 hundredths of a decibel
+  EXPECT_NEAR(output.Gains()[0], PcAviMovie::GainOf(-5000), 1.0f / 32768.0f);
+
+  ASSERT_EQ(player.Resume(), 1);
+  int ends = 0;
+  ASSERT_TRUE(UpdateUntil([&] { ends += player.Update(settings) == 0 ? 1 : 0; }, [&] { return ends > 0; }));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(player.Update(settings), 1);
+  EXPECT_EQ(output.Samples(), expected);  // every frame of the track, once, in order
+  EXPECT_EQ(output.Calls(), (std::vector<std::string>{"Queue 2x8000", "Pause 1", "Pause 0", "Queue 2x8000"}));
+
+  // Back to the start: the queued sound goes and the track plays again.
+  EXPECT_EQ(player.Rewind(), 1);
+  EXPECT_EQ(output.Calls().back(), "Pause 1");
+  EXPECT_TRUE(output.Samples().empty());
+  ASSERT_EQ(player.Resume(), 1);
+  ends = 0;
+  ASSERT_TRUE(UpdateUntil([&] { ends += player.Update(settings) == 0 ? 1 : 0; }, [&] { return ends > 0; }));
+  EXPECT_EQ(output.Samples(), expected);
 }
 
 TEST_F(PcAviMovieTest, ALoopingMovieRestartsAndNeverEnds) {

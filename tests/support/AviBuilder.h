@@ -1,5 +1,6 @@
 #pragma once
-// Writes uncompressed AVI movies (24-bit bottom-up frames) for tests.
+// Writes uncompressed AVI movies (24-bit bottom-up frames, optionally with
+// a 16-bit PCM sound track) for tests.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,12 @@
 /// `framesPerSecond`, each frame stored bottom-up with rows padded to four
 /// bytes, with an index. `pixel` gives the colour (0xRRGGBB) of frame f
 /// (from 1) at column x, row y counted from the top.
+///
+/// With `soundChannels` above 0 the movie has a second stream: signed 16-bit
+/// PCM at `soundRate` Hz, interleaved by channel. Sound frame n (from 0) is
+/// stored in the chunk in front of video frame f when
+/// floor((f - 1) x rate / fps) <= n < floor(f x rate / fps); `sample` gives
+/// its value on each channel.
 struct AviBuilder {
   std::uint32_t width = 4;
   std::uint32_t height = 2;
@@ -20,6 +27,19 @@ struct AviBuilder {
   static std::uint32_t Pattern(std::uint32_t frame, std::uint32_t x, std::uint32_t y) {
     return (x & 0xFFu) << 16 | (y & 0xFFu) << 8 | (frame & 0xFFu);
   }
+
+  std::uint32_t soundChannels = 0;
+  std::uint32_t soundRate = 8000;
+  std::function<std::int16_t(std::uint32_t frame, std::uint32_t channel)> sample = Tone;
+
+  /// The default sound: a value from the sound frame and the channel, different
+  /// for neighbouring frames and for the two channels.
+  static std::int16_t Tone(std::uint32_t frame, std::uint32_t channel) {
+    return static_cast<std::int16_t>(frame * 7u + channel * 1000u);
+  }
+
+  /// Sound frames in the whole movie.
+  std::uint32_t SoundFrames() const;
 
   std::vector<std::uint8_t> Build() const;
 };
