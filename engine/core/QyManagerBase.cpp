@@ -116,6 +116,7 @@ QyNodePtr QyManagerBase::ListFindByUid(Node* head, std::uint32_t uid) {
 }
 
 void QyManagerBase::AddSgNode(QySgNode* node) {
+  ++m_uiSgListVersion;
   ListAddHead(m_pSgNodes, m_pSgTail, node);
 }
 
@@ -124,6 +125,7 @@ void QyManagerBase::AddDefNode(QyDefNode* node) {
 }
 
 void QyManagerBase::AppendSgNode(QySgNode* node) {
+  ++m_uiSgListVersion;
   ListAppend(m_pSgNodes, m_pSgTail, node);
 }
 
@@ -132,6 +134,7 @@ void QyManagerBase::AppendDefNode(QyDefNode* node) {
 }
 
 int QyManagerBase::RemoveSgNode(QySgNode* node) {
+  ++m_uiSgListVersion;
   return ListRemove(m_pSgNodes, m_pSgTail, node);
 }
 
@@ -140,6 +143,7 @@ int QyManagerBase::RemoveDefNode(QyDefNode* node) {
 }
 
 void QyManagerBase::DestroySgNodes() {
+  ++m_uiSgListVersion;
   ListDestroy(m_pSgNodes, m_pSgTail);
 }
 

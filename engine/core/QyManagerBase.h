@@ -2,6 +2,7 @@
 // Base of every engine manager: a node that owns the nodes of its classes and
 // receives the engine's lifecycle calls in the order of its priority.
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/common/QyArray.h"
@@ -134,6 +135,16 @@ class QyManagerBase : public QyNodeBase {
   void DestroySgNodes();
   /// The same on the definition list.
   void DestroyDefNodes();
+  /// A count of the changes to the runtime list (each addition, removal and
+  /// destruction of it), so that an index kept over the list can tell when
+  /// to rebuild.
+  std::uint32_t GetSgListVersion() const { return m_uiSgListVersion; }
+  /// A count, over all managers, of the runtime nodes given another
+  /// definition (`QySgNode::SetDefinition`), for the same purpose.
+  static std::uint32_t GetSgDefinitionVersion() {
+    return ms_uiSgDefinitionVersion.load(std::memory_order_relaxed);
+  }
+  static void NoteSgDefinitionChange() { ms_uiSgDefinitionVersion.fetch_add(1, std::memory_order_relaxed); }
   /// The number for the next automatic definition name; the counter then
   /// advances. It starts at 0.
   std::uint32_t TakeDefinitionNumber() { return m_uiDefinitionCounter++; }
@@ -163,6 +174,8 @@ class QyManagerBase : public QyNodeBase {
   // The last node of each list, so that appending takes no walk.
   QyDefNode* m_pDefTail = nullptr;
   QySgNode* m_pSgTail = nullptr;
+  std::uint32_t m_uiSgListVersion = 0;
+  static inline std::atomic<std::uint32_t> ms_uiSgDefinitionVersion{0};
   std::uint32_t m_uiDefinitionCounter = 0;
   QyArray<QyClassDesc*> m_aClasses{16};
   std::int32_t m_iPriority = QY_MANAGER_DEFAULT_PRIORITY;

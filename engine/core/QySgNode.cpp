@@ -196,6 +196,7 @@ QyDefNode* QySgNode::GetDefinition() const {
 
 void QySgNode::SetDefinition(QyDefNode* definition) {
   m_ptrDefinition.Reset(definition);
+  QyManagerBase::NoteSgDefinitionChange();
 }
 
 void QySgNode::EmptyLightLists() {

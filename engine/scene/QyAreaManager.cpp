@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyCameraManager.h"
@@ -79,12 +80,47 @@ QyNodePtr QyAreaManager::FindDefAreaAtPoint(const QyVector3& point) {
   return QyNodePtr();
 }
 
+void QyAreaManager::RefreshIndex() {
+  const std::uint32_t listVersion = GetSgListVersion();
+  const std::uint32_t definitionVersion = GetSgDefinitionVersion();
+  const std::uint32_t boundsEdits = QyDefAreaNode::GetBoundsEdits();
+  if (m_bIndexBuilt && listVersion == m_uiIndexedListVersion &&
+      definitionVersion == m_uiIndexedDefinitionVersion && boundsEdits == m_uiIndexedBoundsEdits)
+    return;
+  m_aIndex.clear();  // keeps its storage
+  for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
+    QyDefNode* definition = node->GetDefinition();
+    const QyDefAreaNode* area = QyDefAreaNode::From(definition);
+    if (!area) continue;
+    const QyBounds& bounds = area->GetBounds();
+    m_aIndex.push_back({bounds.GetWorldMin(), bounds.GetWorldMax(), node, definition});
+  }
+  m_bIndexBuilt = true;
+  m_uiIndexedListVersion = listVersion;
+  m_uiIndexedDefinitionVersion = definitionVersion;
+  m_uiIndexedBoundsEdits = boundsEdits;
+}
+
 template <class Accept>
 QyNodePtr QyAreaManager::FindArea(const QyVector3& point, Accept accept) {
-  for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
-    if ((node->GetBaseFlags() & QY_AREA_EXCLUDED) || !accept(node)) continue;
-    const QyDefAreaNode* area = QyDefAreaNode::From(node->GetDefinition());
-    if (area && area->GetBounds().Contains(point)) return QyNodePtr(node);
+  // The second pass runs only when an answer's node had lost its definition
+  // since the index was built; the rebuilt index is current.
+  for (int pass = 0; pass < 2; ++pass) {
+    RefreshIndex();
+    for (const IndexedArea& entry : m_aIndex) {
+      const QyVector3& low = entry.m_vMin;
+      const QyVector3& high = entry.m_vMax;
+      // Written as the inclusive test so that a NaN coordinate is in no box.
+      if (!(point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y &&
+            point.z >= low.z && point.z <= high.z))
+        continue;
+      QySgNode* node = entry.m_pNode;
+      if ((node->GetBaseFlags() & QY_AREA_EXCLUDED) || !accept(node)) continue;
+      if (node->GetDefinition() == entry.m_pDefinition) return QyNodePtr(node);
+      m_bIndexBuilt = false;
+      break;
+    }
+    if (m_bIndexBuilt) break;
   }
   return QyNodePtr();
 }
@@ -119,12 +155,12 @@ void QyAreaManager::MarkOverlaps(void (*report)(void* user, const char* first, c
   for (QySgNode* first = GetFirstSgNode(); first; first = first->GetNextNode()) {
     QyDefAreaNode* a = definitionOf(first);
     if (!a) continue;
-    QyBounds shrunkA = a->GetBounds();
+    QyBounds shrunkA = std::as_const(*a).GetBounds();
     shrunkA.ScaleAboutCentre(0.99f);
     for (QySgNode* second = first->GetNextNode(); second; second = second->GetNextNode()) {
       QyDefAreaNode* b = definitionOf(second);
       if (!b) continue;
-      QyBounds shrunkB = b->GetBounds();
+      QyBounds shrunkB = std::as_const(*b).GetBounds();
       shrunkB.ScaleAboutCentre(0.99f);
       if (!BoxesOverlap(shrunkA, shrunkB)) continue;
       a->SetStateBits(a->GetStateBits() | QyDefAreaNode::STATE_OVERLAP);

@@ -2,6 +2,7 @@
 // The engine's area manager.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyManagerBase.h"
@@ -9,6 +10,7 @@
 #include "engine/core/QySceneLinks.h"
 #include "engine/core/QySgNode.h"
 
+class QyDefNode;
 class QySceneDebugView;
 
 /// Priority of the area manager.
@@ -24,7 +26,12 @@ inline constexpr const char* QY_AREA_ICON = "Icons/QyAreaNode.bmp";
 /// nodes are debug-drawn whenever its debug drawing is on.
 ///
 /// The four point lookups are inclusive on every axis and never answer an
-/// excluded area (base flag 0x10000000). Its debug drawing lists the debug
+/// excluded area (base flag 0x10000000). The runtime lookups scan an index of the
+/// runtime areas' boxes kept in list order, rebuilt at the next lookup after
+/// the runtime list changes, a runtime node takes another definition or any
+/// area's bounds are edited; the node flags are read as they stand. An
+/// answer whose node no longer has the definition indexed (one cleared
+/// without `SetDefinition`) rebuilds the index first. Its debug drawing lists the debug
 /// and game cameras' areas, the areas whose boxes overlap by more than 1%,
 /// and the areas under the cursor. Main thread only.
 class QyAreaManager : public QyManagerBase, public QyAreaLinks {
@@ -80,6 +87,20 @@ class QyAreaManager : public QyManagerBase, public QyAreaLinks {
   // definition holds the point.
   template <class Accept>
   QyNodePtr FindArea(const QyVector3& point, Accept accept);
+  // A runtime area with an area definition, as it stood when indexed.
+  struct IndexedArea {
+    QyVector3 m_vMin;
+    QyVector3 m_vMax;
+    QySgNode* m_pNode;
+    const QyDefNode* m_pDefinition;
+  };
+  // Rebuilds the index unless it is up to date.
+  void RefreshIndex();
+  std::vector<IndexedArea> m_aIndex;
+  bool m_bIndexBuilt = false;
+  std::uint32_t m_uiIndexedListVersion = 0;
+  std::uint32_t m_uiIndexedDefinitionVersion = 0;
+  std::uint32_t m_uiIndexedBoundsEdits = 0;
   void DrawDiagnostics(QySceneDebugView& view);
   QySceneDebugView* m_pDebugView = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,41 @@ TEST(QyAreaManagerTest, RuntimeLookupsSkipExcludedDetachedAndDisabledAreas) {
   // Definitions are found without instances too, excluded ones never.
   world.Definition(plain)->SetBaseFlags(world.Definition(plain)->GetBaseFlags() | QY_AREA_EXCLUDED);
   EXPECT_EQ(world.areas.FindDefAreaAtPoint(inside).Get(), world.Definition(disabled));
+}
+
+TEST(QyAreaManagerTest, RuntimeLookupsFollowTheListTheBoundsAndTheDefinitionsAsTheyChange) {
+  AreaWorld world;
+  QySgAreaNode* low = world.Room("Low", 0, 10, {});
+  QyDefAreaNode* lowDefinition = world.Definition(low);
+  const QyVector3 inside(5, 2, 0);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), low);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(QyVector3(std::nanf(""), 2, 0)).Get(), nullptr);
+
+  // A newer area over the same box comes first in the list; removed, it is
+  // no longer answered.
+  QySgAreaNode* high = world.Room("High", 0, 10, {});
+  EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), high);
+  world.areas.RemoveSgNode(high);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), low);
+  world.areas.AppendSgNode(high);  // now last
+  EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), low);
+
+  // Grown bounds are seen; flags are read as they stand.
+  lowDefinition->GetBounds().AddPoint(QyVector3(40, 2, 0));
+  EXPECT_EQ(world.areas.FindAreaAtPoint(QyVector3(35, 2, 0)).Get(), low);
+  low->SetBaseFlags(low->GetBaseFlags() | QY_AREA_EXCLUDED);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), high);
+  low->SetBaseFlags(low->GetBaseFlags() & ~QY_AREA_EXCLUDED);
+
+  // A node given another definition is looked up by the new one's box, both
+  // where the old box held the point and where only the new one does.
+  QySgAreaNode* far = world.Room("Far", 50, 60, {});
+  world.areas.RemoveSgNode(high);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(QyVector3(55, 2, 0)).Get(), far);
+  low->SetDefinition(world.Definition(far));
+  EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), nullptr);
+  low->SetDefinition(lowDefinition);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), low);
 }
 
 TEST(QyAreaManagerTest, OnlyOverlapsOfMoreThanOnePercentAreReported) {

@@ -78,7 +78,7 @@ void QyDefAreaNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const char
   QyNodePtr made(new QySgAreaNode);
   auto* area = static_cast<QySgAreaNode*>(made.Get());
   InitInstance(area, uid, name, parent);
-  if (const auto* mesh = dynamic_cast<const QyResEntityBase*>(GetResource())) m_Bounds = mesh->GetBounds();
+  if (const auto* mesh = dynamic_cast<const QyResEntityBase*>(GetResource())) GetBounds() = mesh->GetBounds();
   QyRenderParams& params = area->GetRenderParams();
   params.m_fFogNear = m_fFogNear;
   params.m_fFogFar = m_fFogFar;

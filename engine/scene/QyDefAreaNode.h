@@ -66,9 +66,17 @@ class QyDefAreaNode final : public QyDefRenderNode {
     return const_cast<QyDefAreaNode*>(From(static_cast<const QyNodeBase*>(node)));
   }
 
-  /// The area's bounds (the world box is the one tested).
-  QyBounds& GetBounds() { return m_Bounds; }
+  /// The area's bounds (the world box is the one tested). Changes go through
+  /// the mutable form, which counts itself (`GetBoundsEdits`) so that the
+  /// area manager's index of boxes knows to rebuild; readers take the const
+  /// form.
+  QyBounds& GetBounds() {
+    ++ms_uiBoundsEdits;
+    return m_Bounds;
+  }
   const QyBounds& GetBounds() const { return m_Bounds; }
+  /// How many times any area's bounds have been handed out for changing.
+  static std::uint32_t GetBoundsEdits() { return ms_uiBoundsEdits; }
   std::uint32_t GetStateBits() const { return m_uiStateBits; }
   void SetStateBits(std::uint32_t bits) { m_uiStateBits = bits; }
 
@@ -106,4 +114,5 @@ class QyDefAreaNode final : public QyDefRenderNode {
   std::unique_ptr<QyPortal[]> m_pPortals;
   std::uint32_t m_uiPortalCount = 0;
   std::uint32_t m_uiStateBits = 0;
+  static inline std::uint32_t ms_uiBoundsEdits = 0;
 };
