@@ -90,6 +90,25 @@ GLenum BindTarget(const GpuTextureDesc& desc) {
   return desc.kind == GpuTextureKind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
 }
 
+// Binds a texture on the active unit (unit 0, where the device leaves it)
+// to make, fill or read it, and puts back what that unit had bound on the
+// same target when it goes: stage 0's texture stays the one drawn with.
+class ScopedTextureBinding {
+ public:
+  ScopedTextureBinding(GLenum target, GLuint name) : target_(target) {
+    glGetIntegerv(target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D,
+                  &previous_);
+    glBindTexture(target, name);
+  }
+  ~ScopedTextureBinding() { glBindTexture(target_, static_cast<GLuint>(previous_)); }
+  ScopedTextureBinding(const ScopedTextureBinding&) = delete;
+  ScopedTextureBinding& operator=(const ScopedTextureBinding&) = delete;
+
+ private:
+  GLenum target_;
+  GLint previous_ = 0;
+};
+
 // The draw program: the fixed pipeline's simplest setting. Vertex registers
 // c0-c3 hold the world-view-projection matrix by rows (p' = p M); pixel
 // centres move by half a pixel as the engine's device places them; y is
@@ -981,7 +1000,7 @@ GpuHandle GlGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
   if (desc.kind != GpuTextureKind::SystemMemory) {
     const GLenum bind = BindTarget(desc);
     glGenTextures(1, &texture->name);
-    glBindTexture(bind, texture->name);
+    const ScopedTextureBinding binding(bind, texture->name);
     glTexParameteri(bind, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture->levelCount - 1));
     glTexParameteri(bind, GL_TEXTURE_MIN_FILTER,
                     texture->levelCount > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -1051,7 +1070,7 @@ void GlGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint3
   const GLsizei w = static_cast<GLsizei>(texture.widths[index]);
   const GLsizei h = static_cast<GLsizei>(texture.heights[index]);
   const GLenum bind = BindTarget(texture.desc);
-  glBindTexture(bind, texture.name);
+  const ScopedTextureBinding binding(bind, texture.name);
   // Rows go up in the order they are stored: row 0 is the top, sampled at
   // v = 0 as the engine expects, as drawn targets store theirs.
   if (GpuIsBlockCompressed(texture.desc.format)) {
@@ -1171,7 +1190,7 @@ GpuResult GlGpuDevice::ReadTexture(GpuHandle handle, std::uint32_t face, GpuPict
     glReadPixels(0, 0, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height), GL_BGRA,
                  GL_UNSIGNED_BYTE, picture.bgra.data());
   } else {
-    glBindTexture(BindTarget(texture.desc), texture.name);
+    const ScopedTextureBinding binding(BindTarget(texture.desc), texture.name);
     glGetTexImage(FaceTarget(texture.desc, f), 0, GL_BGRA, GL_UNSIGNED_BYTE, picture.bgra.data());
   }
   BindCurrentTarget();

@@ -310,6 +310,43 @@ TEST_F(GlGpuDeviceTest, IndexedDrawsDrawWithVertexColoursOrTheStageTexture) {
   EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 1), GpuResult::Failed);
 }
 
+// Making, filling and reading back other textures binds them for a moment:
+// the texture set on stage 0 is still the one drawn with afterwards.
+TEST_F(GlGpuDeviceTest, MakingFillingOrReadingATextureLeavesStageZerosTextureBound) {
+  const auto solid = [&](std::uint32_t colour) {
+    const GpuHandle texture =
+        device_->CreateTexture({GpuTextureKind::Managed, 1, 1, 1, 0, GpuFormat::A8R8G8B8});
+    GpuLockedRect locked;
+    EXPECT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
+    std::memcpy(locked.bits, &colour, 4);
+    device_->UnlockTexture(texture, 0, 0);
+    return texture;
+  };
+  GlDrawFixture geometry(*device_, {9.0f, 9.0f, -1.0f, -1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 0.0f, 1.0f},
+                         0xFFFFFFFFu, {0, 1, 2, 1, 3, 2});
+  device_->SetStreamSource(0, geometry.positions, 0, 16);
+  device_->SetStreamSource(1, geometry.texcoords, 0, 8);
+  const GpuHandle red = solid(0xFFFF0000u);
+  device_->SetTexture(0, red);
+  const GpuHandle blue = solid(0xFF0000FFu);  // made and filled while red is set
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(red, 0, 0, 0, locked), GpuResult::Ok);
+  device_->UnlockTexture(red, 0, 0);  // red filled again: still red
+  GpuPicture read;
+  ASSERT_EQ(device_->ReadTexture(blue, 0, read), GpuResult::Ok);
+  EXPECT_EQ(read.bgra[0], 0xFF) << "blue read back";
+
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 1, 0, 4, 0, 2), GpuResult::Ok);
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  EXPECT_EQ(Pixel(picture, 8, 16)[2], 0xFF) << "stage 0's red";
+  EXPECT_EQ(Pixel(picture, 8, 16)[0], 0x00) << "not the blue filled last";
+  device_->SetTexture(0, 0);
+  device_->ReleaseTexture(blue);
+  device_->ReleaseTexture(red);
+}
+
 TEST_F(GlGpuDeviceTest, AlphaTestAndBlendStatesApplyToDraws) {
   // Green at alpha 0x40 over the left half.
   GlDrawFixture geometry(*device_, {9.0f, 9.0f, -1.0f, -1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 0.0f, 1.0f},
