@@ -49,7 +49,10 @@ void XQAnimationInstanceQy::SetStreamTime(float time) {
 }
 
 int XQAnimationInstanceQy::Update(float step) {
-  const QyDefAnimStreamNode* definition = StreamDefinition();
+  // The stream and its definition are looked up once: this runs for every
+  // playing entry of every controller each frame.
+  QySgAnimStreamNode* stream = GetStreamNode();
+  const QyDefAnimStreamNode* definition = stream ? stream->GetStreamDefinition() : nullptr;
   const float duration = definition ? definition->GetDuration() : 0.0f;
   if (!AdvanceClock(step, duration)) return 1;
   if (definition) {
@@ -57,7 +60,7 @@ int XQAnimationInstanceQy::Update(float step) {
     // past the end after its one wrap: the stream stops at its end.
     if (m_currentTime > duration) m_currentTime = duration;
     XQ_ASSERT(m_currentTime >= 0.f && m_currentTime <= duration);
-    SetStreamTime(m_currentTime);
+    stream->SetLocalTime(definition->GetStartTime() + m_currentTime);
     if (m_pSgAnim && !(m_currentTime >= 0.f && m_currentTime <= duration))
       XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
                    "!m_pSgAnim.IsValid() || ( m_currentTime >= 0.f && m_currentTime <= duration )");

@@ -60,7 +60,16 @@ void XQAnimationManager::Update(float /*frameTime*/) {
 
 std::int32_t XQAnimationManager::IndexOf(const std::uint32_t* hashes, std::uint32_t count,
                                          std::uint32_t hash) {
-  for (std::uint32_t i = 0; i < count; ++i)
+  // Blocks of 16 are tested without an early exit, which the compiler turns
+  // into a few vector compares; only a block holding a match is searched.
+  constexpr std::uint32_t kBlock = 16;
+  std::uint32_t start = 0;
+  for (; start + kBlock <= count; start += kBlock) {
+    bool any = false;
+    for (std::uint32_t k = 0; k < kBlock; ++k) any |= hashes[start + k] == hash;
+    if (any) break;
+  }
+  for (std::uint32_t i = start; i < count; ++i)
     if (hashes[i] == hash) return static_cast<std::int32_t>(i);
   return -1;
 }

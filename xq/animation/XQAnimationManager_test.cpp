@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "engine/core/QyApp.h"
+#include "engine/core/QyPackFileManager.h"
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "platform/headless/HeadlessServices.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/LipSyncWriter.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/ProjectTestWorld.h"
 #include "tests/support/SavedRecords.h"
 #include "tests/support/TaggedAnimationBuilder.h"
 #include "tests/support/TestPlatform.h"
@@ -352,6 +356,28 @@ TEST_F(XQAnimationManagerTaggedTest, OneAnimationPerTaggedStreamSharingTheFile) 
   // A file without streams registers nothing and divides by nothing.
   Manager().LoadTaggedAnimations("Data\\missing.QPC", &OnTag, nullptr);
   EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 2u);
+}
+
+TEST_F(XQAnimationManagerTaggedTest, AnEventsProjectBesideTheFileNamesThePackageToUse) {
+  // The package lies elsewhere: only the project beside the file (its
+  // resolved path ".\Data\cut01.QPC" with the extension ".qvp") leads to it.
+  TaggedAnimationBuilder().Add({"wave"}).Add({"bow"}).Install("Data\\Events\\cut01data");
+  const std::string project =
+      ProjectDocument(ProjectElement("DeQFIM:QMDF", TextElement("Name", "Data\\Events\\cut01data")));
+  QyPackFileManager::Get().AddPack(
+      QyString("events"), new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\cut01.Qvp", project).Build()));
+  m_platform.AddSizedFile(kFile, 100);
+  Manager().LoadTaggedAnimations(kFile, &OnTag, nullptr);
+
+  EXPECT_EQ(ms_tags, (std::vector<std::string>{"Data\\cut01.QPC$wave wave", "Data\\cut01.QPC$bow bow"}));
+  auto* wave = static_cast<XQAnimationQy*>(Manager().FindAnimation("Data\\cut01.QPC$wave"));
+  ASSERT_NE(wave, nullptr);
+  EXPECT_TRUE(wave->IsValid());
+  ASSERT_NE(wave->GetProject(), nullptr);
+  EXPECT_STREQ(wave->GetProject()->GetName(), ".\\Data\\cut01.qvp");
+  ASSERT_NE(wave->GetFile(), nullptr);
+  EXPECT_STREQ(wave->GetFile()->GetName(), "Data\\Events\\cut01data");
+  EXPECT_EQ(wave->m_memorySize, 50u);  // 100 / 2 streams
 }
 
 TEST_F(XQAnimationManagerTaggedTest, RestoringManyEntriesOfOneFileRegistersItsTagsOnce) {
