@@ -58,7 +58,8 @@ void XQObjectForSets::SetDMorphStateToAnimationEnd(const char* name) {
   }
   XQAnimationControllerDMorph* controller = m_dmorphAnimationController;
   controller->RemoveAllEntries();
-  XQAnimationInstance* animInstance = controller->GetInstance(controller->PlayAnimation(name, 0.0f, 0.0f, false));
+  XQAnimationInstance* animInstance =
+      controller->GetInstance(controller->PlayAnimation(name, 0.0f, 0.0f, false));
   XQ_ASSERT(animInstance);
   if (animInstance) {
     animInstance->SetPosition(animInstance->GetAnimation()->GetDuration());

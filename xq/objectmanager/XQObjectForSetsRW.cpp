@@ -142,7 +142,8 @@ void XQObjectForSetsRW::SetSkeletalStateToAnimationEnd(const char* name) {
     return;
   }
   controller->RemoveAllEntries();
-  XQAnimationInstance* animInstance = controller->GetInstance(controller->PlayAnimation(name, 0.0f, 0.0f, false));
+  XQAnimationInstance* animInstance =
+      controller->GetInstance(controller->PlayAnimation(name, 0.0f, 0.0f, false));
   XQ_ASSERT(animInstance);
   if (!animInstance) return;
   // An engine instance must drive a stream node under the model's animator.
