@@ -130,12 +130,13 @@ std::vector<FuzzSeed> FuzzSeeds() {
   PathFileBuilder badLink = three;
   badLink.Last().links = {3};
 
-  return {
-      {"version3", three.Bytes()},
-      {"grid", PathFileBuilder::Grid(4, 4, [](std::uint32_t i) { return 1.0f + 0.1f * (i % 3); }).Bytes()},
-      {"long_name", longName.Bytes()},
-      {"trailer", withTrailer.Bytes()},
-      {"cut_short", PathFileBuilder::Grid(2, 2).CutShort(5).Bytes()},
-      {"bad_link", badLink.Bytes()},
-      {"version2", PathFileBuilder(2).Bytes()}};
+  return {{"version3", three.Bytes()},
+          {"grid", PathFileBuilder::Grid(
+                       4, 4, [](std::uint32_t i) { return 1.0f + 0.1f * static_cast<float>(i % 3); })
+                       .Bytes()},
+          {"long_name", longName.Bytes()},
+          {"trailer", withTrailer.Bytes()},
+          {"cut_short", PathFileBuilder::Grid(2, 2).CutShort(5).Bytes()},
+          {"bad_link", badLink.Bytes()},
+          {"version2", PathFileBuilder(2).Bytes()}};
 }

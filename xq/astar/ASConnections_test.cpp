@@ -22,6 +22,7 @@ class NamedMarker : public AStar::Connection {
 
 std::vector<std::int32_t> ConnectionsOf(const AStar::Connection& marker) {
   std::vector<std::int32_t> ids;
+  ids.reserve(static_cast<std::size_t>(marker.GetNumConnections()));
   for (std::int32_t i = 0; i < marker.GetNumConnections(); ++i) ids.push_back(marker.GetConnection(i));
   return ids;
 }
