@@ -6,6 +6,7 @@
 #include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQModelQy.h"
 #include "xq/objectmanager/XQObjectAnimator.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveItemsT.h"
 
@@ -26,8 +27,25 @@ constexpr std::int32_t kReferenceBone = 6000;
 }  // namespace
 
 void XQObjectForSetsRW::SetModel(XQModel* model) {
+  // Routes belong to the model the object shows: a new one starts idle.
+  delete m_router;
+  m_router = new XQSimpleRouter(this);
+
   AttachModel(model);
   m_referenceBoneId = model && model->FindBone(kReferenceBone) != -1 ? kReferenceBone : -1;
+}
+
+int XQObjectForSetsRW::RemoveModel() {
+  delete m_router;
+  m_router = nullptr;
+
+  return XQObject::RemoveModel();
+}
+
+void XQObjectForSetsRW::Update(float dt) {
+  if (m_router) m_router->Update(dt);
+
+  XQObject::Update(dt);
 }
 
 template <class Visit>

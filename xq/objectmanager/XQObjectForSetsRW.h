@@ -17,8 +17,13 @@ class XQObjectForSetsRW : public XQObjectForSets {
   XQSaveItems& GetSaveItems() override;
 
   /// Shows the model and takes its reference bone: 6000 when the model has
-  /// a bone of that id, else -1.
+  /// a bone of that id, else -1. The object gets a new router
+  /// (`XQSimpleRouter`) in place of the one it had.
   void SetModel(XQModel* model) override;
+  /// Deletes the router, then the object's removal of the model.
+  int RemoveModel() override;
+  /// The router's step, then the object's update.
+  void Update(float dt) override;
   /// The models, then the models of the dynamic units of the collision
   /// model's polygonal level 0.
   void UpdateModels() override;

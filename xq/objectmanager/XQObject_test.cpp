@@ -24,7 +24,7 @@
 #include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
-#include "xq/objectmanager/XQRouter.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -56,7 +56,7 @@ TEST_F(XQObjectSaveTest, SizesAndChunkOrderOfObjectWithRouterAndController) {
   XQMatrix4 transform;
   transform.pos = XQVector3(1, 2, 3);
   object.SetLocalTransform(transform, 0);
-  object.m_router = new XQRouter;
+  object.m_router = new XQSimpleRouter(&object);
   object.m_router->m_speed = 4.0f;
   object.m_skeletalAnimationController = new XQAnimationControllerSkeleton(nullptr, 2);
   XQAnimationControllerEntry* entry = object.m_skeletalAnimationController->NewEntry();
@@ -81,10 +81,9 @@ TEST_F(XQObjectSaveTest, SizesAndChunkOrderOfObjectWithRouterAndController) {
   EXPECT_EQ(U32At(data, 124), 0u);
 
   XQObjectForSetsRW loaded;
-  loaded.m_router = new XQRouter;
   loaded.m_skeletalAnimationController = new XQAnimationControllerSkeleton(nullptr, 2);
   FakeModel model(false);
-  loaded.SetModel(&model);
+  loaded.SetModel(&model);  // gives the object its router
   ASSERT_EQ(Load(image, loaded.GetSaveItems(), &loaded, "OBJECT__", number), XQSaveItems::kLoadOk);
   EXPECT_EQ(loaded.m_type, 7);
   EXPECT_EQ(loaded.m_shadowRadius, 2.5f);
