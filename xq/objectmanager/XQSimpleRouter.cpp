@@ -61,8 +61,8 @@ XQSaveItems& XQSimpleRouter::GetSaveItems() {
                                              "m_distanceToRouteSquared", -1);
     items.AddSingleItem<Items::TypeT<float>>(&XQSimpleRouter::m_minDistanceToTargetSquared,
                                              "m_minDistanceToTargetSquared", -1);
-    items.AddSingleItem<Items::TypeLobPtr<XQLogicForChaptersForSetsObject>>(&XQSimpleRouter::m_objectFollowing,
-                                                                            "m_objectFollowing", -1);
+    items.AddSingleItem<Items::TypeLobPtr<XQLogicForChaptersForSetsObject>>(
+        &XQSimpleRouter::m_objectFollowing, "m_objectFollowing", -1);
     items.AddSingleItem<Items::TypeT<float>>(&XQSimpleRouter::m_faceDegrees, "m_faceDegrees", -1);
     items.AddLoadCallbackItem(&XQSimpleRouter::SimpleRouterPostLoadCallback,
                               "SimpleRouterPostLoadCallback(LoadCallback)", -1);
@@ -89,8 +89,12 @@ void XQSimpleRouter::KeepPath(const char* name, const XQPolyline& path) {
 void XQSimpleRouter::RefuseStart(const char* operation, const char* name, const char* why) {
   m_routingType = XQ_ROUTE_IDLE;
   char line[512];
-  std::snprintf(line, sizeof line, "XQSimpleRouter::%s(): path \"%.255s\": %s; the router is idle\n", operation,
-                name ? name : "", why);
+  if (name) {
+    std::snprintf(line, sizeof line, "XQSimpleRouter::%s(): path \"%.255s\": %s; the router is idle\n",
+                  operation, name, why);
+  } else {
+    std::snprintf(line, sizeof line, "XQSimpleRouter::%s(): %s; the router is idle\n", operation, why);
+  }
   XQDebugLine(line);
 }
 
@@ -224,15 +228,16 @@ void XQSimpleRouter::StartFromSegment(const char* operation, const char* name, c
   m_routingType = type;
 }
 
-void XQSimpleRouter::FollowPathFromSegment(const char* name, const XQPolyline& path, const XQVector3& finalPoint,
-                                           std::int32_t segment, float speed, float minDistance) {
+void XQSimpleRouter::FollowPathFromSegment(const char* name, const XQPolyline& path,
+                                           const XQVector3& finalPoint, std::int32_t segment, float speed,
+                                           float minDistance) {
   StartFromSegment("FollowPathFromSegment", name, path, finalPoint, segment, speed, minDistance,
                    XQ_ROUTE_PATH_FROM_SEGMENT);
 }
 
 void XQSimpleRouter::FollowPathFromSegmentFacing(const char* name, const XQPolyline& path,
-                                                 const XQVector3& finalPoint, std::int32_t segment, float speed,
-                                                 float minDistance, float faceDegrees) {
+                                                 const XQVector3& finalPoint, std::int32_t segment,
+                                                 float speed, float minDistance, float faceDegrees) {
   m_faceDegrees = faceDegrees;
   StartFromSegment("FollowPathFromSegmentFacing", name, path, finalPoint, segment, speed, minDistance,
                    XQ_ROUTE_PATH_FROM_SEGMENT_FACING);
@@ -246,13 +251,14 @@ void XQSimpleRouter::FollowObject(XQLogicForChaptersForSetsObject* objectToFollo
   StartRoute(speed, minDistance);
   m_objectFollowing = objectToFollow;
   if (!FollowedPosition(m_routeEndPoint)) {
-    RefuseStart("FollowObject", "", "the object to follow has no graphic object");
+    RefuseStart("FollowObject", nullptr, "the object to follow has no graphic object");
     return;
   }
   if (!IsWithinRadius(m_positionLastUpdate, m_routeEndPoint)) m_routingType = XQ_ROUTE_FOLLOW_OBJECT;
 }
 
-void XQSimpleRouter::MoveToFacing(const XQVector3& position, float speed, float minDistance, float faceDegrees) {
+void XQSimpleRouter::MoveToFacing(const XQVector3& position, float speed, float minDistance,
+                                  float faceDegrees) {
   StartRoute(speed, minDistance);
   m_routeEndPoint = position;
   m_faceDegrees = faceDegrees;
@@ -307,7 +313,8 @@ void XQSimpleRouter::Update(float dt) {
           if (m_routingType == XQ_ROUTE_PATH_FORWARDS) {
             m_routingType = XQ_ROUTE_IDLE;
           } else {
-            m_routingType = m_routingType == XQ_ROUTE_PATH_FROM_SEGMENT ? XQ_ROUTE_MOVE_TO : XQ_ROUTE_MOVE_TO_FACING;
+            m_routingType =
+                m_routingType == XQ_ROUTE_PATH_FROM_SEGMENT ? XQ_ROUTE_MOVE_TO : XQ_ROUTE_MOVE_TO_FACING;
             m_routeEndPoint = m_routeAltSavedEndPoint;
           }
           return;
@@ -382,7 +389,8 @@ bool XQSimpleRouter::SimpleRouterPostLoadCallback(const XQSaveItemsReadContext& 
     const std::int32_t index = core ? core->FindPath(m_routePathName) : -1;
     const XQSetImage* set = index >= 0 ? core->GetCurrentSet() : nullptr;
     if (!set) {
-      XQFatalError(__FILE__, __LINE__, "Failed to find router path \"%s\" after loading game.", m_routePathName);
+      XQFatalError(__FILE__, __LINE__, "Failed to find router path \"%s\" after loading game.",
+                   m_routePathName);
       fits = false;
     } else {
       m_path = set->Path(static_cast<std::uint32_t>(index));

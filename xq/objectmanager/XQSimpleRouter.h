@@ -49,7 +49,8 @@ class XQSimpleRouter : public XQRouter {
   /// start nearest to the object (3D distance, first of equals), or straight
   /// to the path's end when that is nearer; points 100000 or more (squared)
   /// away are not considered.
-  void FollowPathFromNearest(const char* name, const XQPolyline& path, float speed, float minDistance) override;
+  void FollowPathFromNearest(const char* name, const XQPolyline& path, float speed,
+                             float minDistance) override;
   /// Walks the path forwards (type 6) from waypoint `segment` (0 .. n; n is
   /// the path's end), then to `finalPoint`.
   void FollowPathFromSegment(const char* name, const XQPolyline& path, const XQVector3& finalPoint,
@@ -124,7 +125,8 @@ class XQSimpleRouter : public XQRouter {
   void StartFromSegment(const char* operation, const char* name, const XQPolyline& path,
                         const XQVector3& finalPoint, std::int32_t segment, float speed, float minDistance,
                         XQRouteType type);
-  // Leaves the router idle and writes why in one debug-output line.
+  // Leaves the router idle and writes why in one debug-output line, naming
+  // the path when given.
   void RefuseStart(const char* operation, const char* name, const char* why);
   // Whether the horizontal distance from `position` to `target` is below the
   // arrival radius.

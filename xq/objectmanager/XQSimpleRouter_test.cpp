@@ -87,7 +87,8 @@ TestPath Straight() {
 std::vector<XQVector3> Targets(XQSimpleRouter& router, float dt, int most = 200) {
   std::vector<XQVector3> targets;
   for (int i = 0; i < most && router.m_routingType != XQ_ROUTE_IDLE; ++i) {
-    if (targets.empty() || !(targets.back() == router.m_routeEndPoint)) targets.push_back(router.m_routeEndPoint);
+    if (targets.empty() || !(targets.back() == router.m_routeEndPoint))
+      targets.push_back(router.m_routeEndPoint);
     router.Update(dt);
   }
   return targets;
@@ -99,7 +100,8 @@ std::vector<XQVector3> WalkThenTurn(XQSimpleRouter& router, float dt) {
   std::vector<XQVector3> targets;
   for (int i = 0; i < 200 && router.m_routingType != XQ_ROUTE_IDLE && router.m_routingType != XQ_ROUTE_ROTATE;
        ++i) {
-    if (targets.empty() || !(targets.back() == router.m_routeEndPoint)) targets.push_back(router.m_routeEndPoint);
+    if (targets.empty() || !(targets.back() == router.m_routeEndPoint))
+      targets.push_back(router.m_routeEndPoint);
     router.Update(dt);
   }
   Targets(router, 1.0f / 30.0f);
@@ -176,8 +178,7 @@ TEST(XQSimpleRouterTest, ForwardsFromNearestStartsAfterTheNearestSegmentStartOrA
   } cases[] = {
       {XQVector3(0, 0, 29), 3, XQVector3(0, 0, 30)},  // nearer the end than any start: straight there
       {XQVector3(0, 0, 21), 3, XQVector3(0, 0, 30)},  // the last segment's start is no candidate
-      {XQVector3(1, 0, 11), 2, XQVector3(0, 0, 20)},
-      {XQVector3(0, 0, -5), 1, XQVector3(0, 0, 10)},
+      {XQVector3(1, 0, 11), 2, XQVector3(0, 0, 20)}, {XQVector3(0, 0, -5), 1, XQVector3(0, 0, 10)},
       {XQVector3(0, 0, 400), 0, XQVector3(0, 0, 0)},  // nothing within reach: from the first waypoint
   };
   for (const auto& c : cases) {
@@ -252,7 +253,8 @@ TEST(XQSimpleRouterTest, FromSegmentWalksOnToTheFinalPointAndFacesItsHeading) {
     }
     router.Update(0.5f);
   }
-  EXPECT_EQ(targets, (std::vector<XQVector3>{XQVector3(0, 0, 10), XQVector3(0, 0, 20), XQVector3(0, 0, 30), final}));
+  EXPECT_EQ(targets,
+            (std::vector<XQVector3>{XQVector3(0, 0, 10), XQVector3(0, 0, 20), XQVector3(0, 0, 30), final}));
   EXPECT_EQ(types.back(), XQ_ROUTE_MOVE_TO);
   ExpectNear(object.GetLocalTransform().pos, final, 0.5f);
 
@@ -281,7 +283,8 @@ TEST(XQSimpleRouterTest, PathRoutesThatCannotStartLeaveTheRouterIdleWithOneDebug
     const char* what;
     std::function<void(XQSimpleRouter&)> start;
   } cases[] = {
-      {"forwards, no segments", [&](XQSimpleRouter& r) { r.FollowPathFromNearest("PATH_a", none.Get(), 1, 1); }},
+      {"forwards, no segments",
+       [&](XQSimpleRouter& r) { r.FollowPathFromNearest("PATH_a", none.Get(), 1, 1); }},
       {"backwards, no segments",
        [&](XQSimpleRouter& r) { r.FollowPathBackwardsFromNearest("PATH_a", none.Get(), 1, 1); }},
       {"backwards, nothing in reach",
@@ -291,7 +294,8 @@ TEST(XQSimpleRouterTest, PathRoutesThatCannotStartLeaveTheRouterIdleWithOneDebug
        }},
       {"segment, no segments",
        [&](XQSimpleRouter& r) { r.FollowPathFromSegment("PATH_a", none.Get(), final, 0, 1, 1); }},
-      {"segment -1", [&](XQSimpleRouter& r) { r.FollowPathFromSegment("PATH_a", path.Get(), final, -1, 1, 1); }},
+      {"segment -1",
+       [&](XQSimpleRouter& r) { r.FollowPathFromSegment("PATH_a", path.Get(), final, -1, 1, 1); }},
       {"segment n + 1",
        [&](XQSimpleRouter& r) { r.FollowPathFromSegmentFacing("PATH_a", path.Get(), final, 4, 1, 1, 0); }},
   };
@@ -494,7 +498,9 @@ TEST_F(XQSimpleRouterInSetTest, RecordsThatDoNotFitAreRefusedAndLeaveTheRouterId
   } cases[] = {
       {"as saved", valid, XQSaveItems::kLoadOk, {}},
       {"name without terminator",
-       with([](Bytes& r) { std::fill(r.begin() + 208, r.begin() + 464, 'x'); }), 2, {}},
+       with([](Bytes& r) { std::fill(r.begin() + 208, r.begin() + 464, 'x'); }),
+       2,
+       {}},
       {"rotation axis 3", with([&](Bytes& r) { put(r, 60, 3); }), 2, {}},
       {"routing type 11", with([&](Bytes& r) { put(r, 0, 11); }), 2, {}},
       {"path route without a name", with([](Bytes& r) { r[208] = 0; }), 2, {}},
