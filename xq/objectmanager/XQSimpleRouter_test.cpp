@@ -169,31 +169,46 @@ TEST(XQSimpleRouterTest, FacingTurnsTheShorterWayAndEndsOnTheHeading) {
   EXPECT_NEAR(Heading(object), -90.0f, 1e-3f);
 }
 
-TEST(XQSimpleRouterTest, ForwardsFromNearestStartsAfterTheNearestSegmentStartOrAtTheEnd) {
+TEST(XQSimpleRouterTest, NearestSearchesStartFromTheWaypointBeyondTheNearestPoint) {
   const TestPath path = Straight();
   const struct {
+    bool backwards;
     XQVector3 position;
     std::int32_t segment;
     XQVector3 end;
   } cases[] = {
-      {XQVector3(0, 0, 29), 3, XQVector3(0, 0, 30)},  // nearer the end than any start: straight there
-      {XQVector3(0, 0, 21), 3, XQVector3(0, 0, 30)},  // the last segment's start is no candidate
-      {XQVector3(1, 0, 11), 2, XQVector3(0, 0, 20)}, {XQVector3(0, 0, -5), 1, XQVector3(0, 0, 10)},
-      {XQVector3(0, 0, 400), 0, XQVector3(0, 0, 0)},  // nothing within reach: from the first waypoint
+      // Forwards the candidates are the starts of all segments but the last,
+      // and the path's end.
+      {false, XQVector3(0, 0, 29), 3, XQVector3(0, 0, 30)},  // nearer the end: straight there
+      {false, XQVector3(0, 0, 21), 3, XQVector3(0, 0, 30)},  // the last segment's start is no candidate
+      {false, XQVector3(1, 0, 11), 2, XQVector3(0, 0, 20)},
+      {false, XQVector3(0, 0, -5), 1, XQVector3(0, 0, 10)},
+      {false, XQVector3(0, 0, 400), 0, XQVector3(0, 0, 0)},  // nothing within reach: the first waypoint
+      // Backwards the ends of all segments but the first, and the path's start.
+      {true, XQVector3(0, 0, 29), 1, XQVector3(0, 0, 20)},
+      {true, XQVector3(0, 0, 19), 0, XQVector3(0, 0, 10)},
+      {true, XQVector3(0, 0, 1), 0, XQVector3(0, 0, 0)},  // the path's start is nearest
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.position.z);
+    SCOPED_TRACE(testing::Message() << c.backwards << " " << c.position.z);
     XQObject object;
     object.SetLocalTransform(At(c.position), 0);
     XQSimpleRouter router(&object);
-    router.FollowPathFromNearest("PATH_walk", path.Get(), 2.0f, 0.5f);
-    EXPECT_EQ(router.m_routingType, XQ_ROUTE_PATH_FORWARDS);
+    if (c.backwards) {
+      router.FollowPathBackwardsFromNearest("PATH_walk", path.Get(), 2.0f, 0.5f);
+    } else {
+      router.FollowPathFromNearest("PATH_walk", path.Get(), 2.0f, 0.5f);
+      EXPECT_EQ(router.m_numberOfSegments, 3);
+    }
+    EXPECT_EQ(router.m_routingType, c.backwards ? XQ_ROUTE_PATH_BACKWARDS : XQ_ROUTE_PATH_FORWARDS);
     EXPECT_EQ(router.m_currentSegment, c.segment);
     EXPECT_EQ(router.m_routeEndPoint, c.end);
-    EXPECT_EQ(router.m_numberOfSegments, 3);
     EXPECT_STREQ(router.m_routePathName, "PATH_walk");
   }
+}
 
+TEST(XQSimpleRouterTest, PathWalksVisitTheWaypointsInTurnAndEndAtTheLast) {
+  const TestPath path = Straight();
   XQObject object;
   object.SetLocalTransform(At(XQVector3(1, 0, 11)), 0);
   XQSimpleRouter router(&object);
@@ -201,33 +216,8 @@ TEST(XQSimpleRouterTest, ForwardsFromNearestStartsAfterTheNearestSegmentStartOrA
   EXPECT_EQ(Targets(router, 0.5f), (std::vector<XQVector3>{XQVector3(0, 0, 20), XQVector3(0, 0, 30)}));
   EXPECT_EQ(router.m_currentSegment, 4);
   EXPECT_NEAR(object.GetLocalTransform().pos.z, 30.0f, 1.0f);
-}
 
-TEST(XQSimpleRouterTest, BackwardsFromNearestWalksTheWaypointsDown) {
-  const TestPath path = Straight();
-  const struct {
-    XQVector3 position;
-    std::int32_t segment;
-    XQVector3 end;
-  } cases[] = {
-      {XQVector3(0, 0, 29), 1, XQVector3(0, 0, 20)},
-      {XQVector3(0, 0, 19), 0, XQVector3(0, 0, 10)},
-      {XQVector3(0, 0, 1), 0, XQVector3(0, 0, 0)},  // the path's start is nearest
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.position.z);
-    XQObject object;
-    object.SetLocalTransform(At(c.position), 0);
-    XQSimpleRouter router(&object);
-    router.FollowPathBackwardsFromNearest("PATH_walk", path.Get(), 2.0f, 0.5f);
-    EXPECT_EQ(router.m_routingType, XQ_ROUTE_PATH_BACKWARDS);
-    EXPECT_EQ(router.m_currentSegment, c.segment);
-    EXPECT_EQ(router.m_routeEndPoint, c.end);
-  }
-
-  XQObject object;
   object.SetLocalTransform(At(XQVector3(0, 0, 29)), 0);
-  XQSimpleRouter router(&object);
   router.FollowPathBackwardsFromNearest("PATH_walk", path.Get(), 2.0f, 0.5f);
   // Backward waypoint 0 is the path's start.
   EXPECT_EQ(Targets(router, 0.5f), (std::vector<XQVector3>{XQVector3(0, 0, 20), XQVector3(0, 0, 0)}));
