@@ -473,7 +473,7 @@ TEST_F(XQSimpleRouterInSetTest, RecordsThatDoNotFitAreRefusedAndLeaveTheRouterId
   XQSimpleRouter router(&Graphic(10));
   router.FollowPathFromNearest("PATH_walk", Walk(), 2.0f, 0.5f);
   const Bytes valid = Record(router);
-  auto with = [&](std::function<void(Bytes&)> change) {
+  auto with = [&](const std::function<void(Bytes&)>& change) {
     Bytes record = valid;
     change(record);
     return record;
