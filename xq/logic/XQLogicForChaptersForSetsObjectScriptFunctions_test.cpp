@@ -18,7 +18,7 @@
 #include "xq/logic/XQSyncChannels.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
-#include "xq/objectmanager/XQRouter.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 
@@ -320,7 +320,7 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, MovesAndTurnsNeedARou
             "a_2d_move() - object 'door' has no router.");
   EXPECT_EQ(Fatal(12, 0x3014, {Str("door"), Int(0), Float(90), Float(30), Float(0)}),
             "a_2d_rotate() - object 'door' has no router.");
-  Graphic(10).m_router = new XQRouter(&Graphic(10));
+  Graphic(10).m_router = new XQSimpleRouter(&Graphic(10));
   Call(12, 0x3013, {Str("door"), Str("far"), Float(3), Float(0)});
   EXPECT_EQ(Graphic(10).m_router->m_routingType, XQ_ROUTE_MOVE);
   EXPECT_FLOAT_EQ(Graphic(10).m_router->m_routeEndPoint.x, 50.0f);
