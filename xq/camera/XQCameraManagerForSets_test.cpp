@@ -666,6 +666,21 @@ TEST_F(XQCameraManagerForSetsTest, NormalModeCutsAtOnceOrBlendsOverItsTime) {
   ExpectNear(Frame().pos, 0, 0, -10);
 }
 
+TEST_F(XQCameraManagerForSetsTest, ABlendIntoATrackingCameraDampsFromThatCamerasOwnView) {
+  // Camera 0 sees the focus at a pan of pi / 4.
+  m_manager.SetFollowPosition(XQVector3(10, 0, 0), false);
+  m_manager.SetScriptedCamera(XQVector3(0, 0, 10), XQVector3(0, 10, 0), 35.0f);
+  m_manager.Update(0.05f);
+  m_manager.SetNormalMode(2.0f);
+  m_manager.Update(0.05f);
+  EXPECT_NEAR(PanOf(m_manager.m_curCamState.mtx), kPi / 4.0f, 1e-5f);
+  // While the blend runs, the camera keeps its own view, not one that the
+  // blended frame or an earlier blend left.
+  m_manager.Update(0.05f);
+  EXPECT_TRUE(m_manager.m_tra);
+  EXPECT_NEAR(PanOf(m_manager.m_curCamState.mtx), kPi / 4.0f, 1e-5f);
+}
+
 TEST_F(XQCameraManagerForSetsTest, RailFollowsTheFocusSmoothlyAndJumpsOnACut) {
   EnterVolume(2);
   m_manager.SetFollowPosition(XQVector3(5, 0, 0), false);
@@ -757,6 +772,16 @@ TEST_F(XQCameraManagerForSetsTest, ShakeStartsFullWithoutFadeInAndFadesOutLinear
   expectShake(9.0f, 5.0f);
   m_manager.SetNormalMode(0.0f);
   EXPECT_EQ(m_manager.m_shakeIsShaking, 0u);
+
+  // A shake of no time and no fade-out gives no 0 / 0 position, and ends.
+  m_manager.SetScriptedCamera(XQVector3(0, 0, 10), XQVector3(0, 0, 0), 35.0f);
+  m_manager.SetShake(10.0f, 0.0f, 0.0f, 0.0f);
+  m_manager.Update(0.1f);
+  EXPECT_TRUE(std::isfinite(Frame().pos.x) && std::isfinite(Frame().pos.y) && std::isfinite(Frame().pos.z));
+  EXPECT_EQ(m_manager.m_shakeIsShaking, 0u);
+  m_manager.Update(0.1f);
+  ExpectNear(Frame().pos, 0, 0, 0, 0.0f);
+  ExpectNear(Frame().at, 0, 0, 1);
 }
 
 TEST_F(XQCameraManagerForSetsTest, ScriptedCameraShowsTheTargetFromThePosition) {
