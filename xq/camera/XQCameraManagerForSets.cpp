@@ -565,10 +565,9 @@ std::int32_t XQCameraManagerForSets::SpeechUpdate(float /*dt*/, bool& /*cut*/) {
   m.up.Normalise();
   m.at.Normalise();
 
-  XQVector3 between;
-  m_spObjs[1].pos.Subtract(m_spObjs[0].pos, between);
-  XQVector3 position = m_spObjs[0].pos;
-  position += Lerp(XQVector3(0.0f, 0.0f, 0.0f), between, m_spT);
+  // From the point `m_spT` of the way from the first to the second, backed
+  // off along the view.
+  XQVector3 position = Lerp(m_spObjs[0].pos, m_spObjs[1].pos, m_spT);
   XQVector3 back;
   m.at.Scale(back, m_spDist);
   position -= back;
