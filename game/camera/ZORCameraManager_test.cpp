@@ -52,8 +52,11 @@ class CameraWorld {
     using Key = SetImageBuilder::Named::Key;
     SetImageBuilder b = SetImageBuilder::Minimal();
     b.cameras[0].z = -10.0f;
-    b.cameraAnimations = {
-        {"CAMERAANIM_pan", 0, {}, 1.0f, {Key{0, 0, 0, 0, 1.0f, kPi, 0, 0}, Key{0, 20, 0, 0, 1.0f, kPi, 0, 0}}}};
+    b.cameraAnimations = {{"CAMERAANIM_pan",
+                           0,
+                           {},
+                           1.0f,
+                           {Key{0, 0, 0, 0, 1.0f, kPi, 0, 0}, Key{0, 20, 0, 0, 1.0f, kPi, 0, 0}}}};
     objects.SetSetData(b.Build());
     EXPECT_EQ(objects.AcceptSetData(), nullptr);
     manager.SetObjectManager(&objects);
@@ -152,7 +155,8 @@ TEST_F(ZORCameraManagerTest, TargetSurvivesASaveAfterItsParentsFields) {
   m_manager.SetTargetBone(42);
   m_manager.m_spT = 0.25f;
   XQSaveGame save(1);
-  const std::uint32_t number = Save(save, m_manager.GetSaveItems(), &m_manager, ZORCameraManager::GetSaveId());
+  const std::uint32_t number =
+      Save(save, m_manager.GetSaveItems(), &m_manager, ZORCameraManager::GetSaveId());
   const XQSaveGameImage image(save);
   const Bytes d = Data(image, number);
   ASSERT_EQ(d.size(), 372u);
