@@ -136,9 +136,10 @@ class ZOREngineNodeChunksTest : public ::testing::Test {
 
 TEST_F(ZOREngineNodeChunksTest, TheChunksComeInTheirOrder) {
   const std::vector<std::string> expected = {
-      "QYMATALP", "EN_AMBX_", "EN_ANIM_", "EN_AREA_", "QY_AUDIO", "QY_ENTIT", "QY_LIGHT", "QY_SFX__", "QY_PART_",
-      "QY_RAMP_", "QY_TIMEL", "TIMELINE", "ANIMPLAY", "ANIM_LT_", "ENTCOLAM", "RAMPALIV", "RAMPCTT_", "PSYSAGES",
-      "PQYSRMUL", "PFRCEMUL", "PNODEMUL", "PNODEADD", "LIGHTINT", "COLFILTR", "FLASHCOL", "FLASHAGE"};
+      "QYMATALP", "EN_AMBX_", "EN_ANIM_", "EN_AREA_", "QY_AUDIO", "QY_ENTIT", "QY_LIGHT",
+      "QY_SFX__", "QY_PART_", "QY_RAMP_", "QY_TIMEL", "TIMELINE", "ANIMPLAY", "ANIM_LT_",
+      "ENTCOLAM", "RAMPALIV", "RAMPCTT_", "PSYSAGES", "PQYSRMUL", "PFRCEMUL", "PNODEMUL",
+      "PNODEADD", "LIGHTINT", "COLFILTR", "FLASHCOL", "FLASHAGE"};
   SaveImageBuilder saved = SaveImageBuilder::Parse(Save());
   EXPECT_EQ(saved.Idents(), expected);
 

@@ -53,6 +53,7 @@
 #include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/objectmanager/XQObjectManagerForSets.h"
 #include "xq/storage/XQByteBuffer.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/storage/XQStreamMemory.h"
@@ -65,6 +66,7 @@
 #include "xq/util/XQSaveItems.h"
 #include "xq/util/XQSaveItemsReadContext.h"
 #include "xq/util/XQSaveItemsWriteContext.h"
+#include "xq/util/XQStrLen.h"
 
 namespace {
 
@@ -663,12 +665,18 @@ std::int32_t RestoreProcesses(const XQSaveGameImage& image, const ChunkIndex& ch
   return ZOR_RESTORE_OK;
 }
 
-std::int32_t RestoreForcedVolume(const ChunkIndex& chunks, ZORLogicCore& core) {
+std::int32_t RestoreForcedVolume(const ChunkIndex& chunks, ZORLogic& logic, ZORLogicCore& core) {
   const XQSaveGameChunkHeader* chunk = chunks.Find(kForcedVolume);
   if (!chunk) return ZOR_RESTORE_MISSING_CHUNK;
   if (chunk->GetDataSize() != 4) return ZOR_RESTORE_BAD_CHUNK;
   const char* name = nullptr;
   if (!ChunkString(*chunk, chunk->GetDataReader().ReadU32LE(0).value_or(kNoString), name)) {
+    return ZOR_RESTORE_BAD_CHUNK;
+  }
+  // A volume the loaded set does not have would end the game with a fatal
+  // report: a save naming one is refused instead.
+  if (name && (name[0] == '\0' || std::strlen(name) >= XQ_STRLEN_LARGE ||
+               !logic.GetObjectManager()->HasSetData() || core.FindCameraVolume(name) < 0)) {
     return ZOR_RESTORE_BAD_CHUNK;
   }
   core.SetForcedVisibilityListByVolumeName(name);
@@ -938,7 +946,7 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
       return result;
     }
   }
-  if (const std::int32_t result = RestoreForcedVolume(chunks, core); result != 0) return result;
+  if (const std::int32_t result = RestoreForcedVolume(chunks, logic, core); result != 0) return result;
   if (const std::int32_t result = RestoreEvents(chunks, core); result != 0) return result;
   if (const std::int32_t result = RestorePathNodes(chunks); result != 0) return result;
   if (const std::int32_t result = RestoreBirds(chunks, logic); result != 0) return result;

@@ -367,7 +367,6 @@ TEST_F(SaveIntoSlotTest, AFailedWriteKeepsTheOldSlotAndLeavesNoTemporaryFile) {
 namespace {
 
 constexpr std::uint32_t kFirstObject = 10;
-constexpr std::int32_t kTrue = 1;
 
 std::uint32_t WordAt(const XQSaveGameChunkHeader& chunk, std::uint32_t at) {
   return chunk.GetDataReader().ReadU32LE(at).value_or(0xDEADBEEF);
@@ -382,34 +381,6 @@ const XQSaveGameChunkHeader& ChunkOf(const XQSaveGameImage& image, const char* i
 
 XQObjectForSetsRW* GraphicOf(std::uint32_t id) {
   return dynamic_cast<XQObjectForSetsRW*>(ZORGetObjectOfLogicId(static_cast<std::int32_t>(id)));
-}
-
-// Puts a world into a state that differs from the state it starts in.
-void Play(SaveGameWorld& world) {
-  SaveGameLogic& logic = world.Logic();
-  SaveGameCore& core = world.Core();
-  XQEventGenerator& events = *core.GetEventGenerator();
-  events.RegisterVariableEvent(kFirstObject, "global", "watched_a");
-  events.RegisterVariableEvent(kFirstObject, "global", "watched_b");
-  events.RegisterVariableEvent(kFirstObject + 3, "global", "watched_b");
-  events.SetObjectEvent(kFirstObject + 3);
-  core.GetStateVariables()->SetValue("global", "watched_b", XQ_NDT_BOOLEAN, &kTrue, XQNDS_NOT_AN_ARRAY,
-                                     nullptr, true);
-  logic.GetInventoryManager()->GetInventory(0)->SetItemInMenu(1, true);
-  logic.GetInventoryManager()->GetInventory(1)->SetEnabled(true);
-  logic.GetInventoryManager()->GetInventory(0)->SetEnabled(false);
-  ZORNotepad& diary = *logic.GetNotepadManager()->FindNotepad("diary");
-  diary.AddEntry(7);
-  diary.AddEntry(3);
-  diary.AddExternalEntry("letters", 11);
-  ZORPathFinder::Instance().SetNodeCostScale(1, 2.5f);
-  world.Objects().GetBirdManager().SetInterestingPositionEnabled(false, 5);
-  XQMatrix4 transform;
-  transform.pos = XQVector3(1.0f, 2.0f, 3.0f);
-  GraphicOf(kFirstObject + 1)->SetLocalTransform(transform, 1);
-  core.GetZORLogicObjectByID(kFirstObject + 2)->m_reentrantCallState[1] = 42;
-  std::vector<unsigned char> music(XQAudioMusicSystem::kMusicStateSize, 0x4D);
-  world.Music().playing = music;
 }
 
 class ZORSaveGameWholeGameTest : public ::testing::Test {
@@ -430,7 +401,7 @@ class ZORSaveGameWholeGameTest : public ::testing::Test {
 
   std::vector<std::uint8_t> PlayedBody() {
     SaveGameWorld world;
-    Play(world);
+    world.Play();
     return world.SaveBody();
   }
 
@@ -441,7 +412,7 @@ class ZORSaveGameWholeGameTest : public ::testing::Test {
 
 TEST_F(ZORSaveGameWholeGameTest, TheBodyHoldsTheChunksInOrder) {
   SaveGameWorld world;
-  Play(world);
+  world.Play();
   world.Logic().SetMemorySave(
       std::make_unique<XQSaveGameImage>(SaveImageBuilder().Add("NDS_SAVE", {1}).Build().data(), 48));
   const std::vector<std::uint8_t> body = world.SaveBody();
@@ -471,7 +442,7 @@ TEST_F(ZORSaveGameWholeGameTest, TheBodyHoldsTheChunksInOrder) {
 
 TEST_F(ZORSaveGameWholeGameTest, TheGameLevelChunksHoldTheirRecords) {
   SaveGameWorld world;
-  Play(world);
+  world.Play();
   ZORSaveGameServices services;
   services.musicSystem = &world.Music();
   const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(world.Logic(), services);
@@ -663,6 +634,12 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
        2},
       {"no forced volume", [](SaveImageBuilder& b) { b.Remove("FVVN____"); }, 6},
       {"long forced volume", [&](SaveImageBuilder& b) { *b.Data("FVVN____") = bytes(5, 0xFF); }, 2},
+      {"forced volume not in the set",
+       [](SaveImageBuilder& b) {
+         *b.Data("FVVN____") = SaveImageBuilder::U32(0);
+         *b.Strings("FVVN____") = {'h', 'a', 'l', 'l', 0};
+       },
+       2},
       {"forced volume off its table",
        [](SaveImageBuilder& b) { *b.Data("FVVN____") = SaveImageBuilder::U32(0x100); }, 2},
       {"no events", [](SaveImageBuilder& b) { b.Remove("EVENTGEN"); }, 6},

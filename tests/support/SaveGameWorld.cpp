@@ -8,11 +8,15 @@
 #include "game/characters/ZORPathFinder.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
+#include "game/logic/ZORLogicObject.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQObject.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQNamedDataStore.h"
+#include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
@@ -111,4 +115,32 @@ std::vector<std::uint8_t> SaveGameWorld::SaveBody() {
   services.musicSystem = &m_music;
   const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(*m_logic, services);
   return {image->GetData(), image->GetData() + image->GetSize()};
+}
+
+void SaveGameWorld::Play() {
+  SaveGameCore& core = Core();
+  XQEventGenerator& events = *core.GetEventGenerator();
+  events.RegisterVariableEvent(kFirstGameObject, "global", "watched_a");
+  events.RegisterVariableEvent(kFirstGameObject, "global", "watched_b");
+  events.RegisterVariableEvent(kFirstGameObject + 3, "global", "watched_b");
+  events.SetObjectEvent(kFirstGameObject + 3);
+  const std::int32_t on = 1;
+  core.GetStateVariables()->SetValue("global", "watched_b", XQ_NDT_BOOLEAN, &on, XQNDS_NOT_AN_ARRAY, nullptr,
+                                     true);
+  m_logic->GetInventoryManager()->GetInventory(0)->SetItemInMenu(1, true);
+  m_logic->GetInventoryManager()->GetInventory(1)->SetEnabled(true);
+  m_logic->GetInventoryManager()->GetInventory(0)->SetEnabled(false);
+  ZORNotepad& diary = *m_logic->GetNotepadManager()->FindNotepad("diary");
+  diary.AddEntry(7);
+  diary.AddEntry(3);
+  diary.AddExternalEntry("letters", 11);
+  ZORPathFinder::Instance().SetNodeCostScale(1, 2.5f);
+  m_objects.GetBirdManager().SetInterestingPositionEnabled(false, 5);
+  XQMatrix4 transform;
+  transform.pos = XQVector3(1.0f, 2.0f, 3.0f);
+  if (XQObject* placed = ZORGetObjectOfLogicId(kFirstGameObject + 1)) placed->SetLocalTransform(transform, 1);
+  if (ZORLogicObject* object = core.GetZORLogicObjectByID(kFirstGameObject + 2)) {
+    object->m_reentrantCallState[1] = 42;
+  }
+  m_music.playing.assign(XQAudioMusicSystem::kMusicStateSize, 0x4D);
 }

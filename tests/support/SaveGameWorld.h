@@ -88,6 +88,15 @@ class SaveGameWorld {
   ZORObjectManagerForSets& Objects() { return m_objects; }
   ScriptedMusicSystem& Music() { return m_music; }
 
+  /// Plays a little, so that the state differs from the start in every part
+  /// a save keeps: object 10 watches "watched_a" and "watched_b" (which
+  /// changed: pending), object 13 "watched_b" with its object event set;
+  /// "map" is in the bag's menu, "case" is enabled and "bag" not; the diary
+  /// holds 7 and 3 and "letters" 11; node "b" costs 2.5; position 5 is
+  /// disabled; object 11 stands at (1, 2, 3); object 12's re-entrant call
+  /// state 1 is 42; music plays (1448 bytes of 0x4D).
+  void Play();
+
   /// Drops the saved scope, as the logic's restart does before a saved game
   /// is restored into it.
   void ForgetSavedState();
