@@ -601,6 +601,7 @@ class ChunkIndex {
     const XQSaveGameChunkId any;
     for (const XQSaveGameChunkHeader* chunk = image.FindChunk(nullptr, any, 0); chunk;
          chunk = image.FindChunk(chunk, any, 0)) {
+      if (chunk->GetOffset() == 0) continue;  // the file header
       m_chunks.emplace(Key(chunk->GetIdent(), chunk->GetInstance()), chunk);
       m_inOrder.push_back(chunk);
     }
