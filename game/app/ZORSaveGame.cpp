@@ -435,15 +435,6 @@ void ForEachProcessId(XQLogicCore& core, Function function) {
   }
 }
 
-bool IsProcessIdOf(XQLogicCore& core, std::uint32_t id) {
-  if (id < core.GetNumCompulsoryProcesses()) return true;
-  std::int32_t first = 0;
-  std::int32_t last = -1;
-  core.GetGameObjectIdRange(first, last);
-  return first >= 0 && last >= first && id >= static_cast<std::uint32_t>(first) &&
-         id <= static_cast<std::uint32_t>(last);
-}
-
 // The graphic object of a positioned logic object, else null.
 XQObjectForSetsRW* GraphicObjectOf(XQLogicObject* lob) {
   if (!lob || !lob->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)) return nullptr;
@@ -642,7 +633,7 @@ std::int32_t RestoreProcesses(const XQSaveGameImage& image, const ChunkIndex& ch
     const XQSaveGameChunkHeader* processChunk = chunks.Find(kProcess, id);
     if (!processChunk) return ZOR_RESTORE_NOT_A_SAVE;
     // An id that names no process of the running core cannot be restored.
-    if (!IsProcessIdOf(core, id)) return ZOR_RESTORE_BAD_CHUNK;
+    if (!core.IsProcessId(id)) return ZOR_RESTORE_BAD_CHUNK;
     XQProcess* process = core.GetProcessById(id);
     if (!process || !process->HasLob()) return ZOR_RESTORE_BAD_CHUNK;
     if (const std::int32_t result = process->Restore(*processChunk); result != 0) return result;
@@ -989,6 +980,6 @@ std::int32_t ZORGetLogicIdOfObject(const XQObject* object) {
 XQObject* ZORGetObjectOfLogicId(std::int32_t id) {
   if (id < 0) return nullptr;
   XQLogicCore& core = *XQLogicCore::GetLogicModule()->GetCore();
-  if (!IsProcessIdOf(core, static_cast<std::uint32_t>(id))) return nullptr;
+  if (!core.IsProcessId(static_cast<std::uint32_t>(id))) return nullptr;
   return GraphicObjectOf(core.GetLogicObjectById(static_cast<std::uint32_t>(id)));
 }
