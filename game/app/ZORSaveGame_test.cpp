@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -374,9 +375,8 @@ std::uint32_t WordAt(const XQSaveGameChunkHeader& chunk, std::uint32_t at) {
 
 const XQSaveGameChunkHeader& ChunkOf(const XQSaveGameImage& image, const char* ident) {
   const XQSaveGameChunkHeader* chunk = image.FindChunk(nullptr, XQSaveGameChunkId(ident, 0, 0), 0);
-  EXPECT_NE(chunk, nullptr) << ident;
-  static const XQSaveGameChunkHeader* none = nullptr;
-  return chunk ? *chunk : *none;
+  if (!chunk) throw std::runtime_error(std::string("no chunk ") + ident);
+  return *chunk;
 }
 
 XQObjectForSetsRW* GraphicOf(std::uint32_t id) {

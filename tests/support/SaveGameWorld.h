@@ -24,11 +24,15 @@ class SaveGameCore : public ZORLogicCore {
  public:
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned);
 
+  // The plain core's header on purpose: the chapter and set levels' would
+  // need a chapter started and a set loaded.
+  // NOLINTBEGIN(bugprone-parent-virtual-call)
   void SaveSectionName() override { XQLogicCore::SaveSectionName(); }
   void RestoreSectionName() override { XQLogicCore::RestoreSectionName(); }
   bool IsRestorableHeader(XQNamedDataStore& header) const override {
     return XQLogicCore::IsRestorableHeader(header);
   }
+  // NOLINTEND(bugprone-parent-virtual-call)
   void ChangeChapterOrSet(std::int32_t mode) override;
   void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
 
