@@ -9,12 +9,15 @@
 #include "engine/core/QyApp.h"
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyDefCubeEnvNode.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/RecordingDebugManager.h"
 #include "tests/support/RenderQuadWorld.h"
 
@@ -85,6 +88,24 @@ TEST_F(QySgCubeEnvNodeTest, ADrawQueuesSixFaceWindowsInTableOrder) {
     EXPECT_EQ(world.m[3][0], 1.0f);
     EXPECT_EQ(world.m[3][2], 3.0f);
   }
+}
+
+TEST_F(QySgCubeEnvNodeTest, TheFaceWindowsDrawIntoTheirFacesInTurn) {
+  QySgCubeEnvNode* node = Make(QuadMeshSpec{});
+  node->Render();
+  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  gpu.ClearCalls();
+  Frame();
+  Frame();
+  auto* resource = dynamic_cast<QyResTexture*>(static_cast<QyDefTextureNode*>(texture.Get())->GetResource());
+  ASSERT_NE(resource, nullptr);
+  std::vector<std::uint32_t> faces;
+  const std::string prefix = "SetRenderTarget(" + std::to_string(resource->GetDeviceTexture()) + ",";
+  for (const std::string& call : gpu.calls()) {
+    if (call.rfind(prefix, 0) == 0)
+      faces.push_back(static_cast<std::uint32_t>(std::stoul(call.substr(prefix.size()))));
+  }
+  EXPECT_EQ(faces, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(QySgCubeEnvNodeTest, NothingIsQueuedInsideATargetWindowOrForAnUnusedTexture) {
