@@ -1,5 +1,7 @@
 #include "engine/render/QyProjectorManager.h"
 
+#include <typeinfo>
+
 #include "engine/common/QyBounds.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
@@ -12,6 +14,7 @@
 #include "engine/render/QySgProjectorNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyResEntity.h"
 #include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgEntityNode.h"
 
@@ -20,6 +23,23 @@ namespace {
 // Generator index of the projector template in the shader key's word 0.
 constexpr std::uint32_t kProjectorShaderEffect = 6;
 constexpr std::uint32_t kProjectorBlendFunc = 3;
+
+// The mesh of the entity that submitted a section. The entity draw offers
+// plain entities of plain meshes by far the most often: those are recognised
+// by their exact class before any search through the class hierarchy.
+const QyResEntityBase* MeshOf(QySgEntityNode* entity) {
+  const QyDefNode* definition = entity->GetDefinition();
+  QyResNode* resource = definition ? definition->GetResource() : nullptr;
+  if (!resource) return nullptr;
+  if (typeid(*resource) == typeid(QyResEntity)) return static_cast<const QyResEntity*>(resource);
+  return dynamic_cast<const QyResEntityBase*>(resource);
+}
+
+QySgEntityNode* EntityOf(QyNodeBase* node) {
+  if (!node) return nullptr;
+  if (typeid(*node) == typeid(QySgEntityNode)) return static_cast<QySgEntityNode*>(node);
+  return dynamic_cast<QySgEntityNode*>(node);
+}
 
 QyMatrix44 Transposed(const QyMatrix44& m) {
   QyMatrix44 t;
@@ -67,8 +87,8 @@ void QyProjectorManager::PopProjectors(QySgNode* node) {
 
 void QyProjectorManager::SubmitProjectedSections(const QyDeferredSection& section) {
   if (m_uiActiveCount == 0) return;
-  auto* source = dynamic_cast<QySgEntityNode*>(section.m_pRenderNode);
-  const QyResEntityBase* mesh = source ? source->GetResource() : nullptr;
+  QySgEntityNode* source = EntityOf(section.m_pRenderNode);
+  const QyResEntityBase* mesh = source ? MeshOf(source) : nullptr;
   if (!mesh || (mesh->GetResourceFlags() & QY_RESENTITY_PROJECTOR_RECEIVE) == 0) return;
   QyWindowManager* windows = QyWindowManager::Find();
   QySgWindowBaseNode* window = windows ? windows->GetCurrentUpdateWindow() : nullptr;
