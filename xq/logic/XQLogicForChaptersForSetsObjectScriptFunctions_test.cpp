@@ -272,6 +272,7 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, AnimationsNeedALiveOb
             "clock : Failed to find animation \"walk\" to play on object \"lamp\" (looped=FALSE)");
 
   Lob(10).LoadModel("door", "anims");
+  delete Graphic(10).m_skeletalAnimationController;
   Graphic(10).m_skeletalAnimationController = new XQAnimationControllerSkeleton(Lob(10).GetModel(), 2);
   Lob(10).GetSyncChannels().Clear(0x2, 0xFFFFFFFFu, 0.0f);
   Call(12, 0x3025, {Str("door"), Str("walk"), Int(1), Float(0.5f)});
@@ -280,8 +281,9 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, AnimationsNeedALiveOb
   Call(12, 0x3018, {Str("door")});
   EXPECT_EQ(Lob(10).GetSyncChannels().Test(0x2, 0xFFFFFFFFu), 0u);
 
-  // Relative animations: the tolerance lies in 0..180; no "live" check.
-  Graphic(10).RemoveModel();
+  // Relative animations: the tolerance lies in 0..180; no "live" check (the
+  // model goes, the controllers stay).
+  Graphic(10).XQObject::RemoveModel();
   Call(12, 0x3012, {Str("door"), Str("walk"), Int(0), Str("far"), Float(180.0f)});
   EXPECT_EQ(Lob(10).GetSyncChannels().Test(0x2, 1), 1u);
   EXPECT_EQ(Fatal(12, 0x3011, {Str("door"), Str("walk"), Int(0), Str("lamp"), Float(200.0f)}),
