@@ -19,12 +19,6 @@
 
 namespace {
 
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
-
 QyMatrix44 Transposed(const QyMatrix44& m) {
   QyMatrix44 t;
   for (int r = 0; r < 4; ++r)
@@ -41,10 +35,10 @@ class QyProjectorManagerTest : public RenderQuadWorld {
     manager = QyProjectorManager::Find();
     ASSERT_NE(manager, nullptr);
     area = Entity(QyMatrix44(), QY_RESENTITY_PROJECTOR_RECEIVE, nullptr);
-    receiver = Entity(At(2, 0, 0), QY_RESENTITY_PROJECTOR_RECEIVE, area);
-    plain = Entity(At(2, 0, 0), 0, area);
-    top = Projector(At(0, 5, 0), nullptr);
-    inner = Projector(At(1, 3, 0), area);
+    receiver = Entity(Translation(2, 0, 0), QY_RESENTITY_PROJECTOR_RECEIVE, area);
+    plain = Entity(Translation(2, 0, 0), 0, area);
+    top = Projector(Translation(0, 5, 0), nullptr);
+    inner = Projector(Translation(1, 3, 0), area);
     top->Update();
     inner->Update();
     top->Render();

@@ -23,15 +23,9 @@
 
 namespace {
 
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
-
 class QySgCubeEnvNodeTest : public RenderQuadWorld {
  protected:
-  QySgCubeEnvNode* Make(const QuadMeshSpec& spec, const QyMatrix44& local = At(1, 2, 3)) {
+  QySgCubeEnvNode* Make(const QuadMeshSpec& spec, const QyMatrix44& local = Translation(1, 2, 3)) {
     QyNodePtr definition(new QyDefCubeEnvNode);
     keep.push_back(definition);
     auto& def = *static_cast<QyDefCubeEnvNode*>(definition.Get());
@@ -129,53 +123,7 @@ TEST_F(QySgCubeEnvNodeTest, NothingIsQueuedInsideATargetWindowOrForAnUnusedTextu
 }
 
 TEST_F(QySgCubeEnvNodeTest, AMalformedMeshLeavesTheNodeInert) {
-  const struct {
-    const char* what;
-    QuadMeshSpec spec;
-  } cases[] = {
-      {"five vertices",
-       [] {
-         QuadMeshSpec s;
-         s.vertices = 5;
-         return s;
-       }()},
-      {"no positions",
-       [] {
-         QuadMeshSpec s;
-         s.positions = false;
-         return s;
-       }()},
-      {"no colours",
-       [] {
-         QuadMeshSpec s;
-         s.colours = false;
-         return s;
-       }()},
-      {"no normals",
-       [] {
-         QuadMeshSpec s;
-         s.normals = false;
-         return s;
-       }()},
-      {"no material",
-       [] {
-         QuadMeshSpec s;
-         s.material = false;
-         return s;
-       }()},
-      {"no stage",
-       [] {
-         QuadMeshSpec s;
-         s.stage = false;
-         return s;
-       }()},
-      {"no texture",
-       [] {
-         QuadMeshSpec s;
-         s.texture = false;
-         return s;
-       }()},
-  };
+  const std::vector<MalformedQuad> cases = MalformedQuads(QuadMeshSpec{}, true);
   for (const auto& c : cases) {
     QySgCubeEnvNode* node = Make(c.spec);
     ASSERT_NE(node, nullptr) << c.what;
@@ -213,7 +161,7 @@ TEST_F(QySgCubeEnvNodeTest, KeypadKeysChangeTheSharedFieldOfViewOnlyInDebugMode)
 }
 
 TEST_F(QySgCubeEnvNodeTest, DebugDrawingDrawsScreenSizedAxesAtTheNode) {
-  QySgCubeEnvNode* node = Make(QuadMeshSpec{}, At(1.5f, 2, -3));
+  QySgCubeEnvNode* node = Make(QuadMeshSpec{}, Translation(1.5f, 2, -3));
   RecordingDebugManager debug;
   node->DebugRender();
   ASSERT_EQ(debug.axes.size(), 1u);
@@ -224,7 +172,7 @@ TEST_F(QySgCubeEnvNodeTest, DebugDrawingDrawsScreenSizedAxesAtTheNode) {
 }
 
 TEST_F(QySgCubeEnvNodeTest, DrawsLeaveTheSharedMeshBoundsAsTheyWere) {
-  QySgCubeEnvNode* node = Make(QuadMeshSpec{}, At(7, 0, 5));
+  QySgCubeEnvNode* node = Make(QuadMeshSpec{}, Translation(7, 0, 5));
   const QyResEntityBase* mesh = node->GetResource();
   const QyBounds before = mesh->GetBounds();
   for (int i = 0; i < 100; ++i) node->Render();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/QySgNode.h"
 #include "engine/render/QyDefMaterialNode.h"
@@ -21,12 +22,6 @@
 
 namespace {
 
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
-
 bool Contains(QySgNode* node, QySgNode* projector) {
   QyArray<QySgNode*>& list = node->GetProjectors();
   for (std::uint32_t i = 0; i < list.GetCount(); ++i)
@@ -37,7 +32,7 @@ bool Contains(QySgNode* node, QySgNode* projector) {
 class QySgProjectorNodeTest : public RenderQuadWorld {
  protected:
   QySgProjectorNode* Make(const QuadMeshSpec& spec, const QyDefViewSettings& view, QySgNode* parent,
-                          const QyMatrix44& local = At(0, 4, 0)) {
+                          const QyMatrix44& local = Translation(0, 4, 0)) {
     QyNodePtr definition(new QyDefProjectorNode);
     keep.push_back(definition);
     auto& def = *static_cast<QyDefProjectorNode*>(definition.Get());
@@ -133,7 +128,7 @@ TEST_F(QySgProjectorNodeTest, TheProjectionEndsAtTenAndItsBiasMirrorsTheTexture)
   view.m_fNear = 0.5f;
   view.m_fFar = 500.0f;  // not used
   // Looking down: z axis (0, -1, 0), y axis (0, 0, 1).
-  QyMatrix44 down = At(1, 4, 2);
+  QyMatrix44 down = Translation(1, 4, 2);
   down.m[1][1] = 0, down.m[1][2] = 1;
   down.m[2][1] = -1, down.m[2][2] = 0;
   QySgProjectorNode* projector = Make(QuadMeshSpec{}, view, nullptr, down);
@@ -185,59 +180,19 @@ TEST_F(QySgProjectorNodeTest, AMalformedQuadOrViewIsNeverRegistered) {
     s.m_fHorizontalFov = h, s.m_fVerticalFov = v, s.m_fNear = n;
     return s;
   };
-  const struct {
+  struct Case {
     const char* what;
     QuadMeshSpec spec;
     QyDefViewSettings view;
-  } cases[] = {
-      {"five vertices",
-       [] {
-         QuadMeshSpec s;
-         s.vertices = 5;
-         return s;
-       }(),
-       {}},
-      {"no positions",
-       [] {
-         QuadMeshSpec s;
-         s.positions = false;
-         return s;
-       }(),
-       {}},
-      {"no colours",
-       [] {
-         QuadMeshSpec s;
-         s.colours = false;
-         return s;
-       }(),
-       {}},
-      {"no material",
-       [] {
-         QuadMeshSpec s;
-         s.material = false;
-         return s;
-       }(),
-       {}},
-      {"no stage",
-       [] {
-         QuadMeshSpec s;
-         s.stage = false;
-         return s;
-       }(),
-       {}},
-      {"no texture",
-       [] {
-         QuadMeshSpec s;
-         s.texture = false;
-         return s;
-       }(),
-       {}},
-      {"field of view 0", {}, view(0.0f, 90.0f, 0.01f)},
-      {"field of view 180", {}, view(90.0f, 180.0f, 0.01f)},
-      {"field of view negative", {}, view(-30.0f, 90.0f, 0.01f)},
-      {"near 0", {}, view(90.0f, 90.0f, 0.0f)},
-      {"near 10", {}, view(90.0f, 90.0f, 10.0f)},
   };
+  std::vector<Case> cases;
+  for (const MalformedQuad& quad : MalformedQuads(QuadMeshSpec{}, false))
+    cases.push_back({quad.what, quad.spec, {}});
+  cases.push_back({"field of view 0", {}, view(0.0f, 90.0f, 0.01f)});
+  cases.push_back({"field of view 180", {}, view(90.0f, 180.0f, 0.01f)});
+  cases.push_back({"field of view negative", {}, view(-30.0f, 90.0f, 0.01f)});
+  cases.push_back({"near 0", {}, view(90.0f, 90.0f, 0.0f)});
+  cases.push_back({"near 10", {}, view(90.0f, 90.0f, 10.0f)});
   for (const auto& c : cases) {
     QySgNode* holder = Holder();
     QySgProjectorNode* projector = Make(c.spec, c.view, holder);

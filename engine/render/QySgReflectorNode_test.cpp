@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/QyFrameState.h"
 #include "engine/render/QyDefReflectorHeader.h"
@@ -19,12 +20,6 @@
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
-
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
 
 void ExpectNear(const QyVector3& got, const QyVector3& want, const char* what) {
   EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
@@ -59,7 +54,7 @@ class QySgReflectorNodeTest : public RenderQuadWorld {
   }
   void PlaceActiveCamera(float x, float y, float z) {
     QySgCameraNode* camera = window->GetCamera();
-    *camera->GetLocalMatrixForWrite() = At(x, y, z);
+    *camera->GetLocalMatrixForWrite() = Translation(x, y, z);
     camera->UpdateWorldMatrix();
   }
   // The lens shift the camera's view carries: row 2 of V x V0^-1, with V0
@@ -219,25 +214,13 @@ TEST_F(QySgReflectorNodeTest, RefractionLooksFromTheOtherSideWithoutTurningTheSh
 }
 
 TEST_F(QySgReflectorNodeTest, AMalformedQuadLeavesTheReflectorInert) {
-  const auto with = [](auto change) {
-    QuadMeshSpec spec = Mirror();
-    change(spec);
-    return spec;
-  };
-  const struct {
-    const char* what;
-    QuadMeshSpec spec;
-  } cases[] = {
-      {"five vertices", with([](QuadMeshSpec& s) { s.vertices = 5; })},
-      {"no positions", with([](QuadMeshSpec& s) { s.positions = false; })},
-      {"no colours", with([](QuadMeshSpec& s) { s.colours = false; })},
-      {"no normals", with([](QuadMeshSpec& s) { s.normals = false; })},
-      {"no material", with([](QuadMeshSpec& s) { s.material = false; })},
-      {"no stage", with([](QuadMeshSpec& s) { s.stage = false; })},
-      {"no texture", with([](QuadMeshSpec& s) { s.texture = false; })},
-      {"height 0", with([](QuadMeshSpec& s) { s.height = 0.0f; })},
-      {"width infinite", with([](QuadMeshSpec& s) { s.width = INFINITY; })},
-  };
+  std::vector<MalformedQuad> cases = MalformedQuads(Mirror(), true);
+  QuadMeshSpec flat = Mirror();
+  flat.height = 0.0f;
+  cases.push_back({"height 0", flat});
+  QuadMeshSpec endless = Mirror();
+  endless.width = INFINITY;
+  cases.push_back({"width infinite", endless});
   PlaceActiveCamera(0, 1, 5);
   for (const auto& c : cases) {
     QySgReflectorNode* node = Make(c.spec);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/core/QyFrameState.h"
 #include "engine/render/QyDefRenderTargetNode.h"
@@ -15,17 +16,11 @@
 
 namespace {
 
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
-
 class QySgRenderTargetNodeTest : public RenderQuadWorld {
  protected:
   // A render-target node of a quad made as `spec` says, at `local`, its
   // texture bound this frame.
-  QySgRenderTargetNode* Make(const QuadMeshSpec& spec, const QyMatrix44& local = At(0, 0, 5)) {
+  QySgRenderTargetNode* Make(const QuadMeshSpec& spec, const QyMatrix44& local = Translation(0, 0, 5)) {
     QyNodePtr definition(new QyDefRenderTargetNode);
     keep.push_back(definition);
     auto& def = *static_cast<QyDefRenderTargetNode*>(definition.Get());
@@ -85,7 +80,7 @@ TEST_F(QySgRenderTargetNodeTest, TheXScaleIsTheQuadsAspectAndTheNearPlaneLiesInT
     QuadMeshSpec spec;
     spec.width = c.width;
     spec.height = c.height;
-    QySgRenderTargetNode* node = Make(spec, At(3, 1, 5));
+    QySgRenderTargetNode* node = Make(spec, Translation(3, 1, 5));
     node->Render();
     QySgCameraNode* camera = node->GetWindow()->GetCamera();
     const QyMatrix44& projection = camera->GetProjectionMatrix();
@@ -104,7 +99,7 @@ TEST_F(QySgRenderTargetNodeTest, TheXScaleIsTheQuadsAspectAndTheNearPlaneLiesInT
 
 TEST_F(QySgRenderTargetNodeTest, TheCameraKeepsTheWorldDownAsItsUpWhateverTheQuadsRoll) {
   // A quad rolled a quarter turn about its z axis.
-  QyMatrix44 rolled = At(0, 0, 5);
+  QyMatrix44 rolled = Translation(0, 0, 5);
   rolled.m[0][0] = 0, rolled.m[0][1] = 1;
   rolled.m[1][0] = -1, rolled.m[1][1] = 0;
   QySgRenderTargetNode* node = Make(QuadMeshSpec{}, rolled);
@@ -134,75 +129,22 @@ TEST_F(QySgRenderTargetNodeTest, NothingIsQueuedInsideATargetWindowOrForAnUnused
 
 TEST_F(QySgRenderTargetNodeTest, AMalformedQuadLeavesTheNodeInert) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const struct {
+  struct Case {
     const char* what;
     QuadMeshSpec spec;
     bool keepsTexture;
-  } cases[] = {
-      {"five vertices",
-       [] {
-         QuadMeshSpec s;
-         s.vertices = 5;
-         return s;
-       }(),
-       false},
-      {"no positions",
-       [] {
-         QuadMeshSpec s;
-         s.positions = false;
-         return s;
-       }(),
-       false},
-      {"no colours",
-       [] {
-         QuadMeshSpec s;
-         s.colours = false;
-         return s;
-       }(),
-       false},
-      {"no material",
-       [] {
-         QuadMeshSpec s;
-         s.material = false;
-         return s;
-       }(),
-       false},
-      {"no stage",
-       [] {
-         QuadMeshSpec s;
-         s.stage = false;
-         return s;
-       }(),
-       false},
-      {"no texture",
-       [] {
-         QuadMeshSpec s;
-         s.texture = false;
-         return s;
-       }(),
-       false},
-      {"width 0",
-       [] {
-         QuadMeshSpec s;
-         s.width = 0.0f;
-         return s;
-       }(),
-       true},
-      {"height 0",
-       [] {
-         QuadMeshSpec s;
-         s.height = 0.0f;
-         return s;
-       }(),
-       true},
-      {"width not finite",
-       [&] {
-         QuadMeshSpec s;
-         s.width = nan;
-         return s;
-       }(),
-       true},
   };
+  std::vector<Case> cases;
+  for (const MalformedQuad& quad : MalformedQuads(QuadMeshSpec{}, false))
+    cases.push_back({quad.what, quad.spec, false});
+  const auto sized = [](float width, float height) {
+    QuadMeshSpec s;
+    s.width = width, s.height = height;
+    return s;
+  };
+  cases.push_back({"width 0", sized(0.0f, 2.0f), true});
+  cases.push_back({"height 0", sized(2.0f, 0.0f), true});
+  cases.push_back({"width not finite", sized(nan, 2.0f), true});
   for (const auto& c : cases) {
     QySgRenderTargetNode* node = Make(c.spec);
     ASSERT_NE(node, nullptr) << c.what;
@@ -218,7 +160,7 @@ TEST_F(QySgRenderTargetNodeTest, AMalformedQuadLeavesTheNodeInert) {
 }
 
 TEST_F(QySgRenderTargetNodeTest, DrawsLeaveTheSharedMeshBoundsAsTheyWere) {
-  QySgRenderTargetNode* node = Make(QuadMeshSpec{}, At(7, 0, 5));
+  QySgRenderTargetNode* node = Make(QuadMeshSpec{}, Translation(7, 0, 5));
   const QyResEntityBase* mesh = node->GetResource();
   ASSERT_NE(mesh, nullptr);
   const QyBounds before = mesh->GetBounds();

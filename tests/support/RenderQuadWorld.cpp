@@ -16,6 +16,30 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgSceneNode.h"
 
+std::vector<MalformedQuad> MalformedQuads(const QuadMeshSpec& base, bool normals) {
+  const auto with = [&](const char* what, auto change) {
+    MalformedQuad quad{what, base};
+    change(quad.spec);
+    return quad;
+  };
+  std::vector<MalformedQuad> quads = {
+      with("five vertices", [](QuadMeshSpec& s) { s.vertices = 5; }),
+      with("no positions", [](QuadMeshSpec& s) { s.positions = false; }),
+      with("no colours", [](QuadMeshSpec& s) { s.colours = false; }),
+      with("no material", [](QuadMeshSpec& s) { s.material = false; }),
+      with("no stage", [](QuadMeshSpec& s) { s.stage = false; }),
+      with("no texture", [](QuadMeshSpec& s) { s.texture = false; }),
+  };
+  if (normals) quads.push_back(with("no normals", [](QuadMeshSpec& s) { s.normals = false; }));
+  return quads;
+}
+
+QyMatrix44 Translation(float x, float y, float z) {
+  QyMatrix44 m;
+  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
+  return m;
+}
+
 void RenderQuadWorld::SetUp() {
   ASSERT_TRUE(engine.OpenMainWindow());
   engine.Platform().SwitchTo(*engine.App().GetWindow());

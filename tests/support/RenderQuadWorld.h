@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyNodePtr.h"
 #include "tests/support/HeadlessEngine.h"
@@ -36,6 +37,20 @@ struct QuadMeshSpec {
   QyVector3 normal{0.0f, 0.0f, -1.0f};
   std::uint16_t resourceFlags = 0;
 };
+
+/// One unusable quad of a table of cases.
+struct MalformedQuad {
+  const char* what;
+  QuadMeshSpec spec;
+};
+
+/// `base` with each of the defects that leave a render-to-texture node
+/// inert: five vertices, no position or colour set, no normal set (with
+/// `normals`), no material, no first stage, no stage texture.
+std::vector<MalformedQuad> MalformedQuads(const QuadMeshSpec& base, bool normals);
+
+/// A matrix that only moves by (x, y, z).
+QyMatrix44 Translation(float x, float y, float z);
 
 /// The headless engine started (main window, managers, the window manager
 /// active, one frame run), the default window current for recording with
