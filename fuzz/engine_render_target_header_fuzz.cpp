@@ -4,6 +4,7 @@
 // as that class. A header that does not fit its block is refused; an
 // accepted one builds its definition, which carries the stored view.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +43,13 @@ bool Build(const QyNodeBase& block, std::uint32_t offset) {
   auto* definition = dynamic_cast<Definition*>(made.Get());
   Check(definition != nullptr);
   const QyDefViewSettings& view = definition->GetView();
-  Check(std::memcmp(&view, &header.m_Stored.m_View, sizeof view) == 0);
+  const QyDefViewSettings& stored = header.m_Stored.m_View;
+  const auto same = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
+  Check(same(view.m_fHorizontalFov, stored.m_fHorizontalFov) &&
+        same(view.m_fVerticalFov, stored.m_fVerticalFov) && same(view.m_fNear, stored.m_fNear) &&
+        same(view.m_fFar, stored.m_fFar));
   definition->Detach();
   return true;
 }

@@ -110,7 +110,7 @@ TEST_F(QyProjectorManagerTest, EachProjectorInScopeAddsOneCopyInLayerSeven) {
     const QyDeferredSection& copy = Layer7()[before + i];
     const QyMatrix44 expected =
         Transposed(QyMatrix44::Multiply(receiver->GetWorldMatrix(), order[i]->GetTextureMatrix()));
-    EXPECT_EQ(std::memcmp(&copy.m_matW, &expected, sizeof expected), 0) << i;
+    EXPECT_TRUE(SameBits(copy.m_matW, expected)) << i;
   }
 }
 

@@ -176,7 +176,7 @@ TEST_F(QySgCubeEnvNodeTest, DrawsLeaveTheSharedMeshBoundsAsTheyWere) {
   const QyResEntityBase* mesh = node->GetResource();
   const QyBounds before = mesh->GetBounds();
   for (int i = 0; i < 100; ++i) node->Render();
-  EXPECT_EQ(std::memcmp(&before, &mesh->GetBounds(), sizeof before), 0);
+  EXPECT_TRUE(SameBits(before, mesh->GetBounds()));
 }
 
 }  // namespace

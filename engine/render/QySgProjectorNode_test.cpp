@@ -168,10 +168,10 @@ TEST_F(QySgProjectorNodeTest, WithTheSwitchOffTheMatricesStayAsTheyWere) {
   projector->GetTransformNode()->GetLocalMatrixForWrite()->m[3][0] = 9.0f;
   projector->GetTransformNode()->UpdateWorldMatrix();
   projector->Render();
-  EXPECT_EQ(std::memcmp(&before, &projector->GetTextureMatrix(), sizeof before), 0);
+  EXPECT_TRUE(SameBits(before, projector->GetTextureMatrix()));
   entities->SetEnableProjector(1);
   projector->Render();
-  EXPECT_NE(std::memcmp(&before, &projector->GetTextureMatrix(), sizeof before), 0);
+  EXPECT_FALSE(SameBits(before, projector->GetTextureMatrix()));
 }
 
 TEST_F(QySgProjectorNodeTest, AMalformedQuadOrViewIsNeverRegistered) {

@@ -237,7 +237,7 @@ TEST_F(QySgReflectorNodeTest, DrawsLeaveTheMeshBoundsAndReleaseLetsTheClipCamera
   const QyResEntityBase* mesh = node->GetResource();
   const QyBounds before = mesh->GetBounds();
   for (int i = 0; i < 100; ++i) node->Render();
-  EXPECT_EQ(std::memcmp(&before, &mesh->GetBounds(), sizeof before), 0);
+  EXPECT_TRUE(SameBits(before, mesh->GetBounds()));
 
   // Once the windows that named it are recorded, only the reflector holds
   // its clip camera, and its release lets it go.

@@ -165,7 +165,7 @@ TEST_F(QySgRenderTargetNodeTest, DrawsLeaveTheSharedMeshBoundsAsTheyWere) {
   ASSERT_NE(mesh, nullptr);
   const QyBounds before = mesh->GetBounds();
   for (int i = 0; i < 100; ++i) node->Render();
-  EXPECT_EQ(std::memcmp(&before, &mesh->GetBounds(), sizeof before), 0);
+  EXPECT_TRUE(SameBits(before, mesh->GetBounds()));
 }
 
 }  // namespace

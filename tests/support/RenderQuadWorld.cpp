@@ -1,5 +1,6 @@
 #include "tests/support/RenderQuadWorld.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/core/QySgNode.h"
@@ -32,6 +33,30 @@ std::vector<MalformedQuad> MalformedQuads(const QuadMeshSpec& base, bool normals
   };
   if (normals) quads.push_back(with("no normals", [](QuadMeshSpec& s) { s.normals = false; }));
   return quads;
+}
+
+namespace {
+
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(const QyVector3& a, const QyVector3& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+}  // namespace
+
+bool SameBits(const QyMatrix44& a, const QyMatrix44& b) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (!SameBits(a.m[r][c], b.m[r][c])) return false;
+  return true;
+}
+
+bool SameBits(const QyBounds& a, const QyBounds& b) {
+  return SameBits(a.GetLocalMin(), b.GetLocalMin()) && SameBits(a.GetLocalMax(), b.GetLocalMax()) &&
+         SameBits(a.GetWorldMin(), b.GetWorldMin()) && SameBits(a.GetWorldMax(), b.GetWorldMax());
 }
 
 QyMatrix44 Translation(float x, float y, float z) {

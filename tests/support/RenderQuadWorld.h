@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/QyBounds.h"
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyNodePtr.h"
@@ -48,6 +49,12 @@ struct MalformedQuad {
 /// inert: five vertices, no position or colour set, no normal set (with
 /// `normals`), no material, no first stage, no stage texture.
 std::vector<MalformedQuad> MalformedQuads(const QuadMeshSpec& base, bool normals);
+
+/// Whether two matrices hold the same bits in every element.
+bool SameBits(const QyMatrix44& a, const QyMatrix44& b);
+/// Whether two bounds records hold the same bits in their local and world
+/// boxes.
+bool SameBits(const QyBounds& a, const QyBounds& b);
 
 /// A matrix that only moves by (x, y, z).
 QyMatrix44 Translation(float x, float y, float z);
