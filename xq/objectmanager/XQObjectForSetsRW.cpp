@@ -11,7 +11,7 @@
 #include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQModelQy.h"
 #include "xq/objectmanager/XQObjectAnimator.h"
-#include "xq/objectmanager/XQRouter.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveItemsT.h"
 
@@ -57,7 +57,8 @@ void XQObjectForSetsRW::SetModel(XQModel* model) {
   XQ_ASSERT(m_skeletalAnimationController);
   m_objectAnimator = new XQObjectAnimator(this);
   XQ_ASSERT(m_objectAnimator);
-  // --- router: the object's simple router is made here ---
+  m_router = new XQSimpleRouter(this);
+  XQ_ASSERT(m_router);
   AttachModel(model);
   m_objectAnimator->SetReferenceBone(nullptr);
   m_referenceBoneId = model && model->FindBone(kReferenceBone) != -1 ? kReferenceBone : -1;
@@ -76,7 +77,7 @@ void XQObjectForSetsRW::Update(float dt) {
     PoseCollisionMeshes();
   }
   if (m_dmorphAnimationController) m_dmorphAnimationController->Update(dt);
-  // --- router: the router's update comes here, when there is a router ---
+  if (m_router) m_router->Update(dt);
   XQObject::Update(dt);
 }
 

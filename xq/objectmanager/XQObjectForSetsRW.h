@@ -21,16 +21,17 @@ class XQObjectForSetsRW : public XQObjectForSets {
 
   /// Deletes the router, the animator and both controllers it had; makes a
   /// one-entry `XQAnimationControllerSkeletonRW` for the model (asserts
-  /// "m_skeletalAnimationController") and an animator (asserts
-  /// "m_objectAnimator"); shows the model; the animator's reference bone is
-  /// set; the reference bone id becomes 6000 when the model has a bone of
-  /// that id, else -1.
+  /// "m_skeletalAnimationController"), an animator (asserts
+  /// "m_objectAnimator") and an `XQSimpleRouter` (asserts "m_router");
+  /// shows the model; the animator's reference bone is set; the reference
+  /// bone id becomes 6000 when the model has a bone of that id, else -1.
   void SetModel(XQModel* model) override;
   /// Deletes the router, the animator and both controllers, then forgets the
   /// model.
   int RemoveModel() override;
   /// The animator's update and the collision meshes' pose, the morph
-  /// controller's update (when there is one), then the object's update.
+  /// controller's update (when there is one), the router's step, then the
+  /// object's update.
   void Update(float dt) override;
   /// Resets the animator, then the object's deactivation.
   void Deactivate() override;

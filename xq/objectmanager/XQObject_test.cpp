@@ -30,7 +30,7 @@
 #include "xq/objectmanager/XQModelQy.h"
 #include "xq/objectmanager/XQObjectAnimator.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
-#include "xq/objectmanager/XQRouter.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -62,7 +62,7 @@ TEST_F(XQObjectSaveTest, SizesAndChunkOrderOfObjectWithRouterAndController) {
   XQMatrix4 transform;
   transform.pos = XQVector3(1, 2, 3);
   object.SetLocalTransform(transform, 0);
-  object.m_router = new XQRouter;
+  object.m_router = new XQSimpleRouter(&object);
   object.m_router->m_speed = 4.0f;
   object.m_skeletalAnimationController = new XQAnimationControllerSkeleton(nullptr, 2);
   XQAnimationControllerEntry* entry = object.m_skeletalAnimationController->NewEntry();
@@ -89,8 +89,7 @@ TEST_F(XQObjectSaveTest, SizesAndChunkOrderOfObjectWithRouterAndController) {
   // The model comes first: it makes the object's controller.
   XQObjectForSetsRW loaded;
   FakeModel model(false);
-  loaded.SetModel(&model);
-  loaded.m_router = new XQRouter;
+  loaded.SetModel(&model);  // gives the object its controller and router
   ASSERT_EQ(Load(image, loaded.GetSaveItems(), &loaded, "OBJECT__", number), XQSaveItems::kLoadOk);
   EXPECT_EQ(loaded.m_type, 7);
   EXPECT_EQ(loaded.m_shadowRadius, 2.5f);
@@ -500,10 +499,10 @@ TEST(XQObjectTest, SetModelMakesTheAnimationPartsAndRemoveModelDeletesThem) {
   PoseModel first(log, "first");
   PoseModel second(log, "second");
   XQObjectForSetsRW object;
-  object.m_router = new XQRouter(&object);
+  object.m_router = new XQSimpleRouter(&object);  // ASan reports it if it leaks
   object.m_dmorphAnimationController = new XQAnimationControllerDMorph(&first, 2);
   object.SetModel(&first);
-  EXPECT_EQ(object.m_router, nullptr);
+  EXPECT_NE(dynamic_cast<XQSimpleRouter*>(object.m_router), nullptr);
   EXPECT_EQ(object.m_dmorphAnimationController, nullptr);
   auto* skeletal = dynamic_cast<XQAnimationControllerSkeletonRW*>(object.GetSkeletalAnimationController());
   ASSERT_NE(skeletal, nullptr);
@@ -521,6 +520,7 @@ TEST(XQObjectTest, SetModelMakesTheAnimationPartsAndRemoveModelDeletesThem) {
   EXPECT_EQ(object.GetModel(), nullptr);
   EXPECT_EQ(object.GetSkeletalAnimationController(), nullptr);
   EXPECT_EQ(object.m_objectAnimator, nullptr);
+  EXPECT_EQ(object.m_router, nullptr);
 }
 
 TEST_F(XQObjectForSetsRWTest, UpdatePosesTheCollisionMeshThenTheModelsInOrder) {
