@@ -845,6 +845,11 @@ void QyROSManager::WindowSecondButtonPress(QySgWindowNode* window) const {
                           m_pMouse->GetAxis(QY_MOUSE_AXIS_CURSOR_Y));
 }
 
+bool QyROSManager::IsMenuShown() const {
+  const QyRosMenuWindowNode* menu = GetMenuWindow();
+  return menu && (menu->GetBaseFlags() & QY_BASEFLAG_ACTIVERENDER) != 0;
+}
+
 void QyROSManager::HandleMenu() {
   QyRosMenuWindowNode* menu = GetMenuWindow();
   if (!menu || !m_pMouse) return;

@@ -165,6 +165,8 @@ class QyROSManager : public QyManagerBase, public QyDebugTextTarget {
   QySgWindowNode* GetTextureWindow() const;
   QySgWindowNode* GetOutputWindow() const;
   QyRosMenuWindowNode* GetMenuWindow() const;
+  /// Whether the menu window is shown (it draws while the right button is held).
+  bool IsMenuShown() const;
   QyRosMouseWindowNode* GetMouseWindow() const;
   /// The window that took the last mouse press, or null.
   QySgWindowNode* GetFocusedWindow() const;

@@ -10,4 +10,11 @@ class QySgParticleEmitterNode : public QySgTransformNode {
   QySgParticleEmitterNode();
 
   QY_DECLARE_CLASS(QySgParticleEmitterNode);
+
+  /// "SpawnRateMultiplier": scales the emitter's spawn rate.
+  float GetSpawnRateMultiplier() const { return m_fSpawnRateMultiplier; }
+  void SetSpawnRateMultiplier(float value) { m_fSpawnRateMultiplier = value; }
+
+ private:
+  float m_fSpawnRateMultiplier = 1.0f;
 };

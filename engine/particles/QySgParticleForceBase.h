@@ -10,4 +10,11 @@ class QySgParticleForceBase : public QySgTransformNode {
   QySgParticleForceBase();
 
   QY_DECLARE_CLASS(QySgParticleForceBase);
+
+  /// "ForceMultiplier": scales the force.
+  float GetForceMultiplier() const { return m_fForceMultiplier; }
+  void SetForceMultiplier(float value) { m_fForceMultiplier = value; }
+
+ private:
+  float m_fForceMultiplier = 1.0f;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime particle type base node.
 
+#include "engine/common/QyfRGBA.h"
 #include "engine/render/QySgRenderNode.h"
 
 /// The runtime particle type base node.
@@ -10,4 +11,9 @@ class QySgParticleNodeBase : public QySgRenderNode {
   QySgParticleNodeBase();
 
   QY_DECLARE_CLASS(QySgParticleNodeBase);
+
+  /// "m_ColourMul" and "m_ColourAdd": the particles' colour is multiplied by
+  /// the one and the other added.
+  QyfRGBA m_ColourMul{1.0f, 1.0f, 1.0f, 1.0f};
+  QyfRGBA m_ColourAdd{0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -34,6 +34,10 @@ class QySgEntityNode : public QySgRenderNode {
   /// Registered with tag "QSEN", the entity manager; its icon only.
   QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgEntityNode);
 
+  /// "ColourMulA": the alpha of the entity's colour multiplier.
+  float GetColourMulA() const { return m_fColourMulA; }
+  void SetColourMulA(float alpha) { m_fColourMulA = alpha; }
+
   /// While the node is enabled: its label "(name), x, y, z" at its world
   /// position (colour 0x4F5F5F7F) and its axes (length 0.2), then the
   /// resource's debug drawing with this node as the instance drawn.
@@ -90,4 +94,8 @@ class QySgEntityNode : public QySgRenderNode {
   /// index when there is an animator and it names one of its transform
   /// channels, else -1.
   std::int32_t GetDrawChannel() const;
+
+ private:
+  // The alpha of the colour multiplier.
+  float m_fColourMulA = 1.0f;
 };

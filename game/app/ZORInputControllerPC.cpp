@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "game/app/ZORApplication.h"
 #include "game/app/ZORMouseControllerPC.h"
@@ -420,7 +421,10 @@ void ZORInputControllerPC::Update(float seconds) {
     SetInputValue(INPUT_RUN, IsHeld(KEY_RUN) ? 1.0f : 0.0f);
     SetInputValue(INPUT_CREEP, IsHeld(KEY_CREEP) ? 1.0f : 0.0f);
     SetInputValue(INPUT_INVENTORY, IsHeld(KEY_INVENTORY) ? 1.0f : 0.0f);
-    SetInputValue(INPUT_PAUSE, IsHeld(KEY_PAUSE) ? 1.0f : 0.0f);
+    // The overlay's menu holds the game paused while it shows.
+    const QyROSManager* overlay = QyROSManager::Find();
+    const bool menuShown = overlay && overlay->IsMenuShown();
+    SetInputValue(INPUT_PAUSE, IsHeld(KEY_PAUSE) || menuShown ? 1.0f : 0.0f);
     if (GetPlayerObject()) UpdateMovement(seconds);
     const bool left = IsHeld(KEY_MOVE_LEFT), right = IsHeld(KEY_MOVE_RIGHT);
     const bool up = IsHeld(KEY_MOVE_UP), down = IsHeld(KEY_MOVE_DOWN);

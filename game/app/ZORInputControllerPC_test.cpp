@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/overlay/QyROSManager.h"
+#include "engine/overlay/QyRosMenuWindowNode.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "platform/HidUsages.h"
 #include "platform/shared/Utf16.h"
@@ -12,7 +14,10 @@
 #include "tests/support/HeadlessInputEngine.h"
 #include "tests/support/NumberedTextWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/graphics/XQCameraQy.h"
+#include "xq/graphics/XQFrame.h"
 #include "xq/input/XQControllerManagerDI.h"
+#include "xq/maths/XQMatrix4.h"
 
 namespace {
 
@@ -274,3 +279,48 @@ TEST(ZORInputControllerPCDirectionTest, ACameraChangeSpreadsTwoKeysAroundTheCurr
 }
 
 }  // namespace
+
+TEST_F(ZORInputControllerPCTest, TheCameraHeadingComesFromWhereTheCameraLooks) {
+  const auto controller = Make();
+  XQCameraQy camera;
+  controller->SetCamera(&camera);
+  struct Case {
+    XQVector3 at;
+    XQVector3 right;
+    float heading;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, {1, 0, 0}, 0.0f},
+      {{1, 0, 0}, {0, 0, -1}, 90.0f},
+      {{0, 0, -1}, {-1, 0, 0}, 180.0f},
+      {{-0.5f, 0, -0.5f}, {-0.7f, 0, 0.7f}, -135.0f},
+      // Straight down or up: the right vector, less 90 degrees.
+      {{0, -1, 0}, {1, 0, 0}, 0.0f},
+      {{0.0005f, 1, 0}, {0, 0, -1}, 90.0f},
+      {{0, -1, 0}, {-1, 0, 0}, 180.0f},
+  };
+  for (const Case& c : cases) {
+    XQMatrix4 transform;
+    transform.at = c.at;
+    transform.right = c.right;
+    camera.GetFrame()->SetLocalTransform(transform);
+    Frame(*controller, {});
+    EXPECT_NEAR(controller->GetCameraHeading(), c.heading, 1e-3f) << c.at.x << " " << c.at.y << " " << c.at.z;
+  }
+}
+
+TEST_F(ZORInputControllerPCTest, TheOverlayMenuHoldsThePauseInput) {
+  const auto controller = Make();
+  QyROSManager& overlay = QyROSManager::Get();
+  if (!overlay.GetMenuWindow()) overlay.PostInit();  // makes the overlay's windows
+  QyRosMenuWindowNode* menu = overlay.GetMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  Frame(*controller, {});
+  EXPECT_EQ(controller->GetInputValue(ZORInputController::INPUT_PAUSE), 0.0f);
+  menu->SetBaseFlags(menu->GetBaseFlags() | QY_BASEFLAG_ACTIVERENDER);
+  Frame(*controller, {});
+  EXPECT_EQ(controller->GetInputValue(ZORInputController::INPUT_PAUSE), 1.0f);
+  menu->SetBaseFlags(menu->GetBaseFlags() & ~std::uint32_t{QY_BASEFLAG_ACTIVERENDER});
+  Frame(*controller, {});
+  EXPECT_EQ(controller->GetInputValue(ZORInputController::INPUT_PAUSE), 0.0f);
+}

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/QyApp.h"
+#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "game/app/ZORLocalStringManager.h"
 #include "gui/GString.h"
@@ -103,11 +104,17 @@ void ZORLoadingThread::Stop() {
     const auto lock = device->Guard();
     RestoreDevice(*device);
   }
+  // The thread set states behind the window manager's back.
+  if (QyWindowManager* windows = QyWindowManager::Find()) windows->RestoreDefaultStates();
 }
 
 void ZORLoadingThread::PrepareDevice(platform::GpuDevice& device) {
-  m_savedAlphaBlend = 0;
-  m_savedAlphaTest = 0;
+  // The render-state word last sent keeps alpha blending in bit 3 and alpha
+  // testing in bit 4; without a material manager nothing was sent (both off).
+  const QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
+  const std::uint32_t word = materials ? materials->GetCachedStateWord() : 0;
+  m_savedAlphaBlend = (word >> 3) & 1u;
+  m_savedAlphaTest = (word >> 4) & 1u;
   device.SetRenderState(platform::GPU_RS_ALPHABLENDENABLE, 1);
   device.SetRenderState(platform::GPU_RS_ALPHATESTENABLE, 1);
 }

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/render/QyMaterialManagerBase.h"
+#include "platform/GpuDevice.h"
+#include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -112,3 +118,29 @@ TEST(ZORLoadingThreadAlphaTest, CharactersAppearOneByOneThenAllFadeOut) {
 }
 
 }  // namespace
+
+TEST(ZORLoadingThreadDeviceTest, StopPutsBackTheBlendingTheRendererHad) {
+  HeadlessEngine engine;
+  auto& device = static_cast<platform::HeadlessGpuDevice&>(engine.Platform().gpu());
+  const auto state = [](std::uint32_t which, std::uint32_t value) {
+    return "SetRenderState(" + std::to_string(which) + "," + std::to_string(value) + ")";
+  };
+  for (const std::uint32_t word : {0x8u, 0x10u}) {
+    QyMaterialManagerBase::Find()->SetCachedStateWord(word);
+    ZORLoadingThread loading;
+    loading.SetActive(true);
+    loading.Start();
+    ASSERT_TRUE(loading.IsThreadRunning());
+    device.ClearCalls();
+    loading.Stop();
+    const std::vector<std::string>& calls = device.calls();
+    const std::string blend = state(platform::GPU_RS_ALPHABLENDENABLE, word == 0x8u ? 1 : 0);
+    const std::string test = state(platform::GPU_RS_ALPHATESTENABLE, word == 0x10u ? 1 : 0);
+    // The two states go back together (the thread may have drawn a last
+    // frame, and the window manager's defaults follow).
+    bool putBack = false;
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i)
+      putBack = putBack || (calls[i] == blend && calls[i + 1] == test);
+    EXPECT_TRUE(putBack) << word;
+  }
+}

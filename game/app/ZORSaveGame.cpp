@@ -5,21 +5,68 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/common/QyByteReader.h"
+#include "engine/core/QyNodePtr.h"
+#include "engine/core/QySgNode.h"
 #include "engine/render/QyTextureManagerBase.h"
+#include "engine/scene/QyCameraManager.h"
 #include "game/app/JOVRichSaveGame.h"
 #include "game/app/JOVSaveAlphaMask.h"
 #include "game/app/JOVSaveThumbnail.h"
+#include "game/app/ZORApplication.h"
+#include "game/app/ZOREngineNodeChunks.h"
 #include "game/app/ZORSavedGamesFolder.h"
+#include "game/characters/ZORBirdManager.h"
+#include "game/characters/ZORPathFinder.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORNotepadManager.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "platform/shared/Utf16.h"
+#include "xq/application/XQApplicationForChaptersForSets.h"
+#include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/camera/XQCameraManager.h"
+#include "xq/camera/XQCameraManagerForSets.h"
 #include "xq/graphics/XQTextureQy.h"
+#include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQEventRecord.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQLogicObjectBase.h"
+#include "xq/logic/XQProcess.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/objectmanager/XQObjectManagerForSets.h"
+#include "xq/storage/XQByteBuffer.h"
+#include "xq/storage/XQStreamGrowableMemory.h"
+#include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameChunkHeader.h"
+#include "xq/util/XQSaveGameChunkId.h"
+#include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQSaveGameImage.h"
+#include "xq/util/XQSaveItems.h"
+#include "xq/util/XQSaveItemsReadContext.h"
+#include "xq/util/XQSaveItemsWriteContext.h"
+#include "xq/util/XQStrLen.h"
 
 namespace {
 
@@ -342,4 +389,597 @@ std::unique_ptr<XQSaveGameImage> ZORCheckSaveGameFile(const std::string& path) {
   auto image = std::make_unique<XQSaveGameImage>(body.data(), static_cast<std::uint32_t>(body.size()));
   if (!image->IsValid()) return nullptr;
   return image;
+}
+
+// ---------------------------------------------------------------------------
+// The whole game.
+
+namespace {
+
+constexpr const char* kNdsSave = "NDS_SAVE";
+constexpr const char* kGraphicObject = "GFXOBJ__";
+constexpr const char* kProcess = "PROCESS_";
+constexpr const char* kForcedVolume = "FVVN____";
+constexpr const char* kEventGenerator = "EVENTGEN";
+constexpr const char* kPathNodes = "PATHNODE";
+constexpr const char* kBirds = "BIRDINTE";
+constexpr const char* kInventories = "INVSTATU";
+constexpr const char* kNotepads = "NOTEPADS";
+constexpr const char* kMusic = "MUSIC___";
+constexpr const char* kMemorySave = "MEMSAVE_";
+constexpr std::uint32_t kEventRecordSize = 12 + XQ_MAX_VAR_REGISTRATIONS * 8;
+constexpr std::uint32_t kNoString = XQSaveGameChunkWriter::kNoString;
+
+void PutU32(XQByteBuffer& buffer, std::uint32_t at, std::uint32_t value) {
+  unsigned char* bytes = buffer.GetData() + at;
+  bytes[0] = static_cast<unsigned char>(value);
+  bytes[1] = static_cast<unsigned char>(value >> 8);
+  bytes[2] = static_cast<unsigned char>(value >> 16);
+  bytes[3] = static_cast<unsigned char>(value >> 24);
+}
+
+void AppendU32(XQStreamGrowableMemory& stream, std::uint32_t value) {
+  XQSaveItems::WriteU32(stream, value);
+}
+
+// The process ids of the core in save order: the compulsory ones, then the
+// game objects first to last.
+template <class Function>
+void ForEachProcessId(XQLogicCore& core, Function function) {
+  for (std::uint32_t id = 0; id < core.GetNumCompulsoryProcesses(); ++id) function(id);
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  core.GetGameObjectIdRange(first, last);
+  for (std::int64_t id = std::max<std::int32_t>(first, 0); id <= last; ++id) {
+    function(static_cast<std::uint32_t>(id));
+  }
+}
+
+// The graphic object of a positioned logic object, else null.
+XQObjectForSetsRW* GraphicObjectOf(XQLogicObject* lob) {
+  if (!lob || !lob->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)) return nullptr;
+  auto* positioned = dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(lob->GetTypedObject());
+  return positioned ? positioned->GetGraphicObject() : nullptr;
+}
+
+void AddItemsChunk(XQSaveGame& save, const char* ident, std::uint32_t instance, XQSaveItems& items,
+                   void* object) {
+  XQSaveGameChunkWriter chunk(ident, instance);
+  const XQSaveItemsWriteContext context{&save, &chunk};
+  items.WriteToChunk(object, context);
+  save.AddChunk(chunk);
+}
+
+void AddStreamChunk(XQSaveGame& save, XQSaveGameChunkWriter& chunk, const XQStreamGrowableMemory& stream) {
+  chunk.GetDataBuffer().AssignFromStream(stream);
+  save.AddChunk(chunk);
+}
+
+void SetInventoryVariables(ZORLogic& logic) {
+  ZORInventoryManager& inventories = *logic.GetInventoryManager();
+  XQStateVariables& variables = *logic.GetCore()->GetStateVariables();
+  for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i) {
+    const ZORInventory& inventory = *inventories.GetInventory(i);
+    for (std::uint32_t item = 0; item < inventory.GetNumItems(); ++item) {
+      char name[100];
+      std::snprintf(name, sizeof name, "inventory_%s_%s", inventory.GetName(), inventory.GetItemName(item));
+      const std::int32_t inMenu = inventory.IsItemInMenu(item) ? 1 : 0;
+      variables.SetValue("global", name, XQ_NDT_BOOLEAN, &inMenu, XQNDS_NOT_AN_ARRAY, nullptr, true);
+    }
+  }
+}
+
+void AddProcessChunks(XQSaveGame& save, XQLogicCore& core) {
+  ForEachProcessId(core, [&](std::uint32_t id) {
+    XQLogicObject* lob = core.GetLogicObjectById(id);
+    auto* gameLob = dynamic_cast<ZORLogicObject*>(lob);
+    if (!gameLob) return;
+    if (XQObjectForSetsRW* graphic = GraphicObjectOf(lob)) {
+      AddItemsChunk(save, kGraphicObject, id, graphic->GetSaveItems(), graphic);
+    }
+    if (XQLogicObjectBase* typed = lob->GetTypedObject()) {
+      AddItemsChunk(save, XQLogicObjectBase::GetTypedChunkId(), id, typed->GetSaveItems(), typed);
+    }
+    XQSaveGameChunkWriter process(kProcess, id);
+    core.GetProcessById(id)->Save(process);
+    save.AddChunk(process);
+    XQSaveGameChunkWriter record(ZORLogicObject::GetSaveId(), id);
+    gameLob->WriteSaveChunk(record);
+    save.AddChunk(record);
+  });
+}
+
+void AddEventChunk(XQSaveGame& save, XQLogicCore& core) {
+  const XQEventGenerator& events = *core.GetEventGenerator();
+  XQStateVariables& variables = *core.GetStateVariables();
+  const std::uint32_t count = events.GetNumLogicObjects();
+  XQSaveGameChunkWriter chunk(kEventGenerator, 0);
+  XQByteBuffer& data = chunk.GetDataBuffer();
+  data.Assign(nullptr, 4 + count * kEventRecordSize);
+  PutU32(data, 0, count);
+  for (std::uint32_t id = 0; id < count; ++id) {
+    const XQEventRecord& record = events.GetRecord(id);
+    const std::uint32_t at = 4 + id * kEventRecordSize;
+    PutU32(data, at, record.IsEventPending() ? 1 : 0);
+    PutU32(data, at + 4, record.IsObjectEventSet() ? 1 : 0);
+    PutU32(data, at + 8, record.GetNumVarRegistrations());
+    for (std::uint32_t slot = 0; slot < XQ_MAX_VAR_REGISTRATIONS; ++slot) {
+      std::uint32_t objectName = kNoString;
+      std::uint32_t variableName = kNoString;
+      if (const std::int32_t varId = record.GetVarId(slot); varId != 0) {
+        const char* object = nullptr;
+        const char* variable = nullptr;
+        if (varId < 0 || !variables.GetVariableByAbsoluteId(varId, object, variable) || !object ||
+            !variable) {
+          XQFatalError(__FILE__, __LINE__, "Internal error. (eventing var not found.)");
+        } else {
+          objectName = chunk.AddString(object);
+          variableName = chunk.AddString(variable);
+        }
+      }
+      PutU32(data, at + 12 + slot * 8, objectName);
+      PutU32(data, at + 16 + slot * 8, variableName);
+    }
+  }
+  save.AddChunk(chunk);
+}
+
+void AddWorldChunks(XQSaveGame& save, ZORLogic& logic) {
+  {
+    ZORPathFinder& pathFinder = ZORPathFinder::Instance();
+    XQSaveGameChunkWriter chunk(kPathNodes, 0);
+    XQStreamGrowableMemory stream;
+    for (std::uint32_t i = 0; i < pathFinder.GetNumNodes(); ++i) {
+      AppendU32(stream, chunk.AddString(pathFinder.GetNodeName(i)));
+      AppendU32(stream, std::bit_cast<std::uint32_t>(pathFinder.GetNodeCostScale(i)));
+    }
+    AddStreamChunk(save, chunk, stream);
+  }
+  {
+    std::vector<std::int32_t> enabled;
+    if (auto* objects = dynamic_cast<ZORObjectManagerForSets*>(logic.GetObjectManager())) {
+      const ZORBirdManager& birds = objects->GetBirdManager();
+      for (std::uint32_t i = 0; i < birds.GetNumInterestingPositions(); ++i) {
+        if (birds.IsInterestingPositionEnabled(i)) {
+          enabled.push_back(static_cast<std::int32_t>(birds.GetInterestingPositionId(i)));
+        }
+      }
+    }
+    std::sort(enabled.begin(), enabled.end());
+    enabled.erase(std::unique(enabled.begin(), enabled.end()), enabled.end());
+    XQSaveGameChunkWriter chunk(kBirds, 0);
+    XQStreamGrowableMemory stream;
+    for (const std::int32_t identifier : enabled) AppendU32(stream, static_cast<std::uint32_t>(identifier));
+    AddStreamChunk(save, chunk, stream);
+  }
+  {
+    const ZORInventoryManager& inventories = *logic.GetInventoryManager();
+    XQSaveGameChunkWriter chunk(kInventories, 0);
+    XQStreamGrowableMemory stream;
+    for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i) {
+      const ZORInventory& inventory = *inventories.GetInventory(i);
+      if (inventory.IsEnabled()) AppendU32(stream, chunk.AddString(inventory.GetName()));
+    }
+    AddStreamChunk(save, chunk, stream);
+  }
+  {
+    const ZORNotepadManager& notepads = *logic.GetNotepadManager();
+    XQSaveGameChunkWriter chunk(kNotepads, 0);
+    XQStreamGrowableMemory stream;
+    auto appendEntries = [&](const std::string& name, const std::vector<std::uint32_t>& entries) {
+      AppendU32(stream, static_cast<std::uint32_t>(entries.size()));
+      AppendU32(stream, chunk.AddString(name.c_str()));
+      for (const std::uint32_t entry : entries) AppendU32(stream, entry);
+    };
+    AppendU32(stream, notepads.GetNumNotepads());
+    for (std::uint32_t i = 0; i < notepads.GetNumNotepads(); ++i) {
+      const ZORNotepad& notepad = *notepads.GetNotepad(i);
+      appendEntries(notepad.GetName(), notepad.GetEntries());
+      AppendU32(stream, static_cast<std::uint32_t>(notepad.GetExternalNotepads().size()));
+      for (const ZORNotepad::External& external : notepad.GetExternalNotepads()) {
+        appendEntries(external.name, external.entries);
+      }
+    }
+    AddStreamChunk(save, chunk, stream);
+  }
+}
+
+// The chunks of a body by identifier and exact instance (the image's own
+// lookup takes instance 0 for any instance); the first of each pair wins.
+class ChunkIndex {
+ public:
+  explicit ChunkIndex(const XQSaveGameImage& image) {
+    const XQSaveGameChunkId any;
+    for (const XQSaveGameChunkHeader* chunk = image.FindChunk(nullptr, any, 0); chunk;
+         chunk = image.FindChunk(chunk, any, 0)) {
+      if (chunk->GetOffset() == 0) continue;  // the file header
+      m_chunks.emplace(Key(chunk->GetIdent(), chunk->GetInstance()), chunk);
+      m_inOrder.push_back(chunk);
+    }
+  }
+  const XQSaveGameChunkHeader* Find(const char* ident, std::uint32_t instance = 0) const {
+    const auto found = m_chunks.find(Key(ident, instance));
+    return found == m_chunks.end() ? nullptr : found->second;
+  }
+  const std::vector<const XQSaveGameChunkHeader*>& InOrder() const { return m_inOrder; }
+
+ private:
+  static std::pair<std::uint64_t, std::uint32_t> Key(const char* ident, std::uint32_t instance) {
+    std::uint64_t key = 0;
+    std::memcpy(&key, ident, 8);
+    return {key, instance};
+  }
+  struct KeyHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint32_t>& key) const {
+      return std::hash<std::uint64_t>{}(key.first * 0x9E3779B97F4A7C15ULL ^ key.second);
+    }
+  };
+  std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, const XQSaveGameChunkHeader*, KeyHash> m_chunks;
+  std::vector<const XQSaveGameChunkHeader*> m_inOrder;
+};
+
+// A text of a chunk's string table: false for an offset outside it; a null
+// text for 0xFFFFFFFF.
+bool ChunkString(const XQSaveGameChunkHeader& chunk, std::uint32_t offset, const char*& text) {
+  if (!chunk.IsStringIdValid(offset)) return false;
+  text = chunk.GetString(offset);
+  return true;
+}
+
+std::int32_t RestoreProcesses(const XQSaveGameImage& image, const ChunkIndex& chunks, ZORLogicCore& core) {
+  for (const XQSaveGameChunkHeader* lobChunk : chunks.InOrder()) {
+    if (std::memcmp(lobChunk->GetIdent(), ZORLogicObject::GetSaveId(), 8) != 0) continue;
+    const std::uint32_t id = lobChunk->GetInstance();
+    const XQSaveGameChunkHeader* processChunk = chunks.Find(kProcess, id);
+    if (!processChunk) return ZOR_RESTORE_NOT_A_SAVE;
+    // An id that names no process of the running core cannot be restored.
+    if (!core.IsProcessId(id)) return ZOR_RESTORE_BAD_CHUNK;
+    XQProcess* process = core.GetProcessById(id);
+    if (!process || !process->HasLob()) return ZOR_RESTORE_BAD_CHUNK;
+    if (const std::int32_t result = process->Restore(*processChunk); result != 0) return result;
+    auto* lob = dynamic_cast<ZORLogicObject*>(process->GetLob());
+    XQ_ASSERT(lob == core.GetZORLogicObjectByID(lobChunk->GetInstance()));
+    if (!lob) return ZOR_RESTORE_BAD_CHUNK;
+    if (const std::int32_t result = lob->ReadSaveChunk(*lobChunk); result != 0) return result;
+    XQLogicObjectBase* typed = lob->GetTypedObject();
+    if (!typed) return ZOR_RESTORE_BAD_CHUNK;
+    const XQSaveItemsReadContext typedContext{&image, chunks.Find(XQLogicObjectBase::GetTypedChunkId(), id),
+                                              0};
+    if (const int result = typed->GetSaveItems().ReadFromChunk(typed, typedContext); result != 0)
+      return result;
+    if (XQObjectForSetsRW* graphic = GraphicObjectOf(lob)) {
+      const XQSaveItemsReadContext graphicContext{&image, chunks.Find(kGraphicObject, id), 0};
+      if (const int result = graphic->GetSaveItems().ReadFromChunk(graphic, graphicContext); result != 0) {
+        return result;
+      }
+    }
+  }
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreForcedVolume(const ChunkIndex& chunks, ZORLogic& logic, ZORLogicCore& core) {
+  const XQSaveGameChunkHeader* chunk = chunks.Find(kForcedVolume);
+  if (!chunk) return ZOR_RESTORE_MISSING_CHUNK;
+  if (chunk->GetDataSize() != 4) return ZOR_RESTORE_BAD_CHUNK;
+  const char* name = nullptr;
+  if (!ChunkString(*chunk, chunk->GetDataReader().ReadU32LE(0).value_or(kNoString), name)) {
+    return ZOR_RESTORE_BAD_CHUNK;
+  }
+  // A volume the loaded set does not have would end the game with a fatal
+  // report: a save naming one is refused instead.
+  if (name && (name[0] == '\0' || std::strlen(name) >= XQ_STRLEN_LARGE ||
+               !logic.GetObjectManager()->HasSetData() || core.FindCameraVolume(name) < 0)) {
+    return ZOR_RESTORE_BAD_CHUNK;
+  }
+  core.SetForcedVisibilityListByVolumeName(name);
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreEvents(const ChunkIndex& chunks, XQLogicCore& core) {
+  const XQSaveGameChunkHeader* chunk = chunks.Find(kEventGenerator);
+  if (!chunk) return ZOR_RESTORE_MISSING_CHUNK;
+  XQEventGenerator& events = *core.GetEventGenerator();
+  XQStateVariables& variables = *core.GetStateVariables();
+  const QyByteReader reader = chunk->GetDataReader();
+  const std::uint32_t count = reader.ReadU32LE(0).value_or(0);
+  if (chunk->GetDataSize() < 4 || count != events.GetNumLogicObjects() ||
+      std::uint64_t{count} * kEventRecordSize + 4 != chunk->GetDataSize()) {
+    return ZOR_RESTORE_BAD_CHUNK;
+  }
+  struct Record {
+    bool pending;
+    bool blocked;
+    std::uint32_t numRegistrations;
+    std::int32_t ids[XQ_MAX_VAR_REGISTRATIONS];
+  };
+  // Every record is checked before any is applied.
+  std::vector<Record> records(count);
+  for (std::uint32_t id = 0; id < count; ++id) {
+    const std::uint32_t at = 4 + id * kEventRecordSize;
+    Record& record = records[id];
+    record.pending = reader.ReadU32LE(at).value_or(0) != 0;
+    record.blocked = reader.ReadU32LE(at + 4).value_or(0) != 0;
+    record.numRegistrations = reader.ReadU32LE(at + 8).value_or(0);
+    if (record.numRegistrations > XQ_MAX_VAR_REGISTRATIONS) return ZOR_RESTORE_BAD_CHUNK;
+    for (std::uint32_t slot = 0; slot < XQ_MAX_VAR_REGISTRATIONS; ++slot) {
+      const char* object = nullptr;
+      const char* variable = nullptr;
+      if (!ChunkString(*chunk, reader.ReadU32LE(at + 12 + slot * 8).value_or(kNoString), object) ||
+          !ChunkString(*chunk, reader.ReadU32LE(at + 16 + slot * 8).value_or(kNoString), variable)) {
+        return ZOR_RESTORE_BAD_CHUNK;
+      }
+      record.ids[slot] = 0;
+      if (!object || !variable) continue;
+      record.ids[slot] = variables.GetAbsoluteVariableId(object, variable, 0);
+      if (record.ids[slot] < 0) return ZOR_RESTORE_BAD_CHUNK;
+    }
+  }
+  for (std::uint32_t id = 0; id < count; ++id) {
+    const Record& record = records[id];
+    events.RestoreRecord(id, record.pending, record.blocked, record.numRegistrations, record.ids);
+  }
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestorePathNodes(const ChunkIndex& chunks) {
+  const XQSaveGameChunkHeader* chunk = chunks.Find(kPathNodes);
+  if (!chunk || chunk->GetDataSize() % 8 != 0) return ZOR_RESTORE_BAD_CHUNK;
+  ZORPathFinder& pathFinder = ZORPathFinder::Instance();
+  const QyByteReader reader = chunk->GetDataReader();
+  for (std::uint32_t at = 0; at < chunk->GetDataSize(); at += 8) {
+    const char* name = nullptr;
+    if (!ChunkString(*chunk, reader.ReadU32LE(at).value_or(kNoString), name)) return ZOR_RESTORE_BAD_CHUNK;
+    if (!name) continue;
+    const float scale = std::bit_cast<float>(reader.ReadU32LE(at + 4).value_or(0));
+    for (std::uint32_t node = 0; node < pathFinder.GetNumNodes(); ++node) {
+      if (strcasecmp(pathFinder.GetNodeName(node), name) == 0) pathFinder.SetNodeCostScale(node, scale);
+    }
+  }
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreBirds(const ChunkIndex& chunks, ZORLogic& logic) {
+  const XQSaveGameChunkHeader* chunk = chunks.Find(kBirds);
+  if (!chunk || chunk->GetDataSize() % 4 != 0) return ZOR_RESTORE_BAD_CHUNK;
+  auto* objects = dynamic_cast<ZORObjectManagerForSets*>(logic.GetObjectManager());
+  if (!objects) return ZOR_RESTORE_OK;
+  ZORBirdManager& birds = objects->GetBirdManager();
+  birds.DisableAllInterestingPositions();
+  const QyByteReader reader = chunk->GetDataReader();
+  for (std::uint32_t at = 0; at < chunk->GetDataSize(); at += 4) {
+    birds.SetInterestingPositionEnabled(true, reader.ReadU32LE(at).value_or(0));
+  }
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreInventories(const ChunkIndex& chunks, ZORLogic& logic) {
+  const XQSaveGameChunkHeader* chunk = chunks.Find(kInventories);
+  if (!chunk || chunk->GetDataSize() % 4 != 0) return ZOR_RESTORE_BAD_CHUNK;
+  ZORInventoryManager& inventories = *logic.GetInventoryManager();
+  const QyByteReader reader = chunk->GetDataReader();
+  std::vector<const char*> names;
+  for (std::uint32_t at = 0; at < chunk->GetDataSize(); at += 4) {
+    const char* name = nullptr;
+    if (!ChunkString(*chunk, reader.ReadU32LE(at).value_or(kNoString), name)) return ZOR_RESTORE_BAD_CHUNK;
+    names.push_back(name);
+  }
+  for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i)
+    inventories.GetInventory(i)->SetEnabled(false);
+  for (const char* name : names) {
+    if (ZORInventory* inventory = inventories.FindInventory(name)) inventory->SetEnabled(true);
+  }
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreNotepads(const ChunkIndex& chunks, ZORLogic& logic) {
+  const XQSaveGameChunkHeader* chunk = chunks.Find(kNotepads);
+  if (!chunk) return ZOR_RESTORE_BAD_CHUNK;
+  const QyByteReader reader = chunk->GetDataReader();
+  std::uint32_t at = 0;
+  auto next = [&](std::uint32_t& value) {
+    const std::optional<std::uint32_t> word = reader.ReadU32LE(at);
+    if (!word) return false;
+    value = *word;
+    at += 4;
+    return true;
+  };
+  struct Entries {
+    const char* name = nullptr;
+    std::vector<std::uint32_t> ids;
+  };
+  // Reads a count, a name and that many ids; false when they run past the chunk.
+  auto readEntries = [&](Entries& entries) {
+    std::uint32_t count = 0;
+    std::uint32_t name = 0;
+    if (!next(count) || !next(name) || !ChunkString(*chunk, name, entries.name)) return false;
+    if (std::uint64_t{count} * 4 > chunk->GetDataSize() - at) return false;
+    entries.ids.resize(count);
+    for (std::uint32_t& id : entries.ids) next(id);
+    return true;
+  };
+  struct Notepad {
+    Entries own;
+    std::vector<Entries> externals;
+  };
+  std::uint32_t numNotepads = 0;
+  if (!next(numNotepads)) return ZOR_RESTORE_BAD_CHUNK;
+  // Each notepad takes at least three words: a count beyond them is refused
+  // before anything is made for it.
+  if (std::uint64_t{numNotepads} * 12 > chunk->GetDataSize() - at) return ZOR_RESTORE_BAD_CHUNK;
+  std::vector<Notepad> notepads(numNotepads);
+  for (Notepad& notepad : notepads) {
+    std::uint32_t numExternals = 0;
+    if (!readEntries(notepad.own) || !next(numExternals)) return ZOR_RESTORE_BAD_CHUNK;
+    if (std::uint64_t{numExternals} * 8 > chunk->GetDataSize() - at) return ZOR_RESTORE_BAD_CHUNK;
+    notepad.externals.resize(numExternals);
+    for (Entries& external : notepad.externals) {
+      if (!readEntries(external)) return ZOR_RESTORE_BAD_CHUNK;
+    }
+  }
+  ZORNotepadManager& manager = *logic.GetNotepadManager();
+  for (const Notepad& saved : notepads) {
+    ZORNotepad* notepad = manager.FindNotepad(saved.own.name);
+    if (!notepad) continue;
+    for (const std::uint32_t id : saved.own.ids) notepad->AddEntry(id);
+    for (const Entries& external : saved.externals) {
+      const std::string name = external.name ? external.name : "";
+      for (const std::uint32_t id : external.ids) notepad->AddExternalEntry(name, id);
+    }
+  }
+  return ZOR_RESTORE_OK;
+}
+
+void ReplaceTransforms(ZORLogicCore& core) {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  core.GetGameObjectIdRange(first, last);
+  XQStateVariables& variables = *core.GetStateVariables();
+  for (std::int64_t id = std::max<std::int32_t>(first, 0); id <= last; ++id) {
+    XQLogicObject* ptrGameLOB = core.GetLogicObjectById(static_cast<std::uint32_t>(id));
+    XQ_ASSERT(ptrGameLOB);
+    XQObjectForSetsRW* graphic = GraphicObjectOf(ptrGameLOB);
+    if (!graphic) continue;
+    bool isNew = false;
+    variables.TryGetBoolean(isNew, ptrGameLOB->GetName(), "is_new_chapter_or_set");
+    if (isNew) continue;
+    const XQMatrix4 transform = graphic->GetLocalTransform();
+    graphic->SetLocalTransform(transform, 1);
+  }
+}
+
+}  // namespace
+
+ZORSaveGameServices ZORSaveGameServices::OfApplication() {
+  ZORSaveGameServices services;
+  services.cameraManager = XQApplicationForChaptersForSets::FindCameraManager();
+  if (ZORApplication* application = ZORApplication::Find())
+    services.musicSystem = application->GetAudioMusicSystem();
+  return services;
+}
+
+std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic) {
+  return ZORWriteSaveGame(logic, ZORSaveGameServices::OfApplication());
+}
+
+std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic, const ZORSaveGameServices& services) {
+  ZORLogicCore& core = *logic.GetZORCore();
+  SetInventoryVariables(logic);
+
+  XQSaveGame save(ZOR_SAVE_VERSION);
+  {
+    XQStreamGrowableMemory stream;
+    logic.Save(stream);
+    XQSaveGameChunkWriter chunk(kNdsSave, 0);
+    AddStreamChunk(save, chunk, stream);
+  }
+  core.WriteSaveChunk(save);
+  AddProcessChunks(save, core);
+  if (services.cameraManager) {
+    AddItemsChunk(save, XQCameraManager::GetSaveId(), 0, services.cameraManager->GetSaveItems(),
+                  services.cameraManager);
+  }
+  {
+    XQSaveGameChunkWriter chunk(kForcedVolume, 0);
+    const std::uint32_t name = chunk.AddString(core.GetForcedVisibilityVolumeName());
+    chunk.GetDataBuffer().Assign(nullptr, 4);
+    PutU32(chunk.GetDataBuffer(), 0, name);
+    save.AddChunk(chunk);
+  }
+  AddEventChunk(save, core);
+  AddWorldChunks(save, logic);
+  ZORWriteEngineNodeChunks(save);
+  if (services.musicSystem) {
+    unsigned char record[XQAudioMusicSystem::kMusicStateSize] = {};
+    if (services.musicSystem->GetCurrentMusicState(record)) {
+      XQSaveGameChunkWriter chunk(kMusic, 0);
+      chunk.GetDataBuffer().Assign(record, sizeof record);
+      save.AddChunk(chunk);
+    }
+  }
+  if (const XQSaveGameImage* memorySave = logic.GetMemorySave()) {
+    XQSaveGameChunkWriter chunk(kMemorySave, 0);
+    chunk.GetDataBuffer().Assign(memorySave->GetData(), memorySave->GetSize());
+    save.AddChunk(chunk);
+  }
+  return std::make_unique<XQSaveGameImage>(save);
+}
+
+std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, std::uint32_t flags) {
+  return ZORRestoreSaveGame(image, logic, flags, ZORSaveGameServices::OfApplication());
+}
+
+std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, std::uint32_t flags,
+                                const ZORSaveGameServices& services) {
+  if (!image.IsValid() || image.GetSize() < XQSaveGame::kHeaderSize ||
+      std::memcmp(image.GetData(), XQSaveGame::kMagic, 8) != 0) {
+    return ZOR_RESTORE_NOT_A_SAVE;
+  }
+  if (GetU32(image.GetData() + 16) != ZOR_SAVE_VERSION) return ZOR_RESTORE_WRONG_VERSION;
+  const ChunkIndex chunks(image);
+  ZORLogicCore& core = *logic.GetZORCore();
+
+  const XQSaveGameChunkHeader* nds = chunks.Find(kNdsSave);
+  if (!nds || nds->GetDataSize() == 0) return ZOR_RESTORE_NOT_A_SAVE;
+  {
+    XQStreamMemory stream(nds->GetData(), nds->GetDataSize());
+    if (!logic.Restore(stream)) return ZOR_RESTORE_NOT_A_SAVE;
+  }
+  core.ChangeSet(2);
+
+  const XQSaveGameChunkHeader* coreChunk = chunks.Find(ZORLogicCore::GetSaveId());
+  if (!coreChunk) return ZOR_RESTORE_NOT_A_SAVE;
+  if (const std::int32_t result = core.ReadSaveChunk(*coreChunk); result != 0) return result;
+  if (const std::int32_t result = RestoreProcesses(image, chunks, core); result != 0) return result;
+  if (services.cameraManager) {
+    const XQSaveItemsReadContext context{&image, chunks.Find(XQCameraManager::GetSaveId()), 0};
+    if (const int result =
+            services.cameraManager->GetSaveItems().ReadFromChunk(services.cameraManager, context);
+        result != 0) {
+      return result;
+    }
+  }
+  if (const std::int32_t result = RestoreForcedVolume(chunks, logic, core); result != 0) return result;
+  if (const std::int32_t result = RestoreEvents(chunks, core); result != 0) return result;
+  if (const std::int32_t result = RestorePathNodes(chunks); result != 0) return result;
+  if (const std::int32_t result = RestoreBirds(chunks, logic); result != 0) return result;
+  if (const std::int32_t result = RestoreInventories(chunks, logic); result != 0) return result;
+  if (const std::int32_t result = RestoreNotepads(chunks, logic); result != 0) return result;
+  if (ZORRestoreEngineNodeChunks(image) != 0) return ZOR_RESTORE_BAD_CHUNK;
+  if (const XQSaveGameChunkHeader* music = chunks.Find(kMusic)) {
+    if (music->GetDataSize() != XQAudioMusicSystem::kMusicStateSize ||
+        !core.RestoreMusic(music->GetData(), music->GetDataSize())) {
+      return ZOR_RESTORE_BAD_CHUNK;
+    }
+  }
+  if ((flags & 1u) == 0) {
+    std::unique_ptr<XQSaveGameImage> memorySave;
+    if (const XQSaveGameChunkHeader* chunk = chunks.Find(kMemorySave)) {
+      memorySave = std::make_unique<XQSaveGameImage>(chunk->GetData(), chunk->GetDataSize());
+      if (!memorySave->IsValid()) memorySave.reset();
+    }
+    logic.SetMemorySave(std::move(memorySave));
+  }
+  ReplaceTransforms(core);
+  if (QyCameraManager* cameras = QyCameraManager::Find()) {
+    if (auto* camera = dynamic_cast<QySgNode*>(cameras->GetCurrentCamera().Get())) camera->SetParent(nullptr);
+  }
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t ZORGetLogicIdOfObject(const XQObject* object) {
+  if (!object) return -1;
+  XQLogicCore& core = *XQLogicCore::GetLogicModule()->GetCore();
+  std::int32_t found = -1;
+  ForEachProcessId(core, [&](std::uint32_t id) {
+    if (found < 0 && GraphicObjectOf(core.GetLogicObjectById(id)) == object)
+      found = static_cast<std::int32_t>(id);
+  });
+  return found;
+}
+
+XQObject* ZORGetObjectOfLogicId(std::int32_t id) {
+  if (id < 0) return nullptr;
+  XQLogicCore& core = *XQLogicCore::GetLogicModule()->GetCore();
+  if (!core.IsProcessId(static_cast<std::uint32_t>(id))) return nullptr;
+  return GraphicObjectOf(core.GetLogicObjectById(static_cast<std::uint32_t>(id)));
 }

@@ -109,3 +109,79 @@ XQTextureQy* ReadSaveThumbnail(const std::string& path);
 /// the file cannot be read, the body is larger than 4 MiB or shorter than
 /// its 32-byte header, is not a "ZOR_SAVE" image, or is not of version 20.
 std::unique_ptr<XQSaveGameImage> ZORCheckSaveGameFile(const std::string& path);
+
+// ---------------------------------------------------------------------------
+// The whole game.
+
+class XQCameraManager;
+class XQAudioMusicSystem;
+class XQObject;
+class ZORLogic;
+
+/// What a save body takes from outside the logic: the framework
+/// application's camera manager ("CAMMGR__") and the music system
+/// ("MUSIC___"). Either may be missing (tools and tests): the chunk is then
+/// neither written nor read.
+struct ZORSaveGameServices {
+  XQCameraManager* cameraManager = nullptr;
+  XQAudioMusicSystem* musicSystem = nullptr;
+  /// The running application's.
+  static ZORSaveGameServices OfApplication();
+};
+
+/// Results of `ZORRestoreSaveGame`.
+enum : std::int32_t {
+  ZOR_RESTORE_OK = 0,
+  /// Not a body of this game, or a required logic chunk missing.
+  ZOR_RESTORE_NOT_A_SAVE = 1,
+  /// A chunk of the wrong size or contents, or a failed engine or music restore.
+  ZOR_RESTORE_BAD_CHUNK = 2,
+  ZOR_RESTORE_WRONG_VERSION = 3,
+  /// A required chunk missing.
+  ZOR_RESTORE_MISSING_CHUNK = 6,
+};
+
+/// A save body (version 20) of the running game, owned by the caller.
+/// Chunks, in order: "NDS_SAVE" (the logic module's stream), "LOGICCOR";
+/// for each process id (compulsory ids, then the game objects first to
+/// last) "GFXOBJ__" (positioned objects only), "TYPEDLOB", "PROCESS_",
+/// "LOB_____", each with the id as instance; "CAMMGR__", "FVVN____",
+/// "EVENTGEN", "PATHNODE", "BIRDINTE", "INVSTATU", "NOTEPADS", the engine
+/// nodes' chunks, "MUSIC___" while music plays and "MEMSAVE_" while the
+/// logic holds a memory save. Before writing, each inventory item's
+/// "global"."inventory_<inventory>_<item>" takes whether it is in the menu.
+/// Texts are string-table offsets (0xFFFFFFFF: none):
+///
+/// - "FVVN____": the forced visibility volume's name.
+/// - "EVENTGEN": u32 N, then per process id 140 bytes: pending, blocked,
+///   registration count, 16 pairs {object name, variable name} (variable id
+///   0: two 0xFFFFFFFF).
+/// - "PATHNODE": per path-finder node {name, f32 cost scale}.
+/// - "BIRDINTE": the enabled interesting positions' u32 identifiers,
+///   ascending as signed numbers.
+/// - "INVSTATU": the enabled inventories' names.
+/// - "NOTEPADS": u32 count; per notepad: entry count e, name, e ids, external
+///   count x; per external notepad: entry count c, name, c ids.
+std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic, const ZORSaveGameServices& services);
+/// With the running application's services.
+std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic);
+
+/// Restores the game from a save body; 0 or a `ZOR_RESTORE_` code, or the
+/// code of a chunk reader passed through (7: a saved-field chunk of the
+/// wrong size). Every count, size and text offset is checked before it is
+/// used; a "LOB_____" chunk that names no process of the running core, a
+/// registration count above 16, a text offset outside its table and
+/// "NOTEPADS" counts beyond the chunk all give 2. Bit 0 of `flags` keeps the
+/// logic's memory save; otherwise it becomes a copy of "MEMSAVE_" (none
+/// without one). A failed restore leaves the game partly restored.
+std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, std::uint32_t flags,
+                                const ZORSaveGameServices& services);
+/// With the running application's services.
+std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, std::uint32_t flags);
+
+/// The process id of the logic object (compulsory or game) whose positioned
+/// typed part has this graphic object; -1 when none.
+std::int32_t ZORGetLogicIdOfObject(const XQObject* object);
+/// The graphic object of the positioned logic object with that id; null for
+/// -1, an id of no logic object, or one without position.
+XQObject* ZORGetObjectOfLogicId(std::int32_t id);

@@ -7,19 +7,38 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/app/JOVRichSaveGame.h"
 #include "game/app/JOVSaveThumbnail.h"
 #include "game/app/ZORSavedGamesFolder.h"
+#include "game/characters/ZORBirdManager.h"
+#include "game/characters/ZORPathFinder.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORNotepadManager.h"
+#include "game/logic/ZORLogicObject.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SaveSlotFileBuilder.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQEventRecord.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/util/XQNamedDataValue.h"
+#include "xq/util/XQSaveGameChunkHeader.h"
+#include "xq/util/XQSaveGameChunkId.h"
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
@@ -342,3 +361,331 @@ TEST_F(SaveIntoSlotTest, AFailedWriteKeepsTheOldSlotAndLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The whole game.
+
+namespace {
+
+constexpr std::uint32_t kFirstObject = 10;
+
+std::uint32_t WordAt(const XQSaveGameChunkHeader& chunk, std::uint32_t at) {
+  return chunk.GetDataReader().ReadU32LE(at).value_or(0xDEADBEEF);
+}
+
+const XQSaveGameChunkHeader& ChunkOf(const XQSaveGameImage& image, const char* ident) {
+  const XQSaveGameChunkHeader* chunk = image.FindChunk(nullptr, XQSaveGameChunkId(ident, 0, 0), 0);
+  if (!chunk) throw std::runtime_error(std::string("no chunk ") + ident);
+  return *chunk;
+}
+
+XQObjectForSetsRW* GraphicOf(std::uint32_t id) {
+  return dynamic_cast<XQObjectForSetsRW*>(ZORGetObjectOfLogicId(static_cast<std::int32_t>(id)));
+}
+
+class ZORSaveGameWholeGameTest : public ::testing::Test {
+ protected:
+  ScopedThrowingFatalReporter reporter;
+
+  // A body written by a world that played, and restored into a fresh world
+  // (the logic restarted) with `flags`; `edit` may change the body first.
+  std::int32_t RestoreInFreshWorld(const std::vector<std::uint8_t>& body, std::uint32_t flags = 0) {
+    fresh.reset();  // one world at a time
+    fresh = std::make_unique<SaveGameWorld>();
+    fresh->ForgetSavedState();
+    XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
+    ZORSaveGameServices services;
+    services.musicSystem = &fresh->Music();
+    return ZORRestoreSaveGame(image, fresh->Logic(), flags, services);
+  }
+
+  std::vector<std::uint8_t> PlayedBody() {
+    SaveGameWorld world;
+    world.Play();
+    return world.SaveBody();
+  }
+
+  std::unique_ptr<SaveGameWorld> fresh;
+};
+
+}  // namespace
+
+TEST_F(ZORSaveGameWholeGameTest, TheBodyHoldsTheChunksInOrder) {
+  SaveGameWorld world;
+  world.Play();
+  world.Logic().SetMemorySave(
+      std::make_unique<XQSaveGameImage>(SaveImageBuilder().Add("NDS_SAVE", {1}).Build().data(), 48));
+  const std::vector<std::uint8_t> body = world.SaveBody();
+  EXPECT_EQ(SaveImageBuilder::GetU32(body, 16), 20u);
+
+  std::vector<std::string> expected = {"NDS_SAVE", "LOGICCOR"};
+  for (std::uint32_t id = 0; id < kFirstObject + 4; ++id) {
+    if (id == kFirstObject || id == kFirstObject + 1) expected.push_back("GFXOBJ__");
+    for (const char* ident : {"TYPEDLOB", "PROCESS_", "LOB_____"}) expected.push_back(ident);
+  }
+  for (const char* ident :
+       {"FVVN____", "EVENTGEN", "PATHNODE", "BIRDINTE", "INVSTATU", "NOTEPADS", "QYMATALP",
+        "EN_AMBX_", "EN_ANIM_", "EN_AREA_", "QY_AUDIO", "QY_ENTIT", "QY_LIGHT", "QY_SFX__",
+        "QY_PART_", "QY_RAMP_", "QY_TIMEL", "TIMELINE", "ANIMPLAY", "ANIM_LT_", "ENTCOLAM",
+        "RAMPALIV", "RAMPCTT_", "PSYSAGES", "PQYSRMUL", "PFRCEMUL", "PNODEMUL", "PNODEADD",
+        "LIGHTINT", "FLASHCOL", "FLASHAGE", "MUSIC___", "MEMSAVE_"}) {
+    expected.push_back(ident);
+  }
+  EXPECT_EQ(SaveImageBuilder::Parse(body).Idents(), expected);
+
+  // Each process's chunks carry its id.
+  SaveImageBuilder parsed = SaveImageBuilder::Parse(body);
+  EXPECT_NE(parsed.Data("GFXOBJ__", kFirstObject + 1), nullptr);
+  EXPECT_EQ(parsed.Data("GFXOBJ__", kFirstObject + 2), nullptr);
+  EXPECT_NE(parsed.Data("LOB_____", kFirstObject + 3), nullptr);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, TheGameLevelChunksHoldTheirRecords) {
+  SaveGameWorld world;
+  world.Play();
+  ZORSaveGameServices services;
+  services.musicSystem = &world.Music();
+  const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(world.Logic(), services);
+
+  // Items in the menu went into their state variables first.
+  XQStateVariables& variables = *world.Core().GetStateVariables();
+  EXPECT_FALSE(variables.GetBoolean("global", "inventory_bag_key"));
+  EXPECT_TRUE(variables.GetBoolean("global", "inventory_bag_map"));
+
+  const XQSaveGameChunkHeader& forced = ChunkOf(*image, "FVVN____");
+  EXPECT_EQ(forced.GetDataSize(), 4u);
+  EXPECT_EQ(WordAt(forced, 0), 0xFFFFFFFFu);
+
+  const XQSaveGameChunkHeader& events = ChunkOf(*image, "EVENTGEN");
+  const std::uint32_t count = WordAt(events, 0);
+  EXPECT_EQ(count, kFirstObject + 4);
+  ASSERT_EQ(events.GetDataSize(), 4 + count * 140);
+  const std::uint32_t watcher = 4 + kFirstObject * 140;
+  EXPECT_EQ(WordAt(events, watcher), 1u);  // "watched_b" changed
+  EXPECT_EQ(WordAt(events, watcher + 4), 0u);
+  EXPECT_EQ(WordAt(events, watcher + 8), 2u);
+  EXPECT_STREQ(events.GetString(WordAt(events, watcher + 12)), "global");
+  EXPECT_STREQ(events.GetString(WordAt(events, watcher + 24)), "watched_b");
+  EXPECT_EQ(WordAt(events, watcher + 28), 0xFFFFFFFFu);  // an empty slot
+  const std::uint32_t blocked = 4 + (kFirstObject + 3) * 140;
+  EXPECT_EQ(WordAt(events, blocked), 0u);  // a set object event holds changes back
+  EXPECT_EQ(WordAt(events, blocked + 4), 1u);
+
+  const XQSaveGameChunkHeader& nodes = ChunkOf(*image, "PATHNODE");
+  ASSERT_EQ(nodes.GetDataSize(), 24u);
+  EXPECT_STREQ(nodes.GetString(WordAt(nodes, 8)), "b");
+  EXPECT_EQ(WordAt(nodes, 12), std::bit_cast<std::uint32_t>(2.5f));
+
+  const XQSaveGameChunkHeader& birds = ChunkOf(*image, "BIRDINTE");
+  ASSERT_EQ(birds.GetDataSize(), 8u);
+  EXPECT_EQ(WordAt(birds, 0), static_cast<std::uint32_t>(-3));  // ascending as signed numbers
+  EXPECT_EQ(WordAt(birds, 4), 9u);
+
+  const XQSaveGameChunkHeader& inventories = ChunkOf(*image, "INVSTATU");
+  ASSERT_EQ(inventories.GetDataSize(), 4u);
+  EXPECT_STREQ(inventories.GetString(WordAt(inventories, 0)), "case");
+
+  const XQSaveGameChunkHeader& notepads = ChunkOf(*image, "NOTEPADS");
+  const std::vector<std::uint32_t> words = {2, 2, 0, 7, 3, 1, 1, 0, 11, 0, 0, 0};
+  ASSERT_EQ(notepads.GetDataSize(), words.size() * 4);
+  for (std::uint32_t i = 0; i < words.size(); ++i) {
+    if (i == 2 || i == 7 || i == 10) continue;  // name offsets
+    EXPECT_EQ(WordAt(notepads, i * 4), words[i]) << i;
+  }
+  EXPECT_STREQ(notepads.GetString(WordAt(notepads, 8)), "diary");
+  EXPECT_STREQ(notepads.GetString(WordAt(notepads, 28)), "letters");
+  EXPECT_STREQ(notepads.GetString(WordAt(notepads, 40)), "clues");
+
+  const XQSaveGameChunkHeader& music = ChunkOf(*image, "MUSIC___");
+  EXPECT_EQ(music.GetDataSize(), 1448u);
+  EXPECT_EQ(music.GetData()[1447], 0x4D);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, ARestoreBringsThePlayedStateBack) {
+  const std::vector<std::uint8_t> body = PlayedBody();
+  ASSERT_EQ(RestoreInFreshWorld(body), 0);
+  SaveGameWorld& world = *fresh;
+  SaveGameCore& core = world.Core();
+
+  EXPECT_EQ(core.changes, std::vector<std::int32_t>{2});
+  EXPECT_TRUE(core.GetStateVariables()->GetBoolean("global", "watched_b"));
+  const XQEventRecord& watcher = core.GetEventGenerator()->GetRecord(kFirstObject);
+  ASSERT_EQ(watcher.GetNumVarRegistrations(), 2u);
+  const char* object = nullptr;
+  const char* variable = nullptr;
+  ASSERT_TRUE(core.GetStateVariables()->GetVariableByAbsoluteId(watcher.GetVarId(1), object, variable));
+  EXPECT_STREQ(variable, "watched_b");
+  EXPECT_EQ(core.GetEventGenerator()->GetRecord(kFirstObject + 3).IsObjectEventSet(), 1);
+
+  EXPECT_EQ(ZORPathFinder::Instance().GetNodeCostScale(1), 2.5f);
+  EXPECT_EQ(ZORPathFinder::Instance().GetNodeCostScale(0), 1.0f);
+  const ZORBirdManager& birds = world.Objects().GetBirdManager();
+  EXPECT_FALSE(birds.IsInterestingPositionEnabled(0));  // 5
+  EXPECT_TRUE(birds.IsInterestingPositionEnabled(1));   // -3
+  EXPECT_TRUE(birds.IsInterestingPositionEnabled(2));   // 9
+  EXPECT_FALSE(world.Logic().GetInventoryManager()->FindInventory("bag")->IsEnabled());
+  EXPECT_TRUE(world.Logic().GetInventoryManager()->FindInventory("case")->IsEnabled());
+  const ZORNotepad& diary = *world.Logic().GetNotepadManager()->FindNotepad("diary");
+  EXPECT_EQ(diary.GetEntries(), (std::vector<std::uint32_t>{7, 3}));
+  ASSERT_EQ(diary.GetExternalNotepads().size(), 1u);
+  EXPECT_EQ(diary.GetExternalNotepads()[0].name, "letters");
+  EXPECT_EQ(diary.GetExternalNotepads()[0].entries, std::vector<std::uint32_t>{11});
+
+  EXPECT_EQ(GraphicOf(kFirstObject + 1)->GetLocalTransform().pos.y, 2.0f);
+  EXPECT_EQ(core.GetZORLogicObjectByID(kFirstObject + 2)->m_reentrantCallState[1], 42);
+  EXPECT_EQ(core.GetRestoredMusic(), std::vector<unsigned char>(1448, 0x4D));
+}
+
+TEST_F(ZORSaveGameWholeGameTest, LogicIdsAndPlacedObjectsNameEachOther) {
+  SaveGameWorld world;
+  XQObject* placed = ZORGetObjectOfLogicId(kFirstObject + 1);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(ZORGetLogicIdOfObject(placed), static_cast<std::int32_t>(kFirstObject + 1));
+  XQObjectForSetsRW unknown;
+  EXPECT_EQ(ZORGetLogicIdOfObject(&unknown), -1);
+  EXPECT_EQ(ZORGetLogicIdOfObject(nullptr), -1);
+  EXPECT_EQ(ZORGetObjectOfLogicId(-1), nullptr);
+  EXPECT_EQ(ZORGetObjectOfLogicId(kFirstObject + 2), nullptr);  // no position
+  EXPECT_EQ(ZORGetObjectOfLogicId(0), nullptr);                 // a compulsory process
+  EXPECT_EQ(ZORGetObjectOfLogicId(5000), nullptr);              // no such process
+}
+
+TEST_F(ZORSaveGameWholeGameTest, MusicAndTheMemorySaveAreKeptOnlyWhenThere) {
+  // No music playing: no "MUSIC___", and the restore takes none.
+  std::vector<std::uint8_t> silent;
+  {
+    SaveGameWorld world;
+    silent = world.SaveBody();
+  }
+  EXPECT_EQ(SaveImageBuilder::Parse(silent).Data("MUSIC___"), nullptr);
+  EXPECT_EQ(SaveImageBuilder::Parse(silent).Data("MEMSAVE_"), nullptr);
+  ASSERT_EQ(RestoreInFreshWorld(silent), 0);
+  EXPECT_TRUE(fresh->Core().GetRestoredMusic().empty());
+
+  // Without bit 0 the held memory save goes with a body that has none; with
+  // it, restoring the logic's own memory save keeps that memory save.
+  fresh->Logic().WriteMemorySave();
+  XQSaveGameImage* held = fresh->Logic().GetMemorySave();
+  ASSERT_NE(held, nullptr);
+  fresh->ForgetSavedState();
+  ASSERT_EQ(ZORRestoreSaveGame(*held, fresh->Logic(), 1, ZORSaveGameServices{}), 0);
+  EXPECT_EQ(fresh->Logic().GetMemorySave(), held);
+  fresh->ForgetSavedState();
+  XQSaveGameImage other(silent.data(), static_cast<std::uint32_t>(silent.size()));
+  ASSERT_EQ(ZORRestoreSaveGame(other, fresh->Logic(), 0, ZORSaveGameServices{}), 0);
+  EXPECT_EQ(fresh->Logic().GetMemorySave(), nullptr);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, AMemorySaveIsCarriedOnceAndNeverNested) {
+  SaveGameWorld world;
+  world.Logic().WriteMemorySave();
+  const std::uint32_t firstSize = world.Logic().GetMemorySave()->GetSize();
+  // The held memory save is freed before the next is written: it does not
+  // end up inside the new one, so the size stays put.
+  world.Logic().WriteMemorySave();
+  world.Logic().WriteMemorySave();
+  const XQSaveGameImage& held = *world.Logic().GetMemorySave();
+  EXPECT_EQ(held.GetSize(), firstSize);
+  EXPECT_EQ(held.FindChunk(nullptr, XQSaveGameChunkId("MEMSAVE_", 0, 0), 0), nullptr);
+
+  // A save body carries the held memory save as it is, and a restore hands
+  // back a copy of it.
+  const std::vector<std::uint8_t> body = world.SaveBody();
+  SaveImageBuilder parsed = SaveImageBuilder::Parse(body);
+  const std::vector<std::uint8_t>* carried = parsed.Data("MEMSAVE_");
+  ASSERT_NE(carried, nullptr);
+  EXPECT_EQ(*carried, std::vector<std::uint8_t>(held.GetData(), held.GetData() + held.GetSize()));
+  world.ForgetSavedState();
+  XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
+  ASSERT_EQ(ZORRestoreSaveGame(image, world.Logic(), 0, ZORSaveGameServices{}), 0);
+  ASSERT_NE(world.Logic().GetMemorySave(), nullptr);
+  EXPECT_EQ(world.Logic().GetMemorySave()->GetSize(), firstSize);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
+  const std::vector<std::uint8_t> body = PlayedBody();
+  const std::uint32_t lob = kFirstObject + 1;
+  auto bytes = [](std::size_t n, std::uint8_t value = 0) { return std::vector<std::uint8_t>(n, value); };
+  struct Case {
+    const char* name;
+    std::function<void(SaveImageBuilder&)> edit;
+    std::int32_t code;
+  };
+  const std::vector<Case> cases = {
+      {"intact", [](SaveImageBuilder&) {}, 0},
+      {"version 19", [&](SaveImageBuilder& b) { b = SaveImageBuilder::Parse(SaveImageBuilder(19).Build()); },
+       3},
+      {"no logic stream", [](SaveImageBuilder& b) { b.Remove("NDS_SAVE"); }, 1},
+      {"empty logic stream", [](SaveImageBuilder& b) { b.Data("NDS_SAVE")->clear(); }, 1},
+      {"damaged logic stream", [&](SaveImageBuilder& b) { *b.Data("NDS_SAVE") = bytes(40, '{'); }, 1},
+      {"no core record", [](SaveImageBuilder& b) { b.Remove("LOGICCOR"); }, 1},
+      {"short core record", [](SaveImageBuilder& b) { b.Data("LOGICCOR")->pop_back(); }, 2},
+      {"object without process", [&](SaveImageBuilder& b) { b.Remove("PROCESS_", lob); }, 1},
+      {"short process", [&](SaveImageBuilder& b) { b.Data("PROCESS_", lob)->resize(12); }, 2},
+      {"short object record", [&](SaveImageBuilder& b) { b.Data("LOB_____", lob)->resize(12); }, 2},
+      {"no typed part", [&](SaveImageBuilder& b) { b.Remove("TYPEDLOB", lob); }, 6},
+      {"no graphic object", [&](SaveImageBuilder& b) { b.Remove("GFXOBJ__", lob); }, 6},
+      {"short graphic object", [&](SaveImageBuilder& b) { b.Data("GFXOBJ__", lob)->resize(8); }, 7},
+      {"object of no process",
+       [&](SaveImageBuilder& b) {
+         b.Add("PROCESS_", *b.Data("PROCESS_", lob), *b.Strings("PROCESS_", lob), 900, 1);
+         b.Add("LOB_____", *b.Data("LOB_____", lob), {}, 900, 4);
+       },
+       2},
+      {"no forced volume", [](SaveImageBuilder& b) { b.Remove("FVVN____"); }, 6},
+      {"long forced volume", [&](SaveImageBuilder& b) { *b.Data("FVVN____") = bytes(5, 0xFF); }, 2},
+      {"forced volume not in the set",
+       [](SaveImageBuilder& b) {
+         *b.Data("FVVN____") = SaveImageBuilder::U32(0);
+         *b.Strings("FVVN____") = {'h', 'a', 'l', 'l', 0};
+       },
+       2},
+      {"forced volume off its table",
+       [](SaveImageBuilder& b) { *b.Data("FVVN____") = SaveImageBuilder::U32(0x100); }, 2},
+      {"no events", [](SaveImageBuilder& b) { b.Remove("EVENTGEN"); }, 6},
+      {"event count", [](SaveImageBuilder& b) { (*b.Data("EVENTGEN"))[0] += 1; }, 2},
+      {"event record cut", [](SaveImageBuilder& b) { b.Data("EVENTGEN")->resize(200); }, 2},
+      {"17 registrations",
+       [&](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("EVENTGEN"), 4 + 8, 17); }, 2},
+      {"event name off its table",
+       [&](SaveImageBuilder& b) {
+         SaveImageBuilder::PutU32(*b.Data("EVENTGEN"), 4 + kFirstObject * 140 + 12, 999);
+       },
+       2},
+      {"event of no variable",
+       [&](SaveImageBuilder& b) {
+         std::vector<std::uint8_t>& strings = *b.Strings("EVENTGEN");
+         const std::uint32_t at = SaveImageBuilder::GetU32(*b.Data("EVENTGEN"), 4 + kFirstObject * 140 + 16);
+         strings[at] = 'X';
+       },
+       2},
+      {"no path nodes", [](SaveImageBuilder& b) { b.Remove("PATHNODE"); }, 2},
+      {"path nodes cut", [](SaveImageBuilder& b) { b.Data("PATHNODE")->pop_back(); }, 2},
+      {"path node off its table",
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("PATHNODE"), 0, 0x7FFF); }, 2},
+      {"birds cut", [](SaveImageBuilder& b) { b.Data("BIRDINTE")->push_back(1); }, 2},
+      {"inventory off its table",
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("INVSTATU"), 0, 0x7FFF); }, 2},
+      {"no notepads", [](SaveImageBuilder& b) { b.Remove("NOTEPADS"); }, 2},
+      {"notepad count beyond the chunk",
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("NOTEPADS"), 0, 0xFFFFFFFF); }, 2},
+      {"entry count beyond the chunk",
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("NOTEPADS"), 4, 0x40000000); }, 2},
+      {"external count beyond the chunk",
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("NOTEPADS"), 20, 3); }, 2},
+      {"notepads cut", [](SaveImageBuilder& b) { b.Data("NOTEPADS")->resize(10); }, 2},
+      {"unknown notepad skipped with its words",
+       [](SaveImageBuilder& b) { (*b.Strings("NOTEPADS"))[0] = 'X'; }, 0},
+      {"no material alphas", [](SaveImageBuilder& b) { b.Remove("QYMATALP"); }, 2},
+      {"short material alphas", [](SaveImageBuilder& b) { b.Data("QYMATALP")->resize(12); }, 2},
+      {"no enable states", [](SaveImageBuilder& b) { b.Remove("EN_AREA_"); }, 2},
+      {"enable states cut", [&](SaveImageBuilder& b) { *b.Data("QY_TIMEL") = bytes(7); }, 2},
+      {"timeline cut is ignored", [&](SaveImageBuilder& b) { *b.Data("TIMELINE") = bytes(7); }, 0},
+      {"short music", [&](SaveImageBuilder& b) { b.Data("MUSIC___")->resize(1000); }, 2},
+  };
+  for (const Case& c : cases) {
+    SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+    c.edit(builder);
+    EXPECT_EQ(RestoreInFreshWorld(builder.Build()), c.code) << c.name;
+  }
+}

@@ -1,7 +1,9 @@
 #pragma once
 // The birds of a set.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 /// The birds that fly over a set along its flight paths; owned by the game's
 /// object manager and updated with its objects. The flocks themselves come
@@ -16,7 +18,27 @@ class ZORBirdManager {
   /// The time updated so far.
   float GetUpdatedTime() const { return m_time; }
 
+  // Interesting positions: the places the birds may fly to, each with its
+  // 32-bit identifier and whether the birds may choose it.
+  /// Adds an enabled position with that identifier.
+  void AddInterestingPosition(std::uint32_t identifier) { m_interesting.push_back({identifier, true}); }
+  std::uint32_t GetNumInterestingPositions() const {
+    return static_cast<std::uint32_t>(m_interesting.size());
+  }
+  /// Identifier and flag of position i (0 and false past the end).
+  std::uint32_t GetInterestingPositionId(std::uint32_t i) const;
+  bool IsInterestingPositionEnabled(std::uint32_t i) const;
+  void DisableAllInterestingPositions();
+  /// Sets the flag of every position with that identifier. Disabling is
+  /// refused (false) when it would leave no position enabled.
+  bool SetInterestingPositionEnabled(bool enabled, std::uint32_t identifier);
+
  private:
   std::string m_flightPathFile;
   float m_time = 0.0f;
+  struct InterestingPosition {
+    std::uint32_t identifier;
+    bool enabled;
+  };
+  std::vector<InterestingPosition> m_interesting;
 };

@@ -1,15 +1,19 @@
 #include "game/logic/ZORLogic.h"
 
+#include "game/app/ZORSaveGame.h"
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORManuscript.h"
+#include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORInventoryUI.h"
+#include "game/interface/ZORNotepadManager.h"
 #include "game/interface/ZORPDA.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/interface/ZORSpeechLine.h"
 #include "game/interface/ZORSpeechUI.h"
 #include "game/logic/ZORLogicCore.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQSaveGameImage.h"
 
 ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
     : XQLogicForChaptersForSets(ptrObjectManager),
@@ -21,7 +25,9 @@ ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
       m_ptrInvUI(std::make_unique<ZORInventoryUI>()),
       m_ptrSpeechUI(std::make_unique<ZORSpeechUI>()),
       m_ptrManuscript(std::make_unique<ZORManuscript>()),
-      m_ptrCityMap(std::make_unique<ZORCityMap>()) {}
+      m_ptrCityMap(std::make_unique<ZORCityMap>()),
+      m_ptrInventoryManager(std::make_unique<ZORInventoryManager>()),
+      m_ptrNotepadManager(std::make_unique<ZORNotepadManager>()) {}
 
 ZORLogic::~ZORLogic() = default;
 
@@ -63,6 +69,27 @@ ZORSpeechUI* ZORLogic::GetSpeechUI() const {
 ZORManuscript* ZORLogic::GetManuscript() const {
   XQ_ASSERT(m_ptrManuscript);
   return m_ptrManuscript.get();
+}
+
+ZORInventoryManager* ZORLogic::GetInventoryManager() const {
+  XQ_ASSERT(m_ptrInventoryManager);
+  return m_ptrInventoryManager.get();
+}
+
+ZORNotepadManager* ZORLogic::GetNotepadManager() const {
+  XQ_ASSERT(m_ptrNotepadManager);
+  return m_ptrNotepadManager.get();
+}
+
+void ZORLogic::SetMemorySave(std::unique_ptr<XQSaveGameImage> memorySave) {
+  m_ptrMemorySave = std::move(memorySave);
+}
+
+void ZORLogic::WriteMemorySave() {
+  // A memory save written while one is held would carry the held one as its
+  // "MEMSAVE_" chunk, nesting deeper with every write.
+  m_ptrMemorySave.reset();
+  m_ptrMemorySave = ZORWriteSaveGame(*this);
 }
 
 ZORCityMap* ZORLogic::GetCityMap() const {

@@ -11,7 +11,10 @@
 class ZORCityMap;
 class ZORHackingPuzzle;
 class ZORInteractMapBase;
+class XQSaveGameImage;
+class ZORInventoryManager;
 class ZORInventoryUI;
+class ZORNotepadManager;
 class ZORManuscript;
 class ZORPointInteractMap;
 class ZORSpeechLine;
@@ -90,6 +93,22 @@ class ZORLogic : public XQLogicForChaptersForSets {
   /// The `first` argument of the last `Run`.
   bool IsFirstSubStep() const { return m_bFirstSubStep; }
 
+  /// The inventories and the notepads (owned); each asserts its member.
+  ZORInventoryManager* GetInventoryManager() const;
+  ZORNotepadManager* GetNotepadManager() const;
+
+  /// The memory save: a save body the logic keeps in memory (owned), or null.
+  XQSaveGameImage* GetMemorySave() const { return m_ptrMemorySave.get(); }
+  /// Replaces the memory save; the previous one is freed.
+  void SetMemorySave(std::unique_ptr<XQSaveGameImage> memorySave);
+  /// Writes the running game into a new memory save (`ZORWriteSaveGame`).
+  /// The memory save held before is freed first, so the new one never
+  /// carries it inside itself.
+  void WriteMemorySave();
+  /// The time played, in seconds.
+  double GetPlayTime() const { return m_playTime; }
+  void SetPlayTime(double seconds) { m_playTime = seconds; }
+
   /// The requested chapter start.
   const std::string& GetRequestedSection() const { return m_requestedSection; }
   const std::string& GetRequestedChapter() const { return m_requestedChapter; }
@@ -111,6 +130,10 @@ class ZORLogic : public XQLogicForChaptersForSets {
   std::unique_ptr<ZORSpeechUI> m_ptrSpeechUI;
   std::unique_ptr<ZORManuscript> m_ptrManuscript;
   std::unique_ptr<ZORCityMap> m_ptrCityMap;
+  std::unique_ptr<ZORInventoryManager> m_ptrInventoryManager;
+  std::unique_ptr<ZORNotepadManager> m_ptrNotepadManager;
+  std::unique_ptr<XQSaveGameImage> m_ptrMemorySave;
+  double m_playTime = 0.0;
 
  private:
   ZORInputControllerPC* m_pInputController = nullptr;

@@ -1,13 +1,20 @@
 #include "game/logic/ZORLogicCore.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "game/logic/ZORLogicObject.h"
+#include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/logic/XQSceneManager.h"
 #include "xq/platform/XQLanguages.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQPlainName.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameChunkHeader.h"
+#include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQStrLen.h"
 
 namespace {
@@ -106,4 +113,34 @@ XQFile* ZORLogicCore::LoadSectionText(const char* sectionName) {
   probe->SetPathAndName(path.c_str());
   if (probe->Exists()) return probe->Open(1) ? probe.release() : nullptr;
   return OpenFile(SectionTextPath(sectionName, "sections_text.txt"));
+}
+
+XQLogicObject* ZORLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                                  const char* name) {
+  auto ptrNewLogicObject = std::make_unique<ZORLogicObject>(ptrOwnerProcess, name);
+  ptrNewLogicObject->CreateTypedObject(type);
+  return ptrNewLogicObject.release();
+}
+
+ZORLogicObject* ZORLogicCore::GetZORLogicObjectByID(std::uint32_t id) {
+  return dynamic_cast<ZORLogicObject*>(GetLogicObjectById(id));
+}
+
+void ZORLogicCore::WriteSaveChunk(XQSaveGame& save) {
+  XQSaveGameChunkWriter chunk(GetSaveId(), 0);
+  unsigned char* record = chunk.GetDataBuffer().Assign(nullptr, XQSceneManager::kRecordSize);
+  std::memset(record, 0, XQSceneManager::kRecordSize);
+  SaveSceneEntries(record, chunk);
+  save.AddChunk(chunk);
+}
+
+std::int32_t ZORLogicCore::ReadSaveChunk(const XQSaveGameChunkHeader& chunk) {
+  if (chunk.GetDataSize() != XQSceneManager::kRecordSize) return 2;
+  return LoadSceneEntries(chunk.GetData(), chunk.GetDataSize(), chunk) ? 0 : 2;
+}
+
+bool ZORLogicCore::RestoreMusic(const unsigned char* record, std::uint32_t size) {
+  if (!record || size != XQAudioMusicSystem::kMusicStateSize) return false;
+  m_restoredMusic.assign(record, record + size);
+  return true;
 }

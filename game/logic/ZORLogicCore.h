@@ -1,9 +1,15 @@
 #pragma once
 // The game's logic core.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
+
+class XQSaveGame;
+class XQSaveGameChunkHeader;
+class ZORLogicObject;
 
 /// The game's logic core: it finds the game's logic data files. Data paths
 /// are "data/SECTION/logic/NAMEEXTENSION" and, for translated text,
@@ -37,4 +43,34 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// The path of a section's text table called `fileName` (empty when the
   /// section is not a plain name).
   static std::string SectionTextPath(const char* sectionName, const char* fileName);
+
+  /// Every logic object of the game is a `ZORLogicObject` with its typed part.
+  XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
+                                      const char* name) override;
+  /// The game's logic object with that id; null when the id has none (the
+  /// id is asserted in range as `GetLogicObjectById` does).
+  ZORLogicObject* GetZORLogicObjectByID(std::uint32_t id);
+
+  // Saved games.
+  using XQLogicForChaptersForSetsCore::ChangeSet;
+  /// The chapter, section and set switch of `mode`; 2 is the switch run
+  /// after the logic module's restore of a saved game.
+  void ChangeSet(std::int32_t mode) { ChangeChapterOrSet(mode); }
+  /// The identifier of the core's chunk: "LOGICCOR".
+  static const char* GetSaveId() { return "LOGICCOR"; }
+  /// Adds the core's chunk to the save: the running scenes
+  /// (`SaveSceneEntries`).
+  virtual void WriteSaveChunk(XQSaveGame& save);
+  /// Reads the chunk back: 0, or 2 for a record of another size or one the
+  /// scene manager refuses.
+  virtual std::int32_t ReadSaveChunk(const XQSaveGameChunkHeader& chunk);
+  /// Takes the music of a saved game (`XQAudioMusicSystem::kMusicStateSize`
+  /// bytes): true when accepted. The record is kept until the game's music
+  /// plays it.
+  virtual bool RestoreMusic(const unsigned char* record, std::uint32_t size);
+  /// The record taken last (empty when none).
+  const std::vector<unsigned char>& GetRestoredMusic() const { return m_restoredMusic; }
+
+ private:
+  std::vector<unsigned char> m_restoredMusic;
 };

@@ -57,3 +57,47 @@ std::vector<std::uint8_t> SaveImageBuilder::U32(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
+
+SaveImageBuilder SaveImageBuilder::Parse(const std::vector<std::uint8_t>& image) {
+  SaveImageBuilder builder(GetU32(image, 16));
+  for (std::uint32_t offset = GetU32(image, 28); offset != 0; offset = GetU32(image, offset + 28)) {
+    const std::uint32_t dataSize = GetU32(image, offset + 20);
+    const std::uint32_t textSize = GetU32(image, offset + 24);
+    const auto data = image.begin() + offset + 32;
+    builder.m_chunks.push_back({std::string(reinterpret_cast<const char*>(image.data() + offset), 8),
+                                std::vector<std::uint8_t>(data, data + dataSize),
+                                std::vector<std::uint8_t>(data + dataSize, data + dataSize + textSize),
+                                GetU32(image, offset + 8), GetU32(image, offset + 16),
+                                GetU32(image, offset + 12)});
+  }
+  return builder;
+}
+
+SaveImageBuilder::Chunk* SaveImageBuilder::FindChunk(const std::string& ident, std::uint32_t instance) {
+  for (Chunk& chunk : m_chunks) {
+    if (chunk.ident == ident && chunk.instance == instance) return &chunk;
+  }
+  return nullptr;
+}
+
+std::vector<std::uint8_t>* SaveImageBuilder::Data(const std::string& ident, std::uint32_t instance) {
+  Chunk* chunk = FindChunk(ident, instance);
+  return chunk ? &chunk->data : nullptr;
+}
+
+std::vector<std::uint8_t>* SaveImageBuilder::Strings(const std::string& ident, std::uint32_t instance) {
+  Chunk* chunk = FindChunk(ident, instance);
+  return chunk ? &chunk->strings : nullptr;
+}
+
+SaveImageBuilder& SaveImageBuilder::Remove(const std::string& ident, std::uint32_t instance) {
+  std::erase_if(m_chunks,
+                [&](const Chunk& chunk) { return chunk.ident == ident && chunk.instance == instance; });
+  return *this;
+}
+
+std::vector<std::string> SaveImageBuilder::Idents() const {
+  std::vector<std::string> idents;
+  for (const Chunk& chunk : m_chunks) idents.push_back(chunk.ident);
+  return idents;
+}

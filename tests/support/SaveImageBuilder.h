@@ -21,6 +21,19 @@ class SaveImageBuilder {
 
   std::vector<std::uint8_t> Build() const;
 
+  /// The header value and chunks (with their numbers) of an image that
+  /// `XQSaveGameImage` takes, in file order, ready to be changed and built
+  /// again.
+  static SaveImageBuilder Parse(const std::vector<std::uint8_t>& image);
+  /// The data or string table of the first chunk of that identifier and
+  /// instance; null when there is none.
+  std::vector<std::uint8_t>* Data(const std::string& ident, std::uint32_t instance = 0);
+  std::vector<std::uint8_t>* Strings(const std::string& ident, std::uint32_t instance = 0);
+  /// Drops every chunk of that identifier and instance.
+  SaveImageBuilder& Remove(const std::string& ident, std::uint32_t instance = 0);
+  /// The identifiers of the chunks, in order.
+  std::vector<std::string> Idents() const;
+
   /// Offset of chunk i's header (0 is the first chunk) in what `Build` makes.
   std::uint32_t ChunkOffset(std::size_t i) const;
 
@@ -38,6 +51,7 @@ class SaveImageBuilder {
     std::uint32_t version;
     std::uint32_t number;
   };
+  Chunk* FindChunk(const std::string& ident, std::uint32_t instance);
   std::uint32_t m_headerValue;
   std::vector<Chunk> m_chunks;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The player of the music streams.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "xq/audio/XQAudioSubsystem.h"
@@ -13,6 +14,13 @@ class XQAudioMusicSystem : public XQAudioSubsystem {
   explicit XQAudioMusicSystem(std::int32_t streamCount) : m_streamCount(streamCount) {}
 
   std::int32_t GetStreamCount() const { return m_streamCount; }
+
+  /// Bytes of the current-music record that saved games keep.
+  static constexpr std::size_t kMusicStateSize = 1448;
+  /// Fills `record` with what plays now and answers true while music plays;
+  /// false (the record untouched) while none does. Nothing plays until the
+  /// game's music does.
+  virtual bool GetCurrentMusicState(unsigned char (&/*record*/)[kMusicStateSize]) { return false; }
 
  private:
   std::int32_t m_streamCount;

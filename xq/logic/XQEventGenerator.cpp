@@ -113,3 +113,18 @@ const XQEventRecord& XQEventGenerator::GetRecord(std::uint32_t processID) const 
   XQ_ASSERT(processID < m_numLogicObjects);
   return m_eventTable[processID < m_numLogicObjects ? processID : 0];
 }
+
+void XQEventGenerator::RestoreRecord(std::uint32_t processID, bool pending, bool blocked,
+                                     std::uint32_t numVarRegistrations,
+                                     const std::int32_t (&varIds)[XQ_MAX_VAR_REGISTRATIONS]) {
+  if (!CheckId(processID)) return;
+  XQEventRecord& record = m_eventTable[processID];
+  record.Restore(pending, blocked, numVarRegistrations, varIds);
+  // Only bits are added (as a new registration adds them): a bit never
+  // wrongly clear keeps the filter safe, and a whole table restores in one pass.
+  for (std::uint32_t r = 0; r < record.GetNumVarRegistrations(); ++r) {
+    const auto bit = static_cast<std::uint32_t>(record.GetVarId(r)) % kWatchBits;
+    m_watched[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    m_hasRegistrations = true;
+  }
+}

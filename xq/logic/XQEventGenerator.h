@@ -39,6 +39,10 @@ class XQEventGenerator {
   bool TakePendingEvent(std::uint32_t processID);
   void SetObjectEvent(std::uint32_t processID);
   void ClearObjectEvent(std::uint32_t processID);
+  /// Puts a saved record in place of the process's record (see
+  /// `XQEventRecord::Restore`); its registrations are watched from then on.
+  void RestoreRecord(std::uint32_t processID, bool pending, bool blocked, std::uint32_t numVarRegistrations,
+                     const std::int32_t (&varIds)[XQ_MAX_VAR_REGISTRATIONS]);
   /// The record of a process (asserted in range).
   const XQEventRecord& GetRecord(std::uint32_t processID) const;
 

@@ -38,3 +38,13 @@ bool XQEventRecord::TakePendingEvent() {
   m_isEventPending = 0;
   return result;
 }
+
+void XQEventRecord::Restore(bool pending, bool blocked, std::uint32_t numVarRegistrations,
+                            const std::int32_t (&varIds)[XQ_MAX_VAR_REGISTRATIONS]) {
+  XQ_ASSERT(numVarRegistrations <= XQ_MAX_VAR_REGISTRATIONS);
+  if (numVarRegistrations > XQ_MAX_VAR_REGISTRATIONS) return;
+  m_isEventPending = pending ? 1 : 0;
+  m_isObjectEventSet = blocked ? 1 : 0;
+  m_numVarRegistrations = numVarRegistrations;
+  for (std::uint32_t i = 0; i < XQ_MAX_VAR_REGISTRATIONS; ++i) m_varIds[i] = varIds[i];
+}

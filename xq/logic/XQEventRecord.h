@@ -20,6 +20,11 @@ class XQEventRecord {
   bool TakePendingEvent();
 
   void SetObjectEvent(bool set) { m_isObjectEventSet = set ? 1 : 0; }
+  /// Takes a saved record: both flags, the count (asserted
+  /// "numVarRegistrations <= XQ_MAX_VAR_REGISTRATIONS"; a larger one is
+  /// refused, changing nothing) and all 16 slots.
+  void Restore(bool pending, bool blocked, std::uint32_t numVarRegistrations,
+               const std::int32_t (&varIds)[XQ_MAX_VAR_REGISTRATIONS]);
   std::int32_t IsEventPending() const { return m_isEventPending; }
   std::int32_t IsObjectEventSet() const { return m_isObjectEventSet; }
   std::uint32_t GetNumVarRegistrations() const { return m_numVarRegistrations; }

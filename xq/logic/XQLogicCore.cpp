@@ -240,6 +240,15 @@ void XQLogicCore::GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) 
   last = static_cast<std::int32_t>(m_numGameProcs);
 }
 
+bool XQLogicCore::IsProcessId(std::uint32_t id) const {
+  if (id < GetNumCompulsoryProcesses()) return true;
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  return first >= 0 && last >= first && id >= static_cast<std::uint32_t>(first) &&
+         id <= static_cast<std::uint32_t>(last);
+}
+
 void XQLogicCore::ResetRunnableProcesses() {
   for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
     XQProcess& process = m_gameRunList[i].process;

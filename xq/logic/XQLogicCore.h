@@ -109,6 +109,8 @@ class XQLogicCore {
   /// First = 1, last = the number of game processes (one compulsory process).
   virtual void GetGameObjectIdRange(std::int32_t& first, std::int32_t& last) const;
   virtual std::uint32_t GetNumCompulsoryProcesses() const { return m_numCompulsoryProcs; }
+  /// True for a compulsory id and for an id in the game object id range.
+  bool IsProcessId(std::uint32_t id) const;
   std::uint32_t GetNumGameProcesses() const { return m_numGameProcs; }
   /// Every runnable game process starts running from its code start; the
   /// module's restoring flag is cleared.

@@ -7,19 +7,6 @@
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
 
-namespace {
-
-bool IsProcessId(XQLogicCore& core, std::uint32_t id) {
-  if (id < core.GetNumCompulsoryProcesses()) return true;
-  std::int32_t first = 0;
-  std::int32_t last = -1;
-  core.GetGameObjectIdRange(first, last);
-  return first >= 0 && last >= first && id >= static_cast<std::uint32_t>(first) &&
-         id <= static_cast<std::uint32_t>(last);
-}
-
-}  // namespace
-
 float XQLogicSaveLinks::GetLogicClock() const {
   return XQLogicObject::GetLogic()->GetLogicClock();
 }
@@ -31,7 +18,7 @@ std::uint32_t XQLogicSaveLinks::GetSavedId(XQLogicObject& object) const {
 bool XQLogicSaveLinks::FindSavedLogicObject(std::uint32_t id, XQLogicObject*& object) const {
   object = nullptr;
   XQLogicCore* core = XQLogicCore::GetLogicModule()->GetCore();
-  if (!core || !IsProcessId(*core, id)) return false;
+  if (!core || !core->IsProcessId(id)) return false;
   object = core->GetLogicObjectById(id);
   return true;
 }

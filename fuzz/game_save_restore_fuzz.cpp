@@ -1,0 +1,65 @@
+// Restoring a saved game: the input is a save body, restored into a small
+// running game (its logic, objects, inventories, notepads, path nodes and
+// birds) as the load screen's restore does. Every read must stay inside the
+// body; a body is either restored or refused with a code, and a fatal report
+// counts as a refusal.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "fuzz/support/FuzzSeeds.h"
+#include "game/app/ZORSaveGame.h"
+#include "tests/support/SaveGameWorld.h"
+#include "tests/support/SaveImageBuilder.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/util/XQSaveGameImage.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > ZOR_MAX_SAVE_BODY_SIZE) return 0;
+  ScopedThrowingFatalReporter reporter;
+  // One world for the whole run (the logic is one at a time); each restore
+  // starts from a restarted logic.
+  static auto* world = new SaveGameWorld();
+  try {
+    world->ForgetSavedState();
+    const XQSaveGameImage image(data, static_cast<std::uint32_t>(size));
+    ZORSaveGameServices services;
+    services.musicSystem = &world->Music();
+    const std::int32_t result = ZORRestoreSaveGame(image, world->Logic(), 0, services);
+    Check(result >= 0);
+  } catch (const QyFatalException&) {
+    // A fatal report is a clean refusal.
+  }
+  return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  std::vector<std::uint8_t> played;
+  std::vector<std::uint8_t> quiet;
+  {
+    SaveGameWorld world;
+    quiet = world.SaveBody();
+    world.Play();
+    world.Logic().WriteMemorySave();
+    played = world.SaveBody();
+  }
+  SaveImageBuilder withoutObjects = SaveImageBuilder::Parse(played);
+  withoutObjects.Remove("LOB_____", 11).Remove("PROCESS_", 12);
+  return {
+      {"played", played},
+      {"quiet", quiet},
+      {"partial", withoutObjects.Build()},
+      {"version_19", SaveImageBuilder(19).Add("NDS_SAVE", {1}).Build()},
+  };
+}

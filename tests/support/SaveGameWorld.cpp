@@ -1,0 +1,146 @@
+#include "tests/support/SaveGameWorld.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/app/ZORSaveGame.h"
+#include "game/characters/ZORBirdManager.h"
+#include "game/characters/ZORPathFinder.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORNotepadManager.h"
+#include "game/logic/ZORLogicObject.h"
+#include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQProcess.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQObject.h"
+#include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQNamedDataStore.h"
+#include "xq/util/XQNamedDataValue.h"
+#include "xq/util/XQSaveGameImage.h"
+
+namespace {
+constexpr std::uint32_t kFirstGameObject = 10;
+}  // namespace
+
+SaveGameCore::SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned)
+    : ZORLogicCore(logic), m_numObjects(numObjects), m_numPositioned(numPositioned) {}
+
+std::string SaveGameCore::ObjectName(std::uint32_t id) {
+  return "object_" + std::to_string(id);
+}
+
+void SaveGameCore::ChangeChapterOrSet(std::int32_t mode) {
+  changes.push_back(mode);
+  ClearForcedParameters();
+  if (GetNumGameProcesses() == 0) MakeObjects();
+}
+
+void SaveGameCore::MakeObjects() {
+  AllocGameRunList(m_numObjects);
+  for (std::uint32_t i = 0; i < m_numObjects; ++i) {
+    XQRunListEntry& entry = m_gameRunList[m_numGameProcs];
+    const std::uint32_t id = m_numCompulsoryProcs + m_numGameProcs;
+    const std::string name = ObjectName(id);
+    entry.process.Assign(static_cast<std::int32_t>(id));
+    entry.process.SetLob(
+        CreateNewLogicObject(&entry.process, i < m_numPositioned ? 0x10004 : 0, PoolString(name.c_str())));
+    entry.process.SetStatus(RS_STOPPED);
+    ++m_numGameProcs;
+  }
+  GetEventGenerator()->SetNumLogicObjects(m_numCompulsorySlots + m_numGameProcs);
+}
+
+bool ScriptedMusicSystem::GetCurrentMusicState(unsigned char (&record)[kMusicStateSize]) {
+  if (playing.size() != kMusicStateSize) return false;
+  std::copy(playing.begin(), playing.end(), record);
+  return true;
+}
+
+SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned)
+    : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned)) {
+  m_logic->Init();
+  SaveGameCore& core = Core();
+  core.SetSectionName("paris");
+  core.MakeObjects();
+
+  std::string text = "{global}\r\n";
+  for (const char* name :
+       {"inventory_bag_key", "inventory_bag_map", "inventory_case_coin", "watched_a", "watched_b"}) {
+    text += std::string("\tB:\t") + name + " = FALSE\r\n";
+  }
+  text += "{\\global}\r\n";
+  for (std::uint32_t i = 0; i < std::min(numObjects, numPositioned); ++i) {
+    const std::string name = SaveGameCore::ObjectName(kFirstGameObject + i);
+    text += "{" + name + "}\r\n";
+    for (const char* variable : {"position_x", "position_y", "position_z", "pan", "tilt", "roll"}) {
+      text += std::string("\tF:\t") + variable + " = 0.0\r\n";
+    }
+    text += "\tB:\tis_position_valid = FALSE\r\n{\\" + name + "}\r\n";
+  }
+  auto store = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+  store->TextRead(stream);
+  XQStateVariables& variables = *core.GetStateVariables();
+  variables.OpenScope("global", "global");
+  variables.AddDataStore(store.release());
+  variables.CloseScope();
+
+  ZORInventoryManager& inventories = *m_logic->GetInventoryManager();
+  ZORInventory& bag = inventories.AddInventory("bag");
+  bag.AddItem("key");
+  bag.AddItem("map");
+  bag.SetEnabled(true);
+  inventories.AddInventory("case").AddItem("coin");
+  m_logic->GetNotepadManager()->AddNotepad("diary");
+  m_logic->GetNotepadManager()->AddNotepad("clues");
+  ZORPathFinder& paths = ZORPathFinder::Instance();
+  paths.ClearNodes();
+  for (const char* node : {"a", "b", "c"}) paths.AddNode(node);
+  for (const std::int32_t identifier : {5, -3, 9}) {
+    m_objects.GetBirdManager().AddInterestingPosition(static_cast<std::uint32_t>(identifier));
+  }
+}
+
+SaveGameWorld::~SaveGameWorld() {
+  ZORPathFinder::Instance().ClearNodes();
+}
+
+void SaveGameWorld::ForgetSavedState() {
+  Core().GetStateVariables()->RemoveScope("global");
+}
+
+std::vector<std::uint8_t> SaveGameWorld::SaveBody() {
+  ZORSaveGameServices services;
+  services.musicSystem = &m_music;
+  const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(*m_logic, services);
+  return {image->GetData(), image->GetData() + image->GetSize()};
+}
+
+void SaveGameWorld::Play() {
+  SaveGameCore& core = Core();
+  XQEventGenerator& events = *core.GetEventGenerator();
+  events.RegisterVariableEvent(kFirstGameObject, "global", "watched_a");
+  events.RegisterVariableEvent(kFirstGameObject, "global", "watched_b");
+  events.RegisterVariableEvent(kFirstGameObject + 3, "global", "watched_b");
+  events.SetObjectEvent(kFirstGameObject + 3);
+  const std::int32_t on = 1;
+  core.GetStateVariables()->SetValue("global", "watched_b", XQ_NDT_BOOLEAN, &on, XQNDS_NOT_AN_ARRAY, nullptr,
+                                     true);
+  m_logic->GetInventoryManager()->GetInventory(0)->SetItemInMenu(1, true);
+  m_logic->GetInventoryManager()->GetInventory(1)->SetEnabled(true);
+  m_logic->GetInventoryManager()->GetInventory(0)->SetEnabled(false);
+  ZORNotepad& diary = *m_logic->GetNotepadManager()->FindNotepad("diary");
+  diary.AddEntry(7);
+  diary.AddEntry(3);
+  diary.AddExternalEntry("letters", 11);
+  ZORPathFinder::Instance().SetNodeCostScale(1, 2.5f);
+  m_objects.GetBirdManager().SetInterestingPositionEnabled(false, 5);
+  XQMatrix4 transform;
+  transform.pos = XQVector3(1.0f, 2.0f, 3.0f);
+  if (XQObject* placed = ZORGetObjectOfLogicId(kFirstGameObject + 1)) placed->SetLocalTransform(transform, 1);
+  if (ZORLogicObject* object = core.GetZORLogicObjectByID(kFirstGameObject + 2)) {
+    object->m_reentrantCallState[1] = 42;
+  }
+  m_music.playing.assign(XQAudioMusicSystem::kMusicStateSize, 0x4D);
+}

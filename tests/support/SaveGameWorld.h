@@ -1,0 +1,116 @@
+#pragma once
+// A running game in miniature for saved-game tests, fuzzing and benchmarks:
+// the game's logic and core with compulsory processes and a list of game
+// objects (some positioned), a saved state-variable scope, inventories,
+// notepads, path nodes and birds, and a music system that may be playing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "tests/support/MemoryLogic.h"
+#include "xq/audio/XQAudioMusicSystem.h"
+
+/// The game's core with a section and an object list of its own: the save
+/// header holds the section name only (the chapter and set headers have
+/// tests of their own), and the set switch of a restore (mode 2) takes the
+/// pushed names and makes the object list when it is empty, as loading the
+/// section does.
+class SaveGameCore : public ZORLogicCore {
+ public:
+  SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned);
+
+  // The plain core's header on purpose: the chapter and set levels' would
+  // need a chapter started and a set loaded.
+  // NOLINTBEGIN(bugprone-parent-virtual-call)
+  void SaveSectionName() override { XQLogicCore::SaveSectionName(); }
+  void RestoreSectionName() override { XQLogicCore::RestoreSectionName(); }
+  bool IsRestorableHeader(XQNamedDataStore& header) const override {
+    return XQLogicCore::IsRestorableHeader(header);
+  }
+  // NOLINTEND(bugprone-parent-virtual-call)
+  void ChangeChapterOrSet(std::int32_t mode) override;
+  void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
+
+  /// Makes the object list: "object_<id>", the first `numPositioned`
+  /// positioned (type 0x10004), the others of type 0.
+  void MakeObjects();
+  /// The name of the game object with that id.
+  static std::string ObjectName(std::uint32_t id);
+
+  std::vector<std::int32_t> changes;
+  std::vector<std::int32_t> requests;
+
+ private:
+  std::uint32_t m_numObjects;
+  std::uint32_t m_numPositioned;
+};
+
+/// A music system whose current record is set by the test (none: silent).
+class ScriptedMusicSystem : public XQAudioMusicSystem {
+ public:
+  ScriptedMusicSystem() : XQAudioMusicSystem(8) {}
+  bool GetCurrentMusicState(unsigned char (&record)[kMusicStateSize]) override;
+  /// The record while music plays; empty while none does.
+  std::vector<unsigned char> playing;
+};
+
+/// The logic of the world, made over its core.
+class SaveGameLogic : public ZORLogic {
+ public:
+  SaveGameLogic(XQObjectManagerForSets* objects, std::uint32_t numObjects, std::uint32_t numPositioned)
+      : ZORLogic(objects), m_numObjects(numObjects), m_numPositioned(numPositioned) {}
+
+ protected:
+  XQLogicCore* CreateCore() override { return new SaveGameCore(this, m_numObjects, m_numPositioned); }
+
+ private:
+  std::uint32_t m_numObjects;
+  std::uint32_t m_numPositioned;
+};
+
+/// The world: one at a time (it holds the logic module).
+class SaveGameWorld {
+ public:
+  /// The section "paris", the objects, a saved scope "global" with the
+  /// variables below, the inventories "bag" (items "key", "map"; enabled)
+  /// and "case" (item "coin"), the notepads "diary" and "clues", three path
+  /// nodes "a", "b", "c" and birds' positions 5, -3 and 9.
+  ///
+  /// Scope "global": booleans "inventory_bag_key", "inventory_bag_map",
+  /// "inventory_case_coin", "watched_a", "watched_b"; each positioned
+  /// object's block holds its place variables.
+  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2);
+  ~SaveGameWorld();
+
+  SaveGameLogic& Logic() { return *m_logic; }
+  SaveGameCore& Core() { return *static_cast<SaveGameCore*>(m_logic->GetZORCore()); }
+  ZORObjectManagerForSets& Objects() { return m_objects; }
+  ScriptedMusicSystem& Music() { return m_music; }
+
+  /// Plays a little, so that the state differs from the start in every part
+  /// a save keeps: object 10 watches "watched_a" and "watched_b" (which
+  /// changed: pending), object 13 "watched_b" with its object event set;
+  /// "map" is in the bag's menu, "case" is enabled and "bag" not; the diary
+  /// holds 7 and 3 and "letters" 11; node "b" costs 2.5; position 5 is
+  /// disabled; object 11 stands at (1, 2, 3); object 12's re-entrant call
+  /// state 1 is 42; music plays (1448 bytes of 0x4D).
+  void Play();
+
+  /// Drops the saved scope, as the logic's restart does before a saved game
+  /// is restored into it.
+  void ForgetSavedState();
+
+  /// A valid save body of this world (written by `ZORWriteSaveGame`).
+  std::vector<std::uint8_t> SaveBody();
+
+ private:
+  LogicTestPlatform m_platform;
+  ZORObjectManagerForSets m_objects;
+  ScriptedMusicSystem m_music;
+  std::unique_ptr<SaveGameLogic> m_logic;
+};
