@@ -100,6 +100,13 @@ QyNodePtr ShadowMaterial(std::uint32_t state, std::uint32_t key, QyNodeBase* tex
   return made;
 }
 
+// The height of a world box; 0 for an empty one (an entity without bounds).
+float BoxHeight(const QyBounds& bounds) {
+  const float low = bounds.GetWorldMin().y;
+  const float high = bounds.GetWorldMax().y;
+  return low <= high ? high - low : 0.0f;
+}
+
 std::uint32_t WithField(std::uint32_t word, QyMaterialStateField field, std::uint32_t value) {
   return QY_MATERIAL_STATE_BITS[field].Write(word, value);
 }
@@ -163,7 +170,10 @@ void QyShadowManager::ReleaseTargets() {
     QyNodePtr& texture = m_apTextures[i];
     // The texture manager's list holds the texture too: it leaves the list
     // with our reference, so the device texture goes with its last holder.
-    if (auto* definition = dynamic_cast<QyDefNode*>(texture.Get())) definition->Detach();
+    if (auto* definition = dynamic_cast<QyDefNode*>(texture.Get())) {
+      definition->Detach();
+      if (QyTextureManagerBase* textures = QyTextureManagerBase::Find()) textures->RemoveDefNode(definition);
+    }
     texture.Release();
     m_abBound[i] = false;
   }
@@ -256,7 +266,7 @@ void QyShadowManager::BuildProjectors(QySgEntityNode* caster) {
   const QyVector3 position = Row(world, 3);
   QyBounds bounds;
   caster->GetWorldBounds(bounds);
-  const float height = std::fabs(bounds.GetWorldMax().y - bounds.GetWorldMin().y);
+  const float height = BoxHeight(bounds);
   for (std::uint32_t i = 0; i < m_uiLightRecordCount; ++i) {
     QySgShadowProjectorNode* projector = GetProjector(i);
     if (!projector) break;
@@ -379,7 +389,7 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgEntityN
     const QyVector3 at = Row(entity->GetWorldMatrix(), 3);
     QyBounds box;
     entity->GetWorldBounds(box);
-    const float top = at.y + std::fabs(box.GetWorldMax().y - box.GetWorldMin().y);
+    const float top = at.y + BoxHeight(box);
     const QyVector3 from = Row(projector->GetWorldMatrix(), 3);
     const float y = from.y - top < 0.0f ? -from.y : from.y;
     // A shadow radius of 0 puts the projector on the caster's top: a
