@@ -24,20 +24,17 @@
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMaterialManager.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyRenderBucket.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyShadowManager.h"
-#include "engine/render/QyTextureManager.h"
 #include "engine/render/QyWindowManager.h"
-#include "engine/scene/QyCameraManager.h"
-#include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
-#include "engine/scene/QyResEntity.h"
+#include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/ShadowTestWorld.h"
 
 namespace {
 
@@ -410,30 +407,16 @@ BENCHMARK(BM_AddReadySections)->UseManualTime();
 constexpr int kShadowSections = 100;
 constexpr int kShadowCasters = 50;
 
-// The managers the shadow copies reach, a window being recorded, a camera at
-// the origin looking along +z, one projector above a caster with its shadow
-// texture made, and a receiver, a caster and a plain mesh.
-struct ShadowWorld {
+// The shadow test world with the light and shadow managers, one projector
+// above a caster with its shadow texture made, and a receiver, a caster and
+// a plain mesh.
+struct ShadowWorld : ShadowTestWorld {
   ShadowWorld() {
-    platform::GpuPresentParameters parameters;
-    parameters.backBufferWidth = 8;
-    parameters.backBufferHeight = 8;
-    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
-    QyDeviceState::Get().SetDevice(&device);
-    QyFrameState::SetBufferIndices(0, 1);
-    textures.Init();
-    textures.PostInit();
-    materials.Init();
-    cameras.PostInit();
-    windows.PostInit();
     shadows.Init();
-    window.Reset(new QySgWindowNode);
-    Window().ReserveBuckets(kShadowSections);
-    windows.SetCurrentUpdateWindow(&Window());
-    cameras.SetActiveCamera(cameras.CreateCamera());
-    caster = Entity(QY_RESENTITY_SHADOW_CAST, 5.0f);
-    receiver = Entity(QY_RESENTITY_SHADOW_RECEIVE, 5.0f);
-    plain = Entity(0, 5.0f);
+    Window()->ReserveBuckets(kShadowSections);
+    caster = Entity(nullptr, QyVector3(0.0f, 0.0f, 5.0f), QY_RESENTITY_SHADOW_CAST);
+    receiver = Entity(nullptr, QyVector3(0.0f, 0.0f, 5.0f), QY_RESENTITY_SHADOW_RECEIVE);
+    plain = Entity(nullptr, QyVector3(0.0f, 0.0f, 5.0f));
     QyShadowLightRecord record;
     record.m_pLight = &light;
     record.m_uiType = QY_LIGHTTYPE_POINT;
@@ -448,83 +431,31 @@ struct ShadowWorld {
     shadows.BuildProjectors(caster);
     if (shadows.BeginShadowTarget(0)) shadows.EndShadowTarget(0);
   }
-  ~ShadowWorld() {
-    Window().ClearFrameBuckets();
-    windows.SetCurrentUpdateWindow(nullptr);
-    cameras.SetActiveCamera(nullptr);
-    for (QyNodePtr& node : nodes) static_cast<QySgNode*>(node.Get())->Detach();
-    for (QyNodePtr& definition : definitions) definition->Detach();
-    shadows.Shutdown();
-    materials.GetPool().DestroyAll();
-    materials.PreShutdown();
-    materials.Shutdown();
-    textures.UnbindAll();
-    textures.PreShutdown();
-    windows.PreShutdown();
-    cameras.PreShutdown();
-    cameras.Shutdown();
-    QyDeviceState::Get().SetDevice(nullptr);
-  }
-  QySgWindowBaseNode& Window() { return static_cast<QySgWindowBaseNode&>(*window); }
+  ~ShadowWorld() { shadows.Shutdown(); }
 
-  // An entity at (0, 0, z) whose mesh has `flags` and one draw node.
-  QySgEntityNode* Entity(std::uint16_t flags, float z) {
-    auto* definition = new QyDefEntityNode;
-    definitions.emplace_back(definition);
-    auto* resource = new QyResEntity;
-    resources.emplace_back(resource);
-    resource->GetBounds().AddPoint(QyVector3(-0.5f, 0.0f, -0.5f));
-    resource->GetBounds().AddPoint(QyVector3(0.5f, 2.0f, 0.5f));
-    resource->SetResourceFlags(flags);
-    std::vector<QyEntityDrawNode> draw(1);
-    draw[0].m_Bounds.SetFromPoints(QyVector3(-0.5f, 0.0f, z - 0.5f), QyVector3(0.5f, 2.0f, z + 0.5f));
-    draw[0].m_aGroups.emplace_back();
-    resource->SetDrawNodes(std::move(draw));
-    definition->SetResource(resource);
-    QyNodePtr made;
-    definition->CreateInstance(made, 0, nullptr, nullptr);
-    auto* entity = static_cast<QySgEntityNode*>(made.Get());
-    entity->GetLocalMatrixForWrite()->m[3][2] = z;
-    entity->UpdateWorldMatrix();
-    nodes.push_back(made);
-    return entity;
-  }
-  static QyDeferredSection Section(QySgEntityNode* entity) {
-    QyDeferredSection section;
-    section.m_pRenderNode = entity;
-    section.m_pMeshPart = entity->GetResource()->GetDrawNode(0);
-    section.m_RenderParams = entity->GetRenderParams();
-    section.m_RenderParams.m_vAmbientColour = QyVector4(0.0f, 0.0f, 0.0f, 1.0f);
-    return section;
-  }
   // Submits `section` for shadows kShadowSections times (optionally adding
   // it to layer 0 first each time); empties the buckets and recycles the
-  // temporary materials afterwards, as the frame would.
+  // temporary materials afterwards, as the frame would. The sections made.
   std::uint32_t Submit(const QyDeferredSection& section, bool add, bool shadow) {
     for (int i = 0; i < kShadowSections; ++i) {
-      if (add) Window().AddDeferredSection(0, section);
+      if (add) Window()->AddDeferredSection(0, section);
       if (shadow) shadows.SubmitShadowSections(section);
     }
     std::uint32_t made = 0;
     for (std::uint32_t layer = 0; layer < QySgWindowBaseNode::LAYERS; ++layer) {
-      made += Window().GetBucket(0, layer).GetCount();
-      Window().GetBucket(0, layer).Clear();
+      made += Layer(layer).GetCount();
+      Layer(layer).Clear();
     }
     materials.GetPool().Recycle();
     return made;
   }
+  void AddCasters() {
+    for (int i = 0; i < kShadowCasters; ++i)
+      shadows.AddCaster(Entity(nullptr, QyVector3(0.0f, 0.0f, 10.0f + static_cast<float>(i))));
+  }
 
-  platform::HeadlessGpuDevice device;
-  QyTextureManager textures;
-  QyMaterialManager materials;
-  QyWindowManager windows;
-  QyCameraManager cameras;
   QyLightManager lights;
   QyShadowManager shadows;
-  QyNodePtr window;
-  std::vector<QyNodePtr> definitions;
-  std::vector<QyNodePtr> resources;
-  std::vector<QyNodePtr> nodes;
   QySgEntityNode* caster = nullptr;
   QySgEntityNode* receiver = nullptr;
   QySgEntityNode* plain = nullptr;
@@ -535,18 +466,18 @@ void CheckShadows() {
   ShadowWorld world;
   const auto layerCount = [&](const QyDeferredSection& section, std::uint32_t layer) {
     world.shadows.SubmitShadowSections(section);
-    const std::uint32_t count = world.Window().GetBucket(0, layer).GetCount();
+    const std::uint32_t count = world.Layer(layer).GetCount();
     world.Submit(section, false, false);
     return count;
   };
-  BenchCheckEqual(layerCount(ShadowWorld::Section(world.receiver), 11), 1u, "one receiver copy");
-  BenchCheckEqual(layerCount(ShadowWorld::Section(world.caster), 12), 1u, "one caster copy");
-  BenchCheckEqual(world.Submit(ShadowWorld::Section(world.plain), false, true), 0u, "no copy without flags");
-  BenchCheckEqual(world.Submit(ShadowWorld::Section(world.plain), true, true),
+  BenchCheckEqual(layerCount(ShadowTestWorld::Section(world.receiver), 11), 1u, "one receiver copy");
+  BenchCheckEqual(layerCount(ShadowTestWorld::Section(world.caster), 12), 1u, "one caster copy");
+  BenchCheckEqual(world.Submit(ShadowTestWorld::Section(world.plain), false, true), 0u,
+                  "no copy without flags");
+  BenchCheckEqual(world.Submit(ShadowTestWorld::Section(world.plain), true, true),
                   static_cast<std::uint32_t>(kShadowSections), "the plain mesh only in its own bucket");
   world.shadows.Update();
-  for (int i = 0; i < kShadowCasters; ++i)
-    world.shadows.AddCaster(world.Entity(0, 10.0f + static_cast<float>(i)));
+  world.AddCasters();
   world.shadows.SelectCasters();
   BenchCheck(world.shadows.GetProjectorCount() == 0, "the nearest of the 50 casters has no shadow light");
 }
@@ -555,7 +486,7 @@ void RunShadowSubmissions(benchmark::State& state, QySgEntityNode* ShadowWorld::
                           bool shadow) {
   CheckShadows();
   ShadowWorld world;
-  const QyDeferredSection section = ShadowWorld::Section(world.*which);
+  const QyDeferredSection section = ShadowTestWorld::Section(world.*which);
   world.Submit(section, add, shadow);  // warm-up
   for (auto _ : state) benchmark::DoNotOptimize(world.Submit(section, add, shadow));
   state.SetItemsProcessed(state.iterations() * kShadowSections);
@@ -588,8 +519,7 @@ BENCHMARK(BM_ShadowPlainAdd);
 
 void BM_SelectCastersAmongFifty(benchmark::State& state) {
   ShadowWorld world;
-  for (int i = 0; i < kShadowCasters; ++i)
-    world.shadows.AddCaster(world.Entity(0, 10.0f + static_cast<float>(i)));
+  world.AddCasters();
   for (auto _ : state) world.shadows.SelectCasters();
   state.SetItemsProcessed(state.iterations() * kShadowCasters);
 }

@@ -30,6 +30,7 @@
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/LightWorld.h"
 #include "tests/support/RecordingPostProcessManager.h"
+#include "tests/support/ShadowTestWorld.h"
 
 namespace {
 
@@ -76,80 +77,12 @@ class DrawnMark : public QyNodeBase, public QyAfterDrawObject {
   std::vector<std::string>* m_pLog;
 };
 
-/// A 64 x 64 recording device with textures and materials, a window being
-/// recorded, a camera at the origin looking along +z, the light world (its
-/// light manager, physics and lit entity) and the shadow manager after
-/// Init. Both frame indices are 0.
-class QyShadowManagerTest : public ::testing::Test {
+/// The shadow test world, the light world (its light manager, physics and
+/// lit entity) and the shadow manager after Init.
+class QyShadowManagerTest : public ::testing::Test, protected ShadowTestWorld {
  protected:
-  QyShadowManagerTest() {
-    platform::GpuPresentParameters parameters;
-    parameters.backBufferWidth = 64;
-    parameters.backBufferHeight = 64;
-    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
-    QyDeviceState::Get().SetDevice(&device);
-    QyDeviceState::Get().ForgetBindings();
-    QyFrameState::SetBufferIndices(0, 0);
-    textures.Init();
-    textures.PostInit();
-    materials.Init();
-    cameras.PostInit();
-    windows.PostInit();
-    shadows.Init();
-    window.Reset(new QySgWindowNode);
-    windows.SetCurrentUpdateWindow(Window());
-    camera = cameras.CreateCamera();
-    cameras.SetActiveCamera(camera);
-  }
-  ~QyShadowManagerTest() override {
-    Window()->ClearFrameBuckets();
-    windows.SetCurrentUpdateWindow(nullptr);
-    cameras.SetActiveCamera(nullptr);
-    for (QyNodePtr& node : nodes) static_cast<QySgNode*>(node.Get())->Detach();
-    for (QyNodePtr& definition : definitions) definition->Detach();
-    shadows.Shutdown();
-    materials.GetPool().DestroyAll();
-    materials.PreShutdown();
-    materials.Shutdown();
-    textures.UnbindAll();
-    textures.PreShutdown();
-    windows.PreShutdown();
-    cameras.PreShutdown();
-    cameras.Shutdown();
-    QyDeviceState::Get().SetDevice(nullptr);
-  }
-
-  QySgWindowNode* Window() { return static_cast<QySgWindowNode*>(window.Get()); }
-  QyRenderBucket& Layer(std::uint32_t layer) { return Window()->GetBucket(0, layer); }
-
-  /// An entity named `name` at `at` (under `parent`, if any) whose mesh has
-  /// `flags`, a box from (-0.5, 0, -0.5) to (0.5, 2, 0.5) and one draw node
-  /// whose world box is `box` (the box around the entity by default).
-  QySgEntityNode* Entity(const char* name, const QyVector3& at, std::uint16_t flags = 0,
-                         QySgNode* parent = nullptr) {
-    auto* definition = new QyDefEntityNode;
-    definitions.emplace_back(definition);
-    auto* resource = new LightTestResource;
-    resources.emplace_back(resource);
-    resource->GetBounds().AddPoint(QyVector3(-0.5f, 0.0f, -0.5f));
-    resource->GetBounds().AddPoint(QyVector3(0.5f, 2.0f, 0.5f));
-    resource->SetResourceFlags(flags);
-    std::vector<QyEntityDrawNode> draw(1);
-    draw[0].m_Bounds.SetFromPoints(at + QyVector3(-0.5f, 0.0f, -0.5f), at + QyVector3(0.5f, 2.0f, 0.5f));
-    draw[0].m_aGroups.emplace_back();
-    resource->SetDrawNodes(std::move(draw));
-    definition->SetResource(resource);
-    QyNodePtr made;
-    definition->CreateInstance(made, 0, name, parent);
-    auto* entity = static_cast<QySgEntityNode*>(made.Get());
-    *entity->GetLocalMatrixForWrite() = At(at.x, at.y, at.z);
-    entity->UpdateWorldMatrix();
-    nodes.push_back(made);
-    return entity;
-  }
-  static QyEntityDrawNode& DrawNodeOf(QySgEntityNode* entity) {
-    return *entity->GetResource()->GetDrawNode(0);
-  }
+  QyShadowManagerTest() { shadows.Init(); }
+  ~QyShadowManagerTest() override { shadows.Shutdown(); }
 
   /// A shadow-casting light record.
   static QyShadowLightRecord Record(const void* light, std::uint32_t type, const QyVector3& vector,
@@ -170,15 +103,6 @@ class QyShadowManagerTest : public ::testing::Test {
     for (std::size_t k = 0; k < records.size(); ++k) params.m_aLights[k] = records[k];
     params.m_uiLightCounts = static_cast<std::uint32_t>(records.size()) << 16;
   }
-  /// The section an entity's draw gives for its draw node.
-  static QyDeferredSection Section(QySgEntityNode* entity) {
-    QyDeferredSection section;
-    section.m_pRenderNode = entity;
-    section.m_pMeshPart = &DrawNodeOf(entity);
-    section.m_RenderParams = entity->GetRenderParams();
-    section.m_RenderParams.m_vAmbientColour = QyVector4(0.0f, 0.0f, 0.0f, 1.0f);
-    return section;
-  }
   /// Makes shadow textures 0 .. n - 1 as their passes would.
   void MakeTextures(std::uint32_t n) {
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -190,18 +114,8 @@ class QyShadowManagerTest : public ::testing::Test {
     return *static_cast<const QyDefMaterialNode*>(section.m_RenderParams.m_pMaterial.Get());
   }
 
-  platform::HeadlessGpuDevice device;
-  QyTextureManager textures;
-  QyMaterialManager materials;
-  QyWindowManager windows;
-  QyCameraManager cameras;
   LightWorld lightWorld;
   WatchedShadowManager shadows;
-  QyNodePtr window;
-  QySgCameraNode* camera = nullptr;
-  std::vector<QyNodePtr> definitions;
-  std::vector<QyNodePtr> resources;
-  std::vector<QyNodePtr> nodes;
   int lightA = 0;
   int lightB = 0;
 };
@@ -498,7 +412,7 @@ TEST_F(QyShadowManagerTest, NoCopiesInARenderToTextureWindowForAHollisInAnOrrick
   SetRecords(caster, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(0, 9, 5), 1.0f, 0.5f)});
   QyNodePtr area(new QySgAreaNode);
   area->SetName("Set|Orrick_yard");
-  nodes.push_back(area);
+  Keep(area);
   QySgEntityNode* hollis =
       Entity("Hollis|body", QyVector3(0, 0, 5), QY_RESENTITY_SHADOW_CAST, static_cast<QySgNode*>(area.Get()));
   SetRecords(hollis, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(0, 9, 5), 1.0f, 0.5f)});
@@ -555,7 +469,7 @@ TEST_F(QyShadowManagerTest, ACasterWithTwoShadowLightsIsSelectedWithRaysOffAndDr
 
 TEST_F(QyShadowManagerTest, TheSelectionSeesTheAncestorsLightsAndLeavesTheStacksAsItFoundThem) {
   QyNodePtr room(new QySgRenderNode);
-  nodes.push_back(room);
+  Keep(room);
   auto* parent = static_cast<QySgRenderNode*>(room.Get());
   parent->GetRenderParams().m_fFogFar = 20.0f;
   QySgEntityNode* caster = lightWorld.Entity();
