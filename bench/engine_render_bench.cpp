@@ -447,6 +447,7 @@ struct ShadowWorld : ShadowTestWorld {
       Layer(layer).Clear();
     }
     materials.GetPool().Recycle();
+    shadows.Update();
     return made;
   }
   void AddCasters() {
@@ -487,8 +488,11 @@ void RunShadowSubmissions(benchmark::State& state, QySgEntityNode* ShadowWorld::
   CheckShadows();
   ShadowWorld world;
   const QyDeferredSection section = ShadowTestWorld::Section(world.*which);
+  // As the entity draw path submits it: while its node is being drawn.
+  QyFrameState::GetRenderState().m_pCurrentNode = world.*which;
   world.Submit(section, add, shadow);  // warm-up
   for (auto _ : state) benchmark::DoNotOptimize(world.Submit(section, add, shadow));
+  QyFrameState::GetRenderState().m_pCurrentNode = nullptr;
   state.SetItemsProcessed(state.iterations() * kShadowSections);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/QyResTexture.h"
 #include "engine/render/QySgShadowProjectorNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyTextureManager.h"
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
@@ -156,6 +157,14 @@ int QyShadowManager::Init() {
 
 void QyShadowManager::Update() {
   m_aCasters.ReleaseAll();
+  ForgetMaterials();
+}
+
+void QyShadowManager::ForgetMaterials() {
+  for (QyNodePtr& material : m_apReceiverMaterials) material.Release();
+  m_pCasterMaterial.Release();
+  m_pSeenResource.Release();
+  m_pSeenEntityResource = nullptr;
 }
 
 void QyShadowManager::Shutdown() {
@@ -165,12 +174,19 @@ void QyShadowManager::Shutdown() {
 
 void QyShadowManager::ReleaseTargets() {
   m_aCasters.ReleaseAll();
+  ForgetMaterials();
   m_uiLightRecordCount = 0;
   for (std::uint32_t i = 0; i < POOL_SIZE; ++i) {
     QyNodePtr& texture = m_apTextures[i];
     // The texture manager's list holds the texture too: it leaves the list
     // with our reference, so the device texture goes with its last holder.
-    if (auto* definition = dynamic_cast<QyDefNode*>(texture.Get())) {
+    if (auto* definition = dynamic_cast<QyDefTextureNode*>(texture.Get())) {
+      // A temporary material of a recent frame may still name the texture:
+      // its device texture goes now, and no device reset makes it again.
+      if (auto* resource = dynamic_cast<QyResTexture*>(definition->GetResource())) {
+        resource->ReleaseDevice();
+        if (QyTextureManager* textures = QyTextureManager::Find()) textures->RemoveFromDefaultPool(resource);
+      }
       definition->Detach();
       if (QyTextureManagerBase* textures = QyTextureManagerBase::Find()) textures->RemoveDefNode(definition);
     }
@@ -291,18 +307,36 @@ void QyShadowManager::BuildProjectors(QySgEntityNode* caster) {
 // --- Sections ---------------------------------------------------------------------------------
 
 void QyShadowManager::SubmitShadowSections(const QyDeferredSection& section) {
-  auto* entity = dynamic_cast<QySgEntityNode*>(section.m_pRenderNode);
-  QyResEntityBase* resource = entity ? entity->GetResource() : nullptr;
-  if (!resource || !section.m_pMeshPart) return;
+  // Without light records there is neither a projector to receive from nor
+  // a light to cast for.
+  if (m_uiLightRecordCount == 0 || !section.m_pMeshPart) return;
+  // The entity draw path submits the node being drawn: it is a scene node
+  // without a cast.
+  QySgNode* current = QyFrameState::GetRenderState().m_pCurrentNode;
+  QySgNode* source =
+      current && section.m_pRenderNode == current ? current : dynamic_cast<QySgNode*>(section.m_pRenderNode);
+  const QyDefNode* definition = source ? source->GetDefinition() : nullptr;
+  QyResEntityBase* resource = definition ? EntityResource(definition->GetResource()) : nullptr;
+  if (!resource) return;
   const QyEntityDrawNode* node = nullptr;
   const std::uint16_t flags = MeshFlags(resource, section.m_pMeshPart, node);
   if ((flags & (QY_RESENTITY_SHADOW_CAST | QY_RESENTITY_SHADOW_RECEIVE)) == 0) return;
   const QyBounds* bounds = node ? &node->m_Bounds : nullptr;
   if ((flags & QY_RESENTITY_SHADOW_RECEIVE) != 0) {
-    SubmitReceiver(section, entity, bounds);
+    SubmitReceiver(section, source, bounds);
   } else {
-    SubmitCaster(section, entity, bounds, (flags & QY_RESENTITY_SKINNED) != 0);
+    SubmitCaster(section, source, bounds, (flags & QY_RESENTITY_SKINNED) != 0);
   }
+}
+
+QyResEntityBase* QyShadowManager::EntityResource(QyResNode* resource) {
+  // The last resource seen is held until the next frame, so that its
+  // address names the same object while the answer is kept.
+  if (resource != m_pSeenResource.Get()) {
+    m_pSeenResource.Reset(resource);
+    m_pSeenEntityResource = dynamic_cast<QyResEntityBase*>(resource);
+  }
+  return m_pSeenEntityResource;
 }
 
 namespace {
@@ -314,6 +348,11 @@ QySgWindowBaseNode* ShadowWindow() {
   QySgWindowBaseNode* window = windows ? windows->GetCurrentUpdateWindow() : nullptr;
   if (!window || (window->GetBaseFlags() & QY_BASEFLAG_RENDER_TO_TEXTURE) != 0) return nullptr;
   return window;
+}
+
+// The bucket of the update frame that `AddDeferredSection` fills.
+QyRenderBucket& UpdateBucket(QySgWindowBaseNode& window, std::uint32_t layer) {
+  return window.GetBucket(QyFrameState::GetUpdateBufferIndex() & 1u, layer);
 }
 
 bool InVolume(const QyBounds* bounds, const QySgShadowProjectorNode& projector) {
@@ -333,7 +372,10 @@ void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QyS
     const QySgShadowProjectorNode* projector = GetProjector(i);
     QyNodeBase* texture = m_apTextures[i].Get();
     if (!projector || !texture || !InVolume(bounds, *projector)) continue;
-    QyDeferredSection copy(section);
+    // The copy is made in the bucket and completed there.
+    const std::uint32_t slot = window->AddDeferredSection(RECEIVER_LAYER, section);
+    if (slot == 0xFFFFFFFFu) return;
+    QyDeferredSection& copy = UpdateBucket(*window, RECEIVER_LAYER)[slot];
     const QyMatrix44 world = source ? source->GetWorldMatrix() : QyMatrix44();
     copy.m_matW = Transposed(QyMatrix44::Multiply(world, projector->GetTextureMatrix()));
     const QyShadowLightRecord& record = m_aLightRecords[i];
@@ -345,22 +387,27 @@ void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QyS
       const float w = projector->GetWorldMatrix().m[3][1] - record.m_vWorldPosition.y;
       copy.m_ProjectionVector = QyVector4(p.x, p.y, p.z, w);
     }
-    std::uint32_t word = WithField(QY_MATERIAL_DEFAULT_RENDER_STATE, QY_STATE_BLENDFUNC, 7);
-    word = WithField(word, QY_STATE_ALPHABLEND, 0);
-    word = WithField(word, QY_STATE_ALPHATEST, 0);
+    // One temporary material serves every receiver copy of projector i in
+    // this frame: they all draw alike.
+    QyNodePtr& material = m_apReceiverMaterials[i];
+    if (!material) {
+      std::uint32_t word = WithField(QY_MATERIAL_DEFAULT_RENDER_STATE, QY_STATE_BLENDFUNC, 7);
+      word = WithField(word, QY_STATE_ALPHABLEND, 0);
+      word = WithField(word, QY_STATE_ALPHATEST, 0);
+      material = ShadowMaterial(word, kReceiverKey, texture);
+    }
     QyRenderParams& params = copy.m_RenderParams;
-    params.m_pMaterial = ShadowMaterial(word, kReceiverKey, texture);
+    params.m_pMaterial = material;
     params.m_ColourMul = QyVector4(0.5f, 0.5f, 0.5f, 1.0f);
     params.m_ColourAdd = QyVector4();
     params.m_vAmbientColour = QyVector4();
     params.m_uiLightCounts &= ~0xF0000u;
     copy.m_uiSecondFlags |= kReceiverSecondFlag;
-    window->AddDeferredSection(RECEIVER_LAYER, copy);
   }
 }
 
-void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgEntityNode* entity,
-                                   const QyBounds* bounds, bool skipVolumeTest) {
+void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgNode* entity, const QyBounds* bounds,
+                                   bool skipVolumeTest) {
   QySgWindowBaseNode* window = ShadowWindow();
   if (!window) return;
   if (NameContains(entity, "Hollis")) {
@@ -370,8 +417,8 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgEntityN
   const QySharedRenderState& state = QyFrameState::GetRenderState();
   const QyRenderParams& source = section.m_RenderParams;
   const std::uint32_t records = source.GetValidLightCount();
-  QyDeferredSection copy;
-  bool copied = false;
+  // Each record's copy starts from the ambient colour the one before left.
+  QyVector4 ambient = source.m_vAmbientColour;
   for (std::uint32_t k = 0; k < records; ++k) {
     const QyShadowLightRecord& own = source.m_aLights[k];
     const std::int32_t found = FindLightRecord(own.m_pLight);
@@ -388,7 +435,7 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgEntityN
     const float slope = 0.5f - base;
     const QyVector3 at = Row(entity->GetWorldMatrix(), 3);
     QyBounds box;
-    entity->GetWorldBounds(box);
+    if (QySgTransformNode* placed = entity->GetTransformNode()) placed->GetBounds(box);
     const float top = at.y + BoxHeight(box);
     const QyVector3 from = Row(projector->GetWorldMatrix(), 3);
     const float y = from.y - top < 0.0f ? -from.y : from.y;
@@ -400,11 +447,7 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgEntityN
     if (projector->GetLightType() == QY_LIGHTTYPE_DIRECTIONAL) shade = 1.0f - 0.6f * fade;
     if (!(shade < 1.0f)) continue;
 
-    if (!copied) {
-      copy = section;
-      copied = true;
-    }
-    QyVector4 a = copy.m_RenderParams.m_vAmbientColour;
+    QyVector4 a = ambient;
     const float largest = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)});
     if (largest > kEpsilon) {
       a = QyVector4(a.x / largest, a.y / largest, a.z / largest, a.w);
@@ -417,6 +460,12 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgEntityN
     a = QyVector4(a.x + lift * (1.0f - a.x), a.y + lift * (1.0f - a.y), a.z + lift * (1.0f - a.z),
                   a.w + lift * (1.0f - a.w));
 
+    ambient = a;
+    // The copy is made in the bucket and completed there.
+    const std::uint32_t layer = FIRST_CASTER_LAYER + t;
+    const std::uint32_t slot = window->AddDeferredSection(layer, section);
+    if (slot == 0xFFFFFFFFu) return;
+    QyDeferredSection& copy = UpdateBucket(*window, layer)[slot];
     copy.m_matWVP = QyMatrix44::Multiply(state.m_mWorld, projector->GetViewProjection());
     QyRenderParams& params = copy.m_RenderParams;
     const float plain = 0.5f * (1.0f - fade);
@@ -425,14 +474,16 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgEntityN
     params.m_vAmbientColour = QyVector4(0.0f, 0.0f, 0.00001f, 0.0f);
     params.m_uiLightCounts &= ~0xF0000u;
     copy.m_uiSecondFlags |= kCasterSecondFlag;
-    std::uint32_t word = WithField(QY_MATERIAL_DEFAULT_RENDER_STATE, QY_STATE_ALPHABLEND, 0);
-    word = WithField(word, QY_STATE_ALPHATEST, 1);
-    word = WithField(word, QY_STATE_DEPTHFUNC, 7);
-    word = WithField(word, QY_STATE_BLENDFUNC, 1);
-    const QyTextureManagerBase* textures = QyTextureManagerBase::Find();
-    params.m_pMaterial = ShadowMaterial(word, kCasterKey, textures ? textures->GetNullWhite() : nullptr);
-    window->AddDeferredSection(FIRST_CASTER_LAYER + t, copy);
-    params.m_vAmbientColour = a;
+    // One temporary material serves every caster copy of this frame.
+    if (!m_pCasterMaterial) {
+      std::uint32_t word = WithField(QY_MATERIAL_DEFAULT_RENDER_STATE, QY_STATE_ALPHABLEND, 0);
+      word = WithField(word, QY_STATE_ALPHATEST, 1);
+      word = WithField(word, QY_STATE_DEPTHFUNC, 7);
+      word = WithField(word, QY_STATE_BLENDFUNC, 1);
+      const QyTextureManagerBase* textures = QyTextureManagerBase::Find();
+      m_pCasterMaterial = ShadowMaterial(word, kCasterKey, textures ? textures->GetNullWhite() : nullptr);
+    }
+    params.m_pMaterial = m_pCasterMaterial;
   }
 }
 

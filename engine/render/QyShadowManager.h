@@ -12,6 +12,8 @@
 
 class QyBounds;
 class QyDeferredSection;
+class QyResEntityBase;
+class QyResNode;
 class QySgEntityNode;
 class QySgNode;
 class QySgShadowProjectorNode;
@@ -63,7 +65,8 @@ class QyShadowManager : public QyManagerBase {
   /// Names the manager, takes its class's identity, lists the shadow header
   /// class and makes the pool projectors at (0, 10, 0) (once); 1.
   int Init() override;
-  /// Start of a frame: the caster list is released.
+  /// Start of a frame: the caster list and the shadow materials of the last
+  /// frame are released.
   void Update() override;
   /// `ReleaseTargets`, then the base shutdown.
   void Shutdown() override;
@@ -132,8 +135,14 @@ class QyShadowManager : public QyManagerBase {
 
  private:
   void SubmitReceiver(const QyDeferredSection& section, const QySgNode* source, const QyBounds* bounds);
-  void SubmitCaster(const QyDeferredSection& section, QySgEntityNode* entity, const QyBounds* bounds,
+  void SubmitCaster(const QyDeferredSection& section, QySgNode* entity, const QyBounds* bounds,
                     bool skipVolumeTest);
+
+  // Drops this frame's shadow materials (the temporary-material pool takes
+  // them back two frames later) and the resource last seen.
+  void ForgetMaterials();
+  // `resource` as an entity resource, or null.
+  QyResEntityBase* EntityResource(QyResNode* resource);
 
   static QyShadowManager* ms_pInstance;
   QyRefArray m_aCasters;
@@ -141,6 +150,12 @@ class QyShadowManager : public QyManagerBase {
   QyNodePtr m_apProjectors[POOL_SIZE];
   bool m_abBound[POOL_SIZE] = {};
   std::uint32_t m_uiProjectorCount = 0;
+  // The temporary materials of this frame's receiver copies (one per
+  // projector) and caster copies; made on first use in the frame.
+  QyNodePtr m_apReceiverMaterials[POOL_SIZE];
+  QyNodePtr m_pCasterMaterial;
+  QyNodePtr m_pSeenResource;
+  QyResEntityBase* m_pSeenEntityResource = nullptr;
   // The chosen caster's records that made projectors; record i belongs to
   // projector i (an entity holds at most three).
   QyShadowLightRecord m_aLightRecords[MAX_CASTER_LIGHTS];

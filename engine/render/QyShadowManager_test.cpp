@@ -547,10 +547,17 @@ TEST_F(QyShadowManagerTest, ReleasingTheTargetsReleasesAllTenTexturesAndTheCaste
   shadows.m_uiMaxShadowCasters = 10;  // as a settings file may leave it for the passes
   MakeTextures(QyShadowManager::POOL_SIZE);
   EXPECT_EQ(device.liveTextures(), before + 10);
-  shadows.AddCaster(Entity("crate", QyVector3(0, 0, 5)));
+  QySgEntityNode* caster = Entity("crate", QyVector3(0, 0, 5));
+  shadows.AddCaster(caster);
+  // A receiver copy waiting in its bucket still names shadow texture 0.
+  SetRecords(caster, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(0, 9, 5), 1.0f, 0.5f)});
+  shadows.BuildProjectors(caster);
+  shadows.SubmitShadowSections(Section(Entity("floor", QyVector3(0, 0, 5), QY_RESENTITY_SHADOW_RECEIVE)));
+  ASSERT_EQ(Layer(11).GetCount(), 1u);
   shadows.m_uiMaxShadowCasters = 3;
   shadows.ReleaseTargets();
   EXPECT_EQ(device.liveTextures(), before);
+  EXPECT_EQ(shadows.GetLightRecordCount(), 0u);
   EXPECT_EQ(shadows.GetCasters().GetCount(), 0);
   for (std::uint32_t i = 0; i < QyShadowManager::POOL_SIZE; ++i)
     EXPECT_EQ(shadows.GetShadowTexture(i), nullptr);

@@ -43,9 +43,13 @@ ShadowTestWorld::~ShadowTestWorld() {
   QyDeviceState::Get().SetDevice(nullptr);
 }
 
-QySgWindowNode* ShadowTestWorld::Window() const { return static_cast<QySgWindowNode*>(m_pWindow.Get()); }
+QySgWindowNode* ShadowTestWorld::Window() const {
+  return static_cast<QySgWindowNode*>(m_pWindow.Get());
+}
 
-QyRenderBucket& ShadowTestWorld::Layer(std::uint32_t layer) const { return Window()->GetBucket(0, layer); }
+QyRenderBucket& ShadowTestWorld::Layer(std::uint32_t layer) const {
+  return Window()->GetBucket(0, layer);
+}
 
 QySgEntityNode* ShadowTestWorld::Entity(const char* name, const QyVector3& at, std::uint16_t flags,
                                         QySgNode* parent) {
