@@ -5,9 +5,10 @@
 // committing a 64-vertex textured strip of the primitive manager against
 // writing the same vertices and indices into preallocated arrays; and
 // flushing 100 open primitive batches into sections against 100 additions of
-// a ready section. Before timing, each checks that both sides agree (records
-// kept, drawing order, vertices and indices written, sections made) and that
-// the steady state allocates nothing.
+// a ready section; and adding a section then offering it to the projector
+// manager (a mesh without the receiving flag) against the addition alone. Before timing, each checks that
+// both sides agree (records kept, drawing order, vertices and indices written, sections made) and that the
+// steady state allocates nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -25,13 +26,15 @@
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyPrimManager.h"
+#include "engine/render/QyProjectorManager.h"
 #include "engine/render/QyRenderBucket.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
-#include "engine/scene/QyResEntityBase.h"
+#include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/ShadowTestWorld.h"
@@ -394,6 +397,77 @@ void BM_AddReadySections(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBatches);
 }
 BENCHMARK(BM_AddReadySections)->UseManualTime();
+
+// --- Projected copies ------------------------------------------------------------------------
+// Offering an entity's section for projection right after it went to its
+// bucket, for a mesh without the receiving flag, with no projector in force
+// (argument 0) or one stacked (1), against the addition alone
+// (BM_AddDeferredSection).
+
+struct ProjectorOfferWorld {
+  explicit ProjectorOfferWorld(bool stacked) {
+    QyFrameState::SetBufferIndices(0, 1);
+    window.Reset(new QySgWindowNode);
+    Window().ReserveBuckets(kSections);
+    definition.Reset(new QyDefEntityNode);
+    resource.Reset(new QyResEntity);
+    static_cast<QyDefEntityNode*>(definition.Get())->SetResource(static_cast<QyResEntity*>(resource.Get()));
+    static_cast<QyDefEntityNode*>(definition.Get())->CreateInstance(entity, 0, "bench", nullptr);
+    holder.Reset(new QySgNode);
+    projector.Reset(new QySgNode);
+    projector->SetBaseFlags(projector->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+    static_cast<QySgNode*>(holder.Get())->GetProjectors().Add(static_cast<QySgNode*>(projector.Get()));
+    if (stacked) projectors.PushProjectors(static_cast<QySgNode*>(holder.Get()));
+    section = MakeSection();
+    section.m_pRenderNode = entity.Get();
+  }
+  ~ProjectorOfferWorld() {
+    projectors.PopProjectors(static_cast<QySgNode*>(holder.Get()));
+    Window().ClearFrameBuckets();
+    static_cast<QySgNode*>(entity.Get())->Detach();
+  }
+  QySgWindowBaseNode& Window() { return static_cast<QySgWindowBaseNode&>(*window); }
+  void AddAndOffer() {
+    for (int i = 0; i < kSections; ++i) {
+      Window().AddDeferredSection(0, section);
+      projectors.SubmitProjectedSections(section);
+    }
+  }
+
+  QyProjectorManager projectors;
+  QyNodePtr window;
+  QyNodePtr definition;
+  QyNodePtr resource;
+  QyNodePtr entity;
+  QyNodePtr holder;
+  QyNodePtr projector;
+  QyDeferredSection section;
+};
+
+void CheckProjectorOffer() {
+  ProjectorOfferWorld world(true);
+  BenchCheckEqual(world.projectors.GetActiveProjectorCount(), 1u, "a projector stacked");
+  world.AddAndOffer();
+  std::vector<QyDeferredSection> array;
+  array.reserve(kSections);
+  CopyToArray(array, world.section);
+  BenchCheckEqual(world.Window().GetBucket(0, 0).GetCount(), static_cast<std::uint32_t>(array.size()),
+                  "records kept");
+  BenchCheckEqual(world.Window().GetBucket(0, QyProjectorManager::PROJECTION_LAYER).GetCount(), 0u,
+                  "no projected copies of a mesh that does not receive them");
+}
+
+void BM_AddDeferredSectionOfferedToProjectors(benchmark::State& state) {
+  CheckProjectorOffer();
+  ProjectorOfferWorld world(state.range(0) != 0);
+  for (auto _ : state) {
+    world.AddAndOffer();
+    benchmark::DoNotOptimize(world.Window().GetBucket(0, 0).GetCount());
+    world.Window().GetBucket(0, 0).Clear();
+  }
+  state.SetItemsProcessed(state.iterations() * kSections);
+}
+BENCHMARK(BM_AddDeferredSectionOfferedToProjectors)->Arg(0)->Arg(1);
 
 // --- Projected shadows --------------------------------------------------------------------
 //

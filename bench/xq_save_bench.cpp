@@ -19,7 +19,7 @@
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/animation/XQAnimationManager.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
-#include "xq/objectmanager/XQRouter.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkId.h"
@@ -59,7 +59,7 @@ class BenchPlatform : public XQPlatform {
 
 std::unique_ptr<XQObjectForSetsRW> MakeObject(XQAnimation* animation) {
   auto object = std::make_unique<XQObjectForSetsRW>();
-  object->m_router = new XQRouter;
+  object->m_router = new XQSimpleRouter(object.get());
   object->m_router->m_speed = 2.0f;
   object->m_skeletalAnimationController = new XQAnimationControllerSkeleton(nullptr, 2);
   for (std::uint32_t i = 0; i < 2; ++i) {

@@ -4,8 +4,9 @@
 // kind: plain values, an enumeration, a truth value, embedded objects,
 // arrays, get/set pairs, logic and graphic object references, a relative
 // time, a heap text, an animation, an owned object with its own chunk, a
-// heap array of objects, a load callback and a hand-made chunk. A refusal
-// (a result code, or a fatal report) must leave nothing behind.
+// heap array of objects, a load callback and a hand-made chunk; and routers,
+// which run a few steps once loaded. A refusal (a result code, or a fatal
+// report) must leave nothing behind.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "xq/maths/XQMatrix4s.h"
 #include "xq/maths/XQVector3.h"
 #include "xq/objectmanager/XQObject.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
@@ -217,6 +219,13 @@ void LoadChunk(const XQSaveGameImage& image, const XQSaveGameChunkHeader* chunk)
   } else if (ident == "ENTRY___") {
     Entry entry;
     Load(image, entry.GetSaveItems(), entry, chunk);
+  } else if (ident == "ROUTER__") {
+    // A router that its load callback accepted must be safe to run.
+    XQObject moved;
+    XQSimpleRouter router(&moved);
+    if (Load(image, router.GetSaveItems(), router, chunk) == XQSaveItems::kLoadOk) {
+      for (int i = 0; i < 4; ++i) router.Update(0.25f);
+    }
   }
 }
 
@@ -282,6 +291,14 @@ std::vector<FuzzSeed> FuzzSeeds() {
   holder.m_entryStore[1].m_handle = 12;
   holder.m_extra = {9, 8, 7};
   saveObject(Holder::GetSaveItems(), &holder, "HOLDER__");
+
+  XQObject moved;
+  XQSimpleRouter walking(&moved);
+  walking.MoveToFacing(XQVector3(4.0f, 0.0f, 3.0f), 2.0f, 0.5f, 90.0f);
+  saveObject(walking.GetSaveItems(), &walking, XQRouter::GetSaveId());
+  XQSimpleRouter turning(&moved);
+  turning.RotateTo(120.0f, true, 90.0f, 30.0f, XQ_ROUTE_AXIS_2);
+  saveObject(turning.GetSaveItems(), &turning, XQRouter::GetSaveId());
 
   std::vector<std::uint8_t> full(save.GetTotalSize());
   save.WriteImage(full.data());

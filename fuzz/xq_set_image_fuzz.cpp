@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint32_t i = 0; i < image.Count(XQSetList::CameraAnimations); ++i) {
     const XQCameraAnimationData* head = image.CameraAnimation(i);
     sum += head->numKeys + static_cast<std::size_t>(image.CameraAnimationIndex(head));
+    for (const XQCameraAnimationKey& key : image.CameraAnimationKeys(head)) sum += key.holdFlags;
   }
   return sum == static_cast<std::size_t>(-1) ? 1 : 0;
 }
@@ -79,7 +80,8 @@ std::vector<FuzzSeed> FuzzSeeds() {
   full.cameraVolumes = {{"CAMVOL_hall", 1, 3}};
   full.tags = {{"LOCT_door", 1, 2, 3, 0.5f, 0, 0}, {"LOCT_window"}};
   full.paths = {{"PATH_walk", 2}};
-  full.cameraAnimations = {{"CAMERAANIM_pan", 1}};
+  full.cameraAnimations = {{"CAMERAANIM_pan", 1},
+                           {"CAMERAANIM_walk", 0, {}, 2.0f, {{0, 0, 0, 0, 1.0f}, {0x41, 1, 2, 3, 0.5f}}}};
   full.paths = {{"PATH_walk", 0, {0, 0, 0, 1, 0, 0, 1, 1, 0}}};
   full.sectors = {{"SECTOR_a", "a.qvp", "a.col"}, {"SECTOR_b", "b.qvp", "b.col"}};
   full.cameraVolumes = {

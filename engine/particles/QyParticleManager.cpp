@@ -166,3 +166,7 @@ int QyParticleManager::Init() {
   classes.Add(QySgStaticParticleNode::StaticClassDesc());
   return 1;
 }
+
+int QyParticleManager::ResetAll() {
+  return QyManagerBase::ResetAll();
+}

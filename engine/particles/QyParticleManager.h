@@ -28,6 +28,11 @@ class QyParticleManager : public QyManagerBase {
 
   /// Names the manager and lists its classes; 1.
   int Init() override;
+  /// Called after a set's workspace is loaded: brings the manager's lists of
+  /// global affectors in line with the loaded set, then `Reset` on every
+  /// runtime node and definition; 1. No affector enters a global list yet,
+  /// so for now only the nodes are reset.
+  int ResetAll() override;
 
  private:
   static QyParticleManager* ms_pInstance;

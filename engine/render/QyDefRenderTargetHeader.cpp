@@ -6,19 +6,15 @@
 #include "engine/render/QyDefRenderTargetNode.h"
 #include "engine/scene/QyEntityManager.h"
 
-QY_DEFINE_CHUNK_HEADER_CLASS(QyDefRenderTargetHeader, QyChunkHeaderBase, "QTDH", 240, QyEntityManager::Find())
-
-bool QyDefRenderTargetHeader::LoadStored(const QyNodeBase& block, std::uint32_t offset) {
-  if (!QyChunkHeaderBase::LoadStored(block, offset)) return false;
-  const QyByteReader bytes = block.GetStoredBytes();
-  if (!bytes.Has(offset, STORED_RENDER_TARGET_SIZE)) return false;
+bool QyStoredTargetView::Load(const QyByteReader& bytes, std::uint32_t offset) {
+  if (!bytes.Has(offset, STORED_SIZE)) return false;
   const auto f32 = [&](std::uint32_t at) { return *bytes.ReadF32LE(offset + at); };
   m_uiTransformWord = *bytes.ReadU32LE(offset + STORED_TRANSFORM_WORD);
   for (std::uint32_t i = 0; i < 16; ++i) m_mLocal.m[i / 4][i % 4] = f32(STORED_MATRIX + 4 * i);
-  m_fHorizontalFov = f32(STORED_VIEW);
-  m_fVerticalFov = f32(STORED_VIEW + 4);
-  m_fNear = f32(STORED_VIEW + 8);
-  m_fFar = f32(STORED_VIEW + 12);
+  m_View.m_fHorizontalFov = f32(STORED_VIEW);
+  m_View.m_fVerticalFov = f32(STORED_VIEW + 4);
+  m_View.m_fNear = f32(STORED_VIEW + 8);
+  m_View.m_fFar = f32(STORED_VIEW + 12);
   // The render block: id, four values and flags; its node slot is left
   // empty, as for entities.
   m_RenderBlock.Init();
@@ -34,16 +30,27 @@ bool QyDefRenderTargetHeader::LoadStored(const QyNodeBase& block, std::uint32_t 
   return true;
 }
 
-void QyDefRenderTargetHeader::CreateDefNode() {
-  auto* definition = new QyDefRenderTargetNode;
-  AttachDefNode(definition);
-  QyDefRenderParams& block = definition->GetRenderBlock();
+void QyStoredTargetView::ApplyTo(QyDefEntityNode& definition) const {
+  QyDefRenderParams& block = definition.GetRenderBlock();
   block.m_iId = m_RenderBlock.m_iId;
   for (int i = 0; i < 4; ++i) block.m_afValues[i] = m_RenderBlock.m_afValues[i];
   block.m_uiFlags = m_RenderBlock.m_uiFlags;
   block.m_pReference = m_RenderBlock.m_pReference;
-  definition->SetFog(m_Fog);
-  definition->SetTransformWord(m_uiTransformWord);
-  definition->SetMatrix(m_mLocal);
-  definition->SetView(m_fHorizontalFov, m_fVerticalFov, m_fNear, m_fFar);
+  definition.SetFog(m_Fog);
+  definition.SetTransformWord(m_uiTransformWord);
+  definition.SetMatrix(m_mLocal);
+}
+
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefRenderTargetHeader, QyChunkHeaderBase, "QTDH", 240, QyEntityManager::Find())
+
+bool QyDefRenderTargetHeader::LoadStored(const QyNodeBase& block, std::uint32_t offset) {
+  if (!QyChunkHeaderBase::LoadStored(block, offset)) return false;
+  return m_Stored.Load(block.GetStoredBytes(), offset);
+}
+
+void QyDefRenderTargetHeader::CreateDefNode() {
+  auto* definition = new QyDefRenderTargetNode;
+  AttachDefNode(definition);
+  m_Stored.ApplyTo(*definition);
+  definition->SetView(m_Stored.m_View);
 }

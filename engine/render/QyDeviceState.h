@@ -66,6 +66,9 @@ class QyDeviceState {
   /// The bound colour surface (a render-target texture, 0 the back buffer).
   platform::GpuHandle GetColourSurface() const { return m_hColourSurface; }
   void SetColourSurface(platform::GpuHandle surface) { m_hColourSurface = surface; }
+  /// The bound face of a cube colour surface (0 otherwise).
+  std::uint32_t GetColourFace() const { return m_uiColourFace; }
+  void SetColourFace(std::uint32_t face) { m_uiColourFace = face; }
 
   /// The packed sampler word of each stage.
   std::uint32_t* GetSamplerWords() { return m_auiSamplerWords; }
@@ -85,5 +88,6 @@ class QyDeviceState {
   platform::GpuViewport m_Viewport{};
   bool m_bViewportKnown = false;
   platform::GpuHandle m_hColourSurface = 0;
+  std::uint32_t m_uiColourFace = 0;
   std::uint32_t m_auiSamplerWords[SAMPLER_STAGES] = {};
 };

@@ -12,9 +12,10 @@ class QySgNode;
 /// engine's bootstrap; the first one made is the one `Find` answers. Its Init names it "QyProjectorManager"
 /// and lists its classes.
 ///
-/// So far it carries its place in the manager order, its class registration, its class list and the
-/// projector stack that drawn nodes push their projectors onto around their subtree; the rest comes with the
-/// renderer. Main thread only.
+/// Drawn nodes push their projectors onto its stack around their subtree;
+/// every entity section drawn meanwhile whose mesh receives projections
+/// gets one projected copy per stacked projector, in layer 7. The stack is
+/// empty between frames. Main thread only.
 class QyProjectorManager : public QyManagerBase {
  public:
   QyProjectorManager();
@@ -36,10 +37,21 @@ class QyProjectorManager : public QyManagerBase {
   void PushProjectors(QySgNode* node);
   /// Restores the stack top saved in `node`.
   void PopProjectors(QySgNode* node);
-  /// An entity's section, right after it went to its own bucket: one
-  /// projected copy per active projector when the section's mesh receives
-  /// projections. Until the projectors draw there are no copies to make.
-  virtual void SubmitProjectedSections(const QyDeferredSection& /*section*/) {}
+  /// Layer of the projected copies.
+  static constexpr std::uint32_t PROJECTION_LAYER = 7;
+  /// An entity's section, right after it went to its own bucket: when the
+  /// stack holds projectors and the section's mesh receives projections
+  /// (resource flag 0x20), one copy per stacked projector, bottom to top,
+  /// into layer 7 of the window being recorded: world matrix field = the
+  /// transpose of (source node's world matrix x the projector's texture
+  /// matrix); a temporary material with the projector material's shader
+  /// key, state word (`BlendFunc` 3) and constant alpha, key word 0 keeping
+  /// bit 0 with generator 6, and one stage with the projector material's
+  /// first stage word and texture; colour multiplier (0.075, 0.125, 0.075,
+  /// 1), addend 0; projection vector = the centre of the source node's world
+  /// box in the drawn node's object space, w 0; no light records. A
+  /// projector without material or texture adds nothing.
+  virtual void SubmitProjectedSections(const QyDeferredSection& section);
   std::uint32_t GetActiveProjectorCount() const { return m_uiActiveCount; }
   QySgNode* GetActiveProjector(std::uint32_t index) const {
     return index < m_uiActiveCount ? m_apActive[index] : nullptr;

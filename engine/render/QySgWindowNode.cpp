@@ -95,12 +95,14 @@ void QySgWindowNode::SetRenderTarget(QyNodeBase* texture, std::uint32_t face, bo
     }
     const platform::GpuHandle surface = resource->GetDeviceTexture();
     if (surface) {
-      if (state.GetColourSurface() != surface && device) {
+      // Each face of a cube texture is a target of its own.
+      if ((state.GetColourSurface() != surface || state.GetColourFace() != face) && device) {
         device->SetRenderTarget(surface, face);
         state.ForgetViewport();
         if (manager && manager->GetTargetDepthStencil())
           device->SetDepthStencil(manager->GetTargetDepthStencil());
         state.SetColourSurface(surface);
+        state.SetColourFace(face);
       }
       if (own && manager) manager->SetOwnTarget(texture);
     }
@@ -112,6 +114,7 @@ void QySgWindowNode::SetRenderTarget(QyNodeBase* texture, std::uint32_t face, bo
     device->SetDepthStencil(device->BackBufferDepthStencil());
   }
   state.SetColourSurface(0);
+  state.SetColourFace(0);
   if (manager) {
     manager->SetRenderTargetSize(0, 0);
     manager->SetCurrentRenderTarget(nullptr);

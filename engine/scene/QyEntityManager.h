@@ -40,6 +40,9 @@ class QyEntityManager : public QyManagerBase {
   std::uint32_t GetEnableReflectors() const { return m_uiEnableReflectors; }
   /// How often reflectors are updated.
   std::uint32_t GetReflectorUpdateFreq() const { return m_uiReflectorUpdateFreq; }
+  void SetEnableProjector(std::uint32_t value) { m_uiEnableProjector = value; }
+  void SetEnableReflectors(std::uint32_t value) { m_uiEnableReflectors = value; }
+  void SetReflectorUpdateFreq(std::uint32_t value) { m_uiReflectorUpdateFreq = value; }
 
   /// A new `QyDefRuntimeEntityNode`. With `withResource` it gets a new
   /// `QyResEntity` marked runtime-built (dynamic buffers, flag 0x800); with

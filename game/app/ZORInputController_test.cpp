@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/ZORMouseController.h"
+#include "game/camera/ZORCameraManager.h"
 #include "tests/support/ThrowingFatalReporter.h"
-#include "xq/camera/XQCameraManagerForSets.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(ZORInputControllerTest, TheWaitForReleaseHoldsTheActionInputsAtZeroUntilAll
 
 TEST(ZORInputControllerTest, TheCameraChangeIsTakenFromTheCameraManagerAndTheDefaultsAnswer) {
   ZORInputController controller(std::make_unique<ZORMouseController>(0));
-  XQCameraManagerForSets cameraManager;
+  ZORCameraManager cameraManager;
   controller.SetCameraManager(&cameraManager);
   cameraManager.m_cameraChangedLastUpdate = 1;
   controller.Update(0.1f);

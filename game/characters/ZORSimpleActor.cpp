@@ -1,7 +1,10 @@
 #include "game/characters/ZORSimpleActor.h"
 
-bool ZORSimpleActor::GetHeadPosition(XQVector3& /*out*/) const {
-  // Without a model or a look bone there is no head; the model does not
-  // give its bones' positions yet, so there is none either way.
-  return false;
+#include "xq/objectmanager/XQModel.h"
+
+bool ZORSimpleActor::GetHeadPosition(XQVector3& out) const {
+  XQModel* model = GetModel();
+  if (!model || m_lookBone < 0) return false;
+  out = model->GetBonePosition(m_lookBone);
+  return true;
 }

@@ -14,9 +14,8 @@ class ZORSimpleActor : public XQObjectForSets {
  public:
   ZORSimpleActor() = default;
 
-  /// The world position of the look bone; false when the actor has no
-  /// model or no look bone. The model's bone positions come with the
-  /// characters, so this answers false until then.
+  /// The world position of the look bone (an index among the model's
+  /// bones); false when the actor has no model or no look bone.
   virtual bool GetHeadPosition(XQVector3& out) const;
 
   /// The look bone (-1: none).

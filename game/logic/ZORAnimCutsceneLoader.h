@@ -10,6 +10,9 @@ class ZORAnimCutsceneLoader {
   /// One logic sub-step.
   void Update(float dt) { m_time += dt; }
   float GetUpdatedTime() const { return m_time; }
+  /// Releases every scene node the loader holds (when a cut-scene's camera
+  /// override ends).
+  void Clear();
 
  private:
   float m_time = 0.0f;

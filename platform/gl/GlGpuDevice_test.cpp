@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -689,6 +690,97 @@ TEST_F(GlGpuDeviceTest, DrawsFromMemoryAndClearsDepthWhateverTheWriteStates) {
   EXPECT_EQ(device_->DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 1, one, 0), GpuResult::Failed);
   EXPECT_EQ(device_->DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 30000, one, 16),
             GpuResult::Failed);
+}
+
+// --- Cube faces as render targets ----------------------------------------------
+
+// Samples the cube of sampler 0 in the direction held by pixel register c0.
+constexpr const char* kHlslCubeProbe = R"(
+float4 Qc[256] : register(c0);
+samplerCUBE Cube0 : register(s0);
+struct VS_INPUT { float4 Position : POSITION0; };
+struct VS_OUTPUT { float4 Position : POSITION; };
+VS_OUTPUT VS_main(VS_INPUT In) {
+  VS_OUTPUT Out;
+  Out.Position = float4(In.Position.xyz, 1.0f);
+  return Out;
+}
+float4 PS_main() : COLOR0 { return texCUBE(Cube0, Qc[0].xyz); }
+)";
+
+TEST_F(GlGpuDeviceTest, EachCubeFaceDrawnAsATargetIsSampledInItsDirection) {
+  // Face i (the device's numbering: +X, -X, +Y, -Y, +Z, -Z) gets its own
+  // background and a marker over its top-left quarter (clip x < 0, y > 0).
+  const GpuHandle cube =
+      device_->CreateTexture({GpuTextureKind::Cube, 8, 8, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
+  ASSERT_NE(cube, 0u);
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  device_->SetVertexShaderConstantF(0, identity, 4);
+  const auto background = [](std::uint32_t face) { return 0xFF000000u | (face * 40u + 20u) << 8; };
+  for (std::uint32_t face = 0; face < 6; ++face) {
+    ASSERT_EQ(device_->SetRenderTarget(cube, face), GpuResult::Ok);
+    device_->Clear(GPU_CLEAR_TARGET, background(face), 1.0f, 0);
+    GlDrawFixture coloured(*device_, {-1.0f, 1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 0.0f, 0.0f},
+                           0xFF000000u | (face * 40u + 20u) << 16, kQuadIndices);
+    device_->SetStreamSource(0, coloured.positions, 0, 16);
+    device_->SetStreamSource(1, coloured.colours, 0, 4);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+  }
+  ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
+
+  std::string errors;
+  const GpuHandle vs =
+      device_->CreateShader(GpuShaderStage::Vertex, kHlslCubeProbe, "VS_main", "vs_3_0", errors);
+  const GpuHandle ps =
+      device_->CreateShader(GpuShaderStage::Pixel, kHlslCubeProbe, "PS_main", "ps_3_0", errors);
+  ASSERT_NE(vs, 0u) << errors;
+  ASSERT_NE(ps, 0u) << errors;
+  const GpuVertexElement elements[] = {{0, 0, GPU_DECLTYPE_FLOAT3, 0, GPU_DECLUSAGE_POSITION, 0}};
+  const GpuHandle declaration = device_->CreateVertexDeclaration(elements, 1);
+  ASSERT_NE(declaration, 0u);
+  GlDrawFixture screen(*device_, PixelExactQuad(64, 32), 0xFFFFFFFFu, kQuadIndices);
+  device_->SetStreamSource(0, screen.positions, 0, 16);
+  device_->SetVertexDeclaration(declaration);
+  device_->SetVertexShader(vs);
+  device_->SetPixelShader(ps);
+  device_->SetTexture(0, cube);
+
+  // The directions of the face's bottom-right and top-left quarters as the
+  // device addresses cube faces (u from the left, v from the top).
+  const struct {
+    float bottomRight[3];
+    float topLeft[3];
+  } faces[6] = {
+      {{1, -0.5f, -0.5f}, {1, 0.5f, 0.5f}}, {{-1, -0.5f, 0.5f}, {-1, 0.5f, -0.5f}},
+      {{0.5f, 1, 0.5f}, {-0.5f, 1, -0.5f}}, {{0.5f, -1, -0.5f}, {-0.5f, -1, 0.5f}},
+      {{0.5f, -0.5f, 1}, {-0.5f, 0.5f, 1}}, {{-0.5f, -0.5f, -1}, {0.5f, 0.5f, -1}},
+  };
+  const auto probe = [&](const float direction[3]) {
+    const float value[4] = {direction[0], direction[1], direction[2], 0.0f};
+    device_->SetPixelShaderConstantF(0, value, 1);
+    device_->Clear(GPU_CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+    GpuPicture picture;
+    EXPECT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+    const std::uint8_t* pixel = Pixel(picture, 32, 16);
+    return std::array<std::uint8_t, 3>{pixel[2], pixel[1], pixel[0]};
+  };
+  for (std::uint32_t face = 0; face < 6; ++face) {
+    const auto level = static_cast<std::uint8_t>(face * 40u + 20u);
+    const std::array<std::uint8_t, 3> rest = probe(faces[face].bottomRight);
+    EXPECT_NEAR(rest[1], level, 1) << "face " << face << ": its background at the bottom right";
+    EXPECT_EQ(rest[0], 0) << "face " << face;
+    const std::array<std::uint8_t, 3> corner = probe(faces[face].topLeft);
+    EXPECT_NEAR(corner[0], level, 1) << "face " << face << ": its marker at the top left";
+    EXPECT_EQ(corner[1], 0) << "face " << face;
+  }
+  device_->SetVertexShader(0);
+  device_->SetPixelShader(0);
+  device_->SetTexture(0, 0);
+  device_->ReleaseShader(vs);
+  device_->ReleaseShader(ps);
+  device_->ReleaseVertexDeclaration(declaration);
+  device_->ReleaseTexture(cube);
 }
 
 // --- Border addressing ---------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include <bit>
 
+#include "engine/core/QyClassId.h"
 #include "engine/core/QyNodeBase.h"
+#include "tests/support/LittleEndianBytes.h"
 
 namespace {
 
@@ -123,4 +125,15 @@ void EntityResourceBuilder::Write(StoredBlockWriter& writer, std::uint32_t base,
     part.Write(writer, at, layout);
     link = at + 184;
   }
+}
+
+DataPackageBuilder::Chunk EntityHeaderChunk(const std::string& name, std::int32_t parentIndex) {
+  DataPackageBuilder::Chunk chunk =
+      DataPackageBuilder::Header(QyMakeTag('Q', 'E', 'D', 'H'), name, parentIndex);
+  chunk.instanceSize = 240;
+  std::vector<std::uint8_t>& f = chunk.fields;  // from offset 88
+  for (int i = 0; i < 16; ++i) PutF32(f, 92 - 88 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+  PutU32(f, 156 - 88, 0xFFFFFFFFu);  // no channel
+  f.resize(240 - 88, 0);
+  return chunk;
 }

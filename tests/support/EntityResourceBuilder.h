@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/common/QyVector3.h"
+#include "tests/support/DataPackageBuilder.h"
 #include "tests/support/StoredBlockWriter.h"
 
 /// One primitive run of a group.
@@ -100,3 +102,8 @@ class EntityResourceBuilder {
   std::vector<EntityNodeSpec> m_nodes;
   std::vector<EntityResourceBuilder> m_chain;
 };
+
+/// The chunk header of an entity definition ("QEDH", 240 bytes) named
+/// `name`, under the header at `parentIndex` (-1: top level): an identity
+/// transform, no animator channel, no resource.
+DataPackageBuilder::Chunk EntityHeaderChunk(const std::string& name, std::int32_t parentIndex = -1);

@@ -1,5 +1,8 @@
 #include "tests/support/PackWriter.h"
 
+#include "engine/core/QyPackFileManager.h"
+#include "tests/support/MemoryFile.h"
+
 #include <algorithm>
 
 namespace {
@@ -69,4 +72,8 @@ std::vector<uint8_t> PackWriter::Build() const {
     data += files[i].data.size();
   }
   return image;
+}
+
+void PackWriter::Install(const std::string& packName) const {
+  QyPackFileManager::Get().AddPack(QyString(packName.c_str()), new MemoryFile(Build()));
 }

@@ -21,6 +21,9 @@ class PackWriter {
 
   /// The pack image.
   std::vector<uint8_t> Build() const;
+  /// Adds the pack image to the running engine's pack-file manager under
+  /// `packName` (later packs hide the files of earlier ones).
+  void Install(const std::string& packName) const;
 
   /// Byte offsets of the image's fields, for tests that damage them.
   static constexpr std::size_t kBlockSizeField = 12;

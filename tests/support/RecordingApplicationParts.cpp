@@ -5,6 +5,7 @@
 #include "tests/support/NumberedTextWriter.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQObjectManagerForSets.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQNamedDataStore.h"
@@ -286,7 +287,10 @@ RecordingCameraManager::~RecordingCameraManager() {
 }
 std::int32_t RecordingCameraManager::Update(float dt) {
   m_log->Add("cameraManager.Update " + Number(dt));
-  return ZORCameraManager::Update(dt);
+  // The recording object manager holds no set, so there is no camera to
+  // place; a manager given a set places it.
+  const XQObjectManagerForSets* objects = GetObjectManager();
+  return objects && objects->IsSetReady() ? ZORCameraManager::Update(dt) : 0;
 }
 
 RecordingLightManager::~RecordingLightManager() {

@@ -123,10 +123,19 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutText(image, at + nameAt, p.name);
   }
   for (const Named& a : cameraAnimations) {
-    const std::size_t nameAt = 12 + 32 * static_cast<std::size_t>(a.count);
+    const std::size_t count = a.keys.empty() ? a.count : a.keys.size();
+    const std::size_t nameAt = 12 + 32 * count;
     const std::size_t at = add(nameAt + a.name.size() + 1);
-    PutU16(image, at + 10, static_cast<std::uint16_t>(a.count));
+    PutU16(image, at + 10, static_cast<std::uint16_t>(count));
     PutText(image, at + nameAt, a.name);
+    PutF32(image, at + 4, a.keyRate);
+    for (std::size_t k = 0; k < a.keys.size(); ++k) {
+      const Named::Key& key = a.keys[k];
+      const std::size_t keyAt = at + 12 + 32 * k;
+      PutU32(image, keyAt, key.hold);
+      const float values[7] = {key.x, key.y, key.z, key.hfov, key.a, key.b, key.c};
+      for (std::size_t v = 0; v < 7; ++v) PutF32(image, keyAt + 4 + 4 * v, values[v]);
+    }
   }
   for (const Sector& sector : sectors) {
     const std::size_t size =

@@ -66,6 +66,15 @@ struct SetImageBuilder {
     /// count is their number less one and the segments and the total length
     /// are written.
     std::vector<float> points = {};
+    /// Camera animations: the key rate (float at +4) and, when given, the
+    /// keys (hold flags, x, y, z, field of view, a, b, c each); the count is
+    /// then their number.
+    float keyRate = 0.0f;
+    struct Key {
+      std::uint32_t hold = 0;
+      float x = 0, y = 0, z = 0, hfov = 1.0f, a = 0, b = 0, c = 0;
+    };
+    std::vector<Key> keys = {};
   };
 
   std::vector<Volume> logicVolumes;

@@ -33,11 +33,11 @@ void RecordingCameraManagerForSets::SetCameraOverride(std::int32_t cameraOverrid
   XQCameraManagerForSets::SetCameraOverride(cameraOverride);
 }
 
-void RecordingCameraManagerForSets::StartCameraAnimation(const char* name,
-                                                         const XQCameraAnimationData* animData,
-                                                         float startTime) {
+std::int32_t RecordingCameraManagerForSets::StartCameraAnimation(const char* name,
+                                                                 const XQCameraAnimationData* animData,
+                                                                 float startTime) {
   calls.push_back(std::string("StartCameraAnimation ") + name + " " + Float(startTime));
-  XQCameraManagerForSets::StartCameraAnimation(name, animData, startTime);
+  return XQCameraManagerForSets::StartCameraAnimation(name, animData, startTime);
 }
 
 void RecordingCameraManagerForSets::SetShake(float intensity, float time, float fadeIn, float fadeOut) {

@@ -41,9 +41,12 @@ class RecordingCameraManagerForSets : public XQCameraManagerForSets {
  public:
   void SetNormalMode(float blendTime) override;
   void SetCameraOverride(std::int32_t cameraOverride) override;
-  void ClearTarget() override { calls.push_back("ClearTarget"); }
-  void StartCameraAnimation(const char* name, const XQCameraAnimationData* animData,
-                            float startTime) override;
+  std::int32_t ClearTarget() override {
+    calls.push_back("ClearTarget");
+    return 0;
+  }
+  std::int32_t StartCameraAnimation(const char* name, const XQCameraAnimationData* animData,
+                                    float startTime) override;
   void SetShake(float intensity, float time, float fadeIn, float fadeOut) override;
   bool IsCameraAnimationFinished(float dt, float& overrun) override;
 

@@ -1,11 +1,9 @@
 #include "tests/support/TaggedAnimationBuilder.h"
 
 #include "engine/core/QyClassId.h"
-#include "engine/core/QyPackFileManager.h"
 #include "tests/support/AnimStreamBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
-#include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/SkeletonBuilder.h"
 
@@ -49,6 +47,5 @@ std::vector<std::uint8_t> TaggedAnimationBuilder::Package() const {
 }
 
 void TaggedAnimationBuilder::Install(const std::string& name) const {
-  auto* file = new MemoryFile(PackWriter().Add("C:\\Prep\\" + name + ".Qpc", Package()).Build());
-  QyPackFileManager::Get().AddPack(QyString(name.c_str()), file);
+  PackWriter().Add("C:\\Prep\\" + name + ".Qpc", Package()).Install(name);
 }

@@ -21,6 +21,10 @@ class XQCameraManager {
   /// The identifier of the camera manager's chunk: "CAMMGR__".
   static const char* GetSaveId() { return "CAMMGR__"; }
 
+  /// Whether the last update changed the camera without a blend (a cut).
+  unsigned int GetCameraChangedLastUpdate() const { return m_cameraChangedLastUpdate; }
+  void ClearCameraChangedLastUpdate() { m_cameraChangedLastUpdate = 0; }
+
   /// The camera the manager places (the renderer's main camera; not owned).
   void SetCamera(XQCameraQy* camera) { m_camera = camera; }
   XQCameraQy* GetCamera() const { return m_camera; }

@@ -18,7 +18,7 @@
 #include "xq/logic/XQSyncChannels.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
-#include "xq/objectmanager/XQRouter.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 
@@ -241,13 +241,13 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, CameraOverridesAndFor
   Call(12, 0x301E, {Float(1), Float(2), Float(3), Float(4)});
   EXPECT_EQ(cameras.calls, (std::vector<std::string>{"SetCameraOverride 1", "SetShake 1 2 3 4"}));
   Call(12, 0x3002, {});
-  EXPECT_EQ(cameras.GetCameraOverride(), 0);
+  EXPECT_EQ(cameras.m_disableXQCamera, 0u);
 
   Call(12, 0x3023,
        {Str("door"), Str("lamp"), Float(1), Float(2), Float(3), Float(4), Float(5), Float(6), Float(0.75f)});
   EXPECT_EQ(cameras.m_cameraType, XQCameraManagerForSets::CT_SPEECH);
   EXPECT_EQ(cameras.m_spObjs[1].obj, &Lob(11));
-  EXPECT_FLOAT_EQ(cameras.GetNormalModeBlendTime(), 0.75f);
+  EXPECT_FLOAT_EQ(cameras.m_explicitTraData.time, 0.75f);
   EXPECT_EQ(Fatal(12, 0x3023,
                   {Str("door"), Str("ghost"), Float(1), Float(2), Float(3), Float(4), Float(5), Float(6),
                    Float(0)}),
@@ -256,7 +256,11 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, CameraOverridesAndFor
 
 TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, CameraAnimationsSetTheGlobalBit) {
   Call(12, 0x3003, {Str("pan")});
-  EXPECT_EQ(w.application.cameras.calls.back(), "StartCameraAnimation CAMERAANIM_pan 0");
+  // Starting the animation clears the camera's target.
+  const std::vector<std::string>& calls = w.application.cameras.calls;
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "StartCameraAnimation CAMERAANIM_pan 0");
+  EXPECT_EQ(calls.back(), "ClearTarget");
   EXPECT_EQ(w.core.GetGlobalSyncChannels()->Test(0x4, 1), 1u);
   EXPECT_EQ(w.application.cameras.m_currentCameraAnimation,
             w.core.FindCameraAnimationByName("CAMERAANIM_pan"));
@@ -272,6 +276,7 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, AnimationsNeedALiveOb
             "clock : Failed to find animation \"walk\" to play on object \"lamp\" (looped=FALSE)");
 
   Lob(10).LoadModel("door", "anims");
+  delete Graphic(10).m_skeletalAnimationController;
   Graphic(10).m_skeletalAnimationController = new XQAnimationControllerSkeleton(Lob(10).GetModel(), 2);
   Lob(10).GetSyncChannels().Clear(0x2, 0xFFFFFFFFu, 0.0f);
   Call(12, 0x3025, {Str("door"), Str("walk"), Int(1), Float(0.5f)});
@@ -280,8 +285,9 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, AnimationsNeedALiveOb
   Call(12, 0x3018, {Str("door")});
   EXPECT_EQ(Lob(10).GetSyncChannels().Test(0x2, 0xFFFFFFFFu), 0u);
 
-  // Relative animations: the tolerance lies in 0..180; no "live" check.
-  Graphic(10).RemoveModel();
+  // Relative animations: the tolerance lies in 0..180; no "live" check (the
+  // model goes, the controllers stay).
+  Graphic(10).XQObject::RemoveModel();
   Call(12, 0x3012, {Str("door"), Str("walk"), Int(0), Str("far"), Float(180.0f)});
   EXPECT_EQ(Lob(10).GetSyncChannels().Test(0x2, 1), 1u);
   EXPECT_EQ(Fatal(12, 0x3011, {Str("door"), Str("walk"), Int(0), Str("lamp"), Float(200.0f)}),
@@ -318,7 +324,7 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, MovesAndTurnsNeedARou
             "a_2d_move() - object 'door' has no router.");
   EXPECT_EQ(Fatal(12, 0x3014, {Str("door"), Int(0), Float(90), Float(30), Float(0)}),
             "a_2d_rotate() - object 'door' has no router.");
-  Graphic(10).m_router = new XQRouter(&Graphic(10));
+  Graphic(10).m_router = new XQSimpleRouter(&Graphic(10));
   Call(12, 0x3013, {Str("door"), Str("far"), Float(3), Float(0)});
   EXPECT_EQ(Graphic(10).m_router->m_routingType, XQ_ROUTE_MOVE);
   EXPECT_FLOAT_EQ(Graphic(10).m_router->m_routeEndPoint.x, 50.0f);

@@ -202,8 +202,8 @@ TEST_F(XQLogicForChaptersForSetsObjectTest, PerFrameClearsTheBitsOfFinishedAnima
   XQObjectForSetsRW& door = Graphic(Door());
   door.m_skeletalAnimationController = new XQAnimationControllerSkeleton(nullptr, 2);
   door.m_dmorphAnimationController = new XQAnimationControllerDMorph(nullptr, 2);
-  door.m_dmorphAnimationController->m_entries[0] = door.m_dmorphAnimationController->NewEntry();
-  door.m_dmorphAnimationController->m_numberOfEntries = 1;
+  FakeAnimation smile("smile");
+  door.m_dmorphAnimationController->AddAnimation(&smile, 0.0f, true);
   XQSyncChannels& channels = Door().GetSyncChannels();
   channels.Set(0x2, 1 | 2);
   Door().PerFrame();

@@ -12,6 +12,7 @@
 #include "engine/core/QyResNode.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QyWorkspaceManager.h"
+#include "engine/particles/QyParticleManager.h"
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyDefEntityNode.h"
@@ -118,6 +119,8 @@ XQModel* XQLoaderQy::LoadModel(const char* file, const char* modelName, XQLogicO
       return nullptr;
     }
     model->SetWorkspace(QyNodePtr(workspace));
+    // The set's particle affectors have just been loaded.
+    if (QyParticleManager* particles = QyParticleManager::Find()) particles->ResetAll();
   } else {
     QyProjectManager* projects = QyProjectManager::Find();
     if (QyDefProjectNode* project = projects ? projects->LoadByName((base + ".qvp").c_str()) : nullptr) {

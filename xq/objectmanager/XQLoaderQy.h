@@ -39,7 +39,8 @@ class XQLoaderQy {
   /// the workspace (base path + ".Qvw") when it exists (with an owner fatal
   /// "Cannot load project file \"%s\" for object \"%s\". Project files can
   /// only be used for levels."; none loaded fatal "THere was a problem
-  /// loading the project file \"%s\" for object \"%s\"."); else the project
+  /// loading the project file \"%s\" for object \"%s\"."), after which the
+  /// particle manager rebuilds its global affector lists; else the project
   /// (base + ".qvp"), whose first data package the model keeps, else the
   /// data package of the base path (with an owner, a missing base + ".qpc"
   /// is fatal "File \"%s\" for object \"%s\" does not appear to exist.").

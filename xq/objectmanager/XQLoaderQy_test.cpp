@@ -4,7 +4,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/QyWorkspaceManager.h"
+#include "engine/particles/QyParticleManager.h"
+#include "engine/scene/QySceneGraphManager.h"
+#include "tests/support/DataPackageBuilder.h"
+#include "tests/support/EntityResourceBuilder.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/ProjectTestWorld.h"
 #include "tests/support/SetLoadingPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/collision/XQCollisionLevel.h"
@@ -117,6 +126,105 @@ TEST(XQLoaderQyTest, TextureNamesAreCheckedAndAFileWithoutTexturesIsFatal) {
             "Assert failure: (strlen(filename) < XQ_STRLEN_LARGE)");
   EXPECT_EQ(QyFatalTextOf([&] { loader.LoadTexture("wall.tga.dds", "n"); }),
             "File \"tex/wall\" does not contain any textures.");
+}
+
+// --- Loading through the engine -----------------------------------------------------------------
+
+// A node of the particle manager that counts the resets it receives.
+class ResetCountingNode : public QySgNode {
+ public:
+  int Reset() override {
+    ++resets;
+    return QySgNode::Reset();
+  }
+  int resets = 0;
+};
+
+// The engine's managers with the game's base paths, a loader whose model
+// directory is "Data\\", and the set-loading platform, whose file table says
+// which files exist.
+class XQLoaderQyEngineTest : public ::testing::Test {
+ protected:
+  XQLoaderQyEngineTest() {
+    m_engine.App().GetBasePath(1) = "C:\\Prep";
+    m_engine.App().GetBasePath(2) = "Data";
+    m_engine.App().InitManagers();
+    QyParticleManager::Find()->AddSgNode(m_particleNode);
+    m_loader.SetModelDirectory("Data\\");
+  }
+  // A file "Data\\<name>" the engine reads and the platform finds.
+  void AddData(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    PackWriter().Add("C:\\Prep\\Data\\" + name, bytes).Install(name);
+    m_platform.files["Data\\" + name] = {};
+  }
+  // A data package of entity definitions: top-level ones, and for each name
+  // in `children` one under the first.
+  static std::vector<std::uint8_t> Entities(const std::vector<std::string>& names,
+                                            const std::vector<std::string>& children = {}) {
+    DataPackageBuilder builder;
+    for (const std::string& name : names) builder.Add(EntityHeaderChunk(name));
+    for (const std::string& name : children) builder.Add(EntityHeaderChunk(name, 0));
+    return builder.Build();
+  }
+
+  ScopedThrowingFatalReporter m_reporter;
+  HeadlessEngine m_engine;
+  SetLoadingPlatform m_platform;
+  XQLoaderQy m_loader;
+  XQProcess m_process;
+  XQLogicObject m_crate{&m_process, "crate"};
+  ResetCountingNode* m_particleNode = new ResetCountingNode;  // the manager holds it
+};
+
+TEST_F(XQLoaderQyEngineTest, ASectorWithAWorkspaceLoadsItWithoutEntityAndResetsTheParticles) {
+  const std::string document = ProjectDocument("");
+  AddData("hall.Qvw", std::vector<std::uint8_t>(document.begin(), document.end()));
+  const int resets = m_particleNode->resets;
+  const std::unique_ptr<XQModel> model(m_loader.LoadModel("hall.qvp", "SECTOR_a", nullptr, nullptr));
+  ASSERT_NE(model, nullptr);
+  EXPECT_STREQ(model->GetName(), "SECTOR_a");
+  EXPECT_EQ(model->GetEntity().Get(), nullptr);
+  EXPECT_NE(QyWorkspaceManager::Find()->FindDefByName("Data\\hall.Qvw").Get(), nullptr);
+  EXPECT_EQ(m_particleNode->resets, resets + 1);
+}
+
+TEST_F(XQLoaderQyEngineTest, AnObjectTakesTheOneTopLevelEntityOfItsPackage) {
+  AddData("crate.qpc", Entities({"crate_entity"}, {"lid"}));
+  const std::unique_ptr<XQModel> model(m_loader.LoadModel("crate.dff", nullptr, &m_crate, nullptr));
+  ASSERT_NE(model, nullptr);
+  EXPECT_STREQ(model->GetName(), "crate");
+  const QyNodePtr entity = model->GetEntity();
+  ASSERT_NE(entity.Get(), nullptr);
+  EXPECT_STREQ(entity->GetName(), "crate");
+  EXPECT_EQ(model->GetOwnerLogicObject(), &m_crate);
+  // The model's transform node is the default scene's first child.
+  const QyNodePtr scene = QySceneGraphManager::Find()->FindSgByName("QyDefaultScene");
+  ASSERT_NE(scene.Get(), nullptr);
+  const QyNodePtr transform = model->GetTransformNode();
+  ASSERT_NE(transform.Get(), nullptr);
+  EXPECT_EQ(static_cast<QySgNode*>(scene.Get())->GetFirstChild(), transform.Get());
+}
+
+TEST_F(XQLoaderQyEngineTest, AnObjectPackageNeedsExactlyOneTopLevelEntity) {
+  AddData("pair.qpc", Entities({"first", "second"}, {"child"}));
+  AddData("bare.qpc", Entities({}));
+  EXPECT_EQ(QyFatalTextOf([&] { delete m_loader.LoadModel("pair.dff", nullptr, &m_crate, nullptr); }),
+            "File \"Data\\pair.dff\" contains 2 entities -- it should have just 1.");
+  EXPECT_EQ(QyFatalTextOf([&] { delete m_loader.LoadModel("bare.dff", nullptr, &m_crate, nullptr); }),
+            "File \"Data\\bare.dff\" does not contain any entities.");
+}
+
+TEST_F(XQLoaderQyEngineTest, ASectorTakesTheEntityDefinitionNamedAfterIt) {
+  AddData("yard.qpc", Entities({"QyEntity_Uid_SECTOR_b", "QyEntity_Uid_other"}));
+  const std::unique_ptr<XQModel> named(m_loader.LoadModel("yard.qvp", "SECTOR_b", nullptr, nullptr));
+  ASSERT_NE(named, nullptr);
+  ASSERT_NE(named->GetEntity().Get(), nullptr);
+  EXPECT_STREQ(named->GetEntity()->GetName(), "SECTOR_b");
+  EXPECT_EQ(named->GetOwnerLogicObject(), nullptr);
+  // No definition of that name: a model without entity, and no error.
+  const std::unique_ptr<XQModel> unnamed(m_loader.LoadModel("yard.qvp", "SECTOR_c", nullptr, nullptr));
+  ASSERT_NE(unnamed, nullptr);
+  EXPECT_EQ(unnamed->GetEntity().Get(), nullptr);
 }
 
 }  // namespace

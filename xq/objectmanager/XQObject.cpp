@@ -104,9 +104,16 @@ void XQObject::Update(float /*dt*/) {
     }
   }
   if (m_frame && m_frame->GetParent()) m_frame->GetParent()->Refresh();
-  if (m_model) m_model->Update();
+  if (m_model) {
+    if (m_skeletalAnimationController) m_skeletalAnimationController->Apply(m_model);
+    if (m_dmorphAnimationController) m_dmorphAnimationController->Apply(m_model);
+    m_model->Update();
+  }
   if (m_collisionModel) m_collisionModel->Update();
-  if (m_secondModel) m_secondModel->Update();
+  if (m_secondModel) {
+    if (m_skeletalAnimationController) m_skeletalAnimationController->Apply(m_secondModel);
+    m_secondModel->Update();
+  }
 }
 
 void XQObject::Render(XQRenderer* renderer) {
@@ -155,7 +162,11 @@ void XQObject::DetachFromModel() {
 }
 
 void XQObject::SetLocalTransform(const XQMatrix4& transform, int flag) {
-  m_localTransform = transform;
+  if (m_frame) {
+    m_frame->SetLocalTransform(transform);
+  } else {
+    m_localTransform = transform;
+  }
   if (!m_model) return;
   XQMatrix4 placed = transform;
   placed.rightw = 0.0f;

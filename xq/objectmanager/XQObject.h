@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "xq/graphics/XQFrame.h"
 #include "xq/maths/XQMatrix4s.h"
 
 class XQAnimationControllerDMorph;
 class XQAnimationControllerSkeleton;
 class XQCollisionModel;
-class XQFrame;
 class XQLogicForChaptersForSetsObject;
 class XQModel;
 class XQObjectManager;
@@ -45,10 +45,14 @@ class XQObject {
   /// the model's engine pose ("QYANIM8R").
   virtual XQSaveItems& GetSaveItems();
 
-  /// The object's local transform.
-  virtual const XQMatrix4& GetLocalTransform() const { return m_localTransform; }
-  /// Sets the local transform and places the model by a copy of it whose
-  /// fourth column is (0, 0, 0, 1), with `flag`.
+  /// The object's local transform: its frame's, or, for an object without
+  /// a frame (sectors, plain objects), the one it keeps itself.
+  virtual const XQMatrix4& GetLocalTransform() const {
+    return m_frame ? m_frame->GetLocalTransform() : m_localTransform;
+  }
+  /// Sets the local transform (into the frame when there is one) and places
+  /// the model by a copy of it whose fourth column is (0, 0, 0, 1), with
+  /// `flag`.
   virtual void SetLocalTransform(const XQMatrix4& transform, int flag);
 
   /// "Animator(Hack)": writes the model's engine pose into a chunk
@@ -98,8 +102,10 @@ class XQObject {
   void ClearObjectManager() { m_objectManager = nullptr; }
 
   /// One logic sub-step: an object hanging from a bone takes the bone's
-  /// transform (flag 1); the frame's parent is refreshed; the model, the
-  /// collision model and the second model are brought up to date.
+  /// transform (flag 1); the frame's parent is refreshed; the model takes
+  /// the skeletal and then the morph pose and is brought up to date; the
+  /// collision model is re-placed; the second model takes the skeletal pose
+  /// and is brought up to date.
   virtual void Update(float dt);
   /// Draws the object's model when rendering is enabled (placing it again
   /// first when it asks for it); then a hook after it (the object manager
@@ -146,5 +152,6 @@ class XQObject {
   XQCollisionModel* m_collisionModel = nullptr;
   XQFrame* m_frame = nullptr;
   XQObjectManager* m_objectManager = nullptr;
+  // The local transform of an object without a frame.
   XQMatrix4s m_localTransform;
 };

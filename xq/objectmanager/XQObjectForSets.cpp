@@ -1,6 +1,8 @@
 #include "xq/objectmanager/XQObjectForSets.h"
 
+#include "xq/animation/XQAnimation.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
+#include "xq/animation/XQAnimationInstance.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQRouter.h"
 #include "xq/util/XQFatalError.h"
@@ -39,7 +41,7 @@ void XQObjectForSets::GetPosition(XQVector3& out) {
 
 void XQObjectForSets::SetSkeletalStateToAnimationEnd(const char* /*name*/) {}
 
-void XQObjectForSets::SetDMorphStateToAnimationEnd(const char* /*name*/) {
+void XQObjectForSets::SetDMorphStateToAnimationEnd(const char* name) {
   if (!m_dmorphAnimationController) {
     if (m_model) {
       const char* modelName = m_model->GetName();
@@ -54,7 +56,16 @@ void XQObjectForSets::SetDMorphStateToAnimationEnd(const char* /*name*/) {
     }
     return;
   }
-  m_dmorphAnimationController->RemoveAllEntries();
+  XQAnimationControllerDMorph* controller = m_dmorphAnimationController;
+  controller->RemoveAllEntries();
+  XQAnimationInstance* animInstance =
+      controller->GetInstance(controller->PlayAnimation(name, 0.0f, 0.0f, false));
+  XQ_ASSERT(animInstance);
+  if (animInstance) {
+    animInstance->SetPosition(animInstance->GetAnimation()->GetDuration());
+    controller->Apply(m_model);
+  }
+  controller->RemoveAllEntries();
 }
 
 void XQObjectForSets::SetNextBlendTime(float /*seconds*/) {}
@@ -67,13 +78,17 @@ bool XQObjectForSets::UpdateSkeletalAnimationFinished(float /*dt*/, float& overr
   return true;
 }
 
-void XQObjectForSets::PlayDMorphAnimation(const char* /*file*/, bool /*looped*/, float /*startTime*/) {}
+void XQObjectForSets::PlayDMorphAnimation(const char* file, bool looped, float startTime) {
+  if (m_dmorphAnimationController) m_dmorphAnimationController->PlayAnimation(file, startTime, 0.0f, looped);
+}
 
-bool XQObjectForSets::UpdateDMorphAnimationFinished(float /*dt*/, float& overrun) {
+bool XQObjectForSets::UpdateDMorphAnimationFinished(float dt, float& overrun) {
   overrun = 0.0f;
   XQ_ASSERT(m_dmorphAnimationController);
   if (!m_dmorphAnimationController) return true;
-  if (m_dmorphAnimationController->m_numberOfEntries > 0) return false;
+  if (m_dmorphAnimationController->HasActiveLoopingAnimations() ||
+      m_dmorphAnimationController->HasActiveNonLoopingAnimations(dt, &overrun))
+    return false;
   m_dmorphAnimationController->RemoveAllEntries();
   return true;
 }

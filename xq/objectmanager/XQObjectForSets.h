@@ -53,14 +53,17 @@ class XQObjectForSets : public XQObject {
   /// shapes)." (the model's name), or without a model
   /// "XQObjectForSets::SetDMorphStateToAnimationEnd() - object has no dmorph
   /// animation controller (no model has been set on this object so it's not
-  /// live)."; the controller's entries are dropped.
+  /// live)."; otherwise the animation is played, put at its end, its pose
+  /// put on the model, and the controller's entries are dropped again.
   void SetDMorphStateToAnimationEnd(const char* name);
-  /// Plays a facial (morph-target) animation file; nothing without a morph
-  /// controller.
+  /// Plays a facial (morph-target) animation file after `startTime` seconds;
+  /// nothing without a morph controller.
   virtual void PlayDMorphAnimation(const char* file, bool looped, float startTime);
-  /// Whether the facial animation has finished within `dt`: true once the
-  /// morph controller holds no animation, whose entries it then drops.
-  /// Asserts "m_dmorphAnimationController".
+  /// Whether the facial animation has finished within `dt`: false while a
+  /// looping animation plays or waits or a non-looping one still does after
+  /// `dt` (`overrun`: how far past its end it would go); otherwise the
+  /// controller's entries are dropped and true. Asserts
+  /// "m_dmorphAnimationController".
   virtual bool UpdateDMorphAnimationFinished(float dt, float& overrun);
 
   XQRouter* m_router = nullptr;

@@ -18,13 +18,19 @@
 #include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/animation/XQAnimationControllerEntry.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/animation/XQAnimationControllerSkeletonRW.h"
+#include "xq/collision/XQCollisionLevelPolygonal.h"
+#include "xq/collision/XQCollisionUnitPolygonalQyDynamic.h"
+#include "xq/graphics/XQFrameRW.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/maths/XQSphere.h"
 #include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQModel.h"
+#include "xq/objectmanager/XQModelQy.h"
+#include "xq/objectmanager/XQObjectAnimator.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
-#include "xq/objectmanager/XQRouter.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -56,7 +62,7 @@ TEST_F(XQObjectSaveTest, SizesAndChunkOrderOfObjectWithRouterAndController) {
   XQMatrix4 transform;
   transform.pos = XQVector3(1, 2, 3);
   object.SetLocalTransform(transform, 0);
-  object.m_router = new XQRouter;
+  object.m_router = new XQSimpleRouter(&object);
   object.m_router->m_speed = 4.0f;
   object.m_skeletalAnimationController = new XQAnimationControllerSkeleton(nullptr, 2);
   XQAnimationControllerEntry* entry = object.m_skeletalAnimationController->NewEntry();
@@ -80,11 +86,10 @@ TEST_F(XQObjectSaveTest, SizesAndChunkOrderOfObjectWithRouterAndController) {
   EXPECT_EQ(U32At(data, 120), 4u);
   EXPECT_EQ(U32At(data, 124), 0u);
 
+  // The model comes first: it makes the object's controller.
   XQObjectForSetsRW loaded;
-  loaded.m_router = new XQRouter;
-  loaded.m_skeletalAnimationController = new XQAnimationControllerSkeleton(nullptr, 2);
   FakeModel model(false);
-  loaded.SetModel(&model);
+  loaded.SetModel(&model);  // gives the object its controller and router
   ASSERT_EQ(Load(image, loaded.GetSaveItems(), &loaded, "OBJECT__", number), XQSaveItems::kLoadOk);
   EXPECT_EQ(loaded.m_type, 7);
   EXPECT_EQ(loaded.m_shadowRadius, 2.5f);
@@ -352,7 +357,7 @@ TEST(XQObjectTest, AnimationsWithoutTheirControllerAreFatal) {
   model.SetName("crate");
   XQObjectForSetsRW bare;
   XQObjectForSetsRW modelled;
-  modelled.SetModel(&model);
+  modelled.AttachModel(&model);  // shown without the controllers SetModel makes
   const std::string rw = "XQObjectForSetsRW::";
   const std::string noModel =
       " - object has no skeletal animation controller (no model has been set on this "
@@ -381,6 +386,230 @@ TEST(XQObjectTest, AnimationsWithoutTheirControllerAreFatal) {
   };
   for (const auto& c : cases) EXPECT_EQ(QyFatalTextOf(c.call), c.message);
   modelled.RemoveModel();
+}
+
+// --- The runtime object's animation -------------------------------------------------------------
+
+// A model that logs its updates ("update NAME").
+class PoseModel : public XQModel {
+ public:
+  PoseModel(std::vector<std::string>& log, const char* name) : m_log(log) { SetName(name); }
+  QyNodePtr GetEntity() override { return {}; }
+  QyNodePtr GetSecondNode() override { return {}; }
+  void SetLocalTransform(const XQMatrix4& /*transform*/, int /*flag*/) override {}
+  void Update() override { m_log.push_back(std::string("update ") + GetName()); }
+
+ private:
+  std::vector<std::string>& m_log;
+};
+
+// A controller that logs its updates ("WHAT update") and the poses it puts
+// on models ("WHAT apply NAME T", T the newest instance's time, "-" for none).
+template <class Base>
+class LoggingController : public Base {
+ public:
+  LoggingController(XQModel* model, std::uint32_t entries, std::vector<std::string>& log, const char* what)
+      : Base(model, entries), m_log(log), m_what(what) {}
+  int Update(float step) override {
+    m_log.push_back(m_what + " update");
+    return Base::Update(step);
+  }
+  int Apply(XQModel* model) override {
+    const XQAnimationControllerEntry* entry = this->GetNewestEntryWithInstance();
+    char time[16] = "-";
+    if (entry) std::snprintf(time, sizeof time, "%g", entry->GetInstance()->m_currentTime);
+    m_log.push_back(m_what + " apply " + (model && model->GetName() ? model->GetName() : "?") + " " + time);
+    return 1;
+  }
+
+ private:
+  std::vector<std::string>& m_log;
+  std::string m_what;
+};
+
+using LoggingSkeleton = LoggingController<XQAnimationControllerSkeleton>;
+using LoggingDMorph = LoggingController<XQAnimationControllerDMorph>;
+
+// A runtime object with a model ("body"), a second model ("shadow"), a
+// collision model whose polygonal level 0 holds one dynamic unit (its model
+// named "mesh"), logging controllers in place of the ones the object makes,
+// and 2-second animations "open" and "idle".
+class XQObjectForSetsRWTest : public ::testing::Test {
+ protected:
+  XQObjectForSetsRWTest() {
+    g_logicClock = 0.0f;
+    m_platform.Animations().Add("open")->m_duration = 2.0f;
+    m_platform.Animations().Add("idle")->m_duration = 2.0f;
+    m_object.SetModel(&m_body);
+    m_object.SetSecondModel(&m_shadow);
+    auto* level = new XQCollisionLevelPolygonal;
+    auto* unit = new XQCollisionUnitPolygonalQyDynamic;
+    unit->GetModel()->SetName("mesh");
+    level->AddUnit(unit);
+    m_collision.SetSecondaryLevel(level, 0);
+    m_object.SetCollisionModel(&m_collision);
+    delete m_object.m_skeletalAnimationController;
+    m_object.m_skeletalAnimationController = new LoggingSkeleton(&m_body, 1, m_log, "skeletal");
+    m_object.m_dmorphAnimationController = new LoggingDMorph(&m_body, 2, m_log, "dmorph");
+    m_log.clear();
+  }
+  ~XQObjectForSetsRWTest() override { m_object.RemoveModel(); }
+
+  XQAnimationController& Skeletal() { return *m_object.GetSkeletalAnimationController(); }
+  XQAnimationController& DMorph() { return *m_object.m_dmorphAnimationController; }
+
+  ScopedThrowingFatalReporter m_reporter;
+  AnimationTestPlatform m_platform;
+  std::vector<std::string> m_log;
+  PoseModel m_body{m_log, "body"};
+  PoseModel m_shadow{m_log, "shadow"};
+  XQCollisionModel m_collision;
+  XQObjectForSetsRW m_object;
+};
+
+TEST(XQObjectTest, TheRuntimeObjectKeepsItsTransformInAFrameOfItsOwn) {
+  XQObjectForSetsRW object;
+  ASSERT_NE(dynamic_cast<XQFrameRW*>(object.GetFrame()), nullptr);
+  XQMatrix4 at = XQMatrix4::GetIdentity();
+  at.pos = XQVector3(1.0f, 2.0f, 3.0f);
+  object.SetLocalTransform(at, 0);
+  EXPECT_EQ(object.GetFrame()->GetLocalTransform().pos, XQVector3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(&object.GetLocalTransform(), &object.GetFrame()->GetLocalTransform());
+
+  // The collision model's levels follow the frame.
+  XQCollisionModel collision;
+  collision.SetSecondaryLevel(new XQCollisionLevelPolygonal, 0);
+  object.SetCollisionModel(&collision);
+  ASSERT_EQ(collision.GetNumFrameLinks(), 1u);
+  EXPECT_EQ(collision.GetFrameLink(0)->m_frame, object.GetFrame());
+  collision.Update();
+  EXPECT_EQ(collision.GetFrameLink(0)->m_matrix.pos, XQVector3(1.0f, 2.0f, 3.0f));
+  object.RemoveCollisionModel();
+
+  // Objects without a frame keep the transform themselves.
+  XQObjectForSets plain;
+  EXPECT_EQ(plain.GetFrame(), nullptr);
+  plain.SetLocalTransform(at, 0);
+  EXPECT_EQ(plain.GetLocalTransform().pos, XQVector3(1.0f, 2.0f, 3.0f));
+}
+
+TEST(XQObjectTest, SetModelMakesTheAnimationPartsAndRemoveModelDeletesThem) {
+  AnimationTestPlatform platform;
+  std::vector<std::string> log;
+  PoseModel first(log, "first");
+  PoseModel second(log, "second");
+  XQObjectForSetsRW object;
+  object.m_router = new XQSimpleRouter(&object);  // ASan reports it if it leaks
+  object.m_dmorphAnimationController = new XQAnimationControllerDMorph(&first, 2);
+  object.SetModel(&first);
+  EXPECT_NE(dynamic_cast<XQSimpleRouter*>(object.m_router), nullptr);
+  EXPECT_EQ(object.m_dmorphAnimationController, nullptr);
+  auto* skeletal = dynamic_cast<XQAnimationControllerSkeletonRW*>(object.GetSkeletalAnimationController());
+  ASSERT_NE(skeletal, nullptr);
+  EXPECT_EQ(skeletal->GetModel(), &first);
+  EXPECT_EQ(skeletal->GetMaxNumberOfEntries(), 1u);
+  ASSERT_NE(object.m_objectAnimator, nullptr);
+  EXPECT_EQ(object.m_objectAnimator->GetObject(), &object);
+  EXPECT_EQ(object.m_objectAnimator->m_referenceBoneIndex, 1);
+
+  // A new model gets new parts (ASan reports the old ones if they leak).
+  object.SetModel(&second);
+  EXPECT_EQ(object.GetSkeletalAnimationController()->GetModel(), &second);
+  EXPECT_EQ(object.GetModel(), &second);
+  object.RemoveModel();
+  EXPECT_EQ(object.GetModel(), nullptr);
+  EXPECT_EQ(object.GetSkeletalAnimationController(), nullptr);
+  EXPECT_EQ(object.m_objectAnimator, nullptr);
+  EXPECT_EQ(object.m_router, nullptr);
+}
+
+TEST_F(XQObjectForSetsRWTest, UpdatePosesTheCollisionMeshThenTheModelsInOrder) {
+  m_object.m_objectAnimator->PlayLooping("idle", 0.0f, nullptr);
+  m_log.clear();
+  m_object.Update(0.5f);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"skeletal update", "skeletal apply mesh 0.5", "dmorph update",
+                                             "skeletal apply body 0.5", "dmorph apply body -", "update body",
+                                             "skeletal apply shadow 0.5", "update shadow"}));
+
+  // Without an animator neither the skeletal controller's update nor the
+  // collision mesh's pose; without a morph controller no morph update.
+  delete m_object.m_objectAnimator;
+  m_object.m_objectAnimator = nullptr;
+  delete m_object.m_dmorphAnimationController;
+  m_object.m_dmorphAnimationController = nullptr;
+  m_log.clear();
+  m_object.Update(0.5f);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"skeletal apply body 0.5", "update body",
+                                             "skeletal apply shadow 0.5", "update shadow"}));
+}
+
+TEST_F(XQObjectForSetsRWTest, StateToAnimationEndPosesTheEndOfTheAnimation) {
+  m_object.SetSkeletalStateToAnimationEnd("open");
+  EXPECT_EQ(m_log, (std::vector<std::string>{"skeletal apply body 2", "update body", "skeletal apply mesh 2",
+                                             "skeletal apply shadow 2", "update shadow"}));
+  EXPECT_EQ(Skeletal().m_numberOfEntries, 1u);
+
+  // The morph variant drops its entries again; an unknown animation is the
+  // assertion on the instance.
+  m_log.clear();
+  DMorph().AddAnimation("idle", 0.0f, true);
+  m_object.SetDMorphStateToAnimationEnd("open");
+  EXPECT_EQ(m_log, (std::vector<std::string>{"dmorph apply body 2"}));
+  EXPECT_EQ(DMorph().m_numberOfEntries, 0u);
+  EXPECT_EQ(QyFatalTextOf([&] { m_object.SetDMorphStateToAnimationEnd("missing"); }),
+            "Assert failure: (animInstance)");
+  EXPECT_EQ(QyFatalTextOf([&] { m_object.SetSkeletalStateToAnimationEnd("missing"); }),
+            "Assert failure: (animInstance)");
+}
+
+TEST_F(XQObjectForSetsRWTest, PlayingGoesThroughTheAnimatorAndPosesAtOnce) {
+  m_object.PlaySkeletalAnimation("idle", true, 0.0f, nullptr, 0);
+  EXPECT_NE(m_object.m_objectAnimator->m_lastLoopHandle, 0u);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"skeletal update", "skeletal apply body 0", "update body"}));
+  EXPECT_EQ(QyFatalTextOf([&] { m_object.PlaySkeletalAnimation("idle", true, 0.0f, nullptr, 2); }),
+            "Assert failure: (nonLoopingPlayFlags == 0)");
+
+  m_object.PlaySkeletalAnimation("open", false, 0.0f, nullptr, 2);
+  EXPECT_TRUE(m_object.m_objectAnimator->m_nonLoopingActive);
+  EXPECT_EQ(m_object.m_objectAnimator->GetNonLoopingUserValue(), 2);
+  EXPECT_STREQ(m_object.m_objectAnimator->GetNonLoopingName(), "open");
+
+  m_object.SetNextBlendTime(0.25f);
+  EXPECT_FLOAT_EQ(m_object.m_objectAnimator->GetNextBlendTime(), 0.25f);
+  m_object.Deactivate();
+  EXPECT_FALSE(m_object.m_objectAnimator->m_nonLoopingActive);
+  EXPECT_FLOAT_EQ(m_object.m_objectAnimator->GetNextBlendTime(), 0.0f);
+}
+
+TEST_F(XQObjectForSetsRWTest, AnAnimationHasFinishedOnceNoEntryPlaysPastTheStep) {
+  float overrun = -1.0f;
+  m_object.PlaySkeletalAnimation("open", false, 0.0f, nullptr, 0);
+  EXPECT_FALSE(m_object.UpdateSkeletalAnimationFinished(1.5f, overrun));
+  EXPECT_TRUE(m_object.UpdateSkeletalAnimationFinished(2.5f, overrun));
+  EXPECT_FLOAT_EQ(overrun, 0.5f);
+  // The animator's non-looping play was finished, which drops the entries.
+  EXPECT_FALSE(m_object.m_objectAnimator->m_nonLoopingActive);
+  EXPECT_EQ(Skeletal().m_numberOfEntries, 0u);
+
+  m_object.PlaySkeletalAnimation("idle", true, 0.0f, nullptr, 0);
+  EXPECT_FALSE(m_object.UpdateSkeletalAnimationFinished(10.0f, overrun));
+
+  // Without an animator the controller's entries are dropped.
+  delete m_object.m_objectAnimator;
+  m_object.m_objectAnimator = nullptr;
+  Skeletal().RemoveAllEntries();
+  Skeletal().AddAnimation("open", 0.0f, false);
+  EXPECT_TRUE(m_object.UpdateSkeletalAnimationFinished(3.0f, overrun));
+  EXPECT_EQ(Skeletal().m_numberOfEntries, 0u);
+
+  // The morph controller answers the same way.
+  m_object.PlayDMorphAnimation("open", false, 1.0f);
+  EXPECT_FALSE(m_object.UpdateDMorphAnimationFinished(2.5f, overrun));
+  EXPECT_TRUE(m_object.UpdateDMorphAnimationFinished(3.25f, overrun));
+  EXPECT_FLOAT_EQ(overrun, 0.25f);
+  EXPECT_EQ(DMorph().m_numberOfEntries, 0u);
+  m_object.PlayDMorphAnimation("idle", true, 0.0f);
+  EXPECT_FALSE(m_object.UpdateDMorphAnimationFinished(10.0f, overrun));
 }
 
 }  // namespace

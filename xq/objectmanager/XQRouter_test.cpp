@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/SavedRecords.h"
+#include "tests/support/ThrowingFatalReporter.h"
 #include "xq/objectmanager/XQObject.h"
+#include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameImage.h"
 #include "xq/util/XQSaveItemsT.h"
@@ -29,14 +34,23 @@ void Fill(XQRouter& r) {
   r.m_brakingZoneFixed = 1;
 }
 
+// The plain router's list over a simple router (the plain router has routes
+// it leaves to the classes that extend it).
+struct PlainRecord {
+  XQObject object;
+  XQSimpleRouter router{&object};
+  XQSaveItems& Items() { return router.XQRouter::GetSaveItems(); }
+  XQRouter* Object() { return &router; }
+};
+
 TEST(XQRouterSaveTest, RecordIsTwoHundredBytesInListOrder) {
-  XQRouter router;
-  Fill(router);
-  EXPECT_EQ(router.GetSaveItems().TotalBytes(), 200u);
-  EXPECT_EQ(router.GetSaveItems().GetParent(), nullptr);
+  PlainRecord record;
+  Fill(record.router);
+  EXPECT_EQ(record.Items().TotalBytes(), 200u);
+  EXPECT_EQ(record.Items().GetParent(), nullptr);
 
   XQSaveGame save(20);
-  const std::uint32_t number = Save(save, router.GetSaveItems(), &router, XQRouter::GetSaveId());
+  const std::uint32_t number = Save(save, record.Items(), record.Object(), XQRouter::GetSaveId());
   XQSaveGameImage image(save);
   const Bytes data = Data(image, number);
   ASSERT_EQ(data.size(), 200u);
@@ -55,43 +69,69 @@ TEST(XQRouterSaveTest, RecordIsTwoHundredBytesInListOrder) {
 }
 
 TEST(XQRouterSaveTest, RoundTripIntoFreshRouter) {
-  XQRouter router;
-  Fill(router);
+  PlainRecord record;
+  Fill(record.router);
   XQSaveGame save(20);
-  const std::uint32_t number = Save(save, router.GetSaveItems(), &router, XQRouter::GetSaveId());
+  const std::uint32_t number = Save(save, record.Items(), record.Object(), XQRouter::GetSaveId());
   XQSaveGameImage image(save);
 
-  XQRouter loaded;
-  ASSERT_EQ(Load(image, loaded.GetSaveItems(), &loaded, XQRouter::GetSaveId(), number), XQSaveItems::kLoadOk);
-  EXPECT_EQ(loaded.m_routingType, XQ_ROUTE_ROTATE);
-  EXPECT_EQ(loaded.m_routeAltSavedEndPoint.z, 9.0f);
-  EXPECT_EQ(loaded.m_rotationAxis, XQ_ROUTE_AXIS_2);
-  EXPECT_EQ(loaded.m_invOrigLocalMtx.posw, 215.0f);
-  EXPECT_EQ(loaded.m_routeLen, 15.0f);
-  EXPECT_EQ(loaded.m_brakingZoneFixed, 1u);
+  PlainRecord loaded;
+  ASSERT_EQ(Load(image, loaded.Items(), loaded.Object(), XQRouter::GetSaveId(), number),
+            XQSaveItems::kLoadOk);
+  EXPECT_EQ(loaded.router.m_routingType, XQ_ROUTE_ROTATE);
+  EXPECT_EQ(loaded.router.m_routeAltSavedEndPoint.z, 9.0f);
+  EXPECT_EQ(loaded.router.m_rotationAxis, XQ_ROUTE_AXIS_2);
+  EXPECT_EQ(loaded.router.m_invOrigLocalMtx.posw, 215.0f);
+  EXPECT_EQ(loaded.router.m_routeLen, 15.0f);
+  EXPECT_EQ(loaded.router.m_brakingZoneFixed, 1u);
 }
 
 TEST(XQRouterSaveTest, ChunkOfOtherSizeIsRefused) {
-  XQRouter router;
+  PlainRecord record;
   XQSaveGame save(20);
   XQSaveGameChunkWriter shortChunk("ROUTER__", 0);
   shortChunk.GetDataBuffer().Assign(std::vector<std::uint8_t>(196, 0).data(), 196);
   save.AddChunk(shortChunk);
   XQSaveGameImage image(save);
-  EXPECT_EQ(Load(image, router.GetSaveItems(), &router, "ROUTER__", 1), XQSaveItems::kLoadSizeMismatch);
-  EXPECT_EQ(Load(image, router.GetSaveItems(), &router, "ROUTER__", 2), XQSaveItems::kLoadNoChunk);
+  EXPECT_EQ(Load(image, record.Items(), record.Object(), "ROUTER__", 1), XQSaveItems::kLoadSizeMismatch);
+  EXPECT_EQ(Load(image, record.Items(), record.Object(), "ROUTER__", 2), XQSaveItems::kLoadNoChunk);
 }
 
 }  // namespace
 
 namespace {
 
+XQMatrix4 At(const XQVector3& position) {
+  XQMatrix4 m = XQMatrix4::GetIdentity();
+  m.pos = position;
+  return m;
+}
+
+// Runs updates of `dt` until the router is idle (at most `most`); the
+// positions and speeds after each.
+struct Steps {
+  std::vector<XQVector3> positions;
+  std::vector<float> speeds;
+};
+Steps RunRoute(XQRouter& router, const XQObject& object, float dt, int most = 100) {
+  Steps run;
+  for (int i = 0; i < most && router.m_routingType != XQ_ROUTE_IDLE; ++i) {
+    router.Update(dt);
+    run.positions.push_back(object.GetLocalTransform().pos);
+    run.speeds.push_back(router.m_speed);
+  }
+  return run;
+}
+
+TEST(XQRouterTest, ConstructionWithoutAnObjectIsReported) {
+  ScopedThrowingFatalReporter reporter;
+  EXPECT_EQ(QyFatalTextOf([] { XQSimpleRouter router(nullptr); }), "Assert failure: (m_routingObject)");
+}
+
 TEST(XQRouterTest, SetTargetHeadsFromTheObjectsPosition) {
   XQObject object;
-  XQMatrix4 at = XQMatrix4::GetIdentity();
-  at.pos = XQVector3(1.0f, 0.0f, 0.0f);
-  object.SetLocalTransform(at, 0);
-  XQRouter router(&object);
+  object.SetLocalTransform(At(XQVector3(1.0f, 0.0f, 0.0f)), 0);
+  XQSimpleRouter router(&object);
   router.SetTarget(XQVector3(1.0f, 0.0f, 4.0f), 3.0f, 0.0f);
   EXPECT_EQ(router.m_routingType, XQ_ROUTE_MOVE);
   EXPECT_FLOAT_EQ(router.m_routeLen, 4.0f);
@@ -102,13 +142,66 @@ TEST(XQRouterTest, SetTargetHeadsFromTheObjectsPosition) {
   EXPECT_FLOAT_EQ(router.m_brakingZone, 100000.0f);
   router.SetTarget(XQVector3(1.0f, 0.0f, 4.0f), 3.0f, 2.0f);
   EXPECT_FLOAT_EQ(router.m_speed, 0.0f);
+  EXPECT_EQ(router.m_brakingZoneFixed, 0u);
   EXPECT_FLOAT_EQ(router.m_brakingZone, 2.0f);
+
+  ScopedThrowingFatalReporter reporter;
+  EXPECT_EQ(QyFatalTextOf([&] { router.SetTarget(XQVector3(0, 0, 0), 3.0f, -1.0f); }),
+            "Assert failure: (acceleration >= 0.0f)");
 }
 
-TEST(XQRouterTest, RotateToTurnsTheAskedWayUnlessAlreadyThere) {
+TEST(XQRouterTest, MoveWithoutAccelerationRunsAtConstantSpeedAndStopsExactlyOnTheTarget) {
+  XQObject object;
+  XQSimpleRouter router(&object);
+  const XQVector3 target(3.0f, 0.3f, 4.0f);
+  router.SetTarget(target, 2.0f, 0.0f);
+  const Steps run = RunRoute(router, object, 0.5f);
+  ASSERT_EQ(run.positions.size(), 6u);  // five steps of 1 and the one that passes the target
+  for (std::size_t i = 0; i + 1 < run.positions.size(); ++i) {
+    EXPECT_NEAR(run.positions[i].Length(), 1.0f * static_cast<float>(i + 1), 1e-4f) << i;
+    EXPECT_EQ(run.speeds[i], 2.0f);
+  }
+  EXPECT_EQ(run.positions.back(), target);
+  EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
+
+  // A move of length 0 ends at once on its target.
+  router.SetTarget(target, 2.0f, 1.0f);
+  router.Update(0.5f);
+  EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
+  EXPECT_EQ(object.GetLocalTransform().pos, target);
+}
+
+TEST(XQRouterTest, MoveWithAccelerationBrakesOverTheDistanceItTookToReachFullSpeed) {
+  XQObject object;
+  XQSimpleRouter router(&object);
+  router.SetTarget(XQVector3(0.0f, 0.0f, 20.0f), 4.0f, 2.0f);
+  const Steps run = RunRoute(router, object, 0.5f);
+  // Full speed after 3 units (speeds 1, 2, 3 over half seconds): braking
+  // starts with less than 3 units left.
+  EXPECT_EQ(run.speeds, (std::vector<float>{1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 3}));
+  EXPECT_EQ(router.m_brakingZone, 3.0f);
+  EXPECT_EQ(router.m_brakingZoneFixed, 1u);
+  EXPECT_EQ(run.positions[2].z, 3.0f);
+  EXPECT_EQ(run.positions[10].z, 19.0f);
+  EXPECT_EQ(run.positions.back(), XQVector3(0.0f, 0.0f, 20.0f));
+}
+
+TEST(XQRouterTest, BrakingNeverGoesBelowAThirtiethOfTheTopSpeed) {
+  XQObject object;
+  XQSimpleRouter router(&object);
+  router.SetTarget(XQVector3(1.0f, 0.0f, 0.0f), 3.0f, 3.0f);
+  const Steps run = RunRoute(router, object, 0.5f);
+  ASSERT_GE(run.speeds.size(), 4u);
+  EXPECT_EQ(run.speeds[0], 1.5f);
+  for (std::size_t i = 1; i < run.speeds.size(); ++i) EXPECT_FLOAT_EQ(run.speeds[i], 0.1f) << i;
+  EXPECT_EQ(run.positions.back(), XQVector3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
+}
+
+TEST(XQRouterTest, RotateToTurnsTheAskedWayUnlessLessThanAHundredthOfADegreeAway) {
   XQObject object;
   object.SetLocalTransform(XQMatrix4::GetIdentity(), 0);  // heading 0 about y
-  XQRouter router(&object);
+  XQSimpleRouter router(&object);
   router.RotateTo(90.0f, false, 30.0f, 0.0f, XQ_ROUTE_AXIS_1);
   EXPECT_EQ(router.m_routingType, XQ_ROUTE_ROTATE);
   EXPECT_FLOAT_EQ(router.m_routeEndPoint.z, 90.0f);
@@ -116,9 +209,100 @@ TEST(XQRouterTest, RotateToTurnsTheAskedWayUnlessAlreadyThere) {
   router.RotateTo(90.0f, true, 30.0f, 10.0f, XQ_ROUTE_AXIS_1);
   EXPECT_FLOAT_EQ(router.m_routeEndPoint.z, -270.0f);
   EXPECT_FLOAT_EQ(router.m_brakingZone, 135.0f);
-  XQRouter idle(&object);
-  idle.RotateTo(0.0f, false, 30.0f, 0.0f, XQ_ROUTE_AXIS_1);
-  EXPECT_EQ(idle.m_routingType, XQ_ROUTE_IDLE);
+
+  const struct {
+    float angle;
+    XQRouteType type;
+  } cases[] = {
+      {0.0f, XQ_ROUTE_IDLE}, {0.005f, XQ_ROUTE_IDLE}, {-0.009f, XQ_ROUTE_IDLE}, {0.02f, XQ_ROUTE_ROTATE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    router.SetTarget(XQVector3(5, 0, 0), 1.0f, 0.0f);  // a route running: the turn replaces it
+    router.RotateTo(c.angle, c.angle < 0.0f, 30.0f, 0.0f, XQ_ROUTE_AXIS_1);
+    EXPECT_EQ(router.m_routingType, c.type);
+  }
+}
+
+TEST(XQRouterTest, TurnStopsOnTheTargetOnceItHasPassedItByMoreThanThreeDegrees) {
+  const struct {
+    float target;
+    bool negative;
+    float sign;
+  } cases[] = {{90.0f, false, 1.0f}, {-90.0f, true, -1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    XQObject object;
+    object.SetLocalTransform(At(XQVector3(1, 2, 3)), 0);
+    XQSimpleRouter router(&object);
+    router.RotateTo(c.target, c.negative, 90.0f, 0.0f, XQ_ROUTE_AXIS_1);
+    std::vector<float> angles;
+    for (int i = 0; i < 10 && router.m_routingType != XQ_ROUTE_IDLE; ++i) {
+      router.Update(0.25f);
+      angles.push_back(router.GetCurrentAngle(XQ_ROUTE_AXIS_1));
+    }
+    // Steps of 22.5 degrees; the one that reaches the target still turns
+    // on, and the next finds the target more than 3 degrees behind.
+    const float expected[] = {22.5f, 45.0f, 67.5f, 90.0f, 112.5f, 90.0f};
+    ASSERT_EQ(angles.size(), 6u);
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+      float want = c.sign * expected[i];
+      if (want > 180.0f) want -= 360.0f;
+      if (want <= -180.0f) want += 360.0f;
+      EXPECT_NEAR(angles[i], want, 1e-3f) << i;
+    }
+    EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
+    EXPECT_EQ(object.GetLocalTransform().pos, XQVector3(1, 2, 3));
+  }
+}
+
+TEST(XQRouterTest, AcceleratedTurnMirrorsItsBrakingZone) {
+  XQObject object;
+  XQSimpleRouter router(&object);
+  router.RotateTo(90.0f, false, 90.0f, 180.0f, XQ_ROUTE_AXIS_1);
+  EXPECT_EQ(router.m_brakingZone, 45.0f);
+  router.Update(0.25f);
+  EXPECT_EQ(router.m_speed, 45.0f);
+  EXPECT_NEAR(router.GetCurrentAngle(XQ_ROUTE_AXIS_1), 11.25f, 1e-3f);
+  router.Update(0.25f);
+  // Full speed with 78.75 degrees left: 11.25 were used to get there.
+  EXPECT_EQ(router.m_speed, 90.0f);
+  EXPECT_NEAR(router.m_brakingZone, 11.25f, 1e-3f);
+}
+
+TEST(XQRouterTest, TurnsAboutEachAxisAreMeasuredFromTheReferenceOrientation) {
+  XQMatrix4 reference;
+  reference.SetRotationY(0.5f);
+  reference.pos = XQVector3(7, 8, 9);
+  for (const XQRouteRotateAxis axis : {XQ_ROUTE_AXIS_0, XQ_ROUTE_AXIS_1, XQ_ROUTE_AXIS_2}) {
+    SCOPED_TRACE(static_cast<int>(axis));
+    XQObject object;
+    XQMatrix4 start = reference;
+    start.pos = XQVector3(1, 2, 3);
+    object.SetLocalTransform(start, 0);
+    XQSimpleRouter router(&object);
+    router.SetOrigLocalMtx(reference);
+    EXPECT_EQ(router.m_origLocalMtx.pos, XQVector3(0, 0, 0));
+    XQMatrix4 product;
+    router.m_origLocalMtx.Multiply(router.m_invOrigLocalMtx, product);
+    EXPECT_NEAR(product.right.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(product.at.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(router.GetCurrentAngle(axis), 0.0f, 1e-4f);
+
+    router.RotateTo(40.0f, false, 40.0f, 0.0f, axis);
+    router.Update(0.5f);
+    EXPECT_NEAR(router.GetCurrentAngle(axis), 20.0f, 1e-3f);
+    EXPECT_EQ(object.GetLocalTransform().pos, XQVector3(1, 2, 3));
+  }
+}
+
+TEST(XQRouterTest, UnhandledRoutingTypeIsFatalAndMovesNothing) {
+  ScopedThrowingFatalReporter reporter;
+  XQObject object;
+  object.SetLocalTransform(At(XQVector3(1, 2, 3)), 0);
+  XQSimpleRouter router(&object);
+  router.m_routingType = static_cast<XQRouteType>(11);
+  EXPECT_EQ(QyFatalTextOf([&] { router.Update(0.5f); }), "XQRouter::Update(): Unhandled routing type.");
+  EXPECT_EQ(object.GetLocalTransform().pos, XQVector3(1, 2, 3));
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ void XQSetImage::Unload() {
   for (auto& v : m_names) v.clear();
   for (auto& v : m_hashes) v.clear();
   m_cameraAnimations.clear();
+  m_cameraAnimationKeys.clear();
   m_cameraVolumes.clear();
   m_sectors.clear();
   m_cameras.clear();
@@ -241,6 +242,23 @@ void XQSetImage::Index() {
     head.keyRate = r.ReadF32LE(at + 4).value_or(0.0f);
     head.unused8 = r.ReadU16LE(at + 8).value_or(0);
     head.numKeys = r.ReadU16LE(at + 10).value_or(0);
+  }
+  // Their keys too: the check proved the 32 x count bytes behind each head
+  // inside the image.
+  m_cameraAnimationKeys.assign(animations.size(), {});
+  for (std::size_t i = 0; i < animations.size(); ++i) {
+    std::vector<XQCameraAnimationKey>& keys = m_cameraAnimationKeys[i];
+    keys.resize(m_cameraAnimations[i].numKeys);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const std::size_t at = animations[i] + 12 + 32 * k;
+      auto f32 = [&](std::size_t field) { return r.ReadF32LE(at + field).value_or(0.0f); };
+      keys[k] = XQCameraAnimationKey{r.ReadU32LE(at).value_or(0),
+                                     XQVector3(f32(4), f32(8), f32(12)),
+                                     f32(16),
+                                     f32(20),
+                                     f32(24),
+                                     f32(28)};
+    }
   }
 }
 
@@ -410,6 +428,13 @@ XQFrustum XQSetImage::VolumePlanes(std::uint32_t i) const {
 
 const XQCameraAnimationData* XQSetImage::CameraAnimation(std::uint32_t i) const {
   return i < m_cameraAnimations.size() ? &m_cameraAnimations[i] : nullptr;
+}
+
+std::span<const XQCameraAnimationKey> XQSetImage::CameraAnimationKeys(
+    const XQCameraAnimationData* animData) const {
+  const std::int32_t i = CameraAnimationIndex(animData);
+  if (i < 0 || static_cast<std::size_t>(i) >= m_cameraAnimationKeys.size()) return {};
+  return m_cameraAnimationKeys[static_cast<std::size_t>(i)];
 }
 
 std::int32_t XQSetImage::CameraAnimationIndex(const XQCameraAnimationData* animData) const {

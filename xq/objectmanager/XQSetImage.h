@@ -175,6 +175,9 @@ class XQSetImage {
   const XQCameraAnimationData* CameraAnimation(std::uint32_t i) const;
   /// The index of a camera animation head of this image, or -1.
   std::int32_t CameraAnimationIndex(const XQCameraAnimationData* animData) const;
+  /// The keys of a camera animation head of this image (decoded when the
+  /// image was taken, as many as its count says); empty for any other head.
+  std::span<const XQCameraAnimationKey> CameraAnimationKeys(const XQCameraAnimationData* animData) const;
 
   /// The version word (4 for a set).
   std::uint32_t Version() const { return U32(0); }
@@ -216,6 +219,7 @@ class XQSetImage {
   std::array<std::vector<std::string_view>, 9> m_names;
   std::array<std::vector<std::uint32_t>, 9> m_hashes;
   std::vector<XQCameraAnimationData> m_cameraAnimations;
+  std::vector<std::vector<XQCameraAnimationKey>> m_cameraAnimationKeys;
   std::vector<XQSetCameraVolume> m_cameraVolumes;
   std::vector<XQSetSector> m_sectors;
   std::vector<XQSetCamera> m_cameras;
