@@ -1,6 +1,7 @@
 #pragma once
 // The definition of a shadow projector.
 
+#include "engine/render/QyDefRenderTargetNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 
 /// The definition of a shadow projector described in scene data: an entity
@@ -19,20 +20,13 @@ class QyDefShadowProjectorNode : public QyDefEntityNode {
   /// instancing of entity instances.
   void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override;
 
-  float GetHorizontalFov() const { return m_fHorizontalFov; }
-  float GetVerticalFov() const { return m_fVerticalFov; }
-  float GetNearPlane() const { return m_fNear; }
-  float GetFarPlane() const { return m_fFar; }
-  void SetView(float horizontalFov, float verticalFov, float nearPlane, float farPlane) {
-    m_fHorizontalFov = horizontalFov;
-    m_fVerticalFov = verticalFov;
-    m_fNear = nearPlane;
-    m_fFar = farPlane;
-  }
+  float GetHorizontalFov() const { return m_View.m_fHorizontalFov; }
+  float GetVerticalFov() const { return m_View.m_fVerticalFov; }
+  float GetNearPlane() const { return m_View.m_fNear; }
+  float GetFarPlane() const { return m_View.m_fFar; }
+  const QyDefViewSettings& GetView() const { return m_View; }
+  void SetView(const QyDefViewSettings& view) { m_View = view; }
 
  private:
-  float m_fHorizontalFov = 90.0f;
-  float m_fVerticalFov = 90.0f;
-  float m_fNear = 0.01f;
-  float m_fFar = 1000.0f;
+  QyDefViewSettings m_View;
 };
