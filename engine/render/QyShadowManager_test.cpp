@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -508,8 +507,18 @@ TEST_F(QyShadowManagerTest, SubmittingLeavesTheMeshBoundsAsTheyWere) {
   EXPECT_EQ(Layer(12).GetCount(), 100u);
   EXPECT_EQ(Layer(11).GetCount(), 100u);
   const QyBounds& after = DrawNodeOf(caster).m_Bounds;
-  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
-  EXPECT_EQ(std::memcmp(&caster->GetResource()->GetBounds(), &resourceBefore, sizeof resourceBefore), 0);
+  const auto same = [](const QyBounds& a, const QyBounds& b) {
+    const QyVector3 pairs[4][2] = {{a.GetLocalMin(), b.GetLocalMin()},
+                                   {a.GetLocalMax(), b.GetLocalMax()},
+                                   {a.GetWorldMin(), b.GetWorldMin()},
+                                   {a.GetWorldMax(), b.GetWorldMax()}};
+    for (const auto& pair : pairs) {
+      if (pair[0].x != pair[1].x || pair[0].y != pair[1].y || pair[0].z != pair[1].z) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(after, before));
+  EXPECT_TRUE(same(caster->GetResource()->GetBounds(), resourceBefore));
 }
 
 TEST_F(QyShadowManagerTest, AShadowTargetIsAWhiteBorderedSingleLevelTextureMadeAtTheResolutionInForce) {
