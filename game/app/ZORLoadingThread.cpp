@@ -173,6 +173,13 @@ void ZORLoadingThread::RebuildLayout() {
     title.texture = image->GetTexture();
   }
 
+  // The title's quad keeps its place when there is no title.
+  m_positions.resize(vertexCount);
+  m_colours.resize(vertexCount);
+  m_texCoords.resize(2 * std::size_t{vertexCount});
+  m_indices.resize(indexCount);
+  m_deviceVertices.resize(vertexCount);
+
   m_characterCount = glyphCount;
   if (m_charactersShown > m_characterCount) m_charactersShown = 0;
   CreateDeviceObjects();
