@@ -442,3 +442,64 @@ TEST(ZORLoadingThreadDeviceTest, StopPutsBackTheBlendingTheRendererHad) {
     EXPECT_TRUE(putBack) << word;
   }
 }
+
+TEST(ZORLoadingThreadDeviceTest, TheThreadDrawsVeilAndTextFromItsOwnBuffers) {
+  platform::HeadlessPlatform platform;
+  const platform::CurrentPlatformScope current(platform);
+  auto& device = static_cast<platform::HeadlessGpuDevice&>(platform.gpu());
+  platform::GpuPresentParameters parameters;
+  parameters.backBufferWidth = 8;
+  parameters.backBufferHeight = 8;
+  device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+  ASSERT_TRUE(device.IsCreated());
+  if (!ZORLocalStringManager::Find()) ZORLocalStringManager::Create();
+  XQTextureQy texture(nullptr);
+  Gui::SingleTexture page("page", &texture);
+  std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
+  Gui::Gui gui;
+  auto screen = std::make_unique<Gui::Layer>("fe_main");
+  screen->SetFont(font.get());
+  screen->SetFontSize(80.0f);
+  gui.AddScreen(std::move(screen));
+  const std::size_t buffersBefore = device.liveBuffers();
+  {
+    ZORLoadingThread loading;
+    loading.SetGui(&gui);
+    device.ClearCalls();
+    loading.SetActive(true);
+    // 4 n + 8 vertices of 28 bytes and 6 n + 12 16-bit indices, write-only
+    // in the managed pool.
+    EXPECT_EQ(device.CountCalls("CreateVertexBuffer(672,8,1)"), 1u);
+    EXPECT_EQ(device.CountCalls("CreateIndexBuffer(72,8,1)"), 1u);
+    EXPECT_EQ(device.liveBuffers(), buffersBefore + 2);
+
+    device.ClearCalls();
+    loading.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    loading.Stop();
+    ASSERT_GE(loading.GetThreadFrames(), 1u);
+    const std::size_t frames = device.CountCalls("Present(");
+    EXPECT_GE(frames, 1u);
+    // Each frame: the veil's two triangles, then the text's eight, from the
+    // buffers with a stride of 28.
+    EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive(4,0,0,24,0,2)"), frames);
+    EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive(4,0,0,24,6,8)"), frames);
+    EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive("), 2 * frames);
+    std::size_t strided = 0;
+    for (const std::string& call : device.calls()) {
+      if (call.rfind("SetStreamSource(0,", 0) == 0 && call.size() > 4 &&
+          call.substr(call.size() - 4) == ",28)") {
+        ++strided;
+      }
+    }
+    EXPECT_EQ(strided, 2 * frames);
+    // The last frame's alphas: the veil's follows the fade, a character's is
+    // at most 128 on this thread.
+    const std::vector<ZORLoadingThread::DeviceVertex>& vertices = loading.GetDeviceVertices();
+    EXPECT_EQ(vertices[0].colour >> 24,
+              static_cast<std::uint32_t>(ZORLoadingThread::VeilAlpha(loading.GetFade())));
+    for (std::uint32_t v = 4; v < 20; ++v) EXPECT_LE(vertices[v].colour >> 24, 128u) << v;
+  }
+  // The buffers go with the loading screen.
+  EXPECT_EQ(device.liveBuffers(), buffersBefore);
+}
