@@ -268,7 +268,7 @@ TEST_F(ZORLoadingThreadLayoutTest, PlacesTheVeilOnTheScreenAndTheTextTwentyUnits
     EXPECT_FLOAT_EQ(device[first + 3].u, 0.1f * static_cast<float>(j) + 0.1f);
     EXPECT_FLOAT_EQ(device[first + 3].v, 0.0f);
     EXPECT_FLOAT_EQ(loading.GetTexCoords()[2 * (first + 3)], device[first + 3].u);
-    const auto at = static_cast<std::ptrdiff_t>(6 + 6 * j);
+    const std::ptrdiff_t at = 6 + 6 * static_cast<std::ptrdiff_t>(j);
     const auto f = static_cast<std::uint16_t>(first);
     EXPECT_EQ(
         std::vector<std::uint16_t>(indices.begin() + at, indices.begin() + at + 6),
