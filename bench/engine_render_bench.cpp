@@ -29,11 +29,15 @@
 #include "engine/render/QyProjectorManager.h"
 #include "engine/render/QyRenderBucket.h"
 #include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyDefLightNode.h"
+#include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/ShadowTestWorld.h"
 
 namespace {
 
@@ -464,6 +468,140 @@ void BM_AddDeferredSectionOfferedToProjectors(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSections);
 }
 BENCHMARK(BM_AddDeferredSectionOfferedToProjectors)->Arg(0)->Arg(1);
+
+// --- Projected shadows --------------------------------------------------------------------
+//
+// A shadow receiver's section with one projector in force, and a shadow
+// caster's section with one shadow light, each submitted for shadows, against
+// one addition of the same section to a bucket; a mesh with no shadow flag
+// added and offered for shadows against the addition alone; and the caster
+// choice among 50 casters (no baseline). Each submission's copies are checked
+// before timing.
+
+constexpr int kShadowSections = 100;
+constexpr int kShadowCasters = 50;
+
+// The shadow test world with the light and shadow managers, one projector
+// above a caster with its shadow texture made, and a receiver, a caster and
+// a plain mesh.
+struct ShadowWorld : ShadowTestWorld {
+  ShadowWorld() {
+    shadows.Init();
+    Window()->ReserveBuckets(kShadowSections);
+    caster = Entity(nullptr, QyVector3(0.0f, 0.0f, 5.0f), QY_RESENTITY_SHADOW_CAST);
+    receiver = Entity(nullptr, QyVector3(0.0f, 0.0f, 5.0f), QY_RESENTITY_SHADOW_RECEIVE);
+    plain = Entity(nullptr, QyVector3(0.0f, 0.0f, 5.0f));
+    QyShadowLightRecord record;
+    record.m_pLight = &light;
+    record.m_uiType = QY_LIGHTTYPE_POINT;
+    record.m_vWorldPosition = QyVector3(0.0f, 9.0f, 5.0f);
+    record.m_fShadowRadius = 1.0f;
+    record.m_fShadowIntensity = 0.5f;
+    record.m_fShadowBlend = 1.0f;
+    record.m_fWeight = 1.0f;
+    record.m_uiShadowCast = 1;
+    caster->GetRenderParams().m_aLights[0] = record;
+    caster->GetRenderParams().m_uiLightCounts = 1u << 16;
+    shadows.BuildProjectors(caster);
+    if (shadows.BeginShadowTarget(0)) shadows.EndShadowTarget(0);
+  }
+  ~ShadowWorld() { shadows.Shutdown(); }
+
+  // Submits `section` for shadows kShadowSections times (optionally adding
+  // it to layer 0 first each time); empties the buckets and recycles the
+  // temporary materials afterwards, as the frame would. The sections made.
+  std::uint32_t Submit(const QyDeferredSection& section, bool add, bool shadow) {
+    for (int i = 0; i < kShadowSections; ++i) {
+      if (add) Window()->AddDeferredSection(0, section);
+      if (shadow) shadows.SubmitShadowSections(section);
+    }
+    std::uint32_t made = 0;
+    for (std::uint32_t layer = 0; layer < QySgWindowBaseNode::LAYERS; ++layer) {
+      made += Layer(layer).GetCount();
+      Layer(layer).Clear();
+    }
+    materials.GetPool().Recycle();
+    shadows.Update();
+    return made;
+  }
+  void AddCasters() {
+    for (int i = 0; i < kShadowCasters; ++i)
+      shadows.AddCaster(Entity(nullptr, QyVector3(0.0f, 0.0f, 10.0f + static_cast<float>(i))));
+  }
+
+  QyLightManager lights;
+  QyShadowManager shadows;
+  QySgEntityNode* caster = nullptr;
+  QySgEntityNode* receiver = nullptr;
+  QySgEntityNode* plain = nullptr;
+  int light = 0;
+};
+
+void CheckShadows() {
+  ShadowWorld world;
+  const auto layerCount = [&](const QyDeferredSection& section, std::uint32_t layer) {
+    world.shadows.SubmitShadowSections(section);
+    const std::uint32_t count = world.Layer(layer).GetCount();
+    world.Submit(section, false, false);
+    return count;
+  };
+  BenchCheckEqual(layerCount(ShadowTestWorld::Section(world.receiver), 11), 1u, "one receiver copy");
+  BenchCheckEqual(layerCount(ShadowTestWorld::Section(world.caster), 12), 1u, "one caster copy");
+  BenchCheckEqual(world.Submit(ShadowTestWorld::Section(world.plain), false, true), 0u,
+                  "no copy without flags");
+  BenchCheckEqual(world.Submit(ShadowTestWorld::Section(world.plain), true, true),
+                  static_cast<std::uint32_t>(kShadowSections), "the plain mesh only in its own bucket");
+  world.shadows.Update();
+  world.AddCasters();
+  world.shadows.SelectCasters();
+  BenchCheck(world.shadows.GetProjectorCount() == 0, "the nearest of the 50 casters has no shadow light");
+}
+
+void RunShadowSubmissions(benchmark::State& state, QySgEntityNode* ShadowWorld::*which, bool add,
+                          bool shadow) {
+  CheckShadows();
+  ShadowWorld world;
+  const QyDeferredSection section = ShadowTestWorld::Section(world.*which);
+  // As the entity draw path submits it: while its node is being drawn.
+  QyFrameState::GetRenderState().m_pCurrentNode = world.*which;
+  world.Submit(section, add, shadow);  // warm-up
+  for (auto _ : state) benchmark::DoNotOptimize(world.Submit(section, add, shadow));
+  QyFrameState::GetRenderState().m_pCurrentNode = nullptr;
+  state.SetItemsProcessed(state.iterations() * kShadowSections);
+}
+
+void BM_ShadowReceiverSubmit(benchmark::State& state) {
+  RunShadowSubmissions(state, &ShadowWorld::receiver, false, true);
+}
+BENCHMARK(BM_ShadowReceiverSubmit);
+
+void BM_ShadowCasterSubmit(benchmark::State& state) {
+  RunShadowSubmissions(state, &ShadowWorld::caster, false, true);
+}
+BENCHMARK(BM_ShadowCasterSubmit);
+
+void BM_ShadowSectionAdd(benchmark::State& state) {
+  RunShadowSubmissions(state, &ShadowWorld::receiver, true, false);
+}
+BENCHMARK(BM_ShadowSectionAdd);
+
+void BM_ShadowPlainAddAndSubmit(benchmark::State& state) {
+  RunShadowSubmissions(state, &ShadowWorld::plain, true, true);
+}
+BENCHMARK(BM_ShadowPlainAddAndSubmit);
+
+void BM_ShadowPlainAdd(benchmark::State& state) {
+  RunShadowSubmissions(state, &ShadowWorld::plain, true, false);
+}
+BENCHMARK(BM_ShadowPlainAdd);
+
+void BM_SelectCastersAmongFifty(benchmark::State& state) {
+  ShadowWorld world;
+  world.AddCasters();
+  for (auto _ : state) world.shadows.SelectCasters();
+  state.SetItemsProcessed(state.iterations() * kShadowCasters);
+}
+BENCHMARK(BM_SelectCastersAmongFifty);
 
 }  // namespace
 

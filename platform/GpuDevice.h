@@ -274,6 +274,17 @@ enum : std::uint32_t {
   GPU_SAMP_MAXANISOTROPY = 10,
 };
 
+/// Texture address modes, the values of GPU_SAMP_ADDRESSU and
+/// GPU_SAMP_ADDRESSV (the device numbering). A stage whose mode is BORDER
+/// reads its GPU_SAMP_BORDERCOLOR (packed ARGB) outside 0..1; the shadow
+/// render targets are sampled this way, so that nothing is cast beyond them.
+enum : std::uint32_t {
+  GPU_TADDRESS_WRAP = 1,
+  GPU_TADDRESS_MIRROR = 2,
+  GPU_TADDRESS_CLAMP = 3,
+  GPU_TADDRESS_BORDER = 4,
+};
+
 /// Texture-stage state numbers (the device numbering).
 enum : std::uint32_t {
   GPU_TSS_COLOROP = 1,

@@ -183,10 +183,16 @@ void QySgWindowBaseNode::DrawRenderLists() {
   for (std::uint32_t i = 0; i < passes; ++i) {
     const std::uint32_t now = m_aBuckets[d][FIRST_PASS_LAYER + i].IsEmpty() ? 0 : 1;
     if (now == 1 || m_auiPassMarks[i] == 1) {
-      if (shadows) shadows->BeginShadowTarget(i);
+      // Without its shadow texture a pass draws nothing: its sections would
+      // land in the window's own picture.
+      if (!shadows || !shadows->BeginShadowTarget(i)) {
+        m_aBuckets[d][FIRST_PASS_LAYER + i].Clear();
+        m_auiPassMarks[i] = now;
+        continue;
+      }
       draw(FIRST_PASS_LAYER + i);
-      if (shadows) shadows->EndShadowTarget(i);
-      if (shadows && shadows->m_uiShadowSmoothingPasses != 0 && blits && post) {
+      shadows->EndShadowTarget(i);
+      if (shadows->m_uiShadowSmoothingPasses != 0 && blits && post) {
         QyNodeBase* texture = shadows->GetShadowTexture(i);
         auto* definition = dynamic_cast<QyDefTextureNode*>(texture);
         const std::uint32_t width = definition ? definition->GetWidth() : 0;

@@ -1,27 +1,55 @@
 #pragma once
-// The manager of shadow projectors and their render targets.
+// The manager of projected shadows: the casters of the frame, the pool of
+// shadow projectors and their shadow textures.
 
 #include <cstdint>
 
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
+#include "engine/core/QyRefArray.h"
+#include "engine/render/QyRenderParams.h"
 
+class QyBounds;
 class QyDeferredSection;
+class QyResEntityBase;
+class QyResNode;
+class QySgEntityNode;
 class QySgNode;
+class QySgShadowProjectorNode;
 
-/// The shadow manager: the list of shadow casters and the shadow render
-/// targets, created on demand with the settings in force.
+/// The shadow manager ("QyShadowManager", tag "QSHM").
+///
+/// Each frame the entities whose mesh casts projected shadows join the
+/// caster list; `SelectCasters` picks the one caster of the frame (the
+/// nearest ahead of the active camera, a "Hollis" before any other) and
+/// places one pool projector above it per shadow-casting light (at most
+/// three). The entity draw path offers every section: a receiving mesh's
+/// section is drawn again into layer 11 with each projector's shadow texture
+/// thrown onto it; a casting mesh's section is drawn in flat grey into layer
+/// 12 + t, which the frame driver draws into shadow texture t
+/// (`BeginShadowTarget`/`EndShadowTarget`) before the main layers.
+///
+/// Settings (unsigned attributes): `m_uiShadowSmoothingPasses` (4) blur
+/// passes per shadow texture, `m_uiMaxShadowCasters` (3) projectors drawn,
+/// clamped to 3 whenever projectors are built, `m_uiShadowResolution` (512)
+/// the side of each shadow texture.
 ///
 /// One static object, made by the engine's bootstrap; the first one made is
 /// the one `Find` answers. The prototype its class registration makes is no
-/// manager (it is taken off the manager list). Its Init names it
-/// "QyShadowManager", gives it its class's identity and lists the shadow
-/// header class.
-///
-/// Until the renderer exists it holds no casters and no targets. Main thread
-/// only.
+/// manager. Init makes the ten pool projectors. Main thread only.
 class QyShadowManager : public QyManagerBase {
  public:
+  /// Projectors in the pool, and shadow textures.
+  static constexpr std::uint32_t POOL_SIZE = 10;
+  /// Most projectors set up for one caster.
+  static constexpr std::uint32_t MAX_CASTER_LIGHTS = 3;
+  /// Layers of the shadow receivers and of the first shadow texture pass.
+  static constexpr std::uint32_t RECEIVER_LAYER = 11;
+  static constexpr std::uint32_t FIRST_CASTER_LAYER = 12;
+  /// The smallest squared height a shade is divided by.
+  static constexpr float MIN_HEIGHT_SQUARED = 1.1920929e-7f;
+
   QyShadowManager();
   ~QyShadowManager() override;
 
@@ -32,41 +60,104 @@ class QyShadowManager : public QyManagerBase {
 
   QY_DECLARE_MANAGER_CLASS(QyShadowManager);
 
-  /// Names the manager, takes its class's identity and lists its classes; 1.
+  /// The three settings as unsigned attributes.
+  void RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) override;
+  /// Names the manager, takes its class's identity, lists the shadow header
+  /// class and makes the pool projectors at (0, 10, 0) (once); 1.
   int Init() override;
+  /// Start of a frame: the caster list and the shadow materials of the last
+  /// frame are released.
+  void Update() override;
+  /// `ReleaseTargets`, then the base shutdown.
+  void Shutdown() override;
 
-  /// Clears the list of shadow casters and releases the shadow render
-  /// targets; they are made again when next needed.
-  virtual void ReleaseTargets() {}
+  /// Releases the caster list, empties the light records and releases all
+  /// ten shadow textures (a pass may have made one beyond the current
+  /// setting); they are made again, at the resolution then in force, when
+  /// next needed.
+  virtual void ReleaseTargets();
 
-  /// Chooses the shadow casters of the window being updated (before it
-  /// records).
-  virtual void SelectCasters() {}
-  /// Binds and clears the shadow texture of pass `pass` / unbinds it.
-  virtual void BeginShadowTarget(std::uint32_t /*pass*/) {}
-  virtual void EndShadowTarget(std::uint32_t /*pass*/) {}
-  /// The shadow texture of pass `pass` (a render-target texture
-  /// definition), or null.
-  virtual QyNodeBase* GetShadowTexture(std::uint32_t /*pass*/) { return nullptr; }
+  /// Chooses the caster of the frame for the window being updated and builds
+  /// its projectors. Without a caster ahead of the camera the previous
+  /// projectors and light records stay. The ancestors' render hooks scope
+  /// the light selection (root down to the parent before, parent up to the
+  /// root after); the light manager's ray tests are off during it.
+  virtual void SelectCasters();
+  /// Rebuilds the light records from `caster`'s records that cast with fade
+  /// above 0, and places projector i for record i: above the caster (light x,
+  /// caster y + height + shadow radius, light z) looking down, or 50 back
+  /// along a directional light's direction.
+  virtual void BuildProjectors(QySgEntityNode* caster);
+
+  /// Makes shadow texture `pass` when missing, makes it the render target and
+  /// clears it to white; false when the texture could not be made, so
+  /// nothing of the pass must be drawn.
+  virtual bool BeginShadowTarget(std::uint32_t pass);
+  /// Restores the render target `BeginShadowTarget` replaced (nothing for a
+  /// texture that was not bound).
+  virtual void EndShadowTarget(std::uint32_t pass);
+  /// The shadow texture of `pass` (a render-target texture definition), or
+  /// null.
+  virtual QyNodeBase* GetShadowTexture(std::uint32_t pass);
 
   /// An entity whose mesh casts projected shadows joins this frame's
-  /// casters.
-  virtual void AddCaster(QySgNode* /*entity*/) {}
+  /// casters (counted).
+  virtual void AddCaster(QySgNode* entity);
   /// An entity whose mesh hands on its world matrix gives the address of its
-  /// current-frame world matrix.
+  /// current-frame world matrix; nothing reads it here.
   virtual void SetEntityWorldMatrix(QyMatrix44* /*world*/) {}
 
   /// An entity's section, right after it went to its own bucket: its shadow
-  /// receiver or caster copies go to the current window's buckets. Until the
-  /// shadow projectors exist there are no copies to make.
-  virtual void SubmitShadowSections(const QyDeferredSection& /*section*/) {}
+  /// receiver or caster copies go to the current window's buckets (none in a
+  /// render-to-texture window).
+  virtual void SubmitShadowSections(const QyDeferredSection& section);
 
-  /// Most shadow casters, one render-to-texture pass each
-  /// (`m_uiMaxShadowCasters`).
-  std::uint32_t m_uiMaxShadowCasters = 0;
+  /// The first light record whose light is `light`, or -1.
+  std::int32_t FindLightRecord(const void* light) const;
+
+  // --- State -------------------------------------------------------------------------
+
+  QyRefArray& GetCasters() { return m_aCasters; }
+  /// Projectors set up by the last `BuildProjectors`.
+  std::uint32_t GetProjectorCount() const { return m_uiProjectorCount; }
+  /// Pool projector `index`, or null (before Init, or beyond the pool).
+  QySgShadowProjectorNode* GetProjector(std::uint32_t index) const;
+  std::uint32_t GetLightRecordCount() const { return m_uiLightRecordCount; }
+  const QyShadowLightRecord& GetLightRecord(std::uint32_t index) const { return m_aLightRecords[index]; }
+
   /// Blur passes over each shadow texture (`m_uiShadowSmoothingPasses`).
-  std::uint32_t m_uiShadowSmoothingPasses = 0;
+  std::uint32_t m_uiShadowSmoothingPasses = 4;
+  /// Shadow projectors drawn, one render-to-texture pass each
+  /// (`m_uiMaxShadowCasters`).
+  std::uint32_t m_uiMaxShadowCasters = 3;
+  /// Side of each shadow texture in texels (`m_uiShadowResolution`).
+  std::uint32_t m_uiShadowResolution = 512;
 
  private:
+  void SubmitReceiver(const QyDeferredSection& section, const QySgNode* source, const QyBounds* bounds);
+  void SubmitCaster(const QyDeferredSection& section, QySgNode* entity, const QyBounds* bounds,
+                    bool skipVolumeTest);
+
+  // Drops this frame's shadow materials (the temporary-material pool takes
+  // them back two frames later) and the resource last seen.
+  void ForgetMaterials();
+  // `resource` as an entity resource, or null.
+  QyResEntityBase* EntityResource(QyResNode* resource);
+
   static QyShadowManager* ms_pInstance;
+  QyRefArray m_aCasters;
+  QyNodePtr m_apTextures[POOL_SIZE];
+  QyNodePtr m_apProjectors[POOL_SIZE];
+  bool m_abBound[POOL_SIZE] = {};
+  std::uint32_t m_uiProjectorCount = 0;
+  // The temporary materials of this frame's receiver copies (one per
+  // projector) and caster copies; made on first use in the frame.
+  QyNodePtr m_apReceiverMaterials[POOL_SIZE];
+  QyNodePtr m_pCasterMaterial;
+  QyNodePtr m_pSeenResource;
+  QyResEntityBase* m_pSeenEntityResource = nullptr;
+  // The chosen caster's records that made projectors; record i belongs to
+  // projector i (an entity holds at most three).
+  QyShadowLightRecord m_aLightRecords[MAX_CASTER_LIGHTS];
+  std::uint32_t m_uiLightRecordCount = 0;
 };

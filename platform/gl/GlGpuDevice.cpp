@@ -904,6 +904,7 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
                             positions->second->shadow.size())
     return GpuResult::Failed;
   if (count == 0) return GpuResult::Ok;
+  ApplyBorderAddressing();
   if (generated_.HasShader(vertexShader_, GpuShaderStage::Vertex) &&
       generated_.HasShader(pixelShader_, GpuShaderStage::Pixel)) {
     return DrawGenerated(mode, count, baseVertex, minIndex, vertexCount, startIndex);
@@ -1083,6 +1084,7 @@ void GlGpuDevice::ReleaseTexture(GpuHandle handle) {
   glDeleteFramebuffers(6, it->second->faceFramebuffers);
   glDeleteTextures(1, &it->second->name);
   textures_.erase(it);
+  borders_.erase(handle);
 }
 
 void GlGpuDevice::SetTexture(std::uint32_t stage, GpuHandle handle) {
@@ -1390,6 +1392,38 @@ GpuResult GlGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint3
   streams_[0] = Stream{};
   indices_ = savedIndices;
   return result;
+}
+
+// --- Border addressing ---------------------------------------------------------
+
+void GlGpuDevice::ApplyBorderAddressing() {
+  bool switched = false;
+  for (std::uint32_t stage = 0; stage < 8; ++stage) {
+    const GpuHandle handle = stageTextures_[stage];
+    auto texture = textures_.find(handle);
+    if (texture == textures_.end() || texture->second->name == 0 ||
+        BindTarget(texture->second->desc) != GL_TEXTURE_2D) {
+      continue;
+    }
+    const std::uint32_t* states = samplerStates_[stage];
+    const BorderState wanted{states[GPU_SAMP_ADDRESSU] == GPU_TADDRESS_BORDER,
+                             states[GPU_SAMP_ADDRESSV] == GPU_TADDRESS_BORDER, states[GPU_SAMP_BORDERCOLOR]};
+    auto applied = borders_.find(handle);
+    const BorderState now = applied == borders_.end() ? BorderState{} : applied->second;
+    const bool bordered = wanted.u || wanted.v;
+    if (now.u == wanted.u && now.v == wanted.v && (!bordered || now.colour == wanted.colour)) continue;
+    glActiveTexture(GL_TEXTURE0 + stage);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wanted.u ? GL_CLAMP_TO_BORDER : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wanted.v ? GL_CLAMP_TO_BORDER : GL_REPEAT);
+    const std::uint32_t c = wanted.colour;
+    const GLfloat rgba[4] = {
+        static_cast<GLfloat>((c >> 16) & 0xFFu) / 255.0f, static_cast<GLfloat>((c >> 8) & 0xFFu) / 255.0f,
+        static_cast<GLfloat>(c & 0xFFu) / 255.0f, static_cast<GLfloat>((c >> 24) & 0xFFu) / 255.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, rgba);
+    borders_[handle] = wanted;
+    switched = true;
+  }
+  if (switched) glActiveTexture(GL_TEXTURE0);
 }
 
 bool GlGpuDevice::CopyFramebuffer(GpuHandle handle, std::uint32_t& framebuffer, std::uint32_t& width,

@@ -211,6 +211,18 @@ class GlGpuDevice final : public GpuDevice {
   std::uint32_t presentTexture_ = 0;
   std::int32_t maxSamples_ = 0;
 
+  // Border addressing: a 2D texture on a stage whose address mode is
+  // BORDER is sampled with GL_CLAMP_TO_BORDER and the stage's border colour;
+  // it goes back to repeating when drawn on a stage without it. Each
+  // texture's last setting is kept, so unchanged textures cost no call.
+  struct BorderState {
+    bool u = false;
+    bool v = false;
+    std::uint32_t colour = 0;
+  };
+  std::map<GpuHandle, BorderState> borders_;
+  void ApplyBorderAddressing();
+
   // Generated shaders: a draw with a vertex and a pixel shader of the
   // device bound uses their program; vertex input i comes from declaration
   // element i, matched by semantic.

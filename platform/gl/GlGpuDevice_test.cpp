@@ -783,4 +783,48 @@ TEST_F(GlGpuDeviceTest, EachCubeFaceDrawnAsATargetIsSampledInItsDirection) {
   device_->ReleaseTexture(cube);
 }
 
+// --- Border addressing ---------------------------------------------------------
+
+TEST_F(GlGpuDeviceTest, ABorderAddressedTargetReadsItsBorderColourOutsideItself) {
+  const GpuHandle target = device_->CreateTexture(
+      {GpuTextureKind::RenderTarget, 8, 8, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
+  ASSERT_NE(target, 0u);
+  ASSERT_EQ(device_->SetRenderTarget(target, 0), GpuResult::Ok);
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
+  // The whole back buffer, u and v from -1 to 2: the texture fills the
+  // middle third of each axis.
+  const std::vector<float> uv = {-1.0f, -1.0f, 2.0f, -1.0f, -1.0f, 2.0f, 2.0f, 2.0f};
+  GlDrawFixture quad(*device_, PixelExactQuad(64, 32), 0xFFFFFFFFu, kQuadIndices, uv);
+  device_->SetStreamSource(0, quad.positions, 0, 16);
+  device_->SetStreamSource(1, quad.texcoords, 0, 8);
+  device_->SetTexture(0, target);
+  const auto draw = [&](std::uint32_t mode) {
+    device_->SetSamplerState(0, GPU_SAMP_ADDRESSU, mode);
+    device_->SetSamplerState(0, GPU_SAMP_ADDRESSV, mode);
+    device_->Clear(GPU_CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+    GpuPicture picture;
+    EXPECT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+    return picture;
+  };
+  device_->SetSamplerState(0, GPU_SAMP_BORDERCOLOR, 0xFFFFFF00u);  // yellow
+  GpuPicture bordered = draw(GPU_TADDRESS_BORDER);
+  ASSERT_EQ(bordered.width, 64u);
+  EXPECT_EQ(Pixel(bordered, 32, 16)[2], 0x00) << "inside: the black target";
+  EXPECT_EQ(Pixel(bordered, 3, 16)[2], 0xFF) << "left of it: the border";
+  EXPECT_EQ(Pixel(bordered, 3, 16)[1], 0xFF);
+  EXPECT_EQ(Pixel(bordered, 3, 16)[0], 0x00);
+  EXPECT_EQ(Pixel(bordered, 32, 2)[1], 0xFF) << "above it: the border";
+  // A new border colour is taken at the next draw.
+  device_->SetSamplerState(0, GPU_SAMP_BORDERCOLOR, 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(draw(GPU_TADDRESS_BORDER), 3, 16)[0], 0xFF);
+  // Repeating again, the texture covers the whole buffer.
+  GpuPicture repeated = draw(GPU_TADDRESS_WRAP);
+  EXPECT_EQ(Pixel(repeated, 3, 16)[1], 0x00);
+  EXPECT_EQ(Pixel(repeated, 32, 2)[1], 0x00);
+  device_->SetTexture(0, 0);
+  device_->ReleaseTexture(target);
+}
+
 }  // namespace platform

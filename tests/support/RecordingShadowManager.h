@@ -2,6 +2,7 @@
 // The shadow manager with its calls logged, for tests of the settings loader
 // and of the frame driver's render-to-texture passes.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 /// Logs "Shadow.ReleaseTargets", "Shadow.SelectCasters", "Shadow.Begin(<i>)"
 /// and "Shadow.End(<i>)"; keeps the casters added and the world matrices
-/// handed on, and the mesh part of every section offered for shadows.
+/// handed on, and the mesh part of every section offered for shadows. A pass
+/// binds its target unless its index is listed in `unbound`.
 class RecordingShadowManager : public QyShadowManager {
  public:
   explicit RecordingShadowManager(std::vector<std::string>* log) : m_pLog(log) {}
@@ -25,9 +27,11 @@ class RecordingShadowManager : public QyShadowManager {
 
   void ReleaseTargets() override { m_pLog->push_back("Shadow.ReleaseTargets"); }
   void SelectCasters() override { m_pLog->push_back("Shadow.SelectCasters"); }
-  void BeginShadowTarget(std::uint32_t pass) override {
+  bool BeginShadowTarget(std::uint32_t pass) override {
     m_pLog->push_back("Shadow.Begin(" + std::to_string(pass) + ")");
+    return std::find(unbound.begin(), unbound.end(), pass) == unbound.end();
   }
+  std::vector<std::uint32_t> unbound;
   void EndShadowTarget(std::uint32_t pass) override {
     m_pLog->push_back("Shadow.End(" + std::to_string(pass) + ")");
   }
