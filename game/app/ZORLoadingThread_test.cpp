@@ -12,6 +12,7 @@
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
+#include "engine/render/QyResTexture.h"
 #include "engine/render/QyWindowManager.h"
 #include "game/app/ZORLocalStringManager.h"
 #include "gui/Control.h"
@@ -142,6 +143,7 @@ class ZORLoadingThreadLayoutTest : public ::testing::Test {
     if (!ZORLocalStringManager::Find()) ZORLocalStringManager::Create();
     gui.SetReferenceSize(1000, 1000);
     loading.SetGui(&gui);
+    static_cast<QyDefTextureNode*>(textureNode.Get())->SetResource(resource);
   }
 
   Gui::Layer* AddScreen(const char* name, const Gui::GuiFont* font) {
@@ -185,6 +187,7 @@ class ZORLoadingThreadLayoutTest : public ::testing::Test {
   QyPrimManager prims;
   QyDebugManager debug;
   QyNodePtr textureNode{new QyDefTextureNode};
+  QyResTexture* resource = new QyResTexture;  // held by the definition
   XQTextureQy texture{textureNode.Get()};
   Gui::SingleTexture page{"page", &texture};
   Gui::Gui gui;
@@ -389,6 +392,8 @@ TEST_F(ZORLoadingThreadLayoutTest, TheMainThreadDrawsVeilAndTextInLayerNine) {
   EXPECT_EQ(draws[0].texture, nullptr);
   EXPECT_EQ(draws[1].primitives, 8u);
   EXPECT_EQ(draws[1].texture, textureNode.Get());
+  // The font's texture is clamped both ways; its other sampler bits stay.
+  EXPECT_EQ(resource->m_uiSamplerWord, (0x1C528u & ~0xF00u) | 0xA00u);
 }
 
 TEST_F(ZORLoadingThreadLayoutTest, ASizeChangeRebuildsAtTheNextActivationOrRender) {
