@@ -12,6 +12,8 @@
 
 namespace Gui {
 
+class Control;
+class GuiFont;
 class LocalStringConversion;
 
 /// A full-screen layer of GUI controls: shown or hidden, with an alpha that
@@ -37,8 +39,16 @@ class Layer {
   /// Fades the layer in (`in`) or out.
   void Fade(bool in) { m_targetAlpha = in ? 255 : 0; }
 
+  /// A screen's font (not owned; null: none) and its font size value.
+  GuiFont* GetFont() const { return m_pFont; }
+  void SetFont(GuiFont* font) { m_pFont = font; }
+  float GetFontSize() const { return m_fontSize; }
+  void SetFontSize(float size) { m_fontSize = size; }
+
  private:
   GString<char> m_name;
+  GuiFont* m_pFont = nullptr;
+  float m_fontSize = 0.0f;
   bool m_bVisible = true;
   std::int32_t m_alpha = 255;
   std::int32_t m_targetAlpha = 255;
@@ -179,6 +189,22 @@ class Gui {
 
   MouseState& GetMouseState() { return m_mouseState; }
 
+  /// The screens: the top layers of the screen files, each with its font.
+  /// `AddScreen` takes the layer (null is ignored); `FindScreen` gives the
+  /// screen of that name or null (not owned).
+  void AddScreen(std::unique_ptr<Layer> screen);
+  Layer* FindScreen(const char* name) const;
+  /// The screen shown now (one of the screens, not owned), or null.
+  Layer* GetCurrentScreen() const { return m_pCurrentScreen; }
+  void SetCurrentScreen(Layer* screen) { m_pCurrentScreen = screen; }
+
+  /// The control registry: every control of this root, by name. Controls
+  /// enter it when made and leave it when destroyed.
+  void RegisterControl(Control* control);
+  void UnregisterControl(Control* control);
+  /// The first control of that name (not owned), or null.
+  Control* FindControl(const char* name) const;
+
  private:
   GString<char> m_imageFolder;
   std::vector<GString<char>> m_searchFolders;
@@ -192,6 +218,9 @@ class Gui {
   std::map<std::string, std::unique_ptr<Layer>> m_layers;
   std::map<std::string, std::unique_ptr<Signal>> m_signals;
   MouseState m_mouseState;
+  std::vector<std::unique_ptr<Layer>> m_screens;
+  Layer* m_pCurrentScreen = nullptr;
+  std::vector<Control*> m_controls;
 };
 
 }  // namespace Gui

@@ -4,14 +4,21 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
-namespace platform {
-class GpuDevice;
-}  // namespace platform
+#include "engine/common/QyVector3.h"
+#include "platform/GpuDevice.h"
+
+namespace Gui {
+class Gui;
+class GlyphList;
+}  // namespace Gui
+class XQTexture;
 
 /// The loading screen: a half-transparent black veil over the last picture
-/// with the localized word for "loading" whose characters appear one after
-/// another. The main thread draws it while it fades in or out (`Render`);
+/// with the localized word for "loading" (in the font of the GUI's
+/// "fe_main" screen, 20 GUI units from the lower right corner) whose
+/// characters appear one after another. The main thread draws it while it fades in or out (`Render`);
 /// while the main thread is blocked loading, a thread of its own draws a
 /// frame every 20 ms straight through the GPU device, under the device's
 /// lock, and presents it (`Start` .. `Stop`).
@@ -30,6 +37,33 @@ class ZORLoadingThread {
   static constexpr std::int32_t kMainThreadAlpha = 150;
   /// Milliseconds between two frames of the thread.
   static constexpr int kThreadFrameMilliseconds = 20;
+  /// Render layer of the main thread's drawing.
+  static constexpr std::uint32_t kRenderLayer = 9;
+
+  /// The quad groups: the veil, the text (a quad per glyph) and the title
+  /// picture, which is laid out but neither way draws it.
+  enum Group : std::uint32_t { GROUP_VEIL = 0, GROUP_TEXT = 1, GROUP_TITLE = 2, GROUP_COUNT = 3 };
+  /// A run of quads of the layout.
+  struct QuadGroup {
+    std::uint32_t firstVertex = 0;
+    std::uint32_t triangleCount = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t firstIndex = 0;
+    /// The framework texture (not owned), or none.
+    XQTexture* texture = nullptr;
+  };
+  /// A vertex of the thread's buffer: screen pixels, rhw 1, packed ARGB
+  /// colour and one texture coordinate set.
+  struct DeviceVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float rhw = 1.0f;
+    std::uint32_t colour = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+  };
+  static_assert(sizeof(DeviceVertex) == 28);
 
   ZORLoadingThread() = default;
   /// Stops a running thread first.
@@ -37,9 +71,14 @@ class ZORLoadingThread {
   ZORLoadingThread(const ZORLoadingThread&) = delete;
   ZORLoadingThread& operator=(const ZORLoadingThread&) = delete;
 
-  /// Lays the screen out for the current screen size: the text and its
-  /// number of characters ("S_LOADING" translated).
+  /// Lays the screen out for the current screen size: the veil, the glyphs
+  /// of "S_LOADING" translated (none without a GUI screen or font) and the
+  /// title picture of the GUI's "fe_title_text" control; 4 n + 8 vertices
+  /// and 6 n + 12 indices for n glyphs, kept for the main thread and, when
+  /// the device exists, in a vertex and an index buffer of the device.
   virtual void RebuildLayout();
+  /// The GUI root the layout reads (not owned); null: the application's.
+  void SetGui(Gui::Gui* gui) { m_pGui = gui; }
   /// True: shown (fading in from 0 when it was hidden; the layout rebuilt
   /// when the screen size changed). False: a running thread is stopped and
   /// a shown screen starts fading out.
@@ -77,6 +116,18 @@ class ZORLoadingThread {
   std::uint32_t GetLayoutWidth() const { return m_layoutWidth; }
   std::uint32_t GetLayoutHeight() const { return m_layoutHeight; }
   std::uint32_t GetLayoutCount() const { return m_layoutCount; }
+  /// The layout: its groups, and the main thread's vertex arrays in the
+  /// coordinates of the engine's 2D drawing (texture coordinates two a
+  /// vertex), the indices and the thread's vertices in screen pixels.
+  const QuadGroup& GetGroup(Group group) const { return m_groups[group]; }
+  std::uint32_t GetVertexCount() const { return static_cast<std::uint32_t>(m_positions.size()); }
+  std::uint32_t GetIndexCount() const { return static_cast<std::uint32_t>(m_indices.size()); }
+  const std::vector<QyVector3>& GetPositions() const { return m_positions; }
+  const std::vector<std::uint32_t>& GetColours() const { return m_colours; }
+  const std::vector<float>& GetTexCoords() const { return m_texCoords; }
+  const std::vector<std::uint16_t>& GetIndices() const { return m_indices; }
+  const std::vector<DeviceVertex>& GetDeviceVertices() const { return m_deviceVertices; }
+
   /// Frames the thread drew since the last `Start`.
   std::uint32_t GetThreadFrames() const { return m_threadFrames.load(); }
 
@@ -94,6 +145,25 @@ class ZORLoadingThread {
   void AdvanceText(float seconds);
   void ThreadProc();
   void DrawThreadFrame(platform::GpuDevice& device, float step);
+  // Lays the glyphs of the loading text out with the screen's font; none
+  // without a GUI, screen or font.
+  void BuildText(Gui::Gui* gui, Gui::GlyphList& glyphs) const;
+  // Appends one quad to the group being built, in GUI or screen units, with
+  // the scales to the device's pixels and to the 2D drawing's coordinates.
+  struct Scales {
+    float deviceX, deviceY, mainX, mainY;
+  };
+  void EmitQuad(QuadGroup& group, float left, float top, float width, float height, std::uint32_t colour,
+                const float (&uv)[4], const Scales& scales);
+  // Writes the alphas of one frame into `colours` (stride `stride` bytes
+  // from the first vertex's colour) with `m` the alpha of a shown character.
+  void WriteFrameAlphas(std::int32_t m, std::uint32_t* colours, std::size_t stride) const;
+  // Draws the veil and the text through the debug manager.
+  void DrawMainThread();
+  // The thread's vertex and index buffers and vertex declaration, made and
+  // let go under the device's lock (nothing before the device exists).
+  void CreateDeviceObjects();
+  void ReleaseDeviceObjects();
   void PrepareDevice(platform::GpuDevice& device);
   void RestoreDevice(platform::GpuDevice& device);
 
@@ -107,6 +177,16 @@ class ZORLoadingThread {
   std::uint32_t m_layoutWidth = 0;
   std::uint32_t m_layoutHeight = 0;
   std::uint32_t m_layoutCount = 0;
+  Gui::Gui* m_pGui = nullptr;
+  QuadGroup m_groups[GROUP_COUNT];
+  std::vector<QyVector3> m_positions;
+  std::vector<std::uint32_t> m_colours;
+  std::vector<float> m_texCoords;
+  std::vector<std::uint16_t> m_indices;
+  std::vector<DeviceVertex> m_deviceVertices;
+  platform::GpuHandle m_vertexBuffer = 0;
+  platform::GpuHandle m_indexBuffer = 0;
+  platform::GpuHandle m_declaration = 0;
 
   std::atomic<std::int32_t> m_stopWord{0};
   std::thread m_thread;

@@ -7,11 +7,24 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/QyDebugManager.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
+#include "engine/render/QyPrimManager.h"
+#include "engine/render/QyResTexture.h"
+#include "engine/render/QyWindowManager.h"
+#include "game/app/ZORLocalStringManager.h"
+#include "gui/Control.h"
+#include "gui/Gui.h"
+#include "gui/GuiFont.h"
+#include "gui/SingleTexture.h"
 #include "platform/GpuDevice.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/GuiFontBuilder.h"
 #include "tests/support/HeadlessEngine.h"
+#include "xq/graphics/XQTextureQy.h"
 
 namespace {
 
@@ -117,6 +130,296 @@ TEST(ZORLoadingThreadAlphaTest, CharactersAppearOneByOneThenAllFadeOut) {
   EXPECT_EQ(ZORLoadingThread::VeilAlpha(0.0f), 0);
 }
 
+/// A GUI of 1000 x 1000 units on a screen of 800 x 600 pixels whose 2D
+/// drawing spans 1000 x 750; the untranslated text is "S_LOADING". The
+/// "fe_main" screen writes with a font of 10 x 20 glyphs at size 20 (a
+/// quarter of its font size 80), so the glyphs keep their size.
+class ZORLoadingThreadLayoutTest : public ::testing::Test {
+ protected:
+  ZORLoadingThreadLayoutTest() {
+    prims.PostInit();
+    windows.SetBackBufferSize(800, 600);
+    windows.SetVirtualScreenSize(1000.0f, 750.0f);
+    if (!ZORLocalStringManager::Find()) ZORLocalStringManager::Create();
+    gui.SetReferenceSize(1000, 1000);
+    loading.SetGui(&gui);
+    static_cast<QyDefTextureNode*>(textureNode.Get())->SetResource(resource);
+  }
+
+  Gui::Layer* AddScreen(const char* name, const Gui::GuiFont* font) {
+    auto screen = std::make_unique<Gui::Layer>(name);
+    screen->SetFont(const_cast<Gui::GuiFont*>(font));
+    screen->SetFontSize(80.0f);
+    Gui::Layer* added = screen.get();
+    gui.AddScreen(std::move(screen));
+    return added;
+  }
+
+  // The main thread's draws: one per batch run, with the texture of the
+  // material's stage 0.
+  struct Draw {
+    std::uint32_t layer = 0;
+    std::uint32_t word = 0;
+    QyNodeBase* texture = nullptr;
+    std::uint32_t primitives = 0;
+  };
+  std::vector<Draw> Draws() {
+    std::vector<Draw> draws;
+    for (std::uint32_t b = 0; b < prims.GetOpenBatchCount(); ++b) {
+      const QyPrimBatch& batch = prims.GetOpenBatch(b);
+      for (std::uint32_t r = 0; r < batch.GetRunCount(); ++r) {
+        const QyPrimitiveRun& run = batch.GetRun(r);
+        Draw draw;
+        draw.layer = batch.GetLayer();
+        draw.primitives = run.m_usPrimitiveCount;
+        if (const auto* material = dynamic_cast<const QyDefMaterialNode*>(run.m_pMaterial.Get())) {
+          draw.word = material->GetRenderStateWord();
+          draw.texture = material->GetStageCount() > 0 ? material->GetStage(0).m_pTexture.Get() : nullptr;
+        }
+        draws.push_back(draw);
+      }
+    }
+    return draws;
+  }
+
+  QyWindowManager windows;
+  QyMaterialManagerBase materials;
+  QyPrimManager prims;
+  QyDebugManager debug;
+  QyNodePtr textureNode{new QyDefTextureNode};
+  QyResTexture* resource = new QyResTexture;  // held by the definition
+  XQTextureQy texture{textureNode.Get()};
+  Gui::SingleTexture page{"page", &texture};
+  Gui::Gui gui;
+  ZORLoadingThread loading;
+};
+
+TEST_F(ZORLoadingThreadLayoutTest, LaysOutFourVerticesAndSixIndicesPerGlyphBesideVeilAndTitle) {
+  const struct {
+    const char16_t* glyphs;
+    std::uint32_t n;
+  } cases[] = {{u"S_LOADIGN", 9}, {u"LOAD", 4}, {u"xyz", 0}};
+  for (const auto& c : cases) {
+    std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(c.glyphs, &page);
+    Gui::Gui own;
+    own.SetReferenceSize(1000, 1000);
+    auto screen = std::make_unique<Gui::Layer>("fe_main");
+    screen->SetFont(font.get());
+    screen->SetFontSize(80.0f);
+    own.AddScreen(std::move(screen));
+    ZORLoadingThread layout;
+    layout.SetGui(&own);
+    layout.RebuildLayout();
+    EXPECT_EQ(layout.GetCharacterCount(), c.n);
+    EXPECT_EQ(layout.GetVertexCount(), 4 * c.n + 8);
+    EXPECT_EQ(layout.GetIndexCount(), 6 * c.n + 12);
+    EXPECT_EQ(layout.GetColours().size(), 4 * c.n + 8);
+    EXPECT_EQ(layout.GetTexCoords().size(), 2 * (4 * c.n + 8));
+    EXPECT_EQ(layout.GetDeviceVertices().size(), 4 * c.n + 8);
+    const ZORLoadingThread::QuadGroup& text = layout.GetGroup(ZORLoadingThread::GROUP_TEXT);
+    EXPECT_EQ(text.firstVertex, 4u);
+    EXPECT_EQ(text.firstIndex, 6u);
+    EXPECT_EQ(text.triangleCount, 2 * c.n);
+    EXPECT_EQ(text.vertexCount, 4 * c.n);
+    EXPECT_EQ(text.texture, c.n ? &texture : nullptr);
+    EXPECT_EQ(layout.GetGroup(ZORLoadingThread::GROUP_TITLE).triangleCount, 0u);
+  }
+}
+
+TEST_F(ZORLoadingThreadLayoutTest, PlacesTheVeilOnTheScreenAndTheTextTwentyUnitsFromTheLowerRight) {
+  std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
+  AddScreen("fe_main", font.get());
+  loading.RebuildLayout();
+  const std::vector<QyVector3>& main = loading.GetPositions();
+  const std::vector<ZORLoadingThread::DeviceVertex>& device = loading.GetDeviceVertices();
+  const std::vector<std::uint16_t>& indices = loading.GetIndices();
+
+  // The veil: (-100, -100) to (900, 700) in pixels; the 2D drawing's units
+  // are 1.25 pixels.
+  const ZORLoadingThread::QuadGroup& veil = loading.GetGroup(ZORLoadingThread::GROUP_VEIL);
+  EXPECT_EQ(veil.triangleCount, 2u);
+  EXPECT_EQ(veil.texture, nullptr);
+  const float veilPixels[4][2] = {{-100, 700}, {-100, -100}, {900, 700}, {900, -100}};
+  for (std::uint32_t v = 0; v < 4; ++v) {
+    EXPECT_FLOAT_EQ(device[v].x, veilPixels[v][0]) << v;
+    EXPECT_FLOAT_EQ(device[v].y, veilPixels[v][1]) << v;
+    EXPECT_FLOAT_EQ(device[v].z, 0.0f);
+    EXPECT_FLOAT_EQ(device[v].rhw, 1.0f);
+    EXPECT_EQ(device[v].colour, 0x80000000u);
+    EXPECT_FLOAT_EQ(main[v].x, veilPixels[v][0] * 1.25f) << v;
+    EXPECT_FLOAT_EQ(main[v].y, veilPixels[v][1] * 1.25f) << v;
+  }
+  EXPECT_EQ(std::vector<std::uint16_t>(indices.begin(), indices.begin() + 6),
+            (std::vector<std::uint16_t>{0, 1, 2, 2, 1, 3}));
+
+  // The text, 40 x 20 units, from (940, 960) in the GUI: pixels at 0.8 x
+  // 0.6 a unit, the 2D drawing at 1 x 0.75.
+  for (std::uint32_t j = 0; j < 4; ++j) {
+    const std::uint32_t first = 4 + 4 * j;
+    const float left = 940.0f + 10.0f * static_cast<float>(j);
+    const float corners[4][2] = {{left, 980}, {left, 960}, {left + 10, 980}, {left + 10, 960}};
+    for (std::uint32_t v = 0; v < 4; ++v) {
+      EXPECT_FLOAT_EQ(device[first + v].x, corners[v][0] * 0.8f) << j << " " << v;
+      EXPECT_FLOAT_EQ(device[first + v].y, corners[v][1] * 0.6f) << j << " " << v;
+      EXPECT_FLOAT_EQ(main[first + v].x, corners[v][0]) << j << " " << v;
+      EXPECT_FLOAT_EQ(main[first + v].y, corners[v][1] * 0.75f) << j << " " << v;
+      EXPECT_EQ(device[first + v].colour, 0x80808080u);
+    }
+    // Bottom-left, top-left, bottom-right, top-right of column j.
+    EXPECT_FLOAT_EQ(device[first].u, 0.1f * static_cast<float>(j));
+    EXPECT_FLOAT_EQ(device[first].v, 20.0f / 64.0f);
+    EXPECT_FLOAT_EQ(device[first + 3].u, 0.1f * static_cast<float>(j) + 0.1f);
+    EXPECT_FLOAT_EQ(device[first + 3].v, 0.0f);
+    EXPECT_FLOAT_EQ(loading.GetTexCoords()[2 * (first + 3)], device[first + 3].u);
+    const std::ptrdiff_t at = 6 + 6 * static_cast<std::ptrdiff_t>(j);
+    const auto f = static_cast<std::uint16_t>(first);
+    EXPECT_EQ(
+        std::vector<std::uint16_t>(indices.begin() + at, indices.begin() + at + 6),
+        (std::vector<std::uint16_t>{f, static_cast<std::uint16_t>(f + 1), static_cast<std::uint16_t>(f + 2),
+                                    static_cast<std::uint16_t>(f + 2), static_cast<std::uint16_t>(f + 1),
+                                    static_cast<std::uint16_t>(f + 3)}));
+  }
+}
+
+TEST_F(ZORLoadingThreadLayoutTest, TakesTheCurrentScreenWithoutFeMainAndNoTextWithoutEither) {
+  std::unique_ptr<Gui::GuiFont> wide = BuildGuiFont(u"LOAD", &page, 30, 20);
+  loading.RebuildLayout();  // no screen at all
+  EXPECT_EQ(loading.GetCharacterCount(), 0u);
+  EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TEXT).triangleCount, 0u);
+  EXPECT_EQ(loading.GetVertexCount(), 8u);
+  EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_VEIL).triangleCount, 2u);
+
+  gui.SetCurrentScreen(AddScreen("fe_options", wide.get()));
+  loading.RebuildLayout();
+  EXPECT_EQ(loading.GetCharacterCount(), 4u);
+  // 4 glyphs of 30 units: the text starts at 1000 - 120 - 20.
+  EXPECT_FLOAT_EQ(loading.GetPositions()[4].x, 860.0f);
+
+  // A screen without a font writes nothing.
+  Gui::Gui bare;
+  bare.AddScreen(std::make_unique<Gui::Layer>("fe_main"));
+  loading.SetGui(&bare);
+  loading.RebuildLayout();
+  EXPECT_EQ(loading.GetCharacterCount(), 0u);
+}
+
+TEST_F(ZORLoadingThreadLayoutTest, CentresTheTitlePictureWhenTheControlHasOne) {
+  std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
+  AddScreen("fe_main", font.get());
+  loading.RebuildLayout();
+  EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TITLE).triangleCount, 0u);  // no "fe_title_text"
+
+  Gui::Control title(&gui, "fe_title_text");
+  loading.RebuildLayout();
+  EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TITLE).triangleCount, 0u);  // no image
+
+  XQTextureQy titleTexture(nullptr);  // 256 x 256
+  Gui::SingleTexture image("title", &titleTexture, {0, 0, 200, 100});
+  title.SetImage(&image);
+  loading.RebuildLayout();
+  const ZORLoadingThread::QuadGroup& group = loading.GetGroup(ZORLoadingThread::GROUP_TITLE);
+  EXPECT_EQ(group.triangleCount, 2u);
+  EXPECT_EQ(group.firstVertex, 20u);
+  EXPECT_EQ(group.firstIndex, 30u);
+  EXPECT_EQ(group.texture, &titleTexture);
+  const ZORLoadingThread::DeviceVertex& topRight = loading.GetDeviceVertices()[23];
+  EXPECT_FLOAT_EQ(topRight.x, 600.0f * 0.8f);
+  EXPECT_FLOAT_EQ(topRight.y, 450.0f * 0.6f);
+  EXPECT_FLOAT_EQ(topRight.u, 200.0f / 256.0f);
+  EXPECT_FLOAT_EQ(loading.GetPositions()[20].y, 550.0f * 0.75f);
+}
+
+TEST_F(ZORLoadingThreadLayoutTest, EachFrameSetsTheAlphasOfVeilAndCharactersBeforeTheTextMoves) {
+  std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
+  AddScreen("fe_main", font.get());
+  loading.SetActive(true);
+  // Each step: whether the screen is put away first, the frame time, then
+  // the fade and the alphas of the veil and the four characters the frame
+  // drew with (main thread: a shown character has 150). After the frame the
+  // text moves on: one more character each time the phase passes 0.5.
+  const struct {
+    bool deactivate;
+    float dt;
+    float fade;
+    std::int32_t veil, text[4];
+  } steps[] = {
+      {false, 0.25f, 0.5f, 64, {0, 0, 0, 0}},          // fading in, nothing shown
+      {false, 0.25f, 1.0f, 128, {0, 0, 0, 0}},         // the phase reaches 0.5, not above
+      {false, 0.125f, 1.0f, 128, {0, 0, 0, 0}},        // then one character at phase 0.125
+      {false, 0.0f, 1.0f, 128, {37, 0, 0, 0}},         // 150 x 0.25
+      {false, 0.375f, 1.0f, 128, {37, 0, 0, 0}},       // then phase 0.5
+      {false, 0.25f, 1.0f, 128, {150, 0, 0, 0}},       // then two at 0.25
+      {false, 0.75f, 1.0f, 128, {150, 75, 0, 0}},      // then three at 0.5
+      {false, 0.125f, 1.0f, 128, {150, 150, 150, 0}},  // then all four at 0.125
+      {false, 0.0f, 1.0f, 128, {96, 96, 96, 96}},      // all fade out together from 128
+      {true, 0.25f, 0.5f, 64, {48, 48, 48, 48}},       // the fade multiplies every alpha
+  };
+  for (const auto& step : steps) {
+    if (step.deactivate) loading.SetActive(false);
+    loading.Render(false, step.dt);
+    EXPECT_FLOAT_EQ(loading.GetFade(), step.fade);
+    const std::vector<std::uint32_t>& colours = loading.GetColours();
+    for (std::uint32_t v = 0; v < 4; ++v) EXPECT_EQ(colours[v] >> 24, static_cast<std::uint32_t>(step.veil));
+    for (std::uint32_t j = 0; j < 4; ++j) {
+      for (std::uint32_t v = 0; v < 4; ++v) {
+        EXPECT_EQ(colours[4 + 4 * j + v] >> 24, static_cast<std::uint32_t>(step.text[j]))
+            << "dt " << step.dt << " character " << j;
+        EXPECT_EQ(colours[4 + 4 * j + v] & 0xFFFFFFu, 0x808080u);
+      }
+    }
+  }
+}
+
+TEST_F(ZORLoadingThreadLayoutTest, TheMainThreadDrawsVeilAndTextInLayerNine) {
+  std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
+  AddScreen("fe_main", font.get());
+  Gui::Control title(&gui, "fe_title_text");
+  Gui::SingleTexture image("title", &texture);
+  title.SetImage(&image);
+  loading.SetActive(true);
+  loading.Render(false, 0.1f);
+  const std::vector<Draw> draws = Draws();
+  ASSERT_EQ(draws.size(), 2u) << "the title is not drawn";
+  for (const Draw& draw : draws) {
+    EXPECT_EQ(draw.layer, ZORLoadingThread::kRenderLayer);
+    EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_ALPHABLEND].Read(draw.word), 1u);
+    EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_ALPHATEST].Read(draw.word), 1u);
+    EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_BLENDFUNC].Read(draw.word), 2u);
+    EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_CULL].Read(draw.word), 0u);
+    EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_DEPTHWRITE].Read(draw.word), 0u);
+  }
+  EXPECT_EQ(draws[0].primitives, 2u);
+  EXPECT_EQ(draws[0].texture, nullptr);
+  EXPECT_EQ(draws[1].primitives, 8u);
+  EXPECT_EQ(draws[1].texture, textureNode.Get());
+  // The font's texture is clamped both ways; its other sampler bits stay.
+  EXPECT_EQ(resource->m_uiSamplerWord, (0x1C528u & ~0xF00u) | 0xA00u);
+}
+
+TEST_F(ZORLoadingThreadLayoutTest, ASizeChangeRebuildsAtTheNextActivationOrRender) {
+  std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
+  AddScreen("fe_main", font.get());
+  loading.SetActive(true);
+  EXPECT_EQ(loading.GetLayoutCount(), 1u);
+  windows.SetBackBufferSize(1024, 768);
+  loading.Render(false, 0.1f);
+  EXPECT_EQ(loading.GetLayoutCount(), 2u);
+  EXPECT_EQ(loading.GetLayoutWidth(), 1024u);
+  EXPECT_FLOAT_EQ(loading.GetDeviceVertices()[2].x, 1124.0f);  // the veil's right edge
+  loading.SetActive(false);
+  loading.Render(false, 1.0f);
+  ASSERT_EQ(loading.GetState(), ZORLoadingThread::STATE_HIDDEN);
+  // Between two loads: the hidden screen keeps its layout until shown.
+  windows.SetBackBufferSize(640, 480);
+  loading.Render(false, 0.1f);
+  EXPECT_EQ(loading.GetLayoutCount(), 2u);
+  loading.SetActive(true);
+  EXPECT_EQ(loading.GetLayoutCount(), 3u);
+  EXPECT_EQ(loading.GetLayoutHeight(), 480u);
+  loading.SetActive(true);
+  EXPECT_EQ(loading.GetLayoutCount(), 3u);
+}
+
 }  // namespace
 
 TEST(ZORLoadingThreadDeviceTest, StopPutsBackTheBlendingTheRendererHad) {
@@ -143,4 +446,65 @@ TEST(ZORLoadingThreadDeviceTest, StopPutsBackTheBlendingTheRendererHad) {
       putBack = putBack || (calls[i] == blend && calls[i + 1] == test);
     EXPECT_TRUE(putBack) << word;
   }
+}
+
+TEST(ZORLoadingThreadDeviceTest, TheThreadDrawsVeilAndTextFromItsOwnBuffers) {
+  platform::HeadlessPlatform platform;
+  const platform::CurrentPlatformScope current(platform);
+  auto& device = static_cast<platform::HeadlessGpuDevice&>(platform.gpu());
+  platform::GpuPresentParameters parameters;
+  parameters.backBufferWidth = 8;
+  parameters.backBufferHeight = 8;
+  device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+  ASSERT_TRUE(device.IsCreated());
+  if (!ZORLocalStringManager::Find()) ZORLocalStringManager::Create();
+  XQTextureQy texture(nullptr);
+  Gui::SingleTexture page("page", &texture);
+  std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
+  Gui::Gui gui;
+  auto screen = std::make_unique<Gui::Layer>("fe_main");
+  screen->SetFont(font.get());
+  screen->SetFontSize(80.0f);
+  gui.AddScreen(std::move(screen));
+  const std::size_t buffersBefore = device.liveBuffers();
+  {
+    ZORLoadingThread loading;
+    loading.SetGui(&gui);
+    device.ClearCalls();
+    loading.SetActive(true);
+    // 4 n + 8 vertices of 28 bytes and 6 n + 12 16-bit indices, write-only
+    // in the managed pool.
+    EXPECT_EQ(device.CountCalls("CreateVertexBuffer(672,8,1)"), 1u);
+    EXPECT_EQ(device.CountCalls("CreateIndexBuffer(72,8,1)"), 1u);
+    EXPECT_EQ(device.liveBuffers(), buffersBefore + 2);
+
+    device.ClearCalls();
+    loading.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    loading.Stop();
+    ASSERT_GE(loading.GetThreadFrames(), 1u);
+    const std::size_t frames = device.CountCalls("Present(");
+    EXPECT_GE(frames, 1u);
+    // Each frame: the veil's two triangles, then the text's eight, from the
+    // buffers with a stride of 28.
+    EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive(4,0,0,24,0,2)"), frames);
+    EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive(4,0,0,24,6,8)"), frames);
+    EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive("), 2 * frames);
+    std::size_t strided = 0;
+    for (const std::string& call : device.calls()) {
+      if (call.rfind("SetStreamSource(0,", 0) == 0 && call.size() > 4 &&
+          call.substr(call.size() - 4) == ",28)") {
+        ++strided;
+      }
+    }
+    EXPECT_EQ(strided, 2 * frames);
+    // The last frame's alphas: the veil's follows the fade, a character's is
+    // at most 128 on this thread.
+    const std::vector<ZORLoadingThread::DeviceVertex>& vertices = loading.GetDeviceVertices();
+    EXPECT_EQ(vertices[0].colour >> 24,
+              static_cast<std::uint32_t>(ZORLoadingThread::VeilAlpha(loading.GetFade())));
+    for (std::uint32_t v = 4; v < 20; ++v) EXPECT_LE(vertices[v].colour >> 24, 128u) << v;
+  }
+  // The buffers go with the loading screen.
+  EXPECT_EQ(device.liveBuffers(), buffersBefore);
 }
