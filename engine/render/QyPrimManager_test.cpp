@@ -290,10 +290,7 @@ TEST_F(QyPrimManagerRequestTest, RecycledBatchesLetTheirMaterialsGo) {
 class QyPrimManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(engine.OpenMainWindow());
-    engine.Platform().SwitchTo(*engine.App().GetWindow());
-    platform::Message message;
-    while (engine.Platform().queue().Peek(message, true)) engine.Platform().queue().Dispatch(message);
+    ASSERT_TRUE(engine.OpenFocusedMainWindow());
     ASSERT_EQ(engine.App().InitManagers(), 1);
     QyWindowManager::Get().SetActive(1);
     QyWindowManager::Get().Frame();

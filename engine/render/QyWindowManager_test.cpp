@@ -37,10 +37,7 @@ class QyWindowManagerTest : public ::testing::Test {
 
   void InitAndReset() {
     // Presenting needs an active application: its window has the focus.
-    ASSERT_TRUE(engine.OpenMainWindow());
-    engine.Platform().SwitchTo(*engine.App().GetWindow());
-    platform::Message message;
-    while (engine.Platform().queue().Peek(message, true)) engine.Platform().queue().Dispatch(message);
+    ASSERT_TRUE(engine.OpenFocusedMainWindow());
     ASSERT_EQ(Windows().Init(), 1);
     Windows().SetActive(1);
     Windows().Update();

@@ -17,6 +17,14 @@ bool HeadlessEngine::OpenMainWindow() {
   return m_app->CreateAppWindow() == 1;
 }
 
+bool HeadlessEngine::OpenFocusedMainWindow() {
+  if (!OpenMainWindow()) return false;
+  m_platform.SwitchTo(*m_app->GetWindow());
+  platform::Message message;
+  while (m_platform.queue().Peek(message, true)) m_platform.queue().Dispatch(message);
+  return true;
+}
+
 void HeadlessEngine::AdvanceSeconds(double seconds) {
   // Tests advance by zero or more seconds: adding a half rounds them.
   // NOLINTNEXTLINE(bugprone-incorrect-roundings)

@@ -19,6 +19,10 @@ class HeadlessEngine {
 
   /// Opens the application's main window; false when it could not be made.
   bool OpenMainWindow();
+  /// Opens the main window, gives it the focus and dispatches the messages
+  /// that follow, so the application is active (presenting needs that);
+  /// false when the window could not be made.
+  bool OpenFocusedMainWindow();
 
   platform::HeadlessPlatform& Platform() { return m_platform; }
   QyApp& App() { return *m_app; }

@@ -66,10 +66,7 @@ QyMatrix44 Translation(float x, float y, float z) {
 }
 
 void RenderQuadWorld::SetUp() {
-  ASSERT_TRUE(engine.OpenMainWindow());
-  engine.Platform().SwitchTo(*engine.App().GetWindow());
-  platform::Message message;
-  while (engine.Platform().queue().Peek(message, true)) engine.Platform().queue().Dispatch(message);
+  ASSERT_TRUE(engine.OpenFocusedMainWindow());
   ASSERT_EQ(engine.App().InitManagers(), 1);
   QyWindowManager::Get().SetActive(1);
   scene.Reset(new QySgSceneNode);
