@@ -49,16 +49,16 @@ class QyProjectorManagerTest : public RenderQuadWorld {
   QySgNode* Entity(const QyMatrix44& local, std::uint16_t flags, QySgNode* parent) {
     QyNodePtr definition(new QyDefEntityNode);
     keep.push_back(definition);
-    QuadMeshSpec spec;
-    spec.resourceFlags = flags;
-    GiveQuad(*static_cast<QyDefEntityNode*>(definition.Get()), spec);
+    QuadMeshShape shape;
+    shape.resourceFlags = flags;
+    GiveQuad(*static_cast<QyDefEntityNode*>(definition.Get()), shape);
     return Instance(*static_cast<QyDefEntityNode*>(definition.Get()), local, parent);
   }
   QySgProjectorNode* Projector(const QyMatrix44& local, QySgNode* parent) {
     QyNodePtr definition(new QyDefProjectorNode);
     keep.push_back(definition);
     auto& def = *static_cast<QyDefProjectorNode*>(definition.Get());
-    GiveQuad(def, QuadMeshSpec{});
+    GiveQuad(def, QuadMeshShape{});
     auto* projector = dynamic_cast<QySgProjectorNode*>(Instance(def, local, parent));
     QyDefMaterialNode* material = projector->GetMaterial();
     material->GetKey().m_auiWords[0] = 0x1235;

@@ -25,12 +25,12 @@ namespace {
 
 class QySgCubeEnvNodeTest : public RenderQuadWorld {
  protected:
-  QySgCubeEnvNode* Make(const QuadMeshSpec& spec, const QyMatrix44& local = Translation(1, 2, 3)) {
+  QySgCubeEnvNode* Make(const QuadMeshShape& shape, const QyMatrix44& local = Translation(1, 2, 3)) {
     QyNodePtr definition(new QyDefCubeEnvNode);
     keep.push_back(definition);
     auto& def = *static_cast<QyDefCubeEnvNode*>(definition.Get());
     def.SetName("Set|chrome");
-    QuadMeshSpec cube = spec;
+    QuadMeshShape cube = shape;
     cube.cube = true;
     texture = GiveQuad(def, cube);
     MarkInUse(texture.Get());
@@ -46,7 +46,7 @@ class QySgCubeEnvNodeTest : public RenderQuadWorld {
 };
 
 TEST_F(QySgCubeEnvNodeTest, ADrawQueuesSixFaceWindowsInTableOrder) {
-  QySgCubeEnvNode* node = Make(QuadMeshSpec{});
+  QySgCubeEnvNode* node = Make(QuadMeshShape{});
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetTexture(), texture.Get());
   window->SetClearColour(0xFF445566u);
@@ -85,7 +85,7 @@ TEST_F(QySgCubeEnvNodeTest, ADrawQueuesSixFaceWindowsInTableOrder) {
 }
 
 TEST_F(QySgCubeEnvNodeTest, TheFaceWindowsDrawIntoTheirFacesInTurn) {
-  QySgCubeEnvNode* node = Make(QuadMeshSpec{});
+  QySgCubeEnvNode* node = Make(QuadMeshShape{});
   node->Render();
   platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
   gpu.ClearCalls();
@@ -103,7 +103,7 @@ TEST_F(QySgCubeEnvNodeTest, TheFaceWindowsDrawIntoTheirFacesInTurn) {
 }
 
 TEST_F(QySgCubeEnvNodeTest, NothingIsQueuedInsideATargetWindowOrForAnUnusedTexture) {
-  QySgCubeEnvNode* node = Make(QuadMeshSpec{});
+  QySgCubeEnvNode* node = Make(QuadMeshShape{});
   node->Render();
   ASSERT_EQ(QueuedWindows().size(), 6u);
   // Recorded from one of its own faces, the node spawns nothing.
@@ -123,9 +123,9 @@ TEST_F(QySgCubeEnvNodeTest, NothingIsQueuedInsideATargetWindowOrForAnUnusedTextu
 }
 
 TEST_F(QySgCubeEnvNodeTest, AMalformedMeshLeavesTheNodeInert) {
-  const std::vector<MalformedQuad> cases = MalformedQuads(QuadMeshSpec{}, true);
+  const std::vector<MalformedQuad> cases = MalformedQuads(QuadMeshShape{}, true);
   for (const auto& c : cases) {
-    QySgCubeEnvNode* node = Make(c.spec);
+    QySgCubeEnvNode* node = Make(c.shape);
     ASSERT_NE(node, nullptr) << c.what;
     EXPECT_EQ(node->GetTexture(), nullptr) << c.what;
     node->Render();
@@ -134,7 +134,7 @@ TEST_F(QySgCubeEnvNodeTest, AMalformedMeshLeavesTheNodeInert) {
 }
 
 TEST_F(QySgCubeEnvNodeTest, KeypadKeysChangeTheSharedFieldOfViewOnlyInDebugMode) {
-  QySgCubeEnvNode* node = Make(QuadMeshSpec{});
+  QySgCubeEnvNode* node = Make(QuadMeshShape{});
   QyROSManager* overlay = QyROSManager::Find();
   ASSERT_NE(overlay, nullptr);
   const float start = QySgCubeEnvNode::GetFieldOfView();
@@ -161,7 +161,7 @@ TEST_F(QySgCubeEnvNodeTest, KeypadKeysChangeTheSharedFieldOfViewOnlyInDebugMode)
 }
 
 TEST_F(QySgCubeEnvNodeTest, DebugDrawingDrawsScreenSizedAxesAtTheNode) {
-  QySgCubeEnvNode* node = Make(QuadMeshSpec{}, Translation(1.5f, 2, -3));
+  QySgCubeEnvNode* node = Make(QuadMeshShape{}, Translation(1.5f, 2, -3));
   RecordingDebugManager debug;
   node->DebugRender();
   ASSERT_EQ(debug.axes.size(), 1u);
@@ -172,7 +172,7 @@ TEST_F(QySgCubeEnvNodeTest, DebugDrawingDrawsScreenSizedAxesAtTheNode) {
 }
 
 TEST_F(QySgCubeEnvNodeTest, DrawsLeaveTheSharedMeshBoundsAsTheyWere) {
-  QySgCubeEnvNode* node = Make(QuadMeshSpec{}, Translation(7, 0, 5));
+  QySgCubeEnvNode* node = Make(QuadMeshShape{}, Translation(7, 0, 5));
   const QyResEntityBase* mesh = node->GetResource();
   const QyBounds before = mesh->GetBounds();
   for (int i = 0; i < 100; ++i) node->Render();

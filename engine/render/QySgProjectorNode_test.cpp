@@ -31,13 +31,13 @@ bool Contains(QySgNode* node, QySgNode* projector) {
 
 class QySgProjectorNodeTest : public RenderQuadWorld {
  protected:
-  QySgProjectorNode* Make(const QuadMeshSpec& spec, const QyDefViewSettings& view, QySgNode* parent,
+  QySgProjectorNode* Make(const QuadMeshShape& shape, const QyDefViewSettings& view, QySgNode* parent,
                           const QyMatrix44& local = Translation(0, 4, 0)) {
     QyNodePtr definition(new QyDefProjectorNode);
     keep.push_back(definition);
     auto& def = *static_cast<QyDefProjectorNode*>(definition.Get());
     def.SetView(view);
-    texture = GiveQuad(def, spec);
+    texture = GiveQuad(def, shape);
     return dynamic_cast<QySgProjectorNode*>(Instance(def, local, parent));
   }
   // An entity under the scene root that projectors can hang below.
@@ -81,7 +81,7 @@ TEST_F(QySgProjectorNodeTest, TheHeaderBuildsAProjectorDefinitionWithItsView) {
 }
 
 TEST_F(QySgProjectorNodeTest, PostCreateMakesTheCameraGreysTheQuadAndTakesTheMaterial) {
-  QySgProjectorNode* projector = Make(QuadMeshSpec{}, QyDefViewSettings{}, nullptr);
+  QySgProjectorNode* projector = Make(QuadMeshShape{}, QyDefViewSettings{}, nullptr);
   ASSERT_NE(projector, nullptr);
   ASSERT_NE(projector->GetCamera(), nullptr);
   EXPECT_EQ(projector->GetTexture(), texture.Get());
@@ -102,8 +102,8 @@ TEST_F(QySgProjectorNodeTest, PostCreateMakesTheCameraGreysTheQuadAndTakesTheMat
 
 TEST_F(QySgProjectorNodeTest, UpdateRegistersWithTheNearestRenderNodeEvenWhenDisabled) {
   QySgNode* holder = Holder();
-  QySgProjectorNode* below = Make(QuadMeshSpec{}, QyDefViewSettings{}, holder);
-  QySgProjectorNode* top = Make(QuadMeshSpec{}, QyDefViewSettings{}, nullptr);
+  QySgProjectorNode* below = Make(QuadMeshShape{}, QyDefViewSettings{}, holder);
+  QySgProjectorNode* top = Make(QuadMeshShape{}, QyDefViewSettings{}, nullptr);
   below->Update();
   top->Update();
   EXPECT_TRUE(Contains(holder, below));
@@ -131,7 +131,7 @@ TEST_F(QySgProjectorNodeTest, TheProjectionEndsAtTenAndItsBiasMirrorsTheTexture)
   QyMatrix44 down = Translation(1, 4, 2);
   down.m[1][1] = 0, down.m[1][2] = 1;
   down.m[2][1] = -1, down.m[2][2] = 0;
-  QySgProjectorNode* projector = Make(QuadMeshSpec{}, view, nullptr, down);
+  QySgProjectorNode* projector = Make(QuadMeshShape{}, view, nullptr, down);
   projector->Render();
   QySgCameraNode* camera = projector->GetCamera();
   EXPECT_FLOAT_EQ(camera->GetHorizFov(), 60.0f);
@@ -160,7 +160,7 @@ TEST_F(QySgProjectorNodeTest, TheProjectionEndsAtTenAndItsBiasMirrorsTheTexture)
 }
 
 TEST_F(QySgProjectorNodeTest, WithTheSwitchOffTheMatricesStayAsTheyWere) {
-  QySgProjectorNode* projector = Make(QuadMeshSpec{}, QyDefViewSettings{}, nullptr);
+  QySgProjectorNode* projector = Make(QuadMeshShape{}, QyDefViewSettings{}, nullptr);
   projector->Render();
   const QyMatrix44 before = projector->GetTextureMatrix();
   QyEntityManager* entities = QyEntityManager::Find();
@@ -182,12 +182,12 @@ TEST_F(QySgProjectorNodeTest, AMalformedQuadOrViewIsNeverRegistered) {
   };
   struct Case {
     const char* what;
-    QuadMeshSpec spec;
+    QuadMeshShape shape;
     QyDefViewSettings view;
   };
   std::vector<Case> cases;
-  for (const MalformedQuad& quad : MalformedQuads(QuadMeshSpec{}, false))
-    cases.push_back({quad.what, quad.spec, {}});
+  for (const MalformedQuad& quad : MalformedQuads(QuadMeshShape{}, false))
+    cases.push_back({quad.what, quad.shape, {}});
   cases.push_back({"field of view 0", {}, view(0.0f, 90.0f, 0.01f)});
   cases.push_back({"field of view 180", {}, view(90.0f, 180.0f, 0.01f)});
   cases.push_back({"field of view negative", {}, view(-30.0f, 90.0f, 0.01f)});
@@ -195,7 +195,7 @@ TEST_F(QySgProjectorNodeTest, AMalformedQuadOrViewIsNeverRegistered) {
   cases.push_back({"near 10", {}, view(90.0f, 90.0f, 10.0f)});
   for (const auto& c : cases) {
     QySgNode* holder = Holder();
-    QySgProjectorNode* projector = Make(c.spec, c.view, holder);
+    QySgProjectorNode* projector = Make(c.shape, c.view, holder);
     ASSERT_NE(projector, nullptr) << c.what;
     EXPECT_FALSE(projector->IsUsable()) << c.what;
     projector->Update();

@@ -30,7 +30,7 @@ void ExpectNear(const QyVector3& got, const QyVector3& want, const char* what) {
 // A mirror at the origin facing +z (normal (0, 0, 1)), 4 wide and 2 high.
 class QySgReflectorNodeTest : public RenderQuadWorld {
  protected:
-  QySgReflectorNode* Make(const QuadMeshSpec& spec, std::uint32_t flags = 0) {
+  QySgReflectorNode* Make(const QuadMeshShape& shape, std::uint32_t flags = 0) {
     QyNodePtr definition(new QyDefReflectorNode);
     keep.push_back(definition);
     auto& def = *static_cast<QyDefReflectorNode*>(definition.Get());
@@ -41,16 +41,16 @@ class QySgReflectorNodeTest : public RenderQuadWorld {
     fog.m_fFar = 20.0f;
     fog.m_vColour = QyVector4(0.1f, 0.2f, 0.3f, 1.0f);
     def.SetFog(fog);
-    texture = GiveQuad(def, spec);
+    texture = GiveQuad(def, shape);
     MarkInUse(texture.Get());
     return dynamic_cast<QySgReflectorNode*>(Instance(def, QyMatrix44()));
   }
-  static QuadMeshSpec Mirror() {
-    QuadMeshSpec spec;
-    spec.width = 4.0f;
-    spec.height = 2.0f;
-    spec.normal = QyVector3(0.0f, 0.0f, 1.0f);
-    return spec;
+  static QuadMeshShape Mirror() {
+    QuadMeshShape shape;
+    shape.width = 4.0f;
+    shape.height = 2.0f;
+    shape.normal = QyVector3(0.0f, 0.0f, 1.0f);
+    return shape;
   }
   void PlaceActiveCamera(float x, float y, float z) {
     QySgCameraNode* camera = window->GetCamera();
@@ -215,15 +215,15 @@ TEST_F(QySgReflectorNodeTest, RefractionLooksFromTheOtherSideWithoutTurningTheSh
 
 TEST_F(QySgReflectorNodeTest, AMalformedQuadLeavesTheReflectorInert) {
   std::vector<MalformedQuad> cases = MalformedQuads(Mirror(), true);
-  QuadMeshSpec flat = Mirror();
+  QuadMeshShape flat = Mirror();
   flat.height = 0.0f;
   cases.push_back({"height 0", flat});
-  QuadMeshSpec endless = Mirror();
+  QuadMeshShape endless = Mirror();
   endless.width = INFINITY;
   cases.push_back({"width infinite", endless});
   PlaceActiveCamera(0, 1, 5);
   for (const auto& c : cases) {
-    QySgReflectorNode* node = Make(c.spec);
+    QySgReflectorNode* node = Make(c.shape);
     ASSERT_NE(node, nullptr) << c.what;
     node->Render();
     EXPECT_TRUE(QueuedWindows().empty()) << c.what;

@@ -18,13 +18,13 @@ namespace {
 
 class QySgRenderTargetNodeTest : public RenderQuadWorld {
  protected:
-  // A render-target node of a quad made as `spec` says, at `local`, its
+  // A render-target node of a quad made as `shape` says, at `local`, its
   // texture bound this frame.
-  QySgRenderTargetNode* Make(const QuadMeshSpec& spec, const QyMatrix44& local = Translation(0, 0, 5)) {
+  QySgRenderTargetNode* Make(const QuadMeshShape& shape, const QyMatrix44& local = Translation(0, 0, 5)) {
     QyNodePtr definition(new QyDefRenderTargetNode);
     keep.push_back(definition);
     auto& def = *static_cast<QyDefRenderTargetNode*>(definition.Get());
-    texture = GiveQuad(def, spec);
+    texture = GiveQuad(def, shape);
     MarkInUse(texture.Get());
     return dynamic_cast<QySgRenderTargetNode*>(Instance(def, local));
   }
@@ -32,11 +32,11 @@ class QySgRenderTargetNodeTest : public RenderQuadWorld {
 };
 
 TEST_F(QySgRenderTargetNodeTest, PostCreateMeasuresTheQuadGreysItAndTakesTheTexture) {
-  QuadMeshSpec spec;
-  spec.width = 4.0f;
-  spec.height = 1.5f;
-  spec.vertices = 8;  // only the first six are measured and greyed
-  QySgRenderTargetNode* node = Make(spec);
+  QuadMeshShape shape;
+  shape.width = 4.0f;
+  shape.height = 1.5f;
+  shape.vertices = 8;  // only the first six are measured and greyed
+  QySgRenderTargetNode* node = Make(shape);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetWidth(), 4.0f);
   EXPECT_EQ(node->GetHeight(), 1.5f);
@@ -48,7 +48,7 @@ TEST_F(QySgRenderTargetNodeTest, PostCreateMeasuresTheQuadGreysItAndTakesTheText
 }
 
 TEST_F(QySgRenderTargetNodeTest, ADrawQueuesOnePooledWindowDrawingTheScenesIntoTheTexture) {
-  QySgRenderTargetNode* node = Make(QuadMeshSpec{});
+  QySgRenderTargetNode* node = Make(QuadMeshShape{});
   window->GetCamera()->SetFarZ(321.0f);
   window->SetClearColour(0xFF112233u);
   node->Render();
@@ -77,10 +77,10 @@ TEST_F(QySgRenderTargetNodeTest, TheXScaleIsTheQuadsAspectAndTheNearPlaneLiesInT
     float width, height, scale;
   } cases[] = {{2.0f, 2.0f, 1.0f}, {4.0f, 2.0f, 2.0f}, {1.0f, 2.0f, 0.5f}};
   for (const auto& c : cases) {
-    QuadMeshSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    QySgRenderTargetNode* node = Make(spec, Translation(3, 1, 5));
+    QuadMeshShape shape;
+    shape.width = c.width;
+    shape.height = c.height;
+    QySgRenderTargetNode* node = Make(shape, Translation(3, 1, 5));
     node->Render();
     QySgCameraNode* camera = node->GetWindow()->GetCamera();
     const QyMatrix44& projection = camera->GetProjectionMatrix();
@@ -102,7 +102,7 @@ TEST_F(QySgRenderTargetNodeTest, TheCameraKeepsTheWorldDownAsItsUpWhateverTheQua
   QyMatrix44 rolled = Translation(0, 0, 5);
   rolled.m[0][0] = 0, rolled.m[0][1] = 1;
   rolled.m[1][0] = -1, rolled.m[1][1] = 0;
-  QySgRenderTargetNode* node = Make(QuadMeshSpec{}, rolled);
+  QySgRenderTargetNode* node = Make(QuadMeshShape{}, rolled);
   node->Render();
   const QyMatrix44& world = node->GetWindow()->GetCamera()->GetWorldMatrix();
   EXPECT_NEAR(world.m[1][0], 0.0f, 1e-6f);
@@ -111,7 +111,7 @@ TEST_F(QySgRenderTargetNodeTest, TheCameraKeepsTheWorldDownAsItsUpWhateverTheQua
 }
 
 TEST_F(QySgRenderTargetNodeTest, NothingIsQueuedInsideATargetWindowOrForAnUnusedTexture) {
-  QySgRenderTargetNode* node = Make(QuadMeshSpec{});
+  QySgRenderTargetNode* node = Make(QuadMeshShape{});
   window->SetBaseFlags(window->GetBaseFlags() | QY_BASEFLAG_RENDER_TO_TEXTURE);
   node->Render();
   EXPECT_TRUE(QueuedWindows().empty()) << "no recursion";
@@ -131,14 +131,14 @@ TEST_F(QySgRenderTargetNodeTest, AMalformedQuadLeavesTheNodeInert) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* what;
-    QuadMeshSpec spec;
+    QuadMeshShape shape;
     bool keepsTexture;
   };
   std::vector<Case> cases;
-  for (const MalformedQuad& quad : MalformedQuads(QuadMeshSpec{}, false))
-    cases.push_back({quad.what, quad.spec, false});
+  for (const MalformedQuad& quad : MalformedQuads(QuadMeshShape{}, false))
+    cases.push_back({quad.what, quad.shape, false});
   const auto sized = [](float width, float height) {
-    QuadMeshSpec s;
+    QuadMeshShape s;
     s.width = width, s.height = height;
     return s;
   };
@@ -146,7 +146,7 @@ TEST_F(QySgRenderTargetNodeTest, AMalformedQuadLeavesTheNodeInert) {
   cases.push_back({"height 0", sized(2.0f, 0.0f), true});
   cases.push_back({"width not finite", sized(nan, 2.0f), true});
   for (const auto& c : cases) {
-    QySgRenderTargetNode* node = Make(c.spec);
+    QySgRenderTargetNode* node = Make(c.shape);
     ASSERT_NE(node, nullptr) << c.what;
     EXPECT_EQ(node->GetTexture() != nullptr, c.keepsTexture) << c.what;
     if (!c.keepsTexture) {
@@ -160,7 +160,7 @@ TEST_F(QySgRenderTargetNodeTest, AMalformedQuadLeavesTheNodeInert) {
 }
 
 TEST_F(QySgRenderTargetNodeTest, DrawsLeaveTheSharedMeshBoundsAsTheyWere) {
-  QySgRenderTargetNode* node = Make(QuadMeshSpec{}, Translation(7, 0, 5));
+  QySgRenderTargetNode* node = Make(QuadMeshShape{}, Translation(7, 0, 5));
   const QyResEntityBase* mesh = node->GetResource();
   ASSERT_NE(mesh, nullptr);
   const QyBounds before = mesh->GetBounds();

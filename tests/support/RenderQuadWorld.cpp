@@ -17,21 +17,21 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgSceneNode.h"
 
-std::vector<MalformedQuad> MalformedQuads(const QuadMeshSpec& base, bool normals) {
+std::vector<MalformedQuad> MalformedQuads(const QuadMeshShape& base, bool normals) {
   const auto with = [&](const char* what, auto change) {
     MalformedQuad quad{what, base};
-    change(quad.spec);
+    change(quad.shape);
     return quad;
   };
   std::vector<MalformedQuad> quads = {
-      with("five vertices", [](QuadMeshSpec& s) { s.vertices = 5; }),
-      with("no positions", [](QuadMeshSpec& s) { s.positions = false; }),
-      with("no colours", [](QuadMeshSpec& s) { s.colours = false; }),
-      with("no material", [](QuadMeshSpec& s) { s.material = false; }),
-      with("no stage", [](QuadMeshSpec& s) { s.stage = false; }),
-      with("no texture", [](QuadMeshSpec& s) { s.texture = false; }),
+      with("five vertices", [](QuadMeshShape& s) { s.vertices = 5; }),
+      with("no positions", [](QuadMeshShape& s) { s.positions = false; }),
+      with("no colours", [](QuadMeshShape& s) { s.colours = false; }),
+      with("no material", [](QuadMeshShape& s) { s.material = false; }),
+      with("no stage", [](QuadMeshShape& s) { s.stage = false; }),
+      with("no texture", [](QuadMeshShape& s) { s.texture = false; }),
   };
-  if (normals) quads.push_back(with("no normals", [](QuadMeshSpec& s) { s.normals = false; }));
+  if (normals) quads.push_back(with("no normals", [](QuadMeshShape& s) { s.normals = false; }));
   return quads;
 }
 
@@ -94,16 +94,16 @@ void RenderQuadWorld::Frame() {
   if (QyCameraManager* cameras = QyCameraManager::Find()) cameras->SetActiveCamera(window->GetCamera());
 }
 
-QyNodePtr RenderQuadWorld::GiveQuad(QyDefEntityNode& definition, const QuadMeshSpec& spec) {
+QyNodePtr RenderQuadWorld::GiveQuad(QyDefEntityNode& definition, const QuadMeshShape& shape) {
   QyNodePtr texture;
-  if (spec.texture) {
-    const std::uint32_t flags = QY_TEXFLAG_RENDER_TARGET | (spec.cube ? QY_TEXFLAG_CUBE : 0u);
+  if (shape.texture) {
+    const std::uint32_t flags = QY_TEXFLAG_RENDER_TARGET | (shape.cube ? QY_TEXFLAG_CUBE : 0u);
     texture = QyTextureManagerBase::Find()->CreateTexture(16, 16, flags, 1, nullptr, 0);
   }
   QyNodePtr material;
-  if (spec.material) {
+  if (shape.material) {
     material.Reset(new QyDefMaterialNode);
-    if (spec.stage) {
+    if (shape.stage) {
       QyMaterialTextureStage stage;
       stage.Init();
       stage.m_uiFlags = 0x21;
@@ -114,30 +114,30 @@ QyNodePtr RenderQuadWorld::GiveQuad(QyDefEntityNode& definition, const QuadMeshS
   }
   QyNodePtr made(new QyResEntity);
   auto* mesh = static_cast<QyResEntity*>(made.Get());
-  mesh->SetResourceFlags(spec.resourceFlags);
-  mesh->SetVertexCount(spec.vertices);
-  mesh->SetIndexCount(spec.vertices);
-  mesh->GetBounds().AddPoint(QyVector3(-spec.width * 0.5f, -spec.height * 0.5f, 0.0f));
-  mesh->GetBounds().AddPoint(QyVector3(spec.width * 0.5f, spec.height * 0.5f, 0.0f));
-  if (spec.positions) {
+  mesh->SetResourceFlags(shape.resourceFlags);
+  mesh->SetVertexCount(shape.vertices);
+  mesh->SetIndexCount(shape.vertices);
+  mesh->GetBounds().AddPoint(QyVector3(-shape.width * 0.5f, -shape.height * 0.5f, 0.0f));
+  mesh->GetBounds().AddPoint(QyVector3(shape.width * 0.5f, shape.height * 0.5f, 0.0f));
+  if (shape.positions) {
     mesh->AllocateStreams(QyResEntity::POSITIONS, 1);
     const float corners[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
     std::span<std::uint8_t> bytes = mesh->GetWritableStreamData(QyResEntity::POSITIONS, 0);
-    for (std::uint32_t v = 0; v < spec.vertices; ++v) {
-      const float position[4] = {corners[v % 6][0] * spec.width * 0.5f,
-                                 corners[v % 6][1] * spec.height * 0.5f, 0.0f, 1.0f};
+    for (std::uint32_t v = 0; v < shape.vertices; ++v) {
+      const float position[4] = {corners[v % 6][0] * shape.width * 0.5f,
+                                 corners[v % 6][1] * shape.height * 0.5f, 0.0f, 1.0f};
       std::memcpy(bytes.data() + v * 16, position, sizeof position);
     }
   }
-  if (spec.normals) {
+  if (shape.normals) {
     mesh->AllocateStreams(QyResEntity::NORMALS, 1);
     std::span<std::uint8_t> bytes = mesh->GetWritableStreamData(QyResEntity::NORMALS, 0);
-    for (std::uint32_t v = 0; v < spec.vertices; ++v) {
-      const float normal[4] = {spec.normal.x, spec.normal.y, spec.normal.z, 0.0f};
+    for (std::uint32_t v = 0; v < shape.vertices; ++v) {
+      const float normal[4] = {shape.normal.x, shape.normal.y, shape.normal.z, 0.0f};
       std::memcpy(bytes.data() + v * 16, normal, sizeof normal);
     }
   }
-  if (spec.colours) {
+  if (shape.colours) {
     mesh->AllocateStreams(QyResEntity::COLOURS, 1);
     std::span<std::uint8_t> bytes = mesh->GetWritableStreamData(QyResEntity::COLOURS, 0);
     std::memset(bytes.data(), 0xFF, bytes.size());
@@ -147,8 +147,8 @@ QyNodePtr RenderQuadWorld::GiveQuad(QyDefEntityNode& definition, const QuadMeshS
   node.m_Bounds = mesh->GetBounds();
   QyPrimitiveGroup group;
   QyPrimitiveRun run;
-  run.m_usVertexCount = static_cast<std::uint16_t>(spec.vertices);
-  run.m_usPrimitiveCount = static_cast<std::uint16_t>(spec.vertices / 3);
+  run.m_usVertexCount = static_cast<std::uint16_t>(shape.vertices);
+  run.m_usPrimitiveCount = static_cast<std::uint16_t>(shape.vertices / 3);
   run.m_pMaterial = material;
   group.m_aRuns.push_back(run);
   node.m_aGroups.push_back(group);

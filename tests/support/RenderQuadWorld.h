@@ -23,7 +23,7 @@ class QySgWindowNode;
 /// What a test quad mesh has. The six positions span -width / 2 .. width / 2
 /// on x and -height / 2 .. height / 2 on y at z 0; the normal is the same for
 /// every vertex.
-struct QuadMeshSpec {
+struct QuadMeshShape {
   std::uint32_t vertices = 6;
   float width = 2.0f;
   float height = 2.0f;
@@ -42,13 +42,13 @@ struct QuadMeshSpec {
 /// One unusable quad of a table of cases.
 struct MalformedQuad {
   const char* what;
-  QuadMeshSpec spec;
+  QuadMeshShape shape;
 };
 
 /// `base` with each of the defects that leave a render-to-texture node
 /// inert: five vertices, no position or colour set, no normal set (with
 /// `normals`), no material, no first stage, no stage texture.
-std::vector<MalformedQuad> MalformedQuads(const QuadMeshSpec& base, bool normals);
+std::vector<MalformedQuad> MalformedQuads(const QuadMeshShape& base, bool normals);
 
 /// Whether two matrices hold the same bits in every element.
 bool SameBits(const QyMatrix44& a, const QyMatrix44& b);
@@ -68,9 +68,9 @@ class RenderQuadWorld : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// Gives `definition` a quad mesh made as `spec` says (its resource,
+  /// Gives `definition` a quad mesh made as `shape` says (its resource,
   /// device streams made); the texture made for it, or null.
-  QyNodePtr GiveQuad(QyDefEntityNode& definition, const QuadMeshSpec& spec);
+  QyNodePtr GiveQuad(QyDefEntityNode& definition, const QuadMeshShape& shape);
   /// Marks `texture` as bound for drawing in this frame.
   static void MarkInUse(QyNodeBase* texture);
   /// An instance of `definition` under `parent` (the scene root by default),
