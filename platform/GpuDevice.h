@@ -222,6 +222,15 @@ enum : std::uint8_t {
   GPU_DECLUSAGE_COLOR = 10,
 };
 
+// Transformed vertices: drawn without a vertex shader, a declaration whose
+// position (usage index 0) has four floats gives x, y, z and rhw as a
+// transformed vertex format does: x and y in pixels of the bound target
+// (pixel centres on whole coordinates, drawn only inside the viewport), z
+// the depth itself, rhw one over w. Their colour (white without one) is
+// multiplied by stage 0's texture when the declaration has texture
+// coordinates (set 0); alpha blending, the alpha test and the depth and
+// stencil states apply as to every draw.
+
 /// One element of a vertex declaration: where an input of the vertex
 /// program is read from.
 struct GpuVertexElement {

@@ -161,6 +161,34 @@ void main() {
 }
 )";
 
+// The pretransformed program's vertex stage (its fragment stage is the draw
+// program's). x and y are pixels of the bound target with their centres on
+// whole coordinates, GL's half a pixel further right and down; they become
+// clip coordinates of the viewport (top row first, as every framebuffer
+// stores it, so y is not negated). z is the depth itself, whatever the
+// viewport's depth range; w = 1 / rhw keeps texture coordinates and colours
+// perspective-correct.
+constexpr const char* kPretransformedVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec4 a_colour;
+layout(location = 2) in vec2 a_texcoord;
+// Left, top, width and height of the viewport in pixels.
+uniform vec4 u_viewport;
+// The viewport's minimum and maximum depth.
+uniform vec2 u_depthRange;
+out vec4 v_colour;
+out vec2 v_texcoord;
+void main() {
+  float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
+  vec2 ndc = (a_position.xy + 0.5 - u_viewport.xy) / u_viewport.zw * 2.0 - 1.0;
+  float span = u_depthRange.y - u_depthRange.x;
+  float z = span != 0.0 ? (a_position.z - u_depthRange.x) / span * 2.0 - 1.0 : -1.0;
+  gl_Position = vec4(ndc, z, 1.0) * w;
+  v_colour = a_colour;
+  v_texcoord = a_texcoord;
+}
+)";
+
 // The present program: one triangle over the target, each channel of the
 // resolved picture looked up in the gamma table. Ramp entries count 255 per
 // output level, as the engine writes them (entry i = i x 255 is the
@@ -219,6 +247,15 @@ bool DrawShape(GpuPrimitiveType type, std::uint32_t primitives, GLenum& mode, st
       return true;
   }
   return false;
+}
+
+// The first element of `declaration` of this usage and usage index, or null.
+const GpuVertexElement* FindElement(const std::vector<GpuVertexElement>& declaration, std::uint8_t usage,
+                                    std::uint8_t usageIndex) {
+  for (const GpuVertexElement& element : declaration) {
+    if (element.usage == usage && element.usageIndex == usageIndex) return &element;
+  }
+  return nullptr;
 }
 
 void Expand565(std::uint16_t c, std::uint8_t out[3]) {
@@ -401,6 +438,7 @@ bool GlGpuDevice::CreatePrograms() {
   glUniform1i(presentProgram_.Uniform("u_picture"), 0);
   glUniform1i(presentProgram_.Uniform("u_gamma"), 1);
   glUseProgram(0);
+  if (!BuildPretransformedProgram()) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenTextures(1, &gammaTexture_);
   UploadGamma();
@@ -570,6 +608,7 @@ void GlGpuDevice::ReleaseAll() {
   ReleaseBackBuffer();
   drawProgram_.Release();
   presentProgram_.Release();
+  pretransformedProgram_.Release();
   generated_.Release();
   declaration_ = 0;
   vertexShader_ = 0;
@@ -927,6 +966,9 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
   if (generated_.HasShader(vertexShader_, GpuShaderStage::Vertex) &&
       generated_.HasShader(pixelShader_, GpuShaderStage::Pixel)) {
     return DrawGenerated(mode, count, baseVertex, minIndex, vertexCount, startIndex);
+  }
+  if (const GpuVertexElement* position = PretransformedPosition()) {
+    return DrawPretransformed(*position, mode, count, baseVertex, minIndex, vertexCount, startIndex);
   }
   glUseProgram(drawProgram_.Name());
   glBindVertexArray(vao_);
@@ -1300,53 +1342,18 @@ GpuResult GlGpuDevice::DrawGenerated(std::uint32_t mode, std::uint64_t count, st
   // Every input must find its element inside its stream's buffer; a range
   // past a buffer is refused rather than read.
   const std::uint64_t vertices = static_cast<std::uint64_t>(baseVertex) + minIndex + vertexCount;
-  static constexpr std::uint32_t kSizes[] = {4, 8, 12, 16, 4};
   for (const ShaderAttribute& attribute : program->attributes) {
-    for (const GpuVertexElement& element : *declaration) {
-      if (element.usage != attribute.usage || element.usageIndex != attribute.usageIndex) continue;
-      const Stream& stream = streams_[element.stream & 15u];
-      auto buffer = buffers_.find(stream.buffer);
-      const std::uint32_t size = element.type <= GPU_DECLTYPE_COLOR ? kSizes[element.type] : 16;
-      const std::uint64_t start = static_cast<std::uint64_t>(stream.offset) + element.offset;
-      if (buffer != buffers_.end() && stream.stride != 0 && vertices > 0 &&
-          (vertices - 1) * stream.stride + start + size > buffer->second->shadow.size()) {
-        return GpuResult::Failed;
-      }
-      break;
-    }
+    const GpuVertexElement* element = FindElement(*declaration, attribute.usage, attribute.usageIndex);
+    if (element && !ElementFits(*element, vertices)) return GpuResult::Failed;
   }
   glUseProgram(program->name);
   glBindVertexArray(vao_);
   for (const ShaderAttribute& attribute : program->attributes) {
-    const GpuVertexElement* element = nullptr;
-    for (const GpuVertexElement& candidate : *declaration) {
-      if (candidate.usage == attribute.usage && candidate.usageIndex == attribute.usageIndex) {
-        element = &candidate;
-        break;
-      }
-    }
-    const GLuint location = attribute.location;
-    const Stream* stream = element ? &streams_[element->stream & 15u] : nullptr;
-    auto buffer = stream ? buffers_.find(stream->buffer) : buffers_.end();
-    if (!element || buffer == buffers_.end() || stream->stride == 0) {
-      // An input the declaration does not feed reads (0, 0, 0, 1).
-      glDisableVertexAttribArray(location);
-      glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
-      continue;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, buffer->second->name);
-    glEnableVertexAttribArray(location);
-    const std::uint64_t start = static_cast<std::uint64_t>(stream->offset) + element->offset;
-    const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(start));
-    if (element->type == GPU_DECLTYPE_COLOR) {
-      // Packed ARGB, stored blue first: GL reads it as BGRA.
-      glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
-                            static_cast<GLsizei>(stream->stride), offset);
-    } else {
-      const GLint components = element->type <= GPU_DECLTYPE_FLOAT4 ? element->type + 1 : 4;
-      glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stream->stride),
-                            offset);
-    }
+    const GpuVertexElement* element = FindElement(*declaration, attribute.usage, attribute.usageIndex);
+    // An input the declaration does not feed reads (0, 0, 0, 1).
+    if (!element) glDisableVertexAttribArray(attribute.location);
+    if (!element || !PointInput(attribute.location, *element))
+      glVertexAttrib4f(attribute.location, 0.0f, 0.0f, 0.0f, 1.0f);
   }
   generated_.UploadConstants(vsConstants_, psConstants_);
   const float halfPixel[2] = {viewport_.width ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
@@ -1359,6 +1366,106 @@ GpuResult GlGpuDevice::DrawGenerated(std::uint32_t mode, std::uint64_t count, st
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
                            baseVertex);
   for (const ShaderAttribute& attribute : program->attributes) glDisableVertexAttribArray(attribute.location);
+  glUseProgram(0);
+  return GpuResult::Ok;
+}
+
+bool GlGpuDevice::ElementFits(const GpuVertexElement& element, std::uint64_t vertices) const {
+  static constexpr std::uint32_t kSizes[] = {4, 8, 12, 16, 4};
+  const Stream& stream = streams_[element.stream & 15u];
+  auto buffer = buffers_.find(stream.buffer);
+  if (buffer == buffers_.end() || stream.stride == 0 || vertices == 0) return true;
+  const std::uint32_t size = element.type <= GPU_DECLTYPE_COLOR ? kSizes[element.type] : 16;
+  const std::uint64_t start = static_cast<std::uint64_t>(stream.offset) + element.offset;
+  return (vertices - 1) * stream.stride + start + size <= buffer->second->shadow.size();
+}
+
+bool GlGpuDevice::PointInput(std::uint32_t location, const GpuVertexElement& element) {
+  const Stream& stream = streams_[element.stream & 15u];
+  auto buffer = buffers_.find(stream.buffer);
+  if (buffer == buffers_.end() || stream.stride == 0) {
+    glDisableVertexAttribArray(location);
+    return false;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer->second->name);
+  glEnableVertexAttribArray(location);
+  const std::uint64_t start = static_cast<std::uint64_t>(stream.offset) + element.offset;
+  const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(start));
+  if (element.type == GPU_DECLTYPE_COLOR) {
+    // Packed ARGB, stored blue first: GL reads it as BGRA.
+    glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stream.stride),
+                          offset);
+  } else {
+    const GLint components = element.type <= GPU_DECLTYPE_FLOAT4 ? element.type + 1 : 4;
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stream.stride),
+                          offset);
+  }
+  return true;
+}
+
+// --- Pretransformed draws -------------------------------------------------------
+
+bool GlGpuDevice::BuildPretransformedProgram() {
+  std::string error;
+  if (!pretransformedProgram_.Build(kPretransformedVertexShader, kDrawFragmentShader, error)) return false;
+  pretransformedViewport_ = pretransformedProgram_.Uniform("u_viewport");
+  pretransformedDepthRange_ = pretransformedProgram_.Uniform("u_depthRange");
+  pretransformedTextured_ = pretransformedProgram_.Uniform("u_textured");
+  pretransformedAlphaTest_ = pretransformedProgram_.Uniform("u_alphaTest");
+  glUseProgram(pretransformedProgram_.Name());
+  glUniform1i(pretransformedProgram_.Uniform("u_texture"), 0);
+  glUseProgram(0);
+  return true;
+}
+
+const GpuVertexElement* GlGpuDevice::PretransformedPosition() const {
+  if (generated_.HasShader(vertexShader_, GpuShaderStage::Vertex)) return nullptr;
+  const std::vector<GpuVertexElement>* declaration = generated_.Declaration(declaration_);
+  if (!declaration) return nullptr;
+  const GpuVertexElement* position = FindElement(*declaration, GPU_DECLUSAGE_POSITION, 0);
+  return position && position->type == GPU_DECLTYPE_FLOAT4 ? position : nullptr;
+}
+
+GpuResult GlGpuDevice::DrawPretransformed(const GpuVertexElement& position, std::uint32_t mode,
+                                          std::uint64_t count, std::int32_t baseVertex,
+                                          std::uint32_t minIndex, std::uint32_t vertexCount,
+                                          std::uint32_t startIndex) {
+  const std::vector<GpuVertexElement>& declaration = *generated_.Declaration(declaration_);
+  const GpuVertexElement* inputs[3] = {&position, FindElement(declaration, GPU_DECLUSAGE_COLOR, 0),
+                                       FindElement(declaration, GPU_DECLUSAGE_TEXCOORD, 0)};
+  const std::uint64_t vertices = static_cast<std::uint64_t>(baseVertex) + minIndex + vertexCount;
+  for (const GpuVertexElement* element : inputs) {
+    if (element && !ElementFits(*element, vertices)) return GpuResult::Failed;
+  }
+  glUseProgram(pretransformedProgram_.Name());
+  glBindVertexArray(vao_);
+  if (!PointInput(0, position)) {
+    glUseProgram(0);
+    return GpuResult::Failed;
+  }
+  // Without a declared colour the vertices are white; without texture
+  // coordinates nothing is sampled.
+  glDisableVertexAttribArray(1);
+  glDisableVertexAttribArray(2);
+  if (!inputs[1] || !PointInput(1, *inputs[1])) glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+  const bool texcoords = inputs[2] && PointInput(2, *inputs[2]);
+  if (!texcoords) glVertexAttrib2f(2, 0.0f, 0.0f);
+  auto stage0 = textures_.find(stageTextures_[0]);
+  const bool textured = texcoords && stage0 != textures_.end() &&
+                        stage0->second->desc.kind != GpuTextureKind::SystemMemory &&
+                        BindTarget(stage0->second->desc) == GL_TEXTURE_2D;
+  glUniform4f(pretransformedViewport_, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
+              static_cast<float>(std::max<std::uint32_t>(viewport_.width, 1)),
+              static_cast<float>(std::max<std::uint32_t>(viewport_.height, 1)));
+  glUniform2f(pretransformedDepthRange_, viewport_.minZ, viewport_.maxZ);
+  glUniform1i(pretransformedTextured_, textured ? 1 : 0);
+  glUniform3i(pretransformedAlphaTest_, alphaTest_[0] != 0 ? 1 : 0, static_cast<GLint>(alphaTest_[1]),
+              static_cast<GLint>(alphaTest_[2] & 0xFFu));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_.find(indices_)->second->name);
+  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
+                           baseVertex);
+  for (GLuint location = 0; location < 3; ++location) glDisableVertexAttribArray(location);
   glUseProgram(0);
   return GpuResult::Ok;
 }

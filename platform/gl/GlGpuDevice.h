@@ -229,6 +229,32 @@ class GlGpuDevice final : public GpuDevice {
   GlGeneratedShaders generated_;
   GpuResult DrawGenerated(std::uint32_t mode, std::uint64_t count, std::int32_t baseVertex,
                           std::uint32_t minIndex, std::uint32_t vertexCount, std::uint32_t startIndex);
+
+  // Declared inputs: whether the draw's vertices lie inside the stream
+  // buffer of `element`, and pointing input `location` at it (false, the
+  // input left disabled, when its stream has no buffer).
+  bool ElementFits(const GpuVertexElement& element, std::uint64_t vertices) const;
+  bool PointInput(std::uint32_t location, const GpuVertexElement& element);
+
+  // Pretransformed draws: without a vertex and pixel shader of the device, a
+  // declaration whose position has four floats gives x and y in pixels of
+  // the bound target, the depth and rhw, as a transformed vertex does. The
+  // pretransformed program places them (pixel centres on whole coordinates,
+  // drawn inside the viewport), then colours as the draw program does: the
+  // declared colour (white without one) times stage 0's texture when the
+  // declaration has texture coordinates, then the alpha test.
+  GlProgram pretransformedProgram_;
+  std::int32_t pretransformedViewport_ = -1;
+  std::int32_t pretransformedDepthRange_ = -1;
+  std::int32_t pretransformedTextured_ = -1;
+  std::int32_t pretransformedAlphaTest_ = -1;
+  bool BuildPretransformedProgram();
+  // The bound declaration's four-float position, when no shader pair is
+  // bound; null otherwise.
+  const GpuVertexElement* PretransformedPosition() const;
+  GpuResult DrawPretransformed(const GpuVertexElement& position, std::uint32_t mode, std::uint64_t count,
+                               std::int32_t baseVertex, std::uint32_t minIndex, std::uint32_t vertexCount,
+                               std::uint32_t startIndex);
 };
 
 /// Decodes one DXT1/DXT3/DXT5 level into BGRA texels (top-to-bottom rows);

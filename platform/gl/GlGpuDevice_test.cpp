@@ -864,4 +864,178 @@ TEST_F(GlGpuDeviceTest, ABorderAddressedTargetReadsItsBorderColourOutsideItself)
   device_->ReleaseTexture(target);
 }
 
+// --- Pretransformed draws -------------------------------------------------------
+
+namespace {
+
+/// A transformed vertex: pixels of the target (centres on whole
+/// coordinates), depth, rhw, a packed colour and one texture coordinate set.
+struct PretransformedVertex {
+  float x, y, z, rhw;
+  std::uint32_t colour;
+  float u, v;
+};
+static_assert(sizeof(PretransformedVertex) == 28);
+
+/// Draws, with no shaders bound, the quad over pixels [left, right) x
+/// [top, bottom) with texture coordinates 0..1, from a vertex and an index
+/// buffer read through the four-float-position declaration.
+GpuResult DrawPretransformedQuad(GpuDevice& device, float left, float top, float right, float bottom,
+                                 std::uint32_t colour, float z = 0.0f) {
+  const float l = left - 0.5f;
+  const float t = top - 0.5f;
+  const float r = right - 0.5f;
+  const float b = bottom - 0.5f;
+  // Bottom-left, top-left, bottom-right, top-right: clockwise on the screen.
+  const PretransformedVertex vertices[4] = {{l, b, z, 1.0f, colour, 0.0f, 1.0f},
+                                            {l, t, z, 1.0f, colour, 0.0f, 0.0f},
+                                            {r, b, z, 1.0f, colour, 1.0f, 1.0f},
+                                            {r, t, z, 1.0f, colour, 1.0f, 0.0f}};
+  const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+  const GpuVertexElement elements[] = {{0, 0, GPU_DECLTYPE_FLOAT4, 0, GPU_DECLUSAGE_POSITION, 0},
+                                       {0, 16, GPU_DECLTYPE_COLOR, 0, GPU_DECLUSAGE_COLOR, 0},
+                                       {0, 20, GPU_DECLTYPE_FLOAT2, 0, GPU_DECLUSAGE_TEXCOORD, 0}};
+  const GpuHandle declaration = device.CreateVertexDeclaration(elements, 3);
+  const GpuHandle vertexBuffer =
+      device.CreateVertexBuffer(sizeof(vertices), GPU_USAGE_WRITEONLY, GpuPool::Managed);
+  const GpuHandle indexBuffer =
+      device.CreateIndexBuffer(sizeof(indices), GPU_USAGE_WRITEONLY, GpuPool::Managed);
+  std::memcpy(device.LockBuffer(vertexBuffer, 0, 0, 0), vertices, sizeof(vertices));
+  device.UnlockBuffer(vertexBuffer);
+  std::memcpy(device.LockBuffer(indexBuffer, 0, 0, 0), indices, sizeof(indices));
+  device.UnlockBuffer(indexBuffer);
+  device.SetVertexDeclaration(declaration);
+  device.SetVertexShader(0);
+  device.SetPixelShader(0);
+  device.SetStreamSource(0, vertexBuffer, 0, sizeof(PretransformedVertex));
+  device.SetIndices(indexBuffer);
+  const GpuResult result = device.DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2);
+  device.SetStreamSource(0, 0, 0, 0);
+  device.SetVertexDeclaration(0);
+  device.ReleaseBuffer(vertexBuffer);
+  device.ReleaseBuffer(indexBuffer);
+  device.ReleaseVertexDeclaration(declaration);
+  return result;
+}
+
+}  // namespace
+
+TEST_F(GlGpuDeviceTest, ATexturedPretransformedQuadLandsOnItsTargetPixelsModulatedByItsColour) {
+  const GpuHandle texture =
+      device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
+  for (std::uint32_t y = 0; y < 4; ++y) {
+    for (std::uint32_t x = 0; x < 4; ++x) {
+      const std::uint32_t texel = 0xFF000000u | (x * 64u + 60u) << 16 | (y * 64u + 60u) << 8 | 0xFCu;
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &texel, 4);
+    }
+  }
+  device_->UnlockTexture(texture, 0, 0);
+  device_->SetTexture(0, texture);
+  // The quad covers pixels 20-23 x 10-13 of the target whatever the
+  // viewport, which only limits where it is drawn.
+  const struct {
+    GpuViewport viewport;
+    std::uint32_t firstColumn;  // the first column drawn
+  } cases[] = {
+      {{0, 0, 64, 32, 0.0f, 1.0f}, 20},
+      {{16, 8, 32, 16, 0.0f, 1.0f}, 20},
+      {{22, 0, 42, 32, 0.0f, 1.0f}, 22},
+  };
+  for (const auto& c : cases) {
+    device_->SetViewport({0, 0, 64, 32, 0.0f, 1.0f});
+    device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    device_->SetViewport(c.viewport);
+    // Red kept whole, green halved, blue a quarter.
+    ASSERT_EQ(DrawPretransformedQuad(*device_, 20.0f, 10.0f, 24.0f, 14.0f, 0xFFFF8040u), GpuResult::Ok);
+    GpuPicture picture;
+    ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+    const std::string where = "viewport at x " + std::to_string(c.viewport.x);
+    for (std::uint32_t y = 9; y < 15; ++y) {
+      for (std::uint32_t x = 19; x < 25; ++x) {
+        const std::uint8_t* pixel = Pixel(picture, x, y);
+        const bool inside = x >= c.firstColumn && x < 24 && y >= 10 && y < 14;
+        if (!inside) {
+          EXPECT_EQ(pixel[0] | pixel[1] | pixel[2], 0) << where << ": " << x << "," << y << " stays clear";
+          continue;
+        }
+        const std::uint32_t tx = x - 20;
+        const std::uint32_t ty = y - 10;
+        EXPECT_NEAR(pixel[2], tx * 64 + 60, 2) << where << ": " << x << "," << y;
+        EXPECT_NEAR(pixel[1], (ty * 64 + 60) * 128 / 255, 2) << where << ": " << x << "," << y;
+        EXPECT_NEAR(pixel[0], 0xFC * 64 / 255, 2) << where << ": " << x << "," << y;
+      }
+    }
+  }
+  device_->SetTexture(0, 0);
+  device_->ReleaseTexture(texture);
+}
+
+TEST_F(GlGpuDeviceTest, AnUntexturedPretransformedQuadShowsItsVertexColour) {
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  // A veil reaching past every edge of the target fills all of it.
+  ASSERT_EQ(DrawPretransformedQuad(*device_, -8.0f, -8.0f, 72.0f, 40.0f, 0xFF3366CCu), GpuResult::Ok);
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{63u, 0u}, std::pair{0u, 31u}, std::pair{63u, 31u},
+                             std::pair{32u, 16u}}) {
+    const std::uint8_t* pixel = Pixel(picture, x, y);
+    EXPECT_EQ(pixel[2], 0x33) << x << "," << y;
+    EXPECT_EQ(pixel[1], 0x66) << x << "," << y;
+    EXPECT_EQ(pixel[0], 0xCC) << x << "," << y;
+  }
+  // A draw through the separate streams afterwards still reads its own
+  // colours (the pretransformed inputs were let go).
+  GlDrawFixture left(*device_, {-1.0f, 1.0f, 0.0f, 1.0f, -1.0f, -1.0f, 0.0f, -1.0f}, 0xFF00FF00u,
+                     kQuadIndices);
+  device_->SetStreamSource(0, left.positions, 0, 16);
+  device_->SetStreamSource(1, left.colours, 0, 4);
+  ASSERT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  EXPECT_EQ(Pixel(picture, 8, 16)[1], 0xFF);
+  EXPECT_EQ(Pixel(picture, 8, 16)[2], 0x00);
+  EXPECT_EQ(Pixel(picture, 56, 16)[2], 0x33) << "the right half keeps the veil";
+}
+
+TEST_F(GlGpuDeviceTest, PretransformedQuadsHonourBlendingAlphaTestAndDepth) {
+  device_->SetRenderState(GPU_RS_ALPHABLENDENABLE, 1);
+  device_->SetRenderState(GPU_RS_SRCBLEND, 5);   // source alpha
+  device_->SetRenderState(GPU_RS_DESTBLEND, 6);  // inverse source alpha
+  device_->SetRenderState(GPU_RS_ALPHAFUNC, 5);  // greater
+  device_->SetRenderState(GPU_RS_ZFUNC, 4);      // less or equal
+  const struct {
+    const char* name;
+    std::uint32_t alphaRef;  // with the alpha test on; none: off
+    bool alphaTest;
+    float clearDepth;  // with the depth test on; 0: off
+    std::uint8_t red, blue;
+    float minZ = 0.0f;  // the viewport's depth range, which leaves z as it is
+  } cases[] = {
+      {"half red blends over the blue", 0, false, 0.0f, 128, 127},
+      {"alpha 128 passes a reference of 127", 127, true, 0.0f, 128, 127},
+      {"alpha 128 fails a reference of 128", 128, true, 0.0f, 0, 255},
+      {"depth 0.5 passes against 0.55", 0, false, 0.55f, 128, 127},
+      {"depth 0.5 fails against 0.45", 0, false, 0.45f, 0, 255},
+      {"depth 0.5 in a viewport of depths 0.5..1 passes against 0.55", 0, false, 0.55f, 128, 127, 0.5f},
+  };
+  for (const auto& c : cases) {
+    device_->SetViewport({0, 0, 64, 32, c.minZ, 1.0f});
+    device_->SetRenderState(GPU_RS_ALPHATESTENABLE, c.alphaTest ? 1 : 0);
+    device_->SetRenderState(GPU_RS_ALPHAREF, c.alphaRef);
+    device_->SetRenderState(GPU_RS_ZENABLE, c.clearDepth != 0.0f ? 1 : 0);
+    device_->Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF0000FFu, c.clearDepth, 0);
+    ASSERT_EQ(DrawPretransformedQuad(*device_, 4.0f, 4.0f, 12.0f, 12.0f, 0x80FF0000u, 0.5f), GpuResult::Ok)
+        << c.name;
+    GpuPicture picture;
+    ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+    EXPECT_NEAR(Pixel(picture, 8, 8)[2], c.red, 1) << c.name;
+    EXPECT_NEAR(Pixel(picture, 8, 8)[0], c.blue, 1) << c.name;
+    EXPECT_EQ(Pixel(picture, 2, 2)[0], 0xFF) << c.name << ": outside the quad";
+  }
+  device_->SetRenderState(GPU_RS_ZENABLE, 0);
+  device_->SetRenderState(GPU_RS_ALPHATESTENABLE, 0);
+  device_->SetRenderState(GPU_RS_ALPHABLENDENABLE, 0);
+}
+
 }  // namespace platform
