@@ -34,9 +34,12 @@ namespace platform {
 /// of stride 4 as packed colours (else white), the first stream of stride 8
 /// as texture coordinates modulating the texture of stage 0. A draw with a
 /// vertex and a pixel shader made by `CreateShader` bound uses their
-/// program instead (see GlGeneratedShaders).
-/// Guarded by the device lock; the context is current on the thread that
-/// holds it.
+/// program instead (see GlGeneratedShaders); a draw without a vertex shader
+/// whose declaration has a four-float position uses the pretransformed
+/// program (transformed vertices in pixels of the target).
+/// Guarded by the device lock. The context is made current on the thread
+/// that creates the device and stays there: it does not follow the lock to
+/// another thread.
 class GlGpuDevice final : public GpuDevice {
  public:
   explicit GlGpuDevice(GlDisplay& display);
