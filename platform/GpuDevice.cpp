@@ -2,6 +2,22 @@
 
 namespace platform {
 
+void GpuDeviceMutex::lock() {
+  mutex_.lock();
+  if (++depth_ == 1) device_.OnLockTaken();
+}
+
+bool GpuDeviceMutex::try_lock() {
+  if (!mutex_.try_lock()) return false;
+  if (++depth_ == 1) device_.OnLockTaken();
+  return true;
+}
+
+void GpuDeviceMutex::unlock() {
+  if (--depth_ == 0) device_.OnLockReleasing();
+  mutex_.unlock();
+}
+
 std::uint32_t GpuBytesPerTexel(GpuFormat format) {
   switch (format) {
     case GpuFormat::A8R8G8B8:

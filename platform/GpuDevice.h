@@ -7,7 +7,8 @@
 //
 // One lock guards the device: code that may draw from more than one thread
 // (the loading screen's drawing thread and the main thread) holds `Guard()`
-// around each use.
+// around each use. A backend whose drawing context belongs to one thread at
+// a time hands it over with the lock.
 
 #include <cstdint>
 #include <mutex>
@@ -306,6 +307,30 @@ enum : std::uint32_t {
   GPU_TSS_TEXTURETRANSFORMFLAGS = 24,
 };
 
+class GpuDevice;
+
+/// The device's lock: recursive, and it tells the device when a thread takes
+/// it first and lets it go last (`GpuDevice::OnLockTaken`,
+/// `OnLockReleasing`), so that a backend can hand its context over.
+class GpuDeviceMutex {
+ public:
+  explicit GpuDeviceMutex(GpuDevice& device) : device_(device) {}
+  GpuDeviceMutex(const GpuDeviceMutex&) = delete;
+  GpuDeviceMutex& operator=(const GpuDeviceMutex&) = delete;
+  void lock();
+  bool try_lock();
+  void unlock();
+
+ private:
+  GpuDevice& device_;
+  std::recursive_mutex mutex_;
+  // How often the holding thread holds it (changed only by that thread).
+  int depth_ = 0;
+};
+
+/// What `GpuDevice::Guard()` returns.
+using GpuDeviceGuard = std::unique_lock<GpuDeviceMutex>;
+
 /// The drawing device. Created through `Create` on a window; everything else
 /// fails (or does nothing) before that. Buffers and textures stay valid
 /// across a reset, except those of the default pool, which the caller
@@ -315,7 +340,7 @@ class GpuDevice {
   virtual ~GpuDevice() = default;
 
   /// The device's one lock.
-  std::unique_lock<std::recursive_mutex> Guard() { return std::unique_lock<std::recursive_mutex>(mutex_); }
+  GpuDeviceGuard Guard() { return GpuDeviceGuard(mutex_); }
 
   // --- Adapter --------------------------------------------------------------
 
@@ -463,8 +488,16 @@ class GpuDevice {
   /// with this size.
   virtual void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) = 0;
 
+ protected:
+  // The lock's hand-over points: a thread has taken the lock (not holding
+  // it before), and the thread holding it is about to let it go for the
+  // last time. Nothing to do for a device usable from any thread.
+  virtual void OnLockTaken() {}
+  virtual void OnLockReleasing() {}
+
  private:
-  std::recursive_mutex mutex_;
+  friend class GpuDeviceMutex;
+  GpuDeviceMutex mutex_{*this};
 };
 
 /// Bytes per row of `width` texels of `format` (blocks of 4 rows for the

@@ -558,7 +558,7 @@ void QyWindowManager::Present() {
   QyApp* app = QyApp::Find();
   if (app && app->IsActive() == 0) return;
   const bool device = m_pDevice && m_pDevice->IsCreated();
-  std::unique_lock<std::recursive_mutex> guard;
+  platform::GpuDeviceGuard guard;
   if (device) guard = m_pDevice->Guard();
   if (device && m_bDisableFrameBuffering == 1 && m_hFence) {
     // Wait until the device has finished the frame, so the driver holds no

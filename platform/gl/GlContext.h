@@ -17,6 +17,10 @@ class GlContext {
  public:
   virtual ~GlContext() = default;
   virtual bool MakeCurrent() = 0;
+  /// Whether the context is current on the calling thread.
+  virtual bool IsCurrent() const = 0;
+  /// Leaves the calling thread without a current context.
+  virtual void ReleaseCurrent() = 0;
   virtual void SwapBuffers() = 0;
   /// Waits for the vertical blank on each swap (1) or not (0).
   virtual void SetSwapInterval(int interval) = 0;

@@ -35,6 +35,52 @@ struct GlGpuDevice::Texture {
 
 namespace {
 
+// The devices the current thread used from outside their creating thread:
+// each one's count of such threads goes down when the thread ends.
+struct ForeignUse {
+  std::vector<std::shared_ptr<std::atomic<int>>> counters;
+  ForeignUse() = default;
+  ForeignUse(const ForeignUse&) = delete;
+  ForeignUse& operator=(const ForeignUse&) = delete;
+  ~ForeignUse() {
+    for (const auto& counter : counters) counter->fetch_sub(1);
+  }
+};
+thread_local ForeignUse tForeignUse;
+
+}  // namespace
+
+class GlGpuDevice::CallScope {
+ public:
+  explicit CallScope(GlGpuDevice& device) {
+    if (!device.context_) return;
+    if (device.foreignThreads_->load() == 0 && device.context_->IsCurrent()) {
+      ok_ = true;
+      return;
+    }
+    device_ = &device;
+    lock_ = device.Guard();
+    ok_ = device.context_ && device.context_->IsCurrent();
+  }
+  ~CallScope() {
+    if (!lock_.owns_lock()) return;
+    // Only the holder of the lock touches the flag.
+    device_->callUnlocking_ = true;
+    lock_.unlock();
+    device_->callUnlocking_ = false;
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+  explicit operator bool() const { return ok_; }
+
+ private:
+  GlGpuDevice* device_ = nullptr;
+  GpuDeviceGuard lock_;
+  bool ok_ = false;
+};
+
+namespace {
+
 std::uint32_t LevelSize(std::uint32_t size, std::uint32_t level) {
   return std::max<std::uint32_t>(1, size >> level);
 }
@@ -361,6 +407,7 @@ bool GlGpuDevice::CheckMultisample(std::uint32_t samples, GpuFormat format, bool
 GpuResult GlGpuDevice::Create(GpuVertexProcessing /*processing*/, const GpuPresentParameters& parameters) {
   if (context_) Destroy();
   context_ = display_.CreateContext(parameters.window);
+  home_ = std::this_thread::get_id();
   if (!context_ || !context_->MakeCurrent()) {
     context_.reset();
     return GpuResult::Failed;
@@ -396,7 +443,8 @@ GpuResult GlGpuDevice::Create(GpuVertexProcessing /*processing*/, const GpuPrese
 }
 
 GpuResult GlGpuDevice::GetCaps(GpuCaps& caps) {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   GLint size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
   caps = GpuCaps{};
@@ -408,7 +456,8 @@ GpuResult GlGpuDevice::GetCaps(GpuCaps& caps) {
 }
 
 GpuResult GlGpuDevice::Reset(const GpuPresentParameters& parameters) {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   parameters_.backBufferWidth = parameters.backBufferWidth;
   parameters_.backBufferHeight = parameters.backBufferHeight;
   parameters_.windowed = parameters.windowed;
@@ -545,7 +594,8 @@ GpuResult GlGpuDevice::TestCooperativeLevel() {
 }
 
 GpuResult GlGpuDevice::Present() {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   const GLint width = static_cast<GLint>(parameters_.backBufferWidth);
   const GLint height = static_cast<GLint>(parameters_.backBufferHeight);
   Resolve();
@@ -633,16 +683,19 @@ GpuHandle GlGpuDevice::CreateFence() {
 }
 
 void GlGpuDevice::IssueFence(GpuHandle fence) {
+  const CallScope call(*this);
   auto it = fences_.find(fence);
-  if (it == fences_.end()) return;
+  if (it == fences_.end() || !call) return;
   if (it->second) glDeleteSync(static_cast<GLsync>(it->second));
   it->second = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
 }
 
 GpuResult GlGpuDevice::PollFence(GpuHandle fence) {
+  const CallScope call(*this);
   auto it = fences_.find(fence);
   if (it == fences_.end() || !it->second) return GpuResult::Ok;
+  if (!call) return GpuResult::DeviceLost;
   // Each poll waits at most a millisecond; an error ends the wait as a loss
   // would, so a caller never spins forever.
   const GLenum result =
@@ -653,9 +706,10 @@ GpuResult GlGpuDevice::PollFence(GpuHandle fence) {
 }
 
 void GlGpuDevice::ReleaseFence(GpuHandle fence) {
+  const CallScope call(*this);
   auto it = fences_.find(fence);
   if (it == fences_.end()) return;
-  if (it->second) glDeleteSync(static_cast<GLsync>(it->second));
+  if (it->second && call) glDeleteSync(static_cast<GLsync>(it->second));
   fences_.erase(it);
 }
 
@@ -668,13 +722,15 @@ void GlGpuDevice::ApplyViewport() {
 }
 
 GpuResult GlGpuDevice::SetViewport(const GpuViewport& viewport) {
+  const CallScope call(*this);
   viewport_ = viewport;
-  if (context_) ApplyViewport();
+  if (call) ApplyViewport();
   return GpuResult::Ok;
 }
 
 GpuResult GlGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   glEnable(GL_SCISSOR_TEST);
   glScissor(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y),
             static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
@@ -774,7 +830,8 @@ void GlGpuDevice::ApplyStencil() {
 }
 
 void GlGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
-  if (!context_) return;
+  const CallScope call(*this);
+  if (!call) return;
   const auto enable = [](GLenum capability, std::uint32_t on) {
     if (on != 0) {
       glEnable(capability);
@@ -878,12 +935,14 @@ GpuResult GlGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const float*
 }
 
 void GlGpuDevice::SetGammaRamp(const GpuGammaRamp& ramp, bool /*calibrate*/) {
+  const CallScope call(*this);
   gamma_ = ramp;
-  if (context_) UploadGamma();
+  if (call) UploadGamma();
 }
 
 GpuHandle GlGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
-  if (!context_ || length == 0) return 0;
+  const CallScope call(*this);
+  if (!call || length == 0) return 0;
   auto buffer = std::make_unique<Buffer>();
   buffer->target = GL_ARRAY_BUFFER;
   buffer->shadow.assign(length, 0);
@@ -920,10 +979,12 @@ void* GlGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std::uint3
 }
 
 void GlGpuDevice::UnlockBuffer(GpuHandle handle) {
+  const CallScope call(*this);
   auto it = buffers_.find(handle);
   if (it == buffers_.end() || !it->second->locked) return;
   Buffer& buffer = *it->second;
   buffer.locked = false;
+  if (!call) return;
   glBindVertexArray(vao_);
   glBindBuffer(buffer.target, buffer.name);
   glBufferSubData(buffer.target, buffer.lockOffset, buffer.lockSize,
@@ -931,9 +992,10 @@ void GlGpuDevice::UnlockBuffer(GpuHandle handle) {
 }
 
 void GlGpuDevice::ReleaseBuffer(GpuHandle handle) {
+  const CallScope call(*this);
   auto it = buffers_.find(handle);
   if (it == buffers_.end()) return;
-  glDeleteBuffers(1, &it->second->name);
+  if (call) glDeleteBuffers(1, &it->second->name);
   buffers_.erase(it);
 }
 
@@ -945,7 +1007,8 @@ void GlGpuDevice::SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::u
 GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex,
                                             std::uint32_t minIndex, std::uint32_t vertexCount,
                                             std::uint32_t startIndex, std::uint32_t primitiveCount) {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   GLenum mode = GL_TRIANGLES;
   std::uint64_t count = 0;
   if (!DrawShape(type, primitiveCount, mode, count)) return GpuResult::Failed;
@@ -1020,7 +1083,8 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
 }
 
 GpuHandle GlGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
-  if (!context_ || desc.width == 0 || desc.height == 0 || desc.format == GpuFormat::Unknown ||
+  const CallScope call(*this);
+  if (!call || desc.width == 0 || desc.height == 0 || desc.format == GpuFormat::Unknown ||
       desc.format == GpuFormat::D24S8) {
     return 0;
   }
@@ -1103,8 +1167,9 @@ GpuResult GlGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, std::ui
 }
 
 void GlGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level) {
+  const CallScope call(*this);
   auto it = textures_.find(handle);
-  if (it == textures_.end() || !context_) return;
+  if (it == textures_.end() || !call) return;
   Texture& texture = *it->second;
   if (texture.desc.kind == GpuTextureKind::SystemMemory || level >= texture.levelCount) return;
   const std::size_t index = static_cast<std::size_t>(face) * texture.levelCount + level;
@@ -1139,17 +1204,21 @@ void GlGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint3
 }
 
 void GlGpuDevice::ReleaseTexture(GpuHandle handle) {
+  const CallScope call(*this);
   auto it = textures_.find(handle);
   if (it == textures_.end()) return;
   if (target_ == handle) SetRenderTarget(0, 0);
-  glDeleteFramebuffers(6, it->second->faceFramebuffers);
-  glDeleteTextures(1, &it->second->name);
+  if (call) {
+    glDeleteFramebuffers(6, it->second->faceFramebuffers);
+    glDeleteTextures(1, &it->second->name);
+  }
   textures_.erase(it);
   borders_.erase(handle);
 }
 
 void GlGpuDevice::SetTexture(std::uint32_t stage, GpuHandle handle) {
-  if (!context_ || stage >= 8) return;
+  const CallScope call(*this);
+  if (!call || stage >= 8) return;
   stageTextures_[stage] = handle;
   glActiveTexture(GL_TEXTURE0 + stage);
   auto it = textures_.find(handle);
@@ -1162,7 +1231,8 @@ void GlGpuDevice::SetTexture(std::uint32_t stage, GpuHandle handle) {
 }
 
 GpuResult GlGpuDevice::SetRenderTarget(GpuHandle handle, std::uint32_t face) {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   if (handle == 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     target_ = 0;
@@ -1187,7 +1257,8 @@ GpuResult GlGpuDevice::SetRenderTarget(GpuHandle handle, std::uint32_t face) {
 }
 
 GpuHandle GlGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32_t height) {
-  if (!context_) return 0;
+  const CallScope call(*this);
+  if (!call) return 0;
   GLuint renderbuffer = 0;
   glGenRenderbuffers(1, &renderbuffer);
   glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
@@ -1199,24 +1270,27 @@ GpuHandle GlGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32_t hei
 }
 
 void GlGpuDevice::SetDepthStencil(GpuHandle surface) {
+  const CallScope call(*this);
   depthStencil_ = surface;
-  if (!context_ || target_ == 0) return;
+  if (target_ == 0 || !call) return;
   auto it = depthSurfaces_.find(surface);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                             it == depthSurfaces_.end() ? 0 : it->second);
 }
 
 void GlGpuDevice::ReleaseDepthStencil(GpuHandle surface) {
+  const CallScope call(*this);
   auto it = depthSurfaces_.find(surface);
   if (it == depthSurfaces_.end()) return;
-  glDeleteRenderbuffers(1, &it->second);
+  if (call) glDeleteRenderbuffers(1, &it->second);
   depthSurfaces_.erase(it);
   if (depthStencil_ == surface) depthStencil_ = 0;
 }
 
 GpuResult GlGpuDevice::ReadTexture(GpuHandle handle, std::uint32_t face, GpuPicture& picture) {
+  const CallScope call(*this);
   auto it = textures_.find(handle);
-  if (it == textures_.end() || !context_) return GpuResult::Failed;
+  if (it == textures_.end() || !call) return GpuResult::Failed;
   Texture& texture = *it->second;
   picture.width = texture.widths[0];
   picture.height = texture.heights[0];
@@ -1272,7 +1346,8 @@ void ReadRows(GLuint framebuffer, std::uint32_t width, std::uint32_t height, Gpu
 }  // namespace
 
 GpuResult GlGpuDevice::ReadBackBuffer(GpuPicture& picture) {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   // A multisampled back buffer is read through its resolved copy.
   Resolve();
   ReadRows(resolveFramebuffer_, parameters_.backBufferWidth, parameters_.backBufferHeight, picture);
@@ -1282,7 +1357,8 @@ GpuResult GlGpuDevice::ReadBackBuffer(GpuPicture& picture) {
 }
 
 GpuResult GlGpuDevice::ReadPresented(GpuPicture& picture) {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   ReadRows(presentFramebuffer_, parameters_.backBufferWidth, parameters_.backBufferHeight, picture);
   picture.format = parameters_.backBufferFormat;
   BindCurrentTarget();
@@ -1295,6 +1371,33 @@ void GlGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
 
 void GlGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
   if (context_) context_->PlaceWindow(x, y, width, height);
+}
+
+// --- The context and the lock ----------------------------------------------------
+
+bool GlGpuDevice::Current() {
+  return context_ && (context_->IsCurrent() || context_->MakeCurrent());
+}
+
+void GlGpuDevice::OnLockTaken() {
+  if (std::this_thread::get_id() != home_) {
+    std::vector<std::shared_ptr<std::atomic<int>>>& counters = tForeignUse.counters;
+    if (std::find(counters.begin(), counters.end(), foreignThreads_) == counters.end()) {
+      foreignThreads_->fetch_add(1);
+      counters.push_back(foreignThreads_);
+    }
+  }
+  Current();
+}
+
+void GlGpuDevice::OnLockReleasing() {
+  if (!context_ || !context_->IsCurrent()) return;
+  // The context goes with the lock, except when the creating thread lets go
+  // of the lock a call took for itself while no other thread uses the
+  // device: a lock taken by the caller says another thread may want it
+  // next. The creating thread takes it back at its next call.
+  const bool keep = std::this_thread::get_id() == home_ && callUnlocking_ && foreignThreads_->load() == 0;
+  if (!keep) context_->ReleaseCurrent();
 }
 
 // --- Generated shaders ---------------------------------------------------------
@@ -1318,7 +1421,8 @@ const char* GlGpuDevice::PreferredShaderProfile(GpuShaderStage stage) const {
 
 GpuHandle GlGpuDevice::CreateShader(GpuShaderStage stage, const char* text, const char* entryPoint,
                                     const char* /*profile*/, std::string& errors) {
-  if (!context_) return 0;
+  const CallScope call(*this);
+  if (!call) return 0;
   const GpuHandle handle = nextHandle_;
   if (!generated_.AddShader(handle, stage, text, entryPoint, errors)) return 0;
   ++nextHandle_;
@@ -1326,7 +1430,8 @@ GpuHandle GlGpuDevice::CreateShader(GpuShaderStage stage, const char* text, cons
 }
 
 void GlGpuDevice::ReleaseShader(GpuHandle shader) {
-  if (!context_) return;
+  const CallScope call(*this);
+  if (!call) return;
   generated_.RemoveShader(shader);
   if (vertexShader_ == shader) vertexShader_ = 0;
   if (pixelShader_ == shader) pixelShader_ = 0;
@@ -1485,7 +1590,8 @@ GlGpuDevice::Buffer& GlGpuDevice::MemoryBuffer(GpuHandle handle, std::uint32_t t
 
 GpuResult GlGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount,
                                                const void* vertices, std::uint32_t stride) {
-  if (!context_ || !vertices || stride == 0) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call || !vertices || stride == 0) return GpuResult::Failed;
   GLenum mode = GL_TRIANGLES;
   std::uint64_t count = 0;
   // The vertices are drawn through 16-bit ascending indices.
@@ -1569,7 +1675,8 @@ bool GlGpuDevice::CopyFramebuffer(GpuHandle handle, std::uint32_t& framebuffer, 
 }
 
 GpuResult GlGpuDevice::StretchCopy(GpuHandle source, GpuHandle destination) {
-  if (!context_) return GpuResult::Failed;
+  const CallScope call(*this);
+  if (!call) return GpuResult::Failed;
   std::uint32_t readFramebuffer = 0;
   std::uint32_t drawFramebuffer = 0;
   std::uint32_t sw = 0;

@@ -1,9 +1,11 @@
 #pragma once
 // The GPU device over OpenGL 3.3 core (entry points through libepoxy).
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/GpuDevice.h"
@@ -37,9 +39,16 @@ namespace platform {
 /// program instead (see GlGeneratedShaders); a draw without a vertex shader
 /// whose declaration has a four-float position uses the pretransformed
 /// program (transformed vertices in pixels of the target).
-/// Guarded by the device lock. The context is made current on the thread
-/// that creates the device and stays there: it does not follow the lock to
-/// another thread.
+/// The context follows the device lock: a thread taking the lock makes it
+/// current and lets it go with the lock (the creating thread takes it back
+/// at its next call). Calls made outside the lock by the creating thread
+/// keep the context while no other thread has used the device; once
+/// another thread has taken the lock (the loading screen's drawing thread),
+/// and until that thread ends, each call made outside the lock takes the
+/// lock for itself, so that the two threads' calls alternate. The creating
+/// thread must have let the lock go once after its last call outside it
+/// before another thread draws (as starting the loading screen's thread
+/// does); before that, the other thread's calls fail without drawing.
 class GlGpuDevice final : public GpuDevice {
  public:
   explicit GlGpuDevice(GlDisplay& display);
@@ -124,8 +133,25 @@ class GlGpuDevice final : public GpuDevice {
   /// Samples per pixel of the back buffer (0 when not multisampled).
   std::uint32_t BackBufferSamples() const { return sceneSamples_; }
 
+ protected:
+  void OnLockTaken() override;
+  void OnLockReleasing() override;
+
  private:
   static constexpr GpuHandle kBackBufferDepth = 1;
+  // Makes the context current on this thread when it is not; false without
+  // a context or when another thread has it.
+  bool Current();
+  // Each call that uses GL holds one: it takes the lock for the call when
+  // the context must move (see the class comment); false when the context
+  // cannot be had on this thread.
+  class CallScope;
+  std::thread::id home_;
+  // Threads other than the creating one that have taken the lock and not
+  // ended yet (each keeps the counter until its end).
+  std::shared_ptr<std::atomic<int>> foreignThreads_ = std::make_shared<std::atomic<int>>(0);
+  // Set while a call lets go of the lock it took for itself.
+  bool callUnlocking_ = false;
   struct Buffer;
   struct Texture;
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/SdlPlatform.h"
@@ -900,9 +903,20 @@ GpuResult DrawPretransformedQuad(GpuDevice& device, float left, float top, float
       device.CreateVertexBuffer(sizeof(vertices), GPU_USAGE_WRITEONLY, GpuPool::Managed);
   const GpuHandle indexBuffer =
       device.CreateIndexBuffer(sizeof(indices), GPU_USAGE_WRITEONLY, GpuPool::Managed);
-  std::memcpy(device.LockBuffer(vertexBuffer, 0, 0, 0), vertices, sizeof(vertices));
+  const auto release = [&] {
+    device.ReleaseBuffer(vertexBuffer);
+    device.ReleaseBuffer(indexBuffer);
+    device.ReleaseVertexDeclaration(declaration);
+  };
+  void* vertexBytes = device.LockBuffer(vertexBuffer, 0, 0, 0);
+  void* indexBytes = device.LockBuffer(indexBuffer, 0, 0, 0);
+  if (!declaration || !vertexBytes || !indexBytes) {
+    release();
+    return GpuResult::Failed;
+  }
+  std::memcpy(vertexBytes, vertices, sizeof(vertices));
   device.UnlockBuffer(vertexBuffer);
-  std::memcpy(device.LockBuffer(indexBuffer, 0, 0, 0), indices, sizeof(indices));
+  std::memcpy(indexBytes, indices, sizeof(indices));
   device.UnlockBuffer(indexBuffer);
   device.SetVertexDeclaration(declaration);
   device.SetVertexShader(0);
@@ -912,9 +926,7 @@ GpuResult DrawPretransformedQuad(GpuDevice& device, float left, float top, float
   const GpuResult result = device.DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2);
   device.SetStreamSource(0, 0, 0, 0);
   device.SetVertexDeclaration(0);
-  device.ReleaseBuffer(vertexBuffer);
-  device.ReleaseBuffer(indexBuffer);
-  device.ReleaseVertexDeclaration(declaration);
+  release();
   return result;
 }
 
@@ -1036,6 +1048,87 @@ TEST_F(GlGpuDeviceTest, PretransformedQuadsHonourBlendingAlphaTestAndDepth) {
   device_->SetRenderState(GPU_RS_ZENABLE, 0);
   device_->SetRenderState(GPU_RS_ALPHATESTENABLE, 0);
   device_->SetRenderState(GPU_RS_ALPHABLENDENABLE, 0);
+}
+
+// --- The context and the lock ----------------------------------------------------
+
+TEST_F(GlGpuDeviceTest, TheContextFollowsTheLockWhileAnotherThreadDraws) {
+  device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  {
+    // The device is prepared under the lock before the other thread starts.
+    const GpuDeviceGuard lock = device_->Guard();
+    device_->SetRenderState(GPU_RS_ALPHABLENDENABLE, 0);
+  }
+  // A thread draws frames under the lock, as the loading screen's does,
+  // while this one keeps making textures outside the lock, as loading does.
+  // The first frame may find the context taken back here already (this
+  // thread's next call lets it go); every later one draws.
+  std::atomic<bool> stop{false};
+  std::atomic<int> frames{0};
+  std::atomic<int> failed{0};
+  std::thread other([&] {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL and the driver keep state of their own for each thread that makes
+    // a context current, left at its end: not reported (see SetUp).
+    __lsan_disable();
+#endif
+    while (!stop) {
+      {
+        const GpuDeviceGuard lock = device_->Guard();
+        const bool ok =
+            device_->Clear(GPU_CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0) == GpuResult::Ok &&
+            DrawPretransformedQuad(*device_, 0.0f, 0.0f, 8.0f, 8.0f, 0xFFFF0000u) == GpuResult::Ok;
+        if (ok) {
+          ++frames;
+        } else if (frames > 0) {
+          ++failed;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  std::vector<GpuHandle> textures;
+  while ((textures.size() < 300 || frames < 3) && textures.size() < 5000) {
+    const GpuHandle texture =
+        device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
+    GpuLockedRect locked;
+    if (texture == 0 || device_->LockTexture(texture, 0, 0, 0, locked) != GpuResult::Ok) {
+      ADD_FAILURE() << "texture " << textures.size() << " could not be made";
+      break;
+    }
+    const std::uint32_t texel = 0xFF000000u | static_cast<std::uint32_t>(textures.size() & 0xFFu);
+    for (std::uint32_t i = 0; i < 16; ++i)
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + i * 4, &texel, 4);
+    device_->UnlockTexture(texture, 0, 0);
+    textures.push_back(texture);
+  }
+  stop = true;
+  other.join();
+  EXPECT_GE(frames, 3);
+  EXPECT_EQ(failed, 0) << "every frame of the other thread after its first drawn one draws";
+  // Back on this thread alone: the other thread's frame, and every texture
+  // made meanwhile holds what was written.
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  EXPECT_EQ(Pixel(picture, 4, 4)[2], 0xFF) << "the other thread's quad";
+  EXPECT_EQ(Pixel(picture, 32, 16)[0], 0xFF) << "the other thread's clear";
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    GpuPicture texels;
+    ASSERT_EQ(device_->ReadTexture(textures[i], 0, texels), GpuResult::Ok);
+    EXPECT_EQ(texels.bgra[0], i & 0xFFu) << "texture " << i;
+    device_->ReleaseTexture(textures[i]);
+  }
+  {
+    // The lock taken here again (nested too) leaves the device usable.
+    const GpuDeviceGuard outer = device_->Guard();
+    const GpuDeviceGuard inner = device_->Guard();
+    device_->Clear(GPU_CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+  }
+  ASSERT_EQ(DrawPretransformedQuad(*device_, 0.0f, 0.0f, 8.0f, 8.0f, 0xFFFFFFFFu), GpuResult::Ok);
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  EXPECT_EQ(Pixel(picture, 32, 16)[1], 0xFF);
+  EXPECT_EQ(Pixel(picture, 32, 16)[0], 0x00);
+  EXPECT_EQ(Pixel(picture, 4, 4)[0], 0xFF);
 }
 
 }  // namespace platform

@@ -12,6 +12,24 @@ namespace platform {
 
 namespace {
 
+// SDL keeps state of its own for each thread that makes a context current,
+// freed at the end of the threads SDL starts only: another thread (the
+// loading screen's) frees it when it ends.
+class ThreadState {
+ public:
+  ThreadState() = default;
+  ThreadState(const ThreadState&) = delete;
+  ThreadState& operator=(const ThreadState&) = delete;
+  ~ThreadState() {
+    if (kept_) SDL_TLSCleanup();
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  bool kept_ = false;
+};
+thread_local ThreadState tThreadState;
+
 class SdlGlContext final : public GlContext {
  public:
   SdlGlContext(SDL_Window* window, SDL_GLContext context, bool ownsWindow)
@@ -23,7 +41,13 @@ class SdlGlContext final : public GlContext {
   SdlGlContext(const SdlGlContext&) = delete;
   SdlGlContext& operator=(const SdlGlContext&) = delete;
 
-  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+  bool MakeCurrent() override {
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) return false;
+    tThreadState.Keep();
+    return true;
+  }
+  bool IsCurrent() const override { return SDL_GL_GetCurrentContext() == context_; }
+  void ReleaseCurrent() override { SDL_GL_MakeCurrent(window_, nullptr); }
   void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
   void SetSwapInterval(int interval) override { SDL_GL_SetSwapInterval(interval); }
   void SetFullScreenStyle(bool fullScreen) override {
