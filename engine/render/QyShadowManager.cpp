@@ -391,8 +391,11 @@ void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QyS
     // this frame: they all draw alike.
     QyNodePtr& material = m_apReceiverMaterials[i];
     if (!material) {
+      // The copy multiplies what the receiver drew by the shadow texture
+      // (blend row 7); without blending it would replace the receiver's
+      // picture.
       std::uint32_t word = WithField(QY_MATERIAL_DEFAULT_RENDER_STATE, QY_STATE_BLENDFUNC, 7);
-      word = WithField(word, QY_STATE_ALPHABLEND, 0);
+      word = WithField(word, QY_STATE_ALPHABLEND, 1);
       word = WithField(word, QY_STATE_ALPHATEST, 0);
       material = ShadowMaterial(word, kReceiverKey, texture);
     }
@@ -520,7 +523,11 @@ bool QyShadowManager::BeginShadowTarget(std::uint32_t pass) {
     EndShadowTarget(pass);
     return false;
   }
+  // Alpha too: the receiver copies blend, and alpha testing goes with
+  // blending, so the texture's alpha must pass everywhere.
+  QyResTexture::SetColourWriteMask(15);
   target->Clear(platform::GPU_CLEAR_TARGET, kWhite);
+  QyResTexture::SetColourWriteMask(7);
   return true;
 }
 

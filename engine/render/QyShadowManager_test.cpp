@@ -373,7 +373,7 @@ TEST_F(QyShadowManagerTest, AReceiverGetsOneCopyPerProjectorWithATextureAndAMesh
   EXPECT_EQ(copy.m_uiSecondFlags & 0x2u, 0x2u);
   const QyDefMaterialNode& material = MaterialOf(copy);
   EXPECT_EQ(material.GetStateField(QY_STATE_BLENDFUNC), 7u);
-  EXPECT_EQ(material.GetStateField(QY_STATE_ALPHABLEND), 0u);
+  EXPECT_EQ(material.GetStateField(QY_STATE_ALPHABLEND), 1u) << "the copy multiplies the receiver";
   EXPECT_EQ(material.GetStateField(QY_STATE_ALPHATEST), 0u);
   EXPECT_EQ(material.GetKey().m_auiWords[0], 12u);
   ASSERT_EQ(material.GetStageCount(), 1u);
