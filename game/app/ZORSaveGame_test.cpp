@@ -689,3 +689,50 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
     EXPECT_EQ(RestoreInFreshWorld(builder.Build()), c.code) << c.name;
   }
 }
+
+TEST_F(ZORSaveGameWholeGameTest, ANamedForcedCameraVolumeComesBackAndIsSavedAgain) {
+  std::vector<std::uint8_t> body;
+  {
+    SaveGameWorld world;
+    world.LoadSet();
+    world.Core().SetForcedVisibilityListByVolumeName("CAMVOL_yard");
+    body = world.SaveBody();
+  }
+  XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
+  const XQSaveGameChunkHeader& forced = ChunkOf(image, "FVVN____");
+  ASSERT_TRUE(forced.IsStringIdValid(WordAt(forced, 0)));
+  EXPECT_STREQ(forced.GetString(WordAt(forced, 0)), "CAMVOL_yard");
+
+  fresh = std::make_unique<SaveGameWorld>();
+  fresh->LoadSet();
+  fresh->ForgetSavedState();
+  ASSERT_EQ(fresh->Objects().GetSectorOverride(), -1);
+  ASSERT_EQ(ZORRestoreSaveGame(image, fresh->Logic(), 0, ZORSaveGameServices{}), 0);
+  EXPECT_STREQ(fresh->Core().GetForcedVisibilityVolumeName(), "CAMVOL_yard");
+  EXPECT_EQ(fresh->Objects().GetSectorOverride(), 1);
+  // The restored game saves the same body again.
+  EXPECT_EQ(fresh->SaveBody(), body);
+
+  // A volume this set lacks is refused, not reported as fatal, and the
+  // forced volume stays.
+  SaveImageBuilder cellar = SaveImageBuilder::Parse(body);
+  std::vector<std::uint8_t>& strings = *cellar.Strings("FVVN____");
+  const std::string missing = "CAMVOL_cell";  // as long as "CAMVOL_yard"
+  std::copy(missing.begin(), missing.end(), strings.begin() + WordAt(forced, 0));
+  const std::vector<std::uint8_t> cellarBody = cellar.Build();
+  fresh->ForgetSavedState();
+  XQSaveGameImage cellarImage(cellarBody.data(), static_cast<std::uint32_t>(cellarBody.size()));
+  EXPECT_EQ(ZORRestoreSaveGame(cellarImage, fresh->Logic(), 0, ZORSaveGameServices{}), 2);
+  EXPECT_STREQ(fresh->Core().GetForcedVisibilityVolumeName(), "CAMVOL_yard");
+
+  // A body naming no volume forgets the name (the sectors stay forced until
+  // the logic clears them).
+  SaveImageBuilder none = SaveImageBuilder::Parse(body);
+  *none.Data("FVVN____") = SaveImageBuilder::U32(0xFFFFFFFF);
+  const std::vector<std::uint8_t> noneBody = none.Build();
+  fresh->ForgetSavedState();
+  XQSaveGameImage noneImage(noneBody.data(), static_cast<std::uint32_t>(noneBody.size()));
+  ASSERT_EQ(ZORRestoreSaveGame(noneImage, fresh->Logic(), 0, ZORSaveGameServices{}), 0);
+  EXPECT_EQ(fresh->Core().GetForcedVisibilityVolumeName(), nullptr);
+  EXPECT_EQ(fresh->Objects().GetSectorOverride(), 1);
+}
