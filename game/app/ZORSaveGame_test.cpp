@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "game/app/JOVRichSaveGame.h"
 #include "game/app/JOVSaveThumbnail.h"
 #include "game/app/ZORSavedGamesFolder.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/interface/ZORInventoryManager.h"
@@ -389,13 +391,19 @@ class ZORSaveGameWholeGameTest : public ::testing::Test {
 
   // A body written by a world that played, and restored into a fresh world
   // (the logic restarted) with `flags`; `edit` may change the body first.
-  std::int32_t RestoreInFreshWorld(const std::vector<std::uint8_t>& body, std::uint32_t flags = 0) {
+  // `cameras`, when given, is the camera manager of the fresh world.
+  std::int32_t RestoreInFreshWorld(const std::vector<std::uint8_t>& body, std::uint32_t flags = 0,
+                                   XQCameraManagerForSets* cameras = nullptr) {
     fresh.reset();  // one world at a time
     fresh = std::make_unique<SaveGameWorld>();
     fresh->ForgetSavedState();
     XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
     ZORSaveGameServices services;
     services.musicSystem = &fresh->Music();
+    if (cameras) {
+      cameras->SetObjectManager(&fresh->Objects());
+      services.cameraManager = cameras;
+    }
     return ZORRestoreSaveGame(image, fresh->Logic(), flags, services);
   }
 
@@ -735,4 +743,56 @@ TEST_F(ZORSaveGameWholeGameTest, ANamedForcedCameraVolumeComesBackAndIsSavedAgai
   ASSERT_EQ(ZORRestoreSaveGame(noneImage, fresh->Logic(), 0, ZORSaveGameServices{}), 0);
   EXPECT_EQ(fresh->Core().GetForcedVisibilityVolumeName(), nullptr);
   EXPECT_EQ(fresh->Objects().GetSectorOverride(), 1);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, TheCameraManagerFollowsTheObjectsAndComesBackWithItsTarget) {
+  std::vector<std::uint8_t> body;
+  {
+    SaveGameWorld world;
+    ZORCameraManager cameras;
+    cameras.SetObjectManager(&world.Objects());
+    cameras.SetTargetObject(world.Core().GetZORLogicObjectByID(kFirstObject + 2));
+    cameras.SetTargetBone(42);
+    cameras.m_shakeIntensity = 3.5f;
+    ZORSaveGameServices services;
+    services.cameraManager = &cameras;
+    const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(world.Logic(), services);
+    body.assign(image->GetData(), image->GetData() + image->GetSize());
+  }
+  // After the last process's chunks, before the forced volume.
+  const std::vector<std::string> idents = SaveImageBuilder::Parse(body).Idents();
+  const auto forced = std::find(idents.begin(), idents.end(), "FVVN____");
+  ASSERT_GE(forced - idents.begin(), 3);
+  EXPECT_EQ(std::vector<std::string>(forced - 3, forced),
+            (std::vector<std::string>{"LOB_____", "CAMANIM_", "CAMMGR__"}));
+
+  // Read back after the objects, so that its target is the fresh world's.
+  ZORCameraManager restored;
+  ASSERT_EQ(RestoreInFreshWorld(body, 0, &restored), 0);
+  EXPECT_EQ(restored.m_targetObject, fresh->Core().GetZORLogicObjectByID(kFirstObject + 2));
+  EXPECT_EQ(restored.m_boneID, 42u);
+  EXPECT_EQ(restored.m_shakeIntensity, 3.5f);
+
+  SaveImageBuilder missing = SaveImageBuilder::Parse(body);
+  missing.Remove("CAMMGR__");
+  ZORCameraManager other;
+  EXPECT_EQ(RestoreInFreshWorld(missing.Build(), 0, &other), 6);
+  SaveImageBuilder cut = SaveImageBuilder::Parse(body);
+  cut.Data("CAMMGR__")->resize(100);
+  EXPECT_EQ(RestoreInFreshWorld(cut.Build(), 0, &other), 7);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, PathNodesAreFoundWithoutRegardToCase) {
+  SaveImageBuilder body = SaveImageBuilder::Parse(PlayedBody());
+  // Node "b" is the second record; its name becomes "B".
+  (*body.Strings("PATHNODE"))[SaveImageBuilder::GetU32(*body.Data("PATHNODE"), 8)] = 'B';
+  ASSERT_EQ(RestoreInFreshWorld(body.Build()), 0);
+  EXPECT_EQ(ZORPathFinder::Instance().GetNodeCostScale(1), 2.5f);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, AnEventOnAVariableThatIsGoneCannotBeSaved) {
+  SaveGameWorld world;
+  std::int32_t ids[XQ_MAX_VAR_REGISTRATIONS] = {0x7FFF0000};
+  world.Core().GetEventGenerator()->RestoreRecord(kFirstObject, false, false, 1, ids);
+  EXPECT_EQ(QyFatalTextOf([&] { world.SaveBody(); }), "Internal error. (eventing var not found.)");
 }
