@@ -28,6 +28,7 @@
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/FakeBoneModel.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SaveSlotFileBuilder.h"
@@ -795,4 +796,28 @@ TEST_F(ZORSaveGameWholeGameTest, AnEventOnAVariableThatIsGoneCannotBeSaved) {
   std::int32_t ids[XQ_MAX_VAR_REGISTRATIONS] = {0x7FFF0000};
   world.Core().GetEventGenerator()->RestoreRecord(kFirstObject, false, false, 1, ids);
   EXPECT_EQ(QyFatalTextOf([&] { world.SaveBody(); }), "Internal error. (eventing var not found.)");
+}
+
+TEST_F(ZORSaveGameWholeGameTest, RestoredPlacesAreGivenToTheObjectsModels) {
+  // A model that records where it is placed.
+  class PlacedModel : public FakeBoneModel {
+   public:
+    void SetLocalTransform(const XQMatrix4& transform, int flag) override {
+      places.emplace_back(transform.pos, flag);
+    }
+    std::vector<std::pair<XQVector3, int>> places;
+  };
+  const std::vector<std::uint8_t> body = PlayedBody();
+  fresh = std::make_unique<SaveGameWorld>();
+  fresh->ForgetSavedState();
+  PlacedModel model;
+  GraphicOf(kFirstObject + 1)->AttachModel(&model);
+  XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
+  const std::int32_t result = ZORRestoreSaveGame(image, fresh->Logic(), 0, ZORSaveGameServices{});
+  GraphicOf(kFirstObject + 1)->AttachModel(nullptr);
+  ASSERT_EQ(result, 0);
+  ASSERT_FALSE(model.places.empty());
+  EXPECT_EQ(model.places.back().first.x, 1.0f);
+  EXPECT_EQ(model.places.back().first.z, 3.0f);
+  EXPECT_EQ(model.places.back().second, 1);
 }
