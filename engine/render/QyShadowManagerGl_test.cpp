@@ -159,7 +159,7 @@ class QyShadowManagerGlTest : public ::testing::Test {
         const std::uint8_t* pixel = &picture.bgra[(static_cast<std::size_t>(cy + dy) * picture.width +
                                                    static_cast<std::size_t>(cx + dx)) *
                                                   4];
-        sum += (pixel[0] + pixel[1] + pixel[2]) / 3.0f;
+        sum += static_cast<float>(pixel[0] + pixel[1] + pixel[2]) / 3.0f;
       }
     }
     return sum / 9.0f;
