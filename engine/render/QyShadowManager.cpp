@@ -1,8 +1,9 @@
 #include "engine/render/QyShadowManager.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "engine/common/QyBounds.h"
@@ -373,11 +374,11 @@ bool InVolume(const QyBounds* bounds, const QySgShadowProjectorNode& projector) 
 
 // The bit patterns of a world box's corners: the view-volume test reads
 // signs of differences, so -0 and 0 must not be taken for the same box.
-void BoxBits(const QyBounds& bounds, std::uint32_t (&bits)[6]) {
+std::array<std::uint32_t, 6> BoxBits(const QyBounds& bounds) {
   const QyVector3& low = bounds.GetWorldMin();
   const QyVector3& high = bounds.GetWorldMax();
-  const float values[6] = {low.x, low.y, low.z, high.x, high.y, high.z};
-  std::memcpy(bits, values, sizeof bits);
+  return std::bit_cast<std::array<std::uint32_t, 6>>(
+      std::array<float, 6>{low.x, low.y, low.z, high.x, high.y, high.z});
 }
 
 }  // namespace
@@ -386,14 +387,13 @@ bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t)
   const QySgShadowProjectorNode* projector = GetProjector(t);
   if (!bounds || !projector) return false;
   if (t >= MAX_CASTER_LIGHTS) return InVolume(bounds, *projector);
-  // A caster's or receiver's box is often tested again within the frame
-  // (each of a caster's lights, each window): the same box gives the same
-  // answer while the projector stays where it was built.
-  std::uint32_t box[6];
-  BoxBits(*bounds, box);
+  // A section submitted again with the same world box (the same draw node
+  // of an instance that has not moved) gets the same answer while the
+  // projector stays where it was built: the test is not repeated.
+  const std::array<std::uint32_t, 6> box = BoxBits(*bounds);
   VolumeAnswer& kept = m_aVolumeAnswers[t];
-  if (!kept.m_bKept || std::memcmp(kept.m_auiBox, box, sizeof box) != 0) {
-    std::memcpy(kept.m_auiBox, box, sizeof box);
+  if (!kept.m_bKept || kept.m_auiBox != box) {
+    kept.m_auiBox = box;
     kept.m_bInside = InVolume(bounds, *projector);
     kept.m_bKept = true;
   }
@@ -401,12 +401,13 @@ bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t)
 }
 
 float QyShadowManager::CasterHeight(QySgNode* entity) {
-  const QyMatrix44& local = entity->GetLocalMatrix();
-  if (m_pHeightCaster.Get() != entity || std::memcmp(&m_HeightLocal, &local, sizeof local) != 0) {
+  const QyMatrix44& matrix = entity->GetLocalMatrix();
+  const auto local = std::bit_cast<std::array<std::uint32_t, 16>>(matrix);
+  if (m_pHeightCaster.Get() != entity || m_auiHeightLocal != local) {
     QyBounds box;
     if (QySgTransformNode* placed = entity->GetTransformNode()) placed->GetBounds(box);
     m_fCasterHeight = BoxHeight(box);
-    m_HeightLocal = local;
+    m_auiHeightLocal = local;
     m_pHeightCaster.Reset(entity);
   }
   return m_fCasterHeight;

@@ -2,6 +2,7 @@
 // The manager of projected shadows: the casters of the frame, the pool of
 // shadow projectors and their shadow textures.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/common/QyMatrix44.h"
@@ -174,16 +175,17 @@ class QyShadowManager : public QyManagerBase {
   QyShadowLightRecord m_aLightRecords[MAX_CASTER_LIGHTS];
   std::uint32_t m_uiLightRecordCount = 0;
   // The caster whose height is kept (held, so that its address names the
-  // same node), the local matrix the height was measured with, the height.
+  // same node), the bits of the local matrix the height was measured with,
+  // the height.
   QyNodePtr m_pHeightCaster;
-  QyMatrix44 m_HeightLocal;
+  std::array<std::uint32_t, 16> m_auiHeightLocal = {};
   float m_fCasterHeight = 0.0f;
   // Per projector, the last world box tested (its six bit patterns) and the
   // answer.
   struct VolumeAnswer {
     bool m_bKept = false;
     bool m_bInside = false;
-    std::uint32_t m_auiBox[6] = {};
+    std::array<std::uint32_t, 6> m_auiBox = {};
   };
   VolumeAnswer m_aVolumeAnswers[MAX_CASTER_LIGHTS];
 };
