@@ -5,8 +5,11 @@
 // committing a 64-vertex textured strip of the primitive manager against
 // writing the same vertices and indices into preallocated arrays; and
 // flushing 100 open primitive batches into sections against 100 additions of
-// a ready section; and adding a section then offering it to the projector
-// manager (a mesh without the receiving flag) against the addition alone. Before timing, each checks that
+// a ready section; adding a section then offering it to the projector
+// manager (a mesh without the receiving flag) against the addition alone;
+// shadow submissions against one addition; and the entity draw path's offer
+// of a plain mesh's section to both copy managers against the addition
+// alone. Before timing, each checks that
 // both sides agree (records kept, drawing order, vertices and indices written, sections made) and that the
 // steady state allocates nothing.
 
@@ -35,6 +38,7 @@
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyResEntity.h"
+#include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/ShadowTestWorld.h"
@@ -511,10 +515,16 @@ struct ShadowWorld : ShadowTestWorld {
   // it to layer 0 first each time); empties the buckets and recycles the
   // temporary materials afterwards, as the frame would. The sections made.
   std::uint32_t Submit(const QyDeferredSection& section, bool add, bool shadow) {
-    for (int i = 0; i < kShadowSections; ++i) {
+    return Repeat([&] {
       if (add) Window()->AddDeferredSection(0, section);
       if (shadow) shadows.SubmitShadowSections(section);
-    }
+    });
+  }
+  // Runs `each` kShadowSections times, then empties the buckets as Submit
+  // does. The sections made.
+  template <typename Each>
+  std::uint32_t Repeat(const Each& each) {
+    for (int i = 0; i < kShadowSections; ++i) each();
     std::uint32_t made = 0;
     for (std::uint32_t layer = 0; layer < QySgWindowBaseNode::LAYERS; ++layer) {
       made += Layer(layer).GetCount();
@@ -594,6 +604,77 @@ void BM_ShadowPlainAdd(benchmark::State& state) {
   RunShadowSubmissions(state, &ShadowWorld::plain, true, false);
 }
 BENCHMARK(BM_ShadowPlainAdd);
+
+// --- Offering a plain mesh's section for copies ------------------------------------------------
+// The entity draw path's offer to the projector and shadow managers of a
+// section whose mesh has none of their flags, right after its addition to
+// its bucket, with one projector stacked and one shadow light in force,
+// against the addition alone in the same world (argument 0). The draw
+// decides once per part and instance whether its sections are offered
+// (`QyResEntityBase::IsOfferedForCopies`) and tests the answer per section:
+// argument 1 decides once for the 100 sections (one part of 100 draw
+// nodes), argument 2 before each (parts of one draw node each).
+
+// The shadow world with the projector manager and one enabled projector
+// stacked.
+struct CopyOfferWorld : ShadowWorld {
+  CopyOfferWorld() {
+    projector->SetBaseFlags(projector->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+    static_cast<QySgNode*>(holder.Get())->GetProjectors().Add(static_cast<QySgNode*>(projector.Get()));
+    projectors.PushProjectors(static_cast<QySgNode*>(holder.Get()));
+    // As the entity draw path offers it: while its node is being drawn.
+    QyFrameState::GetRenderState().m_pCurrentNode = plain;
+  }
+  ~CopyOfferWorld() {
+    QyFrameState::GetRenderState().m_pCurrentNode = nullptr;
+    projectors.PopProjectors(static_cast<QySgNode*>(holder.Get()));
+  }
+  enum Offer { kNoOffer, kDecidedOnce, kDecidedEachTime };
+  // Adds the plain mesh's section kShadowSections times, offering it as
+  // `offer` says; the sections made.
+  std::uint32_t AddAndOffer(const QyDeferredSection& section, Offer offer) {
+    const QyResEntityBase& mesh = *plain->GetResource();
+    const bool offered = offer == kDecidedOnce && mesh.IsOfferedForCopies(section);
+    return Repeat([&] {
+      Window()->AddDeferredSection(0, section);
+      if (offer == kDecidedEachTime ? mesh.IsOfferedForCopies(section) : offered)
+        QyResEntityBase::OfferForCopies(section);
+    });
+  }
+
+  QyProjectorManager projectors;
+  QyNodePtr holder{new QySgNode};
+  QyNodePtr projector{new QySgNode};
+};
+
+void CheckCopyOffer() {
+  CopyOfferWorld world;
+  BenchCheckEqual(world.projectors.GetActiveProjectorCount(), 1u, "a projector stacked");
+  BenchCheckEqual(world.shadows.GetLightRecordCount(), 1u, "a shadow light");
+  const QyDeferredSection section = ShadowTestWorld::Section(world.plain);
+  const auto sections = static_cast<std::uint32_t>(kShadowSections);
+  for (const auto offer : {CopyOfferWorld::kDecidedOnce, CopyOfferWorld::kDecidedEachTime}) {
+    BenchCheckEqual(world.AddAndOffer(section, offer), world.AddAndOffer(section, CopyOfferWorld::kNoOffer),
+                    "the plain mesh only in its own bucket");
+    // The offer reaches the shadow manager once the mesh receives shadows.
+    QyResEntityBase& mesh = *world.plain->GetResource();
+    mesh.SetResourceFlags(QY_RESENTITY_SHADOW_RECEIVE);
+    BenchCheckEqual(world.AddAndOffer(section, offer), 2 * sections, "a receiver copy per offer");
+    mesh.SetResourceFlags(0);
+  }
+  BenchCheckEqual(world.AddAndOffer(section, CopyOfferWorld::kNoOffer), sections, "one record per addition");
+}
+
+void BM_PlainMeshOfferedForCopies(benchmark::State& state) {
+  CheckCopyOffer();
+  CopyOfferWorld world;
+  const auto offer = static_cast<CopyOfferWorld::Offer>(state.range(0));
+  const QyDeferredSection section = ShadowTestWorld::Section(world.plain);
+  world.AddAndOffer(section, offer);  // warm-up
+  for (auto _ : state) benchmark::DoNotOptimize(world.AddAndOffer(section, offer));
+  state.SetItemsProcessed(state.iterations() * kShadowSections);
+}
+BENCHMARK(BM_PlainMeshOfferedForCopies)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_SelectCastersAmongFifty(benchmark::State& state) {
   ShadowWorld world;

@@ -2,10 +2,11 @@
 // settings), put into a pack and loaded through the file manager: the root
 // block and its fix-ups, the chunk headers and their stored fields, the
 // resource blocks, the definitions and their tree, cameras placed into
-// areas, and the scenes instanced under a parent node or into a window.
-// Whether it loads or is refused, once the package and the window are let
-// go nothing of it may stay: no definition, no runtime node, no child of the
-// parent, no resource.
+// areas, texture chunks whose images are made into device textures, and the
+// scenes instanced under a parent node or into a window. Whether it loads or
+// is refused, once the package and the window are let go nothing of it may
+// stay: no definition, no runtime node, no child of the parent, no resource,
+// no device texture.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +18,17 @@
 
 #include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyDeviceState.h"
+#include "engine/render/QyResTexture.h"
+#include "engine/render/QyResTextureHeader.h"
 #include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyTextureManager.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "fuzz/support/FuzzSeeds.h"
+#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/DataPackageBuilder.h"
+#include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/PackageLoadingEngine.h"
@@ -56,8 +64,31 @@ std::vector<std::uint8_t> Floats(std::initializer_list<float> values) {
   return bytes;
 }
 
+// The texture manager with its classes and a device for their textures.
+// Made after the engine, so the class registry outlives it.
+class Textures {
+ public:
+  Textures() {
+    platform::GpuPresentParameters parameters;
+    parameters.backBufferWidth = 4;
+    parameters.backBufferHeight = 4;
+    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+    QyDeviceState::Get().SetDevice(&device);
+    QyResTexture::RegisterClass();
+    QyResTextureHeader::RegisterClass();
+    QyDefTextureNode::RegisterClass();
+    manager.Init();
+  }
+  ~Textures() { QyDeviceState::Get().SetDevice(nullptr); }
+  Textures(const Textures&) = delete;
+  Textures& operator=(const Textures&) = delete;
+
+  platform::HeadlessGpuDevice device;
+  QyTextureManager manager;
+};
+
 // The engine world a package is loaded into, with an area that holds
-// cameras.
+// cameras, and the texture manager.
 class World {
  public:
   World() {
@@ -93,10 +124,13 @@ class World {
     Check(parentNode->GetFirstChild() == nullptr);
     Check(PackageTestResource::alive == m_resourcesBefore);
     Check(m_engine.files.GetLoadingFile() == nullptr);
+    Check(m_textures.manager.GetFirstDefNode() == nullptr);
+    Check(m_textures.device.liveTextures() == 0);
   }
 
  private:
   PackageLoadingEngine m_engine;
+  Textures m_textures;
   int m_resourcesBefore = 0;
 };
 
@@ -169,5 +203,17 @@ std::vector<FuzzSeed> FuzzSeeds() {
   DataPackageBuilder counted = FullPackage();
   counted.HeaderCount(2).Version(25);
   seeds.push_back({"counted", with(kInstance, counted.Build())});
+  // Textures: a 2 x 2 image, one short of pixels, a render target, one
+  // without an image, and one under a scene.
+  DataPackageBuilder textures;
+  textures.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Room"));
+  textures.Add(TextureChunk("Tex|wall", "wall.tga", TextureImage(2, 2, 1, 1, 16)));
+  textures.Add(TextureChunk("Tex|short", std::nullopt, TextureImage(64, 64, 1, 1, 16)));
+  textures.Add(TextureChunk("Tex|target", std::nullopt, TextureImage(8, 8, 1, 0x2000 | 1, 0)));
+  textures.Add(TextureChunk("Tex|bare", "bare", {}));
+  DataPackageBuilder::Chunk child = TextureChunk("Tex|child", std::nullopt, TextureImage(4, 4, 3, 8, 63));
+  child.parentIndex = 0;
+  textures.Add(child);
+  seeds.push_back({"textures", with(kInstance, textures.Build())});
   return seeds;
 }

@@ -263,7 +263,9 @@ void QyDebugManager::DrawIndexedTextured(const IndexedDraw& draw) {
   // A material without stages (an untextured rectangle's) gives a temporary
   // material without stages.
   if (temp && source && source->GetStageCount() > 0) temp->AddStage(source->GetStage(0));
-  if (temp) temp->GetKey().m_auiWords[0] = 0;
+  // Key word 0 carries the shader effect code and the shader state bits the
+  // given material draws with; without a material the generator's default 0.
+  if (temp) temp->GetKey().m_auiWords[0] = source ? source->GetKey().m_auiWords[0] : 0;
   Geometry g;
   g.material = material.Get();
   g.type = draw.type;

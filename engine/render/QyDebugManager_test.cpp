@@ -297,4 +297,38 @@ TEST_F(QyDebugManagerTest, AnUntexturedMaterialGivesATemporaryMaterialWithoutSta
   EXPECT_EQ(temp->GetStageCount(), 0u);
 }
 
+TEST_F(QyDebugManagerTest, ATexturedDrawKeepsTheMaterialsStateWordFirstStageAndKeyWord0) {
+  QyNodePtr source(new QyDefMaterialNode);
+  auto* material = static_cast<QyDefMaterialNode*>(source.Get());
+  material->SetRenderStateWord(0x1234u);
+  QyMaterialTextureStage first;
+  first.m_uiFlags = 0x23u;
+  material->AddStage(first);
+  material->AddStage(QyMaterialTextureStage{});
+  // Effect code 4 in bits 1 to 11, as the loading screen's material has it.
+  material->GetKey().m_auiWords[0] = 4u << 1;
+  const QyVector3 points[3] = {QyVector3(), QyVector3(1.0f, 0.0f, 0.0f), QyVector3(0.0f, 1.0f, 0.0f)};
+  const std::uint32_t colours[3] = {1, 2, 3};
+  const float uvs[6] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+  const std::uint16_t indices[3] = {0, 1, 2};
+  QyDebugManager::IndexedDraw draw;
+  draw.material = source.Get();
+  draw.positions = points;
+  draw.colours = colours;
+  draw.texCoords = uvs;
+  draw.indices = indices;
+  draw.indexCount = draw.vertexCount = 3;
+  draw.primitiveCount = 1;
+  debug.DrawIndexedTextured(draw);
+  ASSERT_EQ(prims.GetOpenBatchCount(), 1u);
+  const auto* temp =
+      dynamic_cast<const QyDefMaterialNode*>(prims.GetOpenBatch(0).GetRun(0).m_pMaterial.Get());
+  ASSERT_NE(temp, nullptr);
+  EXPECT_NE(temp, material);
+  EXPECT_EQ(temp->GetRenderStateWord(), 0x1234u);
+  ASSERT_EQ(temp->GetStageCount(), 1u);
+  EXPECT_EQ(temp->GetStage(0).m_uiFlags, 0x23u);
+  EXPECT_EQ(temp->GetKey().m_auiWords[0], 4u << 1);
+}
+
 }  // namespace

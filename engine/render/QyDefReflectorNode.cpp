@@ -18,12 +18,6 @@ void QyDefReflectorNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const
   InitInstance(node, uid, name, parent);
   InitInstanceTransform(node, GetChannelIndex());
   if (QySgCameraNode* clip = node->GetClipCamera()) clip->SetName(GetName() ? GetName() : "NoName");
-  const QyEntityFog& fog = GetFog();
-  QyRenderParams& params = node->GetRenderParams();
-  params.m_fFogNear = fog.m_fNear;
-  params.m_fFogFar = fog.m_fFar;
-  params.m_fFogMin = fog.m_fMin;
-  params.m_fFogMax = fog.m_fMax;
-  params.m_vFogColour = fog.m_vColour;
+  GetFog().CopyInto(node->GetRenderParams());
   out = made;
 }

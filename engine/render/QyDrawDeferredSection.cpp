@@ -27,6 +27,15 @@ void SetMatrix(QyDeviceState& state, std::uint32_t reg, const QyMatrix44& matrix
   state.SetVertexConstants(reg, &matrix.m[0][0], 4);
 }
 
+// The generated shaders read a matrix's columns from its registers.
+void SetTransposedMatrix(QyDeviceState& state, std::uint32_t reg, const QyMatrix44& matrix) {
+  float columns[16];
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) columns[column * 4 + row] = matrix.m[row][column];
+  }
+  state.SetVertexConstants(reg, columns, 4);
+}
+
 void SetVector(QyDeviceState& state, std::uint32_t reg, float x, float y, float z, float w) {
   const float value[4] = {x, y, z, w};
   state.SetVertexConstants(reg, value, 1);
@@ -137,7 +146,7 @@ void QyDrawDeferredSection(QyDeferredSection& section) {
   }
   state.SetIndices(BufferOf(streams->m_aIndexSets[0]));
 
-  SetMatrix(state, 0, section.m_matWVP);
+  SetTransposedMatrix(state, 0, section.m_matWVP);
   SetMatrix(state, 6, section.m_matW);
   state.SetVertexConstants(19, &section.m_ProjectionVector.x, 1);
 

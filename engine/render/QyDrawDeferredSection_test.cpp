@@ -81,6 +81,7 @@ TEST_F(QyDrawDeferredSectionTest, IdenticalSectionsSendTheirStateOnce) {
   QyDeferredSection section = Section();
   section.m_RenderParams.m_pMaterial = material;
   section.m_matWVP.m[0][0] = 2.0f;
+  section.m_matWVP.m[3][0] = 7.0f;  // x translation
   device.ClearCalls();
   std::vector<QyDeferredSection> sections(1000, section);
   for (QyDeferredSection& each : sections) QyDrawDeferredSection(each);
@@ -89,6 +90,10 @@ TEST_F(QyDrawDeferredSectionTest, IdenticalSectionsSendTheirStateOnce) {
   EXPECT_EQ(device.CountCalls("SetIndices("), 1u);
   EXPECT_EQ(device.CountCalls("SetVertexShaderConstantF(0,"), 1u);
   EXPECT_EQ(device.vertexConstant(0)[0], 2.0f);
+  // The generated shaders read a matrix's columns from its registers: c0
+  // holds column 0, whose last entry is the x translation.
+  EXPECT_EQ(device.vertexConstant(0)[3], 7.0f);
+  EXPECT_EQ(device.vertexConstant(3)[0], 0.0f);
 }
 
 TEST_F(QyDrawDeferredSectionTest, WithoutPositionsOrIndicesNothingIsDrawn) {

@@ -546,11 +546,13 @@ constexpr const char* kPdaScreen11 =
 #define QY_UV_SPHERE(OUT) \
   "  Out.UV%s = " OUT     \
   "(dot(f3WorldNormal, m_TextureMtxU(%s).xyz) + 0.5f, dot(f3WorldNormal, m_TextureMtxV(%s).xyz) + 0.5f"
-#define QY_UV_PROJECT(OUT)                                         \
-  "  {\n"                                                          \
-  "    float4 p%s = mul(float4(f3WorldPos, 1.0f), m_Projector);\n" \
-  "    float2 uv = p%s.xy / max(abs(p%s.w), 0.00001f);\n"          \
-  "    if (p%s.w <= 0.0f) uv = float2(-1.0f, -1.0f);\n"            \
+// The projector matrix carries the node's world matrix (node world x the
+// projector's texture matrix), so it takes the position in the node's space.
+#define QY_UV_PROJECT(OUT)                                \
+  "  {\n"                                                 \
+  "    float4 p%s = mul(f4Position, m_Projector);\n"      \
+  "    float2 uv = p%s.xy / max(abs(p%s.w), 0.00001f);\n" \
+  "    if (p%s.w <= 0.0f) uv = float2(-1.0f, -1.0f);\n"   \
   "    Out.UV%s = " OUT "(uv"
 #define QY_UV_REFRACT(OUT)                                                                          \
   "  {\n"                                                                                           \

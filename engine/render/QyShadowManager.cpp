@@ -1,8 +1,10 @@
 #include "engine/render/QyShadowManager.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <string_view>
 
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyFatal.h"
@@ -62,9 +64,9 @@ QyMatrix44 Transposed(const QyMatrix44& a) {
   return t;
 }
 
-bool NameContains(const QyNodeBase* node, const char* text) {
+bool NameContains(const QyNodeBase* node, std::string_view text) {
   const char* name = node ? node->GetName() : nullptr;
-  return std::strstr(name ? name : "NoName", text) != nullptr;
+  return std::string_view(name ? name : "NoName").find(text) != std::string_view::npos;
 }
 
 // The draw node a section names among the parts of `resource` and the flags
@@ -152,12 +154,14 @@ int QyShadowManager::Init() {
     *projector->GetLocalMatrixForWrite() = placed;
     *projector->GetWorldMatrixForWrite() = placed;
   }
+  ForgetCasterValues();
   return 1;
 }
 
 void QyShadowManager::Update() {
   m_aCasters.ReleaseAll();
   ForgetMaterials();
+  ForgetCasterValues();
 }
 
 void QyShadowManager::ForgetMaterials() {
@@ -165,6 +169,11 @@ void QyShadowManager::ForgetMaterials() {
   m_pCasterMaterial.Release();
   m_pSeenResource.Release();
   m_pSeenEntityResource = nullptr;
+}
+
+void QyShadowManager::ForgetCasterValues() {
+  m_pHeightCaster.Release();
+  for (VolumeAnswer& answer : m_aVolumeAnswers) answer.m_bKept = false;
 }
 
 void QyShadowManager::Shutdown() {
@@ -175,6 +184,7 @@ void QyShadowManager::Shutdown() {
 void QyShadowManager::ReleaseTargets() {
   m_aCasters.ReleaseAll();
   ForgetMaterials();
+  ForgetCasterValues();
   m_uiLightRecordCount = 0;
   for (std::uint32_t i = 0; i < POOL_SIZE; ++i) {
     QyNodePtr& texture = m_apTextures[i];
@@ -213,6 +223,7 @@ std::int32_t QyShadowManager::FindLightRecord(const void* light) const {
 // --- Caster choice ----------------------------------------------------------------------------
 
 void QyShadowManager::SelectCasters() {
+  ForgetCasterValues();
   if (m_aCasters.GetCount() == 0) return;
   const QyCameraManager* cameras = QyCameraManager::Find();
   const QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
@@ -268,6 +279,7 @@ void QyShadowManager::SelectCasters() {
 
 void QyShadowManager::BuildProjectors(QySgEntityNode* caster) {
   m_uiMaxShadowCasters = std::min(m_uiMaxShadowCasters, MAX_CASTER_LIGHTS);
+  ForgetCasterValues();
   m_uiProjectorCount = 0;
   m_uiLightRecordCount = 0;
   if (!caster) return;
@@ -360,18 +372,58 @@ bool InVolume(const QyBounds* bounds, const QySgShadowProjectorNode& projector) 
   return bounds && camera && bounds->IsInFrustum(camera->GetFrustum()) != 0;
 }
 
+// The bit patterns of a world box's corners: the view-volume test reads
+// signs of differences, so -0 and 0 must not be taken for the same box.
+std::array<std::uint32_t, 6> BoxBits(const QyBounds& bounds) {
+  const QyVector3& low = bounds.GetWorldMin();
+  const QyVector3& high = bounds.GetWorldMax();
+  return std::bit_cast<std::array<std::uint32_t, 6>>(
+      std::array<float, 6>{low.x, low.y, low.z, high.x, high.y, high.z});
+}
+
 }  // namespace
+
+bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t) {
+  const QySgShadowProjectorNode* projector = GetProjector(t);
+  if (!bounds || !projector) return false;
+  if (t >= MAX_CASTER_LIGHTS) return InVolume(bounds, *projector);
+  // A section submitted again with the same world box (the same draw node
+  // of an instance that has not moved) gets the same answer while the
+  // projector stays where it was built: the test is not repeated.
+  const std::array<std::uint32_t, 6> box = BoxBits(*bounds);
+  VolumeAnswer& kept = m_aVolumeAnswers[t];
+  if (!kept.m_bKept || kept.m_auiBox != box) {
+    kept.m_auiBox = box;
+    kept.m_bInside = InVolume(bounds, *projector);
+    kept.m_bKept = true;
+  }
+  return kept.m_bInside;
+}
+
+float QyShadowManager::CasterHeight(QySgNode* entity) {
+  const QyMatrix44& matrix = entity->GetLocalMatrix();
+  const auto local = std::bit_cast<std::array<std::uint32_t, 16>>(matrix);
+  if (m_pHeightCaster.Get() != entity || m_auiHeightLocal != local) {
+    QyBounds box;
+    if (QySgTransformNode* placed = entity->GetTransformNode()) placed->GetBounds(box);
+    m_fCasterHeight = BoxHeight(box);
+    m_auiHeightLocal = local;
+    m_pHeightCaster.Reset(entity);
+  }
+  return m_fCasterHeight;
+}
 
 void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QySgNode* source,
                                      const QyBounds* bounds) {
   QySgWindowBaseNode* window = ShadowWindow();
   if (!window) return;
   const QySharedRenderState& state = QyFrameState::GetRenderState();
-  const std::uint32_t count = std::min(m_uiLightRecordCount, m_uiMaxShadowCasters);
+  // (The records never outnumber the projectors one caster sets up.)
+  const std::uint32_t count = std::min({m_uiLightRecordCount, m_uiMaxShadowCasters, MAX_CASTER_LIGHTS});
   for (std::uint32_t i = 0; i < count; ++i) {
     const QySgShadowProjectorNode* projector = GetProjector(i);
     QyNodeBase* texture = m_apTextures[i].Get();
-    if (!projector || !texture || !InVolume(bounds, *projector)) continue;
+    if (!projector || !texture || !InProjectorVolume(bounds, i)) continue;
     // The copy is made in the bucket and completed there.
     const std::uint32_t slot = window->AddDeferredSection(RECEIVER_LAYER, section);
     if (slot == 0xFFFFFFFFu) return;
@@ -391,8 +443,11 @@ void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QyS
     // this frame: they all draw alike.
     QyNodePtr& material = m_apReceiverMaterials[i];
     if (!material) {
+      // The copy multiplies what the receiver drew by the shadow texture
+      // (blend row 7); without blending it would replace the receiver's
+      // picture.
       std::uint32_t word = WithField(QY_MATERIAL_DEFAULT_RENDER_STATE, QY_STATE_BLENDFUNC, 7);
-      word = WithField(word, QY_STATE_ALPHABLEND, 0);
+      word = WithField(word, QY_STATE_ALPHABLEND, 1);
       word = WithField(word, QY_STATE_ALPHATEST, 0);
       material = ShadowMaterial(word, kReceiverKey, texture);
     }
@@ -425,7 +480,7 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgNode* e
     if (found < 0 || static_cast<std::uint32_t>(found) >= m_uiMaxShadowCasters) continue;
     const auto t = static_cast<std::uint32_t>(found);
     const QySgShadowProjectorNode* projector = GetProjector(t);
-    if (!projector || (!skipVolumeTest && !InVolume(bounds, *projector))) continue;
+    if (!projector || (!skipVolumeTest && !InProjectorVolume(bounds, t))) continue;
 
     // The shade: the shadow darkens with the projector's height over the
     // caster's top and fades with its horizontal distance.
@@ -434,9 +489,7 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgNode* e
     const float base = 0.5f * (1.0f - record.m_fShadowIntensity);
     const float slope = 0.5f - base;
     const QyVector3 at = Row(entity->GetWorldMatrix(), 3);
-    QyBounds box;
-    if (QySgTransformNode* placed = entity->GetTransformNode()) placed->GetBounds(box);
-    const float top = at.y + BoxHeight(box);
+    const float top = at.y + CasterHeight(entity);
     const QyVector3 from = Row(projector->GetWorldMatrix(), 3);
     const float y = from.y - top < 0.0f ? -from.y : from.y;
     // A shadow radius of 0 puts the projector on the caster's top: a
@@ -520,7 +573,11 @@ bool QyShadowManager::BeginShadowTarget(std::uint32_t pass) {
     EndShadowTarget(pass);
     return false;
   }
+  // Alpha too: the receiver copies blend, and alpha testing goes with
+  // blending, so the texture's alpha must pass everywhere.
+  QyResTexture::SetColourWriteMask(15);
   target->Clear(platform::GPU_CLEAR_TARGET, kWhite);
+  QyResTexture::SetColourWriteMask(7);
   return true;
 }
 

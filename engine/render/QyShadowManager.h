@@ -2,6 +2,7 @@
 // The manager of projected shadows: the casters of the frame, the pool of
 // shadow projectors and their shadow textures.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/common/QyMatrix44.h"
@@ -141,6 +142,19 @@ class QyShadowManager : public QyManagerBase {
   // Drops this frame's shadow materials (the temporary-material pool takes
   // them back two frames later) and the resource last seen.
   void ForgetMaterials();
+  // The height of `entity`'s world box (0 without bounds). The sections of
+  // one caster share it: it is kept for the caster last asked about while
+  // its local matrix stays as it was, until `ForgetCasterValues`.
+  float CasterHeight(QySgNode* entity);
+  // Whether `bounds`' world box may be seen by projector `t` (false without
+  // bounds or camera). The answer for the last box tested against each
+  // projector is kept until `ForgetCasterValues`.
+  bool InProjectorVolume(const QyBounds* bounds, std::uint32_t t);
+  // Drops the kept caster height and view-volume answers: at the start of a
+  // frame, before each window's caster choice (its update may move or pose
+  // casters), when projectors are built (their volumes move) and with the
+  // targets.
+  void ForgetCasterValues();
   // `resource` as an entity resource, or null.
   QyResEntityBase* EntityResource(QyResNode* resource);
 
@@ -160,4 +174,18 @@ class QyShadowManager : public QyManagerBase {
   // projector i (an entity holds at most three).
   QyShadowLightRecord m_aLightRecords[MAX_CASTER_LIGHTS];
   std::uint32_t m_uiLightRecordCount = 0;
+  // The caster whose height is kept (held, so that its address names the
+  // same node), the bits of the local matrix the height was measured with,
+  // the height.
+  QyNodePtr m_pHeightCaster;
+  std::array<std::uint32_t, 16> m_auiHeightLocal = {};
+  float m_fCasterHeight = 0.0f;
+  // Per projector, the last world box tested (its six bit patterns) and the
+  // answer.
+  struct VolumeAnswer {
+    bool m_bKept = false;
+    bool m_bInside = false;
+    std::array<std::uint32_t, 6> m_auiBox = {};
+  };
+  VolumeAnswer m_aVolumeAnswers[MAX_CASTER_LIGHTS];
 };

@@ -305,6 +305,76 @@ TEST_F(QyShadowManagerTest, TheCasterShadeFollowsTheProjectorsHeightAndHorizonta
   EXPECT_TRUE(Layer(12).IsEmpty());
 }
 
+TEST_F(QyShadowManagerTest, ACastersShadeFollowsItsBoxWhenReshapedInAFrameBetweenCastersAndFrames) {
+  // Projector at (1, 2 + 2, 5) over a box of height 2: shade 0.5 x 1 / 2².
+  // Halving the box's height gives 0.5 x 1 / 3².
+  const float tall = 0.125f;
+  const float low = 0.5f / 9.0f;
+  QySgEntityNode* crate = Entity("crate", QyVector3(0, 0, 5), QY_RESENTITY_SHADOW_CAST);
+  QySgEntityNode* barrel = Entity("barrel", QyVector3(0, 0, 5), QY_RESENTITY_SHADOW_CAST);
+  for (QySgEntityNode* caster : {crate, barrel})
+    SetRecords(caster, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(1, 9, 5), 2.0f, 1.0f)});
+  shadows.BuildProjectors(crate);
+  const auto shade = [&](QySgEntityNode* caster) {
+    Window()->ClearFrameBuckets();
+    shadows.SubmitShadowSections(Section(caster));
+    return Layer(12).GetCount() == 1 ? Layer(12)[0].m_RenderParams.m_ColourMul.x : -1.0f;
+  };
+  EXPECT_NEAR(shade(crate), tall, 1e-6f);
+  // Flattened within the frame, as an update may do between two draws.
+  crate->GetLocalMatrixForWrite()->m[1][1] = 0.5f;
+  crate->UpdateWorldMatrix();
+  EXPECT_NEAR(shade(crate), low, 1e-6f) << "reshaped in the frame";
+  EXPECT_NEAR(shade(barrel), tall, 1e-6f) << "another caster";
+  EXPECT_NEAR(shade(crate), low, 1e-6f) << "the first again";
+
+  // The mesh's own box changes between frames and between windows.
+  crate->GetLocalMatrixForWrite()->m[1][1] = 1.0f;
+  crate->UpdateWorldMatrix();
+  EXPECT_NEAR(shade(crate), tall, 1e-6f);
+  const auto setHeight = [&](float height) {
+    const QyVector3 bottom(-0.5f, 0, -0.5f);
+    const QyVector3 top(0.5f, height, 0.5f);
+    crate->GetResource()->GetBounds().SetBoxes(bottom, top, bottom, top);
+  };
+  setHeight(1.0f);
+  shadows.Update();
+  EXPECT_NEAR(shade(crate), low, 1e-6f) << "next frame";
+  setHeight(2.0f);
+  shadows.SelectCasters();
+  EXPECT_NEAR(shade(crate), tall, 1e-6f) << "next window";
+}
+
+TEST_F(QyShadowManagerTest, TheViewVolumeTestFollowsTheDrawnBoxAndTheRebuiltProjectors) {
+  QySgEntityNode* crate = Entity("crate", QyVector3(0, 0, 5), QY_RESENTITY_SHADOW_CAST);
+  // The same light over another caster puts its projector at (13.5, 12, 5):
+  // the crate is out of its sight, yet near enough to shade (0.91).
+  QySgEntityNode* other = Entity("other", QyVector3(13.5f, 0, 5), QY_RESENTITY_SHADOW_CAST);
+  SetRecords(crate, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(0, 9, 5), 1.0f, 0.5f)});
+  SetRecords(other, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(13.5f, 9, 5), 10.0f, 1.0f)});
+  shadows.BuildProjectors(crate);
+  const auto copies = [&] {
+    Window()->ClearFrameBuckets();
+    shadows.SubmitShadowSections(Section(crate));
+    return Layer(12).GetCount();
+  };
+  EXPECT_EQ(copies(), 1u);
+  // The mesh's draw node drawn again for an instance far away in the same
+  // frame: its world box moves.
+  QyBounds& drawn = DrawNodeOf(crate).m_Bounds;
+  drawn.SetFromPoints(QyVector3(39.5f, 0, 4.5f), QyVector3(40.5f, 2, 5.5f));
+  EXPECT_EQ(copies(), 0u) << "out of the projector's sight";
+  drawn.SetFromPoints(QyVector3(-0.5f, 0, 4.5f), QyVector3(0.5f, 2, 5.5f));
+  EXPECT_EQ(copies(), 1u) << "back in sight";
+  shadows.BuildProjectors(other);
+  EXPECT_EQ(copies(), 0u) << "the projector moved away";
+  drawn.SetFromPoints(QyVector3(13, 0, 4.5f), QyVector3(14, 2, 5.5f));
+  EXPECT_EQ(copies(), 1u) << "a box under it";
+  drawn.SetFromPoints(QyVector3(-0.5f, 0, 4.5f), QyVector3(0.5f, 2, 5.5f));
+  shadows.BuildProjectors(crate);
+  EXPECT_EQ(copies(), 1u) << "and back";
+}
+
 TEST_F(QyShadowManagerTest, AShadowRadiusOfZeroGivesAFiniteShadeInsteadOfNaN) {
   for (const float dx : {0.0f, 0.5f}) {
     Window()->ClearFrameBuckets();
@@ -373,7 +443,7 @@ TEST_F(QyShadowManagerTest, AReceiverGetsOneCopyPerProjectorWithATextureAndAMesh
   EXPECT_EQ(copy.m_uiSecondFlags & 0x2u, 0x2u);
   const QyDefMaterialNode& material = MaterialOf(copy);
   EXPECT_EQ(material.GetStateField(QY_STATE_BLENDFUNC), 7u);
-  EXPECT_EQ(material.GetStateField(QY_STATE_ALPHABLEND), 0u);
+  EXPECT_EQ(material.GetStateField(QY_STATE_ALPHABLEND), 1u) << "the copy multiplies the receiver";
   EXPECT_EQ(material.GetStateField(QY_STATE_ALPHATEST), 0u);
   EXPECT_EQ(material.GetKey().m_auiWords[0], 12u);
   ASSERT_EQ(material.GetStageCount(), 1u);

@@ -37,11 +37,6 @@ void QyDefEntityNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const ch
   constexpr std::uint32_t taken =
       QY_ENTITY_INSTANCE_FLAG_BITS & ~static_cast<std::uint32_t>(QY_BASEFLAG_FROMFILE);
   entity->SetBaseFlags((entity->GetBaseFlags() & ~taken) | (m_uiInstanceFlags & taken));
-  QyRenderParams& params = entity->GetRenderParams();
-  params.m_fFogNear = m_Fog.m_fNear;
-  params.m_fFogFar = m_Fog.m_fFar;
-  params.m_fFogMin = m_Fog.m_fMin;
-  params.m_fFogMax = m_Fog.m_fMax;
-  params.m_vFogColour = m_Fog.m_vColour;
+  m_Fog.CopyInto(entity->GetRenderParams());
   out = made;
 }

@@ -41,6 +41,15 @@ struct QyEntityFog {
   float m_fMin = 0.0f;
   float m_fMax = 0.0f;
   QyVector4 m_vColour;
+
+  /// Gives an instance's render parameters this fog.
+  void CopyInto(QyRenderParams& params) const {
+    params.m_fFogNear = m_fNear;
+    params.m_fFogFar = m_fFar;
+    params.m_fFogMin = m_fMin;
+    params.m_fFogMax = m_fMax;
+    params.m_vFogColour = m_vColour;
+  }
 };
 
 /// The definition of an entity (class tag "QMDE"): the shared part of its

@@ -249,9 +249,10 @@ void QyResEntityBase::WalkDrawNodes(WalkState& walk, bool submit, bool descendIn
           submit = false;
         } else {
           walk.m_bSectionReady = true;
+          walk.m_bOffer = IsOfferedForCopies(section);
         }
       }
-      if (submit) SubmitPrepared(section, walk.m_pCamera, static_cast<std::uint32_t>(index));
+      if (submit) SubmitPrepared(section, walk.m_pCamera, static_cast<std::uint32_t>(index), walk.m_bOffer);
     }
     if (node.m_sChild != -1 && top < room) stack[top++] = node.m_sChild;
   }
@@ -303,12 +304,12 @@ void QyResEntityBase::SubmitDrawNode(std::uint32_t index) {
   if (index >= m_aDrawNodes.size()) return;
   QyDeferredSection& section = SharedSection();
   if (!PrepareSection(section)) return;
-  SubmitPrepared(section, QyFrameState::GetCurrentCameraView(), index);
+  SubmitPrepared(section, QyFrameState::GetCurrentCameraView(), index, IsOfferedForCopies(section));
   section.m_RenderParams.ReleaseReferences();
 }
 
 void QyResEntityBase::SubmitPrepared(QyDeferredSection& section, const QyCameraView* camera,
-                                     std::uint32_t index) {
+                                     std::uint32_t index, bool offer) {
   const QyEntityDrawNode& node = m_aDrawNodes[index];
   section.m_pMeshPart = &node;
   // 2. Sort depth: the world box's centre in view space.
@@ -329,6 +330,29 @@ void QyResEntityBase::SubmitPrepared(QyDeferredSection& section, const QyCameraV
   if (state.m_pCurrentArea && state.m_uiCurrentAreaFlag != 0 && bucket != 1) bucket = kAreaBucket;
   // 13. Into the window's bucket, then offered for projections and shadows.
   QyWindowManager::Find()->GetCurrentUpdateWindow()->AddDeferredSection(bucket, section);
+  if (offer) OfferForCopies(section);
+}
+
+bool QyResEntityBase::IsOfferedForCopies(const QyDeferredSection& section) const {
+  // The shadow manager reads the flags of the part holding the section's
+  // draw node, or the first part's when the instance's resource does not
+  // hold it; the projector manager reads the first part's. Without any of
+  // their flags in either, neither makes a copy.
+  constexpr std::uint16_t kCopied =
+      QY_RESENTITY_SHADOW_CAST | QY_RESENTITY_SHADOW_RECEIVE | QY_RESENTITY_PROJECTOR_RECEIVE;
+  if ((m_usFlags & kCopied) != 0) return true;
+  // Both managers find the first part through the section's node; the
+  // entity draw path submits the node being drawn. Another node is offered.
+  const QySgNode* instance = QyFrameState::GetRenderState().m_pCurrentNode;
+  if (!instance || section.m_pRenderNode != instance) return true;
+  const QyDefNode* definition = instance->GetDefinition();
+  const QyResNode* first = definition ? definition->GetResource() : nullptr;
+  if (first == this) return false;
+  const auto* mesh = dynamic_cast<const QyResEntityBase*>(first);
+  return mesh && (mesh->m_usFlags & kCopied) != 0;
+}
+
+void QyResEntityBase::OfferForCopies(const QyDeferredSection& section) {
   if (QyProjectorManager* projectors = QyProjectorManager::Find())
     projectors->SubmitProjectedSections(section);
   if (QyShadowManager* shadows = QyShadowManager::Find()) shadows->SubmitShadowSections(section);

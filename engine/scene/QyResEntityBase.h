@@ -93,6 +93,17 @@ class QyResEntityBase : public QyResNode {
   /// added to the current window's bucket (nothing for an index beyond the
   /// tree or a window-less draw).
   void SubmitDrawNode(std::uint32_t index);
+  /// Whether this part's sections for the instance being drawn (`section`
+  /// prepared for it) are offered for projected and shadow copies: false
+  /// only when neither manager could copy them, with none of their flags
+  /// (shadow casting or receiving, receiving projections) in this part nor
+  /// in the instance's resource, the first part. The draw decides once per
+  /// part and instance, so a section of a mesh without the flags costs one
+  /// test.
+  bool IsOfferedForCopies(const QyDeferredSection& section) const;
+  /// Offers `section`, just added to its bucket, to the projector manager
+  /// and then the shadow manager for their copies.
+  static void OfferForCopies(const QyDeferredSection& section);
   /// Recomputes `bounds`' world box with the draw matrix of the instance
   /// being drawn and tests it against the view volume of the pass: inside an
   /// area pass any of the area's view volumes, else the active camera's. `root`
@@ -149,6 +160,8 @@ class QyResEntityBase : public QyResNode {
     /// camera's when there are any).
     std::span<const QyFrustum> m_AreaVolumes;
     bool m_bSectionReady = false;
+    /// The prepared section is offered for copies (`IsOfferedForCopies`).
+    bool m_bOffer = false;
   };
   // The draw matrices of the instance being drawn and the camera.
   static void BeginWalk(WalkState& walk);
@@ -159,8 +172,10 @@ class QyResEntityBase : public QyResNode {
   // Fills the section every draw node of this part shares for the instance
   // being drawn; false when nothing can be recorded (no instance or window).
   bool PrepareSection(QyDeferredSection& section) const;
-  // Records draw node `index` from the prepared section.
-  void SubmitPrepared(QyDeferredSection& section, const QyCameraView* camera, std::uint32_t index);
+  // Records draw node `index` from the prepared section, offering it for
+  // copies when `offer`.
+  void SubmitPrepared(QyDeferredSection& section, const QyCameraView* camera, std::uint32_t index,
+                      bool offer);
   /// The device streams the sections of this resource draw from.
   virtual const QyRenderStreamSet* GetRenderStreamSet() const { return nullptr; }
 

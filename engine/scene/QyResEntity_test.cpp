@@ -425,6 +425,47 @@ TEST_F(QyResEntityDrawTest, AWholeEntityOutOfViewDrawsNoneOfItsParts) {
   EXPECT_EQ(Sections()[0]->m_pMeshPart, Resource().GetNextPart()->GetDrawNode(0));
 }
 
+TEST_F(QyResEntityDrawTest, APartIsOfferedForCopiesWhenItOrTheFirstPartHasACopyFlag) {
+  const struct {
+    std::uint16_t first;
+    std::uint16_t second;
+    bool firstOffered;
+    bool secondOffered;
+  } cases[] = {
+      {0, 0, false, false},
+      {QY_RESENTITY_SKINNED | QY_RESENTITY_SHADOW_MATRIX, QY_RESENTITY_MORPH, false, false},
+      // The projector manager reads the first part's flags for every part.
+      {QY_RESENTITY_PROJECTOR_RECEIVE, 0, true, true},
+      // The shadow manager reads those of the part holding the draw node.
+      {0, QY_RESENTITY_SHADOW_RECEIVE, false, true},
+      {QY_RESENTITY_SHADOW_CAST, 0, true, true},
+  };
+  for (const auto& c : cases) {
+    if (resource) Definition()->SetResource(nullptr);
+    EntityResourceBuilder first;
+    first.Flags(c.first).Node(At(0.0f));
+    EntityResourceBuilder second;
+    second.Flags(c.second).Node(At(0.0f));
+    first.Chain(second);
+    Use(first);
+    QyDeferredSection section;
+    section.m_pRenderNode = Instance();
+    EXPECT_EQ(Resource().IsOfferedForCopies(section), c.firstOffered) << c.first << " " << c.second;
+    EXPECT_EQ(Resource().GetNextPart()->IsOfferedForCopies(section), c.secondOffered)
+        << c.first << " " << c.second;
+  }
+  // A section of a node other than the one being drawn is offered, even
+  // from a mesh without the flags: the managers read that node's mesh.
+  Definition()->SetResource(nullptr);
+  EntityResourceBuilder plain;
+  plain.Node(At(0.0f));
+  Use(plain);
+  QyNodePtr other(new QySgEntityNode);
+  QyDeferredSection section;
+  section.m_pRenderNode = other.Get();
+  EXPECT_TRUE(Resource().IsOfferedForCopies(section));
+}
+
 TEST_F(QyResEntityDrawTest, BucketsComeFromTheNodeTheOverrideAndFlaggedAreas) {
   EntityResourceBuilder builder;
   builder.Node(At(0.0f, 1, -1, 5 << 5));

@@ -586,17 +586,35 @@ TEST_F(QySgEntityNodeDrawTest, AnInvisibleDrawNodeHidesItsChildrenNotItsSiblings
     EXPECT_EQ(Window()->GetBucket(0, 0)[i].m_pRenderNode, entity);
 }
 
-TEST_F(QySgEntityNodeDrawTest, EverySectionDrawnIsOfferedForProjectionsAndShadows) {
+TEST_F(QySgEntityNodeDrawTest, EverySectionDrawnOfAMeshWithACopyFlagIsOfferedForProjectionsAndShadows) {
   std::vector<std::string> log;
   RecordingShadowManager shadows(&log);
   ASSERT_NO_FATAL_FAILURE(SetTree());
-  entity->Render();
-  std::vector<const QyMeshPart*> drawn;
-  for (std::uint32_t i = 0; i < Window()->GetBucket(0, 0).GetCount(); ++i)
-    drawn.push_back(Window()->GetBucket(0, 0)[i].m_pMeshPart);
-  ASSERT_EQ(drawn.size(), 3u);
-  EXPECT_EQ(world.projectors.offered, drawn);
-  EXPECT_EQ(shadows.offered, drawn);
+  const struct {
+    std::uint16_t flags;
+    bool offered;
+  } cases[] = {
+      {QY_RESENTITY_SHADOW_CAST, true},
+      {QY_RESENTITY_SHADOW_RECEIVE, true},
+      {QY_RESENTITY_PROJECTOR_RECEIVE, true},
+      // Neither manager copies these: nothing is offered.
+      {0, false},
+      {QY_RESENTITY_SHADOW_MATRIX, false},
+  };
+  for (const auto& c : cases) {
+    Window()->ClearFrameBuckets();
+    world.projectors.offered.clear();
+    shadows.offered.clear();
+    Res().SetResourceFlags(c.flags);
+    entity->Render();
+    std::vector<const QyMeshPart*> drawn;
+    for (std::uint32_t i = 0; i < Window()->GetBucket(0, 0).GetCount(); ++i)
+      drawn.push_back(Window()->GetBucket(0, 0)[i].m_pMeshPart);
+    ASSERT_EQ(drawn.size(), 3u) << c.flags;
+    const std::vector<const QyMeshPart*> expected = c.offered ? drawn : std::vector<const QyMeshPart*>();
+    EXPECT_EQ(world.projectors.offered, expected) << c.flags;
+    EXPECT_EQ(shadows.offered, expected) << c.flags;
+  }
 }
 
 TEST_F(QySgEntityNodeDrawTest, AReflectionWindowDrawsOnlyReflectionRenderEntities) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,9 +203,17 @@ TEST_F(ZOREngineNodeChunksTest, EntriesGoByNameAndBadOnesAreSkipped) {
   std::vector<std::uint8_t>& lights = *saved.Data("LIGHTINT");
   lights.insert(lights.begin(), {0xFF, 0x7F, 0, 0, 0, 0, 0x80, 0x3F});
   (*saved.Strings("ANIM_LT_"))[0] = 'X';
+  // An entry naming a node of another class: "idle" is a plain node of the
+  // animation manager, not an animation stream.
+  QySgNode* idle = Add<QySgNode>(QyAnimationManager::Find(), "idle");
+  const std::uint32_t idleFlags = idle->GetBaseFlags();
+  std::memcpy(saved.Strings("ANIMPLAY")->data(), "idle", 4);
   light->SetIntensityMultiplier(1.0f);
   stream->SetLocalTime(9.0f);
+  stream->SetFlags(0);
   ASSERT_EQ(Restore(saved.Build()), 0);
+  EXPECT_EQ(stream->GetFlags(), 0u);
+  EXPECT_EQ(idle->GetBaseFlags(), idleFlags);
   EXPECT_EQ(timeline->GetLocalTime(), 8.0f);
   EXPECT_EQ(twin->GetLocalTime(), 0.0f);
   EXPECT_EQ(light->GetIntensityMultiplier(), 0.6f);

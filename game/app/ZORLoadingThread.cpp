@@ -292,6 +292,9 @@ void ZORLoadingThread::Start() {
     const auto lock = device->Guard();
     PrepareDevice(*device);
   }
+  // The thread presents on its own: the renderer's presents wait meanwhile.
+  QyWindowManager* windows = QyWindowManager::Find();
+  if (windows) windows->SetPresentBlocked(1);
   m_stopWord.store(0);
   m_threadFrames.store(0);
   m_bRunning = true;
@@ -303,6 +306,7 @@ void ZORLoadingThread::Start() {
       const auto lock = device->Guard();
       RestoreDevice(*device);
     }
+    if (windows) windows->SetPresentBlocked(0);
   }
 }
 
@@ -315,8 +319,13 @@ void ZORLoadingThread::Stop() {
     const auto lock = device->Guard();
     RestoreDevice(*device);
   }
-  // The thread set states behind the window manager's back.
-  if (QyWindowManager* windows = QyWindowManager::Find()) windows->RestoreDefaultStates();
+  // The thread set states behind the window manager's back, and the first
+  // present after it would show the thread's last picture: it is skipped.
+  if (QyWindowManager* windows = QyWindowManager::Find()) {
+    windows->RestoreDefaultStates();
+    windows->SetPresentBlocked(0);
+    QyWindowManager::ExchangePresentSkip(1);
+  }
 }
 
 void ZORLoadingThread::PrepareDevice(platform::GpuDevice& device) {

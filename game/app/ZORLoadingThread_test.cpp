@@ -160,6 +160,7 @@ class ZORLoadingThreadLayoutTest : public ::testing::Test {
   struct Draw {
     std::uint32_t layer = 0;
     std::uint32_t word = 0;
+    std::uint32_t key0 = 0;
     QyNodeBase* texture = nullptr;
     std::uint32_t primitives = 0;
   };
@@ -174,6 +175,7 @@ class ZORLoadingThreadLayoutTest : public ::testing::Test {
         draw.primitives = run.m_usPrimitiveCount;
         if (const auto* material = dynamic_cast<const QyDefMaterialNode*>(run.m_pMaterial.Get())) {
           draw.word = material->GetRenderStateWord();
+          draw.key0 = material->GetKey().m_auiWords[0];
           draw.texture = material->GetStageCount() > 0 ? material->GetStage(0).m_pTexture.Get() : nullptr;
         }
         draws.push_back(draw);
@@ -387,6 +389,7 @@ TEST_F(ZORLoadingThreadLayoutTest, TheMainThreadDrawsVeilAndTextInLayerNine) {
     EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_BLENDFUNC].Read(draw.word), 2u);
     EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_CULL].Read(draw.word), 0u);
     EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_DEPTHWRITE].Read(draw.word), 0u);
+    EXPECT_EQ((draw.key0 >> 1) & 0x7FFu, 4u) << "the shader effect code reaches the draw";
   }
   EXPECT_EQ(draws[0].primitives, 2u);
   EXPECT_EQ(draws[0].texture, nullptr);
@@ -446,6 +449,24 @@ TEST(ZORLoadingThreadDeviceTest, StopPutsBackTheBlendingTheRendererHad) {
       putBack = putBack || (calls[i] == blend && calls[i + 1] == test);
     EXPECT_TRUE(putBack) << word;
   }
+}
+
+TEST(ZORLoadingThreadDeviceTest, TheRendererWaitsToPresentWhileTheThreadRunsAndSkipsOnePresentAfter) {
+  HeadlessEngine engine;
+  QyWindowManager* windows = QyWindowManager::Find();
+  ASSERT_NE(windows, nullptr);
+  windows->SetPresentBlocked(0);
+  QyWindowManager::ExchangePresentSkip(0);
+  ZORLoadingThread loading;
+  loading.SetActive(true);
+  loading.Start();
+  ASSERT_TRUE(loading.IsThreadRunning());
+  EXPECT_EQ(windows->GetResetPending(), 1u);
+  EXPECT_EQ(QyWindowManager::GetPresentSkip(), 0u);
+  loading.Stop();
+  EXPECT_EQ(windows->GetResetPending(), 0u);
+  EXPECT_EQ(QyWindowManager::GetPresentSkip(), 1u);
+  QyWindowManager::ExchangePresentSkip(0);
 }
 
 TEST(ZORLoadingThreadDeviceTest, TheThreadDrawsVeilAndTextFromItsOwnBuffers) {

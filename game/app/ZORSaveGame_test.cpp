@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <fstream>
@@ -20,12 +21,14 @@
 #include "game/app/JOVRichSaveGame.h"
 #include "game/app/JOVSaveThumbnail.h"
 #include "game/app/ZORSavedGamesFolder.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/FakeBoneModel.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SaveSlotFileBuilder.h"
@@ -389,13 +392,19 @@ class ZORSaveGameWholeGameTest : public ::testing::Test {
 
   // A body written by a world that played, and restored into a fresh world
   // (the logic restarted) with `flags`; `edit` may change the body first.
-  std::int32_t RestoreInFreshWorld(const std::vector<std::uint8_t>& body, std::uint32_t flags = 0) {
+  // `cameras`, when given, is the camera manager of the fresh world.
+  std::int32_t RestoreInFreshWorld(const std::vector<std::uint8_t>& body, std::uint32_t flags = 0,
+                                   XQCameraManagerForSets* cameras = nullptr) {
     fresh.reset();  // one world at a time
     fresh = std::make_unique<SaveGameWorld>();
     fresh->ForgetSavedState();
     XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
     ZORSaveGameServices services;
     services.musicSystem = &fresh->Music();
+    if (cameras) {
+      cameras->SetObjectManager(&fresh->Objects());
+      services.cameraManager = cameras;
+    }
     return ZORRestoreSaveGame(image, fresh->Logic(), flags, services);
   }
 
@@ -688,4 +697,127 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
     c.edit(builder);
     EXPECT_EQ(RestoreInFreshWorld(builder.Build()), c.code) << c.name;
   }
+}
+
+TEST_F(ZORSaveGameWholeGameTest, ANamedForcedCameraVolumeComesBackAndIsSavedAgain) {
+  std::vector<std::uint8_t> body;
+  {
+    SaveGameWorld world;
+    world.LoadSet();
+    world.Core().SetForcedVisibilityListByVolumeName("CAMVOL_yard");
+    body = world.SaveBody();
+  }
+  XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
+  const XQSaveGameChunkHeader& forced = ChunkOf(image, "FVVN____");
+  ASSERT_TRUE(forced.IsStringIdValid(WordAt(forced, 0)));
+  EXPECT_STREQ(forced.GetString(WordAt(forced, 0)), "CAMVOL_yard");
+
+  fresh = std::make_unique<SaveGameWorld>();
+  fresh->LoadSet();
+  fresh->ForgetSavedState();
+  ASSERT_EQ(fresh->Objects().GetSectorOverride(), -1);
+  ASSERT_EQ(ZORRestoreSaveGame(image, fresh->Logic(), 0, ZORSaveGameServices{}), 0);
+  EXPECT_STREQ(fresh->Core().GetForcedVisibilityVolumeName(), "CAMVOL_yard");
+  EXPECT_EQ(fresh->Objects().GetSectorOverride(), 1);
+  // The restored game saves the same body again.
+  EXPECT_EQ(fresh->SaveBody(), body);
+
+  // A volume this set lacks is refused, not reported as fatal, and the
+  // forced volume stays.
+  SaveImageBuilder cellar = SaveImageBuilder::Parse(body);
+  std::vector<std::uint8_t>& strings = *cellar.Strings("FVVN____");
+  const std::string missing = "CAMVOL_cell";  // as long as "CAMVOL_yard"
+  std::copy(missing.begin(), missing.end(), strings.begin() + WordAt(forced, 0));
+  const std::vector<std::uint8_t> cellarBody = cellar.Build();
+  fresh->ForgetSavedState();
+  XQSaveGameImage cellarImage(cellarBody.data(), static_cast<std::uint32_t>(cellarBody.size()));
+  EXPECT_EQ(ZORRestoreSaveGame(cellarImage, fresh->Logic(), 0, ZORSaveGameServices{}), 2);
+  EXPECT_STREQ(fresh->Core().GetForcedVisibilityVolumeName(), "CAMVOL_yard");
+
+  // A body naming no volume forgets the name (the sectors stay forced until
+  // the logic clears them).
+  SaveImageBuilder none = SaveImageBuilder::Parse(body);
+  *none.Data("FVVN____") = SaveImageBuilder::U32(0xFFFFFFFF);
+  const std::vector<std::uint8_t> noneBody = none.Build();
+  fresh->ForgetSavedState();
+  XQSaveGameImage noneImage(noneBody.data(), static_cast<std::uint32_t>(noneBody.size()));
+  ASSERT_EQ(ZORRestoreSaveGame(noneImage, fresh->Logic(), 0, ZORSaveGameServices{}), 0);
+  EXPECT_EQ(fresh->Core().GetForcedVisibilityVolumeName(), nullptr);
+  EXPECT_EQ(fresh->Objects().GetSectorOverride(), 1);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, TheCameraManagerFollowsTheObjectsAndComesBackWithItsTarget) {
+  std::vector<std::uint8_t> body;
+  {
+    SaveGameWorld world;
+    ZORCameraManager cameras;
+    cameras.SetObjectManager(&world.Objects());
+    cameras.SetTargetObject(world.Core().GetZORLogicObjectByID(kFirstObject + 2));
+    cameras.SetTargetBone(42);
+    cameras.m_shakeIntensity = 3.5f;
+    ZORSaveGameServices services;
+    services.cameraManager = &cameras;
+    const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(world.Logic(), services);
+    body.assign(image->GetData(), image->GetData() + image->GetSize());
+  }
+  // After the last process's chunks, before the forced volume.
+  const std::vector<std::string> idents = SaveImageBuilder::Parse(body).Idents();
+  const auto forced = std::find(idents.begin(), idents.end(), "FVVN____");
+  ASSERT_GE(forced - idents.begin(), 3);
+  EXPECT_EQ(std::vector<std::string>(forced - 3, forced),
+            (std::vector<std::string>{"LOB_____", "CAMANIM_", "CAMMGR__"}));
+
+  // Read back after the objects, so that its target is the fresh world's.
+  ZORCameraManager restored;
+  ASSERT_EQ(RestoreInFreshWorld(body, 0, &restored), 0);
+  EXPECT_EQ(restored.m_targetObject, fresh->Core().GetZORLogicObjectByID(kFirstObject + 2));
+  EXPECT_EQ(restored.m_boneID, 42u);
+  EXPECT_EQ(restored.m_shakeIntensity, 3.5f);
+
+  SaveImageBuilder missing = SaveImageBuilder::Parse(body);
+  missing.Remove("CAMMGR__");
+  ZORCameraManager other;
+  EXPECT_EQ(RestoreInFreshWorld(missing.Build(), 0, &other), 6);
+  SaveImageBuilder cut = SaveImageBuilder::Parse(body);
+  cut.Data("CAMMGR__")->resize(100);
+  EXPECT_EQ(RestoreInFreshWorld(cut.Build(), 0, &other), 7);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, PathNodesAreFoundWithoutRegardToCase) {
+  SaveImageBuilder body = SaveImageBuilder::Parse(PlayedBody());
+  // Node "b" is the second record; its name becomes "B".
+  (*body.Strings("PATHNODE"))[SaveImageBuilder::GetU32(*body.Data("PATHNODE"), 8)] = 'B';
+  ASSERT_EQ(RestoreInFreshWorld(body.Build()), 0);
+  EXPECT_EQ(ZORPathFinder::Instance().GetNodeCostScale(1), 2.5f);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, AnEventOnAVariableThatIsGoneCannotBeSaved) {
+  SaveGameWorld world;
+  std::int32_t ids[XQ_MAX_VAR_REGISTRATIONS] = {0x7FFF0000};
+  world.Core().GetEventGenerator()->RestoreRecord(kFirstObject, false, false, 1, ids);
+  EXPECT_EQ(QyFatalTextOf([&] { world.SaveBody(); }), "Internal error. (eventing var not found.)");
+}
+
+TEST_F(ZORSaveGameWholeGameTest, RestoredPlacesAreGivenToTheObjectsModels) {
+  // A model that records where it is placed.
+  class PlacedModel : public FakeBoneModel {
+   public:
+    void SetLocalTransform(const XQMatrix4& transform, int flag) override {
+      places.emplace_back(transform.pos, flag);
+    }
+    std::vector<std::pair<XQVector3, int>> places;
+  };
+  const std::vector<std::uint8_t> body = PlayedBody();
+  fresh = std::make_unique<SaveGameWorld>();
+  fresh->ForgetSavedState();
+  PlacedModel model;
+  GraphicOf(kFirstObject + 1)->AttachModel(&model);
+  XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
+  const std::int32_t result = ZORRestoreSaveGame(image, fresh->Logic(), 0, ZORSaveGameServices{});
+  GraphicOf(kFirstObject + 1)->AttachModel(nullptr);
+  ASSERT_EQ(result, 0);
+  ASSERT_FALSE(model.places.empty());
+  EXPECT_EQ(model.places.back().first.x, 1.0f);
+  EXPECT_EQ(model.places.back().first.z, 3.0f);
+  EXPECT_EQ(model.places.back().second, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/QyClassId.h"
 #include "tests/support/LittleEndianBytes.h"
+#include "tests/support/StoredBlockWriter.h"
 
 DataPackageBuilder::Chunk MaterialChunk(std::uint32_t word0, const QyVector4& mul,
                                         const std::vector<std::pair<std::uint32_t, std::int32_t>>& stages,
@@ -31,5 +32,35 @@ DataPackageBuilder::Chunk MaterialChunk(std::uint32_t word0, const QyVector4& mu
     }
     chunk.arrays.push_back(records);
   }
+  return chunk;
+}
+
+// --- Texture chunks -----------------------------------------------------------------------------
+
+std::vector<std::uint8_t> TextureImage(std::uint16_t width, std::uint16_t height, std::uint16_t levels,
+                                       std::uint32_t flags, std::uint32_t pixels, std::uint16_t frames,
+                                       std::uint16_t mode) {
+  StoredBlockWriter writer;
+  writer.U32(8, QyMakeTag("QMTR"));
+  writer.U32(20, 192);
+  writer.U32(104, width | (static_cast<std::uint32_t>(height) << 16));
+  writer.U32(108, static_cast<std::uint32_t>(levels) << 16);
+  writer.U32(112, flags);
+  writer.U32(148, 0x1C528);
+  writer.U32(168, frames | (static_cast<std::uint32_t>(mode) << 16));
+  writer.U32(188, 0);  // the block reaches the class's size
+  if (pixels != 0) {
+    std::vector<std::uint8_t> bytes(pixels);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    writer.Fixup(96, writer.AppendBytes(bytes));
+  }
+  return writer.Finish();
+}
+
+DataPackageBuilder::Chunk TextureChunk(const std::string& name, const std::optional<std::string>& secondName,
+                                       std::vector<std::uint8_t> image) {
+  DataPackageBuilder::Chunk chunk = DataPackageBuilder::Header(QyMakeTag("QMTH"), name);
+  chunk.secondName = secondName;
+  chunk.resource = std::move(image);
   return chunk;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "game/app/ZORSaveGame.h"
 #include "game/characters/ZORBirdManager.h"
@@ -9,6 +10,7 @@
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
+#include "tests/support/SetImageBuilder.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQStateVariables.h"
@@ -104,6 +106,13 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
 
 SaveGameWorld::~SaveGameWorld() {
   ZORPathFinder::Instance().ClearNodes();
+}
+
+void SaveGameWorld::LoadSet() {
+  SetImageBuilder set = SetImageBuilder::Minimal();
+  set.cameraVolumes = {{"CAMVOL_hall", 1, 0, {}, {0}, 0, 0}, {"CAMVOL_yard", 1, 0, {}, {0}, 0, 0}};
+  m_objects.SetSetData(set.Build());
+  if (const char* why = m_objects.AcceptSetData()) throw std::runtime_error(why);
 }
 
 void SaveGameWorld::ForgetSavedState() {

@@ -101,6 +101,11 @@ class SaveGameWorld {
   /// state 1 is 42; music plays (1448 bytes of 0x4D).
   void Play();
 
+  /// Gives the object manager a set with the camera volumes "CAMVOL_hall"
+  /// and "CAMVOL_yard" (the first current), as entering a set does; the
+  /// forced camera volume can then name either.
+  void LoadSet();
+
   /// Drops the saved scope, as the logic's restart does before a saved game
   /// is restored into it.
   void ForgetSavedState();

@@ -1,6 +1,9 @@
 #include "tests/support/ShadowTestWorld.h"
 
+#include <cstring>
+
 #include "engine/core/QyFrameState.h"
+#include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/scene/QyDefEntityNode.h"
@@ -13,7 +16,15 @@ ShadowTestWorld::ShadowTestWorld() : m_pWindow(new QySgWindowNode) {
   parameters.backBufferWidth = 64;
   parameters.backBufferHeight = 64;
   device.Create(platform::GpuVertexProcessing::Hardware, parameters);
-  QyDeviceState::Get().SetDevice(&device);
+  Start(device);
+}
+
+ShadowTestWorld::ShadowTestWorld(platform::GpuDevice& gpu) : m_pWindow(new QySgWindowNode) {
+  Start(gpu);
+}
+
+void ShadowTestWorld::Start(platform::GpuDevice& gpu) {
+  QyDeviceState::Get().SetDevice(&gpu);
   QyDeviceState::Get().ForgetBindings();
   QyFrameState::SetBufferIndices(0, 0);
   textures.Init();
@@ -32,6 +43,11 @@ ShadowTestWorld::~ShadowTestWorld() {
   cameras.SetActiveCamera(nullptr);
   for (QyNodePtr& node : m_aNodes) static_cast<QySgNode*>(node.Get())->Detach();
   for (QyNodePtr& definition : m_aDefinitions) definition->Detach();
+  // Device buffers and materials go while their device is current.
+  m_aNodes.clear();
+  m_aResources.clear();
+  m_aDefinitions.clear();
+  m_aMaterials.clear();
   materials.GetPool().DestroyAll();
   materials.PreShutdown();
   materials.Shutdown();
@@ -53,8 +69,6 @@ QyRenderBucket& ShadowTestWorld::Layer(std::uint32_t layer) const {
 
 QySgEntityNode* ShadowTestWorld::Entity(const char* name, const QyVector3& at, std::uint16_t flags,
                                         QySgNode* parent) {
-  auto* definition = new QyDefEntityNode;
-  m_aDefinitions.emplace_back(definition);
   auto* resource = new QyResEntity;
   m_aResources.emplace_back(resource);
   resource->GetBounds().AddPoint(QyVector3(-0.5f, 0.0f, -0.5f));
@@ -64,6 +78,66 @@ QySgEntityNode* ShadowTestWorld::Entity(const char* name, const QyVector3& at, s
   draw[0].m_Bounds.SetFromPoints(at + QyVector3(-0.5f, 0.0f, -0.5f), at + QyVector3(0.5f, 2.0f, 0.5f));
   draw[0].m_aGroups.emplace_back();
   resource->SetDrawNodes(std::move(draw));
+  return Place(name, at, resource, parent);
+}
+
+QySgEntityNode* ShadowTestWorld::MeshEntity(const char* name, const QyVector3& at, std::uint16_t flags,
+                                            std::span<const QyVector3> positions,
+                                            std::span<const std::uint16_t> indices, std::uint32_t colour,
+                                            QyNodeBase* texture, QySgNode* parent) {
+  auto* resource = new QyResEntity;
+  m_aResources.emplace_back(resource);
+  resource->SetResourceFlags(flags);
+  const auto vertices = static_cast<std::uint32_t>(positions.size());
+  resource->SetVertexCount(vertices);
+  resource->SetIndexCount(static_cast<std::uint32_t>(indices.size()));
+  resource->AllocateStreams(QyResEntity::POSITIONS, 1);
+  resource->AllocateStreams(QyResEntity::NORMALS, 1);
+  resource->AllocateStreams(QyResEntity::COLOURS, 1);
+  if (texture) resource->AllocateStreams(QyResEntity::TEXCOORDS, 1);
+  resource->AllocateStreams(QyResEntity::INDICES, 1);
+  std::vector<QyEntityDrawNode> draw(1);
+  std::span<std::uint8_t> xyz = resource->GetWritableStreamData(QyResEntity::POSITIONS, 0);
+  std::span<std::uint8_t> normals = resource->GetWritableStreamData(QyResEntity::NORMALS, 0);
+  std::span<std::uint8_t> argb = resource->GetWritableStreamData(QyResEntity::COLOURS, 0);
+  std::span<std::uint8_t> uv = resource->GetWritableStreamData(QyResEntity::TEXCOORDS, 0);
+  const float up[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  for (std::uint32_t i = 0; i < vertices; ++i) {
+    const float point[4] = {positions[i].x, positions[i].y, positions[i].z, 1.0f};
+    std::memcpy(&xyz[16u * i], point, sizeof point);
+    std::memcpy(&normals[16u * i], up, sizeof up);
+    std::memcpy(&argb[4u * i], &colour, 4);
+    if (!uv.empty()) {
+      const float planar[2] = {positions[i].x, positions[i].z};
+      std::memcpy(&uv[8u * i], planar, sizeof planar);
+    }
+    resource->GetBounds().AddPoint(positions[i]);
+    draw[0].m_Bounds.AddPoint(positions[i]);
+  }
+  std::memcpy(resource->GetWritableStreamData(QyResEntity::INDICES, 0).data(), indices.data(),
+              indices.size_bytes());
+  auto* material = new QyDefMaterialNode;
+  m_aMaterials.emplace_back(material);
+  if (texture) {
+    QyMaterialTextureStage stage;
+    stage.m_uiFlags = QyMaterialTextureStage::KIND_TEXTURE;
+    stage.m_pTexture.Reset(texture);
+    material->AddStage(stage);
+  }
+  QyPrimitiveRun run;
+  run.m_pMaterial = m_aMaterials.back();
+  run.m_usVertexCount = static_cast<std::uint16_t>(vertices);
+  run.m_usPrimitiveCount = static_cast<std::uint16_t>(indices.size() / 3);
+  draw[0].m_aGroups.emplace_back().m_aRuns.push_back(run);
+  resource->SetDrawNodes(std::move(draw));
+  resource->PostCreate();
+  return Place(name, at, resource, parent);
+}
+
+QySgEntityNode* ShadowTestWorld::Place(const char* name, const QyVector3& at, QyResEntity* resource,
+                                       QySgNode* parent) {
+  auto* definition = new QyDefEntityNode;
+  m_aDefinitions.emplace_back(definition);
   definition->SetResource(resource);
   QyNodePtr made;
   definition->CreateInstance(made, 0, name, parent);

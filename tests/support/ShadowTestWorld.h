@@ -3,6 +3,7 @@
 // benchmark.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/common/QyVector3.h"
@@ -15,13 +16,15 @@
 #include "engine/scene/QyCameraManager.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 
+class QyNodeBase;
+class QyResEntity;
 class QySgCameraNode;
 class QySgEntityNode;
 class QySgNode;
 class QySgWindowNode;
 struct QyEntityDrawNode;
 
-/// A 64 x 64 recording device made current with the texture and material
+/// A 64 x 64 recording device (or the device given) made current with the texture and material
 /// managers on it, the window and camera managers, a window being recorded
 /// and an active camera at the origin looking along +z; both frame indices
 /// are 0. Entities are made on demand and detached with the world. The user
@@ -30,6 +33,9 @@ struct QyEntityDrawNode;
 class ShadowTestWorld {
  public:
   ShadowTestWorld();
+  /// The same world on `gpu` (an OpenGL device, say) in place of the
+  /// recording device; `gpu` is created and outlives the world.
+  explicit ShadowTestWorld(platform::GpuDevice& gpu);
   ~ShadowTestWorld();
   ShadowTestWorld(const ShadowTestWorld&) = delete;
   ShadowTestWorld& operator=(const ShadowTestWorld&) = delete;
@@ -43,6 +49,14 @@ class ShadowTestWorld {
   /// whose world box is that box around the entity.
   QySgEntityNode* Entity(const char* name, const QyVector3& at, std::uint16_t flags = 0,
                          QySgNode* parent = nullptr);
+  /// An entity named `name` at `at` (under `parent`, if any) whose mesh has
+  /// `flags` and draws the triangle list `indices` over `positions` (its own
+  /// space) in one draw node, every vertex `colour` (ARGB) with its normal
+  /// up; its material has `texture` (if any) as its one stage, mapped with
+  /// (u, v) = (x, z). Its streams are on the device.
+  QySgEntityNode* MeshEntity(const char* name, const QyVector3& at, std::uint16_t flags,
+                             std::span<const QyVector3> positions, std::span<const std::uint16_t> indices,
+                             std::uint32_t colour, QyNodeBase* texture = nullptr, QySgNode* parent = nullptr);
   /// The entity's one draw node.
   static QyEntityDrawNode& DrawNodeOf(QySgEntityNode* entity);
   /// The section the entity's draw gives for its draw node, ambient colour
@@ -59,8 +73,13 @@ class ShadowTestWorld {
   QySgCameraNode* camera = nullptr;
 
  private:
+  void Start(platform::GpuDevice& gpu);
+  // Instances `resource` (kept with its definition) as `name` at `at`.
+  QySgEntityNode* Place(const char* name, const QyVector3& at, QyResEntity* resource, QySgNode* parent);
+
   QyNodePtr m_pWindow;
   std::vector<QyNodePtr> m_aDefinitions;
   std::vector<QyNodePtr> m_aResources;
   std::vector<QyNodePtr> m_aNodes;
+  std::vector<QyNodePtr> m_aMaterials;
 };

@@ -12,12 +12,14 @@
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/ProjectTestWorld.h"
 #include "tests/support/SetLoadingPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/collision/XQCollisionLevel.h"
 #include "xq/collision/XQCollisionUnitPolygonalQyDynamic.h"
+#include "xq/graphics/XQTexture.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/objectmanager/XQCollisionModel.h"
@@ -166,6 +168,20 @@ class XQLoaderQyEngineTest : public ::testing::Test {
     for (const std::string& name : children) builder.Add(EntityHeaderChunk(name, 0));
     return builder.Build();
   }
+  // A data package of textures: top-level ones of 4 x 2 texels, and for each
+  // name in `children` one of 8 x 8 under the first.
+  static std::vector<std::uint8_t> Textures(const std::vector<std::string>& names,
+                                            const std::vector<std::string>& children = {}) {
+    DataPackageBuilder builder;
+    for (const std::string& name : names)
+      builder.Add(TextureChunk(name, std::nullopt, TextureImage(4, 2, 1, 1, 4 * 2 * 4)));
+    for (const std::string& name : children) {
+      DataPackageBuilder::Chunk child = TextureChunk(name, std::nullopt, TextureImage(8, 8, 1, 1, 8 * 8 * 4));
+      child.parentIndex = 0;
+      builder.Add(child);
+    }
+    return builder.Build();
+  }
 
   ScopedThrowingFatalReporter m_reporter;
   HeadlessEngine m_engine;
@@ -225,6 +241,28 @@ TEST_F(XQLoaderQyEngineTest, ASectorTakesTheEntityDefinitionNamedAfterIt) {
   const std::unique_ptr<XQModel> unnamed(m_loader.LoadModel("yard.qvp", "SECTOR_c", nullptr, nullptr));
   ASSERT_NE(unnamed, nullptr);
   EXPECT_EQ(unnamed->GetEntity().Get(), nullptr);
+}
+
+TEST_F(XQLoaderQyEngineTest, ATextureFileGivesItsOneTopLevelTextureUnderTheNameAskedFor) {
+  m_loader.SetTextureDirectory("Data\\");
+  AddData("wall.Qpc", Textures({"Tex|wall"}, {"Tex|detail"}));
+  const std::unique_ptr<XQTexture> texture(m_loader.LoadTexture("wall.tga", "hall_wall"));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_STREQ(texture->GetName(), "hall_wall");
+  // The size is the top-level texture's stored image's (its child is 8 x 8;
+  // a texture without an image reports 256).
+  EXPECT_EQ(texture->GetWidth(), 4);
+  EXPECT_EQ(texture->GetHeight(), 2);
+}
+
+TEST_F(XQLoaderQyEngineTest, ATextureFileNeedsExactlyOneTopLevelTexture) {
+  m_loader.SetTextureDirectory("Data\\");
+  AddData("pair.Qpc", Textures({"Tex|a", "Tex|b"}, {"Tex|c"}));
+  AddData("crate.Qpc", Entities({"crate_entity"}));
+  EXPECT_EQ(QyFatalTextOf([&] { delete m_loader.LoadTexture("pair.tga", "n"); }),
+            "File \"Data\\pair\" contains 2 textures -- it should have just 1.");
+  EXPECT_EQ(QyFatalTextOf([&] { delete m_loader.LoadTexture("crate.tga", "n"); }),
+            "File \"Data\\crate\" does not contain any textures.");
 }
 
 }  // namespace
