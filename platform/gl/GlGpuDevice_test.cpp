@@ -467,6 +467,21 @@ std::vector<float> PixelExactQuad(std::uint32_t w, std::uint32_t h) {
   const float dy = 1.0f / static_cast<float>(h);
   return {-1.0f - dx, 1.0f + dy, 1.0f - dx, 1.0f + dy, -1.0f - dx, -1.0f + dy, 1.0f - dx, -1.0f + dy};
 }
+/// A managed 4 x 4 A8R8G8B8 texture whose texel (x, y) is texel(x, y).
+template <class Texel>
+GpuHandle Texture4x4(GpuDevice& device, Texel texel) {
+  const GpuHandle texture = device.CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
+  GpuLockedRect locked;
+  if (device.LockTexture(texture, 0, 0, 0, locked) != GpuResult::Ok) return texture;
+  for (std::uint32_t y = 0; y < 4; ++y) {
+    for (std::uint32_t x = 0; x < 4; ++x) {
+      const std::uint32_t value = texel(x, y);
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &value, 4);
+    }
+  }
+  device.UnlockTexture(texture, 0, 0);
+  return texture;
+}
 const std::vector<float> kQuadUv = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
 // Both triangles wind clockwise on the screen.
 const std::vector<std::uint16_t> kQuadIndices = {0, 1, 2, 2, 1, 3};
@@ -535,17 +550,9 @@ TEST_F(GlGpuDeviceTest, TexelCentresFallOnPixelCentresAsTheDevicePlacesThem) {
   // A 4 x 4 texture of distinct texels drawn 1:1 into a 4 x 4 viewport of
   // the back buffer (away from its corner) and of a target reads back texel
   // for texel, without blending neighbours.
-  const GpuHandle texture =
-      device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
-  GpuLockedRect locked;
-  ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
-  for (std::uint32_t y = 0; y < 4; ++y) {
-    for (std::uint32_t x = 0; x < 4; ++x) {
-      const std::uint32_t texel = 0xFF000000u | ((y * 4 + x) * 16u) << 16 | (x * 64u) << 8 | y * 64u;
-      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &texel, 4);
-    }
-  }
-  device_->UnlockTexture(texture, 0, 0);
+  const GpuHandle texture = Texture4x4(*device_, [](std::uint32_t x, std::uint32_t y) {
+    return 0xFF000000u | ((y * 4 + x) * 16u) << 16 | (x * 64u) << 8 | y * 64u;
+  });
   const GpuHandle target = device_->CreateTexture(
       {GpuTextureKind::RenderTarget, 4, 4, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
   ASSERT_NE(target, 0u);
@@ -933,17 +940,10 @@ GpuResult DrawPretransformedQuad(GpuDevice& device, float left, float top, float
 }  // namespace
 
 TEST_F(GlGpuDeviceTest, ATexturedPretransformedQuadLandsOnItsTargetPixelsModulatedByItsColour) {
-  const GpuHandle texture =
-      device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
-  GpuLockedRect locked;
-  ASSERT_EQ(device_->LockTexture(texture, 0, 0, 0, locked), GpuResult::Ok);
-  for (std::uint32_t y = 0; y < 4; ++y) {
-    for (std::uint32_t x = 0; x < 4; ++x) {
-      const std::uint32_t texel = 0xFF000000u | (x * 64u + 60u) << 16 | (y * 64u + 60u) << 8 | 0xFCu;
-      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &texel, 4);
-    }
-  }
-  device_->UnlockTexture(texture, 0, 0);
+  const GpuHandle texture = Texture4x4(*device_, [](std::uint32_t x, std::uint32_t y) {
+    return 0xFF000000u | (x * 64u + 60u) << 16 | (y * 64u + 60u) << 8 | 0xFCu;
+  });
+  ASSERT_NE(texture, 0u);
   device_->SetTexture(0, texture);
   // The quad covers pixels 20-23 x 10-13 of the target whatever the
   // viewport, which only limits where it is drawn.
