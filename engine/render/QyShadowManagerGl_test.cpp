@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/core/QyFrameState.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/render/QyBlitManager.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyResTexture.h"
 #include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyShaderManager.h"
@@ -165,6 +170,29 @@ class QyShadowManagerGlTest : public ::testing::Test {
     return sum / 9.0f;
   }
 
+  /// The red channel of shadow texture `pass`, read back; empty when it
+  /// cannot be read.
+  std::vector<std::uint8_t> ShadowTexels(std::uint32_t pass) const {
+    std::vector<std::uint8_t> red;
+    auto* texture = dynamic_cast<QyDefTextureNode*>(shadows->GetShadowTexture(pass));
+    const auto* resource = texture ? dynamic_cast<const QyResTexture*>(texture->GetResource()) : nullptr;
+    if (!resource || resource->GetDeviceTexture() == 0) return red;
+    const std::uint32_t side = texture->GetWidth();
+    const platform::GpuHandle copy = gl->CreateTexture(
+        {platform::GpuTextureKind::SystemMemory, side, side, 1, 0, platform::GpuFormat::A8R8G8B8});
+    platform::GpuLockedRect locked;
+    if (copy != 0 && gl->GetRenderTargetData(resource->GetDeviceTexture(), copy) == platform::GpuResult::Ok &&
+        gl->LockTexture(copy, 0, 0, platform::GPU_LOCK_READONLY, locked) == platform::GpuResult::Ok) {
+      const auto* bits = static_cast<const std::uint8_t*>(locked.bits);
+      for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) red.push_back(bits[y * locked.pitch + 4 * x + 2]);
+      }
+      gl->UnlockTexture(copy, 0, 0);
+    }
+    if (copy != 0) gl->ReleaseTexture(copy);
+    return red;
+  }
+
   GlTestDevice glDevice;
   platform::GlGpuDevice* gl = nullptr;
   QyShaderManager shaders;
@@ -194,6 +222,34 @@ TEST_F(QyShadowManagerGlTest, TheFloorUnderACasterIsDarkerOnlyWhileShadowsAreDra
   const float away = Brightness(shaded, -2.5f, 2.5f);
   EXPECT_LT(under, away - 30.0f) << "the shadow darkens the floor under the box";
   EXPECT_NEAR(away, plainAway, 8.0f) << "away from the box the floor is as before";
+}
+
+TEST_F(QyShadowManagerGlTest, TheBlurSoftensTheShadowTexturesEdge) {
+  // Unblurred, the texture holds white and the caster's one flat shade;
+  // the blur passes blend the quarter-size copy back over it, which gives
+  // the shade's edge levels in between.
+  struct Case {
+    std::uint32_t passes;
+    bool soft;
+  };
+  for (const Case& c : {Case{0, false}, Case{4, true}}) {
+    SCOPED_TRACE(c.passes);
+    shadows->m_uiShadowSmoothingPasses = c.passes;
+    DrawFrame();
+    const std::vector<std::uint8_t> red = ShadowTexels(0);
+    ASSERT_FALSE(red.empty());
+    const std::uint8_t darkest = *std::min_element(red.begin(), red.end());
+    EXPECT_LT(darkest, 200) << "the caster is drawn into the texture";
+    std::set<std::uint8_t> between;
+    for (const std::uint8_t value : red) {
+      if (value > darkest + 2 && value < 253) between.insert(value);
+    }
+    if (c.soft) {
+      EXPECT_GE(between.size(), 4u) << "the edge is graded";
+    } else {
+      EXPECT_TRUE(between.empty()) << "two levels only";
+    }
+  }
 }
 
 }  // namespace
