@@ -183,6 +183,27 @@ constexpr const char* kHeader =
 
 constexpr const char* kDefault3D = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD "%s" QY_PS_DEFAULT_END;
 
+// The projected-to template (fragment 10), which draws shadow casters into
+// their shadow textures: the textured 3D template's slots, but the colour
+// is the flat colour of the copy (its multiplier and addend), neither the
+// mesh's vertex colour nor its lighting. The copy's multiplier carries the
+// shadow's shade; the caster copies' ambient colour is all but black, so
+// lighting the copy would make every shadow black whatever its shade.
+#define QY_PROJECTED_TO_VS_MAIN                                             \
+  "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD \
+  "%s%s%s%s%s%s"                                                            \
+  "  Out.Position = mul(f4Position, matWVP);\n"                             \
+  "  Out.Colour = m_ColourMul + m_ColourAdd;\n"                             \
+  "  Out.Fog = QyFog(Out.Position.w);\n"                                    \
+  "%s"                                                                      \
+  "  return Out;\n"                                                         \
+  "}\n"
+constexpr const char* kProjectedTo = QY_VS_3D_INPUT
+    "%s%s%s%s"
+    "};\n" QY_VS_OUTPUT_HEAD
+    "%s"
+    "};\n" QY_PROJECTED_TO_VS_MAIN QY_DEFAULT3D_PIXEL_HEAD "%s" QY_PS_DEFAULT_END;
+
 // The untextured 3D template: the same slots; the pixel shader takes the
 // vertex colour (the texture pieces are empty without stages).
 constexpr const char* kUntextured3D = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD
@@ -570,7 +591,7 @@ constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
     kParallaxGloss,                                             // 7
     kNormalGloss,                                               // 8
     kProjector,                                                 // 9
-    kDefault3D,                                                 // 10: projected-to textured 3D
+    kProjectedTo,                                               // 10: projected-to textured 3D
     QY_DEFORM_1,                                                // 11
     QY_DEFORM_2,                                                // 12
     kSewerWater,                                                // 13

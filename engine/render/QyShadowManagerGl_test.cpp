@@ -80,8 +80,8 @@ class QyShadowManagerGlTest : public ::testing::Test {
     auto* parent = static_cast<QySgRenderNode*>(room.Get());
     QySgLightNode* light = lightWorld->Light(QY_LIGHTTYPE_POINT, QyVector3(0.3f, 6.0f, 0.2f), 0.9f, 20.0f,
                                              QY_LIGHTFLAG_SHADOW_CAST);
-    auto* definition = static_cast<QyDefLightNode*>(light->GetDefinition());
-    definition->SetShadowRadius(2);
+    lightDefinition = static_cast<QyDefLightNode*>(light->GetDefinition());
+    lightDefinition->SetShadowRadius(2);
     parent->GetLights().Add(light);
 
     // The floor's own origin is away from the world's: the shadow must not
@@ -202,6 +202,7 @@ class QyShadowManagerGlTest : public ::testing::Test {
   QyBlitManager blits;
   QyPostProcessManagerBase post;
   QySgEntityNode* caster = nullptr;
+  QyDefLightNode* lightDefinition = nullptr;
   QyNodePtr floorTexture;
 };
 
@@ -249,6 +250,28 @@ TEST_F(QyShadowManagerGlTest, TheBlurSoftensTheShadowTexturesEdge) {
     } else {
       EXPECT_TRUE(between.empty()) << "two levels only";
     }
+  }
+}
+
+TEST_F(QyShadowManagerGlTest, TheShadowsShadeFollowsTheLightsShadowIntensity) {
+  // The caster is drawn in the flat shade of its copy, not black: with no
+  // ambient hue (blend 0) and the light straight above, a texel of the
+  // caster is 2 x shade, shade = 0.5 (1 - I) + 0.5 I r^2 / D^2 with the
+  // projector 0.3 and 0.2 off the caster's axis and 2 above its top.
+  shadows->m_uiShadowSmoothingPasses = 0;
+  struct Case {
+    float intensity;
+    float texel;
+  };
+  const float spread = 0.13f / 4.0f;
+  for (const Case& c :
+       {Case{1.0f, 255.0f * 2.0f * (0.5f * spread)}, Case{0.2f, 255.0f * 2.0f * (0.4f + 0.1f * spread)}}) {
+    SCOPED_TRACE(c.intensity);
+    lightDefinition->SetShadowValues(c.intensity, 0.0f);
+    DrawFrame();
+    const std::vector<std::uint8_t> red = ShadowTexels(0);
+    ASSERT_FALSE(red.empty());
+    EXPECT_NEAR(*std::min_element(red.begin(), red.end()), c.texel, 6.0f);
   }
 }
 
