@@ -78,6 +78,7 @@ class QyShadowManagerGlTest : public ::testing::Test {
     const QyNodePtr room(new QySgRenderNode);
     world->Keep(room);
     auto* parent = static_cast<QySgRenderNode*>(room.Get());
+    roomNode = parent;
     QySgLightNode* light = lightWorld->Light(QY_LIGHTTYPE_POINT, QyVector3(0.3f, 6.0f, 0.2f), 0.9f, 20.0f,
                                              QY_LIGHTFLAG_SHADOW_CAST);
     lightDefinition = static_cast<QyDefLightNode*>(light->GetDefinition());
@@ -147,9 +148,14 @@ class QyShadowManagerGlTest : public ::testing::Test {
   /// The mean of red, green and blue over the 3 x 3 pixels around the point
   /// of the floor at (x, 0, z); -1 when it is off the picture.
   float Brightness(const platform::GpuPicture& picture, float x, float z) const {
+    return Brightness(picture, QyVector3(x, 0.0f, z));
+  }
+  /// The same around the world point `at`.
+  float Brightness(const platform::GpuPicture& picture, const QyVector3& at) const {
     const QyMatrix44& vp = world->camera->GetViewProjectionMatrix();
     float clip[4];
-    for (int c = 0; c < 4; ++c) clip[c] = x * vp.m[0][c] + z * vp.m[2][c] + vp.m[3][c];
+    for (int c = 0; c < 4; ++c)
+      clip[c] = at.x * vp.m[0][c] + at.y * vp.m[1][c] + at.z * vp.m[2][c] + vp.m[3][c];
     if (!(clip[3] > 0.0f)) return -1.0f;
     const float px = (clip[0] / clip[3] * 0.5f + 0.5f) * static_cast<float>(picture.width);
     const float py = (0.5f - clip[1] / clip[3] * 0.5f) * static_cast<float>(picture.height);
@@ -202,6 +208,7 @@ class QyShadowManagerGlTest : public ::testing::Test {
   QyBlitManager blits;
   QyPostProcessManagerBase post;
   QySgEntityNode* caster = nullptr;
+  QySgRenderNode* roomNode = nullptr;
   QyDefLightNode* lightDefinition = nullptr;
   QyNodePtr floorTexture;
 };
@@ -273,6 +280,28 @@ TEST_F(QyShadowManagerGlTest, TheShadowsShadeFollowsTheLightsShadowIntensity) {
     ASSERT_FALSE(red.empty());
     EXPECT_NEAR(*std::min_element(red.begin(), red.end()), c.texel, 6.0f);
   }
+}
+
+TEST_F(QyShadowManagerGlTest, AWallTiltedToTheProjectorTakesTheShadowWhereTheBoxHidesTheLight) {
+  // A wall across the room just behind the box, from the floor to near the
+  // projector's height: its corners lie at very different depths in the
+  // projector's view, so its shadow is only right when the projected
+  // coordinates are divided per pixel. The projector is at (0.3, 3.8, 0.2)
+  // (the light's x and z, 2 above the box's top); on the wall, the box
+  // hides it below about 1.13 and within a band around x = 0.3.
+  const QyVector3 wall[] = {{-4, 0, 0}, {4, 0, 0}, {-4, 3.5f, 0}, {4, 3.5f, 0}};
+  const std::uint16_t wallFaces[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2};
+  world->MeshEntity("wall", QyVector3(0, 0, 0.6f), QY_RESENTITY_SHADOW_RECEIVE, wall, wallFaces, 0xFFFFFFFFu,
+                    floorTexture.Get(), roomNode);
+  shadows->m_uiShadowSmoothingPasses = 0;
+  DrawFrame();
+  const platform::GpuPicture picture = DrawFrame();
+  const float shaded = Brightness(picture, QyVector3(0.3f, 0.3f, 0.6f));
+  const float aboveTheShadow = Brightness(picture, QyVector3(0.3f, 1.8f, 0.6f));
+  const float besideTheShadow = Brightness(picture, QyVector3(-2.5f, 0.3f, 0.6f));
+  EXPECT_NEAR(aboveTheShadow, 192.0f, 8.0f) << "the light reaches the wall above the box's shadow";
+  EXPECT_NEAR(besideTheShadow, 192.0f, 8.0f) << "and beside it";
+  EXPECT_LT(shaded, 192.0f - 60.0f) << "the box hides the light from the wall below it";
 }
 
 }  // namespace
