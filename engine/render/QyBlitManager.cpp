@@ -85,6 +85,11 @@ int QyBlitManager::Init() {
     if (!material) continue;
     SetOnlyStage(*material, nullptr);
     SetBlitStates(*material);
+    // Blit colours are the renderer's modulate-twice colours: 0x80 in red,
+    // green or blue leaves the texel as it is (the ping-pong passes copy at
+    // 0x80808080), while alpha is taken as given (their blend back is at
+    // 32/255).
+    material->m_ColourMul = QyVector4(2.0f, 2.0f, 2.0f, 1.0f);
   }
   SetBlitDeclaration();
   return 1;

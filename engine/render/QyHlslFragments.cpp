@@ -92,7 +92,14 @@ constexpr const char* kHeader =
     // 0 but in the parallax and perturbed-texture templates.
     "static float2 QyTexOffset = float2(0.0f, 0.0f);\n"
     "float4 QyTex(sampler2D s, float2 uv) { return tex2D(s, uv + QyTexOffset); }\n"
-    "float4 QyTex(sampler2D s, float4 uv) { return tex2D(s, uv.xy + QyTexOffset); }\n"
+    // A projected coordinate (w = 1, the projector mode) holds the
+    // projection's x, y and w in x, y and z: the divide is done here, per
+    // pixel, which is exact on receivers at any angle to the projector;
+    // behind the projector the read takes the border.
+    "float4 QyTex(sampler2D s, float4 uv) {\n"
+    "  if (uv.w > 0.5f) uv.xy = uv.z > 0.0f ? uv.xy / uv.z : float2(-1.0f, -1.0f);\n"
+    "  return tex2D(s, uv.xy + QyTexOffset);\n"
+    "}\n"
     // Normal-map reads. Parallax: a template that defines QY_PARALLAX_VIEW
     // as the tangent-space direction to the eye (w = 1) makes the normal
     // map's alpha a height; this read and every later one are offset by
@@ -186,6 +193,27 @@ constexpr const char* kHeader =
 #define QY_DEFAULT3D_PIXEL_HEAD QY_DEFAULT3D_PIXEL_HEAD_EX("", "")
 
 constexpr const char* kDefault3D = QY_DEFAULT3D_VERTEX QY_DEFAULT3D_PIXEL_HEAD "%s" QY_PS_DEFAULT_END;
+
+// The projected-to template (fragment 10), which draws shadow casters into
+// their shadow textures: the textured 3D template's slots, but the colour
+// is the flat colour of the copy (its multiplier and addend), neither the
+// mesh's vertex colour nor its lighting. The copy's multiplier carries the
+// shadow's shade; the caster copies' ambient colour is all but black, so
+// lighting the copy would make every shadow black whatever its shade.
+#define QY_PROJECTED_TO_VS_MAIN                                             \
+  "VS_OUTPUT VS_main(VS_INPUT In) {\n" QY_VS_3D_BEGIN "%s%s" QY_VS_3D_WORLD \
+  "%s%s%s%s%s%s"                                                            \
+  "  Out.Position = mul(f4Position, matWVP);\n"                             \
+  "  Out.Colour = m_ColourMul + m_ColourAdd;\n"                             \
+  "  Out.Fog = QyFog(Out.Position.w);\n"                                    \
+  "%s"                                                                      \
+  "  return Out;\n"                                                         \
+  "}\n"
+constexpr const char* kProjectedTo = QY_VS_3D_INPUT
+    "%s%s%s%s"
+    "};\n" QY_VS_OUTPUT_HEAD
+    "%s"
+    "};\n" QY_PROJECTED_TO_VS_MAIN QY_DEFAULT3D_PIXEL_HEAD "%s" QY_PS_DEFAULT_END;
 
 // The untextured 3D template: the same slots; the pixel shader takes the
 // vertex colour (the texture pieces are empty without stages).
@@ -552,12 +580,20 @@ constexpr const char* kPdaScreen11 =
   "(dot(f3WorldNormal, m_TextureMtxU(%s).xyz) + 0.5f, dot(f3WorldNormal, m_TextureMtxV(%s).xyz) + 0.5f"
 // The projector matrix carries the node's world matrix (node world x the
 // projector's texture matrix), so it takes the position in the node's space.
+// The two-float form (shader model 1) divides per vertex; the four-float
+// form passes the projection on (x, y, w, 1) and the stage read divides
+// per pixel (QyTex).
 #define QY_UV_PROJECT(OUT)                                \
   "  {\n"                                                 \
   "    float4 p%s = mul(f4Position, m_Projector);\n"      \
   "    float2 uv = p%s.xy / max(abs(p%s.w), 0.00001f);\n" \
   "    if (p%s.w <= 0.0f) uv = float2(-1.0f, -1.0f);\n"   \
   "    Out.UV%s = " OUT "(uv"
+#define QY_UV_PROJECT_PER_PIXEL                         \
+  "  {\n"                                               \
+  "    float4 p%s = mul(f4Position, m_Projector);\n"    \
+  "    Out.UV%s = float4(p%s.x, p%s.y, p%s.w, 1.0f);\n" \
+  "  }\n"
 #define QY_UV_REFRACT(OUT)                                                                          \
   "  {\n"                                                                                           \
   "    float3 r%s = refract(normalize(f3WorldPos - f3WorldEye), f3WorldNormal, 1.0f / 1.51714f);\n" \
@@ -574,7 +610,7 @@ constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
     kParallaxGloss,                                             // 7
     kNormalGloss,                                               // 8
     kProjector,                                                 // 9
-    kDefault3D,                                                 // 10: projected-to textured 3D
+    kProjectedTo,                                               // 10: projected-to textured 3D
     QY_DEFORM_1,                                                // 11
     QY_DEFORM_2,                                                // 12
     kSewerWater,                                                // 13
@@ -617,7 +653,7 @@ constexpr const char* kFragments[QY_HLSL_FRAGMENT_COUNT] = {
     QY_UV_SPHERE("float2") ");\n",                                                              // 50
     QY_UV_SPHERE("float4") ", 0.0f, 0.0f);\n",                                                  // 51
     QY_UV_SPHERE("float2") ");\n",                                                              // 52
-    QY_UV_PROJECT("float4") ", 0.0f, 0.0f);\n  }\n",                                            // 53
+    QY_UV_PROJECT_PER_PIXEL,                                                                    // 53
     QY_UV_PROJECT("float2") ");\n  }\n",                                                        // 54
     QY_UV_REFRACT("float4") ", 0.0f, 0.0f);\n  }\n",                                            // 55
     QY_UV_REFRACT("float2") ");\n  }\n",                                                        // 56

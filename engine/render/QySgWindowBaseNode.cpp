@@ -196,7 +196,13 @@ void QySgWindowBaseNode::DrawRenderLists() {
         QyNodeBase* texture = shadows->GetShadowTexture(i);
         auto* definition = dynamic_cast<QyDefTextureNode*>(texture);
         const std::uint32_t width = definition ? definition->GetWidth() : 0;
-        blits->PingPongPasses(texture, post->GetTarget(4, width / 4, 0), shadows->m_uiShadowSmoothingPasses);
+        QyNodeBase* quarter = post->GetTarget(4, width / 4, 0);
+        // The pong pass blends the quarter target back by its own alpha,
+        // which no draw writes (the colour write mask is red, green and
+        // blue): set it to 255 first, so that the blend weight is the pass
+        // colour's 32/255 rather than whatever the target held.
+        blits->BlitToTarget(quarter, 8, 0xFFFFFFFFu);
+        blits->PingPongPasses(texture, quarter, shadows->m_uiShadowSmoothingPasses);
       }
     }
     m_auiPassMarks[i] = now;

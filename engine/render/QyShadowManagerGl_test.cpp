@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/core/QyFrameState.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/render/QyBlitManager.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyResTexture.h"
 #include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyShaderManager.h"
@@ -73,10 +78,11 @@ class QyShadowManagerGlTest : public ::testing::Test {
     const QyNodePtr room(new QySgRenderNode);
     world->Keep(room);
     auto* parent = static_cast<QySgRenderNode*>(room.Get());
+    roomNode = parent;
     QySgLightNode* light = lightWorld->Light(QY_LIGHTTYPE_POINT, QyVector3(0.3f, 6.0f, 0.2f), 0.9f, 20.0f,
                                              QY_LIGHTFLAG_SHADOW_CAST);
-    auto* definition = static_cast<QyDefLightNode*>(light->GetDefinition());
-    definition->SetShadowRadius(2);
+    lightDefinition = static_cast<QyDefLightNode*>(light->GetDefinition());
+    lightDefinition->SetShadowRadius(2);
     parent->GetLights().Add(light);
 
     // The floor's own origin is away from the world's: the shadow must not
@@ -142,9 +148,14 @@ class QyShadowManagerGlTest : public ::testing::Test {
   /// The mean of red, green and blue over the 3 x 3 pixels around the point
   /// of the floor at (x, 0, z); -1 when it is off the picture.
   float Brightness(const platform::GpuPicture& picture, float x, float z) const {
+    return Brightness(picture, QyVector3(x, 0.0f, z));
+  }
+  /// The same around the world point `at`.
+  float Brightness(const platform::GpuPicture& picture, const QyVector3& at) const {
     const QyMatrix44& vp = world->camera->GetViewProjectionMatrix();
     float clip[4];
-    for (int c = 0; c < 4; ++c) clip[c] = x * vp.m[0][c] + z * vp.m[2][c] + vp.m[3][c];
+    for (int c = 0; c < 4; ++c)
+      clip[c] = at.x * vp.m[0][c] + at.y * vp.m[1][c] + at.z * vp.m[2][c] + vp.m[3][c];
     if (!(clip[3] > 0.0f)) return -1.0f;
     const float px = (clip[0] / clip[3] * 0.5f + 0.5f) * static_cast<float>(picture.width);
     const float py = (0.5f - clip[1] / clip[3] * 0.5f) * static_cast<float>(picture.height);
@@ -165,6 +176,29 @@ class QyShadowManagerGlTest : public ::testing::Test {
     return sum / 9.0f;
   }
 
+  /// The red channel of shadow texture `pass`, read back; empty when it
+  /// cannot be read.
+  std::vector<std::uint8_t> ShadowTexels(std::uint32_t pass) const {
+    std::vector<std::uint8_t> red;
+    auto* texture = dynamic_cast<QyDefTextureNode*>(shadows->GetShadowTexture(pass));
+    const auto* resource = texture ? dynamic_cast<const QyResTexture*>(texture->GetResource()) : nullptr;
+    if (!resource || resource->GetDeviceTexture() == 0) return red;
+    const std::uint32_t side = texture->GetWidth();
+    const platform::GpuHandle copy = gl->CreateTexture(
+        {platform::GpuTextureKind::SystemMemory, side, side, 1, 0, platform::GpuFormat::A8R8G8B8});
+    platform::GpuLockedRect locked;
+    if (copy != 0 && gl->GetRenderTargetData(resource->GetDeviceTexture(), copy) == platform::GpuResult::Ok &&
+        gl->LockTexture(copy, 0, 0, platform::GPU_LOCK_READONLY, locked) == platform::GpuResult::Ok) {
+      const auto* bits = static_cast<const std::uint8_t*>(locked.bits);
+      for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) red.push_back(bits[y * locked.pitch + 4 * x + 2]);
+      }
+      gl->UnlockTexture(copy, 0, 0);
+    }
+    if (copy != 0) gl->ReleaseTexture(copy);
+    return red;
+  }
+
   GlTestDevice glDevice;
   platform::GlGpuDevice* gl = nullptr;
   QyShaderManager shaders;
@@ -174,6 +208,8 @@ class QyShadowManagerGlTest : public ::testing::Test {
   QyBlitManager blits;
   QyPostProcessManagerBase post;
   QySgEntityNode* caster = nullptr;
+  QySgRenderNode* roomNode = nullptr;
+  QyDefLightNode* lightDefinition = nullptr;
   QyNodePtr floorTexture;
 };
 
@@ -194,6 +230,78 @@ TEST_F(QyShadowManagerGlTest, TheFloorUnderACasterIsDarkerOnlyWhileShadowsAreDra
   const float away = Brightness(shaded, -2.5f, 2.5f);
   EXPECT_LT(under, away - 30.0f) << "the shadow darkens the floor under the box";
   EXPECT_NEAR(away, plainAway, 8.0f) << "away from the box the floor is as before";
+}
+
+TEST_F(QyShadowManagerGlTest, TheBlurSoftensTheShadowTexturesEdge) {
+  // Unblurred, the texture holds white and the caster's one flat shade;
+  // the blur passes blend the quarter-size copy back over it, which gives
+  // the shade's edge levels in between.
+  struct Case {
+    std::uint32_t passes;
+    bool soft;
+  };
+  for (const Case& c : {Case{0, false}, Case{4, true}}) {
+    SCOPED_TRACE(c.passes);
+    shadows->m_uiShadowSmoothingPasses = c.passes;
+    DrawFrame();
+    const std::vector<std::uint8_t> red = ShadowTexels(0);
+    ASSERT_FALSE(red.empty());
+    const std::uint8_t darkest = *std::min_element(red.begin(), red.end());
+    EXPECT_LT(darkest, 200) << "the caster is drawn into the texture";
+    std::set<std::uint8_t> between;
+    for (const std::uint8_t value : red) {
+      if (value > darkest + 2 && value < 253) between.insert(value);
+    }
+    if (c.soft) {
+      EXPECT_GE(between.size(), 4u) << "the edge is graded";
+    } else {
+      EXPECT_TRUE(between.empty()) << "two levels only";
+    }
+  }
+}
+
+TEST_F(QyShadowManagerGlTest, TheShadowsShadeFollowsTheLightsShadowIntensity) {
+  // The caster is drawn in the flat shade of its copy, not black: with no
+  // ambient hue (blend 0) and the light straight above, a texel of the
+  // caster is 2 x shade, shade = 0.5 (1 - I) + 0.5 I r^2 / D^2 with the
+  // projector 0.3 and 0.2 off the caster's axis and 2 above its top.
+  shadows->m_uiShadowSmoothingPasses = 0;
+  struct Case {
+    float intensity;
+    float texel;
+  };
+  const float spread = 0.13f / 4.0f;
+  for (const Case& c :
+       {Case{1.0f, 255.0f * 2.0f * (0.5f * spread)}, Case{0.2f, 255.0f * 2.0f * (0.4f + 0.1f * spread)}}) {
+    SCOPED_TRACE(c.intensity);
+    lightDefinition->SetShadowValues(c.intensity, 0.0f);
+    DrawFrame();
+    const std::vector<std::uint8_t> red = ShadowTexels(0);
+    ASSERT_FALSE(red.empty());
+    EXPECT_NEAR(*std::min_element(red.begin(), red.end()), c.texel, 6.0f);
+  }
+}
+
+TEST_F(QyShadowManagerGlTest, AWallTiltedToTheProjectorTakesTheShadowWhereTheBoxHidesTheLight) {
+  // A wall across the room just behind the box, from the floor to near the
+  // projector's height: its corners lie at very different depths in the
+  // projector's view, so its shadow is only right when the projected
+  // coordinates are divided per pixel. The projector is at (0.3, 3.8, 0.2)
+  // (the light's x and z, 2 above the box's top); on the wall, the box
+  // hides it below about 1.13 and within a band around x = 0.3.
+  const QyVector3 wall[] = {{-4, 0, 0}, {4, 0, 0}, {-4, 3.5f, 0}, {4, 3.5f, 0}};
+  const std::uint16_t wallFaces[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2};
+  world->MeshEntity("wall", QyVector3(0, 0, 0.6f), QY_RESENTITY_SHADOW_RECEIVE, wall, wallFaces, 0xFFFFFFFFu,
+                    floorTexture.Get(), roomNode);
+  shadows->m_uiShadowSmoothingPasses = 0;
+  DrawFrame();
+  const platform::GpuPicture picture = DrawFrame();
+  const float shaded = Brightness(picture, QyVector3(0.3f, 0.3f, 0.6f));
+  const float aboveTheShadow = Brightness(picture, QyVector3(0.3f, 1.8f, 0.6f));
+  const float besideTheShadow = Brightness(picture, QyVector3(-2.5f, 0.3f, 0.6f));
+  EXPECT_NEAR(aboveTheShadow, 192.0f, 8.0f) << "the light reaches the wall above the box's shadow";
+  EXPECT_NEAR(besideTheShadow, 192.0f, 8.0f) << "and beside it";
+  EXPECT_LT(shaded, 192.0f - 60.0f) << "the box hides the light from the wall below it";
 }
 
 }  // namespace

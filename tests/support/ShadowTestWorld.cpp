@@ -54,6 +54,9 @@ ShadowTestWorld::~ShadowTestWorld() {
   textures.UnbindAll();
   textures.PreShutdown();
   windows.PreShutdown();
+  // The window manager's shutdown also clears the process-wide frame state
+  // (the drawn node's matrices, the cameras), which the next world reads.
+  windows.Shutdown();
   cameras.PreShutdown();
   cameras.Shutdown();
   QyDeviceState::Get().SetDevice(nullptr);
