@@ -571,7 +571,7 @@ class QySgWindowCameraTest : public QySgWindowFrameTest {
   /// The sections of layer 0 of `frame` in `window`: render node and
   /// world-view-projection matrix.
   static std::vector<std::pair<const QyNodeBase*, QyMatrix44>> Recorded(QySgWindowBaseNode* window,
-                                                                         std::uint32_t frame) {
+                                                                        std::uint32_t frame) {
     std::vector<std::pair<const QyNodeBase*, QyMatrix44>> recorded;
     QyRenderBucket& bucket = window->GetBucket(frame, 0);
     for (std::uint32_t i = 0; i < bucket.GetCount(); ++i)
