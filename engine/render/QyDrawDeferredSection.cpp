@@ -17,7 +17,10 @@ const QyNodeBase* g_lastMaterial = nullptr;
 const QyDeferredSection* g_lastSection = nullptr;
 
 constexpr std::uint32_t kMaxStreams = QyDeviceState::STREAMS;
-constexpr std::uint32_t kMaxPaletteEntries = 10;  // c55 to c94
+// Bone palette: entry i is a matrix in c(55 + 4i) to c(58 + 4i), ten
+// entries at most (c55 to c94).
+constexpr std::uint32_t kPaletteRegister = 55;
+constexpr std::uint32_t kMaxPaletteEntries = 10;
 
 platform::GpuHandle BufferOf(const QyD3dRenderStream* holder) {
   return holder ? holder->m_hBuffer : 0;
@@ -171,7 +174,8 @@ void QyDrawDeferredSection(QyDeferredSection& section) {
     for (std::uint32_t i = 0; i < entries; ++i) {
       const std::uint8_t bone = part->m_aPalette[i];
       if (bone == 255 || bone >= bones->GetBoneCount()) continue;
-      SetMatrix(state, 55 + 4 * i, bones->GetSkinMatrix(bone, frame));
+      // Sent by columns, as the generated skinning code reads it.
+      SetTransposedMatrix(state, kPaletteRegister + 4 * i, bones->GetSkinMatrix(bone, frame));
     }
   }
 

@@ -159,6 +159,56 @@ TEST_F(QyDrawDeferredSectionTest, BonePaletteFillsAtMostTenEntriesAndSkips255) {
   EXPECT_EQ(device.vertexConstant(95)[0], 0.0f) << "entry 10 would pass c94";
 }
 
+/// Two bones, each a distinct affine matrix: bone b has a 3 x 3 part of
+/// rows (1, 2, 3), (4, 5, 6), (7, 8, 9) plus 10b and the translation
+/// (20 + b, 30 + b, 40 + b).
+class TwoBones : public QyNodeBase, public QyBoneSource {
+ public:
+  std::uint32_t GetBoneCount() const override { return 2; }
+  QyMatrix44 GetSkinMatrix(std::uint32_t bone, std::uint32_t /*frame*/) const override {
+    QyMatrix44 matrix;
+    const float offset = 10.0f * static_cast<float>(bone);
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column)
+        matrix.m[row][column] = static_cast<float>(row * 3 + column + 1) + offset;
+    }
+    matrix.m[3][0] = 20.0f + static_cast<float>(bone);
+    matrix.m[3][1] = 30.0f + static_cast<float>(bone);
+    matrix.m[3][2] = 40.0f + static_cast<float>(bone);
+    matrix.m[3][3] = 1.0f;
+    return matrix;
+  }
+};
+
+TEST_F(QyDrawDeferredSectionTest, EachPaletteEntryTakesFourRegistersHoldingItsMatrixByColumns) {
+  BuildStreams(1, 0);
+  QyNodePtr skeleton(new TwoBones);
+  part.m_aPalette = {1, 0};  // entry 0 is bone 1, entry 1 is bone 0
+  QyDeferredSection section = Section();
+  section.m_pRenderNode = skeleton.Get();
+  const float sentinel[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+  QyDeviceState::Get().SetVertexConstants(63, sentinel, 1);
+  device.ClearCalls();
+  QyDrawDeferredSection(section);
+  // Register 55 + 4i + k holds column k of entry i's matrix: the dot
+  // product of a position (x, y, z, 1) with it is the moved position's k.
+  for (std::uint32_t entry = 0; entry < 2; ++entry) {
+    const float bone = entry == 0 ? 1.0f : 0.0f;
+    for (std::uint32_t column = 0; column < 4; ++column) {
+      const float* reg = device.vertexConstant(55 + 4 * entry + column);
+      for (std::uint32_t row = 0; row < 3; ++row) {
+        const float expected = column < 3 ? static_cast<float>(row * 3 + column + 1) + 10.0f * bone : 0.0f;
+        EXPECT_EQ(reg[row], expected) << "entry " << entry << " column " << column << " row " << row;
+      }
+      const float translation[4] = {20.0f + bone, 30.0f + bone, 40.0f + bone, 1.0f};
+      EXPECT_EQ(reg[3], translation[column]) << "entry " << entry << " column " << column;
+    }
+  }
+  EXPECT_EQ(device.CountCalls("SetVertexShaderConstantF(55,4)"), 1u);
+  EXPECT_EQ(device.CountCalls("SetVertexShaderConstantF(59,4)"), 1u);
+  EXPECT_EQ(device.vertexConstant(63)[0], -1.0f) << "two entries stop at c62";
+}
+
 TEST_F(QyDrawDeferredSectionTest, LightCountAboveThreeIsTakenAsThree) {
   BuildStreams(1, 0);
   QyDeferredSection section = Section();

@@ -56,13 +56,17 @@ constexpr const char* kHeader =
     "#define m_Ps_LightColour3 Qc[5]\n"
     "#define m_Ps_ColourMul Qc[6]\n"
     "#define m_Ps_ColourAdd Qc[7]\n"
-    // MatPalette: bone b is three registers from c55 (a 4 x 3 matrix).
+    // MatPalette: bone b is the matrix in the four registers from
+    // c(55 + 4b), sent by columns like every matrix; ten bones at most (up to
+    // c94). An index beyond them takes the last, so no vertex reads past the
+    // palette. The palette is affine: its fourth column is not read.
+    "int QyPaletteRegister(int b) { return 55 + clamp(b, 0, 9) * 4; }\n"
     "float3 QySkinPoint(float4 p, int b) {\n"
-    "  int r = 55 + b * 3;\n"
+    "  int r = QyPaletteRegister(b);\n"
     "  return float3(dot(p, Qc[r]), dot(p, Qc[r + 1]), dot(p, Qc[r + 2]));\n"
     "}\n"
     "float3 QySkinVector(float3 v, int b) {\n"
-    "  int r = 55 + b * 3;\n"
+    "  int r = QyPaletteRegister(b);\n"
     "  return float3(dot(v, Qc[r].xyz), dot(v, Qc[r + 1].xyz), dot(v, Qc[r + 2].xyz));\n"
     "}\n"
     // Fog intensity from the clip w, carried in the alpha of Fog.
