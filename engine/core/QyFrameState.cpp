@@ -1,5 +1,6 @@
 #include "engine/core/QyFrameState.h"
 
+#include "engine/core/QyDefaultCameraScope.h"
 #include "engine/core/QySgTransformNode.h"
 
 namespace {
@@ -94,6 +95,17 @@ QyFrameDriver* QyFrameState::GetFrameDriver() {
 
 void QyFrameState::SetFrameDriver(QyFrameDriver* driver) {
   State().driver = driver;
+}
+
+QyDefaultCameraScope::QyDefaultCameraScope(QySgTransformNode* camera, const QyCameraView* view)
+    : m_pPrevious(State().defaultCamera), m_pPreviousView(State().defaultView) {
+  QyFrameState::SetDefaultCamera(camera, view);
+}
+
+QyDefaultCameraScope::~QyDefaultCameraScope() {
+  FrameState& state = State();
+  state.defaultCamera = m_pPrevious;
+  state.defaultView = m_pPrevious ? m_pPreviousView : nullptr;
 }
 
 void QyFrameState::Reset() {

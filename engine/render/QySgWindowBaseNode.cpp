@@ -7,6 +7,7 @@
 #include "engine/common/QyfRGBA.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyAttributeList.h"
+#include "engine/core/QyDefaultCameraScope.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/core/QyThreadManager.h"
@@ -311,8 +312,8 @@ void QySgWindowBaseNode::Render() {
   PreRender();
   QyWindowManager* manager = QyWindowManager::Find();
   QyCameraManager* cameras = QyCameraManager::Find();
+  QySgCameraNode* active = cameras ? cameras->GetActiveCamera() : nullptr;
   {
-    QySgCameraNode* active = cameras ? cameras->GetActiveCamera() : nullptr;
     QyRefArray& follow = QyFrameState::GetRenderQueue(QY_RENDER_QUEUE_SECOND);
     for (std::int32_t i = 0; i < follow.GetCount(); ++i) {
       auto* node = dynamic_cast<QySgTransformNode*>(follow[i]);
@@ -331,6 +332,13 @@ void QySgWindowBaseNode::Render() {
   if (QyPrimManager* prims = QyPrimManager::Find()) prims->BeginWindow();
   QySgCameraNode* camera = GetCamera();
   if (!camera) return;
+  // The scene graph reads the frame state's current camera while it records
+  // (world-view matrices, view-volume tests, facing): for as long as this
+  // window records, that is the camera manager's active camera, the one the
+  // window manager made active for this window (the window's own camera
+  // when there is no camera manager). Sub-windows hold their own in turn.
+  QySgCameraNode* recording = active ? active : camera;
+  const QyDefaultCameraScope recordingCamera(recording, recording);
 
   for (const QyNodePtr& root : m_aSceneRoots) {
     if (auto* node = dynamic_cast<QySgNode*>(root.Get())) node->RenderTree(0x281);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/QyApp.h"
@@ -20,8 +21,11 @@
 #include "engine/render/QyTextureManager.h"
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RecordingPostProcessManager.h"
@@ -515,6 +519,140 @@ TEST_F(QySgWindowFrameTest, FlushDropsEverythingRecordedAndResetsTheGamma) {
   windows.Frame();
   windows.Frame();
   EXPECT_TRUE(log.empty());
+}
+
+// --- The camera the scene graph records for ------------------------------------------------------
+
+/// Two entity instances of one unit-box resource in the headless engine:
+/// one 10 in front of the origin along +z, one 10 behind it.
+class QySgWindowCameraTest : public QySgWindowFrameTest {
+ protected:
+  void SetUp() override {
+    QySgWindowFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    definition.Reset(new QyDefEntityNode);
+    resource.Reset(new QyResEntity);
+    QyEntityDrawNode node;
+    node.m_Bounds.AddPoint(QyVector3(-0.5f, -0.5f, -0.5f));
+    node.m_Bounds.AddPoint(QyVector3(0.5f, 0.5f, 0.5f));
+    node.m_aGroups.emplace_back();
+    std::vector<QyEntityDrawNode> nodes;
+    nodes.push_back(node);
+    ASSERT_TRUE(Res().SetDrawNodes(std::move(nodes)));
+    Res().GetBounds() = node.m_Bounds;
+    Def().SetResource(&Res());
+    front = Instance("front", 10.0f);
+    behind = Instance("behind", -10.0f);
+  }
+  void TearDown() override {
+    for (QySgNode* node = QyWindowManager::Get().GetFirstSgNode(); node; node = node->GetNextNode()) {
+      if (auto* window = dynamic_cast<QySgWindowBaseNode*>(node)) window->ClearRenderLists();
+    }
+    for (QyNodePtr& made : instances) made->Detach();
+    if (definition) Def().Detach();
+    QySgWindowFrameTest::TearDown();
+  }
+
+  QyDefEntityNode& Def() { return *static_cast<QyDefEntityNode*>(definition.Get()); }
+  QyResEntity& Res() { return *static_cast<QyResEntity*>(resource.Get()); }
+  QySgEntityNode* Instance(const char* name, float z) {
+    QyNodePtr made;
+    Def().CreateInstance(made, 0, name, nullptr);
+    auto* entity = static_cast<QySgEntityNode*>(made.Get());
+    entity->SetBaseFlags(entity->GetBaseFlags() | 0x281u);
+    entity->GetLocalMatrixForWrite()->m[3][2] = z;
+    instances.push_back(made);
+    return entity;
+  }
+  /// Gives both instances the world matrices of the coming update frame.
+  void PlaceInstances() {
+    for (QyNodePtr& made : instances) static_cast<QySgEntityNode*>(made.Get())->UpdateWorldMatrix();
+  }
+  /// The sections of layer 0 of `frame` in `window`: render node and
+  /// world-view-projection matrix.
+  static std::vector<std::pair<const QyNodeBase*, QyMatrix44>> Recorded(QySgWindowBaseNode* window,
+                                                                        std::uint32_t frame) {
+    std::vector<std::pair<const QyNodeBase*, QyMatrix44>> recorded;
+    QyRenderBucket& bucket = window->GetBucket(frame, 0);
+    for (std::uint32_t i = 0; i < bucket.GetCount(); ++i)
+      recorded.emplace_back(bucket[i].m_pRenderNode, bucket[i].m_matWVP);
+    return recorded;
+  }
+  /// The world matrix an instance placed at `z` was recorded with.
+  static QyMatrix44 PlacedAt(float z) {
+    QyMatrix44 world;
+    world.m[3][2] = z;
+    return world;
+  }
+  static void ExpectMatrix(const QyMatrix44& got, const QyMatrix44& expected) {
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) EXPECT_NEAR(got.m[r][c], expected.m[r][c], 1e-5f) << r << "," << c;
+    }
+  }
+
+  QyNodePtr definition;
+  QyNodePtr resource;
+  std::vector<QyNodePtr> instances;
+  QySgEntityNode* front = nullptr;
+  QySgEntityNode* behind = nullptr;
+};
+
+TEST_F(QySgWindowCameraTest, AWindowRecordsThroughTheActiveCameraAndPutsBackTheFrameCamera) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  QySgWindowBaseNode* window = windows.GetDefaultWindow();
+  ASSERT_NE(window, nullptr);
+  auto* camera = window->GetCamera();
+  ASSERT_NE(camera, nullptr);
+  window->AddSceneRoot(front);
+  window->AddSceneRoot(behind);
+  // A frame camera someone else set stays theirs outside the recording.
+  const QyNodePtr other(new QySgCameraNode);
+  QyWindowManagerBase::SetDefaultCamera(static_cast<QySgCameraNode*>(other.Get()));
+  windows.Frame();  // the first reset
+  const std::uint32_t u = QyFrameState::GetUpdateBufferIndex();
+  PlaceInstances();
+  windows.Frame();
+
+  const auto recorded = Recorded(window, u);
+  ASSERT_EQ(recorded.size(), 1u) << "the entity behind the camera is outside its view volume";
+  EXPECT_EQ(recorded[0].first, front);
+  const QyMatrix44 viewProjection = camera->GetViewProjectionMatrix();
+  EXPECT_NE(viewProjection.m[2][3], 0.0f) << "a perspective projection";
+  ExpectMatrix(recorded[0].second, QyMatrix44::Multiply(PlacedAt(10.0f), viewProjection));
+  EXPECT_EQ(QyWindowManagerBase::GetCurrentCamera(), other.Get());
+  QyWindowManagerBase::SetDefaultCamera(nullptr);
+}
+
+TEST_F(QySgWindowCameraTest, ARenderToTextureWindowRecordsThroughItsOwnCamera) {
+  QyWindowManager& windows = QyWindowManager::Get();
+  QySgWindowBaseNode* window = windows.GetDefaultWindow();
+  ASSERT_NE(window, nullptr);
+  window->AddSceneRoot(front);
+  window->AddSceneRoot(behind);
+  windows.Frame();
+  QySgWindowNode* sub = windows.GetWindowPool().Acquire();
+  QySgCameraNode* turned = windows.GetCameraPool().Acquire();
+  // Turned half round: looking along -z.
+  QyMatrix44* local = turned->GetLocalMatrixForWrite();
+  local->m[0][0] = -1.0f;
+  local->m[2][2] = -1.0f;
+  sub->SetCamera(turned);
+  sub->AddSceneRoot(front);
+  sub->AddSceneRoot(behind);
+  sub->SetSize(1000.0f, 1000.0f);
+  window->AddRenderTargetWindow(sub);
+  const std::uint32_t u = QyFrameState::GetUpdateBufferIndex();
+  PlaceInstances();
+  windows.Frame();
+
+  const auto own = Recorded(sub, u);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].first, behind);
+  ExpectMatrix(own[0].second, QyMatrix44::Multiply(PlacedAt(-10.0f), turned->GetViewProjectionMatrix()));
+  const auto parent = Recorded(window, u);
+  ASSERT_EQ(parent.size(), 1u) << "the parent recorded through its own camera";
+  EXPECT_EQ(parent[0].first, front);
+  EXPECT_EQ(QyWindowManagerBase::GetCurrentCamera(), nullptr);
 }
 
 }  // namespace
