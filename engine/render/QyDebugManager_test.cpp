@@ -277,22 +277,30 @@ TEST_F(QyDebugManagerTest, MeridianSpheresTurnAboutYAndNeedAPositiveCount) {
   EXPECT_FALSE(debug.IsWorldMatrixSet());
 }
 
-TEST_F(QyDebugManagerTest, AnUntexturedMaterialGivesATemporaryMaterialWithoutStages) {
-  QyNodePtr plain(new QyDefMaterialNode);
-  const QyVector3 points[3] = {QyVector3(), QyVector3(1.0f, 0.0f, 0.0f), QyVector3(0.0f, 1.0f, 0.0f)};
-  const std::uint32_t colours[3] = {1, 2, 3};
-  const std::uint16_t indices[3] = {0, 1, 2};
+// One textured draw of a triangle with `material`; answers the temporary
+// material the draw was queued with.
+const QyDefMaterialNode* DrawTexturedTriangle(QyDebugManager& debug, QyPrimManager& prims,
+                                              QyNodeBase* material) {
+  static const QyVector3 points[3] = {QyVector3(), QyVector3(1.0f, 0.0f, 0.0f), QyVector3(0.0f, 1.0f, 0.0f)};
+  static const std::uint32_t colours[3] = {1, 2, 3};
+  static const float uvs[6] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+  static const std::uint16_t indices[3] = {0, 1, 2};
   QyDebugManager::IndexedDraw draw;
-  draw.material = plain.Get();
+  draw.material = material;
   draw.positions = points;
   draw.colours = colours;
+  draw.texCoords = uvs;
   draw.indices = indices;
   draw.indexCount = draw.vertexCount = 3;
   draw.primitiveCount = 1;
   debug.DrawIndexedTextured(draw);
-  ASSERT_EQ(prims.GetOpenBatchCount(), 1u);
-  const auto* temp =
-      dynamic_cast<const QyDefMaterialNode*>(prims.GetOpenBatch(0).GetRun(0).m_pMaterial.Get());
+  if (prims.GetOpenBatchCount() != 1u) return nullptr;
+  return dynamic_cast<const QyDefMaterialNode*>(prims.GetOpenBatch(0).GetRun(0).m_pMaterial.Get());
+}
+
+TEST_F(QyDebugManagerTest, AnUntexturedMaterialGivesATemporaryMaterialWithoutStages) {
+  QyNodePtr plain(new QyDefMaterialNode);
+  const QyDefMaterialNode* temp = DrawTexturedTriangle(debug, prims, plain.Get());
   ASSERT_NE(temp, nullptr);
   EXPECT_EQ(temp->GetStageCount(), 0u);
 }
@@ -307,22 +315,7 @@ TEST_F(QyDebugManagerTest, ATexturedDrawKeepsTheMaterialsStateWordFirstStageAndK
   material->AddStage(QyMaterialTextureStage{});
   // Effect code 4 in bits 1 to 11, as the loading screen's material has it.
   material->GetKey().m_auiWords[0] = 4u << 1;
-  const QyVector3 points[3] = {QyVector3(), QyVector3(1.0f, 0.0f, 0.0f), QyVector3(0.0f, 1.0f, 0.0f)};
-  const std::uint32_t colours[3] = {1, 2, 3};
-  const float uvs[6] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};
-  const std::uint16_t indices[3] = {0, 1, 2};
-  QyDebugManager::IndexedDraw draw;
-  draw.material = source.Get();
-  draw.positions = points;
-  draw.colours = colours;
-  draw.texCoords = uvs;
-  draw.indices = indices;
-  draw.indexCount = draw.vertexCount = 3;
-  draw.primitiveCount = 1;
-  debug.DrawIndexedTextured(draw);
-  ASSERT_EQ(prims.GetOpenBatchCount(), 1u);
-  const auto* temp =
-      dynamic_cast<const QyDefMaterialNode*>(prims.GetOpenBatch(0).GetRun(0).m_pMaterial.Get());
+  const QyDefMaterialNode* temp = DrawTexturedTriangle(debug, prims, material);
   ASSERT_NE(temp, nullptr);
   EXPECT_NE(temp, material);
   EXPECT_EQ(temp->GetRenderStateWord(), 0x1234u);
