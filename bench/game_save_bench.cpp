@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "bench/BenchCheck.h"
-#include "game/app/JOVRichSaveGame.h"
-#include "game/app/ZORSaveGame.h"
+#include "game/saves/JOVRichSaveGame.h"
+#include "game/saves/ZORSaveGame.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "xq/util/XQSaveGame.h"

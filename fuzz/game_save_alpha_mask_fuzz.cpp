@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/support/FuzzSeeds.h"
-#include "game/app/JOVSaveAlphaMask.h"
+#include "game/saves/JOVSaveAlphaMask.h"
 #include "tests/support/SaveSlotFileBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 

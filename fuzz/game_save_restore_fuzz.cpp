@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/support/FuzzSeeds.h"
-#include "game/app/ZORSaveGame.h"
+#include "game/saves/ZORSaveGame.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"

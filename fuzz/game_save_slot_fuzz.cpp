@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz/support/FuzzSeeds.h"
-#include "game/app/JOVSaveAlphaMask.h"
-#include "game/app/ZORSaveGame.h"
+#include "game/saves/JOVSaveAlphaMask.h"
+#include "game/saves/ZORSaveGame.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SaveSlotFileBuilder.h"
 #include "xq/util/XQSaveGameImage.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fuzz/support/FuzzSeeds.h"
-#include "game/app/JOVSaveAlphaMask.h"
-#include "game/app/JOVSaveThumbnail.h"
-#include "game/app/ZORSaveGame.h"
+#include "game/saves/JOVSaveAlphaMask.h"
+#include "game/saves/JOVSaveThumbnail.h"
+#include "game/saves/ZORSaveGame.h"
 #include "tests/support/SaveSlotFileBuilder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "game/app/ZORApplicationPC.h"
 
 #include "game/app/ZORApplicationParts.h"
-#include "game/app/ZORInputControllerPC.h"
 #include "game/app/ZORPlatformPC.h"
+#include "game/input/ZORInputControllerPC.h"
 #include "platform/Platform.h"
 #include "xq/input/XQControllerManager.h"
 #include "xq/util/XQFatalError.h"

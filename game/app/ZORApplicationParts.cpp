@@ -2,15 +2,15 @@
 
 #include "engine/core/QyApp.h"
 
-#include "game/app/ZORInputControllerPC.h"
 #include "game/app/ZORLoadingThread.h"
-#include "game/app/ZORSavedGamesFolder.h"
 #include "game/camera/ZORCameraManager.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/input/ZORInputControllerPC.h"
 #include "game/interface/ZORFlashingIcon.h"
 #include "game/logic/ZORLogic.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "game/saves/ZORSavedGamesFolder.h"
 #include "gui/Gui.h"
 #include "xq/lights/XQLightManagerForSets.h"
 #include "xq/platform/XQPlatform.h"

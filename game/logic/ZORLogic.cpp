@@ -1,6 +1,5 @@
 #include "game/logic/ZORLogic.h"
 
-#include "game/app/ZORSaveGame.h"
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORManuscript.h"
@@ -12,6 +11,7 @@
 #include "game/interface/ZORSpeechLine.h"
 #include "game/interface/ZORSpeechUI.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/saves/ZORSaveGame.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveGameImage.h"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "game/app/ZORApplicationParts.h"
-#include "game/app/ZORInputControllerPC.h"
 #include "game/app/ZORLoadingThread.h"
 #include "game/camera/ZORCameraManager.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/input/ZORInputControllerPC.h"
 #include "game/interface/ZORFlashingIcon.h"
 #include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogic.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "game/app/ZORSaveGame.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
+#include "game/saves/ZORSaveGame.h"
 #include "tests/support/SetImageBuilder.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQProcess.h"

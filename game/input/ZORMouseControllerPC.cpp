@@ -1,4 +1,4 @@
-#include "game/app/ZORMouseControllerPC.h"
+#include "game/input/ZORMouseControllerPC.h"
 
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"

@@ -1,6 +1,6 @@
-#include "game/app/ZORInputController.h"
+#include "game/input/ZORInputController.h"
 
-#include "game/app/ZORMouseController.h"
+#include "game/input/ZORMouseController.h"
 #include "xq/camera/XQCameraManagerForSets.h"
 #include "xq/util/XQFatalError.h"
 

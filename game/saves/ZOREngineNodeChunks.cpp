@@ -1,4 +1,4 @@
-#include "game/app/ZOREngineNodeChunks.h"
+#include "game/saves/ZOREngineNodeChunks.h"
 
 #include <array>
 #include <bit>

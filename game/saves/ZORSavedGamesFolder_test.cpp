@@ -1,4 +1,4 @@
-#include "game/app/ZORSavedGamesFolder.h"
+#include "game/saves/ZORSavedGamesFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "game/app/ZORInputController.h"
+#include "game/input/ZORInputController.h"
 
 #include <gtest/gtest.h>
 
-#include "game/app/ZORMouseController.h"
 #include "game/camera/ZORCameraManager.h"
+#include "game/input/ZORMouseController.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {

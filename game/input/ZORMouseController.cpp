@@ -1,4 +1,4 @@
-#include "game/app/ZORMouseController.h"
+#include "game/input/ZORMouseController.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/app/ZORMouseController.h"
+#include "game/input/ZORMouseController.h"
 
 class XQControllerDIMouse;
 class XQControllerManager;

@@ -1,8 +1,8 @@
-#include "game/app/JOVRichSaveGame.h"
+#include "game/saves/JOVRichSaveGame.h"
 
 #include <gtest/gtest.h>
 
-#include "game/app/JOVSaveThumbnail.h"
+#include "game/saves/JOVSaveThumbnail.h"
 #include "tests/support/SaveSlotFileBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 

@@ -1,4 +1,4 @@
-#include "game/app/ZORSaveGame.h"
+#include "game/saves/ZORSaveGame.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,12 +23,7 @@
 #include "engine/core/QySgNode.h"
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/scene/QyCameraManager.h"
-#include "game/app/JOVRichSaveGame.h"
-#include "game/app/JOVSaveAlphaMask.h"
-#include "game/app/JOVSaveThumbnail.h"
 #include "game/app/ZORApplication.h"
-#include "game/app/ZOREngineNodeChunks.h"
-#include "game/app/ZORSavedGamesFolder.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/interface/ZORInventoryManager.h"
@@ -37,6 +32,11 @@
 #include "game/logic/ZORLogicCore.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "game/saves/JOVRichSaveGame.h"
+#include "game/saves/JOVSaveAlphaMask.h"
+#include "game/saves/JOVSaveThumbnail.h"
+#include "game/saves/ZOREngineNodeChunks.h"
+#include "game/saves/ZORSavedGamesFolder.h"
 #include "platform/shared/Utf16.h"
 #include "xq/application/XQApplicationForChaptersForSets.h"
 #include "xq/audio/XQAudioMusicSystem.h"

@@ -1,4 +1,4 @@
-#include "game/app/ZORInputControllerPC.h"
+#include "game/input/ZORInputControllerPC.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "game/app/ZORApplication.h"
-#include "game/app/ZORMouseControllerPC.h"
 #include "game/app/ZORRegistrySettings.h"
+#include "game/input/ZORMouseControllerPC.h"
 #include "xq/graphics/XQCameraQy.h"
 #include "xq/graphics/XQFrame.h"
 #include "xq/input/XQControllerDIKeyboard.h"

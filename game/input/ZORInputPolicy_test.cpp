@@ -1,4 +1,4 @@
-#include "game/app/ZORInputPolicy.h"
+#include "game/input/ZORInputPolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/app/JOVSaveAlphaMask.h"
+#include "game/saves/JOVSaveAlphaMask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "game/app/JOVRichSaveGame.h"
+#include "game/saves/JOVRichSaveGame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "game/app/JOVSaveThumbnail.h"
+#include "game/saves/JOVSaveThumbnail.h"
 #include "xq/util/XQFatalError.h"
 
 namespace {

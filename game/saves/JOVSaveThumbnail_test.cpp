@@ -1,4 +1,4 @@
-#include "game/app/JOVSaveThumbnail.h"
+#include "game/saves/JOVSaveThumbnail.h"
 
 #include <gtest/gtest.h>
 

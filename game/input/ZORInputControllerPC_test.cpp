@@ -1,4 +1,4 @@
-#include "game/app/ZORInputControllerPC.h"
+#include "game/input/ZORInputControllerPC.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "game/app/ZORSaveGame.h"
-#include "game/app/JOVSaveAlphaMask.h"
+#include "game/saves/ZORSaveGame.h"
+#include "game/saves/JOVSaveAlphaMask.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "game/app/JOVRichSaveGame.h"
-#include "game/app/JOVSaveThumbnail.h"
-#include "game/app/ZORSavedGamesFolder.h"
 #include "game/camera/ZORCameraManager.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
+#include "game/saves/JOVRichSaveGame.h"
+#include "game/saves/JOVSaveThumbnail.h"
+#include "game/saves/ZORSavedGamesFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/SaveGameWorld.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/app/ZORInputController.h"
-#include "game/app/ZORMouseController.h"
+#include "game/input/ZORInputController.h"
+#include "game/input/ZORMouseController.h"
 
 class XQControllerDIKeyboard;
 class XQControllerManager;

@@ -1,4 +1,4 @@
-#include "game/app/ZORInputPolicy.h"
+#include "game/input/ZORInputPolicy.h"
 
 void ZORInputPolicy::BeginFrame() {
   for (bool& flag : m_flags) flag = false;
