@@ -1,6 +1,10 @@
 # One static library per layer, built from every .cpp below the layer's folder
-# except the tests; the tests of a layer form one GoogleTest program whose
-# cases CTest discovers one by one (so `ctest -R QyStringTest` works).
+# except the tests; the tests of a layer form one GoogleTest program, whose
+# suites CTest runs one process each (cmake/CalvornSuites.cmake), so
+# `ctest -R QyStringTest` runs that suite.
+
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES CXX)
 
 function(calvorn_layer name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
@@ -15,19 +19,64 @@ function(calvorn_layer name)
   endif()
 endfunction()
 
+# A program that the tests start, often: linked without position
+# independence, so that starting it applies no relocations to its data (a
+# position-independent test program under the sanitizers has millions, and
+# spent two seconds of processor time on them at each start).
+function(calvorn_fast_start target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+endfunction()
+
+# calvorn_layer_tests(<layer> [PRECOMPILE <header>...])
+# The layer's *_test.cpp files as the program <layer>_tests. Each test file
+# is compiled with GoogleTest, GoogleMock, the standard headers most tests
+# use and the PRECOMPILE headers (the layer's most included ones, which
+# change seldom) precompiled once.
 function(calvorn_layer_tests name)
   if(NOT CALVORN_TESTS)
     return()
   endif()
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "PRECOMPILE")
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT _tests)
     return()
   endif()
   add_executable(${name}_tests ${_tests})
   target_link_libraries(${name}_tests PRIVATE calvorn_test_support ${name} GTest::gmock GTest::gtest_main)
-  # SDL's offscreen video and dummy audio drivers come from the environment
-  # that ./dev test sets; a test that needs the headless backend selects it.
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120)
+  set(_headers <gtest/gtest.h> <gmock/gmock.h> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
+               <vector>)
+  foreach(_header IN LISTS _arg_PRECOMPILE)
+    list(APPEND _headers "${PROJECT_SOURCE_DIR}/${_header}")
+  endforeach()
+  if(CALVORN_PCH)
+    target_precompile_headers(${name}_tests PRIVATE ${_headers})
+  endif()
+  calvorn_fast_start(${name}_tests)
+  calvorn_register_tests(${name}_tests)
+endfunction()
+
+# Registers a GoogleTest program's suites with CTest. After each link the
+# program lists its cases into a file; CTest reads it when it starts and
+# makes one entry per suite and one per case that must run alone.
+function(calvorn_register_tests target)
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_list.txt")
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  add_custom_command(
+    TARGET ${target} POST_BUILD BYPRODUCTS "${_list}"
+    COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${target}>" -D "OUT=${_list}" -P
+            "${PROJECT_SOURCE_DIR}/cmake/CalvornListTests.cmake"
+    VERBATIM)
+  file(
+    GENERATE
+    OUTPUT "${_include}"
+    CONTENT
+      "set(_calvorn_exe [==[$<TARGET_FILE:${target}>]==])
+set(_calvorn_list [==[${_list}]==])
+set(_calvorn_alone [==[${PROJECT_SOURCE_DIR}/tests/run-alone.txt]==])
+set(_calvorn_workdir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/CalvornSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
 # Links a layer to the one below it, whether either is still header-only.

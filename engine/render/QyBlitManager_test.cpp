@@ -265,7 +265,7 @@ class QyBlitManagerGlTest : public ::testing::Test, public QyBlitManagerFixture 
  protected:
   void SetUp() override {
     gl = glDevice.Open(16, 16);
-    if (!gl) GTEST_SKIP() << GlTestDevice::kSkipReason;
+    if (!gl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
     Start(*gl, 16, 16);
   }
   void TearDown() override {

@@ -48,7 +48,7 @@ class QyDrawDeferredSectionGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gl = glDevice.Open(kSide, kSide);
-    if (!gl) GTEST_SKIP() << GlTestDevice::kSkipReason;
+    if (!gl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
     QyDeviceState::Get().SetDevice(gl);
     QyDeviceState::Get().ForgetBindings();
     QyDeviceState::Get().ZeroConstants(0, 0);

@@ -256,7 +256,7 @@ TEST_F(QyShaderTest, AMaterialDrawBindsItsGeneratedShaderOnTheRecordingDevice) {
 }
 
 TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingFormula) {
-  if (!StartGl()) GTEST_SKIP() << GlTestDevice::kSkipReason;
+  if (!StartGl()) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
   {
     // Untextured 3D, one directional light; positions, normals, colours.
     QyShader* shader = shaders.GetShader(nullptr, Key((1u << 1) | (1u << 17), 0, 0, 0x111), nullptr);
@@ -348,7 +348,7 @@ TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingF
 }
 
 TEST_F(QyShaderTest, AParallaxShaderShiftsTheBaseTextureByTheHeightAlongTheView) {
-  if (!StartGl()) GTEST_SKIP() << GlTestDevice::kSkipReason;
+  if (!StartGl()) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
   {
     // A quad over the whole target with u running left to right; tangent x,
     // binormal y, normal towards the viewer. The eye sits far out along +x,

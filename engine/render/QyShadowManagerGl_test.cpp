@@ -46,7 +46,7 @@ class QyShadowManagerGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gl = glDevice.Open(kSide, kSide);
-    if (!gl) GTEST_SKIP() << GlTestDevice::kSkipReason;
+    if (!gl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
     world = std::make_unique<ShadowTestWorld>(*gl);
     lightWorld = std::make_unique<LightWorld>();
     shadows = std::make_unique<QyShadowManager>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlPlatform.h"
+#include "tests/support/GlTestDevice.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -32,14 +33,14 @@ class GlGpuDeviceTest : public ::testing::Test {
     __lsan_disable();
 #endif
     sdl_ = SdlPlatform::Create();
-    if (!sdl_) GTEST_SKIP() << "SDL video cannot start here (set SDL_VIDEODRIVER=offscreen)";
+    if (!sdl_) SKIP_OR_FAIL_WITHOUT_GL() << "SDL video cannot start here (set SDL_VIDEODRIVER=offscreen)";
     device_ = dynamic_cast<GlGpuDevice*>(&sdl_->gpu());
     ASSERT_NE(device_, nullptr) << "the SDL platform's device is the OpenGL one";
     GpuPresentParameters parameters;
     parameters.backBufferWidth = 64;
     parameters.backBufferHeight = 32;
     if (device_->Create(GpuVertexProcessing::Hardware, parameters) != GpuResult::Ok) {
-      GTEST_SKIP() << "no OpenGL 3.3 core context can be made on this machine";
+      SKIP_OR_FAIL_WITHOUT_GL() << "no OpenGL 3.3 core context can be made on this machine";
     }
   }
   void TearDown() override {

@@ -4,7 +4,11 @@
 // (llvmpipe with SDL_VIDEODRIVER=offscreen). The driver keeps allocations of
 // its own, so leak checking is off while the device is open.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/gl/GlGpuDevice.h"
@@ -13,6 +17,15 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+/// Ends the test when its OpenGL context cannot be made: a skip, or a failure
+/// under CALVORN_REQUIRE_GL. The reason follows with <<, as after GTEST_SKIP().
+#define SKIP_OR_FAIL_WITHOUT_GL()                                                           \
+  return GTEST_MESSAGE_AT_(                                                                 \
+      __FILE__, __LINE__,                                                                   \
+      ::GlTestDevice::Required() ? "CALVORN_REQUIRE_GL is set and there is no OpenGL" : "", \
+      ::GlTestDevice::Required() ? ::testing::TestPartResult::kFatalFailure                 \
+                                 : ::testing::TestPartResult::kSkip)
 
 class GlTestDevice {
  public:
@@ -55,6 +68,14 @@ class GlTestDevice {
   }
 
   static constexpr const char* kSkipReason = "no OpenGL 3.3 context here (set SDL_VIDEODRIVER=offscreen)";
+
+  /// Whether a test that cannot make its OpenGL context fails rather than
+  /// skips: CALVORN_REQUIRE_GL set to anything but 0 (CI sets it, so that
+  /// the drawing tests cannot pass by skipping on a machine without Mesa).
+  static bool Required() {
+    const char* value = std::getenv("CALVORN_REQUIRE_GL");
+    return value && *value && std::strcmp(value, "0") != 0;
+  }
 
  private:
   bool m_open = false;
