@@ -1,5 +1,7 @@
 #include "engine/scene/QyDefAreaNode.h"
 
+#include <cstring>
+
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
@@ -58,7 +60,15 @@ void QyDefAreaNode::OnRelease() {
 }
 
 void QyDefAreaNode::Render() {
+  const QyVector3 oldMin = m_Bounds.GetWorldMin();
+  const QyVector3 oldMax = m_Bounds.GetWorldMax();
   m_Bounds.Transform(QyFrameState::GetRenderState().m_mWorld);
+  // A world box that moved is an edit the area manager's index must see; a
+  // box that stays where it was leaves the index alone.
+  const QyVector3& newMin = m_Bounds.GetWorldMin();
+  const QyVector3& newMax = m_Bounds.GetWorldMax();
+  if (std::memcmp(&oldMin, &newMin, sizeof oldMin) != 0 || std::memcmp(&oldMax, &newMax, sizeof oldMax) != 0)
+    ++ms_uiBoundsEdits;
   const QyCameraView* camera = QyFrameState::GetCurrentCameraView();
   if (camera && !m_Bounds.IsInFrustum(camera->GetFrustum())) return;
   if (auto* resource = dynamic_cast<QyResEntityBase*>(GetResource())) resource->Render();
