@@ -207,14 +207,15 @@ void XQRouter::UpdateRotate(float dt) {
     m_brakingZone = std::fabs(startAmount) - left;
   }
   float angle = 0.0f;
-  // The step that reaches the target ends the turn on it. The remaining
+  // The step that reaches the target (within the smallest turn) ends the
+  // turn on it. The remaining
   // angle wrapping past the start amount still ends it too (the object was
   // turned past the target by someone else), but a turn of nearly a whole
   // circle never wraps that far, so it cannot be the only end.
   const float step = dt * m_speed;
   const bool wrapped =
       negative ? startAmount - kTurnOvershoot > remaining : startAmount + kTurnOvershoot < remaining;
-  if (step >= left || wrapped) {
+  if (step + kSmallestTurn >= left || wrapped) {
     angle = target;
     m_routingType = XQ_ROUTE_IDLE;
   } else {

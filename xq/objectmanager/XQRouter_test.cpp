@@ -291,9 +291,11 @@ TEST(XQRouterTest, TurnsOfNearlyAWholeCircleEnd) {
   EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
   EXPECT_NEAR(router.GetCurrentAngle(XQ_ROUTE_AXIS_1), -2.0f, 1e-3f);
 
-  // A whole turn (the target is where the object faces) does not start.
-  router.RotateTo(-2.0f + 360.0f, false, 100.0f, 0.0f, XQ_ROUTE_AXIS_1);
-  EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
+  // A whole turn from where the object faces does not start.
+  XQObject still;
+  XQSimpleRouter stillRouter(&still);
+  stillRouter.RotateTo(360.0f, false, 100.0f, 0.0f, XQ_ROUTE_AXIS_1);
+  EXPECT_EQ(stillRouter.m_routingType, XQ_ROUTE_IDLE);
 }
 
 TEST(XQRouterTest, TurnPastTheTargetByAnotherHandEndsOnTheTarget) {
