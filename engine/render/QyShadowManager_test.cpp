@@ -656,25 +656,25 @@ TEST_F(QyShadowManagerTest, AReceiverCopyDrawsOnlyWhenItsPassDrewLastTimeItRan) 
       MeshEntity("floor", QyVector3(0, 0, 5), QY_RESENTITY_SHADOW_RECEIVE, corners, faces, 0xFFFFFFFFu);
   DrawNodeOf(floor).m_Bounds.SetFromPoints(QyVector3(-3, -0.1f, 2), QyVector3(3, 0, 8));
   MakeTextures(1);
-  // Each frame: the receiver copy goes to layer 11; the frame's draw runs
-  // pass 0 first (every pass runs in the first frame of its buckets).
-  const auto frame = [&] {
-    Window()->ClearFrameBuckets();
-    shadows.SubmitShadowSections(Section(floor));
-    EXPECT_EQ(Layer(11).GetCount(), 1u);
-    device.ClearCalls();
-    Window()->DrawRenderLists();
-    return device.CountCalls("DrawIndexedPrimitive");
-  };
-  EXPECT_EQ(frame(), 1u) << "the pass drew: the copy draws";
+  shadows.SubmitShadowSections(Section(floor));
+  ASSERT_EQ(Layer(11).GetCount(), 1u);
+  const QyDeferredSection& copy = Layer(11)[0];
+  // The pass drew (as the frame's draw runs it before layer 11): the copy
+  // may draw.
+  ASSERT_TRUE(shadows.BeginShadowTarget(0));
+  shadows.EndShadowTarget(0);
+  EXPECT_TRUE(shadows.MayDraw(copy));
 
   // The target loses its device texture: the pass cannot bind it and the
-  // copy, which would take whatever the texture held, is not drawn.
+  // copy, which would take whatever the texture held, may not draw, also
+  // in the frames after, until the pass draws again.
   auto* texture = dynamic_cast<QyDefTextureNode*>(shadows.GetShadowTexture(0));
   ASSERT_NE(texture, nullptr);
   dynamic_cast<QyResTexture*>(texture->GetResource())->ReleaseDevice();
-  EXPECT_EQ(frame(), 0u);
-  EXPECT_EQ(frame(), 0u);
+  EXPECT_FALSE(shadows.BeginShadowTarget(0));
+  EXPECT_FALSE(shadows.MayDraw(copy));
+  Window()->DrawRenderLists();  // the pass fails again; the copy is not drawn
+  EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive"), 0u);
 
   // Other sections are never held back.
   QyDeferredSection plain = Section(floor);
