@@ -1,6 +1,7 @@
 #include "engine/scene/QyDefAreaNode.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
@@ -65,10 +66,12 @@ void QyDefAreaNode::Render() {
   m_Bounds.Transform(QyFrameState::GetRenderState().m_mWorld);
   // A world box that moved is an edit the area manager's index must see; a
   // box that stays where it was leaves the index alone.
-  const QyVector3& newMin = m_Bounds.GetWorldMin();
-  const QyVector3& newMax = m_Bounds.GetWorldMax();
-  if (std::memcmp(&oldMin, &newMin, sizeof oldMin) != 0 || std::memcmp(&oldMax, &newMax, sizeof oldMax) != 0)
-    ++ms_uiBoundsEdits;
+  const auto same = [](const QyVector3& a, const QyVector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+  };
+  if (!same(oldMin, m_Bounds.GetWorldMin()) || !same(oldMax, m_Bounds.GetWorldMax())) ++ms_uiBoundsEdits;
   const QyCameraView* camera = QyFrameState::GetCurrentCameraView();
   if (camera && !m_Bounds.IsInFrustum(camera->GetFrustum())) return;
   if (auto* resource = dynamic_cast<QyResEntityBase*>(GetResource())) resource->Render();
