@@ -18,7 +18,7 @@
 
 QyApp* QyApp::ms_pApp = nullptr;
 QyManagerBase* QyApp::ms_pManagerList = nullptr;
-std::uint32_t QyApp::ms_uiMinimised = 0;
+std::atomic<std::uint32_t> QyApp::ms_uiMinimised{0};
 
 namespace {
 

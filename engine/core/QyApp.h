@@ -2,6 +2,7 @@
 // The engine's application: the singleton, the run state, the command line,
 // the manager list and the run loop.
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/common/QyString.h"
@@ -97,10 +98,10 @@ class QyApp : public QyAppBase {
   std::uint32_t GetPreviousRunState() const { return m_uiPreviousRunState; }
   /// 1 while the main window is minimised; subsystems that draw or simulate
   /// skip their work while it is set.
-  static std::uint32_t GetMinimised() { return ms_uiMinimised; }
+  static std::uint32_t GetMinimised() { return ms_uiMinimised.load(); }
   /// Sets the minimised word (the window procedure does, from the window's
   /// minimise and restore; a headless host or a test may too).
-  static void SetMinimised(std::uint32_t minimised) { ms_uiMinimised = minimised; }
+  static void SetMinimised(std::uint32_t minimised) { ms_uiMinimised.store(minimised); }
 
   /// True when the last `Run` did not start: the window or a manager failed,
   /// or `GameInit` refused. The main body then ends with a failure status.
@@ -210,7 +211,8 @@ class QyApp : public QyAppBase {
 
   static QyApp* ms_pApp;
   static QyManagerBase* ms_pManagerList;
-  static std::uint32_t ms_uiMinimised;
+  // Written by the main thread on window events, read by the loading thread.
+  static std::atomic<std::uint32_t> ms_uiMinimised;
 
   std::uint32_t m_uiRunState = QY_RUNSTATE_STOP;
   std::uint32_t m_uiPreviousRunState = QY_RUNSTATE_STOP;

@@ -41,9 +41,10 @@ class QyThreadBase {
   /// True while a started thread has not been joined.
   bool HasThread() const { return m_Thread.joinable(); }
 
-  /// Seconds spent running jobs, per frame parity (0 or 1).
-  float GetJobTime(std::uint32_t parity) const { return m_afJobTime[parity & 1u]; }
-  void SetJobTime(std::uint32_t parity, float seconds) { m_afJobTime[parity & 1u] = seconds; }
+  /// Seconds spent running jobs, per frame parity (0 or 1). The thread adds
+  /// to it while its owner reads and resets it: each word is atomic.
+  float GetJobTime(std::uint32_t parity) const { return m_afJobTime[parity & 1u].load(); }
+  void SetJobTime(std::uint32_t parity, float seconds) { m_afJobTime[parity & 1u].store(seconds); }
 
   std::uint32_t GetRunFlag() const { return m_uiRun.load(); }
   void SetRunFlag(std::uint32_t run) { m_uiRun.store(run); }
@@ -68,7 +69,7 @@ class QyThreadBase {
  private:
   friend class QyThreadManager;  // starts the thread
 
-  float m_afJobTime[2] = {0.0f, 0.0f};
+  std::atomic<float> m_afJobTime[2] = {0.0f, 0.0f};
   std::atomic<std::uint32_t> m_uiRun{1};
   std::atomic<std::uint32_t> m_uiStopped{0};
   std::atomic<std::uint32_t> m_uiRequestedState{0};

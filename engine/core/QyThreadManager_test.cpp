@@ -11,6 +11,7 @@
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyManagerBase.h"
+#include "engine/core/QyThreadBase.h"
 #include "platform/headless/ManualClock.h"
 #include "tests/support/FakeServiceThread.h"
 #include "tests/support/TestPlatform.h"
@@ -207,6 +208,36 @@ TEST_F(QyThreadManagerTest, QueuedJobsRunAtOnceWithoutWorkerProcessors) {
   Threads().QueueJob(nullptr, 8);  // nothing
   QyThreadManager::QueueJobOrRun(&recorder, 9);
   EXPECT_EQ(recorder.arguments, (std::vector<std::uint32_t>{7, 9}));
+}
+
+}  // namespace
+
+namespace {
+
+// The words one thread writes while another reads: the minimised word (the
+// window procedure writes it, the loading thread reads it) and a thread's
+// job times (the thread adds to them, its owner reads and resets them). A
+// ThreadSanitizer build reports a plain word here as a data race.
+TEST(QySharedWordsTest, TheMinimisedWordAndTheJobTimesAreSharedAcrossThreads) {
+  QyThreadBase body;
+  std::uint32_t seen = 0;
+  std::thread worker([&] {
+    for (int i = 0; i < 2000; ++i) {
+      seen += QyApp::GetMinimised();
+      body.SetJobTime(1, body.GetJobTime(1) + 1.0f);
+    }
+  });
+  float read = 0.0f;
+  for (int i = 0; i < 2000; ++i) {
+    QyApp::SetMinimised(static_cast<std::uint32_t>(i & 1));
+    read += body.GetJobTime(1);
+    body.SetJobTime(0, 0.0f);
+  }
+  worker.join();
+  QyApp::SetMinimised(0);
+  EXPECT_LE(seen, 2000u);
+  EXPECT_EQ(body.GetJobTime(1), 2000.0f);
+  EXPECT_GE(read, 0.0f);
 }
 
 }  // namespace

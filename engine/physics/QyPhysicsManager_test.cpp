@@ -15,6 +15,7 @@
 #include "engine/physics/QyPhysicsDebugView.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "tests/support/CollisionMeshBuilder.h"
+#include "tests/support/RecordingDebugManager.h"
 
 namespace {
 
@@ -174,6 +175,20 @@ class RecordingDebugView : public QyPhysicsDebugView {
 std::string WithoutAddress(const std::string& line) {
   const std::size_t open = line.find(" (");
   return open == std::string::npos ? line : line.substr(0, open);
+}
+
+TEST_F(QyPhysicsManagerTest, TheDebugDumpShowsEverySphereBody) {
+  RecordingDebugManager debug;
+  Body(2.0f);
+  Body(30.0f);
+  physics.SetBaseFlags(physics.GetBaseFlags() | QY_BASEFLAG_ACTIVEDEBUGRENDER);
+  physics.DebugRender();
+  ASSERT_EQ(debug.sphereGizmos.size(), 2u);
+  EXPECT_EQ(debug.sphereGizmos[0].radius, 1.0f);
+  EXPECT_EQ(debug.sphereGizmos[1].radius, 1.0f);
+  // The shapes know no body outside the drawing and the queries.
+  for (const QyNodePtr& body : bodies)
+    EXPECT_EQ(static_cast<QySgRigidBodyNode*>(body.Get())->GetShape()->GetOwnerBody(), nullptr);
 }
 
 TEST_F(QyPhysicsManagerTest, TheDebugDumpDescribesTheNearestBodyUnderTheCursor) {

@@ -112,7 +112,12 @@ void QySgRigidBodyNode::DebugRender() {
   // The shape draws in the body's space.
   QyDebugManager* debug = QyDebugManager::Find();
   if (debug) debug->SetWorldMatrix(GetWorldMatrix());
+  // A shape knows its body only while a query tests it; a sphere draws at its
+  // owner's matrix, so the body names itself for the drawing.
+  QySgRigidBodyNode* owner = shape->GetOwnerBody();
+  shape->SetOwnerBody(this);
   shape->DebugRender();
+  shape->SetOwnerBody(owner);
   if (debug) {
     debug->SetWorldMatrix(QyMatrix44());
     debug->ClearWorldMatrixSet();

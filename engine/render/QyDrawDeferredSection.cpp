@@ -8,6 +8,7 @@
 #include "engine/render/QyMeshPart.h"
 #include "engine/render/QyRenderStream.h"
 #include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
 
 namespace {
@@ -118,6 +119,8 @@ void QyDrawDeferredSection(QyDeferredSection& section) {
   const QyMeshPart* part = section.m_pMeshPart;
   const QyRenderStreamSet* streams = section.m_pStreamSet;
   if (!part || !streams) return;
+  // A shadow receiver copy whose pass did not draw would take a stale picture.
+  if (const QyShadowManager* shadows = QyShadowManager::Find(); shadows && !shadows->MayDraw(section)) return;
   // Without positions or indices there is nothing to draw.
   const auto& positions = streams->m_aSets[QyRenderStreamSet::POSITION];
   if (positions.empty() || streams->m_aIndexSets.empty()) return;

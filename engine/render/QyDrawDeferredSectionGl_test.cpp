@@ -17,7 +17,7 @@
 #include "engine/render/QyShader.h"
 #include "engine/render/QyShaderManager.h"
 #include "platform/gl/GlGpuDevice.h"
-#include "tests/support/GlTestDevice.h"
+#include "tests/support/GlSectionFixture.h"
 
 namespace {
 
@@ -44,43 +44,7 @@ class FourBones : public QyNodeBase, public QyBoneSource {
   }
 };
 
-class QyDrawDeferredSectionGlTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gl = glDevice.Open(kSide, kSide);
-    if (!gl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
-    QyDeviceState::Get().SetDevice(gl);
-    QyDeviceState::Get().ForgetBindings();
-    QyDeviceState::Get().ZeroConstants(0, 0);
-    QyForgetLastMaterial();
-  }
-  void TearDown() override {
-    if (!gl) return;
-    shaders.ReleaseAll();
-    holders.clear();
-    QyDeviceState::Get().SetDevice(nullptr);
-    QyForgetLastMaterial();
-    glDevice.Close();
-  }
-
-  template <typename T>
-  QyD3dRenderStream* Holder(const std::vector<T>& data, bool index = false) {
-    holders.push_back(index ? std::make_unique<QyD3dIndexRenderStream>()
-                            : std::make_unique<QyD3dRenderStream>());
-    QyD3dRenderStream& holder = *holders.back();
-    holder.m_uiLength = static_cast<std::uint32_t>(data.size() * sizeof(T));
-    holder.m_Pool = platform::GpuPool::Managed;
-    holder.Create();
-    std::memcpy(gl->LockBuffer(holder.m_hBuffer, 0, 0, 0), data.data(), holder.m_uiLength);
-    gl->UnlockBuffer(holder.m_hBuffer);
-    return &holder;
-  }
-
-  GlTestDevice glDevice;
-  platform::GlGpuDevice* gl = nullptr;
-  QyShaderManager shaders;
-  std::vector<std::unique_ptr<QyD3dRenderStream>> holders;
-};
+using QyDrawDeferredSectionGlTest = GlSectionFixture<kSide>;
 
 TEST_F(QyDrawDeferredSectionGlTest, ASkinnedTriangleLandsWhereItsWeightedBonesMoveIt) {
   // Untextured 3D, two influences; streams: positions, colours, blend

@@ -45,6 +45,9 @@ constexpr std::uint32_t kReceiverKey = 6u << 1;
 constexpr std::uint32_t kCasterKey = 0x14;
 // Second-flag bits of the receiver and caster copies.
 constexpr std::uint32_t kReceiverSecondFlag = 0x2;
+// A receiver copy names its projector in these second-flag bits.
+constexpr std::uint32_t kReceiverPassShift = 8;
+constexpr std::uint32_t kReceiverPassMask = 0xFu;
 constexpr std::uint32_t kCasterSecondFlag = 0x1;
 // Projector placement.
 constexpr float kDirectionalDistance = 50.0f;
@@ -202,6 +205,7 @@ void QyShadowManager::ReleaseTargets() {
     }
     texture.Release();
     m_abBound[i] = false;
+    m_abPassDrawn[i] = false;
   }
 }
 
@@ -457,7 +461,7 @@ void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QyS
     params.m_ColourAdd = QyVector4();
     params.m_vAmbientColour = QyVector4();
     params.m_uiLightCounts &= ~0xF0000u;
-    copy.m_uiSecondFlags |= kReceiverSecondFlag;
+    copy.m_uiSecondFlags |= kReceiverSecondFlag | (i << kReceiverPassShift);
   }
 }
 
@@ -549,6 +553,8 @@ QyNodeBase* QyShadowManager::GetShadowTexture(std::uint32_t pass) {
 bool QyShadowManager::BeginShadowTarget(std::uint32_t pass) {
   if (pass >= POOL_SIZE) return false;
   m_abBound[pass] = false;
+  // Until the pass has drawn, its texture holds nothing a receiver may take.
+  m_abPassDrawn[pass] = false;
   QyNodePtr& slot = m_apTextures[pass];
   if (!slot) {
     QyTextureManagerBase* textures = QyTextureManagerBase::Find();
@@ -578,7 +584,14 @@ bool QyShadowManager::BeginShadowTarget(std::uint32_t pass) {
   QyResTexture::SetColourWriteMask(15);
   target->Clear(platform::GPU_CLEAR_TARGET, kWhite);
   QyResTexture::SetColourWriteMask(7);
+  m_abPassDrawn[pass] = true;
   return true;
+}
+
+bool QyShadowManager::MayDraw(const QyDeferredSection& section) const {
+  if ((section.m_uiSecondFlags & kReceiverSecondFlag) == 0) return true;
+  const std::uint32_t pass = (section.m_uiSecondFlags >> kReceiverPassShift) & kReceiverPassMask;
+  return pass < POOL_SIZE && m_abPassDrawn[pass];
 }
 
 void QyShadowManager::EndShadowTarget(std::uint32_t pass) {

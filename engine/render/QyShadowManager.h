@@ -97,6 +97,10 @@ class QyShadowManager : public QyManagerBase {
   /// Restores the render target `BeginShadowTarget` replaced (nothing for a
   /// texture that was not bound).
   virtual void EndShadowTarget(std::uint32_t pass);
+  /// False for a receiver copy whose shadow pass did not draw when it last
+  /// ran (its target could not be made or bound): its texture holds an old
+  /// picture or none. True for any other section.
+  bool MayDraw(const QyDeferredSection& section) const;
   /// The shadow texture of `pass` (a render-target texture definition), or
   /// null.
   virtual QyNodeBase* GetShadowTexture(std::uint32_t pass);
@@ -163,6 +167,8 @@ class QyShadowManager : public QyManagerBase {
   QyNodePtr m_apTextures[POOL_SIZE];
   QyNodePtr m_apProjectors[POOL_SIZE];
   bool m_abBound[POOL_SIZE] = {};
+  // Whether each pass drew the last time it ran.
+  bool m_abPassDrawn[POOL_SIZE] = {};
   std::uint32_t m_uiProjectorCount = 0;
   // The temporary materials of this frame's receiver copies (one per
   // projector) and caster copies; made on first use in the frame.

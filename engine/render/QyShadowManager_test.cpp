@@ -646,6 +646,43 @@ TEST_F(QyShadowManagerTest, ReleasingTheTargetsReleasesAllTenTexturesAndTheCaste
   EXPECT_EQ(device.liveTextures(), before);
 }
 
+TEST_F(QyShadowManagerTest, AReceiverCopyDrawsOnlyWhenItsPassDrewLastTimeItRan) {
+  QySgEntityNode* caster = Entity("crate", QyVector3(0, 0, 5));
+  SetRecords(caster, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(0, 10, 5), 1.0f, 0.5f)});
+  shadows.BuildProjectors(caster);
+  const QyVector3 corners[] = {{-3, 0, -3}, {-3, 0, 3}, {3, 0, -3}};
+  const std::uint16_t faces[] = {0, 1, 2};
+  QySgEntityNode* floor =
+      MeshEntity("floor", QyVector3(0, 0, 5), QY_RESENTITY_SHADOW_RECEIVE, corners, faces, 0xFFFFFFFFu);
+  DrawNodeOf(floor).m_Bounds.SetFromPoints(QyVector3(-3, -0.1f, 2), QyVector3(3, 0, 8));
+  MakeTextures(1);
+  shadows.SubmitShadowSections(Section(floor));
+  ASSERT_EQ(Layer(11).GetCount(), 1u);
+  const QyDeferredSection& copy = Layer(11)[0];
+  // The pass drew (as the frame's draw runs it before layer 11): the copy
+  // may draw.
+  ASSERT_TRUE(shadows.BeginShadowTarget(0));
+  shadows.EndShadowTarget(0);
+  EXPECT_TRUE(shadows.MayDraw(copy));
+
+  // The target loses its device texture: the pass cannot bind it and the
+  // copy, which would take whatever the texture held, may not draw, also
+  // in the frames after, until the pass draws again.
+  auto* texture = dynamic_cast<QyDefTextureNode*>(shadows.GetShadowTexture(0));
+  ASSERT_NE(texture, nullptr);
+  dynamic_cast<QyResTexture*>(texture->GetResource())->ReleaseDevice();
+  EXPECT_FALSE(shadows.BeginShadowTarget(0));
+  EXPECT_FALSE(shadows.MayDraw(copy));
+  Window()->DrawRenderLists();  // the pass fails again; the copy is not drawn
+  EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive"), 0u);
+
+  // Other sections are never held back.
+  QyDeferredSection plain = Section(floor);
+  EXPECT_TRUE(shadows.MayDraw(plain));
+  plain.m_uiSecondFlags = 0x2u | (9u << 8);
+  EXPECT_FALSE(shadows.MayDraw(plain)) << "pass 9 never drew";
+}
+
 TEST_F(QyShadowManagerTest, APassWhoseTextureCannotBeMadeDrawsNothingAndIsNotBlurred) {
   std::vector<std::string> log;
   RecordingPostProcessManager post(&log);

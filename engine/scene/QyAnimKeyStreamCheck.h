@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/scene/QyAnimTrack.h"
+
 class QyMatrix44;
 
 /// What the check reads of an animation: per bone (channel) its key
@@ -10,10 +12,8 @@ class QyMatrix44;
 /// channel-state component it drives, its keys (time, value) in time order.
 class QyAnimKeyStreamSource {
  public:
-  struct Key {
-    float m_fTime;
-    float m_fValue;
-  };
+  /// A key as tracks store it: time, value.
+  using Key = QyAnimKey;
 
   /// The number of bones.
   virtual std::uint32_t GetBoneCount() const = 0;

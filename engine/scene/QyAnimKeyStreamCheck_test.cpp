@@ -7,6 +7,8 @@
 
 #include "engine/common/QyFatal.h"
 #include "engine/common/QyMatrix44.h"
+#include "engine/core/QyNodePtr.h"
+#include "engine/scene/QyResAnimStreamNode.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -55,6 +57,42 @@ bool IsIdentity(const QyMatrix44& m) {
     }
   }
   return true;
+}
+
+TEST(QyAnimKeyStreamCheckTest, AnAnimationStreamResourceIsASource) {
+  // A deformer channel (one track), then a transform channel whose ten
+  // tracks drive the components the check reads.
+  std::vector<QyAnimChannelStream> channels;
+  channels.emplace_back(std::vector<QyAnimTrack>{QyAnimTrack(11, 0, {{0.0f, 0.5f}})});
+  std::vector<QyAnimTrack> tracks;
+  for (const Stream& stream : Bone()) {
+    std::vector<QyAnimKey> keys(stream.keys.begin(), stream.keys.end() - 1);  // ascending times
+    tracks.emplace_back(stream.type, 0, keys);
+  }
+  channels.emplace_back(std::move(tracks));
+  QyNodePtr hold(new QyResAnimStreamNode);
+  auto* resource = static_cast<QyResAnimStreamNode*>(hold.Get());
+  resource->SetChannelStreams(std::move(channels));
+  ASSERT_TRUE(resource->Accept(2));
+  const QyAnimKeyStreamSource* source = resource;
+  EXPECT_EQ(source->GetBoneCount(), 2u);
+  EXPECT_EQ(source->GetStreamCount(0), 1u);
+  EXPECT_EQ(source->GetStreamCount(5), 0u);
+  EXPECT_EQ(source->GetStreamType(1, 7), 8u);
+  EXPECT_EQ(source->GetStreamType(1, 10), 0xFFFFu);
+  std::uint32_t count = 9;
+  EXPECT_EQ(source->GetStreamKeys(1, 10, count), nullptr);
+  EXPECT_EQ(count, 0u);
+
+  QyMatrix44 out;
+  QyAnimKeyStreamCheck(source, 1, false, out);
+  EXPECT_EQ(out.m[0][0], 2.0f);
+  EXPECT_EQ(out.m[3][2], 7.0f);
+  QyAnimKeyStreamCheck(source, 1, true, out);
+  EXPECT_EQ(out.m[3][1], 9.0f);
+  // The deformer channel has too few streams: asserted, the identity.
+  ScopedThrowingFatalReporter reporter;
+  EXPECT_NE(QyFatalTextOf([&] { QyAnimKeyStreamCheck(source, 0, false, out); }), "");
 }
 
 TEST(QyAnimKeyStreamCheckTest, FirstAndFinalPoses) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/QyFrameState.h"
+#include "engine/core/QySharedRenderState.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyPortal.h"
 #include "engine/scene/QySgAreaNode.h"
@@ -95,6 +97,37 @@ TEST(QyAreaManagerTest, RuntimeLookupsFollowTheListTheBoundsAndTheDefinitionsAsT
   EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), nullptr);
   low->SetDefinition(lowDefinition);
   EXPECT_EQ(world.areas.FindAreaAtPoint(inside).Get(), low);
+}
+
+TEST(QyAreaManagerTest, RuntimeLookupsFollowTheBoxTheAreasDrawPlacesUnderItsMatrix) {
+  AreaWorld world;
+  QySgAreaNode* room = world.Room("Room", 0, 10, {});
+  QyDefAreaNode* definition = world.Definition(room);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(QyVector3(5, 2, 0)).Get(), room);  // the index is built
+
+  // The draw places the box under a matrix that turns it a quarter about y
+  // and moves it 100 along x: x 0..10 becomes z -10..0, z -5..5 becomes x 95..105.
+  QyMatrix44& worldMatrix = QyFrameState::GetRenderState().m_mWorld;
+  const QyMatrix44 saved = worldMatrix;
+  QyMatrix44 placed;
+  placed.m[0][0] = 0, placed.m[0][2] = -1;
+  placed.m[2][0] = 1, placed.m[2][2] = 0;
+  placed.m[3][0] = 100;
+  worldMatrix = placed;
+  definition->Render();
+  EXPECT_EQ(world.areas.FindAreaAtPoint(QyVector3(5, 2, 0)).Get(), nullptr);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(QyVector3(100, 2, -5)).Get(), room);
+  const std::uint32_t edits = QyDefAreaNode::GetBoundsEdits();
+  definition->Render();  // not moved: the index stays
+  EXPECT_EQ(QyDefAreaNode::GetBoundsEdits(), edits);
+
+  // It moves on.
+  placed.m[3][0] = 200;
+  worldMatrix = placed;
+  definition->Render();
+  EXPECT_EQ(world.areas.FindAreaAtPoint(QyVector3(100, 2, -5)).Get(), nullptr);
+  EXPECT_EQ(world.areas.FindAreaAtPoint(QyVector3(200, 2, -5)).Get(), room);
+  worldMatrix = saved;
 }
 
 TEST(QyAreaManagerTest, OnlyOverlapsOfMoreThanOnePercentAreReported) {

@@ -1,5 +1,8 @@
 #include "engine/scene/QyDefAreaNode.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
@@ -58,7 +61,17 @@ void QyDefAreaNode::OnRelease() {
 }
 
 void QyDefAreaNode::Render() {
+  const QyVector3 oldMin = m_Bounds.GetWorldMin();
+  const QyVector3 oldMax = m_Bounds.GetWorldMax();
   m_Bounds.Transform(QyFrameState::GetRenderState().m_mWorld);
+  // A world box that moved is an edit the area manager's index must see; a
+  // box that stays where it was leaves the index alone.
+  const auto same = [](const QyVector3& a, const QyVector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+  };
+  if (!same(oldMin, m_Bounds.GetWorldMin()) || !same(oldMax, m_Bounds.GetWorldMax())) ++ms_uiBoundsEdits;
   const QyCameraView* camera = QyFrameState::GetCurrentCameraView();
   if (camera && !m_Bounds.IsInFrustum(camera->GetFrustum())) return;
   if (auto* resource = dynamic_cast<QyResEntityBase*>(GetResource())) resource->Render();

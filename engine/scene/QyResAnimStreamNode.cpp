@@ -118,3 +118,23 @@ const char* QyResAnimStreamNode::Decode(std::uint64_t count) {
   m_aStreams = std::move(streams);
   return nullptr;
 }
+
+// --- Key streams ---
+
+std::uint32_t QyResAnimStreamNode::GetStreamCount(std::uint32_t bone) const {
+  return bone < m_aStreams.size() ? m_aStreams[bone].GetTrackCount() : 0;
+}
+
+std::uint16_t QyResAnimStreamNode::GetStreamType(std::uint32_t bone, std::uint32_t stream) const {
+  if (stream >= GetStreamCount(bone)) return 0xFFFF;
+  return m_aStreams[bone].GetTracks()[stream].GetComponent();
+}
+
+const QyAnimKeyStreamSource::Key* QyResAnimStreamNode::GetStreamKeys(std::uint32_t bone, std::uint32_t stream,
+                                                                     std::uint32_t& count) const {
+  count = 0;
+  if (stream >= GetStreamCount(bone)) return nullptr;
+  const QyAnimTrack& track = m_aStreams[bone].GetTracks()[stream];
+  count = track.GetKeyCount();
+  return track.GetKeys();
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/QyResNode.h"
 #include "engine/scene/QyAnimChannelStream.h"
+#include "engine/scene/QyAnimKeyStreamCheck.h"
 
 class QyByteReader;
 
@@ -33,8 +34,10 @@ class QyByteReader;
 /// array must lie inside the block and every track and channel stream be
 /// usable (`QyAnimChannelStream::Check`); otherwise the resource is refused
 /// (logged by name): it holds no streams and its definition's instances do
-/// nothing. Main thread only.
-class QyResAnimStreamNode : public QyResNode {
+/// nothing. As a key-stream source (`QyAnimKeyStreamCheck`) its bones are
+/// its channel streams and a bone's key streams are that stream's tracks,
+/// typed by the component each drives. Main thread only.
+class QyResAnimStreamNode : public QyResNode, public QyAnimKeyStreamSource {
  public:
   enum StoredOffset : std::uint32_t {
     STORED_CHANNEL_STREAMS = 96,
@@ -75,6 +78,17 @@ class QyResAnimStreamNode : public QyResNode {
 
   std::uint32_t GetChannelStreamCount() const { return static_cast<std::uint32_t>(m_aStreams.size()); }
   const QyAnimChannelStream* GetChannelStreams() const { return m_aStreams.data(); }
+
+  // --- Key streams ---------------------------------------------------------------------------
+
+  /// The channel streams.
+  std::uint32_t GetBoneCount() const override { return GetChannelStreamCount(); }
+  /// The tracks of channel stream `bone`; 0 beyond the streams.
+  std::uint32_t GetStreamCount(std::uint32_t bone) const override;
+  /// The component the track drives; 0xFFFF for no such track.
+  std::uint16_t GetStreamType(std::uint32_t bone, std::uint32_t stream) const override;
+  /// The track's keys and their count; null and 0 for no such track.
+  const Key* GetStreamKeys(std::uint32_t bone, std::uint32_t stream, std::uint32_t& count) const override;
 
  private:
   bool Refuse(const char* reason);

@@ -59,12 +59,14 @@ QyNodePtr QySceneGraphManager::CreateScene() {
 int QySceneGraphManager::PostInit() {
   QyWindowManager* windows = QyWindowManager::Find();
   QY_ASSERT(windows != nullptr);
+  if (!windows) return 0;
 
   const QyNodePtr scene = CreateScene();
   scene->SetName("QyDefaultScene");
   m_ptrDefaultScene = scene;
   QySgWindowBaseNode* defaultWindow = windows->FindWindow("QyDefaultWindow");
   QY_ASSERT(defaultWindow != nullptr);
+  if (!defaultWindow) return 0;
   defaultWindow->AddSceneRoot(static_cast<QySgNode*>(scene.Get()));
 
   auto* preview = new QySgPreviewSceneNode;
@@ -73,6 +75,7 @@ int QySceneGraphManager::PostInit() {
   m_ptrPreviewScene.Reset(preview);
   QySgWindowBaseNode* previewWindow = windows->FindWindow("QyPreviewWindow");
   QY_ASSERT(previewWindow != nullptr);
+  if (!previewWindow) return 0;
   previewWindow->AddSceneRoot(preview);
   return 1;
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/common/QyFatal.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyEditorMenu.h"
 #include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyDefSceneHeader.h"
 #include "engine/scene/QyDefSceneNode.h"
 #include "engine/scene/QySgPreviewSceneNode.h"
@@ -61,6 +63,24 @@ TEST(QySceneGraphManagerTest, PostInitHandsTheStandingScenesToTheirWindows) {
   EXPECT_NE(dynamic_cast<QySgPreviewSceneNode*>(found.Get()), nullptr);
   EXPECT_EQ(found->GetClassDesc(), QySgSceneNode::StaticClassDesc());
   EXPECT_TRUE(QyClassDesc::IsKindOf(found->GetClassDesc(), QySgSceneNode::StaticClassDesc()));
+}
+
+TEST(QySceneGraphManagerTest, PostInitStopsAtAMissingWindowWhenTheAssertionReturns) {
+  static int reports = 0;
+  reports = 0;
+  const QyFatalReporter previous = QySetFatalReporter([](const char*, int, const char*) { ++reports; });
+  {
+    QySceneGraphManager scenes;
+    EXPECT_EQ(scenes.PostInit(), 0);  // no window manager
+    EXPECT_EQ(reports, 1);
+  }
+  {
+    QyWindowManager windows;  // made, but without its windows
+    QySceneGraphManager scenes;
+    EXPECT_EQ(scenes.PostInit(), 0);
+    EXPECT_EQ(reports, 2);
+  }
+  QySetFatalReporter(previous);
 }
 
 TEST(QySceneGraphManagerTest, CreateSceneHeadsTheRuntimeList) {

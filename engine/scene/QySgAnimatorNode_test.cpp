@@ -8,6 +8,7 @@
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyAnimationManager.h"
 #include "engine/scene/QyDefAnimatorNode.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
@@ -139,6 +140,45 @@ TEST_F(QySgAnimatorNodeTest, OverridesReplaceOrLeaveThePose) {
   root = o;
   Frame(write);
   ExpectNear(animator->GetModelMatrices(0)[0], At(0, 0, 0), "channel 0");
+}
+
+TEST_F(QySgAnimatorNodeTest, AChannelAfterTheFirstWithoutAParentTakesItsOwnLocalMatrix) {
+  // Channel 3 ("c") loses its parent: its model-space matrix is its local
+  // matrix alone, not chained through channel 0.
+  auto infos = Def().GetChannelInfos();
+  ASSERT_GE(infos.size(), 4u);
+  infos[3].m_iParent = -1;
+  const std::vector<QyMatrix44> binds(4);
+  const std::vector<std::string> names = {"root", "a", "b", "c", "blink"};
+  ASSERT_TRUE(Def().SetSkeleton(binds, infos, names));
+  Frame([](QyAnimChannelState* s) {
+    Write(s[0], 1, 0, 0);
+    Write(s[3], 0, 0, 3);
+  });
+  ExpectNear(animator->GetModelMatrices(0)[0], At(1, 0, 0), "root");
+  ExpectNear(animator->GetModelMatrices(0)[3], At(0, 0, 3), "c without parent");
+  QyMatrix44 out;
+  animator->GetChannelMatrix(3, out);
+  ExpectNear(out, At(0, 0, 3), "its channel matrix");
+}
+
+TEST_F(QySgAnimatorNodeTest, WarmFramesWithOverridesAllocateNothing) {
+  QyAnimChannelOverride& o = animator->GetOverrides()[2];
+  o.m_State.m_qRotation = QyQuaternion(0, 0, 0, 1);
+  o.m_State.m_afScale[0] = o.m_State.m_afScale[1] = o.m_State.m_afScale[2] = 1.0f;
+  o.m_fRotationWeight = o.m_fTranslationWeight = o.m_fScaleWeight = 0.5f;
+  auto write = [](QyAnimChannelState* s) {
+    Write(s[0], 0, 0, 0);
+    Write(s[1], 0, 1, 0);
+    Write(s[2], 0, 0, 1);
+  };
+  Frame(write);  // the first frame may size what it keeps
+  AllocationCountScope scope;
+  for (int i = 0; i < 3; ++i) {
+    Frame(write);
+    Frame([](QyAnimChannelState*) {});  // an idle frame copies the pose on
+  }
+  EXPECT_EQ(scope.Count(), 0u);
 }
 
 TEST_F(QySgAnimatorNodeTest, AnIdleFrameCopiesTheReadCopyOnceAndStateUnwrittenChannelsStay) {

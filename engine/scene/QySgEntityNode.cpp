@@ -13,6 +13,7 @@
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyEntityManager.h"
@@ -69,6 +70,38 @@ std::int32_t QySgEntityNode::GetDrawChannel() const {
   if (!animator || channel < 0 || static_cast<std::uint32_t>(channel) >= animator->GetTransformCount())
     return -1;
   return channel;
+}
+
+// --- Skinning ---
+
+std::uint32_t QySgEntityNode::GetBoneCount() const {
+  const QyResEntityBase* resource = GetResource();
+  const QySgAnimatorNode* animator = GetAnimatorNode();
+  return resource && animator && resource->IsSkinned() ? animator->GetTransformCount() : 0;
+}
+
+QyMatrix44 QySgEntityNode::GetSkinMatrix(std::uint32_t bone, std::uint32_t frame) const {
+  QyMatrix44 matrix;
+  if (bone >= GetBoneCount()) return matrix;
+  QySgAnimatorNode* animator = GetAnimatorNode();
+  const QyDefAnimatorNode* definition = animator->GetAnimatorDefinition();
+  const QyMatrix44* model = animator->GetModelMatrices(frame);
+  const std::uint32_t count = animator->GetTransformCount();
+  if (!definition || !model || definition->GetTransformCount() != count) return matrix;
+  // Inverse bind x model-space matrix carries the bone's vertices from the
+  // bind pose to the pose, in the skeleton's space; the mesh is drawn with
+  // the root's world matrix (the same product for the root channel, times the
+  // placing node's world matrix, which is the same for every bone), so the
+  // bone's matrix is taken relative to the root's.
+  const QyMatrix44* inverseBind = definition->GetInverseBindMatrices();
+  matrix = QyMatrix44::Multiply(inverseBind[bone], model[bone]);
+  const std::int32_t root = definition->GetRootChannel();
+  if (root >= 0 && static_cast<std::uint32_t>(root) < count) {
+    QyMatrix44 fromRoot = QyMatrix44::Multiply(inverseBind[root], model[root]);
+    fromRoot.InverseAffine();
+    matrix = QyMatrix44::Multiply(matrix, fromRoot);
+  }
+  return matrix;
 }
 
 // --- Drawing -------------------------------------------------------------------------------------

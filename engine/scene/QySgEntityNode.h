@@ -5,6 +5,7 @@
 
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyMatrix44.h"
+#include "engine/render/QyMeshPart.h"
 #include "engine/render/QySgRenderNode.h"
 
 class QyDefEntityNode;
@@ -23,8 +24,11 @@ class QySgAnimatorNode;
 /// animator link; the world matrix of the followed channel when there is an
 /// animator link and the channel is one of the animator's transform
 /// channels (any other channel counts as none); else the node's own matrix.
+/// A skinned resource with an animator gives the draw its bone palette: the
+/// animator's transform channels, each bone's skinning matrix in the space
+/// of that draw matrix.
 /// Main thread only.
-class QySgEntityNode : public QySgRenderNode {
+class QySgEntityNode : public QySgRenderNode, public QyBoneSource {
  public:
   /// An entity with the identity of its class's descriptor and no
   /// animator.
@@ -94,6 +98,17 @@ class QySgEntityNode : public QySgRenderNode {
   /// index when there is an animator and it names one of its transform
   /// channels, else -1.
   std::int32_t GetDrawChannel() const;
+
+  // --- Skinning ---------------------------------------------------------------------------------
+
+  /// The animator's transform channels for a skinned resource with an
+  /// animator; else 0, and the draw sends no palette.
+  std::uint32_t GetBoneCount() const override;
+  /// The bone's inverse bind x model-space matrix of frame copy `frame`
+  /// (0 or 1), relative to the root channel's (the space the mesh is drawn
+  /// in, with the root's world matrix); the identity for no such bone or
+  /// without animation data.
+  QyMatrix44 GetSkinMatrix(std::uint32_t bone, std::uint32_t frame) const override;
 
  private:
   // The alpha of the colour multiplier.

@@ -189,6 +189,36 @@ TEST_F(QySgEntityNodeAnimatedTest, ASkinnedResourceFollowsTheRootChannel) {
   EXPECT_EQ(MinY(), 1.0f);
 }
 
+TEST_F(QySgEntityNodeAnimatedTest, ASkinnedResourceGivesItsDrawTheBonesInTheSpaceOfTheRoot) {
+  EXPECT_EQ(entity->GetBoneCount(), 0u) << "not skinned: no palette";
+  Res().SetResourceFlags(QY_RESENTITY_SKINNED);
+  ASSERT_EQ(entity->GetBoneCount(), 3u);
+  const QyBoneSource* bones = entity;
+  // The root: inverse bind (0, -1, 0) x pose (0, 3, 0) = (0, 2, 0); the knee:
+  // (0, -2, 0) x (1, 2, 0) = (1, 0, 0), so (1, -2, 0) relative to the root.
+  QyMatrix44 knee = bones->GetSkinMatrix(2, 0);
+  EXPECT_EQ(knee.m[3][0], 1.0f);
+  EXPECT_EQ(knee.m[3][1], -2.0f);
+  EXPECT_EQ(knee.m[0][0], 1.0f);
+  // Drawn with the root's world matrix the knee lands at its skin matrix x
+  // the placing node: (1, 0, 0) + (10, 0, 0).
+  QyMatrix44 root;
+  ASSERT_EQ(animator->GetRootWorldMatrix(root), 1);
+  const QyMatrix44 drawn = QyMatrix44::Multiply(knee, root);
+  EXPECT_EQ(drawn.m[3][0], 11.0f);
+  EXPECT_EQ(drawn.m[3][1], 0.0f);
+  EXPECT_EQ(bones->GetSkinMatrix(1, 0).m[3][1], 0.0f) << "the root itself";
+  // The other frame copy holds its own pose.
+  animator->GetModelMatrices(1)[1] = At(0, 1, 0);
+  animator->GetModelMatrices(1)[2] = At(0, 2, 5);
+  EXPECT_EQ(bones->GetSkinMatrix(2, 1).m[3][2], 5.0f);
+  // No such bone: the identity.
+  EXPECT_EQ(bones->GetSkinMatrix(3, 0).m[3][1], 0.0f);
+  EXPECT_EQ(bones->GetSkinMatrix(3, 0).m[0][0], 1.0f);
+  entity->SetAnimator(nullptr);
+  EXPECT_EQ(entity->GetBoneCount(), 0u);
+}
+
 TEST_F(QySgEntityNodeAnimatedTest, ARigidResourceFollowsItsChannel) {
   entity->SetChannelIndex(2);
   EXPECT_EQ(MinX(), 10.0f);  // -1 + 1 + 10

@@ -19,6 +19,7 @@
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "game/app/QySgJovMain.h"
+#include "game/app/ZORApplication.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "platform/Messages.h"
@@ -70,7 +71,9 @@ char LowerAscii(char c) {
 std::uint8_t JOVQyAppMessageCallback::OnCloseRequest() {
   // The game application answers once it exists; the window may close
   // before.
-  return 1;
+  ZORApplication* application = ZORApplication::Find();
+  if (!application) return 1;
+  return application->OnCloseRequest() ? 1 : 0;
 }
 
 QyJovApp* QyJovApp::ms_pJovApp = nullptr;

@@ -726,9 +726,9 @@ void ZORApplication::RenderInGame() {
     m_ptrObjectManager->Render(renderer, kLowestRenderPriority, kHighestRenderPriority);
     // 4.
     if (m_ptrLogic->IsPlayerInputDisabled()) m_ptrLogic->GetPDA()->Render(renderer);
-    // 5.
+    // 5. 6. The manuscript covers the screen: no GUI over it.
     renderer->EndScene();
-    m_pGui->Render();
+    if (!m_ptrLogic->GetManuscript()->IsShown()) m_pGui->Render();
     m_ploadingScreen->Render(m_ploadingScreen->IsShown(), frameTime);
     OnFrameEnd(renderer);
     // 9. A captured frame draws with states 12, 8 and 6 set to 1, 0 and 0;

@@ -14,6 +14,7 @@
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORLocalStringManager.h"
 #include "game/app/ZORPlatformPC.h"
@@ -407,6 +408,24 @@ TEST_F(ZORApplicationTest, CloseRequestsDependOnTheState) {
   EXPECT_TRUE(parts.log.calls.empty());
 }
 
+TEST_F(ZORApplicationTest, TheWindowsCloseRequestAsksTheApplication) {
+  JOVQyAppMessageCallback callback;
+  EXPECT_EQ(callback.OnCloseRequest(), 1);  // no application yet: the window may close
+  Make().Start();
+  EXPECT_EQ(callback.OnCloseRequest(), 1);  // the logos close at once
+
+  InGame();
+  EXPECT_EQ(callback.OnCloseRequest(), 0);  // in play: the pause menu and the exit question
+  EXPECT_EQ(application->GetState(), ZOR_APP_STATE_FRONT_END);
+  EXPECT_EQ(parts.log.Matching("frontEnd.EmitSignal FE_Confirm_ExitGame").size(), 1u);
+  parts.log.calls.clear();
+  EXPECT_EQ(callback.OnCloseRequest(), 0);  // in the front end: the exit question again
+  EXPECT_EQ(parts.log.Matching("frontEnd.EmitSignal FE_Confirm_ExitGame").size(), 1u);
+
+  application.reset();
+  EXPECT_EQ(callback.OnCloseRequest(), 1);
+}
+
 TEST_F(ZORApplicationTest, FadesSetTheTargetAlphaAndTheRate) {
   TestApplication& app = Started();
   struct Case {
@@ -682,6 +701,18 @@ TEST_F(ZORApplicationTest, TheInGameRenderBracketsTheFrameAndCapturesOnRequest) 
   EXPECT_EQ(Strings(parts.log.calls.begin() + 2, parts.log.calls.begin() + 6),
             (Strings{"renderer.SyncCamera", "objectManager.Render -9999999 9999999", "pda.Render",
                      "renderer.EndScene"}));
+
+  // While the manuscript is shown it covers the screen: no GUI is drawn,
+  // the loading overlay still is.
+  parts.logic->GetManuscript()->SetShown(true);
+  parts.log.calls.clear();
+  app.Render();
+  EXPECT_TRUE(parts.log.Matching("gui.Render").empty());
+  EXPECT_EQ(parts.log.Matching("loadingScreen.Render").size(), 1u);
+  parts.logic->GetManuscript()->SetShown(false);
+  parts.log.calls.clear();
+  app.Render();
+  EXPECT_EQ(parts.log.Matching("gui.Render").size(), 1u);
 }
 
 TEST_F(ZORApplicationTest, TheCollisionFilterSkipsTrianglesWithTheIgnoredFlags) {

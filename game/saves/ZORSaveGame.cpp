@@ -11,10 +11,12 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -301,6 +303,31 @@ int ReadSaveFile(const std::string& path, std::vector<std::uint8_t>& body) {
   return 0;
 }
 
+namespace {
+
+// When this program started: a temporary file of `WriteSaveFile` last
+// changed before then was left by a program that ended before its rename.
+const std::chrono::system_clock::time_point kProgramStart = std::chrono::system_clock::now();
+
+// True for the name of a temporary file of `WriteSaveFile`.
+bool IsTemporarySaveName(const char* name) {
+  constexpr std::string_view kPrefix = ".save-";
+  const std::string_view text(name);
+  return text.size() == kPrefix.size() + 6 && text.starts_with(kPrefix);
+}
+
+// Removes the temporary file when it is a plain file older than this program.
+void RemoveIfStale(int folderFd, const char* name) {
+  struct stat info {};
+  if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return;
+  const auto changed =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+  if (changed < kProgramStart) ::unlinkat(folderFd, name, 0);
+}
+
+}  // namespace
+
 bool ListSaveFiles(std::vector<ZORSaveFileEntry>& list) {
   RefreshSavedGamesFolder();
   if (!GetSavedGamesFolder()) return false;
@@ -315,6 +342,10 @@ bool ListSaveFiles(std::vector<ZORSaveFileEntry>& list) {
     if (!entry) {
       ended = errno == 0;
       break;
+    }
+    if (IsTemporarySaveName(entry->d_name)) {
+      RemoveIfStale(folderFd, entry->d_name);
+      continue;
     }
     if (!HasSaveExtension(entry->d_name)) continue;
     struct stat info {};

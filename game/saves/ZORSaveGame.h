@@ -85,6 +85,9 @@ struct ZORSaveFileEntry {
 /// folders skipped) of the saves folder, in the order the folder gives them.
 /// A file whose header cannot be read in full gets empty texts. False when
 /// no saves folder is usable or the folder cannot be read to its end.
+/// Temporary files of `WriteSaveFile` (".save-" and six characters) are never
+/// listed; those last changed before this program started were left by a
+/// write that never finished and are removed.
 bool ListSaveFiles(std::vector<ZORSaveFileEntry>& list);
 
 /// A slot's thumbnail as 32-bit pixels (blue, green, red, alpha from the

@@ -2,6 +2,7 @@
 #include "game/saves/JOVSaveAlphaMask.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -276,6 +278,24 @@ TEST_F(ZORSaveGameTest, ListingTakesSlotFilesOnlyAndEmptyTextsForShortHeaders) {
 
   platform.setDocumentsFolder(std::nullopt);
   EXPECT_FALSE(ListSaveFiles(list));
+}
+
+TEST_F(ZORSaveGameTest, ListingRemovesTemporaryFilesLeftBeforeTheProgramStarted) {
+  ASSERT_TRUE(WriteFileBytes(Slot(".save-Ab12Cd"), {'R', 'G', 'M', 'H'}));  // a write that crashed
+  ASSERT_TRUE(WriteFileBytes(Slot(".save-Xy34Zw"), {'R'}));                 // a write of this program
+  ASSERT_TRUE(WriteFileBytes(Slot(".save-old"), {'R'}));                    // not a temporary name
+  ASSERT_TRUE(WriteFileBytes(Slot("kept.JOV"), SaveSlotFileBuilder().Build()));
+  ASSERT_EQ(::mkdir(Slot(".save-Folder").c_str(), 0700), 0);
+  const timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+  for (const char* name : {".save-Ab12Cd", ".save-old", "kept.JOV", ".save-Folder"})
+    ASSERT_EQ(::utimensat(AT_FDCWD, Slot(name).c_str(), yesterday, 0), 0) << name;
+
+  std::vector<ZORSaveFileEntry> list;
+  ASSERT_TRUE(ListSaveFiles(list));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].path, Slot("kept.JOV"));
+  EXPECT_EQ(FolderNames(folder),
+            (std::vector<std::string>{".save-Folder", ".save-Xy34Zw", ".save-old", "kept.JOV"}));
 }
 
 TEST_F(ZORSaveGameTest, SlotNamesBecomeOnePlainFileNameInTheSavesFolder) {

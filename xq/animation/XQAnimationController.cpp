@@ -56,6 +56,14 @@ std::uint32_t XQAnimationController::AddEntry(XQAnimationControllerEntry* entry)
   return m_numberOfEntries++;
 }
 
+std::uint32_t XQAnimationController::AddEntryWithInstance(XQAnimationControllerEntry* entry) {
+  const std::uint32_t before = m_numberOfEntries;
+  AddEntry(entry);
+  if (m_numberOfEntries == before) return 0;  // refused: the entry is gone
+  CreateEntryInstance(entry);
+  return entry->m_handle;
+}
+
 void XQAnimationController::RemoveEntry(std::uint32_t i) {
   XQ_ASSERT(i < m_numberOfEntries);
   if (i >= m_numberOfEntries) return;
@@ -139,9 +147,7 @@ std::uint32_t XQAnimationController::AddAnimation(XQAnimation* animation, float 
   newEntry->m_animation = animation;
   newEntry->m_startTimeDelay = delay;
   newEntry->m_startAsLooping = looping ? 1u : 0u;
-  AddEntry(newEntry);
-  CreateEntryInstance(newEntry);
-  return newEntry->m_handle;
+  return AddEntryWithInstance(newEntry);
 }
 
 std::uint32_t XQAnimationController::PlayAnimation(XQAnimation* animation, float delay, float /*blendTime*/,

@@ -66,6 +66,9 @@ class XQAnimationController {
   /// next handle (an assigner of 0 becomes 1 first) and is appended; its
   /// index.
   std::uint32_t AddEntry(XQAnimationControllerEntry* entry);
+  /// `AddEntry`, then `CreateEntryInstance`; the entry's handle. A full
+  /// array refuses and deletes the entry: 0, and the entry is not touched.
+  std::uint32_t AddEntryWithInstance(XQAnimationControllerEntry* entry);
   /// Asserts "i < m_numberOfEntries" and "m_entries[i]"; deletes the entry and
   /// moves the later ones down.
   void RemoveEntry(std::uint32_t i);

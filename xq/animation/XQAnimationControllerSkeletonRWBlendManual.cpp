@@ -85,9 +85,7 @@ std::uint32_t XQAnimationControllerSkeletonRWBlendManual::AddBlendEntry(XQAnimat
   newEntry->m_startAsLooping = looping ? 1u : 0u;
   newEntry->m_blendStartTimeDelay = blendStartTimeDelay;
   newEntry->m_blendDuration = blendDuration;
-  AddEntry(newEntry);
-  CreateEntryInstance(newEntry);
-  return newEntry->m_handle;
+  return AddEntryWithInstance(newEntry);
 }
 
 std::uint32_t XQAnimationControllerSkeletonRWBlendManual::AddAnimation(XQAnimation* animation, float delay,

@@ -232,6 +232,39 @@ TEST_F(XQAnimationControllerTest, EntriesHoldTheirAnimationAfterTheManagerLetsGo
   EXPECT_EQ(controller.m_numberOfEntries, 1u);
 }
 
+// With a reporter that returns, a failed assertion goes on: a full array
+// refuses the entry, and the adders give 0 without touching it again (the
+// address sanitizer catches a use of the deleted entry).
+TEST(XQAnimationControllerFullTest, RefusedEntryGivesZeroAndIsNotUsed) {
+  g_logicClock = 0.0f;
+  static int reports = 0;
+  reports = 0;
+  const QyFatalReporter previous = QySetFatalReporter([](const char*, int, const char*) { ++reports; });
+  {
+    AnimationTestPlatform platform;
+    FakeModel model{false};
+    FakeAnimation* walk = platform.Animations().Add("walk");
+    XQAnimationControllerSkeleton controller(&model, 1);
+    EXPECT_EQ(controller.AddAnimation(walk, 0.0f, true), 1u);
+    EXPECT_EQ(controller.AddAnimation(walk, 0.0f, true), 0u);
+    EXPECT_EQ(controller.m_numberOfEntries, 1u);
+    EXPECT_EQ(reports, 1);
+
+    AnimatedModelRig rig;
+    std::unique_ptr<XQAnimationQy> a = rig.Animation("a.QPC", 2.0f);
+    std::unique_ptr<XQAnimationQy> b = rig.Animation("b.QPC", 2.0f);
+    XQAnimationControllerSkeletonRWBlendManual blend(&rig.model, 1);
+    EXPECT_EQ(blend.AddAnimation(a.get(), 0.0f, true), 1u);
+    EXPECT_EQ(blend.PlayAnimation(b.get(), 0.0f, 0.5f, true), 0u);
+    EXPECT_EQ(blend.AddAnimation(b.get(), 0.0f, true), 0u);
+    EXPECT_EQ(blend.m_numberOfEntries, 1u);
+    EXPECT_EQ(blend.GetEntry(0)->m_animation, a.get());
+    EXPECT_EQ(reports, 3);
+    blend.RemoveAllEntries();
+  }
+  QySetFatalReporter(previous);
+}
+
 // Manual blending over engine animations of a model's animator.
 class XQAnimationControllerSkeletonRWBlendManualTest : public ::testing::Test {
  protected:

@@ -1,4 +1,5 @@
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
+#include "xq/util/XQAllocationContext.h"
 
 #include <cstring>
 #include <numbers>
@@ -618,7 +619,9 @@ void XQLogicForChaptersForSetsCore::LoadSection(const char* sectionName) {
 
 XQLogicObject* XQLogicForChaptersForSetsCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess,
                                                                    std::int32_t type, const char* name) {
+  XQAllocationContext::Get().Enter(0);
   auto ptrNewLogicObject = std::make_unique<XQLogicForChaptersForSetsObject>(ptrOwnerProcess, name);
+  XQAllocationContext::Get().Leave();
   XQ_ASSERT(ptrNewLogicObject);
   ptrNewLogicObject->CreateTypedObject(type);
   return ptrNewLogicObject.release();

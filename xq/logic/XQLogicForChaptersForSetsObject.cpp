@@ -1,4 +1,5 @@
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/util/XQAllocationContext.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,7 @@ XQLogicForChaptersForSetsObject::XQLogicForChaptersForSetsObject(XQProcess* ptrO
 
 void XQLogicForChaptersForSetsObject::CreateTypedObject(std::int32_t type) {
   m_type = type;
+  XQAllocationContext::Get().Enter(0);
   switch (type) {
     case 0:
     case 1:
@@ -72,6 +74,7 @@ void XQLogicForChaptersForSetsObject::CreateTypedObject(std::int32_t type) {
       XQFatalError(__FILE__, __LINE__, "Object type %d not handled in XQLogicForChaptersForSets", type);
       break;
   }
+  XQAllocationContext::Get().Leave();
   XQ_ASSERT(m_ptrTypedLogicObject);
 }
 

@@ -95,6 +95,8 @@ class XQObject {
   /// The frame that places the object (not owned here; null when the
   /// object has none).
   XQFrame* GetFrame() const { return m_frame; }
+  /// The facial (morph-target) animation controller, or null.
+  XQAnimationControllerDMorph* GetDMorphAnimationController() const { return m_dmorphAnimationController; }
 
   /// The object manager the object is registered with, or null.
   XQObjectManager* GetObjectManager() const { return m_objectManager; }

@@ -198,11 +198,7 @@ void XQObjectManagerForSets::Render(XQRenderer* renderer, int minPriority, int m
   if (m_currentCameraVolume >= 0) {
     if (const XQSetCameraVolume* volume =
             m_setImage.CameraVolume(static_cast<std::uint32_t>(m_currentCameraVolume))) {
-      for (const std::uint32_t sector : volume->sectors) {
-        if (sector < m_numSectors) {
-          if (XQModel* model = m_sectors[sector].GetModel()) model->Render(renderer);
-        }
-      }
+      XQSet::RenderSectors(*volume, m_sectors.get(), m_numSectors, renderer);
     }
   }
   RenderPriorityRange(renderer, minPriority, maxPriority);

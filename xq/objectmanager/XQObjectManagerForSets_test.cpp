@@ -12,6 +12,8 @@
 #include "tests/support/SetLoadingPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/lights/XQLightManagerForSets.h"
+#include "xq/objectmanager/XQSet.h"
+#include "xq/objectmanager/XQSetImage.h"
 
 namespace {
 
@@ -161,6 +163,16 @@ TEST(XQObjectManagerForSetsTest, LoadSetBuildsSectorsAndFollowsTheCameraVolume) 
     platform.log.clear();
     objects.Render(nullptr, 0, 0);
     EXPECT_EQ(platform.log, (std::vector<std::string>{"render SECTOR_a", "render SECTOR_b"}));
+    // The set draws one volume's sectors, or only the one asked for.
+    const XQSetCameraVolume* volume = objects.GetSetImage().CameraVolume(1);
+    ASSERT_NE(volume, nullptr);
+    platform.log.clear();
+    XQSet::RenderSectors(*volume, objects.GetSector(0), objects.GetNumSectors(), nullptr,
+                         objects.GetSector(1));
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"render SECTOR_b"}));
+    platform.log.clear();
+    XQSet::RenderSectors(*volume, objects.GetSector(0), 1, nullptr);  // sector 1 is beyond the count
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"render SECTOR_a"}));
 
     // The override wins over the position until cleared.
     objects.SetSectorOverride(0);

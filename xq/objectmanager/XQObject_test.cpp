@@ -501,9 +501,10 @@ TEST(XQObjectTest, SetModelMakesTheAnimationPartsAndRemoveModelDeletesThem) {
   XQObjectForSetsRW object;
   object.m_router = new XQSimpleRouter(&object);  // ASan reports it if it leaks
   object.m_dmorphAnimationController = new XQAnimationControllerDMorph(&first, 2);
+  EXPECT_EQ(object.GetDMorphAnimationController(), object.m_dmorphAnimationController);
   object.SetModel(&first);
   EXPECT_NE(dynamic_cast<XQSimpleRouter*>(object.m_router), nullptr);
-  EXPECT_EQ(object.m_dmorphAnimationController, nullptr);
+  EXPECT_EQ(object.GetDMorphAnimationController(), nullptr);
   auto* skeletal = dynamic_cast<XQAnimationControllerSkeletonRW*>(object.GetSkeletalAnimationController());
   ASSERT_NE(skeletal, nullptr);
   EXPECT_EQ(skeletal->GetModel(), &first);

@@ -18,8 +18,8 @@ constexpr float kNoBrakingDistance = 100000.0f;
 constexpr float kNoBrakingAngle = 361.0f;
 // A turn shorter than this does not start.
 constexpr float kSmallestTurn = 0.01f;
-// A turn is over once the angle still to turn exceeds the start amount by
-// more than this: the last step went past the target and the angle wrapped.
+// A turn is also over once the angle still to turn exceeds the start amount
+// by more than this: the object went past the target and the angle wrapped.
 constexpr float kTurnOvershoot = 3.0f;
 
 float CheckedAcceleration(float acceleration) {
@@ -207,7 +207,15 @@ void XQRouter::UpdateRotate(float dt) {
     m_brakingZone = std::fabs(startAmount) - left;
   }
   float angle = 0.0f;
-  if (negative ? startAmount - kTurnOvershoot > remaining : startAmount + kTurnOvershoot < remaining) {
+  // The step that reaches the target (within the smallest turn) ends the
+  // turn on it. The remaining
+  // angle wrapping past the start amount still ends it too (the object was
+  // turned past the target by someone else), but a turn of nearly a whole
+  // circle never wraps that far, so it cannot be the only end.
+  const float step = dt * m_speed;
+  const bool wrapped =
+      negative ? startAmount - kTurnOvershoot > remaining : startAmount + kTurnOvershoot < remaining;
+  if (step + kSmallestTurn >= left || wrapped) {
     angle = target;
     m_routingType = XQ_ROUTE_IDLE;
   } else {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -223,7 +224,18 @@ TEST(XQRouterTest, RotateToTurnsTheAskedWayUnlessLessThanAHundredthOfADegreeAway
   }
 }
 
-TEST(XQRouterTest, TurnStopsOnTheTargetOnceItHasPassedItByMoreThanThreeDegrees) {
+// Turns the object by `dt` steps until the router is idle (at most `most`);
+// the angle about y after each.
+std::vector<float> RunTurn(XQRouter& router, float dt, int most) {
+  std::vector<float> angles;
+  for (int i = 0; i < most && router.m_routingType != XQ_ROUTE_IDLE; ++i) {
+    router.Update(dt);
+    angles.push_back(router.GetCurrentAngle(XQ_ROUTE_AXIS_1));
+  }
+  return angles;
+}
+
+TEST(XQRouterTest, TurnStopsOnTheTargetWithTheStepThatReachesIt) {
   const struct {
     float target;
     bool negative;
@@ -235,24 +247,67 @@ TEST(XQRouterTest, TurnStopsOnTheTargetOnceItHasPassedItByMoreThanThreeDegrees) 
     object.SetLocalTransform(At(XQVector3(1, 2, 3)), 0);
     XQSimpleRouter router(&object);
     router.RotateTo(c.target, c.negative, 90.0f, 0.0f, XQ_ROUTE_AXIS_1);
-    std::vector<float> angles;
-    for (int i = 0; i < 10 && router.m_routingType != XQ_ROUTE_IDLE; ++i) {
-      router.Update(0.25f);
-      angles.push_back(router.GetCurrentAngle(XQ_ROUTE_AXIS_1));
-    }
-    // Steps of 22.5 degrees; the one that reaches the target still turns
-    // on, and the next finds the target more than 3 degrees behind.
-    const float expected[] = {22.5f, 45.0f, 67.5f, 90.0f, 112.5f, 90.0f};
-    ASSERT_EQ(angles.size(), 6u);
-    for (std::size_t i = 0; i < angles.size(); ++i) {
-      float want = c.sign * expected[i];
-      if (want > 180.0f) want -= 360.0f;
-      if (want <= -180.0f) want += 360.0f;
-      EXPECT_NEAR(angles[i], want, 1e-3f) << i;
-    }
+    // Steps of 22.5 degrees; the fourth reaches the target and ends the turn.
+    const std::vector<float> angles = RunTurn(router, 0.25f, 10);
+    const float expected[] = {22.5f, 45.0f, 67.5f, 90.0f};
+    ASSERT_EQ(angles.size(), 4u);
+    for (std::size_t i = 0; i < angles.size(); ++i) EXPECT_NEAR(angles[i], c.sign * expected[i], 1e-3f) << i;
     EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
     EXPECT_EQ(object.GetLocalTransform().pos, XQVector3(1, 2, 3));
   }
+}
+
+TEST(XQRouterTest, TurnsOfNearlyAWholeCircleEnd) {
+  // The angle still to turn stays below 360, so a turn of more than 357
+  // degrees never wraps past its start amount by 3: it must end on reaching
+  // the target all the same.
+  const struct {
+    float size;
+    bool negative;
+  } cases[] = {{358.0f, false}, {359.9f, false}, {358.0f, true}, {359.9f, true}, {95.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << (c.negative ? " negative" : " positive"));
+    XQObject object;
+    XQSimpleRouter router(&object);
+    // The target as an angle in (-180, 180].
+    const float target = c.negative ? (c.size > 180.0f ? 360.0f - c.size : -c.size)
+                                    : (c.size > 180.0f ? c.size - 360.0f : c.size);
+    router.RotateTo(target, c.negative, 100.0f, 0.0f, XQ_ROUTE_AXIS_1);
+    ASSERT_EQ(router.m_routingType, XQ_ROUTE_ROTATE);
+    EXPECT_NEAR(std::fabs(router.m_routeEndPoint.z), c.size, 1e-3f);
+    const std::vector<float> angles = RunTurn(router, 0.1f, 1000);
+    EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
+    // 10 degrees a step: the turn takes ceil(size / 10) steps and ends on the target.
+    EXPECT_EQ(angles.size(), static_cast<std::size_t>(std::ceil(c.size / 10.0f - 1e-4f)));
+    ASSERT_FALSE(angles.empty());
+    EXPECT_NEAR(angles.back(), target, 1e-3f);
+  }
+
+  // A turn with braking also ends.
+  XQObject object;
+  XQSimpleRouter router(&object);
+  router.RotateTo(-2.0f, false, 100.0f, 50.0f, XQ_ROUTE_AXIS_1);
+  RunTurn(router, 0.1f, 10000);
+  EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
+  EXPECT_NEAR(router.GetCurrentAngle(XQ_ROUTE_AXIS_1), -2.0f, 1e-3f);
+
+  // A whole turn from where the object faces does not start.
+  XQObject still;
+  XQSimpleRouter stillRouter(&still);
+  stillRouter.RotateTo(360.0f, false, 100.0f, 0.0f, XQ_ROUTE_AXIS_1);
+  EXPECT_EQ(stillRouter.m_routingType, XQ_ROUTE_IDLE);
+}
+
+TEST(XQRouterTest, TurnPastTheTargetByAnotherHandEndsOnTheTarget) {
+  XQObject object;
+  XQSimpleRouter router(&object);
+  router.RotateTo(90.0f, false, 10.0f, 0.0f, XQ_ROUTE_AXIS_1);
+  XQMatrix4 past = XQMatrix4::GetIdentity();
+  past.RotateAboutAxis(XQVector3::UnitY, 95.0f);
+  object.SetLocalTransform(past, 0);
+  router.Update(0.1f);
+  EXPECT_EQ(router.m_routingType, XQ_ROUTE_IDLE);
+  EXPECT_NEAR(router.GetCurrentAngle(XQ_ROUTE_AXIS_1), 90.0f, 1e-3f);
 }
 
 TEST(XQRouterTest, AcceleratedTurnMirrorsItsBrakingZone) {

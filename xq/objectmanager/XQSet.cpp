@@ -3,6 +3,8 @@
 #include <span>
 #include <utility>
 
+#include "xq/objectmanager/XQModel.h"
+#include "xq/objectmanager/XQSector.h"
 #include "xq/objectmanager/XQSetImage.h"
 #include "xq/util/XQFatalError.h"
 
@@ -83,5 +85,17 @@ void XQSet::SortLights(XQSetImage& set, std::uint32_t first, std::uint32_t end) 
         b = priority(a);
       }
     }
+  }
+}
+
+void XQSet::RenderSectors(const XQSetCameraVolume& volume, XQSector* sectors, std::size_t numSectors,
+                          XQRenderer* renderer, XQSector* onlySector) {
+  if (onlySector) {
+    if (XQModel* model = onlySector->GetModel()) model->Render(renderer);
+    return;
+  }
+  for (const std::uint32_t sector : volume.sectors) {
+    if (sector >= numSectors) continue;
+    if (XQModel* model = sectors[sector].GetModel()) model->Render(renderer);
   }
 }

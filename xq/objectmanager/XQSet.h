@@ -2,10 +2,13 @@
 // The operations of a loaded set: the camera volume under a point and the
 // order of its lights.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "xq/maths/XQVector3.h"
 
+class XQRenderer;
+class XQSector;
 class XQSetImage;
 struct XQSetCameraVolume;
 
@@ -37,4 +40,11 @@ class XQSet {
   /// Orders the lights [first, end) of the set's light order by descending
   /// priority (a selection by swaps; equal priorities keep no fixed order).
   static void SortLights(XQSetImage& set, std::uint32_t first, std::uint32_t end);
+
+  /// Draws the models of a camera volume's sectors with `renderer`, in the
+  /// volume's list order (indices into `sectors`, `numSectors` of them; an
+  /// index beyond them is passed over), or only `onlySector`'s when one is
+  /// given. Sectors without a model draw nothing.
+  static void RenderSectors(const XQSetCameraVolume& volume, XQSector* sectors, std::size_t numSectors,
+                            XQRenderer* renderer, XQSector* onlySector = nullptr);
 };
