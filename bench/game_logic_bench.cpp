@@ -9,7 +9,7 @@
 // waiting in a game call its row keeps pending, against the framework's
 // update without a time step over the same core. Before timing, both are
 // checked to leave every process waiting in its call, and each to have
-// called every row once per step.
+// called every row once in two steps (the event manager takes every other).
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +95,9 @@ BENCHMARK(BM_DispatchGameCall);
 
 // Baseline: the handler on the same block, then the pop by hand.
 void CallDirectly(XQLogicObject& lob, XQProcess& process) {
-  XQExprCell* params = process.GetFunctionParameters();
+  XQExprCell* const params = process.GetFunctionParameters();
+  // Passed as a constant: the writable form's "+r,m" operand lets this
+  // compiler read the pointer back as garbage.
   benchmark::DoNotOptimize(params);
   StringsEqual(&lob, params);
   process.PopFunctionParameters();
@@ -134,17 +136,18 @@ struct StepSetup {
     std::vector<std::pair<std::string, std::int32_t>> objects = {{"hero", ZOR_LOBTYPE_PLAYER}};
     for (std::uint32_t i = 0; i < kProcesses; ++i) objects.emplace_back("waiter_" + std::to_string(i), 0);
     world.Remake(objects);
+    // A new game: the set change makes the objects afresh.
+    ZORLogic& logic = world.Logic();
+    logic.StartChapter("s", "c", "set");
+    logic.BeginRequestedChapter();
+    logic.Run(0.0f, true);
+    BenchCheckEqual(logic.GetLogicState(), 1, "the logic runs");
     core.SetPlayerProcessId(static_cast<std::int32_t>(GameLogicWorld::kFirstObjectId));
     for (std::uint32_t i = 1; i <= kProcesses; ++i) {
       XQProcess& process = *core.GetProcessById(GameLogicWorld::kFirstObjectId + i);
       process.SetCode(code.data(), static_cast<std::int32_t>(code.size()));
       process.SetStatus(RS_RUNNING);
     }
-    ZORLogic& logic = world.Logic();
-    logic.StartChapter("s", "c", "set");
-    logic.BeginRequestedChapter();
-    logic.Run(0.0f, true);
-    BenchCheckEqual(logic.GetLogicState(), 1, "the logic runs");
   }
   // Every waiter stays in its call.
   bool AllWaiting() {
@@ -158,9 +161,11 @@ struct StepSetup {
 
 void BM_LogicRunFreeRoaming(benchmark::State& state) {
   StepSetup setup;
+  // The event manager takes every other step: two steps run every process once.
   g_waits = 0;
   BenchCheck(setup.world.Logic().Run(0.0f, true), "a step runs");
-  BenchCheckEqual(g_waits, std::uint64_t{kProcesses}, "rows called in one step");
+  BenchCheck(setup.world.Logic().Run(0.0f, true), "a step runs");
+  BenchCheckEqual(g_waits, std::uint64_t{kProcesses}, "rows called in two steps");
   BenchCheck(setup.AllWaiting(), "every process waits in its call");
   for (auto _ : state) benchmark::DoNotOptimize(setup.world.Logic().Run(0.0f, true));
 }
@@ -172,7 +177,8 @@ void BM_FrameworkUpdate(benchmark::State& state) {
   XQLogic& logic = setup.world.Logic();
   g_waits = 0;
   logic.XQLogic::Update(nullptr);
-  BenchCheckEqual(g_waits, std::uint64_t{kProcesses}, "rows called in one update");
+  logic.XQLogic::Update(nullptr);
+  BenchCheckEqual(g_waits, std::uint64_t{kProcesses}, "rows called in two updates");
   BenchCheck(setup.AllWaiting(), "every process waits in its call");
   for (auto _ : state) benchmark::DoNotOptimize(logic.XQLogic::Update(nullptr));
 }

@@ -146,16 +146,9 @@ TEST_F(ZORLogicTest, EndingTheGameOrStartingAChapterInsideAStepEndsThatStep) {
 }
 
 TEST_F(ZORLogicTest, AnUnknownStateOrStartActionIsFatal) {
-  struct Poke : GameLogicWorldLogic {
-    static void State(ZORLogic& l, std::int32_t state, std::int32_t action) {
-      auto& p = static_cast<Poke&>(static_cast<GameLogicWorldLogic&>(l));
-      p.m_logicState = state;
-      p.m_pendingStartAction = action;
-    }
-  };
-  Poke::State(L(), 2, 0);
+  L().ForceState(2, 0);
   EXPECT_EQ(QyFatalTextOf([&] { L().Run(0.05f, true); }), "Assert failure: (false)");
-  Poke::State(L(), 0, 4);
+  L().ForceState(0, 4);
   EXPECT_EQ(QyFatalTextOf([&] { L().Run(0.05f, true); }), "Assert failure: (false)");
 }
 

@@ -1,6 +1,9 @@
 #include "tests/support/GameLogicWorld.h"
 
+#include <cstdio>
+
 #include "engine/physics/QyPhysicsManager.h"
+#include "game/characters/ZORRouterActor.h"
 #include "tests/support/FakeXQFiles.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQProcess.h"
@@ -55,6 +58,31 @@ std::string GameObjectBlock(const std::string& objectName, const std::string& va
   return "{" + objectName + "}\r\n" + variables + "{\\" + objectName + "}\r\n";
 }
 
+RecordingPlayerBody::RecordingPlayerBody() {
+  m_router = new ZORRouterActor(this);
+}
+
+void RecordingPlayerBody::RouteTo(const XQVector3& target, std::int32_t flags, float maxDistance) {
+  char text[160];
+  std::snprintf(text, sizeof text, "RouteTo %g %g %g %d %g", static_cast<double>(target.x),
+                static_cast<double>(target.y), static_cast<double>(target.z), flags,
+                static_cast<double>(maxDistance));
+  calls.emplace_back(text);
+  ZORActorAgilePlayer::RouteTo(target, flags, maxDistance);
+}
+
+void RecordingPlayerBody::CancelPathFinding() {
+  calls.emplace_back("CancelPathFinding");
+  ZORActorAgilePlayer::CancelPathFinding();
+}
+
+std::int32_t RecordingPlayerBody::RouteSpeed() const {
+  return GetActorRouter()->GetRouteModifier();
+}
+void RecordingPlayerBody::SetRouteSpeed(std::int32_t speed) {
+  GetActorRouter()->SetRouteModifier(speed);
+}
+
 GameLogicWorldLogic::GameLogicWorldLogic(XQObjectManagerForSets* objects) : ZORLogic(objects) {}
 
 XQNamedDataStore& GameLogicWorldLogic::OpenSaveHeader() {
@@ -64,6 +92,7 @@ XQNamedDataStore& GameLogicWorldLogic::OpenSaveHeader() {
 
 ScriptedButtonMap& GameLogicWorldLogic::UseScriptedButtonMap() {
   m_pCurrentInteractMap = nullptr;
+  m_controlScheme = 1;
   auto map = std::make_unique<ScriptedButtonMap>();
   ScriptedButtonMap& result = *map;
   m_ptrButtonMap = std::move(map);
@@ -95,6 +124,7 @@ GameLogicWorld::GameLogicWorld(const std::string& variables,
   });
   m_logic->Init();
   m_logic->SetInputController(&m_input);
+  m_input.GetMouseController()->Enable();
   GameLogicWorldCore& core = Core();
   core.variables = variables;
   core.objects = objects;

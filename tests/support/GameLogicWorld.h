@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/ZORActorAgilePlayer.h"
 #include "game/input/ZORInputController.h"
 #include "game/input/ZORInputPolicy.h"
 #include "game/input/ZORMouseController.h"
@@ -70,6 +71,24 @@ class GameLogicWorldCore : public ZORLogicCore {
   std::vector<std::int32_t> requests;
 };
 
+/// A player body that records what the logic asks of it ("RouteTo X Y Z
+/// FLAGS MAXDISTANCE", "Shrug", "CancelPathFinding", the climbing actions by
+/// name), with a game router whose route speed the logic sets.
+class RecordingPlayerBody : public ZORActorAgilePlayer {
+ public:
+  RecordingPlayerBody();
+  void RouteTo(const XQVector3& target, std::int32_t flags, float maxDistance) override;
+  void CancelPathFinding() override;
+  void Shrug() override { calls.emplace_back("Shrug"); }
+  void GrabClimb() override { calls.emplace_back("GrabClimb"); }
+  void HangDrop() override { calls.emplace_back("HangDrop"); }
+  void Jump() override { calls.emplace_back("Jump"); }
+  std::int32_t RouteSpeed() const;
+  void SetRouteSpeed(std::int32_t speed);
+
+  std::vector<std::string> calls;
+};
+
 /// A button map whose activity a test sets.
 class ScriptedButtonMap : public ZORButtonMap {
  public:
@@ -98,6 +117,20 @@ class GameLogicWorldLogic : public ZORLogic {
   std::function<void()> duringStep;
   /// What `RestoreWholeGame` answers when set (else the real restore).
   std::function<std::int32_t()> restoreResult;
+  /// The player's body the logic drives when set (else the player part's).
+  ZORActorAgilePlayer* playerBody = nullptr;
+
+  /// Puts the logic into a state and start action as a fault would.
+  void ForceState(std::int32_t state, std::int32_t startAction) {
+    m_logicState = state;
+    m_pendingStartAction = startAction;
+  }
+  /// Carries out an action id; the inventory command it writes.
+  std::int32_t Act(std::int32_t action) {
+    std::int32_t command = 0;
+    ProcessAction(action, command);
+    return command;
+  }
 
   void RunPlayerLogic(float dt) override {
     ZORLogic::RunPlayerLogic(dt);
@@ -119,6 +152,9 @@ class GameLogicWorldLogic : public ZORLogic {
   float GetGain(std::int32_t system) const override { return gains[system]; }
   void SetGain(std::int32_t system, float gain) override { gains[system] = gain; }
   std::int32_t RestoreWholeGame(const XQSaveGameImage& image, bool fromMemory) override;
+  ZORActorAgilePlayer* GetPlayerBody() override {
+    return playerBody ? playerBody : ZORLogic::GetPlayerBody();
+  }
 };
 
 /// The world: one at a time (it holds the logic module).
@@ -151,7 +187,7 @@ class GameLogicWorld {
  private:
   LogicTestPlatform m_platform;
   ScriptedSegmentObjects m_objects;
-  ZORInputController m_input{nullptr};
+  ZORInputController m_input{std::make_unique<ZORMouseController>(1)};
   std::unique_ptr<GameLogicWorldLogic> m_logic;
 };
 
