@@ -103,9 +103,17 @@ class QyPhysicsManager : public QyManagerBase {
   QySgRigidBodyNode* GetCurrentBody() const { return m_pCurrentBody; }
   void SetCurrentBody(QySgRigidBodyNode* body) { m_pCurrentBody = body; }
 
+  /// The option word. Bit `kOptionPathQuery` makes the queries run while it
+  /// is set path queries; the caller sets it around its query and restores
+  /// the word right after.
+  static constexpr std::uint32_t kOptionPathQuery = 0x2u;
+  std::uint32_t GetOptions() const { return m_options; }
+  void SetOptions(std::uint32_t options) { m_options = options; }
+
  private:
   static QyPhysicsManager* ms_pInstance;
   QySgRigidBodyNode* m_pCurrentBody = nullptr;
   QyPhysicsDebugView* m_pDebugView = nullptr;
   QyArray<QySgRigidBodyNode*> m_aBodies{16};
+  std::uint32_t m_options = 0;
 };

@@ -24,6 +24,7 @@
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORManuscript.h"
+#include "game/interface/ZORButtonMap.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORInventoryUI.h"
 #include "game/interface/ZORPointInteractMap.h"
@@ -837,7 +838,8 @@ TEST_F(ZORApplicationTest, StartConnectsTheInterfaceAndHidesTheEngineCursor) {
   EXPECT_TRUE(logic.GetPointInteractMap()->IsLayerConnected());
   EXPECT_TRUE(logic.GetInvUI()->AreLinksConnected());
   EXPECT_TRUE(logic.GetSpeechUI()->AreLinksConnected());
-  EXPECT_EQ(logic.GetInteractMap(), logic.GetPointInteractMap());
+  // The logic starts on the button map's control scheme.
+  EXPECT_EQ(logic.GetInteractMap(), static_cast<ZORInteractMapBase*>(logic.GetButtonMap()));
   QyInputManager* input = QyInputManager::Find();
   ASSERT_NE(input, nullptr);
   if (auto* mouse = dynamic_cast<QyBaseMouse*>(input->GetMouseSlot(0))) {

@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "xq/maths/XQVector3.h"
-#include "xq/objectmanager/XQObjectForSets.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
 
-/// A character of the game: a placed object whose model has a look bone,
+/// A character of the game: a placed object with an object animator and a
+/// router whose model has a look bone,
 /// the bone its head turns by. The application follows the player's head
 /// with the object manager. The animation, staring and moves come with the
 /// characters. Main thread only.
-class ZORSimpleActor : public XQObjectForSets {
+class ZORSimpleActor : public XQObjectForSetsRW {
  public:
   ZORSimpleActor() = default;
 

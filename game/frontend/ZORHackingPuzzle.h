@@ -16,6 +16,8 @@ class ZORHackingPuzzle {
   virtual void Init() {}
   /// Advances the puzzle by `seconds`.
   virtual void Update(float /*seconds*/) {}
+  /// Back to its state at the start of a game.
+  virtual void Reset() {}
   void SetDebugMode(bool on) { m_debugMode = on; }
   bool GetDebugMode() const { return m_debugMode; }
 

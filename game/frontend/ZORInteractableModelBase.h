@@ -23,6 +23,12 @@ class ZORInteractableModelBase {
   bool IsShown() const { return m_bShown; }
   void SetShown(bool shown) { m_bShown = shown; }
   bool AreLinksConnected() const { return m_bLinksConnected; }
+  /// Advances the screen's closing fade by `dt`.
+  virtual void Update(float /*dt*/) {}
+  /// Whether the screen is open (or closing).
+  bool IsActive() const { return m_bShown; }
+  /// Closed, its model released: as at the start of a game.
+  virtual void Reset() { m_bShown = false; }
   bool IsHidden() const { return m_bHidden; }
 
  private:

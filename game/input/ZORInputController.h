@@ -107,6 +107,9 @@ class ZORInputController : public XQController {
   float GetCameraHeading() const { return m_cameraHeading; }
   /// The camera manager reported a camera change at the last update.
   bool HasCameraChanged() const { return m_bCameraChanged; }
+  /// Whether the game's window has the focus.
+  virtual bool HasFocus() const { return m_bHasFocus; }
+  void SetFocus(bool focus) { m_bHasFocus = focus; }
 
   /// The two mouse settings stored with the key mapping.
   std::int32_t GetMouseSetting() const { return m_mouse; }
@@ -130,6 +133,7 @@ class ZORInputController : public XQController {
  private:
   std::array<std::unique_ptr<XQInputNoHardware>, NUM_GAME_INPUTS> m_inputs;
   std::unique_ptr<ZORMouseController> m_pMouseController;
+  bool m_bHasFocus = true;
   XQCameraQy* m_pCamera = nullptr;
   XQCameraManagerForSets* m_pCameraManager = nullptr;
   XQObject* m_pPlayerObject = nullptr;

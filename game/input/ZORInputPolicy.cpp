@@ -3,4 +3,5 @@
 void ZORInputPolicy::BeginFrame() {
   for (bool& flag : m_flags) flag = false;
   m_bPlayerInput = true;
+  m_bClickArmed = true;
 }

@@ -39,11 +39,19 @@ class ZORInputPolicy : public Gui::InputPolicy {
   /// The wheel is not the game's.
   void OnWheel(std::int32_t /*movement*/) override {}
   bool IsHandled() const override { return true; }
-  /// Clears the nine flags and lets the player's input through again.
+  /// Clears the nine flags, arms the click and lets the player's input
+  /// through again.
   void BeginFrame() override;
 
   /// Whether the event happened this frame.
   bool Has(Event event) const { return event < NUM_EVENTS && m_flags[event]; }
+  /// Takes an event off (the logic has handled it).
+  void Clear(Event event) {
+    if (event < NUM_EVENTS) m_flags[event] = false;
+  }
+  /// Raised at every start of a dispatch; a click is taken only while set.
+  bool IsClickArmed() const { return m_bClickArmed; }
+  void SetClickArmed(bool armed) { m_bClickArmed = armed; }
   /// The player-input flag: the logic clears it when it disables the
   /// player's input or has used a release, and sets it when it enables it.
   bool IsPlayerInputEnabled() const { return m_bPlayerInput; }
@@ -51,5 +59,6 @@ class ZORInputPolicy : public Gui::InputPolicy {
 
  private:
   bool m_flags[NUM_EVENTS] = {};
+  bool m_bClickArmed = true;
   bool m_bPlayerInput = true;
 };

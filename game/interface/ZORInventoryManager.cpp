@@ -38,3 +38,19 @@ ZORInventory* ZORInventoryManager::FindInventory(const char* name) const {
   }
   return nullptr;
 }
+
+bool ZORInventory::TryOpen() {
+  if (!m_enabled || m_open) return false;
+  m_open = true;
+  m_browsing = true;
+  m_closeRequested = false;
+  return true;
+}
+
+void ZORInventory::Update(std::int32_t command, float /*dt*/) {
+  // Commands 1, 2 and 5 close the inventory; so does a close request.
+  if (m_closeRequested || command == 1 || command == 2 || command == 5) {
+    m_open = false;
+    m_closeRequested = false;
+  }
+}

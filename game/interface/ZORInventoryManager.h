@@ -11,6 +11,9 @@
 class ZORInventory {
  public:
   explicit ZORInventory(std::string name) : m_name(std::move(name)) {}
+  virtual ~ZORInventory() = default;
+  ZORInventory(const ZORInventory&) = delete;
+  ZORInventory& operator=(const ZORInventory&) = delete;
 
   const char* GetName() const { return m_name.c_str(); }
 
@@ -26,6 +29,18 @@ class ZORInventory {
   bool IsEnabled() const { return m_enabled; }
   void SetEnabled(bool enabled) { m_enabled = enabled; }
 
+  /// Opens the inventory when it may: true when it opened.
+  virtual bool TryOpen();
+  bool IsOpen() const { return m_open; }
+  /// Whether the player browses its items (rather than using one).
+  bool IsBrowsing() const { return m_open && m_browsing; }
+  void SetBrowsing(bool browsing) { m_browsing = browsing; }
+  /// At its next update the inventory closes.
+  void RequestClose() { m_closeRequested = true; }
+  bool IsCloseRequested() const { return m_closeRequested; }
+  /// One logic step with a command (1 closes; 2 and 5 close with a result).
+  virtual void Update(std::int32_t command, float dt);
+
  private:
   struct Item {
     std::string name;
@@ -34,6 +49,9 @@ class ZORInventory {
   std::string m_name;
   std::vector<Item> m_items;
   bool m_enabled = false;
+  bool m_open = false;
+  bool m_browsing = true;
+  bool m_closeRequested = false;
 };
 
 /// The inventories of the game, in the order they were made. Owned by the
@@ -52,8 +70,12 @@ class ZORInventoryManager {
   ZORInventory* GetInventory(std::uint32_t i) const;
   /// The first inventory of exactly that name, or null.
   ZORInventory* FindInventory(const char* name) const;
+  /// The player's inventory (null: none).
+  ZORInventory* GetCurrentInventory() const { return m_current; }
+  void SetCurrentInventory(ZORInventory* inventory) { m_current = inventory; }
 
  private:
+  ZORInventory* m_current = nullptr;
   std::vector<std::unique_ptr<ZORInventory>> m_inventories;
   std::uint32_t m_numInventories = 0;
 };

@@ -6,4 +6,8 @@
 /// The GUI side of the inventory: the strip of items on the inventory
 /// layer. The items come with the inventory. Owned by the game logic. Main
 /// thread only.
-class ZORInventoryUI : public ZORInterfaceView {};
+class ZORInventoryUI : public ZORInterfaceView {
+ public:
+  /// Back to its state at the start of a game.
+  virtual void Reset() {}
+};

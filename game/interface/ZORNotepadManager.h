@@ -49,7 +49,11 @@ class ZORNotepadManager {
   ZORNotepad* GetNotepad(std::uint32_t i) const;
   /// The first notepad of exactly that name, or null.
   ZORNotepad* FindNotepad(const char* name) const;
+  /// The player's notepad (null: none).
+  ZORNotepad* GetCurrentNotepad() const { return m_current; }
+  void SetCurrentNotepad(ZORNotepad* notepad) { m_current = notepad; }
 
  private:
+  ZORNotepad* m_current = nullptr;
   std::vector<std::unique_ptr<ZORNotepad>> m_notepads;
 };

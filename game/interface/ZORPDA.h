@@ -28,6 +28,13 @@ class ZORPDA {
   /// it show again.
   virtual void SetHidden(bool hidden) { m_bHidden = hidden; }
   bool AreLinksConnected() const { return m_bLinksConnected; }
+  /// No screen, model colour white, held scene object released.
+  virtual void Reset() { m_bOpen = false; }
+  /// Closes its screen and clears its flags.
+  virtual void ResetState() { m_bOpen = false; }
+  /// Whether the PDA is open.
+  bool IsOpen() const { return m_bOpen; }
+  void SetOpen(bool open) { m_bOpen = open; }
   bool IsHidden() const { return m_bHidden; }
 
   /// Whether the PDA shows a signal.
@@ -38,4 +45,5 @@ class ZORPDA {
   bool m_hasSignal = true;
   bool m_bLinksConnected = false;
   bool m_bHidden = false;
+  bool m_bOpen = false;
 };

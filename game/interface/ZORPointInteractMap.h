@@ -1,6 +1,8 @@
 #pragma once
 // The interact map of the point-and-click controls.
 
+#include <string>
+
 #include "game/interface/ZORInteractMapBase.h"
 
 /// The point-and-click interact map: the hot spot under the cursor and the
@@ -17,7 +19,19 @@ class ZORPointInteractMap : public ZORInteractMapBase {
   bool IsLayerConnected() const { return m_bLayerConnected; }
   bool IsLayerHidden() const { return m_bLayerHidden; }
 
+  ZORPointInteractMap* AsPointInteractMap() override { return this; }
+  /// Whether the action menu of the current hot spot is shown.
+  bool IsActionMenuShown() const { return m_actionMenuShown; }
+  void SetActionMenuShown(bool shown) { m_actionMenuShown = shown; }
+  /// The object the player interacts with (null: none).
+  const char* GetCurrentInteractObject() const {
+    return m_interactObject.empty() ? nullptr : m_interactObject.c_str();
+  }
+  void SetCurrentInteractObject(const char* name) { m_interactObject = name ? name : ""; }
+
  private:
+  bool m_actionMenuShown = false;
+  std::string m_interactObject;
   bool m_bLayerConnected = false;
   bool m_bLayerHidden = false;
 };

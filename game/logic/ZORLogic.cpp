@@ -1,44 +1,642 @@
 #include "game/logic/ZORLogic.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common/QyFloatToInt.h"
+#include "game/app/ZORApplication.h"
+#include "game/app/ZORLoadingThread.h"
+#include "game/audio/ZORAudioEffectManager.h"
+#include "game/camera/ZORCameraManager.h"
+#include "game/characters/ZORAIBirdHandler.h"
+#include "game/characters/ZORAIPartnerLogicWatcher.h"
+#include "game/characters/ZORActorAgilePlayer.h"
+#include "game/characters/ZORHistoryMaker.h"
+#include "game/characters/ZORRouterActor.h"
 #include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORHackingPuzzle.h"
+#include "game/frontend/ZORLogoManager.h"
 #include "game/frontend/ZORManuscript.h"
+#include "game/input/ZORInputController.h"
+#include "game/input/ZORInputPolicy.h"
+#include "game/input/ZORMouseController.h"
+#include "game/interface/ZORButtonMap.h"
+#include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORInventoryUI.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/interface/ZORSpeechLine.h"
+#include "game/interface/ZORSpeechMenu.h"
 #include "game/interface/ZORSpeechUI.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "game/saves/ZORSaveGame.h"
+#include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/audio/XQAudioSpeechSystem.h"
+#include "xq/graphics/XQRendererQy.h"
+#include "xq/logic/XQLogicForChaptersCore.h"
+#include "xq/logic/XQProcess.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/platform/XQPlatform.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQNamedDataStore.h"
+#include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQSaveGameImage.h"
+#include "xq/util/XQStrLen.h"
+
+std::int32_t g_defaultFloorSurfaceType = 0;
+
+namespace {
+
+// The block of the game's header keys.
+constexpr const char* kHeaderBlock = "header";
+
+// The systems whose master gains the header keeps.
+enum GainSystem : std::int32_t { kMusic = 0, kSpeech = 1, kEffects = 2 };
+
+void ReportAssert(const char* file, int line, const char* condition) {
+  XQFatalError(file, line, "Assert failure: (%s)", condition);
+}
+
+template <class T>
+T* Asserted(const std::unique_ptr<T>& member, const char* name) {
+  if (!member) ReportAssert(__FILE__, __LINE__, name);
+  return member.get();
+}
+
+// The record of a header key, of that type; null (reported) when missing.
+XQNamedDataValue* HeaderRecord(XQNamedDataStore& header, const char* key, std::int32_t type) {
+  XQNamedDataValue* ptrRecord = header.GetVar(kHeaderBlock, key, type);
+  // The store reports a key of another type; it is no record of this key.
+  if (ptrRecord && (ptrRecord->GetType() != type || ptrRecord->GetNumElements() != XQNDS_NOT_AN_ARRAY)) {
+    ptrRecord = nullptr;
+  }
+  XQ_ASSERT(ptrRecord);
+  return ptrRecord;
+}
+
+}  // namespace
 
 ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
     : XQLogicForChaptersForSets(ptrObjectManager),
-      m_pPDA(std::make_unique<ZORPDA>()),
-      m_pHackingPuzzle(std::make_unique<ZORHackingPuzzle>()),
-      m_ptrPointInteractMap(std::make_unique<ZORPointInteractMap>()),
-      m_pCurrentInteractMap(m_ptrPointInteractMap.get()),
+      m_ptrInventoryManager(std::make_unique<ZORInventoryManager>()),
+      m_ptrNotepadManager(std::make_unique<ZORNotepadManager>()),
+      m_ptrSpeechMenu(std::make_unique<ZORSpeechMenu>()),
+      m_ptrCityMap(std::make_unique<ZORCityMap>()),
       m_ptrSpeechLine(std::make_unique<ZORSpeechLine>()),
+      m_ptrButtonMap(std::make_unique<ZORButtonMap>()),
+      m_pPDA(std::make_unique<ZORPDA>()),
+      m_ptrManuscript(std::make_unique<ZORManuscript>()),
       m_ptrInvUI(std::make_unique<ZORInventoryUI>()),
       m_ptrSpeechUI(std::make_unique<ZORSpeechUI>()),
-      m_ptrManuscript(std::make_unique<ZORManuscript>()),
-      m_ptrCityMap(std::make_unique<ZORCityMap>()),
-      m_ptrInventoryManager(std::make_unique<ZORInventoryManager>()),
-      m_ptrNotepadManager(std::make_unique<ZORNotepadManager>()) {}
-
-ZORLogic::~ZORLogic() = default;
-
-ZORPDA* ZORLogic::GetPDA() const {
-  XQ_ASSERT(m_pPDA);
-  return m_pPDA.get();
+      m_pHackingPuzzle(std::make_unique<ZORHackingPuzzle>()),
+      m_ptrPointInteractMap(std::make_unique<ZORPointInteractMap>()) {
+  m_controlScheme = 1;
+  SelectInteractMap();
+  m_ptrPartnerLogicWatcher = std::make_unique<ZORAIPartnerLogicWatcher>();
+  m_ptrBirdHandler = std::make_unique<ZORAIBirdHandler>();
+  m_ptrHistoryMaker = std::make_unique<ZORHistoryMaker>();
 }
 
+ZORLogic::~ZORLogic() {
+  m_ptrMemorySave.reset();
+  m_restoreImage = nullptr;
+  m_ptrInventoryManager.reset();
+  m_ptrNotepadManager.reset();
+  m_ptrSpeechMenu.reset();
+  m_ptrSpeechLine.reset();
+  m_ptrCityMap.reset();
+  m_pCurrentInteractMap = nullptr;
+  m_ptrButtonMap.reset();
+  m_ptrPointInteractMap.reset();
+  m_pPDA.reset();
+  m_ptrManuscript.reset();
+  m_ptrInvUI.reset();
+  m_ptrSpeechUI.reset();
+  m_pHackingPuzzle.reset();
+  m_ptrPartnerLogicWatcher.reset();
+  m_ptrBirdHandler.reset();
+  m_ptrHistoryMaker.reset();
+  m_pausedAudioNodes.Clear();
+}
+
+XQLogicCore* ZORLogic::CreateCore() {
+  // The game core that changes chapters and sets is made by the derived
+  // module until the core carries the changes out itself.
+  return nullptr;
+}
+
+void ZORLogic::Init() {
+  if (!m_ptrCore) {
+    m_ptrCore = CreateCore();
+    XQ_ASSERT(m_ptrCore);
+  }
+  XQLogicForChaptersForSets::Init();
+}
+
+void ZORLogic::Restart() {
+  m_pausedAudioNodes.Clear();
+  GetPDA()->Reset();
+  ResetCameraManager();
+  StopAllCues();
+  GetZORCore()->ResetMusicAndSpeech();
+  XQLogicForChaptersForSets::Restart();
+  ForgetPlayerObject();
+  m_ptrInventoryManager = std::make_unique<ZORInventoryManager>();
+  m_ptrNotepadManager = std::make_unique<ZORNotepadManager>();
+  m_ptrSpeechMenu = std::make_unique<ZORSpeechMenu>();
+  // The button map may be the current map: it is chosen again below.
+  m_pCurrentInteractMap = nullptr;
+  m_ptrButtonMap = std::make_unique<ZORButtonMap>();
+  ResetFrontEndScreens();
+  GetPDA()->ResetState();
+  GetHackingPuzzle()->Reset();
+  GetManuscript()->Reset();
+  GetInvUI()->Reset();
+  GetPointInteractMap()->Reset();
+  SelectInteractMap();
+  m_ptrSpeechLine = std::make_unique<ZORSpeechLine>();
+  m_ptrSpeechLine->ConnectLinks();
+  m_ptrCityMap = std::make_unique<ZORCityMap>();
+  m_ptrCityMap->Reset();
+  m_ptrPartnerLogicWatcher = std::make_unique<ZORAIPartnerLogicWatcher>();
+  m_ptrBirdHandler = std::make_unique<ZORAIBirdHandler>();
+  m_ptrHistoryMaker = std::make_unique<ZORHistoryMaker>();
+  GetCore()->ClearForcedParameters();
+  m_playerName = nullptr;
+  m_logicState = 0;
+  m_playerInputDisabled = 0;
+  m_leaveRequested = 0;
+}
+
+bool ZORLogic::Run(float dt, bool isFirstSubStep) {
+  m_isFirstSubStep = isFirstSubStep ? 1 : 0;
+  bool result = true;
+  PollCommands();
+  AdvanceClock(&dt);
+  m_playTime += dt;
+  switch (m_logicState) {
+    case 0:
+      if (m_pendingStartAction != ZOR_START_ACTION_NONE || GetCore()->HasPendingCommandScript()) {
+        RunPendingStartAction();
+        m_leaveRequested = 0;
+        m_logicState = 1;
+      }
+      break;
+    case 1:
+      if (m_errorCountdown > 0) {
+        if (m_ptrInputController) m_ptrInputController->ClearInputs();
+        RequestOneFrameRender();
+        if (XQPlatform* platform = XQPlatform::GetPlatform()) platform->SetClampNextFrame();
+        ClearPlayerMoveRequest();
+        if (--m_errorCountdown == 0) {
+          result = false;
+          ZORPlayerScriptEvent::Instance().Reset(0);
+        }
+      }
+      RunPlayerLogic(dt);
+      break;
+    default:
+      ReportAssert(__FILE__, __LINE__, "false");
+      break;
+  }
+  XQLogicForChaptersForSets::Update(nullptr);
+  if (m_leaveRequested != 0) {
+    m_errorCountdown = 0;
+    return false;
+  }
+  return result;
+}
+
+void ZORLogic::RunPendingStartAction() {
+  switch (m_pendingStartAction) {
+    case ZOR_START_ACTION_NONE:
+      break;
+    case ZOR_START_ACTION_MEMORY_SAVE:
+      WriteMemorySave();
+      break;
+    case ZOR_START_ACTION_CHANGE_SET:
+      GetZORCore()->ChangeSet(2);
+      break;
+    case ZOR_START_ACTION_MEMORY_RESTORE: {
+      const XQSaveGameImage* image = m_restoreImage;
+      const std::string fileName = m_restoreFileName;
+      const bool fromMemory = m_restoreFromMemory != 0;
+      const bool owned = m_ownsRestoreImage != 0;
+      RestoreGame(image, fileName.c_str(), fromMemory);
+      if (owned) delete image;
+      ClearRestoreRequest();
+      break;
+    }
+    default:
+      ReportAssert(__FILE__, __LINE__, "false");
+      break;
+  }
+}
+
+void ZORLogic::ClearRestoreRequest() {
+  m_restoreImage = nullptr;
+  m_restoreFileName.clear();
+  m_ownsRestoreImage = 0;
+  m_restoreFromMemory = 0;
+}
+
+std::int32_t ZORLogic::GetErrorCode() const {
+  if (!((m_errorCode >= ERROR_UNDEFINED) && (m_errorCode < NUM_ERROR_CODES))) {
+    ReportAssert(__FILE__, __LINE__,
+                 "( m_errorCode >= ERROR_UNDEFINED ) && ( m_errorCode < NUM_ERROR_CODES )");
+  }
+  return m_errorCode;
+}
+
+// --- Chapters and the end of the game -----------------------------------------------------------
+
+void ZORLogic::StartChapter(const char* section, const char* chapter, const char* set) {
+  m_sectionName = section ? section : "";
+  m_chapterName = chapter ? chapter : "";
+  m_setName = set ? set : "";
+  m_errorCode = ERROR_START_CHAPTER;
+  m_leaveRequested = 1;
+}
+
+void ZORLogic::BeginRequestedChapter() {
+  Restart();
+  XQLogicCore* core = GetCore();
+  core->PushForcedFunctionParameter(m_sectionName.c_str());
+  core->PushForcedFunctionParameter(m_chapterName.c_str());
+  core->PushForcedFunctionParameter(m_setName.c_str());
+  m_pendingStartAction = ZOR_START_ACTION_CHANGE_SET;
+  m_logicState = 0;
+  m_sectionName.clear();
+  m_chapterName.clear();
+  m_setName.clear();
+}
+
+void ZORLogic::EndGame() {
+  m_errorCountdown = kErrorCountdownSteps;
+  m_errorCode = ERROR_END_GAME;
+  RequestThumbnailCapture();
+  m_leaveRequested = 1;
+  m_gameWasCompleted = 1;
+  m_isSpecialCompletedSave = 1;
+}
+
+bool ZORLogic::TakeSpecialCompletedSaveFlag() {
+  const bool flag = m_isSpecialCompletedSave != 0;
+  m_isSpecialCompletedSave = 0;
+  return flag;
+}
+
+// --- Saving -------------------------------------------------------------------------------------
+
+bool ZORLogic::IsSaveAllowed() {
+  if (m_saveAllowedByMode == 0 || m_isSaveEnabled == 0 || m_interactQuiet == 0) return false;
+  if (m_errorCountdown != 0) return false;
+  // No full-screen movie of the logo manager may run.
+  if (const ZORApplication* app = ZORApplication::Find(); app && app->GetState() == ZOR_APP_STATE_LOGOS)
+    return false;
+  if (GetPDA()->IsOpen() || GetManuscript()->IsActive() || GetCityMap()->IsActive()) return false;
+  if (!IsInGame()) return true;
+  if (GetZORCore()->GetPartnerProcessId() >= 0 && IsPartnerBusy()) return false;
+  return true;
+}
+
+bool ZORLogic::IsPartnerBusy() {
+  const std::int32_t id = GetZORCore()->GetPartnerProcessId();
+  auto* ptrPartner =
+      dynamic_cast<ZORLogicObject*>(GetCore()->GetLogicObjectById(static_cast<std::uint32_t>(id)));
+  XQ_ASSERT(ptrPartner);
+  if (!ptrPartner) return false;
+  const auto* ptrGraphicsObject = ptrPartner->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)
+                                      ? dynamic_cast<const ZORActor*>(ptrPartner->GetGraphicsObject())
+                                      : nullptr;
+  XQ_ASSERT(ptrGraphicsObject);
+  return ptrGraphicsObject && ptrGraphicsObject->IsBusy();
+}
+
+void ZORLogic::MakeDefaultSaveName() {
+  // The time played, whole seconds; any float (NaN too) converts without
+  // leaving the integers' range.
+  const std::int32_t total = QyFloatToInt(m_playTime);
+  const std::int32_t t = total < 0 ? 0 : total;
+  const std::int32_t hours = t / 3600;
+  const std::int32_t rest = t - hours * 3600;
+  const std::int32_t minutes = rest / 60;
+  const std::int32_t seconds = rest - minutes * 60;
+  std::snprintf(m_saveName, sizeof m_saveName, "PLACEHOLDER (%02d:%02d:%02d)", hours, minutes, seconds);
+}
+
+void ZORLogic::WriteSaveHeader() {
+  MakeDefaultSaveName();
+  XQNamedDataStore* header = GetSaveRestoreHeader();
+  if (!header) return;
+  const std::int32_t subtitles = m_subtitlesEnabled;
+  const float gainMusic = GetGain(kMusic);
+  const float gainSpeech = GetGain(kSpeech);
+  const float gainSfx = GetGain(kEffects);
+  const std::int32_t floorType = g_defaultFloorSurfaceType;
+  const std::int32_t saveEnabled = m_isSaveEnabled;
+  std::int32_t centreX = 0;
+  std::int32_t centreY = 0;
+  // The running application's renderer (none in tools and tests).
+  if (ZORApplication::Find()) XQPlatform::GetPlatform()->GetRenderer()->GetScreenCentre(centreX, centreY);
+  header->NewSingleValue(kHeaderBlock, "save_game_full_name", XQ_NDT_STRING, m_saveName);
+  header->NewSingleValue(kHeaderBlock, "save_game_time", XQ_NDT_FLOAT, &m_playTime);
+  header->NewSingleValue(kHeaderBlock, "subtitles_enabled", XQ_NDT_BOOLEAN, &subtitles);
+  header->NewSingleValue(kHeaderBlock, "audio_gain_music", XQ_NDT_FLOAT, &gainMusic);
+  header->NewSingleValue(kHeaderBlock, "audio_gain_speech", XQ_NDT_FLOAT, &gainSpeech);
+  header->NewSingleValue(kHeaderBlock, "audio_gain_sfx", XQ_NDT_FLOAT, &gainSfx);
+  header->NewSingleValue(kHeaderBlock, "default_floor_surface_type", XQ_NDT_INTEGER, &floorType);
+  header->NewSingleValue(kHeaderBlock, "is_save_enabled", XQ_NDT_BOOLEAN, &saveEnabled);
+  header->NewSingleValue(kHeaderBlock, "screen_centre_x", XQ_NDT_INTEGER, &centreX);
+  header->NewSingleValue(kHeaderBlock, "screen_centre_y", XQ_NDT_INTEGER, &centreY);
+}
+
+void ZORLogic::ReadSaveHeader() {
+  XQNamedDataStore* header = GetSaveRestoreHeader();
+  if (!header) return;
+  // Every key is read and checked before anything is applied, so a header
+  // that fails a check changes nothing.
+  XQNamedDataValue* name = HeaderRecord(*header, "save_game_full_name", XQ_NDT_STRING);
+  if (!name) return;
+  const char* text = name->GetString();
+  XQ_ASSERT(text);
+  if (!text) return;
+  if (!(std::strlen(text) < XQ_STRLEN_LARGE)) {
+    ReportAssert(__FILE__, __LINE__, "strlen( ptrRecord->GetString() ) < XQ_STRLEN_LARGE");
+    return;
+  }
+  XQNamedDataValue* time = HeaderRecord(*header, "save_game_time", XQ_NDT_FLOAT);
+  XQNamedDataValue* subtitles = time ? HeaderRecord(*header, "subtitles_enabled", XQ_NDT_BOOLEAN) : nullptr;
+  if (!subtitles) return;
+  float gains[3] = {};
+  const char* gainKeys[3] = {"audio_gain_music", "audio_gain_speech", "audio_gain_sfx"};
+  for (int i = 0; i < 3; ++i) {
+    XQNamedDataValue* gain = HeaderRecord(*header, gainKeys[i], XQ_NDT_FLOAT);
+    if (!gain) return;
+    gains[i] = gain->GetFloat();
+    // NaN fails the check as well.
+    if (!((gains[i] >= 0.0f) && (gains[i] <= 1.0f))) {
+      ReportAssert(__FILE__, __LINE__, "( gain >= 0.0f ) && ( gain <= 1.0f )");
+      return;
+    }
+  }
+  XQNamedDataValue* floorType = HeaderRecord(*header, "default_floor_surface_type", XQ_NDT_INTEGER);
+  XQNamedDataValue* saveEnabled =
+      floorType ? HeaderRecord(*header, "is_save_enabled", XQ_NDT_BOOLEAN) : nullptr;
+  XQNamedDataValue* centreX =
+      saveEnabled ? HeaderRecord(*header, "screen_centre_x", XQ_NDT_INTEGER) : nullptr;
+  XQNamedDataValue* centreY = centreX ? HeaderRecord(*header, "screen_centre_y", XQ_NDT_INTEGER) : nullptr;
+  if (!centreY) return;
+
+  std::snprintf(m_saveName, sizeof m_saveName, "%s", text);
+  m_playTime = time->GetFloat();
+  m_subtitlesEnabled = subtitles->GetBoolean() != 0 ? 1 : 0;
+  SetGain(kMusic, gains[0]);
+  SetGain(kSpeech, gains[1]);
+  SetGain(kEffects, gains[2]);
+  g_defaultFloorSurfaceType = floorType->GetInteger();
+  m_isSaveEnabled = saveEnabled->GetBoolean() != 0 ? 1 : 0;
+  // The renderer over the engine keeps no centre of its own to set.
+}
+
+void ZORLogic::RequestMemorySave() {
+  m_pendingStartAction = ZOR_START_ACTION_MEMORY_SAVE;
+  m_logicState = 0;
+}
+
+void ZORLogic::RequestMemoryRestore() {
+  m_restoreImage = m_ptrMemorySave.get();
+  m_restoreFileName.clear();
+  m_ownsRestoreImage = 0;
+  m_restoreFromMemory = 1;
+  m_pendingStartAction = ZOR_START_ACTION_MEMORY_RESTORE;
+  m_logicState = 0;
+}
+
+void ZORLogic::DiscardMemorySave() {
+  GetZORCore()->SetSafeLocator("", false);
+  SetMemorySave(nullptr);
+}
+
+void ZORLogic::SetMemorySave(std::unique_ptr<XQSaveGameImage> memorySave) {
+  // A pending restore that borrows the held save would read it after it
+  // is freed: it meets no save instead.
+  if (m_restoreImage && m_restoreImage == m_ptrMemorySave.get() && m_ownsRestoreImage == 0) {
+    m_restoreImage = nullptr;
+  }
+  m_ptrMemorySave = std::move(memorySave);
+}
+
+void ZORLogic::WriteMemorySave() {
+  // A memory save written while one is held would carry the held one as its
+  // "MEMSAVE_" chunk, nesting deeper with every write.
+  SetMemorySave(nullptr);
+  m_ptrMemorySave = WriteGame();
+}
+
+std::unique_ptr<XQSaveGameImage> ZORLogic::WriteGame() {
+  return ZORWriteSaveGame(*this);
+}
+
+std::int32_t ZORLogic::RestoreWholeGame(const XQSaveGameImage& image, bool fromMemory) {
+  return ZORRestoreSaveGame(image, *this, fromMemory ? 1u : 0u);
+}
+
+bool ZORLogic::RestoreGame(const XQSaveGameImage* saveGame, const char* fileName, bool fromMemory) {
+  static_cast<void>(fileName);
+  StartLoadingScreen();
+  const float noStep = 0.0f;
+  XQLogicForChaptersForSets::Update(&noStep);
+  XQ_ASSERT(saveGame);
+  if (!saveGame) {
+    StopLoadingScreen();
+    return false;
+  }
+  Restart();
+  m_restoreResult = RestoreWholeGame(*saveGame, fromMemory);
+  if (m_restoreResult == 0) {
+    m_leaveRequested = 0;
+    m_restoredFadePending = 1;
+    m_logicState = 1;
+    return true;
+  }
+  XQLogicForChaptersForSets::Update(&noStep);
+  // Nothing follows that would stop the loading screen: it must not stay
+  // over the screen the caller shows next.
+  StopLoadingScreen();
+  return false;
+}
+
+// --- Input ----------------------------------------------------------------------------------------
+
+void ZORLogic::DisablePlayerInput() {
+  if (ZORInputPolicy* policy = GetInputPolicy()) policy->SetPlayerInputEnabled(false);
+  m_playerInputDisabled = 1;
+}
+
+void ZORLogic::EnablePlayerInput() {
+  if (ZORInputPolicy* policy = GetInputPolicy()) policy->SetPlayerInputEnabled(true);
+  m_playerInputDisabled = 0;
+}
+
+void ZORLogic::DisablePlayerInput(bool disabled) {
+  if (disabled) {
+    DisablePlayerInput();
+  } else {
+    EnablePlayerInput();
+  }
+}
+
+void ZORLogic::RequestCloseInventory() {
+  if (ZORInventory* inventory = GetInventoryManager()->GetCurrentInventory();
+      inventory && inventory->IsOpen()) {
+    m_closeInventoryRequest = 1;
+  }
+}
+
+void ZORLogic::SetInputController(ZORInputController* inputController) {
+  XQ_ASSERT(inputController);
+  m_ptrInputController = inputController;
+}
+
+ZORInputController* ZORLogic::GetInputController() const {
+  XQ_ASSERT(m_ptrInputController);
+  return m_ptrInputController;
+}
+
+void ZORLogic::SetCollisionReportCallback(XQCollisionReportCallback aCallback) {
+  XQ_ASSERT(aCallback);
+  m_visibleGeometryIntersectionCallback = aCallback;
+}
+
+// --- The application's side ------------------------------------------------------------------
+
+ZORInputPolicy* ZORLogic::GetInputPolicy() const {
+  const ZORApplication* app = ZORApplication::Find();
+  return app ? app->GetInputPolicy() : nullptr;
+}
+
+bool ZORLogic::IsInGame() const {
+  const ZORApplication* app = ZORApplication::Find();
+  return app && app->GetState() == ZOR_APP_STATE_IN_GAME;
+}
+
+void ZORLogic::RequestOneFrameRender() {
+  // The application draws every frame of its in-game state; it keeps no
+  // flag of its own for a single frame.
+}
+
+void ZORLogic::RequestThumbnailCapture() {
+  if (ZORApplication* app = ZORApplication::Find()) app->SetCaptureFrame(true);
+}
+
+void ZORLogic::StartLoadingScreen() {
+  if (const ZORApplication* app = ZORApplication::Find()) app->GetLoadingScreen()->Start();
+}
+
+void ZORLogic::StopLoadingScreen() {
+  if (const ZORApplication* app = ZORApplication::Find()) app->GetLoadingScreen()->Stop();
+}
+
+void ZORLogic::ResetCameraManager() {
+  // The game's camera manager keeps no camera of its own between games.
+}
+
+void ZORLogic::ForgetPlayerObject() {
+  if (ZORApplication* app = ZORApplication::Find()) app->ClearPlayerObject();
+}
+
+void ZORLogic::ResetFrontEndScreens() {
+  ZORApplication* app = ZORApplication::Find();
+  if (!app) return;
+  app->GetLogoManager()->ClearQueue();
+  app->HideCutSceneBars();
+}
+
+void ZORLogic::StopAllCues() {
+  // The cue systems come with the game's audio; until then no cue plays.
+}
+
+namespace {
+
+// The subsystem whose master gain the header keeps; null without one.
+XQAudioSubsystem* GainSubsystem(std::int32_t system) {
+  const ZORApplication* app = ZORApplication::Find();
+  if (!app) return nullptr;
+  if (system == kMusic) return app->GetAudioMusicSystem();
+  if (system == kSpeech) return app->GetAudioSpeechSystem();
+  return app->GetAudioEffectManager();
+}
+
+}  // namespace
+
+float ZORLogic::GetGain(std::int32_t system) const {
+  const XQAudioSubsystem* subsystem = GainSubsystem(system);
+  return subsystem ? subsystem->GetMasterGain() : 1.0f;
+}
+
+void ZORLogic::SetGain(std::int32_t system, float gain) {
+  if (XQAudioSubsystem* subsystem = GainSubsystem(system)) subsystem->SetMasterGain(gain);
+}
+
+// --- Accessors ------------------------------------------------------------------------------------
+
+ZORLogicCore* ZORLogic::GetZORCore() const {
+  XQ_ASSERT(m_ptrCore);
+  return dynamic_cast<ZORLogicCore*>(m_ptrCore);
+}
+
+ZORPDA* ZORLogic::GetPDA() const {
+  return Asserted(m_pPDA, "m_ptrPDA");
+}
 ZORHackingPuzzle* ZORLogic::GetHackingPuzzle() const {
-  XQ_ASSERT(m_pHackingPuzzle);
-  return m_pHackingPuzzle.get();
+  return Asserted(m_pHackingPuzzle, "m_ptrHackerPuzzle");
+}
+ZORPointInteractMap* ZORLogic::GetPointInteractMap() const {
+  return Asserted(m_ptrPointInteractMap, "m_ptrPointInteractMap");
+}
+ZORButtonMap* ZORLogic::GetButtonMap() const {
+  return Asserted(m_ptrButtonMap, "m_ptrButtonMap");
+}
+ZORSpeechLine* ZORLogic::GetSpeechLine() const {
+  return Asserted(m_ptrSpeechLine, "m_ptrSpeechLine");
+}
+ZORSpeechMenu* ZORLogic::GetSpeechMenu() const {
+  return Asserted(m_ptrSpeechMenu, "m_ptrSpeechMenu");
+}
+ZORInventoryUI* ZORLogic::GetInvUI() const {
+  return Asserted(m_ptrInvUI, "m_ptrInvUI");
+}
+ZORSpeechUI* ZORLogic::GetSpeechUI() const {
+  return Asserted(m_ptrSpeechUI, "m_ptrSpeechUI");
+}
+ZORManuscript* ZORLogic::GetManuscript() const {
+  return Asserted(m_ptrManuscript, "m_ptrManuscript");
+}
+ZORCityMap* ZORLogic::GetCityMap() const {
+  return Asserted(m_ptrCityMap, "m_ptrCityMap");
+}
+ZORInventoryManager* ZORLogic::GetInventoryManager() const {
+  return Asserted(m_ptrInventoryManager, "m_ptrInventoryManager");
+}
+ZORNotepadManager* ZORLogic::GetNotepadManager() const {
+  return Asserted(m_ptrNotepadManager, "m_ptrNotepadManager");
+}
+ZORAIPartnerLogicWatcher* ZORLogic::GetPartnerLogicWatcher() const {
+  return Asserted(m_ptrPartnerLogicWatcher, "m_ptrPartnerLogicWatcher");
+}
+ZORAIBirdHandler* ZORLogic::GetBirdHandler() const {
+  return Asserted(m_ptrBirdHandler, "m_ptrBirdHandler");
+}
+ZORHistoryMaker* ZORLogic::GetHistoryMaker() const {
+  return Asserted(m_ptrHistoryMaker, "m_ptrHistoryMaker");
 }
 
 ZORInteractMapBase* ZORLogic::GetInteractMap() const {
@@ -46,84 +644,12 @@ ZORInteractMapBase* ZORLogic::GetInteractMap() const {
   return m_pCurrentInteractMap;
 }
 
-ZORPointInteractMap* ZORLogic::GetPointInteractMap() const {
-  XQ_ASSERT(m_ptrPointInteractMap);
-  return m_ptrPointInteractMap.get();
+ZORInventory* ZORLogic::GetCurrentInventory() const {
+  ZORInventoryManager* manager = GetInventoryManager();
+  return manager ? manager->GetCurrentInventory() : nullptr;
 }
 
-ZORSpeechLine* ZORLogic::GetSpeechLine() const {
-  XQ_ASSERT(m_ptrSpeechLine);
-  return m_ptrSpeechLine.get();
-}
-
-ZORInventoryUI* ZORLogic::GetInvUI() const {
-  XQ_ASSERT(m_ptrInvUI);
-  return m_ptrInvUI.get();
-}
-
-ZORSpeechUI* ZORLogic::GetSpeechUI() const {
-  XQ_ASSERT(m_ptrSpeechUI);
-  return m_ptrSpeechUI.get();
-}
-
-ZORManuscript* ZORLogic::GetManuscript() const {
-  XQ_ASSERT(m_ptrManuscript);
-  return m_ptrManuscript.get();
-}
-
-ZORInventoryManager* ZORLogic::GetInventoryManager() const {
-  XQ_ASSERT(m_ptrInventoryManager);
-  return m_ptrInventoryManager.get();
-}
-
-ZORNotepadManager* ZORLogic::GetNotepadManager() const {
-  XQ_ASSERT(m_ptrNotepadManager);
-  return m_ptrNotepadManager.get();
-}
-
-void ZORLogic::SetMemorySave(std::unique_ptr<XQSaveGameImage> memorySave) {
-  m_ptrMemorySave = std::move(memorySave);
-}
-
-void ZORLogic::WriteMemorySave() {
-  // A memory save written while one is held would carry the held one as its
-  // "MEMSAVE_" chunk, nesting deeper with every write.
-  m_ptrMemorySave.reset();
-  m_ptrMemorySave = ZORWriteSaveGame(*this);
-}
-
-ZORCityMap* ZORLogic::GetCityMap() const {
-  XQ_ASSERT(m_ptrCityMap);
-  return m_ptrCityMap.get();
-}
-
-void ZORLogic::Init() {
-  if (!m_ptrCore) m_ptrCore = CreateCore();
-  XQLogicForChaptersForSets::Init();
-}
-
-bool ZORLogic::Run(float /*subStep*/, bool first) {
-  m_bFirstSubStep = first;
-  return true;
-}
-
-std::int32_t ZORLogic::GetErrorCode() const {
-  if (!((m_errorCode >= ERROR_UNDEFINED) && (m_errorCode < NUM_ERROR_CODES))) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
-                 "( m_errorCode >= ERROR_UNDEFINED ) && ( m_errorCode < NUM_ERROR_CODES )");
-  }
-  return m_errorCode;
-}
-
-void ZORLogic::StartChapter(const char* section, const char* chapter, const char* set) {
-  m_requestedSection = section ? section : "";
-  m_requestedChapter = chapter ? chapter : "";
-  m_requestedSet = set ? set : "";
-}
-
-void ZORLogic::BeginRequestedChapter() {}
-
-ZORLogicCore* ZORLogic::GetZORCore() const {
-  XQ_ASSERT(m_ptrCore);
-  return static_cast<ZORLogicCore*>(m_ptrCore);
+ZORNotepad* ZORLogic::GetCurrentNotepad() const {
+  ZORNotepadManager* manager = GetNotepadManager();
+  return manager ? manager->GetCurrentNotepad() : nullptr;
 }

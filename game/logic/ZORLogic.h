@@ -5,30 +5,60 @@
 #include <memory>
 #include <string>
 
+#include "engine/common/QyArray.h"
+#include "engine/core/QyNodePtr.h"
+#include "game/logic/ZORPlayerLogicMode.h"
 #include "xq/collision/XQCollisionReport.h"
 #include "xq/logic/XQLogicForChaptersForSets.h"
+#include "xq/maths/XQVector3.h"
 
+class XQSaveGameImage;
+class ZORActorAgile;
+class ZORActorAgilePlayer;
+class ZORAIBirdHandler;
+class ZORAIPartnerLogicWatcher;
+class ZORButtonMap;
 class ZORCityMap;
 class ZORHackingPuzzle;
+class ZORHistoryMaker;
+class ZORInputController;
+class ZORInputPolicy;
 class ZORInteractMapBase;
-class XQSaveGameImage;
+class ZORInventory;
 class ZORInventoryManager;
 class ZORInventoryUI;
-class ZORNotepadManager;
+class ZORLogicCore;
+class ZORLogicObjectActorPlayer;
 class ZORManuscript;
+class ZORNotepad;
+class ZORNotepadManager;
+class ZORPDA;
 class ZORPointInteractMap;
 class ZORSpeechLine;
+class ZORSpeechMenu;
 class ZORSpeechUI;
-class ZORInputControllerPC;
-class ZORLogicCore;
-class ZORPDA;
 
-/// The game's logic module over the game's object manager. The application
+/// The game-wide default floor surface type: the surface actors use for a
+/// floor without its own; saved in the save header.
+extern std::int32_t g_defaultFloorSurfaceType;
+
+/// Start actions run when the logic begins a step in its waiting state.
+enum ZORStartAction : std::int32_t {
+  ZOR_START_ACTION_NONE = 0,
+  ZOR_START_ACTION_MEMORY_SAVE = 1,
+  ZOR_START_ACTION_CHANGE_SET = 2,
+  ZOR_START_ACTION_MEMORY_RESTORE = 3,
+};
+
+/// The game's logic module over the game's object manager, the one object
+/// through which the application drives the game's logic. The application
 /// runs it in sub-steps (`Run`) and acts on its result code when it answers
-/// false. So far it holds what the application asks of it: the result code,
-/// the requested chapter start, the input controller and the flags the
-/// application reads; the game's scripts run in it once its core can
-/// change chapters and sets. Main thread only.
+/// false: pause, focus loss, end of the game or the start of a chapter. Each
+/// running step runs the player's mode (the player-mode state machine) and
+/// then the script processes. It owns the game's interface objects and AI
+/// helpers, writes and reads the game's keys of the save header, answers
+/// whether the game may be saved, keeps the scripts' memory save and pauses
+/// the engine's sounds for the pause menu. Main thread only.
 class ZORLogic : public XQLogicForChaptersForSets {
  public:
   /// Result codes of `Run`.
@@ -40,107 +70,291 @@ class ZORLogic : public XQLogicForChaptersForSets {
     ERROR_START_CHAPTER = 4,
     NUM_ERROR_CODES = 5,
   };
+  /// Steps `Run` lets pass before it reports an error.
+  static constexpr std::uint32_t kErrorCountdownSteps = 5;
 
-  /// Makes the PDA and the hacking puzzle.
+  /// Makes the owned objects in their order: inventory manager, notepad
+  /// manager, speech menu, city map, speech line, button map, PDA,
+  /// manuscript, inventory UI, speech UI, hacking puzzle, point interact
+  /// map; selects the button map; then the partner watcher, the bird handler
+  /// and the history maker.
   explicit ZORLogic(XQObjectManagerForSets* ptrObjectManager);
+  /// Frees the memory save, the common UI components and the owned objects.
   ~ZORLogic() override;
 
   /// Makes the game's logic core when none is set (`CreateCore`), then the
   /// chapter-and-set module's `Init` (which asserts "m_ptrCore").
   void Init() override;
-  /// Runs one sub-step of `subStep` seconds; `first` is true for the first
-  /// sub-step of a frame. False when the application must act on the result
-  /// code. The stand-in keeps `first` and answers true.
-  virtual bool Run(float subStep, bool first);
+  /// A new game: the per-game objects are made afresh and the logic waits.
+  void Restart() override;
+  /// One sub-step of `dt` seconds; `isFirstSubStep` for the first of a
+  /// frame. False when the application must act on the result code.
+  virtual bool Run(float dt, bool isFirstSubStep);
   /// The result code; asserts "( m_errorCode >= ERROR_UNDEFINED ) && (
   /// m_errorCode < NUM_ERROR_CODES )".
   std::int32_t GetErrorCode() const;
-  /// Requests the start of a chapter; `BeginRequestedChapter` carries it out.
+
+  // Chapters and the end of the game.
+  /// Requests the start of a chapter: result code 4 at the end of the step.
   virtual void StartChapter(const char* section, const char* chapter, const char* set);
-  /// Begins the chapter requested last.
+  /// `Restart`, then the requested names go to the core as forced
+  /// parameters and the next `Run` changes set.
   virtual void BeginRequestedChapter();
+  /// The game is over: result code 3 at the end of this step.
+  virtual void EndGame();
+  bool WasGameCompleted() const { return m_gameWasCompleted != 0; }
+  void SetGameCompleted(bool completed) { m_gameWasCompleted = completed ? 1 : 0; }
+  /// The flag of the special save after completion, cleared by the read.
+  bool TakeSpecialCompletedSaveFlag();
 
-  /// The game's logic core; asserts "m_ptrCore".
+  // Saving.
+  /// Whether the game may be saved now.
+  virtual bool IsSaveAllowed();
+  /// "PLACEHOLDER (%02d:%02d:%02d)" of the time played.
+  void MakeDefaultSaveName();
+  const char* GetSaveName() const { return m_saveName; }
+  void WriteSaveHeader() override;
+  void ReadSaveHeader() override;
+  void SetSaveEnabled(bool enabled) { m_isSaveEnabled = enabled ? 1 : 0; }
+  bool IsSaveEnabled() const { return m_isSaveEnabled != 0; }
+  void SetSubtitlesEnabled(bool enabled) { m_subtitlesEnabled = enabled ? 1 : 0; }
+  bool AreSubtitlesEnabled() const { return m_subtitlesEnabled != 0; }
+  /// The next step writes a memory save.
+  void RequestMemorySave();
+  /// The next step restores the memory save (borrowed, not copied).
+  void RequestMemoryRestore();
+  bool HasMemorySave() const { return m_ptrMemorySave != nullptr; }
+  /// Clears the core's safe locator and frees the memory save.
+  void DiscardMemorySave();
+  /// The memory save: a save body the logic keeps in memory (owned), or null.
+  XQSaveGameImage* GetMemorySave() const { return m_ptrMemorySave.get(); }
+  /// Replaces the memory save; the previous one is freed (a pending restore
+  /// of it then has no save).
+  void SetMemorySave(std::unique_ptr<XQSaveGameImage> memorySave);
+  /// Writes the running game into a new memory save. The memory save held
+  /// before is freed first, so the new one never carries it inside itself.
+  void WriteMemorySave();
+  /// Restores a saved game: true when it was restored and the logic runs.
+  /// On failure the loading screen is stopped and the logic is left
+  /// restarted, waiting.
+  virtual bool RestoreGame(const XQSaveGameImage* image, const char* fileName, bool fromMemory);
+  std::int32_t GetRestoreResult() const { return m_restoreResult; }
+  /// The time played, in seconds.
+  double GetPlayTime() const { return m_playTime; }
+  void SetPlayTime(double seconds) { m_playTime = static_cast<float>(seconds); }
+
+  // Input and pause.
+  /// Player input off (the game-input flag of the input policy clear) or on.
+  void DisablePlayerInput();
+  void EnablePlayerInput();
+  /// Off when `disabled`, else on.
+  void DisablePlayerInput(bool disabled);
+  bool IsPlayerInputDisabled() const { return m_playerInputDisabled != 0; }
+  /// The engine sound nodes paused for the pause menu, held by counted
+  /// references. Forgets them without resuming them.
+  void ForgetPausedAudioNodes() { m_pausedAudioNodes.Clear(); }
+  std::uint32_t GetNumPausedAudioNodes() const { return m_pausedAudioNodes.GetCount(); }
+  /// Sets the close request when the current inventory is open.
+  void RequestCloseInventory();
+  void RequestOpenInventory() { m_openInventoryRequest = 1; }
+
+  /// A successful restore asks the application for a fade in.
+  bool IsFadeInRequested() const { return m_restoredFadePending != 0; }
+  void RequestFadeIn() { m_restoredFadePending = 1; }
+  void ClearFadeInRequest() { m_restoredFadePending = 0; }
+  /// The `isFirstSubStep` of the last `Run`.
+  bool IsFirstSubStep() const { return m_isFirstSubStep != 0; }
+
+  // The player-mode state machine.
+  /// One player-logic step.
+  virtual void RunPlayerLogic(float dt);
+  /// Changes the player's mode.
+  void SetPlayerLogicMode(std::int32_t newMode);
+  /// The player's mode (undefined without a player).
+  std::int32_t GetPlayerLogicMode();
+  /// The pause key and the window's focus: true when either asks to stop.
+  bool CheckPauseAndFocus();
+  /// Whether the player's mode allows saving now (only while the scripts
+  /// allow saving).
+  void UpdateSaveAllowed(std::int32_t playerLogicMode);
+  bool IsSaveAllowedByMode() const { return m_saveAllowedByMode != 0; }
+  /// The interact map of `m_controlScheme` becomes the current one.
+  void SelectInteractMap();
+  void UsePointInteractMap();
+  std::int32_t GetControlScheme() const { return m_controlScheme; }
+
+  /// Accessors of the owned objects and set pointers; each asserts its member.
   ZORLogicCore* GetZORCore() const;
-
-  void SetInputController(ZORInputControllerPC* controller) { m_pInputController = controller; }
-  ZORInputControllerPC* GetInputController() const { return m_pInputController; }
-  /// Player input is off while the PDA or a cut scene has the screen.
-  bool IsPlayerInputDisabled() const { return m_bPlayerInputDisabled; }
-  void DisablePlayerInput(bool disabled) { m_bPlayerInputDisabled = disabled; }
-  /// The logic asks the application to fade the screen in.
-  bool IsFadeInRequested() const { return m_bFadeInRequested; }
-  void RequestFadeIn() { m_bFadeInRequested = true; }
-  void ClearFadeInRequest() { m_bFadeInRequested = false; }
-  /// The PDA and the hacking puzzle (owned); each asserts its member.
   ZORPDA* GetPDA() const;
   ZORHackingPuzzle* GetHackingPuzzle() const;
-  /// The interface screens the logic owns; each asserts its member. The
-  /// current interact map is the one the control scheme uses ("the point
-  /// interact map" so far).
+  ZORHackingPuzzle* GetHackerPuzzle() const { return GetHackingPuzzle(); }
   ZORInteractMapBase* GetInteractMap() const;
   ZORPointInteractMap* GetPointInteractMap() const;
+  ZORButtonMap* GetButtonMap() const;
   ZORSpeechLine* GetSpeechLine() const;
+  ZORSpeechMenu* GetSpeechMenu() const;
   ZORInventoryUI* GetInvUI() const;
   ZORSpeechUI* GetSpeechUI() const;
   ZORManuscript* GetManuscript() const;
   ZORCityMap* GetCityMap() const;
-  /// The callback of the logic's collision queries (null: none).
-  void SetCollisionReportCallback(XQCollisionReportCallback callback) {
-    m_collisionReportCallback = callback;
-  }
-  XQCollisionReportCallback GetCollisionReportCallback() const { return m_collisionReportCallback; }
-  /// The `first` argument of the last `Run`.
-  bool IsFirstSubStep() const { return m_bFirstSubStep; }
-
-  /// The inventories and the notepads (owned); each asserts its member.
   ZORInventoryManager* GetInventoryManager() const;
   ZORNotepadManager* GetNotepadManager() const;
+  ZORAIPartnerLogicWatcher* GetPartnerLogicWatcher() const;
+  ZORAIBirdHandler* GetBirdHandler() const;
+  ZORHistoryMaker* GetHistoryMaker() const;
+  ZORInventory* GetCurrentInventory() const;
+  ZORNotepad* GetCurrentNotepad() const;
 
-  /// The memory save: a save body the logic keeps in memory (owned), or null.
-  XQSaveGameImage* GetMemorySave() const { return m_ptrMemorySave.get(); }
-  /// Replaces the memory save; the previous one is freed.
-  void SetMemorySave(std::unique_ptr<XQSaveGameImage> memorySave);
-  /// Writes the running game into a new memory save (`ZORWriteSaveGame`).
-  /// The memory save held before is freed first, so the new one never
-  /// carries it inside itself.
-  void WriteMemorySave();
-  /// The time played, in seconds.
-  double GetPlayTime() const { return m_playTime; }
-  void SetPlayTime(double seconds) { m_playTime = seconds; }
+  /// The game's input controller; "inputController" asserted when set.
+  void SetInputController(ZORInputController* inputController);
+  ZORInputController* GetInputController() const;
+  /// The filter of the logic's collision queries; "aCallback" asserted.
+  void SetCollisionReportCallback(XQCollisionReportCallback aCallback);
+  XQCollisionReportCallback GetCollisionReportCallback() const {
+    return m_visibleGeometryIntersectionCallback;
+  }
+  /// The filter of the sight test's line of sight: the same callback.
+  XQCollisionReportCallback GetVisibleGeometryIntersectionCallback() const {
+    return m_visibleGeometryIntersectionCallback;
+  }
 
   /// The requested chapter start.
-  const std::string& GetRequestedSection() const { return m_requestedSection; }
-  const std::string& GetRequestedChapter() const { return m_requestedChapter; }
-  const std::string& GetRequestedSet() const { return m_requestedSet; }
+  const std::string& GetRequestedSection() const { return m_sectionName; }
+  const std::string& GetRequestedChapter() const { return m_chapterName; }
+  const std::string& GetRequestedSet() const { return m_setName; }
+  std::int32_t GetLogicState() const { return m_logicState; }
+  std::int32_t GetPendingStartAction() const { return m_pendingStartAction; }
+  std::uint32_t GetErrorCountdown() const { return m_errorCountdown; }
+  bool IsLeaveRequested() const { return m_leaveRequested != 0; }
+  const char* GetPlayerName() const { return m_playerName; }
 
  protected:
-  /// The game's logic core for `Init`, owned by the logic module; null
-  /// while the game's core cannot change chapters and sets.
-  virtual XQLogicCore* CreateCore() { return nullptr; }
+  /// The game's logic core for `Init`, owned by the logic module.
+  virtual XQLogicCore* CreateCore();
 
-  std::int32_t m_errorCode = ERROR_UNDEFINED;
-  bool m_bFirstSubStep = false;
-  std::unique_ptr<ZORPDA> m_pPDA;
-  std::unique_ptr<ZORHackingPuzzle> m_pHackingPuzzle;
-  std::unique_ptr<ZORPointInteractMap> m_ptrPointInteractMap;
-  ZORInteractMapBase* m_pCurrentInteractMap = nullptr;
-  std::unique_ptr<ZORSpeechLine> m_ptrSpeechLine;
-  std::unique_ptr<ZORInventoryUI> m_ptrInvUI;
-  std::unique_ptr<ZORSpeechUI> m_ptrSpeechUI;
-  std::unique_ptr<ZORManuscript> m_ptrManuscript;
-  std::unique_ptr<ZORCityMap> m_ptrCityMap;
+  // What the logic asks of the application; without a running application
+  // each does nothing (or answers that there is none).
+  /// The application's input policy (null: none).
+  virtual ZORInputPolicy* GetInputPolicy() const;
+  /// Whether the application is in its in-game state.
+  virtual bool IsInGame() const;
+  /// The application draws the next frame at once.
+  virtual void RequestOneFrameRender();
+  /// The scene root's save thumbnail captures the next frame.
+  virtual void RequestThumbnailCapture();
+  /// The loading screen's thread starts or stops (stopping a stopped one
+  /// does nothing).
+  virtual void StartLoadingScreen();
+  virtual void StopLoadingScreen();
+  /// The application-level steps of `Restart`: the camera manager without
+  /// camera, forgetting the player object, the logo movies, the cut-scene
+  /// bars and the front end's sub-screens.
+  virtual void ResetCameraManager();
+  virtual void ForgetPlayerObject();
+  virtual void ResetFrontEndScreens();
+  /// Stops the cues of the audio system's two cue systems.
+  virtual void StopAllCues();
+  /// The whole game into a new save image, and back.
+  virtual std::unique_ptr<XQSaveGameImage> WriteGame();
+  virtual std::int32_t RestoreWholeGame(const XQSaveGameImage& image, bool fromMemory);
+  /// The master gains of the music, speech and effects systems.
+  virtual float GetGain(std::int32_t system) const;
+  virtual void SetGain(std::int32_t system, float gain);
+  /// The player's body (null without one).
+  virtual ZORActorAgilePlayer* GetPlayerBody();
+  /// Whether the partner's body is busy; asserts "ptrPartner" and
+  /// "ptrGraphicsObject".
+  virtual bool IsPartnerBusy();
+
+  // The mode handlers and their helpers.
+  void RunPlayerLogicModeFreeRoaming(float dt);
+  void RunPlayerLogicModeIndisposed(float dt);
+  void RunPlayerLogicModeInScene(float dt);
+  void RunPlayerLogicModeStatic(float dt);
+  void RunPlayerLogicModeInventory(float dt);
+  void RunPlayerLogicModeHeavyProp(float dt);
+  void RunPlayerLogicModeSpeechMenu(float dt);
+  void RunPlayerLogicModeScreen(float dt, std::int32_t mode);
+  void ProcessAction(std::int32_t action, std::int32_t& command);
+  void UpdateMouseMovement(float dt);
+  bool IsSceneRunning();
+  bool CheckStaticMode();
+  void ZeroMoveInputs();
+  void ResetPlayerActorState();
+  void ResetPlayerEventWhenDue();
+  void UpdateSpeechLine(float dt, bool skip = false);
+  void OpenInventoryFrom(float dt, bool zeroAgain);
+  bool IsPlayerBusy();
+  void ClearPlayerMoveRequest();
+  void SetInput(std::uint32_t input, float value);
+  bool IsInputActive(std::uint32_t input, bool consume);
+  void SetPlayerRouteSpeed(std::int32_t routeModifier);
+  std::int32_t GetPlayerRouteSpeed();
+  void SetPlayerRun();
+  void SetPlayerCreep();
+  void SetPlayerWalk();
+  void SpeedUpPlayer();
+  void SlowDownPlayer();
+  ZORLogicObjectActorPlayer* GetPlayerPart();
+  void RunPendingStartAction();
+  void ClearRestoreRequest();
+
   std::unique_ptr<ZORInventoryManager> m_ptrInventoryManager;
   std::unique_ptr<ZORNotepadManager> m_ptrNotepadManager;
-  std::unique_ptr<XQSaveGameImage> m_ptrMemorySave;
-  double m_playTime = 0.0;
+  std::unique_ptr<ZORSpeechMenu> m_ptrSpeechMenu;
+  std::unique_ptr<ZORCityMap> m_ptrCityMap;
+  std::unique_ptr<ZORSpeechLine> m_ptrSpeechLine;
+  std::unique_ptr<ZORButtonMap> m_ptrButtonMap;
+  std::unique_ptr<ZORPDA> m_pPDA;
+  std::unique_ptr<ZORManuscript> m_ptrManuscript;
+  std::unique_ptr<ZORInventoryUI> m_ptrInvUI;
+  std::unique_ptr<ZORSpeechUI> m_ptrSpeechUI;
+  std::unique_ptr<ZORHackingPuzzle> m_pHackingPuzzle;
+  std::unique_ptr<ZORPointInteractMap> m_ptrPointInteractMap;
+  std::unique_ptr<ZORAIPartnerLogicWatcher> m_ptrPartnerLogicWatcher;
+  std::unique_ptr<ZORAIBirdHandler> m_ptrBirdHandler;
+  std::unique_ptr<ZORHistoryMaker> m_ptrHistoryMaker;
 
- private:
-  ZORInputControllerPC* m_pInputController = nullptr;
-  bool m_bPlayerInputDisabled = false;
-  bool m_bFadeInRequested = false;
-  XQCollisionReportCallback m_collisionReportCallback = nullptr;
-  std::string m_requestedSection;
-  std::string m_requestedChapter;
-  std::string m_requestedSet;
+  std::int32_t m_logicState = 0;
+  std::int32_t m_errorCode = ERROR_UNDEFINED;
+  std::uint32_t m_errorCountdown = 0;
+  std::int32_t m_leaveRequested = 0;
+  std::int32_t m_pendingStartAction = ZOR_START_ACTION_NONE;
+  std::int32_t m_gameWasCompleted = 0;
+  std::int32_t m_isSpecialCompletedSave = 0;
+  std::int32_t m_restoredFadePending = 0;
+  float m_nextRefreshTime = 0.0f;
+  float m_nextPlayerEventResetTime = 0.0f;
+  float m_playTime = 0.0f;
+  ZORInputController* m_ptrInputController = nullptr;
+  ZORInteractMapBase* m_pCurrentInteractMap = nullptr;
+  XQCollisionReportCallback m_visibleGeometryIntersectionCallback = nullptr;
+  const char* m_playerName = nullptr;
+  std::int32_t m_subtitlesEnabled = 0;
+  std::int32_t m_saveAllowedByMode = 0;
+  std::int32_t m_isSaveEnabled = 1;
+  std::int32_t m_interactQuiet = 1;
+  const XQSaveGameImage* m_restoreImage = nullptr;
+  std::string m_restoreFileName;
+  std::int32_t m_ownsRestoreImage = 0;
+  std::int32_t m_restoreFromMemory = 0;
+  std::unique_ptr<XQSaveGameImage> m_ptrMemorySave;
+  std::int32_t m_openInventoryRequest = 0;
+  std::int32_t m_closeInventoryRequest = 0;
+  std::int32_t m_lastRunKey = 0;
+  std::int32_t m_lastCreepKey = 0;
+  std::int32_t m_controlScheme = 1;
+  std::string m_sectionName;
+  std::string m_chapterName;
+  std::string m_setName;
+  char m_saveName[256] = {};
+  std::int32_t m_moveTargetValid = 0;
+  XQVector3 m_moveTarget{0.0f, 0.0f, 0.0f};
+  std::int32_t m_leftButtonHeld = 0;
+  float m_holdTimer = 0.0f;
+  std::int32_t m_followAtOnce = 0;
+  std::int32_t m_isFirstSubStep = 1;
+  std::int32_t m_playerInputDisabled = 0;
+  std::int32_t m_restoreResult = 0;
+  QyArray<QyNodePtr> m_pausedAudioNodes{16};
 };

@@ -4,13 +4,18 @@
 #include <cstring>
 #include <memory>
 
+#include "game/app/ZORApplication.h"
 #include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
+#include "xq/logic/XQStateVariables.h"
 #include "xq/platform/XQLanguages.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQPlainName.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
@@ -32,7 +37,70 @@ XQFile* OpenFile(const std::string& path) {
   return file.release();
 }
 
+constexpr const char* kLocatorPrefix = "LOCT_";
+
 }  // namespace
+
+ZORLogicCore::ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsCore(ptrLogicModule) {
+  if (const ZORApplication* app = ZORApplication::Find()) {
+    m_alwaysForceDefaultModel = app->GetSettings().m_alwaysForcePlayerModel != 0 ? 1 : 0;
+  }
+}
+
+std::string ZORLogicCore::ConstructURLObjectData(const char* objectName, std::int32_t fromSection) {
+  const char* section = fromSection != 0 ? GetSectionName() : kGlobalFolder;
+  // Both names may come from data: only plain names become part of the path.
+  if (!objectName || !XQIsPlainName(section) || !XQIsPlainName(objectName)) return {};
+  return std::string(kDataFolder) + "/" + section + "/graphics/objects/" + objectName + "/" + objectName +
+         ".qpc";
+}
+
+void ZORLogicCore::MakeSyncGroup(const char* const* objectNames, std::int32_t count) {
+  XQStateVariables* vars = GetStateVariables();
+  std::int32_t largest = 0;
+  bool found = false;
+  for (std::uint32_t i = 0; i < GetNumGameProcesses(); ++i) {
+    XQLogicObject* lob = GetLogicObjectById(GetNumCompulsoryProcesses() + i);
+    std::int32_t group = 0;
+    if (lob && vars->TryGetInteger(group, lob->GetName(), "seq_sync_grp_id") && (!found || group > largest)) {
+      largest = group;
+      found = true;
+    }
+  }
+  const std::int32_t group = largest + 1;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!objectNames[i]) continue;
+    vars->SetValue(objectNames[i], "seq_sync_grp_id", XQ_NDT_INTEGER, &group, XQNDS_NOT_AN_ARRAY, nullptr,
+                   true);
+  }
+}
+
+ZORLogicObjectActorPlayer* ZORLogicCore::GetPlayerActor() {
+  if (m_playerProcessId < 0) return nullptr;
+  XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(m_playerProcessId));
+  return lob ? dynamic_cast<ZORLogicObjectActorPlayer*>(lob->GetTypedObject()) : nullptr;
+}
+
+void ZORLogicCore::SetSafeLocator(const char* safeLocatorName, bool movePartner) {
+  const char* name = safeLocatorName ? safeLocatorName : "";
+  if (!(std::strlen(name) + std::strlen(kLocatorPrefix) < XQ_STRLEN_LARGE)) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
+                 "( strlen( safeLocatorName ) + strlen( XQ_SET_PREFIX_LOCATOR ) < XQ_STRLEN_LARGE )");
+    return;
+  }
+  if (name[0] == '\0') {
+    m_safeLocatorName.clear();
+    m_safeLocatorMovesPartner = false;
+    return;
+  }
+  m_safeLocatorName = std::string(kLocatorPrefix) + name;
+  m_safeLocatorMovesPartner = movePartner;
+}
+
+void ZORLogicCore::ResetMusicAndSpeech() {
+  // The music and speech cue systems come with the game's audio; until then
+  // no cue plays.
+}
 
 std::string ZORLogicCore::LogicDataPath(const char* fileName, bool isSectionData,
                                         const char* extension) const {

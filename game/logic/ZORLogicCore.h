@@ -10,6 +10,7 @@
 class XQSaveGame;
 class XQSaveGameChunkHeader;
 class ZORLogicObject;
+class ZORLogicObjectActorPlayer;
 
 /// The game's logic core: it finds the game's logic data files. Data paths
 /// are "data/SECTION/logic/NAMEEXTENSION" and, for translated text,
@@ -19,7 +20,45 @@ class ZORLogicObject;
 /// itself and its request are the game's own still to come.
 class ZORLogicCore : public XQLogicForChaptersForSetsCore {
  public:
-  explicit ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsCore(ptrLogicModule) {}
+  /// No player or partner, no safe locator; the option to always force the
+  /// characters' fallback model follows the application's
+  /// "-alwaysForceHollisModel".
+  explicit ZORLogicCore(XQLogic* ptrLogicModule);
+
+  /// The object model file of an object:
+  /// "data/SECTION/graphics/objects/OBJECT/OBJECT.qpc", SECTION the current
+  /// section when `fromSection` is not 0, else "global"; empty when a name
+  /// is not plain.
+  std::string ConstructURLObjectData(const char* objectName, std::int32_t fromSection) override;
+
+  /// Whether a game logic object has added the player script event to this
+  /// core's script event manager (once per core).
+  bool HasPlayerScriptEvent() const { return m_hasPlayerScriptEvent; }
+  void SetHasPlayerScriptEvent() { m_hasPlayerScriptEvent = true; }
+
+  /// Gives the named objects a new sync group: one above the largest
+  /// "seq_sync_grp_id" of the game processes' objects. Null names are
+  /// skipped.
+  virtual void MakeSyncGroup(const char* const* objectNames, std::int32_t count);
+
+  /// The process ids of the player's and the partner's logic objects; -1
+  /// when none.
+  std::int32_t GetPlayerProcessId() const { return m_playerProcessId; }
+  std::int32_t GetPartnerProcessId() const { return m_partnerProcessId; }
+  void SetPlayerProcessId(std::int32_t id) { m_playerProcessId = id; }
+  void SetPartnerProcessId(std::int32_t id) { m_partnerProcessId = id; }
+  /// The player's typed part (the object of the player's process when it
+  /// is the player's type); null when none.
+  virtual ZORLogicObjectActorPlayer* GetPlayerActor();
+
+  /// The safe locator: "LOCT_" + name, or empty; a name too long for 256
+  /// characters with its prefix is refused.
+  void SetSafeLocator(const char* safeLocatorName, bool movePartner);
+  const char* GetSafeLocatorName() const { return m_safeLocatorName.c_str(); }
+  bool IsSafeLocatorMovingPartner() const { return m_safeLocatorMovesPartner; }
+
+  /// Stops the cues of the music and speech cue systems.
+  virtual void ResetMusicAndSpeech();
 
   /// Fatal "GetLogicDataFile: file \"%s\" not found.\n" when it cannot be opened.
   XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
@@ -73,4 +112,9 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
 
  private:
   std::vector<unsigned char> m_restoredMusic;
+  bool m_hasPlayerScriptEvent = false;
+  std::int32_t m_playerProcessId = -1;
+  std::int32_t m_partnerProcessId = -1;
+  std::string m_safeLocatorName;
+  bool m_safeLocatorMovesPartner = false;
 };

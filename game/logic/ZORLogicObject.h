@@ -1,27 +1,156 @@
 #pragma once
-// The game's logic objects.
+// The game's logic objects and the dispatch of the game's script functions.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 
+class XQNamedDataValue;
 class XQSaveGameChunkHeader;
 class XQSaveGameChunkWriter;
+class XQVector3;
+class ZORLogic;
+class ZORLogicCore;
+union XQExprCell;
 
-/// A logic object of the game: the sets level's object with the game's own
-/// record in saved games. Made by the game's logic core for every process.
+/// Type bits of logic objects: an object contains a type when the two share
+/// a bit (`ZORLogicObject::ContainsAnyType`).
+inline constexpr std::int32_t ZOR_LOBTYPE_WITH_POSITION = 0x10000;
+/// A walking character.
+inline constexpr std::int32_t ZOR_LOBTYPE_WALKING = 0x40000;
+/// Both bits: an agile character that can path-find.
+inline constexpr std::int32_t ZOR_LOBTYPE_AGILE = 0xC0000;
+/// Every character.
+inline constexpr std::int32_t ZOR_LOBTYPE_ACTOR_SIMPLE = 0x30005;
+/// Object types named by the game.
+inline constexpr std::int32_t ZOR_LOBTYPE_NOTEPAD = 25;
+inline constexpr std::int32_t ZOR_LOBTYPE_BGM = 34;
+inline constexpr std::int32_t ZOR_LOBTYPE_PLAYER = 0x1F000B;
+inline constexpr std::int32_t ZOR_LOBTYPE_PARTNER = 0xF000A;
+
+/// The routing flag: set while a route a script started moves the object.
+inline constexpr std::uint32_t ZOR_SYNC_ROUTE_CHANNEL = 0x08;
+inline constexpr std::uint32_t ZOR_SYNC_ROUTE_ACTIVE = 0x01;
+
+/// The name of the alias that names the player's logic object.
+inline constexpr const char* ZOR_NAME_PLAYER = "player";
+
+/// The most objects of one sync group.
+inline constexpr std::int32_t g_maxSyncGrpSize = 8;
+
+/// The game's logic object: the sets level's object with the game's typed
+/// parts, the game's block of script functions (ids 0x4000..0x414C) in front
+/// of the framework's, the player as the default object of script
+/// parameters, a positioning entity for its model, cached interaction
+/// settings, the direct-reach and sight tests and its saved record
+/// "LOB_____". Made by the game's logic core for every process. Main thread
+/// only.
 class ZORLogicObject : public XQLogicForChaptersForSetsObject {
  public:
-  using XQLogicForChaptersForSetsObject::XQLogicForChaptersForSetsObject;
+  /// Rows of the game's table (ids 0x4000..0x414C).
+  static constexpr std::int32_t ms_functionTableZORLogicObjectSize = 333;
+  /// First id of the game's block and the last id the block owns.
+  static constexpr std::int32_t kFirstFunctionId = 0x4000;
+  static constexpr std::int32_t kLastBlockId = 0x4FFF;
+  /// Size and version of the saved record: the framework's record followed
+  /// by the chapters level's ready flag.
+  static constexpr std::size_t kSaveRecordSize = 140;
+  static constexpr std::uint32_t kSaveRecordVersion = 1;
 
+  /// The sets level's constructor; the first game object made for a logic
+  /// core adds the player script event to that core's script event manager.
+  ZORLogicObject(XQProcess* ptrOwnerProcess, const char* name);
+
+  /// The game's logic module and core, as the logic objects' statics;
+  /// asserted "ms_ptrLogic" and "ms_ptrLogicCore".
+  static ZORLogic* GetZORLogic();
+  static ZORLogicCore* GetZORLogicCore();
+
+  /// The typed part of the exact object type; a walking character's part
+  /// gets the fallback-model flag (its model missing from both the section
+  /// and "global", or the core's option to always force it). Positioned
+  /// parts make their graphics object at once. Any other type is fatal
+  /// "Object type %d (%08x) not handled in ZORLogic".
+  void CreateTypedObject(std::int32_t type) override;
+  /// Ids 0x4000..0x4FFF from the game's table (an index of 333 or more is
+  /// fatal "actualFunctionIndex < ms_functionTableZORLogicObjectSize" and
+  /// gives 0), any other id from the sets level.
+  int CallScriptFunction() override;
+  /// The sets level's per-frame work, then `CheckRoutingFlag`.
+  void PerFrame() override;
+  /// Clears the routing flag (time stamp 0) once the router is idle and an
+  /// agile character has no path-finding request left.
+  void CheckRoutingFlag();
+  /// A non-empty name is itself; an empty or absent one is the target of the
+  /// alias "player" (fatal when there is none).
+  void ResolvePlayerParameter(const char* inParam, const char*& outName) override;
+  /// The sets level's `LoadModel`, then the positioning entity: the object's
+  /// "positioning_entity" must be a single string ("\"%s\": \"%s\" property
+  /// must be a single string.") of a positioned object ("\"%s\": \"%s\"
+  /// property can't be used with non-graphical objects."); a non-empty one
+  /// is given to the model.
+  void LoadModel(const char* loadNameModel, const char* loadNameAnimations) override;
+
+  /// Whether an object whose type shares a bit with `typeBits`.
+  bool ContainsAnyType(std::int32_t typeBits) const { return (GetType() & typeBits) != 0; }
+
+  /// "is_interactable"; true while the object has none (looked up again).
+  bool IsInteractable();
+  /// "interact_distance", "interact_height", "auto_route": a missing one is
+  /// the store's missing-variable error, then 0 with nothing cached.
+  float GetInteractDistance();
+  float GetInteractHeight();
+  std::int32_t GetAutoRoute();
+  /// "hearing_distance_1" .. "hearing_distance_4" (index 0..3); 0 when missing.
+  float GetHearingDistance(std::int32_t index);
+
+  /// The record "LOB_____": version 1, 140 bytes.
+  virtual void WriteSaveChunk(XQSaveGameChunkWriter& chunk) const;
+  /// 0 read; 3 another version; 2 another size, a marker or type mismatch
+  /// (nothing changed then).
+  virtual std::int32_t ReadSaveChunk(const XQSaveGameChunkHeader& chunk);
   /// The identifier of the object's chunk: "LOB_____".
   static const char* GetSaveId() { return "LOB_____"; }
 
-  /// Writes the object's record as the chunk's data (the logic object's
-  /// sync state, `XQLogicObject::kRecordSize` bytes, version
-  /// `XQLogicObject::kRecordVersion`).
-  virtual void WriteSaveChunk(XQSaveGameChunkWriter& chunk) const;
-  /// Reads the record back: 0, or 2 for a chunk of another size, version
-  /// or type (nothing changed then).
-  virtual std::int32_t ReadSaveChunk(const XQSaveGameChunkHeader& chunk);
+  /// Whether `actor` (a character) can walk straight to `destination`: the
+  /// way at foot height is clear and there is floor under the destination.
+  static bool CanReachDirectly(ZORLogicObject* actor, const XQVector3& destination);
+  /// Whether `viewer` sees `target`: within "sight_distance", inside the
+  /// field of view (60 degrees either way in pan and tilt) and with a clear
+  /// line of sight.
+  static bool CanSee(ZORLogicObject* viewer, ZORLogicObject* target);
+
+  /// The actions of the object's sequence `sequenceIndex` ("seq_names"):
+  /// false when the object has no variable of that name.
+  static bool FindSequenceActions(const char* objectName, std::int32_t sequenceIndex,
+                                  const std::int32_t*& actions, std::int32_t& count);
+  /// Restarts the object's script at "objcode_offset" + |actionOffset| and
+  /// clears its "seq_sync_ready".
+  static void JumpToSequenceAction(const char* objectName, std::int32_t actionOffset);
+  /// Makes a sync group of the objects the call's first `numParams`
+  /// parameters name (at most `g_maxSyncGrpSize`); 1.
+  static int CreateSyncGroupFromParameters(XQLogicObject* caller, XQExprCell* params, std::int32_t numParams);
+
+  /// The game's functions, row = id - 0x4000.
+  static const std::array<XQScriptFunction, ms_functionTableZORLogicObjectSize>
+      ms_functionTableZORLogicObject;
+
+ protected:
+  /// The row of the game's table the dispatcher runs for `index` (below
+  /// `ms_functionTableZORLogicObjectSize`).
+  virtual XQScriptFunction GetGameScriptFunction(std::size_t index) const;
+
+ private:
+  // The record of the variable, looked up on first use and kept; null while
+  // the object has none.
+  XQNamedDataValue* FindRecord(XQNamedDataValue*& record, const char* variableName, std::int32_t type,
+                               bool report);
+
+  XQNamedDataValue* m_isInteractableRecord = nullptr;
+  XQNamedDataValue* m_interactDistanceRecord = nullptr;
+  XQNamedDataValue* m_autoRouteRecord = nullptr;
+  XQNamedDataValue* m_interactHeightRecord = nullptr;
+  XQNamedDataValue* m_hearingDistanceRecords[4] = {};
 };

@@ -658,7 +658,7 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
       {"object of no process",
        [&](SaveImageBuilder& b) {
          b.Add("PROCESS_", *b.Data("PROCESS_", lob), *b.Strings("PROCESS_", lob), 900, 1);
-         b.Add("LOB_____", *b.Data("LOB_____", lob), {}, 900, 4);
+         b.Add("LOB_____", *b.Data("LOB_____", lob), {}, 900, 1);
        },
        2},
       {"no forced volume", [](SaveImageBuilder& b) { b.Remove("FVVN____"); }, 6},

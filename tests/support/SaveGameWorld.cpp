@@ -23,6 +23,8 @@
 
 namespace {
 constexpr std::uint32_t kFirstGameObject = 10;
+// The game's positioned objects are props.
+constexpr std::int32_t kPropType = 0x21000C;
 }  // namespace
 
 SaveGameCore::SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned)
@@ -46,7 +48,7 @@ void SaveGameCore::MakeObjects() {
     const std::string name = ObjectName(id);
     entry.process.Assign(static_cast<std::int32_t>(id));
     entry.process.SetLob(
-        CreateNewLogicObject(&entry.process, i < m_numPositioned ? 0x10004 : 0, PoolString(name.c_str())));
+        CreateNewLogicObject(&entry.process, i < m_numPositioned ? kPropType : 0, PoolString(name.c_str())));
     entry.process.SetStatus(RS_STOPPED);
     ++m_numGameProcs;
   }

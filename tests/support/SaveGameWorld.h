@@ -37,7 +37,7 @@ class SaveGameCore : public ZORLogicCore {
   void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
 
   /// Makes the object list: "object_<id>", the first `numPositioned`
-  /// positioned (type 0x10004), the others of type 0.
+  /// positioned (props, type 0x21000C), the others of type 0.
   void MakeObjects();
   /// The name of the game object with that id.
   static std::string ObjectName(std::uint32_t id);

@@ -16,6 +16,11 @@ class XQAudioSubsystem {
   virtual void Pause() { m_paused = true; }
   bool IsPaused() const { return m_paused; }
 
+  /// The master gain of the subsystem's sounds, 0..1 (1 at first).
+  virtual void SetMasterGain(float gain) { m_masterGain = gain; }
+  float GetMasterGain() const { return m_masterGain; }
+
  private:
   bool m_paused = false;
+  float m_masterGain = 1.0f;
 };

@@ -48,6 +48,9 @@ class XQModel {
   virtual void Render(XQRenderer* renderer) { static_cast<void>(renderer); }
   /// The index of the first animator channel with the bone id, or -1.
   virtual std::int32_t FindBone(std::int32_t boneId) { return (static_cast<void>(boneId), -1); }
+  /// The entity whose frame places the model (no name: the model's root);
+  /// nothing for a model without entities.
+  virtual void SetPositioningEntity(const char* name) { static_cast<void>(name); }
   /// The channel's matrix of the frame being shown, in the world.
   virtual void GetBoneTransform(std::int32_t index, XQMatrix4& out);
   /// The channel's model-space matrix computed up its parents, in the world.

@@ -54,7 +54,7 @@ class XQModelQy : public XQModel {
   /// up to its first ':' is `name` (case-sensitive); no name: the root
   /// entity. None found is the fatal error "Positioning entity \"%s\" not
   /// found in model \"%s\".".
-  void SetPositioningEntity(const char* name);
+  void SetPositioningEntity(const char* name) override;
   QyNodePtr GetPositioningEntity() const { return m_positioningEntity; }
   /// What the loader hands over with the entity (counted references).
   void SetFileNode(QyNodePtr node) { m_pFileNode = std::move(node); }

@@ -1,0 +1,23 @@
+#pragma once
+// The game's base of the typed parts with a position.
+
+#include <memory>
+
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
+
+/// The game's positioned typed part: a plain placed object as its graphics
+/// object. The base of every positioned typed part of the game.
+class ZORLogicObjectWithPosition : public XQLogicForChaptersForSetsObjectWithPosition {
+ public:
+  explicit ZORLogicObjectWithPosition(XQLogicObject* ptrOwnerLogicObject)
+      : XQLogicForChaptersForSetsObjectWithPosition(ptrOwnerLogicObject) {}
+
+  /// Asserts "!m_ptrGraphicObject"; makes an `XQObjectForSetsRW` (asserts
+  /// "m_ptrGraphicObject").
+  void CreateGraphicObject() override;
+
+ protected:
+  /// Makes `object` the graphics object, asserting "!m_ptrGraphicObject"
+  /// before and `check` (the object's name in the assertion) after.
+  void TakeGraphicObject(std::unique_ptr<XQObjectForSetsRW> object, const char* check);
+};

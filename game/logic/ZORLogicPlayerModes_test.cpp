@@ -1,0 +1,187 @@
+// The player-mode state machine: click to move, the player's interaction
+// event, the inventory key and the route speed of each control scheme.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/characters/ZORRouterActor.h"
+#include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORPlayerScriptEvent.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
+#include "tests/support/GameLogicWorld.h"
+#include "tests/support/ThrowingFatalReporter.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ZORLogicPlayerModesTest : public ::testing::Test {
+ protected:
+  ZORLogicPlayerModesTest() {
+    XQLogic::SetLogicClock(0.0f);
+    ZORPlayerScriptEvent::Instance().Reset(0);
+    w.Core().SetPlayerProcessId(10);
+    L().StartChapter("newyork", "c1_start", "newyork_set1");
+    L().BeginRequestedChapter();
+    L().Run(0.05f, true);
+    L().playerBody = &body;
+    L().UsePointInteractMap();
+    ZORCursorPick::Instance().SetPickResult(true, XQVector3(1.0f, 0.0f, 2.0f), 0);
+  }
+  ~ZORLogicPlayerModesTest() override {
+    ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
+    ZORPlayerScriptEvent::Instance().Reset(0);
+    XQLogic::SetLogicClock(0.0f);
+  }
+
+  GameLogicWorldLogic& L() { return w.Logic(); }
+  std::int32_t Mode() { return w.Core().GetPlayerActor()->GetPlayerLogicMode(); }
+  // One frame: the GUI's dispatch starts afresh, then one logic step.
+  void Frame(float dt = 0.05f) {
+    L().policy.BeginFrame();
+    if (pressed) L().policy.OnLeftPressed();
+    if (released) L().policy.OnLeftReleased();
+    pressed = released = false;
+    L().Run(dt, true);
+  }
+  Strings Routes() {
+    Strings routes;
+    for (const std::string& call : body.calls) {
+      if (call.rfind("RouteTo", 0) == 0) routes.push_back(call);
+    }
+    return routes;
+  }
+
+  ScopedThrowingFatalReporter reporter;
+  RecordingPlayerBody body;
+  GameLogicWorld w{GameObjectBlock("hero",
+                                   "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
+                                   "\tB:\tis_static_mode = FALSE\r\n"),
+                   {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  bool pressed = false;
+  bool released = false;
+};
+
+TEST_F(ZORLogicPlayerModesTest, ATapRoutesOnceOverThePathGraph) {
+  pressed = true;
+  Frame();
+  Frame();
+  released = true;
+  Frame();
+  EXPECT_EQ(Routes(), Strings{"RouteTo 1 0 2 1 0.05"});
+}
+
+TEST_F(ZORLogicPlayerModesTest, HoldingFollowsTheCursorAndTheReleaseRoutesOnceMore) {
+  // Steps of 1/16 s: the hold time is reached within the fourth.
+  pressed = true;
+  Frame(0.0625f);
+  Frame(0.0625f);
+  Frame(0.0625f);
+  EXPECT_EQ(Routes(), Strings{});
+  Frame(0.0625f);
+  EXPECT_EQ(Routes(), Strings{"RouteTo 1 0 2 0 0.0025"});
+  ZORCursorPick::Instance().SetPickResult(true, XQVector3(3.0f, 0.0f, 4.0f), 0);
+  Frame(0.0625f);
+  released = true;
+  Frame(0.0625f);
+  EXPECT_EQ(Routes(), (Strings{"RouteTo 1 0 2 0 0.0025", "RouteTo 3 0 4 0 0.0025", "RouteTo 3 0 4 1 0.05"}));
+  Frame();
+  EXPECT_EQ(Routes().size(), 3u);  // no more direct moves
+}
+
+TEST_F(ZORLogicPlayerModesTest, AClickOnNothingShrugsAndDoesNotMove) {
+  ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
+  pressed = true;
+  Frame();
+  released = true;
+  Frame();
+  EXPECT_EQ(body.calls, Strings{"Shrug"});
+}
+
+TEST_F(ZORLogicPlayerModesTest, AnUntakenInteractionIsDroppedFiveSecondsAfterItsTrigger) {
+  ZORPlayerScriptEvent& event = ZORPlayerScriptEvent::Instance();
+  L().GetInteractMap()->SetCurrentAction(1);  // examine
+  Frame(0.5f);
+  ASSERT_TRUE(event.IsWaiting());
+  EXPECT_EQ(event.GetActionId(), 1);
+  EXPECT_STREQ(event.GetInteractorName(), "hero");
+  // A second interaction while the first waits changes nothing.
+  L().GetInteractMap()->SetCurrentAction(2);
+  for (int i = 0; i < 3; ++i) Frame(0.5f);
+  EXPECT_EQ(event.GetActionId(), 1);
+  L().GetInteractMap()->SetCurrentAction(0);
+  while (XQLogic::GetLogicClock() < 5.5f) {
+    EXPECT_TRUE(event.IsWaiting()) << XQLogic::GetLogicClock();
+    Frame(0.5f);
+  }
+  Frame(0.5f);
+  EXPECT_FALSE(event.IsWaiting());
+}
+
+TEST_F(ZORLogicPlayerModesTest, TheInventoryKeyOpensAndClosesAndTheNextStepRoamsAgain) {
+  ZORInventory& bag = L().GetInventoryManager()->AddInventory("bag");
+  bag.SetEnabled(true);
+  L().GetInventoryManager()->SetCurrentInventory(&bag);
+  w.Input().SetInputValue(ZORInputController::INPUT_INVENTORY, 1.0f);
+  Frame();
+  EXPECT_EQ(Mode(), ZOR_PLAYER_MODE_INVENTORY);
+  EXPECT_TRUE(bag.IsOpen());
+  EXPECT_EQ(w.Input().GetInputValue(ZORInputController::INPUT_INVENTORY), 0.0f);
+  w.Input().SetInputValue(ZORInputController::INPUT_INVENTORY, 1.0f);
+  Frame();
+  EXPECT_FALSE(bag.IsOpen());
+  EXPECT_FALSE(L().IsSaveAllowed());  // the step ran in the inventory mode
+  EXPECT_EQ(Mode(), ZOR_PLAYER_MODE_INVENTORY);
+  w.Input().SetInputValue(ZORInputController::INPUT_INVENTORY, 0.0f);
+  Frame();
+  EXPECT_EQ(Mode(), ZOR_PLAYER_MODE_FREE_ROAMING);
+  // Back to free roaming from the inventory keeps the player's path.
+  EXPECT_EQ(std::count(body.calls.begin(), body.calls.end(), "CancelPathFinding"), 1);
+}
+
+TEST_F(ZORLogicPlayerModesTest, TheWalkSpeedFollowsEachControlScheme) {
+  // The point map: walking is set only when a key is let go.
+  body.SetRouteSpeed(ZOR_ROUTE_SPEED_CREEP);
+  Frame();
+  EXPECT_EQ(body.RouteSpeed(), ZOR_ROUTE_SPEED_CREEP);
+  w.Input().SetInputValue(ZORInputController::INPUT_RUN, 1.0f);
+  Frame();
+  EXPECT_EQ(body.RouteSpeed(), ZOR_ROUTE_SPEED_RUN);
+  w.Input().SetInputValue(ZORInputController::INPUT_RUN, 0.0f);
+  Frame();
+  EXPECT_EQ(body.RouteSpeed(), ZOR_ROUTE_SPEED_WALK);
+  // A player who may not run is slowed down.
+  body.m_canrun = false;
+  body.SetRouteSpeed(ZOR_ROUTE_SPEED_RUN);
+  Frame();
+  EXPECT_EQ(body.RouteSpeed(), ZOR_ROUTE_SPEED_WALK);
+  body.m_canrun = true;
+
+  // The button map: walking is set whenever neither key is held.
+  w.Logic().UseScriptedButtonMap();
+  body.SetRouteSpeed(ZOR_ROUTE_SPEED_CREEP);
+  Frame();
+  EXPECT_EQ(body.RouteSpeed(), ZOR_ROUTE_SPEED_WALK);
+  w.Input().SetInputValue(ZORInputController::INPUT_CREEP, 1.0f);
+  Frame();
+  EXPECT_EQ(body.RouteSpeed(), ZOR_ROUTE_SPEED_CREEP);
+}
+
+TEST_F(ZORLogicPlayerModesTest, ModesAndActionsOutsideTheTablesAreRefused) {
+  for (const std::int32_t action : {24, 26, -1}) {
+    EXPECT_EQ(QyFatalTextOf([&] { L().Act(action); }), "Assert failure: (false)") << action;
+  }
+  EXPECT_EQ(L().Act(21), 4);  // pop in: toggles the selected item
+  L().Act(25);                // shimmy: neither climb nor drop possible
+  L().Act(7);
+  EXPECT_EQ(body.calls, Strings{"HangDrop"});
+  EXPECT_EQ(QyFatalTextOf([&] { w.Core().GetPlayerActor()->SetPlayerLogicMode(-1); }),
+            "Assert failure: (logicMode < ZOR_PLAYER_MODE_NUM_MODES)");
+}
+
+}  // namespace
