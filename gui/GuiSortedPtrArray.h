@@ -2,6 +2,7 @@
 // The GUI library's array of object pointers sorted by name hash.
 
 #include <cstdint>
+#include <cstring>
 
 #include "gui/GString.h"
 #include "gui/GuiArray.h"
@@ -59,10 +60,14 @@ class GuiSortedPtrArray : public GuiArray<T*> {
 
   /// The first element of that name (hash, then text), or null.
   T* Find(const GString<char>& name) const {
-    const Range range = FindRange(name.GetHash());
-    for (std::int32_t i = range.first; i >= 0 && i <= range.last; ++i) {
-      T* object = (*this)[static_cast<std::uint32_t>(i)];
-      if (std::strcmp(object->GetKeyName().c_str(), name.c_str()) == 0) return object;
+    const std::uint32_t key = name.GetHash();
+    for (std::uint32_t i = LowerBound(key); i < this->GetCount(); ++i) {
+      T* object = (*this)[i];
+      const GString<char>& candidate = object->GetKeyName();
+      if (candidate.GetHash() != key) break;
+      if (candidate.Length() == name.Length() &&
+          std::memcmp(candidate.c_str(), name.c_str(), name.Length()) == 0)
+        return object;
     }
     return nullptr;
   }

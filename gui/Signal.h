@@ -76,7 +76,7 @@ class Signal : public SignalBase {
       typed[i].slot->Invoke(message);
     }
     if constexpr (!std::is_same_v<M, MessageEmpty>) {
-      if (!frame.destroyed) {
+      if (!frame.destroyed && m_any.GetCount() > 0) {
         const Snapshot<MessageEmpty> any(m_any);
         for (std::uint32_t i = 0; i < any.count && !frame.destroyed; ++i) {
           if (m_removals != removals && !IsConnected(m_any, any[i])) continue;
@@ -96,10 +96,11 @@ class Signal : public SignalBase {
   std::uint32_t GetSlotCount() const { return m_typed.GetCount() + m_any.GetCount(); }
 
  private:
+  // Left uninitialised by default: the snapshots fill what they use.
   template <typename N>
   struct Connection {
-    Slot<N>* slot = nullptr;
-    std::uint32_t serial = 0;
+    Slot<N>* slot;
+    std::uint32_t serial;
     friend bool operator==(const Connection& a, const Connection& b) {
       return a.slot == b.slot && a.serial == b.serial;
     }
