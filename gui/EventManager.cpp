@@ -10,12 +10,7 @@ namespace {
 
 template <typename T>
 void AddMember(GuiSortedPtrArray<Group<T>>& groups, const GString<char>& owner, T* member) {
-  Group<T>* group = groups.Find(owner);
-  if (!group) {
-    group = new Group<T>(owner);
-    groups.InsertSorted(group);
-  }
-  GuiArray<T*>& members = group->GetMembers();
+  GuiArray<T*>& members = GroupOf(groups, owner).GetMembers();
   for (std::uint32_t i = 0; i < members.GetCount(); ++i) {
     if (members[i]->GetName().Equals(member->GetName())) {
       Log("Gui::EventManager; Object with name %s ,in group %s, already exists, not adding to event manager",
@@ -45,12 +40,6 @@ T* FindMember(const GuiSortedPtrArray<Group<T>>& groups, const char* owner, cons
     if (std::strcmp(members[i]->GetName().c_str(), wanted) == 0) return members[i];
   }
   return nullptr;
-}
-
-template <typename T>
-void DeleteGroups(GuiSortedPtrArray<Group<T>>& groups) {
-  for (std::uint32_t i = 0; i < groups.GetCount(); ++i) delete groups[i];
-  groups.Clear();
 }
 
 }  // namespace

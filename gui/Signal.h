@@ -84,6 +84,9 @@ class Signal : public SignalBase {
         }
       }
     }
+    // Only the destructor marks a frame: a destroyed signal is not touched,
+    // and a living one takes the frame out of its chain here.
+    // NOLINTNEXTLINE(clang-analyzer-core.StackAddressEscape)
     if (!frame.destroyed) m_pSending = frame.outer;
   }
 

@@ -9,12 +9,7 @@ namespace {
 
 template <typename T>
 void Add(GuiSortedPtrArray<Group<T>>& groups, T* member) {
-  Group<T>* group = groups.Find(member->GetOwner());
-  if (!group) {
-    group = new Group<T>(member->GetOwner());
-    groups.InsertSorted(group);
-  }
-  group->GetMembers().Append(member);
+  GroupOf(groups, member->GetOwner()).GetMembers().Append(member);
 }
 
 template <typename T>
@@ -32,12 +27,6 @@ T* FindIn(const GuiSortedPtrArray<Group<T>>& groups, const char* owner, const ch
     if (members[i]->GetName().Equals(wanted)) return members[i];
   }
   return nullptr;
-}
-
-template <typename T>
-void DeleteGroups(GuiSortedPtrArray<Group<T>>& groups) {
-  for (std::uint32_t i = 0; i < groups.GetCount(); ++i) delete groups[i];
-  groups.Clear();
 }
 
 }  // namespace
