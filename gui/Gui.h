@@ -1,193 +1,157 @@
 #pragma once
-// The GUI root: layers, signals, the mouse state and the per-frame calls the
-// game makes on its GUI.
+// The GUI root: the one object through which the game uses the GUI library.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "gui/Control.h"
+#include "gui/CoordSystem.h"
+#include "gui/EventManager.h"
 #include "gui/GString.h"
+#include "gui/GuiArray.h"
+#include "gui/GuiInputPolicy.h"
+#include "gui/GuiSortedPtrArray.h"
+#include "gui/Layer.h"
+#include "gui/MessageSlot.h"
+#include "gui/Messages.h"
+#include "gui/MouseState.h"
+#include "gui/Signal.h"
+#include "gui/ValueManager.h"
 
 namespace Gui {
 
-class Control;
-class GuiFont;
+class ControlFactory;
+class DataManager;
+class GuiScriptManagerGY;
+class GuiScriptTable;
+class GuiSoundCallback;
+class InputPolicy;
 class LocalStringConversion;
+class ScreenLoader;
+class ToolTip;
 
-/// A full-screen layer of GUI controls: shown or hidden, with an alpha that
-/// moves toward its target at a rate (units a second).
-class Layer {
- public:
-  explicit Layer(const char* name) : m_name(name) {}
-
-  const char* GetName() const { return m_name.c_str(); }
-  void Show() { m_bVisible = true; }
-  void Hide() { m_bVisible = false; }
-  bool IsVisible() const { return m_bVisible; }
-
-  /// The alpha now, 0..255.
-  std::int32_t GetAlpha() const { return m_alpha; }
-  void SetAlpha(std::int32_t alpha) { m_alpha = alpha; }
-  /// The alpha the layer moves toward, 0..255.
-  std::int32_t GetTargetAlpha() const { return m_targetAlpha; }
-  void SetTargetAlpha(std::int32_t alpha) { m_targetAlpha = alpha; }
-  /// How fast the alpha moves, in alpha units a second.
-  float GetFadeRate() const { return m_fadeRate; }
-  void SetFadeRate(float rate) { m_fadeRate = rate; }
-  /// Fades the layer in (`in`) or out.
-  void Fade(bool in) { m_targetAlpha = in ? 255 : 0; }
-
-  /// A screen's font (not owned; null: none) and its font size value.
-  GuiFont* GetFont() const { return m_pFont; }
-  void SetFont(GuiFont* font) { m_pFont = font; }
-  float GetFontSize() const { return m_fontSize; }
-  void SetFontSize(float size) { m_fontSize = size; }
-
- private:
-  GString<char> m_name;
-  GuiFont* m_pFont = nullptr;
-  float m_fontSize = 0.0f;
-  bool m_bVisible = true;
-  std::int32_t m_alpha = 255;
-  std::int32_t m_targetAlpha = 255;
-  float m_fadeRate = 0.0f;
-};
-
-/// A named signal of an owner; controls listen to it.
-class Signal {
- public:
-  Signal(const char* owner, const char* name) : m_owner(owner), m_name(name) {}
-  const char* GetOwner() const { return m_owner.c_str(); }
-  const char* GetName() const { return m_name.c_str(); }
-  /// Sends the signal (an empty message) to its listeners.
-  void Emit() { ++m_emitted; }
-  /// How often the signal was sent.
-  std::uint32_t GetEmitCount() const { return m_emitted; }
-
-  /// Sends a text message (null sends the empty text) or an integer
-  /// message; the last of each is kept for the listeners.
-  void Emit(const char* text) {
-    m_lastText.Assign(text ? text : "");
-    ++m_emitted;
-  }
-  void Emit(std::int32_t value) {
-    m_lastValue = value;
-    ++m_emitted;
-  }
-  const char* GetLastText() const { return m_lastText.c_str(); }
-  std::int32_t GetLastValue() const { return m_lastValue; }
-
- private:
-  GString<char> m_owner;
-  GString<char> m_name;
-  std::uint32_t m_emitted = 0;
-  GString<char> m_lastText;
-  std::int32_t m_lastValue = 0;
-};
-
-/// What the mouse did this frame, as the GUI sees it.
-class MouseState {
- public:
-  /// Takes the frame's mouse: whether the game's mouse is active, its
-  /// position and wheel, and the three buttons as bits 0..2.
-  void Update(bool active, std::int32_t x, std::int32_t y, std::int32_t wheel, std::uint32_t buttons) {
-    m_bActive = active;
-    m_x = x;
-    m_y = y;
-    m_wheel = wheel;
-    m_buttons = buttons;
-  }
-  bool IsActive() const { return m_bActive; }
-  std::int32_t GetX() const { return m_x; }
-  std::int32_t GetY() const { return m_y; }
-  std::int32_t GetWheel() const { return m_wheel; }
-  std::uint32_t GetButtons() const { return m_buttons; }
-
- private:
-  bool m_bActive = false;
-  std::int32_t m_x = 0;
-  std::int32_t m_y = 0;
-  std::int32_t m_wheel = 0;
-  std::uint32_t m_buttons = 0;
-};
-
-/// A handler in the GUI's chain of mouse-input policies: each mouse-button
-/// event that no control took is offered to the policies in turn until one
-/// says it handled it. The defaults handle nothing.
-class InputPolicy {
- public:
-  virtual ~InputPolicy() = default;
-  virtual void OnLeftPressed() {}
-  virtual void OnMiddlePressed() {}
-  virtual void OnRightPressed() {}
-  virtual void OnLeftHeld() {}
-  virtual void OnMiddleHeld() {}
-  virtual void OnRightHeld() {}
-  virtual void OnLeftReleased() {}
-  virtual void OnMiddleReleased() {}
-  virtual void OnRightReleased() {}
-  virtual void OnWheel(std::int32_t /*movement*/) {}
-  /// Whether the event is handled here (no later policy is asked).
-  virtual bool IsHandled() const { return false; }
-  /// The start of a frame's input.
-  virtual void BeginFrame() {}
-};
-
-/// The GUI root. It owns its layers and signals. Until screen files are
-/// read, every layer name is answered with a layer of that name. The frame
-/// calls are virtual so that tests can watch them. Main thread only.
+/// The GUI root. It owns the registries of controls, layers, values and
+/// events, the three root layers (main, drag, mouse) under which everything
+/// is drawn, the mouse and key handling, the coordinate system, the data
+/// manager, the tooltip, the script managers and the loaded screen file.
+/// The game drives it once a frame: mouse state, key, screen size, input
+/// policy, ProcessInput, Update, then Render after the 3D scene. The frame
+/// and connection calls are virtual so that the game's tests can watch them.
+/// Main thread only.
 class Gui {
  public:
-  Gui() = default;
-  virtual ~Gui() = default;
+  Gui();
+  /// Deletes what is still queued for deferred deletion first, then the
+  /// parts in the reverse of their dependencies.
+  virtual ~Gui();
   Gui(const Gui&) = delete;
   Gui& operator=(const Gui&) = delete;
 
-  /// The folder of the GUI's images and the further folders searched.
-  void SetImageFolder(const char* folder) { m_imageFolder.Assign(folder); }
-  const char* GetImageFolder() const { return m_imageFolder.c_str(); }
-  void AddSearchFolder(const char* folder) { m_searchFolders.emplace_back(folder); }
-  const std::vector<GString<char>>& GetSearchFolders() const { return m_searchFolders; }
-  /// The converter of text keys (not owned; null: none).
-  void SetLocalStringConversion(LocalStringConversion* conversion) { m_pConversion = conversion; }
-  LocalStringConversion* GetLocalStringConversion() const { return m_pConversion; }
-  /// The size the screen files are laid out for.
-  void SetReferenceSize(std::int32_t width, std::int32_t height) {
-    m_referenceWidth = width;
-    m_referenceHeight = height;
-  }
-  std::int32_t GetReferenceWidth() const { return m_referenceWidth; }
-  std::int32_t GetReferenceHeight() const { return m_referenceHeight; }
-  void SetScreenSize(std::int32_t width, std::int32_t height) {
-    m_screenWidth = width;
-    m_screenHeight = height;
-  }
-  std::int32_t GetScreenWidth() const { return m_screenWidth; }
-  std::int32_t GetScreenHeight() const { return m_screenHeight; }
-
-  /// Reads a screen file; true when it was read.
-  virtual bool LoadScreenFile(const char* fileName);
-  /// Makes the layers of the screen files read so far part of the screen.
-  virtual void AttachLoadedLayers() {}
-  /// The layer of that name (not owned), or null.
+  // Set-up.
+  /// Replaces the screen loader (the previous screen's layers leave the main
+  /// root layer and are deleted) and loads the screen file into a new one;
+  /// true when it was read.
+  virtual bool Load(const char* fileName);
+  /// Appends every main layer of the screen loader to the main root layer.
+  virtual void AttachLoadedLayers();
+  /// The layer of that name among the screen file's layers (main layers in
+  /// file order, each before its children), or null. While no screen file
+  /// has given a main layer, every name is answered with a layer of that
+  /// name, made on first use under the main root layer.
   virtual Layer* FindLayer(const char* name);
-  /// A signal of the owner, made on first use and kept (not owned).
-  Signal* CreateSignal(const char* owner, const char* name);
+  /// A new, empty, unnamed layer of this GUI (owned by the caller).
+  Layer* CreateLayer() { return new Layer(this); }
 
-  virtual void ConnectGlobalEvents() {}
-  virtual void ConnectLinks(Layer* /*layer*/) {}
-  virtual void ConnectRootLinks() {}
-  /// The game's input filter (not owned; null: none).
-  virtual void SetInputPolicy(InputPolicy* policy) { m_pInputPolicy = policy; }
-  InputPolicy* GetInputPolicy() const { return m_pInputPolicy; }
-  virtual void ProcessInput() {}
-  virtual void Update(float /*seconds*/) {}
-  virtual void Render() {}
-  virtual void OnKeyPress(std::int32_t /*keyCode*/) {}
+  /// The data manager's root prefix and search folders.
+  void SetImageFolder(const char* folder);
+  const char* GetImageFolder() const;
+  void AddSearchFolder(const char* folder);
+  const std::vector<GString<char>>& GetSearchFolders() const;
+  /// The value manager's translation of text keys (not owned; null: none).
+  void SetLocalStringConversion(LocalStringConversion* conversion) {
+    m_valueManager.SetLocalStringConversion(conversion);
+  }
+  LocalStringConversion* GetLocalStringConversion() const {
+    return m_valueManager.GetLocalStringConversion();
+  }
+  /// The coordinate system's reference (the game's mouse space) and screen
+  /// (window) sizes.
+  void SetReferenceSize(std::int32_t width, std::int32_t height) {
+    m_pCoordSystem->SetReferenceSize(width, height);
+  }
+  std::int32_t GetReferenceWidth() const { return m_pCoordSystem->GetReferenceWidth(); }
+  std::int32_t GetReferenceHeight() const { return m_pCoordSystem->GetReferenceHeight(); }
+  void SetScreenSize(std::int32_t width, std::int32_t height) {
+    m_pCoordSystem->SetScreenSize(width, height);
+  }
+  std::int32_t GetScreenWidth() const { return m_pCoordSystem->GetScreenWidth(); }
+  std::int32_t GetScreenHeight() const { return m_pCoordSystem->GetScreenHeight(); }
 
-  MouseState& GetMouseState() { return m_mouseState; }
+  // Connections.
+  /// The screen file's event connections, in file order.
+  virtual void ConnectGlobalEvents();
+  /// Connects the links of the layer's tree.
+  virtual void ConnectLinks(Layer* layer);
+  /// Connects the links of the mouse layer's tree.
+  virtual void ConnectRootLinks();
+
+  // Per frame.
+  /// Chains `policy` (not owned; null: none) behind the GUI's own policy;
+  /// the policy chained before gets its BeginFrame first.
+  virtual void SetInputPolicy(InputPolicy* policy);
+  InputPolicy* GetInputPolicy() const { return m_inputPolicy.GetNext(); }
+  /// Deletes the queued objects, then hands the mouse to the controls and
+  /// the policies (see `HandleMouse`).
+  virtual void ProcessInput();
+  virtual void Update(float seconds);
+  virtual void Render();
+  /// Hands the key to the focused control, and to "SendNextKeyPress" when a
+  /// key was requested; the focused control's answer.
+  virtual bool OnKeyPress(std::int32_t keyCode);
+
+  /// Queues an object for deletion at the start of the next ProcessInput.
+  template <typename T>
+  void DeleteLater(T* object) {
+    if (object) m_deferred.Append(Deferred{object, [](void* p) { delete static_cast<T*>(p); }});
+  }
+  void AddModal(Layer* layer);
+  void RemoveModal(Layer* layer);
+  const GuiArray<Layer*>& GetModalLayers() const { return m_modalLayers; }
+  /// The control under the mouse in the main root layer's tree, not told.
+  Control* GetControlUnderMouse();
+  /// Drag and drop: the drag layer's root control adopts the control; clearing
+  /// empties that root's children without deleting or re-parenting them.
+  void AttachToDragLayer(Control* control);
+  void ClearDragLayer();
+
+  /// The sound callback in use; null restores the silent default.
+  void SetSoundCallback(GuiSoundCallback* callback);
+  GuiSoundCallback* GetSoundCallback() const { return m_pSoundCallback; }
+  /// The control factory in use (not owned); null restores the default.
+  void SetControlFactory(ControlFactory* factory);
+  ControlFactory* GetControlFactory() const { return m_pControlFactory; }
+
+  // Parts.
+  GuiSortedPtrArray<Control>& GetControlRegistry() { return m_controls; }
+  GuiSortedPtrArray<Layer>& GetLayerRegistry() { return m_layers; }
+  ValueManager& GetValueManager() { return m_valueManager; }
+  EventManager& GetEventManager() { return m_eventManager; }
+  GuiInputPolicy& GetGuiInputPolicy() { return m_inputPolicy; }
+  MouseState& GetMouseState() { return *m_pMouseState; }
+  CoordSystem& GetCoordSystem() { return *m_pCoordSystem; }
+  DataManager& GetDataManager() { return *m_pDataManager; }
+  ToolTip& GetToolTip() { return *m_pToolTip; }
+  ScreenLoader* GetScreenLoader() const { return m_pScreenLoader.get(); }
+  GuiScriptManagerGY& GetScriptManager() { return *m_pScriptManager; }
+  Layer* GetMainRootLayer() const { return m_pMainRootLayer.get(); }
+  Layer* GetDragLayer() const { return m_pDragLayer.get(); }
+  Layer* GetMouseLayer() const { return m_pMouseLayer.get(); }
+  bool IsKeyRequested() const { return m_bKeyRequested; }
+  float GetLastFrameTime() const { return m_lastFrameTime; }
+  /// Render items draw only while the drawing flag is set.
+  bool IsDrawing() const { return m_bDrawing; }
+  void SetDrawing(bool drawing) { m_bDrawing = drawing; }
 
   /// The screens: the top layers of the screen files, each with its font.
   /// `AddScreen` takes the layer (null is ignored); `FindScreen` gives the
@@ -198,29 +162,64 @@ class Gui {
   Layer* GetCurrentScreen() const { return m_pCurrentScreen; }
   void SetCurrentScreen(Layer* screen) { m_pCurrentScreen = screen; }
 
-  /// The control registry: every control of this root, by name. Controls
-  /// enter it when made and leave it when destroyed.
-  void RegisterControl(Control* control);
-  void UnregisterControl(Control* control);
   /// The first control of that name (not owned), or null.
-  Control* FindControl(const char* name) const;
+  Control* FindControl(const char* name) const { return m_controls.Find(name); }
+
+ protected:
+  /// The mouse step of ProcessInput; true when the mouse took part.
+  bool HandleMouse();
 
  private:
-  GString<char> m_imageFolder;
-  std::vector<GString<char>> m_searchFolders;
-  LocalStringConversion* m_pConversion = nullptr;
-  InputPolicy* m_pInputPolicy = nullptr;
-  std::int32_t m_referenceWidth = 0;
-  std::int32_t m_referenceHeight = 0;
-  std::int32_t m_screenWidth = 0;
-  std::int32_t m_screenHeight = 0;
-  std::vector<GString<char>> m_screenFiles;
-  std::map<std::string, std::unique_ptr<Layer>> m_layers;
-  std::map<std::string, std::unique_ptr<Signal>> m_signals;
-  MouseState m_mouseState;
+  struct Deferred {
+    void* object = nullptr;
+    void (*destroy)(void*) = nullptr;
+    friend bool operator==(const Deferred& a, const Deferred& b) { return a.object == b.object; }
+  };
+
+  void DeleteDeferred();
+  void CreateRootLayers();
+  void RequestNextKeyPress() { m_bKeyRequested = true; }
+  void DeleteLoadedLayers();
+  void DeleteScreenLayers();
+
+  GuiSortedPtrArray<Control> m_controls;
+  GuiSortedPtrArray<Layer> m_layers;
+  ValueManager m_valueManager;
+  EventManager m_eventManager;
+  bool m_bKeyRequested = false;
+  std::unique_ptr<MessageSlot<Gui, MessageEmpty>> m_pKeyRequestSlot;
+  std::unique_ptr<Signal<MessageGui>> m_pKeyPressSignal;
+  GuiArray<Layer*> m_modalLayers;
+  std::unique_ptr<Layer> m_pMouseLayer;
+  std::unique_ptr<Layer> m_pDragLayer;
+  std::unique_ptr<Layer> m_pMainRootLayer;
+  std::unique_ptr<MouseState> m_pMouseState;
+  GuiInputPolicy m_inputPolicy;
+  std::unique_ptr<ToolTip> m_pToolTip;
+  std::unique_ptr<DataManager> m_pDataManager;
+  float m_lastFrameTime = 0.0f;
+  std::unique_ptr<GuiSoundCallback> m_pDefaultSoundCallback;
+  GuiSoundCallback* m_pSoundCallback = nullptr;
+  std::unique_ptr<CoordSystem> m_pCoordSystem;
+  GuiArray<Deferred> m_deferred;
+  ControlFactory* m_pControlFactory = nullptr;
+  std::unique_ptr<ScreenLoader> m_pScreenLoader;
+  std::unique_ptr<GuiScriptTable> m_pScriptTable;
+  std::unique_ptr<GuiScriptManagerGY> m_pScriptManager;
+  bool m_bDrawing = true;
+
+  // The layers answered by name while no screen file gives main layers
+  // (children of the main root layer), and the screens added by the game.
+  std::vector<std::unique_ptr<Layer>> m_standInLayers;
   std::vector<std::unique_ptr<Layer>> m_screens;
   Layer* m_pCurrentScreen = nullptr;
-  std::vector<Control*> m_controls;
 };
+
+/// A new signal (owned by the caller) registered with the root's event
+/// manager under (owner, name).
+template <typename M>
+Signal<M>* NewSignal(Gui* gui, const char* owner, const char* name) {
+  return new Signal<M>(gui ? &gui->GetEventManager() : nullptr, owner, name);
+}
 
 }  // namespace Gui

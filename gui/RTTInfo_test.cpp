@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/GString.h"
+#include "gui/MessageSlot.h"
+#include "gui/Messages.h"
+#include "gui/ParameterSlot.h"
 
 namespace {
 
@@ -18,15 +20,6 @@ TEST(RTTInfoTest, IdsFollowConstructionAndParentsLink) {
   EXPECT_TRUE(derived.IsKindOf(base));
   EXPECT_FALSE(base.IsKindOf(derived));
   EXPECT_FALSE(other.IsKindOf(base));
-}
-
-TEST(GStringTest, AssignCopiesAndNullEmpties) {
-  Gui::GString<char> name("FEL_Root_Layer");
-  EXPECT_STREQ(name.c_str(), "FEL_Root_Layer");
-  name.Assign(nullptr);
-  EXPECT_TRUE(name.IsEmpty());
-  Gui::GString<char16_t> wide(u"Calvorn");
-  EXPECT_EQ(wide.Length(), 7u);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ void ZORApplication::SetUpGui() {
   }
   ZORLocalStringManager* strings = ZORLocalStringManager::Find();
   m_pGui->SetLocalStringConversion(strings ? strings : ZORLocalStringManager::Create());
-  m_pGui->LoadScreenFile(kScreenFile);
+  m_pGui->Load(kScreenFile);
   m_pGui->SetReferenceSize(1000, 1000);
   m_pGui->AttachLoadedLayers();
   m_pFadeLayer = m_pGui->FindLayer("FADEL_Root_Layer");
@@ -236,10 +236,10 @@ void ZORApplication::SetUpGui() {
   if (m_pFadeLayer) m_pFadeLayer->Show();
   m_pLogoLayer = m_pGui->FindLayer("CN_LogoLayer");
   if (m_pLogoLayer) m_pLogoLayer->Hide();
-  m_bringInBars = m_pGui->CreateSignal("CutScene", "BringInBars");
-  m_bringInBarsInst = m_pGui->CreateSignal("CutScene", "BringInBarsInst");
-  m_bringOutBars = m_pGui->CreateSignal("CutScene", "BringOutBars");
-  m_bringOutBarsInst = m_pGui->CreateSignal("CutScene", "BringOutBarsInst");
+  m_bringInBars.reset(Gui::NewSignal<Gui::MessageEmpty>(m_pGui.get(), "CutScene", "BringInBars"));
+  m_bringInBarsInst.reset(Gui::NewSignal<Gui::MessageEmpty>(m_pGui.get(), "CutScene", "BringInBarsInst"));
+  m_bringOutBars.reset(Gui::NewSignal<Gui::MessageEmpty>(m_pGui.get(), "CutScene", "BringOutBars"));
+  m_bringOutBarsInst.reset(Gui::NewSignal<Gui::MessageEmpty>(m_pGui.get(), "CutScene", "BringOutBarsInst"));
   m_pCutSceneLayer = m_pGui->FindLayer("SCENEL_Root_Layer");
   XQ_ASSERT(m_pCutSceneLayer);
 }
@@ -270,12 +270,18 @@ ZORApplication::~ZORApplication() {
   m_ptrAudioSpeechSystem.reset();
   m_ptrAudioSystem = nullptr;
   ReleaseGlobalTexts();
-  m_bringInBars = m_bringInBarsInst = m_bringOutBars = m_bringOutBarsInst = nullptr;
+  m_bringInBars.reset();
+  m_bringInBarsInst.reset();
+  m_bringOutBars.reset();
+  m_bringOutBarsInst.reset();
   m_pFadeLayer = m_pCutSceneLayer = m_pLogoLayer = nullptr;
   // The handler goes from the handlers too, which would otherwise keep a
   // pointer to it.
   ms_navMeshHandlers.RemoveSwap(m_navMeshHandler.get());
   m_navMeshHandler.reset();
+  // Signals of the GUI's event manager go before it.
+  if (ZORMouseController* mouse = m_inputController ? m_inputController->GetMouseController() : nullptr)
+    mouse->ReleaseGuiSignals();
   m_pGui.reset();
   if (Gui::GuiFileBase::GetFactory() == &ZORApplication::CreateGuiFile) Gui::GuiFileBase::SetFactory(nullptr);
   XQDestroyMessageBuffer();
@@ -450,7 +456,7 @@ void ZORApplication::Start() {
   m_pGui->ConnectLinks(m_pFadeLayer);
   m_pGui->ConnectLinks(m_pCutSceneLayer);
   if (m_pLogoLayer) m_pGui->ConnectLinks(m_pLogoLayer);
-  if (m_bringOutBarsInst) m_bringOutBarsInst->Emit();
+  if (m_bringOutBarsInst) m_bringOutBarsInst->EmitEmpty();
   m_pGui->ConnectRootLinks();
   // 6.
   if (platform) {
@@ -864,22 +870,22 @@ void ZORApplication::SetLogoLayerFade(bool on) {
 
 void ZORApplication::BringInCutSceneBars(bool instant) {
   if (instant && m_bringInBarsInst) {
-    m_bringInBarsInst->Emit();
+    m_bringInBarsInst->EmitEmpty();
   } else if (m_bringInBars) {
-    m_bringInBars->Emit();
+    m_bringInBars->EmitEmpty();
   }
 }
 
 void ZORApplication::BringOutCutSceneBars(bool instant) {
   if (instant && m_bringOutBarsInst) {
-    m_bringOutBarsInst->Emit();
+    m_bringOutBarsInst->EmitEmpty();
   } else if (m_bringOutBars) {
-    m_bringOutBars->Emit();
+    m_bringOutBars->EmitEmpty();
   }
 }
 
 void ZORApplication::HideCutSceneBars() {
-  if (m_bringOutBarsInst) m_bringOutBarsInst->Emit();
+  if (m_bringOutBarsInst) m_bringOutBarsInst->EmitEmpty();
   if (m_pFadeLayer) m_pFadeLayer->Show();
   if (m_pLogoLayer) m_pLogoLayer->Hide();
 }

@@ -45,6 +45,8 @@ namespace Gui {
 class Gui;
 class GuiFileBase;
 class Layer;
+class MessageEmpty;
+template <typename M>
 class Signal;
 }  // namespace Gui
 
@@ -265,10 +267,10 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   Gui::Layer* m_pFadeLayer = nullptr;
   Gui::Layer* m_pCutSceneLayer = nullptr;
   Gui::Layer* m_pLogoLayer = nullptr;
-  Gui::Signal* m_bringInBars = nullptr;
-  Gui::Signal* m_bringInBarsInst = nullptr;
-  Gui::Signal* m_bringOutBars = nullptr;
-  Gui::Signal* m_bringOutBarsInst = nullptr;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_bringInBars;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_bringInBarsInst;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_bringOutBars;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_bringOutBarsInst;
   std::unique_ptr<XQRandomMersenneTwister> m_random;
   std::unique_ptr<JOVQyNavMeshHandler> m_navMeshHandler;
   float m_inputLockCountdown = 0.0f;

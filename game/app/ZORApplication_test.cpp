@@ -34,6 +34,7 @@
 #include "gui/GuiFileBase.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RecordingApplicationParts.h"
+#include "tests/support/RecordingSlot.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/audio/XQAudioMusicSystem.h"
 #include "xq/audio/XQAudioSpeechSystem.h"
@@ -129,7 +130,7 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   TestApplication& app = Make();
   EXPECT_EQ(parts.log.calls,
             (Strings{"create gui", "create objectManager", "renderer.SetClearColour 0 0 0 255",
-                     "create cameraManager", "gui.LoadScreenFile data\\global\\ui\\Calvorn.xml",
+                     "create cameraManager", "gui.Load data\\global\\ui\\Calvorn.xml",
                      "gui.AttachLoadedLayers", "create lightManager", "create logic", "logic.Init",
                      "create frontEnd", "create logoManager", "create loadingScreen", "create flashingIcon",
                      "refresh savedGamesFolder", "create inputController 1"}));
@@ -149,7 +150,9 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   EXPECT_STREQ(app.GetLogoLayer()->GetName(), "CN_LogoLayer");
   EXPECT_FALSE(app.GetLogoLayer()->IsVisible());
   EXPECT_STREQ(app.GetCutSceneLayer()->GetName(), "SCENEL_Root_Layer");
-  EXPECT_STREQ(gui.CreateSignal("CutScene", "BringOutBarsInst")->GetOwner(), "CutScene");
+  for (const char* name : {"BringInBars", "BringInBarsInst", "BringOutBars", "BringOutBarsInst"}) {
+    EXPECT_NE(gui.GetEventManager().FindSignal("CutScene", name), nullptr) << name;
+  }
   EXPECT_EQ(Gui::GuiFileBase::GetFactory(), &ZORApplication::CreateGuiFile);
   // The renderer, its camera at the start position, the camera manager, the
   // light and the light manager, and the controller in the platform's manager.
@@ -276,13 +279,15 @@ TEST_F(ZORApplicationTest, StartChoosesTheFirstStateAndTheLogoQueue) {
 
 TEST_F(ZORApplicationTest, StartConnectsTheLayersAndSendsTheBarsAway) {
   Make();
+  RecordingSlot<Gui::MessageEmpty> barsAway(&application->GetGui()->GetEventManager(), "barsAway");
+  ASSERT_TRUE(barsAway.Listen("CutScene", "BringOutBarsInst"));
   parts.log.calls.clear();
   application->Start();
   EXPECT_EQ(parts.log.Matching("gui.Connect"),
             (Strings{"gui.ConnectGlobalEvents", "gui.ConnectLinks FADEL_Root_Layer",
                      "gui.ConnectLinks SCENEL_Root_Layer", "gui.ConnectLinks CN_LogoLayer",
                      "gui.ConnectRootLinks"}));
-  EXPECT_EQ(application->GetGui()->CreateSignal("CutScene", "BringOutBarsInst")->GetEmitCount(), 1u);
+  EXPECT_EQ(barsAway.count, 1);
 }
 
 TEST_F(ZORApplicationTest, TheStatesFollowTheirTable) {
@@ -451,17 +456,26 @@ TEST_F(ZORApplicationTest, FadesSetTheTargetAlphaAndTheRate) {
 
 TEST_F(ZORApplicationTest, CutSceneBarsAndTheLogoLayer) {
   TestApplication& app = Started();
-  Gui::Gui& gui = *app.GetGui();
+  Gui::EventManager& events = app.GetGui()->GetEventManager();
+  RecordingSlot<Gui::MessageEmpty> inInstant(&events, "inInstant");
+  RecordingSlot<Gui::MessageEmpty> in(&events, "in");
+  RecordingSlot<Gui::MessageEmpty> out(&events, "out");
+  RecordingSlot<Gui::MessageEmpty> outInstant(&events, "outInstant");
+  ASSERT_TRUE(inInstant.Listen("CutScene", "BringInBarsInst"));
+  ASSERT_TRUE(in.Listen("CutScene", "BringInBars"));
+  ASSERT_TRUE(out.Listen("CutScene", "BringOutBars"));
+  ASSERT_TRUE(outInstant.Listen("CutScene", "BringOutBarsInst"));
   app.BringInCutSceneBars(true);
   app.BringInCutSceneBars(false);
   app.BringOutCutSceneBars(false);
-  EXPECT_EQ(gui.CreateSignal("CutScene", "BringInBarsInst")->GetEmitCount(), 1u);
-  EXPECT_EQ(gui.CreateSignal("CutScene", "BringInBars")->GetEmitCount(), 1u);
-  EXPECT_EQ(gui.CreateSignal("CutScene", "BringOutBars")->GetEmitCount(), 1u);
+  EXPECT_EQ(inInstant.count, 1);
+  EXPECT_EQ(in.count, 1);
+  EXPECT_EQ(out.count, 1);
+  EXPECT_EQ(outInstant.count, 0);
   app.GetFadeLayer()->Hide();
   app.GetLogoLayer()->Show();
   app.HideCutSceneBars();
-  EXPECT_EQ(gui.CreateSignal("CutScene", "BringOutBarsInst")->GetEmitCount(), 2u);  // one from Start
+  EXPECT_EQ(outInstant.count, 1);
   EXPECT_TRUE(app.GetFadeLayer()->IsVisible());
   EXPECT_FALSE(app.GetLogoLayer()->IsVisible());
   app.SetLogoLayerFade(false);

@@ -15,7 +15,8 @@
 #include "engine/render/QyResTexture.h"
 #include "engine/render/QyWindowManager.h"
 #include "game/app/ZORLocalStringManager.h"
-#include "gui/Control.h"
+#include "gui/ControlDef.h"
+#include "gui/Entry.h"
 #include "gui/Gui.h"
 #include "gui/GuiFont.h"
 #include "gui/SingleTexture.h"
@@ -27,6 +28,13 @@
 #include "xq/graphics/XQTextureQy.h"
 
 namespace {
+
+// A screen layer of `gui` with that name.
+std::unique_ptr<Gui::Layer> NamedLayer(Gui::Gui& gui, const char* name) {
+  std::unique_ptr<Gui::Layer> layer(gui.CreateLayer());
+  layer->SetName(name);
+  return layer;
+}
 
 class ZORLoadingThreadTest : public ::testing::Test {
  protected:
@@ -147,7 +155,7 @@ class ZORLoadingThreadLayoutTest : public ::testing::Test {
   }
 
   Gui::Layer* AddScreen(const char* name, const Gui::GuiFont* font) {
-    auto screen = std::make_unique<Gui::Layer>(name);
+    auto screen = NamedLayer(gui, name);
     screen->SetFont(const_cast<Gui::GuiFont*>(font));
     screen->SetFontSize(80.0f);
     Gui::Layer* added = screen.get();
@@ -205,7 +213,7 @@ TEST_F(ZORLoadingThreadLayoutTest, LaysOutFourVerticesAndSixIndicesPerGlyphBesid
     std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(c.glyphs, &page);
     Gui::Gui own;
     own.SetReferenceSize(1000, 1000);
-    auto screen = std::make_unique<Gui::Layer>("fe_main");
+    auto screen = NamedLayer(own, "fe_main");
     screen->SetFont(font.get());
     screen->SetFontSize(80.0f);
     own.AddScreen(std::move(screen));
@@ -299,7 +307,7 @@ TEST_F(ZORLoadingThreadLayoutTest, TakesTheCurrentScreenWithoutFeMainAndNoTextWi
 
   // A screen without a font writes nothing.
   Gui::Gui bare;
-  bare.AddScreen(std::make_unique<Gui::Layer>("fe_main"));
+  bare.AddScreen(NamedLayer(bare, "fe_main"));
   loading.SetGui(&bare);
   loading.RebuildLayout();
   EXPECT_EQ(loading.GetCharacterCount(), 0u);
@@ -311,7 +319,7 @@ TEST_F(ZORLoadingThreadLayoutTest, CentresTheTitlePictureWhenTheControlHasOne) {
   loading.RebuildLayout();
   EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TITLE).triangleCount, 0u);  // no "fe_title_text"
 
-  Gui::Control title(&gui, "fe_title_text");
+  Gui::Entry title(Gui::ControlDef(&gui, "fe_title_text"));
   loading.RebuildLayout();
   EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TITLE).triangleCount, 0u);  // no image
 
@@ -375,7 +383,7 @@ TEST_F(ZORLoadingThreadLayoutTest, EachFrameSetsTheAlphasOfVeilAndCharactersBefo
 TEST_F(ZORLoadingThreadLayoutTest, TheMainThreadDrawsVeilAndTextInLayerNine) {
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
   AddScreen("fe_main", font.get());
-  Gui::Control title(&gui, "fe_title_text");
+  Gui::Entry title(Gui::ControlDef(&gui, "fe_title_text"));
   Gui::SingleTexture image("title", &texture);
   title.SetImage(&image);
   loading.SetActive(true);
@@ -483,7 +491,7 @@ TEST(ZORLoadingThreadDeviceTest, TheThreadDrawsVeilAndTextFromItsOwnBuffers) {
   Gui::SingleTexture page("page", &texture);
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
   Gui::Gui gui;
-  auto screen = std::make_unique<Gui::Layer>("fe_main");
+  auto screen = NamedLayer(gui, "fe_main");
   screen->SetFont(font.get());
   screen->SetFontSize(80.0f);
   gui.AddScreen(std::move(screen));

@@ -17,16 +17,31 @@ const char* TextOrEmpty(const char* text) {
   return text ? text : "";
 }
 
-// Sends on one of the mouse layer's signals, when there is a GUI.
-template <typename Message>
-void Send(const char* signalName, Message message) {
-  ZORApplication* application = ZORApplication::Find();
-  if (!application) return;
-  if (Gui::Signal* signal = application->GetGui()->CreateSignal(kMouseLayer, signalName))
-    signal->Emit(message);
+}  // namespace
+
+ZORMouseController::~ZORMouseController() {
+  ReleaseGuiSignals();
 }
 
-}  // namespace
+bool ZORMouseController::BindGuiSignals() {
+  ZORApplication* application = ZORApplication::Find();
+  Gui::Gui* gui = application ? application->GetGui() : nullptr;
+  if (!gui) return false;
+  if (gui == m_pSignalGui) return true;
+  ReleaseGuiSignals();
+  m_pSignalGui = gui;
+  m_hoverIconSignal.reset(Gui::NewSignal<Gui::MessageString>(gui, kMouseLayer, "ChangeHoverIcon"));
+  m_hoverOverlaySignal.reset(Gui::NewSignal<Gui::MessageString>(gui, kMouseLayer, "ChangeHoverOverlay"));
+  m_imageSignal.reset(Gui::NewSignal<Gui::MessageInt>(gui, kMouseLayer, "ChangeImage"));
+  return true;
+}
+
+void ZORMouseController::ReleaseGuiSignals() {
+  m_hoverIconSignal.reset();
+  m_hoverOverlaySignal.reset();
+  m_imageSignal.reset();
+  m_pSignalGui = nullptr;
+}
 
 void ZORMouseController::Update() {
   m_wheel = 0;
@@ -106,15 +121,24 @@ void ZORMouseController::UpdateCursor(const ZORInteractMapBase* hovered) {
   // 4.
   if (std::strcmp(m_sentHoverIcon.c_str(), hoverIcon) != 0) {
     m_sentHoverIcon.Assign(hoverIcon);
-    Send("ChangeHoverIcon", hoverIcon);
+    if (BindGuiSignals()) {
+      Gui::MessageString message(hoverIcon);
+      m_hoverIconSignal->Send(message);
+    }
   }
   if (std::strcmp(m_sentHoverOverlay.c_str(), hoverOverlay) != 0) {
     m_sentHoverOverlay.Assign(hoverOverlay);
-    Send("ChangeHoverOverlay", hoverOverlay);
+    if (BindGuiSignals()) {
+      Gui::MessageString message(hoverOverlay);
+      m_hoverOverlaySignal->Send(message);
+    }
   }
   if (image != m_sentImage || imageNameChanged) {
     m_sentImage = image;
-    Send("ChangeImage", static_cast<std::int32_t>(image ? 1 : 0));
+    if (BindGuiSignals()) {
+      Gui::MessageInt message(image ? 1 : 0);
+      m_imageSignal->Send(message);
+    }
   }
   // 5.
   m_previousCursorType = type;

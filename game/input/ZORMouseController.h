@@ -2,10 +2,17 @@
 // The game's mouse: the cursor over the set and the GUI.
 
 #include <cstdint>
+#include <memory>
 
 #include "gui/GString.h"
+#include "gui/Messages.h"
+#include "gui/Signal.h"
 
 class ZORInteractMapBase;
+
+namespace Gui {
+class Gui;
+}  // namespace Gui
 
 /// The PC mouse controller: whether it is active, the pointer, wheel and
 /// buttons of the last frame, which the application hands to the GUI, and
@@ -32,7 +39,7 @@ class ZORMouseController {
   };
 
   explicit ZORMouseController(std::int32_t mode) : m_mode(mode) {}
-  virtual ~ZORMouseController() = default;
+  virtual ~ZORMouseController();
   ZORMouseController(const ZORMouseController&) = delete;
   ZORMouseController& operator=(const ZORMouseController&) = delete;
 
@@ -100,6 +107,12 @@ class ZORMouseController {
   /// The name of the image the cursor shows (the hovered thing's).
   const char* GetCursorImageName() const { return m_cursorImageName.c_str(); }
 
+  /// Makes the three signals under the application's GUI, unless they exist
+  /// for it already (the first sending does it otherwise); false without a GUI.
+  bool BindGuiSignals();
+  /// Deletes the signals; the application does it before its GUI goes.
+  void ReleaseGuiSignals();
+
  protected:
   /// Reads the position, adds the wheel movement and takes the buttons;
   /// nothing here.
@@ -128,4 +141,8 @@ class ZORMouseController {
   Gui::GString<char> m_sentHoverOverlay;
   bool m_sentImage = false;
   Gui::GString<char> m_cursorImageName;
+  Gui::Gui* m_pSignalGui = nullptr;
+  std::unique_ptr<Gui::Signal<Gui::MessageString>> m_hoverIconSignal;
+  std::unique_ptr<Gui::Signal<Gui::MessageString>> m_hoverOverlaySignal;
+  std::unique_ptr<Gui::Signal<Gui::MessageInt>> m_imageSignal;
 };

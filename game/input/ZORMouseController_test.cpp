@@ -13,6 +13,7 @@
 #include "gui/Gui.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RecordingApplicationParts.h"
+#include "tests/support/RecordingSlot.h"
 
 namespace {
 
@@ -29,14 +30,17 @@ class HoverMap final : public ZORPointInteractMap {
 
 class ZORMouseControllerTest : public ::testing::Test {
  protected:
-  ZORMouseControllerTest() : platform(&engine.Platform(), "", 1), application(&platform, &parts), mouse(0) {}
+  ZORMouseControllerTest() : platform(&engine.Platform(), "", 1), application(&platform, &parts), mouse(0) {
+    EXPECT_TRUE(mouse.BindGuiSignals());
+    EXPECT_TRUE(hoverIcon.Listen("Mouse", "ChangeHoverIcon"));
+    EXPECT_TRUE(hoverOverlay.Listen("Mouse", "ChangeHoverOverlay"));
+    EXPECT_TRUE(image.Listen("Mouse", "ChangeImage"));
+  }
 
-  Gui::Signal& Signal(const char* name) { return *application.GetGui()->CreateSignal("Mouse", name); }
   // The signals sent so far: hover icon, hover overlay, image.
   std::string Sent() {
-    return std::to_string(Signal("ChangeHoverIcon").GetEmitCount()) + " " +
-           std::to_string(Signal("ChangeHoverOverlay").GetEmitCount()) + " " +
-           std::to_string(Signal("ChangeImage").GetEmitCount());
+    return std::to_string(hoverIcon.count) + " " + std::to_string(hoverOverlay.count) + " " +
+           std::to_string(image.count);
   }
   // Sets the type and updates the cursor over `map`.
   void Show(std::int32_t type, const ZORInteractMapBase* hovered = nullptr) {
@@ -49,6 +53,9 @@ class ZORMouseControllerTest : public ::testing::Test {
   ZORPlatformPC platform;
   ZORApplicationPC application;
   ZORMouseController mouse;
+  RecordingSlot<Gui::MessageString> hoverIcon{&application.GetGui()->GetEventManager(), "hoverIcon"};
+  RecordingSlot<Gui::MessageString> hoverOverlay{&application.GetGui()->GetEventManager(), "hoverOverlay"};
+  RecordingSlot<Gui::MessageInt> image{&application.GetGui()->GetEventManager(), "image"};
   HoverMap map;
 };
 
@@ -86,16 +93,16 @@ TEST_F(ZORMouseControllerTest, EachCursorTypeHasItsLook) {
 TEST_F(ZORMouseControllerTest, OnlyChangesAreSent) {
   Show(ZORMouseController::CURSOR_MAP_EXIT);
   EXPECT_EQ(Sent(), "1 1 0");
-  EXPECT_STREQ(Signal("ChangeHoverIcon").GetLastText(), "map_exit");
-  EXPECT_STREQ(Signal("ChangeHoverOverlay").GetLastText(), "map_exit_arrow");
+  EXPECT_STREQ(hoverIcon.last.value.c_str(), "map_exit");
+  EXPECT_STREQ(hoverOverlay.last.value.c_str(), "map_exit_arrow");
   // The same fixed look again: nothing.
   Show(ZORMouseController::CURSOR_MAP_EXIT);
   EXPECT_EQ(Sent(), "1 1 0");
   // Leaving it for the menu's type takes both texts away; the image stays off.
   Show(ZORMouseController::CURSOR_MENU);
   EXPECT_EQ(Sent(), "2 2 0");
-  EXPECT_STREQ(Signal("ChangeHoverIcon").GetLastText(), "");
-  EXPECT_STREQ(Signal("ChangeHoverOverlay").GetLastText(), "");
+  EXPECT_STREQ(hoverIcon.last.value.c_str(), "");
+  EXPECT_STREQ(hoverOverlay.last.value.c_str(), "");
   EXPECT_FALSE(mouse.GetSentImage());
 }
 
@@ -104,7 +111,7 @@ TEST_F(ZORMouseControllerTest, AnotherInteractableOfTheSameTypeChangesTheImage) 
   map.SetDisplayName("barman");
   Show(ZORMouseController::CURSOR_INTERACTABLE, &map);
   EXPECT_EQ(Sent(), "1 0 1");
-  EXPECT_EQ(Signal("ChangeImage").GetLastValue(), 1);
+  EXPECT_EQ(image.last.value, 1);
   // The same hot spot again: nothing new.
   Show(ZORMouseController::CURSOR_INTERACTABLE, &map);
   EXPECT_EQ(Sent(), "1 0 1");
@@ -112,7 +119,7 @@ TEST_F(ZORMouseControllerTest, AnotherInteractableOfTheSameTypeChangesTheImage) 
   map.SetDisplayName("doorman");
   Show(ZORMouseController::CURSOR_INTERACTABLE, &map);
   EXPECT_EQ(Sent(), "1 0 2");
-  EXPECT_EQ(Signal("ChangeImage").GetLastValue(), 1);
+  EXPECT_EQ(image.last.value, 1);
   EXPECT_STREQ(mouse.GetCursorImageName(), "doorman");
   // An inventory item in use shows the image only when the map says so.
   Show(ZORMouseController::CURSOR_INVENTORY_ITEM, &map);

@@ -15,7 +15,11 @@ TerminalConsole::~TerminalConsole() {
 }
 
 std::unique_ptr<Console> TerminalConsole::CreateForStandardOutput() {
-  return std::make_unique<TerminalConsole>(STDOUT_FILENO, ::isatty(STDOUT_FILENO) == 1);
+  return std::make_unique<TerminalConsole>(STDOUT_FILENO, StandardOutputIsTerminal());
+}
+
+bool TerminalConsole::StandardOutputIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
 }
 
 bool TerminalConsole::Open() {

@@ -23,6 +23,8 @@ class TerminalConsole final : public Console {
 
   /// The console of the process: standard output, in colour when it is a terminal.
   static std::unique_ptr<Console> CreateForStandardOutput();
+  /// Whether the process's standard output is a terminal.
+  static bool StandardOutputIsTerminal();
 
   bool Open() override;
   void SetColours(uint8_t foreground, uint8_t background) override;

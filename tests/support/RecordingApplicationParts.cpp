@@ -139,9 +139,9 @@ void RecordingMouseController::UpdateCursor(const ZORInteractMapBase* hovered) {
 RecordingGui::~RecordingGui() {
   m_log->Add("gui deleted");
 }
-bool RecordingGui::LoadScreenFile(const char* fileName) {
-  m_log->Add(std::string("gui.LoadScreenFile ") + fileName);
-  return Gui::LoadScreenFile(fileName);
+bool RecordingGui::Load(const char* fileName) {
+  m_log->Add(std::string("gui.Load ") + fileName);
+  return Gui::Load(fileName);
 }
 void RecordingGui::AttachLoadedLayers() {
   m_log->Add("gui.AttachLoadedLayers");
@@ -168,8 +168,9 @@ void RecordingGui::Update(float seconds) {
 void RecordingGui::Render() {
   m_log->Add("gui.Render");
 }
-void RecordingGui::OnKeyPress(std::int32_t keyCode) {
+bool RecordingGui::OnKeyPress(std::int32_t keyCode) {
   m_log->Add("gui.OnKeyPress " + std::to_string(keyCode));
+  return false;
 }
 
 RecordingFrontEnd::~RecordingFrontEnd() {

@@ -124,7 +124,7 @@ class RecordingGui : public Gui::Gui {
  public:
   explicit RecordingGui(ApplicationLog* log) : m_log(log) {}
   ~RecordingGui() override;
-  bool LoadScreenFile(const char* fileName) override;
+  bool Load(const char* fileName) override;
   void AttachLoadedLayers() override;
   void ConnectGlobalEvents() override;
   void ConnectLinks(::Gui::Layer* layer) override;
@@ -133,7 +133,7 @@ class RecordingGui : public Gui::Gui {
   void ProcessInput() override;
   void Update(float seconds) override;
   void Render() override;
-  void OnKeyPress(std::int32_t keyCode) override;
+  bool OnKeyPress(std::int32_t keyCode) override;
 
  private:
   ApplicationLog* m_log;

@@ -70,6 +70,8 @@ class XQPlatform {
 
   /// The platform. Asserts "m_platform" (one exists).
   static XQPlatform* GetPlatform();
+  /// The platform, or null while none exists.
+  static XQPlatform* FindPlatform() { return m_platform; }
 
   /// Asserting accessors of the services: each fails with "Assert failure:
   /// (m_<member>)" while the service does not exist.

@@ -1,0 +1,51 @@
+#pragma once
+// The GUI root's registry of value outputs and inputs by owner name.
+
+#include "gui/GString.h"
+#include "gui/Group.h"
+#include "gui/GuiSortedPtrArray.h"
+
+namespace Gui {
+
+class LocalStringConversion;
+class ValueInBase;
+class ValueOutBase;
+
+/// Keeps every value output and input of a GUI root in groups by owner name
+/// (sorted by the owner name's hash); the groups live until the manager
+/// does. It never owns the values. Main thread only.
+class ValueManager {
+ public:
+  ValueManager();
+  virtual ~ValueManager();
+  ValueManager(const ValueManager&) = delete;
+  ValueManager& operator=(const ValueManager&) = delete;
+
+  /// Registration by the constructors and destructors of the values; no
+  /// duplicate check.
+  void AddOutput(ValueOutBase* output);
+  void AddInput(ValueInBase* input);
+  void RemoveOutput(ValueOutBase* output);
+  void RemoveInput(ValueInBase* input);
+
+  /// The first member of that name (hash, then text) in the owner's group;
+  /// null, silently, when there is none.
+  ValueOutBase* FindOutput(const char* owner, const char* name) const;
+  ValueInBase* FindInput(const char* owner, const char* name) const;
+  /// The owner's group, or null.
+  const Group<ValueOutBase>* FindOutputGroup(const GString<char>& owner) const {
+    return m_outputs.Find(owner);
+  }
+  const Group<ValueInBase>* FindInputGroup(const GString<char>& owner) const { return m_inputs.Find(owner); }
+
+  /// The game's text translation (not owned; null: none).
+  void SetLocalStringConversion(LocalStringConversion* conversion) { m_pConversion = conversion; }
+  LocalStringConversion* GetLocalStringConversion() const { return m_pConversion; }
+
+ private:
+  GuiSortedPtrArray<Group<ValueOutBase>> m_outputs;
+  GuiSortedPtrArray<Group<ValueInBase>> m_inputs;
+  LocalStringConversion* m_pConversion = nullptr;
+};
+
+}  // namespace Gui
