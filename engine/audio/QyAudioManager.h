@@ -1,36 +1,55 @@
 #pragma once
-// The engine's audio manager object.
+// The engine's audio manager object, on the platform's sound output.
+
+#include <memory>
 
 #include "engine/audio/QyAudioManagerBase.h"
 
 class QyAudioCameraListener;
 namespace platform {
 class MovieSoundOutput;
-}
+class Platform;
+class SoundOutput;
+}  // namespace platform
 
 /// The static audio manager object, made by the engine's bootstrap; it is
-/// the manager recorded for the audio and director classes. Its class has no
-/// registration of its own: it answers the descriptor of
-/// `QyAudioManagerBase`.
+/// the manager recorded for the audio and director classes (it answers the
+/// descriptor of `QyAudioManagerBase`).
 ///
-/// So far it adds nothing to the base; the voices, streams and the service
-/// thread come with the audio. Main thread only.
+/// Its Init takes the platform's sound output as its device (a test may set
+/// one first); without one the manager disables itself. It hands out the
+/// listener of the default camera and reads WAV headers into definitions.
 class QyAudioManager : public QyAudioManagerBase {
  public:
-  QyAudioManager() = default;
+  QyAudioManager();
+  ~QyAudioManager() override;
 
   /// The audio manager, or null.
   static QyAudioManager* Find() { return dynamic_cast<QyAudioManager*>(QyAudioManagerBase::Find()); }
 
-  /// A new audio camera listener record (the caller owns it), or null when
-  /// there is no primary sound buffer to listen through, as so far there
-  /// never is.
-  virtual QyAudioCameraListener* CreateSoundObject() { return nullptr; }
+  /// The base's Init, then the device (see the class comment) and the
+  /// reverb; 1.
+  int Init() override;
+  /// The base's Shutdown, then lets the device go.
+  void Shutdown() override;
 
-  /// The master volume (the game's "Master" sound setting), which scales
-  /// movie sound.
-  float GetMasterVolume() const { return m_fMasterVolume; }
-  void SetMasterVolume(float volume) { m_fMasterVolume = volume; }
+  /// A new listener record (the caller owns it), or null without a device.
+  QyAudioCameraListener* CreateListener() override;
+  /// Reads the WAV header of the definition's loose file: "Pitch",
+  /// "Channels", "Size" and "Duration"; 1 when read, else 0 (nothing changed).
+  int PrepareDefinition(QyDefAudioNode* definition) override;
+  /// Sets the reverb presets on the device (accepted, not rendered).
+  virtual void CreateReverb();
+
+  /// The sound device, or null.
+  platform::SoundOutput* GetDevice() const { return m_pDevice; }
+  /// The device used from the next Init on (a test's null sink), or null for
+  /// the platform's.
+  void SetDevice(platform::SoundOutput* device) { m_pDevice = device; }
+
+  /// A queued voice for a movie's sound (owned by the caller), or null
+  /// without a device.
+  std::unique_ptr<platform::MovieSoundOutput> CreateMovieSoundOutput();
 
   /// The sound output movies play their sound through, or null (the movies
   /// are then silent); the movie manager takes it at its Init.
@@ -38,6 +57,8 @@ class QyAudioManager : public QyAudioManagerBase {
   void SetMovieSoundOutput(platform::MovieSoundOutput* output) { m_pMovieSound = output; }
 
  private:
-  float m_fMasterVolume = 0.8f;
+  platform::SoundOutput* m_pDevice = nullptr;
   platform::MovieSoundOutput* m_pMovieSound = nullptr;
+  std::unique_ptr<platform::MovieSoundOutput> m_pOwnMovieSound;
+  platform::Platform* m_pOwnPlatform = nullptr;
 };

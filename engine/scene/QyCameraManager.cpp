@@ -66,7 +66,7 @@ int QyCameraManager::PostInit() {
   camera->SetName("QyDefaultCamera");
   m_pDefaultCamera.Reset(camera);
   if (QyAudioManager* audio = QyAudioManager::Find()) {
-    if (QyAudioCameraListener* listener = audio->CreateSoundObject()) {
+    if (QyAudioCameraListener* listener = audio->CreateListener()) {
       listener->SetCamera(camera);
       camera->SetListener(listener);
     }

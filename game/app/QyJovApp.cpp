@@ -1,5 +1,7 @@
 #include "game/app/QyJovApp.h"
 
+#include <cstring>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -147,6 +149,14 @@ platform::IconImage QyJovApp::MakeIcon() {
     }
   }
   return icon;
+}
+
+int QyJovApp::CreateAppWindow() {
+  if (QyAudioManager* audio = QyAudioManager::Find()) {
+    const char* line = GetCommandLine().GetText();
+    audio->SetSingleThreaded(std::strstr(line, "-compat=on") ? 1 : 0);
+  }
+  return QyApp::CreateAppWindow();
 }
 
 QyString QyJovApp::GetAppName() {

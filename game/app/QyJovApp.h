@@ -49,6 +49,9 @@ class QyJovApp : public QyApp {
   void ApplyStoredSettings();
 
   int GetIcon() override { return kIconId; }
+  /// Sets the engine audio manager's single-threaded flag (1 exactly when
+  /// the command line holds "-compat=on"), then opens the window.
+  int CreateAppWindow() override;
   /// "CalvornThessary": the single-instance lock and the window class are
   /// named after it.
   QyString GetAppName() override;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/audio/QyAudioManager.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyPackFile.h"
@@ -290,6 +291,15 @@ TEST_F(QyJovAppTest, TheSceneRootGoesFirstUnderTheDefaultScene) {
   EXPECT_EQ(QyJovApp::GetSceneRoot(), nullptr);
   EXPECT_NE(static_cast<QySgNode*>(scene.Get())->GetFirstChild(), nullptr);  // the effect nodes stay
   app->DestroyAppWindow();
+}
+
+TEST_F(QyJovAppTest, CompatOnRunsTheEngineAudioWithoutItsWorker) {
+  for (const char* line : {"-compat=on", "-window"}) {
+    app->SetCommandLine(line);
+    ASSERT_EQ(app->CreateAppWindow(), 1);
+    EXPECT_EQ(QyAudioManager::Find()->GetSingleThreaded(), line[1] == 'c' ? 1u : 0u) << line;
+    app->DestroyAppWindow();
+  }
 }
 
 TEST_F(QyJovAppTest, AHeadlessRunGoesFromTheLogosToTheMainMenuWithTheTextsOfThePack) {

@@ -24,11 +24,11 @@ class RecordingAudioCameraListener : public QyAudioCameraListener {
   bool* m_pDestroyed;
 };
 
-/// An audio manager whose `CreateSoundObject` hands out recording listeners
+/// An audio manager whose `CreateListener` hands out recording listeners
 /// (the last one made stays readable).
 class RecordingAudioManager : public QyAudioManager {
  public:
-  QyAudioCameraListener* CreateSoundObject() override {
+  QyAudioCameraListener* CreateListener() override {
     last = new RecordingAudioCameraListener(&lastDestroyed);
     lastDestroyed = false;
     return last;

@@ -10,6 +10,7 @@ int RecordingAudioNode::Trigger() {
 
 void RecordingAudioNode::Update() {
   ++updates;
+  QySgAudioNode::Update();
 }
 
 RecordingDirectorNode::RecordingDirectorNode() : sound(new RecordingAudioNode) {

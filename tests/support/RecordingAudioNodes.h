@@ -1,6 +1,6 @@
 #pragma once
-// Recording stand-ins of the audio nodes for tests: they count triggers and
-// updates and keep the world matrix they were placed at, without playing.
+// Recording audio nodes for tests: they count triggers and updates and keep
+// the world matrix they were placed at, then act as the real nodes do.
 
 #include <cstdint>
 

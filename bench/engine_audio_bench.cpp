@@ -1,0 +1,238 @@
+// Hot paths of the engine's sound, each against a plain baseline in the same
+// run; before timing, each checks that both sides give the same answer.
+//
+// - Mixing 32 voices into a second of 44.1 kHz stereo, against a plain loop
+//   summing the same buffers with fixed gains (checked equal on voices at the
+//   output rate, timed with the voices resampled).
+// - A worker pass over 64 playing nodes when no refill is due.
+// - Reading a WAV file's data through its decoder, against plain reads of the
+//   same bytes through a `QyFile`.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchCheck.h"
+#include "engine/audio/QyAudioDataStreamWav.h"
+#include "engine/audio/QyAudioManager.h"
+#include "engine/audio/QyDefAudioNode.h"
+#include "engine/audio/QySgAudioNode.h"
+#include "engine/core/QyApp.h"
+#include "engine/core/QyFileManager.h"
+#include "engine/core/QyPcDiskFile.h"
+#include "platform/headless/NullSoundOutput.h"
+#include "platform/posix/PlatformFile.h"
+
+namespace {
+
+constexpr std::uint32_t kVoices = 32;
+constexpr std::uint32_t kFrames = 44100;
+
+platform::SoundFormat Mono16(std::uint32_t rate) {
+  platform::SoundFormat format;
+  format.formatTag = platform::kSoundFormatPcm;
+  format.channels = 1;
+  format.samplesPerSec = rate;
+  format.bitsPerSample = 16;
+  format.blockAlign = 2;
+  format.avgBytesPerSec = rate * 2;
+  return format;
+}
+
+std::vector<std::int16_t> Samples(std::uint32_t voice) {
+  std::vector<std::int16_t> samples(2 * kFrames);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>((i * (voice + 3)) % 997);
+  return samples;
+}
+
+struct MixWorld {
+  explicit MixWorld(std::uint32_t frequency) {
+    for (std::uint32_t v = 0; v < kVoices; ++v) {
+      samples.push_back(Samples(v));
+      auto buffer = sink.CreateBuffer(Mono16(44100), 2 * kFrames * 2, platform::kSoundGlobalFocus);
+      std::span<std::uint8_t> region;
+      buffer->Lock(0, buffer->Size(), &region);
+      std::memcpy(region.data(), samples.back().data(), region.size());
+      buffer->Unlock();
+      buffer->SetFrequency(frequency);
+      buffer->SetPan(v % 2 ? -10000 : 10000);
+      buffer->Play(true);
+      buffers.push_back(std::move(buffer));
+    }
+  }
+  platform::NullSoundOutput sink;
+  std::vector<std::vector<std::int16_t>> samples;
+  std::vector<std::unique_ptr<platform::SoundBuffer>> buffers;
+};
+
+// The baseline: each voice at a fixed gain, one channel each, summed and clamped.
+void PlainSum(const std::vector<std::vector<std::int16_t>>& samples, std::vector<std::int16_t>& out) {
+  std::vector<float> sum(2 * kFrames, 0.0f);
+  for (std::uint32_t v = 0; v < samples.size(); ++v) {
+    const std::size_t side = v % 2 ? 0 : 1;
+    for (std::uint32_t i = 0; i < kFrames; ++i) sum[2 * i + side] += samples[v][i];
+  }
+  for (std::size_t i = 0; i < sum.size(); ++i) {
+    out[i] = static_cast<std::int16_t>(sum[i] > 32767.0f    ? 32767.0f
+                                       : sum[i] < -32768.0f ? -32768.0f
+                                                            : sum[i]);
+  }
+}
+
+void CheckMix() {
+  static bool checked = false;
+  if (checked) return;
+  checked = true;
+  MixWorld world(44100);
+  std::vector<std::int16_t> mixed(2 * kFrames);
+  world.sink.Mix(mixed.data(), kFrames);
+  std::vector<std::int16_t> plain(2 * kFrames);
+  PlainSum(world.samples, plain);
+  BenchCheck(mixed == plain, "32 voices mixed at the output rate equal their plain sum");
+}
+
+void BM_Mix32ResampledVoices(benchmark::State& state) {
+  CheckMix();
+  MixWorld world(33075);
+  std::vector<std::int16_t> out(2 * kFrames);
+  for (auto _ : state) {
+    world.sink.Mix(out.data(), kFrames);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_Mix32ResampledVoices)->Unit(benchmark::kMillisecond);
+
+void BM_Mix32PlainBaseline(benchmark::State& state) {
+  CheckMix();
+  MixWorld world(44100);
+  std::vector<std::int16_t> out(2 * kFrames);
+  for (auto _ : state) {
+    PlainSum(world.samples, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_Mix32PlainBaseline)->Unit(benchmark::kMillisecond);
+
+// ---- Files ---------------------------------------------------------------
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::string WriteWave(const std::string& name, std::uint32_t frames) {
+  std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F'};
+  PutU32(file, 36 + frames * 2);
+  for (char c : std::string("WAVEfmt ")) file.push_back(static_cast<std::uint8_t>(c));
+  PutU32(file, 16);
+  PutU32(file, 0x00010001u);  // PCM, mono
+  PutU32(file, 22050);
+  PutU32(file, 44100);
+  PutU32(file, 0x00100002u);  // alignment 2, 16 bits
+  for (char c : std::string("data")) file.push_back(static_cast<std::uint8_t>(c));
+  PutU32(file, frames * 2);
+  for (std::uint32_t i = 0; i < frames * 2; ++i) file.push_back(static_cast<std::uint8_t>(i * 7));
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return path;
+}
+
+constexpr std::uint32_t kWaveFrames = 22050 * 20;
+constexpr std::uint32_t kBlock = 44100;
+
+void BM_WavDecoderRead(benchmark::State& state) {
+  const std::string path = WriteWave("calvorn_bench_read.wav", kWaveFrames);
+  QyAudioDataStreamWav stream;
+  BenchCheck(stream.OpenFile(
+                 std::make_unique<QyPcDiskFile>(platform::PlatformFile::OpenForReading(path.c_str()))) == 1,
+             "the WAV file opens");
+  std::vector<std::uint8_t> block(kBlock);
+  // The decoder's bytes equal the plain read's.
+  {
+    QyPcDiskFile plain(platform::PlatformFile::OpenForReading(path.c_str()));
+    std::vector<std::uint8_t> expected(kBlock);
+    plain.Seek(44);
+    plain.ReadExact(kBlock, expected.data());
+    BenchCheck(stream.Read(block.data(), kBlock) == static_cast<int>(kBlock) && block == expected,
+               "the decoder reads the data chunk's bytes");
+  }
+  for (auto _ : state) {
+    stream.Rewind();
+    std::uint64_t total = 0;
+    for (int got; (got = stream.Read(block.data(), kBlock)) > 0;) total += static_cast<std::uint64_t>(got);
+    benchmark::DoNotOptimize(total);
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_WavDecoderRead)->Unit(benchmark::kMillisecond);
+
+void BM_WavPlainFileRead(benchmark::State& state) {
+  const std::string path = WriteWave("calvorn_bench_plain.wav", kWaveFrames);
+  QyPcDiskFile file(platform::PlatformFile::OpenForReading(path.c_str()));
+  std::vector<std::uint8_t> block(kBlock);
+  for (auto _ : state) {
+    file.Seek(44);
+    std::uint64_t total = 0;
+    for (std::uint32_t left = kWaveFrames * 2; left > 0;) {
+      const std::uint32_t count = left < kBlock ? left : kBlock;
+      file.ReadExact(count, block.data());
+      total += count;
+      left -= count;
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_WavPlainFileRead)->Unit(benchmark::kMillisecond);
+
+// ---- Worker pass -----------------------------------------------------------
+
+void BM_WorkerPass64Nodes(benchmark::State& state) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "calvorn_bench_audio";
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  WriteWave("calvorn_bench_audio/loop.Wav", 22050 * 4);
+  {
+    QyApp app;
+    QyFileManager files;
+    platform::NullSoundOutput sink;
+    QyAudioManager audio;
+    QyAudioManagerBase::ComputeStreamBufferFactors();
+    audio.SetDevice(&sink);
+    audio.SetSingleThreaded(1);
+    audio.Init();
+    QyNodePtr made = audio.CreateAudioDefinition();
+    auto* definition = static_cast<QyDefAudioNode*>(made.Get());
+    definition->SetAudioFilename("loop.wav");
+    definition->SetFlag(QY_AUDIODEFFLAG_PLAYLOOPED, true);
+    std::vector<QyNodePtr> nodes(64);
+    for (QyNodePtr& node : nodes) {
+      definition->CreateInstance(node, 0, "n", nullptr);
+      static_cast<QySgAudioNode*>(node.Get())->Play();
+    }
+    audio.Update();
+    audio.PostUpdate();
+    BenchCheckEqual(audio.GetActiveList().GetCount(), 64u, "64 nodes play");
+    audio.SetAudioDeltaTime(0.001f);
+    audio.ServiceActiveNodes();  // the first refill is due at once
+    for (auto _ : state) audio.ServiceActiveNodes();
+    audio.Shutdown();
+    for (QyNodePtr& node : nodes) node->Detach();
+    definition->Detach();
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WorkerPass64Nodes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,47 @@
+#include "platform/SoundOutput.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/NullSoundOutput.h"
+#include "platform/sdl/SdlSoundOutput.h"
+
+namespace platform {
+namespace {
+
+std::mutex g_outputsMutex;
+std::map<const Platform*, std::unique_ptr<SoundOutput>>& Outputs() {
+  static std::map<const Platform*, std::unique_ptr<SoundOutput>> outputs;
+  return outputs;
+}
+
+}  // namespace
+
+SoundOutput* SoundOutputOf(Platform& platform) {
+  const std::lock_guard<std::mutex> hold(g_outputsMutex);
+  std::unique_ptr<SoundOutput>& output = Outputs()[&platform];
+  if (!output) {
+    if (dynamic_cast<HeadlessPlatform*>(&platform)) {
+      output = std::make_unique<NullSoundOutput>();
+    } else {
+      output = CreateSdlSoundOutput();
+    }
+  }
+  return output.get();
+}
+
+void ReleaseSoundOutput(Platform& platform) {
+  std::unique_ptr<SoundOutput> released;
+  {
+    const std::lock_guard<std::mutex> hold(g_outputsMutex);
+    auto found = Outputs().find(&platform);
+    if (found == Outputs().end()) return;
+    released = std::move(found->second);
+    Outputs().erase(found);
+  }
+}
+
+}  // namespace platform

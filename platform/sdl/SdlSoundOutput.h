@@ -1,0 +1,16 @@
+#pragma once
+// The sound output on SDL2 audio.
+
+#include <memory>
+
+#include "platform/SoundOutput.h"
+
+namespace platform {
+
+/// The mixer played through SDL's audio device at 44.1 kHz, 16-bit stereo
+/// (SDL's callback mixes). When SDL's audio cannot start or no device
+/// opens, the mixer runs into the null sink on the real clock instead (and
+/// says so on stderr). Never null.
+std::unique_ptr<SoundOutput> CreateSdlSoundOutput();
+
+}  // namespace platform

@@ -1,0 +1,454 @@
+#include "platform/shared/SoundMixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+bool IsPlayableSoundFormat(const SoundFormat& format) {
+  if (format.formatTag != kSoundFormatPcm) return false;
+  if (format.bitsPerSample != 8 && format.bitsPerSample != 16) return false;
+  if (format.channels < 1 || format.channels > 8) return false;
+  if (format.samplesPerSec < kSoundFrequencyMin || format.samplesPerSec > kSoundFrequencyMax) return false;
+  const std::uint32_t align = format.channels * format.bitsPerSample / 8u;
+  if (format.blockAlign != align) return false;
+  return static_cast<std::uint64_t>(format.avgBytesPerSec) ==
+         static_cast<std::uint64_t>(format.samplesPerSec) * align;
+}
+
+namespace {
+
+float MillibelsToGain(std::int32_t millibels) {
+  if (millibels <= kSoundVolumeMin) return 0.0f;
+  if (millibels >= 0) return 1.0f;
+  return static_cast<float>(std::pow(10.0, static_cast<double>(millibels) / 2000.0));
+}
+
+// Left and right factors of a pan in hundredths of a decibel.
+void PanGains(std::int32_t pan, float* left, float* right) {
+  *left = pan > 0 ? MillibelsToGain(-pan) : 1.0f;
+  *right = pan < 0 ? MillibelsToGain(pan) : 1.0f;
+}
+
+float Dot(const float* a, const float* b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// One source the mixer reads.
+class MixSource {
+ public:
+  virtual ~MixSource() = default;
+  // Adds `frames` frames into the stereo accumulator.
+  virtual void MixInto(float* accumulator, std::uint32_t frames) = 0;
+};
+
+}  // namespace
+
+struct SoundMixer::Core {
+  std::mutex mutex;  // the source list and the listener; taken before any source's lock
+  std::vector<MixSource*> sources;
+  SoundListenerParameters listener;
+  SoundListenerParameters pendingListener;
+  bool listenerPending = false;
+  std::atomic<bool> focused{true};
+  std::atomic<std::uint32_t> reverb{0};
+  std::vector<float> accumulator;
+
+  void Add(MixSource* source) {
+    const std::lock_guard<std::mutex> hold(mutex);
+    sources.push_back(source);
+  }
+  void Remove(MixSource* source) {
+    const std::lock_guard<std::mutex> hold(mutex);
+    sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+  }
+};
+
+namespace {
+
+// A looping PCM buffer.
+class MixBuffer final : public SoundBuffer, public MixSource {
+ public:
+  MixBuffer(std::shared_ptr<SoundMixer::Core> core, const SoundFormat& format, std::uint32_t bytes,
+            std::uint32_t flags)
+      : m_core(std::move(core)), m_format(format), m_bytes(bytes, 0), m_flags(flags) {
+    m_frequency = format.samplesPerSec;
+    m_core->Add(this);
+  }
+  ~MixBuffer() override { m_core->Remove(this); }
+  MixBuffer(const MixBuffer&) = delete;
+  MixBuffer& operator=(const MixBuffer&) = delete;
+
+  std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_bytes.size()); }
+  const SoundFormat& Format() const override { return m_format; }
+
+  bool Lock(std::uint32_t offset, std::uint32_t bytes, std::span<std::uint8_t>* region) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    if (m_locked || offset >= m_bytes.size() || !region) return false;
+    const std::uint32_t size = std::min<std::uint32_t>(bytes, Size() - offset);
+    m_staging.assign(size, 0);
+    std::memcpy(m_staging.data(), m_bytes.data() + offset, size);
+    m_lockOffset = offset;
+    m_locked = true;
+    *region = std::span<std::uint8_t>(m_staging.data(), m_staging.size());
+    return true;
+  }
+
+  void Unlock() override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    if (!m_locked) return;
+    std::memcpy(m_bytes.data() + m_lockOffset, m_staging.data(), m_staging.size());
+    m_locked = false;
+  }
+
+  void Play(bool looping) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_playing = true;
+    m_looping = looping;
+  }
+  void Stop() override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_playing = false;
+  }
+  bool IsPlaying() const override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_playing;
+  }
+  std::uint32_t GetCurrentPosition() const override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return static_cast<std::uint32_t>(m_position) * m_format.blockAlign;
+  }
+  void SetCurrentPosition(std::uint32_t position) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_position = static_cast<double>((position / m_format.blockAlign) % Frames());
+  }
+  void SetVolume(std::int32_t millibels) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_volume = std::clamp(millibels, kSoundVolumeMin, 0);
+  }
+  std::int32_t GetVolume() const override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_volume;
+  }
+  void SetPan(std::int32_t millibels) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_pan = std::clamp(millibels, kSoundPanLeft, kSoundPanRight);
+  }
+  std::int32_t GetPan() const override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_pan;
+  }
+  void SetFrequency(std::uint32_t hertz) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    if (hertz == 0) {
+      m_frequency = m_format.samplesPerSec;
+    } else if (hertz >= kSoundFrequencyMin && hertz <= kSoundFrequencyMax) {
+      m_frequency = hertz;
+    }
+  }
+  std::uint32_t GetFrequency() const override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_frequency;
+  }
+  bool Is3d() const override { return (m_flags & kSoundCtrl3d) != 0; }
+  void Set3dParameters(const Sound3dParameters& parameters, bool deferred) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    if (deferred) {
+      m_pending3d = parameters;
+      m_has3dPending = true;
+    } else {
+      m_applied3d = parameters;
+      m_has3dPending = false;
+    }
+  }
+  Sound3dParameters Get3dParameters() const override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_has3dPending ? m_pending3d : m_applied3d;
+  }
+
+  // Applies the deferred 3D values (the listener's commit).
+  void Commit() {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    if (m_has3dPending) m_applied3d = m_pending3d;
+    m_has3dPending = false;
+  }
+
+  // The core's lock is held by the caller.
+  void MixInto(float* accumulator, std::uint32_t frames) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    if (!m_playing) return;
+    float gain = MillibelsToGain(m_volume);
+    if (!(m_flags & kSoundGlobalFocus) && !m_core->focused.load()) gain = 0.0f;
+    float left = 1.0f;
+    float right = 1.0f;
+    if (Is3d()) {
+      Spatialise(&left, &right);
+    } else {
+      PanGains(m_pan, &left, &right);
+    }
+    left *= gain;
+    right *= gain;
+    const double step = static_cast<double>(m_frequency) / static_cast<double>(SoundMixer::kRate);
+    if (m_format.bitsPerSample == 16) {
+      Resample<true>(accumulator, frames, step, left, right);
+    } else {
+      Resample<false>(accumulator, frames, step, left, right);
+    }
+  }
+
+ private:
+  std::uint32_t Frames() const { return static_cast<std::uint32_t>(m_bytes.size() / m_format.blockAlign); }
+
+  void Spatialise(float* left, float* right) const {
+    const SoundListenerParameters& listener = m_core->listener;
+    float offset[3];
+    for (int i = 0; i < 3; ++i) offset[i] = m_applied3d.position[i] - listener.position[i];
+    const float distance = std::sqrt(Dot(offset, offset));
+    const float nearest = m_applied3d.minDistance > 0.0f ? m_applied3d.minDistance : 1.0e-6f;
+    const float farthest = std::max(m_applied3d.maxDistance, nearest);
+    const float attenuation = distance <= nearest ? 1.0f : nearest / std::min(distance, farthest);
+    float pan = 0.0f;
+    if (distance > 0.0f) {
+      const float* t = listener.top;
+      const float* f = listener.front;
+      float side[3] = {t[1] * f[2] - t[2] * f[1], t[2] * f[0] - t[0] * f[2], t[0] * f[1] - t[1] * f[0]};
+      const float length = std::sqrt(Dot(side, side));
+      if (length > 0.0f) pan = std::clamp(Dot(offset, side) / (length * distance), -1.0f, 1.0f);
+    }
+    *left = attenuation * (pan > 0.0f ? 1.0f - pan : 1.0f);
+    *right = attenuation * (pan < 0.0f ? 1.0f + pan : 1.0f);
+  }
+
+  template <bool kSixteen>
+  float Sample(std::uint32_t frame, std::uint32_t channel) const {
+    const std::uint8_t* at = m_bytes.data() + static_cast<std::size_t>(frame) * m_format.blockAlign;
+    if constexpr (kSixteen) {
+      std::int16_t value;
+      std::memcpy(&value, at + channel * 2u, 2);
+      return static_cast<float>(value);
+    } else {
+      return static_cast<float>((static_cast<int>(at[channel]) - 128) * 256);
+    }
+  }
+
+  template <bool kSixteen>
+  void Resample(float* accumulator, std::uint32_t frames, double step, float left, float right) {
+    const std::uint32_t count = Frames();
+    const std::uint32_t channels = m_format.channels;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      const auto first = static_cast<std::uint32_t>(m_position);
+      const auto fraction = static_cast<float>(m_position - first);
+      std::uint32_t second = first + 1;
+      if (second >= count) second = m_looping ? 0 : first;
+      float l = 0.0f;
+      float r = 0.0f;
+      for (std::uint32_t c = 0; c < channels; ++c) {
+        const float a = Sample<kSixteen>(first, c);
+        const float value = a + (Sample<kSixteen>(second, c) - a) * fraction;
+        if (channels == 1) {
+          l = r = value;
+        } else if (c % 2 == 0) {
+          l += value;
+        } else {
+          r += value;
+        }
+      }
+      accumulator[2 * i] += l * left;
+      accumulator[2 * i + 1] += r * right;
+      m_position += step;
+      if (m_position >= count) {
+        if (!m_looping) {
+          m_position = 0.0;
+          m_playing = false;
+          return;
+        }
+        m_position = std::fmod(m_position, static_cast<double>(count));
+      }
+    }
+  }
+
+  std::shared_ptr<SoundMixer::Core> m_core;
+  mutable std::mutex m_mutex;
+  SoundFormat m_format;
+  std::vector<std::uint8_t> m_bytes;
+  std::vector<std::uint8_t> m_staging;
+  std::uint32_t m_flags;
+  std::uint32_t m_lockOffset = 0;
+  bool m_locked = false;
+  bool m_playing = false;
+  bool m_looping = false;
+  double m_position = 0.0;  // in frames
+  std::int32_t m_volume = 0;
+  std::int32_t m_pan = 0;
+  std::uint32_t m_frequency = 0;
+  Sound3dParameters m_applied3d;
+  Sound3dParameters m_pending3d;
+  bool m_has3dPending = false;
+};
+
+// A queue of 16-bit sound for a movie.
+class QueuedVoice final : public MovieSoundOutput, public MixSource {
+ public:
+  explicit QueuedVoice(std::shared_ptr<SoundMixer::Core> core) : m_core(std::move(core)) {
+    m_core->Add(this);
+  }
+  ~QueuedVoice() override { m_core->Remove(this); }
+  QueuedVoice(const QueuedVoice&) = delete;
+  QueuedVoice& operator=(const QueuedVoice&) = delete;
+
+  void Queue(const std::int16_t* samples, std::uint32_t frames, std::uint32_t channels,
+             std::uint32_t rate) override {
+    if (!samples || channels == 0 || rate == 0) return;
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    if (rate != m_rate) m_rate = rate;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      const std::int16_t* frame = samples + static_cast<std::size_t>(i) * channels;
+      const auto left = static_cast<float>(frame[0]);
+      const float right = channels > 1 ? static_cast<float>(frame[1]) : left;
+      m_frames.push_back(left);
+      m_frames.push_back(right);
+    }
+  }
+  double PlayedSeconds() override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_rate ? m_played / m_rate : 0.0;
+  }
+  bool IsPlaying() override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_frames.size() >= 2;
+  }
+  void Pause(bool paused) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_paused = paused;
+  }
+  void Flush() override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_frames.clear();
+    m_played = 0.0;
+    m_fraction = 0.0;
+  }
+  void SetGain(float gain) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_gain = std::max(gain, 0.0f);
+  }
+
+  void MixInto(float* accumulator, std::uint32_t frames) override {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    if (m_paused || m_rate == 0) return;
+    const double step = static_cast<double>(m_rate) / SoundMixer::kRate;
+    for (std::uint32_t i = 0; i < frames && m_frames.size() >= 2; ++i) {
+      const auto fraction = static_cast<float>(m_fraction);
+      const bool hasNext = m_frames.size() >= 4;
+      for (std::size_t c = 0; c < 2; ++c) {
+        const float a = m_frames[c];
+        const float b = hasNext ? m_frames[2 + c] : a;
+        accumulator[2 * static_cast<std::size_t>(i) + c] += (a + (b - a) * fraction) * m_gain;
+      }
+      m_fraction += step;
+      while (m_fraction >= 1.0 && m_frames.size() >= 2) {
+        m_fraction -= 1.0;
+        m_frames.pop_front();
+        m_frames.pop_front();
+        m_played += 1.0;
+      }
+    }
+  }
+
+ private:
+  std::shared_ptr<SoundMixer::Core> m_core;
+  std::mutex m_mutex;
+  std::deque<float> m_frames;  // stereo pairs
+  std::uint32_t m_rate = 0;
+  double m_played = 0.0;
+  double m_fraction = 0.0;
+  float m_gain = 1.0f;
+  bool m_paused = false;
+};
+
+}  // namespace
+
+class MixListener final : public SoundListener {
+ public:
+  explicit MixListener(SoundMixer::Core& core) : m_core(core) {}
+  void SetAllParameters(const SoundListenerParameters& parameters, bool deferred) override {
+    const std::lock_guard<std::mutex> hold(m_core.mutex);
+    if (deferred) {
+      m_core.pendingListener = parameters;
+      m_core.listenerPending = true;
+    } else {
+      m_core.listener = parameters;
+      m_core.listenerPending = false;
+    }
+  }
+  SoundListenerParameters GetAllParameters() const override {
+    const std::lock_guard<std::mutex> hold(m_core.mutex);
+    return m_core.listenerPending ? m_core.pendingListener : m_core.listener;
+  }
+  void CommitDeferredSettings() override {
+    const std::lock_guard<std::mutex> hold(m_core.mutex);
+    if (m_core.listenerPending) m_core.listener = m_core.pendingListener;
+    m_core.listenerPending = false;
+    for (MixSource* source : m_core.sources) {
+      if (auto* buffer = dynamic_cast<MixBuffer*>(source)) buffer->Commit();
+    }
+  }
+
+ private:
+  SoundMixer::Core& m_core;
+};
+
+namespace {
+struct CoreWithListener : SoundMixer::Core {
+  CoreWithListener() : listenerObject(*this) {}
+  MixListener listenerObject;
+};
+}  // namespace
+
+SoundMixer::SoundMixer() : m_core(std::make_shared<CoreWithListener>()) {}
+
+SoundMixer::~SoundMixer() = default;
+
+std::unique_ptr<SoundBuffer> SoundMixer::CreateBuffer(const SoundFormat& format, std::uint32_t bytes,
+                                                      std::uint32_t flags) {
+  if (!IsPlayableSoundFormat(format)) return nullptr;
+  if (bytes == 0 || bytes % format.blockAlign != 0) return nullptr;
+  if ((flags & kSoundCtrl3d) && format.channels != 1) return nullptr;
+  return std::make_unique<MixBuffer>(m_core, format, bytes, flags);
+}
+
+SoundListener& SoundMixer::Listener() {
+  return static_cast<CoreWithListener&>(*m_core).listenerObject;
+}
+
+void SoundMixer::SetReverbPreset(std::uint32_t preset) {
+  m_core->reverb.store(preset);
+}
+
+std::uint32_t SoundMixer::ReverbPreset() const {
+  return m_core->reverb.load();
+}
+
+void SoundMixer::SetWindowFocus(bool focused) {
+  m_core->focused.store(focused);
+}
+
+std::unique_ptr<MovieSoundOutput> SoundMixer::CreateQueuedVoice() {
+  return std::make_unique<QueuedVoice>(m_core);
+}
+
+void SoundMixer::Mix(std::int16_t* out, std::uint32_t frames) {
+  const std::lock_guard<std::mutex> hold(m_core->mutex);
+  std::vector<float>& accumulator = m_core->accumulator;
+  accumulator.assign(static_cast<std::size_t>(frames) * kChannels, 0.0f);
+  for (MixSource* source : m_core->sources) source->MixInto(accumulator.data(), frames);
+  for (std::size_t i = 0; i < accumulator.size(); ++i) {
+    out[i] = static_cast<std::int16_t>(std::clamp(accumulator[i], -32768.0f, 32767.0f));
+  }
+}
+
+}  // namespace platform
