@@ -2,13 +2,22 @@
 // The pool of 2D tracer particles.
 
 #include "engine/particles/QyParticleContainerBase.h"
+#include "engine/particles/QySgBasicParticle.h"
 
 /// The container of 2D tracer particles: one prototype instance, made by the engine's
-/// bootstrap right after the registrations of that type's classes.
+/// bootstrap right after the registrations of that type's classes, and one
+/// pool per particle system.
 ///
-/// So far it is its place in the container registry; its pool comes with the
-/// particles. Main thread only.
-class QyParticleContainer2DTracer : public QyParticleContainerBase {
+/// So far its pools keep records but nothing spawns into them: their update,
+/// drawing and debug drawing come with the type. Main thread only.
+class QyParticleContainer2DTracer final
+    : public QyParticleContainerOf<QyParticleContainer2DTracer, QySgBasicParticle> {
  public:
   QyParticleContainer2DTracer() = default;
+  QyParticleContainer2DTracer(PoolTag tag, std::uint32_t containerIndex, std::uint32_t growthStep)
+      : QyParticleContainerOf(tag, containerIndex, growthStep) {}
+
+  void UpdateAll(QySgParticleSystemNode* /*system*/) override {}
+  void Render() override {}
+  void DebugDraw() override {}
 };

@@ -1,8 +1,10 @@
 #include "engine/particles/QyParticleContainerBase.h"
 
+#include "engine/particles/QySgParticleNodeBase.h"
+
 QyArray<QyParticleContainerBase*>* QyParticleContainerBase::ms_pRegistry = nullptr;
 
-QyParticleContainerBase::QyParticleContainerBase() {
+QyParticleContainerBase::QyParticleContainerBase() : m_bPrototype(true) {
   if (!ms_pRegistry) {
     ms_pRegistry = new QyArray<QyParticleContainerBase*>(16);
     ms_pRegistry->Reserve(16);
@@ -11,7 +13,7 @@ QyParticleContainerBase::QyParticleContainerBase() {
 }
 
 QyParticleContainerBase::~QyParticleContainerBase() {
-  if (!ms_pRegistry) return;
+  if (!m_bPrototype || !ms_pRegistry) return;
   // Only a registry entry is dropped, so the other containers keep their
   // indices.
   const std::uint32_t count = ms_pRegistry->GetCount();
@@ -23,4 +25,8 @@ QyParticleContainerBase::~QyParticleContainerBase() {
 void QyParticleContainerBase::DestroyRegistry() {
   delete ms_pRegistry;
   ms_pRegistry = nullptr;
+}
+
+void QyParticleContainerBase::ReleaseOwnerCount(QySgParticleBase& record) {
+  if (record.m_pOwner) record.m_pOwner->AddLiveCount(-1);
 }

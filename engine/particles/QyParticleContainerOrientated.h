@@ -2,13 +2,22 @@
 // The pool of orientated particles.
 
 #include "engine/particles/QyParticleContainerBase.h"
+#include "engine/particles/QySgOrientatedParticle.h"
 
 /// The container of orientated particles: one prototype instance, made by the engine's
-/// bootstrap right after the registrations of that type's classes.
+/// bootstrap right after the registrations of that type's classes, and one
+/// pool per particle system.
 ///
-/// So far it is its place in the container registry; its pool comes with the
-/// particles. Main thread only.
-class QyParticleContainerOrientated : public QyParticleContainerBase {
+/// So far its pools keep records but nothing spawns into them: their update,
+/// drawing and debug drawing come with the type. Main thread only.
+class QyParticleContainerOrientated final
+    : public QyParticleContainerOf<QyParticleContainerOrientated, QySgOrientatedParticle> {
  public:
   QyParticleContainerOrientated() = default;
+  QyParticleContainerOrientated(PoolTag tag, std::uint32_t containerIndex, std::uint32_t growthStep)
+      : QyParticleContainerOf(tag, containerIndex, growthStep) {}
+
+  void UpdateAll(QySgParticleSystemNode* /*system*/) override {}
+  void Render() override {}
+  void DebugDraw() override {}
 };

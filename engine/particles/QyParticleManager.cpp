@@ -1,6 +1,14 @@
 #include "engine/particles/QyParticleManager.h"
+#include "engine/particles/QyParticleStrategies.h"
 
+#include <cstring>
+#include <initializer_list>
+
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
+#include "engine/core/QySgNode.h"
+#include "engine/overlay/QyROSManager.h"
 #include "engine/particles/QyDef2DParticleNode.h"
 #include "engine/particles/QyDef2DTracerParticleNode.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
@@ -167,6 +175,116 @@ int QyParticleManager::Init() {
   return 1;
 }
 
+namespace {
+
+// One leaf of the menus: a label and the class tag of the definition it makes.
+struct MenuLeaf {
+  const char* label;
+  const char* tag;
+};
+
+void AddLeaves(QyEditorMenuItem* parent, std::initializer_list<MenuLeaf> leaves) {
+  for (const MenuLeaf& leaf : leaves) {
+    parent->AddItem(QyEditorMenuItemDesc{leaf.label, true, 1, 1, QyParticleTag(leaf.tag), nullptr});
+  }
+}
+
+const char* NameOrNoName(const QyNodeBase* node) {
+  const char* name = node->GetName();
+  return name ? name : "NoName";
+}
+
+}  // namespace
+
+void QyParticleManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
+  StaticClassDesc()->SetIcons(QY_PARTICLE_SYSTEM_ICON, QY_PARTICLE_SYSTEM_ICON);
+  if (attributes) {
+    attributes->AddValue("GlobalSpawnRateMultiplier", 0x10006, &GlobalSpawnRateMultiplier);
+    attributes->AddValue("m_uiDisableParticles", 0x10004, &m_uiDisableParticles);
+  }
+  if (!menu) return;
+  menu->SetTitle("ParticleEngine Menu");
+  menu->AddItem(QyEditorMenuItemDesc{"Add Particle System", true, 1, 1, QyMakeTag("QPSD"), nullptr});
+  AddLeaves(menu->AddItem(QyEditorMenuItemDesc{"Add Force"}), {{"Add Point Force", "QPFP"},
+                                                               {"Add Directional Force", "QPFL"},
+                                                               {"Add Bi-directional Force", "QPFB"},
+                                                               {"Add Twist Force", "QPFT"},
+                                                               {"Add Cone Force", "QPFC"},
+                                                               {"Add Funnel Force", "QPFF"}});
+  AddLeaves(menu->AddItem(QyEditorMenuItemDesc{"Add Collision"}), {{"Add Collision Sphere", "QPCS"},
+                                                                   {"Add Collision Plane", "QPCP"},
+                                                                   {"Add Collision Disk", "QPCK"},
+                                                                   {"Add Collision Quad", "QPCQ"},
+                                                                   {"Add Collision Cylinder", "QPCC"},
+                                                                   {"Add Collision World Physics", "QPCW"}});
+  menu->AddItem(QyEditorMenuItemDesc{"Add Anti Collision Sphere", true, 1, 1, QyMakeTag("QPNS"), nullptr});
+  AddLeaves(menu->AddItem(QyEditorMenuItemDesc{"Misc"}),
+            {{"Add Optimised Rain", "QPRR"}, {"Add Optimised Ripples", "QPRP"}});
+}
+
+void QyParticleManager::EmptyGlobalLists() {
+  m_GlobalForces.ReleaseAll();
+  m_GlobalCollisions.ReleaseAll();
+  m_GlobalAntiCollisions.ReleaseAll();
+  m_GlobalAttributeVolumes.ReleaseAll();
+}
+
 int QyParticleManager::ResetAll() {
+  EmptyGlobalLists();
+  for (QySgNode* node = GetFirstSgNode(); node;) {
+    const QyNodePtr held(node);
+    const QyClassDesc* desc = node->GetClassDesc();
+    if (QyClassDesc::IsKindOf(desc, QySgParticleForceBase::StaticClassDesc())) {
+      if (!static_cast<QySgParticleForceBase*>(node)->GetOwnerSystem()) m_GlobalForces.Add(node);
+    } else if (QyClassDesc::IsKindOf(desc, QySgParticleCollBase::StaticClassDesc())) {
+      if (!static_cast<QySgParticleCollBase*>(node)->GetOwnerSystem()) m_GlobalCollisions.Add(node);
+    } else if (QyClassDesc::IsKindOf(desc, QySgParticleAntiCollisionBase::StaticClassDesc())) {
+      if (!static_cast<QySgParticleAntiCollisionBase*>(node)->GetOwnerSystem())
+        m_GlobalAntiCollisions.Add(node);
+    } else if (QyClassDesc::IsKindOf(desc, QySgParticleAttributeVolumeBase::StaticClassDesc())) {
+      if (!static_cast<QySgParticleAttributeVolumeBase*>(node)->GetOwnerSystem()) {
+        m_GlobalAttributeVolumes.Add(node);
+      }
+    }
+    node = node->GetNextNode();
+  }
   return QyManagerBase::ResetAll();
+}
+
+void QyParticleManager::PreShutdown() {
+  QyManagerBase::PreShutdown();
+  EmptyGlobalLists();
+}
+
+void QyParticleManager::Shutdown() {
+  // The nodes' trees are not destroyed here: each list lets its reference go.
+  while (QySgNode* node = GetFirstSgNode()) {
+    RemoveSgNode(node);
+    if (GetFirstSgNode() == node) break;
+  }
+  while (QyDefNode* node = GetFirstDefNode()) {
+    RemoveDefNode(node);
+    if (GetFirstDefNode() == node) break;
+  }
+  m_GlobalForces.Destroy();
+  m_GlobalCollisions.Destroy();
+  m_GlobalAntiCollisions.Destroy();
+  m_GlobalAttributeVolumes.Destroy();
+  QyManagerBase::Shutdown();
+}
+
+void QyParticleManager::DebugRenderNodes() {
+  QyROSManager* overlay = QyROSManager::Find();
+  if (overlay && (GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER)) {
+    float y = 0.0f;
+    for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
+      const char* name = NameOrNoName(node);
+      for (QySgNode* other = GetFirstSgNode(); other; other = other->GetNextNode()) {
+        if (other == node || std::strcmp(name, NameOrNoName(other)) != 0) continue;
+        overlay->DrawText2D(0x80800000u, QyVector3(32.0f, y, 0.0f), 0, name, -1);
+        y += 16.0f;
+      }
+    }
+  }
+  QyManagerBase::DebugRenderNodes();
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The runtime particle anti-collision base node.
 
+#include <cstdint>
+
 #include "engine/core/QySgTransformNode.h"
+
+class QySgParticleSystemNode;
+struct QySgBasicParticle;
 
 /// The runtime particle anti-collision base node.
 class QySgParticleAntiCollisionBase : public QySgTransformNode {
@@ -10,4 +15,16 @@ class QySgParticleAntiCollisionBase : public QySgTransformNode {
   QySgParticleAntiCollisionBase();
 
   QY_DECLARE_CLASS(QySgParticleAntiCollisionBase);
+
+  /// Non-zero when the volume shields the particle from the collisions of
+  /// its scope. 0 in the base.
+  virtual int ApplyToParticle(QySgBasicParticle& /*particle*/) { return 0; }
+
+  /// The particle system whose particles the affector acts on, or null for
+  /// a global affector (set by its instancing; not counted).
+  QySgParticleSystemNode* GetOwnerSystem() const { return m_pOwnerSystem; }
+  void SetOwnerSystem(QySgParticleSystemNode* system) { m_pOwnerSystem = system; }
+
+ private:
+  QySgParticleSystemNode* m_pOwnerSystem = nullptr;
 };

@@ -1,19 +1,64 @@
 #pragma once
 // The runtime particle type base node.
 
+#include <cstdint>
+
 #include "engine/common/QyfRGBA.h"
 #include "engine/render/QySgRenderNode.h"
 
-/// The runtime particle type base node.
+class QyDefParticleNodeBase;
+class QySgParticleEmitterNode;
+struct QySgParticleBase;
+
+/// What every runtime particle type has: the count of its live particles,
+/// its spawn limit override and its life multiplier, and the colour
+/// multiplier and addend of its render parameters, which its particles'
+/// colours pass through when drawn. It sits below an emitter, which asks it
+/// to start particles; it has no update or drawing of its own (its particles
+/// live in the pools of its particle system).
+///
+/// Main thread only.
 class QySgParticleNodeBase : public QySgRenderNode {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleNodeBase();
 
-  QY_DECLARE_CLASS(QySgParticleNodeBase);
+  /// "LifeMultiplier", then "MaxInstancesOverride", and the icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleNodeBase);
 
-  /// "m_ColourMul" and "m_ColourAdd": the particles' colour is multiplied by
-  /// the one and the other added.
-  QyfRGBA m_ColourMul{1.0f, 1.0f, 1.0f, 1.0f};
-  QyfRGBA m_ColourAdd{0.0f, 0.0f, 0.0f, 0.0f};
+  /// The transform node's reset, then live count 0; 1.
+  int Reset() override;
+
+  /// Starts one particle of this type for `emitter`; nothing in the base.
+  virtual void InitParticle(QySgParticleEmitterNode* /*emitter*/) {}
+  /// Fills a new moving particle's record; nothing in the base.
+  virtual void InitBasicParticle(QySgParticleBase* /*record*/) {}
+
+  /// Whether one more particle may start: not while the node is disabled;
+  /// else below `MaxInstancesOverride` when that is not -1, else below the
+  /// definition's `MaxInstancesDefault` unless that is -1 (signed compares).
+  bool CanSpawn() const;
+
+  /// The definition as a particle type definition, or null.
+  QyDefParticleNodeBase* GetParticleDef() const;
+
+  std::int32_t GetLiveCount() const { return m_iLiveCount; }
+  void AddLiveCount(std::int32_t delta) {
+    m_iLiveCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_iLiveCount) +
+                                             static_cast<std::uint32_t>(delta));
+  }
+  void SetLiveCount(std::int32_t count) { m_iLiveCount = count; }
+
+  /// The colour multiplier and addend of the render parameters ("m_ColourMul",
+  /// "m_ColourAdd"; red, green, blue, alpha).
+  QyfRGBA GetColourMul() const;
+  void SetColourMul(const QyfRGBA& colour);
+  QyfRGBA GetColourAdd() const;
+  void SetColourAdd(const QyfRGBA& colour);
+
+  std::int32_t m_iMaxInstancesOverride = -1;
+  float m_fLifeMultiplier = 1.0f;
+
+ private:
+  std::int32_t m_iLiveCount = 0;
 };

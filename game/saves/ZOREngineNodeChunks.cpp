@@ -183,12 +183,12 @@ void ForEachTimeChunk(Function function) {
       [](QySgParticleForceBase& node, const float& value) { node.SetForceMultiplier(value); }});
   function(NodeChunk<QySgParticleNodeBase, Colour>{
       "PNODEMUL", QyParticleManager::Find(),
-      [](const QySgParticleNodeBase& node) { return ToColour(node.m_ColourMul); },
-      [](QySgParticleNodeBase& node, const Colour& value) { node.m_ColourMul = ToRGBA(value); }});
+      [](const QySgParticleNodeBase& node) { return ToColour(node.GetColourMul()); },
+      [](QySgParticleNodeBase& node, const Colour& value) { node.SetColourMul(ToRGBA(value)); }});
   function(NodeChunk<QySgParticleNodeBase, Colour>{
       "PNODEADD", QyParticleManager::Find(),
-      [](const QySgParticleNodeBase& node) { return ToColour(node.m_ColourAdd); },
-      [](QySgParticleNodeBase& node, const Colour& value) { node.m_ColourAdd = ToRGBA(value); }});
+      [](const QySgParticleNodeBase& node) { return ToColour(node.GetColourAdd()); },
+      [](QySgParticleNodeBase& node, const Colour& value) { node.SetColourAdd(ToRGBA(value)); }});
 }
 
 NodeChunk<QySgLightNode, float> LightChunk() {

@@ -1,0 +1,100 @@
+// Stored particle definitions: the first byte picks the class (particle
+// system, generic, ring or extended emitter, particle type base, static
+// particles), the rest is the stored block. A block short of the class's
+// fields is refused; nothing is read outside the block.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/QyNodePtr.h"
+#include "engine/particles/QyDefParticleEmitterExtendedNode.h"
+#include "engine/particles/QyDefParticleEmitterNode.h"
+#include "engine/particles/QyDefParticleEmitterRingNode.h"
+#include "engine/particles/QyDefParticleNodeBase.h"
+#include "engine/particles/QyDefParticleSystemNode.h"
+#include "engine/particles/QyDefStaticParticleNode.h"
+#include "fuzz/support/FuzzSeeds.h"
+#include "tests/support/StoredBlockWriter.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+struct Kind {
+  QyDefNode* (*make)();
+  std::uint32_t size;
+};
+
+const Kind kKinds[] = {
+    {[]() -> QyDefNode* { return new QyDefParticleSystemNode; }, QyDefParticleSystemNode::STORED_SYSTEM_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleEmitterNode; },
+     QyDefParticleEmitterNode::STORED_EMITTER_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleEmitterRingNode; },
+     QyDefParticleEmitterRingNode::STORED_RING_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleEmitterExtendedNode; },
+     QyDefParticleEmitterExtendedNode::STORED_EXTENDED_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleNodeBase; },
+     QyDefParticleNodeBase::STORED_PARTICLE_DEF_SIZE},
+    {[]() -> QyDefNode* { return new QyDefStaticParticleNode; }, QyDefStaticParticleNode::STORED_STATIC_SIZE},
+};
+
+std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool material) {
+  StoredBlockWriter writer;
+  writer.U32(size - 4, 0);
+  if (kind == 5) {
+    writer.U32(QyDefStaticParticleNode::STORED_ANIM_TEX_DIM, 4);
+    writer.U32(QyDefStaticParticleNode::STORED_MIN_LIFE, std::bit_cast<std::uint32_t>(1.0f));
+    writer.U32(QyDefStaticParticleNode::STORED_MAX_LIFE, std::bit_cast<std::uint32_t>(2.0f));
+    if (material) writer.Fixup(QyDefStaticParticleNode::STORED_MATERIAL_NAME, writer.AppendText("smoke"));
+  }
+  if (kind >= 1 && kind <= 3) {
+    writer.U32(QyDefParticleEmitterNode::STORED_SPAWN_RATE, std::bit_cast<std::uint32_t>(3.5f));
+    writer.U32(QyDefParticleEmitterNode::STORED_NUM_SPAWNINGS, 0xFFFFFFFFu);
+  }
+  std::vector<std::uint8_t> input{kind};
+  const std::vector<std::uint8_t> block = writer.Finish();
+  input.insert(input.end(), block.begin(), block.end());
+  return input;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const Kind& kind = kKinds[data[0] % std::size(kKinds)];
+  std::vector<std::uint8_t> block(data + 1, data + size);
+  const bool whole = block.size() >= kind.size;
+  // The harness owns the object: its stored reference count is the block's
+  // one reference, whatever the input says.
+  if (block.size() >= QyNodeBase::STORED_REF_COUNT + 4) {
+    block[QyNodeBase::STORED_REF_COUNT] = 1;
+    for (int i = 1; i < 4; ++i) block[QyNodeBase::STORED_REF_COUNT + i] = 0;
+  }
+  QyDefNode* definition = kind.make();
+  if (!definition->LoadStoredBlock(std::move(block))) {
+    QyNodePtr discard(definition);
+    return 0;
+  }
+  QyNodePtr held(definition);
+  if (!definition->FixupPointers()) return 0;
+  const bool loaded = definition->LoadStoredFields();
+  // A block short of the class's fields is always refused.
+  Check(whole || !loaded);
+  return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  std::vector<FuzzSeed> seeds;
+  const char* names[] = {"system", "emitter", "ring", "extended", "type_base", "static"};
+  for (std::uint8_t i = 0; i < std::size(kKinds); ++i) {
+    seeds.push_back({names[i], Seed(i, kKinds[i].size, false)});
+  }
+  seeds.push_back({"static_material", Seed(5, kKinds[5].size, true)});
+  seeds.push_back({"static_short", Seed(5, kKinds[5].size - 40, false)});
+  return seeds;
+}
