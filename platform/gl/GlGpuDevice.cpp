@@ -124,6 +124,8 @@ void WriteRegisters(float* file, std::uint32_t start, const float* data, std::ui
   std::uint32_t first = count;
   std::uint32_t end = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
+    // Bits compared: any change of bits (a zero's sign, a NaN) is sent.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     if (std::memcmp(&file[(start + i) * 4], &data[i * 4], 16) == 0) continue;
     if (first == count) first = i;
     end = i + 1;
@@ -1521,6 +1523,8 @@ GpuResult GlGpuDevice::DrawGenerated(std::uint32_t mode, std::uint64_t count, st
                               viewport_.height ? -1.0f / static_cast<float>(viewport_.height) : 0.0f};
   const std::int32_t alphaTest[3] = {alphaTest_[0] != 0 ? 1 : 0, static_cast<std::int32_t>(alphaTest_[1]),
                                      static_cast<std::int32_t>(alphaTest_[2] & 0xFFu)};
+  // Bits compared: any change of bits (a zero's sign, a NaN) is sent.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   if (!program->uniformsSent || std::memcmp(program->sentHalfPixel, halfPixel, sizeof halfPixel) != 0) {
     glUniform2fv(program->halfPixel, 1, halfPixel);
     std::memcpy(program->sentHalfPixel, halfPixel, sizeof halfPixel);
@@ -1553,6 +1557,8 @@ void GlGpuDevice::BindVertexArray(std::uint32_t vao) {
 void GlGpuDevice::SetInputValue(std::uint32_t location, float x, float y, float z, float w) {
   const float value[4] = {x, y, z, w};
   const auto bit = static_cast<std::uint16_t>(1u << (location & 15u));
+  // Bits compared: any change of bits (a zero's sign, a NaN) is sent.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   if (location < 16 && (inputValuesKnown_ & bit) != 0 && std::memcmp(inputValues_[location], value, 16) == 0)
     return;
   glVertexAttrib4f(location, x, y, z, w);
