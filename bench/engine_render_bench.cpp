@@ -58,12 +58,13 @@ QyDeferredSection MakeSection() {
 
 // --- Recording ----------------------------------------------------------------------------
 
-void AddToWindow(QySgWindowBaseNode& window, const QyDeferredSection& section) {
-  for (int i = 0; i < kSections; ++i) window.AddDeferredSection(0, section);
+void AddToWindow(QySgWindowBaseNode& window, const QyDeferredSection& section, int count = kSections) {
+  for (int i = 0; i < count; ++i) window.AddDeferredSection(0, section);
 }
 
-void CopyToArray(std::vector<QyDeferredSection>& array, const QyDeferredSection& section) {
-  for (int i = 0; i < kSections; ++i) array.push_back(section);
+void CopyToArray(std::vector<QyDeferredSection>& array, const QyDeferredSection& section,
+                 int count = kSections) {
+  for (int i = 0; i < count; ++i) array.push_back(section);
 }
 
 void CheckRecording() {
@@ -87,34 +88,60 @@ void CheckRecording() {
   window.GetBucket(0, 0).Clear();
 }
 
+// A frame's records for 1,000 and 10,000 objects (the argument): the time
+// per record should stay flat.
 void BM_AddDeferredSection(benchmark::State& state) {
   CheckRecording();
+  const auto count = static_cast<int>(state.range(0));
   QyFrameState::SetBufferIndices(0, 1);
   QyNodePtr handle(new QySgWindowNode);
   auto& window = static_cast<QySgWindowBaseNode&>(*handle);
   window.ReserveBuckets(kSections);
   const QyDeferredSection section = MakeSection();
   for (auto _ : state) {
-    AddToWindow(window, section);
+    AddToWindow(window, section, count);
     benchmark::DoNotOptimize(window.GetBucket(0, 0).GetCount());
     window.GetBucket(0, 0).Clear();
   }
-  state.SetItemsProcessed(state.iterations() * kSections);
+  state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_AddDeferredSection);
+BENCHMARK(BM_AddDeferredSection)->Arg(kSections)->Arg(10 * kSections);
 
 void BM_CopyToReservedArray(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
   const QyDeferredSection section = MakeSection();
   std::vector<QyDeferredSection> array;
-  array.reserve(kSections);
+  array.reserve(static_cast<std::size_t>(count));
   for (auto _ : state) {
-    CopyToArray(array, section);
+    CopyToArray(array, section, count);
     benchmark::DoNotOptimize(array.data());
     array.clear();
   }
-  state.SetItemsProcessed(state.iterations() * kSections);
+  state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_CopyToReservedArray);
+BENCHMARK(BM_CopyToReservedArray)->Arg(kSections)->Arg(10 * kSections);
+
+// The records two windows' buckets make at start (each reserving 200 in its
+// 46 buckets) before any frame, against none: the figure is the bytes made.
+void BM_ReserveBucketsAtStart(benchmark::State& state) {
+  QyFrameState::SetBufferIndices(0, 1);
+  std::uint64_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (int w = 0; w < 2; ++w) {
+      QyNodePtr handle(new QySgWindowNode);
+      auto& window = static_cast<QySgWindowBaseNode&>(*handle);
+      window.ReserveBuckets(200);
+      for (std::uint32_t frame = 0; frame < 2; ++frame) {
+        for (std::uint32_t layer = 0; layer < QySgWindowBaseNode::LAYERS; ++layer)
+          bytes += window.GetBucket(frame, layer).GetCapacity() * sizeof(QyDeferredSection);
+      }
+    }
+  }
+  state.counters["record_bytes"] = static_cast<double>(bytes);
+  state.counters["record_size"] = static_cast<double>(sizeof(QyDeferredSection));
+}
+BENCHMARK(BM_ReserveBucketsAtStart);
 
 // --- Sorting ------------------------------------------------------------------------------
 

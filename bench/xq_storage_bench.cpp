@@ -1,6 +1,9 @@
 // The framework's storage paths against plain baselines in the same run:
 // - the named-data text reader and writer on a store of about 1 MB, against a
-//   byte scan and a byte copy of the same text;
+//   byte scan and a byte copy of the same text; the reader also on the same
+//   kind of text and on an irregular hand-written one (comments, line
+//   breaks of both kinds, signs, odd spacing, long strings, arrays), each
+//   from 256 KB to 16 MB, where the bytes per second should stay flat;
 // - a chunk lookup by identifier across 10,000 chunks, against a scan of
 //   10,000 8-byte keys;
 // - writing a 200-byte record through a saved-field table, against encoding
@@ -124,6 +127,122 @@ void BM_NamedDataTextRead(benchmark::State& state) {
                           static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_NamedDataTextRead)->Unit(benchmark::kMillisecond);
+
+// One hand-written block, as a person types a logic text: `#` stands for the
+// block's number. Every block gives kIrregularValues values.
+constexpr const char* kIrregularBlock =
+    "/* Object # - written by hand, not by the store. */\r\n"
+    "{logic\\chapter1/Door#.txt}\n"
+    "  $$ the door's state\n"
+    "\tI:OpenCount=   +12\n"
+    "I :  closedTurns = -3   // a comment after a value\r\n"
+    "\tF:\tswingSpeed=0.25\n"
+    "F: weight = -1250.125\n\n"
+    "  S: description = \"A heavy oak door with iron bands; it creaks when it opens, and a "
+    "small brass plate above the lock reads 'Door #'.\"\n"
+    "B:locked=TRUE  B: Hidden = FALSE\n"
+    "V: hinge = [ 1.5 , -0.0 ,+2.75 ]\n"
+    "H: key = \"00FF10A0\"\n"
+    "I[3]: codes\n"
+    "  [0] = 7 [1]=-8\n"
+    "  [2] =    9\n"
+    "S[2]:names /* two names */\n"
+    "\t\t[0] = \"north\"\r\n"
+    "\t\t[1] = \"door # of the hall\"\n"
+    "V[2]: path\n"
+    "  [0] = [0.0, 1.0, 2.0]\n"
+    "  [1] = [ -3.5, 4.0, -5.25 ]\n"
+    "{\\logic\\chapter1/Door#.txt}\r\n\n";
+constexpr std::uint32_t kIrregularValues = 12;
+
+// Texts of about `bytes` bytes: the generated store's kind, or the
+// hand-written blocks numbered in turn.
+std::string RegularText(std::size_t bytes) {
+  XQNamedDataStore store;
+  // FillStore's 960 blocks give StoreText(): as many more as the size asks.
+  const int blocks = static_cast<int>(960 * bytes / StoreText().size()) + 1;
+  for (int block = 0; block < blocks; ++block) {
+    const std::string name =
+        "objects/set" + std::to_string(block % 37) + "/object" + std::to_string(block) + ".txt";
+    for (int i = 0; i < 6; ++i) {
+      const std::string suffix = std::to_string(i);
+      const std::int32_t number = block * 1000 + i;
+      const float real = static_cast<float>(number) * 0.125f;
+      const float xyz[3] = {real, -real, 0.5f};
+      const std::int32_t flag = i & 1;
+      store.NewSingleValue(name.c_str(), ("count" + suffix).c_str(), XQ_NDT_INTEGER, &number);
+      store.NewSingleValue(name.c_str(), ("speed" + suffix).c_str(), XQ_NDT_FLOAT, &real);
+      store.NewSingleValue(name.c_str(), ("label" + suffix).c_str(), XQ_NDT_STRING, "a label of a few words");
+      store.NewSingleValue(name.c_str(), ("place" + suffix).c_str(), XQ_NDT_VECTOR3, xyz);
+      store.NewSingleValue(name.c_str(), ("ready" + suffix).c_str(), XQ_NDT_BOOLEAN, &flag);
+    }
+  }
+  return WrittenText(store);
+}
+
+std::string IrregularText(std::size_t bytes, std::uint32_t& blocks) {
+  std::string text;
+  const std::string block = kIrregularBlock;
+  blocks = 0;
+  while (text.size() < bytes) {
+    const std::string number = std::to_string(blocks++);
+    for (const char c : block) {
+      if (c == '#') {
+        text += number;
+      } else {
+        text += c;
+      }
+    }
+  }
+  return text;
+}
+
+// Reads `text` once; the values read.
+std::uint32_t ReadText(const std::string& text) {
+  XQNamedDataStore store;
+  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+  store.TextRead(stream);
+  return store.GetNumValues();
+}
+
+void BM_NamedDataTextReadBySize(benchmark::State& state) {
+  const std::string text = RegularText(static_cast<std::size_t>(state.range(0)));
+  BenchCheck(ReadText(text) > 0, "the regular text gave no values");
+  for (auto _ : state) benchmark::DoNotOptimize(ReadText(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_NamedDataTextReadBySize)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(16 << 20);
+
+void BM_NamedDataIrregularTextRead(benchmark::State& state) {
+  std::uint32_t blocks = 0;
+  const std::string text = IrregularText(static_cast<std::size_t>(state.range(0)), blocks);
+  {
+    XQNamedDataStore store;
+    XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+    store.TextRead(stream);
+    BenchCheckEqual(store.GetNumValues(), blocks * kIrregularValues, "values of the hand-written text");
+    const std::string last = "logic\\chapter1/Door" + std::to_string(blocks - 1) + ".txt";
+    const XQNamedDataValue* weight = store.GetVar(last.c_str(), "weight", XQ_NDT_FLOAT);
+    BenchCheck(weight && weight->GetFloat() == -1250.125f, "the last block's weight");
+    const XQNamedDataValue* path = store.GetVar(last.c_str(), "path", XQ_NDT_VECTOR3);
+    BenchCheck(path && path->GetVector3(1)[2] == -5.25f, "the last block's path");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadText(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_NamedDataIrregularTextRead)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(16 << 20);
 
 void BM_TextBaselineCopy(benchmark::State& state) {
   CheckText();

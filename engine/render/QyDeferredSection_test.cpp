@@ -74,6 +74,40 @@ TEST(QyRenderBucketTest, GrowsBy200ThenHalfTheNewCapacityPlusOne) {
   EXPECT_EQ(bucket.GetCapacity(), 679u) << "emptying never shrinks";
 }
 
+TEST(QyRenderBucketTest, AReservationIsMadeWhenTheRecordsMadeAreFull) {
+  QyDeferredSection section;
+  section.m_fSortValue = 7.0f;
+  QyRenderBucket unused;
+  unused.Reserve(500, true);
+  EXPECT_EQ(unused.GetCapacity(), 0u) << "a bucket no frame fills holds no records";
+  EXPECT_EQ(unused.GetIndexCapacity(), 500u);
+  unused.Add(section);
+  EXPECT_EQ(unused.GetCapacity(), 500u) << "the first section makes the whole reservation";
+
+  QyRenderBucket used;
+  used.Add(section);
+  used.Reserve(500, false);
+  EXPECT_EQ(used.GetCapacity(), 200u);
+  for (int i = 1; i < 500; ++i) used.Add(section);
+  EXPECT_EQ(used.GetCapacity(), 500u) << "made whole once the made records are full";
+  used.Add(section);
+  EXPECT_EQ(used.GetCapacity(), 751u) << "then half the new capacity plus one";
+  EXPECT_EQ(used.GetCount(), 501u);
+  EXPECT_EQ(used[0].m_fSortValue, 7.0f) << "the records in use kept";
+  EXPECT_EQ(used[500].m_fSortValue, 7.0f);
+
+  // A reservation the next growth already makes changes nothing.
+  QyRenderBucket small;
+  small.Reserve(300, false);
+  small.Reserve(100, false);
+  small.Add(section);
+  EXPECT_EQ(small.GetCapacity(), 300u);
+  QyRenderBucket plain;
+  plain.Reserve(100, false);
+  plain.Add(section);
+  EXPECT_EQ(plain.GetCapacity(), 200u);
+}
+
 TEST(QyRenderBucketTest, DrawRunsTheAfterDrawAndReleasesClearOnlyReleases) {
   Refs refs;
   const int node = refs.node->GetRefCount();

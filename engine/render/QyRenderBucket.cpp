@@ -21,12 +21,9 @@ std::uint32_t QyRenderBucket::Add(const QyDeferredSection& section) {
 }
 
 void QyRenderBucket::Reserve(std::uint32_t n, bool withIndex) {
-  if (n > m_uiCapacity) {
-    auto records = std::make_unique<QyDeferredSection[]>(n);
-    for (std::uint32_t i = 0; i < m_uiCount; ++i) records[i] = m_pRecords[i];
-    m_pRecords = std::move(records);
-    m_uiCapacity = n;
-  }
+  // The next growth makes the reservation: a bucket no frame fills costs
+  // nothing.
+  if (n > m_uiCapacity + m_uiGrowth) m_uiGrowth = n - m_uiCapacity;
   if (withIndex && n > m_uiIndexCapacity) {
     m_pIndex = std::make_unique<std::uint32_t[]>(n);
     m_uiIndexCapacity = n;

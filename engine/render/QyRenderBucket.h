@@ -22,8 +22,8 @@ class QyRenderBucket {
 
   /// Copies `section` into the next record; returns its index.
   std::uint32_t Add(const QyDeferredSection& section);
-  /// Reserves `n` records, and an index array of `n` entries when
-  /// `withIndex`.
+  /// Reserves `n` records (made when the made ones are full: by the first
+  /// section) and, when `withIndex`, an index array of `n` entries.
   void Reserve(std::uint32_t n, bool withIndex);
 
   std::uint32_t GetCount() const { return m_uiCount; }

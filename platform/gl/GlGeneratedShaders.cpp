@@ -132,8 +132,8 @@ bool GlGeneratedShaders::HasShader(GpuHandle handle, GpuShaderStage stage) const
   return it != shaders_.end() && it->second.stage == stage;
 }
 
-const GlLinkedProgram* GlGeneratedShaders::Program(GpuHandle vertexShader, GpuHandle pixelShader,
-                                                   std::string& error) {
+GlLinkedProgram* GlGeneratedShaders::Program(GpuHandle vertexShader, GpuHandle pixelShader,
+                                             std::string& error, std::uint32_t& boundProgram) {
   const auto key = std::make_pair(vertexShader, pixelShader);
   if (auto it = programs_.find(key); it != programs_.end()) return &it->second;
   if (!HasShader(vertexShader, GpuShaderStage::Vertex) || !HasShader(pixelShader, GpuShaderStage::Pixel))
@@ -163,27 +163,46 @@ const GlLinkedProgram* GlGeneratedShaders::Program(GpuHandle vertexShader, GpuHa
   const GLuint psBlock = glGetUniformBlockIndex(program, "ps_Constants");
   if (psBlock != GL_INVALID_INDEX) glUniformBlockBinding(program, psBlock, 1);
   glUseProgram(program);
+  boundProgram = program;
   BindSamplers(program, "vs_s", vertex.conversion.samplers);
   BindSamplers(program, "ps_s", pixel.conversion.samplers);
-  glUseProgram(0);
   return &programs_.emplace(key, std::move(linked)).first->second;
 }
 
-void GlGeneratedShaders::UploadConstants(const float* vertexRegisters, const float* pixelRegisters) {
+std::uint32_t GlGeneratedShaders::UploadConstants(const float* vertexRegisters,
+                                                  GlRegisterRange& vertexChanged, const float* pixelRegisters,
+                                                  GlRegisterRange& pixelChanged) {
+  const float* files[2] = {vertexRegisters, pixelRegisters};
+  GlRegisterRange* changed[2] = {&vertexChanged, &pixelChanged};
+  std::uint32_t sent = 0;
   if (blocks_[0] == 0) {
     glGenBuffers(2, blocks_);
-    for (const GLuint block : blocks_) {
-      glBindBuffer(GL_UNIFORM_BUFFER, block);
-      glBufferData(GL_UNIFORM_BUFFER, 4096, nullptr, GL_DYNAMIC_DRAW);
+    for (GLuint i = 0; i < 2; ++i) {
+      glBindBuffer(GL_UNIFORM_BUFFER, blocks_[i]);
+      glBufferData(GL_UNIFORM_BUFFER, 4096, files[i], GL_DYNAMIC_DRAW);
+      glBindBufferBase(GL_UNIFORM_BUFFER, i, blocks_[i]);
+      *changed[i] = GlRegisterRange{};
+      sent += 4096;
     }
+    writtenBlock_ = blocks_[1];
+    return sent;
   }
-  const float* files[2] = {vertexRegisters, pixelRegisters};
+  // The blocks stay on their bindings; only the generic binding moves, to
+  // the block being written, and stays there for the next draw.
   for (GLuint i = 0; i < 2; ++i) {
-    glBindBuffer(GL_UNIFORM_BUFFER, blocks_[i]);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, 4096, files[i]);
-    glBindBufferBase(GL_UNIFORM_BUFFER, i, blocks_[i]);
+    GlRegisterRange& range = *changed[i];
+    if (range.Empty()) continue;
+    if (writtenBlock_ != blocks_[i]) {
+      glBindBuffer(GL_UNIFORM_BUFFER, blocks_[i]);
+      writtenBlock_ = blocks_[i];
+    }
+    const std::uint32_t bytes = (range.end - range.first) * 16;
+    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(range.first) * 16, bytes,
+                    files[i] + range.first * 4);
+    sent += bytes;
+    range = GlRegisterRange{};
   }
-  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  return sent;
 }
 
 void GlGeneratedShaders::Release() {
@@ -191,6 +210,7 @@ void GlGeneratedShaders::Release() {
   for (auto& [handle, stage] : shaders_) glDeleteShader(stage.name);
   if (blocks_[0] != 0) glDeleteBuffers(2, blocks_);
   blocks_[0] = blocks_[1] = 0;
+  writtenBlock_ = 0;
   programs_.clear();
   shaders_.clear();
   declarations_.clear();

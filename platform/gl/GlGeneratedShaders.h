@@ -21,6 +21,28 @@ struct GlLinkedProgram {
   std::vector<ShaderAttribute> attributes;
   std::int32_t halfPixel = -1;
   std::int32_t alphaTest = -1;
+  // The values last sent to the device's own uniforms, so that a draw
+  // sending the same ones costs no call (unset until the first draw).
+  bool uniformsSent = false;
+  float sentHalfPixel[2] = {};
+  std::int32_t sentAlphaTest[3] = {};
+};
+
+/// Registers [`first`, `end`) of a register file changed since they were
+/// last sent; empty when `first` >= `end`.
+struct GlRegisterRange {
+  std::uint32_t first = 0;
+  std::uint32_t end = 0;
+  bool Empty() const { return first >= end; }
+  void Add(std::uint32_t from, std::uint32_t to) {
+    if (Empty()) {
+      first = from;
+      end = to;
+      return;
+    }
+    if (from < first) first = from;
+    if (to > end) end = to;
+  }
 };
 
 /// Every GL call needs the device's context current. Each vertex program
@@ -50,10 +72,16 @@ class GlGeneratedShaders {
   /// Whether `handle` is a shader of `stage`.
   bool HasShader(GpuHandle handle, GpuShaderStage stage) const;
   /// The program of the pair, linked on first use; null when it does not
-  /// link (the driver's message in `error`).
-  const GlLinkedProgram* Program(GpuHandle vertexShader, GpuHandle pixelShader, std::string& error);
-  /// Sends both register files to their uniform blocks (bindings 0 and 1).
-  void UploadConstants(const float* vertexRegisters, const float* pixelRegisters);
+  /// link (the driver's message in `error`). Linking a program leaves it
+  /// in use and says so in `boundProgram`.
+  GlLinkedProgram* Program(GpuHandle vertexShader, GpuHandle pixelShader, std::string& error,
+                           std::uint32_t& boundProgram);
+  /// Sends the changed registers of both register files to their uniform
+  /// blocks (bindings 0 and 1), each as one range, and empties the ranges;
+  /// the first call makes the blocks and sends both files whole. Returns the
+  /// bytes sent.
+  std::uint32_t UploadConstants(const float* vertexRegisters, GlRegisterRange& vertexChanged,
+                                const float* pixelRegisters, GlRegisterRange& pixelChanged);
   /// Deletes every GL object and forgets everything.
   void Release();
 
@@ -67,6 +95,8 @@ class GlGeneratedShaders {
   std::map<GpuHandle, Stage> shaders_;
   std::map<std::pair<GpuHandle, GpuHandle>, GlLinkedProgram> programs_;
   std::uint32_t blocks_[2] = {};
+  // The block bound to the generic uniform-buffer binding (the one written).
+  std::uint32_t writtenBlock_ = 0;
 };
 
 /// `glsl` (a converted stage) with its entry renamed and the device's

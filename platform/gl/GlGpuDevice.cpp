@@ -117,6 +117,24 @@ GlFormat FormatOf(GpuFormat format) {
   }
 }
 
+// Copies `count` registers into `file` from `start` on, widening `changed`
+// by the registers whose value differs from what the file held.
+void WriteRegisters(float* file, std::uint32_t start, const float* data, std::uint32_t count,
+                    GlRegisterRange& changed) {
+  std::uint32_t first = count;
+  std::uint32_t end = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    // Bits compared: any change of bits (a zero's sign, a NaN) is sent.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+    if (std::memcmp(&file[(start + i) * 4], &data[i * 4], 16) == 0) continue;
+    if (first == count) first = i;
+    end = i + 1;
+  }
+  if (first == count) return;
+  std::memcpy(&file[(start + first) * 4], &data[first * 4], static_cast<std::size_t>(end - first) * 16);
+  changed.Add(start + first, start + end);
+}
+
 GLenum CompressedFormat(GpuFormat format) {
   switch (format) {
     case GpuFormat::Dxt1:
@@ -418,8 +436,9 @@ GpuResult GlGpuDevice::Create(GpuVertexProcessing /*processing*/, const GpuPrese
     return GpuResult::Failed;
   }
   s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+  ForgetBindings();
   glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
+  BindVertexArray(vao_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // The engine's triangles wind clockwise at the front as seen on the
@@ -481,12 +500,11 @@ bool GlGpuDevice::CreatePrograms() {
   halfPixelLocation_ = drawProgram_.Uniform("u_halfPixel");
   texturedLocation_ = drawProgram_.Uniform("u_textured");
   alphaTestLocation_ = drawProgram_.Uniform("u_alphaTest");
-  glUseProgram(drawProgram_.Name());
+  UseProgram(drawProgram_.Name());
   glUniform1i(drawProgram_.Uniform("u_texture"), 0);
-  glUseProgram(presentProgram_.Name());
+  UseProgram(presentProgram_.Name());
   glUniform1i(presentProgram_.Uniform("u_picture"), 0);
   glUniform1i(presentProgram_.Uniform("u_gamma"), 1);
-  glUseProgram(0);
   if (!BuildPretransformedProgram()) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenTextures(1, &gammaTexture_);
@@ -510,6 +528,7 @@ void GlGpuDevice::UploadGamma() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16, 256, 1, 0, GL_RGBA, GL_UNSIGNED_SHORT, table);
+  stagesKnown_ &= ~2u;
   SetTexture(1, stageTextures_[1]);
 }
 
@@ -558,6 +577,7 @@ bool GlGpuDevice::CreateBackBuffer() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *texture, 0);
     complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
+  stagesKnown_ &= ~1u;
   SetTexture(0, stageTextures_[0]);
   if (!complete) {
     ReleaseBackBuffer();
@@ -610,15 +630,14 @@ GpuResult GlGpuDevice::Present() {
   glBindFramebuffer(GL_FRAMEBUFFER, presentFramebuffer_);
   glViewport(0, 0, width, height);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glUseProgram(presentProgram_.Name());
+  UseProgram(presentProgram_.Name());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, resolveTexture_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, gammaTexture_);
-  glBindVertexArray(emptyVao_);
+  BindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(vao_);
-  glUseProgram(0);
+  stagesKnown_ &= ~3u;
   SetTexture(0, stageTextures_[0]);
   SetTexture(1, stageTextures_[1]);
   // The window's rows count from the bottom: the picture goes up flipped.
@@ -649,6 +668,7 @@ void GlGpuDevice::ReleaseAll() {
     if (sync) glDeleteSync(static_cast<GLsync>(sync));
   }
   fences_.clear();
+  DropLayouts();
   if (vao_) glDeleteVertexArrays(1, &vao_);
   vao_ = 0;
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -665,6 +685,9 @@ void GlGpuDevice::ReleaseAll() {
   pixelShader_ = 0;
   for (Stream& stream : streams_) stream = Stream{};
   for (GpuHandle& texture : stageTextures_) texture = 0;
+  ForgetBindings();
+  vsChanged_ = GlRegisterRange{0, 256};
+  psChanged_ = GlRegisterRange{0, 256};
 }
 
 void GlGpuDevice::Destroy() {
@@ -924,13 +947,13 @@ void GlGpuDevice::SetTextureStageState(std::uint32_t /*stage*/, std::uint32_t /*
 
 GpuResult GlGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data, std::uint32_t count) {
   if (start > 256 || count > 256 - start) return GpuResult::Failed;
-  std::memcpy(&vsConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
+  WriteRegisters(vsConstants_, start, data, count, vsChanged_);
   return GpuResult::Ok;
 }
 
 GpuResult GlGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data, std::uint32_t count) {
   if (start > 256 || count > 256 - start) return GpuResult::Failed;
-  std::memcpy(&psConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
+  WriteRegisters(psConstants_, start, data, count, psChanged_);
   return GpuResult::Ok;
 }
 
@@ -985,7 +1008,9 @@ void GlGpuDevice::UnlockBuffer(GpuHandle handle) {
   Buffer& buffer = *it->second;
   buffer.locked = false;
   if (!call) return;
-  glBindVertexArray(vao_);
+  // Index buffers bind into the bound vertex array: the device's own, never
+  // a generated draw's.
+  if (buffer.target == GL_ELEMENT_ARRAY_BUFFER) BindVertexArray(vao_);
   glBindBuffer(buffer.target, buffer.name);
   glBufferSubData(buffer.target, buffer.lockOffset, buffer.lockSize,
                   buffer.shadow.data() + buffer.lockOffset);
@@ -995,7 +1020,10 @@ void GlGpuDevice::ReleaseBuffer(GpuHandle handle) {
   const CallScope call(*this);
   auto it = buffers_.find(handle);
   if (it == buffers_.end()) return;
-  if (call) glDeleteBuffers(1, &it->second->name);
+  if (call) {
+    DropLayoutsOf(handle);
+    glDeleteBuffers(1, &it->second->name);
+  }
   buffers_.erase(it);
 }
 
@@ -1033,8 +1061,8 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
   if (const GpuVertexElement* position = PretransformedPosition()) {
     return DrawPretransformed(*position, mode, count, baseVertex, minIndex, vertexCount, startIndex);
   }
-  glUseProgram(drawProgram_.Name());
-  glBindVertexArray(vao_);
+  UseProgram(drawProgram_.Name());
+  BindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, positions->second->name);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(streams_[0].stride),
@@ -1059,9 +1087,9 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
     glDisableVertexAttribArray(attribute);
     return false;
   };
-  if (!bindAttribute(1, 4)) glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+  if (!bindAttribute(1, 4)) SetInputValue(1, 1.0f, 1.0f, 1.0f, 1.0f);
   const bool texcoords = bindAttribute(2, 8);
-  if (!texcoords) glVertexAttrib2f(2, 0.0f, 0.0f);
+  if (!texcoords) SetInputValue(2, 0.0f, 0.0f, 0.0f, 1.0f);
   auto stage0 = textures_.find(stageTextures_[0]);
   const bool textured =
       texcoords && stage0 != textures_.end() && stage0->second->desc.kind != GpuTextureKind::SystemMemory;
@@ -1078,7 +1106,6 @@ GpuResult GlGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t 
   glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
                            baseVertex);
-  glUseProgram(0);
   return GpuResult::Ok;
 }
 
@@ -1219,7 +1246,10 @@ void GlGpuDevice::ReleaseTexture(GpuHandle handle) {
 void GlGpuDevice::SetTexture(std::uint32_t stage, GpuHandle handle) {
   const CallScope call(*this);
   if (!call || stage >= 8) return;
+  const auto bit = static_cast<std::uint8_t>(1u << stage);
+  if (stageTextures_[stage] == handle && (stagesKnown_ & bit) != 0) return;
   stageTextures_[stage] = handle;
+  stagesKnown_ |= bit;
   glActiveTexture(GL_TEXTURE0 + stage);
   auto it = textures_.find(handle);
   if (it == textures_.end()) {
@@ -1411,6 +1441,8 @@ GpuHandle GlGpuDevice::CreateVertexDeclaration(const GpuVertexElement* elements,
 }
 
 void GlGpuDevice::ReleaseVertexDeclaration(GpuHandle declaration) {
+  const CallScope call(*this);
+  if (call) DropLayouts();
   generated_.RemoveDeclaration(declaration);
   if (declaration_ == declaration) declaration_ = 0;
 }
@@ -1432,6 +1464,7 @@ GpuHandle GlGpuDevice::CreateShader(GpuShaderStage stage, const char* text, cons
 void GlGpuDevice::ReleaseShader(GpuHandle shader) {
   const CallScope call(*this);
   if (!call) return;
+  DropLayouts();
   generated_.RemoveShader(shader);
   if (vertexShader_ == shader) vertexShader_ = 0;
   if (pixelShader_ == shader) pixelShader_ = 0;
@@ -1442,37 +1475,141 @@ GpuResult GlGpuDevice::DrawGenerated(std::uint32_t mode, std::uint64_t count, st
                                      std::uint32_t startIndex) {
   const std::vector<GpuVertexElement>* declaration = generated_.Declaration(declaration_);
   std::string error;
-  const GlLinkedProgram* program = generated_.Program(vertexShader_, pixelShader_, error);
+  GlLinkedProgram* program = generated_.Program(vertexShader_, pixelShader_, error, boundProgram_);
   if (!declaration || !program) return GpuResult::Failed;
   // Every input must find its element inside its stream's buffer; a range
-  // past a buffer is refused rather than read.
+  // past a buffer is refused rather than read. The fed inputs' streams make
+  // the layout; the others read (0, 0, 0, 1).
   const std::uint64_t vertices = static_cast<std::uint64_t>(baseVertex) + minIndex + vertexCount;
+  LayoutKey key;
+  key.words[0] = program->name;
+  key.words[1] = declaration_;
+  key.words[2] = indices_;
+  std::uint32_t unfed = 0;
   for (const ShaderAttribute& attribute : program->attributes) {
     const GpuVertexElement* element = FindElement(*declaration, attribute.usage, attribute.usageIndex);
     if (element && !ElementFits(*element, vertices)) return GpuResult::Failed;
+    if (!element || !ElementFed(*element)) {
+      if (attribute.location < 16) unfed |= 1u << attribute.location;
+      continue;
+    }
+    const Stream& stream = streams_[element->stream & 15u];
+    std::uint32_t* words = &key.words[3 + 3 * (element->stream & 15u)];
+    words[0] = stream.buffer;
+    words[1] = stream.offset;
+    words[2] = stream.stride;
   }
-  glUseProgram(program->name);
-  glBindVertexArray(vao_);
-  for (const ShaderAttribute& attribute : program->attributes) {
-    const GpuVertexElement* element = FindElement(*declaration, attribute.usage, attribute.usageIndex);
-    // An input the declaration does not feed reads (0, 0, 0, 1).
-    if (!element) glDisableVertexAttribArray(attribute.location);
-    if (!element || !PointInput(attribute.location, *element))
-      glVertexAttrib4f(attribute.location, 0.0f, 0.0f, 0.0f, 1.0f);
+  UseProgram(program->name);
+  auto layout = layouts_.find(key);
+  if (layout == layouts_.end()) {
+    if (layouts_.size() >= kMaxLayouts) DropLayouts();
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    BindVertexArray(vao);
+    for (const ShaderAttribute& attribute : program->attributes) {
+      const GpuVertexElement* element = FindElement(*declaration, attribute.usage, attribute.usageIndex);
+      if (element && ElementFed(*element)) PointInput(attribute.location, *element);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_.find(indices_)->second->name);
+    layout = layouts_.emplace(key, vao).first;
+  } else {
+    BindVertexArray(layout->second);
   }
-  generated_.UploadConstants(vsConstants_, psConstants_);
+  for (std::uint32_t location = 0; unfed != 0; ++location, unfed >>= 1) {
+    if ((unfed & 1u) != 0) SetInputValue(location, 0.0f, 0.0f, 0.0f, 1.0f);
+  }
+  generated_.UploadConstants(vsConstants_, vsChanged_, psConstants_, psChanged_);
   const float halfPixel[2] = {viewport_.width ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
                               viewport_.height ? -1.0f / static_cast<float>(viewport_.height) : 0.0f};
-  glUniform2fv(program->halfPixel, 1, halfPixel);
-  glUniform3i(program->alphaTest, alphaTest_[0] != 0 ? 1 : 0, static_cast<GLint>(alphaTest_[1]),
-              static_cast<GLint>(alphaTest_[2] & 0xFFu));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_.find(indices_)->second->name);
+  const std::int32_t alphaTest[3] = {alphaTest_[0] != 0 ? 1 : 0, static_cast<std::int32_t>(alphaTest_[1]),
+                                     static_cast<std::int32_t>(alphaTest_[2] & 0xFFu)};
+  // Bits compared: any change of bits (a zero's sign, a NaN) is sent.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+  if (!program->uniformsSent || std::memcmp(program->sentHalfPixel, halfPixel, sizeof halfPixel) != 0) {
+    glUniform2fv(program->halfPixel, 1, halfPixel);
+    std::memcpy(program->sentHalfPixel, halfPixel, sizeof halfPixel);
+  }
+  if (!program->uniformsSent || std::memcmp(program->sentAlphaTest, alphaTest, sizeof alphaTest) != 0) {
+    glUniform3i(program->alphaTest, alphaTest[0], alphaTest[1], alphaTest[2]);
+    std::memcpy(program->sentAlphaTest, alphaTest, sizeof alphaTest);
+  }
+  program->uniformsSent = true;
   glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
                            baseVertex);
-  for (const ShaderAttribute& attribute : program->attributes) glDisableVertexAttribArray(attribute.location);
-  glUseProgram(0);
   return GpuResult::Ok;
+}
+
+// --- Bindings kept across draws ---------------------------------------------------------
+
+void GlGpuDevice::UseProgram(std::uint32_t program) {
+  if (boundProgram_ == program) return;
+  glUseProgram(program);
+  boundProgram_ = program;
+}
+
+void GlGpuDevice::BindVertexArray(std::uint32_t vao) {
+  if (boundVao_ == vao) return;
+  glBindVertexArray(vao);
+  boundVao_ = vao;
+}
+
+void GlGpuDevice::SetInputValue(std::uint32_t location, float x, float y, float z, float w) {
+  const float value[4] = {x, y, z, w};
+  const auto bit = static_cast<std::uint16_t>(1u << (location & 15u));
+  // Bits compared: any change of bits (a zero's sign, a NaN) is sent.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+  if (location < 16 && (inputValuesKnown_ & bit) != 0 && std::memcmp(inputValues_[location], value, 16) == 0)
+    return;
+  glVertexAttrib4f(location, x, y, z, w);
+  if (location >= 16) return;
+  std::memcpy(inputValues_[location], value, 16);
+  inputValuesKnown_ |= bit;
+}
+
+void GlGpuDevice::ForgetBindings() {
+  boundProgram_ = kUnknown;
+  boundVao_ = kUnknown;
+  inputValuesKnown_ = 0;
+  stagesKnown_ = 0;
+}
+
+bool GlGpuDevice::LayoutKey::operator==(const LayoutKey& other) const {
+  return std::memcmp(words, other.words, sizeof words) == 0;
+}
+
+std::size_t GlGpuDevice::LayoutHash::operator()(const LayoutKey& key) const {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint32_t word : key.words) hash = (hash ^ word) * 1099511628211ull;
+  return static_cast<std::size_t>(hash);
+}
+
+void GlGpuDevice::DropLayouts() {
+  for (const auto& [key, vao] : layouts_) {
+    if (boundVao_ == vao) boundVao_ = kUnknown;
+    glDeleteVertexArrays(1, &vao);
+  }
+  layouts_.clear();
+}
+
+void GlGpuDevice::DropLayoutsOf(GpuHandle buffer) {
+  for (auto it = layouts_.begin(); it != layouts_.end();) {
+    const std::uint32_t* words = it->first.words;
+    bool uses = words[2] == buffer;
+    for (std::uint32_t s = 0; s < 16 && !uses; ++s) uses = words[3 + 3 * s] == buffer;
+    if (!uses) {
+      ++it;
+      continue;
+    }
+    if (boundVao_ == it->second) boundVao_ = kUnknown;
+    glDeleteVertexArrays(1, &it->second);
+    it = layouts_.erase(it);
+  }
+}
+
+bool GlGpuDevice::ElementFed(const GpuVertexElement& element) const {
+  const Stream& stream = streams_[element.stream & 15u];
+  return stream.stride != 0 && buffers_.find(stream.buffer) != buffers_.end();
 }
 
 bool GlGpuDevice::ElementFits(const GpuVertexElement& element, std::uint64_t vertices) const {
@@ -1517,9 +1654,8 @@ bool GlGpuDevice::BuildPretransformedProgram() {
   pretransformedDepthRange_ = pretransformedProgram_.Uniform("u_depthRange");
   pretransformedTextured_ = pretransformedProgram_.Uniform("u_textured");
   pretransformedAlphaTest_ = pretransformedProgram_.Uniform("u_alphaTest");
-  glUseProgram(pretransformedProgram_.Name());
+  UseProgram(pretransformedProgram_.Name());
   glUniform1i(pretransformedProgram_.Uniform("u_texture"), 0);
-  glUseProgram(0);
   return true;
 }
 
@@ -1542,19 +1678,16 @@ GpuResult GlGpuDevice::DrawPretransformed(const GpuVertexElement& position, std:
   for (const GpuVertexElement* element : inputs) {
     if (element && !ElementFits(*element, vertices)) return GpuResult::Failed;
   }
-  glUseProgram(pretransformedProgram_.Name());
-  glBindVertexArray(vao_);
-  if (!PointInput(0, position)) {
-    glUseProgram(0);
-    return GpuResult::Failed;
-  }
+  UseProgram(pretransformedProgram_.Name());
+  BindVertexArray(vao_);
+  if (!PointInput(0, position)) return GpuResult::Failed;
   // Without a declared colour the vertices are white; without texture
   // coordinates nothing is sampled.
   glDisableVertexAttribArray(1);
   glDisableVertexAttribArray(2);
-  if (!inputs[1] || !PointInput(1, *inputs[1])) glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+  if (!inputs[1] || !PointInput(1, *inputs[1])) SetInputValue(1, 1.0f, 1.0f, 1.0f, 1.0f);
   const bool texcoords = inputs[2] && PointInput(2, *inputs[2]);
-  if (!texcoords) glVertexAttrib2f(2, 0.0f, 0.0f);
+  if (!texcoords) SetInputValue(2, 0.0f, 0.0f, 0.0f, 1.0f);
   auto stage0 = textures_.find(stageTextures_[0]);
   const bool textured = texcoords && stage0 != textures_.end() &&
                         stage0->second->desc.kind != GpuTextureKind::SystemMemory &&
@@ -1570,8 +1703,6 @@ GpuResult GlGpuDevice::DrawPretransformed(const GpuVertexElement& position, std:
   glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
                            baseVertex);
-  for (GLuint location = 0; location < 3; ++location) glDisableVertexAttribArray(location);
-  glUseProgram(0);
   return GpuResult::Ok;
 }
 
@@ -1599,7 +1730,7 @@ GpuResult GlGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint3
   if (count == 0) return GpuResult::Ok;
   const auto* bytes = static_cast<const std::uint8_t*>(vertices);
   const std::size_t length = static_cast<std::size_t>(count) * stride;
-  glBindVertexArray(vao_);
+  BindVertexArray(vao_);
   Buffer& vertexBuffer = MemoryBuffer(kMemoryVertices, GL_ARRAY_BUFFER);
   vertexBuffer.shadow.assign(bytes, bytes + length);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.name);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GpuDevice.h"
@@ -209,6 +210,43 @@ class GlGpuDevice final : public GpuDevice {
                        std::uint32_t& height) const;
   float vsConstants_[256 * 4] = {};
   float psConstants_[256 * 4] = {};
+  // Registers changed since generated programs last received them.
+  GlRegisterRange vsChanged_{0, 256};
+  GlRegisterRange psChanged_{0, 256};
+
+  // GL state kept across draws: the program in use, the vertex array bound
+  // and the constant value of each vertex input (read by inputs left
+  // disabled). Every change goes through these, so that a draw repeating
+  // them costs no call; `ForgetBindings` marks them unknown.
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+  std::uint32_t boundProgram_ = kUnknown;
+  std::uint32_t boundVao_ = kUnknown;
+  float inputValues_[16][4] = {};
+  std::uint16_t inputValuesKnown_ = 0;
+  // Stages whose GL binding is known to be their texture's.
+  std::uint8_t stagesKnown_ = 0;
+  void UseProgram(std::uint32_t program);
+  void BindVertexArray(std::uint32_t vao);
+  void SetInputValue(std::uint32_t location, float x, float y, float z, float w);
+  void ForgetBindings();
+
+  // Generated draws keep one vertex array per input layout: the program,
+  // the declaration, the index buffer and, for each stream, its buffer,
+  // offset and stride. A draw whose layout was seen binds its array and
+  // specifies nothing. Arrays naming a released buffer go with it; releasing
+  // a shader or a declaration drops them all.
+  struct LayoutKey {
+    static constexpr std::uint32_t kWords = 3 + 3 * 16;
+    std::uint32_t words[kWords] = {};
+    bool operator==(const LayoutKey& other) const;
+  };
+  struct LayoutHash {
+    std::size_t operator()(const LayoutKey& key) const;
+  };
+  static constexpr std::size_t kMaxLayouts = 4096;
+  std::unordered_map<LayoutKey, std::uint32_t, LayoutHash> layouts_;
+  void DropLayouts();
+  void DropLayoutsOf(GpuHandle buffer);
   std::uint32_t samplerStates_[8][16] = {};
   GpuGammaRamp gamma_;
   GpuHandle nextHandle_ = 2;
@@ -264,6 +302,8 @@ class GlGpuDevice final : public GpuDevice {
   // input left disabled, when its stream has no buffer).
   bool ElementFits(const GpuVertexElement& element, std::uint64_t vertices) const;
   bool PointInput(std::uint32_t location, const GpuVertexElement& element);
+  // Whether `element` has a stream with a buffer to read.
+  bool ElementFed(const GpuVertexElement& element) const;
 
   // Pretransformed draws: without a vertex and pixel shader of the device, a
   // declaration whose position has four floats gives x and y in pixels of

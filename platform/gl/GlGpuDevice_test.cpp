@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/support/GlTestDevice.h"
 
@@ -702,6 +705,296 @@ TEST_F(GlGpuDeviceTest, GeneratedShadersDrawTexelExactThroughTheirDeclaration) {
 }
 
 }  // namespace
+// --- The cost of a draw -------------------------------------------------------------------
+// libepoxy reaches GL through one pointer per entry point: pointing them at
+// counting wrappers counts every GL call the device makes, and the bytes it
+// sends into uniform buffers. The list holds every entry point the device
+// uses.
+
+namespace {
+
+struct GlCounts {
+  std::uint64_t calls = 0;
+  std::uint64_t uniformBytes = 0;
+};
+GlCounts g_gl;
+
+template <auto* Slot>
+struct GlCounted {
+  using Function = std::remove_reference_t<decltype(*Slot)>;
+  static inline Function real = nullptr;
+  static bool Install(const char* name) {
+    real = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+    if (!real) return false;
+    *Slot = [](auto... arguments) {
+      ++g_gl.calls;
+      return real(arguments...);
+    };
+    return true;
+  }
+  static void Remove() { *Slot = real; }
+};
+
+#define CALVORN_GL_ENTRY_POINTS(X)                                                                           \
+  X(glActiveTexture)                                                                                         \
+  X(glAttachShader) X(glBindBuffer) X(glBindBufferBase) X(glBindFramebuffer) X(glBindRenderbuffer) X(        \
+      glBindTexture) X(glBindVertexArray) X(glBlendEquation) X(glBlendFunc) X(glBlitFramebuffer)             \
+      X(glCheckFramebufferStatus) X(glClear) X(glClearColor) X(glClearDepth) X(glClearStencil) X(            \
+          glClientWaitSync) X(glColorMask) X(glCompileShader) X(glCompressedTexImage2D)                      \
+          X(glCompressedTexSubImage2D) X(glCreateProgram) X(glCreateShader) X(glCullFace) X(glDeleteBuffers) \
+              X(glDeleteFramebuffers) X(glDeleteProgram) X(glDeleteRenderbuffers) X(glDeleteShader) X(       \
+                  glDeleteSync) X(glDeleteTextures) X(glDeleteVertexArrays) X(glDepthFunc) X(glDepthMask)    \
+                  X(glDepthRange) X(glDetachShader) X(glDisable) X(glDisableVertexAttribArray) X(            \
+                      glDrawArrays) X(glDrawElementsBaseVertex) X(glEnable) X(glEnableVertexAttribArray)     \
+                      X(glFenceSync) X(glFlush) X(glFramebufferRenderbuffer) X(glFramebufferTexture2D) X(    \
+                          glFrontFace) X(glGenBuffers) X(glGenFramebuffers) X(glGenRenderbuffers)            \
+                          X(glGenTextures) X(glGenVertexArrays) X(glGenerateMipmap) X(glGetIntegerv) X(      \
+                              glGetProgramInfoLog) X(glGetProgramiv) X(glGetShaderInfoLog) X(glGetShaderiv)  \
+                              X(glGetTexImage) X(glGetUniformBlockIndex) X(glGetUniformLocation)             \
+                                  X(glIsEnabled) X(glLinkProgram) X(glPixelStorei) X(glPolygonMode)          \
+                                      X(glReadBuffer) X(glReadPixels) X(glRenderbufferStorage)               \
+                                          X(glRenderbufferStorageMultisample) X(glScissor) X(glShaderSource) \
+                                              X(glStencilFunc) X(glStencilMask) X(glStencilOp)               \
+                                                  X(glTexImage2D) X(glTexParameterfv) X(glTexParameteri)     \
+                                                      X(glTexSubImage2D) X(glUniform1i) X(glUniform2f)       \
+                                                          X(glUniform2fv) X(glUniform3i) X(glUniform4f)      \
+                                                              X(glUniform4fv) X(glUniformBlockBinding)       \
+                                                                  X(glUseProgram) X(glVertexAttrib4f)        \
+                                                                      X(glVertexAttribPointer) X(glViewport)
+
+// Counting while it lives; the uniform-buffer writes also count their bytes.
+class GlCallCounter {
+ public:
+  GlCallCounter() {
+#define CALVORN_GL_INSTALL(name) installed_ = GlCounted<&epoxy_##name>::Install(#name) && installed_;
+    CALVORN_GL_ENTRY_POINTS(CALVORN_GL_INSTALL)
+#undef CALVORN_GL_INSTALL
+    using SubData = GlCounted<&epoxy_glBufferSubData>;
+    installed_ = SubData::Install("glBufferSubData") && installed_;
+    epoxy_glBufferSubData = [](GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+      ++g_gl.calls;
+      if (target == GL_UNIFORM_BUFFER) g_gl.uniformBytes += static_cast<std::uint64_t>(size);
+      SubData::real(target, offset, size, data);
+    };
+    using Data = GlCounted<&epoxy_glBufferData>;
+    installed_ = Data::Install("glBufferData") && installed_;
+    epoxy_glBufferData = [](GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+      ++g_gl.calls;
+      if (target == GL_UNIFORM_BUFFER) g_gl.uniformBytes += static_cast<std::uint64_t>(size);
+      Data::real(target, size, data, usage);
+    };
+    g_gl = GlCounts{};
+  }
+  ~GlCallCounter() {
+#define CALVORN_GL_REMOVE(name) GlCounted<&epoxy_##name>::Remove();
+    CALVORN_GL_ENTRY_POINTS(CALVORN_GL_REMOVE)
+    CALVORN_GL_REMOVE(glBufferSubData)
+    CALVORN_GL_REMOVE(glBufferData)
+#undef CALVORN_GL_REMOVE
+  }
+  GlCallCounter(const GlCallCounter&) = delete;
+  GlCallCounter& operator=(const GlCallCounter&) = delete;
+  bool Installed() const {
+    return installed_;
+  }
+
+ private:
+  bool installed_ = true;
+};
+
+// A frame as the draw executor sends it: objects of two materials, each
+// with its own buffers, drawn through one shader pair. Per object the
+// vertex file gets the world-view-projection (c0-c3) and world (c6-c9)
+// matrices, which differ, and the eye, lights, fog and projection registers,
+// which do not; the pixel file the lights, fog colour and the material's
+// tint.
+struct RecordedFrame {
+  static constexpr std::uint32_t kObjects = 40;
+  static constexpr std::uint32_t kWrittenRegisters = 4 + 4 + 1 + 1 + 1 + 3 + 3 + 3 + 3 + 1 + 1;
+
+  explicit RecordedFrame(GpuDevice& device) : device_(device) {
+    std::string errors;
+    vs = device.CreateShader(GpuShaderStage::Vertex, kHlslQuad, "VS_main", "vs_3_0", errors);
+    ps = device.CreateShader(GpuShaderStage::Pixel, kHlslQuad, "PS_main", "ps_3_0", errors);
+    const GpuVertexElement elements[] = {{0, 0, GPU_DECLTYPE_FLOAT3, 0, GPU_DECLUSAGE_POSITION, 0},
+                                         {1, 0, GPU_DECLTYPE_COLOR, 0, GPU_DECLUSAGE_COLOR, 0},
+                                         {2, 0, GPU_DECLTYPE_FLOAT2, 0, GPU_DECLUSAGE_TEXCOORD, 0}};
+    declaration = device.CreateVertexDeclaration(elements, 3);
+    textures[0] = Texture4x4(device, [](std::uint32_t, std::uint32_t) { return 0xFFFFFFFFu; });
+    textures[1] = Texture4x4(device, [](std::uint32_t, std::uint32_t) { return 0xFF808080u; });
+    // Each object a quad of 2 x 2 pixels in the 64 x 32 target, moved to
+    // its place by its matrix.
+    const std::vector<float> quad = {
+        -1.0f, 1.0f, -1.0f + 4.0f / 64, 1.0f, -1.0f, 1.0f - 4.0f / 32, -1.0f + 4.0f / 64, 1.0f - 4.0f / 32};
+    for (std::uint32_t i = 0; i < kObjects; ++i) {
+      objects.push_back(std::make_unique<GlDrawFixture>(device, quad, 0xFF808080u, kQuadIndices, kQuadUv));
+    }
+  }
+  ~RecordedFrame() {
+    objects.clear();
+    device_.SetVertexShader(0);
+    device_.SetPixelShader(0);
+    device_.SetTexture(0, 0);
+    device_.ReleaseShader(vs);
+    device_.ReleaseShader(ps);
+    device_.ReleaseVertexDeclaration(declaration);
+    for (GpuHandle texture : textures) device_.ReleaseTexture(texture);
+  }
+  RecordedFrame(const RecordedFrame&) = delete;
+  RecordedFrame& operator=(const RecordedFrame&) = delete;
+
+  // Object i's place: column i % 10, row i / 10, 4 pixels apart.
+  static float PlaceX(std::uint32_t i) { return static_cast<float>((i % 10) * 4) * 2.0f / 64; }
+  static float PlaceY(std::uint32_t i) { return -static_cast<float>((i / 10) * 4) * 2.0f / 32; }
+
+  void Draw() {
+    device_.Clear(GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device_.SetVertexDeclaration(declaration);
+    device_.SetVertexShader(vs);
+    device_.SetPixelShader(ps);
+    const float same[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    for (std::uint32_t i = 0; i < kObjects; ++i) {
+      const std::uint32_t material = i < kObjects / 2 ? 0 : 1;
+      if (i == 0 || i == kObjects / 2) {
+        device_.SetTexture(0, textures[material]);
+        const float tint[4] = {1.0f, material ? 0.5f : 1.0f, 1.0f, 1.0f};
+        device_.SetPixelShaderConstantF(2, tint, 1);
+      }
+      const GlDrawFixture& object = *objects[i];
+      device_.SetStreamSource(0, object.positions, 0, 16);
+      device_.SetStreamSource(1, object.colours, 0, 4);
+      device_.SetStreamSource(2, object.texcoords, 0, 8);
+      device_.SetIndices(object.index);
+      // Columns of a translation: the shader transposes c0-c3.
+      const float wvp[16] = {1, 0, 0, PlaceX(i), 0, 1, 0, PlaceY(i), 0, 0, 1, 0, 0, 0, 0, 1};
+      const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, PlaceX(i), PlaceY(i), 0, 1};
+      device_.SetVertexShaderConstantF(0, wvp, 4);
+      device_.SetVertexShaderConstantF(6, world, 4);
+      for (std::uint32_t reg : {5u, 18u, 19u}) device_.SetVertexShaderConstantF(reg, same, 1);
+      for (std::uint32_t reg : {10u, 14u, 27u}) {
+        const float lights[12] = {0.25f, 0.5f, 0.75f, 1.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        device_.SetVertexShaderConstantF(reg, lights, 3);
+      }
+      const float pixelLights[12] = {1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+      device_.SetPixelShaderConstantF(3, pixelLights, 3);
+      device_.SetPixelShaderConstantF(1, same, 1);
+      EXPECT_EQ(device_.DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+    }
+  }
+
+  GpuDevice& device_;
+  GpuHandle vs = 0;
+  GpuHandle ps = 0;
+  GpuHandle declaration = 0;
+  GpuHandle textures[2] = {};
+  std::vector<std::unique_ptr<GlDrawFixture>> objects;
+};
+
+}  // namespace
+
+TEST_F(GlGpuDeviceTest, ADrawOfAnObjectCostsFewCallsAndSendsOnlyItsChangedRegisters) {
+  RecordedFrame frame(*device_);
+  ASSERT_NE(frame.vs, 0u);
+  ASSERT_NE(frame.ps, 0u);
+  // The first frame links the program and sets up each object's inputs.
+  frame.Draw();
+  GlCallCounter counter;
+  ASSERT_TRUE(counter.Installed()) << "an entry point the device uses cannot be found";
+  frame.Draw();
+  const double callsPerDraw = static_cast<double>(g_gl.calls) / RecordedFrame::kObjects;
+  const double bytesPerDraw = static_cast<double>(g_gl.uniformBytes) / RecordedFrame::kObjects;
+  RecordProperty("gl_calls_per_draw", std::to_string(callsPerDraw));
+  RecordProperty("uniform_bytes_per_draw", std::to_string(bytesPerDraw));
+  EXPECT_LE(callsPerDraw, 12.0);
+  EXPECT_LE(bytesPerDraw, RecordedFrame::kWrittenRegisters * 16.0);
+  // Only the two matrices change from object to object: c0 to c9.
+  EXPECT_GE(bytesPerDraw, 8 * 16.0);
+
+  // Every object drew where its matrix put it, in its material's colour:
+  // vertex grey doubled to white, times the texture, times the tint.
+  GpuPicture picture;
+  ASSERT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+  for (std::uint32_t i = 0; i < RecordedFrame::kObjects; ++i) {
+    // The quad's first pixel (its second lies on its far edge).
+    const std::uint32_t x = (i % 10) * 4;
+    const std::uint32_t y = (i / 10) * 4;
+    const std::uint8_t* pixel = Pixel(picture, x, y);
+    const int green = i < RecordedFrame::kObjects / 2 ? 255 : 64;
+    EXPECT_NEAR(pixel[1], green, 3) << "object " << i;
+    EXPECT_NEAR(pixel[2], i < RecordedFrame::kObjects / 2 ? 255 : 128, 3) << "object " << i;
+    EXPECT_EQ(Pixel(picture, x + 3, y + 3)[2], 0) << "beside object " << i;
+  }
+}
+
+TEST_F(GlGpuDeviceTest, DrawsKeepingTheirInputsSeeBuffersAndRegistersThatChangeBetweenThem) {
+  std::string errors;
+  const GpuHandle vs = device_->CreateShader(GpuShaderStage::Vertex, kHlslQuad, "VS_main", "vs_3_0", errors);
+  const GpuHandle ps = device_->CreateShader(GpuShaderStage::Pixel, kHlslQuad, "PS_main", "ps_3_0", errors);
+  ASSERT_NE(vs, 0u) << errors;
+  const GpuVertexElement elements[] = {{0, 0, GPU_DECLTYPE_FLOAT3, 0, GPU_DECLUSAGE_POSITION, 0},
+                                       {1, 0, GPU_DECLTYPE_COLOR, 0, GPU_DECLUSAGE_COLOR, 0},
+                                       {2, 0, GPU_DECLTYPE_FLOAT2, 0, GPU_DECLUSAGE_TEXCOORD, 0}};
+  const GpuHandle declaration = device_->CreateVertexDeclaration(elements, 3);
+  const GpuHandle white = Texture4x4(*device_, [](std::uint32_t, std::uint32_t) { return 0xFFFFFFFFu; });
+  device_->SetTexture(0, white);
+  device_->SetVertexDeclaration(declaration);
+  device_->SetVertexShader(vs);
+  device_->SetPixelShader(ps);
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float whole[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const float half[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  auto drawQuad = [&](std::uint32_t colour, const float* tint) {
+    auto quad =
+        std::make_unique<GlDrawFixture>(*device_, PixelExactQuad(64, 32), colour, kQuadIndices, kQuadUv);
+    device_->SetVertexShaderConstantF(0, identity, 4);
+    device_->SetPixelShaderConstantF(2, tint, 1);
+    device_->SetStreamSource(0, quad->positions, 0, 16);
+    device_->SetStreamSource(1, quad->colours, 0, 4);
+    device_->SetStreamSource(2, quad->texcoords, 0, 8);
+    device_->SetIndices(quad->index);
+    device_->Clear(GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(GpuPrimitiveType::TriangleList, 0, 0, 4, 0, 2), GpuResult::Ok);
+    GpuPicture picture;
+    EXPECT_EQ(device_->ReadBackBuffer(picture), GpuResult::Ok);
+    return std::array<std::uint8_t, 3>{Pixel(picture, 5, 5)[0], Pixel(picture, 5, 5)[1],
+                                       Pixel(picture, 5, 5)[2]};
+  };
+  // Each quad's buffers are released after it; the next one's may get the
+  // same GL names, and must be read, not the inputs kept from before.
+  struct Case {
+    std::uint32_t colour;
+    const float* tint;
+    int blue, green, red;
+  } cases[] = {
+      {0xFF800000u, whole, 0, 0, 255}, {0xFF008000u, whole, 0, 255, 0}, {0xFF008000u, half, 0, 128, 0},
+      {0xFF000080u, half, 128, 0, 0},  {0xFF000080u, whole, 255, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto pixel = drawQuad(c.colour, c.tint);
+    EXPECT_NEAR(pixel[0], c.blue, 3) << std::hex << c.colour;
+    EXPECT_NEAR(pixel[1], c.green, 3) << std::hex << c.colour;
+    EXPECT_NEAR(pixel[2], c.red, 3) << std::hex << c.colour;
+  }
+  // A pair made again after its shaders went draws with its new program.
+  device_->SetVertexShader(0);
+  device_->SetPixelShader(0);
+  device_->ReleaseShader(vs);
+  device_->ReleaseShader(ps);
+  const GpuHandle vs2 = device_->CreateShader(GpuShaderStage::Vertex, kHlslQuad, "VS_main", "vs_3_0", errors);
+  const GpuHandle ps2 = device_->CreateShader(GpuShaderStage::Pixel, kHlslQuad, "PS_main", "ps_3_0", errors);
+  device_->SetVertexShader(vs2);
+  device_->SetPixelShader(ps2);
+  const auto again = drawQuad(0xFF808080u, half);
+  EXPECT_NEAR(again[1], 128, 3);
+  device_->SetVertexShader(0);
+  device_->SetPixelShader(0);
+  device_->ReleaseShader(vs2);
+  device_->ReleaseShader(ps2);
+  device_->ReleaseVertexDeclaration(declaration);
+  device_->SetTexture(0, 0);
+  device_->ReleaseTexture(white);
+}
+
 TEST_F(GlGpuDeviceTest, DrawsFromMemoryAndClearsDepthWhateverTheWriteStates) {
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   device_->SetVertexShaderConstantF(0, identity, 4);

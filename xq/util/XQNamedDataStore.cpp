@@ -99,6 +99,11 @@ class XQNamedDataStore::TextReader {
  public:
   TextReader(XQNamedDataStore& store, XQStream& stream) : m_store(store), m_parser(store) {
     m_parser.SetStream(&stream);
+    if (auto* seekable = dynamic_cast<XQSeekableStream*>(&stream)) {
+      const std::uint32_t size = seekable->GetSize();
+      const std::uint32_t position = seekable->GetPos();
+      if (size > position) m_store.ReserveForText(size - position);
+    }
   }
 
   int Line() const { return m_parser.GetCurrentLine(); }
@@ -456,7 +461,11 @@ class XQNamedDataStore::TextReader {
       return false;
     }
     m_number += fraction;
-    value = std::strtof(m_number.c_str(), nullptr);
+    // Out of range, the conversion gives what strtof gives (infinity or a
+    // rounded tiny value).
+    const char* first = m_number.data();
+    const char* last = first + m_number.size();
+    if (std::from_chars(first, last, value).ec != std::errc{}) value = std::strtof(first, nullptr);
     return true;
   }
 
@@ -579,25 +588,7 @@ char* XQNamedDataStore::AllocData(const void* data, std::uint32_t size, std::uin
   if (needed > m_poolCapacity) {
     std::uint64_t capacity = m_poolCapacity + m_poolCapacity / 2;
     if (capacity < needed) capacity = needed + needed / 2;
-    capacity = std::min<std::uint64_t>(capacity, kMaxPoolBytes);
-    auto pool = std::make_unique_for_overwrite<char[]>(capacity);
-    std::memcpy(pool.get(), m_pool.get(), m_poolUsed);
-    const auto oldBase = reinterpret_cast<std::uintptr_t>(m_pool.get());
-    const std::uint32_t oldSize = m_poolCapacity;
-    char* newBase = pool.get();
-    auto move = [&](const char*& pointer) {
-      const auto address = reinterpret_cast<std::uintptr_t>(pointer);
-      if (pointer && address >= oldBase && address - oldBase < oldSize)
-        pointer = newBase + (address - oldBase);
-    };
-    for (std::uint32_t i = 0; i < m_numBlocksInStore; ++i) move(m_blockNames[i]);
-    move(m_currentBlockName);
-    // Every finished value, and the one being built (its pointers are null
-    // until set, and only pointers into the old pool move).
-    for (std::size_t i = 0; i < m_dataValues.size(); ++i)
-      m_dataValues[i].Relocate(oldBase, oldSize, newBase, true);
-    m_pool = std::move(pool);
-    m_poolCapacity = static_cast<std::uint32_t>(capacity);
+    GrowPool(std::min<std::uint64_t>(capacity, kMaxPoolBytes));
   }
   char* block = m_pool.get() + start;
   if (data) {
@@ -607,6 +598,37 @@ char* XQNamedDataStore::AllocData(const void* data, std::uint32_t size, std::uin
   }
   m_poolUsed = static_cast<std::uint32_t>(needed);
   return block;
+}
+
+void XQNamedDataStore::GrowPool(std::uint64_t capacity) {
+  auto pool = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(pool.get(), m_pool.get(), m_poolUsed);
+  const auto oldBase = reinterpret_cast<std::uintptr_t>(m_pool.get());
+  const std::uint32_t oldSize = m_poolCapacity;
+  char* newBase = pool.get();
+  auto move = [&](const char*& pointer) {
+    const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+    if (pointer && address >= oldBase && address - oldBase < oldSize) pointer = newBase + (address - oldBase);
+  };
+  for (std::uint32_t i = 0; i < m_numBlocksInStore; ++i) move(m_blockNames[i]);
+  move(m_currentBlockName);
+  // Every finished value, and the one being built (its pointers are null
+  // until set, and only pointers into the old pool move).
+  for (std::size_t i = 0; i < m_dataValues.size(); ++i)
+    m_dataValues[i].Relocate(oldBase, oldSize, newBase, true);
+  m_pool = std::move(pool);
+  m_poolCapacity = static_cast<std::uint32_t>(capacity);
+}
+
+void XQNamedDataStore::ReserveForText(std::uint32_t bytes) {
+  const std::uint64_t pool =
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(m_poolUsed) + bytes, kMaxPoolBytes);
+  if (pool > m_poolCapacity) GrowPool(pool);
+  const std::uint64_t values = static_cast<std::uint64_t>(m_numValuesInStore) + bytes / 24 + 1;
+  if (values > m_maxValues) {
+    m_maxValues = static_cast<std::uint32_t>(values);
+    m_dataValues.reserve(m_maxValues);
+  }
 }
 
 char* XQNamedDataStore::CopyText(const char* text) {
@@ -731,6 +753,7 @@ bool XQNamedDataStore::CheckNames(const char* blockName, const char* identifier)
 
 bool XQNamedDataStore::AddOrContinueBlock(const char* blockName, const char* identifier,
                                           const char* operation) {
+  m_pendingNameHash = FoldedHash(identifier);
   if (m_numValuesInStore >= m_maxValues) GrowValues();
   if (m_dataValues.size() <= m_numValuesInStore) m_dataValues.emplace_back();
   const std::int32_t block = FindBlock(blockName);
@@ -759,7 +782,7 @@ bool XQNamedDataStore::AddOrContinueBlock(const char* blockName, const char* ide
                 blockName, block);
     return false;
   }
-  const std::int32_t existing = m_lastBlockValueIndex.Find(FoldedHash(identifier), [&](std::uint32_t index) {
+  const std::int32_t existing = m_lastBlockValueIndex.Find(m_pendingNameHash, [&](std::uint32_t index) {
     return XQStringsEqualNoCase(m_dataValues[index].m_name, identifier);
   });
   if (existing >= 0) {
@@ -770,8 +793,7 @@ bool XQNamedDataStore::AddOrContinueBlock(const char* blockName, const char* ide
 }
 
 void XQNamedDataStore::FinishValue() {
-  XQNamedDataValue& value = m_dataValues[m_numValuesInStore];
-  m_lastBlockValueIndex.Insert(FoldedHash(value.m_name), m_numValuesInStore);
+  m_lastBlockValueIndex.Insert(m_pendingNameHash, m_numValuesInStore);
   ++m_numValuesInStore;
   m_valueState = 0;
 }

@@ -188,11 +188,20 @@ class XQNamedDataStore {
   char* AllocData(const void* data, std::uint32_t size, std::uint32_t alignment = 4);
   char* CopyText(const char* text);
   void GrowValues();
+  // Moves the pool into a block of `capacity` bytes, pointers following.
+  void GrowPool(std::uint64_t capacity);
+  // Makes room for what a text of `bytes` bytes can hold at most, so that
+  // reading it copies nothing while the tables grow: pool bytes as many as
+  // the text's (capped at the largest pool), values one per 24 bytes.
+  void ReserveForText(std::uint32_t bytes);
   bool CheckNames(const char* blockName, const char* identifier);
   // Finds or starts the block for a new value; false when the value must not be added.
   bool AddOrContinueBlock(const char* blockName, const char* identifier, const char* operation);
   // Counts the value being built.
   void FinishValue();
+  // The folded hash of the name of the value being added (set by
+  // `AddOrContinueBlock`, used by `FinishValue`).
+  std::uint32_t m_pendingNameHash = 0;
   std::uint32_t BlockEnd(std::uint32_t block) const;
   std::int32_t FindBlock(const char* blockName) const;
   // Writes one value's data; adds its size to `bytes` and its share of the

@@ -64,20 +64,18 @@ void XQTokenParser::ClearToken() {
   m_token[0] = 0;
 }
 
-void XQTokenParser::Append(char c) {
-  if (m_tokenLength >= kMaxTokenLength) {
-    // Reported once; the rest of the token is read but not kept.
-    if (!m_tokenOverflow) {
-      m_tokenOverflow = true;
-      TokenTooLong();
-    }
-    return;
-  }
-  m_token[m_tokenLength++] = c;
+void XQTokenParser::Overflow() {
+  if (m_tokenOverflow) return;
+  m_tokenOverflow = true;
   m_token[m_tokenLength] = 0;
+  TokenTooLong();
 }
 
 char XQTokenParser::Getch() {
+  return NextChar();
+}
+
+char XQTokenParser::SlowNextChar() {
   if (!m_stream) {
     XQFatalError(__FILE__, __LINE__, "XQTokenParser::Getch() called but no source set.");
     return 0;
@@ -107,8 +105,7 @@ char XQTokenParser::Getch() {
 }
 
 void XQTokenParser::Ungetch() {
-  m_pushedBack = m_currentChar;
-  if (m_currentChar == '\n') --m_currentLine;
+  BackChar();
 }
 
 void XQTokenParser::TokenTooLong() {
@@ -132,20 +129,21 @@ const char* XQTokenParser::GetToken(bool endAllowed) {
   // comment lines costs no stack).
   while (!ReadToken(endAllowed)) {
   }
+  EndToken();
   return m_token;
 }
 
 bool XQTokenParser::ReadToken(bool endAllowed) {
   ClearToken();
 
-  char ch = Getch();
-  while (IsWhiteSpace(ch)) ch = Getch();
-  char c = Getch();
+  char ch = NextChar();
+  while (IsWhiteSpace(ch)) ch = NextChar();
+  char c = NextChar();
 
   // Block comments, possibly several in a row; they do not nest.
   while (ch == '/' && c == '*') {
-    char previous = Getch();
-    char current = Getch();
+    char previous = NextChar();
+    char current = NextChar();
     while (!(previous == '*' && current == '/')) {
       if (previous == 0) {
         m_tokenLine = m_currentLine;
@@ -153,13 +151,13 @@ bool XQTokenParser::ReadToken(bool endAllowed) {
         return true;
       }
       previous = current;
-      current = Getch();
+      current = NextChar();
     }
-    ch = Getch();
-    while (IsWhiteSpace(ch)) ch = Getch();
-    c = Getch();
+    ch = NextChar();
+    while (IsWhiteSpace(ch)) ch = NextChar();
+    c = NextChar();
   }
-  if (c != 0) Ungetch();
+  if (c != 0) BackChar();
 
   m_tokenLine = m_currentLine;
 
@@ -175,35 +173,35 @@ bool XQTokenParser::ReadToken(bool endAllowed) {
 
   if (IsLetter(ch)) {
     for (;;) {
-      c = Getch();
+      c = NextChar();
       if (!(IsLetter(c) || IsDigit(c) || c == '_')) break;
       Append(c);
     }
-    Ungetch();
+    BackChar();
     return true;
   }
 
   if (IsDigit(ch)) {
     if (ch == '0') {
-      c = Getch();
+      c = NextChar();
       if (c == 'x') {
         Append(c);
         for (;;) {
-          c = Getch();
+          c = NextChar();
           if (!IsHexDigit(c)) break;
           Append(c);
         }
-        Ungetch();
+        BackChar();
         return true;
       }
-      Ungetch();
+      BackChar();
     }
     for (;;) {
-      c = Getch();
+      c = NextChar();
       if (!IsDigit(c)) break;
       Append(c);
     }
-    Ungetch();
+    BackChar();
     return true;
   }
 
@@ -211,11 +209,11 @@ bool XQTokenParser::ReadToken(bool endAllowed) {
     case '!':
     case '*':
     case '>':
-      c = Getch();
+      c = NextChar();
       if (c == '=') {
         Append(c);
       } else {
-        Ungetch();
+        BackChar();
       }
       return true;
     case '$':
@@ -223,12 +221,12 @@ bool XQTokenParser::ReadToken(bool endAllowed) {
     case '/':
     case '=':
     case '|':
-      c = Getch();
+      c = NextChar();
       if (c == ch) {
         if (ch == '/' || ch == '$') {
           // A line comment: up to and including the first line break.
           do {
-            c = Getch();
+            c = NextChar();
           } while (c != 0 && !IsLineBreak(c));
           return false;
         }
@@ -236,32 +234,32 @@ bool XQTokenParser::ReadToken(bool endAllowed) {
       } else if (ch == '/' && c == '$') {
         Append(c);
       } else {
-        Ungetch();
+        BackChar();
       }
       return true;
     case '+':
     case '-':
-      c = Getch();
+      c = NextChar();
       if (c == '=' || c == ch) {
         Append(c);
       } else {
-        Ungetch();
+        BackChar();
       }
       return true;
     case ':':
-      c = Getch();
+      c = NextChar();
       if (c == '-') {
         Append(c);
       } else {
-        Ungetch();
+        BackChar();
       }
       return true;
     case '<':
-      c = Getch();
+      c = NextChar();
       if (c == '=') {
         Append(c);
       } else {
-        Ungetch();
+        BackChar();
       }
       return true;
     default:
@@ -270,16 +268,16 @@ bool XQTokenParser::ReadToken(bool endAllowed) {
 }
 
 bool XQTokenParser::ExpectToken(const char* text) {
-  const char* token = GetToken(false);
-  if (std::strcmp(token, text) == 0) return true;
+  GetToken(false);
+  if (TokenIs(text)) return true;
   m_tokenReturned = true;
   return false;
 }
 
 bool XQTokenParser::PeekTokenIs(const char* text) {
-  const char* token = GetToken(false);
+  GetToken(false);
   m_tokenReturned = true;
-  return std::strcmp(token, text) == 0;
+  return TokenIs(text);
 }
 
 const char* XQTokenParser::PeekToken() {
@@ -293,20 +291,21 @@ const char* XQTokenParser::ReadUntil(char stopCharacter) {
   ClearToken();
   m_tokenLine = m_currentLine;
   for (;;) {
-    char c = Getch();
+    char c = NextChar();
     if (c == stopCharacter) {
-      Ungetch();
+      BackChar();
       break;
     }
     if (IsLineBreak(c)) {
       do {
-        c = Getch();
+        c = NextChar();
       } while (IsLineBreak(c));
-      if (c != 0) Ungetch();
+      if (c != 0) BackChar();
       break;
     }
     if (c == 0) break;
     Append(c);
   }
+  EndToken();
   return m_token;
 }

@@ -2,6 +2,7 @@
 // Cuts a byte stream into the tokens of the named-data text form.
 
 #include <cstdint>
+#include <cstring>
 
 class XQStream;
 class XQStreamMemory;
@@ -50,6 +51,7 @@ class XQTokenParser {
 
   /// The next character of the source (0 at its end). Fatal
   /// "XQTokenParser::Getch() called but no source set." without a source.
+  /// Tokens are read through the same steps without the virtual call.
   virtual char Getch();
 
   /// Pushes the current character back (0 pushes nothing).
@@ -85,7 +87,37 @@ class XQTokenParser {
   // Seeks a memory stream back over the bytes read ahead and not used.
   void GiveBackReadAhead();
   void ClearToken();
-  void Append(char c);
+  void Append(char c) {
+    if (m_tokenLength < kMaxTokenLength) {
+      m_token[m_tokenLength++] = c;
+    } else {
+      Overflow();
+    }
+  }
+  // Reports a token too long, once per token; the rest is read, not kept.
+  void Overflow();
+  // Whether the current token's text is `text` (most differ in their first
+  // character, which is compared without a call).
+  bool TokenIs(const char* text) const {
+    return m_token[0] == text[0] && (text[0] == 0 || std::strcmp(m_token + 1, text + 1) == 0);
+  }
+  // Ends the token text (the buffer is terminated once per token).
+  void EndToken() { m_token[m_tokenLength] = 0; }
+  // Getch and Ungetch without the virtual call; the common case (a byte
+  // of the read-ahead block, nothing pushed back) stays inline.
+  char NextChar() {
+    if (m_pushedBack == 0 && !m_atEnd && m_aheadPosition < m_aheadEnd) {
+      const char c = static_cast<char>(m_ahead[m_aheadPosition++]);
+      if (c != 0 && c != '\n') return m_currentChar = c;
+      --m_aheadPosition;
+    }
+    return SlowNextChar();
+  }
+  char SlowNextChar();
+  void BackChar() {
+    m_pushedBack = m_currentChar;
+    if (m_currentChar == '\n') --m_currentLine;
+  }
 
   char m_currentChar = 0;
   XQStream* m_stream = nullptr;
