@@ -11,7 +11,6 @@
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyManagerBase.h"
-#include "platform/headless/ManualClock.h"
 #include "tests/support/FakeServiceThread.h"
 #include "tests/support/TestPlatform.h"
 

@@ -89,6 +89,34 @@ TEST_F(PcBinkMovieTest, OpenSizesTheTextureCopiesTheFirstFrameAndPauses) {
   }
 }
 
+TEST_F(PcBinkMovieTest, AFirstFrameThatDoesNotDecodeIsRefusedAndLeavesNoTexture) {
+  const std::size_t before = world.device.liveTextures();
+  world.opener = [this](platform::MovieSource&) -> std::unique_ptr<platform::MovieDecoder> {
+    auto made = std::make_unique<FakeMovieDecoder>(info, &log);
+    made->undecodable = {1};
+    return made;
+  };
+  PcBinkMovie movie;
+  EXPECT_EQ(movie.Open(settings, "Intro"), 0);
+  EXPECT_FALSE(movie.GetTexture());
+  EXPECT_EQ(world.device.liveTextures(), before);
+}
+
+TEST_F(PcBinkMovieTest, NoTextureOutlivesItsMovie) {
+  const std::size_t before = world.device.liveTextures();
+  {
+    PcBinkMovie movie;
+    ASSERT_EQ(movie.Open(settings, "Intro"), 1);
+    EXPECT_EQ(world.device.liveTextures(), before + 1);
+    EXPECT_NE(world.textures.GetFirstDefNode(), nullptr);
+    movie.Close();
+    EXPECT_EQ(world.device.liveTextures(), before);
+    ASSERT_EQ(movie.Open(settings, "Intro"), 1);  // a second run, closed by the player's end
+  }
+  EXPECT_EQ(world.device.liveTextures(), before);
+  EXPECT_EQ(world.textures.GetFirstDefNode(), nullptr);
+}
+
 TEST_F(PcBinkMovieTest, AMovieThatDoesNotOpenLeavesAnInertPlayer) {
   platform::MovieInfo zeroDivisor = Info(64, 64, 3);
   zeroDivisor.frameRateDivisor = 0;
