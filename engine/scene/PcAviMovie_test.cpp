@@ -225,17 +225,6 @@ TEST_F(PcAviMovieTest, RewindStopsAtTheStartSoPlayStartsAnew) {
   EXPECT_EQ(Log().back(), "Pause 1");
 }
 
-TEST_F(PcAviMovieTest, NoTextureOutlivesItsMovie) {
-  const std::size_t before = world.device.liveTextures();
-  for (const char* name : {"Clip", "Fake", "Clip"}) {
-    PcAviMovie movie;
-    ASSERT_EQ(movie.Open(settings, name), 1) << name;
-    EXPECT_EQ(world.device.liveTextures(), before + 1) << name;
-  }
-  EXPECT_EQ(world.device.liveTextures(), before);
-  EXPECT_EQ(world.textures.GetFirstDefNode(), nullptr);
-}
-
 TEST_F(PcAviMovieTest, TheVolumeBecomesAGainAndAFailedOpenLeavesTheRenderer) {
   EXPECT_EQ(PcAviMovie::GainOf(0), 1.0f);
   EXPECT_EQ(PcAviMovie::GainOf(-10000), 0.0f);

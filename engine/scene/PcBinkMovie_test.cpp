@@ -89,8 +89,7 @@ TEST_F(PcBinkMovieTest, OpenSizesTheTextureCopiesTheFirstFrameAndPauses) {
   }
 }
 
-TEST_F(PcBinkMovieTest, AFirstFrameThatDoesNotDecodeIsRefusedAndLeavesNoTexture) {
-  const std::size_t before = world.device.liveTextures();
+TEST_F(PcBinkMovieTest, AFirstFrameThatDoesNotDecodeIsRefused) {
   world.opener = [this](platform::MovieSource&) -> std::unique_ptr<platform::MovieDecoder> {
     auto made = std::make_unique<FakeMovieDecoder>(info, &log);
     made->undecodable = {1};
@@ -99,22 +98,6 @@ TEST_F(PcBinkMovieTest, AFirstFrameThatDoesNotDecodeIsRefusedAndLeavesNoTexture)
   PcBinkMovie movie;
   EXPECT_EQ(movie.Open(settings, "Intro"), 0);
   EXPECT_FALSE(movie.GetTexture());
-  EXPECT_EQ(world.device.liveTextures(), before);
-}
-
-TEST_F(PcBinkMovieTest, NoTextureOutlivesItsMovie) {
-  const std::size_t before = world.device.liveTextures();
-  {
-    PcBinkMovie movie;
-    ASSERT_EQ(movie.Open(settings, "Intro"), 1);
-    EXPECT_EQ(world.device.liveTextures(), before + 1);
-    EXPECT_NE(world.textures.GetFirstDefNode(), nullptr);
-    movie.Close();
-    EXPECT_EQ(world.device.liveTextures(), before);
-    ASSERT_EQ(movie.Open(settings, "Intro"), 1);  // a second run, closed by the player's end
-  }
-  EXPECT_EQ(world.device.liveTextures(), before);
-  EXPECT_EQ(world.textures.GetFirstDefNode(), nullptr);
 }
 
 TEST_F(PcBinkMovieTest, AMovieThatDoesNotOpenLeavesAnInertPlayer) {

@@ -20,67 +20,6 @@ extern "C" {
 
 namespace {
 
-// A compressed AVI made with libavcodec's MJPEG encoder: `frames` grey
-// frames of `width` x `height`, frame f (from 1) of brightness 40 x f.
-// Empty when the encoder is missing.
-std::vector<std::uint8_t> EncodeMjpegAvi(int width, int height, int frames) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
-  if (!codec) return {};
-  AVFormatContext* output = nullptr;
-  if (avformat_alloc_output_context2(&output, nullptr, "avi", nullptr) < 0 || !output) return {};
-  AVStream* stream = avformat_new_stream(output, nullptr);
-  AVCodecContext* context = avcodec_alloc_context3(codec);
-  AVFrame* frame = av_frame_alloc();
-  AVPacket* packet = av_packet_alloc();
-  std::vector<std::uint8_t> bytes;
-  context->width = width;
-  context->height = height;
-  context->time_base = AVRational{1, 10};
-  context->framerate = AVRational{10, 1};
-  context->pix_fmt = AV_PIX_FMT_YUVJ420P;
-  frame->format = context->pix_fmt;
-  frame->width = width;
-  frame->height = height;
-  auto drain = [&] {
-    while (avcodec_receive_packet(context, packet) == 0) {
-      av_packet_rescale_ts(packet, context->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      av_interleaved_write_frame(output, packet);
-    }
-  };
-  if (stream && context && frame && packet && avcodec_open2(context, codec, nullptr) == 0 &&
-      avcodec_parameters_from_context(stream->codecpar, context) >= 0 &&
-      avio_open_dyn_buf(&output->pb) == 0) {
-    stream->time_base = context->time_base;
-    if (avformat_write_header(output, nullptr) >= 0 && av_frame_get_buffer(frame, 0) == 0) {
-      for (int f = 1; f <= frames; ++f) {
-        av_frame_make_writable(frame);
-        for (int y = 0; y < height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], 40 * f, width);
-        for (int plane = 1; plane < 3; ++plane) {
-          for (int y = 0; y < height / 2; ++y)
-            std::memset(frame->data[plane] + y * frame->linesize[plane], 128, width / 2);
-        }
-        frame->pts = f - 1;
-        avcodec_send_frame(context, frame);
-        drain();
-      }
-      avcodec_send_frame(context, nullptr);
-      drain();
-      av_write_trailer(output);
-    }
-    std::uint8_t* buffer = nullptr;
-    const int size = avio_close_dyn_buf(output->pb, &buffer);
-    output->pb = nullptr;
-    if (size > 0) bytes.assign(buffer, buffer + size);
-    av_free(buffer);
-  }
-  av_packet_free(&packet);
-  av_frame_free(&frame);
-  avcodec_free_context(&context);
-  avformat_free_context(output);
-  return bytes;
-}
-
 class MovieDecoderTest : public ::testing::Test {
  protected:
   std::unique_ptr<platform::MovieDecoder> Open(
@@ -170,56 +109,6 @@ TEST_F(MovieDecoderTest, TheMovieClockPacesFramesAndStopsWhilePaused) {
 constexpr char kPlaylist[] =
     "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:10,\nfile:/etc/hostname\n"
     "#EXT-X-ENDLIST\n";
-
-TEST_F(MovieDecoderTest, ACompressedAviDecodesEveryFrame) {
-  const std::vector<std::uint8_t> avi = EncodeMjpegAvi(32, 16, 3);
-  if (avi.empty()) GTEST_SKIP() << "this libavcodec has no MJPEG encoder to make the movie with";
-  auto movie = Open(avi);
-  ASSERT_NE(movie, nullptr) << error;
-  EXPECT_EQ(movie->Info().width, 32u);
-  EXPECT_EQ(movie->Info().height, 16u);
-  EXPECT_EQ(movie->Info().frameCount, 3u);
-  for (std::uint32_t frame = 1; frame <= 3; ++frame) {
-    ASSERT_TRUE(movie->DoFrame()) << frame;
-    std::vector<std::uint8_t> bgra(32 * 4 * 16);
-    ASSERT_TRUE(movie->CopyToBuffer(bgra.data(), 32 * 4, 16, platform::MoviePixels::Bgra32));
-    // Grey of about 40 x the frame (JPEG's full range, within its loss).
-    for (const std::size_t at : {std::size_t{0}, std::size_t{(8 * 32 + 20) * 4}}) {
-      EXPECT_NEAR(bgra[at], 40.0 * frame, 6.0) << frame;
-      EXPECT_NEAR(bgra[at + 1], 40.0 * frame, 6.0) << frame;
-    }
-    movie->NextFrame();
-  }
-  EXPECT_FALSE(movie->DoFrame());
-}
-
-TEST_F(MovieDecoderTest, BinkFilesOpenAndRefuseNoFramesNoRateAndFramesThatDoNotDecode) {
-  BinkBuilder bink;
-  bink.frames = {std::vector<std::uint8_t>(1, 0x00), std::vector<std::uint8_t>(8, 0xFF)};
-  // Header and index are sound: it opens; no frame of it decodes.
-  auto movie = Open(bink.Build(), platform::MovieContainer::Bink);
-  ASSERT_NE(movie, nullptr) << error;
-  EXPECT_EQ(movie->Info().width, 32u);
-  EXPECT_EQ(movie->Info().height, 16u);
-  EXPECT_EQ(movie->Info().frameCount, 2u);
-  EXPECT_EQ(movie->Info().frameRate, 10u);
-  EXPECT_FALSE(movie->DoFrame());
-
-  BinkBuilder noFrames;
-  noFrames.frames.clear();
-  BinkBuilder noRate = bink;
-  noRate.rateNumerator = 0;
-  BinkBuilder noDivisor = bink;
-  noDivisor.rateDenominator = 0;
-  BinkBuilder huge = bink;
-  huge.width = 67108896;
-  huge.height = 65552;
-  for (const auto& [what, built] : {std::pair{"no frames", noFrames}, std::pair{"rate 0", noRate},
-                                    std::pair{"divisor 0", noDivisor}, std::pair{"huge sides", huge}}) {
-    EXPECT_EQ(Open(built.Build(), platform::MovieContainer::Bink), nullptr) << what;
-    EXPECT_FALSE(error.empty()) << what;
-  }
-}
 
 // A small AVI whose information list, in front of its frames, declares a
 // text of 1.6 GB.

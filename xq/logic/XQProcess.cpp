@@ -359,9 +359,10 @@ std::int32_t XQProcess::Restore(const XQSaveGameChunkHeader& chunk) {
   const std::uint32_t entryNameId = u32(kOffEntryName);
   if (!chunk.IsStringIdValid(entryNameId)) return 2;
   // The call the process waits on runs at its next step: none (-1), a
-  // yield (-2), or a function its object has.
+  // yield (-2), or a function its object has (a process without an object
+  // calls nothing).
   const std::int32_t pending = i32(kOffPending);
-  if (pending != -1 && pending != -2 && !(m_ptrLob && m_ptrLob->HasScriptFunction(pending))) return 2;
+  if (pending != -1 && pending != -2 && m_ptrLob && !m_ptrLob->HasScriptFunction(pending)) return 2;
 
   m_processID = sd->processID;
   m_status = status;
