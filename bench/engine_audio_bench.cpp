@@ -26,8 +26,8 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyPcDiskFile.h"
-#include "platform/headless/NullSoundOutput.h"
 #include "platform/posix/PlatformFile.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ struct MixWorld {
       buffers.push_back(std::move(buffer));
     }
   }
-  platform::NullSoundOutput sink;
+  TestSoundOutput sink;
   std::vector<std::vector<std::int16_t>> samples;
   std::vector<std::unique_ptr<platform::SoundBuffer>> buffers;
 };
@@ -203,7 +203,7 @@ void BM_WorkerPass64Nodes(benchmark::State& state) {
   {
     QyApp app;
     QyFileManager files;
-    platform::NullSoundOutput sink;
+    TestSoundOutput sink;
     QyAudioManager audio;
     QyAudioManagerBase::ComputeStreamBufferFactors();
     audio.SetDevice(&sink);

@@ -31,7 +31,7 @@
 #include "engine/core/QyMessageManager.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QyNodePtr.h"
-#include "platform/headless/ManualClock.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "engine/scene/CTextureRenderer.h"
 #include "engine/scene/SgNodeJovFaceAnimator.h"
 #include "platform/MovieDecoder.h"
-#include "platform/headless/ManualClock.h"
 #include "tests/support/AviBuilder.h"
 #include "tests/support/FaceTestWorld.h"
 #include "tests/support/MemoryMovieSource.h"
 #include "tests/support/MovieTestWorld.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 

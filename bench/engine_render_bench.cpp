@@ -40,8 +40,8 @@
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgEntityNode.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/ShadowTestWorld.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -370,7 +370,7 @@ struct FlushWorld {
     device.ClearCalls();
   }
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   QyWindowManager windows;
   QyPrimManager prims;
   QyNodePtr material{new QyDefMaterialNode};

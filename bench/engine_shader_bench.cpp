@@ -22,8 +22,8 @@
 #include "engine/render/QyShader.h"
 #include "engine/render/QyShaderGenerators.h"
 #include "engine/render/QyShaderManager.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/shader/ShaderConverter.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ struct WarmDraw {
   WarmDraw(const WarmDraw&) = delete;
   WarmDraw& operator=(const WarmDraw&) = delete;
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   QyShaderManager shaders;
   QyDeferredSection section;
   QyDefMaterialNode material;

@@ -20,8 +20,8 @@
 #include "bench/BenchCheck.h"
 #include "engine/core/QyDisplaySettings.h"
 #include "game/app/ZORRegistrySettings.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/posix/FileSettingsStore.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class FilePlatform final : public platform::Platform {
   const std::string& file() const { return store_.locations().user; }
 
  private:
-  platform::HeadlessPlatform headless_;
+  TestPlatform headless_;
   platform::FileSettingsStore store_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/scene/QyResAnimStreamNode.h"
 #include "engine/scene/QySgAnimStreamNode.h"
 #include "engine/scene/QySgAnimatorNode.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/AnimStreamBuilder.h"
 #include "tests/support/SkeletonBuilder.h"
@@ -56,6 +57,7 @@ void Play(QyDefAnimStreamNode& definition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   if (size < 1) return 0;
   QyNodePtr definitionHold(new QyDefAnimStreamNode);
   auto& definition = *static_cast<QyDefAnimStreamNode*>(definitionHold.Get());

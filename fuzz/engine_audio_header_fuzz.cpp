@@ -11,6 +11,7 @@
 #include "engine/audio/QyDefAudioHeader.h"
 #include "engine/audio/QyDefAudioNode.h"
 #include "engine/audio/QySgAudioNode.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
@@ -38,6 +39,8 @@ std::vector<std::uint8_t> Package(float x, std::uint32_t channel) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // These readers refuse bad input with a null result: a fatal report is a failure.
+  SetThrowingFuzzReporter();
   const std::vector<std::uint8_t> image(data, data + size);
   std::unique_ptr<QyNodeBase> block = LoadRootBlock(image, static_cast<std::uint32_t>(image.size()));
   if (!block) return 0;

@@ -17,6 +17,7 @@
 #include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QyCollQuery.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/CollisionMeshBuilder.h"
 
@@ -45,6 +46,7 @@ std::vector<std::uint8_t> Chain(std::uint32_t levels) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   const QyNodePtr handle = LoadCollisionMesh(std::vector<std::uint8_t>(data, data + size));
   QyCollObject_Mesh* mesh = AsMesh(handle);
   if (!mesh) return 0;

@@ -12,6 +12,7 @@
 
 #include "engine/common/QyStringArray.h"
 #include "engine/core/QyApp.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The command line as the program gets it: a C string.
   std::string line(reinterpret_cast<const char*>(data), size);
   line.resize(std::strlen(line.c_str()));
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     QyStringArray tokens;
     QyApp::SplitCommandLine(line.c_str(), tokens);

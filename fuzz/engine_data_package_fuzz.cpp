@@ -18,21 +18,35 @@
 
 #include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/physics/QyDefCollisionHeader.h"
+#include "engine/render/QyDefShadowHeader.h"
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyResTexture.h"
 #include "engine/render/QyResTextureHeader.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyTextureManager.h"
+#include "engine/scene/QyDefAnimHeader.h"
+#include "engine/scene/QyDefAnimatorHeader.h"
+#include "engine/scene/QyDefAreaHeader.h"
 #include "engine/scene/QyDefAreaNode.h"
+#include "engine/scene/QyDefCameraHeader.h"
+#include "engine/scene/QyDefEntityHeader.h"
+#include "engine/scene/QyDefLightHeader.h"
+#include "engine/scene/QyDefLocatorHeader.h"
+#include "engine/scene/QyDefNavMeshHeader.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
-#include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/AnimStreamBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
+#include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/PackageLoadingEngine.h"
 #include "tests/support/PackageTestClasses.h"
+#include "tests/support/SkeletonBuilder.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -83,9 +97,26 @@ class Textures {
   Textures(const Textures&) = delete;
   Textures& operator=(const Textures&) = delete;
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   QyTextureManager manager;
 };
+
+// The engine's own chunk headers that read counted arrays and nested
+// records, registered beside the test classes (the test scene header stands
+// for the engine's, whose tag it shares). Their definitions belong to no
+// manager here: they go with the package.
+void RegisterEngineHeaders() {
+  QyDefAnimHeader::RegisterClass();
+  QyDefAnimatorHeader::RegisterClass();
+  QyDefAreaHeader::RegisterClass();
+  QyDefEntityHeader::RegisterClass();
+  QyDefCameraHeader::RegisterClass();
+  QyDefLightHeader::RegisterClass();
+  QyDefLocatorHeader::RegisterClass();
+  QyDefShadowHeader::RegisterClass();
+  QyDefCollisionHeader::RegisterClass();
+  QyDefNavMeshHeader::RegisterClass();
+}
 
 // The engine world a package is loaded into, with an area that holds
 // cameras, and the texture manager.
@@ -96,6 +127,7 @@ class World {
     auto* area = new QyDefAreaNode;
     area->GetBounds().SetFromPoints({-10, -10, -10}, {10, 10, 10});
     m_engine.areas.AddDefNode(area);
+    RegisterEngineHeaders();
   }
 
   void Run(std::uint8_t settings, const std::vector<std::uint8_t>& package) {
@@ -174,7 +206,7 @@ DataPackageBuilder FullPackage() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     World world;
     world.Run(data[0], std::vector<std::uint8_t>(data + 1, data + size));
@@ -215,5 +247,41 @@ std::vector<FuzzSeed> FuzzSeeds() {
   child.parentIndex = 0;
   textures.Add(child);
   seeds.push_back({"textures", with(kInstance, textures.Build())});
+  // The engine's own headers, under a scene: an animation, a skeleton, an
+  // entity, and the others with their stored fields zero.
+  DataPackageBuilder engine;
+  engine.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Room"));
+  engine.Add(AnimHeaderChunk("Walk", 0.0f, 1.0f, 1.0f, 0.5f, {0, 2, 1}, 0x3));
+  SkeletonChannel hips;
+  hips.name = "hips";
+  SkeletonChannel spine;
+  spine.name = "spine";
+  spine.parent = 0;
+  engine.Add(SkeletonChunk("Skeleton", {hips, spine}));
+  engine.Add(EntityHeaderChunk("Body", 0));
+  const struct {
+    char tag[5];
+    std::uint32_t size;
+  } plain[] = {{"QMAH", 232}, {"QCEH", 184}, {"QLDH", 192}, {"QODH", 160},
+               {"QSHH", 240}, {"QCDH", 96},  {"QNDH", 96}};
+  for (const auto& header : plain) {
+    Chunk chunk =
+        DataPackageBuilder::Header(QyMakeTag(header.tag[0], header.tag[1], header.tag[2], header.tag[3]),
+                                   std::string("Plain") + header.tag, 0);
+    chunk.instanceSize = header.size;
+    engine.Add(chunk);
+  }
+  seeds.push_back({"engine_headers", with(kInstance, engine.Build())});
+  // An animation whose times give it a negative length.
+  DataPackageBuilder backwards;
+  backwards.Add(AnimHeaderChunk("Backwards", 1.0f, -1.0f, -2.0f, 0.0f, {0}, 0));
+  seeds.push_back({"anim_negative_duration", with(kInstance, backwards.Build())});
+  // Scenes nested far deeper than any set: each instanced once, the chain
+  // linked down to the depth limit.
+  DataPackageBuilder deep;
+  deep.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "S0"));
+  for (std::int32_t i = 1; i < 600; ++i)
+    deep.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "S" + std::to_string(i), i - 1));
+  seeds.push_back({"deep_scenes", with(kInstance, deep.Build())});
   return seeds;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/shell/QyMapFile.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/RecordingBugReportDelivery.h"
 #include "tests/support/TempDirectory.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data + kHead), static_cast<std::streamsize>(size - kHead));
   }
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     QyMapFile::ClearCache();
     RecordingBugReportDelivery delivery;

@@ -13,6 +13,7 @@
 #include "engine/render/QyDefMaterialHeader.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeferredSection.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
@@ -33,6 +34,7 @@ std::vector<std::uint8_t> Package(const DataPackageBuilder::Chunk& chunk) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   const std::vector<std::uint8_t> image(data, data + size);
   std::unique_ptr<QyNodeBase> block = LoadRootBlock(image, static_cast<std::uint32_t>(image.size()));
   if (!block) return 0;

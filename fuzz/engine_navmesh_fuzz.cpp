@@ -15,10 +15,12 @@
 #include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyCollQuery.h"
 #include "engine/scene/QyResNavMesh.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/CollisionMeshBuilder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   const QyNodePtr handle = LoadNavMesh(std::vector<std::uint8_t>(data, data + size));
   auto* mesh = dynamic_cast<QyResNavMesh*>(handle.Get());
   if (!mesh) return 0;

@@ -17,6 +17,7 @@
 #include "engine/core/QyPackFile.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyPackedFile.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
@@ -114,8 +115,11 @@ void CheckEntry(QyPackFileManager& packs, QyPackFile& pack, const std::vector<st
     Check(got == 1 && byte == expected[at]);
     if (at + 1 < expected.size()) Check(file->GetChar() == expected[at + 1]);
   }
-  // A seek past the declared size is refused and leaves the position.
+  // A seek at or past the held size is refused and leaves the position,
+  // which never passes the size.
   const std::uint32_t before = file->Tell();
+  Check(before <= file->GetSize());
+  Check(!file->Seek(file->GetSize()));
   Check(!file->Seek(0xFFFFFFFFu));
   Check(file->Tell() == before);
 }
@@ -123,7 +127,7 @@ void CheckEntry(QyPackFileManager& packs, QyPackFile& pack, const std::vector<st
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   const std::vector<std::uint8_t> image(data, data + size);
   try {
     QyPackFileManager packs;

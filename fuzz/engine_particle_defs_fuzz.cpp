@@ -16,6 +16,7 @@
 #include "engine/particles/QyDefParticleNodeBase.h"
 #include "engine/particles/QyDefParticleSystemNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/StoredBlockWriter.h"
 
@@ -65,6 +66,8 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool mater
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // These readers refuse bad input with a null result: a fatal report is a failure.
+  SetThrowingFuzzReporter();
   if (size < 1) return 0;
   const Kind& kind = kKinds[data[0] % std::size(kKinds)];
   std::vector<std::uint8_t> block(data + 1, data + size);

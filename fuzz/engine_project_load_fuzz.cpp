@@ -16,6 +16,7 @@
 
 #include "engine/core/QyLoadNesting.h"
 #include "engine/core/QyXmlReader.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/ProjectTestWorld.h"
@@ -58,7 +59,7 @@ std::string Values(const char* value, const char* position) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> parts = FuzzSplit(data, size, kSeparator, 3);
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     {
       QyXmlReader reader;

@@ -21,6 +21,7 @@
 #include "engine/render/QyDefReflectorNode.h"
 #include "engine/render/QyDefRenderTargetHeader.h"
 #include "engine/render/QyDefRenderTargetNode.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
@@ -77,6 +78,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t instanceSize, st
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   if (size < 1) return 0;
   const std::uint8_t kind = data[0] % 4;
   const std::vector<std::uint8_t> image(data + 1, data + size);

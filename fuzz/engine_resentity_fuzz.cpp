@@ -13,14 +13,15 @@
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyRenderStreamRegistry.h"
 #include "engine/scene/QyResEntity.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/EntityResourceBuilder.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
-platform::HeadlessGpuDevice& Device() {
-  static platform::HeadlessGpuDevice device;
+TestGpuDevice& Device() {
+  static TestGpuDevice device;
   static bool created = false;
   if (!created) {
     platform::GpuPresentParameters parameters;
@@ -51,7 +52,8 @@ EntityResourceBuilder Tree() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::HeadlessGpuDevice& device = Device();
+  SetThrowingFuzzReporter();
+  TestGpuDevice& device = Device();
   QyDeviceState::Get().SetDevice(&device);
   const std::uint32_t registered = QyRenderStreamRegistry::Get().GetCount();
   auto* resource = new QyResEntity;

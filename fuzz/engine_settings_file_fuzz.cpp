@@ -11,6 +11,7 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/shell/QySettingsFile.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/MemoryFile.h"
@@ -18,7 +19,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     HeadlessEngine engine;
     MemoryFile file(std::vector<std::uint8_t>(data + 1, data + size));

@@ -12,14 +12,15 @@
 #include "engine/core/QyNodePtr.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyResTexture.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/MaterialHeaderBuilder.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
-platform::HeadlessGpuDevice& Device() {
-  static platform::HeadlessGpuDevice device;
+TestGpuDevice& Device() {
+  static TestGpuDevice device;
   static bool created = false;
   if (!created) {
     platform::GpuPresentParameters parameters;
@@ -34,7 +35,8 @@ platform::HeadlessGpuDevice& Device() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::HeadlessGpuDevice& device = Device();
+  SetThrowingFuzzReporter();
+  TestGpuDevice& device = Device();
   QyDeviceState::Get().SetDevice(&device);
   auto* texture = new QyResTexture;
   // As the package loader does: a block whose stored count is not its own
@@ -61,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<FuzzSeed> FuzzSeeds() {
   return {
       {"argb_2x2", TextureImage(2, 2, 1, 1, 16)},
+      {"compressed_target_2x36", TextureImage(2, 36, 1, 0xFFFFE601u, 2 * 36 * 4)},
+      {"dxt_target_8x8", TextureImage(8, 8, 1, 0x2000 | 0x400 | 5, 0)},
+      {"cube_8x4", TextureImage(8, 4, 1, 0x8000 | 1, 8 * 8 * 4 * 6)},
       {"rgb24_4x4_levels", TextureImage(4, 4, 3, 8, 4 * 4 * 3 + 2 * 2 * 3 + 3)},
       {"dxt1_8x8", TextureImage(8, 8, 2, 0x400 | 5, 32 + 8)},
       {"short_pixels", TextureImage(16, 16, 1, 1, 100)},

@@ -11,6 +11,7 @@
 
 #include "engine/audio/QyAudioDataStreamWav.h"
 #include "engine/audio/QyWaveFileReader.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/WaveWriter.h"
@@ -24,6 +25,8 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // These readers refuse bad input with a null result: a fatal report is a failure.
+  SetThrowingFuzzReporter();
   const std::vector<std::uint8_t> bytes(data, data + size);
   QyAudioDataStreamWav stream;
   if (stream.OpenFile(std::make_unique<MemoryFile>(bytes)) == 1) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/MemoryLogic.h"
@@ -26,7 +27,7 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<unsigned char> bytes(data, data + size);
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   LogicTestPlatform platform;
   int made = 0;
   platform.SetFileFactory([&]() -> XQFile* {

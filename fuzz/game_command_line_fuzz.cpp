@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/app/ZORAppSettings.h"
 #include "tests/support/FakeXQPlatform.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (text.find('@') != std::string::npos || text.find('\0') != std::string::npos) return 0;
   FakeXQPlatform platform;
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     XQCommandLine commandLine(&platform, text.c_str());
     ZORAppSettings settings;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/app/JOVGuiFile.h"
 #include "tests/support/FakeXQFiles.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<unsigned char> bytes(data, data + size);
   FakeXQPlatform platform;
   platform.SetFileFactory([&bytes] { return new MemoryXQFile(bytes); });
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     JOVGuiFile file("data\\global\\ui\\Calvorn.xml");
     Check(file.Open());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/FakeXQFiles.h"
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Files files;
   for (std::size_t i = 0; i < kParts; ++i) files[kPaths[i]] = parts[i];
 
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   LogicTestPlatform platform;
   platform.GetLanguageFolders()[0] = "english";
   platform.SetFileFactory([&files]() -> XQFile* { return new MappedXQFile(files); });

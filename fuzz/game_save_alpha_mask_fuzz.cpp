@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/saves/JOVSaveAlphaMask.h"
 #include "tests/support/SaveSlotFileBuilder.h"
@@ -21,7 +22,7 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     const JOVSaveAlphaMask mask(std::span<const std::uint8_t>(data, size));
     Check((mask.GetWidth() == 0) == (mask.GetHeight() == 0));

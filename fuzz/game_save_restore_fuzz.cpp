@@ -1,15 +1,17 @@
 // Restoring a saved game: the input is a save body, restored into a small
 // running game (its logic, objects, inventories, notepads, path nodes and
 // birds) as the load screen's restore does. Every read must stay inside the
-// body; a body is either restored or refused with a code, and a fatal report
-// counts as a refusal.
+// body; a body is either restored or refused with a code. No body may make
+// a fatal report: that would end the game.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/saves/ZORSaveGame.h"
 #include "tests/support/SaveGameWorld.h"
@@ -27,7 +29,7 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > ZOR_MAX_SAVE_BODY_SIZE) return 0;
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   // One world for the whole run (the logic is one at a time); each restore
   // starts from a restarted logic.
   static auto* world = new SaveGameWorld();
@@ -38,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     services.musicSystem = &world->Music();
     const std::int32_t result = ZORRestoreSaveGame(image, world->Logic(), 0, services);
     Check(result >= 0);
-  } catch (const QyFatalException&) {
-    // A fatal report is a clean refusal.
+  } catch (const QyFatalException& e) {
+    std::fprintf(stderr, "fatal report: %s\n", e.what());
+    std::abort();
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/saves/JOVSaveAlphaMask.h"
 #include "game/saves/ZORSaveGame.h"
@@ -25,6 +26,7 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   static const std::string path = FuzzScratchPath("game_save_slot_fuzz");
   Check(WriteFileBytes(path, std::vector<std::uint8_t>(data, data + size)));
   std::vector<std::uint8_t> body;

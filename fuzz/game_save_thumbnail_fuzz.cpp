@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/saves/JOVSaveAlphaMask.h"
 #include "game/saves/JOVSaveThumbnail.h"
@@ -23,6 +24,7 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   const std::vector<std::uint8_t> thumbnail(data, data + size);
   if (const auto headers = JOVSaveThumbnail::ReadHeaders(thumbnail, size)) {
     Check(std::uint64_t{headers->width} * headers->height * 3 + 58 == size);

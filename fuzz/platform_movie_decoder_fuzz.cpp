@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "platform/MovieDecoder.h"
-#include "platform/headless/ManualClock.h"
 #include "tests/support/AviBuilder.h"
+#include "tests/support/BinkBuilder.h"
 #include "tests/support/MemoryMovieSource.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ void Play(platform::MovieDecoder& movie, platform::ManualClock& clock) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   for (platform::MovieContainer container : {platform::MovieContainer::Any, platform::MovieContainer::Bink}) {
     platform::ManualClock clock;
     DiscardingSoundOutput sound;
@@ -87,7 +90,23 @@ std::vector<FuzzSeed> FuzzSeeds() {
   talking.frames = 2;
   talking.soundChannels = 2;
   talking.soundRate = 4000;
+  // Bink files: header and index sound, frames that no decoder takes; no
+  // frames; and sides that would make FFmpeg's decoder allocate gigabytes.
+  BinkBuilder bink;
+  bink.frames = {std::vector<std::uint8_t>(1, 0x00), std::vector<std::uint8_t>(8, 0xFF)};
+  BinkBuilder binkEmpty;
+  binkEmpty.frames.clear();
+  BinkBuilder binkHuge = bink;
+  binkHuge.width = 67108896;
+  binkHuge.height = 65552;
+  // A small AVI whose information list declares a text of 1.6 GB.
+  std::vector<std::uint8_t> hugeText = small.Build();
+  AviBuilder::InsertInfoText(hugeText, 0x60000000u);
   return {
+      {"avi_huge_info_text", hugeText},
+      {"bink_undecodable", bink.Build()},
+      {"bink_no_frames", binkEmpty.Build()},
+      {"bink_huge_sides", binkHuge.Build()},
       {"avi_7x3", small.Build()},
       {"avi_sound", talking.Build()},
       {"avi_16x16", square.Build()},

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "platform/Mp3Decoder.h"
 #include "tests/support/Mp3Maker.h"
@@ -59,6 +60,8 @@ std::uint64_t DecodeAll(platform::Mp3Decoder& decoder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // These readers refuse bad input with a null result: a fatal report is a failure.
+  SetThrowingFuzzReporter();
   Source source(data, size);
   auto decoder = platform::OpenMp3Decoder(source);
   if (!decoder) return 0;

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
-#include "platform/headless/HeadlessSettingsStore.h"
 #include "tests/support/SettingsTextWriter.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ constexpr const char* kNames[] = {"Language", "SavedGames", "width", "vsync", "r
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::HeadlessSettingsStore store;
+  SetThrowingFuzzReporter();
+  TestSettingsStore store;
   store.SetText(platform::SettingsRoot::User, std::string(reinterpret_cast<const char*>(data), size));
   for (const char* path : kKeys) {
     std::unique_ptr<platform::SettingsKey> key =

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/TempDirectory.h"
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The command line as the program gets it: a C string.
   const std::string line = parts[0].substr(0, parts[0].find('\0'));
 
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   FakeXQPlatform platform;
   try {
     XQCommandLine commandLine(&platform, line.c_str());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   const auto brackets = static_cast<std::uint32_t>(std::count(data, data + size, '['));
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     XQIniFile ini(FilePath().c_str());
     CellArray<XQString> names;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/LipSyncWriter.h"
@@ -16,6 +17,7 @@
 #include "xq/animation/XQAnimationKeyed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   // The time of last use comes from the platform.
   static AnimationTestPlatform platform;
   std::unique_ptr<XQAnimationKeyed> animation(

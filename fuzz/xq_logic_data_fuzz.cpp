@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ScriptFixture.h"
@@ -96,7 +97,7 @@ void RestoreScopes(const std::vector<std::string>& parts) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> parts = FuzzSplit(data, size, kSeparator, kParts);
   parts.resize(kParts);
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   LoadSectionFiles(parts);
   RestoreScopes(parts);
   return 0;
@@ -129,7 +130,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   std::string savedHeader;
   std::string savedScopes;
   {
-    ScopedThrowingFatalReporter reporter;
+    SetThrowingFuzzReporter();
     LogicTestPlatform platform;
     MemoryLogic logic;
     logic.Core().files["global/global_variables.txt"] = globals;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     blockLimit = static_cast<unsigned char>(text[0]);
     text.erase(0, 1);
   }
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   std::string written;
   try {
     XQNamedDataStore store;
@@ -71,9 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // refused
   }
   // What the writer made must read back without a report and write again
-  // unchanged. A store with no values writes nothing, and an empty text is
-  // no store to the reader: its callers read an empty file as an empty store.
-  if (written.empty()) return 0;
+  // unchanged; a store with no values writes nothing, which reads back as an
+  // empty store.
   XQNamedDataStore again;
   try {
     Read(again, written);

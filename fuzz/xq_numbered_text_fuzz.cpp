@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/NumberedTextWriter.h"
@@ -60,7 +61,7 @@ std::vector<std::int32_t> LineNumbers(const std::uint8_t* data, std::size_t size
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     XQUnicodeTextArray table;
     MemoryXQFile file(std::vector<unsigned char>(data, data + size));

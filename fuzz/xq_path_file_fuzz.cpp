@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/common/QyByteReader.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/PathFileBuilder.h"
@@ -70,6 +71,7 @@ void ReadRecords(const QyByteReader& data, std::size_t& index) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   ASPathFile file;
   const std::size_t read = file.Load(data, size, 0.15f);
   if (read == 0 && file.GetNumNodes() != 0) return 1;
@@ -85,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DistanceCosts costs(graph);
   AStar::Search search(costs, graph, costs);
   const std::int32_t nodes = graph.GetNumConnectionLists();
+  // A file may be accepted with no nodes: there is nothing to search.
+  if (nodes == 0) return 0;
   const std::int32_t pairs[][2] = {{0, nodes - 1}, {nodes - 1, 0}, {nodes / 2, 0}, {0, 0}};
   for (const auto& pair : pairs) {
     costs.m_path.clear();
@@ -131,6 +135,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   badLink.Last().links = {3};
 
   return {{"version3", three.Bytes()},
+          {"no_nodes", PathFileBuilder(3).Bytes()},
           {"grid", PathFileBuilder::Grid(
                        4, 4, [](std::uint32_t i) { return 1.0f + 0.1f * static_cast<float>(i % 3); })
                        .Bytes()},

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ScriptAssembler.h"
@@ -22,8 +22,6 @@
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
-
-void ReturningReporter(const char*, int, const char*) {}
 
 struct Snapshot {
   std::int32_t pc, entryPoint, scriptLength, effectiveLength, status, pending;
@@ -40,7 +38,9 @@ struct Snapshot {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  QySetFatalReporter(&ReturningReporter);
+  // No record may make a fatal report, restored or run: it would end the
+  // game. The exception escapes as a failure.
+  SetThrowingFuzzReporter();
   {
     ScriptLogic logic;
     logic.AddScope("globals", "{g}\r\n\tI:\ti = 5\r\n{\\g}\r\n");
@@ -88,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  QySetFatalReporter(nullptr);
   return 0;
 }
 

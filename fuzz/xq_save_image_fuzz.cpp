@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeLogic.h"
@@ -232,7 +233,7 @@ void LoadChunk(const XQSaveGameImage& image, const XQSaveGameChunkHeader* chunk)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     World world;
     XQSaveGameImage image(data, static_cast<std::uint32_t>(size));
@@ -256,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 std::vector<FuzzSeed> FuzzSeeds() {
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   World world;
   XQSaveGame save(20);
   auto saveObject = [&save](XQSaveItems& items, void* object, const char* ident) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/SceneRecordBuilder.h"
@@ -52,6 +53,7 @@ SceneRecordBuilder GoodRecord() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   const SceneRecordBuilder good = GoodRecord();
   std::vector<std::uint8_t> record = good.Record();
   std::vector<std::uint8_t> strings = good.Strings();
@@ -76,13 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XQSaveGameImage saveImage(image.data(), static_cast<std::uint32_t>(image.size()));
   const XQSaveGameChunkHeader* chunk = SceneRecordBuilder::FindChunk(saveImage);
   const bool loaded = chunk && manager.LoadSceneEntries(chunk->GetData(), chunk->GetDataSize(), *chunk);
-  QySetFatalReporter(nullptr);
+  // The scenes' code may refuse itself with a report; the default reporter
+  // would end the run there.
+  SetThrowingFuzzReporter();
   if (loaded) {
     XQSaveGameChunkWriter writer("LOGICCOR", 0);
     std::vector<std::uint8_t> again(XQSceneManager::kRecordSize);
     manager.SaveSceneEntries(again.data(), writer);
     core.GetScriptVM()->SetJumpLimit(100);
-    core.RunSceneProcesses();
+    try {
+      core.RunSceneProcesses();
+    } catch (const QyFatalException&) {
+      // A clean refusal of the scenes' code.
+    }
   }
   return 0;
 }

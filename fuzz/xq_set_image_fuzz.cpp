@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/SetImageBuilder.h"
 #include "xq/objectmanager/XQLocationTag.h"
@@ -17,6 +18,7 @@
 #include "xq/objectmanager/XQSetImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetThrowingFuzzReporter();
   XQSetImage image;
   const std::vector<std::uint8_t> bytes(data, data + size);
   if (image.Load(bytes) != nullptr) return 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/storage/XQStreamMemory.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const std::uint8_t plan = data[0];
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  ScopedThrowingFatalReporter reporter;
+  SetThrowingFuzzReporter();
   try {
     XQStreamMemory stream(text.empty() ? "" : text.data(), static_cast<std::uint32_t>(text.size()));
     XQTokenParser parser;

@@ -24,6 +24,10 @@
 ///   QY_DECLARE_MANAGER_CLASS(Class);  a manager: never made by class, the
 ///                                     attributes are those its parent
 ///                                     declares (none for `QyManagerBase`)
+///   QY_DECLARE_UNCREATABLE_CLASS(Class);
+///                                     objects are never made by class
+///                                     (`CreateNew` answers null); the class
+///                                     declares no attributes of its own
 ///
 /// Each also declares `GetClassDesc`, `StaticClassDesc` and `RegisterClass`.
 ///
@@ -88,6 +92,13 @@
   QY_DECLARE_CLASS_COMMON_(Class)
 
 #define QY_DECLARE_MANAGER_CLASS(Class) QY_DECLARE_CLASS_COMMON_(Class)
+
+#define QY_DECLARE_UNCREATABLE_CLASS(Class)                                                    \
+  Class* CreateNew() override {                                                                \
+    return nullptr;                                                                            \
+  }                                                                                            \
+  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {} \
+  QY_DECLARE_CLASS_COMMON_(Class)
 
 // --- Definitions (source file) ------------------------------------------------
 

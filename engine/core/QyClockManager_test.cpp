@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless/ManualClock.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {

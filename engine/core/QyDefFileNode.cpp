@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector3.h"
@@ -165,17 +166,38 @@ int QyDefFileNode::OnLoaded() {
     if (header->GetParentIndex() == -1) PlaceCameraInArea(*definition);
   }
 
-  for (std::uint32_t i = 0; i < count; ++i) {
+  // The parent a header names: an index beyond the list (negative ones
+  // included) or the header's own gives none.
+  auto parentOf = [&](std::uint32_t i) -> std::int64_t {
     const QyChunkHeaderBase* header = GetHeader(i);
-    if (!header || header->GetParentIndex() == -1) continue;
-    // An index beyond the list (negative ones included) or the header's own
-    // gives no parent; `AddChild` refuses one that would close a loop.
+    if (!header || header->GetParentIndex() == -1) return -1;
     const auto parentIndex = static_cast<std::uint32_t>(header->GetParentIndex());
-    if (parentIndex >= count || parentIndex == i) continue;
-    QyDefNode* definition = header->GetDefinition();
-    QyDefNode* parent = GetHeaderDefinition(parentIndex);
+    return parentIndex >= count || parentIndex == i ? -1 : std::int64_t{parentIndex};
+  };
+  // A header hangs under its parent only when its chain of parents reaches a
+  // root (or comes back on itself: `AddChild` refuses the link that would
+  // close the loop) within the depth limit: instancing, releasing and the
+  // loop check all walk the tree, so its depth bounds their stack and time.
+  std::vector<std::uint32_t> walk(count, 0);
+  bool tooDeep = false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t steps = 0;
+    for (std::int64_t at = parentOf(i); at >= 0 && walk[static_cast<std::size_t>(at)] != i + 1;
+         at = parentOf(static_cast<std::uint32_t>(at))) {
+      walk[static_cast<std::size_t>(at)] = i + 1;
+      if (++steps > kMaxDefinitionDepth) break;
+    }
+    if (steps > kMaxDefinitionDepth) {
+      tooDeep = true;
+      continue;
+    }
+    const std::int64_t parentIndex = parentOf(i);
+    if (parentIndex < 0) continue;
+    QyDefNode* definition = GetHeader(i)->GetDefinition();
+    QyDefNode* parent = GetHeaderDefinition(static_cast<std::uint32_t>(parentIndex));
     if (definition && parent && !definition->GetParent()) parent->AddChild(definition);
   }
+  if (tooDeep) Refuse(*this, "definitions nested deeper than the limit stay unlinked", 0);
   return 1;
 }
 

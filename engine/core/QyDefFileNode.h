@@ -60,6 +60,9 @@ class QyDefFileNode : public QyDefNode {
   };
   /// The package format version the loader accepts.
   static constexpr std::uint32_t FORMAT_VERSION = 26;
+  /// The deepest a header's chain of parents may reach (far above any real
+  /// set): a header nested deeper stays unlinked, with a refusal written.
+  static constexpr std::uint32_t kMaxDefinitionDepth = 256;
   /// Tag of the scene headers whose definitions a load may instance, "QSDH".
   static constexpr std::uint32_t SCENE_HEADER_TAG = QyMakeTag('Q', 'S', 'D', 'H');
 

@@ -310,6 +310,31 @@ TEST_F(QyDataPackageTest, ParentIndicesThatLeadNowhereGiveNoParent) {
   EXPECT_EQ(root->GetHeaderDefinition(0)->GetFirstChild()->GetNextSibling(), root->GetHeaderDefinition(7));
 }
 
+TEST_F(QyDataPackageTest, NestingDeeperThanTheLimitStaysUnlinkedAndEachSceneIsInstancedOnce) {
+  // 2,000 scenes, each under the one before: the chain is linked down to the
+  // depth limit, the rest stay roots; every scene is instanced exactly once.
+  constexpr std::uint32_t kScenes = 2000;
+  DataPackageBuilder builder;
+  builder.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "S0"));
+  for (std::uint32_t i = 1; i < kScenes; ++i) {
+    builder.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "S" + std::to_string(i),
+                                           static_cast<std::int32_t>(i - 1)));
+  }
+  AddPackage("Deep", builder.Build());
+  QyNodePtr parent(new PackageTestNode);
+  auto* parentNode = static_cast<QySgNode*>(parent.Get());
+  QyDefFileNode* root = Load("Deep", QY_LOAD_INSTANCE_SCENES, nullptr, parentNode);
+  ASSERT_NE(root, nullptr);
+  constexpr std::uint32_t kLimit = QyDefFileNode::kMaxDefinitionDepth;
+  EXPECT_NE(root->GetHeaderDefinition(kLimit)->GetParent(), nullptr);
+  EXPECT_EQ(root->GetHeaderDefinition(kLimit + 1)->GetParent(), nullptr);
+  EXPECT_EQ(root->GetHeaderDefinition(kScenes - 1)->GetParent(), nullptr);
+  for (std::uint32_t i = 0; i < kScenes; ++i) {
+    ASSERT_EQ(root->GetHeaderDefinition(i)->GetInstances().GetCount(), 1u) << i;
+  }
+  parentNode->Destroy(1);
+}
+
 TEST_F(QyDataPackageTest, RootCamerasHangUnderTheAreaThatHoldsThem) {
   auto* excluded = new QyDefAreaNode;
   excluded->GetBounds().SetFromPoints({-100, -100, -100}, {100, 100, 100});

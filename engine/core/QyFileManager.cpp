@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/common/QyFatal.h"
@@ -312,10 +313,27 @@ void QyFileManager::OnThreadCallback(QyDefFileHandle& request) {
   if (request.m_uiFlags & QY_LOAD_INSTANCE_SCENES) {
     auto* window = dynamic_cast<QySgNode*>(request.m_ptrWindow.Get());
     auto* parent = dynamic_cast<QySgNode*>(request.m_ptrParent.Get());
+    // A scene nested in another scene is instanced with it, once: only the
+    // outermost scenes are instanced here.
+    std::unordered_set<const QyDefNode*> scenes;
+    for (std::uint32_t i = 0; i < root->GetHeaderCount(); ++i) {
+      const QyChunkHeaderBase* header = root->GetHeader(i);
+      if (header && header->GetDefinition() &&
+          header->GetClassId().m_uiTag == QyDefFileNode::SCENE_HEADER_TAG)
+        scenes.insert(header->GetDefinition());
+    }
+    auto inScene = [&scenes](const QyDefNode* definition) {
+      // The chain is bounded by the package's depth limit.
+      for (const QyDefNode* up = definition->GetParent(); up; up = up->GetParent()) {
+        if (scenes.count(up) != 0) return true;
+      }
+      return false;
+    };
     for (std::uint32_t i = 0; i < root->GetHeaderCount(); ++i) {
       const QyChunkHeaderBase* header = root->GetHeader(i);
       QyDefNode* definition = header ? header->GetDefinition() : nullptr;
       if (!definition || header->GetClassId().m_uiTag != QyDefFileNode::SCENE_HEADER_TAG) continue;
+      if (inScene(definition)) continue;
       QyNodePtr instance;
       definition->CreateInstance(instance, 0, nullptr, nullptr);
       auto* node = dynamic_cast<QySgNode*>(instance.Get());

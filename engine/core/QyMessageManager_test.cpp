@@ -14,7 +14,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyClockManager.h"
-#include "platform/headless/ManualClock.h"
+#include "tests/support/TestPlatform.h"
 
 // Reaches the queue's key and posting-order counter, which a test cannot
 // drive to their ends through posts alone.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -378,11 +379,35 @@ TEST(QyPackedFileDataTest, DataBeyondThePackReadsShortOrNothing) {
 
   QyPackedFile* far = manager.OpenFile("\\far");
   ASSERT_NE(far, nullptr);
-  ASSERT_TRUE(far->Seek(2));
+  // It holds nothing, so no position inside it exists.
+  EXPECT_FALSE(far->Seek(2));
+  EXPECT_FALSE(far->Seek(0));
   EXPECT_TRUE(far->Read(1, buffer, &got));
   EXPECT_EQ(got, 0u);
   EXPECT_EQ(far->GetChar(), -1);
   delete far;
+}
+
+TEST(QyPackedFileDataTest, SeekReadAndGetCharStopAtTheHeldSize) {
+  // "\\last" declares 100 bytes and the pack holds 8 of them behind it.
+  const std::vector<uint8_t> image =
+      PackWriter().Add("\\first", "ab").AddDeclaring("\\last", "8 bytes!", 100).Build();
+  QyPackFileManager manager;
+  ASSERT_NE(manager.AddPack(QyString("p"), new MemoryFile(image)), nullptr);
+  std::unique_ptr<QyPackedFile> file(manager.OpenFile("\\last"));
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->GetSize(), 8u);
+  for (const uint32_t position : {8u, 9u, 50u, 99u}) EXPECT_FALSE(file->Seek(position)) << position;
+  EXPECT_EQ(file->Tell(), 0u);
+  ASSERT_TRUE(file->Seek(7));
+  EXPECT_EQ(file->GetChar(), '!');
+  EXPECT_EQ(file->GetChar(), -1);
+  EXPECT_LE(file->Tell(), file->GetSize());
+  char buffer[4];
+  uint32_t got = 1;
+  EXPECT_TRUE(file->Read(sizeof buffer, buffer, &got));
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(file->Tell(), 8u);
 }
 
 TEST(QyPackedFileDataTest, SizeCountsOnlyWhatThePackHolds) {

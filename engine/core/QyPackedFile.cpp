@@ -9,7 +9,7 @@ uint32_t QyPackedFile::Tell() {
 }
 
 bool QyPackedFile::Seek(uint32_t position) {
-  if (position >= m_entry->size) return false;
+  if (position >= GetSize()) return false;
   m_position = position;
   m_readAheadCount = 0;
   return true;
@@ -17,7 +17,8 @@ bool QyPackedFile::Seek(uint32_t position) {
 
 bool QyPackedFile::Read(uint32_t count, void* buffer, uint32_t* countRead) {
   if (countRead) *countRead = 0;
-  const uint32_t remaining = m_entry->size - m_position;
+  const uint32_t size = GetSize();
+  const uint32_t remaining = m_position < size ? size - m_position : 0;
   const uint32_t wanted = count < remaining ? count : remaining;
   if (wanted == 0) return true;
   uint32_t got = 0;
@@ -50,9 +51,10 @@ int QyPackedFile::GetChar() {
     return m_readAhead[offset];
   }
   m_readAheadCount = 0;
-  if (m_position >= m_entry->size) return -1;
+  const uint32_t size = GetSize();
+  if (m_position >= size) return -1;
   if (!m_readAhead) m_readAhead.reset(new unsigned char[kReadAheadSize]);
-  const uint32_t remaining = m_entry->size - m_position;
+  const uint32_t remaining = size - m_position;
   const uint32_t wanted = remaining < kReadAheadSize ? remaining : kReadAheadSize;
   uint32_t got = 0;
   if (!m_pack->ReadEntry(*m_entry, m_position, wanted, m_readAhead.get(), &got) || got == 0) return -1;

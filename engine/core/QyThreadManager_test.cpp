@@ -12,7 +12,6 @@
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyThreadBase.h"
-#include "platform/headless/ManualClock.h"
 #include "tests/support/FakeServiceThread.h"
 #include "tests/support/TestPlatform.h"
 

@@ -21,9 +21,9 @@
 #include "engine/scene/QySgGadNode.h"
 #include "engine/shell/QySettingsFile.h"
 #include "platform/HidUsages.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/OverlayWorld.h"
 #include "tests/support/SettingsTextWriter.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -64,15 +64,14 @@ TEST(QyROSManagerAccessTest, ParsesFourBytesOrAWholeNumber) {
 }
 
 // Stores the access value as a line of the settings text ("" for none).
-void ConfigureAccess(platform::HeadlessPlatform& headless, platform::SettingsRoot root,
-                     const std::string& line) {
+void ConfigureAccess(TestPlatform& headless, platform::SettingsRoot root, const std::string& line) {
   headless.scriptedSettings().SetText(
       root, line.empty() ? "" : SettingsTextWriter().Key(QY_ROS_SETTINGS_KEY).Line(line).str());
 }
 
 TEST(QyROSManagerAccessTest, ComesFromTheSettingsWithTheDefaultForAnythingUnreadable) {
   EXPECT_EQ(QyROSManager::ReadAccessValue(), QY_ROS_DEFAULT_ACCESS_VALUE);  // no platform
-  platform::HeadlessPlatform headless;
+  TestPlatform headless;
   platform::CurrentPlatformScope current(headless);
   struct Case {
     const char* user;

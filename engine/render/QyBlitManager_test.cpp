@@ -16,12 +16,10 @@
 #include "engine/render/QyTextureManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "platform/gl/GlGpuDevice.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/GlTestDevice.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
-
-using platform::HeadlessGpuDevice;
 
 /// The renderer's managers and a blit manager on a device; `Start` brings
 /// them up on the device given.
@@ -95,7 +93,7 @@ class QyBlitManagerTest : public ::testing::Test, public QyBlitManagerFixture {
     return vertices;
   }
 
-  HeadlessGpuDevice device;
+  TestGpuDevice device;
 };
 
 TEST_F(QyBlitManagerTest, InitGivesBothMaterialsTheBlitSettingsAndMakesTheDeclaration) {

@@ -14,7 +14,7 @@
 #include "engine/render/QyShader.h"
 #include "engine/render/QyShaderManager.h"
 #include "engine/render/QyTextureManager.h"
-#include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ class QyDefMaterialNodeTest : public ::testing::Test {
     return states;
   }
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   QyTextureManager textures;
   QyShaderManager shaders;
   QyMaterialManager materials;

@@ -9,7 +9,7 @@
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyMeshPart.h"
 #include "engine/render/QyRenderStreamRegistry.h"
-#include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class QyDrawDeferredSectionTest : public ::testing::Test {
     return section;
   }
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   std::vector<std::unique_ptr<QyD3dRenderStream>> holders;
   std::unique_ptr<QyD3dIndexRenderStream> indices;
   QyRenderStreamSet streams;
@@ -261,7 +261,7 @@ TEST(QyResolveRunMaterialTest, IndexBeyondTheNodeListGivesNone) {
 }
 
 TEST(QyRenderStreamRegistryTest, ReleasesAndRecreatesRegisteredBuffersAroundAReset) {
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   platform::GpuPresentParameters parameters;
   parameters.backBufferWidth = 4;
   parameters.backBufferHeight = 4;

@@ -10,8 +10,8 @@
 #include "engine/render/QyShader.h"
 #include "engine/render/QyShaderManager.h"
 #include "engine/render/QyTextureManager.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessMaterialWorld.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -329,7 +329,7 @@ TEST_F(QyPrimManagerTest, EndWindowTurnsEachBatchIntoASectionAndUploadsEachChunk
   QySgWindowBaseNode* window = windows.GetDefaultWindow();
   QyNodePtr material(new QyDefMaterialNode);
   const int count = material->GetRefCount();
-  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  TestGpuDevice& gpu = engine.Platform().recordingGpu();
   prims.BeginWindow();
   Queue(material.Get(), QY_PRIM_TRIANGLELIST, 3, 9);
   Queue(material.Get(), QY_PRIM_LINELIST, 4, 10);

@@ -11,7 +11,7 @@
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyMeshPart.h"
 #include "engine/scene/QyResEntity.h"
-#include "platform/headless/HeadlessGpuDevice.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class QyRenderStreamTest : public ::testing::Test {
     return value;
   }
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   QyNodePtr resource;
 };
 

@@ -128,6 +128,12 @@ int QyResTexture::PostCreate() {
   const bool target = (m_uiFlags & QY_TEXFLAG_RENDER_TARGET) != 0;
   if (target && m_Format == platform::GpuFormat::X8R8G8B8) m_Format = platform::GpuFormat::A8R8G8B8;
   m_usBitsPerPixel = static_cast<std::uint16_t>(platform::GpuBytesPerTexel(m_Format) * 8);
+  // A cube's sides are squares: its pixels are read a side at a time as
+  // width x width.
+  if ((m_uiFlags & QY_TEXFLAG_CUBE) != 0 && m_usWidth != m_usHeight) {
+    QyDebugLine("QyResTexture::PostCreate: a cube texture whose sides are not square\n");
+    return 0;
+  }
   if ((m_uiFlags & QY_TEXFLAG_DXT) != 0) {
     if (m_Format == platform::GpuFormat::A8R8G8B8) {
       if ((m_uiSamplerWord & 1u) != 0 || (m_uiSamplerWord & 2u) == 0) {
@@ -140,6 +146,13 @@ int QyResTexture::PostCreate() {
     } else if (m_Format == platform::GpuFormat::X8R8G8B8) {
       m_Format = platform::GpuFormat::Dxt1;
     }
+  }
+
+  // A target is drawn into and cleared texel by texel: no compressed format
+  // holds it.
+  if (target && platform::GpuIsBlockCompressed(m_Format)) {
+    QyDebugLine("QyResTexture::PostCreate: a render target in a compressed format\n");
+    return 0;
   }
 
   platform::GpuTextureDesc desc;

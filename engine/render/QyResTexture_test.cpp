@@ -10,8 +10,8 @@
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyTextureManager.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/StoredBlockWriter.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ class QyResTextureTest : public ::testing::Test {
     return value;
   }
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   QyTextureManager manager;
   int result = 0;
 };
@@ -144,6 +144,32 @@ TEST_F(QyResTextureTest, RenderTargetIsOpaqueBlackAfterCreationAndAfterAReset) {
   EXPECT_EQ(Texel(Of(texture), 0, 0), 0xFF000000u);
   texture.Release();
   EXPECT_TRUE(manager.GetDefaultPool().empty());
+}
+
+TEST_F(QyResTextureTest, CompressedTargetsAndNonSquareCubesAreRefusedBeforeAnythingIsMade) {
+  const struct {
+    const char* what;
+    std::uint16_t width, height;
+    std::uint32_t flags;
+  } cases[] = {
+      {"compressed target", 8, 8, QY_TEXFLAG_RENDER_TARGET | QY_TEXFLAG_DXT | 1},
+      {"compressed target, 2 x 36", 2, 36, QY_TEXFLAG_RENDER_TARGET | QY_TEXFLAG_DXT | 5},
+      {"the stored flags of a damaged block", 2, 36, 0xFFFFE601u},
+      {"cube of 8 x 4", 8, 4, QY_TEXFLAG_CUBE | 1},
+      {"cube of 4 x 8", 4, 8, QY_TEXFLAG_CUBE | 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QyNodePtr texture = Make(c.width, c.height, c.flags, 1, {});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Of(texture).GetDeviceTexture(), 0u);
+    EXPECT_EQ(device.liveTextures(), 0u);
+  }
+  // A square cube and an uncompressed target are made.
+  Make(8, 8, QY_TEXFLAG_CUBE | 1, 1, {});
+  EXPECT_EQ(result, 1);
+  Make(2, 36, QY_TEXFLAG_RENDER_TARGET | 1, 1, {});
+  EXPECT_EQ(result, 1);
 }
 
 TEST_F(QyResTextureTest, FailedCubeCountsAsMadeAndBindsNothing) {

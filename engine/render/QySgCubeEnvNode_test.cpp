@@ -17,9 +17,9 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/RecordingDebugManager.h"
 #include "tests/support/RenderQuadWorld.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST_F(QySgCubeEnvNodeTest, ADrawQueuesSixFaceWindowsInTableOrder) {
 TEST_F(QySgCubeEnvNodeTest, TheFaceWindowsDrawIntoTheirFacesInTurn) {
   QySgCubeEnvNode* node = Make(QuadMeshShape{});
   node->Render();
-  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  TestGpuDevice& gpu = engine.Platform().recordingGpu();
   gpu.ClearCalls();
   Frame();
   Frame();

@@ -26,11 +26,11 @@
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgEntityNode.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RecordingPostProcessManager.h"
 #include "tests/support/RecordingShadowManager.h"
 #include "tests/support/SceneWorld.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -294,7 +294,7 @@ class QySgWindowBaseNodeGrabTest : public ::testing::Test {
     return log;
   }
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   QyTextureManager textures;
   SceneWorld world;
   std::vector<std::string> log;
@@ -353,7 +353,7 @@ TEST_F(QySgWindowFrameTest, EachRecordedFrameIsDrawnOneFrameLater) {
   QyDeferredSection section;
   section.m_RenderParams.m_pAfterDraw = after;
   window->AddDeferredSection(0, section);
-  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  TestGpuDevice& gpu = engine.Platform().recordingGpu();
   const std::uint32_t presents = gpu.presentCount();
   windows.Frame();
   EXPECT_TRUE(log.empty()) << "recorded in this frame, drawn in the next";
@@ -376,7 +376,7 @@ TEST_F(QySgWindowFrameTest, DrawSteppingDrawsEachSectionInAPresentedSceneOfItsOw
   QyROSManager* overlay = QyROSManager::Find();
   ASSERT_NE(overlay, nullptr);
   windows.Frame();
-  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  TestGpuDevice& gpu = engine.Platform().recordingGpu();
   QyNodePtr first(new NamedAfterDraw(&log, "first"));
   QyNodePtr second(new NamedAfterDraw(&log, "second"));
   auto submit = [&](std::uint32_t layer, const QyNodePtr& after) {
@@ -429,7 +429,7 @@ TEST_F(QySgWindowFrameTest, BeginFrameSetsTheViewportClearsAsTheWordSaysAndSends
   window->SetClearColour(0xFF102030u);
   windows.Frame();  // the first reset
   windows.Frame();  // records this viewport for drawing
-  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  TestGpuDevice& gpu = engine.Platform().recordingGpu();
   const std::uint32_t width = windows.GetBackBufferWidth();
   const std::uint32_t height = windows.GetBackBufferHeight();
   gpu.ClearCalls();
@@ -459,7 +459,7 @@ TEST_F(QySgWindowFrameTest, BeginFrameSetsTheViewportClearsAsTheWordSaysAndSends
 TEST_F(QySgWindowFrameTest, SetRenderTargetBindsATextureOrTheBackBufferAgain) {
   QyWindowManager& windows = QyWindowManager::Get();
   windows.Frame();
-  platform::HeadlessGpuDevice& gpu = engine.Platform().recordingGpu();
+  TestGpuDevice& gpu = engine.Platform().recordingGpu();
   QyNodePtr target = QyTextureManagerBase::Find()->CreateTexture(64, 32, 0x2000, 1, nullptr, 0);
   ASSERT_TRUE(target);
   auto* resource = dynamic_cast<QyResTexture*>(static_cast<QyDefTextureNode*>(target.Get())->GetResource());

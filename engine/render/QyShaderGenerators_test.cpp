@@ -12,9 +12,9 @@
 #include "engine/render/QyShaderManager.h"
 #include "engine/render/QyShaderSource.h"
 #include "engine/render/QyTextureManager.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/shader/ShaderConverter.h"
 #include "tests/support/HeadlessMaterialWorld.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 

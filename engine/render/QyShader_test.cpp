@@ -15,8 +15,8 @@
 #include "engine/render/QyShaderManager.h"
 #include "engine/render/QyTextureManager.h"
 #include "platform/gl/GlGpuDevice.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/GlTestDevice.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ class QyShaderTest : public ::testing::Test {
   bool started = false;
   GlTestDevice glDevice;
   platform::GlGpuDevice* gl = nullptr;
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
   QyTextureManager textures;
   QyShaderManager shaders;
   QyMaterialManager materials;

@@ -26,10 +26,10 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/QySgLightNode.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/LightWorld.h"
 #include "tests/support/RecordingPostProcessManager.h"
 #include "tests/support/ShadowTestWorld.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "engine/core/QyEditorMenu.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyShaderManager.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class CountingResetCallback : public ResetDeviceCallback {
 
 class QyWindowManagerTest : public ::testing::Test {
  protected:
-  platform::HeadlessGpuDevice& Gpu() { return engine.Platform().recordingGpu(); }
+  TestGpuDevice& Gpu() { return engine.Platform().recordingGpu(); }
   QyWindowManager& Windows() { return QyWindowManager::Get(); }
   QyDisplaySettings& Settings() { return *engine.App().GetDisplaySettings(); }
 

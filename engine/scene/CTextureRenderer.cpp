@@ -27,7 +27,11 @@ inline std::uint32_t Pack(const std::uint8_t* bgr) {
 
 CTextureRenderer::CTextureRenderer() = default;
 
-CTextureRenderer::~CTextureRenderer() = default;
+CTextureRenderer::~CTextureRenderer() {
+  // The texture manager lists the texture with a reference of its own: it
+  // goes from the list too, with its device texture.
+  m_pTexture.DetachAndRelease();
+}
 
 QyMediaCheck CTextureRenderer::CheckMediaType(const QyVideoMediaType* type) {
   if (!type) return QyMediaCheck::NoType;
@@ -60,6 +64,7 @@ bool CTextureRenderer::SetMediaType(const QyVideoMediaType& type) {
   if (!texture) return false;
 
   const std::lock_guard<std::mutex> guard(m_Mutex);
+  m_pTexture.DetachAndRelease();
   m_uiWidth = width;
   m_uiHeight = height;
   m_uiStride = (width * 3 + 3) & ~3u;

@@ -27,7 +27,9 @@ PcBinkMovie::~PcBinkMovie() {
 
 void PcBinkMovie::Close() {
   m_pDecoder.reset();
-  m_pTexture.Release();
+  // The texture manager lists the texture with a reference of its own: it
+  // goes from the list too, with its device texture.
+  m_pTexture.DetachAndRelease();
 }
 
 std::uint32_t PcBinkMovie::TextureSide(std::uint32_t side, bool keep) {
@@ -82,7 +84,13 @@ int PcBinkMovie::Open(const QyMovieSettings& /*settings*/, const char* name) {
   m_fVideoHeight = static_cast<float>(info.height);
   m_fFramePeriod = period;
   m_fElapsed = 0.0f;
-  m_pDecoder->DoFrame();
+  // A movie whose first frame does not decode would show whatever its
+  // texture held: refused.
+  if (!m_pDecoder->DoFrame()) {
+    QyDebugLine(("Movie \"" + path + "\" has no first frame that decodes\n").c_str());
+    Close();
+    return 0;
+  }
   CopyFrame();
   Pause();
   return 1;

@@ -89,6 +89,17 @@ TEST_F(PcBinkMovieTest, OpenSizesTheTextureCopiesTheFirstFrameAndPauses) {
   }
 }
 
+TEST_F(PcBinkMovieTest, AFirstFrameThatDoesNotDecodeIsRefused) {
+  world.opener = [this](platform::MovieSource&) -> std::unique_ptr<platform::MovieDecoder> {
+    auto made = std::make_unique<FakeMovieDecoder>(info, &log);
+    made->undecodable = {1};
+    return made;
+  };
+  PcBinkMovie movie;
+  EXPECT_EQ(movie.Open(settings, "Intro"), 0);
+  EXPECT_FALSE(movie.GetTexture());
+}
+
 TEST_F(PcBinkMovieTest, AMovieThatDoesNotOpenLeavesAnInertPlayer) {
   platform::MovieInfo zeroDivisor = Info(64, 64, 3);
   zeroDivisor.frameRateDivisor = 0;

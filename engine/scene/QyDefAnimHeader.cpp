@@ -1,5 +1,6 @@
 #include "engine/scene/QyDefAnimHeader.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/common/QyByteReader.h"
@@ -30,6 +31,12 @@ bool QyDefAnimHeader::LoadStored(const QyNodeBase& block, std::uint32_t offset) 
   m_fEndTime = *bytes.ReadF32LE(std::size_t{offset} + STORED_END_TIME);
   m_fDuration = *bytes.ReadF32LE(std::size_t{offset} + STORED_DURATION);
   m_fLoopTime = *bytes.ReadF32LE(std::size_t{offset} + STORED_LOOP_TIME);
+  // An instance keeps its time within [0, duration]: no such range exists
+  // for a negative or undefined length.
+  for (const float time : {m_fStartTime, m_fEndTime, m_fDuration, m_fLoopTime}) {
+    if (!std::isfinite(time)) return Refuse("a time is not a finite number");
+  }
+  if (m_fDuration < 0.0f) return Refuse("the duration is negative");
   const std::uint64_t count = *bytes.ReadU32LE(std::size_t{offset} + STORED_STREAM_TOTAL);
   m_uiFlags = *bytes.ReadU32LE(std::size_t{offset} + STORED_FLAGS);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/scene/QyDefAnimStreamNode.h"
 #include "tests/support/AnimStreamBuilder.h"
 #include "tests/support/SkeletonBuilder.h"
@@ -63,6 +65,37 @@ TEST_F(QyDefAnimHeaderTest, RefusesAChannelIndexArrayOutsideTheBlock) {
   std::vector<std::uint8_t> damaged;
   EXPECT_FALSE(Load(AnimHeaderChunk("Short", 0, 1, 1, 0, {1, 2}, 0), &damaged));
   EXPECT_STREQ(header.GetRefusal(), "the channel index array does not fit the block");
+}
+
+TEST_F(QyDefAnimHeaderTest, RefusesTimesThatAreNotFiniteAndNegativeDurations) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float start, end, duration, loop;
+    const char* refusal;
+  } cases[] = {
+      {1.0f, -1.0f, -2.0f, 0.0f, "the duration is negative"},
+      {0.0f, 1.0f, -0.001f, 0.0f, "the duration is negative"},
+      {0.0f, 1.0f, nan, 0.0f, "a time is not a finite number"},
+      {nan, 1.0f, 1.0f, 0.0f, "a time is not a finite number"},
+      {0.0f, inf, 1.0f, 0.0f, "a time is not a finite number"},
+      {0.0f, 1.0f, 1.0f, -inf, "a time is not a finite number"},
+      {0.0f, 0.0f, 0.0f, 0.0f, nullptr},
+  };
+  for (const Case& c : cases) {
+    QyDefAnimHeader fresh;
+    DataPackageBuilder builder;
+    builder.Add(AnimHeaderChunk("Times", c.start, c.end, c.duration, c.loop, {0}, 0));
+    std::vector<std::uint8_t> image = builder.Build();
+    std::unique_ptr<QyNodeBase> root = LoadRootBlock(image, builder.RootSize());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(fresh.LoadStored(*root, builder.HeaderOffset(0)), c.refusal == nullptr) << c.duration;
+    if (c.refusal) {
+      EXPECT_STREQ(fresh.GetRefusal(), c.refusal);
+      fresh.CreateDefNode();
+      EXPECT_EQ(fresh.GetDefinition(), nullptr);
+    }
+  }
 }
 
 }  // namespace

@@ -17,12 +17,8 @@ class QyDefRuntimeEntityNode : public QyDefRuntimeEntityNodeBase {
   /// An object with the identity of its class's descriptor.
   QyDefRuntimeEntityNode();
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  static QyClassDesc* StaticClassDesc();
-  static void RegisterClass();
-  /// Runtime definitions are never made from a class: null.
-  QyDefRuntimeEntityNode* CreateNew() override { return nullptr; }
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
+  /// Runtime definitions are never made from a class.
+  QY_DECLARE_UNCREATABLE_CLASS(QyDefRuntimeEntityNode);
 
   /// The resource's PostCreate (device streams); 1 without a resource.
   int PostCreate() override;

@@ -12,12 +12,8 @@ class QyDefRuntimeEntityNodeBase : public QyDefEntityNode {
   /// Named "Runtime Entities", with the identity of its class's descriptor.
   QyDefRuntimeEntityNodeBase();
 
-  QyClassDesc* GetClassDesc() const override { return StaticClassDesc(); }
-  static QyClassDesc* StaticClassDesc();
-  static void RegisterClass();
-  /// Runtime definitions are never made from a class: null.
-  QyDefRuntimeEntityNodeBase* CreateNew() override { return nullptr; }
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
+  /// Runtime definitions are never made from a class.
+  QY_DECLARE_UNCREATABLE_CLASS(QyDefRuntimeEntityNodeBase);
 
   /// Frees the resource's draw nodes, then the definition's release.
   void OnRelease() override;

@@ -67,10 +67,8 @@ class QyResEntityBase : public QyResNode {
   QyResEntityBase();
   ~QyResEntityBase() override;
 
-  /// Registered by name only; never made by class (null).
-  QyNodeBase* CreateNew() override { return nullptr; }
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-  QY_DECLARE_MANAGER_CLASS(QyResEntityBase);
+  /// Registered by name only; never made by class.
+  QY_DECLARE_UNCREATABLE_CLASS(QyResEntityBase);
 
   /// Draws the instance being drawn (`QySharedRenderState::m_pCurrentNode`):
   /// tests the part's bounds, walks the draw-node tree submitting one

@@ -23,9 +23,9 @@
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgEntityNode.h"
-#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ class QyResEntityTest : public ::testing::Test {
     return bytes;
   }
 
-  platform::HeadlessGpuDevice device;
+  TestGpuDevice device;
 };
 
 TEST_F(QyResEntityTest, PostCreateMakesOneFilledStaticBufferPerStreamAndReleaseFreesThem) {

@@ -35,9 +35,8 @@ class SgNodeJovFaceAnimator : public QySgTransformNode {
   explicit SgNodeJovFaceAnimator(QySgEntityNode* entity);
   ~SgNodeJovFaceAnimator() override;
 
-  SgNodeJovFaceAnimator* CreateNew() override { return nullptr; }
-  void RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) override {}
-  QY_DECLARE_MANAGER_CLASS(SgNodeJovFaceAnimator);
+  /// Made for its entity only, never by class.
+  QY_DECLARE_UNCREATABLE_CLASS(SgNodeJovFaceAnimator);
 
   /// The morph update: takes the animated weights (consuming them), and
   /// with some weight above 0.001 writes the morphed positions and installs

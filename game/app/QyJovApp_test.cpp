@@ -29,14 +29,13 @@
 #include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "platform/Window.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/ManualClock.h"
 #include "platform/shared/Utf16.h"
 #include "tests/support/NumberedTextWriter.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/RecordingApplicationParts.h"
 #include "tests/support/SettingsTextWriter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
 #include "xq/common/XQBakedMsgs.h"
 
 namespace {
@@ -80,9 +79,9 @@ class QyJovAppTest : public ::testing::Test {
     if (!OpenVideoKeyForRead(key)) return -100;
     return ReadRegistryDword(key.get(), name);
   }
-  platform::HeadlessSettingsStore& store() { return platform.scriptedSettings(); }
+  TestSettingsStore& store() { return platform.scriptedSettings(); }
 
-  platform::HeadlessPlatform platform;
+  TestPlatform platform;
   platform::CurrentPlatformScope current;
   TempDirectory folder;
   std::filesystem::path previous;

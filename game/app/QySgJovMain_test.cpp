@@ -23,8 +23,8 @@
 #include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
 #include "platform/HidUsages.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/RecordingApplicationParts.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ class QySgJovMainTest : public ::testing::Test {
     Root().Update();
   }
 
-  platform::HeadlessPlatform platform;
+  TestPlatform platform;
   platform::CurrentPlatformScope current;
   RecordingApplicationParts parts;
   std::unique_ptr<QyJovApp> app;

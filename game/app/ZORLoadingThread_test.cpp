@@ -21,10 +21,9 @@
 #include "gui/GuiFont.h"
 #include "gui/SingleTexture.h"
 #include "platform/GpuDevice.h"
-#include "platform/headless/HeadlessGpuDevice.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/GuiFontBuilder.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/TestPlatform.h"
 #include "xq/graphics/XQTextureQy.h"
 
 namespace {
@@ -40,7 +39,7 @@ class ZORLoadingThreadTest : public ::testing::Test {
  protected:
   ZORLoadingThreadTest() : current(platform) {}
 
-  platform::HeadlessPlatform platform;
+  TestPlatform platform;
   platform::CurrentPlatformScope current;
   ZORLoadingThread loading;
 };
@@ -435,7 +434,7 @@ TEST_F(ZORLoadingThreadLayoutTest, ASizeChangeRebuildsAtTheNextActivationOrRende
 
 TEST(ZORLoadingThreadDeviceTest, StopPutsBackTheBlendingTheRendererHad) {
   HeadlessEngine engine;
-  auto& device = static_cast<platform::HeadlessGpuDevice&>(engine.Platform().gpu());
+  auto& device = static_cast<TestGpuDevice&>(engine.Platform().gpu());
   const auto state = [](std::uint32_t which, std::uint32_t value) {
     return "SetRenderState(" + std::to_string(which) + "," + std::to_string(value) + ")";
   };
@@ -478,9 +477,9 @@ TEST(ZORLoadingThreadDeviceTest, TheRendererWaitsToPresentWhileTheThreadRunsAndS
 }
 
 TEST(ZORLoadingThreadDeviceTest, TheThreadDrawsVeilAndTextFromItsOwnBuffers) {
-  platform::HeadlessPlatform platform;
+  TestPlatform platform;
   const platform::CurrentPlatformScope current(platform);
-  auto& device = static_cast<platform::HeadlessGpuDevice&>(platform.gpu());
+  auto& device = static_cast<TestGpuDevice&>(platform.gpu());
   platform::GpuPresentParameters parameters;
   parameters.backBufferWidth = 8;
   parameters.backBufferHeight = 8;

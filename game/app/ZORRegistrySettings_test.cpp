@@ -8,6 +8,7 @@
 #include "engine/core/QyDisplaySettings.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SettingsTextWriter.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using platform::SettingsRoot;
 
 class ZORRegistrySettingsTest : public ::testing::Test {
  protected:
-  platform::HeadlessSettingsStore& store() { return engine.Platform().scriptedSettings(); }
+  TestSettingsStore& store() { return engine.Platform().scriptedSettings(); }
   QyAmBXLiteManager& ambient() { return *QyAmBXLiteManager::Find(); }
   void SeedVideo(const SettingsTextWriter& values) {
     store().SetText(SettingsRoot::User,

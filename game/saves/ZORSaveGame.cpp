@@ -486,18 +486,38 @@ void AddStreamChunk(XQSaveGame& save, XQSaveGameChunkWriter& chunk, const XQStre
   save.AddChunk(chunk);
 }
 
-void SetInventoryVariables(ZORLogic& logic) {
+// Calls `visit(inventory, item, variable name)` for each inventory item's
+// variable of the "global" scope.
+template <typename Visit>
+void ForEachInventoryVariable(ZORLogic& logic, Visit visit) {
   ZORInventoryManager& inventories = *logic.GetInventoryManager();
-  XQStateVariables& variables = *logic.GetCore()->GetStateVariables();
   for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i) {
     const ZORInventory& inventory = *inventories.GetInventory(i);
     for (std::uint32_t item = 0; item < inventory.GetNumItems(); ++item) {
       char name[100];
       std::snprintf(name, sizeof name, "inventory_%s_%s", inventory.GetName(), inventory.GetItemName(item));
-      const std::int32_t inMenu = inventory.IsItemInMenu(item) ? 1 : 0;
-      variables.SetValue("global", name, XQ_NDT_BOOLEAN, &inMenu, XQNDS_NOT_AN_ARRAY, nullptr, true);
+      visit(inventory, item, name);
     }
   }
+}
+
+void SetInventoryVariables(ZORLogic& logic) {
+  XQStateVariables& variables = *logic.GetCore()->GetStateVariables();
+  ForEachInventoryVariable(logic, [&](const ZORInventory& inventory, std::uint32_t item, const char* name) {
+    const std::int32_t inMenu = inventory.IsItemInMenu(item) ? 1 : 0;
+    variables.SetValue("global", name, XQ_NDT_BOOLEAN, &inMenu, XQNDS_NOT_AN_ARRAY, nullptr, true);
+  });
+}
+
+// True when the restored scopes hold every variable the next save writes: a
+// damaged name would make that save a fatal report.
+bool HasInventoryVariables(ZORLogic& logic) {
+  XQStateVariables& variables = *logic.GetCore()->GetStateVariables();
+  bool all = true;
+  ForEachInventoryVariable(logic, [&](const ZORInventory&, std::uint32_t, const char* name) {
+    if (!variables.GetVariable("global", name, XQ_NDT_BOOLEAN)) all = false;
+  });
+  return all;
 }
 
 void AddProcessChunks(XQSaveGame& save, XQLogicCore& core) {
@@ -741,6 +761,8 @@ std::int32_t RestoreEvents(const ChunkIndex& chunks, XQLogicCore& core) {
       }
       record.ids[slot] = 0;
       if (!object || !variable) continue;
+      // No variable has an empty name: the lookup would take it for a fault of the game.
+      if (object[0] == '\0' || variable[0] == '\0') return ZOR_RESTORE_BAD_CHUNK;
       record.ids[slot] = variables.GetAbsoluteVariableId(object, variable, 0);
       if (record.ids[slot] < 0) return ZOR_RESTORE_BAD_CHUNK;
     }
@@ -955,6 +977,7 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
     XQStreamMemory stream(nds->GetData(), nds->GetDataSize());
     if (!logic.Restore(stream)) return ZOR_RESTORE_NOT_A_SAVE;
   }
+  if (!HasInventoryVariables(logic)) return ZOR_RESTORE_BAD_CHUNK;
   core.ChangeSet(2);
 
   const XQSaveGameChunkHeader* coreChunk = chunks.Find(ZORLogicCore::GetSaveId());

@@ -29,12 +29,12 @@
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/JOVSaveThumbnail.h"
 #include "game/saves/ZORSavedGamesFolder.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SaveSlotFileBuilder.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQEventRecord.h"
@@ -86,7 +86,7 @@ class ZORSaveGameTest : public ::testing::Test {
   std::string Slot(const std::string& name) const { return folder + "/" + name; }
 
   TempDirectory documents;
-  platform::HeadlessPlatform platform;
+  TestPlatform platform;
   platform::CurrentPlatformScope current;
   std::string folder;
 };
@@ -647,6 +647,14 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
       {"no logic stream", [](SaveImageBuilder& b) { b.Remove("NDS_SAVE"); }, 1},
       {"empty logic stream", [](SaveImageBuilder& b) { b.Data("NDS_SAVE")->clear(); }, 1},
       {"damaged logic stream", [&](SaveImageBuilder& b) { *b.Data("NDS_SAVE") = bytes(40, '{'); }, 1},
+      {"inventory variable renamed in the logic stream",
+       [](SaveImageBuilder& b) {
+         std::vector<std::uint8_t>& text = *b.Data("NDS_SAVE");
+         const std::string name = "inventory_bag_key";
+         const auto at = std::search(text.begin(), text.end(), name.begin(), name.end());
+         if (at != text.end()) *(at + static_cast<std::ptrdiff_t>(name.size()) - 1) = 'z';
+       },
+       2},
       {"no core record", [](SaveImageBuilder& b) { b.Remove("LOGICCOR"); }, 1},
       {"short core record", [](SaveImageBuilder& b) { b.Data("LOGICCOR")->pop_back(); }, 2},
       {"object without process", [&](SaveImageBuilder& b) { b.Remove("PROCESS_", lob); }, 1},
@@ -688,6 +696,21 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
          strings[at] = 'X';
        },
        2},
+      {"event of empty names",
+       [&](SaveImageBuilder& b) {
+         std::vector<std::uint8_t>& strings = *b.Strings("EVENTGEN");
+         const auto empty = static_cast<std::uint32_t>(strings.size());
+         strings.push_back(0);
+         SaveImageBuilder::PutU32(*b.Data("EVENTGEN"), 4 + kFirstObject * 140 + 12, empty);
+         SaveImageBuilder::PutU32(*b.Data("EVENTGEN"), 4 + kFirstObject * 140 + 16, empty);
+       },
+       2},
+      {"process record of another process",
+       [&](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("PROCESS_", lob), 0, lob + 1); }, 2},
+      {"pending call of no function",
+       [&](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("PROCESS_", lob), 316, 0x100F); }, 2},
+      {"pending call of no level",
+       [&](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("PROCESS_", lob), 316, 0x7001); }, 2},
       {"no path nodes", [](SaveImageBuilder& b) { b.Remove("PATHNODE"); }, 2},
       {"path nodes cut", [](SaveImageBuilder& b) { b.Data("PATHNODE")->pop_back(); }, 2},
       {"path node off its table",
@@ -717,6 +740,41 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
     c.edit(builder);
     EXPECT_EQ(RestoreInFreshWorld(builder.Build()), c.code) << c.name;
   }
+}
+
+TEST_F(ZORSaveGameWholeGameTest, EveryBitFlippedSaveIsRefusedOrRestoredAndRunsWithoutAFatalReport) {
+  // Each bit of a played save flipped in turn, restored into a restarted
+  // logic and, when restored, run for a step: a damaged save may be refused
+  // or taken, but never quit the game.
+  const std::vector<std::uint8_t> body = PlayedBody();
+  fresh.reset();
+  SaveGameWorld world;
+  ZORSaveGameServices services;
+  services.musicSystem = &world.Music();
+  std::size_t restored = 0;
+  std::size_t reports = 0;
+  std::string first;
+  auto attempt = [&](const std::vector<std::uint8_t>& bytes, std::size_t bit) {
+    world.ForgetSavedState();
+    try {
+      const XQSaveGameImage image(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+      if (ZORRestoreSaveGame(image, world.Logic(), 0, services) != 0) return;
+      ++restored;
+      world.Core().RunGameProcesses();
+    } catch (const QyFatalException& e) {
+      if (reports++ == 0) first = "bit " + std::to_string(bit) + ": " + e.what();
+    }
+  };
+  attempt(body, 0);
+  ASSERT_EQ(reports, 0u) << first;
+  std::vector<std::uint8_t> flipped = body;
+  for (std::size_t bit = 0; bit < body.size() * 8; ++bit) {
+    flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+    attempt(flipped, bit);
+    flipped[bit / 8] = body[bit / 8];
+  }
+  EXPECT_EQ(reports, 0u) << first;
+  EXPECT_GT(restored, 1u);
 }
 
 TEST_F(ZORSaveGameWholeGameTest, ANamedForcedCameraVolumeComesBackAndIsSavedAgain) {

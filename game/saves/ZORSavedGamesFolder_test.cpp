@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/app/ZORRegistrySettings.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/shared/Utf16.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class ZORSavedGamesFolderTest : public ::testing::Test {
   }
 
   TempDirectory documents;
-  platform::HeadlessPlatform platform;
+  TestPlatform platform;
   platform::CurrentPlatformScope current;
 };
 

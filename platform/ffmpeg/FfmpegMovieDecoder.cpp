@@ -23,6 +23,37 @@ namespace {
 
 constexpr std::uint32_t kMaxSide = 8192;
 constexpr int kAvioBufferSize = 32 * 1024;
+// While a movie opens, no single allocation of FFmpeg's may pass this: a few
+// bytes of header must not make it reserve what they declare. It still
+// holds one plane of a picture of the largest sides (8192 x 8192 bytes and
+// the decoder's padding).
+constexpr std::size_t kMaxOpenAllocation = 80u * 1024 * 1024;
+// How much of a file FFmpeg reads, and how long of it, to learn its streams.
+constexpr std::int64_t kProbeBytes = 1 << 20;
+constexpr std::int64_t kAnalyzeMicroseconds = 5 * 1000 * 1000;
+
+// Caps FFmpeg's allocations for its life, then lifts the cap (FFmpeg's own
+// default is INT_MAX). Movies open on one thread at a time.
+class OpenAllocationCap {
+ public:
+  OpenAllocationCap() { av_max_alloc(kMaxOpenAllocation); }
+  ~OpenAllocationCap() { av_max_alloc(static_cast<std::size_t>(std::numeric_limits<int>::max())); }
+  OpenAllocationCap(const OpenAllocationCap&) = delete;
+  OpenAllocationCap& operator=(const OpenAllocationCap&) = delete;
+};
+
+// True when every video stream the container declares has sides within
+// range (before any decoder opens: a decoder sizes its buffers from them).
+bool DeclaredSidesInRange(const AVFormatContext& format) {
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    const AVCodecParameters* parameters = format.streams[i]->codecpar;
+    if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+    if (parameters->width < 0 || parameters->height < 0 || parameters->width > static_cast<int>(kMaxSide) ||
+        parameters->height > static_cast<int>(kMaxSide))
+      return false;
+  }
+  return true;
+}
 
 int ReadPacket(void* opaque, std::uint8_t* buffer, int size) {
   auto* source = static_cast<MovieSource*>(opaque);
@@ -144,6 +175,7 @@ bool FfmpegMovieDecoder::OpenCodec(int stream, AVCodecContext** context) {
 
 bool FfmpegMovieDecoder::Open(MovieContainer container, std::string* error) {
   av_log_set_level(AV_LOG_QUIET);
+  const OpenAllocationCap cap;
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kAvioBufferSize));
   if (!buffer) return Fail(error, "out of memory");
   avio_ = avio_alloc_context(buffer, kAvioBufferSize, 0, source_.get(), ReadPacket, nullptr, SeekSource);
@@ -159,12 +191,16 @@ bool FfmpegMovieDecoder::Open(MovieContainer container, std::string* error) {
   // container that names other files or addresses (playlists, references)
   // opens none of them.
   format_->io_open = RefuseNestedOpen;
+  format_->probesize = kProbeBytes;
+  format_->max_analyze_duration = kAnalyzeMicroseconds;
   const AVInputFormat* input = nullptr;
   if (container == MovieContainer::Bink) {
     input = av_find_input_format("bink");
     if (!input) return Fail(error, "no Bink demuxer");
   }
   if (avformat_open_input(&format_, nullptr, input, nullptr) < 0) return Fail(error, "not a movie file");
+  // Reading the stream information opens the decoders.
+  if (!DeclaredSidesInRange(*format_)) return Fail(error, "picture size out of range");
   if (avformat_find_stream_info(format_, nullptr) < 0) return Fail(error, "unreadable stream information");
 
   videoStream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/MovieDecoder.h"
 #include "platform/headless/ManualClock.h"
 #include "tests/support/AviBuilder.h"
+#include "tests/support/BinkBuilder.h"
 #include "tests/support/MemoryMovieSource.h"
+#include "tests/support/PeakMemory.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -100,6 +109,34 @@ TEST_F(MovieDecoderTest, TheMovieClockPacesFramesAndStopsWhilePaused) {
 constexpr char kPlaylist[] =
     "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:10,\nfile:/etc/hostname\n"
     "#EXT-X-ENDLIST\n";
+
+// A small AVI whose information list, in front of its frames, declares a
+// text of 1.6 GB.
+std::vector<std::uint8_t> AviDeclaringAHugeText() {
+  std::vector<std::uint8_t> bytes = AviBuilder().Build();
+  AviBuilder::InsertInfoText(bytes, 0x60000000u);
+  return bytes;
+}
+
+TEST_F(MovieDecoderTest, DeclaredSizesDoNotMakeTheOpenAllocateThem) {
+  // Refused at once, without FFmpeg reserving what the bytes declare.
+  BinkBuilder huge;
+  huge.width = 67108896;
+  huge.height = 65552;
+  const PeakMemoryScope peak;
+  const auto started = std::chrono::steady_clock::now();
+  Open(AviDeclaringAHugeText());  // refused, or opened without the text
+  EXPECT_EQ(Open(huge.Build(), platform::MovieContainer::Bink), nullptr);
+  EXPECT_EQ(error, "picture size out of range");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  if (peak.Usable()) {
+    EXPECT_LT(peak.GrowthBytes(), std::uint64_t{64} << 20);
+  }
+  // The cap lasts only while a movie opens.
+  void* large = av_malloc(std::size_t{200} << 20);
+  EXPECT_NE(large, nullptr);
+  av_free(large);
+}
 
 TEST_F(MovieDecoderTest, MalformedMoviesAreRefusedWithAReason) {
   AviBuilder avi;

@@ -234,8 +234,12 @@ GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, fl
   }
   Level* level = TargetLevel();
   if (!level || level->pitch < level->width * 4) return GpuResult::Ok;
+  // Four bytes a texel, in the rows the level holds: a level in a format of
+  // fewer bytes (a compressed one) is never written past its end.
+  const std::size_t rows = level->bytes.size() / level->pitch;
   const std::uint32_t x1 = std::min(level->width, viewport_.x + viewport_.width);
-  const std::uint32_t y1 = std::min(level->height, viewport_.y + viewport_.height);
+  const std::uint32_t y1 = static_cast<std::uint32_t>(
+      std::min<std::size_t>({level->height, std::size_t{viewport_.y} + viewport_.height, rows}));
   for (std::uint32_t y = y0; y < y1; ++y) {
     for (std::uint32_t x = x0; x < x1; ++x) {
       std::memcpy(&level->bytes[static_cast<std::size_t>(y) * level->pitch + x * 4], &colour, 4);

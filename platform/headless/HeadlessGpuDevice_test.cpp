@@ -114,6 +114,21 @@ TEST(HeadlessGpuDeviceTest, RenderTargetClearsAndReadsBack) {
   EXPECT_EQ(device.SetRenderTarget(copy, 0), GpuResult::Failed) << "a system-memory texture is no target";
 }
 
+TEST(HeadlessGpuDeviceTest, ClearOfACompressedTargetStaysInsideItsLevel) {
+  // 2 x 36 in DXT1: one block a row, nine rows of 8 bytes; a clear writing
+  // four bytes a texel would run far past them.
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(64, 64)), GpuResult::Ok);
+  const GpuHandle target = device.CreateTexture({GpuTextureKind::RenderTarget, 2, 36, 1, 0, GpuFormat::Dxt1});
+  ASSERT_NE(target, 0u);
+  ASSERT_EQ(device.SetRenderTarget(target, 0), GpuResult::Ok);
+  EXPECT_EQ(device.Clear(GPU_CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0), GpuResult::Ok);
+  GpuLockedRect locked;
+  ASSERT_EQ(device.LockTexture(target, 0, 0, 0, locked), GpuResult::Ok);
+  EXPECT_EQ(locked.pitch, 8);
+  device.UnlockTexture(target, 0, 0);
+}
+
 TEST(HeadlessGpuDeviceTest, TextureLevelsFollowTheSizeChain) {
   HeadlessGpuDevice device;
   ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 8)), GpuResult::Ok);

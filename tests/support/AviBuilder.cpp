@@ -1,5 +1,6 @@
 #include "tests/support/AviBuilder.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -71,6 +72,26 @@ void StreamHeader(std::vector<std::uint8_t>& out, const char* type, std::uint32_
 
 std::uint32_t AviBuilder::SoundFrames() const {
   return soundChannels == 0 ? 0u : FirstSoundFrame(*this, frames + 1);
+}
+
+void AviBuilder::InsertInfoText(std::vector<std::uint8_t>& avi, std::uint32_t declaredSize) {
+  std::vector<std::uint8_t> list;
+  auto text = [&list](const char* four) { list.insert(list.end(), four, four + 4); };
+  auto word = [&list](std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) list.push_back(static_cast<std::uint8_t>(value >> shift));
+  };
+  text("LIST");
+  word(declaredSize);
+  text("INFO");
+  text("INAM");
+  word(declaredSize - 16);
+  text("abcd");
+  for (std::size_t at = 12; at + 12 <= avi.size(); ++at) {
+    if (std::memcmp(avi.data() + at, "LIST", 4) == 0 && std::memcmp(avi.data() + at + 8, "movi", 4) == 0) {
+      avi.insert(avi.begin() + static_cast<std::ptrdiff_t>(at), list.begin(), list.end());
+      return;
+    }
+  }
 }
 
 std::vector<std::uint8_t> AviBuilder::Build() const {

@@ -42,4 +42,9 @@ struct AviBuilder {
   std::uint32_t SoundFrames() const;
 
   std::vector<std::uint8_t> Build() const;
+
+  /// Puts an information list in front of the frames of a built movie, whose
+  /// list and one text ("INAM") declare about `declaredSize` bytes while
+  /// holding four.
+  static void InsertInfoText(std::vector<std::uint8_t>& avi, std::uint32_t declaredSize);
 };

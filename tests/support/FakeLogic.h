@@ -25,6 +25,8 @@ class FakeLogicObject : public XQLogicForChaptersForSetsObject {
   XQObject* GetGraphicsObject() override;
   /// Completes at once: pops the arguments and clears the pending call.
   int CallScriptFunction() override;
+  /// Every id is answered.
+  bool HasScriptFunction(std::int32_t /*id*/) const override { return true; }
 
  private:
   XQObject* m_graphicObject;
@@ -36,6 +38,8 @@ class FakePlainLogicObject : public XQLogicObject {
   FakePlainLogicObject(XQProcess* process, const char* name) : XQLogicObject(process, name) {}
   /// Completes at once: pops the arguments and clears the pending call.
   int CallScriptFunction() override;
+  /// Every id is answered.
+  bool HasScriptFunction(std::int32_t /*id*/) const override { return true; }
 };
 
 /// A chapter core of the sets level whose processes have ids 0, 1, ... (the

@@ -23,6 +23,7 @@ std::vector<std::string> FakeMovieDecoder::Snapshot(const std::vector<std::strin
 bool FakeMovieDecoder::DoFrame() {
   Log("DoFrame " + std::to_string(m_uiCurrent));
   if (m_Info.frameCount != 0 && m_uiCurrent > m_Info.frameCount) return false;
+  if (undecodable.count(m_uiCurrent) != 0) return false;
   m_uiDecoded = m_uiLast = m_uiCurrent;
   return true;
 }

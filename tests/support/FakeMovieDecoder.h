@@ -48,6 +48,8 @@ class FakeMovieDecoder : public platform::MovieDecoder {
   /// Answers of Wait still to come.
   std::deque<bool> waits;
   std::set<std::uint32_t> skip;
+  /// Frames that do not decode (`DoFrame` gives false).
+  std::set<std::uint32_t> undecodable;
   bool paused = false;
 
  private:

@@ -148,6 +148,7 @@ class MemoryChapterObject : public XQLogicForChaptersObject {
     ++turns;
     return 0;
   }
+  bool HasScriptFunction(std::int32_t /*id*/) const override { return true; }
   int turns = 0;
 };
 

@@ -23,6 +23,8 @@ class RecordingLogicObject : public XQLogicObject {
   };
   RecordingLogicObject(XQProcess* process, const char* name) : XQLogicObject(process, name) {}
   int CallScriptFunction() override;
+  /// Every id is answered.
+  bool HasScriptFunction(std::int32_t /*id*/) const override { return true; }
 
   std::vector<Call> calls;
   std::vector<int> results;

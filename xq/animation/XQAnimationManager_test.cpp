@@ -9,7 +9,6 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/scene/QyDefAnimatorNode.h"
-#include "platform/headless/HeadlessServices.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/LipSyncWriter.h"
@@ -238,9 +237,8 @@ TEST_F(XQAnimationManagerTest, MalformedLipSyncFilesLoadNothing) {
     platform::CurrentPlatformScope scope(headless);
     m_platform.m_files["bad.JOVLIP"] = AnimationFilePlatform::File{c.bytes, c.reportedSize};
     EXPECT_EQ(Manager().GetAnimation("bad.JOVLIP"), nullptr) << c.what;
-    EXPECT_NE(
-        static_cast<platform::HeadlessDebugOutput&>(headless.debugOutput()).text().find("\"bad.JOVLIP\""),
-        std::string::npos)
+    EXPECT_NE(static_cast<TestDebugOutput&>(headless.debugOutput()).text().find("\"bad.JOVLIP\""),
+              std::string::npos)
         << c.what;
     EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 0u) << c.what;
   }

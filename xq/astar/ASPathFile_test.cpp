@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/common/QyByteReader.h"
-#include "platform/headless/HeadlessServices.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/TestPlatform.h"
@@ -199,7 +198,7 @@ TEST(ASPathFileTest, RefusesMalformedFilesKeepingNoNode) {
     ASSERT_EQ(Load(file, good), good.size());
     EXPECT_EQ(Load(file, c.bytes), 0u);
     EXPECT_EQ(file.GetNumNodes(), 0);
-    const std::string output = static_cast<platform::HeadlessDebugOutput&>(headless.debugOutput()).text();
+    const std::string output = static_cast<TestDebugOutput&>(headless.debugOutput()).text();
     EXPECT_NE(output.find("ASPathFile::Load(): "), std::string::npos) << output;
     EXPECT_NE(output.find(c.reason), std::string::npos) << output;
   }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessServices.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/TestPlatform.h"
@@ -514,8 +513,7 @@ TEST_F(XQLogicCoreTest, ChangedScriptsFailTheChecksumWithoutEndingTheProgram) {
   scripts[150] ^= 1;
   core.SetScriptArray(scripts.data(), 300);
   EXPECT_FALSE(core.CheckScriptsChecksum(saved));
-  EXPECT_EQ(static_cast<platform::HeadlessDebugOutput&>(headless.debugOutput()).text(),
-            "scripts checksum check failed\n");
+  EXPECT_EQ(static_cast<TestDebugOutput&>(headless.debugOutput()).text(), "scripts checksum check failed\n");
 }
 
 TEST_F(XQLogicCoreTest, ResetKeepsTheGlobalEventsAndTheCompulsoryProcesses) {

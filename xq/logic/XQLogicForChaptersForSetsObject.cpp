@@ -78,6 +78,14 @@ void XQLogicForChaptersForSetsObject::CreateTypedObject(std::int32_t type) {
   XQ_ASSERT(m_ptrTypedLogicObject);
 }
 
+bool XQLogicForChaptersForSetsObject::HasScriptFunction(std::int32_t id) const {
+  const std::int32_t index = GetFunctionIndex(id, 0x3000, 0x3FFF);
+  if (index == -1) return XQLogicForChaptersObject::HasScriptFunction(id);
+  return index < ms_functionTableXQLogicForChaptersForSetsObjectSize &&
+         ms_functionTableXQLogicForChaptersForSetsObject[static_cast<std::size_t>(index)] !=
+             &NotImplementedScriptFunction;
+}
+
 int XQLogicForChaptersForSetsObject::CallScriptFunction() {
   const std::int32_t id = GetOwnerProcess()->GetPendingFunction();
   const std::int32_t actualFunctionIndex = GetFunctionIndex(id, 0x3000, 0x3FFF);

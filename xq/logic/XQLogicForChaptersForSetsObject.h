@@ -50,6 +50,7 @@ class XQLogicForChaptersForSetsObject : public XQLogicForChaptersObject {
   /// "actualFunctionIndex < ms_functionTableXQLogicForChaptersForSetsObjectSize"),
   /// any other id from the chapter level.
   int CallScriptFunction() override;
+  bool HasScriptFunction(std::int32_t id) const override;
   /// The plain level's per-frame work, then the animation sync bits: bit 1
   /// (skeletal) and bit 2 (facial) of channel 1 are cleared when the graphic
   /// object's animation has finished; a scene object clears bit 1 of its

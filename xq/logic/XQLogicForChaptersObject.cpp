@@ -29,6 +29,14 @@ void XQLogicForChaptersObject::CreateTypedObject(std::int32_t type) {
   XQ_ASSERT(m_ptrTypedLogicObject);
 }
 
+bool XQLogicForChaptersObject::HasScriptFunction(std::int32_t id) const {
+  const std::int32_t index = GetFunctionIndex(id, 0x2000, 0x2FFF);
+  if (index == -1) return XQLogicObject::HasScriptFunction(id);
+  return index < ms_functionTableXQLogicForChaptersObjectSize &&
+         ms_functionTableXQLogicForChaptersObject[static_cast<std::size_t>(index)] !=
+             &NotImplementedScriptFunction;
+}
+
 int XQLogicForChaptersObject::CallScriptFunction() {
   const std::int32_t id = GetOwnerProcess()->GetPendingFunction();
   const std::int32_t actualFunctionIndex = GetFunctionIndex(id, 0x2000, 0x2FFF);

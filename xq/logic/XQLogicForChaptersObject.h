@@ -29,6 +29,7 @@ class XQLogicForChaptersObject : public XQLogicObject {
   /// "actualFunctionIndex < ms_functionTableXQLogicForChaptersObjectSize"),
   /// any other id from the plain level.
   int CallScriptFunction() override;
+  bool HasScriptFunction(std::int32_t id) const override;
 
   /// The plain level's: the process becomes `RS_STOPPED`.
   void Park() override;

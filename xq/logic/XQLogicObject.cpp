@@ -84,6 +84,12 @@ int XQLogicObject::CallScriptFunction() {
   return RunScriptFunction(ms_functionTableXQLogicObject[static_cast<std::size_t>(actualFunctionIndex)]);
 }
 
+bool XQLogicObject::HasScriptFunction(std::int32_t id) const {
+  const std::int32_t index = GetFunctionIndex(id, 0x1000, 0x1FFF);
+  return index >= 0 && index < NUM_SCRIPT_FUNCTIONS &&
+         ms_functionTableXQLogicObject[static_cast<std::size_t>(index)] != &NotImplementedScriptFunction;
+}
+
 int XQLogicObject::RunScriptFunction(XQScriptFunction function) {
   XQProcess* process = GetOwnerProcess();
   if (!process) return 0;

@@ -77,6 +77,9 @@ class XQLogicObject {
   /// pending call cleared), 0 when it stays pending. An id no level owns
   /// reports "Function %d not implemented by any class" and gives 0.
   virtual int CallScriptFunction();
+  /// True when some level runs the native function `id` (its row is not the
+  /// "not implemented" one): what a restored pending call is checked with.
+  virtual bool HasScriptFunction(std::int32_t id) const;
 
   /// Once per logic step while the process runs: the timer check, then the
   /// typed part's per-frame work.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessServices.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/TestPlatform.h"
@@ -243,7 +242,7 @@ TEST_F(XQLogicTest, WithoutAPlatformPipeOneLineIsLoggedAndTheGameGoesOn) {
   platform::CurrentPlatformScope scope(headless);
   logic.OpenCommandPipe("calvorn_command");
   EXPECT_FALSE(logic.IsUsingCommandPipe());
-  EXPECT_EQ(static_cast<platform::HeadlessDebugOutput&>(headless.debugOutput()).text(),
+  EXPECT_EQ(static_cast<TestDebugOutput&>(headless.debugOutput()).text(),
             "Command pipe 'calvorn_command' not opened: the platform has no command pipes\n");
   logic.PollCommands();
   logic.OpenCommandPipe(nullptr);

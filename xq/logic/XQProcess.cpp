@@ -311,7 +311,7 @@ std::int32_t XQProcess::Restore(const XQSaveGameChunkHeader& chunk) {
     std::int32_t processID;
   } sdStorage{i32(kOffProcessId)};
   auto* sd = &sdStorage;
-  XQ_ASSERT(m_processID == sd->processID);
+  // A record of another process is a damaged save, refused like any other.
   if (m_processID != sd->processID) return 2;
 
   // Everything is checked before anything changes.
@@ -358,6 +358,11 @@ std::int32_t XQProcess::Restore(const XQSaveGameChunkHeader& chunk) {
   }
   const std::uint32_t entryNameId = u32(kOffEntryName);
   if (!chunk.IsStringIdValid(entryNameId)) return 2;
+  // The call the process waits on runs at its next step: none (-1), a
+  // yield (-2), or a function its object has (a process without an object
+  // calls nothing).
+  const std::int32_t pending = i32(kOffPending);
+  if (pending != -1 && pending != -2 && m_ptrLob && !m_ptrLob->HasScriptFunction(pending)) return 2;
 
   m_processID = sd->processID;
   m_status = status;
@@ -382,7 +387,7 @@ std::int32_t XQProcess::Restore(const XQSaveGameChunkHeader& chunk) {
     m_entryName = copy;
   }
   m_ownsEntryName = true;
-  m_pendingFunction = i32(kOffPending);
+  m_pendingFunction = pending;
   m_lastReentrantFunction = i32(kOffLastReentrant);
   const std::uint32_t runTime = u32(kOffRunTime);
   std::memcpy(&m_averageRunTime, &runTime, 4);

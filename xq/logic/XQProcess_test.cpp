@@ -8,6 +8,7 @@
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQRunListEntry.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -160,9 +161,34 @@ TEST_F(XQProcessSaveTest, MalformedRecordsAreRefusedUnchanged) {
   EXPECT_EQ(RestoreFrom(good, 2), 3);
   std::vector<std::uint8_t> shorter(good.begin(), good.begin() + 300);
   EXPECT_EQ(RestoreFrom(shorter), 2);
+  // A record of another process is refused like any damaged one.
   auto other = good;
   Put(other, 0, 7);
-  EXPECT_THROW(RestoreFrom(other), QyFatalException);
+  EXPECT_EQ(RestoreFrom(other), 2);
+  EXPECT_EQ(process->GetProgramCounter(), 8);
+}
+
+TEST_F(XQProcessSaveTest, APendingCallMustBeOneTheObjectRuns) {
+  // A plain object: its own level's table alone.
+  process->SetLob(new XQLogicObject(process, logic.Core().names.back()->c_str()));
+  const auto good = Record();
+  const struct {
+    std::uint32_t pending;
+    std::int32_t result;
+  } cases[] = {
+      {0x1005, 0},                                      // a_regular_timer
+      {0xFFFFFFFFu, 0}, {0xFFFFFFFEu, 0}, {0x100F, 2},  // a row without a function
+      {0x2005, 2},                                      // a level the object does not have
+      {0x5000, 2},      {0xFFFFFFFDu, 2}, {0x1000 + XQLogicObject::NUM_SCRIPT_FUNCTIONS, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pending);
+    process->SetPendingFunction(0x1005, 1, true);
+    auto record = good;
+    Put(record, 316, c.pending);
+    EXPECT_EQ(RestoreFrom(record), c.result);
+    EXPECT_EQ(process->GetPendingFunction(), c.result == 0 ? static_cast<std::int32_t>(c.pending) : 0x1005);
+  }
 }
 
 }  // namespace

@@ -141,6 +141,12 @@ void XQObjectManagerForSets::LoadSet(const char* setName, const char* path) {
       RefuseSet(setName, path, trackPath.c_str(), TrackRefusal(track));
       return;
     }
+    // Every change of camera looks its transition up by the set's camera
+    // indices: the table must have a row and a column for each.
+    if (static_cast<std::uint32_t>(m_traDataFile->numCameras) < image.Count(XQSetList::Cameras)) {
+      RefuseSet(setName, path, trackPath.c_str(), "the camera-track file has fewer cameras than the set");
+      return;
+    }
   } else {
     UnloadCameraTrack();
   }

@@ -261,6 +261,12 @@ TEST(XQObjectManagerForSetsTest, RefusedFilesStopTheLoadWithOneFatalError) {
       {"track cameras",
        {{"sets/two.set", good}, {"sets/two.tra", track40000}},
        prefix + "\"sets/two.tra\" is malformed (too many cameras in the camera-track file)."},
+      {"track of fewer cameras",
+       {{"sets/two.set", good}, {"sets/two.tra", SetImageBuilder::CameraTrack(1, {-1})}},
+       prefix + "\"sets/two.tra\" is malformed (the camera-track file has fewer cameras than the set)."},
+      {"track of no cameras",
+       {{"sets/two.set", good}, {"sets/two.tra", SetImageBuilder::CameraTrack(0, {})}},
+       prefix + "\"sets/two.tra\" is malformed (the camera-track file has fewer cameras than the set)."},
       {"no sectors", {{"sets/two.set", noSectors.Build()}}, "The level contains no sectors."},
   };
   for (const auto& c : cases) {

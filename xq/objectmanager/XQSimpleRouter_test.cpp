@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/HeadlessServices.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/SavedRecords.h"
 #include "tests/support/SetImageBuilder.h"
@@ -265,7 +264,7 @@ TEST(XQSimpleRouterTest, FromSegmentWalksOnToTheFinalPointAndFacesItsHeading) {
 TEST(XQSimpleRouterTest, PathRoutesThatCannotStartLeaveTheRouterIdleWithOneDebugLine) {
   TestPlatform headless;
   platform::CurrentPlatformScope scope(headless);
-  auto& output = static_cast<platform::HeadlessDebugOutput&>(headless.debugOutput());
+  auto& output = static_cast<TestDebugOutput&>(headless.debugOutput());
   const TestPath path = Straight();
   const TestPath none({});
   const XQVector3 final(0, 0, 0);

@@ -109,6 +109,11 @@ class XQNamedDataStore::TextReader {
   int Line() const { return m_parser.GetCurrentLine(); }
 
   void Read() {
+    // An empty store writes no text at all: a text with no block (nothing,
+    // or white space and comments alone) reads back as an empty store.
+    const char* first = m_parser.GetToken(true);
+    if (Failed() || !*first) return;
+    m_parser.ReturnToken();
     std::uint32_t blocksRead = 0;
     for (;;) {
       ParseBlock();

@@ -131,8 +131,6 @@ TEST(XQNamedDataStoreTest, ReaderReportsEachErrorWithItsMessage) {
   std::string path29 = "a";
   for (int i = 0; i < 29; ++i) path29 += "/b";
   const ReaderCase cases[] = {
-      {"", "Line 1: Unexpected end of source"},
-      {"\r\n\r\n", "Line 3: Unexpected end of source"},
       {"a", "Line 1: '{' expected, found 'a'"},
       {"{a", "Line 1: Unexpected end of source"},
       {"{_a}", "Line 1: 1: Identifier '_' doesn't start with a letter in RecogniseSectionStart()"},
@@ -390,6 +388,29 @@ TEST(XQNamedDataStoreTest, WritingRefusesValuesTheTextFormCannotHold) {
   const float infinite = HUGE_VALF;
   floats.NewSingleValue("b", "f", XQ_NDT_FLOAT, &infinite);
   EXPECT_EQ(FatalText([&] { Write(floats); }), "Float 'b.f' is inf, which the text form cannot hold");
+}
+
+TEST(XQNamedDataStoreTest, EmptyStoreWritesNothingAndReadsBack) {
+  // What an empty store writes reads back as an empty store, as do white
+  // space and comments alone, checked or not.
+  for (const std::string text : {"", "\r\n\r\n", " /* nothing */ \t\n"}) {
+    XQNamedDataStore store;
+    EXPECT_EQ(FatalText([&] { Read(store, text); }), "(no fatal error)") << text;
+    EXPECT_EQ(store.GetNumValues(), 0u);
+    EXPECT_EQ(store.GetNumBlocks(), 0u);
+    EXPECT_EQ(Write(store), "");
+    XQNamedDataStore checked;
+    XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+    XQNamedDataStore::ReadError error;
+    EXPECT_TRUE(checked.TextReadChecked(stream, error)) << error.message;
+  }
+  // A store whose blocks are all empty writes its blocks and reads back.
+  XQNamedDataStore blocks;
+  Read(blocks, "{a}{\\a}");
+  const std::string written = Write(blocks);
+  XQNamedDataStore again;
+  EXPECT_EQ(FatalText([&] { Read(again, written); }), "(no fatal error)");
+  EXPECT_EQ(Write(again), written);
 }
 
 TEST(XQNamedDataStoreTest, EmptyStoreWritesNothingAndResetEmpties) {
