@@ -140,10 +140,10 @@ TEST_F(XQFatalErrorTest, StackWalkShowsAddressWithoutLineInformationAndStopsAtBr
   records[0] = reinterpret_cast<std::uintptr_t>(&records[2]);
   records[1] = 0x1234;
   records[2] = reinterpret_cast<std::uintptr_t>(&records[0]);
-  records[3] = 0x3ABCD0;  // below where any program is loaded, PIE or not
+  records[3] = 0xABCDEF;
   char out[256];
   const size_t length = XQStackWalk(records, out, sizeof out);
-  EXPECT_STREQ(out, "    ??? (0x0000000000001234)\n    ??? (0x00000000003ABCD0)\n");
+  EXPECT_STREQ(out, "    ??? (0x0000000000001234)\n    ??? (0x0000000000ABCDEF)\n");
   EXPECT_EQ(length, std::string(out).size());
   // A capacity too small for the second line keeps the first whole.
   EXPECT_EQ(XQStackWalk(records, out, 40), 29u);
