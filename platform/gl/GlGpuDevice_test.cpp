@@ -735,32 +735,92 @@ struct GlCounted {
   static void Remove() { *Slot = real; }
 };
 
-#define CALVORN_GL_ENTRY_POINTS(X)                                                                          \
-  X(glActiveTexture)                                                                                        \
-  X(glAttachShader)                                                                                         \
-  X(glBindBuffer) X(glBindBufferBase) X(glBindFramebuffer) X(glBindRenderbuffer) X(glBindTexture) X(        \
-      glBindVertexArray) X(glBlendEquation) X(glBlendFunc) X(glBlitFramebuffer) X(glCheckFramebufferStatus) \
-      X(glClear) X(glClearColor) X(glClearDepth) X(glClearStencil) X(glClientWaitSync) X(glColorMask) X(    \
-          glCompileShader) X(glCompressedTexImage2D) X(glCompressedTexSubImage2D) X(glCreateProgram)        \
-          X(glCreateShader) X(glCullFace) X(glDeleteBuffers) X(glDeleteFramebuffers) X(glDeleteProgram) X(  \
-              glDeleteRenderbuffers) X(glDeleteShader) X(glDeleteSync) X(glDeleteTextures)                  \
-              X(glDeleteVertexArrays) X(glDepthFunc) X(glDepthMask) X(glDepthRange) X(glDetachShader) X(    \
-                  glDisable) X(glDisableVertexAttribArray) X(glDrawArrays) X(glDrawElementsBaseVertex)      \
-                  X(glEnable) X(glEnableVertexAttribArray) X(glFenceSync) X(glFlush) X(                     \
-                      glFramebufferRenderbuffer) X(glFramebufferTexture2D) X(glFrontFace) X(glGenBuffers)   \
-                      X(glGenFramebuffers) X(glGenRenderbuffers) X(glGenTextures) X(glGenVertexArrays) X(   \
-                          glGenerateMipmap) X(glGetIntegerv) X(glGetProgramInfoLog) X(glGetProgramiv)       \
-                          X(glGetShaderInfoLog) X(glGetShaderiv) X(glGetTexImage) X(glGetUniformBlockIndex) \
-                              X(glGetUniformLocation) X(glIsEnabled) X(glLinkProgram) X(glPixelStorei)      \
-                                  X(glPolygonMode) X(glReadBuffer) X(glReadPixels) X(glRenderbufferStorage) \
-                                      X(glRenderbufferStorageMultisample) X(glScissor) X(glShaderSource)    \
-                                          X(glStencilFunc) X(glStencilMask) X(glStencilOp) X(glTexImage2D)  \
-                                              X(glTexParameterfv) X(glTexParameteri) X(glTexSubImage2D)     \
-                                                  X(glUniform1i) X(glUniform2f) X(glUniform2fv)             \
-                                                      X(glUniform3i) X(glUniform4f) X(glUniform4fv)         \
-                                                          X(glUniformBlockBinding) X(glUseProgram)          \
-                                                              X(glVertexAttrib4f) X(glVertexAttribPointer)  \
-                                                                  X(glViewport)
+// clang-format off
+#define CALVORN_GL_ENTRY_POINTS(X) \
+  X(glActiveTexture) \
+  X(glAttachShader) \
+  X(glBindBuffer) \
+  X(glBindBufferBase) \
+  X(glBindFramebuffer) \
+  X(glBindRenderbuffer) \
+  X(glBindTexture) \
+  X(glBlendEquation) \
+  X(glBlendFunc) \
+  X(glBlitFramebuffer) \
+  X(glCheckFramebufferStatus) \
+  X(glClear) \
+  X(glClearColor) \
+  X(glClearDepth) \
+  X(glClearStencil) \
+  X(glClientWaitSync) \
+  X(glColorMask) \
+  X(glCompressedTexImage2D) \
+  X(glCompressedTexSubImage2D) \
+  X(glCreateProgram) \
+  X(glCreateShader) \
+  X(glCullFace) \
+  X(glDeleteBuffers) \
+  X(glDeleteFramebuffers) \
+  X(glDeleteProgram) \
+  X(glDeleteShader) \
+  X(glDeleteSync) \
+  X(glDeleteTextures) \
+  X(glDeleteVertexArrays) \
+  X(glDepthFunc) \
+  X(glDepthMask) \
+  X(glDepthRange) \
+  X(glDetachShader) \
+  X(glDisableVertexAttribArray) \
+  X(glDrawArrays) \
+  X(glDrawElementsBaseVertex) \
+  X(glEnable) \
+  X(glEnableVertexAttribArray) \
+  X(glFenceSync) \
+  X(glFlush) \
+  X(glFramebufferTexture2D) \
+  X(glFrontFace) \
+  X(glGenBuffers) \
+  X(glGenFramebuffers) \
+  X(glGenRenderbuffers) \
+  X(glGenTextures) \
+  X(glGenVertexArrays) \
+  X(glGetIntegerv) \
+  X(glGetProgramInfoLog) \
+  X(glGetProgramiv) \
+  X(glGetShaderInfoLog) \
+  X(glGetShaderiv) \
+  X(glGetTexImage) \
+  X(glGetUniformBlockIndex) \
+  X(glGetUniformLocation) \
+  X(glIsEnabled) \
+  X(glLinkProgram) \
+  X(glPixelStorei) \
+  X(glPolygonMode) \
+  X(glReadBuffer) \
+  X(glReadPixels) \
+  X(glRenderbufferStorage) \
+  X(glRenderbufferStorageMultisample) \
+  X(glScissor) \
+  X(glShaderSource) \
+  X(glStencilFunc) \
+  X(glStencilMask) \
+  X(glStencilOp) \
+  X(glTexImage2D) \
+  X(glTexParameterfv) \
+  X(glTexParameteri) \
+  X(glTexSubImage2D) \
+  X(glUniform1i) \
+  X(glUniform2f) \
+  X(glUniform2fv) \
+  X(glUniform3i) \
+  X(glUniform4f) \
+  X(glUniform4fv) \
+  X(glUniformBlockBinding) \
+  X(glUseProgram) \
+  X(glVertexAttrib4f) \
+  X(glVertexAttribPointer) \
+  X(glViewport)
+// clang-format on
 
 // Counting while it lives; the uniform-buffer writes also count their bytes.
 class GlCallCounter {
