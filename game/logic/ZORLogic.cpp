@@ -81,6 +81,14 @@ XQNamedDataValue* HeaderRecord(XQNamedDataStore& header, const char* key, std::i
   return ptrRecord;
 }
 
+// The record of a header key when it is there with that type and no array;
+// null otherwise, without a report (type 0 asks the store for any type).
+XQNamedDataValue* QuietHeaderRecord(XQNamedDataStore& header, const char* key, std::int32_t type) {
+  XQNamedDataValue* record = header.GetVar(kHeaderBlock, key, XQ_NDT_NO_TYPE_SET);
+  if (!record || record->GetType() != type || record->GetNumElements() != XQNDS_NOT_AN_ARRAY) return nullptr;
+  return record;
+}
+
 }  // namespace
 
 ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
@@ -404,6 +412,23 @@ void ZORLogic::ReadSaveHeader() {
   g_defaultFloorSurfaceType = floorType->GetInteger();
   m_isSaveEnabled = saveEnabled->GetBoolean() != 0 ? 1 : 0;
   // The renderer over the engine keeps no centre of its own to set.
+}
+
+bool ZORLogic::IsRestorableSaveHeader(XQNamedDataStore& header) {
+  // The same checks as ReadSaveHeader's assertions, in its order.
+  XQNamedDataValue* name = QuietHeaderRecord(header, "save_game_full_name", XQ_NDT_STRING);
+  if (!name || !name->GetString() || !(std::strlen(name->GetString()) < XQ_STRLEN_LARGE)) return false;
+  if (!QuietHeaderRecord(header, "save_game_time", XQ_NDT_FLOAT)) return false;
+  if (!QuietHeaderRecord(header, "subtitles_enabled", XQ_NDT_BOOLEAN)) return false;
+  for (const char* key : {"audio_gain_music", "audio_gain_speech", "audio_gain_sfx"}) {
+    XQNamedDataValue* gain = QuietHeaderRecord(header, key, XQ_NDT_FLOAT);
+    // NaN fails the range test too.
+    if (!gain || !((gain->GetFloat() >= 0.0f) && (gain->GetFloat() <= 1.0f))) return false;
+  }
+  return QuietHeaderRecord(header, "default_floor_surface_type", XQ_NDT_INTEGER) &&
+         QuietHeaderRecord(header, "is_save_enabled", XQ_NDT_BOOLEAN) &&
+         QuietHeaderRecord(header, "screen_centre_x", XQ_NDT_INTEGER) &&
+         QuietHeaderRecord(header, "screen_centre_y", XQ_NDT_INTEGER);
 }
 
 void ZORLogic::RequestMemorySave() {

@@ -115,6 +115,7 @@ class ZORLogic : public XQLogicForChaptersForSets {
   const char* GetSaveName() const { return m_saveName; }
   void WriteSaveHeader() override;
   void ReadSaveHeader() override;
+  bool IsRestorableSaveHeader(XQNamedDataStore& header) override;
   void SetSaveEnabled(bool enabled) { m_isSaveEnabled = enabled ? 1 : 0; }
   bool IsSaveEnabled() const { return m_isSaveEnabled != 0; }
   void SetSubtitlesEnabled(bool enabled) { m_subtitlesEnabled = enabled ? 1 : 0; }

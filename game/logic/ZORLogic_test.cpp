@@ -277,6 +277,8 @@ TEST_F(ZORLogicTest, ABadHeaderIsReportedAndNothingIsApplied) {
     L().SetPlayTime(5.0);
     L().MakeDefaultSaveName();
     L().gains[0] = L().gains[2] = 0.125f;
+    // A restore asks first, silently, and refuses the save.
+    EXPECT_EQ(QyFatalTextOf([&] { EXPECT_FALSE(L().IsRestorableSaveHeader(header)); }), "");
     EXPECT_EQ(QyFatalTextOf([&] { L().ReadSaveHeader(); }), c.message);
     const ScopedReturningReporter returning;
     L().ReadSaveHeader();
@@ -287,6 +289,7 @@ TEST_F(ZORLogicTest, ABadHeaderIsReportedAndNothingIsApplied) {
   }
   // The same header without a fault is applied.
   WriteHeader(*L().GetSaveRestoreHeader(), nullptr, 0, nullptr);
+  EXPECT_TRUE(L().IsRestorableSaveHeader(*L().GetSaveRestoreHeader()));
   L().ReadSaveHeader();
   EXPECT_STREQ(L().GetSaveName(), "saved");
   EXPECT_EQ(L().GetPlayTime(), 61.0);

@@ -124,6 +124,7 @@ bool XQLogic::Restore(XQStream& stream) {
   XQStateVariables::SavedScopes scopes;
   XQNamedDataStore::ReadError error;
   if (!header->TextReadChecked(stream, error) || !core->IsRestorableHeader(*header) ||
+      !IsRestorableSaveHeader(*header) ||
       !core->GetStateVariables()->ReadSavedScopes(*header, stream, scopes, error)) {
     char line[XQ_STRLEN_XLARGE];
     XQFormat(line, sizeof line, "Saved game refused: %s (line %d)\n",

@@ -58,6 +58,10 @@ class XQLogic {
   /// The game's keys of the save header (none here).
   virtual void WriteSaveHeader() {}
   virtual void ReadSaveHeader() {}
+  /// Whether `ReadSaveHeader` can take this header without a report: checked,
+  /// silently, before a restore changes anything, so a damaged save is refused
+  /// instead of ending the game.
+  virtual bool IsRestorableSaveHeader(XQNamedDataStore& /*header*/) { return true; }
 
   /// The clock step of `Update` without the core's frame.
   void AdvanceClock(const float* timeStep);
