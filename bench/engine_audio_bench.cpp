@@ -77,7 +77,7 @@ void PlainSum(const std::vector<std::vector<std::int16_t>>& samples, std::vector
   std::vector<float> sum(2 * kFrames, 0.0f);
   for (std::uint32_t v = 0; v < samples.size(); ++v) {
     const std::size_t side = v % 2 ? 0 : 1;
-    for (std::uint32_t i = 0; i < kFrames; ++i) sum[2 * i + side] += samples[v][i];
+    for (std::uint32_t i = 0; i < kFrames; ++i) sum[2 * i + side] += static_cast<float>(samples[v][i]);
   }
   for (std::size_t i = 0; i < sum.size(); ++i) {
     out[i] = static_cast<std::int16_t>(sum[i] > 32767.0f    ? 32767.0f
@@ -138,7 +138,7 @@ std::string WriteWave(const std::string& name, std::uint32_t frames) {
   for (char c : std::string("data")) file.push_back(static_cast<std::uint8_t>(c));
   PutU32(file, frames * 2);
   for (std::uint32_t i = 0; i < frames * 2; ++i) file.push_back(static_cast<std::uint8_t>(i * 7));
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::string path = (std::filesystem::temp_directory_path() / name).string();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return path;

@@ -144,6 +144,7 @@ TEST(QyAudioManagerBaseTest, BothThreadsStartingAndStoppingNodesStayConsistent) 
   WriteSound(world, "a.Wav", 2205);
   QyDefAudioNode* definition = world.Define("a.wav");
   std::vector<QySgAudioNode*> nodes;
+  nodes.reserve(100);
   for (int i = 0; i < 100; ++i) nodes.push_back(world.Instance(definition));
   for (QySgAudioNode* node : nodes) node->GetPlayState().Set(QY_AUDIOSTATEFLAG_AUTORETRIGGER);
   std::atomic<bool> run{true};

@@ -859,8 +859,9 @@ void ZORApplication::StartFade(float level, float seconds) {
   std::int32_t target = QyFloatToInt(255.0f - level * 255.0f);
   if (target < 0) target = 0;
   if (target > 255) target = 255;
-  m_pFadeLayer->SetTargetAlpha(target);
-  const float distance = static_cast<float>(std::abs(m_pFadeLayer->GetAlpha() - target));
+  const auto targetAlpha = static_cast<float>(target);
+  m_pFadeLayer->SetTargetAlpha(targetAlpha);
+  const float distance = std::abs(m_pFadeLayer->GetAlpha() - targetAlpha);
   m_pFadeLayer->SetFadeRate(seconds == 0.0f ? 0.0f : distance / seconds);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/AudioTestWorld.h"
 
+#include <cmath>
 #include <fstream>
 
 AudioTestWorld::AudioTestWorld(bool worker) {
@@ -47,7 +48,7 @@ void AudioTestWorld::Frame() {
 }
 
 void AudioTestWorld::Play(double seconds) {
-  const auto steps = static_cast<int>(seconds * 100.0 + 0.5);
+  const auto steps = static_cast<int>(std::lround(seconds * 100.0));
   audio.SetAudioDeltaTime(0.01f);
   for (int i = 0; i < steps; ++i) {
     sink.Render(441);

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> MakeMp3(const std::vector<std::int16_t>& samples, std:
     return {};
   }
   const int flushed = lame_encode_flush(lame, out.data() + written, static_cast<int>(out.size()) - written);
-  out.resize(static_cast<std::size_t>(written + std::max(flushed, 0)));
+  out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(std::max(flushed, 0)));
   // The gapless tag replaces the placeholder frame at the start.
   std::vector<std::uint8_t> tag(8192);
   const std::size_t tagSize = lame_get_lametag_frame(lame, tag.data(), tag.size());
