@@ -191,10 +191,10 @@ std::uint32_t FormatWideV(char16_t* buffer, std::size_t size, const char16_t* fo
     }
     ++p;
     // Flags, width, precision and length, copied into a narrow conversion.
-    char spec[32] = "%";
+    char narrowFormat[32] = "%";
     std::size_t s = 1;
     auto add = [&](char16_t c) {
-      if (s + 2 < sizeof spec) spec[s++] = static_cast<char>(c);
+      if (s + 2 < sizeof narrowFormat) narrowFormat[s++] = static_cast<char>(c);
     };
     bool left = false;
     while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') {
@@ -258,8 +258,8 @@ std::uint32_t FormatWideV(char16_t* buffer, std::size_t size, const char16_t* fo
         add(u'l');
         add(u'l');
         add(conversion);
-        spec[s] = 0;
-        produced = std::snprintf(narrow, sizeof narrow, spec,
+        narrowFormat[s] = 0;
+        produced = std::snprintf(narrow, sizeof narrow, narrowFormat,
                                  longs >= 2   ? va_arg(args, long long)
                                  : longs == 1 ? static_cast<long long>(va_arg(args, long))
                                  : half       ? static_cast<long long>(static_cast<short>(va_arg(args, int)))
@@ -272,9 +272,9 @@ std::uint32_t FormatWideV(char16_t* buffer, std::size_t size, const char16_t* fo
         add(u'l');
         add(u'l');
         add(conversion);
-        spec[s] = 0;
+        narrowFormat[s] = 0;
         produced =
-            std::snprintf(narrow, sizeof narrow, spec,
+            std::snprintf(narrow, sizeof narrow, narrowFormat,
                           longs >= 2   ? va_arg(args, unsigned long long)
                           : longs == 1 ? static_cast<unsigned long long>(va_arg(args, unsigned long))
                                        : static_cast<unsigned long long>(
@@ -288,13 +288,13 @@ std::uint32_t FormatWideV(char16_t* buffer, std::size_t size, const char16_t* fo
       case u'g':
       case u'G':
         add(conversion);
-        spec[s] = 0;
-        produced = std::snprintf(narrow, sizeof narrow, spec, va_arg(args, double));
+        narrowFormat[s] = 0;
+        produced = std::snprintf(narrow, sizeof narrow, narrowFormat, va_arg(args, double));
         break;
       case u'p':
         add(u'p');
-        spec[s] = 0;
-        produced = std::snprintf(narrow, sizeof narrow, spec, va_arg(args, void*));
+        narrowFormat[s] = 0;
+        produced = std::snprintf(narrow, sizeof narrow, narrowFormat, va_arg(args, void*));
         break;
       case u'c': {
         const auto c = static_cast<char16_t>(va_arg(args, int));
