@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "engine/audio/QyAudioManagerBase.h"
+#include "engine/audio/QySgAudioNode.h"
 #include "engine/common/QyFloatToInt.h"
 #include "game/app/ZORApplication.h"
 #include "game/app/ZORLoadingThread.h"
@@ -517,6 +520,36 @@ void ZORLogic::DisablePlayerInput(bool disabled) {
   } else {
     EnablePlayerInput();
   }
+}
+
+void ZORLogic::PauseAudioNodes() {
+  m_pausedAudioNodes.Clear();
+  const QyAudioManagerBase* manager = QyAudioManagerBase::Find();
+  if (!manager) return;
+  // Pausing changes neither list; the references keep each node while it
+  // is examined and paused.
+  std::vector<QyNodePtr> nodes;
+  for (const QyAudioNodeList* list : {&manager->GetActiveList(), &manager->GetStartedList()}) {
+    for (std::uint32_t i = 0; i < list->GetCount(); ++i) nodes.emplace_back(list->Get(i));
+  }
+  for (const QyNodePtr& held : nodes) {
+    auto* node = static_cast<QySgAudioNode*>(held.Get());
+    if (!node || !node->IsPlaying()) continue;
+    bool kept = false;
+    for (std::uint32_t i = 0; i < m_pausedAudioNodes.GetCount() && !kept; ++i) {
+      kept = m_pausedAudioNodes[i].Get() == node;
+    }
+    if (kept) continue;
+    node->Pause();
+    m_pausedAudioNodes.Add(held);
+  }
+}
+
+void ZORLogic::ResumeAudioNodes() {
+  for (std::uint32_t i = 0; i < m_pausedAudioNodes.GetCount(); ++i) {
+    static_cast<QySgAudioNode*>(m_pausedAudioNodes[i].Get())->Resume();
+  }
+  m_pausedAudioNodes.Clear();
 }
 
 void ZORLogic::RequestCloseInventory() {

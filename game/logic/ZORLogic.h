@@ -151,8 +151,14 @@ class ZORLogic : public XQLogicForChaptersForSets {
   /// Off when `disabled`, else on.
   void DisablePlayerInput(bool disabled);
   bool IsPlayerInputDisabled() const { return m_playerInputDisabled != 0; }
-  /// The engine sound nodes paused for the pause menu, held by counted
-  /// references. Forgets them without resuming them.
+  /// The pause menu opens: pauses every engine sound node that is playing
+  /// (the audio manager's active nodes, then those started this frame) and
+  /// keeps them, by counted references, to resume. A node paused already
+  /// still counts as playing: it is kept too, and resumed with the others.
+  void PauseAudioNodes();
+  /// The pause menu closes: resumes the kept nodes in order and forgets them.
+  void ResumeAudioNodes();
+  /// Forgets the kept nodes without resuming them (main menu, quit, set change).
   void ForgetPausedAudioNodes() { m_pausedAudioNodes.Clear(); }
   std::uint32_t GetNumPausedAudioNodes() const { return m_pausedAudioNodes.GetCount(); }
   /// Sets the close request when the current inventory is open.

@@ -13,14 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/QySgAudioNode.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
+#include "tests/support/AudioTestWorld.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WaveWriter.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -438,3 +441,46 @@ TEST_F(ZORLogicMemorySaveTest, AMemoryRestoreRunsFromTheHeldSave) {
 }
 
 }  // namespace
+
+TEST_F(ZORLogicTest, ThePauseMenuPausesThePlayingSoundsAndResumesThem) {
+  AudioTestWorld audio;
+  audio.Write("loop.wav", WaveWriter::Pcm16File(22050, 1, WaveWriter::Ramp(1, 22050)));
+  QyDefAudioNode* definition = audio.Define("loop.wav", QY_AUDIODEFFLAG_PLAYLOOPED);
+  QySgAudioNode* active = audio.Instance(definition);
+  QySgAudioNode* pausedBefore = audio.Instance(definition);
+  QySgAudioNode* silent = audio.Instance(definition);
+  ASSERT_EQ(active->Play(), 1);
+  ASSERT_EQ(pausedBefore->Play(), 1);
+  audio.Frame();
+  ASSERT_EQ(audio.audio.GetActiveList().GetCount(), 2u);
+  pausedBefore->Pause();
+  QySgAudioNode* started = audio.Instance(definition);
+  ASSERT_EQ(started->Play(), 1);
+  ASSERT_EQ(audio.audio.GetStartedList().GetCount(), 1u) << "played this frame, not yet started";
+
+  L().PauseAudioNodes();
+  EXPECT_EQ(L().GetNumPausedAudioNodes(), 3u) << "a paused node still counts as playing";
+  EXPECT_TRUE(active->IsPaused());
+  EXPECT_TRUE(started->IsPaused());
+  EXPECT_FALSE(silent->IsPlaying());
+  L().PauseAudioNodes();
+  EXPECT_EQ(L().GetNumPausedAudioNodes(), 3u) << "opened again: the same nodes, once each";
+
+  L().ResumeAudioNodes();
+  EXPECT_EQ(L().GetNumPausedAudioNodes(), 0u);
+  for (QySgAudioNode* node : {active, started, pausedBefore}) {
+    EXPECT_TRUE(node->IsPlaying());
+    EXPECT_FALSE(node->IsPaused());
+  }
+
+  L().PauseAudioNodes();
+  L().ForgetPausedAudioNodes();
+  L().ResumeAudioNodes();
+  EXPECT_TRUE(active->IsPaused()) << "forgotten nodes are not resumed";
+}
+
+TEST_F(ZORLogicTest, PausingWithoutAnAudioManagerKeepsNothing) {
+  L().PauseAudioNodes();
+  L().ResumeAudioNodes();
+  EXPECT_EQ(L().GetNumPausedAudioNodes(), 0u);
+}
