@@ -47,7 +47,7 @@ class HeadlessAmbientRuntime final : public AmbientRuntime {
 
   // --- Records ------------------------------------------------------------
 
-  /// Each call in order, one text each: "Start", "Stop", "Enter 16778000",
+  /// Each call in order, one text each: "Start", "Stop", "Enter 16777984",
   /// "CreateClient 1 amBXLite_JOV 1.0.1 10000", "CreateConnection 2 10000",
   /// "Send 3 <length> 10000", "Release 3", "Unload".
   const std::vector<std::string>& calls() const { return calls_; }
