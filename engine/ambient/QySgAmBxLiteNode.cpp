@@ -33,18 +33,15 @@ bool RenderingToTexture() {
   return window && (window->GetBaseFlags() & QY_BASEFLAG_RENDER_TO_TEXTURE) != 0;
 }
 
-// The screen direction of each device location in the debug view.
-void ScreenDirection(std::uint32_t device, float& x, float& y) {
+// Where a device's box lies in the debug view: around (cx, cy) at `radius`
+// in the direction of its location; a device index above 8 at (index, -5).
+QyVector3 ScreenPlace(std::uint32_t device, float cx, float cy, float radius) {
   static const float kDirections[9][2] = {{0.0f, -1.0f},    {0.707f, -0.707f},  {1.0f, 0.0f},
                                           {0.707f, 0.707f}, {0.0f, 1.0f},       {-0.707f, 0.707f},
                                           {-1.0f, 0.0f},    {-0.707f, -0.707f}, {0.0f, 0.0f}};
-  if (device > 8) {
-    x = static_cast<float>(device);
-    y = -5.0f;
-    return;
-  }
-  x = kDirections[device][0];
-  y = kDirections[device][1];
+  const float dx = device > 8 ? static_cast<float>(device) : kDirections[device][0];
+  const float dy = device > 8 ? -5.0f : kDirections[device][1];
+  return QyVector3(cx + radius * dx, cy + radius * dy, 0.0f);
 }
 
 std::uint32_t ColourByte(float value) {
@@ -214,11 +211,9 @@ void QySgAmBxLiteNode::DebugRender() {
   char text[96];
   const std::uint32_t lightCount = amBXL_GetLightCount();
   for (std::uint32_t i = 0; i < lightCount; ++i) {
-    float dx = 0.0f;
-    float dy = 0.0f;
-    ScreenDirection(i, dx, dy);
-    const float x = 250.0f + 150.0f * dx;
-    const float y = 730.0f + 150.0f * dy;
+    const QyVector3 at = ScreenPlace(i, 250.0f, 730.0f, 150.0f);
+    const float x = at.x;
+    const float y = at.y;
     const float r = std::max(amBXL_GetLightValue(i, 0), 0.0f);
     const float g = std::max(amBXL_GetLightValue(i, 1), 0.0f);
     const float b = std::max(amBXL_GetLightValue(i, 2), 0.0f);
@@ -237,11 +232,9 @@ void QySgAmBxLiteNode::DebugRender() {
   if (!debug) return;
   const std::uint32_t fanCount = amBXL_GetFanCount();
   for (std::uint32_t i = 0; i < fanCount; ++i) {
-    float dx = 0.0f;
-    float dy = 0.0f;
-    ScreenDirection(i, dx, dy);
-    const float x = 750.0f + 50.0f * dx;
-    const float y = 750.0f + 50.0f * dy;
+    const QyVector3 at = ScreenPlace(i, 750.0f, 750.0f, 50.0f);
+    const float x = at.x;
+    const float y = at.y;
     debug->DrawRect2D(x, y, 32.0f, 16.0f, 0x80000000u, 0x80000000u, QyRosTextRenderer::LAYER);
     debug->DrawRect2D(x + 16.0f, y, amBXL_GetFanValue(i, 0) * 32.0f, 16.0f, 0x80008080u, 0x80808080u,
                       QyRosTextRenderer::LAYER);

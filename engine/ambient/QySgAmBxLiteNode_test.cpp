@@ -13,6 +13,7 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgLightNode.h"
 #include "tests/support/AmbientTestWorld.h"
+#include "tests/support/RecordingDebugManager.h"
 
 namespace {
 
@@ -188,6 +189,45 @@ TEST(QySgAmBxLiteNodeTest, RenderRunsOneSharedCycleEveryHalfSecond) {
   EXPECT_TRUE(world.Sent().empty());
   EXPECT_FLOAT_EQ(amBXL_GetLightValue(0, 0), 0.0f);  // zeros of the switch-off only
   QyCameraManager::Find()->SetActiveCamera(nullptr);
+}
+
+TEST(QySgAmBxLiteNodeTest, TheDeviceViewDrawsLightsInTheirColourAndFansAsBars) {
+  AmbientTestWorld world;
+  QySgAmBxLiteNode* node = world.Connect();
+  amBXL_SetLightColourOffset(0.5f, 0.25f, -1.0f);
+  amBXL_SetFanThreshold(0.01f);
+  amBXL_Object* wind = amBXL_AcquireLightRecord();
+  wind->category = AMBXL_CAT_WIND;
+  wind->values[0] = 0.5f;
+  amBXL_SendUpdate();
+  RecordingDebugManager debug;
+  node->DebugRender();
+  // Nine light boxes, then per fan its box and its bar.
+  ASSERT_EQ(debug.rects.size(), 9u + 18u);
+  const auto& north = debug.rects[0];
+  EXPECT_FLOAT_EQ(north.x, 250.0f);
+  EXPECT_FLOAT_EQ(north.y, 580.0f);
+  EXPECT_EQ(north.width, 32.0f);
+  EXPECT_EQ(north.height, 20.0f);
+  EXPECT_EQ(north.colourTop, 0x80402000u);  // red 64, green 32, blue clamped at 0
+  EXPECT_EQ(north.colourBottom, north.colourTop);
+  EXPECT_FLOAT_EQ(debug.rects[8].x, 250.0f);  // the centre
+  EXPECT_FLOAT_EQ(debug.rects[8].y, 730.0f);
+  const auto& fanBox = debug.rects[9 + 2 * 2];  // "E"
+  const auto& fanBar = debug.rects[9 + 2 * 2 + 1];
+  EXPECT_FLOAT_EQ(fanBox.x, 800.0f);
+  EXPECT_FLOAT_EQ(fanBox.y, 750.0f);
+  EXPECT_EQ(fanBox.colourTop, 0x80000000u);
+  EXPECT_FLOAT_EQ(fanBar.x, 816.0f);
+  EXPECT_FLOAT_EQ(fanBar.width, 16.0f);
+  EXPECT_EQ(fanBar.height, 16.0f);
+  EXPECT_EQ(fanBar.colourTop, 0x80008080u);
+  EXPECT_EQ(fanBar.colourBottom, 0x80808080u);
+  // Not connected: no view.
+  debug.rects.clear();
+  node->OnRelease();
+  node->DebugRender();
+  EXPECT_TRUE(debug.rects.empty());
 }
 
 }  // namespace

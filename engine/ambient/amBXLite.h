@@ -117,8 +117,10 @@ class amBXL_DeviceSet {
  protected:
   /// The compass directions of the nine devices from the layer's camera.
   void ComputeDirections();
-  /// Marks every device changed with every value 0 (intensity 0).
-  void SendAllZero();
+  /// The first step of a cycle: at intensity 0 every device is marked
+  /// changed with every value 0 and the cycle ends there (false); otherwise
+  /// the compass directions are computed (true).
+  bool BeginCycle();
   /// Direction of a source from the camera (unit, or zero at the camera) and
   /// its distance.
   static QyVector3 FromCamera(const amBXL_Object& record, float& distance);

@@ -33,10 +33,12 @@ void SendText(const std::string& text) {
   amBXL_Runtime().Send(state.connection, text.data(), static_cast<std::uint32_t>(text.size()), AMBXL_TIMEOUT);
 }
 
-// Visits every live object-node record in creation order.
+// Visits the light records in use in this cycle, in order, then every live
+// object-node record in creation order.
 template <typename Visit>
-void ForEachObjectRecord(Visit visit) {
+void ForEachSource(Visit visit) {
   const amBXL_ObjectPool& pool = amBXL_GlobalState().objects;
+  for (std::uint32_t r = 0; r < pool.lightsInUse; ++r) visit(pool.lights[r].get());
   for (std::uint32_t slot : pool.order) visit(pool.slots[slot].record.get());
 }
 
@@ -134,9 +136,15 @@ void amBXL_DeviceSet::ComputeDirections() {
   m_aDirections[8] = QyVector3();
 }
 
-void amBXL_DeviceSet::SendAllZero() {
-  std::fill(m_aValues.begin(), m_aValues.end(), 0.0f);
-  std::fill(m_aChanged.begin(), m_aChanged.end(), 1);
+bool amBXL_DeviceSet::BeginCycle() {
+  if (m_fIntensity == 0.0f) {
+    // Intensity 0 sends every device as 0, whatever it showed.
+    std::fill(m_aValues.begin(), m_aValues.end(), 0.0f);
+    std::fill(m_aChanged.begin(), m_aChanged.end(), 1);
+    return false;
+  }
+  ComputeDirections();
+  return true;
 }
 
 QyVector3 amBXL_DeviceSet::FromCamera(const amBXL_Object& record, float& distance) {
@@ -190,17 +198,11 @@ void amBXL_DeviceSetLight::AddObject(std::uint32_t device, const amBXL_Object* r
 }
 
 void amBXL_DeviceSetLight::UpdateValues() {
-  if (m_fIntensity == 0.0f) {
-    SendAllZero();
-    return;
-  }
-  ComputeDirections();
-  const amBXL_ObjectPool& pool = amBXL_GlobalState().objects;
+  if (!BeginCycle()) return;
   for (std::uint32_t i = 0; i < m_uiDeviceCount; ++i) {
     m_aChanged[i] = 0;
     float sums[3] = {0.0f, 0.0f, 0.0f};
-    for (std::uint32_t r = 0; r < pool.lightsInUse; ++r) AddObject(i, pool.lights[r].get(), sums);
-    ForEachObjectRecord([&](const amBXL_Object* record) { AddObject(i, record, sums); });
+    ForEachSource([&](const amBXL_Object* record) { AddObject(i, record, sums); });
     float* current = &m_aValues[static_cast<std::size_t>(i) * 3];
     for (int c = 0; c < 3; ++c) {
       const float v = (m_afScale[c] * Clamp08(sums[c]) + m_afOffset[c]) * m_fIntensity;
@@ -246,17 +248,11 @@ void amBXL_DeviceSetFan::AddObject(std::uint32_t device, const amBXL_Object* rec
 }
 
 void amBXL_DeviceSetFan::UpdateValues() {
-  if (m_fIntensity == 0.0f) {
-    SendAllZero();
-    return;
-  }
-  ComputeDirections();
-  const amBXL_ObjectPool& pool = amBXL_GlobalState().objects;
+  if (!BeginCycle()) return;
   for (std::uint32_t i = 0; i < m_uiDeviceCount; ++i) {
     m_aChanged[i] = 0;
     float sum = 0.0f;
-    for (std::uint32_t r = 0; r < pool.lightsInUse; ++r) AddObject(i, pool.lights[r].get(), sum);
-    ForEachObjectRecord([&](const amBXL_Object* record) { AddObject(i, record, sum); });
+    ForEachSource([&](const amBXL_Object* record) { AddObject(i, record, sum); });
     const float v = (m_fScale * sum + m_fOffset) * m_fIntensity;
     if (std::fabs(v - m_aValues[i]) > m_fThreshold) {
       m_aChanged[i] = 1;

@@ -114,6 +114,28 @@ void AppendLocations(std::uint32_t locations, std::string& text) {
   }
 }
 
+// The locations, the duration (d + 0.1) and the start of the retraction
+// after d of both action documents.
+void AppendActionTiming(std::uint32_t locations, float duration, std::string& text) {
+  text += "\t\t\t<location>";
+  AppendLocations(locations, text);
+  text += "</location>\n\t\t\t<start_time>+00:00:00</start_time>\n\t\t\t<duration>";
+  amBXL_AppendTime(duration + 0.1f, text);
+  text += "</duration>\n\t\t\t<importance>high</importance>\n<when> after ";
+  amBXL_AppendTime(duration, text);
+  text += " then <retract>\n";
+}
+
+// A new document record holding an action document; the action number goes
+// up by one.
+amBXL_Document* StoreAction(std::string&& text) {
+  amBXL_Document* record = amBXL_CreateDocument();
+  record->hasText = true;
+  record->text = std::move(text);
+  ++amBXL_GlobalState().actionNumber;
+  return record;
+}
+
 }  // namespace
 
 void amBXL_AppendTime(float seconds, std::string& text) {
@@ -210,20 +232,13 @@ void amBXL_WriteStopDocument(std::string& text) {
 
 amBXL_Document* amBXL_CreateFlashAction(std::uint32_t locations, float duration, float /*unused*/, float red,
                                         float green, float blue) {
-  amBXL_State& state = amBXL_GlobalState();
-  const std::int32_t n = state.actionNumber;
+  const std::int32_t n = amBXL_GlobalState().actionNumber;
   std::string text = kHeader;
   Appendf(text, "<experience> amBXL_action_exp_%i\n\t<fragment> amBXL_action_frag_%i \n", n, n);
   Appendf(text,
           "\t\t<object> amBX_flash\n\t\t<state>amBX_rgb_flash_colour_%i ambxl_action_flash_fade_%i</state>\n",
           n, n);
-  text += "\t\t\t<location>";
-  AppendLocations(locations, text);
-  text += "</location>\n\t\t\t<start_time>+00:00:00</start_time>\n\t\t\t<duration>";
-  amBXL_AppendTime(duration + 0.1f, text);
-  text += "</duration>\n\t\t\t<importance>high</importance>\n<when> after ";
-  amBXL_AppendTime(duration, text);
-  text += " then <retract>\n";
+  AppendActionTiming(locations, duration, text);
   Appendf(text,
           "<experience> amBXL_action_exp_%i\n\t<fragment> amBXL_action_frag_%i</fragment></experience>\n", n,
           n);
@@ -241,37 +256,22 @@ amBXL_Document* amBXL_CreateFlashAction(std::uint32_t locations, float duration,
   Appendf(text, "\t\t\t<type>amBX_rgb_light</type>\n\t\t\t<value>%i %i %i</value>\n",
           amBXL_DeviceInteger(red), amBXL_DeviceInteger(green), amBXL_DeviceInteger(blue));
   text += "\t\t</asset>\n\t</fragment>\n</media>\n</amBX>";
-  amBXL_Document* record = amBXL_CreateDocument();
-  record->hasText = true;
-  record->text = std::move(text);
-  ++state.actionNumber;
-  return record;
+  return StoreAction(std::move(text));
 }
 
 amBXL_Document* amBXL_CreateRumbleAction(std::uint32_t effect, std::uint32_t locations, float duration) {
   static const char* const kEffects[8] = {"lightning", "machine_explosion", "crate", "pulse", "buzz", "buzzb",
                                           "buzzc",     "largeexp"};
   if (effect > 7) return nullptr;
-  amBXL_State& state = amBXL_GlobalState();
-  const std::int32_t n = state.actionNumber;
+  const std::int32_t n = amBXL_GlobalState().actionNumber;
   std::string text = kHeader;
   Appendf(text, "<experience> amBXL_action_exp_%i\n<level>high</level>\t<fragment> amBXL_action_frag_%i \n",
           n, n);
   Appendf(text, "\t\t<object> amBX_simple_rumble\n\t\t\t<state>%s</state>\n", kEffects[effect]);
-  text += "\t\t\t<location>";
-  AppendLocations(locations, text);
-  text += "</location>\n\t\t\t<start_time>+00:00:00</start_time>\n\t\t\t<duration>";
-  amBXL_AppendTime(duration + 0.1f, text);
-  text += "</duration>\n\t\t\t<importance>high</importance>\n<when> after ";
-  amBXL_AppendTime(duration, text);
-  text += " then <retract>\n";
+  AppendActionTiming(locations, duration, text);
   Appendf(text,
           "<experience> amBXL_action_exp_%i\n<fragment> amBXL_action_frag_%i</fragment>\n</experience>\n", n,
           n);
   text += "</retract>\n </when> \t\t</object>\n\t</fragment>\n</experience>\n</amBX>";
-  amBXL_Document* record = amBXL_CreateDocument();
-  record->hasText = true;
-  record->text = std::move(text);
-  ++state.actionNumber;
-  return record;
+  return StoreAction(std::move(text));
 }
