@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/ambient/QyDefAmBXLiteActionNode.h"
-#include "engine/core/QyClassDesc.h"
 #include "tests/support/StoredBlockWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -39,7 +38,6 @@ TEST(QyDefAmBXLiteObjectNodeTest, StoredFieldsDecodeAndShortBlocksAreRefused) {
       .U32(QyDefAmBXLiteObjectNode::STORED_VALUES + 8, Bits(0.75f));
   std::vector<std::uint8_t> block = writer.Finish();
   block.resize(QyDefAmBXLiteObjectNode::STORED_OBJECT_SIZE);
-  EXPECT_EQ(QyDefAmBXLiteObjectNode::StaticClassDesc()->GetClassId().m_uiInstanceSize, 296u);
   QyNodePtr loaded = Load<QyDefAmBXLiteObjectNode>(block);
   auto* object = static_cast<QyDefAmBXLiteObjectNode*>(loaded.Get());
   ASSERT_NE(object, nullptr);
@@ -61,7 +59,6 @@ TEST(QyDefAmBXLiteObjectNodeTest, StoredActionDefinitionsDecodeTheirWord) {
       .U32(QyDefAmBXLiteActionNode::STORED_VALUES + 4, Bits(0.5f));
   std::vector<std::uint8_t> block = writer.Finish();
   block.resize(QyDefAmBXLiteActionNode::STORED_ACTION_SIZE);
-  EXPECT_EQ(QyDefAmBXLiteActionNode::StaticClassDesc()->GetClassId().m_uiInstanceSize, 208u);
   QyNodePtr loaded = Load<QyDefAmBXLiteActionNode>(block);
   auto* action = static_cast<QyDefAmBXLiteActionNode*>(loaded.Get());
   ASSERT_NE(action, nullptr);

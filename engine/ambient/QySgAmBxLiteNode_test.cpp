@@ -46,6 +46,8 @@ TEST(QySgAmBxLiteNodeTest, PostCreateConnectsAndSendsTheStartDocument) {
   QySgAmBxLiteNode* connection = world.Connect();
   EXPECT_EQ(connection->IsConnected(), 1u);
   EXPECT_EQ(world.Manager().IsEnabled(), 1u);
+  // Game scripts find it by this spelling.
+  EXPECT_EQ(world.Manager().FindSgByName("QySgAmBXLiteNode").Get(), connection);
   ASSERT_EQ(world.Sent().size(), 1u);
   EXPECT_NE(world.Sent()[0].find("\t\t\t<parameter>+0:0:0.50\t\t\t</parameter>\n"), std::string::npos);
   EXPECT_EQ(amBXL_IsActive(), 1u);
