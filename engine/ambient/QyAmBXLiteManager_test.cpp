@@ -7,6 +7,7 @@
 #include "engine/ambient/amBXLite.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyEditorMenu.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QySgAreaNode.h"
@@ -36,6 +37,22 @@ TEST(QyAmBXLiteManagerTest, IsOnFromConstructionAndListsItsEightClasses) {
                                "QyDefAmBXLiteActionNode", "QySgAmBXLiteActionNode"};
   ASSERT_EQ(manager.GetClasses().GetCount(), 8u);
   for (std::uint32_t i = 0; i < 8; ++i) EXPECT_STREQ(manager.GetClasses()[i]->GetName().GetText(), names[i]);
+}
+
+TEST(QyAmBXLiteManagerTest, TheEditorMenuAddsTheFourDefinitions) {
+  AmbientTestWorld world;
+  QyEditorMenu menu;
+  world.Manager().RegisterAttributes(nullptr, &menu);
+  EXPECT_STREQ(menu.GetTitle().GetText(), "QyAmBXLite Menu");
+  const QyArray<QyEditorMenuItem*>& items = menu.GetRoot().GetChildren();
+  ASSERT_EQ(items.GetCount(), 4u);
+  const char* const labels[] = {"Add AmBxLiteNode", "Add AmBxScript", "Add AmBxObject", "Add AmBxAction"};
+  const std::uint32_t tags[] = {QyMakeTag("QABX"), QyMakeTag("QABS"), QyMakeTag("QABO"), QyMakeTag("QABA")};
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    EXPECT_STREQ(items[i]->GetLabel().GetText(), labels[i]);
+    EXPECT_EQ(items[i]->GetParameter(), tags[i]);
+  }
+  EXPECT_STREQ(QyAmBXLiteManager::StaticClassDesc()->GetIcon(0).GetText(), "Icons/QyAmBx.bmp");
 }
 
 TEST(QyAmBXLiteManagerTest, SwitchingOffStopsScriptsThenSendsZerosOnceThenNothing) {
