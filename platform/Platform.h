@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/AmbientRuntime.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/CursorControl.h"
@@ -53,6 +54,11 @@ class Platform {
   /// missing; nothing when there is none. The desktop's: $XDG_DOCUMENTS_DIR,
   /// else ~/Documents.
   virtual std::optional<std::string> documentsFolder();
+
+  /// The ambient-device runtime. No backend has one installed: this one
+  /// answers "not installed" (the headless backend's records and can be
+  /// scripted to answer otherwise).
+  virtual AmbientRuntime& ambientRuntime() { return NotInstalledAmbientRuntime(); }
 };
 
 /// The two backends.

@@ -10,6 +10,10 @@ QyDefAmBxLiteNode::QyDefAmBxLiteNode() {
 
 QY_DEFINE_CLASS(QyDefAmBxLiteNode, QyDefNode, "QABX", 184, QyAmBXLiteManager::Find())
 
+void QyDefAmBxLiteNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons(QY_AMBX_ICON, QY_AMBX_ICON);
+}
+
 void QyDefAmBxLiteNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name,
                                        QySgNode* parent) {
   auto* node = new QySgAmBxLiteNode;

@@ -7,7 +7,8 @@
 class QyDefAmBxLiteNode : public QyDefNode {
  public:
   QyDefAmBxLiteNode();
-  QY_DECLARE_CLASS(QyDefAmBxLiteNode);
+  /// Sets the class's icon only.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefAmBxLiteNode);
 
   /// A new `QySgAmBxLiteNode` under `parent`.
   void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override;

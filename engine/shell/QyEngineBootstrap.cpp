@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/ambient/QyDefAmBXLiteActionNode.h"
+#include "engine/ambient/QyDefAmBXLiteObjectNode.h"
 #include "engine/ambient/QyDefAmBXLiteScriptNode.h"
 #include "engine/ambient/QyDefAmBxLiteNode.h"
+#include "engine/ambient/QySgAmBXLiteActionNode.h"
+#include "engine/ambient/QySgAmBXLiteObjectNode.h"
 #include "engine/ambient/QySgAmBXLiteScriptNode.h"
 #include "engine/ambient/QySgAmBxLiteNode.h"
 #include "engine/audio/QyAudioManager.h"
@@ -631,6 +635,10 @@ void StartAmbient() {
   QySgAmBxLiteNode::RegisterClass();
   QyDefAmBXLiteScriptNode::RegisterClass();
   QySgAmBXLiteScriptNode::RegisterClass();
+  QyDefAmBXLiteObjectNode::RegisterClass();
+  QySgAmBXLiteObjectNode::RegisterClass();
+  QyDefAmBXLiteActionNode::RegisterClass();
+  QySgAmBXLiteActionNode::RegisterClass();
 }
 
 // The save-game thumbnail node of the effects.

@@ -410,10 +410,10 @@ class QyClassCatalogueTest : public QyEngineBootstrapTest {
     return false;
   }
 
-  static const Row kRows[241];
+  static const Row kRows[245];
 };
 
-const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[241] = {
+const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[245] = {
     {1, "QySgRigidBodyNode", "QRBI", kNode, "QySgTransformNode", "QyPhysicsManager", 988, true},
     {2, "QyCollObject_Mesh", "QCMN", kNode, "QyNodeBase", "QyPhysicsManager", 208, true},
     {3, "QyDefCollisionNode", "QCDN", kNode, "QyDefNode", "QyPhysicsManager", 192, true},
@@ -699,17 +699,21 @@ const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[241] = {
     {233, "QySgAnimatorNode", "QAMS", kNode, "QySgNode", "QyAnimationManager", 296, true},
     {234, "QySgAnimStreamNode", "QASN", kNode, "QySgNode", "QyAnimationManager", 256, true},
     {235, "SgNodeJovFaceAnimator", "QMUK", kByName, "QySgTransformNode", nullptr, 0, false},
-    {236, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, true},
+    {236, "QyAmBXLiteManager", "QABM", kNode, "QyManagerBase", "QyAmBXLiteManager", 164, false},
     {237, "QyDefAmBxLiteNode", "QABX", kNode, "QyDefNode", "QyAmBXLiteManager", 184, true},
     {238, "QySgAmBxLiteNode", "QABx", kNode, "QySgNode", "QyAmBXLiteManager", 224, true},
     {239, "QyDefAmBXLiteScriptNode", "QABS", kNode, "QyDefNode", "QyAmBXLiteManager", 192, true},
     {240, "QySgAmBXLiteScriptNode", "QABs", kNode, "QySgNode", "QyAmBXLiteManager", 212, true},
-    {241, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
+    {241, "QyDefAmBXLiteObjectNode", "QABO", kNode, "QyDefTransformNode", "QyAmBXLiteManager", 296, true},
+    {242, "QySgAmBXLiteObjectNode", "QABo", kNode, "QySgTransformNode", "QyAmBXLiteManager", 576, true},
+    {243, "QyDefAmBXLiteActionNode", "QABA", kNode, "QyDefNode", "QyAmBXLiteManager", 208, true},
+    {244, "QySgAmBXLiteActionNode", "QABa", kNode, "QySgNode", "QyAmBXLiteManager", 216, true},
+    {245, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
 };
 
 TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {
   ASSERT_EQ(app.InitManagers(), 1);
-  ASSERT_EQ(QyClassRegistry::GetCount(), 241u);
+  ASSERT_EQ(QyClassRegistry::GetCount(), 245u);
   const std::map<std::string, QyManagerBase*> managers = Managers();
   for (const auto& [name, manager] : managers) ASSERT_NE(manager, nullptr) << name;
   for (const Row& row : kRows) {
@@ -952,7 +956,7 @@ TEST_F(QyClassCatalogueTest, StaticObjectsOfTheRendererAudioAndParticles) {
   ASSERT_NE(QyParticleContainerBase::GetRegistry(), nullptr);
   EXPECT_EQ(QyParticleContainerBase::GetRegistry()->GetCount(), 10u);
   EXPECT_EQ(QyTextureManagerBase::GetSamplerStates()[3], 0x1C528u);
-  EXPECT_EQ(QyClassRegistry::GetCount(), 241u);
+  EXPECT_EQ(QyClassRegistry::GetCount(), 245u);
 }
 
 }  // namespace

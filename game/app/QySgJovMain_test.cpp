@@ -123,8 +123,11 @@ TEST_F(QySgJovMainTest, BuildsTheSceneNodesInOrder) {
   EXPECT_EQ(std::vector<std::string>(names.begin() + 3, names.end()), rest);
   ASSERT_NE(Filter(), nullptr);
   EXPECT_NE(Filter()->GetBaseFlags() & QY_BASEFLAG_ENABLED, 0u);
-  // Without an ambient runtime the connection fails and the output goes off.
+  // Without an ambient runtime the connection fails and the output goes off,
+  // leaving nothing started and nothing sent.
   EXPECT_EQ(QyAmBXLiteManager::Find()->IsEnabled(), 0u);
+  EXPECT_TRUE(platform.scriptedAmbientRuntime().documents().empty());
+  EXPECT_EQ(platform.scriptedAmbientRuntime().calls(), std::vector<std::string>{"Start"});
 }
 
 TEST_F(QySgJovMainTest, AmbientDocumentsFollowTheirTable) {

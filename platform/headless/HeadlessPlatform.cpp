@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/headless/HeadlessAmbientRuntime.h"
 #include "platform/headless/HeadlessDesktop.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/headless/HeadlessInputDevices.h"
@@ -30,6 +31,7 @@ class HeadlessBackend {
   MessageSystem system;
   HeadlessInputDevices input;
   HeadlessGpuDevice gpu;
+  HeadlessAmbientRuntime ambient;
 
   uint64_t SerialOf(Window& window) const {
     for (ManagedWindow* each : system.Windows()) {
@@ -93,6 +95,12 @@ InstanceLocks& HeadlessPlatform::instanceLocks() {
 }
 InputDevices& HeadlessPlatform::input() {
   return backend_->input;
+}
+AmbientRuntime& HeadlessPlatform::ambientRuntime() {
+  return backend_->ambient;
+}
+HeadlessAmbientRuntime& HeadlessPlatform::scriptedAmbientRuntime() {
+  return backend_->ambient;
 }
 HeadlessInputDevices& HeadlessPlatform::scriptedInput() {
   return backend_->input;

@@ -43,6 +43,7 @@ struct RecordedFill {
 };
 
 class HeadlessBackend;
+class HeadlessAmbientRuntime;
 class HeadlessInputDevices;
 class HeadlessGpuDevice;
 
@@ -76,6 +77,10 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   /// nothing is written into the user's own folders.
   std::optional<std::string> documentsFolder() override;
   void setDocumentsFolder(std::optional<std::string> folder) { documentsFolder_ = std::move(folder); }
+
+  /// The recording ambient-device runtime ("not installed" until scripted).
+  AmbientRuntime& ambientRuntime() override;
+  HeadlessAmbientRuntime& scriptedAmbientRuntime();
 
   /// The scripted keyboard, mouse and game controllers.
   HeadlessInputDevices& scriptedInput();

@@ -1,6 +1,7 @@
 #pragma once
 // The platform tests run on.
 
+#include "platform/headless/HeadlessAmbientRuntime.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/HeadlessServices.h"
@@ -21,3 +22,5 @@ using TestDebugOutput = platform::HeadlessDebugOutput;
 using TestSettingsStore = platform::HeadlessSettingsStore;
 /// The sound output that mixes onto a null sink with a virtual clock.
 using TestSoundOutput = platform::NullSoundOutput;
+/// The recording ambient-device runtime ("not installed" until scripted).
+using TestAmbientRuntime = platform::HeadlessAmbientRuntime;
