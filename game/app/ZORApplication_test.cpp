@@ -211,7 +211,7 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   EXPECT_EQ(audio->GetSubsystemCount(), 0u);
   EXPECT_EQ(ZORApplication::Find(), nullptr);
   EXPECT_EQ(ZORApplication::GetTranslatedText("S_LOADING"), nullptr);
-  EXPECT_EQ(Gui::GuiFileBase::GetFactory(), nullptr);
+  EXPECT_EQ(Gui::GuiFileBase::GetFactory(), &Gui::CreateGuiFile);
   // A second application can be built.
   Make();
   EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_LOADING")), u"Loading");
