@@ -347,8 +347,8 @@ void Control::NotifyLayerVisible(bool shown) {
 }
 
 void Control::ConnectLinks(ValueManager& values, EventManager& events) {
-  ValueLinker::ConnectOutputLinks(values, m_name, m_valueOutLinks);
-  ValueLinker::ConnectInputLinks(values, m_name, m_valueInLinks);
+  ValueLinker::ConnectOutputLinks(values, m_pOutputs, m_valueOutLinks);
+  ValueLinker::ConnectInputLinks(values, m_pInputs, m_valueInLinks);
   for (std::uint32_t i = 0; i < m_slotLinks.GetCount(); ++i) {
     const ValueInOutNameVal& link = *m_slotLinks[i];
     GString<char> owner;

@@ -113,9 +113,12 @@ bool NumberScan::ScanDecimal(const char*& text, std::int32_t& out) {
   return true;
 }
 
-bool NumberScan::ScanFloat(const char*& text, float& out) {
+namespace {
+
+template <typename Real>
+bool ScanReal(const char*& text, Real& out) {
   const char* p = text;
-  SkipBlanks(p);
+  NumberScan::SkipBlanks(p);
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   // The extent of the number: digits, fraction, exponent (or a word).
@@ -138,13 +141,13 @@ bool NumberScan::ScanFloat(const char*& text, float& out) {
     };
     if (matches(start, "infinity")) {
       end = start + 8;
-      out = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+      out = negative ? -std::numeric_limits<Real>::infinity() : std::numeric_limits<Real>::infinity();
     } else if (matches(start, "inf")) {
       end = start + 3;
-      out = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+      out = negative ? -std::numeric_limits<Real>::infinity() : std::numeric_limits<Real>::infinity();
     } else if (matches(start, "nan")) {
       end = start + 3;
-      out = std::numeric_limits<float>::quiet_NaN();
+      out = std::numeric_limits<Real>::quiet_NaN();
     } else {
       return false;
     }
@@ -159,7 +162,7 @@ bool NumberScan::ScanFloat(const char*& text, float& out) {
       end = e;
     }
   }
-  float value = 0.0f;
+  Real value = 0;
   const std::from_chars_result result = std::from_chars(start, end, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     // Too large saturates, too small is zero: tell them by a decimal
@@ -191,11 +194,21 @@ bool NumberScan::ScanFloat(const char*& text, float& out) {
       while (*e >= '0' && *e <= '9' && exponent < 100000) exponent = exponent * 10 + (*e++ - '0');
       if (expNegative) exponent = -exponent;
     }
-    value = leading + exponent > 0 ? std::numeric_limits<float>::max() : 0.0f;
+    value = leading + exponent > 0 ? std::numeric_limits<Real>::max() : Real(0);
   }
   out = negative ? -value : value;
   text = result.ptr == end || result.ec == std::errc::result_out_of_range ? end : result.ptr;
   return true;
+}
+
+}  // namespace
+
+bool NumberScan::ScanFloat(const char*& text, float& out) {
+  return ScanReal(text, out);
+}
+
+bool NumberScan::ScanDouble(const char*& text, double& out) {
+  return ScanReal(text, out);
 }
 
 }  // namespace Gui

@@ -21,6 +21,8 @@ class NumberScan {
   /// "%f": blanks skipped, an optional sign, digits with an optional
   /// fraction and exponent, or "inf", "infinity" and "nan" in any case.
   static bool ScanFloat(const char*& text, float& out);
+  /// The same in double precision.
+  static bool ScanDouble(const char*& text, double& out);
   /// A plain decimal integer: an optional sign and decimal digits, no blanks
   /// skipped.
   static bool ScanDecimal(const char*& text, std::int32_t& out);
