@@ -137,13 +137,13 @@ void Control::OnPressSound() {
 }
 
 Control* Control::CreateChild(const ControlDef& definition) {
-  Control* control = m_pGui ? m_pGui->GetControlFactory()->Create(definition) : nullptr;
+  Control* control = m_pGui ? m_pGui->GetControlFactory()->Create(m_pGui, definition) : nullptr;
   if (control) AddChild(control);
   return control;
 }
 
 Control* Control::CreateChildAtFront(const ControlDef& definition) {
-  Control* control = m_pGui ? m_pGui->GetControlFactory()->Create(definition) : nullptr;
+  Control* control = m_pGui ? m_pGui->GetControlFactory()->Create(m_pGui, definition) : nullptr;
   if (control) {
     m_children.Prepend(control);
     control->m_pParent = this;
