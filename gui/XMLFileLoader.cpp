@@ -16,6 +16,7 @@ XMLFileLoader::XMLFileLoader(const char* fileName) : m_fileName(fileName ? fileN
     return;
   }
   m_pFile = file.get();
+  m_bRead = true;
   if (ReadTag()) ReadElement(m_root, 1);
   m_pFile = nullptr;
 }

@@ -28,6 +28,8 @@ class XMLFileLoader {
 
   /// The document's first element.
   const XMLAttribute& GetRoot() const { return m_root; }
+  /// Whether the file was opened and read.
+  bool WasRead() const { return m_bRead; }
 
  private:
   bool ReadByte(char& c);
@@ -42,6 +44,7 @@ class XMLFileLoader {
   GuiFileBase* m_pFile = nullptr;
   const char* m_fileName = "";
   bool m_bDroppedDeep = false;
+  bool m_bRead = false;
 };
 
 }  // namespace Gui
