@@ -6,11 +6,15 @@
 
 namespace Gui {
 
-/// The scripts of every loaded screen file, by name (owned); they stay until
-/// the table goes. Main thread only.
+class Gui;
+class ScriptSlot;
+
+/// The scripts of every loaded screen file, by name (owned), each with its
+/// slot ("RunScript", name) that runs it; they stay until the table goes.
+/// Main thread only.
 class GuiScriptTable {
  public:
-  GuiScriptTable() = default;
+  explicit GuiScriptTable(Gui* gui) : m_pGui(gui) {}
   virtual ~GuiScriptTable();
   GuiScriptTable(const GuiScriptTable&) = delete;
   GuiScriptTable& operator=(const GuiScriptTable&) = delete;
@@ -24,6 +28,8 @@ class GuiScriptTable {
 
  private:
   GuiSortedPtrArray<GuiScript> m_scripts;
+  GuiArray<ScriptSlot*> m_slots;
+  Gui* m_pGui;
 };
 
 }  // namespace Gui
