@@ -22,8 +22,19 @@ XMLFileLoader::XMLFileLoader(const char* fileName) : m_fileName(fileName ? fileN
 }
 
 bool XMLFileLoader::ReadByte(char& c) {
-  if (m_pFile->IsEof()) return false;
-  return m_pFile->Read(&c, 1) == 1;
+  if (m_runPosition == m_runLength) {
+    if (m_pFile->IsEof()) return false;
+    m_runLength = m_pFile->Read(m_run, kRunSize);
+    if (m_runLength > kRunSize) m_runLength = kRunSize;
+    m_runPosition = 0;
+    if (m_runLength == 0) return false;
+  }
+  c = m_run[m_runPosition++];
+  return true;
+}
+
+void XMLFileLoader::UnreadByte() {
+  if (m_runPosition > 0) --m_runPosition;
 }
 
 bool XMLFileLoader::ReadTag() {
@@ -74,7 +85,7 @@ bool XMLFileLoader::ReadText() {
     }
   }
   if (used) m_text.Append(run, used);
-  if (stoppedAtTag) m_pFile->Seek(-1, 1);
+  if (stoppedAtTag) UnreadByte();
   const char first = m_text.c_str()[0];
   if (first == '?' || first == '!') {
     // Read again from the '<', which gives nothing.

@@ -10,8 +10,8 @@ namespace Gui {
 
 class GuiFileBase;
 
-/// Reads a whole file at construction, byte by byte through a file of the
-/// GUI's file hook, into a tree of elements under the embedded root (empty
+/// Reads a whole file at construction, byte by byte (in runs read through a
+/// file of the GUI's file hook), into a tree of elements under the embedded root (empty
 /// when nothing was read). It never reports a syntax error: any bytes give
 /// some tree. Tags have no attributes; declarations and comments ('?' and
 /// '!' tags) are skipped; an element holds text or children; any tag
@@ -33,6 +33,8 @@ class XMLFileLoader {
 
  private:
   bool ReadByte(char& c);
+  /// Steps back over the byte just read.
+  void UnreadByte();
   bool ReadTag();
   bool ReadText();
   void ReadElement(XMLAttribute& element, std::uint32_t depth);
@@ -42,6 +44,11 @@ class XMLFileLoader {
   GString<char> m_tag;
   XMLAttribute m_root;
   GuiFileBase* m_pFile = nullptr;
+  // The file is read in runs of this many bytes, taken a byte at a time.
+  static constexpr std::uint32_t kRunSize = 4096;
+  char m_run[kRunSize] = {};
+  std::uint32_t m_runPosition = 0;
+  std::uint32_t m_runLength = 0;
   const char* m_fileName = "";
   bool m_bDroppedDeep = false;
   bool m_bRead = false;
