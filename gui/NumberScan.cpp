@@ -55,6 +55,16 @@ bool ReadInteger(const char*& text, std::uint32_t base, bool& negative, std::uin
   return true;
 }
 
+// A sign and magnitude held to the 32-bit signed range.
+std::int32_t Saturated(bool negative, std::uint64_t magnitude) {
+  if (negative) {
+    return magnitude >= 0x80000000ull ? std::numeric_limits<std::int32_t>::min()
+                                      : -static_cast<std::int32_t>(magnitude);
+  }
+  return magnitude > 0x7FFFFFFFull ? std::numeric_limits<std::int32_t>::max()
+                                   : static_cast<std::int32_t>(magnitude);
+}
+
 }  // namespace
 
 void NumberScan::SkipBlanks(const char*& text) {
@@ -73,13 +83,7 @@ bool NumberScan::ScanInt(const char*& text, std::int32_t& out) {
   bool negative = false;
   std::uint64_t magnitude = 0;
   if (!ReadInteger(p, 0, negative, magnitude)) return false;
-  if (negative) {
-    out = magnitude >= 0x80000000ull ? std::numeric_limits<std::int32_t>::min()
-                                     : -static_cast<std::int32_t>(magnitude);
-  } else {
-    out = magnitude > 0x7FFFFFFFull ? std::numeric_limits<std::int32_t>::max()
-                                    : static_cast<std::int32_t>(magnitude);
-  }
+  out = Saturated(negative, magnitude);
   text = p;
   return true;
 }
@@ -102,13 +106,7 @@ bool NumberScan::ScanDecimal(const char*& text, std::int32_t& out) {
   bool negative = false;
   std::uint64_t magnitude = 0;
   if (!ReadInteger(p, 10, negative, magnitude)) return false;
-  if (negative) {
-    out = magnitude >= 0x80000000ull ? std::numeric_limits<std::int32_t>::min()
-                                     : -static_cast<std::int32_t>(magnitude);
-  } else {
-    out = magnitude > 0x7FFFFFFFull ? std::numeric_limits<std::int32_t>::max()
-                                    : static_cast<std::int32_t>(magnitude);
-  }
+  out = Saturated(negative, magnitude);
   text = p;
   return true;
 }

@@ -63,6 +63,20 @@ bool ScanFloats(const char* text, float* out, int count) {
   return true;
 }
 
+// For each link, the first member of the chain with the link's Name gets
+// its Value.
+template <typename T, typename Link>
+void LinkEach(T* chain, const GuiArray<ValueInOutNameVal*>& links, Link link) {
+  for (std::uint32_t i = 0; i < links.GetCount(); ++i) {
+    for (T* member = chain; member; member = member->GetNext()) {
+      if (member->GetName().Equals(links[i]->Name)) {
+        link(member, links[i]->Value);
+        break;
+      }
+    }
+  }
+}
+
 std::uint32_t TagHash(const char* tag) {
   return GString<char>::ComputeHash(tag, GString<char>::Measure(tag));
 }
@@ -71,28 +85,15 @@ std::uint32_t TagHash(const char* tag) {
 
 void ValueLinker::ConnectOutputLinks(ValueManager& manager, ValueOutBase* outputs,
                                      const GuiArray<ValueInOutNameVal*>& links) {
-  for (std::uint32_t i = 0; i < links.GetCount(); ++i) {
-    const ValueInOutNameVal& link = *links[i];
-    for (ValueOutBase* output = outputs; output; output = output->GetNext()) {
-      if (output->GetName().Equals(link.Name)) {
-        LinkOutput(manager, output, link.Value);
-        break;
-      }
-    }
-  }
+  LinkEach(outputs, links, [&manager](ValueOutBase* output, const GString<char>& value) {
+    LinkOutput(manager, output, value);
+  });
 }
 
 void ValueLinker::ConnectInputLinks(ValueManager& manager, ValueInBase* inputs,
                                     const GuiArray<ValueInOutNameVal*>& links) {
-  for (std::uint32_t i = 0; i < links.GetCount(); ++i) {
-    const ValueInOutNameVal& link = *links[i];
-    for (ValueInBase* input = inputs; input; input = input->GetNext()) {
-      if (input->GetName().Equals(link.Name)) {
-        LinkInput(manager, input, link.Value);
-        break;
-      }
-    }
-  }
+  LinkEach(inputs, links,
+           [&manager](ValueInBase* input, const GString<char>& value) { LinkInput(manager, input, value); });
 }
 
 void ValueLinker::LinkOutput(ValueManager& manager, ValueOutBase* output, const GString<char>& value) {
