@@ -50,7 +50,12 @@ class XMLAttribute {
   /// The reader's building operations.
   void SetName(const GString<char>& name) { m_name = name; }
   void SetText(const GString<char>& text) { m_text = text; }
-  void AddChild(XMLAttribute* child) { m_children.Append(child); }
+  void AddChild(XMLAttribute* child) {
+    // Most elements hold one or two children (links, value lists): start
+    // small rather than at the array's usual eight cells.
+    if (m_children.GetCapacity() == 0) m_children.Grow(2);
+    m_children.Append(child);
+  }
 
  private:
   GString<char> m_name;
