@@ -10,19 +10,23 @@ XMLAttribute::~XMLAttribute() {
   for (std::uint32_t i = 0; i < m_children.GetCount(); ++i) delete m_children[i];
 }
 
-XMLAttribute* XMLAttribute::FindChild(const GString<char>& name) const {
-  const std::uint32_t hash = name.GetHash();
+XMLAttribute* XMLAttribute::FindChild(const char* name, std::uint32_t length, std::uint32_t hash) const {
   for (std::uint32_t i = 0; i < m_children.GetCount(); ++i) {
     const GString<char>& candidate = m_children[i]->m_name;
-    if (candidate.GetHash() == hash && candidate.Length() == name.Length() &&
-        std::memcmp(candidate.c_str(), name.c_str(), name.Length()) == 0)
+    if (candidate.GetHash() == hash && candidate.Length() == length &&
+        std::memcmp(candidate.c_str(), name, length) == 0)
       return m_children[i];
   }
   return nullptr;
 }
 
+XMLAttribute* XMLAttribute::FindChild(const GString<char>& name) const {
+  return FindChild(name.c_str(), name.Length(), name.GetHash());
+}
+
 XMLAttribute* XMLAttribute::FindChild(const char* name) const {
-  return FindChild(GString<char>(name));
+  const std::uint32_t length = GString<char>::Measure(name);
+  return FindChild(name ? name : "", length, GString<char>::ComputeHash(name, length));
 }
 
 bool XMLAttribute::GetChildText(GString<char>& out, const char* name) const {

@@ -58,6 +58,8 @@ class XMLAttribute {
   }
 
  private:
+  XMLAttribute* FindChild(const char* name, std::uint32_t length, std::uint32_t hash) const;
+
   GString<char> m_name;
   GuiArray<XMLAttribute*> m_children;
   GString<char> m_text;
