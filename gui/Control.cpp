@@ -137,13 +137,13 @@ void Control::OnPressSound() {
 }
 
 Control* Control::CreateChild(const ControlDef& definition) {
-  Control* control = m_pGui ? m_pGui->GetControlFactory()->Create(definition) : nullptr;
+  Control* control = m_pGui ? m_pGui->GetControlFactory()->Create(m_pGui, definition) : nullptr;
   if (control) AddChild(control);
   return control;
 }
 
 Control* Control::CreateChildAtFront(const ControlDef& definition) {
-  Control* control = m_pGui ? m_pGui->GetControlFactory()->Create(definition) : nullptr;
+  Control* control = m_pGui ? m_pGui->GetControlFactory()->Create(m_pGui, definition) : nullptr;
   if (control) {
     m_children.Prepend(control);
     control->m_pParent = this;
@@ -347,8 +347,8 @@ void Control::NotifyLayerVisible(bool shown) {
 }
 
 void Control::ConnectLinks(ValueManager& values, EventManager& events) {
-  ValueLinker::ConnectOutputLinks(values, m_name, m_valueOutLinks);
-  ValueLinker::ConnectInputLinks(values, m_name, m_valueInLinks);
+  ValueLinker::ConnectOutputLinks(values, m_pOutputs, m_valueOutLinks);
+  ValueLinker::ConnectInputLinks(values, m_pInputs, m_valueInLinks);
   for (std::uint32_t i = 0; i < m_slotLinks.GetCount(); ++i) {
     const ValueInOutNameVal& link = *m_slotLinks[i];
     GString<char> owner;

@@ -152,6 +152,9 @@ class Control {
   /// Replaces the Value of the link of that Name, or appends one.
   void SetValueInLink(const char* name, const char* value);
   void AddSlotLink(const char* name, const char* value);
+  const GuiArray<ValueInOutNameVal*>& GetValueOutLinks() const { return m_valueOutLinks; }
+  const GuiArray<ValueInOutNameVal*>& GetValueInLinks() const { return m_valueInLinks; }
+  const GuiArray<ValueInOutNameVal*>& GetSlotLinks() const { return m_slotLinks; }
 
   // Per frame.
   void UpdateTree(float seconds, Layer* layer, bool force);

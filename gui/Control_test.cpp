@@ -250,8 +250,8 @@ TEST_F(ControlTest, TheTreeOwnsItsChildrenAndADeletedChildLeavesItsParent) {
   EXPECT_EQ(calls, (RecordingControl::Log{"b.Destroyed", "b1.Destroyed"}));
   EXPECT_EQ(gui.FindControl("b1"), nullptr);
   EXPECT_EQ(gui.GetEventManager().FindSlot("b", "Show"), nullptr);
-  // The factory knows no types yet: no child.
-  EXPECT_EQ(root->CreateChild(Gui::ControlDef(&gui, "made", "Button")), nullptr);
+  // An unknown type makes no child.
+  EXPECT_EQ(root->CreateChild(Gui::ControlDef(&gui, "made", "Nonesuch")), nullptr);
   // A captured control that goes releases the capture.
   RecordingControl* captured = RecordingControl::Make(&gui, root, "captured", &calls);
   Gui::CapturedControl::Set(captured);

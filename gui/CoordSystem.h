@@ -18,9 +18,16 @@ class CoordSystem {
   CoordSystem() = default;
   virtual ~CoordSystem() = default;
 
-  void SetReferenceSize(std::int32_t width, std::int32_t height);
-  void SetScreenSize(std::int32_t width, std::int32_t height);
-  void SetVirtualSize(std::int32_t width, std::int32_t height);
+  /// Each setter stores a pair that differs from the stored one and
+  /// recomputes the ratios; an equal pair changes nothing. A pair with a
+  /// member not above 0 (a window or a layout of no size) is ignored and
+  /// the last ratios stay: the answer is whether the pair was acceptable.
+  bool SetReferenceSize(std::int32_t width, std::int32_t height);
+  bool SetScreenSize(std::int32_t width, std::int32_t height);
+  bool SetVirtualSize(std::int32_t width, std::int32_t height);
+
+  /// Sizes, ratios and the changed flag of `other`; no override.
+  void CopyFrom(const CoordSystem& other);
 
   std::int32_t GetReferenceWidth() const { return m_referenceWidth; }
   std::int32_t GetReferenceHeight() const { return m_referenceHeight; }
@@ -33,6 +40,9 @@ class CoordSystem {
   Vector2 GetScale() const { return Last().m_referenceToLayout; }
   /// Layout / reference of the chain's last system.
   Vector2 GetLayoutToReference() const { return Last().m_layoutToReference; }
+  /// Reference / screen and screen / reference of the chain's last system.
+  Vector2 GetReferenceToScreen() const { return Last().m_referenceToScreen; }
+  Vector2 GetScreenToReference() const { return Last().m_screenToReference; }
   /// The changed flag of the chain's last system.
   bool HasChanged() const { return Last().m_bChanged; }
   /// Clears this system's own changed flag.

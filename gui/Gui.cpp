@@ -21,9 +21,9 @@ Gui::Gui() {
   m_bDrawing = true;
   m_modalLayers.Grow(1);
   m_deferred.Grow(1);
-  m_pScriptTable = std::make_unique<GuiScriptTable>();
-  m_pScriptManager = std::make_unique<GuiScriptManagerGY>();
-  GuiScriptManagerGY::SetCurrent(m_pScriptManager.get());
+  m_pScriptTable = std::make_unique<GuiScriptTable>(this);
+  m_pScriptManager = std::make_unique<GuiScriptManagerGY>(this);
+  GuiScriptManager::SetCurrent(m_pScriptManager.get());
   m_pMouseState = std::make_unique<MouseState>();
   m_pMouseState->Init(m_pCoordSystem.get());
   CreateRootLayers();
@@ -165,7 +165,7 @@ void Gui::DeleteDeferred() {
 }
 
 void Gui::ProcessInput() {
-  GuiScriptManagerGY::SetCurrent(m_pScriptManager.get());
+  GuiScriptManager::SetCurrent(m_pScriptManager.get());
   DeleteDeferred();
   HandleMouse();
 }
@@ -204,7 +204,7 @@ bool Gui::HandleMouse() {
 }
 
 void Gui::Update(float seconds) {
-  GuiScriptManagerGY::SetCurrent(m_pScriptManager.get());
+  GuiScriptManager::SetCurrent(m_pScriptManager.get());
   m_pScriptManager->Update(seconds);
   m_lastFrameTime = seconds;
   const bool changed = m_pCoordSystem->HasChanged();

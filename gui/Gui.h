@@ -144,6 +144,7 @@ class Gui {
   ToolTip& GetToolTip() { return *m_pToolTip; }
   ScreenLoader* GetScreenLoader() const { return m_pScreenLoader.get(); }
   GuiScriptManagerGY& GetScriptManager() { return *m_pScriptManager; }
+  GuiScriptTable& GetScriptTable() { return *m_pScriptTable; }
   Layer* GetMainRootLayer() const { return m_pMainRootLayer.get(); }
   Layer* GetDragLayer() const { return m_pDragLayer.get(); }
   Layer* GetMouseLayer() const { return m_pMouseLayer.get(); }

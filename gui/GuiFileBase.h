@@ -8,6 +8,10 @@
 
 namespace Gui {
 
+class GuiFileBase;
+/// The library's own file hook (a `GuiFile`, gui/GuiFile.h).
+GuiFileBase* CreateGuiFile(const char* fileName);
+
 /// A file the GUI reads: it holds the file's name and whether it is open;
 /// what it reads from is the implementation's. Seek origins: 0 from the
 /// start, 1 from the current position, 2 from the end. Main thread only.
@@ -40,18 +44,19 @@ class GuiFileBase {
 
   const char* GetFileName() const { return m_fileName.c_str(); }
 
-  /// Installs the factory of every file the GUI opens (null: none).
-  static void SetFactory(Factory factory) { ms_factory = factory; }
+  /// Installs the factory of every file the GUI opens (null: the library's
+  /// own, `CreateGuiFile`).
+  static void SetFactory(Factory factory) { ms_factory = factory ? factory : &CreateGuiFile; }
   static Factory GetFactory() { return ms_factory; }
-  /// A new file object from the factory, or null while none is installed.
-  static GuiFileBase* Create(const char* fileName) { return ms_factory ? ms_factory(fileName) : nullptr; }
+  /// A new file object from the factory.
+  static GuiFileBase* Create(const char* fileName) { return ms_factory(fileName ? fileName : ""); }
 
  protected:
   GString<char> m_fileName;
   bool m_bOpen = false;
 
  private:
-  static inline Factory ms_factory = nullptr;
+  static inline Factory ms_factory = &CreateGuiFile;
 };
 
 }  // namespace Gui

@@ -1,31 +1,31 @@
 #pragma once
-// Runs the GUI scripts of a GUI root.
+// Runs the GUI scripts of a GUI root in the GUI script language.
+
+#include "gui/GYMachine.h"
+#include "gui/GuiScriptManager.h"
 
 namespace Gui {
 
-/// Runs the GUI root's scripts each frame (none is read yet). One manager is
-/// the current one: the script functions work on its root. Main thread only.
-class GuiScriptManagerGY {
+/// A script manager over a script machine with "sleep" and the groups
+/// "Control" (MoveToPosition, SetPosition, SetVisible, SetDisabled), "Layer"
+/// (FadeOut, FadeIn, SetVisible, ShowModal) and "Event" (RunScript,
+/// SetGlobal, ExecuteSlot). The functions check their parameters' number
+/// ("Invalid num params") and types ("Invalid Param Type"), skip names they
+/// do not find and act on the current manager's root. Main thread only.
+class GuiScriptManagerGY : public GuiScriptManager {
  public:
-  GuiScriptManagerGY() = default;
-  virtual ~GuiScriptManagerGY();
-  GuiScriptManagerGY(const GuiScriptManagerGY&) = delete;
-  GuiScriptManagerGY& operator=(const GuiScriptManagerGY&) = delete;
+  explicit GuiScriptManagerGY(Gui* gui);
+  ~GuiScriptManagerGY() override;
 
-  /// Runs the scripts for `seconds`.
-  virtual void Update(float seconds);
+  /// Parses and starts the text; always true.
+  bool Execute(const char* text) override;
+  void StopAll() override { m_machine.StopAll(); }
+  void Update(float seconds) override { m_machine.Update(seconds); }
 
-  /// The current manager (not owned), or null.
-  static GuiScriptManagerGY* GetCurrent() { return CurrentSlot(); }
-  static void SetCurrent(GuiScriptManagerGY* manager) { CurrentSlot() = manager; }
-  /// Tests: no current manager.
-  static void ResetCurrent() { CurrentSlot() = nullptr; }
+  GYMachine& GetMachine() { return m_machine; }
 
  private:
-  static GuiScriptManagerGY*& CurrentSlot() {
-    static GuiScriptManagerGY* current = nullptr;
-    return current;
-  }
+  GYMachine m_machine;
 };
 
 }  // namespace Gui

@@ -102,6 +102,9 @@ class Layer {
     m_offsetY = y;
   }
   void SetScalePos(bool scale) { m_bScalePos = scale; }
+  bool GetScalePos() const { return m_bScalePos; }
+  bool GetScaleSize() const { return m_bScaleSize; }
+  const GuiArray<ValueInOutNameVal*>& GetSignalLinks() const { return m_signalLinks; }
   void SetScaleSize(bool scale) { m_bScaleSize = scale; }
 
   /// Process-wide drawing state during a Render: drawing into a render target,

@@ -21,8 +21,11 @@ class MouseState {
   void Init(CoordSystem* system) { m_pCoordSystem = system; }
 
   /// Takes the frame's mouse: whether the game's mouse is active, its
-  /// position and wheel, and the three buttons as bits (1 left, 2 right,
-  /// 4 middle); marks the state updated this frame.
+  /// position in the reference space (turned into layout units by the
+  /// coordinate system's layout / reference ratios, truncated), its wheel
+  /// and the three buttons as bits (1 left, 2 right, 4 middle); the
+  /// movement becomes the old point minus the new (none at the first
+  /// update). Marks the state updated this frame.
   void Update(bool active, std::int32_t x, std::int32_t y, std::int32_t wheel, std::uint32_t buttons);
 
   bool IsActive() const { return m_bActive; }
@@ -31,6 +34,9 @@ class MouseState {
   std::int32_t GetX() const { return m_bUseConverted ? m_convertedX : m_x; }
   std::int32_t GetY() const { return m_bUseConverted ? m_convertedY : m_y; }
   std::int32_t GetWheel() const { return m_wheel; }
+  /// Old point minus new point of the last update.
+  std::int32_t GetMovementX() const { return m_movementX; }
+  std::int32_t GetMovementY() const { return m_movementY; }
   std::uint32_t GetButtons() const { return m_buttons; }
   /// Pressed: down now and not before; down: down now; released: down
   /// before and not now. Other kinds are false.
@@ -52,6 +58,8 @@ class MouseState {
   CoordSystem* m_pCoordSystem = nullptr;
   std::uint32_t m_previousButtons = 0;
   std::uint32_t m_buttons = 0;
+  std::int32_t m_movementX = 0;
+  std::int32_t m_movementY = 0;
   std::int32_t m_convertedX = 0;
   std::int32_t m_convertedY = 0;
   std::int32_t m_x = 0;
@@ -60,6 +68,7 @@ class MouseState {
   bool m_bUseConverted = false;
   bool m_bActive = false;
   bool m_bUpdated = false;
+  bool m_bFirstUpdate = true;
 };
 
 }  // namespace Gui

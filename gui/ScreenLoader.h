@@ -1,16 +1,22 @@
 #pragma once
-// The loaded screen file: its main layers and its global event connections.
+// Reads a screen file into the GUI: layout size, textures and fonts, layers
+// of controls, global event connections and scripts.
 
 #include "gui/GString.h"
 #include "gui/GuiArray.h"
 
 namespace Gui {
 
+class Control;
 class Gui;
 class Layer;
+class XMLAttribute;
 
-/// A screen file's main layers in file order (owned, with their child
-/// layers) and its event connections (four names each). Main thread only.
+/// The loaded screen file: its main layers in file order (owned, with their
+/// child layers), its event connections (four names each) and the composite
+/// texture names as written. Keys are looked up among the direct children
+/// of their element (the first of a name counts); keys the file leaves out
+/// are not applied. Main thread only.
 class ScreenLoader {
  public:
   /// One global event connection of the screen file.
@@ -27,9 +33,17 @@ class ScreenLoader {
   ScreenLoader(const ScreenLoader&) = delete;
   ScreenLoader& operator=(const ScreenLoader&) = delete;
 
-  /// Reads a screen file; false when nothing was read (screen files are not
-  /// read yet).
+  /// Reads the screen file and builds the screen; false when the file could
+  /// not be read (logged by the reader; only the layout size is set).
   virtual bool Load(const char* fileName);
+  /// Reads a Layer element into a layer (its Name too when `setName`).
+  void LoadLayer(Layer* layer, const XMLAttribute& element, bool setName);
+  /// Reads a Control element into a new child of `parent`.
+  void LoadControl(Control* parent, const XMLAttribute& element);
+  /// Appends the text of each "Value" child of the element's child `list`.
+  static void ReadValueList(GuiArray<GString<char>>& list, const XMLAttribute& element, const char* listName);
+  /// A name's part after its last '\' or, without one, after its last '/'.
+  static void BaseName(const GString<char>& name, GString<char>& out);
 
   /// Takes a main layer (null is ignored).
   void AddMainLayer(Layer* layer);
@@ -37,11 +51,14 @@ class ScreenLoader {
   void AddEventConnection(const char* signalOwner, const char* signalName, const char* slotOwner,
                           const char* slotName);
   const GuiArray<EventConnection*>& GetEventConnections() const { return m_connections; }
+  const GuiArray<GString<char>>& GetCompositeTextureNames() const { return m_compositeNames; }
 
  private:
   Gui* m_pGui;
   GuiArray<Layer*> m_mainLayers;
   GuiArray<EventConnection*> m_connections;
+  GuiArray<GString<char>> m_compositeNames;
+  const char* m_fileName = "";
 };
 
 }  // namespace Gui

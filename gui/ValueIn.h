@@ -21,6 +21,18 @@ class ValueIn : public ValueInBase {
       : ValueInBase(manager, owner, name), m_value(value) {}
 
   void MarkDirty() override { m_bChanged = true; }
+  bool ConnectTo(ValueOutBase* output) override {
+    ValueOut<T>* typed = AsValueOut<T>(output);
+    if (!typed) {
+      LogIncompatibleSource(output);
+      return false;
+    }
+    if (m_pSource) m_pSource->RemoveInput(this);
+    m_pSource = typed;
+    typed->AddInput(this);
+    MarkDirty();
+    return true;
+  }
   bool IsChanged() const { return m_bChanged; }
 
   /// The value, refreshed from the source when changed.

@@ -1,5 +1,6 @@
 #include "gui/ValueInBase.h"
 
+#include "gui/Log.h"
 #include "gui/ValueManager.h"
 #include "gui/ValueOutBase.h"
 
@@ -14,6 +15,11 @@ ValueInBase::~ValueInBase() {
   if (m_pSource) m_pSource->RemoveInput(this);
   m_pSource = nullptr;
   if (m_pValueManager) m_pValueManager->RemoveInput(this);
+}
+
+void ValueInBase::LogIncompatibleSource(const ValueOutBase* output) const {
+  Log("Gui::ValueManager; Incompatible Event Types, Tring to connect %s to %s",
+      output ? output->GetName().c_str() : "", m_name.c_str());
 }
 
 void ValueInBase::Disconnect() {

@@ -25,6 +25,10 @@ class ValueInBase : public WantsRTTInfo, public GuiLinkedList<ValueInBase> {
   ~ValueInBase() override;
 
   virtual void MarkDirty() = 0;
+  /// Takes `output` as the source when it holds this input's type (after
+  /// leaving any source it had) and marks the input changed; otherwise logs
+  /// and changes nothing. Whether it was taken.
+  virtual bool ConnectTo(ValueOutBase* output) = 0;
   /// Leaves the source, when there is one.
   virtual void Disconnect();
   /// The source is being destroyed: forget it.
@@ -35,6 +39,9 @@ class ValueInBase : public WantsRTTInfo, public GuiLinkedList<ValueInBase> {
   ValueOutBase* GetSource() const { return m_pSource; }
 
  protected:
+  /// The log line of a `ConnectTo` whose output holds another type.
+  void LogIncompatibleSource(const ValueOutBase* output) const;
+
   ValueOutBase* m_pSource = nullptr;
 
  private:

@@ -1,6 +1,8 @@
 #include "gui/ValueManager.h"
 
+#include "gui/Log.h"
 #include "gui/ValueInBase.h"
+#include "gui/ValueLinker.h"
 #include "gui/ValueOutBase.h"
 
 namespace Gui {
@@ -48,7 +50,52 @@ void ValueManager::RemoveOutput(ValueOutBase* output) {
   Remove(m_outputs, output);
 }
 void ValueManager::RemoveInput(ValueInBase* input) {
+  for (std::uint32_t i = 0; i < m_localStrings.GetCount(); ++i) {
+    if (m_localStrings[i].input == input) {
+      m_localStrings.RemoveAt(i);
+      break;
+    }
+  }
   Remove(m_inputs, input);
+}
+
+void ValueManager::ConnectInput(ValueInBase* input, const char* owner, const char* name) {
+  if (ValueOutBase* output = FindOutput(owner, name)) {
+    input->ConnectTo(output);
+  } else {
+    Log("Gui::ValueManager; Failed to find output %s, in group %s", name, owner);
+  }
+}
+
+void ValueManager::ConnectOutput(ValueOutBase* output, const char* owner, const char* name) {
+  if (ValueInBase* input = FindInput(owner, name)) {
+    input->ConnectTo(output);
+  } else {
+    Log("Gui::ValueManager; Failed to find input %s, in group %s", name, owner);
+  }
+}
+
+void ValueManager::AddLocalString(ValueInBase* input, const char* key) {
+  if (FindLocalString(input)) return;
+  LocalStrValIn& entry = m_localStrings.AddDefault();
+  entry.input = input;
+  entry.key.Assign(key);
+}
+
+const char* ValueManager::FindLocalString(const ValueInBase* input) const {
+  for (std::uint32_t i = 0; i < m_localStrings.GetCount(); ++i) {
+    if (m_localStrings[i].input == input) return m_localStrings[i].key.c_str();
+  }
+  return nullptr;
+}
+
+void ValueManager::ApplyLiterals() {
+  for (std::uint32_t i = 0; i < m_localStrings.GetCount(); ++i) {
+    // A copy: the entry's cell stays, but the key is read while the input
+    // takes its text.
+    const GString<char> key(m_localStrings[i].key);
+    ValueLinker::LinkLocalString(*this, m_localStrings[i].input, key.c_str());
+  }
 }
 
 ValueOutBase* ValueManager::FindOutput(const char* owner, const char* name) const {

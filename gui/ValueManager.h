@@ -38,13 +38,36 @@ class ValueManager {
   }
   const Group<ValueInBase>* FindInputGroup(const GString<char>& owner) const { return m_inputs.Find(owner); }
 
+  /// Connects the input to the output (owner, name); logs when there is no
+  /// such output.
+  void ConnectInput(ValueInBase* input, const char* owner, const char* name);
+  /// Connects the input (owner, name) to the output; logs when there is no
+  /// such input.
+  void ConnectOutput(ValueOutBase* output, const char* owner, const char* name);
+
+  /// Remembers the text key an input shows; an input keeps its first key.
+  void AddLocalString(ValueInBase* input, const char* key);
+  /// The key remembered for the input, or null.
+  const char* FindLocalString(const ValueInBase* input) const;
+  std::uint32_t GetLocalStringCount() const { return m_localStrings.GetCount(); }
+  /// Gives every remembered input the text of its key again, in order (after
+  /// a change of the text language).
+  void ApplyLiterals();
+
   /// The game's text translation (not owned; null: none).
   void SetLocalStringConversion(LocalStringConversion* conversion) { m_pConversion = conversion; }
   LocalStringConversion* GetLocalStringConversion() const { return m_pConversion; }
 
+  /// An input that shows a localised text, and its key.
+  struct LocalStrValIn {
+    ValueInBase* input = nullptr;
+    GString<char> key;
+  };
+
  private:
   GuiSortedPtrArray<Group<ValueOutBase>> m_outputs;
   GuiSortedPtrArray<Group<ValueInBase>> m_inputs;
+  GuiArray<LocalStrValIn> m_localStrings;
   LocalStringConversion* m_pConversion = nullptr;
 };
 

@@ -211,7 +211,7 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   EXPECT_EQ(audio->GetSubsystemCount(), 0u);
   EXPECT_EQ(ZORApplication::Find(), nullptr);
   EXPECT_EQ(ZORApplication::GetTranslatedText("S_LOADING"), nullptr);
-  EXPECT_EQ(Gui::GuiFileBase::GetFactory(), nullptr);
+  EXPECT_EQ(Gui::GuiFileBase::GetFactory(), &Gui::CreateGuiFile);
   // A second application can be built.
   Make();
   EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_LOADING")), u"Loading");
@@ -354,8 +354,9 @@ TEST_F(ZORApplicationTest, UpdateStopsWhenThePlatformHasNoFrame) {
   EXPECT_EQ(parts.log.Matching("gui.OnKeyPress"), Strings{"gui.OnKeyPress 57"});
   const Gui::MouseState& mouse = app.GetGui()->GetMouseState();
   EXPECT_TRUE(mouse.IsActive());
-  EXPECT_EQ(mouse.GetX(), 320);
-  EXPECT_EQ(mouse.GetY(), 240);
+  // The game's 1000 x 1000 mouse space in the 1024 x 768 layout.
+  EXPECT_EQ(mouse.GetX(), 327);
+  EXPECT_EQ(mouse.GetY(), 184);
   EXPECT_EQ(mouse.GetWheel(), -1);
   EXPECT_EQ(mouse.GetButtons(), 0x5u);
   EXPECT_FALSE(parts.log.Matching("logic.Run").empty());
