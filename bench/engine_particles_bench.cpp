@@ -188,8 +188,10 @@ struct PlainQuads {
     std::uint32_t written = 0;
     for (std::uint32_t i = 0; i < source.GetCount(); ++i) {
       const QySgStaticParticle& p = *source.GetLive(i);
-      const QyVector3 r = QyVector3::Scale(p.m_vSize.x, x);
-      const QyVector3 u = QyVector3::Scale(p.m_vSize.y, y);
+      const float sx = p.m_vSize.x;
+      const float sy = p.m_vSize.y;
+      const QyVector3 r(sx * x.x, sx * x.y, sx * x.z);
+      const QyVector3 u(sy * y.x, sy * y.y, sy * y.z);
       const float* t = p.m_afTexRect;
       const QyVector3 v0 = p.m_vPosition + r + u;
       const QyVector3 v1 = p.m_vPosition - r + u;
@@ -225,6 +227,40 @@ std::uint32_t DrawFrame(QyPrimManager& prims, QyParticleContainerStatic& pool) {
   return primitives;
 }
 
+// The vertices one frame of drawing wrote, chunk after chunk, as the
+// baseline lays them out.
+std::vector<QyPrimVertex> DrawnVertices(QyPrimManager& prims, QyParticleContainerStatic& pool) {
+  prims.BeginWindow();
+  pool.Render();
+  std::vector<QyPrimVertex> drawn;
+  const QyPrimChunk* previous = nullptr;
+  for (std::uint32_t i = 0; i < prims.GetOpenBatchCount(); ++i) {
+    QyPrimChunk* chunk = prims.GetOpenBatch(i).GetChunk();
+    if (!chunk || chunk == previous) continue;
+    previous = chunk;
+    const float* positions = chunk->Positions();
+    const float* uv = chunk->TexCoords(0);
+    for (std::uint32_t v = 0; v < chunk->GetVerticesUsed(); ++v) {
+      drawn.push_back(QyPrimVertex{positions[v * 4], positions[v * 4 + 1], positions[v * 4 + 2],
+                                   chunk->Colours()[v], uv[v * 2], uv[v * 2 + 1]});
+    }
+  }
+  prims.BeginWindow();
+  prims.Update();
+  return drawn;
+}
+
+bool SameVertices(const std::vector<QyPrimVertex>& a, const std::vector<QyPrimVertex>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].z != b[i].z || a[i].colour != b[i].colour ||
+        a[i].u != b[i].u || a[i].v != b[i].v) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void BM_PoolDraw(benchmark::State& state) {
   Prototype();
   QyPrimManager prims;
@@ -234,6 +270,8 @@ void BM_PoolDraw(benchmark::State& state) {
   PlainQuads plain(world.Pool());
   BenchCheckEqual(plain.Write(), kParticles * 4, "vertices written by the baseline");
   BenchCheck(primitives >= kParticles * 2, "every quad drawn");
+  BenchCheck(SameVertices(DrawnVertices(prims, world.Pool()), plain.vertices),
+             "the drawn vertices are the baseline's");
   for (int i = 0; i < 4; ++i) DrawFrame(prims, world.Pool());  // warm the chunk pools
   for (auto _ : state) benchmark::DoNotOptimize(DrawFrame(prims, world.Pool()));
   state.SetItemsProcessed(state.iterations() * kParticles);

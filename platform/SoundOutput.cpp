@@ -29,6 +29,12 @@ SoundOutput* SoundOutputOf(Platform& platform) {
     } else {
       output = CreateSdlSoundOutput();
     }
+    // Sounds without the global-focus flag fall silent while the
+    // application is not the active one.
+    if (output) {
+      SoundOutput* made = output.get();
+      platform.windows().SetActivationListener([made](bool active) { made->SetWindowFocus(active); });
+    }
   }
   return output.get();
 }
@@ -42,6 +48,7 @@ void ReleaseSoundOutput(Platform& platform) {
     released = std::move(found->second);
     Outputs().erase(found);
   }
+  platform.windows().SetActivationListener({});
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Window classes, window creation, and what the desktop measures.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,20 @@ class WindowSystem {
   /// The window rectangle that has `client` as its client area for a window
   /// of `style` (with a one-line menu bar when `hasMenu`).
   Rect AdjustWindowRect(const Rect& client, uint32_t style, bool hasMenu) const;
+
+  /// Told each time the application becomes the active one (true) or stops
+  /// being it (false). One listener; an empty function removes it.
+  void SetActivationListener(std::function<void(bool active)> listener) {
+    activationListener_ = std::move(listener);
+  }
+
+ protected:
+  void NotifyActivation(bool active) const {
+    if (activationListener_) activationListener_(active);
+  }
+
+ private:
+  std::function<void(bool active)> activationListener_;
 };
 
 }  // namespace platform

@@ -41,36 +41,66 @@ void QyParticleContainerStatic::Render() {
   const QyMatrix44 camera = QyParticleCameraMatrix();
   const QyVector3 cameraX(camera.m[0][0], camera.m[0][1], camera.m[0][2]);
   const QyVector3 cameraY(camera.m[1][0], camera.m[1][1], camera.m[1][2]);
-  QyNodePtr material;
-  const QySgParticleNodeBase* materialOwner = nullptr;
+  // What every particle of one owner shares, taken when the owner changes
+  // (a pool's particles come in runs of one owner).
+  struct OwnerState {
+    const QySgParticleNodeBase* owner = nullptr;
+    QyNodePtr material;
+    std::uint32_t lockAxis = 0;
+    QyVector3 translation;
+    QyfRGBA mul;
+    QyfRGBA add;
+    bool identityColour = false;
+    std::uint32_t lastIn = 0;
+    std::uint32_t lastOut = 0;
+  } state;
   const std::uint32_t count = GetCount();
   for (std::uint32_t i = 0; i < count; ++i) {
     const QySgStaticParticle& p = *GetLive(i);
     if (p.GetState() == QY_PARTICLE_REMOVE || !p.GetDrawFlag() || !p.m_pOwner) continue;
-    auto* owner = static_cast<QySgStaticParticleNode*>(p.m_pOwner);
-    QyDefStaticParticleNode* definition = owner->GetStaticDef();
-    if (!definition) continue;
-    if (owner != materialOwner) {
-      material = definition->GetMaterial();
-      if (!material) material.Reset(QyParticleFallbackMaterial());
-      materialOwner = owner;
+    if (p.m_pOwner != state.owner) {
+      auto* owner = static_cast<QySgStaticParticleNode*>(p.m_pOwner);
+      QyDefStaticParticleNode* definition = owner->GetStaticDef();
+      if (!definition) continue;
+      state.owner = owner;
+      state.material = definition->GetMaterial();
+      if (!state.material) state.material.Reset(QyParticleFallbackMaterial());
+      state.lockAxis = definition->m_uiRenderLockAxis;
+      state.translation = QyTranslationOf(owner->GetLocalMatrix());
+      state.mul = owner->GetColourMul();
+      state.add = owner->GetColourAdd();
+      // A byte through 1 x b + 0 comes back unchanged.
+      state.identityColour = state.mul.r == 1.0f && state.mul.g == 1.0f && state.mul.b == 1.0f &&
+                             state.mul.a == 1.0f && state.add.r == 0.0f && state.add.g == 0.0f &&
+                             state.add.b == 0.0f && state.add.a == 0.0f;
+      state.lastIn = 0;
+      state.lastOut = 0;
+      if (!state.identityColour) {
+        state.lastOut = (Through(0, state.mul.a, state.add.a) << 24) |
+                        (Through(0, state.mul.r, state.add.r) << 16) |
+                        (Through(0, state.mul.g, state.add.g) << 8) | Through(0, state.mul.b, state.add.b);
+      }
     }
-    const QyVector3 m = p.m_vPosition + QyTranslationOf(owner->GetLocalMatrix());
+    const QyVector3 m = p.m_vPosition + state.translation;
     QyPrimReservation reservation;
-    if (!prims->AddPrimitives(material.Get(), QY_PRIMITIVE_TRIANGLESTRIP, 4, 4, reservation, 3)) continue;
+    if (!prims->AddPrimitives(state.material.Get(), QY_PRIMITIVE_TRIANGLESTRIP, 4, 4, reservation, 3))
+      continue;
 
-    const QyfRGBA mul = owner->GetColourMul();
-    const QyfRGBA add = owner->GetColourAdd();
     const std::uint32_t c = p.m_uiColour;
-    const std::uint32_t colour =
-        (Through(c >> 24, mul.a, add.a) << 24) | (Through((c >> 16) & 0xFF, mul.r, add.r) << 16) |
-        (Through((c >> 8) & 0xFF, mul.g, add.g) << 8) | Through(c & 0xFF, mul.b, add.b);
+    if (!state.identityColour && c != state.lastIn) {
+      state.lastIn = c;
+      state.lastOut = (Through(c >> 24, state.mul.a, state.add.a) << 24) |
+                      (Through((c >> 16) & 0xFF, state.mul.r, state.add.r) << 16) |
+                      (Through((c >> 8) & 0xFF, state.mul.g, state.add.g) << 8) |
+                      Through(c & 0xFF, state.mul.b, state.add.b);
+    }
+    const std::uint32_t colour = state.identityColour ? c : state.lastOut;
 
     const float sx = p.m_vSize.x;
     const float sy = p.m_vSize.y;
-    QyVector3 r = QyVector3::Scale(sx, cameraX);
-    QyVector3 u = QyVector3::Scale(sy, cameraY);
-    switch (definition->m_uiRenderLockAxis) {
+    QyVector3 r(sx * cameraX.x, sx * cameraX.y, sx * cameraX.z);
+    QyVector3 u(sy * cameraY.x, sy * cameraY.y, sy * cameraY.z);
+    switch (state.lockAxis) {
       case 1:
         r = QyVector3(sx, 0.0f, 0.0f);
         break;

@@ -70,6 +70,7 @@ ManagedWindow* MessageSystem::FindWindow(uint64_t serial) const {
 void MessageSystem::Activate(ManagedWindow& window) {
   if (!applicationActive_) {
     applicationActive_ = true;
+    NotifyActivation(true);
     // Every top-level window of the application hears of it; copy the list,
     // since a procedure may destroy windows.
     const std::vector<ManagedWindow*> windows = windows_;
@@ -92,6 +93,7 @@ void MessageSystem::Activate(ManagedWindow& window) {
 void MessageSystem::Deactivate() {
   if (applicationActive_) {
     applicationActive_ = false;
+    NotifyActivation(false);
     const std::vector<ManagedWindow*> windows = windows_;
     for (ManagedWindow* each : windows) {
       if (std::find(windows_.begin(), windows_.end(), each) != windows_.end() && each->IsAlive()) {
@@ -112,7 +114,10 @@ void MessageSystem::OnDestroyed(ManagedWindow& window) {
     const bool anyLeft = std::any_of(windows_.begin(), windows_.end(), [](const ManagedWindow* each) {
       return each->IsAlive() && each->IsVisible();
     });
-    if (!anyLeft) applicationActive_ = false;
+    if (!anyLeft && applicationActive_) {
+      applicationActive_ = false;
+      NotifyActivation(false);
+    }
   }
   std::erase_if(posted_, [&window](const Message& message) { return message.window == &window; });
 }
