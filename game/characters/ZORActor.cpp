@@ -7,6 +7,7 @@
 #include "game/characters/ZORAIUtilities.h"
 #include "game/characters/ZORAnimationControllerSkeletonActor.h"
 #include "game/characters/ZORCharacterConstants.h"
+#include "game/characters/ZORFacialAnimationControllerQy.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
@@ -224,6 +225,10 @@ void ZORActor::SetModel(XQModel* model) {
 
   m_skeletalAnimationController = new ZORAnimationControllerSkeletonActor(model);
   XQ_ASSERT(m_skeletalAnimationController);
+  if (model->HasFaceAnimator()) {
+    m_dmorphAnimationController = new ZORFacialAnimationControllerQy(model);
+    XQ_ASSERT(m_dmorphAnimationController);
+  }
   AttachModel(model);
   FindHeadBones();
   m_referenceBoneId = ZOR_BONE_LOOK;
@@ -457,7 +462,14 @@ void ZORActor::Update(float dt) {
   // The animator and router ran above: only the placed object's own update
   // (pose onto the model, collision model, second model) is left.
   XQObject::Update(dt);  // NOLINT(bugprone-parent-virtual-call)
-  if (m_proceduralModificationsPermission != ZOR_IK_OFF) UpdateProceduralModifications(dtc);
+  if (m_proceduralModificationsPermission != ZOR_IK_OFF) {
+    UpdateProceduralModifications(dtc);
+    // The head look changed the pose: the face goes on again after it.
+    if (m_dmorphAnimationController) {
+      if (m_model) m_dmorphAnimationController->Apply(m_model);
+      if (m_secondModel) m_dmorphAnimationController->Apply(m_secondModel);
+    }
+  }
   if (UpdateLegIK(dtc) && m_model) m_model->Update();
 
   m_lastMoveAction = m_moveAction;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/characters/ZORCharacterConstants.h"
+#include "game/characters/ZORFacialAnimationControllerQy.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
@@ -90,6 +91,14 @@ TEST_F(ZORActorTest, ModelSphereAndConstants) {
   ASSERT_TRUE(m_actor.GetBoundingSphere(bounds));
   EXPECT_FLOAT_EQ(bounds.m_centre.y, 1.7f - 0.18f);
   EXPECT_FLOAT_EQ(bounds.m_radius, 1.1f);
+
+  EXPECT_EQ(m_actor.GetDMorphAnimationController(), nullptr);
+  FakeBoneModel face;
+  face.hasFaceAnimator = true;
+  ZORActor talker;
+  talker.SetModel(&face);
+  EXPECT_NE(dynamic_cast<ZORFacialAnimationControllerQy*>(talker.GetDMorphAnimationController()), nullptr);
+  talker.RemoveModel();
 
   m_actor.SetAnimationPath("/chars/hero/");
   EXPECT_STREQ(m_actor.GetAnimationPath(), "CHARS\\HERO\\");
