@@ -11,12 +11,6 @@
 namespace {
 
 constexpr int kChannels = ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS;
-// Where a facial animation's channel k goes among the controller's.
-constexpr int kAnimationChannelOrder[kChannels] = {4,  5,  6,  7,  8,  21, 22, 1,  0,  2,  3, 9,
-                                                   10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-constexpr bool IsLipSyncChannel(int channel) {
-  return (channel >= 4 && channel <= 8) || channel == 21 || channel == 22;
-}
 // The short mood form: value i goes to channel kShortMoodOrder[i].
 constexpr int kShortMoodChannels = 17;
 constexpr int kShortMoodOrder[kShortMoodChannels] = {1, 0,  2,  3,  4,  5,  6,  7, 8,
@@ -66,6 +60,7 @@ void ZORFacialAnimationControllerQy::SetMood(const float* values, std::int32_t c
   m_moodTimer = revertTime;
   m_mdt = 0.0f;
   m_mdtmax = blendTime;
+  m_moodSettled = false;
   if (revertTime != 0.0f) std::copy(std::begin(m_md), std::end(m_md), std::begin(m_mdRevertAfterTime));
 }
 
@@ -91,32 +86,65 @@ int ZORFacialAnimationControllerQy::Update(float step) {
     }
   }
 
-  std::fill(std::begin(m_chans), std::end(m_chans), 0.0f);
-  float factor = 1.0f;
-  if (m_mdt < m_mdtmax) {
-    m_mdt = std::min(m_mdt + step, m_mdtmax);
-    factor = m_mdt / m_mdtmax;
+  // Every channel is written below: no clearing is needed. A settled mood
+  // stays as it is until the next one is set.
+  if (!m_moodSettled) {
+    float factor = 1.0f;
+    if (m_mdt < m_mdtmax) {
+      m_mdt = std::min(m_mdt + step, m_mdtmax);
+      factor = m_mdt / m_mdtmax;
+    }
+    for (int i = 0; i < kChannels; ++i) m_md[i] = m_mdFrom[i] + factor * (m_mdTo[i] - m_mdFrom[i]);
+    m_moodSettled = !(m_mdt < m_mdtmax);
   }
-  for (int i = 0; i < kChannels; ++i) m_md[i] = m_mdFrom[i] + factor * (m_mdTo[i] - m_mdFrom[i]);
 
   const XQAnimationControllerEntry* newest = GetNewestEntryWithInstance();
   if (newest) {
-    const auto* instance = dynamic_cast<const XQAnimationInstanceKeyed*>(newest->GetInstance());
-    const std::uint32_t channels = instance ? instance->GetChannelCount() : 0;
-    if (channels != static_cast<std::uint32_t>(ZOR_NUMBER_OF_FACIAL_ANIMATION_CHANNELS)) {
+    const XQAnimationInstance* instance = newest->GetInstance();
+    if (instance != m_lastInstance) {
+      m_lastInstance = instance;
+      m_lastKeyed = dynamic_cast<const XQAnimationInstanceKeyed*>(instance);
+    }
+    const std::uint32_t channels = m_lastKeyed ? m_lastKeyed->GetChannelCount() : 0;
+    if (channels == static_cast<std::uint32_t>(ZOR_NUMBER_OF_FACIAL_ANIMATION_CHANNELS)) {
+      PlaceAnimationChannels(m_lastKeyed->GetWeights());
+      return result;
+    } else {
       // The animation's weights stay unread: `m_anim` keeps the last ones.
       XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)",
                    "inst->GetNumberOfChannels()==ZOR_NUMBER_OF_FACIAL_ANIMATION_CHANNELS");
-    } else {
-      std::fill(std::begin(m_anim), std::end(m_anim), 0.0f);
-      const float* weights = instance->GetWeights();
-      for (int k = 0; k < kChannels; ++k) m_anim[kAnimationChannelOrder[k]] = weights[k];
     }
   }
 
-  for (int i = 0; i < kChannels; ++i)
-    m_chans[i] = IsLipSyncChannel(i) ? m_anim[i] : std::max(m_anim[i], m_md[i]);
+  // Without a new animation frame: lip-sync channels from the last one
+  // alone, the others the stronger of it and the mood.
+  for (int c = 0; c < kChannels; ++c) m_chans[c] = m_anim[c];
+  for (int c = 0; c < 4; ++c) m_chans[c] = std::max(m_anim[c], m_md[c]);
+  for (int c = 9; c < 21; ++c) m_chans[c] = std::max(m_anim[c], m_md[c]);
   return result;
+}
+
+void ZORFacialAnimationControllerQy::PlaceAnimationChannels(const float* weights) {
+  // The channel order in runs: 0-4 to 4-8, 5-6 to 21-22, 7 to 1, 8 to 0,
+  // 9-10 to 2-3, 11-22 to 9-20.
+  for (int i = 0; i < 5; ++i) m_anim[4 + i] = weights[i];
+  m_anim[21] = weights[5];
+  m_anim[22] = weights[6];
+  m_anim[1] = weights[7];
+  m_anim[0] = weights[8];
+  m_anim[2] = weights[9];
+  m_anim[3] = weights[10];
+  for (int i = 0; i < 12; ++i) m_anim[9 + i] = weights[11 + i];
+  // The combined weights straight from the animation's (reading `m_anim`
+  // back just after writing it stalls).
+  for (int i = 0; i < 5; ++i) m_chans[4 + i] = weights[i];
+  m_chans[21] = weights[5];
+  m_chans[22] = weights[6];
+  m_chans[1] = std::max(weights[7], m_md[1]);
+  m_chans[0] = std::max(weights[8], m_md[0]);
+  m_chans[2] = std::max(weights[9], m_md[2]);
+  m_chans[3] = std::max(weights[10], m_md[3]);
+  for (int i = 0; i < 12; ++i) m_chans[9 + i] = std::max(weights[11 + i], m_md[9 + i]);
 }
 
 int ZORFacialAnimationControllerQy::Apply(XQModel* model) {

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "xq/animation/XQAnimationControllerDMorph.h"
+
+class XQAnimationInstance;
+class XQAnimationInstanceKeyed;
 #include "xq/objectmanager/XQModel.h"
 
 /// Channels of a facial animation.
@@ -60,4 +63,18 @@ class ZORFacialAnimationControllerQy : public XQAnimationControllerDMorph {
   float m_moodTimer = 0.0f;
   Channels m_mdRevertAfterTime = {};
   Channels m_chans = {};
+
+ private:
+  // Puts a facial animation's 23 weights into `m_anim` by the channel order
+  // (animation channel k: 0-6 to the lip-sync channels 4-8, 21, 22; 7 to 1;
+  // 8 to 0; 9-10 to 2-3; 11-22 to 9-20) and combines them with the mood
+  // into `m_chans`.
+  void PlaceAnimationChannels(const float* weights);
+
+  // The mood blend has reached its end and `m_md` holds it (not saved: a
+  // restored controller blends once more to the same values).
+  bool m_moodSettled = false;
+  // The last instance read and its lip-sync view (none when it is not one).
+  const XQAnimationInstance* m_lastInstance = nullptr;
+  const XQAnimationInstanceKeyed* m_lastKeyed = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "tests/support/TriangleSoupWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "xq/collision/XQCollisionLevel.h"
@@ -111,6 +112,8 @@ std::size_t TriangleSoupWorld::AddTriangle(const XQVector3& a, const XQVector3& 
   t.normal.Normalise();
   t.markup = markup;
   t.owner = owner;
+  t.low = XQVector3(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::min({a.z, b.z, c.z}));
+  t.high = XQVector3(std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z}));
   m_triangles.push_back(t);
   return m_triangles.size() - 1;
 }
@@ -141,11 +144,9 @@ void TriangleSoupWorld::AddClutter(std::size_t count) {
   while (m_triangles.size() + 2 <= count) {
     const float x = static_cast<float>(cell % 20) - 10.0f;
     const float z = static_cast<float>(cell / 20) - 10.0f;
-    if (cell % 3 == 0) {
+    AddFloor(x, z, x + 1.0f, z + 1.0f, 0.0f);
+    if (cell % 3 == 0 && m_triangles.size() + 2 <= count)
       AddWall(x + next(), z + next(), x + next(), z + next(), 0.0f, 1.0f + next());
-    } else {
-      AddFloor(x, z, x + 1.0f, z + 1.0f, 0.0f);
-    }
     ++cell;
   }
 }
@@ -154,6 +155,9 @@ void TriangleSoupWorld::SphereQuery(const XQVector3& centre, float radius, const
                                     XQCollisionReport* report, ZORTriangleFilter filter) {
   for (std::size_t i = 0; i < m_triangles.size(); ++i) {
     const SoupTriangle& t = m_triangles[i];
+    if (centre.x + radius < t.low.x || centre.x - radius > t.high.x || centre.y + radius < t.low.y ||
+        centre.y - radius > t.high.y || centre.z + radius < t.low.z || centre.z - radius > t.high.z)
+      continue;
     if (filter && !filter(t.normal, t.markup)) continue;
     const XQVector3 closest = ClosestPoint(centre, t.corners[0], t.corners[1], t.corners[2]);
     const float distance = Sub(closest, centre).Length();
@@ -166,7 +170,7 @@ void TriangleSoupWorld::SphereQuery(const XQVector3& centre, float radius, const
 void TriangleSoupWorld::QueryObjectLevel(XQObject* object, std::uint32_t levelIndex,
                                          std::uint32_t /*specifier*/, XQCollisionReport* report,
                                          ZORTriangleFilter filter) {
-  ++queries;
+  ++sphereQueries;
   XQCollisionModel* model = object ? object->GetCollisionModel() : nullptr;
   if (!model || levelIndex >= model->GetNumLevels()) return;
   XQCollisionLevel* level = model->GetLevel(levelIndex);
@@ -183,16 +187,21 @@ void TriangleSoupWorld::QueryObjectLevel(XQObject* object, std::uint32_t levelIn
 
 void TriangleSoupWorld::QuerySphere(const XQSphere& sphere, std::uint32_t /*specifier*/,
                                     XQCollisionReport* report, ZORTriangleFilter filter) {
-  ++queries;
+  ++sphereQueries;
   SphereQuery(sphere.m_centre, sphere.m_radius, nullptr, report, filter);
 }
 
 void TriangleSoupWorld::QueryLine(const XQVector3& from, const XQVector3& to, std::uint32_t /*specifier*/,
                                   XQCollisionReport* report, ZORTriangleFilter filter) {
-  ++queries;
+  ++lineQueries;
   const float length = Sub(to, from).Length();
+  const XQVector3 low(std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z));
+  const XQVector3 high(std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z));
   for (std::size_t i = 0; i < m_triangles.size(); ++i) {
     const SoupTriangle& t = m_triangles[i];
+    if (high.x < t.low.x || low.x > t.high.x || high.y < t.low.y || low.y > t.high.y || high.z < t.low.z ||
+        low.z > t.high.z)
+      continue;
     if (filter && !filter(t.normal, t.markup)) continue;
     const float f = SegmentHits(from, to, t);
     if (f < 0.0f) continue;

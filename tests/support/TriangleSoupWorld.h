@@ -19,6 +19,9 @@ struct SoupTriangle {
   XQVector3 normal;
   std::int32_t markup = 0;
   XQObject* owner = nullptr;
+  /// The corners' box, for a quick reject.
+  XQVector3 low;
+  XQVector3 high;
 };
 
 /// The game's object manager over a triangle soup: a set with collision is
@@ -29,8 +32,9 @@ struct SoupTriangle {
 /// distance to the centre), each with the querying unit; every triangle
 /// passes the query's filter first. Hits fill the report as the framework's
 /// report callback does (a full report stops the query). The shared
-/// collision report exists while the world does. `queries` counts the
-/// queries answered.
+/// collision report exists while the world does. `lineQueries` and
+/// `sphereQueries` count the queries answered (an object's level counts as
+/// a sphere query).
 class TriangleSoupWorld : public ZORObjectManagerForSets {
  public:
   TriangleSoupWorld();
@@ -48,8 +52,9 @@ class TriangleSoupWorld : public ZORObjectManagerForSets {
   /// facing the direction from the first end to the second crossed with up
   /// (a wall along +x faces +z).
   void AddWall(float x0, float z0, float x1, float z1, float y0, float y1, std::int32_t markup = 0);
-  /// Rows of floor cells and random slanted wall pieces until the soup
-  /// holds `count` triangles (the same soup for the same count).
+  /// Rows of unit floor cells at height 0 from (-10, -10), 20 to a row,
+  /// with a random wall piece in every third cell, until the soup holds
+  /// `count` triangles (the same soup for the same count).
   void AddClutter(std::size_t count);
 
   const std::vector<SoupTriangle>& Triangles() const { return m_triangles; }
@@ -62,7 +67,8 @@ class TriangleSoupWorld : public ZORObjectManagerForSets {
   void QueryLine(const XQVector3& from, const XQVector3& to, std::uint32_t levelSpecifier,
                  XQCollisionReport* report, ZORTriangleFilter filter) override;
 
-  int queries = 0;
+  int lineQueries = 0;
+  int sphereQueries = 0;
 
  private:
   void SphereQuery(const XQVector3& centre, float radius, const void* unit, XQCollisionReport* report,
