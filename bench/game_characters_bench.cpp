@@ -26,7 +26,6 @@
 #include "tests/support/TriangleSoupWorld.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/animation/XQAnimationControllerEntry.h"
-#include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/animation/XQAnimationInstanceKeyed.h"
 #include "xq/collision/XQCollisionLevel.h"
 #include "xq/collision/XQCollisionReport.h"
@@ -56,22 +55,13 @@ struct WalkSetup {
   WalkSetup() {
     world.AddClutter(kTriangles);
     model.AddBone(6000, XQVector3(0.0f, 1.7f, 0.0f));
-    actor.SetModel(&model);
-    delete actor.m_skeletalAnimationController;
-    actor.m_skeletalAnimationController = new XQAnimationControllerSkeleton(&model, 8);
-    actor.SetCollisionModel(&collision);
-    actor.SetObjectManager(&world);
-    world.AddObject(&actor);
+    world.AddActor(actor, model, collision);
     XQMatrix4 place;
     place.SetIdentity();
     place.pos = XQVector3(0.5f, 0.0f, -9.5f);
     actor.SetLocalTransform(place, 0);
   }
-  ~WalkSetup() {
-    world.RemoveObject(&actor);
-    actor.RemoveCollisionModel();
-    actor.RemoveModel();
-  }
+  ~WalkSetup() { world.RemoveActor(actor); }
   void Frame() {
     pan += 1.0f;
     actor.m_targetPan = pan;

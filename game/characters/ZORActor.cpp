@@ -213,14 +213,8 @@ void ZORActor::SetAnimationPath(const char* path) {
 }
 
 void ZORActor::SetModel(XQModel* model) {
-  delete m_router;
-  m_router = nullptr;
-  delete m_objectAnimator;
-  m_objectAnimator = nullptr;
-  delete m_skeletalAnimationController;
-  m_skeletalAnimationController = nullptr;
-  delete m_dmorphAnimationController;
-  m_dmorphAnimationController = nullptr;
+  // The router, controllers and animator of the old model go with it.
+  ZORSimpleActor::RemoveModel();
   if (!model) return;
 
   m_skeletalAnimationController = new ZORAnimationControllerSkeletonActor(model);

@@ -40,20 +40,9 @@ class ZORActorTest : public ::testing::Test {
       m_platform.Animations().Add(ZORObjectAnimatorActor::GetActorAnimationEntry(i));
     m_model.SetName("models\\hero");
     m_model.AddBone(ZOR_BONE_LOOK, XQVector3(0.0f, 1.7f, 0.0f));
-    m_actor.SetModel(&m_model);
-    // The blended controller plays engine animations only: the stand-in
-    // animations play through a plain one.
-    delete m_actor.m_skeletalAnimationController;
-    m_actor.m_skeletalAnimationController = new XQAnimationControllerSkeleton(&m_model, 8);
-    m_actor.SetCollisionModel(&m_collision);
-    m_actor.SetObjectManager(&m_world);
-    m_world.AddObject(&m_actor);
+    m_world.AddActor(m_actor, m_model, m_collision);
   }
-  ~ZORActorTest() override {
-    m_world.RemoveObject(&m_actor);
-    m_actor.RemoveCollisionModel();
-    m_actor.RemoveModel();
-  }
+  ~ZORActorTest() override { m_world.RemoveActor(m_actor); }
 
   void PlaceAt(const XQVector3& at, float pan = 0.0f) {
     XQMatrix4 place;
@@ -294,6 +283,33 @@ TEST_F(ZORActorTest, TheVoidLoopingTypeIsFatalAndMovesNothing) {
   EXPECT_EQ(m_actor.m_workingPosition.x, 1.0f);
 }
 
+// A non-player actor and the player (type 107) in an empty soup, the
+// actor at `npcAt` and the player at the origin.
+struct PlayerScene {
+  explicit PlayerScene(const XQVector3& npcAt) {
+    player.m_type = 107;
+    world.AddObject(&npc);
+    world.AddObject(&player);
+    npc.SetObjectManager(&world);
+    XQMatrix4 place;
+    place.SetIdentity();
+    place.pos = npcAt;
+    npc.SetLocalTransform(place, 0);
+    place.pos = XQVector3(0.0f, 0.0f, 0.0f);
+    player.SetLocalTransform(place, 0);
+  }
+  ~PlayerScene() {
+    world.RemoveObject(&npc);
+    world.RemoveObject(&player);
+  }
+  PlayerScene(const PlayerScene&) = delete;
+  PlayerScene& operator=(const PlayerScene&) = delete;
+
+  TriangleSoupWorld world;
+  ZORActor npc;
+  ZORActor player;
+};
+
 TEST(ZORActorPlayerTest, ThePlayerIsSlowedBetweenOuterAndInnerDistances) {
   ScopedThrowingFatalReporter fatal;
   struct Case {
@@ -312,43 +328,20 @@ TEST(ZORActorPlayerTest, ThePlayerIsSlowedBetweenOuterAndInnerDistances) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
-    TriangleSoupWorld world;
-    ZORActor npc;
-    ZORActor player;
-    player.m_type = 107;
-    world.AddObject(&npc);
-    world.AddObject(&player);
-    npc.SetObjectManager(&world);
-    XQMatrix4 place;
-    place.SetIdentity();
-    place.pos = XQVector3(0.0f, c.height, c.distance);
-    npc.SetLocalTransform(place, 0);
-    place.pos = XQVector3(0.0f, 0.0f, 0.0f);
-    player.SetLocalTransform(place, 0);
+    PlayerScene scene(XQVector3(0.0f, c.height, c.distance));
+    ZORActor& npc = scene.npc;
+    ZORActor& player = scene.player;
     player.m_velocity = XQVector3(0.0f, 0.0f, 1.0f);
     npc.ReactToPlayer();
     EXPECT_NEAR(player.m_velocity.z, c.keptVelocity, 1e-5f);
     EXPECT_EQ(player.m_playerContactCount, c.keptVelocity < 1.0f ? 1u : 0u);
-    world.RemoveObject(&npc);
-    world.RemoveObject(&player);
   }
 }
 
 TEST(ZORActorPlayerTest, AnIdleActorWalksOutOfThePlayersWay) {
   ScopedThrowingFatalReporter fatal;
-  TriangleSoupWorld world;
-  ZORActor npc;
-  ZORActor player;
-  player.m_type = 107;
-  world.AddObject(&npc);
-  world.AddObject(&player);
-  npc.SetObjectManager(&world);
-  XQMatrix4 place;
-  place.SetIdentity();
-  place.pos = XQVector3(0.5f, 0.0f, 0.0f);
-  npc.SetLocalTransform(place, 0);
-  place.pos = XQVector3(0.0f, 0.0f, 0.0f);
-  player.SetLocalTransform(place, 0);
+  PlayerScene scene(XQVector3(0.5f, 0.0f, 0.0f));
+  ZORActor& npc = scene.npc;
   npc.ReactToPlayer();
   EXPECT_EQ(npc.m_moveAction, ZOR_MOVE_NONE);
   npc.SetReactToPlayer(true);
@@ -357,11 +350,10 @@ TEST(ZORActorPlayerTest, AnIdleActorWalksOutOfThePlayersWay) {
   EXPECT_EQ(npc.m_moveAction, ZOR_MOVE_WALK);
   EXPECT_FLOAT_EQ(npc.m_moveAutoTime, 0.3f);
   // Without a player nothing happens.
-  world.RemoveObject(&player);
+  scene.world.RemoveObject(&scene.player);
   npc.ClearMoveRequest();
   npc.ReactToPlayer();
   EXPECT_EQ(npc.m_moveAction, ZOR_MOVE_NONE);
-  world.RemoveObject(&npc);
 }
 
 // An animator that saves any non-looping index, as a damaged save holds.

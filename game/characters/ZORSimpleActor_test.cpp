@@ -223,16 +223,24 @@ TEST_F(ZORSimpleActorTest, APermissionOutsideTheThreeIsFatalAndNotStored) {
             "Assert failure: (m_objectAnimator)");
 }
 
+// A neck (id 1) facing `heading` at `at` and a joint bone under it, given
+// to `joint` with symmetric limits; the joint's bone index.
+std::int32_t AddJoint(FakeBoneModel& model, ZORHeadJoint& joint, float heading, const XQVector3& at,
+                      float limit) {
+  const std::int32_t neck = model.AddBone(1, Facing(heading, at), -1);
+  const std::int32_t bone = model.AddBone(ZOR_BONE_SECOND_JOINT, Facing(heading, at), neck);
+  joint.SetBone(bone);
+  joint.SetLimits(limit, limit, -limit);
+  return bone;
+}
+
 TEST(ZORHeadJointTest, PanIsClampedBeforeTheBodyTurnIsAdded) {
   // The neck faces 60 degrees while the body (entity) faces 0; the target
   // lies straight ahead of the body: -60 degrees from the neck, clamped to
   // -32, then the 60-degree body turn added.
   FakeBoneModel model;
-  const XQVector3 at(0.0f, 1.7f, 0.0f);
-  const std::int32_t neck = model.AddBone(1, Facing(60.0f, at), -1);
-  const std::int32_t bone = model.AddBone(ZOR_BONE_SECOND_JOINT, Facing(60.0f, at), neck);
   ZORHeadJoint joint;
-  joint.SetBone(bone);
+  const std::int32_t bone = AddJoint(model, joint, 60.0f, XQVector3(0.0f, 1.7f, 0.0f), 32.0f);
   joint.SetLimits(32.0f, 25.0f, -25.0f);
   const XQVector3 target(0.0f, 1.7f, 10.0f);
   float pan = 0.0f;
@@ -263,12 +271,9 @@ TEST(ZORHeadJointTest, PanIsClampedBeforeTheBodyTurnIsAdded) {
 
 TEST(ZORHeadJointTest, BlendsEaseInAndTheOverrideIsPanTimesTilt) {
   FakeBoneModel model;
-  const XQVector3 at(0.0f, 1.0f, 0.0f);
-  const std::int32_t neck = model.AddBone(1, Facing(0.0f, at), -1);
-  const std::int32_t bone = model.AddBone(ZOR_BONE_THIRD_JOINT, Facing(0.0f, at), neck);
   ZORHeadJoint joint;
-  joint.SetBone(bone);
-  joint.SetLimits(90.0f, 90.0f, -90.0f);
+  const std::int32_t bone = AddJoint(model, joint, 0.0f, XQVector3(0.0f, 1.0f, 0.0f), 90.0f);
+  const std::int32_t neck = model.GetBoneInfo(bone);
   joint.StartBlend(0.0f);
   EXPECT_FALSE(joint.IsBlending());
   joint.StartBlend(kPi / 2.0f);

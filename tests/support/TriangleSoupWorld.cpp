@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/characters/ZORActor.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/collision/XQCollisionLevel.h"
 #include "xq/collision/XQCollisionReport.h"
 #include "xq/collision/XQCollisionTriangle.h"
@@ -149,6 +151,21 @@ void TriangleSoupWorld::AddClutter(std::size_t count) {
       AddWall(x + next(), z + next(), x + next(), z + next(), 0.0f, 1.0f + next());
     ++cell;
   }
+}
+
+void TriangleSoupWorld::AddActor(ZORActor& actor, XQModel& model, XQCollisionModel& collision) {
+  actor.SetModel(&model);
+  delete actor.m_skeletalAnimationController;
+  actor.m_skeletalAnimationController = new XQAnimationControllerSkeleton(&model, 8);
+  actor.SetCollisionModel(&collision);
+  actor.SetObjectManager(this);
+  AddObject(&actor);
+}
+
+void TriangleSoupWorld::RemoveActor(ZORActor& actor) {
+  RemoveObject(&actor);
+  actor.RemoveCollisionModel();
+  actor.RemoveModel();
 }
 
 void TriangleSoupWorld::SphereQuery(const XQVector3& centre, float radius, const void* unit,

@@ -9,7 +9,10 @@
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "xq/maths/XQVector3.h"
 
+class XQCollisionModel;
+class XQModel;
 class XQObject;
+class ZORActor;
 
 /// One triangle of the soup: corners (counter-clockwise seen from the side
 /// its normal faces), unit normal, markup flags and the placed object that
@@ -56,6 +59,13 @@ class TriangleSoupWorld : public ZORObjectManagerForSets {
   /// with a random wall piece in every third cell, until the soup holds
   /// `count` triangles (the same soup for the same count).
   void AddClutter(std::size_t count);
+
+  /// Gives the actor its model (then a plain skeletal controller of 8
+  /// entries in place of the blended one, which plays engine animations
+  /// only) and its collision model, and registers it here.
+  void AddActor(ZORActor& actor, XQModel& model, XQCollisionModel& collision);
+  /// Unregisters the actor and takes its collision model and model away.
+  void RemoveActor(ZORActor& actor);
 
   const std::vector<SoupTriangle>& Triangles() const { return m_triangles; }
 
