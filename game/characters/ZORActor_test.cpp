@@ -476,6 +476,60 @@ TEST_F(ZORActorSaveTest, AnimatorRoundTripAndRefusedIndices) {
             XQSaveItems::kLoadOk);
 }
 
+// The name of the animation the stand handle plays.
+std::string StandAnimation(ZORActor& actor) {
+  const XQAnimationInstance* stand =
+      actor.GetSkeletalAnimationController()->GetInstance(actor.GetActorAnimator()->m_loopingHandles[0]);
+  return stand ? stand->GetAnimation()->GetName() : "";
+}
+
+TEST_F(ZORActorTest, IdlesComeWhileStandingAndIdle3AfterThirtySeconds) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  Animator().m_random = [](std::int32_t /*low*/, std::int32_t high) { return high; };
+  m_actor.Update(0.05f);
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\STAND.QPC");
+  EXPECT_FLOAT_EQ(Animator().m_idleTimer, 2.5f);
+  EXPECT_EQ(Animator().m_stood, 1u);
+  Frames(52);
+  ASSERT_TRUE(m_actor.IsPlayingIdle());
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\IDLE2.QPC");
+  EXPECT_FALSE(m_actor.IsBusy());
+  // The idle ends after its second: the stand again, and a new wait.
+  Frames(21);
+  EXPECT_FALSE(m_actor.IsPlayingIdle());
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\STAND.QPC");
+
+  // Thirty seconds without activity: the highest choice is IDLE3, which
+  // starts the count again.
+  Animator().m_idleInactiveTime = 30.0f;
+  Frames(60);
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\IDLE3.QPC");
+  EXPECT_LT(Animator().GetIdleInactiveTime(), 3.0f);
+
+  // Walking resets the count.
+  m_actor.RequestMove(1.0f, 0.0f);
+  EXPECT_EQ(Animator().GetIdleInactiveTime(), 0.0f);
+}
+
+TEST_F(ZORActorTest, AnOverriddenPoseReplacesTheStandAndStopsIdles) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  m_platform.Animations().Add("POSES\\LEAN.QPC");
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  Animator().UseOverriddenPoseAnimation("POSES\\LEAN.QPC");
+  Frames(200);
+  EXPECT_FALSE(m_actor.IsPlayingIdle());
+  EXPECT_EQ(StandAnimation(m_actor), "POSES\\LEAN.QPC");
+  Animator().UseDefaultPoseAnimation();
+  EXPECT_EQ(Animator().GetOverriddenPose(), nullptr);
+  m_actor.Update(0.05f);
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\STAND.QPC");
+  // Idles switched off stay off.
+  Animator().EnableIdleAnimations(false);
+  Frames(200);
+  EXPECT_FALSE(m_actor.IsPlayingIdle());
+}
+
 TEST_F(ZORActorTest, DefaultPoseDuringAnAnimationIsFatalAndKeepsThePose) {
   Animator().UseOverriddenPoseAnimation("IDLING\\STAND.QPC");
   Animator().PlayActorAnimation(ZOR_ANIM_HIT_FLOOR);

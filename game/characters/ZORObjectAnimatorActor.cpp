@@ -4,6 +4,8 @@
 
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/animation/XQAnimationInstance.h"
+#include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicObject.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveItemsT.h"
@@ -31,6 +33,11 @@ constexpr int kSlotRunStop = 6;
 constexpr float kMaxIdleInactiveTime = 30.0f;
 constexpr float kRunStopBlend = 0.15f;
 constexpr float kRunStopRate = 1.1f;
+constexpr float kStandBlend = 0.15f;
+// Below this speed a character stands.
+constexpr float kStandSpeed = 0.2f;
+// The wait for the next idle, give or take a second.
+constexpr float kIdleWait = 3.5f;
 
 bool IsKnownLoopingType(std::uint32_t type) {
   switch (type) {
@@ -56,7 +63,10 @@ bool IsFootType(std::uint32_t type) {
 
 }  // namespace
 
-ZORObjectAnimatorActor::ZORObjectAnimatorActor(XQObjectForSetsRW* object) : ZORObjectAnimator(object) {}
+ZORObjectAnimatorActor::ZORObjectAnimatorActor(XQObjectForSetsRW* object)
+    : ZORObjectAnimator(object), m_random([](std::int32_t low, std::int32_t high) {
+        return XQLogicObject::GetLogic()->GetRandomInteger(low, high);
+      }) {}
 
 ZORObjectAnimatorActor::~ZORObjectAnimatorActor() {
   XQFreeString(m_overriddenPoseAnimation);
@@ -198,7 +208,7 @@ void ZORObjectAnimatorActor::EnableIdleAnimations(bool on) {
     m_idleLastState = -1;
   } else if (m_idleLastState == -1) {
     m_idleLastState = 0;
-    m_idleTimer = 3.5f;
+    RestartIdleTimer();
   }
 }
 
@@ -222,12 +232,54 @@ void ZORObjectAnimatorActor::UseDefaultPoseAnimation() {
     return;
   }
   XQFreeString(m_overriddenPoseAnimation);
+  m_loopingHandles[kSlotStand] = 0;
 }
 
-void ZORObjectAnimatorActor::UpdateAnimation(float dt, float /*speed*/) {
+void ZORObjectAnimatorActor::RestartIdleTimer() {
+  if (m_idleLastState == -1 || m_overriddenPoseAnimation) return;
+  m_idleLastState = 0;
+  m_idleTimer = kIdleWait - static_cast<float>(m_random(-1, 1));
+}
+
+void ZORObjectAnimatorActor::UpdateIdle(float dt) {
+  if (m_idleLastState != 0 || m_overriddenPoseAnimation) return;
+  m_idleTimer -= dt;
+  if (m_idleTimer >= 0.0f) return;
+  std::int32_t idle = ZOR_ANIM_IDLE1 + m_random(0, 1);
+  if (m_idleInactiveTime >= kMaxIdleInactiveTime) {
+    idle = ZOR_ANIM_IDLE1 + m_random(0, 2);
+    if (idle == ZOR_ANIM_IDLE3) m_idleInactiveTime = 0.0f;
+  }
+  SetNextBlendTime(0.0f);
+  m_loopingHandles[kSlotStand] = StartAnimation(GetActorAnimationName(idle), 0.0f, false);
+  m_idleLastState = 1;
+}
+
+void ZORObjectAnimatorActor::UpdateStanding(float dt) {
+  XQAnimationControllerSkeleton* controller = Controller();
+  const std::uint32_t handle = m_loopingHandles[kSlotStand];
+  const XQAnimationInstance* stand = controller && handle ? controller->GetInstance(handle) : nullptr;
+  if (stand && (stand->m_status == XQ_ANIMATION_INSTANCE_PLAYING ||
+                stand->m_status == XQ_ANIMATION_INSTANCE_WAITING)) {
+    UpdateIdle(dt);
+    return;
+  }
+  SetNextBlendTime(m_overriddenPoseAnimation ? 0.0f : kStandBlend);
+  m_loopingHandles[kSlotStand] = StartAnimation(
+      m_overriddenPoseAnimation ? m_overriddenPoseAnimation : GetActorAnimationName(ZOR_ANIM_STAND), 0.0f,
+      true);
+  RestartIdleTimer();
+}
+
+void ZORObjectAnimatorActor::UpdateAnimation(float dt, float speed) {
   m_idleInactiveTime = std::min(m_idleInactiveTime + dt, kMaxIdleInactiveTime);
   m_stood = 0;
   m_creepBlending = 0;
   m_nonLoopingFinishedPending = false;
+  if (AreEngineAnimsEnabled() && !IsPlayingNonLooping() && m_loopingRelativeActive == 0 &&
+      m_currentLoopingType == ZOR_LOOPING_ON_FOOT && speed < kStandSpeed && !IsRunStopPlaying()) {
+    m_stood = 1;
+    UpdateStanding(dt);
+  }
   Update(dt);
 }

@@ -2,6 +2,7 @@
 // The object animator of a walking character.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "game/characters/ZORObjectAnimator.h"
@@ -108,9 +109,22 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   virtual void UseDefaultPoseAnimation();
   const char* GetOverriddenPose() const { return m_overriddenPoseAnimation; }
 
-  /// One frame: the idle counter grows (to at most 30 s), the framework's
-  /// update runs.
+  /// One frame: the idle counter grows (to at most 30 s); on foot and
+  /// standing (speed below 0.2, no non-looping animation) the stand plays
+  /// (the overridden pose instead when there is one) and idles are chosen;
+  /// the framework's update runs.
   virtual void UpdateAnimation(float dt, float speed);
+
+  /// Waits for the next idle (unless idles are off or a pose is
+  /// overridden): 3.5 s less a whole random number from -1 to 1.
+  void RestartIdleTimer();
+  /// Counts the idle timer down while waiting; below 0 an idle starts in
+  /// place of the stand: IDLE1 or IDLE2, or after 30 s without activity
+  /// one of IDLE1 to IDLE3 (IDLE3 starts the 30 s again).
+  void UpdateIdle(float dt);
+  /// The whole numbers from low to high (both included) that idles draw;
+  /// the game's logic generator unless set.
+  std::function<std::int32_t(std::int32_t, std::int32_t)> m_random;
 
   std::uint32_t m_currentLoopingType = ZOR_LOOPING_NONE;
   std::uint32_t m_loopingHandles[ZOR_LOOPING_SLOTS] = {};
@@ -136,6 +150,9 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   bool m_nonLoopingFinishedPending = false;
 
  private:
+  // Standing on foot: the stand (or the overridden pose) plays and idles
+  // come when it does; a stand that has ended starts again.
+  void UpdateStanding(float dt);
   // Refuses restored values that would index past the tables.
   bool CheckLoadedFields(const XQSaveItemsReadContext& context);
   // The non-looping index read from a save, until it is checked.

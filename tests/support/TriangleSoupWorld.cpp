@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/characters/ZORActor.h"
+#include "game/characters/ZORObjectAnimatorActor.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/collision/XQCollisionLevel.h"
 #include "xq/collision/XQCollisionReport.h"
@@ -157,6 +158,8 @@ void TriangleSoupWorld::AddActor(ZORActor& actor, XQModel& model, XQCollisionMod
   actor.SetModel(&model);
   delete actor.m_skeletalAnimationController;
   actor.m_skeletalAnimationController = new XQAnimationControllerSkeleton(&model, 8);
+  if (ZORObjectAnimatorActor* animator = actor.GetActorAnimator())
+    animator->m_random = [](std::int32_t low, std::int32_t /*high*/) { return low; };
   actor.SetCollisionModel(&collision);
   actor.SetObjectManager(this);
   AddObject(&actor);

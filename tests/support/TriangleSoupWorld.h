@@ -62,7 +62,8 @@ class TriangleSoupWorld : public ZORObjectManagerForSets {
 
   /// Gives the actor its model (then a plain skeletal controller of 8
   /// entries in place of the blended one, which plays engine animations
-  /// only) and its collision model, and registers it here.
+  /// only) and its collision model, and registers it here. Its idles draw
+  /// the lowest number they may.
   void AddActor(ZORActor& actor, XQModel& model, XQCollisionModel& collision);
   /// Unregisters the actor and takes its collision model and model away.
   void RemoveActor(ZORActor& actor);
