@@ -530,6 +530,31 @@ TEST_F(ZORActorTest, AnOverriddenPoseReplacesTheStandAndStopsIdles) {
   EXPECT_FALSE(m_actor.IsPlayingIdle());
 }
 
+TEST_F(ZORActorTest, OnFootAndCreepingKeepTheirCyclesOtherTypesDropThem) {
+  ZORObjectAnimatorActor& animator = Animator();
+  const std::uint32_t expected[4][7] = {
+      {ZOR_ANIM_STAND, ZOR_ANIM_WALK, ZOR_ANIM_RUN, ZOR_ANIM_CREEP_IDLE, ZOR_ANIM_CREEP, ZOR_ANIM_WALK_STOP,
+       ZOR_ANIM_RUN_STOP},
+      {ZOR_ANIM_STAND, ZOR_ANIM_STAIRS_UP, ZOR_ANIM_STAIRS_DOWN, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0},
+  };
+  for (std::uint32_t& handle : animator.m_loopingHandles) handle = 7;
+  animator.SetLoopingType(ZOR_LOOPING_CREEPING);
+  EXPECT_EQ(animator.m_loopingHandles[1], 7u);
+  animator.SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  EXPECT_EQ(animator.m_loopingHandles[4], 7u);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(animator.m_loopingIndicies[i], expected[0][i]) << i;
+  animator.SetLoopingType(ZOR_LOOPING_STAIRS);
+  EXPECT_EQ(animator.m_loopingHandles[1], 0u);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(animator.m_loopingIndicies[i], expected[1][i]) << i;
+  animator.SetLoopingType(ZOR_LOOPING_FALLING);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(animator.m_loopingIndicies[i], expected[2][i]) << i;
+  animator.SetLoopingType(ZOR_LOOPING_HANGING);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(animator.m_loopingIndicies[i], expected[3][i]) << i;
+  EXPECT_TRUE(m_actor.IsBusy());
+}
+
 TEST_F(ZORActorTest, DefaultPoseDuringAnAnimationIsFatalAndKeepsThePose) {
   Animator().UseOverriddenPoseAnimation("IDLING\\STAND.QPC");
   Animator().PlayActorAnimation(ZOR_ANIM_HIT_FLOOR);

@@ -134,6 +134,11 @@ const char* ZORObjectAnimatorActor::GetActorAnimationName(std::int32_t i) const 
   return i >= 0 && i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS ? m_actorAnimationNames[i].c_str() : nullptr;
 }
 
+void ZORObjectAnimatorActor::ResetHandles() {
+  ZORObjectAnimator::ResetHandles();
+  for (std::uint32_t& handle : m_loopingHandles) handle = 0;
+}
+
 void ZORObjectAnimatorActor::SetLoopingType(std::uint32_t type) {
   if (type == m_currentLoopingType) return;
   const bool keepHandles = IsFootType(type) && IsFootType(m_currentLoopingType);

@@ -72,6 +72,9 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   /// The entry of the standard table (null outside it).
   static const char* GetActorAnimationEntry(std::int32_t i);
 
+  /// The framework's handles and the seven looping handles are forgotten.
+  void ResetHandles() override;
+
   /// Sets the looping type and the table indices it selects; the handles
   /// are forgotten except between on foot and creeping.
   virtual void SetLoopingType(std::uint32_t type);
