@@ -78,6 +78,9 @@ class XQObjectManagerForSets : public XQObjectManager {
   XQSetImage& GetSetImage() { return m_setImage; }
   const XQSetImage& GetSetImage() const { return m_setImage; }
   bool HasSetData() const { return m_setImage.IsLoaded(); }
+  /// Whether a set is loaded with its collision data: the characters move
+  /// over it only then.
+  virtual bool IsSetCollisionLoaded() const { return m_setImage.IsLoaded(); }
 
   /// The camera volume (index in the set's list) whose sectors are drawn
   /// whatever the camera; -1 when none.

@@ -1,0 +1,569 @@
+#include "game/characters/ZORActor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/characters/ZORCharacterConstants.h"
+#include "game/characters/ZORFacialAnimationControllerQy.h"
+#include "game/characters/ZORObjectAnimatorActor.h"
+#include "tests/support/FakeAnimation.h"
+#include "tests/support/FakeBoneModel.h"
+#include "tests/support/FakeLogic.h"
+#include "tests/support/SavedRecords.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/TriangleSoupWorld.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/collision/XQCollisionLevel.h"
+#include "xq/collision/XQCollisionUnitMathematicalSphere.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/maths/XQSphere.h"
+#include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameImage.h"
+#include "xq/util/XQSaveItems.h"
+
+namespace {
+
+constexpr float kWalkTop = 0.93002325f;
+constexpr float kRunTop = 3.4441376f;
+
+// A walking actor on a floor of the soup: model with a look bone, collision
+// sphere, animations of 1 s for every standard entry.
+class ZORActorTest : public ::testing::Test {
+ protected:
+  ZORActorTest() {
+    for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
+      m_platform.Animations().Add(ZORObjectAnimatorActor::GetActorAnimationEntry(i));
+    m_model.SetName("models\\hero");
+    m_model.AddBone(ZOR_BONE_LOOK, XQVector3(0.0f, 1.7f, 0.0f));
+    m_world.AddActor(m_actor, m_model, m_collision);
+  }
+  ~ZORActorTest() override { m_world.RemoveActor(m_actor); }
+
+  void PlaceAt(const XQVector3& at, float pan = 0.0f) {
+    XQMatrix4 place;
+    place.SetRotationY(pan * 3.14159265f / 180.0f);
+    place.pos = at;
+    m_actor.SetLocalTransform(place, 0);
+  }
+  void Frames(int n, float dt = 0.05f) {
+    for (int i = 0; i < n; ++i) m_actor.Update(dt);
+  }
+  ZORObjectAnimatorActor& Animator() { return *m_actor.GetActorAnimator(); }
+
+  ScopedThrowingFatalReporter m_fatal;
+  AnimationTestPlatform m_platform;
+  TriangleSoupWorld m_world;
+  FakeBoneModel m_model;
+  XQCollisionModel m_collision;
+  ZORActor m_actor;
+};
+
+TEST_F(ZORActorTest, ModelSphereAndConstants) {
+  EXPECT_EQ(m_actor.m_type, 102);
+  EXPECT_EQ(m_actor.GetCollisionSphereRadius(), 0.4f);
+  EXPECT_EQ(m_actor.GetBarrierSphereRadius(), 0.2f);
+  ASSERT_NE(m_actor.m_collisionSphere, nullptr);
+  EXPECT_EQ(m_actor.m_collisionSphere->m_localCentre, XQVector3(0.0f, 0.4f, 0.0f));
+  EXPECT_FLOAT_EQ(m_actor.m_collisionSphere->m_localRadius, 0.5f);
+  EXPECT_EQ(m_actor.GetReferenceBoneId(), ZOR_BONE_LOOK);
+  EXPECT_EQ(Animator().GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+  EXPECT_STREQ(Animator().GetActorAnimationName(ZOR_ANIM_RUN_STOP), "MOVING\\RUN_STOP.QPC");
+  ASSERT_NE(m_actor.GetCharacterConstants(), nullptr);
+  EXPECT_EQ(m_model.facialChannels[4], 1.0f);
+  EXPECT_EQ(m_model.facialChannels[22], 1.0f);
+  XQSphere bounds;
+  ASSERT_TRUE(m_actor.GetBoundingSphere(bounds));
+  EXPECT_FLOAT_EQ(bounds.m_centre.y, 1.7f - 0.18f);
+  EXPECT_FLOAT_EQ(bounds.m_radius, 1.1f);
+
+  EXPECT_EQ(m_actor.GetDMorphAnimationController(), nullptr);
+  FakeBoneModel face;
+  face.hasFaceAnimator = true;
+  ZORActor talker;
+  talker.SetModel(&face);
+  EXPECT_NE(dynamic_cast<ZORFacialAnimationControllerQy*>(talker.GetDMorphAnimationController()), nullptr);
+  talker.RemoveModel();
+
+  m_actor.SetAnimationPath("/chars/hero/");
+  EXPECT_STREQ(m_actor.GetAnimationPath(), "CHARS\\HERO\\");
+  EXPECT_STREQ(Animator().GetActorAnimationName(ZOR_ANIM_WALK), "CHARS\\HERO\\MOVING\\WALK.QPC");
+}
+
+TEST_F(ZORActorTest, AOneFrameRequestDecays) {
+  m_world.AddFloor(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  m_actor.RequestMove(1.0f, 0.0f);
+  EXPECT_EQ(m_actor.m_moveAction, ZOR_MOVE_WALK);
+  m_actor.Update(0.05f);
+  // Accelerated by 10 dt toward the walking target.
+  EXPECT_FLOAT_EQ(m_actor.m_currentSpeed, 0.5f);
+  EXPECT_FLOAT_EQ(m_actor.m_velocity.z, 0.5f);
+  EXPECT_EQ(m_actor.m_moveAction, ZOR_MOVE_NONE);
+  EXPECT_EQ(m_actor.m_lastMoveAction, ZOR_MOVE_WALK);
+  EXPECT_EQ(m_actor.m_moveScalar, 0.0f);
+  // No request: the velocity falls by 0.00001^dt each frame.
+  m_actor.Update(0.05f);
+  const float damp = std::pow(0.00001f, 0.05f);
+  EXPECT_NEAR(m_actor.m_velocity.z, 0.5f * damp, 1e-5f);
+  m_actor.Update(0.05f);
+  EXPECT_NEAR(m_actor.m_velocity.z, 0.5f * damp * damp, 1e-5f);
+  EXPECT_GT(m_actor.m_workingPosition.z, 0.0f);
+  EXPECT_EQ(m_actor.m_workingPosition.y, 0.0f);
+}
+
+TEST_F(ZORActorTest, SpeedModelMinimaAndClamps) {
+  m_world.AddFloor(-50.0f, -50.0f, 50.0f, 50.0f, 0.0f);
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  // Walking at the lowest strength settles at the 0.7 minimum.
+  for (int i = 0; i < 20; ++i) {
+    m_actor.RequestMove(0.0f, 0.0f);
+    m_actor.Update(0.05f);
+  }
+  EXPECT_FLOAT_EQ(m_actor.m_currentSpeed, 0.7f);
+  // Creeping at full strength: up to the creep top, capped at the walking top.
+  for (int i = 0; i < 20; ++i) {
+    m_actor.SetCreep();
+    m_actor.RequestMove(1.0f, 0.0f);
+    m_actor.Update(0.05f);
+  }
+  EXPECT_FLOAT_EQ(m_actor.m_currentSpeed, kWalkTop);
+  EXPECT_EQ(Animator().GetLoopingType(), ZOR_LOOPING_CREEPING);
+  // Running reaches the running top.
+  for (int i = 0; i < 20; ++i) {
+    m_actor.SetRun();
+    m_actor.RequestMove(1.0f, 0.0f);
+    m_actor.Update(0.05f);
+  }
+  EXPECT_FLOAT_EQ(m_actor.m_currentSpeed, kRunTop);
+  EXPECT_EQ(Animator().GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+  // A walk request after running: speed capped at the walking top at once.
+  m_actor.RequestMove(1.0f, 0.0f);
+  m_actor.Update(0.05f);
+  EXPECT_LE(m_actor.m_currentSpeed, kWalkTop);
+  // An auto-move walks on without requests until its time is used.
+  m_actor.ClearMoveRequest();
+  m_actor.RequestMove(1.0f, 0.2f);
+  Frames(3);
+  EXPECT_NEAR(m_actor.m_moveAutoTime, 0.05f, 1e-5f);
+  EXPECT_EQ(m_actor.m_lastMoveAction, ZOR_MOVE_WALK);
+  Frames(3);
+  EXPECT_EQ(m_actor.m_moveAutoTime, 0.0f);
+  EXPECT_EQ(m_actor.m_lastMoveAction, ZOR_MOVE_NONE);
+}
+
+TEST_F(ZORActorTest, ATurnBeyond150DegreesWhileRunningPlaysRunStop) {
+  m_world.AddFloor(-50.0f, -50.0f, 50.0f, 50.0f, 0.0f);
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  // A standing actor does not turn toward its target.
+  m_actor.m_targetPan = 90.0f;
+  Frames(10);
+  EXPECT_EQ(m_actor.m_displayPan, 0.0f);
+  // A requested walk turns it.
+  m_actor.RequestMove(1.0f, 0.0f);
+  m_actor.Update(0.05f);
+  EXPECT_GT(m_actor.m_displayPan, 0.0f);
+
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  for (int i = 0; i < 30; ++i) {
+    m_actor.SetRun();
+    m_actor.RequestMove(1.0f, 0.0f);
+    m_actor.Update(0.05f);
+  }
+  ASSERT_GT(m_actor.m_currentSpeed, kWalkTop);
+  m_actor.m_targetPan = 170.0f;
+  m_actor.SetRun();
+  m_actor.RequestMove(1.0f, 0.0f);
+  m_actor.Update(0.05f);
+  EXPECT_TRUE(Animator().IsRunStopPlaying());
+  EXPECT_EQ(m_actor.m_targetPan, m_actor.m_displayPan);
+  EXPECT_EQ(m_actor.m_displayPan, 0.0f);
+}
+
+TEST_F(ZORActorTest, PerpendicularWallsPushTwiceFacingWallsLeaveTheSecond) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  // Walls at x = 1 (facing -x) and z = 1 (facing +z).
+  m_world.AddWall(1.0f, -5.0f, 1.0f, 5.0f, 0.0f, 3.0f);
+  m_world.AddWall(-5.0f, 1.0f, 5.0f, 1.0f, 0.0f, 3.0f);
+  ASSERT_NEAR(m_world.Triangles().back().normal.z, 1.0f, 1e-6f);
+  PlaceAt(XQVector3(0.8f, 0.0f, 1.2f));
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_inContactWithWall, 1u);
+  EXPECT_NEAR(m_actor.m_workingPosition.x, 0.6f, 1e-5f);
+  EXPECT_NEAR(m_actor.m_workingPosition.z, 1.4f, 1e-5f);
+  EXPECT_TRUE(m_actor.m_mostOffensiveWallCollisions[0].m_valid);
+  EXPECT_TRUE(m_actor.m_mostOffensiveWallCollisions[1].m_valid);
+}
+
+TEST_F(ZORActorTest, FacingWallsLeaveTheSecondContactUnresolved) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  m_world.AddWall(0.3f, -5.0f, 0.3f, 5.0f, 0.0f, 3.0f);    // faces -x
+  m_world.AddWall(-0.3f, 5.0f, -0.3f, -5.0f, 0.0f, 3.0f);  // faces +x
+  PlaceAt(XQVector3(0.05f, 0.0f, 0.0f));
+  m_actor.Update(0.05f);
+  // Pushed out of the nearer wall to 0.4 from it; the other contact stays.
+  EXPECT_NEAR(m_actor.m_workingPosition.x, -0.1f, 1e-5f);
+  EXPECT_TRUE(m_actor.m_mostOffensiveWallCollisions[1].m_valid);
+}
+
+TEST_F(ZORActorTest, ABarrierPushesOnlyWithinTheBarrierRadius) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  m_world.AddWall(1.0f, -5.0f, 1.0f, 5.0f, 0.0f, 3.0f, ZOR_MARKUP_BARRIER);
+  PlaceAt(XQVector3(0.65f, 0.0f, 0.0f));
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_inContactWithWall, 0u);
+  EXPECT_FLOAT_EQ(m_actor.m_workingPosition.x, 0.65f);
+  PlaceAt(XQVector3(0.85f, 0.0f, 0.0f));
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_inContactWithWall, 1u);
+  EXPECT_NEAR(m_actor.m_workingPosition.x, 0.8f, 1e-5f);
+}
+
+TEST_F(ZORActorTest, SpeedAtLeastHalfAgainstAWall) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  m_world.AddWall(-5.0f, 1.0f, 5.0f, 1.0f, 0.0f, 3.0f);
+  m_world.AddWall(5.0f, 0.7f, -5.0f, 0.7f, 0.0f, 3.0f);  // faces -z, in front
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.35f));
+  for (int i = 0; i < 5; ++i) {
+    m_actor.RequestMove(0.01f, 0.0f);
+    m_actor.Update(0.01f);
+  }
+  EXPECT_EQ(m_actor.m_inContactWithWall, 1u);
+  EXPECT_FLOAT_EQ(m_actor.m_currentSpeed, 0.5f);
+}
+
+TEST_F(ZORActorTest, FallingLandsAndHitsTheFloor) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  PlaceAt(XQVector3(0.0f, 2.0f, 0.0f));
+  m_actor.m_floorContactY = 2.0f;
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_inContactWithFloor, 0u);
+  EXPECT_EQ(Animator().GetLoopingType(), ZOR_LOOPING_FALLING);
+  EXPECT_NEAR(m_actor.m_velocity.y, -2.0f, 1e-5f);
+  for (int i = 0; i < 40 && !m_actor.m_inContactWithFloor; ++i) m_actor.Update(0.05f);
+  ASSERT_EQ(m_actor.m_inContactWithFloor, 1u);
+  EXPECT_FLOAT_EQ(m_actor.m_workingPosition.y, 0.0f);
+  EXPECT_EQ(m_actor.m_prevFloorContactY, 2.0f);
+  EXPECT_EQ(m_actor.m_floorContactY, 0.0f);
+  EXPECT_TRUE(Animator().IsPlayingNonLooping());
+  EXPECT_EQ(Animator().GetNonLoopingNameIndex(), ZOR_ANIM_HIT_FLOOR);
+}
+
+TEST_F(ZORActorTest, ALowDropPlaysNoHitFloorAndNoFloorMeansNoFall) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  PlaceAt(XQVector3(0.0f, 0.55f, 0.0f));
+  m_actor.m_floorContactY = 0.55f;
+  m_actor.m_inContactWithFloor = 0;
+  Frames(10);
+  EXPECT_EQ(m_actor.m_inContactWithFloor, 1u);
+  EXPECT_FALSE(Animator().IsPlayingNonLooping());
+
+  TriangleSoupWorld empty;
+  m_world.RemoveObject(&m_actor);
+  m_actor.SetObjectManager(&empty);
+  PlaceAt(XQVector3(3.0f, 7.0f, 0.0f));
+  Frames(5);
+  EXPECT_EQ(m_actor.m_inContactWithFloor, 1u);
+  EXPECT_EQ(m_actor.m_workingPosition.y, 7.0f);
+  m_actor.SetObjectManager(&m_world);
+  m_world.AddObject(&m_actor);
+}
+
+TEST_F(ZORActorTest, TheVoidLoopingTypeIsFatalAndMovesNothing) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  PlaceAt(XQVector3(1.0f, 0.0f, 0.0f));
+  m_actor.m_velocity = XQVector3(1.0f, 0.0f, 0.0f);
+  Animator().SetLoopingType(ZOR_LOOPING_NONE);
+  EXPECT_EQ(QyFatalTextOf([&] { m_actor.UpdateLocomotion(0.05f); }),
+            "ZORActor currently set to animate VOID looping type!");
+  EXPECT_EQ(m_actor.m_workingPosition.x, 1.0f);
+}
+
+// A non-player actor and the player (type 107) in an empty soup, the
+// actor at `npcAt` and the player at the origin.
+struct PlayerScene {
+  explicit PlayerScene(const XQVector3& npcAt) {
+    player.m_type = 107;
+    world.AddObject(&npc);
+    world.AddObject(&player);
+    npc.SetObjectManager(&world);
+    XQMatrix4 place;
+    place.SetIdentity();
+    place.pos = npcAt;
+    npc.SetLocalTransform(place, 0);
+    place.pos = XQVector3(0.0f, 0.0f, 0.0f);
+    player.SetLocalTransform(place, 0);
+  }
+  ~PlayerScene() {
+    world.RemoveObject(&npc);
+    world.RemoveObject(&player);
+  }
+  PlayerScene(const PlayerScene&) = delete;
+  PlayerScene& operator=(const PlayerScene&) = delete;
+
+  TriangleSoupWorld world;
+  ZORActor npc;
+  ZORActor player;
+};
+
+TEST(ZORActorPlayerTest, ThePlayerIsSlowedBetweenOuterAndInnerDistances) {
+  ScopedThrowingFatalReporter fatal;
+  struct Case {
+    float distance;
+    float height;
+    float keptVelocity;  // of a player walking at 1 m/s straight at the actor
+  };
+  const float inner = 0.2025f;
+  const float outer = 0.36f;
+  const std::vector<Case> cases = {
+      {0.5f, 0.0f, 1.0f - (1.0f - (0.25f - inner) / (outer - inner))},
+      {0.4f, 0.0f, 0.0f},
+      {0.7f, 0.0f, 1.0f},
+      {0.5f, 2.0f, 1.0f},
+      {0.5f, 1.9f, 1.0f - (1.0f - (0.25f - inner) / (outer - inner))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    PlayerScene scene(XQVector3(0.0f, c.height, c.distance));
+    ZORActor& npc = scene.npc;
+    ZORActor& player = scene.player;
+    player.m_velocity = XQVector3(0.0f, 0.0f, 1.0f);
+    npc.ReactToPlayer();
+    EXPECT_NEAR(player.m_velocity.z, c.keptVelocity, 1e-5f);
+    EXPECT_EQ(player.m_playerContactCount, c.keptVelocity < 1.0f ? 1u : 0u);
+  }
+}
+
+TEST(ZORActorPlayerTest, AnIdleActorWalksOutOfThePlayersWay) {
+  ScopedThrowingFatalReporter fatal;
+  PlayerScene scene(XQVector3(0.5f, 0.0f, 0.0f));
+  ZORActor& npc = scene.npc;
+  npc.ReactToPlayer();
+  EXPECT_EQ(npc.m_moveAction, ZOR_MOVE_NONE);
+  npc.SetReactToPlayer(true);
+  npc.ReactToPlayer();
+  EXPECT_FLOAT_EQ(npc.m_targetPan, 90.0f);
+  EXPECT_EQ(npc.m_moveAction, ZOR_MOVE_WALK);
+  EXPECT_FLOAT_EQ(npc.m_moveAutoTime, 0.3f);
+  // Without a player nothing happens.
+  scene.world.RemoveObject(&scene.player);
+  npc.ClearMoveRequest();
+  npc.ReactToPlayer();
+  EXPECT_EQ(npc.m_moveAction, ZOR_MOVE_NONE);
+}
+
+// An animator that saves any non-looping index, as a damaged save holds.
+class DamagedAnimator : public ZORObjectAnimatorActor {
+ public:
+  using ZORObjectAnimatorActor::ZORObjectAnimatorActor;
+  std::int32_t GetNonLoopingNameIndex() override { return savedIndex; }
+  std::int32_t savedIndex = -1;
+};
+
+class ZORActorSaveTest : public ::testing::Test {
+ protected:
+  AnimationTestPlatform m_platform;
+  FakeLogic m_logic;
+};
+
+TEST_F(ZORActorSaveTest, RoundTripAndRefusedStairCycles) {
+  ZORActor saved;
+  const std::uint32_t triangle = XQCollisionTriangle::GetSaveItems().TotalBytes();
+  EXPECT_EQ(SphereCollisionData::GetSaveItems().TotalBytes(), 36u + triangle);
+  EXPECT_EQ(saved.GetSaveItems().TotalBytes(), 176u + 2u * (36u + triangle) + 128u + triangle);
+  saved.m_workingPosition = XQVector3(1.0f, 2.0f, 3.0f);
+  saved.m_targetPan = 45.0f;
+  saved.m_displayPan = 30.0f;
+  saved.m_velocity = XQVector3(0.5f, 0.0f, -0.5f);
+  saved.m_moveAction = ZOR_MOVE_RUN;
+  saved.m_stairCycleDistance = 0.8f;
+  saved.m_floorTriangle.m_normal = XQVector3(0.0f, 1.0f, 0.0f);
+  saved.m_floorTriangle.m_userData.m_flags = 0x200;
+  saved.m_mostOffensiveWallCollisions[1].m_valid = 1;
+  saved.m_mostOffensiveWallCollisions[1].m_unitContactVector = XQVector3(-1.0f, 0.0f, 0.0f);
+  saved.m_fixedToFloor = 1;
+  XQSaveGame save(20);
+  const std::uint32_t number = savedrecords::Save(save, saved.GetSaveItems(), &saved, "ZORACTOR");
+  XQSaveGameImage image(save);
+  ZORActor loaded;
+  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ZORACTOR", number),
+            XQSaveItems::kLoadOk);
+  EXPECT_EQ(loaded.m_workingPosition, saved.m_workingPosition);
+  EXPECT_EQ(loaded.m_targetPan, 45.0f);
+  EXPECT_EQ(loaded.m_displayPan, 30.0f);
+  EXPECT_EQ(loaded.m_velocity, saved.m_velocity);
+  EXPECT_EQ(loaded.m_moveAction, ZOR_MOVE_RUN);
+  EXPECT_EQ(loaded.m_stairCycleDistance, 0.8f);
+  EXPECT_EQ(loaded.m_floorTriangle.m_userData.m_flags, 0x200);
+  EXPECT_EQ(loaded.m_mostOffensiveWallCollisions[1].m_valid, 1u);
+  EXPECT_EQ(loaded.m_mostOffensiveWallCollisions[1].m_unitContactVector, XQVector3(-1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(loaded.m_fixedToFloor, 1u);
+
+  for (const float bad :
+       {0.0f, -0.6f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    ZORActor damaged;
+    damaged.m_stairCycleDistance = bad;
+    XQSaveGame badSave(20);
+    const std::uint32_t badNumber = savedrecords::Save(badSave, damaged.GetSaveItems(), &damaged, "ZORACTOR");
+    XQSaveGameImage badImage(badSave);
+    ZORActor refused;
+    EXPECT_EQ(savedrecords::Load(badImage, refused.GetSaveItems(), &refused, "ZORACTOR", badNumber),
+              XQSaveItems::kLoadFailed)
+        << bad;
+  }
+}
+
+TEST_F(ZORActorSaveTest, AnimatorRoundTripAndRefusedIndices) {
+  XQObjectForSetsRW object;
+  ZORObjectAnimatorActor saved(&object);
+  saved.SetLoopingType(ZOR_LOOPING_STAIRS);
+  saved.m_idleInactiveTime = 12.0f;
+  saved.UseOverriddenPoseAnimation("POSES\\LEAN.QPC");
+  EXPECT_EQ(saved.GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+  saved.SetLoopingType(ZOR_LOOPING_STAIRS);
+  XQSaveGame save(20);
+  const std::uint32_t number = savedrecords::Save(save, saved.GetSaveItems(), &saved, "ANIMATOR");
+  XQSaveGameImage image(save);
+  ZORObjectAnimatorActor loaded(&object);
+  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ANIMATOR", number),
+            XQSaveItems::kLoadOk);
+  EXPECT_EQ(loaded.GetLoopingType(), ZOR_LOOPING_STAIRS);
+  EXPECT_EQ(loaded.m_loopingIndicies[1], static_cast<std::uint32_t>(ZOR_ANIM_STAIRS_UP));
+  EXPECT_EQ(loaded.m_idleInactiveTime, 12.0f);
+  EXPECT_STREQ(loaded.GetOverriddenPose(), "POSES\\LEAN.QPC");
+
+  struct Damage {
+    const char* label;
+    std::uint32_t loopingType;
+    std::uint32_t index;
+    std::int32_t nonLooping;
+  };
+  const std::vector<Damage> damages = {
+      {"looping type 3", 3, 0, -1},
+      {"looping type 0x200000", 0x200000, 0, -1},
+      {"looping index 14", ZOR_LOOPING_ON_FOOT, 14, -1},
+      {"non-looping index 14", ZOR_LOOPING_ON_FOOT, 0, 14},
+      {"non-looping agile index", ZOR_LOOPING_ON_FOOT, 0, 0x40000000},
+      {"non-looping index -2", ZOR_LOOPING_ON_FOOT, 0, -2},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.label);
+    DamagedAnimator source(&object);
+    source.m_currentLoopingType = d.loopingType;
+    source.m_loopingIndicies[6] = d.index;
+    source.savedIndex = d.nonLooping;
+    XQSaveGame badSave(20);
+    const std::uint32_t badNumber = savedrecords::Save(
+        badSave, source.GetSaveItems(), static_cast<ZORObjectAnimatorActor*>(&source), "ANIMATOR");
+    XQSaveGameImage badImage(badSave);
+    ZORObjectAnimatorActor refused(&object);
+    EXPECT_EQ(savedrecords::Load(badImage, refused.GetSaveItems(), &refused, "ANIMATOR", badNumber),
+              XQSaveItems::kLoadFailed);
+  }
+  // A valid standard index is taken.
+  DamagedAnimator source(&object);
+  source.savedIndex = ZOR_ANIM_HIT_FLOOR;
+  XQSaveGame goodSave(20);
+  const std::uint32_t goodNumber = savedrecords::Save(
+      goodSave, source.GetSaveItems(), static_cast<ZORObjectAnimatorActor*>(&source), "ANIMATOR");
+  XQSaveGameImage goodImage(goodSave);
+  ZORObjectAnimatorActor taken(&object);
+  EXPECT_EQ(savedrecords::Load(goodImage, taken.GetSaveItems(), &taken, "ANIMATOR", goodNumber),
+            XQSaveItems::kLoadOk);
+}
+
+// The name of the animation the stand handle plays.
+std::string StandAnimation(ZORActor& actor) {
+  const XQAnimationInstance* stand =
+      actor.GetSkeletalAnimationController()->GetInstance(actor.GetActorAnimator()->m_loopingHandles[0]);
+  return stand ? stand->GetAnimation()->GetName() : "";
+}
+
+TEST_F(ZORActorTest, IdlesComeWhileStandingAndIdle3AfterThirtySeconds) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  Animator().m_random = [](std::int32_t /*low*/, std::int32_t high) { return high; };
+  m_actor.Update(0.05f);
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\STAND.QPC");
+  EXPECT_FLOAT_EQ(Animator().m_idleTimer, 2.5f);
+  EXPECT_EQ(Animator().m_stood, 1u);
+  Frames(52);
+  ASSERT_TRUE(m_actor.IsPlayingIdle());
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\IDLE2.QPC");
+  EXPECT_FALSE(m_actor.IsBusy());
+  // The idle ends after its second: the stand again, and a new wait.
+  Frames(21);
+  EXPECT_FALSE(m_actor.IsPlayingIdle());
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\STAND.QPC");
+
+  // Thirty seconds without activity: the highest choice is IDLE3, which
+  // starts the count again.
+  Animator().m_idleInactiveTime = 30.0f;
+  Frames(60);
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\IDLE3.QPC");
+  EXPECT_LT(Animator().GetIdleInactiveTime(), 3.0f);
+
+  // Walking resets the count.
+  m_actor.RequestMove(1.0f, 0.0f);
+  EXPECT_EQ(Animator().GetIdleInactiveTime(), 0.0f);
+}
+
+TEST_F(ZORActorTest, AnOverriddenPoseReplacesTheStandAndStopsIdles) {
+  m_world.AddFloor(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f);
+  m_platform.Animations().Add("POSES\\LEAN.QPC");
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  Animator().UseOverriddenPoseAnimation("POSES\\LEAN.QPC");
+  Frames(200);
+  EXPECT_FALSE(m_actor.IsPlayingIdle());
+  EXPECT_EQ(StandAnimation(m_actor), "POSES\\LEAN.QPC");
+  Animator().UseDefaultPoseAnimation();
+  EXPECT_EQ(Animator().GetOverriddenPose(), nullptr);
+  m_actor.Update(0.05f);
+  EXPECT_EQ(StandAnimation(m_actor), "IDLING\\STAND.QPC");
+  // Idles switched off stay off.
+  Animator().EnableIdleAnimations(false);
+  Frames(200);
+  EXPECT_FALSE(m_actor.IsPlayingIdle());
+}
+
+TEST_F(ZORActorTest, OnFootAndCreepingKeepTheirCyclesOtherTypesDropThem) {
+  ZORObjectAnimatorActor& animator = Animator();
+  const std::uint32_t expected[4][7] = {
+      {ZOR_ANIM_STAND, ZOR_ANIM_WALK, ZOR_ANIM_RUN, ZOR_ANIM_CREEP_IDLE, ZOR_ANIM_CREEP, ZOR_ANIM_WALK_STOP,
+       ZOR_ANIM_RUN_STOP},
+      {ZOR_ANIM_STAND, ZOR_ANIM_STAIRS_UP, ZOR_ANIM_STAIRS_DOWN, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0},
+  };
+  for (std::uint32_t& handle : animator.m_loopingHandles) handle = 7;
+  animator.SetLoopingType(ZOR_LOOPING_CREEPING);
+  EXPECT_EQ(animator.m_loopingHandles[1], 7u);
+  animator.SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  EXPECT_EQ(animator.m_loopingHandles[4], 7u);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(animator.m_loopingIndicies[i], expected[0][i]) << i;
+  animator.SetLoopingType(ZOR_LOOPING_STAIRS);
+  EXPECT_EQ(animator.m_loopingHandles[1], 0u);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(animator.m_loopingIndicies[i], expected[1][i]) << i;
+  animator.SetLoopingType(ZOR_LOOPING_FALLING);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(animator.m_loopingIndicies[i], expected[2][i]) << i;
+  animator.SetLoopingType(ZOR_LOOPING_HANGING);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(animator.m_loopingIndicies[i], expected[3][i]) << i;
+  EXPECT_TRUE(m_actor.IsBusy());
+}
+
+TEST_F(ZORActorTest, DefaultPoseDuringAnAnimationIsFatalAndKeepsThePose) {
+  Animator().UseOverriddenPoseAnimation("IDLING\\STAND.QPC");
+  Animator().PlayActorAnimation(ZOR_ANIM_HIT_FLOOR);
+  ASSERT_TRUE(Animator().IsPlayingNonLooping());
+  EXPECT_EQ(QyFatalTextOf([&] { Animator().UseDefaultPoseAnimation(); }),
+            "UseDefaultPoseAnimation(): Unable to modify pose when animating - please move function call to "
+            "precede triggering of animation.");
+  EXPECT_STREQ(Animator().GetOverriddenPose(), "IDLING\\STAND.QPC");
+  EXPECT_TRUE(m_actor.IsBusy());
+}
+
+}  // namespace

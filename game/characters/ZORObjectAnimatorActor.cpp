@@ -1,0 +1,290 @@
+#include "game/characters/ZORObjectAnimatorActor.h"
+
+#include <algorithm>
+
+#include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/animation/XQAnimationInstance.h"
+#include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/util/XQFatalError.h"
+#include "xq/util/XQSaveItemsT.h"
+#include "xq/util/XQStringFunctions.h"
+
+namespace {
+
+constexpr const char* kActorAnimationEntries[ZOR_NUMBER_OF_ACTOR_ANIMATIONS] = {
+    "DROPPING\\FALL.QPC",      "DROPPING\\HIT_FLOOR.QPC", "IDLING\\CREEP_IDLE.QPC", "IDLING\\IDLE1.QPC",
+    "IDLING\\IDLE2.QPC",       "IDLING\\IDLE3.QPC",       "IDLING\\STAND.QPC",      "MOVING\\CREEP.QPC",
+    "MOVING\\RUN.QPC",         "MOVING\\RUN_STOP.QPC",    "MOVING\\WALK.QPC",       "MOVING\\WALK_STOP.QPC",
+    "STAIRS\\STAIRS_DOWN.QPC", "STAIRS\\STAIRS_UP.QPC",
+};
+
+// The slots of the looping handles and indices.
+constexpr int kSlotStand = 0;
+constexpr int kSlotMove = 1;
+constexpr int kSlotFastMove = 2;
+constexpr int kSlotCreepIdle = 3;
+constexpr int kSlotCreep = 4;
+constexpr int kSlotWalkStop = 5;
+constexpr int kSlotRunStop = 6;
+
+// The idle counter stops at 30 s.
+constexpr float kMaxIdleInactiveTime = 30.0f;
+constexpr float kRunStopBlend = 0.15f;
+constexpr float kRunStopRate = 1.1f;
+constexpr float kStandBlend = 0.15f;
+// Below this speed a character stands.
+constexpr float kStandSpeed = 0.2f;
+// The wait for the next idle, give or take a second.
+constexpr float kIdleWait = 3.5f;
+
+bool IsKnownLoopingType(std::uint32_t type) {
+  switch (type) {
+    case ZOR_LOOPING_NONE:
+    case ZOR_LOOPING_ON_FOOT:
+    case ZOR_LOOPING_STAIRS:
+    case ZOR_LOOPING_CREEPING:
+    case ZOR_LOOPING_FALLING:
+    case ZOR_LOOPING_HANGING:
+    case ZOR_LOOPING_LADDER:
+    case ZOR_LOOPING_RAILING:
+    case ZOR_LOOPING_SIDESTEP:
+    case ZOR_LOOPING_BOX:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsFootType(std::uint32_t type) {
+  return type == ZOR_LOOPING_ON_FOOT || type == ZOR_LOOPING_CREEPING;
+}
+
+}  // namespace
+
+ZORObjectAnimatorActor::ZORObjectAnimatorActor(XQObjectForSetsRW* object)
+    : ZORObjectAnimator(object), m_random([](std::int32_t low, std::int32_t high) {
+        return XQLogicObject::GetLogic()->GetRandomInteger(low, high);
+      }) {}
+
+ZORObjectAnimatorActor::~ZORObjectAnimatorActor() {
+  XQFreeString(m_overriddenPoseAnimation);
+}
+
+XQSaveItems& ZORObjectAnimatorActor::GetSaveItems() {
+  using Animator = ZORObjectAnimatorActor;
+  using Items = XQSaveItemsT<Animator>;
+  static Items items(&ZORObjectAnimator::GetSaveItems(), "ZORObjectAnimatorActor");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&Animator::m_currentLoopingType, "m_currentLoopingType",
+                                                    -1);
+    items.AddArrayItem<Items::TypeT<unsigned int>>(&Animator::m_loopingHandles, "m_loopingHandles", -1);
+    items.AddArrayItem<Items::TypeT<unsigned int>>(&Animator::m_loopingIndicies, "m_loopingIndicies", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&Animator::m_hipBoneIndex, "m_hipBoneIndex", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&Animator::m_loopingRelativeActive,
+                                                    "m_loopingRelativeActive", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&Animator::m_playWalkStopAnimation,
+                                                    "m_playWalkStopAnimation", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&Animator::m_idleTimer, "m_idleTimer", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&Animator::m_idleLastState, "m_idleLastState", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&Animator::m_idleInactiveTime, "m_idleInactiveTime", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&Animator::m_stood, "m_stood", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&Animator::m_creepBlending, "m_creepBlending", -1);
+    items.AddSingleItem<Items::TypeHeapStrPtr>(&Animator::m_overriddenPoseAnimation,
+                                               "m_overriddenPoseAnimation", -1);
+    items.AddLoadCallbackItem(&Animator::CheckLoadedFields, "CheckLoadedFields", -1);
+  }
+  return items;
+}
+
+bool ZORObjectAnimatorActor::IsValidNonLoopingIndex(std::int32_t index) const {
+  return index == -1 || (index >= 0 && index < ZOR_NUMBER_OF_ACTOR_ANIMATIONS);
+}
+
+bool ZORObjectAnimatorActor::CheckLoadedFields(const XQSaveItemsReadContext& /*context*/) {
+  if (!IsKnownLoopingType(m_currentLoopingType)) return false;
+  for (const std::uint32_t index : m_loopingIndicies)
+    if (index >= GetLoopingTableSize()) return false;
+  if (!IsValidNonLoopingIndex(m_loadedNonLoopingIndex)) return false;
+  m_nonLoopingIndex = m_loadedNonLoopingIndex;
+  return true;
+}
+
+std::int32_t ZORObjectAnimatorActor::GetNonLoopingNameIndex() {
+  return m_nonLoopingActive != 0 ? m_nonLoopingIndex : -1;
+}
+
+void ZORObjectAnimatorActor::SetNonLoopingNameIndex(std::int32_t value) {
+  ZORObjectAnimator::SetNonLoopingNameIndex(value);
+  m_loadedNonLoopingIndex = value;
+}
+
+void ZORObjectAnimatorActor::BuildAnimationNames(const char* path) {
+  const std::string folder = path ? path : "";
+  for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
+    m_actorAnimationNames[i] = folder + kActorAnimationEntries[i];
+}
+
+const char* ZORObjectAnimatorActor::GetActorAnimationEntry(std::int32_t i) {
+  return i >= 0 && i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS ? kActorAnimationEntries[i] : nullptr;
+}
+
+const char* ZORObjectAnimatorActor::GetActorAnimationName(std::int32_t i) const {
+  return i >= 0 && i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS ? m_actorAnimationNames[i].c_str() : nullptr;
+}
+
+void ZORObjectAnimatorActor::ResetHandles() {
+  ZORObjectAnimator::ResetHandles();
+  for (std::uint32_t& handle : m_loopingHandles) handle = 0;
+}
+
+void ZORObjectAnimatorActor::SetLoopingType(std::uint32_t type) {
+  if (type == m_currentLoopingType) return;
+  const bool keepHandles = IsFootType(type) && IsFootType(m_currentLoopingType);
+  for (int slot = kSlotCreepIdle; slot < ZOR_LOOPING_SLOTS; ++slot) m_loopingIndicies[slot] = 0;
+  switch (type) {
+    case ZOR_LOOPING_ON_FOOT:
+    case ZOR_LOOPING_CREEPING:
+      m_loopingIndicies[kSlotStand] = ZOR_ANIM_STAND;
+      m_loopingIndicies[kSlotMove] = ZOR_ANIM_WALK;
+      m_loopingIndicies[kSlotFastMove] = ZOR_ANIM_RUN;
+      m_loopingIndicies[kSlotCreepIdle] = ZOR_ANIM_CREEP_IDLE;
+      m_loopingIndicies[kSlotCreep] = ZOR_ANIM_CREEP;
+      m_loopingIndicies[kSlotWalkStop] = ZOR_ANIM_WALK_STOP;
+      m_loopingIndicies[kSlotRunStop] = ZOR_ANIM_RUN_STOP;
+      break;
+    case ZOR_LOOPING_STAIRS:
+      m_loopingIndicies[kSlotStand] = ZOR_ANIM_STAND;
+      m_loopingIndicies[kSlotMove] = ZOR_ANIM_STAIRS_UP;
+      m_loopingIndicies[kSlotFastMove] = ZOR_ANIM_STAIRS_DOWN;
+      break;
+    default:
+      m_loopingIndicies[kSlotStand] = 0;
+      m_loopingIndicies[kSlotMove] = 0;
+      m_loopingIndicies[kSlotFastMove] = 0;
+      break;
+  }
+  m_currentLoopingType = type;
+  if (!keepHandles) ResetHandles();
+}
+
+void ZORObjectAnimatorActor::PlayActorAnimation(std::int32_t i) {
+  const char* name = GetActorAnimationName(i);
+  if (!name) return;
+  if (m_currentLoopingType == ZOR_LOOPING_CREEPING) SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  m_playWalkStopAnimation = 0;
+  SetNextBlendTime(0.0f);
+  PlayNonLooping(name, 0.0f, nullptr, nullptr, 0);
+  m_nonLoopingIndex = i;
+}
+
+bool ZORObjectAnimatorActor::IsRunStopPlaying() const {
+  XQAnimationControllerSkeleton* controller = Controller();
+  const std::uint32_t handle = m_loopingHandles[kSlotRunStop];
+  XQAnimationInstance* instance = controller && handle ? controller->GetInstance(handle) : nullptr;
+  return instance && (instance->m_status == XQ_ANIMATION_INSTANCE_PLAYING ||
+                      instance->m_status == XQ_ANIMATION_INSTANCE_WAITING);
+}
+
+int ZORObjectAnimatorActor::StartRunStop() {
+  if (IsRunStopPlaying()) return 0;
+  SetNextBlendTime(kRunStopBlend);
+  m_loopingHandles[kSlotRunStop] = StartAnimation(GetActorAnimationName(ZOR_ANIM_RUN_STOP), 0.0f, false);
+  if (XQAnimationControllerSkeleton* controller = Controller()) {
+    if (XQAnimationInstance* instance = controller->GetInstance(m_loopingHandles[kSlotRunStop]))
+      instance->SetScalar(kRunStopRate);
+  }
+  m_loopingHandles[kSlotWalkStop] = 0;
+  return 1;
+}
+
+bool ZORObjectAnimatorActor::IsPlayingNonLooping() const {
+  return m_nonLoopingActive != 0;
+}
+
+bool ZORObjectAnimatorActor::IsBusy() const {
+  return !AreEngineAnimsEnabled() || IsPlayingNonLooping() || m_loopingRelativeActive != 0 ||
+         m_nonLoopingFinishedPending;
+}
+
+void ZORObjectAnimatorActor::EnableIdleAnimations(bool on) {
+  if (!on) {
+    m_idleLastState = -1;
+  } else if (m_idleLastState == -1) {
+    m_idleLastState = 0;
+    RestartIdleTimer();
+  }
+}
+
+void ZORObjectAnimatorActor::UseOverriddenPoseAnimation(const char* name) {
+  XQ_ASSERT(name);
+  if (!name) return;
+  XQFreeString(m_overriddenPoseAnimation);
+  m_overriddenPoseAnimation = XQStrDup(name);
+  XQ_ASSERT(m_overriddenPoseAnimation);
+  m_loopingHandles[kSlotStand] = 0;
+  SetLoopingType(ZOR_LOOPING_ON_FOOT);
+}
+
+void ZORObjectAnimatorActor::UseDefaultPoseAnimation() {
+  if (!m_overriddenPoseAnimation) return;
+  if (IsPlayingNonLooping() || m_loopingRelativeActive != 0) {
+    XQFatalError(
+        __FILE__, __LINE__,
+        "UseDefaultPoseAnimation(): Unable to modify pose when animating - please move function call to "
+        "precede triggering of animation.");
+    return;
+  }
+  XQFreeString(m_overriddenPoseAnimation);
+  m_loopingHandles[kSlotStand] = 0;
+}
+
+void ZORObjectAnimatorActor::RestartIdleTimer() {
+  if (m_idleLastState == -1 || m_overriddenPoseAnimation) return;
+  m_idleLastState = 0;
+  m_idleTimer = kIdleWait - static_cast<float>(m_random(-1, 1));
+}
+
+void ZORObjectAnimatorActor::UpdateIdle(float dt) {
+  if (m_idleLastState != 0 || m_overriddenPoseAnimation) return;
+  m_idleTimer -= dt;
+  if (m_idleTimer >= 0.0f) return;
+  std::int32_t idle = ZOR_ANIM_IDLE1 + m_random(0, 1);
+  if (m_idleInactiveTime >= kMaxIdleInactiveTime) {
+    idle = ZOR_ANIM_IDLE1 + m_random(0, 2);
+    if (idle == ZOR_ANIM_IDLE3) m_idleInactiveTime = 0.0f;
+  }
+  SetNextBlendTime(0.0f);
+  m_loopingHandles[kSlotStand] = StartAnimation(GetActorAnimationName(idle), 0.0f, false);
+  m_idleLastState = 1;
+}
+
+void ZORObjectAnimatorActor::UpdateStanding(float dt) {
+  XQAnimationControllerSkeleton* controller = Controller();
+  const std::uint32_t handle = m_loopingHandles[kSlotStand];
+  const XQAnimationInstance* stand = controller && handle ? controller->GetInstance(handle) : nullptr;
+  if (stand && (stand->m_status == XQ_ANIMATION_INSTANCE_PLAYING ||
+                stand->m_status == XQ_ANIMATION_INSTANCE_WAITING)) {
+    UpdateIdle(dt);
+    return;
+  }
+  SetNextBlendTime(m_overriddenPoseAnimation ? 0.0f : kStandBlend);
+  m_loopingHandles[kSlotStand] = StartAnimation(
+      m_overriddenPoseAnimation ? m_overriddenPoseAnimation : GetActorAnimationName(ZOR_ANIM_STAND), 0.0f,
+      true);
+  RestartIdleTimer();
+}
+
+void ZORObjectAnimatorActor::UpdateAnimation(float dt, float speed) {
+  m_idleInactiveTime = std::min(m_idleInactiveTime + dt, kMaxIdleInactiveTime);
+  m_stood = 0;
+  m_creepBlending = 0;
+  m_nonLoopingFinishedPending = false;
+  if (AreEngineAnimsEnabled() && !IsPlayingNonLooping() && m_loopingRelativeActive == 0 &&
+      m_currentLoopingType == ZOR_LOOPING_ON_FOOT && speed < kStandSpeed && !IsRunStopPlaying()) {
+    m_stood = 1;
+    UpdateStanding(dt);
+  }
+  Update(dt);
+}

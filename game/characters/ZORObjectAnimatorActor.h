@@ -1,0 +1,164 @@
+#pragma once
+// The object animator of a walking character.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/characters/ZORObjectAnimator.h"
+
+struct XQSaveItemsReadContext;
+
+/// Looping types of a character's animator.
+inline constexpr std::uint32_t ZOR_LOOPING_NONE = 0;
+inline constexpr std::uint32_t ZOR_LOOPING_ON_FOOT = 1;
+inline constexpr std::uint32_t ZOR_LOOPING_STAIRS = 2;
+inline constexpr std::uint32_t ZOR_LOOPING_CREEPING = 4;
+inline constexpr std::uint32_t ZOR_LOOPING_FALLING = 8;
+inline constexpr std::uint32_t ZOR_LOOPING_HANGING = 0x10000;
+inline constexpr std::uint32_t ZOR_LOOPING_LADDER = 0x20000;
+inline constexpr std::uint32_t ZOR_LOOPING_RAILING = 0x40000;
+inline constexpr std::uint32_t ZOR_LOOPING_SIDESTEP = 0x80000;
+inline constexpr std::uint32_t ZOR_LOOPING_BOX = 0x100000;
+
+/// The standard animations of a walking character, by table index.
+enum ZORActorAnimation : std::int32_t {
+  ZOR_ANIM_FALL = 0,
+  ZOR_ANIM_HIT_FLOOR = 1,
+  ZOR_ANIM_CREEP_IDLE = 2,
+  ZOR_ANIM_IDLE1 = 3,
+  ZOR_ANIM_IDLE2 = 4,
+  ZOR_ANIM_IDLE3 = 5,
+  ZOR_ANIM_STAND = 6,
+  ZOR_ANIM_CREEP = 7,
+  ZOR_ANIM_RUN = 8,
+  ZOR_ANIM_RUN_STOP = 9,
+  ZOR_ANIM_WALK = 10,
+  ZOR_ANIM_WALK_STOP = 11,
+  ZOR_ANIM_STAIRS_DOWN = 12,
+  ZOR_ANIM_STAIRS_UP = 13,
+  ZOR_NUMBER_OF_ACTOR_ANIMATIONS = 14,
+};
+
+/// Slots of the looping handles and indices: stand, move, fast move, creep
+/// idle, creep, walk stop, run stop.
+inline constexpr int ZOR_LOOPING_SLOTS = 7;
+
+/// Drives a walking character's skeletal animations: the 14 standard
+/// animations named from the character's animation folder, the looping
+/// type and the table indices it selects, the run stop, the idle counters
+/// and an overridden pose. Saved with the framework animator's fields;
+/// restored values that would index past the tables fail the read. Main
+/// thread only.
+class ZORObjectAnimatorActor : public ZORObjectAnimator {
+ public:
+  explicit ZORObjectAnimatorActor(XQObjectForSetsRW* object);
+  ~ZORObjectAnimatorActor() override;
+
+  /// The list "ZORObjectAnimatorActor" (parent "ZORObjectAnimator"). A
+  /// looping type outside the ten, a looping index past the table, or a
+  /// non-looping index other than -1 or a table index fail the read.
+  XQSaveItems& GetSaveItems() override;
+  /// The non-looping animation as a table index (-1: none or not one of
+  /// the table's).
+  std::int32_t GetNonLoopingNameIndex() override;
+  /// Kept until the read is checked; a valid index names the animation.
+  void SetNonLoopingNameIndex(std::int32_t value) override;
+
+  /// Rebuilds the 14 names as `path` followed by the table's entries.
+  virtual void BuildAnimationNames(const char* path);
+  /// The full name of standard animation `i` (null outside the table).
+  const char* GetActorAnimationName(std::int32_t i) const;
+  /// The entry of the standard table (null outside it).
+  static const char* GetActorAnimationEntry(std::int32_t i);
+
+  /// The framework's handles and the seven looping handles are forgotten.
+  void ResetHandles() override;
+
+  /// Sets the looping type and the table indices it selects; the handles
+  /// are forgotten except between on foot and creeping.
+  virtual void SetLoopingType(std::uint32_t type);
+  std::uint32_t GetLoopingType() const { return m_currentLoopingType; }
+
+  /// Plays standard animation `i` non-looping with blend 0 from the
+  /// object's transform.
+  virtual void PlayActorAnimation(std::int32_t i);
+  /// Starts RUN_STOP (blend 0.15, rate 1.1) when none plays; 1 when it
+  /// started, else 0.
+  virtual int StartRunStop();
+  /// RUN_STOP is playing.
+  bool IsRunStopPlaying() const;
+
+  /// Engine animations off, a non-looping animation playing, a relative
+  /// looping animation running or a finished one pending.
+  virtual bool IsBusy() const;
+  /// A non-looping animation is playing.
+  bool IsPlayingNonLooping() const;
+  /// An idle animation plays.
+  bool IsPlayingRandomIdle() const { return m_idleLastState == 1; }
+
+  /// Off sets the idle state to -1; on (from -1) waits for the next idle.
+  void EnableIdleAnimations(bool on);
+  void ResetIdleInactiveTime() { m_idleInactiveTime = 0.0f; }
+  float GetIdleInactiveTime() const { return m_idleInactiveTime; }
+
+  /// Uses `name` instead of STAND (asserts "animationFilename" and
+  /// "m_overriddenPoseAnimation"); looping type 1.
+  virtual void UseOverriddenPoseAnimation(const char* name);
+  /// Drops the overridden pose. While a non-looping or relative looping
+  /// animation runs this is fatal ("UseDefaultPoseAnimation(): Unable to
+  /// modify pose when animating - please move function call to precede
+  /// triggering of animation.") and the pose stays.
+  virtual void UseDefaultPoseAnimation();
+  const char* GetOverriddenPose() const { return m_overriddenPoseAnimation; }
+
+  /// One frame: the idle counter grows (to at most 30 s); on foot and
+  /// standing (speed below 0.2, no non-looping animation) the stand plays
+  /// (the overridden pose instead when there is one) and idles are chosen;
+  /// the framework's update runs.
+  virtual void UpdateAnimation(float dt, float speed);
+
+  /// Waits for the next idle (unless idles are off or a pose is
+  /// overridden): 3.5 s less a whole random number from -1 to 1.
+  void RestartIdleTimer();
+  /// Counts the idle timer down while waiting; below 0 an idle starts in
+  /// place of the stand: IDLE1 or IDLE2, or after 30 s without activity
+  /// one of IDLE1 to IDLE3 (IDLE3 starts the 30 s again).
+  void UpdateIdle(float dt);
+  /// The whole numbers from low to high (both included) that idles draw;
+  /// the game's logic generator unless set.
+  std::function<std::int32_t(std::int32_t, std::int32_t)> m_random;
+
+  std::uint32_t m_currentLoopingType = ZOR_LOOPING_NONE;
+  std::uint32_t m_loopingHandles[ZOR_LOOPING_SLOTS] = {};
+  std::uint32_t m_loopingIndicies[ZOR_LOOPING_SLOTS] = {};
+  std::int32_t m_hipBoneIndex = -1;
+  std::uint32_t m_loopingRelativeActive = 0;
+  std::uint32_t m_playWalkStopAnimation = 0;
+  float m_idleTimer = 0.0f;
+  std::int32_t m_idleLastState = 0;
+  float m_idleInactiveTime = 0.0f;
+  std::uint32_t m_stood = 0;
+  std::uint32_t m_creepBlending = 0;
+
+ protected:
+  /// The number of entries a saved looping index may reach (14; the agile
+  /// animator's table is longer).
+  virtual std::uint32_t GetLoopingTableSize() const { return ZOR_NUMBER_OF_ACTOR_ANIMATIONS; }
+  /// Whether a saved non-looping index names an animation of this animator.
+  virtual bool IsValidNonLoopingIndex(std::int32_t index) const;
+
+  std::string m_actorAnimationNames[ZOR_NUMBER_OF_ACTOR_ANIMATIONS];
+  char* m_overriddenPoseAnimation = nullptr;
+  bool m_nonLoopingFinishedPending = false;
+
+ private:
+  // Standing on foot: the stand (or the overridden pose) plays and idles
+  // come when it does; a stand that has ended starts again.
+  void UpdateStanding(float dt);
+  // Refuses restored values that would index past the tables.
+  bool CheckLoadedFields(const XQSaveItemsReadContext& context);
+  // The non-looping index read from a save, until it is checked.
+  std::int32_t m_loadedNonLoopingIndex = -1;
+  std::int32_t m_nonLoopingIndex = -1;
+};
