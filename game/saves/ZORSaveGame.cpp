@@ -55,10 +55,14 @@
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/objectmanager/XQObjectManagerForSets.h"
+#include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQByteBuffer.h"
+#include "xq/storage/XQFile.h"
+#include "xq/storage/XQStreamFile.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameChunkId.h"
@@ -517,6 +521,38 @@ bool HasInventoryVariables(ZORLogic& logic) {
     if (!variables.GetVariable("global", name, XQ_NDT_BOOLEAN)) all = false;
   });
   return all;
+}
+
+// True when the restored scopes hold every variable the logic's data files
+// declare ("global_variables" and the restored section's
+// "section_variables"): the logic reads and writes them by name, and a
+// missing one would be a fatal report at its first use. A file the data
+// lacks declares nothing.
+bool HasDeclaredVariables(ZORLogicCore& core) {
+  XQStateVariables& variables = *core.GetStateVariables();
+  for (const auto& [name, isSection] :
+       {std::pair{"global_variables", false}, std::pair{"section_variables", true}}) {
+    const std::string path = core.LogicDataPath(name, isSection, ".txt");
+    std::unique_ptr<XQFile> file(path.empty() ? nullptr : XQPlatform::GetPlatform()->CreateFile());
+    if (!file) continue;
+    file->SetPathAndName(path.c_str());
+    if (!file->Open(1)) continue;
+    XQNamedDataStore declared;
+    if (file->GetSize() > 0) {
+      XQStreamFile stream(file.get());
+      declared.TextRead(stream);
+    }
+    file->Close();
+    for (std::uint32_t i = 0; i < declared.GetNumValues(); ++i) {
+      const char* block = nullptr;
+      const XQNamedDataValue* value = declared.GetVarByIndex(i, block);
+      if (!value || !block) return false;
+      // Any type is asked for: a saved value of another type is refused here, not reported.
+      const XQNamedDataValue* saved = variables.GetVariable(block, value->GetName(), XQ_NDT_NO_TYPE_SET);
+      if (!saved || saved->GetType() != value->GetType()) return false;
+    }
+  }
+  return true;
 }
 
 void AddProcessChunks(XQSaveGame& save, XQLogicCore& core) {
@@ -1054,7 +1090,7 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
     XQStreamMemory stream(nds->GetData(), nds->GetDataSize());
     if (!logic.Restore(stream)) return ZOR_RESTORE_NOT_A_SAVE;
   }
-  if (!HasInventoryVariables(logic)) return ZOR_RESTORE_BAD_CHUNK;
+  if (!HasInventoryVariables(logic) || !HasDeclaredVariables(core)) return ZOR_RESTORE_BAD_CHUNK;
   core.ChangeSet(2);
 
   const XQSaveGameChunkHeader* coreChunk = chunks.Find(ZORLogicCore::GetSaveId());

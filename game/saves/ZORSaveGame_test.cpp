@@ -32,6 +32,8 @@
 #include "game/saves/JOVSaveThumbnail.h"
 #include "game/saves/ZORSavedGamesFolder.h"
 #include "tests/support/FakeBoneModel.h"
+#include "tests/support/FakeXQFiles.h"
+#include "tests/support/FakeXQPlatform.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SaveSlotFileBuilder.h"
@@ -43,6 +45,7 @@
 #include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
@@ -961,6 +964,49 @@ TEST_F(ZORSaveGameWholeGameTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
   const XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
   ASSERT_EQ(ZORRestoreSaveGame(image, world.Logic(), 0, services), 0);
   EXPECT_NE(StateOf(world), before);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, ASaveLackingAVariableTheLogicDataDeclaresIsRefused) {
+  // The logic's global data declare "object_10"."tilt" and the section's
+  // "object_10"."position_x"; a save whose stream names either otherwise (as
+  // a damaged name would) is refused, where the logic would report it
+  // missing at its first use.
+  NamedMemoryXQFile::Table files;
+  auto put = [&](const std::string& path, const std::string& text) {
+    files[path] = std::vector<unsigned char>(text.begin(), text.end());
+  };
+  put("data/global/logic/global_variables.txt", "{object_10}\r\n\tF:\ttilt = 0.0\r\n{\\object_10}\r\n");
+  put("data/paris/logic/section_variables.txt", "{object_10}\r\n\tF:\tposition_x = 0.0\r\n{\\object_10}\r\n");
+  const std::vector<std::uint8_t> body = PlayedBody();
+  auto renamed = [&](const std::string& from, const std::string& to) {
+    SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+    std::vector<std::uint8_t>& stream = *builder.Data("NDS_SAVE");
+    const auto at = std::search(stream.begin(), stream.end(), from.begin(), from.end());
+    EXPECT_NE(at, stream.end()) << from;
+    if (at != stream.end()) std::copy(to.begin(), to.end(), at);
+    return builder.Build();
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t code;
+  } cases[] = {
+      {"whole", body, 0},
+      {"global variable renamed", renamed("tilt", "tild"), 2},
+      {"section variable renamed", renamed("position_x", "position_q"), 2},
+      {"undeclared variable renamed", renamed("roll", "rolk"), 0},
+  };
+  for (const auto& c : cases) {
+    fresh.reset();
+    fresh = std::make_unique<SaveGameWorld>();
+    auto* platform = dynamic_cast<FakeXQPlatform*>(XQPlatform::GetPlatform());
+    ASSERT_NE(platform, nullptr);
+    platform->SetFileFactory([&files] { return new NamedMemoryXQFile(&files); });
+    fresh->ForgetSavedState();
+    const XQSaveGameImage image(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()));
+    EXPECT_EQ(ZORRestoreSaveGame(image, fresh->Logic(), 0, ZORSaveGameServices{}), c.code) << c.name;
+    platform->SetFileFactory(nullptr);
+  }
 }
 
 TEST_F(ZORSaveGameWholeGameTest, EveryNamedDataStoreTheGameWritesReadsBack) {
