@@ -10,9 +10,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@
 #include "engine/scene/QyDefLightHeader.h"
 #include "engine/scene/QyDefLocatorHeader.h"
 #include "engine/scene/QyDefNavMeshHeader.h"
+#include "engine/scene/QyDefSceneHeader.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/AnimStreamBuilder.h"
@@ -102,21 +106,42 @@ class Textures {
 };
 
 // The engine's own chunk headers that read counted arrays and nested
-// records, registered beside the test classes (the test scene header stands
-// for the engine's, whose tag it shares). Their definitions belong to no
-// manager here: they go with the package.
-void RegisterEngineHeaders() {
-  QyDefAnimHeader::RegisterClass();
-  QyDefAnimatorHeader::RegisterClass();
-  QyDefAreaHeader::RegisterClass();
-  QyDefEntityHeader::RegisterClass();
-  QyDefCameraHeader::RegisterClass();
-  QyDefLightHeader::RegisterClass();
-  QyDefLocatorHeader::RegisterClass();
-  QyDefShadowHeader::RegisterClass();
-  QyDefCollisionHeader::RegisterClass();
-  QyDefNavMeshHeader::RegisterClass();
-}
+// records, and the scene header, by class name. Their definitions belong to
+// no manager here: they go with the package.
+constexpr const char* kEngineHeaders[] = {"QyDefSceneHeader",     "QyDefAnimHeader",    "QyDefAnimatorHeader",
+                                          "QyDefAreaHeader",      "QyDefEntityHeader",  "QyDefCameraHeader",
+                                          "QyDefLightHeader",     "QyDefLocatorHeader", "QyDefShadowHeader",
+                                          "QyDefCollisionHeader", "QyDefNavMeshHeader"};
+
+// Lists the engine's headers for the package loader, which finds a block's
+// class among the managers' lists: made after the test manager, it comes
+// before it, so that the scene tag names the engine's scene header (the
+// test scene header, of the same tag, is not reached).
+class EngineHeaderManager : public QyManagerBase {
+ public:
+  int Init() override {
+    QyDefSceneHeader::RegisterClass();
+    QyDefAnimHeader::RegisterClass();
+    QyDefAnimatorHeader::RegisterClass();
+    QyDefAreaHeader::RegisterClass();
+    QyDefEntityHeader::RegisterClass();
+    QyDefCameraHeader::RegisterClass();
+    QyDefLightHeader::RegisterClass();
+    QyDefLocatorHeader::RegisterClass();
+    QyDefShadowHeader::RegisterClass();
+    QyDefCollisionHeader::RegisterClass();
+    QyDefNavMeshHeader::RegisterClass();
+    for (QyClassDesc* desc : {QyDefSceneHeader::StaticClassDesc(), QyDefAnimHeader::StaticClassDesc(),
+                              QyDefAnimatorHeader::StaticClassDesc(), QyDefAreaHeader::StaticClassDesc(),
+                              QyDefEntityHeader::StaticClassDesc(), QyDefCameraHeader::StaticClassDesc(),
+                              QyDefLightHeader::StaticClassDesc(), QyDefLocatorHeader::StaticClassDesc(),
+                              QyDefShadowHeader::StaticClassDesc(), QyDefCollisionHeader::StaticClassDesc(),
+                              QyDefNavMeshHeader::StaticClassDesc()}) {
+      GetClasses().Add(desc);
+    }
+    return 1;
+  }
+};
 
 // The engine world a package is loaded into, with an area that holds
 // cameras, and the texture manager.
@@ -127,10 +152,13 @@ class World {
     auto* area = new QyDefAreaNode;
     area->GetBounds().SetFromPoints({-10, -10, -10}, {10, 10, 10});
     m_engine.areas.AddDefNode(area);
-    RegisterEngineHeaders();
+    m_headers.Init();
   }
 
-  void Run(std::uint8_t settings, const std::vector<std::uint8_t>& package) {
+  // Loads the package; `built`, when given, receives the names of the
+  // header classes that built a definition.
+  void Run(std::uint8_t settings, const std::vector<std::uint8_t>& package,
+           std::set<std::string>* built = nullptr) {
     m_engine.packs.AddPack(
         QyString("Fuzz"),
         new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\Scenes\\Fuzz.Qpc", package).Build()));
@@ -144,7 +172,10 @@ class World {
     if (loaded) {
       auto* root = dynamic_cast<QyDefFileNode*>(loaded);
       Check(root != nullptr);
-      for (std::uint32_t i = 0; i < root->GetHeaderCount(); ++i) root->GetHeaderDefinition(i);
+      for (std::uint32_t i = 0; i < root->GetHeaderCount(); ++i) {
+        if (root->GetHeaderDefinition(i) && root->GetHeader(i) && built)
+          built->insert(root->GetHeader(i)->GetClassDesc()->GetName().GetText());
+      }
     }
     last.Release();
     // Whatever was built goes with the package.
@@ -162,15 +193,24 @@ class World {
 
  private:
   PackageLoadingEngine m_engine;
+  EngineHeaderManager m_headers;
   Textures m_textures;
   int m_resourcesBefore = 0;
 };
+
+// The engine's scene header (120 bytes): the common head, then the fog.
+Chunk SceneChunk(const std::string& name, std::int32_t parentIndex = -1) {
+  Chunk chunk = DataPackageBuilder::Header(QyMakeTag('Q', 'S', 'D', 'H'), name, parentIndex);
+  chunk.instanceSize = 120;
+  chunk.fields = Floats({1, 100, 0, 1, 0.5f, 0.5f, 0.5f, 1});
+  return chunk;
+}
 
 // A package with a header of each test kind, a resource and cameras.
 DataPackageBuilder FullPackage() {
   DataPackageBuilder builder;
   builder.StoredName("stored name").LoadFlags(0x10);
-  Chunk room = DataPackageBuilder::Header(kTestSceneHeaderTag, "Room");
+  Chunk room = SceneChunk("Room");
   room.baseFlags = QY_BASEFLAG_FROMFILE;
   builder.Add(room);
   Chunk lamp = DataPackageBuilder::Header(kTestValueHeaderTag, "Lamp", 0);
@@ -189,7 +229,7 @@ DataPackageBuilder FullPackage() {
   builder.Add(lamp);
   builder.Add(DataPackageBuilder::Header(kTestEmptyHeaderTag, "Nothing"));
   builder.Add(DataPackageBuilder::Header(QyMakeTag('X', 'X', 'X', 'X'), "Unknown"));
-  builder.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Hall"));
+  builder.Add(SceneChunk("Hall"));
   Chunk camera = DataPackageBuilder::Header(kTestCameraHeaderTag, "Camera");
   camera.instanceSize = kTestCameraHeaderSize;
   camera.fields = Floats({1, 2, 3});
@@ -227,10 +267,10 @@ std::vector<FuzzSeed> FuzzSeeds() {
   seeds.push_back({"full_not_instanced", with(0, FullPackage().Build())});
   seeds.push_back({"empty", with(kInstance, DataPackageBuilder().Build())});
   DataPackageBuilder tree;
-  tree.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "A"));
-  tree.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "B", 0));
-  tree.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "C", 7));
-  tree.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "D", 2));
+  tree.Add(SceneChunk("A"));
+  tree.Add(SceneChunk("B", 0));
+  tree.Add(SceneChunk("C", 7));
+  tree.Add(SceneChunk("D", 2));
   seeds.push_back({"tree", with(kInstance, tree.Build())});
   DataPackageBuilder counted = FullPackage();
   counted.HeaderCount(2).Version(25);
@@ -238,7 +278,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   // Textures: a 2 x 2 image, one short of pixels, a render target, one
   // without an image, and one under a scene.
   DataPackageBuilder textures;
-  textures.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Room"));
+  textures.Add(SceneChunk("Room"));
   textures.Add(TextureChunk("Tex|wall", "wall.tga", TextureImage(2, 2, 1, 1, 16)));
   textures.Add(TextureChunk("Tex|short", std::nullopt, TextureImage(64, 64, 1, 1, 16)));
   textures.Add(TextureChunk("Tex|target", std::nullopt, TextureImage(8, 8, 1, 0x2000 | 1, 0)));
@@ -250,7 +290,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   // The engine's own headers, under a scene: an animation, a skeleton, an
   // entity, and the others with their stored fields zero.
   DataPackageBuilder engine;
-  engine.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Room"));
+  engine.Add(SceneChunk("Room"));
   engine.Add(AnimHeaderChunk("Walk", 0.0f, 1.0f, 1.0f, 0.5f, {0, 2, 1}, 0x3));
   SkeletonChannel hips;
   hips.name = "hips";
@@ -279,9 +319,26 @@ std::vector<FuzzSeed> FuzzSeeds() {
   // Scenes nested far deeper than any set: each instanced once, the chain
   // linked down to the depth limit.
   DataPackageBuilder deep;
-  deep.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "S0"));
-  for (std::int32_t i = 1; i < 600; ++i)
-    deep.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "S" + std::to_string(i), i - 1));
+  deep.Add(SceneChunk("S0"));
+  for (std::int32_t i = 1; i < 600; ++i) deep.Add(SceneChunk("S" + std::to_string(i), i - 1));
   seeds.push_back({"deep_scenes", with(kInstance, deep.Build())});
+
+  // Every engine header builds its definition from some seed: a header the
+  // loader cannot find, or whose seed it refuses, would leave its reader
+  // unreached by every input grown from these.
+  SetThrowingFuzzReporter();
+  std::set<std::string> built;
+  for (const FuzzSeed& seed : seeds) {
+    World world;
+    world.Run(seed.bytes[0], std::vector<std::uint8_t>(seed.bytes.begin() + 1, seed.bytes.end()), &built);
+  }
+  bool all = true;
+  for (const char* name : kEngineHeaders) {
+    if (built.count(name) == 0) {
+      std::fprintf(stderr, "no seed builds a definition of %s\n", name);
+      all = false;
+    }
+  }
+  if (!all) std::abort();
   return seeds;
 }

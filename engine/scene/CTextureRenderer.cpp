@@ -7,6 +7,7 @@
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyResTexture.h"
 #include "engine/render/QyTextureManagerBase.h"
+#include "engine/scene/QyMovieTexture.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ inline std::uint32_t Pack(const std::uint8_t* bgr) {
 CTextureRenderer::CTextureRenderer() = default;
 
 CTextureRenderer::~CTextureRenderer() {
-  // The texture manager lists the texture with a reference of its own: it
-  // goes from the list too, with its device texture.
-  m_pTexture.DetachAndRelease();
+  QyReleaseMovieTexture(m_pTexture);
 }
 
 QyMediaCheck CTextureRenderer::CheckMediaType(const QyVideoMediaType* type) {
@@ -64,7 +63,7 @@ bool CTextureRenderer::SetMediaType(const QyVideoMediaType& type) {
   if (!texture) return false;
 
   const std::lock_guard<std::mutex> guard(m_Mutex);
-  m_pTexture.DetachAndRelease();
+  QyReleaseMovieTexture(m_pTexture);
   m_uiWidth = width;
   m_uiHeight = height;
   m_uiStride = (width * 3 + 3) & ~3u;

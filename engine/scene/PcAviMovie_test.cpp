@@ -225,6 +225,22 @@ TEST_F(PcAviMovieTest, RewindStopsAtTheStartSoPlayStartsAnew) {
   EXPECT_EQ(Log().back(), "Pause 1");
 }
 
+TEST_F(PcAviMovieTest, NoTextureOutlivesItsMovie) {
+  const std::size_t before = world.device.liveTextures();
+  for (const char* name : {"Fake", "Fake", "Fake"}) {
+    PcAviMovie movie;
+    ASSERT_EQ(movie.Open(settings, name), 1) << name;
+    EXPECT_EQ(world.device.liveTextures(), before + 1) << name;
+    // Drawn: the texture manager holds the definition last bound at the
+    // stage until another takes its place.
+    world.textures.BindStage(0, movie.GetTexture().Get());
+  }
+  EXPECT_EQ(world.device.liveTextures(), before);
+  EXPECT_EQ(world.textures.GetFirstDefNode(), nullptr);
+  EXPECT_EQ(world.textures.GetBoundDefinition(0), nullptr);
+  EXPECT_EQ(world.device.texture(0), 0u);
+}
+
 TEST_F(PcAviMovieTest, TheVolumeBecomesAGainAndAFailedOpenLeavesTheRenderer) {
   EXPECT_EQ(PcAviMovie::GainOf(0), 1.0f);
   EXPECT_EQ(PcAviMovie::GainOf(-10000), 0.0f);

@@ -12,6 +12,7 @@
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/scene/QyMovieFile.h"
 #include "engine/scene/QyMovieManager.h"
+#include "engine/scene/QyMovieTexture.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ PcBinkMovie::~PcBinkMovie() {
 
 void PcBinkMovie::Close() {
   m_pDecoder.reset();
-  // The texture manager lists the texture with a reference of its own: it
-  // goes from the list too, with its device texture.
-  m_pTexture.DetachAndRelease();
+  QyReleaseMovieTexture(m_pTexture);
 }
 
 std::uint32_t PcBinkMovie::TextureSide(std::uint32_t side, bool keep) {

@@ -89,15 +89,42 @@ TEST_F(PcBinkMovieTest, OpenSizesTheTextureCopiesTheFirstFrameAndPauses) {
   }
 }
 
+TEST_F(PcBinkMovieTest, NoTextureOutlivesItsMovie) {
+  const std::size_t before = world.device.liveTextures();
+  {
+    PcBinkMovie movie;
+    ASSERT_EQ(movie.Open(settings, "Intro"), 1);
+    EXPECT_EQ(world.device.liveTextures(), before + 1);
+    EXPECT_NE(world.textures.GetFirstDefNode(), nullptr);
+    // Drawn: the texture manager holds the definition last bound at each
+    // stage until another takes its place.
+    world.textures.BindStage(0, movie.GetTexture().Get());
+    world.textures.BindStage(3, movie.GetTexture().Get());
+    const QyNodeBase* first = movie.GetTexture().Get();
+    // A second run closes the first.
+    ASSERT_EQ(movie.Open(settings, "Intro"), 1);
+    EXPECT_EQ(world.device.liveTextures(), before + 1);
+    EXPECT_NE(world.textures.GetBoundDefinition(0), first);
+    EXPECT_EQ(world.textures.GetBoundDefinition(0), nullptr);
+    EXPECT_EQ(world.device.texture(3), 0u);
+    world.textures.BindStage(1, movie.GetTexture().Get());
+  }
+  EXPECT_EQ(world.device.liveTextures(), before);
+  EXPECT_EQ(world.textures.GetFirstDefNode(), nullptr);
+  EXPECT_EQ(world.textures.GetBoundDefinition(1), nullptr);
+}
+
 TEST_F(PcBinkMovieTest, AFirstFrameThatDoesNotDecodeIsRefused) {
   world.opener = [this](platform::MovieSource&) -> std::unique_ptr<platform::MovieDecoder> {
     auto made = std::make_unique<FakeMovieDecoder>(info, &log);
     made->undecodable = {1};
     return made;
   };
+  const std::size_t before = world.device.liveTextures();
   PcBinkMovie movie;
   EXPECT_EQ(movie.Open(settings, "Intro"), 0);
   EXPECT_FALSE(movie.GetTexture());
+  EXPECT_EQ(world.device.liveTextures(), before);
 }
 
 TEST_F(PcBinkMovieTest, AMovieThatDoesNotOpenLeavesAnInertPlayer) {

@@ -8,7 +8,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -56,10 +55,14 @@
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/objectmanager/XQObjectManagerForSets.h"
+#include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQByteBuffer.h"
+#include "xq/storage/XQFile.h"
+#include "xq/storage/XQStreamFile.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameChunkId.h"
@@ -520,6 +523,38 @@ bool HasInventoryVariables(ZORLogic& logic) {
   return all;
 }
 
+// True when the restored scopes hold every variable the logic's data files
+// declare ("global_variables" and the restored section's
+// "section_variables"): the logic reads and writes them by name, and a
+// missing one would be a fatal report at its first use. A file the data
+// lacks declares nothing.
+bool HasDeclaredVariables(ZORLogicCore& core) {
+  XQStateVariables& variables = *core.GetStateVariables();
+  for (const auto& [name, isSection] :
+       {std::pair{"global_variables", false}, std::pair{"section_variables", true}}) {
+    const std::string path = core.LogicDataPath(name, isSection, ".txt");
+    std::unique_ptr<XQFile> file(path.empty() ? nullptr : XQPlatform::GetPlatform()->CreateFile());
+    if (!file) continue;
+    file->SetPathAndName(path.c_str());
+    if (!file->Open(1)) continue;
+    XQNamedDataStore declared;
+    if (file->GetSize() > 0) {
+      XQStreamFile stream(file.get());
+      declared.TextRead(stream);
+    }
+    file->Close();
+    for (std::uint32_t i = 0; i < declared.GetNumValues(); ++i) {
+      const char* block = nullptr;
+      const XQNamedDataValue* value = declared.GetVarByIndex(i, block);
+      if (!value || !block) return false;
+      // Any type is asked for: a saved value of another type is refused here, not reported.
+      const XQNamedDataValue* saved = variables.GetVariable(block, value->GetName(), XQ_NDT_NO_TYPE_SET);
+      if (!saved || saved->GetType() != value->GetType()) return false;
+    }
+  }
+  return true;
+}
+
 void AddProcessChunks(XQSaveGame& save, XQLogicCore& core) {
   ForEachProcessId(core, [&](std::uint32_t id) {
     XQLogicObject* lob = core.GetLogicObjectById(id);
@@ -708,82 +743,119 @@ std::int32_t RestoreProcesses(const XQSaveGameImage& image, const ChunkIndex& ch
   return ZOR_RESTORE_OK;
 }
 
-std::int32_t RestoreForcedVolume(const ChunkIndex& chunks, ZORLogic& logic, ZORLogicCore& core) {
+// The forced volume's name (null for none); 0 or the refusal.
+std::int32_t ReadForcedVolume(const ChunkIndex& chunks, const char*& name) {
   const XQSaveGameChunkHeader* chunk = chunks.Find(kForcedVolume);
   if (!chunk) return ZOR_RESTORE_MISSING_CHUNK;
   if (chunk->GetDataSize() != 4) return ZOR_RESTORE_BAD_CHUNK;
-  const char* name = nullptr;
+  name = nullptr;
   if (!ChunkString(*chunk, chunk->GetDataReader().ReadU32LE(0).value_or(kNoString), name)) {
     return ZOR_RESTORE_BAD_CHUNK;
   }
+  if (name && (name[0] == '\0' || std::strlen(name) >= XQ_STRLEN_LARGE)) return ZOR_RESTORE_BAD_CHUNK;
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreForcedVolume(const ChunkIndex& chunks, ZORLogic& logic, ZORLogicCore& core) {
+  const char* name = nullptr;
+  if (const std::int32_t result = ReadForcedVolume(chunks, name); result != 0) return result;
   // A volume the loaded set does not have would end the game with a fatal
   // report: a save naming one is refused instead.
-  if (name && (name[0] == '\0' || std::strlen(name) >= XQ_STRLEN_LARGE ||
-               !logic.GetObjectManager()->HasSetData() || core.FindCameraVolume(name) < 0)) {
+  if (name && (!logic.GetObjectManager()->HasSetData() || core.FindCameraVolume(name) < 0)) {
     return ZOR_RESTORE_BAD_CHUNK;
   }
   core.SetForcedVisibilityListByVolumeName(name);
   return ZOR_RESTORE_OK;
 }
 
-std::int32_t RestoreEvents(const ChunkIndex& chunks, XQLogicCore& core) {
+struct EventRecord {
+  bool pending = false;
+  bool blocked = false;
+  std::uint32_t numRegistrations = 0;
+  // Each slot's {object, variable} names; both null for none.
+  const char* names[XQ_MAX_VAR_REGISTRATIONS][2] = {};
+};
+
+// The event records of "EVENTGEN", each checked; 0 or the refusal.
+std::int32_t ReadEvents(const ChunkIndex& chunks, std::vector<EventRecord>& records) {
   const XQSaveGameChunkHeader* chunk = chunks.Find(kEventGenerator);
   if (!chunk) return ZOR_RESTORE_MISSING_CHUNK;
-  XQEventGenerator& events = *core.GetEventGenerator();
-  XQStateVariables& variables = *core.GetStateVariables();
   const QyByteReader reader = chunk->GetDataReader();
   const std::uint32_t count = reader.ReadU32LE(0).value_or(0);
-  if (chunk->GetDataSize() < 4 || count != events.GetNumLogicObjects() ||
-      std::uint64_t{count} * kEventRecordSize + 4 != chunk->GetDataSize()) {
+  if (chunk->GetDataSize() < 4 || std::uint64_t{count} * kEventRecordSize + 4 != chunk->GetDataSize()) {
     return ZOR_RESTORE_BAD_CHUNK;
   }
-  struct Record {
-    bool pending;
-    bool blocked;
-    std::uint32_t numRegistrations;
-    std::int32_t ids[XQ_MAX_VAR_REGISTRATIONS];
-  };
-  // Every record is checked before any is applied.
-  std::vector<Record> records(count);
+  records.assign(count, EventRecord{});
   for (std::uint32_t id = 0; id < count; ++id) {
     const std::uint32_t at = 4 + id * kEventRecordSize;
-    Record& record = records[id];
+    EventRecord& record = records[id];
     record.pending = reader.ReadU32LE(at).value_or(0) != 0;
     record.blocked = reader.ReadU32LE(at + 4).value_or(0) != 0;
     record.numRegistrations = reader.ReadU32LE(at + 8).value_or(0);
     if (record.numRegistrations > XQ_MAX_VAR_REGISTRATIONS) return ZOR_RESTORE_BAD_CHUNK;
     for (std::uint32_t slot = 0; slot < XQ_MAX_VAR_REGISTRATIONS; ++slot) {
-      const char* object = nullptr;
-      const char* variable = nullptr;
+      const char*& object = record.names[slot][0];
+      const char*& variable = record.names[slot][1];
       if (!ChunkString(*chunk, reader.ReadU32LE(at + 12 + slot * 8).value_or(kNoString), object) ||
           !ChunkString(*chunk, reader.ReadU32LE(at + 16 + slot * 8).value_or(kNoString), variable)) {
         return ZOR_RESTORE_BAD_CHUNK;
       }
-      record.ids[slot] = 0;
-      if (!object || !variable) continue;
+      if (!object || !variable) {
+        object = variable = nullptr;
+        continue;
+      }
       // No variable has an empty name: the lookup would take it for a fault of the game.
       if (object[0] == '\0' || variable[0] == '\0') return ZOR_RESTORE_BAD_CHUNK;
-      record.ids[slot] = variables.GetAbsoluteVariableId(object, variable, 0);
-      if (record.ids[slot] < 0) return ZOR_RESTORE_BAD_CHUNK;
     }
   }
-  for (std::uint32_t id = 0; id < count; ++id) {
-    const Record& record = records[id];
-    events.RestoreRecord(id, record.pending, record.blocked, record.numRegistrations, record.ids);
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreEvents(const ChunkIndex& chunks, XQLogicCore& core) {
+  std::vector<EventRecord> records;
+  if (const std::int32_t result = ReadEvents(chunks, records); result != 0) return result;
+  XQEventGenerator& events = *core.GetEventGenerator();
+  XQStateVariables& variables = *core.GetStateVariables();
+  if (records.size() != events.GetNumLogicObjects()) return ZOR_RESTORE_BAD_CHUNK;
+  // Every registration is looked up before any record is applied.
+  struct Ids {
+    std::int32_t slots[XQ_MAX_VAR_REGISTRATIONS];
+  };
+  std::vector<Ids> ids(records.size());
+  for (std::size_t id = 0; id < records.size(); ++id) {
+    for (std::uint32_t slot = 0; slot < XQ_MAX_VAR_REGISTRATIONS; ++slot) {
+      const char* const* names = records[id].names[slot];
+      ids[id].slots[slot] = names[0] ? variables.GetAbsoluteVariableId(names[0], names[1], 0) : 0;
+      if (ids[id].slots[slot] < 0) return ZOR_RESTORE_BAD_CHUNK;
+    }
+  }
+  for (std::size_t id = 0; id < records.size(); ++id) {
+    const EventRecord& record = records[id];
+    events.RestoreRecord(static_cast<std::uint32_t>(id), record.pending, record.blocked,
+                         record.numRegistrations, ids[id].slots);
+  }
+  return ZOR_RESTORE_OK;
+}
+
+// The named path nodes' cost scales; 0 or the refusal.
+std::int32_t ReadPathNodes(const ChunkIndex& chunks, std::vector<std::pair<const char*, float>>& scales) {
+  const XQSaveGameChunkHeader* chunk = chunks.Find(kPathNodes);
+  if (!chunk || chunk->GetDataSize() % 8 != 0) return ZOR_RESTORE_BAD_CHUNK;
+  const QyByteReader reader = chunk->GetDataReader();
+  scales.clear();
+  for (std::uint32_t at = 0; at < chunk->GetDataSize(); at += 8) {
+    const char* name = nullptr;
+    if (!ChunkString(*chunk, reader.ReadU32LE(at).value_or(kNoString), name)) return ZOR_RESTORE_BAD_CHUNK;
+    if (name) scales.emplace_back(name, std::bit_cast<float>(reader.ReadU32LE(at + 4).value_or(0)));
   }
   return ZOR_RESTORE_OK;
 }
 
 std::int32_t RestorePathNodes(const ChunkIndex& chunks) {
-  const XQSaveGameChunkHeader* chunk = chunks.Find(kPathNodes);
-  if (!chunk || chunk->GetDataSize() % 8 != 0) return ZOR_RESTORE_BAD_CHUNK;
+  std::vector<std::pair<const char*, float>> scales;
+  if (const std::int32_t result = ReadPathNodes(chunks, scales); result != 0) return result;
   ZORPathFinder& pathFinder = ZORPathFinder::Instance();
-  const QyByteReader reader = chunk->GetDataReader();
-  for (std::uint32_t at = 0; at < chunk->GetDataSize(); at += 8) {
-    const char* name = nullptr;
-    if (!ChunkString(*chunk, reader.ReadU32LE(at).value_or(kNoString), name)) return ZOR_RESTORE_BAD_CHUNK;
-    if (!name) continue;
-    const float scale = std::bit_cast<float>(reader.ReadU32LE(at + 4).value_or(0));
+  for (const auto& [name, scale] : scales) {
     for (std::uint32_t node = 0; node < pathFinder.GetNumNodes(); ++node) {
       if (strcasecmp(pathFinder.GetNodeName(node), name) == 0) pathFinder.SetNodeCostScale(node, scale);
     }
@@ -805,17 +877,24 @@ std::int32_t RestoreBirds(const ChunkIndex& chunks, ZORLogic& logic) {
   return ZOR_RESTORE_OK;
 }
 
-std::int32_t RestoreInventories(const ChunkIndex& chunks, ZORLogic& logic) {
+// The enabled inventories' names; 0 or the refusal.
+std::int32_t ReadInventories(const ChunkIndex& chunks, std::vector<const char*>& names) {
   const XQSaveGameChunkHeader* chunk = chunks.Find(kInventories);
   if (!chunk || chunk->GetDataSize() % 4 != 0) return ZOR_RESTORE_BAD_CHUNK;
-  ZORInventoryManager& inventories = *logic.GetInventoryManager();
   const QyByteReader reader = chunk->GetDataReader();
-  std::vector<const char*> names;
+  names.clear();
   for (std::uint32_t at = 0; at < chunk->GetDataSize(); at += 4) {
     const char* name = nullptr;
     if (!ChunkString(*chunk, reader.ReadU32LE(at).value_or(kNoString), name)) return ZOR_RESTORE_BAD_CHUNK;
     names.push_back(name);
   }
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreInventories(const ChunkIndex& chunks, ZORLogic& logic) {
+  std::vector<const char*> names;
+  if (const std::int32_t result = ReadInventories(chunks, names); result != 0) return result;
+  ZORInventoryManager& inventories = *logic.GetInventoryManager();
   for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i)
     inventories.GetInventory(i)->SetEnabled(false);
   for (const char* name : names) {
@@ -824,7 +903,18 @@ std::int32_t RestoreInventories(const ChunkIndex& chunks, ZORLogic& logic) {
   return ZOR_RESTORE_OK;
 }
 
-std::int32_t RestoreNotepads(const ChunkIndex& chunks, ZORLogic& logic) {
+struct SavedEntries {
+  const char* name = nullptr;
+  std::vector<std::uint32_t> ids;
+};
+struct SavedNotepad {
+  SavedEntries own;
+  std::vector<SavedEntries> externals;
+};
+
+// The notepads' entries, each count checked against the chunk; 0 or the
+// refusal.
+std::int32_t ReadNotepads(const ChunkIndex& chunks, std::vector<SavedNotepad>& notepads) {
   const XQSaveGameChunkHeader* chunk = chunks.Find(kNotepads);
   if (!chunk) return ZOR_RESTORE_BAD_CHUNK;
   const QyByteReader reader = chunk->GetDataReader();
@@ -836,12 +926,8 @@ std::int32_t RestoreNotepads(const ChunkIndex& chunks, ZORLogic& logic) {
     at += 4;
     return true;
   };
-  struct Entries {
-    const char* name = nullptr;
-    std::vector<std::uint32_t> ids;
-  };
   // Reads a count, a name and that many ids; false when they run past the chunk.
-  auto readEntries = [&](Entries& entries) {
+  auto readEntries = [&](SavedEntries& entries) {
     std::uint32_t count = 0;
     std::uint32_t name = 0;
     if (!next(count) || !next(name) || !ChunkString(*chunk, name, entries.name)) return false;
@@ -850,35 +936,61 @@ std::int32_t RestoreNotepads(const ChunkIndex& chunks, ZORLogic& logic) {
     for (std::uint32_t& id : entries.ids) next(id);
     return true;
   };
-  struct Notepad {
-    Entries own;
-    std::vector<Entries> externals;
-  };
   std::uint32_t numNotepads = 0;
   if (!next(numNotepads)) return ZOR_RESTORE_BAD_CHUNK;
   // Each notepad takes at least three words: a count beyond them is refused
   // before anything is made for it.
   if (std::uint64_t{numNotepads} * 12 > chunk->GetDataSize() - at) return ZOR_RESTORE_BAD_CHUNK;
-  std::vector<Notepad> notepads(numNotepads);
-  for (Notepad& notepad : notepads) {
+  notepads.assign(numNotepads, SavedNotepad{});
+  for (SavedNotepad& notepad : notepads) {
     std::uint32_t numExternals = 0;
     if (!readEntries(notepad.own) || !next(numExternals)) return ZOR_RESTORE_BAD_CHUNK;
     if (std::uint64_t{numExternals} * 8 > chunk->GetDataSize() - at) return ZOR_RESTORE_BAD_CHUNK;
     notepad.externals.resize(numExternals);
-    for (Entries& external : notepad.externals) {
+    for (SavedEntries& external : notepad.externals) {
       if (!readEntries(external)) return ZOR_RESTORE_BAD_CHUNK;
     }
   }
+  return ZOR_RESTORE_OK;
+}
+
+std::int32_t RestoreNotepads(const ChunkIndex& chunks, ZORLogic& logic) {
+  std::vector<SavedNotepad> notepads;
+  if (const std::int32_t result = ReadNotepads(chunks, notepads); result != 0) return result;
   ZORNotepadManager& manager = *logic.GetNotepadManager();
-  for (const Notepad& saved : notepads) {
+  for (const SavedNotepad& saved : notepads) {
     ZORNotepad* notepad = manager.FindNotepad(saved.own.name);
     if (!notepad) continue;
     for (const std::uint32_t id : saved.own.ids) notepad->AddEntry(id);
-    for (const Entries& external : saved.externals) {
+    for (const SavedEntries& external : saved.externals) {
       const std::string name = external.name ? external.name : "";
       for (const std::uint32_t id : external.ids) notepad->AddExternalEntry(name, id);
     }
   }
+  return ZOR_RESTORE_OK;
+}
+
+// Every check of the save's chunks that needs nothing of the running game,
+// made before the restore changes anything: a save refused here leaves the
+// game as it was. (The checks against the restored logic, its objects, its
+// variables and its set, follow as each part is restored.)
+std::int32_t CheckChunks(const ChunkIndex& chunks, const ZORSaveGameServices& services) {
+  if (!chunks.Find(ZORLogicCore::GetSaveId())) return ZOR_RESTORE_NOT_A_SAVE;
+  if (services.cameraManager && !chunks.Find(XQCameraManager::GetSaveId())) return ZOR_RESTORE_MISSING_CHUNK;
+  const char* volume = nullptr;
+  if (const std::int32_t result = ReadForcedVolume(chunks, volume); result != 0) return result;
+  std::vector<EventRecord> events;
+  if (const std::int32_t result = ReadEvents(chunks, events); result != 0) return result;
+  std::vector<std::pair<const char*, float>> scales;
+  if (const std::int32_t result = ReadPathNodes(chunks, scales); result != 0) return result;
+  const XQSaveGameChunkHeader* birds = chunks.Find(kBirds);
+  if (!birds || birds->GetDataSize() % 4 != 0) return ZOR_RESTORE_BAD_CHUNK;
+  std::vector<const char*> inventories;
+  if (const std::int32_t result = ReadInventories(chunks, inventories); result != 0) return result;
+  std::vector<SavedNotepad> notepads;
+  if (const std::int32_t result = ReadNotepads(chunks, notepads); result != 0) return result;
+  const XQSaveGameChunkHeader* music = chunks.Find(kMusic);
+  if (music && music->GetDataSize() != XQAudioMusicSystem::kMusicStateSize) return ZOR_RESTORE_BAD_CHUNK;
   return ZOR_RESTORE_OK;
 }
 
@@ -973,11 +1085,12 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
 
   const XQSaveGameChunkHeader* nds = chunks.Find(kNdsSave);
   if (!nds || nds->GetDataSize() == 0) return ZOR_RESTORE_NOT_A_SAVE;
+  if (const std::int32_t result = CheckChunks(chunks, services); result != 0) return result;
   {
     XQStreamMemory stream(nds->GetData(), nds->GetDataSize());
     if (!logic.Restore(stream)) return ZOR_RESTORE_NOT_A_SAVE;
   }
-  if (!HasInventoryVariables(logic)) return ZOR_RESTORE_BAD_CHUNK;
+  if (!HasInventoryVariables(logic) || !HasDeclaredVariables(core)) return ZOR_RESTORE_BAD_CHUNK;
   core.ChangeSet(2);
 
   const XQSaveGameChunkHeader* coreChunk = chunks.Find(ZORLogicCore::GetSaveId());

@@ -174,9 +174,15 @@ std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic);
 /// wrong size). Every count, size and text offset is checked before it is
 /// used; a "LOB_____" chunk that names no process of the running core, a
 /// registration count above 16, a text offset outside its table and
-/// "NOTEPADS" counts beyond the chunk all give 2. Bit 0 of `flags` keeps the
-/// logic's memory save; otherwise it becomes a copy of "MEMSAVE_" (none
-/// without one). A failed restore leaves the game partly restored.
+/// "NOTEPADS" counts beyond the chunk all give 2, as does a logic stream
+/// whose scopes lack a variable the logic's data files declare
+/// ("global_variables", the section's "section_variables"). Bit 0 of `flags`
+/// keeps the logic's memory save; otherwise it becomes a copy of "MEMSAVE_"
+/// (none without one). Every check that needs nothing of the running game
+/// (the logic stream's, and each chunk's sizes, counts and texts) is made
+/// before anything changes, so such a refusal leaves the game as it was; a
+/// refusal by a check against the restored logic (its variables, objects or
+/// set) leaves the game partly restored.
 std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, std::uint32_t flags,
                                 const ZORSaveGameServices& services);
 /// With the running application's services.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -26,10 +27,13 @@
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/JOVSaveThumbnail.h"
 #include "game/saves/ZORSavedGamesFolder.h"
 #include "tests/support/FakeBoneModel.h"
+#include "tests/support/FakeXQFiles.h"
+#include "tests/support/FakeXQPlatform.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SaveSlotFileBuilder.h"
@@ -41,6 +45,9 @@
 #include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/platform/XQPlatform.h"
+#include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameChunkId.h"
@@ -859,6 +866,193 @@ TEST_F(ZORSaveGameWholeGameTest, TheCameraManagerFollowsTheObjectsAndComesBackWi
   SaveImageBuilder cut = SaveImageBuilder::Parse(body);
   cut.Data("CAMMGR__")->resize(100);
   EXPECT_EQ(RestoreInFreshWorld(cut.Build(), 0, &other), 7);
+}
+
+namespace {
+
+// What a restore may change of a running game, as text: the saved scope,
+// the section, the set switches asked of the core, each object's event
+// record and place, path costs, birds, inventories, notepads, the forced
+// volume and the memory save.
+std::string StateOf(SaveGameWorld& world) {
+  SaveGameCore& core = world.Core();
+  std::string state = std::string("scope ") + (core.GetStateVariables()->ScopeExists("global") ? "1" : "0");
+  state += std::string(" section ") + (core.GetSectionName() ? core.GetSectionName() : "-");
+  state += " changes";
+  for (const std::int32_t change : core.changes) state += " " + std::to_string(change);
+  const XQEventGenerator& events = *core.GetEventGenerator();
+  for (std::uint32_t id = 0; id < events.GetNumLogicObjects(); ++id) {
+    const XQEventRecord& record = events.GetRecord(id);
+    state += " event" + std::to_string(record.IsEventPending()) + std::to_string(record.IsObjectEventSet()) +
+             std::to_string(record.GetNumVarRegistrations());
+    if (XQObjectForSetsRW* graphic = GraphicOf(id)) {
+      const XQVector3 place = graphic->GetLocalTransform().pos;
+      state +=
+          " at " + std::to_string(place.x) + "," + std::to_string(place.y) + "," + std::to_string(place.z);
+    }
+  }
+  ZORPathFinder& paths = ZORPathFinder::Instance();
+  for (std::uint32_t node = 0; node < paths.GetNumNodes(); ++node)
+    state += " cost " + std::to_string(paths.GetNodeCostScale(node));
+  ZORBirdManager& birds = world.Objects().GetBirdManager();
+  for (std::uint32_t i = 0; i < birds.GetNumInterestingPositions(); ++i)
+    state += birds.IsInterestingPositionEnabled(i) ? " bird 1" : " bird 0";
+  ZORInventoryManager& inventories = *world.Logic().GetInventoryManager();
+  for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i)
+    state += inventories.GetInventory(i)->IsEnabled() ? " inventory 1" : " inventory 0";
+  ZORNotepadManager& notepads = *world.Logic().GetNotepadManager();
+  for (std::uint32_t i = 0; i < notepads.GetNumNotepads(); ++i) {
+    state += " notepad";
+    for (const std::uint32_t entry : notepads.GetNotepad(i)->GetEntries())
+      state += " " + std::to_string(entry);
+  }
+  const char* volume = core.GetForcedVisibilityVolumeName();
+  state += std::string(" volume ") + (volume ? volume : "-");
+  state += world.Logic().GetMemorySave() ? " memory 1" : " memory 0";
+  return state;
+}
+
+}  // namespace
+
+TEST_F(ZORSaveGameWholeGameTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
+  // A game that played, restarted for a restore (its saved scope dropped),
+  // is offered saves damaged in each chunk the restore checks; each is
+  // refused and leaves every part of the game as it was.
+  std::vector<std::uint8_t> body;
+  {
+    SaveGameWorld world;
+    world.Play();
+    body = world.SaveBody();
+  }
+  const struct {
+    const char* name;
+    std::int32_t code;
+    std::function<void(SaveImageBuilder&)> edit;
+  } cases[] = {
+      {"no core chunk", 1, [](SaveImageBuilder& b) { b.Remove("LOGICCOR"); }},
+      {"no forced volume", 6, [](SaveImageBuilder& b) { b.Remove("FVVN____"); }},
+      {"forced volume of 3 bytes", 2, [](SaveImageBuilder& b) { b.Data("FVVN____")->resize(3); }},
+      {"event records short", 2, [](SaveImageBuilder& b) { b.Data("EVENTGEN")->resize(200); }},
+      {"17 registrations", 2,
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("EVENTGEN"), 4 + 8, 17); }},
+      {"path node named outside its table", 2,
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("PATHNODE"), 0, 0x7FFFFFFF); }},
+      {"birds of 3 bytes", 2, [](SaveImageBuilder& b) { b.Data("BIRDINTE")->resize(3); }},
+      {"inventory named outside its table", 2,
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("INVSTATU"), 0, 0x7FFFFFFF); }},
+      {"notepads beyond the chunk", 2,
+       [](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("NOTEPADS"), 0, 1000); }},
+      {"music of 10 bytes", 2, [](SaveImageBuilder& b) { b.Data("MUSIC___")->resize(10); }},
+      {"no logic stream", 1, [](SaveImageBuilder& b) { b.Remove("NDS_SAVE"); }},
+  };
+  SaveGameWorld world;
+  world.Play();
+  world.Logic().WriteMemorySave();
+  world.ForgetSavedState();
+  ZORSaveGameServices services;
+  services.musicSystem = &world.Music();
+  const std::string before = StateOf(world);
+  for (const auto& c : cases) {
+    SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+    c.edit(builder);
+    const std::vector<std::uint8_t> damaged = builder.Build();
+    const XQSaveGameImage image(damaged.data(), static_cast<std::uint32_t>(damaged.size()));
+    EXPECT_EQ(ZORRestoreSaveGame(image, world.Logic(), 0, services), c.code) << c.name;
+    EXPECT_EQ(StateOf(world), before) << c.name;
+  }
+  // The undamaged save is taken, and changes the game.
+  const XQSaveGameImage image(body.data(), static_cast<std::uint32_t>(body.size()));
+  ASSERT_EQ(ZORRestoreSaveGame(image, world.Logic(), 0, services), 0);
+  EXPECT_NE(StateOf(world), before);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, ASaveLackingAVariableTheLogicDataDeclaresIsRefused) {
+  // The logic's global data declare "object_10"."tilt" and the section's
+  // "object_10"."position_x"; a save whose stream names either otherwise (as
+  // a damaged name would) is refused, where the logic would report it
+  // missing at its first use.
+  NamedMemoryXQFile::Table files;
+  auto put = [&](const std::string& path, const std::string& text) {
+    files[path] = std::vector<unsigned char>(text.begin(), text.end());
+  };
+  put("data/global/logic/global_variables.txt", "{object_10}\r\n\tF:\ttilt = 0.0\r\n{\\object_10}\r\n");
+  put("data/paris/logic/section_variables.txt", "{object_10}\r\n\tF:\tposition_x = 0.0\r\n{\\object_10}\r\n");
+  const std::vector<std::uint8_t> body = PlayedBody();
+  auto renamed = [&](const std::string& from, const std::string& to) {
+    SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+    std::vector<std::uint8_t>& stream = *builder.Data("NDS_SAVE");
+    const auto at = std::search(stream.begin(), stream.end(), from.begin(), from.end());
+    EXPECT_NE(at, stream.end()) << from;
+    if (at != stream.end()) std::copy(to.begin(), to.end(), at);
+    return builder.Build();
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t code;
+  } cases[] = {
+      {"whole", body, 0},
+      {"global variable renamed", renamed("tilt", "tild"), 2},
+      {"section variable renamed", renamed("position_x", "position_q"), 2},
+      {"undeclared variable renamed", renamed("roll", "rolk"), 0},
+  };
+  for (const auto& c : cases) {
+    fresh.reset();
+    fresh = std::make_unique<SaveGameWorld>();
+    auto* platform = dynamic_cast<FakeXQPlatform*>(XQPlatform::GetPlatform());
+    ASSERT_NE(platform, nullptr);
+    platform->SetFileFactory([&files] { return new NamedMemoryXQFile(&files); });
+    fresh->ForgetSavedState();
+    const XQSaveGameImage image(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()));
+    EXPECT_EQ(ZORRestoreSaveGame(image, fresh->Logic(), 0, ZORSaveGameServices{}), c.code) << c.name;
+    platform->SetFileFactory(nullptr);
+  }
+}
+
+TEST_F(ZORSaveGameWholeGameTest, EveryNamedDataStoreTheGameWritesReadsBack) {
+  // A save holds the header store and one store per saved scope: a scope of
+  // every value kind, one whose blocks hold no values and one with no blocks
+  // at all (both write nothing) are restored and saved again unchanged.
+  const struct {
+    const char* name;
+    const char* text;
+  } scopes[] = {
+      {"typed",
+       "{values}\r\n\tI:\tcount = -5\r\n\tF:\tspeed = 1.500000\r\n\tB:\tseen = TRUE\r\n"
+       "\tS:\ttitle = \"a tale\"\r\n\tV:\tplace = [ 1.000000, -2.000000, 3.500000 ]\r\n"
+       "\tI[2]:\tpair\r\n\t\t[0] = 4\r\n\t\t[1] = 7\r\n"
+       "\tS[1]:\twords\r\n\t\t[0] = \"one\"\r\n{\\values}\r\n"},
+      {"hollow", "{first}\r\n{\\first}\r\n{second}\r\n{\\second}\r\n"},
+      {"bare", ""},
+  };
+  for (const auto& scope : scopes) {
+    SCOPED_TRACE(scope.name);
+    std::vector<std::uint8_t> body;
+    fresh.reset();  // one world at a time
+    auto addScope = [&](SaveGameWorld& world) {
+      auto store = std::make_unique<XQNamedDataStore>();
+      XQStreamMemory stream(scope.text, static_cast<std::uint32_t>(std::strlen(scope.text)));
+      store->TextRead(stream);
+      XQStateVariables& variables = *world.Core().GetStateVariables();
+      variables.OpenScope(scope.name, scope.name);
+      variables.AddDataStore(store.release());
+      variables.CloseScope();
+    };
+    {
+      SaveGameWorld world;
+      addScope(world);
+      body = world.SaveBody();
+    }
+    ASSERT_EQ(RestoreInFreshWorld(body), 0);
+    XQStateVariables& variables = *fresh->Core().GetStateVariables();
+    if (std::strcmp(scope.name, "typed") == 0) {
+      std::int32_t count = 0;
+      EXPECT_TRUE(variables.TryGetInteger(count, "values", "count"));
+      EXPECT_EQ(count, -5);
+    }
+    const std::vector<std::uint8_t> again = fresh->SaveBody();
+    EXPECT_EQ(std::string(again.begin(), again.end()), std::string(body.begin(), body.end()));
+  }
 }
 
 TEST_F(ZORSaveGameWholeGameTest, PathNodesAreFoundWithoutRegardToCase) {

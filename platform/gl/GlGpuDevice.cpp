@@ -754,9 +754,24 @@ GpuResult GlGpuDevice::SetViewport(const GpuViewport& viewport) {
 GpuResult GlGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) {
   const CallScope call(*this);
   if (!call) return GpuResult::Failed;
+  // The cleared box is the viewport's part of the bound target: a viewport
+  // reaching past the target (or past GL's integers) clears to its edges,
+  // where GL would refuse the box and clear by the last one it took.
+  std::uint32_t targetWidth = parameters_.backBufferWidth;
+  std::uint32_t targetHeight = parameters_.backBufferHeight;
+  if (auto it = textures_.find(target_); it != textures_.end()) {
+    targetWidth = it->second->widths[0];
+    targetHeight = it->second->heights[0];
+  }
+  const std::uint32_t x0 = std::min(viewport_.x, targetWidth);
+  const std::uint32_t y0 = std::min(viewport_.y, targetHeight);
+  const auto x1 = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(targetWidth, std::uint64_t{viewport_.x} + viewport_.width));
+  const auto y1 = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(targetHeight, std::uint64_t{viewport_.y} + viewport_.height));
   glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y),
-            static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
+  glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
+            static_cast<GLsizei>(y1 - y0));
   GLbitfield mask = 0;
   if ((flags & GPU_CLEAR_TARGET) != 0) {
     glClearColor(
@@ -1204,6 +1219,10 @@ void GlGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint3
   const std::vector<std::uint8_t>& data = texture.levels[index];
   const GLsizei w = static_cast<GLsizei>(texture.widths[index]);
   const GLsizei h = static_cast<GLsizei>(texture.heights[index]);
+  // GL reads the whole level from the copy: never more than it holds.
+  if (data.size() < static_cast<std::size_t>(GpuRowBytes(texture.desc.format, texture.widths[index])) *
+                        GpuRowCount(texture.desc.format, texture.heights[index]))
+    return;
   const GLenum bind = BindTarget(texture.desc);
   const ScopedTextureBinding binding(bind, texture.name);
   // Rows go up in the order they are stored: row 0 is the top, sampled at

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -205,6 +206,65 @@ TEST_F(GlGpuDeviceTest, RenderTargetClearsInTopLeftOrderAndReadsBackIntoSystemMe
   device_->UnlockTexture(copy, 0, 0);
   ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
   EXPECT_EQ(device_->GetViewport().width, 64u);
+}
+
+TEST_F(GlGpuDeviceTest, WritesStayInsideEachLevelWhateverItsFormat) {
+  // Targets and cubes of every format and of sides that are not whole
+  // blocks: each lock is filled through its pitch and row count and
+  // uploaded, and clears by viewports reaching past the target (or past GL's
+  // integers) clear to the target's edges.
+  const GpuFormat formats[] = {GpuFormat::A8R8G8B8, GpuFormat::X8R8G8B8, GpuFormat::A4R4G4B4,
+                               GpuFormat::A1R5G5B5, GpuFormat::R5G6B5,   GpuFormat::X1R5G5B5,
+                               GpuFormat::Dxt1,     GpuFormat::Dxt3,     GpuFormat::Dxt5};
+  for (const GpuFormat format : formats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    for (const GpuTextureKind kind : {GpuTextureKind::Managed, GpuTextureKind::Dynamic,
+                                      GpuTextureKind::RenderTarget, GpuTextureKind::Cube}) {
+      const std::uint32_t width = kind == GpuTextureKind::Cube ? 6 : 2;
+      const std::uint32_t height = kind == GpuTextureKind::Cube ? 6 : 37;
+      const GpuHandle texture = device_->CreateTexture({kind, width, height, 0, 0, format});
+      if (texture == 0) {
+        // A compressed format GL cannot draw into makes no target.
+        EXPECT_TRUE(GpuIsBlockCompressed(format) &&
+                    (kind == GpuTextureKind::RenderTarget || kind == GpuTextureKind::Cube));
+        continue;
+      }
+      for (std::uint32_t face = 0; face < (kind == GpuTextureKind::Cube ? 6u : 1u); ++face) {
+        for (std::uint32_t level = 0;; ++level) {
+          GpuLockedRect locked;
+          if (device_->LockTexture(texture, face, level, 0, locked) != GpuResult::Ok) break;
+          const std::uint32_t w = std::max<std::uint32_t>(1, width >> level);
+          const std::uint32_t h = std::max<std::uint32_t>(1, height >> level);
+          EXPECT_EQ(static_cast<std::uint32_t>(locked.pitch), GpuRowBytes(format, w));
+          std::memset(locked.bits, 0xFF, static_cast<std::size_t>(locked.pitch) * GpuRowCount(format, h));
+          device_->UnlockTexture(texture, face, level);
+        }
+        GpuLockedRect locked;
+        EXPECT_EQ(device_->LockTexture(texture, kind == GpuTextureKind::Cube ? 6 : 1, 0, 0, locked),
+                  GpuResult::Failed)
+            << "no such face";
+      }
+      GpuPicture picture;
+      ASSERT_EQ(device_->ReadTexture(texture, 0, picture), GpuResult::Ok);
+      EXPECT_EQ(picture.bgra.size(), static_cast<std::size_t>(width) * height * 4);
+      if (kind == GpuTextureKind::RenderTarget && !GpuIsBlockCompressed(format)) {
+        for (const GpuViewport& viewport : {GpuViewport{0, 0, 64, 64, 0.0f, 1.0f},
+                                            GpuViewport{1, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0.0f, 1.0f}}) {
+          ASSERT_EQ(device_->SetRenderTarget(texture, 0), GpuResult::Ok);
+          device_->SetViewport(viewport);
+          const bool whole = viewport.x == 0;
+          ASSERT_EQ(device_->Clear(GPU_CLEAR_TARGET, whole ? 0xFF000000u : 0xFFFFFFFFu, 1.0f, 0),
+                    GpuResult::Ok);
+        }
+        ASSERT_EQ(device_->ReadTexture(texture, 0, picture), GpuResult::Ok);
+        EXPECT_EQ(Pixel(picture, 0, 0)[0], 0) << "outside the second clear";
+        EXPECT_EQ(Pixel(picture, 1, 0)[0], 0) << "outside the second clear";
+        EXPECT_EQ(Pixel(picture, width - 1, height - 1)[0], 0xFF) << "the second clear reaches the corner";
+        ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
+      }
+      device_->ReleaseTexture(texture);
+    }
+  }
 }
 
 TEST_F(GlGpuDeviceTest, BufferLocksRefuseRangesBeyondTheBufferAndFencesComplete) {

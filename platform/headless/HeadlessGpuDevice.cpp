@@ -208,6 +208,11 @@ GpuResult HeadlessGpuDevice::EndScene() {
   return created_ ? GpuResult::Ok : GpuResult::Failed;
 }
 
+bool HeadlessGpuDevice::Level::HoldsArgbTexels() const {
+  return texelBytes == 4 && pitch >= std::uint64_t{width} * 4 &&
+         bytes.size() >= std::uint64_t{pitch} * height;
+}
+
 HeadlessGpuDevice::Level* HeadlessGpuDevice::TargetLevel() {
   auto it = textureStore_.find(target_);
   if (it == textureStore_.end()) return nullptr;
@@ -224,22 +229,25 @@ GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, fl
   const std::uint32_t x0 = viewport_.x;
   const std::uint32_t y0 = viewport_.y;
   if (target_ == 0) {
-    const std::uint32_t x1 = std::min(parameters_.backBufferWidth, viewport_.x + viewport_.width);
-    const std::uint32_t y1 = std::min(parameters_.backBufferHeight, viewport_.y + viewport_.height);
+    const auto x1 = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(parameters_.backBufferWidth, std::uint64_t{viewport_.x} + viewport_.width));
+    const auto y1 = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(parameters_.backBufferHeight, std::uint64_t{viewport_.y} + viewport_.height));
     for (std::uint32_t y = y0; y < y1; ++y) {
       for (std::uint32_t x = x0; x < x1; ++x)
         backBuffer_[static_cast<std::size_t>(y) * parameters_.backBufferWidth + x] = colour;
     }
     return GpuResult::Ok;
   }
+  // The colour goes in as four bytes a texel: a target of another format (a
+  // compressed one, or sixteen bits a texel) keeps what it holds rather than
+  // take writes laid out for texels it does not have.
   Level* level = TargetLevel();
-  if (!level || level->pitch < level->width * 4) return GpuResult::Ok;
-  // Four bytes a texel, in the rows the level holds: a level in a format of
-  // fewer bytes (a compressed one) is never written past its end.
-  const std::size_t rows = level->bytes.size() / level->pitch;
-  const std::uint32_t x1 = std::min(level->width, viewport_.x + viewport_.width);
-  const std::uint32_t y1 = static_cast<std::uint32_t>(
-      std::min<std::size_t>({level->height, std::size_t{viewport_.y} + viewport_.height, rows}));
+  if (!level || !level->HoldsArgbTexels()) return GpuResult::Ok;
+  const auto x1 = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(level->width, std::uint64_t{viewport_.x} + viewport_.width));
+  const auto y1 = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(level->height, std::uint64_t{viewport_.y} + viewport_.height));
   for (std::uint32_t y = y0; y < y1; ++y) {
     for (std::uint32_t x = x0; x < x1; ++x) {
       std::memcpy(&level->bytes[static_cast<std::size_t>(y) * level->pitch + x * 4], &colour, 4);
@@ -445,8 +453,11 @@ GpuResult HeadlessGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::in
 GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
   Log(Join("CreateTexture", {static_cast<long long>(desc.kind), desc.width, desc.height, desc.levels,
                              static_cast<long long>(desc.format)}));
+  // A format of no texel size (none, or a depth format) would have levels of
+  // no bytes at all to lock.
   if (!created_ || desc.width == 0 || desc.height == 0 || desc.width > caps_.maxTextureWidth ||
-      desc.height > caps_.maxTextureHeight || Fails(GpuFault::Texture)) {
+      desc.height > caps_.maxTextureHeight || desc.format == GpuFormat::Unknown ||
+      desc.format == GpuFormat::D24S8 || Fails(GpuFault::Texture)) {
     return 0;
   }
   Texture texture;
@@ -460,6 +471,7 @@ GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
       data.width = LevelSize(desc.width, level);
       data.height = LevelSize(desc.kind == GpuTextureKind::Cube ? desc.width : desc.height, level);
       data.pitch = GpuRowBytes(desc.format, data.width);
+      data.texelBytes = GpuBytesPerTexel(desc.format);
       data.bytes.assign(static_cast<std::size_t>(data.pitch) * GpuRowCount(desc.format, data.height), 0);
       texture.levels.push_back(std::move(data));
     }
@@ -645,7 +657,7 @@ bool HeadlessGpuDevice::ReadSurface(GpuHandle handle, std::vector<std::uint32_t>
       it->second.levels.empty())
     return false;
   const Level& level = it->second.levels[0];
-  if (level.pitch < level.width * 4) return false;
+  if (!level.HoldsArgbTexels()) return false;
   width = level.width;
   height = level.height;
   texels.resize(static_cast<std::size_t>(width) * height);

@@ -190,7 +190,12 @@ class HeadlessGpuDevice final : public GpuDevice {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t pitch = 0;
+    /// Bytes of one texel; 0 for block-compressed formats.
+    std::uint32_t texelBytes = 0;
     std::vector<std::uint8_t> bytes;
+    /// Whether the level holds every one of its texels as four bytes, so
+    /// that clears, copies and reads can address them one by one.
+    bool HoldsArgbTexels() const;
   };
   struct Texture {
     GpuTextureDesc desc;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/headless/HeadlessPlatform.h"
@@ -114,19 +115,66 @@ TEST(HeadlessGpuDeviceTest, RenderTargetClearsAndReadsBack) {
   EXPECT_EQ(device.SetRenderTarget(copy, 0), GpuResult::Failed) << "a system-memory texture is no target";
 }
 
-TEST(HeadlessGpuDeviceTest, ClearOfACompressedTargetStaysInsideItsLevel) {
-  // 2 x 36 in DXT1: one block a row, nine rows of 8 bytes; a clear writing
-  // four bytes a texel would run far past them.
+TEST(HeadlessGpuDeviceTest, WritesStayInsideEachLevelWhateverItsFormat) {
+  // Clears, copies and locks of targets whose texels are not four bytes: a
+  // 2 x 36 target in DXT1 holds nine rows of 8 bytes, which a clear writing
+  // four bytes a texel would run far past. Each lock is filled through its
+  // pitch and row count, as far as the level reaches.
+  struct Case {
+    GpuFormat format;
+    std::uint32_t width;
+    std::uint32_t height;
+    bool argb;
+  };
+  const Case cases[] = {{GpuFormat::Dxt1, 2, 36, false},    {GpuFormat::Dxt5, 2, 36, false},
+                        {GpuFormat::Dxt3, 5, 3, false},     {GpuFormat::R5G6B5, 3, 5, false},
+                        {GpuFormat::A4R4G4B4, 7, 1, false}, {GpuFormat::A8R8G8B8, 3, 5, true}};
+  const GpuViewport viewports[] = {{0, 0, 64, 64, 0.0f, 1.0f}, {1, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    HeadlessGpuDevice device;
+    ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(64, 64)), GpuResult::Ok);
+    device.FillBackBuffer(0xFF0000FFu);
+    const GpuHandle target =
+        device.CreateTexture({GpuTextureKind::RenderTarget, c.width, c.height, 0, 0, c.format});
+    const GpuHandle cube = device.CreateTexture({GpuTextureKind::Cube, c.width, c.width, 0, 0, c.format});
+    ASSERT_NE(target, 0u);
+    ASSERT_NE(cube, 0u);
+    for (const GpuViewport& viewport : viewports) {
+      for (std::uint32_t face = 0; face < 6; ++face) {
+        ASSERT_EQ(device.SetRenderTarget(face == 0 ? target : cube, face), GpuResult::Ok);
+        ASSERT_EQ(device.SetViewport(viewport), GpuResult::Ok);
+        EXPECT_EQ(device.Clear(GPU_CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0), GpuResult::Ok);
+      }
+    }
+    EXPECT_EQ(device.targetPixel(target, c.width - 1, c.height - 1), c.argb ? 0xFF00FF00u : 0u);
+    EXPECT_EQ(device.StretchCopy(0, target), c.argb ? GpuResult::Ok : GpuResult::Failed);
+    EXPECT_EQ(device.targetPixel(target, 0, 0), c.argb ? 0xFF0000FFu : 0u);
+    EXPECT_EQ(device.StretchCopy(target, 0), c.argb ? GpuResult::Ok : GpuResult::Failed);
+    for (const GpuHandle texture : {target, cube}) {
+      for (std::uint32_t face = 0; face < (texture == cube ? 6u : 1u); ++face) {
+        for (std::uint32_t level = 0;; ++level) {
+          GpuLockedRect locked;
+          if (device.LockTexture(texture, face, level, 0, locked) != GpuResult::Ok) break;
+          const std::uint32_t rows =
+              std::max<std::uint32_t>(1, (texture == cube ? c.width : c.height) >> level);
+          EXPECT_EQ(static_cast<std::uint32_t>(locked.pitch),
+                    GpuRowBytes(c.format, std::max<std::uint32_t>(1, c.width >> level)));
+          std::memset(locked.bits, 0x5A,
+                      static_cast<std::size_t>(locked.pitch) * GpuRowCount(c.format, rows));
+          device.UnlockTexture(texture, face, level);
+        }
+      }
+      GpuLockedRect locked;
+      EXPECT_EQ(device.LockTexture(texture, texture == cube ? 6 : 1, 0, 0, locked), GpuResult::Failed)
+          << "no such face";
+    }
+  }
+  // Formats of no texel size make no texture.
   HeadlessGpuDevice device;
-  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(64, 64)), GpuResult::Ok);
-  const GpuHandle target = device.CreateTexture({GpuTextureKind::RenderTarget, 2, 36, 1, 0, GpuFormat::Dxt1});
-  ASSERT_NE(target, 0u);
-  ASSERT_EQ(device.SetRenderTarget(target, 0), GpuResult::Ok);
-  EXPECT_EQ(device.Clear(GPU_CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0), GpuResult::Ok);
-  GpuLockedRect locked;
-  ASSERT_EQ(device.LockTexture(target, 0, 0, 0, locked), GpuResult::Ok);
-  EXPECT_EQ(locked.pitch, 8);
-  device.UnlockTexture(target, 0, 0);
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 8)), GpuResult::Ok);
+  EXPECT_EQ(device.CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::Unknown}), 0u);
+  EXPECT_EQ(device.CreateTexture({GpuTextureKind::RenderTarget, 4, 4, 1, 0, GpuFormat::D24S8}), 0u);
 }
 
 TEST(HeadlessGpuDeviceTest, TextureLevelsFollowTheSizeChain) {
