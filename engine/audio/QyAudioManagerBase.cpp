@@ -19,6 +19,7 @@
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QyThreadManager.h"
 #include "engine/core/QyThreadWorkerProcessor.h"
+#include "engine/overlay/QyROSManager.h"
 
 QyAudioManagerBase* QyAudioManagerBase::ms_pInstance = nullptr;
 float QyAudioManagerBase::ms_fHalfStreamBufferFactor = 0.0f;
@@ -369,4 +370,26 @@ void QyAudioManagerBase::Shutdown() {
 
 void QyAudioManagerBase::DebugRender() {
   QyManagerBase::DebugRender();
+  QyROSManager* overlay = QyROSManager::Find();
+  if (!overlay || !(GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER)) return;
+  constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+  char text[64];
+  const auto category = [&](float y, const char* name, float volume) {
+    std::snprintf(text, sizeof text, "Cat:%s", name);
+    overlay->DrawText2D(kWhite, QyVector3(10.0f, y, 0.0f), 0, text, -1);
+    std::snprintf(text, sizeof text, "Vol:%2.2f", static_cast<double>(volume));
+    overlay->DrawText2D(kWhite, QyVector3(150.0f, y, 0.0f), 0, text, -1);
+  };
+  category(70.0f, "MASTER", GetMasterVolume());
+  float y = 100.0f;
+  for (std::uint32_t c = 0; c < QY_AUDIO_CATEGORY_COUNT; ++c) {
+    category(y, QyAudioCategoryName(c), GetCategoryVolume(c));
+    y += 15.0f;
+    for (std::uint32_t i = 0; i < m_ActiveList.GetCount(); ++i) {
+      QySgAudioNode* node = m_ActiveList.Get(i);
+      if (!node || node->GetCategory() != c) continue;
+      overlay->DrawText2D(kWhite, QyVector3(10.0f, y, 0.0f), 0, node->DebugStatusLine().c_str(), -1);
+      y += 15.0f;
+    }
+  }
 }

@@ -9,6 +9,7 @@
 #include "engine/audio/QyAudioHandleBase.h"
 #include "engine/core/QyAttributeList.h"
 #include "tests/support/AudioTestWorld.h"
+#include "tests/support/RecordingROSManager.h"
 #include "tests/support/WaveWriter.h"
 
 namespace {
@@ -173,6 +174,56 @@ TEST(QyAudioManagerBaseTest, BothThreadsStartingAndStoppingNodesStayConsistent) 
   EXPECT_EQ(world.audio.GetActiveList().GetCount(), 0u);
   for (QySgAudioNode* node : nodes) EXPECT_EQ(node->GetActiveIndex(), -1);
   EXPECT_GT(round, 10);
+}
+
+TEST(QyAudioManagerBaseTest, TheDebugViewListsCategoriesAndTheirPlayingNodesInWhite) {
+  AudioTestWorld world;
+  RecordingROSManager overlay;
+  WriteSound(world, "a.wav", 22050);
+  QyDefAudioNode* sfx = world.Define("a.wav", QY_AUDIODEFFLAG_PLAYLOOPED);
+  sfx->m_uiCategory = 2;
+  QySgAudioNode* playing = world.Instance(sfx);
+  playing->SetName("door");
+  QySgAudioNode* idle = world.Instance(sfx);
+  idle->SetName("idle");
+  ASSERT_EQ(playing->Play(), 1);
+  world.Frame();
+  world.audio.SetMasterVolume(0.5f);
+
+  world.audio.DebugRender();
+  EXPECT_TRUE(overlay.texts.empty()) << "nothing while the debug flag is off";
+
+  world.audio.SetBaseFlags(world.audio.GetBaseFlags() | QY_BASEFLAG_ACTIVEDEBUGRENDER);
+  world.audio.DebugRender();
+  ASSERT_EQ(overlay.texts.size(), 2u * (1 + QY_AUDIO_CATEGORY_COUNT) + 1);
+  for (const RecordingROSManager::Text2D& text : overlay.texts) EXPECT_EQ(text.colour, 0xFFFFFFFFu);
+  EXPECT_EQ(overlay.texts[0].text, "Cat:MASTER");
+  EXPECT_EQ(overlay.texts[1].text, "Vol:0.50");
+  EXPECT_EQ(overlay.texts[1].x, 150.0f);
+  EXPECT_EQ(overlay.texts[1].y, 70.0f);
+  // DEFAULT at 100, MUSIC at 115, SFX at 130 and its node at 145.
+  EXPECT_EQ(overlay.texts[6].text, "Cat:SFX");
+  EXPECT_EQ(overlay.texts[6].y, 130.0f);
+  const RecordingROSManager::Text2D& line = overlay.texts[8];
+  EXPECT_EQ(line.y, 145.0f);
+  EXPECT_EQ(line.x, 10.0f);
+  EXPECT_EQ(line.text.rfind("Name:door   Vol:", 0), 0u) << line.text;
+  EXPECT_NE(line.text.find("Percent:-2.000000 "), std::string::npos) << "nothing played yet: " << line.text;
+  EXPECT_EQ(overlay.texts[9].text, "Cat:SPEECH");
+  EXPECT_EQ(overlay.texts[9].y, 160.0f);
+}
+
+TEST(QyAudioManagerBaseTest, TheDebugLineTellsWhyThereIsNoPercentage) {
+  AudioTestWorld world;
+  WriteSound(world, "a.wav", 22050);
+  QySgAudioNode* node = world.Instance(world.Define("a.wav", QY_AUDIODEFFLAG_PLAYLOOPED));
+  EXPECT_NE(node->DebugStatusLine().find("Name:sound"), std::string::npos);
+  EXPECT_NE(node->DebugStatusLine().find("Percent:-1.000000 "), std::string::npos) << "no voice yet";
+  ASSERT_EQ(node->Play(), 1);
+  world.Frame();
+  world.Play(0.5);
+  const std::string line = node->DebugStatusLine();
+  EXPECT_EQ(line.find("Percent:-"), std::string::npos) << line;
 }
 
 }  // namespace

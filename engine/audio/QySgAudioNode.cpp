@@ -581,6 +581,39 @@ int QySgAudioNode::GetBounds(QyBounds& bounds) {
   return 1;
 }
 
+std::string QySgAudioNode::DebugStatusLine() {
+  const Lock hold(m_Lock);
+  double percent = -1.0;
+  std::uint32_t cursor = 0;
+  if (m_pVoice) {
+    cursor = m_pVoice->GetPlayCursor();
+    const QyDefAudioNode* definition = GetAudioDefinition();
+    const std::uint32_t size = definition ? definition->GetSize() : 0;
+    if (size == 0) {
+      percent = -3.0;
+    } else if (m_pVoice->GetBytesPlayed() == 0) {
+      percent = -2.0;
+    } else {
+      percent = 100.0 * m_pVoice->GetBytesPlayed() / size;
+    }
+  }
+  const char* name = GetName();
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "Name:%s   Vol:%2.2f   Vm:%2.2f    Lm:%2.2f    Am:%2.2f   State:%d Cursor:%d Percent:%f ",
+                name && name[0] ? name : "NoName", static_cast<double>(m_State.m_fCurrentVolume),
+                static_cast<double>(m_State.m_fVolumeMul), static_cast<double>(m_State.m_fLeadGain),
+                static_cast<double>(m_State.m_fDistanceGain), static_cast<int>(GetState()),
+                static_cast<int>(cursor), percent);
+  return line;
+}
+
+std::uint32_t QySgAudioNode::GetCategory() {
+  const QyDefAudioNode* definition = GetAudioDefinition();
+  const std::uint32_t category = definition ? definition->m_uiCategory : 0;
+  return category < QY_AUDIO_CATEGORY_COUNT ? category : 0;
+}
+
 void QySgAudioNode::DebugRender() {
   QyDebugTextTarget* target = QyDebugTextTarget::Find();
   if (!target || !IsInCameraView()) return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "engine/core/QySgTransformNode.h"
 
@@ -159,6 +160,15 @@ class QySgAudioNode : public QySgTransformNode {
   /// The definition as an audio definition, or null.
   QyDefAudioNode* GetAudioDefinition() const;
   QyAudioHandleBase* GetVoice() const { return m_pVoice.get(); }
+  /// The node's line in the audio manager's debug view: name (or
+  /// "NoName"), current volume, volume multiplier, lead gain, distance gain,
+  /// state, the voice's play cursor and the percentage of the definition's
+  /// size played (-1 without a voice, -2 before anything played, -3 for a
+  /// size of 0).
+  std::string DebugStatusLine();
+  /// The category of the node's definition (0 without one; a category
+  /// outside the table reads as 0).
+  std::uint32_t GetCategory();
   std::int32_t GetActiveIndex() const { return m_iActiveIndex.load(); }
   void SetActiveIndex(std::int32_t index) { m_iActiveIndex.store(index); }
 
