@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<FuzzSeed> seeds;
   const char* names[] = {"system", "emitter", "ring", "extended", "type_base", "static"};
-  for (std::uint8_t i = 0; i < std::size(kKinds); ++i) {
-    seeds.push_back({names[i], Seed(i, kKinds[i].size, false)});
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    seeds.push_back({names[i], Seed(static_cast<std::uint8_t>(i), kKinds[i].size, false)});
   }
   seeds.push_back({"static_material", Seed(5, kKinds[5].size, true)});
   seeds.push_back({"static_short", Seed(5, kKinds[5].size - 40, false)});

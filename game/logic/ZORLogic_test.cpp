@@ -198,6 +198,7 @@ TEST_F(ZORLogicTest, TheHeaderKeysRoundTripInOrder) {
   g_defaultFloorSurfaceType = 7;
   L().WriteSaveHeader();
   std::vector<std::string> keys;
+  keys.reserve(10);
   ASSERT_GE(header.BeginBlock("header"), 0);
   for (int i = 0; i < 10; ++i) keys.emplace_back(header.GetNextVar()->GetName());
   EXPECT_EQ(keys, (std::vector<std::string>{"save_game_full_name", "save_game_time", "subtitles_enabled",
