@@ -171,12 +171,12 @@ TEST_F(QySgJovMainTest, ThePresetCycleAndTheBlurKeys) {
   EXPECT_EQ(Filter()->GetTargetColour().r, 1.0f);
   for (int i = 2; i <= 27; ++i) Key({hid::kLeftCtrl}, hid::kX);
   EXPECT_EQ(QySgJovMain::GetFilterCycleIndex(), 27);
-  EXPECT_EQ(Filter()->GetBlendTime(), 0.5f);  // "Sepia"
+  EXPECT_EQ(Filter()->GetBlendDuration(), 0.5f);  // "Sepia"
   EXPECT_FLOAT_EQ(Filter()->GetTargetColour().r, 181.0f / 255.0f);
   Key({hid::kLeftCtrl}, hid::kX);  // the 28th: "None" again
   EXPECT_EQ(QySgJovMain::GetFilterCycleIndex(), 0);
   EXPECT_EQ(Filter()->GetTargetColour().b, 1.0f);
-  EXPECT_EQ(Filter()->GetBlendTime(), 0.0f);
+  EXPECT_EQ(Filter()->GetBlendDuration(), 0.0f);
   Key({}, hid::kX);  // X without Left Ctrl
   EXPECT_EQ(QySgJovMain::GetFilterCycleIndex(), 0);
 
