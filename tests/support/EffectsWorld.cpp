@@ -49,3 +49,18 @@ void EffectsWorld::DrawRecorded() {
   window->DrawRenderLists();
   QyFrameState::SetBufferIndices(update, draw);
 }
+
+namespace {
+
+// Reaches the window manager's protected setter of its windowed flag.
+struct WindowedFlag : QyWindowManager {
+  static void Set(QyWindowManager& manager, std::uint32_t windowed) {
+    (manager.*(&WindowedFlag::SetWindowed))(windowed);
+  }
+};
+
+}  // namespace
+
+void EffectsWorld::SetWindowed(std::uint32_t windowed) {
+  if (QyWindowManager* manager = QyWindowManager::Find()) WindowedFlag::Set(*manager, windowed);
+}

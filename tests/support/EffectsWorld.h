@@ -34,6 +34,8 @@ class EffectsWorld {
   /// Draws everything the current update window recorded: the window's
   /// buckets of this update frame are drawn by swapping the frame indices.
   void DrawRecorded();
+  /// Sets the window manager's windowed flag (0: full screen).
+  static void SetWindowed(std::uint32_t windowed);
 
  private:
   HeadlessEngine m_engine;
