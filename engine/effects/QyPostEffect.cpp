@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/common/QyFloatToInt.h"
+#include "engine/render/QyBlitManagerBase.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 
@@ -28,4 +29,29 @@ QySgWindowBaseNode* QyPostEffect::DrawWindow() {
 bool QyPostEffect::InRenderToTexturePass() {
   const QySgWindowBaseNode* window = DrawWindow();
   return window && (window->GetBaseFlags() & QY_BASEFLAG_RENDER_TO_TEXTURE) != 0;
+}
+
+QyDefMaterialNode* QyPostEffect::BlitMaterial() {
+  QyBlitManagerBase* blits = QyBlitManagerBase::Find();
+  return blits ? blits->GetBlitMaterial() : nullptr;
+}
+
+float QyPostEffect::ExtentWidth() {
+  QyWindowManager* manager = QyWindowManager::Find();
+  return manager ? manager->GetVirtualScreenWidth() : 1000.0f;
+}
+
+float QyPostEffect::ExtentHeight() {
+  QyWindowManager* manager = QyWindowManager::Find();
+  return manager ? manager->GetVirtualScreenHeight() : 1000.0f;
+}
+
+std::uint32_t QyPostEffect::ScreenWidth() {
+  QyWindowManager* manager = QyWindowManager::Find();
+  return manager ? manager->GetBackBufferWidth() : 0;
+}
+
+std::uint32_t QyPostEffect::ScreenHeight() {
+  QyWindowManager* manager = QyWindowManager::Find();
+  return manager ? manager->GetBackBufferHeight() : 0;
 }

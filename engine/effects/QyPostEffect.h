@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/core/QyDefNode.h"
+#include "engine/core/QyNodePtr.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeferredSection.h"
 
@@ -42,4 +44,28 @@ struct QyPostEffect {
   /// Whether the window being drawn is a render-to-texture pass (base flag
   /// 0x20000), in which post effects do nothing.
   static bool InRenderToTexturePass();
+
+  /// The shared blit material of the renderer, or null.
+  static QyDefMaterialNode* BlitMaterial();
+  /// The window manager's 2D extent (1000 x 1000 for the whole screen).
+  static float ExtentWidth();
+  static float ExtentHeight();
+  /// The screen's width and height in pixels.
+  static std::uint32_t ScreenWidth();
+  static std::uint32_t ScreenHeight();
+  /// `value` >> `level`; 0 for a level of 32 or more.
+  static std::uint32_t Shifted(std::uint32_t value, std::uint32_t level) {
+    return level < 32 ? value >> level : 0;
+  }
+
+  /// The instancing of an effect definition: a new `Node` through
+  /// `QyDefNode::InitInstance`, returned in `out` with a reference.
+  template <class Node>
+  static void CreateInstanceOf(QyDefNode& definition, QyNodePtr& out, std::uint32_t uid, const char* name,
+                               QySgNode* parent) {
+    auto* node = new Node;
+    QyNodePtr hold(node);
+    definition.InitInstance(node, uid, name, parent);
+    out = hold;
+  }
 };
