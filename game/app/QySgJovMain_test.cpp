@@ -156,7 +156,7 @@ TEST_F(QySgJovMainTest, DebugKeysOnlyInDebugMode) {
   Key({hid::kLeftCtrl}, hid::kX);
   Key({}, hid::kU);
   EXPECT_EQ(QySgJovMain::GetFilterCycleIndex(), index);
-  EXPECT_EQ(static_cast<QySgMotionBlur*>(Root().GetMotionBlur())->GetTriggerCount(), 0u);
+  EXPECT_EQ(static_cast<QySgMotionBlur*>(Root().GetMotionBlur())->GetShakeRadius(), 0.0f);
   EXPECT_EQ(std::string(QySgJovMain::GetOverlayText().GetText()), text);
 }
 
@@ -184,7 +184,7 @@ TEST_F(QySgJovMainTest, ThePresetCycleAndTheBlurKeys) {
   Key({}, hid::kU);
   EXPECT_EQ(blur->GetBlurType(), 2u);
   EXPECT_EQ(blur->GetRadius(), 100.0f);
-  EXPECT_EQ(blur->GetTriggerCount(), 1u);
+  EXPECT_EQ(blur->GetShakeRadius(), 100.0f);  // triggered
   EXPECT_STREQ(QySgJovMain::GetOverlayText().GetText(), "Dizzy Blur To Off: On");
   Key({}, hid::kZ);
   EXPECT_EQ(blur->GetBlurType(), 0u);
