@@ -4,6 +4,8 @@
 
 #include "engine/common/QyFloatToInt.h"
 #include "engine/render/QyBlitManagerBase.h"
+#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/render/QyPrimManager.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 
@@ -54,4 +56,41 @@ std::uint32_t QyPostEffect::ScreenWidth() {
 std::uint32_t QyPostEffect::ScreenHeight() {
   QyWindowManager* manager = QyWindowManager::Find();
   return manager ? manager->GetBackBufferHeight() : 0;
+}
+
+QyNodePtr QyPostEffect::MakeStripMaterial(const char* name) {
+  QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
+  if (!materials) return {};
+  QyNodePtr made = materials->CreateMaterial();
+  auto* material = dynamic_cast<QyDefMaterialNode*>(made.Get());
+  if (!material) return made;
+  material->SetName(name);
+  material->AddStage(QyMaterialTextureStage{});
+  SetShaderCode(*material, 4);
+  SetState(*material, QY_STATE_ALPHABLEND, 1);
+  SetState(*material, QY_STATE_ALPHATEST, 0);
+  SetState(*material, QY_STATE_BLENDFUNC, 2);
+  SetState(*material, QY_STATE_DEPTHWRITE, 0);
+  SetState(*material, QY_STATE_DEPTH, 0);
+  material->m_fSpecularPower = 10.0f;
+  material->m_fGlossScale = 1.0f;
+  material->m_ColourMul = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
+  material->m_ColourAdd = QyVector4(0.0f, 0.0f, 0.0f, 0.0f);
+  return made;
+}
+
+bool QyPostEffect::AddStrip(QyNodeBase* material, const QyPrimVertex* vertices, std::uint32_t count,
+                            std::uint32_t layer) {
+  QyPrimManager* prims = QyPrimManager::Find();
+  QyPrimReservation reservation;
+  if (!prims || count < 3 ||
+      !prims->AddPrimitives(material, QY_PRIMITIVE_TRIANGLESTRIP, count, count, reservation, layer)) {
+    return false;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    reservation.SetVertex(i, vertices[i]);
+    reservation.SetIndex(i, i);
+  }
+  prims->CommitPrimitives(reservation, count, count - 2, -1);
+  return true;
 }

@@ -58,6 +58,16 @@ struct QyPostEffect {
     return level < 32 ? value >> level : 0;
   }
 
+  /// The material of the screen-copy strips: one empty stage, effect code 4,
+  /// alpha blending without testing, blend row 2, no depth, shader parameter
+  /// pair 10 and 1, neutral colours; named `name`. Null without a material
+  /// manager.
+  static QyNodePtr MakeStripMaterial(const char* name);
+  /// Adds a triangle strip of `count` vertices (indices in order) in
+  /// `material` to `layer` of the primitive manager; false when refused.
+  static bool AddStrip(QyNodeBase* material, const struct QyPrimVertex* vertices, std::uint32_t count,
+                       std::uint32_t layer);
+
   /// The instancing of an effect definition: a new `Node` through
   /// `QyDefNode::InitInstance`, returned in `out` with a reference.
   template <class Node>
