@@ -1,6 +1,5 @@
 #include "engine/effects/QyPostProcessManagerBase.h"
 
-#include <bit>
 #include <cstdio>
 
 #include "engine/common/QyFatal.h"
@@ -27,12 +26,6 @@ QyPostProcessManagerBase& QyPostProcessManagerBase::Get() {
   return *ms_pInstance;
 }
 
-std::uint32_t QyPostProcessManagerBase::SizeClass(std::uint32_t size) {
-  // An integer logarithm: the single-precision quotient of two logarithms
-  // puts some powers of two one class low and is undefined for 0.
-  return static_cast<std::uint32_t>(std::bit_width(size)) - 1u;
-}
-
 void QyPostProcessManagerBase::ReleaseTargets() {
   for (auto& kind : m_aTargets) {
     for (QyNodePtr& target : kind) {
@@ -46,9 +39,10 @@ void QyPostProcessManagerBase::PreShutdown() {
   QyManagerBase::PreShutdown();
 }
 
-QyNodePtr QyPostProcessManagerBase::MakeTarget(std::uint32_t kind, std::uint32_t size, std::uint32_t height) {
+QyNodeBase* QyPostProcessManagerBase::FillSlot(QyNodePtr& slot, std::uint32_t kind, std::uint32_t size,
+                                               std::uint32_t height) {
   QyTextureManagerBase* textures = QyTextureManagerBase::Find();
-  if (!textures) return {};
+  if (!textures) return nullptr;
   constexpr std::uint32_t flags = QY_TEXFLAG_RENDER_TARGET | 1u;
   QyNodePtr texture;
   std::uint32_t madeHeight = height;
@@ -60,7 +54,7 @@ QyNodePtr QyPostProcessManagerBase::MakeTarget(std::uint32_t kind, std::uint32_t
   auto* target = dynamic_cast<QyDefRenderTargetTextureNode*>(texture.Get());
   if (!target) {
     if (texture) texture.DetachAndRelease();
-    return {};
+    return nullptr;
   }
   if (auto* resource = dynamic_cast<QyResTextureBase*>(target->GetResource())) {
     resource->m_uiSamplerWord &= ~CLEARED_SAMPLER_BITS;
@@ -71,13 +65,6 @@ QyNodePtr QyPostProcessManagerBase::MakeTarget(std::uint32_t kind, std::uint32_t
   target->BeginRender();
   target->Clear(1, 0xFF000000u);
   target->EndRender();
-  return texture;
-}
-
-QyNodeBase* QyPostProcessManagerBase::GetTarget(std::uint32_t kind, std::uint32_t size,
-                                                std::uint32_t height) {
-  if (kind >= KINDS || size == 0 || size >= SIZE_LIMIT || height >= SIZE_LIMIT) return nullptr;
-  QyNodePtr& slot = m_aTargets[kind][SizeClass(size)];
-  if (!slot) slot = MakeTarget(kind, size, height);
-  return slot.Get();
+  slot = texture;
+  return target;
 }

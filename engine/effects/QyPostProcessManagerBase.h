@@ -1,6 +1,7 @@
 #pragma once
 // The manager of post-processing and its pooled screen-size render targets.
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/core/QyManagerBase.h"
@@ -37,7 +38,11 @@ class QyPostProcessManagerBase : public QyManagerBase {
   /// the pointer is valid until `ReleaseTargets`. Null when no texture can be
   /// made, and for a kind above 7, a size or height of 2^20 or more, or a
   /// size of 0 (the slot is then untouched).
-  virtual QyNodeBase* GetTarget(std::uint32_t kind, std::uint32_t size, std::uint32_t height);
+  QyNodeBase* GetTarget(std::uint32_t kind, std::uint32_t size, std::uint32_t height) {
+    if (kind >= KINDS || size == 0 || size >= SIZE_LIMIT || height >= SIZE_LIMIT) return nullptr;
+    QyNodePtr& slot = m_aTargets[kind][SizeClass(size)];
+    return slot ? slot.Get() : FillSlot(slot, kind, size, height);
+  }
 
   /// `ReleaseTargets`, then the base's pre-shutdown.
   void PreShutdown() override;
@@ -51,13 +56,18 @@ class QyPostProcessManagerBase : public QyManagerBase {
 
   /// The size class of `size` (1 .. 2^20 - 1): the integer floor of its
   /// base-2 logarithm.
-  static std::uint32_t SizeClass(std::uint32_t size);
+  static std::uint32_t SizeClass(std::uint32_t size) {
+    // An integer logarithm: the single-precision quotient of two logarithms
+    // puts some powers of two one class low and is undefined for 0.
+    return static_cast<std::uint32_t>(std::bit_width(size)) - 1u;
+  }
 
  private:
   static QyPostProcessManagerBase* ms_pInstance;
 
-  // Makes, names and clears the target of a slot; null when it cannot.
-  static QyNodePtr MakeTarget(std::uint32_t kind, std::uint32_t size, std::uint32_t height);
+  // Makes, names and clears the target of an empty slot; null (the slot left
+  // empty) when it cannot.
+  static QyNodeBase* FillSlot(QyNodePtr& slot, std::uint32_t kind, std::uint32_t size, std::uint32_t height);
 
   QyNodePtr m_aTargets[KINDS][SIZES];
 };

@@ -13,7 +13,6 @@
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyResTextureBase.h"
-#include "engine/shell/QySettingsFile.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -106,7 +105,7 @@ TEST_F(QySfxManagerTest, SwitchesMenuAndIcons) {
 TEST_F(QySfxManagerTest, ASettingsFileSwitchesAnEffectOffFromTheNextRead) {
   EXPECT_TRUE(QySfxManager::IsOn(QySfxSwitch::Bloom));
   EXPECT_FALSE(QySfxManager::IsOn(QySfxSwitch::AdaptiveGamma));
-  ASSERT_EQ(QyParseSettings("[QySfxManager]\nm_uiEnableBloom=0\nm_uiEnableAdaptiveGamma=7\n"), 2);
+  ASSERT_EQ(EffectsWorld::ApplySettings("[QySfxManager]\nm_uiEnableBloom=0\nm_uiEnableAdaptiveGamma=7\n"), 2);
   EXPECT_FALSE(QySfxManager::IsOn(QySfxSwitch::Bloom));
   EXPECT_TRUE(QySfxManager::IsOn(QySfxSwitch::AdaptiveGamma)) << "any value but 0 is on";
   EXPECT_TRUE(QySfxManager::IsOn(QySfxSwitch::Blur)) << "the others go on";

@@ -5,6 +5,7 @@
 #include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/shell/QySettingsFile.h"
 
 EffectsWorld::EffectsWorld() {
   if (!m_engine.OpenFocusedMainWindow()) return;
@@ -63,4 +64,8 @@ struct WindowedFlag : QyWindowManager {
 
 void EffectsWorld::SetWindowed(std::uint32_t windowed) {
   if (QyWindowManager* manager = QyWindowManager::Find()) WindowedFlag::Set(*manager, windowed);
+}
+
+int EffectsWorld::ApplySettings(const char* text) {
+  return QyParseSettings(text);
 }

@@ -34,6 +34,9 @@ class EffectsWorld {
   /// Draws everything the current update window recorded: the window's
   /// buckets of this update frame are drawn by swapping the frame indices.
   void DrawRecorded();
+  /// Applies a settings text as an engine settings file does (each entry to
+  /// the manager or node its section names); the entries applied.
+  static int ApplySettings(const char* text);
   /// Sets the window manager's windowed flag (0: full screen).
   static void SetWindowed(std::uint32_t windowed);
 
