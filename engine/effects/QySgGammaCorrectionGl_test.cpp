@@ -5,51 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 
-#include "engine/effects/QyPostProcessManagerBase.h"
-#include "engine/effects/QySfxManager.h"
 #include "engine/effects/QySgGammaCorrection.h"
-#include "engine/render/QyBlitManager.h"
-#include "engine/render/QyShaderManager.h"
 #include "platform/gl/GlGpuDevice.h"
-#include "tests/support/GlTestDevice.h"
-#include "tests/support/ShadowTestWorld.h"
+#include "tests/support/EffectsGlFixture.h"
 
 namespace {
 
 constexpr std::uint32_t kSide = 64;
 
-class QySgGammaCorrectionGlTest : public ::testing::Test {
+class QySgGammaCorrectionGlTest : public EffectsGlFixture<kSide> {
  protected:
   void SetUp() override {
-    gl = glDevice.Open(kSide, kSide);
-    if (!gl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
-    world = std::make_unique<ShadowTestWorld>(*gl);
-    world->materials.PostInit();
-    blits.Init();
-    world->windows.SetBackBufferSize(kSide, kSide);
-    world->windows.SetRenderTargetSize(0, 0);
+    EffectsGlFixture::SetUp();
     QySgGammaCorrection::SetPhase(0);
     effects.m_uiEnableAdaptiveGamma = 1;
   }
   void TearDown() override {
-    if (!world) return;
     gamma.DetachAndRelease();
-    post.ReleaseTargets();
-    blits.Shutdown();
-    shaders.ReleaseAll();
-    world.reset();
-    glDevice.Close();
+    EffectsGlFixture::TearDown();
   }
 
-  GlTestDevice glDevice;
-  platform::GlGpuDevice* gl = nullptr;
-  QyShaderManager shaders;
-  std::unique_ptr<ShadowTestWorld> world;
-  QyBlitManager blits;
-  QyPostProcessManagerBase post;
-  QySfxManager effects;
   QyNodePtr gamma;
 };
 
