@@ -15,7 +15,9 @@
 #include "engine/render/QyBlitManager.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDefRenderTargetTextureNode.h"
+#include "engine/render/QyResTextureBase.h"
 #include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -132,6 +134,24 @@ TEST_F(QySgBloomTest, WithoutTheFilterThereIsNoMaskAndNoBloom) {
   EXPECT_EQ(material->GetKey().GetGeneratorIndex(), 4u);
   EXPECT_EQ(material->GetPixelConstant(0).m_Value.Get().y, 1.0f);
   EXPECT_EQ(material->GetPixelConstant(0).m_Value.Get().x, 0.0f);
+}
+
+TEST_F(QySgBloomTest, AWindowWithItsOwnTargetIsMarkedWithoutAMaskPass) {
+  QyNodePtr own =
+      QyTextureManagerBase::Find()->CreateTexture(64, 64, QY_TEXFLAG_RENDER_TARGET | 1u, 1, nullptr, 0);
+  ASSERT_TRUE(own);
+  window->SetRenderTarget(own.Get(), 0);
+  filter->RenderDeferred();
+  EXPECT_EQ(window->GetBloomMark(), 1u);
+  EXPECT_TRUE(world.Gpu().memoryDraws().empty());
+  window->SetRenderTarget(nullptr, 0);
+  // A render-to-texture pass gets neither.
+  window->SetBloomMark(0);
+  window->SetBaseFlags(window->GetBaseFlags() | QY_BASEFLAG_RENDER_TO_TEXTURE);
+  filter->RenderDeferred();
+  EXPECT_EQ(window->GetBloomMark(), 0u);
+  window->SetBaseFlags(window->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_RENDER_TO_TEXTURE));
+  own.DetachAndRelease();
 }
 
 TEST_F(QySgBloomTest, LevelsHalveFromTheStartLevelAndTheSumIsAdded) {

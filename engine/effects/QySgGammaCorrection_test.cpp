@@ -13,6 +13,7 @@
 #include "engine/render/QyDefRenderTargetTextureNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "tests/support/EffectsWorld.h"
+#include "tests/support/RecordingDebugManager.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -177,6 +178,30 @@ TEST_F(QySgGammaCorrectionTest, SwitchedOffForRenderingTheNodeKeepsSettingItsRam
   gamma->SetBaseFlags(gamma->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ACTIVERENDER));
   gamma->Update();
   EXPECT_EQ(gpu.gammaRamp().red[200], 65152u);
+}
+
+TEST_F(QySgGammaCorrectionTest, DebugPanelsShowTheMeasuresAndTheRamp) {
+  RecordingDebugManager debug;
+  std::vector<std::uint8_t> grey = Uniform(128);
+  gamma->Analyse(grey.data(), 64 * 4);
+  gamma->DebugRender();
+  ASSERT_EQ(debug.rects.size(), 2u);
+  EXPECT_EQ(debug.rects[0].x, 48.0f);
+  EXPECT_EQ(debug.rects[0].y, 175.0f);
+  EXPECT_EQ(debug.rects[0].width, 100.0f);
+  EXPECT_EQ(debug.rects[0].height, 80.0f);
+  EXPECT_EQ(debug.rects[0].colourTop, 0x10808080u);
+  EXPECT_EQ(debug.rects[1].y, 310.0f);
+  // Three markers, the histogram, and the three ramp curves.
+  ASSERT_EQ(debug.coloured.size(), 3u + 1u + 3u);
+  EXPECT_EQ(debug.coloured[0].colours[0].value, 0x80008000u);
+  EXPECT_EQ(debug.coloured[2].colours[0].value, 0x80000080u);
+  // The marker of the measured mean lies at left + width x (0.9 v + 0.05).
+  EXPECT_NEAR(debug.coloured[2].positions[0].x, 48.0f + 100.0f * (0.9f * 128.0f / 255.0f + 0.05f), 0.01f);
+  // The highest bin reaches 0.95 of the panel's height.
+  const auto& bins = debug.coloured[3].positions;
+  ASSERT_EQ(bins.size(), 512u);
+  EXPECT_NEAR(bins[128 * 2 + 1].y, 255.0f - 80.0f * 0.95f, 0.01f);
 }
 
 class QySgThumbnailTest : public QySgGammaCorrectionTest {};
