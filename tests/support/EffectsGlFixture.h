@@ -26,6 +26,8 @@ class EffectsGlFixture : public ::testing::Test {
     if (!gl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
     world = std::make_unique<ShadowTestWorld>(*gl);
     world->materials.PostInit();
+    // The device starts with the states the material cache takes for granted.
+    world->materials.SetDefaultRenderStates();
     blits.Init();
     world->windows.SetBackBufferSize(side, side);
     world->windows.SetRenderTargetSize(0, 0);
