@@ -1,6 +1,9 @@
 #include "engine/effects/QyPostProcessManagerBase.h"
 
+#include <cstdio>
+
 #include "engine/common/QyFatal.h"
+#include "engine/render/QyDefRenderTargetTextureNode.h"
 #include "engine/render/QyResTextureBase.h"
 #include "engine/render/QyTextureManagerBase.h"
 
@@ -9,6 +12,7 @@ QyPostProcessManagerBase* QyPostProcessManagerBase::ms_pInstance = nullptr;
 QyPostProcessManagerBase::QyPostProcessManagerBase() {
   QY_ASSERT(ms_pInstance == nullptr);
   ms_pInstance = this;
+  SetPriority(QY_POST_PROCESS_MANAGER_PRIORITY);
 }
 
 QyPostProcessManagerBase::~QyPostProcessManagerBase() {
@@ -23,27 +27,44 @@ QyPostProcessManagerBase& QyPostProcessManagerBase::Get() {
 }
 
 void QyPostProcessManagerBase::ReleaseTargets() {
-  m_aTargets.clear();
-}
-
-QyNodeBase* QyPostProcessManagerBase::GetTarget(std::uint32_t kind, std::uint32_t size,
-                                                std::uint32_t height) {
-  if (kind >= KINDS || size == 0) return nullptr;
-  const std::uint32_t targetHeight = height == 0 ? size : height;
-  for (const Target& target : m_aTargets) {
-    if (target.m_uiKind == kind && target.m_uiWidth == size && target.m_uiHeight == targetHeight) {
-      return target.m_pTexture.Get();
+  for (auto& kind : m_aTargets) {
+    for (QyNodePtr& target : kind) {
+      if (target) target.DetachAndRelease();
     }
   }
-  // Each kind holds at most as many sizes as the pool has.
-  std::uint32_t sizes = 0;
-  for (const Target& target : m_aTargets) sizes += target.m_uiKind == kind ? 1 : 0;
-  if (sizes >= SIZES) return nullptr;
+}
+
+void QyPostProcessManagerBase::PreShutdown() {
+  ReleaseTargets();
+  QyManagerBase::PreShutdown();
+}
+
+QyNodeBase* QyPostProcessManagerBase::FillSlot(QyNodePtr& slot, std::uint32_t kind, std::uint32_t size,
+                                               std::uint32_t height) {
   QyTextureManagerBase* textures = QyTextureManagerBase::Find();
   if (!textures) return nullptr;
-  QyNodePtr texture =
-      textures->CreateTexture(size, targetHeight, QY_TEXFLAG_RENDER_TARGET | 1u, 1, nullptr, 0);
-  if (!texture) return nullptr;
-  m_aTargets.push_back(Target{kind, size, targetHeight, texture});
-  return m_aTargets.back().m_pTexture.Get();
+  constexpr std::uint32_t flags = QY_TEXFLAG_RENDER_TARGET | 1u;
+  QyNodePtr texture;
+  std::uint32_t madeHeight = height;
+  if (height != 0) texture = textures->CreateTexture(size, height, flags, 1, nullptr, 0);
+  if (!texture) {
+    texture = textures->CreateTexture(size, size, flags, 1, nullptr, 0);
+    madeHeight = size;
+  }
+  auto* target = dynamic_cast<QyDefRenderTargetTextureNode*>(texture.Get());
+  if (!target) {
+    if (texture) texture.DetachAndRelease();
+    return nullptr;
+  }
+  if (auto* resource = dynamic_cast<QyResTextureBase*>(target->GetResource())) {
+    resource->m_uiSamplerWord &= ~CLEARED_SAMPLER_BITS;
+  }
+  char name[64];
+  std::snprintf(name, sizeof name, "QyScreenSizeTarget[%u](%ux%u)", kind, size, madeHeight);
+  target->SetName(name);
+  target->BeginRender();
+  target->Clear(1, 0xFF000000u);
+  target->EndRender();
+  slot = texture;
+  return target;
 }

@@ -2,10 +2,23 @@
 
 #include <cstring>
 
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyScenePause.h"
 #include "engine/effects/QyDefFilterColour.h"
 #include "engine/effects/QySfxManager.h"
+
+QyFilterValues QySgFilter::ms_Published;
+
+namespace {
+
+QyfRGBA Mix(const QyfRGBA& from, const QyfRGBA& to, float t) {
+  const float s = 1.0f - t;
+  return {s * from.r + t * to.r, s * from.g + t * to.g, s * from.b + t * to.b, s * from.a + t * to.a};
+}
+
+}  // namespace
 
 QySgFilter::QySgFilter() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -13,22 +26,86 @@ QySgFilter::QySgFilter() {
 
 QY_DEFINE_CLASS(QySgFilter, QySgNode, "QXFI", 348, QySfxManager::Find())
 
-void QySgFilter::BlendToColour(const QyfRGBA& colour, float intensity, float seconds) {
+void QySgFilter::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
+  if (attributes) attributes->AddValue("DefaultBlendTime", 6, &m_fDefaultBlendTime);
+}
+
+void QySgFilter::Update() {
+  if (!QySfxManager::IsOn(QySfxSwitch::EmotionFilter)) {
+    ms_Published = QyFilterValues{};
+    return;
+  }
+  if (g_scenePaused != 0) return;
+  if (m_fBlendDuration > m_fBlendElapsed) {
+    // The scene's delta, not scaled by the node's local time scale.
+    m_fBlendElapsed += QyGetSceneDelta();
+    float t = 1.0f;
+    if (m_fBlendDuration > m_fBlendElapsed) {
+      t = m_fBlendElapsed / m_fBlendDuration;
+    } else {
+      m_fBlendDuration = 0.0f;
+      m_fBlendElapsed = 0.0f;
+    }
+    m_CurrentColour = Mix(m_StartColour, m_TargetColour, t);
+    m_CurrentIntensity = Mix(m_StartIntensity, m_TargetIntensity, t);
+  }
+  ms_Published.m_Multiplier = m_CurrentColour;
+  ms_Published.m_Addend = m_CurrentIntensity;
+}
+
+int QySgFilter::Trigger() {
+  QySgNode::Trigger();
+  BlendToPresetAt(0, m_fDefaultBlendTime);
+  return 1;
+}
+
+void QySgFilter::BlendToColour(const QyfRGBA& colour, const QyfRGBA& intensity, float seconds) {
+  m_fBlendElapsed = 0.0f;
+  m_fBlendDuration = seconds;
+  m_StartColour = m_CurrentColour;
+  m_StartIntensity = m_CurrentIntensity;
   m_TargetColour = colour;
-  m_fTargetIntensity = intensity;
-  m_fBlendTime = seconds;
+  m_TargetIntensity = intensity;
+  if (seconds == 0.0f) {
+    m_CurrentColour = colour;
+    m_CurrentIntensity = intensity;
+  }
 }
 
 bool QySgFilter::BlendToPreset(const char* name, float seconds) {
   QyDefNode* filter = GetDefinition();
   if (!filter || !name) return false;
-  for (QyDefNode* child = filter->GetFirstChild(); child; child = child->GetNextSibling()) {
+  QyDefNode* first = filter->GetFirstChild();
+  for (QyDefNode* child = first; child; child = child->GetNextSibling()) {
+    const char* childName = child->GetName() ? child->GetName() : "NoName";
     auto* preset = dynamic_cast<QyDefFilterColour*>(child);
-    if (preset && preset->GetName() && std::strcmp(preset->GetName(), name) == 0) {
-      BlendToColour(preset->GetFilterColour(), 1.0f, seconds);
+    if (preset && std::strcmp(childName, name) == 0) {
+      BlendToColour(preset->GetFilterColour(), preset->GetFilterIntensity(), seconds);
       return true;
     }
-    if (child->GetNextSibling() == filter->GetFirstChild()) break;
+    if (child->GetNextSibling() == first) break;
+  }
+  return false;
+}
+
+bool QySgFilter::BlendToPresetAt(std::int32_t position, float seconds) {
+  if (position < 0) {
+    BlendToColour(m_NeutralColour, m_NeutralIntensity, seconds);
+    return true;
+  }
+  QyDefNode* filter = GetDefinition();
+  if (!filter) return false;
+  QyDefNode* first = filter->GetFirstChild();
+  std::int32_t index = 0;
+  for (QyDefNode* child = first; child; child = child->GetNextSibling()) {
+    if (index == position) {
+      auto* preset = dynamic_cast<QyDefFilterColour*>(child);
+      if (!preset) return false;
+      BlendToColour(preset->GetFilterColour(), preset->GetFilterIntensity(), seconds);
+      return true;
+    }
+    ++index;
+    if (child->GetNextSibling() == first) break;
   }
   return false;
 }

@@ -708,7 +708,7 @@ const QyClassCatalogueTest::Row QyClassCatalogueTest::kRows[245] = {
     {242, "QySgAmBXLiteObjectNode", "QABo", kNode, "QySgTransformNode", "QyAmBXLiteManager", 576, true},
     {243, "QyDefAmBXLiteActionNode", "QABA", kNode, "QyDefNode", "QyAmBXLiteManager", 208, true},
     {244, "QySgAmBXLiteActionNode", "QABa", kNode, "QySgNode", "QyAmBXLiteManager", 216, true},
-    {245, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, true},
+    {245, "QySgThumbnail", "QXTN", kNode, "QySgNode", "QySfxManager", 208, false},
 };
 
 TEST_F(QyClassCatalogueTest, EveryRegistrationMatchesItsRowInSequence) {

@@ -159,7 +159,7 @@ TEST_F(QySgJovMainTest, DebugKeysOnlyInDebugMode) {
   Key({hid::kLeftCtrl}, hid::kX);
   Key({}, hid::kU);
   EXPECT_EQ(QySgJovMain::GetFilterCycleIndex(), index);
-  EXPECT_EQ(static_cast<QySgMotionBlur*>(Root().GetMotionBlur())->GetTriggerCount(), 0u);
+  EXPECT_EQ(static_cast<QySgMotionBlur*>(Root().GetMotionBlur())->GetShakeRadius(), 0.0f);
   EXPECT_EQ(std::string(QySgJovMain::GetOverlayText().GetText()), text);
 }
 
@@ -174,12 +174,12 @@ TEST_F(QySgJovMainTest, ThePresetCycleAndTheBlurKeys) {
   EXPECT_EQ(Filter()->GetTargetColour().r, 1.0f);
   for (int i = 2; i <= 27; ++i) Key({hid::kLeftCtrl}, hid::kX);
   EXPECT_EQ(QySgJovMain::GetFilterCycleIndex(), 27);
-  EXPECT_EQ(Filter()->GetBlendTime(), 0.5f);  // "Sepia"
+  EXPECT_EQ(Filter()->GetBlendDuration(), 0.5f);  // "Sepia"
   EXPECT_FLOAT_EQ(Filter()->GetTargetColour().r, 181.0f / 255.0f);
   Key({hid::kLeftCtrl}, hid::kX);  // the 28th: "None" again
   EXPECT_EQ(QySgJovMain::GetFilterCycleIndex(), 0);
   EXPECT_EQ(Filter()->GetTargetColour().b, 1.0f);
-  EXPECT_EQ(Filter()->GetBlendTime(), 0.0f);
+  EXPECT_EQ(Filter()->GetBlendDuration(), 0.0f);
   Key({}, hid::kX);  // X without Left Ctrl
   EXPECT_EQ(QySgJovMain::GetFilterCycleIndex(), 0);
 
@@ -187,7 +187,7 @@ TEST_F(QySgJovMainTest, ThePresetCycleAndTheBlurKeys) {
   Key({}, hid::kU);
   EXPECT_EQ(blur->GetBlurType(), 2u);
   EXPECT_EQ(blur->GetRadius(), 100.0f);
-  EXPECT_EQ(blur->GetTriggerCount(), 1u);
+  EXPECT_EQ(blur->GetShakeRadius(), 100.0f);  // triggered
   EXPECT_STREQ(QySgJovMain::GetOverlayText().GetText(), "Dizzy Blur To Off: On");
   Key({}, hid::kZ);
   EXPECT_EQ(blur->GetBlurType(), 0u);

@@ -245,8 +245,7 @@ void ZORWriteEngineNodeChunks(XQSaveGame& save) {
     XQSaveGameChunkWriter chunk(kFilterChunk, 0);
     XQStreamGrowableMemory stream;
     PutValue(stream, ToColour(filter->GetTargetColour()));
-    const float intensity = filter->GetTargetIntensity();
-    PutValue(stream, Colour{intensity, intensity, intensity, intensity});
+    PutValue(stream, ToColour(filter->GetTargetIntensity()));
     chunk.GetDataBuffer().AssignFromStream(stream);
     save.AddChunk(chunk);
   }
@@ -282,7 +281,8 @@ std::int32_t ZORRestoreEngineNodeChunks(const XQSaveGameImage& image) {
     if (QySgFilter* filter = FindFilter()) {
       const QyByteReader reader = filterChunk->GetDataReader();
       const Colour colour = GetValue(reader, 0, static_cast<Colour*>(nullptr));
-      filter->BlendToColour(ToRGBA(colour), GetValue(reader, 16, static_cast<float*>(nullptr)), 0.0f);
+      const Colour intensity = GetValue(reader, 16, static_cast<Colour*>(nullptr));
+      filter->BlendToColour(ToRGBA(colour), ToRGBA(intensity), 0.0f);
     }
   }
   ForEachFlashChunk([&](const auto& kind) { (void)ReadChunk(image, kind); });

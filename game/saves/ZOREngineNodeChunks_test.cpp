@@ -78,7 +78,7 @@ class ZOREngineNodeChunksTest : public ::testing::Test {
     light = Add<QySgLightNode>(QyLightManager::Find(), "lamp");
     light->SetIntensityMultiplier(0.6f);
     filter = Add<QySgFilter>(QySfxManager::Find(), "QySgFilter");
-    filter->BlendToColour(QyfRGBA(0.1f, 0.2f, 0.3f, 0.4f), 0.9f, 5.0f);
+    filter->BlendToColour(QyfRGBA(0.1f, 0.2f, 0.3f, 0.4f), QyfRGBA(0.9f, 0.8f, 0.7f, 0.6f), 5.0f);
     flash = Add<QySgSfxScreenFlash>(QySfxManager::Find(), "flash");
     flash->SetCurrentColour(QyfRGBA(1.0f, 0.5f, 0.25f, 1.0f));
     flash->SetAge(0.3f);
@@ -108,7 +108,7 @@ class ZOREngineNodeChunksTest : public ::testing::Test {
     emitter->SetSpawnRateMultiplier(1.0f);
     force->SetForceMultiplier(1.0f);
     light->SetIntensityMultiplier(1.0f);
-    filter->BlendToColour(QyfRGBA(), 0.0f, 5.0f);
+    filter->BlendToColour(QyfRGBA(), QyfRGBA(), 5.0f);
     flash->SetCurrentColour(QyfRGBA());
     flash->SetAge(0.0f);
     material->m_ColourMul.w = 1.0f;
@@ -179,8 +179,10 @@ TEST_F(ZOREngineNodeChunksTest, ARestoreSetsEveryValueBackAndPreRollsTheParticle
   EXPECT_EQ(force->GetForceMultiplier(), 3.0f);
   EXPECT_EQ(light->GetIntensityMultiplier(), 0.6f);
   EXPECT_EQ(filter->GetTargetColour().b, 0.3f);
-  EXPECT_EQ(filter->GetTargetIntensity(), 0.9f);
-  EXPECT_EQ(filter->GetBlendTime(), 0.0f);  // jumps on its next update
+  EXPECT_EQ(filter->GetTargetIntensity().r, 0.9f);
+  EXPECT_EQ(filter->GetTargetIntensity().a, 0.6f);
+  EXPECT_EQ(filter->GetBlendDuration(), 0.0f);  // shown at once
+  EXPECT_EQ(filter->GetCurrentColour().b, 0.3f);
   EXPECT_EQ(flash->GetCurrentColour().g, 0.5f);
   EXPECT_EQ(flash->GetAge(), 0.3f);
   EXPECT_EQ(material->m_ColourMul.w, 0.7f);
@@ -243,9 +245,9 @@ TEST_F(ZOREngineNodeChunksTest, OnlyTheMaterialAndEnableChunksCanFailARestore) {
   for (const Case& c : cases) {
     SaveImageBuilder builder = SaveImageBuilder::Parse(saved);
     c.edit(builder);
-    filter->BlendToColour(QyfRGBA(), 0.0f, 5.0f);
+    filter->BlendToColour(QyfRGBA(), QyfRGBA(), 5.0f);
     EXPECT_EQ(Restore(builder.Build()), c.code) << c.name;
     // A missing or odd filter chunk leaves the filter as it is.
-    EXPECT_EQ(filter->GetBlendTime(), c.filterKept ? 5.0f : 0.0f) << c.name;
+    EXPECT_EQ(filter->GetBlendDuration(), c.filterKept ? 5.0f : 0.0f) << c.name;
   }
 }

@@ -1,0 +1,87 @@
+// Stored effect definitions: the first byte picks the class (filter colour,
+// screen flash, TV screen), the rest is the stored block. A block short of
+// the class's fields is refused; nothing is read outside the block.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/QyNodePtr.h"
+#include "engine/effects/QyDefFilterColour.h"
+#include "engine/effects/QyDefSfxScreenFlash.h"
+#include "engine/effects/QyDefSfxTV.h"
+#include "fuzz/support/FuzzReporter.h"
+#include "fuzz/support/FuzzSeeds.h"
+#include "tests/support/StoredBlockWriter.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+struct Kind {
+  QyDefNode* (*make)();
+  std::uint32_t size;
+};
+
+const Kind kKinds[] = {
+    {[]() -> QyDefNode* { return new QyDefFilterColour; }, QyDefFilterColour::STORED_FILTER_COLOUR_SIZE},
+    {[]() -> QyDefNode* { return new QyDefSfxScreenFlash; }, QyDefSfxScreenFlash::STORED_FLASH_SIZE},
+    {[]() -> QyDefNode* { return new QyDefSfxTV; }, QyDefSfxTV::STORED_TV_SIZE},
+};
+
+std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool text) {
+  StoredBlockWriter writer;
+  writer.U32(size - 4, 0);
+  if (kind == 0) writer.U32(QyDefFilterColour::STORED_FILTER_COLOUR, std::bit_cast<std::uint32_t>(0.5f));
+  if (kind == 1) {
+    writer.U32(QyDefSfxScreenFlash::STORED_FLASH_LENGTH, std::bit_cast<std::uint32_t>(2.0f));
+    writer.U32(QyDefSfxScreenFlash::STORED_FADE_STRATEGY, 1);
+  }
+  if (kind == 2 && text) writer.Fixup(QyDefSfxTV::STORED_TRACK_MATERIAL, writer.AppendText("Static"));
+  std::vector<std::uint8_t> input{kind};
+  const std::vector<std::uint8_t> block = writer.Finish();
+  input.insert(input.end(), block.begin(), block.end());
+  return input;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // These readers refuse bad input with a null result: a fatal report is a failure.
+  SetThrowingFuzzReporter();
+  if (size < 1) return 0;
+  const Kind& kind = kKinds[data[0] % std::size(kKinds)];
+  std::vector<std::uint8_t> block(data + 1, data + size);
+  const bool whole = block.size() >= kind.size;
+  // The harness owns the object: its stored reference count is the block's
+  // one reference, whatever the input says.
+  if (block.size() >= QyNodeBase::STORED_REF_COUNT + 4) {
+    block[QyNodeBase::STORED_REF_COUNT] = 1;
+    for (int i = 1; i < 4; ++i) block[QyNodeBase::STORED_REF_COUNT + i] = 0;
+  }
+  QyDefNode* definition = kind.make();
+  if (!definition->LoadStoredBlock(std::move(block))) {
+    QyNodePtr discard(definition);
+    return 0;
+  }
+  QyNodePtr held(definition);
+  if (!definition->FixupPointers()) return 0;
+  const bool loaded = definition->LoadStoredFields();
+  // A block short of the class's fields is always refused.
+  Check(whole || !loaded);
+  return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  std::vector<FuzzSeed> seeds;
+  const char* names[] = {"filter_colour", "screen_flash", "tv"};
+  for (std::uint8_t i = 0; i < std::size(kKinds); ++i)
+    seeds.push_back({names[i], Seed(i, kKinds[i].size, false)});
+  seeds.push_back({"tv_material", Seed(2, kKinds[2].size, true)});
+  seeds.push_back({"screen_flash_short", Seed(1, kKinds[1].size - 8, false)});
+  return seeds;
+}
