@@ -9,6 +9,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyMessage.h"
+#include "engine/render/QyDebugManager.h"
 
 QyDefAudioNode::QyDefAudioNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -125,11 +126,21 @@ void QyDefAudioNode::SetAudioFilename(const char* name) {
   Prepare();
 }
 
+void QyAudioDebugFigures(const QyMatrix44& matrix, float minRadius, float maxRadius) {
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (!debug) return;
+  const QyVector3 at{matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]};
+  debug->DrawAxes(matrix, 0.2f, 0, QyRGBA{});
+  debug->DrawMeridianSphere(QY_AUDIO_DEBUG_MIN_SPHERE_COLOUR, at, minRadius, 4, 16);
+  debug->DrawMeridianSphere(QY_AUDIO_DEBUG_MAX_SPHERE_COLOUR, at, maxRadius, 4, 16);
+}
+
 void QyDefAudioNode::DebugRender() {
-  QyDebugTextTarget* target = QyDebugTextTarget::Find();
-  if (!target) return;
   const QyMatrix44& matrix = GetMatrix();
   const QyVector3 at{matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]};
-  const std::string text = QyAudioDebugLabel(GetClassDesc(), QyAudioLastNamePart(GetAudioFilename()), at);
-  target->DrawText3D(0xFFFFFFFFu, at, 0, text.c_str());
+  if (QyDebugTextTarget* target = QyDebugTextTarget::Find()) {
+    const std::string text = QyAudioDebugLabel(GetClassDesc(), QyAudioLastNamePart(GetAudioFilename()), at);
+    target->DrawText3D(0xFFFFFFFFu, at, 0, text.c_str());
+  }
+  QyAudioDebugFigures(matrix, m_fMinRadius, m_fMaxRadius);
 }

@@ -7,7 +7,21 @@
 #include "engine/common/QyString.h"
 #include "engine/core/QyDefTransformNode.h"
 
+class QyMatrix44;
 class QyMessage;
+
+/// Colours of the sounds' debug figures (ARGB): the spheres of the minimum
+/// and maximum distance, and a runtime node's marker while the manager
+/// services it playing, while it waits to start, and while it is silent.
+inline constexpr std::uint32_t QY_AUDIO_DEBUG_MIN_SPHERE_COLOUR = 0xFF00FF00u;
+inline constexpr std::uint32_t QY_AUDIO_DEBUG_MAX_SPHERE_COLOUR = 0xFFFF0000u;
+inline constexpr std::uint32_t QY_AUDIO_DEBUG_ACTIVE_COLOUR = 0xFF00FF00u;
+inline constexpr std::uint32_t QY_AUDIO_DEBUG_STARTING_COLOUR = 0xFFFFFF00u;
+inline constexpr std::uint32_t QY_AUDIO_DEBUG_SILENT_COLOUR = 0xFFFF0000u;
+
+/// Draws a sound's axes (size 0.2) and its two distance spheres through the
+/// debug manager (nothing without one).
+void QyAudioDebugFigures(const QyMatrix44& matrix, float minRadius, float maxRadius);
 
 /// Definition flags ("m_uiFlags").
 enum : std::uint32_t {

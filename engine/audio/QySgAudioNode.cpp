@@ -14,6 +14,7 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDebugTextTarget.h"
+#include "engine/render/QyDebugManager.h"
 
 namespace {
 
@@ -608,6 +609,12 @@ std::string QySgAudioNode::DebugStatusLine() {
   return line;
 }
 
+std::uint32_t QySgAudioNode::DebugMarkerColour() const {
+  const bool playing = m_State.Has(QY_AUDIOSTATEFLAG_PLAYING);
+  if (!playing) return QY_AUDIO_DEBUG_SILENT_COLOUR;
+  return GetActiveIndex() != -1 ? QY_AUDIO_DEBUG_ACTIVE_COLOUR : QY_AUDIO_DEBUG_STARTING_COLOUR;
+}
+
 std::uint32_t QySgAudioNode::GetCategory() {
   const QyDefAudioNode* definition = GetAudioDefinition();
   const std::uint32_t category = definition ? definition->m_uiCategory : 0;
@@ -615,22 +622,27 @@ std::uint32_t QySgAudioNode::GetCategory() {
 }
 
 void QySgAudioNode::DebugRender() {
-  QyDebugTextTarget* target = QyDebugTextTarget::Find();
-  if (!target || !IsInCameraView()) return;
+  if (!IsInCameraView()) return;
   const Lock hold(m_Lock);
   const QyVector3 at = PositionOf(GetWorldMatrix());
-  std::string text = QyAudioDebugLabel(GetClassDesc(), QyAudioLastNamePart(GetName()), at);
-  double percent = 0.0;
-  QyDefAudioNode* definition = GetAudioDefinition();
-  if (m_pVoice && definition && definition->GetSize() != 0) {
-    percent = 100.0 * m_pVoice->GetBytesPlayed() / definition->GetSize();
+  if (QyDebugTextTarget* target = QyDebugTextTarget::Find()) {
+    std::string text = QyAudioDebugLabel(GetClassDesc(), QyAudioLastNamePart(GetName()), at);
+    double percent = 0.0;
+    QyDefAudioNode* definition = GetAudioDefinition();
+    if (m_pVoice && definition && definition->GetSize() != 0) {
+      percent = 100.0 * m_pVoice->GetBytesPlayed() / definition->GetSize();
+    }
+    char tail[160];
+    std::snprintf(tail, sizeof tail, " V:%1.3f PA:%1.3f P:%1.2f DE:%1.2f LT:%2.2f POS:%3.0f%%",
+                  static_cast<double>(m_State.m_fCurrentVolume), static_cast<double>(m_State.m_fCurrentPan),
+                  static_cast<double>(m_State.m_fCurrentPitch),
+                  static_cast<double>(m_State.m_fCurrentTriggerDelay), static_cast<double>(GetLocalTime()),
+                  percent);
+    text += tail;
+    target->DrawText3D(0xFFFFFFFFu, at, 0, text.c_str());
   }
-  char tail[160];
-  std::snprintf(tail, sizeof tail, " V:%1.3f PA:%1.3f P:%1.2f DE:%1.2f LT:%2.2f POS:%3.0f%%",
-                static_cast<double>(m_State.m_fCurrentVolume), static_cast<double>(m_State.m_fCurrentPan),
-                static_cast<double>(m_State.m_fCurrentPitch),
-                static_cast<double>(m_State.m_fCurrentTriggerDelay), static_cast<double>(GetLocalTime()),
-                percent);
-  text += tail;
-  target->DrawText3D(0xFFFFFFFFu, at, 0, text.c_str());
+  QyAudioDebugFigures(GetWorldMatrix(), m_State.m_fCurrentMinDist, m_State.m_fCurrentMaxDist);
+  if (QyDebugManager* debug = QyDebugManager::Find()) {
+    debug->DrawMeridianSphere(DebugMarkerColour(), at, 0.25f, 4, 8);
+  }
 }

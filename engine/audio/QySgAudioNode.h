@@ -166,6 +166,9 @@ class QySgAudioNode : public QySgTransformNode {
   /// size played (-1 without a voice, -2 before anything played, -3 for a
   /// size of 0).
   std::string DebugStatusLine();
+  /// The colour of the node's debug marker: serviced by the manager and
+  /// playing, played but not yet started, or silent.
+  std::uint32_t DebugMarkerColour() const;
   /// The category of the node's definition (0 without one; a category
   /// outside the table reads as 0).
   std::uint32_t GetCategory();

@@ -10,6 +10,7 @@
 #include "tests/support/AudioTestWorld.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
+#include "tests/support/RecordingDebugManager.h"
 #include "tests/support/SkeletonBuilder.h"
 #include "tests/support/WaveWriter.h"
 
@@ -246,6 +247,22 @@ TEST(QyDefAudioHeaderTest, BuildsADefinitionWithTheHeadersTransform) {
   EXPECT_EQ(audio->GetTransformWord(), 0x5u);
   EXPECT_EQ(world.audio.FindDefByName("Set|AUD_rain").Get(), audio);
   audio->Detach();
+}
+
+TEST_F(QySgAudioNodeTest, DebugFiguresShowTheAxesAndWhetherTheNodePlays) {
+  RecordingDebugManager debug;
+  definition->DebugRender();
+  ASSERT_EQ(debug.axes.size(), 1u);
+  EXPECT_EQ(debug.axes[0].size, 0.2f);
+
+  QySgAudioNode* node = world.Instance(definition);
+  EXPECT_EQ(node->DebugMarkerColour(), QY_AUDIO_DEBUG_SILENT_COLOUR);
+  ASSERT_EQ(node->Play(), 1);
+  EXPECT_EQ(node->DebugMarkerColour(), QY_AUDIO_DEBUG_STARTING_COLOUR) << "played, not yet started";
+  world.Frame();
+  EXPECT_EQ(node->DebugMarkerColour(), QY_AUDIO_DEBUG_ACTIVE_COLOUR);
+  node->DebugRender();
+  EXPECT_EQ(debug.axes.size(), 2u);
 }
 
 }  // namespace
