@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/core/QyNodePtr.h"
@@ -18,18 +17,12 @@
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
+#include "fuzz/support/StoredDefinitionFuzz.h"
 #include "tests/support/StoredBlockWriter.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-struct Kind {
-  QyDefNode* (*make)();
-  std::uint32_t size;
-};
+using Kind = StoredDefinitionKind;
 
 const Kind kKinds[] = {
     {[]() -> QyDefNode* { return new QyDefParticleSystemNode; }, QyDefParticleSystemNode::STORED_SYSTEM_SIZE},
@@ -68,26 +61,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool mater
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // These readers refuse bad input with a null result: a fatal report is a failure.
   SetThrowingFuzzReporter();
-  if (size < 1) return 0;
-  const Kind& kind = kKinds[data[0] % std::size(kKinds)];
-  std::vector<std::uint8_t> block(data + 1, data + size);
-  const bool whole = block.size() >= kind.size;
-  // The harness owns the object: its stored reference count is the block's
-  // one reference, whatever the input says.
-  if (block.size() >= QyNodeBase::STORED_REF_COUNT + 4) {
-    block[QyNodeBase::STORED_REF_COUNT] = 1;
-    for (int i = 1; i < 4; ++i) block[QyNodeBase::STORED_REF_COUNT + i] = 0;
-  }
-  QyDefNode* definition = kind.make();
-  if (!definition->LoadStoredBlock(std::move(block))) {
-    QyNodePtr discard(definition);
-    return 0;
-  }
-  QyNodePtr held(definition);
-  if (!definition->FixupPointers()) return 0;
-  const bool loaded = definition->LoadStoredFields();
-  // A block short of the class's fields is always refused.
-  Check(whole || !loaded);
+  FuzzStoredDefinition(kKinds, data, size);
   return 0;
 }
 

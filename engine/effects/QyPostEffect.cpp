@@ -94,3 +94,19 @@ bool QyPostEffect::AddStrip(QyNodeBase* material, const QyPrimVertex* vertices, 
   prims->CommitPrimitives(reservation, count, count - 2, -1);
   return true;
 }
+
+QyNodePtr QyPostEffect::MakeBlendMaterial() {
+  QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
+  QyNodePtr made = materials ? materials->CreateMaterial() : QyNodePtr{};
+  auto* material = dynamic_cast<QyDefMaterialNode*>(made.Get());
+  if (!material) return made;
+  material->AddStage(QyMaterialTextureStage{});
+  SetShaderCode(*material, 4);
+  SetState(*material, QY_STATE_ALPHABLEND, 1);
+  SetState(*material, QY_STATE_ALPHATEST, 1);
+  SetState(*material, QY_STATE_BLENDFUNC, 2);
+  SetState(*material, QY_STATE_DEPTHWRITE, 0);
+  material->AddPixelConstant(0, QyVector4(1.0f, 1.0f, 1.0f, 1.0f));
+  material->AddPixelConstant(1, QyVector4(1.0f, 1.0f, 1.0f, 1.0f));
+  return made;
+}

@@ -63,6 +63,11 @@ struct QyPostEffect {
   /// pair 10 and 1, neutral colours; named `name`. Null without a material
   /// manager.
   static QyNodePtr MakeStripMaterial(const char* name);
+  /// The material of the full-screen passes drawn with the blit shader: one
+  /// empty stage, effect code 4, alpha blending and testing, blend row 2, no
+  /// depth writes, pixel constants 0 and 1 white. Null without a material
+  /// manager.
+  static QyNodePtr MakeBlendMaterial();
   /// Adds a triangle strip of `count` vertices (indices in order) in
   /// `material` to `layer` of the primitive manager; false when refused.
   static bool AddStrip(QyNodeBase* material, const struct QyPrimVertex* vertices, std::uint32_t count,

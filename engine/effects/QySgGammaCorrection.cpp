@@ -60,19 +60,7 @@ void QySgGammaCorrection::RegisterAttributes(QyAttributeList* attributes, QyEdit
 }
 
 int QySgGammaCorrection::PostCreate() {
-  QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
-  if (!materials) return 1;
-  m_pMaterial = materials->CreateMaterial();
-  QyDefMaterialNode* material = MaterialOf(m_pMaterial);
-  if (!material) return 1;
-  material->AddStage(QyMaterialTextureStage{});
-  QyPostEffect::SetShaderCode(*material, 4);
-  QyPostEffect::SetState(*material, QY_STATE_ALPHABLEND, 1);
-  QyPostEffect::SetState(*material, QY_STATE_ALPHATEST, 1);
-  QyPostEffect::SetState(*material, QY_STATE_BLENDFUNC, 2);
-  QyPostEffect::SetState(*material, QY_STATE_DEPTHWRITE, 0);
-  material->AddPixelConstant(0, QyVector4(1.0f, 1.0f, 1.0f, 1.0f));
-  material->AddPixelConstant(1, QyVector4(1.0f, 1.0f, 1.0f, 1.0f));
+  m_pMaterial = QyPostEffect::MakeBlendMaterial();
   return 1;
 }
 
