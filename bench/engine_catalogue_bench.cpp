@@ -1,5 +1,5 @@
 // The engine's class catalogue against plain baselines in the same run:
-// - building and taking down the engine's world (241 class registrations with
+// - building and taking down the engine's world (245 class registrations with
 //   their prototypes, the static managers, the particle containers) against
 //   allocating and deleting the same number of plain polymorphic objects
 //   kept in a vector;
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRegistrations = 241;
+constexpr int kRegistrations = 245;
 
 void BM_QyEngineBootstrapStartupTeardown(benchmark::State& state) {
   QyEngineBootstrap::Startup();

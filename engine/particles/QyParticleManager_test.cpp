@@ -30,6 +30,7 @@ class QyParticleManagerTest : public ::testing::Test {
 
   static std::vector<std::string> Names(const QyRefArray& list) {
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(list.GetCount()));
     for (std::int32_t i = 0; i < list.GetCount(); ++i) names.emplace_back(list[i]->GetName());
     return names;
   }
