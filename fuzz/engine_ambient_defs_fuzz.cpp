@@ -42,10 +42,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size) {
     writer.U32(QyDefAmBXLiteActionNode::STORED_ACTION_WORD, (1u << 9) | 0x1FFu);
     writer.U32(QyDefAmBXLiteActionNode::STORED_VALUES, std::bit_cast<std::uint32_t>(1.0f));
   }
-  std::vector<std::uint8_t> input{kind};
-  const std::vector<std::uint8_t> block = writer.Finish();
-  input.insert(input.end(), block.begin(), block.end());
-  return input;
+  return StoredDefinitionInput(kind, writer.Finish());
 }
 
 }  // namespace

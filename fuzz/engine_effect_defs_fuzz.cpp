@@ -35,10 +35,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool text)
     writer.U32(QyDefSfxScreenFlash::STORED_FADE_STRATEGY, 1);
   }
   if (kind == 2 && text) writer.Fixup(QyDefSfxTV::STORED_TRACK_MATERIAL, writer.AppendText("Static"));
-  std::vector<std::uint8_t> input{kind};
-  const std::vector<std::uint8_t> block = writer.Finish();
-  input.insert(input.end(), block.begin(), block.end());
-  return input;
+  return StoredDefinitionInput(kind, writer.Finish());
 }
 
 }  // namespace
@@ -53,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<FuzzSeed> seeds;
   const char* names[] = {"filter_colour", "screen_flash", "tv"};
-  for (std::uint8_t i = 0; i < std::size(kKinds); ++i)
-    seeds.push_back({names[i], Seed(i, kKinds[i].size, false)});
+  for (std::size_t i = 0; i < std::size(kKinds); ++i)
+    seeds.push_back({names[i], Seed(static_cast<std::uint8_t>(i), kKinds[i].size, false)});
   seeds.push_back({"tv_material", Seed(2, kKinds[2].size, true)});
   seeds.push_back({"screen_flash_short", Seed(1, kKinds[1].size - 8, false)});
   return seeds;

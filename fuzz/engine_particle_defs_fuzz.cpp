@@ -50,10 +50,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool mater
     writer.U32(QyDefParticleEmitterNode::STORED_SPAWN_RATE, std::bit_cast<std::uint32_t>(3.5f));
     writer.U32(QyDefParticleEmitterNode::STORED_NUM_SPAWNINGS, 0xFFFFFFFFu);
   }
-  std::vector<std::uint8_t> input{kind};
-  const std::vector<std::uint8_t> block = writer.Finish();
-  input.insert(input.end(), block.begin(), block.end());
-  return input;
+  return StoredDefinitionInput(kind, writer.Finish());
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ struct StoredDefinitionKind {
   std::uint32_t size;
 };
 
+/// A seed: the kind byte, then the stored block.
+inline std::vector<std::uint8_t> StoredDefinitionInput(std::uint8_t kind,
+                                                       const std::vector<std::uint8_t>& block) {
+  std::vector<std::uint8_t> input{kind};
+  input.insert(input.end(), block.begin(), block.end());
+  return input;
+}
+
 /// Loads the block into a new definition of the chosen kind and decodes its
 /// fields; the definition when it loaded whole, else null. A fatal report
 /// is a failure (these readers refuse bad input with a null result), and so

@@ -96,7 +96,7 @@ TEST_F(ZORFacialAnimationControllerTest, AnimationChannelsGoInTheirOrderAndLipSy
   m_face.Update(0.0f);
   const float* chans = m_face.GetChannelWeights();
   const auto byte = [](int channel) {
-    return LipSyncWriter::PatternByte(0, static_cast<std::uint32_t>(channel)) / 255.0f;
+    return static_cast<float>(LipSyncWriter::PatternByte(0, static_cast<std::uint32_t>(channel))) / 255.0f;
   };
   EXPECT_FLOAT_EQ(chans[4], byte(0));   // aaa
   EXPECT_FLOAT_EQ(chans[22], byte(6));  // shh
