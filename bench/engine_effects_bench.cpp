@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -101,7 +102,7 @@ void CheckHistograms() {
   std::uint32_t bins[256];
   PlainHistogram(texels, bins);
   for (std::uint32_t i = 0; i < 256; ++i) {
-    const auto counted = static_cast<std::uint32_t>(gamma.GetHistogram()[i] * 4096.0f + 0.5f);
+    const auto counted = static_cast<std::uint32_t>(std::lround(gamma.GetHistogram()[i] * 4096.0f));
     BenchCheckEqual(counted, bins[i], "histogram bin");
   }
 }
