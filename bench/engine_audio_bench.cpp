@@ -7,8 +7,11 @@
 // - A worker pass over 64 playing nodes when no refill is due.
 // - Reading a WAV file's data through its decoder, against plain reads of the
 //   same bytes through a `QyFile`.
+// - Decoding an MP3 file through the engine's stream, against libmpg123
+//   decoding the same file directly.
 
 #include <benchmark/benchmark.h>
+#include <mpg123.h>
 
 #include <cstdint>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchCheck.h"
+#include "engine/audio/QyAudioDataStreamMP3.h"
 #include "engine/audio/QyAudioDataStreamWav.h"
 #include "engine/audio/QyAudioManager.h"
 #include "engine/audio/QyDefAudioNode.h"
@@ -27,6 +31,7 @@
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyPcDiskFile.h"
 #include "platform/posix/PlatformFile.h"
+#include "tests/support/Mp3Maker.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -191,6 +196,95 @@ void BM_WavPlainFileRead(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_WavPlainFileRead)->Unit(benchmark::kMillisecond);
+
+// ---- MP3 decoding ----------------------------------------------------------
+
+// Ten seconds of a stereo 44.1 kHz tone at 128 kbps, written once.
+const std::string& Mp3Path() {
+  static const std::string path = [] {
+    std::vector<std::int16_t> samples(2 * 44100 * 10);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<std::int16_t>(((i / 2) * (i % 2 ? 7 : 5)) % 20000 - 10000);
+    const std::vector<std::uint8_t> file = MakeMp3(samples, 44100, 2);
+    std::string name = (std::filesystem::temp_directory_path() / "calvorn_bench_tone.mp3").string();
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return name;
+  }();
+  return path;
+}
+
+// The whole file's PCM through the engine's stream.
+std::vector<std::uint8_t> EngineMp3Pcm(QyAudioDataStreamMP3& stream, std::vector<std::uint8_t>& block) {
+  std::vector<std::uint8_t> pcm;
+  stream.Rewind();
+  for (int got; (got = stream.Read(block.data(), kBlock)) > 0;)
+    pcm.insert(pcm.end(), block.begin(), block.begin() + got);
+  return pcm;
+}
+
+// libmpg123 on the same file, set as the platform's decoder sets it
+// (gapless, 16-bit), read in the same blocks.
+struct RawMp3 {
+  RawMp3() {
+    handle = mpg123_new(nullptr, nullptr);
+    mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    mpg123_format_none(handle);
+    mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    ok = mpg123_open(handle, Mp3Path().c_str()) == MPG123_OK;
+  }
+  ~RawMp3() {
+    mpg123_close(handle);
+    mpg123_delete(handle);
+  }
+  RawMp3(const RawMp3&) = delete;
+  RawMp3& operator=(const RawMp3&) = delete;
+  std::uint64_t Decode(std::vector<std::uint8_t>& block, std::vector<std::uint8_t>* pcm) {
+    mpg123_seek(handle, 0, SEEK_SET);
+    std::uint64_t total = 0;
+    for (;;) {
+      size_t done = 0;
+      const int result = mpg123_read(handle, block.data(), block.size(), &done);
+      if (pcm) pcm->insert(pcm->end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(done));
+      total += done;
+      if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+    }
+    return total;
+  }
+  mpg123_handle* handle = nullptr;
+  bool ok = false;
+};
+
+void BM_Mp3StreamRead(benchmark::State& state) {
+  QyAudioDataStreamMP3 stream;
+  BenchCheck(stream.OpenFile(std::make_unique<QyPcDiskFile>(
+                 platform::PlatformFile::OpenForReading(Mp3Path().c_str()))) == 1,
+             "the MP3 file opens");
+  std::vector<std::uint8_t> block(kBlock);
+  {
+    RawMp3 raw;
+    BenchCheck(raw.ok, "libmpg123 opens the file");
+    std::vector<std::uint8_t> expected;
+    raw.Decode(block, &expected);
+    BenchCheck(!expected.empty() && EngineMp3Pcm(stream, block) == expected,
+               "the stream's PCM is libmpg123's");
+  }
+  for (auto _ : state) {
+    stream.Rewind();
+    std::uint64_t total = 0;
+    for (int got; (got = stream.Read(block.data(), kBlock)) > 0;) total += static_cast<std::uint64_t>(got);
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_Mp3StreamRead)->Unit(benchmark::kMillisecond);
+
+void BM_Mp3RawLibmpg123(benchmark::State& state) {
+  RawMp3 raw;
+  BenchCheck(raw.ok, "libmpg123 opens the file");
+  std::vector<std::uint8_t> block(kBlock);
+  for (auto _ : state) benchmark::DoNotOptimize(raw.Decode(block, nullptr));
+}
+BENCHMARK(BM_Mp3RawLibmpg123)->Unit(benchmark::kMillisecond);
 
 // ---- Worker pass -----------------------------------------------------------
 

@@ -23,6 +23,8 @@ int QyAudioDataStreamMP3::OpenFile(std::unique_ptr<QyFile> file) {
   m_pFile = std::move(file);
   if (!m_pFile) return 0;
   m_pFile->Seek(0);
+  m_uiFileSize = m_pFile->GetSize();
+  m_uiFilePosition = 0;
   m_pDecoder = platform::OpenMp3Decoder(m_Source);
   if (!m_pDecoder) {
     m_pFile.reset();
@@ -67,12 +69,16 @@ platform::SoundFormat QyAudioDataStreamMP3::GetFormat() {
 std::int64_t QyAudioDataStreamMP3::Source::Read(void* destination, std::uint64_t bytes) {
   const std::unique_ptr<QyFile>& m_pFile = m_Owner.m_pFile;
   if (!m_pFile) return -1;
-  const std::uint32_t position = m_pFile->Tell();
-  const std::uint32_t size = m_pFile->GetSize();
+  const std::uint32_t position = m_Owner.m_uiFilePosition;
+  const std::uint32_t size = m_Owner.m_uiFileSize;
   const std::uint64_t count = std::min<std::uint64_t>(bytes, size > position ? size - position : 0);
   if (count == 0) return 0;
   std::uint32_t got = 0;
-  if (!m_pFile->Read(static_cast<std::uint32_t>(count), destination, &got)) return -1;
+  if (!m_pFile->Read(static_cast<std::uint32_t>(count), destination, &got)) {
+    m_Owner.m_uiFilePosition = m_pFile->Tell();
+    return -1;
+  }
+  m_Owner.m_uiFilePosition = position + got;
   return got;
 }
 
@@ -80,9 +86,11 @@ std::int64_t QyAudioDataStreamMP3::Source::Seek(std::int64_t offset, int whence)
   const std::unique_ptr<QyFile>& m_pFile = m_Owner.m_pFile;
   if (!m_pFile) return -1;
   std::int64_t base = 0;
-  if (whence == 1) base = m_pFile->Tell();
-  if (whence == 2) base = m_pFile->GetSize();
+  if (whence == 1) base = m_Owner.m_uiFilePosition;
+  if (whence == 2) base = m_Owner.m_uiFileSize;
   const std::int64_t target = base + offset;
-  if (target < 0 || target > static_cast<std::int64_t>(m_pFile->GetSize())) return -1;
-  return m_pFile->Seek(static_cast<std::uint32_t>(target)) ? target : -1;
+  if (target < 0 || target > static_cast<std::int64_t>(m_Owner.m_uiFileSize)) return -1;
+  if (!m_pFile->Seek(static_cast<std::uint32_t>(target))) return -1;
+  m_Owner.m_uiFilePosition = static_cast<std::uint32_t>(target);
+  return target;
 }

@@ -42,6 +42,10 @@ class QyAudioDataStreamMP3 : public QyAudioDataStreamBase {
 
   std::mutex m_Mutex;
   std::unique_ptr<QyFile> m_pFile;
+  // The file's size and read position, kept here: the decoder asks for both
+  // at every read, and the file would answer each with a system call.
+  std::uint32_t m_uiFileSize = 0;
+  std::uint32_t m_uiFilePosition = 0;
   Source m_Source{*this};
   std::unique_ptr<platform::Mp3Decoder> m_pDecoder;
 };
