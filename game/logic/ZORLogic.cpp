@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "engine/audio/QyAudioManagerBase.h"
 #include "engine/audio/QySgAudioNode.h"
@@ -526,22 +525,17 @@ void ZORLogic::PauseAudioNodes() {
   m_pausedAudioNodes.Clear();
   const QyAudioManagerBase* manager = QyAudioManagerBase::Find();
   if (!manager) return;
-  // Pausing changes neither list; the references keep each node while it
-  // is examined and paused.
-  std::vector<QyNodePtr> nodes;
+  // Pausing changes neither list, and a node is on one of them at most
+  // (PostUpdate moves a started node to the active list). The reference
+  // keeps each node while it is examined and paused.
   for (const QyAudioNodeList* list : {&manager->GetActiveList(), &manager->GetStartedList()}) {
-    for (std::uint32_t i = 0; i < list->GetCount(); ++i) nodes.emplace_back(list->Get(i));
-  }
-  for (const QyNodePtr& held : nodes) {
-    auto* node = static_cast<QySgAudioNode*>(held.Get());
-    if (!node || !node->IsPlaying()) continue;
-    bool kept = false;
-    for (std::uint32_t i = 0; i < m_pausedAudioNodes.GetCount() && !kept; ++i) {
-      kept = m_pausedAudioNodes[i].Get() == node;
+    for (std::uint32_t i = 0; i < list->GetCount(); ++i) {
+      const QyNodePtr held(list->Get(i));
+      auto* node = static_cast<QySgAudioNode*>(held.Get());
+      if (!node || !node->IsPlaying()) continue;
+      node->Pause();
+      m_pausedAudioNodes.Add(held);
     }
-    if (kept) continue;
-    node->Pause();
-    m_pausedAudioNodes.Add(held);
   }
 }
 
