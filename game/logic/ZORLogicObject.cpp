@@ -267,6 +267,13 @@ int ZORLogicObject::CallScriptFunction() {
   return RunScriptFunction(GetGameScriptFunction(static_cast<std::size_t>(actualFunctionIndex)));
 }
 
+bool ZORLogicObject::HasScriptFunction(std::int32_t id) const {
+  const std::int32_t index = GetFunctionIndex(id, kFirstFunctionId, kLastBlockId);
+  if (index == -1) return XQLogicForChaptersForSetsObject::HasScriptFunction(id);
+  return index < ms_functionTableZORLogicObjectSize &&
+         GetGameScriptFunction(static_cast<std::size_t>(index)) != &NotImplementedScriptFunction;
+}
+
 XQScriptFunction ZORLogicObject::GetGameScriptFunction(std::size_t index) const {
   return ms_functionTableZORLogicObject[index];
 }

@@ -78,6 +78,9 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   /// fatal "actualFunctionIndex < ms_functionTableZORLogicObjectSize" and
   /// gives 0), any other id from the sets level.
   int CallScriptFunction() override;
+  /// Whether a call of `id` can run here: the game's block (0x4000 on) by
+  /// its table, the framework's blocks by theirs.
+  bool HasScriptFunction(std::int32_t id) const override;
   /// The sets level's per-frame work, then `CheckRoutingFlag`.
   void PerFrame() override;
   /// Clears the routing flag (time stamp 0) once the router is idle and an

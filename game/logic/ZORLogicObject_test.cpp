@@ -290,6 +290,18 @@ TEST_F(ZORLogicObjectDispatchTest, TheBlockRunsItsRowsInIdOrder) {
   EXPECT_EQ(process.GetTopOfExprStack(), 0u);
 }
 
+TEST_F(ZORLogicObjectDispatchTest, ARestoredCallMayWaitOnTheGameBlockButNotPastIt) {
+  EXPECT_TRUE(lob.HasScriptFunction(0x4000));
+  EXPECT_TRUE(lob.HasScriptFunction(0x414C));
+  EXPECT_FALSE(lob.HasScriptFunction(0x414D)) << "past the game's table";
+  EXPECT_FALSE(lob.HasScriptFunction(0x4FFF));
+  // The framework's blocks keep their own answer.
+  EXPECT_EQ(lob.HasScriptFunction(0x3000), lob.XQLogicForChaptersForSetsObject::HasScriptFunction(0x3000));
+  // A row that is not built yet cannot be waited on.
+  ZORLogicObject plain(&process, "plain");
+  EXPECT_FALSE(plain.HasScriptFunction(0x4000));
+}
+
 TEST_F(ZORLogicObjectDispatchTest, IdsPastTheTableAndBelowTheBlockGoElsewhere) {
   EXPECT_EQ(QyFatalTextOf([&] { Dispatch(0x414D); }),
             "Assert failure: (actualFunctionIndex < ms_functionTableZORLogicObjectSize)");
