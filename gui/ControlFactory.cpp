@@ -48,15 +48,8 @@ void ControlFactory::AddBuilder(ControlBuilderBase* builder) {
 Control* ControlFactory::Create(Gui* gui, const ControlDef& definition) {
   definition.SetGui(gui);
   const GString<char>& type = definition.GetType();
-  const GuiSortedPtrArray<ControlBuilderBase>::Range range = m_builders.FindRange(type.GetHash());
-  Control* control = nullptr;
-  for (std::int32_t i = range.first; i >= 0 && i <= range.last; ++i) {
-    ControlBuilderBase* builder = m_builders[static_cast<std::uint32_t>(i)];
-    if (StringCompare(builder->GetKeyName().c_str(), type.c_str()) == 0) {
-      control = builder->Create(definition);
-      break;
-    }
-  }
+  ControlBuilderBase* builder = m_builders.Find(type);
+  Control* control = builder ? builder->Create(definition) : nullptr;
   if (!control) Log("Gui::ControlFactory; Factory for control type %s not found\n", type.c_str());
   return control;
 }
