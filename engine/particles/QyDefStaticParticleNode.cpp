@@ -2,6 +2,7 @@
 
 #include "engine/common/QyByteReader.h"
 #include "engine/core/QyAttributeList.h"
+#include "engine/core/QyChunkHeaderBase.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QyParticleStrategies.h"
@@ -65,12 +66,9 @@ bool QyDefStaticParticleNode::LoadStoredFields() {
   const QyByteReader bytes = GetStoredBytes();
   if (bytes.Size() < STORED_STATIC_SIZE) return false;
   // The material name is checked before anything changes.
-  std::string_view materialName;
-  if (const std::optional<std::uint32_t> target = GetRelocatedTarget(STORED_MATERIAL_NAME)) {
-    const std::optional<std::string_view> text = bytes.ReadText(*target);
-    if (!text) return false;
-    materialName = *text;
-  }
+  const std::optional<const char*> text = QyChunkHeaderBase::ReadStoredText(*this, STORED_MATERIAL_NAME);
+  if (!text) return false;
+  const std::string_view materialName = *text ? *text : "";
   if (!QyDefParticleNodeBase::LoadStoredFields()) return false;
   m_uiLockRandColComp = *bytes.ReadU32LE(STORED_LOCK_RAND_COL);
   m_uiFadeColoursOverLifetime = *bytes.ReadU32LE(STORED_FADE_COLOURS);
