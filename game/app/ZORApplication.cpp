@@ -915,7 +915,7 @@ void ZORApplication::LoadGlobalTranslatableText(ZORLogicCore* core) {
   if (!core) return;
   if (!ms_ptrTextArray) ms_ptrTextArray = std::make_unique<XQUnicodeTextArray>();
   ms_ptrTextArray->Clear();
-  std::unique_ptr<XQFile> ptrTextFile(core->LoadSectionText(nullptr));
+  std::unique_ptr<XQFile> ptrTextFile(core->OpenSectionTextFile(nullptr));
   XQ_ASSERT(ptrTextFile);
   if (!ptrTextFile) return;
   bool loaded = false;
