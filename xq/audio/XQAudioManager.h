@@ -2,6 +2,9 @@
 // The framework's interface to the sound hardware layer.
 
 #include <cstdint>
+#include <memory>
+
+class XQAudioStream;
 
 /// The audio manager interface; the platform creates its one implementation
 /// (`XQAudioManagerQy`) during start-up.
@@ -15,6 +18,14 @@ class XQAudioManager {
   XQAudioManager(const XQAudioManager&) = delete;
   XQAudioManager& operator=(const XQAudioManager&) = delete;
 
+  /// A new stream of `fileName` with `layers` layers in engine audio
+  /// category `category`, every layer at `gain`; none when it cannot be
+  /// made. The integers a, b, c and the float after the gain are the
+  /// callers' open arguments, which no stream uses.
+  virtual std::unique_ptr<XQAudioStream> CreateStream(const char* fileName, std::int32_t a, std::int32_t b,
+                                                      std::int32_t c, float gain, float unused,
+                                                      std::int32_t layers, std::int32_t category) = 0;
+
   /// The speaker layout: 1 stereo, 2 mono, 3 headphones, 4 surround, 5 five
   /// point one.
   virtual void SetSpeakerConfiguration(std::int32_t configuration) = 0;
@@ -22,6 +33,9 @@ class XQAudioManager {
   /// The audio latency in seconds: the scene processes' audio-synced waits
   /// end 0.19 s minus this after their plain target.
   float GetLatency() const { return m_latency; }
+
+  /// The folder put before every stream's file name (empty: nothing sets it).
+  static const char* GetStreamDirectory() { return ""; }
 
  private:
   float m_latency = kDefaultLatency;

@@ -586,28 +586,24 @@ void XQLogicForChaptersForSetsCore::RestartObjectsInSet() {
   }
 }
 
-void XQLogicForChaptersForSetsCore::LoadMusicDefinitions() {
+void XQLogicForChaptersForSetsCore::LoadScopeIfMissing(const char* scope, const char* fileName) {
   XQStateVariables* vars = GetStateVariables();
-  if (vars->ScopeExists("music")) return;
+  if (vars->ScopeExists(scope)) return;
   std::unique_ptr<XQNamedDataStore> store;
   std::uint32_t found = 0;
-  CreateNewDataObjectFromFile(store, found, "music_definitions", false, false);
+  CreateNewDataObjectFromFile(store, found, fileName, false, false);
   if (!store) return;
-  vars->OpenScope("music", "music");
+  vars->OpenScope(scope, scope);
   vars->AddDataStore(store.release());
   vars->CloseScope();
 }
 
+void XQLogicForChaptersForSetsCore::LoadMusicDefinitions() {
+  LoadScopeIfMissing("music", "music_definitions");
+}
+
 void XQLogicForChaptersForSetsCore::LoadSfxList() {
-  XQStateVariables* vars = GetStateVariables();
-  if (vars->ScopeExists("sfx_list")) return;
-  std::unique_ptr<XQNamedDataStore> store;
-  std::uint32_t found = 0;
-  CreateNewDataObjectFromFile(store, found, "sfx_list", false, false);
-  if (!store) return;
-  vars->OpenScope("sfx_list", "sfx_list");
-  vars->AddDataStore(store.release());
-  vars->CloseScope();
+  LoadScopeIfMissing("sfx_list", "sfx_list");
 }
 
 void XQLogicForChaptersForSetsCore::LoadSection(const char* sectionName) {

@@ -73,6 +73,9 @@ class XQLogicForChaptersForSetsCore : public XQLogicForChaptersCore {
   /// A sets-level logic object with its typed part for the type.
   XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
                                       const char* name) override;
+  /// Loads the scope `scope` from the logic file `fileName` (not section
+  /// data, not translated) when the scope does not exist yet.
+  void LoadScopeIfMissing(const char* scope, const char* fileName);
   /// The scopes "music" (file "music_definitions") and "sfx_list" (file
   /// "sfx_list"), each loaded when it does not exist.
   void LoadMusicDefinitions();

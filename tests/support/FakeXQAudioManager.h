@@ -1,0 +1,35 @@
+#pragma once
+// A framework audio manager that makes scripted streams.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "xq/audio/XQAudioManager.h"
+
+class FakeAudioStream;
+
+/// Makes a `FakeAudioStream` for every `CreateStream` (none while
+/// `failNext` is set, once) and keeps a list of the streams alive; `script`
+/// runs on each new stream.
+class FakeXQAudioManager : public XQAudioManager {
+ public:
+  FakeXQAudioManager() = default;
+  ~FakeXQAudioManager() override;
+
+  std::unique_ptr<XQAudioStream> CreateStream(const char* fileName, std::int32_t a, std::int32_t b,
+                                              std::int32_t c, float gain, float unused, std::int32_t layers,
+                                              std::int32_t category) override;
+  void SetSpeakerConfiguration(std::int32_t /*configuration*/) override {}
+
+  /// The live stream of a file (the last made), or null.
+  FakeAudioStream* Find(const std::string& file) const;
+  /// Called by a stream as it goes.
+  void Forget(FakeAudioStream* stream);
+
+  std::vector<FakeAudioStream*> live;
+  int created = 0;
+  bool failNext = false;
+  std::function<void(FakeAudioStream&)> script;
+};
