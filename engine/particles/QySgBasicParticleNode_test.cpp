@@ -19,6 +19,7 @@
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleDefBlocks.h"
 #include "tests/support/ParticleWorld.h"
+#include "tests/support/RecordingDebugManager.h"
 #include "tests/support/RecordingParticleAffectors.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -276,6 +277,20 @@ TEST_F(QySgBasicParticleNodeTest, ThePoolUpdateRemovesEndedParticles) {
   Step(made, 0.1f);  // the entry moved into a visited place goes the next frame
   EXPECT_EQ(made.BasicPool()->GetCount(), 0u);
   EXPECT_EQ(made.BasicType()->GetLiveCount(), 0);
+}
+
+TEST_F(QySgBasicParticleNodeTest, DebugDrawingShowsEveryParticlesVelocity) {
+  QySgBasicParticle& p = Spawned();
+  p.m_vPosition = QyVector3(1.0f, 2.0f, 3.0f);
+  p.m_vVelocity = QyVector3(20.0f, 0.0f, -40.0f);
+  p.SetState(QY_PARTICLE_DYING);  // whatever its state
+  RecordingDebugManager debug;
+  scene->BasicPool()->DebugDraw();
+  ASSERT_EQ(debug.lines.size(), 1u);
+  EXPECT_EQ(debug.lines[0].from.x, 1.0f);
+  EXPECT_FLOAT_EQ(debug.lines[0].to.x, 2.0f);
+  EXPECT_FLOAT_EQ(debug.lines[0].to.z, 1.0f);
+  EXPECT_EQ(debug.lines[0].colour.value, 0x80808080u);
 }
 
 TEST_F(QySgBasicParticleNodeTest, TheStoredDefinitionEndsAtItsCatalogueSize) {

@@ -29,6 +29,7 @@
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/ParticleDefBlocks.h"
 #include "tests/support/ParticleWorld.h"
+#include "tests/support/RecordingDebugManager.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -306,6 +307,30 @@ TEST_F(QySgParticleCollBaseTest, ALocalCollisionTakesItsSystemsStep) {
   EXPECT_EQ(plane->ApplyToParticle(p), 0);
   made.System()->SetLocalTimeScale(0.5f);
   EXPECT_EQ(plane->ApplyToParticle(p), 1);
+}
+
+TEST_F(QySgParticleCollBaseTest, DebugDrawingOutlinesThePlaneAndTheCylinder) {
+  QySgParticleCollBase* plane = Plane(QyDefParticleCollBase::KILL, 2.0f);
+  RecordingDebugManager debug;
+  plane->DebugRender();
+  ASSERT_EQ(debug.lines.size(), 4u);
+  EXPECT_EQ(debug.lines[0].from.x, 1.0f);
+  EXPECT_EQ(debug.lines[0].from.y, 1.0f);
+  EXPECT_EQ(debug.lines[0].from.z, 2.0f);
+  for (const auto& line : debug.lines) EXPECT_EQ(line.colour.value, QY_PARTICLE_COLLISION_COLOUR);
+  debug.lines.clear();
+  auto* cylinderDef = new QyDefParticleCollCylinderNode;
+  cylinderDef->m_fRadius = 2.0f;
+  QySgParticleCollBase* cylinder = Coll(cylinderDef);
+  cylinder->DebugRender();
+  ASSERT_GE(debug.lines.size(), 4u);
+  EXPECT_EQ(debug.lines[0].from.x, 2.0f);  // in the local frame
+  EXPECT_EQ(debug.lines[0].from.z, -1.0f);
+  EXPECT_EQ(debug.lines[0].to.z, 1.0f);
+  debug.lines.clear();
+  cylinder->SetBaseFlags(cylinder->GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
+  cylinder->DebugRender();
+  EXPECT_TRUE(debug.lines.empty());
 }
 
 // --- World physics --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,7 @@
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleDefBlocks.h"
 #include "tests/support/ParticleWorld.h"
+#include "tests/support/RecordingDebugManager.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
@@ -291,6 +293,37 @@ TEST_F(QySgParticleForceBaseTest, ReleasingAGlobalForceTakesItsEntryOrTheFirstOf
   manager->RemoveSgNode(static_cast<QySgNode*>(inside.Get()));
   inside.Release();
   EXPECT_EQ(manager->GetGlobalForces().GetCount(), 1);
+}
+
+TEST_F(QySgParticleForceBaseTest, DebugDrawingShowsTheStrengthAndTheCone) {
+  auto* d = new QyDefParticleForcePointNode;
+  d->m_fForce = 2.0f;
+  QySgParticleForceBase* force = Force(d, 1.0f, 0.0f, 0.0f);
+  force->SetForceMultiplier(1.5f);
+  RecordingDebugManager debug;
+  force->DebugRender();
+  // The wire sphere's circles, then the strength line.
+  ASSERT_FALSE(debug.lines.empty());
+  const RecordingDebugManager::Line& strength = debug.lines.back();
+  EXPECT_EQ(strength.from.x, 1.0f);
+  EXPECT_FLOAT_EQ(strength.to.x, 4.0f);
+  EXPECT_FLOAT_EQ(strength.to.y, 3.0f);
+  EXPECT_EQ(strength.colour.value, 0x80808000u);
+  debug.lines.clear();
+  force->SetBaseFlags(force->GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
+  force->DebugRender();
+  EXPECT_TRUE(debug.lines.empty());
+
+  QySgParticleForceBase* cone = Force(new QyDefParticleForceConeNode);
+  cone->DebugRender();
+  ASSERT_GE(debug.lines.size(), 8u);
+  EXPECT_EQ(debug.lines[0].colour.value, 0x80008000u);
+  EXPECT_NEAR(debug.lines[0].to.y, std::sin(45.0f * 0.017453292f), 1e-6f);
+  const auto outer =
+      std::find_if(debug.lines.begin(), debug.lines.end(),
+                   [](const RecordingDebugManager::Line& line) { return line.colour.value == 0x80004000u; });
+  ASSERT_NE(outer, debug.lines.end());
+  EXPECT_NEAR(outer->to.z, std::cos(55.0f * 0.017453292f), 1e-6f);
 }
 
 TEST_F(QySgParticleForceBaseTest, StoredDefinitionsEndAtTheirCatalogueSizes) {
