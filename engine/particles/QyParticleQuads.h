@@ -10,6 +10,7 @@
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleStrategies.h"
+#include "engine/particles/QySgParticleBase.h"
 #include "engine/particles/QySgStaticParticleNode.h"
 #include "engine/render/QyPrimManager.h"
 
@@ -99,41 +100,94 @@ struct QyParticleQuadOwner {
   }
 };
 
-/// Writes one quad (a four-vertex strip, layer 3, every reservation checked)
-/// per live, drawn record of `pool` not about to be removed, in pool order:
-/// `axes` (record, owner state, camera matrix, centre, R, U) gives the half
-/// axes of the quad around its centre (the record's position plus its
-/// owner's local translation). Nothing without a primitive manager or into
-/// a render-to-texture window.
+/// How many joined quads the next reservation of textured strips can take
+/// without the primitive manager moving to a new chunk: as many as would
+/// have fitted one by one (each quad 4 vertices, 4 indices and 2 joining
+/// ones), at most `wanted`; `wanted` when the current chunk is empty or
+/// full (the request then starts a chunk of its own).
+inline std::uint32_t QyParticleQuadRoom(const QyPrimManager& prims, std::uint32_t wanted) {
+  constexpr std::uint32_t capacity = QyPrimChunk::CAPACITY;
+  // An empty chunk holds (capacity - 4) / 6 + 1 quads one by one.
+  constexpr std::uint32_t fresh = (capacity - 5) / 6 + 1;
+  const QyPrimChunk* chunk = prims.GetChunkPool(QyPrimChunkKind::Textured).GetCurrent();
+  std::uint32_t room = fresh;
+  if (chunk && (chunk->GetIndicesUsed() != 0 || chunk->GetVerticesUsed() != 0)) {
+    const std::uint32_t indices =
+        chunk->GetIndicesUsed() < capacity ? (capacity - 1 - chunk->GetIndicesUsed()) / 6 : 0;
+    const std::uint32_t vertices =
+        chunk->GetVerticesUsed() < capacity ? (capacity - 1 - chunk->GetVerticesUsed()) / 4 : 0;
+    room = indices < vertices ? indices : vertices;
+    if (room == 0) room = fresh;
+  }
+  return wanted < room ? wanted : room;
+}
+
+/// Writes one quad (a four-vertex strip, layer 3) per live, drawn record of
+/// `pool` not about to be removed, in pool order: `axes` (record, owner
+/// state, camera matrix, centre, R, U) gives the half axes of the quad
+/// around its centre (the record's position plus its owner's local
+/// translation). The quads of a run of one owner are reserved together and
+/// joined by repeated indices, as the primitive manager joins strips
+/// reserved one by one, so the batches come out the same; every
+/// reservation is checked. Nothing without a primitive manager or into a
+/// render-to-texture window.
 template <class Pool, class Axes>
 void QyDrawParticleQuads(const Pool& pool, Axes&& axes) {
   QyPrimManager* prims = QyPrimManager::Find();
   if (!prims || QyIsRenderToTextureWindow()) return;
   const QyMatrix44 camera = QyParticleCameraMatrix();
   QyParticleQuadOwner state;
+  constexpr std::uint32_t kGroup = 256;
+  std::uint32_t group[kGroup];
+  std::uint32_t grouped = 0;
+  const auto flush = [&]() {
+    std::uint32_t done = 0;
+    while (done < grouped) {
+      const std::uint32_t quads = QyParticleQuadRoom(*prims, grouped - done);
+      QyPrimReservation reservation;
+      if (prims->AddPrimitives(state.material.Get(), QY_PRIMITIVE_TRIANGLESTRIP, 6 * quads - 2, 4 * quads,
+                               reservation, 3)) {
+        for (std::uint32_t q = 0; q < quads; ++q) {
+          const auto& p = *pool.GetLive(group[done + q]);
+          const QyVector3 m = p.m_vPosition + state.translation;
+          const std::uint32_t colour = state.Colour(p.m_uiColour);
+          QyVector3 r;
+          QyVector3 u;
+          axes(p, state, camera, m, r, u);
+          const float* t = p.m_afTexRect;
+          const QyVector3 v0 = m + r + u;
+          const QyVector3 v1 = m - r + u;
+          const QyVector3 v2 = m + r - u;
+          const QyVector3 v3 = m - r - u;
+          const std::uint32_t v = 4 * q;
+          reservation.SetVertex(v, QyPrimVertex{v0.x, v0.y, v0.z, colour, t[0], t[3]});
+          reservation.SetVertex(v + 1, QyPrimVertex{v1.x, v1.y, v1.z, colour, t[2], t[3]});
+          reservation.SetVertex(v + 2, QyPrimVertex{v2.x, v2.y, v2.z, colour, t[0], t[1]});
+          reservation.SetVertex(v + 3, QyPrimVertex{v3.x, v3.y, v3.z, colour, t[2], t[1]});
+          std::uint32_t index = q == 0 ? 0 : 6 * q - 2;
+          if (q > 0) {
+            // The join: the last vertex repeated, then the quad's first.
+            reservation.SetIndex(index++, v - 1);
+            reservation.SetIndex(index++, v);
+          }
+          for (std::uint32_t k = 0; k < 4; ++k) reservation.SetIndex(index + k, v + k);
+        }
+        prims->CommitPrimitives(reservation, 4 * quads, 6 * quads - 4, -1);
+      }
+      done += quads;
+    }
+    grouped = 0;
+  };
   const std::uint32_t count = pool.GetCount();
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto& p = *pool.GetLive(i);
     if (p.GetState() == QY_PARTICLE_REMOVE || !p.GetDrawFlag() || !p.m_pOwner) continue;
-    if (p.m_pOwner != state.owner && !state.Take(static_cast<QySgStaticParticleNode*>(p.m_pOwner))) continue;
-    const QyVector3 m = p.m_vPosition + state.translation;
-    QyPrimReservation reservation;
-    if (!prims->AddPrimitives(state.material.Get(), QY_PRIMITIVE_TRIANGLESTRIP, 4, 4, reservation, 3))
-      continue;
-    const std::uint32_t colour = state.Colour(p.m_uiColour);
-    QyVector3 r;
-    QyVector3 u;
-    axes(p, state, camera, m, r, u);
-    const float* t = p.m_afTexRect;
-    const QyVector3 v0 = m + r + u;
-    const QyVector3 v1 = m - r + u;
-    const QyVector3 v2 = m + r - u;
-    const QyVector3 v3 = m - r - u;
-    reservation.SetVertex(0, QyPrimVertex{v0.x, v0.y, v0.z, colour, t[0], t[3]});
-    reservation.SetVertex(1, QyPrimVertex{v1.x, v1.y, v1.z, colour, t[2], t[3]});
-    reservation.SetVertex(2, QyPrimVertex{v2.x, v2.y, v2.z, colour, t[0], t[1]});
-    reservation.SetVertex(3, QyPrimVertex{v3.x, v3.y, v3.z, colour, t[2], t[1]});
-    for (std::uint32_t k = 0; k < 4; ++k) reservation.SetIndex(k, k);
-    prims->CommitPrimitives(reservation, 4, 2, -1);
+    if (p.m_pOwner != state.owner) {
+      flush();
+      if (!state.Take(static_cast<QySgStaticParticleNode*>(p.m_pOwner))) continue;
+    }
+    group[grouped++] = i;
+    if (grouped == kGroup) flush();
   }
+  flush();
 }
