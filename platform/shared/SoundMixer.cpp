@@ -285,24 +285,42 @@ class MixBuffer final : public SoundBuffer, public MixSource {
     }
   }
 
-  // Adds `frames` output frames from the gathered source frames, the first
-  // at the cursor's fraction of source frame 0.
-  template <bool kMono>
-  void Interpolate(const float* sourceLeft, const float* sourceRight, float* out, std::uint32_t frames,
-                   std::uint64_t step, float left, float right) const {
+  // Picks, for `frames` output frames, the two source frames each blends
+  // (`gathered` source frames, the first output frame at the cursor's
+  // fraction of source frame 0). Each source frame is paired with the next,
+  // so one load picks both.
+  void Pick(const float* source, std::uint32_t gathered, float* picked, std::uint32_t frames,
+            std::uint64_t step) const {
+    alignas(32) float pairs[2 * kGatherFrames];
+    for (std::uint32_t k = 0; k + 1 < gathered; ++k) {
+      pairs[2 * k] = source[k];
+      pairs[2 * k + 1] = source[k + 1];
+    }
     std::uint64_t position = m_fraction;
     for (std::uint32_t i = 0; i < frames; ++i, position += step) {
       const auto index = static_cast<std::size_t>(position >> 32);
-      const float fraction = static_cast<float>(static_cast<std::uint32_t>(position)) * 0x1p-32f;
-      const float l0 = sourceLeft[index];
-      const float l = l0 + (sourceLeft[index + 1] - l0) * fraction;
+      std::memcpy(picked + 2 * i, pairs + 2 * index, 2 * sizeof(float));
+    }
+  }
+
+  // Blends the picked pairs at each output frame's fraction (the top 24 bits
+  // of the position's, which a float holds exactly) and adds them with the
+  // gains: a loop without lookups.
+  template <bool kMono>
+  void Blend(const float* pickedLeft, const float* pickedRight, float* out, std::uint32_t frames,
+             std::uint64_t step, float left, float right) const {
+    const auto stepFraction = static_cast<std::uint32_t>(step);
+    std::uint32_t fraction = m_fraction;
+    for (std::uint32_t i = 0; i < frames; ++i, fraction += stepFraction) {
+      const float weight = static_cast<float>(static_cast<std::int32_t>(fraction >> 8)) * 0x1p-24f;
+      const float l = pickedLeft[2 * i] + (pickedLeft[2 * i + 1] - pickedLeft[2 * i]) * weight;
       if constexpr (kMono) {
         out[2 * i] += l * left;
         out[2 * i + 1] += l * right;
       } else {
-        const float r0 = sourceRight[index];
+        const float r = pickedRight[2 * i] + (pickedRight[2 * i + 1] - pickedRight[2 * i]) * weight;
         out[2 * i] += l * left;
-        out[2 * i + 1] += (r0 + (sourceRight[index + 1] - r0) * fraction) * right;
+        out[2 * i + 1] += r * right;
       }
     }
   }
@@ -315,6 +333,8 @@ class MixBuffer final : public SoundBuffer, public MixSource {
     const bool mono = m_format.channels == 1;
     alignas(32) float sourceLeft[kGatherFrames];
     alignas(32) float sourceRight[kGatherFrames];
+    alignas(32) float pickedLeft[2 * kBlockFrames];
+    alignas(32) float pickedRight[2 * kBlockFrames];
     for (std::uint32_t done = 0; done < frames;) {
       std::uint32_t block = std::min(frames - done, kBlockFrames);
       bool ends = false;
@@ -332,11 +352,13 @@ class MixBuffer final : public SoundBuffer, public MixSource {
       const std::uint64_t last = m_fraction + (block - 1) * step;
       const auto gathered = static_cast<std::uint32_t>(last >> 32) + 2;
       Gather<kSixteen>(m_frame, gathered, sourceLeft, mono ? sourceLeft : sourceRight);
+      Pick(sourceLeft, gathered, pickedLeft, block, step);
       float* out = accumulator + 2 * static_cast<std::size_t>(done);
       if (mono) {
-        Interpolate<true>(sourceLeft, sourceLeft, out, block, step, left, right);
+        Blend<true>(pickedLeft, pickedLeft, out, block, step, left, right);
       } else {
-        Interpolate<false>(sourceLeft, sourceRight, out, block, step, left, right);
+        Pick(sourceRight, gathered, pickedRight, block, step);
+        Blend<false>(pickedLeft, pickedRight, out, block, step, left, right);
       }
       const std::uint64_t position = m_fraction + block * step;
       done += block;
