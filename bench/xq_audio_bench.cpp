@@ -166,7 +166,7 @@ void CheckCueScene() {
   XQAudioCue* layered = scene.music.FindCue("cue6");
   BenchCheck(layered && layered->GetState() == XQ_AUDIO_CUE_PLAYING, "the layered cue plays");
   XQAudioGainControllerDampened controllers[kLayers];
-  const std::size_t first = static_cast<std::size_t>(6 * kLayers * kEvaluators);
+  const std::size_t first = std::size_t{6} * kLayers * kEvaluators;
   // The layered cue's two frames so far (the fade-in frame and the first played).
   PlainLayers(scene.evaluators, first, controllers);
   for (int frame = 0; frame < 30; ++frame) {
@@ -191,7 +191,7 @@ void BM_PlainLayeredFrame(benchmark::State& state) {
   CheckCueScene();
   CueScene scene;
   XQAudioGainControllerDampened controllers[kLayers];
-  const std::size_t first = static_cast<std::size_t>(6 * kLayers * kEvaluators);
+  const std::size_t first = std::size_t{6} * kLayers * kEvaluators;
   for (auto _ : state) benchmark::DoNotOptimize(PlainLayers(scene.evaluators, first, controllers));
 }
 BENCHMARK(BM_PlainLayeredFrame)->Unit(benchmark::kMicrosecond);
