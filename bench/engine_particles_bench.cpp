@@ -5,24 +5,52 @@
 //   over a plain std::vector of the records;
 // - drawing 10,000 static quads through the primitive manager, against
 //   writing the same vertices and indices into preallocated arrays;
-// - spawning 10,000 particles in one emitter call (a figure, no baseline).
+// - spawning 10,000 particles in one emitter call (a figure, no baseline);
+// - one update of 10,000 live basic particles without affectors, against
+//   the same alive step over a plain std::vector of the records;
+// - the affector pass over 10,000 basic particles with 4 local forces, 2
+//   collisions and 1 anti-collision volume, against the same arithmetic as
+//   one inlined loop over plain arrays;
+// - sphere and plane ray tests through the shapes, against plain functions
+//   on the same inputs; the cylinder (one matrix inverse per call) as a
+//   figure.
 // Before timing, both sides must give the same answer.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/particles/QyDefBasicParticleNode.h"
+#include "engine/particles/QyDefParticleAntiCollisionSphere.h"
+#include "engine/particles/QyDefParticleCollPlaneNode.h"
+#include "engine/particles/QyDefParticleCollSphereNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
+#include "engine/particles/QyDefParticleForceDirectionalNode.h"
+#include "engine/particles/QyDefParticleForcePointNode.h"
+#include "engine/particles/QyDefParticleForceTwistNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
+#include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleDrawing.h"
+#include "engine/particles/QySgBasicParticleNode.h"
+#include "engine/particles/QySgParticleAntiCollisionSphere.h"
+#include "engine/particles/QySgParticleCollPlaneNode.h"
+#include "engine/particles/QySgParticleCollSphereNode.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
+#include "engine/particles/QySgParticleForceDirectionalNode.h"
+#include "engine/particles/QySgParticleForcePointNode.h"
+#include "engine/particles/QySgParticleForceTwistNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgStaticParticleNode.h"
+#include "engine/particles/QyShapeCylinder.h"
+#include "engine/particles/QyShapePlane.h"
+#include "engine/particles/QyShapeSphere.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyWindowManagerBase.h"
 
@@ -74,9 +102,10 @@ struct World {
   QyNodePtr typeDef, type, system, emitterDef, emitter;
 };
 
-// The container prototypes, made once for the program.
+// The container prototypes, made once for the program (static, then basic).
 QyParticleContainerStatic& Prototype() {
   static QyParticleContainerStatic prototype;
+  static QyParticleContainerBasic basic;
   return prototype;
 }
 
@@ -305,6 +334,376 @@ void BM_Spawn10000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kParticles);
 }
 
+// --- Basic particles ---------------------------------------------------------------------------------
+
+// A system with one basic particle type fed by one emitter (by hand, no
+// engine) and 10,000 live, moving particles; optionally 4 local forces, 2
+// collisions and 1 anti-collision volume.
+struct BasicWorld {
+  explicit BasicWorld(bool withAffectors) {
+    Prototype();
+    QyWindowManagerBase::SetFrameDelta(1.0f / 60.0f);
+    auto* definition = new QyDefBasicParticleNode;
+    typeDef.Reset(definition);
+    definition->m_fMinLife = definition->m_fMaxLife = 1.0e9f;
+    definition->m_fZRotMin = -1.0f;
+    definition->m_fZrotMax = 1.0f;
+    definition->m_fAccMin = -0.1f;
+    definition->m_fAccMax = 0.1f;
+    auto* node = new QySgBasicParticleNode;
+    type.Reset(node);
+    node->SetDefinition(definition);
+    system.Reset(new QySgParticleSystemNode);
+    System()->CreatePools();
+    auto* emitterDefinition = new QyDefParticleEmitterNode;
+    emitterDef.Reset(emitterDefinition);
+    emitterDefinition->m_vPosMin = QyVector3(-5.0f, -5.0f, -5.0f);
+    emitterDefinition->m_vPosMax = QyVector3(5.0f, 5.0f, 5.0f);
+    emitterDefinition->m_vDirMin = QyVector3(-1.0f, -1.0f, -1.0f);
+    emitterDefinition->m_vDirMax = QyVector3(1.0f, 1.0f, 1.0f);
+    emitterDefinition->m_fVelMin = 0.5f;
+    emitterDefinition->m_fVelMax = 2.0f;
+    auto* emitterNode = new QySgParticleEmitterNode;
+    emitter.Reset(emitterNode);
+    emitterNode->SetDefinition(emitterDefinition);
+    emitterNode->SetSystem(System());
+    emitterNode->GetParticleTypes().Add(node);
+    if (withAffectors) AddAffectors();
+    emitterNode->Spawn(kParticles);
+    BenchCheckEqual(Pool().GetCount(), kParticles, "basic particles spawned");
+  }
+  ~BasicWorld() {
+    Pool().Free();
+    System()->GetLocalForces().Destroy();
+    System()->GetLocalCollisions().Destroy();
+    System()->GetLocalAntiCollisions().Destroy();
+    static_cast<QySgParticleEmitterNode*>(emitter.Get())->GetParticleTypes().Destroy();
+  }
+  QySgParticleSystemNode* System() const { return static_cast<QySgParticleSystemNode*>(system.Get()); }
+  QyParticleContainerBasic& Pool() const {
+    return *static_cast<QyParticleContainerBasic*>(
+        System()->GetPool(QyParticleContainerBasic::GetBasicIndex()));
+  }
+
+  // An enabled node of `definition` at `position`, owned by the system.
+  template <class Node>
+  Node* Affector(QyDefNode* definition, const QyVector3& position) {
+    definitions.emplace_back(definition);
+    auto* node = new Node;
+    affectors.emplace_back(node);
+    node->SetDefinition(definition);
+    node->SetBaseFlags(node->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+    QyMatrix44* local = node->GetLocalMatrixForWrite();
+    local->m[3][0] = position.x;
+    local->m[3][1] = position.y;
+    local->m[3][2] = position.z;
+    node->UpdateWorldMatrix();
+    node->SetOwnerSystem(System());
+    return node;
+  }
+  void AddAffectors() {
+    auto* point = new QyDefParticleForcePointNode;
+    point->m_uiFalloffType = 0;
+    System()->GetLocalForces().Add(Affector<QySgParticleForcePointNode>(point, QyVector3(1.0f, 2.0f, 3.0f)));
+    auto* directional = new QyDefParticleForceDirectionalNode;
+    directional->m_uiFalloffType = 0;
+    directional->m_fForce = -9.8f;
+    System()->GetLocalForces().Add(
+        Affector<QySgParticleForceDirectionalNode>(directional, QyVector3(0.0f, 0.0f, 0.0f)));
+    auto* twist = new QyDefParticleForceTwistNode;
+    twist->m_uiFalloffType = 0;
+    System()->GetLocalForces().Add(Affector<QySgParticleForceTwistNode>(twist, QyVector3(0.0f, 0.0f, 0.0f)));
+    auto* second = new QyDefParticleForcePointNode;
+    second->m_uiFalloffType = 0;
+    second->m_fForce = 0.5f;
+    System()->GetLocalForces().Add(
+        Affector<QySgParticleForcePointNode>(second, QyVector3(-3.0f, 0.0f, 1.0f)));
+    // Collisions far enough that no particle reaches them in the first
+    // steps: the pass tests every one. Their response changes nothing, so
+    // the particles stay as they are however long the run.
+    auto* planeDef = new QyDefParticleCollPlaneNode;
+    planeDef->m_uiType = 6;
+    auto* plane = Affector<QySgParticleCollPlaneNode>(planeDef, QyVector3(0, 0, -50));
+    plane->SetShape(std::make_unique<QyShapePlane>());
+    plane->Update();
+    System()->GetLocalCollisions().Add(plane);
+    auto* sphereDef = new QyDefParticleCollSphereNode;
+    sphereDef->m_fRadius = 3.0f;
+    sphereDef->m_uiType = 6;
+    auto* sphere = Affector<QySgParticleCollSphereNode>(sphereDef, QyVector3(20.0f, 0.0f, 0.0f));
+    sphere->SetShape(std::make_unique<QyShapeSphere>(0.0f));
+    sphere->Update();
+    System()->GetLocalCollisions().Add(sphere);
+    auto* shieldDef = new QyDefParticleAntiCollisionSphere;
+    shieldDef->m_fRadius = 2.0f;
+    auto* shield = Affector<QySgParticleAntiCollisionSphere>(shieldDef, QyVector3(0.0f, 0.0f, 0.0f));
+    shield->SetShape(std::make_unique<QyShapeSphere>(0.0f));
+    shield->Update();
+    System()->GetLocalAntiCollisions().Add(shield);
+  }
+
+  QyNodePtr typeDef, type, system, emitterDef, emitter;
+  std::vector<QyNodePtr> definitions, affectors;
+};
+
+// The affector pass of the pool's particles.
+void PoolAffectorPass(BasicWorld& world) {
+  QyParticleAffectorUse use;
+  use.m_bLocalAffectors = use.m_bLocalColls = true;
+  QyParticleContainerBasic& pool = world.Pool();
+  for (std::uint32_t i = 0; i < pool.GetCount(); ++i) world.System()->ApplyAffectors(*pool.GetLive(i), use);
+}
+
+// The same pass as one loop over plain arrays: the forces' and shapes'
+// arithmetic written out in the pass's order (lists walked last to first).
+struct PlainAffectors {
+  explicit PlainAffectors(const QyParticleContainerBasic& pool) {
+    for (std::uint32_t i = 0; i < pool.GetCount(); ++i) {
+      position.push_back(pool.GetLive(i)->m_vPosition);
+      velocity.push_back(pool.GetLive(i)->m_vVelocity);
+      multiplier.push_back(pool.GetLive(i)->m_fForceMultiplier);
+    }
+  }
+  static QyVector3 Unit(QyVector3 v) {
+    v.Normalise();
+    return v;
+  }
+  static void Push(QyVector3& v, float s, float w, const QyVector3& u) { v = v + QyVector3::Scale(s * w, u); }
+  void Pass(float dt) {
+    const QyVector3 secondAt(-3.0f, 0.0f, 1.0f);
+    const QyVector3 pointAt(1.0f, 2.0f, 3.0f);
+    const QyVector3 z(0.0f, 0.0f, 1.0f);
+    const QyVector3 planeAt(0.0f, 0.0f, -50.0f);
+    const QyVector3 sphereAt(20.0f, 0.0f, 0.0f);
+    const std::size_t n = position.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const QyVector3 p = position[i];
+      QyVector3& v = velocity[i];
+      const float m = multiplier[i];
+      Push(v, 0.5f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(p - secondAt));
+      Push(v, 1.0f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(QyVector3::Cross(p, z)));
+      Push(v, -9.8f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(z));
+      Push(v, 1.0f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(p - pointAt));
+      if (QyVector3::Length(p) - 2.0f < 0.0f) continue;  // shielded
+      const QyVector3 step = QyVector3::Scale(dt, v);
+      const float travel = QyVector3::Dot(step, step);
+      const QyVector3 u = Unit(v);
+      // The sphere (last in the list) first.
+      if (QyVector3::Length(p - sphereAt) - 3.0f >= 0.0f) {
+        const QyVector3 r = p - sphereAt;
+        const float a = QyVector3::Dot(u, u);
+        if (a != 0.0f) {
+          const float b = 2.0f * QyVector3::Dot(u, r);
+          const float q = b * b - 4.0f * a * (QyVector3::Dot(r, r) - 9.0f);
+          if (q >= 0.0f) {
+            const float t = (-b - std::sqrt(q)) / (2.0f * a);
+            if (t > 0.0f && !(travel < t * t)) {
+              ++hits;
+              continue;
+            }
+          }
+        }
+      }
+      if (QyVector3::Dot(z, p - planeAt) >= 0.0f) {
+        const float den = QyVector3::Dot(z, -u);
+        if (!(den < 1e-10f)) {
+          const float t = QyVector3::Dot(z, p - planeAt) / den;
+          if (t > 0.0f && !(travel < t * t)) ++hits;
+        }
+      }
+    }
+  }
+  std::vector<QyVector3> position, velocity;
+  std::vector<float> multiplier;
+  std::uint32_t hits = 0;
+};
+
+bool SameVelocities(const QyParticleContainerBasic& pool, const PlainAffectors& plain) {
+  for (std::uint32_t i = 0; i < pool.GetCount(); ++i) {
+    const QyVector3& a = pool.GetLive(i)->m_vVelocity;
+    const QyVector3& b = plain.velocity[i];
+    if (a.x != b.x || a.y != b.y || a.z != b.z) return false;
+  }
+  return true;
+}
+
+void BM_AffectorPass(benchmark::State& state) {
+  BasicWorld world(true);
+  PlainAffectors plain(world.Pool());
+  PoolAffectorPass(world);
+  plain.Pass(world.System()->GetStep());
+  BenchCheckEqual(plain.hits, 0u, "particles reaching a collision");
+  BenchCheck(SameVelocities(world.Pool(), plain), "velocities after one pass");
+  for (auto _ : state) PoolAffectorPass(world);
+  state.SetItemsProcessed(state.iterations() * kParticles);
+}
+
+void BM_AffectorPassBaseline(benchmark::State& state) {
+  BasicWorld world(true);
+  PlainAffectors plain(world.Pool());
+  const float dt = world.System()->GetStep();
+  for (auto _ : state) {
+    plain.Pass(dt);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kParticles);
+}
+
+// The basic pool update without affectors, against the same alive step over
+// a std::vector of the records.
+struct BasicFilled : BasicWorld {
+  BasicFilled() : BasicWorld(false) {
+    for (std::uint32_t i = 0; i < Pool().GetCount(); ++i) plain.push_back(*Pool().GetLive(i));
+  }
+  void UpdatePlain() {
+    for (QySgBasicParticle& record : plain) {
+      if (record.GetState() == QY_PARTICLE_ALIVE) QyUpdateBasicParticleAlive(record, *System());
+    }
+  }
+  double PoolSum() const {
+    double sum = 0;
+    for (std::uint32_t i = 0; i < Pool().GetCount(); ++i) sum += Pool().GetLive(i)->m_vPosition.x;
+    return sum;
+  }
+  double PlainSum() const {
+    double sum = 0;
+    for (const QySgBasicParticle& record : plain) sum += record.m_vPosition.x;
+    return sum;
+  }
+  std::vector<QySgBasicParticle> plain;
+};
+
+void BM_BasicPoolUpdate(benchmark::State& state) {
+  BasicFilled world;
+  world.Pool().UpdateAll(world.System());
+  world.UpdatePlain();
+  BenchCheck(world.PoolSum() == world.PlainSum(), "positions after one update");
+  for (auto _ : state) world.Pool().UpdateAll(world.System());
+  state.SetItemsProcessed(state.iterations() * kParticles);
+}
+
+void BM_BasicPoolUpdateBaseline(benchmark::State& state) {
+  BasicFilled world;
+  for (auto _ : state) {
+    world.UpdatePlain();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kParticles);
+}
+
+// --- Shapes -------------------------------------------------------------------------------------------
+
+constexpr int kRays = 1024;
+
+// Rays from a ring of points towards (and past) the origin.
+struct Rays {
+  Rays() {
+    for (int i = 0; i < kRays; ++i) {
+      const float a = 0.0061359233f * static_cast<float>(i);
+      points.emplace_back(5.0f * std::cos(a), 5.0f * std::sin(a), 3.0f + std::sin(3.0f * a), 1.0f);
+      QyVector3 d(-std::cos(a) + 0.1f * std::sin(5.0f * a), -std::sin(a), -0.5f);
+      d.Normalise();
+      directions.emplace_back(d.x, d.y, d.z, 0.0f);
+    }
+    matrix.m[3][0] = 0.25f;
+  }
+  std::vector<QyVector4> points, directions;
+  QyMatrix44 matrix;
+};
+
+float PlainSphere(float& t, const QyVector4& point, const QyVector4& direction, const QyMatrix44& m,
+                  float radius) {
+  const QyVector3 r(point.x - m.m[3][0], point.y - m.m[3][1], point.z - m.m[3][2]);
+  QyVector3 d(direction.x, direction.y, direction.z);
+  d.Normalise();
+  const float a = QyVector3::Dot(d, d);
+  if (a == 0.0f) return 0;
+  const float b = 2.0f * QyVector3::Dot(d, r);
+  const float q = b * b - 4.0f * a * (QyVector3::Dot(r, r) - radius * radius);
+  if (q < 0.0f) return 0;
+  t = (-b - std::sqrt(q)) / (2.0f * a);
+  return 1;
+}
+
+float PlainPlane(float& t, const QyVector4& point, const QyVector4& direction, const QyMatrix44& m) {
+  const QyVector3 z(m.m[2][0], m.m[2][1], m.m[2][2]);
+  const float den = QyVector3::Dot(z, -QyVector3(direction.x, direction.y, direction.z));
+  if (den < 1e-10f) return 0;
+  t = QyVector3::Dot(z, QyVector3(point.x - m.m[3][0], point.y - m.m[3][1], point.z - m.m[3][2])) / den;
+  return 1;
+}
+
+template <class Test>
+double SumRays(const Rays& rays, Test&& test) {
+  double sum = 0;
+  for (int i = 0; i < kRays; ++i) {
+    float t = 0.0f;
+    if (test(t, rays.points[i], rays.directions[i])) sum += t;
+  }
+  return sum;
+}
+
+template <class Shape, class Plain>
+void ShapeBench(benchmark::State& state, Shape& shape, Plain&& plain, bool baseline) {
+  const Rays rays;
+  shape.SetMatrix(&rays.matrix);
+  const auto viaShape = [&](float& t, const QyVector4& p, const QyVector4& d) {
+    return shape.RayIntersect(t, p, d);
+  };
+  const auto viaPlain = [&](float& t, const QyVector4& p, const QyVector4& d) {
+    return plain(t, p, d, rays.matrix);
+  };
+  BenchCheck(SumRays(rays, viaShape) == SumRays(rays, viaPlain), "ray parameters");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(baseline ? SumRays(rays, viaPlain) : SumRays(rays, viaShape));
+  }
+  state.SetItemsProcessed(state.iterations() * kRays);
+}
+
+// The shapes are reached through their base, as the collisions reach them.
+QyShapeBase& Opaque(QyShapeBase& shape) {
+  benchmark::DoNotOptimize(&shape);
+  return shape;
+}
+
+void BM_SphereRay(benchmark::State& state) {
+  QyShapeSphere sphere(2.0f);
+  ShapeBench(
+      state, Opaque(sphere),
+      [](float& t, const QyVector4& p, const QyVector4& d, const QyMatrix44& m) {
+        return PlainSphere(t, p, d, m, 2.0f);
+      },
+      false);
+}
+void BM_SphereRayBaseline(benchmark::State& state) {
+  QyShapeSphere sphere(2.0f);
+  ShapeBench(
+      state, Opaque(sphere),
+      [](float& t, const QyVector4& p, const QyVector4& d, const QyMatrix44& m) {
+        return PlainSphere(t, p, d, m, 2.0f);
+      },
+      true);
+}
+void BM_PlaneRay(benchmark::State& state) {
+  QyShapePlane plane;
+  ShapeBench(state, Opaque(plane), PlainPlane, false);
+}
+void BM_PlaneRayBaseline(benchmark::State& state) {
+  QyShapePlane plane;
+  ShapeBench(state, Opaque(plane), PlainPlane, true);
+}
+void BM_CylinderRay(benchmark::State& state) {
+  const Rays rays;
+  QyShapeCylinder cylinder(1.0f, 2.0f);
+  cylinder.SetMatrix(&rays.matrix);
+  QyShapeBase& shape = Opaque(cylinder);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(SumRays(
+        rays, [&](float& t, const QyVector4& p, const QyVector4& d) { return shape.RayIntersect(t, p, d); }));
+  }
+  state.SetItemsProcessed(state.iterations() * kRays);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PoolAllocateKill);
@@ -314,5 +713,14 @@ BENCHMARK(BM_PoolUpdateBaseline);
 BENCHMARK(BM_PoolDraw);
 BENCHMARK(BM_PoolDrawBaseline);
 BENCHMARK(BM_Spawn10000);
+BENCHMARK(BM_BasicPoolUpdate);
+BENCHMARK(BM_BasicPoolUpdateBaseline);
+BENCHMARK(BM_AffectorPass);
+BENCHMARK(BM_AffectorPassBaseline);
+BENCHMARK(BM_SphereRay);
+BENCHMARK(BM_SphereRayBaseline);
+BENCHMARK(BM_PlaneRay);
+BENCHMARK(BM_PlaneRayBaseline);
+BENCHMARK(BM_CylinderRay);
 
 BENCHMARK_MAIN();

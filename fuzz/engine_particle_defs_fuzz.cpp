@@ -1,23 +1,42 @@
 // Stored particle definitions: the first byte picks the class (particle
-// system, generic, ring or extended emitter, particle type base, static
-// particles), the rest is the stored block. A block short of the class's
-// fields is refused; nothing is read outside the block.
+// system, generic, ring or extended emitter, particle type base, static and
+// basic particles, the force, collision, anti-collision and attribute-volume
+// kinds), the rest is the stored block. A block short of the class's fields
+// is refused; nothing is read outside the block.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/QyNodePtr.h"
+#include "engine/particles/QyDefBasicParticleNode.h"
+#include "engine/particles/QyDefParticleAntiCollisionSphere.h"
+#include "engine/particles/QyDefParticleAttributeVolumeBox.h"
+#include "engine/particles/QyDefParticleAttributeVolumeSphere.h"
+#include "engine/particles/QyDefParticleCollCylinderNode.h"
+#include "engine/particles/QyDefParticleCollDiskNode.h"
+#include "engine/particles/QyDefParticleCollPlaneNode.h"
+#include "engine/particles/QyDefParticleCollPlaneQuadNode.h"
+#include "engine/particles/QyDefParticleCollSphereNode.h"
+#include "engine/particles/QyDefParticleCollWorldPhysicsObjectsNode.h"
 #include "engine/particles/QyDefParticleEmitterExtendedNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
 #include "engine/particles/QyDefParticleEmitterRingNode.h"
+#include "engine/particles/QyDefParticleForceBidirectionalNode.h"
+#include "engine/particles/QyDefParticleForceConeNode.h"
+#include "engine/particles/QyDefParticleForceDirectionalNode.h"
+#include "engine/particles/QyDefParticleForceFunnelNode.h"
+#include "engine/particles/QyDefParticleForcePointNode.h"
+#include "engine/particles/QyDefParticleForceTwistNode.h"
 #include "engine/particles/QyDefParticleNodeBase.h"
 #include "engine/particles/QyDefParticleSystemNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/StoredDefinitionFuzz.h"
+#include "tests/support/ParticleDefBlocks.h"
 #include "tests/support/StoredBlockWriter.h"
 
 namespace {
@@ -35,7 +54,55 @@ const Kind kKinds[] = {
     {[]() -> QyDefNode* { return new QyDefParticleNodeBase; },
      QyDefParticleNodeBase::STORED_PARTICLE_DEF_SIZE},
     {[]() -> QyDefNode* { return new QyDefStaticParticleNode; }, QyDefStaticParticleNode::STORED_STATIC_SIZE},
+    {[]() -> QyDefNode* { return new QyDefBasicParticleNode; }, QyDefBasicParticleNode::STORED_BASIC_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleForcePointNode; },
+     QyDefParticleForceBase::STORED_FORCE_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleForceDirectionalNode; },
+     QyDefParticleForceBase::STORED_FORCE_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleForceTwistNode; },
+     QyDefParticleForceBase::STORED_FORCE_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleForceBidirectionalNode; },
+     QyDefParticleForceBidirectionalNode::STORED_BIDIRECTIONAL_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleForceConeNode; },
+     QyDefParticleForceConeNode::STORED_CONE_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleForceFunnelNode; },
+     QyDefParticleForceFunnelNode::STORED_FUNNEL_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleCollPlaneNode; }, QyDefParticleCollBase::STORED_COLL_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleCollPlaneQuadNode; },
+     QyDefParticleCollBase::STORED_COLL_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleCollWorldPhysicsObjectsNode; },
+     QyDefParticleCollBase::STORED_COLL_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleCollSphereNode; },
+     QyDefParticleCollSphereNode::STORED_SPHERE_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleCollDiskNode; },
+     QyDefParticleCollDiskNode::STORED_DISK_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleCollCylinderNode; },
+     QyDefParticleCollCylinderNode::STORED_CYLINDER_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleAntiCollisionSphere; },
+     QyDefParticleAntiCollisionSphere::STORED_ANTI_COLLISION_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleAttributeVolumeSphere; },
+     QyDefTransformNode::STORED_TRANSFORM_SIZE},
+    {[]() -> QyDefNode* { return new QyDefParticleAttributeVolumeBox; },
+     QyDefTransformNode::STORED_TRANSFORM_SIZE},
 };
+
+// The names of the seeds of the kinds from the basic particles on.
+const char* const kAffectorNames[] = {"basic",
+                                      "force_point",
+                                      "force_directional",
+                                      "force_twist",
+                                      "force_bidirectional",
+                                      "force_cone",
+                                      "force_funnel",
+                                      "coll_plane",
+                                      "coll_quad",
+                                      "coll_world",
+                                      "coll_sphere",
+                                      "coll_disk",
+                                      "coll_cylinder",
+                                      "anti_collision_sphere",
+                                      "volume_sphere",
+                                      "volume_box"};
 
 std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool material) {
   StoredBlockWriter writer;
@@ -65,10 +132,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<FuzzSeed> seeds;
   const char* names[] = {"system", "emitter", "ring", "extended", "type_base", "static"};
-  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+  for (std::size_t i = 0; i < std::size(names); ++i) {
     seeds.push_back({names[i], Seed(static_cast<std::uint8_t>(i), kKinds[i].size, false)});
   }
   seeds.push_back({"static_material", Seed(5, kKinds[5].size, true)});
   seeds.push_back({"static_short", Seed(5, kKinds[5].size - 40, false)});
+  // The later kinds from the shared particle block builder: a few fields set
+  // (a negative falloff power, a bounce response, sizes), and each one four
+  // bytes short.
+  const std::vector<StoredWord> words = {
+      {QyDefParticleForceBase::STORED_FALLOFF_POWER, 0xFFFFFFFDu},
+      {QyDefParticleForceBase::STORED_FORCE, StoredFloat(2.0f)},
+      {QyDefParticleCollBase::STORED_TYPE, 1},
+      {QyDefBasicParticleNode::STORED_ZROT_MAX, StoredFloat(1.0f)},
+      {QyDefBasicParticleNode::STORED_ADD_SCALE, StoredFloat(0.5f)},
+  };
+  for (std::size_t i = 6; i < std::size(kKinds); ++i) {
+    std::vector<StoredWord> own;
+    for (const StoredWord& word : words) {
+      if (word.first + 4 <= kKinds[i].size) own.push_back(word);
+    }
+    const auto kind = static_cast<std::uint8_t>(i);
+    const char* material = i == 6 ? "smoke" : nullptr;
+    seeds.push_back({kAffectorNames[i - 6],
+                     StoredDefinitionInput(kind, StoredParticleDef(kKinds[i].size, own, material))});
+    std::vector<std::uint8_t> shortBlock = StoredParticleDef(kKinds[i].size, own);
+    shortBlock.resize(kKinds[i].size - 4);
+    seeds.push_back({std::string(kAffectorNames[i - 6]) + "_short", StoredDefinitionInput(kind, shortBlock)});
+  }
   return seeds;
 }

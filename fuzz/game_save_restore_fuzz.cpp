@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<std::uint8_t> played;
   std::vector<std::uint8_t> quiet;
+  std::vector<std::uint8_t> completed;
   {
     SaveGameWorld world;
     quiet = world.SaveBody();
@@ -57,11 +58,20 @@ std::vector<FuzzSeed> FuzzSeeds() {
     world.Logic().WriteMemorySave();
     played = world.SaveBody();
   }
+  {
+    // The game core's header keys with the completion flags set, and its
+    // "LOGICCOR" record.
+    SaveGameWorld world;
+    world.Logic().SetGameCompleted(true);
+    world.Logic().SetSpecialCompletedSave(true);
+    completed = world.SaveBody();
+  }
   SaveImageBuilder withoutObjects = SaveImageBuilder::Parse(played);
   withoutObjects.Remove("LOB_____", 11).Remove("PROCESS_", 12);
   return {
       {"played", played},
       {"quiet", quiet},
+      {"completed", completed},
       {"partial", withoutObjects.Build()},
       {"version_19", SaveImageBuilder(19).Add("NDS_SAVE", {1}).Build()},
   };

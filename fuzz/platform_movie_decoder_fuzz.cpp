@@ -14,6 +14,7 @@
 #include "tests/support/AviBuilder.h"
 #include "tests/support/BinkBuilder.h"
 #include "tests/support/MemoryMovieSource.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -90,8 +91,16 @@ std::vector<FuzzSeed> FuzzSeeds() {
   talking.frames = 2;
   talking.soundChannels = 2;
   talking.soundRate = 4000;
-  // Bink files: header and index sound, frames that no decoder takes; no
-  // frames; and sides that would make FFmpeg's decoder allocate gigabytes.
+  // Motion JPEG, encoded by FFmpeg.
+  AviBuilder jpeg = square;
+  jpeg.frames = 3;
+  const TempDirectory folder;
+  const std::vector<std::uint8_t> mjpeg = jpeg.EncodeMjpeg(folder.File("seed.avi"));
+  // Bink files: three frames that decode (the second of odd length, padded);
+  // header and index sound, frames that no decoder takes; no frames; and
+  // sides that would make FFmpeg's decoder allocate gigabytes.
+  BinkBuilder binkBlank;
+  binkBlank.frames = {BinkBuilder::BlankFrame(), std::vector<std::uint8_t>(17, 0), BinkBuilder::BlankFrame()};
   BinkBuilder bink;
   bink.frames = {std::vector<std::uint8_t>(1, 0x00), std::vector<std::uint8_t>(8, 0xFF)};
   BinkBuilder binkEmpty;
@@ -104,6 +113,8 @@ std::vector<FuzzSeed> FuzzSeeds() {
   AviBuilder::InsertInfoText(hugeText, 0x60000000u);
   return {
       {"avi_huge_info_text", hugeText},
+      {"avi_mjpeg", mjpeg},
+      {"bink_blank_frames", binkBlank.Build()},
       {"bink_undecodable", bink.Build()},
       {"bink_no_frames", binkEmpty.Build()},
       {"bink_huge_sides", binkHuge.Build()},

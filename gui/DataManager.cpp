@@ -1,15 +1,221 @@
 #include "gui/DataManager.h"
 
+#include <cstring>
+
+#include "engine/core/QyFileManager.h"
+#include "gui/AnimatedTexture.h"
+#include "gui/GuiFile.h"
+#include "gui/GuiFont.h"
+#include "gui/Log.h"
+#include "gui/SingleTexture.h"
+#include "gui/TexturePosition.h"
+#include "gui/VideoTexture.h"
+#include "xq/graphics/XQTextureQy.h"
+#include "xq/objectmanager/XQLoaderQy.h"
+#include "xq/platform/XQPlatform.h"
+
 namespace Gui {
 
-void DataManager::SetDefaultFont(const char* /*name*/) {
-  m_pDefaultFont = nullptr;
+namespace {
+
+// Movie textures made in this run: the number in the next one's name.
+std::uint32_t g_movieCount = 0;
+
+// The part of `name` after its last '\'.
+std::string_view AfterBackslash(std::string_view name) {
+  const std::size_t separator = name.find_last_of('\\');
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
-void LoadCompositeTextureDef(DataManager& /*manager*/, const char* /*name*/) {}
+bool HasEngineTexture(const XQTexture* texture) {
+  if (!texture) return false;
+  const auto* engine = dynamic_cast<const XQTextureQy*>(texture);
+  return !engine || engine->GetTextureResource() != nullptr;
+}
 
-GuiFont* LoadFontDef(DataManager& /*manager*/, const char* /*name*/) {
+bool GuiFileExists(const std::string& path) {
+  const std::unique_ptr<GuiFileBase> file(GuiFileBase::Create(path.c_str()));
+  return file && file->Exists();
+}
+
+}  // namespace
+
+DataManager::DataManager(Gui* gui) : m_pGui(gui) {
+  m_compositeNames.reserve(4);
+  m_fonts.reserve(4);
+  m_searchPaths.reserve(4);
+  m_searchPaths.emplace_back("UIData\\");
+  m_engineTextures.reserve(128);
+}
+
+DataManager::~DataManager() {
+  for (std::uint32_t i = 0; i < m_textures.GetCount(); ++i) delete m_textures[i];
+  m_textures.Clear();
+  m_pDefaultFont = nullptr;
+  m_fonts.clear();
+  m_engineTextures.clear();
+}
+
+std::string DataManager::MakePath(std::size_t index) const {
+  std::string path(m_rootPrefix.c_str(), m_rootPrefix.Length());
+  if (index < m_searchPaths.size()) path.append(m_searchPaths[index].c_str(), m_searchPaths[index].Length());
+  return path;
+}
+
+Texture* DataManager::FindTexture(std::string_view name) const {
+  const std::string_view key = Texture::NameOf(name);
+  const auto length = static_cast<std::uint32_t>(key.size());
+  const std::uint32_t hash = GString<char>::ComputeHash(key.data(), length);
+  for (std::uint32_t i = m_textures.LowerBound(hash); i < m_textures.GetCount(); ++i) {
+    Texture* texture = m_textures[i];
+    const GString<char>& candidate = texture->GetKeyName();
+    if (candidate.GetHash() != hash) break;
+    if (candidate.Length() == length && std::memcmp(candidate.c_str(), key.data(), length) == 0)
+      return texture;
+  }
   return nullptr;
+}
+
+void DataManager::InsertTexture(std::unique_ptr<Texture> texture) {
+  if (texture) m_textures.InsertSorted(texture.release());
+}
+
+bool DataManager::IsLoadingAnimation(std::string_view name) const {
+  return m_loadingAnimations.find(Texture::NameOf(name)) != m_loadingAnimations.end();
+}
+
+GuiFont* DataManager::FindFont(std::string_view name) const {
+  const std::string_view key = AfterBackslash(name);
+  const std::uint32_t hash = GString<char>::ComputeHash(key.data(), static_cast<std::uint32_t>(key.size()));
+  for (const auto& font : m_fonts) {
+    const GString<char>& candidate = font->GetKeyName();
+    if (candidate.GetHash() == hash && std::string_view(candidate.c_str(), candidate.Length()) == key) {
+      return font.get();
+    }
+  }
+  return nullptr;
+}
+
+void DataManager::SetDefaultFont(const char* name) {
+  GuiFont* font = FindFont(name ? name : "");
+  if (!font && !m_fonts.empty()) font = m_fonts.front().get();
+  m_pDefaultFont = font;
+}
+
+Texture* DataManager::LoadAnimatedTexture(const std::string& directory, const char* name) {
+  const auto loading = m_loadingAnimations.emplace(Texture::NameOf(name));
+  AnimatedTexture* texture = AnimatedTexture::Load(*this, name, directory.c_str());
+  m_loadingAnimations.erase(loading);
+  return texture;
+}
+
+Texture* DataManager::LoadVideoTexture(const std::string& directory, const char* name) {
+  const std::string path = directory + name;
+  QyFileManager* files = QyFileManager::Find();
+  for (const char* extension : {".avi", ".bik"}) {
+    const std::string file = path + extension;
+    if (!GuiFileExists(file) && !(files && files->FileExists(file.c_str()))) continue;
+    const std::string textureName = std::string(name) + std::to_string(g_movieCount++);
+    return new VideoTexture(path.c_str(), textureName.c_str());
+  }
+  return nullptr;
+}
+
+std::unique_ptr<XQTexture> DataManager::LoadPackageTextureFile(const std::string& directory,
+                                                               const char* name) {
+  if (!GuiFileExists(directory + name + ".qpc")) return nullptr;
+  XQPlatform* platform = XQPlatform::FindPlatform();
+  XQLoaderQy* loader = platform ? platform->GetLoader() : nullptr;
+  if (!loader) return nullptr;
+  loader->SetTextureDirectory(directory.c_str());
+  std::unique_ptr<XQTexture> texture(loader->LoadTexture(name, name));
+  if (!HasEngineTexture(texture.get())) return nullptr;
+  return texture;
+}
+
+Texture* DataManager::LoadPackageTexture(const std::string& directory, const char* name) {
+  std::unique_ptr<XQTexture> texture = LoadPackageTextureFile(directory, name);
+  if (!texture) return nullptr;
+  auto* image = new SingleTexture(name, texture.get());
+  m_engineTextures.push_back(std::move(texture));
+  return image;
+}
+
+Texture* GetTexture(DataManager& manager, const char* name) {
+  if (!name) return nullptr;
+  const std::string_view lookup = AfterBackslash(name);
+  if (Texture* texture = manager.FindTexture(lookup)) return texture;
+  // Names come from data: nothing outside the data folders is looked for.
+  if (GuiFile::IsSafeName(name)) {
+    const std::size_t folders = manager.m_searchPaths.size();
+    for (std::size_t i = 0; i < folders; ++i) {
+      if (Texture* texture = manager.LoadAnimatedTexture(manager.MakePath(i), name)) {
+        manager.InsertTexture(std::unique_ptr<Texture>(texture));
+        return texture;
+      }
+    }
+    for (std::size_t i = 0; i < folders; ++i) {
+      if (Texture* texture = manager.LoadVideoTexture(manager.MakePath(i), name)) {
+        if ((manager.m_flags & DataManager::kRegisterMovies) != 0) {
+          manager.InsertTexture(std::unique_ptr<Texture>(texture));
+        } else {
+          manager.m_unregistered.emplace_back(texture);
+        }
+        return texture;
+      }
+    }
+    for (std::size_t i = 0; i < folders; ++i) {
+      if (Texture* texture = manager.LoadPackageTexture(manager.MakePath(i), name)) {
+        manager.InsertTexture(std::unique_ptr<Texture>(texture));
+        return texture;
+      }
+    }
+  }
+  if ((manager.m_flags & DataManager::kReportMissing) != 0) {
+    Log("Gui::GetTexture: file not found on any search path, %s", name);
+  }
+  return nullptr;
+}
+
+GuiFont* LoadFontDef(DataManager& manager, const char* name) {
+  if (!name) return nullptr;
+  if (GuiFont* font = manager.FindFont(name)) return font;
+  if (GuiFile::IsSafeName(name)) {
+    for (std::size_t i = 0; i < manager.m_searchPaths.size(); ++i) {
+      std::unique_ptr<GuiFont> font = GuiFont::Load(manager, name, manager.MakePath(i).c_str());
+      if (!font) continue;
+      manager.m_fonts.push_back(std::move(font));
+      if (!manager.m_pDefaultFont) manager.m_pDefaultFont = manager.m_fonts.front().get();
+      return manager.m_fonts.back().get();
+    }
+  }
+  Log("Gui::LoadFontDef: file not found on any search path, %s", name);
+  return nullptr;
+}
+
+void LoadCompositeTextureDef(DataManager& manager, const char* name) {
+  if (!name) return;
+  const GString<char> key(name);
+  for (const GString<char>& loaded : manager.m_compositeNames) {
+    if (loaded == key) return;
+  }
+  if (GuiFile::IsSafeName(name)) {
+    for (std::size_t i = 0; i < manager.m_searchPaths.size(); ++i) {
+      const std::string directory = manager.MakePath(i);
+      std::unique_ptr<XQTexture> texture = manager.LoadPackageTextureFile(directory, name);
+      if (!texture) continue;
+      std::vector<TexturePosition> positions;
+      TexturePosition::ReadComp((directory + name).c_str(), positions);
+      for (const TexturePosition& position : positions) {
+        manager.InsertTexture(
+            std::make_unique<SingleTexture>(position.name.c_str(), texture.get(), position.rect));
+      }
+      manager.m_compositeNames.push_back(key);
+      manager.m_engineTextures.push_back(std::move(texture));
+      return;
+    }
+  }
+  Log("Gui::LoadCompositeTextureDef: file not found on any search path, %s", name);
 }
 
 }  // namespace Gui

@@ -27,7 +27,7 @@ Gui::Gui() {
   m_pMouseState = std::make_unique<MouseState>();
   m_pMouseState->Init(m_pCoordSystem.get());
   CreateRootLayers();
-  m_pDataManager = std::make_unique<DataManager>();
+  m_pDataManager = std::make_unique<DataManager>(this);
   m_pToolTip = std::make_unique<ToolTip>();
   m_pControlFactory = ControlFactory::GetDefault();
   m_pKeyPressSignal = std::make_unique<Signal<MessageGui>>(&m_eventManager, "GUI", "SendNextKeyPress");
@@ -116,19 +116,6 @@ Layer* Gui::FindLayer(const char* name) {
   layer->SetName(name);
   m_pMainRootLayer->AddChild(layer);
   return layer;
-}
-
-void Gui::SetImageFolder(const char* folder) {
-  m_pDataManager->SetRootPrefix(folder);
-}
-const char* Gui::GetImageFolder() const {
-  return m_pDataManager->GetRootPrefix();
-}
-void Gui::AddSearchFolder(const char* folder) {
-  m_pDataManager->AddSearchPath(folder);
-}
-const std::vector<GString<char>>& Gui::GetSearchFolders() const {
-  return m_pDataManager->GetSearchPaths();
 }
 
 void Gui::ConnectGlobalEvents() {

@@ -63,11 +63,6 @@ class Gui {
   /// A new, empty, unnamed layer of this GUI (owned by the caller).
   Layer* CreateLayer() { return new Layer(this); }
 
-  /// The data manager's root prefix and search folders.
-  void SetImageFolder(const char* folder);
-  const char* GetImageFolder() const;
-  void AddSearchFolder(const char* folder);
-  const std::vector<GString<char>>& GetSearchFolders() const;
   /// The value manager's translation of text keys (not owned; null: none).
   void SetLocalStringConversion(LocalStringConversion* conversion) {
     m_valueManager.SetLocalStringConversion(conversion);

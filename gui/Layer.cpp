@@ -19,7 +19,7 @@ Layer::Layer(Gui* gui) : m_pGui(gui) {
 }
 
 Layer::~Layer() {
-  m_pRenderTarget.reset();
+  ReleaseRenderTarget();
   for (std::uint32_t i = 0; i < m_signalLinks.GetCount(); ++i) delete m_signalLinks[i];
   m_signalLinks.Clear();
   m_pShowSlot.reset();
@@ -271,12 +271,15 @@ Control* Layer::FindControlAt(MouseState& mouse) {
 
 void Layer::CreateRenderTarget(const char* nodeName, const char* textureName, std::int32_t width,
                                std::int32_t height) {
-  m_pRenderTarget.reset(QySgRenderTarget::Create(m_pGui ? &m_pGui->GetCoordSystem() : nullptr, nodeName,
-                                                 textureName, this, width, height));
+  ReleaseRenderTarget();
+  m_renderTarget = QySgRenderTarget::Create(m_pGui ? &m_pGui->GetCoordSystem() : nullptr, nodeName,
+                                            textureName, this, width, height);
+  m_pRenderTarget = static_cast<QySgRenderTarget*>(m_renderTarget.Get());
 }
 
 void Layer::ReleaseRenderTarget() {
-  m_pRenderTarget.reset();
+  m_pRenderTarget = nullptr;
+  if (m_renderTarget) QySgRenderTarget::ReleaseHandle(m_renderTarget);
 }
 
 }  // namespace Gui

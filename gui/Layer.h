@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/QyNodePtr.h"
 #include "gui/GString.h"
 #include "gui/GuiArray.h"
 #include "gui/MessageSlot.h"
@@ -96,7 +97,7 @@ class Layer {
   void CreateRenderTarget(const char* nodeName, const char* textureName, std::int32_t width,
                           std::int32_t height);
   void ReleaseRenderTarget();
-  QySgRenderTarget* GetRenderTarget() const { return m_pRenderTarget.get(); }
+  QySgRenderTarget* GetRenderTarget() const { return m_pRenderTarget; }
   void SetOffset(std::int32_t x, std::int32_t y) {
     m_offsetX = x;
     m_offsetY = y;
@@ -142,7 +143,9 @@ class Layer {
   float m_targetAlpha = 255.0f;
   float m_alpha = 255.0f;
   float m_effectiveAlpha = 1.0f;
-  std::unique_ptr<QySgRenderTarget> m_pRenderTarget;
+  // The render-target node (counted) and the node itself.
+  QyNodePtr m_renderTarget;
+  QySgRenderTarget* m_pRenderTarget = nullptr;
   std::int32_t m_offsetX = -1;
   std::int32_t m_offsetY = -1;
   bool m_bScalePos = true;

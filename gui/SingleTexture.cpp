@@ -4,25 +4,26 @@
 
 namespace Gui {
 
-SingleTexture::SingleTexture(const char* name, XQTexture* texture)
-    : m_name(name ? name : ""), m_pTexture(texture) {
+SingleTexture::SingleTexture(const char* name, XQTexture* texture) : Texture(name), m_pTexture(texture) {
   if (texture) m_rect = {0, 0, texture->GetWidth(), texture->GetHeight()};
   ComputeUVs();
 }
 
 SingleTexture::SingleTexture(const char* name, XQTexture* texture, const Rect& rect)
-    : m_name(name ? name : ""), m_pTexture(texture), m_rect(rect) {
+    : Texture(name), m_pTexture(texture), m_rect(rect), m_bAtlasPart(true) {
   ComputeUVs();
 }
 
 void SingleTexture::ComputeUVs() {
-  const float width = m_pTexture ? static_cast<float>(m_pTexture->GetWidth()) : 0.0f;
-  const float height = m_pTexture ? static_cast<float>(m_pTexture->GetHeight()) : 0.0f;
-  if (width <= 0.0f || height <= 0.0f) return;
-  m_leftU = static_cast<float>(m_rect.x) / width;
-  m_rightU = static_cast<float>(m_rect.x + m_rect.width) / width;
-  m_topV = static_cast<float>(m_rect.y) / height;
-  m_bottomV = static_cast<float>(m_rect.y + m_rect.height) / height;
+  const std::int32_t width = m_pTexture ? m_pTexture->GetWidth() : 0;
+  const std::int32_t height = m_pTexture ? m_pTexture->GetHeight() : 0;
+  if (width <= 0 || height <= 0) return;
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  m_leftU = static_cast<float>(m_rect.x) / w;
+  m_rightU = static_cast<float>(static_cast<std::int64_t>(m_rect.x) + m_rect.width) / w;
+  m_topV = static_cast<float>(m_rect.y) / h;
+  m_bottomV = static_cast<float>(static_cast<std::int64_t>(m_rect.y) + m_rect.height) / h;
 }
 
 }  // namespace Gui

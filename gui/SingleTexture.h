@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gui/GString.h"
+#include "gui/Texture.h"
 
 class XQTexture;
 
@@ -13,9 +13,10 @@ namespace Gui {
 /// A whole framework texture or a rectangle of it (an atlas part). The
 /// texture coordinates are worked out when it is made: left u = x / texture
 /// width, right u = (x + width) / texture width, top v = y / texture height,
-/// bottom v = (y + height) / texture height. The framework texture is not
-/// owned. Main thread; the loading-screen thread only reads it.
-class SingleTexture {
+/// bottom v = (y + height) / texture height; a texture without width or
+/// height (or none) gives coordinates 0. The framework texture is not owned.
+/// Main thread; the loading-screen thread only reads it.
+class SingleTexture : public Texture {
  public:
   /// A rectangle in texels of the framework texture.
   struct Rect {
@@ -27,31 +28,37 @@ class SingleTexture {
 
   /// The whole texture (its size, 0 x 0 without one).
   SingleTexture(const char* name, XQTexture* texture);
-  /// A rectangle of the texture.
+  /// A rectangle of the texture (an atlas part).
   SingleTexture(const char* name, XQTexture* texture, const Rect& rect);
-  virtual ~SingleTexture() = default;
-  SingleTexture(const SingleTexture&) = delete;
-  SingleTexture& operator=(const SingleTexture&) = delete;
+  ~SingleTexture() override = default;
 
-  const char* GetName() const { return m_name.c_str(); }
+  SingleTexture* AsSingleTexture() override { return this; }
+
   XQTexture* GetTexture() const { return m_pTexture; }
   virtual const Rect& GetRect() const { return m_rect; }
+  bool IsAtlasPart() const { return m_bAtlasPart; }
   float GetTopV() const { return m_topV; }
   float GetBottomV() const { return m_bottomV; }
   float GetLeftU() const { return m_leftU; }
   float GetRightU() const { return m_rightU; }
+  /// Replaces the coordinates (a movie's picture inside its texture).
+  void SetUVs(float leftU, float topV, float rightU, float bottomV) {
+    m_leftU = leftU;
+    m_topV = topV;
+    m_rightU = rightU;
+    m_bottomV = bottomV;
+  }
 
  private:
-  // A texture without size keeps the whole range, 0 to 1.
   void ComputeUVs();
 
-  GString<char> m_name;
   XQTexture* m_pTexture = nullptr;
   Rect m_rect;
+  bool m_bAtlasPart = false;
   float m_topV = 0.0f;
-  float m_bottomV = 1.0f;
+  float m_bottomV = 0.0f;
   float m_leftU = 0.0f;
-  float m_rightU = 1.0f;
+  float m_rightU = 0.0f;
 };
 
 }  // namespace Gui

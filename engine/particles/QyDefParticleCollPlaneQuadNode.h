@@ -1,13 +1,19 @@
 #pragma once
-// The definition of a particle collision plane quad.
+// The definition of a particle plane quad collision.
+
+#include <cstdint>
 
 #include "engine/particles/QyDefParticleCollBase.h"
 
-/// The definition of a particle collision plane quad.
+/// The definition of a particle plane quad collision.
 class QyDefParticleCollPlaneQuadNode : public QyDefParticleCollBase {
  public:
   /// An object with the identity of its class's descriptor.
   QyDefParticleCollPlaneQuadNode();
 
-  QY_DECLARE_CLASS(QyDefParticleCollPlaneQuadNode);
+  /// The icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QyDefParticleCollPlaneQuadNode);
+
+  /// A `QySgParticleCollPlaneQuadNode` with its shape, entered in the collisions of its scope.
+  void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override;
 };

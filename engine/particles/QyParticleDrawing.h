@@ -13,6 +13,10 @@ class QyNodeBase;
 inline constexpr char QY_PARTICLE_SYSTEM_GLYPH = static_cast<char>(0xBF);
 inline constexpr char QY_PARTICLE_EMITTER_GLYPH = static_cast<char>(0xC0);
 inline constexpr char QY_PARTICLE_GLYPH = static_cast<char>(0xC1);
+/// Marker glyphs of the forces and of the collisions and anti-collision
+/// volumes.
+inline constexpr char QY_PARTICLE_FORCE_GLYPH = static_cast<char>(0xC2);
+inline constexpr char QY_PARTICLE_COLLISION_GLYPH = static_cast<char>(0xBE);
 /// Colours of the node glyphs and of the particles' glyphs.
 inline constexpr std::uint32_t QY_PARTICLE_GLYPH_COLOUR = 0x80808080u;
 inline constexpr std::uint32_t QY_PARTICLE_RECORD_GLYPH_COLOUR = 0x40808080u;

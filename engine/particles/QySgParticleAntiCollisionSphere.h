@@ -1,13 +1,24 @@
 #pragma once
-// The runtime particle anti-collision sphere node.
+// The runtime particle anti-collision sphere.
 
 #include "engine/particles/QySgParticleAntiCollisionBase.h"
 
-/// The runtime particle anti-collision sphere node.
+/// A sphere of radius `RadiusMultiplier` x `Radius` around the node's
+/// origin that shields the particles inside it. Until its first Update the
+/// sphere has no matrix and shields nothing.
 class QySgParticleAntiCollisionSphere : public QySgParticleAntiCollisionBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleAntiCollisionSphere();
 
-  QY_DECLARE_CLASS(QySgParticleAntiCollisionSphere);
+  /// "RadiusMultiplier" and the icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleAntiCollisionSphere);
+
+  /// Unless the scene is paused: the shape follows the node's world matrix
+  /// and takes its radius.
+  void Update() override;
+  /// While enabled: a wire sphere of the radius and the marker glyph 0xBE.
+  void DebugRender() override;
+
+  float m_fRadiusMultiplier = 1.0f;
 };

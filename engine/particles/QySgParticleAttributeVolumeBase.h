@@ -1,5 +1,5 @@
 #pragma once
-// The runtime particle attribute volume base node.
+// The runtime particle attribute volume (the base of the kinds).
 
 #include <cstdint>
 
@@ -8,22 +8,24 @@
 class QySgParticleSystemNode;
 struct QySgBasicParticle;
 
-/// The runtime particle attribute volume base node.
+/// An attribute volume marks a region (a sphere or a box placed by the
+/// node's transform) and tells whether a particle lies inside it. Every
+/// volume is global, in the particle manager's global attribute volumes;
+/// nothing in the particle update applies them. Main thread only.
 class QySgParticleAttributeVolumeBase : public QySgTransformNode {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleAttributeVolumeBase();
 
-  QY_DECLARE_CLASS(QySgParticleAttributeVolumeBase);
+  /// The icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleAttributeVolumeBase);
 
   /// 1 when the particle lies inside the volume and the node is enabled. 0 in
   /// the base.
   virtual int ApplyToParticle(QySgBasicParticle& /*particle*/) { return 0; }
 
-  /// The particle system whose particles the affector acts on, or null for
-  /// a global affector (set by its instancing; not counted).
+  /// Always null: attribute volumes are global.
   QySgParticleSystemNode* GetOwnerSystem() const { return m_pOwnerSystem; }
-  void SetOwnerSystem(QySgParticleSystemNode* system) { m_pOwnerSystem = system; }
 
  private:
   QySgParticleSystemNode* m_pOwnerSystem = nullptr;

@@ -1,30 +1,86 @@
 #pragma once
-// The runtime particle collision base node.
+// The runtime particle collision (the base of the collision kinds).
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/common/QyVector3.h"
 #include "engine/core/QySgTransformNode.h"
 
+class QyDefParticleCollBase;
+class QyShapeBase;
 class QySgParticleSystemNode;
 struct QySgBasicParticle;
 
-/// The runtime particle collision base node.
+/// A collision watches particles move: when a particle's motion in this step
+/// would carry it onto the surface of the node's shape, the node applies
+/// its response (kill, bounce, start dying, stop motion, stop or start
+/// drawing) and reports the particle handled. One inside a particle system
+/// acts on that system's particles with the system's step; one outside every
+/// system is global, with the scene's frame delta. The shape follows the
+/// node's world matrix from its first Update on.
+///
+/// Main thread only.
 class QySgParticleCollBase : public QySgTransformNode {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleCollBase();
+  ~QySgParticleCollBase() override;
 
-  QY_DECLARE_CLASS(QySgParticleCollBase);
+  /// "TypeOverride", "m_fRefVelThresholdOverride",
+  /// "m_fRefDistThresholdOverride" and the icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleCollBase);
 
-  /// Tests the particle against the collision and responds; non-zero when
-  /// the collision has handled it. 0 in the base.
-  virtual int ApplyToParticle(QySgBasicParticle& /*particle*/) { return 0; }
+  /// The transform node's release, then the shape deleted and the owner
+  /// forgotten (the node stays in its list, whose reference keeps it).
+  void OnRelease() override;
+
+  /// Tests the particle against the shape and responds; non-zero when the
+  /// collision has handled it: 0 while disabled, without a shape or
+  /// definition, for a particle inside the volume (or behind the plane) and
+  /// for one that does not reach the surface in this step.
+  virtual int ApplyToParticle(QySgBasicParticle& particle);
 
   /// The particle system whose particles the affector acts on, or null for
   /// a global affector (set by its instancing; not counted).
   QySgParticleSystemNode* GetOwnerSystem() const { return m_pOwnerSystem; }
   void SetOwnerSystem(QySgParticleSystemNode* system) { m_pOwnerSystem = system; }
 
+  QyShapeBase* GetShape() const { return m_pShape.get(); }
+  void SetShape(std::unique_ptr<QyShapeBase> shape);
+
+  /// The definition as a collision definition, or null (kept after the
+  /// first look).
+  QyDefParticleCollBase* GetCollDef();
+  /// The response: `TypeOverride` when not negative, else the definition's
+  /// `Type` (0 without a definition).
+  std::uint32_t GetResponse();
+
+  /// When not negative (as a signed value), replaces `Type`.
+  std::uint32_t m_uiTypeOverride = 0xFFFFFFFFu;
+  /// When 0 or more, replace `ReflectionVelocityThreshold` and
+  /// `ReflectionDistanceThreshold`.
+  float m_fRefVelThresholdOverride = -1.0f;
+  float m_fRefDistThresholdOverride = -1.0f;
+
+ protected:
+  /// Points the shape at the node's world matrix unless the scene is paused.
+  void FollowMatrix();
+  /// Applies the response to a particle that reached the surface at `hit`
+  /// moving along the unit `direction`; `distance` is compared with the
+  /// rest rule's distance threshold; `normal` is the surface normal there,
+  /// or null for the shape's normal at the hit.
+  void Respond(QySgBasicParticle& particle, const QyVector3& hit, const QyVector3& direction, float distance,
+               const QyVector3* normal);
+  /// The marker glyph 0xBE at the node's origin.
+  void DrawMarker() const;
+
  private:
+  std::unique_ptr<QyShapeBase> m_pShape;
   QySgParticleSystemNode* m_pOwnerSystem = nullptr;
+  QyDefParticleCollBase* m_pCollDef = nullptr;
+  const QyNodeBase* m_pCollDefOf = nullptr;
 };
+
+/// Line and circle colour of the collisions' debug drawing.
+inline constexpr std::uint32_t QY_PARTICLE_COLLISION_COLOUR = 0x80208000u;

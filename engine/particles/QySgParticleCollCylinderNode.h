@@ -1,13 +1,25 @@
 #pragma once
-// The runtime particle collision cylinder node.
+// The runtime particle cylinder collision.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle collision cylinder node.
+/// A collision with a cylinder (`QyShapeCylinder`) around the node's local Z axis of radius
+/// `RadiusMultiplier` x `Radius` and half height `HeightMultiplier` x `Height`.
 class QySgParticleCollCylinderNode : public QySgParticleCollBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleCollCylinderNode();
 
-  QY_DECLARE_CLASS(QySgParticleCollCylinderNode);
+  /// The runtime attributes and the icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleCollCylinderNode);
+
+  /// The shape follows the node's world matrix (unless the scene is
+  /// paused) and takes its sizes.
+  void Update() override;
+  /// While enabled: the outline (colour 0x80208000), then the marker glyph
+  /// 0xBE.
+  void DebugRender() override;
+
+  float m_fRadiusMultiplier = 1.0f;
+  float m_fHeightMultiplier = 1.0f;
 };

@@ -1,13 +1,24 @@
 #pragma once
-// The runtime particle collision disk node.
+// The runtime particle disk collision.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle collision disk node.
+/// A collision with the one-sided disk (`QyShapeDisk`) of radius `RadiusMultiplier` x `Radius` in the node's
+/// XY plane.
 class QySgParticleCollDiskNode : public QySgParticleCollBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleCollDiskNode();
 
-  QY_DECLARE_CLASS(QySgParticleCollDiskNode);
+  /// The runtime attributes and the icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleCollDiskNode);
+
+  /// The shape follows the node's world matrix (unless the scene is
+  /// paused) and takes its sizes.
+  void Update() override;
+  /// While enabled: the outline (colour 0x80208000), then the marker glyph
+  /// 0xBE.
+  void DebugRender() override;
+
+  float m_fRadiusMultiplier = 1.0f;
 };

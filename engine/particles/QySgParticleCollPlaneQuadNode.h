@@ -1,13 +1,25 @@
 #pragma once
-// The runtime particle collision plane quad node.
+// The runtime particle plane quad collision.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle collision plane quad node.
+/// A collision with the one-sided parallelogram (`QyShapePlaneQuad`) of half sizes `WidthX` by `HeightY`
+/// along the node's X and Y axes.
 class QySgParticleCollPlaneQuadNode : public QySgParticleCollBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleCollPlaneQuadNode();
 
-  QY_DECLARE_CLASS(QySgParticleCollPlaneQuadNode);
+  /// The runtime attributes and the icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleCollPlaneQuadNode);
+
+  /// The shape follows the node's world matrix (unless the scene is
+  /// paused) and takes its sizes.
+  void Update() override;
+  /// While enabled: the outline (colour 0x80208000), then the marker glyph
+  /// 0xBE.
+  void DebugRender() override;
+
+  float m_fWidthX = 1.0f;
+  float m_fHeightY = 1.0f;
 };

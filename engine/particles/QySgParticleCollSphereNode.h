@@ -1,13 +1,24 @@
 #pragma once
-// The runtime particle collision sphere node.
+// The runtime particle sphere collision.
 
 #include "engine/particles/QySgParticleCollBase.h"
 
-/// The runtime particle collision sphere node.
+/// A collision with a sphere (`QyShapeSphere`) of radius `RadiusMultiplier` x `Radius` around the node's
+/// origin: particles collide with it from outside only.
 class QySgParticleCollSphereNode : public QySgParticleCollBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleCollSphereNode();
 
-  QY_DECLARE_CLASS(QySgParticleCollSphereNode);
+  /// The runtime attributes and the icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleCollSphereNode);
+
+  /// The shape follows the node's world matrix (unless the scene is
+  /// paused) and takes its sizes.
+  void Update() override;
+  /// While enabled: the outline (colour 0x80208000), then the marker glyph
+  /// 0xBE.
+  void DebugRender() override;
+
+  float m_fRadiusMultiplier = 1.0f;
 };

@@ -1,27 +1,62 @@
 #pragma once
-// The runtime particle force base node.
+// The runtime particle force (the base of the force kinds).
 
 #include <cstdint>
 
+#include "engine/common/QyMatrix44.h"
+#include "engine/common/QyVector3.h"
 #include "engine/core/QySgTransformNode.h"
 
+class QyDefParticleForceBase;
 class QySgParticleSystemNode;
 struct QySgBasicParticle;
 
-/// The runtime particle force base node.
+/// A force changes the velocity of the particles it acts on by strength x
+/// step along a direction of its kind (point, directional, bidirectional,
+/// twist, cone, funnel). One inside a particle system acts on that system's
+/// particles with the system's step; one outside every system is global, in
+/// the particle manager's global forces, acting on the particle types of its
+/// group with the scene's frame delta. Its strength may fall off with the
+/// distance from its origin and wander randomly from update to update.
+///
+/// Main thread only.
 class QySgParticleForceBase : public QySgTransformNode {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleForceBase();
+  ~QySgParticleForceBase() override;
 
-  QY_DECLARE_CLASS(QySgParticleForceBase);
+  /// "GlobalAffectorGroupIdOverride", "ForceMultiplier" (twice, the second
+  /// view with type code 0x10306), "FalloffDistanceMultiplier" and the icon
+  /// texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleForceBase);
+
+  /// The transform node's release; then a local force only forgets its
+  /// system (the system empties its list); a global one leaves the global
+  /// forces (its own entry, else the first entry of the same name; "NoName"
+  /// for an unnamed node).
+  void OnRelease() override;
+  /// The random walk of the strength and reach offsets (both 0 without
+  /// `Randomise`), one step per update whatever the frame time.
+  void Update() override;
+  /// While enabled: a wire sphere of the reach, a line of the strength and
+  /// the marker glyph 0xC2.
+  void DebugRender() override;
 
   /// Acts on a particle; nothing in the base.
   virtual void ApplyToParticle(QySgBasicParticle& /*particle*/) {}
 
-  /// "ForceMultiplier": scales the force.
+  /// The strength on a particle at world matrix `m`: (`Force` + offset) x
+  /// `ForceMultiplier` x the particle's force multiplier x the falloff.
+  float ComputeStrength(const QySgBasicParticle& particle, const QyMatrix44& m);
+
+  /// "ForceMultiplier": scales the force; 0 switches it off.
   float GetForceMultiplier() const { return m_fForceMultiplier; }
   void SetForceMultiplier(float value) { m_fForceMultiplier = value; }
+  float GetFalloffDistanceMultiplier() const { return m_fFalloffDistanceMultiplier; }
+  void SetFalloffDistanceMultiplier(float value) { m_fFalloffDistanceMultiplier = value; }
+  float GetStrengthOffset() const { return m_fStrengthOffset; }
+  float GetReachOffset() const { return m_fReachOffset; }
 
   /// The particle system whose particles the force acts on, or null for a
   /// global force (set by its instancing; not counted).
@@ -34,10 +69,36 @@ class QySgParticleForceBase : public QySgTransformNode {
   void SetGroupIdOverride(std::int32_t id) { m_iGroupIdOverride = id; }
   /// The group id by which a global force picks the particle types it acts
   /// on: the override when 0 or more, else the definition's (0 without one).
-  std::int32_t GetGroupId() const;
+  std::int32_t GetGroupId();
+
+  /// The definition as a force definition, or null (kept after the first
+  /// look).
+  QyDefParticleForceBase* GetForceDef();
+
+ protected:
+  /// The common frame of every kind's `ApplyToParticle`: false unless the
+  /// node is enabled with a non-zero `ForceMultiplier` and a definition;
+  /// else the strength x step in `s`.
+  bool StrengthStep(const QySgBasicParticle& particle, float& s);
+  /// velocity += s x w x u.
+  static void Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u);
 
  private:
   QySgParticleSystemNode* m_pOwnerSystem = nullptr;
   float m_fForceMultiplier = 1.0f;
+  float m_fFalloffDistanceMultiplier = 1.0f;
+  float m_fStrengthOffset = 0.0f;
+  float m_fReachOffset = 0.0f;
   std::int32_t m_iGroupIdOverride = -1;
+  QyDefParticleForceBase* m_pForceDef = nullptr;
+  const QyNodeBase* m_pForceDefOf = nullptr;
 };
+
+/// `base` to the integer power `power` by repeated squaring (power 0 gives
+/// 1; a negative power the reciprocal, or 0 where that reciprocal would be
+/// infinite).
+float QyParticleFalloffPower(float base, std::int32_t power);
+
+/// The step that forces and collisions take a particle by: the
+/// owning system's step, else the scene's frame delta.
+float QyParticleAffectorStep(const QySgParticleSystemNode* owner);

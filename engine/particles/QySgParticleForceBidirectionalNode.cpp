@@ -1,7 +1,13 @@
 #include "engine/particles/QySgParticleForceBidirectionalNode.h"
 
+#include <cmath>
+
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/particles/QyDefParticleForceBase.h"
+#include "engine/particles/QyDefParticleForceBidirectionalNode.h"
 #include "engine/particles/QyParticleManager.h"
+#include "engine/particles/QySgBasicParticle.h"
 
 QySgParticleForceBidirectionalNode::QySgParticleForceBidirectionalNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -9,3 +15,32 @@ QySgParticleForceBidirectionalNode::QySgParticleForceBidirectionalNode() {
 
 QY_DEFINE_CLASS(QySgParticleForceBidirectionalNode, QySgParticleForceBase, "QPFb", 540,
                 QyParticleManager::Find())
+
+void QySgParticleForceBidirectionalNode::RegisterAttributes(QyAttributeList* /*attributes*/,
+                                                            QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons(QY_PARTICLE_FORCE_ICON, QY_PARTICLE_FORCE_ICON);
+}
+
+namespace {
+
+QyVector3 Unit(QyVector3 v) {
+  v.Normalise();
+  return v;
+}
+
+QyVector3 Row(const QyMatrix44& m, int i) {
+  return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
+}
+
+}  // namespace
+
+void QySgParticleForceBidirectionalNode::ApplyToParticle(QySgBasicParticle& particle) {
+  float s = 0.0f;
+  if (!StrengthStep(particle, s)) return;
+  const QyMatrix44& m = GetWorldMatrix();
+  const QyVector3 z = Unit(Row(m, 2));
+  float c = QyVector3::Dot(z, Unit(particle.m_vPosition - Row(m, 3)));
+  const auto* d = dynamic_cast<const QyDefParticleForceBidirectionalNode*>(GetForceDef());
+  if (!d || !d->m_uiDirectionalFalloff) c = c < 0.0f ? -1.0f : (c > 0.0f ? 1.0f : 0.0f);
+  Push(particle, s, c, z);
+}

@@ -1,13 +1,22 @@
 #pragma once
-// The runtime particle force cone node.
+// The runtime particle cone force.
 
 #include "engine/particles/QySgParticleForceBase.h"
 
-/// The runtime particle force cone node.
+/// Pushes particles outwards inside a cone around its Z axis.
 class QySgParticleForceConeNode : public QySgParticleForceBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleForceConeNode();
 
-  QY_DECLARE_CLASS(QySgParticleForceConeNode);
+  /// The icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleForceConeNode);
+
+  /// velocity += strength x step x w x u, with u = position - O, normalised; w = 1 inside `ConeAngle`, 0
+  /// beyond `ConeAngle` + `FalloffAngle`, linear in the cosine between.
+  void ApplyToParticle(QySgBasicParticle& particle) override;
+  /// While enabled, in the node's local frame: the cone of `ConeAngle`
+  /// (colour 0x80008000) and of `ConeAngle` + `FalloffAngle` (0x80004000),
+  /// each as four lines and a circle, then the marker glyph 0xC2.
+  void DebugRender() override;
 };

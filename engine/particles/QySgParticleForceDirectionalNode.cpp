@@ -1,7 +1,12 @@
 #include "engine/particles/QySgParticleForceDirectionalNode.h"
 
+#include <cmath>
+
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/particles/QyDefParticleForceBase.h"
 #include "engine/particles/QyParticleManager.h"
+#include "engine/particles/QySgBasicParticle.h"
 
 QySgParticleForceDirectionalNode::QySgParticleForceDirectionalNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -9,3 +14,28 @@ QySgParticleForceDirectionalNode::QySgParticleForceDirectionalNode() {
 
 QY_DEFINE_CLASS(QySgParticleForceDirectionalNode, QySgParticleForceBase, "QPFl", 540,
                 QyParticleManager::Find())
+
+void QySgParticleForceDirectionalNode::RegisterAttributes(QyAttributeList* /*attributes*/,
+                                                          QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons(QY_PARTICLE_FORCE_ICON, QY_PARTICLE_FORCE_ICON);
+}
+
+namespace {
+
+QyVector3 Unit(QyVector3 v) {
+  v.Normalise();
+  return v;
+}
+
+QyVector3 Row(const QyMatrix44& m, int i) {
+  return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
+}
+
+}  // namespace
+
+void QySgParticleForceDirectionalNode::ApplyToParticle(QySgBasicParticle& particle) {
+  float s = 0.0f;
+  if (!StrengthStep(particle, s)) return;
+  const QyMatrix44& m = GetWorldMatrix();
+  Push(particle, s, 1.0f, Unit(Row(m, 2)));
+}

@@ -1,13 +1,17 @@
 #pragma once
-// The runtime particle force directional node.
+// The runtime particle directional force.
 
 #include "engine/particles/QySgParticleForceBase.h"
 
-/// The runtime particle force directional node.
+/// Pushes particles along its Z axis.
 class QySgParticleForceDirectionalNode : public QySgParticleForceBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleForceDirectionalNode();
 
-  QY_DECLARE_CLASS(QySgParticleForceDirectionalNode);
+  /// The icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleForceDirectionalNode);
+
+  /// velocity += strength x step x w x u, with u = Z normalised; w = 1.
+  void ApplyToParticle(QySgBasicParticle& particle) override;
 };

@@ -1,13 +1,19 @@
 #pragma once
-// The runtime particle force funnel node.
+// The runtime particle funnel force.
 
 #include "engine/particles/QySgParticleForceBase.h"
 
-/// The runtime particle force funnel node.
+/// Pulls particles towards its Z axis and pushes them along it.
 class QySgParticleForceFunnelNode : public QySgParticleForceBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleForceFunnelNode();
 
-  QY_DECLARE_CLASS(QySgParticleForceFunnelNode);
+  /// The icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleForceFunnelNode);
+
+  /// velocity += strength x step x w x u, with the pull towards the axis (weight k from 0 inside
+  /// `InnerRadius` to 1 from `OuterRadius` on) blended with the push along Z; nothing when the node's matrix
+  /// cannot be inverted.
+  void ApplyToParticle(QySgBasicParticle& particle) override;
 };

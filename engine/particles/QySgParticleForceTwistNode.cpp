@@ -1,10 +1,39 @@
 #include "engine/particles/QySgParticleForceTwistNode.h"
 
+#include <cmath>
+
+#include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/particles/QyDefParticleForceBase.h"
 #include "engine/particles/QyParticleManager.h"
+#include "engine/particles/QySgBasicParticle.h"
 
 QySgParticleForceTwistNode::QySgParticleForceTwistNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
 QY_DEFINE_CLASS(QySgParticleForceTwistNode, QySgParticleForceBase, "QPFt", 540, QyParticleManager::Find())
+
+void QySgParticleForceTwistNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons(QY_PARTICLE_FORCE_ICON, QY_PARTICLE_FORCE_ICON);
+}
+
+namespace {
+
+QyVector3 Unit(QyVector3 v) {
+  v.Normalise();
+  return v;
+}
+
+QyVector3 Row(const QyMatrix44& m, int i) {
+  return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
+}
+
+}  // namespace
+
+void QySgParticleForceTwistNode::ApplyToParticle(QySgBasicParticle& particle) {
+  float s = 0.0f;
+  if (!StrengthStep(particle, s)) return;
+  const QyMatrix44& m = GetWorldMatrix();
+  Push(particle, s, 1.0f, Unit(QyVector3::Cross(particle.m_vPosition - Row(m, 3), Row(m, 2))));
+}

@@ -1,13 +1,17 @@
 #pragma once
-// The runtime particle force twist node.
+// The runtime particle twist force.
 
 #include "engine/particles/QySgParticleForceBase.h"
 
-/// The runtime particle force twist node.
+/// Swirls particles around its Z axis.
 class QySgParticleForceTwistNode : public QySgParticleForceBase {
  public:
   /// An object with the identity of its class's descriptor.
   QySgParticleForceTwistNode();
 
-  QY_DECLARE_CLASS(QySgParticleForceTwistNode);
+  /// The icon texts.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgParticleForceTwistNode);
+
+  /// velocity += strength x step x w x u, with u = (position - O) x Z, normalised; w = 1.
+  void ApplyToParticle(QySgBasicParticle& particle) override;
 };

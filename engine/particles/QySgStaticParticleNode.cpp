@@ -41,16 +41,23 @@ void QySgStaticParticleNode::DebugRender() {
   QyDrawParticleGlyph(QY_PARTICLE_GLYPH, QY_PARTICLE_GLYPH_COLOUR, QyTranslationOf(GetWorldMatrix()));
 }
 
-void QySgStaticParticleNode::InitParticle(QySgParticleEmitterNode* emitter) {
-  if (!emitter || !CanSpawn()) return;
+QySgParticleBase* QySgStaticParticleNode::TakeRecord(QySgParticleEmitterNode* emitter,
+                                                     std::uint32_t containerIndex) {
+  if (!emitter || !CanSpawn()) return nullptr;
   QySgParticleSystemNode* system = emitter->GetSystem();
-  QyParticleContainerBase* pool =
-      system ? system->GetPool(QyParticleContainerStatic::GetStaticIndex()) : nullptr;
-  if (!pool) return;
-  auto* record = static_cast<QySgStaticParticle*>(pool->Allocate());
-  if (!record) return;
+  QyParticleContainerBase* pool = system ? system->GetPool(containerIndex) : nullptr;
+  if (!pool) return nullptr;
+  QySgParticleBase* record = pool->Allocate();
+  if (!record) return nullptr;
   // Counted only once the pool gave a record, so a refusal leaks no count.
   AddLiveCount(1);
+  return record;
+}
+
+void QySgStaticParticleNode::InitParticle(QySgParticleEmitterNode* emitter) {
+  auto* record =
+      static_cast<QySgStaticParticle*>(TakeRecord(emitter, QyParticleContainerStatic::GetStaticIndex()));
+  if (!record) return;
   emitter->InitPosition(record);
   SetupParticle(record);
 }

@@ -5,6 +5,7 @@
 
 class QyDefStaticParticleNode;
 class QySgParticleSystemNode;
+struct QySgParticleBase;
 struct QySgStaticParticle;
 
 /// The runtime node of static particles: it starts particles in its
@@ -34,6 +35,12 @@ class QySgStaticParticleNode : public QySgParticleNodeBase {
   QyDefStaticParticleNode* GetStaticDef();
 
   float m_fScaleMultiplier = 1.0f;
+
+ protected:
+  /// A record of this node's system's pool at `containerIndex`, counted in
+  /// the live count; null (nothing counted) when the node may not spawn,
+  /// without an emitter, system or pool, or when the pool refuses.
+  QySgParticleBase* TakeRecord(QySgParticleEmitterNode* emitter, std::uint32_t containerIndex);
 
  private:
   QyDefStaticParticleNode* m_pStaticDef = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@
 #include "tests/support/AviBuilder.h"
 #include "tests/support/FakeMovieDecoder.h"
 #include "tests/support/MovieTestWorld.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -263,6 +265,57 @@ TEST_F(PcAviMovieTest, TheVolumeBecomesAGainAndAFailedOpenLeavesTheRenderer) {
   EXPECT_EQ(missing.Pause(), 1);
   QyMovieStats stats;
   EXPECT_FALSE(missing.GetStats(stats));
+}
+
+// Four flat quarters, 8 x 8 blocks each, the green level telling the frame.
+std::uint32_t Quarters(std::uint32_t frame, std::uint32_t x, std::uint32_t y) {
+  return (x < 16 ? 0xC0u : 0x20u) << 16 | (40u + 60u * frame) << 8 | (y < 8 ? 0xE0u : 0x30u);
+}
+
+bool Near(std::uint32_t pixel, std::uint32_t colour) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int difference =
+        static_cast<int>((pixel >> shift) & 0xFFu) - static_cast<int>((colour >> shift) & 0xFFu);
+    if (std::abs(difference) > 6) return false;
+  }
+  return (pixel >> 24) == 0xFFu;
+}
+
+TEST(PcAviMovieCompressedTest, AMotionJpegMovieEncodedByFfmpegPlaysUprightIntoItsTexture) {
+  // Encoded into a file (the AVI muxer goes back to write its header and
+  // index), then read into the pack.
+  const TempDirectory folder;
+  AviBuilder avi;
+  avi.width = 32;
+  avi.height = 16;
+  avi.frames = 3;
+  avi.pixel = Quarters;
+  const std::vector<std::uint8_t> bytes = avi.EncodeMjpeg(folder.File("clip.avi"));
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "AVI ");
+
+  MovieTestWorld world({{"Jpeg.Avi", bytes}});
+  QyMovieSettings settings;
+  settings.m_uiFlags = QY_MOVIE_PLAYING;
+  PcAviMovie player;
+  ASSERT_EQ(player.Open(settings, "Jpeg"), 1);
+  QyNodePtr texture = player.GetTexture();
+  EXPECT_EQ(world.TextureSize(texture.Get()), std::make_pair(32u, 16u));
+  ASSERT_EQ(player.Resume(), 1);
+  int ends = 0;
+  ASSERT_TRUE(UpdateUntil([&] { ends += player.Update(settings) == 0 ? 1 : 0; }, [&] { return ends > 0; }));
+  // A whole frame, each quarter in its place: the frame from the green level
+  // of the top left block.
+  const std::uint32_t green = (world.TexturePixel(texture.Get(), 4, 4) >> 8) & 0xFFu;
+  ASSERT_GE(green, 20u);
+  const std::uint32_t frame = (green - 10) / 60;  // 40 + 60 x frame, give or take a few
+  ASSERT_GE(frame, 1u);
+  ASSERT_LE(frame, 3u);
+  for (const auto& [x, y] : {std::pair{4u, 4u}, {27u, 3u}, {3u, 12u}, {28u, 12u}, {12u, 5u}, {20u, 10u}}) {
+    const std::uint32_t pixel = world.TexturePixel(texture.Get(), x, y);
+    EXPECT_TRUE(Near(pixel, Quarters(frame, x, y)))
+        << std::hex << pixel << " at " << std::dec << x << "," << y;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
+#include "tests/support/BinkBuilder.h"
 #include "tests/support/FakeMovieDecoder.h"
 #include "tests/support/MovieTestWorld.h"
 
@@ -257,6 +258,34 @@ TEST_F(PcBinkMovieTest, ALockWithoutBitsSkipsTheCopyButNotTheFrames) {
   world.device.FailNext(platform::GpuFault::Lock);
   EXPECT_EQ(Step(0.1f), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"NextFrame", "DoFrame 2"}));
+}
+
+TEST(PcBinkMovieFileTest, ABuiltBinkFilePlaysThroughFfmpegToItsEnd) {
+  BinkBuilder bink;
+  bink.frames = {BinkBuilder::BlankFrame(), BinkBuilder::BlankFrame(), BinkBuilder::BlankFrame()};
+  MovieTestWorld world({{"Built.bik", bink.Build()}});
+  QyMovieSettings settings;
+  PcBinkMovie player;
+  ASSERT_EQ(player.Open(settings, "Built"), 1);
+  QyNodePtr texture = player.GetTexture();
+  EXPECT_EQ(world.TextureSize(texture.Get()), std::make_pair(32u, 16u));
+  QyMovieStats stats;
+  ASSERT_TRUE(player.GetStats(stats));
+  EXPECT_EQ(stats.m_uiFrameCount, 3u);
+  EXPECT_EQ(stats.m_fFramesPerSecond, 10.0f);
+  // The first picture is in the texture: one colour (every block skipped).
+  const std::uint32_t colour = world.TexturePixel(texture.Get(), 0, 0);
+  EXPECT_EQ(colour >> 24, 0xFFu);
+  EXPECT_EQ(world.TexturePixel(texture.Get(), 31, 15), colour);
+
+  settings.m_uiFlags = QY_MOVIE_PLAYING;
+  QyFrameState::SetFrameDelta(0.15f);
+  EXPECT_EQ(player.Update(settings), 1);  // frame 2
+  QyFrameState::SetFrameDelta(0.3f);
+  EXPECT_EQ(player.Update(settings), 0);  // frame 3, then the end
+  ASSERT_TRUE(player.GetStats(stats));
+  EXPECT_EQ(stats.m_uiLastFrame, 3u);
+  QyFrameState::SetFrameDelta(0.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/common/QyFloatToInt.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyAppMessageCallback.h"
+#include "engine/core/QyScenePause.h"
 #include "engine/render/QyWindowManager.h"
 #include "platform/Message.h"
 #include "platform/Messages.h"
@@ -146,8 +147,10 @@ std::intptr_t QyWndProc(platform::Window& window, std::uint32_t message, std::ui
         app.m_uiPreviousRunState = app.m_uiRunState;
         app.m_uiRunState = QY_RUNSTATE_MINIMISED;
         QyApp::ms_uiMinimised = 1;
+        g_scenePaused = 1;
       } else if (app.m_uiRunState == QY_RUNSTATE_MINIMISED) {
         QyApp::ms_uiMinimised = 0;
+        g_scenePaused = 0;
         app.m_uiPreviousRunState = QY_RUNSTATE_MINIMISED;
         app.m_uiRunState = QY_RUNSTATE_RUNNING;
       }

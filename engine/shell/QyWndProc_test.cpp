@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/QyApp.h"
+#include "engine/core/QyScenePause.h"
 #include "platform/Message.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
@@ -245,6 +246,36 @@ TEST_F(QyWndProcTest, WindowMessagesThatChangeNothingElse) {
   window->Send(platform::WM_SIZE, platform::SIZE_RESTORED, platform::MakeLParam(800, 600));
   EXPECT_EQ(log, std::vector<std::string>{"Window.OnResize"});
   EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_STOP);  // restoring changes only a minimised state
+}
+
+TEST_F(QyWndProcTest, MinimisingPausesTheSceneAndRestoringResumesIt) {
+  struct Unpause {
+    ~Unpause() {
+      g_scenePaused = 0;
+      QyApp::SetMinimised(0);
+    }
+  } unpause;
+  g_scenePaused = 0;
+  desktop.MinimiseByUser(*window);
+  Pump();
+  EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_MINIMISED);
+  EXPECT_EQ(g_scenePaused, 1u);
+  EXPECT_EQ(QyApp::GetMinimised(), 1u);
+  desktop.RestoreByUser(*window);
+  Pump();
+  EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_RUNNING);
+  EXPECT_EQ(g_scenePaused, 0u);
+  EXPECT_EQ(QyApp::GetMinimised(), 0u);
+
+  // A pause set while the window shows (the overlay's key) outlasts a resize,
+  // but restoring from minimised ends it.
+  g_scenePaused = 1;
+  window->Send(platform::WM_SIZE, platform::SIZE_RESTORED, platform::MakeLParam(800, 600));
+  EXPECT_EQ(g_scenePaused, 1u);
+  desktop.MinimiseByUser(*window);
+  desktop.RestoreByUser(*window);
+  Pump();
+  EXPECT_EQ(g_scenePaused, 0u);
 }
 
 TEST_F(QyWndProcTest, DestroyingTheWindowPostsTheQuitMessage) {

@@ -39,6 +39,7 @@
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "gui/DataManager.h"
 #include "gui/Gui.h"
 #include "platform/Platform.h"
 #include "xq/audio/XQAudioMusicSystem.h"
@@ -222,9 +223,10 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
 }
 
 void ZORApplication::SetUpGui() {
-  m_pGui->SetImageFolder(kImageFolder);
+  Gui::DataManager& data = m_pGui->GetDataManager();
+  data.SetRootPrefix(kImageFolder);
   for (const char* folder : {"script_icons\\", "interaction_icons\\", "concept_art\\"}) {
-    m_pGui->AddSearchFolder(folder);
+    data.AddSearchPath(folder);
   }
   ZORLocalStringManager* strings = ZORLocalStringManager::Find();
   m_pGui->SetLocalStringConversion(strings ? strings : ZORLocalStringManager::Create());
@@ -915,7 +917,7 @@ void ZORApplication::LoadGlobalTranslatableText(ZORLogicCore* core) {
   if (!core) return;
   if (!ms_ptrTextArray) ms_ptrTextArray = std::make_unique<XQUnicodeTextArray>();
   ms_ptrTextArray->Clear();
-  std::unique_ptr<XQFile> ptrTextFile(core->LoadSectionText(nullptr));
+  std::unique_ptr<XQFile> ptrTextFile(core->OpenSectionTextFile(nullptr));
   XQ_ASSERT(ptrTextFile);
   if (!ptrTextFile) return;
   bool loaded = false;

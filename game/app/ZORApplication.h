@@ -223,7 +223,7 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   /// logic core.
   void LoadGlobalTranslatableText();
   /// Loads the global translated texts of the platform's language through
-  /// the logic core (`ZORLogicCore::LoadSectionText`; a missing file is
+  /// the logic core (`ZORLogicCore::OpenSectionTextFile`; a missing file is
   /// asserted "ptrTextFile", one that does not load is fatal: "Failed to load
   /// global translatable text file '%s'") and, the first time, the key index
   /// "gui_text_lookup.txt" of the global logic data.

@@ -30,6 +30,7 @@
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/interface/ZORSpeechLine.h"
 #include "game/interface/ZORSpeechUI.h"
+#include "gui/DataManager.h"
 #include "gui/Gui.h"
 #include "gui/GuiFileBase.h"
 #include "tests/support/HeadlessEngine.h"
@@ -139,9 +140,9 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
 
   // The GUI: folders, text converter, reference size, layers and signals.
   Gui::Gui& gui = *app.GetGui();
-  EXPECT_STREQ(gui.GetImageFolder(), "data\\global\\ui\\");
-  ASSERT_EQ(gui.GetSearchFolders().size(), 3u);
-  EXPECT_STREQ(gui.GetSearchFolders()[2].c_str(), "concept_art\\");
+  EXPECT_STREQ(gui.GetDataManager().GetRootPrefix(), "data\\global\\ui\\");
+  ASSERT_EQ(gui.GetDataManager().GetSearchPaths().size(), 4u);
+  EXPECT_STREQ(gui.GetDataManager().GetSearchPaths()[3].c_str(), "concept_art\\");
   EXPECT_EQ(gui.GetLocalStringConversion(), ZORLocalStringManager::Find());
   EXPECT_EQ(gui.GetReferenceWidth(), 1000);
   EXPECT_EQ(gui.GetReferenceHeight(), 1000);

@@ -157,7 +157,7 @@ void ZORLoadingThread::RebuildLayout() {
     const Gui::GuiCharacter& glyph = glyphs.GetGlyph(i);
     const float uv[4] = {glyph.leftU, glyph.topV, glyph.rightU, glyph.bottomV};
     EmitQuad(text, left + glyph.offsetX, top, glyph.width, glyph.height, kGreyColour, uv, guiUnits);
-    if (!text.texture) text.texture = glyph.texture;
+    if (!text.texture) text.texture = glyph.GetTexture();
   }
 
   QuadGroup& title = m_groups[GROUP_TITLE];

@@ -494,6 +494,9 @@ bool ZORLogic::RestoreGame(const XQSaveGameImage* saveGame, const char* fileName
     m_logicState = 1;
     return true;
   }
+  // The refused save may have been read in part: the game starts clean
+  // again rather than run on a mix of the two.
+  Restart();
   XQLogicForChaptersForSets::Update(&noStep);
   // Nothing follows that would stop the loading screen: it must not stay
   // over the screen the caller shows next.

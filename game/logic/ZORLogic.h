@@ -106,6 +106,7 @@ class ZORLogic : public XQLogicForChaptersForSets {
   void SetGameCompleted(bool completed) { m_gameWasCompleted = completed ? 1 : 0; }
   /// The flag of the special save after completion, cleared by the read.
   bool TakeSpecialCompletedSaveFlag();
+  void SetSpecialCompletedSave(bool special) { m_isSpecialCompletedSave = special ? 1 : 0; }
 
   // Saving.
   /// Whether the game may be saved now.

@@ -5,16 +5,28 @@
 #include <memory>
 
 #include "game/app/ZORApplication.h"
+#include "game/characters/ZORActor.h"
+#include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
 #include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQEuler.h"
+#include "xq/objectmanager/XQLocationTag.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/platform/XQLanguages.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
+#include "xq/storage/XQStreamFile.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQHashStr.h"
+#include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQPlainName.h"
 #include "xq/util/XQSaveGame.h"
@@ -39,6 +51,10 @@ XQFile* OpenFile(const std::string& path) {
 
 constexpr const char* kLocatorPrefix = "LOCT_";
 
+// The scene manager's record inside the core's chunk.
+constexpr std::uint32_t kOffSceneEntries = 16;
+static_assert(kOffSceneEntries + XQSceneManager::kRecordSize == ZORLogicCore::kSaveRecordSize);
+
 }  // namespace
 
 ZORLogicCore::ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsCore(ptrLogicModule) {
@@ -47,12 +63,115 @@ ZORLogicCore::ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsC
   }
 }
 
-std::string ZORLogicCore::ConstructURLObjectData(const char* objectName, std::int32_t fromSection) {
+bool ZORLogicCore::CheckPathName(const char* name, const char* given, const char* notEmpty) {
+  if (!name) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
+    return false;
+  }
+  if (name[0] == '\0') {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
+    return false;
+  }
+  // Names come from scripts, state variables and saved games: only a plain
+  // name becomes part of a path.
+  return XQIsPlainName(name);
+}
+
+const char* ZORLogicCore::PathSection(std::int32_t fromSection) const {
   const char* section = fromSection != 0 ? GetSectionName() : kGlobalFolder;
-  // Both names may come from data: only plain names become part of the path.
-  if (!objectName || !XQIsPlainName(section) || !XQIsPlainName(objectName)) return {};
-  return std::string(kDataFolder) + "/" + section + "/graphics/objects/" + objectName + "/" + objectName +
-         ".qpc";
+  return XQIsPlainName(section) ? section : nullptr;
+}
+
+namespace {
+
+// The path, or empty (asserted) when it is 1024 characters or more.
+std::string BoundedPath(std::string path) {
+  const std::size_t numBytesFormatted = path.size();
+  XQ_ASSERT(numBytesFormatted < XQ_STRLEN_XLARGE);
+  if (numBytesFormatted >= XQ_STRLEN_XLARGE) return {};
+  return path;
+}
+
+std::string DataPath(const char* section, const char* kind, const char* name) {
+  return std::string(kDataFolder) + "/" + section + "/graphics/" + kind + "/" + name + "/";
+}
+
+// The folder of the platform's language ("" when it has none).
+const char* LanguageFolder() {
+  XQPlatform* platform = XQPlatform::GetPlatform();
+  const char** folders = platform->GetLanguageFolders();
+  const std::int32_t language = platform->GetLanguage();
+  if (!folders || language < 0 || language >= XQ_NUM_LANGUAGES || !folders[language]) return "";
+  return folders[language];
+}
+
+}  // namespace
+
+std::string ZORLogicCore::ConstructPathToModelData(const char* setName) {
+  if (!CheckPathName(setName, "setName", "strlen( setName ) > 0")) return {};
+  const char* section = PathSection(1);
+  if (!section) return {};
+  return BoundedPath(DataPath(section, "sets", setName));
+}
+
+std::string ZORLogicCore::ConstructPathToModelTextureData(const char* setName) {
+  if (!CheckPathName(setName, "setName", "strlen( setName ) > 0")) return {};
+  const char* section = PathSection(1);
+  if (!section) return {};
+  return BoundedPath(DataPath(section, "sets", setName) + "textures/");
+}
+
+std::string ZORLogicCore::ConstructURLSetData(const char* setName) {
+  if (!CheckPathName(setName, "setName", "strlen( setName ) > 0")) return {};
+  const char* section = PathSection(1);
+  if (!section) return {};
+  return BoundedPath(DataPath(section, "sets", setName) + setName + ".set");
+}
+
+std::string ZORLogicCore::ConstructPathToObjectTextureData(const char* objectName, std::int32_t fromSection) {
+  if (!CheckPathName(objectName, "objectName", "strlen( objectName ) > 0")) return {};
+  const char* section = PathSection(fromSection);
+  if (!section) return {};
+  return BoundedPath(DataPath(section, "objects", objectName) + "textures/");
+}
+
+std::string ZORLogicCore::ConstructURLObjectData(const char* objectName, std::int32_t fromSection) {
+  if (!CheckPathName(objectName, "objectName", "strlen( objectName ) > 0")) return {};
+  const char* section = PathSection(fromSection);
+  if (!section) return {};
+  return BoundedPath(DataPath(section, "objects", objectName) + objectName + ".qpc");
+}
+
+std::string ZORLogicCore::ConstructURLCollisionObjectData(const char* objectName, std::int32_t fromSection) {
+  if (!CheckPathName(objectName, "objectName", "strlen( objectName ) > 0")) return {};
+  const char* section = PathSection(fromSection);
+  if (!section) return {};
+  return BoundedPath(DataPath(section, "objects", objectName) + objectName + "_c0.qpc");
+}
+
+std::string ZORLogicCore::ConstructURLShadowObjectData(const char* objectName, std::int32_t fromSection) {
+  if (!CheckPathName(objectName, "objectName", "strlen( objectName ) > 0")) return {};
+  const char* section = PathSection(fromSection);
+  if (!section) return {};
+  return BoundedPath(DataPath(section, "objects", objectName) + objectName + "_s0.qpc");
+}
+
+std::string ZORLogicCore::ConstructPathToAnimationData(const char* objectName, const char* animationSet,
+                                                       std::int32_t fromSection) {
+  if (!CheckPathName(objectName, "objectName", "strlen( objectName ) > 0")) return {};
+  if (!CheckPathName(animationSet, "animationSet", "strlen( animationSet ) > 0")) return {};
+  const char* section = PathSection(fromSection);
+  if (!section) return {};
+  return BoundedPath(DataPath(section, "animations", objectName) + animationSet + "/");
+}
+
+std::string ZORLogicCore::ConstructPathToLipSyncData(std::int32_t id) {
+  return BoundedPath(std::string(kDataFolder) + "/lipsync/" + LanguageFolder() + "/" + std::to_string(id) +
+                     ".JOVLIP");
+}
+
+std::string ZORLogicCore::ConstructPathToStreamData(std::int32_t id) {
+  return BoundedPath(std::string(kDataFolder) + "/streams/" + LanguageFolder() + "/" + std::to_string(id));
 }
 
 void ZORLogicCore::MakeSyncGroup(const char* const* objectNames, std::int32_t count) {
@@ -73,6 +192,58 @@ void ZORLogicCore::MakeSyncGroup(const char* const* objectNames, std::int32_t co
     vars->SetValue(objectNames[i], "seq_sync_grp_id", XQ_NDT_INTEGER, &group, XQNDS_NOT_AN_ARRAY, nullptr,
                    true);
   }
+}
+
+XQLogicObject* ZORLogicCore::GetGameProcessLob(std::uint32_t id) {
+  XQ_ASSERT(id < m_numGameProcs);
+  if (id >= m_numGameProcs) return nullptr;
+  return GetLogicObjectById(GetNumCompulsoryProcesses() + id);
+}
+
+namespace {
+
+// The single value of an object's variable when it has that type; null
+// when the object has none (nothing is reported).
+XQNamedDataValue* FindSingle(XQStateVariables& vars, const char* objectName, const char* variableName,
+                             std::int32_t wanted) {
+  std::int32_t numElements = 0;
+  std::int32_t type = 0;
+  XQStateVariables::CacheEntry* entry = nullptr;
+  if (!vars.FindVariable(objectName, variableName, numElements, type, &entry) || !entry) return nullptr;
+  return type == wanted && numElements == XQNDS_NOT_AN_ARRAY ? entry->value : nullptr;
+}
+
+}  // namespace
+
+bool ZORLogicCore::IsSyncGroupReady(std::int32_t groupId) {
+  const std::int32_t grpId = groupId;
+  XQ_ASSERT(grpId != 0);
+  XQStateVariables& vars = *GetStateVariables();
+  const std::uint32_t first = GetNumCompulsoryProcesses();
+  auto inGroup = [&](const XQLogicObject* lob) {
+    const XQNamedDataValue* group =
+        lob ? FindSingle(vars, lob->GetName(), "seq_sync_grp_id", XQ_NDT_INTEGER) : nullptr;
+    return group && group->GetInteger() == groupId;
+  };
+  bool anyInGroup = false;
+  for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
+    const XQLogicObject* lob = GetLogicObjectById(first + i);
+    if (!inGroup(lob)) continue;
+    anyInGroup = true;
+    const XQNamedDataValue* ready = FindSingle(vars, lob->GetName(), "seq_sync_ready", XQ_NDT_BOOLEAN);
+    if (ready && ready->GetBoolean() == 0) return false;
+  }
+  if (!anyInGroup) return true;
+  // Every member was ready: the group takes its turn, and each waits again.
+  const std::int32_t notReady = 0;
+  for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
+    const XQLogicObject* lob = GetLogicObjectById(first + i);
+    if (!inGroup(lob)) continue;
+    if (FindSingle(vars, lob->GetName(), "seq_sync_ready", XQ_NDT_BOOLEAN))
+      vars.SetValue(lob->GetName(), "seq_sync_ready", XQ_NDT_BOOLEAN, &notReady, XQNDS_NOT_AN_ARRAY, nullptr,
+                    true);
+  }
+  return true;
 }
 
 ZORLogicObjectActorPlayer* ZORLogicCore::GetPlayerActor() {
@@ -144,19 +315,22 @@ std::string ZORLogicCore::LogicDataTranslatedPath(const char* fileName, bool isS
 
 XQFile* ZORLogicCore::GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) {
   const std::string path = LogicDataPath(fileName, isSectionData, extension);
-  if (path.empty()) return nullptr;
-  XQFile* file = OpenFile(path);
-  if (!file) XQFatalError(__FILE__, __LINE__, "GetLogicDataFile: file \"%s\" not found.\n", path.c_str());
+  // A name that builds no path opens nothing: the missing file is reported
+  // under the name asked for.
+  XQFile* file = path.empty() ? nullptr : OpenFile(path);
+  if (!file)
+    XQFatalError(__FILE__, __LINE__, "GetLogicDataFile: file \"%s\" not found.\n",
+                 path.empty() ? (fileName ? fileName : "") : path.c_str());
   return file;
 }
 
 XQFile* ZORLogicCore::GetLogicDataTranslatedFile(const char* fileName, bool isSectionData,
                                                  const char* extension) {
   const std::string path = LogicDataTranslatedPath(fileName, isSectionData, extension);
-  if (path.empty()) return nullptr;
-  XQFile* file = OpenFile(path);
+  XQFile* file = path.empty() ? nullptr : OpenFile(path);
   if (!file)
-    XQFatalError(__FILE__, __LINE__, "GetLogicDataTranslatedFile: file \"%s\" not found.\n", path.c_str());
+    XQFatalError(__FILE__, __LINE__, "GetLogicDataTranslatedFile: file \"%s\" not found.\n",
+                 path.empty() ? (fileName ? fileName : "") : path.c_str());
   return file;
 }
 
@@ -173,14 +347,60 @@ std::string ZORLogicCore::SectionTextPath(const char* sectionName, const char* f
   return path;
 }
 
-XQFile* ZORLogicCore::LoadSectionText(const char* sectionName) {
+XQFile* ZORLogicCore::OpenLogicFile(const char* path) {
+  XQ_ASSERT(path);
+  if (!path) return nullptr;
+  std::unique_ptr<XQFile> file(XQPlatform::GetPlatform()->CreateFile());
+  if (!file) return nullptr;
+  file->SetPathAndName((std::string("logic|") + path).c_str());
+  if (file->Open(1)) return file.release();
+  const ZORApplication* app = ZORApplication::Find();
+  if (app && app->GetSettings().m_neverUseDataRootForLogicFiles != 0) return nullptr;
+  file->SetPathAndName(path);
+  return file->Open(1) ? file.release() : nullptr;
+}
+
+XQFile* ZORLogicCore::OpenSectionTextFile(const char* sectionName) {
   const std::string path = SectionTextPath(sectionName, "text.txt");
   if (path.empty()) return nullptr;
-  std::unique_ptr<XQFile> probe(XQPlatform::GetPlatform()->CreateFile());
-  if (!probe) return nullptr;
-  probe->SetPathAndName(path.c_str());
-  if (probe->Exists()) return probe->Open(1) ? probe.release() : nullptr;
-  return OpenFile(SectionTextPath(sectionName, "sections_text.txt"));
+  if (XQFile* file = OpenFile(path)) return file;
+  return OpenFile(SectionTextPath(kGlobalFolder, "sections_text.txt"));
+}
+
+void ZORLogicCore::LoadTranslatableText() {
+  std::unique_ptr<XQFile> file(OpenSectionTextFile(GetSectionName()));
+  if (!file) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "false");
+    return;
+  }
+  bool loaded = false;
+  {
+    XQStreamFile stream(file.get());
+    loaded = m_sectionText.Load(stream);
+  }
+  if (!loaded) XQFatalError(__FILE__, __LINE__, "Failed to load real translatable text file '%s'", "text");
+  file->Close();
+  XQStateVariables* vars = GetStateVariables();
+  if (vars->ScopeExists("text_lookup")) return;
+  std::unique_ptr<XQNamedDataStore> store;
+  std::uint32_t found = 0;
+  CreateNewDataObjectFromFile(store, found, "text_lookup", false, false);
+  if (!store) return;
+  vars->OpenScope("text_lookup", "text_lookup");
+  vars->AddDataStore(store.release());
+  vars->CloseScope();
+}
+
+void ZORLogicCore::ReloadTranslatableText() {
+  if (GetSectionName()[0] != '\0') LoadTranslatableText();
+}
+
+const char16_t* ZORLogicCore::FindText(std::int32_t index) {
+  if (m_ptrGlobalText) {
+    if (const char16_t* text = m_ptrGlobalText->Find(index)) return text;
+  }
+  if (const char16_t* text = m_sectionText.Find(index)) return text;
+  return m_sectionText.GetMissingText(index);
 }
 
 XQLogicObject* ZORLogicCore::CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
@@ -196,19 +416,543 @@ ZORLogicObject* ZORLogicCore::GetZORLogicObjectByID(std::uint32_t id) {
 
 void ZORLogicCore::WriteSaveChunk(XQSaveGame& save) {
   XQSaveGameChunkWriter chunk(GetSaveId(), 0);
-  unsigned char* record = chunk.GetDataBuffer().Assign(nullptr, XQSceneManager::kRecordSize);
-  std::memset(record, 0, XQSceneManager::kRecordSize);
-  SaveSceneEntries(record, chunk);
+  unsigned char* record = chunk.GetDataBuffer().Assign(nullptr, kSaveRecordSize);
+  std::memset(record, 0, kSaveRecordSize);
+  std::uint8_t digest[16];
+  GetScriptsChecksum(digest);
+  std::memcpy(record, digest, sizeof digest);
+  SaveSceneEntries(record + kOffSceneEntries, chunk);
+  chunk.SetVersion(kSaveVersion);
   save.AddChunk(chunk);
 }
 
 std::int32_t ZORLogicCore::ReadSaveChunk(const XQSaveGameChunkHeader& chunk) {
-  if (chunk.GetDataSize() != XQSceneManager::kRecordSize) return 2;
-  return LoadSceneEntries(chunk.GetData(), chunk.GetDataSize(), chunk) ? 0 : 2;
+  if (chunk.GetVersion() != kSaveVersion) return 3;
+  if (chunk.GetDataSize() != kSaveRecordSize || !chunk.GetData()) return 2;
+  const unsigned char* record = chunk.GetData();
+  std::uint8_t digest[16];
+  std::memcpy(digest, record, sizeof digest);
+  if (!CheckScriptsChecksum(digest)) return 2;
+  return LoadSceneEntries(record + kOffSceneEntries, kSaveRecordSize - kOffSceneEntries, chunk) ? 0 : 2;
 }
 
 bool ZORLogicCore::RestoreMusic(const unsigned char* record, std::uint32_t size) {
   if (!record || size != XQAudioMusicSystem::kMusicStateSize) return false;
   m_restoredMusic.assign(record, record + size);
+  return true;
+}
+
+// --- Save header --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kHeaderBlock = "header";
+constexpr std::int32_t kTypeActorBits = 0x40000;
+constexpr std::int32_t kTypeAnyActorBits = 0xF0006;
+constexpr std::int32_t kTypeBoxPuzzle = 32;
+constexpr const char* kGridPrefix = "GRID_";
+
+void Assertion(const char* file, int line, const char* condition) {
+  XQFatalError(file, line, "Assert failure: (%s)", condition);
+}
+
+// Whether the text has fewer than 1024 characters, all digits "0".."8".
+bool IsCellText(const char* text) {
+  std::size_t n = 0;
+  for (; text[n] != '\0'; ++n) {
+    if (n + 1 >= XQ_STRLEN_XLARGE || text[n] < '0' || text[n] > '8') return false;
+  }
+  return true;
+}
+
+// The array record of a header key of that type, or null.
+XQNamedDataValue* HeaderArray(XQNamedDataStore& header, const char* key, std::int32_t type) {
+  XQNamedDataValue* record = header.GetVar(kHeaderBlock, key, XQ_NDT_NO_TYPE_SET);
+  if (!record || record->GetType() != type || record->GetNumElements() == XQNDS_NOT_AN_ARRAY) return nullptr;
+  return record;
+}
+
+// A single record of a header key of that type, or null.
+XQNamedDataValue* HeaderSingle(XQNamedDataStore& header, const char* key, std::int32_t type) {
+  XQNamedDataValue* record = header.GetVar(kHeaderBlock, key, XQ_NDT_NO_TYPE_SET);
+  if (!record || record->GetType() != type || record->GetNumElements() != XQNDS_NOT_AN_ARRAY) return nullptr;
+  return record;
+}
+
+constexpr const char* kCellsFault = "numCells < XQ_STRLEN_XLARGE";
+
+// The first check of the saved puzzles' records that fails (the assertion's
+// condition), or null; `count` gets "num_box_puzzles".
+const char* BoxPuzzleArraysFault(XQNamedDataStore& header, std::int32_t& count) {
+  const XQNamedDataValue* ptrNumPuzzlesRecord = HeaderSingle(header, "num_box_puzzles", XQ_NDT_INTEGER);
+  if (!ptrNumPuzzlesRecord) return "ptrNumPuzzlesRecord";
+  count = ptrNumPuzzlesRecord->GetInteger();
+  if (count < 0) return "anInteger >= 0";
+  if (count == 0) return nullptr;
+  const struct {
+    const char* key;
+    std::int32_t type;
+    const char* condition;
+  } arrays[] = {{"box_puzzle_names", XQ_NDT_STRING, "ptrNames"},
+                {"box_puzzle_enabled_flags", XQ_NDT_BOOLEAN, "ptrEnabledRecord"},
+                {"box_puzzle_frozen_flags", XQ_NDT_BOOLEAN, "ptrFrozenRecord"},
+                {"box_puzzle_states", XQ_NDT_STRING, "ptrStateRecord"}};
+  for (const auto& array : arrays) {
+    const XQNamedDataValue* record = HeaderArray(header, array.key, array.type);
+    if (!record || record->GetNumElements() != count) return array.condition;
+  }
+  const XQNamedDataValue* names = HeaderArray(header, "box_puzzle_names", XQ_NDT_STRING);
+  const XQNamedDataValue* states = HeaderArray(header, "box_puzzle_states", XQ_NDT_STRING);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const char* state = states->GetString(i);
+    if (!names->GetString(i) || !state || !IsCellText(state)) return kCellsFault;
+  }
+  return nullptr;
+}
+
+// The first check of the saved override poses that fails, or null; `count`
+// gets the number saved (0 when there is none).
+const char* OverridePosesFault(XQNamedDataStore& header, std::int32_t& count) {
+  count = 0;
+  const XQNamedDataValue* ptrObjectNames = header.GetVar(kHeaderBlock, "object_names", XQ_NDT_NO_TYPE_SET);
+  if (!ptrObjectNames) return nullptr;
+  if (ptrObjectNames->GetType() != XQ_NDT_STRING || ptrObjectNames->GetNumElements() == XQNDS_NOT_AN_ARRAY)
+    return "ptrObjectNames->GetNumElements() != XQNDS_NOT_AN_ARRAY";
+  const std::int32_t numOverridePosesSaved = ptrObjectNames->GetNumElements();
+  if (numOverridePosesSaved <= 0) return "numOverridePosesSaved > 0";
+  const XQNamedDataValue* ptrAnimNames = header.GetVar(kHeaderBlock, "override_poses", XQ_NDT_NO_TYPE_SET);
+  if (!ptrAnimNames) return "ptrAnimNames";
+  if (ptrAnimNames->GetType() != XQ_NDT_STRING || ptrAnimNames->GetNumElements() != numOverridePosesSaved)
+    return "ptrAnimNames->GetNumElements() == numOverridePosesSaved";
+  count = numOverridePosesSaved;
+  return nullptr;
+}
+
+void NewStringArray(XQNamedDataStore& header, const char* key, const std::vector<std::string>& texts) {
+  header.NewArrayValue(kHeaderBlock, key, XQ_NDT_STRING, static_cast<std::uint32_t>(texts.size()));
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    header.NewArrayElement(XQ_NDT_STRING, static_cast<std::uint32_t>(i), texts[i].c_str());
+  header.EndArrayValue();
+}
+
+void NewBooleanArray(XQNamedDataStore& header, const char* key, const std::vector<std::int32_t>& flags) {
+  header.NewArrayValue(kHeaderBlock, key, XQ_NDT_BOOLEAN, static_cast<std::uint32_t>(flags.size()));
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    header.NewArrayElement(XQ_NDT_BOOLEAN, static_cast<std::uint32_t>(i), &flags[i]);
+  header.EndArrayValue();
+}
+
+}  // namespace
+
+ZORBoxPuzzleManager* ZORLogicCore::GetBoxPuzzleManager() {
+  auto* objects = dynamic_cast<ZORObjectManagerForSets*>(ObjectManager());
+  return objects ? &objects->GetBoxPuzzleManager() : nullptr;
+}
+
+namespace {
+
+ZORObjectAnimatorActor* ActorAnimatorOf(XQLogicObject& lob) {
+  auto* typed = dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(lob.GetTypedObject());
+  auto* actor = typed ? dynamic_cast<ZORActor*>(typed->GetGraphicObject()) : nullptr;
+  return actor ? actor->GetActorAnimator() : nullptr;
+}
+
+}  // namespace
+
+const char* ZORLogicCore::GetOverridePose(XQLogicObject& lob) {
+  const ZORObjectAnimatorActor* animator = ActorAnimatorOf(lob);
+  return animator ? animator->GetOverriddenPose() : nullptr;
+}
+
+void ZORLogicCore::UseOverridePose(XQLogicObject& lob, const char* pose) {
+  if (ZORObjectAnimatorActor* animator = ActorAnimatorOf(lob)) animator->UseOverriddenPoseAnimation(pose);
+}
+
+bool ZORLogicCore::IsRestorableHeader(XQNamedDataStore& header) const {
+  if (!XQLogicForChaptersForSetsCore::IsRestorableHeader(header)) return false;
+  const XQNamedDataValue* locator = HeaderSingle(header, "memory_save_safe_locator", XQ_NDT_STRING);
+  if (!locator || !locator->GetString() || std::strlen(locator->GetString()) >= XQ_STRLEN_LARGE) return false;
+  for (const char* key : {"game_was_completed", "is_special_game_completed_save"}) {
+    if (header.GetVar(kHeaderBlock, key, XQ_NDT_NO_TYPE_SET) && !HeaderSingle(header, key, XQ_NDT_BOOLEAN))
+      return false;
+  }
+  std::int32_t count = 0;
+  if (header.GetVar(kHeaderBlock, "num_box_puzzles", XQ_NDT_NO_TYPE_SET) &&
+      BoxPuzzleArraysFault(header, count))
+    return false;
+  return OverridePosesFault(header, count) == nullptr;
+}
+
+void ZORLogicCore::SaveSet() {
+  XQLogicForChaptersForSetsCore::SaveSet();
+  XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
+  XQ_ASSERT(header);
+  if (header) SaveGameHeaderKeys(*header);
+}
+
+void ZORLogicCore::SaveGameHeaderKeys(XQNamedDataStore& headerStore) {
+  XQNamedDataStore* header = &headerStore;
+  header->NewSingleValue(kHeaderBlock, "memory_save_safe_locator", XQ_NDT_STRING, m_safeLocatorName.c_str());
+
+  // Every running object with a model whose actor holds an override pose.
+  std::vector<std::string> objectNames;
+  std::vector<std::string> poses;
+  for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
+    auto* lob = dynamic_cast<ZORLogicObject*>(GetLogicObjectById(GetNumCompulsoryProcesses() + i));
+    if (!lob || !lob->ContainsAnyType(kTypeActorBits)) continue;
+    const XQProcess* process = lob->GetOwnerProcess();
+    if (!process || process->GetStatus() != RS_RUNNING) continue;
+    const XQObject* graphics = lob->GetGraphicsObject();
+    if (!graphics || !graphics->GetModel()) continue;
+    const char* overrideAnim = GetOverridePose(*lob);
+    if (!overrideAnim || overrideAnim[0] == '\0') continue;
+    const char* name = lob->GetName();
+    if (std::strlen(overrideAnim) >= XQ_STRLEN_LARGE) {
+      Assertion(__FILE__, __LINE__, "strlen( overrideAnim ) < XQ_STRLEN_LARGE");
+      continue;
+    }
+    if (std::strlen(name) >= XQ_STRLEN_MEDIUM) {
+      Assertion(__FILE__, __LINE__, "strlen( ptrObject->GetNameAsString() ) < XQ_STRLEN_MEDIUM");
+      continue;
+    }
+    objectNames.emplace_back(name);
+    poses.emplace_back(overrideAnim);
+  }
+  if (!objectNames.empty()) {
+    NewStringArray(*header, "object_names", objectNames);
+    NewStringArray(*header, "override_poses", poses);
+  }
+
+  // The box puzzles of the set, in the manager's order.
+  const ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
+  const std::int32_t numPuzzles = puzzles ? puzzles->GetNumPuzzles() : 0;
+  header->NewSingleValue(kHeaderBlock, "num_box_puzzles", XQ_NDT_INTEGER, &numPuzzles);
+  if (numPuzzles > 0) {
+    std::vector<std::string> names;
+    std::vector<std::int32_t> enabled;
+    std::vector<std::int32_t> frozen;
+    std::vector<std::string> states;
+    for (std::int32_t p = 0; p < numPuzzles; ++p) {
+      const ZORBoxPuzzleInstance* puzzle = puzzles->GetPuzzle(p);
+      names.push_back(puzzle->GetName());
+      enabled.push_back(puzzle->IsEnabled() ? 1 : 0);
+      frozen.push_back(puzzle->m_isFrozen != 0 ? 1 : 0);
+      const std::uint32_t numCells = puzzle->GetNumCells();
+      XQ_ASSERT(numCells < XQ_STRLEN_XLARGE);
+      std::string state;
+      for (std::uint32_t i = 0; i < numCells && i < XQ_STRLEN_XLARGE - 1; ++i) {
+        const std::uint8_t* ptrCells = puzzle->GetGridState();
+        // clang-format off
+        XQ_ASSERT(*( ptrCells + i ) < 9);
+        // clang-format on
+        state.push_back(static_cast<char>('0' + (ptrCells[i] < 9 ? ptrCells[i] : 8)));
+      }
+      states.push_back(state);
+    }
+    NewStringArray(*header, "box_puzzle_names", names);
+    NewBooleanArray(*header, "box_puzzle_enabled_flags", enabled);
+    NewBooleanArray(*header, "box_puzzle_frozen_flags", frozen);
+    NewStringArray(*header, "box_puzzle_states", states);
+  }
+
+  auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
+  const std::int32_t completed = logic && logic->WasGameCompleted() ? 1 : 0;
+  const std::int32_t special = logic && logic->TakeSpecialCompletedSaveFlag() ? 1 : 0;
+  header->NewSingleValue(kHeaderBlock, "game_was_completed", XQ_NDT_BOOLEAN, &completed);
+  header->NewSingleValue(kHeaderBlock, "is_special_game_completed_save", XQ_NDT_BOOLEAN, &special);
+}
+
+void ZORLogicCore::RestoreSet() {
+  XQLogicForChaptersForSetsCore::RestoreSet();
+  XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
+  XQ_ASSERT(header);
+  if (header) RestoreGameHeaderKeys(*header);
+}
+
+void ZORLogicCore::RestoreGameHeaderKeys(XQNamedDataStore& headerStore) {
+  XQNamedDataStore* header = &headerStore;
+  XQNamedDataValue* ptrSafeLocatorRecord =
+      header->GetVar(kHeaderBlock, "memory_save_safe_locator", XQ_NDT_NO_TYPE_SET);
+  XQ_ASSERT(ptrSafeLocatorRecord);
+  if (!ptrSafeLocatorRecord) return;
+  const char* recordString = ptrSafeLocatorRecord->GetType() == XQ_NDT_STRING &&
+                                     ptrSafeLocatorRecord->GetNumElements() == XQNDS_NOT_AN_ARRAY
+                                 ? ptrSafeLocatorRecord->GetString()
+                                 : nullptr;
+  if (!recordString) {
+    Assertion(__FILE__, __LINE__, "ptrSafeLocatorRecord->GetString()");
+    return;
+  }
+  // The name is kept in 256 characters: a longer stored one is refused whole.
+  // clang-format off
+  XQ_ASSERT(strlen( recordString ) < XQ_STRLEN_LARGE);
+  // clang-format on
+  if (std::strlen(recordString) >= XQ_STRLEN_LARGE) return;
+  m_safeLocatorName = recordString;
+
+  auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
+  if (const XQNamedDataValue* completed = HeaderSingle(*header, "game_was_completed", XQ_NDT_BOOLEAN);
+      completed && completed->GetBoolean() != 0 && logic) {
+    logic->SetGameCompleted(true);
+  }
+  if (const XQNamedDataValue* special =
+          HeaderSingle(*header, "is_special_game_completed_save", XQ_NDT_BOOLEAN);
+      special && logic) {
+    logic->SetSpecialCompletedSave(special->GetBoolean() != 0);
+  }
+}
+
+void ZORLogicCore::RestoreBoxPuzzles() {
+  XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
+  XQ_ASSERT(header);
+  if (!header) return;
+  // Every record is checked whole before any puzzle changes.
+  std::int32_t anInteger = 0;
+  if (const char* fault = BoxPuzzleArraysFault(*header, anInteger)) {
+    if (std::strcmp(fault, kCellsFault) == 0) {
+      XQFatalError(__FILE__, __LINE__, "Assert failure: (%s) in '%s'", fault, "box_puzzle_states");
+    } else {
+      Assertion(__FILE__, __LINE__, fault);
+    }
+    return;
+  }
+  if (anInteger == 0) return;
+  const XQNamedDataValue* ptrNames = HeaderArray(*header, "box_puzzle_names", XQ_NDT_STRING);
+  const XQNamedDataValue* ptrEnabledRecord = HeaderArray(*header, "box_puzzle_enabled_flags", XQ_NDT_BOOLEAN);
+  const XQNamedDataValue* ptrFrozenRecord = HeaderArray(*header, "box_puzzle_frozen_flags", XQ_NDT_BOOLEAN);
+  const XQNamedDataValue* ptrStateRecord = HeaderArray(*header, "box_puzzle_states", XQ_NDT_STRING);
+
+  ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
+  for (std::int32_t i = 0; i < anInteger; ++i) {
+    const char* name = ptrNames->GetString(i);
+    ZORBoxPuzzleInstance* puzzle = puzzles && name[0] != '\0' ? puzzles->FindPuzzle(name) : nullptr;
+    if (!puzzle) {
+      XQFatalError(__FILE__, __LINE__, "Could not find box puzzle '%s' in Object Manager", name);
+      continue;
+    }
+    puzzle->SetEnabled(ptrEnabledRecord->GetBoolean(i) != 0);
+    puzzle->m_isFrozen = ptrFrozenRecord->GetBoolean(i) != 0 ? 1 : 0;
+    const char* state = ptrStateRecord->GetString(i);
+    const std::uint32_t numCells = static_cast<std::uint32_t>(std::strlen(state));
+    if (numCells != puzzle->GetNumCells()) {
+      XQFatalError(__FILE__, __LINE__,
+                   "Saved box puzzle '%s' has %d cells but puzzle in Object Manager has %d", name,
+                   static_cast<int>(numCells), static_cast<int>(puzzle->GetNumCells()));
+      continue;
+    }
+    std::uint8_t* cells = puzzle->GetGridState();
+    for (std::uint32_t c = 0; c < numCells; ++c) cells[c] = static_cast<std::uint8_t>(state[c] - '0');
+    puzzle->PlaceBoxes();
+  }
+}
+
+void ZORLogicCore::RestoreOverridePoses() {
+  XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
+  XQ_ASSERT(header);
+  if (!header) return;
+  std::int32_t numOverridePosesSaved = 0;
+  if (const char* fault = OverridePosesFault(*header, numOverridePosesSaved)) {
+    Assertion(__FILE__, __LINE__, fault);
+    return;
+  }
+  const XQNamedDataValue* ptrObjectNames = header->GetVar(kHeaderBlock, "object_names", XQ_NDT_NO_TYPE_SET);
+  const XQNamedDataValue* ptrAnimNames = header->GetVar(kHeaderBlock, "override_poses", XQ_NDT_NO_TYPE_SET);
+  for (std::int32_t i = 0; i < numOverridePosesSaved; ++i) {
+    const char* objectName = ptrObjectNames->GetString(i);
+    const char* pose = ptrAnimNames->GetString(i);
+    const std::int32_t id = objectName && objectName[0] != '\0' ? FindLogicObjectIdByName(objectName) : -1;
+    auto* lob =
+        id >= 0 ? dynamic_cast<ZORLogicObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id))) : nullptr;
+    if (!lob) {
+      XQFatalError(__FILE__, __LINE__,
+                   "Failed to find object '%s' which has an override anim '%s' listed in the savegame",
+                   objectName ? objectName : "", pose ? pose : "");
+      continue;
+    }
+    if (!lob->ContainsAnyType(kTypeAnyActorBits)) {
+      XQFatalError(__FILE__, __LINE__, "Object '%s' has override animation '%s' saved but it is not an actor",
+                   objectName, pose ? pose : "");
+      continue;
+    }
+    if (pose && pose[0] != '\0') UseOverridePose(*lob, pose);
+  }
+}
+
+namespace {
+
+// The state variable text (plain or mutable) of a type-32 object, asserted
+// given and not empty; `type` gets the variable's type.
+const char* BoxText(XQStateVariables& vars, const char* objectName, const char* key, const char* given,
+                    const char* notEmpty, std::int32_t* type = nullptr) {
+  const XQNamedDataValue* record = vars.GetVariable(objectName, key, XQ_NDT_NO_TYPE_SET);
+  const bool isText = record && record->GetNumElements() == XQNDS_NOT_AN_ARRAY &&
+                      (record->GetType() == XQ_NDT_STRING || record->GetType() == XQ_NDT_MUTABLE_STRING);
+  const char* text = isText ? record->GetString() : nullptr;
+  if (!text) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
+    return nullptr;
+  }
+  if (text[0] == '\0') {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
+    return nullptr;
+  }
+  if (type) *type = record->GetType();
+  return text;
+}
+
+}  // namespace
+
+void ZORLogicCore::StoreBoxPuzzleStates() {
+  XQStateVariables* vars = GetStateVariables();
+  ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
+  for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
+    const XQLogicObject* lob = GetLogicObjectById(GetNumCompulsoryProcesses() + i);
+    if (!lob || lob->GetType() != kTypeBoxPuzzle) continue;
+    const char* boxPuzzleName =
+        BoxText(*vars, lob->GetName(), "box_puzzle_name", "boxPuzzleName", "strlen( boxPuzzleName ) > 0");
+    if (!boxPuzzleName) continue;
+    std::int32_t stateType = XQ_NDT_MUTABLE_STRING;
+    const char* boxPuzzleState = BoxText(*vars, lob->GetName(), "box_state", "boxPuzzleState",
+                                         "strlen( boxPuzzleState ) > 0", &stateType);
+    if (!boxPuzzleState) continue;
+    const std::string gridName = std::string(kGridPrefix) + boxPuzzleName;
+    const ZORBoxPuzzleInstance* puzzle = puzzles ? puzzles->FindPuzzle(gridName.c_str()) : nullptr;
+    if (!puzzle) continue;
+    const std::size_t length = std::strlen(boxPuzzleState);
+    if (length != puzzle->GetNumCells()) {
+      XQFatalError(__FILE__, __LINE__, "Box Puzzle '%s' has %d cells but the Logic Object has %d",
+                   gridName.c_str(), static_cast<int>(puzzle->GetNumCells()), static_cast<int>(length));
+      continue;
+    }
+    std::string state(length, '0');
+    for (std::size_t c = 0; c < length; ++c) {
+      const std::uint8_t cell = puzzle->GetGridState()[c];
+      state[c] = static_cast<char>('0' + (cell < 9 ? cell : 8));
+    }
+    vars->SetValue(lob->GetName(), "box_state", stateType, state.c_str(), XQNDS_NOT_AN_ARRAY, nullptr, true);
+  }
+}
+
+void ZORLogicCore::ApplyBoxPuzzleStates() {
+  XQStateVariables* vars = GetStateVariables();
+  ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
+  for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
+    const XQLogicObject* lob = GetLogicObjectById(GetNumCompulsoryProcesses() + i);
+    if (!lob || lob->GetType() != kTypeBoxPuzzle) continue;
+    const char* boxPuzzleName =
+        BoxText(*vars, lob->GetName(), "box_puzzle_name", "boxPuzzleName", "strlen( boxPuzzleName ) > 0");
+    if (!boxPuzzleName) continue;
+    const char* boxPuzzleState =
+        BoxText(*vars, lob->GetName(), "box_state", "boxPuzzleState", "strlen( boxPuzzleState ) > 0");
+    if (!boxPuzzleState) continue;
+    const std::string gridName = std::string(kGridPrefix) + boxPuzzleName;
+    ZORBoxPuzzleInstance* puzzle = puzzles ? puzzles->FindPuzzle(gridName.c_str()) : nullptr;
+    if (!puzzle) continue;
+    const std::size_t length = std::strlen(boxPuzzleState);
+    if (length != puzzle->GetNumCells()) {
+      XQFatalError(__FILE__, __LINE__, "Box Puzzle '%s' has %d cells but the Logic Object has %d",
+                   gridName.c_str(), static_cast<int>(puzzle->GetNumCells()), static_cast<int>(length));
+      continue;
+    }
+    // The state comes from data: only the digits "0".."8" become cells.
+    if (!IsCellText(boxPuzzleState)) {
+      XQFatalError(__FILE__, __LINE__, "Assert failure: (%s) in '%s'", "numCells < XQ_STRLEN_XLARGE",
+                   "box_state");
+      continue;
+    }
+    if (std::strchr(boxPuzzleState, '1') == nullptr) continue;
+    std::uint8_t* cells = puzzle->GetGridState();
+    for (std::size_t c = 0; c < length; ++c) cells[c] = static_cast<std::uint8_t>(boxPuzzleState[c] - '0');
+    puzzle->PlaceBoxes();
+  }
+}
+
+void ZORLogicCore::UpdateTypedObjects() {
+  XQLogicForChaptersForSetsCore::UpdateTypedObjects();
+  // Without a safe locator nothing is moved, and no player is needed.
+  if (m_safeLocatorName.empty()) return;
+  const std::int32_t playerId = m_playerProcessId;
+  XQLogicObject* ptrPlayerLOB =
+      playerId >= 0 ? GetLogicObjectById(static_cast<std::uint32_t>(playerId)) : nullptr;
+  XQ_ASSERT(ptrPlayerLOB);
+  if (!ptrPlayerLOB) return;
+  const char* playerName = ptrPlayerLOB->GetName();
+  XQ_ASSERT(playerName);
+  if (!playerName) return;
+  XQLogicObject* ptrPartnerLOB = nullptr;
+  if (m_partnerProcessId >= 0) {
+    ptrPartnerLOB = GetLogicObjectById(static_cast<std::uint32_t>(m_partnerProcessId));
+    XQ_ASSERT(ptrPartnerLOB);
+    if (!ptrPartnerLOB) return;
+    const char* partnerName = ptrPartnerLOB->GetName();
+    XQ_ASSERT(partnerName);
+    if (!partnerName) return;
+  }
+  XQLocationTag tag;
+  if (!FindLocationTag(m_safeLocatorName.c_str(), tag)) {
+    XQFatalError(__FILE__, __LINE__, "Unable to find safe locator '%s' for the player doing save",
+                 m_safeLocatorName.c_str());
+    return;
+  }
+  const XQMatrix4 matrix = tag.GetTransform();
+  XQStateVariables* vars = GetStateVariables();
+  auto store = [vars](const char* objectName, const XQVector3& position, const XQEuler& angles) {
+    const float values[6] = {position.x, position.y, position.z, angles.m_pan, angles.m_tilt, angles.m_roll};
+    const char* names[6] = {"position_x", "position_y", "position_z", "pan", "tilt", "roll"};
+    for (int i = 0; i < 6; ++i)
+      vars->SetValue(objectName, names[i], XQ_NDT_FLOAT, &values[i], XQNDS_NOT_AN_ARRAY, nullptr, true);
+  };
+  store(playerName, matrix.pos, XQEuler(tag.m_pan, tag.m_tilt, tag.m_roll));
+  if (m_safeLocatorMovesPartner && ptrPartnerLOB) {
+    XQVector3 position = matrix.pos;
+    position.z += 0.5f;
+    store(ptrPartnerLOB->GetName(), position, XQEuler(matrix, true));
+  }
+}
+
+// --- Music --------------------------------------------------------------------------------------
+
+bool ZORLogicCore::PlayMusic(const MusicRequest& request) {
+  XQStateVariables* vars = GetStateVariables();
+  XQNamedDataStore* music = vars->GetScopeDataStore("music");
+  auto array = [music](const char* key, std::int32_t type) -> XQNamedDataValue* {
+    if (!music) return nullptr;
+    XQNamedDataValue* value = music->GetVar("music", key, XQ_NDT_NO_TYPE_SET);
+    return value && value->GetType() == type && value->GetNumElements() != XQNDS_NOT_AN_ARRAY ? value
+                                                                                              : nullptr;
+  };
+  const XQNamedDataValue* ptrTagNames = array("music_tags", XQ_NDT_STRING);
+  const XQNamedDataValue* ptrFileNames = array("music_filenames", XQ_NDT_STRING);
+  const XQNamedDataValue* ptrNumLayers = array("music_num_layers", XQ_NDT_INTEGER);
+  XQ_ASSERT(ptrTagNames);
+  XQ_ASSERT(ptrFileNames);
+  XQ_ASSERT(ptrNumLayers);
+  if (!ptrTagNames || !ptrFileNames || !ptrNumLayers) return false;
+  std::int32_t found = -1;
+  for (std::int32_t i = 0; i < ptrTagNames->GetNumElements() && found < 0; ++i) {
+    const char* tag = ptrTagNames->GetString(i);
+    if (tag && tag[0] != '\0' && XQHashStr::Hash(tag) == request.tagHash) found = i;
+  }
+  if (found < 0) return true;
+  // The three arrays are parallel: each is read only inside itself.
+  if (found >= ptrFileNames->GetNumElements()) {
+    Assertion(__FILE__, __LINE__, "ptrFileNames");
+    return false;
+  }
+  if (found >= ptrNumLayers->GetNumElements()) {
+    Assertion(__FILE__, __LINE__, "ptrNumLayers");
+    return false;
+  }
+  // A descriptor's type comes from a saved game: one the gain evaluators do
+  // not know fails as a failed initialisation does.
+  for (const auto& layer : request.descriptors) {
+    for (const auto& descriptor : layer) {
+      if (descriptor[0] > 3) return false;
+    }
+  }
+  const char* file = ptrFileNames->GetString(found);
+  m_playingMusicTag = ptrTagNames->GetString(found);
+  m_playingMusicFile = file ? file : "";
+  m_playingMusicLayers = ptrNumLayers->GetInteger(found);
   return true;
 }

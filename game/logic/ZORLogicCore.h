@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
+#include "xq/util/XQUnicodeTextArray.h"
 
 class XQSaveGame;
 class XQSaveGameChunkHeader;
+class ZORBoxPuzzleManager;
 class ZORLogicObject;
 class ZORLogicObjectActorPlayer;
 
@@ -25,11 +27,33 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// "-alwaysForceHollisModel".
   explicit ZORLogicCore(XQLogic* ptrLogicModule);
 
-  /// The object model file of an object:
-  /// "data/SECTION/graphics/objects/OBJECT/OBJECT.qpc", SECTION the current
-  /// section when `fromSection` is not 0, else "global"; empty when a name
-  /// is not plain.
+  // Paths. SECTION is the current section, or "global" when `fromSection`
+  // is 0; LANG the folder of the platform's language. Every name is
+  // asserted given and not empty; a name that is not plain (a separator,
+  // "..", a drive, absolute) builds no path: the answer is empty. A path of
+  // 1024 characters or more is the assertion "numBytesFormatted <
+  // XQ_STRLEN_XLARGE" and empty.
+  /// "data/SECTION/graphics/sets/SET/".
+  std::string ConstructPathToModelData(const char* setName) override;
+  /// "data/SECTION/graphics/sets/SET/textures/".
+  std::string ConstructPathToModelTextureData(const char* setName) override;
+  /// "data/SECTION/graphics/sets/SET/SET.set".
+  std::string ConstructURLSetData(const char* setName) override;
+  /// "data/SECTION/graphics/objects/OBJECT/textures/".
+  std::string ConstructPathToObjectTextureData(const char* objectName, std::int32_t fromSection) override;
+  /// "data/SECTION/graphics/objects/OBJECT/OBJECT.qpc".
   std::string ConstructURLObjectData(const char* objectName, std::int32_t fromSection) override;
+  /// "data/SECTION/graphics/objects/OBJECT/OBJECT_c0.qpc".
+  std::string ConstructURLCollisionObjectData(const char* objectName, std::int32_t fromSection) override;
+  /// "data/SECTION/graphics/objects/OBJECT/OBJECT_s0.qpc".
+  std::string ConstructURLShadowObjectData(const char* objectName, std::int32_t fromSection);
+  /// "data/SECTION/graphics/animations/OBJECT/ANIMATIONSET/".
+  std::string ConstructPathToAnimationData(const char* objectName, const char* animationSet,
+                                           std::int32_t fromSection);
+  /// "data/lipsync/LANG/ID.JOVLIP".
+  static std::string ConstructPathToLipSyncData(std::int32_t id);
+  /// "data/streams/LANG/ID".
+  static std::string ConstructPathToStreamData(std::int32_t id);
 
   /// Whether a game logic object has added the player script event to this
   /// core's script event manager (once per core).
@@ -72,16 +96,36 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// The path of a translated logic data file (empty after a failed assertion).
   std::string LogicDataTranslatedPath(const char* fileName, bool isSectionData, const char* extension) const;
 
+  /// Opens a logic file: "logic|" + path (the logic data root), else,
+  /// unless the application was started with
+  /// "-neverUseDataRootForLogicFiles", the path itself. Null when neither
+  /// opens; the caller owns the file.
+  static XQFile* OpenLogicFile(const char* path);
+
   /// Opens the text table of a section (null: the global data) in the
-  /// platform's language: "data/SECTION/logic/LANGUAGE/text.txt", or
-  /// "sections_text.txt" in the same folder when that file does not exist,
-  /// LANGUAGE being the language's upper-case name ("ENGLISH" .. "ITALIAN").
-  /// The caller owns the open file; null when it cannot be opened or the
-  /// section is not a plain name.
-  virtual XQFile* LoadSectionText(const char* sectionName);
+  /// platform's language: "data/SECTION/logic/LANGUAGE/text.txt", else
+  /// "data/global/logic/LANGUAGE/sections_text.txt", LANGUAGE being the
+  /// language's upper-case name ("ENGLISH" .. "ITALIAN"). The caller owns
+  /// the open file; null when neither opens or the section is not a plain
+  /// name.
+  virtual XQFile* OpenSectionTextFile(const char* sectionName);
   /// The path of a section's text table called `fileName` (empty when the
   /// section is not a plain name).
   static std::string SectionTextPath(const char* sectionName, const char* fileName);
+  /// Reads the current section's text table (no file: the assertion
+  /// "false"; one that does not load: fatal "Failed to load real
+  /// translatable text file '%s'" with "text"), then, when the scope
+  /// "text_lookup" does not exist, the global data file "text_lookup" into
+  /// it.
+  void LoadTranslatableText();
+  /// `LoadTranslatableText` when a section is set (after a language change).
+  void ReloadTranslatableText();
+  /// The global text table the application loaded (not owned; may be null).
+  void SetGlobalText(const XQUnicodeTextArray* globalText) { m_ptrGlobalText = globalText; }
+  XQUnicodeTextArray& GetSectionText() { return m_sectionText; }
+  /// The global text's entry when it has one, else the section text's, else
+  /// the section text's empty text for the number.
+  const char16_t* FindText(std::int32_t index);
 
   /// Every logic object of the game is a `ZORLogicObject` with its typed part.
   XQLogicObject* CreateNewLogicObject(XQProcess* ptrOwnerProcess, std::int32_t type,
@@ -89,6 +133,15 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// The game's logic object with that id; null when the id has none (the
   /// id is asserted in range as `GetLogicObjectById` does).
   ZORLogicObject* GetZORLogicObjectByID(std::uint32_t id);
+  /// The logic object of game process `id` (0 first); asserts "id <
+  /// m_numGameProcs" (compared unsigned) and answers null then.
+  XQLogicObject* GetGameProcessLob(std::uint32_t id);
+
+  /// Whether every game object of sync group `groupId` is ready: false when
+  /// one of them has a boolean "seq_sync_ready" that is false; otherwise
+  /// their "seq_sync_ready" become false and the answer is true. Asserts
+  /// "grpId != 0".
+  bool IsSyncGroupReady(std::int32_t groupId);
 
   // Saved games.
   using XQLogicForChaptersForSetsCore::ChangeSet;
@@ -97,11 +150,14 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   void ChangeSet(std::int32_t mode) { ChangeChapterOrSet(mode); }
   /// The identifier of the core's chunk: "LOGICCOR".
   static const char* GetSaveId() { return "LOGICCOR"; }
-  /// Adds the core's chunk to the save: the running scenes
-  /// (`SaveSceneEntries`).
+  /// The chunk's version and record size.
+  static constexpr std::uint32_t kSaveVersion = 1;
+  static constexpr std::uint32_t kSaveRecordSize = 980;
+  /// Adds the core's chunk (version 1, 980 bytes): the scripts' digest at 0,
+  /// the running scenes' record at 16.
   virtual void WriteSaveChunk(XQSaveGame& save);
-  /// Reads the chunk back: 0, or 2 for a record of another size or one the
-  /// scene manager refuses.
+  /// Reads the chunk back: 0; 3 for another version; 2 for another size,
+  /// another scripts' digest or scene entries the scene manager refuses.
   virtual std::int32_t ReadSaveChunk(const XQSaveGameChunkHeader& chunk);
   /// Takes the music of a saved game (`XQAudioMusicSystem::kMusicStateSize`
   /// bytes): true when accepted. The record is kept until the game's music
@@ -110,8 +166,89 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// The record taken last (empty when none).
   const std::vector<unsigned char>& GetRestoredMusic() const { return m_restoredMusic; }
 
+  /// The sets core's header keys, then the game's in block "header":
+  /// "memory_save_safe_locator", "object_names" and "override_poses" (only
+  /// when an object holds an override pose; every such object is saved),
+  /// "num_box_puzzles", "box_puzzle_names", "box_puzzle_enabled_flags",
+  /// "box_puzzle_frozen_flags", "box_puzzle_states" (one digit per cell),
+  /// "game_was_completed", "is_special_game_completed_save".
+  void SaveSet();
+  /// The sets core's restore, then the safe locator (a stored name of 256
+  /// characters or more is the assertion "strlen( recordString ) <
+  /// XQ_STRLEN_LARGE" and nothing is copied) and the completion flags.
+  void RestoreSet();
+  /// The chapters core's check, then the game's keys as their restore
+  /// reads them: the safe locator a single string shorter than 256
+  /// characters; the completion flags, when given, single booleans; the
+  /// puzzle and override-pose arrays as `RestoreBoxPuzzles` and
+  /// `RestoreOverridePoses` check them. A saved game that fails is refused
+  /// before anything is reported or changed.
+  bool IsRestorableHeader(XQNamedDataStore& header) const override;
+  void SaveSectionName() override { SaveSet(); }
+  void RestoreSectionName() override { RestoreSet(); }
+  /// The game's own keys of `SaveSet` and `RestoreSet`, after the sets
+  /// core's.
+  void SaveGameHeaderKeys(XQNamedDataStore& header);
+  void RestoreGameHeaderKeys(XQNamedDataStore& header);
+  /// The saved puzzles' flags and states into the object manager's
+  /// puzzles. Every array is checked before a puzzle changes: its type,
+  /// exactly "num_box_puzzles" elements, states shorter than 1024
+  /// characters of the digits "0".."8"; else an assertion naming the key.
+  void RestoreBoxPuzzles();
+  /// The saved override poses onto their actors; "object_names" and
+  /// "override_poses" must be string arrays of one count.
+  void RestoreOverridePoses();
+  /// Box puzzles across set changes: each logic object of type 32 keeps its
+  /// puzzle's cells in "box_state" (store) and gives them back (apply, when
+  /// the state holds a "1").
+  void StoreBoxPuzzleStates();
+  void ApplyBoxPuzzleStates();
+  /// The box puzzles of the set's object manager; null when none.
+  virtual ZORBoxPuzzleManager* GetBoxPuzzleManager();
+  /// The override pose an object's actor holds (null or empty: none), and
+  /// giving one to it.
+  virtual const char* GetOverridePose(XQLogicObject& lob);
+  virtual void UseOverridePose(XQLogicObject& lob, const char* pose);
+
+  /// Before an in-memory save: the typed parts store their state, then,
+  /// with a safe locator set, the player (and, when asked, the partner 0.5
+  /// higher) takes the locator's place in its state variables; the player
+  /// and partner are asserted only then. A locator missing from the set is
+  /// fatal "Unable to find safe locator '%s' for the player doing save".
+  void UpdateTypedObjects() override;
+
+  /// One music request: a tag's hash, the cue's start parameter, and four
+  /// layers of ten gain-evaluator descriptors (first word: the type, -1 for
+  /// an empty slot).
+  struct MusicRequest {
+    std::uint32_t tagHash = 0;
+    std::int32_t startParameter = 0;
+    std::int32_t descriptors[4][10][9] = {};
+  };
+  /// Plays the music of the request's tag from the scope "music"
+  /// ("music_tags", "music_filenames", "music_num_layers", each read only
+  /// inside itself, else an assertion naming it). True when no tag matches
+  /// or the music plays; false for a descriptor the gain evaluators cannot
+  /// take (a type above 3).
+  virtual bool PlayMusic(const MusicRequest& request);
+  /// The tag, file and layer count of the last music played.
+  const std::string& GetPlayingMusicTag() const { return m_playingMusicTag; }
+  const std::string& GetPlayingMusicFile() const { return m_playingMusicFile; }
+  std::int32_t GetPlayingMusicLayers() const { return m_playingMusicLayers; }
+
  private:
+  // A name of a path constructor: missing or empty is asserted with the
+  // texts given; false then and when the name is not plain.
+  static bool CheckPathName(const char* name, const char* given, const char* notEmpty);
+  // SECTION for `fromSection`; null when that is not a plain name.
+  const char* PathSection(std::int32_t fromSection) const;
+
   std::vector<unsigned char> m_restoredMusic;
+  const XQUnicodeTextArray* m_ptrGlobalText = nullptr;
+  XQUnicodeTextArray m_sectionText;
+  std::string m_playingMusicTag;
+  std::string m_playingMusicFile;
+  std::int32_t m_playingMusicLayers = 0;
   bool m_hasPlayerScriptEvent = false;
   std::int32_t m_playerProcessId = -1;
   std::int32_t m_partnerProcessId = -1;

@@ -8,10 +8,13 @@
 
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/MemoryLogic.h"
+#include "tests/support/NumberedTextWriter.h"
 #include "tests/support/TestZORLogicCore.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/storage/XQFile.h"
+#include "xq/storage/XQStreamFile.h"
+#include "xq/util/XQUnicodeTextArray.h"
 
 namespace {
 
@@ -84,4 +87,126 @@ TEST_F(ZORLogicCoreTest, NamesThatAreNotPlainBuildNoPath) {
     EXPECT_EQ(core.LogicDataPath(name, true, ".txt"), "") << name;
     EXPECT_EQ(core.LogicDataTranslatedPath(name, false, ".txt"), "") << name;
   }
+}
+
+TEST_F(ZORLogicCoreTest, EveryPathConstructorBuildsItsPath) {
+  xqPlatform.SetLanguage(2);
+  const struct {
+    std::string made;
+    const char* expected;
+  } cases[] = {
+      {core.ConstructPathToModelData("hall"), "data/paris/graphics/sets/hall/"},
+      {core.ConstructPathToModelTextureData("hall"), "data/paris/graphics/sets/hall/textures/"},
+      {core.ConstructURLSetData("hall"), "data/paris/graphics/sets/hall/hall.set"},
+      {core.ConstructPathToObjectTextureData("lamp", 1), "data/paris/graphics/objects/lamp/textures/"},
+      {core.ConstructPathToObjectTextureData("lamp", 0), "data/global/graphics/objects/lamp/textures/"},
+      {core.ConstructURLObjectData("lamp", 1), "data/paris/graphics/objects/lamp/lamp.qpc"},
+      {core.ConstructURLObjectData("lamp", 0), "data/global/graphics/objects/lamp/lamp.qpc"},
+      {core.ConstructURLCollisionObjectData("lamp", 1), "data/paris/graphics/objects/lamp/lamp_c0.qpc"},
+      {core.ConstructURLShadowObjectData("lamp", 0), "data/global/graphics/objects/lamp/lamp_s0.qpc"},
+      {core.ConstructPathToAnimationData("hero", "generic", 1),
+       "data/paris/graphics/animations/hero/generic/"},
+      {core.ConstructPathToAnimationData("hero", "generic", 0),
+       "data/global/graphics/animations/hero/generic/"},
+      {ZORLogicCore::ConstructPathToLipSyncData(1234), "data/lipsync/german/1234.JOVLIP"},
+      {ZORLogicCore::ConstructPathToStreamData(-7), "data/streams/german/-7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);
+}
+
+// Names from scripts and saved games never leave their folder: each
+// constructor refuses a name that is not plain before building anything.
+TEST_F(ZORLogicCoreTest, PathConstructorsRefuseNamesThatAreNotPlain) {
+  for (const char* name : {"../x", "a/b", "/x", "a\\b", "c:x", ".."}) {
+    EXPECT_EQ(core.ConstructPathToModelData(name), "") << name;
+    EXPECT_EQ(core.ConstructPathToModelTextureData(name), "") << name;
+    EXPECT_EQ(core.ConstructURLSetData(name), "") << name;
+    EXPECT_EQ(core.ConstructPathToObjectTextureData(name, 1), "") << name;
+    EXPECT_EQ(core.ConstructURLObjectData(name, 0), "") << name;
+    EXPECT_EQ(core.ConstructURLCollisionObjectData(name, 1), "") << name;
+    EXPECT_EQ(core.ConstructURLShadowObjectData(name, 1), "") << name;
+    EXPECT_EQ(core.ConstructPathToAnimationData(name, "generic", 1), "") << name;
+    EXPECT_EQ(core.ConstructPathToAnimationData("hero", name, 1), "") << name;
+    EXPECT_EQ(core.LogicDataPath(name, true, ".txt"), "") << name;
+    EXPECT_EQ(ZORLogicCore::SectionTextPath(name, "text.txt"), "") << name;
+  }
+}
+
+TEST_F(ZORLogicCoreTest, MissingOrEmptyNamesAreAsserted) {
+  EXPECT_EQ(QyFatalTextOf([&] { core.ConstructURLSetData(nullptr); }), "Assert failure: (setName)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.ConstructPathToModelData(""); }),
+            "Assert failure: (strlen( setName ) > 0)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.ConstructURLObjectData("", 1); }),
+            "Assert failure: (strlen( objectName ) > 0)");
+  EXPECT_EQ(QyFatalTextOf([&] { core.ConstructPathToAnimationData("hero", nullptr, 1); }),
+            "Assert failure: (animationSet)");
+  const std::string longName(1000, 'n');
+  EXPECT_EQ(QyFatalTextOf([&] { core.ConstructURLSetData(longName.c_str()); }),
+            "Assert failure: (numBytesFormatted < XQ_STRLEN_XLARGE)");
+}
+
+TEST_F(ZORLogicCoreTest, ANameThatBuildsNoPathOpensNothingAndIsFatal) {
+  EXPECT_EQ(QyFatalTextOf([&] { core.GetLogicDataFile("../secret", true, ".txt"); }),
+            "GetLogicDataFile: file \"../secret\" not found.\n");
+  EXPECT_TRUE(made.empty());
+  EXPECT_EQ(QyFatalTextOf([&] { core.GetLogicDataTranslatedFile("a/b", true, ".txt"); }),
+            "GetLogicDataTranslatedFile: file \"a/b\" not found.\n");
+  EXPECT_TRUE(made.empty());
+}
+
+class ZORLogicCoreFilesTest : public ZORLogicCoreTest {
+ protected:
+  ZORLogicCoreFilesTest() {
+    xqPlatform.SetFileFactory([this]() -> XQFile* { return new NamedMemoryXQFile(&files); });
+  }
+  NamedMemoryXQFile::Table files;
+};
+
+TEST_F(ZORLogicCoreFilesTest, LogicFilesComeFromTheLogicRootThenTheDataRoot) {
+  files["data/x.txt"] = {'d'};
+  std::unique_ptr<XQFile> fromData(ZORLogicCore::OpenLogicFile("data/x.txt"));
+  ASSERT_NE(fromData, nullptr);
+  EXPECT_STREQ(fromData->GetPathAndName(), "data/x.txt");
+  files["logic|data/x.txt"] = {'l'};
+  std::unique_ptr<XQFile> fromLogic(ZORLogicCore::OpenLogicFile("data/x.txt"));
+  ASSERT_NE(fromLogic, nullptr);
+  EXPECT_STREQ(fromLogic->GetPathAndName(), "logic|data/x.txt");
+  EXPECT_EQ(ZORLogicCore::OpenLogicFile("data/none.txt"), nullptr);
+}
+
+TEST_F(ZORLogicCoreFilesTest, SectionTextFallsBackToTheGlobalSectionsText) {
+  files["data/global/logic/ENGLISH/sections_text.txt"] = NumberedTextFile(u"1 x\r\n");
+  std::unique_ptr<XQFile> fallback(core.OpenSectionTextFile("paris"));
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_STREQ(fallback->GetPathAndName(), "data/global/logic/ENGLISH/sections_text.txt");
+  files["data/paris/logic/ENGLISH/text.txt"] = NumberedTextFile(u"1 x\r\n");
+  std::unique_ptr<XQFile> own(core.OpenSectionTextFile("paris"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_STREQ(own->GetPathAndName(), "data/paris/logic/ENGLISH/text.txt");
+  EXPECT_EQ(core.OpenSectionTextFile("../paris"), nullptr);
+}
+
+TEST_F(ZORLogicCoreFilesTest, TextsComeFromTheGlobalTextFirst) {
+  files["data/paris/logic/ENGLISH/text.txt"] = NumberedTextFile(u"1 section one\r\n2 section two\r\n");
+  files["data/global/logic/text_lookup.txt"] = {};
+  core.LoadTranslatableText();
+  XQUnicodeTextArray global;
+  core.SetGlobalText(&global);
+  EXPECT_EQ(std::u16string(core.FindText(1)), u"section one");
+  files["g"] = NumberedTextFile(u"1 global one\r\n");
+  NamedMemoryXQFile globalFile(&files);
+  globalFile.SetPathAndName("g");
+  ASSERT_TRUE(globalFile.Open(1));
+  XQStreamFile stream(&globalFile);
+  ASSERT_TRUE(global.Load(stream));
+  EXPECT_EQ(std::u16string(core.FindText(1)), u"global one");
+  EXPECT_EQ(std::u16string(core.FindText(2)), u"section two");
+  EXPECT_EQ(std::u16string(core.FindText(3)), u"");
+}
+
+TEST_F(ZORLogicCoreFilesTest, SectionTextThatIsMissingOrBadIsFatal) {
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadTranslatableText(); }), "Assert failure: (false)");
+  files["data/paris/logic/ENGLISH/text.txt"] = NumberedTextFile(u"1 x\r\n", false);
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadTranslatableText(); }),
+            "Failed to load real translatable text file 'text'");
 }

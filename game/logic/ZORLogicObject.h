@@ -139,6 +139,11 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   /// The game's functions, row = id - 0x4000.
   static const std::array<XQScriptFunction, ms_functionTableZORLogicObjectSize>
       ms_functionTableZORLogicObject;
+  /// The scripts' name of each row ("a_spare_zor_function1" first).
+  static const std::array<const char*, ms_functionTableZORLogicObjectSize> ms_functionNamesZORLogicObject;
+  /// The name of the game's function `id` (0x4000 .. 0x414C); null outside
+  /// the block.
+  static const char* GetScriptFunctionName(std::int32_t id);
 
  protected:
   /// The row of the game's table the dispatcher runs for `index` (below

@@ -22,6 +22,10 @@ class ZORLogicObjectActorPlayer : public ZORLogicObjectActor {
   /// a negative mode fails too); a refused mode is not stored.
   void SetPlayerLogicMode(std::int32_t logicMode);
 
+  /// The player's script routine (`r_logic_player`): the player is driven
+  /// by the game's player modes, so the routine never finishes (2).
+  int RunLogicRoutine() { return 2; }
+
  private:
   std::int32_t m_logicMode = ZOR_PLAYER_MODE_FREE_ROAMING;
 };

@@ -1,348 +1,819 @@
+// The game's block of native script functions (ids 0x4000 to 0x414C): the
+// table of rows in id order with their names, and the rows that stay only
+// because compiled scripts call functions by number (spare rows, parameter
+// checks, queries answering 0, routines that never finish, retired
+// functions that report themselves).
+
 #include <array>
+#include <cstdio>
 
 #include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
+#include "xq/logic/XQScriptFunctionParams.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/util/XQFatalError.h"
 
 namespace {
 
-// The framework's shared row for an id without a function.
+// The framework's shared row for an id whose function is still to come.
 constexpr auto& NotImplemented = XQLogicObject::NotImplementedScriptFunction;
+
+// A reported function that is done (when the reporter returns).
+int ReportDone(const char* message) {
+  XQFatalError(__FILE__, __LINE__, "%s", message);
+  return 1;
+}
+
+// A reported function that stays pending and reports again on every step.
+int ReportGone(const char* function) {
+  XQFatalError(__FILE__, __LINE__, "%s -- gone", function);
+  return 2;
+}
+
+// --- Spare rows: done at once, no effect ------------------------------------------------------
+
+int SpareFunction(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
+  return 1;
+}
+
+int SpareCheckingFirstParameter(XQLogicObject* caller, XQExprCell* params) {
+  CHECK_PARAM_STR(0);
+  return 1;
+}
+
+int SpareCheckingSecondParameter(XQLogicObject* caller, XQExprCell* params) {
+  CHECK_PARAM_STR(1);
+  return 1;
+}
+
+int SpareQuery(XQLogicObject* caller, XQExprCell* /*params*/) {
+  XQSetFunctionResult(caller, 0);
+  return 1;
+}
+
+// --- Routines that never finish ---------------------------------------------------------------
+
+int r_logic_player(XQLogicObject* caller, XQExprCell* /*params*/) {
+  if (auto* player = dynamic_cast<ZORLogicObjectActorPlayer*>(caller->GetTypedObject()))
+    return player->RunLogicRoutine();
+  return 2;
+}
+
+int r_wait_forever(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
+  return 2;
+}
+
+// --- Retired functions that report themselves -------------------------------------------------
+
+#define ZOR_REPORTED_ROW(name, message)                         \
+  int name(XQLogicObject* /*caller*/, XQExprCell* /*params*/) { \
+    return ReportDone(message);                                 \
+  }
+#define ZOR_NOT_IMPLEMENTED_ROW(name) ZOR_REPORTED_ROW(name, "Function " #name "() not implemented")
+
+ZOR_REPORTED_ROW(a_cause_interaction, "a_cause_interaction()")
+ZOR_NOT_IMPLEMENTED_ROW(a_register_for_history)
+ZOR_NOT_IMPLEMENTED_ROW(a_unregister_for_history)
+ZOR_NOT_IMPLEMENTED_ROW(a_clear_history)
+ZOR_NOT_IMPLEMENTED_ROW(a_has_history)
+ZOR_NOT_IMPLEMENTED_ROW(a_process_history)
+ZOR_NOT_IMPLEMENTED_ROW(a_create_idle_picker_list)
+ZOR_NOT_IMPLEMENTED_ROW(a_do_idle_pick)
+ZOR_NOT_IMPLEMENTED_ROW(r_logic_actor)
+ZOR_NOT_IMPLEMENTED_ROW(r_logic_guard)
+ZOR_NOT_IMPLEMENTED_ROW(r_logic_dog)
+ZOR_NOT_IMPLEMENTED_ROW(r_logic_guard_with_dog)
+ZOR_NOT_IMPLEMENTED_ROW(a_set_watch)
+ZOR_REPORTED_ROW(a_set_active_set, "a_set_active_set: this function has been disabled.")
+ZOR_REPORTED_ROW(a_congo2_mirrors_special_effects_update,
+                 "ZORLogicObject::a_congo2_mirrors_special_effects_update: removed")
+ZOR_REPORTED_ROW(a_dragon_spit_fireball, "a_dragon_spit_fireball: not supported.")
+ZOR_REPORTED_ROW(a_dragon_spit_fireball_2, "a_dragon_spit_fireball: not supported.")
+ZOR_REPORTED_ROW(a_dragon_spit_fireball_3, "a_dragon_spit_fireball: not supported.")
+ZOR_REPORTED_ROW(a_missing_zor_function1, "a_missing_zor_function1() called - script problem")
+ZOR_REPORTED_ROW(a_missing_zor_function2, "a_missing_zor_function2() called - script problem")
+ZOR_REPORTED_ROW(a_missing_zor_function3, "a_missing_zor_function3() called - script problem")
+
+#undef ZOR_NOT_IMPLEMENTED_ROW
+#undef ZOR_REPORTED_ROW
+
+int a_special_effect_update_parameters(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
+  return ReportGone("ZORLogicObject::a_special_effect_update_parameters");
+}
+
+int a_special_effect_stop(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
+  return ReportGone("ZORLogicObject::a_special_effect_stop");
+}
+
+int a_special_effect_deallocate(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
+  return ReportGone("ZORLogicObject::a_special_effect_deallocate");
+}
+
+int r_watch_for_congo1_popup_conditions(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
+  XQFatalError(__FILE__, __LINE__, "%s", "r_watch_for_congo1_popup_conditions not implemented.");
+  return 2;
+}
+
+// The retired mirror effect's objects stop running: "fx_mirrorbeam0" to
+// "fx_mirrorbeam20" and "fx_mirrorhalo1" to "fx_mirrorhalo8".
+int a_congo2_mirrors_special_effects_reset(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
+  XQStateVariables* vars = XQLogicObject::GetStateVars();
+  const std::int32_t notRunning = 0;
+  const struct {
+    const char* prefix;
+    int first;
+    int last;
+  } groups[] = {{"fx_mirrorbeam", 0, 20}, {"fx_mirrorhalo", 1, 8}};
+  for (const auto& group : groups) {
+    for (int i = group.first; i <= group.last; ++i) {
+      char objectName[32];
+      std::snprintf(objectName, sizeof objectName, "%s%d", group.prefix, i);
+      vars->SetValue(objectName, "is_running", XQ_NDT_BOOLEAN, &notRunning, XQNDS_NOT_AN_ARRAY, nullptr,
+                     true);
+    }
+  }
+  return 1;
+}
 
 }  // namespace
 
 // One row per id of the game's block, in id order.
 const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjectSize>
-    ZORLogicObject::ms_functionTableZORLogicObject =
-        XQMakeScriptTable<ms_functionTableZORLogicObjectSize>(NotImplemented,  // 0x4000
-                                                              NotImplemented,  // 0x4001
-                                                              NotImplemented,  // 0x4002
-                                                              NotImplemented,  // 0x4003
-                                                              NotImplemented,  // 0x4004
-                                                              NotImplemented,  // 0x4005
-                                                              NotImplemented,  // 0x4006
-                                                              NotImplemented,  // 0x4007
-                                                              NotImplemented,  // 0x4008
-                                                              NotImplemented,  // 0x4009
-                                                              NotImplemented,  // 0x400A
-                                                              NotImplemented,  // 0x400B
-                                                              NotImplemented,  // 0x400C
-                                                              NotImplemented,  // 0x400D
-                                                              NotImplemented,  // 0x400E
-                                                              NotImplemented,  // 0x400F
-                                                              NotImplemented,  // 0x4010
-                                                              NotImplemented,  // 0x4011
-                                                              NotImplemented,  // 0x4012
-                                                              NotImplemented,  // 0x4013
-                                                              NotImplemented,  // 0x4014
-                                                              NotImplemented,  // 0x4015
-                                                              NotImplemented,  // 0x4016
-                                                              NotImplemented,  // 0x4017
-                                                              NotImplemented,  // 0x4018
-                                                              NotImplemented,  // 0x4019
-                                                              NotImplemented,  // 0x401A
-                                                              NotImplemented,  // 0x401B
-                                                              NotImplemented,  // 0x401C
-                                                              NotImplemented,  // 0x401D
-                                                              NotImplemented,  // 0x401E
-                                                              NotImplemented,  // 0x401F
-                                                              NotImplemented,  // 0x4020
-                                                              NotImplemented,  // 0x4021
-                                                              NotImplemented,  // 0x4022
-                                                              NotImplemented,  // 0x4023
-                                                              NotImplemented,  // 0x4024
-                                                              NotImplemented,  // 0x4025
-                                                              NotImplemented,  // 0x4026
-                                                              NotImplemented,  // 0x4027
-                                                              NotImplemented,  // 0x4028
-                                                              NotImplemented,  // 0x4029
-                                                              NotImplemented,  // 0x402A
-                                                              NotImplemented,  // 0x402B
-                                                              NotImplemented,  // 0x402C
-                                                              NotImplemented,  // 0x402D
-                                                              NotImplemented,  // 0x402E
-                                                              NotImplemented,  // 0x402F
-                                                              NotImplemented,  // 0x4030
-                                                              NotImplemented,  // 0x4031
-                                                              NotImplemented,  // 0x4032
-                                                              NotImplemented,  // 0x4033
-                                                              NotImplemented,  // 0x4034
-                                                              NotImplemented,  // 0x4035
-                                                              NotImplemented,  // 0x4036
-                                                              NotImplemented,  // 0x4037
-                                                              NotImplemented,  // 0x4038
-                                                              NotImplemented,  // 0x4039
-                                                              NotImplemented,  // 0x403A
-                                                              NotImplemented,  // 0x403B
-                                                              NotImplemented,  // 0x403C
-                                                              NotImplemented,  // 0x403D
-                                                              NotImplemented,  // 0x403E
-                                                              NotImplemented,  // 0x403F
-                                                              NotImplemented,  // 0x4040
-                                                              NotImplemented,  // 0x4041
-                                                              NotImplemented,  // 0x4042
-                                                              NotImplemented,  // 0x4043
-                                                              NotImplemented,  // 0x4044
-                                                              NotImplemented,  // 0x4045
-                                                              NotImplemented,  // 0x4046
-                                                              NotImplemented,  // 0x4047
-                                                              NotImplemented,  // 0x4048
-                                                              NotImplemented,  // 0x4049
-                                                              NotImplemented,  // 0x404A
-                                                              NotImplemented,  // 0x404B
-                                                              NotImplemented,  // 0x404C
-                                                              NotImplemented,  // 0x404D
-                                                              NotImplemented,  // 0x404E
-                                                              NotImplemented,  // 0x404F
-                                                              NotImplemented,  // 0x4050
-                                                              NotImplemented,  // 0x4051
-                                                              NotImplemented,  // 0x4052
-                                                              NotImplemented,  // 0x4053
-                                                              NotImplemented,  // 0x4054
-                                                              NotImplemented,  // 0x4055
-                                                              NotImplemented,  // 0x4056
-                                                              NotImplemented,  // 0x4057
-                                                              NotImplemented,  // 0x4058
-                                                              NotImplemented,  // 0x4059
-                                                              NotImplemented,  // 0x405A
-                                                              NotImplemented,  // 0x405B
-                                                              NotImplemented,  // 0x405C
-                                                              NotImplemented,  // 0x405D
-                                                              NotImplemented,  // 0x405E
-                                                              NotImplemented,  // 0x405F
-                                                              NotImplemented,  // 0x4060
-                                                              NotImplemented,  // 0x4061
-                                                              NotImplemented,  // 0x4062
-                                                              NotImplemented,  // 0x4063
-                                                              NotImplemented,  // 0x4064
-                                                              NotImplemented,  // 0x4065
-                                                              NotImplemented,  // 0x4066
-                                                              NotImplemented,  // 0x4067
-                                                              NotImplemented,  // 0x4068
-                                                              NotImplemented,  // 0x4069
-                                                              NotImplemented,  // 0x406A
-                                                              NotImplemented,  // 0x406B
-                                                              NotImplemented,  // 0x406C
-                                                              NotImplemented,  // 0x406D
-                                                              NotImplemented,  // 0x406E
-                                                              NotImplemented,  // 0x406F
-                                                              NotImplemented,  // 0x4070
-                                                              NotImplemented,  // 0x4071
-                                                              NotImplemented,  // 0x4072
-                                                              NotImplemented,  // 0x4073
-                                                              NotImplemented,  // 0x4074
-                                                              NotImplemented,  // 0x4075
-                                                              NotImplemented,  // 0x4076
-                                                              NotImplemented,  // 0x4077
-                                                              NotImplemented,  // 0x4078
-                                                              NotImplemented,  // 0x4079
-                                                              NotImplemented,  // 0x407A
-                                                              NotImplemented,  // 0x407B
-                                                              NotImplemented,  // 0x407C
-                                                              NotImplemented,  // 0x407D
-                                                              NotImplemented,  // 0x407E
-                                                              NotImplemented,  // 0x407F
-                                                              NotImplemented,  // 0x4080
-                                                              NotImplemented,  // 0x4081
-                                                              NotImplemented,  // 0x4082
-                                                              NotImplemented,  // 0x4083
-                                                              NotImplemented,  // 0x4084
-                                                              NotImplemented,  // 0x4085
-                                                              NotImplemented,  // 0x4086
-                                                              NotImplemented,  // 0x4087
-                                                              NotImplemented,  // 0x4088
-                                                              NotImplemented,  // 0x4089
-                                                              NotImplemented,  // 0x408A
-                                                              NotImplemented,  // 0x408B
-                                                              NotImplemented,  // 0x408C
-                                                              NotImplemented,  // 0x408D
-                                                              NotImplemented,  // 0x408E
-                                                              NotImplemented,  // 0x408F
-                                                              NotImplemented,  // 0x4090
-                                                              NotImplemented,  // 0x4091
-                                                              NotImplemented,  // 0x4092
-                                                              NotImplemented,  // 0x4093
-                                                              NotImplemented,  // 0x4094
-                                                              NotImplemented,  // 0x4095
-                                                              NotImplemented,  // 0x4096
-                                                              NotImplemented,  // 0x4097
-                                                              NotImplemented,  // 0x4098
-                                                              NotImplemented,  // 0x4099
-                                                              NotImplemented,  // 0x409A
-                                                              NotImplemented,  // 0x409B
-                                                              NotImplemented,  // 0x409C
-                                                              NotImplemented,  // 0x409D
-                                                              NotImplemented,  // 0x409E
-                                                              NotImplemented,  // 0x409F
-                                                              NotImplemented,  // 0x40A0
-                                                              NotImplemented,  // 0x40A1
-                                                              NotImplemented,  // 0x40A2
-                                                              NotImplemented,  // 0x40A3
-                                                              NotImplemented,  // 0x40A4
-                                                              NotImplemented,  // 0x40A5
-                                                              NotImplemented,  // 0x40A6
-                                                              NotImplemented,  // 0x40A7
-                                                              NotImplemented,  // 0x40A8
-                                                              NotImplemented,  // 0x40A9
-                                                              NotImplemented,  // 0x40AA
-                                                              NotImplemented,  // 0x40AB
-                                                              NotImplemented,  // 0x40AC
-                                                              NotImplemented,  // 0x40AD
-                                                              NotImplemented,  // 0x40AE
-                                                              NotImplemented,  // 0x40AF
-                                                              NotImplemented,  // 0x40B0
-                                                              NotImplemented,  // 0x40B1
-                                                              NotImplemented,  // 0x40B2
-                                                              NotImplemented,  // 0x40B3
-                                                              NotImplemented,  // 0x40B4
-                                                              NotImplemented,  // 0x40B5
-                                                              NotImplemented,  // 0x40B6
-                                                              NotImplemented,  // 0x40B7
-                                                              NotImplemented,  // 0x40B8
-                                                              NotImplemented,  // 0x40B9
-                                                              NotImplemented,  // 0x40BA
-                                                              NotImplemented,  // 0x40BB
-                                                              NotImplemented,  // 0x40BC
-                                                              NotImplemented,  // 0x40BD
-                                                              NotImplemented,  // 0x40BE
-                                                              NotImplemented,  // 0x40BF
-                                                              NotImplemented,  // 0x40C0
-                                                              NotImplemented,  // 0x40C1
-                                                              NotImplemented,  // 0x40C2
-                                                              NotImplemented,  // 0x40C3
-                                                              NotImplemented,  // 0x40C4
-                                                              NotImplemented,  // 0x40C5
-                                                              NotImplemented,  // 0x40C6
-                                                              NotImplemented,  // 0x40C7
-                                                              NotImplemented,  // 0x40C8
-                                                              NotImplemented,  // 0x40C9
-                                                              NotImplemented,  // 0x40CA
-                                                              NotImplemented,  // 0x40CB
-                                                              NotImplemented,  // 0x40CC
-                                                              NotImplemented,  // 0x40CD
-                                                              NotImplemented,  // 0x40CE
-                                                              NotImplemented,  // 0x40CF
-                                                              NotImplemented,  // 0x40D0
-                                                              NotImplemented,  // 0x40D1
-                                                              NotImplemented,  // 0x40D2
-                                                              NotImplemented,  // 0x40D3
-                                                              NotImplemented,  // 0x40D4
-                                                              NotImplemented,  // 0x40D5
-                                                              NotImplemented,  // 0x40D6
-                                                              NotImplemented,  // 0x40D7
-                                                              NotImplemented,  // 0x40D8
-                                                              NotImplemented,  // 0x40D9
-                                                              NotImplemented,  // 0x40DA
-                                                              NotImplemented,  // 0x40DB
-                                                              NotImplemented,  // 0x40DC
-                                                              NotImplemented,  // 0x40DD
-                                                              NotImplemented,  // 0x40DE
-                                                              NotImplemented,  // 0x40DF
-                                                              NotImplemented,  // 0x40E0
-                                                              NotImplemented,  // 0x40E1
-                                                              NotImplemented,  // 0x40E2
-                                                              NotImplemented,  // 0x40E3
-                                                              NotImplemented,  // 0x40E4
-                                                              NotImplemented,  // 0x40E5
-                                                              NotImplemented,  // 0x40E6
-                                                              NotImplemented,  // 0x40E7
-                                                              NotImplemented,  // 0x40E8
-                                                              NotImplemented,  // 0x40E9
-                                                              NotImplemented,  // 0x40EA
-                                                              NotImplemented,  // 0x40EB
-                                                              NotImplemented,  // 0x40EC
-                                                              NotImplemented,  // 0x40ED
-                                                              NotImplemented,  // 0x40EE
-                                                              NotImplemented,  // 0x40EF
-                                                              NotImplemented,  // 0x40F0
-                                                              NotImplemented,  // 0x40F1
-                                                              NotImplemented,  // 0x40F2
-                                                              NotImplemented,  // 0x40F3
-                                                              NotImplemented,  // 0x40F4
-                                                              NotImplemented,  // 0x40F5
-                                                              NotImplemented,  // 0x40F6
-                                                              NotImplemented,  // 0x40F7
-                                                              NotImplemented,  // 0x40F8
-                                                              NotImplemented,  // 0x40F9
-                                                              NotImplemented,  // 0x40FA
-                                                              NotImplemented,  // 0x40FB
-                                                              NotImplemented,  // 0x40FC
-                                                              NotImplemented,  // 0x40FD
-                                                              NotImplemented,  // 0x40FE
-                                                              NotImplemented,  // 0x40FF
-                                                              NotImplemented,  // 0x4100
-                                                              NotImplemented,  // 0x4101
-                                                              NotImplemented,  // 0x4102
-                                                              NotImplemented,  // 0x4103
-                                                              NotImplemented,  // 0x4104
-                                                              NotImplemented,  // 0x4105
-                                                              NotImplemented,  // 0x4106
-                                                              NotImplemented,  // 0x4107
-                                                              NotImplemented,  // 0x4108
-                                                              NotImplemented,  // 0x4109
-                                                              NotImplemented,  // 0x410A
-                                                              NotImplemented,  // 0x410B
-                                                              NotImplemented,  // 0x410C
-                                                              NotImplemented,  // 0x410D
-                                                              NotImplemented,  // 0x410E
-                                                              NotImplemented,  // 0x410F
-                                                              NotImplemented,  // 0x4110
-                                                              NotImplemented,  // 0x4111
-                                                              NotImplemented,  // 0x4112
-                                                              NotImplemented,  // 0x4113
-                                                              NotImplemented,  // 0x4114
-                                                              NotImplemented,  // 0x4115
-                                                              NotImplemented,  // 0x4116
-                                                              NotImplemented,  // 0x4117
-                                                              NotImplemented,  // 0x4118
-                                                              NotImplemented,  // 0x4119
-                                                              NotImplemented,  // 0x411A
-                                                              NotImplemented,  // 0x411B
-                                                              NotImplemented,  // 0x411C
-                                                              NotImplemented,  // 0x411D
-                                                              NotImplemented,  // 0x411E
-                                                              NotImplemented,  // 0x411F
-                                                              NotImplemented,  // 0x4120
-                                                              NotImplemented,  // 0x4121
-                                                              NotImplemented,  // 0x4122
-                                                              NotImplemented,  // 0x4123
-                                                              NotImplemented,  // 0x4124
-                                                              NotImplemented,  // 0x4125
-                                                              NotImplemented,  // 0x4126
-                                                              NotImplemented,  // 0x4127
-                                                              NotImplemented,  // 0x4128
-                                                              NotImplemented,  // 0x4129
-                                                              NotImplemented,  // 0x412A
-                                                              NotImplemented,  // 0x412B
-                                                              NotImplemented,  // 0x412C
-                                                              NotImplemented,  // 0x412D
-                                                              NotImplemented,  // 0x412E
-                                                              NotImplemented,  // 0x412F
-                                                              NotImplemented,  // 0x4130
-                                                              NotImplemented,  // 0x4131
-                                                              NotImplemented,  // 0x4132
-                                                              NotImplemented,  // 0x4133
-                                                              NotImplemented,  // 0x4134
-                                                              NotImplemented,  // 0x4135
-                                                              NotImplemented,  // 0x4136
-                                                              NotImplemented,  // 0x4137
-                                                              NotImplemented,  // 0x4138
-                                                              NotImplemented,  // 0x4139
-                                                              NotImplemented,  // 0x413A
-                                                              NotImplemented,  // 0x413B
-                                                              NotImplemented,  // 0x413C
-                                                              NotImplemented,  // 0x413D
-                                                              NotImplemented,  // 0x413E
-                                                              NotImplemented,  // 0x413F
-                                                              NotImplemented,  // 0x4140
-                                                              NotImplemented,  // 0x4141
-                                                              NotImplemented,  // 0x4142
-                                                              NotImplemented,  // 0x4143
-                                                              NotImplemented,  // 0x4144
-                                                              NotImplemented,  // 0x4145
-                                                              NotImplemented,  // 0x4146
-                                                              NotImplemented,  // 0x4147
-                                                              NotImplemented,  // 0x4148
-                                                              NotImplemented,  // 0x4149
-                                                              NotImplemented,  // 0x414A
-                                                              NotImplemented,  // 0x414B
-                                                              NotImplemented   // 0x414C
-        );
+    ZORLogicObject::ms_functionTableZORLogicObject = XQMakeScriptTable<ms_functionTableZORLogicObjectSize>(
+        SpareFunction,                            // 0x4000 a_spare_zor_function1
+        NotImplemented,                           // 0x4001 a_is_player
+        NotImplemented,                           // 0x4002 a_set_multi_position_state
+        NotImplemented,                           // 0x4003 a_inventory_add_item
+        NotImplemented,                           // 0x4004 a_inventory_remove_item
+        NotImplemented,                           // 0x4005 a_inventory_declare_use_on_self_item
+        NotImplemented,                           // 0x4006 a_inventory_contains_item
+        NotImplemented,                           // 0x4007 a_inventory_restore_item
+        NotImplemented,                           // 0x4008 a_is_interaction_with_item
+        NotImplemented,                           // 0x4009 a_inventory_declare_combination
+        NotImplemented,                           // 0x400A a_is_item_interaction
+        NotImplemented,                           // 0x400B a_is_item_in_use
+        NotImplemented,                           // 0x400C a_is_action
+        NotImplemented,                           // 0x400D a_show_sfx_subtitle
+        NotImplemented,                           // 0x400E a_is_interaction
+        a_cause_interaction,                      // 0x400F a_cause_interaction
+        NotImplemented,                           // 0x4010 a_inventory_open_and_wait
+        NotImplemented,                           // 0x4011 a_speech_menu_add_option
+        NotImplemented,                           // 0x4012 a_speech_menu_run
+        NotImplemented,                           // 0x4013 a_speech_menu_is_chosen
+        NotImplemented,                           // 0x4014 a_speech_menu_clear_choice
+        NotImplemented,                           // 0x4015 a_say_line
+        r_logic_player,                           // 0x4016 r_logic_player
+        NotImplemented,                           // 0x4017 a_is_item_used
+        NotImplemented,                           // 0x4018 a_is_item_used_by
+        NotImplemented,                           // 0x4019 a_facial_mood
+        SpareCheckingSecondParameter,             // 0x401A a_spare_zor_function2
+        NotImplemented,                           // 0x401B a_route_to_object
+        NotImplemented,                           // 0x401C a_can_see_object
+        NotImplemented,                           // 0x401D a_face_object
+        NotImplemented,                           // 0x401E a_route_with_random_factor_to_object
+        a_register_for_history,                   // 0x401F a_register_for_history
+        a_unregister_for_history,                 // 0x4020 a_unregister_for_history
+        a_clear_history,                          // 0x4021 a_clear_history
+        a_has_history,                            // 0x4022 a_has_history
+        a_process_history,                        // 0x4023 a_process_history
+        a_create_idle_picker_list,                // 0x4024 a_create_idle_picker_list
+        a_do_idle_pick,                           // 0x4025 a_do_idle_pick
+        r_wait_forever,                           // 0x4026 r_wait_forever
+        r_logic_actor,                            // 0x4027 r_logic_actor
+        r_logic_guard,                            // 0x4028 r_logic_guard
+        r_logic_dog,                              // 0x4029 r_logic_dog
+        r_logic_guard_with_dog,                   // 0x402A r_logic_guard_with_dog
+        a_set_watch,                              // 0x402B a_set_watch
+        SpareCheckingSecondParameter,             // 0x402C a_spare_zor_function3
+        NotImplemented,                           // 0x402D a_route_with_random_factor_to_location_tag
+        NotImplemented,                           // 0x402E a_route_to_location_tag_via_paths
+        NotImplemented,                           // 0x402F a_fade
+        SpareFunction,                            // 0x4030 a_spare_zor_function4
+        NotImplemented,                           // 0x4031 a_is_partner
+        NotImplemented,                           // 0x4032 a_cue_play
+        SpareFunction,                            // 0x4033 a_spare_zor_function5
+        SpareFunction,                            // 0x4034 a_spare_zor_function6
+        SpareFunction,                            // 0x4035 a_spare_zor_function7
+        NotImplemented,                           // 0x4036 a_box_puzzle_enable
+        NotImplemented,                           // 0x4037 a_box_puzzle_disable
+        NotImplemented,                           // 0x4038 a_is_any_box_in_logic_volume
+        NotImplemented,                           // 0x4039 a_box_puzzle_freeze
+        NotImplemented,                           // 0x403A a_box_puzzle_unfreeze
+        NotImplemented,                           // 0x403B a_box_puzzle_reset
+        NotImplemented,                           // 0x403C a_can_hear_object
+        NotImplemented,                           // 0x403D a_is_seeing_object
+        NotImplemented,                           // 0x403E a_route_follow_path
+        SpareFunction,                            // 0x403F a_spare_zor_function8
+        NotImplemented,                           // 0x4040 a_get_floor_surface
+        NotImplemented,                           // 0x4041 a_music_layer_near_object
+        SpareFunction,                            // 0x4042 a_spare_zor_function9
+        SpareFunction,                            // 0x4043 a_spare_zor_function10
+        NotImplemented,                           // 0x4044 a_music_layer_set_constant_gain
+        NotImplemented,                           // 0x4045 a_music_layer_near_location_tag
+        NotImplemented,                           // 0x4046 a_face_location_tag
+        NotImplemented,                           // 0x4047 a_route_randomly_to_object
+        NotImplemented,                           // 0x4048 a_route_away_from_current_position
+        SpareFunction,                            // 0x4049 a_spare_zor_function11
+        NotImplemented,                           // 0x404A a_remove_scope
+        NotImplemented,                           // 0x404B a_is_any_box_in_logic_volume_and_stopped
+        NotImplemented,                           // 0x404C a_route_reverse_follow_path
+        NotImplemented,                           // 0x404D a_notepad_discover_entry_with
+        NotImplemented,                           // 0x404E a_notepad_discover_entry
+        SpareFunction,                            // 0x404F a_spare_zor_function12
+        NotImplemented,                           // 0x4050 a_music_enable_gain_for
+        NotImplemented,                           // 0x4051 a_music_layer_player_activity
+        NotImplemented,                           // 0x4052 a_roam_towards_interesting_object
+        NotImplemented,                           // 0x4053 a_music_layer_near_object_range
+        SpareFunction,                            // 0x4054 a_spare_zor_function13
+        NotImplemented,                           // 0x4055 a_music_layer_near_location_tag_range
+        NotImplemented,                           // 0x4056 a_cue_stop
+        NotImplemented,                           // 0x4057 a_cue_stop_all
+        NotImplemented,                           // 0x4058 a_play_movie
+        NotImplemented,                           // 0x4059 a_set_save_enabled
+        NotImplemented,                           // 0x405A a_force_multi_position_state
+        NotImplemented,                           // 0x405B a_stop_routing
+        NotImplemented,                           // 0x405C a_route_to_play_anim_at_location_tag
+        SpareFunction,                            // 0x405D a_spare_zor_function14
+        NotImplemented,                           // 0x405E a_sfx_play
+        NotImplemented,                           // 0x405F a_sfx_stop
+        SpareFunction,                            // 0x4060 a_spare_zor_function15
+        NotImplemented,                           // 0x4061 a_route_follow_object
+        a_set_active_set,                         // 0x4062 a_set_active_set
+        NotImplemented,                           // 0x4063 a_attach_to_object_bone
+        NotImplemented,                           // 0x4064 a_use_overridden_pose
+        NotImplemented,                           // 0x4065 a_use_default_pose
+        NotImplemented,                           // 0x4066 a_follow_object
+        NotImplemented,                           // 0x4067 a_detach_from_object_bone
+        NotImplemented,                           // 0x4068 a_music_layer_set_rise_rate
+        NotImplemented,                           // 0x4069 a_music_layer_set_fall_rate
+        NotImplemented,                           // 0x406A a_music_layer_set_maximum_gain
+        NotImplemented,                           // 0x406B a_music_layer_set_minimum_gain
+        SpareFunction,                            // 0x406C a_spare_zor_function16
+        NotImplemented,                           // 0x406D a_reset_player_script_event
+        NotImplemented,                           // 0x406E a_cue_prepare
+        NotImplemented,                           // 0x406F a_speech_prepare
+        NotImplemented,                           // 0x4070 a_route_follow_player
+        NotImplemented,                           // 0x4071 a_set_reverb
+        a_congo2_mirrors_special_effects_update,  // 0x4072 a_congo2_mirrors_special_effects_update
+        a_special_effect_update_parameters,       // 0x4073 a_special_effect_update_parameters
+        a_special_effect_stop,                    // 0x4074 a_special_effect_stop
+        NotImplemented,                           // 0x4075 a_set_camera_on_bone
+        NotImplemented,                           // 0x4076 a_enable_idle_animations
+        NotImplemented,                           // 0x4077 a_disable_idle_animations
+        a_congo2_mirrors_special_effects_reset,   // 0x4078 a_congo2_mirrors_special_effects_reset
+        NotImplemented,                           // 0x4079 a_enable_engine_animations
+        NotImplemented,                           // 0x407A a_disable_engine_animations
+        NotImplemented,                           // 0x407B a_enable_auto_correction
+        NotImplemented,                           // 0x407C a_disable_auto_correction
+        NotImplemented,                           // 0x407D a_stare_at_location_tag
+        NotImplemented,                           // 0x407E a_stare_at_object
+        NotImplemented,                           // 0x407F a_stop_staring
+        NotImplemented,                           // 0x4080 a_end_game
+        NotImplemented,                           // 0x4081 a_route_to_play_anim_at_location_tag_radius
+        NotImplemented,                           // 0x4082 a_sfx_play_on_object
+        NotImplemented,                           // 0x4083 a_is_box_push_failing
+        NotImplemented,                           // 0x4084 a_maintain_anim_looping_state
+        a_dragon_spit_fireball,                   // 0x4085 a_dragon_spit_fireball
+        a_dragon_spit_fireball_2,                 // 0x4086 a_dragon_spit_fireball_2
+        a_dragon_spit_fireball_3,                 // 0x4087 a_dragon_spit_fireball_3
+        NotImplemented,                           // 0x4088 a_enable_shadow_casting
+        NotImplemented,                           // 0x4089 a_disable_shadow_casting
+        NotImplemented,                           // 0x408A a_set_shadow_radius
+        NotImplemented,                           // 0x408B a_set_shadow_strength
+        NotImplemented,                           // 0x408C a_wait_for_multi_position_transition
+        NotImplemented,                           // 0x408D a_update_object_models
+        r_watch_for_congo1_popup_conditions,      // 0x408E r_watch_for_congo1_popup_conditions
+        NotImplemented,                           // 0x408F a_collisions_enable
+        NotImplemented,                           // 0x4090 a_collisions_disable
+        NotImplemented,                           // 0x4091 a_set_ik_always_on
+        NotImplemented,                           // 0x4092 a_set_ik_automatic
+        NotImplemented,                           // 0x4093 a_set_ik_always_off
+        NotImplemented,                           // 0x4094 a_set_reverb_parameter
+        NotImplemented,                           // 0x4095 a_player_killed
+        a_special_effect_deallocate,              // 0x4096 a_special_effect_deallocate
+        NotImplemented,                           // 0x4097 a_set_default_floor_surface
+        NotImplemented,                           // 0x4098 a_memory_save
+        NotImplemented,                           // 0x4099 a_memory_restore
+        NotImplemented,                           // 0x409A a_memory_discard
+        NotImplemented,                           // 0x409B a_speech_play
+        NotImplemented,                           // 0x409C a_inventory_request_open
+        NotImplemented,                           // 0x409D a_kill_object
+        SpareQuery,                               // 0x409E a_spare_zor_query1
+        NotImplemented,                           // 0x409F a_deactivate_object
+        NotImplemented,                           // 0x40A0 a_lipsync_prepare
+        NotImplemented,                           // 0x40A1 a_inventory_set_enabled
+        SpareFunction,                            // 0x40A2 a_spare_zor_function17
+        NotImplemented,                           // 0x40A3 a_fade_out_audio
+        NotImplemented,                           // 0x40A4 a_inventory_request_close
+        NotImplemented,                           // 0x40A5 a_start_scene
+        NotImplemented,                           // 0x40A6 a_do_bookings
+        NotImplemented,                           // 0x40A7 a_is_interacting
+        NotImplemented,                           // 0x40A8 a_set_path_node_enabled
+        NotImplemented,                           // 0x40A9 a_stare_at_object_speed
+        NotImplemented,                           // 0x40AA a_pda_take_phone_request
+        NotImplemented,                           // 0x40AB a_pda_phone_add_contact
+        NotImplemented,                           // 0x40AC a_pda_phone_is_selected
+        NotImplemented,                           // 0x40AD a_pda_take_phone_call
+        NotImplemented,                           // 0x40AE a_pda_spare
+        NotImplemented,                           // 0x40AF a_pda_take_notes_request
+        NotImplemented,                           // 0x40B0 a_pda_take_connect_request
+        NotImplemented,                           // 0x40B1 a_pda_hide_main_menu
+        NotImplemented,                           // 0x40B2 a_pda_open_list
+        NotImplemented,                           // 0x40B3 a_pda_dialog_search
+        NotImplemented,                           // 0x40B4 a_pda_dialog_ask_three
+        NotImplemented,                           // 0x40B5 a_pda_list_add
+        NotImplemented,                           // 0x40B6 a_pda_list_run
+        NotImplemented,                           // 0x40B7 a_pda_list_is_chosen
+        NotImplemented,                           // 0x40B8 a_pda_list_begin
+        NotImplemented,                           // 0x40B9 a_pda_list_set_title
+        NotImplemented,                           // 0x40BA a_pda_close
+        NotImplemented,                           // 0x40BB a_pda_dialog_ask_two
+        NotImplemented,                           // 0x40BC a_pda_dialog_show_text
+        NotImplemented,                           // 0x40BD a_pda_dialog_close
+        NotImplemented,                           // 0x40BE a_pda_dialog_is_yes
+        NotImplemented,                           // 0x40BF a_pda_dialog_is_no
+        NotImplemented,                           // 0x40C0 a_hacking_puzzle_play
+        NotImplemented,                           // 0x40C1 a_hacking_puzzle_is_solved
+        NotImplemented,                           // 0x40C2 a_pda_take_close_request
+        NotImplemented,                           // 0x40C3 a_start_chapter
+        NotImplemented,                           // 0x40C4 a_pda_notes_wait_for_input
+        NotImplemented,                           // 0x40C5 a_pda_notes_input_is
+        NotImplemented,                           // 0x40C6 a_pda_notes_clear_input
+        NotImplemented,                           // 0x40C7 a_pda_notes_set_text
+        NotImplemented,                           // 0x40C8 a_pda_notes_set_texts
+        SpareCheckingFirstParameter,              // 0x40C9 a_spare_zor_function18
+        NotImplemented,                           // 0x40CA a_route_to_location_tag
+        NotImplemented,                           // 0x40CB r_next_action_in_sequence
+        NotImplemented,                           // 0x40CC a_start_sequence
+        NotImplemented,                           // 0x40CD a_wait_for_sequence
+        SpareFunction,                            // 0x40CE a_spare_zor_function19
+        NotImplemented,                           // 0x40CF a_stop_sequence_leave_sync_group
+        NotImplemented,                           // 0x40D0 a_create_sync_group_1
+        NotImplemented,                           // 0x40D1 a_create_sync_group_2
+        NotImplemented,                           // 0x40D2 a_create_sync_group_3
+        NotImplemented,                           // 0x40D3 a_create_sync_group_4
+        NotImplemented,                           // 0x40D4 a_create_sync_group_5
+        NotImplemented,                           // 0x40D5 a_create_sync_group_6
+        NotImplemented,                           // 0x40D6 a_create_sync_group_7
+        NotImplemented,                           // 0x40D7 a_create_sync_group_8
+        NotImplemented,                           // 0x40D8 a_is_seeing_with_shadows
+        NotImplemented,                           // 0x40D9 a_stop_sequence
+        NotImplemented,                           // 0x40DA a_pda_show_notes_entry
+        NotImplemented,                           // 0x40DB a_pda_show_notes_entry_ex
+        NotImplemented,                           // 0x40DC a_react_to_player
+        NotImplemented,                           // 0x40DD a_set_camera_target_object
+        NotImplemented,                           // 0x40DE a_set_camera_target_bone
+        NotImplemented,                           // 0x40DF a_hacking_puzzle_load
+        SpareFunction,                            // 0x40E0 a_spare_zor_function20
+        NotImplemented,                           // 0x40E1 a_pda_has_signal
+        NotImplemented,                           // 0x40E2 a_get_actor_speed
+        NotImplemented,                           // 0x40E3 a_fly_to_location
+        NotImplemented,                           // 0x40E4 a_manuscript_open
+        NotImplemented,                           // 0x40E5 a_manuscript_has_selection
+        NotImplemented,                           // 0x40E6 a_manuscript_is_selected
+        NotImplemented,                           // 0x40E7 a_manuscript_reset_view
+        NotImplemented,                           // 0x40E8 a_manuscript_reset_selection
+        NotImplemented,                           // 0x40E9 a_pda_play_video
+        NotImplemented,                           // 0x40EA a_pda_stop_video
+        NotImplemented,                           // 0x40EB a_manuscript_show_exit
+        SpareFunction,                            // 0x40EC a_spare_zor_function21
+        SpareFunction,                            // 0x40ED a_spare_zor_function22
+        SpareFunction,                            // 0x40EE a_spare_zor_function23
+        NotImplemented,                           // 0x40EF a_city_map_add_location
+        NotImplemented,                           // 0x40F0 a_city_map_run
+        NotImplemented,                           // 0x40F1 a_city_map_is_selected
+        NotImplemented,                           // 0x40F2 a_city_map_reset_selection
+        SpareQuery,                               // 0x40F3 a_spare_zor_query2
+        SpareFunction,                            // 0x40F4 a_spare_zor_function24
+        SpareFunction,                            // 0x40F5 a_spare_zor_function25
+        NotImplemented,                           // 0x40F6 a_set_bird_location_enabled
+        NotImplemented,                           // 0x40F7 a_bird_remain_in_location
+        NotImplemented,                           // 0x40F8 a_bird_fly_to_random_location
+        SpareFunction,                            // 0x40F9 a_spare_zor_function26
+        SpareFunction,                            // 0x40FA a_spare_zor_function27
+        NotImplemented,                           // 0x40FB a_wait_for_manuscript
+        NotImplemented,                           // 0x40FC a_set_player_route_speed
+        NotImplemented,                           // 0x40FD a_pda_is_list_empty
+        NotImplemented,                           // 0x40FE a_bring_in_cut_scene_bars
+        NotImplemented,                           // 0x40FF a_bring_out_cut_scene_bars
+        NotImplemented,                           // 0x4100 a_set_bird_static
+        NotImplemented,                           // 0x4101 r_run_background_music
+        NotImplemented,                           // 0x4102 a_start_qy_particle_system
+        NotImplemented,                           // 0x4103 a_stop_qy_particle_system
+        NotImplemented,                           // 0x4104 a_pda_open_phone
+        NotImplemented,                           // 0x4105 a_pda_open
+        NotImplemented,                           // 0x4106 a_qy_enable_sfx_node
+        NotImplemented,                           // 0x4107 a_qy_disable_sfx_node
+        NotImplemented,                           // 0x4108 a_qy_enable_audio_node
+        NotImplemented,                           // 0x4109 a_qy_disable_audio_node
+        SpareFunction,                            // 0x410A a_spare_zor_function28
+        NotImplemented,                           // 0x410B a_city_map_close
+        NotImplemented,                           // 0x410C a_qy_enable_light_node
+        NotImplemented,                           // 0x410D a_qy_disable_light_node
+        NotImplemented,                           // 0x410E a_qy_on_trigger_timeline
+        NotImplemented,                           // 0x410F a_qy_on_trigger_sfx
+        NotImplemented,                           // 0x4110 a_qy_on_trigger_particle
+        NotImplemented,                           // 0x4111 a_qy_on_trigger_audio
+        NotImplemented,                           // 0x4112 a_qy_on_stop_trigger_sfx
+        NotImplemented,                           // 0x4113 a_qy_on_reset_timeline
+        NotImplemented,                           // 0x4114 a_qy_on_reset_anim
+        NotImplemented,                           // 0x4115 a_qy_on_trigger_anim
+        NotImplemented,                           // 0x4116 a_qy_on_reset_area_and_descendants
+        NotImplemented,                           // 0x4117 a_qy_enable_anim_node
+        NotImplemented,                           // 0x4118 a_qy_disable_anim_node
+        NotImplemented,                           // 0x4119 a_qy_enable_entity_node
+        NotImplemented,                           // 0x411A a_qy_disable_entity_node
+        NotImplemented,                           // 0x411B a_pnc_enable
+        NotImplemented,                           // 0x411C a_pnc_disable
+        NotImplemented,                           // 0x411D a_pda_take_main_menu_request
+        NotImplemented,                           // 0x411E a_pda_attach_to_hand
+        NotImplemented,                           // 0x411F a_pda_detach_from_hand
+        NotImplemented,                           // 0x4120 a_pda_request_notes
+        NotImplemented,                           // 0x4121 a_set_sub_object_visibility
+        NotImplemented,                           // 0x4122 a_qy_set_material_render_state
+        NotImplemented,                           // 0x4123 a_qy_enable_texture_node_res_update
+        NotImplemented,                           // 0x4124 a_qy_disable_texture_node_res_update
+        NotImplemented,                           // 0x4125 a_qy_enable_area_node
+        NotImplemented,                           // 0x4126 a_qy_disable_area_node
+        NotImplemented,                           // 0x4127 a_set_flashing_icon_enabled
+        NotImplemented,                           // 0x4128 a_facial_mood_timer
+        NotImplemented,                           // 0x4129 a_preload_cutscene_animation
+        NotImplemented,                           // 0x412A a_pathfind_to_object
+        NotImplemented,                           // 0x412B a_is_player_hanging
+        NotImplemented,                           // 0x412C a_is_combination_used
+        NotImplemented,                           // 0x412D a_wait_for_movie_frame
+        NotImplemented,                           // 0x412E a_fade_logo_layer
+        NotImplemented,                           // 0x412F a_qy_filter_blend_to_preset
+        NotImplemented,                           // 0x4130 a_qy_on_trigger_ambx
+        NotImplemented,                           // 0x4131 a_qy_on_stop_trigger_ambx
+        NotImplemented,                           // 0x4132 a_qy_enable_ambx_node
+        NotImplemented,                           // 0x4133 a_qy_disable_ambx_node
+        NotImplemented,                           // 0x4134 a_force_subtitles
+        NotImplemented,                           // 0x4135 a_stop_movie
+        NotImplemented,                           // 0x4136 a_qy_disable_scene
+        NotImplemented,                           // 0x4137 a_qy_enable_scene
+        NotImplemented,                           // 0x4138 a_set_actor_fix_to_floor
+        SpareFunction,                            // 0x4139 a_spare_zor_function29
+        SpareQuery,                               // 0x413A a_spare_zor_query3
+        NotImplemented,                           // 0x413B a_pda_list_is_unfilled
+        NotImplemented,                           // 0x413C a_pda_go_main_menu
+        SpareFunction,                            // 0x413D a_spare_zor_function30
+        NotImplemented,                           // 0x413E a_wait_for_click_or_key
+        NotImplemented,                           // 0x413F a_play_localised_movie
+        NotImplemented,                           // 0x4140 a_disallow_player_run
+        NotImplemented,                           // 0x4141 a_allow_player_run
+        NotImplemented,                           // 0x4142 a_disallow_player_creep
+        NotImplemented,                           // 0x4143 a_allow_player_creep
+        NotImplemented,                           // 0x4144 a_speech_menu_close
+        NotImplemented,                           // 0x4145 a_set_ambx_light_factor2
+        NotImplemented,                           // 0x4146 a_set_ambx_light_factor3
+        NotImplemented,                           // 0x4147 a_set_ambx_light_factor1
+        NotImplemented,                           // 0x4148 a_set_ambx_light_colour_scale
+        NotImplemented,                           // 0x4149 a_set_ambx_light_colour_offset
+        a_missing_zor_function1,                  // 0x414A a_missing_zor_function1
+        a_missing_zor_function2,                  // 0x414B a_missing_zor_function2
+        a_missing_zor_function3                   // 0x414C a_missing_zor_function3
+    );
+
+// The scripts' names of the rows, in id order.
+const std::array<const char*, ZORLogicObject::ms_functionTableZORLogicObjectSize>
+    ZORLogicObject::ms_functionNamesZORLogicObject = {
+        "a_spare_zor_function1",
+        "a_is_player",
+        "a_set_multi_position_state",
+        "a_inventory_add_item",
+        "a_inventory_remove_item",
+        "a_inventory_declare_use_on_self_item",
+        "a_inventory_contains_item",
+        "a_inventory_restore_item",
+        "a_is_interaction_with_item",
+        "a_inventory_declare_combination",
+        "a_is_item_interaction",
+        "a_is_item_in_use",
+        "a_is_action",
+        "a_show_sfx_subtitle",
+        "a_is_interaction",
+        "a_cause_interaction",
+        "a_inventory_open_and_wait",
+        "a_speech_menu_add_option",
+        "a_speech_menu_run",
+        "a_speech_menu_is_chosen",
+        "a_speech_menu_clear_choice",
+        "a_say_line",
+        "r_logic_player",
+        "a_is_item_used",
+        "a_is_item_used_by",
+        "a_facial_mood",
+        "a_spare_zor_function2",
+        "a_route_to_object",
+        "a_can_see_object",
+        "a_face_object",
+        "a_route_with_random_factor_to_object",
+        "a_register_for_history",
+        "a_unregister_for_history",
+        "a_clear_history",
+        "a_has_history",
+        "a_process_history",
+        "a_create_idle_picker_list",
+        "a_do_idle_pick",
+        "r_wait_forever",
+        "r_logic_actor",
+        "r_logic_guard",
+        "r_logic_dog",
+        "r_logic_guard_with_dog",
+        "a_set_watch",
+        "a_spare_zor_function3",
+        "a_route_with_random_factor_to_location_tag",
+        "a_route_to_location_tag_via_paths",
+        "a_fade",
+        "a_spare_zor_function4",
+        "a_is_partner",
+        "a_cue_play",
+        "a_spare_zor_function5",
+        "a_spare_zor_function6",
+        "a_spare_zor_function7",
+        "a_box_puzzle_enable",
+        "a_box_puzzle_disable",
+        "a_is_any_box_in_logic_volume",
+        "a_box_puzzle_freeze",
+        "a_box_puzzle_unfreeze",
+        "a_box_puzzle_reset",
+        "a_can_hear_object",
+        "a_is_seeing_object",
+        "a_route_follow_path",
+        "a_spare_zor_function8",
+        "a_get_floor_surface",
+        "a_music_layer_near_object",
+        "a_spare_zor_function9",
+        "a_spare_zor_function10",
+        "a_music_layer_set_constant_gain",
+        "a_music_layer_near_location_tag",
+        "a_face_location_tag",
+        "a_route_randomly_to_object",
+        "a_route_away_from_current_position",
+        "a_spare_zor_function11",
+        "a_remove_scope",
+        "a_is_any_box_in_logic_volume_and_stopped",
+        "a_route_reverse_follow_path",
+        "a_notepad_discover_entry_with",
+        "a_notepad_discover_entry",
+        "a_spare_zor_function12",
+        "a_music_enable_gain_for",
+        "a_music_layer_player_activity",
+        "a_roam_towards_interesting_object",
+        "a_music_layer_near_object_range",
+        "a_spare_zor_function13",
+        "a_music_layer_near_location_tag_range",
+        "a_cue_stop",
+        "a_cue_stop_all",
+        "a_play_movie",
+        "a_set_save_enabled",
+        "a_force_multi_position_state",
+        "a_stop_routing",
+        "a_route_to_play_anim_at_location_tag",
+        "a_spare_zor_function14",
+        "a_sfx_play",
+        "a_sfx_stop",
+        "a_spare_zor_function15",
+        "a_route_follow_object",
+        "a_set_active_set",
+        "a_attach_to_object_bone",
+        "a_use_overridden_pose",
+        "a_use_default_pose",
+        "a_follow_object",
+        "a_detach_from_object_bone",
+        "a_music_layer_set_rise_rate",
+        "a_music_layer_set_fall_rate",
+        "a_music_layer_set_maximum_gain",
+        "a_music_layer_set_minimum_gain",
+        "a_spare_zor_function16",
+        "a_reset_player_script_event",
+        "a_cue_prepare",
+        "a_speech_prepare",
+        "a_route_follow_player",
+        "a_set_reverb",
+        "a_congo2_mirrors_special_effects_update",
+        "a_special_effect_update_parameters",
+        "a_special_effect_stop",
+        "a_set_camera_on_bone",
+        "a_enable_idle_animations",
+        "a_disable_idle_animations",
+        "a_congo2_mirrors_special_effects_reset",
+        "a_enable_engine_animations",
+        "a_disable_engine_animations",
+        "a_enable_auto_correction",
+        "a_disable_auto_correction",
+        "a_stare_at_location_tag",
+        "a_stare_at_object",
+        "a_stop_staring",
+        "a_end_game",
+        "a_route_to_play_anim_at_location_tag_radius",
+        "a_sfx_play_on_object",
+        "a_is_box_push_failing",
+        "a_maintain_anim_looping_state",
+        "a_dragon_spit_fireball",
+        "a_dragon_spit_fireball_2",
+        "a_dragon_spit_fireball_3",
+        "a_enable_shadow_casting",
+        "a_disable_shadow_casting",
+        "a_set_shadow_radius",
+        "a_set_shadow_strength",
+        "a_wait_for_multi_position_transition",
+        "a_update_object_models",
+        "r_watch_for_congo1_popup_conditions",
+        "a_collisions_enable",
+        "a_collisions_disable",
+        "a_set_ik_always_on",
+        "a_set_ik_automatic",
+        "a_set_ik_always_off",
+        "a_set_reverb_parameter",
+        "a_player_killed",
+        "a_special_effect_deallocate",
+        "a_set_default_floor_surface",
+        "a_memory_save",
+        "a_memory_restore",
+        "a_memory_discard",
+        "a_speech_play",
+        "a_inventory_request_open",
+        "a_kill_object",
+        "a_spare_zor_query1",
+        "a_deactivate_object",
+        "a_lipsync_prepare",
+        "a_inventory_set_enabled",
+        "a_spare_zor_function17",
+        "a_fade_out_audio",
+        "a_inventory_request_close",
+        "a_start_scene",
+        "a_do_bookings",
+        "a_is_interacting",
+        "a_set_path_node_enabled",
+        "a_stare_at_object_speed",
+        "a_pda_take_phone_request",
+        "a_pda_phone_add_contact",
+        "a_pda_phone_is_selected",
+        "a_pda_take_phone_call",
+        "a_pda_spare",
+        "a_pda_take_notes_request",
+        "a_pda_take_connect_request",
+        "a_pda_hide_main_menu",
+        "a_pda_open_list",
+        "a_pda_dialog_search",
+        "a_pda_dialog_ask_three",
+        "a_pda_list_add",
+        "a_pda_list_run",
+        "a_pda_list_is_chosen",
+        "a_pda_list_begin",
+        "a_pda_list_set_title",
+        "a_pda_close",
+        "a_pda_dialog_ask_two",
+        "a_pda_dialog_show_text",
+        "a_pda_dialog_close",
+        "a_pda_dialog_is_yes",
+        "a_pda_dialog_is_no",
+        "a_hacking_puzzle_play",
+        "a_hacking_puzzle_is_solved",
+        "a_pda_take_close_request",
+        "a_start_chapter",
+        "a_pda_notes_wait_for_input",
+        "a_pda_notes_input_is",
+        "a_pda_notes_clear_input",
+        "a_pda_notes_set_text",
+        "a_pda_notes_set_texts",
+        "a_spare_zor_function18",
+        "a_route_to_location_tag",
+        "r_next_action_in_sequence",
+        "a_start_sequence",
+        "a_wait_for_sequence",
+        "a_spare_zor_function19",
+        "a_stop_sequence_leave_sync_group",
+        "a_create_sync_group_1",
+        "a_create_sync_group_2",
+        "a_create_sync_group_3",
+        "a_create_sync_group_4",
+        "a_create_sync_group_5",
+        "a_create_sync_group_6",
+        "a_create_sync_group_7",
+        "a_create_sync_group_8",
+        "a_is_seeing_with_shadows",
+        "a_stop_sequence",
+        "a_pda_show_notes_entry",
+        "a_pda_show_notes_entry_ex",
+        "a_react_to_player",
+        "a_set_camera_target_object",
+        "a_set_camera_target_bone",
+        "a_hacking_puzzle_load",
+        "a_spare_zor_function20",
+        "a_pda_has_signal",
+        "a_get_actor_speed",
+        "a_fly_to_location",
+        "a_manuscript_open",
+        "a_manuscript_has_selection",
+        "a_manuscript_is_selected",
+        "a_manuscript_reset_view",
+        "a_manuscript_reset_selection",
+        "a_pda_play_video",
+        "a_pda_stop_video",
+        "a_manuscript_show_exit",
+        "a_spare_zor_function21",
+        "a_spare_zor_function22",
+        "a_spare_zor_function23",
+        "a_city_map_add_location",
+        "a_city_map_run",
+        "a_city_map_is_selected",
+        "a_city_map_reset_selection",
+        "a_spare_zor_query2",
+        "a_spare_zor_function24",
+        "a_spare_zor_function25",
+        "a_set_bird_location_enabled",
+        "a_bird_remain_in_location",
+        "a_bird_fly_to_random_location",
+        "a_spare_zor_function26",
+        "a_spare_zor_function27",
+        "a_wait_for_manuscript",
+        "a_set_player_route_speed",
+        "a_pda_is_list_empty",
+        "a_bring_in_cut_scene_bars",
+        "a_bring_out_cut_scene_bars",
+        "a_set_bird_static",
+        "r_run_background_music",
+        "a_start_qy_particle_system",
+        "a_stop_qy_particle_system",
+        "a_pda_open_phone",
+        "a_pda_open",
+        "a_qy_enable_sfx_node",
+        "a_qy_disable_sfx_node",
+        "a_qy_enable_audio_node",
+        "a_qy_disable_audio_node",
+        "a_spare_zor_function28",
+        "a_city_map_close",
+        "a_qy_enable_light_node",
+        "a_qy_disable_light_node",
+        "a_qy_on_trigger_timeline",
+        "a_qy_on_trigger_sfx",
+        "a_qy_on_trigger_particle",
+        "a_qy_on_trigger_audio",
+        "a_qy_on_stop_trigger_sfx",
+        "a_qy_on_reset_timeline",
+        "a_qy_on_reset_anim",
+        "a_qy_on_trigger_anim",
+        "a_qy_on_reset_area_and_descendants",
+        "a_qy_enable_anim_node",
+        "a_qy_disable_anim_node",
+        "a_qy_enable_entity_node",
+        "a_qy_disable_entity_node",
+        "a_pnc_enable",
+        "a_pnc_disable",
+        "a_pda_take_main_menu_request",
+        "a_pda_attach_to_hand",
+        "a_pda_detach_from_hand",
+        "a_pda_request_notes",
+        "a_set_sub_object_visibility",
+        "a_qy_set_material_render_state",
+        "a_qy_enable_texture_node_res_update",
+        "a_qy_disable_texture_node_res_update",
+        "a_qy_enable_area_node",
+        "a_qy_disable_area_node",
+        "a_set_flashing_icon_enabled",
+        "a_facial_mood_timer",
+        "a_preload_cutscene_animation",
+        "a_pathfind_to_object",
+        "a_is_player_hanging",
+        "a_is_combination_used",
+        "a_wait_for_movie_frame",
+        "a_fade_logo_layer",
+        "a_qy_filter_blend_to_preset",
+        "a_qy_on_trigger_ambx",
+        "a_qy_on_stop_trigger_ambx",
+        "a_qy_enable_ambx_node",
+        "a_qy_disable_ambx_node",
+        "a_force_subtitles",
+        "a_stop_movie",
+        "a_qy_disable_scene",
+        "a_qy_enable_scene",
+        "a_set_actor_fix_to_floor",
+        "a_spare_zor_function29",
+        "a_spare_zor_query3",
+        "a_pda_list_is_unfilled",
+        "a_pda_go_main_menu",
+        "a_spare_zor_function30",
+        "a_wait_for_click_or_key",
+        "a_play_localised_movie",
+        "a_disallow_player_run",
+        "a_allow_player_run",
+        "a_disallow_player_creep",
+        "a_allow_player_creep",
+        "a_speech_menu_close",
+        "a_set_ambx_light_factor2",
+        "a_set_ambx_light_factor3",
+        "a_set_ambx_light_factor1",
+        "a_set_ambx_light_colour_scale",
+        "a_set_ambx_light_colour_offset",
+        "a_missing_zor_function1",
+        "a_missing_zor_function2",
+        "a_missing_zor_function3",
+};
+
+const char* ZORLogicObject::GetScriptFunctionName(std::int32_t id) {
+  const std::uint32_t row = static_cast<std::uint32_t>(id) - 0x4000u;
+  return row < ms_functionTableZORLogicObjectSize ? ms_functionNamesZORLogicObject[row] : nullptr;
+}

@@ -299,7 +299,8 @@ TEST_F(ZORLogicObjectDispatchTest, ARestoredCallMayWaitOnTheGameBlockButNotPastI
   EXPECT_EQ(lob.HasScriptFunction(0x3000), lob.XQLogicForChaptersForSetsObject::HasScriptFunction(0x3000));
   // A row that is not built yet cannot be waited on.
   ZORLogicObject plain(&process, "plain");
-  EXPECT_FALSE(plain.HasScriptFunction(0x4000));
+  EXPECT_FALSE(plain.HasScriptFunction(0x4001));
+  EXPECT_TRUE(plain.HasScriptFunction(0x4000));
 }
 
 TEST_F(ZORLogicObjectDispatchTest, IdsPastTheTableAndBelowTheBlockGoElsewhere) {
@@ -336,15 +337,13 @@ TEST_F(ZORLogicObjectDispatchTest, AWaitingCallRunsAgainWithTheSameParameters) {
   EXPECT_EQ(process.GetTopOfExprStack(), 0u);
 }
 
-TEST_F(ZORLogicObjectTest, EveryRowOfTheGameTableIsTheSharedNotImplementedRow) {
-  for (const XQScriptFunction row : ZORLogicObject::ms_functionTableZORLogicObject) {
-    EXPECT_EQ(row, &XQLogicObject::NotImplementedScriptFunction);
-  }
+TEST_F(ZORLogicObjectTest, RowsStillToComeAreTheSharedNotImplementedRow) {
+  EXPECT_EQ(ZORLogicObject::ms_functionTableZORLogicObject[1], &XQLogicObject::NotImplementedScriptFunction);
   XQProcess process;
   ZORLogicObject lob(&process, "plain");
   lob.CreateTypedObject(0);
-  process.SetPendingFunction(0x4000, 0, false);
-  EXPECT_EQ(QyFatalTextOf([&] { lob.CallScriptFunction(); }), "Function 16384 not implemented by any class");
+  process.SetPendingFunction(0x4001, 0, false);
+  EXPECT_EQ(QyFatalTextOf([&] { lob.CallScriptFunction(); }), "Function 16385 not implemented by any class");
 }
 
 // --- Player parameter, positioning entity, cached settings ------------------------------------

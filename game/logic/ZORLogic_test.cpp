@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -485,3 +486,47 @@ TEST_F(ZORLogicTest, PausingWithoutAnAudioManagerKeepsNothing) {
   L().ResumeAudioNodes();
   EXPECT_EQ(L().GetNumPausedAudioNodes(), 0u);
 }
+
+namespace {
+
+// --- A refused restore ---------------------------------------------------------------------------
+
+TEST_F(ZORLogicTest, ARestoreRefusedAfterReadingPartOfTheSaveLeavesAFreshlyRestartedGame) {
+  Begin();
+  const std::vector<std::uint8_t> junk(64, 0x5A);
+  const XQSaveGameImage image(junk.data(), static_cast<std::uint32_t>(junk.size()));
+  const ZORInventoryManager* duringRestore = nullptr;
+  // The save's reader gets part way, changing the game, then refuses it.
+  L().restoreResult = [&] {
+    duringRestore = L().GetInventoryManager();
+    L().GetPDA()->SetOpen(true);
+    L().DisablePlayerInput();
+    w.Core().PushForcedFunctionParameter("half read");
+    return 2;
+  };
+  L().calls.clear();
+  EXPECT_FALSE(L().RestoreGame(&image, "slot1", false));
+  EXPECT_EQ(L().GetRestoreResult(), 2);
+
+  // A restart before the reader and another after it.
+  const std::vector<std::string>& calls = L().calls;
+  const auto read = std::find(calls.begin(), calls.end(), "restore");
+  ASSERT_NE(read, calls.end());
+  EXPECT_EQ(std::count(calls.begin(), read, "front end reset"), 1);
+  EXPECT_EQ(std::count(read, calls.end(), "front end reset"), 1);
+  EXPECT_EQ(calls.back(), "loading stop");
+
+  EXPECT_NE(L().GetInventoryManager(), duringRestore);
+  EXPECT_FALSE(L().GetPDA()->IsOpen());
+  EXPECT_FALSE(L().IsPlayerInputDisabled());
+  EXPECT_EQ(w.Core().GetNumForcedParameters(), 0u);
+  EXPECT_EQ(L().GetLogicState(), 0);
+  EXPECT_EQ(L().GetPlayerName(), nullptr);
+
+  // The restarted game takes the next restore as usual.
+  L().restoreResult = [] { return 0; };
+  EXPECT_TRUE(L().RestoreGame(&image, "slot1", false));
+  EXPECT_EQ(L().GetLogicState(), 1);
+}
+
+}  // namespace

@@ -176,4 +176,65 @@ TEST_F(MovieDecoderTest, MalformedMoviesAreRefusedWithAReason) {
   EXPECT_NE(Open(good), nullptr) << error;
 }
 
+// Three frames of zero bits, the second of odd length (padded to an even
+// offset by the builder).
+BinkBuilder BlankBink() {
+  BinkBuilder bink;
+  bink.frames = {BinkBuilder::BlankFrame(), std::vector<std::uint8_t>(17, 0), BinkBuilder::BlankFrame()};
+  return bink;
+}
+
+TEST_F(MovieDecoderTest, ABinkFileDecodesEveryFrameAndStartsAgain) {
+  auto movie = Open(BlankBink().Build(), platform::MovieContainer::Bink);
+  ASSERT_NE(movie, nullptr) << error;
+  const platform::MovieInfo& info = movie->Info();
+  EXPECT_EQ(info.width, 32u);
+  EXPECT_EQ(info.height, 16u);
+  EXPECT_EQ(info.frameCount, 3u);
+  EXPECT_EQ(info.frameRate, 10u);
+  EXPECT_EQ(info.frameRateDivisor, 1u);
+  EXPECT_EQ(info.audioTracks, 0u);
+  for (std::uint32_t frame = 1; frame <= 3; ++frame) {
+    ASSERT_TRUE(movie->DoFrame()) << frame;
+    EXPECT_EQ(movie->LastFrame(), frame);
+    std::vector<std::uint8_t> bgra(32 * 4 * 16, 0);
+    ASSERT_TRUE(movie->CopyToBuffer(bgra.data(), 32 * 4, 16, platform::MoviePixels::Bgra32)) << frame;
+    // Every block skipped: one colour throughout, opaque.
+    const std::uint32_t first = At(bgra, 0);
+    EXPECT_EQ(first >> 24, 0xFFu);
+    for (std::size_t at = 0; at < bgra.size(); at += 4) ASSERT_EQ(At(bgra, at), first) << frame << " " << at;
+    movie->NextFrame();
+  }
+  EXPECT_FALSE(movie->DoFrame());  // the end
+  movie->Goto(0);
+  ASSERT_TRUE(movie->DoFrame());
+  EXPECT_EQ(movie->LastFrame(), 1u);
+}
+
+TEST_F(MovieDecoderTest, ABinkFileWithoutFramesRateOrADecodableFirstFrameIsRefused) {
+  BinkBuilder noFrames = BlankBink();
+  noFrames.frameCount = 0;
+  BinkBuilder noRate = BlankBink();
+  noRate.rateNumerator = 0;
+  BinkBuilder noDivisor = BlankBink();
+  noDivisor.rateDenominator = 0;
+  BinkBuilder undecodable = BlankBink();
+  undecodable.frames[0] = std::vector<std::uint8_t>(4, 0);  // the leading 32 bits, no plane
+  const struct {
+    const char* what;
+    BinkBuilder bink;
+  } cases[] = {
+      {"frame count 0", noFrames},
+      {"rate 0", noRate},
+      {"rate divisor 0", noDivisor},
+      {"first frame undecodable", undecodable},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Open(c.bink.Build(), platform::MovieContainer::Bink), nullptr) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+  EXPECT_EQ(Open(undecodable.Build(), platform::MovieContainer::Bink), nullptr);
+  EXPECT_EQ(error, "the first frame does not decode");
+}
+
 }  // namespace

@@ -48,6 +48,12 @@ struct ForeignUse {
 };
 thread_local ForeignUse tForeignUse;
 
+// The device whose call is letting go, on this thread, of the lock it took
+// for itself. Per thread: the flag is read by the lock's release hook while
+// the lock is held, and a device-wide flag cleared after the unlock would be
+// written while another thread already holds the lock and reads it.
+thread_local const GlGpuDevice* tCallUnlocking = nullptr;
+
 }  // namespace
 
 class GlGpuDevice::CallScope {
@@ -64,10 +70,9 @@ class GlGpuDevice::CallScope {
   }
   ~CallScope() {
     if (!lock_.owns_lock()) return;
-    // Only the holder of the lock touches the flag.
-    device_->callUnlocking_ = true;
+    tCallUnlocking = device_;
     lock_.unlock();
-    device_->callUnlocking_ = false;
+    tCallUnlocking = nullptr;
   }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
@@ -1445,7 +1450,8 @@ void GlGpuDevice::OnLockReleasing() {
   // of the lock a call took for itself while no other thread uses the
   // device: a lock taken by the caller says another thread may want it
   // next. The creating thread takes it back at its next call.
-  const bool keep = std::this_thread::get_id() == home_ && callUnlocking_ && foreignThreads_->load() == 0;
+  const bool keep =
+      std::this_thread::get_id() == home_ && tCallUnlocking == this && foreignThreads_->load() == 0;
   if (!keep) context_->ReleaseCurrent();
 }
 

@@ -151,8 +151,6 @@ class GlGpuDevice final : public GpuDevice {
   // Threads other than the creating one that have taken the lock and not
   // ended yet (each keeps the counter until its end).
   std::shared_ptr<std::atomic<int>> foreignThreads_ = std::make_shared<std::atomic<int>>(0);
-  // Set while a call lets go of the lock it took for itself.
-  bool callUnlocking_ = false;
   struct Buffer;
   struct Texture;
 

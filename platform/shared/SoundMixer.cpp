@@ -121,11 +121,12 @@ class MixBuffer final : public SoundBuffer, public MixSource {
   }
   std::uint32_t GetCurrentPosition() const override {
     const std::lock_guard<std::mutex> hold(m_mutex);
-    return static_cast<std::uint32_t>(m_position) * m_format.blockAlign;
+    return m_frame * m_format.blockAlign;
   }
   void SetCurrentPosition(std::uint32_t position) override {
     const std::lock_guard<std::mutex> hold(m_mutex);
-    m_position = static_cast<double>((position / m_format.blockAlign) % Frames());
+    m_frame = (position / m_format.blockAlign) % Frames();
+    m_fraction = 0;
   }
   void SetVolume(std::int32_t millibels) override {
     const std::lock_guard<std::mutex> hold(m_mutex);
@@ -193,7 +194,9 @@ class MixBuffer final : public SoundBuffer, public MixSource {
     }
     left *= gain;
     right *= gain;
-    const double step = static_cast<double>(m_frequency) / static_cast<double>(SoundMixer::kRate);
+    // The step in 32.32 fixed point, rounded to the nearest.
+    const std::uint64_t step =
+        ((static_cast<std::uint64_t>(m_frequency) << 32) + SoundMixer::kRate / 2) / SoundMixer::kRate;
     if (m_format.bitsPerSample == 16) {
       Resample<true>(accumulator, frames, step, left, right);
     } else {
@@ -224,53 +227,139 @@ class MixBuffer final : public SoundBuffer, public MixSource {
     *right = attenuation * (pan < 0.0f ? 1.0f + pan : 1.0f);
   }
 
+  // Converts `count` frames from frame `first` into left and right values
+  // (mono: left only), folding channels beyond two into left (even) and
+  // right (odd).
   template <bool kSixteen>
-  float Sample(std::uint32_t frame, std::uint32_t channel) const {
-    const std::uint8_t* at = m_bytes.data() + static_cast<std::size_t>(frame) * m_format.blockAlign;
-    if constexpr (kSixteen) {
-      std::int16_t value;
-      std::memcpy(&value, at + channel * 2u, 2);
-      return static_cast<float>(value);
+  void Convert(std::uint32_t first, std::uint32_t count, float* left, float* right) const {
+    const std::uint32_t channels = m_format.channels;
+    const std::uint8_t* at = m_bytes.data() + static_cast<std::size_t>(first) * m_format.blockAlign;
+    const auto sample = [at](std::size_t index) {
+      if constexpr (kSixteen) {
+        std::int16_t value;
+        std::memcpy(&value, at + index * 2u, 2);
+        return static_cast<float>(value);
+      } else {
+        return static_cast<float>((static_cast<int>(at[index]) - 128) * 256);
+      }
+    };
+    if (channels == 1) {
+      for (std::uint32_t k = 0; k < count; ++k) left[k] = sample(k);
+    } else if (channels == 2) {
+      for (std::uint32_t k = 0; k < count; ++k) {
+        left[k] = sample(2 * std::size_t{k});
+        right[k] = sample(2 * std::size_t{k} + 1);
+      }
     } else {
-      return static_cast<float>((static_cast<int>(at[channel]) - 128) * 256);
+      for (std::uint32_t k = 0; k < count; ++k) {
+        float l = 0.0f;
+        float r = 0.0f;
+        const std::size_t base = std::size_t{k} * channels;
+        for (std::uint32_t c = 0; c < channels; c += 2) l += sample(base + c);
+        for (std::uint32_t c = 1; c < channels; c += 2) r += sample(base + c);
+        left[k] = l;
+        right[k] = r;
+      }
     }
   }
 
+  // Gathers `count` frames from frame `first` on: a looping buffer goes on
+  // from its start, a one-shot repeats its last frame.
   template <bool kSixteen>
-  void Resample(float* accumulator, std::uint32_t frames, double step, float left, float right) {
-    const std::uint32_t count = Frames();
-    const std::uint32_t channels = m_format.channels;
-    for (std::uint32_t i = 0; i < frames; ++i) {
-      const auto first = static_cast<std::uint32_t>(m_position);
-      const auto fraction = static_cast<float>(m_position - first);
-      std::uint32_t second = first + 1;
-      if (second >= count) second = m_looping ? 0 : first;
-      float l = 0.0f;
-      float r = 0.0f;
-      for (std::uint32_t c = 0; c < channels; ++c) {
-        const float a = Sample<kSixteen>(first, c);
-        const float value = a + (Sample<kSixteen>(second, c) - a) * fraction;
-        if (channels == 1) {
-          l = r = value;
-        } else if (c % 2 == 0) {
-          l += value;
-        } else {
-          r += value;
-        }
+  void Gather(std::uint32_t first, std::uint32_t count, float* left, float* right) const {
+    const std::uint32_t frames = Frames();
+    std::uint32_t done = 0;
+    std::uint32_t from = first;
+    while (done < count) {
+      const std::uint32_t run = std::min(count - done, frames - from);
+      Convert<kSixteen>(from, run, left + done, right + done);
+      done += run;
+      from += run;
+      if (from < frames) break;
+      if (!m_looping) {
+        std::fill(left + done, left + count, left[done - 1]);
+        std::fill(right + done, right + count, right[done - 1]);
+        break;
       }
-      accumulator[2 * i] += l * left;
-      accumulator[2 * i + 1] += r * right;
-      m_position += step;
-      if (m_position >= count) {
-        if (!m_looping) {
-          m_position = 0.0;
-          m_playing = false;
-          return;
-        }
-        m_position = std::fmod(m_position, static_cast<double>(count));
+      from = 0;
+    }
+  }
+
+  // Adds `frames` output frames from the gathered source frames, the first
+  // at the cursor's fraction of source frame 0.
+  template <bool kMono>
+  void Interpolate(const float* sourceLeft, const float* sourceRight, float* out, std::uint32_t frames,
+                   std::uint64_t step, float left, float right) const {
+    std::uint64_t position = m_fraction;
+    for (std::uint32_t i = 0; i < frames; ++i, position += step) {
+      const auto index = static_cast<std::size_t>(position >> 32);
+      const float fraction = static_cast<float>(static_cast<std::uint32_t>(position)) * 0x1p-32f;
+      const float l0 = sourceLeft[index];
+      const float l = l0 + (sourceLeft[index + 1] - l0) * fraction;
+      if constexpr (kMono) {
+        out[2 * i] += l * left;
+        out[2 * i + 1] += l * right;
+      } else {
+        const float r0 = sourceRight[index];
+        out[2 * i] += l * left;
+        out[2 * i + 1] += (r0 + (sourceRight[index + 1] - r0) * fraction) * right;
       }
     }
   }
+
+  // Mixes blocks of output frames: the block's source frames are gathered
+  // first, then interpolated at each output frame's position.
+  template <bool kSixteen>
+  void Resample(float* accumulator, std::uint32_t frames, std::uint64_t step, float left, float right) {
+    const std::uint32_t count = Frames();
+    const bool mono = m_format.channels == 1;
+    alignas(32) float sourceLeft[kGatherFrames];
+    alignas(32) float sourceRight[kGatherFrames];
+    for (std::uint32_t done = 0; done < frames;) {
+      std::uint32_t block = std::min(frames - done, kBlockFrames);
+      bool ends = false;
+      if (!m_looping) {
+        // Output frames until the cursor reaches the end (at least one: the
+        // cursor lies inside the buffer).
+        const std::uint64_t remaining = (static_cast<std::uint64_t>(count - m_frame) << 32) - m_fraction;
+        const std::uint64_t toEnd = remaining / step + (remaining % step != 0 ? 1 : 0);
+        if (toEnd <= block) {
+          block = static_cast<std::uint32_t>(toEnd);
+          ends = true;
+        }
+      }
+      // Positions within the block are relative to frame m_frame.
+      const std::uint64_t last = m_fraction + (block - 1) * step;
+      const auto gathered = static_cast<std::uint32_t>(last >> 32) + 2;
+      Gather<kSixteen>(m_frame, gathered, sourceLeft, mono ? sourceLeft : sourceRight);
+      float* out = accumulator + 2 * static_cast<std::size_t>(done);
+      if (mono) {
+        Interpolate<true>(sourceLeft, sourceLeft, out, block, step, left, right);
+      } else {
+        Interpolate<false>(sourceLeft, sourceRight, out, block, step, left, right);
+      }
+      const std::uint64_t position = m_fraction + block * step;
+      done += block;
+      if (ends) {
+        m_frame = 0;
+        m_fraction = 0;
+        m_playing = false;
+        return;
+      }
+      const std::uint64_t next = static_cast<std::uint64_t>(m_frame) + (position >> 32);
+      m_frame = static_cast<std::uint32_t>(next % count);
+      m_fraction = static_cast<std::uint32_t>(position);
+    }
+  }
+
+  // Output frames mixed per block, and the source frames a block can span
+  // at the highest frequency (the block's steps, the frame it starts in
+  // and the one its last frame interpolates towards).
+  static constexpr std::uint32_t kBlockFrames = 256;
+  static constexpr std::uint32_t kGatherFrames =
+      static_cast<std::uint32_t>((std::uint64_t{kBlockFrames} * kSoundFrequencyMax + SoundMixer::kRate - 1) /
+                                 SoundMixer::kRate) +
+      2;
 
   std::shared_ptr<SoundMixer::Core> m_core;
   mutable std::mutex m_mutex;
@@ -282,7 +371,9 @@ class MixBuffer final : public SoundBuffer, public MixSource {
   bool m_locked = false;
   bool m_playing = false;
   bool m_looping = false;
-  double m_position = 0.0;  // in frames
+  // The play cursor: a frame and a fraction of a frame in 2^-32 units.
+  std::uint32_t m_frame = 0;
+  std::uint32_t m_fraction = 0;
   std::int32_t m_volume = 0;
   std::int32_t m_pan = 0;
   std::uint32_t m_frequency = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -195,6 +196,107 @@ TEST(SoundMixerTest, BuffersWithoutGlobalFocusAreSilentWhileTheWindowLacksIt) {
   out.Render(10);
   EXPECT_EQ(out.Recorded()[0], 10);
   EXPECT_EQ(local->GetCurrentPosition(), 20u) << "a silent buffer keeps playing";
+}
+
+// A plain linear resampler over a buffer of left and right values: the
+// position in frames as a double, wrapped at the end of a loop; a one-shot
+// interpolates its last frame towards itself and stops at its end (cursor 0).
+std::vector<std::int16_t> Reference(const std::vector<float>& left, const std::vector<float>& right,
+                                    bool looping, std::uint32_t start, double step, std::uint32_t frames,
+                                    std::uint32_t* cursor) {
+  std::vector<std::int16_t> out(2 * static_cast<std::size_t>(frames), 0);
+  const auto count = static_cast<double>(left.size());
+  double position = start;
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    const auto first = static_cast<std::size_t>(position);
+    const std::size_t second = first + 1 < left.size() ? first + 1 : looping ? 0 : first;
+    const double fraction = position - static_cast<double>(first);
+    for (std::size_t side = 0; side < 2; ++side) {
+      const std::vector<float>& values = side == 0 ? left : right;
+      const double value = values[first] + (values[second] - values[first]) * fraction;
+      out[2 * i + side] = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
+    }
+    position += step;
+    if (position >= count) {
+      if (!looping) {
+        position = 0.0;
+        break;
+      }
+      position = std::fmod(position, count);
+    }
+  }
+  *cursor = static_cast<std::uint32_t>(position);
+  return out;
+}
+
+TEST(SoundMixerTest, ResamplingAcrossTheEndOfALoopMatchesAPlainResampler) {
+  // 37 frames, started on the last, which interpolates towards the first;
+  // 1000 output frames wrap again and again (at 200 kHz one block of the
+  // mixer spans the buffer about 31 times), the slowest rate once.
+  constexpr std::uint32_t kLoopFrames = 37;
+  constexpr std::uint32_t kOneShotFrames = 601;
+  constexpr std::uint32_t kStart = 36;
+  constexpr std::uint32_t kOut = 1000;
+  struct Case {
+    std::uint32_t rate;
+    std::uint16_t channels;
+    std::uint16_t bits;
+    bool looping;
+  };
+  const Case cases[] = {
+      {22050, 1, 16, true},  {33075, 2, 16, true}, {48000, 2, 16, true},   {11025, 1, 8, true},
+      {30000, 2, 8, true},   {88200, 1, 16, true}, {200000, 2, 16, true},  {100, 4, 16, true},
+      {33075, 2, 16, false}, {30000, 1, 8, false}, {200000, 1, 16, false},
+  };
+  for (const Case& c : cases) {
+    NullSoundOutput out;
+    const SoundFormat format = Pcm(44100, c.channels, c.bits);
+    const std::uint32_t frames = c.looping ? kLoopFrames : kOneShotFrames;
+    auto buffer = out.CreateBuffer(format, frames * format.blockAlign, kSoundCtrlFrequency);
+    ASSERT_NE(buffer, nullptr);
+    std::span<std::uint8_t> region;
+    ASSERT_TRUE(buffer->Lock(0, buffer->Size(), &region));
+    std::vector<float> left(frames, 0.0f);
+    std::vector<float> right(frames, 0.0f);
+    for (std::uint32_t f = 0; f < frames; ++f) {
+      for (std::uint32_t channel = 0; channel < c.channels; ++channel) {
+        // A saw per channel, steep enough that interpolation shows.
+        const int value = static_cast<int>((f * (977 + 311 * channel)) % 5000) - 2500;
+        float stored = 0.0f;
+        if (c.bits == 16) {
+          const auto sample = static_cast<std::int16_t>(value * 4);
+          std::memcpy(region.data() + f * format.blockAlign + channel * 2, &sample, 2);
+          stored = sample;
+        } else {
+          const auto sample = static_cast<std::uint8_t>(128 + value / 20);
+          region[f * format.blockAlign + channel] = sample;
+          stored = static_cast<float>((sample - 128) * 256);
+        }
+        (channel % 2 == 0 ? left : right)[f] += stored;
+      }
+    }
+    buffer->Unlock();
+    if (c.channels == 1) right = left;
+    buffer->SetFrequency(c.rate);
+    // A one-shot of 601 frames starts at 0: it ends after several of the
+    // mixer's blocks at the lower rates.
+    const std::uint32_t start = c.looping ? kStart : 0;
+    buffer->SetCurrentPosition(start * format.blockAlign);
+    buffer->Play(c.looping);
+    out.SetRecording(true);
+    out.Render(kOut);
+    std::uint32_t cursor = 0;
+    const std::vector<std::int16_t> expected =
+        Reference(left, right, c.looping, start, static_cast<double>(c.rate) / 44100.0, kOut, &cursor);
+    const std::vector<std::int16_t> mixed = out.Recorded();
+    ASSERT_EQ(mixed.size(), expected.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < mixed.size(); ++i) worst = std::max(worst, std::abs(mixed[i] - expected[i]));
+    EXPECT_LE(worst, 1) << c.rate << " Hz, " << c.channels << " channels, " << c.bits << " bits, looping "
+                        << c.looping;
+    EXPECT_EQ(buffer->GetCurrentPosition(), cursor * format.blockAlign) << c.rate << " Hz";
+    EXPECT_EQ(buffer->IsPlaying(), c.looping) << c.rate << " Hz";
+  }
 }
 
 TEST(SoundMixerTest, QueuedVoiceReportsWhatItPlayed) {

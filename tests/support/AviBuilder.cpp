@@ -1,7 +1,17 @@
 #include "tests/support/AviBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+}
 
 namespace {
 
@@ -193,4 +203,107 @@ std::vector<std::uint8_t> AviBuilder::Build() const {
   Close(out, idx1);
   Close(out, riff);
   return out;
+}
+
+namespace {
+
+// What an encode holds, released in any case.
+struct MjpegEncode {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+
+  MjpegEncode() = default;
+  MjpegEncode(const MjpegEncode&) = delete;
+  MjpegEncode& operator=(const MjpegEncode&) = delete;
+  ~MjpegEncode() {
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    if (format) {
+      if (format->pb) avio_closep(&format->pb);
+      avformat_free_context(format);
+    }
+  }
+
+  // Sends `picture` (null: the end) and writes every packet it gives.
+  bool Send(const AVFrame* picture, AVStream* stream) {
+    if (avcodec_send_frame(codec, picture) < 0) return false;
+    for (;;) {
+      const int received = avcodec_receive_packet(codec, packet);
+      if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
+      if (received < 0) return false;
+      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      if (av_interleaved_write_frame(format, packet) < 0) return false;
+    }
+  }
+};
+
+std::uint8_t Level(double value) {
+  return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> AviBuilder::EncodeMjpeg(const std::string& path) const {
+  MjpegEncode encode;
+  if (avformat_alloc_output_context2(&encode.format, nullptr, "avi", path.c_str()) < 0) return {};
+  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+  if (!encoder) return {};
+  encode.codec = avcodec_alloc_context3(encoder);
+  encode.frame = av_frame_alloc();
+  encode.packet = av_packet_alloc();
+  if (!encode.codec || !encode.frame || !encode.packet) return {};
+  AVCodecContext& codec = *encode.codec;
+  codec.width = static_cast<int>(width);
+  codec.height = static_cast<int>(height);
+  codec.time_base = AVRational{1, static_cast<int>(framesPerSecond)};
+  codec.framerate = AVRational{static_cast<int>(framesPerSecond), 1};
+  codec.pix_fmt = AV_PIX_FMT_YUVJ444P;
+  codec.flags |= AV_CODEC_FLAG_QSCALE;
+  codec.global_quality = FF_QP2LAMBDA;
+  codec.qmin = 1;
+  if ((encode.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (avcodec_open2(&codec, encoder, nullptr) < 0) return {};
+  AVStream* stream = avformat_new_stream(encode.format, nullptr);
+  if (!stream || avcodec_parameters_from_context(stream->codecpar, &codec) < 0) return {};
+  stream->time_base = codec.time_base;
+  if (avio_open(&encode.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return {};
+  if (avformat_write_header(encode.format, nullptr) < 0) return {};
+
+  AVFrame& picture = *encode.frame;
+  picture.format = codec.pix_fmt;
+  picture.width = codec.width;
+  picture.height = codec.height;
+  if (av_frame_get_buffer(&picture, 0) < 0) return {};
+  for (std::uint32_t f = 1; f <= frames; ++f) {
+    if (av_frame_make_writable(&picture) < 0) return {};
+    for (std::uint32_t y = 0; y < height; ++y) {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        // JFIF's full-range conversion.
+        const std::uint32_t colour = pixel(f, x, y);
+        const double r = (colour >> 16) & 0xFFu;
+        const double g = (colour >> 8) & 0xFFu;
+        const double b = colour & 0xFFu;
+        const std::size_t at = static_cast<std::size_t>(y);
+        picture.data[0][at * static_cast<std::size_t>(picture.linesize[0]) + x] =
+            Level(0.299 * r + 0.587 * g + 0.114 * b);
+        picture.data[1][at * static_cast<std::size_t>(picture.linesize[1]) + x] =
+            Level(128.0 - 0.168736 * r - 0.331264 * g + 0.5 * b);
+        picture.data[2][at * static_cast<std::size_t>(picture.linesize[2]) + x] =
+            Level(128.0 + 0.5 * r - 0.418688 * g - 0.081312 * b);
+      }
+    }
+    picture.pts = f - 1;
+    // The finest quantiser on every picture.
+    picture.quality = FF_QP2LAMBDA;
+    if (!encode.Send(&picture, stream)) return {};
+  }
+  if (!encode.Send(nullptr, stream) || av_write_trailer(encode.format) < 0) return {};
+  avio_closep(&encode.format->pb);
+
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Writes uncompressed AVI movies (24-bit bottom-up frames, optionally with
-// a 16-bit PCM sound track) for tests.
+// a 16-bit PCM sound track) for tests, and compressed ones (Motion JPEG)
+// through FFmpeg's encoder.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 /// An AVI file of `frames` frames of `width` x `height` 24-bit pixels at
@@ -42,6 +44,13 @@ struct AviBuilder {
   std::uint32_t SoundFrames() const;
 
   std::vector<std::uint8_t> Build() const;
+
+  /// Encodes the same pictures as Motion JPEG (full-range 4:4:4 at the
+  /// finest quantiser, so flat 8 x 8 blocks keep their colour within a few
+  /// steps) into an AVI file at `path`, through FFmpeg's encoder and AVI
+  /// muxer; without sound. The file's bytes, or empty when it could not be
+  /// written.
+  std::vector<std::uint8_t> EncodeMjpeg(const std::string& path) const;
 
   /// Puts an information list in front of the frames of a built movie, whose
   /// list and one text ("INAM") declare about `declaredSize` bytes while

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> BinkBuilder::Build() const {
   const auto count = static_cast<std::uint32_t>(frameCount >= 0 ? frameCount : std::int64_t(frames.size()));
   Put(out, count);
   std::size_t largest = 0;
-  for (const auto& frame : frames) largest = std::max(largest, frame.size());
+  for (const auto& frame : frames) largest = std::max(largest, frame.size() + (frame.size() & 1));
   Put(out, static_cast<std::uint32_t>(largest));
   Put(out, 0);  // unused
   Put(out, width);
@@ -37,6 +37,7 @@ std::vector<std::uint8_t> BinkBuilder::Build() const {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     PutAt(out, indexAt + 4 * i, static_cast<std::uint32_t>(out.size()) | (i == 0 ? 1u : 0u));
     out.insert(out.end(), frames[i].begin(), frames[i].end());
+    if ((out.size() & 1) != 0) out.push_back(0);
   }
   PutAt(out, indexAt + 4 * frames.size(), static_cast<std::uint32_t>(out.size()));
   PutAt(out, 4, static_cast<std::uint32_t>(out.size() - 8));

@@ -2,12 +2,15 @@
 
 #include "engine/common/QyRand.h"
 #include "engine/core/QyNodeBase.h"
+#include "engine/particles/QyDefBasicParticleNode.h"
 #include "engine/particles/QyDefParticleEmitterExtendedNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
 #include "engine/particles/QyDefParticleEmitterRingNode.h"
 #include "engine/particles/QyDefParticleSystemNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
+#include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleContainerStatic.h"
+#include "engine/particles/QySgBasicParticleNode.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgStaticParticleNode.h"
@@ -41,6 +44,16 @@ QyParticleContainerStatic* ParticleScene::StaticPool() const {
       System()->GetPool(QyParticleContainerStatic::GetStaticIndex()));
 }
 
+QyDefBasicParticleNode* ParticleScene::BasicDef(std::size_t i) const {
+  return static_cast<QyDefBasicParticleNode*>(typeDefs.at(i).Get());
+}
+QySgBasicParticleNode* ParticleScene::BasicType(std::size_t i) const {
+  return static_cast<QySgBasicParticleNode*>(Type(i));
+}
+QyParticleContainerBasic* ParticleScene::BasicPool() const {
+  return static_cast<QyParticleContainerBasic*>(System()->GetPool(QyParticleContainerBasic::GetBasicIndex()));
+}
+
 void ParticleWorld::SetUp() {
   RenderQuadWorld::SetUp();
   QySRand(1);
@@ -48,6 +61,8 @@ void ParticleWorld::SetUp() {
 }
 
 void ParticleWorld::TearDown() {
+  for (QyNodePtr& node : m_placed) static_cast<QySgNode*>(node.Get())->Detach();
+  m_placed.clear();
   for (ParticleScene& made : m_scenes) {
     if (QySgParticleSystemNode* system = made.System()) system->Detach();
     made.system.Release();
@@ -58,7 +73,17 @@ void ParticleWorld::TearDown() {
   RenderQuadWorld::TearDown();
 }
 
-ParticleScene& ParticleWorld::MakeDefinitions(EmitterKind kind, std::size_t types) {
+QySgNode* ParticleWorld::Place(QyDefNode* definition, QySgNode* parent, const char* name) {
+  QyNodePtr made;
+  definition->CreateInstance(made, 0, name, parent ? parent : static_cast<QySgNode*>(scene.Get()));
+  auto* node = static_cast<QySgNode*>(made.Get());
+  if (!node) return nullptr;
+  node->UpdateWorldMatrix();
+  m_placed.push_back(made);
+  return node;
+}
+
+ParticleScene& ParticleWorld::MakeDefinitions(EmitterKind kind, std::size_t types, bool basic) {
   ParticleScene& made = m_scenes.emplace_back();
   made.systemDef.Reset(new QyDefParticleSystemNode);
   made.systemDef->SetName("system");
@@ -78,7 +103,7 @@ ParticleScene& ParticleWorld::MakeDefinitions(EmitterKind kind, std::size_t type
   emitter->SetName("emitter");
   made.SystemDef()->AddChild(emitter);
   for (std::size_t i = 0; i < types; ++i) {
-    auto* type = new QyDefStaticParticleNode;
+    QyDefStaticParticleNode* type = basic ? new QyDefBasicParticleNode : new QyDefStaticParticleNode;
     made.typeDefs.emplace_back(type);
     emitter->AddChild(type);
   }

@@ -9,7 +9,12 @@
 #include "engine/core/QyNodePtr.h"
 #include "tests/support/RenderQuadWorld.h"
 
+class QyDefBasicParticleNode;
+class QyDefNode;
 class QyDefParticleEmitterNode;
+class QyParticleContainerBasic;
+class QySgBasicParticleNode;
+class QySgNode;
 class QyDefParticleSystemNode;
 class QyDefStaticParticleNode;
 class QyParticleContainerStatic;
@@ -35,6 +40,11 @@ struct ParticleScene {
   QySgStaticParticleNode* Type(std::size_t i = 0) const;
   /// The system's pool of static particles.
   QyParticleContainerStatic* StaticPool() const;
+  /// The type definitions and instances of a scene of basic particles.
+  QyDefBasicParticleNode* BasicDef(std::size_t i = 0) const;
+  QySgBasicParticleNode* BasicType(std::size_t i = 0) const;
+  /// The system's pool of basic particles.
+  QyParticleContainerBasic* BasicPool() const;
 };
 
 /// The headless engine with a window, camera and scene (RenderQuadWorld),
@@ -58,13 +68,29 @@ class ParticleWorld : public RenderQuadWorld {
   ParticleScene& Build(EmitterKind kind = EmitterKind::Generic, std::size_t types = 1) {
     return Build(kind, types, [](ParticleScene&) {});
   }
+  /// As `Build` with `types` basic particle types below a generic emitter.
+  template <class Configure>
+  ParticleScene& BuildBasic(std::size_t types, Configure&& configure) {
+    ParticleScene& made = MakeDefinitions(EmitterKind::Generic, types, true);
+    configure(made);
+    Instance(made);
+    return made;
+  }
+  ParticleScene& BuildBasic(std::size_t types = 1) {
+    return BuildBasic(types, [](ParticleScene&) {});
+  }
+
+  /// An instance of `definition` (held until the end) under `parent`, or
+  /// under the scene root for null; its world matrix updated.
+  QySgNode* Place(QyDefNode* definition, QySgNode* parent = nullptr, const char* name = nullptr);
 
   /// Sets the frame delta and runs the update pass over the scene's system.
   static void Step(const ParticleScene& made, float delta);
 
  private:
-  ParticleScene& MakeDefinitions(EmitterKind kind, std::size_t types);
+  ParticleScene& MakeDefinitions(EmitterKind kind, std::size_t types, bool basic = false);
   static void Instance(ParticleScene& made);
 
   std::vector<ParticleScene> m_scenes;
+  std::vector<QyNodePtr> m_placed;
 };

@@ -35,8 +35,8 @@ XQFile* RecordingLogicCore::Serve(const std::string& path) {
   return file.release();
 }
 
-XQFile* RecordingLogicCore::LoadSectionText(const char* sectionName) {
-  if (!m_files) return ZORLogicCore::LoadSectionText(sectionName);
+XQFile* RecordingLogicCore::OpenSectionTextFile(const char* sectionName) {
+  if (!m_files) return ZORLogicCore::OpenSectionTextFile(sectionName);
   const std::string path = SectionTextPath(sectionName, "text.txt");
   if (m_files->count(path)) return Serve(path);
   return Serve(SectionTextPath(sectionName, "sections_text.txt"));

@@ -43,7 +43,7 @@ class RecordingLogicCore : public TestZORLogicCore {
   RecordingLogicCore(XQLogic* logic, const NamedMemoryXQFile::Table* files, ApplicationLog* log)
       : TestZORLogicCore(logic), m_files(files), m_log(log) {}
   bool IsReady() const override { return ready; }
-  XQFile* LoadSectionText(const char* sectionName) override;
+  XQFile* OpenSectionTextFile(const char* sectionName) override;
   XQFile* GetLogicDataFile(const char* fileName, bool isSectionData, const char* extension) override;
   void ChangeChapterOrSet(std::int32_t mode) override;
 

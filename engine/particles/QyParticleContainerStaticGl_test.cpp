@@ -1,0 +1,69 @@
+// Static particles drawn on OpenGL (llvmpipe in CI) through the window and
+// camera: each quad lands at its projected place in its colour, faces the
+// camera or keeps its locked axes, and a particle that died leaves the
+// background.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/particles/QyDefStaticParticleNode.h"
+#include "engine/particles/QyParticleContainerStatic.h"
+#include "engine/particles/QySgParticleSystemNode.h"
+#include "engine/particles/QySgStaticParticle.h"
+#include "engine/render/QyWindowManagerBase.h"
+#include "tests/support/ParticleGlWorld.h"
+
+namespace {
+
+using QyParticleContainerStaticGlTest = ParticleGlWorld;
+
+constexpr std::uint32_t kRed = 2;
+constexpr std::uint32_t kGreen = 1;
+constexpr std::uint32_t kBlue = 0;
+
+TEST_F(QyParticleContainerStaticGlTest, QuadsLandAtTheirProjectedPlacesInTheirColours) {
+  Build(false);
+  Add(QyVector3(-2.0f, 0.0f, 0.0f), 0.75f, 0xFF800000u);
+  Add(QyVector3(2.0f, 1.0f, 0.0f), 0.75f, 0xFF008000u);
+  DrawFrame();
+  EXPECT_GT(At(QyVector3(-2.0f, 0.0f, 0.0f), kRed), 100);
+  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kGreen), 20);
+  EXPECT_GT(At(QyVector3(-1.5f, 0.5f, 0.0f), kRed), 100) << "inside the camera-facing square";
+  EXPECT_GT(At(QyVector3(2.0f, 1.0f, 0.0f), kGreen), 100);
+  EXPECT_LT(At(QyVector3(2.0f, 1.0f, 0.0f), kRed), 20);
+  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kRed) + At(QyVector3(0.0f, 0.0f, 0.0f), kGreen), 20)
+      << "the background between them";
+  EXPECT_LT(At(QyVector3(-2.0f, 1.0f, 0.0f), kRed), 20) << "beyond the half size";
+}
+
+TEST_F(QyParticleContainerStaticGlTest, ALockedAxisKeepsTheQuadOffTheCameraPlane) {
+  Build(false);
+  // Lock axis 4: R = (sx, 0, 0), U = (0, 0, sy): the quad lies flat in the
+  // XZ plane, seen edge-on by a camera looking along +z: nothing shows.
+  TypeDef()->m_uiRenderLockAxis = 4;
+  Add(QyVector3(0.0f, 0.0f, 0.0f), 1.0f, 0xFF000080u);
+  DrawFrame();
+  EXPECT_LT(At(QyVector3(0.0f, 0.5f, 0.0f), kBlue), 20);
+  // Lock axis 2 keeps U upright and R facing the camera: a square again.
+  TypeDef()->m_uiRenderLockAxis = 2;
+  DrawFrame();
+  EXPECT_GT(At(QyVector3(0.0f, 0.5f, 0.0f), kBlue), 100);
+  EXPECT_GT(At(QyVector3(0.5f, 0.0f, 0.0f), kBlue), 100);
+}
+
+TEST_F(QyParticleContainerStaticGlTest, AParticleThatDiedLeavesTheBackground) {
+  Build(false);
+  QySgStaticParticle& dying = Add(QyVector3(0.0f, 0.0f, 0.0f), 1.0f, 0xFF808080u);
+  dying.m_fLife = 0.05f;
+  DrawFrame();
+  EXPECT_GT(At(QyVector3(0.0f, 0.0f, 0.0f), kGreen), 100);
+  QyWindowManagerBase::SetFrameDelta(0.1f);
+  System()->Update();  // past its life: removed next step
+  System()->Update();
+  QyWindowManagerBase::SetFrameDelta(0.0f);
+  DrawFrame();
+  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kGreen), 20);
+}
+
+}  // namespace

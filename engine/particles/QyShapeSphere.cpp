@@ -1,0 +1,33 @@
+#include "engine/particles/QyShapeSphere.h"
+
+#include <cmath>
+
+int QyShapeSphere::RayIntersect(float& t, const QyVector4& point, const QyVector4& direction) const {
+  const QyMatrix44* m = GetMatrix();
+  if (!m) return 0;
+  const QyVector3 r = Xyz(point) - Row(*m, 3);
+  QyVector3 d = Xyz(direction);
+  d.Normalise();
+  const float a = QyVector3::Dot(d, d);
+  if (a == 0.0f) return 0;
+  const float b = 2.0f * QyVector3::Dot(d, r);
+  const float c = QyVector3::Dot(r, r) - m_fRadius * m_fRadius;
+  const float q = b * b - 4.0f * a * c;
+  if (q < 0.0f) return 0;
+  t = (-b - std::sqrt(q)) / (2.0f * a);
+  return 1;
+}
+
+float QyShapeSphere::Distance(const QyVector4& point) const {
+  const QyMatrix44* m = GetMatrix();
+  if (!m) return 0.0f;
+  return QyVector3::Length(Xyz(point) - Row(*m, 3)) - m_fRadius;
+}
+
+QyVector4 QyShapeSphere::NormalAt(const QyVector4& point) const {
+  const QyMatrix44* m = GetMatrix();
+  if (!m) return QyVector4();
+  QyVector3 n = Xyz(point) - Row(*m, 3);
+  n.Normalise();
+  return Direction(n);
+}

@@ -1,0 +1,519 @@
+// The game core's saved parts: the "LOGICCOR" record, the game's keys of the
+// save header (safe locator, override poses, box puzzles, completion), the
+// box puzzles across set changes, sync groups and music definitions.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/characters/ZORActor.h"
+#include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/logic/ZORLogicCore.h"
+#include "game/puzzles/ZORBoxPuzzleManager.h"
+#include "tests/support/FakeBoneModel.h"
+#include "tests/support/GameLogicWorld.h"
+#include "tests/support/SaveImageBuilder.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQProcess.h"
+#include "xq/logic/XQSceneManager.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/storage/XQStreamGrowableMemory.h"
+#include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQHashStr.h"
+#include "xq/util/XQNamedDataStore.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameChunkHeader.h"
+#include "xq/util/XQSaveGameChunkId.h"
+#include "xq/util/XQSaveGameImage.h"
+
+namespace {
+
+std::vector<std::pair<std::string, std::int32_t>> Objects() {
+  return {{"hero", 0x1F000B}, {"ally", 0xF000A}, {"crates", 32}, {"lever", 0}, {"gate", 32}};
+}
+
+std::string Model(const std::string& name) {
+  return "\tS:\tloading_name_model = \"" + name + "\"\r\n";
+}
+
+std::string Variables() {
+  std::string actors;
+  for (int i = 0; i <= 20; ++i) actors += GameObjectBlock("actor_" + std::to_string(i), Model("actor"));
+  return actors +
+         GameObjectBlock("hero",
+                         Model("hero") + "\tI:\tseq_sync_grp_id = 3\r\n\tB:\tseq_sync_ready = TRUE\r\n") +
+         GameObjectBlock("ally",
+                         Model("ally") + "\tI:\tseq_sync_grp_id = 3\r\n\tB:\tseq_sync_ready = TRUE\r\n") +
+         GameObjectBlock("crates", "\tS:\tbox_puzzle_name = \"yard\"\r\n\tM:\tbox_state = \"0000\"\r\n") +
+         GameObjectBlock("lever", "\tI:\tseq_sync_grp_id = 5\r\n") +
+         GameObjectBlock("gate", "\tS:\tbox_puzzle_name = \"none\"\r\n\tM:\tbox_state = \"1\"\r\n");
+}
+
+// A 2 x 2 grid with two boxes on its first cell and a fixed block on its last.
+std::unique_ptr<ZORBoxPuzzleInstance> Yard(const char* name = "GRID_yard") {
+  return std::make_unique<ZORBoxPuzzleInstance>(
+      name, 2u, 2u, std::vector<ZORBoxPuzzleInstance::Cell>{{2, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 1}});
+}
+
+}  // namespace
+
+class ZORLogicCoreSaveTest : public ::testing::Test {
+ protected:
+  ZORLogicCore& Core() { return w.Core(); }
+  XQStateVariables& Vars() { return *w.Core().GetStateVariables(); }
+  ZORBoxPuzzleManager& Puzzles() { return w.Objects().GetBoxPuzzleManager(); }
+  XQNamedDataStore& Header(const std::string& text) {
+    XQNamedDataStore& header = w.Logic().OpenSaveHeader();
+    const std::string block = "{header}\r\n" + text + "{\\header}\r\n";
+    XQStreamMemory stream(block.data(), static_cast<std::uint32_t>(block.size()));
+    header.TextRead(stream);
+    return header;
+  }
+  static std::string Text(XQNamedDataStore& header) {
+    XQStreamGrowableMemory stream;
+    header.TextWrite(stream);
+    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetSize());
+  }
+
+  ScopedThrowingFatalReporter reporter;
+  // Made before the world, so that the objects let go of them first.
+  std::vector<std::unique_ptr<FakeBoneModel>> models;
+  GameLogicWorld w{Variables(), Objects()};
+};
+
+// --- The "LOGICCOR" record ----------------------------------------------------------------------
+
+class ZORLogicCoreChunkTest : public ZORLogicCoreSaveTest {
+ protected:
+  ZORLogicCoreChunkTest() {
+    const unsigned char scripts[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Core().SetScriptArray(scripts, sizeof scripts);
+  }
+  std::vector<std::uint8_t> Written(std::uint32_t* version = nullptr) {
+    XQSaveGame save(20);
+    Core().WriteSaveChunk(save);
+    XQSaveGameImage written(save);
+    const XQSaveGameChunkHeader* chunk = written.FindChunk(nullptr, XQSaveGameChunkId("LOGICCOR", 0, 1), 0);
+    EXPECT_NE(chunk, nullptr);
+    if (!chunk) return {};
+    if (version) *version = chunk->GetVersion();
+    return {chunk->GetData(), chunk->GetData() + chunk->GetDataSize()};
+  }
+  std::int32_t Read(const std::vector<std::uint8_t>& data, std::uint32_t version = 1) {
+    image = SaveImageBuilder().Add("LOGICCOR", data, {}, 0, version).Build();
+    saveImage = std::make_unique<XQSaveGameImage>(image.data(), static_cast<std::uint32_t>(image.size()));
+    const XQSaveGameChunkHeader* chunk =
+        saveImage->FindChunk(nullptr, XQSaveGameChunkId("LOGICCOR", 0, version), 0);
+    EXPECT_NE(chunk, nullptr);
+    return chunk ? Core().ReadSaveChunk(*chunk) : -1;
+  }
+  std::vector<std::uint8_t> image;
+  std::unique_ptr<XQSaveGameImage> saveImage;
+};
+
+TEST_F(ZORLogicCoreChunkTest, TheRecordHoldsTheDigestScenesAndCount) {
+  std::uint32_t version = 0;
+  const std::vector<std::uint8_t> data = Written(&version);
+  ASSERT_EQ(data.size(), 980u);
+  EXPECT_EQ(version, 1u);
+  std::uint8_t digest[16];
+  Core().GetScriptsChecksum(digest);
+  EXPECT_TRUE(std::equal(digest, digest + 16, data.begin()));
+  // The scene manager's record follows the digest, its count last.
+  EXPECT_EQ(SaveImageBuilder::GetU32(data, 976), Core().GetSceneManager()->GetNumSceneEntriesInitialised());
+  EXPECT_EQ(Read(data), 0);
+}
+
+TEST_F(ZORLogicCoreChunkTest, ForeignRecordsAreRefusedWithTheirCodes) {
+  const std::vector<std::uint8_t> good = Written();
+  std::vector<std::uint8_t> stale = good;
+  stale[3] ^= 0xFF;  // made with other scripts
+  std::vector<std::uint8_t> nineScenes = good;
+  SaveImageBuilder::PutU32(nineScenes, 976, 9);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> data;
+    std::uint32_t version;
+    std::int32_t result;
+  } cases[] = {
+      {"another version", good, 2, 3},
+      {"short", std::vector<std::uint8_t>(good.begin(), good.end() - 4), 1, 2},
+      {"long",
+       [&] {
+         auto d = good;
+         d.resize(984);
+         return d;
+       }(),
+       1, 2},
+      {"stale scripts", stale, 1, 2},
+      {"nine scenes", nineScenes, 1, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.data, c.version), c.result) << c.what;
+}
+
+// --- Header keys ----------------------------------------------------------------------------------
+
+TEST_F(ZORLogicCoreSaveTest, TheGameKeysFollowInOrderAndComeBack) {
+  Core().SetSafeLocator("bridge", false);
+  w.Logic().SetGameCompleted(true);
+  w.Logic().SetSpecialCompletedSave(true);
+  ZORBoxPuzzleInstance* yard = Puzzles().AddPuzzle(Yard());
+  yard->m_isFrozen = 1;
+  Puzzles().AddPuzzle(Yard("GRID_dock"))->SetEnabled(false);
+  XQNamedDataStore& header = w.Logic().OpenSaveHeader();
+  Core().SaveGameHeaderKeys(header);
+  EXPECT_EQ(Text(header),
+            "{header}\r\n"
+            "\tS:\tmemory_save_safe_locator = \"LOCT_bridge\"\r\n"
+            "\tI:\tnum_box_puzzles = 2\r\n"
+            "\tS[2]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n\t\t[1] = \"GRID_dock\"\r\n"
+            "\tB[2]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = TRUE\r\n\t\t[1] = FALSE\r\n"
+            "\tB[2]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = TRUE\r\n\t\t[1] = FALSE\r\n"
+            "\tS[2]:\tbox_puzzle_states\r\n\t\t[0] = \"2000\"\r\n\t\t[1] = \"2000\"\r\n"
+            "\tB:\tgame_was_completed = TRUE\r\n"
+            "\tB:\tis_special_game_completed_save = TRUE\r\n"
+            "{\\header}\r\n");
+  // The special flag is taken by the save.
+  EXPECT_FALSE(w.Logic().TakeSpecialCompletedSaveFlag());
+
+  Core().SetSafeLocator("", false);
+  w.Logic().SetGameCompleted(false);
+  Core().RestoreGameHeaderKeys(header);
+  EXPECT_STREQ(Core().GetSafeLocatorName(), "LOCT_bridge");
+  EXPECT_TRUE(w.Logic().WasGameCompleted());
+  EXPECT_TRUE(w.Logic().TakeSpecialCompletedSaveFlag());
+}
+
+TEST_F(ZORLogicCoreSaveTest, AStoredLocatorTooLongIsRefusedWhole) {
+  Core().SetSafeLocator("bridge", false);
+  XQNamedDataStore& header = Header("\tS:\tmemory_save_safe_locator = \"" + std::string(300, 'x') + "\"\r\n");
+  EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreGameHeaderKeys(header); }),
+            "Assert failure: (strlen( recordString ) < XQ_STRLEN_LARGE)");
+  EXPECT_STREQ(Core().GetSafeLocatorName(), "LOCT_bridge");
+  XQNamedDataStore& missing = Header("\tB:\tgame_was_completed = TRUE\r\n");
+  EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreGameHeaderKeys(missing); }),
+            "Assert failure: (ptrSafeLocatorRecord)");
+  EXPECT_FALSE(w.Logic().WasGameCompleted());
+}
+
+// --- Box puzzles ----------------------------------------------------------------------------------
+
+TEST_F(ZORLogicCoreSaveTest, SavedPuzzlesComeBackWithFlagsAndCells) {
+  ZORBoxPuzzleInstance* yard = Puzzles().AddPuzzle(Yard());
+  Core().RestoreGameHeaderKeys(
+      Header("\tS:\tmemory_save_safe_locator = \"\"\r\n\tI:\tnum_box_puzzles = 1\r\n"
+             "\tS[1]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n"
+             "\tB[1]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = FALSE\r\n"
+             "\tB[1]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = TRUE\r\n"
+             "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"0183\"\r\n"));
+  Core().RestoreBoxPuzzles();
+  EXPECT_FALSE(yard->IsEnabled());
+  EXPECT_EQ(yard->m_isFrozen, 1);
+  const std::vector<std::uint8_t> cells(yard->GetGridState(), yard->GetGridState() + 4);
+  EXPECT_EQ(cells, (std::vector<std::uint8_t>{0, 1, 8, 3}));
+  EXPECT_EQ(yard->GetNumBoxesPlaced(), 12u);
+}
+
+// Every array is checked before a puzzle changes.
+TEST_F(ZORLogicCoreSaveTest, DamagedPuzzleArraysStopBeforeAnythingChanges) {
+  const std::string names =
+      "\tS[2]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n\t\t[1] = \"GRID_dock\"\r\n";
+  const std::string enabled = "\tB[2]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = FALSE\r\n\t\t[1] = FALSE\r\n";
+  const std::string frozen = "\tB[2]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = TRUE\r\n\t\t[1] = TRUE\r\n";
+  auto states = [](const char* a, const char* b) {
+    return std::string("\tS[2]:\tbox_puzzle_states\r\n\t\t[0] = \"") + a + "\"\r\n\t\t[1] = \"" + b +
+           "\"\r\n";
+  };
+  const std::string count = "\tI:\tnum_box_puzzles = 2\r\n";
+  const struct {
+    const char* what;
+    std::string header;
+    const char* message;
+  } cases[] = {
+      {"no names", count + enabled + frozen + states("1111", "1111"), "Assert failure: (ptrNames)"},
+      {"short names",
+       count + "\tS[1]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n" + enabled + frozen +
+           states("1111", "1111"),
+       "Assert failure: (ptrNames)"},
+      {"enabled as integers",
+       count + names + "\tI[2]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = 0\r\n\t\t[1] = 0\r\n" + frozen +
+           states("1111", "1111"),
+       "Assert failure: (ptrEnabledRecord)"},
+      {"frozen single",
+       count + names + enabled + "\tB:\tbox_puzzle_frozen_flags = TRUE\r\n" + states("1111", "1111"),
+       "Assert failure: (ptrFrozenRecord)"},
+      {"a nine", count + names + enabled + frozen + states("1111", "1911"),
+       "Assert failure: (numCells < XQ_STRLEN_XLARGE) in 'box_puzzle_states'"},
+      {"a letter", count + names + enabled + frozen + states("1a11", "1111"),
+       "Assert failure: (numCells < XQ_STRLEN_XLARGE) in 'box_puzzle_states'"},
+      {"a long state", count + names + enabled + frozen + states(std::string(1024, '1').c_str(), "1111"),
+       "Assert failure: (numCells < XQ_STRLEN_XLARGE) in 'box_puzzle_states'"},
+      {"no count", names + enabled + frozen + states("1111", "1111"),
+       "Assert failure: (ptrNumPuzzlesRecord)"},
+  };
+  for (const auto& c : cases) {
+    Puzzles().DeleteSet();
+    ZORBoxPuzzleInstance* yard = Puzzles().AddPuzzle(Yard());
+    ZORBoxPuzzleInstance* dock = Puzzles().AddPuzzle(Yard("GRID_dock"));
+    Header(c.header);
+    EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreBoxPuzzles(); }), c.message) << c.what;
+    for (const ZORBoxPuzzleInstance* puzzle : {yard, dock}) {
+      EXPECT_TRUE(puzzle->IsEnabled()) << c.what;
+      EXPECT_EQ(puzzle->m_isFrozen, 0) << c.what;
+      EXPECT_EQ(puzzle->GetGridState()[0], 2) << c.what;
+    }
+  }
+}
+
+TEST_F(ZORLogicCoreSaveTest, PuzzlesNamedOrSizedOtherwiseAreReported) {
+  Puzzles().AddPuzzle(Yard());
+  const std::string arrays =
+      "\tB[1]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = TRUE\r\n"
+      "\tB[1]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = FALSE\r\n"
+      "\tI:\tnum_box_puzzles = 1\r\n";
+  Header(arrays +
+         "\tS[1]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_lake\"\r\n"
+         "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"1111\"\r\n");
+  EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreBoxPuzzles(); }),
+            "Could not find box puzzle 'GRID_lake' in Object Manager");
+  Header(arrays +
+         "\tS[1]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n"
+         "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"111\"\r\n");
+  EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreBoxPuzzles(); }),
+            "Saved box puzzle 'GRID_yard' has 3 cells but puzzle in Object Manager has 4");
+}
+
+TEST_F(ZORLogicCoreSaveTest, LogicObjectsKeepTheirPuzzlesAcrossSetChanges) {
+  ZORBoxPuzzleInstance* yard = Puzzles().AddPuzzle(Yard());
+  yard->GetGridState()[1] = 3;
+  Core().StoreBoxPuzzleStates();
+  EXPECT_STREQ(Vars().GetMutableString("crates", "box_state"), "2300");
+
+  // A state of only "0" and "2" digits is not applied; one with a "1" is.
+  const struct {
+    const char* state;
+    std::vector<std::uint8_t> cells;
+  } cases[] = {{"0202", {2, 0, 0, 0}}, {"2000", {2, 0, 0, 0}}, {"0120", {0, 1, 2, 0}}};
+  for (const auto& c : cases) {
+    yard->Reset();
+    Vars().SetValue("crates", "box_state", XQ_NDT_MUTABLE_STRING, c.state, XQNDS_NOT_AN_ARRAY, nullptr, true);
+    Core().ApplyBoxPuzzleStates();
+    EXPECT_EQ(std::vector<std::uint8_t>(yard->GetGridState(), yard->GetGridState() + 4), c.cells) << c.state;
+  }
+  Vars().SetValue("crates", "box_state", XQ_NDT_MUTABLE_STRING, "1901", XQNDS_NOT_AN_ARRAY, nullptr, true);
+  yard->Reset();
+  EXPECT_EQ(QyFatalTextOf([&] { Core().ApplyBoxPuzzleStates(); }),
+            "Assert failure: (numCells < XQ_STRLEN_XLARGE) in 'box_state'");
+  EXPECT_EQ(yard->GetGridState()[0], 2);
+  Vars().SetValue("crates", "box_state", XQ_NDT_MUTABLE_STRING, "111", XQNDS_NOT_AN_ARRAY, nullptr, true);
+  EXPECT_EQ(QyFatalTextOf([&] { Core().ApplyBoxPuzzleStates(); }),
+            "Box Puzzle 'GRID_yard' has 4 cells but the Logic Object has 3");
+}
+
+// --- Override poses -------------------------------------------------------------------------------
+
+class ZORLogicCorePoseTest : public ZORLogicCoreSaveTest {
+ protected:
+  // `count` actors holding a pose each ("pose_<i>"), running, with a model.
+  void MakeActors(int count) {
+    std::vector<std::pair<std::string, std::int32_t>> objects;
+    for (int i = 0; i < count; ++i) objects.emplace_back("actor_" + std::to_string(i), 0xF0006);
+    objects.emplace_back("lamp", 0);
+    w.Remake(objects);
+    for (int i = 0; i < count; ++i) models.push_back(std::make_unique<FakeBoneModel>());
+    for (int i = 0; i < count; ++i) {
+      ZORLogicObject& lob = w.Object(GameLogicWorld::kFirstObjectId + static_cast<std::uint32_t>(i));
+      lob.GetOwnerProcess()->SetStatus(RS_RUNNING);
+      auto* actor = dynamic_cast<ZORActor*>(lob.GetGraphicsObject());
+      ASSERT_NE(actor, nullptr);
+      actor->XQObject::SetModel(models[static_cast<std::size_t>(i)].get());
+      delete actor->m_objectAnimator;
+      actor->m_objectAnimator = new ZORObjectAnimatorActor(actor);
+      actor->GetActorAnimator()->UseOverriddenPoseAnimation(("pose_" + std::to_string(i)).c_str());
+    }
+  }
+  const char* PoseOf(int i) {
+    ZORLogicObject& lob = w.Object(GameLogicWorld::kFirstObjectId + static_cast<std::uint32_t>(i));
+    return dynamic_cast<ZORActor*>(lob.GetGraphicsObject())->GetActorAnimator()->GetOverriddenPose();
+  }
+};
+
+TEST_F(ZORLogicCorePoseTest, EveryPoseIsSavedAndComesBack) {
+  MakeActors(21);
+  XQNamedDataStore& header = w.Logic().OpenSaveHeader();
+  Core().SaveGameHeaderKeys(header);
+  const XQNamedDataValue* names = header.GetVar("header", "object_names", XQ_NDT_STRING);
+  const XQNamedDataValue* poses = header.GetVar("header", "override_poses", XQ_NDT_STRING);
+  ASSERT_NE(names, nullptr);
+  ASSERT_NE(poses, nullptr);
+  ASSERT_EQ(names->GetNumElements(), 21);
+  ASSERT_EQ(poses->GetNumElements(), 21);
+  EXPECT_STREQ(names->GetString(20), "actor_20");
+  EXPECT_STREQ(poses->GetString(20), "pose_20");
+
+  for (int i = 0; i < 21; ++i) {
+    ZORLogicObject& lob = w.Object(GameLogicWorld::kFirstObjectId + static_cast<std::uint32_t>(i));
+    dynamic_cast<ZORActor*>(lob.GetGraphicsObject())->GetActorAnimator()->UseOverriddenPoseAnimation("other");
+  }
+  Core().RestoreOverridePoses();
+  for (int i = 0; i < 21; ++i) EXPECT_EQ(std::string(PoseOf(i)), "pose_" + std::to_string(i));
+}
+
+TEST_F(ZORLogicCorePoseTest, StoppedObjectsAndBadListsAreLeftAlone) {
+  MakeActors(2);
+  w.Object(GameLogicWorld::kFirstObjectId).GetOwnerProcess()->SetStatus(RS_STOPPED);
+  XQNamedDataStore& header = w.Logic().OpenSaveHeader();
+  Core().SaveGameHeaderKeys(header);
+  ASSERT_EQ(header.GetVar("header", "object_names", XQ_NDT_STRING)->GetNumElements(), 1);
+
+  const struct {
+    std::string header;
+    const char* message;
+  } cases[] = {
+      {"\tS:\tobject_names = \"actor_0\"\r\n\tS:\toverride_poses = \"x\"\r\n",
+       "Assert failure: (ptrObjectNames->GetNumElements() != XQNDS_NOT_AN_ARRAY)"},
+      {"\tI[1]:\tobject_names\r\n\t\t[0] = 1\r\n",
+       "Assert failure: (ptrObjectNames->GetNumElements() != XQNDS_NOT_AN_ARRAY)"},
+      {"\tS[1]:\tobject_names\r\n\t\t[0] = \"actor_0\"\r\n", "Assert failure: (ptrAnimNames)"},
+      {"\tS[1]:\tobject_names\r\n\t\t[0] = \"actor_0\"\r\n\tS[2]:\toverride_poses\r\n\t\t[0] = \"x\"\r\n"
+       "\t\t[1] = \"y\"\r\n",
+       "Assert failure: (ptrAnimNames->GetNumElements() == numOverridePosesSaved)"},
+      {"\tS[1]:\tobject_names\r\n\t\t[0] = \"actor_0\"\r\n\tI[1]:\toverride_poses\r\n\t\t[0] = 1\r\n",
+       "Assert failure: (ptrAnimNames->GetNumElements() == numOverridePosesSaved)"},
+      {"\tS[1]:\tobject_names\r\n\t\t[0] = \"ghost\"\r\n\tS[1]:\toverride_poses\r\n\t\t[0] = \"x\"\r\n",
+       "Failed to find object 'ghost' which has an override anim 'x' listed in the savegame"},
+      {"\tS[1]:\tobject_names\r\n\t\t[0] = \"lamp\"\r\n\tS[1]:\toverride_poses\r\n\t\t[0] = \"x\"\r\n",
+       "Object 'lamp' has override animation 'x' saved but it is not an actor"},
+  };
+  for (const auto& c : cases) {
+    Header(c.header);
+    EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreOverridePoses(); }), c.message) << c.header;
+    EXPECT_STREQ(PoseOf(0), "pose_0");
+  }
+}
+
+// --- Sync groups, game processes, music -----------------------------------------------------------
+
+TEST_F(ZORLogicCoreSaveTest, ASyncGroupIsReadyOnceAllItsObjectsAre) {
+  EXPECT_EQ(QyFatalTextOf([&] { Core().IsSyncGroupReady(0); }), "Assert failure: (grpId != 0)");
+  // Every member ready: true, and each is not ready any more.
+  EXPECT_TRUE(Core().IsSyncGroupReady(3));
+  EXPECT_FALSE(Vars().GetBoolean("hero", "seq_sync_ready"));
+  EXPECT_FALSE(Vars().GetBoolean("ally", "seq_sync_ready"));
+  // One not ready: false, nothing changed.
+  const std::int32_t yes = 1;
+  Vars().SetValue("hero", "seq_sync_ready", XQ_NDT_BOOLEAN, &yes, XQNDS_NOT_AN_ARRAY, nullptr, true);
+  EXPECT_FALSE(Core().IsSyncGroupReady(3));
+  EXPECT_TRUE(Vars().GetBoolean("hero", "seq_sync_ready"));
+  // A member without the flag counts as ready; a group without members is.
+  EXPECT_TRUE(Core().IsSyncGroupReady(5));
+  EXPECT_TRUE(Core().IsSyncGroupReady(9));
+}
+
+TEST_F(ZORLogicCoreSaveTest, GameProcessIdsAreComparedUnsigned) {
+  EXPECT_STREQ(Core().GetGameProcessLob(0)->GetName(), "hero");
+  EXPECT_STREQ(Core().GetGameProcessLob(4)->GetName(), "gate");
+  for (const std::uint32_t id : {5u, 0xFFFFFFFFu, 0x80000000u}) {
+    EXPECT_EQ(QyFatalTextOf([&] { Core().GetGameProcessLob(id); }), "Assert failure: (id < m_numGameProcs)");
+  }
+}
+
+class ZORLogicCoreMusicTest : public ZORLogicCoreSaveTest {
+ protected:
+  void Music(const std::string& variables) {
+    const std::string text = "{music}\r\n" + variables + "{\\music}\r\n";
+    auto store = std::make_unique<XQNamedDataStore>();
+    XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+    store->TextRead(stream);
+    if (Vars().ScopeExists("music")) Vars().RemoveScope("music");
+    Vars().OpenScope("music", "music");
+    Vars().AddDataStore(store.release());
+    Vars().CloseScope();
+  }
+  ZORLogicCore::MusicRequest Request(const char* tag) {
+    ZORLogicCore::MusicRequest request;
+    request.tagHash = XQHashStr::Hash(tag);
+    for (auto& layer : request.descriptors)
+      for (auto& descriptor : layer) descriptor[0] = -1;
+    return request;
+  }
+};
+
+TEST_F(ZORLogicCoreMusicTest, TheTagsTrackPlaysAndDamagedListsAreRefused) {
+  const std::string tags = "\tS[2]:\tmusic_tags\r\n\t\t[0] = \"calm\"\r\n\t\t[1] = \"chase\"\r\n";
+  const std::string files =
+      "\tS[2]:\tmusic_filenames\r\n\t\t[0] = \"calm.mp3\"\r\n\t\t[1] = \"chase.mp3\"\r\n";
+  const std::string layers = "\tI[2]:\tmusic_num_layers\r\n\t\t[0] = 1\r\n\t\t[1] = 3\r\n";
+  Music(tags + files + layers);
+  EXPECT_TRUE(Core().PlayMusic(Request("chase")));
+  EXPECT_EQ(Core().GetPlayingMusicTag(), "chase");
+  EXPECT_EQ(Core().GetPlayingMusicFile(), "chase.mp3");
+  EXPECT_EQ(Core().GetPlayingMusicLayers(), 3);
+  // No tag of that name: nothing plays, and that is no failure.
+  EXPECT_TRUE(Core().PlayMusic(Request("silence")));
+  EXPECT_EQ(Core().GetPlayingMusicTag(), "chase");
+  // A descriptor type from a save that no evaluator has fails.
+  ZORLogicCore::MusicRequest bad = Request("calm");
+  bad.descriptors[3][9][0] = 4;
+  EXPECT_FALSE(Core().PlayMusic(bad));
+  EXPECT_EQ(Core().GetPlayingMusicTag(), "chase");
+
+  const struct {
+    std::string variables;
+    const char* message;
+  } cases[] = {
+      {files + layers, "Assert failure: (ptrTagNames)"},
+      {tags + "\tS:\tmusic_filenames = \"calm.mp3\"\r\n" + layers, "Assert failure: (ptrFileNames)"},
+      {tags + "\tS[1]:\tmusic_filenames\r\n\t\t[0] = \"calm.mp3\"\r\n" + layers,
+       "Assert failure: (ptrFileNames)"},
+      {tags + files + "\tI[1]:\tmusic_num_layers\r\n\t\t[0] = 1\r\n", "Assert failure: (ptrNumLayers)"},
+  };
+  for (const auto& c : cases) {
+    Music(c.variables);
+    EXPECT_EQ(QyFatalTextOf([&] { Core().PlayMusic(Request("chase")); }), c.message) << c.variables;
+  }
+}
+
+// A saved game whose game keys would stop the restore is refused before
+// anything is read from it.
+TEST_F(ZORLogicCoreSaveTest, HeadersTheRestoreWouldStopOnAreRefusedFirst) {
+  const std::string base = "\tS:\tsection_name = \"paris\"\r\n\tS:\tchapter_name = \"c1\"\r\n";
+  const std::string locator = "\tS:\tmemory_save_safe_locator = \"\"\r\n";
+  const std::string puzzles =
+      "\tS[1]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n"
+      "\tB[1]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = TRUE\r\n"
+      "\tB[1]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = FALSE\r\n";
+  const struct {
+    const char* what;
+    std::string header;
+    bool restorable;
+  } cases[] = {
+      {"plain", base + locator, true},
+      {"with puzzles",
+       base + locator + "\tI:\tnum_box_puzzles = 1\r\n" + puzzles +
+           "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"0120\"\r\n",
+       true},
+      {"with poses",
+       base + locator +
+           "\tS[1]:\tobject_names\r\n\t\t[0] = \"a\"\r\n"
+           "\tS[1]:\toverride_poses\r\n\t\t[0] = \"p\"\r\n",
+       true},
+      {"no locator", base, false},
+      {"long locator", base + "\tS:\tmemory_save_safe_locator = \"" + std::string(256, 'l') + "\"\r\n",
+       false},
+      {"completion as integer", base + locator + "\tI:\tgame_was_completed = 1\r\n", false},
+      {"a nine",
+       base + locator + "\tI:\tnum_box_puzzles = 1\r\n" + puzzles +
+           "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"0920\"\r\n",
+       false},
+      {"puzzles short",
+       base + locator + "\tI:\tnum_box_puzzles = 2\r\n" + puzzles +
+           "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"0120\"\r\n",
+       false},
+      {"poses uneven", base + locator + "\tS[1]:\tobject_names\r\n\t\t[0] = \"a\"\r\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Core().IsRestorableHeader(Header(c.header)), c.restorable) << c.what;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// One box puzzle of a set: its grid state and flags.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// One box puzzle: a grid of rows x columns cells (row-major), each holding
+/// a number of boxes (`m_gridState`), built from its definition in the set's
+/// data. Scripts enable, freeze and reset it; the logic core writes its grid
+/// state when it restores one and then places the boxes.
+class ZORBoxPuzzleInstance {
+ public:
+  /// One cell of the definition: type 1 is a raised fixed block `amount`
+  /// levels high; any other type holds `amount` boxes when the puzzle is
+  /// built or reset.
+  struct Cell {
+    std::int32_t amount = 0;
+    std::int32_t floor = 0;
+    std::int32_t type = 0;
+  };
+
+  /// A puzzle named `name` (beginning with "GRID_") over `cells` (rows x
+  /// columns of them, row-major; missing cells are empty ground). Enabled,
+  /// not frozen, the grid as `Reset` leaves it.
+  ZORBoxPuzzleInstance(std::string name, std::uint32_t rows, std::uint32_t columns, std::vector<Cell> cells);
+
+  const std::string& GetName() const { return m_name; }
+  std::uint32_t GetNumRows() const { return m_rows; }
+  std::uint32_t GetNumColumns() const { return m_columns; }
+  const std::vector<Cell>& GetCells() const { return m_cells; }
+
+  /// The number of cells and their box counts (written directly by the
+  /// logic core's restore, which then calls `PlaceBoxes`).
+  std::uint32_t GetNumCells() const { return static_cast<std::uint32_t>(m_gridState.size()); }
+  std::uint8_t* GetGridState() { return m_gridState.data(); }
+  const std::uint8_t* GetGridState() const { return m_gridState.data(); }
+
+  bool IsEnabled() const { return m_isEnabled != 0; }
+  /// Stores the flag (the boxes follow it).
+  void SetEnabled(bool enabled) { m_isEnabled = enabled ? 1 : 0; }
+
+  /// The grid state as the definition builds it: a fixed block holds no box,
+  /// any other cell its amount.
+  void Reset();
+  /// Places the boxes from the current grid state; the number placed is
+  /// the sum of the grid's counts.
+  void PlaceBoxes();
+  std::uint32_t GetNumBoxesPlaced() const { return m_numBoxesPlaced; }
+
+  /// Read and written directly by the script functions and the restore.
+  std::int32_t m_isFrozen = 0;
+
+ private:
+  std::string m_name;
+  std::uint32_t m_rows;
+  std::uint32_t m_columns;
+  std::vector<Cell> m_cells;
+  std::int32_t m_isEnabled = 1;
+  std::vector<std::uint8_t> m_gridState;
+  std::uint32_t m_numBoxesPlaced = 0;
+};

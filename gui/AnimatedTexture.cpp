@@ -1,0 +1,77 @@
+#include "gui/AnimatedTexture.h"
+
+#include <string>
+#include <string_view>
+
+#include "gui/DataManager.h"
+#include "gui/GuiFileBase.h"
+#include "gui/Log.h"
+#include "gui/SingleTexture.h"
+#include "gui/XMLAttribute.h"
+#include "gui/XMLFileLoader.h"
+
+namespace Gui {
+
+namespace {
+
+// A frame's image name: the part after its last '\'.
+std::string ReduceFrameName(const GString<char>& name) {
+  const std::string_view text(name.c_str(), name.Length());
+  const std::size_t separator = text.find_last_of('\\');
+  return std::string(separator == std::string_view::npos ? text : text.substr(separator + 1));
+}
+
+}  // namespace
+
+AnimatedTexture* AnimatedTexture::Load(DataManager& manager, const char* name, const char* directory) {
+  const std::string fileName = std::string(directory ? directory : "") + (name ? name : "") + ".tani";
+  {
+    const std::unique_ptr<GuiFileBase> probe(GuiFileBase::Create(fileName.c_str()));
+    if (!probe || !probe->Exists()) return nullptr;
+  }
+  const XMLFileLoader file(fileName.c_str());
+  if (!file.WasRead()) return nullptr;
+  const XMLAttribute& root = file.GetRoot();
+  const GuiArray<XMLAttribute*>& children = root.GetChildren();
+
+  std::unique_ptr<AnimatedTexture> animation;
+  const std::string ownName(Texture::NameOf(fileName));
+  std::int32_t loopBack = 0;
+  std::int32_t delay = 0;
+  GString<char> frameName;
+  for (std::uint32_t i = 0; i < children.GetCount(); ++i) {
+    const XMLAttribute& child = *children[i];
+    if (child.GetName() == GString<char>("LoopBack")) {
+      child.GetInt(loopBack);
+      continue;
+    }
+    if (!(child.GetName() == GString<char>("Frame"))) continue;
+    child.GetChildText(frameName, "Name");
+    if (const XMLAttribute* delayElement = child.FindChild("Delay")) delayElement->GetInt(delay);
+    const std::string reduced = ReduceFrameName(frameName);
+    if (reduced == ownName) continue;
+    // A description being loaded further up (two descriptions naming each
+    // other) counts as another animated texture: it would never finish.
+    Texture* texture =
+        manager.IsLoadingAnimation(reduced.c_str()) ? nullptr : GetTexture(manager, reduced.c_str());
+    if (manager.IsLoadingAnimation(reduced.c_str()) || (texture && !texture->AsSingleTexture())) {
+      Log("AnimatedTexture: SingleTexture,  %s, Cannot be found or is another anim texture",
+          frameName.c_str());
+      break;
+    }
+    if (!texture) {
+      Log("AnimatedTexture: SingleTexture,  %s, Cannot be found", frameName.c_str());
+      continue;
+    }
+    if (!animation) {
+      animation = std::make_unique<AnimatedTexture>(fileName.c_str());
+      // The frames counted up front, but never more than the file holds.
+      animation->m_frames.reserve(children.GetCount() - i);
+    }
+    animation->AddFrame(texture->AsSingleTexture(), static_cast<float>(delay < 0 ? 0 : delay) * 0.001f);
+  }
+  if (animation) animation->SetLoopBack(loopBack);
+  return animation.release();
+}
+
+}  // namespace Gui

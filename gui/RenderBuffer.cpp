@@ -1,0 +1,95 @@
+#include "gui/RenderBuffer.h"
+
+#include "engine/core/QyResNode.h"
+#include "engine/render/QyDebugManager.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/render/QyPrimManager.h"
+#include "engine/render/QyResTextureBase.h"
+#include "xq/graphics/XQTextureQy.h"
+
+namespace Gui {
+
+namespace {
+
+// Blend rows: source alpha over inverse source alpha, and source alpha
+// added to the destination.
+constexpr std::uint32_t kAlphaBlendRow = 2;
+constexpr std::uint32_t kAdditiveBlendRow = 3;
+// The shader effect of the engine's 2D drawing (bits 1 to 11 of key word 0).
+constexpr std::uint32_t kShaderEffect2D = 4;
+// Sampler word: linear minification and magnification (bits 2-5), and the
+// addressing of u and v (bits 8-11): 0 clamps, 1 repeats.
+constexpr std::uint32_t kFilterBits = 0x3Cu;
+constexpr std::uint32_t kLinearFilters = (2u << 2) | (2u << 4);
+constexpr std::uint32_t kAddressBits = 0xF00u;
+constexpr std::uint32_t kClampAddress = 0x000u;
+constexpr std::uint32_t kRepeatAddress = (1u << 8) | (1u << 10);
+
+std::uint32_t Byte(float value) {
+  if (!(value > 0.0f)) return 0;
+  return value >= 255.0f ? 255u : static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+std::uint32_t RenderBuffer::PackColour(const GuiColour& colour, float alpha) {
+  const std::uint32_t a = Byte(static_cast<float>(colour.alpha) * alpha) / 2u;
+  const std::uint32_t r = colour.red / 2u;
+  const std::uint32_t g = colour.green / 2u;
+  const std::uint32_t b = colour.blue / 2u;
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+QyNodeBase* RenderBuffer::EngineTextureOf(XQTexture* texture) {
+  const auto* engine = dynamic_cast<const XQTextureQy*>(texture);
+  QyNodeBase* node = engine ? engine->GetTextureResource() : nullptr;
+  if (!node) return nullptr;
+  if (dynamic_cast<QyDefTextureNode*>(node)) return node;
+  const auto* resource = dynamic_cast<const QyResNode*>(node);
+  QyDefNode* owner = resource ? resource->GetOwner() : nullptr;
+  return dynamic_cast<QyDefTextureNode*>(owner);
+}
+
+void RenderBuffer::Draw() const {
+  if (!m_bVisible || !m_pTexture) return;
+  auto* texture = static_cast<QyDefTextureNode*>(EngineTextureOf(m_pTexture));
+  QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (!texture || !materials || !debug) return;
+  const QyNodePtr handle = materials->AllocTempMaterial();
+  auto* material = dynamic_cast<QyDefMaterialNode*>(handle.Get());
+  if (!material) return;
+  material->SetTextureStage(texture, 0);
+  if (auto* resource = dynamic_cast<QyResTextureBase*>(texture->GetResource())) {
+    resource->m_uiSamplerWord = (resource->m_uiSamplerWord & ~(kFilterBits | kAddressBits)) | kLinearFilters |
+                                (m_bTiled ? kRepeatAddress : kClampAddress);
+  }
+  std::uint32_t word = material->GetRenderStateWord();
+  const std::pair<std::uint32_t, std::uint32_t> states[] = {
+      {QY_STATE_ALPHABLEND, 1u},
+      {QY_STATE_ALPHATEST, 1u},
+      {QY_STATE_BLENDFUNC, m_bAdditive ? kAdditiveBlendRow : kAlphaBlendRow},
+      {QY_STATE_CULL, 0u},
+      {QY_STATE_DEPTHWRITE, 0u}};
+  for (const auto& [field, value] : states) word = QY_MATERIAL_STATE_BITS[field].Write(word, value);
+  material->SetRenderStateWord(word);
+  std::uint32_t& key = material->GetKey().m_auiWords[0];
+  key = (key & ~0xFFEu) | (kShaderEffect2D << 1);
+
+  QyDebugManager::IndexedDraw draw;
+  draw.material = material;
+  draw.type = QY_PRIMITIVE_TRIANGLESTRIP;
+  draw.positions = m_positions;
+  draw.colours = m_colours;
+  draw.texCoords = m_uvs;
+  draw.indices = m_indices;
+  draw.indexCount = 4;
+  draw.vertexCount = 4;
+  draw.primitiveCount = 2;
+  draw.layer = kLayer;
+  debug->DrawIndexedTextured(draw);
+}
+
+}  // namespace Gui

@@ -1,0 +1,28 @@
+#pragma once
+// Stored particle definition blocks for tests and fuzz seeds.
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class QyDefNode;
+
+/// One 32-bit word of a stored block: its offset and value.
+using StoredWord = std::pair<std::uint32_t, std::uint32_t>;
+
+/// A float's bits, for a `StoredWord`.
+inline std::uint32_t StoredFloat(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
+
+/// A stored block of `size` bytes (the node base of a loaded object, zeros
+/// elsewhere) with `words` written; with `material`, that text appended and
+/// reached from the static particles' material name slot (offset 532).
+std::vector<std::uint8_t> StoredParticleDef(std::uint32_t size, const std::vector<StoredWord>& words,
+                                            const char* material = nullptr);
+
+/// Loads `block` into `definition` (held by the caller), fixes its pointers
+/// and decodes its fields; the decoder's answer (false when any step
+/// refuses).
+bool DecodeStoredParticleDef(QyDefNode& definition, const std::vector<std::uint8_t>& block);

@@ -1,0 +1,69 @@
+#pragma once
+// Particles drawn on OpenGL: the device (skipped without a context), the
+// renderer's managers on it through ShadowTestWorld's window and camera, the
+// primitive manager, a particle system built by hand under the window's
+// scene root, and the frame read back.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/common/QyVector3.h"
+#include "engine/core/QyNodePtr.h"
+#include "engine/render/QyPrimManager.h"
+#include "engine/render/QyShaderManager.h"
+#include "platform/gl/GlGpuDevice.h"
+#include "tests/support/GlTestDevice.h"
+#include "tests/support/ShadowTestWorld.h"
+
+class QyDefStaticParticleNode;
+class QyParticleContainerBase;
+class QySgParticleSystemNode;
+class QySgStaticParticleNode;
+struct QySgStaticParticle;
+
+/// A 64 x 64 OpenGL device with the window looking from (0, 0, -10) along
+/// +z at a particle system at the origin whose one particle type (static,
+/// or basic with `basic`) draws with an opaque untextured material; the
+/// frame cleared to black.
+class ParticleGlWorld : public ::testing::Test {
+ protected:
+  static constexpr std::uint32_t kSide = 64;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Builds the system and its type (once per test).
+  void Build(bool basic);
+  /// A live record of the type's pool, drawn, at `position` with half size
+  /// `size` and colour `colour` (0xAARRGGBB, 128 full); its other fields at
+  /// their spawn defaults.
+  QySgStaticParticle& Add(const QyVector3& position, float size, std::uint32_t colour);
+
+  /// One frame as the window manager runs it (update, record, draw).
+  void DrawFrame();
+  /// The picture's byte `channel` (0 blue, 1 green, 2 red) at the pixel where
+  /// the world point `at` projects.
+  std::uint8_t At(const QyVector3& at, std::uint32_t channel) const;
+  /// The same at pixel (x, y), rows from the top.
+  std::uint8_t Pixel(std::uint32_t x, std::uint32_t y, std::uint32_t channel) const;
+
+  QySgParticleSystemNode* System() const;
+  QySgStaticParticleNode* Type() const;
+  QyDefStaticParticleNode* TypeDef() const;
+  QyParticleContainerBase* Pool() const;
+
+  GlTestDevice glDevice;
+  platform::GlGpuDevice* gl = nullptr;
+  QyShaderManager shaders;
+  std::unique_ptr<ShadowTestWorld> world;
+  std::unique_ptr<QyPrimManager> prims;
+  platform::GpuPicture picture;
+
+ private:
+  std::unique_ptr<QyParticleContainerBase> m_staticPrototype;
+  std::unique_ptr<QyParticleContainerBase> m_basicPrototype;
+  QyNodePtr m_root, m_material, m_typeDef, m_type, m_system;
+  bool m_basic = false;
+};
