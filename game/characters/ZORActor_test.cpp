@@ -464,16 +464,63 @@ TEST_F(ZORActorSaveTest, AnimatorRoundTripAndRefusedIndices) {
     EXPECT_EQ(savedrecords::Load(badImage, refused.GetSaveItems(), &refused, "ANIMATOR", badNumber),
               XQSaveItems::kLoadFailed);
   }
-  // A valid standard index is taken.
-  DamagedAnimator source(&object);
-  source.savedIndex = ZOR_ANIM_HIT_FLOOR;
-  XQSaveGame goodSave(20);
-  const std::uint32_t goodNumber = savedrecords::Save(
-      goodSave, source.GetSaveItems(), static_cast<ZORObjectAnimatorActor*>(&source), "ANIMATOR");
-  XQSaveGameImage goodImage(goodSave);
-  ZORObjectAnimatorActor taken(&object);
-  EXPECT_EQ(savedrecords::Load(goodImage, taken.GetSaveItems(), &taken, "ANIMATOR", goodNumber),
+  // A valid index names the animation from the loading animator's table;
+  // -1, or no play running, names none.
+  struct Restore {
+    std::int32_t index;
+    std::uint32_t active;
+    const char* name;
+  };
+  const std::vector<Restore> restores = {
+      {-1, 1, nullptr},
+      {ZOR_ANIM_FALL, 1, "CHARS\\HERO\\DROPPING\\FALL.QPC"},
+      {ZOR_ANIM_HIT_FLOOR, 1, "CHARS\\HERO\\DROPPING\\HIT_FLOOR.QPC"},
+      {ZOR_ANIM_STAIRS_UP, 1, "CHARS\\HERO\\STAIRS\\STAIRS_UP.QPC"},
+      {ZOR_ANIM_HIT_FLOOR, 0, nullptr},
+  };
+  for (const Restore& r : restores) {
+    SCOPED_TRACE(r.index);
+    DamagedAnimator source(&object);
+    source.savedIndex = r.index;
+    source.m_nonLoopingActive = r.active;
+    XQSaveGame goodSave(20);
+    const std::uint32_t goodNumber = savedrecords::Save(
+        goodSave, source.GetSaveItems(), static_cast<ZORObjectAnimatorActor*>(&source), "ANIMATOR");
+    XQSaveGameImage goodImage(goodSave);
+    ZORObjectAnimatorActor taken(&object);
+    taken.BuildAnimationNames("CHARS\\HERO\\");
+    ASSERT_EQ(savedrecords::Load(goodImage, taken.GetSaveItems(), &taken, "ANIMATOR", goodNumber),
+              XQSaveItems::kLoadOk);
+    if (r.name) {
+      EXPECT_STREQ(taken.GetNonLoopingName(), r.name);
+      EXPECT_EQ(taken.GetNonLoopingNameIndex(), r.index);
+    } else {
+      EXPECT_EQ(taken.GetNonLoopingName(), nullptr);
+      EXPECT_EQ(taken.GetNonLoopingNameIndex(), -1);
+    }
+  }
+}
+
+TEST_F(ZORActorTest, APlayingAnimationIsSavedByIndexAndKeepsItsNameAcrossARename) {
+  Animator().PlayActorAnimation(ZOR_ANIM_HIT_FLOOR);
+  ASSERT_TRUE(Animator().IsPlayingNonLooping());
+  EXPECT_EQ(Animator().GetNonLoopingNameIndex(), ZOR_ANIM_HIT_FLOOR);
+  XQSaveGame save(20);
+  const std::uint32_t number = savedrecords::Save(save, Animator().GetSaveItems(), &Animator(), "ANIMATOR");
+  XQSaveGameImage image(save);
+  XQObjectForSetsRW object;
+  ZORObjectAnimatorActor loaded(&object);
+  loaded.BuildAnimationNames("");
+  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ANIMATOR", number),
             XQSaveItems::kLoadOk);
+  EXPECT_STREQ(loaded.GetNonLoopingName(), "DROPPING\\HIT_FLOOR.QPC");
+  // A new folder renames the play too (the old name's storage is gone).
+  const std::string folder = "CHARACTERS\\A_FOLDER_NAME_LONG_ENOUGH_TO_MOVE_EVERY_STRING\\";
+  loaded.BuildAnimationNames(folder.c_str());
+  EXPECT_EQ(std::string(loaded.GetNonLoopingName()), folder + "DROPPING\\HIT_FLOOR.QPC");
+  // A play of some other file is saved as none.
+  Animator().PlayNonLooping("POSES\\SHRUG.QPC", 0.0f, nullptr, nullptr, 0);
+  EXPECT_EQ(Animator().GetNonLoopingNameIndex(), -1);
 }
 
 // The name of the animation the stand handle plays.

@@ -107,12 +107,20 @@ bool ZORObjectAnimatorActor::CheckLoadedFields(const XQSaveItemsReadContext& /*c
   for (const std::uint32_t index : m_loopingIndicies)
     if (index >= GetLoopingTableSize()) return false;
   if (!IsValidNonLoopingIndex(m_loadedNonLoopingIndex)) return false;
-  m_nonLoopingIndex = m_loadedNonLoopingIndex;
+  SetNonLoopingName(m_nonLoopingActive != 0 ? GetNonLoopingNameOfIndex(m_loadedNonLoopingIndex) : nullptr);
   return true;
 }
 
+const char* ZORObjectAnimatorActor::GetNonLoopingNameOfIndex(std::int32_t index) const {
+  return GetActorAnimationName(index);
+}
+
 std::int32_t ZORObjectAnimatorActor::GetNonLoopingNameIndex() {
-  return m_nonLoopingActive != 0 ? m_nonLoopingIndex : -1;
+  const char* name = GetNonLoopingName();
+  if (m_nonLoopingActive == 0 || !name) return -1;
+  for (std::int32_t i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
+    if (m_actorAnimationNames[i] == name) return i;
+  return -1;
 }
 
 void ZORObjectAnimatorActor::SetNonLoopingNameIndex(std::int32_t value) {
@@ -121,9 +129,12 @@ void ZORObjectAnimatorActor::SetNonLoopingNameIndex(std::int32_t value) {
 }
 
 void ZORObjectAnimatorActor::BuildAnimationNames(const char* path) {
+  // The current play holds a pointer into the table.
+  const std::int32_t playing = GetNonLoopingNameIndex();
   const std::string folder = path ? path : "";
   for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
     m_actorAnimationNames[i] = folder + kActorAnimationEntries[i];
+  if (playing >= 0) SetNonLoopingName(m_actorAnimationNames[playing].c_str());
 }
 
 const char* ZORObjectAnimatorActor::GetActorAnimationEntry(std::int32_t i) {
@@ -176,7 +187,6 @@ void ZORObjectAnimatorActor::PlayActorAnimation(std::int32_t i) {
   m_playWalkStopAnimation = 0;
   SetNextBlendTime(0.0f);
   PlayNonLooping(name, 0.0f, nullptr, nullptr, 0);
-  m_nonLoopingIndex = i;
 }
 
 bool ZORObjectAnimatorActor::IsRunStopPlaying() const {

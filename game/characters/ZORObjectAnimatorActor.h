@@ -62,10 +62,12 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   /// The non-looping animation as a table index (-1: none or not one of
   /// the table's).
   std::int32_t GetNonLoopingNameIndex() override;
-  /// Kept until the read is checked; a valid index names the animation.
+  /// Kept until the read is checked; a valid index then names the
+  /// animation from the table (none for -1).
   void SetNonLoopingNameIndex(std::int32_t value) override;
 
-  /// Rebuilds the 14 names as `path` followed by the table's entries.
+  /// Rebuilds the 14 names as `path` followed by the table's entries; a
+  /// standard animation playing non-looping keeps its (new) name.
   virtual void BuildAnimationNames(const char* path);
   /// The full name of standard animation `i` (null outside the table).
   const char* GetActorAnimationName(std::int32_t i) const;
@@ -147,6 +149,8 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   virtual std::uint32_t GetLoopingTableSize() const { return ZOR_NUMBER_OF_ACTOR_ANIMATIONS; }
   /// Whether a saved non-looping index names an animation of this animator.
   virtual bool IsValidNonLoopingIndex(std::int32_t index) const;
+  /// The full name a valid saved non-looping index stands for (null for -1).
+  virtual const char* GetNonLoopingNameOfIndex(std::int32_t index) const;
 
   std::string m_actorAnimationNames[ZOR_NUMBER_OF_ACTOR_ANIMATIONS];
   char* m_overriddenPoseAnimation = nullptr;
@@ -160,5 +164,4 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   bool CheckLoadedFields(const XQSaveItemsReadContext& context);
   // The non-looping index read from a save, until it is checked.
   std::int32_t m_loadedNonLoopingIndex = -1;
-  std::int32_t m_nonLoopingIndex = -1;
 };

@@ -131,6 +131,7 @@ TEST_F(XQAudioCueTest, EvaluatorsFillSlotsAndAreGivenBack) {
   std::vector<const RecordingGainEvaluator*> released;
   XQAudioCue cue("theme", "f", 0, PLAY_MODE_LOOPING, 2, &stream, 0.0f);
   std::vector<std::unique_ptr<RecordingGainEvaluator>> evaluators;
+  evaluators.reserve(11);
   for (int kind = 0; kind < 11; ++kind) {
     evaluators.push_back(std::make_unique<RecordingGainEvaluator>(kind, 0.5f, "door", &released));
   }

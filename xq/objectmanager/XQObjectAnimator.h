@@ -87,6 +87,9 @@ class XQObjectAnimator {
 
  protected:
   XQAnimationControllerSkeleton* Controller() const;
+  /// For animators that name their animations from their own tables: the
+  /// name of the current non-looping play (it must outlive the play).
+  void SetNonLoopingName(const char* name) { m_nonLoopingName = name; }
 
  private:
   XQObjectForSetsRW* m_object;
