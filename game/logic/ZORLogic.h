@@ -237,6 +237,9 @@ class ZORLogic : public XQLogicForChaptersForSets {
   const char* GetPlayerName() const { return m_playerName; }
 
  protected:
+  // The core's set change shows and stops the loading screen.
+  friend class ZORLogicCore;
+
   /// The game's logic core for `Init`, owned by the logic module.
   virtual XQLogicCore* CreateCore();
 

@@ -4,15 +4,21 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/QySgNode.h"
+#include "engine/scene/QySceneGraphManager.h"
 #include "game/app/ZORApplication.h"
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/logic/ZORAnimCutsceneLoader.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
+#include "xq/animation/XQAnimationManager.h"
 #include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/logic/XQAliasManager.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
@@ -955,4 +961,152 @@ bool ZORLogicCore::PlayMusic(const MusicRequest& request) {
   m_playingMusicFile = file ? file : "";
   m_playingMusicLayers = ptrNumLayers->GetInteger(found);
   return true;
+}
+
+// --- Chapter and set changes --------------------------------------------------------------------
+
+namespace {
+
+struct StartPlace {
+  const char* section;
+  const char* chapter;
+  const char* set;
+  const char* node;
+};
+
+constexpr StartPlace kStartPlaces[] = {
+    {"newyork", "c1_start", "newyork_set1", "QY_LEVEL_bailbonds:0"},
+    {"ny_meat_packing", "c1_meat_packing_start", "ny_meat_packing_set1", "QY_LEVEL_MPC:0"},
+};
+
+bool SameIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    const char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+    const char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
+    if (ca != cb) return false;
+  }
+  return *a == *b;
+}
+
+// A forced parameter, asserted given and not empty; copied, since the stack
+// takes new names during the change.
+bool TakeName(ZORLogicCore& core, std::string& out, const char* given, const char* notEmpty) {
+  const char* name = core.PopForcedFunctionParameter();
+  if (!name) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
+    return false;
+  }
+  if (name[0] == '\0') {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
+    return false;
+  }
+  out = name;
+  return true;
+}
+
+}  // namespace
+
+const char* ZORLogicCore::FindStartPlaceNode(const char* section, const char* chapter, const char* set) {
+  if (!section || !chapter || !set) return nullptr;
+  for (const StartPlace& place : kStartPlaces) {
+    if (SameIgnoringCase(section, place.section) && SameIgnoringCase(chapter, place.chapter) &&
+        SameIgnoringCase(set, place.set)) {
+      return place.node;
+    }
+  }
+  return nullptr;
+}
+
+void ZORLogicCore::DisableNamedNode(const char* nodeName) {
+  const QySceneGraphManager* scenes = QySceneGraphManager::Find();
+  for (QySgNode* node = scenes ? scenes->GetFirstSgNode() : nullptr; node; node = node->GetNextNode()) {
+    const char* name = node->GetName();
+    const char* shortName = name ? name : "NoName";
+    for (const char* p = shortName; *p != '\0'; ++p) {
+      if (*p == '|' || *p == '\\' || *p == '/') shortName = p + 1;
+    }
+    if (std::strcmp(shortName, nodeName) == 0) {
+      node->SetBaseFlags(node->GetBaseFlags() & ~1u);
+      return;
+    }
+  }
+}
+
+void ZORLogicCore::ParkKilledObjects() {
+  XQStateVariables& vars = *GetStateVariables();
+  for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
+    XQLogicObject* lob = GetLogicObjectById(GetNumCompulsoryProcesses() + i);
+    if (!lob) continue;
+    const XQNamedDataValue* killed = FindSingle(vars, lob->GetName(), "is_killed", XQ_NDT_BOOLEAN);
+    if (killed && killed->GetBoolean() != 0) lob->Park();
+  }
+}
+
+void ZORLogicCore::RequestChapterOrSetChange(std::int32_t mode) {
+  if (ZORApplication* app = ZORApplication::Find()) app->EnterLoadGameState(mode);
+}
+
+void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
+  auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
+  if (logic) logic->StartLoadingScreen();
+
+  std::string setName;
+  std::string chapterName;
+  std::string sectionName;
+  if (!TakeName(*this, setName, "setName", "strlen( setName ) > 0") ||
+      !TakeName(*this, chapterName, "chapterName", "strlen( chapterName ) > 0") ||
+      !TakeName(*this, sectionName, "sectionName", "strlen( sectionName ) > 0")) {
+    if (logic) logic->StopLoadingScreen();
+    return;
+  }
+
+  if (mode == 1 && logic) logic->DiscardMemorySave();
+  if (!GetBaseSetName().empty()) StoreBoxPuzzleStates();
+  bool setChanged = false;
+  if (setName != GetSetName()) {
+    ClearSetState();
+    setChanged = true;
+  }
+  ZORAnimCutsceneLoader::Instance().Clear();
+  if (logic) logic->ForgetPausedAudioNodes();
+  ResetMusicAndSpeech();
+
+  GetAliasManager()->SetAlias("section", sectionName.c_str());
+  LoadSection(sectionName.c_str());
+  StartChapter(chapterName.c_str(), mode);
+  const bool newChapter = IsNewChapter();
+
+  if (GetSectionChanged()) {
+    EnterSet(nullptr);
+    if (XQPlatform* platform = XQPlatform::FindPlatform()) platform->GetAnimationManager()->PurgeAll();
+  } else {
+    EnterSet(setName.c_str());
+  }
+  ChangeSetData(setName.c_str());
+  ApplyBoxPuzzleStates();
+  LoadModelsAndPositionObjects(setName.c_str());
+  if (newChapter || setChanged) XQLogicForChaptersForSetsObject::FireNewChapterOrSet();
+
+  RestartObjectsInSet();
+  ParkKilledObjects();
+  const bool restoring = GetLogicModule()->IsRestoring();
+  if (restoring) {
+    RestoreOverridePoses();
+    RestoreBoxPuzzles();
+    ApplyLogicVolumeFlags();
+    ApplyCameraVolumeFlags();
+  }
+  UpdateAnimationCache();
+  SetSectionChanged(false);
+  if (restoring && logic) logic->RequestFadeIn();
+  if (!restoring) {
+    if (const char* node = FindStartPlaceNode(sectionName.c_str(), chapterName.c_str(), setName.c_str()))
+      DisableNamedNode(node);
+  }
+  GetLogicModule()->SetRestoring(false);
+  if (logic) {
+    logic->SetSaveEnabled(true);
+    logic->SelectInteractMap();
+    logic->StopLoadingScreen();
+  }
 }

@@ -143,11 +143,35 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// "grpId != 0".
   bool IsSyncGroupReady(std::int32_t groupId);
 
-  // Saved games.
+  // Chapter and set changes.
   using XQLogicForChaptersForSetsCore::ChangeSet;
   /// The chapter, section and set switch of `mode`; 2 is the switch run
   /// after the logic module's restore of a saved game.
   void ChangeSet(std::int32_t mode) { ChangeChapterOrSet(mode); }
+  /// Carries the game to the section, chapter and set on the forced
+  /// parameters (taken set first; each asserted given and not empty), under
+  /// the loading screen: mode 1 discards the in-memory save; the box puzzles
+  /// are stored before and applied after the set's change; a set other than
+  /// the loaded one clears the set state first; the cut-scenes, paused sounds
+  /// and music go; the section, chapter and set are loaded (a new section
+  /// leaves the set instead); a new chapter or set fires its event; the
+  /// objects in the set restart, killed ones are parked; during a restore
+  /// the saved poses, puzzles and volume flags come back and the fade-in is
+  /// requested; otherwise a fresh start at a start place disables that
+  /// place's node. Saving is enabled again.
+  void ChangeChapterOrSet(std::int32_t mode) override;
+  /// Hands the mode to the application's load state, which calls
+  /// `ChangeSet` with it.
+  void RequestChapterOrSetChange(std::int32_t mode) override;
+  /// The node a fresh start at this place disables ("QY_LEVEL_bailbonds:0"
+  /// for "newyork" / "c1_start" / "newyork_set1", "QY_LEVEL_MPC:0" for
+  /// "ny_meat_packing" / "c1_meat_packing_start" / "ny_meat_packing_set1",
+  /// ignoring case); null for any other place.
+  static const char* FindStartPlaceNode(const char* section, const char* chapter, const char* set);
+  /// Every game object whose boolean "is_killed" is true is parked.
+  void ParkKilledObjects();
+
+  // Saved games.
   /// The identifier of the core's chunk: "LOGICCOR".
   static const char* GetSaveId() { return "LOGICCOR"; }
   /// The chunk's version and record size.
@@ -235,6 +259,13 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   const std::string& GetPlayingMusicTag() const { return m_playingMusicTag; }
   const std::string& GetPlayingMusicFile() const { return m_playingMusicFile; }
   std::int32_t GetPlayingMusicLayers() const { return m_playingMusicLayers; }
+
+ protected:
+  /// The framework's change to the set's data (step of `ChangeChapterOrSet`).
+  virtual void ChangeSetData(const char* setName) { XQLogicForChaptersForSetsCore::ChangeSet(setName); }
+  /// Clears the enabled bit of the first runtime node whose name (after its
+  /// last '|', '\' or '/') is `nodeName`.
+  virtual void DisableNamedNode(const char* nodeName);
 
  private:
   // A name of a path constructor: missing or empty is asserted with the

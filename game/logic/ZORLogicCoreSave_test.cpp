@@ -320,6 +320,7 @@ class ZORLogicCorePoseTest : public ZORLogicCoreSaveTest {
   // `count` actors holding a pose each ("pose_<i>"), running, with a model.
   void MakeActors(int count) {
     std::vector<std::pair<std::string, std::int32_t>> objects;
+    objects.reserve(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i < count; ++i) objects.emplace_back("actor_" + std::to_string(i), 0xF0006);
     objects.emplace_back("lamp", 0);
     w.Remake(objects);

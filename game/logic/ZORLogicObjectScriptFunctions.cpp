@@ -36,6 +36,10 @@ int SpareFunction(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
   return 1;
 }
 
+// The text checks read a parameter again after checking it; the analyzer
+// cannot see that the parameter's type stays the same between the readings
+// and reports a null text that cannot occur.
+// NOLINTBEGIN(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
 int SpareCheckingFirstParameter(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   return 1;
@@ -45,6 +49,7 @@ int SpareCheckingSecondParameter(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(1);
   return 1;
 }
+// NOLINTEND(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
 
 int SpareQuery(XQLogicObject* caller, XQExprCell* /*params*/) {
   XQSetFunctionResult(caller, 0);

@@ -15,9 +15,15 @@ class ZORLogicObjectWithPosition : public XQLogicForChaptersForSetsObjectWithPos
   /// Asserts "!m_ptrGraphicObject"; makes an `XQObjectForSetsRW` (asserts
   /// "m_ptrGraphicObject").
   void CreateGraphicObject() override;
+  /// An object's "max_lights", when it has one, must be a single integer
+  /// (asserts "dataType == XQ_NDT_INTEGER" and "numElements ==
+  /// XQNDS_NOT_AN_ARRAY"); every positioned part checks it once its graphics
+  /// object is made.
+  void CheckLightSetting();
 
  protected:
   /// Makes `object` the graphics object, asserting "!m_ptrGraphicObject"
-  /// before and `check` (the object's name in the assertion) after.
+  /// before and `check` (the object's name in the assertion) after, then
+  /// `CheckLightSetting`.
   void TakeGraphicObject(std::unique_ptr<XQObjectForSetsRW> object, const char* check);
 };

@@ -1,0 +1,160 @@
+// The game core's chapter and set change, over a core whose framework steps
+// (section, chapter, set and model loading) are recorded.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/input/ZORInputController.h"
+#include "game/input/ZORMouseController.h"
+#include "game/logic/ZORLogicCore.h"
+#include "tests/support/GameLogicWorld.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQAliasManager.h"
+#include "xq/logic/XQNewChapterOrSetScriptEvent.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQNamedDataStore.h"
+#include "xq/util/XQSaveGameImage.h"
+
+namespace {
+
+// Records the framework's steps in the logic's list of calls.
+class RecordingChangeCore : public ZORLogicCore {
+ public:
+  using ZORLogicCore::ZORLogicCore;
+  void LoadSection(const char* sectionName) override { Log(std::string("LoadSection ") + sectionName); }
+  void StartChapter(const char* chapterName, std::int32_t mode) override {
+    Log(std::string("StartChapter ") + chapterName + " " + std::to_string(mode));
+  }
+  void EnterSet(const char* setName) override {
+    Log(std::string("EnterSet ") + (setName ? setName : "none"));
+  }
+  void LoadModelsAndPositionObjects(const char* setName) override {
+    Log(std::string("LoadModels ") + setName);
+  }
+  void ResetMusicAndSpeech() override { Log("ResetMusicAndSpeech"); }
+
+ protected:
+  void ChangeSetData(const char* setName) override { Log(std::string("ChangeSetData ") + setName); }
+  void DisableNamedNode(const char* nodeName) override { Log(std::string("Disable ") + nodeName); }
+
+ private:
+  void Log(const std::string& text) {
+    static_cast<GameLogicWorldLogic*>(GetLogicModule())->calls.push_back(text);
+  }
+};
+
+class ChangeLogic : public GameLogicWorldLogic {
+ public:
+  using GameLogicWorldLogic::GameLogicWorldLogic;
+
+ protected:
+  XQLogicCore* CreateCore() override { return new RecordingChangeCore(this); }
+};
+
+}  // namespace
+
+class ZORLogicCoreChangeSetTest : public ::testing::Test {
+ protected:
+  ZORLogicCoreChangeSetTest() {
+    logic.Init();
+    logic.SetInputController(&input);
+    const std::string text = GameObjectBlock("global", "\tB:\tis_new_chapter_or_set = FALSE\r\n");
+    auto store = std::make_unique<XQNamedDataStore>();
+    XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+    store->TextRead(stream);
+    XQStateVariables& vars = *Core().GetStateVariables();
+    vars.OpenScope("globals", "globals");
+    vars.AddDataStore(store.release());
+    vars.CloseScope();
+    // The chapter's animation definitions (none).
+    vars.OpenScope(LM_SCOPENAME_ANIM_DEFINITIONS, LM_SCOPENAME_ANIM_DEFINITIONS);
+    vars.AddDataStore(new XQNamedDataStore());
+    vars.CloseScope();
+  }
+  // The change's event is the run's one instance: it is done before the
+  // next test.
+  ~ZORLogicCoreChangeSetTest() override { XQNewChapterOrSetScriptEvent::GetInstance().OnDone(); }
+  ZORLogicCore& Core() { return *logic.GetZORCore(); }
+  void Push(const char* section, const char* chapter, const char* set) {
+    Core().PushForcedFunctionParameter(section);
+    Core().PushForcedFunctionParameter(chapter);
+    Core().PushForcedFunctionParameter(set);
+  }
+
+  ScopedThrowingFatalReporter reporter;
+  LogicTestPlatform platform;
+  ScriptedSegmentObjects objects;
+  ZORInputController input{std::make_unique<ZORMouseController>(1)};
+  ChangeLogic logic{&objects};
+};
+
+TEST_F(ZORLogicCoreChangeSetTest, AFreshStartRunsTheStepsInOrderAndDisablesTheStartPlacesNode) {
+  logic.SetSaveEnabled(false);
+  Push("newyork", "c1_start", "newyork_set1");
+  Core().ChangeSet(2);
+  EXPECT_EQ(logic.calls, (std::vector<std::string>{
+                             "loading start", "ResetMusicAndSpeech", "LoadSection newyork",
+                             "StartChapter c1_start 2", "EnterSet newyork_set1", "ChangeSetData newyork_set1",
+                             "LoadModels newyork_set1", "Disable QY_LEVEL_bailbonds:0", "loading stop"}));
+  const char* section = nullptr;
+  EXPECT_TRUE(Core().GetAliasManager()->ResolveName("section", section));
+  EXPECT_STREQ(section, "newyork");
+  EXPECT_EQ(Core().GetNumForcedParameters(), 0u);
+  EXPECT_TRUE(logic.IsSaveEnabled());
+  // Another set: the new-chapter-or-set event fired.
+  EXPECT_TRUE(Core().GetStateVariables()->GetBoolean("global", "is_new_chapter_or_set"));
+}
+
+TEST_F(ZORLogicCoreChangeSetTest, ARestoreFadesInAndKeepsTheStartPlacesNode) {
+  logic.SetRestoring(true);
+  const std::int32_t none = 0;
+  logic.OpenSaveHeader().NewSingleValue("header", "num_box_puzzles", XQ_NDT_INTEGER, &none);
+  Push("NewYork", "C1_Start", "NEWYORK_SET1");
+  Core().ChangeSet(2);
+  for (const std::string& call : logic.calls) EXPECT_EQ(call.rfind("Disable", 0), std::string::npos) << call;
+  EXPECT_TRUE(logic.IsFadeInRequested());
+  EXPECT_FALSE(logic.IsRestoring());
+}
+
+TEST_F(ZORLogicCoreChangeSetTest, OnlyModeOneDiscardsTheMemorySave) {
+  const std::vector<std::uint8_t> none(32, 0);
+  for (const std::int32_t mode : {1, 2}) {
+    logic.SetMemorySave(
+        std::make_unique<XQSaveGameImage>(none.data(), static_cast<std::uint32_t>(none.size())));
+    Push("paris", "c2", "street");
+    Core().ChangeSet(mode);
+    EXPECT_EQ(logic.HasMemorySave(), mode != 1) << mode;
+  }
+}
+
+TEST_F(ZORLogicCoreChangeSetTest, MissingNamesStopUnderTheLoadingScreen) {
+  EXPECT_EQ(QyFatalTextOf([&] { Core().ChangeSet(2); }),
+            "Assert failure: (m_numforcedFunctionParameters > 0)");
+  Core().PushForcedFunctionParameter("paris");
+  Core().PushForcedFunctionParameter("");
+  Core().PushForcedFunctionParameter("street");
+  EXPECT_EQ(QyFatalTextOf([&] { Core().ChangeSet(2); }), "Assert failure: (strlen( chapterName ) > 0)");
+}
+
+TEST(ZORLogicCoreStartPlaceTest, OnlyTheTwoStartPlacesHaveANode) {
+  const struct {
+    const char* section;
+    const char* chapter;
+    const char* set;
+    const char* node;
+  } cases[] = {
+      {"newyork", "c1_start", "newyork_set1", "QY_LEVEL_bailbonds:0"},
+      {"NY_MEAT_PACKING", "c1_meat_packing_start", "ny_meat_packing_set1", "QY_LEVEL_MPC:0"},
+      {"newyork", "c1_start", "newyork_set2", nullptr},
+      {"newyork", "c1_meat_packing_start", "ny_meat_packing_set1", nullptr},
+      {"newyorkx", "c1_start", "newyork_set1", nullptr},
+  };
+  for (const auto& c : cases) {
+    const char* node = ZORLogicCore::FindStartPlaceNode(c.section, c.chapter, c.set);
+    EXPECT_EQ(node ? std::string(node) : "", c.node ? std::string(c.node) : "") << c.section << c.set;
+  }
+}
