@@ -1,5 +1,6 @@
 #include "gui/DataManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/QyFileManager.h"
@@ -33,6 +34,15 @@ bool HasEngineTexture(const XQTexture* texture) {
   return !engine || engine->GetTextureResource() != nullptr;
 }
 
+// FNV-1a over the name's bytes.
+constexpr std::uint64_t kCheckSeed = 14695981039346656037ull;
+constexpr std::uint64_t kCheckPrime = 1099511628211ull;
+std::uint64_t CheckHash(std::string_view name) {
+  std::uint64_t h = kCheckSeed;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * kCheckPrime;
+  return h;
+}
+
 bool GuiFileExists(const std::string& path) {
   const std::unique_ptr<GuiFileBase> file(GuiFileBase::Create(path.c_str()));
   return file && file->Exists();
@@ -46,11 +56,13 @@ DataManager::DataManager(Gui* gui) : m_pGui(gui) {
   m_searchPaths.reserve(4);
   m_searchPaths.emplace_back("UIData\\");
   m_engineTextures.reserve(128);
+  m_textureIndex.reserve(256);
 }
 
 DataManager::~DataManager() {
   for (std::uint32_t i = 0; i < m_textures.GetCount(); ++i) delete m_textures[i];
   m_textures.Clear();
+  m_textureIndex.clear();
   m_pDefaultFont = nullptr;
   m_fonts.clear();
   m_engineTextures.clear();
@@ -65,19 +77,43 @@ std::string DataManager::MakePath(std::size_t index) const {
 Texture* DataManager::FindTexture(std::string_view name) const {
   const std::string_view key = Texture::NameOf(name);
   const auto length = static_cast<std::uint32_t>(key.size());
-  const std::uint32_t hash = GString<char>::ComputeHash(key.data(), length);
-  for (std::uint32_t i = m_textures.LowerBound(hash); i < m_textures.GetCount(); ++i) {
-    Texture* texture = m_textures[i];
-    const GString<char>& candidate = texture->GetKeyName();
-    if (candidate.GetHash() != hash) break;
+  // Both hashes in one pass: the name hash of the registry's order, and the
+  // check hash.
+  std::uint32_t hash = 1;
+  std::uint64_t check = kCheckSeed;
+  for (const char c : key) {
+    hash = (hash * 2u) ^ static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+    check = (check ^ static_cast<unsigned char>(c)) * kCheckPrime;
+  }
+  if (hash == 0) hash = 1;
+  // The first entry whose hash is not below the key, found without
+  // branching on the comparisons.
+  const IndexEntry* at = m_textureIndex.data();
+  const IndexEntry* const end = at + m_textureIndex.size();
+  for (std::size_t n = m_textureIndex.size(); n > 1;) {
+    const std::size_t half = n / 2;
+    at = at[half - 1].hash < hash ? at + half : at;
+    n -= half;
+  }
+  if (at != end && at->hash < hash) ++at;
+  for (; at != end && at->hash == hash; ++at) {
+    if (at->check != check) continue;
+    const GString<char>& candidate = at->texture->GetKeyName();
     if (candidate.Length() == length && std::memcmp(candidate.c_str(), key.data(), length) == 0)
-      return texture;
+      return at->texture;
   }
   return nullptr;
 }
 
 void DataManager::InsertTexture(std::unique_ptr<Texture> texture) {
-  if (texture) m_textures.InsertSorted(texture.release());
+  if (!texture) return;
+  Texture* added = texture.release();
+  const std::uint32_t hash = added->GetKeyName().GetHash();
+  const std::uint32_t at = m_textures.LowerBound(hash);
+  m_textures.InsertAt(at, added);
+  const GString<char>& name = added->GetKeyName();
+  m_textureIndex.insert(m_textureIndex.begin() + at,
+                        IndexEntry{hash, CheckHash(std::string_view(name.c_str(), name.Length())), added});
 }
 
 bool DataManager::IsLoadingAnimation(std::string_view name) const {

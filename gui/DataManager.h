@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gui/GString.h"
@@ -88,6 +89,16 @@ class DataManager {
   std::uint32_t m_flags = kRegisterMovies;
   std::vector<GString<char>> m_compositeNames;
   GuiSortedPtrArray<Texture> m_textures{256};
+  // The registry's entries in its order with their name hash and a second,
+  // stronger hash of the name: a lookup searches one contiguous array, and
+  // the many names that share a name hash are told apart without reading
+  // them.
+  struct IndexEntry {
+    std::uint32_t hash = 0;
+    std::uint64_t check = 0;
+    Texture* texture = nullptr;
+  };
+  std::vector<IndexEntry> m_textureIndex;
   std::vector<std::unique_ptr<GuiFont>> m_fonts;
   GuiFont* m_pDefaultFont = nullptr;
   GString<char> m_rootPrefix;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,28 @@ TEST_F(DataManagerTest, ImagesLoadOncePerLookupName) {
   EXPECT_STREQ(Gui::GetTexture(data, "Menus/slider")->GetName(), "slider");
   EXPECT_EQ(loads, (std::vector<std::string>{"ui\\UIData\\Menus\\button", "ui\\UIData\\Menus/slider"}));
   EXPECT_EQ(data.GetTextureCount(), 2u);
+}
+
+TEST_F(DataManagerTest, TheRegistryKeepsNamesOfOneHashApartAndTheNewestFirst) {
+  // "aag" and "aba" share a name hash.
+  ASSERT_EQ(Gui::GString<char>("aag").GetHash(), Gui::GString<char>("aba").GetHash());
+  auto older = std::make_unique<Gui::SingleTexture>("aag", nullptr);
+  auto other = std::make_unique<Gui::SingleTexture>("aba", nullptr);
+  auto newer = std::make_unique<Gui::SingleTexture>("dir\\aag.qpc", nullptr);
+  Gui::Texture* first = older.get();
+  Gui::Texture* second = other.get();
+  Gui::Texture* third = newer.get();
+  for (int i = 0; i < 40; ++i)
+    data.InsertTexture(std::make_unique<Gui::SingleTexture>(std::to_string(i).c_str(), nullptr));
+  data.InsertTexture(std::move(older));
+  data.InsertTexture(std::move(other));
+  EXPECT_EQ(data.FindTexture("aag"), first);
+  EXPECT_EQ(data.FindTexture("aba"), second);
+  data.InsertTexture(std::move(newer));
+  EXPECT_EQ(data.FindTexture("aag"), third) << "the newest of a name first";
+  EXPECT_EQ(data.FindTexture("menus\\aba.tga"), second);
+  EXPECT_EQ(data.FindTexture("abb"), nullptr);
+  for (int i = 0; i < 40; ++i) EXPECT_NE(data.FindTexture(std::to_string(i)), nullptr) << i;
 }
 
 TEST_F(DataManagerTest, KindsAreTriedAnimationThenMovieThenPackage) {

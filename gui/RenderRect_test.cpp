@@ -15,6 +15,7 @@
 #include "tests/support/GuiDrawWorld.h"
 #include "tests/support/GuiLogRecorder.h"
 #include "tests/support/MemoryGuiFiles.h"
+#include "xq/graphics/XQTextureQy.h"
 
 namespace {
 
@@ -85,6 +86,12 @@ TEST_F(RenderRectTest, ARectangleDrawsOneQuadWithTheGuiStates) {
   rect.SetTextureIndex(0);
   EXPECT_EQ(Frame(rect).size(), 1u);
   rect.ClearTextures();
+  EXPECT_TRUE(Frame(rect).empty());
+  // A framework texture without an engine texture (a movie that failed)
+  // draws nothing.
+  XQTextureQy failed(nullptr);
+  Gui::SingleTexture frame("frame", &failed);
+  rect.AddTexture(&frame);
   EXPECT_TRUE(Frame(rect).empty());
 }
 

@@ -10,13 +10,19 @@ Texture::Texture(const char* fileName) : m_fileName(fileName ? fileName : "") {
 }
 
 std::string_view Texture::NameOf(std::string_view fileName) {
-  const std::size_t separator = fileName.find_last_of("\\/");
-  const std::size_t start = separator == std::string_view::npos ? 0 : separator + 1;
-  const std::size_t dot = fileName.find_last_of('.');
-  if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator)) {
-    return fileName.substr(start);
+  // One pass from the end: the last '.' and the last separator.
+  std::size_t dot = std::string_view::npos;
+  std::size_t start = 0;
+  for (std::size_t i = fileName.size(); i > 0; --i) {
+    const char c = fileName[i - 1];
+    if (c == '\\' || c == '/') {
+      start = i;
+      break;
+    }
+    if (c == '.' && dot == std::string_view::npos) dot = i - 1;
   }
-  return fileName.substr(start, dot - start);
+  // A '.' before the last separator does not count.
+  return dot == std::string_view::npos ? fileName.substr(start) : fileName.substr(start, dot - start);
 }
 
 }  // namespace Gui
