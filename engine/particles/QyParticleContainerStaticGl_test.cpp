@@ -11,6 +11,8 @@
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgStaticParticle.h"
+#include "engine/particles/QySgStaticParticleNode.h"
+#include "engine/render/QyTextureManager.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleGlWorld.h"
 
@@ -50,6 +52,28 @@ TEST_F(QyParticleContainerStaticGlTest, ALockedAxisKeepsTheQuadOffTheCameraPlane
   DrawFrame();
   EXPECT_GT(At(QyVector3(0.0f, 0.5f, 0.0f), kBlue), 100);
   EXPECT_GT(At(QyVector3(0.5f, 0.0f, 0.0f), kBlue), 100);
+}
+
+TEST_F(QyParticleContainerStaticGlTest, AnAtlasTileShowsItsTexels) {
+  // A 2 x 2 atlas, one texel per tile: red, green (top row), blue, white.
+  const std::uint32_t texels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+  const QyNodePtr texture = world->textures.CreateTexture(
+      2, 2, 1u, 1, reinterpret_cast<const std::uint8_t*>(texels), sizeof texels);
+  ASSERT_TRUE(texture);
+  Build(false, texture.Get());
+  // Tile (column, row) of a D = 2 atlas; rows count from the atlas's bottom.
+  QySgStaticParticle& left = Add(QyVector3(-2.0f, 0.0f, 0.0f), 0.75f, 0x80808080u);
+  QyParticleTileRect(2, 0, 1, left.m_afTexRect);
+  QySgStaticParticle& right = Add(QyVector3(2.0f, 0.0f, 0.0f), 0.75f, 0x80808080u);
+  QyParticleTileRect(2, 1, 1, right.m_afTexRect);
+  DrawFrame();
+  // Filtering may blend in a little of the neighbouring texel.
+  EXPECT_GT(At(QyVector3(-2.0f, 0.0f, 0.0f), kRed), 100);
+  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kGreen), 64);
+  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kBlue), 64);
+  EXPECT_GT(At(QyVector3(2.0f, 0.0f, 0.0f), kGreen), 100);
+  EXPECT_LT(At(QyVector3(2.0f, 0.0f, 0.0f), kRed), 64);
+  EXPECT_LT(At(QyVector3(2.0f, 0.0f, 0.0f), kBlue), 64);
 }
 
 TEST_F(QyParticleContainerStaticGlTest, AParticleThatDiedLeavesTheBackground) {

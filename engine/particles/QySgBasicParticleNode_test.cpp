@@ -90,8 +90,8 @@ TEST_F(QySgBasicParticleNodeTest, TheRandomDrawsComeInTheirOrder) {
   int after[4];
   for (int& g : after) g = QyRand();
   QySRand(11);
-  std::vector<int> sequence;
-  for (int i = 0; i < 64; ++i) sequence.push_back(QyRand());
+  std::vector<int> sequence(64);
+  for (int& g : sequence) g = QyRand();
   std::size_t end = 4;
   while (end + 4 <= sequence.size() && !(sequence[end] == after[0] && sequence[end + 1] == after[1] &&
                                          sequence[end + 2] == after[2] && sequence[end + 3] == after[3])) {

@@ -8,7 +8,7 @@
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QyParticleStrategies.h"
 #include "engine/particles/QySgBasicParticle.h"
-#include "engine/particles/QySgParticleForceBase.h"
+#include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QyShapeBase.h"
 
 QySgParticleCollBase::QySgParticleCollBase() {
@@ -37,13 +37,10 @@ void QySgParticleCollBase::SetShape(std::unique_ptr<QyShapeBase> shape) {
   m_pShape = std::move(shape);
 }
 
-QyDefParticleCollBase* QySgParticleCollBase::GetCollDef() {
-  const QyNodeBase* definition = GetDefinition();
-  if (definition != m_pCollDefOf) {
-    m_pCollDefOf = definition;
-    m_pCollDef = dynamic_cast<QyDefParticleCollBase*>(GetDefinition());
-  }
-  return m_pCollDef;
+void QySgParticleCollBase::LookUpCollDef(std::uint32_t version) {
+  m_pCollDef = dynamic_cast<QyDefParticleCollBase*>(GetDefinition());
+  m_uiCollDefVersion = version;
+  m_bCollDefKnown = true;
 }
 
 std::uint32_t QySgParticleCollBase::GetResponse() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgTransformNode.h"
 
 class QyDefParticleCollBase;
@@ -49,9 +50,13 @@ class QySgParticleCollBase : public QySgTransformNode {
   QyShapeBase* GetShape() const { return m_pShape.get(); }
   void SetShape(std::unique_ptr<QyShapeBase> shape);
 
-  /// The definition as a collision definition, or null (kept after the
-  /// first look).
-  QyDefParticleCollBase* GetCollDef();
+  /// The definition as a collision definition, or null (looked up again
+  /// only after a runtime node was given another definition).
+  QyDefParticleCollBase* GetCollDef() {
+    const std::uint32_t version = QyManagerBase::GetSgDefinitionVersion();
+    if (!m_bCollDefKnown || version != m_uiCollDefVersion) LookUpCollDef(version);
+    return m_pCollDef;
+  }
   /// The response: `TypeOverride` when not negative, else the definition's
   /// `Type` (0 without a definition).
   std::uint32_t GetResponse();
@@ -78,8 +83,11 @@ class QySgParticleCollBase : public QySgTransformNode {
  private:
   std::unique_ptr<QyShapeBase> m_pShape;
   QySgParticleSystemNode* m_pOwnerSystem = nullptr;
+  void LookUpCollDef(std::uint32_t version);
+
   QyDefParticleCollBase* m_pCollDef = nullptr;
-  const QyNodeBase* m_pCollDefOf = nullptr;
+  std::uint32_t m_uiCollDefVersion = 0;
+  bool m_bCollDefKnown = false;
 };
 
 /// Line and circle colour of the collisions' debug drawing.

@@ -5,7 +5,7 @@
 #include "engine/particles/QyDefParticleCollBase.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
-#include "engine/particles/QySgParticleForceBase.h"
+#include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyCollQuery.h"
 #include "engine/physics/QyPhysicsManager.h"

@@ -32,13 +32,10 @@ void QySgParticleForceBase::RegisterAttributes(QyAttributeList* attributes, QyEd
   attributes->AddValue("FalloffDistanceMultiplier", 0x6, &m_fFalloffDistanceMultiplier);
 }
 
-QyDefParticleForceBase* QySgParticleForceBase::GetForceDef() {
-  const QyNodeBase* definition = GetDefinition();
-  if (definition != m_pForceDefOf) {
-    m_pForceDefOf = definition;
-    m_pForceDef = dynamic_cast<QyDefParticleForceBase*>(GetDefinition());
-  }
-  return m_pForceDef;
+void QySgParticleForceBase::LookUpForceDef(std::uint32_t version) {
+  m_pForceDef = dynamic_cast<QyDefParticleForceBase*>(GetDefinition());
+  m_uiForceDefVersion = version;
+  m_bForceDefKnown = true;
 }
 
 std::int32_t QySgParticleForceBase::GetGroupId() {
@@ -116,13 +113,14 @@ float QyParticleFalloffPower(float base, std::int32_t power) {
   return result == 0.0f ? 0.0f : 1.0f / result;
 }
 
-float QyParticleAffectorStep(const QySgParticleSystemNode* owner) {
-  return owner ? owner->GetStep() : QyGetSceneDelta();
-}
-
 float QySgParticleForceBase::ComputeStrength(const QySgBasicParticle& particle, const QyMatrix44& m) {
   const QyDefParticleForceBase* d = GetForceDef();
-  if (!d) return 0.0f;
+  return d ? Strength(*d, particle, m) : 0.0f;
+}
+
+float QySgParticleForceBase::Strength(const QyDefParticleForceBase& definition,
+                                      const QySgBasicParticle& particle, const QyMatrix44& m) const {
+  const QyDefParticleForceBase* d = &definition;
   float f = 0.0f;
   if (d->m_uiFalloffType == 0) {
     f = 1.0f;
@@ -143,8 +141,10 @@ float QySgParticleForceBase::ComputeStrength(const QySgBasicParticle& particle, 
 }
 
 bool QySgParticleForceBase::StrengthStep(const QySgBasicParticle& particle, float& s) {
-  if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED) || m_fForceMultiplier == 0.0f || !GetForceDef()) return false;
-  s = ComputeStrength(particle, GetWorldMatrix()) * QyParticleAffectorStep(m_pOwnerSystem);
+  if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED) || m_fForceMultiplier == 0.0f) return false;
+  const QyDefParticleForceBase* d = GetForceDef();
+  if (!d) return false;
+  s = Strength(*d, particle, GetWorldMatrix()) * QyParticleAffectorStep(m_pOwnerSystem);
   return true;
 }
 

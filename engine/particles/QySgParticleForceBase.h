@@ -5,6 +5,7 @@
 
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgTransformNode.h"
 
 class QyDefParticleForceBase;
@@ -71,9 +72,13 @@ class QySgParticleForceBase : public QySgTransformNode {
   /// on: the override when 0 or more, else the definition's (0 without one).
   std::int32_t GetGroupId();
 
-  /// The definition as a force definition, or null (kept after the first
-  /// look).
-  QyDefParticleForceBase* GetForceDef();
+  /// The definition as a force definition, or null (looked up again only
+  /// after a runtime node was given another definition).
+  QyDefParticleForceBase* GetForceDef() {
+    const std::uint32_t version = QyManagerBase::GetSgDefinitionVersion();
+    if (!m_bForceDefKnown || version != m_uiForceDefVersion) LookUpForceDef(version);
+    return m_pForceDef;
+  }
 
  protected:
   /// The common frame of every kind's `ApplyToParticle`: false unless the
@@ -90,8 +95,13 @@ class QySgParticleForceBase : public QySgTransformNode {
   float m_fStrengthOffset = 0.0f;
   float m_fReachOffset = 0.0f;
   std::int32_t m_iGroupIdOverride = -1;
+  void LookUpForceDef(std::uint32_t version);
+  float Strength(const QyDefParticleForceBase& d, const QySgBasicParticle& particle,
+                 const QyMatrix44& m) const;
+
   QyDefParticleForceBase* m_pForceDef = nullptr;
-  const QyNodeBase* m_pForceDefOf = nullptr;
+  std::uint32_t m_uiForceDefVersion = 0;
+  bool m_bForceDefKnown = false;
 };
 
 /// `base` to the integer power `power` by repeated squaring (power 0 gives

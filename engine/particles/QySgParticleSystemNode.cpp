@@ -182,8 +182,27 @@ void ApplyCollisions(QySgBasicParticle& particle, const QyRefArray& antiCollisio
 
 }  // namespace
 
+bool QySgParticleSystemNode::ms_bInAffectorPass = false;
+float QySgParticleSystemNode::ms_fAffectorPassDelta = 0.0f;
+
 void QySgParticleSystemNode::ApplyAffectors(QySgBasicParticle& particle, const QyParticleAffectorUse& use) {
   QyParticleManager* manager = QyParticleManager::Find();
+  // The steps stay the same throughout the pass: each is taken once.
+  struct PassSteps {
+    explicit PassSteps(QySgParticleSystemNode& node) : system(node) {
+      system.m_fAffectorPassStep = system.GetStep();
+      system.m_bInAffectorPass = true;
+      ms_fAffectorPassDelta = QyGetSceneDelta();
+      ms_bInAffectorPass = true;
+    }
+    ~PassSteps() {
+      system.m_bInAffectorPass = false;
+      ms_bInAffectorPass = false;
+    }
+    PassSteps(const PassSteps&) = delete;
+    PassSteps& operator=(const PassSteps&) = delete;
+    QySgParticleSystemNode& system;
+  } steps(*this);
   if (use.m_bGlobalAffectors && manager) {
     WalkBackwards(manager->GetGlobalForces(), [&](QyNodeBase* node) {
       auto* force = static_cast<QySgParticleForceBase*>(node);

@@ -81,6 +81,14 @@ class QySgParticleSystemNode : public QySgTransformNode {
 
   /// The step of the system's emitters and particles in this frame.
   float GetStep() const { return m_uiPreRolling ? m_fPreRollStep : GetLocalDelta(); }
+  /// The step of this system's local affectors: `GetStep`, taken once per
+  /// particle while an affector pass runs.
+  float GetAffectorStep() const { return m_bInAffectorPass ? m_fAffectorPassStep : GetStep(); }
+  /// The step of the global affectors: the scene's frame delta, taken once
+  /// per particle while an affector pass runs.
+  static float GetGlobalAffectorStep() {
+    return ms_bInAffectorPass ? ms_fAffectorPassDelta : QyGetSceneDelta();
+  }
 
   /// The affector pass on one particle of this system: the global forces of
   /// the type's group, the local forces, then per scope (global, then local)
@@ -118,4 +126,14 @@ class QySgParticleSystemNode : public QySgTransformNode {
   float m_fAge = 0.0f;
   std::uint32_t m_uiPreRolling = 0;
   float m_fPreRollStep = DEFAULT_PRE_ROLL_STEP;
+  bool m_bInAffectorPass = false;
+  float m_fAffectorPassStep = 0.0f;
+  static bool ms_bInAffectorPass;
+  static float ms_fAffectorPassDelta;
 };
+
+/// The step an affector takes a particle by: its owning system's affector
+/// step, or for a global affector (no owner) the global one.
+inline float QyParticleAffectorStep(const QySgParticleSystemNode* owner) {
+  return owner ? owner->GetAffectorStep() : QySgParticleSystemNode::GetGlobalAffectorStep();
+}

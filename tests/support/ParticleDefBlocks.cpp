@@ -13,5 +13,9 @@ std::vector<std::uint8_t> StoredParticleDef(std::uint32_t size, const std::vecto
 }
 
 bool DecodeStoredParticleDef(QyDefNode& definition, const std::vector<std::uint8_t>& block) {
-  return definition.LoadStoredBlock(block) && definition.FixupPointers() && definition.LoadStoredFields();
+  if (!definition.LoadStoredBlock(block)) return false;
+  // The block sets the count to its own one reference, which a loaded object
+  // keeps to its end: the caller's reference is counted again on top.
+  definition.AddRef();
+  return definition.FixupPointers() && definition.LoadStoredFields();
 }

@@ -22,7 +22,8 @@ inline std::uint32_t StoredFloat(float value) {
 std::vector<std::uint8_t> StoredParticleDef(std::uint32_t size, const std::vector<StoredWord>& words,
                                             const char* material = nullptr);
 
-/// Loads `block` into `definition` (held by the caller), fixes its pointers
-/// and decodes its fields; the decoder's answer (false when any step
-/// refuses).
+/// Loads `block` into `definition` (held by the caller through one handle
+/// taken before), fixes its pointers and decodes its fields; the decoder's
+/// answer (false when any step refuses). The loaded object then ends when
+/// the caller's handle lets it go.
 bool DecodeStoredParticleDef(QyDefNode& definition, const std::vector<std::uint8_t>& block);

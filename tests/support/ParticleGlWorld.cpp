@@ -11,6 +11,7 @@
 #include "engine/particles/QySgStaticParticle.h"
 #include "engine/particles/QySgStaticParticleNode.h"
 #include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyRenderParams.h"
 #include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManagerBase.h"
@@ -24,6 +25,9 @@ void ParticleGlWorld::SetUp() {
   world->materials.SetDefaultRenderStates();
   world->windows.SetBackBufferSize(kSide, kSide);
   world->windows.SetRenderTargetSize(0, 0);
+  // The primitive manager's sections start from the default render
+  // parameters, which the engine's start-up sets.
+  QyRenderParams::ResetDefault();
   prims = std::make_unique<QyPrimManager>();
   prims->Init();
   prims->PostInit();
@@ -59,7 +63,6 @@ void ParticleGlWorld::TearDown() {
   m_system.Release();
   m_type.Release();
   m_typeDef.Release();
-  m_material.Release();
   world->Window()->ClearFrameBuckets();
   world->Window()->ClearSceneRoots();
   QyWindowManagerBase::SetDefaultCamera(nullptr);
@@ -74,19 +77,26 @@ void ParticleGlWorld::TearDown() {
   glDevice.Close();
 }
 
-void ParticleGlWorld::Build(bool basic) {
+void ParticleGlWorld::Build(bool basic, QyNodeBase* texture) {
   m_basic = basic;
   // An opaque material without texture stages: the quads show their vertex
   // colours.
+  // Found by name through the material manager, which owns it.
   auto* material = new QyDefMaterialNode;
-  m_material.Reset(material);
+  world->materials.AppendDefNode(material);
   material->SetName("particle");
   material->SetRenderStateWord(QyPrimManager::PLAIN_STATE_WORD);
   material->ClearStages();
+  if (texture) {
+    QyMaterialTextureStage stage;
+    stage.m_uiFlags = QyMaterialTextureStage::KIND_TEXTURE;
+    stage.m_pTexture.Reset(texture);
+    material->AddStage(stage);
+  }
   QyDefStaticParticleNode* definition = basic ? new QyDefBasicParticleNode : new QyDefStaticParticleNode;
   m_typeDef.Reset(definition);
   definition->m_fMinLife = definition->m_fMaxLife = -1.0f;
-  definition->LinkNode(material);
+  definition->m_strMaterialUIDName = "particle";
   QySgStaticParticleNode* type = basic ? new QySgBasicParticleNode : new QySgStaticParticleNode;
   m_type.Reset(type);
   type->SetDefinition(definition);

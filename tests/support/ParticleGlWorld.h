@@ -18,6 +18,7 @@
 #include "tests/support/ShadowTestWorld.h"
 
 class QyDefStaticParticleNode;
+class QyNodeBase;
 class QyParticleContainerBase;
 class QySgParticleSystemNode;
 class QySgStaticParticleNode;
@@ -34,8 +35,9 @@ class ParticleGlWorld : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// Builds the system and its type (once per test).
-  void Build(bool basic);
+  /// Builds the system and its type (once per test); with `texture`, the
+  /// material's one stage shows it.
+  void Build(bool basic, QyNodeBase* texture = nullptr);
   /// A live record of the type's pool, drawn, at `position` with half size
   /// `size` and colour `colour` (0xAARRGGBB, 128 full); its other fields at
   /// their spawn defaults.
@@ -64,6 +66,6 @@ class ParticleGlWorld : public ::testing::Test {
  private:
   std::unique_ptr<QyParticleContainerBase> m_staticPrototype;
   std::unique_ptr<QyParticleContainerBase> m_basicPrototype;
-  QyNodePtr m_root, m_material, m_typeDef, m_type, m_system;
+  QyNodePtr m_root, m_typeDef, m_type, m_system;
   bool m_basic = false;
 };
