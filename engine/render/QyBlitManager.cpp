@@ -4,6 +4,7 @@
 #include "engine/render/QyDefRenderTargetTextureNode.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyResTexture.h"
+#include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 
@@ -17,28 +18,6 @@ constexpr platform::GpuVertexElement kBlitElements[] = {
     {0, 0, platform::GPU_DECLTYPE_FLOAT4, 0, platform::GPU_DECLUSAGE_POSITION, 0},
     {0, 16, platform::GPU_DECLTYPE_COLOR, 0, platform::GPU_DECLUSAGE_COLOR, 0},
     {0, 20, platform::GPU_DECLTYPE_FLOAT2, 0, platform::GPU_DECLUSAGE_TEXCOORD, 0},
-};
-
-// Registers c0-c3 of the textured 2D program: the columns of the matrix
-// taking virtual-screen units to clip space (x 0..1000 to -1..1, y 0..1000
-// to 1..-1, depth as given).
-constexpr float kScreenToClip[16] = {
-    2.0f / kVirtualSide,
-    0.0f,
-    0.0f,
-    -1.0f,  // x
-    0.0f,
-    -2.0f / kVirtualSide,
-    0.0f,
-    1.0f,  // y
-    0.0f,
-    0.0f,
-    1.0f,
-    0.0f,  // z
-    0.0f,
-    0.0f,
-    0.0f,
-    1.0f,  // w
 };
 
 platform::GpuDevice* Device() {
@@ -119,7 +98,10 @@ void QyBlitManager::DrawQuad(std::uint32_t colour, float x0, float y0, float x1,
   SetBlitDeclaration();
   platform::GpuDevice* device = Device();
   if (!device || !m_hDeclaration) return;
-  QyDeviceState::Get().SetVertexConstants(0, kScreenToClip, 4);
+  // The 2D programs map the virtual screen through c4; a rectangle drawn
+  // outside a window's frame (a target filled before the first frame, a
+  // test) finds it set all the same.
+  QySgWindowNode::SetViewportConstant();
   const QyBlitVertex vertices[6] = {
       {x0, y0, z, 1.0f, colour, u0, v0}, {x1, y0, z, 1.0f, colour, u1, v0}, {x1, y1, z, 1.0f, colour, u1, v1},
       {x1, y1, z, 1.0f, colour, u1, v1}, {x0, y1, z, 1.0f, colour, u0, v1}, {x0, y0, z, 1.0f, colour, u0, v0},

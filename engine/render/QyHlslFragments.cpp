@@ -355,28 +355,34 @@ constexpr const char* kProjector = QY_VS_3D_INPUT
 
 // --- 2D and full-screen templates (complete shaders) ---------------------------------------------
 
-#define QY_2D_VERTEX                                               \
-  "struct VS_INPUT {\n"                                            \
-  "  float4 Position : POSITION0;\n"                               \
-  "  float4 Colour : COLOR0;\n"                                    \
-  "  float4 UV0 : TEXCOORD0;\n"                                    \
-  "};\n"                                                           \
-  "struct VS_OUTPUT {\n"                                           \
-  "  float4 Position : POSITION;\n"                                \
-  "  float4 Colour : COLOR0;\n"                                    \
-  "  float4 UV0 : TEXCOORD0;\n"                                    \
-  "};\n"                                                           \
-  "VS_OUTPUT VS_main(VS_INPUT In) {\n"                             \
-  "  VS_OUTPUT Out;\n"                                             \
-  "  Out.Position = mul(float4(In.Position.xyz, 1.0f), matWVP);\n" \
-  "  Out.Colour = In.Colour * m_ColourMul + m_ColourAdd;\n"        \
-  "  Out.UV0 = In.UV0;\n"                                          \
-  "  return Out;\n"                                                \
-  "}\n"                                                            \
-  "sampler2D Texture0 : register(s0);\n"                           \
-  "struct PS_INPUT {\n"                                            \
-  "  float4 Colour : COLOR0;\n"                                    \
-  "  float4 UV0 : TEXCOORD0;\n"                                    \
+// 2D positions are in the 1000 x 1000 virtual screen. `VpData` (c4, set to
+// (1, -1, 1 / 500, -1 / 500) by the window at the start of its frame and by
+// the blit manager before each rectangle) takes them to clip space: x 0..1000
+// to -1..1, y 0..1000 to 1..-1. Not matWVP: the draw executor sends each
+// section's world-view-projection there, which would carry screen units far
+// outside the picture.
+#define QY_2D_VERTEX                                                                        \
+  "struct VS_INPUT {\n"                                                                     \
+  "  float4 Position : POSITION0;\n"                                                        \
+  "  float4 Colour : COLOR0;\n"                                                             \
+  "  float4 UV0 : TEXCOORD0;\n"                                                             \
+  "};\n"                                                                                    \
+  "struct VS_OUTPUT {\n"                                                                    \
+  "  float4 Position : POSITION;\n"                                                         \
+  "  float4 Colour : COLOR0;\n"                                                             \
+  "  float4 UV0 : TEXCOORD0;\n"                                                             \
+  "};\n"                                                                                    \
+  "VS_OUTPUT VS_main(VS_INPUT In) {\n"                                                      \
+  "  VS_OUTPUT Out;\n"                                                                      \
+  "  Out.Position = float4(In.Position.xy * VpData.zw - VpData.xy, In.Position.z, 1.0f);\n" \
+  "  Out.Colour = In.Colour * m_ColourMul + m_ColourAdd;\n"                                 \
+  "  Out.UV0 = In.UV0;\n"                                                                   \
+  "  return Out;\n"                                                                         \
+  "}\n"                                                                                     \
+  "sampler2D Texture0 : register(s0);\n"                                                    \
+  "struct PS_INPUT {\n"                                                                     \
+  "  float4 Colour : COLOR0;\n"                                                             \
+  "  float4 UV0 : TEXCOORD0;\n"                                                             \
   "};\n"
 
 constexpr const char* kUntextured2D = QY_2D_VERTEX
