@@ -613,4 +613,66 @@ TEST_F(ZORActorTest, DefaultPoseDuringAnAnimationIsFatalAndKeepsThePose) {
   EXPECT_TRUE(m_actor.IsBusy());
 }
 
+TEST(ZORObjectAnimatorTest, SnapPanRoundsTheMagnitudeHalvesUp) {
+  struct Case {
+    float degrees, step, expected;
+  };
+  const std::vector<Case> cases = {
+      {1.25f, 2.5f, 2.5f},     {-1.25f, 2.5f, -2.5f}, {1.2f, 2.5f, 0.0f},      {43.7f, 2.5f, 42.5f},
+      {-43.8f, 2.5f, -45.0f},  {45.0f, 90.0f, 90.0f}, {-45.0f, 90.0f, -90.0f}, {44.9f, 90.0f, 0.0f},
+      {200.0f, 90.0f, 180.0f}, {0.0f, 2.5f, 0.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ZORObjectAnimator::SnapPan(c.degrees, c.step), c.expected) << c.degrees << " by " << c.step;
+}
+
+TEST_F(ZORActorTest, AFinishedPlayEndsOnItsTurnedPanSnapped) {
+  XQMatrix4 hip;
+  hip.SetIdentity();
+  const std::int32_t hipIndex = m_model.AddBone(6000, hip, -1);
+  struct Case {
+    float startPan;
+    float hipTurn;
+    std::int32_t flags;
+    float expectedPan;
+  };
+  const std::vector<Case> cases = {
+      {43.7f, 0.0f, 0, 42.5f},     // a walk stop ends on 2.5 degrees
+      {43.8f, 0.0f, 0, 45.0f},     //
+      {-43.8f, 0.0f, 0, -45.0f},   // the sign is kept
+      {44.0f, 0.0f, 3, 0.0f},      // a climb ends on 90 degrees
+      {46.0f, 0.0f, 1, 90.0f},     //
+      {10.0f, 31.0f, 0, 40.0f},    // the hip's turn is added
+      {10.0f, 50.0f, 1, 90.0f},    //
+      {170.0f, 30.0f, 1, 180.0f},  // past the half turn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startPan);
+    SCOPED_TRACE(c.hipTurn);
+    PlaceAt(XQVector3(1.0f, 0.0f, 2.0f), c.startPan);
+    m_model.GetBone(hipIndex).applied.SetRotationY(c.hipTurn * 3.14159265f / 180.0f);
+    Animator().m_referenceBoneIndex = hipIndex;
+    Animator().PlayNonLooping(Animator().GetActorAnimationName(ZOR_ANIM_WALK_STOP), 0.0f, nullptr, nullptr,
+                              c.flags);
+    EXPECT_NEAR(Animator().m_nonLoopingInitialPlaybackPan, c.startPan, 1e-3f);
+    for (int i = 0; i < 25 && Animator().IsPlayingNonLooping(); ++i) Animator().Update(0.05f);
+    ASSERT_FALSE(Animator().IsPlayingNonLooping());
+    const XQMatrix4& end = m_actor.GetLocalTransform();
+    const float radians = c.expectedPan * 3.14159265f / 180.0f;
+    EXPECT_NEAR(end.at.x, std::sin(radians), 1e-5f);
+    EXPECT_NEAR(end.at.z, std::cos(radians), 1e-5f);
+    EXPECT_NEAR(end.pos.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(end.pos.z, 2.0f, 1e-6f);
+  }
+  // Without auto-correction the play ends where the framework puts it.
+  m_model.GetBone(hipIndex).applied.SetIdentity();
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f), 43.7f);
+  Animator().m_autoCorrectionEnabled = 0;
+  Animator().PlayNonLooping(Animator().GetActorAnimationName(ZOR_ANIM_WALK_STOP), 0.0f, nullptr, nullptr, 0);
+  for (int i = 0; i < 25; ++i) Animator().Update(0.05f);
+  EXPECT_NEAR(
+      std::atan2(m_actor.GetLocalTransform().at.x, m_actor.GetLocalTransform().at.z) * 180.0f / 3.14159265f,
+      43.7f, 1e-3f);
+}
+
 }  // namespace
