@@ -675,4 +675,63 @@ TEST_F(ZORActorTest, AFinishedPlayEndsOnItsTurnedPanSnapped) {
       43.7f, 1e-3f);
 }
 
+// The name and rate of what a looping slot of the animator plays.
+std::string SlotAnimation(ZORActor& actor, int slot) {
+  const XQAnimationInstance* instance =
+      actor.GetSkeletalAnimationController()->GetInstance(actor.GetActorAnimator()->m_loopingHandles[slot]);
+  return instance ? instance->GetAnimation()->GetName() : "";
+}
+
+TEST_F(ZORActorTest, OnFootTheSpeedChoosesTheCycleAndAStopFollowsTheWalk) {
+  ZORObjectAnimatorActor& animator = Animator();
+  struct Case {
+    float speed;
+    int slot;
+    const char* name;
+    float rate;
+  };
+  const std::vector<Case> cases = {
+      {0.2f, 1, "MOVING\\WALK.QPC", 0.2f / kWalkTop},
+      {kWalkTop, 1, "MOVING\\WALK.QPC", 1.0f},
+      {1.0f, 2, "MOVING\\RUN.QPC", 1.0f / kRunTop},
+      {3.0f, 2, "MOVING\\RUN.QPC", 3.0f / kRunTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    animator.UpdateAnimation(0.05f, c.speed);
+    EXPECT_EQ(SlotAnimation(m_actor, c.slot), c.name);
+    const XQAnimationInstance* cycle =
+        m_actor.GetSkeletalAnimationController()->GetInstance(animator.m_loopingHandles[c.slot]);
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_FLOAT_EQ(cycle->m_scalar, c.rate);
+    EXPECT_EQ(animator.m_loopingHandles[3 - c.slot], 0u);
+    EXPECT_EQ(animator.m_playWalkStopAnimation, 1u);
+    EXPECT_EQ(animator.m_stood, 0u);
+  }
+  // Stopping plays the walk stop once, then the stand.
+  animator.UpdateAnimation(0.05f, 0.0f);
+  EXPECT_EQ(SlotAnimation(m_actor, 5), "MOVING\\WALK_STOP.QPC");
+  EXPECT_EQ(animator.m_playWalkStopAnimation, 0u);
+  EXPECT_EQ(animator.m_stood, 1u);
+  EXPECT_EQ(animator.m_loopingHandles[2], 0u);
+  animator.UpdateAnimation(0.05f, 0.0f);
+  EXPECT_EQ(animator.m_loopingHandles[0], 0u);
+  for (int i = 0; i < 25; ++i) animator.UpdateAnimation(0.05f, 0.0f);
+  EXPECT_EQ(SlotAnimation(m_actor, 0), "IDLING\\STAND.QPC");
+
+  // From the stand the walk begins 0.3 into its cycle; the run then takes
+  // the walk's phase.
+  animator.UpdateAnimation(0.05f, 0.5f);
+  const XQAnimationInstance* walk =
+      m_actor.GetSkeletalAnimationController()->GetInstance(animator.m_loopingHandles[1]);
+  ASSERT_NE(walk, nullptr);
+  EXPECT_NEAR(walk->GetProgress(), 0.3f + 0.05f * 0.5f / kWalkTop, 1e-4f);
+  const float walkPhase = walk->GetProgress();
+  animator.UpdateAnimation(0.0f, 2.0f);
+  const XQAnimationInstance* run =
+      m_actor.GetSkeletalAnimationController()->GetInstance(animator.m_loopingHandles[2]);
+  ASSERT_NE(run, nullptr);
+  EXPECT_NEAR(run->GetProgress(), walkPhase, 1e-4f);
+}
+
 }  // namespace
