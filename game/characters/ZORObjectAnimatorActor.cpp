@@ -331,8 +331,8 @@ void ZORObjectAnimatorActor::UpdateOnFoot(float dt, float speed) {
     if (m_playWalkStopAnimation != 0) {
       if (!LiveInstance(m_loopingHandles[kSlotWalkStop])) {
         SetNextBlendTime(kWalkStopBlend);
-        const std::uint32_t handle =
-            StartAnimation(GetActorAnimationName(m_loopingIndicies[kSlotWalkStop]), 0.0f, false);
+        const std::uint32_t handle = StartAnimation(
+            GetActorAnimationName(static_cast<std::int32_t>(m_loopingIndicies[kSlotWalkStop])), 0.0f, false);
         for (std::uint32_t& cycle : m_loopingHandles) cycle = 0;
         m_loopingHandles[kSlotWalkStop] = handle;
       }
