@@ -627,9 +627,14 @@ TEST(ZORObjectAnimatorTest, SnapPanRoundsTheMagnitudeHalvesUp) {
 }
 
 TEST_F(ZORActorTest, AFinishedPlayEndsOnItsTurnedPanSnapped) {
-  XQMatrix4 hip;
-  hip.SetIdentity();
-  const std::int32_t hipIndex = m_model.AddBone(6000, hip, -1);
+  // Setting the pose finds the hip; without a model there is none.
+  const std::int32_t hipIndex = m_model.FindBone(ZOR_BONE_LOOK);
+  ASSERT_GE(hipIndex, 0);
+  EXPECT_EQ(Animator().m_referenceBoneIndex, hipIndex);
+  XQObjectForSetsRW bare;
+  ZORObjectAnimatorActor modelless(&bare);
+  modelless.BuildAnimationNames("");
+  EXPECT_EQ(modelless.m_referenceBoneIndex, -1);
   struct Case {
     float startPan;
     float hipTurn;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/characters/ZORSimpleActor.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
@@ -26,6 +27,11 @@ XQMatrix4 PanAt(float degrees, const XQVector3& position) {
 }
 
 }  // namespace
+
+void ZORObjectAnimator::SetDefaultPose(const char* /*name*/) {
+  XQModel* model = GetObject()->GetModel();
+  m_referenceBoneIndex = model ? model->FindBone(ZOR_BONE_LOOK) : -1;
+}
 
 float ZORObjectAnimator::SnapPan(float degrees, float step) {
   const float magnitude = std::floor(std::fabs(degrees) / step + 0.5f) * step;

@@ -34,6 +34,11 @@ class ZORObjectAnimator : public XQObjectAnimator {
   /// position.
   void FinishNonLooping() override;
 
+  /// The reference bone becomes the model's hip (`ZOR_BONE_LOOK`; -1 without a
+  /// model or hip). `name` is the pose's animation; the offset of its first
+  /// frame is not read here.
+  virtual void SetDefaultPose(const char* name);
+
   /// The nearest multiple of `step` to `degrees`: the magnitude is snapped
   /// with halves going up and the sign kept.
   static float SnapPan(float degrees, float step);

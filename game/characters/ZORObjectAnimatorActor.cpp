@@ -141,6 +141,7 @@ void ZORObjectAnimatorActor::BuildAnimationNames(const char* path) {
   for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
     m_actorAnimationNames[i] = folder + kActorAnimationEntries[i];
   if (playing >= 0) SetNonLoopingName(m_actorAnimationNames[playing].c_str());
+  SetDefaultPose(m_actorAnimationNames[ZOR_ANIM_STAND].c_str());
 }
 
 const char* ZORObjectAnimatorActor::GetActorAnimationEntry(std::int32_t i) {
@@ -240,6 +241,7 @@ void ZORObjectAnimatorActor::UseOverriddenPoseAnimation(const char* name) {
   m_overriddenPoseAnimation = XQStrDup(name);
   XQ_ASSERT(m_overriddenPoseAnimation);
   m_loopingHandles[kSlotStand] = 0;
+  SetDefaultPose(m_overriddenPoseAnimation);
   SetLoopingType(ZOR_LOOPING_ON_FOOT);
 }
 
@@ -254,6 +256,7 @@ void ZORObjectAnimatorActor::UseDefaultPoseAnimation() {
   }
   XQFreeString(m_overriddenPoseAnimation);
   m_loopingHandles[kSlotStand] = 0;
+  SetDefaultPose(GetActorAnimationName(ZOR_ANIM_STAND));
 }
 
 void ZORObjectAnimatorActor::RestartIdleTimer() {
