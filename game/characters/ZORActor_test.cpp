@@ -613,4 +613,130 @@ TEST_F(ZORActorTest, DefaultPoseDuringAnAnimationIsFatalAndKeepsThePose) {
   EXPECT_TRUE(m_actor.IsBusy());
 }
 
+TEST(ZORObjectAnimatorTest, SnapPanRoundsTheMagnitudeHalvesUp) {
+  struct Case {
+    float degrees, step, expected;
+  };
+  const std::vector<Case> cases = {
+      {1.25f, 2.5f, 2.5f},     {-1.25f, 2.5f, -2.5f}, {1.2f, 2.5f, 0.0f},      {43.7f, 2.5f, 42.5f},
+      {-43.8f, 2.5f, -45.0f},  {45.0f, 90.0f, 90.0f}, {-45.0f, 90.0f, -90.0f}, {44.9f, 90.0f, 0.0f},
+      {200.0f, 90.0f, 180.0f}, {0.0f, 2.5f, 0.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ZORObjectAnimator::SnapPan(c.degrees, c.step), c.expected) << c.degrees << " by " << c.step;
+}
+
+TEST_F(ZORActorTest, AFinishedPlayEndsOnItsTurnedPanSnapped) {
+  // Setting the pose finds the hip; without a model there is none.
+  const std::int32_t hipIndex = m_model.FindBone(ZOR_BONE_LOOK);
+  ASSERT_GE(hipIndex, 0);
+  EXPECT_EQ(Animator().m_referenceBoneIndex, hipIndex);
+  XQObjectForSetsRW bare;
+  ZORObjectAnimatorActor modelless(&bare);
+  modelless.BuildAnimationNames("");
+  EXPECT_EQ(modelless.m_referenceBoneIndex, -1);
+  struct Case {
+    float startPan;
+    float hipTurn;
+    std::int32_t flags;
+    float expectedPan;
+  };
+  const std::vector<Case> cases = {
+      {43.7f, 0.0f, 0, 42.5f},     // a walk stop ends on 2.5 degrees
+      {43.8f, 0.0f, 0, 45.0f},     //
+      {-43.8f, 0.0f, 0, -45.0f},   // the sign is kept
+      {44.0f, 0.0f, 3, 0.0f},      // a climb ends on 90 degrees
+      {46.0f, 0.0f, 1, 90.0f},     //
+      {10.0f, 31.0f, 0, 40.0f},    // the hip's turn is added
+      {10.0f, 50.0f, 1, 90.0f},    //
+      {170.0f, 30.0f, 1, 180.0f},  // past the half turn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startPan);
+    SCOPED_TRACE(c.hipTurn);
+    PlaceAt(XQVector3(1.0f, 0.0f, 2.0f), c.startPan);
+    m_model.GetBone(hipIndex).applied.SetRotationY(c.hipTurn * 3.14159265f / 180.0f);
+    Animator().m_referenceBoneIndex = hipIndex;
+    Animator().PlayNonLooping(Animator().GetActorAnimationName(ZOR_ANIM_WALK_STOP), 0.0f, nullptr, nullptr,
+                              c.flags);
+    EXPECT_NEAR(Animator().m_nonLoopingInitialPlaybackPan, c.startPan, 1e-3f);
+    for (int i = 0; i < 25 && Animator().IsPlayingNonLooping(); ++i) Animator().Update(0.05f);
+    ASSERT_FALSE(Animator().IsPlayingNonLooping());
+    const XQMatrix4& end = m_actor.GetLocalTransform();
+    const float radians = c.expectedPan * 3.14159265f / 180.0f;
+    EXPECT_NEAR(end.at.x, std::sin(radians), 1e-5f);
+    EXPECT_NEAR(end.at.z, std::cos(radians), 1e-5f);
+    EXPECT_NEAR(end.pos.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(end.pos.z, 2.0f, 1e-6f);
+  }
+  // Without auto-correction the play ends where the framework puts it.
+  m_model.GetBone(hipIndex).applied.SetIdentity();
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f), 43.7f);
+  Animator().m_autoCorrectionEnabled = 0;
+  Animator().PlayNonLooping(Animator().GetActorAnimationName(ZOR_ANIM_WALK_STOP), 0.0f, nullptr, nullptr, 0);
+  for (int i = 0; i < 25; ++i) Animator().Update(0.05f);
+  EXPECT_NEAR(
+      std::atan2(m_actor.GetLocalTransform().at.x, m_actor.GetLocalTransform().at.z) * 180.0f / 3.14159265f,
+      43.7f, 1e-3f);
+}
+
+// The name and rate of what a looping slot of the animator plays.
+std::string SlotAnimation(ZORActor& actor, int slot) {
+  const XQAnimationInstance* instance =
+      actor.GetSkeletalAnimationController()->GetInstance(actor.GetActorAnimator()->m_loopingHandles[slot]);
+  return instance ? instance->GetAnimation()->GetName() : "";
+}
+
+TEST_F(ZORActorTest, OnFootTheSpeedChoosesTheCycleAndAStopFollowsTheWalk) {
+  ZORObjectAnimatorActor& animator = Animator();
+  struct Case {
+    float speed;
+    int slot;
+    const char* name;
+    float rate;
+  };
+  const std::vector<Case> cases = {
+      {0.2f, 1, "MOVING\\WALK.QPC", 0.2f / kWalkTop},
+      {kWalkTop, 1, "MOVING\\WALK.QPC", 1.0f},
+      {1.0f, 2, "MOVING\\RUN.QPC", 1.0f / kRunTop},
+      {3.0f, 2, "MOVING\\RUN.QPC", 3.0f / kRunTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    animator.UpdateAnimation(0.05f, c.speed);
+    EXPECT_EQ(SlotAnimation(m_actor, c.slot), c.name);
+    const XQAnimationInstance* cycle =
+        m_actor.GetSkeletalAnimationController()->GetInstance(animator.m_loopingHandles[c.slot]);
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_FLOAT_EQ(cycle->m_scalar, c.rate);
+    EXPECT_EQ(animator.m_loopingHandles[3 - c.slot], 0u);
+    EXPECT_EQ(animator.m_playWalkStopAnimation, 1u);
+    EXPECT_EQ(animator.m_stood, 0u);
+  }
+  // Stopping plays the walk stop once, then the stand.
+  animator.UpdateAnimation(0.05f, 0.0f);
+  EXPECT_EQ(SlotAnimation(m_actor, 5), "MOVING\\WALK_STOP.QPC");
+  EXPECT_EQ(animator.m_playWalkStopAnimation, 0u);
+  EXPECT_EQ(animator.m_stood, 1u);
+  EXPECT_EQ(animator.m_loopingHandles[2], 0u);
+  animator.UpdateAnimation(0.05f, 0.0f);
+  EXPECT_EQ(animator.m_loopingHandles[0], 0u);
+  for (int i = 0; i < 25; ++i) animator.UpdateAnimation(0.05f, 0.0f);
+  EXPECT_EQ(SlotAnimation(m_actor, 0), "IDLING\\STAND.QPC");
+
+  // From the stand the walk begins 0.3 into its cycle; the run then takes
+  // the walk's phase.
+  animator.UpdateAnimation(0.05f, 0.5f);
+  const XQAnimationInstance* walk =
+      m_actor.GetSkeletalAnimationController()->GetInstance(animator.m_loopingHandles[1]);
+  ASSERT_NE(walk, nullptr);
+  EXPECT_NEAR(walk->GetProgress(), 0.3f + 0.05f * 0.5f / kWalkTop, 1e-4f);
+  const float walkPhase = walk->GetProgress();
+  animator.UpdateAnimation(0.0f, 2.0f);
+  const XQAnimationInstance* run =
+      m_actor.GetSkeletalAnimationController()->GetInstance(animator.m_loopingHandles[2]);
+  ASSERT_NE(run, nullptr);
+  EXPECT_NEAR(run->GetProgress(), walkPhase, 1e-4f);
+}
+
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include "xq/objectmanager/XQObjectAnimator.h"
 
+/// Play flag of a non-looping animation: its final pan is snapped to a
+/// multiple of 90 degrees (else of 2.5 degrees).
+inline constexpr std::int32_t ZOR_PLAY_SNAP_90 = 0x1;
+
 /// The framework's object animator with the pans of the non-looping play
 /// and a switch for the engine's animations (on at construction). Main
 /// thread only.
@@ -16,6 +20,28 @@ class ZORObjectAnimator : public XQObjectAnimator {
   /// The list "ZORObjectAnimator" (parent "XQObjectAnimator"): the three
   /// pans and the engine-animation switch.
   XQSaveItems& GetSaveItems() override;
+
+  /// The framework's play from `start` (the object's transform when none)
+  /// reduced to its pan and position; `flags` are the play flags kept as
+  /// the play's user value (`ZOR_PLAY_SNAP_90` among them). The pan it
+  /// starts from is remembered.
+  void PlayNonLooping(const char* name, float delay, const XQMatrix4* start, const XQVector3* postTravel,
+                      std::int32_t flags) override;
+  /// The framework's finish; then, for a play that ran, the pan it
+  /// started from turned by the reference bone's turn, snapped to a
+  /// multiple of 90 degrees (flag `ZOR_PLAY_SNAP_90`) or of 2.5 degrees;
+  /// with auto-correction on the object takes that pan alone at its final
+  /// position.
+  void FinishNonLooping() override;
+
+  /// The reference bone becomes the model's hip (`ZOR_BONE_LOOK`; -1 without a
+  /// model or hip). `name` is the pose's animation; the offset of its first
+  /// frame is not read here.
+  virtual void SetDefaultPose(const char* name);
+
+  /// The nearest multiple of `step` to `degrees`: the magnitude is snapped
+  /// with halves going up and the sign kept.
+  static float SnapPan(float degrees, float step);
 
   void SetEngineAnimsEnabled(bool on) { m_engineAnimsEnabled = on ? 1u : 0u; }
   bool AreEngineAnimsEnabled() const { return m_engineAnimsEnabled != 0; }

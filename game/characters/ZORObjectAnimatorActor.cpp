@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/characters/ZORActor.h"
+#include "game/characters/ZORCharacterConstants.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/animation/XQAnimationInstance.h"
 #include "xq/logic/XQLogic.h"
@@ -36,6 +38,10 @@ constexpr float kRunStopRate = 1.1f;
 constexpr float kStandBlend = 0.15f;
 // Below this speed a character stands.
 constexpr float kStandSpeed = 0.2f;
+constexpr float kCycleBlend = 0.2f;
+constexpr float kWalkStopBlend = 0.2f;
+// A walk started from the stand begins this far into its cycle.
+constexpr float kPhaseFromStand = 0.3f;
 // The wait for the next idle, give or take a second.
 constexpr float kIdleWait = 3.5f;
 
@@ -135,6 +141,7 @@ void ZORObjectAnimatorActor::BuildAnimationNames(const char* path) {
   for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
     m_actorAnimationNames[i] = folder + kActorAnimationEntries[i];
   if (playing >= 0) SetNonLoopingName(m_actorAnimationNames[playing].c_str());
+  SetDefaultPose(m_actorAnimationNames[ZOR_ANIM_STAND].c_str());
 }
 
 const char* ZORObjectAnimatorActor::GetActorAnimationEntry(std::int32_t i) {
@@ -234,6 +241,7 @@ void ZORObjectAnimatorActor::UseOverriddenPoseAnimation(const char* name) {
   m_overriddenPoseAnimation = XQStrDup(name);
   XQ_ASSERT(m_overriddenPoseAnimation);
   m_loopingHandles[kSlotStand] = 0;
+  SetDefaultPose(m_overriddenPoseAnimation);
   SetLoopingType(ZOR_LOOPING_ON_FOOT);
 }
 
@@ -248,6 +256,7 @@ void ZORObjectAnimatorActor::UseDefaultPoseAnimation() {
   }
   XQFreeString(m_overriddenPoseAnimation);
   m_loopingHandles[kSlotStand] = 0;
+  SetDefaultPose(GetActorAnimationName(ZOR_ANIM_STAND));
 }
 
 void ZORObjectAnimatorActor::RestartIdleTimer() {
@@ -286,15 +295,83 @@ void ZORObjectAnimatorActor::UpdateStanding(float dt) {
   RestartIdleTimer();
 }
 
+XQAnimationInstance* ZORObjectAnimatorActor::LiveInstance(std::uint32_t handle) const {
+  XQAnimationControllerSkeleton* controller = Controller();
+  XQAnimationInstance* instance = controller && handle ? controller->GetInstance(handle) : nullptr;
+  return instance && (instance->m_status == XQ_ANIMATION_INSTANCE_PLAYING ||
+                      instance->m_status == XQ_ANIMATION_INSTANCE_WAITING)
+             ? instance
+             : nullptr;
+}
+
+XQAnimationInstance* ZORObjectAnimatorActor::StartCycle(int slot, std::int32_t animation,
+                                                        const int (&phaseFrom)[2]) {
+  if (XQAnimationInstance* playing = LiveInstance(m_loopingHandles[slot])) return playing;
+  const bool fromStand = LiveInstance(m_loopingHandles[kSlotStand]) != nullptr;
+  float phase = fromStand ? kPhaseFromStand : 0.0f;
+  for (const int from : phaseFrom) {
+    if (from < 0) break;
+    if (const XQAnimationInstance* other = LiveInstance(m_loopingHandles[from])) {
+      phase = other->GetProgress();
+      break;
+    }
+  }
+  SetNextBlendTime(fromStand ? kStandBlend : kCycleBlend);
+  const std::uint32_t handle = StartAnimation(GetActorAnimationName(animation), 0.0f, true);
+  // One cycle at a time: the others fade out under the controller.
+  for (const int other : {kSlotStand, kSlotMove, kSlotFastMove, kSlotCreepIdle, kSlotCreep, kSlotWalkStop})
+    m_loopingHandles[other] = 0;
+  m_loopingHandles[slot] = handle;
+  XQAnimationInstance* instance = LiveInstance(handle);
+  if (instance) instance->SetPositionNormalised(phase);
+  return instance;
+}
+
+void ZORObjectAnimatorActor::UpdateOnFoot(float dt, float speed) {
+  if (IsRunStopPlaying()) return;
+  if (speed < kStandSpeed) {
+    m_stood = 1;
+    if (m_playWalkStopAnimation != 0) {
+      if (!LiveInstance(m_loopingHandles[kSlotWalkStop])) {
+        SetNextBlendTime(kWalkStopBlend);
+        const std::uint32_t handle = StartAnimation(
+            GetActorAnimationName(static_cast<std::int32_t>(m_loopingIndicies[kSlotWalkStop])), 0.0f, false);
+        for (std::uint32_t& cycle : m_loopingHandles) cycle = 0;
+        m_loopingHandles[kSlotWalkStop] = handle;
+      }
+      m_playWalkStopAnimation = 0;
+      return;
+    }
+    if (LiveInstance(m_loopingHandles[kSlotWalkStop])) return;
+    UpdateStanding(dt);
+    return;
+  }
+  const ZORActor* actor = dynamic_cast<const ZORActor*>(GetObject());
+  const ZORCharacterConstantsEntry defaults;
+  const ZORCharacterConstantsEntry& constants =
+      actor && actor->GetCharacterConstants() ? *actor->GetCharacterConstants() : defaults;
+  XQAnimationInstance* cycle = nullptr;
+  float top = constants.m_topSpeedWalking;
+  if (speed <= constants.m_topSpeedWalking) {
+    cycle = StartCycle(kSlotMove, static_cast<std::int32_t>(m_loopingIndicies[kSlotMove]),
+                       {kSlotFastMove, kSlotCreep});
+  } else {
+    top = constants.m_topSpeedRunning;
+    cycle = StartCycle(kSlotFastMove, static_cast<std::int32_t>(m_loopingIndicies[kSlotFastMove]),
+                       {kSlotMove, kSlotCreep});
+  }
+  if (cycle) cycle->SetScalar(speed / top);
+  m_playWalkStopAnimation = 1;
+  RestartIdleTimer();
+}
+
 void ZORObjectAnimatorActor::UpdateAnimation(float dt, float speed) {
   m_idleInactiveTime = std::min(m_idleInactiveTime + dt, kMaxIdleInactiveTime);
   m_stood = 0;
   m_creepBlending = 0;
   m_nonLoopingFinishedPending = false;
   if (AreEngineAnimsEnabled() && !IsPlayingNonLooping() && m_loopingRelativeActive == 0 &&
-      m_currentLoopingType == ZOR_LOOPING_ON_FOOT && speed < kStandSpeed && !IsRunStopPlaying()) {
-    m_stood = 1;
-    UpdateStanding(dt);
-  }
+      m_currentLoopingType == ZOR_LOOPING_ON_FOOT)
+    UpdateOnFoot(dt, speed);
   Update(dt);
 }

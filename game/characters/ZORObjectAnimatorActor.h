@@ -7,6 +7,7 @@
 
 #include "game/characters/ZORObjectAnimator.h"
 
+class XQAnimationInstance;
 struct XQSaveItemsReadContext;
 
 /// Looping types of a character's animator.
@@ -114,10 +115,13 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   virtual void UseDefaultPoseAnimation();
   const char* GetOverriddenPose() const { return m_overriddenPoseAnimation; }
 
-  /// One frame: the idle counter grows (to at most 30 s); on foot and
-  /// standing (speed below 0.2, no non-looping animation) the stand plays
-  /// (the overridden pose instead when there is one) and idles are chosen;
-  /// the framework's update runs.
+  /// One frame: the idle counter grows (to at most 30 s); on foot, unless
+  /// a non-looping animation or the run stop plays: moving (speed 0.2 or
+  /// more) the walk cycle up to the character's top walking speed, else
+  /// the run cycle, each at speed / top speed, and a walk stop is due;
+  /// standing, a due walk stop plays (blend 0.2) and after it the stand
+  /// (the overridden pose instead when there is one) with its idles; the
+  /// framework's update runs.
   virtual void UpdateAnimation(float dt, float speed);
 
   /// Waits for the next idle (unless idles are off or a pose is
@@ -160,6 +164,15 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   // Standing on foot: the stand (or the overridden pose) plays and idles
   // come when it does; a stand that has ended starts again.
   void UpdateStanding(float dt);
+  // On foot: below 0.2 a due walk stop plays, then the stand; faster the
+  // walk or the run cycle at the speed's rate.
+  void UpdateOnFoot(float dt, float speed);
+  // The instance of a handle while it plays or waits (null otherwise).
+  XQAnimationInstance* LiveInstance(std::uint32_t handle) const;
+  // Starts a looping cycle in `slot` unless it plays: blend 0.15 from the
+  // stand, else 0.2; its phase from the first live slot of `phaseFrom` (-1
+  // ends the list), or 0.3 from the stand. The other cycles are forgotten.
+  XQAnimationInstance* StartCycle(int slot, std::int32_t animation, const int (&phaseFrom)[2]);
   // Refuses restored values that would index past the tables.
   bool CheckLoadedFields(const XQSaveItemsReadContext& context);
   // The non-looping index read from a save, until it is checked.

@@ -24,8 +24,9 @@ class FakeAnimationInstance : public XQAnimationInstance {
   FakeAnimationInstance(XQAnimation* animation, XQModel* model)
       : XQAnimationInstance(animation), m_model(model) {}
   int Update(float step) override;
+  /// Moves the play clock too, as the engine's instances do.
   void SetPositionNormalised(float position) override {
-    m_currentTime = position * GetAnimation()->GetDuration();
+    MoveClockTo(position * GetAnimation()->GetDuration());
   }
   void SetPosition(float position) override { m_currentTime = position; }
   XQSaveItems& GetSaveItems() override;
