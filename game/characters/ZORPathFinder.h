@@ -90,6 +90,9 @@ class ZORPathFinder : public AStar::Cost, public AStar::PathBuilder {
   /// The `n` nodes of `graph` nearest `position`, nearest first.
   void FindNearestNodesIn(const XQVector3& position, std::vector<DistIndex>& out,
                           const AStar::Connections& graph, std::int32_t n) const;
+  /// The graphs' connection lists.
+  const AStar::Connections& GetWalkGraph() const { return m_walkGraph; }
+  const AStar::Connections& GetFlyGraph() const { return m_flyGraph; }
   /// The same over the walking graph.
   void FindNearestNodes(const XQVector3& position, std::vector<DistIndex>& out, std::int32_t n) const;
   /// The start or goal node for `position` among its `n` nearest nodes of

@@ -7,9 +7,13 @@
 #include <limits>
 #include <vector>
 
+#include "engine/physics/QyCollObject_Mesh.h"
+#include "engine/physics/QyPhysicsManager.h"
+#include "engine/physics/QySgRigidBodyNode.h"
 #include "game/characters/ZORAStarMarker.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPath.h"
+#include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -247,6 +251,94 @@ TEST_F(ZORPathFinderTest, SmoothingKeepsThePointsAsCornersAndInsertsSamples) {
   m_finder.SmoothPathCorners(path, {points[0], points[3]}, 4, 0.025f);
   ASSERT_EQ(path.GetNumPoints(), 2);
   EXPECT_EQ(path.GetPointPosition(1), points[3]);
+}
+
+// The set's collision: quads in one mesh on one body of the default
+// groups, each with its markup.
+class ZORPathFinderCollisionTest : public ZORPathFinderTest {
+ protected:
+  ~ZORPathFinderCollisionTest() override { RemoveBody(); }
+
+  struct Quad {
+    QyVector3 a, b, c, d;
+    std::uint32_t markup;
+  };
+  void SetCollision(const std::vector<Quad>& quads) {
+    RemoveBody();
+    CollisionMeshBuilder builder;
+    std::vector<std::uint32_t> markup;
+    for (const Quad& q : quads) {
+      builder.Triangle(q.a, q.b, q.c);
+      builder.Triangle(q.a, q.c, q.d);
+      markup.insert(markup.end(), {q.markup, q.markup});
+    }
+    m_mesh = LoadCollisionMesh(builder.Channel(9001, markup).Build());
+    auto* body = new QySgRigidBodyNode;
+    m_body = QyNodePtr(body);
+    body->Setup(QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, 0.0f), AsMesh(m_mesh), 0.0f, 0.5f, 0.5f);
+    m_physics.AddRigidBody(body);
+  }
+  // A wall in the plane z = at, x from -5 to 5, y from y0 to y1, facing -z.
+  static Quad WallZ(float at, float y0, float y1, std::uint32_t markup) {
+    return {{5.0f, y0, at}, {-5.0f, y0, at}, {-5.0f, y1, at}, {5.0f, y1, at}, markup};
+  }
+  // A wall in the plane x = at, z from z0 to z1, y from y0 to y1, facing -x.
+  static Quad WallX(float at, float z0, float z1, float y0, float y1) {
+    return {{at, y0, z0}, {at, y0, z1}, {at, y1, z1}, {at, y1, z0}, 0};
+  }
+  void RemoveBody() {
+    if (!m_body) return;
+    m_physics.RemoveRigidBody(static_cast<QySgRigidBodyNode*>(m_body.Get()));
+    m_body = QyNodePtr();
+  }
+  // Nodes of radius 0.1 at the given places (file heights, 0.15 lower).
+  void LoadSmallNodes(const std::vector<XQVector3>& places) {
+    PathFileBuilder file;
+    for (const XQVector3& p : places) {
+      file.AddNode(p.x, p.y - ZORPathFinder::kWalkHeightOffset, p.z, "n");
+      file.Last().extentA = file.Last().extentB = 0.1f;
+    }
+    LoadWalk(file);
+  }
+
+  QyPhysicsManager m_physics;
+  QyNodePtr m_mesh;
+  QyNodePtr m_body;
+};
+
+TEST_F(ZORPathFinderCollisionTest, TheFirstPassTakesTheNearestNodeNoWallHides) {
+  struct Case {
+    std::uint32_t markup;
+    std::uint32_t flags;
+    float behindX;  // where the line meets the wall: 0 there reads as a zero first field
+    bool behind;
+  };
+  const Case cases[] = {
+      {0, 0, 0.0f, false},      {0, 8, 0.0f, false},       {0x4000, 8, 0.0f, true},  {0x400, 8, 0.0f, true},
+      {0x4000, 0, 0.0f, false}, {0x40000, 8, 0.0f, false}, {0x40000, 8, 1.0f, true}, {0, 8, 1.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.markup << " " << c.flags << " " << c.behindX);
+    SetCollision({WallZ(1.0f, -1.0f, 3.0f, c.markup)});
+    LoadSmallNodes({{2.0f * c.behindX, 0.0f, 2.0f}, {0.0f, 0.0f, -4.0f}});
+    const std::int32_t node =
+        m_finder.FindNearestNode(XQVector3(0.0f, 0.0f, 0.0f), m_finder.GetWalkGraph(), 4, c.flags);
+    EXPECT_EQ(node, c.behind ? 0 : 1);
+  }
+}
+
+TEST_F(ZORPathFinderCollisionTest, TheSecondPassPrefersANodeReachableLevel) {
+  // A low wall where the way to "far" dips under it; a tall one before
+  // "near".
+  SetCollision({WallX(1.0f, -5.0f, 0.2f, -1.0f, 0.5f), WallX(1.0f, 0.2f, 5.0f, -1.0f, 3.0f)});
+  LoadSmallNodes({{1.5f, 0.0f, 0.5f}, {2.0f, -1.0f, -0.5f}});
+  const XQVector3 position(0.0f, 1.0f, 0.0f);
+  EXPECT_EQ(m_finder.FindNearestNode(position, m_finder.GetWalkGraph(), 4, 0), 1);
+  // When both stay hidden, the nearest one.
+  SetCollision({WallX(1.0f, -5.0f, 5.0f, -1.0f, 3.0f)});
+  EXPECT_EQ(m_finder.FindNearestNode(position, m_finder.GetWalkGraph(), 4, 0), 0);
+  // One candidate is the answer whatever hides it.
+  EXPECT_EQ(m_finder.FindNearestNode(XQVector3(0.0f, 1.0f, 10.0f), m_finder.GetWalkGraph(), 1, 0), 0);
 }
 
 }  // namespace
