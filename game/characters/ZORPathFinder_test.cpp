@@ -33,6 +33,7 @@ class ZORPathFinderTest : public testing::Test {
   }
   std::vector<XQVector3> Points(const ZORPath& path) {
     std::vector<XQVector3> points;
+    points.reserve(static_cast<std::size_t>(path.GetNumPoints()));
     for (std::int32_t i = 0; i < path.GetNumPoints(); ++i) points.push_back(path.GetPointPosition(i));
     return points;
   }
@@ -135,7 +136,7 @@ TEST_F(ZORPathFinderTest, CostScalesAreKeptInRangeAndEnabledByName) {
                         {1.0f, 1.0f}};
   for (const Case& c : cases) {
     m_finder.SetNodeCostScale(0, c.scale);
-    EXPECT_EQ(m_finder.GetNodeCostScale(0), c.kept) << c.scale;
+    EXPECT_EQ(m_finder.GetNodeCostScale(0), c.kept) << static_cast<double>(c.scale);
   }
   m_finder.SetNodeEnabled(false, "Gate");
   EXPECT_EQ(m_finder.GetNodeCostScale(0), 200.0f);
