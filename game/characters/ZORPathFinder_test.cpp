@@ -221,6 +221,40 @@ TEST_F(ZORPathFinderTest, AGridWalkEndsAtTheTargetThroughSmoothedCorners) {
   for (std::int32_t i = 0; i < path.GetNumPoints(); ++i) EXPECT_EQ(path.GetPoint(i)->m_nodeIndex, -1);
 }
 
+TEST_F(ZORPathFinderTest, PullingCutsStraightCorridorsAndKeepsCorners) {
+  for (const float extentB : {1.0f, 0.5f}) {  // circles, then boxes
+    SCOPED_TRACE(extentB);
+    PathFileBuilder corridor;
+    const auto add = [&](float x, float z, const char* name, const std::vector<std::uint32_t>& links) {
+      corridor.AddNode(x, -0.15f, z, name, links);
+      corridor.Last().extentA = 1.0f;
+      corridor.Last().extentB = extentB;
+    };
+    add(0.0f, 0.0f, "a", {1});
+    add(2.0f, 0.0f, "b", {0, 2});
+    add(4.0f, 0.0f, "c", {1, 3});
+    add(4.0f, 4.0f, "d", {2});
+    LoadWalk(corridor);
+    for (std::uint32_t i = 0; i < m_finder.GetNumNodes(); ++i) {
+      EXPECT_EQ(m_finder.GetNode(i)->GetShape(),
+                extentB == 1.0f ? ZORAStarMarker::kCircular : ZORAStarMarker::kBox);
+    }
+    ZORPath straight;
+    m_finder.FindPath(XQVector3(-1.0f, 0.0f, 0.0f), XQVector3(4.5f, 0.0f, 0.0f), straight, 0);
+    EXPECT_EQ(straight.GetNumPoints(), 2);
+    ZORPath bent;
+    m_finder.FindPath(XQVector3(-1.0f, 0.0f, 0.0f), XQVector3(4.0f, 0.0f, 4.5f), bent, 0);
+    ASSERT_GT(bent.GetNumPoints(), 2);
+    // The corner is cut inside the last straight node, never outside the
+    // corridor.
+    for (std::int32_t i = 0; i < bent.GetNumPoints(); ++i) {
+      const XQVector3 p = bent.GetPointPosition(i);
+      EXPECT_LE(p.x, 5.0f);
+      EXPECT_GE(p.z, -1.0f);
+    }
+  }
+}
+
 TEST_F(ZORPathFinderTest, FlyPathsHoldOnlyNodePointsWithinTheirNodes) {
   PathFileBuilder file;
   file.AddNode(0.0f, 5.0f, 0.0f, "a", {1}).AddNode(10.0f, 5.0f, 0.0f, "b", {0, 2});
