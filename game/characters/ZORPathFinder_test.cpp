@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/QyCollObject_Mesh.h"
@@ -16,6 +17,7 @@
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/util/XQRandom.h"
 
 namespace {
 
@@ -270,6 +272,36 @@ TEST_F(ZORPathFinderTest, FlyPathsHoldOnlyNodePointsWithinTheirNodes) {
     EXPECT_LE(std::sqrt(dx * dx + point->m_position.z * point->m_position.z), 1.0f + 1e-5f);
     EXPECT_EQ(point->m_position.y, 5.0f);
   }
+}
+
+// Answers the top of every range, and records the ranges asked.
+class TopRandom : public XQRandom {
+ public:
+  std::int32_t IRandom(std::int32_t min, std::int32_t max) override {
+    ranges.emplace_back(min, max);
+    return max;
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+};
+
+TEST_F(ZORPathFinderTest, NodeOffsetsDrawWholeDegreesAndThousandthsOfTheRadius) {
+  TopRandom random;
+  m_finder.SetRandomGenerator(&random);
+  PathFileBuilder file;
+  file.AddNode(0.0f, 0.0f, 0.0f, "a", {1}).AddNode(10.0f, 0.0f, 0.0f, "b", {0});
+  file.Last().extentA = 0.5f;
+  file.Last().extentB = 0.25f;
+  LoadFly(file);
+  ZORPath path;
+  m_finder.FindFlyPath(XQVector3(0.0f, 0.0f, 0.0f), XQVector3(10.0f, 0.0f, 0.0f), path);
+  m_finder.SetRandomGenerator(nullptr);
+  ASSERT_EQ(path.GetNumPoints(), 2);
+  // Goal first: 360 degrees and the whole radius, 500 thousandths.
+  using Range = std::pair<std::int32_t, std::int32_t>;
+  EXPECT_EQ(random.ranges, (std::vector<Range>{{0, 360}, {0, 500}, {0, 360}, {0, 1000}}));
+  EXPECT_NEAR(path.GetPointPosition(1).x, 10.5f, 1e-5f);
+  EXPECT_NEAR(path.GetPointPosition(1).z, 0.0f, 1e-5f);
+  EXPECT_NEAR(path.GetPointPosition(0).x, 1.0f, 1e-5f);
 }
 
 TEST_F(ZORPathFinderTest, SmoothingKeepsThePointsAsCornersAndInsertsSamples) {
