@@ -334,7 +334,8 @@ bool ZORPathFinder::LineIsClear(const XQVector3& from, const XQVector3& to, std:
 
 std::int32_t ZORPathFinder::FindNearestNode(const XQVector3& position, const AStar::Connections& graph,
                                             std::int32_t n, std::uint32_t flags) const {
-  std::vector<DistIndex> candidates;
+  // One list reused by every query (main thread only).
+  std::vector<DistIndex>& candidates = m_candidates;
   FindNearestNodesIn(position, candidates, graph, n);
   if (candidates.empty()) return -1;
   if (n < 2) return candidates.front().m_index;

@@ -158,6 +158,8 @@ class ZORPathFinder : public AStar::Cost, public AStar::PathBuilder {
   std::uint32_t m_flags = 0;
   ZORPath* m_pPath = nullptr;
   AStar::Connections* m_pCurrConnList = nullptr;
+  // The candidates of the start and goal choice, kept between queries.
+  mutable std::vector<DistIndex> m_candidates;
   // Only while the flight file loads.
   ZORBirdManager* m_pCurrBirdManager = nullptr;
 };
