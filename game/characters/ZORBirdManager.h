@@ -45,6 +45,8 @@ class ZORBirdManager {
   std::uint32_t GetInterestingPositionId(std::uint32_t i) const;
   bool IsInterestingPositionEnabled(std::uint32_t i) const;
   void DisableAllInterestingPositions();
+  /// Drops every position (a new set's flight paths bring their own).
+  void ClearInterestingPositions() { m_interesting.clear(); }
   /// Sets the flag of every position with that identifier. Disabling is
   /// refused (false) when it would leave no position enabled.
   bool SetInterestingPositionEnabled(bool enabled, std::uint32_t identifier);

@@ -131,6 +131,8 @@ void ZORPathFinder::ParsePathFile(const std::uint8_t* data, std::size_t size, AS
     if (file.Load(data, size, heightOffset, trailer) == 0) g_pendingPositions.clear();
   }
   if (birds) {
+    // The positions belong to the set: a new set's file replaces them.
+    birds->ClearInterestingPositions();
     for (const PendingPosition& position : g_pendingPositions)
       birds->AddInterestingPosition(position.identifier, position.centre, position.inner, position.outer);
     if (g_pendingPositions.empty())

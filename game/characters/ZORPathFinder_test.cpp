@@ -116,6 +116,10 @@ TEST_F(ZORPathFinderTest, FlyBlocksGiveTheBirdsTheirPositions) {
   m_finder.LoadFlightPathsFromMemory(bytes.data(), bytes.size(), birds);
   EXPECT_EQ(birds.GetInterestingPositionId(0), 77u);
   EXPECT_EQ(birds.GetInterestingPositionId(1), 78u);
+  // The next set's file replaces the positions.
+  const std::vector<std::uint8_t> next = node().FlyBlock({two[0]}, 1).Bytes();
+  m_finder.LoadFlightPathsFromMemory(next.data(), next.size(), birds);
+  EXPECT_EQ(birds.GetNumInterestingPositions(), 1u);
 }
 
 TEST_F(ZORPathFinderTest, CostScalesAreKeptInRangeAndEnabledByName) {
