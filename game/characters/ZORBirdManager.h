@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "xq/maths/XQVector3.h"
+
 /// The birds that fly over a set along its flight paths; owned by the game's
 /// object manager and updated with its objects. The flocks themselves come
 /// with the game's characters.
@@ -22,6 +24,20 @@ class ZORBirdManager {
   // 32-bit identifier and whether the birds may choose it.
   /// Adds an enabled position with that identifier.
   void AddInterestingPosition(std::uint32_t identifier) { m_interesting.push_back({identifier, true}); }
+  /// Adds an enabled position with its centre and inner and outer radius.
+  void AddInterestingPosition(std::uint32_t identifier, const XQVector3& centre, float inner, float outer) {
+    m_interesting.push_back({identifier, true, centre, inner, outer});
+  }
+  /// Centre and radii of position i (zeros past the end).
+  XQVector3 GetInterestingPositionCentre(std::uint32_t i) const {
+    return i < m_interesting.size() ? m_interesting[i].centre : XQVector3(0.0f, 0.0f, 0.0f);
+  }
+  float GetInterestingPositionInnerRadius(std::uint32_t i) const {
+    return i < m_interesting.size() ? m_interesting[i].inner : 0.0f;
+  }
+  float GetInterestingPositionOuterRadius(std::uint32_t i) const {
+    return i < m_interesting.size() ? m_interesting[i].outer : 0.0f;
+  }
   std::uint32_t GetNumInterestingPositions() const {
     return static_cast<std::uint32_t>(m_interesting.size());
   }
@@ -29,6 +45,8 @@ class ZORBirdManager {
   std::uint32_t GetInterestingPositionId(std::uint32_t i) const;
   bool IsInterestingPositionEnabled(std::uint32_t i) const;
   void DisableAllInterestingPositions();
+  /// Drops every position (a new set's flight paths bring their own).
+  void ClearInterestingPositions() { m_interesting.clear(); }
   /// Sets the flag of every position with that identifier. Disabling is
   /// refused (false) when it would leave no position enabled.
   bool SetInterestingPositionEnabled(bool enabled, std::uint32_t identifier);
@@ -39,6 +57,9 @@ class ZORBirdManager {
   struct InterestingPosition {
     std::uint32_t identifier;
     bool enabled;
+    XQVector3 centre{0.0f, 0.0f, 0.0f};
+    float inner = 0.0f;
+    float outer = 0.0f;
   };
   std::vector<InterestingPosition> m_interesting;
 };

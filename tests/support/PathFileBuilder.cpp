@@ -31,6 +31,25 @@ PathFileBuilder& PathFileBuilder::Trailer(const std::vector<std::uint8_t>& bytes
   return *this;
 }
 
+PathFileBuilder& PathFileBuilder::FlyBlock(const std::vector<InterestingPosition>& entries,
+                                           std::optional<std::int32_t> version,
+                                           std::optional<std::int32_t> storedCount) {
+  std::vector<std::uint8_t>& bytes = m_trailer;
+  const auto u32 = [&bytes](std::uint32_t value) { PutU32(bytes, bytes.size(), value); };
+  const auto f32 = [&bytes](float value) { PutF32(bytes, bytes.size(), value); };
+  const std::int32_t count = storedCount.value_or(static_cast<std::int32_t>(entries.size()));
+  if (version) {
+    u32(0xFFFFFFFFu);
+    u32(static_cast<std::uint32_t>(*version));
+  }
+  u32(static_cast<std::uint32_t>(count));
+  for (const InterestingPosition& entry : entries) {
+    for (const float value : {entry.x, entry.y, entry.z, entry.inner, entry.outer}) f32(value);
+    if (version && *version >= 1) u32(static_cast<std::uint32_t>(entry.id));
+  }
+  return *this;
+}
+
 PathFileBuilder& PathFileBuilder::CutShort(std::size_t bytes) {
   m_cut = bytes;
   return *this;

@@ -39,6 +39,20 @@ class PathFileBuilder {
   PathFileBuilder& StoredNodeCount(std::uint32_t count);
   /// Appends bytes after the nodes.
   PathFileBuilder& Trailer(const std::vector<std::uint8_t>& bytes);
+  /// One entry of a flight path file's block of interesting positions.
+  struct InterestingPosition {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float inner = 1.0f;
+    float outer = 2.0f;
+    /// Written only from block version 1.
+    std::int32_t id = 0;
+  };
+  /// Appends a flight path block to the trailer: the entry count, or with a
+  /// version -1, the version and the count; then the entries. `storedCount`
+  /// replaces the true count.
+  PathFileBuilder& FlyBlock(const std::vector<InterestingPosition>& entries,
+                            std::optional<std::int32_t> version = std::nullopt,
+                            std::optional<std::int32_t> storedCount = std::nullopt);
   /// Drops the last `bytes` bytes of the file.
   PathFileBuilder& CutShort(std::size_t bytes);
 

@@ -10,6 +10,7 @@
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/saves/ZORSaveGame.h"
+#include "tests/support/PathFileBuilder.h"
 #include "tests/support/SetImageBuilder.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQProcess.h"
@@ -99,8 +100,10 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   m_logic->GetNotepadManager()->AddNotepad("diary");
   m_logic->GetNotepadManager()->AddNotepad("clues");
   ZORPathFinder& paths = ZORPathFinder::Instance();
-  paths.ClearNodes();
-  for (const char* node : {"a", "b", "c"}) paths.AddNode(node);
+  PathFileBuilder nodes;
+  for (const char* node : {"a", "b", "c"}) nodes.AddNode(0.0f, 0.0f, 0.0f, node);
+  const std::vector<std::uint8_t> file = nodes.Bytes();
+  paths.LoadWalkPathsFromMemory(file.data(), file.size(), ZORPathFinder::kWalkHeightOffset);
   for (const std::int32_t identifier : {5, -3, 9}) {
     m_objects.GetBirdManager().AddInterestingPosition(static_cast<std::uint32_t>(identifier));
   }

@@ -1,0 +1,58 @@
+#pragma once
+// The point list a walking character or a bird follows.
+
+#include <cstdint>
+#include <memory>
+
+#include "xq/maths/XQVector3.h"
+
+/// One point of a path.
+struct ZORPathPoint {
+  XQVector3 m_position{};
+  /// The path node the point stands for; -1 for a point that is none.
+  std::int32_t m_nodeIndex = -1;
+  /// 1 for a point of the pulled path, 0 for one inserted to round a corner.
+  std::int32_t m_isCorner = 1;
+  std::unique_ptr<ZORPathPoint> m_pNextNode;
+  ZORPathPoint* m_pPrevNode = nullptr;
+};
+
+/// A doubly linked list of points in walking order, with the point being
+/// walked to (the move point). The path finder builds it from the goal
+/// backwards; a path without a move point is not valid.
+class ZORPath {
+ public:
+  ZORPath() = default;
+  ~ZORPath();
+  ZORPath(const ZORPath&) = delete;
+  ZORPath& operator=(const ZORPath&) = delete;
+
+  /// The new point becomes the start and the move point.
+  void AddPointAtStart(const XQVector3& position, std::int32_t nodeIndex, std::int32_t isCorner);
+  void Clear();
+
+  bool IsValid() const { return m_pMovePoint != nullptr; }
+  std::int32_t GetNumPoints() const { return m_numPoints; }
+  /// Fatal "IsValid()" without a move point (the origin then).
+  XQVector3 GetMovePosition() const;
+  /// Whether the move point has a successor.
+  bool HasMovePointsLeft() const;
+  /// Fatal "HasMovePointsLeft()" at the end (nothing changes then).
+  void AdvanceMovePoint();
+  /// The first point after the move point whose corner flag is set, or null.
+  const ZORPathPoint* FindNextCornerPoint() const;
+  /// Point `index` from the start; fatal "index>=0 && index < m_numPoints"
+  /// (null then).
+  const ZORPathPoint* GetPoint(std::int32_t index) const;
+  /// The position of point `index` (the origin past the points).
+  XQVector3 GetPointPosition(std::int32_t index) const;
+  /// The move point's index from the start; -1 without one.
+  std::int32_t GetMovePointIndex() const;
+  /// The sum of the segments' lengths.
+  float GetLength() const;
+
+ private:
+  std::int32_t m_numPoints = 0;
+  ZORPathPoint* m_pMovePoint = nullptr;
+  std::unique_ptr<ZORPathPoint> m_pStart;
+};
