@@ -65,6 +65,23 @@ class Qy_TResourcePool {
     return item;
   }
 
+  /// Makes `count` new items (base flag 0x10, the pool's reference) at the
+  /// free list's tail, ready before the first frame asks.
+  void Prefill(std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      Item* item = new Item;
+      item->SetBaseFlags(item->GetBaseFlags() | QY_BASEFLAG_POOLED);
+      item->AddRef();
+      ++m_numCreated;
+      if (m_freeTail) {
+        m_freeTail->m_poolNext = item;
+      } else {
+        m_freeHead = item;
+      }
+      m_freeTail = item;
+    }
+  }
+
   /// Once per frame: generation 2 returns to the front of the free list, the
   /// generations move on, the free list's tail ages by one, and free items
   /// idle beyond the limit are freed from the tail.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -43,6 +44,27 @@ TEST(QyMaterialPoolTest, IdleTailsBeyondANonZeroLimitAreReleased) {
   EXPECT_EQ(pool.GetTotalCount(), 3u);
   pool.Recycle();  // age 2: released; the new tail is 0
   EXPECT_EQ(pool.GetTotalCount(), 2u);
+}
+
+TEST(QyMaterialPoolTest, EveryNodeIsVisitedOnceWhetherFreeOrInUse) {
+  QyMaterialPool pool;
+  pool.Init(4);
+  QyPooledMaterial* old = pool.Get();
+  pool.Recycle();
+  QyPooledMaterial* recent = pool.Get();
+  std::set<QyPooledMaterial*> seen;
+  int visits = 0;
+  pool.ForEach([&](QyPooledMaterial& node) {
+    seen.insert(&node);
+    ++visits;
+  });
+  EXPECT_EQ(visits, 4);
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen.count(old), 1u);
+  EXPECT_EQ(seen.count(recent), 1u);
+  pool.DestroyAll();
+  EXPECT_EQ(pool.GetTotalCount(), 0u);
+  EXPECT_EQ(pool.GetLastHandedOut(), nullptr);
 }
 
 }  // namespace
