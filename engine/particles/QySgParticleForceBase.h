@@ -87,6 +87,13 @@ class QySgParticleForceBase : public QySgTransformNode {
   bool StrengthStep(const QySgBasicParticle& particle, float& s);
   /// velocity += s x w x u.
   static void Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u);
+  /// `v` made unit length.
+  static QyVector3 Unit(QyVector3 v) {
+    v.Normalise();
+    return v;
+  }
+  /// Row `i` of `m` (0-2 the axes, 3 the translation).
+  static QyVector3 Row(const QyMatrix44& m, int i) { return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]); }
 
  private:
   QySgParticleSystemNode* m_pOwnerSystem = nullptr;

@@ -25,15 +25,6 @@ namespace {
 
 constexpr float kDegrees = 0.017453292f;
 
-QyVector3 Unit(QyVector3 v) {
-  v.Normalise();
-  return v;
-}
-
-QyVector3 Row(const QyMatrix44& m, int i) {
-  return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
-}
-
 }  // namespace
 
 void QySgParticleForceConeNode::ApplyToParticle(QySgBasicParticle& particle) {

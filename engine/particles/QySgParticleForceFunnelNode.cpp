@@ -21,19 +21,6 @@ void QySgParticleForceFunnelNode::RegisterAttributes(QyAttributeList* /*attribut
   StaticClassDesc()->SetIcons(QY_PARTICLE_FORCE_ICON, QY_PARTICLE_FORCE_ICON);
 }
 
-namespace {
-
-QyVector3 Unit(QyVector3 v) {
-  v.Normalise();
-  return v;
-}
-
-QyVector3 Row(const QyMatrix44& m, int i) {
-  return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
-}
-
-}  // namespace
-
 void QySgParticleForceFunnelNode::ApplyToParticle(QySgBasicParticle& particle) {
   float s = 0.0f;
   if (!StrengthStep(particle, s)) return;
