@@ -9,30 +9,12 @@
 
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQStateVariables.h"
 
 namespace {
-
-// Collects the fatal reports and lets the program go on.
-class ReturningReporter {
- public:
-  ReturningReporter() : m_previous(QySetFatalReporter(&Record)) { Messages().clear(); }
-  ~ReturningReporter() { QySetFatalReporter(m_previous); }
-  ReturningReporter(const ReturningReporter&) = delete;
-  ReturningReporter& operator=(const ReturningReporter&) = delete;
-  static std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-  }
-
- private:
-  static void Record(const char* /*file*/, int /*line*/, const char* message) {
-    Messages().emplace_back(message);
-  }
-  QyFatalReporter m_previous;
-};
 
 std::string MirrorObjects() {
   std::string text;
@@ -138,7 +120,7 @@ TEST_F(ZORLogicObjectScriptFunctionsTest, CheckingRowsStopOnTheirParameter) {
   for (const auto& c : cases) {
     EXPECT_EQ(QyFatalTextOf([&] { Call(c.row, c.params); }), c.message) << c.row;
     // Let go on, the call is done and nothing else happens.
-    const ReturningReporter returning;
+    const ScopedReturningReporter returning;
     Process().SetFunctionResult(77);
     EXPECT_EQ(Call(c.row, c.params), 1) << c.row;
     EXPECT_EQ(Process().GetFunctionResult(), 77) << c.row;
@@ -189,14 +171,14 @@ TEST_F(ZORLogicObjectScriptFunctionsTest, RetiredRowsReportThemselves) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(QyFatalTextOf([&] { Call(c.row); }), c.message) << c.row;
-    const ReturningReporter returning;
+    const ScopedReturningReporter returning;
     EXPECT_EQ(Call(c.row), c.answer) << c.row;
     if (c.answer == 0) {
       // Pending: the message comes again on each step.
       EXPECT_EQ(Caller().CallScriptFunction(), 0) << c.row;
-      EXPECT_EQ(ReturningReporter::Messages(), std::vector<std::string>(2, c.message)) << c.row;
+      EXPECT_EQ(ScopedReturningReporter::Messages(), std::vector<std::string>(2, c.message)) << c.row;
     } else {
-      EXPECT_EQ(ReturningReporter::Messages(), std::vector<std::string>{c.message}) << c.row;
+      EXPECT_EQ(ScopedReturningReporter::Messages(), std::vector<std::string>{c.message}) << c.row;
     }
   }
 }

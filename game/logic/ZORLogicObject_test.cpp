@@ -32,6 +32,7 @@
 #include "game/logic/ZORLogicObjectSimpleActor.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
@@ -46,25 +47,6 @@
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
-
-// Collects the fatal reports and lets the program go on.
-class ScopedReturningReporter {
- public:
-  ScopedReturningReporter() : m_previous(QySetFatalReporter(&Record)) { Messages().clear(); }
-  ~ScopedReturningReporter() { QySetFatalReporter(m_previous); }
-  ScopedReturningReporter(const ScopedReturningReporter&) = delete;
-  ScopedReturningReporter& operator=(const ScopedReturningReporter&) = delete;
-  static std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-  }
-
- private:
-  static void Record(const char* /*file*/, int /*line*/, const char* message) {
-    Messages().emplace_back(message);
-  }
-  QyFatalReporter m_previous;
-};
 
 std::string Model(const char* name) {
   return std::string("\tS:\tloading_name_model = \"") + name + "\"\r\n";

@@ -21,6 +21,7 @@
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "tests/support/AudioTestWorld.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -30,25 +31,6 @@
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
-
-// Collects the fatal reports and lets the program go on.
-class ScopedReturningReporter {
- public:
-  ScopedReturningReporter() : m_previous(QySetFatalReporter(&Record)) { Messages().clear(); }
-  ~ScopedReturningReporter() { QySetFatalReporter(m_previous); }
-  ScopedReturningReporter(const ScopedReturningReporter&) = delete;
-  ScopedReturningReporter& operator=(const ScopedReturningReporter&) = delete;
-  static std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-  }
-
- private:
-  static void Record(const char* /*file*/, int /*line*/, const char* message) {
-    Messages().emplace_back(message);
-  }
-  QyFatalReporter m_previous;
-};
 
 std::string PlayerVariables(const char* extra = "") {
   return GameObjectBlock("hero",
