@@ -34,6 +34,7 @@ struct SyncSetup {
   }
   static std::vector<std::pair<std::string, std::int32_t>> Objects() {
     std::vector<std::pair<std::string, std::int32_t>> objects;
+    objects.reserve(kObjects);
     for (int i = 0; i < kObjects; ++i) objects.emplace_back("obj" + std::to_string(i), 0);
     return objects;
   }
