@@ -5,23 +5,13 @@
 
 #include "gui/DataManager.h"
 #include "gui/GuiFileBase.h"
+#include "gui/GuiString.h"
 #include "gui/Log.h"
 #include "gui/SingleTexture.h"
 #include "gui/XMLAttribute.h"
 #include "gui/XMLFileLoader.h"
 
 namespace Gui {
-
-namespace {
-
-// A frame's image name: the part after its last '\'.
-std::string ReduceFrameName(const GString<char>& name) {
-  const std::string_view text(name.c_str(), name.Length());
-  const std::size_t separator = text.find_last_of('\\');
-  return std::string(separator == std::string_view::npos ? text : text.substr(separator + 1));
-}
-
-}  // namespace
 
 AnimatedTexture* AnimatedTexture::Load(DataManager& manager, const char* name, const char* directory) {
   const std::string fileName = std::string(directory ? directory : "") + (name ? name : "") + ".tani";
@@ -48,7 +38,7 @@ AnimatedTexture* AnimatedTexture::Load(DataManager& manager, const char* name, c
     if (!(child.GetName() == GString<char>("Frame"))) continue;
     child.GetChildText(frameName, "Name");
     if (const XMLAttribute* delayElement = child.FindChild("Delay")) delayElement->GetInt(delay);
-    const std::string reduced = ReduceFrameName(frameName);
+    const std::string reduced(AfterLastBackslash(std::string_view(frameName.c_str(), frameName.Length())));
     if (reduced == ownName) continue;
     // A description being loaded further up (two descriptions naming each
     // other) counts as another animated texture: it would never finish.

@@ -7,6 +7,7 @@
 #include "gui/AnimatedTexture.h"
 #include "gui/GuiFile.h"
 #include "gui/GuiFont.h"
+#include "gui/GuiString.h"
 #include "gui/Log.h"
 #include "gui/SingleTexture.h"
 #include "gui/TexturePosition.h"
@@ -21,12 +22,6 @@ namespace {
 
 // Movie textures made in this run: the number in the next one's name.
 std::uint32_t g_movieCount = 0;
-
-// The part of `name` after its last '\'.
-std::string_view AfterBackslash(std::string_view name) {
-  const std::size_t separator = name.find_last_of('\\');
-  return separator == std::string_view::npos ? name : name.substr(separator + 1);
-}
 
 bool HasEngineTexture(const XQTexture* texture) {
   if (!texture) return false;
@@ -121,7 +116,7 @@ bool DataManager::IsLoadingAnimation(std::string_view name) const {
 }
 
 GuiFont* DataManager::FindFont(std::string_view name) const {
-  const std::string_view key = AfterBackslash(name);
+  const std::string_view key = AfterLastBackslash(name);
   const std::uint32_t hash = GString<char>::ComputeHash(key.data(), static_cast<std::uint32_t>(key.size()));
   for (const auto& font : m_fonts) {
     const GString<char>& candidate = font->GetKeyName();
@@ -179,7 +174,7 @@ Texture* DataManager::LoadPackageTexture(const std::string& directory, const cha
 
 Texture* GetTexture(DataManager& manager, const char* name) {
   if (!name) return nullptr;
-  const std::string_view lookup = AfterBackslash(name);
+  const std::string_view lookup = AfterLastBackslash(name);
   if (Texture* texture = manager.FindTexture(lookup)) return texture;
   // Names come from data: nothing outside the data folders is looked for.
   if (GuiFile::IsSafeName(name)) {

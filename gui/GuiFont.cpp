@@ -10,6 +10,7 @@
 #include "gui/GlyphList.h"
 #include "gui/Gui.h"
 #include "gui/GuiFileBase.h"
+#include "gui/GuiString.h"
 #include "gui/Log.h"
 #include "gui/NumberScan.h"
 #include "gui/SingleTexture.h"
@@ -94,8 +95,7 @@ bool NextLine(GuiFileBase& file, GString<char>& line) {
 
 GuiFont::GuiFont(const char* name) {
   const std::string_view path(name ? name : "");
-  const std::size_t separator = path.find_last_of('\\');
-  const std::string_view bare = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  const std::string_view bare = AfterLastBackslash(path);
   m_name.Assign(bare.data(), static_cast<std::int32_t>(bare.size()));
   m_path.Assign(path.data(), static_cast<std::int32_t>(path.size()));
 }

@@ -342,4 +342,9 @@ std::uint32_t FormatWideV(char16_t* buffer, std::size_t size, const char16_t* fo
   return sink.Finish();
 }
 
+std::string_view AfterLastBackslash(std::string_view path) {
+  const std::size_t separator = path.find_last_of('\\');
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
 }  // namespace Gui

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "gui/GString.h"
 
@@ -18,6 +19,9 @@ std::uint32_t WStringLength(const char16_t* text);
 std::int32_t StringCompare(const char* a, const char* b);
 /// 0 when equal, else the difference of the first differing code units.
 std::int32_t WStringCompare(const char16_t* a, const char16_t* b);
+
+/// The part of a path after its last '\', or the whole path without one.
+std::string_view AfterLastBackslash(std::string_view path);
 
 /// Copy `count` characters.
 void StringCopy(char* destination, const char* source, std::uint32_t count);

@@ -86,6 +86,14 @@ TEST(GuiConvertTest, LengthsComparesAndCopies) {
   EXPECT_EQ(std::u16string(wide), u"uv");
 }
 
+TEST(GuiConvertTest, AfterLastBackslash) {
+  EXPECT_EQ(Gui::AfterLastBackslash("fonts\\menu\\title"), "title");
+  EXPECT_EQ(Gui::AfterLastBackslash("title"), "title");
+  EXPECT_EQ(Gui::AfterLastBackslash("fonts\\"), "");
+  EXPECT_EQ(Gui::AfterLastBackslash("a/b"), "a/b");  // only '\' separates
+  EXPECT_EQ(Gui::AfterLastBackslash(""), "");
+}
+
 TEST(GuiConvertTest, FormatWideIsBoundedAndTerminated) {
   char16_t buffer[64] = {};
   const std::uint32_t written = Gui::FormatWide(buffer, 64, u"%d/%u %s %S %5.1f|%-3c|%x%%", -4, 7u, u"wide",

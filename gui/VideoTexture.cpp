@@ -8,6 +8,7 @@
 #include "engine/scene/QyMovieManager.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgMovieNode.h"
+#include "gui/GuiString.h"
 #include "gui/SingleTexture.h"
 #include "xq/graphics/XQTextureQy.h"
 
@@ -18,8 +19,7 @@ namespace {
 // The movie's name: the path's part after the last '\' and before the
 // first '.' after it.
 std::string MovieNameOf(std::string_view path) {
-  const std::size_t separator = path.find_last_of('\\');
-  std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  const std::string_view name = AfterLastBackslash(path);
   return std::string(name.substr(0, name.find('.')));
 }
 
