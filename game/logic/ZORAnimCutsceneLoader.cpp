@@ -7,6 +7,7 @@
 #include "engine/scene/QyDefAnimStreamNode.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgAnimStreamNode.h"
+#include "engine/scene/QyShortNodeName.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/logic/ZORLogicObject.h"
 #include "xq/animation/XQAnimationManager.h"
@@ -22,17 +23,6 @@ ZORAnimCutsceneLoader* g_loader = nullptr;
 XQAnimationManager* AnimationManager() {
   XQPlatform* platform = XQPlatform::FindPlatform();
   return platform ? platform->GetAnimationManager() : nullptr;
-}
-
-// A node's name after its last '|', '\' or '/'; "NoName" for an unnamed one.
-const char* ShortName(const QyNodeBase& node) {
-  const char* name = node.GetName();
-  if (!name) return "NoName";
-  const char* shortName = name;
-  for (const char* p = name; *p != '\0'; ++p) {
-    if (*p == '|' || *p == '\\' || *p == '/') shortName = p + 1;
-  }
-  return shortName;
 }
 
 }  // namespace
@@ -114,7 +104,7 @@ void ZORAnimCutsceneLoader::TakeInstance(QySgNode* instance) {
   static constexpr char kLevelPrefix[] = "QY_LEVEL";
   for (QySgNode* node = scenes ? scenes->GetFirstSgNode() : nullptr; node; node = node->GetNextNode()) {
     if (node == instance) continue;
-    if (std::strncmp(ShortName(*node), kLevelPrefix, sizeof kLevelPrefix - 1) == 0) {
+    if (std::strncmp(QyShortNodeName(node->GetName()), kLevelPrefix, sizeof kLevelPrefix - 1) == 0) {
       node->AddChild(instance);
       return;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/QySgNode.h"
 #include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QyShortNodeName.h"
 #include "game/app/ZORApplication.h"
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
@@ -1020,12 +1021,7 @@ const char* ZORLogicCore::FindStartPlaceNode(const char* section, const char* ch
 void ZORLogicCore::DisableNamedNode(const char* nodeName) {
   const QySceneGraphManager* scenes = QySceneGraphManager::Find();
   for (QySgNode* node = scenes ? scenes->GetFirstSgNode() : nullptr; node; node = node->GetNextNode()) {
-    const char* name = node->GetName();
-    const char* shortName = name ? name : "NoName";
-    for (const char* p = shortName; *p != '\0'; ++p) {
-      if (*p == '|' || *p == '\\' || *p == '/') shortName = p + 1;
-    }
-    if (std::strcmp(shortName, nodeName) == 0) {
+    if (std::strcmp(QyShortNodeName(node->GetName()), nodeName) == 0) {
       node->SetBaseFlags(node->GetBaseFlags() & ~1u);
       return;
     }
