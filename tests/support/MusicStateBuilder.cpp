@@ -1,14 +1,13 @@
 #include "tests/support/MusicStateBuilder.h"
 
-#include <bit>
-
+#include "tests/support/LittleEndianBytes.h"
 #include "xq/util/XQHashStr.h"
 
 MusicStateBuilder::MusicStateBuilder(const std::string& cueName, std::int32_t cueType) : m_bytes(kSize, 0) {
-  PutU32(0, XQHashStr::Hash(cueName.c_str()));
-  PutU32(4, static_cast<std::uint32_t>(cueType));
+  PutU32(m_bytes, 0, XQHashStr::Hash(cueName.c_str()));
+  PutU32(m_bytes, 4, static_cast<std::uint32_t>(cueType));
   for (std::int32_t layer = 0; layer < 4; ++layer) {
-    for (std::int32_t slot = 0; slot < 10; ++slot) PutU32(SlotOffset(layer, slot), 0xFFFFFFFFu);
+    for (std::int32_t slot = 0; slot < 10; ++slot) PutU32(m_bytes, SlotOffset(layer, slot), 0xFFFFFFFFu);
   }
 }
 
@@ -20,25 +19,16 @@ MusicStateBuilder& MusicStateBuilder::Evaluator(std::int32_t layer, std::int32_t
                                                 float gain, const std::string& followed, std::int32_t enabled,
                                                 float parameter1, float parameter4) {
   const std::size_t at = SlotOffset(layer, slot);
-  PutU32(at, static_cast<std::uint32_t>(type));
-  PutF32(at + 4, gain);
-  PutF32(at + 8, parameter1);
-  PutF32(at + 24, parameter4);
-  PutU32(at + 28, followed.empty() ? 0u : XQHashStr::Hash(followed.c_str()));
-  PutU32(at + 32, static_cast<std::uint32_t>(enabled));
+  PutU32(m_bytes, at, static_cast<std::uint32_t>(type));
+  PutF32(m_bytes, at + 4, gain);
+  PutF32(m_bytes, at + 8, parameter1);
+  PutF32(m_bytes, at + 24, parameter4);
+  PutU32(m_bytes, at + 28, followed.empty() ? 0u : XQHashStr::Hash(followed.c_str()));
+  PutU32(m_bytes, at + 32, static_cast<std::uint32_t>(enabled));
   return *this;
 }
 
 MusicStateBuilder& MusicStateBuilder::Resize(std::size_t size) {
   m_bytes.resize(size, 0);
   return *this;
-}
-
-void MusicStateBuilder::PutU32(std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i)
-    m_bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void MusicStateBuilder::PutF32(std::size_t offset, float value) {
-  PutU32(offset, std::bit_cast<std::uint32_t>(value));
 }

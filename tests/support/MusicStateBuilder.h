@@ -28,8 +28,5 @@ class MusicStateBuilder {
   static std::size_t SlotOffset(std::int32_t layer, std::int32_t slot);
 
  private:
-  void PutU32(std::size_t offset, std::uint32_t value);
-  void PutF32(std::size_t offset, float value);
-
   std::vector<std::uint8_t> m_bytes;
 };
