@@ -15,10 +15,7 @@ namespace Gui {
 
 AnimatedTexture* AnimatedTexture::Load(DataManager& manager, const char* name, const char* directory) {
   const std::string fileName = std::string(directory ? directory : "") + (name ? name : "") + ".tani";
-  {
-    const std::unique_ptr<GuiFileBase> probe(GuiFileBase::Create(fileName.c_str()));
-    if (!probe || !probe->Exists()) return nullptr;
-  }
+  if (!GuiFileBase::FileExists(fileName.c_str())) return nullptr;
   const XMLFileLoader file(fileName.c_str());
   if (!file.WasRead()) return nullptr;
   const XMLAttribute& root = file.GetRoot();

@@ -38,11 +38,6 @@ std::uint64_t CheckHash(std::string_view name) {
   return h;
 }
 
-bool GuiFileExists(const std::string& path) {
-  const std::unique_ptr<GuiFileBase> file(GuiFileBase::Create(path.c_str()));
-  return file && file->Exists();
-}
-
 }  // namespace
 
 DataManager::DataManager(Gui* gui) : m_pGui(gui) {
@@ -145,7 +140,7 @@ Texture* DataManager::LoadVideoTexture(const std::string& directory, const char*
   QyFileManager* files = QyFileManager::Find();
   for (const char* extension : {".avi", ".bik"}) {
     const std::string file = path + extension;
-    if (!GuiFileExists(file) && !(files && files->FileExists(file.c_str()))) continue;
+    if (!GuiFileBase::FileExists(file.c_str()) && !(files && files->FileExists(file.c_str()))) continue;
     const std::string textureName = std::string(name) + std::to_string(g_movieCount++);
     return new VideoTexture(path.c_str(), textureName.c_str());
   }
@@ -154,7 +149,7 @@ Texture* DataManager::LoadVideoTexture(const std::string& directory, const char*
 
 std::unique_ptr<XQTexture> DataManager::LoadPackageTextureFile(const std::string& directory,
                                                                const char* name) {
-  if (!GuiFileExists(directory + name + ".qpc")) return nullptr;
+  if (!GuiFileBase::FileExists((directory + name + ".qpc").c_str())) return nullptr;
   XQPlatform* platform = XQPlatform::FindPlatform();
   XQLoaderQy* loader = platform ? platform->GetLoader() : nullptr;
   if (!loader) return nullptr;

@@ -3,6 +3,7 @@
 // these, made by a replaceable factory.
 
 #include <cstdint>
+#include <memory>
 
 #include "gui/GString.h"
 
@@ -50,6 +51,11 @@ class GuiFileBase {
   static Factory GetFactory() { return ms_factory; }
   /// A new file object from the factory.
   static GuiFileBase* Create(const char* fileName) { return ms_factory(fileName ? fileName : ""); }
+  /// True when a file of that name from the factory can be found.
+  static bool FileExists(const char* fileName) {
+    const std::unique_ptr<GuiFileBase> file(Create(fileName));
+    return file && file->Exists();
+  }
 
  protected:
   GString<char> m_fileName;

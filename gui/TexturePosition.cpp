@@ -11,10 +11,7 @@ namespace Gui {
 
 bool TexturePosition::ReadComp(const char* path, std::vector<TexturePosition>& out) {
   const std::string fileName = std::string(path ? path : "") + ".comp";
-  {
-    const std::unique_ptr<GuiFileBase> probe(GuiFileBase::Create(fileName.c_str()));
-    if (!probe || !probe->Exists()) return false;
-  }
+  if (!GuiFileBase::FileExists(fileName.c_str())) return false;
   const XMLFileLoader file(fileName.c_str());
   if (!file.WasRead()) return false;
   const GuiArray<XMLAttribute*>& children = file.GetRoot().GetChildren();
