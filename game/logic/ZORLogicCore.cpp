@@ -40,6 +40,7 @@
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQStrLen.h"
+#include "xq/util/XQStringFunctions.h"
 
 namespace {
 
@@ -980,15 +981,6 @@ constexpr StartPlace kStartPlaces[] = {
     {"ny_meat_packing", "c1_meat_packing_start", "ny_meat_packing_set1", "QY_LEVEL_MPC:0"},
 };
 
-bool SameIgnoringCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    const char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
-    const char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
-    if (ca != cb) return false;
-  }
-  return *a == *b;
-}
-
 // A forced parameter, asserted given and not empty; copied, since the stack
 // takes new names during the change.
 bool TakeName(ZORLogicCore& core, std::string& out, const char* given, const char* notEmpty) {
@@ -1010,8 +1002,8 @@ bool TakeName(ZORLogicCore& core, std::string& out, const char* given, const cha
 const char* ZORLogicCore::FindStartPlaceNode(const char* section, const char* chapter, const char* set) {
   if (!section || !chapter || !set) return nullptr;
   for (const StartPlace& place : kStartPlaces) {
-    if (SameIgnoringCase(section, place.section) && SameIgnoringCase(chapter, place.chapter) &&
-        SameIgnoringCase(set, place.set)) {
+    if (XQStringsEqualNoCase(section, place.section) && XQStringsEqualNoCase(chapter, place.chapter) &&
+        XQStringsEqualNoCase(set, place.set)) {
       return place.node;
     }
   }
