@@ -63,6 +63,20 @@ constexpr const char* kLocatorPrefix = "LOCT_";
 constexpr std::uint32_t kOffSceneEntries = 16;
 static_assert(kOffSceneEntries + XQSceneManager::kRecordSize == ZORLogicCore::kSaveRecordSize);
 
+// Whether a name is given and not empty; a failed assertion (`given` or
+// `notEmpty`, the condition it names) otherwise.
+bool IsGivenAndNotEmpty(const char* name, const char* given, const char* notEmpty) {
+  if (!name) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
+    return false;
+  }
+  if (name[0] == '\0') {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ZORLogicCore::ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsCore(ptrLogicModule) {
@@ -72,14 +86,7 @@ ZORLogicCore::ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsC
 }
 
 bool ZORLogicCore::CheckPathName(const char* name, const char* given, const char* notEmpty) {
-  if (!name) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
-    return false;
-  }
-  if (name[0] == '\0') {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
-    return false;
-  }
+  if (!IsGivenAndNotEmpty(name, given, notEmpty)) return false;
   // Names come from scripts, state variables and saved games: only a plain
   // name becomes part of a path.
   return XQIsPlainName(name);
@@ -796,14 +803,7 @@ const char* BoxText(XQStateVariables& vars, const char* objectName, const char* 
   const bool isText = record && record->GetNumElements() == XQNDS_NOT_AN_ARRAY &&
                       (record->GetType() == XQ_NDT_STRING || record->GetType() == XQ_NDT_MUTABLE_STRING);
   const char* text = isText ? record->GetString() : nullptr;
-  if (!text) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
-    return nullptr;
-  }
-  if (text[0] == '\0') {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
-    return nullptr;
-  }
+  if (!IsGivenAndNotEmpty(text, given, notEmpty)) return nullptr;
   if (type) *type = record->GetType();
   return text;
 }
@@ -985,14 +985,7 @@ constexpr StartPlace kStartPlaces[] = {
 // takes new names during the change.
 bool TakeName(ZORLogicCore& core, std::string& out, const char* given, const char* notEmpty) {
   const char* name = core.PopForcedFunctionParameter();
-  if (!name) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
-    return false;
-  }
-  if (name[0] == '\0') {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
-    return false;
-  }
+  if (!IsGivenAndNotEmpty(name, given, notEmpty)) return false;
   out = name;
   return true;
 }
