@@ -64,8 +64,8 @@ void QySgParticleCollBase::DrawQuadOutline(float halfX, float halfY) const {
   if (!debug) return;
   const QyMatrix44& m = GetWorldMatrix();
   const QyVector3 o = QyTranslationOf(m);
-  const QyVector3 x = QyVector3::Scale(halfX, QyVector3(m.m[0][0], m.m[0][1], m.m[0][2]));
-  const QyVector3 y = QyVector3::Scale(halfY, QyVector3(m.m[1][0], m.m[1][1], m.m[1][2]));
+  const QyVector3 x = QyVector3::Scale(halfX, QyMatrixRow(m, 0));
+  const QyVector3 y = QyVector3::Scale(halfY, QyMatrixRow(m, 1));
   const QyVector3 a = o + x + y;
   const QyVector3 b = o + x - y;
   const QyVector3 c = o - x - y;
