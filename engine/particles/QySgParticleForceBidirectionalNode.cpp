@@ -9,6 +9,7 @@
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
+#include "engine/particles/QyShapeBase.h"
 
 QySgParticleForceBidirectionalNode::QySgParticleForceBidirectionalNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -29,6 +30,6 @@ void QySgParticleForceBidirectionalNode::ApplyToParticle(QySgBasicParticle& part
   const QyVector3 z = Unit(QyMatrixRow(m, 2));
   float c = QyVector3::Dot(z, Unit(particle.m_vPosition - QyMatrixRow(m, 3)));
   const auto* d = dynamic_cast<const QyDefParticleForceBidirectionalNode*>(GetForceDef());
-  if (!d || !d->m_uiDirectionalFalloff) c = c < 0.0f ? -1.0f : (c > 0.0f ? 1.0f : 0.0f);
+  if (!d || !d->m_uiDirectionalFalloff) c = QyShapeSign(c);
   Push(particle, s, c, z);
 }
