@@ -50,10 +50,7 @@ class Qy_TResourcePool {
       m_freeHead = item->m_poolNext;
       if (!m_freeHead) m_freeTail = nullptr;
     } else {
-      item = new Item;
-      item->SetBaseFlags(item->GetBaseFlags() | QY_BASEFLAG_POOLED);
-      item->AddRef();
-      ++m_numCreated;
+      item = NewItem();
     }
     m_lastAcquired = item;
     item->m_poolIdleFrames = 0;
@@ -69,10 +66,7 @@ class Qy_TResourcePool {
   /// free list's tail, ready before the first frame asks.
   void Prefill(std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
-      Item* item = new Item;
-      item->SetBaseFlags(item->GetBaseFlags() | QY_BASEFLAG_POOLED);
-      item->AddRef();
-      ++m_numCreated;
+      Item* item = NewItem();
       if (m_freeTail) {
         m_freeTail->m_poolNext = item;
       } else {
@@ -142,6 +136,15 @@ class Qy_TResourcePool {
   Item* m_lastAcquired = nullptr;
 
  private:
+  // A new item: base flag 0x10, the pool's reference, counted as created.
+  Item* NewItem() {
+    Item* item = new Item;
+    item->SetBaseFlags(item->GetBaseFlags() | QY_BASEFLAG_POOLED);
+    item->AddRef();
+    ++m_numCreated;
+    return item;
+  }
+
   static void ReleaseList(Item* head) {
     while (head) {
       Item* next = head->m_poolNext;

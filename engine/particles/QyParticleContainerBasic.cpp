@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleQuads.h"
 #include "engine/particles/QySgBasicParticleNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
@@ -42,8 +43,8 @@ void QyBasicParticleAxes(const QySgBasicParticle& p, std::uint32_t lockAxis, con
   const float sy = p.m_vSize.y;
   const float c = std::cos(p.m_fAngle);
   const float s = std::sin(p.m_fAngle);
-  const QyVector3 x(camera.m[0][0], camera.m[0][1], camera.m[0][2]);
-  const QyVector3 y(camera.m[1][0], camera.m[1][1], camera.m[1][2]);
+  const QyVector3 x = QyMatrixRow(camera, 0);
+  const QyVector3 y = QyMatrixRow(camera, 1);
   r = QyVector3::Scale(sx, QyVector3::Scale(c, x) - QyVector3::Scale(s, y));
   u = QyVector3::Scale(sy, QyVector3::Scale(s, x) + QyVector3::Scale(c, y));
   if (lockAxis != 6) {
@@ -53,7 +54,7 @@ void QyBasicParticleAxes(const QySgBasicParticle& p, std::uint32_t lockAxis, con
   // "Motion Blur Approx": across the motion size x; along it the stretch L
   // while the motion runs across the line of sight, shrinking towards
   // size z as it turns along it.
-  const QyVector3 eye(camera.m[3][0], camera.m[3][1], camera.m[3][2]);
+  const QyVector3 eye = QyTranslationOf(camera);
   const QyVector3 d = Unit(p.m_vVelocity);
   const QyVector3 e = Unit(centre - eye);
   const QyVector3 side = Unit(QyVector3::Cross(e, d));

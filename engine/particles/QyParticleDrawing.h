@@ -1,6 +1,6 @@
 #pragma once
-// What the particle classes' drawing shares: debug glyphs, the window and
-// camera tests, the fallback material.
+// What the particle classes share for drawing and placing: matrix rows, debug
+// glyphs, the window and camera tests, the fallback material.
 
 #include <cstdint>
 
@@ -21,9 +21,14 @@ inline constexpr char QY_PARTICLE_COLLISION_GLYPH = static_cast<char>(0xBE);
 inline constexpr std::uint32_t QY_PARTICLE_GLYPH_COLOUR = 0x80808080u;
 inline constexpr std::uint32_t QY_PARTICLE_RECORD_GLYPH_COLOUR = 0x40808080u;
 
+/// Row `i` of a matrix (0-2 the axes, 3 the translation).
+inline QyVector3 QyMatrixRow(const QyMatrix44& m, int i) {
+  return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
+}
+
 /// The translation row of a matrix.
 inline QyVector3 QyTranslationOf(const QyMatrix44& m) {
-  return QyVector3(m.m[3][0], m.m[3][1], m.m[3][2]);
+  return QyMatrixRow(m, 3);
 }
 
 /// Draws a one-character glyph at a world point (alignment 4) through the

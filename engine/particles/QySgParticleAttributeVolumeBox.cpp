@@ -2,6 +2,7 @@
 
 #include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyDefParticleForceBase.h"
+#include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
 
@@ -22,7 +23,7 @@ int QySgParticleAttributeVolumeBox::ApplyToParticle(QySgBasicParticle& particle)
   const QyMatrix44& m = GetWorldMatrix();
   const QyVector3 lengths = m.GetAxisLengths();
   const float s[3] = {lengths.x, lengths.y, lengths.z};
-  const QyVector3 r = particle.m_vPosition - QyVector3(m.m[3][0], m.m[3][1], m.m[3][2]);
+  const QyVector3 r = particle.m_vPosition - QyTranslationOf(m);
   for (int i = 0; i < 3; ++i) {
     // A flattened axis leaves no room inside (|a . r| < 0 never holds).
     if (!(s[i] > 0.0f)) return 0;

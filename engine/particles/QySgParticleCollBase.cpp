@@ -10,6 +10,7 @@
 #include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QyShapeBase.h"
+#include "engine/render/QyDebugManager.h"
 
 QySgParticleCollBase::QySgParticleCollBase() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -56,6 +57,24 @@ void QySgParticleCollBase::FollowMatrix() {
 void QySgParticleCollBase::DrawMarker() const {
   QyDrawParticleGlyph(QY_PARTICLE_COLLISION_GLYPH, QY_PARTICLE_GLYPH_COLOUR,
                       QyTranslationOf(GetWorldMatrix()));
+}
+
+void QySgParticleCollBase::DrawQuadOutline(float halfX, float halfY) const {
+  QyDebugManager* debug = QyDebugManager::Find();
+  if (!debug) return;
+  const QyMatrix44& m = GetWorldMatrix();
+  const QyVector3 o = QyTranslationOf(m);
+  const QyVector3 x = QyVector3::Scale(halfX, QyMatrixRow(m, 0));
+  const QyVector3 y = QyVector3::Scale(halfY, QyMatrixRow(m, 1));
+  const QyVector3 a = o + x + y;
+  const QyVector3 b = o + x - y;
+  const QyVector3 c = o - x - y;
+  const QyVector3 d = o - x + y;
+  const QyRGBA colour(QY_PARTICLE_COLLISION_COLOUR);
+  debug->DrawLine(a, b, colour);
+  debug->DrawLine(b, c, colour);
+  debug->DrawLine(c, d, colour);
+  debug->DrawLine(d, a, colour);
 }
 
 int QySgParticleCollBase::ApplyToParticle(QySgBasicParticle& particle) {

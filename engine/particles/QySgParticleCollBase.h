@@ -79,6 +79,9 @@ class QySgParticleCollBase : public QySgTransformNode {
                const QyVector3* normal);
   /// The marker glyph 0xBE at the node's origin.
   void DrawMarker() const;
+  /// The four debug lines around the quad of the world matrix's x and y
+  /// axes, scaled by the half extents, about the node's origin.
+  void DrawQuadOutline(float halfX, float halfY) const;
 
  private:
   std::unique_ptr<QyShapeBase> m_pShape;

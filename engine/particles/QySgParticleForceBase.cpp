@@ -126,7 +126,7 @@ float QySgParticleForceBase::Strength(const QyDefParticleForceBase& definition,
     f = 1.0f;
   } else if (d->m_uiFalloffType == 1) {
     const float reach = m_fFalloffDistanceMultiplier * d->m_fFalloffDistance;
-    const QyVector3 origin(m.m[3][0], m.m[3][1], m.m[3][2]);
+    const QyVector3 origin = QyTranslationOf(m);
     const float distance = QyVector3::Length(particle.m_vPosition - origin);
     if (distance > reach) return 0.0f;
     const float divisor = (d->m_fFalloffDistance + m_fReachOffset) * m_fFalloffDistanceMultiplier;

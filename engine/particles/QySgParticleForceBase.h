@@ -92,8 +92,6 @@ class QySgParticleForceBase : public QySgTransformNode {
     v.Normalise();
     return v;
   }
-  /// Row `i` of `m` (0-2 the axes, 3 the translation).
-  static QyVector3 Row(const QyMatrix44& m, int i) { return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]); }
 
  private:
   QySgParticleSystemNode* m_pOwnerSystem = nullptr;

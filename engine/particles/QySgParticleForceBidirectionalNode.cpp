@@ -6,8 +6,10 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyDefParticleForceBase.h"
 #include "engine/particles/QyDefParticleForceBidirectionalNode.h"
+#include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
+#include "engine/particles/QyShapeBase.h"
 
 QySgParticleForceBidirectionalNode::QySgParticleForceBidirectionalNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -25,9 +27,9 @@ void QySgParticleForceBidirectionalNode::ApplyToParticle(QySgBasicParticle& part
   float s = 0.0f;
   if (!StrengthStep(particle, s)) return;
   const QyMatrix44& m = GetWorldMatrix();
-  const QyVector3 z = Unit(Row(m, 2));
-  float c = QyVector3::Dot(z, Unit(particle.m_vPosition - Row(m, 3)));
+  const QyVector3 z = Unit(QyMatrixRow(m, 2));
+  float c = QyVector3::Dot(z, Unit(particle.m_vPosition - QyMatrixRow(m, 3)));
   const auto* d = dynamic_cast<const QyDefParticleForceBidirectionalNode*>(GetForceDef());
-  if (!d || !d->m_uiDirectionalFalloff) c = c < 0.0f ? -1.0f : (c > 0.0f ? 1.0f : 0.0f);
+  if (!d || !d->m_uiDirectionalFalloff) c = QyShapeSign(c);
   Push(particle, s, c, z);
 }

@@ -33,8 +33,8 @@ void QySgParticleForceConeNode::ApplyToParticle(QySgBasicParticle& particle) {
   const QyMatrix44& m = GetWorldMatrix();
   const auto* d = dynamic_cast<const QyDefParticleForceConeNode*>(GetForceDef());
   if (!d) return;
-  const QyVector3 u = Unit(particle.m_vPosition - Row(m, 3));
-  const float c = QyVector3::Dot(Unit(Row(m, 2)), u);
+  const QyVector3 u = Unit(particle.m_vPosition - QyMatrixRow(m, 3));
+  const float c = QyVector3::Dot(Unit(QyMatrixRow(m, 2)), u);
   const float a = std::cos(d->m_fConeAngle * kDegrees);
   const float b = std::cos((d->m_fConeAngle + d->m_fFalloffAngle) * kDegrees);
   float w = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyDefParticleForceBase.h"
+#include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
 
@@ -24,5 +25,5 @@ void QySgParticleForceDirectionalNode::ApplyToParticle(QySgBasicParticle& partic
   float s = 0.0f;
   if (!StrengthStep(particle, s)) return;
   const QyMatrix44& m = GetWorldMatrix();
-  Push(particle, s, 1.0f, Unit(Row(m, 2)));
+  Push(particle, s, 1.0f, Unit(QyMatrixRow(m, 2)));
 }

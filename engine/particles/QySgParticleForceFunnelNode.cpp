@@ -6,6 +6,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyDefParticleForceBase.h"
 #include "engine/particles/QyDefParticleForceFunnelNode.h"
+#include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QyShapeBase.h"
@@ -39,6 +40,6 @@ void QySgParticleForceFunnelNode::ApplyToParticle(QySgBasicParticle& particle) {
   }
   const QyVector3 n = QyVector3::TransformNormal(Unit(QyVector3(local.x, local.y, 0.0f)), m);
   const QyVector3 u = Unit(QyVector3::Scale(-k * d->m_fDragMultiplier, n) +
-                           QyVector3::Scale((1.0f - k) * d->m_fPushMultiplier, Row(m, 2)));
+                           QyVector3::Scale((1.0f - k) * d->m_fPushMultiplier, QyMatrixRow(m, 2)));
   Push(particle, s, 1.0f, u);
 }

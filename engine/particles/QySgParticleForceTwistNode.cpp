@@ -5,6 +5,7 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyDefParticleForceBase.h"
+#include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
 
@@ -22,5 +23,6 @@ void QySgParticleForceTwistNode::ApplyToParticle(QySgBasicParticle& particle) {
   float s = 0.0f;
   if (!StrengthStep(particle, s)) return;
   const QyMatrix44& m = GetWorldMatrix();
-  Push(particle, s, 1.0f, Unit(QyVector3::Cross(particle.m_vPosition - Row(m, 3), Row(m, 2))));
+  Push(particle, s, 1.0f,
+       Unit(QyVector3::Cross(particle.m_vPosition - QyMatrixRow(m, 3), QyMatrixRow(m, 2))));
 }

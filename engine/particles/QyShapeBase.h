@@ -40,8 +40,6 @@ class QyShapeBase {
   static QyVector3 Xyz(const QyVector4& v) { return QyVector3(v.x, v.y, v.z); }
   /// A direction as a four-component vector (w 0).
   static QyVector4 Direction(const QyVector3& v) { return QyVector4(v.x, v.y, v.z, 0.0f); }
-  /// Row `i` of a matrix as a vector.
-  static QyVector3 Row(const QyMatrix44& m, int i) { return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]); }
 
  private:
   const QyMatrix44* m_pMatrix = nullptr;

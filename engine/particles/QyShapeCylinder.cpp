@@ -1,5 +1,7 @@
 #include "engine/particles/QyShapeCylinder.h"
 
+#include "engine/particles/QyParticleDrawing.h"
+
 #include <cmath>
 
 int QyShapeCylinder::RayIntersect(float& t, const QyVector4& point, const QyVector4& direction) const {
@@ -67,5 +69,5 @@ QyVector4 QyShapeCylinder::NormalAt(const QyVector4& point) const {
     radial.Normalise();
     return Direction(QyVector3::TransformNormal(radial, *m));
   }
-  return Direction(QyVector3::Scale(QyShapeSign(n.z), Row(*m, 2)));
+  return Direction(QyVector3::Scale(QyShapeSign(n.z), QyMatrixRow(*m, 2)));
 }

@@ -1,11 +1,13 @@
 #include "engine/particles/QyShapeSphere.h"
 
+#include "engine/particles/QyParticleDrawing.h"
+
 #include <cmath>
 
 int QyShapeSphere::RayIntersect(float& t, const QyVector4& point, const QyVector4& direction) const {
   const QyMatrix44* m = GetMatrix();
   if (!m) return 0;
-  const QyVector3 r = Xyz(point) - Row(*m, 3);
+  const QyVector3 r = Xyz(point) - QyMatrixRow(*m, 3);
   QyVector3 d = Xyz(direction);
   d.Normalise();
   const float a = QyVector3::Dot(d, d);
@@ -21,13 +23,13 @@ int QyShapeSphere::RayIntersect(float& t, const QyVector4& point, const QyVector
 float QyShapeSphere::Distance(const QyVector4& point) const {
   const QyMatrix44* m = GetMatrix();
   if (!m) return 0.0f;
-  return QyVector3::Length(Xyz(point) - Row(*m, 3)) - m_fRadius;
+  return QyVector3::Length(Xyz(point) - QyMatrixRow(*m, 3)) - m_fRadius;
 }
 
 QyVector4 QyShapeSphere::NormalAt(const QyVector4& point) const {
   const QyMatrix44* m = GetMatrix();
   if (!m) return QyVector4();
-  QyVector3 n = Xyz(point) - Row(*m, 3);
+  QyVector3 n = Xyz(point) - QyMatrixRow(*m, 3);
   n.Normalise();
   return Direction(n);
 }
