@@ -10,18 +10,18 @@ namespace Gui {
 namespace {
 
 template <typename T>
-void Add(GuiSortedPtrArray<Group<T>>& groups, T* member) {
+void Add(GuiSortedPtrArray<VGroup<T>>& groups, T* member) {
   GroupOf(groups, member->GetOwner()).GetMembers().Append(member);
 }
 
 template <typename T>
-void Remove(GuiSortedPtrArray<Group<T>>& groups, T* member) {
-  if (Group<T>* group = groups.Find(member->GetOwner())) group->GetMembers().Remove(member);
+void Remove(GuiSortedPtrArray<VGroup<T>>& groups, T* member) {
+  if (VGroup<T>* group = groups.Find(member->GetOwner())) group->GetMembers().Remove(member);
 }
 
 template <typename T>
-T* FindIn(const GuiSortedPtrArray<Group<T>>& groups, const char* owner, const char* name) {
-  const Group<T>* group = groups.Find(GString<char>(owner));
+T* FindIn(const GuiSortedPtrArray<VGroup<T>>& groups, const char* owner, const char* name) {
+  const VGroup<T>* group = groups.Find(GString<char>(owner));
   if (!group) return nullptr;
   const GString<char> wanted(name);
   const GuiArray<T*>& members = group->GetMembers();

@@ -2,8 +2,8 @@
 // The GUI root's registry of value outputs and inputs by owner name.
 
 #include "gui/GString.h"
-#include "gui/Group.h"
 #include "gui/GuiSortedPtrArray.h"
+#include "gui/VGroup.h"
 
 namespace Gui {
 
@@ -33,10 +33,10 @@ class ValueManager {
   ValueOutBase* FindOutput(const char* owner, const char* name) const;
   ValueInBase* FindInput(const char* owner, const char* name) const;
   /// The owner's group, or null.
-  const Group<ValueOutBase>* FindOutputGroup(const GString<char>& owner) const {
+  const VGroup<ValueOutBase>* FindOutputGroup(const GString<char>& owner) const {
     return m_outputs.Find(owner);
   }
-  const Group<ValueInBase>* FindInputGroup(const GString<char>& owner) const { return m_inputs.Find(owner); }
+  const VGroup<ValueInBase>* FindInputGroup(const GString<char>& owner) const { return m_inputs.Find(owner); }
 
   /// Connects the input to the output (owner, name); logs when there is no
   /// such output.
@@ -65,8 +65,8 @@ class ValueManager {
   };
 
  private:
-  GuiSortedPtrArray<Group<ValueOutBase>> m_outputs;
-  GuiSortedPtrArray<Group<ValueInBase>> m_inputs;
+  GuiSortedPtrArray<VGroup<ValueOutBase>> m_outputs;
+  GuiSortedPtrArray<VGroup<ValueInBase>> m_inputs;
   GuiArray<LocalStrValIn> m_localStrings;
   LocalStringConversion* m_pConversion = nullptr;
 };
