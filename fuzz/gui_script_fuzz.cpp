@@ -17,6 +17,7 @@
 #include "gui/GuiScriptTable.h"
 #include "gui/Layer.h"
 #include "tests/support/GuiLogRecorder.h"
+#include "tests/support/GuiScriptWriter.h"
 #include "tests/support/RecordingControl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,14 +41,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 std::vector<FuzzSeed> FuzzSeeds() {
+  using W = GuiScriptWriter;
+  const std::string menu = W::String("Menu");
+  const std::string button = W::String("button");
+  GuiScriptWriter fade;
+  fade.Call("Layer", "FadeIn", {menu, W::Float(2.5f)}).Sleep().Call("Layer", "SetVisible", {menu, W::Int(0)});
+  GuiScriptWriter controls;
+  controls.Call("Control", "MoveToPosition", {button, W::Int(10), W::Int(20), W::Float(1.5f)})
+      .Call("Control", "SetPosition", {button, W::Int(1), W::Int(2)})
+      .Call("Control", "SetVisible", {button, W::Int(0)})
+      .Call("Control", "SetDisabled", {button, W::Int(1)});
+  GuiScriptWriter events;
+  events.Call("Event", "SetGlobal", {W::String("fe_state"), W::Int(3)})
+      .Call("Event", "ExecuteSlot", {button, W::String("Hide")})
+      .Call("Event", "RunScript", {W::String("again")})
+      .Call("Layer", "ShowModal", {menu})
+      .Call("Layer", "FadeOut", {menu, W::Float(255.0f)});
+  GuiScriptWriter self;
+  self.Call("Event", "RunScript", {W::String("input")});
+  GuiScriptWriter bad;
+  bad.Raw(";")
+      .Call("Bad", "Func", {W::Int(1)})
+      .Call("Control", "Missing", {"", ""})
+      .Raw("Layer.FadeIn)(;\"a,b\"");
   return {
-      {"fade", FuzzBytes("Layer.FadeIn(\"Menu\",2.5);\nsleep();\nLayer.SetVisible(\"Menu\",0);")},
-      {"controls",
-       FuzzBytes("Control.MoveToPosition(\"button\",10,20,1.5);Control.SetPosition(\"button\",1,2);"
-                 "Control.SetVisible(\"button\",0);Control.SetDisabled(\"button\",1);")},
-      {"events", FuzzBytes("Event.SetGlobal(\"fe_state\",3);Event.ExecuteSlot(\"button\",\"Hide\");"
-                           "Event.RunScript(\"again\");Layer.ShowModal(\"Menu\");")},
-      {"self", FuzzBytes("Event.RunScript(\"input\");")},
-      {"bad", FuzzBytes(";Bad.Func(1);Control.Missing(,,);Layer.FadeIn)(;\"a,b\"")},
+      {"fade", FuzzBytes(fade.Text())},     {"controls", FuzzBytes(controls.Text())},
+      {"events", FuzzBytes(events.Text())}, {"self", FuzzBytes(self.Text())},
+      {"bad", FuzzBytes(bad.Text())},
   };
 }

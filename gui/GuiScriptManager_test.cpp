@@ -11,7 +11,9 @@
 #include "gui/GuiScriptTable.h"
 #include "gui/Layer.h"
 #include "gui/MessageSlot.h"
+#include "gui/Signal.h"
 #include "tests/support/GuiLogRecorder.h"
+#include "tests/support/GuiScriptWriter.h"
 #include "tests/support/RecordingControl.h"
 
 namespace {
@@ -123,6 +125,29 @@ TEST_F(GuiScriptManagerTest, ScriptsRunEachOtherAndThemselves) {
   EXPECT_EQ(log.Lines(), std::vector<std::string>(3,
                                                   "GuiYar::GYMachine - script start nested deeper than 16 "
                                                   "refused"));
+}
+
+TEST_F(GuiScriptManagerTest, ASignalRunsAScriptUpToItsPauseBeforeItReturns) {
+  using W = GuiScriptWriter;
+  Gui::Layer* menu = NewLayer("Menu");
+  menu->SetVisible(false);
+  GuiScriptWriter show;
+  show.Call("Layer", "FadeIn", {W::String("Menu"), W::Float(2.5f)})
+      .Call("Event", "SetGlobal", {W::String("fe_state"), W::Int(1)})
+      .Sleep()
+      .Call("Event", "SetGlobal", {W::String("fe_state"), W::Int(2)});
+  AddScript("show", show.Text().c_str());
+  Gui::Signal<Gui::MessageEmpty> clicked(&gui.GetEventManager(), "button", "Clicked");
+  ASSERT_TRUE(gui.GetEventManager().Connect(&clicked, "RunScript", "show"));
+  Gui::MessageEmpty message;
+  clicked.Send(message);
+  EXPECT_EQ(menu->GetFadeRate(), 2.5f);
+  EXPECT_EQ(gui.GetScriptManager().FindGlobal("fe_state")->param.GetInt(), 1);
+  // The GUI root's frame runs the rest once the pause is over.
+  gui.Update(5.0f);
+  EXPECT_EQ(gui.GetScriptManager().FindGlobal("fe_state")->param.GetInt(), 2);
+  EXPECT_EQ(gui.GetScriptManager().GetMachine().GetRunningCount(), 0u);
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(GuiScriptManagerTest, ExecuteSlotRunsOnlySlotsOfEmptyMessages) {
