@@ -6,14 +6,16 @@ namespace Gui {
 
 void GuiInputPolicy::SetHovered(Control* control) {
   if (control == m_pHovered) return;
+  // A handler may destroy its control (ForgetControl clears the reference):
+  // a control gone gets no further call.
   if (Control* old = m_pHovered) {
     old->OnMouseExit();
-    old->OnHoverStop();
+    if (m_pHovered == old) old->OnHoverStop();
   }
   m_pHovered = control;
   if (control) {
     control->OnMouseEnter();
-    control->OnHoverStart();
+    if (m_pHovered == control) control->OnHoverStart();
   }
 }
 

@@ -62,6 +62,30 @@ TEST(InputPolicyTest, DispatchSendsTheFramesEventsInOrderUntilOneHandlesThem) {
   EXPECT_EQ(log.size(), frame.size() + 1);
 }
 
+// A recording control that destroys itself inside its mouse-enter or
+// mouse-exit handler.
+class VanishingControl : public RecordingControl {
+ public:
+  using RecordingControl::RecordingControl;
+  static VanishingControl* Make(Gui::Gui* gui, Gui::Control* parent, const char* name, Log* log) {
+    Gui::ControlDef definition(gui, name, "Recording", 0.0f, 0.0f, 0.0f, 0.0f);
+    auto* control = new VanishingControl(definition, log);
+    control->RegisterMembers(definition);
+    parent->AddChild(control);
+    return control;
+  }
+  void OnMouseEnter() override {
+    RecordingControl::OnMouseEnter();
+    if (vanishOnEnter) delete this;
+  }
+  void OnMouseExit() override {
+    RecordingControl::OnMouseExit();
+    if (vanishOnExit) delete this;
+  }
+  bool vanishOnEnter = false;
+  bool vanishOnExit = false;
+};
+
 class GuiInputPolicyTest : public ::testing::Test {
  protected:
   RecordingControl::Log m_log;
@@ -113,6 +137,17 @@ TEST_F(GuiInputPolicyTest, AControlGoneInsideItsHandlerIsCalledNoMore) {
   EXPECT_EQ(m_log, (RecordingControl::Log{"A.LeftPressed", "A.Destroyed"}));
   EXPECT_EQ(policy.GetHovered(), nullptr);
   EXPECT_EQ(policy.GetFocused(), nullptr);
+
+  // Gone on leaving or on entering: no hover call follows.
+  VanishingControl* leaving = VanishingControl::Make(&m_gui, root, "B", &m_log);
+  VanishingControl* entering = VanishingControl::Make(&m_gui, root, "C", &m_log);
+  policy.SetHovered(leaving);
+  leaving->vanishOnExit = true;
+  entering->vanishOnEnter = true;
+  m_log.clear();
+  policy.SetHovered(entering);
+  EXPECT_EQ(m_log, (RecordingControl::Log{"B.MouseExit", "B.Destroyed", "C.MouseEnter", "C.Destroyed"}));
+  EXPECT_EQ(policy.GetHovered(), nullptr);
 }
 
 }  // namespace
