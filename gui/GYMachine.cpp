@@ -98,6 +98,8 @@ void GYMachine::Update(float dt) {
 void GYMachine::StopAll() {
   for (std::uint32_t i = 0; i < m_running.GetCount(); ++i) {
     if (m_updateDepth > 0) {
+      // It may be running now: it ends after the statement that stopped it.
+      m_running[i]->Stop();
       m_stopped.Append(m_running[i]);
     } else {
       delete m_running[i];

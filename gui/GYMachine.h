@@ -42,7 +42,8 @@ class GYMachine {
   void AddScript(GYScript* script);
   /// Advances every running script; finished ones are deleted.
   void Update(float dt);
-  /// Deletes every running script.
+  /// Deletes every running script; one whose statement stopped them all
+  /// (inside an update) runs no further statement.
   void StopAll();
   std::uint32_t GetRunningCount() const { return m_running.GetCount(); }
 

@@ -25,6 +25,13 @@ class GYScript {
   /// or none is left; whether the script is finished.
   bool Run(float dt);
 
+  /// Ends the script: no further statement runs, not even in a run that is
+  /// going on now.
+  void Stop() {
+    m_next = m_statements.GetCount();
+    m_sleepTime = 0.0f;
+  }
+
   void SetSleepTime(float seconds) { m_sleepTime = seconds; }
   float GetSleepTime() const { return m_sleepTime; }
   std::uint32_t GetNextStatement() const { return m_next; }
