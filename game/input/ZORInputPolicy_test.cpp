@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/Entry.h"
+#include "gui/Layer.h"
+#include "tests/support/RecordingControl.h"
+
 namespace {
 
 TEST(ZORInputPolicyTest, EachEventSetsItsFlagUntilTheNextFrame) {
@@ -47,6 +51,34 @@ TEST(ZORInputPolicyTest, BeginFrameLetsThePlayerInputThroughAgain) {
   // A GUI policy of its own handles nothing.
   Gui::InputPolicy plain;
   EXPECT_FALSE(plain.IsHandled());
+}
+
+TEST(ZORInputPolicyTest, BehindTheGuiItHearsOnlyClicksOnEmptySpace) {
+  Gui::Gui gui;
+  gui.SetReferenceSize(1024, 768);
+  Gui::Layer* layer = gui.CreateLayer();
+  layer->SetName("screen");
+  gui.GetMainRootLayer()->AddChild(layer);
+  RecordingControl::Log calls;
+  RecordingControl::Make(&gui, layer->GetRootControl(), "button", &calls, 0.0f, 0.0f, 100.0f, 100.0f);
+  ZORInputPolicy policy;
+  struct Case {
+    std::int32_t x;
+    bool heard;
+  } cases[] = {{50, false}, {500, true}, {100, false}, {101, true}};
+  for (const Case& c : cases) {
+    gui.SetInputPolicy(&policy);  // as the game does every frame
+    gui.GetMouseState().Update(true, c.x, 50, 0, Gui::MouseState::kLeft);
+    gui.ProcessInput();
+    EXPECT_EQ(policy.Has(ZORInputPolicy::LEFT_PRESSED), c.heard) << c.x;
+    EXPECT_EQ(policy.Has(ZORInputPolicy::LEFT_HELD), c.heard) << c.x;
+    gui.GetMouseState().Update(true, c.x, 50, 0, 0);
+    gui.ProcessInput();
+    EXPECT_EQ(policy.Has(ZORInputPolicy::LEFT_RELEASED), c.heard) << c.x;
+  }
+  gui.SetInputPolicy(nullptr);
+  gui.GetMainRootLayer()->RemoveChild(layer);
+  delete layer;
 }
 
 }  // namespace
