@@ -59,7 +59,7 @@ TEST_F(GYMachineTest, StoppingInsideAnUpdateEndsEveryScriptSafely) {
   machine.Execute("sleep();T.Stop();T.Mark(\"after\");");
   machine.Execute("sleep();T.Mark(\"other\");");
   machine.Update(5.0f);
-  EXPECT_EQ(g_calls, std::vector<std::string>{"after"});
+  EXPECT_TRUE(g_calls.empty());
   EXPECT_EQ(machine.GetRunningCount(), 0u);
   machine.Execute("sleep();");
   machine.StopAll();
