@@ -16,6 +16,7 @@
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
+#include "game/logic/ZORLogicObjectNotepad.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/animation/XQAnimationManager.h"
@@ -275,6 +276,7 @@ namespace {
 
 constexpr std::int32_t kTypePlayer = 0x1f000b;
 constexpr std::int32_t kTypePartner = 0xf000a;
+constexpr std::int32_t kTypeNotepad = 25;
 
 }  // namespace
 
@@ -442,6 +444,78 @@ void ZORLogicCore::SetPartner(const char* newPartnerName, const char* newPartner
     return;
   }
   m_partnerProcessId = id;
+}
+
+// --- Sections and sets ---------------------------------------------------------------------------
+
+namespace {
+
+// Loads a data file (section or global) into a new scope of that name.
+void LoadScope(ZORLogicCore& core, const char* scope, const char* fileName, bool isSectionData) {
+  std::unique_ptr<XQNamedDataStore> store;
+  std::uint32_t found = 0;
+  core.CreateNewDataObjectFromFile(store, found, fileName, isSectionData, false);
+  if (!store) return;
+  XQStateVariables* vars = core.GetStateVariables();
+  vars->OpenScope(scope, scope);
+  vars->AddDataStore(store.release());
+  vars->CloseScope();
+}
+
+}  // namespace
+
+void ZORLogicCore::LoadSection(const char* sectionName) {
+  XQLogicForChaptersForSetsCore::LoadSection(sectionName);
+  m_playerAllowedAliases.clear();
+  m_partnerAllowedAliases.clear();
+  XQStateVariables* vars = GetStateVariables();
+  if (!vars->ScopeExists("notepad")) LoadScope(*this, "notepad", "notepad_data", false);
+  LoadTranslatableText();
+  if (vars->ScopeExists("mood")) vars->RemoveScope("mood");
+  LoadScope(*this, "mood", "mood_data", true);
+}
+
+void ZORLogicCore::LoadModelsAndPositionObjects(const char* setName) {
+  if (!IsGivenAndNotEmpty(setName, "setName", "strlen( setName ) > 0")) return;
+  XQLogicForChaptersForSetsCore::LoadModelsAndPositionObjects(setName);
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  bool playerHasModel = false;
+  for (std::int32_t id = first; id <= last && !playerHasModel; ++id) {
+    const XQLogicObject* ptrGameLOB = GetLogicObjectById(static_cast<std::uint32_t>(id));
+    XQ_ASSERT(ptrGameLOB);
+    if (!ptrGameLOB || ptrGameLOB->GetType() != kTypePlayer) continue;
+    auto* positioned =
+        dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(ptrGameLOB->GetTypedObject());
+    playerHasModel = positioned && positioned->GetModel();
+  }
+  if (!playerHasModel) {
+    XQFatalError(__FILE__, __LINE__, "No player activated in Set '%s'", setName);
+    return;
+  }
+  ZORApplication* app = ZORApplication::Find();
+  if (!app) return;
+  ZORObjectManagerForSets* objects = app->GetObjectManager();
+  const XQObject* player = app->GetPlayerObject();
+  if (!objects || !player) return;
+  objects->Update(0.0f, player->GetLocalTransform().pos);
+}
+
+void ZORLogicCore::LoadGame(std::int32_t argument) {
+  if (auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule())) logic->DiscardMemorySave();
+  if (ZORApplication* app = ZORApplication::Find()) app->EnterLoadGameState(argument);
+}
+
+void ZORLogicCore::RefreshNotepads() {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(id));
+    if (!lob || lob->GetType() != kTypeNotepad) continue;
+    if (auto* notepad = dynamic_cast<ZORLogicObjectNotepad*>(lob->GetTypedObject())) notepad->Refresh();
+  }
 }
 
 void ZORLogicCore::SetSafeLocator(const char* safeLocatorName, bool movePartner) {

@@ -101,6 +101,23 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// The number of names.
   std::int32_t BuildAllowedAliasNames(const char* alias, const char* objectName,
                                       std::vector<std::string>& list);
+  /// The sets core's section load; both allowed-alias lists are emptied;
+  /// the global "notepad_data" into the scope "notepad" when it does not
+  /// exist; the section's translatable text; the section's "mood_data"
+  /// into a new scope "mood".
+  void LoadSection(const char* sectionName) override;
+  /// The sets core's activation and placing of the set's objects; then a
+  /// player-type object with a model must be among the game objects
+  /// ("No player activated in Set '%s'"), and the application's object
+  /// manager is updated once (no time) at the player's place, so the objects
+  /// around the player are active at once.
+  void LoadModelsAndPositionObjects(const char* setName) override;
+  /// The in-memory save goes, and the application enters its load state
+  /// with `argument`.
+  void LoadGame(std::int32_t argument);
+  /// Every game object of type 25 has its notepad part write its entries
+  /// back for a refresh.
+  void RefreshNotepads();
   const std::vector<std::string>& GetPlayerAllowedAliases() const { return m_playerAllowedAliases; }
   const std::vector<std::string>& GetPartnerAllowedAliases() const { return m_partnerAllowedAliases; }
 

@@ -12,6 +12,7 @@
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
+#include "xq/logic/XQLogicObjectBase.h"
 #include "xq/logic/XQProcess.h"
 
 namespace {
@@ -165,4 +166,26 @@ TEST(ZORLogicCoreChapterTest, APartnerWithoutAliasIsForgotten) {
             "Object 'nobody' not found in run-list setting partner");
   EXPECT_EQ(QyFatalTextOf([&] { core.SetPlayer("nico", "nobody"); }),
             "Object 'nobody' not found in run-list setting player");
+}
+
+TEST(ZORLogicCoreChapterTest, RefreshingNotepadsWritesBackEachNotepadObject) {
+  const struct {
+    const char* what;
+    const char* scriptName;
+    std::string fault;
+  } cases[] = {
+      {"held", "nico", ""},
+      {"not held", "george", "Cannot find Notepad 'george' writing back entries"},
+      {"empty", "", "Assert failure: (strlen( notepadScriptName ) > 0)"},
+  };
+  for (const auto& c : cases) {
+    ScopedThrowingFatalReporter reporter;
+    GameLogicWorld w(
+        GameObjectBlock("pad", std::string("\tS:\tnotepad_script_name = \"") + c.scriptName + "\"\r\n"),
+        {{"pad", ZOR_LOBTYPE_NOTEPAD}});
+    w.Logic().GetNotepadManager()->AddNotepad("nico");
+    EXPECT_EQ(QyFatalTextOf([&] { w.Core().RefreshNotepads(); }), c.fault) << c.what;
+    EXPECT_EQ(QyFatalTextOf([&] { w.Object(10).GetTypedObject()->StoreStateInVariables(); }), c.fault)
+        << c.what;
+  }
 }
