@@ -1,6 +1,7 @@
 #include "game/app/ZORGameBootstrap.h"
 
 #include "game/app/QyJovApp.h"
+#include "game/logic/ZORAnimCutsceneLoader.h"
 
 namespace {
 bool g_bStarted = false;
@@ -15,6 +16,9 @@ void ZORGameBootstrap::Startup() {
 }
 
 void ZORGameBootstrap::Teardown() {
+  // The loader holds engine nodes and sits in the animation manager: it goes
+  // before the engine's managers.
+  ZORAnimCutsceneLoader::Destroy();
   g_bStarted = false;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "xq/util/XQFatalError.h"
+
 void ZORNotepad::AddEntry(std::uint32_t id) {
   if (std::find(m_entries.begin(), m_entries.end(), id) == m_entries.end()) m_entries.push_back(id);
 }
@@ -37,4 +39,33 @@ ZORNotepad* ZORNotepadManager::FindNotepad(const char* name) const {
     if (std::strcmp(notepad->GetName(), name) == 0) return notepad.get();
   }
   return nullptr;
+}
+
+namespace {
+
+// Whether the name is given and not empty, else the assertion naming it.
+bool IsNamed(const char* name, const char* given, const char* notEmpty) {
+  if (!name) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
+    return false;
+  }
+  if (name[0] == '\0') {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ZORNotepadManager::WriteBackEntries(const char* notepadScriptName, const char* notepadObjectName) {
+  if (!IsNamed(notepadObjectName, "notepadObjectName", "strlen( notepadObjectName ) > 0")) return;
+  if (!IsNamed(notepadScriptName, "notepadScriptName", "strlen( notepadScriptName ) > 0")) return;
+  if (!FindNotepad(notepadScriptName))
+    XQFatalError(__FILE__, __LINE__, "Cannot find Notepad '%s' writing back entries", notepadScriptName);
+}
+
+void ZORNotepadManager::WriteBackEntriesForRefresh(const char* notepadScriptName,
+                                                   const char* notepadObjectName) {
+  WriteBackEntries(notepadScriptName, notepadObjectName);
 }

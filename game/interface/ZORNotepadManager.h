@@ -49,6 +49,14 @@ class ZORNotepadManager {
   ZORNotepad* GetNotepad(std::uint32_t i) const;
   /// The first notepad of exactly that name, or null.
   ZORNotepad* FindNotepad(const char* name) const;
+  /// Writes the entries of the notepad `notepadScriptName` back into the
+  /// state variables of the notepad object `notepadObjectName` (the second
+  /// for a refresh). Both names are asserted given and not empty; a notepad
+  /// the manager does not hold is fatal ("Cannot find Notepad '%s' writing
+  /// back entries").
+  void WriteBackEntries(const char* notepadScriptName, const char* notepadObjectName);
+  void WriteBackEntriesForRefresh(const char* notepadScriptName, const char* notepadObjectName);
+
   /// The player's notepad (null: none).
   ZORNotepad* GetCurrentNotepad() const { return m_current; }
   void SetCurrentNotepad(ZORNotepad* notepad) { m_current = notepad; }

@@ -137,9 +137,7 @@ ZORLogic::~ZORLogic() {
 }
 
 XQLogicCore* ZORLogic::CreateCore() {
-  // The game core that changes chapters and sets is made by the derived
-  // module until the core carries the changes out itself.
-  return nullptr;
+  return new ZORLogicCore(this);
 }
 
 void ZORLogic::Init() {

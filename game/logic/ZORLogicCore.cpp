@@ -10,10 +10,13 @@
 #include "game/app/ZORApplication.h"
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORAnimCutsceneLoader.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
+#include "game/logic/ZORLogicObjectNotepad.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/animation/XQAnimationManager.h"
@@ -265,6 +268,254 @@ ZORLogicObjectActorPlayer* ZORLogicCore::GetPlayerActor() {
   if (m_playerProcessId < 0) return nullptr;
   XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(m_playerProcessId));
   return lob ? dynamic_cast<ZORLogicObjectActorPlayer*>(lob->GetTypedObject()) : nullptr;
+}
+
+// --- Chapters, players and partners -----------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kTypePlayer = 0x1f000b;
+constexpr std::int32_t kTypePartner = 0xf000a;
+constexpr std::int32_t kTypeNotepad = 25;
+
+}  // namespace
+
+void ZORLogicCore::StartChapter(const char* chapterName, std::int32_t mode) {
+  XQLogicForChaptersForSetsCore::StartChapter(chapterName, mode);
+  if (!IsNewChapter()) return;
+  FindPlayerAndPartner(chapterName);
+}
+
+void ZORLogicCore::FindPlayerAndPartner(const char* chapterName) {
+  XQAliasManager* aliases = GetAliasManager();
+  aliases->RemoveAlias("partner");
+  aliases->RemoveAlias("partner_object_name");
+  m_partnerProcessId = -1;
+  auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
+  XQStateVariables& vars = *GetStateVariables();
+  bool foundPlayer = false;
+  std::string partnerName;
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    XQLogicObject* ptrGameLOB = GetLogicObjectById(static_cast<std::uint32_t>(id));
+    XQ_ASSERT(ptrGameLOB);
+    if (!ptrGameLOB) continue;
+    const XQProcess* process = ptrGameLOB->GetOwnerProcess();
+    if (!process || process->GetStatus() != RS_RUNNABLE) continue;
+    const char* objectNameAsString = ptrGameLOB->GetName();
+    if (!IsGivenAndNotEmpty(objectNameAsString, "objectNameAsString", "strlen( objectNameAsString ) > 0"))
+      continue;
+    std::int32_t numElements = 0;
+    std::int32_t dataType = 0;
+    XQStateVariables::CacheEntry* entry = nullptr;
+    if (!vars.FindVariable(objectNameAsString, "alias_name", numElements, dataType, &entry) || !entry)
+      continue;
+    XQ_ASSERT(dataType == XQ_NDT_STRING);
+    if (dataType != XQ_NDT_STRING || numElements != XQNDS_NOT_AN_ARRAY) continue;
+    const char* aliasName = entry->value->GetString();
+    XQ_ASSERT(aliasName);
+    // Without an alias name the object is never the player or the partner.
+    if (!aliasName || aliasName[0] == '\0') continue;
+    // The name may go with the cache: the alias is copied first.
+    const std::string alias = aliasName;
+    aliases->SetAlias(alias.c_str(), objectNameAsString);
+    if (ptrGameLOB->GetType() == kTypePlayer) {
+      if (foundPlayer) {
+        XQFatalError(__FILE__, __LINE__, "Already found player trying to make '%s' into player",
+                     objectNameAsString);
+        continue;
+      }
+      if (m_playerAllowedAliases.empty()) {
+        BuildAllowedAliasNames(alias.c_str(), objectNameAsString, m_playerAllowedAliases);
+        for (const std::string& name : m_playerAllowedAliases) {
+          if (!logic) break;
+          logic->GetInventoryManager()->AddInventory(name);
+          logic->GetNotepadManager()->AddNotepad(name);
+        }
+      }
+      SetPlayer(alias.c_str(), objectNameAsString);
+      foundPlayer = true;
+    } else if (ptrGameLOB->GetType() == kTypePartner) {
+      if (!partnerName.empty()) {
+        XQFatalError(__FILE__, __LINE__, "Already found partner trying to make '%s' into partner",
+                     objectNameAsString);
+        continue;
+      }
+      if (m_partnerAllowedAliases.empty())
+        BuildAllowedAliasNames(alias.c_str(), objectNameAsString, m_partnerAllowedAliases);
+      SetPartner(alias.c_str(), objectNameAsString);
+      partnerName = alias;
+    }
+  }
+  if (!foundPlayer) {
+    XQFatalError(__FILE__, __LINE__, "Failed to find a player starting Chapter '%s'",
+                 chapterName ? chapterName : "");
+    return;
+  }
+  XQ_ASSERT(logic && logic->GetCurrentInventory());
+}
+
+std::int32_t ZORLogicCore::BuildAllowedAliasNames(const char* alias, const char* objectName,
+                                                  std::vector<std::string>& list) {
+  list.clear();
+  constexpr const char* kKey = "allowed_alias_names";
+  std::int32_t numElements = 0;
+  std::int32_t dataType = 0;
+  XQStateVariables::CacheEntry* entry = nullptr;
+  if (!GetStateVariables()->FindVariable(objectName, kKey, numElements, dataType, &entry) || !entry) {
+    XQFatalError(__FILE__, __LINE__, "Variable '%s.%s' does not exist building list of allowed aliases",
+                 objectName, kKey);
+    return 0;
+  }
+  XQ_ASSERT(dataType == XQ_NDT_STRING);
+  if (dataType != XQ_NDT_STRING) return 0;
+  if (numElements == XQNDS_NOT_AN_ARRAY) {
+    XQFatalError(__FILE__, __LINE__, "Variable '%s.%s' must be an array", objectName, kKey);
+    return 0;
+  }
+  if (numElements < 1) {
+    XQFatalError(__FILE__, __LINE__, "Must be at least one entry in array '%s.%s'", objectName, kKey);
+    return 0;
+  }
+  bool listed = false;
+  for (std::int32_t i = 0; i < numElements; ++i) {
+    const char* name = entry->value->GetString(i);
+    XQ_ASSERT(name);
+    if (!name) {
+      list.clear();
+      return 0;
+    }
+    list.emplace_back(name);
+    if (alias && std::strcmp(alias, name) == 0) listed = true;
+  }
+  if (!listed) {
+    XQFatalError(__FILE__, __LINE__, "Alias '%s' was not found in the list of %d allowed aliases",
+                 alias ? alias : "", static_cast<int>(numElements));
+    list.clear();
+    return 0;
+  }
+  return static_cast<std::int32_t>(list.size());
+}
+
+void ZORLogicCore::SetPlayer(const char* alias, const char* objectName) {
+  XQAliasManager* aliases = GetAliasManager();
+  aliases->SetAlias("player", alias);
+  aliases->SetAlias("player_object_name", objectName);
+  const std::int32_t id = FindLogicObjectIdByName(objectName);
+  if (id < 0) {
+    XQFatalError(__FILE__, __LINE__, "Object '%s' not found in run-list setting player", objectName);
+    return;
+  }
+  m_playerProcessId = id;
+  auto* ptrPlayerLogicObject =
+      dynamic_cast<XQLogicForChaptersForSetsObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id)));
+  XQ_ASSERT(ptrPlayerLogicObject);
+  if (!ptrPlayerLogicObject) return;
+  if (ZORApplication* app = ZORApplication::Find())
+    app->SetPlayerObject(ptrPlayerLogicObject->GetGraphicsObject());
+  auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
+  if (!logic) return;
+  ZORInventoryManager* inventories = logic->GetInventoryManager();
+  ZORInventory* inventory = inventories->FindInventory(alias);
+  XQ_ASSERT(inventory);
+  inventories->SetCurrentInventory(inventory);
+  ZORNotepadManager* notepads = logic->GetNotepadManager();
+  ZORNotepad* notepad = notepads->FindNotepad(alias);
+  XQ_ASSERT(notepad);
+  notepads->SetCurrentNotepad(notepad);
+}
+
+void ZORLogicCore::SetPartner(const char* newPartnerName, const char* newPartnerObject) {
+  XQAliasManager* aliases = GetAliasManager();
+  if (!newPartnerName || newPartnerName[0] == '\0') {
+    aliases->RemoveAlias("partner");
+    aliases->RemoveAlias("partner_object_name");
+    m_partnerProcessId = -1;
+    return;
+  }
+  if (!IsGivenAndNotEmpty(newPartnerObject, "newPartnerObject", "strlen( newPartnerObject ) > 0")) return;
+  aliases->SetAlias("partner", newPartnerName);
+  aliases->SetAlias("partner_object_name", newPartnerObject);
+  const std::int32_t id = FindLogicObjectIdByName(newPartnerObject);
+  if (id < 0) {
+    XQFatalError(__FILE__, __LINE__, "Object '%s' not found in run-list setting partner", newPartnerObject);
+    return;
+  }
+  m_partnerProcessId = id;
+}
+
+// --- Sections and sets ---------------------------------------------------------------------------
+
+namespace {
+
+// Loads a data file (section or global) into a new scope of that name.
+void LoadScope(ZORLogicCore& core, const char* scope, const char* fileName, bool isSectionData) {
+  std::unique_ptr<XQNamedDataStore> store;
+  std::uint32_t found = 0;
+  core.CreateNewDataObjectFromFile(store, found, fileName, isSectionData, false);
+  if (!store) return;
+  XQStateVariables* vars = core.GetStateVariables();
+  vars->OpenScope(scope, scope);
+  vars->AddDataStore(store.release());
+  vars->CloseScope();
+}
+
+}  // namespace
+
+void ZORLogicCore::LoadSection(const char* sectionName) {
+  XQLogicForChaptersForSetsCore::LoadSection(sectionName);
+  m_playerAllowedAliases.clear();
+  m_partnerAllowedAliases.clear();
+  XQStateVariables* vars = GetStateVariables();
+  if (!vars->ScopeExists("notepad")) LoadScope(*this, "notepad", "notepad_data", false);
+  LoadTranslatableText();
+  if (vars->ScopeExists("mood")) vars->RemoveScope("mood");
+  LoadScope(*this, "mood", "mood_data", true);
+}
+
+void ZORLogicCore::LoadModelsAndPositionObjects(const char* setName) {
+  if (!IsGivenAndNotEmpty(setName, "setName", "strlen( setName ) > 0")) return;
+  XQLogicForChaptersForSetsCore::LoadModelsAndPositionObjects(setName);
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  bool playerHasModel = false;
+  for (std::int32_t id = first; id <= last && !playerHasModel; ++id) {
+    const XQLogicObject* ptrGameLOB = GetLogicObjectById(static_cast<std::uint32_t>(id));
+    XQ_ASSERT(ptrGameLOB);
+    if (!ptrGameLOB || ptrGameLOB->GetType() != kTypePlayer) continue;
+    auto* positioned =
+        dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(ptrGameLOB->GetTypedObject());
+    playerHasModel = positioned && positioned->GetModel();
+  }
+  if (!playerHasModel) {
+    XQFatalError(__FILE__, __LINE__, "No player activated in Set '%s'", setName);
+    return;
+  }
+  ZORApplication* app = ZORApplication::Find();
+  if (!app) return;
+  ZORObjectManagerForSets* objects = app->GetObjectManager();
+  const XQObject* player = app->GetPlayerObject();
+  if (!objects || !player) return;
+  objects->Update(0.0f, player->GetLocalTransform().pos);
+}
+
+void ZORLogicCore::LoadGame(std::int32_t argument) {
+  if (auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule())) logic->DiscardMemorySave();
+  if (ZORApplication* app = ZORApplication::Find()) app->EnterLoadGameState(argument);
+}
+
+void ZORLogicCore::RefreshNotepads() {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(id));
+    if (!lob || lob->GetType() != kTypeNotepad) continue;
+    if (auto* notepad = dynamic_cast<ZORLogicObjectNotepad*>(lob->GetTypedObject())) notepad->Refresh();
+  }
 }
 
 void ZORLogicCore::SetSafeLocator(const char* safeLocatorName, bool movePartner) {

@@ -75,6 +75,52 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// is the player's type); null when none.
   virtual ZORLogicObjectActorPlayer* GetPlayerActor();
 
+  // Chapters, players and partners.
+  /// The framework's chapter start; when it began a new chapter, the
+  /// chapter's player and partner are found (`FindPlayerAndPartner`).
+  void StartChapter(const char* chapterName, std::int32_t mode) override;
+  /// The player and partner among the objects parked for the new chapter,
+  /// by type (0x1f000b, 0xf000a) and their non-empty "alias_name"; an object
+  /// without one is never taken. Each such object's alias is set to its
+  /// name. The allowed aliases of the player (and their inventories and
+  /// notepads) and of the partner are built on their first start in the
+  /// section. A second player or partner is fatal, and so is a chapter
+  /// without a player ("Failed to find a player starting Chapter '%s'").
+  void FindPlayerAndPartner(const char* chapterName);
+  /// The player: aliases "player" = alias and "player_object_name" = object
+  /// name, its process, its graphics object as the application's player
+  /// object, and the inventory and notepad named `alias` as the current ones.
+  /// An object not in the run list is fatal ("Object '%s' not found in
+  /// run-list setting player").
+  void SetPlayer(const char* alias, const char* objectName);
+  /// The partner, as the player; no alias (null or empty) means none: the
+  /// aliases "partner" and "partner_object_name" go and the process is -1.
+  void SetPartner(const char* newPartnerName, const char* newPartnerObject);
+  /// The object's "allowed_alias_names" into `list` (the old list goes): a
+  /// string array of at least one element that holds `alias`, else fatal.
+  /// The number of names.
+  std::int32_t BuildAllowedAliasNames(const char* alias, const char* objectName,
+                                      std::vector<std::string>& list);
+  /// The sets core's section load; both allowed-alias lists are emptied;
+  /// the global "notepad_data" into the scope "notepad" when it does not
+  /// exist; the section's translatable text; the section's "mood_data"
+  /// into a new scope "mood".
+  void LoadSection(const char* sectionName) override;
+  /// The sets core's activation and placing of the set's objects; then a
+  /// player-type object with a model must be among the game objects
+  /// ("No player activated in Set '%s'"), and the application's object
+  /// manager is updated once (no time) at the player's place, so the objects
+  /// around the player are active at once.
+  void LoadModelsAndPositionObjects(const char* setName) override;
+  /// The in-memory save goes, and the application enters its load state
+  /// with `argument`.
+  void LoadGame(std::int32_t argument);
+  /// Every game object of type 25 has its notepad part write its entries
+  /// back for a refresh.
+  void RefreshNotepads();
+  const std::vector<std::string>& GetPlayerAllowedAliases() const { return m_playerAllowedAliases; }
+  const std::vector<std::string>& GetPartnerAllowedAliases() const { return m_partnerAllowedAliases; }
+
   /// The safe locator: "LOCT_" + name, or empty; a name too long for 256
   /// characters with its prefix is refused.
   void SetSafeLocator(const char* safeLocatorName, bool movePartner);
@@ -283,6 +329,9 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   bool m_hasPlayerScriptEvent = false;
   std::int32_t m_playerProcessId = -1;
   std::int32_t m_partnerProcessId = -1;
+  // Copies of the names: the state variables they come from may change.
+  std::vector<std::string> m_playerAllowedAliases;
+  std::vector<std::string> m_partnerAllowedAliases;
   std::string m_safeLocatorName;
   bool m_safeLocatorMovesPartner = false;
 };

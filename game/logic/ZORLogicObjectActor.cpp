@@ -3,7 +3,19 @@
 #include <memory>
 
 #include "game/characters/ZORActorAgile.h"
+#include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/util/XQAllocationContext.h"
 
 void ZORLogicObjectActor::CreateGraphicObject() {
   TakeGraphicObject(std::make_unique<ZORActorAgile>(), "ptrActorObject");
+}
+
+void ZORLogicObjectActor::LoadModel(const char* loadNameModel, const char* loadNameAnimations) {
+  ZORLogicObjectSimpleActor::LoadModel(loadNameModel, loadNameAnimations);
+  if (m_ptrCollisionModel || !m_ptrGraphicObject || !m_ptrModel) return;
+  XQAllocationContext::Get().Enter(2);
+  m_ptrCollisionModel = new XQCollisionModel;
+  XQAllocationContext::Get().Leave();
+  m_ptrGraphicObject->SetCollisionModel(m_ptrCollisionModel);
 }

@@ -11,4 +11,7 @@ class ZORLogicObjectActor : public ZORLogicObjectSimpleActor {
 
   /// Asserts "!m_ptrGraphicObject"; makes a `ZORActorAgile` (asserts "ptrActorObject").
   void CreateGraphicObject() override;
+  /// The positioned part's model load; when that gave no collision model,
+  /// an empty one, for the character's collision spheres.
+  void LoadModel(const char* loadNameModel, const char* loadNameAnimations) override;
 };

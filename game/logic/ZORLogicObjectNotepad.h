@@ -3,9 +3,20 @@
 
 #include "game/logic/ZORLogicObjectNoPosition.h"
 
-/// The typed part that ties a logic object to a notepad (object type 25).
+/// The typed part that ties a logic object to a notepad (object type 25):
+/// the notepad named by its string "notepad_script_name".
 class ZORLogicObjectNotepad : public ZORLogicObjectNoPosition {
  public:
   explicit ZORLogicObjectNotepad(XQLogicObject* ptrOwnerLogicObject)
       : ZORLogicObjectNoPosition(ptrOwnerLogicObject) {}
+
+  /// The notepad manager writes the notepad's entries back to this object
+  /// (asserts "notepadScriptName").
+  void StoreStateInVariables() override;
+  /// The same for a refresh (after a restore).
+  void Refresh();
+
+ private:
+  // "notepad_script_name"; null after the assertion.
+  const char* NotepadScriptName();
 };

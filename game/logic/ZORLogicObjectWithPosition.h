@@ -20,6 +20,13 @@ class ZORLogicObjectWithPosition : public XQLogicForChaptersForSetsObjectWithPos
   /// XQNDS_NOT_AN_ARRAY"); every positioned part checks it once its graphics
   /// object is made.
   void CheckLightSetting();
+  /// The framework's model load, then a collision model of one polygonal
+  /// level that holds a new dynamic collision unit of the loader (asserts
+  /// "!m_ptrGraphicObject->GetCollisionModel()" and "!m_ptrCollisionModel"
+  /// before), then the second model "OBJECT_s0.qpc" of the section, else of
+  /// "global", when one exists (none is normal). The models take the
+  /// object's placement again.
+  void LoadModel(const char* loadNameModel, const char* loadNameAnimations) override;
 
  protected:
   /// Makes `object` the graphics object, asserting "!m_ptrGraphicObject"

@@ -512,3 +512,13 @@ TEST_F(ZORLogicTest, ARestoreRefusedAfterReadingPartOfTheSaveLeavesAFreshlyResta
 }
 
 }  // namespace
+
+TEST(ZORLogicCoreMakingTest, TheModuleMakesTheGamesOwnCore) {
+  ScopedThrowingFatalReporter reporter;
+  LogicTestPlatform platform;
+  ZORObjectManagerForSets objects;
+  ZORLogic logic(&objects);
+  logic.Init();
+  EXPECT_NE(dynamic_cast<ZORLogicCore*>(logic.GetCore()), nullptr);
+  EXPECT_EQ(logic.GetZORCore(), logic.GetCore());
+}

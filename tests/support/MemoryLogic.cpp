@@ -5,6 +5,7 @@
 
 #include "xq/audio/XQAudioManagerQy.h"
 #include "xq/audio/XQAudioSystem.h"
+#include "xq/objectmanager/XQLoaderQy.h"
 
 int MemoryLogicObject::CallScriptFunction() {
   if (m_wait) {
@@ -43,6 +44,10 @@ LogicTestPlatform::LogicTestPlatform() {
   m_timer = std::move(timer);
   m_audioManager = std::make_unique<XQAudioManagerQy>();
   GetAudioSystem()->SetAudioManager(m_audioManager.get());
+}
+
+void LogicTestPlatform::SetLoader(std::unique_ptr<XQLoaderQy> loader) {
+  m_loader = std::move(loader);
 }
 
 LogicTestPlatform::~LogicTestPlatform() {

@@ -66,6 +66,8 @@ class LogicTestPlatform : public FakeXQPlatform {
   /// The platform takes the pipe and hands it out once.
   void SetNextPipe(std::unique_ptr<ScriptedCommandPipe> pipe) { m_nextPipe = std::move(pipe); }
   ManualXQTimer& Timer() { return *m_manualTimer; }
+  /// The platform's model loader becomes `loader` (none by default).
+  void SetLoader(std::unique_ptr<XQLoaderQy> loader);
 
  private:
   ManualXQTimer* m_manualTimer;

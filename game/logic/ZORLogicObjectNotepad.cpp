@@ -1,0 +1,29 @@
+#include "game/logic/ZORLogicObjectNotepad.h"
+
+#include "game/interface/ZORNotepadManager.h"
+#include "game/logic/ZORLogic.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/util/XQFatalError.h"
+
+const char* ZORLogicObjectNotepad::NotepadScriptName() {
+  XQStateVariables* vars = XQLogicObject::GetStateVars();
+  const char* notepadScriptName =
+      vars ? vars->GetString(GetOwnerLogicObject()->GetName(), "notepad_script_name") : nullptr;
+  XQ_ASSERT(notepadScriptName);
+  return notepadScriptName;
+}
+
+void ZORLogicObjectNotepad::StoreStateInVariables() {
+  const char* notepadScriptName = NotepadScriptName();
+  auto* logic = dynamic_cast<ZORLogic*>(XQLogicObject::GetLogic());
+  if (!notepadScriptName || !logic) return;
+  logic->GetNotepadManager()->WriteBackEntries(notepadScriptName, GetOwnerLogicObject()->GetName());
+}
+
+void ZORLogicObjectNotepad::Refresh() {
+  const char* notepadScriptName = NotepadScriptName();
+  auto* logic = dynamic_cast<ZORLogic*>(XQLogicObject::GetLogic());
+  if (!notepadScriptName || !logic) return;
+  logic->GetNotepadManager()->WriteBackEntriesForRefresh(notepadScriptName, GetOwnerLogicObject()->GetName());
+}
