@@ -199,6 +199,10 @@ ZORObjectAnimatorActor* ZORActor::GetActorAnimator() const {
   return dynamic_cast<ZORObjectAnimatorActor*>(m_objectAnimator);
 }
 
+XQRouter* ZORActor::CreateRouter() {
+  return new ZORRouterActor(this);
+}
+
 ZORObjectManagerForSets* ZORActor::GetSetObjects() const {
   return dynamic_cast<ZORObjectManagerForSets*>(m_objectManager);
 }
@@ -232,7 +236,7 @@ void ZORActor::SetModel(XQModel* model) {
   XQ_ASSERT(m_objectAnimator);
   animator->BuildAnimationNames(m_hasAnimationPath ? m_animationPath : "");
   animator->SetLoopingType(ZOR_LOOPING_ON_FOOT);
-  m_router = new ZORRouterActor(this);
+  m_router = CreateRouter();
   XQ_ASSERT(m_router);
 
   XQSphere bounds;

@@ -104,6 +104,8 @@ class ZORActor : public ZORSimpleActor {
   float GetBarrierSphereRadius() const { return m_barrierSphereRadius; }
   void SetReactToPlayer(bool on) { m_reactToPlayer = on ? 1u : 0u; }
   ZORObjectAnimatorActor* GetActorAnimator() const;
+  /// The router `SetModel` gives the actor: a `ZORRouterActor`.
+  virtual XQRouter* CreateRouter();
   const ZORCharacterConstantsEntry* GetCharacterConstants() const { return m_characterConstants; }
   void SetCharacterConstants(const ZORCharacterConstantsEntry* constants) {
     m_characterConstants = constants;
