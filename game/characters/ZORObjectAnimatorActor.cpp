@@ -23,13 +23,13 @@ constexpr const char* kActorAnimationEntries[ZOR_NUMBER_OF_ACTOR_ANIMATIONS] = {
 };
 
 // The slots of the looping handles and indices.
-constexpr int kSlotStand = 0;
-constexpr int kSlotMove = 1;
-constexpr int kSlotFastMove = 2;
-constexpr int kSlotCreepIdle = 3;
-constexpr int kSlotCreep = 4;
-constexpr int kSlotWalkStop = 5;
-constexpr int kSlotRunStop = 6;
+constexpr int kSlotStand = ZOR_SLOT_STAND;
+constexpr int kSlotMove = ZOR_SLOT_MOVE;
+constexpr int kSlotFastMove = ZOR_SLOT_FAST_MOVE;
+constexpr int kSlotCreepIdle = ZOR_SLOT_CREEP_IDLE;
+constexpr int kSlotCreep = ZOR_SLOT_CREEP;
+constexpr int kSlotWalkStop = ZOR_SLOT_WALK_STOP;
+constexpr int kSlotRunStop = ZOR_SLOT_RUN_STOP;
 
 // The idle counter stops at 30 s.
 constexpr float kMaxIdleInactiveTime = 30.0f;
@@ -111,9 +111,12 @@ bool ZORObjectAnimatorActor::IsValidNonLoopingIndex(std::int32_t index) const {
 bool ZORObjectAnimatorActor::CheckLoadedFields(const XQSaveItemsReadContext& /*context*/) {
   if (!IsKnownLoopingType(m_currentLoopingType)) return false;
   for (const std::uint32_t index : m_loopingIndicies)
-    if (index >= GetLoopingTableSize()) return false;
+    if (index >= GetLoopingTableSize(m_currentLoopingType)) return false;
   if (!IsValidNonLoopingIndex(m_loadedNonLoopingIndex)) return false;
-  SetNonLoopingName(m_nonLoopingActive != 0 ? GetNonLoopingNameOfIndex(m_loadedNonLoopingIndex) : nullptr);
+  const bool named = m_nonLoopingActive != 0 && m_loadedNonLoopingIndex != -1;
+  SetNonLoopingName(named ? GetNonLoopingNameOfIndex(m_loadedNonLoopingIndex) : nullptr);
+  // The flags are the table's: the index gives them back.
+  SetNonLoopingUserValue(named ? GetNonLoopingFlagsOfIndex(m_loadedNonLoopingIndex) : 0);
   return true;
 }
 
@@ -122,10 +125,14 @@ const char* ZORObjectAnimatorActor::GetNonLoopingNameOfIndex(std::int32_t index)
 }
 
 std::int32_t ZORObjectAnimatorActor::GetNonLoopingNameIndex() {
+  return IndexOfPlayIn(m_actorAnimationNames, ZOR_NUMBER_OF_ACTOR_ANIMATIONS);
+}
+
+std::int32_t ZORObjectAnimatorActor::IndexOfPlayIn(const std::string* names, std::int32_t count) const {
   const char* name = GetNonLoopingName();
   if (m_nonLoopingActive == 0 || !name) return -1;
-  for (std::int32_t i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
-    if (m_actorAnimationNames[i] == name) return i;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (names[i] == name) return i;
   return -1;
 }
 
@@ -136,7 +143,7 @@ void ZORObjectAnimatorActor::SetNonLoopingNameIndex(std::int32_t value) {
 
 void ZORObjectAnimatorActor::BuildAnimationNames(const char* path) {
   // The current play holds a pointer into the table.
-  const std::int32_t playing = GetNonLoopingNameIndex();
+  const std::int32_t playing = IndexOfPlayIn(m_actorAnimationNames, ZOR_NUMBER_OF_ACTOR_ANIMATIONS);
   const std::string folder = path ? path : "";
   for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
     m_actorAnimationNames[i] = folder + kActorAnimationEntries[i];
@@ -155,11 +162,22 @@ const char* ZORObjectAnimatorActor::GetActorAnimationName(std::int32_t i) const 
 void ZORObjectAnimatorActor::ResetHandles() {
   ZORObjectAnimator::ResetHandles();
   for (std::uint32_t& handle : m_loopingHandles) handle = 0;
+  // A relative looping play is known only by its handle.
+  m_loopingRelativeActive = 0;
+}
+
+std::uint32_t ZORObjectAnimatorActor::PlayLooping(const char* name, float delay, const XQMatrix4* start) {
+  // Every entry goes: the cycles' handles with them.
+  for (std::uint32_t& handle : m_loopingHandles) handle = 0;
+  const std::uint32_t handle = ZORObjectAnimator::PlayLooping(name, delay, start);
+  m_loopingRelativeActive = 1;
+  return handle;
 }
 
 void ZORObjectAnimatorActor::SetLoopingType(std::uint32_t type) {
   if (type == m_currentLoopingType) return;
   const bool keepHandles = IsFootType(type) && IsFootType(m_currentLoopingType);
+  const std::uint32_t oldStand = m_loopingIndicies[kSlotStand];
   for (int slot = kSlotCreepIdle; slot < ZOR_LOOPING_SLOTS; ++slot) m_loopingIndicies[slot] = 0;
   switch (type) {
     case ZOR_LOOPING_ON_FOOT:
@@ -184,16 +202,47 @@ void ZORObjectAnimatorActor::SetLoopingType(std::uint32_t type) {
       break;
   }
   m_currentLoopingType = type;
+  if (type != ZOR_LOOPING_NONE && m_loopingIndicies[kSlotStand] != oldStand) SetStandDefaultPose();
   if (!keepHandles) ResetHandles();
 }
 
-void ZORObjectAnimatorActor::PlayActorAnimation(std::int32_t i) {
-  const char* name = GetActorAnimationName(i);
-  if (!name) return;
+void ZORObjectAnimatorActor::SetStandDefaultPose() {
+  // An overridden pose stands in for the stand on foot.
+  if (m_overriddenPoseAnimation && IsFootType(m_currentLoopingType)) {
+    SetDefaultPose(m_overriddenPoseAnimation);
+    return;
+  }
+  SetDefaultPose(GetLoopingAnimationName(m_currentLoopingType, m_loopingIndicies[kSlotStand]));
+}
+
+ZORActor* ZORObjectAnimatorActor::GetActor() const {
+  return dynamic_cast<ZORActor*>(GetObject());
+}
+
+const char* ZORObjectAnimatorActor::GetLoopingAnimationName(std::uint32_t /*type*/,
+                                                            std::uint32_t index) const {
+  return GetActorAnimationName(static_cast<std::int32_t>(index));
+}
+
+void ZORObjectAnimatorActor::PrepareTablePlay() {
+  if (ZORActor* actor = GetActor()) actor->ClearMoveRequest();
   if (m_currentLoopingType == ZOR_LOOPING_CREEPING) SetLoopingType(ZOR_LOOPING_ON_FOOT);
   m_playWalkStopAnimation = 0;
   SetNextBlendTime(0.0f);
-  PlayNonLooping(name, 0.0f, nullptr, nullptr, 0);
+}
+
+void ZORObjectAnimatorActor::PlayActorAnimation(std::int32_t i, const XQMatrix4* start,
+                                                const XQVector3* position) {
+  const char* name = GetActorAnimationName(i);
+  if (!name) return;
+  PrepareTablePlay();
+  PlayNonLooping(name, 0.0f, start, position, 0);
+}
+
+void ZORObjectAnimatorActor::FinishNonLooping() {
+  const bool played = m_nonLoopingActive != 0;
+  ZORObjectAnimator::FinishNonLooping();
+  if (played) m_nonLoopingFinishedPending = true;
 }
 
 bool ZORObjectAnimatorActor::IsRunStopPlaying() const {
@@ -365,13 +414,35 @@ void ZORObjectAnimatorActor::UpdateOnFoot(float dt, float speed) {
   RestartIdleTimer();
 }
 
+void ZORObjectAnimatorActor::UpdateLooping(float dt, float speed) {
+  switch (m_currentLoopingType) {
+    case ZOR_LOOPING_NONE:
+      break;
+    case ZOR_LOOPING_ON_FOOT:
+      UpdateOnFoot(dt, speed);
+      break;
+    default:
+      UpdateOtherLooping(dt, speed);
+      break;
+  }
+}
+
 void ZORObjectAnimatorActor::UpdateAnimation(float dt, float speed) {
   m_idleInactiveTime = std::min(m_idleInactiveTime + dt, kMaxIdleInactiveTime);
   m_stood = 0;
   m_creepBlending = 0;
   m_nonLoopingFinishedPending = false;
-  if (AreEngineAnimsEnabled() && !IsPlayingNonLooping() && m_loopingRelativeActive == 0 &&
-      m_currentLoopingType == ZOR_LOOPING_ON_FOOT)
-    UpdateOnFoot(dt, speed);
+  XQAnimationControllerSkeleton* controller = Controller();
+  if (!AreEngineAnimsEnabled() || m_loopingRelativeActive != 0) {
+    if (controller) controller->Update(dt);
+    return;
+  }
+  if (IsPlayingNonLooping()) {
+    Update(dt);
+    // Just finished: the looping animations take over at once.
+    if (!IsPlayingNonLooping()) UpdateLooping(0.0f, speed);
+    return;
+  }
+  UpdateLooping(dt, speed);
   Update(dt);
 }
