@@ -1,6 +1,7 @@
 #include "game/characters/ZORObjectAnimatorActor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORCharacterConstants.h"
@@ -261,7 +262,9 @@ int ZORObjectAnimatorActor::StartRunStop() {
     if (XQAnimationInstance* instance = controller->GetInstance(m_loopingHandles[kSlotRunStop]))
       instance->SetScalar(kRunStopRate);
   }
+  // The run stop is this stop: no walk stop follows it.
   m_loopingHandles[kSlotWalkStop] = 0;
+  m_playWalkStopAnimation = 0;
   return 1;
 }
 
@@ -354,10 +357,8 @@ XQAnimationInstance* ZORObjectAnimatorActor::LiveInstance(std::uint32_t handle) 
 }
 
 XQAnimationInstance* ZORObjectAnimatorActor::StartCycle(int slot, std::int32_t animation,
-                                                        const int (&phaseFrom)[2]) {
+                                                        const int (&phaseFrom)[2], float blend, float phase) {
   if (XQAnimationInstance* playing = LiveInstance(m_loopingHandles[slot])) return playing;
-  const bool fromStand = LiveInstance(m_loopingHandles[kSlotStand]) != nullptr;
-  float phase = fromStand ? kPhaseFromStand : 0.0f;
   for (const int from : phaseFrom) {
     if (from < 0) break;
     if (const XQAnimationInstance* other = LiveInstance(m_loopingHandles[from])) {
@@ -365,8 +366,9 @@ XQAnimationInstance* ZORObjectAnimatorActor::StartCycle(int slot, std::int32_t a
       break;
     }
   }
-  SetNextBlendTime(fromStand ? kStandBlend : kCycleBlend);
-  const std::uint32_t handle = StartAnimation(GetActorAnimationName(animation), 0.0f, true);
+  SetNextBlendTime(blend);
+  const std::uint32_t handle = StartAnimation(
+      GetLoopingAnimationName(m_currentLoopingType, static_cast<std::uint32_t>(animation)), 0.0f, true);
   // One cycle at a time: the others fade out under the controller.
   for (const int other : {kSlotStand, kSlotMove, kSlotFastMove, kSlotCreepIdle, kSlotCreep, kSlotWalkStop})
     m_loopingHandles[other] = 0;
@@ -376,15 +378,37 @@ XQAnimationInstance* ZORObjectAnimatorActor::StartCycle(int slot, std::int32_t a
   return instance;
 }
 
+const ZORCharacterConstantsEntry& ZORObjectAnimatorActor::Constants() const {
+  const ZORActor* actor = GetActor();
+  if (actor && actor->GetCharacterConstants()) return *actor->GetCharacterConstants();
+  return ZORCharacterConstants::Instance().GetDefault();
+}
+
+std::int32_t ZORObjectAnimatorActor::LoopingIndex(int slot) const {
+  return static_cast<std::int32_t>(m_loopingIndicies[slot]);
+}
+
 void ZORObjectAnimatorActor::UpdateOnFoot(float dt, float speed) {
-  if (IsRunStopPlaying()) return;
+  if (m_loopingHandles[kSlotRunStop] != 0) {
+    if (IsRunStopPlaying()) return;
+    // The run stop ended: the stand takes over.
+    m_loopingHandles[kSlotRunStop] = 0;
+    if (!LiveInstance(m_loopingHandles[kSlotStand])) {
+      SetNextBlendTime(kStandBlend);
+      m_loopingHandles[kSlotStand] = StartAnimation(
+          m_overriddenPoseAnimation ? m_overriddenPoseAnimation : GetActorAnimationName(ZOR_ANIM_STAND), 0.0f,
+          true);
+      RestartIdleTimer();
+    }
+    return;
+  }
   if (speed < kStandSpeed) {
     m_stood = 1;
     if (m_playWalkStopAnimation != 0) {
       if (!LiveInstance(m_loopingHandles[kSlotWalkStop])) {
         SetNextBlendTime(kWalkStopBlend);
-        const std::uint32_t handle = StartAnimation(
-            GetActorAnimationName(static_cast<std::int32_t>(m_loopingIndicies[kSlotWalkStop])), 0.0f, false);
+        const std::uint32_t handle =
+            StartAnimation(GetActorAnimationName(LoopingIndex(kSlotWalkStop)), 0.0f, false);
         for (std::uint32_t& cycle : m_loopingHandles) cycle = 0;
         m_loopingHandles[kSlotWalkStop] = handle;
       }
@@ -395,23 +419,53 @@ void ZORObjectAnimatorActor::UpdateOnFoot(float dt, float speed) {
     UpdateStanding(dt);
     return;
   }
-  const ZORActor* actor = dynamic_cast<const ZORActor*>(GetObject());
-  const ZORCharacterConstantsEntry defaults;
-  const ZORCharacterConstantsEntry& constants =
-      actor && actor->GetCharacterConstants() ? *actor->GetCharacterConstants() : defaults;
+  const ZORCharacterConstantsEntry& constants = Constants();
   XQAnimationInstance* cycle = nullptr;
   float top = constants.m_topSpeedWalking;
   if (speed <= constants.m_topSpeedWalking) {
-    cycle = StartCycle(kSlotMove, static_cast<std::int32_t>(m_loopingIndicies[kSlotMove]),
-                       {kSlotFastMove, kSlotCreep});
+    const bool fromStand = LiveInstance(m_loopingHandles[kSlotStand]) != nullptr;
+    cycle = StartCycle(kSlotMove, LoopingIndex(kSlotMove), {kSlotFastMove, kSlotCreep},
+                       fromStand ? kStandBlend : kCycleBlend, fromStand ? kPhaseFromStand : 0.0f);
   } else {
     top = constants.m_topSpeedRunning;
-    cycle = StartCycle(kSlotFastMove, static_cast<std::int32_t>(m_loopingIndicies[kSlotFastMove]),
-                       {kSlotMove, kSlotCreep});
+    cycle =
+        StartCycle(kSlotFastMove, LoopingIndex(kSlotFastMove), {kSlotMove, kSlotCreep}, kCycleBlend, 0.0f);
   }
   if (cycle) cycle->SetScalar(speed / top);
   m_playWalkStopAnimation = 1;
   RestartIdleTimer();
+}
+
+void ZORObjectAnimatorActor::UpdateCreeping(float speed) {
+  if (speed < kStandSpeed) {
+    m_stood = 1;
+    StartCycle(kSlotCreepIdle, LoopingIndex(kSlotCreepIdle), {-1, -1}, kStandBlend, 0.0f);
+  } else {
+    const bool fromIdle = LiveInstance(m_loopingHandles[kSlotCreepIdle]) != nullptr;
+    XQAnimationInstance* cycle = StartCycle(kSlotCreep, LoopingIndex(kSlotCreep), {kSlotFastMove, kSlotMove},
+                                            fromIdle ? kStandBlend : kCycleBlend, 0.0f);
+    if (cycle) cycle->SetScalar(speed / Constants().m_topSpeedCreeping);
+  }
+  if (LiveInstance(m_loopingHandles[kSlotCreepIdle])) m_creepBlending = 1;
+}
+
+void ZORObjectAnimatorActor::UpdateOnStairs(float speed) {
+  if (std::fabs(speed) < kStandSpeed) {
+    StartCycle(kSlotStand, LoopingIndex(kSlotStand), {-1, -1}, kStandBlend, 0.0f);
+    return;
+  }
+  const ZORActor* actor = GetActor();
+  float phase = actor ? actor->m_stairPositionModulus : 0.0f;
+  // The actor keeps it within 0..1; a restored value may not be.
+  phase = std::isfinite(phase) ? std::clamp(phase, 0.0f, 1.0f) : 0.0f;
+  const bool fromStand = LiveInstance(m_loopingHandles[kSlotStand]) != nullptr;
+  const int slot = speed > 0.0f ? kSlotMove : kSlotFastMove;
+  XQAnimationInstance* cycle =
+      StartCycle(slot, LoopingIndex(slot), {-1, -1}, fromStand ? kStandBlend : kCycleBlend, phase);
+  if (!cycle) return;
+  // The steps, not the clock, move the stair cycle.
+  cycle->SetScalar(0.0f);
+  cycle->SetPositionNormalised(phase);
 }
 
 void ZORObjectAnimatorActor::UpdateLooping(float dt, float speed) {
@@ -420,6 +474,15 @@ void ZORObjectAnimatorActor::UpdateLooping(float dt, float speed) {
       break;
     case ZOR_LOOPING_ON_FOOT:
       UpdateOnFoot(dt, speed);
+      break;
+    case ZOR_LOOPING_CREEPING:
+      UpdateCreeping(speed);
+      break;
+    case ZOR_LOOPING_STAIRS:
+      UpdateOnStairs(speed);
+      break;
+    case ZOR_LOOPING_FALLING:
+      StartCycle(kSlotStand, LoopingIndex(kSlotStand), {-1, -1}, kStandBlend, 0.0f);
       break;
     default:
       UpdateOtherLooping(dt, speed);

@@ -10,6 +10,7 @@
 class XQAnimationInstance;
 class ZORActor;
 struct XQSaveItemsReadContext;
+struct ZORCharacterConstantsEntry;
 
 /// Looping types of a character's animator.
 inline constexpr std::uint32_t ZOR_LOOPING_NONE = 0;
@@ -206,13 +207,24 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   // Standing on foot: the stand (or the overridden pose) plays and idles
   // come when it does; a stand that has ended starts again.
   void UpdateStanding(float dt);
-  // On foot: below 0.2 a due walk stop plays, then the stand; faster the
-  // walk or the run cycle at the speed's rate.
+  // On foot: after a run stop the stand; below 0.2 a due walk stop plays,
+  // then the stand; faster the walk or the run cycle at the speed's rate.
   void UpdateOnFoot(float dt, float speed);
-  // Starts a looping cycle in `slot` unless it plays: blend 0.15 from the
-  // stand, else 0.2; its phase from the first live slot of `phaseFrom` (-1
-  // ends the list), or 0.3 from the stand. The other cycles are forgotten.
-  XQAnimationInstance* StartCycle(int slot, std::int32_t animation, const int (&phaseFrom)[2]);
+  // Creeping: below 0.2 the creep idle, faster the creep cycle at the
+  // speed's rate.
+  void UpdateCreeping(float speed);
+  // On stairs: the stand below 0.2 either way, else the stair cycle of the
+  // direction, held at the actor's stair phase.
+  void UpdateOnStairs(float speed);
+  // The character's constants (the defaults without a character).
+  const ZORCharacterConstantsEntry& Constants() const;
+  // The table index of a looping slot.
+  std::int32_t LoopingIndex(int slot) const;
+  // Starts looping table index `animation` in `slot` unless it plays, with
+  // `blend`; its phase from the first live slot of `phaseFrom` (-1 ends the
+  // list), else `phase`. The other cycles are forgotten.
+  XQAnimationInstance* StartCycle(int slot, std::int32_t animation, const int (&phaseFrom)[2], float blend,
+                                  float phase);
   // Refuses restored values that would index past the tables.
   bool CheckLoadedFields(const XQSaveItemsReadContext& context);
   // The non-looping index read from a save, until it is checked.
