@@ -127,6 +127,9 @@ class ZORActor : public ZORSimpleActor {
   virtual void OnSingleWallContact(SphereCollisionData& /*contact*/) {}
   virtual void ReactToPlayer();
   virtual bool AreFeetPlanted() const { return false; }
+  /// Makes the object animator `SetModel` names: the walking animator here
+  /// (asserts "m_objectAnimator"); agile actors and birds make theirs.
+  virtual void CreateObjectAnimator();
   void UpdateTurning(float dt);
   void UpdateStairs();
   /// The object's local transform keeps its rotation and takes the working

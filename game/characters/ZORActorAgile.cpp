@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/characters/ZORAIUtilities.h"
-#include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/characters/ZORObjectAnimatorActorAgile.h"
 #include "game/characters/ZORPath.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/characters/ZORRouterActor.h"
@@ -279,6 +279,11 @@ bool ZORActorAgile::ActorAgilePostLoadCallback(const XQSaveItemsReadContext& /*c
     m_pPathfindToObject = followed;
   }
   return true;
+}
+
+void ZORActorAgile::CreateObjectAnimator() {
+  m_objectAnimator = new ZORObjectAnimatorActorAgile(this);
+  XQ_ASSERT(m_objectAnimator);
 }
 
 XQRouter* ZORActorAgile::CreateRouter() {

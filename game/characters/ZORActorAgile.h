@@ -89,6 +89,8 @@ class ZORActorAgile : public ZORActor {
   XQSaveItems& GetSaveItems() override;
   /// A `ZORRouterActorAgile`.
   XQRouter* CreateRouter() override;
+  /// A `ZORObjectAnimatorActorAgile`.
+  void CreateObjectAnimator() override;
   /// The walking actor's, then the blocked-ahead test of path following.
   void ResolveWallCollisions() override;
   bool UpdateLegIK(float /*dt*/) override { return false; }
