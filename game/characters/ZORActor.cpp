@@ -199,6 +199,10 @@ ZORObjectAnimatorActor* ZORActor::GetActorAnimator() const {
   return dynamic_cast<ZORObjectAnimatorActor*>(m_objectAnimator);
 }
 
+XQRouter* ZORActor::CreateRouter() {
+  return new ZORRouterActor(this);
+}
+
 ZORObjectManagerForSets* ZORActor::GetSetObjects() const {
   return dynamic_cast<ZORObjectManagerForSets*>(m_objectManager);
 }
@@ -227,12 +231,12 @@ void ZORActor::SetModel(XQModel* model) {
   FindHeadBones();
   m_referenceBoneId = ZOR_BONE_LOOK;
 
-  auto* animator = new ZORObjectAnimatorActor(this);
-  m_objectAnimator = animator;
-  XQ_ASSERT(m_objectAnimator);
-  animator->BuildAnimationNames(m_hasAnimationPath ? m_animationPath : "");
-  animator->SetLoopingType(ZOR_LOOPING_ON_FOOT);
-  m_router = new ZORRouterActor(this);
+  CreateObjectAnimator();
+  if (ZORObjectAnimatorActor* animator = GetActorAnimator()) {
+    animator->BuildAnimationNames(m_hasAnimationPath ? m_animationPath : "");
+    animator->SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  }
+  m_router = CreateRouter();
   XQ_ASSERT(m_router);
 
   XQSphere bounds;
@@ -247,6 +251,11 @@ void ZORActor::SetModel(XQModel* model) {
   const float visemes[] = {c.m_aaa, c.m_eee, c.m_ooo, c.m_fvl, c.m_mbp, c.m_lll, c.m_shh};
   const std::int32_t channels[] = {4, 5, 6, 7, 8, 21, 22};
   for (int i = 0; i < 7; ++i) model->SetFacialChannel(channels[i], visemes[i]);
+}
+
+void ZORActor::CreateObjectAnimator() {
+  m_objectAnimator = new ZORObjectAnimatorActor(this);
+  XQ_ASSERT(m_objectAnimator);
 }
 
 int ZORActor::RemoveModel() {

@@ -104,6 +104,8 @@ class ZORActor : public ZORSimpleActor {
   float GetBarrierSphereRadius() const { return m_barrierSphereRadius; }
   void SetReactToPlayer(bool on) { m_reactToPlayer = on ? 1u : 0u; }
   ZORObjectAnimatorActor* GetActorAnimator() const;
+  /// The router `SetModel` gives the actor: a `ZORRouterActor`.
+  virtual XQRouter* CreateRouter();
   const ZORCharacterConstantsEntry* GetCharacterConstants() const { return m_characterConstants; }
   void SetCharacterConstants(const ZORCharacterConstantsEntry* constants) {
     m_characterConstants = constants;
@@ -125,6 +127,9 @@ class ZORActor : public ZORSimpleActor {
   virtual void OnSingleWallContact(SphereCollisionData& /*contact*/) {}
   virtual void ReactToPlayer();
   virtual bool AreFeetPlanted() const { return false; }
+  /// Makes the object animator `SetModel` names: the walking animator here
+  /// (asserts "m_objectAnimator"); agile actors and birds make theirs.
+  virtual void CreateObjectAnimator();
   void UpdateTurning(float dt);
   void UpdateStairs();
   /// The object's local transform keeps its rotation and takes the working

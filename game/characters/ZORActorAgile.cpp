@@ -1,16 +1,628 @@
 #include "game/characters/ZORActorAgile.h"
 
-#include "game/characters/ZORRouterActor.h"
-#include "game/logic/ZORLogicObject.h"
+#include <algorithm>
+#include <cmath>
 
-void ZORActorAgile::RouteTo(const XQVector3& /*target*/, std::int32_t flags, float /*maxDistance*/) {
-  // A path-finding route waits for its path; the router follows it.
-  m_pathFindingRequested = flags != 0;
+#include "game/characters/ZORAIUtilities.h"
+#include "game/characters/ZORObjectAnimatorActorAgile.h"
+#include "game/characters/ZORPath.h"
+#include "game/characters/ZORPathFinder.h"
+#include "game/characters/ZORRouterActor.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "game/puzzles/ZORBoxPuzzleManager.h"
+#include "xq/collision/XQCollisionLevelMathematical.h"
+#include "xq/collision/XQCollisionUnitMathematicalLine.h"
+#include "xq/collision/XQCollisionUnitMathematicalSphere.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersForSets.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/maths/XQMaths.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/objectmanager/XQModel.h"
+#include "xq/util/XQFatalError.h"
+#include "xq/util/XQSaveItemsT.h"
+
+namespace {
+
+constexpr float kPi = XQMathsDetail::kPi;
+constexpr float kRadians = kPi / 180.0f;
+constexpr float kDegrees = 180.0f / kPi;
+constexpr std::int32_t kTypePlayer = 107;
+// Agile animations are saved and named as their index with this bit.
+constexpr std::int32_t kAgileAnimationBit = 0x40000000;
+// Markup of the wall's ends that still counts near them.
+constexpr std::int32_t kMarkupActing = 0x79bf;
+constexpr std::int32_t kMarkupNearEnds = 0x640;
+constexpr std::int32_t kMarkupFacingAway = 0x2800;
+constexpr std::int32_t kMarkupRailingWalk = 0x2000;
+constexpr std::int32_t kMarkupLineSensor = 0x703f;
+// How far from the wall's ends its markup counts.
+constexpr float kWallEndMargin = 0.05f;
+// Start heights of the blocked-ahead rays, and their length.
+constexpr float kBlockedRayLow = 0.1f;
+constexpr float kBlockedRayHigh = 2.4f;
+constexpr float kBlockedFacing = -0.707f;
+// A target up to this high above the feet counts as at the feet.
+constexpr float kTargetClampHeight = 1.5f;
+// The start of a planned path stands this much above the feet.
+constexpr float kPathStartRaise = 0.05f;
+constexpr std::uint32_t kPathFlags = ZORPathFinder::kPassableHits | ZORPathFinder::kSmooth;
+constexpr float kLookTargetSpeed = 70.0f;
+
+// Agile animations the counters watch.
+enum : std::int32_t {
+  kBoxToStand = 1,
+  kClimbToHang = 9,
+  kHangToClimb = 15,
+  kDropToHang = 16,
+  kHangToDrop = 21,
+  kLadderBottomOff = 24,
+  kLadderTopOff = 28,
+  kDismountRailing = 32,
+  kMountRailing = 33,
+  kRailingLeft = 35,
+  kRailingRight = 36,
+  kShimmyInsideLeft = 37,
+  kShimmyInsideRight = 38,
+  kShimmyLeft = 39,
+  kShimmyOutsideLeft = 40,
+  kShimmyOutsideRight = 41,
+  kShimmyRight = 42,
+  kShimmyShuffle = 43,
+  kSidestepInsideLeft = 45,
+  kSidestepInsideRight = 46,
+  kSidestepLeft = 47,
+  kSidestepOutsideLeft = 48,
+  kSidestepOutsideRight = 49,
+  kSidestepRight = 50,
+  kSidestepShuffle = 51,
+  kSidestepToStand = 52,
+  kStandToSidestep = 53,
+};
+
+XQVector3 Difference(const XQVector3& a, const XQVector3& b) {
+  return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+XQVector3 Cross(const XQVector3& a, const XQVector3& b) {
+  return XQVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+float Dot(const XQVector3& a, const XQVector3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+float HorizontalDistanceSquared(const XQVector3& a, const XQVector3& b) {
+  const float dx = a.x - b.x;
+  const float dz = a.z - b.z;
+  return dx * dx + dz * dz;
+}
+float DistanceSquared(const XQVector3& a, const XQVector3& b) {
+  const XQVector3 d = Difference(a, b);
+  return Dot(d, d);
+}
+
+// Whether the ray from `origin` along `direction` (parameter 0 .. 1) meets
+// the triangle's plane from its front, at a point inside the triangle.
+bool RayHitsTriangleFront(const XQCollisionTriangle& triangle, const XQVector3& origin,
+                          const XQVector3& direction) {
+  const XQVector3& a = triangle.m_vertices[0];
+  const XQVector3& b = triangle.m_vertices[1];
+  const XQVector3& c = triangle.m_vertices[2];
+  XQVector3 normal = Cross(Difference(b, a), Difference(c, a));
+  if (Dot(normal, normal) <= 0.0f) return false;
+  normal.Normalise();
+  const float facing = Dot(normal, direction);
+  if (facing > -1e-10f) return false;
+  const float t = Dot(normal, Difference(a, origin)) / facing;
+  if (!(t >= 0.0f && t <= 1.0f)) return false;
+  const XQVector3 p(origin.x + direction.x * t, origin.y + direction.y * t, origin.z + direction.z * t);
+  const XQVector3* corners[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    const XQVector3& from = *corners[i];
+    const XQVector3& to = *corners[(i + 1) % 3];
+    if (Dot(Cross(Difference(to, from), Difference(p, from)), normal) < 0.0f) return false;
+  }
+  return true;
+}
+
+ZORBoxPuzzleManager* SetBoxPuzzles() {
+  auto* module = dynamic_cast<XQLogicForChaptersForSets*>(XQLogicCore::GetLogicModule());
+  auto* objects = module ? dynamic_cast<ZORObjectManagerForSets*>(module->GetObjectManager()) : nullptr;
+  return objects ? &objects->GetBoxPuzzleManager() : nullptr;
+}
+
+}  // namespace
+
+// --- The wall in front ---------------------------------------------------------
+
+XQSaveItems& VerticalWallData::GetSaveItems() {
+  using Items = XQSaveItemsT<VerticalWallData>;
+  static Items items(nullptr, "VerticalWallData");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&VerticalWallData::m_topLeftVertex, "m_topLeftVertex", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&VerticalWallData::m_width, "m_width", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&VerticalWallData::m_height, "m_height", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&VerticalWallData::m_rightVector, "m_rightVector", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&VerticalWallData::m_panRadians, "m_panRadians", -1);
+    items.AddSingleItem<Items::TypeGraphicsObjPtr<XQObject>>(&VerticalWallData::m_object, "m_object", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&VerticalWallData::m_nBoxPuzzles, "m_nBoxPuzzles", -1);
+    items.AddArrayItem<Items::TypeT<unsigned int>>(&VerticalWallData::m_boxPuzzleScopeIdxs,
+                                                   "m_boxPuzzleScopeIdxs", -1);
+    items.AddArrayItem<Items::TypeT<int>>(&VerticalWallData::m_boxPuzzleCellIdentifier,
+                                          "m_boxPuzzleCellIdentifier", -1);
+    items.AddLoadCallbackItem(&VerticalWallData::PostLoadCallback, "PostLoadCallback(LoadCallback)", -1);
+  }
+  return items;
+}
+
+bool VerticalWallData::PostLoadCallback(const XQSaveItemsReadContext& /*context*/) {
+  for (ZORBoxPuzzleInstance*& scope : m_boxPuzzleScope) scope = nullptr;
+  // A wall has at most one box puzzle in front of it.
+  if (m_nBoxPuzzles > 1) return false;
+  const ZORBoxPuzzleManager* puzzles = m_nBoxPuzzles > 0 ? SetBoxPuzzles() : nullptr;
+  for (std::uint32_t i = 0; i < m_nBoxPuzzles; ++i) {
+    if (!puzzles || m_boxPuzzleScopeIdxs[i] >= static_cast<std::uint32_t>(puzzles->GetNumPuzzles()))
+      return false;
+    m_boxPuzzleScope[i] = puzzles->GetPuzzle(static_cast<std::int32_t>(m_boxPuzzleScopeIdxs[i]));
+    XQ_ASSERT(m_boxPuzzleScope[i]);
+    if (!m_boxPuzzleScope[i]) return false;
+  }
+  return true;
+}
+
+// --- Construction and saving -----------------------------------------------------
+
+ZORActorAgile::ZORActorAgile(float collisionSphereRadius, float barrierSphereRadius, float /*unused*/)
+    : ZORActor(collisionSphereRadius, barrierSphereRadius) {
+  m_type = ZOR_TYPE_AGILE_ACTOR;
+  m_reactToPlayer = 1;
+}
+
+ZORActorAgile::~ZORActorAgile() = default;
+
+XQSaveItems& ZORActorAgile::GetSaveItems() {
+  using Items = XQSaveItemsT<ZORActorAgile>;
+  static Items items(&ZORActor::GetSaveItems(), "ZORActorAgile");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgile::m_hasForcedUngrab, "m_hasForcedUngrab",
+                                                    -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgile::m_forceUngrab, "m_forceUngrab", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgile::m_collidingLedgeFlags, "m_collidingLedgeFlags",
+                                           -1);
+    items.AddSingleItem<Items::TypeObj<VerticalWallData>>(&ZORActorAgile::m_collidingVerticalWall,
+                                                          "m_collidingVerticalWall", -1);
+    items.AddSingleItem<Items::TypeEnum<LedgeShuffleStatus>>(&ZORActorAgile::m_shufflingOnLedgeStatus,
+                                                             "m_shufflingOnLedgeStatus", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorAgile::m_shuffleTargetExtension,
+                                             "m_shuffleTargetExtension", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorAgile::m_shuffleCosAngleWhenTriggered,
+                                             "m_shuffleCosAngleWhenTriggered", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgile::m_traversingLedgeCorner,
+                                                    "m_traversingLedgeCorner", -1);
+    items.AddSingleItem<Items::TypeGraphicsObjPtr<XQObject>>(&ZORActorAgile::m_linkedObject, "m_linkedObject",
+                                                             -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_linkedObjectDirection,
+                                                   "m_linkedObjectDirection", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_linkedObjectInitialPosition,
+                                                   "m_linkedObjectInitialPosition", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorAgile::m_linkedObjectInitialDistance,
+                                             "m_linkedObjectInitialDistance", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorAgile::m_linkedObjectTargetDistance,
+                                             "m_linkedObjectTargetDistance", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgile::m_linkedObjectBoneIndex, "m_linkedObjectBoneIndex",
+                                           -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgile::m_mountedLadderFromTheBottom,
+                                                    "m_mountedLadderFromTheBottom", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_ladderTopRoutePoint,
+                                                   "m_ladderTopRoutePoint", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_ladderBottomRoutePoint,
+                                                   "m_ladderBottomRoutePoint", -1);
+    items.AddSingleItem<Items::TypeT<unsigned char>>(&ZORActorAgile::m_willBeAbleToClimb,
+                                                     "m_willBeAbleToClimb", -1);
+    items.AddSingleItem<Items::TypeT<unsigned char>>(&ZORActorAgile::m_willBeAbleToDrop, "m_willBeAbleToDrop",
+                                                     -1);
+    items.AddSingleItem<Items::TypeT<unsigned char>>(&ZORActorAgile::m_willBeAbleToExitSidestepMode,
+                                                     "m_willBeAbleToExitSidestepMode", -1);
+    items.AddSingleItem<Items::TypeT<unsigned char>>(&ZORActorAgile::m_willBeAbleToDismountRailing,
+                                                     "m_willBeAbleToDismountRailing", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgile::m_collidingMarkupFlagsLedgeLeft,
+                                           "m_collidingMarkupFlagsLedgeLeft", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgile::m_collidingMarkupFlagsLedgeRight,
+                                           "m_collidingMarkupFlagsLedgeRight", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgile::m_moveToPosition, "m_moveToPosition", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_pathFindPosition, "m_pathFindPosition",
+                                                   -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_targetPosition, "m_targetPosition", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_objectIntPosition, "m_objectIntPosition",
+                                                   -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_finalPositionWanted,
+                                                   "m_finalPositionWanted", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_absPathDistanceTravelledInHalfSec,
+                                                   "m_absPathDistanceTravelledInHalfSec", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorAgile::m_distTimer, "m_distTimer", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_lastPosition, "m_lastPosition", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_lastPathPosition, "m_lastPathPosition",
+                                                   -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgile::m_moveToPositionFlags,
+                                                    "m_moveToPositionFlags", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorAgile::m_turn, "m_turn", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorAgile::m_pathEnd, "m_pathEnd", -1);
+    items.AddSingleItem<Items::TypeBool>(&ZORActorAgile::m_pathIgnoreCosting, "m_pathIgnoreCosting", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorAgile::m_maxDist2FromObject, "m_maxDist2FromObject",
+                                             -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorAgile::m_actorHalfHeight, "m_actorHalfHeight", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgile::m_leftToeBoneIndex, "m_leftToeBoneIndex", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgile::m_rightToeBoneIndex, "m_rightToeBoneIndex", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgile::m_leftToeMarkupFlags, "m_leftToeMarkupFlags", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgile::m_rightToeMarkupFlags, "m_rightToeMarkupFlags",
+                                           -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgile::m_isPathFindingForSave,
+                                                    "m_isPathFindingForSave", -1);
+    items.AddSingleItem<Items::TypeLobPtr<XQLogicForChaptersForSetsObject>>(
+        &ZORActorAgile::m_pPathfindToObject, "m_pPathfindToObject", -1);
+    items.AddLoadCallbackItem(&ZORActorAgile::ActorAgilePostLoadCallback,
+                              "ActorAgilePostLoadCallback(LoadCallback)", -1);
+  }
+  return items;
+}
+
+bool ZORActorAgile::ActorAgilePostLoadCallback(const XQSaveItemsReadContext& /*context*/) {
+  // Shuffle states beyond the four are not this actor's.
+  if (m_shufflingOnLedgeStatus < LEDGE_SHUFFLE_NONE || m_shufflingOnLedgeStatus > LEDGE_SHUFFLE_DONE)
+    return false;
+  // Paths are not saved: the one followed is planned again.
+  m_path.reset();
+  if (m_isPathFindingForSave) {
+    XQLogicForChaptersForSetsObject* followed = m_pPathfindToObject;
+    FindPathTo(m_workingPosition, m_pathEnd, m_pathIgnoreCosting);
+    m_pPathfindToObject = followed;
+  }
+  return true;
+}
+
+void ZORActorAgile::CreateObjectAnimator() {
+  m_objectAnimator = new ZORObjectAnimatorActorAgile(this);
+  XQ_ASSERT(m_objectAnimator);
+}
+
+XQRouter* ZORActorAgile::CreateRouter() {
+  return new ZORRouterActorAgile(this);
+}
+
+void ZORActorAgile::SetModel(XQModel* model) {
+  ZORActor::SetModel(model);
+  m_leftToeBoneIndex = -1;
+  m_rightToeBoneIndex = -1;
+  if (!model) return;
+  const char* name = model->GetName() ? model->GetName() : "";
+  m_leftToeBoneIndex = model->FindBone(ZOR_BONE_LEFT_TOE);
+  if (m_leftToeBoneIndex < 0)
+    XQFatalError(__FILE__, __LINE__,
+                 "ZORActorAgile::SetModel('%s'): expected left toe bone ID in this model.", name);
+  m_rightToeBoneIndex = model->FindBone(ZOR_BONE_RIGHT_TOE);
+  if (m_rightToeBoneIndex < 0)
+    XQFatalError(__FILE__, __LINE__,
+                 "ZORActorAgile::SetModel('%s'): expected right toe bone ID in this model.", name);
+}
+
+void ZORActorAgile::SetCollisionModel(XQCollisionModel* model) {
+  XQ_ASSERT(!m_collisionSphere);
+  XQ_ASSERT(!m_collisionLineSensor);
+  ZORActor::SetCollisionModel(model);
+  if (!model || m_collisionLineSensor) return;
+  auto* level = dynamic_cast<XQCollisionLevelMathematical*>(model->GetLevel(0));
+  if (!level) return;
+  auto* line = new XQCollisionUnitMathematicalLine;
+  line->m_localPoints[0] = XQVector3(0.0f, 2.4f, -0.2f);
+  line->m_localPoints[1] = XQVector3(0.0f, 2.4f, 0.6f);
+  level->AddUnit(line);
+  m_collisionLineSensor = line;
+  XQ_ASSERT(m_collisionLineSensor);
+}
+
+void ZORActorAgile::RemoveCollisionModel() {
+  m_collisionLineSensor = nullptr;
+  ZORActor::RemoveCollisionModel();
+}
+
+void ZORActorAgile::ResetAgileState() {
+  m_shuffleTargetExtension = 0.0f;
+  m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_NONE;
+  m_shuffleCosAngleWhenTriggered = 0.0f;
+  m_hasForcedUngrab = 0;
+  m_forceUngrab = 0;
+  m_linkedObject = nullptr;
+  m_willBeAbleToClimb = 0;
+  m_willBeAbleToDrop = 0;
+  m_willBeAbleToExitSidestepMode = 0;
+  m_willBeAbleToDismountRailing = 0;
+  m_collidingMarkupFlagsLedgeLeft = 0;
+  m_collidingMarkupFlagsLedgeRight = 0;
+  m_pPathfindToObject = nullptr;
+  ClearMoveRequest();
+}
+
+// --- State tests ----------------------------------------------------------------
+
+std::uint32_t ZORActorAgile::LoopingType() const {
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  return animator ? animator->GetLoopingType() : ZOR_LOOPING_ON_FOOT;
+}
+
+bool ZORActorAgile::IsPlayingAgileAnimation(std::int32_t index) const {
+  ZORObjectAnimatorActor* animator = GetActorAnimator();
+  return animator && animator->IsPlayingNonLooping() &&
+         animator->GetNonLoopingNameIndex() == (index | kAgileAnimationBit);
+}
+
+bool ZORActorAgile::IsOnFoot() const {
+  const std::uint32_t type = LoopingType();
+  return type == ZOR_LOOPING_ON_FOOT || type == ZOR_LOOPING_CREEPING;
+}
+
+bool ZORActorAgile::IsHanging() const {
+  return LoopingType() == ZOR_LOOPING_HANGING || IsPlayingAgileAnimation(kHangToClimb) ||
+         IsPlayingAgileAnimation(kHangToDrop);
+}
+
+bool ZORActorAgile::IsOnLadder() const {
+  return LoopingType() == ZOR_LOOPING_LADDER || IsPlayingAgileAnimation(kLadderBottomOff) ||
+         IsPlayingAgileAnimation(kLadderTopOff);
+}
+
+bool ZORActorAgile::IsOnRailing() const {
+  return LoopingType() == ZOR_LOOPING_RAILING || IsPlayingAgileAnimation(kDismountRailing);
+}
+
+bool ZORActorAgile::IsSidestepping() const {
+  return LoopingType() == ZOR_LOOPING_SIDESTEP || IsPlayingAgileAnimation(kSidestepToStand);
+}
+
+bool ZORActorAgile::IsAtBox() const {
+  return LoopingType() == ZOR_LOOPING_BOX || IsPlayingAgileAnimation(kBoxToStand);
+}
+
+bool ZORActorAgile::IsInAgileMode() const {
+  return IsOnRailing() || IsSidestepping() || IsHanging() || IsAtBox() || IsOnLadder();
+}
+
+bool ZORActorAgile::IsPlayerObject() const {
+  return m_type == kTypePlayer;
+}
+
+// --- Walls ----------------------------------------------------------------------
+
+float ZORActorAgile::GetOffsetAlongWall(const VerticalWallData& wall) const {
+  const XQVector3 lifted(m_workingPosition.x, wall.m_topLeftVertex.y, m_workingPosition.z);
+  return -Dot(Difference(lifted, wall.m_topLeftVertex), wall.m_rightVector);
+}
+
+bool ZORActorAgile::IsWithinWall(float offset, float margin) const {
+  return margin <= offset && offset <= m_collidingVerticalWall.m_width - margin;
+}
+
+bool ZORActorAgile::IsWithinWallForSphere(float offset) const {
+  return IsWithinWall(offset, m_collisionSphereRadius - 0.001f);
+}
+
+void ZORActorAgile::BuildVerticalWall(VerticalWallData& wall, const XQCollisionTriangle& triangle) {
+  const XQVector3& n = triangle.m_normal;
+  wall.m_rightVector = Cross(n, XQVector3(0.0f, 1.0f, 0.0f));
+  wall.m_panRadians = std::atan2(n.x, n.z);
+  wall.m_object = triangle.m_collideeObject;
+
+  const XQVector3* v = triangle.m_vertices;
+  const bool verticalEdge = std::fabs(v[0].x - v[1].x) < 0.005f && std::fabs(v[0].z - v[1].z) < 0.005f;
+  wall.m_width = std::sqrt(HorizontalDistanceSquared(v[0], verticalEdge ? v[2] : v[1]));
+  wall.m_height = std::max(std::fabs(v[0].y - v[2].y), std::fabs(v[0].y - v[1].y));
+  const auto [minX, maxX] = std::minmax({v[0].x, v[1].x, v[2].x});
+  const auto [minZ, maxZ] = std::minmax({v[0].z, v[1].z, v[2].z});
+  wall.m_topLeftVertex.y = std::max({v[0].y, v[1].y, v[2].y});
+  wall.m_topLeftVertex.x = n.z < 0.0f ? maxX : minX;
+  wall.m_topLeftVertex.z = n.x < 0.0f ? minZ : maxZ;
+
+  wall.m_nBoxPuzzles = 0;
+  for (ZORBoxPuzzleInstance*& scope : wall.m_boxPuzzleScope) scope = nullptr;
+  for (std::int32_t& cell : wall.m_boxPuzzleCellIdentifier) cell = -1;
+}
+
+void ZORActorAgile::ComputeWallPlacement(const VerticalWallData& wall, XQVector3& position,
+                                         XQVector3& direction, float& heading) const {
+  heading = wall.m_panRadians + kPi;
+  direction = XQVector3(std::sin(heading), 0.0f, std::cos(heading));
+  // Along the wall: the facing direction crossed with up.
+  const XQVector3 along = Cross(direction, XQVector3(0.0f, 1.0f, 0.0f));
+  const float offset = GetOffsetAlongWall(wall);
+  const float r1 = m_collisionSphereRadius;
+  const float move =
+      wall.m_width < 2.0f * r1 ? wall.m_width * 0.5f : std::clamp(offset, r1, wall.m_width - r1);
+  // `along` is the way offsets along the wall grow.
+  position = XQVector3(wall.m_topLeftVertex.x + along.x * move, wall.m_topLeftVertex.y,
+                       wall.m_topLeftVertex.z + along.z * move);
+}
+
+std::int32_t ZORActorAgile::GetContactMarkupFlags(const XQCollisionTriangle& triangle, float facingCosine,
+                                                  float aligned) {
+  static_cast<void>(aligned);
+  const std::int32_t markup = triangle.m_userData.m_flags;
+  if (facingCosine <= 0.5f) {
+    const bool lineSensor = m_collisionLineSensor && triangle.m_userData.m_pointer == m_collisionLineSensor;
+    if (lineSensor) return markup & kMarkupLineSensor;
+    return (markup & kMarkupRailingWalk) ? 0 : markup;
+  }
+  return (markup & kMarkupFacingAway) ? (markup & kMarkupFacingAway) : 0;
+}
+
+bool ZORActorAgile::IsCollidableTriangle(const XQCollisionTriangle& triangle) const {
+  if (m_collisionLineSensor && triangle.m_userData.m_pointer == m_collisionLineSensor) return false;
+  const XQVector3& origin = triangle.m_vertices[0];
+  const float before = Dot(Difference(m_lastPosition, origin), triangle.m_normal);
+  const float now = Dot(Difference(m_workingPosition, origin), triangle.m_normal);
+  if (before < 0.0f || (before == 0.0f && now < 0.0f)) return false;
+  return ZORActor::IsCollidableTriangle(triangle);
+}
+
+std::int32_t ZORActorAgile::GetFloorSurfaceAt(std::int32_t which) const {
+  if (!m_inContactWithFloor) return 0;
+  std::int32_t markup = m_floorTriangle.m_userData.m_flags;
+  if (which == ZOR_BONE_LEFT_TOE) {
+    markup = m_leftToeMarkupFlags;
+  } else if (which == ZOR_BONE_RIGHT_TOE) {
+    markup = m_rightToeMarkupFlags;
+  }
+  const auto surface = static_cast<std::int32_t>(static_cast<std::uint32_t>(markup) >> 24);
+  return surface != 0 ? surface : g_defaultFloorSurfaceType;
+}
+
+void ZORActorAgile::ResolveWallCollisions() {
+  ZORActor::ResolveWallCollisions();
+  m_blockedAhead = 0;
+  if (m_path && m_inContactWithWall) {
+    const float pan = GetDisplayPan() * kRadians;
+    const XQVector3 facing(std::sin(pan), 0.0f, std::cos(pan));
+    for (const SphereCollisionData& contact : m_mostOffensiveWallCollisions) {
+      if (!contact.m_valid) continue;
+      XQVector3 normal = contact.m_triangleCached.m_normal;
+      normal.Normalise();
+      if (!ZORIsNearlyVerticalSurface(normal) || Dot(normal, facing) >= kBlockedFacing) continue;
+      const XQVector3 low(m_workingPosition.x, m_workingPosition.y + kBlockedRayLow, m_workingPosition.z);
+      const XQVector3 high(m_workingPosition.x, m_workingPosition.y + kBlockedRayHigh, m_workingPosition.z);
+      if (RayHitsTriangleFront(contact.m_triangleCached, low, facing) ||
+          RayHitsTriangleFront(contact.m_triangleCached, high, facing)) {
+        m_blockedAhead = 1;
+        break;
+      }
+    }
+  }
+  if (!m_blockedAhead) m_blockedTime = 0.0f;
+}
+
+// --- Look target and turning ------------------------------------------------------
+
+void ZORActorAgile::SetLookTarget(const XQVector3& position, float time) {
+  m_lookTargetPending = true;
+  m_lookTargetPosition = position;
+  m_lookTargetTime = time;
+}
+
+void ZORActorAgile::ClearLookTarget() {
+  m_lookTargetPending = false;
+  StopStaring();
+}
+
+void ZORActorAgile::ApplyLookTarget() {
+  if (!m_lookTargetPending) return;
+  StareAtPositionWithSpeed(&m_lookTargetPosition, m_lookTargetTime, kLookTargetSpeed);
+  m_lookTargetPending = false;
+}
+
+void ZORActorAgile::ApplyTurn() {
+  if (m_turn != 0.0f) m_targetPan += m_turn;
+}
+
+// --- Counters ---------------------------------------------------------------------
+
+void ZORActorAgile::UpdateWillBeAbleCounters() {
+  const auto countDown = [](std::uint8_t& counter) {
+    if (counter > 0) --counter;
+  };
+  const auto anyPlays = [this](std::initializer_list<std::int32_t> animations) {
+    return std::any_of(animations.begin(), animations.end(),
+                       [this](std::int32_t index) { return IsPlayingAgileAnimation(index); });
+  };
+  if (!anyPlays({kShimmyLeft, kShimmyRight, kShimmyInsideLeft, kShimmyInsideRight, kShimmyOutsideLeft,
+                 kShimmyOutsideRight, kClimbToHang, kDropToHang, kShimmyShuffle})) {
+    countDown(m_willBeAbleToClimb);
+    countDown(m_willBeAbleToDrop);
+  }
+  if (!anyPlays({kSidestepLeft, kSidestepRight, kSidestepInsideLeft, kSidestepInsideRight,
+                 kSidestepOutsideLeft, kSidestepOutsideRight, kStandToSidestep, kSidestepShuffle}))
+    countDown(m_willBeAbleToExitSidestepMode);
+  if (!anyPlays({kRailingLeft, kRailingRight, kMountRailing})) countDown(m_willBeAbleToDismountRailing);
+}
+
+// --- Moving to positions ------------------------------------------------------------
+
+void ZORActorAgile::RouteTo(const XQVector3& target, std::int32_t flags, float maxDistanceSquared) {
+  m_absPathDistanceTravelledInHalfSec = XQVector3(0.0f, 0.0f, 0.0f);
+  m_distTimer = 0.0f;
+  if ((flags & ZOR_ROUTE_PLAN_PATH) != 0 && !IsInAgileMode()) {
+    m_moveToPosition = 0;
+    const XQVector3 from(m_workingPosition.x, m_workingPosition.y + kPathStartRaise, m_workingPosition.z);
+    FindPathTo(from, target, IsGrabPathEvent());
+  } else {
+    DeletePath();
+    m_moveToPosition = 1;
+  }
+  m_finalPositionWanted = target;
+  m_pathFindPosition = target;
+  m_targetPosition = target;
+  m_objectIntPosition = target;
+  m_maxDist2FromObject = maxDistanceSquared;
+  m_moveToPositionFlags = static_cast<std::uint32_t>(flags);
+}
+
+void ZORActorAgile::RouteToObject(const XQVector3& objectPosition, const XQVector3& target,
+                                  std::int32_t flags, float maxDistanceSquared) {
+  RouteTo(objectPosition, flags, maxDistanceSquared);
+  m_targetPosition = target;
+  m_objectIntPosition = objectPosition;
+  XQVector3 clamped;
+  ClampTargetHeight(clamped, m_targetPosition, m_objectIntPosition);
+  if (DistanceSquared(m_workingPosition, clamped) < maxDistanceSquared) {
+    DeletePath();
+    NotifyRouteEnded();
+  }
+}
+
+void ZORActorAgile::RouteToLogicObject(XQLogicForChaptersForSetsObject* object, std::int32_t flags,
+                                       float maxDistanceSquared) {
+  XQObject* graphic = object ? object->GetGraphicsObject() : nullptr;
+  if (!graphic) return;
+  RouteTo(graphic->GetLocalTransform().pos, flags, maxDistanceSquared);
+  m_pPathfindToObject = object;
+  m_pathFindObjectTimer = 0.0f;
+}
+
+void ZORActorAgile::FindPathTo(const XQVector3& from, const XQVector3& to, bool ignoreCosts) {
+  XQLogicForChaptersForSetsObject* followed = m_pPathfindToObject;
+  DeletePath();
+  m_pPathfindToObject = followed;
+  m_pathFindObjectTimer = 0.0f;
+  m_pathEnd = to;
+  m_pathIgnoreCosting = ignoreCosts;
+  m_path = std::make_unique<ZORPath>();
+  m_isPathFindingForSave = 1;
+  ZORPathFinder::Instance().FindPath(from, to, *m_path,
+                                     kPathFlags | (ignoreCosts ? ZORPathFinder::kIgnoreCosts : 0u));
+  if (!m_path->IsValid()) {
+    m_path.reset();
+    m_isPathFindingForSave = 0;
+    return;
+  }
+  // Walking begins toward the point after the start.
+  if (m_path->HasMovePointsLeft()) m_path->AdvanceMovePoint();
+}
+
+void ZORActorAgile::DeletePath() {
+  m_pPathfindToObject = nullptr;
+  m_path.reset();
+  m_isPathFindingForSave = 0;
 }
 
 void ZORActorAgile::CancelPathFinding() {
-  m_hasPath = false;
-  m_pathFindingRequested = false;
+  DeletePath();
+  m_moveToPosition = 0;
+}
+
+void ZORActorAgile::ClampTargetHeight(XQVector3& out, const XQVector3& target,
+                                      const XQVector3& objectPosition) const {
+  out = target;
+  const float feet = m_workingPosition.y;
+  if ((target.y >= feet && target.y <= feet + kTargetClampHeight) ||
+      (target.y < feet && feet < objectPosition.y))
+    out.y = feet;
 }
 
 XQVector3 ZORActorAgile::GetApproachPoint(ZORLogicObject& target) {
@@ -19,4 +631,157 @@ XQVector3 ZORActorAgile::GetApproachPoint(ZORLogicObject& target) {
 
 ZORRouterActor* ZORActorAgile::GetActorRouter() const {
   return dynamic_cast<ZORRouterActor*>(m_router);
+}
+
+void ZORActorAgile::UpdatePathFollowing(float dt, bool& restorePanVector) {
+  while (m_moveToPosition != 0 || m_path) {
+    if (m_path) {
+      m_pathFindPosition = m_path->GetMovePosition();
+      const ZORPathPoint* corner = m_path->FindNextCornerPoint();
+      m_finalPositionWanted = corner ? corner->m_position : m_pathFindPosition;
+    }
+    if (CheckAutoAgileAction(m_pathFindPosition) != 0) {
+      DeletePath();
+      NotifyRouteEnded();
+      ApplyLookTarget();
+      return;
+    }
+    if (m_moveTypeRequested != 0) {
+      // A ladder climb: up or down toward the point.
+      if (IsOnLadder()) m_moveScalar = m_workingPosition.y > m_finalPositionWanted.y ? -1.0f : 1.0f;
+      return;
+    }
+
+    const XQVector3 moved = Difference(m_workingPosition, m_lastPathPosition);
+    m_absPathDistanceTravelledInHalfSec += moved;
+    const float travelled =
+        std::sqrt(Dot(m_absPathDistanceTravelledInHalfSec, m_absPathDistanceTravelledInHalfSec));
+    bool stuck = false;
+    if (m_distTimer > kProgressWindow && travelled <= kProgressDistance) {
+      stuck = true;
+      if ((m_moveToPositionFlags & ZOR_ROUTE_FORCE_ARRIVAL) == 0) {
+        m_absPathDistanceTravelledInHalfSec = XQVector3(0.0f, 0.0f, 0.0f);
+        m_distTimer = 0.0f;
+      }
+    } else if (travelled > kProgressDistance) {
+      m_absPathDistanceTravelledInHalfSec = XQVector3(0.0f, 0.0f, 0.0f);
+      m_distTimer = 0.0f;
+    }
+    const float toPoint = HorizontalDistanceSquared(m_workingPosition, m_pathFindPosition);
+    XQVector3 clamped;
+    ClampTargetHeight(clamped, m_targetPosition, m_objectIntPosition);
+    const float toTarget = DistanceSquared(m_workingPosition, clamped);
+    if (!stuck && m_blockedAhead) {
+      m_blockedTime += dt;
+      if (m_blockedTime > kBlockedTime) {
+        m_blockedTime = 0.0f;
+        stuck = true;
+      }
+    }
+
+    if (stuck && (m_moveToPositionFlags & ZOR_ROUTE_FORCE_ARRIVAL) != 0) {
+      if (m_forcedArrivalTimer <= 0.0f) m_forcedArrivalTimer = kForcedArrivalTime;
+      m_forcedArrivalTimer -= dt;
+      if (m_forcedArrivalTimer <= 0.0f) {
+        m_forcedArrivalTimer = 0.0f;
+        DeletePath();
+        NotifyRouteEnded();
+        ApplyLookTarget();
+        m_workingPosition = m_targetPosition;
+        m_moveToPosition = 0;
+        return;
+      }
+      stuck = false;
+    } else if (!stuck) {
+      m_forcedArrivalTimer = 0.0f;
+    }
+
+    const bool pointReached = m_path && toPoint < kPathPointReachedSquared;
+    const bool targetReached = m_maxDist2FromObject > toTarget;
+    if (pointReached || targetReached || stuck) {
+      m_moveToPosition = 0;
+      if (!m_path) return;
+      if (pointReached && !targetReached && !stuck && m_path->HasMovePointsLeft()) {
+        m_path->AdvanceMovePoint();
+        RequestMove(1.0f, 0.0f);
+        continue;
+      }
+      if (m_path->HasMovePointsLeft() && !targetReached) Shrug();
+      DeletePath();
+      if (targetReached) {
+        NotifyRouteEnded();
+        ApplyLookTarget();
+      }
+      return;
+    }
+
+    m_distTimer += dt;
+    m_absPathDistanceTravelledInHalfSec += moved;
+    m_targetPan =
+        std::atan2(m_pathFindPosition.x - m_workingPosition.x, m_pathFindPosition.z - m_workingPosition.z) *
+        kDegrees;
+    RequestMove(1.0f, 0.0f);
+    if (IsOnRailing() || IsSidestepping()) restorePanVector = true;
+    return;
+  }
+}
+
+void ZORActorAgile::Update(float dt) {
+  const XQVector3 panVector = m_targetPanVector;
+  bool restorePanVector = false;
+
+  if (m_pPathfindToObject) {
+    m_pathFindObjectTimer += dt;
+    if (m_pathFindObjectTimer > kFollowObjectInterval) {
+      if (XQObject* graphic = m_pPathfindToObject->GetGraphicsObject())
+        RouteTo(graphic->GetLocalTransform().pos, static_cast<std::int32_t>(m_moveToPositionFlags),
+                m_maxDist2FromObject);
+      m_pathFindObjectTimer = 0.0f;
+    }
+  }
+
+  UpdatePathFollowing(dt, restorePanVector);
+
+  m_moveToPosition = 0;
+  m_lastPathPosition = m_workingPosition;
+  m_blockedAhead = 0;
+  m_collidingLedgeFlags = 0;
+  m_collidingMarkupFlagsLedgeLeft = 0;
+  m_collidingMarkupFlagsLedgeRight = 0;
+
+  if (const ZORObjectAnimatorActor* animator = GetActorAnimator();
+      animator && animator->IsPlayingNonLooping())
+    m_targetPanVector = XQVector3(std::sin(m_targetPan * kRadians), 0.0f, std::cos(m_targetPan * kRadians));
+
+  const std::int32_t moveAction = m_moveAction;
+  const std::int32_t lastMoveAction = m_lastMoveAction;
+  if (const ZORRouterActor* router = GetActorRouter()) {
+    const bool routing = router->m_routingType != XQ_ROUTE_IDLE || m_path;
+    const bool mine = IsPlayerObject() || routing;
+    switch (router->GetRouteModifier()) {
+      case ZOR_ROUTE_SPEED_CREEP:
+        if (mine) SetCreep();
+        break;
+      case ZOR_ROUTE_SPEED_WALK:
+        if (routing) SetWalk();
+        break;
+      case ZOR_ROUTE_SPEED_RUN:
+        if (mine) SetRun();
+        break;
+      default:
+        break;
+    }
+  }
+
+  const bool keepMoveAction = m_path && (m_moveToPositionFlags & ZOR_ROUTE_KEEP_MOVE_ACTION) != 0;
+  ZORActor::Update(dt);
+  if (keepMoveAction) {
+    m_moveAction = moveAction;
+    m_lastMoveAction = lastMoveAction;
+  }
+
+  UpdateWillBeAbleCounters();
+  UpdateLinkedObject();
+  if (restorePanVector) m_targetPanVector = panVector;
+  m_lastPosition = m_workingPosition;
 }

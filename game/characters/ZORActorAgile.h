@@ -2,32 +2,183 @@
 // The agile character: climbing, hanging, ledges and routes over the path graph.
 
 #include <cstdint>
+#include <memory>
 
 #include "game/characters/ZORActor.h"
+#include "xq/collision/XQCollisionTriangle.h"
 #include "xq/maths/XQVector3.h"
 
+class XQCollisionUnitMathematicalLine;
+class XQLogicForChaptersForSetsObject;
+class XQMatrix4;
+class ZORBoxPuzzleInstance;
 class ZORLogicObject;
+class ZORPath;
 class ZORRouterActor;
 
-/// A walking character that climbs, hangs, shimmies, uses ladders, railings
-/// and boxes, and plans routes over the set's path graph. Main thread only.
+/// The wall in front of an agile character, built from a markup triangle:
+/// its top-left corner, size, the unit vector along it (normal x up), the
+/// heading of its normal, its object, and the box cell in front of it.
+struct VerticalWallData {
+  /// The list "VerticalWallData", with the load callback
+  /// "PostLoadCallback(LoadCallback)".
+  static XQSaveItems& GetSaveItems();
+  /// Finds each box puzzle again by its index in the set's box puzzle list.
+  /// Refused: more than one puzzle, or an index past the list.
+  bool PostLoadCallback(const XQSaveItemsReadContext& context);
+
+  XQVector3 m_topLeftVertex{0.0f, 0.0f, 0.0f};
+  float m_width = 0.0f;
+  float m_height = 0.0f;
+  XQVector3 m_rightVector{0.0f, 0.0f, 0.0f};
+  /// -100000: no wall yet.
+  float m_panRadians = -100000.0f;
+  XQObject* m_object = nullptr;
+  /// 0 or 1.
+  std::uint32_t m_nBoxPuzzles = 0;
+  /// The box puzzle's move word for the cell in front (-1: none).
+  std::int32_t m_boxPuzzleCellIdentifier[4] = {-1, -1, -1, -1};
+  /// The box puzzles (not saved) and their indices in the set's list.
+  ZORBoxPuzzleInstance* m_boxPuzzleScope[4] = {};
+  std::uint32_t m_boxPuzzleScopeIdxs[4] = {};
+};
+
+/// Object type of agile characters.
+inline constexpr std::int32_t ZOR_TYPE_AGILE_ACTOR = 105;
+/// Toe bones of agile characters.
+inline constexpr std::int32_t ZOR_BONE_LEFT_TOE = 4900;
+inline constexpr std::int32_t ZOR_BONE_RIGHT_TOE = 3900;
+
+/// Flags of `ZORActorAgile::RouteTo`.
+inline constexpr std::uint32_t ZOR_ROUTE_PLAN_PATH = 0x1;
+inline constexpr std::uint32_t ZOR_ROUTE_FORCE_ARRIVAL = 0x2;
+inline constexpr std::uint32_t ZOR_ROUTE_KEEP_MOVE_ACTION = 0x4;
+
+/// A walking character (object type 105) that climbs, hangs, shimmies, uses
+/// ladders, railings and boxes, and moves to positions over the set's path
+/// graph: a route plans a path (or walks straight), follows it point by
+/// point, gives up when the actor makes no progress for half a second or is
+/// blocked ahead by a wall, and ends on arrival. Walls are one-sided for it:
+/// an actor behind a wall's plane passes through. Main thread only.
 class ZORActorAgile : public ZORActor {
  public:
-  ZORActorAgile() = default;
+  /// Shuffle states along a ledge.
+  enum LedgeShuffleStatus : std::int32_t {
+    LEDGE_SHUFFLE_NONE = 0,
+    LEDGE_SHUFFLE_SHUFFLING = 1,
+    LEDGE_SHUFFLE_ARRIVED = 2,
+    LEDGE_SHUFFLE_DONE = 3,
+  };
 
-  /// Routes the character to `target`: `flags` 1 plans a path over the path
-  /// graph, 0 moves straight there; the route ends within `maxDistance`.
-  virtual void RouteTo(const XQVector3& target, std::int32_t flags, float maxDistance);
-  /// Drops the planned path and any path-finding request.
+  /// The two radii of the walking actor; the third argument is not used.
+  explicit ZORActorAgile(float collisionSphereRadius = 0.4f, float barrierSphereRadius = 0.2f,
+                         float unused = 0.0f);
+  ~ZORActorAgile() override;
+
+  // --- The walking actor's operations ---
+  /// The walking actor's, then the toe bones (fatal when the model lacks
+  /// one).
+  void SetModel(XQModel* model) override;
+  /// The walking actor's sphere, then the line sensor across the wall at
+  /// head height.
+  void SetCollisionModel(XQCollisionModel* model) override;
+  void RemoveCollisionModel() override;
+  void Update(float dt) override;
+  /// The list "ZORActorAgile" (parent "ZORActor"), with the load callback
+  /// "ActorAgilePostLoadCallback(LoadCallback)".
+  XQSaveItems& GetSaveItems() override;
+  /// A `ZORRouterActorAgile`.
+  XQRouter* CreateRouter() override;
+  /// A `ZORObjectAnimatorActorAgile`.
+  void CreateObjectAnimator() override;
+  /// The walking actor's, then the blocked-ahead test of path following.
+  void ResolveWallCollisions() override;
+  bool UpdateLegIK(float /*dt*/) override { return false; }
+  std::int32_t GetContactMarkupFlags(const XQCollisionTriangle& triangle, float facingCosine,
+                                     float aligned) override;
+  /// Line-sensor hits never collide; walls are one-sided (see the class).
+  bool IsCollidableTriangle(const XQCollisionTriangle& triangle) const override;
+  /// The floor surface under a toe (4900, 3900) or under the feet; 0 off
+  /// the floor, the default surface for a floor without one.
+  std::int32_t GetFloorSurfaceAt(std::int32_t which) const;
+
+  // --- Agile hooks (answered by the player) ---
+  /// Shuffle, forced ungrab, linked object, counters and ledge markup to 0,
+  /// no followed object; then the walking actor's motion reset.
+  virtual void ResetAgileState();
+  virtual void ClearPathEvent() {}
+  virtual bool IsGrabPathEvent() { return false; }
+  virtual void NotifyRouteEnded() {}
+  /// The character shrugs: a walk was given up with points left.
+  virtual void Shrug() {}
+  /// An agile action on the way to `target` ends the walk (non-zero).
+  virtual std::int32_t CheckAutoAgileAction(const XQVector3& /*target*/) { return 0; }
+
+  // --- Moving to positions ---
+  /// Moves the character to `target`: flag 1 plans a path (outside the
+  /// agile modes), else it walks straight for one update; flag 2 places it
+  /// at the target when stuck for a second; flag 4 keeps the move action.
+  /// The move ends once the squared distance to the target is below
+  /// `maxDistanceSquared`.
+  virtual void RouteTo(const XQVector3& target, std::int32_t flags, float maxDistanceSquared);
+  /// `RouteTo` the object's position; `target` is the point whose distance
+  /// ends the move. Ends at once when already within reach.
+  void RouteToObject(const XQVector3& objectPosition, const XQVector3& target, std::int32_t flags,
+                     float maxDistanceSquared);
+  /// `RouteTo` the logic object's position, followed every 0.25 s.
+  void RouteToLogicObject(XQLogicForChaptersForSetsObject* object, std::int32_t flags,
+                          float maxDistanceSquared);
+  /// Plans a new walk path from `from` to `to` (the path always holds the
+  /// start and the goal; no path when the finder leaves none).
+  void FindPathTo(const XQVector3& from, const XQVector3& to, bool ignoreCosts);
+  /// Forgets the followed object and the path.
+  void DeletePath();
+  /// `DeletePath`, and no straight move.
   virtual void CancelPathFinding();
+  /// `target` at the feet height when it lies between the feet and 1.5
+  /// above them, or below the feet while the feet are below `objectPosition`.
+  void ClampTargetHeight(XQVector3& out, const XQVector3& target, const XQVector3& objectPosition) const;
   /// Whether the character follows a planned path.
-  virtual bool HasPath() const { return m_hasPath; }
-  /// Whether a path-finding request is still being worked on.
-  virtual bool IsPathFindingRequested() const { return m_pathFindingRequested; }
+  virtual bool HasPath() const { return m_path != nullptr; }
+  /// Whether a move to a position is under way (a path or a straight move).
+  virtual bool IsPathFindingRequested() const { return m_path != nullptr || m_moveToPosition != 0; }
+  const ZORPath* GetPath() const { return m_path.get(); }
   /// Where the character stands to interact with the object.
   virtual XQVector3 GetApproachPoint(ZORLogicObject& target);
   /// The character's router as the game's (null: none).
   ZORRouterActor* GetActorRouter() const;
+  /// Whether this is the player's character (type 107).
+  bool IsPlayerObject() const;
+
+  // --- Look target and turning ---
+  void SetLookTarget(const XQVector3& position, float time);
+  void ClearLookTarget();
+  void ApplyLookTarget();
+  void SetTurn(float turn) { m_turn = turn; }
+  void ApplyTurn();
+
+  // --- State tests ---
+  bool IsOnFoot() const;
+  bool IsHanging() const;
+  bool IsOnLadder() const;
+  bool IsOnRailing() const;
+  bool IsSidestepping() const;
+  bool IsAtBox() const;
+  bool IsInAgileMode() const;
+  /// Whether agile animation `index` plays.
+  bool IsPlayingAgileAnimation(std::int32_t index) const;
+
+  // --- The wall in front ---
+  /// The working position's offset along the wall from its top-left
+  /// corner.
+  float GetOffsetAlongWall(const VerticalWallData& wall) const;
+  bool IsWithinWall(float offset, float margin) const;
+  bool IsWithinWallForSphere(float offset) const;
+  /// Builds `wall` from `triangle`, with the box cell in front of it.
+  void BuildVerticalWall(VerticalWallData& wall, const XQCollisionTriangle& triangle);
+  /// Where and facing which way the character stands at the wall.
+  void ComputeWallPlacement(const VerticalWallData& wall, XQVector3& position, XQVector3& direction,
+                            float& heading) const;
 
   /// The climbing actions the player's chosen actions start.
   virtual void GrabClimb() {}
@@ -41,8 +192,94 @@ class ZORActorAgile : public ZORActor {
   virtual void Grab() {}
   virtual bool CanGrabClimb() const { return false; }
   virtual bool CanHangDrop() const { return false; }
+  /// The ledge ahead lies 2.5 above the feet (false while hanging).
+  virtual bool IsLedgeAtHangHeight() const { return false; }
+  /// The floor beyond the edge lies more than 2.05 below the feet (false
+  /// while hanging).
+  virtual bool IsDropDeep() const { return false; }
 
- protected:
-  bool m_hasPath = false;
-  bool m_pathFindingRequested = false;
+  /// Counters of actions possible at the end of the current move; each
+  /// counts down every frame unless a move toward that action plays.
+  void UpdateWillBeAbleCounters();
+  /// Moves the linked box along with its bone.
+  void UpdateLinkedObject() {}
+  /// Lets the linked object go.
+  void UnlinkObject() { m_linkedObject = nullptr; }
+
+  /// The squared distance at which a path point counts as reached.
+  static constexpr float kPathPointReachedSquared = 0.09f;
+  /// The progress window: the least summed displacement within half a
+  /// second.
+  static constexpr float kProgressWindow = 0.5f;
+  static constexpr float kProgressDistance = 0.1f;
+  /// Seconds blocked ahead, and seconds of a stuck forced move, before
+  /// giving up or placing the character.
+  static constexpr float kBlockedTime = 0.2f;
+  static constexpr float kForcedArrivalTime = 1.0f;
+  /// How often a followed object's position is taken again.
+  static constexpr float kFollowObjectInterval = 0.25f;
+
+  XQCollisionUnitMathematicalLine* m_collisionLineSensor = nullptr;
+  std::uint32_t m_hasForcedUngrab = 0;
+  std::uint32_t m_forceUngrab = 0;
+  std::int32_t m_collidingLedgeFlags = 0;
+  VerticalWallData m_collidingVerticalWall;
+  LedgeShuffleStatus m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_NONE;
+  float m_shuffleTargetExtension = 0.0f;
+  float m_shuffleCosAngleWhenTriggered = 0.0f;
+  std::uint32_t m_traversingLedgeCorner = 0;
+  XQObject* m_linkedObject = nullptr;
+  XQVector3 m_linkedObjectDirection{0.0f, 0.0f, 0.0f};
+  XQVector3 m_linkedObjectInitialPosition{0.0f, 0.0f, 0.0f};
+  float m_linkedObjectInitialDistance = 0.0f;
+  float m_linkedObjectTargetDistance = 0.0f;
+  std::int32_t m_linkedObjectBoneIndex = -1;
+  std::uint32_t m_mountedLadderFromTheBottom = 0;
+  XQVector3 m_ladderTopRoutePoint{0.0f, 0.0f, 0.0f};
+  XQVector3 m_ladderBottomRoutePoint{0.0f, 0.0f, 0.0f};
+  std::uint8_t m_willBeAbleToClimb = 0;
+  std::uint8_t m_willBeAbleToDrop = 0;
+  std::uint8_t m_willBeAbleToExitSidestepMode = 0;
+  std::uint8_t m_willBeAbleToDismountRailing = 0;
+  std::int32_t m_collidingMarkupFlagsLedgeLeft = 0;
+  std::int32_t m_collidingMarkupFlagsLedgeRight = 0;
+
+  // Moving to positions.
+  std::uint32_t m_moveToPosition = 0;
+  XQVector3 m_pathFindPosition{0.0f, 0.0f, 0.0f};
+  XQVector3 m_targetPosition{0.0f, 0.0f, 0.0f};
+  XQVector3 m_objectIntPosition{0.0f, 0.0f, 0.0f};
+  XQVector3 m_absPathDistanceTravelledInHalfSec{0.0f, 0.0f, 0.0f};
+  float m_distTimer = 0.0f;
+  std::uint32_t m_moveToPositionFlags = 0;
+  XQVector3 m_lastPathPosition{0.0f, 0.0f, 0.0f};
+  std::uint32_t m_isPathFindingForSave = 0;
+  XQVector3 m_finalPositionWanted{0.0f, 0.0f, 0.0f};
+  XQVector3 m_lastPosition{0.0f, 0.0f, 0.0f};
+  XQVector3 m_pathEnd{0.0f, 0.0f, 0.0f};
+  bool m_pathIgnoreCosting = false;
+  std::unique_ptr<ZORPath> m_path;
+  std::uint32_t m_blockedAhead = 0;
+  float m_blockedTime = 0.0f;
+  float m_maxDist2FromObject = 0.0f;
+  XQLogicForChaptersForSetsObject* m_pPathfindToObject = nullptr;
+  float m_pathFindObjectTimer = 0.0f;
+  float m_forcedArrivalTimer = 0.0f;
+
+  float m_actorHalfHeight = 0.925f;
+  float m_turn = 0.0f;
+  std::int32_t m_leftToeBoneIndex = -1;
+  std::int32_t m_rightToeBoneIndex = -1;
+  std::int32_t m_leftToeMarkupFlags = 0;
+  std::int32_t m_rightToeMarkupFlags = 0;
+  bool m_lookTargetPending = false;
+  XQVector3 m_lookTargetPosition{0.0f, 0.0f, 0.0f};
+  float m_lookTargetTime = 0.0f;
+
+ private:
+  bool ActorAgilePostLoadCallback(const XQSaveItemsReadContext& context);
+  // Step 3 of the update: following the path or the straight move.
+  void UpdatePathFollowing(float dt, bool& restorePanVector);
+  // The looping type of the animator (on foot without one).
+  std::uint32_t LoopingType() const;
 };

@@ -9,7 +9,7 @@ class ZORActorAgilePlayer : public ZORActorAgile {
   ZORActorAgilePlayer() = default;
 
   /// The player shrugs: a click found nowhere to go.
-  virtual void Shrug() {}
+  void Shrug() override {}
 
   /// Whether the player may run and creep (set by the scripts).
   bool m_canrun = true;

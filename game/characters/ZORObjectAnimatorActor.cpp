@@ -1,6 +1,7 @@
 #include "game/characters/ZORObjectAnimatorActor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORCharacterConstants.h"
@@ -23,13 +24,13 @@ constexpr const char* kActorAnimationEntries[ZOR_NUMBER_OF_ACTOR_ANIMATIONS] = {
 };
 
 // The slots of the looping handles and indices.
-constexpr int kSlotStand = 0;
-constexpr int kSlotMove = 1;
-constexpr int kSlotFastMove = 2;
-constexpr int kSlotCreepIdle = 3;
-constexpr int kSlotCreep = 4;
-constexpr int kSlotWalkStop = 5;
-constexpr int kSlotRunStop = 6;
+constexpr int kSlotStand = ZOR_SLOT_STAND;
+constexpr int kSlotMove = ZOR_SLOT_MOVE;
+constexpr int kSlotFastMove = ZOR_SLOT_FAST_MOVE;
+constexpr int kSlotCreepIdle = ZOR_SLOT_CREEP_IDLE;
+constexpr int kSlotCreep = ZOR_SLOT_CREEP;
+constexpr int kSlotWalkStop = ZOR_SLOT_WALK_STOP;
+constexpr int kSlotRunStop = ZOR_SLOT_RUN_STOP;
 
 // The idle counter stops at 30 s.
 constexpr float kMaxIdleInactiveTime = 30.0f;
@@ -111,9 +112,12 @@ bool ZORObjectAnimatorActor::IsValidNonLoopingIndex(std::int32_t index) const {
 bool ZORObjectAnimatorActor::CheckLoadedFields(const XQSaveItemsReadContext& /*context*/) {
   if (!IsKnownLoopingType(m_currentLoopingType)) return false;
   for (const std::uint32_t index : m_loopingIndicies)
-    if (index >= GetLoopingTableSize()) return false;
+    if (index >= GetLoopingTableSize(m_currentLoopingType)) return false;
   if (!IsValidNonLoopingIndex(m_loadedNonLoopingIndex)) return false;
-  SetNonLoopingName(m_nonLoopingActive != 0 ? GetNonLoopingNameOfIndex(m_loadedNonLoopingIndex) : nullptr);
+  const bool named = m_nonLoopingActive != 0 && m_loadedNonLoopingIndex != -1;
+  SetNonLoopingName(named ? GetNonLoopingNameOfIndex(m_loadedNonLoopingIndex) : nullptr);
+  // The flags are the table's: the index gives them back.
+  SetNonLoopingUserValue(named ? GetNonLoopingFlagsOfIndex(m_loadedNonLoopingIndex) : 0);
   return true;
 }
 
@@ -122,10 +126,14 @@ const char* ZORObjectAnimatorActor::GetNonLoopingNameOfIndex(std::int32_t index)
 }
 
 std::int32_t ZORObjectAnimatorActor::GetNonLoopingNameIndex() {
+  return IndexOfPlayIn(m_actorAnimationNames, ZOR_NUMBER_OF_ACTOR_ANIMATIONS);
+}
+
+std::int32_t ZORObjectAnimatorActor::IndexOfPlayIn(const std::string* names, std::int32_t count) const {
   const char* name = GetNonLoopingName();
   if (m_nonLoopingActive == 0 || !name) return -1;
-  for (std::int32_t i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
-    if (m_actorAnimationNames[i] == name) return i;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (names[i] == name) return i;
   return -1;
 }
 
@@ -136,7 +144,7 @@ void ZORObjectAnimatorActor::SetNonLoopingNameIndex(std::int32_t value) {
 
 void ZORObjectAnimatorActor::BuildAnimationNames(const char* path) {
   // The current play holds a pointer into the table.
-  const std::int32_t playing = GetNonLoopingNameIndex();
+  const std::int32_t playing = IndexOfPlayIn(m_actorAnimationNames, ZOR_NUMBER_OF_ACTOR_ANIMATIONS);
   const std::string folder = path ? path : "";
   for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
     m_actorAnimationNames[i] = folder + kActorAnimationEntries[i];
@@ -155,11 +163,22 @@ const char* ZORObjectAnimatorActor::GetActorAnimationName(std::int32_t i) const 
 void ZORObjectAnimatorActor::ResetHandles() {
   ZORObjectAnimator::ResetHandles();
   for (std::uint32_t& handle : m_loopingHandles) handle = 0;
+  // A relative looping play is known only by its handle.
+  m_loopingRelativeActive = 0;
+}
+
+std::uint32_t ZORObjectAnimatorActor::PlayLooping(const char* name, float delay, const XQMatrix4* start) {
+  // Every entry goes: the cycles' handles with them.
+  for (std::uint32_t& handle : m_loopingHandles) handle = 0;
+  const std::uint32_t handle = ZORObjectAnimator::PlayLooping(name, delay, start);
+  m_loopingRelativeActive = 1;
+  return handle;
 }
 
 void ZORObjectAnimatorActor::SetLoopingType(std::uint32_t type) {
   if (type == m_currentLoopingType) return;
   const bool keepHandles = IsFootType(type) && IsFootType(m_currentLoopingType);
+  const std::uint32_t oldStand = m_loopingIndicies[kSlotStand];
   for (int slot = kSlotCreepIdle; slot < ZOR_LOOPING_SLOTS; ++slot) m_loopingIndicies[slot] = 0;
   switch (type) {
     case ZOR_LOOPING_ON_FOOT:
@@ -184,16 +203,47 @@ void ZORObjectAnimatorActor::SetLoopingType(std::uint32_t type) {
       break;
   }
   m_currentLoopingType = type;
+  if (type != ZOR_LOOPING_NONE && m_loopingIndicies[kSlotStand] != oldStand) SetStandDefaultPose();
   if (!keepHandles) ResetHandles();
 }
 
-void ZORObjectAnimatorActor::PlayActorAnimation(std::int32_t i) {
-  const char* name = GetActorAnimationName(i);
-  if (!name) return;
+void ZORObjectAnimatorActor::SetStandDefaultPose() {
+  // An overridden pose stands in for the stand on foot.
+  if (m_overriddenPoseAnimation && IsFootType(m_currentLoopingType)) {
+    SetDefaultPose(m_overriddenPoseAnimation);
+    return;
+  }
+  SetDefaultPose(GetLoopingAnimationName(m_currentLoopingType, m_loopingIndicies[kSlotStand]));
+}
+
+ZORActor* ZORObjectAnimatorActor::GetActor() const {
+  return dynamic_cast<ZORActor*>(GetObject());
+}
+
+const char* ZORObjectAnimatorActor::GetLoopingAnimationName(std::uint32_t /*type*/,
+                                                            std::uint32_t index) const {
+  return GetActorAnimationName(static_cast<std::int32_t>(index));
+}
+
+void ZORObjectAnimatorActor::PrepareTablePlay() {
+  if (ZORActor* actor = GetActor()) actor->ClearMoveRequest();
   if (m_currentLoopingType == ZOR_LOOPING_CREEPING) SetLoopingType(ZOR_LOOPING_ON_FOOT);
   m_playWalkStopAnimation = 0;
   SetNextBlendTime(0.0f);
-  PlayNonLooping(name, 0.0f, nullptr, nullptr, 0);
+}
+
+void ZORObjectAnimatorActor::PlayActorAnimation(std::int32_t i, const XQMatrix4* start,
+                                                const XQVector3* position) {
+  const char* name = GetActorAnimationName(i);
+  if (!name) return;
+  PrepareTablePlay();
+  PlayNonLooping(name, 0.0f, start, position, 0);
+}
+
+void ZORObjectAnimatorActor::FinishNonLooping() {
+  const bool played = m_nonLoopingActive != 0;
+  ZORObjectAnimator::FinishNonLooping();
+  if (played) m_nonLoopingFinishedPending = true;
 }
 
 bool ZORObjectAnimatorActor::IsRunStopPlaying() const {
@@ -212,7 +262,9 @@ int ZORObjectAnimatorActor::StartRunStop() {
     if (XQAnimationInstance* instance = controller->GetInstance(m_loopingHandles[kSlotRunStop]))
       instance->SetScalar(kRunStopRate);
   }
+  // The run stop is this stop: no walk stop follows it.
   m_loopingHandles[kSlotWalkStop] = 0;
+  m_playWalkStopAnimation = 0;
   return 1;
 }
 
@@ -305,10 +357,8 @@ XQAnimationInstance* ZORObjectAnimatorActor::LiveInstance(std::uint32_t handle) 
 }
 
 XQAnimationInstance* ZORObjectAnimatorActor::StartCycle(int slot, std::int32_t animation,
-                                                        const int (&phaseFrom)[2]) {
+                                                        const int (&phaseFrom)[2], float blend, float phase) {
   if (XQAnimationInstance* playing = LiveInstance(m_loopingHandles[slot])) return playing;
-  const bool fromStand = LiveInstance(m_loopingHandles[kSlotStand]) != nullptr;
-  float phase = fromStand ? kPhaseFromStand : 0.0f;
   for (const int from : phaseFrom) {
     if (from < 0) break;
     if (const XQAnimationInstance* other = LiveInstance(m_loopingHandles[from])) {
@@ -316,8 +366,9 @@ XQAnimationInstance* ZORObjectAnimatorActor::StartCycle(int slot, std::int32_t a
       break;
     }
   }
-  SetNextBlendTime(fromStand ? kStandBlend : kCycleBlend);
-  const std::uint32_t handle = StartAnimation(GetActorAnimationName(animation), 0.0f, true);
+  SetNextBlendTime(blend);
+  const std::uint32_t handle = StartAnimation(
+      GetLoopingAnimationName(m_currentLoopingType, static_cast<std::uint32_t>(animation)), 0.0f, true);
   // One cycle at a time: the others fade out under the controller.
   for (const int other : {kSlotStand, kSlotMove, kSlotFastMove, kSlotCreepIdle, kSlotCreep, kSlotWalkStop})
     m_loopingHandles[other] = 0;
@@ -327,15 +378,37 @@ XQAnimationInstance* ZORObjectAnimatorActor::StartCycle(int slot, std::int32_t a
   return instance;
 }
 
+const ZORCharacterConstantsEntry& ZORObjectAnimatorActor::Constants() const {
+  const ZORActor* actor = GetActor();
+  if (actor && actor->GetCharacterConstants()) return *actor->GetCharacterConstants();
+  return ZORCharacterConstants::Instance().GetDefault();
+}
+
+std::int32_t ZORObjectAnimatorActor::LoopingIndex(int slot) const {
+  return static_cast<std::int32_t>(m_loopingIndicies[slot]);
+}
+
 void ZORObjectAnimatorActor::UpdateOnFoot(float dt, float speed) {
-  if (IsRunStopPlaying()) return;
+  if (m_loopingHandles[kSlotRunStop] != 0) {
+    if (IsRunStopPlaying()) return;
+    // The run stop ended: the stand takes over.
+    m_loopingHandles[kSlotRunStop] = 0;
+    if (!LiveInstance(m_loopingHandles[kSlotStand])) {
+      SetNextBlendTime(kStandBlend);
+      m_loopingHandles[kSlotStand] = StartAnimation(
+          m_overriddenPoseAnimation ? m_overriddenPoseAnimation : GetActorAnimationName(ZOR_ANIM_STAND), 0.0f,
+          true);
+      RestartIdleTimer();
+    }
+    return;
+  }
   if (speed < kStandSpeed) {
     m_stood = 1;
     if (m_playWalkStopAnimation != 0) {
       if (!LiveInstance(m_loopingHandles[kSlotWalkStop])) {
         SetNextBlendTime(kWalkStopBlend);
-        const std::uint32_t handle = StartAnimation(
-            GetActorAnimationName(static_cast<std::int32_t>(m_loopingIndicies[kSlotWalkStop])), 0.0f, false);
+        const std::uint32_t handle =
+            StartAnimation(GetActorAnimationName(LoopingIndex(kSlotWalkStop)), 0.0f, false);
         for (std::uint32_t& cycle : m_loopingHandles) cycle = 0;
         m_loopingHandles[kSlotWalkStop] = handle;
       }
@@ -346,23 +419,75 @@ void ZORObjectAnimatorActor::UpdateOnFoot(float dt, float speed) {
     UpdateStanding(dt);
     return;
   }
-  const ZORActor* actor = dynamic_cast<const ZORActor*>(GetObject());
-  const ZORCharacterConstantsEntry defaults;
-  const ZORCharacterConstantsEntry& constants =
-      actor && actor->GetCharacterConstants() ? *actor->GetCharacterConstants() : defaults;
+  const ZORCharacterConstantsEntry& constants = Constants();
   XQAnimationInstance* cycle = nullptr;
   float top = constants.m_topSpeedWalking;
   if (speed <= constants.m_topSpeedWalking) {
-    cycle = StartCycle(kSlotMove, static_cast<std::int32_t>(m_loopingIndicies[kSlotMove]),
-                       {kSlotFastMove, kSlotCreep});
+    const bool fromStand = LiveInstance(m_loopingHandles[kSlotStand]) != nullptr;
+    cycle = StartCycle(kSlotMove, LoopingIndex(kSlotMove), {kSlotFastMove, kSlotCreep},
+                       fromStand ? kStandBlend : kCycleBlend, fromStand ? kPhaseFromStand : 0.0f);
   } else {
     top = constants.m_topSpeedRunning;
-    cycle = StartCycle(kSlotFastMove, static_cast<std::int32_t>(m_loopingIndicies[kSlotFastMove]),
-                       {kSlotMove, kSlotCreep});
+    cycle =
+        StartCycle(kSlotFastMove, LoopingIndex(kSlotFastMove), {kSlotMove, kSlotCreep}, kCycleBlend, 0.0f);
   }
   if (cycle) cycle->SetScalar(speed / top);
   m_playWalkStopAnimation = 1;
   RestartIdleTimer();
+}
+
+void ZORObjectAnimatorActor::UpdateCreeping(float speed) {
+  if (speed < kStandSpeed) {
+    m_stood = 1;
+    StartCycle(kSlotCreepIdle, LoopingIndex(kSlotCreepIdle), {-1, -1}, kStandBlend, 0.0f);
+  } else {
+    const bool fromIdle = LiveInstance(m_loopingHandles[kSlotCreepIdle]) != nullptr;
+    XQAnimationInstance* cycle = StartCycle(kSlotCreep, LoopingIndex(kSlotCreep), {kSlotFastMove, kSlotMove},
+                                            fromIdle ? kStandBlend : kCycleBlend, 0.0f);
+    if (cycle) cycle->SetScalar(speed / Constants().m_topSpeedCreeping);
+  }
+  if (LiveInstance(m_loopingHandles[kSlotCreepIdle])) m_creepBlending = 1;
+}
+
+void ZORObjectAnimatorActor::UpdateOnStairs(float speed) {
+  if (std::fabs(speed) < kStandSpeed) {
+    StartCycle(kSlotStand, LoopingIndex(kSlotStand), {-1, -1}, kStandBlend, 0.0f);
+    return;
+  }
+  const ZORActor* actor = GetActor();
+  float phase = actor ? actor->m_stairPositionModulus : 0.0f;
+  // The actor keeps it within 0..1; a restored value may not be.
+  phase = std::isfinite(phase) ? std::clamp(phase, 0.0f, 1.0f) : 0.0f;
+  const bool fromStand = LiveInstance(m_loopingHandles[kSlotStand]) != nullptr;
+  const int slot = speed > 0.0f ? kSlotMove : kSlotFastMove;
+  XQAnimationInstance* cycle =
+      StartCycle(slot, LoopingIndex(slot), {-1, -1}, fromStand ? kStandBlend : kCycleBlend, phase);
+  if (!cycle) return;
+  // The steps, not the clock, move the stair cycle.
+  cycle->SetScalar(0.0f);
+  cycle->SetPositionNormalised(phase);
+}
+
+void ZORObjectAnimatorActor::UpdateLooping(float dt, float speed) {
+  switch (m_currentLoopingType) {
+    case ZOR_LOOPING_NONE:
+      break;
+    case ZOR_LOOPING_ON_FOOT:
+      UpdateOnFoot(dt, speed);
+      break;
+    case ZOR_LOOPING_CREEPING:
+      UpdateCreeping(speed);
+      break;
+    case ZOR_LOOPING_STAIRS:
+      UpdateOnStairs(speed);
+      break;
+    case ZOR_LOOPING_FALLING:
+      StartCycle(kSlotStand, LoopingIndex(kSlotStand), {-1, -1}, kStandBlend, 0.0f);
+      break;
+    default:
+      UpdateOtherLooping(dt, speed);
+      break;
+  }
 }
 
 void ZORObjectAnimatorActor::UpdateAnimation(float dt, float speed) {
@@ -370,8 +495,17 @@ void ZORObjectAnimatorActor::UpdateAnimation(float dt, float speed) {
   m_stood = 0;
   m_creepBlending = 0;
   m_nonLoopingFinishedPending = false;
-  if (AreEngineAnimsEnabled() && !IsPlayingNonLooping() && m_loopingRelativeActive == 0 &&
-      m_currentLoopingType == ZOR_LOOPING_ON_FOOT)
-    UpdateOnFoot(dt, speed);
+  XQAnimationControllerSkeleton* controller = Controller();
+  if (!AreEngineAnimsEnabled() || m_loopingRelativeActive != 0) {
+    if (controller) controller->Update(dt);
+    return;
+  }
+  if (IsPlayingNonLooping()) {
+    Update(dt);
+    // Just finished: the looping animations take over at once.
+    if (!IsPlayingNonLooping()) UpdateLooping(0.0f, speed);
+    return;
+  }
+  UpdateLooping(dt, speed);
   Update(dt);
 }

@@ -8,7 +8,9 @@
 #include "game/characters/ZORObjectAnimator.h"
 
 class XQAnimationInstance;
+class ZORActor;
 struct XQSaveItemsReadContext;
+struct ZORCharacterConstantsEntry;
 
 /// Looping types of a character's animator.
 inline constexpr std::uint32_t ZOR_LOOPING_NONE = 0;
@@ -44,6 +46,13 @@ enum ZORActorAnimation : std::int32_t {
 /// Slots of the looping handles and indices: stand, move, fast move, creep
 /// idle, creep, walk stop, run stop.
 inline constexpr int ZOR_LOOPING_SLOTS = 7;
+inline constexpr int ZOR_SLOT_STAND = 0;
+inline constexpr int ZOR_SLOT_MOVE = 1;
+inline constexpr int ZOR_SLOT_FAST_MOVE = 2;
+inline constexpr int ZOR_SLOT_CREEP_IDLE = 3;
+inline constexpr int ZOR_SLOT_CREEP = 4;
+inline constexpr int ZOR_SLOT_WALK_STOP = 5;
+inline constexpr int ZOR_SLOT_RUN_STOP = 6;
 
 /// Drives a walking character's skeletal animations: the 14 standard
 /// animations named from the character's animation folder, the looping
@@ -77,15 +86,24 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
 
   /// The framework's handles and the seven looping handles are forgotten.
   void ResetHandles() override;
+  /// The framework's looping play after every cycle is forgotten; it runs
+  /// alone (`m_loopingRelativeActive`) until the handles are next reset.
+  std::uint32_t PlayLooping(const char* name, float delay, const XQMatrix4* start) override;
+  /// The game's finish; the finished play stays pending (busy) until the
+  /// next frame's update.
+  void FinishNonLooping() override;
 
   /// Sets the looping type and the table indices it selects; the handles
   /// are forgotten except between on foot and creeping.
   virtual void SetLoopingType(std::uint32_t type);
   std::uint32_t GetLoopingType() const { return m_currentLoopingType; }
 
-  /// Plays standard animation `i` non-looping with blend 0 from the
-  /// object's transform.
-  virtual void PlayActorAnimation(std::int32_t i);
+  /// Plays standard animation `i` non-looping with blend 0 from `start`
+  /// (the object's transform when none), ending at `position` when one is
+  /// given: the actor's move request is cleared, creeping turns to on foot
+  /// and no walk stop is due.
+  virtual void PlayActorAnimation(std::int32_t i, const XQMatrix4* start = nullptr,
+                                  const XQVector3* position = nullptr);
   /// Starts RUN_STOP (blend 0.15, rate 1.1) when none plays; 1 when it
   /// started, else 0.
   virtual int StartRunStop();
@@ -148,9 +166,34 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   std::uint32_t m_creepBlending = 0;
 
  protected:
-  /// The number of entries a saved looping index may reach (14; the agile
-  /// animator's table is longer).
-  virtual std::uint32_t GetLoopingTableSize() const { return ZOR_NUMBER_OF_ACTOR_ANIMATIONS; }
+  /// The looping update of the current type: on foot, creeping, stairs and
+  /// falling here; other types go to `UpdateOtherLooping`.
+  virtual void UpdateLooping(float dt, float speed);
+  /// The looping update of the types this animator does not know: none.
+  virtual void UpdateOtherLooping(float /*dt*/, float /*speed*/) {}
+  /// The full name of looping table index `index` of `type`'s table (the
+  /// standard one here; null outside it).
+  virtual const char* GetLoopingAnimationName(std::uint32_t type, std::uint32_t index) const;
+  /// The number of entries a saved looping index of `type` may reach (14;
+  /// the agile animator's agile types reach further).
+  virtual std::uint32_t GetLoopingTableSize(std::uint32_t /*type*/) const {
+    return ZOR_NUMBER_OF_ACTOR_ANIMATIONS;
+  }
+  /// The play flags of the animation a valid saved non-looping index names
+  /// (0 for every standard animation).
+  virtual std::int32_t GetNonLoopingFlagsOfIndex(std::int32_t /*index*/) const { return 0; }
+  /// Before a play of one of the tables: the actor's move request cleared,
+  /// creeping turned to on foot, no walk stop due, blend 0.
+  void PrepareTablePlay();
+  /// The index in `names` of the current play's name (-1: none there).
+  std::int32_t IndexOfPlayIn(const std::string* names, std::int32_t count) const;
+  /// The default pose from the current type's stand (the overridden pose
+  /// on foot when one is set).
+  void SetStandDefaultPose();
+  /// The instance of a handle while it plays or waits (null otherwise).
+  XQAnimationInstance* LiveInstance(std::uint32_t handle) const;
+  /// The walking actor this animator moves (null for another object).
+  ZORActor* GetActor() const;
   /// Whether a saved non-looping index names an animation of this animator.
   virtual bool IsValidNonLoopingIndex(std::int32_t index) const;
   /// The full name a valid saved non-looping index stands for (null for -1).
@@ -164,15 +207,24 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   // Standing on foot: the stand (or the overridden pose) plays and idles
   // come when it does; a stand that has ended starts again.
   void UpdateStanding(float dt);
-  // On foot: below 0.2 a due walk stop plays, then the stand; faster the
-  // walk or the run cycle at the speed's rate.
+  // On foot: after a run stop the stand; below 0.2 a due walk stop plays,
+  // then the stand; faster the walk or the run cycle at the speed's rate.
   void UpdateOnFoot(float dt, float speed);
-  // The instance of a handle while it plays or waits (null otherwise).
-  XQAnimationInstance* LiveInstance(std::uint32_t handle) const;
-  // Starts a looping cycle in `slot` unless it plays: blend 0.15 from the
-  // stand, else 0.2; its phase from the first live slot of `phaseFrom` (-1
-  // ends the list), or 0.3 from the stand. The other cycles are forgotten.
-  XQAnimationInstance* StartCycle(int slot, std::int32_t animation, const int (&phaseFrom)[2]);
+  // Creeping: below 0.2 the creep idle, faster the creep cycle at the
+  // speed's rate.
+  void UpdateCreeping(float speed);
+  // On stairs: the stand below 0.2 either way, else the stair cycle of the
+  // direction, held at the actor's stair phase.
+  void UpdateOnStairs(float speed);
+  // The character's constants (the defaults without a character).
+  const ZORCharacterConstantsEntry& Constants() const;
+  // The table index of a looping slot.
+  std::int32_t LoopingIndex(int slot) const;
+  // Starts looping table index `animation` in `slot` unless it plays, with
+  // `blend`; its phase from the first live slot of `phaseFrom` (-1 ends the
+  // list), else `phase`. The other cycles are forgotten.
+  XQAnimationInstance* StartCycle(int slot, std::int32_t animation, const int (&phaseFrom)[2], float blend,
+                                  float phase);
   // Refuses restored values that would index past the tables.
   bool CheckLoadedFields(const XQSaveItemsReadContext& context);
   // The non-looping index read from a save, until it is checked.

@@ -90,6 +90,9 @@ class XQObjectAnimator {
   /// For animators that name their animations from their own tables: the
   /// name of the current non-looping play (it must outlive the play).
   void SetNonLoopingName(const char* name) { m_nonLoopingName = name; }
+  /// For animators that restore the play's user value from their own
+  /// tables (the saved list does not hold it).
+  void SetNonLoopingUserValue(std::int32_t value) { m_nonLoopingUserValue = value; }
 
  private:
   XQObjectForSetsRW* m_object;

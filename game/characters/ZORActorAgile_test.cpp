@@ -1,0 +1,481 @@
+#include "game/characters/ZORActorAgile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/characters/ZORPath.h"
+#include "game/characters/ZORPathFinder.h"
+#include "game/characters/ZORRouterActor.h"
+#include "game/logic/ZORLogic.h"
+#include "tests/support/FakeAnimation.h"
+#include "tests/support/FakeBoneModel.h"
+#include "tests/support/FakeLogic.h"
+#include "tests/support/PathFileBuilder.h"
+#include "tests/support/SavedRecords.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/TriangleSoupWorld.h"
+#include "xq/collision/XQCollisionLevel.h"
+#include "xq/collision/XQCollisionUnitMathematicalLine.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameImage.h"
+#include "xq/util/XQSaveItems.h"
+
+namespace {
+
+// An agile actor that records the route hooks it is given.
+class RouteActor : public ZORActorAgile {
+ public:
+  void NotifyRouteEnded() override { calls += "ended "; }
+  void Shrug() override { calls += "shrug "; }
+  std::int32_t CheckAutoAgileAction(const XQVector3& /*target*/) override { return autoAction; }
+
+  std::string calls;
+  std::int32_t autoAction = 0;
+};
+
+float HorizontalDistance(const XQVector3& a, const XQVector3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// An agile actor on a 40 m floor of the soup, with toes, a look bone and
+// the standard animations; the path finder without nodes unless a test
+// loads some.
+class ZORActorAgileTest : public ::testing::Test {
+ protected:
+  ZORActorAgileTest() {
+    for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
+      m_platform.Animations().Add(ZORObjectAnimatorActor::GetActorAnimationEntry(i));
+    m_model.SetName("models\\hero");
+    m_model.AddBone(ZOR_BONE_LOOK, XQVector3(0.0f, 1.7f, 0.0f));
+    m_model.AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.1f, 0.0f, 0.1f));
+    m_model.AddBone(ZOR_BONE_RIGHT_TOE, XQVector3(-0.1f, 0.0f, 0.1f));
+    m_world.AddFloor(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+    m_world.AddActor(m_actor, m_model, m_collision);
+    ZORPathFinder::Instance().ClearNodes();
+    PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  }
+  ~ZORActorAgileTest() override {
+    m_world.RemoveActor(m_actor);
+    ZORPathFinder::Instance().ClearNodes();
+  }
+
+  void PlaceAt(const XQVector3& at, float pan = 0.0f) {
+    XQMatrix4 place;
+    place.SetRotationY(pan * 3.14159265f / 180.0f);
+    place.pos = at;
+    m_actor.SetLocalTransform(place, 0);
+    m_actor.m_lastPosition = at;
+    m_actor.m_lastPathPosition = at;
+  }
+  // Runs frames until the actor has no path (at most `n`); the frames run.
+  int FramesWhilePath(int n, float dt = 0.05f) {
+    int i = 0;
+    while (i < n && m_actor.HasPath()) {
+      m_actor.Update(dt);
+      ++i;
+    }
+    return i;
+  }
+  // One frame with the actor held where it stands.
+  void HeldFrame(const XQVector3& at, float dt) {
+    m_actor.m_workingPosition = at;
+    m_actor.Update(dt);
+  }
+
+  ScopedThrowingFatalReporter m_fatal;
+  AnimationTestPlatform m_platform;
+  TriangleSoupWorld m_world;
+  FakeBoneModel m_model;
+  XQCollisionModel m_collision;
+  RouteActor m_actor;
+};
+
+TEST_F(ZORActorAgileTest, BuiltWithToesLineSensorAndAgileRouter) {
+  EXPECT_EQ(m_actor.m_type, 105);
+  EXPECT_EQ(m_actor.m_reactToPlayer, 1u);
+  EXPECT_EQ(m_actor.m_actorHalfHeight, 0.925f);
+  EXPECT_EQ(m_actor.m_collidingVerticalWall.m_panRadians, -100000.0f);
+  EXPECT_EQ(m_actor.m_leftToeBoneIndex, 1);
+  EXPECT_EQ(m_actor.m_rightToeBoneIndex, 2);
+  ASSERT_NE(m_actor.m_collisionLineSensor, nullptr);
+  EXPECT_EQ(m_actor.m_collisionLineSensor->m_localPoints[0], XQVector3(0.0f, 2.4f, -0.2f));
+  EXPECT_EQ(m_actor.m_collisionLineSensor->m_localPoints[1], XQVector3(0.0f, 2.4f, 0.6f));
+  EXPECT_NE(dynamic_cast<ZORRouterActorAgile*>(m_actor.m_router), nullptr);
+  EXPECT_TRUE(m_actor.IsOnFoot());
+  EXPECT_FALSE(m_actor.IsInAgileMode());
+
+  // A model without toes is a fatal error naming it.
+  FakeBoneModel bare;
+  bare.SetName("models\\bare");
+  ZORActorAgile other;
+  EXPECT_EQ(QyFatalTextOf([&] { other.SetModel(&bare); }),
+            "ZORActorAgile::SetModel('models\\bare'): expected left toe bone ID in this model.");
+  bare.AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(QyFatalTextOf([&] { other.SetModel(&bare); }),
+            "ZORActorAgile::SetModel('models\\bare'): expected right toe bone ID in this model.");
+  other.SetModel(nullptr);
+}
+
+TEST_F(ZORActorAgileTest, WithoutNodesAPlannedMoveWalksStraightAndArrives) {
+  const XQVector3 target(0.0f, 0.0f, 3.0f);
+  m_actor.SetLookTarget(XQVector3(5.0f, 1.0f, 5.0f), 2.0f);
+  m_actor.RouteTo(target, ZOR_ROUTE_PLAN_PATH, 0.1f);
+  ASSERT_TRUE(m_actor.HasPath());
+  // The raised start and the target; walking heads for the target.
+  EXPECT_EQ(m_actor.GetPath()->GetNumPoints(), 2);
+  EXPECT_EQ(m_actor.GetPath()->GetMovePosition(), target);
+  EXPECT_EQ(m_actor.GetPath()->GetPointPosition(0), XQVector3(0.0f, 0.05f, 0.0f));
+  EXPECT_EQ(m_actor.m_isPathFindingForSave, 1u);
+  EXPECT_EQ(m_actor.m_pathEnd, target);
+  EXPECT_TRUE(m_actor.IsPathFindingRequested());
+
+  FramesWhilePath(200);
+  EXPECT_FALSE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.calls, "ended ");
+  EXPECT_LT(HorizontalDistance(m_actor.m_workingPosition, target), 0.35f);
+  EXPECT_EQ(m_actor.m_isPathFindingForSave, 0u);
+  // Reaching the last path point (0.3 m) outside the target's reach ends
+  // the walk without the arrival.
+  m_actor.calls.clear();
+  m_actor.RouteTo(XQVector3(0.0f, 0.0f, 0.0f), ZOR_ROUTE_PLAN_PATH, 0.001f);
+  FramesWhilePath(200);
+  EXPECT_FALSE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.calls, "");
+  EXPECT_LT(m_actor.m_workingPosition.z, 0.35f);
+  // The pending look target was applied.
+  EXPECT_FALSE(m_actor.m_lookTargetPending);
+  EXPECT_EQ(m_actor.GetStarePosition(), XQVector3(5.0f, 1.0f, 5.0f));
+}
+
+TEST_F(ZORActorAgileTest, APathOverTheGraphIsFollowedPointByPoint) {
+  const std::vector<std::uint8_t> bytes = PathFileBuilder::Grid(6, 6).Bytes();
+  ZORPathFinder::Instance().LoadWalkPathsFromMemory(bytes.data(), bytes.size(),
+                                                    ZORPathFinder::kWalkHeightOffset);
+  const XQVector3 target(5.0f, 0.0f, 5.0f);
+  m_actor.RouteTo(target, ZOR_ROUTE_PLAN_PATH, 0.1f);
+  ASSERT_TRUE(m_actor.HasPath());
+  EXPECT_GT(m_actor.GetPath()->GetNumPoints(), 2);
+  EXPECT_EQ(m_actor.GetPath()->GetMovePointIndex(), 1);
+  int advanced = 0;
+  std::int32_t last = 1;
+  for (int i = 0; i < 400 && m_actor.HasPath(); ++i) {
+    m_actor.Update(0.05f);
+    if (m_actor.HasPath() && m_actor.GetPath()->GetMovePointIndex() != last) {
+      ++advanced;
+      last = m_actor.GetPath()->GetMovePointIndex();
+    }
+  }
+  EXPECT_FALSE(m_actor.HasPath());
+  EXPECT_GT(advanced, 0);
+  EXPECT_EQ(m_actor.calls, "ended ");
+  EXPECT_LT(HorizontalDistance(m_actor.m_workingPosition, target), 0.35f);
+}
+
+TEST_F(ZORActorAgileTest, AStraightMoveLastsOneFrame) {
+  m_actor.RouteTo(XQVector3(0.0f, 0.0f, 5.0f), 0, 0.01f);
+  EXPECT_FALSE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.m_moveToPosition, 1u);
+  EXPECT_TRUE(m_actor.IsPathFindingRequested());
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_moveToPosition, 0u);
+  EXPECT_EQ(m_actor.m_lastMoveAction, ZOR_MOVE_WALK);
+  EXPECT_FALSE(m_actor.IsPathFindingRequested());
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_lastMoveAction, ZOR_MOVE_NONE);
+  EXPECT_EQ(m_actor.calls, "");
+}
+
+TEST_F(ZORActorAgileTest, NoProgressForHalfASecondGivesUpWithAShrug) {
+  const std::vector<std::uint8_t> bytes = PathFileBuilder::Grid(6, 6).Bytes();
+  ZORPathFinder::Instance().LoadWalkPathsFromMemory(bytes.data(), bytes.size(),
+                                                    ZORPathFinder::kWalkHeightOffset);
+  const XQVector3 start(0.0f, 0.0f, 0.0f);
+  m_actor.RouteTo(XQVector3(5.0f, 0.0f, 5.0f), ZOR_ROUTE_PLAN_PATH, 0.05f);
+  ASSERT_TRUE(m_actor.GetPath()->HasMovePointsLeft());
+  for (int i = 0; i < 5; ++i) HeldFrame(start, 0.125f);
+  EXPECT_TRUE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.calls, "");
+  HeldFrame(start, 0.125f);
+  EXPECT_FALSE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.calls, "shrug ");
+}
+
+TEST_F(ZORActorAgileTest, AStuckForcedMoveIsPlacedAtTheTargetAfterASecond) {
+  const XQVector3 start(0.0f, 0.0f, 0.0f);
+  const XQVector3 target(0.0f, 0.0f, 8.0f);
+  m_actor.RouteTo(target, ZOR_ROUTE_PLAN_PATH | ZOR_ROUTE_FORCE_ARRIVAL, 0.05f);
+  for (int i = 0; i < 12; ++i) HeldFrame(start, 0.125f);
+  EXPECT_TRUE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.calls, "");
+  EXPECT_FLOAT_EQ(m_actor.m_forcedArrivalTimer, 0.125f);
+  HeldFrame(start, 0.125f);
+  EXPECT_FALSE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.calls, "ended ");
+  EXPECT_LT(HorizontalDistance(m_actor.m_workingPosition, target), 0.1f);
+}
+
+TEST_F(ZORActorAgileTest, AWallBlockingTheWayForAFifthOfASecondIsStuck) {
+  // A wall across the way at z = 1.5, facing the actor.
+  m_world.AddWall(3.0f, 1.5f, -3.0f, 1.5f, 0.0f, 3.0f);
+  m_actor.RouteTo(XQVector3(0.0f, 0.0f, 6.0f), ZOR_ROUTE_PLAN_PATH, 0.05f);
+  int firstBlocked = -1;
+  int frame = 0;
+  for (; frame < 200 && m_actor.HasPath(); ++frame) {
+    m_actor.Update(0.05f);
+    if (firstBlocked < 0 && m_actor.m_blockedTime > 0.0f) firstBlocked = frame;
+  }
+  ASSERT_GE(firstBlocked, 0);
+  EXPECT_FALSE(m_actor.HasPath());
+  // The straight path has no points left: no shrug.
+  EXPECT_EQ(m_actor.calls, "");
+  // Given up after about 0.2 s blocked, well before half a second.
+  EXPECT_LE(frame - firstBlocked, 6);
+  EXPECT_LT(m_actor.m_workingPosition.z, 1.5f);
+  // Without a path nothing is blocked.
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_blockedTime, 0.0f);
+}
+
+TEST_F(ZORActorAgileTest, TargetsUpToOneAndAHalfAboveTheFeetCountAtTheFeet) {
+  struct Case {
+    float targetY;
+    float objectY;
+    float clampedY;
+  };
+  const Case cases[] = {{1.4f, 0.0f, 0.0f},  {1.5f, 0.0f, 0.0f},    {1.6f, 0.0f, 1.6f},
+                        {-0.5f, 1.0f, 0.0f}, {-0.5f, -1.0f, -0.5f}, {0.0f, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    XQVector3 out;
+    m_actor.ClampTargetHeight(out, XQVector3(1.0f, c.targetY, 2.0f), XQVector3(0.0f, c.objectY, 0.0f));
+    EXPECT_EQ(out, XQVector3(1.0f, c.clampedY, 2.0f)) << c.targetY << " " << c.objectY;
+  }
+  // An object whose reach point is 1.2 above the feet is already reached.
+  m_actor.RouteToObject(XQVector3(0.0f, 1.2f, 3.0f), XQVector3(0.1f, 1.2f, 0.0f), ZOR_ROUTE_PLAN_PATH, 0.05f);
+  EXPECT_FALSE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.calls, "ended ");
+  EXPECT_EQ(m_actor.m_targetPosition, XQVector3(0.1f, 1.2f, 0.0f));
+  EXPECT_EQ(m_actor.m_objectIntPosition, XQVector3(0.0f, 1.2f, 3.0f));
+}
+
+TEST_F(ZORActorAgileTest, AFollowedObjectIsReplannedOnlyForPlannedMoves) {
+  FakeLogic logic;
+  XQObject graphic;
+  XQMatrix4 at;
+  at.SetIdentity();
+  at.pos = XQVector3(0.0f, 0.0f, 6.0f);
+  graphic.SetLocalTransform(at, 0);
+  FakeLogicObject& object = logic.Core().AddProcess(0x10004, &graphic);
+
+  m_actor.RouteToLogicObject(&object, ZOR_ROUTE_PLAN_PATH, 0.05f);
+  EXPECT_EQ(m_actor.m_pPathfindToObject, &object);
+  EXPECT_EQ(m_actor.m_targetPosition, at.pos);
+  at.pos = XQVector3(2.0f, 0.0f, 6.0f);
+  graphic.SetLocalTransform(at, 0);
+  for (int i = 0; i < 5; ++i) m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_targetPosition, XQVector3(0.0f, 0.0f, 6.0f));
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_targetPosition, at.pos);
+  EXPECT_EQ(m_actor.m_pPathfindToObject, &object);
+  EXPECT_TRUE(m_actor.HasPath());
+
+  // A straight move forgets the object when it would take its place again.
+  m_actor.RouteToLogicObject(&object, 0, 0.05f);
+  EXPECT_EQ(m_actor.m_pPathfindToObject, &object);
+  for (int i = 0; i < 6; ++i) m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_pPathfindToObject, nullptr);
+}
+
+TEST_F(ZORActorAgileTest, AnAutomaticAgileActionEndsTheWalk) {
+  m_actor.RouteTo(XQVector3(0.0f, 0.0f, 5.0f), ZOR_ROUTE_PLAN_PATH, 0.05f);
+  m_actor.autoAction = 1;
+  m_actor.Update(0.05f);
+  EXPECT_FALSE(m_actor.HasPath());
+  EXPECT_EQ(m_actor.calls, "ended ");
+}
+
+TEST_F(ZORActorAgileTest, RouteSpeedAndKeptMoveAction) {
+  ZORRouterActor& router = *m_actor.GetActorRouter();
+  router.SetRouteModifier(ZOR_ROUTE_SPEED_RUN);
+  // Not routing and not the player: the modifier does not apply.
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_lastMoveAction, ZOR_MOVE_NONE);
+  m_actor.RouteTo(XQVector3(0.0f, 0.0f, 5.0f), ZOR_ROUTE_PLAN_PATH, 0.05f);
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_lastMoveAction, ZOR_MOVE_RUN);
+  // Flag 4 keeps the move action across frames.
+  router.SetRouteModifier(ZOR_ROUTE_SPEED_UNDEFINED);
+  m_actor.RouteTo(XQVector3(0.0f, 0.0f, 5.0f), ZOR_ROUTE_PLAN_PATH | ZOR_ROUTE_KEEP_MOVE_ACTION, 0.05f);
+  m_actor.Update(0.05f);
+  EXPECT_EQ(m_actor.m_moveAction, ZOR_MOVE_WALK);
+}
+
+TEST_F(ZORActorAgileTest, OneSidedWalls) {
+  XQCollisionTriangle wall;
+  wall.m_vertices[0] = XQVector3(-1.0f, 0.0f, 1.0f);
+  wall.m_vertices[1] = XQVector3(1.0f, 0.0f, 1.0f);
+  wall.m_vertices[2] = XQVector3(1.0f, 2.0f, 1.0f);
+  wall.m_normal = XQVector3(0.0f, 0.0f, -1.0f);
+  struct Case {
+    float lastZ;
+    float nowZ;
+    bool collides;
+  };
+  // In front at the end of the last frame (z < 1): pushed, even after
+  // crossing; behind it or on it and now behind: passes.
+  const Case cases[] = {{0.5f, 0.8f, true},  {0.5f, 1.2f, true}, {1.2f, 0.8f, false},
+                        {1.0f, 1.2f, false}, {1.0f, 0.8f, true}, {1.5f, 1.6f, false}};
+  for (const Case& c : cases) {
+    m_actor.m_lastPosition = XQVector3(0.0f, 0.0f, c.lastZ);
+    m_actor.m_workingPosition = XQVector3(0.0f, 0.0f, c.nowZ);
+    EXPECT_EQ(m_actor.IsCollidableTriangle(wall), c.collides) << c.lastZ << " " << c.nowZ;
+  }
+  // The line sensor's hits never collide.
+  m_actor.m_lastPosition = XQVector3(0.0f, 0.0f, 0.0f);
+  wall.m_userData.m_pointer = m_actor.m_collisionLineSensor;
+  EXPECT_FALSE(m_actor.IsCollidableTriangle(wall));
+}
+
+TEST_F(ZORActorAgileTest, ContactMarkupDependsOnFacingAndSensor) {
+  XQCollisionTriangle wall;
+  struct Case {
+    std::int32_t markup;
+    float facing;
+    bool sensor;
+    std::int32_t flags;
+  };
+  const Case cases[] = {
+      {0x7fff, 0.0f, true, 0x703f},  {0x2001, 0.0f, false, 0}, {0x4001, 0.5f, false, 0x4001},
+      {0x2801, 0.9f, false, 0x2800}, {0x0001, 0.9f, false, 0}, {0x0820, 0.9f, true, 0x0800},
+  };
+  for (const Case& c : cases) {
+    wall.m_userData.m_flags = c.markup;
+    wall.m_userData.m_pointer = c.sensor ? m_actor.m_collisionLineSensor : nullptr;
+    EXPECT_EQ(m_actor.GetContactMarkupFlags(wall, c.facing, 1.0f), c.flags) << std::hex << c.markup;
+  }
+}
+
+TEST_F(ZORActorAgileTest, FloorSurfaceByToe) {
+  m_actor.m_floorTriangle.m_userData.m_flags = 0x03000000;
+  m_actor.m_leftToeMarkupFlags = 0x05000000;
+  m_actor.m_rightToeMarkupFlags = 0;
+  m_actor.m_inContactWithFloor = 1;
+  EXPECT_EQ(m_actor.GetFloorSurfaceAt(ZOR_BONE_LEFT_TOE), 5);
+  EXPECT_EQ(m_actor.GetFloorSurfaceAt(ZOR_BONE_RIGHT_TOE), g_defaultFloorSurfaceType);
+  EXPECT_EQ(m_actor.GetFloorSurfaceAt(0), 3);
+  m_actor.m_inContactWithFloor = 0;
+  EXPECT_EQ(m_actor.GetFloorSurfaceAt(0), 0);
+}
+
+TEST_F(ZORActorAgileTest, WallsAreBuiltFromTheirTriangleAndPlacedAlong) {
+  // A wall 4 wide and 2 high along x at z = 1, facing the actor (-z).
+  XQCollisionTriangle t;
+  t.m_vertices[0] = XQVector3(2.0f, 0.0f, 1.0f);
+  t.m_vertices[1] = XQVector3(-2.0f, 0.0f, 1.0f);
+  t.m_vertices[2] = XQVector3(-2.0f, 2.0f, 1.0f);
+  t.m_normal = XQVector3(0.0f, 0.0f, -1.0f);
+  VerticalWallData wall;
+  m_actor.BuildVerticalWall(wall, t);
+  EXPECT_FLOAT_EQ(wall.m_width, 4.0f);
+  EXPECT_FLOAT_EQ(wall.m_height, 2.0f);
+  EXPECT_EQ(wall.m_topLeftVertex, XQVector3(2.0f, 2.0f, 1.0f));
+  EXPECT_NEAR(wall.m_rightVector.x, 1.0f, 1e-6f);
+  EXPECT_NEAR(wall.m_panRadians, 3.14159265f, 1e-5f);
+  EXPECT_EQ(wall.m_nBoxPuzzles, 0u);
+
+  m_actor.m_workingPosition = XQVector3(0.5f, 0.0f, 0.5f);
+  EXPECT_FLOAT_EQ(m_actor.GetOffsetAlongWall(wall), 1.5f);
+  XQVector3 position;
+  XQVector3 direction;
+  float heading = 0.0f;
+  m_actor.ComputeWallPlacement(wall, position, direction, heading);
+  EXPECT_NEAR(position.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(position.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(position.z, 1.0f, 1e-5f);
+  EXPECT_NEAR(direction.z, 1.0f, 1e-5f);
+  // Near an end the placement keeps a sphere's radius from it.
+  m_actor.m_workingPosition = XQVector3(1.9f, 0.0f, 0.5f);
+  m_actor.ComputeWallPlacement(wall, position, direction, heading);
+  EXPECT_NEAR(position.x, 1.6f, 1e-5f);
+  m_actor.m_collidingVerticalWall = wall;
+  EXPECT_TRUE(m_actor.IsWithinWall(1.0f, 0.4f));
+  EXPECT_FALSE(m_actor.IsWithinWall(3.7f, 0.4f));
+  EXPECT_TRUE(m_actor.IsWithinWallForSphere(0.4f));
+}
+
+class ZORActorAgileSaveTest : public ::testing::Test {
+ protected:
+  ScopedThrowingFatalReporter m_fatal;
+  AnimationTestPlatform m_platform;
+  FakeLogic m_logic;
+};
+
+TEST_F(ZORActorAgileSaveTest, TablesRoundTripAndThePathIsPlannedAgain) {
+  EXPECT_EQ(VerticalWallData::GetSaveItems().TotalBytes(), 76u);
+  ZORPathFinder::Instance().ClearNodes();
+  ZORActorAgile saved;
+  EXPECT_EQ(saved.GetSaveItems().TotalBytes(), saved.ZORActor::GetSaveItems().TotalBytes() + 332u);
+  saved.m_collidingVerticalWall.m_width = 3.0f;
+  saved.m_collidingVerticalWall.m_boxPuzzleCellIdentifier[0] = 7;
+  saved.m_shufflingOnLedgeStatus = ZORActorAgile::LEDGE_SHUFFLE_ARRIVED;
+  saved.m_willBeAbleToDrop = 2;
+  saved.m_workingPosition = XQVector3(1.0f, 0.0f, 1.0f);
+  saved.RouteTo(XQVector3(4.0f, 0.0f, 1.0f), ZOR_ROUTE_PLAN_PATH, 0.05f);
+  ASSERT_TRUE(saved.HasPath());
+  saved.m_leftToeMarkupFlags = 0x02000000;
+  XQSaveGame save(20);
+  const std::uint32_t number = savedrecords::Save(save, saved.GetSaveItems(), &saved, "ZORAGILE");
+  XQSaveGameImage image(save);
+  ZORActorAgile loaded;
+  ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ZORAGILE", number),
+            XQSaveItems::kLoadOk);
+  EXPECT_EQ(loaded.m_collidingVerticalWall.m_width, 3.0f);
+  EXPECT_EQ(loaded.m_collidingVerticalWall.m_boxPuzzleCellIdentifier[0], 7);
+  EXPECT_EQ(loaded.m_collidingVerticalWall.m_panRadians, -100000.0f);
+  EXPECT_EQ(loaded.m_shufflingOnLedgeStatus, ZORActorAgile::LEDGE_SHUFFLE_ARRIVED);
+  EXPECT_EQ(loaded.m_willBeAbleToDrop, 2);
+  EXPECT_EQ(loaded.m_leftToeMarkupFlags, 0x02000000);
+  EXPECT_EQ(loaded.m_targetPosition, XQVector3(4.0f, 0.0f, 1.0f));
+  EXPECT_EQ(loaded.m_pathEnd, XQVector3(4.0f, 0.0f, 1.0f));
+  // Paths are not saved: the path is planned again from where it stands.
+  ASSERT_TRUE(loaded.HasPath());
+  EXPECT_EQ(loaded.GetPath()->GetPointPosition(0), XQVector3(1.0f, 0.0f, 1.0f));
+  EXPECT_EQ(loaded.GetPath()->GetMovePosition(), XQVector3(4.0f, 0.0f, 1.0f));
+
+  // The same bytes again.
+  XQSaveGame again(20);
+  const std::uint32_t second = savedrecords::Save(again, loaded.GetSaveItems(), &loaded, "ZORAGILE");
+  XQSaveGameImage againImage(again);
+  EXPECT_EQ(savedrecords::Data(againImage, second), savedrecords::Data(image, number));
+}
+
+TEST_F(ZORActorAgileSaveTest, BoxPuzzleIndicesAndShuffleStatesAreChecked) {
+  struct Case {
+    std::uint32_t puzzles;
+    std::uint32_t index;
+    std::int32_t shuffle;
+  };
+  // No box puzzle list here: a wall with one puzzle cannot be found again;
+  // two puzzles, any index, or an unknown shuffle state are refused.
+  const Case cases[] = {{1, 0, 0}, {2, 0, 0}, {1, 5, 0}, {0, 0, 4}, {0, 0, -1}};
+  for (const Case& c : cases) {
+    ZORActorAgile damaged;
+    damaged.m_collidingVerticalWall.m_nBoxPuzzles = c.puzzles;
+    damaged.m_collidingVerticalWall.m_boxPuzzleScopeIdxs[0] = c.index;
+    damaged.m_shufflingOnLedgeStatus = static_cast<ZORActorAgile::LedgeShuffleStatus>(c.shuffle);
+    XQSaveGame save(20);
+    const std::uint32_t number = savedrecords::Save(save, damaged.GetSaveItems(), &damaged, "ZORAGILE");
+    XQSaveGameImage image(save);
+    ZORActorAgile refused;
+    EXPECT_EQ(savedrecords::Load(image, refused.GetSaveItems(), &refused, "ZORAGILE", number),
+              XQSaveItems::kLoadFailed)
+        << c.puzzles << " " << c.index << " " << c.shuffle;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "game/characters/ZORObjectAnimatorActor.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "game/characters/ZORActor.h"
+#include "game/characters/ZORCharacterConstants.h"
+#include "tests/support/FakeAnimation.h"
+#include "tests/support/FakeBoneModel.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/TriangleSoupWorld.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/objectmanager/XQCollisionModel.h"
+
+namespace {
+
+// A walking actor's animator, with animations of 1 s for every standard
+// entry.
+class ZORObjectAnimatorActorTest : public ::testing::Test {
+ protected:
+  ZORObjectAnimatorActorTest() {
+    for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
+      m_platform.Animations().Add(ZORObjectAnimatorActor::GetActorAnimationEntry(i));
+    m_model.SetName("models\\hero");
+    m_model.AddBone(ZOR_BONE_LOOK, XQVector3(0.0f, 1.7f, 0.0f));
+    m_world.AddActor(m_actor, m_model, m_collision);
+  }
+  ~ZORObjectAnimatorActorTest() override { m_world.RemoveActor(m_actor); }
+
+  ZORObjectAnimatorActor& Animator() { return *m_actor.GetActorAnimator(); }
+  const XQAnimationInstance* Slot(int slot) {
+    return m_actor.GetSkeletalAnimationController()->GetInstance(Animator().m_loopingHandles[slot]);
+  }
+  std::string SlotAnimation(int slot) {
+    const XQAnimationInstance* instance = Slot(slot);
+    return instance ? instance->GetAnimation()->GetName() : "";
+  }
+
+  ScopedThrowingFatalReporter m_fatal;
+  AnimationTestPlatform m_platform;
+  TriangleSoupWorld m_world;
+  FakeBoneModel m_model;
+  XQCollisionModel m_collision;
+  ZORActor m_actor;
+};
+
+TEST_F(ZORObjectAnimatorActorTest, CreepingIdlesStillAndCreepsAtItsRateKeepingThePhaseWithTheWalk) {
+  const float creepTop = ZORCharacterConstants::Instance().GetDefault().m_topSpeedCreeping;
+  Animator().SetLoopingType(ZOR_LOOPING_CREEPING);
+  Animator().UpdateAnimation(0.05f, 0.1f);
+  EXPECT_EQ(SlotAnimation(ZOR_SLOT_CREEP_IDLE), "IDLING\\CREEP_IDLE.QPC");
+  EXPECT_EQ(Animator().m_stood, 1u);
+  EXPECT_EQ(Animator().m_creepBlending, 1u);
+
+  Animator().UpdateAnimation(0.25f, 0.4f);
+  EXPECT_EQ(SlotAnimation(ZOR_SLOT_CREEP), "MOVING\\CREEP.QPC");
+  ASSERT_NE(Slot(ZOR_SLOT_CREEP), nullptr);
+  EXPECT_FLOAT_EQ(Slot(ZOR_SLOT_CREEP)->m_scalar, 0.4f / creepTop);
+  EXPECT_EQ(Animator().m_loopingHandles[ZOR_SLOT_CREEP_IDLE], 0u);
+  EXPECT_EQ(Animator().m_stood, 0u);
+  EXPECT_EQ(Animator().m_creepBlending, 0u);
+  EXPECT_EQ(Animator().m_playWalkStopAnimation, 0u);
+
+  // Standing up keeps the creep's phase for the walk.
+  const float phase = Slot(ZOR_SLOT_CREEP)->GetProgress();
+  Animator().SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  Animator().UpdateAnimation(0.0f, 0.4f);
+  EXPECT_EQ(SlotAnimation(ZOR_SLOT_MOVE), "MOVING\\WALK.QPC");
+  ASSERT_NE(Slot(ZOR_SLOT_MOVE), nullptr);
+  EXPECT_NEAR(Slot(ZOR_SLOT_MOVE)->GetProgress(), phase, 1e-4f);
+  // And back: the creep takes the walk's phase.
+  const float walkPhase = Slot(ZOR_SLOT_MOVE)->GetProgress();
+  Animator().SetLoopingType(ZOR_LOOPING_CREEPING);
+  Animator().UpdateAnimation(0.0f, 0.4f);
+  ASSERT_NE(Slot(ZOR_SLOT_CREEP), nullptr);
+  EXPECT_NEAR(Slot(ZOR_SLOT_CREEP)->GetProgress(), walkPhase, 1e-4f);
+}
+
+TEST_F(ZORObjectAnimatorActorTest, OnStairsTheCycleFollowsTheStairPhaseNotTheClock) {
+  Animator().SetLoopingType(ZOR_LOOPING_STAIRS);
+  struct Case {
+    float speed;
+    float modulus;
+    int slot;
+    const char* name;
+    float progress;
+  };
+  const Case cases[] = {
+      {0.5f, 0.25f, ZOR_SLOT_MOVE, "STAIRS\\STAIRS_UP.QPC", 0.25f},
+      {0.5f, 0.6f, ZOR_SLOT_MOVE, "STAIRS\\STAIRS_UP.QPC", 0.6f},
+      {-0.5f, 0.4f, ZOR_SLOT_FAST_MOVE, "STAIRS\\STAIRS_DOWN.QPC", 0.4f},
+      // A damaged phase from a save holds the start of the cycle.
+      {-0.5f, std::numeric_limits<float>::quiet_NaN(), ZOR_SLOT_FAST_MOVE, "STAIRS\\STAIRS_DOWN.QPC", 0.0f},
+      {-0.5f, -3.0f, ZOR_SLOT_FAST_MOVE, "STAIRS\\STAIRS_DOWN.QPC", 0.0f},
+      {0.19f, 0.4f, ZOR_SLOT_STAND, "IDLING\\STAND.QPC", -1.0f},
+      {-0.19f, 0.4f, ZOR_SLOT_STAND, "IDLING\\STAND.QPC", -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    SCOPED_TRACE(c.modulus);
+    m_actor.m_stairPositionModulus = c.modulus;
+    Animator().UpdateAnimation(0.05f, c.speed);
+    EXPECT_EQ(SlotAnimation(c.slot), c.name);
+    const XQAnimationInstance* cycle = Slot(c.slot);
+    ASSERT_NE(cycle, nullptr);
+    if (c.progress < 0.0f) continue;
+    EXPECT_EQ(cycle->m_scalar, 0.0f);
+    EXPECT_NEAR(cycle->GetProgress(), c.progress, 1e-5f);
+  }
+}
+
+TEST_F(ZORObjectAnimatorActorTest, FallingLoopsTheFall) {
+  Animator().SetLoopingType(ZOR_LOOPING_FALLING);
+  for (int i = 0; i < 30; ++i) Animator().UpdateAnimation(0.05f, 0.0f);
+  EXPECT_EQ(SlotAnimation(ZOR_SLOT_STAND), "DROPPING\\FALL.QPC");
+  ASSERT_NE(Slot(ZOR_SLOT_STAND), nullptr);
+  EXPECT_EQ(Slot(ZOR_SLOT_STAND)->m_looping, 1u);
+  EXPECT_EQ(Animator().m_stood, 0u);
+}
+
+TEST_F(ZORObjectAnimatorActorTest, ARunStopEndsInTheStand) {
+  Animator().UpdateAnimation(0.05f, 3.0f);
+  ASSERT_EQ(SlotAnimation(ZOR_SLOT_FAST_MOVE), "MOVING\\RUN.QPC");
+  EXPECT_EQ(Animator().StartRunStop(), 1);
+  EXPECT_EQ(Animator().StartRunStop(), 0);
+  EXPECT_EQ(Animator().m_playWalkStopAnimation, 0u);
+  ASSERT_NE(Slot(ZOR_SLOT_RUN_STOP), nullptr);
+  EXPECT_FLOAT_EQ(Slot(ZOR_SLOT_RUN_STOP)->m_scalar, 1.1f);
+  // While it plays nothing else starts, whatever the speed.
+  for (int i = 0; i < 10; ++i) Animator().UpdateAnimation(0.05f, i % 2 == 0 ? 0.0f : 2.0f);
+  EXPECT_TRUE(Animator().IsRunStopPlaying());
+  EXPECT_EQ(Animator().m_loopingHandles[ZOR_SLOT_WALK_STOP], 0u);
+  EXPECT_EQ(Animator().m_loopingHandles[ZOR_SLOT_STAND], 0u);
+  // One second at rate 1.1: then the stand, and no walk stop.
+  for (int i = 0; i < 10; ++i) Animator().UpdateAnimation(0.05f, 0.0f);
+  EXPECT_FALSE(Animator().IsRunStopPlaying());
+  EXPECT_EQ(Animator().m_loopingHandles[ZOR_SLOT_RUN_STOP], 0u);
+  EXPECT_EQ(SlotAnimation(ZOR_SLOT_STAND), "IDLING\\STAND.QPC");
+  Animator().UpdateAnimation(0.05f, 0.0f);
+  EXPECT_EQ(Animator().m_loopingHandles[ZOR_SLOT_WALK_STOP], 0u);
+  EXPECT_EQ(SlotAnimation(ZOR_SLOT_STAND), "IDLING\\STAND.QPC");
+}
+
+}  // namespace
