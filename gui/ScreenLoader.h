@@ -2,6 +2,7 @@
 // Reads a screen file into the GUI: layout size, textures and fonts, layers
 // of controls, global event connections and scripts.
 
+#include "gui/EventConnection.h"
 #include "gui/GString.h"
 #include "gui/GuiArray.h"
 
@@ -19,14 +20,6 @@ class XMLAttribute;
 /// are not applied. Main thread only.
 class ScreenLoader {
  public:
-  /// One global event connection of the screen file.
-  struct EventConnection {
-    GString<char> signalOwner;
-    GString<char> signalName;
-    GString<char> slotOwner;
-    GString<char> slotName;
-  };
-
   explicit ScreenLoader(Gui* gui) : m_pGui(gui) {}
   /// Deletes the main layers, each after its child layers.
   virtual ~ScreenLoader();
