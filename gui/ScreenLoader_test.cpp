@@ -174,12 +174,21 @@ TEST_F(ScreenLoaderTest, AnUnknownTypeIsLoggedAndItsChildrenAndLinksSkipped) {
 TEST_F(ScreenLoaderTest, ListsScriptsAndBaseNames) {
   ScreenFileWriter screen;
   screen.Open("Gui").Values("CompositeTextures", {"UI\\Menus\\icons", "UI/Menus/icons2", "plain"});
+  screen.Values("Fonts", {"UI\\Fonts\\title"});
   screen.Open("Scripts").Script("show", "").Script("show", "a();").Script("show", "b();").Close();
   ASSERT_TRUE(Load(screen.Text()));
   const auto& names = gui.GetScreenLoader()->GetCompositeTextureNames();
   ASSERT_EQ(names.GetCount(), 3u);
   EXPECT_STREQ(names[0].c_str(), "UI\\Menus\\icons");
   EXPECT_EQ(gui.GetScriptTable().GetCount(), 2u);
+  // Each entry is loaded by its base name (none of them exists here).
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "Gui::LoadCompositeTextureDef: file not found on any search path, icons",
+                             "Gui::LoadCompositeTextureDef: file not found on any search path, icons2",
+                             "Gui::LoadCompositeTextureDef: file not found on any search path, plain",
+                             "Gui::LoadFontDef: file not found on any search path, title",
+                             "Gui::EventManager; Object with name show ,in group RunScript, already exists, "
+                             "not adding to event manager"}));
   struct Case {
     const char* name;
     const char* base;
