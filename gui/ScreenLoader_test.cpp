@@ -205,4 +205,22 @@ TEST_F(ScreenLoaderTest, ListsScriptsAndBaseNames) {
   }
 }
 
+TEST_F(ScreenLoaderTest, TheMouseLayersChildLayersGoWithTheirScreen) {
+  // Under the sanitizers a child layer left behind fails here.
+  const auto cursor = [](const char* name, const char* inner) {
+    ScreenFileWriter screen;
+    screen.Open("Gui").Open("MouseLayer").OpenLayer(name).OpenLayer(inner).OpenLayer("deeper").Close();
+    return screen.Text();
+  };
+  Gui::Layer* mouse = gui.GetMouseLayer();
+  ASSERT_TRUE(Load(cursor("Arrow", "trail")));
+  EXPECT_STREQ(mouse->GetName(), "Arrow");
+  ASSERT_EQ(mouse->GetChildren().GetCount(), 1u);
+  EXPECT_STREQ(mouse->GetChildren()[0]->GetName(), "trail");
+  ASSERT_TRUE(Load(cursor("Hand", "sparkle")));
+  EXPECT_STREQ(mouse->GetName(), "Hand");
+  ASSERT_EQ(mouse->GetChildren().GetCount(), 1u);
+  EXPECT_STREQ(mouse->GetChildren()[0]->GetName(), "sparkle");
+}
+
 }  // namespace
