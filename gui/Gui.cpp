@@ -75,11 +75,6 @@ void Gui::DeleteLoadedLayers() {
 
 void Gui::DeleteScreenLayers() {
   DeleteLoadedLayers();
-  for (std::unique_ptr<Layer>& layer : m_standInLayers) {
-    m_pMainRootLayer->RemoveChild(layer.get());
-    layer->DeleteChildren();
-  }
-  m_standInLayers.clear();
   m_pCurrentScreen = nullptr;
   m_screens.clear();
 }
@@ -97,32 +92,21 @@ void Gui::AttachLoadedLayers() {
 }
 
 Layer* Gui::FindLayer(const char* name) {
+  if (!m_pScreenLoader) return nullptr;
   const GString<char> wanted(name);
-  if (m_pScreenLoader && m_pScreenLoader->GetMainLayers().GetCount() > 0) {
-    const GuiArray<Layer*>& layers = m_pScreenLoader->GetMainLayers();
-    for (std::uint32_t i = 0; i < layers.GetCount(); ++i) {
-      if (layers[i]->GetKeyName().Equals(wanted)) return layers[i];
-      if (Layer* found = layers[i]->FindChild(wanted)) return found;
-    }
-    return nullptr;
+  const GuiArray<Layer*>& layers = m_pScreenLoader->GetMainLayers();
+  for (std::uint32_t i = 0; i < layers.GetCount(); ++i) {
+    if (layers[i]->GetKeyName().Equals(wanted)) return layers[i];
+    if (Layer* found = layers[i]->FindChild(wanted)) return found;
   }
-  // No screen file gives layers yet: every name has its layer.
-  if (wanted.IsEmpty()) return nullptr;
-  for (const std::unique_ptr<Layer>& layer : m_standInLayers) {
-    if (layer->GetKeyName().Equals(wanted)) return layer.get();
-  }
-  m_standInLayers.emplace_back(CreateLayer());
-  Layer* layer = m_standInLayers.back().get();
-  layer->SetName(name);
-  m_pMainRootLayer->AddChild(layer);
-  return layer;
+  return nullptr;
 }
 
 void Gui::ConnectGlobalEvents() {
   if (!m_pScreenLoader) return;
-  const GuiArray<ScreenLoader::EventConnection*>& connections = m_pScreenLoader->GetEventConnections();
+  const GuiArray<EventConnection*>& connections = m_pScreenLoader->GetEventConnections();
   for (std::uint32_t i = 0; i < connections.GetCount(); ++i) {
-    const ScreenLoader::EventConnection& c = *connections[i];
+    const EventConnection& c = *connections[i];
     m_eventManager.ConnectSignal(c.signalOwner.c_str(), c.signalName.c_str(), c.slotOwner.c_str(),
                                  c.slotName.c_str());
   }

@@ -56,9 +56,7 @@ class Gui {
   /// Appends every main layer of the screen loader to the main root layer.
   virtual void AttachLoadedLayers();
   /// The layer of that name among the screen file's layers (main layers in
-  /// file order, each before its children), or null. While no screen file
-  /// has given a main layer, every name is answered with a layer of that
-  /// name, made on first use under the main root layer.
+  /// file order, each before its children), or null.
   virtual Layer* FindLayer(const char* name);
   /// A new, empty, unnamed layer of this GUI (owned by the caller).
   Layer* CreateLayer() { return new Layer(this); }
@@ -204,9 +202,7 @@ class Gui {
   std::unique_ptr<GuiScriptManagerGY> m_pScriptManager;
   bool m_bDrawing = true;
 
-  // The layers answered by name while no screen file gives main layers
-  // (children of the main root layer), and the screens added by the game.
-  std::vector<std::unique_ptr<Layer>> m_standInLayers;
+  // The screens added by the game.
   std::vector<std::unique_ptr<Layer>> m_screens;
   Layer* m_pCurrentScreen = nullptr;
 };

@@ -182,18 +182,11 @@ TEST_F(GuiTest, FindLayerSearchesMainLayersInFileOrderEachBeforeItsChildren) {
   (void)second;
 }
 
-TEST_F(GuiTest, WithoutLoadedLayersEveryNameHasItsLayer) {
+TEST_F(GuiTest, WithoutAScreenFileNoLayerIsFound) {
   Gui::Gui bare;
-  Gui::Layer* fade = bare.FindLayer("FADEL_Root_Layer");
-  ASSERT_NE(fade, nullptr);
-  EXPECT_STREQ(fade->GetName(), "FADEL_Root_Layer");
-  EXPECT_EQ(bare.FindLayer("FADEL_Root_Layer"), fade);
+  EXPECT_EQ(bare.FindLayer("FADEL_Root_Layer"), nullptr);
   EXPECT_EQ(bare.FindLayer(nullptr), nullptr);
-  // It is updated under the main root layer, so its fades run.
-  fade->SetFadeRate(255.0f);
-  fade->Fade(false);
-  bare.Update(1.0f);
-  EXPECT_FALSE(fade->IsVisible());
+  EXPECT_EQ(bare.GetMainRootLayer()->GetChildren().GetCount(), 0u);
 }
 
 TEST_F(GuiTest, ConstructionBuildsItsPartsAndDestructionTakesThemDownInOrder) {

@@ -55,6 +55,15 @@ void ReadInt(const XMLAttribute& element, const char* key, T& value) {
 }  // namespace
 
 ScreenLoader::~ScreenLoader() {
+  if (m_mouseChildLayers.GetCount() > 0) {
+    Layer* mouseLayer = m_pGui->GetMouseLayer();
+    for (std::uint32_t i = 0; i < m_mouseChildLayers.GetCount(); ++i) {
+      Layer* layer = m_mouseChildLayers[i];
+      mouseLayer->RemoveChild(layer);
+      layer->DeleteChildren();
+      delete layer;
+    }
+  }
   for (std::uint32_t i = 0; i < m_mainLayers.GetCount(); ++i) {
     Layer* layer = m_mainLayers[i];
     layer->DeleteChildren();
@@ -124,8 +133,15 @@ bool ScreenLoader::Load(const char* fileName) {
     AddMainLayer(layer);
   });
   if (const XMLAttribute* mouse = root.FindChild("MouseLayer")) {
-    if (const XMLAttribute* element = mouse->FindChild("Layer"))
-      LoadLayer(m_pGui->GetMouseLayer(), *element, true);
+    if (const XMLAttribute* element = mouse->FindChild("Layer")) {
+      // The mouse layer is the GUI's; the child layers this file gives it
+      // are the screen's, and go with it.
+      Layer* mouseLayer = m_pGui->GetMouseLayer();
+      const std::uint32_t before = mouseLayer->GetChildren().GetCount();
+      LoadLayer(mouseLayer, *element, true);
+      for (std::uint32_t i = before; i < mouseLayer->GetChildren().GetCount(); ++i)
+        m_mouseChildLayers.Append(mouseLayer->GetChildren()[i]);
+    }
   }
 
   // Global events.

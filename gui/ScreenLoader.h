@@ -2,6 +2,7 @@
 // Reads a screen file into the GUI: layout size, textures and fonts, layers
 // of controls, global event connections and scripts.
 
+#include "gui/EventConnection.h"
 #include "gui/GString.h"
 #include "gui/GuiArray.h"
 
@@ -13,22 +14,16 @@ class Layer;
 class XMLAttribute;
 
 /// The loaded screen file: its main layers in file order (owned, with their
-/// child layers), its event connections (four names each) and the composite
-/// texture names as written. Keys are looked up among the direct children
+/// child layers), the child layers it gave the GUI's mouse layer (owned, and
+/// taken off the mouse layer with the loader), its event connections (four
+/// names each) and the composite texture names as written. Keys are looked up among the direct children
 /// of their element (the first of a name counts); keys the file leaves out
 /// are not applied. Main thread only.
 class ScreenLoader {
  public:
-  /// One global event connection of the screen file.
-  struct EventConnection {
-    GString<char> signalOwner;
-    GString<char> signalName;
-    GString<char> slotOwner;
-    GString<char> slotName;
-  };
-
   explicit ScreenLoader(Gui* gui) : m_pGui(gui) {}
-  /// Deletes the main layers, each after its child layers.
+  /// Deletes the main layers, each after its child layers, and the child
+  /// layers it gave the mouse layer.
   virtual ~ScreenLoader();
   ScreenLoader(const ScreenLoader&) = delete;
   ScreenLoader& operator=(const ScreenLoader&) = delete;
@@ -58,6 +53,8 @@ class ScreenLoader {
   GuiArray<Layer*> m_mainLayers;
   GuiArray<EventConnection*> m_connections;
   GuiArray<GString<char>> m_compositeNames;
+  // The child layers the file gave the GUI's mouse layer (owned).
+  GuiArray<Layer*> m_mouseChildLayers;
   const char* m_fileName = "";
 };
 

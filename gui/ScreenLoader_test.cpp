@@ -174,12 +174,21 @@ TEST_F(ScreenLoaderTest, AnUnknownTypeIsLoggedAndItsChildrenAndLinksSkipped) {
 TEST_F(ScreenLoaderTest, ListsScriptsAndBaseNames) {
   ScreenFileWriter screen;
   screen.Open("Gui").Values("CompositeTextures", {"UI\\Menus\\icons", "UI/Menus/icons2", "plain"});
+  screen.Values("Fonts", {"UI\\Fonts\\title"});
   screen.Open("Scripts").Script("show", "").Script("show", "a();").Script("show", "b();").Close();
   ASSERT_TRUE(Load(screen.Text()));
   const auto& names = gui.GetScreenLoader()->GetCompositeTextureNames();
   ASSERT_EQ(names.GetCount(), 3u);
   EXPECT_STREQ(names[0].c_str(), "UI\\Menus\\icons");
   EXPECT_EQ(gui.GetScriptTable().GetCount(), 2u);
+  // Each entry is loaded by its base name (none of them exists here).
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "Gui::LoadCompositeTextureDef: file not found on any search path, icons",
+                             "Gui::LoadCompositeTextureDef: file not found on any search path, icons2",
+                             "Gui::LoadCompositeTextureDef: file not found on any search path, plain",
+                             "Gui::LoadFontDef: file not found on any search path, title",
+                             "Gui::EventManager; Object with name show ,in group RunScript, already exists, "
+                             "not adding to event manager"}));
   struct Case {
     const char* name;
     const char* base;
@@ -194,6 +203,24 @@ TEST_F(ScreenLoaderTest, ListsScriptsAndBaseNames) {
     Gui::ScreenLoader::BaseName(Gui::GString<char>(c.name), base);
     EXPECT_STREQ(base.c_str(), c.base) << c.name;
   }
+}
+
+TEST_F(ScreenLoaderTest, TheMouseLayersChildLayersGoWithTheirScreen) {
+  // Under the sanitizers a child layer left behind fails here.
+  const auto cursor = [](const char* name, const char* inner) {
+    ScreenFileWriter screen;
+    screen.Open("Gui").Open("MouseLayer").OpenLayer(name).OpenLayer(inner).OpenLayer("deeper").Close();
+    return screen.Text();
+  };
+  Gui::Layer* mouse = gui.GetMouseLayer();
+  ASSERT_TRUE(Load(cursor("Arrow", "trail")));
+  EXPECT_STREQ(mouse->GetName(), "Arrow");
+  ASSERT_EQ(mouse->GetChildren().GetCount(), 1u);
+  EXPECT_STREQ(mouse->GetChildren()[0]->GetName(), "trail");
+  ASSERT_TRUE(Load(cursor("Hand", "sparkle")));
+  EXPECT_STREQ(mouse->GetName(), "Hand");
+  ASSERT_EQ(mouse->GetChildren().GetCount(), 1u);
+  EXPECT_STREQ(mouse->GetChildren()[0]->GetName(), "sparkle");
 }
 
 }  // namespace

@@ -7,7 +7,14 @@
 namespace Gui {
 
 XMLAttribute::~XMLAttribute() {
-  for (std::uint32_t i = 0; i < m_children.GetCount(); ++i) delete m_children[i];
+  for (std::uint32_t i = 0; i < m_children.GetCount(); ++i) {
+    XMLAttribute* child = m_children[i];
+    if (child->m_bInReaderStorage) {
+      child->~XMLAttribute();
+    } else {
+      delete child;
+    }
+  }
 }
 
 XMLAttribute* XMLAttribute::FindChild(const char* name, std::uint32_t length, std::uint32_t hash) const {

@@ -18,7 +18,8 @@ class XMLAttribute {
   static constexpr std::int32_t kNoValue = 7;
 
   XMLAttribute() = default;
-  /// Deletes the children, and theirs.
+  /// Destroys the children, and theirs: a child made with `new` is deleted,
+  /// one made in its reader's storage only destroyed.
   ~XMLAttribute();
   XMLAttribute(const XMLAttribute&) = delete;
   XMLAttribute& operator=(const XMLAttribute&) = delete;
@@ -47,7 +48,7 @@ class XMLAttribute {
   std::int32_t GetValueType() const { return m_valueType; }
   const void* GetValue() const { return m_pValue; }
 
-  /// The reader's building operations.
+  /// The reader's building operations. `AddChild` takes ownership.
   void SetName(const GString<char>& name) { m_name = name; }
   void SetText(const GString<char>& text) { m_text = text; }
   void AddChild(XMLAttribute* child) {
@@ -58,6 +59,8 @@ class XMLAttribute {
   }
 
  private:
+  friend class XMLFileLoader;
+
   XMLAttribute* FindChild(const char* name, std::uint32_t length, std::uint32_t hash) const;
 
   GString<char> m_name;
@@ -65,6 +68,8 @@ class XMLAttribute {
   GString<char> m_text;
   void* m_pValue = nullptr;
   std::int32_t m_valueType = kNoValue;
+  // Made in an `XMLFileLoader`'s storage, which frees it.
+  bool m_bInReaderStorage = false;
 };
 
 }  // namespace Gui

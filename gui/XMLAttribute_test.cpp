@@ -115,4 +115,19 @@ TEST(XMLAttributeTest, FormattersWriteEachFormInACallOfItsOwn) {
   EXPECT_EQ(out.Length(), 48u);
 }
 
+TEST(XMLAttributeTest, ChildrenAddedByHandAreOwnedAndFoundByExactName) {
+  // Under the sanitizers a child left behind or freed twice fails here.
+  Gui::XMLAttribute root;
+  for (const char* name : {"Ab", "Ba", "Ab"}) {
+    auto* child = new Gui::XMLAttribute;
+    child->SetName(Gui::GString<char>(name));
+    child->AddChild(new Gui::XMLAttribute);
+    root.AddChild(child);
+  }
+  EXPECT_EQ(root.FindChild("Ab"), root.GetChildren()[0]);
+  EXPECT_EQ(root.FindChild(Gui::GString<char>("Ba")), root.GetChildren()[1]);
+  EXPECT_EQ(root.FindChild("ab"), nullptr);
+  EXPECT_EQ(root.FindChild(nullptr), nullptr);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gui/XMLFileLoader.h"
 
 #include <memory>
+#include <new>
 
 #include "gui/GuiFileBase.h"
 #include "gui/Log.h"
@@ -112,10 +113,20 @@ void XMLFileLoader::ReadElement(XMLAttribute& element, std::uint32_t depth) {
       SkipElement();
       continue;
     }
-    auto* child = new XMLAttribute;
+    XMLAttribute* child = NewElement();
     element.AddChild(child);
     ReadElement(*child, depth + 1);
   }
+}
+
+XMLAttribute* XMLFileLoader::NewElement() {
+  if (m_blockUsed == kBlockElements) {
+    m_blocks.emplace_back(new Block);
+    m_blockUsed = 0;
+  }
+  auto* element = new (m_blocks.back()->bytes + m_blockUsed++ * sizeof(XMLAttribute)) XMLAttribute;
+  element->m_bInReaderStorage = true;
+  return element;
 }
 
 void XMLFileLoader::SkipElement() {

@@ -1,7 +1,10 @@
 #pragma once
 // The GUI's reader of its element-only XML description files.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "gui/GString.h"
 #include "gui/XMLAttribute.h"
@@ -39,6 +42,17 @@ class XMLFileLoader {
   bool ReadText();
   void ReadElement(XMLAttribute& element, std::uint32_t depth);
   void SkipElement();
+  /// A new element in the reader's storage.
+  XMLAttribute* NewElement();
+
+  // The elements below the root live in blocks of this many, freed with the
+  // reader after the root has destroyed them: a file makes thousands.
+  static constexpr std::size_t kBlockElements = 256;
+  struct Block {
+    alignas(XMLAttribute) std::byte bytes[kBlockElements * sizeof(XMLAttribute)];
+  };
+  std::vector<std::unique_ptr<Block>> m_blocks;
+  std::size_t m_blockUsed = kBlockElements;
 
   GString<char> m_text;
   GString<char> m_tag;

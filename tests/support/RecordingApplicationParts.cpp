@@ -1,12 +1,18 @@
 #include "tests/support/RecordingApplicationParts.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "engine/core/QyApp.h"
+#include "engine/core/QyPackFileManager.h"
 #include "tests/support/NumberedTextWriter.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/ScreenFileWriter.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObjectManagerForSets.h"
 #include "xq/platform/XQPlatform.h"
+#include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQNamedDataStore.h"
 
@@ -16,6 +22,21 @@ std::string Number(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
   return text;
+}
+
+// Unless the framework finds the screen file, installs a pack holding the
+// game's test screen under the name the framework asks the packs for.
+void ServeScreenFromPack(const char* fileName) {
+  XQPlatform* platform = XQPlatform::GetPlatform();
+  if (!platform || !QyApp::Find() || !QyPackFileManager::Find()) return;
+  const std::unique_ptr<XQFile> file(platform->CreateFile());
+  if (!file) return;
+  file->SetPathAndName(fileName);
+  if (file->Exists()) return;
+  std::string entry = QyApp::Get().GetBasePath(1).GetText();
+  entry += '\\';
+  entry += file->GetResolvedPath();
+  PackWriter().Add(entry, ScreenFileWriter::GameScreen()).Install("screens");
 }
 
 }  // namespace
@@ -141,6 +162,7 @@ RecordingGui::~RecordingGui() {
 }
 bool RecordingGui::Load(const char* fileName) {
   m_log->Add(std::string("gui.Load ") + fileName);
+  ServeScreenFromPack(fileName);
   return Gui::Load(fileName);
 }
 void RecordingGui::AttachLoadedLayers() {

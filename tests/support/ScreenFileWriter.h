@@ -31,6 +31,9 @@ class ScreenFileWriter {
   /// A whole screen: `Gui` root with `layers` main layers of `controls`
   /// controls of `type` each, laid out in rows.
   static std::string Grid(int layers, int controls, const std::string& type);
+  /// The game's start-up screen as the application's tests need it: the
+  /// fade, logo and cut-scene layers the application drives.
+  static std::string GameScreen();
 
  private:
   std::string m_text;
