@@ -21,6 +21,10 @@ class FakeXQAudioManager : public XQAudioManager {
   std::unique_ptr<XQAudioStream> CreateStream(const char* fileName, std::int32_t a, std::int32_t b,
                                               std::int32_t c, float gain, float unused, std::int32_t layers,
                                               std::int32_t category) override;
+  /// A `FakeAudioEffect` when `hasEffect` (given the effect folder and the
+  /// name) answers true, else none; every request is kept in `effectRequests`
+  /// as folder + name.
+  std::unique_ptr<XQAudioEffect> CreateEffect(const char* name, std::int32_t mode) override;
   void SetSpeakerConfiguration(std::int32_t /*configuration*/) override {}
 
   /// The live stream of a file (the last made), or null.
@@ -32,4 +36,6 @@ class FakeXQAudioManager : public XQAudioManager {
   int created = 0;
   bool failNext = false;
   std::function<void(FakeAudioStream&)> script;
+  std::function<bool(const std::string& directory, const std::string& name)> hasEffect;
+  std::vector<std::string> effectRequests;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // The framework's interface to the sound hardware layer.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+class XQAudioEffect;
 class XQAudioStream;
 
 /// The audio manager interface; the platform creates its one implementation
@@ -26,6 +28,13 @@ class XQAudioManager {
                                                       std::int32_t c, float gain, float unused,
                                                       std::int32_t layers, std::int32_t category) = 0;
 
+  /// A new instance of the effect `name` from the effect folder, or none.
+  virtual std::unique_ptr<XQAudioEffect> CreateEffect(const char* name, std::int32_t mode) = 0;
+
+  /// Bytes of sample memory the registered sounds use, and the bytes free.
+  virtual std::uint32_t GetWaveMemoryUsed() { return 0; }
+  virtual std::uint32_t GetWaveMemoryFree() { return 0; }
+
   /// The speaker layout: 1 stereo, 2 mono, 3 headphones, 4 surround, 5 five
   /// point one.
   virtual void SetSpeakerConfiguration(std::int32_t configuration) = 0;
@@ -36,7 +45,17 @@ class XQAudioManager {
 
   /// The folder put before every stream's file name (empty: nothing sets it).
   static const char* GetStreamDirectory() { return ""; }
+  /// The longest folder text, in bytes with its terminator.
+  static constexpr std::size_t kMaxDirectory = 64;
+  /// The folders effects are made from (shared by all audio managers; cut at
+  /// 63 characters).
+  static void SetEffectDirectory(const char* directory);
+  static void SetSecondaryEffectDirectory(const char* directory);
+  static const char* GetEffectDirectory() { return ms_effectDirectory; }
+  static const char* GetSecondaryEffectDirectory() { return ms_secondaryEffectDirectory; }
 
  private:
   float m_latency = kDefaultLatency;
+  static char ms_effectDirectory[kMaxDirectory];
+  static char ms_secondaryEffectDirectory[kMaxDirectory];
 };

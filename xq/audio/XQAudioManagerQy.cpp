@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "xq/audio/XQAudioEffect.h"
 #include "xq/audio/XQAudioStreamQy.h"
 
 std::unique_ptr<XQAudioStream> XQAudioManagerQy::CreateStream(const char* fileName, std::int32_t a,
@@ -18,3 +19,7 @@ std::unique_ptr<XQAudioStream> XQAudioManagerQy::CreateStream(const char* fileNa
 }
 
 void XQAudioManagerQy::SetSpeakerConfiguration(std::int32_t /*configuration*/) {}
+
+std::unique_ptr<XQAudioEffect> XQAudioManagerQy::CreateEffect(const char* /*name*/, std::int32_t /*mode*/) {
+  return nullptr;
+}

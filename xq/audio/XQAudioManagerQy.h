@@ -19,6 +19,9 @@ class XQAudioManagerQy : public XQAudioManager {
                                               std::int32_t c, float gain, float unused, std::int32_t layers,
                                               std::int32_t category) override;
 
+  /// None: effects are not made over the engine.
+  std::unique_ptr<XQAudioEffect> CreateEffect(const char* name, std::int32_t mode) override;
+
   /// Does nothing: the speaker layout is the engine's business.
   void SetSpeakerConfiguration(std::int32_t configuration) override;
 };
