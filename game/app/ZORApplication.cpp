@@ -205,9 +205,9 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   // 25.
   m_ptrAudioEffectManager = std::make_unique<ZORAudioEffectManager>(m_ptrLogic.get());
   if (m_ptrAudioSystem) {
-    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioEffectManager.get());
-    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioMusicSystem.get());
-    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioSpeechSystem.get());
+    m_ptrAudioSystem->SetEffectManager(m_ptrAudioEffectManager.get());
+    m_ptrAudioSystem->SetMusicSystem(m_ptrAudioMusicSystem.get());
+    m_ptrAudioSystem->SetSpeechSystem(m_ptrAudioSpeechSystem.get());
   }
   // 26.
   m_ptrFlashingIcon = m_parts.CreateFlashingIcon(m_pGui.get());
@@ -261,14 +261,14 @@ ZORApplication::~ZORApplication() {
   m_ptrCamera = nullptr;
   m_ptrObjectManager.reset();
   m_random.reset();
-  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioEffectManager.get());
+  if (m_ptrAudioSystem) m_ptrAudioSystem->SetEffectManager(nullptr);
   m_ptrAudioEffectManager.reset();
-  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioMusicSystem.get());
+  if (m_ptrAudioSystem) m_ptrAudioSystem->SetMusicSystem(nullptr);
   m_ptrAudioMusicSystem.reset();
   for (auto& group : m_gainEvaluators) {
     for (auto& evaluator : group) evaluator.reset();
   }
-  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioSpeechSystem.get());
+  if (m_ptrAudioSystem) m_ptrAudioSystem->SetSpeechSystem(nullptr);
   m_ptrAudioSpeechSystem.reset();
   m_ptrAudioSystem = nullptr;
   ReleaseGlobalTexts();

@@ -184,9 +184,9 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   XQAudioSystem* audio = platform->GetAudioSystem();
   EXPECT_EQ(app.GetAudioSystem(), audio);
   EXPECT_EQ(app.GetAudioMusicSystem()->GetStreamCount(), 8);
-  EXPECT_TRUE(audio->IsRegistered(app.GetAudioSpeechSystem()));
-  EXPECT_TRUE(audio->IsRegistered(app.GetAudioMusicSystem()));
-  EXPECT_TRUE(audio->IsRegistered(app.GetAudioEffectManager()));
+  EXPECT_EQ(audio->GetSpeechSystem(), app.GetAudioSpeechSystem());
+  EXPECT_EQ(audio->GetMusicSystem(), app.GetAudioMusicSystem());
+  EXPECT_EQ(audio->GetEffectManager(), app.GetAudioEffectManager());
   EXPECT_FALSE(app.GetAudioMusicSystem()->IsPaused());
   for (std::size_t group = 0; group < 4; ++group) {
     for (std::size_t i = 0; i < 40; ++i) {
@@ -209,7 +209,9 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   // The controller and the audio parts left the platform's managers with the
   // application.
   EXPECT_EQ(controllers.GetControllerCount(), 0u);
-  EXPECT_EQ(audio->GetSubsystemCount(), 0u);
+  EXPECT_EQ(audio->GetSpeechSystem(), nullptr);
+  EXPECT_EQ(audio->GetMusicSystem(), nullptr);
+  EXPECT_EQ(audio->GetEffectManager(), nullptr);
   EXPECT_EQ(ZORApplication::Find(), nullptr);
   EXPECT_EQ(ZORApplication::GetTranslatedText("S_LOADING"), nullptr);
   EXPECT_EQ(Gui::GuiFileBase::GetFactory(), &Gui::CreateGuiFile);

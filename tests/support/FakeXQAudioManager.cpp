@@ -4,6 +4,7 @@
 
 #include "tests/support/FakeAudioEffect.h"
 #include "tests/support/FakeAudioStream.h"
+#include "xq/audio/XQAudioObject.h"
 
 FakeXQAudioManager::~FakeXQAudioManager() {
   for (FakeAudioStream* stream : live) stream->owner = nullptr;
@@ -41,4 +42,8 @@ std::unique_ptr<XQAudioEffect> FakeXQAudioManager::CreateEffect(const char* name
   effectRequests.push_back(directory + effect);
   if (!hasEffect || !hasEffect(directory, effect)) return nullptr;
   return std::make_unique<FakeAudioEffect>(directory, effect);
+}
+
+std::unique_ptr<XQAudioObject> FakeXQAudioManager::CreateSound(const char* /*name*/, std::int32_t /*mode*/) {
+  return nullptr;
 }
