@@ -16,7 +16,7 @@
 #include "game/app/ZORLoadingThread.h"
 #include "game/app/ZORLocalStringManager.h"
 #include "game/audio/ZORAudioEffectManager.h"
-#include "game/audio/ZORAudioGainEvaluator.h"
+#include "game/audio/ZORAudioGainEvaluatorManager.h"
 #include "game/camera/ZORCameraManager.h"
 #include "game/characters/JOVQyNavMeshHandler.h"
 #include "game/characters/ZORSimpleActor.h"
@@ -196,18 +196,14 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   // 23.
   m_ptrLogic->SetCoreTimeValue(kCoreTimeValue);
   // 24.
-  for (std::size_t group = 0; group < kGainGroups; ++group) {
-    for (auto& evaluator : m_gainEvaluators[group]) {
-      evaluator.reset(ZORAudioGainEvaluator::Create(static_cast<std::int32_t>(group), m_ptrLogic.get()));
-      evaluator->SetActive(true);
-    }
-  }
+  m_ptrAudioGainEvaluatorManager = std::make_unique<ZORAudioGainEvaluatorManager>();
+  m_ptrAudioGainEvaluatorManager->CreateEvaluators(m_ptrLogic.get());
   // 25.
   m_ptrAudioEffectManager = std::make_unique<ZORAudioEffectManager>(m_ptrLogic.get());
   if (m_ptrAudioSystem) {
-    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioEffectManager.get());
-    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioMusicSystem.get());
-    m_ptrAudioSystem->RegisterSubsystem(m_ptrAudioSpeechSystem.get());
+    m_ptrAudioSystem->SetEffectManager(m_ptrAudioEffectManager.get());
+    m_ptrAudioSystem->SetMusicSystem(m_ptrAudioMusicSystem.get());
+    m_ptrAudioSystem->SetSpeechSystem(m_ptrAudioSpeechSystem.get());
   }
   // 26.
   m_ptrFlashingIcon = m_parts.CreateFlashingIcon(m_pGui.get());
@@ -261,14 +257,12 @@ ZORApplication::~ZORApplication() {
   m_ptrCamera = nullptr;
   m_ptrObjectManager.reset();
   m_random.reset();
-  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioEffectManager.get());
+  if (m_ptrAudioSystem) m_ptrAudioSystem->SetEffectManager(nullptr);
   m_ptrAudioEffectManager.reset();
-  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioMusicSystem.get());
+  if (m_ptrAudioSystem) m_ptrAudioSystem->SetMusicSystem(nullptr);
   m_ptrAudioMusicSystem.reset();
-  for (auto& group : m_gainEvaluators) {
-    for (auto& evaluator : group) evaluator.reset();
-  }
-  if (m_ptrAudioSystem) m_ptrAudioSystem->UnregisterSubsystem(m_ptrAudioSpeechSystem.get());
+  m_ptrAudioGainEvaluatorManager.reset();
+  if (m_ptrAudioSystem) m_ptrAudioSystem->SetSpeechSystem(nullptr);
   m_ptrAudioSpeechSystem.reset();
   m_ptrAudioSystem = nullptr;
   ReleaseGlobalTexts();
@@ -386,9 +380,9 @@ ZORAudioEffectManager* ZORApplication::GetAudioEffectManager() const {
   return m_ptrAudioEffectManager.get();
 }
 
-ZORAudioGainEvaluator* ZORApplication::GetGainEvaluator(std::size_t group, std::size_t index) const {
-  if (group >= kGainGroups || index >= kGainEvaluatorsPerGroup) return nullptr;
-  return m_gainEvaluators[group][index].get();
+ZORAudioGainEvaluatorManager* ZORApplication::GetAudioGainEvaluatorManager() const {
+  XQ_ASSERT(m_ptrAudioGainEvaluatorManager);
+  return m_ptrAudioGainEvaluatorManager.get();
 }
 
 ZORCameraManager* ZORApplication::GetGameCameraManager() const {

@@ -29,7 +29,7 @@ class XQRendererQy;
 class XQUnicodeTextArray;
 class ZORApplicationParts;
 class ZORAudioEffectManager;
-class ZORAudioGainEvaluator;
+class ZORAudioGainEvaluatorManager;
 class ZORCameraManager;
 class ZORFlashingIcon;
 class ZORFrontEndManager;
@@ -76,9 +76,6 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   static constexpr const char* kCommonAudioProject = "Data/Audio/AudioProjects/Common/Common.qvp";
   /// Streams of the music system.
   static constexpr std::int32_t kMusicStreams = 8;
-  /// The gain evaluators: groups, and evaluators per group.
-  static constexpr std::size_t kGainGroups = 4;
-  static constexpr std::size_t kGainEvaluatorsPerGroup = 40;
   /// The debug command file used without "-commandfile".
   static constexpr const char* kDefaultCommandFile = "COMMAND.TXT";
   /// The logic core's time budget, in seconds.
@@ -204,8 +201,8 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   XQAudioSpeechSystem* GetAudioSpeechSystem() const;
   XQAudioMusicSystem* GetAudioMusicSystem() const;
   ZORAudioEffectManager* GetAudioEffectManager() const;
-  /// Gain evaluator `index` of `group` (null outside the table).
-  ZORAudioGainEvaluator* GetGainEvaluator(std::size_t group, std::size_t index) const;
+  /// The pool of gain evaluators.
+  ZORAudioGainEvaluatorManager* GetAudioGainEvaluatorManager() const;
   /// The common audio project (null when it could not be loaded).
   QyNodeBase* GetAudioProject() const { return m_audioProject.Get(); }
   const XQVector3& GetCameraStartPosition() const { return m_cameraStartPosition; }
@@ -295,8 +292,7 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   std::unique_ptr<ZORFrontEndManager> m_pFrontEndManager;
   std::unique_ptr<ZORLogoManager> m_pLogoManager;
   std::unique_ptr<ZORLoadingThread> m_ploadingScreen;
-  std::array<std::array<std::unique_ptr<ZORAudioGainEvaluator>, kGainEvaluatorsPerGroup>, kGainGroups>
-      m_gainEvaluators;
+  std::unique_ptr<ZORAudioGainEvaluatorManager> m_ptrAudioGainEvaluatorManager;
   std::unique_ptr<ZORAudioEffectManager> m_ptrAudioEffectManager;
   std::unique_ptr<ZORFlashingIcon> m_ptrFlashingIcon;
   std::unique_ptr<ZORInputPolicy> m_pZORInputPolicy;

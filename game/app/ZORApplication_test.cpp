@@ -20,6 +20,7 @@
 #include "game/app/ZORPlatformPC.h"
 #include "game/audio/ZORAudioEffectManager.h"
 #include "game/audio/ZORAudioGainEvaluator.h"
+#include "game/audio/ZORAudioGainEvaluatorManager.h"
 #include "game/characters/JOVQyNavMeshHandler.h"
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCityMap.h"
@@ -184,19 +185,16 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   XQAudioSystem* audio = platform->GetAudioSystem();
   EXPECT_EQ(app.GetAudioSystem(), audio);
   EXPECT_EQ(app.GetAudioMusicSystem()->GetStreamCount(), 8);
-  EXPECT_TRUE(audio->IsRegistered(app.GetAudioSpeechSystem()));
-  EXPECT_TRUE(audio->IsRegistered(app.GetAudioMusicSystem()));
-  EXPECT_TRUE(audio->IsRegistered(app.GetAudioEffectManager()));
+  EXPECT_EQ(audio->GetSpeechSystem(), app.GetAudioSpeechSystem());
+  EXPECT_EQ(audio->GetMusicSystem(), app.GetAudioMusicSystem());
+  EXPECT_EQ(audio->GetEffectManager(), app.GetAudioEffectManager());
   EXPECT_FALSE(app.GetAudioMusicSystem()->IsPaused());
-  for (std::size_t group = 0; group < 4; ++group) {
-    for (std::size_t i = 0; i < 40; ++i) {
-      ZORAudioGainEvaluator* evaluator = app.GetGainEvaluator(group, i);
-      ASSERT_NE(evaluator, nullptr);
-      EXPECT_EQ(evaluator->GetGroup(), static_cast<std::int32_t>(group));
-      EXPECT_TRUE(evaluator->IsActive());
-    }
+  ZORAudioGainEvaluatorManager* evaluators = app.GetAudioGainEvaluatorManager();
+  ASSERT_TRUE(evaluators->AreEvaluatorsCreated());
+  for (std::int32_t slot = 0; slot < 160; ++slot) {
+    EXPECT_EQ(evaluators->GetEvaluator(slot)->GetType(), slot / 40);
+    EXPECT_TRUE(evaluators->IsFree(slot));
   }
-  EXPECT_EQ(app.GetGainEvaluator(4, 0), nullptr);
   // The global texts are loaded.
   EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_LOADING")), u"Loading");
 
@@ -209,7 +207,9 @@ TEST_F(ZORApplicationTest, BuildsItsPartsInOrderAndTakesThemDownInTheOrderOfUse)
   // The controller and the audio parts left the platform's managers with the
   // application.
   EXPECT_EQ(controllers.GetControllerCount(), 0u);
-  EXPECT_EQ(audio->GetSubsystemCount(), 0u);
+  EXPECT_EQ(audio->GetSpeechSystem(), nullptr);
+  EXPECT_EQ(audio->GetMusicSystem(), nullptr);
+  EXPECT_EQ(audio->GetEffectManager(), nullptr);
   EXPECT_EQ(ZORApplication::Find(), nullptr);
   EXPECT_EQ(ZORApplication::GetTranslatedText("S_LOADING"), nullptr);
   EXPECT_EQ(Gui::GuiFileBase::GetFactory(), &Gui::CreateGuiFile);

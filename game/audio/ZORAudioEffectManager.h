@@ -1,14 +1,14 @@
 #pragma once
 // The game's sound effects.
 
-#include "xq/audio/XQAudioSubsystem.h"
+#include "xq/audio/XQAudioEffectManager.h"
 
 class ZORLogic;
 
 /// Plays the game's sound effects for the logic; made by the game
 /// application and registered with the platform's audio system. The effects
 /// themselves come with the game's audio. Main thread only.
-class ZORAudioEffectManager : public XQAudioSubsystem {
+class ZORAudioEffectManager : public XQAudioEffectManager {
  public:
   explicit ZORAudioEffectManager(ZORLogic* logic) : m_pLogic(logic) {}
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "tests/support/FakeAudioEffect.h"
 #include "tests/support/FakeAudioStream.h"
+#include "xq/audio/XQAudioObject.h"
 
 FakeXQAudioManager::~FakeXQAudioManager() {
   for (FakeAudioStream* stream : live) stream->owner = nullptr;
@@ -32,4 +34,16 @@ FakeAudioStream* FakeXQAudioManager::Find(const std::string& file) const {
 
 void FakeXQAudioManager::Forget(FakeAudioStream* stream) {
   live.erase(std::remove(live.begin(), live.end(), stream), live.end());
+}
+
+std::unique_ptr<XQAudioEffect> FakeXQAudioManager::CreateEffect(const char* name, std::int32_t /*mode*/) {
+  const std::string directory = GetEffectDirectory();
+  const std::string effect = name ? name : "";
+  effectRequests.push_back(directory + effect);
+  if (!hasEffect || !hasEffect(directory, effect)) return nullptr;
+  return std::make_unique<FakeAudioEffect>(directory, effect);
+}
+
+std::unique_ptr<XQAudioObject> FakeXQAudioManager::CreateSound(const char* /*name*/, std::int32_t /*mode*/) {
+  return nullptr;
 }

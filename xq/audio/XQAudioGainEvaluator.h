@@ -29,6 +29,8 @@ class XQAudioGainEvaluator {
 
   /// The gain while enabled, else 0.
   float GetGain() const { return m_enabled != 0 ? m_gain : 0.0f; }
+  /// The gain whether enabled or not (what a saved game keeps).
+  float GetStoredGain() const { return m_gain; }
   void SetGain(float gain) { m_gain = gain; }
   std::int32_t GetEnabled() const { return m_enabled; }
   void SetEnabled(std::int32_t enabled) { m_enabled = enabled; }
