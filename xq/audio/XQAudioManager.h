@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "xq/audio/XQAudioReverbProperties.h"
+
 class XQAudioStream;
 
 /// The audio manager interface; the platform creates its one implementation
@@ -37,6 +39,18 @@ class XQAudioManager {
   /// The folder put before every stream's file name (empty: nothing sets it).
   static const char* GetStreamDirectory() { return ""; }
 
+  /// The reverb of the mix; the engine-backed manager takes none.
+  virtual void SetReverbProperties(const XQAudioReverbProperties& /*properties*/) {}
+  /// Sets one field of the manager's own reverb record and marks it
+  /// changed; an index outside 0..11 is the assertion "false".
+  void SetReverbParameter(std::int32_t index, float value) {
+    if (m_reverb.SetField(index, value)) m_reverbChanged = true;
+  }
+  const XQAudioReverbProperties& GetReverbRecord() const { return m_reverb; }
+  bool IsReverbChanged() const { return m_reverbChanged; }
+
  private:
   float m_latency = kDefaultLatency;
+  XQAudioReverbProperties m_reverb;
+  bool m_reverbChanged = false;
 };
