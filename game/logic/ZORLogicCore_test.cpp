@@ -212,11 +212,13 @@ TEST_F(ZORLogicCoreFilesTest, SectionTextThatIsMissingOrBadIsFatal) {
             "Failed to load real translatable text file 'text'");
 }
 
-TEST_F(ZORLogicCoreFilesTest, ASectionBringsItsTextAndMoodAndTheGlobalNotepadData) {
+TEST_F(ZORLogicCoreFilesTest, ASectionBringsItsTextMoodAndNotepadDataAndANewChapterItsPlayer) {
   for (const char* name : {"music_definitions", "sfx_list", "global_variables", "global_initialisation"})
     files[std::string("data/global/logic/") + name + ".txt"] = {};
-  for (const char* name : {"object_list", "script_list", "section_variables"})
+  for (const char* name : {"script_list", "section_variables"})
     files[std::string("data/paris/logic/") + name + ".txt"] = {};
+  const std::string objects = ObjectBlockText("ctrl", 0);
+  files["data/paris/logic/object_list.txt"].assign(objects.begin(), objects.end());
   files["data/paris/logic/english/scene_list.txt"] = {};
   files["data/global/logic/english/scene_list.txt"] = {};
   files["data/global/logic/text_lookup.txt"] = {};
@@ -233,4 +235,18 @@ TEST_F(ZORLogicCoreFilesTest, ASectionBringsItsTextAndMoodAndTheGlobalNotepadDat
   EXPECT_EQ(vars.GetInteger("nico", "mood"), 1);
   EXPECT_EQ(std::u16string(core.FindText(1)), u"paris");
   EXPECT_TRUE(core.GetPlayerAllowedAliases().empty());
+
+  // A new chapter looks for its player (the section has none); the same
+  // chapter again does not.
+  const std::vector<std::uint8_t> end = {0};
+  const std::string chapter =
+      BlockText("run_list", "\tB:\tctrl = TRUE\r\n") + BlockText("event_manager", CodeBlockText(end));
+  files["data/paris/logic/c1.txt"].assign(chapter.begin(), chapter.end());
+  const std::string globalScript = BlockText("event_manager", CodeBlockText(end));
+  files["data/global/logic/global_event_script.txt"].assign(globalScript.begin(), globalScript.end());
+  files["data/paris/logic/anim_definitions.txt"] = {};
+  EXPECT_EQ(QyFatalTextOf([&] { core.StartChapter("c1", 3); }),
+            "Failed to find a player starting Chapter 'c1'");
+  core.SetSectionChanged(false);  // as the set change does after its chapter start
+  EXPECT_EQ(QyFatalTextOf([&] { core.StartChapter("c1", 3); }), "");
 }
