@@ -5,13 +5,23 @@
 #include <memory>
 
 #include "engine/core/QySgNode.h"
+#include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QyShortNodeName.h"
 #include "game/app/ZORApplication.h"
+#include "game/audio/ZORAudioEffectManager.h"
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/characters/ZORRouterActor.h"
+#include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORManuscript.h"
+#include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInteractMapBase.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
+#include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/logic/ZORAnimCutsceneLoader.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
@@ -21,6 +31,8 @@
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/animation/XQAnimationManager.h"
 #include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/audio/XQAudioSpeechSystem.h"
+#include "xq/audio/XQAudioSubsystem.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
@@ -29,11 +41,13 @@
 #include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQEuler.h"
 #include "xq/objectmanager/XQLocationTag.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/platform/XQLanguages.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamFile.h"
+#include "xq/util/XQAllocationContext.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQNamedDataStore.h"
@@ -1278,9 +1292,101 @@ void ZORLogicCore::RequestChapterOrSetChange(std::int32_t mode) {
   if (ZORApplication* app = ZORApplication::Find()) app->EnterLoadGameState(mode);
 }
 
+void ZORLogicCore::ReleaseModelInstances() {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    const XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(id));
+    auto* positioned =
+        lob ? dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(lob->GetTypedObject()) : nullptr;
+    if (!positioned || !positioned->GetGraphicObject()) continue;
+    if (XQModel* model = positioned->GetGraphicObject()->GetModel()) model->RemoveFromScene();
+  }
+}
+
+void ZORLogicCore::DetachCameraArea() {
+  QyCameraManager* cameras = QyCameraManager::Find();
+  if (!cameras) return;
+  QyNodePtr camera = cameras->GetCurrentCamera();
+  if (auto* node = static_cast<QySgCameraNode*>(camera.Get())) node->SetArea(nullptr);
+  camera.Release();
+}
+
+void ZORLogicCore::ResetInteractMapAndScreens() {
+  auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
+  if (!logic) return;
+  if (ZORInteractMapBase* map = logic->GetInteractMap()) {
+    map->SetSelected(-1);
+    map->Reset();
+  }
+  ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
+  logic->GetCityMap()->Reset();
+  logic->GetManuscript()->Reset();
+}
+
+void ZORLogicCore::ResetPdaAndPlayerEvent() {
+  auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
+  if (!logic) return;
+  logic->GetPDA()->Reset();
+  ZORPlayerScriptEvent::Instance().Reset(0);
+}
+
+void ZORLogicCore::FadeToBlack() {
+  ZORApplication* app = ZORApplication::Find();
+  if (app && app->GetFadeLayer()) app->StartFade(0.0f, 0.0f);
+}
+
+void ZORLogicCore::ResumeInterface() {
+  auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
+  if (!logic) return;
+  if (ZORInventory* inventory = logic->GetCurrentInventory()) inventory->SetEnabled(true);
+  if (ZORInteractMapBase* map = logic->GetInteractMap()) map->Reset();
+  ZORPlayerScriptEvent::Instance().Reset(0);
+}
+
+void ZORLogicCore::FadeInCueSystems() {
+  ZORApplication* app = ZORApplication::Find();
+  if (!app) return;
+  XQAudioSubsystem* systems[] = {app->GetAudioMusicSystem(), app->GetAudioSpeechSystem(),
+                                 app->GetAudioEffectManager()};
+  for (XQAudioSubsystem* system : systems) {
+    if (!system) continue;
+    system->SetFadeToTime(0.0f);
+    system->FadeTo(1.0f);
+  }
+}
+
+void ZORLogicCore::RefreshObjectPlacements() {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    auto* lob =
+        dynamic_cast<XQLogicForChaptersForSetsObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id)));
+    if (!lob || !lob->IsActiveInSet()) continue;
+    auto* positioned = dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(lob->GetTypedObject());
+    XQObjectForSetsRW* object = positioned ? positioned->GetGraphicObject() : nullptr;
+    if (!object) continue;
+    const XQMatrix4 transform = object->GetLocalTransform();
+    object->SetLocalTransform(transform, 1);
+  }
+}
+
+void ZORLogicCore::SetPlayerWalking() {
+  if (auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule()))
+    logic->SetPlayerRouteSpeed(ZOR_ROUTE_SPEED_WALK);
+}
+
+void ZORLogicCore::LockInputAfterChange() {
+  if (ZORApplication* app = ZORApplication::Find()) app->SetInputLockCountdown(0.5f);
+}
+
 void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
   auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
   if (logic) logic->StartLoadingScreen();
+  XQAllocationContext& contexts = XQAllocationContext::Get();
+  contexts.Enter(0);
 
   std::string setName;
   std::string chapterName;
@@ -1288,10 +1394,13 @@ void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
   if (!TakeName(*this, setName, "setName", "strlen( setName ) > 0") ||
       !TakeName(*this, chapterName, "chapterName", "strlen( chapterName ) > 0") ||
       !TakeName(*this, sectionName, "sectionName", "strlen( sectionName ) > 0")) {
+    contexts.Leave();
     if (logic) logic->StopLoadingScreen();
     return;
   }
 
+  ReleaseModelInstances();
+  DetachCameraArea();
   if (mode == 1 && logic) logic->DiscardMemorySave();
   if (!GetBaseSetName().empty()) StoreBoxPuzzleStates();
   bool setChanged = false;
@@ -1299,8 +1408,10 @@ void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
     ClearSetState();
     setChanged = true;
   }
+  ResetInteractMapAndScreens();
   ZORAnimCutsceneLoader::Instance().Clear();
   if (logic) logic->ForgetPausedAudioNodes();
+  ResetPdaAndPlayerEvent();
   ResetMusicAndSpeech();
 
   GetAliasManager()->SetAlias("section", sectionName.c_str());
@@ -1314,8 +1425,11 @@ void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
   } else {
     EnterSet(setName.c_str());
   }
+  contexts.Enter(3);
   ChangeSetData(setName.c_str());
   ApplyBoxPuzzleStates();
+  contexts.Enter(4);
+  contexts.Enter(2);
   LoadModelsAndPositionObjects(setName.c_str());
   if (newChapter || setChanged) XQLogicForChaptersForSetsObject::FireNewChapterOrSet();
 
@@ -1327,18 +1441,28 @@ void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
     RestoreBoxPuzzles();
     ApplyLogicVolumeFlags();
     ApplyCameraVolumeFlags();
+    RefreshNotepads();
+    const char* volumeName = GetForcedVisibilityVolumeName();
+    if (volumeName && volumeName[0] != '\0') SetForcedVisibilityListByVolumeName(volumeName);
   }
+  for (int i = 0; i < 4; ++i) contexts.Leave();
   UpdateAnimationCache();
   SetSectionChanged(false);
+  if (setChanged) FadeToBlack();
   if (restoring && logic) logic->RequestFadeIn();
   if (!restoring) {
     if (const char* node = FindStartPlaceNode(sectionName.c_str(), chapterName.c_str(), setName.c_str()))
       DisableNamedNode(node);
   }
   GetLogicModule()->SetRestoring(false);
+  ResumeInterface();
+  FadeInCueSystems();
   if (logic) {
     logic->SetSaveEnabled(true);
     logic->SelectInteractMap();
-    logic->StopLoadingScreen();
   }
+  RefreshObjectPlacements();
+  SetPlayerWalking();
+  if (logic) logic->StopLoadingScreen();
+  LockInputAfterChange();
 }

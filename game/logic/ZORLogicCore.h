@@ -313,6 +313,31 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// last '|', '\' or '/') is `nodeName`.
   virtual void DisableNamedNode(const char* nodeName);
 
+  // The game-side steps of `ChangeChapterOrSet`, in their order there.
+  /// Every positioned game object's model leaves the scene.
+  virtual void ReleaseModelInstances();
+  /// The engine's current camera leaves its area.
+  virtual void DetachCameraArea();
+  /// The current interact map forgets its selection and hot spots, the
+  /// cursor pick its last hit; the city map and the manuscript are reset.
+  virtual void ResetInteractMapAndScreens();
+  /// The PDA and the player script event are reset.
+  virtual void ResetPdaAndPlayerEvent();
+  /// The application's fade goes to black at once.
+  virtual void FadeToBlack();
+  /// The current inventory is enabled; the current interact map and the
+  /// player script event are reset.
+  virtual void ResumeInterface();
+  /// The music, speech and effects systems fade to full at once.
+  virtual void FadeInCueSystems();
+  /// Every positioned game object active in the set takes its own placement
+  /// again, so its models follow it.
+  virtual void RefreshObjectPlacements();
+  /// The player routes at walking speed.
+  virtual void SetPlayerWalking();
+  /// The application ignores input for half a second.
+  virtual void LockInputAfterChange();
+
  private:
   // A name of a path constructor: missing or empty is asserted with the
   // texts given; false then and when the name is not plain.

@@ -3,19 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORManuscript.h"
 #include "game/input/ZORInputController.h"
 #include "game/input/ZORMouseController.h"
+#include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQNewChapterOrSetScriptEvent.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQAllocationContext.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQSaveGameImage.h"
 
@@ -40,6 +46,47 @@ class RecordingChangeCore : public ZORLogicCore {
  protected:
   void ChangeSetData(const char* setName) override { Log(std::string("ChangeSetData ") + setName); }
   void DisableNamedNode(const char* nodeName) override { Log(std::string("Disable ") + nodeName); }
+  // The game-side steps are recorded and carried out.
+  void ReleaseModelInstances() override {
+    Log("ReleaseModelInstances");
+    ZORLogicCore::ReleaseModelInstances();
+  }
+  void DetachCameraArea() override {
+    Log("DetachCameraArea");
+    ZORLogicCore::DetachCameraArea();
+  }
+  void ResetInteractMapAndScreens() override {
+    Log("ResetInteractMapAndScreens");
+    ZORLogicCore::ResetInteractMapAndScreens();
+  }
+  void ResetPdaAndPlayerEvent() override {
+    Log("ResetPdaAndPlayerEvent");
+    ZORLogicCore::ResetPdaAndPlayerEvent();
+  }
+  void FadeToBlack() override {
+    Log("FadeToBlack");
+    ZORLogicCore::FadeToBlack();
+  }
+  void ResumeInterface() override {
+    Log("ResumeInterface");
+    ZORLogicCore::ResumeInterface();
+  }
+  void FadeInCueSystems() override {
+    Log("FadeInCueSystems");
+    ZORLogicCore::FadeInCueSystems();
+  }
+  void RefreshObjectPlacements() override {
+    Log("RefreshObjectPlacements");
+    ZORLogicCore::RefreshObjectPlacements();
+  }
+  void SetPlayerWalking() override {
+    Log("SetPlayerWalking");
+    ZORLogicCore::SetPlayerWalking();
+  }
+  void LockInputAfterChange() override {
+    Log("LockInputAfterChange");
+    ZORLogicCore::LockInputAfterChange();
+  }
 
  private:
   void Log(const std::string& text) {
@@ -96,10 +143,15 @@ TEST_F(ZORLogicCoreChangeSetTest, AFreshStartRunsTheStepsInOrderAndDisablesTheSt
   logic.SetSaveEnabled(false);
   Push("newyork", "c1_start", "newyork_set1");
   Core().ChangeSet(2);
-  EXPECT_EQ(logic.calls, (std::vector<std::string>{
-                             "loading start", "ResetMusicAndSpeech", "LoadSection newyork",
-                             "StartChapter c1_start 2", "EnterSet newyork_set1", "ChangeSetData newyork_set1",
-                             "LoadModels newyork_set1", "Disable QY_LEVEL_bailbonds:0", "loading stop"}));
+  EXPECT_EQ(
+      logic.calls,
+      (std::vector<std::string>{
+          "loading start", "ReleaseModelInstances", "DetachCameraArea", "ResetInteractMapAndScreens",
+          "ResetPdaAndPlayerEvent", "ResetMusicAndSpeech", "LoadSection newyork", "StartChapter c1_start 2",
+          "EnterSet newyork_set1", "ChangeSetData newyork_set1", "LoadModels newyork_set1", "FadeToBlack",
+          "Disable QY_LEVEL_bailbonds:0", "ResumeInterface", "FadeInCueSystems", "RefreshObjectPlacements",
+          "SetPlayerWalking", "loading stop", "LockInputAfterChange"}));
+  EXPECT_EQ(XQAllocationContext::Get().GetDepth(), 0u);
   const char* section = nullptr;
   EXPECT_TRUE(Core().GetAliasManager()->ResolveName("section", section));
   EXPECT_STREQ(section, "newyork");
@@ -157,4 +209,34 @@ TEST(ZORLogicCoreStartPlaceTest, OnlyTheTwoStartPlacesHaveANode) {
     const char* node = ZORLogicCore::FindStartPlaceNode(c.section, c.chapter, c.set);
     EXPECT_EQ(node ? std::string(node) : "", c.node ? std::string(c.node) : "") << c.section << c.set;
   }
+}
+
+TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFaded) {
+  // The set "street" is the loaded one (the set file itself does not
+  // matter here: what its load reports is ignored).
+  {
+    ScopedReturningReporter quiet;
+    Core().ChangeSet("street");
+  }
+  ASSERT_EQ(Core().GetSetName(), "street");
+  // The interface state the change resets.
+  logic.GetPDA()->SetOpen(true);
+  logic.GetCityMap()->SetShown(true);
+  logic.GetManuscript()->SetShown(true);
+  logic.GetInteractMap()->SetSelected(3);
+  const std::int32_t no = 0;
+  Core().GetStateVariables()->SetValue("global", "is_new_chapter_or_set", XQ_NDT_BOOLEAN, &no,
+                                       XQNDS_NOT_AN_ARRAY, nullptr, true);
+  XQNewChapterOrSetScriptEvent::GetInstance().OnDone();
+  Push("paris", "c2", "street");
+  Core().ChangeSet(2);
+  EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "FadeToBlack"), 0);
+  EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "ResetInteractMapAndScreens"), 1);
+  EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "LoadModels street"), 1);
+  EXPECT_FALSE(logic.GetPDA()->IsOpen());
+  EXPECT_FALSE(logic.GetCityMap()->IsShown());
+  EXPECT_FALSE(logic.GetManuscript()->IsShown());
+  EXPECT_EQ(logic.GetInteractMap()->GetSelected(), -1);
+  // The same set again: not another set, so no new-chapter-or-set event.
+  EXPECT_FALSE(Core().GetStateVariables()->GetBoolean("global", "is_new_chapter_or_set"));
 }

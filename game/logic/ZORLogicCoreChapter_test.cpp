@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicCore.h"
+#include "tests/support/FakeAnimation.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/SetsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 #include "xq/logic/XQLogicObjectBase.h"
 #include "xq/logic/XQProcess.h"
+#include "xq/util/XQSaveGameImage.h"
 
 namespace {
 
@@ -26,10 +31,7 @@ std::string Actor(const std::string& name, const char* alias, const std::string&
 }
 
 std::string Allowed(const std::vector<std::string>& names) {
-  std::string text = "\tS[" + std::to_string(names.size()) + "]:\tallowed_alias_names\r\n";
-  for (std::size_t i = 0; i < names.size(); ++i)
-    text += "\t\t[" + std::to_string(i) + "] = \"" + names[i] + "\"\r\n";
-  return text;
+  return StringArrayText("allowed_alias_names", names);
 }
 
 std::string Resolved(ZORLogicCore& core, const char* alias) {
@@ -188,4 +190,30 @@ TEST(ZORLogicCoreChapterTest, RefreshingNotepadsWritesBackEachNotepadObject) {
     EXPECT_EQ(QyFatalTextOf([&] { w.Object(10).GetTypedObject()->StoreStateInVariables(); }), c.fault)
         << c.what;
   }
+}
+
+TEST(ZORLogicCoreChapterTest, ASetWithoutAPlayerModelStops) {
+  for (const bool withModel : {true, false}) {
+    ScopedThrowingFatalReporter reporter;
+    GameLogicWorld w(Actor("hero", "nico", PositionedObjectVariables()) + GameObjectBlock("ctrl", "") +
+                         GameObjectBlock("set_activation", StringArrayText("street", {"ctrl"})),
+                     {{"hero", ZOR_LOBTYPE_PLAYER}, {"ctrl", 0}});
+    if (withModel) {
+      auto& player =
+          dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition&>(*w.Object(10).GetTypedObject());
+      player.SetModel(new FakeModel(false));
+    }
+    EXPECT_EQ(QyFatalTextOf([&] { w.Core().LoadModelsAndPositionObjects("street"); }),
+              withModel ? "" : "No player activated in Set 'street'");
+  }
+}
+
+TEST(ZORLogicCoreChapterTest, LoadingAGameDiscardsTheMemorySave) {
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld w(Actor("hero", "nico", ""), {{"hero", ZOR_LOBTYPE_PLAYER}});
+  const std::vector<std::uint8_t> none(32, 0);
+  w.Logic().SetMemorySave(
+      std::make_unique<XQSaveGameImage>(none.data(), static_cast<std::uint32_t>(none.size())));
+  w.Core().LoadGame(2);
+  EXPECT_FALSE(w.Logic().HasMemorySave());
 }

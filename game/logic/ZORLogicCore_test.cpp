@@ -12,6 +12,7 @@
 #include "tests/support/TestZORLogicCore.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogic.h"
+#include "xq/logic/XQStateVariables.h"
 #include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamFile.h"
 #include "xq/util/XQUnicodeTextArray.h"
@@ -209,4 +210,43 @@ TEST_F(ZORLogicCoreFilesTest, SectionTextThatIsMissingOrBadIsFatal) {
   files["data/paris/logic/ENGLISH/text.txt"] = NumberedTextFile(u"1 x\r\n", false);
   EXPECT_EQ(QyFatalTextOf([&] { core.LoadTranslatableText(); }),
             "Failed to load real translatable text file 'text'");
+}
+
+TEST_F(ZORLogicCoreFilesTest, ASectionBringsItsTextMoodAndNotepadDataAndANewChapterItsPlayer) {
+  for (const char* name : {"music_definitions", "sfx_list", "global_variables", "global_initialisation"})
+    files[std::string("data/global/logic/") + name + ".txt"] = {};
+  for (const char* name : {"script_list", "section_variables"})
+    files[std::string("data/paris/logic/") + name + ".txt"] = {};
+  const std::string objects = ObjectBlockText("ctrl", 0);
+  files["data/paris/logic/object_list.txt"].assign(objects.begin(), objects.end());
+  files["data/paris/logic/english/scene_list.txt"] = {};
+  files["data/global/logic/english/scene_list.txt"] = {};
+  files["data/global/logic/text_lookup.txt"] = {};
+  files["data/paris/logic/ENGLISH/text.txt"] = NumberedTextFile(u"1 paris\r\n");
+  const std::string notepad = "{pad}\r\n\tI:\tentries = 2\r\n{\\pad}\r\n";
+  files["data/global/logic/notepad_data.txt"].assign(notepad.begin(), notepad.end());
+  const std::string mood = "{nico}\r\n\tI:\tmood = 1\r\n{\\nico}\r\n";
+  files["data/paris/logic/mood_data.txt"].assign(mood.begin(), mood.end());
+
+  core.SetSectionName(nullptr);
+  EXPECT_EQ(QyFatalTextOf([&] { core.LoadSection("paris"); }), "");
+  XQStateVariables& vars = *core.GetStateVariables();
+  EXPECT_EQ(vars.GetInteger("pad", "entries"), 2);
+  EXPECT_EQ(vars.GetInteger("nico", "mood"), 1);
+  EXPECT_EQ(std::u16string(core.FindText(1)), u"paris");
+  EXPECT_TRUE(core.GetPlayerAllowedAliases().empty());
+
+  // A new chapter looks for its player (the section has none); the same
+  // chapter again does not.
+  const std::vector<std::uint8_t> end = {0};
+  const std::string chapter =
+      BlockText("run_list", "\tB:\tctrl = TRUE\r\n") + BlockText("event_manager", CodeBlockText(end));
+  files["data/paris/logic/c1.txt"].assign(chapter.begin(), chapter.end());
+  const std::string globalScript = BlockText("event_manager", CodeBlockText(end));
+  files["data/global/logic/global_event_script.txt"].assign(globalScript.begin(), globalScript.end());
+  files["data/paris/logic/anim_definitions.txt"] = {};
+  EXPECT_EQ(QyFatalTextOf([&] { core.StartChapter("c1", 3); }),
+            "Failed to find a player starting Chapter 'c1'");
+  core.SetSectionChanged(false);  // as the set change does after its chapter start
+  EXPECT_EQ(QyFatalTextOf([&] { core.StartChapter("c1", 3); }), "");
 }
