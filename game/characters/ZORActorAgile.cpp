@@ -31,8 +31,6 @@ constexpr float kPi = XQMathsDetail::kPi;
 constexpr float kRadians = kPi / 180.0f;
 constexpr float kDegrees = 180.0f / kPi;
 constexpr std::int32_t kTypePlayer = 107;
-// Agile animations are saved and named as their index with this bit.
-constexpr std::int32_t kAgileAnimationBit = 0x40000000;
 // Markup of the wall's ends that still counts near them.
 constexpr std::int32_t kMarkupActing = 0x79bf;
 constexpr std::int32_t kMarkupNearEnds = 0x640;
@@ -51,37 +49,26 @@ constexpr float kTargetClampHeight = 1.5f;
 constexpr float kPathStartRaise = 0.05f;
 constexpr std::uint32_t kPathFlags = ZORPathFinder::kPassableHits | ZORPathFinder::kSmooth;
 constexpr float kLookTargetSpeed = 70.0f;
+constexpr std::int32_t kTypeBox = 108;
+// Heights agree within this.
+constexpr float kHeightTolerance = 0.05f;
+// How near a ledge's ends a hanging move needs the ledge to go on.
+constexpr float kLedgeEndMargin = 0.24f;
+// The drop probe's length, and the depth that is dropped to hanging.
+constexpr float kDropProbe = 2.6f;
+constexpr float kDeepDrop = 2.05f;
+// How near the spot at a box another agile character keeps it.
+constexpr float kPartnerAtBox = 0.6f;
 
-// Agile animations the counters watch.
-enum : std::int32_t {
-  kBoxToStand = 1,
-  kClimbToHang = 9,
-  kHangToClimb = 15,
-  kDropToHang = 16,
-  kHangToDrop = 21,
-  kLadderBottomOff = 24,
-  kLadderTopOff = 28,
-  kDismountRailing = 32,
-  kMountRailing = 33,
-  kRailingLeft = 35,
-  kRailingRight = 36,
-  kShimmyInsideLeft = 37,
-  kShimmyInsideRight = 38,
-  kShimmyLeft = 39,
-  kShimmyOutsideLeft = 40,
-  kShimmyOutsideRight = 41,
-  kShimmyRight = 42,
-  kShimmyShuffle = 43,
-  kSidestepInsideLeft = 45,
-  kSidestepInsideRight = 46,
-  kSidestepLeft = 47,
-  kSidestepOutsideLeft = 48,
-  kSidestepOutsideRight = 49,
-  kSidestepRight = 50,
-  kSidestepShuffle = 51,
-  kSidestepToStand = 52,
-  kStandToSidestep = 53,
-};
+bool FloorLikeFilter(const XQVector3& normal, std::int32_t /*flags*/) {
+  return ZORIsWalkableSurface(normal);
+}
+bool WallLikeFilter(const XQVector3& normal, std::int32_t /*flags*/) {
+  return ZORIsNotWalkableSurface(normal);
+}
+bool VerticalFilter(const XQVector3& normal, std::int32_t /*flags*/) {
+  return ZORIsNearlyVerticalSurface(normal);
+}
 
 XQVector3 Difference(const XQVector3& a, const XQVector3& b) {
   return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
@@ -353,7 +340,7 @@ std::uint32_t ZORActorAgile::LoopingType() const {
 bool ZORActorAgile::IsPlayingAgileAnimation(std::int32_t index) const {
   ZORObjectAnimatorActor* animator = GetActorAnimator();
   return animator && animator->IsPlayingNonLooping() &&
-         animator->GetNonLoopingNameIndex() == (index | kAgileAnimationBit);
+         animator->GetNonLoopingNameIndex() == (index | ZOR_AGILE_SAVE_BIT);
 }
 
 bool ZORActorAgile::IsOnFoot() const {
@@ -362,25 +349,25 @@ bool ZORActorAgile::IsOnFoot() const {
 }
 
 bool ZORActorAgile::IsHanging() const {
-  return LoopingType() == ZOR_LOOPING_HANGING || IsPlayingAgileAnimation(kHangToClimb) ||
-         IsPlayingAgileAnimation(kHangToDrop);
+  return LoopingType() == ZOR_LOOPING_HANGING || IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_CLIMB) ||
+         IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_DROP);
 }
 
 bool ZORActorAgile::IsOnLadder() const {
-  return LoopingType() == ZOR_LOOPING_LADDER || IsPlayingAgileAnimation(kLadderBottomOff) ||
-         IsPlayingAgileAnimation(kLadderTopOff);
+  return LoopingType() == ZOR_LOOPING_LADDER || IsPlayingAgileAnimation(ZOR_AGILE_LADDER_BOTTOM_OFF) ||
+         IsPlayingAgileAnimation(ZOR_AGILE_LADDER_TOP_OFF);
 }
 
 bool ZORActorAgile::IsOnRailing() const {
-  return LoopingType() == ZOR_LOOPING_RAILING || IsPlayingAgileAnimation(kDismountRailing);
+  return LoopingType() == ZOR_LOOPING_RAILING || IsPlayingAgileAnimation(ZOR_AGILE_DISMOUNT_RAILING);
 }
 
 bool ZORActorAgile::IsSidestepping() const {
-  return LoopingType() == ZOR_LOOPING_SIDESTEP || IsPlayingAgileAnimation(kSidestepToStand);
+  return LoopingType() == ZOR_LOOPING_SIDESTEP || IsPlayingAgileAnimation(ZOR_AGILE_SIDESTEP_TO_STAND);
 }
 
 bool ZORActorAgile::IsAtBox() const {
-  return LoopingType() == ZOR_LOOPING_BOX || IsPlayingAgileAnimation(kBoxToStand);
+  return LoopingType() == ZOR_LOOPING_BOX || IsPlayingAgileAnimation(ZOR_AGILE_BOX_TO_STAND);
 }
 
 bool ZORActorAgile::IsInAgileMode() const {
@@ -425,6 +412,34 @@ void ZORActorAgile::BuildVerticalWall(VerticalWallData& wall, const XQCollisionT
   wall.m_nBoxPuzzles = 0;
   for (ZORBoxPuzzleInstance*& scope : wall.m_boxPuzzleScope) scope = nullptr;
   for (std::int32_t& cell : wall.m_boxPuzzleCellIdentifier) cell = -1;
+  ZORObjectManagerForSets* objects = GetSetObjects();
+  if (!objects) return;
+  const float along = std::trunc(GetOffsetAlongWall(wall));
+  const XQVector3 probe(wall.m_topLeftVertex.x - wall.m_rightVector.x * along, wall.m_topLeftVertex.y,
+                        wall.m_topLeftVertex.z - wall.m_rightVector.z * along);
+  const ZORBoxPuzzleManager& puzzles = objects->GetBoxPuzzleManager();
+  for (std::int32_t i = 0; i < puzzles.GetNumPuzzles(); ++i) {
+    ZORBoxPuzzleInstance* puzzle = puzzles.GetPuzzle(i);
+    const std::int32_t cell = puzzle ? puzzle->GetCellAt(probe, wall.m_panRadians + kPi) : -1;
+    if (cell == -1) continue;
+    wall.m_boxPuzzleCellIdentifier[0] = cell;
+    wall.m_boxPuzzleScope[0] = puzzle;
+    wall.m_boxPuzzleScopeIdxs[0] = static_cast<std::uint32_t>(i);
+    wall.m_nBoxPuzzles = 1;
+    return;
+  }
+}
+
+void ZORActorAgile::CollectWallContacts() {
+  XQCollisionTriangle grab;
+  if (!CollectSphereContacts(m_mostOffensiveWallCollisions[0], nullptr, &grab)) return;
+  m_collidingMarkupObject = grab.m_collideeObject;
+  m_collidingMarkupFlags |= grab.m_userData.m_flags;
+  if ((m_collidingMarkupFlags & kMarkupActing) == 0) return;
+  BuildVerticalWall(m_collidingVerticalWall, grab);
+  const float offset = GetOffsetAlongWall(m_collidingVerticalWall);
+  if (offset < kWallEndMargin || offset > m_collidingVerticalWall.m_width - kWallEndMargin)
+    m_collidingMarkupFlags &= kMarkupNearEnds;
 }
 
 void ZORActorAgile::ComputeWallPlacement(const VerticalWallData& wall, XQVector3& position,
@@ -531,15 +546,18 @@ void ZORActorAgile::UpdateWillBeAbleCounters() {
     return std::any_of(animations.begin(), animations.end(),
                        [this](std::int32_t index) { return IsPlayingAgileAnimation(index); });
   };
-  if (!anyPlays({kShimmyLeft, kShimmyRight, kShimmyInsideLeft, kShimmyInsideRight, kShimmyOutsideLeft,
-                 kShimmyOutsideRight, kClimbToHang, kDropToHang, kShimmyShuffle})) {
+  if (!anyPlays({ZOR_AGILE_SHIMMY_LEFT, ZOR_AGILE_SHIMMY_RIGHT, ZOR_AGILE_SHIMMY_INSIDE_LEFT,
+                 ZOR_AGILE_SHIMMY_INSIDE_RIGHT, ZOR_AGILE_SHIMMY_OUTSIDE_LEFT, ZOR_AGILE_SHIMMY_OUTSIDE_RIGHT,
+                 ZOR_AGILE_CLIMB_TO_HANG, ZOR_AGILE_DROP_TO_HANG, ZOR_AGILE_SHIMMY_SHUFFLE})) {
     countDown(m_willBeAbleToClimb);
     countDown(m_willBeAbleToDrop);
   }
-  if (!anyPlays({kSidestepLeft, kSidestepRight, kSidestepInsideLeft, kSidestepInsideRight,
-                 kSidestepOutsideLeft, kSidestepOutsideRight, kStandToSidestep, kSidestepShuffle}))
+  if (!anyPlays({ZOR_AGILE_SIDESTEP_LEFT, ZOR_AGILE_SIDESTEP_RIGHT, ZOR_AGILE_SIDESTEP_INSIDE_LEFT,
+                 ZOR_AGILE_SIDESTEP_INSIDE_RIGHT, ZOR_AGILE_SIDESTEP_OUTSIDE_LEFT,
+                 ZOR_AGILE_SIDESTEP_OUTSIDE_RIGHT, ZOR_AGILE_STAND_TO_SIDESTEP, ZOR_AGILE_SIDESTEP_SHUFFLE}))
     countDown(m_willBeAbleToExitSidestepMode);
-  if (!anyPlays({kRailingLeft, kRailingRight, kMountRailing})) countDown(m_willBeAbleToDismountRailing);
+  if (!anyPlays({ZOR_AGILE_RAILING_LEFT, ZOR_AGILE_RAILING_RIGHT, ZOR_AGILE_MOUNT_RAILING}))
+    countDown(m_willBeAbleToDismountRailing);
 }
 
 // --- Moving to positions ------------------------------------------------------------
@@ -784,4 +802,302 @@ void ZORActorAgile::Update(float dt) {
   UpdateLinkedObject();
   if (restorePanVector) m_targetPanVector = panVector;
   m_lastPosition = m_workingPosition;
+}
+
+// --- What the character can do now --------------------------------------------------
+
+bool ZORActorAgile::IsAnimatorBusy() const {
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  return animator && animator->IsBusy();
+}
+
+bool ZORActorAgile::CanActOnFoot(std::int32_t markup) const {
+  return !IsAnimatorBusy() && IsOnFoot() && m_inContactWithFloor != 0 &&
+         (m_collidingMarkupFlags & markup) != 0;
+}
+
+bool ZORActorAgile::PassesLedgeTest() const {
+  const float x = GetOffsetAlongWall(m_collidingVerticalWall);
+  const float width = m_collidingVerticalWall.m_width;
+  return (x < kLedgeEndMargin && (m_collidingLedgeFlags & 0x7) != 0) ||
+         (x > width - kLedgeEndMargin && (m_collidingLedgeFlags & 0x38) != 0) ||
+         (x >= kLedgeEndMargin && x <= width - kLedgeEndMargin);
+}
+
+bool ZORActorAgile::BoxCellTop(float& top, bool& boxesOnCell) const {
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  boxesOnCell = false;
+  if (wall.m_nBoxPuzzles == 0 || !wall.m_boxPuzzleScope[0] || wall.m_boxPuzzleCellIdentifier[0] == -1)
+    return false;
+  top = wall.m_boxPuzzleScope[0]->GetCellHeight(wall.m_boxPuzzleCellIdentifier[0], boxesOnCell);
+  return true;
+}
+
+namespace {
+
+// Whether `height` is one of the climb heights, and which (0 to 4 for 0.5
+// to 2.5); -1 when none.
+int ClimbHeightIndex(float height) {
+  for (int i = 0; i < 5; ++i)
+    if (std::fabs(height - 0.5f * static_cast<float>(i + 1)) < kHeightTolerance) return i;
+  return -1;
+}
+
+}  // namespace
+
+bool ZORActorAgile::CanGrabClimb() const {
+  if (IsAnimatorBusy()) return false;
+  if (IsOnFoot()) {
+    if (!m_inContactWithFloor || (m_collidingMarkupFlags & 0x1) == 0) return false;
+    const XQObject* object = m_collidingVerticalWall.m_object;
+    if (!object || object->m_type != kTypeBox) return true;
+    float top = 0.0f;
+    bool boxes = false;
+    return BoxCellTop(top, boxes) && ClimbHeightIndex(top - m_workingPosition.y) >= 0;
+  }
+  if (IsHanging()) return (m_collidingMarkupFlags & 0x2) != 0 && PassesLedgeTest();
+  return false;
+}
+
+bool ZORActorAgile::CanHangDrop() const {
+  if (IsAnimatorBusy()) return false;
+  if (IsOnFoot()) return m_inContactWithFloor != 0 && (m_collidingMarkupFlags & 0x80) != 0;
+  if (IsHanging()) return (m_collidingMarkupFlags & 0x4) != 0 && PassesLedgeTest();
+  return false;
+}
+
+bool ZORActorAgile::CanJump() const {
+  return CanActOnFoot(0x100);
+}
+
+bool ZORActorAgile::CanMountRailing() const {
+  return CanActOnFoot(0x2000);
+}
+
+bool ZORActorAgile::CanSidestepTrigger() const {
+  return CanActOnFoot(0x20);
+}
+
+bool ZORActorAgile::CanClimbLadder() const {
+  if (!CanActOnFoot(0x800)) return false;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const float d = std::fabs(XQAngleDifferenceDegrees(m_displayPan, wall.m_panRadians * kDegrees));
+  const float feet = m_workingPosition.y;
+  if (std::fabs(feet - (wall.m_topLeftVertex.y - wall.m_height)) < kHeightTolerance) return d > 90.0f;
+  if (std::fabs(feet - (wall.m_topLeftVertex.y - 1.0f)) < kHeightTolerance) return d < 90.0f;
+  return false;
+}
+
+bool ZORActorAgile::CanDismountRailing() const {
+  return !IsAnimatorBusy() && IsOnRailing() && (m_collidingMarkupFlags & 0x2000) != 0 &&
+         IsWithinWallForSphere(GetOffsetAlongWall(m_collidingVerticalWall));
+}
+
+bool ZORActorAgile::CanSidestepOff() const {
+  return !IsAnimatorBusy() && IsSidestepping() && (m_collidingMarkupFlags & 0x20) != 0 &&
+         IsWithinWallForSphere(GetOffsetAlongWall(m_collidingVerticalWall));
+}
+
+bool ZORActorAgile::CanGrab() const {
+  if (m_type == ZOR_TYPE_AGILE_ACTOR) return false;
+  if (LoopingType() == ZOR_LOOPING_BOX) return true;
+  if (IsAnimatorBusy() || !CanActOnFoot(0x4000)) return false;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  float top = 0.0f;
+  bool boxes = false;
+  if (!BoxCellTop(top, boxes)) return true;
+  // Another agile character standing at the box keeps it.
+  if (ZORObjectManagerForSets* objects = GetSetObjects()) {
+    if (const XQObject* other = objects->FindObjectOfType(ZOR_TYPE_AGILE_ACTOR, 0); other && other != this) {
+      const XQVector3 spot(
+          wall.m_topLeftVertex.x + 0.3f * std::sin(wall.m_panRadians) - 0.5f * wall.m_rightVector.x,
+          m_workingPosition.y,
+          wall.m_topLeftVertex.z + 0.3f * std::cos(wall.m_panRadians) - 0.5f * wall.m_rightVector.z);
+      if (DistanceSquared(other->GetLocalTransform().pos, spot) < kPartnerAtBox * kPartnerAtBox) return false;
+    }
+  }
+  const float above = top - m_workingPosition.y;
+  return std::fabs(above - 1.0f) < kHeightTolerance || std::fabs(above - 2.0f) < kHeightTolerance;
+}
+
+void ZORActorAgile::ComputeClimbTarget(XQVector3& position, float& heading) const {
+  XQVector3 direction;
+  ComputeWallPlacement(m_collidingVerticalWall, position, direction, heading);
+  const XQObject* object = m_collidingVerticalWall.m_object;
+  float top = 0.0f;
+  bool boxes = false;
+  if (!object || object->m_type != kTypeBox || !BoxCellTop(top, boxes)) return;
+  if (ClimbHeightIndex(top - m_workingPosition.y) < 0) return;
+  if (top > position.y && boxes) {
+    position.y = top;
+    position.x += 0.05f * std::sin(heading);
+    position.z += 0.05f * std::cos(heading);
+  }
+}
+
+bool ZORActorAgile::IsLedgeAtHangHeight() const {
+  if (IsHanging()) return false;
+  XQVector3 position;
+  float heading = 0.0f;
+  ComputeClimbTarget(position, heading);
+  return ClimbHeightIndex(position.y - m_workingPosition.y) == 4;
+}
+
+float ZORActorAgile::ProbeDropDepth(const XQVector3& place, const XQVector3& direction,
+                                    std::int32_t& markup) {
+  const float r1 = m_collisionSphereRadius;
+  const float side = LoopingType() == ZOR_LOOPING_HANGING ? -r1 : r1;
+  const XQVector3 start(place.x + direction.x * side, place.y, place.z + direction.z * side);
+  const XQVector3 end(start.x, start.y - kDropProbe, start.z);
+  const float t = CastCollisionLine(start, end, markup, &FloorLikeFilter, nullptr, true);
+  return t * kDropProbe;
+}
+
+bool ZORActorAgile::IsDropDeep() {
+  if (IsHanging()) return false;
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  std::int32_t markup = 0;
+  return ProbeDropDepth(place, direction, markup) > kDeepDrop;
+}
+
+// --- Actions ---------------------------------------------------------------------------
+
+void ZORActorAgile::PlayAgile(std::int32_t index, const XQMatrix4* start) {
+  if (auto* animator = dynamic_cast<ZORObjectAnimatorActorAgile*>(m_objectAnimator))
+    animator->PlayAgileAnimation(index, start, nullptr);
+}
+
+void ZORActorAgile::SetLooping(std::uint32_t type) {
+  if (ZORObjectAnimatorActor* animator = GetActorAnimator()) animator->SetLoopingType(type);
+}
+
+void ZORActorAgile::GrabClimb() {
+  if (!CanGrabClimb()) return;
+  if (IsHanging()) {
+    SetLooping(ZOR_LOOPING_ON_FOOT);
+    PlayAgile(ZOR_AGILE_HANG_TO_CLIMB, nullptr);
+    return;
+  }
+  XQVector3 position;
+  float heading = 0.0f;
+  ComputeClimbTarget(position, heading);
+  const float height = position.y - m_workingPosition.y;
+  XQMatrix4 start;
+  start.SetRotationY(heading);
+  start.pos = position;
+  const int index = ClimbHeightIndex(height);
+  if (index == 4) {
+    SetLooping(ZOR_LOOPING_HANGING);
+    PlayAgile(ZOR_AGILE_CLIMB_TO_HANG, &start);
+    m_willBeAbleToClimb = static_cast<std::uint8_t>(m_collidingMarkupFlags & 0x2);
+    m_willBeAbleToDrop = static_cast<std::uint8_t>((m_collidingMarkupFlags >> 1) & 0x2);
+    return;
+  }
+  if (index >= 0) {
+    PlayAgile(ZOR_AGILE_CLIMB05 + index, &start);
+    return;
+  }
+  if (std::fabs(height) < kHeightTolerance) return;
+  XQFatalError(__FILE__, __LINE__, "Invalid climb height, %.3f metres - incorrect markup?",
+               static_cast<double>(height));
+}
+
+void ZORActorAgile::HangDrop() {
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  std::int32_t markup = 0;
+  const float depth = ProbeDropDepth(place, direction, markup);
+  if (LoopingType() == ZOR_LOOPING_HANGING) {
+    if (std::fabs(depth - 2.5f) >= kHeightTolerance) {
+      SetLooping(ZOR_LOOPING_FALLING);
+      PlayAgile(ZOR_AGILE_HANG_TO_FALL, nullptr);
+      m_inContactWithFloor = 0;
+    } else {
+      SetLooping(ZOR_LOOPING_ON_FOOT);
+      PlayAgile(ZOR_AGILE_HANG_TO_DROP, nullptr);
+    }
+    return;
+  }
+  XQMatrix4 start;
+  start.SetRotationY(heading);
+  start.pos = place;
+  if (depth > kDeepDrop) {
+    SetLooping(ZOR_LOOPING_HANGING);
+    PlayAgile(ZOR_AGILE_DROP_TO_HANG, &start);
+    // What the ledge allows once hanging from it.
+    const XQVector3 from(place.x + direction.x * 0.04f, place.y - 0.05f, place.z + direction.z * 0.04f);
+    const XQVector3 to(place.x - direction.x * 0.04f, place.y - 0.05f, place.z - direction.z * 0.04f);
+    CastCollisionLine(from, to, markup, &WallLikeFilter, nullptr, true);
+    m_willBeAbleToClimb = static_cast<std::uint8_t>(markup & 0x2);
+    m_willBeAbleToDrop = static_cast<std::uint8_t>((markup >> 1) & 0x2);
+    return;
+  }
+  if (std::fabs(depth) < kHeightTolerance) return;
+  const int index = ClimbHeightIndex(depth);
+  if (index < 0 || index > 3) {
+    XQFatalError(__FILE__, __LINE__, "Invalid drop height - incorrect markup?");
+    PlayAgile(ZOR_AGILE_DROP05, &start);
+    return;
+  }
+  PlayAgile(ZOR_AGILE_DROP05 + index, &start);
+}
+
+void ZORActorAgile::Jump() {
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  XQMatrix4 start;
+  start.SetRotationY(heading);
+  start.pos = place;
+  PlayAgile(ZOR_AGILE_JUMP, &start);
+}
+
+void ZORActorAgile::OnSingleWallContact(SphereCollisionData& contact) {
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (animator && animator->IsRunStopPlaying()) return;
+  if (!m_inContactWithFloor || !contact.m_directionAligned) return;
+  const float run = TopSpeedFor(ZOR_MOVE_RUN);
+  const float walk = TopSpeedFor(ZOR_MOVE_WALK);
+  if (m_currentSpeed <= run - (run - walk) * 0.05f) return;
+  const XQVector3& normal = contact.m_triangleCached.m_normal;
+  if (!ZORIsNearlyVerticalSurface(normal)) return;
+  const XQVector3 facing = FacingAxis();
+  const float r1 = m_collisionSphereRadius;
+  const XQVector3 centre(m_workingPosition.x + facing.x * r1, m_workingPosition.y + 1.6f,
+                         m_workingPosition.z + facing.z * r1);
+  const XQVector3 from(centre.x - facing.x * 0.005f, centre.y, centre.z - facing.z * 0.005f);
+  const XQVector3 to(centre.x + facing.x * 0.005f, centre.y, centre.z + facing.z * 0.005f);
+  std::int32_t markup = 0;
+  XQCollisionTriangle hit;
+  if (CastCollisionLine(from, to, markup, &VerticalFilter, &hit, false) >= 1.0f) return;
+  if (!ZORIsWithinThreeDegrees(hit.m_normal, normal)) return;
+  XQMatrix4 start;
+  start.SetRotationY(std::atan2(-normal.x, -normal.z));
+  start.pos = m_workingPosition;
+  PlayAgile(ZOR_AGILE_RUN_AGAINST_WALL, &start);
+}
+
+void ZORActorAgile::SetLocalTransform(const XQMatrix4& transform, int flag) {
+  UnlinkObject();
+  ZORActor::SetLocalTransform(transform, flag);
+}
+
+void ZORActorAgile::PlaySkeletalAnimation(const char* file, bool looped, float startTime,
+                                          const XQMatrix4* root, int nonLoopingPlayFlags) {
+  UnlinkObject();
+  ZORActor::PlaySkeletalAnimation(file, looped, startTime, root, nonLoopingPlayFlags);
+}
+
+void ZORActorAgile::SetRun() {
+  if (LoopingType() == ZOR_LOOPING_BOX) return;
+  ZORActor::SetRun();
 }
