@@ -15,6 +15,7 @@
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/FakeBoxGrid.h"
 #include "tests/support/FakeLogic.h"
+#include "tests/support/GameLogicWorld.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/SavedRecords.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -766,6 +767,35 @@ TEST_F(ZORActorAgileSaveTest, BoxPuzzleIndicesAndShuffleStatesAreChecked) {
     EXPECT_EQ(savedrecords::Load(image, refused.GetSaveItems(), &refused, "ZORAGILE", number),
               XQSaveItems::kLoadFailed)
         << c.puzzles << " " << c.index << " " << c.shuffle;
+  }
+}
+
+TEST(ZORActorAgileBoxSaveTest, WallsFindTheirBoxPuzzleAgainByIndexWithinTheList) {
+  ScopedThrowingFatalReporter fatal;
+  GameLogicWorld world("", {});
+  world.Objects().GetBoxPuzzleManager().AddPuzzle(std::make_unique<FakeBoxGrid>());
+  ZORBoxPuzzleInstance* second =
+      world.Objects().GetBoxPuzzleManager().AddPuzzle(std::make_unique<FakeBoxGrid>());
+  struct Case {
+    std::uint32_t puzzles;
+    std::uint32_t index;
+    bool loads;
+  };
+  const Case cases[] = {{1, 1, true}, {0, 9, true}, {1, 2, false}, {1, 0xffffffffu, false}, {2, 0, false}};
+  for (const Case& c : cases) {
+    ZORActorAgile saved;
+    saved.m_collidingVerticalWall.m_nBoxPuzzles = c.puzzles;
+    saved.m_collidingVerticalWall.m_boxPuzzleScopeIdxs[0] = c.index;
+    XQSaveGame save(20);
+    const std::uint32_t number = savedrecords::Save(save, saved.GetSaveItems(), &saved, "ZORAGILE");
+    XQSaveGameImage image(save);
+    ZORActorAgile loaded;
+    EXPECT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ZORAGILE", number),
+              c.loads ? XQSaveItems::kLoadOk : XQSaveItems::kLoadFailed)
+        << c.puzzles << " " << c.index;
+    if (c.loads && c.puzzles == 1) {
+      EXPECT_EQ(loaded.m_collidingVerticalWall.m_boxPuzzleScope[0], second);
+    }
   }
 }
 
