@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/characters/ZORAIUtilities.h"
+#include "game/characters/ZORCharacterConstants.h"
 #include "game/characters/ZORObjectAnimatorActorAgile.h"
 #include "game/characters/ZORPath.h"
 #include "game/characters/ZORPathFinder.h"
@@ -13,6 +14,7 @@
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/collision/XQCollisionLevelMathematical.h"
+#include "xq/collision/XQCollisionReport.h"
 #include "xq/collision/XQCollisionUnitMathematicalLine.h"
 #include "xq/collision/XQCollisionUnitMathematicalSphere.h"
 #include "xq/logic/XQLogicCore.h"
@@ -20,6 +22,7 @@
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/maths/XQMaths.h"
 #include "xq/maths/XQMatrix4.h"
+#include "xq/maths/XQSphere.h"
 #include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/util/XQFatalError.h"
@@ -966,9 +969,9 @@ bool ZORActorAgile::IsDropDeep() {
 
 // --- Actions ---------------------------------------------------------------------------
 
-void ZORActorAgile::PlayAgile(std::int32_t index, const XQMatrix4* start) {
+void ZORActorAgile::PlayAgile(std::int32_t index, const XQMatrix4* start, const XQVector3* displacement) {
   if (auto* animator = dynamic_cast<ZORObjectAnimatorActorAgile*>(m_objectAnimator))
-    animator->PlayAgileAnimation(index, start, nullptr);
+    animator->PlayAgileAnimation(index, start, displacement);
 }
 
 void ZORActorAgile::SetLooping(std::uint32_t type) {
@@ -1100,4 +1103,414 @@ void ZORActorAgile::PlaySkeletalAnimation(const char* file, bool looped, float s
 void ZORActorAgile::SetRun() {
   if (LoopingType() == ZOR_LOOPING_BOX) return;
   ZORActor::SetRun();
+}
+
+// --- The lasting modes ---------------------------------------------------------------
+
+namespace {
+
+// cos 65 degrees: how far toward an end a request must point.
+constexpr float kAlongWallRequest = 0.42261827f;
+constexpr float kMinMoveScalar = 0.2f;
+constexpr float kShuffleArrived = 0.02f;
+constexpr float kHangShuffleSpeed = 0.72f;
+constexpr float kSidestepShuffleSpeed = 0.4f;
+constexpr float kCornerCosine = 0.9986295f;
+constexpr float kCornerVertexTolerance = 0.005f;
+constexpr float kProbeHalfLength = 0.04f;
+
+}  // namespace
+
+struct ZORActorAgile::WallMoveStyle {
+  float margin;
+  // Left end: inside (flag 2) and outside (flag 4) corners.
+  float insideTarget, outsideTarget;
+  std::int32_t insideLeft, outsideLeft, insideRight, outsideRight;
+  // The steps toward the left and the right end.
+  std::int32_t stepLeft, stepRight;
+  float cycle;
+  bool sidestep;
+};
+
+const ZORCharacterConstantsEntry& ZORActorAgile::Constants() const {
+  return m_characterConstants ? *m_characterConstants : ZORCharacterConstants::Instance().GetDefault();
+}
+
+XQVector3 ZORActorAgile::PanDirection(float degrees) {
+  return XQVector3(std::sin(degrees * kRadians), 0.0f, std::cos(degrees * kRadians));
+}
+
+void ZORActorAgile::UpdateLocomotion(float dt) {
+  m_hasForcedUngrab = 0;
+  switch (LoopingType()) {
+    case ZOR_LOOPING_HANGING:
+      ProbeVerticalWall(-0.05f, PanDirection(m_displayPan), 0x8);
+      UpdateHanging(dt);
+      return;
+    case ZOR_LOOPING_LADDER:
+      UpdateLadder();
+      return;
+    case ZOR_LOOPING_RAILING:
+      ProbeVerticalWall(0.05f, PanDirection(m_displayPan), 0x3000);
+      UpdateRailing();
+      return;
+    case ZOR_LOOPING_SIDESTEP:
+      ProbeVerticalWall(0.05f, PanDirection(m_displayPan + 180.0f), 0x30);
+      UpdateSidestep(dt);
+      return;
+    case ZOR_LOOPING_BOX:
+      return;
+    default:
+      ZORActor::UpdateLocomotion(dt);
+      return;
+  }
+}
+
+void ZORActorAgile::ProbeVerticalWall(float heightOffset, const XQVector3& direction, std::int32_t mask) {
+  const XQVector3 centre(m_workingPosition.x, m_workingPosition.y + heightOffset, m_workingPosition.z);
+  const XQVector3 from(centre.x - direction.x * kProbeHalfLength, centre.y,
+                       centre.z - direction.z * kProbeHalfLength);
+  const XQVector3 to(centre.x + direction.x * kProbeHalfLength, centre.y,
+                     centre.z + direction.z * kProbeHalfLength);
+  XQCollisionTriangle nearest;
+  if (CastCollisionLine(from, to, m_collidingMarkupFlags, &VerticalFilter, &nearest, false) < 1.0f)
+    BuildVerticalWall(m_collidingVerticalWall, nearest);
+  if ((m_collidingMarkupFlags & mask) == 0) return;
+  ZORObjectManagerForSets* objects = GetSetObjects();
+  if (!objects) return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const XQVector3 corners[2] = {
+      wall.m_topLeftVertex,
+      XQVector3(wall.m_topLeftVertex.x - wall.m_rightVector.x * wall.m_width, wall.m_topLeftVertex.y,
+                wall.m_topLeftVertex.z - wall.m_rightVector.z * wall.m_width)};
+  const auto atCorner = [&](const XQVector3& v) {
+    for (const XQVector3& c : corners)
+      if (std::fabs(v.x - c.x) < kCornerVertexTolerance && std::fabs(v.z - c.z) < kCornerVertexTolerance)
+        return true;
+    return false;
+  };
+  for (int end = 0; end < 2; ++end) {
+    XQCollisionReport& report = XQCollisionReport::GetShared();
+    report.Clear();
+    XQSphere sphere;
+    sphere.m_centre = corners[end];
+    sphere.m_radius = kProbeHalfLength;
+    objects->QuerySphere(sphere, POLYGONAL_COLLISION_LEVEL(0), &report, &VerticalFilter);
+    for (std::uint32_t i = 0; i < report.GetNumItems(); ++i) {
+      const XQCollisionTriangle& t = *report.GetTriangle(i);
+      if ((t.m_userData.m_flags & mask) == 0) continue;
+      const float along = Dot(t.m_normal, wall.m_rightVector);
+      std::int32_t flag = 0;
+      if (along >= kCornerCosine) {
+        flag = end == 0 ? 0x4 : 0x10;
+      } else if (along <= -kCornerCosine) {
+        flag = end == 0 ? 0x2 : 0x20;
+      } else if (Dot(t.m_normal, direction) <= -kCornerCosine &&
+                 !std::all_of(std::begin(t.m_vertices), std::end(t.m_vertices), atCorner)) {
+        flag = end == 0 ? 0x1 : 0x8;
+      }
+      m_collidingLedgeFlags |= flag;
+      (end == 0 ? m_collidingMarkupFlagsLedgeLeft : m_collidingMarkupFlagsLedgeRight) = t.m_userData.m_flags;
+    }
+  }
+}
+
+void ZORActorAgile::ShuffleAlongWall(float step) {
+  const float offset = GetOffsetAlongWall(m_collidingVerticalWall);
+  const float left = m_shuffleTargetExtension - offset;
+  if (std::fabs(left) < kShuffleArrived) {
+    m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_ARRIVED;
+    return;
+  }
+  // Offsets grow against the wall's right vector.
+  const float move = std::clamp(left, -step, step);
+  m_workingPosition.x -= m_collidingVerticalWall.m_rightVector.x * move;
+  m_workingPosition.z -= m_collidingVerticalWall.m_rightVector.z * move;
+}
+
+void ZORActorAgile::UpdateHanging(float dt) {
+  if (m_shufflingOnLedgeStatus == LEDGE_SHUFFLE_SHUFFLING) {
+    m_currentSpeed = -1.0f;
+    ShuffleAlongWall(kHangShuffleSpeed * dt);
+    return;
+  }
+  m_currentSpeed = 0.0f;
+  if (m_shufflingOnLedgeStatus == LEDGE_SHUFFLE_ARRIVED) {
+    ShimmyOnLedge(m_shuffleCosAngleWhenTriggered);
+    m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_DONE;
+    return;
+  }
+  m_traversingLedgeCorner = 0;
+  if (m_moveAction != ZOR_MOVE_NONE && m_moveScalar >= kMinMoveScalar && (m_collidingMarkupFlags & 0x8))
+    ShimmyOnLedge(Dot(m_collidingVerticalWall.m_rightVector, m_targetPanVector));
+}
+
+void ZORActorAgile::UpdateSidestep(float dt) {
+  if (m_shufflingOnLedgeStatus == LEDGE_SHUFFLE_SHUFFLING) {
+    m_currentSpeed = -1.0f;
+    ShuffleAlongWall(kSidestepShuffleSpeed * dt);
+    return;
+  }
+  m_currentSpeed = 0.0f;
+  if (m_shufflingOnLedgeStatus == LEDGE_SHUFFLE_ARRIVED) {
+    SidestepAlongWall(m_shuffleCosAngleWhenTriggered);
+    m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_DONE;
+    return;
+  }
+  if (m_moveAction != ZOR_MOVE_NONE && m_moveScalar >= kMinMoveScalar && (m_collidingMarkupFlags & 0x30))
+    SidestepAlongWall(Dot(m_collidingVerticalWall.m_rightVector, m_targetPanVector));
+}
+
+void ZORActorAgile::ShimmyOnLedge(float x) {
+  const WallMoveStyle style{0.24f,
+                            0.5f,
+                            0.25f,
+                            ZOR_AGILE_SHIMMY_INSIDE_LEFT,
+                            ZOR_AGILE_SHIMMY_OUTSIDE_LEFT,
+                            ZOR_AGILE_SHIMMY_INSIDE_RIGHT,
+                            ZOR_AGILE_SHIMMY_OUTSIDE_RIGHT,
+                            ZOR_AGILE_SHIMMY_LEFT,
+                            ZOR_AGILE_SHIMMY_RIGHT,
+                            Constants().m_shimmyCycleDistance,
+                            false};
+  MoveAlongWall(x, style);
+}
+
+void ZORActorAgile::SidestepAlongWall(float x) {
+  const WallMoveStyle style{0.59f,
+                            0.7f,
+                            0.6f,
+                            ZOR_AGILE_SIDESTEP_INSIDE_LEFT,
+                            ZOR_AGILE_SIDESTEP_OUTSIDE_LEFT,
+                            ZOR_AGILE_SIDESTEP_INSIDE_RIGHT,
+                            ZOR_AGILE_SIDESTEP_OUTSIDE_RIGHT,
+                            ZOR_AGILE_SIDESTEP_RIGHT,
+                            ZOR_AGILE_SIDESTEP_LEFT,
+                            Constants().m_sidestepCycleDistance,
+                            true};
+  MoveAlongWall(x, style);
+}
+
+void ZORActorAgile::MoveAlongWall(float x, const WallMoveStyle& style) {
+  if (std::fabs(x) <= kAlongWallRequest) return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const XQVector3& right = wall.m_rightVector;
+  const float width = wall.m_width;
+  const float e = GetOffsetAlongWall(wall);
+  const float cycle = style.cycle;
+  const float r1 = m_collisionSphereRadius;
+  const bool toLeft = x > 0.0f;
+  const std::int32_t insideFlag = toLeft ? 0x2 : 0x10;
+  const std::int32_t outsideFlag = toLeft ? 0x4 : 0x20;
+  const std::int32_t continuesFlag = toLeft ? 0x1 : 0x8;
+  const std::int32_t neighbour = toLeft ? m_collidingMarkupFlagsLedgeLeft : m_collidingMarkupFlagsLedgeRight;
+  const std::int32_t modeMarkup = style.sidestep ? 0x20 : 0x8;
+
+  const auto setCounters = [&](std::int32_t source) {
+    if (style.sidestep) {
+      m_willBeAbleToExitSidestepMode = (source & 0x20) ? 2 : 0;
+    } else {
+      m_willBeAbleToClimb = static_cast<std::uint8_t>(source & 0x2);
+      m_willBeAbleToDrop = static_cast<std::uint8_t>((source >> 1) & 0x2);
+    }
+  };
+
+  // A whole cycle.
+  const float n = toLeft ? e - cycle : e + cycle;
+  const bool room = toLeft ? n >= style.margin : n <= width - style.margin;
+  if (room || (m_collidingLedgeFlags & continuesFlag)) {
+    const float sign = toLeft ? 1.0f : -1.0f;
+    const XQVector3 displacement(right.x * cycle * sign, 0.0f, right.z * cycle * sign);
+    PlayAgile(toLeft ? style.stepLeft : style.stepRight, nullptr, &displacement);
+    const bool onThisWall = toLeft ? n >= 0.0f : n <= width;
+    std::int32_t source = 0;
+    if (style.sidestep) {
+      if (onThisWall) {
+        source = IsWithinWallForSphere(n) ? m_collidingMarkupFlags : 0;
+      } else {
+        const float beyond = toLeft ? -n : n - width;
+        const bool continues = (m_collidingLedgeFlags & continuesFlag) != 0;
+        source = continues && beyond < r1 - 0.001f ? 0 : neighbour;
+      }
+    } else if (onThisWall) {
+      const bool inner = n >= style.margin && n <= width - style.margin;
+      source = (neighbour & modeMarkup) == 0 && !inner ? 0 : m_collidingMarkupFlags;
+    } else {
+      source = neighbour;
+    }
+    setCounters(source);
+    return;
+  }
+
+  // A corner at this end, or the end of the ledge.
+  float target = toLeft ? style.margin : width - style.margin;
+  std::int32_t animation = -1;
+  float along = 0.0f;
+  bool inside = false;
+  if (m_collidingLedgeFlags & insideFlag) {
+    target = toLeft ? style.insideTarget : width - style.insideTarget;
+    animation = toLeft ? style.insideLeft : style.insideRight;
+    along = style.insideTarget;
+    inside = true;
+  } else if (m_collidingLedgeFlags & outsideFlag) {
+    target = toLeft ? style.outsideTarget : width - style.outsideTarget;
+    animation = toLeft ? style.outsideLeft : style.outsideRight;
+    along = style.outsideTarget;
+  }
+  if (animation < 0) return;
+  if (std::fabs(e - target) < kShuffleArrived) {
+    const XQVector3 displacement = inside ? XQVector3(right.z * along, 0.0f, -right.x * along)
+                                          : XQVector3(-right.z * along, 0.0f, right.x * along);
+    XQMatrix4 start = GetLocalTransform();
+    const XQVector3 corner = toLeft
+                                 ? wall.m_topLeftVertex
+                                 : XQVector3(wall.m_topLeftVertex.x - right.x * width, wall.m_topLeftVertex.y,
+                                             wall.m_topLeftVertex.z - right.z * width);
+    start.pos = XQVector3(corner.x, style.sidestep ? m_workingPosition.y : corner.y, corner.z);
+    PlayAgile(animation, &start, &displacement);
+    if (!style.sidestep) m_traversingLedgeCorner = 1;
+  } else {
+    m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_SHUFFLING;
+    m_shuffleTargetExtension = target;
+    m_shuffleCosAngleWhenTriggered = x;
+  }
+  setCounters(neighbour);
+}
+
+// --- Ladders and railings --------------------------------------------------------------
+
+void ZORActorAgile::ClimbLadder() {
+  if (!CanClimbLadder()) return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const float bottom = wall.m_topLeftVertex.y - wall.m_height;
+  const float top = wall.m_topLeftVertex.y;
+  const bool fromBottom = bottom > m_workingPosition.y - 0.1f;
+  m_mountedLadderFromTheBottom = fromBottom ? 1u : 0u;
+  const float heading = fromBottom ? wall.m_panRadians + kPi : wall.m_panRadians;
+  SetLooping(ZOR_LOOPING_LADDER);
+  // Along the ladder: the heading turned a quarter about up.
+  const XQVector3 w(std::cos(heading), 0.0f, -std::sin(heading));
+  const float half = wall.m_width * 0.5f;
+  const float side = fromBottom ? half : -half;
+  const XQVector3 start(wall.m_topLeftVertex.x + w.x * side, m_workingPosition.y,
+                        wall.m_topLeftVertex.z + w.z * side);
+  XQMatrix4 transform;
+  transform.SetRotationY(heading);
+  transform.pos = start;
+  const float cycle = Constants().m_ladderCycleDistance;
+  const XQVector3 displacement(0.0f, fromBottom ? cycle : -cycle, 0.0f);
+  PlayAgile(fromBottom ? ZOR_AGILE_LADDER_BOTTOM_ON : ZOR_AGILE_LADDER_TOP_ON, &transform, &displacement);
+  const XQVector3 out(1.25f * std::sin(wall.m_panRadians), 0.0f, 1.25f * std::cos(wall.m_panRadians));
+  m_ladderBottomRoutePoint = XQVector3(start.x + out.x, bottom, start.z + out.z);
+  m_ladderTopRoutePoint = XQVector3(start.x - out.x, top - 1.0f, start.z - out.z);
+  m_moveTypeRequested = 2;
+}
+
+void ZORActorAgile::UpdateLadder() {
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const float cycle = Constants().m_ladderCycleDistance;
+  const float top = wall.m_topLeftVertex.y;
+  const float bottom = top - wall.m_height;
+  const float feet = m_workingPosition.y;
+  if (m_moveScalar > kMinMoveScalar) {
+    if (feet <= top - 1.0f - cycle - 0.05f) {
+      const XQVector3 displacement(0.0f, cycle, 0.0f);
+      PlayAgile(ZOR_AGILE_LADDER_UP, nullptr, &displacement);
+    } else {
+      XQMatrix4 start = GetLocalTransform();
+      start.pos.y += cycle;
+      SetLooping(ZOR_LOOPING_ON_FOOT);
+      PlayAgile(ZOR_AGILE_LADDER_TOP_OFF, &start);
+      m_moveTypeRequested = 0;
+    }
+  } else if (m_moveScalar < -kMinMoveScalar) {
+    XQMatrix4 start = GetLocalTransform();
+    start.pos.y -= cycle;
+    if (feet >= bottom + cycle + 0.05f) {
+      const XQVector3 none(0.0f, 0.0f, 0.0f);
+      PlayAgile(ZOR_AGILE_LADDER_DOWN, &start, &none);
+    } else {
+      SetLooping(ZOR_LOOPING_ON_FOOT);
+      PlayAgile(ZOR_AGILE_LADDER_BOTTOM_OFF, &start);
+      m_moveTypeRequested = 0;
+    }
+  }
+}
+
+void ZORActorAgile::MountRailing() {
+  if (!CanMountRailing()) return;
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  XQMatrix4 start;
+  start.SetRotationY(heading + kPi);
+  start.pos = place;
+  SetLooping(ZOR_LOOPING_RAILING);
+  PlayAgile(ZOR_AGILE_MOUNT_RAILING, &start);
+  m_willBeAbleToDismountRailing = 2;
+}
+
+void ZORActorAgile::UpdateRailing() {
+  if (m_moveAction == ZOR_MOVE_NONE || m_moveScalar < kMinMoveScalar ||
+      (m_collidingMarkupFlags & 0x3000) == 0)
+    return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const XQVector3& right = wall.m_rightVector;
+  const float x = GetOffsetAlongWall(wall);
+  const float a = Dot(right, m_targetPanVector);
+  const float cycle = Constants().m_railingCycleDistance;
+  const float r1 = m_collisionSphereRadius;
+  const bool markup = (m_collidingMarkupFlags & 0x2000) != 0;
+  if (a > kAlongWallRequest) {
+    if (!(cycle + r1 < x || (m_collidingLedgeFlags & 0x1))) return;
+    const XQVector3 displacement(right.x * cycle, 0.0f, right.z * cycle);
+    PlayAgile(ZOR_AGILE_RAILING_LEFT, nullptr, &displacement);
+    const float n = x - cycle;
+    if (n < 0.0f) {
+      m_willBeAbleToDismountRailing =
+          n > -(r1 - 0.001f) ? 0 : ((m_collidingMarkupFlagsLedgeLeft & 0x2000) ? 2 : 0);
+    } else {
+      m_willBeAbleToDismountRailing = IsWithinWallForSphere(n) && markup ? 2 : 0;
+    }
+  } else if (a < -kAlongWallRequest) {
+    if (!(wall.m_width - (cycle + r1) > x || (m_collidingLedgeFlags & 0x8))) return;
+    const XQVector3 displacement(-right.x * cycle, 0.0f, -right.z * cycle);
+    PlayAgile(ZOR_AGILE_RAILING_RIGHT, nullptr, &displacement);
+    const float n = x + cycle;
+    if (n <= wall.m_width) {
+      m_willBeAbleToDismountRailing = IsWithinWallForSphere(n) && markup ? 2 : 0;
+    } else {
+      m_willBeAbleToDismountRailing =
+          (m_collidingMarkupFlagsLedgeRight & 0x2000) && n - wall.m_width >= r1 - 0.001f ? 2 : 0;
+    }
+  }
+}
+
+void ZORActorAgile::DismountRailing() {
+  if (!CanDismountRailing()) return;
+  SetLooping(ZOR_LOOPING_ON_FOOT);
+  PlayAgile(ZOR_AGILE_DISMOUNT_RAILING, nullptr);
+}
+
+void ZORActorAgile::SidestepTrigger() {
+  if (!CanSidestepTrigger()) return;
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  XQMatrix4 start;
+  start.SetRotationY(heading);
+  start.pos = place;
+  SetLooping(ZOR_LOOPING_SIDESTEP);
+  PlayAgile(ZOR_AGILE_STAND_TO_SIDESTEP, &start);
+  m_willBeAbleToExitSidestepMode = 2;
+}
+
+void ZORActorAgile::SidestepOff() {
+  if (!CanSidestepOff()) return;
+  SetLooping(ZOR_LOOPING_ON_FOOT);
+  PlayAgile(ZOR_AGILE_SIDESTEP_TO_STAND, nullptr);
 }

@@ -204,12 +204,34 @@ class ZORActorAgile : public ZORActor {
   virtual void HangDrop();
   /// Jumps from where the character stands at the wall.
   virtual void Jump();
-  virtual void ClimbLadder() {}
-  virtual void SidestepOff() {}
-  virtual void SidestepTrigger() {}
-  virtual void MountRailing() {}
-  virtual void DismountRailing() {}
+  /// Mounts the ladder in front, from its bottom or its top.
+  virtual void ClimbLadder();
+  /// Leaves sidestepping.
+  virtual void SidestepOff();
+  /// Starts sidestepping with the back to the wall.
+  virtual void SidestepTrigger();
+  virtual void MountRailing();
+  virtual void DismountRailing();
   virtual void Grab() {}
+
+  // --- The lasting modes ---
+  /// The mode's own step by looping type; on foot the walking actor's.
+  void UpdateLocomotion(float dt) override;
+  /// Casts an 8 cm line across the wall at `heightOffset` along `direction`,
+  /// collecting markup and rebuilding the wall from the nearest triangle;
+  /// with any `mask` markup, reads what lies beyond both ends.
+  void ProbeVerticalWall(float heightOffset, const XQVector3& direction, std::int32_t mask);
+  void UpdateHanging(float dt);
+  /// Toward the left end (x above cos 65 degrees) or the right end (below
+  /// minus that): a whole cycle, a corner, or a shuffle to the corner.
+  void ShimmyOnLedge(float x);
+  void UpdateSidestep(float dt);
+  void SidestepAlongWall(float x);
+  void UpdateLadder();
+  void UpdateRailing();
+  /// Moves along the wall toward the shuffle target by at most `step`; at
+  /// the target (within 0.02) the shuffle has arrived.
+  void ShuffleAlongWall(float step);
 
   // --- What the character can do now ---
   virtual bool CanGrabClimb() const;
@@ -320,8 +342,15 @@ class ZORActorAgile : public ZORActor {
   // count only where the ledge goes on).
   bool PassesLedgeTest() const;
   // Plays agile animation `index` from `start` (none: where the character
-  // is), moved by the animation's own travel.
-  void PlayAgile(std::int32_t index, const XQMatrix4* start);
+  // is), moved by `displacement` (none: the animation's own travel).
+  void PlayAgile(std::int32_t index, const XQMatrix4* start, const XQVector3* displacement = nullptr);
+  // The character's constants (the defaults without its own).
+  const ZORCharacterConstantsEntry& Constants() const;
+  // The facing direction of a pan in degrees.
+  static XQVector3 PanDirection(float degrees);
+  // One step along the wall of a hanging or sidestepping mode.
+  struct WallMoveStyle;
+  void MoveAlongWall(float x, const WallMoveStyle& style);
   void SetLooping(std::uint32_t type);
   // Where a climb of the wall ends (a box top when the cell has boxes).
   void ComputeClimbTarget(XQVector3& position, float& heading) const;

@@ -647,6 +647,117 @@ TEST_F(ZORActorAgileDropTest, LettingGoOfALedgeNot2point5HighFalls) {
   EXPECT_EQ(m_actor.m_inContactWithFloor, 0u);
 }
 
+TEST_F(ZORActorAgileTest, ShimmyingStopsShortOfTheEndsAndShufflesToCorners) {
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_HANGING);
+  FaceWall(m_actor, LedgeWall(2.5f, 0.0f, 0x8 | 0x2 | 0x4));
+  const float toLeft = 1.0f;
+  // Offset 0.5 with a cycle of 0.5: a whole cycle would end within 0.24 of
+  // the end, and the ledge has no corner there.
+  m_actor.m_workingPosition = XQVector3(1.5f, 0.0f, 0.6f);
+  m_actor.ShimmyOnLedge(toLeft);
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+  // Offset 1.0: a whole cycle.
+  m_actor.m_workingPosition = XQVector3(1.0f, 0.0f, 0.6f);
+  m_actor.ShimmyOnLedge(toLeft);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_SHIMMY_LEFT));
+  EXPECT_EQ(m_actor.m_willBeAbleToClimb, 2);
+  m_actor.GetActorAnimator()->ResetNonLooping();
+  // Requests across the wall do nothing.
+  m_actor.ShimmyOnLedge(0.3f);
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+
+  // An inside corner at the left end: shuffle to 0.5 first, then turn it.
+  m_actor.m_collidingLedgeFlags = 0x2;
+  m_actor.m_collidingMarkupFlagsLedgeLeft = 0x8 | 0x2;
+  m_actor.m_workingPosition = XQVector3(1.3f, 0.0f, 0.6f);
+  m_actor.ShimmyOnLedge(toLeft);
+  EXPECT_EQ(m_actor.m_shufflingOnLedgeStatus, ZORActorAgile::LEDGE_SHUFFLE_SHUFFLING);
+  EXPECT_FLOAT_EQ(m_actor.m_shuffleTargetExtension, 0.5f);
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+  int frames = 0;
+  while (m_actor.m_shufflingOnLedgeStatus == ZORActorAgile::LEDGE_SHUFFLE_SHUFFLING && frames < 100) {
+    m_actor.UpdateHanging(0.05f);
+    EXPECT_EQ(m_actor.m_currentSpeed, -1.0f);
+    ++frames;
+  }
+  // 0.2 m at 0.72 m/s.
+  EXPECT_GE(frames, 6);
+  EXPECT_LE(frames, 7);
+  EXPECT_EQ(m_actor.m_shufflingOnLedgeStatus, ZORActorAgile::LEDGE_SHUFFLE_ARRIVED);
+  m_actor.UpdateHanging(0.05f);
+  EXPECT_EQ(m_actor.m_shufflingOnLedgeStatus, ZORActorAgile::LEDGE_SHUFFLE_DONE);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_SHIMMY_INSIDE_LEFT));
+  EXPECT_EQ(m_actor.m_traversingLedgeCorner, 1u);
+}
+
+TEST_F(ZORActorAgileTest, LaddersAreLeftAtTheirEnds) {
+  // A ladder 4 high from the feet.
+  FaceWall(m_actor, LedgeWall(4.0f, 0.0f, 0x800));
+  m_actor.m_displayPan = 0.0f;
+  m_actor.ClimbLadder();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_LADDER_BOTTOM_ON));
+  EXPECT_TRUE(m_actor.IsOnLadder());
+  EXPECT_EQ(m_actor.m_mountedLadderFromTheBottom, 1u);
+  EXPECT_EQ(m_actor.m_moveTypeRequested, 2u);
+  EXPECT_FLOAT_EQ(m_actor.m_ladderBottomRoutePoint.y, 0.0f);
+  EXPECT_FLOAT_EQ(m_actor.m_ladderTopRoutePoint.y, 3.0f);
+  m_actor.GetActorAnimator()->ResetNonLooping();
+
+  struct Case {
+    float feet;
+    float scalar;
+    std::int32_t animation;
+    bool leaves;
+  };
+  const Case cases[] = {{1.0f, 1.0f, ZOR_AGILE_LADDER_UP, false},
+                        {2.0f, 1.0f, ZOR_AGILE_LADDER_TOP_OFF, true},
+                        {1.1f, -1.0f, ZOR_AGILE_LADDER_DOWN, false},
+                        {1.0f, -1.0f, ZOR_AGILE_LADDER_BOTTOM_OFF, true},
+                        {1.0f, 0.1f, -1, false}};
+  for (const Case& c : cases) {
+    AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_LADDER);
+    m_actor.m_moveTypeRequested = 2;
+    m_actor.m_workingPosition.y = c.feet;
+    m_actor.m_moveScalar = c.scalar;
+    m_actor.UpdateLadder();
+    if (c.animation < 0) {
+      EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+    } else {
+      EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(c.animation)) << c.feet << " " << c.scalar;
+    }
+    EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), c.leaves ? ZOR_LOOPING_ON_FOOT : ZOR_LOOPING_LADDER);
+    EXPECT_EQ(m_actor.m_moveTypeRequested, c.leaves ? 0u : 2u);
+    m_actor.GetActorAnimator()->ResetNonLooping();
+  }
+}
+
+TEST_F(ZORActorAgileTest, RailingsAndSidestepsAreMountedAndLeftWithinTheWall) {
+  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x2000));
+  m_actor.m_workingPosition = XQVector3(0.0f, 0.0f, 0.6f);
+  m_actor.MountRailing();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_MOUNT_RAILING));
+  EXPECT_TRUE(m_actor.IsOnRailing());
+  EXPECT_EQ(m_actor.m_willBeAbleToDismountRailing, 2);
+  m_actor.GetActorAnimator()->ResetNonLooping();
+  EXPECT_TRUE(m_actor.CanDismountRailing());
+  m_actor.m_workingPosition.x = 1.8f;
+  EXPECT_FALSE(m_actor.CanDismountRailing());
+  m_actor.m_workingPosition.x = 0.0f;
+  m_actor.DismountRailing();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_DISMOUNT_RAILING));
+  m_actor.GetActorAnimator()->ResetNonLooping();
+
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  FaceWall(m_actor, LedgeWall(2.0f, 0.0f, 0x20));
+  m_actor.SidestepTrigger();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_STAND_TO_SIDESTEP));
+  EXPECT_TRUE(m_actor.IsSidestepping());
+  m_actor.GetActorAnimator()->ResetNonLooping();
+  m_actor.SidestepOff();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_SIDESTEP_TO_STAND));
+  EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+}
+
 class ZORActorAgileHangTest : public ZORActorAgileTest {
  protected:
   ZORActorAgileHangTest() : ZORActorAgileTest(20.0f, -2.5f) {}
