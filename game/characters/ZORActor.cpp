@@ -51,6 +51,10 @@ constexpr std::int32_t kTypeWalkingActor = 102;
 constexpr std::int32_t kTypeBird = 106;
 constexpr std::int32_t kTypePlayer = 107;
 constexpr std::int32_t kTypeBox = 108;
+// Markup a character can act on, and markup that ends the search for it.
+constexpr std::int32_t kGrabMarkup = 0x79bf;
+constexpr std::int32_t kStopGrabMarkup = 0x820;
+constexpr float kHighestBoxClimb = 2.05f;
 
 bool WalkableFilter(const XQVector3& normal, std::int32_t /*flags*/) {
   return ZORIsWalkableSurface(normal);
@@ -609,9 +613,14 @@ void ZORActor::CollectWallContacts() {
   CollectSphereContacts(m_mostOffensiveWallCollisions[0], nullptr);
 }
 
-void ZORActor::CollectSphereContacts(SphereCollisionData& best, const XQVector3* ignoreNormal) {
+bool ZORActor::CollectSphereContacts(SphereCollisionData& best, const XQVector3* ignoreNormal,
+                                     XQCollisionTriangle* grab) {
   ZORObjectManagerForSets* objects = GetSetObjects();
-  if (!objects) return;
+  if (!objects) return false;
+  const XQCollisionTriangle* chosen = nullptr;
+  bool stopGrab = false;
+  float nearestBoxHeight = 100.0f;
+  const XQCollisionTriangle* nearestBox = nullptr;
   XQCollisionReport& report = XQCollisionReport::GetShared();
   report.Clear();
   objects->QueryObjectLevel(this, 0, POLYGONAL_COLLISION_LEVEL(0), &report, &NotWalkableFilter);
@@ -641,7 +650,20 @@ void ZORActor::CollectSphereContacts(SphereCollisionData& best, const XQVector3*
       contact = Normalised(Difference(centre, point));
     }
     const float facingCosine = facing.Dot(triangle.m_normal);
-    GetContactMarkupFlags(triangle, facingCosine, aligned);
+    const std::int32_t flags = GetContactMarkupFlags(triangle, facingCosine, aligned);
+    if (grab && (flags & kGrabMarkup) && aligned >= 0.0f && !stopGrab) {
+      chosen = &triangle;
+      if (triangle.m_collideeObject && triangle.m_collideeObject->m_type == kTypeBox) {
+        const float height = triangle.m_collideeObject->GetLocalTransform().pos.y;
+        if (height < nearestBoxHeight) {
+          nearestBoxHeight = height;
+          nearestBox = &triangle;
+        }
+      }
+      if (flags & ZOR_MARKUP_CLIMB) m_climbMarkupTriangle = triangle;
+      if (flags & ZOR_MARKUP_DROP) m_dropMarkupTriangle = triangle;
+      if (flags & kStopGrabMarkup) stopGrab = true;
+    }
 
     if (markup & ZOR_MARKUP_LADDER) {
       const bool below = std::any_of(std::begin(triangle.m_vertices), std::end(triangle.m_vertices),
@@ -666,6 +688,16 @@ void ZORActor::CollectSphereContacts(SphereCollisionData& best, const XQVector3*
     best.m_unitContactVector = contact;
     best.m_directionAligned = facingCosine <= 0.5f ? 1u : 0u;
   }
+  if (!chosen) return false;
+  // A climb goes onto the lowest box met, and never onto a box taller than
+  // a climb.
+  if ((chosen->m_userData.m_flags & 0x1) && nearestBox && nearestBox != chosen) chosen = nearestBox;
+  if (chosen->m_collideeObject && chosen->m_collideeObject->m_type == kTypeBox &&
+      std::any_of(std::begin(chosen->m_vertices), std::end(chosen->m_vertices),
+                  [&](const XQVector3& v) { return v.y > feet + kHighestBoxClimb; }))
+    return false;
+  *grab = *chosen;
+  return true;
 }
 
 void ZORActor::PushOutOfContact(const SphereCollisionData& contact) {

@@ -185,8 +185,11 @@ class ZORActor : public ZORSimpleActor {
   float CastCollisionLine(const XQVector3& start, const XQVector3& end, std::int32_t& markup,
                           bool (*filter)(const XQVector3&, std::int32_t), XQCollisionTriangle* nearest,
                           bool skipNotFloor);
-  /// Collects the wall contacts of the sphere into `best`.
-  void CollectSphereContacts(SphereCollisionData& best, const XQVector3* ignoreNormal);
+  /// Collects the wall contacts of the sphere into `best`. With `grab`,
+  /// also the triangle the character could act on (climb, drop, ladder,
+  /// railing, sidestep, grab markup); true when there is one.
+  bool CollectSphereContacts(SphereCollisionData& best, const XQVector3* ignoreNormal,
+                             XQCollisionTriangle* grab = nullptr);
   void PushOutOfContact(const SphereCollisionData& contact);
   /// The facing axis (the local transform's at row).
   XQVector3 FacingAxis() const;

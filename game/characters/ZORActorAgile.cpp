@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/characters/ZORAIUtilities.h"
+#include "game/characters/ZORCharacterConstants.h"
 #include "game/characters/ZORObjectAnimatorActorAgile.h"
 #include "game/characters/ZORPath.h"
 #include "game/characters/ZORPathFinder.h"
@@ -13,6 +14,7 @@
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/collision/XQCollisionLevelMathematical.h"
+#include "xq/collision/XQCollisionReport.h"
 #include "xq/collision/XQCollisionUnitMathematicalLine.h"
 #include "xq/collision/XQCollisionUnitMathematicalSphere.h"
 #include "xq/logic/XQLogicCore.h"
@@ -20,6 +22,7 @@
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/maths/XQMaths.h"
 #include "xq/maths/XQMatrix4.h"
+#include "xq/maths/XQSphere.h"
 #include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/util/XQFatalError.h"
@@ -31,8 +34,6 @@ constexpr float kPi = XQMathsDetail::kPi;
 constexpr float kRadians = kPi / 180.0f;
 constexpr float kDegrees = 180.0f / kPi;
 constexpr std::int32_t kTypePlayer = 107;
-// Agile animations are saved and named as their index with this bit.
-constexpr std::int32_t kAgileAnimationBit = 0x40000000;
 // Markup of the wall's ends that still counts near them.
 constexpr std::int32_t kMarkupActing = 0x79bf;
 constexpr std::int32_t kMarkupNearEnds = 0x640;
@@ -51,37 +52,26 @@ constexpr float kTargetClampHeight = 1.5f;
 constexpr float kPathStartRaise = 0.05f;
 constexpr std::uint32_t kPathFlags = ZORPathFinder::kPassableHits | ZORPathFinder::kSmooth;
 constexpr float kLookTargetSpeed = 70.0f;
+constexpr std::int32_t kTypeBox = 108;
+// Heights agree within this.
+constexpr float kHeightTolerance = 0.05f;
+// How near a ledge's ends a hanging move needs the ledge to go on.
+constexpr float kLedgeEndMargin = 0.24f;
+// The drop probe's length, and the depth that is dropped to hanging.
+constexpr float kDropProbe = 2.6f;
+constexpr float kDeepDrop = 2.05f;
+// How near the spot at a box another agile character keeps it.
+constexpr float kPartnerAtBox = 0.6f;
 
-// Agile animations the counters watch.
-enum : std::int32_t {
-  kBoxToStand = 1,
-  kClimbToHang = 9,
-  kHangToClimb = 15,
-  kDropToHang = 16,
-  kHangToDrop = 21,
-  kLadderBottomOff = 24,
-  kLadderTopOff = 28,
-  kDismountRailing = 32,
-  kMountRailing = 33,
-  kRailingLeft = 35,
-  kRailingRight = 36,
-  kShimmyInsideLeft = 37,
-  kShimmyInsideRight = 38,
-  kShimmyLeft = 39,
-  kShimmyOutsideLeft = 40,
-  kShimmyOutsideRight = 41,
-  kShimmyRight = 42,
-  kShimmyShuffle = 43,
-  kSidestepInsideLeft = 45,
-  kSidestepInsideRight = 46,
-  kSidestepLeft = 47,
-  kSidestepOutsideLeft = 48,
-  kSidestepOutsideRight = 49,
-  kSidestepRight = 50,
-  kSidestepShuffle = 51,
-  kSidestepToStand = 52,
-  kStandToSidestep = 53,
-};
+bool FloorLikeFilter(const XQVector3& normal, std::int32_t /*flags*/) {
+  return ZORIsWalkableSurface(normal);
+}
+bool WallLikeFilter(const XQVector3& normal, std::int32_t /*flags*/) {
+  return ZORIsNotWalkableSurface(normal);
+}
+bool VerticalFilter(const XQVector3& normal, std::int32_t /*flags*/) {
+  return ZORIsNearlyVerticalSurface(normal);
+}
 
 XQVector3 Difference(const XQVector3& a, const XQVector3& b) {
   return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
@@ -353,7 +343,7 @@ std::uint32_t ZORActorAgile::LoopingType() const {
 bool ZORActorAgile::IsPlayingAgileAnimation(std::int32_t index) const {
   ZORObjectAnimatorActor* animator = GetActorAnimator();
   return animator && animator->IsPlayingNonLooping() &&
-         animator->GetNonLoopingNameIndex() == (index | kAgileAnimationBit);
+         animator->GetNonLoopingNameIndex() == (index | ZOR_AGILE_SAVE_BIT);
 }
 
 bool ZORActorAgile::IsOnFoot() const {
@@ -362,25 +352,25 @@ bool ZORActorAgile::IsOnFoot() const {
 }
 
 bool ZORActorAgile::IsHanging() const {
-  return LoopingType() == ZOR_LOOPING_HANGING || IsPlayingAgileAnimation(kHangToClimb) ||
-         IsPlayingAgileAnimation(kHangToDrop);
+  return LoopingType() == ZOR_LOOPING_HANGING || IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_CLIMB) ||
+         IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_DROP);
 }
 
 bool ZORActorAgile::IsOnLadder() const {
-  return LoopingType() == ZOR_LOOPING_LADDER || IsPlayingAgileAnimation(kLadderBottomOff) ||
-         IsPlayingAgileAnimation(kLadderTopOff);
+  return LoopingType() == ZOR_LOOPING_LADDER || IsPlayingAgileAnimation(ZOR_AGILE_LADDER_BOTTOM_OFF) ||
+         IsPlayingAgileAnimation(ZOR_AGILE_LADDER_TOP_OFF);
 }
 
 bool ZORActorAgile::IsOnRailing() const {
-  return LoopingType() == ZOR_LOOPING_RAILING || IsPlayingAgileAnimation(kDismountRailing);
+  return LoopingType() == ZOR_LOOPING_RAILING || IsPlayingAgileAnimation(ZOR_AGILE_DISMOUNT_RAILING);
 }
 
 bool ZORActorAgile::IsSidestepping() const {
-  return LoopingType() == ZOR_LOOPING_SIDESTEP || IsPlayingAgileAnimation(kSidestepToStand);
+  return LoopingType() == ZOR_LOOPING_SIDESTEP || IsPlayingAgileAnimation(ZOR_AGILE_SIDESTEP_TO_STAND);
 }
 
 bool ZORActorAgile::IsAtBox() const {
-  return LoopingType() == ZOR_LOOPING_BOX || IsPlayingAgileAnimation(kBoxToStand);
+  return LoopingType() == ZOR_LOOPING_BOX || IsPlayingAgileAnimation(ZOR_AGILE_BOX_TO_STAND);
 }
 
 bool ZORActorAgile::IsInAgileMode() const {
@@ -425,6 +415,34 @@ void ZORActorAgile::BuildVerticalWall(VerticalWallData& wall, const XQCollisionT
   wall.m_nBoxPuzzles = 0;
   for (ZORBoxPuzzleInstance*& scope : wall.m_boxPuzzleScope) scope = nullptr;
   for (std::int32_t& cell : wall.m_boxPuzzleCellIdentifier) cell = -1;
+  ZORObjectManagerForSets* objects = GetSetObjects();
+  if (!objects) return;
+  const float along = std::trunc(GetOffsetAlongWall(wall));
+  const XQVector3 probe(wall.m_topLeftVertex.x - wall.m_rightVector.x * along, wall.m_topLeftVertex.y,
+                        wall.m_topLeftVertex.z - wall.m_rightVector.z * along);
+  const ZORBoxPuzzleManager& puzzles = objects->GetBoxPuzzleManager();
+  for (std::int32_t i = 0; i < puzzles.GetNumPuzzles(); ++i) {
+    ZORBoxPuzzleInstance* puzzle = puzzles.GetPuzzle(i);
+    const std::int32_t cell = puzzle ? puzzle->GetCellAt(probe, wall.m_panRadians + kPi) : -1;
+    if (cell == -1) continue;
+    wall.m_boxPuzzleCellIdentifier[0] = cell;
+    wall.m_boxPuzzleScope[0] = puzzle;
+    wall.m_boxPuzzleScopeIdxs[0] = static_cast<std::uint32_t>(i);
+    wall.m_nBoxPuzzles = 1;
+    return;
+  }
+}
+
+void ZORActorAgile::CollectWallContacts() {
+  XQCollisionTriangle grab;
+  if (!CollectSphereContacts(m_mostOffensiveWallCollisions[0], nullptr, &grab)) return;
+  m_collidingMarkupObject = grab.m_collideeObject;
+  m_collidingMarkupFlags |= grab.m_userData.m_flags;
+  if ((m_collidingMarkupFlags & kMarkupActing) == 0) return;
+  BuildVerticalWall(m_collidingVerticalWall, grab);
+  const float offset = GetOffsetAlongWall(m_collidingVerticalWall);
+  if (offset < kWallEndMargin || offset > m_collidingVerticalWall.m_width - kWallEndMargin)
+    m_collidingMarkupFlags &= kMarkupNearEnds;
 }
 
 void ZORActorAgile::ComputeWallPlacement(const VerticalWallData& wall, XQVector3& position,
@@ -531,15 +549,18 @@ void ZORActorAgile::UpdateWillBeAbleCounters() {
     return std::any_of(animations.begin(), animations.end(),
                        [this](std::int32_t index) { return IsPlayingAgileAnimation(index); });
   };
-  if (!anyPlays({kShimmyLeft, kShimmyRight, kShimmyInsideLeft, kShimmyInsideRight, kShimmyOutsideLeft,
-                 kShimmyOutsideRight, kClimbToHang, kDropToHang, kShimmyShuffle})) {
+  if (!anyPlays({ZOR_AGILE_SHIMMY_LEFT, ZOR_AGILE_SHIMMY_RIGHT, ZOR_AGILE_SHIMMY_INSIDE_LEFT,
+                 ZOR_AGILE_SHIMMY_INSIDE_RIGHT, ZOR_AGILE_SHIMMY_OUTSIDE_LEFT, ZOR_AGILE_SHIMMY_OUTSIDE_RIGHT,
+                 ZOR_AGILE_CLIMB_TO_HANG, ZOR_AGILE_DROP_TO_HANG, ZOR_AGILE_SHIMMY_SHUFFLE})) {
     countDown(m_willBeAbleToClimb);
     countDown(m_willBeAbleToDrop);
   }
-  if (!anyPlays({kSidestepLeft, kSidestepRight, kSidestepInsideLeft, kSidestepInsideRight,
-                 kSidestepOutsideLeft, kSidestepOutsideRight, kStandToSidestep, kSidestepShuffle}))
+  if (!anyPlays({ZOR_AGILE_SIDESTEP_LEFT, ZOR_AGILE_SIDESTEP_RIGHT, ZOR_AGILE_SIDESTEP_INSIDE_LEFT,
+                 ZOR_AGILE_SIDESTEP_INSIDE_RIGHT, ZOR_AGILE_SIDESTEP_OUTSIDE_LEFT,
+                 ZOR_AGILE_SIDESTEP_OUTSIDE_RIGHT, ZOR_AGILE_STAND_TO_SIDESTEP, ZOR_AGILE_SIDESTEP_SHUFFLE}))
     countDown(m_willBeAbleToExitSidestepMode);
-  if (!anyPlays({kRailingLeft, kRailingRight, kMountRailing})) countDown(m_willBeAbleToDismountRailing);
+  if (!anyPlays({ZOR_AGILE_RAILING_LEFT, ZOR_AGILE_RAILING_RIGHT, ZOR_AGILE_MOUNT_RAILING}))
+    countDown(m_willBeAbleToDismountRailing);
 }
 
 // --- Moving to positions ------------------------------------------------------------
@@ -784,4 +805,712 @@ void ZORActorAgile::Update(float dt) {
   UpdateLinkedObject();
   if (restorePanVector) m_targetPanVector = panVector;
   m_lastPosition = m_workingPosition;
+}
+
+// --- What the character can do now --------------------------------------------------
+
+bool ZORActorAgile::IsAnimatorBusy() const {
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  return animator && animator->IsBusy();
+}
+
+bool ZORActorAgile::CanActOnFoot(std::int32_t markup) const {
+  return !IsAnimatorBusy() && IsOnFoot() && m_inContactWithFloor != 0 &&
+         (m_collidingMarkupFlags & markup) != 0;
+}
+
+bool ZORActorAgile::PassesLedgeTest() const {
+  const float x = GetOffsetAlongWall(m_collidingVerticalWall);
+  const float width = m_collidingVerticalWall.m_width;
+  return (x < kLedgeEndMargin && (m_collidingLedgeFlags & 0x7) != 0) ||
+         (x > width - kLedgeEndMargin && (m_collidingLedgeFlags & 0x38) != 0) ||
+         (x >= kLedgeEndMargin && x <= width - kLedgeEndMargin);
+}
+
+bool ZORActorAgile::BoxCellTop(float& top, bool& boxesOnCell) const {
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  boxesOnCell = false;
+  if (wall.m_nBoxPuzzles == 0 || !wall.m_boxPuzzleScope[0] || wall.m_boxPuzzleCellIdentifier[0] == -1)
+    return false;
+  top = wall.m_boxPuzzleScope[0]->GetCellHeight(wall.m_boxPuzzleCellIdentifier[0], boxesOnCell);
+  return true;
+}
+
+namespace {
+
+// Whether `height` is one of the climb heights, and which (0 to 4 for 0.5
+// to 2.5); -1 when none.
+int ClimbHeightIndex(float height) {
+  for (int i = 0; i < 5; ++i)
+    if (std::fabs(height - 0.5f * static_cast<float>(i + 1)) < kHeightTolerance) return i;
+  return -1;
+}
+
+}  // namespace
+
+bool ZORActorAgile::CanGrabClimb() const {
+  if (IsAnimatorBusy()) return false;
+  if (IsOnFoot()) {
+    if (!m_inContactWithFloor || (m_collidingMarkupFlags & 0x1) == 0) return false;
+    const XQObject* object = m_collidingVerticalWall.m_object;
+    if (!object || object->m_type != kTypeBox) return true;
+    float top = 0.0f;
+    bool boxes = false;
+    return BoxCellTop(top, boxes) && ClimbHeightIndex(top - m_workingPosition.y) >= 0;
+  }
+  if (IsHanging()) return (m_collidingMarkupFlags & 0x2) != 0 && PassesLedgeTest();
+  return false;
+}
+
+bool ZORActorAgile::CanHangDrop() const {
+  if (IsAnimatorBusy()) return false;
+  if (IsOnFoot()) return m_inContactWithFloor != 0 && (m_collidingMarkupFlags & 0x80) != 0;
+  if (IsHanging()) return (m_collidingMarkupFlags & 0x4) != 0 && PassesLedgeTest();
+  return false;
+}
+
+bool ZORActorAgile::CanJump() const {
+  return CanActOnFoot(0x100);
+}
+
+bool ZORActorAgile::CanMountRailing() const {
+  return CanActOnFoot(0x2000);
+}
+
+bool ZORActorAgile::CanSidestepTrigger() const {
+  return CanActOnFoot(0x20);
+}
+
+bool ZORActorAgile::CanClimbLadder() const {
+  if (!CanActOnFoot(0x800)) return false;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const float d = std::fabs(XQAngleDifferenceDegrees(m_displayPan, wall.m_panRadians * kDegrees));
+  const float feet = m_workingPosition.y;
+  if (std::fabs(feet - (wall.m_topLeftVertex.y - wall.m_height)) < kHeightTolerance) return d > 90.0f;
+  if (std::fabs(feet - (wall.m_topLeftVertex.y - 1.0f)) < kHeightTolerance) return d < 90.0f;
+  return false;
+}
+
+bool ZORActorAgile::CanDismountRailing() const {
+  return !IsAnimatorBusy() && IsOnRailing() && (m_collidingMarkupFlags & 0x2000) != 0 &&
+         IsWithinWallForSphere(GetOffsetAlongWall(m_collidingVerticalWall));
+}
+
+bool ZORActorAgile::CanSidestepOff() const {
+  return !IsAnimatorBusy() && IsSidestepping() && (m_collidingMarkupFlags & 0x20) != 0 &&
+         IsWithinWallForSphere(GetOffsetAlongWall(m_collidingVerticalWall));
+}
+
+bool ZORActorAgile::CanGrab() const {
+  if (m_type == ZOR_TYPE_AGILE_ACTOR) return false;
+  if (LoopingType() == ZOR_LOOPING_BOX) return true;
+  if (IsAnimatorBusy() || !CanActOnFoot(0x4000)) return false;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  float top = 0.0f;
+  bool boxes = false;
+  if (!BoxCellTop(top, boxes)) return true;
+  // Another agile character standing at the box keeps it.
+  if (ZORObjectManagerForSets* objects = GetSetObjects()) {
+    if (const XQObject* other = objects->FindObjectOfType(ZOR_TYPE_AGILE_ACTOR, 0); other && other != this) {
+      const XQVector3 spot(
+          wall.m_topLeftVertex.x + 0.3f * std::sin(wall.m_panRadians) - 0.5f * wall.m_rightVector.x,
+          m_workingPosition.y,
+          wall.m_topLeftVertex.z + 0.3f * std::cos(wall.m_panRadians) - 0.5f * wall.m_rightVector.z);
+      if (DistanceSquared(other->GetLocalTransform().pos, spot) < kPartnerAtBox * kPartnerAtBox) return false;
+    }
+  }
+  const float above = top - m_workingPosition.y;
+  return std::fabs(above - 1.0f) < kHeightTolerance || std::fabs(above - 2.0f) < kHeightTolerance;
+}
+
+void ZORActorAgile::ComputeClimbTarget(XQVector3& position, float& heading) const {
+  XQVector3 direction;
+  ComputeWallPlacement(m_collidingVerticalWall, position, direction, heading);
+  const XQObject* object = m_collidingVerticalWall.m_object;
+  float top = 0.0f;
+  bool boxes = false;
+  if (!object || object->m_type != kTypeBox || !BoxCellTop(top, boxes)) return;
+  if (ClimbHeightIndex(top - m_workingPosition.y) < 0) return;
+  if (top > position.y && boxes) {
+    position.y = top;
+    position.x += 0.05f * std::sin(heading);
+    position.z += 0.05f * std::cos(heading);
+  }
+}
+
+bool ZORActorAgile::IsLedgeAtHangHeight() const {
+  if (IsHanging()) return false;
+  XQVector3 position;
+  float heading = 0.0f;
+  ComputeClimbTarget(position, heading);
+  return ClimbHeightIndex(position.y - m_workingPosition.y) == 4;
+}
+
+float ZORActorAgile::ProbeDropDepth(const XQVector3& place, const XQVector3& direction,
+                                    std::int32_t& markup) {
+  const float r1 = m_collisionSphereRadius;
+  const float side = LoopingType() == ZOR_LOOPING_HANGING ? -r1 : r1;
+  const XQVector3 start(place.x + direction.x * side, place.y, place.z + direction.z * side);
+  const XQVector3 end(start.x, start.y - kDropProbe, start.z);
+  const float t = CastCollisionLine(start, end, markup, &FloorLikeFilter, nullptr, true);
+  return t * kDropProbe;
+}
+
+bool ZORActorAgile::IsDropDeep() {
+  if (IsHanging()) return false;
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  std::int32_t markup = 0;
+  return ProbeDropDepth(place, direction, markup) > kDeepDrop;
+}
+
+// --- Actions ---------------------------------------------------------------------------
+
+void ZORActorAgile::PlayAgile(std::int32_t index, const XQMatrix4* start, const XQVector3* displacement) {
+  if (auto* animator = dynamic_cast<ZORObjectAnimatorActorAgile*>(m_objectAnimator))
+    animator->PlayAgileAnimation(index, start, displacement);
+}
+
+void ZORActorAgile::SetLooping(std::uint32_t type) {
+  if (ZORObjectAnimatorActor* animator = GetActorAnimator()) animator->SetLoopingType(type);
+}
+
+void ZORActorAgile::GrabClimb() {
+  if (!CanGrabClimb()) return;
+  if (IsHanging()) {
+    SetLooping(ZOR_LOOPING_ON_FOOT);
+    PlayAgile(ZOR_AGILE_HANG_TO_CLIMB, nullptr);
+    return;
+  }
+  XQVector3 position;
+  float heading = 0.0f;
+  ComputeClimbTarget(position, heading);
+  const float height = position.y - m_workingPosition.y;
+  XQMatrix4 start;
+  start.SetRotationY(heading);
+  start.pos = position;
+  const int index = ClimbHeightIndex(height);
+  if (index == 4) {
+    SetLooping(ZOR_LOOPING_HANGING);
+    PlayAgile(ZOR_AGILE_CLIMB_TO_HANG, &start);
+    m_willBeAbleToClimb = static_cast<std::uint8_t>(m_collidingMarkupFlags & 0x2);
+    m_willBeAbleToDrop = static_cast<std::uint8_t>((m_collidingMarkupFlags >> 1) & 0x2);
+    return;
+  }
+  if (index >= 0) {
+    PlayAgile(ZOR_AGILE_CLIMB05 + index, &start);
+    return;
+  }
+  if (std::fabs(height) < kHeightTolerance) return;
+  XQFatalError(__FILE__, __LINE__, "Invalid climb height, %.3f metres - incorrect markup?",
+               static_cast<double>(height));
+}
+
+void ZORActorAgile::HangDrop() {
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  std::int32_t markup = 0;
+  const float depth = ProbeDropDepth(place, direction, markup);
+  if (LoopingType() == ZOR_LOOPING_HANGING) {
+    if (std::fabs(depth - 2.5f) >= kHeightTolerance) {
+      SetLooping(ZOR_LOOPING_FALLING);
+      PlayAgile(ZOR_AGILE_HANG_TO_FALL, nullptr);
+      m_inContactWithFloor = 0;
+    } else {
+      SetLooping(ZOR_LOOPING_ON_FOOT);
+      PlayAgile(ZOR_AGILE_HANG_TO_DROP, nullptr);
+    }
+    return;
+  }
+  XQMatrix4 start;
+  start.SetRotationY(heading);
+  start.pos = place;
+  if (depth > kDeepDrop) {
+    SetLooping(ZOR_LOOPING_HANGING);
+    PlayAgile(ZOR_AGILE_DROP_TO_HANG, &start);
+    // What the ledge allows once hanging from it.
+    const XQVector3 from(place.x + direction.x * 0.04f, place.y - 0.05f, place.z + direction.z * 0.04f);
+    const XQVector3 to(place.x - direction.x * 0.04f, place.y - 0.05f, place.z - direction.z * 0.04f);
+    CastCollisionLine(from, to, markup, &WallLikeFilter, nullptr, true);
+    m_willBeAbleToClimb = static_cast<std::uint8_t>(markup & 0x2);
+    m_willBeAbleToDrop = static_cast<std::uint8_t>((markup >> 1) & 0x2);
+    return;
+  }
+  if (std::fabs(depth) < kHeightTolerance) return;
+  const int index = ClimbHeightIndex(depth);
+  if (index < 0 || index > 3) {
+    XQFatalError(__FILE__, __LINE__, "Invalid drop height - incorrect markup?");
+    PlayAgile(ZOR_AGILE_DROP05, &start);
+    return;
+  }
+  PlayAgile(ZOR_AGILE_DROP05 + index, &start);
+}
+
+void ZORActorAgile::Jump() {
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  XQMatrix4 start;
+  start.SetRotationY(heading);
+  start.pos = place;
+  PlayAgile(ZOR_AGILE_JUMP, &start);
+}
+
+void ZORActorAgile::OnSingleWallContact(SphereCollisionData& contact) {
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (animator && animator->IsRunStopPlaying()) return;
+  if (!m_inContactWithFloor || !contact.m_directionAligned) return;
+  const float run = TopSpeedFor(ZOR_MOVE_RUN);
+  const float walk = TopSpeedFor(ZOR_MOVE_WALK);
+  if (m_currentSpeed <= run - (run - walk) * 0.05f) return;
+  const XQVector3& normal = contact.m_triangleCached.m_normal;
+  if (!ZORIsNearlyVerticalSurface(normal)) return;
+  const XQVector3 facing = FacingAxis();
+  const float r1 = m_collisionSphereRadius;
+  const XQVector3 centre(m_workingPosition.x + facing.x * r1, m_workingPosition.y + 1.6f,
+                         m_workingPosition.z + facing.z * r1);
+  const XQVector3 from(centre.x - facing.x * 0.005f, centre.y, centre.z - facing.z * 0.005f);
+  const XQVector3 to(centre.x + facing.x * 0.005f, centre.y, centre.z + facing.z * 0.005f);
+  std::int32_t markup = 0;
+  XQCollisionTriangle hit;
+  if (CastCollisionLine(from, to, markup, &VerticalFilter, &hit, false) >= 1.0f) return;
+  if (!ZORIsWithinThreeDegrees(hit.m_normal, normal)) return;
+  XQMatrix4 start;
+  start.SetRotationY(std::atan2(-normal.x, -normal.z));
+  start.pos = m_workingPosition;
+  PlayAgile(ZOR_AGILE_RUN_AGAINST_WALL, &start);
+}
+
+void ZORActorAgile::SetLocalTransform(const XQMatrix4& transform, int flag) {
+  UnlinkObject();
+  ZORActor::SetLocalTransform(transform, flag);
+}
+
+void ZORActorAgile::PlaySkeletalAnimation(const char* file, bool looped, float startTime,
+                                          const XQMatrix4* root, int nonLoopingPlayFlags) {
+  UnlinkObject();
+  ZORActor::PlaySkeletalAnimation(file, looped, startTime, root, nonLoopingPlayFlags);
+}
+
+void ZORActorAgile::SetRun() {
+  if (LoopingType() == ZOR_LOOPING_BOX) return;
+  ZORActor::SetRun();
+}
+
+// --- The lasting modes ---------------------------------------------------------------
+
+namespace {
+
+// cos 65 degrees: how far toward an end a request must point.
+constexpr float kAlongWallRequest = 0.42261827f;
+constexpr float kMinMoveScalar = 0.2f;
+constexpr float kShuffleArrived = 0.02f;
+constexpr float kHangShuffleSpeed = 0.72f;
+constexpr float kSidestepShuffleSpeed = 0.4f;
+constexpr float kCornerCosine = 0.9986295f;
+constexpr float kCornerVertexTolerance = 0.005f;
+constexpr float kProbeHalfLength = 0.04f;
+
+}  // namespace
+
+struct ZORActorAgile::WallMoveStyle {
+  float margin;
+  // Left end: inside (flag 2) and outside (flag 4) corners.
+  float insideTarget, outsideTarget;
+  std::int32_t insideLeft, outsideLeft, insideRight, outsideRight;
+  // The steps toward the left and the right end.
+  std::int32_t stepLeft, stepRight;
+  float cycle;
+  bool sidestep;
+};
+
+const ZORCharacterConstantsEntry& ZORActorAgile::Constants() const {
+  return m_characterConstants ? *m_characterConstants : ZORCharacterConstants::Instance().GetDefault();
+}
+
+XQVector3 ZORActorAgile::PanDirection(float degrees) {
+  return XQVector3(std::sin(degrees * kRadians), 0.0f, std::cos(degrees * kRadians));
+}
+
+void ZORActorAgile::UpdateLocomotion(float dt) {
+  m_hasForcedUngrab = 0;
+  switch (LoopingType()) {
+    case ZOR_LOOPING_HANGING:
+      ProbeVerticalWall(-0.05f, PanDirection(m_displayPan), 0x8);
+      UpdateHanging(dt);
+      return;
+    case ZOR_LOOPING_LADDER:
+      UpdateLadder();
+      return;
+    case ZOR_LOOPING_RAILING:
+      ProbeVerticalWall(0.05f, PanDirection(m_displayPan), 0x3000);
+      UpdateRailing();
+      return;
+    case ZOR_LOOPING_SIDESTEP:
+      ProbeVerticalWall(0.05f, PanDirection(m_displayPan + 180.0f), 0x30);
+      UpdateSidestep(dt);
+      return;
+    case ZOR_LOOPING_BOX:
+      return;
+    default:
+      ZORActor::UpdateLocomotion(dt);
+      return;
+  }
+}
+
+void ZORActorAgile::ProbeVerticalWall(float heightOffset, const XQVector3& direction, std::int32_t mask) {
+  const XQVector3 centre(m_workingPosition.x, m_workingPosition.y + heightOffset, m_workingPosition.z);
+  const XQVector3 from(centre.x - direction.x * kProbeHalfLength, centre.y,
+                       centre.z - direction.z * kProbeHalfLength);
+  const XQVector3 to(centre.x + direction.x * kProbeHalfLength, centre.y,
+                     centre.z + direction.z * kProbeHalfLength);
+  XQCollisionTriangle nearest;
+  if (CastCollisionLine(from, to, m_collidingMarkupFlags, &VerticalFilter, &nearest, false) < 1.0f)
+    BuildVerticalWall(m_collidingVerticalWall, nearest);
+  if ((m_collidingMarkupFlags & mask) == 0) return;
+  ZORObjectManagerForSets* objects = GetSetObjects();
+  if (!objects) return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const XQVector3 corners[2] = {
+      wall.m_topLeftVertex,
+      XQVector3(wall.m_topLeftVertex.x - wall.m_rightVector.x * wall.m_width, wall.m_topLeftVertex.y,
+                wall.m_topLeftVertex.z - wall.m_rightVector.z * wall.m_width)};
+  const auto atCorner = [&](const XQVector3& v) {
+    for (const XQVector3& c : corners)
+      if (std::fabs(v.x - c.x) < kCornerVertexTolerance && std::fabs(v.z - c.z) < kCornerVertexTolerance)
+        return true;
+    return false;
+  };
+  for (int end = 0; end < 2; ++end) {
+    XQCollisionReport& report = XQCollisionReport::GetShared();
+    report.Clear();
+    XQSphere sphere;
+    sphere.m_centre = corners[end];
+    sphere.m_radius = kProbeHalfLength;
+    objects->QuerySphere(sphere, POLYGONAL_COLLISION_LEVEL(0), &report, &VerticalFilter);
+    for (std::uint32_t i = 0; i < report.GetNumItems(); ++i) {
+      const XQCollisionTriangle& t = *report.GetTriangle(i);
+      if ((t.m_userData.m_flags & mask) == 0) continue;
+      const float along = Dot(t.m_normal, wall.m_rightVector);
+      std::int32_t flag = 0;
+      if (along >= kCornerCosine) {
+        flag = end == 0 ? 0x4 : 0x10;
+      } else if (along <= -kCornerCosine) {
+        flag = end == 0 ? 0x2 : 0x20;
+      } else if (Dot(t.m_normal, direction) <= -kCornerCosine &&
+                 !std::all_of(std::begin(t.m_vertices), std::end(t.m_vertices), atCorner)) {
+        flag = end == 0 ? 0x1 : 0x8;
+      }
+      m_collidingLedgeFlags |= flag;
+      (end == 0 ? m_collidingMarkupFlagsLedgeLeft : m_collidingMarkupFlagsLedgeRight) = t.m_userData.m_flags;
+    }
+  }
+}
+
+void ZORActorAgile::ShuffleAlongWall(float step) {
+  const float offset = GetOffsetAlongWall(m_collidingVerticalWall);
+  const float left = m_shuffleTargetExtension - offset;
+  if (std::fabs(left) < kShuffleArrived) {
+    m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_ARRIVED;
+    return;
+  }
+  // Offsets grow against the wall's right vector.
+  const float move = std::clamp(left, -step, step);
+  m_workingPosition.x -= m_collidingVerticalWall.m_rightVector.x * move;
+  m_workingPosition.z -= m_collidingVerticalWall.m_rightVector.z * move;
+}
+
+void ZORActorAgile::UpdateHanging(float dt) {
+  if (m_shufflingOnLedgeStatus == LEDGE_SHUFFLE_SHUFFLING) {
+    m_currentSpeed = -1.0f;
+    ShuffleAlongWall(kHangShuffleSpeed * dt);
+    return;
+  }
+  m_currentSpeed = 0.0f;
+  if (m_shufflingOnLedgeStatus == LEDGE_SHUFFLE_ARRIVED) {
+    ShimmyOnLedge(m_shuffleCosAngleWhenTriggered);
+    m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_DONE;
+    return;
+  }
+  m_traversingLedgeCorner = 0;
+  if (m_moveAction != ZOR_MOVE_NONE && m_moveScalar >= kMinMoveScalar && (m_collidingMarkupFlags & 0x8))
+    ShimmyOnLedge(Dot(m_collidingVerticalWall.m_rightVector, m_targetPanVector));
+}
+
+void ZORActorAgile::UpdateSidestep(float dt) {
+  if (m_shufflingOnLedgeStatus == LEDGE_SHUFFLE_SHUFFLING) {
+    m_currentSpeed = -1.0f;
+    ShuffleAlongWall(kSidestepShuffleSpeed * dt);
+    return;
+  }
+  m_currentSpeed = 0.0f;
+  if (m_shufflingOnLedgeStatus == LEDGE_SHUFFLE_ARRIVED) {
+    SidestepAlongWall(m_shuffleCosAngleWhenTriggered);
+    m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_DONE;
+    return;
+  }
+  if (m_moveAction != ZOR_MOVE_NONE && m_moveScalar >= kMinMoveScalar && (m_collidingMarkupFlags & 0x30))
+    SidestepAlongWall(Dot(m_collidingVerticalWall.m_rightVector, m_targetPanVector));
+}
+
+void ZORActorAgile::ShimmyOnLedge(float x) {
+  const WallMoveStyle style{0.24f,
+                            0.5f,
+                            0.25f,
+                            ZOR_AGILE_SHIMMY_INSIDE_LEFT,
+                            ZOR_AGILE_SHIMMY_OUTSIDE_LEFT,
+                            ZOR_AGILE_SHIMMY_INSIDE_RIGHT,
+                            ZOR_AGILE_SHIMMY_OUTSIDE_RIGHT,
+                            ZOR_AGILE_SHIMMY_LEFT,
+                            ZOR_AGILE_SHIMMY_RIGHT,
+                            Constants().m_shimmyCycleDistance,
+                            false};
+  MoveAlongWall(x, style);
+}
+
+void ZORActorAgile::SidestepAlongWall(float x) {
+  const WallMoveStyle style{0.59f,
+                            0.7f,
+                            0.6f,
+                            ZOR_AGILE_SIDESTEP_INSIDE_LEFT,
+                            ZOR_AGILE_SIDESTEP_OUTSIDE_LEFT,
+                            ZOR_AGILE_SIDESTEP_INSIDE_RIGHT,
+                            ZOR_AGILE_SIDESTEP_OUTSIDE_RIGHT,
+                            ZOR_AGILE_SIDESTEP_RIGHT,
+                            ZOR_AGILE_SIDESTEP_LEFT,
+                            Constants().m_sidestepCycleDistance,
+                            true};
+  MoveAlongWall(x, style);
+}
+
+void ZORActorAgile::MoveAlongWall(float x, const WallMoveStyle& style) {
+  if (std::fabs(x) <= kAlongWallRequest) return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const XQVector3& right = wall.m_rightVector;
+  const float width = wall.m_width;
+  const float e = GetOffsetAlongWall(wall);
+  const float cycle = style.cycle;
+  const float r1 = m_collisionSphereRadius;
+  const bool toLeft = x > 0.0f;
+  const std::int32_t insideFlag = toLeft ? 0x2 : 0x10;
+  const std::int32_t outsideFlag = toLeft ? 0x4 : 0x20;
+  const std::int32_t continuesFlag = toLeft ? 0x1 : 0x8;
+  const std::int32_t neighbour = toLeft ? m_collidingMarkupFlagsLedgeLeft : m_collidingMarkupFlagsLedgeRight;
+  const std::int32_t modeMarkup = style.sidestep ? 0x20 : 0x8;
+
+  const auto setCounters = [&](std::int32_t source) {
+    if (style.sidestep) {
+      m_willBeAbleToExitSidestepMode = (source & 0x20) ? 2 : 0;
+    } else {
+      m_willBeAbleToClimb = static_cast<std::uint8_t>(source & 0x2);
+      m_willBeAbleToDrop = static_cast<std::uint8_t>((source >> 1) & 0x2);
+    }
+  };
+
+  // A whole cycle.
+  const float n = toLeft ? e - cycle : e + cycle;
+  const bool room = toLeft ? n >= style.margin : n <= width - style.margin;
+  if (room || (m_collidingLedgeFlags & continuesFlag)) {
+    const float sign = toLeft ? 1.0f : -1.0f;
+    const XQVector3 displacement(right.x * cycle * sign, 0.0f, right.z * cycle * sign);
+    PlayAgile(toLeft ? style.stepLeft : style.stepRight, nullptr, &displacement);
+    const bool onThisWall = toLeft ? n >= 0.0f : n <= width;
+    std::int32_t source = 0;
+    if (style.sidestep) {
+      if (onThisWall) {
+        source = IsWithinWallForSphere(n) ? m_collidingMarkupFlags : 0;
+      } else {
+        const float beyond = toLeft ? -n : n - width;
+        const bool continues = (m_collidingLedgeFlags & continuesFlag) != 0;
+        source = continues && beyond < r1 - 0.001f ? 0 : neighbour;
+      }
+    } else if (onThisWall) {
+      const bool inner = n >= style.margin && n <= width - style.margin;
+      source = (neighbour & modeMarkup) == 0 && !inner ? 0 : m_collidingMarkupFlags;
+    } else {
+      source = neighbour;
+    }
+    setCounters(source);
+    return;
+  }
+
+  // A corner at this end, or the end of the ledge.
+  float target = toLeft ? style.margin : width - style.margin;
+  std::int32_t animation = -1;
+  float along = 0.0f;
+  bool inside = false;
+  if (m_collidingLedgeFlags & insideFlag) {
+    target = toLeft ? style.insideTarget : width - style.insideTarget;
+    animation = toLeft ? style.insideLeft : style.insideRight;
+    along = style.insideTarget;
+    inside = true;
+  } else if (m_collidingLedgeFlags & outsideFlag) {
+    target = toLeft ? style.outsideTarget : width - style.outsideTarget;
+    animation = toLeft ? style.outsideLeft : style.outsideRight;
+    along = style.outsideTarget;
+  }
+  if (animation < 0) return;
+  if (std::fabs(e - target) < kShuffleArrived) {
+    const XQVector3 displacement = inside ? XQVector3(right.z * along, 0.0f, -right.x * along)
+                                          : XQVector3(-right.z * along, 0.0f, right.x * along);
+    XQMatrix4 start = GetLocalTransform();
+    const XQVector3 corner = toLeft
+                                 ? wall.m_topLeftVertex
+                                 : XQVector3(wall.m_topLeftVertex.x - right.x * width, wall.m_topLeftVertex.y,
+                                             wall.m_topLeftVertex.z - right.z * width);
+    start.pos = XQVector3(corner.x, style.sidestep ? m_workingPosition.y : corner.y, corner.z);
+    PlayAgile(animation, &start, &displacement);
+    if (!style.sidestep) m_traversingLedgeCorner = 1;
+  } else {
+    m_shufflingOnLedgeStatus = LEDGE_SHUFFLE_SHUFFLING;
+    m_shuffleTargetExtension = target;
+    m_shuffleCosAngleWhenTriggered = x;
+  }
+  setCounters(neighbour);
+}
+
+// --- Ladders and railings --------------------------------------------------------------
+
+void ZORActorAgile::ClimbLadder() {
+  if (!CanClimbLadder()) return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const float bottom = wall.m_topLeftVertex.y - wall.m_height;
+  const float top = wall.m_topLeftVertex.y;
+  const bool fromBottom = bottom > m_workingPosition.y - 0.1f;
+  m_mountedLadderFromTheBottom = fromBottom ? 1u : 0u;
+  const float heading = fromBottom ? wall.m_panRadians + kPi : wall.m_panRadians;
+  SetLooping(ZOR_LOOPING_LADDER);
+  // Along the ladder: the heading turned a quarter about up.
+  const XQVector3 w(std::cos(heading), 0.0f, -std::sin(heading));
+  const float half = wall.m_width * 0.5f;
+  const float side = fromBottom ? half : -half;
+  const XQVector3 start(wall.m_topLeftVertex.x + w.x * side, m_workingPosition.y,
+                        wall.m_topLeftVertex.z + w.z * side);
+  XQMatrix4 transform;
+  transform.SetRotationY(heading);
+  transform.pos = start;
+  const float cycle = Constants().m_ladderCycleDistance;
+  const XQVector3 displacement(0.0f, fromBottom ? cycle : -cycle, 0.0f);
+  PlayAgile(fromBottom ? ZOR_AGILE_LADDER_BOTTOM_ON : ZOR_AGILE_LADDER_TOP_ON, &transform, &displacement);
+  const XQVector3 out(1.25f * std::sin(wall.m_panRadians), 0.0f, 1.25f * std::cos(wall.m_panRadians));
+  m_ladderBottomRoutePoint = XQVector3(start.x + out.x, bottom, start.z + out.z);
+  m_ladderTopRoutePoint = XQVector3(start.x - out.x, top - 1.0f, start.z - out.z);
+  m_moveTypeRequested = 2;
+}
+
+void ZORActorAgile::UpdateLadder() {
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const float cycle = Constants().m_ladderCycleDistance;
+  const float top = wall.m_topLeftVertex.y;
+  const float bottom = top - wall.m_height;
+  const float feet = m_workingPosition.y;
+  if (m_moveScalar > kMinMoveScalar) {
+    if (feet <= top - 1.0f - cycle - 0.05f) {
+      const XQVector3 displacement(0.0f, cycle, 0.0f);
+      PlayAgile(ZOR_AGILE_LADDER_UP, nullptr, &displacement);
+    } else {
+      XQMatrix4 start = GetLocalTransform();
+      start.pos.y += cycle;
+      SetLooping(ZOR_LOOPING_ON_FOOT);
+      PlayAgile(ZOR_AGILE_LADDER_TOP_OFF, &start);
+      m_moveTypeRequested = 0;
+    }
+  } else if (m_moveScalar < -kMinMoveScalar) {
+    XQMatrix4 start = GetLocalTransform();
+    start.pos.y -= cycle;
+    if (feet >= bottom + cycle + 0.05f) {
+      const XQVector3 none(0.0f, 0.0f, 0.0f);
+      PlayAgile(ZOR_AGILE_LADDER_DOWN, &start, &none);
+    } else {
+      SetLooping(ZOR_LOOPING_ON_FOOT);
+      PlayAgile(ZOR_AGILE_LADDER_BOTTOM_OFF, &start);
+      m_moveTypeRequested = 0;
+    }
+  }
+}
+
+void ZORActorAgile::MountRailing() {
+  if (!CanMountRailing()) return;
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  XQMatrix4 start;
+  start.SetRotationY(heading + kPi);
+  start.pos = place;
+  SetLooping(ZOR_LOOPING_RAILING);
+  PlayAgile(ZOR_AGILE_MOUNT_RAILING, &start);
+  m_willBeAbleToDismountRailing = 2;
+}
+
+void ZORActorAgile::UpdateRailing() {
+  if (m_moveAction == ZOR_MOVE_NONE || m_moveScalar < kMinMoveScalar ||
+      (m_collidingMarkupFlags & 0x3000) == 0)
+    return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const XQVector3& right = wall.m_rightVector;
+  const float x = GetOffsetAlongWall(wall);
+  const float a = Dot(right, m_targetPanVector);
+  const float cycle = Constants().m_railingCycleDistance;
+  const float r1 = m_collisionSphereRadius;
+  const bool markup = (m_collidingMarkupFlags & 0x2000) != 0;
+  if (a > kAlongWallRequest) {
+    if (!(cycle + r1 < x || (m_collidingLedgeFlags & 0x1))) return;
+    const XQVector3 displacement(right.x * cycle, 0.0f, right.z * cycle);
+    PlayAgile(ZOR_AGILE_RAILING_LEFT, nullptr, &displacement);
+    const float n = x - cycle;
+    if (n < 0.0f) {
+      m_willBeAbleToDismountRailing =
+          n > -(r1 - 0.001f) ? 0 : ((m_collidingMarkupFlagsLedgeLeft & 0x2000) ? 2 : 0);
+    } else {
+      m_willBeAbleToDismountRailing = IsWithinWallForSphere(n) && markup ? 2 : 0;
+    }
+  } else if (a < -kAlongWallRequest) {
+    if (!(wall.m_width - (cycle + r1) > x || (m_collidingLedgeFlags & 0x8))) return;
+    const XQVector3 displacement(-right.x * cycle, 0.0f, -right.z * cycle);
+    PlayAgile(ZOR_AGILE_RAILING_RIGHT, nullptr, &displacement);
+    const float n = x + cycle;
+    if (n <= wall.m_width) {
+      m_willBeAbleToDismountRailing = IsWithinWallForSphere(n) && markup ? 2 : 0;
+    } else {
+      m_willBeAbleToDismountRailing =
+          (m_collidingMarkupFlagsLedgeRight & 0x2000) && n - wall.m_width >= r1 - 0.001f ? 2 : 0;
+    }
+  }
+}
+
+void ZORActorAgile::DismountRailing() {
+  if (!CanDismountRailing()) return;
+  SetLooping(ZOR_LOOPING_ON_FOOT);
+  PlayAgile(ZOR_AGILE_DISMOUNT_RAILING, nullptr);
+}
+
+void ZORActorAgile::SidestepTrigger() {
+  if (!CanSidestepTrigger()) return;
+  XQVector3 place;
+  XQVector3 direction;
+  float heading = 0.0f;
+  ComputeWallPlacement(m_collidingVerticalWall, place, direction, heading);
+  place.y = m_workingPosition.y;
+  XQMatrix4 start;
+  start.SetRotationY(heading);
+  start.pos = place;
+  SetLooping(ZOR_LOOPING_SIDESTEP);
+  PlayAgile(ZOR_AGILE_STAND_TO_SIDESTEP, &start);
+  m_willBeAbleToExitSidestepMode = 2;
+}
+
+void ZORActorAgile::SidestepOff() {
+  if (!CanSidestepOff()) return;
+  SetLooping(ZOR_LOOPING_ON_FOOT);
+  PlayAgile(ZOR_AGILE_SIDESTEP_TO_STAND, nullptr);
 }

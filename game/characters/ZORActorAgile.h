@@ -180,23 +180,76 @@ class ZORActorAgile : public ZORActor {
   void ComputeWallPlacement(const VerticalWallData& wall, XQVector3& position, XQVector3& direction,
                             float& heading) const;
 
-  /// The climbing actions the player's chosen actions start.
-  virtual void GrabClimb() {}
-  virtual void HangDrop() {}
-  virtual void Jump() {}
-  virtual void ClimbLadder() {}
-  virtual void SidestepOff() {}
-  virtual void SidestepTrigger() {}
-  virtual void MountRailing() {}
-  virtual void DismountRailing() {}
+  /// Builds the wall in front from the contacts' grab candidate; markup
+  /// within 0.05 of the wall's ends keeps only barriers, stairs and
+  /// non-floor marks.
+  void CollectWallContacts() override;
+  /// Run against a wall: a fast run straight into a vertical wall plays
+  /// RUN_AGAINST_WALL.
+  void OnSingleWallContact(SphereCollisionData& contact) override;
+  /// Lets the linked object go, then the walking actor's.
+  void SetLocalTransform(const XQMatrix4& transform, int flag) override;
+  void PlaySkeletalAnimation(const char* file, bool looped, float startTime, const XQMatrix4* root,
+                             int nonLoopingPlayFlags) override;
+  /// Ignored while holding a box.
+  void SetRun() override;
+
+  // --- Actions ---
+  /// Climbs the ledge in front: to hanging at 2.5, with CLIMB05 to CLIMB20
+  /// at 0.5 to 2.0; from hanging, up. Fatal for any other height.
+  virtual void GrabClimb();
+  /// Drops over the edge in front: to hanging above 2.05, with DROP05 to
+  /// DROP20 at 0.5 to 2.0; from hanging, down (or falls when the floor is
+  /// not 2.5 below).
+  virtual void HangDrop();
+  /// Jumps from where the character stands at the wall.
+  virtual void Jump();
+  /// Mounts the ladder in front, from its bottom or its top.
+  virtual void ClimbLadder();
+  /// Leaves sidestepping.
+  virtual void SidestepOff();
+  /// Starts sidestepping with the back to the wall.
+  virtual void SidestepTrigger();
+  virtual void MountRailing();
+  virtual void DismountRailing();
   virtual void Grab() {}
-  virtual bool CanGrabClimb() const { return false; }
-  virtual bool CanHangDrop() const { return false; }
+
+  // --- The lasting modes ---
+  /// The mode's own step by looping type; on foot the walking actor's.
+  void UpdateLocomotion(float dt) override;
+  /// Casts an 8 cm line across the wall at `heightOffset` along `direction`,
+  /// collecting markup and rebuilding the wall from the nearest triangle;
+  /// with any `mask` markup, reads what lies beyond both ends.
+  void ProbeVerticalWall(float heightOffset, const XQVector3& direction, std::int32_t mask);
+  void UpdateHanging(float dt);
+  /// Toward the left end (x above cos 65 degrees) or the right end (below
+  /// minus that): a whole cycle, a corner, or a shuffle to the corner.
+  void ShimmyOnLedge(float x);
+  void UpdateSidestep(float dt);
+  void SidestepAlongWall(float x);
+  void UpdateLadder();
+  void UpdateRailing();
+  /// Moves along the wall toward the shuffle target by at most `step`; at
+  /// the target (within 0.02) the shuffle has arrived.
+  void ShuffleAlongWall(float step);
+
+  // --- What the character can do now ---
+  virtual bool CanGrabClimb() const;
+  virtual bool CanHangDrop() const;
+  bool CanJump() const;
+  bool CanMountRailing() const;
+  bool CanSidestepTrigger() const;
+  bool CanClimbLadder() const;
+  bool CanDismountRailing() const;
+  bool CanSidestepOff() const;
+  /// Only the player grabs boxes: never a plain agile character (type 105),
+  /// nor while another agile character stands at the box.
+  bool CanGrab() const;
   /// The ledge ahead lies 2.5 above the feet (false while hanging).
-  virtual bool IsLedgeAtHangHeight() const { return false; }
+  virtual bool IsLedgeAtHangHeight() const;
   /// The floor beyond the edge lies more than 2.05 below the feet (false
   /// while hanging).
-  virtual bool IsDropDeep() const { return false; }
+  virtual bool IsDropDeep();
 
   /// Counters of actions possible at the end of the current move; each
   /// counts down every frame unless a move toward that action plays.
@@ -282,4 +335,28 @@ class ZORActorAgile : public ZORActor {
   void UpdatePathFollowing(float dt, bool& restorePanVector);
   // The looping type of the animator (on foot without one).
   std::uint32_t LoopingType() const;
+  bool IsAnimatorBusy() const;
+  // On foot, on the floor, with any of `markup` this frame, not busy.
+  bool CanActOnFoot(std::int32_t markup) const;
+  // Whether the offset along the wall allows a hanging move (its ends
+  // count only where the ledge goes on).
+  bool PassesLedgeTest() const;
+  // Plays agile animation `index` from `start` (none: where the character
+  // is), moved by `displacement` (none: the animation's own travel).
+  void PlayAgile(std::int32_t index, const XQMatrix4* start, const XQVector3* displacement = nullptr);
+  // The character's constants (the defaults without its own).
+  const ZORCharacterConstantsEntry& Constants() const;
+  // The facing direction of a pan in degrees.
+  static XQVector3 PanDirection(float degrees);
+  // One step along the wall of a hanging or sidestepping mode.
+  struct WallMoveStyle;
+  void MoveAlongWall(float x, const WallMoveStyle& style);
+  void SetLooping(std::uint32_t type);
+  // Where a climb of the wall ends (a box top when the cell has boxes).
+  void ComputeClimbTarget(XQVector3& position, float& heading) const;
+  // The drop below the edge in front: the depth (2.6 when no floor), the
+  // markup met collected into `markup`.
+  float ProbeDropDepth(const XQVector3& place, const XQVector3& direction, std::int32_t& markup);
+  // The top of the wall's first box cell, and whether boxes stand on it.
+  bool BoxCellTop(float& top, bool& boxesOnCell) const;
 };

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/characters/ZORObjectAnimatorActorAgile.h"
 #include "game/characters/ZORPath.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/logic/ZORLogic.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
+#include "tests/support/FakeBoxGrid.h"
 #include "tests/support/FakeLogic.h"
+#include "tests/support/GameLogicWorld.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/SavedRecords.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -48,14 +50,17 @@ float HorizontalDistance(const XQVector3& a, const XQVector3& b) {
 // loads some.
 class ZORActorAgileTest : public ::testing::Test {
  protected:
-  ZORActorAgileTest() {
+  // The floor at `floorY` reaches from z = -20 to `floorEndZ`.
+  explicit ZORActorAgileTest(float floorEndZ = 20.0f, float floorY = 0.0f) {
     for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
       m_platform.Animations().Add(ZORObjectAnimatorActor::GetActorAnimationEntry(i));
+    for (int i = 0; i < ZOR_NUMBER_OF_AGILE_ANIMATIONS; ++i)
+      m_platform.Animations().Add(ZORObjectAnimatorActorAgile::GetAgileAnimationEntry(i));
     m_model.SetName("models\\hero");
     m_model.AddBone(ZOR_BONE_LOOK, XQVector3(0.0f, 1.7f, 0.0f));
     m_model.AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.1f, 0.0f, 0.1f));
     m_model.AddBone(ZOR_BONE_RIGHT_TOE, XQVector3(-0.1f, 0.0f, 0.1f));
-    m_world.AddFloor(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+    m_world.AddFloor(-20.0f, -20.0f, 20.0f, floorEndZ, floorY);
     m_world.AddActor(m_actor, m_model, m_collision);
     ZORPathFinder::Instance().ClearNodes();
     PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
@@ -408,6 +413,404 @@ TEST_F(ZORActorAgileTest, WallsAreBuiltFromTheirTriangleAndPlacedAlong) {
   EXPECT_TRUE(m_actor.IsWithinWallForSphere(0.4f));
 }
 
+// The wall of a ledge across the way at z = 1, 4 wide, facing the actor
+// (-z), its top at `top` and its bottom at `bottom`.
+XQCollisionTriangle LedgeWall(float top, float bottom, std::int32_t markup = 0x1) {
+  XQCollisionTriangle t;
+  t.m_vertices[0] = XQVector3(2.0f, bottom, 1.0f);
+  t.m_vertices[1] = XQVector3(-2.0f, bottom, 1.0f);
+  t.m_vertices[2] = XQVector3(-2.0f, top, 1.0f);
+  t.m_normal = XQVector3(0.0f, 0.0f, -1.0f);
+  t.m_userData.m_flags = markup;
+  return t;
+}
+
+// Stands the actor before the wall with this frame's markup.
+void FaceWall(ZORActorAgile& actor, const XQCollisionTriangle& wall) {
+  actor.BuildVerticalWall(actor.m_collidingVerticalWall, wall);
+  actor.m_collidingMarkupFlags = wall.m_userData.m_flags;
+  actor.m_inContactWithFloor = 1;
+}
+
+ZORObjectAnimatorActorAgile& AgileAnimator(ZORActorAgile& actor) {
+  return *dynamic_cast<ZORObjectAnimatorActorAgile*>(actor.GetActorAnimator());
+}
+
+TEST_F(ZORActorAgileTest, ClimbsByTheLedgesHeight) {
+  struct Case {
+    float top;
+    std::int32_t animation;
+    std::uint32_t looping;
+  };
+  const Case cases[] = {{0.5f, ZOR_AGILE_CLIMB05, ZOR_LOOPING_ON_FOOT},
+                        {1.0f, ZOR_AGILE_CLIMB10, ZOR_LOOPING_ON_FOOT},
+                        {1.5f, ZOR_AGILE_CLIMB15, ZOR_LOOPING_ON_FOOT},
+                        {2.0f, ZOR_AGILE_CLIMB20, ZOR_LOOPING_ON_FOOT},
+                        {2.52f, ZOR_AGILE_CLIMB_TO_HANG, ZOR_LOOPING_HANGING}};
+  for (const Case& c : cases) {
+    PlaceAt(XQVector3(0.5f, 0.0f, 0.55f));
+    AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
+    FaceWall(m_actor, LedgeWall(c.top, 0.0f, 0x1 | 0x2 | 0x4));
+    ASSERT_TRUE(m_actor.CanGrabClimb()) << c.top;
+    EXPECT_EQ(m_actor.IsLedgeAtHangHeight(), c.looping == ZOR_LOOPING_HANGING);
+    m_actor.GrabClimb();
+    EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(c.animation)) << c.top;
+    EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), c.looping);
+    // While it plays, nothing else starts.
+    EXPECT_FALSE(m_actor.CanGrabClimb());
+    m_actor.GetActorAnimator()->ResetNonLooping();
+  }
+  // Climbing to hanging tells what the ledge allows next.
+  EXPECT_EQ(m_actor.m_willBeAbleToClimb, 2);
+  EXPECT_EQ(m_actor.m_willBeAbleToDrop, 2);
+
+  PlaceAt(XQVector3(0.5f, 0.0f, 0.55f));
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  FaceWall(m_actor, LedgeWall(2.2f, 0.0f));
+  EXPECT_EQ(QyFatalTextOf([&] { m_actor.GrabClimb(); }),
+            "Invalid climb height, 2.200 metres - incorrect markup?");
+  // A ledge at the feet does nothing; no climb markup, nothing either.
+  FaceWall(m_actor, LedgeWall(0.0f, -1.0f));
+  m_actor.GrabClimb();
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x80));
+  EXPECT_FALSE(m_actor.CanGrabClimb());
+  m_actor.GrabClimb();
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+}
+
+TEST_F(ZORActorAgileTest, HangingMovesNeedTheLedgeToGoOnAtItsEnds) {
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_HANGING);
+  FaceWall(m_actor, LedgeWall(2.5f, 0.0f, 0x2 | 0x4));
+  struct Case {
+    float x;
+    std::int32_t ledgeFlags;
+    bool can;
+  };
+  // Offsets grow from the top-left corner at x = 2 toward -x.
+  const Case cases[] = {{0.0f, 0, true},   {1.9f, 0, false},   {1.9f, 0x1, true},
+                        {-1.9f, 0, false}, {-1.9f, 0x8, true}, {-1.9f, 0x1, false}};
+  for (const Case& c : cases) {
+    m_actor.m_workingPosition = XQVector3(c.x, 0.0f, 0.6f);
+    m_actor.m_collidingLedgeFlags = c.ledgeFlags;
+    EXPECT_EQ(m_actor.CanGrabClimb(), c.can) << c.x << " " << c.ledgeFlags;
+    EXPECT_EQ(m_actor.CanHangDrop(), c.can) << c.x << " " << c.ledgeFlags;
+  }
+  m_actor.m_workingPosition = XQVector3(0.0f, 0.0f, 0.6f);
+  m_actor.GrabClimb();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_CLIMB));
+  EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+  EXPECT_TRUE(m_actor.IsHanging());
+}
+
+TEST_F(ZORActorAgileTest, ActionsOnFootNeedTheirMarkupAndStateTestsFollowTheLoopingType) {
+  struct Case {
+    std::int32_t markup;
+    bool jump, railing, sidestep;
+  };
+  const Case cases[] = {
+      {0x100, true, false, false}, {0x2000, false, true, false}, {0x20, false, false, true}};
+  for (const Case& c : cases) {
+    m_actor.m_collidingMarkupFlags = c.markup;
+    m_actor.m_inContactWithFloor = 1;
+    EXPECT_EQ(m_actor.CanJump(), c.jump);
+    EXPECT_EQ(m_actor.CanMountRailing(), c.railing);
+    EXPECT_EQ(m_actor.CanSidestepTrigger(), c.sidestep);
+    m_actor.m_inContactWithFloor = 0;
+    EXPECT_FALSE(m_actor.CanJump() || m_actor.CanMountRailing() || m_actor.CanSidestepTrigger());
+  }
+  struct Mode {
+    std::uint32_t looping;
+    bool (ZORActorAgile::*test)() const;
+  };
+  const Mode modes[] = {{ZOR_LOOPING_HANGING, &ZORActorAgile::IsHanging},
+                        {ZOR_LOOPING_LADDER, &ZORActorAgile::IsOnLadder},
+                        {ZOR_LOOPING_RAILING, &ZORActorAgile::IsOnRailing},
+                        {ZOR_LOOPING_SIDESTEP, &ZORActorAgile::IsSidestepping},
+                        {ZOR_LOOPING_BOX, &ZORActorAgile::IsAtBox}};
+  for (const Mode& mode : modes) {
+    AgileAnimator(m_actor).SetLoopingType(mode.looping);
+    EXPECT_TRUE((m_actor.*mode.test)()) << mode.looping;
+    EXPECT_TRUE(m_actor.IsInAgileMode());
+    EXPECT_FALSE(m_actor.IsOnFoot());
+    // A planned move in an agile mode walks straight.
+    m_actor.RouteTo(XQVector3(0.0f, 0.0f, 3.0f), ZOR_ROUTE_PLAN_PATH, 0.05f);
+    EXPECT_FALSE(m_actor.HasPath());
+    EXPECT_EQ(m_actor.m_moveToPosition, 1u);
+  }
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_CREEPING);
+  EXPECT_TRUE(m_actor.IsOnFoot());
+}
+
+TEST_F(ZORActorAgileTest, LaddersAreClimbedFromTheBottomFacingThemOrFromTheTopFacingAway) {
+  // A ladder wall 3 high from the feet, facing the actor (heading 180).
+  FaceWall(m_actor, LedgeWall(3.0f, 0.0f, 0x800));
+  struct Case {
+    float feet;
+    float pan;
+    bool can;
+  };
+  const Case cases[] = {{0.0f, 0.0f, true},
+                        {0.0f, 180.0f, false},
+                        {2.0f, 180.0f, true},
+                        {2.0f, 0.0f, false},
+                        {1.0f, 0.0f, false}};
+  for (const Case& c : cases) {
+    m_actor.m_workingPosition.y = c.feet;
+    m_actor.m_displayPan = c.pan;
+    EXPECT_EQ(m_actor.CanClimbLadder(), c.can) << c.feet << " " << c.pan;
+  }
+}
+
+TEST_F(ZORActorAgileTest, WallContactsBuildTheWallAndItsEndsKeepOnlySomeMarkup) {
+  // A climbable ledge 1 high across the way.
+  m_world.AddWall(2.0f, 1.0f, -2.0f, 1.0f, 0.0f, 1.0f, 0x1);
+  PlaceAt(XQVector3(0.5f, 0.0f, 0.55f));
+  m_actor.Update(0.05f);
+  EXPECT_TRUE(m_actor.m_collidingMarkupFlags & 0x1);
+  EXPECT_FLOAT_EQ(m_actor.m_collidingVerticalWall.m_width, 4.0f);
+  EXPECT_FLOAT_EQ(m_actor.m_collidingVerticalWall.m_height, 1.0f);
+  EXPECT_TRUE(m_actor.CanGrabClimb());
+  EXPECT_FALSE(m_actor.IsLedgeAtHangHeight());
+
+  // Beyond the wall's end its markup does not count.
+  VerticalWallData wall = m_actor.m_collidingVerticalWall;
+  m_actor.m_collidingMarkupFlags = 0;
+  m_actor.m_workingPosition = XQVector3(2.03f, 0.0f, 0.55f);
+  EXPECT_LT(m_actor.GetOffsetAlongWall(wall), 0.05f);
+}
+
+TEST_F(ZORActorAgileTest, AFastRunIntoAWallPlaysRunAgainstWall) {
+  m_world.AddWall(3.0f, 1.0f, -3.0f, 1.0f, 0.0f, 3.0f);
+  // Touching the wall: the sphere's radius from it.
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.6f));
+  SphereCollisionData contact;
+  contact.m_valid = 1;
+  contact.m_directionAligned = 1;
+  contact.m_triangleCached = LedgeWall(3.0f, 0.0f, 0);
+  m_actor.m_inContactWithFloor = 1;
+  m_actor.m_currentSpeed = 1.0f;
+  m_actor.OnSingleWallContact(contact);
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+  m_actor.m_currentSpeed = 3.44f;
+  m_actor.OnSingleWallContact(contact);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_RUN_AGAINST_WALL));
+}
+
+// A ledge at z = 1: the floor at 0 stops there; beyond it, the floor lies
+// at the depth each test adds.
+class ZORActorAgileDropTest : public ZORActorAgileTest {
+ protected:
+  ZORActorAgileDropTest() : ZORActorAgileTest(1.0f, 0.0f) {}
+  void Drop(float depth) {
+    m_world.AddFloor(-20.0f, 1.0f, 20.0f, 20.0f, -depth);
+    PlaceAt(XQVector3(0.5f, 0.0f, 0.6f));
+    AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
+    FaceWall(m_actor, LedgeWall(0.0f, -depth, 0x80));
+  }
+};
+
+TEST_F(ZORActorAgileDropTest, ADeepDropHangsFirst) {
+  Drop(3.0f);
+  EXPECT_TRUE(m_actor.CanHangDrop());
+  EXPECT_TRUE(m_actor.IsDropDeep());
+  m_actor.HangDrop();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_DROP_TO_HANG));
+  EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_HANGING);
+  EXPECT_FALSE(m_actor.IsDropDeep());
+}
+
+TEST_F(ZORActorAgileDropTest, DropsByTheFloorsDepth) {
+  // Deepest first: each floor added lies above the ones before.
+  const std::pair<float, std::int32_t> cases[] = {
+      {2.0f, ZOR_AGILE_DROP20}, {1.5f, ZOR_AGILE_DROP15}, {1.0f, ZOR_AGILE_DROP10}, {0.5f, ZOR_AGILE_DROP05}};
+  for (const auto& [depth, animation] : cases) {
+    Drop(depth);
+    EXPECT_FALSE(m_actor.IsDropDeep());
+    m_actor.HangDrop();
+    EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(animation)) << depth;
+    m_actor.GetActorAnimator()->ResetNonLooping();
+  }
+}
+
+TEST_F(ZORActorAgileDropTest, AnUnmarkedDepthIsFatal) {
+  Drop(1.2f);
+  EXPECT_EQ(QyFatalTextOf([&] { m_actor.HangDrop(); }), "Invalid drop height - incorrect markup?");
+}
+
+TEST_F(ZORActorAgileDropTest, LettingGoOfALedgeNot2point5HighFalls) {
+  Drop(3.0f);
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_HANGING);
+  m_actor.HangDrop();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_FALL));
+  EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_FALLING);
+  EXPECT_EQ(m_actor.m_inContactWithFloor, 0u);
+}
+
+TEST_F(ZORActorAgileTest, ShimmyingStopsShortOfTheEndsAndShufflesToCorners) {
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_HANGING);
+  FaceWall(m_actor, LedgeWall(2.5f, 0.0f, 0x8 | 0x2 | 0x4));
+  const float toLeft = 1.0f;
+  // Offset 0.5 with a cycle of 0.5: a whole cycle would end within 0.24 of
+  // the end, and the ledge has no corner there.
+  m_actor.m_workingPosition = XQVector3(1.5f, 0.0f, 0.6f);
+  m_actor.ShimmyOnLedge(toLeft);
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+  // Offset 1.0: a whole cycle.
+  m_actor.m_workingPosition = XQVector3(1.0f, 0.0f, 0.6f);
+  m_actor.ShimmyOnLedge(toLeft);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_SHIMMY_LEFT));
+  EXPECT_EQ(m_actor.m_willBeAbleToClimb, 2);
+  m_actor.GetActorAnimator()->ResetNonLooping();
+  // Requests across the wall do nothing.
+  m_actor.ShimmyOnLedge(0.3f);
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+
+  // An inside corner at the left end: shuffle to 0.5 first, then turn it.
+  m_actor.m_collidingLedgeFlags = 0x2;
+  m_actor.m_collidingMarkupFlagsLedgeLeft = 0x8 | 0x2;
+  m_actor.m_workingPosition = XQVector3(1.3f, 0.0f, 0.6f);
+  m_actor.ShimmyOnLedge(toLeft);
+  EXPECT_EQ(m_actor.m_shufflingOnLedgeStatus, ZORActorAgile::LEDGE_SHUFFLE_SHUFFLING);
+  EXPECT_FLOAT_EQ(m_actor.m_shuffleTargetExtension, 0.5f);
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+  int frames = 0;
+  while (m_actor.m_shufflingOnLedgeStatus == ZORActorAgile::LEDGE_SHUFFLE_SHUFFLING && frames < 100) {
+    m_actor.UpdateHanging(0.05f);
+    EXPECT_EQ(m_actor.m_currentSpeed, -1.0f);
+    ++frames;
+  }
+  // 0.2 m at 0.72 m/s.
+  EXPECT_GE(frames, 6);
+  EXPECT_LE(frames, 7);
+  EXPECT_EQ(m_actor.m_shufflingOnLedgeStatus, ZORActorAgile::LEDGE_SHUFFLE_ARRIVED);
+  m_actor.UpdateHanging(0.05f);
+  EXPECT_EQ(m_actor.m_shufflingOnLedgeStatus, ZORActorAgile::LEDGE_SHUFFLE_DONE);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_SHIMMY_INSIDE_LEFT));
+  EXPECT_EQ(m_actor.m_traversingLedgeCorner, 1u);
+}
+
+TEST_F(ZORActorAgileTest, LaddersAreLeftAtTheirEnds) {
+  // A ladder 4 high from the feet.
+  FaceWall(m_actor, LedgeWall(4.0f, 0.0f, 0x800));
+  m_actor.m_displayPan = 0.0f;
+  m_actor.ClimbLadder();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_LADDER_BOTTOM_ON));
+  EXPECT_TRUE(m_actor.IsOnLadder());
+  EXPECT_EQ(m_actor.m_mountedLadderFromTheBottom, 1u);
+  EXPECT_EQ(m_actor.m_moveTypeRequested, 2u);
+  EXPECT_FLOAT_EQ(m_actor.m_ladderBottomRoutePoint.y, 0.0f);
+  EXPECT_FLOAT_EQ(m_actor.m_ladderTopRoutePoint.y, 3.0f);
+  m_actor.GetActorAnimator()->ResetNonLooping();
+
+  struct Case {
+    float feet;
+    float scalar;
+    std::int32_t animation;
+    bool leaves;
+  };
+  const Case cases[] = {{1.0f, 1.0f, ZOR_AGILE_LADDER_UP, false},
+                        {2.0f, 1.0f, ZOR_AGILE_LADDER_TOP_OFF, true},
+                        {1.1f, -1.0f, ZOR_AGILE_LADDER_DOWN, false},
+                        {1.0f, -1.0f, ZOR_AGILE_LADDER_BOTTOM_OFF, true},
+                        {1.0f, 0.1f, -1, false}};
+  for (const Case& c : cases) {
+    AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_LADDER);
+    m_actor.m_moveTypeRequested = 2;
+    m_actor.m_workingPosition.y = c.feet;
+    m_actor.m_moveScalar = c.scalar;
+    m_actor.UpdateLadder();
+    if (c.animation < 0) {
+      EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+    } else {
+      EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(c.animation)) << c.feet << " " << c.scalar;
+    }
+    EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), c.leaves ? ZOR_LOOPING_ON_FOOT : ZOR_LOOPING_LADDER);
+    EXPECT_EQ(m_actor.m_moveTypeRequested, c.leaves ? 0u : 2u);
+    m_actor.GetActorAnimator()->ResetNonLooping();
+  }
+}
+
+TEST_F(ZORActorAgileTest, RailingsAndSidestepsAreMountedAndLeftWithinTheWall) {
+  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x2000));
+  m_actor.m_workingPosition = XQVector3(0.0f, 0.0f, 0.6f);
+  m_actor.MountRailing();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_MOUNT_RAILING));
+  EXPECT_TRUE(m_actor.IsOnRailing());
+  EXPECT_EQ(m_actor.m_willBeAbleToDismountRailing, 2);
+  m_actor.GetActorAnimator()->ResetNonLooping();
+  EXPECT_TRUE(m_actor.CanDismountRailing());
+  m_actor.m_workingPosition.x = 1.8f;
+  EXPECT_FALSE(m_actor.CanDismountRailing());
+  m_actor.m_workingPosition.x = 0.0f;
+  m_actor.DismountRailing();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_DISMOUNT_RAILING));
+  m_actor.GetActorAnimator()->ResetNonLooping();
+
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  FaceWall(m_actor, LedgeWall(2.0f, 0.0f, 0x20));
+  m_actor.SidestepTrigger();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_STAND_TO_SIDESTEP));
+  EXPECT_TRUE(m_actor.IsSidestepping());
+  m_actor.GetActorAnimator()->ResetNonLooping();
+  m_actor.SidestepOff();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_SIDESTEP_TO_STAND));
+  EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+}
+
+class ZORActorAgileHangTest : public ZORActorAgileTest {
+ protected:
+  ZORActorAgileHangTest() : ZORActorAgileTest(20.0f, -2.5f) {}
+};
+
+TEST_F(ZORActorAgileHangTest, LettingGoAt2point5Drops) {
+  PlaceAt(XQVector3(0.5f, 0.0f, 0.6f));
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_HANGING);
+  FaceWall(m_actor, LedgeWall(0.0f, -2.5f, 0x4));
+  m_actor.HangDrop();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_DROP));
+  EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+}
+
+TEST_F(ZORActorAgileTest, BoxesAreGrabbedOnlyByThePlayerAndNotWhileThePartnerStandsThere) {
+  auto grid = std::make_unique<FakeBoxGrid>();
+  FakeBoxGrid& cell = *grid;
+  m_world.GetBoxPuzzleManager().AddPuzzle(std::move(grid));
+  PlaceAt(XQVector3(0.5f, 0.0f, 0.55f));
+  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x4000));
+  ASSERT_EQ(m_actor.m_collidingVerticalWall.m_nBoxPuzzles, 1u);
+  EXPECT_EQ(m_actor.m_collidingVerticalWall.m_boxPuzzleScope[0], &cell);
+  // Facing the wall: its normal's heading plus pi.
+  EXPECT_NEAR(cell.askedHeading, 2.0f * 3.14159265f, 1e-5f);
+  // A plain agile character never grabs.
+  EXPECT_FALSE(m_actor.CanGrab());
+  m_actor.m_type = 107;
+  EXPECT_TRUE(m_actor.CanGrab());
+  cell.top = 1.5f;
+  EXPECT_FALSE(m_actor.CanGrab());
+  cell.top = 2.0f;
+  EXPECT_TRUE(m_actor.CanGrab());
+
+  // The partner at the box: 0.3 out from the wall, 0.5 along it.
+  ZORActorAgile partner;
+  XQMatrix4 at;
+  at.SetIdentity();
+  at.pos = XQVector3(1.5f, 0.0f, 0.7f);
+  partner.SetLocalTransform(at, 0);
+  m_world.AddObject(&partner);
+  EXPECT_FALSE(m_actor.CanGrab());
+  at.pos = XQVector3(-1.0f, 0.0f, 0.7f);
+  partner.SetLocalTransform(at, 0);
+  EXPECT_TRUE(m_actor.CanGrab());
+  m_world.RemoveObject(&partner);
+
+  // A wall without a box cell can be grabbed.
+  cell.cell = -1;
+  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x4000));
+  EXPECT_EQ(m_actor.m_collidingVerticalWall.m_nBoxPuzzles, 0u);
+  EXPECT_TRUE(m_actor.CanGrab());
+}
+
 class ZORActorAgileSaveTest : public ::testing::Test {
  protected:
   ScopedThrowingFatalReporter m_fatal;
@@ -475,6 +878,35 @@ TEST_F(ZORActorAgileSaveTest, BoxPuzzleIndicesAndShuffleStatesAreChecked) {
     EXPECT_EQ(savedrecords::Load(image, refused.GetSaveItems(), &refused, "ZORAGILE", number),
               XQSaveItems::kLoadFailed)
         << c.puzzles << " " << c.index << " " << c.shuffle;
+  }
+}
+
+TEST(ZORActorAgileBoxSaveTest, WallsFindTheirBoxPuzzleAgainByIndexWithinTheList) {
+  ScopedThrowingFatalReporter fatal;
+  GameLogicWorld world("", {});
+  world.Objects().GetBoxPuzzleManager().AddPuzzle(std::make_unique<FakeBoxGrid>());
+  ZORBoxPuzzleInstance* second =
+      world.Objects().GetBoxPuzzleManager().AddPuzzle(std::make_unique<FakeBoxGrid>());
+  struct Case {
+    std::uint32_t puzzles;
+    std::uint32_t index;
+    bool loads;
+  };
+  const Case cases[] = {{1, 1, true}, {0, 9, true}, {1, 2, false}, {1, 0xffffffffu, false}, {2, 0, false}};
+  for (const Case& c : cases) {
+    ZORActorAgile saved;
+    saved.m_collidingVerticalWall.m_nBoxPuzzles = c.puzzles;
+    saved.m_collidingVerticalWall.m_boxPuzzleScopeIdxs[0] = c.index;
+    XQSaveGame save(20);
+    const std::uint32_t number = savedrecords::Save(save, saved.GetSaveItems(), &saved, "ZORAGILE");
+    XQSaveGameImage image(save);
+    ZORActorAgile loaded;
+    EXPECT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ZORAGILE", number),
+              c.loads ? XQSaveItems::kLoadOk : XQSaveItems::kLoadFailed)
+        << c.puzzles << " " << c.index;
+    if (c.loads && c.puzzles == 1) {
+      EXPECT_EQ(loaded.m_collidingVerticalWall.m_boxPuzzleScope[0], second);
+    }
   }
 }
 

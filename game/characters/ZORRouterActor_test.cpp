@@ -255,7 +255,7 @@ class LedgeActor : public ZORActorAgile {
   bool CanGrabClimb() const override { return canClimb; }
   bool CanHangDrop() const override { return canDrop; }
   bool IsLedgeAtHangHeight() const override { return hangHeight; }
-  bool IsDropDeep() const override { return deep; }
+  bool IsDropDeep() override { return deep; }
   void GrabClimb() override { calls += "climb"; }
   void HangDrop() override { calls += "drop"; }
 

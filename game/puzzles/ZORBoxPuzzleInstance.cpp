@@ -11,6 +11,29 @@ ZORBoxPuzzleInstance::ZORBoxPuzzleInstance(std::string name, std::uint32_t rows,
   Reset();
 }
 
+ZORBoxPuzzleInstance::~ZORBoxPuzzleInstance() = default;
+
+std::int32_t ZORBoxPuzzleInstance::GetCellAt(const XQVector3& /*position*/, float /*heading*/) const {
+  return -1;
+}
+
+float ZORBoxPuzzleInstance::GetCellHeight(std::int32_t /*moveWord*/, bool& boxesOnCell) const {
+  boxesOnCell = false;
+  return 0.0f;
+}
+
+XQObject* ZORBoxPuzzleInstance::GetTopBoxOfCell(std::int32_t /*moveWord*/) const {
+  return nullptr;
+}
+
+std::int32_t ZORBoxPuzzleInstance::Push(std::int32_t& /*moveWord*/, float /*actorHeight*/) {
+  return 4;
+}
+
+std::int32_t ZORBoxPuzzleInstance::Pull(std::int32_t& /*moveWord*/, float /*actorHeight*/) {
+  return 0;
+}
+
 void ZORBoxPuzzleInstance::Reset() {
   for (std::size_t i = 0; i < m_gridState.size(); ++i) {
     const Cell& cell = m_cells[i];

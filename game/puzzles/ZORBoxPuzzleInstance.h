@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "xq/maths/XQVector3.h"
+
+class XQObject;
+
 /// One box puzzle: a grid of rows x columns cells (row-major), each holding
 /// a number of boxes (`m_gridState`), built from its definition in the set's
 /// data. Scripts enable, freeze and reset it; the logic core writes its grid
@@ -24,6 +28,29 @@ class ZORBoxPuzzleInstance {
   /// columns of them, row-major; missing cells are empty ground). Enabled,
   /// not frozen, the grid as `Reset` leaves it.
   ZORBoxPuzzleInstance(std::string name, std::uint32_t rows, std::uint32_t columns, std::vector<Cell> cells);
+  virtual ~ZORBoxPuzzleInstance();
+  ZORBoxPuzzleInstance(const ZORBoxPuzzleInstance&) = delete;
+  ZORBoxPuzzleInstance& operator=(const ZORBoxPuzzleInstance&) = delete;
+
+  // --- The grid as the agile characters see it ---
+  // A move word holds a cell index in bits 0-27 and the direction the
+  // character faces (a quarter turn of the grid, 0 to 3) in bits 28-31.
+  // The grid is not placed in the set yet: it has no cell anywhere.
+
+  /// The move word of the cell a character at `position` facing `heading`
+  /// (radians) addresses, or -1.
+  virtual std::int32_t GetCellAt(const XQVector3& position, float heading) const;
+  /// The world height of the cell's top; `boxesOnCell` tells whether boxes
+  /// stand on it.
+  virtual float GetCellHeight(std::int32_t moveWord, bool& boxesOnCell) const;
+  /// The box at the top of the cell's stack, or null.
+  virtual XQObject* GetTopBoxOfCell(std::int32_t moveWord) const;
+  /// Pushes the cell's top box on: 1 moved (the word follows it), 3 moved
+  /// up a level (the word unchanged), 2 or 4 refused.
+  virtual std::int32_t Push(std::int32_t& moveWord, float actorHeight);
+  /// Pulls the cell's top box back: 1 moved (the word follows it), 2
+  /// blocked, 0 nothing to pull.
+  virtual std::int32_t Pull(std::int32_t& moveWord, float actorHeight);
 
   const std::string& GetName() const { return m_name; }
   std::uint32_t GetNumRows() const { return m_rows; }
