@@ -24,13 +24,13 @@ class ScreenLoader {
   explicit ScreenLoader(Gui* gui) : m_pGui(gui) {}
   /// Deletes the main layers, each after its child layers, and the child
   /// layers it gave the mouse layer.
-  virtual ~ScreenLoader();
+  ~ScreenLoader();
   ScreenLoader(const ScreenLoader&) = delete;
   ScreenLoader& operator=(const ScreenLoader&) = delete;
 
   /// Reads the screen file and builds the screen; false when the file could
   /// not be read (logged by the reader; only the layout size is set).
-  virtual bool Load(const char* fileName);
+  bool Load(const char* fileName);
   /// Reads a Layer element into a layer (its Name too when `setName`).
   void LoadLayer(Layer* layer, const XMLAttribute& element, bool setName);
   /// Reads a Control element into a new child of `parent`.

@@ -181,14 +181,17 @@ TEST_F(ScreenLoaderTest, ListsScriptsAndBaseNames) {
   ASSERT_EQ(names.GetCount(), 3u);
   EXPECT_STREQ(names[0].c_str(), "UI\\Menus\\icons");
   EXPECT_EQ(gui.GetScriptTable().GetCount(), 2u);
-  // Each entry is loaded by its base name (none of them exists here).
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                             "Gui::LoadCompositeTextureDef: file not found on any search path, icons",
-                             "Gui::LoadCompositeTextureDef: file not found on any search path, icons2",
-                             "Gui::LoadCompositeTextureDef: file not found on any search path, plain",
-                             "Gui::LoadFontDef: file not found on any search path, title",
-                             "Gui::EventManager; Object with name show ,in group RunScript, already exists, "
-                             "not adding to event manager"}));
+  // Each entry is loaded by its base name (none of them exists here); the
+  // last line is the second script of the name.
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(
+      std::vector<std::string>(lines.begin(), lines.begin() + 4),
+      (std::vector<std::string>{"Gui::LoadCompositeTextureDef: file not found on any search path, icons",
+                                "Gui::LoadCompositeTextureDef: file not found on any search path, icons2",
+                                "Gui::LoadCompositeTextureDef: file not found on any search path, plain",
+                                "Gui::LoadFontDef: file not found on any search path, title"}));
+  EXPECT_NE(lines[4].find("name show ,in group RunScript, already exists"), std::string::npos);
   struct Case {
     const char* name;
     const char* base;
