@@ -5,6 +5,7 @@
 
 #include "engine/common/QyVector3.h"
 #include "engine/common/QyVector4.h"
+#include "engine/core/QyNodePtr.h"
 #include "xq/maths/XQVector3.h"
 
 /// Tells the in-game interface what lies under the mouse cursor. The game
@@ -46,6 +47,8 @@ class ZORCursorPick {
   /// The hit flags of the point the player was routed to.
   void SetStoredHitFlags(std::uint32_t flags) { m_hitFlags = flags; }
   std::uint32_t GetStoredHitFlags() const { return m_hitFlags; }
+  /// The scene node picked last (empty: none).
+  const QyNodePtr& GetHitNode() const { return m_hitNode; }
 
  private:
   ZORCursorPick() = default;
@@ -57,4 +60,5 @@ class ZORCursorPick {
   XQVector3 m_pickPoint{0.0f, 0.0f, 0.0f};
   std::uint32_t m_pickFlags = 0;
   std::uint32_t m_hitFlags = 0;
+  QyNodePtr m_hitNode;
 };
