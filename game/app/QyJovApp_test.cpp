@@ -30,6 +30,7 @@
 #include "game/frontend/ZORFrontEndManager.h"
 #include "platform/Window.h"
 #include "platform/shared/Utf16.h"
+#include "tests/support/IconTextureLoader.h"
 #include "tests/support/NumberedTextWriter.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/RecordingApplicationParts.h"
@@ -319,6 +320,8 @@ TEST_F(QyJovAppTest, AHeadlessRunGoesFromTheLogosToTheMainMenuWithTheTextsOfTheP
   QyNodePtr scene(new QySgNode);
   scene->SetName("QyDefaultScene");
   QySfxManager::Find()->AppendSgNode(static_cast<QySgNode*>(scene.Get()));
+  // The in-game interface's icons, which every frame reaches, are made in memory.
+  PreloadInterfaceIcons();
   ZORGameBootstrap::Startup();
   ASSERT_EQ(app->CreateAppWindow(), 1);
   ASSERT_EQ(app->GameInit(), 1);

@@ -35,6 +35,7 @@
 #include "gui/Gui.h"
 #include "gui/GuiFileBase.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/IconTextureLoader.h"
 #include "tests/support/RecordingApplicationParts.h"
 #include "tests/support/RecordingSlot.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -56,6 +57,8 @@ class TestPlatform final : public ZORPlatformPC {
   int FrameStep() override { return framesWithheld ? 0 : ZORPlatformPC::FrameStep(); }
   // The renderer and the audio system record into `log`.
   void Record(ApplicationLog* log) {
+    // The in-game interface's icons are made in memory.
+    m_loader = std::make_unique<IconTextureLoader>();
     m_renderer = std::make_unique<RecordingRenderer>(log);
     auto audio = std::make_unique<RecordingAudioSystem>(log);
     audio->SetAudioManager(m_audioSystem->GetAudioManager());

@@ -20,6 +20,9 @@ class ZORPointInteractMap : public ZORInteractMapBase {
   bool IsLayerHidden() const { return m_bLayerHidden; }
 
   ZORPointInteractMap* AsPointInteractMap() override { return this; }
+  /// Whether the action menu is open (it has the mouse until it closes).
+  bool IsMenuOpen() const { return m_menuOpen; }
+  void SetMenuOpen(bool open) { m_menuOpen = open; }
   /// Whether the action menu of the current hot spot is shown.
   bool IsActionMenuShown() const { return m_actionMenuShown; }
   void SetActionMenuShown(bool shown) { m_actionMenuShown = shown; }
@@ -30,6 +33,7 @@ class ZORPointInteractMap : public ZORInteractMapBase {
   void SetCurrentInteractObject(const char* name) { m_interactObject = name ? name : ""; }
 
  private:
+  bool m_menuOpen = false;
   bool m_actionMenuShown = false;
   std::string m_interactObject;
   bool m_bLayerConnected = false;
