@@ -230,6 +230,7 @@ struct EffectScene {
     world.manager.hasEffect = [](const std::string&, const std::string&) { return true; };
     effects.AddSurfaceType("", 0);
     for (int s = 1; s < kSurfaces; ++s) effects.AddSurfaceType(("surface" + std::to_string(s)).c_str(), s);
+    names.reserve(kEffectNames);
     for (int i = 0; i < kEffectNames; ++i) names.push_back(EffectName(i));
     effects.CreatePool(names, "global");
   }
@@ -341,6 +342,7 @@ struct AudioFrame {
     speech.PlaySpeech("line", "vo/line", 0.0f, 0.0f);
     effects.AddSurfaceType("", 0);
     std::vector<std::string> names;
+    names.reserve(kClones / 20);
     for (int i = 0; i < kClones / 20; ++i) names.push_back(EffectName(i));
     effects.CreatePool(names, "global");
     for (int i = 0; i < kClones; ++i)
