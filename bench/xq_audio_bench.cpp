@@ -5,7 +5,13 @@
 // - the multi-stage linear envelope's Advance, per call;
 // - a music system's Update with 7 cues of 4 layers, 10 evaluators on each
 //   layer, on scripted streams, against a plain loop that evaluates the same
-//   evaluators and steps one dampened controller per layer.
+//   evaluators and steps one dampened controller per layer;
+// - the effect manager's PlaySurfaceEffect over 50 effects x 12 surfaces of
+//   fake effects (each request reusing its owner's clone), against a plain
+//   loop over the same 600 entries making the same case-insensitive
+//   compares (the pool's lookup, then the entry's) and the same calls;
+// - the audio system's frame with 7 music cues, a speech line and 100 effect
+//   clones in use.
 // Before timing, each pair is checked to compute the same values.
 
 #include <benchmark/benchmark.h>
@@ -18,13 +24,21 @@
 
 #include "bench/BenchCheck.h"
 #include "tests/support/AudioCueWorld.h"
+#include "tests/support/FakeAudioEffect.h"
 #include "tests/support/RecordingGainEvaluator.h"
 #include "xq/audio/XQAudioCue.h"
+#include "xq/audio/XQAudioEffectManager.h"
+#include "xq/audio/XQAudioEffectPoolForSurfaceTypes.h"
 #include "xq/audio/XQAudioEnvelopeEqualPowerCurve.h"
 #include "xq/audio/XQAudioEnvelopeMultiStageLinear.h"
 #include "xq/audio/XQAudioEnvelopeMultiStageLinearDefinition.h"
 #include "xq/audio/XQAudioGainControllerDampened.h"
 #include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/audio/XQAudioSpeechSystem.h"
+#include "xq/audio/XQAudioSystem.h"
+#include "xq/maths/XQMaths.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/util/XQStringFunctions.h"
 
 namespace {
 
@@ -195,6 +209,172 @@ void BM_PlainLayeredFrame(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PlainLayers(scene.evaluators, first, controllers));
 }
 BENCHMARK(BM_PlainLayeredFrame)->Unit(benchmark::kMicrosecond);
+
+// --- Effects -------------------------------------------------------------------------------------
+
+constexpr int kEffectNames = 50;
+constexpr int kSurfaces = 12;
+constexpr float kEffectDb = 10.0f;
+
+std::string EffectName(int i) {
+  return "Effect_Number_" + std::to_string(i);
+}
+
+// An effect manager with 12 surface types and one pool of 50 effects on each.
+struct EffectScene {
+  AudioCueWorld world;
+  XQAudioEffectManager effects;
+  std::vector<std::string> names;
+
+  EffectScene() {
+    world.manager.hasEffect = [](const std::string&, const std::string&) { return true; };
+    effects.AddSurfaceType("", 0);
+    for (int s = 1; s < kSurfaces; ++s) effects.AddSurfaceType(("surface" + std::to_string(s)).c_str(), s);
+    names.reserve(kEffectNames);
+    for (int i = 0; i < kEffectNames; ++i) names.push_back(EffectName(i));
+    effects.CreatePool(names, "global");
+  }
+  // One request per effect and surface; the sum of the starts.
+  int Round() {
+    int starts = 0;
+    for (int i = 0; i < kEffectNames; ++i) {
+      for (int s = 0; s < kSurfaces; ++s) {
+        XQAudioEffect* effect = effects.PlaySurfaceEffect(names[static_cast<std::size_t>(i)].c_str(), 7, s,
+                                                          0.5f, 0.25f, kEffectDb, true);
+        starts += static_cast<FakeAudioEffect*>(effect)->starts;
+      }
+    }
+    return starts;
+  }
+};
+
+// The plain side: the same 600 entries (name, surface, one clone) in the
+// pool's order, found with the same compares: the first entry of the name
+// and surface, twice, then the clone's owner.
+struct PlainEffects {
+  struct Entry {
+    std::string name;
+    int surface;
+    FakeAudioEffect clone{"", ""};
+  };
+  std::vector<Entry> entries;
+
+  PlainEffects() : entries(static_cast<std::size_t>(kEffectNames * kSurfaces)) {
+    std::size_t at = 0;
+    for (int i = 0; i < kEffectNames; ++i) {
+      for (int s = 0; s < kSurfaces; ++s, ++at) {
+        entries[at].name = EffectName(i);
+        entries[at].surface = s;
+        entries[at].clone.SetOwnerId(7);
+      }
+    }
+  }
+  Entry* Find(const char* name, int surface) {
+    for (Entry& entry : entries) {
+      if (entry.surface == surface && XQStringsEqualNoCase(entry.name.c_str(), name)) return &entry;
+    }
+    return nullptr;
+  }
+  int Round(const std::vector<std::string>& names) {
+    int starts = 0;
+    for (int i = 0; i < kEffectNames; ++i) {
+      for (int s = 0; s < kSurfaces; ++s) {
+        const char* name = names[static_cast<std::size_t>(i)].c_str();
+        if (!Find(name, s)) continue;
+        Entry* entry = Find(name, s);
+        if (entry->clone.GetOwnerId() != 7) continue;
+        entry->clone.Start(0);
+        entry->clone.SetParameter1(0.5f);
+        entry->clone.SetParameter2(0.25f);
+        entry->clone.SetGain(XQDecibelsToGain(XQAudioEffectManager::CorrectAttenuation(kEffectDb)));
+        starts += entry->clone.starts;
+      }
+    }
+    return starts;
+  }
+};
+
+void CheckEffects(EffectScene& scene, PlainEffects& plain) {
+  for (int round = 0; round < 3; ++round)
+    BenchCheckEqual(scene.Round(), plain.Round(scene.names), "the starts of a round");
+  BenchCheckEqual(scene.effects.CountPlayingEffects(), kEffectNames * kSurfaces, "one clone per request");
+}
+
+void BM_PlaySurfaceEffect(benchmark::State& state) {
+  EffectScene scene;
+  PlainEffects plain;
+  CheckEffects(scene, plain);
+  for (auto _ : state) benchmark::DoNotOptimize(scene.Round());
+  state.SetItemsProcessed(state.iterations() * kEffectNames * kSurfaces);
+}
+BENCHMARK(BM_PlaySurfaceEffect)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainEffectLookup(benchmark::State& state) {
+  EffectScene scene;
+  PlainEffects plain;
+  CheckEffects(scene, plain);
+  for (auto _ : state) benchmark::DoNotOptimize(plain.Round(scene.names));
+  state.SetItemsProcessed(state.iterations() * kEffectNames * kSurfaces);
+}
+BENCHMARK(BM_PlainEffectLookup)->Unit(benchmark::kMicrosecond);
+
+// --- The audio system's frame --------------------------------------------------------------------
+
+constexpr int kClones = 100;
+
+// 7 music cues, a speech line and 100 effect clones in use, all set in the
+// platform's audio system.
+struct AudioFrame {
+  AudioCueWorld world;
+  XQAudioMusicSystem music{kCues + 1};
+  XQAudioSpeechSystem speech;
+  XQAudioEffectManager effects;
+  XQMatrix4 listener;
+
+  AudioFrame() {
+    world.manager.hasEffect = [](const std::string&, const std::string&) { return true; };
+    const int types[kCues] = {1, 2, 4, 5, 6, 5, 0};
+    for (int c = 0; c < kCues; ++c) {
+      const std::string name = "cue" + std::to_string(c);
+      music.PlayCue(name.c_str(), name.c_str(), types[c], PLAY_MODE_LOOPING, kLayers, 0.0f, 1.0f);
+    }
+    speech.PrepareSpeech("line", "vo/line");
+    speech.PlaySpeech("line", "vo/line", 0.0f, 0.0f);
+    effects.AddSurfaceType("", 0);
+    std::vector<std::string> names;
+    names.reserve(kClones / 20);
+    for (int i = 0; i < kClones / 20; ++i) names.push_back(EffectName(i));
+    effects.CreatePool(names, "global");
+    for (int i = 0; i < kClones; ++i)
+      effects.PlayEffect(names[static_cast<std::size_t>(i % 5)].c_str(), static_cast<XQAudioEffectOwnerId>(i),
+                         0.0f, 0.0f, 0.0f, false);
+    listener.SetIdentity();
+    XQAudioSystem& audio = *world.platform.GetAudioSystem();
+    audio.SetMusicSystem(&music);
+    audio.SetSpeechSystem(&speech);
+    audio.SetEffectManager(&effects);
+    audio.Update(kFrame, listener);
+    audio.Update(kFrame, listener);
+  }
+  ~AudioFrame() {
+    XQAudioSystem& audio = *world.platform.GetAudioSystem();
+    audio.SetMusicSystem(nullptr);
+    audio.SetSpeechSystem(nullptr);
+    audio.SetEffectManager(nullptr);
+  }
+};
+
+void BM_AudioSystemFrame(benchmark::State& state) {
+  AudioFrame frame;
+  XQAudioSystem& audio = *frame.world.platform.GetAudioSystem();
+  BenchCheckEqual(frame.music.GetPlayingCount(), kCues, "music cues playing");
+  BenchCheck(frame.speech.IsSpeaking(), "speech plays");
+  BenchCheckEqual(frame.effects.CountPlayingEffects(), kClones, "clones in use");
+  for (auto _ : state) audio.Update(kFrame, frame.listener);
+  BenchCheckEqual(frame.effects.CountPlayingEffects(), kClones, "clones still in use");
+  BenchCheck(frame.speech.IsSpeaking(), "speech still plays");
+}
+BENCHMARK(BM_AudioSystemFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/saves/ZORSaveGame.h"
+#include "tests/support/MusicStateBuilder.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -68,11 +69,28 @@ std::vector<FuzzSeed> FuzzSeeds() {
   }
   SaveImageBuilder withoutObjects = SaveImageBuilder::Parse(played);
   withoutObjects.Remove("LOB_____", 11).Remove("PROCESS_", 12);
+  // The current music with gain evaluators: one of each kind, then ones
+  // that follow an object and a location tag the game does not have.
+  auto withMusic = [&played](const MusicStateBuilder& music) {
+    SaveImageBuilder image = SaveImageBuilder::Parse(played);
+    image.Remove("MUSIC___").Add("MUSIC___", music.Bytes());
+    return image.Build();
+  };
+  MusicStateBuilder everyKind("chase", 0);
+  everyKind.Evaluator(0, 0, 0, 0.5f, "lever", 1, 0.0f, 4.0f)
+      .Evaluator(1, 0, 1, 0.5f, "LOCT_door", 1, 0.0f, 4.0f)
+      .Evaluator(2, 0, 2, 1.0f, "", 1)
+      .Evaluator(3, 9, 3, 0.75f);
+  MusicStateBuilder missingTargets("chase", 0);
+  missingTargets.Evaluator(0, 1, 0, 0.5f, "no_such_object", 1, 0.0f, 4.0f)
+      .Evaluator(1, 1, 1, 0.5f, "LOCT_no_such_tag", 1, 0.0f, 4.0f);
   return {
       {"played", played},
       {"quiet", quiet},
       {"completed", completed},
       {"partial", withoutObjects.Build()},
+      {"music_every_evaluator_kind", withMusic(everyKind)},
+      {"music_missing_targets", withMusic(missingTargets)},
       {"version_19", SaveImageBuilder(19).Add("NDS_SAVE", {1}).Build()},
   };
 }

@@ -16,7 +16,7 @@ ZORAudioGainEvaluatorManager::~ZORAudioGainEvaluatorManager() {
 void ZORAudioGainEvaluatorManager::CreateEvaluators(ZORLogic* logic) {
   for (std::int32_t type = 0; type < kTypes; ++type) {
     for (std::int32_t i = 0; i < kPerType; ++i) {
-      const auto slot = static_cast<std::size_t>(type * kPerType + i);
+      const auto slot = static_cast<std::size_t>(type) * kPerType + static_cast<std::size_t>(i);
       m_evaluators[slot].reset(ZORAudioGainEvaluator::Create(type, logic));
       m_free[slot] = true;
     }
@@ -29,7 +29,7 @@ ZORAudioGainEvaluator* ZORAudioGainEvaluatorManager::AllocateEvaluator(std::int3
   // The type may come from a saved game: only the four kinds have slots.
   if (!m_evaluatorsCreated || type < 0 || type >= kTypes) return nullptr;
   for (std::int32_t i = 0; i < kPerType; ++i) {
-    const auto slot = static_cast<std::size_t>(type * kPerType + i);
+    const auto slot = static_cast<std::size_t>(type) * kPerType + static_cast<std::size_t>(i);
     if (!m_free[slot]) continue;
     m_free[slot] = false;
     return m_evaluators[slot].get();

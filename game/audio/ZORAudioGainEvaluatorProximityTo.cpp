@@ -16,7 +16,8 @@ namespace {
 // Where a logic object is; false for one without a place in the set.
 bool PositionOf(XQLogicObject* object, XQVector3& out) {
   auto* placed = dynamic_cast<XQLogicForChaptersForSetsObject*>(object);
-  if (!placed || !placed->GetGraphicsObject()) return false;
+  if (!placed || !placed->ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION) || !placed->GetGraphicsObject())
+    return false;
   out = placed->GetPosition();
   return true;
 }

@@ -10,12 +10,19 @@
 #include "game/audio/ZORAudioGainEvaluatorManager.h"
 #include "game/audio/ZORAudioGainEvaluatorProximityToLocationTag.h"
 #include "game/audio/ZORAudioGainEvaluatorProximityToLogicObject.h"
+#include "tests/support/FakeXQAudioManager.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/audio/XQAudioCue.h"
 #include "xq/audio/XQAudioGainEvaluatorRecord.h"
+#include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/audio/XQAudioSystem.h"
+#include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMaths.h"
+#include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQHashStr.h"
+#include "xq/util/XQNamedDataStore.h"
 
 namespace {
 
@@ -196,6 +203,92 @@ TEST_F(ZORAudioGainEvaluatorTest, NamedTargetsAreFoundOrFatal) {
   EXPECT_TRUE(bell->IsOfType(bell2));
   EXPECT_FALSE(bell->IsOfType(well));
   EXPECT_EQ(QyFatalTextOf([&] { bell2->SetLogicObject("anvil"); }), "Logic Object not found : anvil");
+}
+
+// The logic core's music: the catalogue's track "chase" of two layers plays
+// on the platform's music system and its layers take evaluators from the
+// pool.
+class ZORAudioGainEvaluatorMusicTest : public ZORAudioGainEvaluatorTest {
+ protected:
+  ZORAudioGainEvaluatorMusicTest() {
+    const std::string text =
+        "{music}\r\n\tS[1]:\tmusic_tags\r\n\t\t[0] = \"chase\"\r\n\tS[1]:\tmusic_filenames\r\n"
+        "\t\t[0] = \"chase.mp3\"\r\n\tI[1]:\tmusic_num_layers\r\n\t\t[0] = 2\r\n{\\music}\r\n";
+    auto store = std::make_unique<XQNamedDataStore>();
+    XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+    store->TextRead(stream);
+    XQStateVariables& vars = *world.Core().GetStateVariables();
+    vars.OpenScope("music", "music");
+    vars.AddDataStore(store.release());
+    vars.CloseScope();
+    world.Platform().GetAudioSystem()->SetAudioManager(&audio);
+    world.Platform().GetAudioSystem()->SetMusicSystem(&music);
+  }
+  ~ZORAudioGainEvaluatorMusicTest() override {
+    music.Shutdown();
+    world.Platform().GetAudioSystem()->SetMusicSystem(nullptr);
+    world.Platform().GetAudioSystem()->SetAudioManager(nullptr);
+  }
+  static ZORLogicCore::MusicRequest Request() {
+    ZORLogicCore::MusicRequest request;
+    request.tagHash = XQHashStr::Hash("chase");
+    request.startParameter = 1;
+    for (auto& layer : request.descriptors)
+      for (auto& descriptor : layer) descriptor[0] = -1;
+    return request;
+  }
+  static void Put(ZORLogicCore::MusicRequest& request, int layer, int slot,
+                  const XQAudioGainEvaluatorRecord& record) {
+    std::uint8_t bytes[XQAudioGainEvaluatorRecord::kSize];
+    record.Write(bytes);
+    for (int word = 0; word < 9; ++word) {
+      std::uint32_t value = 0;
+      for (int b = 3; b >= 0; --b) value = (value << 8) | bytes[word * 4 + b];
+      request.descriptors[layer][slot][word] = static_cast<std::int32_t>(value);
+    }
+  }
+  std::int32_t FreeOfType(std::int32_t type) const {
+    std::int32_t free = 0;
+    for (std::int32_t i = 0; i < 40; ++i) free += evaluators.IsFree(type * 40 + i) ? 1 : 0;
+    return free;
+  }
+
+  FakeXQAudioManager audio;
+  XQAudioMusicSystem music{8};
+};
+
+TEST_F(ZORAudioGainEvaluatorMusicTest, TheCuePlaysWithItsRestoredEvaluators) {
+  ZORLogicCore::MusicRequest request = Request();
+  Put(request, 0, 0, Proximity(0, "lever", 12.0f, 4.0f));
+  Put(request, 1, 3, Proximity(1, "LOCT_door", 5.0f, 5.0f));
+  ASSERT_TRUE(world.Core().PlayMusic(request));
+  XQAudioCue* cue = music.FindCue("chase");
+  ASSERT_NE(cue, nullptr);
+  EXPECT_EQ(cue->GetType(), 1);
+  EXPECT_EQ(cue->GetNumSubstreams(), 2);
+  auto* lever = dynamic_cast<ZORAudioGainEvaluatorProximityToLogicObject*>(cue->GetEvaluator(0, 0));
+  ASSERT_NE(lever, nullptr);
+  EXPECT_FLOAT_EQ(lever->GetRadius(), 12.0f);
+  EXPECT_NE(cue->GetEvaluator(1, 3), nullptr);
+  EXPECT_EQ(FreeOfType(0), 39);
+}
+
+TEST_F(ZORAudioGainEvaluatorMusicTest, AMissingTargetOrLayerRefusesTheMusicAndGivesTheEvaluatorBack) {
+  struct Case {
+    const char* what;
+    int layer;
+    XQAudioGainEvaluatorRecord record;
+  } cases[] = {
+      {"no such object", 0, Proximity(0, "anvil", 5.0f, 5.0f)},
+      {"no such tag", 1, Proximity(1, "LOCT_cellar", 5.0f, 5.0f)},
+      {"a layer the track lacks", 2, Proximity(0, "lever", 5.0f, 5.0f)},
+  };
+  for (const Case& c : cases) {
+    ZORLogicCore::MusicRequest request = Request();
+    Put(request, c.layer, 0, c.record);
+    EXPECT_FALSE(world.Core().PlayMusic(request)) << c.what;
+    EXPECT_EQ(FreeOfType(c.record.GetType()), 40) << c.what;
+  }
 }
 
 }  // namespace

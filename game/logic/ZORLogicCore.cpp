@@ -11,6 +11,8 @@
 #include "engine/scene/QyShortNodeName.h"
 #include "game/app/ZORApplication.h"
 #include "game/audio/ZORAudioEffectManager.h"
+#include "game/audio/ZORAudioGainEvaluator.h"
+#include "game/audio/ZORAudioGainEvaluatorManager.h"
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/characters/ZORRouterActor.h"
@@ -30,9 +32,12 @@
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/animation/XQAnimationManager.h"
+#include "xq/audio/XQAudioCue.h"
+#include "xq/audio/XQAudioGainEvaluatorRecord.h"
 #include "xq/audio/XQAudioMusicSystem.h"
 #include "xq/audio/XQAudioSpeechSystem.h"
 #include "xq/audio/XQAudioSubsystem.h"
+#include "xq/audio/XQAudioSystem.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
@@ -1227,6 +1232,42 @@ bool ZORLogicCore::PlayMusic(const MusicRequest& request) {
   m_playingMusicTag = ptrTagNames->GetString(found);
   m_playingMusicFile = file ? file : "";
   m_playingMusicLayers = ptrNumLayers->GetInteger(found);
+  // The cue plays on the platform's music system; its layers take their
+  // evaluators from the application's pool. An evaluator that cannot be set
+  // up (its target gone, its radius unusable) or whose layer the cue lacks is
+  // given back and the music refused.
+  XQPlatform* platform = XQPlatform::FindPlatform();
+  XQAudioMusicSystem* musicSystem = platform ? platform->GetAudioSystem()->GetMusicSystem() : nullptr;
+  if (musicSystem) {
+    musicSystem->PlayCue(m_playingMusicTag.c_str(), m_playingMusicFile.c_str(), request.startParameter, 0,
+                         m_playingMusicLayers, 0.0f, 1.0f);
+  }
+  XQAudioCue* cue = musicSystem ? musicSystem->FindCue(m_playingMusicTag.c_str()) : nullptr;
+  ZORAudioGainEvaluatorManager* evaluators = ZORAudioGainEvaluator::GetEvaluatorManager();
+  if (!evaluators || !evaluators->AreEvaluatorsCreated()) return true;
+  for (std::int32_t layer = 0; layer < 4; ++layer) {
+    for (std::int32_t slot = 0; slot < 10; ++slot) {
+      const std::int32_t(&descriptor)[9] = request.descriptors[layer][slot];
+      if (descriptor[0] < 0) continue;
+      ZORAudioGainEvaluator* evaluator = evaluators->AllocateEvaluator(descriptor[0]);
+      if (!evaluator) continue;
+      std::uint8_t bytes[XQAudioGainEvaluatorRecord::kSize];
+      for (std::size_t word = 0; word < 9; ++word) {
+        const auto value = static_cast<std::uint32_t>(descriptor[word]);
+        for (std::size_t b = 0; b < 4; ++b) bytes[word * 4 + b] = static_cast<std::uint8_t>(value >> (8 * b));
+      }
+      const bool layerExists = !cue || layer < cue->GetNumSubstreams();
+      if (!layerExists || !evaluator->ReadParameters(XQAudioGainEvaluatorRecord::Read(bytes))) {
+        evaluator->Release();
+        return false;
+      }
+      if (cue) {
+        cue->AddGainEvaluator(evaluator, layer, slot);
+      } else {
+        evaluator->Release();
+      }
+    }
+  }
   return true;
 }
 

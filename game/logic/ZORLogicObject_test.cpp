@@ -153,8 +153,16 @@ TEST(ZORLogicObjectTypedPartTest, EachTypeGetsItsPartAndPositionedPartsTheirBody
   for (const Case& c : cases) {
     const std::string name = "object_" + std::to_string(c.type);
     objects.emplace_back(name, c.type);
-    variables += GameObjectBlock(name, Model("any"));
+    const std::string bgm =
+        "\tS:\taml_name = \"quiet\"\r\n\tI:\tmin_time = 1\r\n\tI:\tmax_time = 2\r\n"
+        "\tB:\tprint_debug_info = FALSE\r\n\tB:\tignore_delay_initially = FALSE\r\n";
+    variables += GameObjectBlock(name, Model("any") + (c.type == 34 ? bgm : ""));
   }
+  // The background music reads its list from the music catalogue.
+  variables +=
+      GameObjectBlock("aml_quiet", "\tS[0]:\ttags\r\n\tF[0]:\tattenuations\r\n") +
+      GameObjectBlock("music",
+                      "\tS[0]:\tmusic_tags\r\n\tS[0]:\tmusic_filenames\r\n\tI[0]:\tmusic_num_layers\r\n");
   GameLogicWorld w(variables, objects);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     ZORLogicObject& lob = w.Object(GameLogicWorld::kFirstObjectId + static_cast<std::uint32_t>(i));

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "tests/support/AudioCueWorld.h"
@@ -90,7 +89,14 @@ TEST(XQAudioManagerQyTest, MakesNoEffectsOrSoundsAndKeepsTheListenerOnlyWithAnOb
   manager.SetListenerTransform(moved);
   XQMatrix4 out;
   manager.GetListenerTransform(out);
-  EXPECT_EQ(std::memcmp(&out, &XQMatrix4::GetIdentity(), sizeof out), 0);
+  const XQMatrix4& identity = XQMatrix4::GetIdentity();
+  for (const auto& [got, want] : {std::pair{out.right, identity.right}, std::pair{out.up, identity.up},
+                                  std::pair{out.at, identity.at}, std::pair{out.pos, identity.pos}}) {
+    EXPECT_FLOAT_EQ(got.x, want.x);
+    EXPECT_FLOAT_EQ(got.y, want.y);
+    EXPECT_FLOAT_EQ(got.z, want.z);
+  }
+  EXPECT_FLOAT_EQ(out.posw, 1.0f);
   XQVector3 position(9.0f, 9.0f, 9.0f);
   manager.GetListenerPosition(position);
   EXPECT_FLOAT_EQ(position.x, 0.0f);
