@@ -12,6 +12,7 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/TriangleSoupWorld.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQCollisionModel.h"
 
 namespace {
@@ -141,6 +142,55 @@ TEST_F(ZORObjectAnimatorActorTest, ARunStopEndsInTheStand) {
   Animator().UpdateAnimation(0.05f, 0.0f);
   EXPECT_EQ(Animator().m_loopingHandles[ZOR_SLOT_WALK_STOP], 0u);
   EXPECT_EQ(SlotAnimation(ZOR_SLOT_STAND), "IDLING\\STAND.QPC");
+}
+
+TEST_F(ZORObjectAnimatorActorTest, ThePosesFirstFrameGivesTheOffsetTheHipsTravelMovesTheEnd) {
+  const std::int32_t hip = m_model.FindBone(ZOR_BONE_LOOK);
+  ASSERT_GE(hip, 0);
+  // Without a readable frame the offset is the identity.
+  EXPECT_EQ(Animator().m_nonLoopingReferenceBoneToRootTransform.pos, XQVector3(0.0f, 0.0f, 0.0f));
+  XQMatrix4 standHip;
+  standHip.SetRotationY(0.5f);
+  standHip.pos = XQVector3(0.1f, 1.0f, 0.2f);
+  m_model.animationFrames[{"IDLING\\STAND.QPC", hip}] = standHip;
+  Animator().BuildAnimationNames("");
+  const XQMatrix4& offset = Animator().m_nonLoopingReferenceBoneToRootTransform;
+  EXPECT_EQ(offset.pos, XQVector3(0.1f, 1.0f, 0.2f));
+  EXPECT_EQ(offset.right, XQVector3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(offset.at, XQVector3(0.0f, 0.0f, 1.0f));
+
+  // The hip ends 0.5 forward, 0.3 higher and 0.3 to the side of where the
+  // pose has it: from a start facing +x (its side -z) the actor ends there.
+  struct Case {
+    const char* label;
+    bool forced;
+    XQVector3 expected;
+  };
+  const Case cases[] = {
+      {"travel", false, XQVector3(1.5f, 0.3f, 1.7f)},
+      {"forced position", true, XQVector3(-3.0f, 1.0f, 4.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    XQMatrix4 start;
+    start.SetRotationY(3.14159265f / 2.0f);
+    start.pos = XQVector3(1.0f, 0.0f, 2.0f);
+    m_actor.SetLocalTransform(start, 0);
+    m_model.GetBone(hip).applied.SetIdentity();
+    m_model.GetBone(hip).applied.pos = XQVector3(0.4f, 1.3f, 0.7f);
+    const XQVector3 forcedPosition(-3.0f, 1.0f, 4.0f);
+    Animator().PlayActorAnimation(ZOR_ANIM_WALK_STOP, nullptr, c.forced ? &forcedPosition : nullptr);
+    for (int i = 0; i < 25 && Animator().IsPlayingNonLooping(); ++i) Animator().UpdateAnimation(0.05f, 0.0f);
+    ASSERT_FALSE(Animator().IsPlayingNonLooping());
+    const XQVector3 end = m_actor.GetLocalTransform().pos;
+    EXPECT_NEAR(end.x, c.expected.x, 1e-5f);
+    EXPECT_NEAR(end.y, c.expected.y, 1e-5f);
+    EXPECT_NEAR(end.z, c.expected.z, 1e-5f);
+    EXPECT_EQ(m_actor.m_workingPosition, end);
+  }
+  // A missing animation plays nothing.
+  Animator().PlayNonLooping("POSES\\NONE.QPC", 0.0f, nullptr, nullptr, 1);
+  EXPECT_FALSE(Animator().IsPlayingNonLooping());
 }
 
 }  // namespace
