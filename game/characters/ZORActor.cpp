@@ -141,6 +141,14 @@ void ZORActor::ResetMotion() {
   m_spineAdjustRoll = 0.0f;
   m_velocity = XQVector3(0.0f, 0.0f, 0.0f);
   m_moveTypeRequested = 0;
+  ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (!animator) return;
+  if (m_skeletalAnimationController) m_skeletalAnimationController->RemoveAllEntries();
+  if (m_dmorphAnimationController) m_dmorphAnimationController->RemoveAllEntries();
+  animator->Reset();
+  // Through none, so that on foot starts afresh.
+  animator->SetLoopingType(ZOR_LOOPING_NONE);
+  animator->SetLoopingType(ZOR_LOOPING_ON_FOOT);
 }
 
 XQSaveItems& ZORActor::GetSaveItems() {
@@ -234,8 +242,7 @@ void ZORActor::SetModel(XQModel* model) {
     animator->BuildAnimationNames(m_hasAnimationPath ? m_animationPath : "");
     animator->SetLoopingType(ZOR_LOOPING_ON_FOOT);
   }
-  m_router = new ZORRouterActor(this);
-  XQ_ASSERT(m_router);
+  CreateRouter();
 
   XQSphere bounds;
   model->GetBoundingSphere(bounds);
@@ -249,6 +256,11 @@ void ZORActor::SetModel(XQModel* model) {
   const float visemes[] = {c.m_aaa, c.m_eee, c.m_ooo, c.m_fvl, c.m_mbp, c.m_lll, c.m_shh};
   const std::int32_t channels[] = {4, 5, 6, 7, 8, 21, 22};
   for (int i = 0; i < 7; ++i) model->SetFacialChannel(channels[i], visemes[i]);
+}
+
+void ZORActor::CreateRouter() {
+  m_router = new ZORRouterActor(this);
+  XQ_ASSERT(m_router);
 }
 
 void ZORActor::CreateObjectAnimator() {

@@ -160,6 +160,9 @@ class ZORActor : public ZORSimpleActor {
   /// Makes the object animator `SetModel` names: the walking animator here
   /// (asserts "m_objectAnimator"); agile actors and birds make theirs.
   virtual void CreateObjectAnimator();
+  /// Makes the router `SetModel` gives the actor: the actor router here
+  /// (asserts "m_router").
+  virtual void CreateRouter();
   void UpdateTurning(float dt);
   void UpdateStairs();
   /// The object's local transform keeps its rotation and takes the working
@@ -225,11 +228,16 @@ class ZORActor : public ZORSimpleActor {
 
   bool m_isBusy = false;
 
+  /// The reset of construction (and of the agile actor's resets): position,
+  /// pans, head look and velocity to 0; with an animator, both controllers
+  /// drop their animations and the looping type goes through none to on
+  /// foot.
+  void ResetMotion();
+
  private:
   // The animator, or the assertion "m_objectAnimator" and null.
   ZORObjectAnimatorActor* CheckedAnimator() const;
   bool CheckLoadedFields(const XQSaveItemsReadContext& context);
-  void ResetMotion();
   char m_animationPath[1024] = {};
   bool m_hasAnimationPath = false;
 };

@@ -193,4 +193,66 @@ TEST_F(ZORObjectAnimatorActorTest, ThePosesFirstFrameGivesTheOffsetTheHipsTravel
   EXPECT_FALSE(Animator().IsPlayingNonLooping());
 }
 
+TEST_F(ZORObjectAnimatorActorTest, TheStopStateSaysWhetherTheCharacterMayBeStopped) {
+  EXPECT_EQ(Animator().m_hipBoneIndex, m_model.FindBone(ZOR_BONE_LOOK));
+  struct Case {
+    const char* label;
+    std::uint32_t type;
+    bool engineAnims;
+    bool playing;
+    bool pose;
+    std::int32_t idleState;
+    int expected;
+  };
+  const Case cases[] = {
+      {"standing", ZOR_LOOPING_ON_FOOT, true, false, false, 0, 0},
+      {"idling", ZOR_LOOPING_ON_FOOT, true, false, false, 1, 1},
+      {"on stairs", ZOR_LOOPING_STAIRS, true, false, false, 0, 0},
+      {"creeping", ZOR_LOOPING_CREEPING, true, false, false, 1, 1},
+      {"falling", ZOR_LOOPING_FALLING, true, false, false, 0, 2},
+      {"hanging", ZOR_LOOPING_HANGING, true, false, false, 0, 2},
+      {"engine animations off", ZOR_LOOPING_ON_FOOT, false, false, false, 0, 2},
+      {"playing", ZOR_LOOPING_ON_FOOT, true, true, false, 0, 2},
+      {"posed", ZOR_LOOPING_ON_FOOT, true, false, true, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ZORObjectAnimatorActor animator(&m_actor);
+    if (c.pose) animator.UseOverriddenPoseAnimation("POSES\\LEAN.QPC");
+    animator.SetLoopingType(c.type);
+    animator.SetEngineAnimsEnabled(c.engineAnims);
+    animator.m_nonLoopingActive = c.playing ? 1u : 0u;
+    animator.m_idleLastState = c.idleState;
+    EXPECT_EQ(animator.GetStopState(), c.expected);
+  }
+}
+
+// An actor whose reset the test calls.
+class ResettableActor : public ZORActor {
+ public:
+  using ZORActor::ResetMotion;
+};
+
+TEST(ZORObjectAnimatorActorResetTest, AResetDropsTheAnimationsAndStartsOnFootAfresh) {
+  AnimationTestPlatform platform;
+  for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
+    platform.Animations().Add(ZORObjectAnimatorActor::GetActorAnimationEntry(i));
+  FakeBoneModel model;
+  model.SetName("models\\hero");
+  ResettableActor actor;
+  actor.SetModel(&model);
+  ZORObjectAnimatorActor& animator = *actor.GetActorAnimator();
+  animator.SetLoopingType(ZOR_LOOPING_CREEPING);
+  animator.UpdateAnimation(0.05f, 0.0f);
+  animator.PlayActorAnimation(ZOR_ANIM_HIT_FLOOR);
+  actor.m_velocity = XQVector3(1.0f, 0.0f, 0.0f);
+  actor.ResetMotion();
+  EXPECT_EQ(actor.m_velocity, XQVector3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(animator.GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+  EXPECT_FALSE(animator.IsPlayingNonLooping());
+  for (const std::uint32_t handle : animator.m_loopingHandles) EXPECT_EQ(handle, 0u);
+  EXPECT_EQ(actor.GetSkeletalAnimationController()->GetNewestEntryWithInstance(), nullptr);
+  actor.RemoveModel();
+}
+
 }  // namespace
