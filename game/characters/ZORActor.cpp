@@ -17,6 +17,8 @@
 #include "xq/collision/XQCollisionReport.h"
 #include "xq/collision/XQCollisionUnit.h"
 #include "xq/collision/XQCollisionUnitMathematicalSphere.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMaths.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/maths/XQSphere.h"
@@ -143,6 +145,14 @@ void ZORActor::ResetMotion() {
   m_spineAdjustRoll = 0.0f;
   m_velocity = XQVector3(0.0f, 0.0f, 0.0f);
   m_moveTypeRequested = 0;
+  ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (!animator) return;
+  if (m_skeletalAnimationController) m_skeletalAnimationController->RemoveAllEntries();
+  if (m_dmorphAnimationController) m_dmorphAnimationController->RemoveAllEntries();
+  animator->Reset();
+  // Through none, so that on foot starts afresh.
+  animator->SetLoopingType(ZOR_LOOPING_NONE);
+  animator->SetLoopingType(ZOR_LOOPING_ON_FOOT);
 }
 
 XQSaveItems& ZORActor::GetSaveItems() {
@@ -316,6 +326,78 @@ void ZORActor::Deactivate() {
   m_moveAction = ZOR_MOVE_NONE;
   if (ZORObjectAnimatorActor* animator = GetActorAnimator()) animator->SetLoopingType(ZOR_LOOPING_ON_FOOT);
   ZORSimpleActor::Deactivate();
+}
+
+void ZORActor::GetActorCollisionSphereRadii(const XQLogicObject& logicObject, XQStateVariables& variables,
+                                            float& collisionSphereRadius, float& barrierSphereRadius) {
+  collisionSphereRadius =
+      variables.GetFloatOr(logicObject.GetName(), "colli_sphere_radius", XQNDS_NOT_AN_ARRAY, 0.4f);
+  barrierSphereRadius = variables.GetFloatOr(logicObject.GetName(), "colli_sphere_radius_for_barriers",
+                                             XQNDS_NOT_AN_ARRAY, 0.2f);
+}
+
+void ZORActor::PlaySkeletalAnimation(const char* file, bool looped, float startTime, const XQMatrix4* root,
+                                     int playFlags) {
+  ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (animator && !animator->AreEngineAnimsEnabled()) {
+    ZORSimpleActor::PlaySkeletalAnimation(file, looped, startTime, root, 0);
+    return;
+  }
+  m_velocity = XQVector3(0.0f, 0.0f, 0.0f);
+  m_currentSpeed = 0.0f;
+  m_moveAction = ZOR_MOVE_NONE;
+  m_moveAutoTime = 0.0f;
+  if (m_router) m_router->m_routingType = XQ_ROUTE_IDLE;
+  if (m_maintainAnimLoopingStateForNextAnim != 0) {
+    m_maintainAnimLoopingStateForNextAnim = 0;
+  } else if (animator) {
+    animator->SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  }
+  ZORSimpleActor::PlaySkeletalAnimation(file, looped, startTime, root, playFlags);
+}
+
+ZORObjectAnimatorActor* ZORActor::CheckedAnimator() const {
+  ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (!animator) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_objectAnimator");
+  return animator;
+}
+
+void ZORActor::UseOverriddenPose(const char* name) {
+  if (ZORObjectAnimatorActor* animator = CheckedAnimator()) animator->UseOverriddenPoseAnimation(name);
+}
+
+void ZORActor::UseDefaultPose() {
+  if (ZORObjectAnimatorActor* animator = CheckedAnimator()) animator->UseDefaultPoseAnimation();
+}
+
+const char* ZORActor::GetCurrentAnimationName() const {
+  const ZORObjectAnimatorActor* animator = CheckedAnimator();
+  return animator ? animator->GetNonLoopingName() : nullptr;
+}
+
+void ZORActor::EnableIdleAnimations(bool on) {
+  if (ZORObjectAnimatorActor* animator = CheckedAnimator()) animator->EnableIdleAnimations(on);
+}
+
+void ZORActor::SetEngineAnimsEnabled(bool on) {
+  if (ZORObjectAnimatorActor* animator = CheckedAnimator()) animator->SetEngineAnimsEnabled(on);
+}
+
+void ZORActor::ResetIdleInactiveTime() {
+  if (ZORObjectAnimatorActor* animator = CheckedAnimator()) animator->ResetIdleInactiveTime();
+}
+
+bool ZORActor::CanQueryAgileActions() const {
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (!animator || animator->IsPlayingNonLooping()) return false;
+  constexpr std::uint32_t kNotAgile =
+      ZOR_LOOPING_ON_FOOT | ZOR_LOOPING_STAIRS | ZOR_LOOPING_CREEPING | ZOR_LOOPING_BOX;
+  return (animator->GetLoopingType() & kNotAgile) == 0 && m_collidingMarkupFlags != 0;
+}
+
+XQObject* ZORActor::GetLinkedObject() const {
+  XQObject* owner = m_floorTriangle.m_collideeObject;
+  return m_inContactWithFloor != 0 && owner && owner->m_type == kTypeBox ? owner : nullptr;
 }
 
 // --- Requests -----------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "xq/maths/XQVector3.h"
 
 class XQCollisionUnitMathematicalSphere;
+class XQLogicObject;
+class XQStateVariables;
 class ZORObjectAnimatorActor;
 class ZORObjectManagerForSets;
 struct ZORCharacterConstantsEntry;
@@ -79,6 +81,36 @@ class ZORActor : public ZORSimpleActor {
   float GetDisplayPan() const override { return m_displayPan; }
   float GetMoveAnimationRate(bool slow) const override;
   bool IsPlayingIdle() const override;
+
+  /// Reads the two collision radii of the logic object's character from
+  /// its state variables: "colli_sphere_radius" (0.4 when it has none) and
+  /// "colli_sphere_radius_for_barriers" (0.2).
+  static void GetActorCollisionSphereRadii(const XQLogicObject& logicObject, XQStateVariables& variables,
+                                           float& collisionSphereRadius, float& barrierSphereRadius);
+
+  /// With engine animations off the framework's play (play flags 0).
+  /// Otherwise the motion and the route stop, the looping type becomes on
+  /// foot (unless the one-shot keep flag was set: it clears) and the
+  /// framework plays the animation.
+  void PlaySkeletalAnimation(const char* file, bool looped, float startTime, const XQMatrix4* root,
+                             int playFlags) override;
+
+  // --- Pose and idle switches (each asserts "m_objectAnimator") ---
+  /// The animator stands in `name`'s pose instead of STAND.
+  void UseOverriddenPose(const char* name);
+  /// Back to STAND (fatal while an animation plays).
+  void UseDefaultPose();
+  /// The name of the animator's non-looping play (null: none).
+  const char* GetCurrentAnimationName() const;
+  void EnableIdleAnimations(bool on);
+  void SetEngineAnimsEnabled(bool on);
+  void ResetIdleInactiveTime();
+
+  /// No non-looping animation, a looping type with none of the bits of on
+  /// foot, stairs, creeping and box, and markup met this frame.
+  bool CanQueryAgileActions() const;
+  /// The box (type 108) whose triangle is the floor under the feet, or null.
+  virtual XQObject* GetLinkedObject() const;
 
   // --- Moves (one frame each) ---
   void SetPan(float pan, bool forcingAnimate);
@@ -198,9 +230,16 @@ class ZORActor : public ZORSimpleActor {
 
   bool m_isBusy = false;
 
- private:
-  bool CheckLoadedFields(const XQSaveItemsReadContext& context);
+  /// The reset of construction (and of the agile actor's resets): position,
+  /// pans, head look and velocity to 0; with an animator, both controllers
+  /// drop their animations and the looping type goes through none to on
+  /// foot.
   void ResetMotion();
+
+ private:
+  // The animator, or the assertion "m_objectAnimator" and null.
+  ZORObjectAnimatorActor* CheckedAnimator() const;
+  bool CheckLoadedFields(const XQSaveItemsReadContext& context);
   char m_animationPath[1024] = {};
   bool m_hasAnimationPath = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "xq/maths/XQMatrix4.h"
 #include "xq/maths/XQSphere.h"
 #include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/objectmanager/XQObject.h"
+#include "xq/objectmanager/XQRouter.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameImage.h"
 #include "xq/util/XQSaveItems.h"
@@ -354,6 +357,113 @@ TEST(ZORActorPlayerTest, AnIdleActorWalksOutOfThePlayersWay) {
   npc.ClearMoveRequest();
   npc.ReactToPlayer();
   EXPECT_EQ(npc.m_moveAction, ZOR_MOVE_NONE);
+}
+
+TEST_F(ZORActorTest, ASkeletalPlayStopsTheActorAndReturnsItToFootUnlessAskedToKeep) {
+  m_platform.Animations().Add("SCRIPTED\\WAVE.QPC");
+  struct Case {
+    const char* label;
+    bool engineAnims;
+    bool keep;
+    std::uint32_t type;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"plain", true, false, ZOR_LOOPING_ON_FOOT, true},
+      {"kept looping type", true, true, ZOR_LOOPING_FALLING, true},
+      {"engine animations off", false, false, ZOR_LOOPING_FALLING, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Animator().SetLoopingType(ZOR_LOOPING_FALLING);
+    m_actor.SetEngineAnimsEnabled(c.engineAnims);
+    m_actor.m_maintainAnimLoopingStateForNextAnim = c.keep ? 1u : 0u;
+    m_actor.m_velocity = XQVector3(1.0f, 0.0f, 0.0f);
+    m_actor.m_currentSpeed = 1.0f;
+    m_actor.RequestMove(1.0f, 2.0f);
+    m_actor.m_router->m_routingType = XQ_ROUTE_MOVE_TO;
+    m_actor.PlaySkeletalAnimation("SCRIPTED\\WAVE.QPC", false, 0.0f, nullptr, 0);
+    EXPECT_STREQ(m_actor.GetCurrentAnimationName(), "SCRIPTED\\WAVE.QPC");
+    EXPECT_EQ(Animator().GetLoopingType(), c.type);
+    EXPECT_EQ(m_actor.m_maintainAnimLoopingStateForNextAnim, 0u);
+    // (Placing the actor for the play stops its motion either way.)
+    EXPECT_FALSE(m_actor.IsMoveRequested());
+    EXPECT_EQ(m_actor.m_moveAutoTime, 0.0f);
+    EXPECT_EQ(m_actor.m_router->m_routingType, c.stopped ? XQ_ROUTE_IDLE : XQ_ROUTE_MOVE_TO);
+    m_actor.m_router->m_routingType = XQ_ROUTE_IDLE;
+  }
+  m_actor.SetEngineAnimsEnabled(true);
+  // A looping play runs alone: the actor is busy with it.
+  m_actor.PlaySkeletalAnimation("SCRIPTED\\WAVE.QPC", true, 0.0f, nullptr, 0);
+  EXPECT_TRUE(Animator().IsBusy());
+  EXPECT_EQ(m_actor.GetCurrentAnimationName(), nullptr);
+}
+
+TEST_F(ZORActorTest, PoseAndIdleSwitchesGoToTheAnimatorAndNeedOne) {
+  m_platform.Animations().Add("POSES\\LEAN.QPC");
+  m_actor.UseOverriddenPose("POSES\\LEAN.QPC");
+  EXPECT_STREQ(Animator().GetOverriddenPose(), "POSES\\LEAN.QPC");
+  m_actor.UseDefaultPose();
+  EXPECT_EQ(Animator().GetOverriddenPose(), nullptr);
+  m_actor.EnableIdleAnimations(false);
+  EXPECT_EQ(Animator().m_idleLastState, -1);
+  m_actor.EnableIdleAnimations(true);
+  EXPECT_EQ(Animator().m_idleLastState, 0);
+  Animator().m_idleInactiveTime = 12.0f;
+  m_actor.ResetIdleInactiveTime();
+  EXPECT_EQ(Animator().GetIdleInactiveTime(), 0.0f);
+  m_actor.SetEngineAnimsEnabled(false);
+  EXPECT_FALSE(Animator().AreEngineAnimsEnabled());
+
+  ZORActor bare;
+  const std::vector<std::function<void()>> switches = {
+      [&] { bare.UseOverriddenPose("POSES\\LEAN.QPC"); },
+      [&] { bare.UseDefaultPose(); },
+      [&] { static_cast<void>(bare.GetCurrentAnimationName()); },
+      [&] { bare.EnableIdleAnimations(true); },
+      [&] { bare.SetEngineAnimsEnabled(true); },
+      [&] { bare.ResetIdleInactiveTime(); },
+  };
+  for (const auto& use : switches) EXPECT_EQ(QyFatalTextOf(use), "Assert failure: (m_objectAnimator)");
+}
+
+TEST_F(ZORActorTest, AgileActionsAreQueriedOnlyInAgileTypesWithMarkup) {
+  struct Case {
+    std::uint32_t type;
+    std::int32_t markup;
+    bool playing;
+    bool expected;
+  };
+  const Case cases[] = {
+      {ZOR_LOOPING_HANGING, 0x1, false, true},  {ZOR_LOOPING_SIDESTEP, 0x20, false, true},
+      {ZOR_LOOPING_HANGING, 0, false, false},   {ZOR_LOOPING_HANGING, 0x1, true, false},
+      {ZOR_LOOPING_ON_FOOT, 0x1, false, false}, {ZOR_LOOPING_BOX, 0x1, false, false},
+      {ZOR_LOOPING_FALLING, 0x1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Animator().SetLoopingType(c.type);
+    if (c.playing) Animator().PlayActorAnimation(ZOR_ANIM_HIT_FLOOR);
+    m_actor.m_collidingMarkupFlags = c.markup;
+    EXPECT_EQ(m_actor.CanQueryAgileActions(), c.expected);
+    Animator().Reset();
+  }
+}
+
+TEST_F(ZORActorTest, TheLinkedObjectIsABoxUnderTheFeet) {
+  XQObject box;
+  box.m_type = 108;
+  XQObject crate;
+  crate.m_type = 101;
+  m_actor.m_floorTriangle.m_collideeObject = &box;
+  EXPECT_EQ(m_actor.GetLinkedObject(), &box);
+  m_actor.m_inContactWithFloor = 0;
+  EXPECT_EQ(m_actor.GetLinkedObject(), nullptr);
+  m_actor.m_inContactWithFloor = 1;
+  m_actor.m_floorTriangle.m_collideeObject = &crate;
+  EXPECT_EQ(m_actor.GetLinkedObject(), nullptr);
+  m_actor.m_floorTriangle.m_collideeObject = nullptr;
+  EXPECT_EQ(m_actor.GetLinkedObject(), nullptr);
 }
 
 // An animator that saves any non-looping index, as a damaged save holds.

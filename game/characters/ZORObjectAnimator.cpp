@@ -1,8 +1,11 @@
 #include "game/characters/ZORObjectAnimator.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/characters/ZORSimpleActor.h"
+#include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/animation/XQGetAnimation.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
@@ -28,9 +31,16 @@ XQMatrix4 PanAt(float degrees, const XQVector3& position) {
 
 }  // namespace
 
-void ZORObjectAnimator::SetDefaultPose(const char* /*name*/) {
+void ZORObjectAnimator::SetDefaultPose(const char* name) {
   XQModel* model = GetObject()->GetModel();
   m_referenceBoneIndex = model ? model->FindBone(ZOR_BONE_LOOK) : -1;
+  // The hip's place in the pose's first frame, its turn left out.
+  XQMatrix4 offset = XQMatrix4::GetIdentity();
+  XQAnimation* animation = model && name && m_referenceBoneIndex >= 0 ? XQGetAnimation(name) : nullptr;
+  XQMatrix4 frame;
+  if (animation && model->GetAnimationBoneFrame(animation, m_referenceBoneIndex, 0.0f, frame))
+    offset.pos = frame.pos;
+  m_nonLoopingReferenceBoneToRootTransform = offset;
 }
 
 float ZORObjectAnimator::SnapPan(float degrees, float step) {
@@ -39,32 +49,55 @@ float ZORObjectAnimator::SnapPan(float degrees, float step) {
 }
 
 void ZORObjectAnimator::PlayNonLooping(const char* name, float delay, const XQMatrix4* start,
-                                       const XQVector3* postTravel, std::int32_t flags) {
+                                       const XQVector3* position, std::int32_t flags) {
+  ResetNonLooping();
+  ResetHandles();
+  SetNonLoopingUserValue(flags);
+  if (!name || !XQGetAnimation(name)) return;
   const XQMatrix4& from = start ? *start : GetObject()->GetLocalTransform();
   m_nonLoopingInitialPlaybackPan = PanOf(from);
   m_nonLoopingInitialReferencePan = 0.0f;
   const XQMatrix4 reduced = PanAt(m_nonLoopingInitialPlaybackPan, from.pos);
-  XQObjectAnimator::PlayNonLooping(name, delay, &reduced, postTravel, flags);
+  // The framework keeps the forced position as its post travel.
+  XQObjectAnimator::PlayNonLooping(name, delay, &reduced, position, flags);
+  if (XQAnimationControllerSkeleton* controller = Controller()) controller->Update(0.0f);
 }
 
 void ZORObjectAnimator::FinishNonLooping() {
   const std::int32_t flags = GetNonLoopingUserValue();
   // The controller may have dropped the finished entry already.
   const bool played = m_nonLoopingActive != 0;
+  const XQMatrix4 start = GetObject()->GetLocalTransform();
+  const bool forced = HasPostTravel();
+  const XQVector3 forcedPosition = m_nonLoopingPostTravel;
   XQObjectAnimator::FinishNonLooping();
   if (!played) return;
-  // The last frame's pose is on the model now.
+  // The last frame's pose is on the model now: the hip's turn and its
+  // travel from the default pose.
   float referencePan = m_nonLoopingInitialReferencePan;
+  XQVector3 travel(0.0f, 0.0f, 0.0f);
   XQModel* model = GetObject()->GetModel();
   if (model && m_referenceBoneIndex >= 0) {
     XQMatrix4 bone;
-    model->GetBoneLocalTransform(m_referenceBoneIndex, bone);
+    model->GetBoneModelMatrix(m_referenceBoneIndex, bone);
     referencePan = PanOf(bone);
+    travel = bone.pos;
+    travel -= m_nonLoopingReferenceBoneToRootTransform.pos;
   }
   const float turned = m_nonLoopingInitialPlaybackPan - (m_nonLoopingInitialReferencePan - referencePan);
-  const float pan = SnapPan(turned, (flags & ZOR_PLAY_SNAP_90) != 0 ? kCoarseSnap : kFineSnap);
-  if (m_autoCorrectionEnabled != 0)
-    GetObject()->SetLocalTransform(PanAt(pan, GetObject()->GetLocalTransform().pos), 1);
+  const float snapped = SnapPan(turned, (flags & ZOR_PLAY_SNAP_90) != 0 ? kCoarseSnap : kFineSnap);
+  XQVector3 position = forcedPosition;
+  if (!forced) {
+    // The travel is along the start's own axes.
+    position = start.pos;
+    for (const auto& [axis, amount] :
+         {std::pair{start.right, travel.x}, std::pair{start.up, travel.y}, std::pair{start.at, travel.z}}) {
+      XQVector3 step = axis;
+      step *= amount;
+      position += step;
+    }
+  }
+  GetObject()->SetLocalTransform(PanAt(m_autoCorrectionEnabled != 0 ? snapped : turned, position), 1);
 }
 
 XQSaveItems& ZORObjectAnimator::GetSaveItems() {

@@ -21,22 +21,27 @@ class ZORObjectAnimator : public XQObjectAnimator {
   /// pans and the engine-animation switch.
   XQSaveItems& GetSaveItems() override;
 
-  /// The framework's play from `start` (the object's transform when none)
-  /// reduced to its pan and position; `flags` are the play flags kept as
-  /// the play's user value (`ZOR_PLAY_SNAP_90` among them). The pan it
-  /// starts from is remembered.
-  void PlayNonLooping(const char* name, float delay, const XQMatrix4* start, const XQVector3* postTravel,
+  /// Nothing but the reset for a missing animation. Otherwise the
+  /// framework's play from `start` (the object's transform when none)
+  /// reduced to its pan and position, ending at `position` when one is
+  /// given; `flags` are the play flags kept as the play's user value
+  /// (`ZOR_PLAY_SNAP_90` among them). The pan it starts from is remembered
+  /// and the controller advanced by 0.
+  void PlayNonLooping(const char* name, float delay, const XQMatrix4* start, const XQVector3* position,
                       std::int32_t flags) override;
-  /// The framework's finish; then, for a play that ran, the pan it
-  /// started from turned by the reference bone's turn, snapped to a
-  /// multiple of 90 degrees (flag `ZOR_PLAY_SNAP_90`) or of 2.5 degrees;
-  /// with auto-correction on the object takes that pan alone at its final
-  /// position.
+  /// The framework's finish; then, for a play that ran: the pan it started
+  /// from turned by the hip's turn, snapped to a multiple of 90 degrees
+  /// (flag `ZOR_PLAY_SNAP_90`) or of 2.5 degrees (unsnapped without
+  /// auto-correction); the position given to the play, else the start
+  /// moved by the hip's travel from the default pose. The object takes
+  /// that pan alone at that position.
   void FinishNonLooping() override;
 
   /// The reference bone becomes the model's hip (`ZOR_BONE_LOOK`; -1 without a
-  /// model or hip). `name` is the pose's animation; the offset of its first
-  /// frame is not read here.
+  /// model or hip); the default-pose offset (kept as the reference-bone to
+  /// root transform) is the hip's position in the first frame of `name`
+  /// without its turn, the identity when the model cannot read the
+  /// animation.
   virtual void SetDefaultPose(const char* name);
 
   /// The nearest multiple of `step` to `degrees`: the magnitude is snapped

@@ -9,6 +9,7 @@
 #include "xq/animation/XQAnimationInstance.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveItemsT.h"
@@ -149,6 +150,8 @@ void ZORObjectAnimatorActor::BuildAnimationNames(const char* path) {
   for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
     m_actorAnimationNames[i] = folder + kActorAnimationEntries[i];
   if (playing >= 0) SetNonLoopingName(m_actorAnimationNames[playing].c_str());
+  XQModel* model = GetObject()->GetModel();
+  m_hipBoneIndex = model ? model->FindBone(ZOR_BONE_LOOK) : -1;
   SetDefaultPose(m_actorAnimationNames[ZOR_ANIM_STAND].c_str());
 }
 
@@ -270,6 +273,14 @@ int ZORObjectAnimatorActor::StartRunStop() {
 
 bool ZORObjectAnimatorActor::IsPlayingNonLooping() const {
   return m_nonLoopingActive != 0;
+}
+
+int ZORObjectAnimatorActor::GetStopState() const {
+  if (!AreEngineAnimsEnabled() || IsPlayingNonLooping() || m_overriddenPoseAnimation ||
+      (m_currentLoopingType != ZOR_LOOPING_ON_FOOT && m_currentLoopingType != ZOR_LOOPING_STAIRS &&
+       m_currentLoopingType != ZOR_LOOPING_CREEPING))
+    return 2;
+  return m_idleLastState == 1 ? 1 : 0;
 }
 
 bool ZORObjectAnimatorActor::IsBusy() const {

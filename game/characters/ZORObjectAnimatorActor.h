@@ -77,7 +77,8 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   void SetNonLoopingNameIndex(std::int32_t value) override;
 
   /// Rebuilds the 14 names as `path` followed by the table's entries; a
-  /// standard animation playing non-looping keeps its (new) name.
+  /// standard animation playing non-looping keeps its (new) name. The hip
+  /// is looked up and the default pose set from STAND.
   virtual void BuildAnimationNames(const char* path);
   /// The full name of standard animation `i` (null outside the table).
   const char* GetActorAnimationName(std::int32_t i) const;
@@ -113,6 +114,10 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   /// Engine animations off, a non-looping animation playing, a relative
   /// looping animation running or a finished one pending.
   virtual bool IsBusy() const;
+  /// 2 with engine animations off, a non-looping play, a looping type
+  /// other than on foot, stairs and creeping, or an overridden pose; else 1
+  /// while an idle animation plays, 0 otherwise.
+  virtual int GetStopState() const;
   /// A non-looping animation is playing.
   bool IsPlayingNonLooping() const;
   /// An idle animation plays.

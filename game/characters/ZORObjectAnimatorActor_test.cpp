@@ -12,6 +12,7 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/TriangleSoupWorld.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQCollisionModel.h"
 
 namespace {
@@ -141,6 +142,117 @@ TEST_F(ZORObjectAnimatorActorTest, ARunStopEndsInTheStand) {
   Animator().UpdateAnimation(0.05f, 0.0f);
   EXPECT_EQ(Animator().m_loopingHandles[ZOR_SLOT_WALK_STOP], 0u);
   EXPECT_EQ(SlotAnimation(ZOR_SLOT_STAND), "IDLING\\STAND.QPC");
+}
+
+TEST_F(ZORObjectAnimatorActorTest, ThePosesFirstFrameGivesTheOffsetTheHipsTravelMovesTheEnd) {
+  const std::int32_t hip = m_model.FindBone(ZOR_BONE_LOOK);
+  ASSERT_GE(hip, 0);
+  // Without a readable frame the offset is the identity.
+  EXPECT_EQ(Animator().m_nonLoopingReferenceBoneToRootTransform.pos, XQVector3(0.0f, 0.0f, 0.0f));
+  XQMatrix4 standHip;
+  standHip.SetRotationY(0.5f);
+  standHip.pos = XQVector3(0.1f, 1.0f, 0.2f);
+  m_model.animationFrames[{"IDLING\\STAND.QPC", hip}] = standHip;
+  Animator().BuildAnimationNames("");
+  const XQMatrix4& offset = Animator().m_nonLoopingReferenceBoneToRootTransform;
+  EXPECT_EQ(offset.pos, XQVector3(0.1f, 1.0f, 0.2f));
+  EXPECT_EQ(offset.right, XQVector3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(offset.at, XQVector3(0.0f, 0.0f, 1.0f));
+
+  // The hip ends 0.5 forward, 0.3 higher and 0.3 to the side of where the
+  // pose has it: from a start facing +x (its side -z) the actor ends there.
+  struct Case {
+    const char* label;
+    bool forced;
+    XQVector3 expected;
+  };
+  const Case cases[] = {
+      {"travel", false, XQVector3(1.5f, 0.3f, 1.7f)},
+      {"forced position", true, XQVector3(-3.0f, 1.0f, 4.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    XQMatrix4 start;
+    start.SetRotationY(3.14159265f / 2.0f);
+    start.pos = XQVector3(1.0f, 0.0f, 2.0f);
+    m_actor.SetLocalTransform(start, 0);
+    m_model.GetBone(hip).applied.SetIdentity();
+    m_model.GetBone(hip).applied.pos = XQVector3(0.4f, 1.3f, 0.7f);
+    const XQVector3 forcedPosition(-3.0f, 1.0f, 4.0f);
+    Animator().PlayActorAnimation(ZOR_ANIM_WALK_STOP, nullptr, c.forced ? &forcedPosition : nullptr);
+    for (int i = 0; i < 25 && Animator().IsPlayingNonLooping(); ++i) Animator().UpdateAnimation(0.05f, 0.0f);
+    ASSERT_FALSE(Animator().IsPlayingNonLooping());
+    const XQVector3 end = m_actor.GetLocalTransform().pos;
+    EXPECT_NEAR(end.x, c.expected.x, 1e-5f);
+    EXPECT_NEAR(end.y, c.expected.y, 1e-5f);
+    EXPECT_NEAR(end.z, c.expected.z, 1e-5f);
+    EXPECT_EQ(m_actor.m_workingPosition, end);
+  }
+  // A missing animation plays nothing.
+  Animator().PlayNonLooping("POSES\\NONE.QPC", 0.0f, nullptr, nullptr, 1);
+  EXPECT_FALSE(Animator().IsPlayingNonLooping());
+}
+
+TEST_F(ZORObjectAnimatorActorTest, TheStopStateSaysWhetherTheCharacterMayBeStopped) {
+  EXPECT_EQ(Animator().m_hipBoneIndex, m_model.FindBone(ZOR_BONE_LOOK));
+  struct Case {
+    const char* label;
+    std::uint32_t type;
+    bool engineAnims;
+    bool playing;
+    bool pose;
+    std::int32_t idleState;
+    int expected;
+  };
+  const Case cases[] = {
+      {"standing", ZOR_LOOPING_ON_FOOT, true, false, false, 0, 0},
+      {"idling", ZOR_LOOPING_ON_FOOT, true, false, false, 1, 1},
+      {"on stairs", ZOR_LOOPING_STAIRS, true, false, false, 0, 0},
+      {"creeping", ZOR_LOOPING_CREEPING, true, false, false, 1, 1},
+      {"falling", ZOR_LOOPING_FALLING, true, false, false, 0, 2},
+      {"hanging", ZOR_LOOPING_HANGING, true, false, false, 0, 2},
+      {"engine animations off", ZOR_LOOPING_ON_FOOT, false, false, false, 0, 2},
+      {"playing", ZOR_LOOPING_ON_FOOT, true, true, false, 0, 2},
+      {"posed", ZOR_LOOPING_ON_FOOT, true, false, true, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ZORObjectAnimatorActor animator(&m_actor);
+    if (c.pose) animator.UseOverriddenPoseAnimation("POSES\\LEAN.QPC");
+    animator.SetLoopingType(c.type);
+    animator.SetEngineAnimsEnabled(c.engineAnims);
+    animator.m_nonLoopingActive = c.playing ? 1u : 0u;
+    animator.m_idleLastState = c.idleState;
+    EXPECT_EQ(animator.GetStopState(), c.expected);
+  }
+}
+
+// An actor whose reset the test calls.
+class ResettableActor : public ZORActor {
+ public:
+  using ZORActor::ResetMotion;
+};
+
+TEST(ZORObjectAnimatorActorResetTest, AResetDropsTheAnimationsAndStartsOnFootAfresh) {
+  AnimationTestPlatform platform;
+  for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
+    platform.Animations().Add(ZORObjectAnimatorActor::GetActorAnimationEntry(i));
+  FakeBoneModel model;
+  model.SetName("models\\hero");
+  ResettableActor actor;
+  actor.SetModel(&model);
+  ZORObjectAnimatorActor& animator = *actor.GetActorAnimator();
+  animator.SetLoopingType(ZOR_LOOPING_CREEPING);
+  animator.UpdateAnimation(0.05f, 0.0f);
+  animator.PlayActorAnimation(ZOR_ANIM_HIT_FLOOR);
+  actor.m_velocity = XQVector3(1.0f, 0.0f, 0.0f);
+  actor.ResetMotion();
+  EXPECT_EQ(actor.m_velocity, XQVector3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(animator.GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+  EXPECT_FALSE(animator.IsPlayingNonLooping());
+  for (const std::uint32_t handle : animator.m_loopingHandles) EXPECT_EQ(handle, 0u);
+  EXPECT_EQ(actor.GetSkeletalAnimationController()->GetNewestEntryWithInstance(), nullptr);
+  actor.RemoveModel();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "game/characters/ZORObjectAnimatorBird.h"
 
-#include "xq/util/XQFatalError.h"
-
 namespace {
 
 constexpr const char* kBirdEntries[ZOR_NUMBER_OF_BIRD_ANIMATIONS] = {
@@ -15,8 +13,8 @@ ZORObjectAnimatorBird::ZORObjectAnimatorBird(XQObjectForSetsRW* object) : ZORObj
 ZORObjectAnimatorBird::~ZORObjectAnimatorBird() = default;
 
 void ZORObjectAnimatorBird::SetNonLoopingNameIndex(std::int32_t value) {
-  if (value != -1) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "newValue==-1");
-  // The read refuses the index once every field is in.
+  // Only -1 is ever saved; the read refuses any other value once every
+  // field is in (a damaged save is no reason to stop the game).
   ZORObjectAnimatorActor::SetNonLoopingNameIndex(value);
 }
 

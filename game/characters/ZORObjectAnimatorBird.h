@@ -30,7 +30,7 @@ class ZORObjectAnimatorBird : public ZORObjectAnimatorActor {
 
   /// -1 always.
   std::int32_t GetNonLoopingNameIndex() override { return -1; }
-  /// Anything but -1 is the assertion "newValue==-1" (and fails the read).
+  /// Kept for the read's check, which refuses anything but -1.
   void SetNonLoopingNameIndex(std::int32_t value) override;
   /// The standard names, then the 8 bird ones: `path`, the entry and
   /// ".QPC".

@@ -78,12 +78,10 @@ TEST(ZORObjectAnimatorBirdTest, ARestoreAcceptsOnlyNone) {
     ZORObjectAnimatorBird taken(&object);
     taken.BuildAnimationNames("");
     ZORObjectAnimatorActor* read = &taken;
+    // A damaged save is refused, never fatal.
     ScopedReturningReporter reporter;
     EXPECT_EQ(savedrecords::Load(image, read->GetSaveItems(), read, "ANIMATOR", number), c.expected);
-    const std::vector<std::string> expectedMessages =
-        c.index == -1 ? std::vector<std::string>{}
-                      : std::vector<std::string>{"Assert failure: (newValue==-1)"};
-    EXPECT_EQ(ScopedReturningReporter::Messages(), expectedMessages);
+    EXPECT_TRUE(ScopedReturningReporter::Messages().empty());
     EXPECT_EQ(taken.GetNonLoopingName(), nullptr);
   }
 }

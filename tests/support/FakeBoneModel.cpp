@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xq/animation/XQAnimation.h"
 #include "xq/maths/XQSphere.h"
 
 std::int32_t FakeBoneModel::AddBone(std::int32_t boneId, const XQVector3& at) {
@@ -39,6 +40,19 @@ void FakeBoneModel::GetBoneLocalTransform(std::int32_t index, XQMatrix4& out) {
     return;
   }
   out = m_bones[static_cast<std::size_t>(index)].applied;
+}
+
+void FakeBoneModel::GetBoneModelMatrix(std::int32_t index, XQMatrix4& out) {
+  GetBoneLocalTransform(index, out);
+}
+
+bool FakeBoneModel::GetAnimationBoneFrame(XQAnimation* animation, std::int32_t index, float /*time*/,
+                                          XQMatrix4& out) {
+  if (!animation) return false;
+  const auto found = animationFrames.find({animation->GetName(), index});
+  if (found == animationFrames.end()) return false;
+  out = found->second;
+  return true;
 }
 
 std::int32_t FakeBoneModel::GetBoneInfo(std::int32_t index) {

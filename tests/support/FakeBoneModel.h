@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/QyNodePtr.h"
@@ -48,6 +50,11 @@ class FakeBoneModel : public XQModel {
   std::int32_t FindBone(std::int32_t boneId) override;
   void GetBoneTransform(std::int32_t index, XQMatrix4& out) override;
   void GetBoneLocalTransform(std::int32_t index, XQMatrix4& out) override;
+  /// The bone's applied matrix too (the model stands at the origin).
+  void GetBoneModelMatrix(std::int32_t index, XQMatrix4& out) override;
+  /// The frame `animationFrames` holds for the animation's name and the
+  /// bone, whatever the time; false when it holds none.
+  bool GetAnimationBoneFrame(XQAnimation* animation, std::int32_t index, float time, XQMatrix4& out) override;
   std::int32_t GetBoneInfo(std::int32_t index) override;
   bool GetAnimatorParentWorldMatrix(XQMatrix4& out) override;
   void SetChannelOverride(std::int32_t channel, float rotation, float translation, float scale,
@@ -75,6 +82,8 @@ class FakeBoneModel : public XQModel {
   std::array<float, ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS> facialChannels{};
   int facialWrites = 0;
   int updates = 0;
+  /// Bone frames of animations by animation name and bone index.
+  std::map<std::pair<std::string, std::int32_t>, XQMatrix4> animationFrames;
 
  private:
   std::vector<Bone> m_bones;

@@ -1,5 +1,6 @@
 #include "xq/animation/XQAnimationQy.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -7,7 +8,11 @@
 #include "engine/core/QyDefProjectNode.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyProjectManager.h"
+#include "engine/scene/QyAnimChannelState.h"
+#include "engine/scene/QyAnimChannelStream.h"
+#include "engine/scene/QyAnimTrack.h"
 #include "engine/scene/QyDefAnimStreamNode.h"
+#include "engine/scene/QyResAnimStreamNode.h"
 #include "xq/animation/XQAnimationInstanceQy.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
@@ -108,4 +113,36 @@ bool XQAnimationQy::IsValid() const {
 
 QyDefAnimStreamNode* XQAnimationQy::GetStreamDefinition() const {
   return static_cast<QyDefAnimStreamNode*>(m_streamDefinition.Get());
+}
+
+bool XQAnimationQy::SampleChannel(std::uint32_t channel, float time, QyAnimChannelState& state) const {
+  const QyDefAnimStreamNode* definition = GetStreamDefinition();
+  const QyResAnimStreamNode* resource = definition ? definition->GetStreamResource() : nullptr;
+  if (!resource) return false;
+  const std::vector<std::uint16_t>& channels = definition->GetChannelIndices();
+  const std::size_t count = std::min<std::size_t>(channels.size(), resource->GetChannelStreamCount());
+  const float t = definition->GetStartTime() + time;
+  for (std::size_t i = 0; i < count; ++i) {
+    const QyAnimChannelStream& stream = resource->GetChannelStreams()[i];
+    if (channels[i] != channel || !stream.IsTransform()) continue;
+    const QyAnimTrack* tracks = stream.GetTracks();
+    QyAnimChannelState sample = state;
+    std::uint16_t previous = 0;
+    std::uint16_t next = 0;
+    const float f = tracks[0].Evaluate(sample, previous, next, t);
+    // Tracks 1-3 hold at least track 0's keys (checked when the resource
+    // was accepted); a track without keys gives indices 0.
+    if (tracks[0].GetKeyCount() > 0) {
+      QyQuaternion rotation(tracks[0].GetKeys()[previous].m_fValue, tracks[1].GetKeys()[previous].m_fValue,
+                            tracks[2].GetKeys()[previous].m_fValue, tracks[3].GetKeys()[previous].m_fValue);
+      const QyQuaternion towards(tracks[0].GetKeys()[next].m_fValue, tracks[1].GetKeys()[next].m_fValue,
+                                 tracks[2].GetKeys()[next].m_fValue, tracks[3].GetKeys()[next].m_fValue);
+      if (f != 0.0f) rotation.Slerp(towards, f);
+      sample.m_qRotation = rotation;
+    }
+    for (std::uint32_t j = 4; j < stream.GetTrackCount(); ++j) tracks[j].Evaluate(sample, previous, next, t);
+    state = sample;
+    return true;
+  }
+  return false;
 }

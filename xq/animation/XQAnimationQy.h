@@ -1,6 +1,7 @@
 #pragma once
 // An animation over an engine animation stream.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/QyNodePtr.h"
@@ -8,6 +9,7 @@
 
 class QyDefAnimStreamNode;
 class QyDefNode;
+struct QyAnimChannelState;
 
 /// A skeletal animation: an engine animation-stream definition, with the
 /// engine file that holds it and, when it has one, the events project
@@ -52,6 +54,13 @@ class XQAnimationQy : public XQAnimation {
   XQAnimationInstance* CreateInstance(XQModel* model) override;
   /// True when a file or a project and a stream definition are held.
   bool IsValid() const;
+
+  /// Reads `channel`'s pose `time` seconds into the animation without
+  /// playing it: the rotation, scale and translation its transform stream
+  /// drives there are written over `state` (keys interpolated as a playing
+  /// stream does; other components kept). False, `state` untouched, when no
+  /// usable transform stream drives the channel.
+  bool SampleChannel(std::uint32_t channel, float time, QyAnimChannelState& state) const;
 
   QyDefAnimStreamNode* GetStreamDefinition() const;
   QyNodeBase* GetFile() const { return m_file.Get(); }

@@ -88,3 +88,8 @@ XQVector3 XQModel::GetBoneLocalPosition(std::int32_t index) {
   GetBoneLocalTransform(index, m);
   return m.pos;
 }
+
+bool XQModel::GetAnimationBoneFrame(XQAnimation* /*animation*/, std::int32_t /*index*/, float /*time*/,
+                                    XQMatrix4& /*out*/) {
+  return false;
+}

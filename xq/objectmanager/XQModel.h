@@ -8,6 +8,7 @@
 #include "engine/core/QyNodePtr.h"
 #include "xq/maths/XQVector3.h"
 
+class XQAnimation;
 class XQFrameHierarchyRW;
 class XQLogicObject;
 class XQMatrix4;
@@ -60,6 +61,12 @@ class XQModel {
   virtual void GetBoneMatrixCurrent(std::int32_t index, XQMatrix4& out);
   virtual void GetBoneModelMatrix(std::int32_t index, XQMatrix4& out);
   virtual void GetChannelMatrix(std::int32_t index, XQMatrix4& out);
+  /// The model-space matrix bone `index` would have `time` seconds into
+  /// `animation`, read from the animation without playing or applying it
+  /// (channels it does not drive keep their bind pose). False, `out`
+  /// untouched, for no such bone or an animation this model cannot read;
+  /// always false here.
+  virtual bool GetAnimationBoneFrame(XQAnimation* animation, std::int32_t index, float time, XQMatrix4& out);
   /// The channel's reference matrix (the framework's identity when there is
   /// none).
   virtual const XQMatrix4* GetBoneReferenceMatrices(std::int32_t index);

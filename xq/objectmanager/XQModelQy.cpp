@@ -15,6 +15,7 @@
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/SgNodeJovFaceAnimator.h"
+#include "xq/animation/XQAnimationQy.h"
 #include "xq/graphics/XQFrameHierarchyRW.h"
 #include "xq/graphics/XQInstanceUserData.h"
 #include "xq/maths/XQSphere.h"
@@ -272,6 +273,39 @@ void XQModelQy::GetBoneLocalTransform(std::int32_t index, XQMatrix4& out) {
   XQMatrix4 channel;
   GetChannelMatrix(index, channel);
   channel.Multiply(world, out);
+}
+
+bool XQModelQy::GetAnimationBoneFrame(XQAnimation* animation, std::int32_t index, float time,
+                                      XQMatrix4& out) {
+  const auto* engineAnimation = dynamic_cast<const XQAnimationQy*>(animation);
+  const QySgAnimatorNode* animator = Animator();
+  const QyDefAnimatorNode* skeleton = animator ? animator->GetAnimatorDefinition() : nullptr;
+  if (!engineAnimation || !engineAnimation->IsValid() || !skeleton || index < 0 ||
+      static_cast<std::uint32_t>(index) >= skeleton->GetTransformCount())
+    return false;
+  const QyMatrix44* binds = skeleton->GetBindMatrices();
+  const std::vector<QyAnimChannelInfo>& infos = skeleton->GetChannelInfos();
+  QyMatrix44 model;
+  bool first = true;
+  // Parents precede their children (checked when the skeleton was set), so
+  // the chain ends.
+  for (std::int32_t channel = index; channel >= 0;
+       channel = infos[static_cast<std::size_t>(channel)].m_iParent) {
+    const std::int32_t parent = infos[static_cast<std::size_t>(channel)].m_iParent;
+    QyMatrix44 bind = binds[channel];
+    if (parent >= 0) {
+      QyMatrix44 parentInverse = binds[parent];
+      parentInverse.InverseAffine();
+      bind = QyMatrix44::Multiply(bind, parentInverse);
+    }
+    QyAnimChannelState state = QyAnimChannelState::FromMatrix(bind);
+    engineAnimation->SampleChannel(static_cast<std::uint32_t>(channel), time, state);
+    const QyMatrix44 local = state.ToMatrix();
+    model = first ? local : QyMatrix44::Multiply(model, local);
+    first = false;
+  }
+  out = FromEngine(model);
+  return true;
 }
 
 void XQModelQy::GetBoneMatrixCurrent(std::int32_t index, XQMatrix4& out) {

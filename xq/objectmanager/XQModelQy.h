@@ -75,6 +75,9 @@ class XQModelQy : public XQModel {
   void GetBoneMatrixCurrent(std::int32_t index, XQMatrix4& out) override;
   void GetBoneModelMatrix(std::int32_t index, XQMatrix4& out) override;
   void GetChannelMatrix(std::int32_t index, XQMatrix4& out) override;
+  /// Up the bone's parents, each channel's bind pose relative to its
+  /// parent's with what an engine animation's stream drives at `time`.
+  bool GetAnimationBoneFrame(XQAnimation* animation, std::int32_t index, float time, XQMatrix4& out) override;
   /// Asserts "m_pRootEntity->m_pAnimator". The matrix is a copy held by the
   /// model until the next call.
   const XQMatrix4* GetBoneReferenceMatrices(std::int32_t index) override;

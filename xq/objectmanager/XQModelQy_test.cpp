@@ -7,22 +7,28 @@
 #include <vector>
 
 #include "engine/core/QyAnimatorChannels.h"
+#include "engine/core/QyDefFileNode.h"
 #include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/scene/QyAnimChannelState.h"
 #include "engine/scene/QyAreaManager.h"
+#include "engine/scene/QyDefAnimStreamNode.h"
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyResAnimStreamNode.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/SgNodeJovFaceAnimator.h"
+#include "tests/support/AnimStreamBuilder.h"
 #include "tests/support/FaceTestWorld.h"
+#include "tests/support/FakeAnimation.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SkeletonBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/animation/XQAnimationQy.h"
 #include "xq/graphics/XQFrameHierarchyRW.h"
 #include "xq/graphics/XQFrameQy.h"
 #include "xq/graphics/XQInstanceUserData.h"
@@ -207,6 +213,68 @@ TEST_F(XQModelQyTest, BonesComeFromTheAnimatorAndBadIndicesAreRefused) {
   EXPECT_EQ(animator->GetOverrides()[2].m_fRotationWeight, 0.5f);
   EXPECT_EQ(animator->GetOverrides()[2].m_fTranslationWeight, 0.25f);
   EXPECT_EQ(before.size(), 3u);
+}
+
+TEST_F(XQModelQyTest, AnAnimationsBoneFrameIsReadWithoutPlayingIt) {
+  AnimationTestPlatform platform;
+  GiveAnimator();
+  XQModelQy model;
+  model.SetEntity(held);
+  model.SetTransform(At(10, 0, 0), false);
+  // The spine (channel 1) turns a quarter about y and moves from 0.5 to 1.5
+  // on every axis over the second from 10 s; the hand (channel 2) is not
+  // driven and keeps its bind pose one above the spine.
+  auto* definition = new QyDefAnimStreamNode;
+  QyNodePtr stream(definition);
+  definition->SetTimes(10.0f, 11.0f, 1.0f, 0.0f);
+  definition->SetChannelIndices({1});
+  auto* resource = new QyResAnimStreamNode;
+  const float half = 0.70710678f;
+  resource->SetChannelStreams(MakeChannelStreams({TransformStream(
+      {10.0f, 11.0f}, {QyQuaternion(0.0f, 0.0f, 0.0f, 1.0f), QyQuaternion(0.0f, half, 0.0f, half)},
+      {0.5f, 1.5f})}));
+  ASSERT_TRUE(definition->AttachResource(resource));
+  XQAnimationQy turn("turn.QPC", QyNodePtr(new QyDefFileNode), QyNodePtr(), stream);
+
+  struct Case {
+    std::int32_t bone;
+    float time;
+    XQVector3 position;
+  };
+  const Case cases[] = {
+      {1, 0.0f, XQVector3(0.5f, 0.5f, 0.5f)}, {2, 0.0f, XQVector3(0.5f, 1.5f, 0.5f)},
+      {2, 0.5f, XQVector3(1.0f, 2.0f, 1.0f)}, {2, 1.0f, XQVector3(1.5f, 2.5f, 1.5f)},
+      {0, 0.5f, XQVector3(0.0f, 0.0f, 0.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bone);
+    SCOPED_TRACE(c.time);
+    XQMatrix4 frame;
+    ASSERT_TRUE(model.GetAnimationBoneFrame(&turn, c.bone, c.time, frame));
+    EXPECT_NEAR(frame.pos.x, c.position.x, 1e-5f);
+    EXPECT_NEAR(frame.pos.y, c.position.y, 1e-5f);
+    EXPECT_NEAR(frame.pos.z, c.position.z, 1e-5f);
+  }
+  // The hand turns with the spine: its x axis points along -z at the end.
+  XQMatrix4 end;
+  ASSERT_TRUE(model.GetAnimationBoneFrame(&turn, 2, 1.0f, end));
+  EXPECT_NEAR(end.right.z, -1.0f, 1e-5f);
+  // Nothing was played or applied.
+  XQMatrix4 shown;
+  model.GetBoneModelMatrix(2, shown);
+  EXPECT_EQ(shown.pos, XQVector3(0, 2, 0));
+
+  // Bones the skeleton lacks (the deformer too) and animations that are not
+  // the engine's are refused, the output untouched.
+  XQMatrix4 untouched = At(7, 7, 7);
+  for (const std::int32_t bad : {-1, 3, 4, 1000})
+    EXPECT_FALSE(model.GetAnimationBoneFrame(&turn, bad, 0.0f, untouched));
+  FakeAnimation fake("fake.QPC");
+  EXPECT_FALSE(model.GetAnimationBoneFrame(&fake, 1, 0.0f, untouched));
+  EXPECT_FALSE(model.GetAnimationBoneFrame(nullptr, 1, 0.0f, untouched));
+  XQModelQy bare;
+  EXPECT_FALSE(bare.GetAnimationBoneFrame(&turn, 0, 0.0f, untouched));
+  EXPECT_EQ(untouched.pos, XQVector3(7, 7, 7));
 }
 
 TEST_F(XQModelQyTest, UserDataFollowTheWalkAndTheCollisionSphereFollowsBone5000) {
