@@ -384,8 +384,9 @@ class GpuDevice {
   virtual GpuResult BeginScene() = 0;
   virtual GpuResult EndScene() = 0;
   /// Clears the viewport's part of the bound target and depth-stencil surface.
-  /// The colour obeys the colour write mask; depth and stencil are cleared
-  /// whatever their write states, which the clear leaves as they were.
+  /// All four colour channels, depth and stencil are cleared whatever the
+  /// colour write mask and the depth and stencil write states, which the
+  /// clear leaves as they were.
   virtual GpuResult Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) = 0;
   virtual GpuResult SetViewport(const GpuViewport& viewport) = 0;
   virtual GpuViewport GetViewport() const = 0;

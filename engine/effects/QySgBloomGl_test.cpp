@@ -1,6 +1,7 @@
 // Bloom on OpenGL (llvmpipe in CI): a bright square on black spreads its
-// glow over the black around it, levels halving from the start level, and
-// far from the square the picture stays black.
+// glow over the black around it, levels halving from the start level, each
+// lower level spreading it further, and far from the square the picture
+// stays black.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,35 @@ TEST_F(QySgBloomGlTest, ABrightSquareGlowsOverTheBlackAroundIt) {
   }
   EXPECT_EQ(Pixel(middle + 20, middle, 1), 0) << "beyond the glow the picture stays black";
   EXPECT_EQ(Pixel(2, 2, 1), 0) << "the far corner stays black";
+}
+
+TEST_F(QySgBloomGlTest, TheLowerLevelsSpreadTheGlowFurtherOut) {
+  // Four pixels beyond each side of the square only the levels below the
+  // first reach: black with one level, glowing with three.
+  const std::uint32_t middle = kSide / 2;
+  const std::uint32_t out[4][2] = {{51, middle}, {76, middle}, {middle, 51}, {middle, 76}};
+  for (const std::uint32_t levels : {1u, 3u}) {
+    auto* bloom = new QySgBloom;
+    bloomNode.Reset(bloom);
+    bloom->m_uiBloomLevels = levels;
+    DrawSquareAndBloom(*bloom, 16);
+    for (const auto& at : out) {
+      if (levels == 1) {
+        EXPECT_EQ(Pixel(at[0], at[1], 1), 0) << "one level at (" << at[0] << ", " << at[1] << ")";
+      } else {
+        EXPECT_GT(Pixel(at[0], at[1], 1), 0) << "three levels at (" << at[0] << ", " << at[1] << ")";
+      }
+    }
+  }
+  // Each lower level holds the glow of the one before, on black of full
+  // alpha: what the next level and the sum read.
+  for (const std::uint32_t size : {32u, 16u}) {
+    const platform::GpuPicture level = TexturePicture(post.GetTarget(0, size, 0));
+    ASSERT_EQ(level.width, size);
+    EXPECT_GT(At(level, size / 2, size / 2, 1), 0) << "glow in the middle of level " << size;
+    EXPECT_EQ(At(level, size / 2, size / 2, 3), 0xFF) << "alpha in the middle of level " << size;
+    EXPECT_EQ(At(level, 0, 0, 3), 0xFF) << "alpha of the cleared corner of level " << size;
+  }
 }
 
 TEST_F(QySgBloomGlTest, WithoutTheWindowsMaskNothingIsAdded) {

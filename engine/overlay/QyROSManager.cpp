@@ -12,6 +12,7 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDataTypeTable.h"
+#include "engine/core/QyScenePause.h"
 #include "engine/input/QyBaseInputManager.h"
 #include "engine/input/QyBaseKeyboard.h"
 #include "engine/input/QyBaseMouse.h"
@@ -488,7 +489,12 @@ void QyROSManager::HandleDebugKeys() {
     }
   }
   if (KeyReleased(hid::kP)) {
-    if (QyClockManager* clock = QyClockManager::Find()) clock->SetPaused(clock->GetPaused() ? 0 : 1);
+    // The clock stops and the scene with it: particles, effects and ramps
+    // keep their state until the key is pressed again.
+    QyClockManager* clock = QyClockManager::Find();
+    const std::uint32_t paused = (clock ? clock->GetPaused() : g_scenePaused) != 0 ? 0u : 1u;
+    if (clock) clock->SetPaused(paused);
+    g_scenePaused = paused;
   }
   if (KeyReleased(hid::kL)) {
     if (QyLightManager* lights = QyLightManager::Find()) {

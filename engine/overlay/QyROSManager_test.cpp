@@ -8,6 +8,7 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyScenePause.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
@@ -264,8 +265,10 @@ TEST_F(QyROSManagerTest, LetterKeysFlipTheEngineSwitches) {
   EXPECT_EQ(QyWindowManagerBase::GetDefaultRenderStateFlags(), renderFlags ^ 0x7u);
   world.Tap(kP);
   EXPECT_EQ(world.Clock().GetPaused(), 1u);
+  EXPECT_EQ(g_scenePaused, 1u) << "the scene pauses with the clock";
   world.Tap(kP);
   EXPECT_EQ(world.Clock().GetPaused(), 0u);
+  EXPECT_EQ(g_scenePaused, 0u);
   world.Tap(kL);
   EXPECT_NE(world.Lights().GetBaseFlags() & QY_BASEFLAG_ENABLED, lightsEnabled);
   world.Tap(kSemicolon);

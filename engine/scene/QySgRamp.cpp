@@ -4,6 +4,7 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/core/QyScenePause.h"
 #include "engine/scene/QyDefRamp.h"
 #include "engine/scene/QyRampManager.h"
 
@@ -87,7 +88,7 @@ int QySgRamp::Trigger() {
 }
 
 void QySgRamp::Update() {
-  if (QyApp::GetMinimised()) return;
+  if (g_scenePaused) return;
   ResolveTarget();
   if (!m_uiRunning || m_fTransitionTime == 0.0f || !m_ptrTarget) return;
   if (m_fTransitionTime > m_fElapsed) {

@@ -21,7 +21,7 @@ class QyDefRamp;
 /// keeps its "FromFile" bit (`QyClassDesc::WriteNumber`).
 ///
 /// A new ramp is running. Trigger restarts the transition; Reset rewinds it;
-/// nothing moves while the engine is paused (`QyApp::GetMinimised`). The
+/// nothing moves while the engine is paused (`g_scenePaused`). The
 /// target is held with a counted reference. Main thread only.
 class QySgRamp : public QySgNode {
  public:

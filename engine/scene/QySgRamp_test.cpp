@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/QyApp.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/core/QyScenePause.h"
 #include "engine/scene/QyDefRampLinear.h"
 #include "engine/scene/QyDefRampRandom.h"
 #include "engine/scene/QyDefSetAttr.h"
@@ -155,13 +155,13 @@ TEST_F(QySgRampTest, TargetsByNameRuntimeNodeBeforeDefinition) {
   EXPECT_EQ(ramp->GetElapsed(), 0.0f);
 }
 
-TEST_F(QySgRampTest, NothingMovesWhilePaused) {
+TEST_F(QySgRampTest, NothingMovesWhileTheSceneIsPaused) {
   Run(2);
-  QyApp::SetMinimised(1);
+  g_scenePaused = 1;
   Run(3);
   EXPECT_EQ(ramp->GetElapsed(), 0.5f);
   EXPECT_EQ(Parent()->GetLocalTime(), 0.25f);
-  QyApp::SetMinimised(0);
+  g_scenePaused = 0;
   Run(1);
   EXPECT_EQ(Parent()->GetLocalTime(), 0.5f);
 }

@@ -783,6 +783,10 @@ GpuResult GlGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z,
         static_cast<float>((colour >> 16) & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
         static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>((colour >> 24) & 0xFF) / 255.0f);
     mask |= GL_COLOR_BUFFER_BIT;
+    // Every channel takes the colour, alpha too, whatever the write mask:
+    // the normal mask leaves alpha out, and a target cleared under it would
+    // keep the alpha it held before (nothing, in a fresh one).
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   if ((flags & GPU_CLEAR_ZBUFFER) != 0) {
     glDepthMask(GL_TRUE);
@@ -796,8 +800,13 @@ GpuResult GlGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z,
   }
   glClear(mask);
   glDisable(GL_SCISSOR_TEST);
-  // GL's clear obeys the write masks; the device's clears depth and stencil
-  // whatever the last material left, and leaves those states as they were.
+  // GL's clear obeys the write masks; the device's clears colour, depth and
+  // stencil whatever the last material left, and leaves those states as
+  // they were.
+  if ((flags & GPU_CLEAR_TARGET) != 0) {
+    glColorMask((colourMask_ & 1u) != 0, (colourMask_ & 2u) != 0, (colourMask_ & 4u) != 0,
+                (colourMask_ & 8u) != 0);
+  }
   if ((flags & GPU_CLEAR_ZBUFFER) != 0) glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
   return GpuResult::Ok;
 }

@@ -208,6 +208,42 @@ TEST_F(GlGpuDeviceTest, RenderTargetClearsInTopLeftOrderAndReadsBackIntoSystemMe
   EXPECT_EQ(device_->GetViewport().width, 64u);
 }
 
+TEST_F(GlGpuDeviceTest, AClearWritesEveryChannelWhateverTheWriteMaskAndLeavesTheMask) {
+  const GpuHandle target = device_->CreateTexture(
+      {GpuTextureKind::RenderTarget, 8, 8, 1, GPU_USAGE_RENDERTARGET, GpuFormat::A8R8G8B8});
+  const GpuHandle copy =
+      device_->CreateTexture({GpuTextureKind::SystemMemory, 8, 8, 1, 0, GpuFormat::A8R8G8B8});
+  ASSERT_NE(target, 0u);
+  ASSERT_NE(copy, 0u);
+  ASSERT_EQ(device_->SetRenderTarget(target, 0), GpuResult::Ok);
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  device_->SetVertexShaderConstantF(0, identity, 4);
+  // The renderer's usual mask: red, green and blue, no alpha. A fresh
+  // target holds nothing, so alpha shows whether the clear reached it.
+  device_->SetRenderState(GPU_RS_COLORWRITEENABLE, 7);
+  device_->Clear(GPU_CLEAR_TARGET, 0x80204060u, 1.0f, 0);
+  // A white quad over the top half after the clear: the mask still keeps
+  // its alpha out.
+  const float quad[6][4] = {{-1, 1, 0, 1}, {1, 1, 0, 1},  {1, 0, 0, 1},
+                            {1, 0, 0, 1},  {-1, 0, 0, 1}, {-1, 1, 0, 1}};
+  ASSERT_EQ(device_->DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 2, quad, 16), GpuResult::Ok);
+  device_->SetRenderState(GPU_RS_COLORWRITEENABLE, 15);
+  ASSERT_EQ(device_->GetRenderTargetData(target, copy), GpuResult::Ok);
+  GpuLockedRect locked;
+  ASSERT_EQ(device_->LockTexture(copy, 0, 0, GPU_LOCK_READONLY, locked), GpuResult::Ok);
+  const auto* bits = static_cast<const std::uint8_t*>(locked.bits);
+  const std::uint8_t* bottom = bits + 7 * locked.pitch;
+  EXPECT_EQ(bottom[0], 0x60) << "blue of the clear";
+  EXPECT_EQ(bottom[2], 0x20) << "red of the clear";
+  EXPECT_EQ(bottom[3], 0x80) << "alpha of the clear, outside the mask";
+  EXPECT_EQ(bits[0], 0xFF) << "the quad's blue";
+  EXPECT_EQ(bits[3], 0x80) << "the quad left the cleared alpha";
+  device_->UnlockTexture(copy, 0, 0);
+  ASSERT_EQ(device_->SetRenderTarget(0, 0), GpuResult::Ok);
+  device_->ReleaseTexture(copy);
+  device_->ReleaseTexture(target);
+}
+
 TEST_F(GlGpuDeviceTest, WritesStayInsideEachLevelWhateverItsFormat) {
   // Targets and cubes of every format and of sides that are not whole
   // blocks: each lock is filled through its pitch and row count and
