@@ -22,6 +22,7 @@
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORCommonUIComponents.h"
+#include "game/frontend/ZORControlFactory.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORGetSpecificSaveCodes.h"
 #include "game/frontend/ZORHackingPuzzle.h"
@@ -226,6 +227,8 @@ void ZORApplication::SetUpGui() {
   }
   ZORLocalStringManager* strings = ZORLocalStringManager::Find();
   m_pGui->SetLocalStringConversion(strings ? strings : ZORLocalStringManager::Create());
+  // The screen file names the game's own control types too.
+  m_pGui->SetControlFactory(&ZORControlFactory::Instance());
   m_pGui->Load(kScreenFile);
   m_pGui->SetReferenceSize(1000, 1000);
   m_pGui->AttachLoadedLayers();

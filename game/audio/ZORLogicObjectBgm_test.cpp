@@ -9,6 +9,7 @@
 #include "tests/support/FakeAudioStream.h"
 #include "tests/support/FakeXQAudioManager.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/MusicCatalogueText.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/audio/XQAudioCue.h"
 #include "xq/audio/XQAudioMusicSystem.h"
@@ -16,34 +17,6 @@
 #include "xq/logic/XQStateVariables.h"
 
 namespace {
-
-std::string Texts(const char* name, const std::vector<std::string>& texts) {
-  std::string out = "\tS[" + std::to_string(texts.size()) + "]:\t" + name + "\r\n";
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    out += "\t\t[" + std::to_string(i) + "] = \"" + texts[i] + "\"\r\n";
-  return out;
-}
-
-std::string Numbers(const char* type, const char* name, const std::vector<std::string>& values) {
-  std::string out = std::string("\t") + type + "[" + std::to_string(values.size()) + "]:\t" + name + "\r\n";
-  for (std::size_t i = 0; i < values.size(); ++i)
-    out += "\t\t[" + std::to_string(i) + "] = " + values[i] + "\r\n";
-  return out;
-}
-
-// The catalogue: "calm", "rain", "bells" (the file arrays shorter by
-// `shortBy`), and the lists "three" and "one".
-std::string Catalogue(int shortBy = 0) {
-  std::vector<std::string> files = {"calm.mp3", "rain.mp3", "bells.mp3"};
-  std::vector<std::string> layers = {"1", "2", "1"};
-  files.resize(files.size() - static_cast<std::size_t>(shortBy));
-  return GameObjectBlock("music", Texts("music_tags", {"calm", "rain", "bells"}) +
-                                      Texts("music_filenames", files) +
-                                      Numbers("I", "music_num_layers", layers)) +
-         GameObjectBlock("aml_three", Texts("tags", {"CALM", "rain", "bells"}) +
-                                          Numbers("F", "attenuations", {"0.0", "6.0", "0.0"})) +
-         GameObjectBlock("aml_one", Texts("tags", {"rain"}) + Numbers("F", "attenuations", {"3.0"}));
-}
 
 std::string Radio(const char* list, int minTime, int maxTime, bool ignoreDelay) {
   return GameObjectBlock("radio",
@@ -74,7 +47,7 @@ class ZORLogicObjectBgmTest : public ::testing::Test {
  protected:
   explicit ZORLogicObjectBgmTest(const char* list = "three", int minTime = 5, int maxTime = 10,
                                  bool ignoreDelay = true)
-      : world(Catalogue() + Radio(list, minTime, maxTime, ignoreDelay), {{"radio", 34}}) {
+      : world(MusicCatalogueText() + Radio(list, minTime, maxTime, ignoreDelay), {{"radio", 34}}) {
     world.Platform().GetAudioSystem()->SetAudioManager(&audio);
     world.Platform().GetAudioSystem()->SetMusicSystem(&music);
   }
@@ -184,48 +157,9 @@ TEST_F(ZORLogicObjectBgmOneTrackTest, OneTrackPlaysEveryTimeAndAReversedPauseIsN
   EXPECT_NE(Playing("rain"), nullptr);
 }
 
-TEST_F(ZORLogicObjectBgmTest, CatalogueLookupsStayWithinTheShortestArray) {
-  JOVMusicTrack track;
-  ASSERT_TRUE(JOVMusicFindTrack("BELLS", track));
-  EXPECT_EQ(track.name, "BELLS");
-  EXPECT_EQ(track.fileName, "bells.mp3");
-  EXPECT_FALSE(JOVMusicFindTrack("storm", track));
-  std::vector<JOVMusicTrack> tracks;
-  EXPECT_FALSE(JOVMusicReadList("missing", tracks));
-}
-
-TEST(ZORLogicObjectBgmCatalogueTest, ATagBeyondTheShorterArraysIsNotFound) {
+TEST(ZORLogicObjectBgmListTest, AMissingListIsFatal) {
   ScopedThrowingFatalReporter reporter;
-  GameLogicWorld shorter(Catalogue(1), {});
-  JOVMusicTrack track;
-  EXPECT_TRUE(JOVMusicFindTrack("rain", track));
-  EXPECT_FALSE(JOVMusicFindTrack("bells", track));
-  std::vector<JOVMusicTrack> tracks;
-  EXPECT_EQ(QyFatalTextOf([&] { JOVMusicReadList("three", tracks); }),
-            "invalid music track \"bells\" in list \"three\".");
-}
-
-TEST(ZORLogicObjectBgmListTest, MalformedListsAreFatal) {
-  ScopedThrowingFatalReporter reporter;
-  struct Case {
-    const char* what;
-    std::string list;
-    const char* message;
-  } cases[] = {
-      {"no attenuations", Texts("tags", {"calm"}), "bad music list \"bad\". (attenuations?)"},
-      {"lengths differ", Texts("tags", {"calm"}) + Numbers("F", "attenuations", {"0.0", "1.0"}),
-       "bad music list \"bad\". (types mismatched)"},
-      {"integer attenuations", Texts("tags", {"calm"}) + Numbers("I", "attenuations", {"0"}),
-       "bad music list \"bad\". (types mismatched)"},
-      {"single tag", "\tS:\ttags = \"calm\"\r\n" + Numbers("F", "attenuations", {"0.0"}),
-       "bad music list \"bad\". (types mismatched)"},
-  };
-  for (const Case& c : cases) {
-    GameLogicWorld world(Catalogue() + GameObjectBlock("aml_bad", c.list), {});
-    std::vector<JOVMusicTrack> tracks;
-    EXPECT_EQ(QyFatalTextOf([&] { JOVMusicReadList("bad", tracks); }), c.message) << c.what;
-  }
-  GameLogicWorld world(Catalogue() + Radio("none", 1, 2, false), {});
+  GameLogicWorld world(MusicCatalogueText() + Radio("none", 1, 2, false), {});
   EXPECT_EQ(QyFatalTextOf([&] {
               world.Remake({{"radio", 34}});
             }),

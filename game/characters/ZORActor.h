@@ -79,6 +79,7 @@ class ZORActor : public ZORSimpleActor {
   bool GetBoundingSphere(XQSphere& out) override;
 
   float GetDisplayPan() const override { return m_displayPan; }
+  float GetTargetPan() const override { return m_targetPan; }
   float GetMoveAnimationRate(bool slow) const override;
   bool IsPlayingIdle() const override;
 

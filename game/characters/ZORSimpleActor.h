@@ -61,8 +61,8 @@ class ZORSimpleActor : public XQObjectForSetsRW {
 
   /// 0 for a character that does not turn.
   virtual float GetDisplayPan() const { return 0.0f; }
-  /// Does nothing here.
-  virtual void GetTargetPan() {}
+  /// 0 for a character that does not turn.
+  virtual float GetTargetPan() const { return 0.0f; }
   /// 0.1 for the slow rate; 0.2 while staring or while the decay time is
   /// positive; else 1.
   virtual float GetMoveAnimationRate(bool slow) const;

@@ -155,6 +155,8 @@ TEST_F(ZORCursorPickSetTest, AFloorIsPickedWithItsPlaceAndObject) {
   EXPECT_EQ(v, -1.0f);
   // The map finds the hot spot of the picked object, by name in any case.
   class Map final : public ZORInteractMapBase {
+   public:
+    void SetObject(const char* name) { m_currentObjectName = name; }
   } map;
   ZORInteractable spot;
   spot.m_stateName = "LAMP";
@@ -163,6 +165,15 @@ TEST_F(ZORCursorPickSetTest, AFloorIsPickedWithItsPlaceAndObject) {
   spot.m_stateName = "DOOR";
   map.AddInteractable(spot, false);
   EXPECT_EQ(pick.FindInteractable(map), 1);
+  // The map's current hot spot holds on to the picked node while an object
+  // is current.
+  map.SetCurrent(0);
+  EXPECT_EQ(map.GetHeldNode().Get(), nullptr);
+  map.SetObject(spot.m_stateName);
+  map.SetCurrent(1);
+  EXPECT_EQ(map.GetHeldNode().Get(), floor);
+  map.ClearCurrent();
+  EXPECT_EQ(map.GetHeldNode().Get(), nullptr);
   // The back-face switch of the meshes is left as it was.
   EXPECT_EQ(QyCollObject_Mesh::GetCollectorFlags(), 0u);
 }

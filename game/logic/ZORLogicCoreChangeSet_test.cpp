@@ -12,6 +12,7 @@
 #include "game/frontend/ZORManuscript.h"
 #include "game/input/ZORInputController.h"
 #include "game/input/ZORMouseController.h"
+#include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/GameLogicWorld.h"
@@ -224,6 +225,7 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
   logic.GetCityMap()->SetShown(true);
   logic.GetManuscript()->SetShown(true);
   logic.GetInteractMap()->SetSelected(3);
+  ZORCursorPick::Instance().SetPickResult(true, XQVector3(1.0f, 2.0f, 3.0f), 0x10000);
   const std::int32_t no = 0;
   Core().GetStateVariables()->SetValue("global", "is_new_chapter_or_set", XQ_NDT_BOOLEAN, &no,
                                        XQNDS_NOT_AN_ARRAY, nullptr, true);
@@ -237,6 +239,9 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
   EXPECT_FALSE(logic.GetCityMap()->IsShown());
   EXPECT_FALSE(logic.GetManuscript()->IsShown());
   EXPECT_EQ(logic.GetInteractMap()->GetSelected(), -1);
+  XQVector3 point;
+  std::uint32_t hitFlags = 0;
+  EXPECT_FALSE(ZORCursorPick::Instance().Pick(point, hitFlags));
   // The same set again: not another set, so no new-chapter-or-set event.
   EXPECT_FALSE(Core().GetStateVariables()->GetBoolean("global", "is_new_chapter_or_set"));
 }

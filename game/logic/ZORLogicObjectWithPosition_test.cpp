@@ -7,6 +7,7 @@
 
 #include "game/characters/ZORSimpleActor.h"
 #include "game/logic/ZORLogicObjectSimpleActor.h"
+#include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/SetsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -97,5 +98,30 @@ TEST(ZORLogicObjectSimpleActorTest, ACharacterWithoutALookBoneIsAtItsTranslation
     EXPECT_EQ(out.x, 1.0f) << type;
     EXPECT_EQ(out.y, 2.0f) << type;
     EXPECT_EQ(out.z, 3.0f) << type;
+  }
+}
+
+TEST(ZORLogicObjectSimpleActorTest, ACharacterWithALookBoneIsAtItsHead) {
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld world{GameObjectBlock("cop", PositionedObjectVariables()),
+                       {{"cop", ZOR_LOBTYPE_ACTOR_SIMPLE}}};
+  auto& typed = dynamic_cast<ZORLogicObjectSimpleActor&>(*world.Object(10).GetTypedObject());
+  auto* model = new FakeBoneModel();
+  const std::int32_t head = model->AddBone(7, XQVector3(4.0f, 5.0f, 6.0f));
+  typed.SetModel(model);
+  auto& actor = dynamic_cast<ZORSimpleActor&>(*typed.GetGraphicObject());
+  actor.SetLookBone(head);
+  XQMatrix4 place;
+  place.pos = XQVector3(1.0f, 2.0f, 3.0f);
+  actor.SetLocalTransform(place, 1);
+  const struct {
+    int type;
+    float x;
+  } cases[] = {{100, 4.0f}, {107, 4.0f}, {99, 1.0f}, {108, 1.0f}};
+  for (const auto& c : cases) {
+    actor.m_type = c.type;
+    XQVector3 out;
+    typed.GetPosition(out);
+    EXPECT_EQ(out.x, c.x) << c.type;
   }
 }

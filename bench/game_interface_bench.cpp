@@ -1,0 +1,224 @@
+// The in-game interface's per-step work against plain baselines in the same
+// run:
+// - the cursor pick over 20 stacked floor meshes (every body hit, 20 hits
+//   examined) against the bare line query of the physics manager with the
+//   same ray, world and options; and the pick answered again in the same
+//   step from its kept result;
+// - one step of an interact map holding 128 hot spots whose free-roaming
+//   filling reads the current object's four action variables, against a
+//   plain scan of the 128 records for the current object.
+// Before timing, both sides must find the same thing, and the kept pick
+// must allocate nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/BenchAllocationCounter.h"
+#include "bench/BenchCheck.h"
+#include "engine/common/QyMatrix44.h"
+#include "engine/core/QyNodePtr.h"
+#include "engine/physics/QyCollHit.h"
+#include "engine/physics/QyCollObject_Line.h"
+#include "engine/physics/QyCollObject_Mesh.h"
+#include "engine/physics/QyCollQuery.h"
+#include "engine/physics/QyPhysicsManager.h"
+#include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/scene/QySgEntityNode.h"
+#include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInteractMapBase.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORPlayerLogicMode.h"
+#include "tests/support/CollisionMeshBuilder.h"
+#include "tests/support/GameLogicWorld.h"
+
+namespace {
+
+constexpr int kFloors = 20;
+// Off the cells' diagonals: one triangle of each floor is hit.
+const QyVector3 kEye(0.3f, 100.0f, 0.6f);
+const QyVector3 kDown(0.0f, -1.0f, 0.0f);
+
+// Floors of one unit cell at heights 0 to 19, each a body with its entity.
+struct PickWorld {
+  PickWorld() {
+    for (int i = 0; i < kFloors; ++i) {
+      meshes.push_back(LoadCollisionMesh(
+          CollisionMeshBuilder::Grid(1, 1).Channel(ZORCursorPick::kSurfaceFlagsTable, {0, 0}).Build()));
+      auto* body = new QySgRigidBodyNode;
+      bodies.emplace_back(body);
+      body->Setup(QyVector3(), QyVector3(), AsMesh(meshes.back()), 0.0f, 0.5f, 0.5f);
+      QyMatrix44 world;
+      world.m[3][1] = static_cast<float>(i);
+      *body->GetWorldMatrixForWrite() = world;
+      auto* entity = new QySgEntityNode;
+      entities.emplace_back(entity);
+      body->SetAttachedNode(entity);
+      physics.AddRigidBody(body);
+    }
+    const ZORCursorPick::Ray ray{QyVector4(kEye.x, kEye.y, kEye.z, 1.0f),
+                                 QyVector4(kDown.x, kDown.y, kDown.z, 0.0f)};
+    ZORCursorPick::Instance().SetRay(&ray);
+  }
+  ~PickWorld() {
+    ZORCursorPick::Instance().ResetForTest();
+    for (const QyNodePtr& body : bodies) physics.RemoveRigidBody(static_cast<QySgRigidBodyNode*>(body.Get()));
+    bodies.clear();
+    physics.Shutdown();
+  }
+  QyPhysicsManager physics;
+  std::vector<QyNodePtr> meshes;
+  std::vector<QyNodePtr> bodies;
+  std::vector<QyNodePtr> entities;
+};
+
+// The bare query as the pick runs it: same line, mask, buffer and options.
+std::uint32_t BareQuery(QyPhysicsManager& physics, float& nearest) {
+  const std::uint32_t flags = QyCollObject_Mesh::GetCollectorFlags();
+  QyCollObject_Mesh::SetCollectorFlags(flags | QY_COLLMESH_BACKFACES);
+  QyCollObject_Line line(kEye, kEye + QyVector3::Scale(ZORCursorPick::kRayLength, kDown));
+  QyCollHit hits[ZORCursorPick::kMaxHits];
+  QyCollQuery query;
+  query.m_pHits = hits;
+  query.m_uiMaxHits = ZORCursorPick::kMaxHits;
+  physics.LineQuery(&line, &query, ZORCursorPick::kPickGroupMask, 0);
+  QyCollObject_Mesh::SetCollectorFlags(flags);
+  nearest = 1e30f;
+  for (std::uint32_t i = 0; i < query.m_uiHitCount; ++i) nearest = std::min(nearest, hits[i].m_fDistance);
+  return query.m_uiHitCount;
+}
+
+void CheckPick(PickWorld& world) {
+  float nearest = 0.0f;
+  BenchCheckEqual(BareQuery(world.physics, nearest), static_cast<std::uint32_t>(kFloors),
+                  "hits of the bare query");
+  ZORCursorPick& pick = ZORCursorPick::Instance();
+  pick.ClearComputed();
+  XQVector3 point;
+  BenchCheck(pick.Pick(point), "the pick finds the top floor");
+  // The top floor (y = 19) is nearest; the point lies 0.05 above it.
+  BenchCheck(std::fabs(point.y - 19.05f) < 1e-4f, "the pick's point");
+  BenchCheck(std::fabs((kEye.y - nearest) - 19.0f) < 1e-4f, "the bare query's nearest hit");
+  const std::uint64_t before = g_allocations.load();
+  BenchCheck(pick.Pick(point), "the kept pick");
+  pick.ClearComputed();
+  BenchCheck(pick.Pick(point), "a new pick");
+  BenchCheckEqual(g_allocations.load() - before, std::uint64_t{0}, "allocations of a pick");
+}
+
+void BM_CursorPick(benchmark::State& state) {
+  PickWorld world;
+  CheckPick(world);
+  ZORCursorPick& pick = ZORCursorPick::Instance();
+  XQVector3 point;
+  for (auto _ : state) {
+    pick.ClearComputed();
+    benchmark::DoNotOptimize(pick.Pick(point));
+  }
+}
+BENCHMARK(BM_CursorPick);
+
+void BM_BareLineQuery(benchmark::State& state) {
+  PickWorld world;
+  CheckPick(world);
+  float nearest = 0.0f;
+  for (auto _ : state) benchmark::DoNotOptimize(BareQuery(world.physics, nearest));
+}
+BENCHMARK(BM_BareLineQuery);
+
+void BM_CursorPickKept(benchmark::State& state) {
+  PickWorld world;
+  CheckPick(world);
+  ZORCursorPick& pick = ZORCursorPick::Instance();
+  XQVector3 point;
+  pick.ClearComputed();
+  pick.Pick(point);
+  for (auto _ : state) benchmark::DoNotOptimize(pick.Pick(point));
+}
+BENCHMARK(BM_CursorPickKept);
+
+// --- The interact map's step ------------------------------------------------------------------------------
+
+constexpr int kSpots = ZORInteractMapBase::kMaxInteractables;
+
+// A map whose free-roaming filling reads the current object's four action
+// variables, as the mode fillings do.
+class FillingMap final : public ZORInteractMapBase {
+ public:
+  using ZORInteractMapBase::ZORInteractMapBase;
+  void PopulateFreeRoaming(const char* const* name) override {
+    ClearActions();
+    if (!*name) return;
+    for (const char* variable :
+         {"button_map_action", "button_map_special_1", "button_map_special_2", "button_map_examine"})
+      ReadActionsFromVariable(*name, variable);
+    SetActionsAvailable(GetNumActions() > 0);
+  }
+  void Select(const char* name) { m_currentObjectName = name; }
+};
+
+std::string Pair(const char* variable, int action, int image) {
+  return std::string("\tI[2]:\t") + variable + "\r\n\t\t[0] = " + std::to_string(action) +
+         "\r\n\t\t[1] = " + std::to_string(image) + "\r\n";
+}
+
+struct MapWorld {
+  MapWorld() {
+    names.reserve(kSpots);
+    for (int i = 0; i < kSpots; ++i) names.push_back("spot" + std::to_string(i));
+    for (int i = 0; i < kSpots; ++i) {
+      ZORInteractable record;
+      record.m_objectName = names[i].c_str();
+      record.m_stateName = names[i].c_str();
+      record.m_position = XQVector3(static_cast<float>(i), 0.0f, 0.0f);
+      map.AddInteractable(record, false);
+    }
+    map.Select(names[kSpots - 1].c_str());
+  }
+  GameLogicWorld world{
+      GameObjectBlock("hero", "\tS:\tloading_name_model = \"hero\"\r\n") +
+          GameObjectBlock("spot127",
+                          Pair("button_map_action", 11, -1) + Pair("button_map_special_1", 12, -1) +
+                              Pair("button_map_special_2", 2, 7) + Pair("button_map_examine", 1, -1)),
+      {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  FillingMap map{&world.Logic()};
+  std::vector<std::string> names;
+};
+
+// The plain scan: the index of the record whose state name is the current one.
+int PlainScan(const std::vector<ZORInteractable>& records, const char* current) {
+  for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+    if (records[i].m_stateName == current) return i;
+  }
+  return -1;
+}
+
+void BM_InteractMapStep(benchmark::State& state) {
+  MapWorld w;
+  w.map.Update(ZOR_PLAYER_MODE_FREE_ROAMING, 0.05f);
+  BenchCheckEqual(w.map.GetNumActions(), 4, "actions read from the variables");
+  BenchCheckEqual(w.map.GetSelected(), kSpots - 1, "the selected hot spot");
+  for (auto _ : state) benchmark::DoNotOptimize(w.map.Update(ZOR_PLAYER_MODE_FREE_ROAMING, 0.05f));
+}
+BENCHMARK(BM_InteractMapStep);
+
+void BM_PlainScanOf128Records(benchmark::State& state) {
+  MapWorld w;
+  std::vector<ZORInteractable> records;
+  for (int i = 0; i < kSpots; ++i) records.push_back(w.map.GetInteractable(i));
+  const char* current = w.map.GetCurrentObjectName();
+  BenchCheckEqual(PlainScan(records, current), w.map.IndexOfCurrent(), "the current hot spot");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(current);
+    benchmark::DoNotOptimize(PlainScan(records, current));
+  }
+}
+BENCHMARK(BM_PlainScanOf128Records);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,152 @@
+#include "game/interface/ZORInteractionMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/frontend/ZORControlFactory.h"
+#include "game/interface/MessageInteract.h"
+#include "gui/ControlDef.h"
+#include "gui/EventManager.h"
+#include "gui/Gui.h"
+#include "gui/MouseState.h"
+#include "gui/Signal.h"
+#include "tests/support/GuiLogRecorder.h"
+#include "tests/support/RecordingSlot.h"
+
+namespace Gui {
+namespace {
+
+// The menu as the screen file makes it: 200 x 150 in a 1024 x 768 GUI whose
+// coordinates are all one to one; icons without textures are 10 x 10.
+class ZORInteractionMenuTest : public ::testing::Test {
+ protected:
+  ZORInteractionMenuTest() {
+    const ControlDef definition(&gui, "menu", "ZORInteractionMenu", 0, 0, 200, 150);
+    menu.reset(static_cast<ZORInteractionMenu*>(factory.Create(&gui, definition)));
+    EXPECT_TRUE(action.Listen("menu", "OnAction"));
+    EXPECT_TRUE(right.Listen("menu", "RightPressed"));
+    EXPECT_TRUE(gui.GetEventManager().ConnectSignal("Test", "Offer", "menu", "AddAction"));
+    gui.GetCoordSystem().ClearChanged();
+  }
+
+  void Offer(std::int32_t id) {
+    MessageInteract message("icon_that_is_not_there", id);
+    offer.Send(message);
+  }
+  void Place(float x, float y) {
+    MessageVector2 message(Vector2{x, y});
+    menu->SetMenuPosition(message);
+    menu->UpdateTree(0.0f, nullptr, false);
+  }
+  // The icon's corner, as "x,y".
+  std::string Corner(std::uint32_t i) const {
+    return std::to_string(menu->GetIconRect(i).GetX()) + "," + std::to_string(menu->GetIconRect(i).GetY());
+  }
+  void MoveMouse(std::int32_t x, std::int32_t y) {
+    gui.GetMouseState().Update(true, x, y, 0, 0);
+    menu->OnMouseMove(gui.GetMouseState());
+  }
+
+  GuiLogRecorder log;
+  Gui gui;
+  ZORControlFactory factory;
+  std::unique_ptr<ZORInteractionMenu> menu;
+  RecordingSlot<MessageInt> action{&gui.GetEventManager(), "action"};
+  RecordingSlot<MessageEmpty> right{&gui.GetEventManager(), "right"};
+  Signal<MessageInteract> offer{&gui.GetEventManager(), "Test", "Offer"};
+};
+
+TEST_F(ZORInteractionMenuTest, OneToFourIconsAreLaidOutAroundThePoint) {
+  const struct {
+    std::uint32_t count;
+    std::vector<std::string> corners;
+  } cases[] = {
+      {1, {"495,395"}},
+      {2, {"455,395", "535,395"}},
+      {3, {"455,372", "535,372", "495,425"}},
+      {4, {"433,395", "495,365", "557,395", "495,425"}},
+  };
+  Place(500, 400);
+  EXPECT_EQ(menu->GetMenuPosition(), (Vector2{400, 325}));
+  for (const auto& c : cases) {
+    MessageEmpty clear;
+    menu->ClearActions(clear);
+    for (std::uint32_t i = 0; i < c.count; ++i) Offer(static_cast<std::int32_t>(10 + i));
+    ASSERT_EQ(menu->GetCount(), c.count);
+    for (std::uint32_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(Corner(i), c.corners[i]) << c.count << " icons, icon " << i;
+      EXPECT_EQ(menu->GetIconRect(i).GetWidth(), 10);
+      EXPECT_EQ(menu->GetButtonRect(i).GetCurrentScale(), 0.8f);
+      EXPECT_EQ(menu->GetActionAt(i), static_cast<std::int32_t>(10 + i));
+    }
+  }
+  // A fifth action is ignored.
+  Offer(99);
+  EXPECT_EQ(menu->GetCount(), 4u);
+  EXPECT_EQ(Corner(3), "495,425");
+}
+
+TEST_F(ZORInteractionMenuTest, TheMenuStaysOnScreen) {
+  // Near the right edge it moves left until its right edge meets the screen's.
+  Place(1000, 400);
+  EXPECT_EQ(menu->GetMenuPosition(), (Vector2{824, 325}));
+  // Near the top-left corner it moves right and down.
+  Place(20, 30);
+  EXPECT_EQ(menu->GetMenuPosition(), (Vector2{0, 0}));
+  Place(1020, 760);
+  EXPECT_EQ(menu->GetMenuPosition(), (Vector2{824, 618}));
+  EXPECT_EQ(menu->GetPosition(), (Vector2{824, 618}));
+}
+
+TEST_F(ZORInteractionMenuTest, AReleaseOverAnIconChoosesItsAction) {
+  Place(500, 400);
+  Offer(12);
+  Offer(1);
+  menu->UpdateTree(0.0f, nullptr, false);
+  // Over nothing: no hover, no choice.
+  MoveMouse(10, 10);
+  EXPECT_EQ(menu->GetHovered(), ZORInteractionMenu::kNoItem);
+  menu->OnLeftReleased();
+  EXPECT_EQ(action.count, 0);
+  // Over the second icon (535..545, 395..405).
+  MoveMouse(540, 400);
+  EXPECT_EQ(menu->GetHovered(), 1);
+  menu->OnLeftReleased();
+  EXPECT_EQ(action.count, 1);
+  EXPECT_EQ(action.last.value, 1);
+  // The hovered button grows towards 1.0 at 2 a second, the other stays at 0.8.
+  gui.Update(0.05f);
+  menu->UpdateTree(0.05f, nullptr, false);
+  menu->Render();
+  EXPECT_NEAR(menu->GetButtonRect(1).GetCurrentScale(), 0.9f, 1e-5f);
+  EXPECT_EQ(menu->GetButtonRect(0).GetCurrentScale(), 0.8f);
+  menu->OnMouseExit();
+  EXPECT_EQ(menu->GetHovered(), ZORInteractionMenu::kNoItem);
+  menu->OnRightPressed();
+  EXPECT_EQ(right.count, 1);
+  // After "ClearActions" nothing is hovered any more.
+  MessageEmpty clear;
+  menu->ClearActions(clear);
+  MoveMouse(540, 400);
+  EXPECT_EQ(menu->GetHovered(), ZORInteractionMenu::kNoItem);
+  menu->OnLeftReleased();
+  EXPECT_EQ(action.count, 1);
+}
+
+TEST_F(ZORInteractionMenuTest, AChangeOfTheScreensCoordinatesKeepsTheMenuOnItsPoint) {
+  Place(500, 400);
+  // Twice the screen: the menu's size follows the reference-to-screen ratio.
+  gui.SetScreenSize(2048, 1536);
+  menu->UpdateTree(0.0f, nullptr, false);
+  EXPECT_EQ(menu->GetSize(), (Vector2{100, 75}));
+  EXPECT_EQ(menu->GetMenuPosition(), (Vector2{450, 363}));
+  // Placing again on the same coordinates does not move it.
+  gui.SetScreenSize(2048, 1536);
+  menu->UpdateTree(0.0f, nullptr, false);
+  EXPECT_EQ(menu->GetMenuPosition(), (Vector2{450, 363}));
+}
+
+}  // namespace
+}  // namespace Gui
