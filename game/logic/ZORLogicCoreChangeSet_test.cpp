@@ -13,6 +13,7 @@
 #include "game/input/ZORInputController.h"
 #include "game/input/ZORMouseController.h"
 #include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInteractable.h"
 #include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/GameLogicWorld.h"
@@ -224,7 +225,8 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
   logic.GetPDA()->SetOpen(true);
   logic.GetCityMap()->SetShown(true);
   logic.GetManuscript()->SetShown(true);
-  logic.GetInteractMap()->SetSelected(3);
+  logic.GetInteractMap()->AddInteractable(ZORInteractable{}, false);
+  logic.GetInteractMap()->SetSelected(0);
   ZORCursorPick::Instance().SetPickResult(true, XQVector3(1.0f, 2.0f, 3.0f), 0x10000);
   const std::int32_t no = 0;
   Core().GetStateVariables()->SetValue("global", "is_new_chapter_or_set", XQ_NDT_BOOLEAN, &no,

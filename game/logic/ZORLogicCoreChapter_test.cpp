@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/ZORActorAgile.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/FakeAnimation.h"
+#include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/SetsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -201,7 +203,11 @@ TEST(ZORLogicCoreChapterTest, ASetWithoutAPlayerModelStops) {
     if (withModel) {
       auto& player =
           dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition&>(*w.Object(10).GetTypedObject());
-      player.SetModel(new FakeModel(false));
+      // The player is an agile character: its model needs both toe bones.
+      auto* model = new FakeBoneModel;
+      model->AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.0f, 0.0f, 0.0f));
+      model->AddBone(ZOR_BONE_RIGHT_TOE, XQVector3(0.0f, 0.0f, 0.0f));
+      player.SetModel(model);
     }
     EXPECT_EQ(QyFatalTextOf([&] { w.Core().LoadModelsAndPositionObjects("street"); }),
               withModel ? "" : "No player activated in Set 'street'");
