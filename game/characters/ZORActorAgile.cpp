@@ -1663,6 +1663,14 @@ void ZORActorAgile::UpdateBoxMode() {
   }
 }
 
+XQObject* ZORActorAgile::GetLinkedObject() const {
+  XQObject* wallObject = m_collidingVerticalWall.m_object;
+  if (wallObject && wallObject->m_type == kTypeBox &&
+      (IsPlayingAgileAnimation(ZOR_AGILE_CLIMB10) || IsPlayingAgileAnimation(ZOR_AGILE_CLIMB20)))
+    return wallObject;
+  return m_linkedObject;
+}
+
 bool ZORActorAgile::BoneOffset(float& offset) const {
   XQModel* model = GetModel();
   if (!model || !m_linkedObject || m_linkedObjectBoneIndex < 0) return false;

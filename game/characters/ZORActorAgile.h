@@ -268,7 +268,9 @@ class ZORActorAgile : public ZORActor {
   void UpdateLinkedObject();
   /// Places the linked object at its target distance and lets it go.
   void UnlinkObject();
-  XQObject* GetLinkedObject() const { return m_linkedObject; }
+  /// The box climbed onto while CLIMB10 or CLIMB20 plays, else the
+  /// linked object.
+  XQObject* GetLinkedObject() const;
 
   /// The hold action of a box, and the bone boxes are linked to.
   static constexpr std::int32_t kMoveHold = 4;

@@ -795,6 +795,11 @@ class ZORActorAgileBoxTest : public ZORActorAgileTest {
 };
 
 TEST_F(ZORActorAgileBoxTest, PushesAndPullsAskThePuzzleAndLinkTheBox) {
+  // Climbing a box links it while the climb plays.
+  EXPECT_EQ(m_actor.GetLinkedObject(), nullptr);
+  AgileAnimator(m_actor).PlayAgileAnimation(ZOR_AGILE_CLIMB10);
+  EXPECT_EQ(m_actor.GetLinkedObject(), &m_box);
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_BOX);
   Step(1.0f);
   EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX));
   ASSERT_EQ(m_grid->moves.size(), 1u);
