@@ -7,26 +7,47 @@
 // frame of the actor is checked to make exactly the queries the baseline
 // makes.
 //
+// Agile walking: ZORActorAgile::Update of an agile actor following a
+// planned path (planned again whenever it arrives) over the same soup,
+// against ZORActor::Update above.
+//
+// Paths: ZORPathFinder::FindPath across a 500-node grid (no collision)
+// against AStar::Search::FindPath between the same nodes with plain
+// distances as costs; before timing, the finder's path is checked to pass
+// through a subsequence of the search's nodes from start to goal. Nearest
+// nodes: FindNearestNodesIn (n = 10) over 1,000 nodes against the 1,000
+// DistanceFrom values alone; both are checked to agree on the nearest.
+//
 // Faces: ZORFacialAnimationControllerQy::Update with one lip-sync entry
 // against the framework's controller update alone over the same file.
 // Before timing, both are checked to sample the same weights.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "bench/BenchCheck.h"
+#include "game/characters/ZORAStarMarker.h"
 #include "game/characters/ZORActor.h"
+#include "game/characters/ZORActorAgile.h"
 #include "game/characters/ZORFacialAnimationControllerQy.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
+#include "game/characters/ZORPath.h"
+#include "game/characters/ZORPathFinder.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/LipSyncWriter.h"
+#include "tests/support/PathFileBuilder.h"
 #include "tests/support/TriangleSoupWorld.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/animation/XQAnimationControllerEntry.h"
 #include "xq/animation/XQAnimationInstanceKeyed.h"
+#include "xq/astar/ASCost.h"
+#include "xq/astar/ASPathBuilder.h"
+#include "xq/astar/ASSearch.h"
 #include "xq/collision/XQCollisionLevel.h"
 #include "xq/collision/XQCollisionReport.h"
 #include "xq/maths/XQMatrix4.h"
@@ -117,6 +138,169 @@ void BM_ActorQueriesDirect(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ActorQueriesDirect);
+
+struct AgileWalkSetup {
+  AnimationTestPlatform platform;
+  TriangleSoupWorld world;
+  FakeBoneModel model;
+  XQCollisionModel collision;
+  ZORActorAgile actor;
+  bool out = true;
+
+  AgileWalkSetup() {
+    world.AddClutter(kTriangles);
+    model.AddBone(6000, XQVector3(0.0f, 1.7f, 0.0f));
+    model.AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.1f, 0.0f, 0.1f));
+    model.AddBone(ZOR_BONE_RIGHT_TOE, XQVector3(-0.1f, 0.0f, 0.1f));
+    world.AddActor(actor, model, collision);
+    ZORPathFinder::Instance().ClearNodes();
+    XQMatrix4 place;
+    place.SetIdentity();
+    place.pos = XQVector3(0.5f, 0.0f, -9.5f);
+    actor.SetLocalTransform(place, 0);
+  }
+  ~AgileWalkSetup() { world.RemoveActor(actor); }
+  void Frame() {
+    if (!actor.HasPath()) {
+      actor.RouteTo(out ? XQVector3(8.5f, 0.0f, -9.5f) : XQVector3(0.5f, 0.0f, -9.5f), ZOR_ROUTE_PLAN_PATH,
+                    0.1f);
+      out = !out;
+    }
+    actor.Update(kStep);
+  }
+};
+
+void BM_AgileActorUpdateFollowingPath(benchmark::State& state) {
+  AgileWalkSetup setup;
+  for (int i = 0; i < 10; ++i) setup.Frame();
+  BenchCheck(setup.actor.HasPath(), "the agile actor follows a path");
+  for (auto _ : state) {
+    setup.Frame();
+    benchmark::DoNotOptimize(setup.actor.m_workingPosition);
+  }
+}
+BENCHMARK(BM_AgileActorUpdateFollowingPath);
+
+// The path finder over a grid of 25 x 20 nodes, and the same search with
+// plain distances.
+class PathGrid : public AStar::Cost, public AStar::PathBuilder {
+ public:
+  static constexpr std::uint32_t kColumns = 25;
+  static constexpr std::uint32_t kRows = 20;
+
+  PathGrid() {
+    const std::vector<std::uint8_t> bytes = PathFileBuilder::Grid(kColumns, kRows).Bytes();
+    finder.LoadWalkPathsFromMemory(bytes.data(), bytes.size(), ZORPathFinder::kWalkHeightOffset);
+    graph = &const_cast<AStar::Connections&>(finder.GetWalkGraph());
+    search = std::make_unique<AStar::Search>(*this, *graph, *this);
+  }
+  float GetEstimate(std::int32_t fromId, std::int32_t toId) override { return GetCost(fromId, toId); }
+  float GetCost(std::int32_t fromId, std::int32_t toId) override {
+    const XQVector3& a = finder.GetNode(static_cast<std::uint32_t>(fromId))->GetPosition();
+    const XQVector3& b = finder.GetNode(static_cast<std::uint32_t>(toId))->GetPosition();
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  }
+  void AddNode(std::int32_t id) override { nodes.push_back(id); }
+
+  const std::vector<std::int32_t>& Plain() {
+    nodes.clear();
+    search->FindPath(kStart, kGoal);
+    return nodes;
+  }
+  void Walk(ZORPath& path) {
+    path.Clear();
+    finder.FindPath(From(), To(), path, ZORPathFinder::kIgnoreCosts);
+  }
+  static XQVector3 From() { return XQVector3(0.0f, 0.0f, 0.0f); }
+  static XQVector3 To() { return XQVector3(kColumns - 1.0f, 0.0f, kRows - 1.0f); }
+
+  static constexpr std::int32_t kStart = 0;
+  static constexpr std::int32_t kGoal = static_cast<std::int32_t>(kColumns * kRows - 1);
+  ZORPathFinder finder;
+  AStar::Connections* graph = nullptr;
+  std::unique_ptr<AStar::Search> search;
+  std::vector<std::int32_t> nodes;
+};
+
+PathGrid& SharedPathGrid() {
+  static PathGrid grid;
+  static const bool checked = [] {
+    const std::vector<std::int32_t> plain = grid.Plain();
+    BenchCheck(!plain.empty() && plain.front() == PathGrid::kGoal && plain.back() == PathGrid::kStart,
+               "the search finds the path from start to goal");
+    ZORPath path;
+    grid.Walk(path);
+    BenchCheck(path.GetPointPosition(0) == PathGrid::From(), "the walk starts at the start");
+    BenchCheck(path.GetPointPosition(path.GetNumPoints() - 1) == PathGrid::To(), "the walk ends at the goal");
+    // The walk's nodes, start to goal, pass through the search's nodes in order.
+    std::size_t at = plain.size();
+    for (std::int32_t i = 0; i < path.GetNumPoints(); ++i) {
+      const std::int32_t node = path.GetPoint(i)->m_nodeIndex;
+      if (node < 0) continue;
+      while (at > 0 && plain[at - 1] != node) --at;
+      BenchCheck(at > 0, "a node of the walk is on the search's path, in order");
+      --at;
+    }
+    return true;
+  }();
+  (void)checked;
+  return grid;
+}
+
+void BM_PathFinderFindPath500(benchmark::State& state) {
+  PathGrid& grid = SharedPathGrid();
+  ZORPath path;
+  for (auto _ : state) {
+    grid.Walk(path);
+    benchmark::DoNotOptimize(path.GetNumPoints());
+  }
+}
+BENCHMARK(BM_PathFinderFindPath500)->Unit(benchmark::kMicrosecond);
+
+void BM_AStarSearchSameNodes500(benchmark::State& state) {
+  PathGrid& grid = SharedPathGrid();
+  for (auto _ : state) benchmark::DoNotOptimize(grid.Plain().size());
+}
+BENCHMARK(BM_AStarSearchSameNodes500)->Unit(benchmark::kMicrosecond);
+
+struct NearestSetup {
+  ZORPathFinder finder;
+  XQVector3 at{13.3f, 0.0f, 17.8f};
+
+  NearestSetup() {
+    const std::vector<std::uint8_t> bytes = PathFileBuilder::Grid(40, 25).Bytes();
+    finder.LoadWalkPathsFromMemory(bytes.data(), bytes.size(), ZORPathFinder::kWalkHeightOffset);
+    BenchCheckEqual(finder.GetNumNodes(), 1000u, "nodes");
+    Gui::GuiArray<ZORPathFinder::DistIndex> nearest;
+    finder.FindNearestNodes(at, nearest, 10);
+    BenchCheckEqual(nearest.GetCount(), 10u, "nearest count");
+    BenchCheckEqual(nearest[0].m_distance, Smallest(), "the nearest distance");
+  }
+  float Smallest() const {
+    float best = 1e30f;
+    for (std::uint32_t i = 0; i < finder.GetNumNodes(); ++i) {
+      const ZORAStarMarker* node = finder.GetNode(i);
+      best = std::min(best, node->DistanceFrom(XQVector3(at.x, node->GetPosition().y, at.z)));
+    }
+    return best;
+  }
+};
+
+void BM_FindNearestNodesIn10Of1000(benchmark::State& state) {
+  NearestSetup setup;
+  Gui::GuiArray<ZORPathFinder::DistIndex> nearest;
+  for (auto _ : state) {
+    setup.finder.FindNearestNodesIn(setup.at, nearest, setup.finder.GetWalkGraph(), 10);
+    benchmark::DoNotOptimize(nearest[0].m_index);
+  }
+}
+BENCHMARK(BM_FindNearestNodesIn10Of1000);
+
+void BM_DistanceFrom1000(benchmark::State& state) {
+  NearestSetup setup;
+  for (auto _ : state) benchmark::DoNotOptimize(setup.Smallest());
+}
+BENCHMARK(BM_DistanceFrom1000);
 
 struct FaceSetup {
   AnimationFilePlatform platform;

@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       finder.FindFlyPath(from, to, flight);
     }
   }
-  std::vector<ZORPathFinder::DistIndex> nearest;
+  Gui::GuiArray<ZORPathFinder::DistIndex> nearest;
   finder.FindNearestNodes(places[1], nearest, 10);
-  Check(nearest.size() <= 10 && nearest.size() <= finder.GetNumNodes());
+  Check(nearest.GetCount() <= 10 && nearest.GetCount() <= finder.GetNumNodes());
   for (std::uint32_t i = 0; i < finder.GetNumNodes(); ++i) {
     finder.SetNodeEnabled(false, finder.GetNodeName(i));
     Check(finder.GetNodeCostScale(i) == ZORPathFinder::kDisabledCostScale);

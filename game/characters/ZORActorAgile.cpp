@@ -1159,6 +1159,7 @@ void ZORActorAgile::UpdateLocomotion(float dt) {
       UpdateSidestep(dt);
       return;
     case ZOR_LOOPING_BOX:
+      UpdateBoxMode();
       return;
     default:
       ZORActor::UpdateLocomotion(dt);
@@ -1513,4 +1514,225 @@ void ZORActorAgile::SidestepOff() {
   if (!CanSidestepOff()) return;
   SetLooping(ZOR_LOOPING_ON_FOOT);
   PlayAgile(ZOR_AGILE_SIDESTEP_TO_STAND, nullptr);
+}
+
+// --- Boxes ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kTypeSector = 3;
+constexpr float kOtherAtBox = 0.722f;
+constexpr float kSameHeight = 0.01f;
+constexpr float kBoxMoveDistance = 1.0f;
+
+// Clears the ignored box when the probe is done.
+class IgnoredBox {
+ public:
+  explicit IgnoredBox(XQObject* box) {
+    XQ_ASSERT(!g_boxObjectToIgnore);
+    g_boxObjectToIgnore = box;
+  }
+  ~IgnoredBox() { g_boxObjectToIgnore = nullptr; }
+  IgnoredBox(const IgnoredBox&) = delete;
+  IgnoredBox& operator=(const IgnoredBox&) = delete;
+};
+
+}  // namespace
+
+ZORActorAgile* ZORActorAgile::OtherAgileActor() const {
+  ZORObjectManagerForSets* objects = GetSetObjects();
+  auto* other =
+      objects ? dynamic_cast<ZORActorAgile*>(objects->FindObjectOfType(ZOR_TYPE_AGILE_ACTOR, 0)) : nullptr;
+  return other != this ? other : nullptr;
+}
+
+void ZORActorAgile::Grab() {
+  if (!CanGrab()) return;
+  m_moveAction = kMoveHold;
+  if (LoopingType() == ZOR_LOOPING_BOX) return;
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const float a = wall.m_panRadians + kPi;
+  XQVector3 place(wall.m_topLeftVertex.x, m_workingPosition.y, wall.m_topLeftVertex.z);
+  if (wall.m_object && wall.m_object->m_type == kTypeBox) {
+    place.x += 0.05f * std::sin(a) + 0.05f * std::sin(a - kPi * 0.5f);
+    place.z += 0.05f * std::cos(a) + 0.05f * std::cos(a - kPi * 0.5f);
+  }
+  SetLooping(ZOR_LOOPING_BOX);
+  XQMatrix4 start;
+  start.SetRotationY(a);
+  start.pos = place;
+  PlayAgile(ZOR_AGILE_STAND_TO_BOX, &start);
+}
+
+bool ZORActorAgile::IsBoxMoveBlocked(const XQVector3& start, const XQVector3& direction,
+                                     const XQVector3& partnerSpot, const XQObject* box, bool ignoreBox) {
+  ZORObjectManagerForSets* objects = GetSetObjects();
+  if (objects) {
+    XQCollisionReport& report = XQCollisionReport::GetShared();
+    report.Clear();
+    const XQVector3 end(start.x + direction.x, start.y + direction.y, start.z + direction.z);
+    {
+      const IgnoredBox ignored(ignoreBox ? const_cast<XQObject*>(box) : nullptr);
+      objects->QueryLine(start, end, POLYGONAL_COLLISION_LEVEL(0), &report, nullptr);
+    }
+    for (std::uint32_t i = 0; i < report.GetNumItems(); ++i) {
+      const XQObject* owner = report.GetTriangle(i)->m_collideeObject;
+      // The set's own sectors never block.
+      if (owner && owner->m_type != kTypeSector) return true;
+    }
+  }
+  const ZORActorAgile* other = OtherAgileActor();
+  if (!other) return false;
+  // A missing box is nobody's link.
+  if (box && other->m_linkedObject == box) return true;
+  const XQVector3& at = other->m_workingPosition;
+  return std::fabs(at.y - m_workingPosition.y) < kSameHeight &&
+         HorizontalDistanceSquared(at, partnerSpot) < kOtherAtBox * kOtherAtBox;
+}
+
+void ZORActorAgile::UpdateBoxMode() {
+  VerticalWallData& wall = m_collidingVerticalWall;
+  ZORBoxPuzzleInstance* puzzle = wall.m_nBoxPuzzles > 0 ? wall.m_boxPuzzleScope[0] : nullptr;
+  const bool hasCell = puzzle && wall.m_boxPuzzleCellIdentifier[0] != -1;
+  if (hasCell && !puzzle->IsEnabled()) m_forceUngrab = 1;
+  if (m_moveAction != kMoveHold || m_forceUngrab) {
+    SetLooping(ZOR_LOOPING_ON_FOOT);
+    PlayAgile(ZOR_AGILE_BOX_TO_STAND, nullptr);
+    m_forceUngrab = 0;
+    m_hasForcedUngrab = 1;
+    return;
+  }
+  if (m_moveScalar < kMinMoveScalar) return;
+  const XQMatrix4& transform = GetLocalTransform();
+  XQVector3 facing(transform.at.x, 0.0f, transform.at.z);
+  facing.Normalise();
+  const XQVector3 side(transform.right.x, 0.0f, transform.right.z);
+  const float a = Dot(transform.at, m_targetPanVector);
+  XQObject* box = hasCell ? puzzle->GetTopBoxOfCell(wall.m_boxPuzzleCellIdentifier[0]) : nullptr;
+  const XQVector3& feet = m_workingPosition;
+
+  if (a > kAlongWallRequest) {
+    const float probeY = (box ? box->GetLocalTransform().pos.y : feet.y) + 1.0f;
+    const XQVector3 start(feet.x + facing.x * 0.75f - side.x * 0.5f, probeY,
+                          feet.z + facing.z * 0.75f - side.z * 0.5f);
+    const XQVector3 spot(feet.x + facing.x * 1.5f - side.x * 0.5f, feet.y,
+                         feet.z + facing.z * 1.5f - side.z * 0.5f);
+    const bool high = box && box->GetLocalTransform().pos.y > feet.y + kHeightTolerance;
+    // Without a cell or a box there is nothing to push.
+    if (!hasCell || !box || IsBoxMoveBlocked(start, facing, spot, box, true)) {
+      PlayAgile(high ? ZOR_AGILE_PUSH_BOX_HIGH_FAIL : ZOR_AGILE_PUSH_BOX_FAIL, nullptr);
+      return;
+    }
+    switch (puzzle->Push(wall.m_boxPuzzleCellIdentifier[0], feet.y)) {
+      case 1:
+        PlayAgile(ZOR_AGILE_PUSH_BOX, nullptr, &facing);
+        LinkObject(wall.m_object, facing, kBoxMoveDistance, kBoxBone);
+        break;
+      case 3:
+        PlayAgile(ZOR_AGILE_PUSH_BOX_HIGH, nullptr);
+        LinkObject(box, facing, kBoxMoveDistance, kBoxBone);
+        if (box == wall.m_object) m_forceUngrab = 1;
+        break;
+      case 4:
+        PlayAgile(ZOR_AGILE_PUSH_BOX_HIGH_FAIL, nullptr);
+        break;
+      default:
+        PlayAgile(ZOR_AGILE_PUSH_BOX_FAIL, nullptr);
+        break;
+    }
+  } else if (a < -kAlongWallRequest) {
+    const XQVector3 back(-facing.x, 0.0f, -facing.z);
+    const XQVector3 start(feet.x + back.x * 0.75f - side.x * 0.5f, feet.y + 1.0f,
+                          feet.z + back.z * 0.75f - side.z * 0.5f);
+    const XQVector3 spot(feet.x + back.x - side.x * 0.5f, feet.y, feet.z + back.z - side.z * 0.5f);
+    if (!hasCell || !box || IsBoxMoveBlocked(start, back, spot, box, false)) {
+      PlayAgile(ZOR_AGILE_PULL_BOX_FAIL, nullptr);
+      return;
+    }
+    switch (puzzle->Pull(wall.m_boxPuzzleCellIdentifier[0], feet.y)) {
+      case 1:
+        PlayAgile(ZOR_AGILE_PULL_BOX, nullptr, &back);
+        LinkObject(wall.m_object, back, kBoxMoveDistance, kBoxBone);
+        break;
+      case 2:
+        PlayAgile(ZOR_AGILE_PULL_BOX_FAIL, nullptr);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+XQObject* ZORActorAgile::GetLinkedObject() const {
+  XQObject* wallObject = m_collidingVerticalWall.m_object;
+  if (wallObject && wallObject->m_type == kTypeBox &&
+      (IsPlayingAgileAnimation(ZOR_AGILE_CLIMB10) || IsPlayingAgileAnimation(ZOR_AGILE_CLIMB20)))
+    return wallObject;
+  return m_linkedObject;
+}
+
+bool ZORActorAgile::BoneOffset(float& offset) const {
+  XQModel* model = GetModel();
+  if (!model || !m_linkedObject || m_linkedObjectBoneIndex < 0) return false;
+  const XQVector3 bone = model->GetBonePosition(m_linkedObjectBoneIndex);
+  offset = (bone.x - m_linkedObjectInitialPosition.x) * m_linkedObjectDirection.x +
+           (bone.z - m_linkedObjectInitialPosition.z) * m_linkedObjectDirection.z;
+  return true;
+}
+
+void ZORActorAgile::LinkObject(XQObject* object, const XQVector3& direction, float targetDistance,
+                               std::int32_t boneId) {
+  XQModel* model = GetModel();
+  const std::int32_t bone = model ? model->FindBone(boneId) : -1;
+  if (bone < 0) {
+    XQFatalError(__FILE__, __LINE__,
+                 "ZORActorAgile failed to find bone with this ID so cannot link to object.");
+    return;
+  }
+  if (!object) return;
+  m_linkedObject = object;
+  m_linkedObjectDirection = direction;
+  m_linkedObjectTargetDistance = targetDistance;
+  m_linkedObjectInitialPosition = object->GetLocalTransform().pos;
+  m_linkedObjectBoneIndex = bone;
+  float offset = 0.0f;
+  BoneOffset(offset);
+  m_linkedObjectInitialDistance = offset;
+}
+
+void ZORActorAgile::UpdateLinkedObject() {
+  if (!m_linkedObject) return;
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (!animator || !animator->IsPlayingNonLooping()) {
+    UnlinkObject();
+    return;
+  }
+  const XQVector3 now = m_linkedObject->GetLocalTransform().pos;
+  const XQVector3& dir = m_linkedObjectDirection;
+  const float moved = (now.x - m_linkedObjectInitialPosition.x) * dir.x +
+                      (now.y - m_linkedObjectInitialPosition.y) * dir.y +
+                      (now.z - m_linkedObjectInitialPosition.z) * dir.z;
+  float offset = 0.0f;
+  if (!BoneOffset(offset)) return;
+  const float wanted = offset - m_linkedObjectInitialDistance;
+  if (moved < wanted && wanted <= m_linkedObjectTargetDistance) {
+    XQMatrix4 transform = m_linkedObject->GetLocalTransform();
+    transform.pos = XQVector3(m_linkedObjectInitialPosition.x + dir.x * wanted,
+                              m_linkedObjectInitialPosition.y + dir.y * wanted,
+                              m_linkedObjectInitialPosition.z + dir.z * wanted);
+    m_linkedObject->SetLocalTransform(transform, 0);
+  }
+}
+
+void ZORActorAgile::UnlinkObject() {
+  XQObject* object = m_linkedObject;
+  if (!object) return;
+  m_linkedObject = nullptr;
+  XQMatrix4 transform = object->GetLocalTransform();
+  const XQVector3& dir = m_linkedObjectDirection;
+  const float d = m_linkedObjectTargetDistance;
+  transform.pos =
+      XQVector3(m_linkedObjectInitialPosition.x + dir.x * d, m_linkedObjectInitialPosition.y + dir.y * d,
+                m_linkedObjectInitialPosition.z + dir.z * d);
+  object->SetLocalTransform(transform, 0);
 }

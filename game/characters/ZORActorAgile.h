@@ -212,7 +212,9 @@ class ZORActorAgile : public ZORActor {
   virtual void SidestepTrigger();
   virtual void MountRailing();
   virtual void DismountRailing();
-  virtual void Grab() {}
+  /// Holds the box in front (asked every frame while held); the first
+  /// call steps up to it.
+  virtual void Grab();
 
   // --- The lasting modes ---
   /// The mode's own step by looping type; on foot the walking actor's.
@@ -254,10 +256,25 @@ class ZORActorAgile : public ZORActor {
   /// Counters of actions possible at the end of the current move; each
   /// counts down every frame unless a move toward that action plays.
   void UpdateWillBeAbleCounters();
-  /// Moves the linked box along with its bone.
-  void UpdateLinkedObject() {}
-  /// Lets the linked object go.
-  void UnlinkObject() { m_linkedObject = nullptr; }
+  /// At a box: lets go when the hold is not asked for, else pushes or
+  /// pulls it as the request points.
+  void UpdateBoxMode();
+  /// Links `object` to bone `boneId`: it follows the bone along `direction`
+  /// up to `targetDistance` from where it stands. Fatal when the model has
+  /// no such bone (nothing is linked then).
+  void LinkObject(XQObject* object, const XQVector3& direction, float targetDistance, std::int32_t boneId);
+  /// Moves the linked object with its bone: never backward, never past the
+  /// target distance; without a non-looping animation it is let go.
+  void UpdateLinkedObject();
+  /// Places the linked object at its target distance and lets it go.
+  void UnlinkObject();
+  /// The box climbed onto while CLIMB10 or CLIMB20 plays, else the
+  /// linked object.
+  XQObject* GetLinkedObject() const;
+
+  /// The hold action of a box, and the bone boxes are linked to.
+  static constexpr std::int32_t kMoveHold = 4;
+  static constexpr std::int32_t kBoxBone = 2630;
 
   /// The squared distance at which a path point counts as reached.
   static constexpr float kPathPointReachedSquared = 0.09f;
@@ -351,6 +368,14 @@ class ZORActorAgile : public ZORActor {
   // One step along the wall of a hanging or sidestepping mode.
   struct WallMoveStyle;
   void MoveAlongWall(float x, const WallMoveStyle& style);
+  // The other agile character (the first of type 105), or null.
+  ZORActorAgile* OtherAgileActor() const;
+  // Whether the box move from the working position along `direction`
+  // (facing axis `facing`) is blocked; `box` is the cell's top box.
+  bool IsBoxMoveBlocked(const XQVector3& start, const XQVector3& direction, const XQVector3& partnerSpot,
+                        const XQObject* box, bool ignoreBox);
+  // The horizontal offset of the linking bone along the direction.
+  bool BoneOffset(float& offset) const;
   void SetLooping(std::uint32_t type);
   // Where a climb of the wall ends (a box top when the cell has boxes).
   void ComputeClimbTarget(XQVector3& position, float& heading) const;

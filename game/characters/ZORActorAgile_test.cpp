@@ -60,6 +60,7 @@ class ZORActorAgileTest : public ::testing::Test {
     m_model.AddBone(ZOR_BONE_LOOK, XQVector3(0.0f, 1.7f, 0.0f));
     m_model.AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.1f, 0.0f, 0.1f));
     m_model.AddBone(ZOR_BONE_RIGHT_TOE, XQVector3(-0.1f, 0.0f, 0.1f));
+    m_boxBone = m_model.AddBone(ZORActorAgile::kBoxBone, XQVector3(0.0f, 1.0f, 0.3f));
     m_world.AddFloor(-20.0f, -20.0f, 20.0f, floorEndZ, floorY);
     m_world.AddActor(m_actor, m_model, m_collision);
     ZORPathFinder::Instance().ClearNodes();
@@ -99,6 +100,7 @@ class ZORActorAgileTest : public ::testing::Test {
   FakeBoneModel m_model;
   XQCollisionModel m_collision;
   RouteActor m_actor;
+  std::int32_t m_boxBone = -1;
 };
 
 TEST_F(ZORActorAgileTest, BuiltWithToesLineSensorAndAgileRouter) {
@@ -756,6 +758,200 @@ TEST_F(ZORActorAgileTest, RailingsAndSidestepsAreMountedAndLeftWithinTheWall) {
   m_actor.SidestepOff();
   EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_SIDESTEP_TO_STAND));
   EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+}
+
+// The player at a box of a fake grid: the box stands at z = 1.2 in front of
+// the actor at (0.5, 0, 0.6), facing +z.
+class ZORActorAgileBoxTest : public ZORActorAgileTest {
+ protected:
+  ZORActorAgileBoxTest() {
+    auto grid = std::make_unique<FakeBoxGrid>();
+    m_grid = grid.get();
+    m_world.GetBoxPuzzleManager().AddPuzzle(std::move(grid));
+    m_box.m_type = 108;
+    XQMatrix4 at;
+    at.SetIdentity();
+    at.pos = XQVector3(0.0f, 0.0f, 1.2f);
+    m_box.SetLocalTransform(at, 0);
+    m_grid->topBox = &m_box;
+    m_actor.m_type = 107;
+    PlaceAt(XQVector3(0.5f, 0.0f, 0.6f));
+    XQCollisionTriangle wall = LedgeWall(1.0f, 0.0f, 0x4000);
+    wall.m_collideeObject = &m_box;
+    FaceWall(m_actor, wall);
+    AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_BOX);
+  }
+  // One box-mode step with the hold asked for, toward `direction`.
+  void Step(float direction) {
+    m_actor.m_moveAction = ZORActorAgile::kMoveHold;
+    m_actor.m_moveScalar = 1.0f;
+    m_actor.m_targetPanVector = XQVector3(0.0f, 0.0f, direction);
+    m_actor.GetActorAnimator()->ResetNonLooping();
+    m_actor.UpdateBoxMode();
+  }
+
+  FakeBoxGrid* m_grid = nullptr;
+  XQObject m_box;
+};
+
+TEST_F(ZORActorAgileBoxTest, PushesAndPullsAskThePuzzleAndLinkTheBox) {
+  // Climbing a box links it while the climb plays.
+  EXPECT_EQ(m_actor.GetLinkedObject(), nullptr);
+  AgileAnimator(m_actor).PlayAgileAnimation(ZOR_AGILE_CLIMB10);
+  EXPECT_EQ(m_actor.GetLinkedObject(), &m_box);
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_BOX);
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX));
+  ASSERT_EQ(m_grid->moves.size(), 1u);
+  EXPECT_EQ(m_grid->moves[0], "push 0 0");
+  EXPECT_EQ(m_actor.GetLinkedObject(), &m_box);
+  EXPECT_EQ(m_actor.m_linkedObjectTargetDistance, 1.0f);
+  m_actor.UnlinkObject();
+
+  struct Case {
+    std::int32_t answer;
+    std::int32_t animation;
+  };
+  for (const Case& c : {Case{2, ZOR_AGILE_PUSH_BOX_FAIL}, Case{4, ZOR_AGILE_PUSH_BOX_HIGH_FAIL}}) {
+    m_grid->pushAnswer = c.answer;
+    Step(1.0f);
+    EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(c.animation)) << c.answer;
+    EXPECT_EQ(m_actor.GetLinkedObject(), nullptr);
+  }
+  Step(-1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PULL_BOX));
+  EXPECT_EQ(m_grid->moves.back(), "pull 0 0");
+  m_actor.UnlinkObject();
+  m_grid->pullAnswer = 2;
+  Step(-1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PULL_BOX_FAIL));
+  // Across the box nothing happens.
+  m_actor.GetActorAnimator()->ResetNonLooping();
+  m_actor.m_moveAction = ZORActorAgile::kMoveHold;
+  m_actor.m_moveScalar = 1.0f;
+  m_actor.m_targetPanVector = XQVector3(1.0f, 0.0f, 0.0f);
+  m_actor.UpdateBoxMode();
+  EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
+}
+
+TEST_F(ZORActorAgileBoxTest, PushesAreRefusedByObjectsAndThePartnerButNotBySectors) {
+  XQObject sector;
+  sector.m_type = 3;
+  m_world.AddQuad(XQVector3(-2.0f, 0.0f, 2.0f), XQVector3(2.0f, 0.0f, 2.0f), XQVector3(2.0f, 3.0f, 2.0f),
+                  XQVector3(-2.0f, 3.0f, 2.0f), 0, &sector);
+  // The box's own triangles are looked past.
+  m_world.AddQuad(XQVector3(-2.0f, 0.0f, 1.9f), XQVector3(2.0f, 0.0f, 1.9f), XQVector3(2.0f, 3.0f, 1.9f),
+                  XQVector3(-2.0f, 3.0f, 1.9f), 0, &m_box);
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX));
+  EXPECT_EQ(g_boxObjectToIgnore, nullptr);
+  m_actor.UnlinkObject();
+
+  XQObject crate;
+  crate.m_type = 108;
+  m_world.AddQuad(XQVector3(-2.0f, 0.0f, 2.1f), XQVector3(2.0f, 0.0f, 2.1f), XQVector3(2.0f, 3.0f, 2.1f),
+                  XQVector3(-2.0f, 3.0f, 2.1f), 0, &crate);
+  const std::size_t asked = m_grid->moves.size();
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL));
+  EXPECT_EQ(m_grid->moves.size(), asked);
+}
+
+TEST_F(ZORActorAgileBoxTest, ThePartnerInFrontOrHoldingTheBoxRefusesIt) {
+  ZORActorAgile partner;
+  XQMatrix4 at;
+  at.SetIdentity();
+  at.pos = XQVector3(0.0f, 0.0f, 2.1f);
+  partner.SetLocalTransform(at, 0);
+  m_world.AddObject(&partner);
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL));
+  // Standing higher, it is not in the way.
+  at.pos.y = 1.0f;
+  partner.SetLocalTransform(at, 0);
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX));
+  m_actor.UnlinkObject();
+  // Holding the box.
+  partner.m_linkedObject = &m_box;
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL));
+  Step(-1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PULL_BOX_FAIL));
+  partner.m_linkedObject = nullptr;
+  // A box higher than the feet fails high.
+  at.pos = XQVector3(0.0f, 0.0f, 2.1f);
+  partner.SetLocalTransform(at, 0);
+  XQMatrix4 raised = m_box.GetLocalTransform();
+  raised.pos.y = 1.0f;
+  m_box.SetLocalTransform(raised, 0);
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_HIGH_FAIL));
+  m_world.RemoveObject(&partner);
+}
+
+TEST_F(ZORActorAgileBoxTest, AGrabWithoutACellOrBoxMovesNothing) {
+  m_grid->topBox = nullptr;
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL));
+  Step(-1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PULL_BOX_FAIL));
+  m_actor.m_collidingVerticalWall.m_nBoxPuzzles = 0;
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL));
+  EXPECT_TRUE(m_grid->moves.empty());
+  // Without a cell the disabled test is skipped: the hold stays.
+  m_grid->SetEnabled(false);
+  Step(1.0f);
+  EXPECT_EQ(m_actor.m_hasForcedUngrab, 0u);
+}
+
+TEST_F(ZORActorAgileBoxTest, LettingGoOrADisabledPuzzleReleasesTheBox) {
+  m_actor.m_moveAction = ZORActorAgile::kMoveHold;
+  m_actor.m_moveScalar = 0.0f;
+  m_actor.UpdateBoxMode();
+  EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_BOX);
+  // One frame without the hold lets go.
+  m_actor.m_moveAction = ZOR_MOVE_NONE;
+  m_actor.UpdateBoxMode();
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_BOX_TO_STAND));
+  EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_ON_FOOT);
+  EXPECT_EQ(m_actor.m_hasForcedUngrab, 1u);
+
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_BOX);
+  m_grid->SetEnabled(false);
+  Step(1.0f);
+  EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_BOX_TO_STAND));
+  EXPECT_EQ(m_actor.m_forceUngrab, 0u);
+}
+
+TEST_F(ZORActorAgileBoxTest, TheLinkedBoxFollowsTheHandsNeverBackNorPastAMetre) {
+  AgileAnimator(m_actor).PlayAgileAnimation(ZOR_AGILE_PUSH_BOX);
+  const XQVector3 forward(0.0f, 0.0f, 1.0f);
+  m_actor.LinkObject(&m_box, forward, 1.0f, ZORActorAgile::kBoxBone);
+  ASSERT_EQ(m_actor.GetLinkedObject(), &m_box);
+  const auto boneAt = [&](float z) {
+    m_model.GetBone(m_boxBone).current.pos = XQVector3(0.0f, 1.0f, z);
+    m_actor.UpdateLinkedObject();
+    return m_box.GetLocalTransform().pos.z;
+  };
+  EXPECT_FLOAT_EQ(boneAt(0.8f), 1.7f);
+  EXPECT_FLOAT_EQ(boneAt(0.5f), 1.7f);
+  EXPECT_FLOAT_EQ(boneAt(2.0f), 1.7f);
+  EXPECT_FLOAT_EQ(boneAt(1.1f), 2.0f);
+  // The animation ended early: the box is placed a metre on.
+  m_actor.GetActorAnimator()->ResetNonLooping();
+  m_actor.UpdateLinkedObject();
+  EXPECT_EQ(m_actor.GetLinkedObject(), nullptr);
+  EXPECT_FLOAT_EQ(m_box.GetLocalTransform().pos.z, 2.2f);
+
+  // A model without the bone links nothing.
+  FakeBoneModel bare;
+  EXPECT_EQ(QyFatalTextOf([&] {
+              ZORActorAgile other;
+              other.LinkObject(&m_box, forward, 1.0f, ZORActorAgile::kBoxBone);
+            }),
+            "ZORActorAgile failed to find bone with this ID so cannot link to object.");
 }
 
 class ZORActorAgileHangTest : public ZORActorAgileTest {

@@ -250,11 +250,11 @@ float ZORPathFinder::GetEstimate(std::int32_t fromId, std::int32_t toId) {
 
 // --- Nearest nodes
 
-void ZORPathFinder::FindNearestNodesIn(const XQVector3& position, std::vector<DistIndex>& out,
+void ZORPathFinder::FindNearestNodesIn(const XQVector3& position, Gui::GuiArray<DistIndex>& out,
                                        const AStar::Connections& graph, std::int32_t n) const {
-  out.clear();
+  out.Clear();
   if (n <= 0) return;
-  const auto limit = static_cast<std::size_t>(n);
+  const auto limit = static_cast<std::uint32_t>(n);
   float largest = std::numeric_limits<float>::max();
   for (std::int32_t i = 0; i < graph.GetNumConnectionLists(); ++i) {
     const ZORAStarMarker* node = MarkerOf(graph, i);
@@ -262,16 +262,23 @@ void ZORPathFinder::FindNearestNodesIn(const XQVector3& position, std::vector<Di
     XQVector3 probe = position;
     if (std::fabs(probe.y - node->GetPosition().y) < kSameHeight) probe.y = node->GetPosition().y;
     const float d = node->DistanceFrom(probe);
-    if (out.size() >= limit && !(d < largest)) continue;
-    auto at = std::upper_bound(out.begin(), out.end(), d,
-                               [](float value, const DistIndex& entry) { return value < entry.m_distance; });
-    out.insert(at, DistIndex{i, d});
-    if (out.size() > limit) out.resize(limit);
-    largest = out.back().m_distance;
+    const std::uint32_t count = out.GetCount();
+    if (count >= limit && !(d < largest)) continue;
+    // After the last entry not farther (equals keep their order).
+    std::uint32_t at = count;
+    while (at > 0 && d < out[at - 1].m_distance) --at;
+    if (count < limit) {
+      out.InsertAt(at, DistIndex{i, d});
+    } else {
+      // Full: the farthest drops out; the cells keep their places.
+      for (std::uint32_t k = count - 1; k > at; --k) out[k] = out[k - 1];
+      out[at] = DistIndex{i, d};
+    }
+    largest = out[out.GetCount() - 1].m_distance;
   }
 }
 
-void ZORPathFinder::FindNearestNodes(const XQVector3& position, std::vector<DistIndex>& out,
+void ZORPathFinder::FindNearestNodes(const XQVector3& position, Gui::GuiArray<DistIndex>& out,
                                      std::int32_t n) const {
   FindNearestNodesIn(position, out, m_walkGraph, n);
 }
@@ -337,11 +344,12 @@ bool ZORPathFinder::LineIsClear(const XQVector3& from, const XQVector3& to, std:
 std::int32_t ZORPathFinder::FindNearestNode(const XQVector3& position, const AStar::Connections& graph,
                                             std::int32_t n, std::uint32_t flags) const {
   // One list reused by every query (main thread only).
-  std::vector<DistIndex>& candidates = m_candidates;
+  Gui::GuiArray<DistIndex>& candidates = m_candidates;
   FindNearestNodesIn(position, candidates, graph, n);
-  if (candidates.empty()) return -1;
-  if (n < 2) return candidates.front().m_index;
-  for (const DistIndex& candidate : candidates) {
+  if (candidates.GetCount() == 0) return -1;
+  if (n < 2) return candidates[0].m_index;
+  for (std::uint32_t c = 0; c < candidates.GetCount(); ++c) {
+    const DistIndex& candidate = candidates[c];
     if (LineIsClear(position, MarkerOf(graph, candidate.m_index)->GetPosition(), flags, false))
       return candidate.m_index;
   }
@@ -349,7 +357,8 @@ std::int32_t ZORPathFinder::FindNearestNode(const XQVector3& position, const ASt
   std::int32_t bestAny = -1;
   float bestClearDistance = std::numeric_limits<float>::max();
   float bestAnyDistance = std::numeric_limits<float>::max();
-  for (const DistIndex& candidate : candidates) {
+  for (std::uint32_t c = 0; c < candidates.GetCount(); ++c) {
+    const DistIndex& candidate = candidates[c];
     const XQVector3& node = MarkerOf(graph, candidate.m_index)->GetPosition();
     const bool clear = LineIsClear(position, XQVector3(node.x, position.y, node.z), flags, true);
     const float dy = node.y - position.y;

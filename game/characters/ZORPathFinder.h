@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/GuiArray.h"
 #include "xq/astar/ASConnections.h"
 #include "xq/astar/ASCost.h"
 #include "xq/astar/ASPathBuilder.h"
@@ -88,13 +89,13 @@ class ZORPathFinder : public AStar::Cost, public AStar::PathBuilder {
   void FindFlyPath(const XQVector3& from, const XQVector3& to, ZORPath& path);
 
   /// The `n` nodes of `graph` nearest `position`, nearest first.
-  void FindNearestNodesIn(const XQVector3& position, std::vector<DistIndex>& out,
+  void FindNearestNodesIn(const XQVector3& position, Gui::GuiArray<DistIndex>& out,
                           const AStar::Connections& graph, std::int32_t n) const;
   /// The graphs' connection lists.
   const AStar::Connections& GetWalkGraph() const { return m_walkGraph; }
   const AStar::Connections& GetFlyGraph() const { return m_flyGraph; }
   /// The same over the walking graph.
-  void FindNearestNodes(const XQVector3& position, std::vector<DistIndex>& out, std::int32_t n) const;
+  void FindNearestNodes(const XQVector3& position, Gui::GuiArray<DistIndex>& out, std::int32_t n) const;
   /// The start or goal node for `position` among its `n` nearest nodes of
   /// `graph`, preferring one the set's collision does not hide; -1 for an
   /// empty graph.
@@ -159,7 +160,7 @@ class ZORPathFinder : public AStar::Cost, public AStar::PathBuilder {
   ZORPath* m_pPath = nullptr;
   AStar::Connections* m_pCurrConnList = nullptr;
   // The candidates of the start and goal choice, kept between queries.
-  mutable std::vector<DistIndex> m_candidates;
+  mutable Gui::GuiArray<DistIndex> m_candidates;
   // Only while the flight file loads.
   ZORBirdManager* m_pCurrBirdManager = nullptr;
 };

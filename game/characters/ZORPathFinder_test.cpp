@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -184,9 +186,9 @@ TEST_F(ZORPathFinderTest, NearestNodesAreSortedCutAndMeasuredAtTheNodesHeight) {
   file.AddNode(5.0f, 0.0f, 0.0f, "far").AddNode(1.0f, 1.5f, 0.0f, "near").AddNode(2.0f, -0.15f, 0.0f, "mid");
   file.AddNode(1.0f, 10.0f, 0.0f, "high");
   LoadWalk(file);
-  std::vector<ZORPathFinder::DistIndex> nearest;
+  Gui::GuiArray<ZORPathFinder::DistIndex> nearest;
   m_finder.FindNearestNodes(XQVector3(0.0f, 0.0f, 0.0f), nearest, 3);
-  ASSERT_EQ(nearest.size(), 3u);
+  ASSERT_EQ(nearest.GetCount(), 3u);
   // "near" stands 1.65 higher: measured at its height, 1 - radius 1 = 0.
   EXPECT_EQ(nearest[0].m_index, 1);
   EXPECT_FLOAT_EQ(nearest[0].m_distance, 0.0f);
@@ -194,8 +196,22 @@ TEST_F(ZORPathFinderTest, NearestNodesAreSortedCutAndMeasuredAtTheNodesHeight) {
   EXPECT_FLOAT_EQ(nearest[1].m_distance, 1.0f);
   EXPECT_EQ(nearest[2].m_index, 0);
   m_finder.FindNearestNodes(XQVector3(0.0f, 0.0f, 0.0f), nearest, 10);
-  EXPECT_EQ(nearest.size(), 4u);
-  EXPECT_EQ(nearest.back().m_index, 3);
+  ASSERT_EQ(nearest.GetCount(), 4u);
+  EXPECT_EQ(nearest[3].m_index, 3);
+
+  // A full list drops its farthest: the ten nearest of a grid, as a plain
+  // sort of every distance gives them (equals in node order).
+  LoadWalk(PathFileBuilder::Grid(12, 12));
+  const XQVector3 from(4.3f, 0.0f, 7.6f);
+  m_finder.FindNearestNodes(from, nearest, 10);
+  std::vector<std::pair<float, std::int32_t>> all;
+  for (std::uint32_t i = 0; i < m_finder.GetNumNodes(); ++i)
+    all.emplace_back(
+        m_finder.GetNode(i)->DistanceFrom(XQVector3(from.x, m_finder.GetNode(i)->GetPosition().y, from.z)),
+        static_cast<std::int32_t>(i));
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  ASSERT_EQ(nearest.GetCount(), 10u);
+  for (std::uint32_t k = 0; k < 10; ++k) EXPECT_EQ(nearest[k].m_index, all[k].second) << k;
 }
 
 TEST_F(ZORPathFinderTest, WithoutNodesOrOnOneNodeTheWalkIsStraight) {

@@ -78,7 +78,7 @@ void ZORRouterActor::Update(float dt) {
   // Heading.
   if (m_routingType == XQ_ROUTE_ROTATE) {
     // The framework turns the object; the actor takes the angle it reached.
-    XQRouter::Update(dt);
+    XQSimpleRouter::Update(dt);
     m_actor->SetPan(GetCurrentAngle(m_rotationAxis), true);
     return;
   }

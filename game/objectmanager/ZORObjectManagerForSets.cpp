@@ -79,6 +79,8 @@ XQObject* Collidee(const QyNodeBase* node) {
 
 }  // namespace
 
+XQObject* g_boxObjectToIgnore = nullptr;
+
 ZORObjectManagerForSets::ColliCallback::ColliCallback(const void* unit, XQCollisionReportCallback callback,
                                                       XQCollisionReport* report, ZORTriangleFilter filter)
     : m_unit(unit), m_callback(callback), m_report(report), m_filter(filter) {
@@ -125,6 +127,7 @@ void ZORObjectManagerForSets::ColliCallback::OnHit(QyCollQuery* query, QyCollHit
   triangle.m_collideeObject = Collidee(node);
   triangle.m_userData.m_pointer = m_unit;
   m_answer = 0;
+  if (g_boxObjectToIgnore && triangle.m_collideeObject == g_boxObjectToIgnore) return;
   if (!m_filter || m_filter(triangle.m_normal, triangle.m_userData.m_flags))
     m_answer = m_callback(&triangle, m_report) != 0 ? 1 : 0;
   if (m_answer != 0 && query) query->m_uiStop = 1;

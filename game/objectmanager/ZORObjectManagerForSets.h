@@ -20,6 +20,10 @@ class ZORBirdManager;
 /// its world normal and its surface flags, goes to the report callback.
 using ZORTriangleFilter = bool (*)(const XQVector3& normal, std::int32_t flags);
 
+/// While set, collision queries report no hit on this object (the box a
+/// push looks past). Set and cleared around one query, main thread only.
+extern XQObject* g_boxObjectToIgnore;
+
 /// The game's object manager: the framework's set objects, plus the set's
 /// walking and flight paths, box puzzles, roam points and birds. The game
 /// application owns it and hands it to its logic. Main thread only.

@@ -223,6 +223,7 @@ void TriangleSoupWorld::QueryLine(const XQVector3& from, const XQVector3& to, st
         low.z > t.high.z)
       continue;
     if (filter && !filter(t.normal, t.markup)) continue;
+    if (g_boxObjectToIgnore && t.owner == g_boxObjectToIgnore) continue;
     const float f = SegmentHits(from, to, t);
     if (f < 0.0f) continue;
     XQCollisionTriangle hit = Report(t, i, Add(from, Mul(Sub(to, from), f)), f * length, nullptr);
