@@ -1,25 +1,8 @@
 #include "gui/Image.h"
 
-#include <vector>
-
-#include "gui/SingleTexture.h"
-#include "gui/TextureWrapper.h"
+#include "gui/ControlHelpers.h"
 
 namespace Gui {
-
-void AddDataTextures(RenderRect& rect, const ControlDef& definition) {
-  rect.ClearTextures();
-  const GuiArray<GString<char>>& data = definition.GetData();
-  for (std::uint32_t i = 0; i < data.GetCount(); ++i) rect.AddTextureByName(data[i].c_str());
-}
-
-bool HasWholeFirstTexture(const RenderRect& rect) {
-  if (rect.GetTextureCount() == 0) return false;
-  TextureWrapper* first = rect.GetTextureWrapper(0);
-  if (!first->AsSingleWrapper()) return true;
-  const SingleTexture* image = first->GetSingleTexture();
-  return image && !image->IsAtlasPart();
-}
 
 Image::Image(const ControlDef& definition) : Control(definition), m_image(definition.GetGui()) {}
 

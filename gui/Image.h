@@ -36,10 +36,4 @@ class Image : public Control {
   ValueIn<std::int32_t>* m_pDegsPerSecond = nullptr;
 };
 
-/// Adds one texture per Data entry to `rect`, in order (after clearing it).
-void AddDataTextures(RenderRect& rect, const ControlDef& definition);
-/// Whether the first texture of `rect` is a whole texture (animated and movie
-/// textures count as whole; a piece of a composite sheet does not).
-bool HasWholeFirstTexture(const RenderRect& rect);
-
 }  // namespace Gui

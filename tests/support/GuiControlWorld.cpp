@@ -3,10 +3,13 @@
 #include "gui/DataManager.h"
 #include "gui/Layer.h"
 #include "gui/SingleTexture.h"
+#include "tests/support/GuiFontBuilder.h"
 
 GuiControlWorld::GuiControlWorld() {
   Gui::Layer::ResetDrawingState();
   gui.SetSoundCallback(&sounds);
+  gui.GetDataManager().SetRootPrefix("ui\\");
+  gui.GetDataManager().AddSearchPath("UIData\\");
 }
 
 GuiControlWorld::~GuiControlWorld() {
@@ -38,4 +41,15 @@ void GuiControlWorld::MoveMouse(Gui::Control* control, std::int32_t x, std::int3
   Gui::MouseState& mouse = gui.GetMouseState();
   mouse.Update(true, x, y, wheel, buttons);
   control->OnMouseMove(mouse);
+}
+
+Gui::GuiFont* GuiControlWorld::AddFont(const char* name) {
+  const std::string page = std::string(name) + "_page";
+  AddTexture(page.c_str(), 512, 64);
+  const std::string folder = "ui\\UIData\\";
+  files.Add(folder + name + ".met",
+            WriteGuiFontMet(GuiFontMetFor(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", page, 8,
+                                          20, 512, 64)));
+  files.Add(folder + name + ".kp", WriteGuiFontKp({}));
+  return Gui::LoadFontDef(gui.GetDataManager(), name);
 }

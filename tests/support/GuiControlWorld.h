@@ -14,6 +14,7 @@
 #include "gui/ControlDef.h"
 #include "gui/EventManager.h"
 #include "gui/Gui.h"
+#include "gui/GuiFont.h"
 #include "gui/GuiSoundCallback.h"
 #include "gui/MouseState.h"
 #include "gui/Slot.h"
@@ -51,6 +52,11 @@ class GuiControlWorld {
   void AddTexture(const char* name, std::uint16_t width, std::uint16_t height);
   /// Registers `name` as a `width` x `height` piece of a 256 x 256 sheet.
   void AddPiece(const char* name, std::int32_t width, std::int32_t height);
+
+  /// Loads a font `name` from "ui\UIData\": a glyph per letter A-Z and a-z,
+  /// each 8 x 20 pixels (the blank has none); the first becomes the
+  /// default font.
+  Gui::GuiFont* AddFont(const char* name);
 
   /// A control of type T built as the factory builds one (constructor,
   /// common members, Init), with the Data names and Fonts given; owned by
