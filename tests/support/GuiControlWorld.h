@@ -60,17 +60,22 @@ class GuiControlWorld {
 
   /// A control of type T built as the factory builds one (constructor,
   /// common members, Init), with the Data names and Fonts given; owned by
-  /// the world unless released.
+  /// `parent` when given (as its last child), else by the world.
   template <typename T>
   T* Make(const char* name, float x, float y, float width, float height,
-          std::initializer_list<const char*> data = {}, std::initializer_list<const char*> fonts = {}) {
+          std::initializer_list<const char*> data = {}, std::initializer_list<const char*> fonts = {},
+          Gui::Control* parent = nullptr) {
     Gui::ControlDef definition(&gui, name, "", x, y, width, height);
     definition.SetStatic(false);
     for (const char* entry : data) definition.GetData().Append(Gui::GString<char>(entry));
     for (const char* entry : fonts) definition.GetFonts().Append(Gui::GString<char>(entry));
     auto* control = new T(definition);
     control->RegisterMembers(definition);
-    m_controls.emplace_back(control);
+    if (parent) {
+      parent->AddChild(control);
+    } else {
+      m_controls.emplace_back(control);
+    }
     return control;
   }
 
