@@ -11,6 +11,7 @@
 #include "gui/ParameterSlot.h"
 #include "gui/ValueIn.h"
 #include "gui/ValueInOutNameVal.h"
+#include "gui/ValueOut.h"
 #include "gui/Vector2.h"
 
 namespace Gui {
@@ -137,6 +138,8 @@ class Control {
   // Members (owner = the control's name).
   template <typename T>
   ValueIn<T>* CreateValueIn(const char* name, const T& value);
+  template <typename T>
+  ValueOut<T>* CreateValueOut(const char* name);
   template <typename Owner, typename M>
   void AddMessageSlot(const char* name, Owner* object, void (Owner::*handler)(M&));
   template <typename Owner, typename P>
@@ -231,6 +234,17 @@ ValueIn<T>* Control::CreateValueIn(const char* name, const T& value) {
     m_pInputs = input;
   }
   return input;
+}
+
+template <typename T>
+ValueOut<T>* Control::CreateValueOut(const char* name) {
+  auto* output = new ValueOut<T>(GetValueManager(), m_name.c_str(), name);
+  if (m_pOutputs) {
+    m_pOutputs->Append(output);
+  } else {
+    m_pOutputs = output;
+  }
+  return output;
 }
 
 template <typename Owner, typename M>

@@ -167,6 +167,16 @@ Texture* DataManager::LoadPackageTexture(const std::string& directory, const cha
   return image;
 }
 
+std::unique_ptr<Texture> DataManager::ReleaseUnregistered(Texture* texture) {
+  for (auto it = m_unregistered.begin(); it != m_unregistered.end(); ++it) {
+    if (it->get() != texture) continue;
+    std::unique_ptr<Texture> owned = std::move(*it);
+    m_unregistered.erase(it);
+    return owned;
+  }
+  return nullptr;
+}
+
 Texture* GetTexture(DataManager& manager, const char* name) {
   if (!name) return nullptr;
   const std::string_view lookup = AfterLastBackslash(name);

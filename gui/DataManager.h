@@ -70,6 +70,10 @@ class DataManager {
   GuiFont* GetDefaultFont() const { return m_pDefaultFont; }
   std::uint32_t GetFontCount() const { return static_cast<std::uint32_t>(m_fonts.size()); }
 
+  /// Hands over a movie texture made while movies were not registered (the
+  /// caller then owns it); null for any other texture.
+  std::unique_ptr<Texture> ReleaseUnregistered(Texture* texture);
+
   std::uint32_t GetFlags() const { return m_flags; }
   void SetFlags(std::uint32_t flags) { m_flags = flags; }
   Gui* GetGui() const { return m_pGui; }

@@ -2,17 +2,22 @@
 // An icon the player drags onto receivers.
 
 #include "gui/DraggableControl.h"
+#include "gui/RenderRect.h"
 
 namespace Gui {
 
-/// An icon the player drags onto receivers. Made by the control factory from its
-/// definition; it reads, updates and draws nothing yet.
+/// A draggable image of the Data textures.
 class DraggableIcon : public DraggableControl {
  public:
-  explicit DraggableIcon(const ControlDef& definition) : DraggableControl(definition) {}
-  void Init(const ControlDef& /*definition*/) override {}
-  void Update(float /*seconds*/) override {}
-  void Render() override {}
+  explicit DraggableIcon(const ControlDef& definition);
+  void Init(const ControlDef& definition) override;
+  void Update(float seconds) override;
+  void Render() override { m_image.Render(); }
+
+  const RenderRect& GetRenderRect() const { return m_image; }
+
+ private:
+  RenderRect m_image;
 };
 
 }  // namespace Gui

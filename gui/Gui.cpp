@@ -28,7 +28,7 @@ Gui::Gui() {
   m_pMouseState->Init(m_pCoordSystem.get());
   CreateRootLayers();
   m_pDataManager = std::make_unique<DataManager>(this);
-  m_pToolTip = std::make_unique<ToolTip>();
+  m_pToolTip = std::make_unique<ToolTip>(this);
   m_pControlFactory = ControlFactory::GetDefault();
   m_pKeyPressSignal = std::make_unique<Signal<MessageGui>>(&m_eventManager, "GUI", "SendNextKeyPress");
   m_pKeyRequestSlot = std::make_unique<MessageSlot<Gui, MessageEmpty>>(

@@ -66,6 +66,8 @@ TEST_F(GuiTest, ModalLayersTakeTheMouseInTheOrderShown) {
   Gui::Layer* b = Screen("b", 200, 0, 100, 100);
   Gui::Layer* c = Screen("c", 400, 0, 100, 100);
   Gui::Control* aButton = gui.FindControl("a_button");
+  aButton->GetTooltipInput()->Set(
+      Gui::GString<char16_t>(u"A"));  // the tooltip takes only controls with a text
   Gui::Control* bButton = gui.FindControl("b_button");
   Gui::Control* cButton = gui.FindControl("c_button");
   Mouse(true, 50, 50);

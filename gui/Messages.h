@@ -87,13 +87,17 @@ class MessageGui : public MessageOf<MessageGui> {
   std::int32_t keyCode = 0;
 };
 
-/// A movie control's command: the movie's name, the command and two words.
+/// A movie control's command (0 change movie, 1 pause, 2 stop, 3 resume,
+/// 4 ask for the frame) with the movie's name, and the frame and frame
+/// count the control answers to command 4 (-1 until answered).
 class MessageMovie : public MessageOf<MessageMovie> {
  public:
+  MessageMovie() = default;
+  MessageMovie(std::int32_t movieCommand, const char* movieName) : name(movieName), command(movieCommand) {}
   GString<char> name;
   std::int32_t command = 0;
-  std::uint32_t word0 = 0;
-  std::uint32_t word1 = 0;
+  std::int32_t frame = -1;
+  std::int32_t frameCount = -1;
 };
 
 /// A list box's row: two wide texts, two narrow texts and a number.

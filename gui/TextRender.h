@@ -89,6 +89,8 @@ class TextRender {
   bool HasLinks() const { return m_bHasLinks; }
   float GetDisplaySize() const { return m_currentDisplaySize; }
   float GetTextSize() const { return m_textSize; }
+  /// The gap added to the text size between lines.
+  float GetLineSpacing() const { return m_lineSpacing; }
 
   /// The edge-fading multiplier of a vertex row at height `v` in a box from
   /// `top` to `bottom` with fade distance `fade` (1 without fading).
