@@ -61,14 +61,6 @@ class CalvornWholeGameTest : public ::testing::Test {
   }
   QySgJovMain& Root() { return *static_cast<QySgJovMain*>(QyJovApp::GetSceneRoot()); }
   ZORApplicationPC& Game() { return *Root().GetApplication(); }
-  // Runs frames of a thirtieth of a second.
-  void RunFrames(int frames) {
-    for (int frame = 0; frame < frames; ++frame) {
-      desktop.manualClock().Advance(33333333);
-      Root().Update();
-      Root().Render();
-    }
-  }
 
   TestPlatform desktop;
   platform::CurrentPlatformScope current{desktop};

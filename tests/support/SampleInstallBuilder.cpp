@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/QyFileManager.h"
 #include "game/frontend/ZORCommonUIComponents.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
@@ -45,7 +46,7 @@ SampleInstallBuilder::SampleInstallBuilder() {
     const std::string name = ZORCommonUIComponents::GetTextureFileName(id);
     DataPackageBuilder icon;
     icon.Add(TextureChunk("Tex|" + name, std::nullopt, TextureImage(4, 4, 1, 1, 4 * 4 * 4)));
-    AddDataFile(std::string(ZORCommonUIComponents::GetIconFolder()) + name, icon.Build());
+    AddPackage(std::string(ZORCommonUIComponents::GetIconFolder()) + name, icon.Build());
   }
 }
 
@@ -57,6 +58,11 @@ SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataP
 SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataPath,
                                                         const std::string& text) {
   return AddDataFile(dataPath, Bytes(text));
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddPackage(const std::string& dataPath,
+                                                       const std::vector<std::uint8_t>& image) {
+  return AddDataFile(dataPath + QyFileManager::GetDataExtension().GetText(), image);
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddGlobalText(std::int32_t number, const std::u16string& text,

@@ -34,6 +34,10 @@ class SampleInstallBuilder {
   /// to the language pack, where the program looks for its logic data.
   SampleInstallBuilder& AddDataFile(const std::string& dataPath, const std::vector<std::uint8_t>& bytes);
   SampleInstallBuilder& AddDataFile(const std::string& dataPath, const std::string& text);
+  /// Adds an engine data package (a `DataPackageBuilder` image) under the
+  /// name the program loads it by; the file name takes the packages'
+  /// extension.
+  SampleInstallBuilder& AddPackage(const std::string& dataPath, const std::vector<std::uint8_t>& image);
   /// Adds a global text (number and English text) and, when `key` is not
   /// empty, its entry in the GUI's key index.
   SampleInstallBuilder& AddGlobalText(std::int32_t number, const std::u16string& text,
