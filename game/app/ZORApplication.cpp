@@ -927,6 +927,8 @@ void ZORApplication::LoadGlobalTranslatableText(ZORLogicCore* core) {
                  ptrTextFile->GetPathAndName());
   }
   ptrTextFile->Close();
+  // The core answers its text numbers from the global texts first.
+  core->SetGlobalText(ms_ptrTextArray.get());
   if (ms_ptrTextGlobalIndex) return;
   std::unique_ptr<XQFile> indexFile(core->GetLogicDataFile("gui_text_lookup", false, ".txt"));
   if (!indexFile) return;

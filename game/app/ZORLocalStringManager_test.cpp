@@ -90,6 +90,18 @@ TEST_F(ZORLocalStringManagerTest, ALanguageChangeReloadsTheTexts) {
   EXPECT_EQ(Text("S_QUIT"), u"Beenden");
 }
 
+TEST_F(ZORLocalStringManagerTest, TheLogicCoreAnswersItsTextNumbersFromTheGlobalTextsFirst) {
+  // Before the global texts are loaded the core knows none of the numbers.
+  EXPECT_EQ(std::u16string(logic.Core().FindText(2)), u"");
+  Load();
+  EXPECT_EQ(std::u16string(logic.Core().FindText(1)), u"Loading");
+  EXPECT_EQ(std::u16string(logic.Core().FindText(2)), u"Quit");
+  // A reload in another language reaches the core as well.
+  xqPlatform.SetLanguage(2);
+  Load();
+  EXPECT_EQ(std::u16string(logic.Core().FindText(2)), u"Beenden");
+}
+
 TEST_F(ZORLocalStringManagerTest, TheSectionsTableServesWhenTheLanguageHasNoTextFile) {
   files["data/global/logic/FRENCH/sections_text.txt"] = NumberedTextFile(u"1 Chargement\r\n");
   xqPlatform.SetLanguage(1);

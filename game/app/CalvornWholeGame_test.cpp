@@ -1,0 +1,105 @@
+// The whole game on the sample installation: the program's start-up, as the
+// program runs it (the application shell's steps over the game's own parts),
+// on the headless platform in a folder holding the sample's packs.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/shell/QyEngineBootstrap.h"
+#include "game/app/QyJovApp.h"
+#include "game/app/QySgJovMain.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORGameBootstrap.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/application/XQFrameworkBootstrap.h"
+
+namespace {
+
+// The program's start on the sample in a folder of its own (the working
+// folder, as CALVORN_DATA makes it), with the command line given.
+class CalvornWholeGameTest : public ::testing::Test {
+ protected:
+  CalvornWholeGameTest() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder.Path());
+    QySgJovMain::SetApplicationParts(nullptr);
+  }
+  ~CalvornWholeGameTest() override {
+    if (started) app->GameShutdown();
+    if (windowMade) app->DestroyAppWindow();
+    ZORGameBootstrap::Teardown();
+    XQFrameworkBootstrap::Teardown();
+    QyEngineBootstrap::Teardown();
+    app.reset();
+    std::filesystem::current_path(previous);
+  }
+
+  // Writes the sample and starts the program as its main body does: the
+  // application, the three bootstraps, the window, then the game.
+  void Start(const std::string& commandLine) {
+    ASSERT_GT(sample.WriteTo(folder.Path()), 0);
+    app = std::make_unique<QyJovApp>();
+    app->SetInstance(&desktop);
+    QyEngineBootstrap::Startup();
+    XQFrameworkBootstrap::Startup();
+    ZORGameBootstrap::Startup();
+    app->SetCommandLine(commandLine.c_str());
+    ASSERT_EQ(app->CreateAppWindow(), 1);
+    windowMade = true;
+    ASSERT_EQ(app->GameInit(), 1) << desktop.debugText();
+    started = true;
+  }
+  QySgJovMain& Root() { return *static_cast<QySgJovMain*>(QyJovApp::GetSceneRoot()); }
+  ZORApplicationPC& Game() { return *Root().GetApplication(); }
+
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current{desktop};
+  TempDirectory folder;
+  std::filesystem::path previous;
+  SampleInstallBuilder sample;
+  std::unique_ptr<QyJovApp> app;
+  bool windowMade = false;
+  bool started = false;
+};
+
+TEST(SampleInstallBuilderTest, TheSampleIsSmallAndEveryPackReads) {
+  TempDirectory folder;
+  const std::int64_t size = SampleInstallBuilder().WriteTo(folder.Path());
+  EXPECT_GT(size, 0);
+  EXPECT_LT(size, 2 * 1024 * 1024);
+  for (const char* name : {SampleInstallBuilder::kMainPack, SampleInstallBuilder::kAudioPack,
+                           SampleInstallBuilder::kLanguagePack}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File(name)));
+    const std::vector<std::uint8_t> image = SampleInstallBuilder().PackImage(name);
+    ASSERT_GE(image.size(), PackWriter::kFirstEntry);
+    EXPECT_GT(PackWriter::GetU32(image, PackWriter::kCountField), 0u);
+  }
+  EXPECT_EQ(SampleInstallBuilder::StartAt(), "sample:ch1:hall");
+}
+
+TEST_F(CalvornWholeGameTest, TheStartOnTheSampleReachesTheChapterStartWithItsTexts) {
+  const std::string fatal =
+      QyFatalTextOf([&] { Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"); });
+  EXPECT_EQ(fatal, "") << desktop.debugText();
+  ASSERT_TRUE(started);
+  // A start at a chapter skips the logos and the front end.
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_START_GAME);
+  // The global texts of the language pack reach the GUI's keys and the
+  // logic core's text numbers alike.
+  EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_LOADING")), u"Loading");
+  EXPECT_EQ(std::u16string(Game().GetLogic()->GetZORCore()->FindText(1)), u"Loading");
+  EXPECT_EQ(desktop.debugText().find("could not be read"), std::string::npos);
+}
+
+}  // namespace

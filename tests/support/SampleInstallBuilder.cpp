@@ -1,0 +1,134 @@
+#include "tests/support/SampleInstallBuilder.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/QyFileManager.h"
+#include "game/frontend/ZORCommonUIComponents.h"
+#include "tests/support/DataPackageBuilder.h"
+#include "tests/support/MaterialHeaderBuilder.h"
+#include "tests/support/NumberedTextWriter.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/ScreenFileWriter.h"
+
+namespace {
+
+// The build folder the packs were made in; the main pack's first entry
+// names it, and the program finds the data behind it.
+constexpr const char* kBuildFolder = "X:\\Build";
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+SampleInstallBuilder::SampleInstallBuilder() {
+  // The main pack's first entry gives the program its build folder.
+  AddPackEntry(kMainPack, std::string(kBuildFolder) + "\\Data\\global\\readme.txt",
+               Bytes("sample installation\r\n"));
+  AddPackEntry(kAudioPack, std::string(kBuildFolder) + "\\Data\\audio\\readme.txt",
+               Bytes("sample sounds\r\n"));
+  AddGlobalText(1, u"Loading", "S_LOADING");
+  // The GUI's screen: the layers the application drives.
+  AddDataFile("./data/global/ui/Calvorn.xml", ScreenFileWriter::GameScreen());
+  // The names of the 257 key codes the controls screen shows.
+  std::u16string keyNames;
+  for (int code = 0; code < 257; ++code) {
+    const std::string line = std::to_string(code) + " Key " + std::to_string(code) + "\r\n";
+    keyNames.append(line.begin(), line.end());
+  }
+  const std::vector<unsigned char> keyTable = NumberedTextFile(keyNames);
+  AddDataFile("./data/global/logic/ENGLISH/keynames.txt",
+              std::vector<std::uint8_t>(keyTable.begin(), keyTable.end()));
+  // The in-game interface's icons: one small texture each.
+  for (std::uint32_t id = 0; id < ZOR_UI_TEXTURE_NUM_TEXTURES; ++id) {
+    const std::string name = ZORCommonUIComponents::GetTextureFileName(id);
+    DataPackageBuilder icon;
+    icon.Add(TextureChunk("Tex|" + name, std::nullopt, TextureImage(4, 4, 1, 1, 4 * 4 * 4)));
+    AddPackage(std::string(ZORCommonUIComponents::GetIconFolder()) + name, icon.Build());
+  }
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataPath,
+                                                        const std::vector<std::uint8_t>& bytes) {
+  return AddPackEntry(kLanguagePack, StoredName(dataPath), bytes);
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataPath,
+                                                        const std::string& text) {
+  return AddDataFile(dataPath, Bytes(text));
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddPackage(const std::string& dataPath,
+                                                       const std::vector<std::uint8_t>& image) {
+  return AddDataFile(dataPath + QyFileManager::GetDataExtension().GetText(), image);
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddGlobalText(std::int32_t number, const std::u16string& text,
+                                                          const std::string& key) {
+  m_globalTexts[number] = text;
+  if (!key.empty()) m_textKeys[key] = number;
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddPackEntry(const std::string& pack,
+                                                         const std::string& storedName,
+                                                         const std::vector<std::uint8_t>& bytes) {
+  m_packs[pack][storedName] = bytes;
+  return *this;
+}
+
+std::string SampleInstallBuilder::StoredName(const std::string& dataPath) {
+  std::string name = std::string(kBuildFolder) + "\\" + dataPath;
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
+std::string SampleInstallBuilder::StartAt() {
+  return std::string(kSection) + ":" + kChapter + ":" + kSet;
+}
+
+std::vector<std::uint8_t> SampleInstallBuilder::PackImage(const std::string& pack) const {
+  auto files = m_packs.find(pack);
+  std::map<std::string, std::vector<std::uint8_t>> entries;
+  if (files != m_packs.end()) entries = files->second;
+  if (pack == kLanguagePack) {
+    // The global texts and the GUI's index of their keys.
+    std::u16string body;
+    for (const auto& [number, text] : m_globalTexts) {
+      const std::string digits = std::to_string(number);
+      body.append(digits.begin(), digits.end());
+      body += u' ';
+      body += text;
+      body += u"\r\n";
+    }
+    const std::vector<unsigned char> table = NumberedTextFile(body);
+    entries[StoredName("./data/global/logic/ENGLISH/text.txt")] =
+        std::vector<std::uint8_t>(table.begin(), table.end());
+    std::string index = "{gui_text}\r\n";
+    for (const auto& [key, number] : m_textKeys)
+      index += "\tI:\t" + key + " = " + std::to_string(number) + "\r\n";
+    index += "{\\gui_text}\r\n";
+    entries[StoredName("./data/global/logic/gui_text_lookup.txt")] = Bytes(index);
+  }
+  if (entries.empty()) return {};
+  PackWriter writer;
+  for (const auto& [name, bytes] : entries) writer.Add(name, bytes);
+  return writer.Build();
+}
+
+std::int64_t SampleInstallBuilder::WriteTo(const std::string& folder) const {
+  std::int64_t total = 0;
+  for (const char* pack : {kMainPack, kAudioPack, kLanguagePack}) {
+    const std::vector<std::uint8_t> image = PackImage(pack);
+    FILE* file = std::fopen((folder + "/" + pack).c_str(), "wb");
+    if (!file) return -1;
+    const bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
+    if (std::fclose(file) != 0 || !written) return -1;
+    total += static_cast<std::int64_t>(image.size());
+  }
+  return total;
+}

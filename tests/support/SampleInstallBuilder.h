@@ -1,0 +1,64 @@
+#pragma once
+// A small installation of the game, built in code: the pack files the
+// program reads at start-up and in play, written into a folder. Every byte
+// comes from the project's own builders. Later parts of the game add their
+// files through `AddDataFile` (or a method of their own beside it) so that
+// the whole-game test runs them in the program.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+/// Collects the files of the sample installation by pack and writes the
+/// packs. The game's data files are named as the program asks the packs for
+/// them, behind the build folder's name: the framework's logic files and
+/// screens behind its data root ("./data/global/logic/gui_text_lookup.txt"),
+/// the engine's packages plainly ("data/global/ui/interaction_icons/blank").
+class SampleInstallBuilder {
+ public:
+  /// The packs of an installation with one language.
+  static constexpr const char* kMainPack = "jov.pak";
+  static constexpr const char* kAudioPack = "audio.pak";
+  static constexpr const char* kLanguagePack = "english.pak";
+
+  /// The sample's section, chapter and set.
+  static constexpr const char* kSection = "sample";
+  static constexpr const char* kChapter = "ch1";
+  static constexpr const char* kSet = "hall";
+
+  /// The sample: the three packs, the global texts and their key index.
+  SampleInstallBuilder();
+
+  /// Adds (or replaces) a data file, under the name the framework asks for,
+  /// to the language pack, where the program looks for its logic data.
+  SampleInstallBuilder& AddDataFile(const std::string& dataPath, const std::vector<std::uint8_t>& bytes);
+  SampleInstallBuilder& AddDataFile(const std::string& dataPath, const std::string& text);
+  /// Adds an engine data package (a `DataPackageBuilder` image) under the
+  /// name the program loads it by; the file name takes the packages'
+  /// extension.
+  SampleInstallBuilder& AddPackage(const std::string& dataPath, const std::vector<std::uint8_t>& image);
+  /// Adds a global text (number and English text) and, when `key` is not
+  /// empty, its entry in the GUI's key index.
+  SampleInstallBuilder& AddGlobalText(std::int32_t number, const std::u16string& text,
+                                      const std::string& key = {});
+  /// Adds a file to a pack under the exact name given.
+  SampleInstallBuilder& AddPackEntry(const std::string& pack, const std::string& storedName,
+                                     const std::vector<std::uint8_t>& bytes);
+
+  /// The name a data file is stored under in its pack.
+  static std::string StoredName(const std::string& dataPath);
+  /// The "-startat" value of the sample's section, chapter and set.
+  static std::string StartAt();
+
+  /// The image of one pack (empty when the sample has no such pack).
+  std::vector<std::uint8_t> PackImage(const std::string& pack) const;
+  /// Writes every pack into `folder` (which must exist); the packs' total
+  /// size in bytes, or -1 when a file could not be written.
+  std::int64_t WriteTo(const std::string& folder) const;
+
+ private:
+  std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> m_packs;
+  std::map<std::int32_t, std::u16string> m_globalTexts;
+  std::map<std::string, std::int32_t> m_textKeys;
+};
