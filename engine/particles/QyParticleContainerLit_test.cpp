@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyDefLitParticleNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
 #include "engine/particles/QySgLitParticleNode.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgLightNode.h"
 #include "tests/support/LightWorld.h"
+#include "tests/support/ParticleDefBlocks.h"
 #include "tests/support/ParticleWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -215,6 +217,20 @@ TEST_F(QyParticleContainerLitTest, HiddenParticlesAreZeroAreaQuadsAndRemovedOnes
   EXPECT_NEAR(centres[0], 1.0f, 1e-4f);
   EXPECT_NEAR(centres[1], 2.0f, 1e-4f);
   EXPECT_NEAR(centres[2], 3.0f, 1e-4f);
+}
+
+TEST_F(QyParticleContainerLitTest, TheStoredDefinitionIsTheBasicOneAtItsCatalogueSize) {
+  EXPECT_EQ(QyDefLitParticleNode::StaticClassDesc()->GetClassId().m_uiInstanceSize, 612u);
+  const std::vector<StoredWord> words = {{QyDefBasicParticleNode::STORED_ACC_MAX, StoredFloat(3.0f)}};
+  auto* definition = new QyDefLitParticleNode;
+  QyNodePtr hold(definition);
+  ASSERT_TRUE(DecodeStoredParticleDef(*definition, StoredParticleDef(612, words)));
+  EXPECT_EQ(definition->m_fAccMax, 3.0f);
+  auto* shortOne = new QyDefLitParticleNode;
+  QyNodePtr holdShort(shortOne);
+  std::vector<std::uint8_t> block = StoredParticleDef(612, words);
+  block.resize(608);
+  EXPECT_FALSE(DecodeStoredParticleDef(*shortOne, block));
 }
 
 }  // namespace
