@@ -14,6 +14,8 @@
 // - sphere and plane ray tests through the shapes, against plain functions
 //   on the same inputs; the cylinder (one matrix inverse per call) as a
 //   figure.
+// - drawing 1,000 tracer ribbons through the primitive manager, against
+//   writing the same 16 vertices per particle into preallocated arrays.
 // Before timing, both sides must give the same answer.
 
 #include <benchmark/benchmark.h>
@@ -35,8 +37,10 @@
 #include "engine/particles/QyDefParticleForcePointNode.h"
 #include "engine/particles/QyDefParticleForceTwistNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
+#include "engine/particles/QyDefTracerParticleNode.h"
 #include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleContainerStatic.h"
+#include "engine/particles/QyParticleContainerTracer.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QySgBasicParticleNode.h"
 #include "engine/particles/QySgParticleAntiCollisionSphere.h"
@@ -48,6 +52,7 @@
 #include "engine/particles/QySgParticleForceTwistNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgStaticParticleNode.h"
+#include "engine/particles/QySgTracerParticleNode.h"
 #include "engine/particles/QyShapeCylinder.h"
 #include "engine/particles/QyShapePlane.h"
 #include "engine/particles/QyShapeSphere.h"
@@ -102,10 +107,12 @@ struct World {
   QyNodePtr typeDef, type, system, emitterDef, emitter;
 };
 
-// The container prototypes, made once for the program (static, then basic).
+// The container prototypes, made once for the program (static, basic, then
+// tracer).
 QyParticleContainerStatic& Prototype() {
   static QyParticleContainerStatic prototype;
   static QyParticleContainerBasic basic;
+  static QyParticleContainerTracer tracer;
   return prototype;
 }
 
@@ -704,6 +711,179 @@ void BM_CylinderRay(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRays);
 }
 
+// --- Tracer ribbons ---------------------------------------------------------------------------------
+
+constexpr std::uint32_t kTracers = 1000;
+
+// A system of 1,000 tracer particles with bent histories, wired by hand.
+struct TracerWorld {
+  TracerWorld() {
+    QyWindowManagerBase::SetFrameDelta(1.0f / 60.0f);
+    auto* definition = new QyDefTracerParticleNode;
+    typeDef.Reset(definition);
+    definition->m_fMinLife = definition->m_fMaxLife = 1.0e9f;
+    definition->m_uiTracerTaper = 1;
+    definition->m_uiTracerUvMode = 1;
+    auto* node = new QySgTracerParticleNode;
+    type.Reset(node);
+    node->SetDefinition(definition);
+    system.Reset(new QySgParticleSystemNode);
+    System()->CreatePools();
+    emitterDef.Reset(new QyDefParticleEmitterNode);
+    auto* emitterNode = new QySgParticleEmitterNode;
+    emitter.Reset(emitterNode);
+    emitterNode->SetDefinition(static_cast<QyDefNode*>(emitterDef.Get()));
+    emitterNode->SetSystem(System());
+    emitterNode->GetParticleTypes().Add(node);
+    emitterNode->Spawn(kTracers);
+    BenchCheckEqual(Pool().GetCount(), kTracers, "tracers spawned");
+    for (std::uint32_t i = 0; i < kTracers; ++i) {
+      QySgTracerParticle& p = *Pool().GetLive(i);
+      const auto f = static_cast<float>(i);
+      p.m_vPosition = QyVector3(f * 0.01f, 0.0f, 10.0f);
+      for (int k = 0; k < QySgTracerParticle::HISTORY_POINTS; ++k) {
+        const auto back = static_cast<float>(k + 1);
+        p.m_avHistory[k] = p.m_vPosition - QyVector3(0.1f * back, 0.02f * back * back, 0.01f * back);
+      }
+      p.m_vSize = QyVector3(0.05f, 0.05f, 0.05f);
+      p.m_uiColour = 0x80808080u;
+      p.SetDrawFlag(true);
+      p.SetFlips(0);
+    }
+  }
+  ~TracerWorld() {
+    Pool().Free();
+    static_cast<QySgParticleEmitterNode*>(emitter.Get())->GetParticleTypes().Destroy();
+  }
+  QySgParticleSystemNode* System() const { return static_cast<QySgParticleSystemNode*>(system.Get()); }
+  QyParticleContainerTracer& Pool() const {
+    return *static_cast<QyParticleContainerTracer*>(
+        System()->GetPool(QyParticleContainerTracer::GetTracerIndex()));
+  }
+  QyNodePtr typeDef, type, system, emitterDef, emitter;
+};
+
+// The baseline: the same ribbons written into arrays.
+struct PlainRibbons {
+  explicit PlainRibbons(const QyParticleContainerTracer& pool) : source(pool) {
+    vertices.resize(kTracers * 16);
+    indices.resize(kTracers * 16);
+  }
+  static QyVector3 Side(const QyVector3& a, const QyVector3& b, const QyVector3& e) {
+    QyVector3 s = QyVector3::Cross(b - a, e);
+    s.Normalise();
+    return s;
+  }
+  std::uint32_t Write() {
+    const QyVector3 eye = QyTranslationOf(QyParticleCameraMatrix());
+    static constexpr float kWidth[8] = {1.0f, 1.0f, 0.875f, 0.75f, 0.625f, 0.5f, 0.375f, 0.0f};
+    std::uint32_t written = 0;
+    for (std::uint32_t i = 0; i < source.GetCount(); ++i) {
+      const QySgTracerParticle& p = *source.GetLive(i);
+      const float w = p.m_vSize.x;
+      const QyVector3* h = p.m_avHistory;
+      const QyVector3 e = p.m_vPosition - eye;
+      QyVector3 d0 = h[0] - p.m_vPosition;
+      d0.Normalise();
+      QyVector3 dE = h[4] - h[3];
+      dE.Normalise();
+      const QyVector3 sE = Side(h[3], h[4], e);
+      const QyVector3 s0 = Side(p.m_vPosition, h[0], e);
+      const QyVector3 centres[8] = {
+          p.m_vPosition - QyVector3::Scale(w, d0), p.m_vPosition, h[0], h[1], h[2], h[3], h[4],
+          h[4] + QyVector3::Scale(w, dE)};
+      const QyVector3 sides[8] = {s0, s0, Side(h[0], h[1], e), Side(h[1], h[2], e), Side(h[2], h[3], e), sE,
+                                  sE, sE};
+      const float* t = p.m_afTexRect;
+      const float hh = t[3] > t[1] ? t[3] - t[1] : t[1] - t[3];
+      const float vm = t[1] + hh / 2.0f;
+      const float v[8] = {t[1],
+                          vm,
+                          vm + hh / 16.0f,
+                          vm + 2.0f * hh / 16.0f,
+                          vm + 3.0f * hh / 16.0f,
+                          vm + 4.0f * hh / 16.0f,
+                          vm + 5.0f * hh / 16.0f,
+                          t[3]};
+      QyPrimVertex* out = &vertices[written];
+      for (int c = 0; c < 8; ++c) {
+        const QyVector3 offset = QyVector3::Scale(kWidth[c] * w, sides[c]);
+        const QyVector3 minus = centres[c] - offset;
+        const QyVector3 plus = centres[c] + offset;
+        out[2 * c] = {minus.x, minus.y, minus.z, p.m_uiColour, t[0], v[c]};
+        out[2 * c + 1] = {plus.x, plus.y, plus.z, p.m_uiColour, t[2], v[c]};
+      }
+      for (std::uint32_t k = 0; k < 16; ++k) indices[written + k] = static_cast<std::uint16_t>(k);
+      written += 16;
+    }
+    return written;
+  }
+  const QyParticleContainerTracer& source;
+  std::vector<QyPrimVertex> vertices;
+  std::vector<std::uint16_t> indices;
+};
+
+template <class Pool>
+std::uint32_t DrawPoolFrame(QyPrimManager& prims, Pool& pool) {
+  prims.BeginWindow();
+  pool.Render();
+  std::uint32_t primitives = 0;
+  for (std::uint32_t i = 0; i < prims.GetOpenBatchCount(); ++i) {
+    primitives += prims.GetOpenBatch(i).GetPrimitiveCount();
+  }
+  prims.BeginWindow();
+  prims.Update();
+  return primitives;
+}
+
+template <class Pool>
+std::vector<QyPrimVertex> DrawnPoolVertices(QyPrimManager& prims, Pool& pool) {
+  prims.BeginWindow();
+  pool.Render();
+  std::vector<QyPrimVertex> drawn;
+  const QyPrimChunk* previous = nullptr;
+  for (std::uint32_t i = 0; i < prims.GetOpenBatchCount(); ++i) {
+    QyPrimChunk* chunk = prims.GetOpenBatch(i).GetChunk();
+    if (!chunk || chunk == previous) continue;
+    previous = chunk;
+    const float* positions = chunk->Positions();
+    const float* uv = chunk->TexCoords(0);
+    for (std::uint32_t v = 0; v < chunk->GetVerticesUsed(); ++v) {
+      drawn.push_back(QyPrimVertex{positions[v * 4], positions[v * 4 + 1], positions[v * 4 + 2],
+                                   chunk->Colours()[v], uv[v * 2], uv[v * 2 + 1]});
+    }
+  }
+  prims.BeginWindow();
+  prims.Update();
+  return drawn;
+}
+
+void BM_TracerDraw(benchmark::State& state) {
+  Prototype();
+  QyPrimManager prims;
+  TracerWorld world;
+  const std::uint32_t primitives = DrawPoolFrame(prims, world.Pool());
+  PlainRibbons plain(world.Pool());
+  BenchCheckEqual(plain.Write(), kTracers * 16, "vertices written by the baseline");
+  BenchCheck(primitives >= kTracers * 14, "every ribbon drawn");
+  BenchCheck(SameVertices(DrawnPoolVertices(prims, world.Pool()), plain.vertices),
+             "the drawn vertices are the baseline's");
+  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Pool());  // warm the chunk pools
+  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Pool()));
+  state.SetItemsProcessed(state.iterations() * kTracers);
+}
+
+void BM_TracerDrawBaseline(benchmark::State& state) {
+  Prototype();
+  TracerWorld world;
+  PlainRibbons plain(world.Pool());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plain.Write());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kTracers);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PoolAllocateKill);
@@ -722,5 +902,7 @@ BENCHMARK(BM_SphereRayBaseline);
 BENCHMARK(BM_PlaneRay);
 BENCHMARK(BM_PlaneRayBaseline);
 BENCHMARK(BM_CylinderRay);
+BENCHMARK(BM_TracerDraw);
+BENCHMARK(BM_TracerDrawBaseline);
 
 BENCHMARK_MAIN();

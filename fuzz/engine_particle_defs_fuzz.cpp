@@ -1,6 +1,6 @@
 // Stored particle definitions: the first byte picks the class (particle
 // system, generic, ring or extended emitter, particle type base, static and
-// basic particles, the force, collision, anti-collision and attribute-volume
+// basic and tracer particles, the force, collision, anti-collision and attribute-volume
 // kinds), the rest is the stored block. A block short of the class's fields
 // is refused; nothing is read outside the block.
 
@@ -33,6 +33,7 @@
 #include "engine/particles/QyDefParticleNodeBase.h"
 #include "engine/particles/QyDefParticleSystemNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
+#include "engine/particles/QyDefTracerParticleNode.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/StoredDefinitionFuzz.h"
@@ -84,6 +85,7 @@ const Kind kKinds[] = {
      QyDefTransformNode::STORED_TRANSFORM_SIZE},
     {[]() -> QyDefNode* { return new QyDefParticleAttributeVolumeBox; },
      QyDefTransformNode::STORED_TRANSFORM_SIZE},
+    {[]() -> QyDefNode* { return new QyDefTracerParticleNode; }, QyDefTracerParticleNode::STORED_TRACER_SIZE},
 };
 
 // The names of the seeds of the kinds from the basic particles on.
@@ -102,7 +104,8 @@ const char* const kAffectorNames[] = {"basic",
                                       "coll_cylinder",
                                       "anti_collision_sphere",
                                       "volume_sphere",
-                                      "volume_box"};
+                                      "volume_box",
+                                      "tracer"};
 
 std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool material) {
   StoredBlockWriter writer;
@@ -146,6 +149,8 @@ std::vector<FuzzSeed> FuzzSeeds() {
       {QyDefParticleCollBase::STORED_TYPE, 1},
       {QyDefBasicParticleNode::STORED_ZROT_MAX, StoredFloat(1.0f)},
       {QyDefBasicParticleNode::STORED_ADD_SCALE, StoredFloat(0.5f)},
+      {QyDefTracerParticleNode::STORED_UV_MODE, 7},
+      {QyDefTracerParticleNode::STORED_HIST_STEP, StoredFloat(-1.0f)},
   };
   for (std::size_t i = 6; i < std::size(kKinds); ++i) {
     std::vector<StoredWord> own;

@@ -26,6 +26,12 @@ QyMatrix44 QyParticleCameraMatrix() {
   return camera ? camera->GetWorldMatrix() : QyMatrix44();
 }
 
+QyMatrix44 QyParticleCameraViewProjection() {
+  const QyCameraManager* cameras = QyCameraManager::Find();
+  const QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+  return camera ? camera->GetViewProjectionMatrix() : QyMatrix44();
+}
+
 QyNodeBase* QyParticleFallbackMaterial() {
   const QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
   return materials ? materials->GetDefaultDebugMaterial() : nullptr;

@@ -42,5 +42,9 @@ bool QyIsRenderToTextureWindow();
 /// camera when none is active); identity without one.
 QyMatrix44 QyParticleCameraMatrix();
 
+/// The view-projection matrix of the camera `QyParticleCameraMatrix`
+/// takes; identity without one.
+QyMatrix44 QyParticleCameraViewProjection();
+
 /// The material manager's built-in "Qy_Material_Debug_3D", or null.
 QyNodeBase* QyParticleFallbackMaterial();

@@ -122,7 +122,7 @@ inline std::uint32_t QyParticleQuadRoom(const QyPrimManager& prims, std::uint32_
   return wanted < room ? wanted : room;
 }
 
-/// Writes one quad (a four-vertex strip, layer 3) per live, drawn record of
+/// Writes one quad (a four-vertex strip, on `layer`) per live, drawn record of
 /// `pool` not about to be removed, in pool order: `axes` (record, owner
 /// state, camera matrix, centre, R, U) gives the half axes of the quad
 /// around its centre (the record's position plus its owner's local
@@ -132,7 +132,7 @@ inline std::uint32_t QyParticleQuadRoom(const QyPrimManager& prims, std::uint32_
 /// reservation is checked. Nothing without a primitive manager or into a
 /// render-to-texture window.
 template <class Pool, class Axes>
-void QyDrawParticleQuads(const Pool& pool, Axes&& axes) {
+void QyDrawParticleQuads(const Pool& pool, Axes&& axes, std::uint32_t layer = QY_PRIM_DEFAULT_LAYER) {
   QyPrimManager* prims = QyPrimManager::Find();
   if (!prims || QyIsRenderToTextureWindow()) return;
   const QyMatrix44 camera = QyParticleCameraMatrix();
@@ -146,7 +146,7 @@ void QyDrawParticleQuads(const Pool& pool, Axes&& axes) {
       const std::uint32_t quads = QyParticleQuadRoom(*prims, grouped - done);
       QyPrimReservation reservation;
       if (prims->AddPrimitives(state.material.Get(), QY_PRIMITIVE_TRIANGLESTRIP, 6 * quads - 2, 4 * quads,
-                               reservation, 3)) {
+                               reservation, layer)) {
         for (std::uint32_t q = 0; q < quads; ++q) {
           const auto& p = *pool.GetLive(group[done + q]);
           const QyVector3 m = p.m_vPosition + state.translation;
