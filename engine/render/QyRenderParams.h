@@ -115,7 +115,7 @@ struct QyRenderParamsOf {
   /// records this block holds) are copied. The count word is copied as it
   /// is: a draw reads at most `MAX_VALID_LIGHTS` records whatever it says.
   QyRenderParamsOf& operator=(const QyRenderParamsOf& from) {
-    CopyFrom(from);
+    if (this != &from) CopyFrom(from);
     return *this;
   }
   template <std::uint32_t Other>
