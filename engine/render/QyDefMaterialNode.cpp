@@ -425,7 +425,7 @@ void QyDefMaterialNode::FillStageWords(QyShaderKey& key, std::uint32_t& lightMap
 }
 
 QyVector4 QyDefMaterialNode::SelectShader(const QyDeferredSection& section) {
-  const QyRenderParams& params = section.m_RenderParams;
+  const QySectionRenderParams& params = section.m_RenderParams;
   const bool preLit = GetStateField(QY_STATE_PRELIT) != 0;
   m_AltKey = m_Key;
   // Skinning needs blend weights and a render node with its bone palette.
@@ -496,7 +496,7 @@ void QyDefMaterialNode::SetTextureStage(QyNodeBase* texture, std::uint32_t stage
 
 int QyDefMaterialNode::SetRenderStates(const QyDeferredSection& section) {
   CheckShaderGeneration();
-  const QyRenderParams& params = section.m_RenderParams;
+  const QySectionRenderParams& params = section.m_RenderParams;
 
   // The section's flags change the word for this draw only.
   std::uint32_t word = m_uiState;

@@ -59,7 +59,7 @@ class QyDeferredSection : public QyBaseDefferedRenderCommand {
   std::uint32_t m_uiReserved0 = 0;
   /// The geometry (not counted).
   const QyRenderStreamSet* m_pStreamSet = nullptr;
-  QyRenderParams m_RenderParams;
+  QySectionRenderParams m_RenderParams;
   std::int32_t m_iStreamOverride = -1;
   std::uint16_t m_usMorphCount = 0;
   std::uint16_t m_ausMorphIndices[MORPH_TARGETS] = {};

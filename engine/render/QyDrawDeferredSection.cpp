@@ -126,7 +126,7 @@ void QyDrawDeferredSection(QyDeferredSection& section) {
   if (positions.empty() || streams->m_aIndexSets.empty()) return;
   QyDeviceState& state = QyDeviceState::Get();
   platform::GpuDevice* device = state.GetDevice();
-  const QyRenderParams& params = section.m_RenderParams;
+  const QySectionRenderParams& params = section.m_RenderParams;
 
   state.SetStream(0, BufferOf(positions[0]), 16);
   // A render stream of the override object replaces stream 0 with the

@@ -2,8 +2,10 @@
 // The render parameters a render node keeps between frames and copies into
 // each draw it records.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/common/QyVector3.h"
 #include "engine/common/QyVector4.h"
@@ -59,7 +61,10 @@ static_assert(offsetof(QyShadowLightRecord, m_uiInstant) == 30 * 4, "31 words be
 
 /// Render parameters: id, render flags, fog range and colour, the three
 /// counted references (stream override object, material, after-draw object),
-/// ten light records, light counts, ambient colour and colour modifiers.
+/// `Records` light records, light counts, ambient colour and colour
+/// modifiers. A render node keeps ten records (`QyRenderParams`), between
+/// which its lights fade; a recorded draw keeps the three a draw reads
+/// (`QySectionRenderParams`), since every frame copies thousands of them.
 /// `Init` gives the initial values; the renderer keeps one static record set
 /// to them (`GetDefault`), which the entity manager's render streams and the
 /// primitive manager use.
@@ -67,11 +72,13 @@ static_assert(offsetof(QyShadowLightRecord, m_uiInstant) == 30 * 4, "31 words be
 /// A copy takes its own references (the counted handles add them). A
 /// default-constructed block is all zero with no references (what a deferred
 /// section starts with). Main thread only.
-struct QyRenderParams {
+template <std::uint32_t Records>
+struct QyRenderParamsOf {
   /// Number of light records.
-  static constexpr std::uint32_t LIGHT_RECORDS = 10;
+  static constexpr std::uint32_t LIGHT_RECORDS = Records;
   /// Most light records a draw reads.
   static constexpr std::uint32_t MAX_VALID_LIGHTS = 3;
+  static_assert(Records >= MAX_VALID_LIGHTS, "a block holds the records a draw reads");
 
   std::int32_t m_iId = 0;
   std::uint32_t m_uiRenderFlags = 0;
@@ -87,7 +94,7 @@ struct QyRenderParams {
   /// Its after-draw operation runs right after the section is drawn
   /// (`QyAfterDrawObject`).
   QyNodePtr m_pAfterDraw;
-  QyShadowLightRecord m_aLights[LIGHT_RECORDS];
+  QyShadowLightRecord m_aLights[Records];
   /// Carried and copied only.
   std::uint32_t m_uiReserved = 0;
   /// Carried and copied only.
@@ -99,42 +106,119 @@ struct QyRenderParams {
   QyVector4 m_ColourAdd;
   QyVector4 m_ColourMul;
 
-  QyRenderParams() = default;
-  QyRenderParams(const QyRenderParams&) = default;
+  QyRenderParamsOf() = default;
+  QyRenderParamsOf(const QyRenderParamsOf&) = default;
   /// Copies every field; the three references are taken anew (the new one
   /// added before the old one is let go, so assigning a block to itself or
   /// to one sharing its references keeps them alive); of the light records
-  /// only those in use (bits 16-19 of the light-count word, at most the ten
-  /// records) are copied.
-  QyRenderParams& operator=(const QyRenderParams& from);
-  ~QyRenderParams() = default;
+  /// only those in use (bits 16-19 of the light-count word, at most the
+  /// records this block holds) are copied. The count word is copied as it
+  /// is: a draw reads at most `MAX_VALID_LIGHTS` records whatever it says.
+  QyRenderParamsOf& operator=(const QyRenderParamsOf& from) {
+    if (this != &from) CopyFrom(from);
+    return *this;
+  }
+  template <std::uint32_t Other>
+  QyRenderParamsOf& operator=(const QyRenderParamsOf<Other>& from) {
+    CopyFrom(from);
+    return *this;
+  }
+  ~QyRenderParamsOf() = default;
 
   /// The initial values: id -1, fog near and far -1.0, the second reserved
   /// value 1.0, ambient colour (0, 0, 0, 1), colour multiplier (1, 1, 1, 1),
   /// no references, everything else 0.
-  void Init();
+  void Init() {
+    ReleaseReferences();
+    *this = QyRenderParamsOf{};
+    std::fill(std::begin(m_aLights), std::end(m_aLights), QyShadowLightRecord{});
+    m_iId = -1;
+    m_fFogNear = -1.0f;
+    m_fFogFar = -1.0f;
+    m_fReserved = 1.0f;
+    m_vAmbientColour = QyVector4(0.0f, 0.0f, 0.0f, 1.0f);
+    m_ColourMul = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
+  }
   /// Releases the three references and sets them to none.
-  void ReleaseReferences();
+  void ReleaseReferences() {
+    m_pStreamOverride.Release();
+    m_pMaterial.Release();
+    m_pAfterDraw.Release();
+  }
   /// Takes the three references of `from`.
-  void CopyReferences(const QyRenderParams& from);
+  template <std::uint32_t Other>
+  void CopyReferences(const QyRenderParamsOf<Other>& from) {
+    m_pStreamOverride = from.m_pStreamOverride;
+    m_pMaterial = from.m_pMaterial;
+    m_pAfterDraw = from.m_pAfterDraw;
+  }
   /// The number of valid light records (bits 16-19 of the light-count word),
   /// at most 3 whatever the word holds.
-  std::uint32_t GetValidLightCount() const;
+  std::uint32_t GetValidLightCount() const {
+    const std::uint32_t count = (m_uiLightCounts >> 16) & 0xFu;
+    return count > MAX_VALID_LIGHTS ? MAX_VALID_LIGHTS : count;
+  }
 
   /// Combines `global` into this block: render flags OR-ed, colour addends
   /// added, colour multipliers multiplied.
-  void Combine(const QyRenderParams& global);
+  template <std::uint32_t Other>
+  void Combine(const QyRenderParamsOf<Other>& global) {
+    m_uiRenderFlags |= global.m_uiRenderFlags;
+    m_ColourAdd = QyVector4(m_ColourAdd.x + global.m_ColourAdd.x, m_ColourAdd.y + global.m_ColourAdd.y,
+                            m_ColourAdd.z + global.m_ColourAdd.z, m_ColourAdd.w + global.m_ColourAdd.w);
+    m_ColourMul = QyVector4(m_ColourMul.x * global.m_ColourMul.x, m_ColourMul.y * global.m_ColourMul.y,
+                            m_ColourMul.z * global.m_ColourMul.z, m_ColourMul.w * global.m_ColourMul.w);
+  }
 
   /// The renderer's static record of initial values.
-  static QyRenderParams& GetDefault();
+  static QyRenderParamsOf& GetDefault() {
+    static QyRenderParamsOf params;
+    return params;
+  }
   /// Sets the static record to the initial values; the engine's bootstrap
   /// does so when it builds the renderer's static objects.
   static void ResetDefault() { GetDefault().Init(); }
   /// The renderer's global render parameters, combined into every entity
   /// section (`QyGlobalRenderParams`): no flags, nothing added, multiplier 1
   /// until something sets them.
-  static QyRenderParams& GetGlobal();
+  static QyRenderParamsOf& GetGlobal() {
+    static QyRenderParamsOf params = [] {
+      QyRenderParamsOf initial;
+      initial.m_ColourMul = QyVector4(1.0f, 1.0f, 1.0f, 1.0f);
+      return initial;
+    }();
+    return params;
+  }
+
+ private:
+  template <std::uint32_t Other>
+  void CopyFrom(const QyRenderParamsOf<Other>& from) {
+    m_iId = from.m_iId;
+    m_uiRenderFlags = from.m_uiRenderFlags;
+    m_fFogNear = from.m_fFogNear;
+    m_fFogFar = from.m_fFogFar;
+    m_fFogMin = from.m_fFogMin;
+    m_fFogMax = from.m_fFogMax;
+    m_vFogColour = from.m_vFogColour;
+    m_pStreamOverride.Reset(from.m_pStreamOverride.Get());
+    m_pMaterial.Reset(from.m_pMaterial.Get());
+    m_pAfterDraw.Reset(from.m_pAfterDraw.Get());
+    const std::uint32_t used = std::min({(from.m_uiLightCounts >> 16) & 0xFu, Records, Other});
+    if (static_cast<const void*>(this) != static_cast<const void*>(&from))
+      std::copy_n(from.m_aLights, used, m_aLights);
+    m_uiReserved = from.m_uiReserved;
+    m_fReserved = from.m_fReserved;
+    m_uiLightCounts = from.m_uiLightCounts;
+    m_vAmbientColour = from.m_vAmbientColour;
+    m_ColourAdd = from.m_ColourAdd;
+    m_ColourMul = from.m_ColourMul;
+  }
 };
+
+/// The block a render node keeps.
+using QyRenderParams = QyRenderParamsOf<10>;
+/// The block a recorded draw keeps: the records a draw reads.
+using QySectionRenderParams = QyRenderParamsOf<QyRenderParams::MAX_VALID_LIGHTS>;
 
 /// The definition-side counterpart held by a render definition: id, four
 /// carried values and one counted reference.

@@ -71,6 +71,33 @@ TEST(QyRenderParamsTest, AssignmentCopiesOnlyTheLightRecordsInUse) {
   EXPECT_EQ(to.m_aLights[9].m_fRange, 19.0f);
 }
 
+TEST(QyRenderParamsTest, ARecordedDrawKeepsTheRecordsADrawReads) {
+  // A node's block with five records in use, copied into a draw's block
+  // (three records) and back into another node's block.
+  QyNodePtr material(new QyNodeBase);
+  QyRenderParams node;
+  node.Init();
+  node.m_pMaterial = material;
+  node.m_uiLightCounts = 0x50000;
+  for (std::uint32_t i = 0; i < QyRenderParams::LIGHT_RECORDS; ++i)
+    node.m_aLights[i].m_fRange = 10.0f + static_cast<float>(i);
+  const int count = material->GetRefCount();
+  QySectionRenderParams section;
+  section = node;
+  EXPECT_EQ(material->GetRefCount(), count + 1);
+  EXPECT_EQ(section.GetValidLightCount(), 3u);
+  for (std::uint32_t i = 0; i < QySectionRenderParams::LIGHT_RECORDS; ++i)
+    EXPECT_EQ(section.m_aLights[i].m_fRange, 10.0f + static_cast<float>(i));
+  QyRenderParams back;
+  back.m_aLights[3].m_fRange = 99.0f;
+  back = section;
+  EXPECT_EQ(back.m_aLights[2].m_fRange, 12.0f);
+  EXPECT_EQ(back.m_aLights[3].m_fRange, 99.0f) << "only the records the draw's block holds come back";
+  EXPECT_EQ(material->GetRefCount(), count + 2);
+  // The draw's block is the node's without seven of its records.
+  EXPECT_EQ(sizeof(QyRenderParams) - sizeof(QySectionRenderParams), 7 * sizeof(QyShadowLightRecord));
+}
+
 TEST(QyRenderParamsTest, ValidLightCountIsAtMostThree) {
   QyRenderParams params;
   const std::uint32_t words[][2] = {{0x00000, 0}, {0x20000, 2}, {0x31234, 3}, {0x40000, 3}, {0xF0000, 3}};

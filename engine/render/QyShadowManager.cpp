@@ -455,7 +455,7 @@ void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QyS
       word = WithField(word, QY_STATE_ALPHATEST, 0);
       material = ShadowMaterial(word, kReceiverKey, texture);
     }
-    QyRenderParams& params = copy.m_RenderParams;
+    QySectionRenderParams& params = copy.m_RenderParams;
     params.m_pMaterial = material;
     params.m_ColourMul = QyVector4(0.5f, 0.5f, 0.5f, 1.0f);
     params.m_ColourAdd = QyVector4();
@@ -474,7 +474,7 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgNode* e
     if (area && NameContains(area.Get(), "Orrick")) return;
   }
   const QySharedRenderState& state = QyFrameState::GetRenderState();
-  const QyRenderParams& source = section.m_RenderParams;
+  const QySectionRenderParams& source = section.m_RenderParams;
   const std::uint32_t records = source.GetValidLightCount();
   // Each record's copy starts from the ambient colour the one before left.
   QyVector4 ambient = source.m_vAmbientColour;
@@ -524,7 +524,7 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgNode* e
     if (slot == 0xFFFFFFFFu) return;
     QyDeferredSection& copy = UpdateBucket(*window, layer)[slot];
     copy.m_matWVP = QyMatrix44::Multiply(state.m_mWorld, projector->GetViewProjection());
-    QyRenderParams& params = copy.m_RenderParams;
+    QySectionRenderParams& params = copy.m_RenderParams;
     const float plain = 0.5f * (1.0f - fade);
     params.m_ColourMul =
         QyVector4(plain + 0.5f * fade * a.x, plain + 0.5f * fade * a.y, plain + 0.5f * fade * a.z, 1.0f);

@@ -124,4 +124,24 @@ TEST_F(QyDefAnimatorHeaderTest, RefusesAnArrayThatRunsOutOfTheBlock) {
   EXPECT_STREQ(header.GetRefusal(), "the bind matrices do not fit the block");
 }
 
+TEST_F(QyDefAnimatorHeaderTest, RefusesAChannelNameThatRunsToTheBlocksEnd) {
+  DataPackageBuilder builder;
+  builder.Add(SkeletonChunk("Open", Body()));
+  std::vector<std::uint8_t> image = builder.Build();
+  // The names array, found through the fix-up of its slot; the last
+  // channel's name is sent to the block's end, where no terminator follows.
+  std::uint32_t names = 0;
+  for (std::uint32_t i = 0; i < builder.FixupCount(); ++i) {
+    const std::uint32_t at = builder.FixupTableOffset() + i * 12;
+    if (DataPackageBuilder::GetU32(image, at + 4) == builder.HeaderOffset(0) + 104)
+      names = DataPackageBuilder::GetU32(image, at + 8);
+  }
+  ASSERT_NE(names, 0u);
+  RetargetFixup(image, builder, names + 4 * 8, builder.RootSize());
+  EXPECT_FALSE(Load(builder, &image));
+  EXPECT_STREQ(header.GetRefusal(), "a channel name does not end inside the block");
+  header.CreateDefNode();
+  EXPECT_EQ(header.GetDefinition(), nullptr);
+}
+
 }  // namespace

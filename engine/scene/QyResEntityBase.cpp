@@ -405,7 +405,7 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
 
   // 5. The instance's render parameters (with their references).
   section.m_RenderParams = renderNode ? renderNode->GetRenderParams() : QyRenderParams::GetDefault();
-  QyRenderParams& params = section.m_RenderParams;
+  QySectionRenderParams& params = section.m_RenderParams;
 
   // 6. and 7. Lighting.
   const std::uint32_t flags = instance->GetBaseFlags();

@@ -534,7 +534,7 @@ TEST_F(QyResEntityDrawTest, GlobalRenderParametersAreCombinedIntoEachSection) {
   Resource().Render();
   global = saved;
   ASSERT_EQ(Sections().size(), 1u);
-  const QyRenderParams& params = Sections()[0]->m_RenderParams;
+  const QySectionRenderParams& params = Sections()[0]->m_RenderParams;
   EXPECT_EQ(params.m_uiRenderFlags, 0x11u);
   EXPECT_FLOAT_EQ(params.m_ColourAdd.x, 0.75f);
   EXPECT_FLOAT_EQ(params.m_ColourMul.x, 0.5f);

@@ -160,7 +160,7 @@ int QySgEntityNode::ContainsPoint(const QyVector3& point) {
 
 std::uint32_t QySgEntityNode::CopyLightsToSection(QyDeferredSection& section) const {
   const QyRenderParams& own = GetRenderParams();
-  QyRenderParams& target = section.m_RenderParams;
+  QySectionRenderParams& target = section.m_RenderParams;
   target.m_vAmbientColour = own.m_vAmbientColour;
   const std::uint32_t held = own.GetValidLightCount();
   // Grouped by type: directional, point, spot, radial, each in held order.

@@ -106,6 +106,28 @@ TEST_F(QySgRampTest, WordAttributesAreTruncatedTowardZero) {
   }
 }
 
+TEST_F(QySgRampTest, WritingTheBaseFlagsWordKeepsItsFromFileBit) {
+  // The bit decides how the node's memory is freed: a number never sets or
+  // clears it.
+  const std::uint32_t saved = Parent()->GetBaseFlags();
+  ramp->SetAttributeName("m_uiBaseFlags");
+  ramp->SetRampValueMultiplier(0.0f);
+  struct Case {
+    std::uint32_t before;
+    float value;
+    std::uint32_t after;
+  };
+  for (const Case c : {Case{0u, 7.0f, 5u}, Case{QY_BASEFLAG_FROMFILE, 0.0f, QY_BASEFLAG_FROMFILE},
+                       Case{QY_BASEFLAG_FROMFILE, 9.0f, 0xBu}}) {
+    Parent()->SetBaseFlags(c.before);
+    ramp->SetRampValueOffset(c.value);
+    ramp->Reset();
+    ramp->ApplyAtInput(0.0f);
+    EXPECT_EQ(Parent()->GetBaseFlags(), c.after) << "flags " << c.before << " given " << c.value;
+  }
+  Parent()->SetBaseFlags(saved);
+}
+
 TEST_F(QySgRampTest, TakeAttributeValueAsOutputMaxScalesByTheStartValue) {
   Parent()->SetLocalTime(8.0f);
   ramp->SetTakeAttributeValueAsOutputMax(true);

@@ -6,6 +6,7 @@
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/SceneWorld.h"
 
 namespace {
@@ -94,6 +95,28 @@ TEST_F(QySgSceneNodeTest, FogIsPushedOnlyWhileFogFarIsPositiveAndNeverPoppedFrom
   scene->RenderTree(kWindowMask);
   EXPECT_EQ(probe->lightCount, 1u);
   EXPECT_EQ(world.lights.GetActiveLightCount(), 0u);
+  EXPECT_EQ(world.lights.GetFogStackSize(), 0u);
+}
+
+TEST_F(QySgSceneNodeTest, WarmFramesWithFogLightsAndAPortalPassAllocateNothing) {
+  QySgSceneNode* scene = NewScene(10.0f);
+  auto* light = new QySgNode;
+  holds.emplace_back(light);
+  scene->GetLights().Add(light);
+  Probe* probe = NewProbe(scene);
+  // The recording portal manager's list is made once, before counting.
+  world.portals.passes.reserve(8);
+  scene->RenderTree(kWindowMask);
+  world.portals.passes.clear();
+  AllocationCountScope scope;
+  for (int frame = 0; frame < 3; ++frame) {
+    scene->RenderTree(kWindowMask);
+    world.portals.passes.clear();
+  }
+  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_EQ(probe->draws, 4);
+  EXPECT_EQ(probe->fog, &scene->GetFog());
+  EXPECT_EQ(probe->lightCount, 1u);
   EXPECT_EQ(world.lights.GetFogStackSize(), 0u);
 }
 
