@@ -1,7 +1,7 @@
 // Stored effect definitions: the first byte picks the class (filter colour,
 // screen flash, TV screen, lightning, arc cylinder, branched lightning), the
-// rest is the stored block. A block short of
-// the class's fields is refused; nothing is read outside the block.
+// rest is the stored block. A block short of the class's fields is refused;
+// nothing is read outside the block.
 
 #include <bit>
 #include <cstddef>
