@@ -125,6 +125,7 @@ void QySgSfxBranchedLightningNode::Strike() {
   if (!definition || m_aBranches.empty()) return;
   const std::uint32_t levels = definition->UsedLevels();
   const std::uint32_t perBeam = definition->m_uiBranchesPerBeam;
+  if (perBeam == 0) return;
   std::uint32_t j = 0;
   std::uint32_t previousStart = 0;
   for (std::uint32_t level = 0; level < levels; ++level) {
