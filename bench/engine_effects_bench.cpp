@@ -212,6 +212,8 @@ void BM_BoltStripFill(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(bolt.Draw(nullptr, 0.75f));
     if (++draws == kDrawsPerWindow) {
+      // A frame step, as the frame loop makes it: chunks return to the pool.
+      prims.Update();
       prims.BeginWindow();
       draws = 0;
     }
