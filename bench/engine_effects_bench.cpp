@@ -4,7 +4,12 @@
 //   precomputed index;
 // - the adaptive gamma's analysis of a 64 x 64 image (histogram, measures
 //   and adaptation) against a plain 256-bin histogram of the same 4,096
-//   bytes.
+//   bytes;
+// - filling the ribbon strip of a 244-point lightning bolt (5 levels) into
+//   the primitive manager against writing the same vertices, colours and
+//   indices into preallocated arrays;
+// - a strike of that bolt (midpoint displacement and tremble) against
+//   drawing as many values from the 15-bit generator alone.
 // Before timing, both sides must give the same answer.
 
 #include <benchmark/benchmark.h>
@@ -14,10 +19,13 @@
 #include <vector>
 
 #include "bench/BenchCheck.h"
+#include "engine/common/QyRand.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/effects/QySfxLightningBolt.h"
 #include "engine/effects/QySgGammaCorrection.h"
 #include "engine/render/QyDeviceState.h"
+#include "engine/render/QyPrimManager.h"
 #include "engine/render/QyTextureManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "tests/support/TestPlatform.h"
@@ -130,6 +138,128 @@ void BM_PlainHistogram(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainHistogram);
+
+/// A struck bolt of 5 levels (244 points) with its ribbon built.
+QySfxLightningBolt StruckBolt() {
+  QySfxLightningBolt bolt;
+  bolt.Init(5);
+  bolt.SetJitter(0.1f);
+  bolt.SetThickness(0.5f);
+  bolt.BuildColours(QyfRGBA(1, 1, 1, 1), QyfRGBA(0.5f, 0.5f, 1, 1), true);
+  bolt.Generate(QyVector3(0, 0, 0), QyVector3(10, 0, 0), 2.0f);
+  QyMatrix44 camera;
+  camera.m[3][2] = -10.0f;
+  bolt.BuildGeometry(camera);
+  return bolt;
+}
+
+/// Draws per chunk before the primitive manager is emptied again.
+constexpr int kDrawsPerWindow = 16;
+
+/// The plain fill: what `Draw` writes, into arrays of a chunk's layout.
+struct PlainStrip {
+  std::vector<float> positions;
+  std::vector<std::uint32_t> colours;
+  std::vector<float> uvs;
+  std::vector<std::uint16_t> indices;
+
+  explicit PlainStrip(std::size_t vertices)
+      : positions(vertices * 4), colours(vertices), uvs(vertices * 2), indices(vertices) {}
+
+  void Fill(const QySfxLightningBolt& bolt, float brightness) {
+    const auto n = static_cast<std::uint32_t>(bolt.Colours().size());
+    const float last = static_cast<float>(n - 1);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      std::uint32_t colour = 0;
+      for (std::uint32_t shift = 0; shift < 32; shift += 8) {
+        colour |=
+            static_cast<std::uint32_t>(static_cast<float>((bolt.Colours()[k] >> shift) & 0xFFu) * brightness)
+            << shift;
+      }
+      for (std::uint32_t side = 0; side < 2; ++side) {
+        const std::uint32_t i = 2 * k + side;
+        const QyVector3& p = bolt.Vertices()[i];
+        positions[i * 4] = p.x;
+        positions[i * 4 + 1] = p.y;
+        positions[i * 4 + 2] = p.z;
+        positions[i * 4 + 3] = 1.0f;
+        colours[i] = colour;
+        uvs[i * 2] = static_cast<float>(side);
+        uvs[i * 2 + 1] = static_cast<float>(k) / last;
+        indices[i] = static_cast<std::uint16_t>(i);
+      }
+    }
+  }
+};
+
+void BM_BoltStripFill(benchmark::State& state) {
+  const QySfxLightningBolt bolt = StruckBolt();
+  QyPrimManager prims;
+  prims.Init();
+  prims.BeginWindow();
+  BenchCheck(bolt.Draw(nullptr, 0.75f), "the strip is accepted");
+  PlainStrip plain(bolt.Vertices().size());
+  plain.Fill(bolt, 0.75f);
+  QyPrimChunk* chunk = prims.GetOpenBatch(0).GetChunk();
+  bool same = true;
+  for (std::size_t i = 0; i < plain.colours.size(); ++i) {
+    same = same && chunk->Colours()[i] == plain.colours[i] &&
+           chunk->Positions()[i * 4] == plain.positions[i * 4] && chunk->Indices()[i] == plain.indices[i];
+  }
+  BenchCheck(same, "the same vertices, colours and indices");
+  prims.BeginWindow();
+  int draws = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bolt.Draw(nullptr, 0.75f));
+    if (++draws == kDrawsPerWindow) {
+      // A frame step, as the frame loop makes it: chunks return to the pool.
+      prims.Update();
+      prims.BeginWindow();
+      draws = 0;
+    }
+  }
+  prims.BeginWindow();
+}
+BENCHMARK(BM_BoltStripFill);
+
+void BM_PlainStripFill(benchmark::State& state) {
+  const QySfxLightningBolt bolt = StruckBolt();
+  PlainStrip plain(bolt.Vertices().size());
+  for (auto _ : state) {
+    plain.Fill(bolt, 0.75f);
+    benchmark::DoNotOptimize(plain.colours.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainStripFill);
+
+/// Generator values one strike of 5 levels draws: six per displaced pair
+/// (1 + 3 + 9 + 27 + 81 pairs), three per point for the tremble.
+constexpr int kStrikeDraws = 6 * 121 + 3 * 244;
+
+void BM_BoltStrike(benchmark::State& state) {
+  QySfxLightningBolt bolt = StruckBolt();
+  QySRand(7);
+  bolt.Generate(QyVector3(0, 0, 0), QyVector3(10, 0, 0), 2.0f);
+  const std::int32_t afterStrike = QyRand();
+  QySRand(7);
+  for (int i = 0; i < kStrikeDraws; ++i) QyRand();
+  BenchCheck(QyRand() == afterStrike, "the strike draws as many values as the baseline");
+  for (auto _ : state) {
+    bolt.Generate(QyVector3(0, 0, 0), QyVector3(10, 0, 0), 2.0f);
+    benchmark::DoNotOptimize(bolt.JitteredPoints().data());
+  }
+}
+BENCHMARK(BM_BoltStrike);
+
+void BM_PlainRandomDraws(benchmark::State& state) {
+  for (auto _ : state) {
+    std::int32_t sum = 0;
+    for (int i = 0; i < kStrikeDraws; ++i) sum += QyRand() % 1000;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PlainRandomDraws);
 
 }  // namespace
 

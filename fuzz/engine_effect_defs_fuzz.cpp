@@ -1,6 +1,7 @@
 // Stored effect definitions: the first byte picks the class (filter colour,
-// screen flash, TV screen), the rest is the stored block. A block short of
-// the class's fields is refused; nothing is read outside the block.
+// screen flash, TV screen, lightning, arc cylinder, branched lightning), the
+// rest is the stored block. A block short of the class's fields is refused;
+// nothing is read outside the block.
 
 #include <bit>
 #include <cstddef>
@@ -9,6 +10,9 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/effects/QyDefFilterColour.h"
+#include "engine/effects/QyDefSfxArcCylinderNode.h"
+#include "engine/effects/QyDefSfxBranchedLightningNode.h"
+#include "engine/effects/QyDefSfxLightningNode.h"
 #include "engine/effects/QyDefSfxScreenFlash.h"
 #include "engine/effects/QyDefSfxTV.h"
 #include "fuzz/support/FuzzReporter.h"
@@ -24,6 +28,10 @@ const Kind kKinds[] = {
     {[]() -> QyDefNode* { return new QyDefFilterColour; }, QyDefFilterColour::STORED_FILTER_COLOUR_SIZE},
     {[]() -> QyDefNode* { return new QyDefSfxScreenFlash; }, QyDefSfxScreenFlash::STORED_FLASH_SIZE},
     {[]() -> QyDefNode* { return new QyDefSfxTV; }, QyDefSfxTV::STORED_TV_SIZE},
+    {[]() -> QyDefNode* { return new QyDefSfxLightningNode; }, QyDefSfxLightningNode::STORED_LIGHTNING_SIZE},
+    {[]() -> QyDefNode* { return new QyDefSfxArcCylinderNode; }, QyDefSfxArcCylinderNode::STORED_ARC_SIZE},
+    {[]() -> QyDefNode* { return new QyDefSfxBranchedLightningNode; },
+     QyDefSfxBranchedLightningNode::STORED_BRANCHED_SIZE},
 };
 
 std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool text) {
@@ -34,6 +42,12 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool text)
     writer.U32(QyDefSfxScreenFlash::STORED_FLASH_LENGTH, std::bit_cast<std::uint32_t>(2.0f));
     writer.U32(QyDefSfxScreenFlash::STORED_FADE_STRATEGY, 1);
   }
+  if (kind == 3) {
+    writer.U32(QyDefSfxLightningNode::STORED_ITERATIONS, 0xFFFFFFFFu);
+    writer.U32(QyDefSfxLightningNode::STORED_THICKNESS, std::bit_cast<std::uint32_t>(0.5f));
+  }
+  if (kind == 4) writer.U32(QyDefSfxArcCylinderNode::STORED_PINCH, std::bit_cast<std::uint32_t>(-1.0f));
+  if (kind == 5) writer.U32(QyDefSfxBranchedLightningNode::STORED_BRANCH_LEVELS, 0xFFFFFFFFu);
   if (kind == 2 && text) writer.Fixup(QyDefSfxTV::STORED_TRACK_MATERIAL, writer.AppendText("Static"));
   return StoredDefinitionInput(kind, writer.Finish());
 }
@@ -49,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<FuzzSeed> seeds;
-  const char* names[] = {"filter_colour", "screen_flash", "tv"};
+  const char* names[] = {"filter_colour", "screen_flash", "tv",
+                         "lightning",     "arc_cylinder", "branched_lightning"};
   for (std::size_t i = 0; i < std::size(kKinds); ++i)
     seeds.push_back({names[i], Seed(static_cast<std::uint8_t>(i), kKinds[i].size, false)});
   seeds.push_back({"tv_material", Seed(2, kKinds[2].size, true)});
