@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,10 @@ const char* const kNone = nullptr;
 
 class ZORInteractMapPopulateTest : public ::testing::Test {
  protected:
-  ZORInteractMapPopulateTest() { PreloadInterfaceIcons(); }
+  ZORInteractMapPopulateTest() {
+    w.Platform().SetLoader(std::make_unique<IconTextureLoader>());
+    ZORCommonUIComponents::ResetForTest();
+  }
   ~ZORInteractMapPopulateTest() override { ZORCommonUIComponents::ResetForTest(); }
 
   ScopedThrowingFatalReporter reporter;

@@ -102,6 +102,7 @@ TEST_F(ZORLinearMenuTest, TheThirtyThirdItemIsReportedAndTheListKeepsThirtyTwo) 
   ScopedReturningReporter returning;
   ZORLinearButtonMenu& list = menu.GetIcons();
   std::vector<std::string> names;
+  names.reserve(ZOR_ICON_MENU_MAX_ITEMS);
   for (int i = 0; i < ZOR_ICON_MENU_MAX_ITEMS; ++i) names.push_back("item" + std::to_string(i));
   for (const std::string& name : names) list.AddIcon(name.c_str(), u"x", -1);
   ASSERT_EQ(list.GetCount(), 32);
