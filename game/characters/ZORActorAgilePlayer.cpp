@@ -1,15 +1,69 @@
 #include "game/characters/ZORActorAgilePlayer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 
 #include "game/characters/ZORRouterActor.h"
+#include "xq/collision/XQCollisionLevelMathematical.h"
+#include "xq/collision/XQCollisionUnitMathematicalLine.h"
+#include "xq/collision/XQCollisionUnitMathematicalSphere.h"
 #include "xq/input/XQInput.h"
+#include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQRouter.h"
+#include "xq/util/XQDebugLine.h"
+#include "xq/util/XQFatalError.h"
 
-ZORActorAgilePlayer::ZORActorAgilePlayer(float collisionSphereRadius, float barrierSphereRadius)
+ZORActorAgilePlayer::ZORActorAgilePlayer(std::int32_t sphereCount, float collisionSphereRadius,
+                                         float barrierSphereRadius)
     : ZORActorAgile(collisionSphereRadius, barrierSphereRadius) {
   m_type = ZOR_TYPE_AGILE_PLAYER;
+  if (sphereCount < 1) {
+    XQDebugLine("ZORActorAgilePlayer: fewer than one collision sphere asked for; using 3\n");
+    sphereCount = 3;
+  }
+  m_sphereCount = sphereCount;
+  m_collisionSphereArray.assign(static_cast<std::size_t>(sphereCount), nullptr);
+}
+
+void ZORActorAgilePlayer::SetCollisionModel(XQCollisionModel* model) {
+  XQ_ASSERT(!m_collisionSphere);
+  XQ_ASSERT(!m_collisionLineSensor);
+  // The object's own attachment: the player's level replaces the
+  // character's single sphere and the agile line sensor.
+  XQObjectForSetsRW::SetCollisionModel(model);  // NOLINT(bugprone-parent-virtual-call)
+  if (!model || m_collisionSphere || m_collisionLineSensor) return;
+  auto* level = new XQCollisionLevelMathematical;
+  for (XQCollisionUnitMathematicalSphere*& sphere : m_collisionSphereArray) {
+    sphere = new XQCollisionUnitMathematicalSphere;
+    level->AddUnit(sphere);
+  }
+  m_collisionSphere = m_collisionSphereArray.front();
+  PlaceCollisionSpheres(kSphereStackHeight);
+  auto* line = new XQCollisionUnitMathematicalLine;
+  line->m_localPoints[0] = XQVector3(0.0f, 2.4f, -0.2f);
+  line->m_localPoints[1] = XQVector3(0.0f, 2.4f, 0.6f);
+  level->AddUnit(line);
+  m_collisionLineSensor = line;
+  model->SetLevel(level, 0);
+}
+
+void ZORActorAgilePlayer::RemoveCollisionModel() {
+  for (XQCollisionUnitMathematicalSphere*& sphere : m_collisionSphereArray) sphere = nullptr;
+  ZORActorAgile::RemoveCollisionModel();
+}
+
+void ZORActorAgilePlayer::PlaceCollisionSpheres(float height) {
+  const float r = m_collisionSphereRadius;
+  const std::size_t n = m_collisionSphereArray.size();
+  // One sphere has no spacing: it sits on the feet.
+  const float spacing = n > 1 ? (height - 2.0f * r) / static_cast<float>(n - 1) : 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    XQCollisionUnitMathematicalSphere* sphere = m_collisionSphereArray[i];
+    if (!sphere) continue;
+    sphere->m_localCentre = XQVector3(0.0f, r + static_cast<float>(i) * spacing, 0.0f);
+    sphere->m_localRadius = r + 0.1f;
+  }
 }
 
 void ZORActorAgilePlayer::SetMovementInputs(XQInput* moveAmount, XQInput* moveHeading) {

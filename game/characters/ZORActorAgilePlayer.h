@@ -2,9 +2,11 @@
 // The player character.
 
 #include <cstdint>
+#include <vector>
 
 #include "game/characters/ZORActorAgile.h"
 
+class XQCollisionUnitMathematicalSphere;
 class XQInput;
 class XQRouter;
 
@@ -37,7 +39,22 @@ class ZORActorAgilePlayer : public ZORActorAgile {
     ZOR_PATH_EVENT_MOUNT_RAILING = 2,
   };
 
-  explicit ZORActorAgilePlayer(float collisionSphereRadius = 0.4f, float barrierSphereRadius = 0.2f);
+  /// Height of the collision sphere stack above the feet.
+  static constexpr float kSphereStackHeight = 1.85f;
+
+  /// A player with `sphereCount` collision spheres (below 1: 3, the count
+  /// without the state variable, with a line to the debug output).
+  explicit ZORActorAgilePlayer(std::int32_t sphereCount = 3, float collisionSphereRadius = 0.4f,
+                               float barrierSphereRadius = 0.2f);
+
+  /// Attaches the model with a level of the player's spheres (the first is
+  /// the character's collision sphere) and its line sensor.
+  void SetCollisionModel(XQCollisionModel* model) override;
+  void RemoveCollisionModel() override;
+  /// Stacks the spheres evenly from the feet to `height`: sphere i at
+  /// (0, r + i * (height - 2r) / (n - 1), 0) with radius r + 0.1, r the
+  /// collision radius; a single sphere sits at (0, r, 0).
+  void PlaceCollisionSpheres(float height);
 
   /// The input controller's move amount and move heading (not owned; null:
   /// no keyboard steering).
@@ -71,6 +88,9 @@ class ZORActorAgilePlayer : public ZORActorAgile {
   /// The player shrugs: a click found nowhere to go.
   void Shrug() override {}
 
+  std::int32_t m_sphereCount = 3;
+  /// The spheres (the collision level owns them).
+  std::vector<XQCollisionUnitMathematicalSphere*> m_collisionSphereArray;
   XQInput* m_moveAmountInput = nullptr;
   XQInput* m_moveHeadingInput = nullptr;
   /// Whether the player may run and creep (set by the scripts).

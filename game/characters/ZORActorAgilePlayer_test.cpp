@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "game/characters/ZORObjectAnimatorActorAgile.h"
 #include "game/characters/ZORPath.h"
 #include "game/characters/ZORPathFinder.h"
@@ -10,6 +13,8 @@
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/TriangleSoupWorld.h"
+#include "xq/collision/XQCollisionUnitMathematicalLine.h"
+#include "xq/collision/XQCollisionUnitMathematicalSphere.h"
 #include "xq/input/XQInputNoHardware.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQCollisionModel.h"
@@ -140,6 +145,41 @@ TEST_F(ZORActorAgilePlayerTest, ActivitiesCountOnlyWhenTheMaskSelectsThem) {
     m_player.m_moveAction = c.move;
     EXPECT_EQ(m_player.IsActivityActive(), c.active) << std::hex << c.mask << " " << c.move;
   }
+}
+
+TEST_F(ZORActorAgilePlayerTest, SpheresStackFromTheFeetToTheHead) {
+  struct Case {
+    std::int32_t asked;
+    std::vector<float> heights;
+  };
+  // Below one sphere the default three are used; one sphere sits on the feet.
+  const Case cases[] = {
+      {3, {0.4f, 0.925f, 1.45f}}, {2, {0.4f, 1.45f}},          {1, {0.4f}},
+      {0, {0.4f, 0.925f, 1.45f}}, {-2, {0.4f, 0.925f, 1.45f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    ZORActorAgilePlayer player(c.asked);
+    XQCollisionModel collision;
+    player.SetCollisionModel(&collision);
+    ASSERT_EQ(player.m_collisionSphereArray.size(), c.heights.size());
+    EXPECT_EQ(player.m_collisionSphere, player.m_collisionSphereArray.front());
+    for (std::size_t i = 0; i < c.heights.size(); ++i) {
+      const XQCollisionUnitMathematicalSphere* sphere = player.m_collisionSphereArray[i];
+      ASSERT_NE(sphere, nullptr);
+      EXPECT_EQ(sphere->m_localCentre.x, 0.0f);
+      EXPECT_NEAR(sphere->m_localCentre.y, c.heights[i], 1e-5f);
+      EXPECT_FLOAT_EQ(sphere->m_localRadius, 0.5f);
+    }
+    ASSERT_NE(player.m_collisionLineSensor, nullptr);
+    player.RemoveCollisionModel();
+    EXPECT_EQ(player.m_collisionSphereArray.front(), nullptr);
+    EXPECT_EQ(player.m_collisionSphere, nullptr);
+    EXPECT_EQ(player.m_collisionLineSensor, nullptr);
+  }
+  // The fixture's player stands in the world with its three spheres.
+  ASSERT_EQ(m_player.m_collisionSphereArray.size(), 3u);
+  EXPECT_NE(m_player.m_collisionSphereArray[2], nullptr);
 }
 
 }  // namespace
