@@ -145,6 +145,7 @@ TEST_F(ZORLogicPlayerModesTest, TheInventoryKeyOpensAndClosesAndTheNextStepRoams
 }
 
 TEST_F(ZORLogicPlayerModesTest, TheWalkSpeedFollowsEachControlScheme) {
+  body.m_cancreep = 1;  // the scripts let the player creep
   // The point map: walking is set only when a key is let go.
   body.SetRouteSpeed(ZOR_ROUTE_SPEED_CREEP);
   Frame();
