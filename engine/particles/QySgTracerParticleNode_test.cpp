@@ -10,11 +10,15 @@
 #include "engine/core/QyNodePtr.h"
 #include "engine/particles/QyDefTracerParticleNode.h"
 #include "tests/support/ParticleDefBlocks.h"
+#include "tests/support/ParticleWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
 
-TEST(QySgTracerParticleNodeTest, TheStoredDefinitionEndsAtItsCatalogueSize) {
+// The engine's classes are registered by the headless engine the world starts.
+class QySgTracerParticleNodeTest : public ParticleWorld {};
+
+TEST_F(QySgTracerParticleNodeTest, TheStoredDefinitionEndsAtItsCatalogueSize) {
   ScopedThrowingFatalReporter reporter;
   EXPECT_EQ(QyDefTracerParticleNode::StaticClassDesc()->GetClassId().m_uiInstanceSize, 628u);
   const std::vector<StoredWord> words = {

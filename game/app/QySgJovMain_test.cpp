@@ -23,6 +23,7 @@
 #include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
 #include "platform/HidUsages.h"
+#include "tests/support/IconTextureLoader.h"
 #include "tests/support/RecordingApplicationParts.h"
 #include "tests/support/TestPlatform.h"
 
@@ -55,6 +56,8 @@ class QySgJovMainTest : public ::testing::Test {
     keyboard = new TestKeyboard;
     QyInputManager::Find()->CreateNullDevices();
     QyInputManager::Find()->AddDevice(keyboard);
+    // The in-game interface's icons, which every frame reaches, are made in memory.
+    PreloadInterfaceIcons();
   }
   ~QySgJovMainTest() override {
     root.DetachAndRelease();
