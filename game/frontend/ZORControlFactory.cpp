@@ -8,6 +8,7 @@
 #include "game/frontend/ZORFESceneNode.h"
 #include "game/frontend/ZORMouseIcon.h"
 #include "game/frontend/ZORQyvernNode.h"
+#include "game/frontend/ZORSaveLoadList.h"
 #include "game/frontend/ZORVideoHighlight.h"
 #include "game/interface/JOVLinearMenu.h"
 #include "game/interface/ZORInteractionMenu.h"
@@ -60,7 +61,7 @@ ZORControlFactory::ZORControlFactory() {
       Builder<Gui::JOVLinearMenu>(8),
       Builder<JOVMainMenuButton>(9),
       Builder<ZORVideoHighlight>(10),
-      // 11: the save/load list's builder comes with its control.
+      Builder<ZORSaveLoadList>(11),
       Builder<Gui::SearchBar>(12),
       Builder<ZORFESceneNode>(13),
       Builder<ZORMouseIcon>(14),

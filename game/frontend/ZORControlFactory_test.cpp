@@ -14,6 +14,7 @@
 #include "game/frontend/ZORFESceneNode.h"
 #include "game/frontend/ZORMouseIcon.h"
 #include "game/frontend/ZORQyvernNode.h"
+#include "game/frontend/ZORSaveLoadList.h"
 #include "game/frontend/ZORVideoHighlight.h"
 #include "game/interface/JOVLinearMenu.h"
 #include "game/interface/ZORInteractionMenu.h"
@@ -60,6 +61,7 @@ TEST_F(ZORControlFactoryTest, EachGameTypeNameBuildsItsClass) {
       {"JOVLinearMenu", typeid(Gui::JOVLinearMenu)},
       {"JOVMainMenuButton", typeid(JOVMainMenuButton)},
       {"ZORVideoHighlight", typeid(ZORVideoHighlight)},
+      {"ZORSaveLoadList", typeid(ZORSaveLoadList)},
       {"SearchBar", typeid(Gui::SearchBar)},
       {"ZORFESceneNode", typeid(ZORFESceneNode)},
       {"ZORMouseIcon", typeid(ZORMouseIcon)},
