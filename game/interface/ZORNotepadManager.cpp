@@ -41,26 +41,11 @@ ZORNotepad* ZORNotepadManager::FindNotepad(const char* name) const {
   return nullptr;
 }
 
-namespace {
-
-// Whether the name is given and not empty, else the assertion naming it.
-bool IsNamed(const char* name, const char* given, const char* notEmpty) {
-  if (!name) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
-    return false;
-  }
-  if (name[0] == '\0') {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void ZORNotepadManager::WriteBackEntries(const char* notepadScriptName, const char* notepadObjectName) {
-  if (!IsNamed(notepadObjectName, "notepadObjectName", "strlen( notepadObjectName ) > 0")) return;
-  if (!IsNamed(notepadScriptName, "notepadScriptName", "strlen( notepadScriptName ) > 0")) return;
+  if (!XQIsGivenAndNotEmpty(notepadObjectName, "notepadObjectName", "strlen( notepadObjectName ) > 0"))
+    return;
+  if (!XQIsGivenAndNotEmpty(notepadScriptName, "notepadScriptName", "strlen( notepadScriptName ) > 0"))
+    return;
   if (!FindNotepad(notepadScriptName))
     XQFatalError(__FILE__, __LINE__, "Cannot find Notepad '%s' writing back entries", notepadScriptName);
 }

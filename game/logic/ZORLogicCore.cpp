@@ -85,20 +85,6 @@ constexpr const char* kLocatorPrefix = "LOCT_";
 constexpr std::uint32_t kOffSceneEntries = 16;
 static_assert(kOffSceneEntries + XQSceneManager::kRecordSize == ZORLogicCore::kSaveRecordSize);
 
-// Whether a name is given and not empty; a failed assertion (`given` or
-// `notEmpty`, the condition it names) otherwise.
-bool IsGivenAndNotEmpty(const char* name, const char* given, const char* notEmpty) {
-  if (!name) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
-    return false;
-  }
-  if (name[0] == '\0') {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ZORLogicCore::ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsCore(ptrLogicModule) {
@@ -108,7 +94,7 @@ ZORLogicCore::ZORLogicCore(XQLogic* ptrLogicModule) : XQLogicForChaptersForSetsC
 }
 
 bool ZORLogicCore::CheckPathName(const char* name, const char* given, const char* notEmpty) {
-  if (!IsGivenAndNotEmpty(name, given, notEmpty)) return false;
+  if (!XQIsGivenAndNotEmpty(name, given, notEmpty)) return false;
   // Names come from scripts, state variables and saved games: only a plain
   // name becomes part of a path.
   return XQIsPlainName(name);
@@ -324,7 +310,7 @@ void ZORLogicCore::FindPlayerAndPartner(const char* chapterName) {
     const XQProcess* process = ptrGameLOB->GetOwnerProcess();
     if (!process || process->GetStatus() != RS_RUNNABLE) continue;
     const char* objectNameAsString = ptrGameLOB->GetName();
-    if (!IsGivenAndNotEmpty(objectNameAsString, "objectNameAsString", "strlen( objectNameAsString ) > 0"))
+    if (!XQIsGivenAndNotEmpty(objectNameAsString, "objectNameAsString", "strlen( objectNameAsString ) > 0"))
       continue;
     std::int32_t numElements = 0;
     std::int32_t dataType = 0;
@@ -454,7 +440,7 @@ void ZORLogicCore::SetPartner(const char* newPartnerName, const char* newPartner
     m_partnerProcessId = -1;
     return;
   }
-  if (!IsGivenAndNotEmpty(newPartnerObject, "newPartnerObject", "strlen( newPartnerObject ) > 0")) return;
+  if (!XQIsGivenAndNotEmpty(newPartnerObject, "newPartnerObject", "strlen( newPartnerObject ) > 0")) return;
   aliases->SetAlias("partner", newPartnerName);
   aliases->SetAlias("partner_object_name", newPartnerObject);
   const std::int32_t id = FindLogicObjectIdByName(newPartnerObject);
@@ -495,7 +481,7 @@ void ZORLogicCore::LoadSection(const char* sectionName) {
 }
 
 void ZORLogicCore::LoadModelsAndPositionObjects(const char* setName) {
-  if (!IsGivenAndNotEmpty(setName, "setName", "strlen( setName ) > 0")) return;
+  if (!XQIsGivenAndNotEmpty(setName, "setName", "strlen( setName ) > 0")) return;
   XQLogicForChaptersForSetsCore::LoadModelsAndPositionObjects(setName);
   std::int32_t first = 0;
   std::int32_t last = -1;
@@ -1073,7 +1059,7 @@ const char* BoxText(XQStateVariables& vars, const char* objectName, const char* 
   const bool isText = record && record->GetNumElements() == XQNDS_NOT_AN_ARRAY &&
                       (record->GetType() == XQ_NDT_STRING || record->GetType() == XQ_NDT_MUTABLE_STRING);
   const char* text = isText ? record->GetString() : nullptr;
-  if (!IsGivenAndNotEmpty(text, given, notEmpty)) return nullptr;
+  if (!XQIsGivenAndNotEmpty(text, given, notEmpty)) return nullptr;
   if (type) *type = record->GetType();
   return text;
 }
@@ -1291,7 +1277,7 @@ constexpr StartPlace kStartPlaces[] = {
 // takes new names during the change.
 bool TakeName(ZORLogicCore& core, std::string& out, const char* given, const char* notEmpty) {
   const char* name = core.PopForcedFunctionParameter();
-  if (!IsGivenAndNotEmpty(name, given, notEmpty)) return false;
+  if (!XQIsGivenAndNotEmpty(name, given, notEmpty)) return false;
   out = name;
   return true;
 }

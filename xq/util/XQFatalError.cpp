@@ -96,3 +96,15 @@ std::size_t XQStackWalk(const void* framePointer, char* output, std::size_t capa
 bool XQSourceLineOfAddress(const void* address, const char*& file, int& line) {
   return PlatformStackTrace::SourceLineOfAddress(address, file, line);
 }
+
+bool XQIsGivenAndNotEmpty(const char* name, const char* given, const char* notEmpty) {
+  if (!name) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", given);
+    return false;
+  }
+  if (name[0] == '\0') {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", notEmpty);
+    return false;
+  }
+  return true;
+}

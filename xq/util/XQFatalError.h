@@ -31,6 +31,11 @@ std::size_t XQStackWalk(const void* framePointer, char* output, std::size_t capa
 /// The source file and line of a code address; false when no line is known.
 bool XQSourceLineOfAddress(const void* address, const char*& file, int& line);
 
+/// Whether `name` is given and not empty; otherwise the failed assertion
+/// "Assert failure: (given)" or "Assert failure: (notEmpty)", naming the
+/// caller's condition, and false.
+bool XQIsGivenAndNotEmpty(const char* name, const char* given, const char* notEmpty);
+
 /// The assertion retry flag: while it is set (from a debugger) a failed
 /// assertion is tested again after the reporter returns. No code changes it.
 extern volatile int g_assertRetry;
