@@ -111,16 +111,7 @@ bool ZORRouterActor::UpdateArrival(const XQVector3& position, const XQVector3& t
     case XQ_ROUTE_PATH_FROM_SEGMENT_FACING:
       if (!reached) return false;
       ++m_currentSegment;
-      if (m_currentSegment > m_numberOfSegments) {
-        if (m_routingType == XQ_ROUTE_PATH_FORWARDS) {
-          m_routingType = XQ_ROUTE_IDLE;
-        } else {
-          m_routingType =
-              m_routingType == XQ_ROUTE_PATH_FROM_SEGMENT ? XQ_ROUTE_MOVE_TO : XQ_ROUTE_MOVE_TO_FACING;
-          m_routeEndPoint = m_routeAltSavedEndPoint;
-        }
-        return true;
-      }
+      if (EndPathAfterLastSegment()) return true;
       // The waypoints of a path the route no longer fits end it.
       if (segments == 0 || m_currentSegment > segments) {
         m_routingType = XQ_ROUTE_IDLE;

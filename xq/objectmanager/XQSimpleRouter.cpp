@@ -104,6 +104,17 @@ bool XQSimpleRouter::IsWithinRadius(const XQVector3& position, const XQVector3& 
   return dx * dx + dz * dz < m_minDistanceToTargetSquared;
 }
 
+bool XQSimpleRouter::EndPathAfterLastSegment() {
+  if (m_currentSegment <= m_numberOfSegments) return false;
+  if (m_routingType == XQ_ROUTE_PATH_FORWARDS) {
+    m_routingType = XQ_ROUTE_IDLE;
+  } else {
+    m_routingType = m_routingType == XQ_ROUTE_PATH_FROM_SEGMENT ? XQ_ROUTE_MOVE_TO : XQ_ROUTE_MOVE_TO_FACING;
+    m_routeEndPoint = m_routeAltSavedEndPoint;
+  }
+  return true;
+}
+
 bool XQSimpleRouter::ForwardWaypoint(std::int32_t k, XQVector3& out) const {
   const std::int32_t n = SegmentCount(m_path);
   if (n == 0 || k < 0 || k > n) return false;
@@ -309,16 +320,7 @@ void XQSimpleRouter::Update(float dt) {
     case XQ_ROUTE_PATH_FROM_SEGMENT_FACING:
       if (IsWithinRadius(position, m_routeEndPoint)) {
         ++m_currentSegment;
-        if (m_currentSegment > m_numberOfSegments) {
-          if (m_routingType == XQ_ROUTE_PATH_FORWARDS) {
-            m_routingType = XQ_ROUTE_IDLE;
-          } else {
-            m_routingType =
-                m_routingType == XQ_ROUTE_PATH_FROM_SEGMENT ? XQ_ROUTE_MOVE_TO : XQ_ROUTE_MOVE_TO_FACING;
-            m_routeEndPoint = m_routeAltSavedEndPoint;
-          }
-          return;
-        }
+        if (EndPathAfterLastSegment()) return;
         if (!ForwardWaypoint(m_currentSegment, m_routeEndPoint)) {
           RefuseStart("Update", m_routePathName, "the route has left the path");
           return;

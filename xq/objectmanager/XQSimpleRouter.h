@@ -116,6 +116,11 @@ class XQSimpleRouter : public XQRouter {
   /// The final heading of types 9 and 10, in degrees.
   float m_faceDegrees = 0.0f;
 
+  /// Once the current segment is past the path's last one, ends the path:
+  /// idle after a forward path, else on to the saved end point (facing or
+  /// not, as the route was). True when it ended the path.
+  bool EndPathAfterLastSegment();
+
  private:
   // What every start records.
   void StartRoute(float speed, float minDistance);
