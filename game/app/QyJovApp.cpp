@@ -273,7 +273,9 @@ int QyJovApp::GameInit() {
   }
   // 5-7. The packs, with loose files allowed only while they open.
   SetFileAccessOptions(GetFileAccessOptions() | kFixedDataRoot | kLooseFiles);
-  SetDataDirectory("Data");
+  // The data root: every name is looked up in the packs from its "Data"
+  // folder on, whatever comes before it ("./data/..." or "data/...").
+  GetBasePath(2) = "Data";
   const std::int32_t failure = OpenPacks();
   SetFileAccessOptions(GetFileAccessOptions() & ~kLooseFiles);
   if (failure != 0) {

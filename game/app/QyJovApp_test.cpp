@@ -15,6 +15,7 @@
 
 #include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/audio/QyAudioManager.h"
+#include "engine/core/QyFile.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyPackFile.h"
@@ -228,6 +229,26 @@ TEST_F(QyJovAppTest, BasePathComesFromTheMainPacksFirstEntry) {
     ASSERT_TRUE(pack.ReadDirectory(file));
     EXPECT_STREQ(QyJovApp::BasePathOfPack(pack).GetText(), c.base);
   }
+}
+
+TEST_F(QyJovAppTest, NamesFromTheCurrentFolderOrTheDataFolderFindTheSamePackedFile) {
+  WritePack("jov.pak", PackWriter()
+                           .Add("X:\\Build\\Data\\global\\a.txt", "main")
+                           .Add("X:\\Build\\Data\\sample\\logic\\b.txt", "logic")
+                           .Build());
+  for (const char* pack : {"audio.pak", "german.pak"}) WritePack(pack);
+  ASSERT_EQ(app->GameInit(), 1);
+  // The framework asks from the current folder, the engine from the data
+  // folder; both reach the one entry, in any letter case.
+  for (const char* name : {".\\data\\sample\\logic\\b.txt", "./data/sample/logic/b.txt",
+                           "data/sample/logic/b.txt", "Data\\SAMPLE\\logic\\B.txt"}) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<QyFile> file(QyFileManager::Get().OpenFile(name, false));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetSize(), 5u);
+  }
+  EXPECT_EQ(QyFileManager::Get().OpenFile("./sample/logic/b.txt", false), nullptr);
+  app->GameShutdown();
 }
 
 // Stands for the modes a device lists when it is created.

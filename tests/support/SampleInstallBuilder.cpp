@@ -5,11 +5,16 @@
 
 #include "engine/core/QyFileManager.h"
 #include "game/frontend/ZORCommonUIComponents.h"
+#include "game/logic/ZORLogicObject.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
+#include "tests/support/MemoryLogic.h"
 #include "tests/support/NumberedTextWriter.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/ScreenFileWriter.h"
+#include "tests/support/ScriptAssembler.h"
+#include "tests/support/SetImageBuilder.h"
+#include "tests/support/SetsWorld.h"
 
 namespace {
 
@@ -48,6 +53,54 @@ SampleInstallBuilder::SampleInstallBuilder() {
     icon.Add(TextureChunk("Tex|" + name, std::nullopt, TextureImage(4, 4, 1, 1, 4 * 4 * 4)));
     AddPackage(std::string(ZORCommonUIComponents::GetIconFolder()) + name, icon.Build());
   }
+  AddSectionLogic();
+  AddSet();
+}
+
+void SampleInstallBuilder::AddSectionLogic() {
+  const std::string global = "./data/global/logic/";
+  const std::string section = std::string("./data/") + kSection + "/logic/";
+  // A native call: a running process waits in it.
+  const std::vector<unsigned char> code = ScriptAssembler().Call(0x2016, 0).Finish();
+  const std::vector<std::uint8_t> wait(code.begin(), code.end());
+  AddDataFile(global + "music_definitions.txt", BlockText("music", "\tI:\ttracks = 0\r\n"));
+  AddDataFile(global + "sfx_list.txt", BlockText("sfx", "\tI:\tsounds = 0\r\n"));
+  AddDataFile(global + "global_variables.txt",
+              BlockText("global", "\tB:\tis_new_chapter_or_set = FALSE\r\n"));
+  AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
+  AddDataFile(global + "global_initialisation.txt", std::string());
+  AddDataFile(global + "notepad_data.txt", std::string());
+  AddDataFile(global + "text_lookup.txt", std::string());
+  AddDataFile(global + "ENGLISH/scene_list.txt", std::string());
+  AddDataFile(section + "ENGLISH/scene_list.txt", std::string());
+  AddDataFile(section + "mood_data.txt", std::string());
+  AddDataFile(section + "anim_definitions.txt", std::string());
+  const std::vector<unsigned char> texts = NumberedTextFile(u"1 sample\r\n");
+  AddDataFile(section + "ENGLISH/text.txt", std::vector<std::uint8_t>(texts.begin(), texts.end()));
+
+  // The player: a walking, agile actor with a model, active in the set.
+  const std::string player = "hero";
+  AddDataFile(section + "object_list.txt", ObjectBlockText(player, ZOR_LOBTYPE_PLAYER));
+  AddDataFile(section + "script_list.txt",
+              BlockText("player_script", "\tI:\tlob_type = " + std::to_string(ZOR_LOBTYPE_PLAYER) + "\r\n" +
+                                             CodeBlockText(wait)));
+  const std::string actor = "\tS:\tloading_name_model = \"" + player +
+                            "\"\r\n\tS:\tloading_name_animations = \"\"\r\n\tI:\tscene_status = "
+                            "0\r\n\tB:\tis_static_mode = FALSE\r\n"
+                            "\tS:\talias_name = \"nico\"\r\n" +
+                            StringArrayText("allowed_alias_names", {"nico"});
+  AddDataFile(section + "section_variables.txt",
+              BlockText(player, PositionedObjectVariables(0, actor)) +
+                  BlockText("set_activation", StringArrayText(kSet, {player})));
+  AddDataFile(section + kChapter + ".txt", BlockText("run_list", "\tB:\t" + player + " = TRUE\r\n") +
+                                               BlockText("event_manager", CodeBlockText(wait)));
+}
+
+void SampleInstallBuilder::AddSet() {
+  const std::string folder = std::string("./data/") + kSection + "/graphics/sets/" + kSet + "/";
+  SetImageBuilder set = SetImageBuilder::Minimal();
+  set.tags = {{"LOCT_hero", 1.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f}};
+  AddDataFile(folder + kSet + ".set", set.Build());
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataPath,
@@ -80,7 +133,10 @@ SampleInstallBuilder& SampleInstallBuilder::AddPackEntry(const std::string& pack
 }
 
 std::string SampleInstallBuilder::StoredName(const std::string& dataPath) {
-  std::string name = std::string(kBuildFolder) + "\\" + dataPath;
+  // The program looks names up from their data folder on: "./data/x" and
+  // "data/x" are both stored as "<build folder>\\data\\x".
+  const std::string plain = dataPath.rfind("./", 0) == 0 ? dataPath.substr(2) : dataPath;
+  std::string name = std::string(kBuildFolder) + "\\" + plain;
   for (char& c : name) {
     if (c == '/') c = '\\';
   }

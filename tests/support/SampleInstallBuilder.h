@@ -34,6 +34,9 @@ class SampleInstallBuilder {
   /// to the language pack, where the program looks for its logic data.
   SampleInstallBuilder& AddDataFile(const std::string& dataPath, const std::vector<std::uint8_t>& bytes);
   SampleInstallBuilder& AddDataFile(const std::string& dataPath, const std::string& text);
+  /// Adds a graphics file (a set, a model, a texture) to the main pack
+  /// under the name the program asks for.
+  SampleInstallBuilder& AddGraphicsFile(const std::string& dataPath, const std::vector<std::uint8_t>& bytes);
   /// Adds an engine data package (a `DataPackageBuilder` image) under the
   /// name the program loads it by; the file name takes the packages'
   /// extension.
@@ -58,6 +61,11 @@ class SampleInstallBuilder {
   std::int64_t WriteTo(const std::string& folder) const;
 
  private:
+  // The logic data of the global folder and of the sample's section.
+  void AddSectionLogic();
+  // The set: its image, sector, objects' models, camera and lights.
+  void AddSet();
+
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> m_packs;
   std::map<std::int32_t, std::u16string> m_globalTexts;
   std::map<std::string, std::int32_t> m_textKeys;
