@@ -1,6 +1,7 @@
-// The whole game on the sample installation: the program's start-up, as the
-// program runs it (the application shell's steps over the game's own parts),
-// on the headless platform in a folder holding the sample's packs.
+// The whole game on the sample installation: the program's start-up and its
+// frames, as the application's run loop drives them (window, managers, the
+// game's start, then update, frame and message pump per pass), on the
+// headless platform in a folder holding the sample's packs.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/QyFrameState.h"
 #include "engine/shell/QyEngineBootstrap.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/QySgJovMain.h"
@@ -23,6 +25,7 @@
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/application/XQFrameworkBootstrap.h"
+#include "xq/objectmanager/XQObject.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ class CalvornWholeGameTest : public ::testing::Test {
   }
   ~CalvornWholeGameTest() override {
     if (started) app->GameShutdown();
+    if (managersUp) app->ShutdownManagers();
     if (windowMade) app->DestroyAppWindow();
     ZORGameBootstrap::Teardown();
     XQFrameworkBootstrap::Teardown();
@@ -44,8 +48,9 @@ class CalvornWholeGameTest : public ::testing::Test {
     std::filesystem::current_path(previous);
   }
 
-  // Writes the sample and starts the program as its main body does: the
-  // application, the three bootstraps, the window, then the game.
+  // Writes the sample and starts the program as its main body and its run
+  // loop do: the application, the three bootstraps, the window, the
+  // managers, then the game.
   void Start(const std::string& commandLine) {
     ASSERT_GT(sample.WriteTo(folder.Path()), 0);
     app = std::make_unique<QyJovApp>();
@@ -56,8 +61,28 @@ class CalvornWholeGameTest : public ::testing::Test {
     app->SetCommandLine(commandLine.c_str());
     ASSERT_EQ(app->CreateAppWindow(), 1);
     windowMade = true;
+    ASSERT_EQ(app->InitManagers(), 1);
+    managersUp = true;
     ASSERT_EQ(app->GameInit(), 1) << desktop.debugText();
     started = true;
+  }
+  // Passes of the run loop: update, the frame, the message pump.
+  void Frames(int count) {
+    QyFrameDriver* driver = QyFrameState::GetFrameDriver();
+    ASSERT_NE(driver, nullptr);
+    for (int i = 0; i < count; ++i) {
+      app->Update();
+      driver->Frame();
+      app->PumpMessages();
+    }
+  }
+  // Starts the sample at its set and runs `count` frames; the text of any
+  // fatal report on the way.
+  std::string StartAndRun(int count) {
+    return QyFatalTextOf([&] {
+      Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window");
+      if (started) Frames(count);
+    });
   }
   QySgJovMain& Root() { return *static_cast<QySgJovMain*>(QyJovApp::GetSceneRoot()); }
   ZORApplicationPC& Game() { return *Root().GetApplication(); }
@@ -69,6 +94,7 @@ class CalvornWholeGameTest : public ::testing::Test {
   SampleInstallBuilder sample;
   std::unique_ptr<QyJovApp> app;
   bool windowMade = false;
+  bool managersUp = false;
   bool started = false;
 };
 
@@ -100,6 +126,18 @@ TEST_F(CalvornWholeGameTest, TheStartOnTheSampleReachesTheChapterStartWithItsTex
   EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_LOADING")), u"Loading");
   EXPECT_EQ(std::u16string(Game().GetLogic()->GetZORCore()->FindText(1)), u"Loading");
   EXPECT_EQ(desktop.debugText().find("could not be read"), std::string::npos);
+}
+
+TEST_F(CalvornWholeGameTest, FramesRunInGameWithThePlayerAtItsLocationTag) {
+  EXPECT_EQ(StartAndRun(10), "") << desktop.debugText();
+  ASSERT_TRUE(started);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  const XQObject* player = Game().GetPlayerObject();
+  ASSERT_NE(player, nullptr);
+  const XQVector3 at = player->GetLocalTransform().pos;
+  EXPECT_FLOAT_EQ(at.x, SampleInstallBuilder::kPlayerTag[0]);
+  EXPECT_FLOAT_EQ(at.y, SampleInstallBuilder::kPlayerTag[1]);
+  EXPECT_FLOAT_EQ(at.z, SampleInstallBuilder::kPlayerTag[2]);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/core/QyFileManager.h"
+#include "game/characters/ZORActorAgile.h"
+#include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCommonUIComponents.h"
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/DataPackageBuilder.h"
+#include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/NumberedTextWriter.h"
@@ -15,12 +18,23 @@
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetsWorld.h"
+#include "tests/support/SkeletonBuilder.h"
 
 namespace {
 
 // The build folder the packs were made in; the main pack's first entry
 // names it, and the program finds the data behind it.
 constexpr const char* kBuildFolder = "X:\\Build";
+
+// A bind pose placing a channel at (x, y, z).
+QyMatrix44 Bind(float x, float y, float z) {
+  QyMatrix44 m;
+  m.SetIdentity();
+  m.m[3][0] = x;
+  m.m[3][1] = y;
+  m.m[3][2] = z;
+  return m;
+}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
@@ -60,8 +74,8 @@ SampleInstallBuilder::SampleInstallBuilder() {
 void SampleInstallBuilder::AddSectionLogic() {
   const std::string global = "./data/global/logic/";
   const std::string section = std::string("./data/") + kSection + "/logic/";
-  // A native call: a running process waits in it.
-  const std::vector<unsigned char> code = ScriptAssembler().Call(0x2016, 0).Finish();
+  // "a_wait_for_event": a running process waits in it.
+  const std::vector<unsigned char> code = ScriptAssembler().Call(0x1004, 0).Finish();
   const std::vector<std::uint8_t> wait(code.begin(), code.end());
   AddDataFile(global + "music_definitions.txt", BlockText("music", "\tI:\ttracks = 0\r\n"));
   AddDataFile(global + "sfx_list.txt", BlockText("sfx", "\tI:\tsounds = 0\r\n"));
@@ -79,7 +93,7 @@ void SampleInstallBuilder::AddSectionLogic() {
   AddDataFile(section + "ENGLISH/text.txt", std::vector<std::uint8_t>(texts.begin(), texts.end()));
 
   // The player: a walking, agile actor with a model, active in the set.
-  const std::string player = "hero";
+  const std::string player = kPlayer;
   AddDataFile(section + "object_list.txt", ObjectBlockText(player, ZOR_LOBTYPE_PLAYER));
   AddDataFile(section + "script_list.txt",
               BlockText("player_script", "\tI:\tlob_type = " + std::to_string(ZOR_LOBTYPE_PLAYER) + "\r\n" +
@@ -99,8 +113,21 @@ void SampleInstallBuilder::AddSectionLogic() {
 void SampleInstallBuilder::AddSet() {
   const std::string folder = std::string("./data/") + kSection + "/graphics/sets/" + kSet + "/";
   SetImageBuilder set = SetImageBuilder::Minimal();
-  set.tags = {{"LOCT_hero", 1.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f}};
+  set.tags = {
+      {std::string("LOCT_") + kPlayer, kPlayerTag[0], kPlayerTag[1], kPlayerTag[2], 0.0f, 0.0f, 0.0f}};
   AddDataFile(folder + kSet + ".set", set.Build());
+  // The player's model.
+  DataPackageBuilder hero;
+  hero.Add(EntityHeaderChunk("hero"));
+  DataPackageBuilder::Chunk skeleton =
+      SkeletonChunk("hero_skeleton", {{"hero|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)},
+                                      {"hero|head", 0, ZOR_BONE_HEAD, Bind(0.0f, 1.7f, 0.0f)},
+                                      {"hero|eye", 1, ZOR_BONE_SECOND_JOINT, Bind(0.0f, 1.75f, 0.1f)},
+                                      {"hero|left_toe", 0, ZOR_BONE_LEFT_TOE, Bind(-0.2f, 0.0f, 0.1f)},
+                                      {"hero|right_toe", 0, ZOR_BONE_RIGHT_TOE, Bind(0.2f, 0.0f, 0.1f)}});
+  skeleton.parentIndex = 0;
+  hero.Add(skeleton);
+  AddPackage(std::string("data/") + kSection + "/graphics/objects/hero/hero", hero.Build());
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataPath,

@@ -26,6 +26,9 @@ class SampleInstallBuilder {
   static constexpr const char* kSection = "sample";
   static constexpr const char* kChapter = "ch1";
   static constexpr const char* kSet = "hall";
+  /// The player's object, and where the set's location tag puts it.
+  static constexpr const char* kPlayer = "hero";
+  static constexpr float kPlayerTag[3] = {1.0f, 0.0f, 2.0f};
 
   /// The sample: the three packs, the global texts and their key index.
   SampleInstallBuilder();
