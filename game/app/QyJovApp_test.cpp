@@ -327,13 +327,13 @@ TEST_F(QyJovAppTest, AHeadlessRunGoesFromTheLogosToTheMainMenuWithTheTextsOfTheP
   const std::string index = "{gui_text}\r\n\tI:\tS_LOADING = 4\r\n{\\gui_text}\r\n";
   const std::vector<unsigned char> table = NumberedTextFile(u"4 Loading from the pack\r\n");
   // Base path 1 comes from the main pack's first entry; the logic's files
-  // are asked for behind it, as the framework resolves them on the data
-  // root ".", here from the language pack.
+  // are looked up behind it from the data root on, here in the language
+  // pack.
   WritePack("jov.pak");
   WritePack("audio.pak");
   WritePack("english.pak", PackWriter()
-                               .Add("X:\\Build\\.\\data\\global\\logic\\gui_text_lookup.txt", index)
-                               .Add("X:\\Build\\.\\data\\global\\logic\\ENGLISH\\text.txt",
+                               .Add("X:\\Build\\Data\\global\\logic\\gui_text_lookup.txt", index)
+                               .Add("X:\\Build\\Data\\global\\logic\\ENGLISH\\text.txt",
                                     std::vector<std::uint8_t>(table.begin(), table.end()))
                                .Build());
   parts.files.clear();

@@ -1,5 +1,6 @@
 #include "tests/support/RecordingApplicationParts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -33,9 +34,18 @@ void ServeScreenFromPack(const char* fileName) {
   if (!file) return;
   file->SetPathAndName(fileName);
   if (file->Exists()) return;
+  // The packs hold a name from the data root (base path 2) on.
+  std::string path = file->GetResolvedPath();
+  const std::string root = QyApp::Get().GetBasePath(2).GetText();
+  if (!root.empty()) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto at = std::search(path.begin(), path.end(), root.begin(), root.end(),
+                                [&](char a, char b) { return lower(a) == lower(b); });
+    if (at != path.end()) path.erase(path.begin(), at);
+  }
   std::string entry = QyApp::Get().GetBasePath(1).GetText();
   entry += '\\';
-  entry += file->GetResolvedPath();
+  entry += path;
   PackWriter().Add(entry, ScreenFileWriter::GameScreen()).Install("screens");
 }
 
