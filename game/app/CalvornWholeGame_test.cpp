@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
+#include "engine/scene/QyNavMeshManager.h"
 #include "engine/shell/QyEngineBootstrap.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/QySgJovMain.h"
@@ -25,9 +26,18 @@
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/application/XQFrameworkBootstrap.h"
+#include "xq/camera/XQCameraManagerForSets.h"
+#include "xq/graphics/XQCameraQy.h"
+#include "xq/graphics/XQFrame.h"
+#include "xq/lights/XQLightManagerForSets.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/maths/XQEuler.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObject.h"
 
 namespace {
+
+constexpr std::int64_t kFrameNanoseconds = 1000000000 / 30;
 
 // The program's start on the sample in a folder of its own (the working
 // folder, as CALVORN_DATA makes it), with the command line given.
@@ -66,11 +76,13 @@ class CalvornWholeGameTest : public ::testing::Test {
     ASSERT_EQ(app->GameInit(), 1) << desktop.debugText();
     started = true;
   }
-  // Passes of the run loop: update, the frame, the message pump.
+  // Passes of the run loop (update, the frame, the message pump), each
+  // a thirtieth of a second on the platform's clock.
   void Frames(int count) {
     QyFrameDriver* driver = QyFrameState::GetFrameDriver();
     ASSERT_NE(driver, nullptr);
     for (int i = 0; i < count; ++i) {
+      static_cast<platform::ManualClock&>(desktop.manualClock()).Advance(kFrameNanoseconds);
       app->Update();
       driver->Frame();
       app->PumpMessages();
@@ -135,9 +147,48 @@ TEST_F(CalvornWholeGameTest, FramesRunInGameWithThePlayerAtItsLocationTag) {
   const XQObject* player = Game().GetPlayerObject();
   ASSERT_NE(player, nullptr);
   const XQVector3 at = player->GetLocalTransform().pos;
-  EXPECT_FLOAT_EQ(at.x, SampleInstallBuilder::kPlayerTag[0]);
-  EXPECT_FLOAT_EQ(at.y, SampleInstallBuilder::kPlayerTag[1]);
-  EXPECT_FLOAT_EQ(at.z, SampleInstallBuilder::kPlayerTag[2]);
+  EXPECT_FLOAT_EQ(at.x, SampleInstallBuilder::kPlaced[0].at[0]);
+  EXPECT_FLOAT_EQ(at.y, SampleInstallBuilder::kPlaced[0].at[1]);
+  EXPECT_FLOAT_EQ(at.z, SampleInstallBuilder::kPlaced[0].at[2]);
+}
+
+TEST_F(CalvornWholeGameTest, TheSetPlacesItsObjectsCameraLightsAndFloor) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ZORLogicCore& core = *Game().GetLogic()->GetZORCore();
+  // Each object at its location tag, turned by the tag's pan, with the
+  // model its package holds.
+  for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced) {
+    SCOPED_TRACE(placed.name);
+    const std::int32_t id = core.FindLogicObjectIdByName(placed.name);
+    ASSERT_GE(id, 0);
+    auto* object = dynamic_cast<XQLogicForChaptersForSetsObject*>(
+        core.GetLogicObjectById(static_cast<std::uint32_t>(id)));
+    ASSERT_NE(object, nullptr);
+    XQObject* graphics = object->GetGraphicsObject();
+    ASSERT_NE(graphics, nullptr);
+    const XQMatrix4& transform = graphics->GetLocalTransform();
+    EXPECT_FLOAT_EQ(transform.pos.x, placed.at[0]);
+    EXPECT_FLOAT_EQ(transform.pos.y, placed.at[1]);
+    EXPECT_FLOAT_EQ(transform.pos.z, placed.at[2]);
+    EXPECT_NEAR(XQEuler(transform, true).m_pan, placed.pan, 1e-5f);
+    ASSERT_NE(graphics->GetModel(), nullptr);
+    const QyNodePtr entity = graphics->GetModel()->GetEntity();
+    ASSERT_NE(entity.Get(), nullptr);
+    EXPECT_STREQ(entity->GetName(), placed.name);
+  }
+  // The set's camera, and its two lights pooled.
+  XQCameraManagerForSets* cameras = Game().GetCameraManager();
+  ASSERT_NE(cameras, nullptr);
+  ASSERT_NE(cameras->GetCamera(), nullptr);
+  const XQVector3 eye = cameras->GetCamera()->GetFrame()->GetLocalTransform().pos;
+  EXPECT_FLOAT_EQ(eye.x, SampleInstallBuilder::kCamera[0]);
+  EXPECT_FLOAT_EQ(eye.y, SampleInstallBuilder::kCamera[1]);
+  EXPECT_FLOAT_EQ(eye.z, SampleInstallBuilder::kCamera[2]);
+  ASSERT_NE(Game().GetLightManager(), nullptr);
+  EXPECT_EQ(Game().GetLightManager()->GetPoolCount(), 2u);
+  // The floor's navigation mesh stands in the physics world.
+  ASSERT_NE(QyNavMeshManager::Find(), nullptr);
+  EXPECT_NE(QyNavMeshManager::Find()->FindDefByName("SECTOR_0/Nav").Get(), nullptr);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/QyClassId.h"
 #include "engine/core/QyFileManager.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCommonUIComponents.h"
 #include "game/logic/ZORLogicObject.h"
+#include "tests/support/AnimStreamBuilder.h"
+#include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
@@ -35,6 +38,28 @@ QyMatrix44 Bind(float x, float y, float z) {
   m.m[3][2] = z;
   return m;
 }
+
+// A package of one entity with a small mesh.
+std::vector<std::uint8_t> MeshModel(const std::string& name) {
+  DataPackageBuilder model;
+  DataPackageBuilder::Chunk entity = EntityHeaderChunk(name);
+  entity.resource = EntityResourceBuilder::Simple().Build();
+  model.Add(entity);
+  return model.Build();
+}
+
+// An animation of one second on channel 0: a quarter turn about y and back,
+// looping.
+DataPackageBuilder::Chunk SpinChunk(const std::string& name) {
+  const float s = 0.70710678f;
+  DataPackageBuilder::Chunk chunk = AnimHeaderChunk(name, 0.0f, 1.0f, 1.0f, 1.0f, {0}, 0);
+  chunk.resource = AnimStreamBlock(
+      {TransformStream({0.0f, 0.5f, 1.0f}, {{0, 0, 0, 1}, {0, s, 0, s}, {0, 0, 0, 1}}, {0.0f, 0.0f, 0.0f})});
+  return chunk;
+}
+
+// The props' object type: a placed object with a model.
+constexpr std::int32_t kPropType = 0x21000C;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
@@ -79,8 +104,10 @@ void SampleInstallBuilder::AddSectionLogic() {
   const std::vector<std::uint8_t> wait(code.begin(), code.end());
   AddDataFile(global + "music_definitions.txt", BlockText("music", "\tI:\ttracks = 0\r\n"));
   AddDataFile(global + "sfx_list.txt", BlockText("sfx", "\tI:\tsounds = 0\r\n"));
-  AddDataFile(global + "global_variables.txt",
-              BlockText("global", "\tB:\tis_new_chapter_or_set = FALSE\r\n"));
+  AddDataFile(
+      global + "global_variables.txt",
+      BlockText("global",
+                "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
   AddDataFile(global + "notepad_data.txt", std::string());
@@ -92,42 +119,103 @@ void SampleInstallBuilder::AddSectionLogic() {
   const std::vector<unsigned char> texts = NumberedTextFile(u"1 sample\r\n");
   AddDataFile(section + "ENGLISH/text.txt", std::vector<std::uint8_t>(texts.begin(), texts.end()));
 
-  // The player: a walking, agile actor with a model, active in the set.
+  // The player, a walking and agile actor, and two props; each has a model
+  // and is active in the set.
   const std::string player = kPlayer;
-  AddDataFile(section + "object_list.txt", ObjectBlockText(player, ZOR_LOBTYPE_PLAYER));
-  AddDataFile(section + "script_list.txt",
-              BlockText("player_script", "\tI:\tlob_type = " + std::to_string(ZOR_LOBTYPE_PLAYER) + "\r\n" +
-                                             CodeBlockText(wait)));
-  const std::string actor = "\tS:\tloading_name_model = \"" + player +
-                            "\"\r\n\tS:\tloading_name_animations = \"\"\r\n\tI:\tscene_status = "
-                            "0\r\n\tB:\tis_static_mode = FALSE\r\n"
-                            "\tS:\talias_name = \"nico\"\r\n" +
-                            StringArrayText("allowed_alias_names", {"nico"});
+  std::string objects;
+  std::string variables;
+  std::string runList;
+  std::vector<std::string> active;
+  for (const Placed& placed : kPlaced) {
+    const std::string name = placed.name;
+    const bool isPlayer = name == player;
+    objects += ObjectBlockText(name, isPlayer ? ZOR_LOBTYPE_PLAYER : kPropType);
+    std::string own =
+        "\tS:\tloading_name_model = \"" + name + "\"\r\n\tS:\tloading_name_animations = \"\"\r\n";
+    if (isPlayer) {
+      own += "\tI:\tscene_status = 0\r\n\tB:\tis_static_mode = FALSE\r\n\tS:\talias_name = \"nico\"\r\n" +
+             StringArrayText("allowed_alias_names", {"nico"});
+    }
+    variables += BlockText(name, PositionedObjectVariables(0, own));
+    runList += "\tB:\t" + name + " = TRUE\r\n";
+    active.push_back(name);
+  }
+  AddDataFile(section + "object_list.txt", objects);
+  // Each object says it is ready for the chapter ("a_ready_for_change"),
+  // which lets the chapter's event manager run, then waits.
+  const std::vector<unsigned char> readyCode = ScriptAssembler().Call(0x2011, 0).Call(0x1004, 0).Finish();
+  const std::vector<std::uint8_t> ready(readyCode.begin(), readyCode.end());
+  std::string scripts;
+  for (const std::int32_t type : {ZOR_LOBTYPE_PLAYER, kPropType}) {
+    scripts += BlockText("type" + std::to_string(type),
+                         "\tI:\tlob_type = " + std::to_string(type) + "\r\n" + CodeBlockText(ready));
+  }
+  AddDataFile(section + "script_list.txt", scripts);
   AddDataFile(section + "section_variables.txt",
-              BlockText(player, PositionedObjectVariables(0, actor)) +
-                  BlockText("set_activation", StringArrayText(kSet, {player})));
-  AddDataFile(section + kChapter + ".txt", BlockText("run_list", "\tB:\t" + player + " = TRUE\r\n") +
-                                               BlockText("event_manager", CodeBlockText(wait)));
+              variables + BlockText("set_activation", StringArrayText(kSet, active)));
+  AddDataFile(section + kChapter + ".txt",
+              BlockText("run_list", runList) + BlockText("event_manager", CodeBlockText(wait)));
 }
 
 void SampleInstallBuilder::AddSet() {
   const std::string folder = std::string("./data/") + kSection + "/graphics/sets/" + kSet + "/";
   SetImageBuilder set = SetImageBuilder::Minimal();
-  set.tags = {
-      {std::string("LOCT_") + kPlayer, kPlayerTag[0], kPlayerTag[1], kPlayerTag[2], 0.0f, 0.0f, 0.0f}};
+  for (const Placed& placed : kPlaced)
+    set.tags.push_back({std::string("LOCT_") + placed.name, placed.at[0], placed.at[1], placed.at[2],
+                        placed.pan, 0.0f, 0.0f});
+  // The camera above and behind the floor, looking along +z.
+  set.cameras[0].x = kCamera[0];
+  set.cameras[0].y = kCamera[1];
+  set.cameras[0].z = kCamera[2];
+  // Two lights: a warm one over the floor and a cool one to the side.
+  SetImageBuilder::Light warm;
+  warm.x = 4.0f, warm.y = 3.0f, warm.z = 4.0f, warm.colour = 0xFF80C0FFu, warm.range = 10.0f;
+  SetImageBuilder::Light cool = warm;
+  cool.x = -2.0f, cool.z = 6.0f, cool.colour = 0xFFFFC080u, cool.priority = 1;
+  set.lights = {warm, cool};
   AddDataFile(folder + kSet + ".set", set.Build());
-  // The player's model.
+
+  // The sector: its mesh and, under it, the floor's navigation mesh.
+  DataPackageBuilder sector;
+  DataPackageBuilder::Chunk floor = EntityHeaderChunk("QyEntity_Uid_SECTOR_0");
+  floor.resource = EntityResourceBuilder::Simple().Build();
+  sector.Add(floor);
+  DataPackageBuilder::Chunk nav = DataPackageBuilder::Header(QyMakeTag("QNDH"), "SECTOR_0/Nav", 0);
+  nav.instanceSize = 96;
+  nav.fields.assign(8, 0);
+  nav.resource = CollisionMeshBuilder::Grid(kFloorCells, kFloorCells).NavMesh({0, 0, 0, 0}).Build();
+  sector.Add(nav);
+  AddPackage(std::string("data/") + kSection + "/graphics/sets/" + kSet + "/sector0", sector.Build());
+
+  // The objects' models: a crate, a fan whose blade turns, and the player.
+  AddPackage(ObjectModelPath("crate"), MeshModel("crate"));
+  DataPackageBuilder fan;
+  DataPackageBuilder::Chunk fanEntity = EntityHeaderChunk("fan");
+  fanEntity.resource = EntityResourceBuilder::Simple().Build();
+  fan.Add(fanEntity);
+  DataPackageBuilder::Chunk blade =
+      SkeletonChunk("fan_skeleton", {{"fan|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)}});
+  blade.parentIndex = 0;
+  fan.Add(blade);
+  fan.Add(SpinChunk("fan_spin"));
+  AddPackage(ObjectModelPath("fan"), fan.Build());
+
   DataPackageBuilder hero;
-  hero.Add(EntityHeaderChunk("hero"));
+  DataPackageBuilder::Chunk heroEntity = EntityHeaderChunk(kPlayer);
+  heroEntity.resource = EntityResourceBuilder::Simple().Build();
+  hero.Add(heroEntity);
   DataPackageBuilder::Chunk skeleton =
       SkeletonChunk("hero_skeleton", {{"hero|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)},
                                       {"hero|head", 0, ZOR_BONE_HEAD, Bind(0.0f, 1.7f, 0.0f)},
                                       {"hero|eye", 1, ZOR_BONE_SECOND_JOINT, Bind(0.0f, 1.75f, 0.1f)},
+                                      {"hero|look", 1, ZOR_BONE_LOOK, Bind(0.0f, 1.75f, 0.2f)},
+                                      {"hero|neck", 0, ZOR_BONE_THIRD_JOINT, Bind(0.0f, 1.5f, 0.0f)},
                                       {"hero|left_toe", 0, ZOR_BONE_LEFT_TOE, Bind(-0.2f, 0.0f, 0.1f)},
                                       {"hero|right_toe", 0, ZOR_BONE_RIGHT_TOE, Bind(0.2f, 0.0f, 0.1f)}});
   skeleton.parentIndex = 0;
   hero.Add(skeleton);
-  AddPackage(std::string("data/") + kSection + "/graphics/objects/hero/hero", hero.Build());
+  hero.Add(SpinChunk("hero_walk"));
+  AddPackage(ObjectModelPath(kPlayer), hero.Build());
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataPath,
@@ -168,6 +256,10 @@ std::string SampleInstallBuilder::StoredName(const std::string& dataPath) {
     if (c == '/') c = '\\';
   }
   return name;
+}
+
+std::string SampleInstallBuilder::ObjectModelPath(const std::string& object) {
+  return std::string("data/") + kSection + "/graphics/objects/" + object + "/" + object;
 }
 
 std::string SampleInstallBuilder::StartAt() {

@@ -26,9 +26,23 @@ class SampleInstallBuilder {
   static constexpr const char* kSection = "sample";
   static constexpr const char* kChapter = "ch1";
   static constexpr const char* kSet = "hall";
-  /// The player's object, and where the set's location tag puts it.
+  /// The player's object.
   static constexpr const char* kPlayer = "hero";
-  static constexpr float kPlayerTag[3] = {1.0f, 0.0f, 2.0f};
+  /// The objects the set places, each at its location tag ("LOCT_<name>").
+  struct Placed {
+    const char* name;
+    float at[3];
+    float pan;
+  };
+  static constexpr Placed kPlaced[] = {
+      {"hero", {1.0f, 0.0f, 2.0f}, 0.0f},
+      {"crate", {3.0f, 0.0f, 1.0f}, 0.5f},
+      {"fan", {5.0f, 0.0f, 4.0f}, 0.0f},
+  };
+  /// The set's camera.
+  static constexpr float kCamera[3] = {4.0f, 3.0f, -6.0f};
+  /// The floor: a grid of unit cells from the origin along +x and +z.
+  static constexpr std::uint32_t kFloorCells = 8;
 
   /// The sample: the three packs, the global texts and their key index.
   SampleInstallBuilder();
@@ -54,6 +68,8 @@ class SampleInstallBuilder {
 
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
+  /// The name an object's model package is loaded by (without extension).
+  static std::string ObjectModelPath(const std::string& object);
   /// The "-startat" value of the sample's section, chapter and set.
   static std::string StartAt();
 
