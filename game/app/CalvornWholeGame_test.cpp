@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
@@ -20,6 +21,8 @@
 #include "game/app/ZORGameBootstrap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/saves/JOVRichSaveGame.h"
+#include "game/saves/ZORSaveGame.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
@@ -31,9 +34,11 @@
 #include "xq/graphics/XQFrame.h"
 #include "xq/lights/XQLightManagerForSets.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQEuler.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObject.h"
+#include "xq/util/XQSaveGameImage.h"
 
 namespace {
 
@@ -189,6 +194,62 @@ TEST_F(CalvornWholeGameTest, TheSetPlacesItsObjectsCameraLightsAndFloor) {
   // The floor's navigation mesh stands in the physics world.
   ASSERT_NE(QyNavMeshManager::Find(), nullptr);
   EXPECT_NE(QyNavMeshManager::Find()->FindDefByName("SECTOR_0/Nav").Get(), nullptr);
+}
+
+TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVariables) {
+  TempDirectory documents;
+  desktop.setDocumentsFolder(documents.File("Documents"));
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ZORLogic& logic = *Game().GetLogic();
+  ZORLogicCore& core = *logic.GetZORCore();
+  // A restore makes the state variables afresh: they are looked up each time.
+  const auto variables = [&]() -> XQStateVariables& { return *core.GetStateVariables(); };
+  // Moves an object of the set and changes a state variable.
+  const auto change = [&](const char* name, float x, float z, std::int32_t steps) {
+    auto* object = dynamic_cast<XQLogicForChaptersForSetsObject*>(
+        core.GetLogicObjectById(static_cast<std::uint32_t>(core.FindLogicObjectIdByName(name))));
+    ASSERT_NE(object, nullptr);
+    XQMatrix4 moved;
+    moved.SetFromEulerAndPosition(XQEuler(), XQVector3(x, 0.0f, z));
+    object->SetTransform(moved);
+    variables().SetValue("global", "sample_steps", XQ_NDT_INTEGER, &steps, XQNDS_NOT_AN_ARRAY, nullptr, true);
+  };
+  const auto placeOf = [&](const char* name) {
+    return ZORGetObjectOfLogicId(core.FindLogicObjectIdByName(name))->GetLocalTransform().pos;
+  };
+  change("crate", 6.0f, 6.0f, 7);
+  change(SampleInstallBuilder::kPlayer, 2.0f, 3.0f, 7);
+
+  // Saved through the slot files of the saves folder.
+  const std::unique_ptr<XQSaveGameImage> body = ZORWriteSaveGame(logic);
+  ASSERT_NE(body, nullptr);
+  JOVRichSaveGame save;
+  save.SetSaveGame(body.get());
+  std::string path;
+  ASSERT_TRUE(MakeSaveFilePath(u"whole game", path));
+  ASSERT_EQ(ZORSaveIntoSlot("", path, save), ZORSaveSlotResult::Done);
+  EXPECT_EQ(path.rfind(documents.Path(), 0), 0u);  // nothing goes into the data folder
+
+  // Played on, then the slot loaded back.
+  change("crate", 0.5f, 0.5f, 9);
+  change(SampleInstallBuilder::kPlayer, 7.0f, 7.0f, 9);
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "");
+  const std::unique_ptr<XQSaveGameImage> loaded = ZORCheckSaveGameFile(path);
+  ASSERT_NE(loaded, nullptr);
+  bool restored = false;
+  ASSERT_EQ(QyFatalTextOf([&] { restored = logic.RestoreGame(loaded.get(), path.c_str(), false); }), "");
+  ASSERT_TRUE(restored);
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(5); }), "") << desktop.debugText();
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  EXPECT_EQ(variables().GetInteger("global", "sample_steps"), 7);
+  for (const auto& [name, x, z] :
+       {std::tuple{"crate", 6.0f, 6.0f}, std::tuple{"hero", 2.0f, 3.0f},
+        std::tuple{"fan", SampleInstallBuilder::kPlaced[2].at[0], SampleInstallBuilder::kPlaced[2].at[2]}}) {
+    SCOPED_TRACE(name);
+    const XQVector3 at = placeOf(name);
+    EXPECT_FLOAT_EQ(at.x, x);
+    EXPECT_FLOAT_EQ(at.z, z);
+  }
 }
 
 }  // namespace

@@ -104,10 +104,10 @@ void SampleInstallBuilder::AddSectionLogic() {
   const std::vector<std::uint8_t> wait(code.begin(), code.end());
   AddDataFile(global + "music_definitions.txt", BlockText("music", "\tI:\ttracks = 0\r\n"));
   AddDataFile(global + "sfx_list.txt", BlockText("sfx", "\tI:\tsounds = 0\r\n"));
-  AddDataFile(
-      global + "global_variables.txt",
-      BlockText("global",
-                "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"));
+  AddDataFile(global + "global_variables.txt",
+              BlockText("global",
+                        "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"
+                        "\tI:\tsample_steps = 0\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
   AddDataFile(global + "notepad_data.txt", std::string());
