@@ -39,6 +39,7 @@ std::unique_ptr<Platform> CreatePlatform(Backend backend) {
   if (backend == Backend::Headless) {
     HeadlessOptions options;
     options.echoDebugOutput = true;
+    options.keepRecords = false;
     return std::make_unique<HeadlessPlatform>(options);
   }
   return SdlPlatform::Create();

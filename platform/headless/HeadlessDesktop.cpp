@@ -58,7 +58,7 @@ void HeadlessDesktop::PushKey(Scancode scancode, bool down) {
 
 void HeadlessDesktop::RecordFill(uint64_t serial, const Rect& rect, StockBrush brush) {
   const Window* window = system_ ? system_->FindWindow(serial) : nullptr;
-  fills_.push_back(RecordedFill{window, rect, brush});
+  if (keepFills_) fills_.push_back(RecordedFill{window, rect, brush});
 }
 
 }  // namespace platform

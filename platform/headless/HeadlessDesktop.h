@@ -39,6 +39,8 @@ class HeadlessDesktop final : public NativeBackend {
   void RecordFill(uint64_t serial, const Rect& rect, StockBrush brush);
   const std::vector<RecordedFill>& fills() const { return fills_; }
   void ClearFills() { fills_.clear(); }
+  /// When cleared, fills are no longer kept.
+  void SetKeepFills(bool keep) { keepFills_ = keep; }
   void SetCreationFails(bool fails) { creationFails_ = fails; }
 
  private:
@@ -47,6 +49,7 @@ class HeadlessDesktop final : public NativeBackend {
   MessageSystem* system_ = nullptr;
   std::vector<NativeEvent> events_;
   std::vector<RecordedFill> fills_;
+  bool keepFills_ = true;
   std::bitset<512> keysDown_;
   bool creationFails_ = false;
 };

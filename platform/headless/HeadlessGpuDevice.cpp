@@ -639,7 +639,7 @@ GpuResult HeadlessGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std:
   draw.target = target_;
   const auto mask = renderStates_.find(GPU_RS_COLORWRITEENABLE);
   draw.colourWriteMask = mask == renderStates_.end() ? 15u : mask->second;
-  memoryDraws_.push_back(std::move(draw));
+  if (keepRecords_) memoryDraws_.push_back(std::move(draw));
   streams_[0] = 0;
   return GpuResult::Ok;
 }

@@ -44,6 +44,8 @@ class HeadlessGpuDevice final : public GpuDevice {
   /// Number of logged calls that start with `prefix`.
   std::size_t CountCalls(const std::string& prefix) const;
   void ClearCalls() { calls_.clear(); }
+  /// When cleared, calls and draws from memory are no longer kept.
+  void SetKeepRecords(bool keep) { keepRecords_ = keep; }
   /// The next `times` attempts of `fault`'s operation fail (-1: every one
   /// until cleared with 0).
   void FailNext(GpuFault fault, int times = 1);
@@ -204,10 +206,13 @@ class HeadlessGpuDevice final : public GpuDevice {
   };
 
   bool Fails(GpuFault fault);
-  void Log(std::string line) { calls_.push_back(std::move(line)); }
+  void Log(std::string line) {
+    if (keepRecords_) calls_.push_back(std::move(line));
+  }
   Level* TargetLevel();
 
   std::vector<std::string> calls_;
+  bool keepRecords_ = true;
   int faults_[static_cast<std::size_t>(GpuFault::Count)] = {};
   std::vector<GpuDisplayMode> modes_;
   GpuDisplayMode currentMode_{1920, 1080, 60, GpuFormat::X8R8G8B8};

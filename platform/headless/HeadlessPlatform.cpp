@@ -51,6 +51,9 @@ class HeadlessBackend {
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : backend_(std::make_unique<HeadlessBackend>(options)) {
   backend_->debug.SetEcho(options.echoDebugOutput);
+  backend_->debug.SetKeepText(options.keepRecords);
+  backend_->desktop.SetKeepFills(options.keepRecords);
+  backend_->gpu.SetKeepRecords(options.keepRecords);
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

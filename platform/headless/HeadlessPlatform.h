@@ -25,6 +25,10 @@ struct HeadlessOptions {
   /// Also copy the debug output to stderr (a program run without a display
   /// has nobody to read it otherwise).
   bool echoDebugOutput = false;
+  /// Keep what the program asked (the device's calls and draws from memory,
+  /// the debug output's text, the fills) for a test to read. A program run
+  /// without a display keeps none: every frame would add to them.
+  bool keepRecords = true;
 };
 
 /// A message box the program showed.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/GpuDevice.h"
 #include "platform/HidUsages.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessGpuDevice.h"
 #include "tests/support/PlatformMessageRecorder.h"
 
 using namespace platform;
@@ -355,6 +357,38 @@ TEST_F(HeadlessPlatformTest, PaintComesLastAndRepeatsUntilPainted) {
   EXPECT_TRUE(recorder_.Only(WM_ERASEBKGND).empty());
   ASSERT_EQ(platform_.fills().size(), 1u);
   EXPECT_EQ(platform_.fills()[0].brush, StockBrush::White);
+}
+
+TEST(HeadlessPlatformRecordsTest, APlatformThatKeepsNoRecordsStillDoesWhatItIsAsked) {
+  // A program running without a display keeps nothing of what it asked, so
+  // that a long run does not grow; the device still holds its state.
+  HeadlessOptions options;
+  options.keepRecords = false;
+  HeadlessPlatform platform(options);
+  PlatformMessageRecorder recorder;
+  ASSERT_TRUE(platform.windows().RegisterClass(recorder.MakeClass("TestClass")));
+  recorder.On(WM_PAINT, [](Window& w, uintptr_t, intptr_t) -> intptr_t {
+    PaintScope paint(w);
+    paint.Fill(paint.Client(), StockBrush::White);
+    return 0;
+  });
+  std::unique_ptr<Window> window = platform.windows().CreateWindow(
+      WindowCreateParams{"TestClass", "Test", WS_OVERLAPPEDWINDOW, kWindowRect});
+  window->Show(ShowCommand::Show);
+  window->Update();
+  platform.debugOutput().Write("a line\n");
+  HeadlessGpuDevice& device = platform.recordingGpu();
+  device.SetRenderState(GPU_RS_COLORWRITEENABLE, 8);
+  EXPECT_TRUE(platform.fills().empty());
+  EXPECT_EQ(platform.debugText(), "");
+  EXPECT_TRUE(device.calls().empty());
+  EXPECT_TRUE(device.memoryDraws().empty());
+  // The same calls on a platform that keeps its records are all there.
+  HeadlessPlatform recording;
+  recording.debugOutput().Write("a line\n");
+  recording.recordingGpu().SetRenderState(GPU_RS_COLORWRITEENABLE, 8);
+  EXPECT_EQ(recording.debugText(), "a line\n");
+  EXPECT_EQ(recording.recordingGpu().CountCalls("SetRenderState"), 1u);
 }
 
 TEST_F(HeadlessPlatformTest, HiddenWindowsAreNotPaintedAndDroppedMessagesGoWithTheirWindow) {

@@ -32,7 +32,7 @@ std::vector<std::string> HeadlessDesktopFiles::opened() const {
 
 void HeadlessDebugOutput::Write(std::string_view text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  text_.append(text);
+  if (keep_) text_.append(text);
   if (echo_) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);

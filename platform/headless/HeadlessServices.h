@@ -87,6 +87,8 @@ class HeadlessDebugOutput final : public DebugOutput {
   /// When set, every write is copied to stderr as well.
   void SetEcho(bool echo) { echo_ = echo; }
   bool ReachesStderr() const override { return echo_; }
+  /// When cleared, writes are not kept (only echoed).
+  void SetKeepText(bool keep) { keep_ = keep; }
   std::string text() const;
   /// A reference that stays valid until the next Write or Clear.
   const std::string& textRef() const { return text_; }
@@ -96,6 +98,7 @@ class HeadlessDebugOutput final : public DebugOutput {
   mutable std::mutex mutex_;
   std::string text_;
   bool echo_ = false;
+  bool keep_ = true;
 };
 
 /// Locks held in memory: a name is held until its lock is released, by one

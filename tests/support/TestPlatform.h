@@ -14,6 +14,8 @@
 /// name it by these aliases, so that only platform/ and tests/support name a
 /// backend (tools/check-layers holds to it).
 using TestPlatform = platform::HeadlessPlatform;
+/// What a `TestPlatform` is made with (screen, echo, whether it keeps records).
+using TestPlatformOptions = platform::HeadlessOptions;
 /// The recording graphics device: no GPU, every texture and buffer in memory.
 using TestGpuDevice = platform::HeadlessGpuDevice;
 /// The debug output that keeps every line written.
