@@ -4,13 +4,28 @@
 // headless platform in a folder holding the sample's packs.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CALVORN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CALVORN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if CALVORN_ADDRESS_SANITIZER
+// The sanitizer runtime's count of live heap bytes (its allocator interface).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "engine/core/QyFrameState.h"
 #include "engine/scene/QyNavMeshManager.h"
@@ -44,11 +59,27 @@ namespace {
 
 constexpr std::int64_t kFrameNanoseconds = 1000000000 / 30;
 
+// The memory the run holds: the live heap where the address sanitizer keeps
+// freed blocks in quarantine (its resident size then grows with every
+// allocation however soon freed), else the resident size the kernel counts.
+std::uint64_t HeldBytes() {
+#if CALVORN_ADDRESS_SANITIZER
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  std::uint64_t resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+#endif
+}
+
 // The program's start on the sample in a folder of its own (the working
 // folder, as CALVORN_DATA makes it), with the command line given.
 class CalvornWholeGameTest : public ::testing::Test {
  protected:
-  CalvornWholeGameTest() : previous(std::filesystem::current_path()) {
+  explicit CalvornWholeGameTest(const TestPlatformOptions& options = {})
+      : desktop(options), previous(std::filesystem::current_path()) {
     std::filesystem::current_path(folder.Path());
     QySgJovMain::SetApplicationParts(nullptr);
   }
@@ -250,6 +281,28 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
     EXPECT_FLOAT_EQ(at.x, x);
     EXPECT_FLOAT_EQ(at.z, z);
   }
+}
+
+// The program's own run without a display: the platform keeps no records of
+// what it was asked.
+class CalvornWholeGameLongRunTest : public CalvornWholeGameTest {
+ protected:
+  CalvornWholeGameLongRunTest() : CalvornWholeGameTest(WithoutRecords()) {}
+  static TestPlatformOptions WithoutRecords() {
+    TestPlatformOptions options;
+    options.keepRecords = false;
+    return options;
+  }
+};
+
+TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesHoldTheirMemoryAfterTheFirstHundred) {
+  ASSERT_EQ(StartAndRun(100), "");
+  const std::uint64_t settled = HeldBytes();
+  // No frame reports a fatal error.
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(2900); }), "");
+  const std::uint64_t after = HeldBytes();
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  EXPECT_LE(after, settled + 1024 * 1024) << "grew by " << (after - settled) << " bytes";
 }
 
 }  // namespace
