@@ -966,6 +966,70 @@ TEST_F(ZORSaveGameWholeGameTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
   EXPECT_NE(StateOf(world), before);
 }
 
+TEST_F(ZORSaveGameWholeGameTest, ASaveRefusedPartWayThroughLeavesTheGameAsARestartLeavesIt) {
+  // Some damage shows only against what the save has already restored: a
+  // process record, an event on a variable the restored logic lacks, a
+  // forced volume the set lacks. The game's restore (restart, read, restart
+  // again on a refusal) then leaves the game exactly as a save refused before
+  // anything was read does, and the next restore is taken.
+  const std::vector<std::uint8_t> body = PlayedBody();
+  const std::uint32_t lob = kFirstObject + 1;
+  const struct {
+    const char* name;
+    std::int32_t code;
+    std::function<void(SaveImageBuilder&)> edit;
+  } cases[] = {
+      {"short core record", 2, [](SaveImageBuilder& b) { b.Data("LOGICCOR")->pop_back(); }},
+      {"process record of another process", 2,
+       [&](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("PROCESS_", lob), 0, lob + 1); }},
+      {"pending call of no function", 2,
+       [&](SaveImageBuilder& b) { SaveImageBuilder::PutU32(*b.Data("PROCESS_", lob), 316, 0x100F); }},
+      {"forced volume not in the set", 2,
+       [](SaveImageBuilder& b) {
+         *b.Data("FVVN____") = SaveImageBuilder::U32(0);
+         *b.Strings("FVVN____") = {'h', 'a', 'l', 'l', 0};
+       }},
+      {"one event record fewer than the objects", 2,
+       [](SaveImageBuilder& b) {
+         std::vector<std::uint8_t>& events = *b.Data("EVENTGEN");
+         SaveImageBuilder::PutU32(events, 0, SaveImageBuilder::GetU32(events, 0) - 1);
+         events.resize(events.size() - 140);
+       }},
+      {"event of no variable", 2,
+       [](SaveImageBuilder& b) {
+         std::vector<std::uint8_t>& strings = *b.Strings("EVENTGEN");
+         strings[SaveImageBuilder::GetU32(*b.Data("EVENTGEN"), 4 + kFirstObject * 140 + 16)] = 'X';
+       }},
+      {"no material alphas", 2, [](SaveImageBuilder& b) { b.Remove("QYMATALP"); }},
+  };
+  auto damaged = [&](const std::function<void(SaveImageBuilder&)>& edit) {
+    SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+    edit(builder);
+    return builder.Build();
+  };
+  SaveGameWorld world;
+  world.Play();
+  auto restoreGame = [&](const std::vector<std::uint8_t>& bytes) {
+    const XQSaveGameImage image(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const bool restored = world.Logic().RestoreGame(&image, "slot1", false);
+    world.Core().changes.clear();  // the test core's record of the set switches asked of it
+    return restored;
+  };
+
+  ASSERT_FALSE(restoreGame(damaged([](SaveImageBuilder& b) { b.Remove("NDS_SAVE"); })));
+  ASSERT_EQ(world.Logic().GetRestoreResult(), 1);
+  const std::string restarted = StateOf(world);
+  for (const auto& c : cases) {
+    EXPECT_FALSE(restoreGame(damaged(c.edit))) << c.name;
+    EXPECT_EQ(world.Logic().GetRestoreResult(), c.code) << c.name;
+    EXPECT_EQ(StateOf(world), restarted) << c.name;
+    EXPECT_EQ(world.Logic().GetLogicState(), 0) << c.name;
+  }
+  ASSERT_TRUE(restoreGame(body));
+  EXPECT_EQ(world.Logic().GetRestoreResult(), 0);
+  EXPECT_NE(StateOf(world), restarted);
+}
+
 TEST_F(ZORSaveGameWholeGameTest, ASaveLackingAVariableTheLogicDataDeclaresIsRefused) {
   // The logic's global data declare "object_10"."tilt" and the section's
   // "object_10"."position_x"; a save whose stream names either otherwise (as
