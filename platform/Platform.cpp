@@ -39,6 +39,8 @@ std::unique_ptr<Platform> CreatePlatform(Backend backend) {
   if (backend == Backend::Headless) {
     HeadlessOptions options;
     options.echoDebugOutput = true;
+    // The program draws for as long as it runs: nobody reads a log of its calls.
+    options.recordGpuCalls = false;
     return std::make_unique<HeadlessPlatform>(options);
   }
   return SdlPlatform::Create();

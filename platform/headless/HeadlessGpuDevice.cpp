@@ -98,8 +98,9 @@ bool HeadlessGpuDevice::CheckMultisample(std::uint32_t samples, GpuFormat /*form
 }
 
 GpuResult HeadlessGpuDevice::Create(GpuVertexProcessing processing, const GpuPresentParameters& parameters) {
-  Log(Join("Create", {static_cast<long long>(processing), parameters.backBufferWidth,
-                      parameters.backBufferHeight, parameters.windowed ? 1 : 0}));
+  if (recording_)
+    Log(Join("Create", {static_cast<long long>(processing), parameters.backBufferWidth,
+                        parameters.backBufferHeight, parameters.windowed ? 1 : 0}));
   static constexpr GpuFault kFaults[] = {GpuFault::CreateHardware, GpuFault::CreateMixed,
                                          GpuFault::CreateSoftware};
   if (Fails(kFaults[static_cast<std::size_t>(processing)])) return GpuResult::Failed;
@@ -114,15 +115,16 @@ GpuResult HeadlessGpuDevice::Create(GpuVertexProcessing processing, const GpuPre
 }
 
 GpuResult HeadlessGpuDevice::GetCaps(GpuCaps& caps) {
-  Log("GetCaps()");
+  if (recording_) Log("GetCaps()");
   if (!created_ || Fails(GpuFault::Caps)) return GpuResult::Failed;
   caps = caps_;
   return GpuResult::Ok;
 }
 
 GpuResult HeadlessGpuDevice::Reset(const GpuPresentParameters& parameters) {
-  Log(Join("Reset", {parameters.backBufferWidth, parameters.backBufferHeight, parameters.windowed ? 1 : 0,
-                     parameters.multisampleType}));
+  if (recording_)
+    Log(Join("Reset", {parameters.backBufferWidth, parameters.backBufferHeight, parameters.windowed ? 1 : 0,
+                       parameters.multisampleType}));
   if (!created_ || Fails(GpuFault::Reset)) return GpuResult::Failed;
   // A reset with default-pool resources still alive fails, as it would on a
   // real device of this kind.
@@ -152,7 +154,7 @@ GpuResult HeadlessGpuDevice::TestCooperativeLevel() {
 }
 
 GpuResult HeadlessGpuDevice::Present() {
-  Log("Present()");
+  if (recording_) Log("Present()");
   if (!created_) return GpuResult::Failed;
   if (Fails(GpuFault::Present)) lost_ = true;
   if (lost_) return GpuResult::DeviceLost;
@@ -161,7 +163,7 @@ GpuResult HeadlessGpuDevice::Present() {
 }
 
 void HeadlessGpuDevice::Destroy() {
-  Log("Destroy()");
+  if (recording_) Log("Destroy()");
   created_ = false;
   buffers_.clear();
   textureStore_.clear();
@@ -180,12 +182,12 @@ GpuHandle HeadlessGpuDevice::CreateFence() {
   if (!created_) return 0;
   const GpuHandle handle = nextHandle_++;
   fences_[handle] = false;
-  Log(Join("CreateFence", {}));
+  if (recording_) Log(Join("CreateFence", {}));
   return handle;
 }
 
 void HeadlessGpuDevice::IssueFence(GpuHandle fence) {
-  Log("IssueFence()");
+  if (recording_) Log("IssueFence()");
   if (fences_.count(fence)) fences_[fence] = true;
 }
 
@@ -199,12 +201,12 @@ void HeadlessGpuDevice::ReleaseFence(GpuHandle fence) {
 }
 
 GpuResult HeadlessGpuDevice::BeginScene() {
-  Log("BeginScene()");
+  if (recording_) Log("BeginScene()");
   return created_ ? GpuResult::Ok : GpuResult::Failed;
 }
 
 GpuResult HeadlessGpuDevice::EndScene() {
-  Log("EndScene()");
+  if (recording_) Log("EndScene()");
   return created_ ? GpuResult::Ok : GpuResult::Failed;
 }
 
@@ -222,7 +224,7 @@ HeadlessGpuDevice::Level* HeadlessGpuDevice::TargetLevel() {
 
 GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z,
                                    std::uint32_t stencil) {
-  Log(Join("Clear", {flags, colour, static_cast<long long>(z), stencil}));
+  if (recording_) Log(Join("Clear", {flags, colour, static_cast<long long>(z), stencil}));
   if (!created_) return GpuResult::Failed;
   if ((flags & GPU_CLEAR_TARGET) == 0) return GpuResult::Ok;
   // Only the viewport's part of the bound target is cleared.
@@ -257,28 +259,28 @@ GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, fl
 }
 
 GpuResult HeadlessGpuDevice::SetViewport(const GpuViewport& viewport) {
-  Log(Join("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height}));
+  if (recording_) Log(Join("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height}));
   viewport_ = viewport;
   return GpuResult::Ok;
 }
 
 void HeadlessGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
-  Log(Join("SetRenderState", {state, value}));
+  if (recording_) Log(Join("SetRenderState", {state, value}));
   renderStates_[state] = value;
 }
 
 void HeadlessGpuDevice::SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
-  Log(Join("SetSamplerState", {stage, type, value}));
+  if (recording_) Log(Join("SetSamplerState", {stage, type, value}));
   if (stage < 8 && type < 16) samplerStates_[stage][type] = value;
 }
 
 void HeadlessGpuDevice::SetTextureStageState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
-  Log(Join("SetTextureStageState", {stage, type, value}));
+  if (recording_) Log(Join("SetTextureStageState", {stage, type, value}));
 }
 
 GpuResult HeadlessGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                                       std::uint32_t count) {
-  Log(Join("SetVertexShaderConstantF", {start, count}));
+  if (recording_) Log(Join("SetVertexShaderConstantF", {start, count}));
   if (start > 256 || count > 256 - start) return GpuResult::Failed;
   std::memcpy(&vsConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
   return GpuResult::Ok;
@@ -286,23 +288,23 @@ GpuResult HeadlessGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const
 
 GpuResult HeadlessGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
                                                      std::uint32_t count) {
-  Log(Join("SetPixelShaderConstantF", {start, count}));
+  if (recording_) Log(Join("SetPixelShaderConstantF", {start, count}));
   if (start > 256 || count > 256 - start) return GpuResult::Failed;
   std::memcpy(&psConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
   return GpuResult::Ok;
 }
 
 void HeadlessGpuDevice::SetVertexDeclaration(GpuHandle declaration) {
-  Log(Join("SetVertexDeclaration", {declaration}));
+  if (recording_) Log(Join("SetVertexDeclaration", {declaration}));
 }
 
 void HeadlessGpuDevice::SetVertexShader(GpuHandle shader) {
-  Log(Join("SetVertexShader", {shader}));
+  if (recording_) Log(Join("SetVertexShader", {shader}));
   vertexShader_ = shader;
 }
 
 void HeadlessGpuDevice::SetPixelShader(GpuHandle shader) {
-  Log(Join("SetPixelShader", {shader}));
+  if (recording_) Log(Join("SetPixelShader", {shader}));
   pixelShader_ = shader;
 }
 
@@ -327,7 +329,7 @@ const std::string* HeadlessGpuDevice::shaderGlsl(GpuHandle shader) const {
 }
 
 GpuHandle HeadlessGpuDevice::CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) {
-  Log(Join("CreateVertexDeclaration", {count}));
+  if (recording_) Log(Join("CreateVertexDeclaration", {count}));
   if (!created_ || (!elements && count != 0) || count > 16) return 0;
   const GpuHandle handle = nextHandle_++;
   declarations_[handle].assign(elements, elements + count);
@@ -335,7 +337,7 @@ GpuHandle HeadlessGpuDevice::CreateVertexDeclaration(const GpuVertexElement* ele
 }
 
 void HeadlessGpuDevice::ReleaseVertexDeclaration(GpuHandle declaration) {
-  Log(Join("ReleaseVertexDeclaration", {declaration}));
+  if (recording_) Log(Join("ReleaseVertexDeclaration", {declaration}));
   declarations_.erase(declaration);
 }
 
@@ -352,7 +354,7 @@ GpuHandle HeadlessGpuDevice::CreateShader(GpuShaderStage stage, const char* text
                                           const char* profile, std::string& errors) {
   const std::string entry = entryPoint ? entryPoint : "";
   const std::string label = profile ? profile : "";
-  Log("CreateShader(" + entry + "," + label + ")");
+  if (recording_) Log("CreateShader(" + entry + "," + label + ")");
   if (!created_ || !text) return 0;
   for (const std::string& name : failingShaderNames_) {
     if (name == entry || name == label) {
@@ -372,18 +374,18 @@ GpuHandle HeadlessGpuDevice::CreateShader(GpuShaderStage stage, const char* text
 }
 
 void HeadlessGpuDevice::ReleaseShader(GpuHandle shader) {
-  Log(Join("ReleaseShader", {shader}));
+  if (recording_) Log(Join("ReleaseShader", {shader}));
   shaders_.erase(shader);
 }
 
 void HeadlessGpuDevice::SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) {
-  Log(Join("SetGammaRamp", {ramp.red[255], calibrate ? 1 : 0}));
+  if (recording_) Log(Join("SetGammaRamp", {ramp.red[255], calibrate ? 1 : 0}));
   gamma_ = ramp;
   gammaCalibrate_ = calibrate;
 }
 
 GpuHandle HeadlessGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
-  Log(Join("CreateVertexBuffer", {length, usage, static_cast<long long>(pool)}));
+  if (recording_) Log(Join("CreateVertexBuffer", {length, usage, static_cast<long long>(pool)}));
   if (!created_ || length == 0 || Fails(GpuFault::Buffer)) return 0;
   const GpuHandle handle = nextHandle_++;
   Buffer& buffer = buffers_[handle];
@@ -394,7 +396,7 @@ GpuHandle HeadlessGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint3
 }
 
 GpuHandle HeadlessGpuDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
-  Log(Join("CreateIndexBuffer", {length, usage, static_cast<long long>(pool)}));
+  if (recording_) Log(Join("CreateIndexBuffer", {length, usage, static_cast<long long>(pool)}));
   if (!created_ || length == 0 || Fails(GpuFault::Buffer)) return 0;
   const GpuHandle handle = nextHandle_++;
   Buffer& buffer = buffers_[handle];
@@ -407,7 +409,7 @@ GpuHandle HeadlessGpuDevice::CreateIndexBuffer(std::uint32_t length, std::uint32
 
 void* HeadlessGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std::uint32_t size,
                                     std::uint32_t flags) {
-  Log(Join("LockBuffer", {handle, offset, size, flags}));
+  if (recording_) Log(Join("LockBuffer", {handle, offset, size, flags}));
   auto it = buffers_.find(handle);
   if (it == buffers_.end() || it->second.locked || Fails(GpuFault::Lock)) return nullptr;
   const std::size_t length = it->second.bytes.size();
@@ -419,13 +421,13 @@ void* HeadlessGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std:
 }
 
 void HeadlessGpuDevice::UnlockBuffer(GpuHandle handle) {
-  Log(Join("UnlockBuffer", {handle}));
+  if (recording_) Log(Join("UnlockBuffer", {handle}));
   auto it = buffers_.find(handle);
   if (it != buffers_.end()) it->second.locked = false;
 }
 
 void HeadlessGpuDevice::ReleaseBuffer(GpuHandle handle) {
-  Log(Join("ReleaseBuffer", {handle}));
+  if (recording_) Log(Join("ReleaseBuffer", {handle}));
   buffers_.erase(handle);
   for (GpuHandle& stream : streams_) {
     if (stream == handle) stream = 0;
@@ -434,25 +436,27 @@ void HeadlessGpuDevice::ReleaseBuffer(GpuHandle handle) {
 
 void HeadlessGpuDevice::SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::uint32_t offset,
                                         std::uint32_t stride) {
-  Log(Join("SetStreamSource", {stream, buffer, offset, stride}));
+  if (recording_) Log(Join("SetStreamSource", {stream, buffer, offset, stride}));
   if (stream < 16) streams_[stream] = buffer;
 }
 
 void HeadlessGpuDevice::SetIndices(GpuHandle buffer) {
-  Log(Join("SetIndices", {buffer}));
+  if (recording_) Log(Join("SetIndices", {buffer}));
 }
 
 GpuResult HeadlessGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex,
                                                   std::uint32_t minIndex, std::uint32_t vertexCount,
                                                   std::uint32_t startIndex, std::uint32_t primitiveCount) {
-  Log(Join("DrawIndexedPrimitive",
-           {static_cast<long long>(type), baseVertex, minIndex, vertexCount, startIndex, primitiveCount}));
+  if (recording_)
+    Log(Join("DrawIndexedPrimitive",
+             {static_cast<long long>(type), baseVertex, minIndex, vertexCount, startIndex, primitiveCount}));
   return created_ ? GpuResult::Ok : GpuResult::Failed;
 }
 
 GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
-  Log(Join("CreateTexture", {static_cast<long long>(desc.kind), desc.width, desc.height, desc.levels,
-                             static_cast<long long>(desc.format)}));
+  if (recording_)
+    Log(Join("CreateTexture", {static_cast<long long>(desc.kind), desc.width, desc.height, desc.levels,
+                               static_cast<long long>(desc.format)}));
   // A format of no texel size (none, or a depth format) would have levels of
   // no bytes at all to lock.
   if (!created_ || desc.width == 0 || desc.height == 0 || desc.width > caps_.maxTextureWidth ||
@@ -483,7 +487,7 @@ GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
 
 GpuResult HeadlessGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level,
                                          std::uint32_t flags, GpuLockedRect& locked) {
-  Log(Join("LockTexture", {handle, face, level, flags}));
+  if (recording_) Log(Join("LockTexture", {handle, face, level, flags}));
   auto it = textureStore_.find(handle);
   if (it == textureStore_.end() || level >= it->second.levelCount || Fails(GpuFault::Lock)) {
     return GpuResult::Failed;
@@ -497,11 +501,11 @@ GpuResult HeadlessGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, s
 }
 
 void HeadlessGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level) {
-  Log(Join("UnlockTexture", {handle, face, level}));
+  if (recording_) Log(Join("UnlockTexture", {handle, face, level}));
 }
 
 void HeadlessGpuDevice::ReleaseTexture(GpuHandle handle) {
-  Log(Join("ReleaseTexture", {handle}));
+  if (recording_) Log(Join("ReleaseTexture", {handle}));
   textureStore_.erase(handle);
   for (GpuHandle& stage : textures_) {
     if (stage == handle) stage = 0;
@@ -510,12 +514,12 @@ void HeadlessGpuDevice::ReleaseTexture(GpuHandle handle) {
 }
 
 void HeadlessGpuDevice::SetTexture(std::uint32_t stage, GpuHandle texture) {
-  Log(Join("SetTexture", {stage, texture}));
+  if (recording_) Log(Join("SetTexture", {stage, texture}));
   if (stage < 8) textures_[stage] = texture;
 }
 
 GpuResult HeadlessGpuDevice::SetRenderTarget(GpuHandle texture, std::uint32_t face) {
-  Log(Join("SetRenderTarget", {texture, face}));
+  if (recording_) Log(Join("SetRenderTarget", {texture, face}));
   if (texture != 0) {
     auto it = textureStore_.find(texture);
     if (it == textureStore_.end() || (it->second.desc.kind != GpuTextureKind::RenderTarget &&
@@ -532,7 +536,7 @@ GpuResult HeadlessGpuDevice::SetRenderTarget(GpuHandle texture, std::uint32_t fa
 }
 
 GpuHandle HeadlessGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32_t height) {
-  Log(Join("CreateDepthStencil", {width, height}));
+  if (recording_) Log(Join("CreateDepthStencil", {width, height}));
   if (!created_) return 0;
   const GpuHandle handle = nextHandle_++;
   depthSurfaces_[handle] = true;
@@ -540,18 +544,18 @@ GpuHandle HeadlessGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32
 }
 
 void HeadlessGpuDevice::SetDepthStencil(GpuHandle surface) {
-  Log(Join("SetDepthStencil", {surface}));
+  if (recording_) Log(Join("SetDepthStencil", {surface}));
   depthStencil_ = surface;
 }
 
 void HeadlessGpuDevice::ReleaseDepthStencil(GpuHandle surface) {
-  Log(Join("ReleaseDepthStencil", {surface}));
+  if (recording_) Log(Join("ReleaseDepthStencil", {surface}));
   depthSurfaces_.erase(surface);
   if (depthStencil_ == surface) depthStencil_ = 0;
 }
 
 GpuResult HeadlessGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle destination) {
-  Log(Join("GetRenderTargetData", {target, destination}));
+  if (recording_) Log(Join("GetRenderTargetData", {target, destination}));
   auto from = textureStore_.find(target);
   auto to = textureStore_.find(destination);
   if (from == textureStore_.end() || to == textureStore_.end()) return GpuResult::Failed;
@@ -567,7 +571,7 @@ GpuResult HeadlessGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle des
 }
 
 GpuResult HeadlessGpuDevice::ReadBackBuffer(GpuPicture& picture) {
-  Log("ReadBackBuffer()");
+  if (recording_) Log("ReadBackBuffer()");
   if (!created_) return GpuResult::Failed;
   picture.width = parameters_.backBufferWidth;
   picture.height = parameters_.backBufferHeight;
@@ -578,12 +582,12 @@ GpuResult HeadlessGpuDevice::ReadBackBuffer(GpuPicture& picture) {
 }
 
 void HeadlessGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
-  Log(Join("SetWindowFullScreenStyle", {fullScreen ? 1 : 0}));
+  if (recording_) Log(Join("SetWindowFullScreenStyle", {fullScreen ? 1 : 0}));
 }
 
 void HeadlessGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width,
                                     std::uint32_t height) {
-  Log(Join("PlaceWindow", {x, y, width, height}));
+  if (recording_) Log(Join("PlaceWindow", {x, y, width, height}));
 }
 
 // --- Screen rectangles and copies ---------------------------------------------------------
@@ -625,10 +629,13 @@ std::uint32_t HeadlessGpuDevice::targetPixel(GpuHandle texture, std::uint32_t x,
 
 GpuResult HeadlessGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount,
                                                      const void* vertices, std::uint32_t stride) {
-  Log(Join("DrawPrimitiveFromMemory", {static_cast<long long>(type), primitiveCount, stride}));
+  if (recording_)
+    Log(Join("DrawPrimitiveFromMemory", {static_cast<long long>(type), primitiveCount, stride}));
   std::uint64_t count = 0;
   if (!created_ || !vertices || stride == 0 || !VerticesOf(type, primitiveCount, count) || count > 0xFFFF)
     return GpuResult::Failed;
+  streams_[0] = 0;
+  if (!recording_) return GpuResult::Ok;
   MemoryDraw draw;
   draw.type = type;
   draw.primitiveCount = primitiveCount;
@@ -640,7 +647,6 @@ GpuResult HeadlessGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std:
   const auto mask = renderStates_.find(GPU_RS_COLORWRITEENABLE);
   draw.colourWriteMask = mask == renderStates_.end() ? 15u : mask->second;
   memoryDraws_.push_back(std::move(draw));
-  streams_[0] = 0;
   return GpuResult::Ok;
 }
 
@@ -670,7 +676,7 @@ bool HeadlessGpuDevice::ReadSurface(GpuHandle handle, std::vector<std::uint32_t>
 }
 
 GpuResult HeadlessGpuDevice::StretchCopy(GpuHandle source, GpuHandle destination) {
-  Log(Join("StretchCopy", {source, destination}));
+  if (recording_) Log(Join("StretchCopy", {source, destination}));
   std::vector<std::uint32_t> from;
   std::vector<std::uint32_t> to;
   std::uint32_t sw = 0;

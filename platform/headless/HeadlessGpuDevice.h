@@ -44,6 +44,12 @@ class HeadlessGpuDevice final : public GpuDevice {
   /// Number of logged calls that start with `prefix`.
   std::size_t CountCalls(const std::string& prefix) const;
   void ClearCalls() { calls_.clear(); }
+  /// Whether calls are logged and draws from memory kept (on at first). Off,
+  /// the device still keeps its state; a program run headless turns it off,
+  /// since it draws frames for as long as it runs and a log of every call
+  /// would grow without bound.
+  void SetRecording(bool recording) { recording_ = recording; }
+  bool recording() const { return recording_; }
   /// The next `times` attempts of `fault`'s operation fail (-1: every one
   /// until cleared with 0).
   void FailNext(GpuFault fault, int times = 1);
@@ -208,6 +214,7 @@ class HeadlessGpuDevice final : public GpuDevice {
   Level* TargetLevel();
 
   std::vector<std::string> calls_;
+  bool recording_ = true;
   int faults_[static_cast<std::size_t>(GpuFault::Count)] = {};
   std::vector<GpuDisplayMode> modes_;
   GpuDisplayMode currentMode_{1920, 1080, 60, GpuFormat::X8R8G8B8};

@@ -51,6 +51,7 @@ class HeadlessBackend {
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : backend_(std::make_unique<HeadlessBackend>(options)) {
   backend_->debug.SetEcho(options.echoDebugOutput);
+  backend_->gpu.SetRecording(options.recordGpuCalls);
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

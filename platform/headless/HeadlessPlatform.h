@@ -25,6 +25,9 @@ struct HeadlessOptions {
   /// Also copy the debug output to stderr (a program run without a display
   /// has nobody to read it otherwise).
   bool echoDebugOutput = false;
+  /// Whether the GPU device logs its calls for tests to read
+  /// (`HeadlessGpuDevice::SetRecording`).
+  bool recordGpuCalls = true;
 };
 
 /// A message box the program showed.
