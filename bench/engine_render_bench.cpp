@@ -25,20 +25,25 @@
 #include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/render/QyBlitManager.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyProjectorManager.h"
 #include "engine/render/QyRenderBucket.h"
+#include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowNode.h"
+#include "engine/render/QyShaderManager.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QyResEntityBase.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "tests/support/ShadowTestWorld.h"
 #include "tests/support/TestPlatform.h"
@@ -710,6 +715,112 @@ void BM_SelectCastersAmongFifty(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kShadowCasters);
 }
 BENCHMARK(BM_SelectCastersAmongFifty);
+
+// --- A whole frame on the recording device -------------------------------------------------
+// A frame of 1,000 and of 10,000 entities (the first argument), each one
+// triangle of its own mesh under one room node, as the window manager runs
+// it: the window's update, its drawing walk recording one section per
+// entity, and the draw of its buckets on the headless device, which keeps no
+// call log, as in the program run headless (second argument 0), or logs each
+// call, as for tests (1; the log is emptied between frames, untimed). The
+// goal: 1,000 under 1 ms, 10,000 under ten times that. The baseline copies
+// the same number of sections into a reserved array, the recording part of
+// the frame alone.
+
+struct FrameWorld : ShadowTestWorld {
+  explicit FrameWorld(int entities) {
+    materials.PostInit();
+    blits.Init();
+    windows.SetBackBufferSize(64, 64);
+    windows.SetRenderTargetSize(0, 0);
+    room.Reset(new QySgRenderNode);
+    Keep(room);
+    auto* parent = static_cast<QySgRenderNode*>(room.Get());
+    const QyVector3 corners[] = {{-0.5f, 0, 0}, {0, 1, 0}, {0.5f, 0, 0}};
+    const std::uint16_t faces[] = {0, 1, 2};
+    for (int i = 0; i < entities; ++i) {
+      // A grid 100 wide in front of the camera, all in view.
+      const QyVector3 at(static_cast<float>(i % 100) * 0.1f - 5.0f,
+                         static_cast<float>(i / 100 % 100) * 0.1f - 5.0f,
+                         20.0f + static_cast<float>(i / 10000));
+      MeshEntity(nullptr, at, 0, corners, faces, 0xFFFFFFFFu, nullptr, parent);
+    }
+    camera->SetAspectRatio(1.0f);
+    camera->UpdateWorldMatrix();
+    camera->Update();
+    QySgWindowNode* window = Window();
+    window->SetCamera(camera);
+    QyWindowManagerBase::SetDefaultCamera(camera);
+    window->AddSceneRoot(parent);
+    window->SetWindowFlags(QY_WINDOWWORD_CLEAR_COLOUR | QY_WINDOWWORD_CLEAR_DEPTH);
+  }
+  ~FrameWorld() {
+    Window()->ClearFrameBuckets();
+    Window()->ClearSceneRoots();
+    QyWindowManagerBase::SetDefaultCamera(nullptr);
+    blits.Shutdown();
+    shaders.ReleaseAll();
+  }
+  FrameWorld(const FrameWorld&) = delete;
+  FrameWorld& operator=(const FrameWorld&) = delete;
+
+  void Frame() {
+    QySgWindowNode* window = Window();
+    window->Update();
+    window->Render();
+    window->ProcessJob(0);
+  }
+
+  QyShaderManager shaders;
+  QyBlitManager blits;
+  QyNodePtr room;
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+  const auto entities = static_cast<int>(state.range(0));
+  FrameWorld world(entities);
+  // Before timing: a frame records and draws one triangle per entity.
+  world.Frame();
+  world.device.ClearCalls();
+  world.Frame();
+  BenchCheckEqual(world.device.CountCalls("DrawIndexedPrimitive"), static_cast<std::size_t>(entities),
+                  "triangles drawn in a frame");
+  world.device.SetKeepRecords(state.range(1) != 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    world.device.ClearCalls();
+    state.ResumeTiming();
+    world.Frame();
+  }
+  state.counters["ms_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["record_size"] = static_cast<double>(sizeof(QyDeferredSection));
+}
+BENCHMARK(BM_HeadlessFrame)
+    ->Args({kSections, 0})
+    ->Args({10 * kSections, 0})
+    ->Args({kSections, 1})
+    ->Args({10 * kSections, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_FrameRecordsCopied(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const QyDeferredSection section = MakeSection();
+  std::vector<QyDeferredSection> array;
+  array.reserve(static_cast<std::size_t>(count));
+  for (auto _ : state) {
+    CopyToArray(array, section, count);
+    benchmark::DoNotOptimize(array.data());
+    state.PauseTiming();
+    array.clear();
+    state.ResumeTiming();
+  }
+  state.counters["ms_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Baseline_FrameRecordsCopied)->Arg(kSections)->Arg(10 * kSections)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

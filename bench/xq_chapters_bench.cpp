@@ -2,12 +2,14 @@
 // - one game-process step of the chapter core's logic step over 200 game
 //   processes and 8 scenes, each waiting on a native function, against the
 //   plain core's pass over the same 200 processes (target: at most 1.5x);
-// - the animation-cache update for 200 objects of 20 files each (120
-//   distinct, each in two kinds: the cache holds at most 256) against the
-//   recording animation manager (target: at most 5 ms), against merging the
-//   same definitions in a plain map.
+// - the animation-cache update for 200 objects of 20 files each (400
+//   distinct) against the recording animation manager (target: at most
+//   5 ms), against merging the same definitions in a plain map. As in a
+//   game's definitions, most files are wanted on demand, which the cache
+//   leaves alone, and few have a lip-sync file beside their animation, so
+//   what is cached stays within the cache's 256 entries.
 // Before timing, both sides are checked to do the same work (processes
-// visited, flags wanted per file).
+// visited, flags wanted per file, files cached).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ScriptAssembler.h"
+#include "xq/animation/XQAnimationManager.h"
 #include "xq/logic/XQLogicForChaptersCore.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
@@ -133,18 +136,35 @@ BENCHMARK(BM_Baseline_RunGameProcesses200);
 
 constexpr int kObjects = 200;
 constexpr int kFilesPerObject = 20;
-constexpr int kDistinctFiles = 120;
+constexpr int kDistinctFiles = 400;
+// Files below this index are wanted on demand by every object.
+constexpr int kFirstCachedFile = 168;
+// Files from this index on also have a lip-sync file.
+constexpr int kFirstLipSyncFile = 384;
+constexpr int kCachedFiles = (kDistinctFiles - kFirstCachedFile) + (kDistinctFiles - kFirstLipSyncFile);
+static_assert(kCachedFiles <= static_cast<int>(XQAnimationManager::XQ_MAX_CACHED_ANIMATIONS));
 
-std::string FileName(int object, int j) {
-  return "anim" + std::to_string((object * kFilesPerObject + j * 7) % kDistinctFiles);
+int FileIndex(int object, int j) {
+  return (object * kFilesPerObject + j * 7) % kDistinctFiles;
 }
+std::string FileName(int object, int j) {
+  return "anim" + std::to_string(FileIndex(object, j));
+}
+// Half the uses of a cached file want it on demand; the others want its
+// mode (1 to 3, by the file), which the merge keeps.
 int Flags(int object, int j) {
-  return (object + j) % 4;
+  const int file = FileIndex(object, j);
+  if (file < kFirstCachedFile || (object / kFilesPerObject) % 2 == 0) return 0;
+  return file % 3 + 1;
 }
 
 struct AnimationChapter {
   AnimationChapter() {
-    xqPlatform.SetFileFactory([] { return new MemoryXQFile({}); });
+    for (int f = 0; f < kDistinctFiles; ++f) {
+      files["anim" + std::to_string(f) + ".QPC"] = {};
+      if (f >= kFirstLipSyncFile) files["anim" + std::to_string(f) + ".JOVLIP"] = {};
+    }
+    xqPlatform.SetFileFactory([this] { return new NamedMemoryXQFile(&files); });
     MemoryChapterCore& core = logic.Core();
     core.SetSectionName("bench");
     core.files["bench/object_list.txt"] = Objects(kObjects);
@@ -176,6 +196,7 @@ struct AnimationChapter {
     }
     xqPlatform.Animations().m_cacheChanges.clear();
   }
+  NamedMemoryXQFile::Table files;
   AnimationTestPlatform xqPlatform;
   MemoryChapterLogic logic;
 };
@@ -193,16 +214,22 @@ std::map<std::string, int> PlainMerge() {
   return wanted;
 }
 
-void BM_UpdateAnimationCache200x20(benchmark::State& state) {
+void BM_UpdateAnimationCache200x20Of400(benchmark::State& state) {
   AnimationChapter chapter;
   MemoryChapterCore& core = chapter.logic.Core();
   core.UpdateAnimationCache();
   const std::map<std::string, int> wanted = PlainMerge();
   BenchCheckEqual(wanted.size(), static_cast<std::size_t>(kDistinctFiles), "distinct files");
+  RecordingAnimationManager& animations = chapter.xqPlatform.Animations();
   for (const auto& [name, flags] : wanted) {
-    BenchCheckEqual(chapter.xqPlatform.Animations().GetAnimationFlags((name + ".QPC").c_str()), flags,
+    BenchCheckEqual(animations.GetAnimationFlags((name + ".QPC").c_str()), flags,
                     "flags a file is cached with");
+    const bool lipSync = chapter.files.count(name + ".JOVLIP") != 0;
+    BenchCheckEqual(animations.GetAnimationFlags((name + ".JOVLIP").c_str()), lipSync ? flags : 0,
+                    "flags a lip-sync file is cached with");
   }
+  BenchCheckEqual(animations.GetNumberOfCachedAnimations(), static_cast<std::uint32_t>(kCachedFiles),
+                  "files cached");
   for (auto _ : state) {
     state.PauseTiming();
     chapter.ClearCache();
@@ -213,15 +240,15 @@ void BM_UpdateAnimationCache200x20(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UpdateAnimationCache200x20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAnimationCache200x20Of400)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_PlainMerge200x20(benchmark::State& state) {
+void BM_Baseline_PlainMerge200x20Of400(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PlainMerge());
   state.counters["ms_per_update"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Baseline_PlainMerge200x20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_PlainMerge200x20Of400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

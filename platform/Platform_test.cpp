@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 using namespace platform;
@@ -39,7 +40,10 @@ TEST(PlatformTest, CreatePlatformFollowsTheEnvironment) {
   std::unique_ptr<Platform> platform = CreatePlatform();
   before ? ::setenv("CALVORN_HEADLESS", saved.c_str(), 1) : ::unsetenv("CALVORN_HEADLESS");
   ASSERT_NE(platform, nullptr);
-  EXPECT_NE(dynamic_cast<HeadlessPlatform*>(platform.get()), nullptr);
+  auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
+  ASSERT_NE(headless, nullptr);
+  // The program draws for as long as it runs: its device keeps no log.
+  EXPECT_FALSE(headless->recordingGpu().keepRecords());
 }
 
 TEST(PlatformTest, CurrentPlatformScopeSetsAndRestores) {

@@ -46,6 +46,7 @@ class HeadlessGpuDevice final : public GpuDevice {
   void ClearCalls() { calls_.clear(); }
   /// When cleared, calls and draws from memory are no longer kept.
   void SetKeepRecords(bool keep) { keepRecords_ = keep; }
+  bool keepRecords() const { return keepRecords_; }
   /// The next `times` attempts of `fault`'s operation fail (-1: every one
   /// until cleared with 0).
   void FailNext(GpuFault fault, int times = 1);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -25,6 +27,39 @@ TEST(HeadlessGpuDeviceTest, IsThePlatformsDeviceAndLogsEachCall) {
   device.SetRenderState(GPU_RS_ZENABLE, 1);
   EXPECT_EQ(platform.recordingGpu().calls().back(), "SetRenderState(7,1)");
   EXPECT_EQ(platform.recordingGpu().renderState(GPU_RS_ZENABLE), 1u);
+}
+
+TEST(HeadlessGpuDeviceTest, WithoutRecordsItKeepsItsStateButNoLogOrMemoryDraws) {
+  HeadlessOptions options;
+  options.keepRecords = false;
+  HeadlessPlatform platform(options);
+  HeadlessGpuDevice& device = platform.recordingGpu();
+  EXPECT_FALSE(device.keepRecords());
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 4)), GpuResult::Ok);
+  // A frame's worth of calls, many times over: nothing piles up.
+  const float vertices[12] = {};
+  const float constant[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+  for (int frame = 0; frame < 100; ++frame) {
+    device.SetRenderState(GPU_RS_ZENABLE, 1);
+    EXPECT_EQ(device.SetVertexShaderConstantF(7, constant, 1), GpuResult::Ok);
+    EXPECT_EQ(device.Clear(GPU_CLEAR_TARGET, 0xFF204060u, 1.0f, 0), GpuResult::Ok);
+    EXPECT_EQ(device.DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 1, vertices, 16), GpuResult::Ok);
+    EXPECT_EQ(device.Present(), GpuResult::Ok);
+  }
+  EXPECT_TRUE(device.calls().empty());
+  EXPECT_TRUE(device.memoryDraws().empty());
+  EXPECT_EQ(device.renderState(GPU_RS_ZENABLE), 1u);
+  EXPECT_EQ(device.vertexConstant(7)[3], 4.0f);
+  EXPECT_EQ(device.backBufferPixel(3, 2), 0xFF204060u);
+  EXPECT_EQ(device.presentCount(), 100u);
+  // A bad draw is still refused.
+  EXPECT_EQ(device.DrawPrimitiveFromMemory(GpuPrimitiveType::TriangleList, 1, vertices, 0),
+            GpuResult::Failed);
+
+  // Turned on again it logs from there.
+  device.SetKeepRecords(true);
+  device.SetRenderState(GPU_RS_ZENABLE, 0);
+  EXPECT_EQ(device.calls(), std::vector<std::string>{"SetRenderState(7,0)"});
 }
 
 TEST(HeadlessGpuDeviceTest, InjectedFailuresHitEachAttemptInTurn) {
