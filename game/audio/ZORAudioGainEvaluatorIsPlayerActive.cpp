@@ -1,8 +1,26 @@
 #include "game/audio/ZORAudioGainEvaluatorIsPlayerActive.h"
 
+#include "game/characters/ZORActorAgilePlayer.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "xq/audio/XQAudioGainEvaluatorRecord.h"
 
-std::uint32_t ZORAudioGainEvaluatorIsPlayerActive::ms_playerMask = 0;
+namespace {
+
+// The body of the game logic's player, or null.
+ZORActorAgilePlayer* PlayerBody() {
+  ZORLogic* logic = ZORAudioGainEvaluator::GetLogic();
+  ZORLogicCore* core = logic ? logic->GetZORCore() : nullptr;
+  ZORLogicObjectActorPlayer* player = core ? core->GetPlayerActor() : nullptr;
+  return player ? dynamic_cast<ZORActorAgilePlayer*>(player->GetGraphicObject()) : nullptr;
+}
+
+}  // namespace
+
+void ZORAudioGainEvaluatorIsPlayerActive::GiveMaskToPlayer(std::uint32_t mask) {
+  if (ZORActorAgilePlayer* body = PlayerBody()) body->SetActivityDefinitionMask(mask);
+}
 
 ZORAudioGainEvaluatorIsPlayerActive::ZORAudioGainEvaluatorIsPlayerActive()
     : ZORAudioGainEvaluator(ZOR_GAIN_EVALUATOR_IS_PLAYER_ACTIVE) {}
@@ -25,7 +43,8 @@ bool ZORAudioGainEvaluatorIsPlayerActive::ReadParameters(const XQAudioGainEvalua
 }
 
 void ZORAudioGainEvaluatorIsPlayerActive::Evaluate(float /*dt*/) {
-  SetGain((PlayerActivities() & ms_playerMask) != 0 ? m_activeGain : 0.0f);
+  const ZORActorAgilePlayer* body = PlayerBody();
+  SetGain(body && body->IsActivityActive() ? m_activeGain : 0.0f);
 }
 
 bool ZORAudioGainEvaluatorIsPlayerActive::IsOfType(XQAudioGainEvaluator* other) {

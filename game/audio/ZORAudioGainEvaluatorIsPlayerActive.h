@@ -6,9 +6,10 @@
 #include "game/audio/ZORAudioGainEvaluator.h"
 
 /// The active gain (1.0 at construction) while the player does one of the
-/// activities of the activity mask, else 0. The mask that counts is the one
-/// last given to the player (by `ReadParameters` or by the script function
-/// that sets such an evaluator up), shared by every evaluator of this kind.
+/// activities of the activity mask, else 0 (and 0 without a player). The
+/// mask that counts is the one the player's body holds: the last given to it
+/// (by `ReadParameters` or by the script function that sets such an
+/// evaluator up), shared by every evaluator of this kind.
 class ZORAudioGainEvaluatorIsPlayerActive : public ZORAudioGainEvaluator {
  public:
   ZORAudioGainEvaluatorIsPlayerActive();
@@ -25,15 +26,12 @@ class ZORAudioGainEvaluatorIsPlayerActive : public ZORAudioGainEvaluator {
   void SetActivityMask(std::uint32_t mask) { m_activityMask = mask; }
   std::uint32_t GetActivityMask() const { return m_activityMask; }
 
-  /// The mask given to the player.
-  static void GiveMaskToPlayer(std::uint32_t mask) { ms_playerMask = mask; }
-  static std::uint32_t GetPlayerMask() { return ms_playerMask; }
-  /// The player's activities under way, as mask bits (none until the player
-  /// actor reports them).
-  static std::uint32_t PlayerActivities() { return 0; }
+  /// Gives the mask to the player's body (the agile player of the game
+  /// logic's player), which answers whether one of its activities is under
+  /// way; nothing without one.
+  static void GiveMaskToPlayer(std::uint32_t mask);
 
  private:
   float m_activeGain = 1.0f;
   std::uint32_t m_activityMask = 0;
-  static std::uint32_t ms_playerMask;
 };

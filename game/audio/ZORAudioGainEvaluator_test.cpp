@@ -10,6 +10,8 @@
 #include "game/audio/ZORAudioGainEvaluatorManager.h"
 #include "game/audio/ZORAudioGainEvaluatorProximityToLocationTag.h"
 #include "game/audio/ZORAudioGainEvaluatorProximityToLogicObject.h"
+#include "game/characters/ZORActorAgilePlayer.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "tests/support/FakeXQAudioManager.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/SetImageBuilder.h"
@@ -133,7 +135,6 @@ TEST_F(ZORAudioGainEvaluatorTest, RecordsRoundTripAndRestoreTheDefaultGains) {
   auto* activeCopy = Take<ZORAudioGainEvaluatorIsPlayerActive>(2);
   ASSERT_TRUE(activeCopy->ReadParameters(activeRecord));
   EXPECT_EQ(activeCopy->GetActivityMask(), 0x120u);
-  EXPECT_EQ(ZORAudioGainEvaluatorIsPlayerActive::GetPlayerMask(), 0x120u);
 
   auto* lever = Take<ZORAudioGainEvaluatorProximityToLogicObject>(0);
   ASSERT_TRUE(lever->ReadParameters(Proximity(0, "lever", 12.0f, 4.0f)));
@@ -203,6 +204,42 @@ TEST_F(ZORAudioGainEvaluatorTest, NamedTargetsAreFoundOrFatal) {
   EXPECT_TRUE(bell->IsOfType(bell2));
   EXPECT_FALSE(bell->IsOfType(well));
   EXPECT_EQ(QyFatalTextOf([&] { bell2->SetLogicObject("anvil"); }), "Logic Object not found : anvil");
+}
+
+TEST(ZORAudioGainEvaluatorPlayerActivityTest, TheGainFollowsTheActivitiesOfTheMaskThePlayerHolds) {
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld world{
+      GameObjectBlock("hero", "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"),
+      {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  ZORAudioGainEvaluatorManager evaluators;
+  evaluators.CreateEvaluators(&world.Logic());
+  auto* active = static_cast<ZORAudioGainEvaluatorIsPlayerActive*>(evaluators.AllocateEvaluator(2));
+  XQAudioGainEvaluatorRecord record;
+  record.SetType(2);
+  record.SetEnabled(1);
+  record.SetParameter2(0.6f);
+  record.SetNameHash(ZOR_ACTIVITY_CREEPING);
+
+  // No player: silent, and the mask goes nowhere.
+  ASSERT_TRUE(active->ReadParameters(record));
+  active->Evaluate(0.05f);
+  EXPECT_EQ(active->GetStoredGain(), 0.0f);
+
+  world.Core().SetPlayerProcessId(GameLogicWorld::kFirstObjectId);
+  auto* body = dynamic_cast<ZORActorAgilePlayer*>(world.Core().GetPlayerActor()->GetGraphicObject());
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(active->ReadParameters(record));
+  EXPECT_EQ(body->m_activityDefinitionMask, ZOR_ACTIVITY_CREEPING);
+  body->SetWalk();
+  active->Evaluate(0.05f);
+  EXPECT_EQ(active->GetStoredGain(), 0.0f);
+  body->SetCreep();
+  active->Evaluate(0.05f);
+  EXPECT_FLOAT_EQ(active->GetStoredGain(), 0.6f);
+  // The mask the player holds counts, whichever evaluator gave it.
+  ZORAudioGainEvaluatorIsPlayerActive::GiveMaskToPlayer(ZOR_ACTIVITY_RUNNING);
+  active->Evaluate(0.05f);
+  EXPECT_EQ(active->GetStoredGain(), 0.0f);
 }
 
 // The logic core's music: the catalogue's track "chase" of two layers plays

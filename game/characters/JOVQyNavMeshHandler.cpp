@@ -12,6 +12,7 @@
 #include "engine/core/QySgTransformNode.h"
 #include "engine/scene/QyNavMeshManager.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "game/logic/ZORLogicObjectActor.h"
 #include "xq/graphics/XQInstanceUserData.h"
 #include "xq/logic/XQLogicObject.h"
 
@@ -109,8 +110,10 @@ XQLogicObjectBase* JOVQyNavMeshHandler::FindCharacter(QySgNode* target) {
 }
 
 bool JOVQyNavMeshHandler::FindFloorMaterial(QySgNode* target, std::int32_t& material) {
-  if (!FindCharacter(target)) return false;
-  material = 0;
+  XQLogicObjectBase* character = FindCharacter(target);
+  if (!character) return false;
+  const auto* actor = dynamic_cast<const ZORLogicObjectActor*>(character);
+  material = actor ? actor->GetFloorMaterial() : 0;
   return true;
 }
 

@@ -46,8 +46,9 @@ class JOVQyNavMeshHandler : public QyMessageHandlerBase {
   /// the first entity with framework user data on the way up from the
   /// message's node through transform nodes; none when there is none.
   static XQLogicObjectBase* FindCharacter(QySgNode* target);
-  /// Finds the character of the message's node and the floor material under
-  /// it (0, "GENERIC", until actors report theirs); false without one.
+  /// Finds the character of the message's node and the floor material its
+  /// typed actor reports (0, "GENERIC", for a walking object that is no
+  /// actor); false without a character.
   virtual bool FindFloorMaterial(QySgNode* target, std::int32_t& material);
 
  private:

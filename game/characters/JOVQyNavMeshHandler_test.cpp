@@ -10,9 +10,14 @@
 #include "engine/core/QySgTransformNode.h"
 #include "engine/scene/QyNavMeshManager.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "game/characters/ZORActor.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORLogicObjectActor.h"
 #include "platform/Platform.h"
+#include "tests/support/GameLogicWorld.h"
 #include "tests/support/RecordingAudioNodes.h"
 #include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
 #include "xq/graphics/XQInstanceUserData.h"
 
 namespace {
@@ -204,6 +209,37 @@ TEST_F(JOVQyNavMeshHandlerTest, TheCharacterIsTheWalkingOwnerAboveTheNode) {
   character.Get()->SetUserData(new XQInstanceUserData);
   EXPECT_EQ(ScriptedNavMeshHandler::FindCharacter(bone), nullptr);
   EXPECT_EQ(ScriptedNavMeshHandler::FindCharacter(target), nullptr);  // not a transform node
+}
+
+// The real handler: the floor is the one the character's actor stands on.
+class FloorReadingHandler : public JOVQyNavMeshHandler {
+ public:
+  using JOVQyNavMeshHandler::FindFloorMaterial;
+};
+
+TEST_F(JOVQyNavMeshHandlerTest, TheFloorMaterialIsTheOneTheCharactersActorReports) {
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld world{GameObjectBlock("guard", "\tS:\tloading_name_model = \"guard\"\r\n"),
+                       {{"guard", 0xF0006}, {"lamp", 0}}};
+  ZORLogicObject& guard = world.Object(GameLogicWorld::kFirstObjectId);
+  auto& body = dynamic_cast<ZORActor&>(
+      *dynamic_cast<ZORLogicObjectActor&>(*guard.GetTypedObject()).GetGraphicObject());
+  body.m_inContactWithFloor = 1;
+  body.m_floorTriangle.m_userData.m_flags = 0x0D000000;  // broken glass
+  auto* data = new XQInstanceUserData;
+  character.Get()->SetUserData(data);
+  auto* bone = new QySgTransformNode;
+  static_cast<QySgNode*>(character.Get())->AddChild(bone);
+  FloorReadingHandler floors;
+  std::int32_t material = -1;
+  data->m_value = &world.Object(GameLogicWorld::kFirstObjectId + 1);  // not a walking object
+  EXPECT_FALSE(floors.FindFloorMaterial(bone, material));
+  data->m_value = &guard;
+  ASSERT_TRUE(floors.FindFloorMaterial(bone, material));
+  EXPECT_EQ(material, 13);
+  body.m_inContactWithFloor = 0;
+  ASSERT_TRUE(floors.FindFloorMaterial(bone, material));
+  EXPECT_EQ(material, 0);
 }
 
 }  // namespace

@@ -280,7 +280,6 @@ bool ZORInteractMapBase::Update(std::int32_t playerLogicMode, float /*dt*/) {
   m_updated = 1;
   PreUpdate();
   ResetRecorded();
-  if (m_forcedAction != 0) m_recordedAction.m_actionID = m_forcedAction;
   m_menuMode = 0;
   // 3. The filling of the mode, which decides the menu mode and whether a
   // selection is wanted.
@@ -323,6 +322,9 @@ bool ZORInteractMapBase::Update(std::int32_t playerLogicMode, float /*dt*/) {
       XQFatalError(__FILE__, __LINE__, "Illegal player-logic-mode %d running Button Map", playerLogicMode);
       break;
   }
+  // The stand-in for the input goes into the record after the filling, which
+  // clears it.
+  if (m_forcedAction != 0) m_recordedAction.m_actionID = m_forcedAction;
   // 4.
   const std::int32_t result = UpdateInput();
   // 5.

@@ -61,6 +61,8 @@ class RecordingMap final : public ZORInteractMapBase {
 class MenuMap final : public ZORPointInteractMap {
  public:
   void SetObject(const char* name) { m_currentObjectName = name; }
+  // No actions: the hot spot is what these tests follow.
+  void PopulateFreeRoaming(const char* const* /*objectName*/) override {}
 };
 
 std::string Actions(const ZORInteractMapBase& map) {

@@ -3,14 +3,15 @@
 
 #include <string>
 
-#include "game/interface/ZORInteractMapBase.h"
+#include "game/interface/ZORInteractMapPopulate.h"
 
 /// The point-and-click interact map: the hot spot under the cursor and the
-/// action menu on the layer "INTERACT_Layer". So far it holds whether the
+/// action menu on the layer "INTERACT_Layer". It fills its actions for each
+/// player logic mode as every interact map does, and holds whether the
 /// layer's links are connected and whether the layer is hidden with the
-/// game's interface; following the mouse, the menu and the actions come
-/// with the in-game interface. Owned by the game logic. Main thread only.
-class ZORPointInteractMap : public ZORInteractMapBase {
+/// game's interface; following the mouse and the menu come with the in-game
+/// interface. Owned by the game logic. Main thread only.
+class ZORPointInteractMap : public ZORInteractMapPopulate {
  public:
   /// Connects the GUI links of the interaction layer.
   virtual void ConnectLayer() { m_bLayerConnected = true; }

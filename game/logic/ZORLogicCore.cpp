@@ -1,10 +1,13 @@
 #include "game/logic/ZORLogicCore.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "engine/core/QySgNode.h"
+#include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgCameraNode.h"
@@ -14,6 +17,7 @@
 #include "game/audio/ZORAudioGainEvaluator.h"
 #include "game/audio/ZORAudioGainEvaluatorManager.h"
 #include "game/characters/ZORActor.h"
+#include "game/characters/ZORLogicObjectActorBird.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/frontend/ZORCityMap.h"
@@ -33,6 +37,7 @@
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/animation/XQAnimationManager.h"
 #include "xq/audio/XQAudioCue.h"
+#include "xq/audio/XQAudioCueSaveState.h"
 #include "xq/audio/XQAudioGainEvaluatorRecord.h"
 #include "xq/audio/XQAudioMusicSystem.h"
 #include "xq/audio/XQAudioSpeechSystem.h"
@@ -55,6 +60,7 @@
 #include "xq/util/XQAllocationContext.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQHashStr.h"
+#include "xq/util/XQLittleEndian.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQPlainName.h"
@@ -282,6 +288,7 @@ namespace {
 constexpr std::int32_t kTypePlayer = 0x1f000b;
 constexpr std::int32_t kTypePartner = 0xf000a;
 constexpr std::int32_t kTypeNotepad = 25;
+constexpr std::int32_t kTypeBird = 0x70021;
 
 }  // namespace
 
@@ -540,8 +547,11 @@ void ZORLogicCore::SetSafeLocator(const char* safeLocatorName, bool movePartner)
 }
 
 void ZORLogicCore::ResetMusicAndSpeech() {
-  // The music and speech cue systems come with the game's audio; until then
-  // no cue plays.
+  XQPlatform* platform = XQPlatform::FindPlatform();
+  XQAudioSystem* audio = platform ? platform->GetAudioSystem() : nullptr;
+  if (!audio) return;
+  if (XQAudioMusicSystem* music = audio->GetMusicSystem()) music->StopAllCues(0.0f);
+  if (XQAudioSpeechSystem* speech = audio->GetSpeechSystem()) speech->StopAllCues(0.0f);
 }
 
 std::string ZORLogicCore::LogicDataPath(const char* fileName, bool isSectionData,
@@ -708,9 +718,22 @@ std::int32_t ZORLogicCore::ReadSaveChunk(const XQSaveGameChunkHeader& chunk) {
 }
 
 bool ZORLogicCore::RestoreMusic(const unsigned char* record, std::uint32_t size) {
-  if (!record || size != XQAudioMusicSystem::kMusicStateSize) return false;
-  m_restoredMusic.assign(record, record + size);
-  return true;
+  if (!record) return false;
+  const std::optional<XQAudioCueSaveState> state = XQAudioCueSaveState::Read({record, size});
+  if (!state) return false;
+  MusicRequest request;
+  request.tagHash = state->nameHash;
+  request.startParameter = state->cueType;
+  for (std::int32_t layer = 0; layer < XQAudioCueSaveState::kLayers; ++layer) {
+    for (std::int32_t slot = 0; slot < XQAudioCueSaveState::kSlots; ++slot) {
+      std::array<std::uint8_t, XQAudioGainEvaluatorRecord::kSize> bytes{};
+      state->records[static_cast<std::size_t>(layer)][static_cast<std::size_t>(slot)].Write(bytes);
+      std::int32_t(&descriptor)[9] = request.descriptors[layer][slot];
+      for (std::size_t word = 0; word < 9; ++word)
+        descriptor[word] = static_cast<std::int32_t>(XQGetU32LE(bytes.data() + word * 4));
+    }
+  }
+  return PlayMusic(request);
 }
 
 // --- Save header --------------------------------------------------------------------------------
@@ -1235,13 +1258,12 @@ bool ZORLogicCore::PlayMusic(const MusicRequest& request) {
     for (std::int32_t slot = 0; slot < 10; ++slot) {
       const std::int32_t(&descriptor)[9] = request.descriptors[layer][slot];
       if (descriptor[0] < 0) continue;
+      // An exhausted pool gives none: the music cannot be as it was saved.
       ZORAudioGainEvaluator* evaluator = evaluators->AllocateEvaluator(descriptor[0]);
-      if (!evaluator) continue;
+      if (!evaluator) return false;
       std::uint8_t bytes[XQAudioGainEvaluatorRecord::kSize];
-      for (std::size_t word = 0; word < 9; ++word) {
-        const auto value = static_cast<std::uint32_t>(descriptor[word]);
-        for (std::size_t b = 0; b < 4; ++b) bytes[word * 4 + b] = static_cast<std::uint8_t>(value >> (8 * b));
-      }
+      for (std::size_t word = 0; word < 9; ++word)
+        XQPutU32LE(bytes + word * 4, static_cast<std::uint32_t>(descriptor[word]));
       const bool layerExists = !cue || layer < cue->GetNumSubstreams();
       if (!layerExists || !evaluator->ReadParameters(XQAudioGainEvaluatorRecord::Read(bytes))) {
         evaluator->Release();
@@ -1372,6 +1394,26 @@ void ZORLogicCore::ResumeInterface() {
   ZORPlayerScriptEvent::Instance().Reset(0);
 }
 
+void ZORLogicCore::FlushRendering() {
+  // The loading screen is the only drawing from here on.
+  if (QyWindowManager* windows = QyWindowManager::Find()) windows->FlushRendering();
+}
+
+void ZORLogicCore::SnapBirdsToInterestingPositions() {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    XQLogicObject* ptrGameLOB = GetLogicObjectById(static_cast<std::uint32_t>(id));
+    XQ_ASSERT(ptrGameLOB);
+    if (!ptrGameLOB) continue;
+    const XQProcess* process = ptrGameLOB->GetOwnerProcess();
+    if (!process || process->GetStatus() != RS_RUNNABLE || ptrGameLOB->GetType() != kTypeBird) continue;
+    if (auto* bird = dynamic_cast<ZORLogicObjectActorBird*>(ptrGameLOB->GetTypedObject()))
+      bird->SnapToNearestInterestingPosition();
+  }
+}
+
 void ZORLogicCore::FadeInCueSystems() {
   ZORApplication* app = ZORApplication::Find();
   if (!app) return;
@@ -1412,6 +1454,7 @@ void ZORLogicCore::LockInputAfterChange() {
 void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
   auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
   if (logic) logic->StartLoadingScreen();
+  FlushRendering();
   XQAllocationContext& contexts = XQAllocationContext::Get();
   contexts.Enter(0);
 
@@ -1459,6 +1502,7 @@ void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
   contexts.Enter(2);
   LoadModelsAndPositionObjects(setName.c_str());
   if (newChapter || setChanged) XQLogicForChaptersForSetsObject::FireNewChapterOrSet();
+  SnapBirdsToInterestingPositions();
 
   RestartObjectsInSet();
   ParkKilledObjects();

@@ -127,7 +127,8 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   const char* GetSafeLocatorName() const { return m_safeLocatorName.c_str(); }
   bool IsSafeLocatorMovingPartner() const { return m_safeLocatorMovesPartner; }
 
-  /// Stops the cues of the music and speech cue systems.
+  /// Stops every cue of the platform's music and speech cue systems at once
+  /// (and drops their scheduled ones).
   virtual void ResetMusicAndSpeech();
 
   /// Fatal "GetLogicDataFile: file \"%s\" not found.\n" when it cannot be opened.
@@ -196,15 +197,16 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   void ChangeSet(std::int32_t mode) { ChangeChapterOrSet(mode); }
   /// Carries the game to the section, chapter and set on the forced
   /// parameters (taken set first; each asserted given and not empty), under
-  /// the loading screen: mode 1 discards the in-memory save; the box puzzles
-  /// are stored before and applied after the set's change; a set other than
-  /// the loaded one clears the set state first; the cut-scenes, paused sounds
-  /// and music go; the section, chapter and set are loaded (a new section
-  /// leaves the set instead); a new chapter or set fires its event; the
-  /// objects in the set restart, killed ones are parked; during a restore
-  /// the saved poses, puzzles and volume flags come back and the fade-in is
-  /// requested; otherwise a fresh start at a start place disables that
-  /// place's node. Saving is enabled again.
+  /// the loading screen (drawing nothing else): mode 1 discards the
+  /// in-memory save; the box puzzles are stored before and applied after the
+  /// set's change; a set other than the loaded one clears the set state
+  /// first; the cut-scenes, paused sounds and music go; the section, chapter
+  /// and set are loaded (a new section leaves the set instead); a new chapter
+  /// or set fires its event; the birds take their nearest interesting
+  /// positions; the objects in the set restart, killed ones are parked;
+  /// during a restore the saved poses, puzzles and volume flags come back and
+  /// the fade-in is requested; otherwise a fresh start at a start place
+  /// disables that place's node. Saving is enabled again.
   void ChangeChapterOrSet(std::int32_t mode) override;
   /// Hands the mode to the application's load state, which calls
   /// `ChangeSet` with it.
@@ -229,12 +231,13 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// Reads the chunk back: 0; 3 for another version; 2 for another size,
   /// another scripts' digest or scene entries the scene manager refuses.
   virtual std::int32_t ReadSaveChunk(const XQSaveGameChunkHeader& chunk);
-  /// Takes the music of a saved game (`XQAudioMusicSystem::kMusicStateSize`
-  /// bytes): true when accepted. The record is kept until the game's music
-  /// plays it.
+  /// Plays the music of a saved game again: the music system's record of
+  /// its current cue (`XQAudioMusicSystem::kMusicStateSize` bytes: the cue
+  /// name's hash, its type, then the 40 evaluator records) becomes a music
+  /// request for `PlayMusic`. False for another size and when `PlayMusic`
+  /// refuses the request (an evaluator type or layer the music cannot take,
+  /// an exhausted pool, a target that is gone).
   virtual bool RestoreMusic(const unsigned char* record, std::uint32_t size);
-  /// The record taken last (empty when none).
-  const std::vector<unsigned char>& GetRestoredMusic() const { return m_restoredMusic; }
 
   /// The sets core's header keys, then the game's in block "header":
   /// "memory_save_safe_locator", "object_names" and "override_poses" (only
@@ -299,7 +302,8 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// ("music_tags", "music_filenames", "music_num_layers", each read only
   /// inside itself, else an assertion naming it). True when no tag matches
   /// or the music plays; false for a descriptor the gain evaluators cannot
-  /// take (a type above 3).
+  /// take (a type above 3, none left in its pool, a layer the cue lacks, a
+  /// record the evaluator refuses: that evaluator is given back).
   virtual bool PlayMusic(const MusicRequest& request);
   /// The tag, file and layer count of the last music played.
   const std::string& GetPlayingMusicTag() const { return m_playingMusicTag; }
@@ -314,6 +318,9 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   virtual void DisableNamedNode(const char* nodeName);
 
   // The game-side steps of `ChangeChapterOrSet`, in their order there.
+  /// The window manager drops everything recorded for drawing: the loading
+  /// screen is all that draws until the change ends.
+  virtual void FlushRendering();
   /// Every positioned game object's model leaves the scene.
   virtual void ReleaseModelInstances();
   /// The engine's current camera leaves its area.
@@ -323,6 +330,9 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   virtual void ResetInteractMapAndScreens();
   /// The PDA and the player script event are reset.
   virtual void ResetPdaAndPlayerEvent();
+  /// Every bird (type 0x70021) parked for the new chapter or set takes the
+  /// interesting position nearest to it as its current one.
+  virtual void SnapBirdsToInterestingPositions();
   /// The application's fade goes to black at once.
   virtual void FadeToBlack();
   /// The current inventory is enabled; the current interact map and the
@@ -345,7 +355,6 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   // SECTION for `fromSection`; null when that is not a plain name.
   const char* PathSection(std::int32_t fromSection) const;
 
-  std::vector<unsigned char> m_restoredMusic;
   const XQUnicodeTextArray* m_ptrGlobalText = nullptr;
   XQUnicodeTextArray m_sectionText;
   std::string m_playingMusicTag;

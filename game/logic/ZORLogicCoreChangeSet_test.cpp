@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/ZORBirdManager.h"
+#include "game/characters/ZORLogicObjectActorBird.h"
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORManuscript.h"
 #include "game/input/ZORInputController.h"
@@ -21,7 +23,10 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQNewChapterOrSetScriptEvent.h"
+#include "xq/logic/XQProcess.h"
 #include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQAllocationContext.h"
 #include "xq/util/XQNamedDataStore.h"
@@ -30,9 +35,10 @@
 namespace {
 
 // Records the framework's steps in the logic's list of calls.
-class RecordingChangeCore : public ZORLogicCore {
+class RecordingChangeCore : public GameLogicWorldCore {
  public:
-  using ZORLogicCore::ZORLogicCore;
+  using GameLogicWorldCore::GameLogicWorldCore;
+  void ChangeChapterOrSet(std::int32_t mode) override { ZORLogicCore::ChangeChapterOrSet(mode); }
   void LoadSection(const char* sectionName) override { Log(std::string("LoadSection ") + sectionName); }
   void StartChapter(const char* chapterName, std::int32_t mode) override {
     Log(std::string("StartChapter ") + chapterName + " " + std::to_string(mode));
@@ -49,6 +55,14 @@ class RecordingChangeCore : public ZORLogicCore {
   void ChangeSetData(const char* setName) override { Log(std::string("ChangeSetData ") + setName); }
   void DisableNamedNode(const char* nodeName) override { Log(std::string("Disable ") + nodeName); }
   // The game-side steps are recorded and carried out.
+  void FlushRendering() override {
+    Log("FlushRendering");
+    ZORLogicCore::FlushRendering();
+  }
+  void SnapBirdsToInterestingPositions() override {
+    Log("SnapBirds");
+    ZORLogicCore::SnapBirdsToInterestingPositions();
+  }
   void ReleaseModelInstances() override {
     Log("ReleaseModelInstances");
     ZORLogicCore::ReleaseModelInstances();
@@ -145,14 +159,27 @@ TEST_F(ZORLogicCoreChangeSetTest, AFreshStartRunsTheStepsInOrderAndDisablesTheSt
   logic.SetSaveEnabled(false);
   Push("newyork", "c1_start", "newyork_set1");
   Core().ChangeSet(2);
-  EXPECT_EQ(
-      logic.calls,
-      (std::vector<std::string>{
-          "loading start", "ReleaseModelInstances", "DetachCameraArea", "ResetInteractMapAndScreens",
-          "ResetPdaAndPlayerEvent", "ResetMusicAndSpeech", "LoadSection newyork", "StartChapter c1_start 2",
-          "EnterSet newyork_set1", "ChangeSetData newyork_set1", "LoadModels newyork_set1", "FadeToBlack",
-          "Disable QY_LEVEL_bailbonds:0", "ResumeInterface", "FadeInCueSystems", "RefreshObjectPlacements",
-          "SetPlayerWalking", "loading stop", "LockInputAfterChange"}));
+  EXPECT_EQ(logic.calls, (std::vector<std::string>{"loading start",
+                                                   "FlushRendering",
+                                                   "ReleaseModelInstances",
+                                                   "DetachCameraArea",
+                                                   "ResetInteractMapAndScreens",
+                                                   "ResetPdaAndPlayerEvent",
+                                                   "ResetMusicAndSpeech",
+                                                   "LoadSection newyork",
+                                                   "StartChapter c1_start 2",
+                                                   "EnterSet newyork_set1",
+                                                   "ChangeSetData newyork_set1",
+                                                   "LoadModels newyork_set1",
+                                                   "SnapBirds",
+                                                   "FadeToBlack",
+                                                   "Disable QY_LEVEL_bailbonds:0",
+                                                   "ResumeInterface",
+                                                   "FadeInCueSystems",
+                                                   "RefreshObjectPlacements",
+                                                   "SetPlayerWalking",
+                                                   "loading stop",
+                                                   "LockInputAfterChange"}));
   EXPECT_EQ(XQAllocationContext::Get().GetDepth(), 0u);
   const char* section = nullptr;
   EXPECT_TRUE(Core().GetAliasManager()->ResolveName("section", section));
@@ -246,4 +273,50 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
   EXPECT_FALSE(ZORCursorPick::Instance().Pick(point, hitFlags));
   // The same set again: not another set, so no new-chapter-or-set event.
   EXPECT_FALSE(Core().GetStateVariables()->GetBoolean("global", "is_new_chapter_or_set"));
+}
+
+TEST_F(ZORLogicCoreChangeSetTest, TheBirdsOfTheNewSetTakeTheirNearestInterestingPositions) {
+  // Positions 1 and 2 share a centre; position 3 is disabled.
+  ZORBirdManager& birds = objects.GetBirdManager();
+  const float xs[] = {0.0f, 10.0f, 10.0f, 20.0f};
+  for (std::uint32_t i = 0; i < 4; ++i)
+    birds.AddInterestingPosition(i, XQVector3(xs[i], 0.0f, 0.0f), 1.0f, 2.0f);
+  birds.SetInterestingPositionEnabled(false, 3);
+  std::string text;
+  for (const char* name : {"pigeon", "crow", "sparrow", "rat"})
+    text += GameObjectBlock(name, "\tS:\tloading_name_model = \"bird\"\r\n");
+  auto store = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+  store->TextRead(stream);
+  XQStateVariables& vars = *Core().GetStateVariables();
+  vars.OpenScope("section", "section");
+  vars.AddDataStore(store.release());
+  vars.CloseScope();
+  static_cast<GameLogicWorldCore&>(Core()).MakeObjects(
+      {{"pigeon", 0x70021}, {"crow", 0x70021}, {"sparrow", 0x70021}, {"rat", 0xF0006}});
+  auto bird = [&](std::uint32_t id) {
+    return dynamic_cast<ZORLogicObjectActorBird*>(Core().GetZORLogicObjectByID(id)->GetTypedObject());
+  };
+  const float at[] = {19.0f, 11.0f, 19.0f};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    ASSERT_NE(bird(10 + i), nullptr);
+    XQMatrix4 place;
+    place.pos = XQVector3(at[i], 0.0f, 0.0f);
+    bird(10 + i)->GetGraphicObject()->SetLocalTransform(place, 1);
+  }
+  // The pigeon and the crow are parked for the new set, the sparrow not.
+  Core().GetZORLogicObjectByID(10)->GetOwnerProcess()->SetStatus(RS_RUNNABLE);
+  Core().GetZORLogicObjectByID(11)->GetOwnerProcess()->SetStatus(RS_RUNNABLE);
+  Core().GetZORLogicObjectByID(13)->GetOwnerProcess()->SetStatus(RS_RUNNABLE);
+  Push("paris", "c2", "street");
+  Core().ChangeSet(2);
+  EXPECT_EQ(bird(10)->GetCurrentInterestingPosition(), 3u);  // disabled, but nearest
+  EXPECT_EQ(bird(11)->GetCurrentInterestingPosition(), 1u);  // the first of equals
+  EXPECT_EQ(bird(12)->GetCurrentInterestingPosition(), 0u);  // not in the new set
+
+  // Without interesting positions there is nowhere to snap to.
+  const ZORBirdManager none;
+  EXPECT_EQ(QyFatalTextOf([&] { bird(11)->SnapToNearestInterestingPosition(none); }),
+            "Assert failure: (resultIndex>=0)");
+  EXPECT_EQ(bird(11)->GetCurrentInterestingPosition(), 1u);
 }

@@ -5,18 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/audio/ZORAudioGainEvaluatorAlwaysOn.h"
+#include "game/audio/ZORAudioGainEvaluatorManager.h"
+#include "game/audio/ZORAudioGainEvaluatorProximityToLogicObject.h"
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "tests/support/FakeBoneModel.h"
+#include "tests/support/FakeXQAudioManager.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/MusicCatalogueText.h"
+#include "tests/support/MusicStateBuilder.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/audio/XQAudioCue.h"
+#include "xq/audio/XQAudioMusicSystem.h"
+#include "xq/audio/XQAudioSystem.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
 #include "xq/logic/XQStateVariables.h"
@@ -476,6 +486,99 @@ TEST_F(ZORLogicCoreMusicTest, TheTagsTrackPlaysAndDamagedListsAreRefused) {
     Music(c.variables);
     EXPECT_EQ(QyFatalTextOf([&] { Core().PlayMusic(Request("chase")); }), c.message) << c.variables;
   }
+}
+
+// The music of a saved game: the music system's record of the cue that
+// played comes back as the same cue with the same evaluators.
+class ZORLogicCoreSavedMusicTest : public ZORLogicCoreMusicTest {
+ protected:
+  ZORLogicCoreSavedMusicTest() {
+    Music(NamedDataTexts("music_tags", {"calm", "chase"}) +
+          NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
+          NamedDataNumbers("I", "music_num_layers", {"1", "2"}));
+    evaluators.CreateEvaluators(&w.Logic());
+    w.Platform().GetAudioSystem()->SetAudioManager(&audio);
+    w.Platform().GetAudioSystem()->SetMusicSystem(&music);
+  }
+  ~ZORLogicCoreSavedMusicTest() override {
+    music.Shutdown();
+    w.Platform().GetAudioSystem()->SetMusicSystem(nullptr);
+    w.Platform().GetAudioSystem()->SetAudioManager(nullptr);
+  }
+  std::int32_t FreeOfType(std::int32_t type) const {
+    std::int32_t free = 0;
+    for (std::int32_t i = 0; i < 40; ++i) free += evaluators.IsFree(type * 40 + i) ? 1 : 0;
+    return free;
+  }
+  bool Restore(const std::vector<std::uint8_t>& record) {
+    return Core().RestoreMusic(record.data(), static_cast<std::uint32_t>(record.size()));
+  }
+
+  FakeXQAudioManager audio;
+  XQAudioMusicSystem music{8};
+  ZORAudioGainEvaluatorManager evaluators;
+};
+
+TEST_F(ZORLogicCoreSavedMusicTest, TheSavedCuePlaysAgainWithItsEvaluators) {
+  // The music plays with two evaluators, and is saved.
+  ZORLogicCore::MusicRequest request = Request("chase");
+  request.startParameter = 1;
+  request.descriptors[1][4][0] = ZOR_GAIN_EVALUATOR_ALWAYS_ON;
+  request.descriptors[1][4][1] = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(0.3f));
+  request.descriptors[0][0][0] = ZOR_GAIN_EVALUATOR_PROXIMITY_TO_LOGIC_OBJECT;
+  request.descriptors[0][0][5] = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(6.0f));
+  request.descriptors[0][0][6] = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(2.0f));
+  request.descriptors[0][0][7] = static_cast<std::int32_t>(XQHashStr::Hash("lever"));
+  ASSERT_TRUE(Core().PlayMusic(request));
+  unsigned char saved[XQAudioMusicSystem::kMusicStateSize] = {};
+  ASSERT_TRUE(music.GetCurrentMusicState(saved));
+
+  // A new game: nothing plays; the restore plays the saved cue again.
+  Core().ResetMusicAndSpeech();
+  for (int i = 0; i < 3; ++i) music.Update(0.5f);
+  ASSERT_EQ(music.FindCue("chase"), nullptr);
+  ASSERT_TRUE(Restore({saved, saved + sizeof saved}));
+  XQAudioCue* cue = music.FindCue("chase");
+  ASSERT_NE(cue, nullptr);
+  EXPECT_EQ(cue->GetType(), 1);
+  EXPECT_EQ(cue->GetNumSubstreams(), 2);
+  auto* constant = dynamic_cast<ZORAudioGainEvaluatorAlwaysOn*>(cue->GetEvaluator(1, 4));
+  ASSERT_NE(constant, nullptr);
+  EXPECT_FLOAT_EQ(constant->GetStoredGain(), 0.3f);
+  auto* lever = dynamic_cast<ZORAudioGainEvaluatorProximityToLogicObject*>(cue->GetEvaluator(0, 0));
+  ASSERT_NE(lever, nullptr);
+  EXPECT_FLOAT_EQ(lever->GetRadius(), 6.0f);
+  EXPECT_EQ(cue->GetEvaluator(0, 1), nullptr);
+  unsigned char again[XQAudioMusicSystem::kMusicStateSize] = {};
+  ASSERT_TRUE(music.GetCurrentMusicState(again));
+  EXPECT_TRUE(std::equal(saved, saved + sizeof saved, again));
+}
+
+TEST_F(ZORLogicCoreSavedMusicTest, RecordsTheMusicCannotTakeAreRefused) {
+  // A track the game does not have: nothing to play, and no failure.
+  EXPECT_TRUE(Restore(MusicStateBuilder("storm", 0).Bytes()));
+  EXPECT_EQ(music.FindCue("storm"), nullptr);
+
+  // Every evaluator of a kind taken: the music cannot be as it was saved.
+  for (std::int32_t i = 0; i < 40; ++i) ASSERT_NE(evaluators.AllocateEvaluator(3), nullptr);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> record;
+  } cases[] = {
+      {"a kind no pool has", MusicStateBuilder("chase", 0).Evaluator(0, 0, 4, 0.5f).Bytes()},
+      {"an exhausted pool", MusicStateBuilder("chase", 0).Evaluator(0, 0, 3, 0.5f).Bytes()},
+      {"a layer the track lacks", MusicStateBuilder("chase", 0).Evaluator(2, 0, 2, 0.5f).Bytes()},
+      {"an object that is gone",
+       MusicStateBuilder("chase", 0).Evaluator(0, 0, 0, 0.5f, "anvil", 1, 0.0f, 4.0f).Bytes()},
+      {"a short record", MusicStateBuilder("chase", 0).Resize(1447).Bytes()},
+      {"a long record", MusicStateBuilder("chase", 0).Resize(1449).Bytes()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(Restore(c.record)) << c.what;
+    // An evaluator the music could not take went back to its pool.
+    for (const std::int32_t type : {0, 1, 2}) EXPECT_EQ(FreeOfType(type), 40) << c.what << " " << type;
+  }
+  EXPECT_FALSE(Core().RestoreMusic(nullptr, XQAudioMusicSystem::kMusicStateSize));
 }
 
 // A saved game whose game keys would stop the restore is refused before

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/characters/ZORActorAgile.h"
+#include "game/logic/ZORLogic.h"
 #include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/util/XQAllocationContext.h"
@@ -18,4 +19,11 @@ void ZORLogicObjectActor::LoadModel(const char* loadNameModel, const char* loadN
   m_ptrCollisionModel = new XQCollisionModel;
   XQAllocationContext::Get().Leave();
   m_ptrGraphicObject->SetCollisionModel(m_ptrCollisionModel);
+}
+
+std::int32_t ZORLogicObjectActor::GetFloorMaterial() const {
+  const auto* body = dynamic_cast<const ZORActor*>(GetGraphicObject());
+  if (!body || body->m_inContactWithFloor == 0) return 0;
+  const std::int32_t surface = body->GetFloorSurface();
+  return surface != 0 ? surface : g_defaultFloorSurfaceType;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The typed part of a scripted walking character (object type 0xF0006).
 
+#include <cstdint>
+
 #include "game/logic/ZORLogicObjectSimpleActor.h"
 
 /// The typed part of a scripted walking character (object type 0xF0006).
@@ -14,4 +16,10 @@ class ZORLogicObjectActor : public ZORLogicObjectSimpleActor {
   /// The positioned part's model load; when that gave no collision model,
   /// an empty one, for the character's collision spheres.
   void LoadModel(const char* loadNameModel, const char* loadNameAnimations) override;
+
+  /// The floor material under the character, for its event sounds: the
+  /// surface of the floor its body stands on, or the game's default floor
+  /// surface when that floor has none; 0 while the body touches no floor or
+  /// there is no body.
+  std::int32_t GetFloorMaterial() const;
 };

@@ -14,11 +14,13 @@
 
 #include "engine/physics/QyPhysicsManager.h"
 #include "game/audio/ZORLogicObjectBgm.h"
+#include "game/characters/ZORActor.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/characters/ZORActorAgilePlayer.h"
 #include "game/characters/ZORActorBird.h"
 #include "game/characters/ZORLogicObjectActorBird.h"
 #include "game/interface/ZORPlayerScriptEvent.h"
+#include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObjectActor.h"
 #include "game/logic/ZORLogicObjectActorPartner.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
@@ -665,6 +667,31 @@ TEST_F(ZORLogicObjectSightTest, ACharacterWithoutAnEyeBoneSeesNothing) {
 }
 
 // --- Routing flag ---------------------------------------------------------------------------------
+
+TEST_F(ZORLogicObjectTest, TheFloorMaterialIsTheFloorsSurfaceOrTheDefault) {
+  auto& guard = dynamic_cast<ZORLogicObjectActor&>(*Guard().GetTypedObject());
+  auto& body = dynamic_cast<ZORActor&>(*guard.GetGraphicObject());
+  const std::int32_t before = g_defaultFloorSurfaceType;
+  const struct {
+    std::uint32_t contact;
+    std::uint32_t flags;
+    std::int32_t defaultSurface;
+    std::int32_t material;
+  } cases[] = {
+      {1, 0x05000000u | 0x200u, 7, 5},  // the floor's own surface, other markup ignored
+      {1, 0x200u, 7, 7},                // a floor without one: the default
+      {1, 0, 0, 0},
+      {0, 0x05000000u, 7, 0},  // in the air
+      {1, 0xFF000000u, 7, 255},
+  };
+  for (const auto& c : cases) {
+    body.m_inContactWithFloor = c.contact;
+    body.m_floorTriangle.m_userData.m_flags = static_cast<std::int32_t>(c.flags);
+    g_defaultFloorSurfaceType = c.defaultSurface;
+    EXPECT_EQ(guard.GetFloorMaterial(), c.material) << c.flags << " " << c.contact;
+  }
+  g_defaultFloorSurfaceType = before;
+}
 
 TEST_F(ZORLogicObjectTest, TheRoutingFlagClearsOnceNothingMovesTheObject) {
   Crate().GetSyncChannels().Set(ZOR_SYNC_ROUTE_CHANNEL, ZOR_SYNC_ROUTE_ACTIVE);

@@ -8,6 +8,7 @@
 
 #include "game/characters/ZORRouterActor.h"
 #include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInteractable.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/interface/ZORPointInteractMap.h"
@@ -59,10 +60,12 @@ class ZORLogicPlayerModesTest : public ::testing::Test {
 
   ScopedThrowingFatalReporter reporter;
   RecordingPlayerBody body;
-  GameLogicWorld w{GameObjectBlock("hero",
-                                   "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
-                                   "\tB:\tis_static_mode = FALSE\r\n"),
-                   {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  GameLogicWorld w{
+      GameObjectBlock("hero",
+                      "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
+                      "\tB:\tis_static_mode = FALSE\r\n") +
+          GameObjectBlock("door", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 11\r\n\t\t[1] = -1\r\n"),
+      {{"hero", ZOR_LOBTYPE_PLAYER}}};
   bool pressed = false;
   bool released = false;
 };
@@ -121,6 +124,22 @@ TEST_F(ZORLogicPlayerModesTest, AnUntakenInteractionIsDroppedFiveSecondsAfterIts
   }
   Frame(0.5f);
   EXPECT_FALSE(event.IsWaiting());
+}
+
+TEST_F(ZORLogicPlayerModesTest, TheInteractMapOffersItsObjectsActionsAndKeepsAForcedOne) {
+  ZORInteractMapBase& map = *L().GetInteractMap();
+  ZORInteractable door;
+  door.m_stateName = "door";
+  map.AddInteractable(door, false);
+  map.SetCurrentName(0);
+  map.SetCurrentAction(1);  // examine
+  Frame();
+  // Free roaming: the door's own action, and the forced one recorded.
+  ASSERT_EQ(map.GetNumActions(), 1);
+  EXPECT_EQ(map.GetActionAt(0).m_actionID, 11);
+  EXPECT_EQ(map.GetCurrentAction(), 1);
+  EXPECT_TRUE(ZORPlayerScriptEvent::Instance().IsWaiting());
+  map.SetCurrentAction(0);
 }
 
 TEST_F(ZORLogicPlayerModesTest, TheInventoryKeyOpensAndClosesAndTheNextStepRoamsAgain) {

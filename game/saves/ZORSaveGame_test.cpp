@@ -34,6 +34,7 @@
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/FakeXQPlatform.h"
+#include "tests/support/MusicStateBuilder.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/SaveSlotFileBuilder.h"
@@ -47,6 +48,7 @@
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQStreamMemory.h"
+#include "xq/util/XQHashStr.h"
 #include "xq/util/XQNamedDataStore.h"
 #include "xq/util/XQNamedDataValue.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
@@ -534,7 +536,8 @@ TEST_F(ZORSaveGameWholeGameTest, TheGameLevelChunksHoldTheirRecords) {
 
   const XQSaveGameChunkHeader& music = ChunkOf(*image, "MUSIC___");
   EXPECT_EQ(music.GetDataSize(), 1448u);
-  EXPECT_EQ(music.GetData()[1447], 0x4D);
+  EXPECT_EQ(WordAt(music, 0), XQHashStr::Hash("chase"));
+  EXPECT_EQ(WordAt(music, 4), 1u);
 }
 
 TEST_F(ZORSaveGameWholeGameTest, ARestoreBringsThePlayedStateBack) {
@@ -569,7 +572,8 @@ TEST_F(ZORSaveGameWholeGameTest, ARestoreBringsThePlayedStateBack) {
 
   EXPECT_EQ(GraphicOf(kFirstObject + 1)->GetLocalTransform().pos.y, 2.0f);
   EXPECT_EQ(core.GetZORLogicObjectByID(kFirstObject + 2)->m_reentrantCallState[1], 42);
-  EXPECT_EQ(core.GetRestoredMusic(), std::vector<unsigned char>(1448, 0x4D));
+  EXPECT_EQ(core.GetPlayingMusicTag(), "chase");
+  EXPECT_EQ(core.GetPlayingMusicFile(), "chase.mp3");
 }
 
 TEST_F(ZORSaveGameWholeGameTest, LogicIdsAndPlacedObjectsNameEachOther) {
@@ -596,7 +600,7 @@ TEST_F(ZORSaveGameWholeGameTest, MusicAndTheMemorySaveAreKeptOnlyWhenThere) {
   EXPECT_EQ(SaveImageBuilder::Parse(silent).Data("MUSIC___"), nullptr);
   EXPECT_EQ(SaveImageBuilder::Parse(silent).Data("MEMSAVE_"), nullptr);
   ASSERT_EQ(RestoreInFreshWorld(silent), 0);
-  EXPECT_TRUE(fresh->Core().GetRestoredMusic().empty());
+  EXPECT_TRUE(fresh->Core().GetPlayingMusicTag().empty());
 
   // Without bit 0 the held memory save goes with a body that has none; with
   // it, restoring the logic's own memory save keeps that memory save.
@@ -741,6 +745,13 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
       {"enable states cut", [&](SaveImageBuilder& b) { *b.Data("QY_TIMEL") = bytes(7); }, 2},
       {"timeline cut is ignored", [&](SaveImageBuilder& b) { *b.Data("TIMELINE") = bytes(7); }, 0},
       {"short music", [&](SaveImageBuilder& b) { b.Data("MUSIC___")->resize(1000); }, 2},
+      {"music of a track the game does not have",
+       [&](SaveImageBuilder& b) { *b.Data("MUSIC___") = MusicStateBuilder("storm", 1).Bytes(); }, 0},
+      {"music evaluator of no kind",
+       [&](SaveImageBuilder& b) {
+         SaveImageBuilder::PutU32(*b.Data("MUSIC___"), MusicStateBuilder::SlotOffset(1, 3), 4);
+       },
+       2},
   };
   for (const Case& c : cases) {
     SaveImageBuilder builder = SaveImageBuilder::Parse(body);

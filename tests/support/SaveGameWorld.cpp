@@ -10,6 +10,8 @@
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/saves/ZORSaveGame.h"
+#include "tests/support/MusicCatalogueText.h"
+#include "tests/support/MusicStateBuilder.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/SetImageBuilder.h"
 #include "xq/logic/XQEventGenerator.h"
@@ -90,6 +92,16 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   variables.OpenScope("global", "global");
   variables.AddDataStore(store.release());
   variables.CloseScope();
+  // The music catalogue, as the game loads it from its data (not saved).
+  const std::string music = "{music}\r\n" + NamedDataTexts("music_tags", {"calm", "chase"}) +
+                            NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
+                            NamedDataNumbers("I", "music_num_layers", {"1", "2"}) + "{\\music}\r\n";
+  auto catalogue = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory musicStream(music.data(), static_cast<std::uint32_t>(music.size()));
+  catalogue->TextRead(musicStream);
+  variables.OpenScope("music", nullptr);
+  variables.AddDataStore(catalogue.release());
+  variables.CloseScope();
 
   ZORInventoryManager& inventories = *m_logic->GetInventoryManager();
   ZORInventory& bag = inventories.AddInventory("bag");
@@ -156,5 +168,6 @@ void SaveGameWorld::Play() {
   if (ZORLogicObject* object = core.GetZORLogicObjectByID(kFirstGameObject + 2)) {
     object->m_reentrantCallState[1] = 42;
   }
-  m_music.playing.assign(XQAudioMusicSystem::kMusicStateSize, 0x4D);
+  const MusicStateBuilder chase("chase", 1);
+  m_music.playing.assign(chase.Bytes().begin(), chase.Bytes().end());
 }

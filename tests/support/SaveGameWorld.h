@@ -81,6 +81,8 @@ class SaveGameWorld {
   /// and "case" (item "coin"), the notepads "diary" and "clues", three path
   /// nodes "a", "b", "c" and birds' positions 5, -3 and 9.
   ///
+  /// Scope "music" (not saved): the tracks "calm" (1 layer) and "chase" (2).
+  ///
   /// Scope "global": booleans "inventory_bag_key", "inventory_bag_map",
   /// "inventory_case_coin", "watched_a", "watched_b"; each positioned
   /// object's block holds its place variables.
@@ -98,7 +100,7 @@ class SaveGameWorld {
   /// "map" is in the bag's menu, "case" is enabled and "bag" not; the diary
   /// holds 7 and 3 and "letters" 11; node "b" costs 2.5; position 5 is
   /// disabled; object 11 stands at (1, 2, 3); object 12's re-entrant call
-  /// state 1 is 42; music plays (1448 bytes of 0x4D).
+  /// state 1 is 42; the track "chase" plays (cue type 1, no evaluators).
   void Play();
 
   /// Gives the object manager a set with the camera volumes "CAMVOL_hall"
