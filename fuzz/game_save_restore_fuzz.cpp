@@ -1,6 +1,7 @@
 // Restoring a saved game: the input is a save body, restored into a small
-// running game (its logic, objects, inventories, notepads, path nodes and
-// birds) as the load screen's restore does. Every read must stay inside the
+// running game (its logic, objects with an agile character among them,
+// inventories, notepads, path nodes and birds) as the load screen's restore
+// does. Every read must stay inside the
 // body; a body is either restored or refused with a code. No body may make
 // a fatal report: that would end the game.
 
@@ -26,6 +27,13 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// The world of every run and seed: four objects, two of them placed, the
+// first of those an agile character (its tables "ZORActorAgile" and
+// "VerticalWallData" in its graphic object's record).
+SaveGameWorld* MakeWorld() {
+  return new SaveGameWorld(4, 2, 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetThrowingFuzzReporter();
   // One world for the whole run (the logic is one at a time); each restore
   // starts from a restarted logic.
-  static auto* world = new SaveGameWorld();
+  static SaveGameWorld* world = MakeWorld();
   try {
     world->ForgetSavedState();
     const XQSaveGameImage image(data, static_cast<std::uint32_t>(size));
@@ -53,19 +61,19 @@ std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<std::uint8_t> quiet;
   std::vector<std::uint8_t> completed;
   {
-    SaveGameWorld world;
-    quiet = world.SaveBody();
-    world.Play();
-    world.Logic().WriteMemorySave();
-    played = world.SaveBody();
+    const std::unique_ptr<SaveGameWorld> world(MakeWorld());
+    quiet = world->SaveBody();
+    world->Play();
+    world->Logic().WriteMemorySave();
+    played = world->SaveBody();
   }
   {
     // The game core's header keys with the completion flags set, and its
     // "LOGICCOR" record.
-    SaveGameWorld world;
-    world.Logic().SetGameCompleted(true);
-    world.Logic().SetSpecialCompletedSave(true);
-    completed = world.SaveBody();
+    const std::unique_ptr<SaveGameWorld> world(MakeWorld());
+    world->Logic().SetGameCompleted(true);
+    world->Logic().SetSpecialCompletedSave(true);
+    completed = world->SaveBody();
   }
   SaveImageBuilder withoutObjects = SaveImageBuilder::Parse(played);
   withoutObjects.Remove("LOB_____", 11).Remove("PROCESS_", 12);

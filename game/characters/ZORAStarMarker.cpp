@@ -24,6 +24,7 @@ ZORAStarMarker::ZORAStarMarker(const ASPathFile::Node& node, const std::vector<s
       m_radiusSquared(m_radius * m_radius),
       // Written this way round so that NaN takes the minimum too.
       m_cost(node.m_costScale >= kMinCost ? node.m_costScale : kMinCost) {
+  m_reach = m_shape == kCircular ? std::fabs(m_radius) : std::hypot(m_halfExtentX, m_halfExtentZ);
   const std::size_t length = strnlen(node.m_name, ASPathFile::kMaxNameLength);
   std::memcpy(m_name, node.m_name, length);
   m_name[length] = '\0';

@@ -45,6 +45,18 @@ class ZORAStarMarker : public AStar::Connection {
   bool CrossEdges(const XQLineSegment& segment, XQVector3& out) const;
   /// How far `p` is from the node (see the path finder's nearest nodes).
   float DistanceFrom(const XQVector3& p) const;
+  /// True only when `DistanceFrom(p)` is certainly not below `distance`: a
+  /// cheap test without roots, leaving close cases to `DistanceFrom`.
+  bool IsCertainlyNotNearer(const XQVector3& p, float distance) const {
+    // The measured point lies within `m_reach` of the position, so the
+    // distance is at least |p - position| - m_reach; the slack covers the
+    // rounding of both measures.
+    const float reach = (distance + m_reach) * 1.001f + 1e-3f;
+    const float dx = p.x - m_position.x;
+    const float dy = p.y - m_position.y;
+    const float dz = p.z - m_position.z;
+    return dx * dx + dy * dy + dz * dz > reach * reach;
+  }
 
  private:
   XQVector3 m_position{};
@@ -53,6 +65,8 @@ class ZORAStarMarker : public AStar::Connection {
   Shape m_shape = kCircular;
   float m_radius = 0.0f;
   float m_radiusSquared = 0.0f;
+  // How far from the position the point `DistanceFrom` measures to can lie.
+  float m_reach = 0.0f;
   float m_costScale = 1.0f;
   float m_cost = 1.0f;
   char m_name[ASPathFile::kMaxNameLength + 1] = {};

@@ -12,6 +12,7 @@
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "game/puzzles/ZORBoxObject.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "xq/collision/XQCollisionLevelMathematical.h"
 #include "xq/collision/XQCollisionReport.h"
@@ -854,6 +855,8 @@ bool ZORActorAgile::CanGrabClimb() const {
     if (!m_inContactWithFloor || (m_collidingMarkupFlags & 0x1) == 0) return false;
     const XQObject* object = m_collidingVerticalWall.m_object;
     if (!object || object->m_type != kTypeBox) return true;
+    if (const auto* moving = dynamic_cast<const ZORBoxObject*>(object); moving && moving->IsMoving())
+      return false;
     float top = 0.0f;
     bool boxes = false;
     return BoxCellTop(top, boxes) && ClimbHeightIndex(top - m_workingPosition.y) >= 0;
@@ -1698,6 +1701,7 @@ void ZORActorAgile::LinkObject(XQObject* object, const XQVector3& direction, flo
   float offset = 0.0f;
   BoneOffset(offset);
   m_linkedObjectInitialDistance = offset;
+  if (auto* box = dynamic_cast<ZORBoxObject*>(object)) box->SetMoving(true);
 }
 
 void ZORActorAgile::UpdateLinkedObject() {
@@ -1735,4 +1739,8 @@ void ZORActorAgile::UnlinkObject() {
       XQVector3(m_linkedObjectInitialPosition.x + dir.x * d, m_linkedObjectInitialPosition.y + dir.y * d,
                 m_linkedObjectInitialPosition.z + dir.z * d);
   object->SetLocalTransform(transform, 0);
+  if (auto* box = dynamic_cast<ZORBoxObject*>(object); box && box->IsMoving()) {
+    box->SetArrived(true);
+    box->SetMoving(false);
+  }
 }

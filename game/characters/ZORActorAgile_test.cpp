@@ -11,6 +11,7 @@
 #include "game/characters/ZORPathFinder.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/logic/ZORLogic.h"
+#include "game/puzzles/ZORBoxObject.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/FakeBoxGrid.h"
@@ -768,7 +769,6 @@ class ZORActorAgileBoxTest : public ZORActorAgileTest {
     auto grid = std::make_unique<FakeBoxGrid>();
     m_grid = grid.get();
     m_world.GetBoxPuzzleManager().AddPuzzle(std::move(grid));
-    m_box.m_type = 108;
     XQMatrix4 at;
     at.SetIdentity();
     at.pos = XQVector3(0.0f, 0.0f, 1.2f);
@@ -791,7 +791,7 @@ class ZORActorAgileBoxTest : public ZORActorAgileTest {
   }
 
   FakeBoxGrid* m_grid = nullptr;
-  XQObject m_box;
+  ZORBoxObject m_box{nullptr};
 };
 
 TEST_F(ZORActorAgileBoxTest, PushesAndPullsAskThePuzzleAndLinkTheBox) {
@@ -806,7 +806,11 @@ TEST_F(ZORActorAgileBoxTest, PushesAndPullsAskThePuzzleAndLinkTheBox) {
   EXPECT_EQ(m_grid->moves[0], "push 0 0");
   EXPECT_EQ(m_actor.GetLinkedObject(), &m_box);
   EXPECT_EQ(m_actor.m_linkedObjectTargetDistance, 1.0f);
+  EXPECT_TRUE(m_box.IsMoving());
+  EXPECT_FALSE(m_box.HasArrived());
   m_actor.UnlinkObject();
+  EXPECT_FALSE(m_box.IsMoving());
+  EXPECT_TRUE(m_box.HasArrived());
 
   struct Case {
     std::int32_t answer;
@@ -842,6 +846,9 @@ TEST_F(ZORActorAgileBoxTest, PushesAreRefusedByObjectsAndThePartnerButNotBySecto
   // The box's own triangles are looked past.
   m_world.AddQuad(XQVector3(-2.0f, 0.0f, 1.9f), XQVector3(2.0f, 0.0f, 1.9f), XQVector3(2.0f, 3.0f, 1.9f),
                   XQVector3(-2.0f, 3.0f, 1.9f), 0, &m_box);
+  // So is set geometry that belongs to no object.
+  m_world.AddQuad(XQVector3(-2.0f, 0.0f, 1.8f), XQVector3(2.0f, 0.0f, 1.8f), XQVector3(2.0f, 3.0f, 1.8f),
+                  XQVector3(-2.0f, 3.0f, 1.8f), 0, nullptr);
   Step(1.0f);
   EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX));
   EXPECT_EQ(g_boxObjectToIgnore, nullptr);
@@ -855,6 +862,17 @@ TEST_F(ZORActorAgileBoxTest, PushesAreRefusedByObjectsAndThePartnerButNotBySecto
   Step(1.0f);
   EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL));
   EXPECT_EQ(m_grid->moves.size(), asked);
+}
+
+TEST_F(ZORActorAgileBoxTest, ABoxOnTheMoveCannotBeClimbed) {
+  AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  m_actor.m_inContactWithFloor = 1;
+  m_actor.m_collidingMarkupFlags = 0x1;
+  EXPECT_TRUE(m_actor.CanGrabClimb());
+  m_box.SetMoving(true);
+  EXPECT_FALSE(m_actor.CanGrabClimb());
+  m_box.SetMoving(false);
+  EXPECT_TRUE(m_actor.CanGrabClimb());
 }
 
 TEST_F(ZORActorAgileBoxTest, ThePartnerInFrontOrHoldingTheBoxRefusesIt) {

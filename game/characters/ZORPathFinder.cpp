@@ -7,19 +7,28 @@
 #include <limits>
 
 #include "engine/common/QyByteReader.h"
+#include "engine/core/QyClassDesc.h"
 #include "engine/core/QySgNode.h"
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Line.h"
 #include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyCollQuery.h"
 #include "engine/physics/QyPhysicsManager.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "game/characters/ZORAIUtilities.h"
 #include "game/characters/ZORAStarMarker.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPath.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogic.h"
 #include "xq/astar/ASPathFile.h"
 #include "xq/astar/SplineRoundedNonUniform.h"
 #include "xq/astar/XQLineSegment.h"
+#include "xq/graphics/XQInstanceUserData.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/storage/XQFile.h"
 #include "xq/util/XQFatalError.h"
@@ -49,6 +58,23 @@ constexpr float kWalkCornerStep = 0.025f;
 
 XQVector3 Minus(const XQVector3& a, const XQVector3& b) {
   return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+constexpr int kTypeAgileActor = 105;
+
+// The logic object whose scene node was hit: the node's framework link, or
+// that of the entity owning it; null when neither has one.
+const XQLogicObject* HitLogicObject(const QyCollHit& hit) {
+  const auto* node = dynamic_cast<const QySgNode*>(hit.m_ptrNode.Get());
+  while (node) {
+    if (const auto* link = dynamic_cast<const XQInstanceUserData*>(node->GetUserData());
+        link && link->m_value)
+      return link->m_value;
+    if (QyClassDesc::IsKindOf(node->GetClassDesc(), QySgEntityNode::StaticClassDesc())) return nullptr;
+    const QyNodePtr owner = node->FindAncestorOfKind(QySgEntityNode::StaticClassDesc());
+    node = dynamic_cast<const QySgNode*>(owner.Get());
+  }
+  return nullptr;
 }
 
 struct PendingPosition {
@@ -261,8 +287,9 @@ void ZORPathFinder::FindNearestNodesIn(const XQVector3& position, Gui::GuiArray<
     if (!node) continue;
     XQVector3 probe = position;
     if (std::fabs(probe.y - node->GetPosition().y) < kSameHeight) probe.y = node->GetPosition().y;
-    const float d = node->DistanceFrom(probe);
     const std::uint32_t count = out.GetCount();
+    if (count >= limit && node->IsCertainlyNotNearer(probe, largest)) continue;
+    const float d = node->DistanceFrom(probe);
     if (count >= limit && !(d < largest)) continue;
     // After the last entry not farther (equals keep their order).
     std::uint32_t at = count;
@@ -284,6 +311,22 @@ void ZORPathFinder::FindNearestNodes(const XQVector3& position, Gui::GuiArray<Di
 }
 
 bool ZORPathFinder::IsHitPassable(const QyCollHit& hit) const {
+  if (const XQLogicObject* owner = HitLogicObject(hit)) {
+    // The object the player is walking to never blocks the way to it.
+    auto* logic = dynamic_cast<ZORLogic*>(XQLogicCore::GetLogicModule());
+    const ZORPointInteractMap* map = logic ? logic->GetPointInteractMap() : nullptr;
+    if (map && owner->GetName()) {
+      for (int which = 0; which < 2; ++which) {
+        const char* name = map->GetCurrentTargetName(which);
+        if (name && XQStringsEqualNoCase(owner->GetName(), name)) return true;
+      }
+    }
+    // Nor do the other characters, who step aside.
+    const auto* positioned =
+        dynamic_cast<const XQLogicForChaptersForSetsObjectWithPosition*>(owner->GetTypedObject());
+    const XQObject* graphic = positioned ? positioned->GetGraphicObject() : nullptr;
+    if (graphic && graphic->m_type == kTypeAgileActor) return true;
+  }
   const QyCollTriangle* triangle = hit.m_pTriangle;
   std::int32_t markup = 0;
   if (triangle && triangle->m_pMesh) {

@@ -10,15 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/QySgTransformNode.h"
 #include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "game/characters/ZORAStarMarker.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPath.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogicObject.h"
 #include "tests/support/CollisionMeshBuilder.h"
+#include "tests/support/GameLogicWorld.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/graphics/XQInstanceUserData.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 #include "xq/util/XQRandom.h"
 
 namespace {
@@ -212,6 +219,41 @@ TEST_F(ZORPathFinderTest, NearestNodesAreSortedCutAndMeasuredAtTheNodesHeight) {
   std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   ASSERT_EQ(nearest.GetCount(), 10u);
   for (std::uint32_t k = 0; k < 10; ++k) EXPECT_EQ(nearest[k].m_index, all[k].second) << k;
+}
+
+TEST_F(ZORPathFinderTest, NearestNodesOfMixedShapesMatchAPlainSortEverywhere) {
+  // Circles and boxes of many sizes at many heights; from many places the
+  // ten nearest are those of a plain stable sort of every distance.
+  std::uint32_t seed = 12345u;
+  auto next = [&seed](float low, float high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  PathFileBuilder file;
+  for (int i = 0; i < 300; ++i) {
+    file.AddNode(next(-20.0f, 20.0f), next(-3.0f, 3.0f), next(-20.0f, 20.0f), "n");
+    file.Last().extentA = next(0.0f, 3.0f);
+    file.Last().extentB = i % 2 == 0 ? file.Last().extentA : next(0.0f, 3.0f);
+  }
+  LoadWalk(file);
+  Gui::GuiArray<ZORPathFinder::DistIndex> nearest;
+  for (int q = 0; q < 50; ++q) {
+    const XQVector3 from(next(-25.0f, 25.0f), next(-4.0f, 4.0f), next(-25.0f, 25.0f));
+    m_finder.FindNearestNodes(from, nearest, 10);
+    std::vector<std::pair<float, std::int32_t>> all;
+    for (std::uint32_t i = 0; i < m_finder.GetNumNodes(); ++i) {
+      const ZORAStarMarker* node = m_finder.GetNode(i);
+      XQVector3 probe = from;
+      if (std::fabs(probe.y - node->GetPosition().y) < 2.0f) probe.y = node->GetPosition().y;
+      all.emplace_back(node->DistanceFrom(probe), static_cast<std::int32_t>(i));
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_EQ(nearest.GetCount(), 10u);
+    for (std::uint32_t k = 0; k < 10; ++k) {
+      EXPECT_EQ(nearest[k].m_index, all[k].second) << q << " " << k;
+      EXPECT_EQ(nearest[k].m_distance, all[k].first) << q << " " << k;
+    }
+  }
 }
 
 TEST_F(ZORPathFinderTest, WithoutNodesOrOnOneNodeTheWalkIsStraight) {
@@ -426,6 +468,61 @@ TEST_F(ZORPathFinderCollisionTest, TheSecondPassPrefersANodeReachableLevel) {
   EXPECT_EQ(m_finder.FindNearestNode(position, m_finder.GetWalkGraph(), 4, 0), 0);
   // One candidate is the answer whatever hides it.
   EXPECT_EQ(m_finder.FindNearestNode(XQVector3(0.0f, 1.0f, 10.0f), m_finder.GetWalkGraph(), 1, 0), 0);
+}
+
+// Hits on the scene nodes of logic objects: the one the player walks to and
+// other agile characters never block; anything else is judged by its
+// triangle (none here).
+TEST(ZORPathFinderHitTest, TheWalkTargetAndOtherAgileCharactersNeverBlock) {
+  ScopedThrowingFatalReporter fatal;
+  GameLogicWorld world(GameObjectBlock("Anna", "\tS:\tloading_name_model = \"anna\"\r\n") +
+                           GameObjectBlock("Bob", "\tS:\tloading_name_model = \"bob\"\r\n"),
+                       {{"Door", 0x21000C}, {"Anna", 0xF0006}, {"Bob", ZOR_LOBTYPE_ACTOR_SIMPLE}});
+  for (std::uint32_t id : {11u, 12u}) {
+    auto* actor =
+        dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(world.Object(id).GetTypedObject());
+    ASSERT_NE(actor, nullptr);
+    ASSERT_NE(actor->GetGraphicObject(), nullptr);
+  }
+  auto entityOf = [](XQLogicObject* owner) {
+    QyNodePtr entity(new QySgEntityNode);
+    auto* link = new XQInstanceUserData;
+    link->m_value = owner;
+    entity.Get()->SetUserData(link);
+    return entity;
+  };
+  const QyNodePtr door = entityOf(&world.Object(10));
+  const QyNodePtr annaNode = entityOf(&world.Object(11));
+  const QyNodePtr bobNode = entityOf(&world.Object(12));
+  const QyNodePtr nobody = entityOf(nullptr);
+  // A part below the door's entity stands for the door.
+  auto* handle = new QySgTransformNode;
+  static_cast<QySgNode*>(door.Get())->AddChild(handle);
+  ZORPointInteractMap& map = *world.Logic().GetPointInteractMap();
+  ZORPathFinder finder;
+
+  struct Case {
+    const QyNodeBase* node;
+    const char* name;
+    const char* stateName;
+    bool passable;
+  };
+  const Case cases[] = {
+      {door.Get(), nullptr, nullptr, false},    {door.Get(), "door", nullptr, true},
+      {door.Get(), nullptr, "DOOR", true},      {door.Get(), "window", "shutter", false},
+      {handle, "Door", nullptr, true},          {annaNode.Get(), nullptr, nullptr, true},
+      {bobNode.Get(), nullptr, nullptr, false}, {bobNode.Get(), "bob", nullptr, true},
+      {nobody.Get(), "Door", "Door", false},    {nullptr, "Door", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.name ? c.name : "-") << " " << (c.stateName ? c.stateName : "-"));
+    map.SetCurrentTarget(nullptr, c.name, c.stateName);
+    QyCollHit hit;
+    hit.m_ptrNode = QyNodePtr(const_cast<QyNodeBase*>(c.node));
+    EXPECT_EQ(finder.IsHitPassable(hit), c.passable);
+  }
+  map.SetCurrentTarget(nullptr, nullptr, nullptr);
+  handle->Detach();
 }
 
 }  // namespace

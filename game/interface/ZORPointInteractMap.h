@@ -5,6 +5,8 @@
 
 #include "game/interface/ZORInteractMapPopulate.h"
 
+class XQObject;
+
 /// The point-and-click interact map: the hot spot under the cursor and the
 /// action menu on the layer "INTERACT_Layer". It fills its actions for each
 /// player logic mode as every interact map does, and holds whether the
@@ -32,11 +34,27 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
     return m_interactObject.empty() ? nullptr : m_interactObject.c_str();
   }
   void SetCurrentInteractObject(const char* name) { m_interactObject = name ? name : ""; }
+  /// The target of the walk under way: its placed object (null: none) and
+  /// the two names it goes by, the logic object's name and its state name
+  /// (null or empty: none).
+  void SetCurrentTarget(XQObject* object, const char* name, const char* stateName) {
+    m_targetObject = object;
+    m_targetNames[0] = name ? name : "";
+    m_targetNames[1] = stateName ? stateName : "";
+  }
+  XQObject* GetCurrentTargetObject() const { return m_targetObject; }
+  /// The target's name 0 or 1; null when it has none.
+  const char* GetCurrentTargetName(int which) const {
+    if (which < 0 || which > 1 || m_targetNames[which].empty()) return nullptr;
+    return m_targetNames[which].c_str();
+  }
 
  private:
   bool m_menuOpen = false;
   bool m_actionMenuShown = false;
   std::string m_interactObject;
+  XQObject* m_targetObject = nullptr;
+  std::string m_targetNames[2];
   bool m_bLayerConnected = false;
   bool m_bLayerHidden = false;
 };

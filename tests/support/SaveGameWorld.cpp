@@ -28,10 +28,12 @@ namespace {
 constexpr std::uint32_t kFirstGameObject = 10;
 // The game's positioned objects are props.
 constexpr std::int32_t kPropType = 0x21000C;
+constexpr std::int32_t kAgileActorType = 0xF0006;
 }  // namespace
 
-SaveGameCore::SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned)
-    : ZORLogicCore(logic), m_numObjects(numObjects), m_numPositioned(numPositioned) {}
+SaveGameCore::SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
+                           std::uint32_t numAgile)
+    : ZORLogicCore(logic), m_numObjects(numObjects), m_numPositioned(numPositioned), m_numAgile(numAgile) {}
 
 std::string SaveGameCore::ObjectName(std::uint32_t id) {
   return "object_" + std::to_string(id);
@@ -50,8 +52,8 @@ void SaveGameCore::MakeObjects() {
     const std::uint32_t id = m_numCompulsoryProcs + m_numGameProcs;
     const std::string name = ObjectName(id);
     entry.process.Assign(static_cast<std::int32_t>(id));
-    entry.process.SetLob(
-        CreateNewLogicObject(&entry.process, i < m_numPositioned ? kPropType : 0, PoolString(name.c_str())));
+    const std::int32_t type = i >= m_numPositioned ? 0 : i < m_numAgile ? kAgileActorType : kPropType;
+    entry.process.SetLob(CreateNewLogicObject(&entry.process, type, PoolString(name.c_str())));
     entry.process.SetStatus(RS_STOPPED);
     ++m_numGameProcs;
   }
@@ -64,13 +66,14 @@ bool ScriptedMusicSystem::GetCurrentMusicState(unsigned char (&record)[kMusicSta
   return true;
 }
 
-SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned)
-    : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned)) {
+SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned, std::uint32_t numAgile)
+    : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned, numAgile)) {
   m_logic->Init();
   SaveGameCore& core = Core();
   core.SetSectionName("paris");
-  core.MakeObjects();
 
+  // The variables first: the characters' typed parts read their model names
+  // when they are made.
   std::string text = "{global}\r\n";
   for (const char* name :
        {"inventory_bag_key", "inventory_bag_map", "inventory_case_coin", "watched_a", "watched_b"}) {
@@ -83,6 +86,7 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
     for (const char* variable : {"position_x", "position_y", "position_z", "pan", "tilt", "roll"}) {
       text += std::string("\tF:\t") + variable + " = 0.0\r\n";
     }
+    if (i < numAgile) text += "\tS:\tloading_name_model = \"" + name + "\"\r\n";
     text += "\tB:\tis_position_valid = FALSE\r\n{\\" + name + "}\r\n";
   }
   auto store = std::make_unique<XQNamedDataStore>();
@@ -102,6 +106,7 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   variables.OpenScope("music", nullptr);
   variables.AddDataStore(catalogue.release());
   variables.CloseScope();
+  core.MakeObjects();
 
   ZORInventoryManager& inventories = *m_logic->GetInventoryManager();
   ZORInventory& bag = inventories.AddInventory("bag");

@@ -22,7 +22,8 @@
 /// section does.
 class SaveGameCore : public ZORLogicCore {
  public:
-  SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned);
+  SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
+               std::uint32_t numAgile = 0);
 
   // The plain core's header on purpose: the chapter and set levels' would
   // need a chapter started and a set loaded.
@@ -37,7 +38,8 @@ class SaveGameCore : public ZORLogicCore {
   void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
 
   /// Makes the object list: "object_<id>", the first `numPositioned`
-  /// positioned (props, type 0x21000C), the others of type 0.
+  /// positioned (the first `numAgile` of them agile actors, type 0xF0006,
+  /// the others props, type 0x21000C), the others of type 0.
   void MakeObjects();
   /// The name of the game object with that id.
   static std::string ObjectName(std::uint32_t id);
@@ -48,6 +50,7 @@ class SaveGameCore : public ZORLogicCore {
  private:
   std::uint32_t m_numObjects;
   std::uint32_t m_numPositioned;
+  std::uint32_t m_numAgile;
 };
 
 /// A music system whose current record is set by the test (none: silent).
@@ -62,15 +65,19 @@ class ScriptedMusicSystem : public XQAudioMusicSystem {
 /// The logic of the world, made over its core.
 class SaveGameLogic : public ZORLogic {
  public:
-  SaveGameLogic(XQObjectManagerForSets* objects, std::uint32_t numObjects, std::uint32_t numPositioned)
-      : ZORLogic(objects), m_numObjects(numObjects), m_numPositioned(numPositioned) {}
+  SaveGameLogic(XQObjectManagerForSets* objects, std::uint32_t numObjects, std::uint32_t numPositioned,
+                std::uint32_t numAgile = 0)
+      : ZORLogic(objects), m_numObjects(numObjects), m_numPositioned(numPositioned), m_numAgile(numAgile) {}
 
  protected:
-  XQLogicCore* CreateCore() override { return new SaveGameCore(this, m_numObjects, m_numPositioned); }
+  XQLogicCore* CreateCore() override {
+    return new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile);
+  }
 
  private:
   std::uint32_t m_numObjects;
   std::uint32_t m_numPositioned;
+  std::uint32_t m_numAgile;
 };
 
 /// The world: one at a time (it holds the logic module).
@@ -85,8 +92,9 @@ class SaveGameWorld {
   ///
   /// Scope "global": booleans "inventory_bag_key", "inventory_bag_map",
   /// "inventory_case_coin", "watched_a", "watched_b"; each positioned
-  /// object's block holds its place variables.
-  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2);
+  /// object's block holds its place variables (an agile actor's also its
+  /// model name, its own object name).
+  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0);
   ~SaveGameWorld();
 
   SaveGameLogic& Logic() { return *m_logic; }
