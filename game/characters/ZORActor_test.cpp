@@ -141,6 +141,14 @@ TEST_F(ZORActorTest, TheFaceGoesOnAfterTheHeadLookUnlessNothingProceduralFollows
   }
 }
 
+TEST_F(ZORActorTest, DrawsOnlyWhileRenderingIsEnabled) {
+  m_actor.Render(nullptr);
+  EXPECT_EQ(m_model.renders, 1);
+  m_actor.m_renderingEnabled = 0;
+  m_actor.Render(nullptr);
+  EXPECT_EQ(m_model.renders, 1);
+}
+
 TEST_F(ZORActorTest, AOneFrameRequestDecays) {
   m_world.AddFloor(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
   PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));

@@ -68,6 +68,7 @@ class FakeBoneModel : public XQModel {
     Record('U');
   }
   void GetPosition(XQVector3& out) override { out = position; }
+  void Render(XQRenderer* /*renderer*/) override { ++renders; }
   QyNodePtr GetEntity() override { return {}; }
   QyNodePtr GetSecondNode() override { return {}; }
   void SetLocalTransform(const XQMatrix4& /*transform*/, int /*flag*/) override {}
@@ -85,6 +86,7 @@ class FakeBoneModel : public XQModel {
   std::array<float, ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS> facialChannels{};
   int facialWrites = 0;
   int updates = 0;
+  int renders = 0;
   /// While `recordEvents` is set, what the model was given, in order: 'O' a
   /// channel override, 'F' the facial channels, 'U' an update.
   bool recordEvents = false;
