@@ -522,7 +522,7 @@ void ZORActor::Update(float dt) {
   if (objects && objects->IsSetCollisionLoaded()) {
     if (animator && animator->IsBusy()) {
       animator->ResetIdleInactiveTime();
-    } else {
+    } else if (!animator || !animator->IsPoseChangePending()) {
       UpdateLocomotion(dtc);
     }
   }
@@ -548,22 +548,32 @@ void ZORActor::Update(float dt) {
   if (animator) animator->UpdateAnimation(dt, m_currentSpeed);
   SetTransformPosition();
   if (m_dmorphAnimationController) m_dmorphAnimationController->Update(dt);
+  // The face goes on again with the skeletal pose when nothing procedural
+  // follows it, or when an animation other than the walking ones holds the
+  // body under automatic modifications; otherwise after the head look.
+  const bool faceWithPose =
+      m_proceduralModificationsPermission == ZOR_IK_OFF ||
+      (m_proceduralModificationsPermission == ZOR_IK_AUTO && animator && animator->GetStopState() == 2);
   // The animator and router ran above: only the placed object's own update
   // (pose onto the model, collision model, second model) is left.
   XQObject::Update(dt);  // NOLINT(bugprone-parent-virtual-call)
+  if (faceWithPose) ReapplyFace();
   if (m_proceduralModificationsPermission != ZOR_IK_OFF) {
     UpdateProceduralModifications(dtc);
-    // The head look changed the pose: the face goes on again after it.
-    if (m_dmorphAnimationController) {
-      if (m_model) m_dmorphAnimationController->Apply(m_model);
-      if (m_secondModel) m_dmorphAnimationController->Apply(m_secondModel);
-    }
+    if (!faceWithPose) ReapplyFace();
   }
   if (UpdateLegIK(dtc) && m_model) m_model->Update();
 
   m_lastMoveAction = m_moveAction;
   m_moveAction = ZOR_MOVE_NONE;
   m_moveScalar = 0.0f;
+}
+
+void ZORActor::ReapplyFace() {
+  if (!m_dmorphAnimationController) return;
+  if (m_model) m_dmorphAnimationController->Apply(m_model);
+  if (m_secondModel) m_dmorphAnimationController->Apply(m_secondModel);
+  if (m_model) m_model->Update();
 }
 
 void ZORActor::ApplyWorkingTransform() {

@@ -241,6 +241,10 @@ class ZORActor : public ZORSimpleActor {
   // The animator, or the assertion "m_objectAnimator" and null.
   ZORObjectAnimatorActor* CheckedAnimator() const;
   bool CheckLoadedFields(const XQSaveItemsReadContext& context);
+  // The facial controller's weights on the model and the second model
+  // again (over what the pose or the head look left), and the model
+  // brought up to date.
+  void ReapplyFace();
   char m_animationPath[1024] = {};
   bool m_hasAnimationPath = false;
 };

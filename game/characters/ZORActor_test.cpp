@@ -97,6 +97,58 @@ TEST_F(ZORActorTest, ModelSphereAndConstants) {
   EXPECT_STREQ(Animator().GetActorAnimationName(ZOR_ANIM_WALK), "CHARS\\HERO\\MOVING\\WALK.QPC");
 }
 
+TEST_F(ZORActorTest, TheFaceGoesOnAfterTheHeadLookUnlessNothingProceduralFollowsOrAnAnimationHoldsTheBody) {
+  m_model.AddBone(ZOR_BONE_HEAD, XQVector3(0.0f, 1.6f, 0.0f));
+  m_actor.FindHeadBones();
+  m_actor.m_dmorphAnimationController = new ZORFacialAnimationControllerQy(&m_model);
+  m_model.recordEvents = true;
+  struct Case {
+    const char* label;
+    std::uint32_t permission;
+    bool animating;
+    bool faceAfterHead;
+  };
+  const Case cases[] = {
+      {"automatic, on foot", ZOR_IK_AUTO, false, true},
+      {"automatic, animating", ZOR_IK_AUTO, true, false},
+      {"always on, animating", ZOR_IK_ON, true, true},
+      {"always on, on foot", ZOR_IK_ON, false, true},
+      {"off", ZOR_IK_OFF, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    m_actor.SetProceduralModificationsPermission(c.permission);
+    if (c.animating) Animator().PlayActorAnimation(ZOR_ANIM_HIT_FLOOR);
+    ASSERT_EQ(Animator().GetStopState() == 2, c.animating);
+    m_model.events.clear();
+    m_actor.Update(0.05f);
+    const std::string& events = m_model.events;
+    const std::size_t lastFace = events.rfind('F');
+    const std::size_t firstHead = events.find('O');
+    ASSERT_NE(lastFace, std::string::npos) << events;
+    // Whenever it goes on, the model is brought up to date after it.
+    EXPECT_NE(events.find('U', lastFace), std::string::npos) << events;
+    if (c.permission == ZOR_IK_OFF) {
+      EXPECT_EQ(firstHead, std::string::npos) << events;
+    } else if (c.faceAfterHead) {
+      ASSERT_NE(firstHead, std::string::npos) << events;
+      EXPECT_GT(lastFace, events.rfind('O')) << events;
+    } else {
+      ASSERT_NE(firstHead, std::string::npos) << events;
+      EXPECT_LT(lastFace, firstHead) << events;
+    }
+    if (c.animating) Animator().FinishNonLooping();
+  }
+}
+
+TEST_F(ZORActorTest, DrawsOnlyWhileRenderingIsEnabled) {
+  m_actor.Render(nullptr);
+  EXPECT_EQ(m_model.renders, 1);
+  m_actor.m_renderingEnabled = 0;
+  m_actor.Render(nullptr);
+  EXPECT_EQ(m_model.renders, 1);
+}
+
 TEST_F(ZORActorTest, AOneFrameRequestDecays) {
   m_world.AddFloor(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
   PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
@@ -425,6 +477,43 @@ TEST_F(ZORActorTest, PoseAndIdleSwitchesGoToTheAnimatorAndNeedOne) {
       [&] { bare.ResetIdleInactiveTime(); },
   };
   for (const auto& use : switches) EXPECT_EQ(QyFatalTextOf(use), "Assert failure: (m_objectAnimator)");
+}
+
+TEST_F(ZORActorTest, APoseSwitchHoldsTheStepsOfTheFrameThatPutsItOn) {
+  m_platform.Animations().Add("POSES\\LEAN.QPC");
+  m_world.AddFloor(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+  PlaceAt(XQVector3(0.0f, 0.0f, 0.0f));
+  const auto walk = [&] {
+    m_actor.RequestMove(1.0f, 0.0f);
+    m_actor.Update(0.05f);
+    return m_actor.m_currentSpeed;
+  };
+  EXPECT_FLOAT_EQ(walk(), 0.5f);
+  struct Case {
+    const char* label;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"an overridden pose", [&] { m_actor.UseOverriddenPose("POSES\\LEAN.QPC"); }},
+      {"back to the default pose", [&] { m_actor.UseDefaultPose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    c.change();
+    EXPECT_TRUE(Animator().IsPoseChangePending());
+    // The frame that puts the pose on takes no step; the next one walks on.
+    const float speed = m_actor.m_currentSpeed;
+    const XQVector3 at = m_actor.m_workingPosition;
+    EXPECT_FLOAT_EQ(walk(), speed);
+    EXPECT_EQ(m_actor.m_workingPosition, at);
+    EXPECT_FALSE(Animator().IsPoseChangePending());
+    walk();
+    EXPECT_GT(m_actor.m_workingPosition.z, at.z);
+  }
+  // An animation started after the switch ends the wait as well.
+  m_actor.UseOverriddenPose("POSES\\LEAN.QPC");
+  Animator().PlayActorAnimation(ZOR_ANIM_IDLE1);
+  EXPECT_FALSE(Animator().IsPoseChangePending());
 }
 
 TEST_F(ZORActorTest, AgileActionsAreQueriedOnlyInAgileTypesWithMarkup) {

@@ -11,7 +11,7 @@
 class ZORAnimationControllerSkeletonActor : public XQAnimationControllerSkeletonRWBlendManual {
  public:
   /// Entries a walking character's blends need at once.
-  static constexpr std::uint32_t kEntries = 8;
+  static constexpr std::uint32_t kEntries = 7;
 
   explicit ZORAnimationControllerSkeletonActor(XQModel* model);
   ~ZORAnimationControllerSkeletonActor() override;

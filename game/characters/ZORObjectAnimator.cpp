@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/characters/ZORSimpleActor.h"
+#include "xq/animation/XQAnimationControllerEntry.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/animation/XQGetAnimation.h"
 #include "xq/maths/XQMatrix4.h"
@@ -60,7 +61,12 @@ void ZORObjectAnimator::PlayNonLooping(const char* name, float delay, const XQMa
   const XQMatrix4 reduced = PanAt(m_nonLoopingInitialPlaybackPan, from.pos);
   // The framework keeps the forced position as its post travel.
   XQObjectAnimator::PlayNonLooping(name, delay, &reduced, position, flags);
-  if (XQAnimationControllerSkeleton* controller = Controller()) controller->Update(0.0f);
+  XQAnimationControllerSkeleton* controller = Controller();
+  if (!controller) return;
+  // The play is the controller's only entry now, so its newest.
+  if (flags & ZOR_PLAY_ENTRY_MODE_BEFORE) controller->SetFirstChannel(ZOR_ENTRY_MODE);
+  controller->Update(0.0f);
+  if (flags & ZOR_PLAY_ENTRY_MODE_AFTER) controller->SetFirstChannel(ZOR_ENTRY_MODE);
 }
 
 void ZORObjectAnimator::FinishNonLooping() {
@@ -70,6 +76,13 @@ void ZORObjectAnimator::FinishNonLooping() {
   const XQMatrix4 start = GetObject()->GetLocalTransform();
   const bool forced = HasPostTravel();
   const XQVector3 forcedPosition = m_nonLoopingPostTravel;
+  // The finished entry takes the entry mode (it is the newest: nothing
+  // starts beside a non-looping play).
+  XQAnimationControllerSkeleton* controller = Controller();
+  const XQAnimationControllerEntry* newest = controller && controller->m_numberOfEntries > 0
+                                                 ? controller->GetEntry(controller->m_numberOfEntries - 1)
+                                                 : nullptr;
+  if (played && newest && newest->m_handle == m_nonLoopingHandle) controller->SetFirstChannel(ZOR_ENTRY_MODE);
   XQObjectAnimator::FinishNonLooping();
   if (!played) return;
   // The last frame's pose is on the model now: the hip's turn and its

@@ -9,6 +9,14 @@
 /// Play flag of a non-looping animation: its final pan is snapped to a
 /// multiple of 90 degrees (else of 2.5 degrees).
 inline constexpr std::int32_t ZOR_PLAY_SNAP_90 = 0x1;
+/// Play flag: the new entry is given entry mode `ZOR_ENTRY_MODE` before the
+/// controller first evaluates it.
+inline constexpr std::int32_t ZOR_PLAY_ENTRY_MODE_BEFORE = 0x2;
+/// Play flag: the same once the controller has evaluated it.
+inline constexpr std::int32_t ZOR_PLAY_ENTRY_MODE_AFTER = 0x4;
+/// The entry mode of the skeletal controller's newest entry that these
+/// plays set (the first animator channel its stream drives).
+inline constexpr std::uint32_t ZOR_ENTRY_MODE = 4;
 
 /// The framework's object animator with the pans of the non-looping play
 /// and a switch for the engine's animations (on at construction). Main
@@ -26,10 +34,14 @@ class ZORObjectAnimator : public XQObjectAnimator {
   /// reduced to its pan and position, ending at `position` when one is
   /// given; `flags` are the play flags kept as the play's user value
   /// (`ZOR_PLAY_SNAP_90` among them). The pan it starts from is remembered
-  /// and the controller advanced by 0.
+  /// and the controller advanced by 0, the new entry taking entry mode
+  /// `ZOR_ENTRY_MODE` before that advance (`ZOR_PLAY_ENTRY_MODE_BEFORE`)
+  /// or after it (`ZOR_PLAY_ENTRY_MODE_AFTER`).
   void PlayNonLooping(const char* name, float delay, const XQMatrix4* start, const XQVector3* position,
                       std::int32_t flags) override;
-  /// The framework's finish; then, for a play that ran: the pan it started
+  /// The finished entry takes entry mode `ZOR_ENTRY_MODE` before the
+  /// framework's finish puts its last pose on the model; then, for a play
+  /// that ran: the pan it started
   /// from turned by the hip's turn, snapped to a multiple of 90 degrees
   /// (flag `ZOR_PLAY_SNAP_90`) or of 2.5 degrees (unsnapped without
   /// auto-correction); the position given to the play, else the start

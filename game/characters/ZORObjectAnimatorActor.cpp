@@ -170,7 +170,14 @@ void ZORObjectAnimatorActor::ResetHandles() {
   m_loopingRelativeActive = 0;
 }
 
+void ZORObjectAnimatorActor::PlayNonLooping(const char* name, float delay, const XQMatrix4* start,
+                                            const XQVector3* position, std::int32_t flags) {
+  m_poseChangePending = false;
+  ZORObjectAnimator::PlayNonLooping(name, delay, start, position, flags);
+}
+
 std::uint32_t ZORObjectAnimatorActor::PlayLooping(const char* name, float delay, const XQMatrix4* start) {
+  m_poseChangePending = false;
   // Every entry goes: the cycles' handles with them.
   for (std::uint32_t& handle : m_loopingHandles) handle = 0;
   const std::uint32_t handle = ZORObjectAnimator::PlayLooping(name, delay, start);
@@ -306,6 +313,7 @@ void ZORObjectAnimatorActor::UseOverriddenPoseAnimation(const char* name) {
   m_loopingHandles[kSlotStand] = 0;
   SetDefaultPose(m_overriddenPoseAnimation);
   SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  m_poseChangePending = true;
 }
 
 void ZORObjectAnimatorActor::UseDefaultPoseAnimation() {
@@ -320,6 +328,7 @@ void ZORObjectAnimatorActor::UseDefaultPoseAnimation() {
   XQFreeString(m_overriddenPoseAnimation);
   m_loopingHandles[kSlotStand] = 0;
   SetDefaultPose(GetActorAnimationName(ZOR_ANIM_STAND));
+  m_poseChangePending = true;
 }
 
 void ZORObjectAnimatorActor::RestartIdleTimer() {
@@ -515,8 +524,10 @@ void ZORObjectAnimatorActor::UpdateAnimation(float dt, float speed) {
     Update(dt);
     // Just finished: the looping animations take over at once.
     if (!IsPlayingNonLooping()) UpdateLooping(0.0f, speed);
-    return;
+  } else {
+    UpdateLooping(dt, speed);
+    Update(dt);
   }
-  UpdateLooping(dt, speed);
-  Update(dt);
+  // The new pose is on (a moving character takes it when it next stands).
+  m_poseChangePending = false;
 }

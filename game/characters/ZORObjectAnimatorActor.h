@@ -85,10 +85,14 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   /// The entry of the standard table (null outside it).
   static const char* GetActorAnimationEntry(std::int32_t i);
 
+  /// The game's play; no pose change is pending any more.
+  void PlayNonLooping(const char* name, float delay, const XQMatrix4* start, const XQVector3* position,
+                      std::int32_t flags) override;
   /// The framework's handles and the seven looping handles are forgotten.
   void ResetHandles() override;
   /// The framework's looping play after every cycle is forgotten; it runs
-  /// alone (`m_loopingRelativeActive`) until the handles are next reset.
+  /// alone (`m_loopingRelativeActive`) until the handles are next reset. No
+  /// pose change is pending any more.
   std::uint32_t PlayLooping(const char* name, float delay, const XQMatrix4* start) override;
   /// The game's finish; the finished play stays pending (busy) until the
   /// next frame's update.
@@ -137,6 +141,9 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   /// triggering of animation.") and the pose stays.
   virtual void UseDefaultPoseAnimation();
   const char* GetOverriddenPose() const { return m_overriddenPoseAnimation; }
+  /// A pose was switched and no animation has started since, nor has a
+  /// frame update put it on: the character's locomotion waits for it.
+  bool IsPoseChangePending() const { return m_poseChangePending; }
 
   /// One frame: the idle counter grows (to at most 30 s); on foot, unless
   /// a non-looping animation or the run stop plays: moving (speed 0.2 or
@@ -144,7 +151,7 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   /// the run cycle, each at speed / top speed, and a walk stop is due;
   /// standing, a due walk stop plays (blend 0.2) and after it the stand
   /// (the overridden pose instead when there is one) with its idles; the
-  /// framework's update runs.
+  /// framework's update runs. A pending pose change is over.
   virtual void UpdateAnimation(float dt, float speed);
 
   /// Waits for the next idle (unless idles are off or a pose is
@@ -207,6 +214,7 @@ class ZORObjectAnimatorActor : public ZORObjectAnimator {
   std::string m_actorAnimationNames[ZOR_NUMBER_OF_ACTOR_ANIMATIONS];
   char* m_overriddenPoseAnimation = nullptr;
   bool m_nonLoopingFinishedPending = false;
+  bool m_poseChangePending = false;
 
  private:
   // Standing on foot: the stand (or the overridden pose) plays and idles

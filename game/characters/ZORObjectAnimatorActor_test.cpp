@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "game/characters/ZORActor.h"
+#include "game/characters/ZORAnimationControllerSkeletonActor.h"
 #include "game/characters/ZORCharacterConstants.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/TriangleSoupWorld.h"
+#include "xq/animation/XQAnimationControllerEntry.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQCollisionModel.h"
@@ -191,6 +195,74 @@ TEST_F(ZORObjectAnimatorActorTest, ThePosesFirstFrameGivesTheOffsetTheHipsTravel
   // A missing animation plays nothing.
   Animator().PlayNonLooping("POSES\\NONE.QPC", 0.0f, nullptr, nullptr, 1);
   EXPECT_FALSE(Animator().IsPlayingNonLooping());
+}
+
+// The character's controller, recording its updates, the entry modes it
+// is given (with the newest entry's animation) and the poses it puts on the
+// model outside its updates.
+class ModeRecordingController : public ZORAnimationControllerSkeletonActor {
+ public:
+  using ZORAnimationControllerSkeletonActor::ZORAnimationControllerSkeletonActor;
+  int Update(float step) override {
+    m_events.emplace_back("update");
+    m_inUpdate = true;
+    const int result = ZORAnimationControllerSkeletonActor::Update(step);
+    m_inUpdate = false;
+    return result;
+  }
+  int Apply(XQModel* model) override {
+    if (!m_inUpdate) m_events.emplace_back("apply");
+    return ZORAnimationControllerSkeletonActor::Apply(model);
+  }
+  void SetFirstChannel(std::uint32_t index) override {
+    const XQAnimationControllerEntry* newest =
+        m_numberOfEntries > 0 ? GetEntry(m_numberOfEntries - 1) : nullptr;
+    m_events.push_back("mode " + std::to_string(index) + " " +
+                       (newest ? newest->m_animation->GetName() : "none"));
+    ZORAnimationControllerSkeletonActor::SetFirstChannel(index);
+  }
+
+  bool m_inUpdate = false;
+  std::vector<std::string> m_events;
+};
+
+TEST_F(ZORObjectAnimatorActorTest, PlayFlagsGiveTheNewEntryItsModeAndTheFinishedEntryAlwaysGetsIt) {
+  delete m_actor.m_skeletalAnimationController;
+  auto* controller = new ModeRecordingController(&m_model);
+  m_actor.m_skeletalAnimationController = controller;
+  const std::string mode = "mode 4 IDLING\\IDLE1.QPC";
+  struct Case {
+    std::int32_t flags;
+    std::vector<std::string> atStart;
+  };
+  const Case cases[] = {
+      {0, {"update"}},
+      {ZOR_PLAY_SNAP_90, {"update"}},
+      {ZOR_PLAY_ENTRY_MODE_BEFORE, {mode, "update"}},
+      {ZOR_PLAY_ENTRY_MODE_BEFORE | ZOR_PLAY_SNAP_90, {mode, "update"}},
+      {ZOR_PLAY_ENTRY_MODE_AFTER, {"update", mode}},
+      {ZOR_PLAY_ENTRY_MODE_BEFORE | ZOR_PLAY_ENTRY_MODE_AFTER, {mode, "update", mode}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    controller->m_events.clear();
+    Animator().PlayNonLooping(Animator().GetActorAnimationName(ZOR_ANIM_IDLE1), 0.0f, nullptr, nullptr,
+                              c.flags);
+    EXPECT_EQ(controller->m_events, c.atStart);
+    // The finished entry takes the mode just before its last pose goes on.
+    controller->m_events.clear();
+    for (int i = 0; i < 25 && Animator().IsPlayingNonLooping(); ++i) Animator().UpdateAnimation(0.05f, 0.0f);
+    ASSERT_FALSE(Animator().IsPlayingNonLooping());
+    const std::vector<std::string>& events = controller->m_events;
+    const auto apply = std::find(events.begin(), events.end(), "apply");
+    ASSERT_NE(apply, events.end());
+    ASSERT_NE(apply, events.begin());
+    EXPECT_EQ(*(apply - 1), mode);
+  }
+  // A play that found no animation has no entry to give a mode.
+  controller->m_events.clear();
+  Animator().PlayNonLooping("POSES\\NONE.QPC", 0.0f, nullptr, nullptr, ZOR_PLAY_ENTRY_MODE_BEFORE);
+  EXPECT_EQ(std::count(controller->m_events.begin(), controller->m_events.end(), mode), 0);
 }
 
 TEST_F(ZORObjectAnimatorActorTest, TheStopStateSaysWhetherTheCharacterMayBeStopped) {

@@ -71,6 +71,7 @@ void FakeBoneModel::SetChannelOverride(std::int32_t channel, float rotation, flo
   if (channel < 0 || static_cast<std::size_t>(channel) >= overrides.size()) return;
   overrides[static_cast<std::size_t>(channel)] = {rotation, translation, scale, record};
   overridden[static_cast<std::size_t>(channel)] = true;
+  Record('O');
 }
 
 void FakeBoneModel::SetFacialChannel(std::int32_t channel, float weight) {
@@ -83,6 +84,7 @@ void FakeBoneModel::SetFacialChannel(std::int32_t channel, float weight) {
 void FakeBoneModel::SetFacialChannels(const float* weights) {
   std::copy(weights, weights + ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS, facialChannels.begin());
   ++facialWrites;
+  Record('F');
 }
 
 void FakeBoneModel::GetBoundingSphere(XQSphere& out) {

@@ -63,8 +63,12 @@ class FakeBoneModel : public XQModel {
   void SetFacialChannel(std::int32_t channel, float weight) override;
   void SetFacialChannels(const float* weights) override;
   void GetBoundingSphere(XQSphere& out) override;
-  void Update() override { ++updates; }
+  void Update() override {
+    ++updates;
+    Record('U');
+  }
   void GetPosition(XQVector3& out) override { out = position; }
+  void Render(XQRenderer* /*renderer*/) override { ++renders; }
   QyNodePtr GetEntity() override { return {}; }
   QyNodePtr GetSecondNode() override { return {}; }
   void SetLocalTransform(const XQMatrix4& /*transform*/, int /*flag*/) override {}
@@ -82,9 +86,17 @@ class FakeBoneModel : public XQModel {
   std::array<float, ZOR_NUMBER_OF_FACIAL_DMORPH_CHANNELS> facialChannels{};
   int facialWrites = 0;
   int updates = 0;
+  int renders = 0;
+  /// While `recordEvents` is set, what the model was given, in order: 'O' a
+  /// channel override, 'F' the facial channels, 'U' an update.
+  bool recordEvents = false;
+  std::string events;
   /// Bone frames of animations by animation name and bone index.
   std::map<std::pair<std::string, std::int32_t>, XQMatrix4> animationFrames;
 
  private:
+  void Record(char event) {
+    if (recordEvents) events += event;
+  }
   std::vector<Bone> m_bones;
 };
