@@ -87,6 +87,9 @@ void RenderBuffer::Draw() const {
   material->SetRenderStateWord(word);
   std::uint32_t& key = material->GetKey().m_auiWords[0];
   key = (key & ~0xFFEu) | (kShaderEffect2D << 1);
+  // Colours are stored at half value: the renderer's first stage modulates
+  // twice, alpha too.
+  material->m_ColourMul = QyVector4(2.0f, 2.0f, 2.0f, 2.0f);
 
   QyDebugManager::IndexedDraw draw;
   draw.material = material;
