@@ -29,14 +29,32 @@ bool HasEngineTexture(const XQTexture* texture) {
   return !engine || engine->GetTextureResource() != nullptr;
 }
 
-// FNV-1a over the name's bytes.
-constexpr std::uint64_t kCheckSeed = 14695981039346656037ull;
-constexpr std::uint64_t kCheckPrime = 1099511628211ull;
+// A 64-bit hash of the name, eight bytes at a time, mixed so that its low
+// bits (the slot) depend on every byte.
 std::uint64_t CheckHash(std::string_view name) {
-  std::uint64_t h = kCheckSeed;
-  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * kCheckPrime;
-  return h;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  constexpr std::uint64_t kFinal = 0xFF51AFD7ED558CCDull;
+  std::uint64_t h = static_cast<std::uint64_t>(name.size()) * kMultiplier;
+  const char* at = name.data();
+  std::size_t left = name.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  }
+  if (left > 0) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, left);
+    h = (h ^ word) * kMultiplier;
+  }
+  h ^= h >> 33;
+  h *= kFinal;
+  return h ^ (h >> 33);
 }
+
+// The fewest slots of the lookup table.
+constexpr std::size_t kMinSlots = 256;
 
 }  // namespace
 
@@ -46,13 +64,14 @@ DataManager::DataManager(Gui* gui) : m_pGui(gui) {
   m_searchPaths.reserve(4);
   m_searchPaths.emplace_back("UIData\\");
   m_engineTextures.reserve(128);
-  m_textureIndex.reserve(256);
+  m_slots.resize(kMinSlots);
 }
 
 DataManager::~DataManager() {
   for (std::uint32_t i = 0; i < m_textures.GetCount(); ++i) delete m_textures[i];
   m_textures.Clear();
-  m_textureIndex.clear();
+  m_slots.clear();
+  m_slotsUsed = 0;
   m_pDefaultFont = nullptr;
   m_fonts.clear();
   m_engineTextures.clear();
@@ -65,45 +84,54 @@ std::string DataManager::MakePath(std::size_t index) const {
 }
 
 Texture* DataManager::FindTexture(std::string_view name) const {
+  if (m_slots.empty()) return nullptr;
   const std::string_view key = Texture::NameOf(name);
-  const auto length = static_cast<std::uint32_t>(key.size());
-  // Both hashes in one pass: the name hash of the registry's order, and the
-  // check hash.
-  std::uint32_t hash = 1;
-  std::uint64_t check = kCheckSeed;
-  for (const char c : key) {
-    hash = (hash * 2u) ^ static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
-    check = (check ^ static_cast<unsigned char>(c)) * kCheckPrime;
+  const std::uint64_t check = CheckHash(key);
+  const std::size_t mask = m_slots.size() - 1;
+  // The table is at most half full: the probe ends at an empty slot.
+  for (std::size_t i = check & mask;; i = (i + 1) & mask) {
+    const Slot& slot = m_slots[i];
+    if (!slot.texture) return nullptr;
+    if (slot.check != check) continue;
+    const GString<char>& candidate = slot.texture->GetKeyName();
+    if (candidate.Length() == key.size() && std::memcmp(candidate.c_str(), key.data(), key.size()) == 0)
+      return slot.texture;
   }
-  if (hash == 0) hash = 1;
-  // The first entry whose hash is not below the key, found without
-  // branching on the comparisons.
-  const IndexEntry* at = m_textureIndex.data();
-  const IndexEntry* const end = at + m_textureIndex.size();
-  for (std::size_t n = m_textureIndex.size(); n > 1;) {
-    const std::size_t half = n / 2;
-    at = at[half - 1].hash < hash ? at + half : at;
-    n -= half;
-  }
-  if (at != end && at->hash < hash) ++at;
-  for (; at != end && at->hash == hash; ++at) {
-    if (at->check != check) continue;
-    const GString<char>& candidate = at->texture->GetKeyName();
-    if (candidate.Length() == length && std::memcmp(candidate.c_str(), key.data(), length) == 0)
-      return at->texture;
-  }
-  return nullptr;
 }
 
 void DataManager::InsertTexture(std::unique_ptr<Texture> texture) {
   if (!texture) return;
   Texture* added = texture.release();
   const std::uint32_t hash = added->GetKeyName().GetHash();
-  const std::uint32_t at = m_textures.LowerBound(hash);
-  m_textures.InsertAt(at, added);
-  const GString<char>& name = added->GetKeyName();
-  m_textureIndex.insert(m_textureIndex.begin() + at,
-                        IndexEntry{hash, CheckHash(std::string_view(name.c_str(), name.Length())), added});
+  m_textures.InsertAt(m_textures.LowerBound(hash), added);
+  IndexTexture(added);
+}
+
+void DataManager::IndexTexture(Texture* texture) {
+  if ((static_cast<std::size_t>(m_slotsUsed) + 1) * 2 > m_slots.size()) {
+    std::vector<Slot> old(std::max(kMinSlots, m_slots.size() * 2));
+    old.swap(m_slots);
+    m_slotsUsed = 0;
+    for (const Slot& slot : old) {
+      if (slot.texture) IndexTexture(slot.texture);
+    }
+  }
+  const GString<char>& name = texture->GetKeyName();
+  const std::uint64_t check = CheckHash(std::string_view(name.c_str(), name.Length()));
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = check & mask;; i = (i + 1) & mask) {
+    Slot& slot = m_slots[i];
+    if (!slot.texture) {
+      slot = Slot{check, texture};
+      ++m_slotsUsed;
+      return;
+    }
+    // A newer texture of the same name is found before the older one.
+    if (slot.check == check && slot.texture->GetKeyName() == name) {
+      slot.texture = texture;
+      return;
+    }
+  }
 }
 
 bool DataManager::IsLoadingAnimation(std::string_view name) const {

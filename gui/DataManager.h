@@ -93,16 +93,18 @@ class DataManager {
   std::uint32_t m_flags = kRegisterMovies;
   std::vector<GString<char>> m_compositeNames;
   GuiSortedPtrArray<Texture> m_textures{256};
-  // The registry's entries in its order with their name hash and a second,
-  // stronger hash of the name: a lookup searches one contiguous array, and
-  // the many names that share a name hash are told apart without reading
-  // them.
-  struct IndexEntry {
-    std::uint32_t hash = 0;
+  // A lookup table beside the registry: open addressing over a power-of-two
+  // number of slots, keyed by a stronger hash of the name than the name
+  // hash (which gives many names the same value). Each name has one slot,
+  // holding the texture a lookup in the registry's order finds first: the
+  // newest of that name.
+  struct Slot {
     std::uint64_t check = 0;
     Texture* texture = nullptr;
   };
-  std::vector<IndexEntry> m_textureIndex;
+  void IndexTexture(Texture* texture);
+  std::vector<Slot> m_slots;
+  std::uint32_t m_slotsUsed = 0;
   std::vector<std::unique_ptr<GuiFont>> m_fonts;
   GuiFont* m_pDefaultFont = nullptr;
   GString<char> m_rootPrefix;

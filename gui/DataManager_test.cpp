@@ -69,8 +69,11 @@ TEST_F(DataManagerTest, TheRegistryKeepsNamesOfOneHashApartAndTheNewestFirst) {
   Gui::Texture* first = older.get();
   Gui::Texture* second = other.get();
   Gui::Texture* third = newer.get();
-  for (int i = 0; i < 40; ++i)
-    data.InsertTexture(std::make_unique<Gui::SingleTexture>(std::to_string(i).c_str(), nullptr));
+  const auto addNumbered = [this](int from, int to) {
+    for (int i = from; i < to; ++i)
+      data.InsertTexture(std::make_unique<Gui::SingleTexture>(std::to_string(i).c_str(), nullptr));
+  };
+  addNumbered(0, 40);
   data.InsertTexture(std::move(older));
   data.InsertTexture(std::move(other));
   EXPECT_EQ(data.FindTexture("aag"), first);
@@ -79,7 +82,16 @@ TEST_F(DataManagerTest, TheRegistryKeepsNamesOfOneHashApartAndTheNewestFirst) {
   EXPECT_EQ(data.FindTexture("aag"), third) << "the newest of a name first";
   EXPECT_EQ(data.FindTexture("menus\\aba.tga"), second);
   EXPECT_EQ(data.FindTexture("abb"), nullptr);
-  for (int i = 0; i < 40; ++i) EXPECT_NE(data.FindTexture(std::to_string(i)), nullptr) << i;
+  // Many more textures later, every name still finds its own, and the newest.
+  addNumbered(40, 3000);
+  EXPECT_EQ(data.FindTexture("aag"), third);
+  EXPECT_EQ(data.FindTexture("aba"), second);
+  for (int i = 0; i < 3000; ++i) {
+    const Gui::Texture* found = data.FindTexture(std::to_string(i));
+    ASSERT_NE(found, nullptr) << i;
+    EXPECT_STREQ(found->GetKeyName().c_str(), std::to_string(i).c_str());
+  }
+  EXPECT_EQ(data.FindTexture("3000"), nullptr);
 }
 
 TEST_F(DataManagerTest, KindsAreTriedAnimationThenMovieThenPackage) {

@@ -7,6 +7,7 @@
 #include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyResTextureBase.h"
+#include "engine/render/QyTextureManagerBase.h"
 #include "xq/graphics/XQTextureQy.h"
 
 namespace Gui {
@@ -53,16 +54,25 @@ QyNodeBase* RenderBuffer::EngineTextureOf(XQTexture* texture) {
 }
 
 void RenderBuffer::Draw() const {
-  if (!m_bVisible || !m_pTexture) return;
-  auto* texture = static_cast<QyDefTextureNode*>(EngineTextureOf(m_pTexture));
+  if (!m_bVisible || (!m_pTexture && !m_bPlain)) return;
   QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
   QyDebugManager* debug = QyDebugManager::Find();
-  if (!texture || !materials || !debug) return;
+  if (!materials || !debug) return;
+  QyDefTextureNode* texture = nullptr;
+  if (m_pTexture) {
+    texture = static_cast<QyDefTextureNode*>(EngineTextureOf(m_pTexture));
+    if (!texture) return;
+  } else if (const QyTextureManagerBase* textures = QyTextureManagerBase::Find()) {
+    // A plain quad: its colours over white.
+    texture = dynamic_cast<QyDefTextureNode*>(textures->GetNullWhite());
+  }
   const QyNodePtr handle = materials->AllocTempMaterial();
   auto* material = dynamic_cast<QyDefMaterialNode*>(handle.Get());
   if (!material) return;
-  material->SetTextureStage(texture, 0);
-  if (auto* resource = dynamic_cast<QyResTextureBase*>(texture->GetResource())) {
+  if (texture) material->SetTextureStage(texture, 0);
+  // The shared white texture keeps its own sampling.
+  auto* resource = m_pTexture && texture ? dynamic_cast<QyResTextureBase*>(texture->GetResource()) : nullptr;
+  if (resource) {
     resource->m_uiSamplerWord = (resource->m_uiSamplerWord & ~(kFilterBits | kAddressBits)) | kLinearFilters |
                                 (m_bTiled ? kRepeatAddress : kClampAddress);
   }
@@ -77,6 +87,9 @@ void RenderBuffer::Draw() const {
   material->SetRenderStateWord(word);
   std::uint32_t& key = material->GetKey().m_auiWords[0];
   key = (key & ~0xFFEu) | (kShaderEffect2D << 1);
+  // Colours are stored at half value: the renderer's first stage modulates
+  // twice, alpha too.
+  material->m_ColourMul = QyVector4(2.0f, 2.0f, 2.0f, 2.0f);
 
   QyDebugManager::IndexedDraw draw;
   draw.material = material;

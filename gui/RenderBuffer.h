@@ -15,8 +15,10 @@ namespace Gui {
 /// drawn as a strip through the engine's indexed textured drawing with a
 /// temporary material: vertex 0 bottom-left, 1 bottom-right, 2 top-left,
 /// 3 top-right. Ordinary quads blend with their alpha, additive ones add;
-/// tiled ones repeat their texture. Nothing is drawn while hidden or
-/// without a texture, or when the framework texture has no engine texture.
+/// tiled ones repeat their texture. A plain quad without a texture is drawn
+/// in its colours alone (over the engine's white texture). Nothing else is
+/// drawn while hidden or without a texture, or when the framework texture
+/// has no engine texture.
 /// Main thread; the loading-screen thread reads its own.
 class RenderBuffer {
  public:
@@ -44,6 +46,8 @@ class RenderBuffer {
   bool IsVisible() const { return m_bVisible; }
   void SetTiled(bool on) { m_bTiled = on; }
   bool IsTiled() const { return m_bTiled; }
+  void SetPlain(bool on) { m_bPlain = on; }
+  bool IsPlain() const { return m_bPlain; }
 
   void SetPosition(std::uint32_t vertex, const QyVector3& position) { m_positions[vertex] = position; }
   const QyVector3& GetPosition(std::uint32_t vertex) const { return m_positions[vertex]; }
@@ -72,6 +76,7 @@ class RenderBuffer {
   bool m_bAdditive = false;
   bool m_bVisible = true;
   bool m_bTiled = false;
+  bool m_bPlain = false;
   QyVector3 m_positions[4];
   std::uint32_t m_colours[4] = {};
   float m_uvs[8] = {};

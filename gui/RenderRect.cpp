@@ -95,6 +95,10 @@ void RenderRect::SetTile(bool tile) {
   m_dirty |= BUFFERS;
 }
 
+void RenderRect::SetPlain(bool plain) {
+  m_bPlain = plain;
+}
+
 void RenderRect::SetPivot(float x, float y) {
   m_bExplicitPivot = true;
   m_pivotX = x;
@@ -236,6 +240,7 @@ void RenderRect::Update() {
     m_buffers[i]->SetTexture(texture);
     m_buffers[i]->SetAdditive(m_bAdditive);
     m_buffers[i]->SetTiled(m_bTiledNow);
+    m_buffers[i]->SetPlain(m_bPlain && !texture);
   }
   m_dirty = 0;
 }

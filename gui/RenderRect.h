@@ -54,6 +54,9 @@ class RenderRect {
   void SetColour(const GuiColour& colour);
   void SetAdditive(bool additive);
   void SetTile(bool tile);
+  /// Without a texture, the rectangle is drawn in its colour alone (off:
+  /// it draws nothing).
+  void SetPlain(bool plain);
   /// The pivot of the rotation (used instead of the centre).
   void SetPivot(float x, float y);
   /// Sets the current and the target scale.
@@ -152,6 +155,7 @@ class RenderRect {
   bool m_bExplicitPivot = false;
   bool m_bFlipU = false;
   bool m_bTile = false;
+  bool m_bPlain = false;
   bool m_bTiledNow = false;
   bool m_bRenderTarget = false;
   QyVector3 m_translation;

@@ -12,8 +12,11 @@ ToolTip::ToolTip(Gui* gui) : m_pGui(gui), m_text(gui), m_box(gui), m_frame(gui) 
   m_text.SetColour(GuiColour{});
   m_text.SetShadowOffset(1.0f, 1.0f);
   m_text.SetTextSize(20.0f);
+  // The boxes have no image: they are drawn in their colours.
   m_box.SetColour(kBoxColour);
+  m_box.SetPlain(true);
   m_frame.SetColour(kFrameColour);
+  m_frame.SetPlain(true);
 }
 
 ToolTip::~ToolTip() = default;

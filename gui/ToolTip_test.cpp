@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/Entry.h"
+#include "gui/RenderBuffer.h"
 #include "tests/support/GuiControlWorld.h"
 
 namespace {
@@ -95,6 +96,41 @@ TEST_F(ToolTipTest, PlacedOnceAndRestartedByAnotherControl) {
   Gui::Control* silent = world.Make<Gui::Entry>("silent", 0, 0, 10, 10);
   tip.SetControl(silent);
   EXPECT_EQ(tip.GetControl(), nullptr) << "an empty text clears the tooltip";
+}
+
+TEST_F(ToolTipTest, TheBoxesAreDrawnInTheirColoursBehindTheText) {
+  tip.SetControl(first);
+  tip.Update(0.5f, Mouse(100, 300));
+  world.draws.Clear();
+  tip.Render();
+  EXPECT_TRUE(world.draws.Draws().empty()) << "nothing before the second is up";
+  tip.Update(0.5f, Mouse(100, 300));
+  world.draws.Clear();
+  tip.Render();
+  const std::vector<GuiDrawWorld::Draw> draws = world.draws.Draws();
+  ASSERT_EQ(draws.size(), 2u + 2u * 7u) << "frame, box, then seven letters and their shadows";
+  const float h = tip.GetText().GetTotalHeight();
+  EXPECT_FLOAT_EQ(h, 21.0f);
+  const struct {
+    Gui::GuiColour colour;
+    float left, top, right, bottom;
+  } boxes[] = {{Gui::ToolTip::kFrameColour, 98, 276, 98 + 56 + 4, 276 + h + 4},
+               {Gui::ToolTip::kBoxColour, 99, 277, 99 + 56 + 2, 277 + h + 2}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const GuiDrawWorld::Draw& draw = draws[i];
+    EXPECT_EQ(draw.texture, nullptr) << "no image: the engine's white";
+    ASSERT_EQ(draw.colours.size(), 4u);
+    for (const std::uint32_t colour : draw.colours)
+      EXPECT_EQ(colour, Gui::RenderBuffer::PackColour(boxes[i].colour, 1.0f));
+    // The strip's corners: bottom-left, bottom-right, top-left, top-right,
+    // with the half-pixel offset.
+    EXPECT_FLOAT_EQ(draw.positions[2].x, boxes[i].left - 0.5f);
+    EXPECT_FLOAT_EQ(draw.positions[2].y, boxes[i].top - 0.5f);
+    EXPECT_FLOAT_EQ(draw.positions[1].x, boxes[i].right - 0.5f);
+    EXPECT_FLOAT_EQ(draw.positions[1].y, boxes[i].bottom - 0.5f);
+  }
+  for (std::size_t i = 2; i < draws.size(); ++i) EXPECT_NE(draws[i].texture, nullptr) << i;
 }
 
 }  // namespace

@@ -266,6 +266,12 @@ void QyDebugManager::DrawIndexedTextured(const IndexedDraw& draw) {
   // Key word 0 carries the shader effect code and the shader state bits the
   // given material draws with; without a material the generator's default 0.
   if (temp) temp->GetKey().m_auiWords[0] = source ? source->GetKey().m_auiWords[0] : 0;
+  // So do its colour constants (a material drawing half-value colours
+  // doubles them).
+  if (temp && source) {
+    temp->m_ColourMul = source->m_ColourMul;
+    temp->m_ColourAdd = source->m_ColourAdd;
+  }
   Geometry g;
   g.material = material.Get();
   g.type = draw.type;

@@ -8,12 +8,19 @@
 #include "game/frontend/ZORControlFactory.h"
 #include "game/interface/MessageInteract.h"
 #include "gui/ControlDef.h"
+#include "gui/DataManager.h"
 #include "gui/EventManager.h"
 #include "gui/Gui.h"
 #include "gui/MouseState.h"
 #include "gui/Signal.h"
+#include "tests/support/DataPackageBuilder.h"
 #include "tests/support/GuiLogRecorder.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/MaterialHeaderBuilder.h"
+#include "tests/support/MemoryGuiFiles.h"
+#include "tests/support/PackWriter.h"
 #include "tests/support/RecordingSlot.h"
+#include "tests/support/SetLoadingPlatform.h"
 
 namespace Gui {
 namespace {
@@ -146,6 +153,82 @@ TEST_F(ZORInteractionMenuTest, AChangeOfTheScreensCoordinatesKeepsTheMenuOnItsPo
   gui.SetScreenSize(2048, 1536);
   menu->UpdateTree(0.0f, nullptr, false);
   EXPECT_EQ(menu->GetMenuPosition(), (Vector2{450, 363}));
+}
+
+// The menu over the GUI's data manager as the game sets it up, its icons
+// engine texture packages in a pack: "talk" 64 x 64, "look" 48 x 32, found
+// in the interaction-icon folder under the GUI's image root.
+// The engine and the files, made before the GUI and gone after it.
+struct MenuIconFiles {
+  MenuIconFiles() {
+    engine.App().GetBasePath(1) = "C:\\Prep";
+    engine.App().GetBasePath(2) = "Data";
+    engine.App().InitManagers();
+  }
+  HeadlessEngine engine;
+  SetLoadingPlatform platform;
+  MemoryGuiFiles files;
+};
+
+class ZORInteractionMenuIconTest : public MenuIconFiles, public ZORInteractionMenuTest {
+ protected:
+  ZORInteractionMenuIconTest() {
+    DataManager& data = gui.GetDataManager();
+    data.SetRootPrefix("Data\\global\\ui\\");
+    for (const char* folder : {"script_icons\\", "interaction_icons\\", "concept_art\\"})
+      data.AddSearchPath(folder);
+    AddIcon("talk", 64, 64);
+    AddIcon("look", 48, 32);
+  }
+  void AddIcon(const std::string& name, std::uint16_t width, std::uint16_t height) {
+    const std::string path = "Data\\global\\ui\\interaction_icons\\" + name;
+    DataPackageBuilder package;
+    package.Add(
+        TextureChunk("Tex|" + name, std::nullopt, TextureImage(width, height, 1, 1, width * height * 4u)));
+    PackWriter().Add("C:\\Prep\\" + path + ".Qpc", package.Build()).Install(name + ".pak");
+    files.Add(path + ".qpc", "package");
+    platform.files[path] = {};
+  }
+  void OfferIcon(const char* texture, std::int32_t id) {
+    MessageInteract message(texture, id);
+    offer.Send(message);
+  }
+};
+
+TEST_F(ZORInteractionMenuIconTest, IconsAreLaidOutAtTheirTexturesSizes) {
+  Place(500, 400);
+  OfferIcon("talk", 15);
+  ASSERT_EQ(menu->GetCount(), 1u);
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  ASSERT_TRUE(menu->GetIconRect(0).GetTextureSize(width, height)) << "the icon's package is loaded";
+  EXPECT_EQ(width, 64);
+  EXPECT_EQ(height, 64);
+  // One icon: centred on the point.
+  EXPECT_EQ(Corner(0), "468,368");
+  EXPECT_EQ(menu->GetIconRect(0).GetWidth(), 64);
+  EXPECT_EQ(menu->GetButtonRect(0).GetHeight(), 64);
+  // Two: 40 units either side, each at its own size; a name without a
+  // package keeps the 10 x 10 of an icon without texture.
+  OfferIcon("look", 3);
+  EXPECT_EQ(Corner(0), "428,368");
+  EXPECT_EQ(Corner(1), "516,384");
+  EXPECT_EQ(menu->GetIconRect(1).GetWidth(), 48);
+  EXPECT_EQ(menu->GetIconRect(1).GetHeight(), 32);
+  OfferIcon("absent", 4);
+  EXPECT_EQ(Corner(2), "495,425");
+  EXPECT_EQ(menu->GetIconRect(2).GetWidth(), 10);
+  // Each package was loaded once, the second "talk" is the same texture.
+  const std::uint32_t textures = gui.GetDataManager().GetTextureCount();
+  MessageEmpty clear;
+  menu->ClearActions(clear);
+  OfferIcon("talk", 15);
+  EXPECT_EQ(gui.GetDataManager().GetTextureCount(), textures);
+  EXPECT_EQ(Corner(0), "468,368");
+  // At twice the screen, the icons are half the size around the same point.
+  gui.SetScreenSize(2048, 1536);
+  menu->UpdateTree(0.0f, nullptr, false);
+  EXPECT_EQ(menu->GetIconRect(0).GetWidth(), 32);
 }
 
 }  // namespace
