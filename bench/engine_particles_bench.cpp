@@ -21,7 +21,9 @@
 //   and screen coordinates into preallocated arrays;
 // - drawing 1,000 lit particles under 8 point lights, against writing the
 //   same strips without lighting into preallocated arrays (the positions
-//   must agree; the colours differ by the lighting).
+//   must agree; the colours differ by the lighting);
+// - one update of 1,000 orientated particles, each turning and carrying a
+//   spawned node (a figure, no baseline).
 // Before timing, both sides must give the same answer.
 
 #include <benchmark/benchmark.h>
@@ -33,9 +35,11 @@
 
 #include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
 #include "engine/particles/QyDefLitParticleNode.h"
+#include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyDefParticleAntiCollisionSphere.h"
 #include "engine/particles/QyDefParticleCollPlaneNode.h"
 #include "engine/particles/QyDefParticleCollSphereNode.h"
@@ -48,12 +52,14 @@
 #include "engine/particles/QyDefTracerParticleNode.h"
 #include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleContainerLit.h"
+#include "engine/particles/QyParticleContainerOrientated.h"
 #include "engine/particles/QyParticleContainerRefraction.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleContainerTracer.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QySgBasicParticleNode.h"
 #include "engine/particles/QySgLitParticleNode.h"
+#include "engine/particles/QySgOrientatedParticleNode.h"
 #include "engine/particles/QySgParticleAntiCollisionSphere.h"
 #include "engine/particles/QySgParticleCollPlaneNode.h"
 #include "engine/particles/QySgParticleCollSphereNode.h"
@@ -72,6 +78,7 @@
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyResTextureBase.h"
+#include "engine/render/QySgRenderNode.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/LightWorld.h"
 
@@ -124,13 +131,14 @@ struct World {
 };
 
 // The container prototypes, made once for the program (static, basic,
-// tracer, refraction, then lit).
+// tracer, refraction, lit, then orientated).
 QyParticleContainerStatic& Prototype() {
   static QyParticleContainerStatic prototype;
   static QyParticleContainerBasic basic;
   static QyParticleContainerTracer tracer;
   static QyParticleContainerRefraction refraction;
   static QyParticleContainerLit lit;
+  static QyParticleContainerOrientated orientated;
   return prototype;
 }
 
@@ -1149,6 +1157,37 @@ void BM_LitDrawBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLit);
 }
 
+constexpr std::uint32_t kOrientated = 1000;
+using OrientatedWorld =
+    TypeWorld<QyDefOrientatedParticleNode, QySgOrientatedParticleNode, QyParticleContainerOrientated>;
+
+void BM_OrientatedUpdate(benchmark::State& state) {
+  Prototype();
+  OrientatedWorld world(kOrientated, QyParticleContainerOrientated::GetOrientatedIndex(), nullptr);
+  auto* definition = static_cast<QyDefOrientatedParticleNode*>(world.typeDef.Get());
+  definition->m_vAngVelMin = definition->m_vAngVelMax = QyVector4(0.0f, 1.0f, 0.0f, 90.0f);
+  for (std::uint32_t i = 0; i < kOrientated; ++i) {
+    QySgOrientatedParticle& p = *world.Pool().GetLive(i);
+    p.m_qAngularVelocity = QyQuaternion(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    p.m_fSpinRate = 0.5f;
+    auto* node = new QySgRenderNode;
+    node->SetBaseFlags(node->GetBaseFlags() | QY_BASEFLAG_TRIGGERMASK);
+    p.m_ptrSpawned.Reset(node);
+  }
+  const float before = world.Pool().GetLive(0)->m_qOrientation.y;
+  world.Pool().UpdateAll(world.System());
+  BenchCheck(world.Pool().GetLive(0)->m_qOrientation.y != before, "the particles turn");
+  BenchCheck(static_cast<QySgNode*>(world.Pool().GetLive(0)->m_ptrSpawned.Get())->GetLocalMatrix().m[3][2] ==
+                 world.Pool().GetLive(0)->m_vPosition.z,
+             "the spawned nodes follow");
+  for (auto _ : state) {
+    world.Pool().UpdateAll(world.System());
+    // The frame's end lets go of the nodes the update queued.
+    QyFrameState::GetRenderQueue(QY_RENDER_QUEUE_MAIN).ReleaseAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kOrientated);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PoolAllocateKill);
@@ -1173,5 +1212,6 @@ BENCHMARK(BM_RefractionDraw);
 BENCHMARK(BM_RefractionDrawBaseline);
 BENCHMARK(BM_LitDraw);
 BENCHMARK(BM_LitDrawBaseline);
+BENCHMARK(BM_OrientatedUpdate);
 
 BENCHMARK_MAIN();
