@@ -15,7 +15,15 @@
 //   on the same inputs; the cylinder (one matrix inverse per call) as a
 //   figure.
 // - drawing 1,000 tracer ribbons through the primitive manager, against
-//   writing the same 16 vertices per particle into preallocated arrays.
+//   writing the same 16 vertices per particle into preallocated arrays;
+// - drawing 500 refraction lenses (two stages, the screen copy's
+//   coordinates in the second stream), against writing the same vertices
+//   and screen coordinates into preallocated arrays;
+// - drawing 1,000 lit particles under 8 point lights, against writing the
+//   same strips without lighting into preallocated arrays (the positions
+//   must agree; the colours differ by the lighting);
+// - one update of 1,000 orientated particles, each turning and carrying a
+//   spawned node (a figure, no baseline).
 // Before timing, both sides must give the same answer.
 
 #include <benchmark/benchmark.h>
@@ -27,8 +35,11 @@
 
 #include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
+#include "engine/particles/QyDefLitParticleNode.h"
+#include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyDefParticleAntiCollisionSphere.h"
 #include "engine/particles/QyDefParticleCollPlaneNode.h"
 #include "engine/particles/QyDefParticleCollSphereNode.h"
@@ -36,13 +47,19 @@
 #include "engine/particles/QyDefParticleForceDirectionalNode.h"
 #include "engine/particles/QyDefParticleForcePointNode.h"
 #include "engine/particles/QyDefParticleForceTwistNode.h"
+#include "engine/particles/QyDefRefractionParticleNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyDefTracerParticleNode.h"
 #include "engine/particles/QyParticleContainerBasic.h"
+#include "engine/particles/QyParticleContainerLit.h"
+#include "engine/particles/QyParticleContainerOrientated.h"
+#include "engine/particles/QyParticleContainerRefraction.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleContainerTracer.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QySgBasicParticleNode.h"
+#include "engine/particles/QySgLitParticleNode.h"
+#include "engine/particles/QySgOrientatedParticleNode.h"
 #include "engine/particles/QySgParticleAntiCollisionSphere.h"
 #include "engine/particles/QySgParticleCollPlaneNode.h"
 #include "engine/particles/QySgParticleCollSphereNode.h"
@@ -51,13 +68,19 @@
 #include "engine/particles/QySgParticleForcePointNode.h"
 #include "engine/particles/QySgParticleForceTwistNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
+#include "engine/particles/QySgRefractionParticleNode.h"
 #include "engine/particles/QySgStaticParticleNode.h"
 #include "engine/particles/QySgTracerParticleNode.h"
 #include "engine/particles/QyShapeCylinder.h"
 #include "engine/particles/QyShapePlane.h"
 #include "engine/particles/QyShapeSphere.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyPrimManager.h"
+#include "engine/render/QyResTextureBase.h"
+#include "engine/render/QySgRenderNode.h"
 #include "engine/render/QyWindowManagerBase.h"
+#include "tests/support/LightWorld.h"
 
 namespace {
 
@@ -107,12 +130,15 @@ struct World {
   QyNodePtr typeDef, type, system, emitterDef, emitter;
 };
 
-// The container prototypes, made once for the program (static, basic, then
-// tracer).
+// The container prototypes, made once for the program (static, basic,
+// tracer, refraction, lit, then orientated).
 QyParticleContainerStatic& Prototype() {
   static QyParticleContainerStatic prototype;
   static QyParticleContainerBasic basic;
   static QyParticleContainerTracer tracer;
+  static QyParticleContainerRefraction refraction;
+  static QyParticleContainerLit lit;
+  static QyParticleContainerOrientated orientated;
   return prototype;
 }
 
@@ -884,6 +910,284 @@ void BM_TracerDrawBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTracers);
 }
 
+// --- Refraction and lit strips ---------------------------------------------------------------------
+
+// A system of `count` particles of one type (definition `Def`, node `Node`),
+// wired by hand, in the pool at registry index `index`: each particle at
+// rest in a row 10 in front of the origin, size (0.1, 0.1, 0.5), colour
+// 0x80808080.
+template <class Def, class Node, class Container>
+struct TypeWorld {
+  TypeWorld(std::uint32_t count, std::uint32_t poolIndex, QyNodeBase* material) : index(poolIndex) {
+    QyWindowManagerBase::SetFrameDelta(1.0f / 60.0f);
+    auto* definition = new Def;
+    typeDef.Reset(definition);
+    definition->m_fMinLife = definition->m_fMaxLife = 1.0e9f;
+    if (material) definition->LinkNode(material);
+    auto* node = new Node;
+    type.Reset(node);
+    node->SetDefinition(definition);
+    system.Reset(new QySgParticleSystemNode);
+    System()->CreatePools();
+    emitterDef.Reset(new QyDefParticleEmitterNode);
+    auto* emitterNode = new QySgParticleEmitterNode;
+    emitter.Reset(emitterNode);
+    emitterNode->SetDefinition(static_cast<QyDefNode*>(emitterDef.Get()));
+    emitterNode->SetSystem(System());
+    emitterNode->GetParticleTypes().Add(node);
+    emitterNode->Spawn(count);
+    BenchCheckEqual(Pool().GetCount(), count, "particles spawned");
+    for (std::uint32_t i = 0; i < count; ++i) {
+      QySgBasicParticle& p = *Pool().GetLive(i);
+      p.m_vPosition = QyVector3(static_cast<float>(i % 40) * 0.1f - 2.0f,
+                                static_cast<float>(i / 40) * 0.1f - 1.0f, 10.0f);
+      p.m_vSize = QyVector3(0.1f, 0.1f, 0.5f);
+      p.m_fAngle = 0.0f;
+      p.m_uiColour = 0x80808080u;
+      p.SetDrawFlag(true);
+      p.SetFlips(0);
+    }
+  }
+  ~TypeWorld() {
+    Pool().Free();
+    static_cast<QySgParticleEmitterNode*>(emitter.Get())->GetParticleTypes().Destroy();
+  }
+  QySgParticleSystemNode* System() const { return static_cast<QySgParticleSystemNode*>(system.Get()); }
+  Container& Pool() const { return *static_cast<Container*>(System()->GetPool(index)); }
+
+  std::uint32_t index;
+  QyNodePtr typeDef, type, system, emitterDef, emitter;
+};
+
+// The lens material: two stages, the second showing the screen copy.
+QyNodePtr LensMaterial() {
+  auto* material = new QyDefMaterialNode;
+  QyNodePtr held(material);
+  for (int s = 0; s < 2; ++s) {
+    QyMaterialTextureStage stage;
+    stage.Init();
+    auto* texture = new QyDefTextureNode;
+    if (s == 1) texture->SetResourceFlags(QY_TEXFLAG_SCREEN);
+    stage.m_pTexture.Reset(texture);
+    material->AddStage(stage);
+  }
+  return held;
+}
+
+constexpr std::uint32_t kLenses = 500;
+using RefractionWorld =
+    TypeWorld<QyDefRefractionParticleNode, QySgRefractionParticleNode, QyParticleContainerRefraction>;
+
+// The baseline: the lenses' joined strip written into arrays, the screen
+// coordinates of the corners pulled towards the centre by size z in a
+// second array.
+struct PlainLenses {
+  explicit PlainLenses(const QyParticleContainerRefraction& pool) : source(pool) {
+    vertices.resize(6 * kLenses);
+    screen.resize(2 * 6 * kLenses);
+    indices.resize(6 * kLenses);
+  }
+  std::uint32_t Write() {
+    const QyMatrix44 camera = QyParticleCameraMatrix();
+    const QyMatrix44 viewProjection = QyParticleCameraViewProjection();
+    const QyVector3 x = QyMatrixRow(camera, 0);
+    const QyVector3 y = QyMatrixRow(camera, 1);
+    const std::uint32_t n = source.GetCount();
+    std::uint32_t v = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const QySgBasicParticle& p = *source.GetLive(i);
+      const float c = std::cos(p.m_fAngle);
+      const float s = std::sin(p.m_fAngle);
+      const QyVector3 r = QyVector3::Scale(p.m_vSize.x, QyVector3::Scale(c, x) - QyVector3::Scale(s, y));
+      const QyVector3 u = QyVector3::Scale(p.m_vSize.y, QyVector3::Scale(s, x) + QyVector3::Scale(c, y));
+      const QyVector3 centre = p.m_vPosition;
+      const QyVector3 corners[4] = {centre + r + u, centre - r + u, centre + r - u, centre - r - u};
+      const float* t = p.m_afTexRect;
+      const float tex[4][2] = {{t[0], t[1]}, {t[2], t[1]}, {t[0], t[3]}, {t[2], t[3]}};
+      float uv[4][2];
+      for (int j = 0; j < 4; ++j) {
+        const QyVector3 pulled = corners[j] + QyVector3::Scale(p.m_vSize.z, centre - corners[j]);
+        const QyVector3 q = QyVector3::TransformPoint(pulled, viewProjection);
+        uv[j][0] = (q.x / q.z + 1.0f) * 0.5f;
+        uv[j][1] = 1.0f - (q.y / q.z + 1.0f) * 0.5f;
+      }
+      const auto write = [&](int j) {
+        vertices[v] = {corners[j].x, corners[j].y, corners[j].z, p.m_uiColour, tex[j][0], tex[j][1]};
+        screen[2 * v] = uv[j][0];
+        screen[2 * v + 1] = uv[j][1];
+        ++v;
+      };
+      if (i > 0) write(0);
+      for (int j = 0; j < 4; ++j) write(j);
+      if (i + 1 < n) write(3);
+    }
+    for (std::uint32_t k = 0; k < v; ++k) indices[k] = static_cast<std::uint16_t>(k);
+    return v;
+  }
+  const QyParticleContainerRefraction& source;
+  std::vector<QyPrimVertex> vertices;
+  std::vector<float> screen;
+  std::vector<std::uint16_t> indices;
+};
+
+void BM_RefractionDraw(benchmark::State& state) {
+  Prototype();
+  QyPrimManager prims;
+  const QyNodePtr material = LensMaterial();
+  RefractionWorld world(kLenses, QyParticleContainerRefraction::GetRefractionIndex(), material.Get());
+  PlainLenses plain(world.Pool());
+  BenchCheckEqual(plain.Write(), 6 * kLenses - 2, "vertices written by the baseline");
+  const std::vector<QyPrimVertex> drawn = DrawnPoolVertices(prims, world.Pool());
+  std::vector<QyPrimVertex> expected(plain.vertices.begin(), plain.vertices.begin() + (6 * kLenses - 2));
+  BenchCheck(SameVertices(drawn, expected), "the drawn vertices are the baseline's");
+  prims.BeginWindow();
+  world.Pool().Render();
+  BenchCheck(prims.GetOpenBatchCount() == 1, "one strip");
+  const float* second = prims.GetOpenBatch(0).GetChunk()->TexCoords(1);
+  bool same = second != nullptr;
+  for (std::uint32_t k = 0; same && k < 2 * (6 * kLenses - 2); ++k) same = second[k] == plain.screen[k];
+  BenchCheck(same, "the screen coordinates are the baseline's");
+  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Pool());  // warm the chunk pools
+  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Pool()));
+  state.SetItemsProcessed(state.iterations() * kLenses);
+}
+
+void BM_RefractionDrawBaseline(benchmark::State& state) {
+  Prototype();
+  const QyNodePtr material = LensMaterial();
+  RefractionWorld world(kLenses, QyParticleContainerRefraction::GetRefractionIndex(), material.Get());
+  PlainLenses plain(world.Pool());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plain.Write());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kLenses);
+}
+
+constexpr std::uint32_t kLit = 1000;
+constexpr int kLights = 8;
+using LitWorld = TypeWorld<QyDefLitParticleNode, QySgLitParticleNode, QyParticleContainerLit>;
+
+// Eight point lights with falloff power 2 around the particles, pushed onto
+// the active list.
+struct EightLights {
+  EightLights() {
+    for (int i = 0; i < kLights; ++i) {
+      const float a = static_cast<float>(i) * 0.785398f;
+      lights.Light(2, QyVector3(3.0f * std::cos(a), 3.0f * std::sin(a), 9.0f), 0.5f, 20.0f, 2u << 9);
+    }
+    lights.Push();
+  }
+  LightWorld lights;
+};
+
+// The baseline: the same joined strips of camera-facing quads written into
+// arrays, each particle's own colour.
+struct PlainLitStrips {
+  explicit PlainLitStrips(const QyParticleContainerLit& pool) : source(pool) {
+    vertices.resize(6 * kLit);
+    indices.resize(6 * kLit);
+  }
+  std::uint32_t Write() {
+    const QyMatrix44 camera = QyParticleCameraMatrix();
+    const QyVector3 x = QyMatrixRow(camera, 0);
+    const QyVector3 y = QyMatrixRow(camera, 1);
+    const std::uint32_t n = source.GetCount();
+    std::uint32_t v = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const QySgBasicParticle& p = *source.GetLive(i);
+      const float c = std::cos(p.m_fAngle);
+      const float s = std::sin(p.m_fAngle);
+      const QyVector3 r = QyVector3::Scale(p.m_vSize.x, QyVector3::Scale(c, x) - QyVector3::Scale(s, y));
+      const QyVector3 u = QyVector3::Scale(p.m_vSize.y, QyVector3::Scale(s, x) + QyVector3::Scale(c, y));
+      const QyVector3 m = p.m_vPosition;
+      const QyVector3 v0 = m + r + u;
+      const QyVector3 v1 = m - r + u;
+      const QyVector3 v2 = m + r - u;
+      const QyVector3 v3 = m - r - u;
+      const float* t = p.m_afTexRect;
+      const QyPrimVertex first{v0.x, v0.y, v0.z, p.m_uiColour, t[0], t[3]};
+      const QyPrimVertex last{v3.x, v3.y, v3.z, p.m_uiColour, t[2], t[1]};
+      if (i > 0) vertices[v++] = first;
+      vertices[v++] = first;
+      vertices[v++] = QyPrimVertex{v1.x, v1.y, v1.z, p.m_uiColour, t[2], t[3]};
+      vertices[v++] = QyPrimVertex{v2.x, v2.y, v2.z, p.m_uiColour, t[0], t[1]};
+      vertices[v++] = last;
+      if (i + 1 < n) vertices[v++] = last;
+    }
+    for (std::uint32_t k = 0; k < v; ++k) indices[k] = static_cast<std::uint16_t>(k);
+    return v;
+  }
+  const QyParticleContainerLit& source;
+  std::vector<QyPrimVertex> vertices;
+  std::vector<std::uint16_t> indices;
+};
+
+void BM_LitDraw(benchmark::State& state) {
+  Prototype();
+  QyPrimManager prims;
+  EightLights lights;
+  LitWorld world(kLit, QyParticleContainerLit::GetLitIndex(), nullptr);
+  PlainLitStrips plain(world.Pool());
+  BenchCheckEqual(plain.Write(), 6 * kLit - 2, "vertices written by the baseline");
+  const std::vector<QyPrimVertex> drawn = DrawnPoolVertices(prims, world.Pool());
+  bool samePlaces = drawn.size() == 6 * kLit - 2;
+  bool lit = false;
+  for (std::size_t k = 0; samePlaces && k < drawn.size(); ++k) {
+    const QyPrimVertex& a = drawn[k];
+    const QyPrimVertex& b = plain.vertices[k];
+    samePlaces = a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v;
+    lit = lit || a.colour != b.colour;
+  }
+  BenchCheck(samePlaces, "the drawn strips are the baseline's");
+  BenchCheck(lit, "the lights change the colours");
+  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Pool());  // warm the chunk pools
+  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Pool()));
+  state.SetItemsProcessed(state.iterations() * kLit);
+}
+
+void BM_LitDrawBaseline(benchmark::State& state) {
+  Prototype();
+  LitWorld world(kLit, QyParticleContainerLit::GetLitIndex(), nullptr);
+  PlainLitStrips plain(world.Pool());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plain.Write());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kLit);
+}
+
+constexpr std::uint32_t kOrientated = 1000;
+using OrientatedWorld =
+    TypeWorld<QyDefOrientatedParticleNode, QySgOrientatedParticleNode, QyParticleContainerOrientated>;
+
+void BM_OrientatedUpdate(benchmark::State& state) {
+  Prototype();
+  OrientatedWorld world(kOrientated, QyParticleContainerOrientated::GetOrientatedIndex(), nullptr);
+  auto* definition = static_cast<QyDefOrientatedParticleNode*>(world.typeDef.Get());
+  definition->m_vAngVelMin = definition->m_vAngVelMax = QyVector4(0.0f, 1.0f, 0.0f, 90.0f);
+  for (std::uint32_t i = 0; i < kOrientated; ++i) {
+    QySgOrientatedParticle& p = *world.Pool().GetLive(i);
+    p.m_qAngularVelocity = QyQuaternion(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    p.m_fSpinRate = 0.5f;
+    auto* node = new QySgRenderNode;
+    node->SetBaseFlags(node->GetBaseFlags() | QY_BASEFLAG_TRIGGERMASK);
+    p.m_ptrSpawned.Reset(node);
+  }
+  const float before = world.Pool().GetLive(0)->m_qOrientation.y;
+  world.Pool().UpdateAll(world.System());
+  BenchCheck(world.Pool().GetLive(0)->m_qOrientation.y != before, "the particles turn");
+  BenchCheck(static_cast<QySgNode*>(world.Pool().GetLive(0)->m_ptrSpawned.Get())->GetLocalMatrix().m[3][2] ==
+                 world.Pool().GetLive(0)->m_vPosition.z,
+             "the spawned nodes follow");
+  for (auto _ : state) {
+    world.Pool().UpdateAll(world.System());
+    // The frame's end lets go of the nodes the update queued.
+    QyFrameState::GetRenderQueue(QY_RENDER_QUEUE_MAIN).ReleaseAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kOrientated);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PoolAllocateKill);
@@ -904,5 +1208,10 @@ BENCHMARK(BM_PlaneRayBaseline);
 BENCHMARK(BM_CylinderRay);
 BENCHMARK(BM_TracerDraw);
 BENCHMARK(BM_TracerDrawBaseline);
+BENCHMARK(BM_RefractionDraw);
+BENCHMARK(BM_RefractionDrawBaseline);
+BENCHMARK(BM_LitDraw);
+BENCHMARK(BM_LitDrawBaseline);
+BENCHMARK(BM_OrientatedUpdate);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // Stored effect definitions: the first byte picks the class (filter colour,
-// screen flash, TV screen, lightning, arc cylinder, branched lightning), the
+// screen flash, TV screen, lightning, arc cylinder, branched lightning,
+// spline lightning, follow spline), the
 // rest is the stored block. A block short of the class's fields is refused;
 // nothing is read outside the block.
 
@@ -10,10 +11,12 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/effects/QyDefFilterColour.h"
+#include "engine/effects/QyDefFollowSplineNode.h"
 #include "engine/effects/QyDefSfxArcCylinderNode.h"
 #include "engine/effects/QyDefSfxBranchedLightningNode.h"
 #include "engine/effects/QyDefSfxLightningNode.h"
 #include "engine/effects/QyDefSfxScreenFlash.h"
+#include "engine/effects/QyDefSfxSplineLightningNode.h"
 #include "engine/effects/QyDefSfxTV.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
@@ -32,6 +35,9 @@ const Kind kKinds[] = {
     {[]() -> QyDefNode* { return new QyDefSfxArcCylinderNode; }, QyDefSfxArcCylinderNode::STORED_ARC_SIZE},
     {[]() -> QyDefNode* { return new QyDefSfxBranchedLightningNode; },
      QyDefSfxBranchedLightningNode::STORED_BRANCHED_SIZE},
+    {[]() -> QyDefNode* { return new QyDefSfxSplineLightningNode; },
+     QyDefSfxSplineLightningNode::STORED_SPLINE_SIZE},
+    {[]() -> QyDefNode* { return new QyDefFollowSplineNode; }, QyDefFollowSplineNode::STORED_FOLLOW_SIZE},
 };
 
 std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool text) {
@@ -48,6 +54,15 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool text)
   }
   if (kind == 4) writer.U32(QyDefSfxArcCylinderNode::STORED_PINCH, std::bit_cast<std::uint32_t>(-1.0f));
   if (kind == 5) writer.U32(QyDefSfxBranchedLightningNode::STORED_BRANCH_LEVELS, 0xFFFFFFFFu);
+  if (kind == 6) {
+    writer.U32(QyDefSfxSplineLightningNode::STORED_NUM_SEGMENTS, 0xFFFFFFFFu);
+    if (text) writer.Fixup(QyDefSfxSplineLightningNode::STORED_TARGET0 + 8, writer.AppendText("Target"));
+  }
+  if (kind == 7) {
+    writer.U32(QyDefFollowSplineNode::STORED_FLAGS, 0xFFFFFFFFu);
+    writer.U32(QyDefFollowSplineNode::STORED_FLIGHT_TIME, 0);
+    if (text) writer.Fixup(QyDefFollowSplineNode::STORED_CP_UID + 12, writer.AppendText("Target"));
+  }
   if (kind == 2 && text) writer.Fixup(QyDefSfxTV::STORED_TRACK_MATERIAL, writer.AppendText("Static"));
   return StoredDefinitionInput(kind, writer.Finish());
 }
@@ -63,11 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<FuzzSeed> seeds;
-  const char* names[] = {"filter_colour", "screen_flash", "tv",
-                         "lightning",     "arc_cylinder", "branched_lightning"};
+  const char* names[] = {"filter_colour",    "screen_flash", "tv",
+                         "lightning",        "arc_cylinder", "branched_lightning",
+                         "spline_lightning", "follow_spline"};
   for (std::size_t i = 0; i < std::size(kKinds); ++i)
     seeds.push_back({names[i], Seed(static_cast<std::uint8_t>(i), kKinds[i].size, false)});
   seeds.push_back({"tv_material", Seed(2, kKinds[2].size, true)});
+  seeds.push_back({"spline_lightning_targets", Seed(6, kKinds[6].size, true)});
+  seeds.push_back({"follow_spline_names", Seed(7, kKinds[7].size, true)});
   seeds.push_back({"screen_flash_short", Seed(1, kKinds[1].size - 8, false)});
   return seeds;
 }

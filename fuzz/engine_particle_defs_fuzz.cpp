@@ -12,6 +12,8 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
+#include "engine/particles/QyDefLitParticleNode.h"
+#include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyDefParticleAntiCollisionSphere.h"
 #include "engine/particles/QyDefParticleAttributeVolumeBox.h"
 #include "engine/particles/QyDefParticleAttributeVolumeSphere.h"
@@ -86,6 +88,9 @@ const Kind kKinds[] = {
     {[]() -> QyDefNode* { return new QyDefParticleAttributeVolumeBox; },
      QyDefTransformNode::STORED_TRANSFORM_SIZE},
     {[]() -> QyDefNode* { return new QyDefTracerParticleNode; }, QyDefTracerParticleNode::STORED_TRACER_SIZE},
+    {[]() -> QyDefNode* { return new QyDefOrientatedParticleNode; },
+     QyDefOrientatedParticleNode::STORED_ORIENTATED_SIZE},
+    {[]() -> QyDefNode* { return new QyDefLitParticleNode; }, QyDefBasicParticleNode::STORED_BASIC_SIZE},
 };
 
 // The names of the seeds of the kinds from the basic particles on.
@@ -105,7 +110,9 @@ const char* const kAffectorNames[] = {"basic",
                                       "anti_collision_sphere",
                                       "volume_sphere",
                                       "volume_box",
-                                      "tracer"};
+                                      "tracer",
+                                      "orientated",
+                                      "lit"};
 
 std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool material) {
   StoredBlockWriter writer;
@@ -151,6 +158,8 @@ std::vector<FuzzSeed> FuzzSeeds() {
       {QyDefBasicParticleNode::STORED_ADD_SCALE, StoredFloat(0.5f)},
       {QyDefTracerParticleNode::STORED_UV_MODE, 7},
       {QyDefTracerParticleNode::STORED_HIST_STEP, StoredFloat(-1.0f)},
+      {QyDefOrientatedParticleNode::STORED_START_MAX + 12, StoredFloat(90.0f)},
+      {QyDefOrientatedParticleNode::STORED_ANG_VEL_MAX + 8, StoredFloat(1.0f)},
   };
   for (std::size_t i = 6; i < std::size(kKinds); ++i) {
     std::vector<StoredWord> own;
@@ -161,6 +170,11 @@ std::vector<FuzzSeed> FuzzSeeds() {
     const char* material = i == 6 ? "smoke" : nullptr;
     seeds.push_back({kAffectorNames[i - 6],
                      StoredDefinitionInput(kind, StoredParticleDef(kKinds[i].size, own, material))});
+    if (kKinds[i].size == QyDefOrientatedParticleNode::STORED_ORIENTATED_SIZE) {
+      const std::vector<StoredText> texts = {{QyDefOrientatedParticleNode::STORED_SPAWN_DEF, "Chunk"}};
+      seeds.push_back(
+          {"orientated_spawn", StoredDefinitionInput(kind, StoredParticleDef(kKinds[i].size, own, texts))});
+    }
     std::vector<std::uint8_t> shortBlock = StoredParticleDef(kKinds[i].size, own);
     shortBlock.resize(kKinds[i].size - 4);
     seeds.push_back({std::string(kAffectorNames[i - 6]) + "_short", StoredDefinitionInput(kind, shortBlock)});

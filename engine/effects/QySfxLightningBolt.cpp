@@ -190,9 +190,21 @@ bool QySfxLightningBolt::Draw(QyNodeBase* material, float brightness) const {
       !reservation) {
     return false;
   }
+  // A brightness within 0..1 keeps every byte product within 0..255: the
+  // products are truncated as they are, with no saturation to check.
+  const bool inRange = brightness >= 0.0f && brightness <= 1.0f;
   const float last = static_cast<float>(n - 1);
   for (std::uint32_t k = 0; k < n; ++k) {
-    const std::uint32_t colour = ScaleBytes(m_aColours[k], brightness);
+    std::uint32_t colour;
+    if (inRange) {
+      const std::uint32_t c = m_aColours[k];
+      colour = static_cast<std::uint32_t>(static_cast<float>(c & 0xFFu) * brightness) |
+               static_cast<std::uint32_t>(static_cast<float>((c >> 8) & 0xFFu) * brightness) << 8 |
+               static_cast<std::uint32_t>(static_cast<float>((c >> 16) & 0xFFu) * brightness) << 16 |
+               static_cast<std::uint32_t>(static_cast<float>(c >> 24) * brightness) << 24;
+    } else {
+      colour = ScaleBytes(m_aColours[k], brightness);
+    }
     const float v = static_cast<float>(k) / last;
     const QyVector3& a = m_aVertices[2 * k];
     const QyVector3& b = m_aVertices[2 * k + 1];

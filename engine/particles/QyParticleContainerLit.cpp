@@ -48,48 +48,74 @@ float ConeFactor(float c, float cosInner, float cosOuter) {
 
 }  // namespace
 
-bool QyParticleLightSum(const QyVector3& position, float sum[4]) {
+void QyParticleLightSet::Take() {
+  m_aLights.clear();
   const QyLightManager* lights = QyLightManager::Find();
   const std::uint32_t count = lights ? lights->GetActiveLightCount() : 0;
-  if (count == 0) return false;
-  float l[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  m_bActive = count != 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto* light = dynamic_cast<const QySgLightNode*>(lights->GetActiveLight(i));
     const QyDefLightNode* definition = light ? light->GetLightDefinition() : nullptr;
     if (!definition) continue;
+    Light taken{};
     const QyMatrix44& world = light->GetWorldMatrix();
-    QyVector3 d = QyTranslationOf(world) - position;
-    const float dist = QyVector3::Length(d);
-    d.Normalise();
-    float a = std::pow(dist, static_cast<float>(definition->GetFalloffPower()));
+    taken.position = QyTranslationOf(world);
+    taken.axis = QyMatrixRow(world, 2);
+    taken.axis.Normalise();
+    const float* colour = definition->GetColour();
+    for (int c = 0; c < 4; ++c) taken.colour[c] = colour[c];
+    taken.type = definition->GetType();
+    taken.falloff = definition->GetFalloffPower();
+    if (taken.type == kSpot) {
+      taken.cosInner = std::cos(definition->GetInnerConeAngle());
+      taken.cosOuter = std::cos(definition->GetOuterConeAngle());
+    }
+    m_aLights.push_back(taken);
+  }
+}
+
+bool QyParticleLightSet::Sum(const QyVector3& position, float sum[4]) const {
+  if (!m_bActive) return false;
+  float l[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (const Light& light : m_aLights) {
+    const float dx = light.position.x - position.x;
+    const float dy = light.position.y - position.y;
+    const float dz = light.position.z - position.z;
+    const float dist = std::sqrt(dx * dx + dy * dy + dz * dz);
+    float a = 1.0f;
+    for (std::uint32_t k = 0; k < light.falloff; ++k) a *= dist;
     if (a == 0.0f) a = 1.1754944e-37f;
-    const float f = 1.0f / a;
-    float weight = 0.0f;
+    float weight = 1.0f / a;
     float flat = 0.0f;
-    switch (definition->GetType()) {
+    switch (light.type) {
       case kAmbient:
       case kDirectional:
         flat = 1.0f;
-        weight = f;
         break;
       case kPoint:
-        weight = f;
         break;
       case kSpot: {
-        QyVector3 axis = QyMatrixRow(world, 2);
-        axis.Normalise();
-        weight = f * ConeFactor(QyVector3::Dot(axis, d), std::cos(definition->GetInnerConeAngle()),
-                                std::cos(definition->GetOuterConeAngle()));
+        // The unit direction to the light (unchanged when nearly zero).
+        const float inverse = dist > 1e-7f ? 1.0f / dist : 1.0f;
+        const float c =
+            light.axis.x * (dx * inverse) + light.axis.y * (dy * inverse) + light.axis.z * (dz * inverse);
+        weight *= ConeFactor(c, light.cosInner, light.cosOuter);
         break;
       }
       default:
+        weight = 0.0f;
         break;
     }
-    const float* colour = definition->GetColour();
-    for (int c = 0; c < 4; ++c) l[c] += colour[c] * flat + colour[c] * weight;
+    for (int c = 0; c < 4; ++c) l[c] += light.colour[c] * flat + light.colour[c] * weight;
   }
   for (int c = 0; c < 4; ++c) sum[c] = l[c] < 0.0f ? 0.0f : (l[c] > 1.0f ? 1.0f : l[c]);
   return true;
+}
+
+bool QyParticleLightSum(const QyVector3& position, float sum[4]) {
+  QyParticleLightSet lights;
+  lights.Take();
+  return lights.Sum(position, sum);
 }
 
 void QyParticleContainerLit::Render() {
@@ -103,6 +129,7 @@ void QyParticleContainerLit::Render() {
     if (QyDefStaticParticleNode* definition = first->GetStaticDef()) material = definition->GetMaterial();
   }
   if (!material) material.Reset(QyParticleFallbackMaterial());
+  m_Lights.Take();
   QyParticleQuadOwner state;
   bool ownerUsable = false;
   for (std::uint32_t start = 0; start < count; start += BATCH_PARTICLES) {
@@ -129,7 +156,7 @@ void QyParticleContainerLit::Render() {
                       static_cast<float>(b & 0xFFu) / 128.0f * state.mul.b + state.add.b,
                       static_cast<float>(b >> 24) / 128.0f * state.mul.a + state.add.a};
         float l[4];
-        if (QyParticleLightSum(p.m_vPosition, l)) {
+        if (m_Lights.Sum(p.m_vPosition, l)) {
           for (int i = 0; i < 4; ++i) c[i] *= l[i];
         }
         colour = (QyParticleByte(c[3] * 128.0f) << 24) | (QyParticleByte(c[0] * 128.0f) << 16) |

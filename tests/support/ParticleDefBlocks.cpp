@@ -12,6 +12,15 @@ std::vector<std::uint8_t> StoredParticleDef(std::uint32_t size, const std::vecto
   return writer.Finish();
 }
 
+std::vector<std::uint8_t> StoredParticleDef(std::uint32_t size, const std::vector<StoredWord>& words,
+                                            const std::vector<StoredText>& texts) {
+  StoredBlockWriter writer;
+  writer.U32(size - 4, 0);
+  for (const StoredWord& word : words) writer.U32(word.first, word.second);
+  for (const StoredText& text : texts) writer.Fixup(text.first, writer.AppendText(text.second));
+  return writer.Finish();
+}
+
 bool DecodeStoredParticleDef(QyDefNode& definition, const std::vector<std::uint8_t>& block) {
   if (!definition.LoadStoredBlock(block)) return false;
   // The block sets the count to its own one reference, which a loaded object

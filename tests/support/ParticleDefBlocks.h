@@ -22,6 +22,14 @@ inline std::uint32_t StoredFloat(float value) {
 std::vector<std::uint8_t> StoredParticleDef(std::uint32_t size, const std::vector<StoredWord>& words,
                                             const char* material = nullptr);
 
+/// One text of a stored block: the offset of its slot and the text, appended
+/// after the block and reached from the slot through the fix-up table.
+using StoredText = std::pair<std::uint32_t, const char*>;
+
+/// As above, with each of `texts` appended and reached from its slot.
+std::vector<std::uint8_t> StoredParticleDef(std::uint32_t size, const std::vector<StoredWord>& words,
+                                            const std::vector<StoredText>& texts);
+
 /// Loads `block` into `definition` (held by the caller through one handle
 /// taken before), fixes its pointers and decodes its fields; the decoder's
 /// answer (false when any step refuses). The loaded object then ends when

@@ -70,6 +70,7 @@ void ParticleGlWorld::TearDown() {
   prims->PreShutdown();
   prims->Shutdown();
   prims.reset();
+  while (!m_prototypes.empty()) m_prototypes.pop_back();
   m_basicPrototype.reset();
   m_staticPrototype.reset();
   shaders.ReleaseAll();
@@ -78,7 +79,18 @@ void ParticleGlWorld::TearDown() {
 }
 
 void ParticleGlWorld::Build(bool basic, QyNodeBase* texture) {
-  m_basic = basic;
+  if (basic) {
+    BuildType(new QyDefBasicParticleNode, new QySgBasicParticleNode,
+              QyParticleContainerBasic::GetBasicIndex(), texture);
+  } else {
+    BuildType(new QyDefStaticParticleNode, new QySgStaticParticleNode,
+              QyParticleContainerStatic::GetStaticIndex(), texture);
+  }
+}
+
+void ParticleGlWorld::BuildType(QyDefStaticParticleNode* definition, QySgStaticParticleNode* type,
+                                std::uint32_t poolIndex, QyNodeBase* texture) {
+  m_uiPoolIndex = poolIndex;
   // An opaque material without texture stages: the quads show their vertex
   // colours.
   // Found by name through the material manager, which owns it.
@@ -93,11 +105,9 @@ void ParticleGlWorld::Build(bool basic, QyNodeBase* texture) {
     stage.m_pTexture.Reset(texture);
     material->AddStage(stage);
   }
-  QyDefStaticParticleNode* definition = basic ? new QyDefBasicParticleNode : new QyDefStaticParticleNode;
   m_typeDef.Reset(definition);
   definition->m_fMinLife = definition->m_fMaxLife = -1.0f;
   definition->m_strMaterialUIDName = "particle";
-  QySgStaticParticleNode* type = basic ? new QySgBasicParticleNode : new QySgStaticParticleNode;
   m_type.Reset(type);
   type->SetDefinition(definition);
   auto* system = new QySgParticleSystemNode;
@@ -106,6 +116,10 @@ void ParticleGlWorld::Build(bool basic, QyNodeBase* texture) {
   system->CreatePools();
   static_cast<QySgNode*>(m_root.Get())->AddChild(system);
   system->UpdateWorldMatrix();
+}
+
+QySgNode* ParticleGlWorld::Root() const {
+  return static_cast<QySgNode*>(m_root.Get());
 }
 
 QySgStaticParticle& ParticleGlWorld::Add(const QyVector3& position, float size, std::uint32_t colour) {
@@ -126,8 +140,16 @@ QySgStaticParticle& ParticleGlWorld::Add(const QyVector3& position, float size, 
 }
 
 void ParticleGlWorld::DrawFrame() {
+  Update();
+  RenderAndRead();
+}
+
+void ParticleGlWorld::Update() {
+  world->Window()->Update();
+}
+
+void ParticleGlWorld::RenderAndRead() {
   QySgWindowNode* window = world->Window();
-  window->Update();
   window->Render();
   window->ProcessJob(0);
   EXPECT_EQ(gl->ReadBackBuffer(picture), platform::GpuResult::Ok);
@@ -162,6 +184,5 @@ QyDefStaticParticleNode* ParticleGlWorld::TypeDef() const {
 }
 QyParticleContainerBase* ParticleGlWorld::Pool() const {
   if (!System()) return nullptr;
-  return System()->GetPool(m_basic ? QyParticleContainerBasic::GetBasicIndex()
-                                   : QyParticleContainerStatic::GetStaticIndex());
+  return System()->GetPool(m_uiPoolIndex);
 }

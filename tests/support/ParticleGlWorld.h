@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/particles/QyParticleContainerBase.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyShaderManager.h"
 #include "platform/gl/GlGpuDevice.h"
@@ -19,7 +21,7 @@
 
 class QyDefStaticParticleNode;
 class QyNodeBase;
-class QyParticleContainerBase;
+class QySgNode;
 class QySgParticleSystemNode;
 class QySgStaticParticleNode;
 struct QySgStaticParticle;
@@ -38,13 +40,33 @@ class ParticleGlWorld : public ::testing::Test {
   /// Builds the system and its type (once per test); with `texture`, the
   /// material's one stage shows it.
   void Build(bool basic, QyNodeBase* texture = nullptr);
+  /// As `Build`, with `definition` and `type` (held from here on) whose
+  /// particles live in the pool at registry index `poolIndex`.
+  void BuildType(QyDefStaticParticleNode* definition, QySgStaticParticleNode* type, std::uint32_t poolIndex,
+                 QyNodeBase* texture = nullptr);
+  /// Makes the prototype of `Container`, whose registry index is `index`,
+  /// unless an engine made it (index -1 means none yet); kept to the end.
+  /// Before `BuildType`.
+  template <class Container>
+  void Prototype(std::uint32_t index) {
+    if (index == 0xFFFFFFFFu) m_prototypes.push_back(std::make_unique<Container>());
+  }
+  /// The scene root the system hangs under.
+  QySgNode* Root() const;
   /// A live record of the type's pool, drawn, at `position` with half size
   /// `size` and colour `colour` (0xAARRGGBB, 128 full); its other fields at
   /// their spawn defaults.
   QySgStaticParticle& Add(const QyVector3& position, float size, std::uint32_t colour);
 
-  /// One frame as the window manager runs it (update, record, draw).
+  /// One frame as the window manager runs it (update, record, draw);
+  /// `beforeRender` runs between the update and the recording.
   void DrawFrame();
+  template <class BeforeRender>
+  void DrawFrame(BeforeRender&& beforeRender) {
+    Update();
+    beforeRender();
+    RenderAndRead();
+  }
   /// The picture's byte `channel` (0 blue, 1 green, 2 red) at the pixel where
   /// the world point `at` projects.
   std::uint8_t At(const QyVector3& at, std::uint32_t channel) const;
@@ -64,8 +86,12 @@ class ParticleGlWorld : public ::testing::Test {
   platform::GpuPicture picture;
 
  private:
+  void Update();
+  void RenderAndRead();
+
   std::unique_ptr<QyParticleContainerBase> m_staticPrototype;
   std::unique_ptr<QyParticleContainerBase> m_basicPrototype;
+  std::vector<std::unique_ptr<QyParticleContainerBase>> m_prototypes;
+  std::uint32_t m_uiPoolIndex = 0xFFFFFFFFu;
   QyNodePtr m_root, m_typeDef, m_type, m_system;
-  bool m_basic = false;
 };
