@@ -398,6 +398,9 @@ void ZORLoadingThread::DrawMainThread() {
     // "ShaderEffectCode": bits 1 to 11 of key word 0.
     std::uint32_t& key = material->GetKey().m_auiWords[0];
     key = (key & ~0xFFEu) | (4u << 1);
+    // Colours are grey 128 at alpha 128, half value: the first stage doubles
+    // them, alpha too, as for the GUI's quads.
+    material->m_ColourMul = QyVector4(2.0f, 2.0f, 2.0f, 2.0f);
     if (QyDefTextureNode* texture = TextureNode(group.texture)) {
       if (auto* resource = dynamic_cast<QyResTexture*>(texture->GetResource())) {
         resource->m_uiSamplerWord =

@@ -170,6 +170,7 @@ class ZORLoadingThreadLayoutTest : public ::testing::Test {
     std::uint32_t key0 = 0;
     QyNodeBase* texture = nullptr;
     std::uint32_t primitives = 0;
+    float colourMul = 0.0f;  // the material's red multiplier (all four are equal)
   };
   std::vector<Draw> Draws() {
     std::vector<Draw> draws;
@@ -183,6 +184,8 @@ class ZORLoadingThreadLayoutTest : public ::testing::Test {
         if (const auto* material = dynamic_cast<const QyDefMaterialNode*>(run.m_pMaterial.Get())) {
           draw.word = material->GetRenderStateWord();
           draw.key0 = material->GetKey().m_auiWords[0];
+          draw.colourMul = material->m_ColourMul.x;
+          EXPECT_EQ(material->m_ColourMul.w, material->m_ColourMul.x);
           draw.texture = material->GetStageCount() > 0 ? material->GetStage(0).m_pTexture.Get() : nullptr;
         }
         draws.push_back(draw);
@@ -397,6 +400,7 @@ TEST_F(ZORLoadingThreadLayoutTest, TheMainThreadDrawsVeilAndTextInLayerNine) {
     EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_CULL].Read(draw.word), 0u);
     EXPECT_EQ(QY_MATERIAL_STATE_BITS[QY_STATE_DEPTHWRITE].Read(draw.word), 0u);
     EXPECT_EQ((draw.key0 >> 1) & 0x7FFu, 4u) << "the shader effect code reaches the draw";
+    EXPECT_EQ(draw.colourMul, 2.0f) << "half-value colours are doubled, as the GUI's are";
   }
   EXPECT_EQ(draws[0].primitives, 2u);
   EXPECT_EQ(draws[0].texture, nullptr);
