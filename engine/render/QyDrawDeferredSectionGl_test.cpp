@@ -1,23 +1,33 @@
-// A skinned section drawn on OpenGL (llvmpipe in CI): the draw executor
-// sends the bone palette and the generated skinning shader reads it, so a
-// triangle bound to two bones lands where its weighted bones move it.
+// Sections drawn on OpenGL (llvmpipe in CI): a skinned one, whose bone
+// palette the draw executor sends and the generated skinning shader reads,
+// so a triangle bound to two bones lands where its weighted bones move it;
+// and a frame of entities, whose draws each cost a few GL calls.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/QyNodeBase.h"
+#include "engine/render/QyBlitManager.h"
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyMeshPart.h"
 #include "engine/render/QyRenderStreamRegistry.h"
+#include "engine/render/QySgRenderNode.h"
+#include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyShader.h"
 #include "engine/render/QyShaderManager.h"
+#include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "platform/gl/GlCallCounter.h"
 #include "platform/gl/GlGpuDevice.h"
 #include "tests/support/GlSectionFixture.h"
+#include "tests/support/GlTestDevice.h"
+#include "tests/support/ShadowTestWorld.h"
 
 namespace {
 
@@ -134,6 +144,89 @@ TEST_F(QyDrawDeferredSectionGlTest, ASkinnedTriangleLandsWhereItsWeightedBonesMo
   ASSERT_EQ(gl->ReadBackBuffer(picture), platform::GpuResult::Ok);
   EXPECT_NEAR(green(-0.25f, 0.68f), 0x80, 3);
   EXPECT_EQ(green(0.53f, 0.22f), 0);
+}
+
+/// A window drawing a room of entities on OpenGL, each one triangle of its
+/// own mesh and material, frames run as the window manager runs them.
+class QyDrawDeferredSectionGlFrameTest : public ::testing::Test {
+ protected:
+  static constexpr std::uint32_t kFrameSide = 64;
+  static constexpr std::uint32_t kEntities = 40;
+
+  void SetUp() override {
+    gl = glDevice.Open(kFrameSide, kFrameSide);
+    if (!gl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+    world = std::make_unique<ShadowTestWorld>(*gl);
+    world->materials.PostInit();
+    blits.Init();
+    world->windows.SetBackBufferSize(kFrameSide, kFrameSide);
+    world->windows.SetRenderTargetSize(0, 0);
+    const QyNodePtr room(new QySgRenderNode);
+    world->Keep(room);
+    auto* parent = static_cast<QySgRenderNode*>(room.Get());
+    // Eight columns of five rows ten ahead of the camera, inside its view.
+    const QyVector3 corners[] = {{-0.3f, 0, 0}, {0, 0.6f, 0}, {0.3f, 0, 0}};
+    const std::uint16_t faces[] = {0, 1, 2};
+    for (std::uint32_t i = 0; i < kEntities; ++i) {
+      const QyVector3 at(static_cast<float>(i % 8) - 3.5f, static_cast<float>(i / 8) - 2.5f, 10.0f);
+      world->MeshEntity(nullptr, at, 0, corners, faces, 0xFF808080u, nullptr, parent);
+    }
+    world->camera->SetAspectRatio(1.0f);
+    world->camera->UpdateWorldMatrix();
+    world->camera->Update();
+    QySgWindowNode* window = world->Window();
+    window->SetCamera(world->camera);
+    QyWindowManagerBase::SetDefaultCamera(world->camera);
+    window->AddSceneRoot(parent);
+    window->SetClearColour(0xFF000000u);
+    window->SetWindowFlags(QY_WINDOWWORD_CLEAR_COLOUR | QY_WINDOWWORD_CLEAR_DEPTH);
+  }
+  void TearDown() override {
+    if (!world) return;
+    world->Window()->ClearFrameBuckets();
+    world->Window()->ClearSceneRoots();
+    QyWindowManagerBase::SetDefaultCamera(nullptr);
+    blits.Shutdown();
+    shaders.ReleaseAll();
+    world.reset();
+    glDevice.Close();
+  }
+
+  void Frame() {
+    QySgWindowNode* window = world->Window();
+    window->Update();
+    window->Render();
+    window->ProcessJob(0);
+  }
+
+  GlTestDevice glDevice;
+  platform::GlGpuDevice* gl = nullptr;
+  QyShaderManager shaders;
+  std::unique_ptr<ShadowTestWorld> world;
+  QyBlitManager blits;
+};
+
+TEST_F(QyDrawDeferredSectionGlFrameTest, EachEntitysDrawCostsFewGlCalls) {
+  // The first frame builds the shaders and sets up each mesh's inputs.
+  Frame();
+  platform::GlCallCounter counter;
+  ASSERT_TRUE(counter.Installed()) << "an entry point the device uses cannot be found";
+  Frame();
+  const double callsPerDraw = static_cast<double>(counter.Counts().calls) / kEntities;
+  const double bytesPerDraw = static_cast<double>(counter.Counts().uniformBytes) / kEntities;
+  RecordProperty("gl_calls_per_draw", std::to_string(callsPerDraw));
+  RecordProperty("uniform_bytes_per_draw", std::to_string(bytesPerDraw));
+  EXPECT_LE(callsPerDraw, 12.0);
+  // The registers that differ from one entity to the next (parts of its
+  // matrices) are sent, not the files between them.
+  EXPECT_LE(bytesPerDraw, 16 * 16.0);
+
+  // Every entity drew: forty grey triangles apart on the black.
+  platform::GpuPicture picture;
+  ASSERT_EQ(gl->ReadBackBuffer(picture), platform::GpuResult::Ok);
+  std::uint32_t lit = 0;
+  for (std::size_t p = 0; p + 3 < picture.bgra.size(); p += 4) lit += picture.bgra[p + 1] > 0x20 ? 1u : 0u;
+  EXPECT_GE(lit, kEntities);
 }
 
 }  // namespace

@@ -196,10 +196,13 @@ std::uint32_t GlGeneratedShaders::UploadConstants(const float* vertexRegisters,
       glBindBuffer(GL_UNIFORM_BUFFER, blocks_[i]);
       writtenBlock_ = blocks_[i];
     }
-    const std::uint32_t bytes = (range.end - range.first) * 16;
-    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(range.first) * 16, bytes,
-                    files[i] + range.first * 4);
-    sent += bytes;
+    for (std::uint32_t r = 0; r < range.count; ++r) {
+      const GlRegisterRange::Run& run = range.runs[r];
+      const std::uint32_t bytes = (run.end - run.first) * 16;
+      glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(run.first) * 16, bytes,
+                      files[i] + run.first * 4);
+      sent += bytes;
+    }
     range = GlRegisterRange{};
   }
   return sent;

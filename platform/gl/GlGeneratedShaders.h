@@ -3,6 +3,7 @@
 // converted to GLSL and compiled, and the programs linked from vertex and
 // pixel shader pairs.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,21 +29,58 @@ struct GlLinkedProgram {
   std::int32_t sentAlphaTest[3] = {};
 };
 
-/// Registers [`first`, `end`) of a register file changed since they were
-/// last sent; empty when `first` >= `end`.
+/// The registers of a register file changed since they were last sent: at
+/// most `kRuns` runs [`first`, `end`), in order, neither overlapping nor
+/// touching. A run beyond them joins the two runs with the smallest gap, whose
+/// registers between are then sent again unchanged: a draw that writes a few
+/// far-apart registers sends those, not everything between.
 struct GlRegisterRange {
-  std::uint32_t first = 0;
-  std::uint32_t end = 0;
-  bool Empty() const { return first >= end; }
+  static constexpr std::uint32_t kRuns = 4;
+  struct Run {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+  };
+
+  GlRegisterRange() = default;
+  GlRegisterRange(std::uint32_t from, std::uint32_t to) { Add(from, to); }
+
+  bool Empty() const { return count == 0; }
+  /// Adds registers [`from`, `to`) (nothing when empty).
   void Add(std::uint32_t from, std::uint32_t to) {
-    if (Empty()) {
-      first = from;
-      end = to;
-      return;
+    if (from >= to) return;
+    Run added{from, to};
+    Run merged[kRuns + 1];
+    std::uint32_t n = 0;
+    bool placed = false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const Run& run = runs[i];
+      if (run.end < added.first || placed) {
+        merged[n++] = run;
+      } else if (added.end < run.first) {
+        merged[n++] = added;
+        merged[n++] = run;
+        placed = true;
+      } else {
+        added.first = std::min(added.first, run.first);
+        added.end = std::max(added.end, run.end);
+      }
     }
-    if (from < first) first = from;
-    if (to > end) end = to;
+    if (!placed) merged[n++] = added;
+    if (n > kRuns) {
+      std::uint32_t join = 0;
+      for (std::uint32_t i = 1; i + 1 < n; ++i) {
+        if (merged[i + 1].first - merged[i].end < merged[join + 1].first - merged[join].end) join = i;
+      }
+      merged[join].end = merged[join + 1].end;
+      for (std::uint32_t i = join + 1; i + 1 < n; ++i) merged[i] = merged[i + 1];
+      --n;
+    }
+    std::copy(merged, merged + n, runs);
+    count = n;
   }
+
+  Run runs[kRuns] = {};
+  std::uint32_t count = 0;
 };
 
 /// Every GL call needs the device's context current. Each vertex program
@@ -77,7 +115,7 @@ class GlGeneratedShaders {
   GlLinkedProgram* Program(GpuHandle vertexShader, GpuHandle pixelShader, std::string& error,
                            std::uint32_t& boundProgram);
   /// Sends the changed registers of both register files to their uniform
-  /// blocks (bindings 0 and 1), each as one range, and empties the ranges;
+  /// blocks (bindings 0 and 1), one write per run, and empties the ranges;
   /// the first call makes the blocks and sends both files whole. Returns the
   /// bytes sent.
   std::uint32_t UploadConstants(const float* vertexRegisters, GlRegisterRange& vertexChanged,

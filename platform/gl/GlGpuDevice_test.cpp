@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/gl/GlCallCounter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/support/GlTestDevice.h"
 
@@ -800,164 +801,6 @@ TEST_F(GlGpuDeviceTest, GeneratedShadersDrawTexelExactThroughTheirDeclaration) {
   device_->ReleaseTexture(texture);
 }
 
-}  // namespace
-// --- The cost of a draw -------------------------------------------------------------------
-// libepoxy reaches GL through one pointer per entry point: pointing them at
-// counting wrappers counts every GL call the device makes, and the bytes it
-// sends into uniform buffers. The list holds every entry point the device
-// uses.
-
-namespace {
-
-struct GlCounts {
-  std::uint64_t calls = 0;
-  std::uint64_t uniformBytes = 0;
-};
-GlCounts g_gl;
-
-template <auto* Slot>
-struct GlCounted {
-  using Function = std::remove_reference_t<decltype(*Slot)>;
-  static inline Function real = nullptr;
-  static bool Install(const char* name) {
-    real = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
-    if (!real) return false;
-    *Slot = [](auto... arguments) {
-      ++g_gl.calls;
-      return real(arguments...);
-    };
-    return true;
-  }
-  static void Remove() { *Slot = real; }
-};
-
-// clang-format off
-#define CALVORN_GL_ENTRY_POINTS(X) \
-  X(glActiveTexture) \
-  X(glAttachShader) \
-  X(glBindBuffer) \
-  X(glBindBufferBase) \
-  X(glBindFramebuffer) \
-  X(glBindRenderbuffer) \
-  X(glBindTexture) \
-  X(glBlendEquation) \
-  X(glBlendFunc) \
-  X(glBlitFramebuffer) \
-  X(glCheckFramebufferStatus) \
-  X(glClear) \
-  X(glClearColor) \
-  X(glClearDepth) \
-  X(glClearStencil) \
-  X(glClientWaitSync) \
-  X(glColorMask) \
-  X(glCompressedTexImage2D) \
-  X(glCompressedTexSubImage2D) \
-  X(glCreateProgram) \
-  X(glCreateShader) \
-  X(glCullFace) \
-  X(glDeleteBuffers) \
-  X(glDeleteFramebuffers) \
-  X(glDeleteProgram) \
-  X(glDeleteShader) \
-  X(glDeleteSync) \
-  X(glDeleteTextures) \
-  X(glDeleteVertexArrays) \
-  X(glDepthFunc) \
-  X(glDepthMask) \
-  X(glDepthRange) \
-  X(glDetachShader) \
-  X(glDisableVertexAttribArray) \
-  X(glDrawArrays) \
-  X(glDrawElementsBaseVertex) \
-  X(glEnable) \
-  X(glEnableVertexAttribArray) \
-  X(glFenceSync) \
-  X(glFlush) \
-  X(glFramebufferTexture2D) \
-  X(glFrontFace) \
-  X(glGenBuffers) \
-  X(glGenFramebuffers) \
-  X(glGenRenderbuffers) \
-  X(glGenTextures) \
-  X(glGenVertexArrays) \
-  X(glGetIntegerv) \
-  X(glGetProgramInfoLog) \
-  X(glGetProgramiv) \
-  X(glGetShaderInfoLog) \
-  X(glGetShaderiv) \
-  X(glGetTexImage) \
-  X(glGetUniformBlockIndex) \
-  X(glGetUniformLocation) \
-  X(glIsEnabled) \
-  X(glLinkProgram) \
-  X(glPixelStorei) \
-  X(glPolygonMode) \
-  X(glReadBuffer) \
-  X(glReadPixels) \
-  X(glRenderbufferStorage) \
-  X(glRenderbufferStorageMultisample) \
-  X(glScissor) \
-  X(glShaderSource) \
-  X(glStencilFunc) \
-  X(glStencilMask) \
-  X(glStencilOp) \
-  X(glTexImage2D) \
-  X(glTexParameterfv) \
-  X(glTexParameteri) \
-  X(glTexSubImage2D) \
-  X(glUniform1i) \
-  X(glUniform2f) \
-  X(glUniform2fv) \
-  X(glUniform3i) \
-  X(glUniform4f) \
-  X(glUniform4fv) \
-  X(glUniformBlockBinding) \
-  X(glUseProgram) \
-  X(glVertexAttrib4f) \
-  X(glVertexAttribPointer) \
-  X(glViewport)
-// clang-format on
-
-// Counting while it lives; the uniform-buffer writes also count their bytes.
-class GlCallCounter {
- public:
-  GlCallCounter() {
-#define CALVORN_GL_INSTALL(name) installed_ = GlCounted<&epoxy_##name>::Install(#name) && installed_;
-    CALVORN_GL_ENTRY_POINTS(CALVORN_GL_INSTALL)
-#undef CALVORN_GL_INSTALL
-    using SubData = GlCounted<&epoxy_glBufferSubData>;
-    installed_ = SubData::Install("glBufferSubData") && installed_;
-    epoxy_glBufferSubData = [](GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
-      ++g_gl.calls;
-      if (target == GL_UNIFORM_BUFFER) g_gl.uniformBytes += static_cast<std::uint64_t>(size);
-      SubData::real(target, offset, size, data);
-    };
-    using Data = GlCounted<&epoxy_glBufferData>;
-    installed_ = Data::Install("glBufferData") && installed_;
-    epoxy_glBufferData = [](GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
-      ++g_gl.calls;
-      if (target == GL_UNIFORM_BUFFER) g_gl.uniformBytes += static_cast<std::uint64_t>(size);
-      Data::real(target, size, data, usage);
-    };
-    g_gl = GlCounts{};
-  }
-  ~GlCallCounter() {
-#define CALVORN_GL_REMOVE(name) GlCounted<&epoxy_##name>::Remove();
-    CALVORN_GL_ENTRY_POINTS(CALVORN_GL_REMOVE)
-    CALVORN_GL_REMOVE(glBufferSubData)
-    CALVORN_GL_REMOVE(glBufferData)
-#undef CALVORN_GL_REMOVE
-  }
-  GlCallCounter(const GlCallCounter&) = delete;
-  GlCallCounter& operator=(const GlCallCounter&) = delete;
-  bool Installed() const {
-    return installed_;
-  }
-
- private:
-  bool installed_ = true;
-};
-
 // A frame as the draw executor sends it: objects of two materials, each
 // with its own buffers, drawn through one shader pair. Per object the
 // vertex file gets the world-view-projection (c0-c3) and world (c6-c9)
@@ -1057,14 +900,16 @@ TEST_F(GlGpuDeviceTest, ADrawOfAnObjectCostsFewCallsAndSendsOnlyItsChangedRegist
   GlCallCounter counter;
   ASSERT_TRUE(counter.Installed()) << "an entry point the device uses cannot be found";
   frame.Draw();
-  const double callsPerDraw = static_cast<double>(g_gl.calls) / RecordedFrame::kObjects;
-  const double bytesPerDraw = static_cast<double>(g_gl.uniformBytes) / RecordedFrame::kObjects;
+  const double callsPerDraw = static_cast<double>(counter.Counts().calls) / RecordedFrame::kObjects;
+  const double bytesPerDraw = static_cast<double>(counter.Counts().uniformBytes) / RecordedFrame::kObjects;
   RecordProperty("gl_calls_per_draw", std::to_string(callsPerDraw));
   RecordProperty("uniform_bytes_per_draw", std::to_string(bytesPerDraw));
   EXPECT_LE(callsPerDraw, 12.0);
   EXPECT_LE(bytesPerDraw, RecordedFrame::kWrittenRegisters * 16.0);
-  // Only the two matrices change from object to object: c0 to c9.
-  EXPECT_GE(bytesPerDraw, 8 * 16.0);
+  // Only the matrices' translations change from object to object: c0 (and
+  // c1 from one row of objects to the next) and c9, sent as two runs.
+  EXPECT_GE(bytesPerDraw, 2 * 16.0);
+  EXPECT_LT(bytesPerDraw, 3 * 16.0);
 
   // Every object drew where its matrix put it, in its material's colour:
   // vertex grey doubled to white, times the texture, times the tint.
