@@ -27,13 +27,8 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-#include "engine/core/QyFrameState.h"
 #include "engine/scene/QyNavMeshManager.h"
-#include "engine/shell/QyEngineBootstrap.h"
-#include "game/app/QyJovApp.h"
-#include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplicationPC.h"
-#include "game/app/ZORGameBootstrap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/saves/JOVRichSaveGame.h"
@@ -43,7 +38,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
-#include "xq/application/XQFrameworkBootstrap.h"
+#include "tests/support/WholeGameRun.h"
 #include "xq/camera/XQCameraManagerForSets.h"
 #include "xq/graphics/XQCameraQy.h"
 #include "xq/graphics/XQFrame.h"
@@ -56,8 +51,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
-
-constexpr std::int64_t kFrameNanoseconds = 1000000000 / 30;
 
 // The memory the run holds: the live heap where the address sanitizer keeps
 // freed blocks in quarantine (its resident size then grows with every
@@ -81,49 +74,20 @@ class CalvornWholeGameTest : public ::testing::Test {
   explicit CalvornWholeGameTest(const TestPlatformOptions& options = {})
       : desktop(options), previous(std::filesystem::current_path()) {
     std::filesystem::current_path(folder.Path());
-    QySgJovMain::SetApplicationParts(nullptr);
   }
   ~CalvornWholeGameTest() override {
-    if (started) app->GameShutdown();
-    if (managersUp) app->ShutdownManagers();
-    if (windowMade) app->DestroyAppWindow();
-    ZORGameBootstrap::Teardown();
-    XQFrameworkBootstrap::Teardown();
-    QyEngineBootstrap::Teardown();
-    app.reset();
+    run.reset();
     std::filesystem::current_path(previous);
   }
 
-  // Writes the sample and starts the program as its main body and its run
-  // loop do: the application, the three bootstraps, the window, the
-  // managers, then the game.
+  // Writes the sample and starts the program on it.
   void Start(const std::string& commandLine) {
     ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-    app = std::make_unique<QyJovApp>();
-    app->SetInstance(&desktop);
-    QyEngineBootstrap::Startup();
-    XQFrameworkBootstrap::Startup();
-    ZORGameBootstrap::Startup();
-    app->SetCommandLine(commandLine.c_str());
-    ASSERT_EQ(app->CreateAppWindow(), 1);
-    windowMade = true;
-    ASSERT_EQ(app->InitManagers(), 1);
-    managersUp = true;
-    ASSERT_EQ(app->GameInit(), 1) << desktop.debugText();
+    run = std::make_unique<WholeGameRun>(desktop);
+    ASSERT_TRUE(run->Start(commandLine)) << desktop.debugText();
     started = true;
   }
-  // Passes of the run loop (update, the frame, the message pump), each
-  // a thirtieth of a second on the platform's clock.
-  void Frames(int count) {
-    QyFrameDriver* driver = QyFrameState::GetFrameDriver();
-    ASSERT_NE(driver, nullptr);
-    for (int i = 0; i < count; ++i) {
-      static_cast<platform::ManualClock&>(desktop.manualClock()).Advance(kFrameNanoseconds);
-      app->Update();
-      driver->Frame();
-      app->PumpMessages();
-    }
-  }
+  void Frames(int count) { ASSERT_TRUE(run->Frames(count)); }
   // Starts the sample at its set and runs `count` frames; the text of any
   // fatal report on the way.
   std::string StartAndRun(int count) {
@@ -132,17 +96,14 @@ class CalvornWholeGameTest : public ::testing::Test {
       if (started) Frames(count);
     });
   }
-  QySgJovMain& Root() { return *static_cast<QySgJovMain*>(QyJovApp::GetSceneRoot()); }
-  ZORApplicationPC& Game() { return *Root().GetApplication(); }
+  ZORApplicationPC& Game() { return run->Game(); }
 
   TestPlatform desktop;
   platform::CurrentPlatformScope current{desktop};
   TempDirectory folder;
   std::filesystem::path previous;
   SampleInstallBuilder sample;
-  std::unique_ptr<QyJovApp> app;
-  bool windowMade = false;
-  bool managersUp = false;
+  std::unique_ptr<WholeGameRun> run;
   bool started = false;
 };
 
