@@ -33,7 +33,10 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "game/logic/ZORLogicCore.h"
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/ZORSaveGame.h"
+#include "platform/Platform.h"
+#include "tests/support/GlTestDevice.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/PngWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
@@ -106,6 +109,36 @@ class CalvornWholeGameTest : public ::testing::Test {
   std::unique_ptr<WholeGameRun> run;
   bool started = false;
 };
+
+TEST(PngWriterTest, ThePictureIsAPngOfStoredBlocksWithItsChecksums) {
+  EXPECT_EQ(PngCrc(reinterpret_cast<const std::uint8_t*>("IEND"), 4), 0xAE426082u);
+  EXPECT_TRUE(PngImage(0, 1, {}).empty());
+  EXPECT_TRUE(PngImage(2, 2, std::vector<std::uint8_t>(15, 0)).empty());  // short of 16 bytes
+  // 200 x 120 pixels make 72,120 raw bytes: two stored blocks.
+  const std::uint32_t width = 200;
+  const std::uint32_t height = 120;
+  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < bgra.size(); ++i) bgra[i] = static_cast<std::uint8_t>(i * 7);
+  const std::vector<std::uint8_t> png = PngImage(width, height, bgra);
+  ASSERT_GT(png.size(), 8u + 25u + 12u);
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  EXPECT_EQ(png[16 + 3], 200);
+  EXPECT_EQ(png[16 + 7], 120);
+  EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+  // The image data read back: two stored blocks, then the pixels' bytes in
+  // red, green, blue order behind each row's filter byte.
+  const std::size_t data = 8 + 25 + 8;
+  EXPECT_EQ(png[data], 0x78);
+  EXPECT_EQ(png[data + 2], 0);  // not the last block
+  EXPECT_EQ(png[data + 3] | (png[data + 4] << 8), 65535);
+  EXPECT_EQ(png[data + 7], 0);  // row 0's filter
+  EXPECT_EQ(png[data + 8], bgra[2]);
+  EXPECT_EQ(png[data + 9], bgra[1]);
+  EXPECT_EQ(png[data + 10], bgra[0]);
+  const std::size_t second = data + 2 + 5 + 65535;
+  EXPECT_EQ(png[second], 1);  // the last block
+  EXPECT_EQ(png[second + 1] | (png[second + 2] << 8), 72120 - 65535);
+}
 
 TEST(SampleInstallBuilderTest, TheSampleIsSmallAndEveryPackReads) {
   TempDirectory folder;
@@ -264,6 +297,47 @@ TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesHoldTheirMemoryAfterTheFi
   const std::uint64_t after = HeldBytes();
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   EXPECT_LE(after, settled + 1024 * 1024) << "grew by " << (after - settled) << " bytes";
+}
+
+// The program on the OpenGL device (SDL's offscreen driver in CI): its
+// frames run and the first drawn frame is read back from the device and
+// kept as a picture in the test's folder.
+TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
+  const std::filesystem::path output = std::filesystem::current_path();
+#if CALVORN_ADDRESS_SANITIZER
+  __lsan_disable();  // the driver keeps allocations of its own
+#endif
+  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!desktop) {
+#if CALVORN_ADDRESS_SANITIZER
+    __lsan_enable();
+#endif
+    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  }
+  platform::CurrentPlatformScope current(*desktop);
+  TempDirectory folder;
+  ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
+  std::filesystem::current_path(folder.Path());
+  platform::GpuPicture picture;
+  std::string fatal;
+  {
+    WholeGameRun run(*desktop);
+    fatal = QyFatalTextOf([&] {
+      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
+      run.Frames(5);
+      desktop->gpu().ReadBackBuffer(picture);
+    });
+  }
+  std::filesystem::current_path(output);
+  desktop.reset();
+#if CALVORN_ADDRESS_SANITIZER
+  __lsan_enable();
+#endif
+  EXPECT_EQ(fatal, "");
+  ASSERT_GT(picture.width, 0u);
+  ASSERT_GT(picture.height, 0u);
+  EXPECT_TRUE(WritePng((output / "CalvornWholeGame_first_frame.png").string(), picture.width, picture.height,
+                       picture.bgra));
 }
 
 }  // namespace

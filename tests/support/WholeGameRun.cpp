@@ -8,7 +8,11 @@
 #include "game/app/ZORGameBootstrap.h"
 #include "xq/application/XQFrameworkBootstrap.h"
 
-WholeGameRun::WholeGameRun(TestPlatform& desktop) : m_desktop(desktop) {
+WholeGameRun::WholeGameRun(TestPlatform& desktop) : WholeGameRun(static_cast<platform::Platform&>(desktop)) {
+  m_clock = &desktop.manualClock();
+}
+
+WholeGameRun::WholeGameRun(platform::Platform& desktop) : m_desktop(desktop) {
   QySgJovMain::SetApplicationParts(nullptr);
 }
 
@@ -45,7 +49,7 @@ bool WholeGameRun::Frames(int count) {
   QyFrameDriver* driver = QyFrameState::GetFrameDriver();
   if (!m_started || !driver) return false;
   for (int i = 0; i < count; ++i) {
-    static_cast<platform::ManualClock&>(m_desktop.manualClock()).Advance(kFrameNanoseconds);
+    if (m_clock) m_clock->Advance(kFrameNanoseconds);
     m_app->Update();
     driver->Frame();
     m_app->PumpMessages();

@@ -22,7 +22,10 @@ class WholeGameRun {
   /// The platform clock's advance per pass: a thirtieth of a second.
   static constexpr std::int64_t kFrameNanoseconds = 1000000000 / 30;
 
+  /// On a test platform, whose clock each pass advances.
   explicit WholeGameRun(TestPlatform& desktop);
+  /// On any platform (a desktop one runs on its own clock).
+  explicit WholeGameRun(platform::Platform& desktop);
   ~WholeGameRun();
   WholeGameRun(const WholeGameRun&) = delete;
   WholeGameRun& operator=(const WholeGameRun&) = delete;
@@ -39,7 +42,8 @@ class WholeGameRun {
   ZORApplicationPC& Game();
 
  private:
-  TestPlatform& m_desktop;
+  platform::Platform& m_desktop;
+  platform::ManualClock* m_clock = nullptr;
   std::unique_ptr<QyJovApp> m_app;
   bool m_windowMade = false;
   bool m_managersUp = false;
