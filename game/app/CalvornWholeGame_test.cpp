@@ -17,14 +17,12 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CALVORN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CALVORN_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if CALVORN_ADDRESS_SANITIZER
-// The sanitizer runtime's count of live heap bytes (its allocator interface).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#include <sanitizer/lsan_interface.h>
+// The sanitizer runtime's count of live heap bytes (its allocator interface,
+// whose header GCC does not ship).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bugprone-reserved-identifier)
+#else
+#define CALVORN_ADDRESS_SANITIZER 0
 #endif
 
 #include "engine/scene/QyNavMeshManager.h"
