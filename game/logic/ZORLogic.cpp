@@ -614,7 +614,8 @@ void ZORLogic::ResetFrontEndScreens() {
 }
 
 void ZORLogic::StopAllCues() {
-  // The cue systems come with the game's audio; until then no cue plays.
+  // The same stop as the core's own reset of its music and speech.
+  GetZORCore()->ZORLogicCore::ResetMusicAndSpeech();
 }
 
 namespace {

@@ -263,7 +263,8 @@ class ZORLogic : public XQLogicForChaptersForSets {
   virtual void ResetCameraManager();
   virtual void ForgetPlayerObject();
   virtual void ResetFrontEndScreens();
-  /// Stops the cues of the audio system's two cue systems.
+  /// Stops every cue of the platform audio system's music and speech cue
+  /// systems at once.
   virtual void StopAllCues();
   /// The whole game into a new save image, and back.
   virtual std::unique_ptr<XQSaveGameImage> WriteGame();

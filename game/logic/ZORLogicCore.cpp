@@ -1083,7 +1083,7 @@ const char* BoxText(XQStateVariables& vars, const char* objectName, const char* 
                       (record->GetType() == XQ_NDT_STRING || record->GetType() == XQ_NDT_MUTABLE_STRING);
   const char* text = isText ? record->GetString() : nullptr;
   if (!XQIsGivenAndNotEmpty(text, given, notEmpty)) return nullptr;
-  if (type) *type = record->GetType();
+  if (type && record) *type = record->GetType();
   return text;
 }
 

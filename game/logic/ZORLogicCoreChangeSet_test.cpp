@@ -38,6 +38,8 @@ namespace {
 class RecordingChangeCore : public GameLogicWorldCore {
  public:
   using GameLogicWorldCore::GameLogicWorldCore;
+  // The game's own change, not the world's recording of it.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
   void ChangeChapterOrSet(std::int32_t mode) override { ZORLogicCore::ChangeChapterOrSet(mode); }
   void LoadSection(const char* sectionName) override { Log(std::string("LoadSection ") + sectionName); }
   void StartChapter(const char* chapterName, std::int32_t mode) override {
