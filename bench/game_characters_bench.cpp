@@ -79,7 +79,9 @@ struct WalkSetup {
     world.AddActor(actor, model, collision);
     XQMatrix4 place;
     place.SetIdentity();
-    place.pos = XQVector3(0.5f, 0.0f, -9.5f);
+    // Inside the floor: its circles stay on it (from its edge the walk
+    // leaves it, and every frame then adds the 50 m fallback probe).
+    place.pos = XQVector3(0.5f, 0.0f, 5.5f);
     actor.SetLocalTransform(place, 0);
   }
   ~WalkSetup() { world.RemoveActor(actor); }
