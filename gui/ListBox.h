@@ -35,6 +35,8 @@ class ListBox : public Control {
   void OnMouseMove(const MouseState& mouse) override;
 
   std::uint32_t GetRowCount() const { return static_cast<std::uint32_t>(m_entries.size()); }
+  /// The display text of row `row` (below the row count).
+  TextRender& GetRowText(std::uint32_t row) const { return m_entries[row]->render; }
   const ListBoxEntry& GetRow(std::uint32_t index) const { return *m_entries[index]; }
   std::int32_t GetFirst() const { return m_first; }
   std::int32_t GetVisible() const { return m_visible; }

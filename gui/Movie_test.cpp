@@ -27,8 +27,8 @@
 
 namespace {
 
-// Movies "intro" and "outro" in the base folder, played by recording
-// players.
+// Movies "intro" and "outro" in the GUI's image folder "ui\\UIData\\",
+// played by recording players.
 class MovieTest : public ::testing::Test {
  protected:
   MovieTest() {
@@ -42,14 +42,11 @@ class MovieTest : public ::testing::Test {
     QySgMovieNode::RegisterClass();
     app.GetBasePath(1) = "C:\\Prep";
     PackWriter pack;
-    pack.Add("C:\\Prep\\intro.bik", "movie");
-    pack.Add("C:\\Prep\\outro.bik", "movie");
+    pack.Add("C:\\Prep\\ui\\UIData\\intro.bik", "movie");
+    pack.Add("C:\\Prep\\ui\\UIData\\outro.bik", "movie");
     packs.AddPack(QyString("movies"), new MemoryFile(pack.Build()));
     QySgMovieNode::SetPlayerFactory(RecordingMoviePlayer::Factory(&log, &player));
-    // The engine's movie node opens plain names only: the movies are found
-    // in a search folder of no name under no root.
-    world->gui.GetDataManager().SetRootPrefix("");
-    world->gui.GetDataManager().AddSearchPath("");
+    // The world's data manager searches "ui\\UIData\\".
     world->AddTexture("still", 64, 32);
     movie = world->Make<Gui::Movie>("movie", 0, 0, 320, 240);
     finished = std::make_unique<RecordingSlot<Gui::MessageEmpty>>(&world->gui.GetEventManager(), "finished");
@@ -127,8 +124,8 @@ TEST_F(MovieTest, ANewMovieWhileOnePlaysReplacesIt) {
   };
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls[0], "Bink.Rewind") << "the old movie stops";
-  EXPECT_LT(at("Bink.Destroyed"), at("Bink.Open outro")) << "and goes before the new one loads";
-  EXPECT_LT(at("Bink.Open outro"), static_cast<std::ptrdiff_t>(calls.size()));
+  EXPECT_LT(at("Bink.Destroyed"), at("Bink.Open ui\\UIData\\outro")) << "and goes before the new one loads";
+  EXPECT_LT(at("Bink.Open ui\\UIData\\outro"), static_cast<std::ptrdiff_t>(calls.size()));
   EXPECT_TRUE(movie->IsPlayingFlag()) << "held from the old movie";
   world->Frame(movie);
   EXPECT_EQ(finished->count, 1) << "the new movie has not been played";

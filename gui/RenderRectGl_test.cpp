@@ -7,11 +7,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
+#include "engine/render/QySgWindowNode.h"
+#include "engine/scene/QySceneGraphManager.h"
+#include "gui/ControlDef.h"
+#include "gui/DataManager.h"
+#include "gui/Entry.h"
 #include "gui/Gui.h"
+#include "gui/Image.h"
+#include "gui/Layer.h"
+#include "gui/QySgRenderTarget.h"
+#include "gui/RenderBuffer.h"
 #include "gui/RenderRect.h"
 #include "gui/SingleTexture.h"
 #include "tests/support/EffectsGlFixture.h"
@@ -141,6 +151,53 @@ TEST_F(RenderRectGlTest, ATiledImageRepeats) {
     }
   }
   EXPECT_THAT(Rgb(44, 16), NearRgb(std::vector<int>{0, 0, 255})) << "right of the rectangle";
+}
+
+TEST_F(RenderRectGlTest, ALayerDrawsIntoItsRenderTarget) {
+  // A 64 x 32 target texture; the shown layer holds a red image over its
+  // left half, laid out in the target's own pixels. The target's window
+  // draws its scene, whose node draws the layer.
+  QySceneGraphManager scenes;
+  scenes.Init();
+  QyNodePtr target = world->textures.CreateTexture(64, 32, QY_TEXFLAG_RENDER_TARGET, 1, nullptr, 0);
+  ASSERT_NE(target.Get(), nullptr);
+  target->SetName("screen");
+  definitions.push_back(target);
+  gui->GetDataManager().InsertTexture(std::make_unique<Gui::SingleTexture>(
+      "red", Texture(4, 4, std::vector<std::uint32_t>(16, 0xFFFF0000u))->GetTexture()));
+  std::unique_ptr<Gui::Layer> layer(gui->CreateLayer());
+  Gui::ControlDef definition(gui.get(), "picture", "", 0, 0, 32, 32);
+  definition.GetData().Append(Gui::GString<char>("red"));
+  auto* image = new Gui::Image(definition);
+  image->RegisterMembers(definition);
+  layer->GetRootControl()->AddChild(image);
+  layer->CreateRenderTarget("tv", "screen", -1, -1);
+  Gui::QySgRenderTarget* node = layer->GetRenderTarget();
+  ASSERT_NE(node, nullptr);
+  QySgWindowNode* window = node->GetWindow();
+  ASSERT_NE(window, nullptr);
+  layer->Show();
+  layer->Update(0.0f, nullptr, false);
+  // The target cleared to blue.
+  window->SetClearColour(0xFF0000FFu);
+  window->SetWindowFlags(QY_WINDOWWORD_CLEAR_COLOUR | QY_WINDOWWORD_CLEAR_DEPTH);
+  world->windows.SetCurrentUpdateWindow(window);
+  window->Update();
+  window->Render();
+  window->ProcessJob(0);
+  world->windows.SetCurrentUpdateWindow(nullptr);
+  const platform::GpuPicture picture = TexturePicture(target.Get());
+  ASSERT_EQ(picture.width, 64u);
+  ASSERT_EQ(picture.height, 32u);
+  const auto rgb = [&picture](std::uint32_t x, std::uint32_t y) {
+    return std::vector<int>{At(picture, x, y, 2), At(picture, x, y, 1), At(picture, x, y, 0)};
+  };
+  for (const auto& [x, y] : {std::pair{1u, 1u}, std::pair{16u, 16u}, std::pair{30u, 30u}})
+    EXPECT_THAT(rgb(x, y), NearRgb(std::vector<int>{254, 0, 0})) << x << ", " << y;
+  for (const auto& [x, y] : {std::pair{33u, 1u}, std::pair{48u, 16u}, std::pair{62u, 30u}})
+    EXPECT_THAT(rgb(x, y), NearRgb(std::vector<int>{0, 0, 255})) << x << ", " << y;
+  layer->ReleaseRenderTarget();
+  layer.reset();
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ class ScrollBarV : public Control {
   std::int32_t GetPosition() const { return m_pBufferPosition ? m_pBufferPosition->GetValue() : 0; }
   std::int32_t GetThumbOffset() const { return m_thumbOffset; }
   std::int32_t GetPart() const { return m_part; }
+  /// The pictures, null until the bar is ready.
+  RenderRect* GetTrack() const { return m_pTrack.get(); }
+  RenderRect* GetThumb() const { return m_pThumb.get(); }
+  RenderRect* GetUp() const { return m_pUp.get(); }
+  RenderRect* GetDown() const { return m_pDown.get(); }
 
  private:
   void Scroll(std::int32_t delta);

@@ -57,8 +57,8 @@ int QySgMovieNode::Open() {
   const auto* definition = dynamic_cast<const QyDefMovieNode*>(GetDefinition());
   if (!definition || definition->GetMovieName().IsEmpty()) return 0;
   const char* name = definition->GetMovieName().GetText();
-  // The name becomes part of a path.
-  if (!QyIsPlainName(name)) return 0;
+  // The name becomes part of a path: folders inside the data only.
+  if (!QyIsPlainPath(name)) return 0;
   static constexpr std::pair<const char*, QyMovieFileKind> kFiles[] = {
       {".Avi", QyMovieFileKind::Avi}, {".Wmv", QyMovieFileKind::Wmv}, {".bik", QyMovieFileKind::Bink}};
   if (QyFileManager* files = QyFileManager::Find()) {

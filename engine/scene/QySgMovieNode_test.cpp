@@ -100,9 +100,21 @@ TEST_F(QySgMovieNodeTest, OpenTriesAviThenWmvThenBink) {
     int opened;
     const char* player;
   } cases[] = {
-      {"One", 1, "Avi.Open One"}, {"Two", 1, "Wmv.Open Two"}, {"Three", 1, "Bink.Open Three"},
-      {"Four", 0, nullptr},       {"", 0, nullptr},           {"Bad\\Name", 0, nullptr},
+      {"One", 1, "Avi.Open One"},
+      {"Two", 1, "Wmv.Open Two"},
+      {"Three", 1, "Bink.Open Three"},
+      {"Four", 0, nullptr},
+      {"", 0, nullptr},
+      {"Bad\\Name", 1, "Bink.Open Bad\\Name"},
+      {"Bad/Name", 1, "Bink.Open Bad/Name"},
+      // Nothing outside the data folders.
       {"..", 0, nullptr},
+      {"..\\One", 0, nullptr},
+      {"Bad\\..\\One", 0, nullptr},
+      {"\\One", 0, nullptr},
+      {"C:\\Prep\\One", 0, nullptr},
+      {"Bad\\\\Name", 0, nullptr},
+      {"Bad\\", 0, nullptr},
   };
   for (const auto& c : cases) {
     QySgMovieNode* node = MakeNode(c.name);
