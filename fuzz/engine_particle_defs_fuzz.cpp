@@ -13,6 +13,7 @@
 #include "engine/core/QyNodePtr.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
 #include "engine/particles/QyDefBasicSingleMatParticleNode.h"
+#include "engine/particles/QyDefDeathTriggerParticleNode.h"
 #include "engine/particles/QyDefLitParticleNode.h"
 #include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyDefParticleAntiCollisionSphere.h"
@@ -116,7 +117,8 @@ const char* const kAffectorNames[] = {"basic",
                                       "tracer",
                                       "orientated",
                                       "lit",
-                                      "single_material"};
+                                      "single_material",
+                                      "death_trigger"};
 
 std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool material) {
   StoredBlockWriter writer;
