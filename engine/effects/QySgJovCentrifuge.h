@@ -1,6 +1,7 @@
 #pragma once
 // The runtime centrifuge effect node.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,8 +26,8 @@ struct QyJovCentrifugeConfig {
   static constexpr std::uint32_t PRESETS = 25;
 
   std::string m_strEntity;
-  std::string m_astrAreas[3];
-  QyJovCentrifugePreset m_aPresets[PRESETS];
+  std::array<std::string, 3> m_astrAreas;
+  std::array<QyJovCentrifugePreset, PRESETS> m_aPresets;
 };
 
 /// A scripted vortex sequence for one scene: once its character entity is
