@@ -14,7 +14,7 @@ QySgDeathTriggerParticleNode::QySgDeathTriggerParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QY_DEFINE_CLASS(QySgDeathTriggerParticleNode, QySgBasicParticleNode, "QPPg", 1888, QyParticleManager::Find())
+QY_DEFINE_CLASS(QySgDeathTriggerParticleNode, QySgBasicParticleNode, "QPPg", 1936, QyParticleManager::Find())
 
 void QySgDeathTriggerParticleNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_PARTICLE_NODE_ICON, QY_PARTICLE_NODE_ICON);
