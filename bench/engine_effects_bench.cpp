@@ -9,7 +9,9 @@
 //   the primitive manager against writing the same vertices, colours and
 //   indices into preallocated arrays;
 // - a strike of that bolt (midpoint displacement and tremble) against
-//   drawing as many values from the 15-bit generator alone.
+//   drawing as many values from the 15-bit generator alone;
+// - the update of a spline lightning arc of 65 points (a figure; its
+//   generator draws are checked).
 // Before timing, both sides must give the same answer.
 
 #include <benchmark/benchmark.h>
@@ -21,9 +23,11 @@
 #include "bench/BenchCheck.h"
 #include "engine/common/QyRand.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/effects/QyDefSfxSplineLightningNode.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxLightningBolt.h"
 #include "engine/effects/QySgGammaCorrection.h"
+#include "engine/effects/QySgSfxSplineLightningNode.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyTextureManager.h"
@@ -251,6 +255,32 @@ void BM_BoltStrike(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoltStrike);
+
+void BM_SplineUpdate(benchmark::State& state) {
+  QyNodePtr definitionHold(new QyDefSfxSplineLightningNode);
+  auto* definition = static_cast<QyDefSfxSplineLightningNode*>(definitionHold.Get());
+  definition->m_uiNumSegments = 64;
+  definition->m_fStrikeLength = -1.0f;
+  QyNodePtr nodeHold(new QySgSfxSplineLightningNode);
+  auto* node = static_cast<QySgSfxSplineLightningNode*>(nodeHold.Get());
+  node->SetDefinition(definition);
+  node->PostCreate();
+  node->SetControlPoint(1, QyVector3(2, 3, 0));
+  node->SetControlPoint(2, QyVector3(6, -3, 0));
+  node->SetControlPoint(3, QyVector3(8, 0, 0));
+  BenchCheck(node->Points().size() == 65, "65 points");
+  QySRand(7);
+  node->Update();
+  const std::int32_t after = QyRand();
+  QySRand(7);
+  for (int i = 0; i < 3 + 3 * 65; ++i) QyRand();
+  BenchCheck(QyRand() == after, "3 + 3 x 65 generator draws per update");
+  for (auto _ : state) {
+    node->Update();
+    benchmark::DoNotOptimize(node->Points().data());
+  }
+}
+BENCHMARK(BM_SplineUpdate);
 
 void BM_PlainRandomDraws(benchmark::State& state) {
   for (auto _ : state) {

@@ -12,6 +12,8 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
+#include "engine/particles/QyDefBasicSingleMatParticleNode.h"
+#include "engine/particles/QyDefDeathTriggerParticleNode.h"
 #include "engine/particles/QyDefLitParticleNode.h"
 #include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyDefParticleAntiCollisionSphere.h"
@@ -91,6 +93,8 @@ const Kind kKinds[] = {
     {[]() -> QyDefNode* { return new QyDefOrientatedParticleNode; },
      QyDefOrientatedParticleNode::STORED_ORIENTATED_SIZE},
     {[]() -> QyDefNode* { return new QyDefLitParticleNode; }, QyDefBasicParticleNode::STORED_BASIC_SIZE},
+    {[]() -> QyDefNode* { return new QyDefBasicSingleMatParticleNode; },
+     QyDefBasicParticleNode::STORED_BASIC_SIZE},
 };
 
 // The names of the seeds of the kinds from the basic particles on.
@@ -112,7 +116,9 @@ const char* const kAffectorNames[] = {"basic",
                                       "volume_box",
                                       "tracer",
                                       "orientated",
-                                      "lit"};
+                                      "lit",
+                                      "single_material",
+                                      "death_trigger"};
 
 std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool material) {
   StoredBlockWriter writer;

@@ -119,10 +119,8 @@ bool QyParticleLightSum(const QyVector3& position, float sum[4]) {
 }
 
 void QyParticleContainerLit::Render() {
-  QyPrimManager* prims = QyPrimManager::Find();
   const std::uint32_t count = GetCount();
-  if (!prims || count == 0 || QyIsRenderToTextureWindow()) return;
-  const QyMatrix44 camera = QyParticleCameraMatrix();
+  if (count == 0 || QyIsRenderToTextureWindow()) return;
   // The first particle's type gives every strip its material.
   QyNodePtr material;
   if (auto* first = static_cast<QySgStaticParticleNode*>(GetLive(0)->m_pOwner)) {
@@ -130,26 +128,9 @@ void QyParticleContainerLit::Render() {
   }
   if (!material) material.Reset(QyParticleFallbackMaterial());
   m_Lights.Take();
-  QyParticleQuadOwner state;
-  bool ownerUsable = false;
-  for (std::uint32_t start = 0; start < count; start += BATCH_PARTICLES) {
-    const std::uint32_t k = count - start < BATCH_PARTICLES ? count - start : BATCH_PARTICLES;
-    const std::uint32_t m = 6 * k - 2;
-    QyPrimReservation reservation;
-    if (!prims->AddPrimitives(material.Get(), QY_PRIMITIVE_TRIANGLESTRIP, m, m, reservation, 3)) continue;
-    std::uint32_t v = 0;
-    for (std::uint32_t q = 0; q < k; ++q) {
-      const QySgBasicParticle& p = *GetLive(start + q);
-      if (p.m_pOwner != state.owner) {
-        state.owner = p.m_pOwner;
-        ownerUsable = p.m_pOwner && state.Take(static_cast<QySgStaticParticleNode*>(p.m_pOwner));
-        state.owner = p.m_pOwner;
-      }
-      const QyVector3 m0 = ownerUsable ? p.m_vPosition + state.translation : p.m_vPosition;
-      QyVector3 r;
-      QyVector3 u;
-      std::uint32_t colour = 0;
-      if (ownerUsable && p.GetState() != QY_PARTICLE_REMOVE && p.GetDrawFlag()) {
+  QyDrawJoinedParticleStrips(
+      *this, material.Get(), BATCH_PARTICLES, -1,
+      [this](const QySgBasicParticle& p, const QyParticleQuadOwner& state) {
         const std::uint32_t b = p.m_uiColour;
         float c[4] = {static_cast<float>((b >> 16) & 0xFFu) / 128.0f * state.mul.r + state.add.r,
                       static_cast<float>((b >> 8) & 0xFFu) / 128.0f * state.mul.g + state.add.g,
@@ -159,26 +140,7 @@ void QyParticleContainerLit::Render() {
         if (m_Lights.Sum(p.m_vPosition, l)) {
           for (int i = 0; i < 4; ++i) c[i] *= l[i];
         }
-        colour = (QyParticleByte(c[3] * 128.0f) << 24) | (QyParticleByte(c[0] * 128.0f) << 16) |
-                 (QyParticleByte(c[1] * 128.0f) << 8) | QyParticleByte(c[2] * 128.0f);
-        QyBasicParticleAxes(p, state.lockAxis, camera, m0, r, u);
-      }
-      // A hidden particle keeps its place as a zero-area quad at its centre.
-      const float* t = p.m_afTexRect;
-      const QyVector3 v0 = m0 + r + u;
-      const QyVector3 v1 = m0 - r + u;
-      const QyVector3 v2 = m0 + r - u;
-      const QyVector3 v3 = m0 - r - u;
-      const QyPrimVertex first{v0.x, v0.y, v0.z, colour, t[0], t[3]};
-      const QyPrimVertex last{v3.x, v3.y, v3.z, colour, t[2], t[1]};
-      if (q > 0) reservation.SetVertex(v++, first);
-      reservation.SetVertex(v++, first);
-      reservation.SetVertex(v++, QyPrimVertex{v1.x, v1.y, v1.z, colour, t[2], t[3]});
-      reservation.SetVertex(v++, QyPrimVertex{v2.x, v2.y, v2.z, colour, t[0], t[1]});
-      reservation.SetVertex(v++, last);
-      if (q + 1 < k) reservation.SetVertex(v++, last);
-    }
-    for (std::uint32_t i = 0; i < m; ++i) reservation.SetIndex(i, i);
-    prims->CommitPrimitives(reservation, m, m - 2, -1);
-  }
+        return (QyParticleByte(c[3] * 128.0f) << 24) | (QyParticleByte(c[0] * 128.0f) << 16) |
+               (QyParticleByte(c[1] * 128.0f) << 8) | QyParticleByte(c[2] * 128.0f);
+      });
 }

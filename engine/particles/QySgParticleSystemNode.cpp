@@ -90,10 +90,15 @@ void QySgParticleSystemNode::Render() {
 void QySgParticleSystemNode::Update() {
   const QyParticleManager* manager = QyParticleManager::Find();
   if (manager && manager->m_uiDisableParticles) return;
+  // A node a particle sets off may update this system again (a death
+  // trigger naming it): the pools are being walked, so that returns at once.
+  if (m_bInUpdate) return;
+  m_bInUpdate = true;
   for (QyParticleContainerBase* pool : m_aEntries) {
     if (pool) pool->UpdateAll(this);
   }
   m_fAge += GetStep();
+  m_bInUpdate = false;
 }
 
 int QySgParticleSystemNode::Trigger() {

@@ -60,8 +60,9 @@ class QySgParticleSystemNode : public QySgTransformNode {
   /// Nothing while particles are off or into a render-to-texture window;
   /// else each pool draws.
   void Render() override;
-  /// Nothing while particles are off; else each pool advances by the system
-  /// step, and the age grows by it.
+  /// Nothing while particles are off, or when called again from inside
+  /// itself (by a node one of its particles sets off); else each pool
+  /// advances by the system step, and the age grows by it.
   void Update() override;
   /// Sets enabled, render and update (0x181), then triggers every emitter;
   /// live particles are kept. 1.
@@ -128,6 +129,7 @@ class QySgParticleSystemNode : public QySgTransformNode {
   float m_fPreRollStep = DEFAULT_PRE_ROLL_STEP;
   bool m_bInAffectorPass = false;
   float m_fAffectorPassStep = 0.0f;
+  bool m_bInUpdate = false;
   static bool ms_bInAffectorPass;
   static float ms_fAffectorPassDelta;
 };

@@ -112,7 +112,7 @@ void QySgCameraNode::UpdateWorldMatrix() {
 void QySgCameraNode::Update() {
   if ((GetBaseFlags() & QY_BASEFLAG_ACTIVEUPDATE) == 0) return;
   const bool matrixChanged = (GetTransformFlags() & QY_TRANSFORMFLAG_CHANGED) != 0;
-  if (!m_uiProjectionDirty && !matrixChanged) return;
+  if (!m_uiProjectionDirty && !matrixChanged && !m_bEyeOffsetChanged) return;
   QyCameraManager* manager = QyCameraManager::Find();
 
   // 1. The channel of an animated camera, in the update frame's copy.
@@ -161,9 +161,12 @@ void QySgCameraNode::Update() {
         if (isDebug) m_pListener = nullptr;
       }
     }
+  }
+  if (matrixChanged || m_bEyeOffsetChanged) {
     const QyMatrix44& world = GetWorldMatrix();
-    const QyVector3 eye = Row(world, 3);
+    const QyVector3 eye = Row(world, 3) + m_vEyeOffset;
     QyBuildLookAtMatrix(m_mView, eye, eye + Row(world, 2), Row(world, 1));
+    m_bEyeOffsetChanged = false;
   }
 
   // 4-5.

@@ -94,6 +94,10 @@ class QySgCameraNode : public QySgTransformNode, public QyCameraView {
   std::uint32_t GetPerspective() const { return m_uiPerspective; }
   bool IsProjectionDirty() const { return m_uiProjectionDirty != 0; }
   void SetProjectionDirty(bool dirty) { m_uiProjectionDirty = dirty ? 1 : 0; }
+  /// Added to the world translation where the view is built (the view's eye);
+  /// zero at construction. A new offset rebuilds the view at the next update.
+  const QyVector3& GetEyeOffset() const { return m_vEyeOffset; }
+  void SetEyeOffset(const QyVector3& offset) { m_vEyeOffset = offset, m_bEyeOffsetChanged = true; }
   /// True for a camera driven by an animator channel.
   bool IsAnimated() const { return GetAnimator() && GetChannelIndex() != -1; }
 
@@ -155,6 +159,8 @@ class QySgCameraNode : public QySgTransformNode, public QyCameraView {
   float m_fFarZ = 1000.0f;
   std::uint32_t m_uiPerspective = 1;
   std::uint32_t m_uiProjectionDirty = 1;
+  QyVector3 m_vEyeOffset;
+  bool m_bEyeOffsetChanged = false;
   float m_fAspect = 1.0f;
   QyMatrix44 m_mView;
   QyMatrix44 m_mProjection;

@@ -83,6 +83,30 @@ TEST(QySgCameraNodeTest, AMoveRebuildsViewAndVolumeOnce) {
   EXPECT_TRUE(camera->IsProjectionDirty());
 }
 
+// The eye offset moves the view's eye, not the camera's placement: a new
+// offset rebuilds the view at the next update even when nothing moved.
+TEST(QySgCameraNodeTest, TheEyeOffsetMovesTheViewsEye) {
+  QyNodePtr hold;
+  QySgCameraNode* camera = Camera(hold);
+  Place(camera, 0, 0, -5);
+  EXPECT_EQ(camera->GetEyeOffset().x, 0.0f);
+  // The view of a camera placed where the offset puts the eye.
+  QyNodePtr otherHold;
+  QySgCameraNode* other = Camera(otherHold);
+  Place(other, 1, 0, -3);
+  camera->SetEyeOffset(QyVector3(1.0f, 0.0f, 2.0f));
+  camera->Update();
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(camera->GetViewMatrix().m[r][c], other->GetViewMatrix().m[r][c], 1e-5f);
+  }
+  EXPECT_EQ(camera->GetWorldMatrix().m[3][2], -5.0f);
+  // Kept across moves until set again.
+  Place(camera, 0, 0, -6);
+  Place(other, 1, 0, -4);
+  EXPECT_NEAR(camera->GetViewMatrix().m[3][2], other->GetViewMatrix().m[3][2], 1e-5f);
+}
+
 // Records the labels that debug drawing puts at world points.
 struct RecordingLabels : QyDebugTextTarget {
   RecordingLabels() { RegisterAsDebugTextTarget(); }
