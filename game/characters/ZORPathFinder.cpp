@@ -313,7 +313,7 @@ void ZORPathFinder::FindNearestNodes(const XQVector3& position, Gui::GuiArray<Di
 bool ZORPathFinder::IsHitPassable(const QyCollHit& hit) const {
   if (const XQLogicObject* owner = HitLogicObject(hit)) {
     // The object the player is walking to never blocks the way to it.
-    auto* logic = dynamic_cast<ZORLogic*>(XQLogicCore::GetLogicModule());
+    auto* logic = dynamic_cast<ZORLogic*>(XQLogicCore::FindLogicModule());
     const ZORPointInteractMap* map = logic ? logic->GetPointInteractMap() : nullptr;
     if (map && owner->GetName()) {
       for (int which = 0; which < 2; ++which) {
