@@ -1,6 +1,9 @@
 #include "game/characters/ZORAIUtilities.h"
 
 #include <cmath>
+#include <utility>
+
+#include "engine/common/QyRand.h"
 
 namespace {
 
@@ -62,4 +65,14 @@ bool ZORIsWalkableSurface(const XQVector3& normal) {
 
 bool ZORIsNotWalkableSurface(const XQVector3& normal) {
   return normal.Dot(XQVector3::UnitY) < ZOR_WALKABLE_COSINE;
+}
+
+void ZORShuffleIndices(std::vector<std::int32_t>& indices, std::int32_t swaps) {
+  const std::size_t n = indices.size();
+  if (n < 2) return;
+  for (std::int32_t i = 0; i < swaps; ++i) {
+    const auto a = static_cast<std::size_t>(QyRand()) % n;
+    const auto b = static_cast<std::size_t>(QyRand()) % n;
+    std::swap(indices[a], indices[b]);
+  }
 }

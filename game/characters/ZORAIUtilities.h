@@ -2,6 +2,9 @@
 // The geometric tests and intersections of the characters' floor and wall
 // collision, the path finder and the cursor pick. Up is (0, 1, 0).
 
+#include <cstdint>
+#include <vector>
+
 #include "xq/maths/XQVector2.h"
 #include "xq/maths/XQVector3.h"
 
@@ -36,3 +39,7 @@ bool ZORIsWithinThreeDegrees(const XQVector3& a, const XQVector3& b);
 bool ZORIsWalkableSurface(const XQVector3& normal);
 /// Not a floor: normal . up < cos 46 degrees. A filter of collision queries.
 bool ZORIsNotWalkableSurface(const XQVector3& normal);
+
+/// Swaps `swaps` times the entries at two positions drawn with the engine's
+/// `QyRand` (two draws a swap); fewer than two entries stay as they are.
+void ZORShuffleIndices(std::vector<std::int32_t>& indices, std::int32_t swaps);

@@ -1,18 +1,75 @@
 #include "game/characters/ZORActorAgilePlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
+#include <string>
 
+#include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/characters/ZORRouterActor.h"
+#include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "xq/collision/XQCollisionLevelMathematical.h"
 #include "xq/collision/XQCollisionUnitMathematicalLine.h"
 #include "xq/collision/XQCollisionUnitMathematicalSphere.h"
 #include "xq/input/XQInput.h"
+#include "xq/logic/XQLogicCore.h"
+#include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQRouter.h"
+#include "xq/platform/XQPlatform.h"
+#include "xq/storage/XQFile.h"
 #include "xq/util/XQDebugLine.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQSaveItemsT.h"
+
+namespace {
+
+// The wall margin of `CrossesCollidingWall`.
+constexpr float kWallMargin = 0.15f;
+// Grabbing limits climbs to moves this many degrees from head-on.
+constexpr float kGrabClimbAngle = 30.0f;
+// The cursor markup of a ladder.
+constexpr std::uint32_t kLadderMarkup = 0x800;
+// Markup of a grab spot: walks to it start no other action.
+constexpr std::int32_t kGrabMarkup = 0x4000;
+// A jump with other actions possible needs the target at this height.
+constexpr float kJumpHeightTolerance = 0.1f;
+// Leaving sidestep or a railing: the target ahead, at most this far aside.
+constexpr float kLeaveAside = 0.5f;
+// How near a hanging player's target must be to act.
+constexpr float kHangingReach = 1.0f;
+// How fast the floor height follows the planted feet (m/s).
+constexpr float kFeetFollowRate = 4.0f;
+constexpr float kShrugBlendTime = 0.2f;
+
+ZORLogic* GameLogic() {
+  return dynamic_cast<ZORLogic*>(XQLogicCore::FindLogicModule());
+}
+
+bool FileExists(const std::string& name) {
+  XQPlatform* platform = XQPlatform::GetPlatform();
+  const std::unique_ptr<XQFile> file(platform ? platform->CreateFile() : nullptr);
+  if (!file) return false;
+  file->SetPathAndName(name.c_str());
+  return file->Exists();
+}
+
+float LowestY(const XQCollisionTriangle& triangle) {
+  return std::min({triangle.m_vertices[0].y, triangle.m_vertices[1].y, triangle.m_vertices[2].y});
+}
+
+float HighestY(const XQCollisionTriangle& triangle) {
+  return std::max({triangle.m_vertices[0].y, triangle.m_vertices[1].y, triangle.m_vertices[2].y});
+}
+
+}  // namespace
 
 ZORActorAgilePlayer::ZORActorAgilePlayer(std::int32_t sphereCount, float collisionSphereRadius,
                                          float barrierSphereRadius)
@@ -24,6 +81,217 @@ ZORActorAgilePlayer::ZORActorAgilePlayer(std::int32_t sphereCount, float collisi
   }
   m_sphereCount = sphereCount;
   m_collisionSphereArray.assign(static_cast<std::size_t>(sphereCount), nullptr);
+}
+
+void ZORActorAgilePlayer::SetModel(XQModel* model) {
+  ZORActorAgile::SetModel(model);
+  if (!model) return;
+  const char* name = model->GetName() ? model->GetName() : "";
+  struct Bone {
+    std::int32_t id;
+    const char* what;
+  };
+  std::int32_t foot = -1;
+  for (const Bone& bone :
+       {Bone{ZOR_BONE_LEFT_UPPER_LEG, "left upper leg bone"},
+        Bone{ZOR_BONE_LEFT_LOWER_LEG, "left lower leg bone"}, Bone{ZOR_BONE_LEFT_FOOT, "left foot bone"}}) {
+    const std::int32_t index = model->FindBone(bone.id);
+    if (index < 0) {
+      XQFatalError(__FILE__, __LINE__, "%s: player model \"%s\" has no %s (bone id %u)",
+                   "ZORActorAgilePlayer::SetModel", name, bone.what, static_cast<unsigned>(bone.id));
+      return;
+    }
+    foot = index;
+  }
+  XQMatrix4 matrix;
+  model->GetBoneModelMatrix(foot, matrix);
+  m_footHeightOffset = matrix.pos.y;
+}
+
+XQSaveItems& ZORActorAgilePlayer::GetSaveItems() {
+  using Items = XQSaveItemsT<ZORActorAgilePlayer>;
+  static Items items(&ZORActorAgile::GetSaveItems(), "ZORActorAgilePlayer");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgilePlayer::m_permitLegIK, "m_permitLegIK", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgilePlayer::m_characterRelativeMove,
+                                                    "m_characterRelativeMove", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgilePlayer::m_activityDefinitionMask,
+                                                    "m_activityDefinitionMask", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorAgilePlayer::m_wallFlags, "m_wallFlags", -1);
+    items.AddSingleItem<Items::TypeEnum<PathEvent>>(&ZORActorAgilePlayer::m_pathEvent, "m_pathEvent", -1);
+    items.AddVirtItem<Items::TypeT<unsigned int>>(&ZORActorAgilePlayer::GetCallbackSet,
+                                                  &ZORActorAgilePlayer::SetCallbackSet, "Callback(Virt)", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgilePlayer::m_canrun, "m_canrun", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorAgilePlayer::m_cancreep, "m_cancreep", -1);
+  }
+  return items;
+}
+
+void ZORActorAgilePlayer::SetCallbackSet(std::uint32_t set) {
+  ZORLogic* logic = set != 0 ? GameLogic() : nullptr;
+  m_callback = logic ? logic->GetPointInteractMap() : nullptr;
+}
+
+void ZORActorAgilePlayer::NotifyRouteEnded() {
+  ZORPointInteractMap* callback = m_callback;
+  if (!callback) return;
+  m_callback = nullptr;
+  callback->OnRouteFinished();
+}
+
+void ZORActorAgilePlayer::Shrug() {
+  ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (!animator) return;
+  const std::uint32_t looping = animator->GetLoopingType();
+  if ((looping != ZOR_LOOPING_ON_FOOT && looping != ZOR_LOOPING_CREEPING) || animator->IsBusy()) return;
+  ZORLogic* logic = GameLogic();
+  ZORLogicCore* core = logic ? logic->GetZORCore() : nullptr;
+  ZORLogicObjectActorPlayer* part = core ? core->GetPlayerActor() : nullptr;
+  if (!part || !core) return;
+  const char* tagFile = core->FindAnimationFileForTag(part->GetOwnerLogicObject(), "shrug");
+  if (!tagFile) return;
+  const std::string file = std::string(tagFile) + ".QPC";
+  if (!FileExists(file)) return;
+  animator->SetNextBlendTime(kShrugBlendTime);
+  animator->PlayNonLooping(file.c_str(), 0.0f, nullptr, nullptr, 0);
+}
+
+bool ZORActorAgilePlayer::CrossesCollidingWall(const XQVector3& a, const XQVector3& b, bool margin,
+                                               float maxAngle) const {
+  const VerticalWallData& wall = m_collidingVerticalWall;
+  const XQVector3& direction = wall.m_rightVector;
+  // W = direction x up, over x and z.
+  const float wx = -direction.z;
+  const float wz = direction.x;
+  const XQVector3& point = wall.m_topLeftVertex;
+  const float sA = wx * (a.x - point.x) + wz * (a.z - point.z);
+  const float sB = wx * (b.x - point.x) + wz * (b.z - point.z);
+  const auto apart = [](float p, float q) { return (p < 0.0f) != (q < 0.0f); };
+  const bool crosses = margin ? apart(sA, sB + kWallMargin) || apart(sA, sB - kWallMargin) : apart(sA, sB);
+  if (!crosses || maxAngle == 0.0f) return crosses;
+  XQVector3 along(direction.x, 0.0f, direction.z);
+  XQVector3 move(b.x - a.x, 0.0f, b.z - a.z);
+  const float alongLength = along.Length();
+  const float moveLength = move.Length();
+  // A move with no horizontal length (or a wall without a direction) has no
+  // angle to the wall: it counts as head-on.
+  if (!(alongLength > 0.0f) || !(moveLength > 0.0f)) return true;
+  float cosine = (along.x * move.x + along.z * move.z) / (alongLength * moveLength);
+  cosine = std::clamp(cosine, -1.0f, 1.0f);
+  float degrees = std::acos(cosine) * 180.0f / 3.14159265358979f;
+  if (!(degrees >= 0.0f && degrees <= 180.0f)) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "degs>=0 && degs <= 180");
+    return true;
+  }
+  if (degrees > 90.0f) degrees = 180.0f - degrees;
+  return !(degrees < 90.0f - std::min(maxAngle, 90.0f));
+}
+
+std::int32_t ZORActorAgilePlayer::CheckAutoAgileAction(const XQVector3& /*target*/) {
+  // 1.
+  if (!IsPlayerObject()) return 0;
+  // 2.
+  const bool climbUp = CanGrabClimb();
+  const bool dropDown = CanHangDrop();
+  const bool ladder = CanClimbLadder();
+  const bool grab = CanGrab();
+  const bool railing = CanMountRailing();
+  const bool jump = CanJump();
+  const bool sidestep = CanSidestepTrigger();
+  const bool sidestepping = IsSidestepping();
+  const bool onRailing = IsOnRailing();
+  const bool hanging = IsHanging();
+  const int count = (climbUp ? 1 : 0) + (dropDown ? 1 : 0) + (jump ? 1 : 0);
+  const XQVector3& p = m_workingPosition;
+  const XQVector3& t = m_finalPositionWanted;
+  // 3.
+  ZORLogic* logic = GameLogic();
+  const ZORPointInteractMap* map = logic ? logic->GetPointInteractMap() : nullptr;
+  if ((grab && IsGrabPathEvent() && map && map->GetCurrentTargetObject() == m_collidingMarkupObject) ||
+      (railing && m_pathEvent == ZOR_PATH_EVENT_MOUNT_RAILING)) {
+    ClearPathEvent();
+    return 1;
+  }
+  if ((m_wallFlags & kGrabMarkup) != 0) return 0;
+  // 4. A climb that started plays its animation.
+  const auto climbStarted = [this] {
+    const ZORObjectAnimatorActor* animator = GetActorAnimator();
+    return animator && animator->IsPlayingNonLooping();
+  };
+  if (climbUp || dropDown) {
+    const float y = hanging ? p.y - m_actorHalfHeight : p.y;
+    const bool up = climbUp && LowestY(m_climbMarkupTriangle) < t.y && t.y > y;
+    const bool down = dropDown && HighestY(m_dropMarkupTriangle) > t.y && t.y < y;
+    if (hanging) {
+      const float dx = t.x - p.x;
+      const float dz = t.z - p.z;
+      const float dy = t.y - y;
+      if (dx * dx + dy * dy + dz * dz < kHangingReach * kHangingReach) {
+        if (down) {
+          HangDrop();
+          return 1;
+        }
+        if (up) {
+          GrabClimb();
+          if (climbStarted()) return 1;
+        }
+      }
+    } else if (CrossesCollidingWall(p, t, true, grab ? kGrabClimbAngle : 0.0f)) {
+      if (up) {
+        GrabClimb();
+        if (climbStarted()) return 1;
+      }
+      if (down) {
+        HangDrop();
+        return 1;
+      }
+    }
+  }
+  std::int32_t result = 0;
+  // 5.
+  if (jump && CrossesCollidingWall(p, t, false, 0.0f) &&
+      (count <= 1 || (t.y - kJumpHeightTolerance < p.y && p.y < t.y + kJumpHeightTolerance))) {
+    result = 1;
+    Jump();
+  }
+  // 6.
+  if (ladder && (ZORCursorPick::Instance().GetStoredHitFlags() & kLadderMarkup) != 0) {
+    result = 1;
+    ClimbLadder();
+  }
+  // 7.
+  if (sidestep && CrossesCollidingWall(p, t, true, 0.0f)) {
+    result = 1;
+    SidestepTrigger();
+  }
+  // 8.
+  if (sidestepping || onRailing) {
+    const XQVector3 d(t.x - p.x, t.y - p.y, t.z - p.z);
+    const XQVector3& f = m_targetPanVector;
+    // up x f = (f.z, 0, -f.x).
+    const float ahead = d.x * f.x + d.y * f.y + d.z * f.z;
+    const float aside = d.x * f.z - d.z * f.x;
+    if (ahead > 0.0f && std::fabs(aside) < kLeaveAside) {
+      if (sidestepping) {
+        SidestepOff();
+        return 1;
+      }
+      DismountRailing();
+      result = 1;
+    }
+  }
+  // 9.
+  return result;
+}
+
+float ZORActorAgilePlayer::ProbeFloorHeight(float up, float down) {
+  const float probed = ZORActorAgile::ProbeFloorHeight(up, down);
+  if (!AreFeetPlanted()) return probed;
+  const XQPlatform* platform = XQPlatform::GetPlatform();
+  const float step = kFeetFollowRate * (platform ? platform->GetFrameTime() : 0.0f);
+  const float from = m_workingPosition.y;
+  if (m_lowestFootFloorY > from) return std::min(from + step, m_lowestFootFloorY);
+  return std::max(from - step, m_lowestFootFloorY);
 }
 
 void ZORActorAgilePlayer::SetCollisionModel(XQCollisionModel* model) {

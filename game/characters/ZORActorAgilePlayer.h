@@ -9,6 +9,7 @@
 class XQCollisionUnitMathematicalSphere;
 class XQInput;
 class XQRouter;
+class ZORPointInteractMap;
 
 /// Object type of the player character.
 inline constexpr std::int32_t ZOR_TYPE_AGILE_PLAYER = 107;
@@ -24,6 +25,14 @@ inline constexpr std::uint32_t ZOR_ACTIVITY_ON_RAILING = 0x40;
 inline constexpr std::uint32_t ZOR_ACTIVITY_SIDESTEPPING = 0x80;
 inline constexpr std::uint32_t ZOR_ACTIVITY_RUNNING = 0x100;
 inline constexpr std::uint32_t ZOR_ACTIVITY_CREEPING = 0x200;
+
+/// The player model's leg bones.
+inline constexpr std::int32_t ZOR_BONE_LEFT_UPPER_LEG = 4000;
+inline constexpr std::int32_t ZOR_BONE_LEFT_LOWER_LEG = 4300;
+inline constexpr std::int32_t ZOR_BONE_LEFT_FOOT = 4600;
+inline constexpr std::int32_t ZOR_BONE_RIGHT_UPPER_LEG = 3000;
+inline constexpr std::int32_t ZOR_BONE_RIGHT_LOWER_LEG = 3300;
+inline constexpr std::int32_t ZOR_BONE_RIGHT_FOOT = 3600;
 
 /// The agile character the player controls (object type 107): steered by
 /// the input controller's move amount and heading every frame, with run and
@@ -46,6 +55,14 @@ class ZORActorAgilePlayer : public ZORActorAgile {
   /// without the state variable, with a line to the debug output).
   explicit ZORActorAgilePlayer(std::int32_t sphereCount = 3, float collisionSphereRadius = 0.4f,
                                float barrierSphereRadius = 0.2f);
+
+  /// The agile character's model, which must have the three left leg bones
+  /// (a missing one is fatal); the foot height offset is the left foot
+  /// bone's height in the model.
+  void SetModel(XQModel* model) override;
+  /// The list "ZORActorAgilePlayer" (after the agile character's): eight
+  /// 4-byte items, the route-end callback saved as 1 (set) or 0.
+  XQSaveItems& GetSaveItems() override;
 
   /// Attaches the model with a level of the player's spheres (the first is
   /// the character's collision sphere) and its line sensor.
@@ -85,8 +102,31 @@ class ZORActorAgilePlayer : public ZORActorAgile {
   virtual std::int32_t GetWallFlags() const { return m_wallFlags; }
   void SetWallFlags(std::int32_t flags) { m_wallFlags = flags; }
 
-  /// The player shrugs: a click found nowhere to go.
-  void Shrug() override {}
+  /// The player shrugs (a click found nowhere to go): on foot or creeping
+  /// and not busy, the player's "shrug" animation plays when its file
+  /// exists.
+  void Shrug() override;
+
+  /// The point interact map to tell when the walk under way ends (null:
+  /// none).
+  void SetRouteEndedCallback(ZORPointInteractMap* map) { m_callback = map; }
+  ZORPointInteractMap* GetRouteEndedCallback() const { return m_callback; }
+  /// Tells the callback that the walk ended, once.
+  void NotifyRouteEnded() override;
+
+  /// Starts the agile action the place walked to needs (climb, drop, jump,
+  /// ladder, sidestep, leaving sidestep or a railing) or the one chosen
+  /// from the action menu on arrival; nonzero stops the walk.
+  std::int32_t CheckAutoAgileAction(const XQVector3& target) override;
+  /// Whether a move from `a` to `b` crosses the wall in front (x and z
+  /// only): `margin` widens it by 0.15 either side; a nonzero `maxAngle`
+  /// refuses moves more than that many degrees from head-on.
+  bool CrossesCollidingWall(const XQVector3& a, const XQVector3& b, bool margin, float maxAngle) const;
+
+  /// The character's own floor probe; with both feet planted the height
+  /// follows the lower foot's floor by at most 4 m/s.
+  float ProbeFloorHeight(float up, float down) override;
+  bool AreFeetPlanted() const override { return m_bothFeetPlanted != 0; }
 
   std::int32_t m_sphereCount = 3;
   /// The spheres (the collision level owns them).
@@ -101,4 +141,15 @@ class ZORActorAgilePlayer : public ZORActorAgile {
   std::uint32_t m_activityDefinitionMask = 0;
   PathEvent m_pathEvent = ZOR_PATH_EVENT_NONE;
   std::int32_t m_wallFlags = 0;
+  ZORPointInteractMap* m_callback = nullptr;
+  // Leg IK.
+  std::uint32_t m_permitLegIK = 0;
+  std::uint32_t m_bothFeetPlanted = 0;
+  float m_legIKWeight = 0.0f;
+  float m_footHeightOffset = 0.0f;
+  float m_lowestFootFloorY = 0.0f;
+
+ private:
+  std::uint32_t GetCallbackSet() { return m_callback ? 1u : 0u; }
+  void SetCallbackSet(std::uint32_t set);
 };

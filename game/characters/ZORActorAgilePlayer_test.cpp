@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -9,8 +10,11 @@
 #include "game/characters/ZORPath.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/characters/ZORRouterActor.h"
+#include "game/interface/ZORPointInteractMap.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
+#include "tests/support/GameLogicWorld.h"
+#include "tests/support/SavedRecords.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/TriangleSoupWorld.h"
 #include "xq/collision/XQCollisionUnitMathematicalLine.h"
@@ -18,8 +22,22 @@
 #include "xq/input/XQInputNoHardware.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQCollisionModel.h"
+#include "xq/util/XQSaveGame.h"
+#include "xq/util/XQSaveGameImage.h"
+#include "xq/util/XQSaveItems.h"
 
 namespace {
+
+// The six leg bones of a player model standing at the origin: hips at 0.9,
+// knees at 0.5, feet at 0.1.
+void AddLegBones(FakeBoneModel& model) {
+  for (const float side : {0.1f, -0.1f}) {
+    const bool left = side > 0.0f;
+    model.AddBone(left ? ZOR_BONE_LEFT_UPPER_LEG : ZOR_BONE_RIGHT_UPPER_LEG, XQVector3(side, 0.9f, 0.0f));
+    model.AddBone(left ? ZOR_BONE_LEFT_LOWER_LEG : ZOR_BONE_RIGHT_LOWER_LEG, XQVector3(side, 0.5f, 0.0f));
+    model.AddBone(left ? ZOR_BONE_LEFT_FOOT : ZOR_BONE_RIGHT_FOOT, XQVector3(side, 0.1f, 0.0f));
+  }
+}
 
 // The player on a 40 m floor of the soup, steered by two scripted inputs.
 class ZORActorAgilePlayerTest : public ::testing::Test {
@@ -33,6 +51,7 @@ class ZORActorAgilePlayerTest : public ::testing::Test {
     m_model.AddBone(ZOR_BONE_LOOK, XQVector3(0.0f, 1.7f, 0.0f));
     m_model.AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.1f, 0.0f, 0.1f));
     m_model.AddBone(ZOR_BONE_RIGHT_TOE, XQVector3(-0.1f, 0.0f, 0.1f));
+    AddLegBones(m_model);
     m_world.AddFloor(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
     m_world.AddActor(m_player, m_model, m_collision);
     ZORPathFinder::Instance().ClearNodes();
@@ -180,6 +199,189 @@ TEST_F(ZORActorAgilePlayerTest, SpheresStackFromTheFeetToTheHead) {
   // The fixture's player stands in the world with its three spheres.
   ASSERT_EQ(m_player.m_collisionSphereArray.size(), 3u);
   EXPECT_NE(m_player.m_collisionSphereArray[2], nullptr);
+}
+
+TEST_F(ZORActorAgilePlayerTest, TheModelNeedsTheLeftLegBonesAndGivesTheFootHeight) {
+  EXPECT_FLOAT_EQ(m_player.m_footHeightOffset, 0.1f);
+  struct Case {
+    std::int32_t missing;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ZOR_BONE_LEFT_UPPER_LEG,
+       "ZORActorAgilePlayer::SetModel: player model \"legless\" has no left upper leg bone (bone id 4000)"},
+      {ZOR_BONE_LEFT_LOWER_LEG,
+       "ZORActorAgilePlayer::SetModel: player model \"legless\" has no left lower leg bone (bone id 4300)"},
+      {ZOR_BONE_LEFT_FOOT,
+       "ZORActorAgilePlayer::SetModel: player model \"legless\" has no left foot bone (bone id 4600)"},
+  };
+  for (const Case& c : cases) {
+    FakeBoneModel model;
+    model.SetName("legless");
+    model.AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.1f, 0.0f, 0.1f));
+    model.AddBone(ZOR_BONE_RIGHT_TOE, XQVector3(-0.1f, 0.0f, 0.1f));
+    for (const std::int32_t id : {ZOR_BONE_LEFT_UPPER_LEG, ZOR_BONE_LEFT_LOWER_LEG, ZOR_BONE_LEFT_FOOT})
+      if (id != c.missing) model.AddBone(id, XQVector3(0.0f, 0.3f, 0.0f));
+    ZORActorAgilePlayer player;
+    try {
+      player.SetModel(&model);
+      ADD_FAILURE() << "no fatal report for " << c.missing;
+    } catch (const QyFatalException& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    player.SetModel(nullptr);
+  }
+}
+
+// The wall of the agile tests: the plane z = 1 facing -z, x from -2 to 2.
+void FaceWall(ZORActorAgilePlayer& player, float top, std::int32_t markup) {
+  XQCollisionTriangle t;
+  t.m_vertices[0] = XQVector3(2.0f, 0.0f, 1.0f);
+  t.m_vertices[1] = XQVector3(-2.0f, 0.0f, 1.0f);
+  t.m_vertices[2] = XQVector3(-2.0f, top, 1.0f);
+  t.m_normal = XQVector3(0.0f, 0.0f, -1.0f);
+  t.m_userData.m_flags = markup;
+  player.BuildVerticalWall(player.m_collidingVerticalWall, t);
+  player.m_collidingMarkupFlags = markup;
+  player.m_inContactWithFloor = 1;
+  player.m_climbMarkupTriangle = t;
+}
+
+TEST_F(ZORActorAgilePlayerTest, MovesCrossTheWallInFrontWithinTheirMarginAndAngle) {
+  FaceWall(m_player, 1.0f, 0x1);
+  constexpr float kDegrees = 3.14159265f / 180.0f;
+  auto ahead = [](float z, float degreesFromHeadOn) {
+    return XQVector3(0.5f + std::tan(degreesFromHeadOn * kDegrees) * (z - 0.9f), 0.0f, z);
+  };
+  struct Case {
+    XQVector3 a, b;
+    bool margin;
+    float maxAngle;
+    bool crosses;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.0f, 0.9f}, {0.5f, 0.0f, 1.1f}, false, 0.0f, true},
+      {{0.5f, 0.0f, 0.8f}, {0.5f, 0.0f, 0.95f}, false, 0.0f, false},
+      // The margin reaches 0.15 either side.
+      {{0.5f, 0.0f, 0.8f}, {0.5f, 0.0f, 0.9f}, true, 0.0f, true},
+      {{0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.8f}, true, 0.0f, false},
+      // Within 30 degrees of head-on, not beyond.
+      {{0.5f, 0.0f, 0.9f}, ahead(1.5f, 25.0f), false, 30.0f, true},
+      {{0.5f, 0.0f, 0.9f}, ahead(1.5f, 35.0f), false, 30.0f, false},
+      {{0.5f, 0.0f, 0.9f}, ahead(1.5f, 35.0f), false, 0.0f, true},
+      // Straight up at the wall: no angle at all, taken as head-on.
+      {{0.5f, 0.0f, 0.95f}, {0.5f, 2.0f, 0.95f}, true, 30.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.b.x << " " << c.b.y << " " << c.b.z << " " << c.margin << " "
+                                    << c.maxAngle);
+    EXPECT_EQ(m_player.CrossesCollidingWall(c.a, c.b, c.margin, c.maxAngle), c.crosses);
+  }
+}
+
+TEST_F(ZORActorAgilePlayerTest, ALedgeMetAtOverThirtyDegreesIsNotClimbedWhileAGrabIsPossible) {
+  constexpr float kDegrees = 3.14159265f / 180.0f;
+  struct Case {
+    float degreesFromHeadOn;
+    std::int32_t markup;
+    bool climbs;
+  };
+  const Case cases[] = {{0.0f, 0x1 | 0x4000, true},
+                        {25.0f, 0x1 | 0x4000, true},
+                        {40.0f, 0x1 | 0x4000, false},
+                        {40.0f, 0x1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degreesFromHeadOn << " " << c.markup);
+    XQMatrix4 place;
+    place.pos = XQVector3(0.5f, 0.0f, 0.55f);
+    m_player.SetLocalTransform(place, 0);
+    m_player.GetActorAnimator()->ResetNonLooping();
+    dynamic_cast<ZORObjectAnimatorActorAgile*>(m_player.GetActorAnimator())
+        ->SetLoopingType(ZOR_LOOPING_ON_FOOT);
+    FaceWall(m_player, 1.0f, c.markup);
+    ASSERT_EQ(m_player.CanGrab(), (c.markup & 0x4000) != 0);
+    m_player.m_finalPositionWanted =
+        XQVector3(0.5f + std::tan(c.degreesFromHeadOn * kDegrees) * 0.95f, 1.0f, 1.5f);
+    EXPECT_EQ(m_player.CheckAutoAgileAction(m_player.m_finalPositionWanted), c.climbs ? 1 : 0);
+    EXPECT_EQ(m_player.IsPlayingAgileAnimation(ZOR_AGILE_CLIMB10), c.climbs);
+  }
+  // A click on a grab spot starts nothing on the way.
+  m_player.GetActorAnimator()->ResetNonLooping();
+  m_player.SetWallFlags(0x4000);
+  EXPECT_EQ(m_player.CheckAutoAgileAction(m_player.m_finalPositionWanted), 0);
+  EXPECT_FALSE(m_player.GetActorAnimator()->IsPlayingNonLooping());
+}
+
+TEST_F(ZORActorAgilePlayerTest, FeetPlantedLeadTheFloorHeightAtFourMetresASecond) {
+  m_platform.SetFrameTime(0.1f);
+  m_player.m_workingPosition.y = 0.0f;
+  EXPECT_FLOAT_EQ(m_player.ProbeFloorHeight(0.5f, 0.15f), 0.0f);
+  m_player.m_bothFeetPlanted = 1;
+  struct Case {
+    float lowest;
+    float height;
+  };
+  for (const Case& c : {Case{-0.1f, -0.1f}, Case{-1.0f, -0.4f}, Case{0.3f, 0.3f}, Case{2.0f, 0.4f}}) {
+    m_player.m_lowestFootFloorY = c.lowest;
+    EXPECT_FLOAT_EQ(m_player.ProbeFloorHeight(0.5f, 0.15f), c.height) << c.lowest;
+  }
+}
+
+// A point map that counts the route ends it is told of.
+class CountingPointMap : public ZORPointInteractMap {
+ public:
+  void OnRouteFinished() override { ++ended; }
+  int ended = 0;
+};
+
+TEST(ZORActorAgilePlayerCallbackTest, TheRouteEndIsToldOnce) {
+  CountingPointMap map;
+  ZORActorAgilePlayer player;
+  player.NotifyRouteEnded();
+  player.SetRouteEndedCallback(&map);
+  player.NotifyRouteEnded();
+  player.NotifyRouteEnded();
+  EXPECT_EQ(map.ended, 1);
+  EXPECT_EQ(player.GetRouteEndedCallback(), nullptr);
+}
+
+TEST(ZORActorAgilePlayerSaveTest, EightItemsAfterTheAgileCharactersAndTheCallbackAsAFlag) {
+  ScopedThrowingFatalReporter fatal;
+  GameLogicWorld world("", {});
+  ZORPointInteractMap* map = world.Logic().GetPointInteractMap();
+  for (const bool withCallback : {true, false}) {
+    ZORActorAgilePlayer saved;
+    saved.m_permitLegIK = 1;
+    saved.m_characterRelativeMove = 1;
+    saved.m_activityDefinitionMask = 0x300;
+    saved.m_wallFlags = 0x4800;
+    saved.m_pathEvent = ZORActorAgilePlayer::ZOR_PATH_EVENT_MOUNT_RAILING;
+    saved.SetRouteEndedCallback(withCallback ? map : nullptr);
+    saved.m_canrun = 0;
+    saved.m_cancreep = 1;
+    XQSaveGame save(20);
+    const std::uint32_t number = savedrecords::Save(save, saved.GetSaveItems(), &saved, "ZORPLAYR");
+    XQSaveGameImage image(save);
+    const savedrecords::Bytes record = savedrecords::Data(image, number);
+    ZORActorAgile agile;
+    XQSaveGame agileSave(20);
+    const std::uint32_t agileNumber = savedrecords::Save(agileSave, agile.GetSaveItems(), &agile, "ZORAGILE");
+    const std::size_t base = savedrecords::Data(XQSaveGameImage(agileSave), agileNumber).size();
+    ASSERT_EQ(record.size(), base + 32);
+    const std::uint32_t expected[] = {1, 1, 0x300, 0x4800, 2, withCallback ? 1u : 0u, 0, 1};
+    for (std::size_t i = 0; i < 8; ++i)
+      EXPECT_EQ(savedrecords::U32At(record, base + 4 * i), expected[i]) << i;
+
+    ZORActorAgilePlayer loaded;
+    loaded.SetRouteEndedCallback(withCallback ? nullptr : map);
+    ASSERT_EQ(savedrecords::Load(image, loaded.GetSaveItems(), &loaded, "ZORPLAYR", number),
+              XQSaveItems::kLoadOk);
+    EXPECT_EQ(loaded.GetRouteEndedCallback(), withCallback ? map : nullptr);
+    EXPECT_EQ(loaded.m_activityDefinitionMask, 0x300u);
+    EXPECT_EQ(loaded.m_pathEvent, ZORActorAgilePlayer::ZOR_PATH_EVENT_MOUNT_RAILING);
+    EXPECT_EQ(loaded.m_canrun, 0u);
+    EXPECT_EQ(loaded.m_cancreep, 1u);
+  }
 }
 
 }  // namespace

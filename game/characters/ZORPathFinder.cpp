@@ -265,7 +265,14 @@ float ZORPathFinder::GetCost(std::int32_t fromId, std::int32_t toId) {
   const ZORAStarMarker* from = m_pCurrConnList ? MarkerOf(*m_pCurrConnList, fromId) : nullptr;
   const ZORAStarMarker* to = m_pCurrConnList ? MarkerOf(*m_pCurrConnList, toId) : nullptr;
   if (!from || !to) return 0.0f;
-  const float distance = Minus(to->GetPosition(), from->GetPosition()).Length();
+  // The search asks for every edge it looks at: the length written out
+  // rather than through the vector's call.
+  const XQVector3& a = to->GetPosition();
+  const XQVector3& b = from->GetPosition();
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  const float dz = a.z - b.z;
+  const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
   if (m_flags & kIgnoreCosts) return distance;
   return distance * (to->GetCostScale() == 1.0f ? to->GetCost() : to->GetCostScale());
 }
@@ -313,7 +320,7 @@ void ZORPathFinder::FindNearestNodes(const XQVector3& position, Gui::GuiArray<Di
 bool ZORPathFinder::IsHitPassable(const QyCollHit& hit) const {
   if (const XQLogicObject* owner = HitLogicObject(hit)) {
     // The object the player is walking to never blocks the way to it.
-    auto* logic = dynamic_cast<ZORLogic*>(XQLogicCore::GetLogicModule());
+    auto* logic = dynamic_cast<ZORLogic*>(XQLogicCore::FindLogicModule());
     const ZORPointInteractMap* map = logic ? logic->GetPointInteractMap() : nullptr;
     if (map && owner->GetName()) {
       for (int which = 0; which < 2; ++which) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/characters/ZORActorAgile.h"
+#include "game/characters/ZORActorAgilePlayer.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicCore.h"
@@ -203,10 +204,12 @@ TEST(ZORLogicCoreChapterTest, ASetWithoutAPlayerModelStops) {
     if (withModel) {
       auto& player =
           dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition&>(*w.Object(10).GetTypedObject());
-      // The player is an agile character: its model needs both toe bones.
+      // The player is an agile character: its model needs both toe bones
+      // and the left leg's three bones.
       auto* model = new FakeBoneModel;
-      model->AddBone(ZOR_BONE_LEFT_TOE, XQVector3(0.0f, 0.0f, 0.0f));
-      model->AddBone(ZOR_BONE_RIGHT_TOE, XQVector3(0.0f, 0.0f, 0.0f));
+      for (const std::int32_t bone : {ZOR_BONE_LEFT_TOE, ZOR_BONE_RIGHT_TOE, ZOR_BONE_LEFT_UPPER_LEG,
+                                      ZOR_BONE_LEFT_LOWER_LEG, ZOR_BONE_LEFT_FOOT})
+        model->AddBone(bone, XQVector3(0.0f, 0.0f, 0.0f));
       player.SetModel(model);
     }
     EXPECT_EQ(QyFatalTextOf([&] { w.Core().LoadModelsAndPositionObjects("street"); }),

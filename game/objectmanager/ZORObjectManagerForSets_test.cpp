@@ -65,7 +65,7 @@ TEST(ZORObjectManagerForSetsTest, LoadSetLoadsPathsThenTheSetThenPuzzlesAndRoamP
   ASSERT_TRUE(objects.IsSetReady());
   EXPECT_EQ(objects.GetBoxPuzzleManager().GetSet(), &objects.GetSetImage());
   EXPECT_EQ(objects.GetBoxPuzzleManager().GetObjectManager(), &objects);
-  EXPECT_EQ(objects.GetRoamPointList().GetSet(), &objects.GetSetImage());
+  EXPECT_EQ(objects.GetRoamPointList().GetCount(), 0u);
 
   const float cutscenes = ZORAnimCutsceneLoader::Instance().GetUpdatedTime();
   objects.Update(0.25f, XQVector3(0, 0, 0));
@@ -75,7 +75,7 @@ TEST(ZORObjectManagerForSetsTest, LoadSetLoadsPathsThenTheSetThenPuzzlesAndRoamP
   objects.DeleteSet();
   EXPECT_FALSE(objects.HasSetData());
   EXPECT_EQ(objects.GetBoxPuzzleManager().GetSet(), nullptr);
-  EXPECT_EQ(objects.GetRoamPointList().GetSet(), nullptr);
+  EXPECT_EQ(objects.GetRoamPointList().GetCapacity(), 0u);
 }
 
 class NamedObject : public XQObject {

@@ -60,6 +60,8 @@ class XQLogicCore {
 
   /// The logic module of the core. Asserts "ms_ptrLogicModule".
   static XQLogic* GetLogicModule();
+  /// The logic module of the core, or null while there is none.
+  static XQLogic* FindLogicModule() { return ms_ptrLogicModule; }
 
   // Life cycle.
   /// Drops the game run list and the section name; makes new state variables,
