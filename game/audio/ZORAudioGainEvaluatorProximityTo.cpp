@@ -7,9 +7,11 @@
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "xq/audio/XQAudioGainEvaluatorRecord.h"
+#include "xq/graphics/XQCamera.h"
 #include "xq/graphics/XQRendererQy.h"
 #include "xq/graphics2d/XQColour.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/util/XQFormat.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ bool ZORAudioGainEvaluatorProximityTo::ReadProximity(const XQAudioGainEvaluatorR
 }
 
 void ZORAudioGainEvaluatorProximityTo::DrawProximity(XQRendererQy* renderer, std::uint32_t colour,
-                                                     std::int32_t /*layer*/, const char* /*name*/) {
+                                                     std::int32_t layer, const char* name) {
   if (!renderer) return;
   const auto alpha = static_cast<std::uint8_t>(colour >> 24);
   const XQColour given(static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
@@ -94,4 +96,17 @@ void ZORAudioGainEvaluatorProximityTo::DrawProximity(XQRendererQy* renderer, std
   DrawCircle(renderer, m_target, m_radius, given);
   DrawCircle(renderer, m_target, m_radius - m_fadeWidth, XQColour(255, 255, 255, alpha));
   renderer->DrawAxes(m_target, XQMatrix4::GetIdentity(), 1.0f, given);
+  XQCamera* camera = renderer->GetCamera();
+  if (!camera) return;
+  XQVector2 at;
+  std::int32_t visible = 0;
+  camera->ProjectToScreen(m_target, at, visible);
+  if (!visible) return;
+  const auto x = static_cast<std::int32_t>(at.x);
+  const auto y = static_cast<std::int32_t>(at.y);
+  char text[256];
+  XQFormat(text, sizeof text, "%s", name ? name : "");
+  renderer->DrawText(x, y, given, text, 1.0f);
+  XQFormat(text, sizeof text, "L%d", layer);
+  renderer->DrawText(x, y + 20, given, text, 1.0f);
 }

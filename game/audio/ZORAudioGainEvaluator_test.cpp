@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "game/audio/ZORAudioGainEvaluatorAlwaysOn.h"
 #include "game/audio/ZORAudioGainEvaluatorIsPlayerActive.h"
 #include "game/audio/ZORAudioGainEvaluatorManager.h"
@@ -14,12 +18,15 @@
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "tests/support/FakeXQAudioManager.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/audio/XQAudioCue.h"
 #include "xq/audio/XQAudioGainEvaluatorRecord.h"
 #include "xq/audio/XQAudioMusicSystem.h"
 #include "xq/audio/XQAudioSystem.h"
+#include "xq/graphics/XQRendererQy.h"
+#include "xq/graphics2d/XQColour.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMaths.h"
 #include "xq/storage/XQStreamMemory.h"
@@ -59,6 +66,54 @@ class ZORAudioGainEvaluatorTest : public ::testing::Test {
   GameLogicWorld world{"", {{"lever", 0}, {"bell", 0}}};
   ZORAudioGainEvaluatorManager evaluators;
 };
+
+// A renderer keeping each text drawn, with where it went, over the
+// engine's current camera looking down z.
+class LabelRenderer : public XQRendererQy {
+ public:
+  struct Label {
+    std::int32_t x;
+    std::int32_t y;
+    std::string text;
+  };
+  void DrawText(std::int32_t x, std::int32_t y, const XQColour& /*colour*/, const char* text,
+                float /*size*/) override {
+    labels.push_back({x, y, text});
+  }
+  std::vector<Label> labels;
+};
+
+TEST_F(ZORAudioGainEvaluatorTest, ProximityDebugDrawLabelsAVisibleTargetWithItsLayer) {
+  HeadlessEngine engine;
+  QyCameraManager::Find()->PostInit();
+  {
+    QyMatrix44 view;
+    view.SetIdentity();
+    static_cast<QySgCameraNode*>(QyCameraManager::Find()->GetCurrentCamera().Get())->SetViewMatrix(view);
+    LabelRenderer renderer;
+    auto* door = Take<ZORAudioGainEvaluatorProximityToLocationTag>(1);
+    door->SetLocationTag("door");  // at z = 3, ahead of the camera
+    door->SetRadius(4.0f);
+    door->SetFadeWidth(1.0f);
+    if (!renderer.GetCamera()) renderer.CreateCamera();
+    renderer.GetCamera()->m_screenScale = XQVector2(100.0f, 100.0f);
+    door->DebugDraw(&renderer, 0xFFFF0000u, 2);
+    ASSERT_EQ(renderer.labels.size(), 2u);
+    EXPECT_EQ(renderer.labels[0].text, "LOCT_door");
+    EXPECT_EQ(renderer.labels[1].text, "L2");
+    EXPECT_EQ(renderer.labels[1].x, renderer.labels[0].x);
+    EXPECT_EQ(renderer.labels[1].y, renderer.labels[0].y + 20);
+
+    renderer.labels.clear();
+    auto* well = Take<ZORAudioGainEvaluatorProximityToLocationTag>(1);
+    well->SetLocationTag("well");  // at z = 0, not in front of the camera
+    well->DebugDraw(&renderer, 0xFF00FF00u, 0);
+    EXPECT_TRUE(renderer.labels.empty());
+    door->Release();
+    well->Release();
+  }
+  QyCameraManager::Find()->PreShutdown();
+}
 
 TEST_F(ZORAudioGainEvaluatorTest, ProximityGainFallsLinearlyAcrossTheFadeWidth) {
   auto* near = Take<ZORAudioGainEvaluatorProximityToLocationTag>(1);

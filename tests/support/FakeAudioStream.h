@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "xq/audio/XQAudioStream.h"
 
@@ -40,6 +42,8 @@ class FakeAudioStream : public XQAudioStream {
   std::int32_t DrawDebug(XQRendererQy* /*renderer*/, std::int32_t /*x*/, std::int32_t y) override {
     return y;
   }
+  /// Notes where the status would be printed.
+  void PrintStatus(std::int32_t x, std::int32_t y) override { statusPrints.push_back({x, y}); }
 
   // Script.
   bool neverStarts = false;
@@ -47,6 +51,7 @@ class FakeAudioStream : public XQAudioStream {
   bool stalled = false;
 
   // Record.
+  std::vector<std::pair<std::int32_t, std::int32_t>> statusPrints;
   FakeXQAudioManager* owner;
   std::string file;
   std::int32_t layers;

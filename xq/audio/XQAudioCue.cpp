@@ -1,12 +1,15 @@
 #include "xq/audio/XQAudioCue.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "xq/audio/XQAudioCueSaveState.h"
 #include "xq/audio/XQAudioEnvelopeEqualPowerCurve.h"
 #include "xq/audio/XQAudioGainControllerDampened.h"
 #include "xq/audio/XQAudioGainEvaluator.h"
 #include "xq/audio/XQAudioStream.h"
+#include "xq/graphics/XQRendererQy.h"
+#include "xq/graphics2d/XQColour.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQHashStr.h"
 
@@ -335,10 +338,23 @@ void XQAudioCue::GetSaveState(XQAudioCueSaveState& state) {
 }
 
 std::int32_t XQAudioCue::DrawDebug(XQRendererQy* renderer, std::int32_t x, std::int32_t y) {
+  // One colour per layer (alpha in the top byte): red, green, blue, yellow.
+  static constexpr std::array<std::uint32_t, 4> kLayerColours = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                                                 0xFFFFFF00u};
   for (std::size_t layer = 0; layer < m_evaluators.size(); ++layer) {
     for (XQAudioGainEvaluator* evaluator : m_evaluators[layer]) {
-      if (evaluator) evaluator->DebugDraw(renderer, 0xFFFFFFFFu, static_cast<std::int32_t>(layer));
+      if (evaluator) {
+        evaluator->DebugDraw(renderer, kLayerColours[layer % kLayerColours.size()],
+                             static_cast<std::int32_t>(layer));
+      }
     }
   }
-  return m_stream ? m_stream->DrawDebug(renderer, x + 150, y) : y;
+  if (renderer) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%s (%.2f)", GetStateName(m_state), static_cast<double>(GetGain()));
+    renderer->DrawText(x, y, XQColour(255, 255, 255, 255), text, 1.0f);
+  }
+  if (!m_stream) return y;
+  m_stream->PrintStatus(x + 150, y);
+  return m_stream->DrawDebug(renderer, x + 150, y);
 }

@@ -4,8 +4,11 @@
 #include "xq/audio/XQAudioEnvelopeEqualPowerCurve.h"
 #include "xq/audio/XQAudioStream.h"
 #include "xq/audio/XQAudioStreamManager.h"
+#include "xq/graphics/XQRendererQy.h"
+#include "xq/graphics2d/XQColour.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQFormat.h"
 #include "xq/util/XQStringFunctions.h"
 
 namespace {
@@ -267,7 +270,13 @@ void XQAudioCueSystem::WaitForStreams() {
 
 std::int32_t XQAudioCueSystem::DrawDebug(XQRendererQy* renderer, std::int32_t x, std::int32_t y) {
   if (!GetDebugDisplay()) return y;
+  const XQColour white(255, 255, 255, 255);
+  char text[64];
+  XQFormat(text, sizeof text, "Streams Playing: %d:", GetPlayingCount());
+  if (renderer) renderer->DrawText(x, y, white, text, 1.0f);
   std::int32_t at = y + 20;
   for (const auto& cue : m_playingCues) at = cue->DrawDebug(renderer, x, at);
+  XQFormat(text, sizeof text, "Streams Waiting: %d:", GetScheduledCount());
+  if (renderer) renderer->DrawText(x, at, white, text, 1.0f);
   return at + 20;
 }

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/AudioCueWorld.h"
 #include "xq/audio/XQAudioCue.h"
 #include "xq/audio/XQAudioStreamManager.h"
+#include "xq/graphics/XQRendererQy.h"
+#include "xq/graphics2d/XQColour.h"
 
 namespace {
 
@@ -19,6 +24,22 @@ class TestCueSystem : public XQAudioCueSystem {
     SetCueLimit(7);
   }
   std::int32_t GetStreamCategory() const override { return 7; }
+  using XQAudioSubsystem::SetDebugDisplay;
+};
+
+// A renderer keeping each text drawn, with where it went.
+class TextRenderer : public XQRendererQy {
+ public:
+  struct Line {
+    std::int32_t x;
+    std::int32_t y;
+    std::string text;
+  };
+  void DrawText(std::int32_t x, std::int32_t y, const XQColour& /*colour*/, const char* text,
+                float /*size*/) override {
+    lines.push_back({x, y, text});
+  }
+  std::vector<Line> lines;
 };
 
 class XQAudioCueSystemTest : public ::testing::Test {
@@ -231,3 +252,27 @@ TEST_F(XQAudioCueSystemTest, ShutdownRemovesEveryCueAndFreesEveryStream) {
 }
 
 }  // namespace
+
+TEST_F(XQAudioCueSystemTest, DrawDebugPrintsTheCountsAndEachPlayingCueOnlyWhenSwitchedOn) {
+  Play("calm", 0);
+  Run(0.1f);
+  Play("storm", 0);  // waits for "calm" to fade out
+  TextRenderer renderer;
+  EXPECT_EQ(system.DrawDebug(&renderer, 10, 100), 100);
+  EXPECT_TRUE(renderer.lines.empty());
+
+  system.SetDebugDisplay(true);
+  EXPECT_EQ(system.DrawDebug(&renderer, 10, 100), 140);
+  ASSERT_EQ(renderer.lines.size(), 3u);
+  EXPECT_EQ(renderer.lines[0].text, "Streams Playing: 1:");
+  EXPECT_EQ(renderer.lines[0].y, 100);
+  char cue[64];
+  std::snprintf(cue, sizeof cue, "%s (%.2f)", XQAudioCue::GetStateName(StateOf("calm")),
+                static_cast<double>(system.FindPlayingCue("calm")->GetGain()));
+  EXPECT_EQ(renderer.lines[1].text, cue);
+  EXPECT_EQ(renderer.lines[1].x, 10);
+  EXPECT_EQ(renderer.lines[1].y, 120);
+  EXPECT_EQ(Stream("calm")->statusPrints, (std::vector<std::pair<std::int32_t, std::int32_t>>{{160, 120}}));
+  EXPECT_EQ(renderer.lines[2].text, "Streams Waiting: 1:");
+  EXPECT_EQ(renderer.lines[2].y, 120);
+}

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "xq/graphics/XQRendererQy.h"
+#include "xq/graphics2d/XQColour.h"
+#include "xq/platform/XQPlatform.h"
 #include "xq/util/XQFatalError.h"
 
 namespace {
@@ -26,9 +29,16 @@ const char* XQAudioStream::GetStatusName(std::int32_t status) {
   return kStatusNames[status];
 }
 
-void XQAudioStream::PrintStatus(std::int32_t /*x*/, std::int32_t /*y*/) {
-  // Printed only on the debug display, which nothing switches on.
-  if (!GetStatusName(GetStatus())) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "0");
+void XQAudioStream::PrintStatus(std::int32_t x, std::int32_t y) {
+  const char* name = GetStatusName(GetStatus());
+  if (!name) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "0");
+    return;
+  }
+  // Only the debug display prints, which runs with the platform's renderer.
+  if (XQPlatform* platform = XQPlatform::FindPlatform()) {
+    platform->GetRenderer()->DrawText(x, y, XQColour(255, 255, 255, 255), name, 1.0f);
+  }
 }
 
 bool XQAudioStream::IsNamed(const char* name) {

@@ -123,6 +123,8 @@ class XQAudioSubsystem {
   bool GetDebugDisplay() const { return m_debugDisplay; }
 
  protected:
+  /// Switches the debug display on for `DrawDebug` (nothing in the game does).
+  void SetDebugDisplay(bool on) { m_debugDisplay = on; }
   void SetFadeUpTime(float seconds) { m_fadeUpTime = seconds; }
   void SetFadeDownTime(float seconds) { m_fadeDownTime = seconds; }
   void SetDefaultGain(float gain) { m_defaultGain = gain; }
