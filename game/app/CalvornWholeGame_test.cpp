@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 
 #include "engine/scene/QyNavMeshManager.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/characters/ZORActorAgile.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/saves/JOVRichSaveGame.h"
@@ -217,6 +219,39 @@ TEST_F(CalvornWholeGameTest, TheSetPlacesItsObjectsCameraLightsAndFloor) {
   // The floor's navigation mesh stands in the physics world.
   ASSERT_NE(QyNavMeshManager::Find(), nullptr);
   EXPECT_NE(QyNavMeshManager::Find()->FindDefByName("SECTOR_0/Nav").Get(), nullptr);
+}
+
+TEST_F(CalvornWholeGameTest, ThePlayerWalksARoutePlannedOnTheFloorsNavigationMeshToItsEnd) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  auto* hero = dynamic_cast<ZORActorAgile*>(Game().GetPlayerObject());
+  ASSERT_NE(hero, nullptr);
+  // Sent across the floor, as a click on it sends the player: the route is
+  // planned on the navigation mesh and walked point by point.
+  const XQVector3 start = hero->GetLocalTransform().pos;
+  const XQVector3 target(6.0f, 0.0f, 6.0f);
+  const auto distanceLeft = [&] {
+    const XQVector3 at = hero->GetLocalTransform().pos;
+    return std::hypot(target.x - at.x, target.z - at.z);
+  };
+  hero->RouteTo(target, ZOR_ROUTE_PLAN_PATH, 0.25f * 0.25f);
+  ASSERT_TRUE(hero->HasPath());
+  // At walking pace (under 1 m/s) the 6.4 m take about 8 s; each second
+  // brings the player nearer, and it arrives within 12 s.
+  float before = distanceLeft();
+  int frames = 0;
+  while (hero->HasPath() && frames < 12 * 30) {
+    ASSERT_EQ(QyFatalTextOf([&] { Frames(30); }), "") << desktop.debugText();
+    frames += 30;
+    const float now = distanceLeft();
+    if (hero->HasPath()) {
+      EXPECT_LT(now, before - 0.3f) << "after " << frames << " frames";
+    }
+    before = now;
+  }
+  EXPECT_FALSE(hero->HasPath());
+  EXPECT_GT(frames, 4 * 30);  // walked, not put there
+  EXPECT_LT(distanceLeft(), 0.3f);
+  EXPECT_NEAR(hero->GetLocalTransform().pos.y, start.y, 1e-3f);  // on the floor
 }
 
 TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVariables) {
