@@ -34,6 +34,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/ZORSaveGame.h"
 #include "platform/Platform.h"
+#include "platform/gl/GlGpuDevice.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/PngWriter.h"
@@ -358,7 +359,11 @@ TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
     fatal = QyFatalTextOf([&] {
       if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
       run.Frames(5);
-      desktop->gpu().ReadBackBuffer(picture);
+      if (auto* gl = dynamic_cast<platform::GlGpuDevice*>(&desktop->gpu())) {
+        gl->ReadPresented(picture);
+      } else {
+        desktop->gpu().ReadBackBuffer(picture);
+      }
     });
   }
   std::filesystem::current_path(output);
