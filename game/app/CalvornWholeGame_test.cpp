@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,7 +36,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/ZORSaveGame.h"
 #include "platform/Platform.h"
-#include "platform/gl/GlGpuDevice.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/PngWriter.h"
@@ -359,11 +360,7 @@ TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
     fatal = QyFatalTextOf([&] {
       if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
       run.Frames(5);
-      if (auto* gl = dynamic_cast<platform::GlGpuDevice*>(&desktop->gpu())) {
-        gl->ReadPresented(picture);
-      } else {
-        desktop->gpu().ReadBackBuffer(picture);
-      }
+      desktop->gpu().ReadBackBuffer(picture);
     });
   }
   std::filesystem::current_path(output);
@@ -376,6 +373,21 @@ TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
   ASSERT_GT(picture.height, 0u);
   EXPECT_TRUE(WritePng((output / "CalvornWholeGame_first_frame.png").string(), picture.width, picture.height,
                        picture.bgra));
+  // The set's cards and floor draw in their materials' plain colours over
+  // the background the game clears to: every pixel is one of those, and the
+  // player's card is in view.
+  std::map<std::uint32_t, std::size_t> counts;
+  for (std::size_t i = 0; i + 3 < picture.bgra.size(); i += 4) {
+    const std::uint32_t rgb = picture.bgra[i] | (picture.bgra[i + 1] << 8) | (picture.bgra[i + 2] << 16);
+    ++counts[rgb];
+  }
+  std::set<std::uint32_t> known = {0x000000u, SampleInstallBuilder::kFloorColour};
+  for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
+    known.insert(placed.colour);
+  for (const auto& [rgb, count] : counts)
+    EXPECT_TRUE(known.contains(rgb)) << std::hex << rgb << " x" << count;
+  EXPECT_GT(counts[SampleInstallBuilder::kPlaced[0].colour], 1000u);
+  EXPECT_GT(counts[0x000000u], picture.bgra.size() / 4 / 2);
 }
 
 }  // namespace

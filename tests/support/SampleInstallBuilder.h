@@ -47,9 +47,9 @@ class SampleInstallBuilder {
   static constexpr float kCardHeight = 1.2f;
   /// The floor's plain colour (0xRRGGBB).
   static constexpr std::uint32_t kFloorColour = 0x606060u;
-  /// The key word of the sample's materials: untextured, lit by the
-  /// vertices' colour.
-  static constexpr std::uint32_t kPlainMaterialKey = 1u << 1;
+  /// The key word of the sample's materials: untextured, the vertices'
+  /// colour times the material's own (bit 0).
+  static constexpr std::uint32_t kPlainMaterialKey = (1u << 1) | 1u;
   /// The set's camera.
   static constexpr float kCamera[3] = {4.0f, 3.0f, -6.0f};
   /// The floor: a grid of unit cells from the origin along +x and +z.
