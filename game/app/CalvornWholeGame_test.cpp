@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +30,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 
 #include "engine/scene/QyNavMeshManager.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/characters/ZORActorAgile.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/saves/JOVRichSaveGame.h"
@@ -219,6 +223,39 @@ TEST_F(CalvornWholeGameTest, TheSetPlacesItsObjectsCameraLightsAndFloor) {
   EXPECT_NE(QyNavMeshManager::Find()->FindDefByName("SECTOR_0/Nav").Get(), nullptr);
 }
 
+TEST_F(CalvornWholeGameTest, ThePlayerWalksARoutePlannedOnTheFloorsNavigationMeshToItsEnd) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  auto* hero = dynamic_cast<ZORActorAgile*>(Game().GetPlayerObject());
+  ASSERT_NE(hero, nullptr);
+  // Sent across the floor, as a click on it sends the player: the route is
+  // planned on the navigation mesh and walked point by point.
+  const XQVector3 start = hero->GetLocalTransform().pos;
+  const XQVector3 target(6.0f, 0.0f, 6.0f);
+  const auto distanceLeft = [&] {
+    const XQVector3 at = hero->GetLocalTransform().pos;
+    return std::hypot(target.x - at.x, target.z - at.z);
+  };
+  hero->RouteTo(target, ZOR_ROUTE_PLAN_PATH, 0.25f * 0.25f);
+  ASSERT_TRUE(hero->HasPath());
+  // At walking pace (under 1 m/s) the 6.4 m take about 8 s; each second
+  // brings the player nearer, and it arrives within 12 s.
+  float before = distanceLeft();
+  int frames = 0;
+  while (hero->HasPath() && frames < 12 * 30) {
+    ASSERT_EQ(QyFatalTextOf([&] { Frames(30); }), "") << desktop.debugText();
+    frames += 30;
+    const float now = distanceLeft();
+    if (hero->HasPath()) {
+      EXPECT_LT(now, before - 0.3f) << "after " << frames << " frames";
+    }
+    before = now;
+  }
+  EXPECT_FALSE(hero->HasPath());
+  EXPECT_GT(frames, 4 * 30);  // walked, not put there
+  EXPECT_LT(distanceLeft(), 0.3f);
+  EXPECT_NEAR(hero->GetLocalTransform().pos.y, start.y, 1e-3f);  // on the floor
+}
+
 TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVariables) {
   TempDirectory documents;
   desktop.setDocumentsFolder(documents.File("Documents"));
@@ -336,6 +373,21 @@ TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
   ASSERT_GT(picture.height, 0u);
   EXPECT_TRUE(WritePng((output / "CalvornWholeGame_first_frame.png").string(), picture.width, picture.height,
                        picture.bgra));
+  // The set's cards and floor draw in their materials' plain colours over
+  // the background the game clears to: every pixel is one of those, and the
+  // player's card is in view.
+  std::map<std::uint32_t, std::size_t> counts;
+  for (std::size_t i = 0; i + 3 < picture.bgra.size(); i += 4) {
+    const std::uint32_t rgb = picture.bgra[i] | (picture.bgra[i + 1] << 8) | (picture.bgra[i + 2] << 16);
+    ++counts[rgb];
+  }
+  std::set<std::uint32_t> known = {0x000000u, SampleInstallBuilder::kFloorColour};
+  for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
+    known.insert(placed.colour);
+  for (const auto& [rgb, count] : counts)
+    EXPECT_TRUE(known.contains(rgb)) << std::hex << rgb << " x" << count;
+  EXPECT_GT(counts[SampleInstallBuilder::kPlaced[0].colour], 1000u);
+  EXPECT_GT(counts[0x000000u], picture.bgra.size() / 4 / 2);
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ void EntityResourceBuilder::Write(StoredBlockWriter& writer, std::uint32_t base,
     for (std::uint32_t i = 0; i < m_streams[type]; ++i) {
       std::vector<std::uint8_t> data(length);
       for (std::uint32_t b = 0; b < length; ++b) data[b] = static_cast<std::uint8_t>(b + 17 * i + 31 * type);
-      if (length != 0) writer.Fixup(table + 8 * i, writer.AppendBytes(data));
+      if (i == 0 && !m_streamData[type].empty()) data = m_streamData[type];
+      if (!data.empty()) writer.Fixup(table + 8 * i, writer.AppendBytes(data));
     }
   }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/common/QyVector3.h"
@@ -61,6 +62,12 @@ class EntityResourceBuilder {
     if (type < 7) m_streams[type] = count;
     return *this;
   }
+  /// The bytes of the first stream of `type` (0-6) in place of the byte
+  /// pattern; their length should be the count times the element size.
+  EntityResourceBuilder& StreamData(std::uint32_t type, std::vector<std::uint8_t> bytes) {
+    if (type < 7) m_streamData[type] = std::move(bytes);
+    return *this;
+  }
   EntityResourceBuilder& Morph(std::uint32_t first, std::uint32_t count) {
     m_morphFirst = first;
     m_morphCount = count;
@@ -95,6 +102,7 @@ class EntityResourceBuilder {
   std::uint32_t m_vertices = 0;
   std::uint32_t m_indices = 0;
   std::uint32_t m_streams[7] = {};
+  std::vector<std::uint8_t> m_streamData[7];
   std::uint32_t m_morphFirst = 0;
   std::uint32_t m_morphCount = 0;
   QyVector3 m_boxMin{-1.0f, -1.0f, -1.0f};

@@ -1,10 +1,14 @@
 #include "tests/support/SampleInstallBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
 #include "engine/core/QyClassId.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/core/QyNodeBase.h"
+#include "engine/scene/QyDefEntityHeader.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCommonUIComponents.h"
@@ -13,6 +17,7 @@
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
+#include "tests/support/LittleEndianBytes.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/NumberedTextWriter.h"
@@ -39,11 +44,80 @@ QyMatrix44 Bind(float x, float y, float z) {
   return m;
 }
 
-// A package of one entity with a small mesh.
-std::vector<std::uint8_t> MeshModel(const std::string& name) {
+template <typename T>
+void Put(std::vector<std::uint8_t>& bytes, T value) {
+  const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
+  bytes.insert(bytes.end(), raw, raw + sizeof(T));
+}
+
+// A mesh of one quad, seen from both sides, with its corners in turn, drawn
+// by the material at definition index `material` of its package. The
+// vertices' own colour is half white, which the pixel stage doubles.
+std::vector<std::uint8_t> QuadMesh(const std::array<QyVector3, 4>& corners, const QyVector3& normal,
+                                   std::int32_t material) {
+  std::vector<std::uint8_t> positions;
+  std::vector<std::uint8_t> normals;
+  std::vector<std::uint8_t> colours;
+  std::vector<std::uint8_t> uvs;
+  QyVector3 low = corners[0];
+  QyVector3 high = corners[0];
+  for (const QyVector3& c : corners) {
+    for (const float v : {c.x, c.y, c.z, 1.0f}) Put(positions, v);
+    for (const float v : {normal.x, normal.y, normal.z, 0.0f}) Put(normals, v);
+    Put(colours, 0xFF808080u);
+    for (const float v : {0.0f, 0.0f}) Put(uvs, v);
+    low = QyVector3(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
+    high = QyVector3(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
+  }
+  std::vector<std::uint8_t> indices;
+  for (const std::uint16_t i : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}) Put(indices, i);
+  EntityResourceBuilder mesh;
+  mesh.Counts(4, 12).Streams(0, 1).Streams(1, 1).Streams(2, 1).Streams(3, 1).Streams(4, 1);
+  mesh.StreamData(0, positions).StreamData(1, normals).StreamData(2, colours).StreamData(3, uvs);
+  mesh.StreamData(4, indices).Bounds(low, high);
+  EntityNodeSpec node;
+  node.boxMin = low;
+  node.boxMax = high;
+  node.groups = {{EntityRunSpec{3, 0, 0, 4, 0, 4, material}}};
+  mesh.Node(node);
+  return mesh.Build();
+}
+
+// A standing quad facing -z, the object's upright card.
+std::vector<std::uint8_t> CardMesh(std::int32_t material) {
+  const float w = SampleInstallBuilder::kCardHalfWidth;
+  const float h = SampleInstallBuilder::kCardHeight;
+  return QuadMesh(
+      {QyVector3(-w, 0.0f, 0.0f), QyVector3(-w, h, 0.0f), QyVector3(w, h, 0.0f), QyVector3(w, 0.0f, 0.0f)},
+      QyVector3(0.0f, 0.0f, -1.0f), material);
+}
+
+// The header of an entity whose instances are shown, drawn and updated.
+DataPackageBuilder::Chunk DrawnEntity(const std::string& name) {
+  DataPackageBuilder::Chunk chunk = EntityHeaderChunk(name);
+  PutU32(chunk.fields, QyDefEntityHeader::STORED_INSTANCE_FLAGS - 88,
+         QY_BASEFLAG_ENABLED | QY_BASEFLAG_ACTIVERENDER | QY_BASEFLAG_ACTIVEUPDATE | QY_BASEFLAG_SHOWN);
+  return chunk;
+}
+
+// An untextured material of plain colour `rgb` (0xRRGGBB), named after
+// `owner`.
+DataPackageBuilder::Chunk PlainMaterial(const std::string& owner, std::uint32_t rgb) {
+  const auto channel = [rgb](int shift) { return static_cast<float>((rgb >> shift) & 0xFFu) / 255.0f; };
+  DataPackageBuilder::Chunk chunk = MaterialChunk(
+      SampleInstallBuilder::kPlainMaterialKey, QyVector4(channel(16), channel(8), channel(0), 1.0f), {}, 0);
+  chunk.name = "Mat|" + owner;
+  return chunk;
+}
+
+// A package of one entity, an upright card in `rgb`. A material goes
+// before the meshes that name it: they find it among the definitions built
+// so far.
+std::vector<std::uint8_t> MeshModel(const std::string& name, std::uint32_t rgb) {
   DataPackageBuilder model;
-  DataPackageBuilder::Chunk entity = EntityHeaderChunk(name);
-  entity.resource = EntityResourceBuilder::Simple().Build();
+  DataPackageBuilder::Chunk entity = DrawnEntity(name);
+  entity.resource = CardMesh(0);
+  model.Add(PlainMaterial(name, rgb));
   model.Add(entity);
   return model.Build();
 }
@@ -178,10 +252,14 @@ void SampleInstallBuilder::AddSet() {
 
   // The sector: its mesh and, under it, the floor's navigation mesh.
   DataPackageBuilder sector;
-  DataPackageBuilder::Chunk floor = EntityHeaderChunk("QyEntity_Uid_SECTOR_0");
-  floor.resource = EntityResourceBuilder::Simple().Build();
+  DataPackageBuilder::Chunk floor = DrawnEntity("QyEntity_Uid_SECTOR_0");
+  const auto side = static_cast<float>(kFloorCells);
+  floor.resource = QuadMesh({QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, side),
+                             QyVector3(side, 0.0f, side), QyVector3(side, 0.0f, 0.0f)},
+                            QyVector3(0.0f, 1.0f, 0.0f), 0);
+  sector.Add(PlainMaterial("floor", kFloorColour));
   sector.Add(floor);
-  DataPackageBuilder::Chunk nav = DataPackageBuilder::Header(QyMakeTag("QNDH"), "SECTOR_0/Nav", 0);
+  DataPackageBuilder::Chunk nav = DataPackageBuilder::Header(QyMakeTag("QNDH"), "SECTOR_0/Nav", 1);
   nav.instanceSize = 96;
   nav.fields.assign(8, 0);
   nav.resource = CollisionMeshBuilder::Grid(kFloorCells, kFloorCells).NavMesh({0, 0, 0, 0}).Build();
@@ -189,21 +267,23 @@ void SampleInstallBuilder::AddSet() {
   AddPackage(std::string("data/") + kSection + "/graphics/sets/" + kSet + "/sector0", sector.Build());
 
   // The objects' models: a crate, a fan whose blade turns, and the player.
-  AddPackage(ObjectModelPath("crate"), MeshModel("crate"));
+  AddPackage(ObjectModelPath("crate"), MeshModel("crate", kPlaced[1].colour));
   DataPackageBuilder fan;
-  DataPackageBuilder::Chunk fanEntity = EntityHeaderChunk("fan");
-  fanEntity.resource = EntityResourceBuilder::Simple().Build();
+  DataPackageBuilder::Chunk fanEntity = DrawnEntity("fan");
+  fanEntity.resource = CardMesh(0);
+  fan.Add(PlainMaterial("fan", kPlaced[2].colour));
   fan.Add(fanEntity);
   DataPackageBuilder::Chunk blade =
       SkeletonChunk("fan_skeleton", {{"fan|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)}});
-  blade.parentIndex = 0;
+  blade.parentIndex = 1;
   fan.Add(blade);
   fan.Add(SpinChunk("fan_spin"));
   AddPackage(ObjectModelPath("fan"), fan.Build());
 
   DataPackageBuilder hero;
-  DataPackageBuilder::Chunk heroEntity = EntityHeaderChunk(kPlayer);
-  heroEntity.resource = EntityResourceBuilder::Simple().Build();
+  DataPackageBuilder::Chunk heroEntity = DrawnEntity(kPlayer);
+  heroEntity.resource = CardMesh(0);
+  hero.Add(PlainMaterial(kPlayer, kPlaced[0].colour));
   hero.Add(heroEntity);
   DataPackageBuilder::Chunk skeleton =
       SkeletonChunk("hero_skeleton", {{"hero|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)},
@@ -213,7 +293,7 @@ void SampleInstallBuilder::AddSet() {
                                       {"hero|neck", 0, ZOR_BONE_THIRD_JOINT, Bind(0.0f, 1.5f, 0.0f)},
                                       {"hero|left_toe", 0, ZOR_BONE_LEFT_TOE, Bind(-0.2f, 0.0f, 0.1f)},
                                       {"hero|right_toe", 0, ZOR_BONE_RIGHT_TOE, Bind(0.2f, 0.0f, 0.1f)}});
-  skeleton.parentIndex = 0;
+  skeleton.parentIndex = 1;
   hero.Add(skeleton);
   hero.Add(SpinChunk("hero_walk"));
   AddPackage(ObjectModelPath(kPlayer), hero.Build());

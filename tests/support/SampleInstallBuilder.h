@@ -29,16 +29,27 @@ class SampleInstallBuilder {
   /// The player's object.
   static constexpr const char* kPlayer = "hero";
   /// The objects the set places, each at its location tag ("LOCT_<name>").
+  /// Each draws as an upright card facing -z in its plain colour
+  /// (0xRRGGBB).
   struct Placed {
     const char* name;
     float at[3];
     float pan;
+    std::uint32_t colour;
   };
   static constexpr Placed kPlaced[] = {
-      {"hero", {1.0f, 0.0f, 2.0f}, 0.0f},
-      {"crate", {3.0f, 0.0f, 1.0f}, 0.5f},
-      {"fan", {5.0f, 0.0f, 4.0f}, 0.0f},
+      {"hero", {1.0f, 0.0f, 2.0f}, 0.0f, 0x2040FFu},
+      {"crate", {3.0f, 0.0f, 1.0f}, 0.5f, 0xFF2020u},
+      {"fan", {5.0f, 0.0f, 4.0f}, 0.0f, 0x20FF20u},
   };
+  /// The objects' cards: half their width and their height.
+  static constexpr float kCardHalfWidth = 0.4f;
+  static constexpr float kCardHeight = 1.2f;
+  /// The floor's plain colour (0xRRGGBB).
+  static constexpr std::uint32_t kFloorColour = 0x606060u;
+  /// The key word of the sample's materials: untextured, the vertices'
+  /// colour times the material's own (bit 0).
+  static constexpr std::uint32_t kPlainMaterialKey = (1u << 1) | 1u;
   /// The set's camera.
   static constexpr float kCamera[3] = {4.0f, 3.0f, -6.0f};
   /// The floor: a grid of unit cells from the origin along +x and +z.
