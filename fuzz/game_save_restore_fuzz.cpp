@@ -49,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     services.musicSystem = &world->Music();
     const std::int32_t result = ZORRestoreSaveGame(image, world->Logic(), 0, services);
     Check(result >= 0);
+    // A refused restore may leave the names of the saved section pushed for
+    // a set switch that never came; the game's restart drops them, and so
+    // does this one.
+    world->Core().ClearForcedParameters();
   } catch (const QyFatalException& e) {
     std::fprintf(stderr, "fatal report: %s\n", e.what());
     std::abort();

@@ -326,9 +326,14 @@ std::int32_t XQProcess::Restore(const XQSaveGameChunkHeader& chunk) {
   if (topExpr > EXPR_STACK_SIZE || topCall > CALL_STACK_SIZE) return 2;
   if (status < RS_INITIAL || status > RS_STOPPED) return 2;
   if (numParams < 0 || static_cast<std::uint32_t>(numParams) > topExpr) return 2;
-  if (scriptLength < 0 || effectiveLength < 0 || effectiveLength > scriptLength) return 2;
+  // The code is the logic's own, given before the restore: a record says
+  // that the process's script ended (no code) or names the code's whole
+  // length. Only SetCode and Restart set the effective length, both to the
+  // script length; a record where the two differ would have the machine read
+  // the code cut short.
+  if (scriptLength != 0 && scriptLength != m_scriptLength) return 2;
+  if (effectiveLength != scriptLength) return 2;
   if (entryPoint < 0 || entryPoint > effectiveLength || pc < 0 || pc > effectiveLength) return 2;
-  if (m_ptrCodeBase && scriptLength > m_scriptLength) return 2;
   std::int32_t callStack[CALL_STACK_SIZE] = {};
   for (std::uint32_t i = 0; i < topCall; ++i) {
     callStack[i] = i32(kOffCallStack + 4 * i);

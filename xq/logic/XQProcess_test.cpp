@@ -124,7 +124,9 @@ TEST_F(XQProcessSaveTest, RoundTripWithATextSavedString) {
   ASSERT_EQ(record.size(), 328u);
   EXPECT_EQ(SaveImageBuilder::GetU32(record, 96 + 8), 10u);
   EXPECT_EQ(SaveImageBuilder::GetU32(record, 96 + 16), 0xFFFFFFFFu);
+  // Made again and given its code, as the set switch before a restore does.
   process->Assign(0);
+  process->SetCode(code, 64);
   ASSERT_EQ(RestoreFrom(record), 0);
   EXPECT_EQ(process->GetProgramCounter(), 8);
   EXPECT_EQ(process->GetTopOfExprStack(), 3u);
@@ -143,11 +145,22 @@ TEST_F(XQProcessSaveTest, MalformedRecordsAreRefusedUnchanged) {
     std::size_t at;
     std::uint32_t value;
   } cases[] = {
-      {"top above 16", 288, 17},  {"call top above 4", 308, 5},  {"status", 4, 4},
-      {"entry type", 32, 8},      {"parameter count", 28, 4},    {"pc", 20, 65},
-      {"entry point", 12, 65},    {"effective length", 16, 65},  {"script length", 8, 100},
-      {"token", 96 + 8, 64},      {"text offset", 224 + 8, 999}, {"entry name", 312, 999},
+      {"top above 16", 288, 17},
+      {"call top above 4", 308, 5},
+      {"status", 4, 4},
+      {"entry type", 32, 8},
+      {"parameter count", 28, 4},
+      {"pc", 20, 65},
+      {"entry point", 12, 65},
+      {"effective length", 16, 65},
+      {"script length", 8, 100},
+      {"token", 96 + 8, 64},
+      {"text offset", 224 + 8, 999},
+      {"entry name", 312, 999},
       {"return offset", 292, 65},
+      // The machine would read the process's code cut short.
+      {"effective length cut short", 16, 5},
+      {"script length cut short", 8, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,6 +179,16 @@ TEST_F(XQProcessSaveTest, MalformedRecordsAreRefusedUnchanged) {
   Put(other, 0, 7);
   EXPECT_EQ(RestoreFrom(other), 2);
   EXPECT_EQ(process->GetProgramCounter(), 8);
+}
+
+TEST_F(XQProcessSaveTest, ARecordOfAnEndedScriptIsTakenByAProcessWithCode) {
+  // A process whose script had ended was saved without code; restored into a
+  // process given its code again, it stays ended.
+  auto ended = Record();
+  for (const std::size_t at : {8, 12, 16, 20, 292, 308}) Put(ended, at, 0);
+  ASSERT_EQ(RestoreFrom(ended), 0);
+  EXPECT_EQ(process->GetScriptLength(), 0);
+  EXPECT_EQ(process->GetEffectiveScriptLength(), 0);
 }
 
 TEST_F(XQProcessSaveTest, APendingCallMustBeOneTheObjectRuns) {
