@@ -6,6 +6,7 @@
 #include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/posix/UserFolders.h"
+#include "platform/shared/LogDebugOutput.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
 
@@ -24,6 +25,7 @@ class HeadlessBackend {
   HeadlessMessageBoxes boxes;
   HeadlessClipboard clipboard;
   HeadlessDesktopFiles desktopFiles;
+  LogDebugOutput log;
   HeadlessDebugOutput debug;
   HeadlessInstanceLocks locks;
   HeadlessSettingsStore settings;
@@ -51,6 +53,12 @@ class HeadlessBackend {
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : backend_(std::make_unique<HeadlessBackend>(options)) {
   backend_->debug.SetEcho(options.echoDebugOutput);
+  if (!options.logFile.empty()) {
+    // A log that cannot be made leaves the text on the terminal.
+    if (backend_->log.OpenLog(options.logFile) && options.echoDebugOutput) backend_->log.SetToConsole(true);
+    backend_->debug.SetLog(&backend_->log);
+  }
+  backend_->boxes.SetPrintToStderr(options.printMessageBoxes);
   backend_->debug.SetKeepText(options.keepRecords);
   backend_->desktop.SetKeepFills(options.keepRecords);
   backend_->gpu.SetKeepRecords(options.keepRecords);
