@@ -1,5 +1,8 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/headless/HeadlessAmbientRuntime.h"
 #include "platform/headless/HeadlessDesktop.h"
 #include "platform/headless/HeadlessGpuDevice.h"
@@ -53,9 +56,10 @@ class HeadlessBackend {
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : backend_(std::make_unique<HeadlessBackend>(options)) {
   backend_->debug.SetEcho(options.echoDebugOutput);
-  if (!options.logFile.empty()) {
+  const std::string logFile = std::move(options.logFile);
+  if (!logFile.empty()) {
     // A log that cannot be made leaves the text on the terminal.
-    if (backend_->log.OpenLog(options.logFile) && options.echoDebugOutput) backend_->log.SetToConsole(true);
+    if (backend_->log.OpenLog(logFile) && options.echoDebugOutput) backend_->log.SetToConsole(true);
     backend_->debug.SetLog(&backend_->log);
   }
   backend_->boxes.SetPrintToStderr(options.printMessageBoxes);
