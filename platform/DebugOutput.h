@@ -17,6 +17,10 @@ class DebugOutput {
   /// True when what is written already reaches the standard error stream, so
   /// a last report before the process ends need not be repeated there.
   virtual bool ReachesStderr() const { return false; }
+
+  /// Copies what follows to the terminal (stderr) as well, or stops doing
+  /// so. An output without that choice ignores it.
+  virtual void SetToConsole(bool on) { (void)on; }
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/posix/UserFolders.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/shared/LogDebugOutput.h"
 
 namespace platform {
 
@@ -38,11 +39,12 @@ Backend ChooseBackend(const BackendEnvironment& environment) {
 std::unique_ptr<Platform> CreatePlatform(Backend backend) {
   if (backend == Backend::Headless) {
     HeadlessOptions options;
-    options.echoDebugOutput = true;
+    options.logFile = LogDebugOutput::LogPathFromEnvironment();
+    options.printMessageBoxes = true;
     options.keepRecords = false;
     return std::make_unique<HeadlessPlatform>(options);
   }
-  return SdlPlatform::Create();
+  return SdlPlatform::Create(LogDebugOutput::LogPathFromEnvironment());
 }
 
 std::unique_ptr<Platform> CreatePlatform() {

@@ -85,7 +85,10 @@ Backend ChooseBackend(const BackendEnvironment& environment);
 /// standard error stream). Never null.
 std::unique_ptr<Platform> CreatePlatform();
 
-/// Creates a platform of one backend; null when it cannot start.
+/// Creates a platform of one backend; null when it cannot start. The debug
+/// output goes to the program's log file (LogDebugOutput::LogPath), started
+/// afresh, and reaches the terminal only once the program asks for that; a
+/// headless platform also writes its message boxes to stderr.
 std::unique_ptr<Platform> CreatePlatform(Backend backend);
 
 /// Makes `platform` the one CurrentPlatform returns (null clears it). The

@@ -1,5 +1,6 @@
 #include "game/app/QyJovApp.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <cstdlib>
@@ -156,6 +157,11 @@ int QyJovApp::CreateAppWindow() {
     const char* line = GetCommandLine().GetText();
     audio->SetSingleThreaded(std::strstr(line, "-compat=on") ? 1 : 0);
   }
+  // The debug output reaches the terminal only when asked for.
+  platform::Platform* instance = GetInstance() ? GetInstance() : platform::CurrentPlatformOrNull();
+  if (instance && std::strstr(GetCommandLine().GetText(), "-logToConsole=on")) {
+    instance->debugOutput().SetToConsole(true);
+  }
   return QyApp::CreateAppWindow();
 }
 
@@ -227,8 +233,10 @@ std::int32_t QyJovApp::OpenPacks() {
       if (row.language < 0) {
         std::error_code error;
         const std::string folder = std::filesystem::current_path(error).string();
-        QyDebugLine((std::string("The game's file ") + row.name + " could not be read in the folder " +
-                     folder + "; CALVORN_DATA names the folder of the game's files\n")
+        std::string name = row.name;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        QyDebugLine((std::string("The game's file ") + name + " could not be read in the folder " + folder +
+                     "; CALVORN_DATA names the folder of the game's files\n")
                         .c_str());
         return kMsgRequiredFile;
       }

@@ -204,7 +204,8 @@ TEST_F(QyJovAppTest, PackTableOutcomes) {
     }
     if (std::string(c.what) == "no main pack") {
       const std::string text = platform.debugText();
-      EXPECT_NE(text.find("jov.pak could not be read in the folder"), std::string::npos);
+      // Named the way every message names files, with '/'.
+      EXPECT_NE(text.find("The game's file ./jov.pak could not be read in the folder"), std::string::npos);
       // The line ends, so that nothing written after it runs on in it.
       EXPECT_EQ(text.back(), '\n');
     }
@@ -322,6 +323,21 @@ TEST_F(QyJovAppTest, CompatOnRunsTheEngineAudioWithoutItsWorker) {
     app->SetCommandLine(line);
     ASSERT_EQ(app->CreateAppWindow(), 1);
     EXPECT_EQ(QyAudioManager::Find()->GetSingleThreaded(), line[1] == 'c' ? 1u : 0u) << line;
+    app->DestroyAppWindow();
+  }
+}
+
+TEST_F(QyJovAppTest, LogToConsoleSendsTheDebugOutputToTheTerminal) {
+  const struct {
+    const char* line;
+    bool toConsole;
+  } cases[] = {{"-logToConsole=on", true}, {"-logToConsole=off", false}, {"-window", false}};
+  for (const auto& c : cases) {
+    platform.debugOutput().SetToConsole(false);
+    app->SetCommandLine(c.line);
+    ASSERT_EQ(app->CreateAppWindow(), 1);
+    EXPECT_EQ(platform.debugOutput().ReachesStderr(), c.toConsole) << c.line;
+    platform.debugOutput().SetToConsole(false);
     app->DestroyAppWindow();
   }
 }

@@ -1,11 +1,15 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/headless/HeadlessAmbientRuntime.h"
 #include "platform/headless/HeadlessDesktop.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 #include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/posix/UserFolders.h"
+#include "platform/shared/LogDebugOutput.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
 
@@ -24,6 +28,7 @@ class HeadlessBackend {
   HeadlessMessageBoxes boxes;
   HeadlessClipboard clipboard;
   HeadlessDesktopFiles desktopFiles;
+  LogDebugOutput log;
   HeadlessDebugOutput debug;
   HeadlessInstanceLocks locks;
   HeadlessSettingsStore settings;
@@ -51,6 +56,13 @@ class HeadlessBackend {
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : backend_(std::make_unique<HeadlessBackend>(options)) {
   backend_->debug.SetEcho(options.echoDebugOutput);
+  const std::string logFile = std::move(options.logFile);
+  if (!logFile.empty()) {
+    // A log that cannot be made leaves the text on the terminal.
+    if (backend_->log.OpenLog(logFile) && options.echoDebugOutput) backend_->log.SetToConsole(true);
+    backend_->debug.SetLog(&backend_->log);
+  }
+  backend_->boxes.SetPrintToStderr(options.printMessageBoxes);
   backend_->debug.SetKeepText(options.keepRecords);
   backend_->desktop.SetKeepFills(options.keepRecords);
   backend_->gpu.SetKeepRecords(options.keepRecords);

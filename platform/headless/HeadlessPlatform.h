@@ -22,9 +22,15 @@ namespace platform {
 struct HeadlessOptions {
   Size screen{1920, 1080};
   FrameMetrics frame{4, 4, 3, 3, 19, 19};
-  /// Also copy the debug output to stderr (a program run without a display
-  /// has nobody to read it otherwise).
+  /// Also copy the debug output to stderr (a test that wants to see it).
   bool echoDebugOutput = false;
+  /// When not empty, the debug output also goes to this log file, started
+  /// afresh; it reaches the terminal only once the program asks for that
+  /// (DebugOutput::SetToConsole), and the echo is not used.
+  std::string logFile{};
+  /// Write each message box to stderr as well (a program run without a
+  /// display has no other way to show it).
+  bool printMessageBoxes = false;
   /// Keep what the program asked (the device's calls and draws from memory,
   /// the debug output's text, the fills) for a test to read. A program run
   /// without a display keeps none: every frame would add to them.

@@ -3,12 +3,18 @@
 #include <cstdio>
 
 #include "platform/Messages.h"
+#include "platform/shared/Windows1252.h"
 
 namespace platform {
 
 int HeadlessMessageBoxes::Show(Window* owner, std::string_view text, std::string_view caption,
                                MessageBoxIcon icon) {
   shown_.push_back(RecordedMessageBox{owner, std::string(text), std::string(caption), icon});
+  if (print_) {
+    const std::string line = Windows1252::ToUtf8(caption) + ": " + Windows1252::ToUtf8(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
   return IDOK;
 }
 
@@ -33,9 +39,19 @@ std::vector<std::string> HeadlessDesktopFiles::opened() const {
 void HeadlessDebugOutput::Write(std::string_view text) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (keep_) text_.append(text);
-  if (echo_) {
+  if (log_) {
+    log_->Write(text);
+  } else if (echo_) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+  }
+}
+
+void HeadlessDebugOutput::SetToConsole(bool on) {
+  if (log_) {
+    log_->SetToConsole(on);
+  } else {
+    echo_ = on;
   }
 }
 

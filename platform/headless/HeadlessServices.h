@@ -49,9 +49,13 @@ class HeadlessMessageBoxes final : public MessageBoxes {
  public:
   int Show(Window* owner, std::string_view text, std::string_view caption, MessageBoxIcon icon) override;
   const std::vector<RecordedMessageBox>& shown() const { return shown_; }
+  /// When set, each box is also written to stderr as "caption: text" on a
+  /// line of its own: there is no desktop to show it on.
+  void SetPrintToStderr(bool print) { print_ = print; }
 
  private:
   std::vector<RecordedMessageBox> shown_;
+  bool print_ = false;
 };
 
 /// A clipboard in memory.
@@ -86,7 +90,11 @@ class HeadlessDebugOutput final : public DebugOutput {
   void Write(std::string_view text) override;
   /// When set, every write is copied to stderr as well.
   void SetEcho(bool echo) { echo_ = echo; }
-  bool ReachesStderr() const override { return echo_; }
+  /// Passes every write on to `log` as well (which then decides about the
+  /// terminal in place of the echo). Null for none.
+  void SetLog(DebugOutput* log) { log_ = log; }
+  void SetToConsole(bool on) override;
+  bool ReachesStderr() const override { return log_ ? log_->ReachesStderr() : echo_.load(); }
   /// When cleared, writes are not kept (only echoed).
   void SetKeepText(bool keep) { keep_ = keep; }
   std::string text() const;
@@ -97,8 +105,9 @@ class HeadlessDebugOutput final : public DebugOutput {
  private:
   mutable std::mutex mutex_;
   std::string text_;
-  bool echo_ = false;
+  std::atomic<bool> echo_{false};
   bool keep_ = true;
+  DebugOutput* log_ = nullptr;
 };
 
 /// Locks held in memory: a name is held until its lock is released, by one

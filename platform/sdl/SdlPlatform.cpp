@@ -13,9 +13,9 @@
 #include "platform/sdl/SdlGlDisplay.h"
 #include "platform/sdl/SdlInputDevices.h"
 #include "platform/sdl/SdlServices.h"
+#include "platform/shared/LogDebugOutput.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
-#include "platform/shared/StderrDebugOutput.h"
 
 namespace platform {
 
@@ -42,7 +42,7 @@ class SdlBackend {
   SdlCursor cursor;
   SdlClipboard clipboard;
   DesktopOpenerFiles desktopFiles;
-  StderrDebugOutput debug;
+  LogDebugOutput debug;
   FileInstanceLocks locks;
   FileSettingsStore settings{FileSettingsStore::LocateFromEnvironment()};
   SdlDesktop desktop;
@@ -53,7 +53,7 @@ class SdlBackend {
   GlGpuDevice gpu;
 };
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& logFile) {
   if (g_sdlPlatformExists.exchange(true)) return nullptr;
   // The program decides what Ctrl+C and closing the last window mean.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -66,7 +66,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create() {
     g_sdlPlatformExists = false;
     return nullptr;
   }
-  return std::unique_ptr<SdlPlatform>(new SdlPlatform());
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+  if (!logFile.empty()) platform->backend_->debug.OpenLog(logFile);
+  return platform;
 }
 
 SdlPlatform::SdlPlatform() : backend_(std::make_unique<SdlBackend>()) {}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -17,7 +18,10 @@ class SdlBackend;
 class SdlPlatform final : public Platform {
  public:
   /// Starts SDL's video; null when it cannot start or another SdlPlatform exists.
-  static std::unique_ptr<SdlPlatform> Create();
+  /// `logFile`, when not empty, receives the debug output (started afresh),
+  /// which then reaches the terminal only once the program asks for that;
+  /// without it (or when it cannot be made) the debug output goes to stderr.
+  static std::unique_ptr<SdlPlatform> Create(const std::string& logFile = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
