@@ -17,33 +17,29 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CALVORN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CALVORN_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if CALVORN_ADDRESS_SANITIZER
-// The sanitizer runtime's count of live heap bytes (its allocator interface).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#include <sanitizer/lsan_interface.h>
+// The sanitizer runtime's count of live heap bytes (its allocator interface,
+// whose header GCC does not ship).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bugprone-reserved-identifier)
+#else
+#define CALVORN_ADDRESS_SANITIZER 0
 #endif
 
-#include "engine/core/QyFrameState.h"
 #include "engine/scene/QyNavMeshManager.h"
-#include "engine/shell/QyEngineBootstrap.h"
-#include "game/app/QyJovApp.h"
-#include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplicationPC.h"
-#include "game/app/ZORGameBootstrap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/ZORSaveGame.h"
+#include "platform/Platform.h"
+#include "tests/support/GlTestDevice.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/PngWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
-#include "xq/application/XQFrameworkBootstrap.h"
+#include "tests/support/WholeGameRun.h"
 #include "xq/camera/XQCameraManagerForSets.h"
 #include "xq/graphics/XQCameraQy.h"
 #include "xq/graphics/XQFrame.h"
@@ -56,8 +52,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
-
-constexpr std::int64_t kFrameNanoseconds = 1000000000 / 30;
 
 // The memory the run holds: the live heap where the address sanitizer keeps
 // freed blocks in quarantine (its resident size then grows with every
@@ -81,49 +75,20 @@ class CalvornWholeGameTest : public ::testing::Test {
   explicit CalvornWholeGameTest(const TestPlatformOptions& options = {})
       : desktop(options), previous(std::filesystem::current_path()) {
     std::filesystem::current_path(folder.Path());
-    QySgJovMain::SetApplicationParts(nullptr);
   }
   ~CalvornWholeGameTest() override {
-    if (started) app->GameShutdown();
-    if (managersUp) app->ShutdownManagers();
-    if (windowMade) app->DestroyAppWindow();
-    ZORGameBootstrap::Teardown();
-    XQFrameworkBootstrap::Teardown();
-    QyEngineBootstrap::Teardown();
-    app.reset();
+    run.reset();
     std::filesystem::current_path(previous);
   }
 
-  // Writes the sample and starts the program as its main body and its run
-  // loop do: the application, the three bootstraps, the window, the
-  // managers, then the game.
+  // Writes the sample and starts the program on it.
   void Start(const std::string& commandLine) {
     ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-    app = std::make_unique<QyJovApp>();
-    app->SetInstance(&desktop);
-    QyEngineBootstrap::Startup();
-    XQFrameworkBootstrap::Startup();
-    ZORGameBootstrap::Startup();
-    app->SetCommandLine(commandLine.c_str());
-    ASSERT_EQ(app->CreateAppWindow(), 1);
-    windowMade = true;
-    ASSERT_EQ(app->InitManagers(), 1);
-    managersUp = true;
-    ASSERT_EQ(app->GameInit(), 1) << desktop.debugText();
+    run = std::make_unique<WholeGameRun>(desktop);
+    ASSERT_TRUE(run->Start(commandLine)) << desktop.debugText();
     started = true;
   }
-  // Passes of the run loop (update, the frame, the message pump), each
-  // a thirtieth of a second on the platform's clock.
-  void Frames(int count) {
-    QyFrameDriver* driver = QyFrameState::GetFrameDriver();
-    ASSERT_NE(driver, nullptr);
-    for (int i = 0; i < count; ++i) {
-      static_cast<platform::ManualClock&>(desktop.manualClock()).Advance(kFrameNanoseconds);
-      app->Update();
-      driver->Frame();
-      app->PumpMessages();
-    }
-  }
+  void Frames(int count) { ASSERT_TRUE(run->Frames(count)); }
   // Starts the sample at its set and runs `count` frames; the text of any
   // fatal report on the way.
   std::string StartAndRun(int count) {
@@ -132,19 +97,46 @@ class CalvornWholeGameTest : public ::testing::Test {
       if (started) Frames(count);
     });
   }
-  QySgJovMain& Root() { return *static_cast<QySgJovMain*>(QyJovApp::GetSceneRoot()); }
-  ZORApplicationPC& Game() { return *Root().GetApplication(); }
+  ZORApplicationPC& Game() { return run->Game(); }
 
   TestPlatform desktop;
   platform::CurrentPlatformScope current{desktop};
   TempDirectory folder;
   std::filesystem::path previous;
   SampleInstallBuilder sample;
-  std::unique_ptr<QyJovApp> app;
-  bool windowMade = false;
-  bool managersUp = false;
+  std::unique_ptr<WholeGameRun> run;
   bool started = false;
 };
+
+TEST(PngWriterTest, ThePictureIsAPngOfStoredBlocksWithItsChecksums) {
+  EXPECT_EQ(PngCrc(reinterpret_cast<const std::uint8_t*>("IEND"), 4), 0xAE426082u);
+  EXPECT_TRUE(PngImage(0, 1, {}).empty());
+  EXPECT_TRUE(PngImage(2, 2, std::vector<std::uint8_t>(15, 0)).empty());  // short of 16 bytes
+  // 200 x 120 pixels make 72,120 raw bytes: two stored blocks.
+  const std::uint32_t width = 200;
+  const std::uint32_t height = 120;
+  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < bgra.size(); ++i) bgra[i] = static_cast<std::uint8_t>(i * 7);
+  const std::vector<std::uint8_t> png = PngImage(width, height, bgra);
+  ASSERT_GT(png.size(), 8u + 25u + 12u);
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  EXPECT_EQ(png[16 + 3], 200);
+  EXPECT_EQ(png[16 + 7], 120);
+  EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+  // The image data read back: two stored blocks, then the pixels' bytes in
+  // red, green, blue order behind each row's filter byte.
+  const std::size_t data = 8 + 25 + 8;
+  EXPECT_EQ(png[data], 0x78);
+  EXPECT_EQ(png[data + 2], 0);  // not the last block
+  EXPECT_EQ(png[data + 3] | (png[data + 4] << 8), 65535);
+  EXPECT_EQ(png[data + 7], 0);  // row 0's filter
+  EXPECT_EQ(png[data + 8], bgra[2]);
+  EXPECT_EQ(png[data + 9], bgra[1]);
+  EXPECT_EQ(png[data + 10], bgra[0]);
+  const std::size_t second = data + 2 + 5 + 65535;
+  EXPECT_EQ(png[second], 1);  // the last block
+  EXPECT_EQ(png[second + 1] | (png[second + 2] << 8), 72120 - 65535);
+}
 
 TEST(SampleInstallBuilderTest, TheSampleIsSmallAndEveryPackReads) {
   TempDirectory folder;
@@ -303,6 +295,47 @@ TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesHoldTheirMemoryAfterTheFi
   const std::uint64_t after = HeldBytes();
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   EXPECT_LE(after, settled + 1024 * 1024) << "grew by " << (after - settled) << " bytes";
+}
+
+// The program on the OpenGL device (SDL's offscreen driver in CI): its
+// frames run and the first drawn frame is read back from the device and
+// kept as a picture in the test's folder.
+TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
+  const std::filesystem::path output = std::filesystem::current_path();
+#if CALVORN_ADDRESS_SANITIZER
+  __lsan_disable();  // the driver keeps allocations of its own
+#endif
+  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!desktop) {
+#if CALVORN_ADDRESS_SANITIZER
+    __lsan_enable();
+#endif
+    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  }
+  platform::CurrentPlatformScope current(*desktop);
+  TempDirectory folder;
+  ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
+  std::filesystem::current_path(folder.Path());
+  platform::GpuPicture picture;
+  std::string fatal;
+  {
+    WholeGameRun run(*desktop);
+    fatal = QyFatalTextOf([&] {
+      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
+      run.Frames(5);
+      desktop->gpu().ReadBackBuffer(picture);
+    });
+  }
+  std::filesystem::current_path(output);
+  desktop.reset();
+#if CALVORN_ADDRESS_SANITIZER
+  __lsan_enable();
+#endif
+  EXPECT_EQ(fatal, "");
+  ASSERT_GT(picture.width, 0u);
+  ASSERT_GT(picture.height, 0u);
+  EXPECT_TRUE(WritePng((output / "CalvornWholeGame_first_frame.png").string(), picture.width, picture.height,
+                       picture.bgra));
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ std::int32_t QyJovApp::OpenPacks() {
         std::error_code error;
         const std::string folder = std::filesystem::current_path(error).string();
         QyDebugLine((std::string("The game's file ") + row.name + " could not be read in the folder " +
-                     folder + "; CALVORN_DATA names the folder of the game's files")
+                     folder + "; CALVORN_DATA names the folder of the game's files\n")
                         .c_str());
         return kMsgRequiredFile;
       }

@@ -203,7 +203,10 @@ TEST_F(QyJovAppTest, PackTableOutcomes) {
       EXPECT_EQ(boxes.back().icon, platform::MessageBoxIcon::Warning);
     }
     if (std::string(c.what) == "no main pack") {
-      EXPECT_NE(platform.debugText().find("jov.pak could not be read in the folder"), std::string::npos);
+      const std::string text = platform.debugText();
+      EXPECT_NE(text.find("jov.pak could not be read in the folder"), std::string::npos);
+      // The line ends, so that nothing written after it runs on in it.
+      EXPECT_EQ(text.back(), '\n');
     }
   }
 }

@@ -68,6 +68,8 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 }  // namespace
 
 SampleInstallBuilder::SampleInstallBuilder() {
+  for (const Placed& placed : kPlaced)
+    m_placed.push_back({placed.name, placed.name, placed.at[0], placed.at[2], placed.pan});
   // The main pack's first entry gives the program its build folder.
   AddPackEntry(kMainPack, std::string(kBuildFolder) + "\\Data\\global\\readme.txt",
                Bytes("sample installation\r\n"));
@@ -126,12 +128,12 @@ void SampleInstallBuilder::AddSectionLogic() {
   std::string variables;
   std::string runList;
   std::vector<std::string> active;
-  for (const Placed& placed : kPlaced) {
-    const std::string name = placed.name;
+  for (const PlacedObject& placed : m_placed) {
+    const std::string& name = placed.name;
     const bool isPlayer = name == player;
     objects += ObjectBlockText(name, isPlayer ? ZOR_LOBTYPE_PLAYER : kPropType);
     std::string own =
-        "\tS:\tloading_name_model = \"" + name + "\"\r\n\tS:\tloading_name_animations = \"\"\r\n";
+        "\tS:\tloading_name_model = \"" + placed.model + "\"\r\n\tS:\tloading_name_animations = \"\"\r\n";
     if (isPlayer) {
       own += "\tI:\tscene_status = 0\r\n\tB:\tis_static_mode = FALSE\r\n\tS:\talias_name = \"nico\"\r\n" +
              StringArrayText("allowed_alias_names", {"nico"});
@@ -160,9 +162,8 @@ void SampleInstallBuilder::AddSectionLogic() {
 void SampleInstallBuilder::AddSet() {
   const std::string folder = std::string("./data/") + kSection + "/graphics/sets/" + kSet + "/";
   SetImageBuilder set = SetImageBuilder::Minimal();
-  for (const Placed& placed : kPlaced)
-    set.tags.push_back({std::string("LOCT_") + placed.name, placed.at[0], placed.at[1], placed.at[2],
-                        placed.pan, 0.0f, 0.0f});
+  for (const PlacedObject& placed : m_placed)
+    set.tags.push_back({"LOCT_" + placed.name, placed.x, 0.0f, placed.z, placed.pan, 0.0f, 0.0f});
   // The camera above and behind the floor, looking along +z.
   set.cameras[0].x = kCamera[0];
   set.cameras[0].y = kCamera[1];
@@ -231,6 +232,18 @@ SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataP
 SampleInstallBuilder& SampleInstallBuilder::AddPackage(const std::string& dataPath,
                                                        const std::vector<std::uint8_t>& image) {
   return AddDataFile(dataPath + QyFileManager::GetDataExtension().GetText(), image);
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddCrateCopies(std::uint32_t count) {
+  // In rows across the floor, between the cells' corners.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const float x = 0.25f + static_cast<float>(i % 64) * (static_cast<float>(kFloorCells) / 64.0f);
+    const float z = 0.25f + static_cast<float>((i / 64) % 64) * (static_cast<float>(kFloorCells) / 64.0f);
+    m_placed.push_back({"crate_" + std::to_string(i), "crate", x, z, 0.0f});
+  }
+  AddSectionLogic();
+  AddSet();
+  return *this;
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddGlobalText(std::int32_t number, const std::u16string& text,

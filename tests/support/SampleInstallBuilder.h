@@ -47,6 +47,9 @@ class SampleInstallBuilder {
   /// The sample: the three packs, the global texts and their key index.
   SampleInstallBuilder();
 
+  /// Adds `count` more objects like the crate (its model), "crate_0" on,
+  /// each placed by a location tag of its own on the floor.
+  SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
   /// Adds (or replaces) a data file, under the name the framework asks for,
   /// to the language pack, where the program looks for its logic data.
   SampleInstallBuilder& AddDataFile(const std::string& dataPath, const std::vector<std::uint8_t>& bytes);
@@ -80,12 +83,20 @@ class SampleInstallBuilder {
   std::int64_t WriteTo(const std::string& folder) const;
 
  private:
+  struct PlacedObject {
+    std::string name;
+    std::string model;
+    float x = 0.0f;
+    float z = 0.0f;
+    float pan = 0.0f;
+  };
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
   void AddSet();
 
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> m_packs;
+  std::vector<PlacedObject> m_placed;
   std::map<std::int32_t, std::u16string> m_globalTexts;
   std::map<std::string, std::int32_t> m_textKeys;
 };

@@ -1,0 +1,62 @@
+#include "tests/support/WholeGameRun.h"
+
+#include "engine/core/QyFrameState.h"
+#include "engine/shell/QyEngineBootstrap.h"
+#include "game/app/QyJovApp.h"
+#include "game/app/QySgJovMain.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORGameBootstrap.h"
+#include "xq/application/XQFrameworkBootstrap.h"
+
+WholeGameRun::WholeGameRun(TestPlatform& desktop) : WholeGameRun(static_cast<platform::Platform&>(desktop)) {
+  m_clock = &desktop.manualClock();
+}
+
+WholeGameRun::WholeGameRun(platform::Platform& desktop) : m_desktop(desktop) {
+  QySgJovMain::SetApplicationParts(nullptr);
+}
+
+WholeGameRun::~WholeGameRun() {
+  if (m_started) m_app->GameShutdown();
+  if (m_managersUp) m_app->ShutdownManagers();
+  if (m_windowMade) m_app->DestroyAppWindow();
+  if (m_app) {
+    ZORGameBootstrap::Teardown();
+    XQFrameworkBootstrap::Teardown();
+    QyEngineBootstrap::Teardown();
+  }
+  m_app.reset();
+}
+
+bool WholeGameRun::Start(const std::string& commandLine) {
+  if (m_app) return false;
+  m_app = std::make_unique<QyJovApp>();
+  m_app->SetInstance(&m_desktop);
+  QyEngineBootstrap::Startup();
+  XQFrameworkBootstrap::Startup();
+  ZORGameBootstrap::Startup();
+  m_app->SetCommandLine(commandLine.c_str());
+  if (m_app->CreateAppWindow() != 1) return false;
+  m_windowMade = true;
+  if (m_app->InitManagers() != 1) return false;
+  m_managersUp = true;
+  if (m_app->GameInit() != 1) return false;
+  m_started = true;
+  return true;
+}
+
+bool WholeGameRun::Frames(int count) {
+  QyFrameDriver* driver = QyFrameState::GetFrameDriver();
+  if (!m_started || !driver) return false;
+  for (int i = 0; i < count; ++i) {
+    if (m_clock) m_clock->Advance(kFrameNanoseconds);
+    m_app->Update();
+    driver->Frame();
+    m_app->PumpMessages();
+  }
+  return true;
+}
+
+ZORApplicationPC& WholeGameRun::Game() {
+  return *static_cast<QySgJovMain*>(QyJovApp::GetSceneRoot())->GetApplication();
+}

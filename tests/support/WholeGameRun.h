@@ -1,0 +1,51 @@
+#pragma once
+// The program's start and run loop driven in-process, for the whole-game
+// tests and the frame benchmark.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tests/support/TestPlatform.h"
+
+class QyJovApp;
+class ZORApplicationPC;
+
+/// Runs the program as its main body and its run loop do, on a test
+/// platform, in the current folder (which holds the game's files): the
+/// application, the three bootstraps, the window, the managers and the
+/// game's start; then passes of the run loop. Everything is taken down in
+/// reverse at destruction. The platform must be the current one and outlive
+/// the run. One at a time; main thread only.
+class WholeGameRun {
+ public:
+  /// The platform clock's advance per pass: a thirtieth of a second.
+  static constexpr std::int64_t kFrameNanoseconds = 1000000000 / 30;
+
+  /// On a test platform, whose clock each pass advances.
+  explicit WholeGameRun(TestPlatform& desktop);
+  /// On any platform (a desktop one runs on its own clock).
+  explicit WholeGameRun(platform::Platform& desktop);
+  ~WholeGameRun();
+  WholeGameRun(const WholeGameRun&) = delete;
+  WholeGameRun& operator=(const WholeGameRun&) = delete;
+
+  /// Starts with the command line; false when the window, a manager or the
+  /// game's start refused (what came up is still taken down at the end).
+  bool Start(const std::string& commandLine);
+  /// Passes of the run loop: the clock advanced, update, the frame, the
+  /// message pump. False before a start.
+  bool Frames(int count);
+
+  bool IsStarted() const { return m_started; }
+  /// The game's application (after a start).
+  ZORApplicationPC& Game();
+
+ private:
+  platform::Platform& m_desktop;
+  platform::ManualClock* m_clock = nullptr;
+  std::unique_ptr<QyJovApp> m_app;
+  bool m_windowMade = false;
+  bool m_managersUp = false;
+  bool m_started = false;
+};
