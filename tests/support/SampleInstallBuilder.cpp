@@ -17,6 +17,7 @@
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
+#include "tests/support/GuiFontBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryLogic.h"
@@ -150,8 +151,8 @@ SampleInstallBuilder::SampleInstallBuilder() {
   AddPackEntry(kAudioPack, std::string(kBuildFolder) + "\\Data\\audio\\readme.txt",
                Bytes("sample sounds\r\n"));
   AddGlobalText(1, u"Loading", "S_LOADING");
-  // The GUI's screen: the layers the application drives.
-  AddDataFile("./data/global/ui/Calvorn.xml", ScreenFileWriter::GameScreen());
+  // The GUI's screen, its images and its font.
+  AddGui();
   // The names of the 257 key codes the controls screen shows.
   std::u16string keyNames;
   for (int code = 0; code < 257; ++code) {
@@ -170,6 +171,56 @@ SampleInstallBuilder::SampleInstallBuilder() {
   }
   AddSectionLogic();
   AddSet();
+}
+
+void SampleInstallBuilder::AddGui() {
+  const auto image = [this](const char* name, std::uint16_t width, std::uint16_t height) {
+    DataPackageBuilder package;
+    package.Add(TextureChunk(std::string("Tex|") + name, std::nullopt,
+                             TextureImage(width, height, 1, 1, std::uint32_t{width} * height * 4u)));
+    AddPackage(std::string(kGuiFolder) + name, package.Build());
+  };
+  image(kGuiPanelImage, 32, 16);
+  image(kInteractMenuBackground, 48, 48);
+  image(kInteractMenuButton, 16, 16);
+  // The font: a glyph of 8 x 12 pixels per character along the page's top
+  // row, and one kerning pair.
+  image(kGuiFontPage, 64, 32);
+  AddDataFile(std::string(kGuiFolder) + kGuiFont + ".met",
+              WriteGuiFontMet(GuiFontMetFor(kGuiFontCodes, kGuiFontPage, 8, 12, 64, 32)));
+  AddDataFile(std::string(kGuiFolder) + kGuiFont + ".kp", WriteGuiFontKp({{'L', 'o', -1}}));
+
+  // The screen: the layers the application drives, the cut-scene layer
+  // holding an image and a text (hidden until a cut scene shows it, out of
+  // the way of clicks), and the action menu's layer (hidden until the menu
+  // opens).
+  ScreenFileWriter screen;
+  screen.Open("Gui").Leaf("GuiWidth", "1024").Leaf("GuiHeight", "768");
+  screen.Values("Fonts", {kGuiFont}).Leaf("DefaultFont", kGuiFont);
+  screen.Open("MainLayers");
+  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer"})
+    screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  screen.OpenLayer(kGuiLayer).Leaf("LayerVisible", "0").Leaf("IgnoreInput", "1");
+  screen.OpenControl(kGuiPanelControl, "Image", 8, 720, 32, 16).Leaf("IgnoreInput", "1");
+  screen.Values("Data", {kGuiPanelImage}).Close();
+  screen.OpenControl(kGuiTextControl, "Text", 48, 720, 200, 24).Leaf("IgnoreInput", "1");
+  screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", "\"S(S_LOADING)\"").Close().Close();
+  screen.Close();
+  screen.OpenLayer(kInteractLayer).Leaf("LayerVisible", "0");
+  screen.OpenControl(kInteractMenuControl, "ZORInteractionMenu", 0, 0, 48, 48);
+  screen.Values("Data", {kInteractMenuBackground, kInteractMenuButton});
+  screen.Open("Slots")
+      .Link("OnAction", "INTERACT_CORE.OnAction")
+      .Link("RightPressed", "INTERACT_CORE.OnClose");
+  screen.Close().Close().Close().Close();
+  // The action menu's owner signals reach the menu's slots.
+  screen.Open("GlobalEvents");
+  for (const char* name : {"AddAction", "ClearActions", "SetPosition"}) {
+    screen.Open("Event").Leaf("SignalOwner", "INTERACT_CORE").Leaf("SignalName", name);
+    screen.Leaf("SlotOwner", kInteractMenuControl).Leaf("SlotName", name).Close();
+  }
+  screen.Close();
+  AddDataFile("./data/global/ui/Calvorn.xml", screen.Text());
 }
 
 void SampleInstallBuilder::AddSectionLogic() {

@@ -55,6 +55,29 @@ class SampleInstallBuilder {
   /// The floor: a grid of unit cells from the origin along +x and +z.
   static constexpr std::uint32_t kFloorCells = 8;
 
+  /// The GUI's part: images and the screen font, found by name in the
+  /// GUI's first search folder.
+  static constexpr const char* kGuiFolder = "data/global/ui/UIData/";
+  /// An image the mouse layer shows (32 x 16).
+  static constexpr const char* kGuiPanelImage = "sample_panel";
+  /// The screen font (".met", ".kp") and its page (64 x 32), with a glyph
+  /// for each character of `kGuiFontCodes`.
+  static constexpr const char* kGuiFont = "sample_font";
+  static constexpr const char* kGuiFontPage = "sample_font_page";
+  static constexpr const char16_t* kGuiFontCodes = u"Ladgino";
+  /// The cut-scene layer (hidden until a cut scene) and its controls: the
+  /// image and a text in the font showing the global text "S_LOADING".
+  static constexpr const char* kGuiLayer = "SCENEL_Root_Layer";
+  static constexpr const char* kGuiPanelControl = "SCENE_SamplePanel";
+  static constexpr const char* kGuiTextControl = "SCENE_SampleText";
+  /// The action menu: its layer, its control and the control's textures
+  /// (background 48 x 48, button 16 x 16), linked to the owner
+  /// "INTERACT_CORE".
+  static constexpr const char* kInteractLayer = "INTERACT_Layer";
+  static constexpr const char* kInteractMenuControl = "INTERACT_Menu";
+  static constexpr const char* kInteractMenuBackground = "interact_menu_back";
+  static constexpr const char* kInteractMenuButton = "interact_menu_button";
+
   /// The sample: the three packs, the global texts and their key index.
   SampleInstallBuilder();
 
@@ -101,6 +124,8 @@ class SampleInstallBuilder {
     float z = 0.0f;
     float pan = 0.0f;
   };
+  // The GUI's screen file, its images and its font.
+  void AddGui();
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.

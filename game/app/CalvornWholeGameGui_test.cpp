@@ -1,0 +1,198 @@
+// The GUI on the sample installation: the program's own start and in-game
+// frames on the headless platform find the sample's images and font by name
+// in the GUI's folders, and the recording device receives their quads.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/QyResTexture.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/interface/ZORInteractionMenu.h"
+#include "gui/DataManager.h"
+#include "gui/Gui.h"
+#include "gui/GuiFont.h"
+#include "gui/Image.h"
+#include "gui/Layer.h"
+#include "gui/SingleTexture.h"
+#include "gui/Text.h"
+#include "gui/TextRender.h"
+#include "gui/TextureWrapper.h"
+#include "platform/Platform.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameRun.h"
+#include "xq/graphics/XQTextureQy.h"
+
+namespace {
+
+// The program started on the sample at its set, in a folder of its own.
+class CalvornWholeGameGuiTest : public ::testing::Test {
+ protected:
+  CalvornWholeGameGuiTest() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder.Path());
+  }
+  ~CalvornWholeGameGuiTest() override {
+    run.reset();
+    std::filesystem::current_path(previous);
+  }
+
+  // Starts the sample and runs `count` in-game frames; the text of any fatal
+  // report on the way.
+  std::string StartAndRun(int count) {
+    return QyFatalTextOf([&] {
+      ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
+      run = std::make_unique<WholeGameRun>(desktop);
+      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
+      ASSERT_TRUE(run->Frames(count));
+    });
+  }
+  Gui::Gui& TheGui() { return *run->Game().GetGui(); }
+
+  // The device texture behind a GUI image (0: none).
+  static platform::GpuHandle DeviceTextureOf(const Gui::SingleTexture* image) {
+    const auto* texture = image ? dynamic_cast<const XQTextureQy*>(image->GetTexture()) : nullptr;
+    const auto* resource =
+        texture ? dynamic_cast<const QyResTexture*>(texture->GetTextureResource()) : nullptr;
+    return resource ? resource->GetDeviceTexture(0) : 0;
+  }
+  // The draws the device was given while `texture` was bound to stage 0.
+  std::size_t DrawsWith(platform::GpuHandle texture) {
+    const std::string bind = "SetTexture(0," + std::to_string(texture) + ")";
+    std::size_t draws = 0;
+    bool bound = false;
+    for (const std::string& call : desktop.recordingGpu().calls()) {
+      if (call.rfind("SetTexture(0,", 0) == 0) bound = call == bind;
+      if (bound &&
+          (call.rfind("DrawPrimitiveFromMemory(", 0) == 0 || call.rfind("DrawIndexedPrimitive(", 0) == 0))
+        ++draws;
+    }
+    return draws;
+  }
+
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current{desktop};
+  TempDirectory folder;
+  std::filesystem::path previous;
+  std::unique_ptr<WholeGameRun> run;
+};
+
+TEST_F(CalvornWholeGameGuiTest, TheScreensImagesAndFontAreFoundByNameInTheGuiFolder) {
+  ASSERT_EQ(StartAndRun(5), "") << desktop.debugText();
+  Gui::DataManager& data = TheGui().GetDataManager();
+  struct Expected {
+    const char* name;
+    std::int32_t width;
+    std::int32_t height;
+  };
+  for (const Expected& image : {Expected{SampleInstallBuilder::kGuiPanelImage, 32, 16},
+                                Expected{SampleInstallBuilder::kGuiFontPage, 64, 32},
+                                Expected{SampleInstallBuilder::kInteractMenuBackground, 48, 48},
+                                Expected{SampleInstallBuilder::kInteractMenuButton, 16, 16}}) {
+    SCOPED_TRACE(image.name);
+    Gui::Texture* texture = data.FindTexture(image.name);
+    ASSERT_NE(texture, nullptr);
+    const Gui::SingleTexture* single = texture->AsSingleTexture();
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(single->GetTexture(), nullptr);
+    EXPECT_EQ(single->GetTexture()->GetWidth(), image.width);
+    EXPECT_EQ(single->GetTexture()->GetHeight(), image.height);
+  }
+  // The screen's font is the default one: its page is the sample's page
+  // image, with a glyph per character and the kerning pair.
+  Gui::GuiFont* font = data.FindFont(SampleInstallBuilder::kGuiFont);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(data.GetDefaultFont(), font);
+  ASSERT_EQ(font->GetPageCount(), 1u);
+  EXPECT_EQ(font->GetPage(0), data.FindTexture(SampleInstallBuilder::kGuiFontPage)->AsSingleTexture());
+  for (const char16_t* code = SampleInstallBuilder::kGuiFontCodes; *code != 0; ++code)
+    EXPECT_NE(font->FindGlyph(*code), nullptr) << static_cast<char>(*code);
+  EXPECT_EQ(font->GetKerningCount(), 1u);
+  EXPECT_NE(font->GetKerning(0, u"Lo"), 0.0f);
+}
+
+TEST_F(CalvornWholeGameGuiTest, TheCutSceneLayersImageAndTextDrawTheirQuadsWhenShown) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ASSERT_EQ(run->Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  Gui::Gui& gui = TheGui();
+  Gui::DataManager& data = gui.GetDataManager();
+  // The image shows the panel image; the text takes the screen's font (and
+  // reads the global text once shown).
+  auto* panel = dynamic_cast<Gui::Image*>(gui.FindControl(SampleInstallBuilder::kGuiPanelControl));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->GetRenderRect().GetTextureCount(), 1u);
+  const Gui::SingleTexture* panelImage =
+      data.FindTexture(SampleInstallBuilder::kGuiPanelImage)->AsSingleTexture();
+  EXPECT_EQ(panel->GetRenderRect().GetTextureWrapper(0)->GetSingleTexture(), panelImage);
+  auto* text = dynamic_cast<Gui::Text*>(gui.FindControl(SampleInstallBuilder::kGuiTextControl));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(text->GetTextRender(), nullptr);
+  EXPECT_EQ(text->GetTextRender()->GetFont(), data.FindFont(SampleInstallBuilder::kGuiFont));
+
+  // Shown, as a cut scene shows it, the next in-game frames bind each image
+  // to the device and draw with it.
+  Gui::Layer* layer = gui.FindLayer(SampleInstallBuilder::kGuiLayer);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->IsVisible());
+  layer->Show();
+  desktop.recordingGpu().ClearCalls();
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
+  const platform::GpuHandle panelTexture = DeviceTextureOf(panelImage);
+  const platform::GpuHandle pageTexture =
+      DeviceTextureOf(data.FindTexture(SampleInstallBuilder::kGuiFontPage)->AsSingleTexture());
+  ASSERT_NE(panelTexture, 0u);
+  ASSERT_NE(pageTexture, 0u);
+  EXPECT_NE(panelTexture, pageTexture);
+  EXPECT_GE(DrawsWith(panelTexture), 1u);
+  EXPECT_GE(DrawsWith(pageTexture), 1u);
+  EXPECT_EQ(text->GetTextRender()->GetText(), u"Loading");
+}
+
+TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwner) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  Gui::Gui& gui = TheGui();
+  Gui::DataManager& data = gui.GetDataManager();
+  Gui::Layer* layer = gui.FindLayer(SampleInstallBuilder::kInteractLayer);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->IsVisible());  // until the menu opens
+  auto* menu =
+      dynamic_cast<Gui::ZORInteractionMenu*>(gui.FindControl(SampleInstallBuilder::kInteractMenuControl));
+  ASSERT_NE(menu, nullptr);
+  // The background takes its image's size; each button has the button image.
+  const Gui::SingleTexture* background =
+      data.FindTexture(SampleInstallBuilder::kInteractMenuBackground)->AsSingleTexture();
+  ASSERT_EQ(menu->GetBackground().GetTextureCount(), 1u);
+  EXPECT_EQ(menu->GetBackground().GetTextureWrapper(0)->GetSingleTexture(), background);
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  ASSERT_TRUE(menu->GetBackground().GetTextureSize(width, height));
+  EXPECT_EQ(width, 48);
+  EXPECT_EQ(height, 48);
+  ASSERT_EQ(menu->GetButtonRect(0).GetTextureCount(), 1u);
+  EXPECT_EQ(menu->GetButtonRect(0).GetTextureWrapper(0)->GetSingleTexture(),
+            data.FindTexture(SampleInstallBuilder::kInteractMenuButton)->AsSingleTexture());
+  // Its signals go to the owner "INTERACT_CORE".
+  const auto& links = menu->GetSlotLinks();
+  ASSERT_EQ(links.GetCount(), 2u);
+  EXPECT_STREQ(links[0]->Name.c_str(), "OnAction");
+  EXPECT_STREQ(links[0]->Value.c_str(), "INTERACT_CORE.OnAction");
+  EXPECT_STREQ(links[1]->Name.c_str(), "RightPressed");
+  EXPECT_STREQ(links[1]->Value.c_str(), "INTERACT_CORE.OnClose");
+
+  // Shown, the menu draws its background in the next frames.
+  desktop.recordingGpu().ClearCalls();
+  EXPECT_EQ(DrawsWith(DeviceTextureOf(background)), 0u);
+  layer->Show();
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
+  ASSERT_NE(DeviceTextureOf(background), 0u);
+  EXPECT_GE(DrawsWith(DeviceTextureOf(background)), 1u);
+}
+
+}  // namespace
