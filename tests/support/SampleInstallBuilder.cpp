@@ -10,6 +10,7 @@
 #include "engine/core/QyNodeBase.h"
 #include "engine/scene/QyDefEntityHeader.h"
 #include "game/characters/ZORActorAgile.h"
+#include "game/characters/ZORActorAgilePlayer.h"
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCommonUIComponents.h"
 #include "game/logic/ZORLogicObject.h"
@@ -336,14 +337,17 @@ void SampleInstallBuilder::AddSet() {
   heroEntity.resource = CardMesh(0);
   hero.Add(PlainMaterial(kPlayer, kPlaced[0].colour));
   hero.Add(heroEntity);
-  DataPackageBuilder::Chunk skeleton =
-      SkeletonChunk("hero_skeleton", {{"hero|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)},
-                                      {"hero|head", 0, ZOR_BONE_HEAD, Bind(0.0f, 1.7f, 0.0f)},
-                                      {"hero|eye", 1, ZOR_BONE_SECOND_JOINT, Bind(0.0f, 1.75f, 0.1f)},
-                                      {"hero|look", 1, ZOR_BONE_LOOK, Bind(0.0f, 1.75f, 0.2f)},
-                                      {"hero|neck", 0, ZOR_BONE_THIRD_JOINT, Bind(0.0f, 1.5f, 0.0f)},
-                                      {"hero|left_toe", 0, ZOR_BONE_LEFT_TOE, Bind(-0.2f, 0.0f, 0.1f)},
-                                      {"hero|right_toe", 0, ZOR_BONE_RIGHT_TOE, Bind(0.2f, 0.0f, 0.1f)}});
+  DataPackageBuilder::Chunk skeleton = SkeletonChunk(
+      "hero_skeleton", {{"hero|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)},
+                        {"hero|head", 0, ZOR_BONE_HEAD, Bind(0.0f, 1.7f, 0.0f)},
+                        {"hero|eye", 1, ZOR_BONE_SECOND_JOINT, Bind(0.0f, 1.75f, 0.1f)},
+                        {"hero|look", 1, ZOR_BONE_LOOK, Bind(0.0f, 1.75f, 0.2f)},
+                        {"hero|neck", 0, ZOR_BONE_THIRD_JOINT, Bind(0.0f, 1.5f, 0.0f)},
+                        {"hero|left_toe", 0, ZOR_BONE_LEFT_TOE, Bind(-0.2f, 0.0f, 0.1f)},
+                        {"hero|right_toe", 0, ZOR_BONE_RIGHT_TOE, Bind(0.2f, 0.0f, 0.1f)},
+                        {"hero|left_upper_leg", 0, ZOR_BONE_LEFT_UPPER_LEG, Bind(-0.2f, 0.9f, 0.0f)},
+                        {"hero|left_lower_leg", 0, ZOR_BONE_LEFT_LOWER_LEG, Bind(-0.2f, 0.5f, 0.0f)},
+                        {"hero|left_foot", 0, ZOR_BONE_LEFT_FOOT, Bind(-0.2f, 0.0f, 0.0f)}});
   skeleton.parentIndex = 1;
   hero.Add(skeleton);
   hero.Add(SpinChunk("hero_walk"));

@@ -96,16 +96,7 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   variables.OpenScope("global", "global");
   variables.AddDataStore(store.release());
   variables.CloseScope();
-  // The music catalogue, as the game loads it from its data (not saved).
-  const std::string music = "{music}\r\n" + NamedDataTexts("music_tags", {"calm", "chase"}) +
-                            NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
-                            NamedDataNumbers("I", "music_num_layers", {"1", "2"}) + "{\\music}\r\n";
-  auto catalogue = std::make_unique<XQNamedDataStore>();
-  XQStreamMemory musicStream(music.data(), static_cast<std::uint32_t>(music.size()));
-  catalogue->TextRead(musicStream);
-  variables.OpenScope("music", nullptr);
-  variables.AddDataStore(catalogue.release());
-  variables.CloseScope();
+  AddMusicCatalogue();
   core.MakeObjects();
 
   ZORInventoryManager& inventories = *m_logic->GetInventoryManager();
@@ -146,6 +137,21 @@ std::vector<std::uint8_t> SaveGameWorld::SaveBody() {
   services.musicSystem = &m_music;
   const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(*m_logic, services);
   return {image->GetData(), image->GetData() + image->GetSize()};
+}
+
+void SaveGameWorld::AddMusicCatalogue() {
+  XQStateVariables& variables = *Core().GetStateVariables();
+  if (variables.GetScopeDataStore("music")) return;
+  // The music catalogue, as the game loads it from its data (not saved).
+  const std::string music = "{music}\r\n" + NamedDataTexts("music_tags", {"calm", "chase"}) +
+                            NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
+                            NamedDataNumbers("I", "music_num_layers", {"1", "2"}) + "{\\music}\r\n";
+  auto catalogue = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory musicStream(music.data(), static_cast<std::uint32_t>(music.size()));
+  catalogue->TextRead(musicStream);
+  variables.OpenScope("music", nullptr);
+  variables.AddDataStore(catalogue.release());
+  variables.CloseScope();
 }
 
 void SaveGameWorld::Play() {

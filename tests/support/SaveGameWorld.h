@@ -101,6 +101,9 @@ class SaveGameWorld {
   SaveGameCore& Core() { return *static_cast<SaveGameCore*>(m_logic->GetZORCore()); }
   ZORObjectManagerForSets& Objects() { return m_objects; }
   ScriptedMusicSystem& Music() { return m_music; }
+  /// Adds scope "music" when it is missing. The game loads it with its
+  /// section; this world's core loads none, so a restart leaves it out.
+  void AddMusicCatalogue();
 
   /// Plays a little, so that the state differs from the start in every part
   /// a save keeps: object 10 watches "watched_a" and "watched_b" (which
