@@ -1021,7 +1021,6 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveRefusedPartWayThroughLeavesTheGameAsAResta
   SaveGameWorld world;
   world.Play();
   auto restoreGame = [&](const std::vector<std::uint8_t>& bytes) {
-    world.AddMusicCatalogue();
     const XQSaveGameImage image(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     const bool restored = world.Logic().RestoreGame(&image, "slot1", false);
     world.Core().changes.clear();  // the test core's record of the set switches asked of it

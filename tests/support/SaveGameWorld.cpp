@@ -29,6 +29,21 @@ constexpr std::uint32_t kFirstGameObject = 10;
 // The game's positioned objects are props.
 constexpr std::int32_t kPropType = 0x21000C;
 constexpr std::int32_t kAgileActorType = 0xF0006;
+// The music catalogue, as the game loads it with its section (not saved):
+// added when scope "music" is missing.
+void AddMusicCatalogue(XQStateVariables& variables) {
+  if (variables.GetScopeDataStore("music")) return;
+  const std::string music = "{music}\r\n" + NamedDataTexts("music_tags", {"calm", "chase"}) +
+                            NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
+                            NamedDataNumbers("I", "music_num_layers", {"1", "2"}) + "{\\music}\r\n";
+  auto catalogue = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory musicStream(music.data(), static_cast<std::uint32_t>(music.size()));
+  catalogue->TextRead(musicStream);
+  variables.OpenScope("music", nullptr);
+  variables.AddDataStore(catalogue.release());
+  variables.CloseScope();
+}
+
 }  // namespace
 
 SaveGameCore::SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
@@ -43,6 +58,7 @@ void SaveGameCore::ChangeChapterOrSet(std::int32_t mode) {
   changes.push_back(mode);
   ClearForcedParameters();
   if (GetNumGameProcesses() == 0) MakeObjects();
+  AddMusicCatalogue(*GetStateVariables());
 }
 
 void SaveGameCore::MakeObjects() {
@@ -96,7 +112,7 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   variables.OpenScope("global", "global");
   variables.AddDataStore(store.release());
   variables.CloseScope();
-  AddMusicCatalogue();
+  AddMusicCatalogue(variables);
   core.MakeObjects();
 
   ZORInventoryManager& inventories = *m_logic->GetInventoryManager();
@@ -137,21 +153,6 @@ std::vector<std::uint8_t> SaveGameWorld::SaveBody() {
   services.musicSystem = &m_music;
   const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(*m_logic, services);
   return {image->GetData(), image->GetData() + image->GetSize()};
-}
-
-void SaveGameWorld::AddMusicCatalogue() {
-  XQStateVariables& variables = *Core().GetStateVariables();
-  if (variables.GetScopeDataStore("music")) return;
-  // The music catalogue, as the game loads it from its data (not saved).
-  const std::string music = "{music}\r\n" + NamedDataTexts("music_tags", {"calm", "chase"}) +
-                            NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
-                            NamedDataNumbers("I", "music_num_layers", {"1", "2"}) + "{\\music}\r\n";
-  auto catalogue = std::make_unique<XQNamedDataStore>();
-  XQStreamMemory musicStream(music.data(), static_cast<std::uint32_t>(music.size()));
-  catalogue->TextRead(musicStream);
-  variables.OpenScope("music", nullptr);
-  variables.AddDataStore(catalogue.release());
-  variables.CloseScope();
 }
 
 void SaveGameWorld::Play() {

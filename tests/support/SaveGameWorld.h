@@ -19,7 +19,7 @@
 /// header holds the section name only (the chapter and set headers have
 /// tests of their own), and the set switch of a restore (mode 2) takes the
 /// pushed names and makes the object list when it is empty, as loading the
-/// section does.
+/// section does, and the music catalogue when the restore dropped it.
 class SaveGameCore : public ZORLogicCore {
  public:
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
@@ -101,9 +101,6 @@ class SaveGameWorld {
   SaveGameCore& Core() { return *static_cast<SaveGameCore*>(m_logic->GetZORCore()); }
   ZORObjectManagerForSets& Objects() { return m_objects; }
   ScriptedMusicSystem& Music() { return m_music; }
-  /// Adds scope "music" when it is missing. The game loads it with its
-  /// section; this world's core loads none, so a restart leaves it out.
-  void AddMusicCatalogue();
 
   /// Plays a little, so that the state differs from the start in every part
   /// a save keeps: object 10 watches "watched_a" and "watched_b" (which
