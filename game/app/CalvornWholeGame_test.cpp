@@ -28,7 +28,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #define CALVORN_ADDRESS_SANITIZER 0
 #endif
 
+#include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyNavMeshManager.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/logic/ZORLogic.h"
@@ -354,6 +356,7 @@ TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
   ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
   std::filesystem::current_path(folder.Path());
   platform::GpuPicture picture;
+  QyMatrix44 viewProjection;
   std::string fatal;
   {
     WholeGameRun run(*desktop);
@@ -361,6 +364,8 @@ TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
       if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
       run.Frames(5);
       desktop->gpu().ReadBackBuffer(picture);
+      const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
+      viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();
     });
   }
   std::filesystem::current_path(output);
@@ -386,8 +391,32 @@ TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
     known.insert(placed.colour);
   for (const auto& [rgb, count] : counts)
     EXPECT_TRUE(known.contains(rgb)) << std::hex << rgb << " x" << count;
-  EXPECT_GT(counts[SampleInstallBuilder::kPlaced[0].colour], 1000u);
-  EXPECT_GT(counts[0x000000u], picture.bgra.size() / 4 / 2);
+  EXPECT_GT(counts[0x000000u], picture.bgra.size() / 4 / 4);
+  // Each card's middle, and a bare stretch of floor, are drawn in their
+  // colours where the set's camera projects them.
+  auto colourAt = [&](float x, float y, float z) -> std::uint32_t {
+    const float clip[4] = {x * viewProjection.m[0][0] + y * viewProjection.m[1][0] +
+                               z * viewProjection.m[2][0] + viewProjection.m[3][0],
+                           x * viewProjection.m[0][1] + y * viewProjection.m[1][1] +
+                               z * viewProjection.m[2][1] + viewProjection.m[3][1],
+                           0.0f,
+                           x * viewProjection.m[0][3] + y * viewProjection.m[1][3] +
+                               z * viewProjection.m[2][3] + viewProjection.m[3][3]};
+    if (clip[3] <= 0.0f) return 0xFFFFFFFFu;
+    const float px = (clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(picture.width);
+    const float py = (1.0f - clip[1] / clip[3]) * 0.5f * static_cast<float>(picture.height);
+    if (px < 0.0f || py < 0.0f || px >= static_cast<float>(picture.width) ||
+        py >= static_cast<float>(picture.height))
+      return 0xFFFFFFFFu;
+    const std::size_t i = (static_cast<std::size_t>(py) * picture.width + static_cast<std::size_t>(px)) * 4;
+    return picture.bgra[i] | (picture.bgra[i + 1] << 8) | (picture.bgra[i + 2] << 16);
+  };
+  for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced) {
+    SCOPED_TRACE(placed.name);
+    EXPECT_EQ(colourAt(placed.at[0], placed.at[1] + SampleInstallBuilder::kCardHeight / 2, placed.at[2]),
+              placed.colour);
+  }
+  EXPECT_EQ(colourAt(0.5f, 0.0f, 0.5f), SampleInstallBuilder::kFloorColour);
 }
 
 }  // namespace

@@ -151,8 +151,10 @@ void XQRendererQy::SyncCamera() {
   engineCamera->SetHorizFov(fieldOfView);
   engineCamera->SetVertFov(fieldOfView);
   engineCamera->SetProjectionDirty(true);
-  *engineCamera->GetWorldMatrixForWrite() = placement.ToEngine();
-  engineCamera->Update();
+  // Placed through its local matrix, as the engine places its cameras: the
+  // world matrices (one per frame buffer) and the view follow from it.
+  *engineCamera->GetLocalMatrixForWrite() = placement.ToEngine();
+  engineCamera->UpdateWorldMatrix();
 }
 
 std::int32_t XQRendererQy::GetRenderState(std::int32_t state) const {

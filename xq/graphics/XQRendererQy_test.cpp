@@ -133,6 +133,12 @@ TEST_F(XQRendererQyEngineTest, SyncCameraCopiesThePlacementAndNarrowsTheFieldOfV
   EXPECT_EQ(world.m[3][0], 1.0f);
   EXPECT_EQ(world.m[3][2], 3.0f);
   EXPECT_EQ(world.m[0][3], 0.0f);
+  // The engine's own update of its nodes keeps the placement (it is the
+  // camera's local matrix), and the view follows it.
+  engineCamera->UpdateWorldMatrix();
+  EXPECT_EQ(engineCamera->GetWorldMatrix().m[3][0], 1.0f);
+  EXPECT_FLOAT_EQ(engineCamera->GetViewMatrix().m[3][1], -2.0f);
+  EXPECT_FLOAT_EQ(engineCamera->GetViewMatrix().m[3][2], -3.0f);
 
   // An invalid main camera is not copied.
   renderer.GetCamera()->SetFieldOfView(90.0f);
