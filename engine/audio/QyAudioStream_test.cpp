@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/audio/QyAudioHandleBase.h"
+#include "engine/core/QyPackFileManager.h"
 #include "tests/support/AudioTestWorld.h"
+#include "tests/support/MemoryFile.h"
 #include "tests/support/Mp3Maker.h"
+#include "tests/support/PackWriter.h"
 #include "tests/support/WaveWriter.h"
 
 namespace {
@@ -95,6 +98,33 @@ TEST(QyAudioStreamTest, AnEmptyLoopedFileStops) {
   Start(world, node);
   world.Play(0.05);
   EXPECT_FALSE(node->IsPlaying());
+}
+
+TEST(QyAudioStreamTest, AFailedReadEndsTheDataWhereItFailed) {
+  // Four seconds in a pack whose file fails every read once the voice has
+  // started with both halves of its buffer filled: the one-shot plays those
+  // two seconds, then silence, and stops; nothing is written past the locked
+  // half. (A file only in a pack is not prepared: it plays at the default
+  // 44.1 kHz.)
+  AudioTestWorld world;
+  world.app.GetBasePath(1) = "C:\\Prep";
+  world.app.GetBasePath(2) = "Data";
+  const std::vector<std::int16_t> ramp = WaveWriter::Ramp(1, 44100 * 4);
+  auto* pack = new MemoryFile(
+      PackWriter().Add("C:\\Prep\\Data\\cut.Wav", WaveWriter::Pcm16File(44100, 1, ramp)).Build());
+  QyPackFileManager packs;
+  ASSERT_NE(packs.AddPack(QyString("sound"), pack), nullptr);
+  QySgAudioNode* node = world.Instance(world.Define("Data\\cut.wav"));
+  world.sink.SetRecording(true);
+  Start(world, node);
+  pack->readsBeforeFailure = 0;
+  world.Play(3.0);
+  EXPECT_FALSE(node->IsPlaying());
+  const std::vector<std::int16_t> left = Left(world);
+  ASSERT_EQ(left.size(), 300u * 441u);
+  EXPECT_EQ(std::vector<std::int16_t>(left.begin(), left.begin() + 88200),
+            std::vector<std::int16_t>(ramp.begin(), ramp.begin() + 88200));
+  for (std::size_t i = 88200; i < left.size(); ++i) ASSERT_EQ(left[i], 0) << "at " << i;
 }
 
 TEST(QyAudioStreamTest, AStoppedNodeIgnoresPauseAndPlaysAfresh) {

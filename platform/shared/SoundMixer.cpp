@@ -43,8 +43,8 @@ float Dot(const float* a, const float* b) {
 class MixSource {
  public:
   virtual ~MixSource() = default;
-  // Adds `frames` frames into the stereo accumulator.
-  virtual void MixInto(float* accumulator, std::uint32_t frames) = 0;
+  // Adds `frames` frames into the left and right accumulators.
+  virtual void MixInto(float* left, float* right, std::uint32_t frames) = 0;
 };
 
 }  // namespace
@@ -57,7 +57,8 @@ struct SoundMixer::Core {
   bool listenerPending = false;
   std::atomic<bool> focused{true};
   std::atomic<std::uint32_t> reverb{0};
-  std::vector<float> accumulator;
+  std::vector<float> left;  // the accumulators, one per channel
+  std::vector<float> right;
 
   void Add(MixSource* source) {
     const std::lock_guard<std::mutex> hold(mutex);
@@ -180,7 +181,7 @@ class MixBuffer final : public SoundBuffer, public MixSource {
   }
 
   // The core's lock is held by the caller.
-  void MixInto(float* accumulator, std::uint32_t frames) override {
+  void MixInto(float* accumulatorLeft, float* accumulatorRight, std::uint32_t frames) override {
     const std::lock_guard<std::mutex> hold(m_mutex);
     if (!m_playing) return;
     float gain = MillibelsToGain(m_volume);
@@ -198,9 +199,9 @@ class MixBuffer final : public SoundBuffer, public MixSource {
     const std::uint64_t step =
         ((static_cast<std::uint64_t>(m_frequency) << 32) + SoundMixer::kRate / 2) / SoundMixer::kRate;
     if (m_format.bitsPerSample == 16) {
-      Resample<true>(accumulator, frames, step, left, right);
+      Resample<true>(accumulatorLeft, accumulatorRight, frames, step, left, right);
     } else {
-      Resample<false>(accumulator, frames, step, left, right);
+      Resample<false>(accumulatorLeft, accumulatorRight, frames, step, left, right);
     }
   }
 
@@ -285,56 +286,47 @@ class MixBuffer final : public SoundBuffer, public MixSource {
     }
   }
 
-  // Picks, for `frames` output frames, the two source frames each blends
-  // (`gathered` source frames, the first output frame at the cursor's
-  // fraction of source frame 0). Each source frame is paired with the next,
-  // so one load picks both.
-  void Pick(const float* source, std::uint32_t gathered, float* picked, std::uint32_t frames,
-            std::uint64_t step) const {
-    alignas(32) float pairs[2 * kGatherFrames];
-    for (std::uint32_t k = 0; k + 1 < gathered; ++k) {
-      pairs[2 * k] = source[k];
-      pairs[2 * k + 1] = source[k + 1];
-    }
-    std::uint64_t position = m_fraction;
-    for (std::uint32_t i = 0; i < frames; ++i, position += step) {
-      const auto index = static_cast<std::size_t>(position >> 32);
-      std::memcpy(picked + 2 * i, pairs + 2 * index, 2 * sizeof(float));
-    }
-  }
-
-  // Blends the picked pairs at each output frame's fraction (the top 24 bits
-  // of the position's, which a float holds exactly) and adds them with the
-  // gains: a loop without lookups.
-  template <bool kMono>
-  void Blend(const float* pickedLeft, const float* pickedRight, float* out, std::uint32_t frames,
-             std::uint64_t step, float left, float right) const {
+  // The weight of each output frame's second source frame: the top 24 bits
+  // of its position's fraction, which a float holds exactly.
+  void Weights(float* weight, std::uint32_t frames, std::uint64_t step) const {
     const auto stepFraction = static_cast<std::uint32_t>(step);
     std::uint32_t fraction = m_fraction;
     for (std::uint32_t i = 0; i < frames; ++i, fraction += stepFraction) {
-      const float weight = static_cast<float>(static_cast<std::int32_t>(fraction >> 8)) * 0x1p-24f;
-      const float l = pickedLeft[2 * i] + (pickedLeft[2 * i + 1] - pickedLeft[2 * i]) * weight;
-      if constexpr (kMono) {
-        out[2 * i] += l * left;
-        out[2 * i + 1] += l * right;
-      } else {
-        const float r = pickedRight[2 * i] + (pickedRight[2 * i + 1] - pickedRight[2 * i]) * weight;
-        out[2 * i] += l * left;
-        out[2 * i + 1] += r * right;
-      }
+      weight[i] = static_cast<float>(static_cast<std::int32_t>(fraction >> 8)) * 0x1p-24f;
     }
   }
 
+  // Interpolates `frames` output frames from the gathered `source` frames,
+  // the first output frame at the cursor's fraction of source frame 0.
+  void Interpolate(const float* source, const float* weight, float* value, std::uint32_t frames,
+                   std::uint64_t step) const {
+    std::uint64_t position = m_fraction;
+    for (std::uint32_t i = 0; i < frames; ++i, position += step) {
+      const auto index = static_cast<std::size_t>(position >> 32);
+      const float first = source[index];
+      value[i] = first + (source[index + 1] - first) * weight[i];
+    }
+  }
+
+  // Adds the values at a gain; a gain of 0 adds nothing.
+  static void AddScaled(float* accumulator, const float* value, std::uint32_t frames, float gain) {
+    if (gain == 0.0f) return;
+    for (std::uint32_t i = 0; i < frames; ++i) accumulator[i] += value[i] * gain;
+  }
+
   // Mixes blocks of output frames: the block's source frames are gathered
-  // first, then interpolated at each output frame's position.
+  // first, then interpolated at each output frame's position and added to
+  // each channel whose gain is not 0. A silent buffer only moves its cursor.
   template <bool kSixteen>
-  void Resample(float* accumulator, std::uint32_t frames, std::uint64_t step, float left, float right) {
+  void Resample(float* accumulatorLeft, float* accumulatorRight, std::uint32_t frames, std::uint64_t step,
+                float left, float right) {
     const std::uint32_t count = Frames();
     const bool mono = m_format.channels == 1;
+    const bool silent = left == 0.0f && right == 0.0f;
     alignas(32) float sourceLeft[kGatherFrames];
     alignas(32) float sourceRight[kGatherFrames];
-    alignas(32) float pickedLeft[2 * kBlockFrames];
-    alignas(32) float pickedRight[2 * kBlockFrames];
+    alignas(32) float weight[kBlockFrames];
+    alignas(32) float value[kBlockFrames];
     for (std::uint32_t done = 0; done < frames;) {
       std::uint32_t block = std::min(frames - done, kBlockFrames);
       bool ends = false;
@@ -348,17 +340,16 @@ class MixBuffer final : public SoundBuffer, public MixSource {
           ends = true;
         }
       }
-      // Positions within the block are relative to frame m_frame.
-      const std::uint64_t last = m_fraction + (block - 1) * step;
-      const auto gathered = static_cast<std::uint32_t>(last >> 32) + 2;
-      Gather<kSixteen>(m_frame, gathered, sourceLeft, mono ? sourceLeft : sourceRight);
-      Pick(sourceLeft, gathered, pickedLeft, block, step);
-      float* out = accumulator + 2 * static_cast<std::size_t>(done);
-      if (mono) {
-        Blend<true>(pickedLeft, pickedLeft, out, block, step, left, right);
-      } else {
-        Pick(sourceRight, gathered, pickedRight, block, step);
-        Blend<false>(pickedLeft, pickedRight, out, block, step, left, right);
+      if (!silent) {
+        // Positions within the block are relative to frame m_frame.
+        const std::uint64_t last = m_fraction + (block - 1) * step;
+        const auto gathered = static_cast<std::uint32_t>(last >> 32) + 2;
+        Gather<kSixteen>(m_frame, gathered, sourceLeft, mono ? sourceLeft : sourceRight);
+        Weights(weight, block, step);
+        Interpolate(sourceLeft, weight, value, block, step);
+        AddScaled(accumulatorLeft + done, value, block, left);
+        if (!mono) Interpolate(sourceRight, weight, value, block, step);
+        AddScaled(accumulatorRight + done, value, block, right);
       }
       const std::uint64_t position = m_fraction + block * step;
       done += block;
@@ -450,9 +441,10 @@ class QueuedVoice final : public MovieSoundOutput, public MixSource {
     m_gain = std::max(gain, 0.0f);
   }
 
-  void MixInto(float* accumulator, std::uint32_t frames) override {
+  void MixInto(float* left, float* right, std::uint32_t frames) override {
     const std::lock_guard<std::mutex> hold(m_mutex);
     if (m_paused || m_rate == 0) return;
+    float* const accumulators[2] = {left, right};
     const double step = static_cast<double>(m_rate) / SoundMixer::kRate;
     for (std::uint32_t i = 0; i < frames && m_frames.size() >= 2; ++i) {
       const auto fraction = static_cast<float>(m_fraction);
@@ -460,7 +452,7 @@ class QueuedVoice final : public MovieSoundOutput, public MixSource {
       for (std::size_t c = 0; c < 2; ++c) {
         const float a = m_frames[c];
         const float b = hasNext ? m_frames[2 + c] : a;
-        accumulator[2 * static_cast<std::size_t>(i) + c] += (a + (b - a) * fraction) * m_gain;
+        accumulators[c][i] += (a + (b - a) * fraction) * m_gain;
       }
       m_fraction += step;
       while (m_fraction >= 1.0 && m_frames.size() >= 2) {
@@ -556,11 +548,14 @@ std::unique_ptr<MovieSoundOutput> SoundMixer::CreateQueuedVoice() {
 
 void SoundMixer::Mix(std::int16_t* out, std::uint32_t frames) {
   const std::lock_guard<std::mutex> hold(m_core->mutex);
-  std::vector<float>& accumulator = m_core->accumulator;
-  accumulator.assign(static_cast<std::size_t>(frames) * kChannels, 0.0f);
-  for (MixSource* source : m_core->sources) source->MixInto(accumulator.data(), frames);
-  for (std::size_t i = 0; i < accumulator.size(); ++i) {
-    out[i] = static_cast<std::int16_t>(std::clamp(accumulator[i], -32768.0f, 32767.0f));
+  std::vector<float>& left = m_core->left;
+  std::vector<float>& right = m_core->right;
+  left.assign(frames, 0.0f);
+  right.assign(frames, 0.0f);
+  for (MixSource* source : m_core->sources) source->MixInto(left.data(), right.data(), frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    out[2 * i] = static_cast<std::int16_t>(std::clamp(left[i], -32768.0f, 32767.0f));
+    out[2 * i + 1] = static_cast<std::int16_t>(std::clamp(right[i], -32768.0f, 32767.0f));
   }
 }
 

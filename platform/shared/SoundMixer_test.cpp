@@ -102,6 +102,18 @@ TEST(SoundMixerTest, AOneShotBufferStopsAtItsEnd) {
   EXPECT_EQ(mixed[0], 1000);
   EXPECT_EQ(mixed[2 * 99], 1000);
   EXPECT_EQ(mixed[2 * 100], 0);
+  // Silent, it still runs to its end at its own rate and stops there.
+  buffer->SetVolume(kSoundVolumeMin);
+  buffer->SetFrequency(22050);
+  buffer->Play(false);
+  out.ClearRecording();
+  out.Render(150);
+  EXPECT_TRUE(buffer->IsPlaying());
+  EXPECT_EQ(buffer->GetCurrentPosition(), 75u * 2);
+  out.Render(50);
+  EXPECT_FALSE(buffer->IsPlaying());
+  EXPECT_EQ(buffer->GetCurrentPosition(), 0u);
+  EXPECT_EQ(Levels(out.Recorded()).first, 0.0);
 }
 
 TEST(SoundMixerTest, VolumeAndPanFollowMillibels) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/audio/QyDefAudioNode.h"
 #include "engine/audio/QySgAudioNode.h"
@@ -53,6 +54,14 @@ TEST_F(XQAudioStreamQyTest, OpensOneDefinitionAndInstancePerLayer) {
   ScopedThrowingFatalReporter fatal;
   EXPECT_EQ(QyFatalTextOf([&] { Open(5); }),
             "MLC \"mus/track\" is said to have 5 layers, but the maximum allowed is 4.");
+}
+
+TEST_F(XQAudioStreamQyTest, TheManagerCutsAStreamsNameAt1023Characters) {
+  const std::string name = "mus/" + std::string(1500, 'x');
+  auto stream = manager.CreateStream(name.c_str(), 1, 8, 8, 0.0f, 0.0f, 1, 1);
+  ASSERT_NE(stream, nullptr) << "never none";
+  const auto* opened = static_cast<XQAudioStreamQy*>(stream.get());
+  EXPECT_EQ(std::string(opened->GetLayerDefinition(0)->GetAudioFilename()), name.substr(0, 1023) + ".wav");
 }
 
 TEST_F(XQAudioStreamQyTest, SetsTheGainOfOneLayerOrOfAll) {
