@@ -199,7 +199,8 @@ void SampleInstallBuilder::AddGui() {
   screen.Open("Gui").Leaf("GuiWidth", "1024").Leaf("GuiHeight", "768");
   screen.Values("Fonts", {kGuiFont}).Leaf("DefaultFont", kGuiFont);
   screen.Open("MainLayers");
-  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer"})
+  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "SPEECHL_Root_Layer", "INV_Root_Layer",
+                           "TALK_Root_Layer"})
     screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
   screen.OpenLayer(kGuiLayer).Leaf("LayerVisible", "0").Leaf("IgnoreInput", "1");
   screen.OpenControl(kGuiPanelControl, "Image", 8, 720, 32, 16).Leaf("IgnoreInput", "1");
