@@ -44,9 +44,9 @@ class ZORNotepadTest : public ::testing::Test {
   ZORNotepadManager& Notepads() { return *w.Logic().GetNotepadManager(); }
   ZORNotepad& Nico() { return *Notepads().FindNotepad("nico"); }
   std::vector<std::int32_t> Entries(const ZORNotepad& notepad) {
-    std::vector<std::int32_t> entries;
-    for (std::int32_t i = 0; i < notepad.GetNumEntries(); ++i)
-      entries.push_back(notepad.GetEntryTextIndex(i));
+    std::vector<std::int32_t> entries(static_cast<std::size_t>(notepad.GetNumEntries()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      entries[i] = notepad.GetEntryTextIndex(static_cast<std::int32_t>(i));
     return entries;
   }
 
