@@ -14,6 +14,7 @@
 
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
+#include "game/interface/ZORNotepadManager.h"
 #include "game/saves/ZORSaveGame.h"
 #include "tests/support/MusicStateBuilder.h"
 #include "tests/support/SaveGameWorld.h"
@@ -79,6 +80,17 @@ std::vector<FuzzSeed> FuzzSeeds() {
     world->Logic().SetSpecialCompletedSave(true);
     completed = world->SaveBody();
   }
+  std::vector<std::uint8_t> notepads;
+  {
+    // Both notepads with entries, each with the external notepad "letters".
+    const std::unique_ptr<SaveGameWorld> world(MakeWorld());
+    world->Play();
+    ZORNotepadManager& manager = *world->Logic().GetNotepadManager();
+    manager.FindNotepad("diary")->AddExternalEntry(12, "letters");
+    manager.FindNotepad("clues")->AddEntry(31);
+    manager.FindNotepad("clues")->AddExternalEntry(11, "letters");
+    notepads = world->SaveBody();
+  }
   SaveImageBuilder withoutObjects = SaveImageBuilder::Parse(played);
   withoutObjects.Remove("LOB_____", 11).Remove("PROCESS_", 12);
   // The current music with gain evaluators: one of each kind, then ones
@@ -100,6 +112,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
       {"played", played},
       {"quiet", quiet},
       {"completed", completed},
+      {"notepads", notepads},
       {"partial", withoutObjects.Build()},
       {"music_every_evaluator_kind", withMusic(everyKind)},
       {"music_missing_targets", withMusic(missingTargets)},

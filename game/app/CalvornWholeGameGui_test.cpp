@@ -14,6 +14,8 @@
 #include "engine/render/QyResTexture.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/interface/ZORInteractionMenu.h"
+#include "game/interface/ZORSpeechLine.h"
+#include "game/logic/ZORLogic.h"
 #include "gui/DataManager.h"
 #include "gui/Gui.h"
 #include "gui/GuiFont.h"
@@ -193,6 +195,24 @@ TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwn
   ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
   ASSERT_NE(DeviceTextureOf(background), 0u);
   EXPECT_GE(DrawsWith(DeviceTextureOf(background)), 1u);
+}
+
+TEST_F(CalvornWholeGameGuiTest, ACaptionSaidDuringPlayReachesTheSpeechLayersText) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  Gui::Gui& gui = TheGui();
+  Gui::Layer* layer = gui.FindLayer(SampleInstallBuilder::kSubtitleLayer);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->IsVisible());
+  auto* text = dynamic_cast<Gui::Text*>(gui.FindControl(SampleInstallBuilder::kSubtitleControl));
+  ASSERT_NE(text, nullptr);
+  // The scripts' caption of a sound: the layer fades in with its text.
+  ZORSpeechLine& line = *run->Game().GetLogic()->GetSpeechLine();
+  ASSERT_TRUE(line.Say("sfx_subtitle", u"Lo", 1, 10.0f));
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(20)); }), "");
+  EXPECT_TRUE(layer->IsVisible());
+  ASSERT_NE(text->GetTextRender(), nullptr);
+  EXPECT_EQ(text->GetTextRender()->GetText(), u"<<Lo>");
+  EXPECT_GT(layer->GetAlpha(), 0.0f);
 }
 
 }  // namespace

@@ -967,19 +967,23 @@ int ZORApplication::CollisionReportFilter(XQCollisionTriangle* triangle, XQColli
 }
 
 std::int32_t ZORApplication::GetNotepadTextIndex(const char* objectName, const char* tagName) const {
+  return ReadNotepadTextIndex(*GetLogic()->GetStateVariables(), objectName, tagName);
+}
+
+std::int32_t ZORApplication::ReadNotepadTextIndex(XQStateVariables& variables, const char* objectName,
+                                                  const char* tagName) {
   XQ_ASSERT(XQIsValidHashString(tagName));
   if (!XQIsValidHashString(objectName) || !XQIsValidHashString(tagName)) return -1;
-  XQStateVariables* variables = GetLogic()->GetStateVariables();
   std::int32_t numElements = 0;
   std::int32_t dataType = 0;
-  if (!variables->FindVariable(objectName, tagName, numElements, dataType, nullptr)) {
+  if (!variables.FindVariable(objectName, tagName, numElements, dataType, nullptr)) {
     XQFatalError(__FILE__, __LINE__, "Entry '%s.%s' does not appear in notepad data", objectName, tagName);
     return -1;
   }
   XQ_ASSERT(dataType == XQ_NDT_INTEGER);
   XQ_ASSERT(numElements == XQNDS_NOT_AN_ARRAY);
   if (dataType != XQ_NDT_INTEGER || numElements != XQNDS_NOT_AN_ARRAY) return -1;
-  const std::int32_t textIndex = variables->GetInteger(objectName, tagName);
+  const std::int32_t textIndex = variables.GetInteger(objectName, tagName);
   if (textIndex < 0) {
     XQFatalError(__FILE__, __LINE__, "Could not find index for '%s.%s'", objectName, tagName);
     return -1;

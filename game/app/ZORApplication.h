@@ -21,6 +21,7 @@ class XQCollisionTriangle;
 class XQFile;
 class XQLightManagerForSets;
 class XQLightRW;
+class XQStateVariables;
 class XQNamedDataStore;
 class XQObject;
 class XQPlatform;
@@ -181,6 +182,9 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   /// of another type, an array, or a negative index ("Could not find index
   /// for '%s.%s'") is fatal.
   std::int32_t GetNotepadTextIndex(const char* objectName, const char* tagName) const;
+  /// The same read from `variables`, for callers without the application.
+  static std::int32_t ReadNotepadTextIndex(XQStateVariables& variables, const char* objectName,
+                                           const char* tagName);
 
   /// Asserting accessors, each naming its member.
   Gui::Gui* GetGui() const;

@@ -288,7 +288,9 @@ TEST_F(ZORApplicationTest, StartConnectsTheLayersAndSendsTheBarsAway) {
   parts.log.calls.clear();
   application->Start();
   EXPECT_EQ(parts.log.Matching("gui.Connect"),
-            (Strings{"gui.ConnectGlobalEvents", "gui.ConnectLinks FADEL_Root_Layer",
+            (Strings{"gui.ConnectGlobalEvents", "gui.ConnectLinks SPEECHL_Root_Layer",
+                     "gui.ConnectLinks INV_Root_Layer", "gui.ConnectLinks TALK_Root_Layer",
+                     "gui.ConnectLinks FADEL_Root_Layer",
                      "gui.ConnectLinks SCENEL_Root_Layer", "gui.ConnectLinks CN_LogoLayer",
                      "gui.ConnectRootLinks"}));
   EXPECT_EQ(barsAway.count, 1);

@@ -2,55 +2,146 @@
 
 #include <cstring>
 
+#include "game/interface/ZORInventoryUI.h"
+#include "game/logic/ZORLogic.h"
 #include "xq/util/XQFatalError.h"
 
-std::uint32_t ZORInventory::AddItem(const std::string& name) {
-  m_items.push_back(Item{name, false});
-  return static_cast<std::uint32_t>(m_items.size() - 1);
+ZORLogic* ZORInventoryManager::ms_ptrLogicModule = nullptr;
+
+namespace {
+
+bool CheckItem(const char* itemName) {
+  return XQIsGivenAndNotEmpty(itemName, "itemName", "strlen( itemName )");
 }
 
-const char* ZORInventory::GetItemName(std::uint32_t i) const {
-  return i < m_items.size() ? m_items[i].name.c_str() : nullptr;
+}  // namespace
+
+ZORInventoryManager::ZORInventoryManager(ZORLogic* logic) {
+  XQ_ASSERT(logic);
+  XQ_ASSERT(!ms_ptrLogicModule);
+  ms_ptrLogicModule = logic;
 }
 
-void ZORInventory::SetItemInMenu(std::uint32_t i, bool inMenu) {
-  if (i < m_items.size()) m_items[i].inMenu = inMenu;
+ZORInventoryManager::~ZORInventoryManager() {
+  m_ptrCurrentInventory = nullptr;
+  for (std::unique_ptr<ZORInventory>& inventory : m_ptrInventories) inventory.reset();
+  ms_ptrLogicModule = nullptr;
 }
 
-ZORInventoryManager::ZORInventoryManager() = default;
-ZORInventoryManager::~ZORInventoryManager() = default;
-
-ZORInventory& ZORInventoryManager::AddInventory(const std::string& name) {
-  m_inventories.push_back(std::make_unique<ZORInventory>(name));
-  m_numInventories = static_cast<std::uint32_t>(m_inventories.size());
-  return *m_inventories.back();
-}
-
-ZORInventory* ZORInventoryManager::GetInventory(std::uint32_t i) const {
-  XQ_ASSERT(i < m_numInventories);
-  return i < m_numInventories ? m_inventories[i].get() : nullptr;
-}
-
-ZORInventory* ZORInventoryManager::FindInventory(const char* name) const {
-  if (!name) return nullptr;
-  for (const auto& inventory : m_inventories) {
-    if (std::strcmp(inventory->GetName(), name) == 0) return inventory.get();
+ZORInventory* ZORInventoryManager::FindInventory(const char* inventoryName) const {
+  if (!XQIsGivenAndNotEmpty(inventoryName, "inventoryName", "strlen( inventoryName ) > 0")) return nullptr;
+  for (std::uint32_t i = 0; i < m_numInventories; ++i) {
+    if (std::strcmp(m_ptrInventories[i]->GetName(), inventoryName) == 0) return m_ptrInventories[i].get();
   }
   return nullptr;
 }
 
-bool ZORInventory::TryOpen() {
-  if (!m_enabled || m_open) return false;
-  m_open = true;
-  m_browsing = true;
-  m_closeRequested = false;
-  return true;
+void ZORInventoryManager::CreateInventory(const char* inventoryName) {
+  if (!XQIsGivenAndNotEmpty(inventoryName, "inventoryName", "strlen( inventoryName )")) return;
+  if (FindInventory(inventoryName)) return;
+  if (m_numInventories >= kMaxInventories) {
+    XQFatalError(__FILE__, __LINE__,
+                 "Cannot create Inventory '%s' because we already have %d, which is the maximum",
+                 inventoryName, static_cast<int>(kMaxInventories));
+    return;
+  }
+  m_ptrInventories[m_numInventories] = std::make_unique<ZORInventory>(inventoryName);
+  ++m_numInventories;
 }
 
-void ZORInventory::Update(std::int32_t command, float /*dt*/) {
-  // Commands 1, 2 and 5 close the inventory; so does a close request.
-  if (m_closeRequested || command == 1 || command == 2 || command == 5) {
-    m_open = false;
-    m_closeRequested = false;
+ZORInventory* ZORInventoryManager::SetCurrentInventory(const char* inventoryName) {
+  ZORInventory* inventory = FindInventory(inventoryName);
+  m_ptrCurrentInventory = inventory;
+  if (!inventory) {
+    XQFatalError(__FILE__, __LINE__, "Cannot find Inventory '%s' setting current (%d in list)",
+                 inventoryName ? inventoryName : "", static_cast<int>(m_numInventories));
   }
+  return inventory;
 }
+
+ZORInventory* ZORInventoryManager::GetCurrentInventory() const {
+  XQ_ASSERT(m_ptrCurrentInventory);
+  return m_ptrCurrentInventory;
+}
+
+ZORInventory* ZORInventoryManager::GetInventory(std::uint32_t i) const {
+  XQ_ASSERT(i < m_numInventories);
+  return i < m_numInventories ? m_ptrInventories[i].get() : nullptr;
+}
+
+ZORInventory* ZORInventoryManager::Named(const char* inventoryName) const {
+  return FindInventory(inventoryName);
+}
+
+// A missing inventory's report; an empty name was reported by the look-up.
+#define ZOR_REPORT_MISSING(inventoryName, format, ...)                     \
+  do {                                                                     \
+    if ((inventoryName) && (inventoryName)[0] != '\0')                     \
+      XQFatalError(__FILE__, __LINE__, format, inventoryName, __VA_ARGS__, \
+                   static_cast<int>(m_numInventories));                    \
+  } while (0)
+
+void ZORInventoryManager::AddItem(const char* inventoryName, const char* itemName) {
+  if (!CheckItem(itemName)) return;
+  ZORInventory* inventory = Named(inventoryName);
+  if (!inventory) {
+    ZOR_REPORT_MISSING(inventoryName, "Cannot find Inventory '%s' adding item '%s' (%d in list)", itemName);
+    return;
+  }
+  inventory->AddIcon(itemName, true);
+}
+
+void ZORInventoryManager::RemoveItem(const char* inventoryName, const char* itemName) {
+  if (!CheckItem(itemName)) return;
+  ZORInventory* inventory = Named(inventoryName);
+  if (!inventory) {
+    ZOR_REPORT_MISSING(inventoryName, "Cannot find Inventory '%s' removing item '%s' (%d in list)", itemName);
+    return;
+  }
+  inventory->RemoveItem(itemName);
+}
+
+bool ZORInventoryManager::ContainsItem(const char* inventoryName, const char* itemName) {
+  if (!CheckItem(itemName)) return false;
+  ZORInventory* inventory = Named(inventoryName);
+  if (!inventory) {
+    ZOR_REPORT_MISSING(inventoryName,
+                       "Cannot find Inventory '%s' checking if it contains item '%s' (%d in list)", itemName);
+    return false;
+  }
+  return inventory->ContainsItem(itemName);
+}
+
+void ZORInventoryManager::RestoreItem(const char* inventoryName, const char* itemName) {
+  ZORInventory* inventory = Named(inventoryName);
+  if (!inventory) {
+    ZOR_REPORT_MISSING(inventoryName, "Cannot find Inventory '%s' restoring '%s' (%d in list)",
+                       itemName ? itemName : "");
+    return;
+  }
+  inventory->DeclareItem(itemName);
+}
+
+void ZORInventoryManager::DeclareUseOnSelfItem(const char* inventoryName, const char* itemName) {
+  ZORInventory* inventory = Named(inventoryName);
+  if (!inventory) {
+    ZOR_REPORT_MISSING(inventoryName,
+                       "Cannot find Inventory '%s' declaring use-on-self item '%s' (%d in list)",
+                       itemName ? itemName : "");
+    return;
+  }
+  inventory->DeclareUseOnSelf(itemName);
+}
+
+void ZORInventoryManager::DeclareCombination(const char* inventoryName, const char* itemName1,
+                                             const char* itemName2) {
+  ZORInventory* inventory = Named(inventoryName);
+  if (!inventory) {
+    ZOR_REPORT_MISSING(inventoryName, "Cannot find Inventory '%s' declaring combination '%s,%s' (%d in list)",
+                       itemName1 ? itemName1 : "", itemName2 ? itemName2 : "");
+    return;
+  }
+  inventory->DeclareCombination(itemName1, itemName2);
+}
+
+#undef ZOR_REPORT_MISSING

@@ -1,67 +1,65 @@
 #pragma once
-// The player's notepads.
+// The player characters' notepads.
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
-/// One notepad: its entries (ids, in the order added) and the entries it
-/// shows of other, external notepads, grouped by the external notepad's name.
-class ZORNotepad {
- public:
-  /// The entries of one external notepad.
-  struct External {
-    std::string name;
-    std::vector<std::uint32_t> entries;
-  };
+#include "game/interface/ZORNotepad.h"
 
-  explicit ZORNotepad(std::string name) : m_name(std::move(name)) {}
+class ZORLogic;
 
-  const char* GetName() const { return m_name.c_str(); }
-  const std::vector<std::uint32_t>& GetEntries() const { return m_entries; }
-  const std::vector<External>& GetExternalNotepads() const { return m_externals; }
-
-  /// Adds the entry id; one already there is not added again.
-  void AddEntry(std::uint32_t id);
-  /// Adds the id to the entries of the external notepad of that name (made
-  /// at the end when new); one already there is not added again.
-  void AddExternalEntry(const std::string& externalName, std::uint32_t id);
-
- private:
-  std::string m_name;
-  std::vector<std::uint32_t> m_entries;
-  std::vector<External> m_externals;
-};
-
-/// The notepads of the game, in the order they were made. Owned by the game
-/// logic. Main thread only.
+/// The notepads of the game, at most three (one per player character), in
+/// the order they were made, and the current one (the player's). One
+/// manager at a time; owned by the game logic, which makes it anew for a
+/// new game. The device and the save code reach the notepads by index.
+/// Main thread only.
 class ZORNotepadManager {
  public:
-  ZORNotepadManager();
+  /// The most notepads.
+  static constexpr std::uint32_t kMaxNotepads = 3;
+
+  /// Asserts the logic ("ptrLogicModule") and that no other manager lives
+  /// ("!ms_ptrLogicModule").
+  explicit ZORNotepadManager(ZORLogic* logic);
   ~ZORNotepadManager();
   ZORNotepadManager(const ZORNotepadManager&) = delete;
   ZORNotepadManager& operator=(const ZORNotepadManager&) = delete;
 
-  ZORNotepad& AddNotepad(const std::string& name);
-  std::uint32_t GetNumNotepads() const { return static_cast<std::uint32_t>(m_notepads.size()); }
-  /// Null for an index past the notepads.
-  ZORNotepad* GetNotepad(std::uint32_t i) const;
-  /// The first notepad of exactly that name, or null.
+  /// The first notepad of exactly that name, or null; asserts the name
+  /// ("notepadName", "strlen( notepadName ) > 0").
   ZORNotepad* FindNotepad(const char* name) const;
-  /// Writes the entries of the notepad `notepadScriptName` back into the
-  /// state variables of the notepad object `notepadObjectName` (the second
-  /// for a refresh). Both names are asserted given and not empty; a notepad
-  /// the manager does not hold is fatal ("Cannot find Notepad '%s' writing
-  /// back entries").
+  /// Makes a notepad of that name unless there is one; a fourth is fatal
+  /// ("Cannot create Notepad '%s' because we already have %d, which is the
+  /// maximum") and makes nothing.
+  void CreateNotepad(const char* name);
+  /// The named notepad becomes current; a missing one is fatal ("Cannot
+  /// find Notepad '%s' setting current (%d in list)") and changes nothing.
+  void SetCurrentNotepad(const char* name);
+  /// Asserts "m_ptrCurrentNotepad".
+  ZORNotepad* GetCurrentNotepad() const;
+  bool HasCurrentNotepad() const { return m_ptrCurrentNotepad != nullptr; }
+
+  /// The notepad's DiscoverEntry; a name no notepad has is fatal ("Cannot
+  /// find Notepad '%s' discovering entry '%s'").
+  void DiscoverEntry(const char* notepadName, const char* tag);
+  /// The notepad's DiscoverExternalEntry, with the same fatal error.
+  void DiscoverExternalEntry(const char* notepadName, const char* externalName, const char* tag);
+
+  /// The entry points of the notepad logic objects: both names are asserted
+  /// given and not empty; a notepad the manager does not hold is fatal
+  /// ("Cannot find Notepad '%s' writing back entries"). Nothing changes.
   void WriteBackEntries(const char* notepadScriptName, const char* notepadObjectName);
   void WriteBackEntriesForRefresh(const char* notepadScriptName, const char* notepadObjectName);
 
-  /// The player's notepad (null: none).
-  ZORNotepad* GetCurrentNotepad() const { return m_current; }
-  void SetCurrentNotepad(ZORNotepad* notepad) { m_current = notepad; }
+  std::uint32_t GetNumNotepads() const { return m_numNotepads; }
+  /// Asserts "index<GetNumNotepads()"; null outside.
+  ZORNotepad* GetNotepad(std::uint32_t index) const;
 
  private:
-  ZORNotepad* m_current = nullptr;
-  std::vector<std::unique_ptr<ZORNotepad>> m_notepads;
+  static ZORLogic* ms_ptrLogicModule;
+
+  std::array<std::unique_ptr<ZORNotepad>, kMaxNotepads> m_ptrNotepads;
+  ZORNotepad* m_ptrCurrentNotepad = nullptr;
+  std::uint32_t m_numNotepads = 0;
 };

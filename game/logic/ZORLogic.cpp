@@ -91,15 +91,22 @@ XQNamedDataValue* QuietHeaderRecord(XQNamedDataStore& header, const char* key, s
   return record;
 }
 
+// The application's GUI root, which the interface's views use; none when
+// the logic runs without the application.
+Gui::Gui* ApplicationGui() {
+  ZORApplication* application = ZORApplication::Find();
+  return application ? application->GetGui() : nullptr;
+}
+
 }  // namespace
 
 ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
     : XQLogicForChaptersForSets(ptrObjectManager),
-      m_ptrInventoryManager(std::make_unique<ZORInventoryManager>()),
-      m_ptrNotepadManager(std::make_unique<ZORNotepadManager>()),
+      m_ptrInventoryManager(std::make_unique<ZORInventoryManager>(this)),
+      m_ptrNotepadManager(std::make_unique<ZORNotepadManager>(this)),
       m_ptrSpeechMenu(std::make_unique<ZORSpeechMenu>()),
       m_ptrCityMap(std::make_unique<ZORCityMap>()),
-      m_ptrSpeechLine(std::make_unique<ZORSpeechLine>()),
+      m_ptrSpeechLine(std::make_unique<ZORSpeechLine>(this, ApplicationGui())),
       m_ptrButtonMap(std::make_unique<ZORButtonMap>()),
       m_pPDA(std::make_unique<ZORPDA>()),
       m_ptrManuscript(std::make_unique<ZORManuscript>()),
@@ -107,6 +114,9 @@ ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
       m_ptrSpeechUI(std::make_unique<ZORSpeechUI>()),
       m_pHackingPuzzle(std::make_unique<ZORHackingPuzzle>()),
       m_ptrPointInteractMap(std::make_unique<ZORPointInteractMap>()) {
+  m_pInterfaceGui = ApplicationGui();
+  m_ptrInvUI->Init(m_pInterfaceGui, this);
+  m_ptrSpeechUI->Init(m_pInterfaceGui, this);
   m_controlScheme = 1;
   SelectInteractMap();
   m_ptrPartnerLogicWatcher = std::make_unique<ZORAIPartnerLogicWatcher>();
@@ -136,6 +146,14 @@ ZORLogic::~ZORLogic() {
   m_pausedAudioNodes.Clear();
 }
 
+void ZORLogic::SetInterfaceGui(Gui::Gui* gui) {
+  m_pInterfaceGui = gui;
+  m_ptrSpeechLine.reset();
+  m_ptrSpeechLine = std::make_unique<ZORSpeechLine>(this, gui);
+  m_ptrInvUI->Init(gui, this);
+  m_ptrSpeechUI->Init(gui, this);
+}
+
 XQLogicCore* ZORLogic::CreateCore() {
   return new ZORLogicCore(this);
 }
@@ -156,8 +174,12 @@ void ZORLogic::Restart() {
   GetZORCore()->ResetMusicAndSpeech();
   XQLogicForChaptersForSets::Restart();
   ForgetPlayerObject();
-  m_ptrInventoryManager = std::make_unique<ZORInventoryManager>();
-  m_ptrNotepadManager = std::make_unique<ZORNotepadManager>();
+  // One manager at a time: the old ones go first.
+  m_ptrInventoryManager.reset();
+  m_ptrInventoryManager = std::make_unique<ZORInventoryManager>(this);
+  m_ptrNotepadManager.reset();
+  m_ptrNotepadManager = std::make_unique<ZORNotepadManager>(this);
+  m_ptrSpeechMenu.reset();
   m_ptrSpeechMenu = std::make_unique<ZORSpeechMenu>();
   // The button map may be the current map: it is chosen again below.
   m_pCurrentInteractMap = nullptr;
@@ -169,7 +191,8 @@ void ZORLogic::Restart() {
   GetInvUI()->Reset();
   GetPointInteractMap()->Reset();
   SelectInteractMap();
-  m_ptrSpeechLine = std::make_unique<ZORSpeechLine>();
+  m_ptrSpeechLine.reset();
+  m_ptrSpeechLine = std::make_unique<ZORSpeechLine>(this, m_pInterfaceGui);
   m_ptrSpeechLine->ConnectLinks();
   m_ptrCityMap = std::make_unique<ZORCityMap>();
   m_ptrCityMap->Reset();
@@ -548,8 +571,7 @@ void ZORLogic::ResumeAudioNodes() {
 }
 
 void ZORLogic::RequestCloseInventory() {
-  if (ZORInventory* inventory = GetInventoryManager()->GetCurrentInventory();
-      inventory && inventory->IsOpen()) {
+  if (ZORInventory* inventory = GetCurrentInventory(); inventory && inventory->IsOpen()) {
     m_closeInventoryRequest = 1;
   }
 }
@@ -700,10 +722,10 @@ ZORInteractMapBase* ZORLogic::GetInteractMap() const {
 
 ZORInventory* ZORLogic::GetCurrentInventory() const {
   ZORInventoryManager* manager = GetInventoryManager();
-  return manager ? manager->GetCurrentInventory() : nullptr;
+  return manager && manager->HasCurrentInventory() ? manager->GetCurrentInventory() : nullptr;
 }
 
 ZORNotepad* ZORLogic::GetCurrentNotepad() const {
   ZORNotepadManager* manager = GetNotepadManager();
-  return manager ? manager->GetCurrentNotepad() : nullptr;
+  return manager && manager->HasCurrentNotepad() ? manager->GetCurrentNotepad() : nullptr;
 }

@@ -38,6 +38,10 @@ class ZORSpeechLine;
 class ZORSpeechMenu;
 class ZORSpeechUI;
 
+namespace Gui {
+class Gui;
+}  // namespace Gui
+
 /// The game-wide default floor surface type: the surface actors use for a
 /// floor without its own; saved in the save header.
 extern std::int32_t g_defaultFloorSurfaceType;
@@ -121,6 +125,10 @@ class ZORLogic : public XQLogicForChaptersForSets {
   bool IsSaveEnabled() const { return m_isSaveEnabled != 0; }
   void SetSubtitlesEnabled(bool enabled) { m_subtitlesEnabled = enabled ? 1 : 0; }
   bool AreSubtitlesEnabled() const { return m_subtitlesEnabled != 0; }
+  /// The subtitle line-number setting: the subtitle's prefix shows the
+  /// line's number (and its speaker).
+  void SetSubtitleLineNumbersShown(bool shown) { m_subtitleLineNumbers = shown ? 1 : 0; }
+  bool AreSubtitleLineNumbersShown() const { return m_subtitleLineNumbers != 0; }
   /// The next step writes a memory save.
   void RequestMemorySave();
   /// The next step restores the memory save (borrowed, not copied).
@@ -200,6 +208,10 @@ class ZORLogic : public XQLogicForChaptersForSets {
   ZORPointInteractMap* GetPointInteractMap() const;
   ZORButtonMap* GetButtonMap() const;
   ZORSpeechLine* GetSpeechLine() const;
+  /// The interface's views (the speech line, the inventory view and the
+  /// speech view) are made anew on the layers of `gui` (null: none). The
+  /// logic starts on the application's GUI root when there is one.
+  void SetInterfaceGui(Gui::Gui* gui);
   ZORSpeechMenu* GetSpeechMenu() const;
   ZORInventoryUI* GetInvUI() const;
   ZORSpeechUI* GetSpeechUI() const;
@@ -316,6 +328,7 @@ class ZORLogic : public XQLogicForChaptersForSets {
   std::unique_ptr<ZORSpeechMenu> m_ptrSpeechMenu;
   std::unique_ptr<ZORCityMap> m_ptrCityMap;
   std::unique_ptr<ZORSpeechLine> m_ptrSpeechLine;
+  Gui::Gui* m_pInterfaceGui = nullptr;
   std::unique_ptr<ZORButtonMap> m_ptrButtonMap;
   std::unique_ptr<ZORPDA> m_pPDA;
   std::unique_ptr<ZORManuscript> m_ptrManuscript;
@@ -343,6 +356,7 @@ class ZORLogic : public XQLogicForChaptersForSets {
   XQCollisionReportCallback m_visibleGeometryIntersectionCallback = nullptr;
   const char* m_playerName = nullptr;
   std::int32_t m_subtitlesEnabled = 0;
+  std::int32_t m_subtitleLineNumbers = 0;
   std::int32_t m_saveAllowedByMode = 0;
   std::int32_t m_isSaveEnabled = 1;
   std::int32_t m_interactQuiet = 1;

@@ -343,8 +343,8 @@ void ZORLogicCore::FindPlayerAndPartner(const char* chapterName) {
         BuildAllowedAliasNames(alias.c_str(), objectNameAsString, m_playerAllowedAliases);
         for (const std::string& name : m_playerAllowedAliases) {
           if (!logic) break;
-          logic->GetInventoryManager()->AddInventory(name);
-          logic->GetNotepadManager()->AddNotepad(name);
+          logic->GetInventoryManager()->CreateInventory(name.c_str());
+          logic->GetNotepadManager()->CreateNotepad(name.c_str());
         }
       }
       SetPlayer(alias.c_str(), objectNameAsString);
@@ -430,13 +430,8 @@ void ZORLogicCore::SetPlayer(const char* alias, const char* objectName) {
   auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
   if (!logic) return;
   ZORInventoryManager* inventories = logic->GetInventoryManager();
-  ZORInventory* inventory = inventories->FindInventory(alias);
-  XQ_ASSERT(inventory);
-  inventories->SetCurrentInventory(inventory);
-  ZORNotepadManager* notepads = logic->GetNotepadManager();
-  ZORNotepad* notepad = notepads->FindNotepad(alias);
-  XQ_ASSERT(notepad);
-  notepads->SetCurrentNotepad(notepad);
+  inventories->SetCurrentInventory(alias);
+  logic->GetNotepadManager()->SetCurrentNotepad(alias);
 }
 
 void ZORLogicCore::SetPartner(const char* newPartnerName, const char* newPartnerObject) {

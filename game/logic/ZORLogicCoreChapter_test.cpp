@@ -188,7 +188,7 @@ TEST(ZORLogicCoreChapterTest, RefreshingNotepadsWritesBackEachNotepadObject) {
     GameLogicWorld w(
         GameObjectBlock("pad", std::string("\tS:\tnotepad_script_name = \"") + c.scriptName + "\"\r\n"),
         {{"pad", ZOR_LOBTYPE_NOTEPAD}});
-    w.Logic().GetNotepadManager()->AddNotepad("nico");
+    w.Logic().GetNotepadManager()->CreateNotepad("nico");
     EXPECT_EQ(QyFatalTextOf([&] { w.Core().RefreshNotepads(); }), c.fault) << c.what;
     EXPECT_EQ(QyFatalTextOf([&] { w.Object(10).GetTypedObject()->StoreStateInVariables(); }), c.fault)
         << c.what;

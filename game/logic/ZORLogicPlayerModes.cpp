@@ -495,7 +495,7 @@ void ZORLogic::RunPlayerLogicModeInventory(float dt) {
   if (IsInputActive(Input::INPUT_INVENTORY, false) || m_closeInventoryRequest != 0) {
     m_closeInventoryRequest = 0;
     command = 1;
-  } else if (inventory && inventory->IsBrowsing()) {
+  } else if (inventory && inventory->IsActive()) {
     switch (action) {
       case 0:
         break;

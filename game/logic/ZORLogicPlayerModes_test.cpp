@@ -143,20 +143,22 @@ TEST_F(ZORLogicPlayerModesTest, TheInteractMapOffersItsObjectsActionsAndKeepsAFo
 }
 
 TEST_F(ZORLogicPlayerModesTest, TheInventoryKeyOpensAndClosesAndTheNextStepRoamsAgain) {
-  ZORInventory& bag = L().GetInventoryManager()->AddInventory("bag");
-  bag.SetEnabled(true);
-  L().GetInventoryManager()->SetCurrentInventory(&bag);
+  L().GetInventoryManager()->CreateInventory("bag");
+  ZORInventory& bag = *L().GetInventoryManager()->SetCurrentInventory("bag");
   w.Input().SetInputValue(ZORInputController::INPUT_INVENTORY, 1.0f);
   Frame();
   EXPECT_EQ(Mode(), ZOR_PLAYER_MODE_INVENTORY);
-  EXPECT_TRUE(bag.IsOpen());
+  EXPECT_TRUE(bag.IsActive());
   EXPECT_EQ(w.Input().GetInputValue(ZORInputController::INPUT_INVENTORY), 0.0f);
+  // The key again: the inventory closes in the next step.
   w.Input().SetInputValue(ZORInputController::INPUT_INVENTORY, 1.0f);
+  Frame();
+  EXPECT_EQ(bag.GetCurrentState(), ZORInventory::IS_CLOSING);
+  EXPECT_FALSE(L().IsSaveAllowed());  // the step ran in the inventory mode
+  w.Input().SetInputValue(ZORInputController::INPUT_INVENTORY, 0.0f);
   Frame();
   EXPECT_FALSE(bag.IsOpen());
-  EXPECT_FALSE(L().IsSaveAllowed());  // the step ran in the inventory mode
   EXPECT_EQ(Mode(), ZOR_PLAYER_MODE_INVENTORY);
-  w.Input().SetInputValue(ZORInputController::INPUT_INVENTORY, 0.0f);
   Frame();
   EXPECT_EQ(Mode(), ZOR_PLAYER_MODE_FREE_ROAMING);
   // Back to free roaming from the inventory keeps the player's path.

@@ -489,35 +489,28 @@ void AddStreamChunk(XQSaveGame& save, XQSaveGameChunkWriter& chunk, const XQStre
   save.AddChunk(chunk);
 }
 
-// Calls `visit(inventory, item, variable name)` for each inventory item's
-// variable of the "global" scope.
+// Calls `visit(variable name)` for each declared inventory item's variable
+// of the "global" scope.
 template <typename Visit>
 void ForEachInventoryVariable(ZORLogic& logic, Visit visit) {
   ZORInventoryManager& inventories = *logic.GetInventoryManager();
   for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i) {
     const ZORInventory& inventory = *inventories.GetInventory(i);
-    for (std::uint32_t item = 0; item < inventory.GetNumItems(); ++item) {
-      char name[100];
-      std::snprintf(name, sizeof name, "inventory_%s_%s", inventory.GetName(), inventory.GetItemName(item));
-      visit(inventory, item, name);
+    for (std::int32_t item = 0; item < inventory.GetNumDeclarations(); ++item) {
+      char name[XQ_STRLEN_LARGE];
+      std::snprintf(name, sizeof name, "inventory_%s_%s", inventory.GetName(),
+                    inventory.GetDeclarationName(item));
+      visit(name);
     }
   }
 }
 
-void SetInventoryVariables(ZORLogic& logic) {
-  XQStateVariables& variables = *logic.GetCore()->GetStateVariables();
-  ForEachInventoryVariable(logic, [&](const ZORInventory& inventory, std::uint32_t item, const char* name) {
-    const std::int32_t inMenu = inventory.IsItemInMenu(item) ? 1 : 0;
-    variables.SetValue("global", name, XQ_NDT_BOOLEAN, &inMenu, XQNDS_NOT_AN_ARRAY, nullptr, true);
-  });
-}
-
-// True when the restored scopes hold every variable the next save writes: a
-// damaged name would make that save a fatal report.
+// True when the restored scopes hold every declared item's variable: a
+// damaged name would make the next declaration a fatal report.
 bool HasInventoryVariables(ZORLogic& logic) {
   XQStateVariables& variables = *logic.GetCore()->GetStateVariables();
   bool all = true;
-  ForEachInventoryVariable(logic, [&](const ZORInventory&, std::uint32_t, const char* name) {
+  ForEachInventoryVariable(logic, [&](const char* name) {
     if (!variables.GetVariable("global", name, XQ_NDT_BOOLEAN)) all = false;
   });
   return all;
@@ -639,31 +632,38 @@ void AddWorldChunks(XQSaveGame& save, ZORLogic& logic) {
     AddStreamChunk(save, chunk, stream);
   }
   {
+    // The enabled inventories' names.
     const ZORInventoryManager& inventories = *logic.GetInventoryManager();
     XQSaveGameChunkWriter chunk(kInventories, 0);
     XQStreamGrowableMemory stream;
     for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i) {
       const ZORInventory& inventory = *inventories.GetInventory(i);
-      if (inventory.IsEnabled()) AppendU32(stream, chunk.AddString(inventory.GetName()));
+      if (inventory.GetEnabled()) AppendU32(stream, chunk.AddString(inventory.GetName()));
     }
     AddStreamChunk(save, chunk, stream);
   }
   {
+    // The notepads: their count, then per notepad its entry count, name and
+    // text indices, the count of its external notepads and each of those as
+    // count, name and text indices.
     const ZORNotepadManager& notepads = *logic.GetNotepadManager();
     XQSaveGameChunkWriter chunk(kNotepads, 0);
     XQStreamGrowableMemory stream;
-    auto appendEntries = [&](const std::string& name, const std::vector<std::uint32_t>& entries) {
-      AppendU32(stream, static_cast<std::uint32_t>(entries.size()));
-      AppendU32(stream, chunk.AddString(name.c_str()));
-      for (const std::uint32_t entry : entries) AppendU32(stream, entry);
-    };
     AppendU32(stream, notepads.GetNumNotepads());
     for (std::uint32_t i = 0; i < notepads.GetNumNotepads(); ++i) {
       const ZORNotepad& notepad = *notepads.GetNotepad(i);
-      appendEntries(notepad.GetName(), notepad.GetEntries());
-      AppendU32(stream, static_cast<std::uint32_t>(notepad.GetExternalNotepads().size()));
-      for (const ZORNotepad::External& external : notepad.GetExternalNotepads()) {
-        appendEntries(external.name, external.entries);
+      AppendU32(stream, static_cast<std::uint32_t>(notepad.GetNumEntries()));
+      AppendU32(stream, chunk.AddString(notepad.GetName()));
+      for (std::int32_t entry = 0; entry < notepad.GetNumEntries(); ++entry)
+        AppendU32(stream, static_cast<std::uint32_t>(notepad.GetEntryTextIndex(entry)));
+      const std::int32_t numExternals = notepad.CountExternalNotepads();
+      AppendU32(stream, static_cast<std::uint32_t>(numExternals));
+      for (std::int32_t external = 0; external < numExternals; ++external) {
+        const std::int32_t count = notepad.GetExternalNumEntries(external);
+        AppendU32(stream, static_cast<std::uint32_t>(count));
+        AppendU32(stream, chunk.AddString(notepad.GetExternalName(external)));
+        for (std::int32_t entry = 0; entry < count; ++entry)
+          AppendU32(stream, static_cast<std::uint32_t>(notepad.GetExternalEntryTextIndex(external, entry)));
       }
     }
     AddStreamChunk(save, chunk, stream);
@@ -897,7 +897,9 @@ std::int32_t RestoreInventories(const ChunkIndex& chunks, ZORLogic& logic) {
   ZORInventoryManager& inventories = *logic.GetInventoryManager();
   for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i)
     inventories.GetInventory(i)->SetEnabled(false);
+  // A name no inventory has is skipped (an empty one too: it names none).
   for (const char* name : names) {
+    if (name[0] == '\0') continue;
     if (ZORInventory* inventory = inventories.FindInventory(name)) inventory->SetEnabled(true);
   }
   return ZOR_RESTORE_OK;
@@ -905,7 +907,7 @@ std::int32_t RestoreInventories(const ChunkIndex& chunks, ZORLogic& logic) {
 
 struct SavedEntries {
   const char* name = nullptr;
-  std::vector<std::uint32_t> ids;
+  std::vector<std::int32_t> ids;
 };
 struct SavedNotepad {
   SavedEntries own;
@@ -933,7 +935,11 @@ std::int32_t ReadNotepads(const ChunkIndex& chunks, std::vector<SavedNotepad>& n
     if (!next(count) || !next(name) || !ChunkString(*chunk, name, entries.name)) return false;
     if (std::uint64_t{count} * 4 > chunk->GetDataSize() - at) return false;
     entries.ids.resize(count);
-    for (std::uint32_t& id : entries.ids) next(id);
+    for (std::int32_t& id : entries.ids) {
+      std::uint32_t word = 0;
+      next(word);
+      id = static_cast<std::int32_t>(word);
+    }
     return true;
   };
   std::uint32_t numNotepads = 0;
@@ -954,17 +960,27 @@ std::int32_t ReadNotepads(const ChunkIndex& chunks, std::vector<SavedNotepad>& n
   return ZOR_RESTORE_OK;
 }
 
+// Adds the saved entries again (their texts looked up anew); a notepad no
+// longer made is skipped. Entries the notepad data cannot take (past its
+// maximum, a negative index, an eleventh external notepad) refuse the save:
+// it was made from other notepad data.
 std::int32_t RestoreNotepads(const ChunkIndex& chunks, ZORLogic& logic) {
   std::vector<SavedNotepad> notepads;
   if (const std::int32_t result = ReadNotepads(chunks, notepads); result != 0) return result;
   ZORNotepadManager& manager = *logic.GetNotepadManager();
   for (const SavedNotepad& saved : notepads) {
+    if (!saved.own.name || saved.own.name[0] == '\0') continue;
     ZORNotepad* notepad = manager.FindNotepad(saved.own.name);
     if (!notepad) continue;
-    for (const std::uint32_t id : saved.own.ids) notepad->AddEntry(id);
+    if (saved.externals.size() > static_cast<std::size_t>(ZORNotepad::kMaxExternalNotepads))
+      return ZOR_RESTORE_BAD_CHUNK;
+    for (const std::int32_t id : saved.own.ids) {
+      if (!notepad->RestoreEntry(id)) return ZOR_RESTORE_BAD_CHUNK;
+    }
     for (const SavedEntries& external : saved.externals) {
-      const std::string name = external.name ? external.name : "";
-      for (const std::uint32_t id : external.ids) notepad->AddExternalEntry(name, id);
+      for (const std::int32_t id : external.ids) {
+        if (!notepad->RestoreExternalEntry(id, external.name)) return ZOR_RESTORE_BAD_CHUNK;
+      }
     }
   }
   return ZOR_RESTORE_OK;
@@ -1028,7 +1044,6 @@ std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic) {
 
 std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic, const ZORSaveGameServices& services) {
   ZORLogicCore& core = *logic.GetZORCore();
-  SetInventoryVariables(logic);
 
   XQSaveGame save(ZOR_SAVE_VERSION);
   {

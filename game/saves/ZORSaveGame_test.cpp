@@ -485,7 +485,7 @@ TEST_F(ZORSaveGameWholeGameTest, TheGameLevelChunksHoldTheirRecords) {
   services.musicSystem = &world.Music();
   const std::unique_ptr<XQSaveGameImage> image = ZORWriteSaveGame(world.Logic(), services);
 
-  // Items in the menu went into their state variables first.
+  // The held items' flags are the scripts', saved with the variables.
   XQStateVariables& variables = *world.Core().GetStateVariables();
   EXPECT_FALSE(variables.GetBoolean("global", "inventory_bag_key"));
   EXPECT_TRUE(variables.GetBoolean("global", "inventory_bag_map"));
@@ -562,13 +562,16 @@ TEST_F(ZORSaveGameWholeGameTest, ARestoreBringsThePlayedStateBack) {
   EXPECT_FALSE(birds.IsInterestingPositionEnabled(0));  // 5
   EXPECT_TRUE(birds.IsInterestingPositionEnabled(1));   // -3
   EXPECT_TRUE(birds.IsInterestingPositionEnabled(2));   // 9
-  EXPECT_FALSE(world.Logic().GetInventoryManager()->FindInventory("bag")->IsEnabled());
-  EXPECT_TRUE(world.Logic().GetInventoryManager()->FindInventory("case")->IsEnabled());
+  EXPECT_FALSE(world.Logic().GetInventoryManager()->FindInventory("bag")->GetEnabled());
+  EXPECT_TRUE(world.Logic().GetInventoryManager()->FindInventory("case")->GetEnabled());
   const ZORNotepad& diary = *world.Logic().GetNotepadManager()->FindNotepad("diary");
-  EXPECT_EQ(diary.GetEntries(), (std::vector<std::uint32_t>{7, 3}));
-  ASSERT_EQ(diary.GetExternalNotepads().size(), 1u);
-  EXPECT_EQ(diary.GetExternalNotepads()[0].name, "letters");
-  EXPECT_EQ(diary.GetExternalNotepads()[0].entries, std::vector<std::uint32_t>{11});
+  ASSERT_EQ(diary.GetNumEntries(), 2);
+  EXPECT_EQ(diary.GetEntryTextIndex(0), 7);
+  EXPECT_EQ(diary.GetEntryTextIndex(1), 3);
+  ASSERT_EQ(diary.CountExternalNotepads(), 1);
+  EXPECT_STREQ(diary.GetExternalName(0), "letters");
+  ASSERT_EQ(diary.GetExternalNumEntries(0), 1);
+  EXPECT_EQ(diary.GetExternalEntryTextIndex(0, 0), 11);
 
   EXPECT_EQ(GraphicOf(kFirstObject + 1)->GetLocalTransform().pos.y, 2.0f);
   EXPECT_EQ(core.GetZORLogicObjectByID(kFirstObject + 2)->m_reentrantCallState[1], 42);
@@ -910,12 +913,12 @@ std::string StateOf(SaveGameWorld& world) {
     state += birds.IsInterestingPositionEnabled(i) ? " bird 1" : " bird 0";
   ZORInventoryManager& inventories = *world.Logic().GetInventoryManager();
   for (std::uint32_t i = 0; i < inventories.GetNumInventories(); ++i)
-    state += inventories.GetInventory(i)->IsEnabled() ? " inventory 1" : " inventory 0";
+    state += inventories.GetInventory(i)->GetEnabled() ? " inventory 1" : " inventory 0";
   ZORNotepadManager& notepads = *world.Logic().GetNotepadManager();
   for (std::uint32_t i = 0; i < notepads.GetNumNotepads(); ++i) {
     state += " notepad";
-    for (const std::uint32_t entry : notepads.GetNotepad(i)->GetEntries())
-      state += " " + std::to_string(entry);
+    for (std::int32_t entry = 0; entry < notepads.GetNotepad(i)->GetNumEntries(); ++entry)
+      state += " " + std::to_string(notepads.GetNotepad(i)->GetEntryTextIndex(entry));
   }
   const char* volume = core.GetForcedVisibilityVolumeName();
   state += std::string(" volume ") + (volume ? volume : "-");

@@ -199,7 +199,7 @@ void SampleInstallBuilder::AddGui() {
   screen.Open("Gui").Leaf("GuiWidth", "1024").Leaf("GuiHeight", "768");
   screen.Values("Fonts", {kGuiFont}).Leaf("DefaultFont", kGuiFont);
   screen.Open("MainLayers");
-  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer"})
+  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer", "TALK_Root_Layer"})
     screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
   screen.OpenLayer(kGuiLayer).Leaf("LayerVisible", "0").Leaf("IgnoreInput", "1");
   screen.OpenControl(kGuiPanelControl, "Image", 8, 720, 32, 16).Leaf("IgnoreInput", "1");
@@ -207,6 +207,14 @@ void SampleInstallBuilder::AddGui() {
   screen.OpenControl(kGuiTextControl, "Text", 48, 720, 200, 24).Leaf("IgnoreInput", "1");
   screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", "\"S(S_LOADING)\"").Close().Close();
   screen.Close();
+  // The speech line's layer: the subtitle in the speaker's colour.
+  screen.OpenLayer(kSubtitleLayer).Leaf("LayerVisible", "0").Leaf("IgnoreInput", "1");
+  screen.OpenControl(kSubtitleControl, "Text", 48, 680, 600, 24).Leaf("IgnoreInput", "1");
+  screen.Values("Fonts", {kGuiFont})
+      .Open("ValueIn")
+      .Link("Text", "speech.text")
+      .Link("Colour", "speech.colour");
+  screen.Close().Close().Close();
   screen.OpenLayer(kInteractLayer).Leaf("LayerVisible", "0");
   screen.OpenControl(kInteractMenuControl, "ZORInteractionMenu", 0, 0, 48, 48);
   screen.Values("Data", {kInteractMenuBackground, kInteractMenuButton});

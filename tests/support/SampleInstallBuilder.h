@@ -70,6 +70,10 @@ class SampleInstallBuilder {
   static constexpr const char* kGuiLayer = "SCENEL_Root_Layer";
   static constexpr const char* kGuiPanelControl = "SCENE_SamplePanel";
   static constexpr const char* kGuiTextControl = "SCENE_SampleText";
+  /// The speech line's layer and its subtitle text, linked to the outputs
+  /// "speech.text" and "speech.colour".
+  static constexpr const char* kSubtitleLayer = "SPEECHL_Root_Layer";
+  static constexpr const char* kSubtitleControl = "SPEECHL_Subtitle";
   /// The action menu: its layer, its control and the control's textures
   /// (background 48 x 48, button 16 x 16), linked to the owner
   /// "INTERACT_CORE".

@@ -44,6 +44,27 @@ void AddMusicCatalogue(XQStateVariables& variables) {
   variables.CloseScope();
 }
 
+// The notepads' entries (text indices), as the game loads them with its
+// data (not saved): the diary takes five, the clues and letters two each.
+// Added when scope "notepad_data" is missing.
+void AddNotepadData(XQStateVariables& variables) {
+  if (variables.GetScopeDataStore("notepad_data")) return;
+  const std::string text =
+      "{notepad_text_diary}\r\n\tI:\tseen_a = 7\r\n\tI:\tseen_b = 3\r\n"
+      "\tI:\tseen_c = 20\r\n\tI:\tseen_d = 21\r\n\tI:\tseen_e = 22\r\n"
+      "{\\notepad_text_diary}\r\n"
+      "{notepad_text_clues}\r\n\tI:\tclue_a = 30\r\n\tI:\tclue_b = 31\r\n"
+      "{\\notepad_text_clues}\r\n"
+      "{notepad_text_letters}\r\n\tI:\tletter_a = 11\r\n\tI:\tletter_b = 12\r\n"
+      "{\\notepad_text_letters}\r\n";
+  auto store = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+  store->TextRead(stream);
+  variables.OpenScope("notepad_data", nullptr);
+  variables.AddDataStore(store.release());
+  variables.CloseScope();
+}
+
 }  // namespace
 
 SaveGameCore::SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
@@ -59,6 +80,7 @@ void SaveGameCore::ChangeChapterOrSet(std::int32_t mode) {
   ClearForcedParameters();
   if (GetNumGameProcesses() == 0) MakeObjects();
   AddMusicCatalogue(*GetStateVariables());
+  AddNotepadData(*GetStateVariables());
 }
 
 void SaveGameCore::MakeObjects() {
@@ -113,16 +135,19 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   variables.AddDataStore(store.release());
   variables.CloseScope();
   AddMusicCatalogue(variables);
+  AddNotepadData(variables);
   core.MakeObjects();
 
   ZORInventoryManager& inventories = *m_logic->GetInventoryManager();
-  ZORInventory& bag = inventories.AddInventory("bag");
-  bag.AddItem("key");
-  bag.AddItem("map");
+  inventories.CreateInventory("bag");
+  inventories.CreateInventory("case");
+  ZORInventory& bag = *inventories.FindInventory("bag");
+  bag.DeclareItem("key");
+  bag.DeclareItem("map");
   bag.SetEnabled(true);
-  inventories.AddInventory("case").AddItem("coin");
-  m_logic->GetNotepadManager()->AddNotepad("diary");
-  m_logic->GetNotepadManager()->AddNotepad("clues");
+  inventories.FindInventory("case")->DeclareItem("coin");
+  m_logic->GetNotepadManager()->CreateNotepad("diary");
+  m_logic->GetNotepadManager()->CreateNotepad("clues");
   ZORPathFinder& paths = ZORPathFinder::Instance();
   PathFileBuilder nodes;
   for (const char* node : {"a", "b", "c"}) nodes.AddNode(0.0f, 0.0f, 0.0f, node);
@@ -165,13 +190,15 @@ void SaveGameWorld::Play() {
   const std::int32_t on = 1;
   core.GetStateVariables()->SetValue("global", "watched_b", XQ_NDT_BOOLEAN, &on, XQNDS_NOT_AN_ARRAY, nullptr,
                                      true);
-  m_logic->GetInventoryManager()->GetInventory(0)->SetItemInMenu(1, true);
+  // The bag holds the map, as the script function adding it records.
+  core.GetStateVariables()->SetValue("global", "inventory_bag_map", XQ_NDT_BOOLEAN, &on, XQNDS_NOT_AN_ARRAY,
+                                     nullptr, true);
   m_logic->GetInventoryManager()->GetInventory(1)->SetEnabled(true);
   m_logic->GetInventoryManager()->GetInventory(0)->SetEnabled(false);
   ZORNotepad& diary = *m_logic->GetNotepadManager()->FindNotepad("diary");
   diary.AddEntry(7);
   diary.AddEntry(3);
-  diary.AddExternalEntry("letters", 11);
+  diary.AddExternalEntry(11, "letters");
   ZORPathFinder::Instance().SetNodeCostScale(1, 2.5f);
   m_objects.GetBirdManager().SetInterestingPositionEnabled(false, 5);
   XQMatrix4 transform;

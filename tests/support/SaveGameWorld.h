@@ -19,7 +19,8 @@
 /// header holds the section name only (the chapter and set headers have
 /// tests of their own), and the set switch of a restore (mode 2) takes the
 /// pushed names and makes the object list when it is empty, as loading the
-/// section does, and the music catalogue when the restore dropped it.
+/// section does, and the music catalogue and notepad data when the restore
+/// dropped them.
 class SaveGameCore : public ZORLogicCore {
  public:
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
@@ -89,6 +90,9 @@ class SaveGameWorld {
   /// nodes "a", "b", "c" and birds' positions 5, -3 and 9.
   ///
   /// Scope "music" (not saved): the tracks "calm" (1 layer) and "chase" (2).
+  /// Scope "notepad_data" (not saved): the text objects of the diary (five
+  /// entries: 7, 3, 20, 21, 22), the clues (30, 31) and the external
+  /// notepad "letters" (11, 12).
   ///
   /// Scope "global": booleans "inventory_bag_key", "inventory_bag_map",
   /// "inventory_case_coin", "watched_a", "watched_b"; each positioned
@@ -105,7 +109,7 @@ class SaveGameWorld {
   /// Plays a little, so that the state differs from the start in every part
   /// a save keeps: object 10 watches "watched_a" and "watched_b" (which
   /// changed: pending), object 13 "watched_b" with its object event set;
-  /// "map" is in the bag's menu, "case" is enabled and "bag" not; the diary
+  /// the bag holds "map" ("inventory_bag_map" set), "case" is enabled and "bag" not; the diary
   /// holds 7 and 3 and "letters" 11; node "b" costs 2.5; position 5 is
   /// disabled; object 11 stands at (1, 2, 3); object 12's re-entrant call
   /// state 1 is 42; the track "chase" plays (cue type 1, no evaluators).

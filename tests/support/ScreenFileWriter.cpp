@@ -73,7 +73,8 @@ std::string ScreenFileWriter::Grid(int layers, int controls, const std::string& 
 std::string ScreenFileWriter::GameScreen() {
   ScreenFileWriter writer;
   writer.Open("Gui").Leaf("GuiWidth", "1024").Leaf("GuiHeight", "768").Open("MainLayers");
-  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "SCENEL_Root_Layer"}) {
+  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "SCENEL_Root_Layer", "SPEECHL_Root_Layer",
+                           "INV_Root_Layer", "TALK_Root_Layer"}) {
     writer.OpenLayer(name).Leaf("LayerVisible", "0").Close();
   }
   return writer.Close().Close().Text();

@@ -32,7 +32,8 @@ class ScreenFileWriter {
   /// controls of `type` each, laid out in rows.
   static std::string Grid(int layers, int controls, const std::string& type);
   /// The game's start-up screen as the application's tests need it: the
-  /// fade, logo and cut-scene layers the application drives.
+  /// fade, logo and cut-scene layers the application drives, and the empty
+  /// layers of the speech line, the inventory and the speech menu.
   static std::string GameScreen();
 
  private:
