@@ -6,7 +6,11 @@
 //   step from its kept result;
 // - one step of an interact map holding 128 hot spots whose free-roaming
 //   filling reads the current object's four action variables, against a
-//   plain scan of the 128 records for the current object.
+//   plain scan of the 128 records for the current object;
+// - one step of the point-and-click map over the same hot spots and
+//   variables, the pick kept from the step before (its ratio to the step of
+//   the plain map above is the figure to read);
+// - a frame of the linear-menu control with 32 entries while it scrolls.
 // Before timing, both sides must find the same thing, and the kept pick
 // must allocate nothing.
 
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,10 +34,16 @@
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "game/frontend/ZORControlFactory.h"
+#include "game/interface/JOVLinearMenu.h"
+#include "game/interface/MessageLinear.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORInteractMapBase.h"
+#include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORPlayerLogicMode.h"
+#include "gui/ControlDef.h"
+#include "gui/Gui.h"
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/GameLogicWorld.h"
 
@@ -218,6 +229,54 @@ void BM_PlainScanOf128Records(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainScanOf128Records);
+
+// --- The point map's step -----------------------------------------------------------------------------
+
+// The point map with the last hot spot under the cursor.
+class PickedPointMap final : public ZORPointInteractMap {
+ public:
+  using ZORPointInteractMap::ZORPointInteractMap;
+  std::int32_t FindPickedInteractable() const override { return kSpots - 1; }
+};
+
+void BM_PointMapStep(benchmark::State& state) {
+  MapWorld w;
+  PickedPointMap map{&w.world.Logic()};
+  for (int i = 0; i < kSpots; ++i) map.AddInteractable(w.map.GetInteractable(i), false);
+  map.Activate();
+  ZORCursorPick::Instance().SetPickResult(true, XQVector3(1.0f, 0.0f, 2.0f), 0);
+  map.Update(ZOR_PLAYER_MODE_FREE_ROAMING, 0.05f);
+  BenchCheckEqual(map.GetNumActions(), 4, "actions read from the variables");
+  BenchCheckEqual(map.GetSelected(), kSpots - 1, "the hot spot under the cursor");
+  for (auto _ : state) benchmark::DoNotOptimize(map.Update(ZOR_PLAYER_MODE_FREE_ROAMING, 0.05f));
+  ZORCursorPick::Instance().ResetForTest();
+}
+BENCHMARK(BM_PointMapStep);
+
+// --- The linear-menu control ------------------------------------------------------------------------------
+
+void BM_LinearMenuScrollingFrame(benchmark::State& state) {
+  Gui::Gui gui;
+  ZORControlFactory factory;
+  const Gui::ControlDef definition(&gui, "strip", "JOVLinearMenu", 0, 0, 400, 94);
+  std::unique_ptr<Gui::JOVLinearMenu> strip(
+      static_cast<Gui::JOVLinearMenu*>(factory.Create(&gui, definition)));
+  for (int i = 0; i < 32; ++i) {
+    Gui::MessageLinear message(Gui::MessageLinear::KIND_ADD, "");
+    strip->OnMessage(message);
+  }
+  strip->Update(0.0f);
+  strip->Move(-1);
+  strip->Update(1.0f / 60.0f);
+  BenchCheckEqual(strip->GetScrollDirection(), 1, "scrolling");
+  BenchCheckEqual(strip->GetDrawCount(), 5, "entries drawn while scrolling");
+  for (auto _ : state) {
+    strip->Move(-1);
+    strip->Update(1.0f / 60.0f);
+    benchmark::DoNotOptimize(strip->GetFirst());
+  }
+}
+BENCHMARK(BM_LinearMenuScrollingFrame);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/render/QyResTexture.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/interface/ZORInteractionMenu.h"
+#include "game/interface/ZORPointInteractMap.h"
 #include "game/interface/ZORSpeechLine.h"
 #include "game/logic/ZORLogic.h"
 #include "gui/DataManager.h"
@@ -195,6 +196,20 @@ TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwn
   ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
   ASSERT_NE(DeviceTextureOf(background), 0u);
   EXPECT_GE(DrawsWith(DeviceTextureOf(background)), 1u);
+
+  // The point map's signals reach the menu's slots, and the menu's
+  // "RightPressed" closes the map's menu.
+  ZORPointInteractMap& map = *run->Game().GetLogic()->GetPointInteractMap();
+  map.AddAction(ZOR_BM_ACTION_EXAMINE, -1);
+  map.AddAction(ZOR_BM_ACTION_USE, -1);
+  map.OpenMenu();
+  EXPECT_TRUE(map.IsMenuOpen());
+  ASSERT_EQ(menu->GetCount(), 2u);
+  EXPECT_EQ(menu->GetActionAt(0), ZOR_BM_ACTION_EXAMINE);
+  EXPECT_EQ(menu->GetActionAt(1), ZOR_BM_ACTION_USE);
+  menu->OnRightPressed();
+  EXPECT_FALSE(map.IsMenuOpen());
+  EXPECT_EQ(layer->GetTargetAlpha(), 0.0f);
 }
 
 TEST_F(CalvornWholeGameGuiTest, ACaptionSaidDuringPlayReachesTheSpeechLayersText) {

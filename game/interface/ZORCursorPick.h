@@ -109,6 +109,8 @@ class ZORCursorPick {
     m_hitPoint = point;
     m_hitFlags = hitFlags;
   }
+  /// For tests: the logic object a kept result picked (null: none).
+  void SetPickedLogicObject(ZORLogicObject* object) { m_hitLogicObject = object; }
   /// For tests: back to the state of construction.
   void ResetForTest();
 

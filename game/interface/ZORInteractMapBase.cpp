@@ -274,15 +274,8 @@ void ZORInteractMapBase::ResetState() {
 
 // --- The logic step -------------------------------------------------------------------------------------
 
-bool ZORInteractMapBase::Update(std::int32_t playerLogicMode, float /*dt*/) {
-  // 1.-2.
-  m_playerLogicMode = playerLogicMode;
-  m_updated = 1;
-  PreUpdate();
-  ResetRecorded();
+bool ZORInteractMapBase::SelectMode(std::int32_t playerLogicMode) {
   m_menuMode = 0;
-  // 3. The filling of the mode, which decides the menu mode and whether a
-  // selection is wanted.
   const char* const* objectName = &m_currentObjectName;
   bool selectionWanted = false;
   switch (playerLogicMode) {
@@ -322,6 +315,18 @@ bool ZORInteractMapBase::Update(std::int32_t playerLogicMode, float /*dt*/) {
       XQFatalError(__FILE__, __LINE__, "Illegal player-logic-mode %d running Button Map", playerLogicMode);
       break;
   }
+  return selectionWanted;
+}
+
+bool ZORInteractMapBase::Update(std::int32_t playerLogicMode, float /*dt*/) {
+  // 1.-2.
+  m_playerLogicMode = playerLogicMode;
+  m_updated = 1;
+  PreUpdate();
+  ResetRecorded();
+  // 3. The filling of the mode, which decides the menu mode and whether a
+  // selection is wanted.
+  const bool selectionWanted = SelectMode(playerLogicMode);
   // The stand-in for the input goes into the record after the filling, which
   // clears it.
   if (m_forcedAction != 0) m_recordedAction.m_actionID = m_forcedAction;

@@ -86,6 +86,10 @@ class ZORInteractMapBase {
   /// or consumed something (`UpdateInput`'s result). A mode outside 1..10 is
   /// fatal "Illegal player-logic-mode %d running Button Map".
   virtual bool Update(std::int32_t playerLogicMode, float dt);
+  /// Runs the filling of the player logic mode on the current object and
+  /// sets the menu mode; true when the mode wants a hot spot selected. A
+  /// mode outside 1..10 is fatal as in `Update`.
+  bool SelectMode(std::int32_t playerLogicMode);
 
   // Actions.
   /// The action at 0..3; asserts "index < ZOR_NUM_ACTIONS" (a refused index

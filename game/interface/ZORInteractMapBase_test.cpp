@@ -57,10 +57,11 @@ class RecordingMap final : public ZORInteractMapBase {
   }
 };
 
-// The point-and-click map, whose open action menu keeps the current hot spot.
+// The point-and-click map, whose open action menu keeps the current hot spot;
+// the first hot spot is under the cursor.
 class MenuMap final : public ZORPointInteractMap {
  public:
-  void SetObject(const char* name) { m_currentObjectName = name; }
+  std::int32_t FindPickedInteractable() const override { return 0; }
   // No actions: the hot spot is what these tests follow.
   void PopulateFreeRoaming(const char* const* /*objectName*/) override {}
 };
@@ -336,7 +337,6 @@ TEST_F(ZORInteractMapBaseTest, UpdateGivesTheMenuModesAndRefusesAnUnknownMode) {
 TEST_F(ZORInteractMapBaseTest, AnOpenActionMenuKeepsTheCurrentHotSpot) {
   MenuMap menuMap;
   menuMap.AddInteractable(Spot(kDoor, 3.0f), false);
-  menuMap.SetObject(kDoor);
   menuMap.Update(ZOR_PLAYER_MODE_FREE_ROAMING, 0.05f);
   EXPECT_STREQ(menuMap.GetCurrentDisplayName(), "door");
   EXPECT_EQ(menuMap.GetSelected(), 0);

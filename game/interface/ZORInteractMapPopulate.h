@@ -45,8 +45,11 @@ class ZORInteractMapPopulate : public ZORInteractMapBase {
   static constexpr const char* kActionVariables[] = {"button_map_action", "button_map_special_1",
                                                      "button_map_special_2", "button_map_examine"};
 
- private:
+ protected:
+  /// Offers the actions of the object's four action variables.
   void ReadObjectActions(const char* objectName);
+
+ private:
   /// The icons, copied from the common UI components on first use.
   const std::array<XQTexture*, ZOR_BM_IMAGE_NUMBER_OF>& Icons() const;
 

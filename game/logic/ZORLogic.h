@@ -205,6 +205,8 @@ class ZORLogic : public XQLogicForChaptersForSets {
   ZORHackingPuzzle* GetHackingPuzzle() const;
   ZORHackingPuzzle* GetHackerPuzzle() const { return GetHackingPuzzle(); }
   ZORInteractMapBase* GetInteractMap() const;
+  /// The current interact map, or null before one is chosen.
+  ZORInteractMapBase* FindInteractMap() const { return m_pCurrentInteractMap; }
   ZORPointInteractMap* GetPointInteractMap() const;
   ZORButtonMap* GetButtonMap() const;
   ZORSpeechLine* GetSpeechLine() const;
@@ -251,6 +253,9 @@ class ZORLogic : public XQLogicForChaptersForSets {
  protected:
   // The core's set change shows and stops the loading screen.
   friend class ZORLogicCore;
+  // The point map asks for the input policy, the player's body and the
+  // reset of the player's movement as the logic's own steps do.
+  friend class ZORPointInteractMap;
 
   /// The game's logic core for `Init`, owned by the logic module.
   virtual XQLogicCore* CreateCore();

@@ -583,7 +583,7 @@ void ZORLogic::ProcessAction(std::int32_t action, std::int32_t& command) {
     ZORPlayerScriptEvent& event = ZORPlayerScriptEvent::Instance();
     // While an interaction waits for a script, a further one changes nothing.
     if (event.IsWaiting()) return;
-    event.Trigger(action, m_playerName, GetInteractMap()->GetSelectedObjectName());
+    event.Trigger();
     m_nextPlayerEventResetTime = LogicClock() + kPlayerEventTimeout;
   };
   switch (action) {

@@ -16,6 +16,7 @@
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQAliasManager.h"
 
 namespace {
 
@@ -30,12 +31,14 @@ class ZORLogicPlayerModesTest : public ::testing::Test {
     L().StartChapter("newyork", "c1_start", "newyork_set1");
     L().BeginRequestedChapter();
     L().Run(0.05f, true);
+    w.Core().GetAliasManager()->SetAlias("player", "hero");
     L().playerBody = &body;
     L().UsePointInteractMap();
     ZORCursorPick::Instance().SetPickResult(true, XQVector3(1.0f, 0.0f, 2.0f), 0);
   }
   ~ZORLogicPlayerModesTest() override {
     ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
+    ZORCursorPick::Instance().SetPickedLogicObject(nullptr);
     ZORPlayerScriptEvent::Instance().Reset(0);
     XQLogic::SetLogicClock(0.0f);
   }
@@ -65,7 +68,7 @@ class ZORLogicPlayerModesTest : public ::testing::Test {
                       "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
                       "\tB:\tis_static_mode = FALSE\r\n") +
           GameObjectBlock("door", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 11\r\n\t\t[1] = -1\r\n"),
-      {{"hero", ZOR_LOBTYPE_PLAYER}}};
+      {{"hero", ZOR_LOBTYPE_PLAYER}, {"door", 0x21000C}}};
   bool pressed = false;
   bool released = false;
 };
@@ -103,7 +106,8 @@ TEST_F(ZORLogicPlayerModesTest, AClickOnNothingShrugsAndDoesNotMove) {
   Frame();
   released = true;
   Frame();
-  EXPECT_EQ(body.calls, Strings{"Shrug"});
+  // The press first resets the player's pending movement (the point map).
+  EXPECT_EQ(body.calls, (Strings{"CancelPathFinding", "Shrug"}));
 }
 
 TEST_F(ZORLogicPlayerModesTest, AnUntakenInteractionIsDroppedFiveSecondsAfterItsTrigger) {
@@ -131,7 +135,8 @@ TEST_F(ZORLogicPlayerModesTest, TheInteractMapOffersItsObjectsActionsAndKeepsAFo
   ZORInteractable door;
   door.m_stateName = "door";
   map.AddInteractable(door, false);
-  map.SetCurrentName(0);
+  // The door is under the cursor.
+  ZORCursorPick::Instance().SetPickedLogicObject(&w.Object(GameLogicWorld::kFirstObjectId + 1));
   map.SetCurrentAction(1);  // examine
   Frame();
   // Free roaming: the door's own action, and the forced one recorded.

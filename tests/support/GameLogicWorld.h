@@ -125,6 +125,13 @@ class GameLogicWorldLogic : public ZORLogic {
     m_logicState = state;
     m_pendingStartAction = startAction;
   }
+  /// Whether something asked the logic to open or close the inventory.
+  bool IsOpenInventoryRequested() const { return m_openInventoryRequest != 0; }
+  bool IsCloseInventoryRequested() const { return m_closeInventoryRequest != 0; }
+  void ClearInventoryRequests() {
+    m_openInventoryRequest = 0;
+    m_closeInventoryRequest = 0;
+  }
   /// Carries out an action id; the inventory command it writes.
   std::int32_t Act(std::int32_t action) {
     std::int32_t command = 0;

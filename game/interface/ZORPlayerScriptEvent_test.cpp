@@ -1,0 +1,114 @@
+#include "game/interface/ZORPlayerScriptEvent.h"
+
+#include <gtest/gtest.h>
+
+#include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORPlayerLogicMode.h"
+#include "tests/support/GameLogicWorld.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQAliasManager.h"
+
+namespace {
+
+const char* const kDoor = "door";
+
+ZORInteractable Spot(const char* name) {
+  ZORInteractable record;
+  record.m_objectName = name;
+  record.m_stateName = name;
+  return record;
+}
+
+// The game logic on the point map, with "player" naming the hero.
+class ZORPlayerScriptEventTest : public ::testing::Test {
+ protected:
+  ZORPlayerScriptEventTest() {
+    Event().Reset(0);
+    w.Core().SetPlayerProcessId(GameLogicWorld::kFirstObjectId);
+    w.Logic().StartChapter("newyork", "c1_start", "newyork_set1");
+    w.Logic().BeginRequestedChapter();
+    w.Logic().Run(0.05f, true);
+    w.Core().GetAliasManager()->SetAlias("player", "hero");
+    w.Logic().UsePointInteractMap();
+    Map().AddInteractable(Spot(kDoor), false);
+    Map().SetCurrentName(0);
+    Map().PrepareTarget(0);  // no walk first
+    Map().SetActionsAvailable(true);
+  }
+  ~ZORPlayerScriptEventTest() override { Event().Reset(0); }
+
+  static ZORPlayerScriptEvent& Event() { return ZORPlayerScriptEvent::Instance(); }
+  ZORPointInteractMap& Map() { return *w.Logic().GetPointInteractMap(); }
+  void Act(std::int32_t actionID) {
+    ZORButtonMapAction action;
+    action.Set(actionID, -1);
+    Map().DoActionForCurrent(&action);
+  }
+
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld w{GameObjectBlock("hero",
+                                   "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
+                                   "\tB:\tis_static_mode = FALSE\r\n"),
+                   {{"hero", ZOR_LOBTYPE_PLAYER}}};
+};
+
+TEST_F(ZORPlayerScriptEventTest, ATriggerKeepsASnapshotOfTheMapUntilReset) {
+  Act(ZOR_BM_ACTION_EXAMINE);
+  Event().Trigger();
+  ASSERT_TRUE(Event().IsWaiting());
+  EXPECT_EQ(Event().GetActionId(), ZOR_BM_ACTION_EXAMINE);
+  EXPECT_EQ(Event().GetMode(), ZOR_PLAYER_MODE_FREE_ROAMING);
+  EXPECT_EQ(Event().GetInteractionKind(), ZORInteractMapBase::KIND_INTERACT);
+  EXPECT_STREQ(Event().GetInteractorName(), "hero");
+  EXPECT_STREQ(Event().GetObjectName(), "door");
+  EXPECT_EQ(Event().GetItemName(), nullptr);
+  EXPECT_EQ(Event().GetSelectedItemName(), nullptr);
+  // The map's interaction is cleared; it is seen by no object.
+  EXPECT_EQ(Map().GetCurrentObjectName(), nullptr);
+  EXPECT_FALSE(Event().ObjectsSeen(5));
+
+  // A second trigger while it waits keeps the first snapshot.
+  Map().ResetRecorded();
+  Act(ZOR_BM_ACTION_OPEN_DOOR);
+  Event().Trigger();
+  EXPECT_EQ(Event().GetActionId(), ZOR_BM_ACTION_EXAMINE);
+
+  // Reset(1) clears only what a script booked; Reset(0) always, and the map
+  // takes the next action.
+  Event().Reset(1);
+  EXPECT_TRUE(Event().IsWaiting());
+  Event().SetBooked(true);
+  Event().Reset(1);
+  EXPECT_FALSE(Event().IsWaiting());
+  EXPECT_EQ(Event().GetActionId(), 0);
+  EXPECT_FALSE(Event().IsBooked());
+  EXPECT_TRUE(Map().IsReady());
+  Event().Trigger();
+  Event().Reset(0);
+  EXPECT_FALSE(Event().IsWaiting());
+  EXPECT_EQ(Event().GetInteractorName(), nullptr);
+}
+
+TEST_F(ZORPlayerScriptEventTest, AnItemUsedOnAHotSpotIsTheEventsItem) {
+  ZORInventory& bag = w.Logic().GetInventoryManager()->AddInventory("bag");
+  w.Logic().GetInventoryManager()->SetCurrentInventory(&bag);
+  Map().UseSelectedItem("key");
+  ASSERT_TRUE(Map().IsUsingInventoryItem());
+  Event().Trigger();
+  EXPECT_EQ(Event().GetActionId(), ZOR_BM_ACTION_USE);
+  EXPECT_EQ(Event().GetInteractionKind(), ZORInteractMapBase::KIND_USE_WITH);
+  EXPECT_STREQ(Event().GetObjectName(), "door");
+  EXPECT_STREQ(Event().GetItemName(), "key");
+  EXPECT_EQ(Event().GetSelectedItemName(), nullptr);
+  EXPECT_FALSE(Map().IsUsingInventoryItem());
+}
+
+TEST_F(ZORPlayerScriptEventTest, AnUnknownPlayerIsFatal) {
+  w.Core().GetAliasManager()->RemoveAlias("player");
+  EXPECT_EQ(QyFatalTextOf([] { Event().Trigger(); }),
+            "Unable to find current 'player' getting current interactor");
+}
+
+}  // namespace

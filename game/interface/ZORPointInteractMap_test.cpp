@@ -1,0 +1,366 @@
+#include "game/interface/ZORPointInteractMap.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/frontend/ZORCommonUIComponents.h"
+#include "game/frontend/ZORControlFactory.h"
+#include "game/input/ZORInputPolicy.h"
+#include "game/input/ZORMouseController.h"
+#include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInteractionMenu.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORPlayerLogicMode.h"
+#include "gui/EventManager.h"
+#include "gui/Gui.h"
+#include "gui/Layer.h"
+#include "gui/MouseState.h"
+#include "gui/Signal.h"
+#include "tests/support/GameLogicWorld.h"
+#include "tests/support/GuiLogRecorder.h"
+#include "tests/support/IconTextureLoader.h"
+#include "tests/support/MemoryGuiFiles.h"
+#include "tests/support/ScreenFileWriter.h"
+#include "tests/support/ThrowingFatalReporter.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const char* const kDoor = "door";
+const char* const kCrate = "crate";
+
+// The point map with the hot spot under the cursor given by the test.
+class TestPointMap final : public ZORPointInteractMap {
+ public:
+  using ZORPointInteractMap::ZORPointInteractMap;
+  std::int32_t FindPickedInteractable() const override { return picked; }
+  std::int32_t picked = -1;
+};
+
+// A hot spot at x on the floor; with `walk` the player walks there first.
+ZORInteractable Spot(const char* name, float x, bool walk) {
+  static int routeTarget = 0;
+  ZORInteractable record;
+  record.m_objectName = name;
+  record.m_stateName = name;
+  record.m_position = XQVector3(x, 0.0f, 2.0f);
+  record.m_arrivalDistance = 0.5f;
+  record.m_heightOffset = 0.25f;
+  record.m_routeTarget = walk ? &routeTarget : nullptr;
+  return record;
+}
+
+// The action menu's layer as the game's screen file holds it: the menu's
+// signals reach the map's slots, the map's signals the menu's slots.
+std::string MenuScreen() {
+  ScreenFileWriter screen;
+  screen.Open("Gui").Leaf("GuiWidth", "1024").Leaf("GuiHeight", "768");
+  screen.Open("MainLayers").OpenLayer("INTERACT_Layer").Leaf("LayerVisible", "0");
+  screen.OpenControl("menu", "ZORInteractionMenu", 0, 0, 200, 150);
+  screen.Open("Slots")
+      .Link("OnAction", "INTERACT_CORE.OnAction")
+      .Link("RightPressed", "INTERACT_CORE.OnClose");
+  screen.Close().Close().Close().Close();
+  screen.Open("GlobalEvents");
+  for (const char* name : {"AddAction", "ClearActions", "SetPosition"}) {
+    screen.Open("Event").Leaf("SignalOwner", "INTERACT_CORE").Leaf("SignalName", name);
+    screen.Leaf("SlotOwner", "menu").Leaf("SlotName", name).Close();
+  }
+  return screen.Text();
+}
+
+class ZORPointInteractMapTest : public ::testing::Test {
+ protected:
+  ZORPointInteractMapTest() {
+    w.Platform().SetLoader(std::make_unique<IconTextureLoader>());
+    ZORCommonUIComponents::ResetForTest();
+    ZORCursorPick::Instance().ResetForTest();
+    w.Core().SetPlayerProcessId(GameLogicWorld::kFirstObjectId);
+    L().StartChapter("newyork", "c1_start", "newyork_set1");
+    L().BeginRequestedChapter();
+    L().Run(0.05f, true);
+    L().playerBody = &body;
+    gui.SetControlFactory(&factory);
+    files.Add("screen.xml", MenuScreen());
+    EXPECT_TRUE(gui.Load("screen.xml"));
+    map.AttachGui(&gui);
+    gui.ConnectGlobalEvents();
+    map.ConnectLayer();
+    map.Activate();
+    Pick(0);
+  }
+  ~ZORPointInteractMapTest() override {
+    map.AttachGui(nullptr);
+    ZORCursorPick::Instance().ResetForTest();
+    ZORCommonUIComponents::ResetForTest();
+  }
+
+  GameLogicWorldLogic& L() { return w.Logic(); }
+  ZORMouseController& Mouse() { return *w.Input().GetMouseController(); }
+  Gui::ZORInteractionMenu& Menu() { return *dynamic_cast<Gui::ZORInteractionMenu*>(gui.FindControl("menu")); }
+  // The cursor is over the floor with these surface flags.
+  static void Pick(std::uint32_t flags) {
+    ZORCursorPick::Instance().SetPickResult(true, XQVector3(1.0f, 0.0f, 2.0f), flags);
+  }
+  // One logic step with the mouse at (x, y) and these button events.
+  void Step(std::int32_t x, std::int32_t y, std::initializer_list<ZORInputPolicy::Event> events = {},
+            std::int32_t mode = ZOR_PLAYER_MODE_FREE_ROAMING) {
+    ZORInputPolicy& policy = L().policy;
+    policy.BeginFrame();
+    for (ZORInputPolicy::Event event : events) {
+      switch (event) {
+        case ZORInputPolicy::LEFT_PRESSED:
+          policy.OnLeftPressed();
+          break;
+        case ZORInputPolicy::LEFT_RELEASED:
+          policy.OnLeftReleased();
+          break;
+        case ZORInputPolicy::RIGHT_PRESSED:
+          policy.OnRightPressed();
+          break;
+        default:
+          policy.OnRightReleased();
+          break;
+      }
+    }
+    Mouse().SetState(x, y, 0, 0);
+    map.Update(mode, 0.05f);
+  }
+  Strings Routes() const {
+    Strings routes;
+    for (const std::string& call : body.calls) {
+      if (call.rfind("RouteTo", 0) == 0) routes.push_back(call);
+    }
+    return routes;
+  }
+
+  MemoryGuiFiles files;
+  GuiLogRecorder log;
+  ZORControlFactory factory;
+  Gui::Gui gui;
+  ScopedThrowingFatalReporter reporter;
+  RecordingPlayerBody body;
+  GameLogicWorld w{
+      GameObjectBlock("hero",
+                      "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
+                      "\tB:\tis_static_mode = FALSE\r\n") +
+          GameObjectBlock("door", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 2\r\n\t\t[1] = -1\r\n") +
+          GameObjectBlock("crate", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 18\r\n\t\t[1] = -1\r\n"),
+      {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  TestPointMap map{&w.Logic()};
+};
+
+TEST_F(ZORPointInteractMapTest, ALeftClickWalksToTheHotSpotAndActsTheStepAfterArrival) {
+  map.AddInteractable(Spot(kDoor, 7.0f, true), false);
+  map.picked = 0;
+  Step(500, 400);
+  EXPECT_EQ(Mouse().GetCursorType(), ZORMouseController::CURSOR_INTERACTABLE);
+  EXPECT_EQ(map.GetWalkPosition().y, -0.25f);
+  Step(500, 400, {ZORInputPolicy::LEFT_PRESSED});
+  Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
+  EXPECT_FALSE(L().policy.Has(ZORInputPolicy::LEFT_RELEASED));
+  // Use (2) is not one of the exact moves: the hot spot's distance, squared.
+  EXPECT_EQ(Routes(), Strings{"RouteTo 7 0 2 1 0.25"});
+  EXPECT_EQ(map.GetCurrentAction(), 0);
+  EXPECT_EQ(map.GetCurrentObjectName(), kDoor);
+  Step(500, 400);
+  EXPECT_EQ(map.GetCurrentAction(), 0);
+
+  // The player arrives: the action is committed in the next step.
+  body.NotifyRouteEnded();
+  EXPECT_TRUE(map.IsPerformRequested());
+  Step(500, 400);
+  EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_USE);
+  EXPECT_EQ(map.GetInteractionKind(), ZORInteractMapBase::KIND_INTERACT);
+  EXPECT_EQ(map.GetCurrentObjectName(), kDoor);
+}
+
+TEST_F(ZORPointInteractMapTest, ARightClickOnARailingSurfaceOpensTheMenuAndAChoiceWalksThere) {
+  Gui::Layer* layer = gui.FindLayer("INTERACT_Layer");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->IsVisible());
+  // Bare floor that offers mounting a railing: no hot spot, a movement spot.
+  Pick(1u << 13);
+  Step(500, 400);
+  EXPECT_TRUE(map.IsTargetPickedPoint());
+  EXPECT_EQ(map.GetCursorMovementAction().m_actionID, ZOR_BM_ACTION_MOUNT_RAILING);
+  EXPECT_STREQ(map.GetFirstIcon(), ZORCommonUIComponents::GetTextureFileName(ZOR_BM_ACTION_MOUNT_RAILING));
+  EXPECT_EQ(Mouse().GetCursorType(), ZORMouseController::CURSOR_INTERACTABLE);
+
+  Step(500, 400, {ZORInputPolicy::RIGHT_PRESSED});
+  EXPECT_TRUE(map.IsMenuOpen());
+  EXPECT_TRUE(map.IsPickLocked());
+  EXPECT_EQ(Mouse().GetCursorType(), ZORMouseController::CURSOR_MENU);
+  EXPECT_TRUE(layer->IsVisible());
+  // The menu heard "ClearActions", "AddAction" and "SetPosition".
+  Gui::ZORInteractionMenu& menu = Menu();
+  ASSERT_EQ(menu.GetCount(), 1u);
+  EXPECT_EQ(menu.GetActionAt(0), ZOR_BM_ACTION_MOUNT_RAILING);
+  EXPECT_EQ(menu.GetMenuPosition(), (Gui::Vector2{400, 325}));
+
+  // A release over the icon: the menu's "OnAction" reaches the map.
+  menu.UpdateTree(0.0f, nullptr, false);
+  gui.GetMouseState().Update(true, 500, 400, 0, 0);
+  menu.OnMouseMove(gui.GetMouseState());
+  menu.OnLeftReleased();
+  Step(500, 400);
+  EXPECT_FALSE(map.IsMenuOpen());
+  EXPECT_FALSE(map.IsPickLocked());
+  // Mounting a railing needs the exact place: 0.01.
+  EXPECT_EQ(Routes(), Strings{"RouteTo 1 0 2 1 0.01"});
+  EXPECT_EQ(map.GetChosenAction().m_actionID, ZOR_BM_ACTION_MOUNT_RAILING);
+}
+
+TEST_F(ZORPointInteractMapTest, TheMenuIgnoresValuesOutsideTheActionsAndClosesOnItsSignal) {
+  map.AddInteractable(Spot(kDoor, 7.0f, true), false);
+  map.picked = 0;
+  Step(500, 400);
+  Step(500, 400, {ZORInputPolicy::RIGHT_PRESSED});
+  ASSERT_TRUE(map.IsMenuOpen());
+  EXPECT_EQ(Menu().GetActionAt(0), ZOR_BM_ACTION_USE);
+  Gui::Signal<Gui::MessageInt> choose(&gui.GetEventManager(), "Test", "Choose");
+  ASSERT_TRUE(gui.GetEventManager().ConnectSignal("Test", "Choose", "INTERACT_CORE", "OnAction"));
+  for (std::int32_t value : {26, -1}) {
+    Gui::MessageInt message(value);
+    choose.Send(message);
+    Step(500, 400);
+    EXPECT_TRUE(map.IsMenuOpen()) << value;
+    EXPECT_TRUE(Routes().empty()) << value;
+  }
+  // The menu's "RightPressed" is linked to "OnClose".
+  Menu().OnRightPressed();
+  EXPECT_FALSE(map.IsMenuOpen());
+  EXPECT_EQ(map.GetCurrentObjectName(), nullptr);
+  EXPECT_EQ(gui.FindLayer("INTERACT_Layer")->GetTargetAlpha(), 0.0f);
+}
+
+TEST_F(ZORPointInteractMapTest, ARightClickOnNothingCancelsAHeldActionAndAnItemUse) {
+  ZORInventory& bag = L().GetInventoryManager()->AddInventory("bag");
+  L().GetInventoryManager()->SetCurrentInventory(&bag);
+  map.AddInteractable(Spot(kCrate, 3.0f, false), false);
+  map.picked = 0;
+  // A click on the crate starts the held grab at once (no walk first).
+  Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
+  EXPECT_TRUE(map.IsPending());
+  EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_GRAB);
+  map.UseSelectedItem("key");
+  EXPECT_TRUE(map.IsUsingInventoryItem());
+
+  map.picked = -1;
+  Step(500, 400, {ZORInputPolicy::RIGHT_PRESSED});
+  EXPECT_FALSE(map.IsMenuOpen());
+  EXPECT_FALSE(map.IsPending());
+  EXPECT_FALSE(map.IsUsingInventoryItem());
+  EXPECT_EQ(map.GetUseInvName(), nullptr);
+  EXPECT_EQ(Menu().GetCount(), 0u);
+  EXPECT_EQ(Mouse().GetCursorType(), ZORMouseController::CURSOR_PLAIN);
+}
+
+TEST_F(ZORPointInteractMapTest, AHeldActionRepeatsUntilItIsClickedAgain) {
+  map.AddInteractable(Spot(kCrate, 3.0f, false), false);
+  map.picked = 0;
+  Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
+  for (int step = 0; step < 3; ++step) {
+    EXPECT_TRUE(map.IsPending()) << step;
+    EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_GRAB) << step;
+    Step(500, 400);
+  }
+  Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
+  EXPECT_FALSE(map.IsPending());
+  EXPECT_EQ(map.GetCurrentAction(), 0);
+  // Another action cancels it and goes on.
+  Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
+  ASSERT_TRUE(map.IsPending());
+  ZORButtonMapAction use;
+  use.Set(ZOR_BM_ACTION_USE, -1);
+  map.DoActionForCurrent(&use);
+  EXPECT_FALSE(map.IsPending());
+  EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_USE);
+  EXPECT_EQ(map.DoActionForCurrent(nullptr), 0);
+}
+
+TEST_F(ZORPointInteractMapTest, UsingAnItemWithoutWalkingCommitsUseOnTheObjectAtOnce) {
+  ZORInventory& bag = L().GetInventoryManager()->AddInventory("bag");
+  L().GetInventoryManager()->SetCurrentInventory(&bag);
+  map.AddInteractable(Spot(kDoor, 7.0f, false), false);
+  map.picked = 0;
+  Step(500, 400);
+  map.UseSelectedItem("key");
+  EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_USE);
+  EXPECT_EQ(map.GetCurrentObjectName(), kDoor);
+  EXPECT_EQ(map.GetInventoryObject(), kDoor);
+  EXPECT_STREQ(map.GetUseInvName(), "key");
+  EXPECT_EQ(map.GetInteractionKind(), ZORInteractMapBase::KIND_USE_WITH);
+  EXPECT_TRUE(bag.IsCloseRequested());
+  EXPECT_TRUE(Routes().empty());
+}
+
+TEST_F(ZORPointInteractMapTest, TheTopEdgeOpensTheInventoryOnlyWhenTheCursorArrives) {
+  const struct {
+    std::int32_t from;
+    std::int32_t to;
+    bool opens;
+  } cases[] = {{30, 20, true}, {20, 10, false}, {26, 25, false}, {40, 24, true}};
+  for (const auto& c : cases) {
+    Step(300, c.from);
+    L().ClearInventoryRequests();
+    Step(300, c.to);
+    EXPECT_EQ(L().IsOpenInventoryRequested(), c.opens) << c.from << " to " << c.to;
+  }
+  // With the inventory open and nothing selected, leaving the strip closes it.
+  ZORInventory& bag = L().GetInventoryManager()->AddInventory("bag");
+  bag.SetEnabled(true);
+  L().GetInventoryManager()->SetCurrentInventory(&bag);
+  ASSERT_TRUE(bag.TryOpen());
+  L().ClearInventoryRequests();
+  Step(300, 100, {}, ZOR_PLAYER_MODE_INVENTORY);
+  EXPECT_FALSE(L().IsCloseInventoryRequested());
+  Step(300, 151, {}, ZOR_PLAYER_MODE_INVENTORY);
+  EXPECT_TRUE(L().IsCloseInventoryRequested());
+}
+
+TEST_F(ZORPointInteractMapTest, TheCursorModeFollowsWhatIsUnderIt) {
+  map.AddInteractable(Spot(kDoor, 7.0f, true), false);
+  const struct {
+    const char* what;
+    std::int32_t picked;
+    std::uint32_t flags;
+    std::int32_t mode;
+    std::int32_t cursor;
+  } cases[] = {
+      {"a hot spot", 0, 0, ZOR_PLAYER_MODE_FREE_ROAMING, ZORMouseController::CURSOR_INTERACTABLE},
+      {"bare floor", -1, 0, ZOR_PLAYER_MODE_FREE_ROAMING, ZORMouseController::CURSOR_PLAIN},
+      {"a ledge to climb", -1, 1u << 19, ZOR_PLAYER_MODE_FREE_ROAMING,
+       ZORMouseController::CURSOR_INTERACTABLE},
+      {"a menu mode", -1, 0, ZOR_PLAYER_MODE_SPEECH_MENU, ZORMouseController::CURSOR_MENU},
+      {"no actions", 0, 0, ZOR_PLAYER_MODE_IN_SCENE, ZORMouseController::CURSOR_PLAIN},
+  };
+  for (const auto& c : cases) {
+    map.picked = c.picked;
+    Pick(c.flags);
+    Step(500, 400, {}, c.mode);
+    EXPECT_EQ(Mouse().GetCursorType(), c.cursor) << c.what;
+    // Without actions the mouse is switched off, and on again with them.
+    EXPECT_EQ(Mouse().IsEnabled(), c.mode != ZOR_PLAYER_MODE_IN_SCENE) << c.what;
+  }
+}
+
+TEST_F(ZORPointInteractMapTest, TheLayerIsHiddenAtFirstAndFollowsTheInterface) {
+  Gui::Layer* layer = gui.FindLayer("INTERACT_Layer");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(map.IsLayerConnected());
+  EXPECT_FALSE(layer->IsVisible());
+  map.SetLayerHidden(true);
+  EXPECT_FALSE(layer->IsEnabled());
+  EXPECT_TRUE(map.IsLayerHidden());
+  map.SetLayerHidden(false);
+  EXPECT_TRUE(layer->IsEnabled());
+}
+
+}  // namespace
