@@ -228,7 +228,9 @@ TEST_F(ZORInventoryTest, TheInventoryOpensOnlyWhenEnabledAndNoEventIsPending) {
   Bag().SetEnabled(false);
   EXPECT_FALSE(Bag().TryOpen());
   Bag().SetEnabled(true);
-  ZORPlayerScriptEvent::Instance().Trigger(ZOR_BM_ACTION_USE, "hero", "door");
+  // Waiting, as after the player's interaction (the event's own raise needs an
+  // interact map).
+  ZORPlayerScriptEvent::Instance().XQScriptEvent::Trigger();
   EXPECT_FALSE(Bag().TryOpen());
   EXPECT_FALSE(Bag().IsOpen());
   EXPECT_TRUE(items.messages.empty());

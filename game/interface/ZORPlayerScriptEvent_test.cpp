@@ -92,8 +92,8 @@ TEST_F(ZORPlayerScriptEventTest, ATriggerKeepsASnapshotOfTheMapUntilReset) {
 }
 
 TEST_F(ZORPlayerScriptEventTest, AnItemUsedOnAHotSpotIsTheEventsItem) {
-  ZORInventory& bag = w.Logic().GetInventoryManager()->AddInventory("bag");
-  w.Logic().GetInventoryManager()->SetCurrentInventory(&bag);
+  w.Logic().GetInventoryManager()->CreateInventory("bag");
+  w.Logic().GetInventoryManager()->SetCurrentInventory("bag");
   Map().UseSelectedItem("key");
   ASSERT_TRUE(Map().IsUsingInventoryItem());
   Event().Trigger();

@@ -241,8 +241,8 @@ TEST_F(ZORPointInteractMapTest, TheMenuIgnoresValuesOutsideTheActionsAndClosesOn
 }
 
 TEST_F(ZORPointInteractMapTest, ARightClickOnNothingCancelsAHeldActionAndAnItemUse) {
-  ZORInventory& bag = L().GetInventoryManager()->AddInventory("bag");
-  L().GetInventoryManager()->SetCurrentInventory(&bag);
+  L().GetInventoryManager()->CreateInventory("bag");
+  L().GetInventoryManager()->SetCurrentInventory("bag");
   map.AddInteractable(Spot(kCrate, 3.0f, false), false);
   map.picked = 0;
   // A click on the crate starts the held grab at once (no walk first).
@@ -286,8 +286,8 @@ TEST_F(ZORPointInteractMapTest, AHeldActionRepeatsUntilItIsClickedAgain) {
 }
 
 TEST_F(ZORPointInteractMapTest, UsingAnItemWithoutWalkingCommitsUseOnTheObjectAtOnce) {
-  ZORInventory& bag = L().GetInventoryManager()->AddInventory("bag");
-  L().GetInventoryManager()->SetCurrentInventory(&bag);
+  L().GetInventoryManager()->CreateInventory("bag");
+  ZORInventory& bag = *L().GetInventoryManager()->SetCurrentInventory("bag");
   map.AddInteractable(Spot(kDoor, 7.0f, false), false);
   map.picked = 0;
   Step(500, 400);
@@ -297,7 +297,7 @@ TEST_F(ZORPointInteractMapTest, UsingAnItemWithoutWalkingCommitsUseOnTheObjectAt
   EXPECT_EQ(map.GetInventoryObject(), kDoor);
   EXPECT_STREQ(map.GetUseInvName(), "key");
   EXPECT_EQ(map.GetInteractionKind(), ZORInteractMapBase::KIND_USE_WITH);
-  EXPECT_TRUE(bag.IsCloseRequested());
+  EXPECT_TRUE(bag.GetCloseRequest() != 0);
   EXPECT_TRUE(Routes().empty());
 }
 
@@ -314,9 +314,9 @@ TEST_F(ZORPointInteractMapTest, TheTopEdgeOpensTheInventoryOnlyWhenTheCursorArri
     EXPECT_EQ(L().IsOpenInventoryRequested(), c.opens) << c.from << " to " << c.to;
   }
   // With the inventory open and nothing selected, leaving the strip closes it.
-  ZORInventory& bag = L().GetInventoryManager()->AddInventory("bag");
+  L().GetInventoryManager()->CreateInventory("bag");
+  ZORInventory& bag = *L().GetInventoryManager()->SetCurrentInventory("bag");
   bag.SetEnabled(true);
-  L().GetInventoryManager()->SetCurrentInventory(&bag);
   ASSERT_TRUE(bag.TryOpen());
   L().ClearInventoryRequests();
   Step(300, 100, {}, ZOR_PLAYER_MODE_INVENTORY);
