@@ -43,6 +43,23 @@ void SaveGameCore::ChangeChapterOrSet(std::int32_t mode) {
   changes.push_back(mode);
   ClearForcedParameters();
   if (GetNumGameProcesses() == 0) MakeObjects();
+  // The set switch loads the music definitions a restart dropped.
+  AddMusicCatalogue();
+}
+
+void SaveGameCore::AddMusicCatalogue() {
+  XQStateVariables& variables = *GetStateVariables();
+  if (variables.GetScopeDataStore("music")) return;
+  // The music catalogue, as the game loads it from its data (not saved).
+  const std::string music = "{music}\r\n" + NamedDataTexts("music_tags", {"calm", "chase"}) +
+                            NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
+                            NamedDataNumbers("I", "music_num_layers", {"1", "2"}) + "{\\music}\r\n";
+  auto catalogue = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory musicStream(music.data(), static_cast<std::uint32_t>(music.size()));
+  catalogue->TextRead(musicStream);
+  variables.OpenScope("music", nullptr);
+  variables.AddDataStore(catalogue.release());
+  variables.CloseScope();
 }
 
 void SaveGameCore::MakeObjects() {
@@ -140,18 +157,7 @@ std::vector<std::uint8_t> SaveGameWorld::SaveBody() {
 }
 
 void SaveGameWorld::AddMusicCatalogue() {
-  XQStateVariables& variables = *Core().GetStateVariables();
-  if (variables.GetScopeDataStore("music")) return;
-  // The music catalogue, as the game loads it from its data (not saved).
-  const std::string music = "{music}\r\n" + NamedDataTexts("music_tags", {"calm", "chase"}) +
-                            NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
-                            NamedDataNumbers("I", "music_num_layers", {"1", "2"}) + "{\\music}\r\n";
-  auto catalogue = std::make_unique<XQNamedDataStore>();
-  XQStreamMemory musicStream(music.data(), static_cast<std::uint32_t>(music.size()));
-  catalogue->TextRead(musicStream);
-  variables.OpenScope("music", nullptr);
-  variables.AddDataStore(catalogue.release());
-  variables.CloseScope();
+  Core().AddMusicCatalogue();
 }
 
 void SaveGameWorld::Play() {

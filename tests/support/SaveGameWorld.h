@@ -22,6 +22,8 @@
 /// section does.
 class SaveGameCore : public ZORLogicCore {
  public:
+  /// Adds the music catalogue ("music" scope) unless it is there.
+  void AddMusicCatalogue();
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
                std::uint32_t numAgile = 0);
 
