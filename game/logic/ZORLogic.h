@@ -235,6 +235,10 @@ class ZORLogic : public XQLogicForChaptersForSets {
   std::uint32_t GetErrorCountdown() const { return m_errorCountdown; }
   bool IsLeaveRequested() const { return m_leaveRequested != 0; }
   const char* GetPlayerName() const { return m_playerName; }
+  /// The player's route modifier (asserted 0..3; another changes nothing).
+  void SetPlayerRouteSpeed(std::int32_t routeModifier);
+  /// The player's body, for the game's script functions (null: none).
+  ZORActorAgilePlayer* GetPlayerCharacter() { return GetPlayerBody(); }
 
  protected:
   // The core's set change shows and stops the loading screen.
@@ -300,7 +304,6 @@ class ZORLogic : public XQLogicForChaptersForSets {
   void ClearPlayerMoveRequest();
   void SetInput(std::uint32_t input, float value);
   bool IsInputActive(std::uint32_t input, bool consume);
-  void SetPlayerRouteSpeed(std::int32_t routeModifier);
   std::int32_t GetPlayerRouteSpeed();
   void SetPlayerRun();
   void SetPlayerCreep();
@@ -308,6 +311,9 @@ class ZORLogic : public XQLogicForChaptersForSets {
   void SpeedUpPlayer();
   void SlowDownPlayer();
   ZORLogicObjectActorPlayer* GetPlayerPart();
+  /// The partner watcher, the bird handler and the history maker, made
+  /// afresh (each old one going first).
+  void MakeAIObjects();
   void RunPendingStartAction();
   void ClearRestoreRequest();
 
