@@ -106,6 +106,13 @@ TEST_F(ZORLogicObjectActorBodyTest, AnimationsComeFromTheSectionWhenItHasTheStan
     SCOPED_TRACE(c.what);
     EXPECT_STREQ(Folder(Make(Walker(""), c.type, c.files)), c.folder);
   }
+  // Set names from the data become paths only when plain.
+  for (const char* name : {"../x", "a/b", "/x"}) {
+    EXPECT_EQ(Folder(Make(Walker("\tS:\tloading_name_animations = \"" + std::string(name) + "\"\r\n"),
+                          0xF0006, {kOwnModel})),
+              nullptr)
+        << name;
+  }
   // A named animation set replaces the object's name.
   EXPECT_STREQ(Folder(Make(Walker("\tS:\tloading_name_animations = \"cop\"\r\n"), 0xF0006, {kOwnModel})),
                "DATA\\GLOBAL\\GRAPHICS\\ANIMATIONS\\COP\\GENERIC\\");

@@ -13,10 +13,12 @@
 
 #include "game/characters/ZORActorAgile.h"
 #include "game/characters/ZORActorAgilePlayer.h"
+#include "game/characters/ZORPathFinder.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPartner.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/PathFileBuilder.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQProcess.h"
@@ -395,6 +397,42 @@ TEST_F(ZORRoutingFunctionsTest, ActorSpeedsAreTheirRouteModifiers) {
   EXPECT_EQ(Result(), 0);
   EXPECT_EQ(QyFatalTextOf([&] { Call(0x40E2, {S("crate")}); }), "a_get_actor_speed: crate is not an actor");
   EXPECT_EQ(QyFatalTextOf([&] { Call(0x40E2, {S("nobody")}); }), "Assert failure: (lob)");
+}
+
+TEST_F(ZORRoutingFunctionsTest, PathNodesByNameThePartnersWayOutAndThePlayersSpeed) {
+  ZORPathFinder& finder = ZORPathFinder::Instance();
+  PathFileBuilder file;
+  file.AddNode(0.0f, 0.0f, 0.5f, "gate")  // inside the band around the player
+      .AddNode(0.0f, 0.0f, 1.0f, "GATE")  // on its edge
+      .AddNode(0.0f, 0.6f, 2.0f, "high")  // too high
+      .AddNode(0.0f, 0.0f, 3.0f, "out");  // the way out
+  const std::vector<std::uint8_t> bytes = file.Bytes();
+  finder.LoadWalkPathsFromMemory(bytes.data(), bytes.size(), ZORPathFinder::kWalkHeightOffset);
+  Call(0x40A8, {I(0), S("Gate")});
+  EXPECT_EQ(finder.GetNodeCostScale(0), 200.0f);
+  EXPECT_EQ(finder.GetNodeCostScale(1), 200.0f);
+  EXPECT_EQ(finder.GetNodeCostScale(3), 1.0f);
+  Call(0x40A8, {I(1), S("gate")});
+  EXPECT_EQ(finder.GetNodeCostScale(0), 1.0f);
+  EXPECT_EQ(QyFatalTextOf([&] {
+              Call(0x40A8, {I(1), S("")});
+            }),
+            "Assert failure: (strlen( PARAM_STR(1) ) > 0)");
+
+  XQVector3 node;
+  ASSERT_TRUE(ZORRouting::FindPathNodeOutsidePlayerBand(
+      XQVector3(0.0f, 0.2f, 0.2f), XQVector3(0.0f, 0.0f, 0.0f), XQVector3(0.0f, 0.0f, 1.0f), node));
+  EXPECT_EQ(node, XQVector3(0.0f, ZORPathFinder::kWalkHeightOffset, 3.0f));
+  EXPECT_FALSE(ZORRouting::FindPathNodeOutsidePlayerBand(
+      XQVector3(0.0f, 2.0f, 0.2f), XQVector3(0.0f, 0.0f, 0.0f), XQVector3(0.0f, 0.0f, 1.0f), node));
+  finder.ClearNodes();
+
+  RecordingRouter* playerRouter = Install(w.Object(10));
+  Call(0x40FC, {I(ZOR_ROUTE_SPEED_RUN)});
+  EXPECT_EQ(playerRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_RUN);
+  EXPECT_EQ(QyFatalTextOf([&] { Call(0x40FC, {I(4)}); }),
+            "Assert failure: (routeModifier <= ZOR_ROUTE_SPEED_RUN)");
+  EXPECT_EQ(playerRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_RUN);
 }
 
 }  // namespace
