@@ -54,6 +54,16 @@ class RecordingRouter : public ZORRouterActor {
                              std::int32_t segment, float speed, float minDistance) override {
     Record(std::string("Segment ") + name + " " + std::to_string(segment), finalPoint, speed, minDistance);
   }
+  void MoveToFacing(const XQVector3& position, float speed, float minDistance, float faceDegrees) override {
+    Record("MoveToFacing " + std::to_string(static_cast<int>(faceDegrees)), position, speed, minDistance);
+  }
+  void FollowPathFromSegmentFacing(const char* name, const XQPolyline& /*path*/, const XQVector3& finalPoint,
+                                   std::int32_t segment, float speed, float minDistance,
+                                   float faceDegrees) override {
+    Record(std::string("SegmentFacing ") + name + " " + std::to_string(segment) + " " +
+               std::to_string(static_cast<int>(faceDegrees)),
+           finalPoint, speed, minDistance);
+  }
   void FollowObject(XQLogicForChaptersForSetsObject* /*object*/, float speed, float minDistance) override {
     Record("FollowObject", {}, speed, minDistance);
   }
@@ -154,7 +164,10 @@ class ZORRoutingFunctionsTest : public ::testing::Test {
 
   ScopedThrowingFatalReporter reporter;
   GameLogicWorld w{
-      GameObjectBlock("hero", Walker()) + GameObjectBlock("guard", Walker()) + GameObjectBlock("crate", "") +
+      GameObjectBlock("hero", Walker()) +
+          GameObjectBlock("guard", Walker() + "\tS[1]:\tanimation_tags\r\n\t\t[0] = \"sit\"\r\n"
+                                              "\tS[1]:\tanimation_filenames\r\n\t\t[0] = \"anims/sit\"\r\n") +
+          GameObjectBlock("crate", "") +
           GameObjectBlock("nico", Walker() + "\tF:\ttrigger_follow_distance = 5.0\r\n"),
       {{"hero", ZOR_LOBTYPE_PLAYER}, {"guard", 0xF0006}, {"crate", 0x21000C}, {"nico", ZOR_LOBTYPE_PARTNER}}};
   ZORActor standIn;
@@ -433,6 +446,33 @@ TEST_F(ZORRoutingFunctionsTest, PathNodesByNameThePartnersWayOutAndThePlayersSpe
   EXPECT_EQ(QyFatalTextOf([&] { Call(0x40FC, {I(4)}); }),
             "Assert failure: (routeModifier <= ZOR_ROUTE_SPEED_RUN)");
   EXPECT_EQ(playerRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_RUN);
+}
+
+TEST_F(ZORRoutingFunctionsTest, AnAnimationThatCannotBeLoadedStartsAtTheTagTurnedWithARadiusOfOneAndAHalf) {
+  EXPECT_EQ(Call(0x405C, {S("guard"), S("sit"), S("door")}), 1);
+  ASSERT_EQ(guardRouter->calls, (std::vector<std::string>{"MoveToFacing 180"}));
+  EXPECT_EQ(guardRouter->routes[0].position, XQVector3(4.0f, 0.0f, 0.0f));
+  EXPECT_EQ(guardRouter->routes[0].speed, 0.8f);
+  EXPECT_EQ(guardRouter->routes[0].distance, 1.5f);
+  EXPECT_EQ(guardRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_WALK);
+  EXPECT_TRUE(Routing(Guard()));
+  // Out of reach, along the tag's numbered paths; without any, straight.
+  reach = 1.0f;
+  guardRouter->calls.clear();
+  Call(0x4081, {S("guard"), S("sit"), S("door"), F(0.3f)});
+  EXPECT_EQ(guardRouter->calls, (std::vector<std::string>{"MoveToFacing 180"}));
+  // An object without the animation tag routes nowhere; a missing tag is fatal.
+  guardRouter->calls.clear();
+  EXPECT_EQ(QyFatalTextOf([&] {
+              Call(0x405C, {S("guard"), S("stand"), S("door")});
+            }),
+            "Assert failure: (tagNameInList)");
+  EXPECT_TRUE(guardRouter->calls.empty());
+  EXPECT_EQ(
+      QyFatalTextOf([&] {
+        Call(0x405C, {S("guard"), S("sit"), S("nope")});
+      }),
+      "RouteToPlayAnimRelativeToLocationTagRadius( 'guard', 'sit', 'LOCT_nope' ) - failed to find locator");
 }
 
 }  // namespace
