@@ -216,6 +216,8 @@ class ZORLogic : public XQLogicForChaptersForSets {
   /// The game's input controller; "inputController" asserted when set.
   void SetInputController(ZORInputController* inputController);
   ZORInputController* GetInputController() const;
+  /// The input controller without the assertion (null: none yet).
+  ZORInputController* FindInputController() const { return m_ptrInputController; }
   /// The filter of the logic's collision queries; "aCallback" asserted.
   void SetCollisionReportCallback(XQCollisionReportCallback aCallback);
   XQCollisionReportCallback GetCollisionReportCallback() const {

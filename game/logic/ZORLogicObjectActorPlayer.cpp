@@ -96,8 +96,9 @@ void ZORLogicObjectActorPlayer::CreateGraphicObject() {
         vars->GetIntegerOr(GetOwnerLogicObject()->GetName(), "num_colli_spheres", XQNDS_NOT_AN_ARRAY, 3);
   auto* body = new ZORActorAgilePlayer(spheres, radius, barrierRadius);
   XQAllocationContext::Get().Leave();
-  if (ZORLogic* logic = GameLogic(); logic && logic->GetInputController()) {
-    ZORInputController* input = logic->GetInputController();
+  // The player made before the game has its input controller (a tool or a
+  // test) is steered by nothing.
+  if (ZORInputController* input = GameLogic() ? GameLogic()->FindInputController() : nullptr) {
     body->SetMovementInputs(&input->GetInput(ZORInputController::INPUT_MOVE_AMOUNT),
                             &input->GetInput(ZORInputController::INPUT_MOVE_ANGLE));
   }
