@@ -18,6 +18,13 @@
 // nodes: FindNearestNodesIn (n = 10) over 1,000 nodes against the 1,000
 // DistanceFrom values alone; both are checked to agree on the nearest.
 //
+// Interaction scan: ZORLogicObjectActorPlayer::UpdateInteractables over 300
+// positioned objects within reach (a scripted button map), a third of them
+// approached within their interaction angle, against one
+// XQStateVariables::FindVariable of "interact_angle" per object over the
+// same objects, the lookup the scan cannot cache. Before timing, the scan is
+// checked to add exactly the hundred approached.
+//
 // Faces: ZORFacialAnimationControllerQy::Update with one lip-sync entry
 // against the framework's controller update alone over the same file.
 // Before timing, both are checked to sample the same weights.
@@ -27,6 +34,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchCheck.h"
@@ -37,8 +46,11 @@
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/characters/ZORPath.h"
 #include "game/characters/ZORPathFinder.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
+#include "tests/support/GameLogicWorld.h"
 #include "tests/support/LipSyncWriter.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/TriangleSoupWorld.h"
@@ -50,6 +62,8 @@
 #include "xq/astar/ASSearch.h"
 #include "xq/collision/XQCollisionLevel.h"
 #include "xq/collision/XQCollisionReport.h"
+#include "xq/logic/XQLogic.h"
+#include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQCollisionModel.h"
 
@@ -343,6 +357,79 @@ void BM_DMorphUpdateAlone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DMorphUpdateAlone);
+
+constexpr int kScanObjects = 300;
+
+// The player at the origin facing z and 300 crates within reach facing z:
+// the first 100 behind it (approached within 45 degrees), the others ahead.
+struct ScanSetup {
+  std::unique_ptr<GameLogicWorld> world;
+  ScriptedButtonMap* map = nullptr;
+  float clock = 1.0f;
+
+  ScanSetup() {
+    std::string variables = GameObjectBlock("hero", "\tS:\tloading_name_model = \"hero\"\r\n");
+    std::vector<std::pair<std::string, std::int32_t>> objects = {{"hero", ZOR_LOBTYPE_PLAYER}};
+    for (int i = 0; i < kScanObjects; ++i) {
+      const std::string name = "crate" + std::to_string(i);
+      variables += GameObjectBlock(name,
+                                   "\tF:\tinteract_distance = 5.0\r\n\tF:\tinteract_height = 2.0\r\n"
+                                   "\tI:\tauto_route = 0\r\n\tF:\tinteract_angle = 90.0\r\n");
+      objects.emplace_back(name, 0x21000C);
+    }
+    world = std::make_unique<GameLogicWorld>(variables, objects);
+    map = &world->Logic().UseScriptedButtonMap();
+    for (int i = 0; i < kScanObjects; ++i) {
+      ZORLogicObject& crate = world->Object(11 + static_cast<std::uint32_t>(i));
+      crate.SetActiveInSet(true);
+      XQMatrix4 m;
+      m.SetIdentity();
+      const float across = static_cast<float>(i % 100) * 0.016f - 0.8f;
+      m.pos = XQVector3(across, 0.0f, i < 100 ? -1.5f : 2.5f);
+      crate.SetTransform(m);
+    }
+    world->Core().RunGameProcesses();
+    Scan();
+    BenchCheckEqual(map->GetNumInteractables(), 100, "objects the scan adds");
+  }
+  ~ScanSetup() { XQLogic::SetLogicClock(0.0f); }
+  void Scan() {
+    clock += 1.0f;
+    XQLogic::SetLogicClock(clock);
+    Player().UpdateInteractables();
+  }
+  ZORLogicObjectActorPlayer& Player() {
+    return *dynamic_cast<ZORLogicObjectActorPlayer*>(world->Object(10).GetTypedObject());
+  }
+};
+
+void BM_UpdateInteractables300(benchmark::State& state) {
+  ScanSetup setup;
+  for (auto _ : state) {
+    setup.Scan();
+    benchmark::DoNotOptimize(setup.map->GetNumInteractables());
+  }
+}
+BENCHMARK(BM_UpdateInteractables300);
+
+void BM_FindInteractAngle300(benchmark::State& state) {
+  ScanSetup setup;
+  XQStateVariables& vars = *setup.world->Core().GetStateVariables();
+  for (auto _ : state) {
+    int found = 0;
+    for (int i = 0; i < kScanObjects; ++i) {
+      std::int32_t count = 0;
+      std::int32_t type = 0;
+      XQStateVariables::CacheEntry* entry = nullptr;
+      found += vars.FindVariable(setup.world->Object(11 + static_cast<std::uint32_t>(i)).GetName(),
+                                 "interact_angle", count, type, &entry)
+                   ? 1
+                   : 0;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_FindInteractAngle300);
 
 }  // namespace
 

@@ -28,11 +28,13 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// The world of every run and seed: four objects, two of them placed, the
-// first of those an agile character (its tables "ZORActorAgile" and
-// "VerticalWallData" in its graphic object's record).
+// The world of every run and seed: six objects, four of them placed: the
+// player, the partner and an agile character (their tables
+// "ZORActorAgile" and "VerticalWallData" in their graphic objects' records,
+// the player's "ZORActorAgilePlayer", and their typed parts'
+// "ZORLogicObjectActor" and "ZORLogicObjectActorPlayer"), and a prop.
 SaveGameWorld* MakeWorld() {
-  return new SaveGameWorld(4, 2, 1);
+  return new SaveGameWorld(6, 4, 3, true);
 }
 
 }  // namespace

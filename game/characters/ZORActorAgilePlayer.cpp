@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/common/QyQuaternion.h"
+#include "engine/scene/QyAnimChannelState.h"
+#include "game/characters/ZORAIUtilities.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/interface/ZORCursorPick.h"
@@ -383,4 +386,255 @@ bool ZORActorAgilePlayer::IsActivityActive() const {
          ((mask & ZOR_ACTIVITY_SIDESTEPPING) != 0 && IsSidestepping()) ||
          ((mask & ZOR_ACTIVITY_RUNNING) != 0 && m_moveAction == ZOR_MOVE_RUN) ||
          ((mask & ZOR_ACTIVITY_CREEPING) != 0 && m_moveAction == ZOR_MOVE_CREEP);
+}
+
+// --- Leg IK -------------------------------------------------------------------------------------
+
+namespace {
+
+// How fast the IK weight and the ankles follow.
+constexpr float kLegIKRate = 4.0f;
+// Half the height of a foot probe.
+constexpr float kFootProbe = 0.5f;
+// Markup that asks for foot placement: touched by the body, or under a foot.
+constexpr std::int32_t kIKBodyMarkup = 0x200;
+constexpr std::int32_t kIKFootMarkup = 0x400;
+// Leg lengths below this cannot be solved.
+constexpr float kShortestLeg = 1e-5f;
+
+bool FootFilter(const XQVector3& normal, std::int32_t /*flags*/) {
+  return ZORIsWalkableSurface(normal);
+}
+
+XQVector3 Sub(const XQVector3& a, const XQVector3& b) {
+  return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+float Dot3(const XQVector3& a, const XQVector3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+XQVector3 Cross3(const XQVector3& a, const XQVector3& b) {
+  return XQVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+XQVector3 Scaled(const XQVector3& v, float s) {
+  return XQVector3(v.x * s, v.y * s, v.z * s);
+}
+
+// The unit vector of v, or false when it has no length.
+bool Unit(XQVector3& v) {
+  const float length = std::sqrt(Dot3(v, v));
+  if (!(length > kShortestLeg)) return false;
+  v = Scaled(v, 1.0f / length);
+  return true;
+}
+
+// The rotation that turns unit vector `from` onto unit vector `to`, as the
+// rows of a matrix (row vectors: v x M).
+XQMatrix4 RotationBetween(const XQVector3& from, const XQVector3& to) {
+  XQMatrix4 m;
+  m.SetIdentity();
+  XQVector3 axis = Cross3(from, to);
+  const float cosine = std::clamp(Dot3(from, to), -1.0f, 1.0f);
+  if (!Unit(axis)) return m;
+  const float sine = std::sqrt(std::max(0.0f, 1.0f - cosine * cosine));
+  const auto rotate = [&](const XQVector3& v) {
+    const XQVector3 k = Cross3(axis, v);
+    const float along = Dot3(axis, v) * (1.0f - cosine);
+    return XQVector3(v.x * cosine + k.x * sine + axis.x * along, v.y * cosine + k.y * sine + axis.y * along,
+                     v.z * cosine + k.z * sine + axis.z * along);
+  };
+  m.right = rotate(XQVector3(1.0f, 0.0f, 0.0f));
+  m.up = rotate(XQVector3(0.0f, 1.0f, 0.0f));
+  m.at = rotate(XQVector3(0.0f, 0.0f, 1.0f));
+  return m;
+}
+
+// The 3x3 part made orthonormal again (the position dropped).
+void Orthonormalise(XQMatrix4& m) {
+  m.pos = XQVector3(0.0f, 0.0f, 0.0f);
+  XQVector3 right = m.right;
+  if (!Unit(right)) right = XQVector3(1.0f, 0.0f, 0.0f);
+  XQVector3 up = Sub(m.up, Scaled(right, Dot3(m.up, right)));
+  if (!Unit(up)) up = XQVector3(0.0f, 1.0f, 0.0f);
+  m.right = right;
+  m.up = up;
+  m.at = Cross3(right, up);
+}
+
+// The rotation of `world` relative to `parent` (both rotations: row vectors,
+// child applied first).
+QyAnimChannelState LocalRotation(XQMatrix4 world, XQMatrix4 parent) {
+  Orthonormalise(world);
+  Orthonormalise(parent);
+  XQMatrix4 inverse = parent;
+  inverse.InvertAffine();
+  XQMatrix4 local;
+  world.Multiply(inverse, local);
+  Orthonormalise(local);
+  QyAnimChannelState record;
+  record.m_qRotation = QyQuaternion::FromMatrix(local.ToEngine());
+  record.m_qRotation.Normalise();
+  return record;
+}
+
+}  // namespace
+
+bool ZORActorAgilePlayer::SolveKnee(float a, float b, float c, float& x, float& h) {
+  if (!(c > 0.0f)) {
+    x = 0.0f;
+    h = a;
+    return false;
+  }
+  x = std::max(0.0f, std::min(a, (c + (a * a - b * b) / c) * 0.5f));
+  h = std::sqrt(std::fabs(a * a - x * x));
+  return x > 0.0f && x < a;
+}
+
+float ZORActorAgilePlayer::ProbeFootFloor(std::int32_t footBone, std::int32_t toeBoneIndex,
+                                          std::int32_t& markup, float& fraction) {
+  markup = 0;
+  fraction = 1.0f;
+  XQModel* model = GetModel();
+  const std::int32_t foot = model ? model->FindBone(footBone) : -1;
+  if (foot < 0 || toeBoneIndex < 0) return m_workingPosition.y;
+  const XQVector3 a = model->GetBonePosition(foot);
+  const XQVector3 b = model->GetBonePosition(toeBoneIndex);
+  const XQVector3 middle((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+  const XQVector3 start(middle.x, middle.y + kFootProbe, middle.z);
+  const XQVector3 end(middle.x, middle.y - kFootProbe, middle.z);
+  fraction = CastCollisionLine(start, end, markup, &FootFilter, nullptr, false);
+  if (!(fraction < 1.0f)) {
+    fraction = 1.0f;
+    return middle.y;
+  }
+  return start.y - 2.0f * kFootProbe * fraction;
+}
+
+bool ZORActorAgilePlayer::UpdateLegIK(float dt) {
+  XQModel* model = GetModel();
+  if (!model) return false;
+  // 1.
+  m_permitLegIK = 1;
+  m_bothFeetPlanted = 0;
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  if (IsBusy() || m_moveScalar > 0.0f || (animator && (animator->GetOverriddenPose() || animator->IsBusy())))
+    m_permitLegIK = 0;
+  // 2.
+  float leftFraction = 1.0f;
+  float rightFraction = 1.0f;
+  m_footFloorY[0] =
+      ProbeFootFloor(ZOR_BONE_LEFT_FOOT, m_leftToeBoneIndex, m_leftToeMarkupFlags, leftFraction);
+  m_footFloorY[1] =
+      ProbeFootFloor(ZOR_BONE_RIGHT_FOOT, m_rightToeBoneIndex, m_rightToeMarkupFlags, rightFraction);
+  // 3.
+  if ((m_collidingMarkupFlags & kIKBodyMarkup) == 0 && (m_leftToeMarkupFlags & kIKFootMarkup) == 0 &&
+      (m_rightToeMarkupFlags & kIKFootMarkup) == 0)
+    m_permitLegIK = 0;
+  // 4.
+  if (m_permitLegIK != 0) {
+    m_bothFeetPlanted = leftFraction < 1.0f && rightFraction < 1.0f ? 1 : 0;
+    m_lowestFootFloorY = std::min(m_footFloorY[0], m_footFloorY[1]);
+  }
+  // 5.
+  m_legIKWeight =
+      std::clamp(m_legIKWeight + (m_permitLegIK != 0 ? kLegIKRate : -kLegIKRate) * dt, 0.0f, 1.0f);
+  // 6.
+  SolveLeg(ZOR_BONE_LEFT_UPPER_LEG, ZOR_BONE_LEFT_LOWER_LEG, ZOR_BONE_LEFT_FOOT,
+           m_footFloorY[0] + m_footHeightOffset, dt, 0);
+  SolveLeg(ZOR_BONE_RIGHT_UPPER_LEG, ZOR_BONE_RIGHT_LOWER_LEG, ZOR_BONE_RIGHT_FOOT,
+           m_footFloorY[1] + m_footHeightOffset, dt, 1);
+  // 7.
+  m_playerContactCount = 0;
+  return m_permitLegIK != 0;
+}
+
+void ZORActorAgilePlayer::SolveLeg(std::int32_t upperBone, std::int32_t lowerBone, std::int32_t footBone,
+                                   float targetHeight, float dt, std::int32_t side) {
+  XQModel* model = GetModel();
+  const std::size_t leg = side == 0 ? 0 : 1;
+  const std::int32_t bones[3] = {model ? model->FindBone(upperBone) : -1,
+                                 model ? model->FindBone(lowerBone) : -1,
+                                 model ? model->FindBone(footBone) : -1};
+  if (bones[0] < 0 || bones[1] < 0 || bones[2] < 0) return;
+  XQMatrix4 world[3];
+  for (int i = 0; i < 3; ++i) model->GetBoneTransform(bones[i], world[i]);
+  const XQVector3 hip = world[0].pos;
+  const XQVector3 knee = world[1].pos;
+  const XQVector3 ankle = world[2].pos;
+  // The ankle's height follows the target by at most 4 m/s.
+  if (!m_ankleYSet[leg] || m_legIKWeight <= 0.0f) m_ankleY[leg] = ankle.y;
+  m_ankleYSet[leg] = true;
+  const float step = kLegIKRate * dt;
+  m_ankleY[leg] = targetHeight > m_ankleY[leg] ? std::min(m_ankleY[leg] + step, targetHeight)
+                                               : std::max(m_ankleY[leg] - step, targetHeight);
+  const XQVector3 wanted(ankle.x, m_ankleY[leg], ankle.z);
+
+  XQMatrix4 parent;
+  parent.SetIdentity();
+  const std::int32_t parentIndex = model->GetBoneInfo(bones[0]);
+  if (parentIndex >= 0) {
+    model->GetBoneTransform(parentIndex, parent);
+  } else {
+    model->GetAnimatorParentWorldMatrix(parent);
+  }
+  const auto hand = [&](float weight, const XQMatrix4(&rotations)[3]) {
+    const XQMatrix4* parents[3] = {&parent, &rotations[0], &rotations[1]};
+    for (int i = 0; i < 3; ++i)
+      model->SetChannelOverride(bones[i], weight, 0.0f, 0.0f, LocalRotation(rotations[i], *parents[i]));
+  };
+
+  XQVector3 upper = Sub(knee, hip);
+  XQVector3 lower = Sub(ankle, knee);
+  XQVector3 reach = Sub(wanted, hip);
+  const float a = std::sqrt(Dot3(upper, upper));
+  const float b = std::sqrt(Dot3(lower, lower));
+  const float c = std::sqrt(Dot3(reach, reach));
+  // A joint on top of another gives no bone axis: no IK for this leg.
+  if (!(a >= kShortestLeg) || !(b >= kShortestLeg) || !(c >= kShortestLeg)) {
+    hand(0.0f, world);
+    return;
+  }
+  if (m_legIKWeight <= 0.0f) {
+    hand(0.0f, world);
+    return;
+  }
+  float x = 0.0f;
+  float h = 0.0f;
+  SolveKnee(a, b, c, x, h);
+  // The knee bends in the leg's plane, the way it bends now (forward when
+  // the leg is straight).
+  const XQVector3 axis = Scaled(reach, 1.0f / c);
+  XQVector3 bend = Sub(upper, Scaled(axis, Dot3(upper, axis)));
+  if (!Unit(bend)) {
+    bend = Sub(m_targetPanVector, Scaled(axis, Dot3(m_targetPanVector, axis)));
+    if (!Unit(bend)) bend = XQVector3(0.0f, 0.0f, 1.0f);
+  }
+  const XQVector3 newKnee(hip.x + axis.x * x + bend.x * h, hip.y + axis.y * x + bend.y * h,
+                          hip.z + axis.z * x + bend.z * h);
+  // The hip turns its bone onto the new knee, the knee its bone onto the
+  // wanted ankle; the foot keeps its turn in the world.
+  XQVector3 oldUpper = Scaled(upper, 1.0f / a);
+  XQVector3 newUpper = Sub(newKnee, hip);
+  if (!Unit(newUpper)) newUpper = oldUpper;
+  const XQMatrix4 hipTurn = RotationBetween(oldUpper, newUpper);
+  XQMatrix4 rotations[3];
+  world[0].Multiply(hipTurn, rotations[0]);
+  XQMatrix4 kneeTurned;
+  world[1].Multiply(hipTurn, kneeTurned);
+  XQVector3 turnedLower = Scaled(lower, 1.0f / b);
+  {
+    XQMatrix4 carried;
+    carried.SetIdentity();
+    carried.at = turnedLower;
+    XQMatrix4 out;
+    carried.Multiply(hipTurn, out);
+    turnedLower = out.at;
+  }
+  XQVector3 newLower = Sub(wanted, newKnee);
+  if (!Unit(newLower)) newLower = turnedLower;
+  kneeTurned.Multiply(RotationBetween(turnedLower, newLower), rotations[1]);
+  rotations[2] = world[2];
+  hand(m_legIKWeight, rotations);
 }

@@ -128,6 +128,29 @@ class ZORActorAgilePlayer : public ZORActorAgile {
   float ProbeFloorHeight(float up, float down) override;
   bool AreFeetPlanted() const override { return m_bothFeetPlanted != 0; }
 
+  /// Foot placement on uneven floors, every frame: allowed while the player
+  /// stands still, not busy and not in a pose, on markup that asks for it
+  /// (0x200 touched, or 0x400 under a foot); the weight follows at 4 a
+  /// second, and each leg is bent so that its foot reaches its floor. True
+  /// when it was allowed (the model is updated again then).
+  bool UpdateLegIK(float dt) override;
+  /// A vertical line from 0.5 above to 0.5 below the middle of the foot and
+  /// toe bones: the floor's height (the middle's without a hit), its markup
+  /// and the hit's fraction (1: none).
+  float ProbeFootFloor(std::int32_t footBone, std::int32_t toeBoneIndex, std::int32_t& markup,
+                       float& fraction);
+  /// Bends one leg (`side` 0 left, 1 right) so that its ankle moves towards
+  /// `targetHeight` by at most 4 m/s, and hands its three bones' rotations
+  /// to the model with the IK weight. A leg too short to solve (a joint on
+  /// top of another) gets its overrides with weight 0.
+  void SolveLeg(std::int32_t upperBone, std::int32_t lowerBone, std::int32_t footBone, float targetHeight,
+                float dt, std::int32_t side);
+  /// The knee of a two-bone leg with upper length a and lower length b
+  /// whose hip and ankle are c apart: its distance x along the hip-to-ankle
+  /// axis (0..a) and h from it; false when the ankle is out of reach
+  /// (x not strictly between 0 and a) or c is not above 0.
+  static bool SolveKnee(float a, float b, float c, float& x, float& h);
+
   std::int32_t m_sphereCount = 3;
   /// The spheres (the collision level owns them).
   std::vector<XQCollisionUnitMathematicalSphere*> m_collisionSphereArray;
@@ -148,6 +171,11 @@ class ZORActorAgilePlayer : public ZORActorAgile {
   float m_legIKWeight = 0.0f;
   float m_footHeightOffset = 0.0f;
   float m_lowestFootFloorY = 0.0f;
+  /// Each foot's floor height this frame, and the ankle height each leg
+  /// moves towards it (left, right).
+  float m_footFloorY[2] = {0.0f, 0.0f};
+  float m_ankleY[2] = {0.0f, 0.0f};
+  bool m_ankleYSet[2] = {false, false};
 
  private:
   std::uint32_t GetCallbackSet() { return m_callback ? 1u : 0u; }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/common/QyQuaternion.h"
 #include "game/characters/ZORObjectAnimatorActorAgile.h"
 #include "game/characters/ZORPath.h"
 #include "game/characters/ZORPathFinder.h"
@@ -325,6 +326,68 @@ TEST_F(ZORActorAgilePlayerTest, FeetPlantedLeadTheFloorHeightAtFourMetresASecond
     m_player.m_lowestFootFloorY = c.lowest;
     EXPECT_FLOAT_EQ(m_player.ProbeFloorHeight(0.5f, 0.15f), c.height) << c.lowest;
   }
+}
+
+TEST(ZORActorAgilePlayerKneeTest, TheKneeLiesAlongTheHipToAnkleAxisWithinReach) {
+  const struct {
+    float a, b, c;
+    float x, h;
+    bool reachable;
+  } cases[] = {
+      {0.4f, 0.4f, 0.6f, 0.3f, 0.264575f, true}, {0.5f, 0.3f, 0.4f, 0.4f, 0.3f, true},
+      {0.4f, 0.4f, 0.8f, 0.4f, 0.0f, false},  // straight: x reaches a
+      {0.4f, 0.4f, 1.0f, 0.4f, 0.0f, false},  // beyond reach
+      {0.4f, 0.4f, 0.0f, 0.0f, 0.4f, false},  // hip on the ankle: nothing to divide by
+  };
+  for (const auto& c : cases) {
+    float x = -1.0f;
+    float h = -1.0f;
+    EXPECT_EQ(ZORActorAgilePlayer::SolveKnee(c.a, c.b, c.c, x, h), c.reachable) << c.c;
+    EXPECT_NEAR(x, c.x, 1e-5f) << c.c;
+    EXPECT_NEAR(h, c.h, 1e-5f) << c.c;
+  }
+}
+
+TEST_F(ZORActorAgilePlayerTest, LegIKPlantsTheFeetOnlyOnMarkedFloorsAndBendsTheLegThatStepsUp) {
+  const std::int32_t leftHip = m_model.FindBone(ZOR_BONE_LEFT_UPPER_LEG);
+  const std::int32_t rightHip = m_model.FindBone(ZOR_BONE_RIGHT_UPPER_LEG);
+  const std::int32_t leftKnee = m_model.FindBone(ZOR_BONE_LEFT_LOWER_LEG);
+  // An unmarked floor: no IK, its overrides handed with weight 0.
+  EXPECT_FALSE(m_player.UpdateLegIK(0.1f));
+  EXPECT_EQ(m_player.m_legIKWeight, 0.0f);
+  EXPECT_FALSE(m_player.AreFeetPlanted());
+  ASSERT_TRUE(m_model.overridden[static_cast<std::size_t>(leftHip)]);
+  EXPECT_EQ(m_model.overrides[static_cast<std::size_t>(leftHip)].rotation, 0.0f);
+  // A step 0.2 high under the left foot, marked for foot placement.
+  m_world.AddFloor(0.0f, -0.3f, 0.4f, 0.4f, 0.2f, 0x400);
+  EXPECT_TRUE(m_player.UpdateLegIK(0.1f));
+  EXPECT_TRUE(m_player.AreFeetPlanted());
+  EXPECT_FLOAT_EQ(m_player.m_footFloorY[0], 0.2f);
+  EXPECT_FLOAT_EQ(m_player.m_footFloorY[1], 0.0f);
+  EXPECT_FLOAT_EQ(m_player.m_lowestFootFloorY, 0.0f);
+  EXPECT_FLOAT_EQ(m_player.m_legIKWeight, 0.4f);
+  EXPECT_FLOAT_EQ(m_model.overrides[static_cast<std::size_t>(leftHip)].rotation, 0.4f);
+  for (int i = 0; i < 5; ++i) m_player.UpdateLegIK(0.1f);
+  EXPECT_EQ(m_player.m_legIKWeight, 1.0f);
+  // The left ankle rose to the step plus the foot's height (0.3): its hip
+  // turns, the right leg stays straight.
+  EXPECT_FLOAT_EQ(m_player.m_ankleY[0], 0.3f);
+  const QyQuaternion bent = m_model.overrides[static_cast<std::size_t>(leftHip)].record.m_qRotation;
+  const QyQuaternion straight = m_model.overrides[static_cast<std::size_t>(rightHip)].record.m_qRotation;
+  EXPECT_LT(std::fabs(bent.w), 0.999f);
+  EXPECT_NEAR(std::fabs(straight.w), 1.0f, 1e-4f);
+  // Moving ends it: the weight falls at 4 a second.
+  m_player.m_moveScalar = 1.0f;
+  EXPECT_FALSE(m_player.UpdateLegIK(0.1f));
+  EXPECT_FLOAT_EQ(m_player.m_legIKWeight, 0.6f);
+  m_player.m_moveScalar = 0.0f;
+  // A knee on top of its hip gives no bone axis: that leg gets weight 0, the
+  // other still its own.
+  m_model.GetBone(leftKnee).current.pos = m_model.GetBone(leftHip).current.pos;
+  EXPECT_TRUE(m_player.UpdateLegIK(0.1f));
+  EXPECT_EQ(m_model.overrides[static_cast<std::size_t>(leftHip)].rotation, 0.0f);
+  EXPECT_FLOAT_EQ(m_model.overrides[static_cast<std::size_t>(rightHip)].rotation, 1.0f);
+  for (const float value : {bent.x, bent.y, bent.z, bent.w}) EXPECT_TRUE(std::isfinite(value));
 }
 
 // A point map that counts the route ends it is told of.

@@ -119,9 +119,18 @@ ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
   m_ptrSpeechUI->Init(m_pInterfaceGui, this);
   m_controlScheme = 1;
   SelectInteractMap();
-  m_ptrPartnerLogicWatcher = std::make_unique<ZORAIPartnerLogicWatcher>();
+  MakeAIObjects();
+}
+
+void ZORLogic::MakeAIObjects() {
+  // An AI object going forgets the logic module the others share: the old
+  // ones go before the new ones come.
+  m_ptrPartnerLogicWatcher.reset();
+  m_ptrPartnerLogicWatcher = std::make_unique<ZORAIPartnerLogicWatcher>(this);
+  m_ptrBirdHandler.reset();
   m_ptrBirdHandler = std::make_unique<ZORAIBirdHandler>();
-  m_ptrHistoryMaker = std::make_unique<ZORHistoryMaker>();
+  m_ptrHistoryMaker.reset();
+  m_ptrHistoryMaker = std::make_unique<ZORHistoryMaker>(this);
 }
 
 ZORLogic::~ZORLogic() {
@@ -196,9 +205,7 @@ void ZORLogic::Restart() {
   m_ptrSpeechLine->ConnectLinks();
   m_ptrCityMap = std::make_unique<ZORCityMap>();
   m_ptrCityMap->Reset();
-  m_ptrPartnerLogicWatcher = std::make_unique<ZORAIPartnerLogicWatcher>();
-  m_ptrBirdHandler = std::make_unique<ZORAIBirdHandler>();
-  m_ptrHistoryMaker = std::make_unique<ZORHistoryMaker>();
+  MakeAIObjects();
   GetCore()->ClearForcedParameters();
   m_playerName = nullptr;
   m_logicState = 0;

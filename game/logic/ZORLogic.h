@@ -230,6 +230,8 @@ class ZORLogic : public XQLogicForChaptersForSets {
   /// The game's input controller; "inputController" asserted when set.
   void SetInputController(ZORInputController* inputController);
   ZORInputController* GetInputController() const;
+  /// The input controller without the assertion (null: none yet).
+  ZORInputController* FindInputController() const { return m_ptrInputController; }
   /// The filter of the logic's collision queries; "aCallback" asserted.
   void SetCollisionReportCallback(XQCollisionReportCallback aCallback);
   XQCollisionReportCallback GetCollisionReportCallback() const {
@@ -249,6 +251,10 @@ class ZORLogic : public XQLogicForChaptersForSets {
   std::uint32_t GetErrorCountdown() const { return m_errorCountdown; }
   bool IsLeaveRequested() const { return m_leaveRequested != 0; }
   const char* GetPlayerName() const { return m_playerName; }
+  /// The player's route modifier (asserted 0..3; another changes nothing).
+  void SetPlayerRouteSpeed(std::int32_t routeModifier);
+  /// The player's body, for the game's script functions (null: none).
+  ZORActorAgilePlayer* GetPlayerCharacter() { return GetPlayerBody(); }
 
  protected:
   // The core's set change shows and stops the loading screen.
@@ -317,7 +323,6 @@ class ZORLogic : public XQLogicForChaptersForSets {
   void ClearPlayerMoveRequest();
   void SetInput(std::uint32_t input, float value);
   bool IsInputActive(std::uint32_t input, bool consume);
-  void SetPlayerRouteSpeed(std::int32_t routeModifier);
   std::int32_t GetPlayerRouteSpeed();
   void SetPlayerRun();
   void SetPlayerCreep();
@@ -325,6 +330,9 @@ class ZORLogic : public XQLogicForChaptersForSets {
   void SpeedUpPlayer();
   void SlowDownPlayer();
   ZORLogicObjectActorPlayer* GetPlayerPart();
+  /// The partner watcher, the bird handler and the history maker, made
+  /// afresh (each old one going first).
+  void MakeAIObjects();
   void RunPendingStartAction();
   void ClearRestoreRequest();
 

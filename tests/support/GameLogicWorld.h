@@ -93,7 +93,10 @@ class RecordingPlayerBody : public ZORActorAgilePlayer {
 class ScriptedButtonMap : public ZORButtonMap {
  public:
   bool Update(std::int32_t /*playerMode*/, float /*dt*/) override { return active; }
+  /// Records the selection flag of each hot spot added.
+  void OnInteractableAdded(bool select) override { selections.push_back(select); }
   bool active = false;
+  std::vector<bool> selections;
 };
 
 /// The game's logic over a `GameLogicWorldCore`, with the application's side
@@ -109,6 +112,11 @@ class GameLogicWorldLogic : public ZORLogic {
   XQNamedDataStore& OpenSaveHeader();
   /// The button map becomes a `ScriptedButtonMap` (current with scheme 1).
   ScriptedButtonMap& UseScriptedButtonMap();
+  /// The point interact map becomes the current map (scheme 0).
+  void UsePointInteractMap() {
+    m_controlScheme = 0;
+    SelectInteractMap();
+  }
 
   ZORInputPolicy policy;
   bool inGame = true;

@@ -268,6 +268,8 @@ void SampleInstallBuilder::AddSectionLogic() {
     objects += ObjectBlockText(name, isPlayer ? ZOR_LOBTYPE_PLAYER : kPropType);
     std::string own =
         "\tS:\tloading_name_model = \"" + placed.model + "\"\r\n\tS:\tloading_name_animations = \"\"\r\n";
+    // Every placed object says how near the player must come to use it.
+    own += "\tF:\tinteract_distance = 1.5\r\n\tF:\tinteract_height = 2.0\r\n\tI:\tauto_route = 1\r\n";
     if (isPlayer) {
       own += "\tI:\tscene_status = 0\r\n\tB:\tis_static_mode = FALSE\r\n\tS:\talias_name = \"nico\"\r\n" +
              StringArrayText("allowed_alias_names", {"nico"});

@@ -90,7 +90,9 @@ void SaveGameCore::MakeObjects() {
     const std::uint32_t id = m_numCompulsoryProcs + m_numGameProcs;
     const std::string name = ObjectName(id);
     entry.process.Assign(static_cast<std::int32_t>(id));
-    const std::int32_t type = i >= m_numPositioned ? 0 : i < m_numAgile ? kAgileActorType : kPropType;
+    std::int32_t type = i >= m_numPositioned ? 0 : i < m_numAgile ? kAgileActorType : kPropType;
+    if (playerAndPartner && type == kAgileActorType && i < 2)
+      type = i == 0 ? ZOR_LOBTYPE_PLAYER : ZOR_LOBTYPE_PARTNER;
     entry.process.SetLob(CreateNewLogicObject(&entry.process, type, PoolString(name.c_str())));
     entry.process.SetStatus(RS_STOPPED);
     ++m_numGameProcs;
@@ -104,7 +106,8 @@ bool ScriptedMusicSystem::GetCurrentMusicState(unsigned char (&record)[kMusicSta
   return true;
 }
 
-SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned, std::uint32_t numAgile)
+SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned, std::uint32_t numAgile,
+                             bool playerAndPartner)
     : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned, numAgile)) {
   m_logic->Init();
   SaveGameCore& core = Core();
@@ -136,6 +139,7 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   variables.CloseScope();
   AddMusicCatalogue(variables);
   AddNotepadData(variables);
+  core.playerAndPartner = playerAndPartner;
   core.MakeObjects();
 
   ZORInventoryManager& inventories = *m_logic->GetInventoryManager();

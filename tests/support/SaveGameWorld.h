@@ -40,8 +40,11 @@ class SaveGameCore : public ZORLogicCore {
 
   /// Makes the object list: "object_<id>", the first `numPositioned`
   /// positioned (the first `numAgile` of them agile actors, type 0xF0006,
-  /// the others props, type 0x21000C), the others of type 0.
+  /// the others props, type 0x21000C), the others of type 0. With
+  /// `playerAndPartner` the first two agile actors are the player (type
+  /// 0x1F000B) and the partner (0xF000A).
   void MakeObjects();
+  bool playerAndPartner = false;
   /// The name of the game object with that id.
   static std::string ObjectName(std::uint32_t id);
 
@@ -98,7 +101,8 @@ class SaveGameWorld {
   /// "inventory_case_coin", "watched_a", "watched_b"; each positioned
   /// object's block holds its place variables (an agile actor's also its
   /// model name, its own object name).
-  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0);
+  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0,
+                bool playerAndPartner = false);
   ~SaveGameWorld();
 
   SaveGameLogic& Logic() { return *m_logic; }
