@@ -29,9 +29,10 @@ void Check(bool condition) {
 
 // The world of every run and seed: four objects, two of them placed, the
 // first of those an agile character (its tables "ZORActorAgile" and
-// "VerticalWallData" in its graphic object's record).
+// "VerticalWallData" in its graphic object's record), the second a prop with
+// several positions (its table "ZORLogicObjectPropMultiPosition").
 SaveGameWorld* MakeWorld() {
-  return new SaveGameWorld(4, 2, 1);
+  return new SaveGameWorld(4, 2, 1, 1);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class ZORPlayerScriptEvent : public XQScriptEvent {
   /// The game's one player script event.
   static ZORPlayerScriptEvent& Instance();
 
-  /// Records an interaction and raises the event.
+  /// Records an interaction (kind 1) and raises the event.
   void Trigger(std::int32_t actionId, const char* interactor, const char* target);
   /// Seen by no object: 0.
   bool ObjectsSeen(std::uint32_t n) override;
@@ -24,9 +24,25 @@ class ZORPlayerScriptEvent : public XQScriptEvent {
   void Reset(std::int32_t flag);
 
   bool IsWaiting() const { return IsEventWaiting() != 0; }
+  /// Takes the event: no longer waiting, everything else kept.
+  void ClearWaiting() { XQScriptEvent::OnDone(); }
   std::int32_t GetActionId() const { return m_actionId; }
   const char* GetInteractorName() const { return m_interactor.c_str(); }
   const char* GetTargetName() const { return m_target.c_str(); }
+  /// The interaction kind (0 none; 1, 2 or 3) and the interact map's mode
+  /// (5 while an inventory item is in use).
+  std::int32_t GetKind() const { return m_kind; }
+  void SetKind(std::int32_t kind) { m_kind = kind; }
+  std::int32_t GetMode() const { return m_mode; }
+  void SetMode(std::int32_t mode) { m_mode = mode; }
+  /// The inventory item in use and the second item of a combination; null
+  /// when none is named.
+  const char* GetItemName() const { return m_item.empty() ? nullptr : m_item.c_str(); }
+  const char* GetSecondItemName() const { return m_secondItem.empty() ? nullptr : m_secondItem.c_str(); }
+  void SetItems(const char* item, const char* secondItem) {
+    m_item = item ? item : "";
+    m_secondItem = secondItem ? secondItem : "";
+  }
   void SetBooked(bool booked) { m_booked = booked; }
   bool IsBooked() const { return m_booked; }
 
@@ -34,6 +50,10 @@ class ZORPlayerScriptEvent : public XQScriptEvent {
   using XQScriptEvent::Trigger;
 
   std::int32_t m_actionId = 0;
+  std::int32_t m_kind = 0;
+  std::int32_t m_mode = 0;
+  std::string m_item;
+  std::string m_secondItem;
   std::string m_interactor;
   std::string m_target;
   bool m_booked = false;

@@ -22,4 +22,9 @@ class ZORLogicObjectActor : public ZORLogicObjectSimpleActor {
   /// surface when that floor has none; 0 while the body touches no floor or
   /// there is no body.
   std::int32_t GetFloorMaterial() const;
+  /// The noise the character makes, 0..4: 0 while it moves slower than 0.1;
+  /// otherwise a base by the surface under it (1 for surfaces 1 and 8, 3
+  /// for 3, 5, 6 and 7, else 2), one less up to its top creeping speed,
+  /// as is up to its top walking speed, one more above.
+  float GetNoiseLevel() const;
 };

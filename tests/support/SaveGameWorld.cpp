@@ -29,11 +29,16 @@ constexpr std::uint32_t kFirstGameObject = 10;
 // The game's positioned objects are props.
 constexpr std::int32_t kPropType = 0x21000C;
 constexpr std::int32_t kAgileActorType = 0xF0006;
+constexpr std::int32_t kMultiPositionPropType = 0x21000E;
 }  // namespace
 
 SaveGameCore::SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
-                           std::uint32_t numAgile)
-    : ZORLogicCore(logic), m_numObjects(numObjects), m_numPositioned(numPositioned), m_numAgile(numAgile) {}
+                           std::uint32_t numAgile, std::uint32_t numMultiPosition)
+    : ZORLogicCore(logic),
+      m_numObjects(numObjects),
+      m_numPositioned(numPositioned),
+      m_numAgile(numAgile),
+      m_numMultiPosition(numMultiPosition) {}
 
 std::string SaveGameCore::ObjectName(std::uint32_t id) {
   return "object_" + std::to_string(id);
@@ -52,7 +57,10 @@ void SaveGameCore::MakeObjects() {
     const std::uint32_t id = m_numCompulsoryProcs + m_numGameProcs;
     const std::string name = ObjectName(id);
     entry.process.Assign(static_cast<std::int32_t>(id));
-    const std::int32_t type = i >= m_numPositioned ? 0 : i < m_numAgile ? kAgileActorType : kPropType;
+    const std::int32_t type = i >= m_numPositioned                  ? 0
+                              : i < m_numAgile                      ? kAgileActorType
+                              : i < m_numAgile + m_numMultiPosition ? kMultiPositionPropType
+                                                                    : kPropType;
     entry.process.SetLob(CreateNewLogicObject(&entry.process, type, PoolString(name.c_str())));
     entry.process.SetStatus(RS_STOPPED);
     ++m_numGameProcs;
@@ -66,8 +74,10 @@ bool ScriptedMusicSystem::GetCurrentMusicState(unsigned char (&record)[kMusicSta
   return true;
 }
 
-SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned, std::uint32_t numAgile)
-    : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned, numAgile)) {
+SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned, std::uint32_t numAgile,
+                             std::uint32_t numMultiPosition)
+    : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned, numAgile,
+                                              numMultiPosition)) {
   m_logic->Init();
   SaveGameCore& core = Core();
   core.SetSectionName("paris");

@@ -23,7 +23,7 @@
 class SaveGameCore : public ZORLogicCore {
  public:
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
-               std::uint32_t numAgile = 0);
+               std::uint32_t numAgile = 0, std::uint32_t numMultiPosition = 0);
 
   // The plain core's header on purpose: the chapter and set levels' would
   // need a chapter started and a set loaded.
@@ -39,7 +39,8 @@ class SaveGameCore : public ZORLogicCore {
 
   /// Makes the object list: "object_<id>", the first `numPositioned`
   /// positioned (the first `numAgile` of them agile actors, type 0xF0006,
-  /// the others props, type 0x21000C), the others of type 0.
+  /// the next `numMultiPosition` props with several positions, type
+  /// 0x21000E, the others props, type 0x21000C), the others of type 0.
   void MakeObjects();
   /// The name of the game object with that id.
   static std::string ObjectName(std::uint32_t id);
@@ -51,6 +52,7 @@ class SaveGameCore : public ZORLogicCore {
   std::uint32_t m_numObjects;
   std::uint32_t m_numPositioned;
   std::uint32_t m_numAgile;
+  std::uint32_t m_numMultiPosition;
 };
 
 /// A music system whose current record is set by the test (none: silent).
@@ -66,18 +68,23 @@ class ScriptedMusicSystem : public XQAudioMusicSystem {
 class SaveGameLogic : public ZORLogic {
  public:
   SaveGameLogic(XQObjectManagerForSets* objects, std::uint32_t numObjects, std::uint32_t numPositioned,
-                std::uint32_t numAgile = 0)
-      : ZORLogic(objects), m_numObjects(numObjects), m_numPositioned(numPositioned), m_numAgile(numAgile) {}
+                std::uint32_t numAgile = 0, std::uint32_t numMultiPosition = 0)
+      : ZORLogic(objects),
+        m_numObjects(numObjects),
+        m_numPositioned(numPositioned),
+        m_numAgile(numAgile),
+        m_numMultiPosition(numMultiPosition) {}
 
  protected:
   XQLogicCore* CreateCore() override {
-    return new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile);
+    return new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile, m_numMultiPosition);
   }
 
  private:
   std::uint32_t m_numObjects;
   std::uint32_t m_numPositioned;
   std::uint32_t m_numAgile;
+  std::uint32_t m_numMultiPosition;
 };
 
 /// The world: one at a time (it holds the logic module).
@@ -94,7 +101,8 @@ class SaveGameWorld {
   /// "inventory_case_coin", "watched_a", "watched_b"; each positioned
   /// object's block holds its place variables (an agile actor's also its
   /// model name, its own object name).
-  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0);
+  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0,
+                std::uint32_t numMultiPosition = 0);
   ~SaveGameWorld();
 
   SaveGameLogic& Logic() { return *m_logic; }
