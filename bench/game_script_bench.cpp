@@ -21,9 +21,11 @@ namespace {
 
 struct HearingSetup {
   GameLogicWorld world{
-      GameObjectBlock("guard",
-                      "\tF:\thearing_distance_1 = 1.0\r\n\tF:\thearing_distance_2 = 2.0\r\n"
-                      "\tF:\thearing_distance_3 = 3.0\r\n\tF:\thearing_distance_4 = 4.0\r\n"),
+      GameObjectBlock("hero", "\tS:\tloading_name_model = \"hero\"\r\n") +
+          GameObjectBlock("guard",
+                          "\tS:\tloading_name_model = \"guard\"\r\n\tF:\thearing_distance_1 = "
+                          "1.0\r\n\tF:\thearing_distance_2 = 2.0\r\n"
+                          "\tF:\thearing_distance_3 = 3.0\r\n\tF:\thearing_distance_4 = 4.0\r\n"),
       {{"hero", ZOR_LOBTYPE_PLAYER}, {"guard", 0xF0006}}};
   ZORLogicObject& hero = world.Object(GameLogicWorld::kFirstObjectId);
   ZORLogicObject& guard = world.Object(GameLogicWorld::kFirstObjectId + 1);
