@@ -28,13 +28,14 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// The world of every run and seed: six objects, four of them placed: the
+// The world of every run and seed: seven objects, five of them placed: the
 // player, the partner and an agile character (their tables
 // "ZORActorAgile" and "VerticalWallData" in their graphic objects' records,
 // the player's "ZORActorAgilePlayer", and their typed parts'
-// "ZORLogicObjectActor" and "ZORLogicObjectActorPlayer"), and a prop.
+// "ZORLogicObjectActor" and "ZORLogicObjectActorPlayer"), a prop with
+// several positions (its table "ZORLogicObjectPropMultiPosition") and a prop.
 SaveGameWorld* MakeWorld() {
-  return new SaveGameWorld(6, 4, 3, true);
+  return new SaveGameWorld(7, 5, 3, 1, true);
 }
 
 }  // namespace

@@ -112,8 +112,10 @@ class ZORInventoryTest : public ::testing::Test {
   // The map's actions as "id:image", sorted.
   Strings Actions() {
     Strings actions;
-    for (std::int32_t i = 0; i < Map().GetNumActions(); ++i) {
+    // The button map places its actions on their buttons, with gaps.
+    for (std::int32_t i = 0; i < ZOR_NUM_ACTIONS; ++i) {
       const ZORButtonMapAction& action = Map().GetActionAt(static_cast<std::uint32_t>(i));
+      if (action.m_actionID == ZOR_BM_ACTION_NONE) continue;
       actions.push_back(std::to_string(action.m_actionID) + ":" + std::to_string(action.m_imageID));
     }
     std::sort(actions.begin(), actions.end());

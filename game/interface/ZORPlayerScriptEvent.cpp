@@ -74,6 +74,16 @@ void ZORPlayerScriptEvent::Trigger() {
   m_selectedItemName.clear();
 }
 
+void ZORPlayerScriptEvent::Record(std::int32_t actionId, const char* interactor, const char* objectName) {
+  m_interactionKind = 1;
+  m_actionId = actionId;
+  m_interactor = interactor ? interactor : "";
+  m_objectName = objectName ? objectName : "";
+  m_itemName.clear();
+  m_selectedItemName.clear();
+  XQScriptEvent::Trigger();
+}
+
 bool ZORPlayerScriptEvent::ObjectsSeen(std::uint32_t /*n*/) {
   return false;
 }

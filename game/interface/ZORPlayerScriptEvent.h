@@ -43,6 +43,18 @@ class ZORPlayerScriptEvent : public XQScriptEvent {
   const char* GetObjectName() const { return NameOrNull(m_objectName); }
   const char* GetItemName() const { return NameOrNull(m_itemName); }
   const char* GetSelectedItemName() const { return NameOrNull(m_selectedItemName); }
+  /// Takes the event: no longer waiting, everything else kept.
+  void ClearWaiting() { XQScriptEvent::OnDone(); }
+  /// A script that has taken an item-on-object interaction sets kind 0.
+  void SetInteractionKind(std::int32_t kind) { m_interactionKind = kind; }
+  /// Records an interaction as given (kind 1, no items) and raises the
+  /// event, as a snapshot of an interact map would.
+  void Record(std::int32_t actionId, const char* interactor, const char* objectName);
+  void SetMode(std::int32_t mode) { m_mode = mode; }
+  void SetItems(const char* item, const char* selectedItem) {
+    m_itemName = item ? item : "";
+    m_selectedItemName = selectedItem ? selectedItem : "";
+  }
   void SetBooked(bool booked) { m_booked = booked; }
   bool IsBooked() const { return m_booked; }
 

@@ -332,8 +332,18 @@ void ZORLogicObject::LoadModel(const char* loadNameModel, const char* loadNameAn
 
 XQNamedDataValue* ZORLogicObject::FindRecord(XQNamedDataValue*& record, const char* variableName,
                                              std::int32_t type, bool report) {
+  XQStateVariables* vars = GetStateVars();
+  if (vars->GetNumScopeRemovals() != m_recordsScopeRemovals) {
+    // A removed scope may have held any of them.
+    m_recordsScopeRemovals = vars->GetNumScopeRemovals();
+    m_isInteractableRecord = nullptr;
+    m_interactDistanceRecord = nullptr;
+    m_autoRouteRecord = nullptr;
+    m_interactHeightRecord = nullptr;
+    for (XQNamedDataValue*& kept : m_hearingDistanceRecords) kept = nullptr;
+  }
   if (record) return record;
-  record = GetStateVars()->GetVariable(GetName(), variableName, type);
+  record = vars->GetVariable(GetName(), variableName, type);
   if (!record && report) {
     // The store's own missing-variable error.
     if (type == XQ_NDT_FLOAT) {
@@ -463,8 +473,10 @@ bool ZORLogicObject::FindSequenceActions(const char* objectName, std::int32_t se
   count = 0;
   const char* variableName = GetStateVars()->GetString(objectName, "seq_names", sequenceIndex);
   if (!variableName) return false;
-  const XQNamedDataValue* value = GetStateVars()->GetVariable(objectName, variableName, XQ_NDT_INTEGER);
-  if (!value || value->GetNumElements() < 0) return false;
+  // A list with no actions, or one that is not an integer array, counts as
+  // missing: there is no action to go to.
+  const XQNamedDataValue* value = GetStateVars()->GetVariable(objectName, variableName, XQ_NDT_NO_TYPE_SET);
+  if (!value || value->GetType() != XQ_NDT_INTEGER || value->GetNumElements() < 1) return false;
   actions = value->GetIntegerArray();
   count = value->GetNumElements();
   return true;

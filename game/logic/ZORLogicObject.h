@@ -126,7 +126,8 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   static bool CanSee(ZORLogicObject* viewer, ZORLogicObject* target);
 
   /// The actions of the object's sequence `sequenceIndex` ("seq_names"):
-  /// false when the object has no variable of that name.
+  /// false when the object has no variable of that name, or one with no
+  /// elements or that is not an integer array.
   static bool FindSequenceActions(const char* objectName, std::int32_t sequenceIndex,
                                   const std::int32_t*& actions, std::int32_t& count);
   /// Restarts the object's script at "objcode_offset" + |actionOffset| and
@@ -135,6 +136,91 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   /// Makes a sync group of the objects the call's first `numParams`
   /// parameters name (at most `g_maxSyncGrpSize`); 1.
   static int CreateSyncGroupFromParameters(XQLogicObject* caller, XQExprCell* params, std::int32_t numParams);
+
+  // --- Script functions: interaction and perception ---------------------------------------
+  /// Whether `listener` hears `target`: the target's noise level (0 for an
+  /// object that is not a character) against the listener's four hearing
+  /// distances ("hearing_distance_1" .. "_4", cached).
+  static bool CanHear(ZORLogicObject* listener, ZORLogicObject* target);
+  static int a_is_player(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_interaction_with_item(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_item_interaction(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_item_in_use(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_action(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_interaction(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_item_used(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_item_used_by(XQLogicObject* caller, XQExprCell* params);
+  static int a_can_see_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_partner(XQLogicObject* caller, XQExprCell* params);
+  static int a_can_hear_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_seeing_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_get_floor_surface(XQLogicObject* caller, XQExprCell* params);
+  static int a_reset_player_script_event(XQLogicObject* caller, XQExprCell* params);
+  static int a_player_killed(XQLogicObject* caller, XQExprCell* params);
+  static int a_do_bookings(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_interacting(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_seeing_with_shadows(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_combination_used(XQLogicObject* caller, XQExprCell* params);
+
+  // --- Script functions: sequences and sync groups ----------------------------------------
+  /// The object's sequence named `sequenceName` in its "seq_names": its
+  /// index (-1 when no entry has that name), its actions and their count.
+  /// False when there is no such entry or its variable is missing, has no
+  /// elements or is not an integer array.
+  static bool FindSequence(const char* objectName, const char* sequenceName, std::int32_t* seqIdx,
+                           const std::int32_t** seqThunks, std::int32_t* numSeqThunks);
+  /// Stops the sequence of the object the parameter names (flags bit 0:
+  /// also leaves its sync group) and restarts the object's script. True
+  /// when the stopped object is `caller` itself.
+  static bool StopSequence(XQLogicObject* caller, const char* objectParam, const char* functionName,
+                           std::uint32_t flags);
+  static int r_next_action_in_sequence(XQLogicObject* caller, XQExprCell* params);
+  static int a_start_sequence(XQLogicObject* caller, XQExprCell* params);
+  static int a_wait_for_sequence(XQLogicObject* caller, XQExprCell* params);
+  static int a_stop_sequence_leave_sync_group(XQLogicObject* caller, XQExprCell* params);
+  static int a_stop_sequence(XQLogicObject* caller, XQExprCell* params);
+  static int a_create_sync_group_1(XQLogicObject* caller, XQExprCell* params);
+  static int a_create_sync_group_2(XQLogicObject* caller, XQExprCell* params);
+  static int a_create_sync_group_3(XQLogicObject* caller, XQExprCell* params);
+  static int a_create_sync_group_4(XQLogicObject* caller, XQExprCell* params);
+  static int a_create_sync_group_5(XQLogicObject* caller, XQExprCell* params);
+  static int a_create_sync_group_6(XQLogicObject* caller, XQExprCell* params);
+  static int a_create_sync_group_7(XQLogicObject* caller, XQExprCell* params);
+  static int a_create_sync_group_8(XQLogicObject* caller, XQExprCell* params);
+
+  // --- Script functions: inventory and speech menu ----------------------------------------
+  static int a_inventory_open_and_wait(XQLogicObject* caller, XQExprCell* params);
+  static int a_speech_menu_run(XQLogicObject* caller, XQExprCell* params);
+  static int a_speech_menu_close(XQLogicObject* caller, XQExprCell* params);
+  static int a_inventory_request_open(XQLogicObject* caller, XQExprCell* params);
+  static int a_inventory_request_close(XQLogicObject* caller, XQExprCell* params);
+  static int a_inventory_set_enabled(XQLogicObject* caller, XQExprCell* params);
+
+  // --- Script functions: audio ----------------------------------------------------------
+  static int a_cue_play(XQLogicObject* caller, XQExprCell* params);
+  static int a_cue_prepare(XQLogicObject* caller, XQExprCell* params);
+  static int a_cue_stop(XQLogicObject* caller, XQExprCell* params);
+  static int a_cue_stop_all(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_near_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_near_location_tag(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_near_object_range(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_near_location_tag_range(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_set_constant_gain(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_player_activity(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_enable_gain_for(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_set_rise_rate(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_set_fall_rate(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_set_maximum_gain(XQLogicObject* caller, XQExprCell* params);
+  static int a_music_layer_set_minimum_gain(XQLogicObject* caller, XQExprCell* params);
+  static int a_speech_prepare(XQLogicObject* caller, XQExprCell* params);
+  static int a_speech_play(XQLogicObject* caller, XQExprCell* params);
+  static int a_fade_out_audio(XQLogicObject* caller, XQExprCell* params);
+  static int a_sfx_play_on_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_reverb(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_reverb_parameter(XQLogicObject* caller, XQExprCell* params);
+  static int r_run_background_music(XQLogicObject* caller, XQExprCell* params);
+  static int a_sfx_play(XQLogicObject* caller, XQExprCell* params);
+  static int a_sfx_stop(XQLogicObject* caller, XQExprCell* params);
 
   /// The game's functions, row = id - 0x4000.
   static const std::array<XQScriptFunction, ms_functionTableZORLogicObjectSize>
@@ -161,4 +247,7 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   XQNamedDataValue* m_autoRouteRecord = nullptr;
   XQNamedDataValue* m_interactHeightRecord = nullptr;
   XQNamedDataValue* m_hearingDistanceRecords[4] = {};
+  // The store's scope removals when the records above were looked up: a
+  // removal may free them, so after one they are looked up again.
+  std::uint64_t m_recordsScopeRemovals = 0;
 };

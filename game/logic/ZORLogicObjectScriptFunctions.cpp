@@ -147,34 +147,34 @@ int a_congo2_mirrors_special_effects_reset(XQLogicObject* /*caller*/, XQExprCell
 const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjectSize>
     ZORLogicObject::ms_functionTableZORLogicObject = XQMakeScriptTable<ms_functionTableZORLogicObjectSize>(
         SpareFunction,                                // 0x4000 a_spare_zor_function1
-        NotImplemented,                               // 0x4001 a_is_player
+        a_is_player,                                  // 0x4001 a_is_player
         NotImplemented,                               // 0x4002 a_set_multi_position_state
         NotImplemented,                               // 0x4003 a_inventory_add_item
         NotImplemented,                               // 0x4004 a_inventory_remove_item
         NotImplemented,                               // 0x4005 a_inventory_declare_use_on_self_item
         NotImplemented,                               // 0x4006 a_inventory_contains_item
         NotImplemented,                               // 0x4007 a_inventory_restore_item
-        NotImplemented,                               // 0x4008 a_is_interaction_with_item
+        a_is_interaction_with_item,                   // 0x4008 a_is_interaction_with_item
         NotImplemented,                               // 0x4009 a_inventory_declare_combination
-        NotImplemented,                               // 0x400A a_is_item_interaction
-        NotImplemented,                               // 0x400B a_is_item_in_use
-        NotImplemented,                               // 0x400C a_is_action
+        a_is_item_interaction,                        // 0x400A a_is_item_interaction
+        a_is_item_in_use,                             // 0x400B a_is_item_in_use
+        a_is_action,                                  // 0x400C a_is_action
         NotImplemented,                               // 0x400D a_show_sfx_subtitle
-        NotImplemented,                               // 0x400E a_is_interaction
+        a_is_interaction,                             // 0x400E a_is_interaction
         a_cause_interaction,                          // 0x400F a_cause_interaction
-        NotImplemented,                               // 0x4010 a_inventory_open_and_wait
+        a_inventory_open_and_wait,                    // 0x4010 a_inventory_open_and_wait
         NotImplemented,                               // 0x4011 a_speech_menu_add_option
-        NotImplemented,                               // 0x4012 a_speech_menu_run
+        a_speech_menu_run,                            // 0x4012 a_speech_menu_run
         NotImplemented,                               // 0x4013 a_speech_menu_is_chosen
         NotImplemented,                               // 0x4014 a_speech_menu_clear_choice
         NotImplemented,                               // 0x4015 a_say_line
         r_logic_player,                               // 0x4016 r_logic_player
-        NotImplemented,                               // 0x4017 a_is_item_used
-        NotImplemented,                               // 0x4018 a_is_item_used_by
+        a_is_item_used,                               // 0x4017 a_is_item_used
+        a_is_item_used_by,                            // 0x4018 a_is_item_used_by
         NotImplemented,                               // 0x4019 a_facial_mood
         SpareCheckingSecondParameter,                 // 0x401A a_spare_zor_function2
         a_route_to_object,                            // 0x401B a_route_to_object
-        NotImplemented,                               // 0x401C a_can_see_object
+        a_can_see_object,                             // 0x401C a_can_see_object
         a_face_object,                                // 0x401D a_face_object
         a_route_with_random_factor_to_object,         // 0x401E a_route_with_random_factor_to_object
         a_register_for_history,                       // 0x401F a_register_for_history
@@ -195,8 +195,8 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_route_to_location_tag_via_paths,            // 0x402E a_route_to_location_tag_via_paths
         NotImplemented,                               // 0x402F a_fade
         SpareFunction,                                // 0x4030 a_spare_zor_function4
-        NotImplemented,                               // 0x4031 a_is_partner
-        NotImplemented,                               // 0x4032 a_cue_play
+        a_is_partner,                                 // 0x4031 a_is_partner
+        a_cue_play,                                   // 0x4032 a_cue_play
         SpareFunction,                                // 0x4033 a_spare_zor_function5
         SpareFunction,                                // 0x4034 a_spare_zor_function6
         SpareFunction,                                // 0x4035 a_spare_zor_function7
@@ -206,16 +206,16 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x4039 a_box_puzzle_freeze
         NotImplemented,                               // 0x403A a_box_puzzle_unfreeze
         NotImplemented,                               // 0x403B a_box_puzzle_reset
-        NotImplemented,                               // 0x403C a_can_hear_object
-        NotImplemented,                               // 0x403D a_is_seeing_object
+        a_can_hear_object,                            // 0x403C a_can_hear_object
+        a_is_seeing_object,                           // 0x403D a_is_seeing_object
         a_route_follow_path,                          // 0x403E a_route_follow_path
         SpareFunction,                                // 0x403F a_spare_zor_function8
-        NotImplemented,                               // 0x4040 a_get_floor_surface
-        NotImplemented,                               // 0x4041 a_music_layer_near_object
+        a_get_floor_surface,                          // 0x4040 a_get_floor_surface
+        a_music_layer_near_object,                    // 0x4041 a_music_layer_near_object
         SpareFunction,                                // 0x4042 a_spare_zor_function9
         SpareFunction,                                // 0x4043 a_spare_zor_function10
-        NotImplemented,                               // 0x4044 a_music_layer_set_constant_gain
-        NotImplemented,                               // 0x4045 a_music_layer_near_location_tag
+        a_music_layer_set_constant_gain,              // 0x4044 a_music_layer_set_constant_gain
+        a_music_layer_near_location_tag,              // 0x4045 a_music_layer_near_location_tag
         a_face_location_tag,                          // 0x4046 a_face_location_tag
         a_route_with_random_factor_to_object,         // 0x4047 a_route_randomly_to_object
         a_route_away_from_current_position,           // 0x4048 a_route_away_from_current_position
@@ -226,22 +226,22 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x404D a_notepad_discover_entry_with
         NotImplemented,                               // 0x404E a_notepad_discover_entry
         SpareFunction,                                // 0x404F a_spare_zor_function12
-        NotImplemented,                               // 0x4050 a_music_enable_gain_for
-        NotImplemented,                               // 0x4051 a_music_layer_player_activity
+        a_music_enable_gain_for,                      // 0x4050 a_music_enable_gain_for
+        a_music_layer_player_activity,                // 0x4051 a_music_layer_player_activity
         a_roam_towards_interesting_object,            // 0x4052 a_roam_towards_interesting_object
-        NotImplemented,                               // 0x4053 a_music_layer_near_object_range
+        a_music_layer_near_object_range,              // 0x4053 a_music_layer_near_object_range
         SpareFunction,                                // 0x4054 a_spare_zor_function13
-        NotImplemented,                               // 0x4055 a_music_layer_near_location_tag_range
-        NotImplemented,                               // 0x4056 a_cue_stop
-        NotImplemented,                               // 0x4057 a_cue_stop_all
+        a_music_layer_near_location_tag_range,        // 0x4055 a_music_layer_near_location_tag_range
+        a_cue_stop,                                   // 0x4056 a_cue_stop
+        a_cue_stop_all,                               // 0x4057 a_cue_stop_all
         NotImplemented,                               // 0x4058 a_play_movie
         NotImplemented,                               // 0x4059 a_set_save_enabled
         NotImplemented,                               // 0x405A a_force_multi_position_state
         a_stop_routing,                               // 0x405B a_stop_routing
         a_route_to_play_anim_at_location_tag,         // 0x405C a_route_to_play_anim_at_location_tag
         SpareFunction,                                // 0x405D a_spare_zor_function14
-        NotImplemented,                               // 0x405E a_sfx_play
-        NotImplemented,                               // 0x405F a_sfx_stop
+        a_sfx_play,                                   // 0x405E a_sfx_play
+        a_sfx_stop,                                   // 0x405F a_sfx_stop
         SpareFunction,                                // 0x4060 a_spare_zor_function15
         a_route_follow_object,                        // 0x4061 a_route_follow_object
         a_set_active_set,                             // 0x4062 a_set_active_set
@@ -250,16 +250,16 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x4065 a_use_default_pose
         a_route_follow_object,                        // 0x4066 a_follow_object
         NotImplemented,                               // 0x4067 a_detach_from_object_bone
-        NotImplemented,                               // 0x4068 a_music_layer_set_rise_rate
-        NotImplemented,                               // 0x4069 a_music_layer_set_fall_rate
-        NotImplemented,                               // 0x406A a_music_layer_set_maximum_gain
-        NotImplemented,                               // 0x406B a_music_layer_set_minimum_gain
+        a_music_layer_set_rise_rate,                  // 0x4068 a_music_layer_set_rise_rate
+        a_music_layer_set_fall_rate,                  // 0x4069 a_music_layer_set_fall_rate
+        a_music_layer_set_maximum_gain,               // 0x406A a_music_layer_set_maximum_gain
+        a_music_layer_set_minimum_gain,               // 0x406B a_music_layer_set_minimum_gain
         SpareFunction,                                // 0x406C a_spare_zor_function16
-        NotImplemented,                               // 0x406D a_reset_player_script_event
-        NotImplemented,                               // 0x406E a_cue_prepare
-        NotImplemented,                               // 0x406F a_speech_prepare
+        a_reset_player_script_event,                  // 0x406D a_reset_player_script_event
+        a_cue_prepare,                                // 0x406E a_cue_prepare
+        a_speech_prepare,                             // 0x406F a_speech_prepare
         a_route_follow_player,                        // 0x4070 a_route_follow_player
-        NotImplemented,                               // 0x4071 a_set_reverb
+        a_set_reverb,                                 // 0x4071 a_set_reverb
         a_congo2_mirrors_special_effects_update,      // 0x4072 a_congo2_mirrors_special_effects_update
         a_special_effect_update_parameters,           // 0x4073 a_special_effect_update_parameters
         a_special_effect_stop,                        // 0x4074 a_special_effect_stop
@@ -276,7 +276,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x407F a_stop_staring
         NotImplemented,                               // 0x4080 a_end_game
         a_route_to_play_anim_at_location_tag_radius,  // 0x4081 a_route_to_play_anim_at_location_tag_radius
-        NotImplemented,                               // 0x4082 a_sfx_play_on_object
+        a_sfx_play_on_object,                         // 0x4082 a_sfx_play_on_object
         NotImplemented,                               // 0x4083 a_is_box_push_failing
         NotImplemented,                               // 0x4084 a_maintain_anim_looping_state
         a_dragon_spit_fireball,                       // 0x4085 a_dragon_spit_fireball
@@ -294,26 +294,26 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x4091 a_set_ik_always_on
         NotImplemented,                               // 0x4092 a_set_ik_automatic
         NotImplemented,                               // 0x4093 a_set_ik_always_off
-        NotImplemented,                               // 0x4094 a_set_reverb_parameter
-        NotImplemented,                               // 0x4095 a_player_killed
+        a_set_reverb_parameter,                       // 0x4094 a_set_reverb_parameter
+        a_player_killed,                              // 0x4095 a_player_killed
         a_special_effect_deallocate,                  // 0x4096 a_special_effect_deallocate
         NotImplemented,                               // 0x4097 a_set_default_floor_surface
         NotImplemented,                               // 0x4098 a_memory_save
         NotImplemented,                               // 0x4099 a_memory_restore
         NotImplemented,                               // 0x409A a_memory_discard
-        NotImplemented,                               // 0x409B a_speech_play
-        NotImplemented,                               // 0x409C a_inventory_request_open
+        a_speech_play,                                // 0x409B a_speech_play
+        a_inventory_request_open,                     // 0x409C a_inventory_request_open
         NotImplemented,                               // 0x409D a_kill_object
         SpareQuery,                                   // 0x409E a_spare_zor_query1
         NotImplemented,                               // 0x409F a_deactivate_object
         NotImplemented,                               // 0x40A0 a_lipsync_prepare
-        NotImplemented,                               // 0x40A1 a_inventory_set_enabled
+        a_inventory_set_enabled,                      // 0x40A1 a_inventory_set_enabled
         SpareFunction,                                // 0x40A2 a_spare_zor_function17
-        NotImplemented,                               // 0x40A3 a_fade_out_audio
-        NotImplemented,                               // 0x40A4 a_inventory_request_close
+        a_fade_out_audio,                             // 0x40A3 a_fade_out_audio
+        a_inventory_request_close,                    // 0x40A4 a_inventory_request_close
         NotImplemented,                               // 0x40A5 a_start_scene
-        NotImplemented,                               // 0x40A6 a_do_bookings
-        NotImplemented,                               // 0x40A7 a_is_interacting
+        a_do_bookings,                                // 0x40A6 a_do_bookings
+        a_is_interacting,                             // 0x40A7 a_is_interacting
         a_set_path_node_enabled,                      // 0x40A8 a_set_path_node_enabled
         NotImplemented,                               // 0x40A9 a_stare_at_object_speed
         NotImplemented,                               // 0x40AA a_pda_take_phone_request
@@ -349,21 +349,21 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x40C8 a_pda_notes_set_texts
         SpareCheckingFirstParameter,                  // 0x40C9 a_spare_zor_function18
         a_route_to_location_tag,                      // 0x40CA a_route_to_location_tag
-        NotImplemented,                               // 0x40CB r_next_action_in_sequence
-        NotImplemented,                               // 0x40CC a_start_sequence
-        NotImplemented,                               // 0x40CD a_wait_for_sequence
+        r_next_action_in_sequence,                    // 0x40CB r_next_action_in_sequence
+        a_start_sequence,                             // 0x40CC a_start_sequence
+        a_wait_for_sequence,                          // 0x40CD a_wait_for_sequence
         SpareFunction,                                // 0x40CE a_spare_zor_function19
-        NotImplemented,                               // 0x40CF a_stop_sequence_leave_sync_group
-        NotImplemented,                               // 0x40D0 a_create_sync_group_1
-        NotImplemented,                               // 0x40D1 a_create_sync_group_2
-        NotImplemented,                               // 0x40D2 a_create_sync_group_3
-        NotImplemented,                               // 0x40D3 a_create_sync_group_4
-        NotImplemented,                               // 0x40D4 a_create_sync_group_5
-        NotImplemented,                               // 0x40D5 a_create_sync_group_6
-        NotImplemented,                               // 0x40D6 a_create_sync_group_7
-        NotImplemented,                               // 0x40D7 a_create_sync_group_8
-        NotImplemented,                               // 0x40D8 a_is_seeing_with_shadows
-        NotImplemented,                               // 0x40D9 a_stop_sequence
+        a_stop_sequence_leave_sync_group,             // 0x40CF a_stop_sequence_leave_sync_group
+        a_create_sync_group_1,                        // 0x40D0 a_create_sync_group_1
+        a_create_sync_group_2,                        // 0x40D1 a_create_sync_group_2
+        a_create_sync_group_3,                        // 0x40D2 a_create_sync_group_3
+        a_create_sync_group_4,                        // 0x40D3 a_create_sync_group_4
+        a_create_sync_group_5,                        // 0x40D4 a_create_sync_group_5
+        a_create_sync_group_6,                        // 0x40D5 a_create_sync_group_6
+        a_create_sync_group_7,                        // 0x40D6 a_create_sync_group_7
+        a_create_sync_group_8,                        // 0x40D7 a_create_sync_group_8
+        a_is_seeing_with_shadows,                     // 0x40D8 a_is_seeing_with_shadows
+        a_stop_sequence,                              // 0x40D9 a_stop_sequence
         NotImplemented,                               // 0x40DA a_pda_show_notes_entry
         NotImplemented,                               // 0x40DB a_pda_show_notes_entry_ex
         NotImplemented,                               // 0x40DC a_react_to_player
@@ -403,7 +403,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x40FE a_bring_in_cut_scene_bars
         NotImplemented,                               // 0x40FF a_bring_out_cut_scene_bars
         NotImplemented,                               // 0x4100 a_set_bird_static
-        NotImplemented,                               // 0x4101 r_run_background_music
+        r_run_background_music,                       // 0x4101 r_run_background_music
         NotImplemented,                               // 0x4102 a_start_qy_particle_system
         NotImplemented,                               // 0x4103 a_stop_qy_particle_system
         NotImplemented,                               // 0x4104 a_pda_open_phone
@@ -446,7 +446,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x4129 a_preload_cutscene_animation
         a_pathfind_to_object,                         // 0x412A a_pathfind_to_object
         NotImplemented,                               // 0x412B a_is_player_hanging
-        NotImplemented,                               // 0x412C a_is_combination_used
+        a_is_combination_used,                        // 0x412C a_is_combination_used
         NotImplemented,                               // 0x412D a_wait_for_movie_frame
         NotImplemented,                               // 0x412E a_fade_logo_layer
         NotImplemented,                               // 0x412F a_qy_filter_blend_to_preset
@@ -470,7 +470,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x4141 a_allow_player_run
         NotImplemented,                               // 0x4142 a_disallow_player_creep
         NotImplemented,                               // 0x4143 a_allow_player_creep
-        NotImplemented,                               // 0x4144 a_speech_menu_close
+        a_speech_menu_close,                          // 0x4144 a_speech_menu_close
         NotImplemented,                               // 0x4145 a_set_ambx_light_factor2
         NotImplemented,                               // 0x4146 a_set_ambx_light_factor3
         NotImplemented,                               // 0x4147 a_set_ambx_light_factor1

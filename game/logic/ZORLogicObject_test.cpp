@@ -291,7 +291,7 @@ TEST_F(ZORLogicObjectDispatchTest, ARestoredCallMayWaitOnTheGameBlockButNotPastI
   EXPECT_EQ(lob.HasScriptFunction(0x3000), lob.XQLogicForChaptersForSetsObject::HasScriptFunction(0x3000));
   // A row that is not built yet cannot be waited on.
   ZORLogicObject plain(&process, "plain");
-  EXPECT_FALSE(plain.HasScriptFunction(0x4001));
+  EXPECT_FALSE(plain.HasScriptFunction(0x4002));
   EXPECT_TRUE(plain.HasScriptFunction(0x4000));
 }
 
@@ -330,12 +330,12 @@ TEST_F(ZORLogicObjectDispatchTest, AWaitingCallRunsAgainWithTheSameParameters) {
 }
 
 TEST_F(ZORLogicObjectTest, RowsStillToComeAreTheSharedNotImplementedRow) {
-  EXPECT_EQ(ZORLogicObject::ms_functionTableZORLogicObject[1], &XQLogicObject::NotImplementedScriptFunction);
+  EXPECT_EQ(ZORLogicObject::ms_functionTableZORLogicObject[2], &XQLogicObject::NotImplementedScriptFunction);
   XQProcess process;
   ZORLogicObject lob(&process, "plain");
   lob.CreateTypedObject(0);
-  process.SetPendingFunction(0x4001, 0, false);
-  EXPECT_EQ(QyFatalTextOf([&] { lob.CallScriptFunction(); }), "Function 16385 not implemented by any class");
+  process.SetPendingFunction(0x4002, 0, false);
+  EXPECT_EQ(QyFatalTextOf([&] { lob.CallScriptFunction(); }), "Function 16386 not implemented by any class");
 }
 
 // --- Player parameter, positioning entity, cached settings ------------------------------------

@@ -29,6 +29,7 @@ constexpr std::uint32_t kFirstGameObject = 10;
 // The game's positioned objects are props.
 constexpr std::int32_t kPropType = 0x21000C;
 constexpr std::int32_t kAgileActorType = 0xF0006;
+constexpr std::int32_t kMultiPositionPropType = 0x21000E;
 // The music catalogue, as the game loads it with its section (not saved):
 // added when scope "music" is missing.
 void AddMusicCatalogue(XQStateVariables& variables) {
@@ -68,8 +69,12 @@ void AddNotepadData(XQStateVariables& variables) {
 }  // namespace
 
 SaveGameCore::SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
-                           std::uint32_t numAgile)
-    : ZORLogicCore(logic), m_numObjects(numObjects), m_numPositioned(numPositioned), m_numAgile(numAgile) {}
+                           std::uint32_t numAgile, std::uint32_t numMultiPosition)
+    : ZORLogicCore(logic),
+      m_numObjects(numObjects),
+      m_numPositioned(numPositioned),
+      m_numAgile(numAgile),
+      m_numMultiPosition(numMultiPosition) {}
 
 std::string SaveGameCore::ObjectName(std::uint32_t id) {
   return "object_" + std::to_string(id);
@@ -90,7 +95,10 @@ void SaveGameCore::MakeObjects() {
     const std::uint32_t id = m_numCompulsoryProcs + m_numGameProcs;
     const std::string name = ObjectName(id);
     entry.process.Assign(static_cast<std::int32_t>(id));
-    std::int32_t type = i >= m_numPositioned ? 0 : i < m_numAgile ? kAgileActorType : kPropType;
+    std::int32_t type = i >= m_numPositioned                  ? 0
+                        : i < m_numAgile                      ? kAgileActorType
+                        : i < m_numAgile + m_numMultiPosition ? kMultiPositionPropType
+                                                              : kPropType;
     if (playerAndPartner && type == kAgileActorType && i < 2)
       type = i == 0 ? ZOR_LOBTYPE_PLAYER : ZOR_LOBTYPE_PARTNER;
     entry.process.SetLob(CreateNewLogicObject(&entry.process, type, PoolString(name.c_str())));
@@ -107,8 +115,9 @@ bool ScriptedMusicSystem::GetCurrentMusicState(unsigned char (&record)[kMusicSta
 }
 
 SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned, std::uint32_t numAgile,
-                             bool playerAndPartner)
-    : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned, numAgile)) {
+                             std::uint32_t numMultiPosition, bool playerAndPartner)
+    : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned, numAgile,
+                                              numMultiPosition)) {
   m_logic->Init();
   SaveGameCore& core = Core();
   core.SetSectionName("paris");

@@ -24,7 +24,7 @@
 class SaveGameCore : public ZORLogicCore {
  public:
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
-               std::uint32_t numAgile = 0);
+               std::uint32_t numAgile = 0, std::uint32_t numMultiPosition = 0);
 
   // The plain core's header on purpose: the chapter and set levels' would
   // need a chapter started and a set loaded.
@@ -40,7 +40,8 @@ class SaveGameCore : public ZORLogicCore {
 
   /// Makes the object list: "object_<id>", the first `numPositioned`
   /// positioned (the first `numAgile` of them agile actors, type 0xF0006,
-  /// the others props, type 0x21000C), the others of type 0. With
+  /// the next `numMultiPosition` props with several positions, type
+  /// 0x21000E, the others props, type 0x21000C), the others of type 0. With
   /// `playerAndPartner` the first two agile actors are the player (type
   /// 0x1F000B) and the partner (0xF000A).
   void MakeObjects();
@@ -55,6 +56,7 @@ class SaveGameCore : public ZORLogicCore {
   std::uint32_t m_numObjects;
   std::uint32_t m_numPositioned;
   std::uint32_t m_numAgile;
+  std::uint32_t m_numMultiPosition;
 };
 
 /// A music system whose current record is set by the test (none: silent).
@@ -70,18 +72,23 @@ class ScriptedMusicSystem : public XQAudioMusicSystem {
 class SaveGameLogic : public ZORLogic {
  public:
   SaveGameLogic(XQObjectManagerForSets* objects, std::uint32_t numObjects, std::uint32_t numPositioned,
-                std::uint32_t numAgile = 0)
-      : ZORLogic(objects), m_numObjects(numObjects), m_numPositioned(numPositioned), m_numAgile(numAgile) {}
+                std::uint32_t numAgile = 0, std::uint32_t numMultiPosition = 0)
+      : ZORLogic(objects),
+        m_numObjects(numObjects),
+        m_numPositioned(numPositioned),
+        m_numAgile(numAgile),
+        m_numMultiPosition(numMultiPosition) {}
 
  protected:
   XQLogicCore* CreateCore() override {
-    return new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile);
+    return new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile, m_numMultiPosition);
   }
 
  private:
   std::uint32_t m_numObjects;
   std::uint32_t m_numPositioned;
   std::uint32_t m_numAgile;
+  std::uint32_t m_numMultiPosition;
 };
 
 /// The world: one at a time (it holds the logic module).
@@ -102,7 +109,7 @@ class SaveGameWorld {
   /// object's block holds its place variables (an agile actor's also its
   /// model name, its own object name).
   SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0,
-                bool playerAndPartner = false);
+                std::uint32_t numMultiPosition = 0, bool playerAndPartner = false);
   ~SaveGameWorld();
 
   SaveGameLogic& Logic() { return *m_logic; }

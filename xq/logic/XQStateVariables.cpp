@@ -113,6 +113,7 @@ void XQStateVariables::RemoveScope(const char* name) {
   const std::int32_t slot = FindScopeIndex(name);
   if (slot < 0) return;
   m_scopes[slot] = ScopeRecord{};
+  ++m_numScopeRemovals;
   if (m_currentlyOpenIndex == slot) m_currentlyOpenIndex = -1;
   if (m_onlyScopeIndex == slot) m_onlyScopeIndex = -1;
   RecomputeSums();

@@ -61,6 +61,9 @@ class XQStateVariables {
   void CloseScope();
   /// Deletes the scope and clears the cache; a missing scope is ignored.
   void RemoveScope(const char* name);
+  /// How many scopes were removed so far: a value record looked up before
+  /// the last removal may have been freed with its scope.
+  std::uint64_t GetNumScopeRemovals() const { return m_numScopeRemovals; }
   bool ScopeExists(const char* name) const { return FindScopeIndex(name) >= 0; }
   std::int32_t FindScopeIndex(const char* name) const;
   XQNamedDataStore* GetScopeDataStore(const char* name) const;
@@ -261,5 +264,6 @@ class XQStateVariables {
   // an entry holding the key is the one the search would find.
   std::uint8_t m_cacheHints[256] = {};
   std::uint64_t m_cacheGeneration = 1;
+  std::uint64_t m_numScopeRemovals = 0;
   XQEventGenerator* m_events = nullptr;
 };
