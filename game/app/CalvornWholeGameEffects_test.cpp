@@ -16,6 +16,7 @@
 #include "engine/effects/QySgSfxArcCylinderNode.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QySgParticleSystemNode.h"
+#include "engine/particles/QySgRain.h"
 #include "engine/particles/QySgStaticParticle.h"
 #include "game/app/ZORApplicationPC.h"
 #include "platform/Platform.h"
@@ -61,9 +62,10 @@ class CalvornWholeGameEffectsTest : public ::testing::Test {
   std::unique_ptr<WholeGameRun> run;
 };
 
-// Particles spawn in the emitter's box over the floor and rise; the arc
-// cylinder's spine runs up its default curve; the floor still loads.
-TEST_F(CalvornWholeGameEffectsTest, TheSetsParticlesRiseAndItsArcCylinderStands) {
+// Particles spawn in the emitter's box over the floor and rise; rain falls
+// in its box; the arc cylinder's spine runs up its default curve; the floor
+// still loads.
+TEST_F(CalvornWholeGameEffectsTest, TheSetsParticlesRiseItsRainFallsAndItsArcCylinderStands) {
   ASSERT_EQ(StartAndRun(30), "") << desktop.debugText();
   auto* system = Find<QySgParticleSystemNode>(SampleInstallBuilder::kParticleSystemInstance);
   ASSERT_NE(system, nullptr);
@@ -83,6 +85,20 @@ TEST_F(CalvornWholeGameEffectsTest, TheSetsParticlesRiseAndItsArcCylinderStands)
   ASSERT_EQ(arc->GetSpine().size(), QySgSfxArcCylinderNode::SPINE_POINTS);
   EXPECT_FLOAT_EQ(arc->GetSpine().back().y, 15.0f);
   EXPECT_NE(Find<QySgNode>("SECTOR_0"), nullptr) << "the sector's package loads through the project";
+  // The rain falls in its box, past its warm-up, and the camera sees some.
+  auto* rain = Find<QySgRain>(SampleInstallBuilder::kRainInstance);
+  ASSERT_NE(rain, nullptr);
+  EXPECT_EQ(rain->GetWarmUp(), 0u);
+  ASSERT_EQ(rain->GetDrops().size(), 100u);
+  for (const QyVector4& drop : rain->GetDrops()) {
+    EXPECT_GE(drop.x, 2.5f);
+    EXPECT_LE(drop.x, 5.5f);
+    EXPECT_GE(drop.z, 0.5f);
+    EXPECT_LE(drop.z, 3.5f);
+    EXPECT_GE(drop.y, 0.0f);
+    EXPECT_LE(drop.y, 5.0f);
+  }
+  EXPECT_FALSE(rain->GetVisibleDrops().empty());
 
   // The next frame draws them: the tube's eight strips of 40 vertices and
   // four vertices for each particle drawn (those removed at the frame's end

@@ -397,6 +397,16 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
                                                                        TextElement("SclMax", "0.1 0.1 0.1")));
   elements += ProjectElement("I-QPAM:QPSI", TextElement("Name", kParticleSystemInstance) +
                                                 TextElement("Definition", sparks) + shown);
+  elements += ProjectElement(
+      "DeQPAM:QPRR",
+      TextElement("Name", kRain) + shown +
+          ProjectElement("QyDefTransformNode",
+                         TextElement("xi", "0.3") + TextElement("zk", "0.3") + TextElement("TransX", "4.0") +
+                             TextElement("TransY", "4.0") + TextElement("TransZ", "2.0")) +
+          ProjectElement("QyDefRain", TextElement("Speed", "3.0") + TextElement("ScaleX", "0.02") +
+                                          TextElement("ScaleY", "0.2")));
+  elements += ProjectElement("I-QPAM:QPRr",
+                             TextElement("Name", kRainInstance) + TextElement("Definition", kRain) + shown);
   elements += ProjectElement("DeQMSX:QXSC", TextElement("Name", kArcCylinder) + shown);
   elements += ProjectElement("I-QMSX:QXSc", TextElement("Name", kArcCylinderInstance) +
                                                 TextElement("Definition", kArcCylinder) + shown);
