@@ -11,7 +11,9 @@
 // - a strike of that bolt (midpoint displacement and tremble) against
 //   drawing as many values from the 15-bit generator alone;
 // - the update of a spline lightning arc of 65 points (a figure; its
-//   generator draws are checked).
+//   generator draws are checked);
+// - a strike of the default branched lightning (the main bolt and its 39
+//   branches; a figure).
 // Before timing, both sides must give the same answer.
 
 #include <benchmark/benchmark.h>
@@ -23,10 +25,12 @@
 #include "bench/BenchCheck.h"
 #include "engine/common/QyRand.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/effects/QyDefSfxBranchedLightningNode.h"
 #include "engine/effects/QyDefSfxSplineLightningNode.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxLightningBolt.h"
 #include "engine/effects/QySgGammaCorrection.h"
+#include "engine/effects/QySgSfxBranchedLightningNode.h"
 #include "engine/effects/QySgSfxSplineLightningNode.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyPrimManager.h"
@@ -281,6 +285,27 @@ void BM_SplineUpdate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SplineUpdate);
+
+void BM_BranchedStrike(benchmark::State& state) {
+  QyNodePtr definitionHold(new QyDefSfxBranchedLightningNode);
+  auto* definition = static_cast<QyDefSfxBranchedLightningNode*>(definitionHold.Get());
+  QyNodePtr nodeHold(new QySgSfxBranchedLightningNode);
+  auto* node = static_cast<QySgSfxBranchedLightningNode*>(nodeHold.Get());
+  node->SetDefinition(definition);
+  node->PostCreate();
+  node->m_uiNodeSpace = 0;
+  node->m_EndPoint = QyVector3(0, -30, 0);
+  BenchCheck(node->GetBranches().size() == 39, "the default 39 branches");
+  QySRand(7);
+  node->Strike();
+  BenchCheck(node->GetRebuildCount() == 0, "the strike needs no rebuild");
+  BenchCheck(node->GetBranches().back().GetPointCount() == 4, "the last level's branches have 4 points");
+  for (auto _ : state) {
+    node->Strike();
+    benchmark::DoNotOptimize(node->GetBranches().data());
+  }
+}
+BENCHMARK(BM_BranchedStrike);
 
 void BM_PlainRandomDraws(benchmark::State& state) {
   for (auto _ : state) {

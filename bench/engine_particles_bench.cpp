@@ -23,21 +23,37 @@
 //   same strips without lighting into preallocated arrays (the positions
 //   must agree; the colours differ by the lighting);
 // - one update of 1,000 orientated particles, each turning and carrying a
-//   spawned node (a figure, no baseline).
+//   spawned node (a figure, no baseline);
+// - one update of 10,000 rain drops, against the same subtraction and wrap
+//   test over a std::vector of four floats per drop;
+// - drawing 1,200 visible rain drops as streaks, and 10,000 single-material
+//   particles as joined strips, each against writing the same vertices and
+//   indices into preallocated arrays;
+// - 1,000 death-trigger removals per frame with five names resolved and
+//   cached, against the same removals without names; and the unresolved
+//   case (five names matching none of 5,000 runtime nodes, looked up at
+//   every removal) as a figure.
 // Before timing, both sides must give the same answer.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
+#include "engine/common/QyRand.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/core/QySgTransformNode.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
+#include "engine/particles/QyDefBasicSingleMatParticleNode.h"
+#include "engine/particles/QyDefDeathTriggerParticleNode.h"
 #include "engine/particles/QyDefLitParticleNode.h"
 #include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyDefParticleAntiCollisionSphere.h"
@@ -47,10 +63,13 @@
 #include "engine/particles/QyDefParticleForceDirectionalNode.h"
 #include "engine/particles/QyDefParticleForcePointNode.h"
 #include "engine/particles/QyDefParticleForceTwistNode.h"
+#include "engine/particles/QyDefRain.h"
 #include "engine/particles/QyDefRefractionParticleNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyDefTracerParticleNode.h"
 #include "engine/particles/QyParticleContainerBasic.h"
+#include "engine/particles/QyParticleContainerBasicSingleMat.h"
+#include "engine/particles/QyParticleContainerDeathTrigger.h"
 #include "engine/particles/QyParticleContainerLit.h"
 #include "engine/particles/QyParticleContainerOrientated.h"
 #include "engine/particles/QyParticleContainerRefraction.h"
@@ -58,6 +77,8 @@
 #include "engine/particles/QyParticleContainerTracer.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QySgBasicParticleNode.h"
+#include "engine/particles/QySgBasicSingleMatParticleNode.h"
+#include "engine/particles/QySgDeathTriggerParticleNode.h"
 #include "engine/particles/QySgLitParticleNode.h"
 #include "engine/particles/QySgOrientatedParticleNode.h"
 #include "engine/particles/QySgParticleAntiCollisionSphere.h"
@@ -68,6 +89,7 @@
 #include "engine/particles/QySgParticleForcePointNode.h"
 #include "engine/particles/QySgParticleForceTwistNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
+#include "engine/particles/QySgRain.h"
 #include "engine/particles/QySgRefractionParticleNode.h"
 #include "engine/particles/QySgStaticParticleNode.h"
 #include "engine/particles/QySgTracerParticleNode.h"
@@ -80,6 +102,8 @@
 #include "engine/render/QyResTextureBase.h"
 #include "engine/render/QySgRenderNode.h"
 #include "engine/render/QyWindowManagerBase.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "tests/support/LightWorld.h"
 
 namespace {
@@ -131,7 +155,8 @@ struct World {
 };
 
 // The container prototypes, made once for the program (static, basic,
-// tracer, refraction, lit, then orientated).
+// tracer, refraction, lit, orientated, single-material, then death
+// trigger).
 QyParticleContainerStatic& Prototype() {
   static QyParticleContainerStatic prototype;
   static QyParticleContainerBasic basic;
@@ -139,6 +164,8 @@ QyParticleContainerStatic& Prototype() {
   static QyParticleContainerRefraction refraction;
   static QyParticleContainerLit lit;
   static QyParticleContainerOrientated orientated;
+  static QyParticleContainerBasicSingleMat singleMat;
+  static QyParticleContainerDeathTrigger deathTrigger;
   return prototype;
 }
 
@@ -1188,6 +1215,341 @@ void BM_OrientatedUpdate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kOrientated);
 }
 
+// --- Rain ---------------------------------------------------------------------------------------
+
+constexpr std::uint32_t kDrops = 10000;
+constexpr std::uint32_t kVisibleDrops = 1200;
+
+// A rain node of `drops` drops 10 units up, falling at 4 units a second,
+// past its warm-up; a debug camera at the origin sees every drop.
+struct RainWorld {
+  explicit RainWorld(std::uint32_t drops) {
+    QyWindowManagerBase::SetFrameDelta(1.0f / 60.0f);
+    auto* definition = new QyDefRain;
+    rainDef.Reset(definition);
+    definition->m_uiNumParticles = drops;
+    definition->m_fSpeed = 4.0f;
+    definition->m_fFalloffDistance = 1000.0f;
+    definition->m_fScaleX = 0.02f;
+    definition->m_fScaleY = 0.3f;
+    auto* node = new QySgRain;
+    rain.Reset(node);
+    node->SetDefinition(definition);
+    QyMatrix44* local = node->GetLocalMatrixForWrite();
+    local->m[3][1] = 10.0f;
+    node->UpdateWorldMatrix();
+    node->PostCreate();
+    for (int i = 0; i < 3; ++i) node->Update();
+    BenchCheckEqual(Rain().GetWarmUp(), std::uint8_t{0}, "the warm-up is over");
+    camera.Reset(new QySgCameraNode);
+    cameras.SetDebugCamera(static_cast<QySgCameraNode*>(camera.Get()));
+  }
+  ~RainWorld() { cameras.SetDebugCamera(nullptr); }
+  QySgRain& Rain() const { return *static_cast<QySgRain*>(rain.Get()); }
+
+  QyCameraManager cameras;
+  QyNodePtr rainDef, rain, camera;
+};
+
+// The baseline update: each drop, last to first, falls by `fall` and wraps
+// below the ground `g` as the rain does, over plain records.
+void PlainRainUpdate(std::vector<QyVector4>& drops, float fall, const QyMatrix44& w, float g) {
+  const float height = w.m[1][1] * (w.m[3][1] - g);
+  for (std::size_t i = drops.size(); i-- > 0;) {
+    QyVector4& d = drops[i];
+    d.y -= fall;
+    if (d.y < g) {
+      d.x = w.m[0][0] * (QyParticleRandom() - 0.5f) * 10.0f + w.m[3][0];
+      d.y = d.y + QyParticleRandom() + height;
+      d.z = w.m[2][2] * (QyParticleRandom() - 0.5f) * 10.0f + w.m[3][2];
+    }
+  }
+}
+
+bool SameDrops(const std::vector<QyVector4>& a, const std::vector<QyVector4>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].z != b[i].z || a[i].w != b[i].w) return false;
+  }
+  return true;
+}
+
+void BM_RainUpdate(benchmark::State& state) {
+  RainWorld world(kDrops);
+  std::vector<QyVector4> plain = world.Rain().GetDrops();
+  const float fall =
+      static_cast<const QyDefRain*>(world.rainDef.Get())->m_fSpeed * world.Rain().GetLocalDelta();
+  for (int frame = 0; frame < 200; ++frame) {  // long enough for drops to wrap
+    QySRand(static_cast<std::uint32_t>(frame));
+    world.Rain().Update();
+    QySRand(static_cast<std::uint32_t>(frame));
+    PlainRainUpdate(plain, fall, world.Rain().GetWorldMatrix(), world.Rain().m_fGroundHeight);
+  }
+  BenchCheck(SameDrops(world.Rain().GetDrops(), plain), "the drops after 200 updates are the baseline's");
+  for (auto _ : state) world.Rain().Update();
+  state.SetItemsProcessed(state.iterations() * kDrops);
+}
+
+void BM_RainUpdateBaseline(benchmark::State& state) {
+  RainWorld world(kDrops);
+  std::vector<QyVector4> plain = world.Rain().GetDrops();
+  const float fall =
+      static_cast<const QyDefRain*>(world.rainDef.Get())->m_fSpeed * world.Rain().GetLocalDelta();
+  const QyMatrix44 w = world.Rain().GetWorldMatrix();
+  for (auto _ : state) {
+    PlainRainUpdate(plain, fall, w, 0.0f);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kDrops);
+}
+
+// The baseline: the streaks of every drop, in strips of 500 joined by
+// repeated vertices, written into arrays.
+struct PlainStreaks {
+  explicit PlainStreaks(const RainWorld& world) : source(world.Rain()) {
+    vertices.resize(6 * kVisibleDrops);
+    indices.resize(6 * kVisibleDrops);
+  }
+  std::uint32_t Write() {
+    const auto* definition = static_cast<const QyDefRain*>(source.GetDefinition());
+    const QyVector3 r(definition->m_fScaleX, 0.0f, 0.0f);
+    const QyVector3 u(0.0f, definition->m_fScaleY, 0.0f);
+    const std::uint32_t colour = 0x80808080u;
+    const std::vector<QyVector4>& drops = source.GetDrops();
+    const auto n = static_cast<std::uint32_t>(drops.size());
+    std::uint32_t v = 0;
+    for (std::uint32_t start = 0; start < n; start += QySgRain::BATCH_DROPS) {
+      const std::uint32_t k = std::min(n - start, QySgRain::BATCH_DROPS);
+      const std::uint32_t first = v;
+      for (std::uint32_t q = 0; q < k; ++q) {
+        const QyVector4& d = drops[start + q];
+        const QyVector3 p(d.x, d.y, d.z);
+        const QyVector3 a = p + r + u;
+        const QyVector3 e = p - r - u;
+        const QyPrimVertex front{a.x, a.y, a.z, colour, 1.0f, 1.0f};
+        const QyPrimVertex back{e.x, e.y, e.z, colour, 0.0f, 0.0f};
+        const QyVector3 b = p - r + u;
+        const QyVector3 c = p + r - u;
+        if (q > 0) vertices[v++] = front;
+        vertices[v++] = front;
+        vertices[v++] = QyPrimVertex{b.x, b.y, b.z, colour, 0.0f, 1.0f};
+        vertices[v++] = QyPrimVertex{c.x, c.y, c.z, colour, 1.0f, 0.0f};
+        vertices[v++] = back;
+        if (q + 1 < k) vertices[v++] = back;
+      }
+      for (std::uint32_t i = first; i < v; ++i) indices[i] = static_cast<std::uint16_t>(i - first);
+    }
+    return v;
+  }
+  const QySgRain& source;
+  std::vector<QyPrimVertex> vertices;
+  std::vector<std::uint16_t> indices;
+};
+
+void BM_RainDraw(benchmark::State& state) {
+  QyPrimManager prims;
+  RainWorld world(kVisibleDrops);
+  PlainStreaks plain(world);
+  const std::uint32_t written = plain.Write();
+  BenchCheckEqual(written, 6 * kVisibleDrops - 6, "vertices written by the baseline (three strips)");
+  std::vector<QyPrimVertex> expected(plain.vertices.begin(), plain.vertices.begin() + written);
+  BenchCheck(SameVertices(DrawnPoolVertices(prims, world.Rain()), expected),
+             "the drawn streaks are the baseline's");
+  BenchCheckEqual(static_cast<std::uint32_t>(world.Rain().GetVisibleDrops().size()), kVisibleDrops,
+                  "every drop is visible");
+  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Rain());  // warm the chunk pools
+  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Rain()));
+  state.SetItemsProcessed(state.iterations() * kVisibleDrops);
+}
+
+void BM_RainDrawBaseline(benchmark::State& state) {
+  RainWorld world(kVisibleDrops);
+  PlainStreaks plain(world);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plain.Write());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kVisibleDrops);
+}
+
+// --- Single-material strips -------------------------------------------------------------------------
+
+using SingleMatWorld = TypeWorld<QyDefBasicSingleMatParticleNode, QySgBasicSingleMatParticleNode,
+                                 QyParticleContainerBasicSingleMat>;
+
+// The baseline: the same basic quads in strips of 1,666 joined by repeated
+// vertices, written into arrays.
+struct PlainSingleMatStrips {
+  explicit PlainSingleMatStrips(const QyParticleContainerBasicSingleMat& pool) : source(pool) {
+    vertices.resize(6 * kParticles);
+    indices.resize(6 * kParticles);
+  }
+  std::uint32_t Write() {
+    const QyMatrix44 camera = QyParticleCameraMatrix();
+    const std::uint32_t n = source.GetCount();
+    const std::uint32_t batch = QyParticleContainerBasicSingleMat::BATCH_PARTICLES;
+    std::uint32_t v = 0;
+    for (std::uint32_t start = 0; start < n; start += batch) {
+      const std::uint32_t k = std::min(n - start, batch);
+      const std::uint32_t first = v;
+      for (std::uint32_t q = 0; q < k; ++q) {
+        const QySgBasicParticle& p = *source.GetLive(start + q);
+        QyVector3 r;
+        QyVector3 u;
+        QyBasicParticleAxes(p, 0, camera, p.m_vPosition, r, u);
+        const QyVector3 m = p.m_vPosition;
+        const QyVector3 v0 = m + r + u;
+        const QyVector3 v1 = m - r + u;
+        const QyVector3 v2 = m + r - u;
+        const QyVector3 v3 = m - r - u;
+        const float* t = p.m_afTexRect;
+        const QyPrimVertex front{v0.x, v0.y, v0.z, p.m_uiColour, t[0], t[3]};
+        const QyPrimVertex back{v3.x, v3.y, v3.z, p.m_uiColour, t[2], t[1]};
+        if (q > 0) vertices[v++] = front;
+        vertices[v++] = front;
+        vertices[v++] = QyPrimVertex{v1.x, v1.y, v1.z, p.m_uiColour, t[2], t[3]};
+        vertices[v++] = QyPrimVertex{v2.x, v2.y, v2.z, p.m_uiColour, t[0], t[1]};
+        vertices[v++] = back;
+        if (q + 1 < k) vertices[v++] = back;
+      }
+      for (std::uint32_t i = first; i < v; ++i) indices[i] = static_cast<std::uint16_t>(i - first);
+    }
+    return v;
+  }
+  const QyParticleContainerBasicSingleMat& source;
+  std::vector<QyPrimVertex> vertices;
+  std::vector<std::uint16_t> indices;
+};
+
+void BM_SingleMatDraw(benchmark::State& state) {
+  Prototype();
+  QyPrimManager prims;
+  SingleMatWorld world(kParticles, QyParticleContainerBasicSingleMat::GetSingleMatIndex(), nullptr);
+  PlainSingleMatStrips plain(world.Pool());
+  const std::uint32_t written = plain.Write();
+  BenchCheckEqual(written, 6 * kParticles - 2 * 7, "vertices written by the baseline (seven strips)");
+  std::vector<QyPrimVertex> expected(plain.vertices.begin(), plain.vertices.begin() + written);
+  BenchCheck(SameVertices(DrawnPoolVertices(prims, world.Pool()), expected),
+             "the drawn strips are the baseline's");
+  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Pool());  // warm the chunk pools
+  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Pool()));
+  state.SetItemsProcessed(state.iterations() * kParticles);
+}
+
+void BM_SingleMatDrawBaseline(benchmark::State& state) {
+  Prototype();
+  SingleMatWorld world(kParticles, QyParticleContainerBasicSingleMat::GetSingleMatIndex(), nullptr);
+  PlainSingleMatStrips plain(world.Pool());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plain.Write());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kParticles);
+}
+
+// --- Death-trigger removals -------------------------------------------------------------------------
+
+constexpr std::uint32_t kRemovals = 1000;
+using DeathTriggerWorld =
+    TypeWorld<QyDefDeathTriggerParticleNode, QySgDeathTriggerParticleNode, QyParticleContainerDeathTrigger>;
+
+// A transform node that counts its triggers.
+class CountingTarget : public QySgTransformNode {
+ public:
+  int Trigger() override {
+    ++triggers;
+    return QySgTransformNode::Trigger();
+  }
+  std::uint32_t triggers = 0;
+};
+
+// A manager (in the application's list from its construction) whose
+// runtime nodes are five trigger targets ("Target0".."Target4") after
+// `others` unrelated transform nodes.
+struct TriggerTargets {
+  explicit TriggerTargets(std::uint32_t others) {
+    char name[32];
+    for (std::uint32_t i = 0; i < others; ++i) {
+      std::snprintf(name, sizeof name, "Other%u", i);
+      Add(name);
+    }
+    for (int i = 0; i < QySgDeathTriggerParticleNode::TRIGGERS; ++i) {
+      std::snprintf(name, sizeof name, "Target%d", i);
+      targets.push_back(Add(name));
+    }
+  }
+  ~TriggerTargets() {
+    for (QyNodePtr& node : nodes) manager.RemoveSgNode(static_cast<QySgNode*>(node.Get()));
+  }
+  CountingTarget* Add(const char* name) {
+    auto* node = new CountingTarget;
+    nodes.emplace_back(node);
+    node->SetName(name);
+    manager.AppendSgNode(node);
+    return node;
+  }
+  QyManagerBase manager;
+  std::vector<QyNodePtr> nodes;
+  std::vector<CountingTarget*> targets;
+};
+
+// Kinds of trigger names: the five targets, none, or five names no node has.
+enum class TriggerNames { Cached, None, Unresolved };
+
+// Spawns `kRemovals` particles marked for removal.
+void MarkRemovals(DeathTriggerWorld& world) {
+  static_cast<QySgParticleEmitterNode*>(world.emitter.Get())->Spawn(kRemovals);
+  for (std::uint32_t i = 0; i < world.Pool().GetCount(); ++i)
+    world.Pool().GetLive(i)->SetState(QY_PARTICLE_REMOVE);
+}
+
+// Updates the pool until its marked records are gone; the passes made.
+int RemoveAll(DeathTriggerWorld& world) {
+  int passes = 0;
+  while (world.Pool().GetCount() > 0) {
+    world.Pool().UpdateAll(world.System());
+    ++passes;
+  }
+  return passes;
+}
+
+void DeathTriggerRemovals(benchmark::State& state, TriggerNames names) {
+  Prototype();
+  TriggerTargets targets(names == TriggerNames::Unresolved ? 5000 : 0);
+  DeathTriggerWorld world(0, QyParticleContainerDeathTrigger::GetDeathTriggerIndex(), nullptr);
+  auto* type = static_cast<QySgDeathTriggerParticleNode*>(world.type.Get());
+  type->m_uiPlaceTriggerNode = 1;
+  for (int i = 0; i < QySgDeathTriggerParticleNode::TRIGGERS; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, names == TriggerNames::Unresolved ? "Missing%d" : "Target%d", i);
+    if (names != TriggerNames::None) type->m_strTriggerNodes[i] = name;
+  }
+  type->Reset();  // resolves the names
+  MarkRemovals(world);
+  const int passes = RemoveAll(world);
+  BenchCheck(passes > 1 && world.Pool().GetCount() == 0, "every marked record removed");
+  const std::uint32_t triggers = names == TriggerNames::Cached ? kRemovals : 0u;
+  for (const CountingTarget* target : targets.targets)
+    BenchCheckEqual(target->triggers, triggers, "each named target fires once per removal");
+  for (auto _ : state) {
+    state.PauseTiming();
+    MarkRemovals(world);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(RemoveAll(world));
+  }
+  state.SetItemsProcessed(state.iterations() * kRemovals);
+}
+
+void BM_DeathTriggerRemovals(benchmark::State& state) {
+  DeathTriggerRemovals(state, TriggerNames::Cached);
+}
+void BM_DeathTriggerRemovalsBaseline(benchmark::State& state) {
+  DeathTriggerRemovals(state, TriggerNames::None);
+}
+void BM_DeathTriggerRemovalsUnresolved(benchmark::State& state) {
+  DeathTriggerRemovals(state, TriggerNames::Unresolved);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PoolAllocateKill);
@@ -1213,5 +1575,14 @@ BENCHMARK(BM_RefractionDrawBaseline);
 BENCHMARK(BM_LitDraw);
 BENCHMARK(BM_LitDrawBaseline);
 BENCHMARK(BM_OrientatedUpdate);
+BENCHMARK(BM_RainUpdate);
+BENCHMARK(BM_RainUpdateBaseline);
+BENCHMARK(BM_RainDraw);
+BENCHMARK(BM_RainDrawBaseline);
+BENCHMARK(BM_SingleMatDraw);
+BENCHMARK(BM_SingleMatDrawBaseline);
+BENCHMARK(BM_DeathTriggerRemovals);
+BENCHMARK(BM_DeathTriggerRemovalsBaseline);
+BENCHMARK(BM_DeathTriggerRemovalsUnresolved);
 
 BENCHMARK_MAIN();

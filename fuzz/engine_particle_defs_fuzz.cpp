@@ -1,7 +1,7 @@
 // Stored particle definitions: the first byte picks the class (particle
 // system, generic, ring or extended emitter, particle type base, static and
 // basic and tracer particles, the force, collision, anti-collision and attribute-volume
-// kinds), the rest is the stored block. A block short of the class's fields
+// kinds, rain and ripples), the rest is the stored block. A block short of the class's fields
 // is refused; nothing is read outside the block.
 
 #include <bit>
@@ -36,6 +36,8 @@
 #include "engine/particles/QyDefParticleForceTwistNode.h"
 #include "engine/particles/QyDefParticleNodeBase.h"
 #include "engine/particles/QyDefParticleSystemNode.h"
+#include "engine/particles/QyDefRain.h"
+#include "engine/particles/QyDefRipples.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyDefTracerParticleNode.h"
 #include "fuzz/support/FuzzReporter.h"
@@ -95,7 +97,15 @@ const Kind kKinds[] = {
     {[]() -> QyDefNode* { return new QyDefLitParticleNode; }, QyDefBasicParticleNode::STORED_BASIC_SIZE},
     {[]() -> QyDefNode* { return new QyDefBasicSingleMatParticleNode; },
      QyDefBasicParticleNode::STORED_BASIC_SIZE},
+    {[]() -> QyDefNode* { return new QyDefDeathTriggerParticleNode; },
+     QyDefBasicParticleNode::STORED_BASIC_SIZE},
+    {[]() -> QyDefNode* { return new QyDefRain; }, QyDefRain::STORED_RAIN_SIZE},
+    {[]() -> QyDefNode* { return new QyDefRipples; }, QyDefRipples::STORED_RIPPLES_SIZE},
 };
+
+// The kinds of rain and ripples.
+constexpr std::uint8_t kRainKind = 27;
+constexpr std::uint8_t kRipplesKind = 28;
 
 // The names of the seeds of the kinds from the basic particles on.
 const char* const kAffectorNames[] = {"basic",
@@ -119,6 +129,8 @@ const char* const kAffectorNames[] = {"basic",
                                       "lit",
                                       "single_material",
                                       "death_trigger"};
+
+static_assert(6 + std::size(kAffectorNames) == kRainKind && kRipplesKind + 1u == std::size(kKinds));
 
 std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool material) {
   StoredBlockWriter writer;
@@ -167,7 +179,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
       {QyDefOrientatedParticleNode::STORED_START_MAX + 12, StoredFloat(90.0f)},
       {QyDefOrientatedParticleNode::STORED_ANG_VEL_MAX + 8, StoredFloat(1.0f)},
   };
-  for (std::size_t i = 6; i < std::size(kKinds); ++i) {
+  for (std::size_t i = 6; i < 6 + std::size(kAffectorNames); ++i) {
     std::vector<StoredWord> own;
     for (const StoredWord& word : words) {
       if (word.first + 4 <= kKinds[i].size) own.push_back(word);
@@ -184,6 +196,26 @@ std::vector<FuzzSeed> FuzzSeeds() {
     std::vector<std::uint8_t> shortBlock = StoredParticleDef(kKinds[i].size, own);
     shortBlock.resize(kKinds[i].size - 4);
     seeds.push_back({std::string(kAffectorNames[i - 6]) + "_short", StoredDefinitionInput(kind, shortBlock)});
+  }
+  // Rain and ripples with counts past the cap and a NaN multiplier's worth
+  // of colour, the ripples' material by name; each four bytes short too.
+  const std::vector<StoredWord> rain = {{QyDefRain::STORED_NUM_PARTICLES, 0xFFFFFFFFu},
+                                        {QyDefRain::STORED_SPEED, StoredFloat(3.0f)},
+                                        {QyDefRain::STORED_COLOUR_A, 0x7FC00000u}};
+  const std::vector<StoredWord> ripples = {{QyDefRipples::STORED_NUM_PARTICLES, 0xFFFFFFFFu},
+                                           {QyDefRipples::STORED_SCALE_X, StoredFloat(0.0f)},
+                                           {QyDefRipples::STORED_COLOUR_A, StoredFloat(2.0f)}};
+  const std::vector<StoredText> puddle = {{QyDefRipples::STORED_MATERIAL_NAME, "puddle"}};
+  seeds.push_back(
+      {"rain", StoredDefinitionInput(kRainKind, StoredParticleDef(kKinds[kRainKind].size, rain))});
+  seeds.push_back({"ripples", StoredDefinitionInput(kRipplesKind, StoredParticleDef(kKinds[kRipplesKind].size,
+                                                                                    ripples, puddle))});
+  for (const std::uint8_t kind : {kRainKind, kRipplesKind}) {
+    std::vector<std::uint8_t> shortBlock =
+        StoredParticleDef(kKinds[kind].size, kind == kRainKind ? rain : ripples);
+    shortBlock.resize(kKinds[kind].size - 4);
+    seeds.push_back(
+        {kind == kRainKind ? "rain_short" : "ripples_short", StoredDefinitionInput(kind, shortBlock)});
   }
   return seeds;
 }

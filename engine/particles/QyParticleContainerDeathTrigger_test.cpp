@@ -109,6 +109,15 @@ TEST_F(QyParticleContainerDeathTriggerTest, EveryKindOfRemovalFiresTheTriggers) 
     EXPECT_EQ(Type().GetLiveCount(), 0) << c.what;
     TearDownTargets();
   }
+  // A system Reset empties the pool without setting anything off.
+  Spawn(3);
+  CountingTarget* target = Target("Spark");
+  Type().m_strTriggerNodes[0] = "Spark";
+  Pool().GetLive(1)->SetState(QY_PARTICLE_REMOVE);
+  made->System()->Reset();
+  EXPECT_EQ(Pool().GetCount(), 0u);
+  Update();
+  EXPECT_EQ(target->triggers, 0);
 }
 
 TEST_F(QyParticleContainerDeathTriggerTest, PlacingIsOnlyForExactlyOneAndTheLastRemovalWins) {

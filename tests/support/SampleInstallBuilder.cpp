@@ -24,6 +24,7 @@
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/NumberedTextWriter.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/ProjectTestWorld.h"
 #include "tests/support/ScreenFileWriter.h"
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/SetImageBuilder.h"
@@ -377,6 +378,50 @@ SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataP
 SampleInstallBuilder& SampleInstallBuilder::AddPackage(const std::string& dataPath,
                                                        const std::vector<std::uint8_t>& image) {
   return AddDataFile(dataPath + QyFileManager::GetDataExtension().GetText(), image);
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
+  // The sector's project file: the program loads it in place of the
+  // sector's package, which it names first, so the floor loads as before.
+  const std::string folder = std::string("data/") + kSection + "/graphics/sets/" + kSet + "/";
+  const std::string sparks = kParticleSystem;
+  const std::string emitter = sparks + "Emitter";
+  const std::string type = sparks + "Type";
+  // Enabled, updated and drawn: the flags a definition passes on.
+  const std::string shown = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000181"));
+  std::string elements = ProjectElement("DeQFIM:QMDF", TextElement("Name", folder + "sector0"));
+  elements += ProjectElement("DeQPAM:QPSD", TextElement("Name", sparks) + shown);
+  elements += ProjectElement(
+      "DeQPAM:QPED",
+      TextElement("Name", emitter) + TextElement("QyParent", "QPAM?QPSD?" + sparks) + shown +
+          ProjectElement("QyDefParticleEmitterNode",
+                         TextElement("SpawnRatePps", "40.0") + TextElement("PosMin", "3.0 0.5 3.0") +
+                             TextElement("PosMax", "5.0 1.5 4.0") + TextElement("VelMin", "0.5") +
+                             TextElement("VelMax", "1.0") + TextElement("DirMin", "0.0 1.0 0.0") +
+                             TextElement("DirMax", "0.0 1.0 0.0")));
+  elements += ProjectElement(
+      "DeQPAM:QPPS", TextElement("Name", type) + TextElement("QyParent", "QPAM?QPED?" + emitter) + shown +
+                         ProjectElement("QyDefParticleNodeBase",
+                                        TextElement("MinLife", "2.0") + TextElement("MaxLife", "2.0")) +
+                         ProjectElement("QyDefStaticParticleNode", TextElement("SclMin", "0.1 0.1 0.1") +
+                                                                       TextElement("SclMax", "0.1 0.1 0.1")));
+  elements += ProjectElement("I-QPAM:QPSI", TextElement("Name", kParticleSystemInstance) +
+                                                TextElement("Definition", sparks) + shown);
+  elements += ProjectElement(
+      "DeQPAM:QPRR",
+      TextElement("Name", kRain) + shown +
+          ProjectElement("QyDefTransformNode",
+                         TextElement("xi", "0.3") + TextElement("zk", "0.3") + TextElement("TransX", "4.0") +
+                             TextElement("TransY", "4.0") + TextElement("TransZ", "2.0")) +
+          ProjectElement("QyDefRain", TextElement("Speed", "3.0") + TextElement("ScaleX", "0.02") +
+                                          TextElement("ScaleY", "0.2")));
+  elements += ProjectElement("I-QPAM:QPRr",
+                             TextElement("Name", kRainInstance) + TextElement("Definition", kRain) + shown);
+  elements += ProjectElement("DeQMSX:QXSC", TextElement("Name", kArcCylinder) + shown);
+  elements += ProjectElement("I-QMSX:QXSc", TextElement("Name", kArcCylinderInstance) +
+                                                TextElement("Definition", kArcCylinder) + shown);
+  AddDataFile(folder + "sector0.qvp", ProjectDocument(elements));
+  return *this;
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddCrateCopies(std::uint32_t count) {

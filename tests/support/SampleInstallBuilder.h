@@ -85,6 +85,21 @@ class SampleInstallBuilder {
   /// The sample: the three packs, the global texts and their key index.
   SampleInstallBuilder();
 
+  /// The set's effects, added by `AddEffects`: a particle system of static
+  /// particles rising from an emitter box over the floor, rain in a box 3
+  /// wide and deep around (4, 2) from the floor up to 4, and an arc
+  /// cylinder, each defined and instanced in the default scene by the
+  /// sector's project file (which also names the sector's package).
+  static constexpr const char* kParticleSystem = "SampleSparks";
+  static constexpr const char* kRain = "SampleRain";
+  static constexpr const char* kArcCylinder = "SampleArc";
+  /// Their instances' names.
+  static constexpr const char* kParticleSystemInstance = "SampleSparks:0";
+  static constexpr const char* kRainInstance = "SampleRain:0";
+  static constexpr const char* kArcCylinderInstance = "SampleArc:0";
+  /// Adds the set's effects (above).
+  SampleInstallBuilder& AddEffects();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);

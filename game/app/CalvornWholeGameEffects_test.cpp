@@ -1,0 +1,123 @@
+// The set's effects on the sample installation: the sector's project file
+// defines a particle system and an arc cylinder beside the sector's
+// package, and the program's own start and in-game frames on the headless
+// platform run and draw them.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/QyApp.h"
+#include "engine/effects/QySgSfxArcCylinderNode.h"
+#include "engine/particles/QyParticleContainerStatic.h"
+#include "engine/particles/QySgParticleSystemNode.h"
+#include "engine/particles/QySgRain.h"
+#include "engine/particles/QySgStaticParticle.h"
+#include "game/app/ZORApplicationPC.h"
+#include "platform/Platform.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameRun.h"
+
+namespace {
+
+class CalvornWholeGameEffectsTest : public ::testing::Test {
+ protected:
+  CalvornWholeGameEffectsTest() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder.Path());
+  }
+  ~CalvornWholeGameEffectsTest() override {
+    run.reset();
+    std::filesystem::current_path(previous);
+  }
+
+  // Starts the sample with its effects and runs `count` in-game frames; the
+  // text of any fatal report on the way.
+  std::string StartAndRun(int count) {
+    return QyFatalTextOf([&] {
+      ASSERT_GT(SampleInstallBuilder().AddEffects().WriteTo(folder.Path()), 0);
+      run = std::make_unique<WholeGameRun>(desktop);
+      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
+      ASSERT_TRUE(run->Frames(count));
+    });
+  }
+  template <class Node>
+  static Node* Find(const char* name) {
+    QySgNode* found = nullptr;
+    QyApp::FindSgNodeByName(name, &found);
+    return dynamic_cast<Node*>(found);
+  }
+
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current{desktop};
+  TempDirectory folder;
+  std::filesystem::path previous;
+  std::unique_ptr<WholeGameRun> run;
+};
+
+// Particles spawn in the emitter's box over the floor and rise; rain falls
+// in its box; the arc cylinder's spine runs up its default curve; the floor
+// still loads.
+TEST_F(CalvornWholeGameEffectsTest, TheSetsParticlesRiseItsRainFallsAndItsArcCylinderStands) {
+  ASSERT_EQ(StartAndRun(30), "") << desktop.debugText();
+  auto* system = Find<QySgParticleSystemNode>(SampleInstallBuilder::kParticleSystemInstance);
+  ASSERT_NE(system, nullptr);
+  const auto* pool = static_cast<const QyParticleContainerStatic*>(
+      system->GetPool(QyParticleContainerStatic::GetStaticIndex()));
+  ASSERT_NE(pool, nullptr);
+  EXPECT_GT(pool->GetCount(), 10u) << "40 a second for a second, each living two";
+  for (std::uint32_t i = 0; i < pool->GetCount(); ++i) {
+    const QyVector3& at = pool->GetLive(i)->m_vPosition;
+    EXPECT_GE(at.x, 3.0f);
+    EXPECT_LE(at.x, 5.0f);
+    EXPECT_GE(at.y, 0.5f) << "risen from the box";
+    EXPECT_LE(at.y, 1.5f + 2.0f);
+  }
+  auto* arc = Find<QySgSfxArcCylinderNode>(SampleInstallBuilder::kArcCylinderInstance);
+  ASSERT_NE(arc, nullptr);
+  ASSERT_EQ(arc->GetSpine().size(), QySgSfxArcCylinderNode::SPINE_POINTS);
+  EXPECT_FLOAT_EQ(arc->GetSpine().back().y, 15.0f);
+  EXPECT_NE(Find<QySgNode>("SECTOR_0"), nullptr) << "the sector's package loads through the project";
+  // The rain falls in its box, past its warm-up, and the camera sees some.
+  auto* rain = Find<QySgRain>(SampleInstallBuilder::kRainInstance);
+  ASSERT_NE(rain, nullptr);
+  EXPECT_EQ(rain->GetWarmUp(), 0u);
+  ASSERT_EQ(rain->GetDrops().size(), 100u);
+  for (const QyVector4& drop : rain->GetDrops()) {
+    EXPECT_GE(drop.x, 2.5f);
+    EXPECT_LE(drop.x, 5.5f);
+    EXPECT_GE(drop.z, 0.5f);
+    EXPECT_LE(drop.z, 3.5f);
+    EXPECT_GE(drop.y, 0.0f);
+    EXPECT_LE(drop.y, 5.0f);
+  }
+  EXPECT_FALSE(rain->GetVisibleDrops().empty());
+
+  // The next frame draws them: the tube's eight strips of 40 vertices and
+  // four vertices for each particle drawn (those removed at the frame's end
+  // are not), in triangle strips.
+  desktop.recordingGpu().ClearCalls();
+  ASSERT_TRUE(run->Frames(1));
+  const std::uint32_t particles = pool->GetCount();
+  std::size_t stripVertices = 0;
+  for (const std::string& call : desktop.recordingGpu().calls()) {
+    int type = 0;
+    int base = 0;
+    unsigned minIndex = 0;
+    unsigned vertices = 0;
+    if (std::sscanf(call.c_str(), "DrawIndexedPrimitive(%d,%d,%u,%u", &type, &base, &minIndex, &vertices) ==
+            4 &&
+        type == 5)
+      stripVertices += vertices;
+  }
+  EXPECT_GE(stripVertices, 8u * 40u + 4u * (particles - particles / 4));
+}
+
+}  // namespace
