@@ -196,6 +196,8 @@ class ZORLogic : public XQLogicForChaptersForSets {
   ZORPDA* GetPDA() const;
   ZORHackingPuzzle* GetHackingPuzzle() const;
   ZORHackingPuzzle* GetHackerPuzzle() const { return GetHackingPuzzle(); }
+  /// Replaces the hacking puzzle (the application's, built over its GUI).
+  void SetHackingPuzzle(std::unique_ptr<ZORHackingPuzzle> puzzle);
   ZORInteractMapBase* GetInteractMap() const;
   ZORPointInteractMap* GetPointInteractMap() const;
   ZORButtonMap* GetButtonMap() const;
