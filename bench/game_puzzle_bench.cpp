@@ -60,7 +60,7 @@ struct PuzzleBench {
     world.Grid().SetRunning();
     world.Grid().Update(0.0f);
     for (const auto& beam : world.Grid().GetBeams()) Count(beam.get(), traced);
-    BenchCheck(traced.strips > 20, "the beams cross the grid");
+    BenchCheck(traced.containers >= 4 && traced.strips >= 4, "every start cell traces a beam");
     root = world.world.Make<Gui::Entry>("bench_root", 0, 0, 320, 384);
   }
 

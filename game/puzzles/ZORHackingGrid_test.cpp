@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/puzzles/ZORHackingDragControl.h"
 #include "game/puzzles/ZORHackingGridEntryHolder.h"
@@ -14,6 +15,7 @@
 #include "gui/Gui.h"
 #include "gui/Layer.h"
 #include "tests/support/HackingPuzzleWorld.h"
+#include "tests/support/ReturningFatalReporter.h"
 
 namespace {
 
@@ -100,6 +102,21 @@ TEST_F(ZORHackingGridTest, FreeCellsFillRowByRowAndAFullGridTakesNoMore) {
   EXPECT_STREQ(Cell(4, 4)->GetControl()->GetName(), "hack_puzz_obj_0") << "the counter starts again";
   EXPECT_EQ(QyFatalTextOf([&] { G().AddEntry(static_cast<ZORHackingGridEntry::EntryType>(14), 0, 0, 0); }),
             "Assert failure: (pEntry)");
+}
+
+TEST_F(ZORHackingGridTest, AReportThatReturnsSkipsThePlacementItGuards) {
+  G().AddEntry(ZORHackingGridEntry::WALL, 2, 2, 0);
+  ZORHackingGridEntry* wall = Cell(2, 2);
+  ScopedReturningReporter returning;
+  G().AddEntry(ZORHackingGridEntry::MIRROR, 2, 2, 0);
+  G().AddEntry(ZORHackingGridEntry::MIRROR, 10, 0, 0);
+  G().AddEntry(ZORHackingGridEntry::MIRROR, -3, 0, 0);
+  EXPECT_EQ(ScopedReturningReporter::Messages(),
+            (std::vector<std::string>{"Assert failure: (IsEmpty())", "Assert failure: (FALSE)",
+                                      "Assert failure: (x >= 0 && x < m_width && y >= 0 && y < m_height)"}));
+  EXPECT_EQ(Cell(2, 2), wall);
+  EXPECT_EQ(G().GetNumItems(), 1);
+  EXPECT_EQ(G().GetHolder(2, 2)->GetGridControl()->GetChildren().GetCount(), 1u);
 }
 
 TEST_F(ZORHackingGridTest, ClicksTurnTheMirrorUntilAResultIsReached) {
