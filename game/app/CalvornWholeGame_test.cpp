@@ -33,10 +33,15 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/characters/ZORActorAgile.h"
+#include "game/frontend/ZORHackingPuzzle.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/puzzles/ZORHackingGrid.h"
+#include "game/puzzles/ZORHackingGridEntryHolder.h"
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/ZORSaveGame.h"
+#include "gui/DraggableControl.h"
+#include "gui/Layer.h"
 #include "platform/Platform.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/PackWriter.h"
@@ -312,6 +317,42 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
     EXPECT_FLOAT_EQ(at.x, x);
     EXPECT_FLOAT_EQ(at.z, z);
   }
+}
+
+TEST_F(CalvornWholeGameTest, TheHackingPuzzleAScriptStartsIsSolvedInThePlayingGame) {
+  sample.StartHackingFromChapter();
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ZORLogic& logic = *Game().GetLogic();
+  ZORHackingPuzzle& puzzle = *logic.GetHackingPuzzle();
+  ZORHackingGrid* grid = puzzle.GetGrid();
+  ASSERT_NE(grid, nullptr) << "the screen's hacking layers give the game its puzzle";
+  ASSERT_TRUE(puzzle.IsRunning()) << "the chapter's script started it";
+  EXPECT_EQ(grid->GetNumItems(), 3);
+  EXPECT_EQ(grid->GetTimeLimit(), 120);
+  EXPECT_TRUE(puzzle.GetRootLayer()->IsVisible());
+  const auto variables = [&]() -> XQStateVariables& { return *logic.GetZORCore()->GetStateVariables(); };
+
+  // The PDA shows the puzzle while the player's own input is off.
+  logic.DisablePlayerInput(true);
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "");
+  EXPECT_EQ(grid->GetState(), ZORHackingGrid::STATE_PLAYING);
+  EXPECT_GT(grid->GetElapsed(), 0.0f);
+  // One right click turns the mirror onto the end cell.
+  ZORHackingGridEntry* mirror = grid->GetHolder(3, 0)->GetEntry();
+  ASSERT_NE(mirror, nullptr);
+  auto* picture = dynamic_cast<Gui::DraggableControl*>(mirror->GetControl());
+  ASSERT_NE(picture, nullptr);
+  picture->OnRightReleased();
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "");
+  EXPECT_EQ(grid->GetState(), ZORHackingGrid::STATE_COMPLETE);
+  EXPECT_EQ(variables().GetInteger("global", "hacking_done"), 0) << "the script waits while the result shows";
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(160); }), "") << desktop.debugText();
+  EXPECT_FALSE(puzzle.IsRunning());
+  EXPECT_TRUE(puzzle.IsComplete());
+  EXPECT_EQ(variables().GetInteger("global", "hacking_done"), 1)
+      << "the script went on once the puzzle was over";
+  EXPECT_FLOAT_EQ(puzzle.GetRootLayer()->GetTargetAlpha(), 0.0f) << "and hid it";
+  logic.DisablePlayerInput(false);
 }
 
 // The program's own run without a display: the platform keeps no records of

@@ -171,6 +171,12 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   m_ptrLogic = m_parts.CreateLogic(m_ptrObjectManager.get());
   XQ_ASSERT(m_ptrLogic);
   m_ptrLogic->Init();
+  // The hacking puzzle plays on its own layers of the screen file; a screen
+  // without them (a test's minimal screen) keeps the logic's inert puzzle.
+  if (m_pGui->FindLayer("HACKL_Root_Layer")) {
+    m_ptrLogic->SetHackingPuzzle(std::make_unique<ZORHackingPuzzle>(m_pGui.get()));
+  }
+  SetHackingPuzzleScriptLogic(m_ptrLogic.get());
   // 18.
   m_pFrontEndManager = m_parts.CreateFrontEndManager(m_pGui.get(), m_ptrLogic.get());
   m_pLogoManager = m_parts.CreateLogoManager(m_pGui.get(), m_ptrLogic.get());
@@ -251,6 +257,7 @@ ZORApplication::~ZORApplication() {
   m_pLogoManager.reset();
   m_pFrontEndManager.reset();
   m_ploadingScreen.reset();
+  SetHackingPuzzleScriptLogic(nullptr);
   m_ptrLogic.reset();
   m_ptrFlashingIcon.reset();
   m_ptrLight.reset();

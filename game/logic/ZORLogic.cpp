@@ -679,6 +679,10 @@ ZORLogicCore* ZORLogic::GetZORCore() const {
 ZORPDA* ZORLogic::GetPDA() const {
   return Asserted(m_pPDA, "m_ptrPDA");
 }
+void ZORLogic::SetHackingPuzzle(std::unique_ptr<ZORHackingPuzzle> puzzle) {
+  m_pHackingPuzzle = std::move(puzzle);
+}
+
 ZORHackingPuzzle* ZORLogic::GetHackingPuzzle() const {
   return Asserted(m_pHackingPuzzle, "m_ptrHackerPuzzle");
 }

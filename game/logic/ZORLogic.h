@@ -204,6 +204,8 @@ class ZORLogic : public XQLogicForChaptersForSets {
   ZORPDA* GetPDA() const;
   ZORHackingPuzzle* GetHackingPuzzle() const;
   ZORHackingPuzzle* GetHackerPuzzle() const { return GetHackingPuzzle(); }
+  /// Replaces the hacking puzzle (the application's, built over its GUI).
+  void SetHackingPuzzle(std::unique_ptr<ZORHackingPuzzle> puzzle);
   ZORInteractMapBase* GetInteractMap() const;
   /// The current interact map, or null before one is chosen.
   ZORInteractMapBase* FindInteractMap() const { return m_pCurrentInteractMap; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "game/frontend/ZORHackingPuzzle.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "game/logic/ZORRoutingFunctions.h"
@@ -119,6 +120,40 @@ int r_watch_for_congo1_popup_conditions(XQLogicObject* /*caller*/, XQExprCell* /
   XQFatalError(__FILE__, __LINE__, "%s", "r_watch_for_congo1_popup_conditions not implemented.");
   return 2;
 }
+
+// --- The hacking puzzle -----------------------------------------------------------------------
+
+// Shows the puzzle and stays pending while it runs; then hides it (fading).
+int a_hacking_puzzle_play(XQLogicObject* caller, XQExprCell* /*params*/) {
+  std::int32_t& step = caller->m_interruptibleCallState[0];
+  if (step == 0) {
+    HackingPuzzleScriptStart();
+    step = 1;
+    return 2;
+  }
+  if (step != 1) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "false");
+    step = 0;
+    return 1;
+  }
+  if (HackingPuzzleScriptIsRunning()) return 2;
+  HackingPuzzleScriptHide();
+  step = 0;
+  return 1;
+}
+
+int a_hacking_puzzle_is_solved(XQLogicObject* caller, XQExprCell* /*params*/) {
+  XQSetFunctionResult(caller, HackingPuzzleScriptIsComplete() ? 1 : 0);
+  return 1;
+}
+
+// NOLINTBEGIN(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
+int a_hacking_puzzle_load(XQLogicObject* caller, XQExprCell* params) {
+  CHECK_PARAM_STR(0);
+  HackingPuzzleScriptLoad(PARAM_STR(0));
+  return 1;
+}
+// NOLINTEND(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
 
 // The retired mirror effect's objects stop running: "fx_mirrorbeam0" to
 // "fx_mirrorbeam20" and "fx_mirrorhalo1" to "fx_mirrorhalo8".
@@ -338,8 +373,8 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x40BD a_pda_dialog_close
         NotImplemented,                               // 0x40BE a_pda_dialog_is_yes
         NotImplemented,                               // 0x40BF a_pda_dialog_is_no
-        NotImplemented,                               // 0x40C0 a_hacking_puzzle_play
-        NotImplemented,                               // 0x40C1 a_hacking_puzzle_is_solved
+        a_hacking_puzzle_play,                        // 0x40C0 a_hacking_puzzle_play
+        a_hacking_puzzle_is_solved,                   // 0x40C1 a_hacking_puzzle_is_solved
         NotImplemented,                               // 0x40C2 a_pda_take_close_request
         NotImplemented,                               // 0x40C3 a_start_chapter
         NotImplemented,                               // 0x40C4 a_pda_notes_wait_for_input
@@ -369,7 +404,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x40DC a_react_to_player
         NotImplemented,                               // 0x40DD a_set_camera_target_object
         NotImplemented,                               // 0x40DE a_set_camera_target_bone
-        NotImplemented,                               // 0x40DF a_hacking_puzzle_load
+        a_hacking_puzzle_load,                        // 0x40DF a_hacking_puzzle_load
         SpareFunction,                                // 0x40E0 a_spare_zor_function20
         NotImplemented,                               // 0x40E1 a_pda_has_signal
         a_get_actor_speed,                            // 0x40E2 a_get_actor_speed

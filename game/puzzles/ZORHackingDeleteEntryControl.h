@@ -1,15 +1,21 @@
 #pragma once
-// The place a piece of the hacking puzzle is dropped to delete it.
+// The hacking editor's bin.
 
 #include "gui/Control.h"
 #include "gui/ControlDef.h"
+#include "gui/DraggableReceiverSlot.h"
+#include "gui/Gui.h"
 
-/// The place a piece of the hacking puzzle is dropped to delete it. Made by the game's control factory from
-/// its definition; it reads, updates and draws nothing yet. Main thread only.
-class ZORHackingDeleteEntryControl : public Gui::Control {
+/// The editor's bin: shows its picture like any receiver slot and hands a
+/// control dropped on it to the GUI's deferred deletion (done at the start
+/// of the next input pass). It adds no signal of its own: the screen file
+/// wires its "receive_drag" to the editor's "bin". Made by the game's
+/// control factory. Main thread only.
+class ZORHackingDeleteEntryControl : public Gui::DraggableReceiverSlot {
  public:
-  explicit ZORHackingDeleteEntryControl(const Gui::ControlDef& definition) : Gui::Control(definition) {}
-  void Init(const Gui::ControlDef& /*definition*/) override {}
-  void Update(float /*seconds*/) override {}
-  void Render() override {}
+  explicit ZORHackingDeleteEntryControl(const Gui::ControlDef& definition)
+      : Gui::DraggableReceiverSlot(definition) {}
+  void ReceiveDrag(Gui::Control* control) override {
+    if (GetGui()) GetGui()->DeleteLater(control);
+  }
 };

@@ -19,6 +19,7 @@
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/GuiFontBuilder.h"
+#include "tests/support/HackingLayoutWriter.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryLogic.h"
@@ -185,6 +186,8 @@ void SampleInstallBuilder::AddGui() {
   image(kGuiPanelImage, 32, 16);
   image(kInteractMenuBackground, 48, 48);
   image(kInteractMenuButton, 16, 16);
+  for (const char* name : kHackingImages) image(name, 32, 32);
+  image("hacking_beam", 8, 32);
   // The font: a glyph of 8 x 12 pixels per character along the page's top
   // row, and one kerning pair.
   image(kGuiFontPage, 64, 32);
@@ -222,7 +225,20 @@ void SampleInstallBuilder::AddGui() {
   screen.Open("Slots")
       .Link("OnAction", "INTERACT_CORE.OnAction")
       .Link("RightPressed", "INTERACT_CORE.OnClose");
-  screen.Close().Close().Close().Close();
+  screen.Close().Close().Close();
+  // The hacking puzzle's layers (hidden until a script starts it) and the
+  // editor's (shown only in debug mode).
+  screen.OpenLayer("HACKL_Root_Layer").Leaf("LayerVisible", "0");
+  screen.OpenLayer("HACKL_Game").Leaf("LayerVisible", "1");
+  screen.OpenControl(kHackingGridControl, "Entry", 100, 100, 320, 384).Close();
+  screen.Close();
+  for (const char* name : {"HACKL_Popup", "HACKL_Failed", "HACKL_Complete"})
+    screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  screen.Close();
+  screen.OpenLayer("HACK_Create_Root_Layer").Leaf("LayerVisible", "0");
+  screen.OpenLayer("HACKL_Creation_Opts").Leaf("LayerVisible", "0").Close();
+  screen.Close();
+  screen.Close();
   // The action menu's owner signals reach the menu's slots.
   screen.Open("GlobalEvents");
   for (const char* name : {"AddAction", "ClearActions", "SetPosition"}) {
@@ -244,9 +260,10 @@ void SampleInstallBuilder::AddSectionLogic() {
   AddDataFile(global + "global_variables.txt",
               BlockText("global",
                         "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"
-                        "\tI:\tsample_steps = 0\r\n"));
+                        "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
+  AddDataFile(global + "HackGame/" + kHackingLayout + ".hp", HackingLayout().Bytes());
   AddDataFile(global + "notepad_data.txt", std::string());
   AddDataFile(global + "text_lookup.txt", std::string());
   AddDataFile(global + "ENGLISH/scene_list.txt", std::string());
@@ -292,8 +309,43 @@ void SampleInstallBuilder::AddSectionLogic() {
   AddDataFile(section + "script_list.txt", scripts);
   AddDataFile(section + "section_variables.txt",
               variables + BlockText("set_activation", StringArrayText(kSet, active)));
+  m_runList = runList;
   AddDataFile(section + kChapter + ".txt",
               BlockText("run_list", runList) + BlockText("event_manager", CodeBlockText(wait)));
+}
+
+HackingLayoutWriter SampleInstallBuilder::HackingLayout() {
+  // A start at (0, 0) facing right, a mirror at (3, 0) facing 4 that stops
+  // the beam until it is turned once clockwise (to 5: down), and the end at
+  // (3, 2).
+  HackingLayoutWriter layout;
+  layout.Cell(0, 0, 1, 2).Cell(3, 0, 5, 4).Cell(3, 2, 3, 0).TimeLimit(120);
+  return layout;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::StartHackingFromChapter() {
+  // The chapter's event manager loads the layout, plays it until it is over,
+  // notes that in "global.hacking_done", then waits.
+  const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Op(106)
+                                              .String(kHackingLayout)
+                                              .Call(0x40DF, 1)
+                                              .Call(0x40C0, 0)
+                                              .Op(106)
+                                              .String("global")
+                                              .Op(106)
+                                              .String("hacking_done")
+                                              .Op(101)
+                                              .F32(1.0f)
+                                              .Call(0x101B, 3)
+                                              .Call(0x1004, 0)
+                                              .Finish();
+  const std::string section = std::string("./data/") + kSection + "/logic/";
+  AddDataFile(
+      section + kChapter + ".txt",
+      BlockText("run_list", m_runList) +
+          BlockText("event_manager", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))));
+  return *this;
 }
 
 void SampleInstallBuilder::AddSet() {

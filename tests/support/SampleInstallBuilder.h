@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HackingLayoutWriter.h"
+
 /// Collects the files of the sample installation by pack and writes the
 /// packs. The game's data files are named as the program asks the packs for
 /// them, behind the build folder's name: the framework's logic files and
@@ -82,6 +84,26 @@ class SampleInstallBuilder {
   static constexpr const char* kInteractMenuBackground = "interact_menu_back";
   static constexpr const char* kInteractMenuButton = "interact_menu_button";
 
+  /// The hacking puzzle: its layers (hidden), the grid root control (at
+  /// (100, 100) on the screen), the cell images (32 x 32; the beam strip
+  /// 8 x 32) and the layout `kHackingLayout` (see `HackingLayout`).
+  static constexpr const char* kHackingGridControl = "HACK_Grid";
+  static constexpr const char* kHackingLayout = "sample";
+  static constexpr const char* kHackingImages[] = {"hacking_start",
+                                                   "hacking_route",
+                                                   "hacking_end",
+                                                   "hacking_wall",
+                                                   "hacking_mirror",
+                                                   "hacking_double_mirror",
+                                                   "hacking_double_slit_mirror",
+                                                   "hacking_refract",
+                                                   "hacking_oneway_arrow",
+                                                   "hacking_oneway",
+                                                   "hacking_split180",
+                                                   "hacking_split45",
+                                                   "hacking_failer",
+                                                   "hacking_fixed_double_mirror"};
+
   /// The sample: the three packs, the global texts and their key index.
   SampleInstallBuilder();
 
@@ -122,6 +144,15 @@ class SampleInstallBuilder {
   SampleInstallBuilder& AddPackEntry(const std::string& pack, const std::string& storedName,
                                      const std::vector<std::uint8_t>& bytes);
 
+  /// The sample's hacking layout: a start at (0, 0) facing right, a mirror
+  /// at (3, 0) that one right click turns to send the beam down, and the
+  /// end at (3, 2); 120 seconds.
+  static HackingLayoutWriter HackingLayout();
+  /// The chapter's event manager loads the sample layout and plays it
+  /// ("a_hacking_puzzle_load", "a_hacking_puzzle_play"); once the puzzle is
+  /// over it sets "global.hacking_done" to 1.
+  SampleInstallBuilder& StartHackingFromChapter();
+
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
   /// The name an object's model package is loaded by (without extension).
@@ -152,6 +183,7 @@ class SampleInstallBuilder {
 
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> m_packs;
   std::vector<PlacedObject> m_placed;
+  std::string m_runList;
   std::map<std::int32_t, std::u16string> m_globalTexts;
   std::map<std::string, std::int32_t> m_textKeys;
 };
