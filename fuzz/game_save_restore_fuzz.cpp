@@ -1,9 +1,9 @@
 // Restoring a saved game: the input is a save body, restored into a small
-// running game (its logic, objects with an agile character among them,
-// inventories, notepads, path nodes and birds) as the load screen's restore
-// does. Every read must stay inside the
-// body; a body is either restored or refused with a code. No body may make
-// a fatal report: that would end the game.
+// running game (its logic, objects with an agile character and a bird among
+// them, inventories, notepads, path nodes and birds' positions) as the load
+// screen's restore does. Every read must stay inside the body; a body is
+// either restored or refused with a code. No body may make a fatal report:
+// that would end the game.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +27,12 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// The world of every run and seed: four objects, two of them placed, the
+// The world of every run and seed: five objects, three of them placed, the
 // first of those an agile character (its tables "ZORActorAgile" and
-// "VerticalWallData" in its graphic object's record).
+// "VerticalWallData" in its graphic object's record) and the last a bird
+// (its tables "ZORLogicObjectActorBird" and "ZORActorBird").
 SaveGameWorld* MakeWorld() {
-  return new SaveGameWorld(4, 2, 1);
+  return new SaveGameWorld(5, 3, 1, 1);
 }
 
 }  // namespace

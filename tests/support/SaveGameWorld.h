@@ -39,13 +39,15 @@ class SaveGameCore : public ZORLogicCore {
 
   /// Makes the object list: "object_<id>", the first `numPositioned`
   /// positioned (the first `numAgile` of them agile actors, type 0xF0006,
-  /// the others props, type 0x21000C), the others of type 0.
+  /// the last `numBirds` birds, type 0x70021, the others props, type
+  /// 0x21000C), the others of type 0.
   void MakeObjects();
   /// The name of the game object with that id.
   static std::string ObjectName(std::uint32_t id);
 
   std::vector<std::int32_t> changes;
   std::vector<std::int32_t> requests;
+  std::uint32_t numBirds = 0;
 
  private:
   std::uint32_t m_numObjects;
@@ -71,8 +73,13 @@ class SaveGameLogic : public ZORLogic {
 
  protected:
   XQLogicCore* CreateCore() override {
-    return new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile);
+    auto* core = new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile);
+    core->numBirds = numBirds;
+    return core;
   }
+
+ public:
+  std::uint32_t numBirds = 0;
 
  private:
   std::uint32_t m_numObjects;
@@ -94,7 +101,10 @@ class SaveGameWorld {
   /// "inventory_case_coin", "watched_a", "watched_b"; each positioned
   /// object's block holds its place variables (an agile actor's also its
   /// model name, its own object name).
-  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0);
+  /// The last `numBirds` positioned objects are birds, with the bird
+  /// variables of `BirdVariableLines`.
+  SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0,
+                std::uint32_t numBirds = 0);
   ~SaveGameWorld();
 
   SaveGameLogic& Logic() { return *m_logic; }
