@@ -153,11 +153,11 @@ void ZORActorBird::PlayLooping(std::int32_t animation, bool looping, float delay
   m_animDelay = 0.0f;
   auto* animator = dynamic_cast<ZORObjectAnimatorBird*>(m_objectAnimator);
   const char* name = animator ? animator->GetBirdAnimationName(animation) : nullptr;
-  // Nothing to play on before a model is set.
+  // Nothing to play on before a model is set. The framework's play: the
+  // walking actor's own would stop the bird's move.
   if (!name || !m_skeletalAnimationController) return;
-  XQObjectForSetsRW::PlaySkeletalAnimation(name, looping, delay,
-                                           nullptr,  // NOLINT(bugprone-parent-virtual-call)
-                                           0);
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+  XQObjectForSetsRW::PlaySkeletalAnimation(name, looping, delay, nullptr, 0);
 }
 
 void ZORActorBird::PlayRandomIdle(float delay) {
