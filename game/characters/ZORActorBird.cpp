@@ -249,6 +249,7 @@ void ZORActorBird::Update(float dt) {
           RequestMove(1.0f, 0.0f);
         } else if (m_pPath->HasMovePointsLeft()) {
           m_pPath->AdvanceMovePoint();
+          ++m_moveIndex;
           m_targetPan = pan;
           RequestMove(1.0f, 0.0f);
         } else {
@@ -270,6 +271,7 @@ void ZORActorBird::Update(float dt) {
 
 void ZORActorBird::ResetPath() {
   m_pPath.reset();
+  m_moveIndex = -1;
   m_bankTable.clear();
 }
 
@@ -296,6 +298,7 @@ bool ZORActorBird::WalkTo(const XQVector3& target) {
     m_pathDistance = m_pPath->GetLength();
   }
   m_finalPosition = target;
+  m_moveIndex = m_pPath->GetMovePointIndex();
   XQ_ASSERT(m_pPath);
   XQ_ASSERT(m_pPath->IsValid());
   return true;
@@ -311,6 +314,7 @@ bool ZORActorBird::MoveBy(const XQVector3& offset, bool direct) {
   m_finalPosition = Plus(m_workingPosition, offset);
   m_pPath = std::make_unique<ZORPath>();
   m_pPath->AddPointAtStart(m_finalPosition, -1, 1);
+  m_moveIndex = 0;
   m_pathDistance = m_pPath->GetLength();
   return true;
 }
@@ -346,6 +350,7 @@ bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
 
   m_flyLastPos = m_workingPosition;
   if (m_pPath->HasMovePointsLeft()) m_pPath->AdvanceMovePoint();
+  m_moveIndex = m_pPath->GetMovePointIndex();
   m_pathDistance = m_pPath->GetLength();
 
   const std::int32_t n = m_pPath->GetNumPoints();
@@ -409,7 +414,7 @@ void ZORActorBird::Fly(float dt) {
     XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_pPath");
     return;
   }
-  const std::int32_t k = m_pPath->GetMovePointIndex();
+  const std::int32_t k = m_moveIndex;
   XQVector3 w;
   float segment = 0.0f;
   for (;;) {
@@ -423,6 +428,7 @@ void ZORActorBird::Fly(float dt) {
       m_flyLastPos = w;
       m_flyPathDistanceCovered = reached;
       m_pPath->AdvanceMovePoint();
+      ++m_moveIndex;
       continue;
     }
     m_workingPosition = m_finalPosition;

@@ -133,6 +133,9 @@ class ZORActorBird : public ZORActor {
   void Fly(float dt);
 
   std::unique_ptr<ZORPath> m_pPath;
+  // The index of the path's move point, kept with the path (the path finds
+  // it by walking its list).
+  std::int32_t m_moveIndex = -1;
   std::vector<float> m_bankTable;
   ZORCharacterConstantsEntry m_birdConstants{};
 };
