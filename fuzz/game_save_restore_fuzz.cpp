@@ -1,9 +1,9 @@
 // Restoring a saved game: the input is a save body, restored into a small
-// running game (its logic, objects with an agile character among them,
-// inventories, notepads, path nodes and birds) as the load screen's restore
-// does. Every read must stay inside the
-// body; a body is either restored or refused with a code. No body may make
-// a fatal report: that would end the game.
+// running game (its logic, objects with an agile character and a bird among
+// them, inventories, notepads, path nodes and birds' positions) as the load
+// screen's restore does. Every read must stay inside the body; a body is
+// either restored or refused with a code. No body may make a fatal report:
+// that would end the game.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +28,15 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// The world of every run and seed: seven objects, five of them placed: the
+// The world of every run and seed: eight objects, six of them placed: the
 // player, the partner and an agile character (their tables
 // "ZORActorAgile" and "VerticalWallData" in their graphic objects' records,
 // the player's "ZORActorAgilePlayer", and their typed parts'
 // "ZORLogicObjectActor" and "ZORLogicObjectActorPlayer"), a prop with
-// several positions (its table "ZORLogicObjectPropMultiPosition") and a prop.
+// several positions (its table "ZORLogicObjectPropMultiPosition"), a prop
+// and a bird (its tables "ZORLogicObjectActorBird" and "ZORActorBird").
 SaveGameWorld* MakeWorld() {
-  return new SaveGameWorld(7, 5, 3, 1, true);
+  return new SaveGameWorld(8, 6, 3, 1, true, 1);
 }
 
 }  // namespace

@@ -470,7 +470,7 @@ void ZORApplication::Start() {
     XQLogic::SetLogicClock(platform->GetTime());
   }
   // 7.
-  m_pLogoManager->ClearQueue();
+  m_pLogoManager->ClearVideos();
   if (silent) {
     m_state = ZOR_APP_STATE_IN_GAME;
   } else {
@@ -553,7 +553,7 @@ void ZORApplication::UpdateLogos() {
     mouse->Disable();
   }
   m_pLogoManager->Update(frameTime);
-  if (m_pLogoManager->HasSequenceEnded()) {
+  if (m_pLogoManager->IsFinished()) {
     m_state = ZOR_APP_STATE_FRONT_END;
     m_pFrontEndManager->ShowMainMenu();
   }

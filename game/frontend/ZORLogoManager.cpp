@@ -1,6 +1,6 @@
 #include "game/frontend/ZORLogoManager.h"
 
-void ZORLogoManager::ClearQueue() {
+void ZORLogoManager::ClearVideos() {
   m_queue.clear();
   m_current = 0;
   m_elapsed = 0.0f;
@@ -13,6 +13,7 @@ void ZORLogoManager::AddVideo(const char* name, float duration, std::int32_t fla
 
 void ZORLogoManager::Start() {
   m_bStarted = true;
+  m_bStopped = false;
   m_current = 0;
   m_elapsed = 0.0f;
 }
@@ -25,4 +26,17 @@ void ZORLogoManager::Update(float seconds) {
     ++m_current;
     m_elapsed = 0.0f;
   }
+}
+
+void ZORLogoManager::StopVideo(float /*fadeSeconds*/) {
+  m_queue.clear();
+  m_current = 0;
+  m_elapsed = 0.0f;
+  m_bStopped = true;
+}
+
+void ZORLogoManager::GetVideoProgress(std::int32_t* frame, std::int32_t* frameCount) const {
+  // No movie control answers the query yet.
+  if (frame) *frame = -1;
+  if (frameCount) *frameCount = -1;
 }

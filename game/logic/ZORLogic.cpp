@@ -638,7 +638,7 @@ void ZORLogic::ForgetPlayerObject() {
 void ZORLogic::ResetFrontEndScreens() {
   ZORApplication* app = ZORApplication::Find();
   if (!app) return;
-  app->GetLogoManager()->ClearQueue();
+  app->GetLogoManager()->ClearVideos();
   app->HideCutSceneBars();
 }
 

@@ -18,6 +18,7 @@
 #include "game/interface/ZORInteractable.h"
 #include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogicCore.h"
+#include "tests/support/BirdWorld.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -286,7 +287,7 @@ TEST_F(ZORLogicCoreChangeSetTest, TheBirdsOfTheNewSetTakeTheirNearestInteresting
   birds.SetInterestingPositionEnabled(false, 3);
   std::string text;
   for (const char* name : {"pigeon", "crow", "sparrow", "rat"})
-    text += GameObjectBlock(name, "\tS:\tloading_name_model = \"bird\"\r\n");
+    text += GameObjectBlock(name, "\tS:\tloading_name_model = \"bird\"\r\n" + BirdVariableLines());
   auto store = std::make_unique<XQNamedDataStore>();
   XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
   store->TextRead(stream);

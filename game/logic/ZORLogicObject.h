@@ -231,6 +231,38 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   /// the block.
   static const char* GetScriptFunctionName(std::int32_t id);
 
+  // --- Game flow, camera and movie rows, and the birds' rows (each a row of
+  // the game's table: done at once unless noted) ---
+  static int a_fade(XQLogicObject* caller, XQExprCell* params);
+  static int a_play_movie(XQLogicObject* caller, XQExprCell* params);
+  static int a_play_localised_movie(XQLogicObject* caller, XQExprCell* params);
+  static int a_stop_movie(XQLogicObject* caller, XQExprCell* params);
+  /// Pending until the movie is near its end.
+  static int a_wait_for_movie_frame(XQLogicObject* caller, XQExprCell* params);
+  static int a_fade_logo_layer(XQLogicObject* caller, XQExprCell* params);
+  static int a_bring_in_cut_scene_bars(XQLogicObject* caller, XQExprCell* params);
+  static int a_bring_out_cut_scene_bars(XQLogicObject* caller, XQExprCell* params);
+  /// Pending until a mouse button is released or a key held.
+  static int a_wait_for_click_or_key(XQLogicObject* caller, XQExprCell* params);
+  static int a_start_scene(XQLogicObject* caller, XQExprCell* params);
+  static int a_start_chapter(XQLogicObject* caller, XQExprCell* params);
+  static int a_end_game(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_save_enabled(XQLogicObject* caller, XQExprCell* params);
+  static int a_memory_save(XQLogicObject* caller, XQExprCell* params);
+  static int a_memory_restore(XQLogicObject* caller, XQExprCell* params);
+  static int a_memory_discard(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_default_floor_surface(XQLogicObject* caller, XQExprCell* params);
+  static int a_remove_scope(XQLogicObject* caller, XQExprCell* params);
+  static int a_preload_cutscene_animation(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_camera_target_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_camera_target_bone(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_camera_on_bone(XQLogicObject* caller, XQExprCell* params);
+  static int a_fly_to_location(XQLogicObject* caller, XQExprCell* params);
+  static int a_bird_fly_to_random_location(XQLogicObject* caller, XQExprCell* params);
+  static int a_bird_remain_in_location(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_bird_static(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_bird_location_enabled(XQLogicObject* caller, XQExprCell* params);
+
  protected:
   /// The row of the game's table the dispatcher runs for `index` (below
   /// `ms_functionTableZORLogicObjectSize`).

@@ -228,7 +228,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         SpareCheckingSecondParameter,                 // 0x402C a_spare_zor_function3
         a_route_with_random_factor_to_location_tag,   // 0x402D a_route_with_random_factor_to_location_tag
         a_route_to_location_tag_via_paths,            // 0x402E a_route_to_location_tag_via_paths
-        NotImplemented,                               // 0x402F a_fade
+        a_fade,                                       // 0x402F a_fade
         SpareFunction,                                // 0x4030 a_spare_zor_function4
         a_is_partner,                                 // 0x4031 a_is_partner
         a_cue_play,                                   // 0x4032 a_cue_play
@@ -255,7 +255,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_route_with_random_factor_to_object,         // 0x4047 a_route_randomly_to_object
         a_route_away_from_current_position,           // 0x4048 a_route_away_from_current_position
         SpareFunction,                                // 0x4049 a_spare_zor_function11
-        NotImplemented,                               // 0x404A a_remove_scope
+        a_remove_scope,                               // 0x404A a_remove_scope
         NotImplemented,                               // 0x404B a_is_any_box_in_logic_volume_and_stopped
         a_route_reverse_follow_path,                  // 0x404C a_route_reverse_follow_path
         NotImplemented,                               // 0x404D a_notepad_discover_entry_with
@@ -269,8 +269,8 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_music_layer_near_location_tag_range,        // 0x4055 a_music_layer_near_location_tag_range
         a_cue_stop,                                   // 0x4056 a_cue_stop
         a_cue_stop_all,                               // 0x4057 a_cue_stop_all
-        NotImplemented,                               // 0x4058 a_play_movie
-        NotImplemented,                               // 0x4059 a_set_save_enabled
+        a_play_movie,                                 // 0x4058 a_play_movie
+        a_set_save_enabled,                           // 0x4059 a_set_save_enabled
         NotImplemented,                               // 0x405A a_force_multi_position_state
         a_stop_routing,                               // 0x405B a_stop_routing
         a_route_to_play_anim_at_location_tag,         // 0x405C a_route_to_play_anim_at_location_tag
@@ -298,7 +298,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_congo2_mirrors_special_effects_update,      // 0x4072 a_congo2_mirrors_special_effects_update
         a_special_effect_update_parameters,           // 0x4073 a_special_effect_update_parameters
         a_special_effect_stop,                        // 0x4074 a_special_effect_stop
-        NotImplemented,                               // 0x4075 a_set_camera_on_bone
+        a_set_camera_on_bone,                         // 0x4075 a_set_camera_on_bone
         NotImplemented,                               // 0x4076 a_enable_idle_animations
         NotImplemented,                               // 0x4077 a_disable_idle_animations
         a_congo2_mirrors_special_effects_reset,       // 0x4078 a_congo2_mirrors_special_effects_reset
@@ -309,7 +309,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x407D a_stare_at_location_tag
         NotImplemented,                               // 0x407E a_stare_at_object
         NotImplemented,                               // 0x407F a_stop_staring
-        NotImplemented,                               // 0x4080 a_end_game
+        a_end_game,                                   // 0x4080 a_end_game
         a_route_to_play_anim_at_location_tag_radius,  // 0x4081 a_route_to_play_anim_at_location_tag_radius
         a_sfx_play_on_object,                         // 0x4082 a_sfx_play_on_object
         NotImplemented,                               // 0x4083 a_is_box_push_failing
@@ -332,10 +332,10 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_set_reverb_parameter,                       // 0x4094 a_set_reverb_parameter
         a_player_killed,                              // 0x4095 a_player_killed
         a_special_effect_deallocate,                  // 0x4096 a_special_effect_deallocate
-        NotImplemented,                               // 0x4097 a_set_default_floor_surface
-        NotImplemented,                               // 0x4098 a_memory_save
-        NotImplemented,                               // 0x4099 a_memory_restore
-        NotImplemented,                               // 0x409A a_memory_discard
+        a_set_default_floor_surface,                  // 0x4097 a_set_default_floor_surface
+        a_memory_save,                                // 0x4098 a_memory_save
+        a_memory_restore,                             // 0x4099 a_memory_restore
+        a_memory_discard,                             // 0x409A a_memory_discard
         a_speech_play,                                // 0x409B a_speech_play
         a_inventory_request_open,                     // 0x409C a_inventory_request_open
         NotImplemented,                               // 0x409D a_kill_object
@@ -346,7 +346,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         SpareFunction,                                // 0x40A2 a_spare_zor_function17
         a_fade_out_audio,                             // 0x40A3 a_fade_out_audio
         a_inventory_request_close,                    // 0x40A4 a_inventory_request_close
-        NotImplemented,                               // 0x40A5 a_start_scene
+        a_start_scene,                                // 0x40A5 a_start_scene
         a_do_bookings,                                // 0x40A6 a_do_bookings
         a_is_interacting,                             // 0x40A7 a_is_interacting
         a_set_path_node_enabled,                      // 0x40A8 a_set_path_node_enabled
@@ -376,7 +376,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_hacking_puzzle_play,                        // 0x40C0 a_hacking_puzzle_play
         a_hacking_puzzle_is_solved,                   // 0x40C1 a_hacking_puzzle_is_solved
         NotImplemented,                               // 0x40C2 a_pda_take_close_request
-        NotImplemented,                               // 0x40C3 a_start_chapter
+        a_start_chapter,                              // 0x40C3 a_start_chapter
         NotImplemented,                               // 0x40C4 a_pda_notes_wait_for_input
         NotImplemented,                               // 0x40C5 a_pda_notes_input_is
         NotImplemented,                               // 0x40C6 a_pda_notes_clear_input
@@ -402,13 +402,13 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x40DA a_pda_show_notes_entry
         NotImplemented,                               // 0x40DB a_pda_show_notes_entry_ex
         NotImplemented,                               // 0x40DC a_react_to_player
-        NotImplemented,                               // 0x40DD a_set_camera_target_object
-        NotImplemented,                               // 0x40DE a_set_camera_target_bone
+        a_set_camera_target_object,                   // 0x40DD a_set_camera_target_object
+        a_set_camera_target_bone,                     // 0x40DE a_set_camera_target_bone
         a_hacking_puzzle_load,                        // 0x40DF a_hacking_puzzle_load
         SpareFunction,                                // 0x40E0 a_spare_zor_function20
         NotImplemented,                               // 0x40E1 a_pda_has_signal
         a_get_actor_speed,                            // 0x40E2 a_get_actor_speed
-        NotImplemented,                               // 0x40E3 a_fly_to_location
+        a_fly_to_location,                            // 0x40E3 a_fly_to_location
         NotImplemented,                               // 0x40E4 a_manuscript_open
         NotImplemented,                               // 0x40E5 a_manuscript_has_selection
         NotImplemented,                               // 0x40E6 a_manuscript_is_selected
@@ -427,17 +427,17 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         SpareQuery,                                   // 0x40F3 a_spare_zor_query2
         SpareFunction,                                // 0x40F4 a_spare_zor_function24
         SpareFunction,                                // 0x40F5 a_spare_zor_function25
-        NotImplemented,                               // 0x40F6 a_set_bird_location_enabled
-        NotImplemented,                               // 0x40F7 a_bird_remain_in_location
-        NotImplemented,                               // 0x40F8 a_bird_fly_to_random_location
+        a_set_bird_location_enabled,                  // 0x40F6 a_set_bird_location_enabled
+        a_bird_remain_in_location,                    // 0x40F7 a_bird_remain_in_location
+        a_bird_fly_to_random_location,                // 0x40F8 a_bird_fly_to_random_location
         SpareFunction,                                // 0x40F9 a_spare_zor_function26
         SpareFunction,                                // 0x40FA a_spare_zor_function27
         NotImplemented,                               // 0x40FB a_wait_for_manuscript
         a_set_player_route_speed,                     // 0x40FC a_set_player_route_speed
         NotImplemented,                               // 0x40FD a_pda_is_list_empty
-        NotImplemented,                               // 0x40FE a_bring_in_cut_scene_bars
-        NotImplemented,                               // 0x40FF a_bring_out_cut_scene_bars
-        NotImplemented,                               // 0x4100 a_set_bird_static
+        a_bring_in_cut_scene_bars,                    // 0x40FE a_bring_in_cut_scene_bars
+        a_bring_out_cut_scene_bars,                   // 0x40FF a_bring_out_cut_scene_bars
+        a_set_bird_static,                            // 0x4100 a_set_bird_static
         r_run_background_music,                       // 0x4101 r_run_background_music
         NotImplemented,                               // 0x4102 a_start_qy_particle_system
         NotImplemented,                               // 0x4103 a_stop_qy_particle_system
@@ -478,19 +478,19 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x4126 a_qy_disable_area_node
         NotImplemented,                               // 0x4127 a_set_flashing_icon_enabled
         NotImplemented,                               // 0x4128 a_facial_mood_timer
-        NotImplemented,                               // 0x4129 a_preload_cutscene_animation
+        a_preload_cutscene_animation,                 // 0x4129 a_preload_cutscene_animation
         a_pathfind_to_object,                         // 0x412A a_pathfind_to_object
         NotImplemented,                               // 0x412B a_is_player_hanging
         a_is_combination_used,                        // 0x412C a_is_combination_used
-        NotImplemented,                               // 0x412D a_wait_for_movie_frame
-        NotImplemented,                               // 0x412E a_fade_logo_layer
+        a_wait_for_movie_frame,                       // 0x412D a_wait_for_movie_frame
+        a_fade_logo_layer,                            // 0x412E a_fade_logo_layer
         NotImplemented,                               // 0x412F a_qy_filter_blend_to_preset
         NotImplemented,                               // 0x4130 a_qy_on_trigger_ambx
         NotImplemented,                               // 0x4131 a_qy_on_stop_trigger_ambx
         NotImplemented,                               // 0x4132 a_qy_enable_ambx_node
         NotImplemented,                               // 0x4133 a_qy_disable_ambx_node
         NotImplemented,                               // 0x4134 a_force_subtitles
-        NotImplemented,                               // 0x4135 a_stop_movie
+        a_stop_movie,                                 // 0x4135 a_stop_movie
         NotImplemented,                               // 0x4136 a_qy_disable_scene
         NotImplemented,                               // 0x4137 a_qy_enable_scene
         NotImplemented,                               // 0x4138 a_set_actor_fix_to_floor
@@ -499,8 +499,8 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x413B a_pda_list_is_unfilled
         NotImplemented,                               // 0x413C a_pda_go_main_menu
         SpareFunction,                                // 0x413D a_spare_zor_function30
-        NotImplemented,                               // 0x413E a_wait_for_click_or_key
-        NotImplemented,                               // 0x413F a_play_localised_movie
+        a_wait_for_click_or_key,                      // 0x413E a_wait_for_click_or_key
+        a_play_localised_movie,                       // 0x413F a_play_localised_movie
         NotImplemented,                               // 0x4140 a_disallow_player_run
         NotImplemented,                               // 0x4141 a_allow_player_run
         NotImplemented,                               // 0x4142 a_disallow_player_creep

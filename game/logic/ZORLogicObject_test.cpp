@@ -32,6 +32,7 @@
 #include "game/logic/ZORLogicObjectPropMultiPosition.h"
 #include "game/logic/ZORLogicObjectSceneManager.h"
 #include "game/logic/ZORLogicObjectSimpleActor.h"
+#include "tests/support/BirdWorld.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
@@ -158,7 +159,8 @@ TEST(ZORLogicObjectTypedPartTest, EachTypeGetsItsPartAndPositionedPartsTheirBody
     const std::string bgm =
         "\tS:\taml_name = \"quiet\"\r\n\tI:\tmin_time = 1\r\n\tI:\tmax_time = 2\r\n"
         "\tB:\tprint_debug_info = FALSE\r\n\tB:\tignore_delay_initially = FALSE\r\n";
-    variables += GameObjectBlock(name, Model("any") + (c.type == 34 ? bgm : ""));
+    variables += GameObjectBlock(
+        name, Model("any") + (c.type == 34 ? bgm : "") + (c.type == 0x70021 ? BirdVariableLines() : ""));
   }
   // The background music reads its list from the music catalogue.
   variables +=

@@ -10,6 +10,7 @@
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/saves/ZORSaveGame.h"
+#include "tests/support/BirdWorld.h"
 #include "tests/support/MusicCatalogueText.h"
 #include "tests/support/MusicStateBuilder.h"
 #include "tests/support/PathFileBuilder.h"
@@ -29,6 +30,7 @@ constexpr std::uint32_t kFirstGameObject = 10;
 // The game's positioned objects are props.
 constexpr std::int32_t kPropType = 0x21000C;
 constexpr std::int32_t kAgileActorType = 0xF0006;
+constexpr std::int32_t kBirdType = 0x70021;
 constexpr std::int32_t kMultiPositionPropType = 0x21000E;
 // The music catalogue, as the game loads it with its section (not saved):
 // added when scope "music" is missing.
@@ -95,7 +97,9 @@ void SaveGameCore::MakeObjects() {
     const std::uint32_t id = m_numCompulsoryProcs + m_numGameProcs;
     const std::string name = ObjectName(id);
     entry.process.Assign(static_cast<std::int32_t>(id));
+    const bool bird = i < m_numPositioned && i + numBirds >= m_numPositioned;
     std::int32_t type = i >= m_numPositioned                  ? 0
+                        : bird                                ? kBirdType
                         : i < m_numAgile                      ? kAgileActorType
                         : i < m_numAgile + m_numMultiPosition ? kMultiPositionPropType
                                                               : kPropType;
@@ -115,9 +119,10 @@ bool ScriptedMusicSystem::GetCurrentMusicState(unsigned char (&record)[kMusicSta
 }
 
 SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned, std::uint32_t numAgile,
-                             std::uint32_t numMultiPosition, bool playerAndPartner)
+                             std::uint32_t numMultiPosition, bool playerAndPartner, std::uint32_t numBirds)
     : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned, numAgile,
                                               numMultiPosition)) {
+  m_logic->numBirds = numBirds;
   m_logic->Init();
   SaveGameCore& core = Core();
   core.SetSectionName("paris");
@@ -137,6 +142,8 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
       text += std::string("\tF:\t") + variable + " = 0.0\r\n";
     }
     if (i < numAgile) text += "\tS:\tloading_name_model = \"" + name + "\"\r\n";
+    if (i + numBirds >= numPositioned)
+      text += "\tS:\tloading_name_model = \"bird\"\r\n" + BirdVariableLines();
     text += "\tB:\tis_position_valid = FALSE\r\n{\\" + name + "}\r\n";
   }
   auto store = std::make_unique<XQNamedDataStore>();

@@ -41,9 +41,10 @@ class SaveGameCore : public ZORLogicCore {
   /// Makes the object list: "object_<id>", the first `numPositioned`
   /// positioned (the first `numAgile` of them agile actors, type 0xF0006,
   /// the next `numMultiPosition` props with several positions, type
-  /// 0x21000E, the others props, type 0x21000C), the others of type 0. With
-  /// `playerAndPartner` the first two agile actors are the player (type
-  /// 0x1F000B) and the partner (0xF000A).
+  /// 0x21000E, the last `numBirds` birds, type 0x70021, the others props,
+  /// type 0x21000C), the others of type 0. With `playerAndPartner` the first
+  /// two agile actors are the player (type 0x1F000B) and the partner
+  /// (0xF000A).
   void MakeObjects();
   bool playerAndPartner = false;
   /// The name of the game object with that id.
@@ -51,6 +52,7 @@ class SaveGameCore : public ZORLogicCore {
 
   std::vector<std::int32_t> changes;
   std::vector<std::int32_t> requests;
+  std::uint32_t numBirds = 0;
 
  private:
   std::uint32_t m_numObjects;
@@ -81,8 +83,13 @@ class SaveGameLogic : public ZORLogic {
 
  protected:
   XQLogicCore* CreateCore() override {
-    return new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile, m_numMultiPosition);
+    auto* core = new SaveGameCore(this, m_numObjects, m_numPositioned, m_numAgile, m_numMultiPosition);
+    core->numBirds = numBirds;
+    return core;
   }
+
+ public:
+  std::uint32_t numBirds = 0;
 
  private:
   std::uint32_t m_numObjects;
@@ -108,8 +115,11 @@ class SaveGameWorld {
   /// "inventory_case_coin", "watched_a", "watched_b"; each positioned
   /// object's block holds its place variables (an agile actor's also its
   /// model name, its own object name).
+  /// The last `numBirds` positioned objects are birds, with the bird
+  /// variables of `BirdVariableLines`.
   SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0,
-                std::uint32_t numMultiPosition = 0, bool playerAndPartner = false);
+                std::uint32_t numMultiPosition = 0, bool playerAndPartner = false,
+                std::uint32_t numBirds = 0);
   ~SaveGameWorld();
 
   SaveGameLogic& Logic() { return *m_logic; }

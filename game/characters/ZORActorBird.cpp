@@ -1,0 +1,566 @@
+#include "game/characters/ZORActorBird.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/characters/ZORBirdManager.h"
+#include "game/characters/ZORLogicObjectActorBird.h"
+#include "game/characters/ZORPath.h"
+#include "game/characters/ZORPathFinder.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "xq/animation/XQAnimationInstance.h"
+#include "xq/maths/XQMaths.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/util/XQDebugLine.h"
+#include "xq/util/XQFatalError.h"
+#include "xq/util/XQSaveItemsT.h"
+
+namespace {
+
+constexpr float kRadians = 6.2831855f / 360.0f;
+constexpr float kDegrees = 360.0f / 6.2831855f;
+// Flight: acceleration, deceleration over the last metres, least speed.
+constexpr float kFlyAcceleration = 8.0f;
+constexpr float kFlyDeceleration = 6.0f;
+constexpr float kFlySlowDistance = 1.3f;
+constexpr float kFlyLeastSpeed = 1.0f;
+// Banks fade in and out over this much of a segment; shorter segments blend.
+constexpr float kBankFade = 1.6f;
+constexpr float kMaxBank = 30.0f;
+constexpr float kBankPerDegree = 5.0f;
+// A segment shorter than this is passed over.
+constexpr float kShortestSegment = 1e-6f;
+// Other birds: checked this often, this near and this far off the facing.
+constexpr float kBirdCheckTime = 0.3f;
+constexpr float kBirdNear = 0.4f;
+constexpr float kBirdAhead = 1.0f;
+constexpr float kWalkOffLength = 0.2f;
+// Flight paths: corner samples and step.
+constexpr std::int32_t kFlyCornerSamples = 4;
+constexpr float kFlyCornerStep = 0.1f;
+constexpr float kDefaultAnimLength = 1.5f;
+// The idle table: pecks twice as likely as idles.
+constexpr std::int32_t kIdleTable[] = {ZOR_BIRD_PECK1, ZOR_BIRD_PECK1, ZOR_BIRD_PECK2,
+                                       ZOR_BIRD_PECK2, ZOR_BIRD_IDLE1, ZOR_BIRD_IDLE2};
+
+XQVector3 Minus(const XQVector3& a, const XQVector3& b) {
+  return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+XQVector3 Plus(const XQVector3& a, const XQVector3& b) {
+  return XQVector3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+XQVector3 Times(const XQVector3& v, float s) {
+  return XQVector3(v.x * s, v.y * s, v.z * s);
+}
+XQVector3 Unit(XQVector3 v) {
+  v.Normalise();
+  return v;
+}
+XQVector3 Facing(float panDegrees) {
+  return XQVector3(std::sin(panDegrees * kRadians), 0.0f, std::cos(panDegrees * kRadians));
+}
+// The pan in degrees of the direction from `from` to `to`.
+float PanTowards(const XQVector3& from, const XQVector3& to) {
+  return std::atan2(to.x - from.x, to.z - from.z) * kDegrees;
+}
+
+}  // namespace
+
+ZORActorBird::ZORActorBird(XQLogicObject* /*ignored*/, ZORLogicObjectActorBird* birdLogicObject)
+    : ZORActor(0.2f, 0.0f), m_birdLogicObject(birdLogicObject) {
+  m_type = 106;
+  m_animDelay = static_cast<float>(ZORBirdManager::Random(0, 200)) * 0.001f;
+  const std::int32_t fewest = birdLogicObject ? birdLogicObject->m_minPecksInOneSpot : 1;
+  const std::int32_t most = birdLogicObject ? birdLogicObject->m_maxPecksInOneSpot : 4;
+  m_peckBeforeMove = ZORBirdManager::Random(fewest, most);
+  m_displayPan = static_cast<float>(ZORBirdManager::Random(0, 360));
+  m_birdConstants.m_name = "bird";
+  if (birdLogicObject) {
+    m_birdConstants.m_topSpeedCreeping = birdLogicObject->m_creepSpeed;
+    m_birdConstants.m_topSpeedWalking = birdLogicObject->m_walkSpeed;
+    m_birdConstants.m_topSpeedRunning = birdLogicObject->m_flySpeed;
+    m_characterConstants = &m_birdConstants;
+  }
+}
+
+ZORActorBird::~ZORActorBird() = default;
+
+void ZORActorBird::CreateObjectAnimator() {
+  m_objectAnimator = new ZORObjectAnimatorBird(this);
+  XQ_ASSERT(m_objectAnimator);
+}
+
+void ZORActorBird::SetModel(XQModel* model) {
+  ZORActor::SetModel(model);
+  if (!model) return;
+  if (m_characterConstants) m_birdConstants.CopyValues(*m_characterConstants);
+  m_birdConstants.m_name = "bird";
+  if (m_birdLogicObject) {
+    m_birdConstants.m_topSpeedCreeping = m_birdLogicObject->m_creepSpeed;
+    m_birdConstants.m_topSpeedWalking = m_birdLogicObject->m_walkSpeed;
+    m_birdConstants.m_topSpeedRunning = m_birdLogicObject->m_flySpeed;
+  }
+  m_characterConstants = &m_birdConstants;
+}
+
+XQSaveItems& ZORActorBird::GetSaveItems() {
+  using Items = XQSaveItemsT<ZORActorBird>;
+  static Items items(&ZORActor::GetSaveItems(), "ZORActorBird");
+  if (!items.HasItems()) {
+    items.AddSingleItem<Items::TypeEnum<ZORBirdMoveState>>(&ZORActorBird::m_lastState, "m_lastState", -1);
+    items.AddSingleItem<Items::TypeEnum<BirdWantsTo>>(&ZORActorBird::m_birdThought, "m_birdThought", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorBird::m_flags, "m_flags", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_animTimer, "m_animTimer", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_currAnimLength, "m_currAnimLength", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_animDelay, "m_animDelay", -1);
+    items.AddSingleItem<Items::TypeT<int>>(&ZORActorBird::m_peckBeforeMove, "m_peckBeforeMove", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_idlePeckTime, "m_idlePeckTime", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_updateCollTimer, "m_updateCollTimer", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorBird::m_newWalkOffDirection,
+                                                   "m_newWalkOffDirection", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_pathDistance, "m_pathDistance", -1);
+    items.AddSingleItem<Items::TypeEnum<FlyingState>>(&ZORActorBird::m_internalflyingState,
+                                                      "m_internalflyingState", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_currentFlyPathPosition,
+                                             "m_currentFlyPathPosition", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorBird::m_flyLastPos, "m_flyLastPos", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_flyPathDistanceCovered,
+                                             "m_flyPathDistanceCovered", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_currentFlySpeed, "m_currentFlySpeed", -1);
+    items.AddSingleItem<Items::TypeT<float>>(&ZORActorBird::m_bankAmount, "m_bankAmount", -1);
+    items.AddSingleItem<Items::TypeObj<XQVector3>>(&ZORActorBird::m_finalPosition, "m_finalPosition", -1);
+    items.AddSingleItem<Items::TypeT<unsigned int>>(&ZORActorBird::m_static, "m_static", -1);
+    items.AddLoadCallbackItem(&ZORActorBird::PostLoad, "ActorBirdPostLoadCallback(LoadCallback)", -1);
+  }
+  return items;
+}
+
+ZORBirdMoveState ZORActorBird::MoveState() const {
+  return m_birdLogicObject ? m_birdLogicObject->m_moveState : ZOR_BIRD_MOVE_IDLE;
+}
+
+ZORBirdManager* ZORActorBird::FindBirdManager() const {
+  if (m_birdLogicObject && m_birdLogicObject->GetBirdManager()) return m_birdLogicObject->GetBirdManager();
+  if (ZORBirdManager* birds = ZORBirdManager::GetBirdManager()) return birds;
+  ZORObjectManagerForSets* objects = GetSetObjects();
+  return objects ? &objects->GetBirdManager() : nullptr;
+}
+
+// --- Animations ---------------------------------------------------------------
+
+void ZORActorBird::PlayLooping(std::int32_t animation, bool looping, float delay) {
+  m_animDelay = 0.0f;
+  auto* animator = dynamic_cast<ZORObjectAnimatorBird*>(m_objectAnimator);
+  const char* name = animator ? animator->GetBirdAnimationName(animation) : nullptr;
+  // Nothing to play on before a model is set. The framework's play: the
+  // walking actor's own would stop the bird's move.
+  if (!name || !m_skeletalAnimationController) return;
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+  XQObjectForSetsRW::PlaySkeletalAnimation(name, looping, delay, nullptr, 0);
+}
+
+void ZORActorBird::PlayRandomIdle(float delay) {
+  const std::int32_t i = ZORBirdManager::Random(0, 5);
+  PlayLooping(kIdleTable[std::clamp(i, 0, 5)], true, delay);
+  m_animDelay = 0.0f;
+  const XQAnimationInstance* instance = m_objectAnimator ? m_objectAnimator->GetLoopInstance() : nullptr;
+  m_currAnimLength = instance ? instance->GetScaledDuration() : kDefaultAnimLength;
+}
+
+void ZORActorBird::UpdateIdle(float dt) {
+  m_idlePeckTime += dt;
+  m_animTimer += dt;
+  if (!(m_currAnimLength < m_animTimer)) return;
+  m_peckBeforeMove -= 1;
+  m_animTimer = 0.0f;
+  if (m_peckBeforeMove > 0) {
+    PlayRandomIdle(m_animDelay);
+    return;
+  }
+  const std::int32_t fewest = m_birdLogicObject ? m_birdLogicObject->m_minPecksInOneSpot : 1;
+  const std::int32_t most = m_birdLogicObject ? m_birdLogicObject->m_maxPecksInOneSpot : 4;
+  m_peckBeforeMove = ZORBirdManager::Random(fewest, most);
+  if (m_static != 0) {
+    PlayRandomIdle(m_animDelay);
+  } else {
+    m_birdThought = BIRD_WANTS_TO_MOVE;
+  }
+}
+
+// --- The frame ----------------------------------------------------------------
+
+void ZORActorBird::Update(float dt) {
+  if (!m_birdLogicObject) {
+    ZORActor::Update(dt);
+    return;
+  }
+  const ZORBirdMoveState state = MoveState();
+  if (state != m_lastState) {
+    switch (state) {
+      case ZOR_BIRD_MOVE_IDLE:
+        m_animTimer = 0.0f;
+        PlayRandomIdle(m_animDelay);
+        break;
+      case ZOR_BIRD_MOVE_CREEP:
+        m_birdConstants.m_topSpeedWalking = m_birdLogicObject->m_creepSpeed;
+        PlayLooping(ZOR_BIRD_WALK, true, m_animDelay);
+        break;
+      case ZOR_BIRD_MOVE_WALK:
+      case ZOR_BIRD_MOVE_WALK_OFF:
+        m_birdConstants.m_topSpeedWalking = m_birdLogicObject->m_walkSpeed;
+        PlayLooping(ZOR_BIRD_WALK, true, m_animDelay);
+        break;
+      case ZOR_BIRD_MOVE_FLY:
+        m_birdConstants.m_topSpeedRunning =
+            m_birdLogicObject->m_flySpeed + static_cast<float>(ZORBirdManager::Random(0, 10)) / 15.0f;
+        PlayLooping(ZOR_BIRD_FLY, true, 0.0f);
+        break;
+      default:
+        break;
+    }
+    m_lastState = state;
+  }
+
+  switch (state) {
+    case ZOR_BIRD_MOVE_IDLE:
+      m_bankAmount = 0.0f;
+      UpdateIdle(dt);
+      break;
+    case ZOR_BIRD_MOVE_CREEP:
+    case ZOR_BIRD_MOVE_WALK:
+    case ZOR_BIRD_MOVE_WALK_OFF: {
+      if (!m_pPath || !m_pPath->IsValid()) {
+        StopMoving();
+      } else {
+        if (m_flags & kAimShortMove) {
+          XQVector3 point;
+          m_birdLogicObject->RandomPointInPosition(point, m_birdLogicObject->m_currentInterestingPosition);
+          MoveBy(Minus(point, m_workingPosition), true);
+        } else if (m_flags & kWalkOff) {
+          MoveBy(m_newWalkOffDirection, true);
+        }
+        const XQVector3 target = m_pPath->GetMovePosition();
+        const float pan = PanTowards(m_workingPosition, target);
+        const float dx = target.x - m_workingPosition.x;
+        const float dz = target.z - m_workingPosition.z;
+        if (dx * dx + dz * dz >= 0.01f) {
+          m_targetPan = pan;
+          RequestMove(1.0f, 0.0f);
+        } else if (m_pPath->HasMovePointsLeft()) {
+          m_pPath->AdvanceMovePoint();
+          ++m_moveIndex;
+          m_targetPan = pan;
+          RequestMove(1.0f, 0.0f);
+        } else {
+          StopMoving();
+        }
+      }
+      m_bankAmount = 0.0f;
+      break;
+    }
+    default:
+      break;
+  }
+  m_flags = 0;
+  m_updateCollTimer += dt;
+  ZORActor::Update(dt);
+}
+
+// --- Moves --------------------------------------------------------------------
+
+void ZORActorBird::ResetPath() {
+  m_pPath.reset();
+  m_moveIndex = -1;
+  m_bankTable.clear();
+}
+
+void ZORActorBird::StopMoving() {
+  m_pathDistance = 0.0f;
+  m_currentFlyPathPosition = 0.0f;
+  m_flyPathDistanceCovered = 0.0f;
+  ResetPath();
+}
+
+bool ZORActorBird::WalkTo(const XQVector3& target) {
+  m_currentFlyPathPosition = 0.0f;
+  m_flyPathDistanceCovered = 0.0f;
+  m_pathDistance = 0.0f;
+  ResetPath();
+  m_pPath = std::make_unique<ZORPath>();
+  ZORPathFinder::Instance().FindPath(m_workingPosition, target, *m_pPath, 0);
+  if (m_pPath->GetNumPoints() == 0) {
+    StopMoving();
+    return false;
+  }
+  if (m_pPath->HasMovePointsLeft()) {
+    m_pPath->AdvanceMovePoint();
+    m_pathDistance = m_pPath->GetLength();
+  }
+  m_finalPosition = target;
+  m_moveIndex = m_pPath->GetMovePointIndex();
+  XQ_ASSERT(m_pPath);
+  XQ_ASSERT(m_pPath->IsValid());
+  return true;
+}
+
+bool ZORActorBird::MoveBy(const XQVector3& offset, bool direct) {
+  if (!direct) {
+    const bool planned = WalkTo(Plus(m_workingPosition, offset));
+    m_idlePeckTime = 0.0f;
+    return planned;
+  }
+  StopMoving();
+  m_finalPosition = Plus(m_workingPosition, offset);
+  m_pPath = std::make_unique<ZORPath>();
+  m_pPath->AddPointAtStart(m_finalPosition, -1, 1);
+  m_moveIndex = 0;
+  m_pathDistance = m_pPath->GetLength();
+  return true;
+}
+
+bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
+  m_currentFlyPathPosition = 0.0f;
+  m_flyPathDistanceCovered = 0.0f;
+  m_pathDistance = 0.0f;
+  ResetPath();
+  m_pPath = std::make_unique<ZORPath>();
+
+  XQVector3 start = m_workingPosition;
+  if (!fromCurrentPosition && m_birdLogicObject) {
+    if (const ZORBirdManager* birds = FindBirdManager())
+      start = birds->GetInterestingPositionCentre(m_birdLogicObject->m_currentInterestingPosition);
+  }
+  ZORPathFinder& finder = ZORPathFinder::Instance();
+  finder.FindFlyPath(start, target, *m_pPath);
+  if (m_pPath->GetNumPoints() == 0) {
+    StopMoving();
+    return false;
+  }
+  m_finalPosition = target;
+  if (!fromCurrentPosition) m_currentFlySpeed = 0.0f;
+
+  std::vector<XQVector3> points;
+  const std::int32_t count = m_pPath->GetNumPoints();
+  points.reserve(static_cast<std::size_t>(count) + 1);
+  points.push_back(m_workingPosition);
+  for (std::int32_t i = 1; i < count - 1; ++i) points.push_back(m_pPath->GetPointPosition(i));
+  points.push_back(target);
+  finder.SmoothPathCorners(*m_pPath, points, kFlyCornerSamples, kFlyCornerStep);
+
+  m_flyLastPos = m_workingPosition;
+  if (m_pPath->HasMovePointsLeft()) m_pPath->AdvanceMovePoint();
+  m_moveIndex = m_pPath->GetMovePointIndex();
+  m_pathDistance = m_pPath->GetLength();
+
+  const std::int32_t n = m_pPath->GetNumPoints();
+  m_bankTable.assign(static_cast<std::size_t>(n), 0.0f);
+  XQVector3 previous = m_pPath->GetPointPosition(0);
+  const ZORPathPoint* point = n > 1 ? m_pPath->GetPoint(1) : nullptr;
+  for (std::int32_t i = 1; i + 1 < n && point && point->m_pNextNode; ++i) {
+    const XQVector3 here = point->m_position;
+    const XQVector3 next = point->m_pNextNode->m_position;
+    XQVector3 a = Minus(next, here);
+    XQVector3 b = Minus(previous, here);
+    a.y = 0.0f;
+    b.y = 0.0f;
+    a.Normalise();
+    b.Normalise();
+    const float turn = 180.0f - XQClampedArcCos(a.Dot(b)) * kDegrees;
+    const XQVector3 side(a.z, 0.0f, -a.x);
+    m_bankTable[static_cast<std::size_t>(i)] =
+        side.Dot(b) > 0.0f ? -kBankPerDegree * turn : kBankPerDegree * turn;
+    previous = here;
+    point = point->m_pNextNode.get();
+  }
+  m_idlePeckTime = 0.0f;
+  return true;
+}
+
+// --- Locomotion overrides --------------------------------------------------------
+
+void ZORActorBird::UpdateLocomotion(float dt) {
+  if (MoveState() != ZOR_BIRD_MOVE_FLY) {
+    ZORActor::UpdateLocomotion(dt);
+    return;
+  }
+  Fly(dt);
+  SetTransformPosition();
+  ResolveWallCollisions();
+}
+
+void ZORActorBird::Fly(float dt) {
+  float v = m_currentFlySpeed;
+  float s = m_currentFlyPathPosition;
+  const float length = m_pathDistance;
+  const float top = m_birdConstants.m_topSpeedRunning;
+  if (v > kFlyLeastSpeed && s > length - kFlySlowDistance) {
+    v = std::max(v - kFlyDeceleration * dt, kFlyLeastSpeed);
+  } else {
+    v = v >= top ? top : std::min(v + kFlyAcceleration * dt, top);
+  }
+  m_currentFlySpeed = v;
+  s += v * dt;
+  m_currentFlyPathPosition = s;
+
+  if (s > length) {
+    m_currentFlyPathPosition = length;
+    m_workingPosition = m_finalPosition;
+    StopMoving();
+    m_velocity = XQVector3(0.0f, 0.0f, 0.0f);
+    return;
+  }
+  if (!m_pPath || !m_pPath->IsValid()) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_pPath");
+    return;
+  }
+  const std::int32_t k = m_moveIndex;
+  XQVector3 w;
+  float segment = 0.0f;
+  for (;;) {
+    w = m_pPath->GetMovePosition();
+    segment = Minus(w, m_flyLastPos).Length();
+    const float reached = m_flyPathDistanceCovered + segment;
+    // A segment of no length (a point on the bird, repeated points) is
+    // passed over as one already flown.
+    if (s <= reached && segment >= kShortestSegment) break;
+    if (m_pPath->HasMovePointsLeft()) {
+      m_flyLastPos = w;
+      m_flyPathDistanceCovered = reached;
+      m_pPath->AdvanceMovePoint();
+      ++m_moveIndex;
+      continue;
+    }
+    m_workingPosition = m_finalPosition;
+    m_currentFlyPathPosition = 0.0f;
+    m_flyPathDistanceCovered = 0.0f;
+    m_pathDistance = 0.0f;
+    ResetPath();
+    m_velocity = XQVector3(0.0f, 0.0f, 0.0f);
+    return;
+  }
+
+  const float into = s - m_flyPathDistanceCovered;
+  const float f = into / segment;
+  const XQVector3 step = Times(Minus(w, m_flyLastPos), f);
+  const XQVector3 next = Plus(m_flyLastPos, step);
+  m_displayPan = PanTowards(m_workingPosition, next);
+
+  if (k <= 0) {
+    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "currIndex>0");
+  } else {
+    const auto index = static_cast<std::size_t>(k);
+    const float before = index - 1 < m_bankTable.size() ? m_bankTable[index - 1] : 0.0f;
+    const float after = index < m_bankTable.size() ? m_bankTable[index] : 0.0f;
+    float bank = 0.0f;
+    if (segment < 2.0f * kBankFade) {
+      bank = before - (before - after) * f;
+    } else if (into < kBankFade) {
+      bank = before - (into / kBankFade) * before;
+    } else if (const float rest = segment - into; rest < kBankFade) {
+      bank = ((kBankFade - rest) / kBankFade) * after;
+    }
+    m_bankAmount = std::clamp(bank, -kMaxBank, kMaxBank);
+  }
+  m_workingPosition = next;
+  m_velocity = Unit(step);
+}
+
+void ZORActorBird::ResolveWallCollisions() {
+  const ZORBirdMoveState state = MoveState();
+  if (state == ZOR_BIRD_MOVE_IDLE || state == ZOR_BIRD_MOVE_FLY) return;
+  ZORActor::ResolveWallCollisions();
+  if (!m_inContactWithWall) return;
+  if (state == ZOR_BIRD_MOVE_CREEP) {
+    m_flags |= kAimShortMove;
+  } else if (state == ZOR_BIRD_MOVE_WALK_OFF) {
+    m_birdThought = BIRD_WANTS_TO_FLY_OFF;
+    StopMoving();
+  } else {
+    StopMoving();
+  }
+}
+
+float ZORActorBird::ProbeFloorHeight(float up, float down) {
+  if (MoveState() == ZOR_BIRD_MOVE_FLY) {
+    m_inContactWithFloor = 0;
+    return 0.0f;
+  }
+  return ZORActor::ProbeFloorHeight(up, down);
+}
+
+void ZORActorBird::ApplyWorkingTransform() {
+  XQMatrix4 transform;
+  transform.SetIdentity();
+  transform.RotateAboutAxis(XQVector3(0.0f, 0.0f, 1.0f), m_bankAmount);
+  transform.RotateAboutAxis(XQVector3(0.0f, 1.0f, 0.0f), m_displayPan);
+  transform.pos = m_workingPosition;
+  XQObjectForSetsRW::SetLocalTransform(transform, 0);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+void ZORActorBird::ReactToPlayer() {
+  if (MoveState() == ZOR_BIRD_MOVE_FLY) return;
+  if (m_updateCollTimer > kBirdCheckTime) {
+    const XQVector3 facing = Facing(m_displayPan);
+    if (const ZORBirdManager* birds = FindBirdManager()) {
+      for (const ZORLogicObjectActorBird* other : birds->GetBirds()) {
+        const ZORActorBird* body = other ? other->GetBirdActor() : nullptr;
+        if (!body || body == this) continue;
+        const XQVector3 d = Minus(body->m_workingPosition, m_workingPosition);
+        if (!(d.Length() < kBirdNear) || !(XQClampedArcCos(Unit(d).Dot(facing)) < kBirdAhead)) continue;
+        m_flags |= kWalkOff;
+        const XQVector3 theirs = Facing(body->m_displayPan);
+        const float a = XQClampedArcCos(theirs.Dot(facing));
+        XQVector3 away;
+        if (a < 1.04f) {
+          away = XQVector3(-facing.z, 0.0f, facing.x);
+        } else if (a < 2.08f) {
+          away = XQVector3(-facing.x, 0.0f, -facing.z);
+        } else {
+          away = XQVector3(facing.z, 0.0f, -facing.x);
+        }
+        m_newWalkOffDirection = Times(away, kWalkOffLength);
+        break;
+      }
+    }
+    m_updateCollTimer = 0.0f;
+  }
+  ZORActor::ReactToPlayer();
+}
+
+// --- Loading ------------------------------------------------------------------------
+
+bool ZORActorBird::PostLoad(const XQSaveItemsReadContext& /*context*/) {
+  if (!m_birdLogicObject) return true;
+  ZORLogicObjectActorBird& bird = *m_birdLogicObject;
+  // A position index beyond the set's list (a damaged save, another flight
+  // file) would fail the next decision: the nearest position is taken, as
+  // after a set change.
+  ZORBirdManager* birds = FindBirdManager();
+  if (birds && birds->GetNumInterestingPositions() > 0 &&
+      bird.m_currentInterestingPosition >= birds->GetNumInterestingPositions()) {
+    char line[160];
+    std::snprintf(line, sizeof line, "ZORActorBird: saved interesting position %u of %u, snapped\n",
+                  bird.m_currentInterestingPosition, birds->GetNumInterestingPositions());
+    XQDebugLine(line);
+    bird.SnapToNearestInterestingPosition(*birds);
+  }
+  switch (bird.m_moveState) {
+    case ZOR_BIRD_MOVE_IDLE:
+      break;
+    case ZOR_BIRD_MOVE_CREEP:
+      MoveBy(Minus(m_finalPosition, m_workingPosition), true);
+      break;
+    case ZOR_BIRD_MOVE_WALK:
+    case ZOR_BIRD_MOVE_WALK_OFF:
+      WalkTo(m_finalPosition);
+      break;
+    case ZOR_BIRD_MOVE_FLY:
+      if (!FlyTo(m_finalPosition, true)) bird.m_moveState = ZOR_BIRD_MOVE_IDLE;
+      break;
+    default:
+      return false;
+  }
+  m_animDelay = static_cast<float>(ZORBirdManager::Random(0, 200)) * 0.001f;
+  return true;
+}
