@@ -232,6 +232,9 @@ void ZORLogicObjectActorPlayer::TryAddButtonMapCandidate(ZORLogicObject& object,
 void ZORLogicObjectActorPlayer::AddPointMapCandidate(ZORLogicObject& object) {
   ZORLogic* logic = GameLogic();
   if (!logic) return;
+  // The cursor never picks an object that is not for use, so the map's
+  // places (128 at most) are kept for those that are.
+  if (!object.IsInteractable()) return;
   ZORInteractable record = MakeRecord(object);
   record.m_lookOffset = 0.0f;
   record.m_distance = 0.0f;

@@ -286,8 +286,11 @@ void SampleInstallBuilder::AddSectionLogic() {
     objects += ObjectBlockText(name, isPlayer ? ZOR_LOBTYPE_PLAYER : kPropType);
     std::string own =
         "\tS:\tloading_name_model = \"" + placed.model + "\"\r\n\tS:\tloading_name_animations = \"\"\r\n";
-    // Every placed object says how near the player must come to use it.
-    own += "\tF:\tinteract_distance = 1.5\r\n\tF:\tinteract_height = 2.0\r\n\tI:\tauto_route = 1\r\n";
+    // Every placed object says how near the player must come to use it;
+    // scenery is for no use, from nowhere.
+    own += placed.interactable ? "\tF:\tinteract_distance = 1.5\r\n" : "\tF:\tinteract_distance = 0.0\r\n";
+    own += "\tF:\tinteract_height = 2.0\r\n\tI:\tauto_route = 1\r\n";
+    if (!placed.interactable) own += "\tB:\tis_interactable = FALSE\r\n";
     if (isPlayer) {
       own += "\tI:\tscene_status = 0\r\n\tB:\tis_static_mode = FALSE\r\n\tS:\talias_name = \"nico\"\r\n" +
              StringArrayText("allowed_alias_names", {"nico"});
@@ -481,7 +484,7 @@ SampleInstallBuilder& SampleInstallBuilder::AddCrateCopies(std::uint32_t count) 
   for (std::uint32_t i = 0; i < count; ++i) {
     const float x = 0.25f + static_cast<float>(i % 64) * (static_cast<float>(kFloorCells) / 64.0f);
     const float z = 0.25f + static_cast<float>((i / 64) % 64) * (static_cast<float>(kFloorCells) / 64.0f);
-    m_placed.push_back({"crate_" + std::to_string(i), "crate", x, z, 0.0f});
+    m_placed.push_back({"crate_" + std::to_string(i), "crate", x, z, 0.0f, false});
   }
   AddSectionLogic();
   AddSet();

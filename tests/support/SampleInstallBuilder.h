@@ -173,6 +173,9 @@ class SampleInstallBuilder {
     float x = 0.0f;
     float z = 0.0f;
     float pan = 0.0f;
+    /// Whether the player can use it (the crate's copies are scenery: the
+    /// interact map takes at most 128 hot spots).
+    bool interactable = true;
   };
   // The GUI's screen file, its images and its font.
   void AddGui();
