@@ -290,9 +290,8 @@ TEST_F(ZORApplicationTest, StartConnectsTheLayersAndSendsTheBarsAway) {
   EXPECT_EQ(parts.log.Matching("gui.Connect"),
             (Strings{"gui.ConnectGlobalEvents", "gui.ConnectLinks SPEECHL_Root_Layer",
                      "gui.ConnectLinks INV_Root_Layer", "gui.ConnectLinks TALK_Root_Layer",
-                     "gui.ConnectLinks FADEL_Root_Layer",
-                     "gui.ConnectLinks SCENEL_Root_Layer", "gui.ConnectLinks CN_LogoLayer",
-                     "gui.ConnectRootLinks"}));
+                     "gui.ConnectLinks FADEL_Root_Layer", "gui.ConnectLinks SCENEL_Root_Layer",
+                     "gui.ConnectLinks CN_LogoLayer", "gui.ConnectRootLinks"}));
   EXPECT_EQ(barsAway.count, 1);
 }
 
