@@ -174,7 +174,7 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   const std::vector<std::uint8_t> file = nodes.Bytes();
   paths.LoadWalkPathsFromMemory(file.data(), file.size(), ZORPathFinder::kWalkHeightOffset);
   for (const std::int32_t identifier : {5, -3, 9}) {
-    m_objects.GetBirdManager().AddInterestingPosition(static_cast<std::uint32_t>(identifier));
+    m_objects.GetBirdManager().AddInterestingPosition(identifier);
   }
 }
 
