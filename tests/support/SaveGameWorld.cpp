@@ -32,6 +32,16 @@ constexpr std::int32_t kPropType = 0x21000C;
 constexpr std::int32_t kAgileActorType = 0xF0006;
 constexpr std::int32_t kBirdType = 0x70021;
 constexpr std::int32_t kMultiPositionPropType = 0x21000E;
+// Adds a scope read from named-data text that saves do not keep.
+void AddUnsavedScope(XQStateVariables& variables, const char* scope, const std::string& text) {
+  auto store = std::make_unique<XQNamedDataStore>();
+  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
+  store->TextRead(stream);
+  variables.OpenScope(scope, nullptr);
+  variables.AddDataStore(store.release());
+  variables.CloseScope();
+}
+
 // The music catalogue, as the game loads it with its section (not saved):
 // added when scope "music" is missing.
 void AddMusicCatalogue(XQStateVariables& variables) {
@@ -39,12 +49,7 @@ void AddMusicCatalogue(XQStateVariables& variables) {
   const std::string music = "{music}\r\n" + NamedDataTexts("music_tags", {"calm", "chase"}) +
                             NamedDataTexts("music_filenames", {"calm.mp3", "chase.mp3"}) +
                             NamedDataNumbers("I", "music_num_layers", {"1", "2"}) + "{\\music}\r\n";
-  auto catalogue = std::make_unique<XQNamedDataStore>();
-  XQStreamMemory musicStream(music.data(), static_cast<std::uint32_t>(music.size()));
-  catalogue->TextRead(musicStream);
-  variables.OpenScope("music", nullptr);
-  variables.AddDataStore(catalogue.release());
-  variables.CloseScope();
+  AddUnsavedScope(variables, "music", music);
 }
 
 // The notepads' entries (text indices), as the game loads them with its
@@ -60,12 +65,7 @@ void AddNotepadData(XQStateVariables& variables) {
       "{\\notepad_text_clues}\r\n"
       "{notepad_text_letters}\r\n\tI:\tletter_a = 11\r\n\tI:\tletter_b = 12\r\n"
       "{\\notepad_text_letters}\r\n";
-  auto store = std::make_unique<XQNamedDataStore>();
-  XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
-  store->TextRead(stream);
-  variables.OpenScope("notepad_data", nullptr);
-  variables.AddDataStore(store.release());
-  variables.CloseScope();
+  AddUnsavedScope(variables, "notepad_data", text);
 }
 
 }  // namespace
