@@ -304,7 +304,8 @@ struct PlainQuads {
 
 // One frame of drawing: the pool's quads, then the frame's requests dropped
 // and the manager's pools stepped; the primitives drawn.
-std::uint32_t DrawFrame(QyPrimManager& prims, QyParticleContainerStatic& pool) {
+template <class Pool>
+std::uint32_t DrawPoolFrame(QyPrimManager& prims, Pool& pool) {
   prims.BeginWindow();
   pool.Render();
   std::uint32_t primitives = 0;
@@ -318,7 +319,8 @@ std::uint32_t DrawFrame(QyPrimManager& prims, QyParticleContainerStatic& pool) {
 
 // The vertices one frame of drawing wrote, chunk after chunk, as the
 // baseline lays them out.
-std::vector<QyPrimVertex> DrawnVertices(QyPrimManager& prims, QyParticleContainerStatic& pool) {
+template <class Pool>
+std::vector<QyPrimVertex> DrawnPoolVertices(QyPrimManager& prims, Pool& pool) {
   prims.BeginWindow();
   pool.Render();
   std::vector<QyPrimVertex> drawn;
@@ -350,31 +352,44 @@ bool SameVertices(const std::vector<QyPrimVertex>& a, const std::vector<QyPrimVe
   return true;
 }
 
+// Times one frame of a pool's drawing per iteration, after four frames that
+// warm the chunk pools.
+template <class Pool>
+void TimePoolDrawing(benchmark::State& state, QyPrimManager& prims, Pool& pool, std::uint32_t items) {
+  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, pool);
+  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, pool));
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+// Times a plain baseline's writing of the same vertices per iteration.
+template <class Plain>
+void TimeBaselineWrites(benchmark::State& state, Plain& plain, std::uint32_t items) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plain.Write());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
 void BM_PoolDraw(benchmark::State& state) {
   Prototype();
   QyPrimManager prims;
   Filled world;
   // Strips of one run: 2 primitives per quad and 4 to join each to the next.
-  const std::uint32_t primitives = DrawFrame(prims, world.Pool());
+  const std::uint32_t primitives = DrawPoolFrame(prims, world.Pool());
   PlainQuads plain(world.Pool());
   BenchCheckEqual(plain.Write(), kParticles * 4, "vertices written by the baseline");
   BenchCheck(primitives >= kParticles * 2, "every quad drawn");
-  BenchCheck(SameVertices(DrawnVertices(prims, world.Pool()), plain.vertices),
+  BenchCheck(SameVertices(DrawnPoolVertices(prims, world.Pool()), plain.vertices),
              "the drawn vertices are the baseline's");
-  for (int i = 0; i < 4; ++i) DrawFrame(prims, world.Pool());  // warm the chunk pools
-  for (auto _ : state) benchmark::DoNotOptimize(DrawFrame(prims, world.Pool()));
-  state.SetItemsProcessed(state.iterations() * kParticles);
+  TimePoolDrawing(state, prims, world.Pool(), kParticles);
 }
 
 void BM_PoolDrawBaseline(benchmark::State& state) {
   Prototype();
   Filled world;
   PlainQuads plain(world.Pool());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(plain.Write());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kParticles);
+  TimeBaselineWrites(state, plain, kParticles);
 }
 
 // --- Spawning ---------------------------------------------------------------------------------------
@@ -876,41 +891,6 @@ struct PlainRibbons {
   std::vector<std::uint16_t> indices;
 };
 
-template <class Pool>
-std::uint32_t DrawPoolFrame(QyPrimManager& prims, Pool& pool) {
-  prims.BeginWindow();
-  pool.Render();
-  std::uint32_t primitives = 0;
-  for (std::uint32_t i = 0; i < prims.GetOpenBatchCount(); ++i) {
-    primitives += prims.GetOpenBatch(i).GetPrimitiveCount();
-  }
-  prims.BeginWindow();
-  prims.Update();
-  return primitives;
-}
-
-template <class Pool>
-std::vector<QyPrimVertex> DrawnPoolVertices(QyPrimManager& prims, Pool& pool) {
-  prims.BeginWindow();
-  pool.Render();
-  std::vector<QyPrimVertex> drawn;
-  const QyPrimChunk* previous = nullptr;
-  for (std::uint32_t i = 0; i < prims.GetOpenBatchCount(); ++i) {
-    QyPrimChunk* chunk = prims.GetOpenBatch(i).GetChunk();
-    if (!chunk || chunk == previous) continue;
-    previous = chunk;
-    const float* positions = chunk->Positions();
-    const float* uv = chunk->TexCoords(0);
-    for (std::uint32_t v = 0; v < chunk->GetVerticesUsed(); ++v) {
-      drawn.push_back(QyPrimVertex{positions[v * 4], positions[v * 4 + 1], positions[v * 4 + 2],
-                                   chunk->Colours()[v], uv[v * 2], uv[v * 2 + 1]});
-    }
-  }
-  prims.BeginWindow();
-  prims.Update();
-  return drawn;
-}
-
 void BM_TracerDraw(benchmark::State& state) {
   Prototype();
   QyPrimManager prims;
@@ -921,20 +901,14 @@ void BM_TracerDraw(benchmark::State& state) {
   BenchCheck(primitives >= kTracers * 14, "every ribbon drawn");
   BenchCheck(SameVertices(DrawnPoolVertices(prims, world.Pool()), plain.vertices),
              "the drawn vertices are the baseline's");
-  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Pool());  // warm the chunk pools
-  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Pool()));
-  state.SetItemsProcessed(state.iterations() * kTracers);
+  TimePoolDrawing(state, prims, world.Pool(), kTracers);
 }
 
 void BM_TracerDrawBaseline(benchmark::State& state) {
   Prototype();
   TracerWorld world;
   PlainRibbons plain(world.Pool());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(plain.Write());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kTracers);
+  TimeBaselineWrites(state, plain, kTracers);
 }
 
 // --- Refraction and lit strips ---------------------------------------------------------------------
@@ -1074,9 +1048,7 @@ void BM_RefractionDraw(benchmark::State& state) {
   bool same = second != nullptr;
   for (std::uint32_t k = 0; same && k < 2 * (6 * kLenses - 2); ++k) same = second[k] == plain.screen[k];
   BenchCheck(same, "the screen coordinates are the baseline's");
-  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Pool());  // warm the chunk pools
-  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Pool()));
-  state.SetItemsProcessed(state.iterations() * kLenses);
+  TimePoolDrawing(state, prims, world.Pool(), kLenses);
 }
 
 void BM_RefractionDrawBaseline(benchmark::State& state) {
@@ -1084,11 +1056,7 @@ void BM_RefractionDrawBaseline(benchmark::State& state) {
   const QyNodePtr material = LensMaterial();
   RefractionWorld world(kLenses, QyParticleContainerRefraction::GetRefractionIndex(), material.Get());
   PlainLenses plain(world.Pool());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(plain.Write());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kLenses);
+  TimeBaselineWrites(state, plain, kLenses);
 }
 
 constexpr std::uint32_t kLit = 1000;
@@ -1168,20 +1136,14 @@ void BM_LitDraw(benchmark::State& state) {
   }
   BenchCheck(samePlaces, "the drawn strips are the baseline's");
   BenchCheck(lit, "the lights change the colours");
-  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Pool());  // warm the chunk pools
-  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Pool()));
-  state.SetItemsProcessed(state.iterations() * kLit);
+  TimePoolDrawing(state, prims, world.Pool(), kLit);
 }
 
 void BM_LitDrawBaseline(benchmark::State& state) {
   Prototype();
   LitWorld world(kLit, QyParticleContainerLit::GetLitIndex(), nullptr);
   PlainLitStrips plain(world.Pool());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(plain.Write());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kLit);
+  TimeBaselineWrites(state, plain, kLit);
 }
 
 constexpr std::uint32_t kOrientated = 1000;
@@ -1357,19 +1319,13 @@ void BM_RainDraw(benchmark::State& state) {
              "the drawn streaks are the baseline's");
   BenchCheckEqual(static_cast<std::uint32_t>(world.Rain().GetVisibleDrops().size()), kVisibleDrops,
                   "every drop is visible");
-  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Rain());  // warm the chunk pools
-  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Rain()));
-  state.SetItemsProcessed(state.iterations() * kVisibleDrops);
+  TimePoolDrawing(state, prims, world.Rain(), kVisibleDrops);
 }
 
 void BM_RainDrawBaseline(benchmark::State& state) {
   RainWorld world(kVisibleDrops);
   PlainStreaks plain(world);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(plain.Write());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kVisibleDrops);
+  TimeBaselineWrites(state, plain, kVisibleDrops);
 }
 
 // --- Single-material strips -------------------------------------------------------------------------
@@ -1431,20 +1387,14 @@ void BM_SingleMatDraw(benchmark::State& state) {
   std::vector<QyPrimVertex> expected(plain.vertices.begin(), plain.vertices.begin() + written);
   BenchCheck(SameVertices(DrawnPoolVertices(prims, world.Pool()), expected),
              "the drawn strips are the baseline's");
-  for (int i = 0; i < 4; ++i) DrawPoolFrame(prims, world.Pool());  // warm the chunk pools
-  for (auto _ : state) benchmark::DoNotOptimize(DrawPoolFrame(prims, world.Pool()));
-  state.SetItemsProcessed(state.iterations() * kParticles);
+  TimePoolDrawing(state, prims, world.Pool(), kParticles);
 }
 
 void BM_SingleMatDrawBaseline(benchmark::State& state) {
   Prototype();
   SingleMatWorld world(kParticles, QyParticleContainerBasicSingleMat::GetSingleMatIndex(), nullptr);
   PlainSingleMatStrips plain(world.Pool());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(plain.Write());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kParticles);
+  TimeBaselineWrites(state, plain, kParticles);
 }
 
 // --- Death-trigger removals -------------------------------------------------------------------------
