@@ -57,10 +57,17 @@ std::unique_ptr<platform::MovieSoundOutput> QyAudioManager::CreateMovieSoundOutp
 int QyAudioManager::PrepareDefinition(QyDefAudioNode* definition) {
   QyFileManager* files = QyFileManager::Find();
   if (!definition || !files) return 0;
-  const QyString path = files->GetExistingPath(definition->GetAudioFilename());
-  if (path.IsEmpty()) return 0;
+  // A loose file's header is read from its disk path; a file held only in a
+  // pack is read through the packs, so that its rate and length are known
+  // too (else a 22.05 kHz sound would play at the default rate).
   QyWaveFileReader reader;
-  const std::int32_t opened = reader.Open(path.GetText());
+  std::int32_t opened = QY_WAVE_E_FAIL;
+  const QyString path = files->GetExistingPath(definition->GetAudioFilename());
+  if (!path.IsEmpty()) {
+    opened = reader.Open(path.GetText());
+  } else {
+    opened = reader.OpenFile(std::unique_ptr<QyFile>(files->OpenFile(definition->GetAudioFilename(), false)));
+  }
   const platform::SoundFormat* format = reader.GetFormat();
   if (!format) return 0;
   std::unique_ptr<QyFile> file(files->OpenFile(definition->GetAudioFilename(), true));

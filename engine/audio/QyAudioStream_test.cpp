@@ -104,8 +104,7 @@ TEST(QyAudioStreamTest, AFailedReadEndsTheDataWhereItFailed) {
   // Four seconds in a pack whose file fails every read once the voice has
   // started with both halves of its buffer filled: the one-shot plays those
   // two seconds, then silence, and stops; nothing is written past the locked
-  // half. (A file only in a pack is not prepared: it plays at the default
-  // 44.1 kHz.)
+  // half.
   AudioTestWorld world;
   world.app.GetBasePath(1) = "C:\\Prep";
   world.app.GetBasePath(2) = "Data";
@@ -125,6 +124,30 @@ TEST(QyAudioStreamTest, AFailedReadEndsTheDataWhereItFailed) {
   EXPECT_EQ(std::vector<std::int16_t>(left.begin(), left.begin() + 88200),
             std::vector<std::int16_t>(ramp.begin(), ramp.begin() + 88200));
   for (std::size_t i = 88200; i < left.size(); ++i) ASSERT_EQ(left[i], 0) << "at " << i;
+}
+
+TEST(QyAudioStreamTest, AFileOnlyInAPackIsPreparedAtItsOwnRate) {
+  // A 22.05 kHz file that no loose copy shadows: its header comes from the
+  // pack, so one second of it lasts one second, not half of one.
+  AudioTestWorld world;
+  world.app.GetBasePath(1) = "C:\\Prep";
+  world.app.GetBasePath(2) = "Data";
+  const std::vector<std::uint8_t> file = WaveWriter::Pcm16File(22050, 1, WaveWriter::Ramp(1, 22050));
+  QyPackFileManager packs;
+  ASSERT_NE(packs.AddPack(QyString("sound"),
+                          new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\slow.Wav", file).Build())),
+            nullptr);
+  QyDefAudioNode* definition = world.Define("Data\\slow.wav");
+  EXPECT_EQ(definition->m_fPitch, 22050.0f);
+  EXPECT_EQ(definition->GetChannels(), 1u);
+  EXPECT_EQ(definition->GetSize(), static_cast<std::uint32_t>(file.size()));
+  EXPECT_NEAR(definition->m_fDuration, static_cast<float>(file.size()) / 44100.0f, 1e-4f);
+  QySgAudioNode* node = world.Instance(definition);
+  Start(world, node);
+  world.Play(0.5);
+  EXPECT_TRUE(node->IsPlaying()) << "half way through";
+  world.Play(0.7);
+  EXPECT_FALSE(node->IsPlaying());
 }
 
 TEST(QyAudioStreamTest, AStoppedNodeIgnoresPauseAndPlaysAfresh) {
