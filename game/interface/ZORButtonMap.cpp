@@ -176,13 +176,21 @@ std::int32_t ZORButtonMap::AddIndisposedActions(const char* const* /*objectName*
   const ZORActorAgile* body = GetAgileBody();
   if (!body) return 0;
   std::int32_t result = 0;
-  // The body's ledge checks; its short-lived permissions after a move are
-  // not offered separately.
-  if (body->CanGrabClimb()) AddAction(ZOR_BM_ACTION_GRAB_CLIMB, -1);
-  if (body->CanHangDrop()) AddAction(ZOR_BM_ACTION_HANG_DROP, -1);
-  if (body->CanSidestepOff()) AddAction(ZOR_BM_ACTION_SIDESTEP_OFF, -1);
-  if (body->CanDismountRailing()) AddAction(ZOR_BM_ACTION_DISMOUNT_RAILING, -1);
-  if (m_numActions > 0) result = 1;
+  if (body->CanQueryAgileActions()) {
+    // Ready for ledge moves: the body's own checks.
+    if (body->CanGrabClimb()) AddAction(ZOR_BM_ACTION_GRAB_CLIMB, -1);
+    if (body->CanHangDrop()) AddAction(ZOR_BM_ACTION_HANG_DROP, -1);
+    if (body->CanSidestepOff()) AddAction(ZOR_BM_ACTION_SIDESTEP_OFF, -1);
+    if (body->CanDismountRailing()) AddAction(ZOR_BM_ACTION_DISMOUNT_RAILING, -1);
+    result = 1;
+  } else {
+    // In the middle of a move: what the move just finished allows for a
+    // few steps.
+    if (body->m_willBeAbleToClimb != 0) AddAction(ZOR_BM_ACTION_GRAB_CLIMB, -1);
+    if (body->m_willBeAbleToDrop != 0) AddAction(ZOR_BM_ACTION_HANG_DROP, -1);
+    if (body->m_willBeAbleToExitSidestepMode != 0) AddAction(ZOR_BM_ACTION_SIDESTEP_OFF, -1);
+    if (body->m_willBeAbleToDismountRailing != 0) AddAction(ZOR_BM_ACTION_DISMOUNT_RAILING, -1);
+  }
   if (body->CanGrab()) {
     AddAction(ZOR_BM_ACTION_GRAB, -1);
     result = 1;
