@@ -501,4 +501,20 @@ TEST_F(ZORPointInteractMapInventoryTest, TheMenusTakeTheirPendingClicksAndTheMou
   EXPECT_EQ(menu.GetMouseControl(), 1);
 }
 
+TEST_F(ZORPointInteractMapInventoryTest, TheHighlightedItemPutsItsActionsIntoTheGamesMap) {
+  L().UsePointInteractMap();
+  ZORInteractMapBase& own = *L().GetInteractMap();
+  Bag().SetCurrent(0);
+  own.Update(ZOR_PLAYER_MODE_INVENTORY, 0.05f);
+  ASSERT_EQ(own.GetNumActions(), 2);
+  EXPECT_EQ(own.GetActionAt(0).m_actionID, ZOR_BM_ACTION_EXAMINE);
+  EXPECT_EQ(own.GetActionAt(1).m_actionID, ZOR_BM_ACTION_POP_IN);
+  EXPECT_TRUE(own.AreActionsAvailable());
+  // Nothing highlighted: nothing to offer, the strip still takes clicks.
+  Bag().ClearCurrent();
+  own.Update(ZOR_PLAYER_MODE_INVENTORY, 0.05f);
+  EXPECT_EQ(own.GetNumActions(), 0);
+  EXPECT_TRUE(own.AreActionsAvailable());
+}
+
 }  // namespace
