@@ -139,17 +139,16 @@ std::int32_t ZORButtonMap::UpdateInput() {
     result = CommitActionAt(kInputPositions[2]);
   } else if (inputs[3] != 0 && m_previousInputs[3] == 0) {
     result = CommitActionAt(kInputPositions[3]);
-  } else if (m_menuMode != 0) {
-    // 5.
-    if (m_interactionKind == KIND_NONE) ResetRecorded();
-    if (m_numInteractables == 0) ClearCurrentName();
-  } else if (controller->GetInput(ZORInputController::INPUT_OBJECT_CURSOR_BACK).IsActive(true)) {
+  } else if (m_menuMode == 0 &&
+             controller->GetInput(ZORInputController::INPUT_OBJECT_CURSOR_BACK).IsActive(true)) {
     const std::int32_t current = m_currentObjectName ? IndexOfCurrent() : -1;
     SelectTarget(current - 1 < 0 ? m_numInteractables - 1 : current - 1);
-  } else if (controller->GetInput(ZORInputController::INPUT_OBJECT_CURSOR_NEXT).IsActive(true)) {
+  } else if (m_menuMode == 0 &&
+             controller->GetInput(ZORInputController::INPUT_OBJECT_CURSOR_NEXT).IsActive(true)) {
     const std::int32_t current = m_currentObjectName ? IndexOfCurrent() : -1;
     SelectTarget(current < 0 || current + 1 >= m_numInteractables ? 0 : current + 1);
   } else {
+    // 5. In a menu mode, or without a target input.
     if (m_interactionKind == KIND_NONE) ResetRecorded();
     if (m_numInteractables == 0) ClearCurrentName();
   }
