@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/characters/ZORAIBase.h"
 #include "xq/maths/XQVector3.h"
 
 class ZORLogic;
@@ -12,12 +13,13 @@ class ZORLogicObjectActorBird;
 /// The bird handler: once per logic step and bird it decides, from the
 /// bird's move state, the walking actors nearby, the time spent at its
 /// interesting position and the bird actor's requests, whether the bird
-/// walks off, flies away, goes back or makes a short move. Owned by the game
-/// logic and made afresh for every game. Main thread only.
-class ZORAIBirdHandler {
+/// walks off, flies away, goes back or makes a short move. One of the game
+/// logic's AI objects: owned by it and made afresh for every game. Main
+/// thread only.
+class ZORAIBirdHandler : public ZORAIBase {
  public:
-  explicit ZORAIBirdHandler(ZORLogic* logicModule = nullptr) : m_logicModule(logicModule) {}
-  virtual ~ZORAIBirdHandler();
+  explicit ZORAIBirdHandler(ZORLogic* logicModule) : ZORAIBase(logicModule) {}
+  ~ZORAIBirdHandler() override;
   ZORAIBirdHandler(const ZORAIBirdHandler&) = delete;
   ZORAIBirdHandler& operator=(const ZORAIBirdHandler&) = delete;
 
@@ -43,7 +45,6 @@ class ZORAIBirdHandler {
   // entry farther than 4 m from the bird; false when there is none.
   bool TakeFarEntry(std::vector<std::uint32_t>& list, std::uint32_t& out) const;
 
-  ZORLogic* m_logicModule = nullptr;
   ZORLogicObjectActorBird* m_currentBirdLob = nullptr;
   std::vector<std::uint32_t> m_ahead;
   std::vector<std::uint32_t> m_behind;

@@ -219,10 +219,11 @@ TEST_F(ZORAIBirdHandlerNoStayTest, AStayOfNoSecondsEndsAsSoonAsTheBirdHasIdled) 
   EXPECT_NE(Bird().m_currentInterestingPosition, 0u);
 }
 
-TEST(ZORAIBirdHandlerAssertTest, AnUpdateNeedsABird) {
-  ScopedThrowingFatalReporter fatal;
-  ZORAIBirdHandler handler;
-  EXPECT_EQ(QyFatalTextOf([&] { handler.Update(nullptr); }), "Assert failure: (m_currentBirdLob)");
+TEST_F(ZORAIBirdHandlerTest, TheHandlerIsOneOfTheLogicsAIObjects) {
+  ZORAIBirdHandler* handler = w.world.Logic().GetBirdHandler();
+  ASSERT_NE(dynamic_cast<ZORAIBase*>(handler), nullptr);
+  EXPECT_EQ(ZORAIBase::GetLogicModule(), &w.world.Logic());
+  EXPECT_EQ(QyFatalTextOf([&] { handler->Update(nullptr); }), "Assert failure: (m_currentBirdLob)");
 }
 
 }  // namespace

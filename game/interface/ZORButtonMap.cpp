@@ -139,17 +139,16 @@ std::int32_t ZORButtonMap::UpdateInput() {
     result = CommitActionAt(kInputPositions[2]);
   } else if (inputs[3] != 0 && m_previousInputs[3] == 0) {
     result = CommitActionAt(kInputPositions[3]);
-  } else if (m_menuMode != 0) {
-    // 5.
-    if (m_interactionKind == KIND_NONE) ResetRecorded();
-    if (m_numInteractables == 0) ClearCurrentName();
-  } else if (controller->GetInput(ZORInputController::INPUT_OBJECT_CURSOR_BACK).IsActive(true)) {
+  } else if (m_menuMode == 0 &&
+             controller->GetInput(ZORInputController::INPUT_OBJECT_CURSOR_BACK).IsActive(true)) {
     const std::int32_t current = m_currentObjectName ? IndexOfCurrent() : -1;
     SelectTarget(current - 1 < 0 ? m_numInteractables - 1 : current - 1);
-  } else if (controller->GetInput(ZORInputController::INPUT_OBJECT_CURSOR_NEXT).IsActive(true)) {
+  } else if (m_menuMode == 0 &&
+             controller->GetInput(ZORInputController::INPUT_OBJECT_CURSOR_NEXT).IsActive(true)) {
     const std::int32_t current = m_currentObjectName ? IndexOfCurrent() : -1;
     SelectTarget(current < 0 || current + 1 >= m_numInteractables ? 0 : current + 1);
   } else {
+    // 5. In a menu mode, or without a target input.
     if (m_interactionKind == KIND_NONE) ResetRecorded();
     if (m_numInteractables == 0) ClearCurrentName();
   }
@@ -176,13 +175,21 @@ std::int32_t ZORButtonMap::AddIndisposedActions(const char* const* /*objectName*
   const ZORActorAgile* body = GetAgileBody();
   if (!body) return 0;
   std::int32_t result = 0;
-  // The body's ledge checks; its short-lived permissions after a move are
-  // not offered separately.
-  if (body->CanGrabClimb()) AddAction(ZOR_BM_ACTION_GRAB_CLIMB, -1);
-  if (body->CanHangDrop()) AddAction(ZOR_BM_ACTION_HANG_DROP, -1);
-  if (body->CanSidestepOff()) AddAction(ZOR_BM_ACTION_SIDESTEP_OFF, -1);
-  if (body->CanDismountRailing()) AddAction(ZOR_BM_ACTION_DISMOUNT_RAILING, -1);
-  if (m_numActions > 0) result = 1;
+  if (body->CanQueryAgileActions()) {
+    // Ready for ledge moves: the body's own checks.
+    if (body->CanGrabClimb()) AddAction(ZOR_BM_ACTION_GRAB_CLIMB, -1);
+    if (body->CanHangDrop()) AddAction(ZOR_BM_ACTION_HANG_DROP, -1);
+    if (body->CanSidestepOff()) AddAction(ZOR_BM_ACTION_SIDESTEP_OFF, -1);
+    if (body->CanDismountRailing()) AddAction(ZOR_BM_ACTION_DISMOUNT_RAILING, -1);
+    result = 1;
+  } else {
+    // In the middle of a move: what the move just finished allows for a
+    // few steps.
+    if (body->m_willBeAbleToClimb != 0) AddAction(ZOR_BM_ACTION_GRAB_CLIMB, -1);
+    if (body->m_willBeAbleToDrop != 0) AddAction(ZOR_BM_ACTION_HANG_DROP, -1);
+    if (body->m_willBeAbleToExitSidestepMode != 0) AddAction(ZOR_BM_ACTION_SIDESTEP_OFF, -1);
+    if (body->m_willBeAbleToDismountRailing != 0) AddAction(ZOR_BM_ACTION_DISMOUNT_RAILING, -1);
+  }
   if (body->CanGrab()) {
     AddAction(ZOR_BM_ACTION_GRAB, -1);
     result = 1;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "game/characters/ZORActorAgilePlayer.h"
 #include "game/input/ZORInputController.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORPlayerLogicMode.h"
@@ -173,6 +175,39 @@ TEST_F(ZORButtonMapTest, TheTargetInputsStepThroughTheHotSpotsWithWrapping) {
   map.ClearCurrentName();
   Step();
   EXPECT_EQ(map.GetCurrentObjectName(), kBox);
+}
+
+// Between ledge moves the player is not ready for the body's own checks: the
+// moves its last move allows for a few steps are offered instead.
+TEST_F(ZORButtonMapTest, AnIndisposedPlayerIsOfferedWhatItsLastMoveAllows) {
+  ZORActorAgilePlayer* body = w.Logic().GetPlayerCharacter();
+  ASSERT_NE(body, nullptr);
+  ASSERT_FALSE(body->CanQueryAgileActions());
+  const char* name = kDoor;
+  const auto offered = [&] {
+    std::vector<std::int32_t> ids;
+    for (std::uint32_t i = 0; i < ZOR_NUM_ACTIONS; ++i)
+      if (map.GetActionAt(i).m_actionID != 0) ids.push_back(map.GetActionAt(i).m_actionID);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  map.PopulateIndisposed(&name);
+  EXPECT_TRUE(offered().empty());
+  EXPECT_FALSE(map.AreActionsAvailable());
+
+  body->m_willBeAbleToClimb = 2;
+  body->m_willBeAbleToDrop = 1;
+  body->m_willBeAbleToExitSidestepMode = 1;
+  body->m_willBeAbleToDismountRailing = 3;
+  map.PopulateIndisposed(&name);
+  EXPECT_EQ(offered(),
+            (std::vector<std::int32_t>{ZOR_BM_ACTION_GRAB_CLIMB, ZOR_BM_ACTION_HANG_DROP,
+                                       ZOR_BM_ACTION_SIDESTEP_OFF, ZOR_BM_ACTION_DISMOUNT_RAILING}));
+  EXPECT_FALSE(map.AreActionsAvailable()) << "offered, but not yet the player's to take";
+  body->m_willBeAbleToDrop = 0;
+  body->m_willBeAbleToExitSidestepMode = 0;
+  map.PopulateIndisposed(&name);
+  EXPECT_EQ(offered(), (std::vector<std::int32_t>{ZOR_BM_ACTION_GRAB_CLIMB, ZOR_BM_ACTION_DISMOUNT_RAILING}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "game/characters/ZORActor.h"
 #include "game/frontend/ZORCommonUIComponents.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/logic/ZORLogic.h"
 #include "xq/graphics/XQTexture.h"
 #include "xq/util/XQFatalError.h"
 
@@ -81,6 +83,11 @@ void ZORInteractMapPopulate::PopulateIndisposed(const char* const* objectName) {
 }
 
 void ZORInteractMapPopulate::PopulateInventory(const char* const* /*objectName*/) {
+  // The menu that has the input along the inventory's chain puts in its
+  // item actions.
+  ZORLogic* logic = GetLogic();
+  if (logic && logic->GetInventoryManager()->HasCurrentInventory())
+    logic->GetCurrentInventory()->PopulateActiveMenu();
   m_actionsAvailable = 1;
 }
 

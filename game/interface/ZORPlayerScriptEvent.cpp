@@ -1,10 +1,18 @@
 #include "game/interface/ZORPlayerScriptEvent.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "game/interface/ZORIconMenuRecord.h"
 #include "game/interface/ZORInteractMapBase.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORLinearButtonMenu.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORPlayerLogicMode.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/util/XQFatalError.h"
 
@@ -68,10 +76,22 @@ void ZORPlayerScriptEvent::Trigger() {
   std::string fallback = fallbackItem ? fallbackItem : "";
   // 6.
   map->ClearInteraction();
-  // 7.-8. The inventory's highlighted and selected items come with the
-  // inventory; the item in use stands for the item.
-  m_itemName = std::move(fallback);
+  // 7.
+  m_itemName.clear();
   m_selectedItemName.clear();
+  ZORInventoryManager* inventories = logic->GetInventoryManager();
+  if (m_mode == ZOR_PLAYER_MODE_INVENTORY && inventories && inventories->HasCurrentInventory()) {
+    ZORInventory* inventory = inventories->GetCurrentInventory();
+    const ZORLinearButtonMenu& icons = inventory->GetIcons();
+    const std::int32_t highlighted = icons.GetHighlight();
+    const ZORIconMenuRecord* record =
+        highlighted >= 0 && highlighted < icons.GetCount() ? icons.GetRecord(highlighted) : nullptr;
+    if (record && record->GetNameCopy()) m_itemName = record->GetNameCopy();
+    if (std::optional<std::string> selected = inventory->GetSelectedItemName())
+      m_selectedItemName = std::move(*selected);
+  }
+  // 8.
+  if (m_itemName.empty()) m_itemName = std::move(fallback);
 }
 
 void ZORPlayerScriptEvent::Record(std::int32_t actionId, const char* interactor, const char* objectName) {

@@ -2,17 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "game/interface/ZORIconMenuRecord.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORPlayerLogicMode.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/IconTextureLoader.h"
+#include "tests/support/InterfaceGui.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 
 namespace {
 
 const char* const kDoor = "door";
+const char* const kItems[] = {"key", "map", "coin", "lamp"};
+
+// The items of the inventory "bag", all held.
+std::string InventoryFlags() {
+  std::string flags;
+  for (const char* item : kItems) flags += std::string("\tB:\tinventory_bag_") + item + " = TRUE\r\n";
+  return flags;
+}
 
 ZORInteractable Spot(const char* name) {
   ZORInteractable record;
@@ -25,6 +39,7 @@ ZORInteractable Spot(const char* name) {
 class ZORPlayerScriptEventTest : public ::testing::Test {
  protected:
   ZORPlayerScriptEventTest() {
+    w.Platform().SetLoader(std::make_unique<IconTextureLoader>());
     Event().Reset(0);
     w.Core().SetPlayerProcessId(GameLogicWorld::kFirstObjectId);
     w.Logic().StartChapter("newyork", "c1_start", "newyork_set1");
@@ -48,10 +63,15 @@ class ZORPlayerScriptEventTest : public ::testing::Test {
   }
 
   ScopedThrowingFatalReporter reporter;
-  GameLogicWorld w{GameObjectBlock("hero",
-                                   "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
-                                   "\tB:\tis_static_mode = FALSE\r\n"),
-                   {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  GameLogicWorld w{
+      GameObjectBlock("hero",
+                      "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
+                      "\tB:\tis_static_mode = FALSE\r\n") +
+          GameObjectBlock("global", InventoryFlags()) +
+          GameObjectBlock("inv_icon_text",
+                          "\tI:\tkey = 1\r\n\tI:\tmap = 1\r\n\tI:\tcoin = 1\r\n\tI:\tlamp = 1\r\n"),
+      {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  InterfaceTexts texts{w.Core(), u"1 Item\r\n"};
 };
 
 TEST_F(ZORPlayerScriptEventTest, ATriggerKeepsASnapshotOfTheMapUntilReset) {
@@ -103,6 +123,44 @@ TEST_F(ZORPlayerScriptEventTest, AnItemUsedOnAHotSpotIsTheEventsItem) {
   EXPECT_STREQ(Event().GetItemName(), "key");
   EXPECT_EQ(Event().GetSelectedItemName(), nullptr);
   EXPECT_FALSE(Map().IsUsingInventoryItem());
+}
+
+TEST_F(ZORPlayerScriptEventTest, InTheInventoryTheHighlightedAndTheSelectedItemsAreTheEvents) {
+  ZORInventoryManager& inventories = *w.Logic().GetInventoryManager();
+  inventories.CreateInventory("bag");
+  ZORInventory& bag = *inventories.SetCurrentInventory("bag");
+  for (const char* item : kItems) bag.DeclareItem(item);
+  ASSERT_EQ(bag.GetIcons().GetCount(), 4);
+  ASSERT_TRUE(bag.TryOpen());
+  w.Logic().SetPlayerLogicMode(ZOR_PLAYER_MODE_INVENTORY);
+  const auto name = [&](std::int32_t i) { return std::string(bag.GetIcons().GetRecord(i)->GetNameCopy()); };
+
+  // Icon 3 highlighted, nothing selected.
+  bag.SetCurrent(3);
+  Act(ZOR_BM_ACTION_EXAMINE);
+  Event().Trigger();
+  EXPECT_EQ(Event().GetMode(), ZOR_PLAYER_MODE_INVENTORY);
+  EXPECT_EQ(Event().GetItemName(), name(3));
+  EXPECT_EQ(Event().GetSelectedItemName(), nullptr);
+  Event().Reset(0);
+
+  // Icon 1 selected, icon 2 highlighted: combining the two.
+  bag.SetCurrent(1);
+  bag.Update(4, 0.05f);
+  ASSERT_NE(bag.GetSelection(), nullptr);
+  bag.SetCurrent(2);
+  Act(ZOR_BM_ACTION_COMBINE);
+  Event().Trigger();
+  EXPECT_EQ(Event().GetItemName(), name(2));
+  EXPECT_EQ(Event().GetSelectedItemName(), name(1));
+  Event().Reset(0);
+
+  // Nothing highlighted: an item in use on a hot spot stands for the item.
+  bag.ClearCurrent();
+  Map().UseSelectedItem("key");
+  Event().Trigger();
+  EXPECT_STREQ(Event().GetItemName(), "key");
+  EXPECT_EQ(Event().GetSelectedItemName(), name(1));
 }
 
 TEST_F(ZORPlayerScriptEventTest, AnUnknownPlayerIsFatal) {

@@ -1,5 +1,9 @@
 #include "game/interface/ZORPointInteractMap.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "game/app/ZORApplication.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/characters/ZORActorAgilePlayer.h"
@@ -11,7 +15,10 @@
 #include "game/interface/MessageInteract.h"
 #include "game/interface/ZORButtonMapActionInfo.h"
 #include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORIconMenuRecord.h"
 #include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORInventoryUI.h"
+#include "game/interface/ZORSpeechMenu.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORPlayerLogicMode.h"
 #include "gui/EventManager.h"
@@ -76,7 +83,10 @@ ZORPointInteractMap::ZORPointInteractMap(ZORLogic* ptrLogicModule) : ZORInteract
 }
 
 void ZORPointInteractMap::Construct() {
-  ZORPointInteractMap::ResetState();
+  // The fields start cleared. The game logic makes its map before any
+  // player exists; a map made for a running logic resets the player's
+  // approach.
+  if (m_ptrLogic) CancelPending();
   const ZORApplication* application = ZORApplication::Find();
   if (Gui::Gui* gui = application ? application->GetGui() : nullptr) AttachGui(gui);
 }
@@ -153,6 +163,18 @@ ZORActorAgile* ZORPointInteractMap::GetAgileBody() const {
   return logic ? logic->GetPlayerBody() : nullptr;
 }
 
+ZORActorAgilePlayer* ZORPointInteractMap::GetPlayerBody() const {
+  return dynamic_cast<ZORActorAgilePlayer*>(GetAgileBody());
+}
+
+void ZORPointInteractMap::SetMenusMouseControl(std::int32_t flag) {
+  ZORLogic* logic = GetLogic();
+  if (!logic) return;
+  if (logic->GetInventoryManager()->HasCurrentInventory())
+    logic->GetCurrentInventory()->SetMouseControl(flag);
+  if (ZORSpeechMenu* menu = logic->GetSpeechMenu()) menu->SetMouseControl(flag);
+}
+
 void ZORPointInteractMap::ResetPlayerMovement() {
   if (ZORLogic* logic = GetLogic()) logic->ResetPlayerActorState();
 }
@@ -166,7 +188,7 @@ bool ZORPointInteractMap::IsInSpecialMove() const {
 // --- Resets ---------------------------------------------------------------------------------------------
 
 void ZORPointInteractMap::ClearInteraction() {
-  m_useInvName = nullptr;
+  m_useInvName.clear();
   m_chosenAction = ZORButtonMapAction{};
   m_actionObjectName = nullptr;
   m_chosenPickValue = 0;
@@ -191,7 +213,7 @@ void ZORPointInteractMap::ResetState() {
   m_pickLocked = 0;
   m_cursorMovementAction = ZORButtonMapAction{};
   m_pickFlags = 0;
-  m_inventoryHoverItem = nullptr;
+  m_inventoryHoverItem.clear();
   m_menuAction = ZORButtonMapAction{};
   m_menuActionSet = 0;
   m_menuActionObject = nullptr;
@@ -212,6 +234,7 @@ void ZORPointInteractMap::Deactivate() {
   m_menuShown = 0;
   ClearCurrentName();
   FadeLayer(false);
+  SetMenusMouseControl(0);
 }
 
 void ZORPointInteractMap::Activate() {
@@ -227,6 +250,7 @@ void ZORPointInteractMap::Activate() {
   m_menuShown = 0;
   ClearCurrentName();
   FadeLayer(false);
+  SetMenusMouseControl(1);
 }
 
 bool ZORPointInteractMap::GetLookAtPoint(XQVector3& point) {
@@ -261,6 +285,8 @@ void ZORPointInteractMap::AddCursorMovementActions(bool add) {
     XQVector3 point(0.0f, 0.0f, 0.0f);
     std::uint32_t flags = 0;
     m_pickFlags = pick.Pick(point, flags) ? flags : 0;
+    if (ZORActorAgilePlayer* player = GetPlayerBody())
+      player->SetWallFlags(static_cast<std::int32_t>(m_pickFlags));
   }
   // 2.
   m_cursorMovementAction = ZORButtonMapAction{};
@@ -333,12 +359,32 @@ void ZORPointInteractMap::PrepareTarget(std::int32_t index) {
 
 void ZORPointInteractMap::EdgeCheck() {
   ZORLogic* logic = GetLogic();
-  m_inventoryHoverItem = nullptr;
+  m_inventoryHoverItem.clear();
   switch (m_playerLogicMode) {
-    case ZOR_PLAYER_MODE_INVENTORY:
-      // Without an item selected, leaving the strip closes the inventory.
-      if (logic && logic->GetCurrentInventory() && m_mouseY > kHideInventoryY) logic->RequestCloseInventory();
+    case ZOR_PLAYER_MODE_INVENTORY: {
+      ZORInventory* inventory = logic && logic->GetInventoryManager()->HasCurrentInventory()
+                                    ? logic->GetCurrentInventory()
+                                    : nullptr;
+      if (!inventory) break;
+      if (!inventory->GetSelection()) {
+        // Without an item selected, leaving the strip closes the inventory.
+        if (m_mouseY > kHideInventoryY) logic->RequestCloseInventory();
+        break;
+      }
+      // An item in use: the strip makes way while the cursor looks for a hot
+      // spot, and comes back at the top edge.
+      if (std::optional<std::string> item = inventory->GetActiveSelectedItemName())
+        m_inventoryHoverItem = std::move(*item);
+      TrackCursor();
+      ZORInventoryUI* view = logic->GetInvUI();
+      if (m_mouseY > kHideInventoryY) {
+        if (view) view->HideLayer();
+        inventory->ClearCurrent();
+      } else if (m_mouseY <= kOpenInventoryY - 1 && m_previousMouseY >= kOpenInventoryY + 1) {
+        if (view) view->ShowLayer();
+      }
       break;
+    }
     case ZOR_PLAYER_MODE_SPEECH_MENU:
     case ZOR_PLAYER_MODE_PDA:
     case ZOR_PLAYER_MODE_MANUSCRIPT:
@@ -373,7 +419,8 @@ std::int32_t ZORPointInteractMap::UpdateInput() {
   }
   // 4. A held action repeats every step.
   if (m_pending != 0) {
-    if (m_menuMode != 0) {
+    const ZORActorAgile* body = GetAgileBody();
+    if ((body && body->m_hasForcedUngrab != 0) || m_menuMode != 0) {
       CancelPending();
     } else {
       CommitAction(&m_pendingAction);
@@ -398,11 +445,25 @@ std::int32_t ZORPointInteractMap::HandleMouse() {
     ClearInteraction();
     ResetPlayerMovement();
   }
+  ZORLogic* logic = GetLogic();
   switch (m_playerLogicMode) {
-    case ZOR_PLAYER_MODE_INVENTORY:
-      // 2. The inventory's own view handles its items.
+    case ZOR_PLAYER_MODE_INVENTORY: {
+      // 2.
+      ZORInventory* inventory = logic && logic->GetInventoryManager()->HasCurrentInventory()
+                                    ? logic->GetCurrentInventory()
+                                    : nullptr;
+      if (inventory) inventory->ProcessPendingClick();
+      if (policy->Has(ZORInputPolicy::LEFT_RELEASED)) UseSelectedItemIfAny();
+      if (inventory && policy->Has(ZORInputPolicy::RIGHT_RELEASED)) {
+        inventory->CancelSelection();
+        policy->Clear(ZORInputPolicy::RIGHT_RELEASED);
+      }
       return 0;
+    }
     case ZOR_PLAYER_MODE_SPEECH_MENU:
+      // 3.
+      if (ZORSpeechMenu* menu = logic ? logic->GetSpeechMenu() : nullptr) menu->ProcessPendingClick();
+      return 0;
     case ZOR_PLAYER_MODE_PDA:
     case ZOR_PLAYER_MODE_MANUSCRIPT:
     case ZOR_PLAYER_MODE_CITYMAP:
@@ -461,7 +522,7 @@ void ZORPointInteractMap::HandleRightPress(bool overSomething) {
     OpenMenu();
   } else {
     m_inventoryObject = nullptr;
-    m_useInvName = nullptr;
+    m_useInvName.clear();
     CancelPending();
   }
 }
@@ -529,6 +590,14 @@ void ZORPointInteractMap::DoAction(const ZORButtonMapAction& action, const char*
     CancelPending();
     if (same) return;
   }
+  // 2. How the player approaches the place.
+  if (ZORActorAgilePlayer* player = GetPlayerBody()) {
+    if (action.m_actionID == ZOR_BM_ACTION_GRAB) {
+      player->SetPathEvent(ZORActorAgilePlayer::ZOR_PATH_EVENT_GRAB);
+    } else if (action.m_actionID == ZOR_BM_ACTION_MOUNT_RAILING) {
+      player->SetPathEvent(ZORActorAgilePlayer::ZOR_PATH_EVENT_MOUNT_RAILING);
+    }
+  }
   // 3.
   m_chosenAction = action;
   m_actionObjectName = objectName;
@@ -568,7 +637,7 @@ void ZORPointInteractMap::PerformAction() {
   // 1.
   ZORCursorPick::Instance().ClearHitFlags();
   // 2.
-  if (m_useInvName) {
+  if (!m_useInvName.empty()) {
     PerformUse();
     return;
   }
@@ -609,7 +678,7 @@ void ZORPointInteractMap::UseSelectedItem(const char* itemName) {
 
 std::int32_t ZORPointInteractMap::PerformUse() {
   ZORLogic* logic = GetLogic();
-  const char* failed = !m_useInvName        ? "!XQIsNullHashString(m_useInvName)"
+  const char* failed = m_useInvName.empty() ? "!XQIsNullHashString(m_useInvName)"
                        : !m_inventoryObject ? "!XQIsNullHashString(m_inventoryObject)"
                        : !(logic && logic->GetCurrentInventory())
                            ? "GetZORLogic().GetInventoryManager().HasCurrentInventory()"
@@ -627,6 +696,19 @@ std::int32_t ZORPointInteractMap::PerformUse() {
 void ZORPointInteractMap::CancelPending() {
   m_pendingAction = ZORButtonMapAction{};
   m_pending = 0;
+  if (ZORActorAgilePlayer* player = GetPlayerBody()) player->ClearPathEvent();
+}
+
+void ZORPointInteractMap::UseSelectedItemIfAny() {
+  ZORLogic* logic = GetLogic();
+  ZORInventory* inventory =
+      logic && logic->GetInventoryManager()->HasCurrentInventory() ? logic->GetCurrentInventory() : nullptr;
+  const ZORIconMenuRecord* selection = inventory ? inventory->GetSelection() : nullptr;
+  if (!selection || !selection->GetNameCopy() || !m_currentObjectName) return;
+  // The name is copied before the inventory closes.
+  const std::string item = selection->GetNameCopy();
+  UseSelectedItem(item.c_str());
+  if (ZORInputPolicy* policy = GetInputPolicy()) policy->Clear(ZORInputPolicy::LEFT_RELEASED);
 }
 
 bool ZORPointInteractMap::SpecialMoveOnRelease() {
@@ -672,7 +754,7 @@ void ZORPointInteractMap::UpdateCursorMode(bool menuTookClick) {
   std::int32_t mode = ZORMouseController::CURSOR_PLAIN;
   if (special) {
     mode = ZORMouseController::CURSOR_SPECIAL_MOVE;
-  } else if (m_inventoryHoverItem) {
+  } else if (!m_inventoryHoverItem.empty()) {
     mode = ZORMouseController::CURSOR_INVENTORY_ITEM;
   } else if (m_menuMode != 0 || m_menuOpen != 0) {
     mode = ZORMouseController::CURSOR_MENU;

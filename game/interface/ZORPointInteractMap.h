@@ -11,6 +11,7 @@
 
 class XQObject;
 class ZORActorAgile;
+class ZORActorAgilePlayer;
 class ZORInputPolicy;
 class ZORMouseController;
 
@@ -75,7 +76,7 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
   /// The player has arrived: the next input step carries the action out.
   void OnRouteFinished() override { m_performRequested = 1; }
   void ResetState() override;
-  bool IsUsingInventoryItem() const override { return m_useInvName && m_inventoryObject; }
+  bool IsUsingInventoryItem() const override { return !m_useInvName.empty() && m_inventoryObject; }
   bool GetLookAtPoint(XQVector3& point) override;
   void ArrangeActions() override {}
   void OnActionsCleared() override {}
@@ -116,6 +117,10 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
   /// Uses inventory item `itemName` on the current object (walking there
   /// first when needed); nothing without both.
   void UseSelectedItem(const char* itemName);
+  /// A left release in the inventory: the current inventory's selected
+  /// item is used on the current object when there are both (the release
+  /// is taken then).
+  void UseSelectedItemIfAny();
   /// Commits "use" of the item on `m_inventoryObject`.
   std::int32_t PerformUse();
   void CancelPending();
@@ -151,7 +156,11 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
     return m_targetNames[which].c_str();
   }
   const char* GetInventoryObject() const { return m_inventoryObject; }
-  const char* GetUseInvName() const { return m_useInvName; }
+  const char* GetUseInvName() const { return m_useInvName.empty() ? nullptr : m_useInvName.c_str(); }
+  /// The inventory item in use under the cursor (null: none).
+  const char* GetInventoryHoverItem() const {
+    return m_inventoryHoverItem.empty() ? nullptr : m_inventoryHoverItem.c_str();
+  }
   const ZORButtonMapAction& GetChosenAction() const { return m_chosenAction; }
   const ZORButtonMapAction& GetPendingAction() const { return m_pendingAction; }
   bool IsPending() const { return m_pending != 0; }
@@ -176,6 +185,8 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
   ZORMouseController* GetMouseController() const;
   /// The player's agile body (null: none).
   virtual ZORActorAgile* GetAgileBody() const;
+  /// The player's body when it is the player's (null: none).
+  ZORActorAgilePlayer* GetPlayerBody() const;
 
  private:
   void Construct();
@@ -184,6 +195,9 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
   void ResetPlayerMovement();
   /// Fades the layer in or out (nothing without one).
   void FadeLayer(bool in);
+  /// The current inventory and the speech menu take the mouse (1) or the
+  /// buttons (0).
+  void SetMenusMouseControl(std::int32_t flag);
   template <typename M>
   void Emit(Gui::Signal<M>* signal, M& message);
 
@@ -204,13 +218,14 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
   std::int32_t m_previousMouseY = 0;
   std::uint8_t m_menuShown = 0;
   const char* m_inventoryObject = nullptr;
-  const char* m_useInvName = nullptr;
+  // The item's own copy: the strip's record may go while the use waits.
+  std::string m_useInvName;
   std::uint8_t m_targetIsPickedPoint = 0;
   std::uint8_t m_movementSpot = 0;
   std::uint8_t m_pickLocked = 0;
   ZORButtonMapAction m_cursorMovementAction;
   std::uint32_t m_pickFlags = 0;
-  const char* m_inventoryHoverItem = nullptr;
+  std::string m_inventoryHoverItem;
   Gui::Gui* m_pGui = nullptr;
   Gui::Layer* m_pInteractLayer = nullptr;
   std::unique_ptr<Gui::Signal<Gui::MessageInteract>> m_pAddAction;

@@ -12,8 +12,10 @@
 #include "game/input/ZORInputPolicy.h"
 #include "game/input/ZORMouseController.h"
 #include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORIconMenuRecord.h"
 #include "game/interface/ZORInteractionMenu.h"
 #include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORSpeechMenu.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORPlayerLogicMode.h"
 #include "gui/EventManager.h"
@@ -24,6 +26,7 @@
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/GuiLogRecorder.h"
 #include "tests/support/IconTextureLoader.h"
+#include "tests/support/InterfaceGui.h"
 #include "tests/support/MemoryGuiFiles.h"
 #include "tests/support/ScreenFileWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -66,7 +69,11 @@ std::string MenuScreen() {
   screen.Open("Slots")
       .Link("OnAction", "INTERACT_CORE.OnAction")
       .Link("RightPressed", "INTERACT_CORE.OnClose");
-  screen.Close().Close().Close().Close();
+  screen.Close().Close().Close();
+  // The inventory's, the speech menu's and the subtitles' layers.
+  for (const char* layer : {"INV_Root_Layer", "TALK_Root_Layer", "SPEECHL_Root_Layer"})
+    screen.OpenLayer(layer).Leaf("LayerVisible", "0").Close();
+  screen.Close();
   screen.Open("GlobalEvents");
   for (const char* name : {"AddAction", "ClearActions", "SetPosition"}) {
     screen.Open("Event").Leaf("SignalOwner", "INTERACT_CORE").Leaf("SignalName", name);
@@ -151,8 +158,14 @@ class ZORPointInteractMapTest : public ::testing::Test {
                       "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
                       "\tB:\tis_static_mode = FALSE\r\n") +
           GameObjectBlock("door", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 2\r\n\t\t[1] = -1\r\n") +
-          GameObjectBlock("crate", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 18\r\n\t\t[1] = -1\r\n"),
+          GameObjectBlock("crate", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 18\r\n\t\t[1] = -1\r\n") +
+          GameObjectBlock("global",
+                          "\tB:\tinventory_bag_key = TRUE\r\n\tB:\tinventory_bag_map = TRUE\r\n"
+                          "\tB:\tspeech_menu_event_flag = TRUE\r\n") +
+          GameObjectBlock("inv_icon_text", "\tI:\tkey = 1\r\n\tI:\tmap = 2\r\n") +
+          GameObjectBlock("icon_text", "\tI:\task = 3\r\n\tI:\texit_menu = 4\r\n"),
       {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  InterfaceTexts texts{w.Core(), u"1 Key\r\n2 Map\r\n3 Ask\r\n4 Goodbye\r\n"};
   TestPointMap map{&w.Logic()};
 };
 
@@ -215,6 +228,9 @@ TEST_F(ZORPointInteractMapTest, ARightClickOnARailingSurfaceOpensTheMenuAndAChoi
   // Mounting a railing needs the exact place: 0.01.
   EXPECT_EQ(Routes(), Strings{"RouteTo 1 0 2 1 0.01"});
   EXPECT_EQ(map.GetChosenAction().m_actionID, ZOR_BM_ACTION_MOUNT_RAILING);
+  // The player knows how to approach, and what the surface offered.
+  EXPECT_EQ(body.m_pathEvent, ZORActorAgilePlayer::ZOR_PATH_EVENT_MOUNT_RAILING);
+  EXPECT_EQ(body.GetWallFlags(), 1 << 13);
 }
 
 TEST_F(ZORPointInteractMapTest, TheMenuIgnoresValuesOutsideTheActionsAndClosesOnItsSignal) {
@@ -266,6 +282,7 @@ TEST_F(ZORPointInteractMapTest, AHeldActionRepeatsUntilItIsClickedAgain) {
   map.AddInteractable(Spot(kCrate, 3.0f, false), false);
   map.picked = 0;
   Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
+  EXPECT_TRUE(body.IsGrabPathEvent());
   for (int step = 0; step < 3; ++step) {
     EXPECT_TRUE(map.IsPending()) << step;
     EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_GRAB) << step;
@@ -274,6 +291,14 @@ TEST_F(ZORPointInteractMapTest, AHeldActionRepeatsUntilItIsClickedAgain) {
   Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
   EXPECT_FALSE(map.IsPending());
   EXPECT_EQ(map.GetCurrentAction(), 0);
+  EXPECT_EQ(body.m_pathEvent, ZORActorAgilePlayer::ZOR_PATH_EVENT_NONE);
+  // The grab ending on the player's side ends it too.
+  Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
+  ASSERT_TRUE(map.IsPending());
+  body.m_hasForcedUngrab = 1;
+  Step(500, 400);
+  EXPECT_FALSE(map.IsPending());
+  body.m_hasForcedUngrab = 0;
   // Another action cancels it and goes on.
   Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
   ASSERT_TRUE(map.IsPending());
@@ -361,6 +386,135 @@ TEST_F(ZORPointInteractMapTest, TheLayerIsHiddenAtFirstAndFollowsTheInterface) {
   EXPECT_TRUE(map.IsLayerHidden());
   map.SetLayerHidden(false);
   EXPECT_TRUE(layer->IsEnabled());
+}
+
+// The inventory is open with "key" and "map"; the one highlighted at
+// `index` becomes the item in use.
+class ZORPointInteractMapInventoryTest : public ZORPointInteractMapTest {
+ protected:
+  ZORPointInteractMapInventoryTest() {
+    L().SetInterfaceGui(&gui);
+    ZORInventoryManager& inventories = *L().GetInventoryManager();
+    inventories.CreateInventory("bag");
+    inventories.SetCurrentInventory("bag");
+    Bag().DeclareItem("key");
+    Bag().DeclareItem("map");
+    EXPECT_TRUE(Bag().TryOpen());
+    map.AddInteractable(Spot(kDoor, 7.0f, false), false);
+  }
+  ~ZORPointInteractMapInventoryTest() override { L().SetInterfaceGui(nullptr); }
+
+  ZORInventory& Bag() { return *L().GetCurrentInventory(); }
+  std::string Select(std::int32_t index) {
+    Bag().SetCurrent(index);
+    Bag().Update(4, 0.05f);
+    return Bag().GetSelection() ? Bag().GetSelection()->GetNameCopy() : "";
+  }
+  float InventoryAlpha() { return gui.FindLayer("INV_Root_Layer")->GetTargetAlpha(); }
+  void InInventory(std::int32_t y, std::initializer_list<ZORInputPolicy::Event> events = {}) {
+    Step(300, y, events, ZOR_PLAYER_MODE_INVENTORY);
+  }
+};
+
+TEST_F(ZORPointInteractMapInventoryTest, AnItemInUseFollowsTheCursorAndTheStripMakesWay) {
+  const std::string item = Select(1);
+  ASSERT_FALSE(item.empty());
+  map.picked = 0;
+  InInventory(100);
+  EXPECT_EQ(map.GetInventoryHoverItem(), item);
+  EXPECT_EQ(map.GetCurrentObjectName(), nullptr) << "tracked, not chosen";
+  EXPECT_EQ(Mouse().GetCursorType(), ZORMouseController::CURSOR_INVENTORY_ITEM);
+  EXPECT_EQ(InventoryAlpha(), 255.0f);
+
+  // Far from the strip it fades and forgets its highlight; it stays open.
+  L().ClearInventoryRequests();
+  InInventory(151);
+  EXPECT_EQ(InventoryAlpha(), 0.0f);
+  EXPECT_EQ(Bag().GetCurrent(), -1);
+  EXPECT_EQ(Bag().GetIcons().GetHighlight(), -1);
+  EXPECT_FALSE(L().IsCloseInventoryRequested());
+  // It comes back when the cursor reaches the top edge from below it.
+  const struct {
+    std::int32_t from;
+    std::int32_t to;
+    bool shown;
+  } edges[] = {{25, 24, false}, {26, 24, true}, {40, 25, false}};
+  for (const auto& e : edges) {
+    InInventory(151);
+    InInventory(e.from);
+    InInventory(e.to);
+    EXPECT_EQ(InventoryAlpha(), e.shown ? 255.0f : 0.0f) << e.from << " to " << e.to;
+  }
+
+  // A right release puts the item back.
+  InInventory(100, {ZORInputPolicy::RIGHT_RELEASED});
+  EXPECT_EQ(Bag().GetSelection(), nullptr);
+  EXPECT_FALSE(L().policy.Has(ZORInputPolicy::RIGHT_RELEASED));
+  InInventory(100);
+  EXPECT_EQ(map.GetInventoryHoverItem(), nullptr);
+  EXPECT_NE(Mouse().GetCursorType(), ZORMouseController::CURSOR_INVENTORY_ITEM);
+}
+
+TEST_F(ZORPointInteractMapInventoryTest, ALeftReleaseOnAHotSpotUsesTheItemInUse) {
+  // Nothing under the cursor: the release is left alone.
+  const std::string item = Select(0);
+  InInventory(200, {ZORInputPolicy::LEFT_RELEASED});
+  EXPECT_TRUE(L().policy.Has(ZORInputPolicy::LEFT_RELEASED));
+  EXPECT_EQ(map.GetCurrentAction(), 0);
+
+  map.picked = 0;
+  InInventory(200);
+  InInventory(200, {ZORInputPolicy::LEFT_RELEASED});
+  EXPECT_FALSE(L().policy.Has(ZORInputPolicy::LEFT_RELEASED));
+  EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_USE);
+  EXPECT_EQ(map.GetCurrentObjectName(), kDoor);
+  EXPECT_EQ(map.GetUseInvName(), item);
+  EXPECT_NE(Bag().GetCloseRequest(), 0);
+  // The name is the map's own: the strip may lose the item meanwhile.
+  Bag().RemoveItem(item.c_str());
+  EXPECT_EQ(map.GetUseInvName(), item);
+}
+
+TEST_F(ZORPointInteractMapInventoryTest, TheMenusTakeTheirPendingClicksAndTheMouseWithTheMap) {
+  // A click on the strip is carried out in the map's step.
+  Bag().SetCurrent(0);
+  Bag().RequestUseClick();
+  InInventory(50);
+  EXPECT_EQ(Bag().GetPendingClick(), 0);
+
+  ZORSpeechMenu& menu = *L().GetSpeechMenu();
+  Bag().Close();
+  menu.AddSpeechItem("ask", -1, 0);
+  menu.AddSpeechItem("exit_menu", -1, 0);
+  ASSERT_TRUE(menu.TryOpen());
+  menu.SetCurrent(0);
+  menu.RequestChooseClick();
+  Step(300, 400, {}, ZOR_PLAYER_MODE_SPEECH_MENU);
+  menu.Update(0, 0.05f);
+  EXPECT_TRUE(menu.IsChosen("ask"));
+
+  map.Deactivate();
+  EXPECT_EQ(Bag().GetMouseControl(), 0);
+  EXPECT_EQ(menu.GetMouseControl(), 0);
+  map.Activate();
+  EXPECT_EQ(Bag().GetMouseControl(), 1);
+  EXPECT_EQ(menu.GetMouseControl(), 1);
+}
+
+TEST_F(ZORPointInteractMapInventoryTest, TheHighlightedItemPutsItsActionsIntoTheGamesMap) {
+  L().UsePointInteractMap();
+  ZORInteractMapBase& own = *L().GetInteractMap();
+  Bag().SetCurrent(0);
+  own.Update(ZOR_PLAYER_MODE_INVENTORY, 0.05f);
+  ASSERT_EQ(own.GetNumActions(), 2);
+  EXPECT_EQ(own.GetActionAt(0).m_actionID, ZOR_BM_ACTION_EXAMINE);
+  EXPECT_EQ(own.GetActionAt(1).m_actionID, ZOR_BM_ACTION_POP_IN);
+  EXPECT_TRUE(own.AreActionsAvailable());
+  // Nothing highlighted: nothing to offer, the strip still takes clicks.
+  Bag().ClearCurrent();
+  own.Update(ZOR_PLAYER_MODE_INVENTORY, 0.05f);
+  EXPECT_EQ(own.GetNumActions(), 0);
+  EXPECT_TRUE(own.AreActionsAvailable());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The game's script functions that steer the game as a whole: fades, movies
 // and the logo layer, cut-scene bars, scenes and chapters, the end of the
 // game, saving, the default floor surface, state-variable scopes, cut-scene
-// preloading and the camera.
+// preloading, the scripts' subtitle switch, the flashing icon and the
+// camera.
 
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "game/input/ZORInputController.h"
 #include "game/input/ZORInputControllerPC.h"
 #include "game/input/ZORMouseController.h"
+#include "game/interface/ZORFlashingIcon.h"
 #include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/logic/ZORAnimCutsceneLoader.h"
 #include "game/logic/ZORLogic.h"
@@ -158,6 +160,16 @@ int ZORLogicObject::a_wait_for_click_or_key(XQLogicObject* /*caller*/, XQExprCel
       return 1;
   }
   return input->GetFirstPressedKey() != ZORInputController::kNoKey ? 1 : 2;
+}
+
+int ZORLogicObject::a_force_subtitles(XQLogicObject* /*caller*/, XQExprCell* params) {
+  if (ZORLogic* logic = GetZORLogic()) logic->SetSubtitlesForced(PARAM_INT(0) != 0);
+  return 1;
+}
+
+int ZORLogicObject::a_set_flashing_icon_enabled(XQLogicObject* /*caller*/, XQExprCell* params) {
+  if (ZORFlashingIcon* icon = ZORFlashingIcon::Find()) icon->SetEnabled(PARAM_INT(0) != 0);
+  return 1;
 }
 
 int ZORLogicObject::a_start_scene(XQLogicObject* caller, XQExprCell* params) {

@@ -11,6 +11,7 @@
 #include "game/camera/ZORCameraManager.h"
 #include "game/input/ZORInputController.h"
 #include "game/input/ZORMouseController.h"
+#include "game/interface/ZORFlashingIcon.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/FakeBoneModel.h"
@@ -41,6 +42,8 @@ constexpr std::int32_t kCameraTargetObject = 0xDD;
 constexpr std::int32_t kCameraTargetBone = 0xDE;
 constexpr std::int32_t kWaitForMovieFrame = 0x12D;
 constexpr std::int32_t kWaitForClickOrKey = 0x13E;
+constexpr std::int32_t kSetFlashingIconEnabled = 295;
+constexpr std::int32_t kForceSubtitles = 308;
 
 // A mouse whose buttons the test sets before each update.
 class ScriptedMouse : public ZORMouseController {
@@ -132,6 +135,33 @@ TEST_F(ZORGameFlowFunctionsTest, TheDefaultFloorSurfaceAndScopesAreSetAtOnce) {
   ASSERT_TRUE(vars.ScopeExists("section"));
   EXPECT_EQ(Call(kRemoveScope, {{XQExprCell::String("section"), TY_STRING}}), 1);
   EXPECT_FALSE(vars.ScopeExists("section"));
+}
+
+TEST_F(ZORGameFlowFunctionsTest, TheScriptsSubtitleSwitchShowsSubtitlesBesideThePlayersSetting) {
+  ZORLogic& logic = w.Logic();
+  const struct {
+    bool setting;
+    std::int32_t forced;
+    bool shown;
+  } cases[] = {{false, 0, false}, {false, 1, true}, {true, 0, true}, {true, 1, true}, {false, -3, true}};
+  for (const auto& c : cases) {
+    logic.SetSubtitlesEnabled(c.setting);
+    EXPECT_EQ(Call(kForceSubtitles, Int(c.forced)), 1);
+    EXPECT_EQ(logic.AreSubtitlesForced(), c.forced != 0);
+    EXPECT_EQ(logic.AreSubtitlesShown(), c.shown) << c.setting << " " << c.forced;
+    // The player's setting is left as it was.
+    EXPECT_EQ(logic.AreSubtitlesEnabled(), c.setting);
+  }
+}
+
+TEST_F(ZORGameFlowFunctionsTest, TheFlashingIconIsSwitchedWhenThereIsOne) {
+  EXPECT_EQ(Call(kSetFlashingIconEnabled, Int(0)), 1) << "no icon: nothing to switch";
+  ZORFlashingIcon icon(nullptr);
+  ASSERT_TRUE(icon.IsEnabled());
+  EXPECT_EQ(Call(kSetFlashingIconEnabled, Int(0)), 1);
+  EXPECT_FALSE(icon.IsEnabled());
+  EXPECT_EQ(Call(kSetFlashingIconEnabled, Int(7)), 1);
+  EXPECT_TRUE(icon.IsEnabled());
 }
 
 TEST_F(ZORGameFlowFunctionsTest, WithoutAMovieTheFrameWaitIsDoneAtOnce) {

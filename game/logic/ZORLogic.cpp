@@ -128,7 +128,7 @@ void ZORLogic::MakeAIObjects() {
   m_ptrPartnerLogicWatcher.reset();
   m_ptrPartnerLogicWatcher = std::make_unique<ZORAIPartnerLogicWatcher>(this);
   m_ptrBirdHandler.reset();
-  m_ptrBirdHandler = std::make_unique<ZORAIBirdHandler>();
+  m_ptrBirdHandler = std::make_unique<ZORAIBirdHandler>(this);
   m_ptrHistoryMaker.reset();
   m_ptrHistoryMaker = std::make_unique<ZORHistoryMaker>(this);
 }

@@ -125,6 +125,11 @@ class ZORLogic : public XQLogicForChaptersForSets {
   bool IsSaveEnabled() const { return m_isSaveEnabled != 0; }
   void SetSubtitlesEnabled(bool enabled) { m_subtitlesEnabled = enabled ? 1 : 0; }
   bool AreSubtitlesEnabled() const { return m_subtitlesEnabled != 0; }
+  /// The scripts' own subtitle switch, kept apart from the player's setting.
+  void SetSubtitlesForced(bool forced) { m_subtitlesForced = forced ? 1 : 0; }
+  bool AreSubtitlesForced() const { return m_subtitlesForced != 0; }
+  /// Whether subtitles are shown: either switch is on.
+  bool AreSubtitlesShown() const { return m_subtitlesEnabled != 0 || m_subtitlesForced != 0; }
   /// The subtitle line-number setting: the subtitle's prefix shows the
   /// line's number (and its speaker).
   void SetSubtitleLineNumbersShown(bool shown) { m_subtitleLineNumbers = shown ? 1 : 0; }
@@ -371,6 +376,7 @@ class ZORLogic : public XQLogicForChaptersForSets {
   XQCollisionReportCallback m_visibleGeometryIntersectionCallback = nullptr;
   const char* m_playerName = nullptr;
   std::int32_t m_subtitlesEnabled = 0;
+  std::int32_t m_subtitlesForced = 0;
   std::int32_t m_subtitleLineNumbers = 0;
   std::int32_t m_saveAllowedByMode = 0;
   std::int32_t m_isSaveEnabled = 1;

@@ -195,6 +195,24 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   static int a_inventory_request_open(XQLogicObject* caller, XQExprCell* params);
   static int a_inventory_request_close(XQLogicObject* caller, XQExprCell* params);
   static int a_inventory_set_enabled(XQLogicObject* caller, XQExprCell* params);
+  /// Items: the inventory name of rows 3, 4 and 6 may be empty (the
+  /// player's); the item flag "inventory_<inventory>_<item>" of "global"
+  /// follows the call.
+  static int a_inventory_add_item(XQLogicObject* caller, XQExprCell* params);
+  static int a_inventory_remove_item(XQLogicObject* caller, XQExprCell* params);
+  static int a_inventory_contains_item(XQLogicObject* caller, XQExprCell* params);
+  static int a_inventory_declare_use_on_self_item(XQLogicObject* caller, XQExprCell* params);
+  static int a_inventory_restore_item(XQLogicObject* caller, XQExprCell* params);
+  static int a_inventory_declare_combination(XQLogicObject* caller, XQExprCell* params);
+  static int a_notepad_discover_entry(XQLogicObject* caller, XQExprCell* params);
+  static int a_notepad_discover_entry_with(XQLogicObject* caller, XQExprCell* params);
+  /// Subtitles, shown while either subtitle switch is on; a spoken line
+  /// starts the speaker's lip-sync whether or not it is shown.
+  static int a_show_sfx_subtitle(XQLogicObject* caller, XQExprCell* params);
+  static int a_say_line(XQLogicObject* caller, XQExprCell* params);
+  static int a_speech_menu_add_option(XQLogicObject* caller, XQExprCell* params);
+  static int a_speech_menu_is_chosen(XQLogicObject* caller, XQExprCell* params);
+  static int a_speech_menu_clear_choice(XQLogicObject* caller, XQExprCell* params);
 
   // --- Script functions: audio ----------------------------------------------------------
   static int a_cue_play(XQLogicObject* caller, XQExprCell* params);
@@ -244,6 +262,8 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   static int a_bring_out_cut_scene_bars(XQLogicObject* caller, XQExprCell* params);
   /// Pending until a mouse button is released or a key held.
   static int a_wait_for_click_or_key(XQLogicObject* caller, XQExprCell* params);
+  static int a_force_subtitles(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_flashing_icon_enabled(XQLogicObject* caller, XQExprCell* params);
   static int a_start_scene(XQLogicObject* caller, XQExprCell* params);
   static int a_start_chapter(XQLogicObject* caller, XQExprCell* params);
   static int a_end_game(XQLogicObject* caller, XQExprCell* params);

@@ -184,25 +184,25 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         SpareFunction,                                // 0x4000 a_spare_zor_function1
         a_is_player,                                  // 0x4001 a_is_player
         NotImplemented,                               // 0x4002 a_set_multi_position_state
-        NotImplemented,                               // 0x4003 a_inventory_add_item
-        NotImplemented,                               // 0x4004 a_inventory_remove_item
-        NotImplemented,                               // 0x4005 a_inventory_declare_use_on_self_item
-        NotImplemented,                               // 0x4006 a_inventory_contains_item
-        NotImplemented,                               // 0x4007 a_inventory_restore_item
+        a_inventory_add_item,                         // 0x4003 a_inventory_add_item
+        a_inventory_remove_item,                      // 0x4004 a_inventory_remove_item
+        a_inventory_declare_use_on_self_item,         // 0x4005 a_inventory_declare_use_on_self_item
+        a_inventory_contains_item,                    // 0x4006 a_inventory_contains_item
+        a_inventory_restore_item,                     // 0x4007 a_inventory_restore_item
         a_is_interaction_with_item,                   // 0x4008 a_is_interaction_with_item
-        NotImplemented,                               // 0x4009 a_inventory_declare_combination
+        a_inventory_declare_combination,              // 0x4009 a_inventory_declare_combination
         a_is_item_interaction,                        // 0x400A a_is_item_interaction
         a_is_item_in_use,                             // 0x400B a_is_item_in_use
         a_is_action,                                  // 0x400C a_is_action
-        NotImplemented,                               // 0x400D a_show_sfx_subtitle
+        a_show_sfx_subtitle,                          // 0x400D a_show_sfx_subtitle
         a_is_interaction,                             // 0x400E a_is_interaction
         a_cause_interaction,                          // 0x400F a_cause_interaction
         a_inventory_open_and_wait,                    // 0x4010 a_inventory_open_and_wait
-        NotImplemented,                               // 0x4011 a_speech_menu_add_option
+        a_speech_menu_add_option,                     // 0x4011 a_speech_menu_add_option
         a_speech_menu_run,                            // 0x4012 a_speech_menu_run
-        NotImplemented,                               // 0x4013 a_speech_menu_is_chosen
-        NotImplemented,                               // 0x4014 a_speech_menu_clear_choice
-        NotImplemented,                               // 0x4015 a_say_line
+        a_speech_menu_is_chosen,                      // 0x4013 a_speech_menu_is_chosen
+        a_speech_menu_clear_choice,                   // 0x4014 a_speech_menu_clear_choice
+        a_say_line,                                   // 0x4015 a_say_line
         r_logic_player,                               // 0x4016 r_logic_player
         a_is_item_used,                               // 0x4017 a_is_item_used
         a_is_item_used_by,                            // 0x4018 a_is_item_used_by
@@ -258,8 +258,8 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_remove_scope,                               // 0x404A a_remove_scope
         NotImplemented,                               // 0x404B a_is_any_box_in_logic_volume_and_stopped
         a_route_reverse_follow_path,                  // 0x404C a_route_reverse_follow_path
-        NotImplemented,                               // 0x404D a_notepad_discover_entry_with
-        NotImplemented,                               // 0x404E a_notepad_discover_entry
+        a_notepad_discover_entry_with,                // 0x404D a_notepad_discover_entry_with
+        a_notepad_discover_entry,                     // 0x404E a_notepad_discover_entry
         SpareFunction,                                // 0x404F a_spare_zor_function12
         a_music_enable_gain_for,                      // 0x4050 a_music_enable_gain_for
         a_music_layer_player_activity,                // 0x4051 a_music_layer_player_activity
@@ -476,7 +476,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x4124 a_qy_disable_texture_node_res_update
         NotImplemented,                               // 0x4125 a_qy_enable_area_node
         NotImplemented,                               // 0x4126 a_qy_disable_area_node
-        NotImplemented,                               // 0x4127 a_set_flashing_icon_enabled
+        a_set_flashing_icon_enabled,                  // 0x4127 a_set_flashing_icon_enabled
         NotImplemented,                               // 0x4128 a_facial_mood_timer
         a_preload_cutscene_animation,                 // 0x4129 a_preload_cutscene_animation
         a_pathfind_to_object,                         // 0x412A a_pathfind_to_object
@@ -489,7 +489,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         NotImplemented,                               // 0x4131 a_qy_on_stop_trigger_ambx
         NotImplemented,                               // 0x4132 a_qy_enable_ambx_node
         NotImplemented,                               // 0x4133 a_qy_disable_ambx_node
-        NotImplemented,                               // 0x4134 a_force_subtitles
+        a_force_subtitles,                            // 0x4134 a_force_subtitles
         a_stop_movie,                                 // 0x4135 a_stop_movie
         NotImplemented,                               // 0x4136 a_qy_disable_scene
         NotImplemented,                               // 0x4137 a_qy_enable_scene
