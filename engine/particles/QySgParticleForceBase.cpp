@@ -127,7 +127,7 @@ float QySgParticleForceBase::Strength(const QyDefParticleForceBase& definition,
   } else if (d->m_uiFalloffType == 1) {
     const float reach = m_fFalloffDistanceMultiplier * d->m_fFalloffDistance;
     const QyVector3 origin = QyTranslationOf(m);
-    const float distance = QyVector3::Length(particle.m_vPosition - origin);
+    const float distance = QyParticleLength(particle.m_vPosition - origin);
     if (distance > reach) return 0.0f;
     const float divisor = (d->m_fFalloffDistance + m_fReachOffset) * m_fFalloffDistanceMultiplier;
     // A zero reach, or a reach offset that cancels the distance, leaves no
@@ -140,16 +140,12 @@ float QySgParticleForceBase::Strength(const QyDefParticleForceBase& definition,
   return (d->m_fForce + m_fStrengthOffset) * m_fForceMultiplier * (particle.m_fForceMultiplier * f);
 }
 
-bool QySgParticleForceBase::StrengthStep(const QySgBasicParticle& particle, float& s) {
+bool QySgParticleForceBase::StrengthStep(const QySgBasicParticle& particle, const QyMatrix44& m, float& s) {
   if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED) || m_fForceMultiplier == 0.0f) return false;
   const QyDefParticleForceBase* d = GetForceDef();
   if (!d) return false;
-  s = Strength(*d, particle, GetWorldMatrix()) * QyParticleAffectorStep(m_pOwnerSystem);
+  s = Strength(*d, particle, m) * QyParticleAffectorStep(m_pOwnerSystem);
   return true;
-}
-
-void QySgParticleForceBase::Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u) {
-  particle.m_vVelocity = particle.m_vVelocity + QyVector3::Scale(s * w, u);
 }
 
 void QySgParticleForceBase::DebugRender() {

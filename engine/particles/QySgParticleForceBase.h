@@ -5,12 +5,14 @@
 
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/particles/QyParticleMaths.h"
+#include "engine/particles/QySgBasicParticle.h"
 
 class QyDefParticleForceBase;
 class QySgParticleSystemNode;
-struct QySgBasicParticle;
 
 /// A force changes the velocity of the particles it acts on by strength x
 /// step along a direction of its kind (point, directional, bidirectional,
@@ -83,14 +85,18 @@ class QySgParticleForceBase : public QySgTransformNode {
  protected:
   /// The common frame of every kind's `ApplyToParticle`: false unless the
   /// node is enabled with a non-zero `ForceMultiplier` and a definition;
-  /// else the strength x step in `s`.
-  bool StrengthStep(const QySgBasicParticle& particle, float& s);
+  /// else the strength x step in `s`, `m` being the node's world matrix.
+  bool StrengthStep(const QySgBasicParticle& particle, const QyMatrix44& m, float& s);
   /// velocity += s x w x u.
-  static void Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u);
+  static void Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u) {
+    particle.m_vVelocity = particle.m_vVelocity + QyParticleScale(s * w, u);
+  }
   /// `v` made unit length.
-  static QyVector3 Unit(QyVector3 v) {
-    v.Normalise();
-    return v;
+  static QyVector3 Unit(const QyVector3& v) { return QyParticleUnit(v); }
+  /// The world matrix, as `GetWorldMatrix` gives it, without the virtual
+  /// call (a force's pass reads it once per particle).
+  const QyMatrix44& ForceMatrix() const {
+    return GetWorldMatrixOfBuffer(QyFrameState::GetUpdateBufferIndex());
   }
 
  private:
