@@ -8,11 +8,11 @@
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/particles/QyDefParticleForceBase.h"
+#include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleMaths.h"
 #include "engine/particles/QySgBasicParticle.h"
-
-class QyDefParticleForceBase;
-class QySgParticleSystemNode;
+#include "engine/particles/QySgParticleSystemNode.h"
 
 /// A force changes the velocity of the particles it acts on by strength x
 /// step along a direction of its kind (point, directional, bidirectional,
@@ -120,6 +120,34 @@ class QySgParticleForceBase : public QySgTransformNode {
 /// infinite).
 float QyParticleFalloffPower(float base, std::int32_t power);
 
-/// The step that forces and collisions take a particle by: the
-/// owning system's step, else the scene's frame delta.
-float QyParticleAffectorStep(const QySgParticleSystemNode* owner);
+// Inline: a force's pass computes them for every particle.
+inline float QySgParticleForceBase::Strength(const QyDefParticleForceBase& definition,
+                                             const QySgBasicParticle& particle, const QyMatrix44& m) const {
+  const QyDefParticleForceBase* d = &definition;
+  float f = 0.0f;
+  if (d->m_uiFalloffType == 0) {
+    f = 1.0f;
+  } else if (d->m_uiFalloffType == 1) {
+    const float reach = m_fFalloffDistanceMultiplier * d->m_fFalloffDistance;
+    const QyVector3 origin = QyTranslationOf(m);
+    const float distance = QyParticleLength(particle.m_vPosition - origin);
+    if (distance > reach) return 0.0f;
+    const float divisor = (d->m_fFalloffDistance + m_fReachOffset) * m_fFalloffDistanceMultiplier;
+    // A zero reach, or a reach offset that cancels the distance, leaves no
+    // falloff curve: no strength rather than a division by 0.
+    if (reach != 0.0f && divisor != 0.0f) {
+      const float g = distance / divisor;
+      f = QyParticleFalloffPower(d->m_uiInverseFalloff ? g : 1.0f - g, d->m_iFalloffPower);
+    }
+  }
+  return (d->m_fForce + m_fStrengthOffset) * m_fForceMultiplier * (particle.m_fForceMultiplier * f);
+}
+
+inline bool QySgParticleForceBase::StrengthStep(const QySgBasicParticle& particle, const QyMatrix44& m,
+                                                float& s) {
+  if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED) || m_fForceMultiplier == 0.0f) return false;
+  const QyDefParticleForceBase* d = GetForceDef();
+  if (!d) return false;
+  s = Strength(*d, particle, m) * QyParticleAffectorStep(m_pOwnerSystem);
+  return true;
+}
