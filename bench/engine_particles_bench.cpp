@@ -10,7 +10,8 @@
 //   the same alive step over a plain std::vector of the records;
 // - the affector pass over 10,000 basic particles with 4 local forces, 2
 //   collisions and 1 anti-collision volume, against the same arithmetic as
-//   one inlined loop over plain arrays;
+//   one loop over plain arrays, with the engine's vector operations and
+//   with the particle code's inline ones;
 // - sphere and plane ray tests through the shapes, against plain functions
 //   on the same inputs; the cylinder (one matrix inverse per call) as a
 //   figure.
@@ -76,6 +77,7 @@
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleContainerTracer.h"
 #include "engine/particles/QyParticleDrawing.h"
+#include "engine/particles/QyParticleMaths.h"
 #include "engine/particles/QySgBasicParticleNode.h"
 #include "engine/particles/QySgBasicSingleMatParticleNode.h"
 #include "engine/particles/QySgDeathTriggerParticleNode.h"
@@ -529,8 +531,31 @@ void PoolAffectorPass(BasicWorld& world) {
   for (std::uint32_t i = 0; i < pool.GetCount(); ++i) world.System()->ApplyAffectors(*pool.GetLive(i), use);
 }
 
+// The vector operations of the plain passes: the engine's QyVector3 ones
+// (out of line), or the particle code's inline ones; both give the same
+// values.
+struct EngineVectorOps {
+  static QyVector3 Unit(QyVector3 v) {
+    v.Normalise();
+    return v;
+  }
+  static QyVector3 Scale(float s, const QyVector3& v) { return QyVector3::Scale(s, v); }
+  static float Dot(const QyVector3& a, const QyVector3& b) { return QyVector3::Dot(a, b); }
+  static QyVector3 Cross(const QyVector3& a, const QyVector3& b) { return QyVector3::Cross(a, b); }
+  static float Length(const QyVector3& v) { return QyVector3::Length(v); }
+};
+struct InlineVectorOps {
+  static QyVector3 Unit(const QyVector3& v) { return QyParticleUnit(v); }
+  static QyVector3 Scale(float s, const QyVector3& v) { return QyParticleScale(s, v); }
+  static float Dot(const QyVector3& a, const QyVector3& b) { return QyParticleDot(a, b); }
+  static QyVector3 Cross(const QyVector3& a, const QyVector3& b) { return QyParticleCross(a, b); }
+  static float Length(const QyVector3& v) { return QyParticleLength(v); }
+};
+
 // The same pass as one loop over plain arrays: the forces' and shapes'
-// arithmetic written out in the pass's order (lists walked last to first).
+// arithmetic written out in the pass's order (lists walked last to first),
+// with the vector operations of `Ops`.
+template <class Ops>
 struct PlainAffectors {
   explicit PlainAffectors(const QyParticleContainerBasic& pool) {
     for (std::uint32_t i = 0; i < pool.GetCount(); ++i) {
@@ -539,11 +564,8 @@ struct PlainAffectors {
       multiplier.push_back(pool.GetLive(i)->m_fForceMultiplier);
     }
   }
-  static QyVector3 Unit(QyVector3 v) {
-    v.Normalise();
-    return v;
-  }
-  static void Push(QyVector3& v, float s, float w, const QyVector3& u) { v = v + QyVector3::Scale(s * w, u); }
+  static QyVector3 Unit(const QyVector3& v) { return Ops::Unit(v); }
+  static void Push(QyVector3& v, float s, float w, const QyVector3& u) { v = v + Ops::Scale(s * w, u); }
   void Pass(float dt) {
     const QyVector3 secondAt(-3.0f, 0.0f, 1.0f);
     const QyVector3 pointAt(1.0f, 2.0f, 3.0f);
@@ -556,20 +578,20 @@ struct PlainAffectors {
       QyVector3& v = velocity[i];
       const float m = multiplier[i];
       Push(v, 0.5f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(p - secondAt));
-      Push(v, 1.0f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(QyVector3::Cross(p, z)));
+      Push(v, 1.0f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(Ops::Cross(p, z)));
       Push(v, -9.8f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(z));
       Push(v, 1.0f * 1.0f * (m * 1.0f) * dt, 1.0f, Unit(p - pointAt));
-      if (QyVector3::Length(p) - 2.0f < 0.0f) continue;  // shielded
-      const QyVector3 step = QyVector3::Scale(dt, v);
-      const float travel = QyVector3::Dot(step, step);
+      if (Ops::Length(p) - 2.0f < 0.0f) continue;  // shielded
+      const QyVector3 step = Ops::Scale(dt, v);
+      const float travel = Ops::Dot(step, step);
       const QyVector3 u = Unit(v);
       // The sphere (last in the list) first.
-      if (QyVector3::Length(p - sphereAt) - 3.0f >= 0.0f) {
+      if (Ops::Length(p - sphereAt) - 3.0f >= 0.0f) {
         const QyVector3 r = p - sphereAt;
-        const float a = QyVector3::Dot(u, u);
+        const float a = Ops::Dot(u, u);
         if (a != 0.0f) {
-          const float b = 2.0f * QyVector3::Dot(u, r);
-          const float q = b * b - 4.0f * a * (QyVector3::Dot(r, r) - 9.0f);
+          const float b = 2.0f * Ops::Dot(u, r);
+          const float q = b * b - 4.0f * a * (Ops::Dot(r, r) - 9.0f);
           if (q >= 0.0f) {
             const float t = (-b - std::sqrt(q)) / (2.0f * a);
             if (t > 0.0f && !(travel < t * t)) {
@@ -579,10 +601,10 @@ struct PlainAffectors {
           }
         }
       }
-      if (QyVector3::Dot(z, p - planeAt) >= 0.0f) {
-        const float den = QyVector3::Dot(z, -u);
+      if (Ops::Dot(z, p - planeAt) >= 0.0f) {
+        const float den = Ops::Dot(z, -u);
         if (!(den < 1e-10f)) {
-          const float t = QyVector3::Dot(z, p - planeAt) / den;
+          const float t = Ops::Dot(z, p - planeAt) / den;
           if (t > 0.0f && !(travel < t * t)) ++hits;
         }
       }
@@ -593,7 +615,8 @@ struct PlainAffectors {
   std::uint32_t hits = 0;
 };
 
-bool SameVelocities(const QyParticleContainerBasic& pool, const PlainAffectors& plain) {
+template <class Ops>
+bool SameVelocities(const QyParticleContainerBasic& pool, const PlainAffectors<Ops>& plain) {
   for (std::uint32_t i = 0; i < pool.GetCount(); ++i) {
     const QyVector3& a = pool.GetLive(i)->m_vVelocity;
     const QyVector3& b = plain.velocity[i];
@@ -604,24 +627,36 @@ bool SameVelocities(const QyParticleContainerBasic& pool, const PlainAffectors& 
 
 void BM_AffectorPass(benchmark::State& state) {
   BasicWorld world(true);
-  PlainAffectors plain(world.Pool());
+  PlainAffectors<EngineVectorOps> plain(world.Pool());
+  PlainAffectors<InlineVectorOps> inlined(world.Pool());
   PoolAffectorPass(world);
   plain.Pass(world.System()->GetStep());
+  inlined.Pass(world.System()->GetStep());
   BenchCheckEqual(plain.hits, 0u, "particles reaching a collision");
   BenchCheck(SameVelocities(world.Pool(), plain), "velocities after one pass");
+  BenchCheck(SameVelocities(world.Pool(), inlined), "velocities after one inlined pass");
   for (auto _ : state) PoolAffectorPass(world);
   state.SetItemsProcessed(state.iterations() * kParticles);
 }
 
-void BM_AffectorPassBaseline(benchmark::State& state) {
+template <class Ops>
+void AffectorPassBaseline(benchmark::State& state) {
   BasicWorld world(true);
-  PlainAffectors plain(world.Pool());
+  PlainAffectors<Ops> plain(world.Pool());
   const float dt = world.System()->GetStep();
   for (auto _ : state) {
     plain.Pass(dt);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kParticles);
+}
+
+void BM_AffectorPassBaseline(benchmark::State& state) {
+  AffectorPassBaseline<EngineVectorOps>(state);
+}
+
+void BM_AffectorPassInlinedBaseline(benchmark::State& state) {
+  AffectorPassBaseline<InlineVectorOps>(state);
 }
 
 // The basic pool update without affectors, against the same alive step over
@@ -1513,6 +1548,7 @@ BENCHMARK(BM_BasicPoolUpdate);
 BENCHMARK(BM_BasicPoolUpdateBaseline);
 BENCHMARK(BM_AffectorPass);
 BENCHMARK(BM_AffectorPassBaseline);
+BENCHMARK(BM_AffectorPassInlinedBaseline);
 BENCHMARK(BM_SphereRay);
 BENCHMARK(BM_SphereRayBaseline);
 BENCHMARK(BM_PlaneRay);

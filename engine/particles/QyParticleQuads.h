@@ -147,6 +147,15 @@ void QyDrawParticleQuads(const Pool& pool, Axes&& axes, std::uint32_t layer = QY
       QyPrimReservation reservation;
       if (prims->AddPrimitives(state.material.Get(), QY_PRIMITIVE_TRIANGLESTRIP, 6 * quads - 2, 4 * quads,
                                reservation, layer)) {
+        // Written as `SetVertex` and `SetIndex` write them (position with w
+        // 1, the coordinates into every texture set the chunk has), through
+        // pointers taken once per reservation.
+        float* position = reservation.m_pPositions;
+        std::uint32_t* colours = reservation.m_pColours;
+        float* uv0 = reservation.m_apTexCoords[0];
+        float* uv1 = reservation.m_apTexCoords[1];
+        std::uint16_t* indices = reservation.m_pIndices;
+        const std::uint32_t first = reservation.m_usFirstVertex;
         for (std::uint32_t q = 0; q < quads; ++q) {
           const auto& p = *pool.GetLive(group[done + q]);
           const QyVector3 m = p.m_vPosition + state.translation;
@@ -155,22 +164,32 @@ void QyDrawParticleQuads(const Pool& pool, Axes&& axes, std::uint32_t layer = QY
           QyVector3 u;
           axes(p, state, camera, m, r, u);
           const float* t = p.m_afTexRect;
-          const QyVector3 v0 = m + r + u;
-          const QyVector3 v1 = m - r + u;
-          const QyVector3 v2 = m + r - u;
-          const QyVector3 v3 = m - r - u;
-          const std::uint32_t v = 4 * q;
-          reservation.SetVertex(v, QyPrimVertex{v0.x, v0.y, v0.z, colour, t[0], t[3]});
-          reservation.SetVertex(v + 1, QyPrimVertex{v1.x, v1.y, v1.z, colour, t[2], t[3]});
-          reservation.SetVertex(v + 2, QyPrimVertex{v2.x, v2.y, v2.z, colour, t[0], t[1]});
-          reservation.SetVertex(v + 3, QyPrimVertex{v3.x, v3.y, v3.z, colour, t[2], t[1]});
-          std::uint32_t index = q == 0 ? 0 : 6 * q - 2;
+          const QyVector3 corners[4] = {m + r + u, m - r + u, m + r - u, m - r - u};
+          const float uv[8] = {t[0], t[3], t[2], t[3], t[0], t[1], t[2], t[1]};
+          for (std::uint32_t k = 0; k < 4; ++k) {
+            position[0] = corners[k].x;
+            position[1] = corners[k].y;
+            position[2] = corners[k].z;
+            position[3] = 1.0f;
+            position += 4;
+            colours[k] = colour;
+          }
+          colours += 4;
+          if (uv0) {
+            for (std::uint32_t k = 0; k < 8; ++k) uv0[k] = uv[k];
+            uv0 += 8;
+          }
+          if (uv1) {
+            for (std::uint32_t k = 0; k < 8; ++k) uv1[k] = uv[k];
+            uv1 += 8;
+          }
+          const auto v = static_cast<std::uint16_t>(first + 4 * q);
           if (q > 0) {
             // The join: the last vertex repeated, then the quad's first.
-            reservation.SetIndex(index++, v - 1);
-            reservation.SetIndex(index++, v);
+            *indices++ = static_cast<std::uint16_t>(v - 1);
+            *indices++ = v;
           }
-          for (std::uint32_t k = 0; k < 4; ++k) reservation.SetIndex(index + k, v + k);
+          for (std::uint16_t k = 0; k < 4; ++k) *indices++ = static_cast<std::uint16_t>(v + k);
         }
         prims->CommitPrimitives(reservation, 4 * quads, 6 * quads - 4, -1);
       }

@@ -6,6 +6,7 @@
 #include "engine/particles/QyDefParticleCollBase.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleManager.h"
+#include "engine/particles/QyParticleMaths.h"
 #include "engine/particles/QyParticleStrategies.h"
 #include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QySgParticleSystemNode.h"
@@ -83,13 +84,12 @@ int QySgParticleCollBase::ApplyToParticle(QySgBasicParticle& particle) {
   const QyVector4 position = QyVector4::FromPoint(particle.m_vPosition);
   const float distance = m_pShape->Distance(position);
   if (distance < 0.0f) return 0;
-  const QyVector3 step = QyVector3::Scale(dt, particle.m_vVelocity);
-  QyVector3 u = particle.m_vVelocity;
-  u.Normalise();
+  const QyVector3 step = QyParticleScale(dt, particle.m_vVelocity);
+  const QyVector3 u = QyParticleUnit(particle.m_vVelocity);
   float t = 0.0f;
   if (!m_pShape->RayIntersect(t, position, QyVector4(u.x, u.y, u.z, 0.0f)) || t <= 0.0f) return 0;
-  if (QyVector3::Dot(step, step) < t * t) return 0;
-  Respond(particle, particle.m_vPosition + QyVector3::Scale(t, u), u, distance, nullptr);
+  if (QyParticleDot(step, step) < t * t) return 0;
+  Respond(particle, particle.m_vPosition + QyParticleScale(t, u), u, distance, nullptr);
   return 1;
 }
 

@@ -118,40 +118,6 @@ float QySgParticleForceBase::ComputeStrength(const QySgBasicParticle& particle, 
   return d ? Strength(*d, particle, m) : 0.0f;
 }
 
-float QySgParticleForceBase::Strength(const QyDefParticleForceBase& definition,
-                                      const QySgBasicParticle& particle, const QyMatrix44& m) const {
-  const QyDefParticleForceBase* d = &definition;
-  float f = 0.0f;
-  if (d->m_uiFalloffType == 0) {
-    f = 1.0f;
-  } else if (d->m_uiFalloffType == 1) {
-    const float reach = m_fFalloffDistanceMultiplier * d->m_fFalloffDistance;
-    const QyVector3 origin = QyTranslationOf(m);
-    const float distance = QyVector3::Length(particle.m_vPosition - origin);
-    if (distance > reach) return 0.0f;
-    const float divisor = (d->m_fFalloffDistance + m_fReachOffset) * m_fFalloffDistanceMultiplier;
-    // A zero reach, or a reach offset that cancels the distance, leaves no
-    // falloff curve: no strength rather than a division by 0.
-    if (reach != 0.0f && divisor != 0.0f) {
-      const float g = distance / divisor;
-      f = QyParticleFalloffPower(d->m_uiInverseFalloff ? g : 1.0f - g, d->m_iFalloffPower);
-    }
-  }
-  return (d->m_fForce + m_fStrengthOffset) * m_fForceMultiplier * (particle.m_fForceMultiplier * f);
-}
-
-bool QySgParticleForceBase::StrengthStep(const QySgBasicParticle& particle, float& s) {
-  if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED) || m_fForceMultiplier == 0.0f) return false;
-  const QyDefParticleForceBase* d = GetForceDef();
-  if (!d) return false;
-  s = Strength(*d, particle, GetWorldMatrix()) * QyParticleAffectorStep(m_pOwnerSystem);
-  return true;
-}
-
-void QySgParticleForceBase::Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u) {
-  particle.m_vVelocity = particle.m_vVelocity + QyVector3::Scale(s * w, u);
-}
-
 void QySgParticleForceBase::DebugRender() {
   if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED)) return;
   const QyDefParticleForceBase* d = GetForceDef();

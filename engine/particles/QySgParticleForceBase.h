@@ -5,12 +5,14 @@
 
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgTransformNode.h"
-
-class QyDefParticleForceBase;
-class QySgParticleSystemNode;
-struct QySgBasicParticle;
+#include "engine/particles/QyDefParticleForceBase.h"
+#include "engine/particles/QyParticleDrawing.h"
+#include "engine/particles/QyParticleMaths.h"
+#include "engine/particles/QySgBasicParticle.h"
+#include "engine/particles/QySgParticleSystemNode.h"
 
 /// A force changes the velocity of the particles it acts on by strength x
 /// step along a direction of its kind (point, directional, bidirectional,
@@ -83,14 +85,18 @@ class QySgParticleForceBase : public QySgTransformNode {
  protected:
   /// The common frame of every kind's `ApplyToParticle`: false unless the
   /// node is enabled with a non-zero `ForceMultiplier` and a definition;
-  /// else the strength x step in `s`.
-  bool StrengthStep(const QySgBasicParticle& particle, float& s);
+  /// else the strength x step in `s`, `m` being the node's world matrix.
+  bool StrengthStep(const QySgBasicParticle& particle, const QyMatrix44& m, float& s);
   /// velocity += s x w x u.
-  static void Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u);
+  static void Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u) {
+    particle.m_vVelocity = particle.m_vVelocity + QyParticleScale(s * w, u);
+  }
   /// `v` made unit length.
-  static QyVector3 Unit(QyVector3 v) {
-    v.Normalise();
-    return v;
+  static QyVector3 Unit(const QyVector3& v) { return QyParticleUnit(v); }
+  /// The world matrix, as `GetWorldMatrix` gives it, without the virtual
+  /// call (a force's pass reads it once per particle).
+  const QyMatrix44& ForceMatrix() const {
+    return GetWorldMatrixOfBuffer(QyFrameState::GetUpdateBufferIndex());
   }
 
  private:
@@ -114,6 +120,34 @@ class QySgParticleForceBase : public QySgTransformNode {
 /// infinite).
 float QyParticleFalloffPower(float base, std::int32_t power);
 
-/// The step that forces and collisions take a particle by: the
-/// owning system's step, else the scene's frame delta.
-float QyParticleAffectorStep(const QySgParticleSystemNode* owner);
+// Inline: a force's pass computes them for every particle.
+inline float QySgParticleForceBase::Strength(const QyDefParticleForceBase& definition,
+                                             const QySgBasicParticle& particle, const QyMatrix44& m) const {
+  const QyDefParticleForceBase* d = &definition;
+  float f = 0.0f;
+  if (d->m_uiFalloffType == 0) {
+    f = 1.0f;
+  } else if (d->m_uiFalloffType == 1) {
+    const float reach = m_fFalloffDistanceMultiplier * d->m_fFalloffDistance;
+    const QyVector3 origin = QyTranslationOf(m);
+    const float distance = QyParticleLength(particle.m_vPosition - origin);
+    if (distance > reach) return 0.0f;
+    const float divisor = (d->m_fFalloffDistance + m_fReachOffset) * m_fFalloffDistanceMultiplier;
+    // A zero reach, or a reach offset that cancels the distance, leaves no
+    // falloff curve: no strength rather than a division by 0.
+    if (reach != 0.0f && divisor != 0.0f) {
+      const float g = distance / divisor;
+      f = QyParticleFalloffPower(d->m_uiInverseFalloff ? g : 1.0f - g, d->m_iFalloffPower);
+    }
+  }
+  return (d->m_fForce + m_fStrengthOffset) * m_fForceMultiplier * (particle.m_fForceMultiplier * f);
+}
+
+inline bool QySgParticleForceBase::StrengthStep(const QySgBasicParticle& particle, const QyMatrix44& m,
+                                                float& s) {
+  if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED) || m_fForceMultiplier == 0.0f) return false;
+  const QyDefParticleForceBase* d = GetForceDef();
+  if (!d) return false;
+  s = Strength(*d, particle, m) * QyParticleAffectorStep(m_pOwnerSystem);
+  return true;
+}

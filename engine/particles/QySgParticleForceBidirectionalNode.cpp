@@ -24,11 +24,11 @@ void QySgParticleForceBidirectionalNode::RegisterAttributes(QyAttributeList* /*a
 }
 
 void QySgParticleForceBidirectionalNode::ApplyToParticle(QySgBasicParticle& particle) {
+  const QyMatrix44& m = ForceMatrix();
   float s = 0.0f;
-  if (!StrengthStep(particle, s)) return;
-  const QyMatrix44& m = GetWorldMatrix();
+  if (!StrengthStep(particle, m, s)) return;
   const QyVector3 z = Unit(QyMatrixRow(m, 2));
-  float c = QyVector3::Dot(z, Unit(particle.m_vPosition - QyMatrixRow(m, 3)));
+  float c = QyParticleDot(z, Unit(particle.m_vPosition - QyMatrixRow(m, 3)));
   const auto* d = dynamic_cast<const QyDefParticleForceBidirectionalNode*>(GetForceDef());
   if (!d || !d->m_uiDirectionalFalloff) c = QyShapeSign(c);
   Push(particle, s, c, z);

@@ -28,13 +28,13 @@ constexpr float kDegrees = 0.017453292f;
 }  // namespace
 
 void QySgParticleForceConeNode::ApplyToParticle(QySgBasicParticle& particle) {
+  const QyMatrix44& m = ForceMatrix();
   float s = 0.0f;
-  if (!StrengthStep(particle, s)) return;
-  const QyMatrix44& m = GetWorldMatrix();
+  if (!StrengthStep(particle, m, s)) return;
   const auto* d = dynamic_cast<const QyDefParticleForceConeNode*>(GetForceDef());
   if (!d) return;
   const QyVector3 u = Unit(particle.m_vPosition - QyMatrixRow(m, 3));
-  const float c = QyVector3::Dot(Unit(QyMatrixRow(m, 2)), u);
+  const float c = QyParticleDot(Unit(QyMatrixRow(m, 2)), u);
   const float a = std::cos(d->m_fConeAngle * kDegrees);
   const float b = std::cos((d->m_fConeAngle + d->m_fFalloffAngle) * kDegrees);
   float w = 0.0f;

@@ -22,8 +22,8 @@ void QySgParticleForceDirectionalNode::RegisterAttributes(QyAttributeList* /*att
 }
 
 void QySgParticleForceDirectionalNode::ApplyToParticle(QySgBasicParticle& particle) {
+  const QyMatrix44& m = ForceMatrix();
   float s = 0.0f;
-  if (!StrengthStep(particle, s)) return;
-  const QyMatrix44& m = GetWorldMatrix();
+  if (!StrengthStep(particle, m, s)) return;
   Push(particle, s, 1.0f, Unit(QyMatrixRow(m, 2)));
 }

@@ -23,9 +23,9 @@ void QySgParticleForceFunnelNode::RegisterAttributes(QyAttributeList* /*attribut
 }
 
 void QySgParticleForceFunnelNode::ApplyToParticle(QySgBasicParticle& particle) {
+  const QyMatrix44& m = ForceMatrix();
   float s = 0.0f;
-  if (!StrengthStep(particle, s)) return;
-  const QyMatrix44& m = GetWorldMatrix();
+  if (!StrengthStep(particle, m, s)) return;
   const auto* d = dynamic_cast<const QyDefParticleForceFunnelNode*>(GetForceDef());
   QyMatrix44 inverse;
   // A matrix that cannot be inverted (a scale of 0) has no axis to pull to.
@@ -39,7 +39,7 @@ void QySgParticleForceFunnelNode::ApplyToParticle(QySgBasicParticle& particle) {
     k = rho < d->m_fInnerRadius ? 0.0f : (rho - d->m_fInnerRadius) / (d->m_fOuterRadius - d->m_fInnerRadius);
   }
   const QyVector3 n = QyVector3::TransformNormal(Unit(QyVector3(local.x, local.y, 0.0f)), m);
-  const QyVector3 u = Unit(QyVector3::Scale(-k * d->m_fDragMultiplier, n) +
-                           QyVector3::Scale((1.0f - k) * d->m_fPushMultiplier, QyMatrixRow(m, 2)));
+  const QyVector3 u = Unit(QyParticleScale(-k * d->m_fDragMultiplier, n) +
+                           QyParticleScale((1.0f - k) * d->m_fPushMultiplier, QyMatrixRow(m, 2)));
   Push(particle, s, 1.0f, u);
 }

@@ -20,8 +20,8 @@ void QySgParticleForcePointNode::RegisterAttributes(QyAttributeList* /*attribute
 }
 
 void QySgParticleForcePointNode::ApplyToParticle(QySgBasicParticle& particle) {
+  const QyMatrix44& m = ForceMatrix();
   float s = 0.0f;
-  if (!StrengthStep(particle, s)) return;
-  const QyMatrix44& m = GetWorldMatrix();
+  if (!StrengthStep(particle, m, s)) return;
   Push(particle, s, 1.0f, Unit(particle.m_vPosition - QyMatrixRow(m, 3)));
 }

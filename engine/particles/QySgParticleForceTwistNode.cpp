@@ -20,9 +20,8 @@ void QySgParticleForceTwistNode::RegisterAttributes(QyAttributeList* /*attribute
 }
 
 void QySgParticleForceTwistNode::ApplyToParticle(QySgBasicParticle& particle) {
+  const QyMatrix44& m = ForceMatrix();
   float s = 0.0f;
-  if (!StrengthStep(particle, s)) return;
-  const QyMatrix44& m = GetWorldMatrix();
-  Push(particle, s, 1.0f,
-       Unit(QyVector3::Cross(particle.m_vPosition - QyMatrixRow(m, 3), QyMatrixRow(m, 2))));
+  if (!StrengthStep(particle, m, s)) return;
+  Push(particle, s, 1.0f, Unit(QyParticleCross(particle.m_vPosition - QyMatrixRow(m, 3), QyMatrixRow(m, 2))));
 }

@@ -14,10 +14,16 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/effects/QySgSfxArcCylinderNode.h"
+#include "engine/particles/QyParticleContainerBasic.h"
+#include "engine/particles/QyParticleContainerLit.h"
 #include "engine/particles/QyParticleContainerStatic.h"
+#include "engine/particles/QyParticleContainerTracer.h"
+#include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgRain.h"
 #include "engine/particles/QySgStaticParticle.h"
+#include "engine/particles/QySgTracerParticle.h"
+#include "engine/render/QyPrimManager.h"
 #include "game/app/ZORApplicationPC.h"
 #include "platform/Platform.h"
 #include "tests/support/SampleInstallBuilder.h"
@@ -47,6 +53,13 @@ class CalvornWholeGameEffectsTest : public ::testing::Test {
       ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
       ASSERT_TRUE(run->Frames(count));
     });
+  }
+  // The pool at registry index `index` of the particle system named `name`,
+  // or null.
+  template <class Pool>
+  static Pool* PoolOf(const char* name, std::uint32_t index) {
+    auto* system = Find<QySgParticleSystemNode>(name);
+    return system ? static_cast<Pool*>(system->GetPool(index)) : nullptr;
   }
   template <class Node>
   static Node* Find(const char* name) {
@@ -118,6 +131,56 @@ TEST_F(CalvornWholeGameEffectsTest, TheSetsParticlesRiseItsRainFallsAndItsArcCyl
       stripVertices += vertices;
   }
   EXPECT_GE(stripVertices, 8u * 40u + 4u * (particles - particles / 4));
+}
+
+// Basic particles fall under their force and rest on their collision plane;
+// tracers carry a history along their flight; lit particles are drawn;
+// particles dying over (9, 1, 2) trigger the burst emitter, which spawns
+// again at each death.
+TEST_F(CalvornWholeGameEffectsTest, ParticlesRestOnTheirPlaneTrailAreLitAndFireTheBurstAsTheyDie) {
+  ASSERT_EQ(StartAndRun(90), "") << desktop.debugText();
+  const auto* fall = PoolOf<QyParticleContainerBasic>(SampleInstallBuilder::kFallingSystemInstance,
+                                                      QyParticleContainerBasic::GetBasicIndex());
+  ASSERT_NE(fall, nullptr);
+  ASSERT_GT(fall->GetCount(), 0u);
+  std::uint32_t resting = 0;
+  for (std::uint32_t i = 0; i < fall->GetCount(); ++i) {
+    const QySgBasicParticle& p = *fall->GetLive(i);
+    EXPECT_GE(p.m_vPosition.y, 0.49f) << "particle " << i << " went through the plane";
+    EXPECT_LE(p.m_vPosition.y, 2.5f) << "particle " << i << " pushed down only";
+    if (p.m_vPosition.y < 0.6f && QyVector3::Length(p.m_vVelocity) == 0.0f) ++resting;
+  }
+  EXPECT_GT(resting, 0u) << "particles stopped on the plane";
+
+  const auto* trails = PoolOf<QyParticleContainerTracer>(SampleInstallBuilder::kTrailSystemInstance,
+                                                         QyParticleContainerTracer::GetTracerIndex());
+  ASSERT_NE(trails, nullptr);
+  ASSERT_GT(trails->GetCount(), 0u);
+  std::uint32_t ribbons = 0;
+  for (std::uint32_t i = 0; i < trails->GetCount(); ++i) {
+    const QySgTracerParticle& p = *trails->GetLive(i);
+    if (QyVector3::Length(p.m_avHistory[0] - p.m_avHistory[QySgTracerParticle::HISTORY_POINTS - 1]) > 0.01f)
+      ++ribbons;
+  }
+  EXPECT_GT(ribbons, 0u) << "tracers with a history along their flight";
+  auto* lit = PoolOf<QyParticleContainerLit>(SampleInstallBuilder::kTrailSystemInstance,
+                                             QyParticleContainerLit::GetLitIndex());
+  ASSERT_NE(lit, nullptr);
+  ASSERT_GT(lit->GetCount(), 0u);
+  // Drawn, each particle's colour comes through the lit pool's strips.
+  QyPrimManager* prims = QyPrimManager::Find();
+  ASSERT_NE(prims, nullptr);
+  prims->BeginWindow();
+  lit->Render();
+  EXPECT_GT(prims->GetOpenBatchCount(), 0u) << "the lit particles' strips";
+  prims->BeginWindow();
+
+  // One burst of 3 at the start; each death of the dying particles (10 a
+  // second, living 0.3 s) triggers another.
+  const auto* burst = PoolOf<QyParticleContainerStatic>(SampleInstallBuilder::kBurstSystemInstance,
+                                                        QyParticleContainerStatic::GetStaticIndex());
+  ASSERT_NE(burst, nullptr);
+  EXPECT_GT(burst->GetCount(), 3u) << "bursts fired by deaths";
 }
 
 }  // namespace

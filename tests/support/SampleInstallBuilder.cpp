@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/QyClassId.h"
 #include "engine/core/QyFileManager.h"
@@ -472,6 +473,94 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
                                           TextElement("ScaleY", "0.2")));
   elements += ProjectElement("I-QPAM:QPRr",
                              TextElement("Name", kRainInstance) + TextElement("Definition", kRain) + shown);
+  // A system of `name`: its definition, one emitter per entry of `emitters`
+  // (the emitter's fields, then its one particle type's tag and fields),
+  // and its instance.
+  struct Emitted {
+    std::string emitterFields;
+    std::string typeTag;
+    std::string typeFields;
+  };
+  const auto system = [&](const std::string& name, const std::vector<Emitted>& emitters,
+                          const std::string& children) {
+    std::string made = ProjectElement("DeQPAM:QPSD", TextElement("Name", name) + shown);
+    for (std::size_t i = 0; i < emitters.size(); ++i) {
+      const std::string emitterName = name + "Emitter" + (i == 0 ? "" : std::to_string(i));
+      made += ProjectElement(
+          "DeQPAM:QPED", TextElement("Name", emitterName) + TextElement("QyParent", "QPAM?QPSD?" + name) +
+                             shown + ProjectElement("QyDefParticleEmitterNode", emitters[i].emitterFields));
+      made += ProjectElement("DeQPAM:" + emitters[i].typeTag,
+                             TextElement("Name", name + "Type" + (i == 0 ? "" : std::to_string(i))) +
+                                 TextElement("QyParent", "QPAM?QPED?" + emitterName) + shown +
+                                 emitters[i].typeFields);
+    }
+    made += children;
+    made += ProjectElement("I-QPAM:QPSI",
+                           TextElement("Name", name + ":0") + TextElement("Definition", name) + shown);
+    return made;
+  };
+  const auto life = [](const char* seconds) {
+    return ProjectElement("QyDefParticleNodeBase",
+                          TextElement("MinLife", seconds) + TextElement("MaxLife", seconds));
+  };
+  const auto size = [](const char* half) {
+    const std::string v = std::string(half) + " " + half + " " + half;
+    return ProjectElement("QyDefStaticParticleNode", TextElement("SclMin", v) + TextElement("SclMax", v));
+  };
+  // Basic particles let go over (7, 2, 3.5), pushed down by a directional
+  // force (its z axis turned to -y) and stopped on a collision plane at
+  // height 0.5 (its z axis turned to +y).
+  elements += system(
+      kFallingSystem,
+      {{TextElement("SpawnRatePps", "20.0") + TextElement("PosMin", "6.5 2.0 3.0") +
+            TextElement("PosMax", "7.5 2.5 4.0") + TextElement("VelMin", "0.0") +
+            TextElement("VelMax", "0.0"),
+        "QPPB", life("10.0") + size("0.05")}},
+      ProjectElement(
+          "DeQPAM:QPFL",
+          TextElement("Name", std::string(kFallingSystem) + "Force") +
+              TextElement("QyParent", std::string("QPAM?QPSD?") + kFallingSystem) + shown +
+              ProjectElement("QyDefTransformNode", TextElement("yj", "0.0") + TextElement("yk", "1.0") +
+                                                       TextElement("zj", "-1.0") + TextElement("zk", "0.0")) +
+              ProjectElement("QyDefParticleForceBase",
+                             TextElement("Force", "20.0") + TextElement("FalloffType", "00000000"))) +
+          ProjectElement("DeQPAM:QPCP",
+                         TextElement("Name", std::string(kFallingSystem) + "Floor") +
+                             TextElement("QyParent", std::string("QPAM?QPSD?") + kFallingSystem) + shown +
+                             ProjectElement("QyDefTransformNode",
+                                            TextElement("yj", "0.0") + TextElement("yk", "-1.0") +
+                                                TextElement("zj", "1.0") + TextElement("zk", "0.0") +
+                                                TextElement("TransY", "0.5")) +
+                             ProjectElement("QyDefParticleCollBase", TextElement("Type", "00000003"))));
+  // Tracers and lit particles thrown out from under the warm light at
+  // (4, 3, 4).
+  const std::string thrown = TextElement("SpawnRatePps", "20.0") + TextElement("PosMin", "3.5 1.5 3.5") +
+                             TextElement("PosMax", "4.5 2.0 4.5") + TextElement("VelMin", "1.0") +
+                             TextElement("VelMax", "2.0") + TextElement("DirMin", "-1.0 0.0 -1.0") +
+                             TextElement("DirMax", "1.0 1.0 1.0");
+  elements +=
+      system(kTrailSystem,
+             {{thrown, "QPPT", life("1.5") + size("0.05")}, {thrown, "QPPL", life("1.5") + size("0.1")}}, "");
+  // A system whose bursts wait for a trigger (one burst of 3 at the start),
+  // and particles over (9, 1, 2) whose deaths place, trigger and update the
+  // burst's emitter where they die.
+  elements += system(kBurstSystem,
+                     {{TextElement("ConstantSpawn", "00000000") + TextElement("SpawnRatePps", "3.0") +
+                           TextElement("NumSpawnings", "00000001") + TextElement("PosMin", "0.0 0.0 0.0") +
+                           TextElement("PosMax", "0.0 0.0 0.0"),
+                       "QPPS", life("100.0") + size("0.05")}},
+                     "");
+  elements += system(kDyingSystem,
+                     {{TextElement("SpawnRatePps", "10.0") + TextElement("PosMin", "8.5 1.0 1.5") +
+                           TextElement("PosMax", "9.5 1.5 2.5") + TextElement("VelMin", "0.0") +
+                           TextElement("VelMax", "0.0"),
+                       "QPPG", life("0.3") + size("0.05")}},
+                     "");
+  elements += ProjectElement("I-QPAM:QPPg",
+                             TextElement("Name", kDyingTypeInstance) +
+                                 ProjectElement("QySgDeathTriggerParticleNode",
+                                                TextElement("UpdateTriggerNode", "00000001") +
+                                                    TextElement("TriggerNode1", kBurstEmitterInstance)));
   elements += ProjectElement("DeQMSX:QXSC", TextElement("Name", kArcCylinder) + shown);
   elements += ProjectElement("I-QMSX:QXSc", TextElement("Name", kArcCylinderInstance) +
                                                 TextElement("Definition", kArcCylinder) + shown);

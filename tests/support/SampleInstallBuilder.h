@@ -119,6 +119,21 @@ class SampleInstallBuilder {
   static constexpr const char* kParticleSystemInstance = "SampleSparks:0";
   static constexpr const char* kRainInstance = "SampleRain:0";
   static constexpr const char* kArcCylinderInstance = "SampleArc:0";
+  /// With them: basic particles let go over (7, 2, 3.5), pushed down by a
+  /// directional force and stopped by a collision plane at height 0.5;
+  /// tracer and lit particles thrown out from under the warm light; a system
+  /// whose burst emitter waits for triggers; and death-trigger particles over
+  /// (9, 1, 2) whose deaths place, trigger and update that emitter.
+  static constexpr const char* kFallingSystem = "SampleFall";
+  static constexpr const char* kFallingSystemInstance = "SampleFall:0";
+  static constexpr const char* kTrailSystem = "SampleTrails";
+  static constexpr const char* kTrailSystemInstance = "SampleTrails:0";
+  static constexpr const char* kBurstSystem = "SampleBurst";
+  static constexpr const char* kBurstSystemInstance = "SampleBurst:0";
+  static constexpr const char* kBurstEmitterInstance = "SampleBurstEmitter:0";
+  static constexpr const char* kDyingSystem = "SampleDying";
+  static constexpr const char* kDyingSystemInstance = "SampleDying:0";
+  static constexpr const char* kDyingTypeInstance = "SampleDyingType:0";
   /// Adds the set's effects (above).
   SampleInstallBuilder& AddEffects();
 
