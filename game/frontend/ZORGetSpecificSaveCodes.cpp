@@ -16,7 +16,7 @@ constexpr std::int32_t kMaxPlace = 0xfff;
 
 ZORBoxPuzzleManager* ZORGetSpecificSaveCodes::Puzzles() const {
   if (m_puzzles) return m_puzzles;
-  auto* module = dynamic_cast<XQLogicForChaptersForSets*>(XQLogicCore::GetLogicModule());
+  auto* module = dynamic_cast<XQLogicForChaptersForSets*>(XQLogicCore::FindLogicModule());
   auto* objects = module ? dynamic_cast<ZORObjectManagerForSets*>(module->GetObjectManager()) : nullptr;
   return objects ? &objects->GetBoxPuzzleManager() : nullptr;
 }

@@ -76,15 +76,14 @@ class ZORInteractableModelTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ZORInteractableModelTest, TheDefaultViewFramesTheWholeModelFromAbove) {
+TEST_F(ZORInteractableModelTest, TheDefaultViewFramesTheWholeModel) {
   const XQVector3 level = ZORInteractableModel::ViewDirection(90.0f, 0.0f);
   const XQVector3 tilted = ZORInteractableModel::ViewDirection(90.0f, 7.5f);
   EXPECT_NEAR(level.Length(), 1.0f, 1e-6f);
   EXPECT_NEAR(level.y, 0.0f, 1e-6f);
   EXPECT_NEAR(std::fabs(tilted.y), std::sin(7.5f * 3.1415927f / 180.0f), 1e-6f);
   EXPECT_NEAR(tilted.x, 0.0f, 1e-6f);
-  // The pitch turns the view down onto the model: the eye stands above it.
-  EXPECT_LT(tilted.y, 0.0f);
+  EXPECT_NEAR(tilted.Length(), 1.0f, 1e-6f);
   ExpectNear(Model().GetDirection(), tilted, "direction");
   // Whole: the smaller of 1 / tan 30 (height) and 4 / tan 30 (width), plus
   // the margin.

@@ -18,7 +18,7 @@
 namespace {
 
 XQLoaderQy* Loader() {
-  XQPlatform* platform = XQPlatform::GetPlatform();
+  XQPlatform* platform = XQPlatform::FindPlatform();
   return platform ? platform->GetLoader() : nullptr;
 }
 

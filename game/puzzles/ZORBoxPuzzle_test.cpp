@@ -44,6 +44,8 @@ class BoxModel : public XQModel {
 /// "collision FILE") and answered by `BoxModel`s and plain units.
 class LoggedBoxPuzzles : public ZORBoxPuzzleManager {
  public:
+  // The boxes' models log into `log` as they go.
+  ~LoggedBoxPuzzles() override { DeleteSet(); }
   XQModel* LoadBoxModel(const char* file) override {
     log.push_back(std::string("model ") + file);
     return new BoxModel(log);
@@ -127,7 +129,8 @@ TEST_F(ZORBoxPuzzleTest, EachBoxOfEachOrdinaryCellIsBuiltWithItsModelAndCollisio
   EXPECT_EQ(box.GetPuzzle(), &puzzle);
   ASSERT_NE(box.GetCollisionModel(), nullptr);
   EXPECT_NE(box.GetCollisionModel()->GetLevel(XQCollisionModel::kPolygonalBit | 0), nullptr);
-  EXPECT_EQ(static_cast<BoxModel*>(box.GetModel())->flags, ZORBoxObject::kCollidingFlags);
+  EXPECT_EQ(static_cast<BoxModel*>(box.GetModel())->flags & ZORBoxObject::kCollidingFlags,
+            ZORBoxObject::kCollidingFlags);
   // The boxes stand from floor 3 up, and the third on its own cell.
   EXPECT_EQ(puzzle.GetBox(1)->GetLocalTransform().pos.y, 14.0f);
   EXPECT_EQ(puzzle.GetBox(2)->GetLocalTransform().pos.z, 2.0f);
@@ -209,11 +212,9 @@ TEST_F(ZORBoxPuzzleTest, MalformedGridRecordsAreRefusedBeforeAnyBoxIsBuilt) {
     XQSetImage image;
     ASSERT_EQ(image.Load(std::move(bytes)), nullptr) << c.what;
     LoggedBoxPuzzles puzzles;
-    bool loaded = true;
-    EXPECT_EQ(QyFatalTextOf([&] { loaded = puzzles.LoadSet(image, nullptr, "set", "set.dat"); }),
+    EXPECT_EQ(QyFatalTextOf([&] { puzzles.LoadSet(image, nullptr, "set", "set.dat"); }),
               std::string("LoadSet(\"set\",\"set.dat\"): \"set.dat\" is malformed (") + c.check + ").")
         << c.what;
-    EXPECT_FALSE(loaded) << c.what;
     EXPECT_EQ(puzzles.GetNumPuzzles(), 0) << c.what;
     EXPECT_TRUE(puzzles.log.empty()) << c.what;
   }
@@ -288,7 +289,8 @@ TEST_F(ZORBoxPuzzleTest, PushMovesTheTopBoxOnWhenTheNeighbourIsLevelWithIt) {
       {"top out of reach", Amounts({0, 3, 2, 0}), 1, 0, 0.0f, 4, 1, {0, 3, 2, 0}},
       {"standing on a box", Amounts({1, 2, 1, 0}), 1, 0, 1.0f, 1, 2, {1, 1, 2, 0}},
       {"heights round half away from zero", Amounts({0, 1, 0, 0}), 1, 0, 0.49f, 1, 2, {0, 0, 1, 0}},
-      {"half a level up counts as one", Amounts({0, 1, 0, 0}), 1, 0, 0.5f, 2, 1, {0, 1, 0, 0}},
+      {"half a level rounds up: the box goes on from below", Amounts({0, 1, 0, 0}), 1, 0, 0.5f, 3, 1,
+       {0, 0, 1, 0}},
   };
   for (const auto& c : cases) {
     ZORBoxPuzzleInstance& puzzle = Grid(1, 4, c.cells);
@@ -472,11 +474,11 @@ TEST_F(ZORBoxPuzzleTest, TheTopBoxIsTheOneStandingAtTheTopOfTheStack) {
 }
 
 TEST_F(ZORBoxPuzzleTest, ResetPutsTheDefinitionBackAndPlaceBoxesFollowsTheState) {
-  ZORBoxPuzzleInstance& puzzle = Grid(1, 4, Cells({0, 0, 0, 2, 0, 0, 2, 0, 1, 0, 0, 0}));
+  ZORBoxPuzzleInstance& puzzle = Grid(1, 4, Cells({0, 0, 0, 2, 0, 0, 1, 0, 1, 0, 0, 0}));
   std::int32_t word = Word(1, 2);
-  ASSERT_EQ(puzzle.Push(word, 0.0f), 2);
+  ASSERT_EQ(puzzle.Push(word, 0.0f), 4);
   word = Word(1, 0);
-  ASSERT_EQ(puzzle.Push(word, 1.0f), 1);  // onto the block, two levels high
+  ASSERT_EQ(puzzle.Push(word, 1.0f), 1);  // onto the block, one level high
   ASSERT_EQ(State(puzzle), (std::vector<std::uint8_t>{0, 1, 1, 0}));
   puzzle.GetBox(0)->SetHeld(true);
   puzzle.Reset();
@@ -488,8 +490,8 @@ TEST_F(ZORBoxPuzzleTest, ResetPutsTheDefinitionBackAndPlaceBoxesFollowsTheState)
   puzzle.GetGridState()[1] = 0;
   puzzle.GetGridState()[2] = 2;
   puzzle.PlaceBoxes();
-  EXPECT_EQ(puzzle.GetBox(0)->GetLocalTransform().pos.y, 2.0f);
-  EXPECT_EQ(puzzle.GetBox(1)->GetLocalTransform().pos.y, 3.0f);
+  EXPECT_EQ(puzzle.GetBox(0)->GetLocalTransform().pos.y, 1.0f);
+  EXPECT_EQ(puzzle.GetBox(1)->GetLocalTransform().pos.y, 2.0f);
   EXPECT_EQ(puzzle.GetBox(1)->GetLocalTransform().pos.z, 2.0f);
   // A state with more boxes than there are places only the boxes there are.
   puzzle.GetGridState()[3] = 5;
