@@ -75,13 +75,7 @@ void ZORBoxObject::SetEnabled(bool enabled) {
 
 XQVector3 ZORBoxObject::GetCentre() const {
   const XQMatrix4& frame = m_frame->GetLocalTransform();
-  XQVector3 centre = frame.pos;
-  XQVector3 half = frame.right;
-  half *= 0.5f;
-  centre += half;
-  half = frame.at;
-  half *= 0.5f;
-  centre += half;
-  centre.y += 0.5f;
-  return centre;
+  return XQVector3(frame.pos.x + 0.5f * frame.right.x + 0.5f * frame.at.x,
+                   frame.pos.y + 0.5f * frame.right.y + 0.5f * frame.at.y + 0.5f,
+                   frame.pos.z + 0.5f * frame.right.z + 0.5f * frame.at.z);
 }
