@@ -163,8 +163,14 @@ std::int32_t ZORBoxPuzzleInstance::GetCellAt(const XQVector3& position, float he
   const float dz = position.z - d.origin.z;
   const float localX = dx * m_cos - dz * m_sin;
   const float localZ = dx * m_sin + dz * m_cos;
-  std::int64_t i = RoundHalfAway(static_cast<double>(localX / d.rowSpacing));
-  std::int64_t j = RoundHalfAway(static_cast<double>(localZ / d.columnSpacing));
+  // Rounded halves away from zero; a cell index far off the grid (or not a
+  // number) addresses nothing, whatever the facing.
+  const float roundedI = std::round(localX / d.rowSpacing);
+  const float roundedJ = std::round(localZ / d.columnSpacing);
+  if (!(roundedI >= -1.0f && roundedI <= static_cast<float>(d.rows) + 1.0f)) return -1;
+  if (!(roundedJ >= -1.0f && roundedJ <= static_cast<float>(d.columns) + 1.0f)) return -1;
+  std::int64_t i = static_cast<std::int64_t>(roundedI);
+  std::int64_t j = static_cast<std::int64_t>(roundedJ);
 
   float b = heading - d.rotation;
   if (!std::isfinite(b)) return -1;
