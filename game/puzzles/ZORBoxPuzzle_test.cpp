@@ -289,7 +289,13 @@ TEST_F(ZORBoxPuzzleTest, PushMovesTheTopBoxOnWhenTheNeighbourIsLevelWithIt) {
       {"top out of reach", Amounts({0, 3, 2, 0}), 1, 0, 0.0f, 4, 1, {0, 3, 2, 0}},
       {"standing on a box", Amounts({1, 2, 1, 0}), 1, 0, 1.0f, 1, 2, {1, 1, 2, 0}},
       {"heights round half away from zero", Amounts({0, 1, 0, 0}), 1, 0, 0.49f, 1, 2, {0, 0, 1, 0}},
-      {"half a level rounds up: the box goes on from below", Amounts({0, 1, 0, 0}), 1, 0, 0.5f, 3, 1,
+      {"half a level rounds up: the box goes on from below",
+       Amounts({0, 1, 0, 0}),
+       1,
+       0,
+       0.5f,
+       3,
+       1,
        {0, 0, 1, 0}},
   };
   for (const auto& c : cases) {
