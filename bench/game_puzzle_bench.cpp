@@ -3,12 +3,29 @@
 // GUI) against a plain baseline in the same run: creating and destroying
 // the same beam containers and strip controls alone. Before timing, both
 // sides must make the same number of controls.
+//
+// The box puzzle's hot paths, in the same run:
+//
+// A volume test: ZORBoxPuzzleInstance::IsAnyBoxInVolume over 50 boxes, none
+// inside, against a plain loop of XQFrustum::ContainsPoint over the same 50
+// centres kept in a std::vector. Before timing, both are checked to find no
+// box.
+//
+// A cell look-up: ZORBoxPuzzleInstance::GetCellAt on a turned 10 x 10 grid,
+// against its transform, rounding and quarter-turn choice written out
+// inline. Before timing, both are checked to give the same word for every
+// probe.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "bench/BenchCheck.h"
+#include "game/puzzles/ZORBoxObject.h"
+#include "game/puzzles/ZORBoxPuzzleInstance.h"
 #include "game/puzzles/ZORHackingBeam.h"
 #include "game/puzzles/ZORHackingGrid.h"
 #include "gui/Control.h"
@@ -16,6 +33,7 @@
 #include "gui/Entry.h"
 #include "tests/support/HackingLayoutWriter.h"
 #include "tests/support/HackingPuzzleWorld.h"
+#include "xq/maths/XQFrustum.h"
 
 namespace {
 
@@ -127,6 +145,132 @@ void BM_BaselineCreateSameControls(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Bench().Baseline());
 }
 BENCHMARK(BM_BaselineCreateSameControls);
+
+// --- Box puzzles ---
+
+// A puzzle of one row of 50 cells, one box on each.
+std::unique_ptr<ZORBoxPuzzleInstance> RowOfBoxes() {
+  std::vector<ZORBoxPuzzleInstance::Cell> cells(50, ZORBoxPuzzleInstance::Cell{1, 0, 0});
+  auto puzzle = std::make_unique<ZORBoxPuzzleInstance>("GRID_row", 1u, 50u, cells);
+  for (int i = 0; i < 50; ++i) puzzle->AddBox(std::make_unique<ZORBoxObject>(puzzle.get()), 0.0f);
+  puzzle->Reset();
+  return puzzle;
+}
+
+// A box far away from the row: x, y and z in [100, 101].
+XQFrustum FarVolume() {
+  XQFrustum volume;
+  const float planes[6][4] = {{-1, 0, 0, 100}, {1, 0, 0, -101}, {0, -1, 0, 100},
+                              {0, 1, 0, -101}, {0, 0, -1, 100}, {0, 0, 1, -101}};
+  for (int i = 0; i < 6; ++i) {
+    volume.m_planes[i].m_normal = XQVector3(planes[i][0], planes[i][1], planes[i][2]);
+    volume.m_planes[i].m_distance = planes[i][3];
+  }
+  return volume;
+}
+
+bool PlainAnyInVolume(const std::vector<XQVector3>& centres, const XQFrustum& volume) {
+  for (const XQVector3& c : centres) {
+    if (volume.ContainsPoint(c)) return true;
+  }
+  return false;
+}
+
+void BM_IsAnyBoxInVolume(benchmark::State& state) {
+  const auto puzzle = RowOfBoxes();
+  const XQFrustum volume = FarVolume();
+  BenchCheck(!puzzle->IsAnyBoxInVolume(volume, true), "no box in the far volume");
+  for (auto _ : state) benchmark::DoNotOptimize(puzzle->IsAnyBoxInVolume(volume, true));
+}
+BENCHMARK(BM_IsAnyBoxInVolume);
+
+void BM_IsAnyBoxInVolume_PlainLoop(benchmark::State& state) {
+  const auto puzzle = RowOfBoxes();
+  std::vector<XQVector3> centres;
+  for (std::uint32_t i = 0; i < puzzle->GetNumBoxes(); ++i) centres.push_back(puzzle->GetBox(i)->GetCentre());
+  const XQFrustum volume = FarVolume();
+  BenchCheck(!PlainAnyInVolume(centres, volume), "no centre in the far volume");
+  for (auto _ : state) benchmark::DoNotOptimize(PlainAnyInVolume(centres, volume));
+}
+BENCHMARK(BM_IsAnyBoxInVolume_PlainLoop);
+
+constexpr float kRotation = 0.4f;
+constexpr float kSpacing = 1.25f;
+
+std::unique_ptr<ZORBoxPuzzleInstance> TurnedGrid() {
+  ZORBoxPuzzleDefinition definition;
+  definition.name = "GRID_turned";
+  definition.rows = 10;
+  definition.columns = 10;
+  definition.rotation = kRotation;
+  definition.rowSpacing = kSpacing;
+  definition.columnSpacing = kSpacing;
+  definition.origin = XQVector3(3.0f, 0.0f, -2.0f);
+  auto puzzle = std::make_unique<ZORBoxPuzzleInstance>(definition);
+  puzzle->FinishBuild();
+  return puzzle;
+}
+
+struct Probe {
+  XQVector3 at;
+  float heading;
+};
+
+std::vector<Probe> Probes() {
+  std::vector<Probe> probes;
+  for (int i = 0; i < 64; ++i) {
+    const float f = static_cast<float>(i);
+    probes.push_back({XQVector3(3.0f + std::fmod(f * 1.7f, 12.0f), 0.5f, -2.0f + std::fmod(f * 2.3f, 12.0f)),
+                      std::fmod(f * 0.9f, 6.2831855f) - 3.1415927f});
+  }
+  return probes;
+}
+
+// GetCellAt written out for this grid: origin, spacing and rotation known.
+std::int32_t InlineCellAt(const Probe& p) {
+  const float s = std::sin(kRotation);
+  const float c = std::cos(kRotation);
+  const float dx = p.at.x - 3.0f;
+  const float dz = p.at.z + 2.0f;
+  std::int64_t i = static_cast<std::int64_t>(std::round((dx * c - dz * s) / kSpacing));
+  std::int64_t j = static_cast<std::int64_t>(std::round((dx * s + dz * c) / kSpacing));
+  float b = p.heading - kRotation;
+  while (b > 3.1415927f) b -= 6.2831855f;
+  while (b < -3.1415927f) b += 6.2831855f;
+  std::uint32_t d = 2;
+  if (std::fabs(b) < 0.7853982f) {
+    d = 0;
+    i -= 1;
+  } else if (std::fabs(b - 1.5707964f) < 0.7853982f) {
+    d = 3;
+  } else if (std::fabs(b + 1.5707964f) < 0.7853982f) {
+    d = 1;
+    i -= 1;
+    j -= 1;
+  } else {
+    j -= 1;
+  }
+  if (i < 0 || j < 0 || i >= 10 || j >= 10) return -1;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(i * 10 + j) | d << 28);
+}
+
+void BM_GetCellAt(benchmark::State& state) {
+  const auto puzzle = TurnedGrid();
+  const std::vector<Probe> probes = Probes();
+  for (const Probe& p : probes) BenchCheckEqual(puzzle->GetCellAt(p.at, p.heading), InlineCellAt(p), "cell");
+  for (auto _ : state) {
+    for (const Probe& p : probes) benchmark::DoNotOptimize(puzzle->GetCellAt(p.at, p.heading));
+  }
+}
+BENCHMARK(BM_GetCellAt);
+
+void BM_GetCellAt_Inline(benchmark::State& state) {
+  const std::vector<Probe> probes = Probes();
+  for (auto _ : state) {
+    for (const Probe& p : probes) benchmark::DoNotOptimize(InlineCellAt(p));
+  }
+}
+BENCHMARK(BM_GetCellAt_Inline);
 
 }  // namespace
 

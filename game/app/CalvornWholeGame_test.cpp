@@ -33,9 +33,13 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/characters/ZORActorAgile.h"
+#include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "game/puzzles/ZORBoxObject.h"
+#include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "game/puzzles/ZORHackingGrid.h"
 #include "game/puzzles/ZORHackingGridEntryHolder.h"
 #include "game/saves/JOVRichSaveGame.h"
@@ -317,6 +321,58 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
     EXPECT_FLOAT_EQ(at.x, x);
     EXPECT_FLOAT_EQ(at.z, z);
   }
+}
+
+TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoadAndTheCityMapOpens) {
+  TempDirectory documents;
+  desktop.setDocumentsFolder(documents.File("Documents"));
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ZORLogic& logic = *Game().GetLogic();
+  const auto puzzleOfSet = [&]() -> ZORBoxPuzzleInstance* {
+    auto* objects = dynamic_cast<ZORObjectManagerForSets*>(logic.GetObjectManager());
+    return objects ? objects->GetBoxPuzzleManager().FindPuzzle(SampleInstallBuilder::kBoxGrid) : nullptr;
+  };
+  ZORBoxPuzzleInstance* puzzle = puzzleOfSet();
+  ASSERT_NE(puzzle, nullptr) << "the set's grid made a puzzle";
+  ASSERT_EQ(puzzle->GetNumBoxes(), 1u);
+  EXPECT_NE(puzzle->GetBox(0)->GetModel(), nullptr) << "the crate's model loaded";
+  EXPECT_FLOAT_EQ(puzzle->GetBox(0)->GetLocalTransform().pos.x, SampleInstallBuilder::kBoxGridOrigin[0]);
+
+  // Pushed one cell on from the ground, where the player's carry leaves it.
+  std::int32_t word = 0;
+  ASSERT_EQ(puzzle->Push(word, 0.0f), 1);
+  puzzle->PlaceBoxes();
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "");
+  const std::unique_ptr<XQSaveGameImage> body = ZORWriteSaveGame(logic);
+  ASSERT_NE(body, nullptr);
+  JOVRichSaveGame save;
+  save.SetSaveGame(body.get());
+  std::string path;
+  ASSERT_TRUE(MakeSaveFilePath(u"boxes", path));
+  ASSERT_EQ(ZORSaveIntoSlot("", path, save), ZORSaveSlotResult::Done);
+
+  // Played on: the puzzle is reset; then the slot is loaded back.
+  puzzle->Reset();
+  const std::unique_ptr<XQSaveGameImage> loaded = ZORCheckSaveGameFile(path);
+  ASSERT_NE(loaded, nullptr);
+  bool restored = false;
+  ASSERT_EQ(QyFatalTextOf([&] { restored = logic.RestoreGame(loaded.get(), path.c_str(), false); }), "");
+  ASSERT_TRUE(restored);
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "") << desktop.debugText();
+  puzzle = puzzleOfSet();
+  ASSERT_NE(puzzle, nullptr);
+  EXPECT_EQ(puzzle->GetGridState()[0], 0);
+  EXPECT_EQ(puzzle->GetGridState()[1], 1);
+  EXPECT_FLOAT_EQ(puzzle->GetBox(0)->GetLocalTransform().pos.z,
+                  SampleInstallBuilder::kBoxGridOrigin[2] + 1.0f);
+
+  // The city map opens on its own layer.
+  ZORCityMap& map = *logic.GetCityMap();
+  ASSERT_EQ(QyFatalTextOf([&] { map.ShowMap("city"); }), "");
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "") << desktop.debugText();
+  EXPECT_TRUE(map.IsActive());
+  EXPECT_EQ(map.GetState(), ZORInteractableModelBase::kOpen);
+  EXPECT_GT(map.GetFade(), 0.0f) << "its layer fades in";
 }
 
 TEST_F(CalvornWholeGameTest, TheHackingPuzzleAScriptStartsIsSolvedInThePlayingGame) {

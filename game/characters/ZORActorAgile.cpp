@@ -855,7 +855,7 @@ bool ZORActorAgile::CanGrabClimb() const {
     if (!m_inContactWithFloor || (m_collidingMarkupFlags & 0x1) == 0) return false;
     const XQObject* object = m_collidingVerticalWall.m_object;
     if (!object || object->m_type != kTypeBox) return true;
-    if (const auto* moving = dynamic_cast<const ZORBoxObject*>(object); moving && moving->IsMoving())
+    if (const auto* moving = dynamic_cast<const ZORBoxObject*>(object); moving && moving->IsHeld())
       return false;
     float top = 0.0f;
     bool boxes = false;
@@ -1611,7 +1611,7 @@ void ZORActorAgile::UpdateBoxMode() {
   facing.Normalise();
   const XQVector3 side(transform.right.x, 0.0f, transform.right.z);
   const float a = Dot(transform.at, m_targetPanVector);
-  XQObject* box = hasCell ? puzzle->GetTopBoxOfCell(wall.m_boxPuzzleCellIdentifier[0]) : nullptr;
+  XQObject* box = hasCell ? puzzle->GetTopBox(wall.m_boxPuzzleCellIdentifier[0]) : nullptr;
   const XQVector3& feet = m_workingPosition;
 
   if (a > kAlongWallRequest) {
@@ -1701,7 +1701,7 @@ void ZORActorAgile::LinkObject(XQObject* object, const XQVector3& direction, flo
   float offset = 0.0f;
   BoneOffset(offset);
   m_linkedObjectInitialDistance = offset;
-  if (auto* box = dynamic_cast<ZORBoxObject*>(object)) box->SetMoving(true);
+  if (auto* box = dynamic_cast<ZORBoxObject*>(object)) box->SetHeld(true);
 }
 
 void ZORActorAgile::UpdateLinkedObject() {
@@ -1739,8 +1739,8 @@ void ZORActorAgile::UnlinkObject() {
       XQVector3(m_linkedObjectInitialPosition.x + dir.x * d, m_linkedObjectInitialPosition.y + dir.y * d,
                 m_linkedObjectInitialPosition.z + dir.z * d);
   object->SetLocalTransform(transform, 0);
-  if (auto* box = dynamic_cast<ZORBoxObject*>(object); box && box->IsMoving()) {
+  if (auto* box = dynamic_cast<ZORBoxObject*>(object); box && box->IsHeld()) {
     box->SetArrived(true);
-    box->SetMoving(false);
+    box->SetHeld(false);
   }
 }

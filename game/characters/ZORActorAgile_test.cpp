@@ -791,7 +791,8 @@ class ZORActorAgileBoxTest : public ZORActorAgileTest {
   }
 
   FakeBoxGrid* m_grid = nullptr;
-  ZORBoxObject m_box{nullptr};
+  FakeBoxGrid m_boxOwner;
+  ZORBoxObject m_box{&m_boxOwner};
 };
 
 TEST_F(ZORActorAgileBoxTest, PushesAndPullsAskThePuzzleAndLinkTheBox) {
@@ -806,10 +807,10 @@ TEST_F(ZORActorAgileBoxTest, PushesAndPullsAskThePuzzleAndLinkTheBox) {
   EXPECT_EQ(m_grid->moves[0], "push 0 0");
   EXPECT_EQ(m_actor.GetLinkedObject(), &m_box);
   EXPECT_EQ(m_actor.m_linkedObjectTargetDistance, 1.0f);
-  EXPECT_TRUE(m_box.IsMoving());
+  EXPECT_TRUE(m_box.IsHeld());
   EXPECT_FALSE(m_box.HasArrived());
   m_actor.UnlinkObject();
-  EXPECT_FALSE(m_box.IsMoving());
+  EXPECT_FALSE(m_box.IsHeld());
   EXPECT_TRUE(m_box.HasArrived());
 
   struct Case {
@@ -869,9 +870,9 @@ TEST_F(ZORActorAgileBoxTest, ABoxOnTheMoveCannotBeClimbed) {
   m_actor.m_inContactWithFloor = 1;
   m_actor.m_collidingMarkupFlags = 0x1;
   EXPECT_TRUE(m_actor.CanGrabClimb());
-  m_box.SetMoving(true);
+  m_box.SetHeld(true);
   EXPECT_FALSE(m_actor.CanGrabClimb());
-  m_box.SetMoving(false);
+  m_box.SetHeld(false);
   EXPECT_TRUE(m_actor.CanGrabClimb());
 }
 

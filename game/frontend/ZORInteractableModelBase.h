@@ -1,38 +1,139 @@
 #pragma once
 // A screen that shows one 3D model over the game.
 
-/// The screen of an interactable model (the city map, the manuscript): the
-/// player points at the model's parts and picks one. So far it holds whether
-/// it is shown, whether its GUI links are connected and whether the game's
-/// interface is hidden; the model, its windows and its camera come with the
-/// screens. Owned by the game logic. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Gui {
+class Gui;
+}
+class QySgNode;
+class ZORInputPolicy;
+class ZORInteractableModel;
+class ZORLogic;
+class ZORMouseController;
+
+/// The screen of an interactable model (the city map, the manuscript): one
+/// model shown over the game under a GUI screen. The player points at the
+/// model's parts, whose names the screen shows, and clicks one to select
+/// it: the view glides to frame that part and the scripts learn which part
+/// was chosen. Scripts then zoom back out, clear the selection or close the
+/// screen. States: closed (0) --Show--> open (2) --Close--> closing (1)
+/// --the UI layer has faded out, next `Update`--> closed. The model stays
+/// loaded between showings (a second `Show` of the same name reuses it)
+/// until `DeleteModel` (every set change). Owned by the game logic; the
+/// game application hides it with the whole interface. Main thread only.
 class ZORInteractableModelBase {
  public:
-  ZORInteractableModelBase() = default;
-  virtual ~ZORInteractableModelBase() = default;
+  static constexpr std::int32_t kClosed = 0;
+  static constexpr std::int32_t kClosing = 1;
+  static constexpr std::int32_t kOpen = 2;
+  /// The framing margin unless a screen sets another.
+  static constexpr float kDefaultFramingMargin = 0.25f;
+  /// Both fields of view of the screen's camera, in degrees, and its
+  /// aspect ratio.
+  static constexpr float kFieldOfView = 60.0f;
+  static constexpr float kAspectRatio = 0.75f;
+
+  /// A closed screen named `name` (its UI window takes the name followed by
+  /// "UI") of the logic `logic`, its layers in `gui` (none: a screen
+  /// without GUI, as tools and tests make).
+  ZORInteractableModelBase(const char* name, ZORLogic* logic, Gui::Gui* gui);
+  /// Releases the model.
+  virtual ~ZORInteractableModelBase();
   ZORInteractableModelBase(const ZORInteractableModelBase&) = delete;
   ZORInteractableModelBase& operator=(const ZORInteractableModelBase&) = delete;
 
-  /// Connects the GUI links of the screen's layer.
-  virtual void ConnectLinks() { m_bLinksConnected = true; }
-  /// Hides the screen (`hide`) while the game's interface is hidden, or
-  /// lets it show again.
-  virtual void SetHidden(bool hide) { m_bHidden = hide; }
+  // --- The screen's operations, in slot order ---
 
-  /// Whether the screen is shown to the player.
-  bool IsShown() const { return m_bShown; }
-  void SetShown(bool shown) { m_bShown = shown; }
-  bool AreLinksConnected() const { return m_bLinksConnected; }
-  /// Advances the screen's closing fade by `dt`.
-  virtual void Update(float /*dt*/) {}
-  /// Whether the screen is open (or closing).
-  bool IsActive() const { return m_bShown; }
-  /// Closed, its model released: as at the start of a game.
-  virtual void Reset() { m_bShown = false; }
-  bool IsHidden() const { return m_bHidden; }
+  /// Told when the selection was cleared; nothing here.
+  virtual void OnSelectionCleared() {}
+  /// Marks which entities below `entityRoot` may be picked.
+  virtual void ApplyPickFlags(QySgNode* entityRoot) = 0;
+  /// The model's view back to its default; the active flag cleared.
+  virtual void Reset();
+  /// Connects the value and event links of the screen's UI layer.
+  virtual void ConnectLinks() { m_linksConnected = true; }
+  /// Shows the text of a part (its name without the entity prefix).
+  virtual void ShowText(const char* partName) = 0;
+  /// Fades the text away.
+  virtual void HideText() = 0;
+  /// Hides the screen (`hide`, or whenever it is not active) or shows it
+  /// again; shown, the mouse follows the model's mouse flag (asserts
+  /// "m_pModel.IsValid()").
+  virtual void SetHidden(bool hide);
+  /// The screen's UI layer alpha / 255 (0 to 1).
+  virtual float GetFade() const = 0;
+  /// The model becomes unpickable; closing.
+  virtual void Close();
+  /// The model's view reset, the model pickable; open.
+  virtual void Open();
+
+  // --- Scripts and the logic ---
+
+  /// Shows the model `modelName` of `folder`: the loaded one again when it
+  /// has that name (its view reset, transparent until the next fade
+  /// step), else a newly loaded one; active, then `Open`.
+  void Show(const char* modelName, const char* folder);
+  /// Closed, the model released, not active (a set change).
+  void DeleteModel();
+  /// Once per logic step: a closing screen whose UI layer has faded out is
+  /// closed and `Reset`.
+  void Update();
+  /// Clears the model's selection (nothing without a model), then
+  /// `OnSelectionCleared`.
+  void ResetSelection();
+  /// The model glides back to its default view (nothing without a model).
+  void ZoomOut();
+  /// Whether a part is selected (false without a model).
+  bool HasSelection() const;
+  /// Whether the selected part's name is exactly `name` (false without a
+  /// model or a name).
+  bool IsSelectedEntity(const char* name) const;
+
+  /// Set from `Show` until the screen is reset or its model deleted; the
+  /// player logic leaves the screen's player mode when it falls.
+  bool IsActive() const { return m_active != 0; }
+  /// Open or closing.
+  bool IsShown() const { return m_state != kClosed; }
+  std::int32_t GetState() const { return m_state; }
+  /// For tools and tests: the screen as though shown (open and active,
+  /// without a model) or closed.
+  void SetShown(bool shown);
+  bool AreLinksConnected() const { return m_linksConnected; }
+  /// Whether the game's interface hides the screen.
+  bool IsHidden() const { return m_hidden; }
+  /// Whether the screen's windows and scene roots are enabled.
+  bool AreWindowsEnabled() const { return m_windowsEnabled; }
+
+  const std::string& GetName() const { return m_name; }
+  ZORInteractableModel* GetModel() const { return m_model.get(); }
+  float GetFramingMargin() const { return m_framingMargin; }
+  ZORLogic* GetLogic() const { return m_logic; }
+  Gui::Gui* GetGui() const { return m_gui; }
+  /// The game's mouse controller and input policy, or null.
+  ZORMouseController* GetMouseController() const;
+  ZORInputPolicy* GetInputPolicy() const;
+
+ protected:
+  /// A new model `modelName` of `folder` for this screen (the engine's
+  /// file through the platform's files).
+  virtual std::unique_ptr<ZORInteractableModel> CreateModel(const char* modelName, const char* folder);
+  void SetFramingMargin(float margin) { m_framingMargin = margin; }
+  void SetLinksConnected() { m_linksConnected = true; }
 
  private:
-  bool m_bShown = false;
-  bool m_bLinksConnected = false;
-  bool m_bHidden = false;
+  void EnableWindows(bool enabled) { m_windowsEnabled = enabled; }
+
+  std::string m_name;
+  ZORLogic* m_logic;
+  Gui::Gui* m_gui;
+  float m_framingMargin = kDefaultFramingMargin;
+  std::unique_ptr<ZORInteractableModel> m_model;
+  std::int32_t m_state = kClosed;
+  std::int32_t m_active = 0;
+  bool m_windowsEnabled = false;
+  bool m_linksConnected = false;
+  bool m_hidden = false;
 };

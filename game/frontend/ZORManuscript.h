@@ -1,14 +1,59 @@
 #pragma once
 // The manuscript screen.
 
+#include <memory>
+#include <string>
+
 #include "game/frontend/ZORInteractableModelBase.h"
 #include "gui/GString.h"
 
-/// The manuscript the player leafs through, with the image of the part
-/// under the cursor, which the cursor shows. Its pages come with the screen.
-/// Owned by the game logic. Main thread only.
+namespace Gui {
+class Layer;
+class MessageEmpty;
+template <typename T>
+class ValueOut;
+template <typename Owner, typename M>
+class MessageSlot;
+}  // namespace Gui
+
+/// An old document shown as a 3D model whose every part can be examined:
+/// hovering a part shows its localized description ("Selection" of the
+/// owner "MANU"), clicking selects it, and the exit button (the "Exit"
+/// signal of "Manuscript") closes the screen. The model is deleted when
+/// the closing fade ends, so every showing loads it afresh. Owned by the
+/// game logic. Main thread only.
 class ZORManuscript : public ZORInteractableModelBase {
  public:
+  static constexpr const char* kScreenName = "Manuscript";
+  static constexpr const char* kFolder = "Data/Global/Graphics/Objects/Manuscript/";
+
+  /// The screen of `logic` with its layers "MANU_Root_Layer",
+  /// "MANU_Text_Layer" and "MANU_Exit_Layer" in `gui` (asserted
+  /// "m_pUILayer", "m_pTextLayer", "m_pExitLayer"; each hidden at once).
+  explicit ZORManuscript(ZORLogic* logic = nullptr, Gui::Gui* gui = nullptr);
+  ~ZORManuscript() override;
+
+  /// Shows the manuscript model `modelName`.
+  void ShowManuscript(const char* modelName);
+  /// Fades the exit layer in (`show`) or out; the screen stays as it is.
+  virtual void ShowExit(bool show);
+
+  /// Every entity of the model may be picked.
+  void ApplyPickFlags(QySgNode* entityRoot) override;
+  void Reset() override;
+  void ConnectLinks() override;
+  void ShowText(const char* partName) override;
+  void HideText() override;
+  void SetHidden(bool hide) override;
+  float GetFade() const override;
+  void Close() override;
+  void Open() override;
+
+  /// The key of the text shown last (empty after `Reset`).
+  const std::string& GetLastKey() const { return m_lastKey; }
+  /// The text the "Selection" value holds.
+  const Gui::GString<char16_t>& GetText() const;
+
   /// The name of the image the cursor shows over the manuscript (empty:
   /// none).
   const char* GetImageName() const { return m_imageName.c_str(); }
@@ -16,5 +61,13 @@ class ZORManuscript : public ZORInteractableModelBase {
   void SetImageName(const char* name) { m_imageName.Assign(name); }
 
  private:
+  void OnExit();
+
+  std::unique_ptr<Gui::ValueOut<Gui::GString<char16_t>>> m_pText;
+  std::unique_ptr<Gui::MessageSlot<ZORManuscript, Gui::MessageEmpty>> m_pExitSlot;
+  Gui::Layer* m_pUILayer = nullptr;
+  Gui::Layer* m_pTextLayer = nullptr;
+  Gui::Layer* m_pExitLayer = nullptr;
+  std::string m_lastKey;
   Gui::GString<char> m_imageName;
 };

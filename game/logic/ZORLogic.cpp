@@ -39,6 +39,7 @@
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "game/saves/ZORSaveGame.h"
+#include "gui/Gui.h"
 #include "xq/audio/XQAudioMusicSystem.h"
 #include "xq/audio/XQAudioSpeechSystem.h"
 #include "xq/graphics/XQRendererQy.h"
@@ -98,6 +99,18 @@ Gui::Gui* ApplicationGui() {
   return application ? application->GetGui() : nullptr;
 }
 
+// The model screens play on their own layers of the application's screen
+// file; a screen without them (a test's minimal screen) keeps inert ones.
+std::unique_ptr<ZORCityMap> MakeCityMap(ZORLogic* logic) {
+  Gui::Gui* gui = ApplicationGui();
+  return std::make_unique<ZORCityMap>(logic, gui && gui->FindLayer("CITYMAP_Layer") ? gui : nullptr);
+}
+
+std::unique_ptr<ZORManuscript> MakeManuscript(ZORLogic* logic) {
+  Gui::Gui* gui = ApplicationGui();
+  return std::make_unique<ZORManuscript>(logic, gui && gui->FindLayer("MANU_Root_Layer") ? gui : nullptr);
+}
+
 }  // namespace
 
 ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
@@ -105,11 +118,11 @@ ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
       m_ptrInventoryManager(std::make_unique<ZORInventoryManager>(this)),
       m_ptrNotepadManager(std::make_unique<ZORNotepadManager>(this)),
       m_ptrSpeechMenu(std::make_unique<ZORSpeechMenu>()),
-      m_ptrCityMap(std::make_unique<ZORCityMap>()),
+      m_ptrCityMap(MakeCityMap(this)),
       m_ptrSpeechLine(std::make_unique<ZORSpeechLine>(this, ApplicationGui())),
       m_ptrButtonMap(std::make_unique<ZORButtonMap>()),
       m_pPDA(std::make_unique<ZORPDA>()),
-      m_ptrManuscript(std::make_unique<ZORManuscript>()),
+      m_ptrManuscript(MakeManuscript(this)),
       m_ptrInvUI(std::make_unique<ZORInventoryUI>()),
       m_ptrSpeechUI(std::make_unique<ZORSpeechUI>()),
       m_pHackingPuzzle(std::make_unique<ZORHackingPuzzle>()),
@@ -203,7 +216,9 @@ void ZORLogic::Restart() {
   m_ptrSpeechLine.reset();
   m_ptrSpeechLine = std::make_unique<ZORSpeechLine>(this, m_pInterfaceGui);
   m_ptrSpeechLine->ConnectLinks();
-  m_ptrCityMap = std::make_unique<ZORCityMap>();
+  // One city map at a time: its GUI value goes with it.
+  m_ptrCityMap.reset();
+  m_ptrCityMap = MakeCityMap(this);
   m_ptrCityMap->Reset();
   MakeAIObjects();
   GetCore()->ClearForcedParameters();

@@ -769,6 +769,17 @@ XQNamedDataValue* HeaderSingle(XQNamedDataStore& header, const char* key, std::i
 }
 
 constexpr const char* kCellsFault = "numCells < XQ_STRLEN_XLARGE";
+constexpr const char* kBoxesFault = "numBoxes <= puzzle->GetNumBoxes()";
+
+// Whether the state's boxes (the sum of its digits) fit among the puzzle's
+// box objects; otherwise the assertion, naming the puzzle.
+bool StateFitsBoxes(const char* state, const ZORBoxPuzzleInstance& puzzle) {
+  std::uint64_t numBoxes = 0;
+  for (const char* c = state; *c != '\0'; ++c) numBoxes += static_cast<std::uint64_t>(*c - '0');
+  if (numBoxes <= puzzle.GetNumBoxes()) return true;
+  XQFatalError(__FILE__, __LINE__, "Assert failure: (%s) in '%s'", kBoxesFault, puzzle.GetName().c_str());
+  return false;
+}
 
 // The first check of the saved puzzles' records that fails (the assertion's
 // condition), or null; `count` gets "num_box_puzzles".
@@ -1012,6 +1023,13 @@ void ZORLogicCore::RestoreBoxPuzzles() {
   const XQNamedDataValue* ptrStateRecord = HeaderArray(*header, "box_puzzle_states", XQ_NDT_STRING);
 
   ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
+  // No state may hold more boxes than its puzzle has: one that does stops
+  // the restore before any puzzle changes.
+  for (std::int32_t i = 0; i < anInteger; ++i) {
+    const char* name = ptrNames->GetString(i);
+    const ZORBoxPuzzleInstance* puzzle = puzzles && name[0] != '\0' ? puzzles->FindPuzzle(name) : nullptr;
+    if (puzzle && !StateFitsBoxes(ptrStateRecord->GetString(i), *puzzle)) return;
+  }
   for (std::int32_t i = 0; i < anInteger; ++i) {
     const char* name = ptrNames->GetString(i);
     ZORBoxPuzzleInstance* puzzle = puzzles && name[0] != '\0' ? puzzles->FindPuzzle(name) : nullptr;
@@ -1143,6 +1161,7 @@ void ZORLogicCore::ApplyBoxPuzzleStates() {
       continue;
     }
     if (std::strchr(boxPuzzleState, '1') == nullptr) continue;
+    if (!StateFitsBoxes(boxPuzzleState, *puzzle)) continue;
     std::uint8_t* cells = puzzle->GetGridState();
     for (std::size_t c = 0; c < length; ++c) cells[c] = static_cast<std::uint8_t>(boxPuzzleState[c] - '0');
     puzzle->PlaceBoxes();
@@ -1365,8 +1384,8 @@ void ZORLogicCore::ResetInteractMapAndScreens() {
     map->Reset();
   }
   ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
-  logic->GetCityMap()->Reset();
-  logic->GetManuscript()->Reset();
+  logic->GetCityMap()->DeleteModel();
+  logic->GetManuscript()->DeleteModel();
 }
 
 void ZORLogicCore::ResetPdaAndPlayerEvent() {

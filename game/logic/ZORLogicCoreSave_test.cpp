@@ -16,6 +16,7 @@
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/puzzles/ZORBoxObject.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/FakeXQAudioManager.h"
@@ -62,10 +63,14 @@ std::string Variables() {
          GameObjectBlock("gate", "\tS:\tbox_puzzle_name = \"none\"\r\n\tM:\tbox_state = \"1\"\r\n");
 }
 
-// A 2 x 2 grid with two boxes on its first cell and a fixed block on its last.
+// A 2 x 2 grid with two boxes on its first cell and a fixed block on its
+// last, with twelve box objects to place.
 std::unique_ptr<ZORBoxPuzzleInstance> Yard(const char* name = "GRID_yard") {
-  return std::make_unique<ZORBoxPuzzleInstance>(
+  auto yard = std::make_unique<ZORBoxPuzzleInstance>(
       name, 2u, 2u, std::vector<ZORBoxPuzzleInstance::Cell>{{2, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 1}});
+  for (int i = 0; i < 12; ++i) yard->AddBox(std::make_unique<ZORBoxObject>(yard.get()), 0.0f);
+  yard->Reset();
+  return yard;
 }
 
 }  // namespace
@@ -224,7 +229,9 @@ TEST_F(ZORLogicCoreSaveTest, SavedPuzzlesComeBackWithFlagsAndCells) {
   EXPECT_EQ(yard->m_isFrozen, 1);
   const std::vector<std::uint8_t> cells(yard->GetGridState(), yard->GetGridState() + 4);
   EXPECT_EQ(cells, (std::vector<std::uint8_t>{0, 1, 8, 3}));
-  EXPECT_EQ(yard->GetNumBoxesPlaced(), 12u);
+  // The last box stands third on the fixed block, one level high.
+  const XQVector3 last = yard->GetBox(11)->GetLocalTransform().pos;
+  EXPECT_TRUE(last == XQVector3(1.0f, 3.0f, 1.0f)) << last.x << " " << last.y << " " << last.z;
 }
 
 // Every array is checked before a puzzle changes.
@@ -294,6 +301,47 @@ TEST_F(ZORLogicCoreSaveTest, PuzzlesNamedOrSizedOtherwiseAreReported) {
          "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"111\"\r\n");
   EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreBoxPuzzles(); }),
             "Saved box puzzle 'GRID_yard' has 3 cells but puzzle in Object Manager has 4");
+}
+
+// A state holding more boxes than the puzzle has would place boxes that
+// do not exist: it is refused before any puzzle changes. Fewer boxes are
+// placed, and the spare ones stay where they stand.
+TEST_F(ZORLogicCoreSaveTest, SavedStatesWithMoreBoxesThanThePuzzleAreRefused) {
+  ZORBoxPuzzleInstance* yard = Puzzles().AddPuzzle(Yard());
+  ZORBoxPuzzleInstance* dock = Puzzles().AddPuzzle(Yard("GRID_dock"));
+  auto header = [](const char* yardState, const char* dockState) {
+    return std::string(
+               "\tS:\tmemory_save_safe_locator = \"\"\r\n\tI:\tnum_box_puzzles = 2\r\n"
+               "\tS[2]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n\t\t[1] = \"GRID_dock\"\r\n"
+               "\tB[2]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = FALSE\r\n\t\t[1] = FALSE\r\n"
+               "\tB[2]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = TRUE\r\n\t\t[1] = TRUE\r\n"
+               "\tS[2]:\tbox_puzzle_states\r\n\t\t[0] = \"") +
+           yardState + "\"\r\n\t\t[1] = \"" + dockState + "\"\r\n";
+  };
+  Header(header("1000", "8860"));
+  EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreBoxPuzzles(); }),
+            "Assert failure: (numBoxes <= puzzle->GetNumBoxes()) in 'GRID_dock'");
+  for (const ZORBoxPuzzleInstance* puzzle : {yard, dock}) {
+    EXPECT_TRUE(puzzle->IsEnabled());
+    EXPECT_EQ(puzzle->m_isFrozen, 0);
+    EXPECT_EQ(puzzle->GetGridState()[0], 2);
+  }
+
+  const XQVector3 spare = yard->GetBox(1)->GetLocalTransform().pos;
+  Header(header("0100", "8400"));
+  Core().RestoreBoxPuzzles();
+  EXPECT_EQ(std::vector<std::uint8_t>(yard->GetGridState(), yard->GetGridState() + 4),
+            (std::vector<std::uint8_t>{0, 1, 0, 0}));
+  EXPECT_EQ(yard->GetBox(0)->GetLocalTransform().pos.z, 1.0f);
+  EXPECT_TRUE(yard->GetBox(1)->GetLocalTransform().pos == spare);
+  EXPECT_EQ(dock->GetGridState()[0], 8);
+
+  // The same for a logic object's state on a set change.
+  yard->Reset();
+  Vars().SetValue("crates", "box_state", XQ_NDT_MUTABLE_STRING, "8815", XQNDS_NOT_AN_ARRAY, nullptr, true);
+  EXPECT_EQ(QyFatalTextOf([&] { Core().ApplyBoxPuzzleStates(); }),
+            "Assert failure: (numBoxes <= puzzle->GetNumBoxes()) in 'GRID_yard'");
+  EXPECT_EQ(yard->GetGridState()[0], 2);
 }
 
 TEST_F(ZORLogicCoreSaveTest, LogicObjectsKeepTheirPuzzlesAcrossSetChanges) {

@@ -265,8 +265,8 @@ void ZORLogic::RunPlayerLogic(float dt) {
     m_interactQuiet = 0;
     m_nextRefreshTime = LogicClock() + kRefreshInterval;
   }
-  GetCityMap()->Update(dt);
-  GetManuscript()->Update(dt);
+  GetCityMap()->Update();
+  GetManuscript()->Update();
   switch (mode) {
     case ZOR_PLAYER_MODE_UNDEFINED:
       ReportAssert(__FILE__, __LINE__, "false");

@@ -234,7 +234,10 @@ void ZORObjectManagerForSets::LoadSet(const char* setName, const char* path) {
   ZORPathFinder::Instance().LoadFlightPaths(FlightPathFile(setPath), *m_birdManager);
   XQObjectManagerForSets::LoadSet(setName, path);
   if (!HasSetData()) return;
-  m_boxPuzzleManager.LoadSet(GetSetImage(), this);
+  if (!m_boxPuzzleManager.LoadSet(GetSetImage(), this, setName, path)) {
+    XQObjectManagerForSets::DeleteSet();
+    return;
+  }
   m_roamPointList.CollectFromSet(GetSetImage());
 }
 

@@ -13,7 +13,7 @@ float FakeBoxGrid::GetCellHeight(std::int32_t /*moveWord*/, bool& onCell) const 
   return top;
 }
 
-XQObject* FakeBoxGrid::GetTopBoxOfCell(std::int32_t /*moveWord*/) const {
+ZORBoxObject* FakeBoxGrid::GetTopBox(std::int32_t /*moveWord*/) const {
   return topBox;
 }
 

@@ -10,7 +10,7 @@
 
 /// One box puzzle of one cell in front of any wall: `GetCellAt` answers
 /// `cell`, `GetCellHeight` answers `top` and `boxesOnCell`,
-/// `GetTopBoxOfCell` answers `topBox`; `Push` and `Pull` record
+/// `GetTopBox` answers `topBox`; `Push` and `Pull` record
 /// "push WORD HEIGHT" / "pull WORD HEIGHT" and answer `pushAnswer` and
 /// `pullAnswer`.
 class FakeBoxGrid : public ZORBoxPuzzleInstance {
@@ -19,14 +19,14 @@ class FakeBoxGrid : public ZORBoxPuzzleInstance {
 
   std::int32_t GetCellAt(const XQVector3& position, float heading) const override;
   float GetCellHeight(std::int32_t moveWord, bool& boxesOnCell) const override;
-  XQObject* GetTopBoxOfCell(std::int32_t moveWord) const override;
+  ZORBoxObject* GetTopBox(std::int32_t moveWord) const override;
   std::int32_t Push(std::int32_t& moveWord, float actorHeight) override;
   std::int32_t Pull(std::int32_t& moveWord, float actorHeight) override;
 
   std::int32_t cell = 0;
   float top = 1.0f;
   bool boxesOnCell = true;
-  XQObject* topBox = nullptr;
+  ZORBoxObject* topBox = nullptr;
   std::int32_t pushAnswer = 1;
   std::int32_t pullAnswer = 1;
   std::vector<std::string> moves;

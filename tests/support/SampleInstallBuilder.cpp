@@ -227,6 +227,10 @@ void SampleInstallBuilder::AddGui() {
       .Link("OnAction", "INTERACT_CORE.OnAction")
       .Link("RightPressed", "INTERACT_CORE.OnClose");
   screen.Close().Close().Close();
+  // The model screens' layers: the city map's and the manuscript's.
+  for (const char* name :
+       {"CITYMAP_Layer", "CITYMAP_text", "MANU_Root_Layer", "MANU_Text_Layer", "MANU_Exit_Layer"})
+    screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
   // The hacking puzzle's layers (hidden until a script starts it) and the
   // editor's (shown only in debug mode).
   screen.OpenLayer("HACKL_Root_Layer").Leaf("LayerVisible", "0");
@@ -367,7 +371,19 @@ void SampleInstallBuilder::AddSet() {
   SetImageBuilder::Light cool = warm;
   cool.x = -2.0f, cool.z = 6.0f, cool.colour = 0xFFFFC080u, cool.priority = 1;
   set.lights = {warm, cool};
+  SetImageBuilder::Grid grid;
+  grid.x = kBoxGridOrigin[0];
+  grid.y = kBoxGridOrigin[1];
+  grid.z = kBoxGridOrigin[2];
+  grid.columns = 3;
+  grid.cells = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+  grid.name = kBoxGrid;
+  set.grids = {grid};
   AddDataFile(folder + kSet + ".set", set.Build());
+  // The grid's box: a package whose entity the loader finds by the file's
+  // name.
+  AddPackage("data/global/graphics/objects/box_0_wooden_crate/box_0_wooden_crate",
+             MeshModel("QyEntity_Uid_box_0_wooden_crate", 0xA06020u));
 
   // The sector: its mesh and, under it, the floor's navigation mesh.
   DataPackageBuilder sector;

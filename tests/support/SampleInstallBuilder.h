@@ -56,6 +56,10 @@ class SampleInstallBuilder {
   static constexpr float kCamera[3] = {4.0f, 3.0f, -6.0f};
   /// The floor: a grid of unit cells from the origin along +x and +z.
   static constexpr std::uint32_t kFloorCells = 8;
+  /// The set's box puzzle: one row of three cells from (6, 0, 0) along +z,
+  /// one wooden crate on the first.
+  static constexpr const char* kBoxGrid = "GRID_sample";
+  static constexpr float kBoxGridOrigin[3] = {6.0f, 0.0f, 0.0f};
 
   /// The GUI's part: images and the screen font, found by name in the
   /// GUI's first search folder.

@@ -16,9 +16,9 @@ void PutText(std::vector<std::uint8_t>& image, std::size_t at, const std::string
   std::memcpy(image.data() + at, text.c_str(), text.size() + 1);
 }
 
-constexpr std::size_t kLists = 8;
-constexpr std::size_t kCountAt[kLists] = {4, 6, 10, 14, 18, 8, 12, 16};
-constexpr std::size_t kFirstAt[kLists] = {24, 26, 30, 34, 38, 28, 32, 36};
+constexpr std::size_t kLists = 9;
+constexpr std::size_t kCountAt[kLists] = {4, 6, 10, 14, 18, 8, 12, 16, 20};
+constexpr std::size_t kFirstAt[kLists] = {24, 26, 30, 34, 38, 28, 32, 36, 40};
 // Per camera type: the field offsets of bits 0, 1, 2 (0 for none) and the
 // record's size.
 constexpr std::uint32_t kCameraFields[7][4] = {{0, 0, 0, 20},   {0, 20, 0, 32}, {0, 0, 0, 20},
@@ -52,9 +52,9 @@ std::uint32_t SetImageBuilder::GetU32(const std::vector<std::uint8_t>& image, st
 }
 
 std::vector<std::uint8_t> SetImageBuilder::Build() const {
-  const std::size_t counts[kLists] = {
-      logicVolumes.size(),     cameraVolumes.size(), tags.size(),    paths.size(),
-      cameraAnimations.size(), sectors.size(),       cameras.size(), lights.size()};
+  const std::size_t counts[kLists] = {logicVolumes.size(), cameraVolumes.size(),    tags.size(),
+                                      paths.size(),        cameraAnimations.size(), sectors.size(),
+                                      cameras.size(),      lights.size(),           grids.size()};
   std::size_t total = 0;
   for (std::size_t c : counts) total += c;
   std::vector<std::uint8_t> image(48 + 4 * total, 0);
@@ -188,6 +188,19 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutF32(image, at + 48, g.range);
     PutU16(image, at + 54, static_cast<std::uint16_t>(g.ignore));
     PutU32(image, at + 56, static_cast<std::uint32_t>(g.decayRate));
+  }
+  for (const Grid& g : grids) {
+    const std::size_t at = add(44 + 4 * g.cells.size() + g.name.size() + 1);
+    const float head[4] = {g.x, g.y, g.z, g.rotation};
+    for (std::size_t k = 0; k < 4; ++k) PutF32(image, at + 4 * k, head[k]);
+    PutU32(image, at + 24, static_cast<std::uint32_t>(g.model));
+    PutU32(image, at + 28, g.rows);
+    PutU32(image, at + 32, g.columns);
+    PutF32(image, at + 36, g.rowSpacing);
+    PutF32(image, at + 40, g.columnSpacing);
+    for (std::size_t k = 0; k < g.cells.size(); ++k)
+      PutU32(image, at + 44 + 4 * k, static_cast<std::uint32_t>(g.cells[k]));
+    PutText(image, at + 44 + 4 * g.cells.size(), g.name);
   }
   return image;
 }

@@ -8,7 +8,7 @@
 
 /// A set image (version 4 unless told) with its lists' records in this
 /// order: logic volumes, camera volumes, location tags, paths, camera
-/// animations, sectors, cameras, lights; the offset table right after the
+/// animations, sectors, cameras, lights, grids; the offset table right after the
 /// 48-byte header and the records after the table.
 struct SetImageBuilder {
   struct Volume {
@@ -77,6 +77,19 @@ struct SetImageBuilder {
     std::vector<Key> keys = {};
   };
 
+  /// A box-puzzle grid: origin, rotation, box model, rows, columns,
+  /// spacings, the cells as written (amount, floor, type per cell, in
+  /// row-major order; as many as given, whatever rows x columns says) and
+  /// the name.
+  struct Grid {
+    float x = 0, y = 0, z = 0, rotation = 0;
+    std::int32_t model = 0;
+    std::uint32_t rows = 1, columns = 1;
+    float rowSpacing = 1.0f, columnSpacing = 1.0f;
+    std::vector<std::int32_t> cells = {0, 0, 0};
+    std::string name = "GRID_test";
+  };
+
   std::vector<Volume> logicVolumes;
   std::vector<Volume> cameraVolumes;
   std::vector<Tag> tags;
@@ -85,6 +98,8 @@ struct SetImageBuilder {
   std::vector<Sector> sectors;
   std::vector<Camera> cameras;
   std::vector<Light> lights;
+  /// Written last, so that a grid's record ends the image.
+  std::vector<Grid> grids;
   std::uint32_t version = 4;
 
   /// The image.
@@ -94,7 +109,7 @@ struct SetImageBuilder {
   static std::vector<float> BoxPlanes(const float (&low)[3], const float (&high)[3]);
 
   /// Offsets in an image the builder made: the count and first-index words
-  /// of list l (0..7 in the builder's record order) and the offset-table
+  /// of list l (0..8 in the builder's record order) and the offset-table
   /// entry of record j (all lists).
   static std::size_t CountAt(std::uint32_t l);
   static std::size_t FirstAt(std::uint32_t l);
