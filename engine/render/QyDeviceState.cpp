@@ -1,6 +1,26 @@
 #include "engine/render/QyDeviceState.h"
 
+#include <cstdint>
 #include <cstring>
+
+namespace {
+
+// Whether `count` registers (16 bytes each) hold the same bytes: as memcmp,
+// here inlined eight bytes at a time, for the one to four registers a draw
+// sets each time.
+bool SameRegisters(const float* held, const float* values, std::uint32_t count) {
+  const std::size_t words = static_cast<std::size_t>(count) * 2;
+  for (std::size_t i = 0; i < words; ++i) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, reinterpret_cast<const unsigned char*>(held) + i * 8, 8);
+    std::memcpy(&b, reinterpret_cast<const unsigned char*>(values) + i * 8, 8);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 QyDeviceState& QyDeviceState::Get() {
   static QyDeviceState state;
@@ -11,7 +31,7 @@ bool QyDeviceState::SetVertexConstants(std::uint32_t start, const float* values,
   if (start >= REGISTERS) return false;
   if (count > REGISTERS - start) count = REGISTERS - start;
   const std::size_t bytes = static_cast<std::size_t>(count) * 16;
-  if (count == 0 || std::memcmp(m_afVertex[start], values, bytes) == 0) return false;
+  if (count == 0 || SameRegisters(m_afVertex[start], values, count)) return false;
   std::memcpy(m_afVertex[start], values, bytes);
   if (m_pDevice) m_pDevice->SetVertexShaderConstantF(start, values, count);
   return true;
@@ -21,7 +41,7 @@ bool QyDeviceState::SetPixelConstants(std::uint32_t start, const float* values, 
   if (start >= REGISTERS) return false;
   if (count > REGISTERS - start) count = REGISTERS - start;
   const std::size_t bytes = static_cast<std::size_t>(count) * 16;
-  if (count == 0 || std::memcmp(m_afPixel[start], values, bytes) == 0) return false;
+  if (count == 0 || SameRegisters(m_afPixel[start], values, count)) return false;
   std::memcpy(m_afPixel[start], values, bytes);
   if (m_pDevice) m_pDevice->SetPixelShaderConstantF(start, values, count);
   return true;

@@ -174,12 +174,15 @@ void QyResEntityBase::ForEachPrimitive(PrimitiveCallback callback, void* user) {
 
 // --- Visibility -------------------------------------------------------------------------------
 
-void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatrix44& out) {
+namespace {
+
+// GetDrawMatrix for an instance already known as a transform node (or none)
+// and its animator (or none).
+void DrawMatrixOf(const QySgTransformNode* transform, const QySgAnimatorNode* animator, bool root,
+                  QyMatrix44& out) {
   // What is drawn without an animator comes first: the animator's operations
   // may write nothing, and the matrix is used whatever they answer.
-  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
   out = transform ? transform->GetWorldMatrix() : QyFrameState::GetRenderState().m_mWorld;
-  const QySgAnimatorNode* animator = AnimatorOf(instance);
   if (!animator) return;
   if (root) {
     animator->GetRootWorldMatrix(out);
@@ -191,6 +194,13 @@ void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatri
     animator->GetChannelWorldMatrix(channel, out);
 }
 
+}  // namespace
+
+void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatrix44& out) {
+  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
+  DrawMatrixOf(transform, AnimatorOf(instance), root, out);
+}
+
 bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
   WalkState walk;
   BeginWalk(walk);
@@ -199,8 +209,12 @@ bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
 
 void QyResEntityBase::BeginWalk(WalkState& walk) {
   const QySgNode* instance = QyFrameState::GetRenderState().m_pCurrentNode;
-  GetDrawMatrix(instance, false, walk.m_Draw);
-  GetDrawMatrix(instance, true, walk.m_Root);
+  // The instance's kind and animator are looked up once for both matrices.
+  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
+  const QySgAnimatorNode* animator =
+      transform ? dynamic_cast<const QySgAnimatorNode*>(transform->GetAnimator()) : nullptr;
+  DrawMatrixOf(transform, animator, false, walk.m_Draw);
+  DrawMatrixOf(transform, animator, true, walk.m_Root);
   walk.m_pCamera = QyFrameState::GetCurrentCameraView();
   // An area draws only once the portal culling gave it the volumes it is
   // seen through; one that holds none is tested against the camera.

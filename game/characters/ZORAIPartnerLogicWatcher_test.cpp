@@ -18,6 +18,7 @@
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/LiveActorAnimator.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/maths/XQMatrix4.h"
@@ -119,6 +120,30 @@ TEST_F(ZORAIPartnerLogicWatcherTest, APlayerOnALadderOrHoldingABoxIsWaitedFor) {
   EXPECT_EQ(Step(ZOR_PARTNER_MODE_FOLLOW, 2.0f, holding), ZOR_PARTNER_MODE_WAIT_FOR_PLAYER);
   EXPECT_EQ(Step(ZOR_PARTNER_MODE_RUN, 2.0f, holding), ZOR_PARTNER_MODE_WAIT_FOR_PLAYER);
   Player().m_linkedObject = nullptr;
+}
+
+// What the player's animator says it is doing: on a ladder, a follower waits
+// for it; at a box, a waiting or staying partner lets it go however far.
+TEST_F(ZORAIPartnerLogicWatcherTest, APlayerOnALadderIsWaitedForAndOneAtABoxIsNotFollowed) {
+  LiveActorAnimator live(Player());
+  const struct {
+    std::int32_t mode;
+    std::uint32_t looping;
+    float distance;
+    std::int32_t expected;
+  } cases[] = {
+      {ZOR_PARTNER_MODE_FOLLOW, ZOR_LOOPING_LADDER, 2.0f, ZOR_PARTNER_MODE_WAIT_FOR_PLAYER},
+      {ZOR_PARTNER_MODE_RUN, ZOR_LOOPING_LADDER, 2.0f, ZOR_PARTNER_MODE_WAIT_FOR_PLAYER},
+      {ZOR_PARTNER_MODE_WAIT, ZOR_LOOPING_BOX, 10.0f, ZOR_PARTNER_MODE_WAIT},
+      {ZOR_PARTNER_MODE_STAY, ZOR_LOOPING_BOX, 10.0f, ZOR_PARTNER_MODE_STAY},
+      // Back on its feet, the same player is followed.
+      {ZOR_PARTNER_MODE_WAIT, ZOR_LOOPING_ON_FOOT, 10.0f, ZOR_PARTNER_MODE_FOLLOW},
+      {ZOR_PARTNER_MODE_STAY, ZOR_LOOPING_ON_FOOT, 10.0f, ZOR_PARTNER_MODE_WAIT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " with looping " + std::to_string(c.looping));
+    EXPECT_EQ(Step(c.mode, c.distance, [&] { live.SetLoopingType(c.looping); }), c.expected);
+  }
 }
 
 TEST_F(ZORAIPartnerLogicWatcherTest, AWaitingPartnerFollowsOnceItSeesThePlayerOnItsLevel) {

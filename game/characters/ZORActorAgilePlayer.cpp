@@ -156,7 +156,8 @@ void ZORActorAgilePlayer::Shrug() {
   const std::string file = std::string(tagFile) + ".QPC";
   if (!FileExists(file)) return;
   animator->SetNextBlendTime(kShrugBlendTime);
-  animator->PlayNonLooping(file.c_str(), 0.0f, nullptr, nullptr, 0);
+  // The animator keeps the name it plays: it is pooled, as the tag's is.
+  animator->PlayNonLooping(core->PoolString(file.c_str()), 0.0f, nullptr, nullptr, 0);
 }
 
 bool ZORActorAgilePlayer::CrossesCollidingWall(const XQVector3& a, const XQVector3& b, bool margin,

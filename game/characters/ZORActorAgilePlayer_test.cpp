@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/common/QyQuaternion.h"
@@ -12,9 +13,11 @@
 #include "game/characters/ZORPathFinder.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogicObject.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/LiveActorAnimator.h"
 #include "tests/support/SavedRecords.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/TriangleSoupWorld.h"
@@ -313,6 +316,36 @@ TEST_F(ZORActorAgilePlayerTest, ALedgeMetAtOverThirtyDegreesIsNotClimbedWhileAGr
   EXPECT_FALSE(m_player.GetActorAnimator()->IsPlayingNonLooping());
 }
 
+// A jump alone goes to any height across the wall; beside a climb or a drop
+// it waits for a target at nearly the player's own height (within 0.1).
+TEST_F(ZORActorAgilePlayerTest, AJumpBesideAnotherActionNeedsTheTargetWithinATenthOfTheFeet) {
+  struct Case {
+    std::int32_t markup;
+    float targetHeight;
+    bool jumps;
+  };
+  const Case cases[] = {{0x100, 0.5f, true},
+                        {0x100 | 0x80, 0.05f, true},
+                        {0x100 | 0x80, 0.0999f, true},
+                        {0x100 | 0x80, 0.15f, false},
+                        {0x100 | 0x80, 0.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.markup << " " << c.targetHeight);
+    XQMatrix4 place;
+    place.pos = XQVector3(0.5f, 0.0f, 0.55f);
+    m_player.SetLocalTransform(place, 0);
+    m_player.GetActorAnimator()->ResetNonLooping();
+    dynamic_cast<ZORObjectAnimatorActorAgile*>(m_player.GetActorAnimator())
+        ->SetLoopingType(ZOR_LOOPING_ON_FOOT);
+    FaceWall(m_player, 1.0f, c.markup);
+    ASSERT_TRUE(m_player.CanJump());
+    ASSERT_EQ(m_player.CanHangDrop(), (c.markup & 0x80) != 0);
+    m_player.m_finalPositionWanted = XQVector3(0.5f, c.targetHeight, 1.5f);
+    EXPECT_EQ(m_player.CheckAutoAgileAction(m_player.m_finalPositionWanted), c.jumps ? 1 : 0);
+    EXPECT_EQ(m_player.IsPlayingAgileAnimation(ZOR_AGILE_JUMP), c.jumps);
+  }
+}
+
 TEST_F(ZORActorAgilePlayerTest, FeetPlantedLeadTheFloorHeightAtFourMetresASecond) {
   m_platform.SetFrameTime(0.1f);
   m_player.m_workingPosition.y = 0.0f;
@@ -391,6 +424,61 @@ TEST_F(ZORActorAgilePlayerTest, LegIKPlantsTheFeetOnlyOnMarkedFloorsAndBendsTheL
 }
 
 // A point map that counts the route ends it is told of.
+// The player of a logic world with a live animator; its tag "shrug" names
+// the file "anims/shrug", played with ".QPC" appended.
+class ZORActorAgilePlayerShrugTest : public ::testing::Test {
+ protected:
+  ZORActorAgilePlayerShrugTest() {
+    w.Core().SetPlayerProcessId(10);
+    live.Animations().Add(kShrugFile);
+  }
+  ZORActorAgilePlayer& Player() {
+    return *dynamic_cast<ZORActorAgilePlayer*>(w.Object(10).GetGraphicsObject());
+  }
+  static constexpr const char* kShrugFile = "anims/shrug.QPC";
+
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld w{GameObjectBlock("hero",
+                                   "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
+                                   "\tS[1]:\tanimation_tags\r\n\t\t[0] = \"shrug\"\r\n"
+                                   "\tS[1]:\tanimation_filenames\r\n\t\t[0] = \"anims/shrug\"\r\n"),
+                   {{"hero", ZOR_LOBTYPE_PLAYER}}};
+  LiveActorAnimator live{Player()};
+};
+
+TEST_F(ZORActorAgilePlayerShrugTest, ShrugsOnlyOnFootOrCreepingWhileFreeAndWhenTheFileExists) {
+  struct Case {
+    const char* what;
+    std::uint32_t looping;
+    bool busy;
+    bool file;
+    bool shrugs;
+  };
+  const Case cases[] = {{"on foot", ZOR_LOOPING_ON_FOOT, false, true, true},
+                        {"creeping", ZOR_LOOPING_CREEPING, false, true, true},
+                        {"on a ladder", ZOR_LOOPING_LADDER, false, true, false},
+                        {"at a box", ZOR_LOOPING_BOX, false, true, false},
+                        {"busy", ZOR_LOOPING_ON_FOOT, true, true, false},
+                        {"without the file", ZOR_LOOPING_ON_FOOT, false, false, false}};
+  const char* other = ZORObjectAnimatorActor::GetActorAnimationEntry(0);
+  ZORObjectAnimatorActorAgile& animator = live.Animator();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    animator.ResetNonLooping();
+    live.SetLoopingType(c.looping);
+    w.files.clear();
+    if (c.file) w.files.insert(kShrugFile);
+    if (c.busy) animator.PlayNonLooping(other, 0.0f, nullptr, nullptr, 0);
+    Player().Shrug();
+    // The name the animator keeps outlives the call that played it.
+    const std::string playing = animator.GetNonLoopingName() ? animator.GetNonLoopingName() : "";
+    EXPECT_EQ(animator.IsPlayingNonLooping() && playing == kShrugFile, c.shrugs) << playing;
+    if (c.busy) {
+      EXPECT_EQ(playing, other);
+    }
+  }
+}
+
 class CountingPointMap : public ZORPointInteractMap {
  public:
   void OnRouteFinished() override { ++ended; }

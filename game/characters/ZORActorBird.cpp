@@ -53,8 +53,19 @@ XQVector3 Plus(const XQVector3& a, const XQVector3& b) {
 XQVector3 Times(const XQVector3& v, float s) {
   return XQVector3(v.x * s, v.y * s, v.z * s);
 }
+// Length and Unit as XQVector3's Length and Normalise compute them, here
+// where the flight step can inline them.
+float LengthOf(const XQVector3& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 XQVector3 Unit(XQVector3 v) {
-  v.Normalise();
+  const float length = LengthOf(v);
+  if (length > 1e-7f) {
+    const float scale = 1.0f / length;
+    v.x *= scale;
+    v.y *= scale;
+    v.z *= scale;
+  }
   return v;
 }
 XQVector3 Facing(float panDegrees) {
@@ -364,8 +375,8 @@ bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
     XQVector3 b = Minus(previous, here);
     a.y = 0.0f;
     b.y = 0.0f;
-    a.Normalise();
-    b.Normalise();
+    a = Unit(a);
+    b = Unit(b);
     const float turn = 180.0f - XQClampedArcCos(a.Dot(b)) * kDegrees;
     const XQVector3 side(a.z, 0.0f, -a.x);
     m_bankTable[static_cast<std::size_t>(i)] =
@@ -419,7 +430,7 @@ void ZORActorBird::Fly(float dt) {
   float segment = 0.0f;
   for (;;) {
     w = m_pPath->GetMovePosition();
-    segment = Minus(w, m_flyLastPos).Length();
+    segment = LengthOf(Minus(w, m_flyLastPos));
     const float reached = m_flyPathDistanceCovered + segment;
     // A segment of no length (a point on the bird, repeated points) is
     // passed over as one already flown.

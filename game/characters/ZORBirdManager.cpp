@@ -59,10 +59,11 @@ void ZORBirdManager::RefreshActorPositions(XQLogicCore& core) {
   std::int32_t last = -1;
   core.GetGameObjectIdRange(first, last);
   for (std::int32_t id = first; id <= last; ++id) {
-    auto* lob = dynamic_cast<XQLogicForChaptersForSetsObject*>(
-        core.GetLogicObjectById(static_cast<std::uint32_t>(id)));
-    if (!lob || (lob->GetType() & kWalkingActorBits) != kWalkingActorBits) continue;
-    if (!lob->GetGraphicsObject()) continue;
+    // The type comes first: most objects of a set are no walking actors.
+    XQLogicObject* object = core.GetLogicObjectById(static_cast<std::uint32_t>(id));
+    if (!object || (object->GetType() & kWalkingActorBits) != kWalkingActorBits) continue;
+    auto* lob = dynamic_cast<XQLogicForChaptersForSetsObject*>(object);
+    if (!lob || !lob->GetGraphicsObject()) continue;
     m_actorPositions.push_back(lob->GetGraphicsMatrix().pos);
   }
 }

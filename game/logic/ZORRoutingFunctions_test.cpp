@@ -18,6 +18,7 @@
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPartner.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/LiveActorAnimator.h"
 #include "tests/support/PathFileBuilder.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -366,6 +367,64 @@ TEST_F(ZORRoutingFunctionsTest, FollowingThePlayerWaitsForABusyFollowerAndStarts
   guard.SetBusy(true);
   EXPECT_EQ(Call(0x4070, {S("guard"), I(2), F(1.0f), I(0)}), 0);
   guard.SetBusy(false);
+}
+
+TEST_F(ZORRoutingFunctionsTest, FollowingAPlayerOnALadderOrAtABoxIsDoneWithNothingStarted) {
+  auto& guard = *dynamic_cast<ZORActorAgile*>(Guard().GetGraphicsObject());
+  LiveActorAnimator live(*dynamic_cast<ZORActorAgile*>(w.Object(10).GetGraphicsObject()));
+  Place(w.Object(10), 10.0f, 0.0f);
+  for (const std::uint32_t looping : {ZOR_LOOPING_LADDER, ZOR_LOOPING_BOX}) {
+    SCOPED_TRACE(looping);
+    live.SetLoopingType(looping);
+    EXPECT_EQ(Call(0x4070, {S("guard"), I(2), F(1.0f), I(0)}), 1);
+    EXPECT_EQ(Result(), 0);
+    EXPECT_FALSE(guard.IsPathFindingRequested());
+    EXPECT_FALSE(Routing(Guard()));
+  }
+  // The same call follows the player once it is back on foot.
+  live.SetLoopingType(ZOR_LOOPING_ON_FOOT);
+  EXPECT_EQ(Call(0x4070, {S("guard"), I(2), F(1.0f), I(0)}), 1);
+  EXPECT_EQ(Result(), 1);
+  EXPECT_TRUE(guard.IsPathFindingRequested());
+}
+
+// A partner in the way of a player at a box (between the planes a metre
+// either side of the player, across its facing) goes to the nearest path
+// node outside them, and roams no more that call; one outside them stays.
+TEST_F(ZORRoutingFunctionsTest, APartnerInTheWayOfAPlayerAtABoxGoesToTheNearestNodeOutOfIt) {
+  auto& part = *dynamic_cast<ZORLogicObjectActorPartner*>(Partner().GetTypedObject());
+  auto& partner = *dynamic_cast<ZORActorAgile*>(Partner().GetGraphicsObject());
+  auto& player = *dynamic_cast<ZORActorAgile*>(w.Object(10).GetGraphicsObject());
+  ZORPathFinder& finder = ZORPathFinder::Instance();
+  PathFileBuilder file;
+  file.AddNode(0.0f, 0.0f, 0.5f, "in")    // inside the band
+      .AddNode(0.0f, 0.6f, 2.0f, "high")  // out of it, but too high
+      .AddNode(0.0f, 0.0f, 3.0f, "out")   // the way out
+      .AddNode(0.0f, 0.0f, -4.0f, "behind");
+  const std::vector<std::uint8_t> bytes = file.Bytes();
+  finder.LoadWalkPathsFromMemory(bytes.data(), bytes.size(), ZORPathFinder::kWalkHeightOffset);
+  LiveActorAnimator live(player);
+  Place(w.Object(10), 0.0f, 0.0f);
+  live.SetLoopingType(ZOR_LOOPING_BOX);
+  // Facing (cos a, 0, -sin a) = (0, 0, 1).
+  player.m_displayPan = -90.0f;
+  part.m_roamCounter = 0;
+
+  Place(Partner(), 0.0f, 1.5f);  // beyond the band
+  EXPECT_EQ(Call(0x4052, {S("nico"), S("hero")}), 1);
+  EXPECT_EQ(Result(), 0);
+  EXPECT_FALSE(partner.IsPathFindingRequested());
+  EXPECT_EQ(part.m_roamCounter, 0);
+
+  Place(Partner(), 0.0f, 0.2f);
+  EXPECT_EQ(Call(0x4052, {S("nico"), S("hero")}), 1);
+  EXPECT_EQ(Result(), 1);
+  EXPECT_TRUE(partner.IsPathFindingRequested());
+  EXPECT_EQ(partner.m_pathEnd, XQVector3(0.0f, ZORPathFinder::kWalkHeightOffset, 3.0f));
+  EXPECT_EQ(partnerRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_WALK);
+  EXPECT_TRUE(Routing(Partner()));
+  EXPECT_EQ(part.m_roamCounter, 0);
+  finder.ClearNodes();
 }
 
 TEST_F(ZORRoutingFunctionsTest, ThePartnerRoamsOnceItsThresholdIsPassed) {

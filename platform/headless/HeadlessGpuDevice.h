@@ -3,6 +3,7 @@
 // every call written to a log, and faults a test switches on.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -210,6 +211,8 @@ class HeadlessGpuDevice final : public GpuDevice {
   void Log(std::string line) {
     if (keepRecords_) calls_.push_back(std::move(line));
   }
+  // A call's line, "name(v1,v2,...)", built only when records are kept.
+  void Log(const char* name, std::initializer_list<long long> values);
   Level* TargetLevel();
 
   std::vector<std::string> calls_;

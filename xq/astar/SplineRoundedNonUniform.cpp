@@ -1,5 +1,7 @@
 #include "xq/astar/SplineRoundedNonUniform.h"
 
+#include <algorithm>
+
 namespace Spline {
 
 namespace {
@@ -57,11 +59,18 @@ void RoundedNonUniform::BuildSpline() {
 }
 
 XQVector3 RoundedNonUniform::GetPositionAt(float distance) const {
+  return GetPositionFrom(distance, 0, 0.0f);
+}
+
+XQVector3 RoundedNonUniform::GetPositionFrom(float distance, std::size_t first, float before) const {
   if (m_nodes.empty()) return XQVector3{};
   if (distance >= m_totalLength) return m_nodes.back().position;
   if (distance < 0.0f) return m_nodes.front().position;
-  float before = 0.0f;
-  for (std::size_t i = 0; i + 1 < m_nodes.size(); ++i) {
+  if (distance < before) {
+    first = 0;
+    before = 0.0f;
+  }
+  for (std::size_t i = first; i + 1 < m_nodes.size(); ++i) {
     const Node& n0 = m_nodes[i];
     if (before + n0.distance > distance) {
       const Node& n1 = m_nodes[i + 1];
@@ -91,21 +100,26 @@ void RoundedNonUniform::Create(std::vector<XQVector3>& pointsOut, std::int32_t p
   if (n < 3) return;
   pointsOut.clear();
   if (flagsOut) flagsOut->clear();
+  const std::size_t total = 2 + (n - 2) * (2 * static_cast<std::size_t>(std::max(pointsPerSide, 0)) + 1);
+  pointsOut.reserve(total);
+  if (flagsOut) flagsOut->reserve(total);
   const auto put = [&](const XQVector3& point, std::int32_t flag) {
     pointsOut.push_back(point);
     if (flagsOut) flagsOut->push_back(flag);
   };
   put(m_nodes[0].position, 1);
-  float before = 0.0f;  // the distance along the spline of node j - 1
+  // The distance along the spline of node j - 1. Each sample lies at or
+  // past the node its segment starts at, so its search starts there.
+  float before = 0.0f;
   for (std::size_t j = 1; j + 1 < n; ++j) {
     const float in = m_nodes[j - 1].distance;
     const float out = m_nodes[j].distance;
     for (std::int32_t m = pointsPerSide; m >= 1; --m)
-      put(GetPositionAt(before + (1.0f - static_cast<float>(m) * step) * in), 0);
+      put(GetPositionFrom(before + (1.0f - static_cast<float>(m) * step) * in, j - 1, before), 0);
     put(m_nodes[j].position, 1);
     before += in;
     for (std::int32_t m = 1; m <= pointsPerSide; ++m)
-      put(GetPositionAt(before + static_cast<float>(m) * step * out), 0);
+      put(GetPositionFrom(before + static_cast<float>(m) * step * out, j, before), 0);
   }
   put(m_nodes[n - 1].position, 1);
 }

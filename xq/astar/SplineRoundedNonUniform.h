@@ -1,6 +1,7 @@
 #pragma once
 // The rounded non-uniform spline that smooths the corners of a found path.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,13 @@ class RoundedNonUniform {
   const std::vector<Node>& GetNodes() const { return m_nodes; }
 
  private:
+  // GetPositionAt with the search for the segment begun at node `first`,
+  // `before` being the running sum of the distances of the nodes before it.
+  // The sum is formed in the same order as from node 0, so for a distance
+  // not below `before` the answer is GetPositionAt's, bit for bit; a
+  // distance below it is searched from node 0.
+  XQVector3 GetPositionFrom(float distance, std::size_t first, float before) const;
+
   float m_totalLength = 0.0f;
   std::vector<Node> m_nodes;
 };

@@ -106,6 +106,43 @@ TEST(SplineRoundedNonUniformTest, CreateRoundsEveryInteriorPoint) {
   EXPECT_EQ(points.size(), 8u);
 }
 
+// Create samples each segment from the node it starts at; its points must be
+// exactly GetPositionAt's at the same distances, whatever the lengths:
+// segments of no length, tiny ones beside long ones, and steps large enough
+// to put a sample before its segment's start.
+TEST(SplineRoundedNonUniformTest, CreateSamplesExactlyWhereGetPositionAtPutsThem) {
+  const std::vector<XQVector3> path = {XQVector3(0.0f, 0.0f, 0.0f),   XQVector3(3.7f, 0.2f, 0.1f),
+                                       XQVector3(3.7f, 0.2f, 0.1f),   XQVector3(3.7f, 0.2f, 1e-6f),
+                                       XQVector3(11.3f, 2.9f, 4.4f),  XQVector3(11.3f, 2.9f, 4.40001f),
+                                       XQVector3(-2.0f, 0.5f, 17.0f), XQVector3(0.1f, 0.1f, 0.1f)};
+  const RoundedNonUniform spline = Through(path);
+  struct Sampling {
+    std::int32_t perSide;
+    float step;
+  };
+  for (const Sampling sampling : {Sampling{4, 0.1f}, Sampling{3, 0.33f}, Sampling{2, 0.75f}}) {
+    SCOPED_TRACE(sampling.step);
+    std::vector<XQVector3> points;
+    spline.Create(points, sampling.perSide, sampling.step, nullptr);
+    std::vector<XQVector3> expected = {path.front()};
+    float before = 0.0f;
+    for (std::size_t j = 1; j + 1 < path.size(); ++j) {
+      const float in = spline.GetNodes()[j - 1].distance;
+      const float out = spline.GetNodes()[j].distance;
+      for (std::int32_t m = sampling.perSide; m >= 1; --m)
+        expected.push_back(
+            spline.GetPositionAt(before + (1.0f - static_cast<float>(m) * sampling.step) * in));
+      expected.push_back(path[j]);
+      before += in;
+      for (std::int32_t m = 1; m <= sampling.perSide; ++m)
+        expected.push_back(spline.GetPositionAt(before + static_cast<float>(m) * sampling.step * out));
+    }
+    expected.push_back(path.back());
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i], expected[i]) << i;
+  }
+}
+
 TEST(SplineRoundedNonUniformTest, FewNodesAndZeroDistancesGiveNoNaN) {
   // Two points: a curve, but no corner to sample.
   const RoundedNonUniform two = Through({XQVector3(0.0f, 0.0f, 0.0f), XQVector3(2.0f, 0.0f, 0.0f)});

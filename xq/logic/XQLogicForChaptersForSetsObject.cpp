@@ -100,7 +100,9 @@ void XQLogicForChaptersForSetsObject::PerFrame() {
   XQLogicObject::PerFrame();
   const float dt = GetLogic()->GetLastTimeStep();
   XQSyncChannels& channels = GetSyncChannels();
-  if (ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION)) {
+  // The graphics object is looked up only for an object waiting on its
+  // animations, which few are in a frame.
+  if (ContainsType(XQ_LFCFS_TYPE_BIT_WITH_POSITION) && channels.Test(kChannel1, 1 | 2) != 0) {
     auto* object = dynamic_cast<XQObjectForSets*>(GetGraphicsObject());
     float overrun = 0.0f;
     if (object && channels.Test(kChannel1, 1) != 0 && object->m_skeletalAnimationController &&
