@@ -10,6 +10,8 @@ namespace platform {
 
 namespace {
 
+// A call's log line. Each call formats it only when the device keeps its
+// records: a frame makes thousands of calls.
 std::string Join(const char* name, std::initializer_list<long long> values) {
   std::string line = name;
   line += '(';
@@ -98,8 +100,9 @@ bool HeadlessGpuDevice::CheckMultisample(std::uint32_t samples, GpuFormat /*form
 }
 
 GpuResult HeadlessGpuDevice::Create(GpuVertexProcessing processing, const GpuPresentParameters& parameters) {
-  Log(Join("Create", {static_cast<long long>(processing), parameters.backBufferWidth,
-                      parameters.backBufferHeight, parameters.windowed ? 1 : 0}));
+  if (keepRecords_)
+    Log(Join("Create", {static_cast<long long>(processing), parameters.backBufferWidth,
+                        parameters.backBufferHeight, parameters.windowed ? 1 : 0}));
   static constexpr GpuFault kFaults[] = {GpuFault::CreateHardware, GpuFault::CreateMixed,
                                          GpuFault::CreateSoftware};
   if (Fails(kFaults[static_cast<std::size_t>(processing)])) return GpuResult::Failed;
@@ -121,8 +124,9 @@ GpuResult HeadlessGpuDevice::GetCaps(GpuCaps& caps) {
 }
 
 GpuResult HeadlessGpuDevice::Reset(const GpuPresentParameters& parameters) {
-  Log(Join("Reset", {parameters.backBufferWidth, parameters.backBufferHeight, parameters.windowed ? 1 : 0,
-                     parameters.multisampleType}));
+  if (keepRecords_)
+    Log(Join("Reset", {parameters.backBufferWidth, parameters.backBufferHeight, parameters.windowed ? 1 : 0,
+                       parameters.multisampleType}));
   if (!created_ || Fails(GpuFault::Reset)) return GpuResult::Failed;
   // A reset with default-pool resources still alive fails, as it would on a
   // real device of this kind.
@@ -180,7 +184,7 @@ GpuHandle HeadlessGpuDevice::CreateFence() {
   if (!created_) return 0;
   const GpuHandle handle = nextHandle_++;
   fences_[handle] = false;
-  Log(Join("CreateFence", {}));
+  if (keepRecords_) Log(Join("CreateFence", {}));
   return handle;
 }
 
@@ -222,7 +226,7 @@ HeadlessGpuDevice::Level* HeadlessGpuDevice::TargetLevel() {
 
 GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z,
                                    std::uint32_t stencil) {
-  Log(Join("Clear", {flags, colour, static_cast<long long>(z), stencil}));
+  if (keepRecords_) Log(Join("Clear", {flags, colour, static_cast<long long>(z), stencil}));
   if (!created_) return GpuResult::Failed;
   if ((flags & GPU_CLEAR_TARGET) == 0) return GpuResult::Ok;
   // Only the viewport's part of the bound target is cleared.
@@ -257,28 +261,28 @@ GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, fl
 }
 
 GpuResult HeadlessGpuDevice::SetViewport(const GpuViewport& viewport) {
-  Log(Join("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height}));
+  if (keepRecords_) Log(Join("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height}));
   viewport_ = viewport;
   return GpuResult::Ok;
 }
 
 void HeadlessGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
-  Log(Join("SetRenderState", {state, value}));
+  if (keepRecords_) Log(Join("SetRenderState", {state, value}));
   renderStates_[state] = value;
 }
 
 void HeadlessGpuDevice::SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
-  Log(Join("SetSamplerState", {stage, type, value}));
+  if (keepRecords_) Log(Join("SetSamplerState", {stage, type, value}));
   if (stage < 8 && type < 16) samplerStates_[stage][type] = value;
 }
 
 void HeadlessGpuDevice::SetTextureStageState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
-  Log(Join("SetTextureStageState", {stage, type, value}));
+  if (keepRecords_) Log(Join("SetTextureStageState", {stage, type, value}));
 }
 
 GpuResult HeadlessGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                                       std::uint32_t count) {
-  Log(Join("SetVertexShaderConstantF", {start, count}));
+  if (keepRecords_) Log(Join("SetVertexShaderConstantF", {start, count}));
   if (start > 256 || count > 256 - start) return GpuResult::Failed;
   std::memcpy(&vsConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
   return GpuResult::Ok;
@@ -286,23 +290,23 @@ GpuResult HeadlessGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const
 
 GpuResult HeadlessGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
                                                      std::uint32_t count) {
-  Log(Join("SetPixelShaderConstantF", {start, count}));
+  if (keepRecords_) Log(Join("SetPixelShaderConstantF", {start, count}));
   if (start > 256 || count > 256 - start) return GpuResult::Failed;
   std::memcpy(&psConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
   return GpuResult::Ok;
 }
 
 void HeadlessGpuDevice::SetVertexDeclaration(GpuHandle declaration) {
-  Log(Join("SetVertexDeclaration", {declaration}));
+  if (keepRecords_) Log(Join("SetVertexDeclaration", {declaration}));
 }
 
 void HeadlessGpuDevice::SetVertexShader(GpuHandle shader) {
-  Log(Join("SetVertexShader", {shader}));
+  if (keepRecords_) Log(Join("SetVertexShader", {shader}));
   vertexShader_ = shader;
 }
 
 void HeadlessGpuDevice::SetPixelShader(GpuHandle shader) {
-  Log(Join("SetPixelShader", {shader}));
+  if (keepRecords_) Log(Join("SetPixelShader", {shader}));
   pixelShader_ = shader;
 }
 
@@ -327,7 +331,7 @@ const std::string* HeadlessGpuDevice::shaderGlsl(GpuHandle shader) const {
 }
 
 GpuHandle HeadlessGpuDevice::CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) {
-  Log(Join("CreateVertexDeclaration", {count}));
+  if (keepRecords_) Log(Join("CreateVertexDeclaration", {count}));
   if (!created_ || (!elements && count != 0) || count > 16) return 0;
   const GpuHandle handle = nextHandle_++;
   declarations_[handle].assign(elements, elements + count);
@@ -335,7 +339,7 @@ GpuHandle HeadlessGpuDevice::CreateVertexDeclaration(const GpuVertexElement* ele
 }
 
 void HeadlessGpuDevice::ReleaseVertexDeclaration(GpuHandle declaration) {
-  Log(Join("ReleaseVertexDeclaration", {declaration}));
+  if (keepRecords_) Log(Join("ReleaseVertexDeclaration", {declaration}));
   declarations_.erase(declaration);
 }
 
@@ -372,18 +376,18 @@ GpuHandle HeadlessGpuDevice::CreateShader(GpuShaderStage stage, const char* text
 }
 
 void HeadlessGpuDevice::ReleaseShader(GpuHandle shader) {
-  Log(Join("ReleaseShader", {shader}));
+  if (keepRecords_) Log(Join("ReleaseShader", {shader}));
   shaders_.erase(shader);
 }
 
 void HeadlessGpuDevice::SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) {
-  Log(Join("SetGammaRamp", {ramp.red[255], calibrate ? 1 : 0}));
+  if (keepRecords_) Log(Join("SetGammaRamp", {ramp.red[255], calibrate ? 1 : 0}));
   gamma_ = ramp;
   gammaCalibrate_ = calibrate;
 }
 
 GpuHandle HeadlessGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
-  Log(Join("CreateVertexBuffer", {length, usage, static_cast<long long>(pool)}));
+  if (keepRecords_) Log(Join("CreateVertexBuffer", {length, usage, static_cast<long long>(pool)}));
   if (!created_ || length == 0 || Fails(GpuFault::Buffer)) return 0;
   const GpuHandle handle = nextHandle_++;
   Buffer& buffer = buffers_[handle];
@@ -394,7 +398,7 @@ GpuHandle HeadlessGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint3
 }
 
 GpuHandle HeadlessGpuDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
-  Log(Join("CreateIndexBuffer", {length, usage, static_cast<long long>(pool)}));
+  if (keepRecords_) Log(Join("CreateIndexBuffer", {length, usage, static_cast<long long>(pool)}));
   if (!created_ || length == 0 || Fails(GpuFault::Buffer)) return 0;
   const GpuHandle handle = nextHandle_++;
   Buffer& buffer = buffers_[handle];
@@ -407,7 +411,7 @@ GpuHandle HeadlessGpuDevice::CreateIndexBuffer(std::uint32_t length, std::uint32
 
 void* HeadlessGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std::uint32_t size,
                                     std::uint32_t flags) {
-  Log(Join("LockBuffer", {handle, offset, size, flags}));
+  if (keepRecords_) Log(Join("LockBuffer", {handle, offset, size, flags}));
   auto it = buffers_.find(handle);
   if (it == buffers_.end() || it->second.locked || Fails(GpuFault::Lock)) return nullptr;
   const std::size_t length = it->second.bytes.size();
@@ -419,13 +423,13 @@ void* HeadlessGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std:
 }
 
 void HeadlessGpuDevice::UnlockBuffer(GpuHandle handle) {
-  Log(Join("UnlockBuffer", {handle}));
+  if (keepRecords_) Log(Join("UnlockBuffer", {handle}));
   auto it = buffers_.find(handle);
   if (it != buffers_.end()) it->second.locked = false;
 }
 
 void HeadlessGpuDevice::ReleaseBuffer(GpuHandle handle) {
-  Log(Join("ReleaseBuffer", {handle}));
+  if (keepRecords_) Log(Join("ReleaseBuffer", {handle}));
   buffers_.erase(handle);
   for (GpuHandle& stream : streams_) {
     if (stream == handle) stream = 0;
@@ -434,25 +438,27 @@ void HeadlessGpuDevice::ReleaseBuffer(GpuHandle handle) {
 
 void HeadlessGpuDevice::SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::uint32_t offset,
                                         std::uint32_t stride) {
-  Log(Join("SetStreamSource", {stream, buffer, offset, stride}));
+  if (keepRecords_) Log(Join("SetStreamSource", {stream, buffer, offset, stride}));
   if (stream < 16) streams_[stream] = buffer;
 }
 
 void HeadlessGpuDevice::SetIndices(GpuHandle buffer) {
-  Log(Join("SetIndices", {buffer}));
+  if (keepRecords_) Log(Join("SetIndices", {buffer}));
 }
 
 GpuResult HeadlessGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex,
                                                   std::uint32_t minIndex, std::uint32_t vertexCount,
                                                   std::uint32_t startIndex, std::uint32_t primitiveCount) {
-  Log(Join("DrawIndexedPrimitive",
-           {static_cast<long long>(type), baseVertex, minIndex, vertexCount, startIndex, primitiveCount}));
+  if (keepRecords_)
+    Log(Join("DrawIndexedPrimitive",
+             {static_cast<long long>(type), baseVertex, minIndex, vertexCount, startIndex, primitiveCount}));
   return created_ ? GpuResult::Ok : GpuResult::Failed;
 }
 
 GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
-  Log(Join("CreateTexture", {static_cast<long long>(desc.kind), desc.width, desc.height, desc.levels,
-                             static_cast<long long>(desc.format)}));
+  if (keepRecords_)
+    Log(Join("CreateTexture", {static_cast<long long>(desc.kind), desc.width, desc.height, desc.levels,
+                               static_cast<long long>(desc.format)}));
   // A format of no texel size (none, or a depth format) would have levels of
   // no bytes at all to lock.
   if (!created_ || desc.width == 0 || desc.height == 0 || desc.width > caps_.maxTextureWidth ||
@@ -483,7 +489,7 @@ GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
 
 GpuResult HeadlessGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level,
                                          std::uint32_t flags, GpuLockedRect& locked) {
-  Log(Join("LockTexture", {handle, face, level, flags}));
+  if (keepRecords_) Log(Join("LockTexture", {handle, face, level, flags}));
   auto it = textureStore_.find(handle);
   if (it == textureStore_.end() || level >= it->second.levelCount || Fails(GpuFault::Lock)) {
     return GpuResult::Failed;
@@ -497,11 +503,11 @@ GpuResult HeadlessGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, s
 }
 
 void HeadlessGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level) {
-  Log(Join("UnlockTexture", {handle, face, level}));
+  if (keepRecords_) Log(Join("UnlockTexture", {handle, face, level}));
 }
 
 void HeadlessGpuDevice::ReleaseTexture(GpuHandle handle) {
-  Log(Join("ReleaseTexture", {handle}));
+  if (keepRecords_) Log(Join("ReleaseTexture", {handle}));
   textureStore_.erase(handle);
   for (GpuHandle& stage : textures_) {
     if (stage == handle) stage = 0;
@@ -510,12 +516,12 @@ void HeadlessGpuDevice::ReleaseTexture(GpuHandle handle) {
 }
 
 void HeadlessGpuDevice::SetTexture(std::uint32_t stage, GpuHandle texture) {
-  Log(Join("SetTexture", {stage, texture}));
+  if (keepRecords_) Log(Join("SetTexture", {stage, texture}));
   if (stage < 8) textures_[stage] = texture;
 }
 
 GpuResult HeadlessGpuDevice::SetRenderTarget(GpuHandle texture, std::uint32_t face) {
-  Log(Join("SetRenderTarget", {texture, face}));
+  if (keepRecords_) Log(Join("SetRenderTarget", {texture, face}));
   if (texture != 0) {
     auto it = textureStore_.find(texture);
     if (it == textureStore_.end() || (it->second.desc.kind != GpuTextureKind::RenderTarget &&
@@ -532,7 +538,7 @@ GpuResult HeadlessGpuDevice::SetRenderTarget(GpuHandle texture, std::uint32_t fa
 }
 
 GpuHandle HeadlessGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32_t height) {
-  Log(Join("CreateDepthStencil", {width, height}));
+  if (keepRecords_) Log(Join("CreateDepthStencil", {width, height}));
   if (!created_) return 0;
   const GpuHandle handle = nextHandle_++;
   depthSurfaces_[handle] = true;
@@ -540,18 +546,18 @@ GpuHandle HeadlessGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32
 }
 
 void HeadlessGpuDevice::SetDepthStencil(GpuHandle surface) {
-  Log(Join("SetDepthStencil", {surface}));
+  if (keepRecords_) Log(Join("SetDepthStencil", {surface}));
   depthStencil_ = surface;
 }
 
 void HeadlessGpuDevice::ReleaseDepthStencil(GpuHandle surface) {
-  Log(Join("ReleaseDepthStencil", {surface}));
+  if (keepRecords_) Log(Join("ReleaseDepthStencil", {surface}));
   depthSurfaces_.erase(surface);
   if (depthStencil_ == surface) depthStencil_ = 0;
 }
 
 GpuResult HeadlessGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle destination) {
-  Log(Join("GetRenderTargetData", {target, destination}));
+  if (keepRecords_) Log(Join("GetRenderTargetData", {target, destination}));
   auto from = textureStore_.find(target);
   auto to = textureStore_.find(destination);
   if (from == textureStore_.end() || to == textureStore_.end()) return GpuResult::Failed;
@@ -578,12 +584,12 @@ GpuResult HeadlessGpuDevice::ReadBackBuffer(GpuPicture& picture) {
 }
 
 void HeadlessGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
-  Log(Join("SetWindowFullScreenStyle", {fullScreen ? 1 : 0}));
+  if (keepRecords_) Log(Join("SetWindowFullScreenStyle", {fullScreen ? 1 : 0}));
 }
 
 void HeadlessGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width,
                                     std::uint32_t height) {
-  Log(Join("PlaceWindow", {x, y, width, height}));
+  if (keepRecords_) Log(Join("PlaceWindow", {x, y, width, height}));
 }
 
 // --- Screen rectangles and copies ---------------------------------------------------------
@@ -625,7 +631,8 @@ std::uint32_t HeadlessGpuDevice::targetPixel(GpuHandle texture, std::uint32_t x,
 
 GpuResult HeadlessGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount,
                                                      const void* vertices, std::uint32_t stride) {
-  Log(Join("DrawPrimitiveFromMemory", {static_cast<long long>(type), primitiveCount, stride}));
+  if (keepRecords_)
+    Log(Join("DrawPrimitiveFromMemory", {static_cast<long long>(type), primitiveCount, stride}));
   std::uint64_t count = 0;
   if (!created_ || !vertices || stride == 0 || !VerticesOf(type, primitiveCount, count) || count > 0xFFFF)
     return GpuResult::Failed;
@@ -670,7 +677,7 @@ bool HeadlessGpuDevice::ReadSurface(GpuHandle handle, std::vector<std::uint32_t>
 }
 
 GpuResult HeadlessGpuDevice::StretchCopy(GpuHandle source, GpuHandle destination) {
-  Log(Join("StretchCopy", {source, destination}));
+  if (keepRecords_) Log(Join("StretchCopy", {source, destination}));
   std::vector<std::uint32_t> from;
   std::vector<std::uint32_t> to;
   std::uint32_t sw = 0;
