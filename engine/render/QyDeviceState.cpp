@@ -2,6 +2,19 @@
 
 #include <cstring>
 
+namespace {
+
+// Whether `count` held registers hold `values` bit for bit: a register at a
+// time, a compare of known size the compiler does in place.
+bool SameRegisters(const float (*held)[4], const float* values, std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (std::memcmp(held[i], values + 4 * static_cast<std::size_t>(i), 16) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 QyDeviceState& QyDeviceState::Get() {
   static QyDeviceState state;
   return state;
@@ -11,7 +24,7 @@ bool QyDeviceState::SetVertexConstants(std::uint32_t start, const float* values,
   if (start >= REGISTERS) return false;
   if (count > REGISTERS - start) count = REGISTERS - start;
   const std::size_t bytes = static_cast<std::size_t>(count) * 16;
-  if (count == 0 || std::memcmp(m_afVertex[start], values, bytes) == 0) return false;
+  if (count == 0 || SameRegisters(&m_afVertex[start], values, count)) return false;
   std::memcpy(m_afVertex[start], values, bytes);
   if (m_pDevice) m_pDevice->SetVertexShaderConstantF(start, values, count);
   return true;
@@ -21,7 +34,7 @@ bool QyDeviceState::SetPixelConstants(std::uint32_t start, const float* values, 
   if (start >= REGISTERS) return false;
   if (count > REGISTERS - start) count = REGISTERS - start;
   const std::size_t bytes = static_cast<std::size_t>(count) * 16;
-  if (count == 0 || std::memcmp(m_afPixel[start], values, bytes) == 0) return false;
+  if (count == 0 || SameRegisters(&m_afPixel[start], values, count)) return false;
   std::memcpy(m_afPixel[start], values, bytes);
   if (m_pDevice) m_pDevice->SetPixelShaderConstantF(start, values, count);
   return true;

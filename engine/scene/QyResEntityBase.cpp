@@ -174,12 +174,14 @@ void QyResEntityBase::ForEachPrimitive(PrimitiveCallback callback, void* user) {
 
 // --- Visibility -------------------------------------------------------------------------------
 
-void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatrix44& out) {
+namespace {
+
+// The draw matrix of an instance with that transform node and animator.
+void DrawMatrixOf(const QySgTransformNode* transform, const QySgAnimatorNode* animator, bool root,
+                  QyMatrix44& out) {
   // What is drawn without an animator comes first: the animator's operations
   // may write nothing, and the matrix is used whatever they answer.
-  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
   out = transform ? transform->GetWorldMatrix() : QyFrameState::GetRenderState().m_mWorld;
-  const QySgAnimatorNode* animator = AnimatorOf(instance);
   if (!animator) return;
   if (root) {
     animator->GetRootWorldMatrix(out);
@@ -191,6 +193,14 @@ void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatri
     animator->GetChannelWorldMatrix(channel, out);
 }
 
+}  // namespace
+
+void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatrix44& out) {
+  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
+  DrawMatrixOf(transform, transform ? dynamic_cast<QySgAnimatorNode*>(transform->GetAnimator()) : nullptr,
+               root, out);
+}
+
 bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
   WalkState walk;
   BeginWalk(walk);
@@ -198,9 +208,13 @@ bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
 }
 
 void QyResEntityBase::BeginWalk(WalkState& walk) {
-  const QySgNode* instance = QyFrameState::GetRenderState().m_pCurrentNode;
-  GetDrawMatrix(instance, false, walk.m_Draw);
-  GetDrawMatrix(instance, true, walk.m_Root);
+  // Both matrices from one look at the instance's kind.
+  const auto* transform =
+      dynamic_cast<const QySgTransformNode*>(QyFrameState::GetRenderState().m_pCurrentNode);
+  const QySgAnimatorNode* animator =
+      transform ? dynamic_cast<QySgAnimatorNode*>(transform->GetAnimator()) : nullptr;
+  DrawMatrixOf(transform, animator, false, walk.m_Draw);
+  DrawMatrixOf(transform, animator, true, walk.m_Root);
   walk.m_pCamera = QyFrameState::GetCurrentCameraView();
   // An area draws only once the portal culling gave it the volumes it is
   // seen through; one that holds none is tested against the camera.
