@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/core/QyFrameState.h"
 #include "engine/render/QyDefMaterialNode.h"
@@ -53,7 +54,11 @@ void SetPixelVector(QyDeviceState& state, std::uint32_t reg, float x, float y, f
 // Applies a material for a section; 1 when drawing may go on.
 int ApplyMaterial(QyNodeBase* material, QyDeferredSection& section) {
   if (material == g_lastMaterial && &section == g_lastSection) return 1;
-  auto* definition = dynamic_cast<QyDefMaterialNode*>(material);
+  // Materials are material definitions themselves nearly always: their type
+  // is compared first, which costs far less than the search of a cast.
+  auto* definition = typeid(*material) == typeid(QyDefMaterialNode)
+                         ? static_cast<QyDefMaterialNode*>(material)
+                         : dynamic_cast<QyDefMaterialNode*>(material);
   const int result = definition ? definition->SetRenderStates(section) : 0;
   if (result != 1) return result;
   g_lastMaterial = material;
@@ -170,7 +175,10 @@ void QyDrawDeferredSection(QyDeferredSection& section) {
     section.m_usMorphCount = bound;
   }
 
-  if (const auto* bones = dynamic_cast<const QyBoneSource*>(section.m_pRenderNode)) {
+  // A part without a palette sends no bones: the node's kind is not looked at.
+  const auto* bones =
+      part->m_aPalette.empty() ? nullptr : dynamic_cast<const QyBoneSource*>(section.m_pRenderNode);
+  if (bones) {
     const std::uint32_t entries =
         std::min<std::uint32_t>(static_cast<std::uint32_t>(part->m_aPalette.size()), kMaxPaletteEntries);
     const std::uint32_t frame = QyFrameState::GetDrawBufferIndex();

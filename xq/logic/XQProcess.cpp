@@ -1,6 +1,7 @@
 #include "xq/logic/XQProcess.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/common/QyByteReader.h"
 #include "xq/logic/XQLogicCore.h"
@@ -338,6 +339,16 @@ std::int32_t XQProcess::Restore(const XQSaveGameChunkHeader& chunk) {
   for (std::uint32_t i = 0; i < topCall; ++i) {
     callStack[i] = i32(kOffCallStack + 4 * i);
     if (callStack[i] < 0 || callStack[i] > effectiveLength) return 2;
+  }
+  // Every offset the machine goes on from lies where an instruction begins:
+  // one inside an operand would be read as an instruction of its own.
+  if (effectiveLength > 0 && m_ptrCodeBase) {
+    std::vector<bool> starts;
+    XQScriptVM::MarkInstructionStarts(m_ptrCodeBase, effectiveLength, starts);
+    auto isStart = [&starts](std::int32_t offset) { return starts[static_cast<std::size_t>(offset)]; };
+    if (!isStart(pc) || !isStart(entryPoint)) return 2;
+    for (std::uint32_t i = 0; i < topCall; ++i)
+      if (!isStart(callStack[i])) return 2;
   }
   std::int32_t types[EXPR_STACK_SIZE] = {};
   XQExprCell values[EXPR_STACK_SIZE] = {};

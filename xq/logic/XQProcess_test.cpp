@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/SaveImageBuilder.h"
+#include "tests/support/ScriptAssembler.h"
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogicObject.h"
@@ -179,6 +180,48 @@ TEST_F(XQProcessSaveTest, MalformedRecordsAreRefusedUnchanged) {
   Put(other, 0, 7);
   EXPECT_EQ(RestoreFrom(other), 2);
   EXPECT_EQ(process->GetProgramCounter(), 8);
+}
+
+TEST_F(XQProcessSaveTest, OffsetsInsideAnInstructionAreRefused) {
+  // Code of its own: a variable read (with or without a component word), a
+  // literal, an addition, an assignment, a native call and a jump back.
+  ScriptAssembler a;
+  a.Label("top").Op(103).VarRef("g", "i").Word(1).Op(110).Op(108).VarRef("g", "i").Call(0x1001, 0).Branch(
+      140, "top");
+  const std::vector<unsigned char> program = a.Finish();
+  ASSERT_EQ(program.size(), 24u);
+  const unsigned char* own = logic.Core().SetScriptArray(program.data(), 24);
+  process->SetCode(own, 24);
+  const auto good = Record();
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::uint32_t value;
+    std::int32_t result;
+  } cases[] = {
+      // The reference's last byte and the literal after it read as word 256.
+      {"pc on a name's terminator", 20, 5, 2},
+      {"pc inside a name", 20, 2, 2},
+      {"pc on the call's count", 20, 18, 2},
+      {"entry point inside the call", 12, 17, 2},
+      {"return address on the jump's operand", 292, 22, 2},
+      {"pc after the reference", 20, 6, 0},
+      {"pc past a vector's component word", 20, 8, 0},
+      {"pc after the call", 20, 20, 0},
+      {"pc at the end", 20, 24, 0},
+      {"return address after the call", 292, 20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto record = good;
+    Put(record, c.at, c.value);
+    if (c.at == 292) Put(record, 308, 1);
+    const std::int32_t pcBefore = process->GetProgramCounter();
+    EXPECT_EQ(RestoreFrom(record), c.result);
+    if (c.result != 0) {
+      EXPECT_EQ(process->GetProgramCounter(), pcBefore);
+    }
+  }
 }
 
 TEST_F(XQProcessSaveTest, ARecordOfAnEndedScriptIsTakenByAProcessWithCode) {

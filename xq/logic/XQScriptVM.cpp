@@ -1244,3 +1244,166 @@ void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
     }
   }
 }
+
+void XQScriptVM::MarkInstructionStarts(const unsigned char* code, std::int32_t length,
+                                       std::vector<bool>& starts) {
+  starts.assign(length > 0 ? static_cast<std::size_t>(length) + 1 : 1, false);
+  if (length <= 0 || !code) {
+    starts[0] = true;
+    return;
+  }
+  // The end of an inline text (terminator and padding) from `at`, or -1
+  // where the machine would report it, as ReadInlineString reads it.
+  auto stringEnd = [code, length](std::int32_t at) -> std::int32_t {
+    const std::int32_t left = length - at;
+    const void* end = left > 0 ? std::memchr(code + at, 0, static_cast<std::size_t>(left)) : nullptr;
+    if (!end) return -1;
+    std::int32_t size = static_cast<std::int32_t>(static_cast<const unsigned char*>(end) - (code + at)) + 1;
+    if (size & 1) ++size;
+    return size > left ? -1 : at + size;
+  };
+  // The end of a variable reference, as ReadVariableReference reads it.
+  auto referenceEnd = [code, length](std::int32_t at) -> std::int32_t {
+    const std::int32_t left = length - at;
+    if (left <= 0) return -1;
+    const unsigned char* start = code + at;
+    std::int32_t size = 0;
+    while (size < left && start[size] != 0) ++size;
+    ++size;
+    while (size < left && start[size] != 0) ++size;
+    if (size >= left) return -1;
+    ++size;
+    if (size & 1) ++size;
+    return size > left ? -1 : at + size;
+  };
+  std::vector<std::int32_t> pending{0};
+  auto follow = [&pending, length](std::int64_t offset) {
+    if (offset >= 0 && offset <= length) pending.push_back(static_cast<std::int32_t>(offset));
+  };
+  // A relative target: the operand word's offset plus the operand.
+  auto relative = [code](std::int32_t operand) {
+    return std::int64_t(operand) + static_cast<std::int16_t>(CodeWord(code + operand));
+  };
+  while (!pending.empty()) {
+    const std::int32_t at = pending.back();
+    pending.pop_back();
+    if (starts[static_cast<std::size_t>(at)]) continue;
+    starts[static_cast<std::size_t>(at)] = true;
+    if (at > length - 2) continue;  // the end, or a word that does not fit
+    const std::uint32_t word = CodeWord(code + at);
+    const std::int32_t next = at + 2;
+    const bool operandFits = next <= length - 2;
+    if (word < XQ_VM_FIRST_OPCODE) {
+      follow(next);
+      continue;
+    }
+    if (word >= XQ_VM_FIRST_NATIVE_CALL) {
+      if (operandFits) follow(next + 2);  // the argument count
+      continue;
+    }
+    if (word >= XQ_VM_FIRST_INVALID_WORD) {
+      follow(next);  // never run, but code may follow it
+      continue;
+    }
+    switch (static_cast<XQVMOpcode>(word)) {
+      case OP_DT_SHORT_INT:
+        follow(next + 2);
+        break;
+      case OP_DT_WORD:
+        follow(next + 4);
+        break;
+      case OP_DT_VECTOR3:
+        follow(next + 12);
+        break;
+      case OP_DT_STATEVAR_WORD:
+      case OP_DT_STATEVAR_VECTOR3:
+      case OP_DT_STATEVAR_WORD_ARRAY_ELEMENT:
+      case OP_DT_STATEVAR_VECTOR3_ARRAY_ELEMENT:
+      case OP_ASSIGN_WORD_ARRAY_ELEMENT:
+        // With or without a vector's component word.
+        if (const std::int32_t end = referenceEnd(next); end >= 0) {
+          follow(end);
+          follow(std::int64_t(end) + 2);
+        }
+        break;
+      case OP_DT_VAR_REF:
+      case OP_ASSIGN_WORD:
+      case OP_ASSIGN_VECTOR3:
+      case OP_ASSIGN_VECTOR3_ARRAY_ELEMENT:
+        if (const std::int32_t end = referenceEnd(next); end >= 0) follow(end);
+        break;
+      case OP_DT_STRING:
+        if (const std::int32_t end = stringEnd(next); end >= 0) follow(end);
+        break;
+      case OP_PUSH_FUNCTION_RESULT:
+      case OP_ADD_INT:
+      case OP_SUB_INT:
+      case OP_MUL_INT:
+      case OP_DIV_INT:
+      case OP_SUBTRACT_INT_FROM_ZERO:
+      case OP_INT_EQUAL:
+      case OP_INT_NEQUAL:
+      case OP_INT_GREATER:
+      case OP_INT_GREATEREQUAL:
+      case OP_INT_LESS:
+      case OP_INT_LESSEQUAL:
+      case OP_MODULO:
+      case OP_ADD_FLOAT:
+      case OP_SUB_FLOAT:
+      case OP_MUL_FLOAT:
+      case OP_DIV_FLOAT:
+      case OP_SUBTRACT_FLOAT_FROM_ZERO:
+      case OP_FLOAT_EQUAL:
+      case OP_FLOAT_NEQUAL:
+      case OP_FLOAT_GREATER:
+      case OP_FLOAT_GREATEREQUAL:
+      case OP_FLOAT_LESS:
+      case OP_FLOAT_LESSEQUAL:
+      case OP_NEGATE:
+      case OP_AND:
+      case OP_OR:
+      case OP_BITWISE_AND:
+      case OP_BITWISE_OR:
+      case OP_BITWISE_NOT:
+        follow(next);
+        break;
+      case OP_JUMPIFTRUE:
+      case OP_JUMPIFFALSE:
+      case OP_CALLIFTRUE:
+      case OP_CALLIFFALSE:
+      case OP_CALL:
+        // Taken, or not taken (for a call: returned to).
+        if (!operandFits) break;
+        follow(relative(next));
+        follow(next + 2);
+        break;
+      case OP_JUMP:
+      case OP_SET_NEW_ENTRY_POINT:
+        // Code after them is reached some other way (a jump, or the game
+        // starting an object's private code).
+        if (!operandFits) break;
+        follow(relative(next));
+        follow(next + 2);
+        break;
+      case OP_ON_ENTRY: {
+        // A new entry goes on; a known one jumps.
+        const std::int32_t operand = stringEnd(next);
+        if (operand < 0 || operand > length - 2) break;
+        follow(relative(operand));
+        follow(operand + 2);
+        break;
+      }
+      case OP_JUMP_BASERELATIVE:
+        if (!operandFits) break;
+        follow(CodeWord(code + next));
+        follow(next + 2);
+        break;
+      case OP_RESTART:
+      case OP_RETURN:
+        // To the entry point or a return address, each marked where it was
+        // made; the code after them as after a jump.
+        follow(next);
+        break;
+    }
+  }
+}

@@ -2,6 +2,7 @@
 // The interpreter of the compiled script language.
 
 #include <cstdint>
+#include <vector>
 
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptOpcodes.h"
@@ -75,6 +76,17 @@ class XQScriptVM {
 
   static const XQVMOpFunc ms_vmOpFuncs[XQ_VM_NUM_OPCODES];
   static const XQVMOpInfo ms_vmOpInfos[XQ_VM_NUM_OPCODES];
+
+  /// Where the machine can stand in `length` bytes of code: `starts` gets
+  /// length + 1 flags, set at each offset where an instruction may begin as
+  /// the machine decodes the code: from offset 0, on from each instruction
+  /// (also past a jump or an invalid word, as code reached otherwise may
+  /// follow), at each target of a jump, call or entry change, and at the end.
+  /// A read of a state variable takes a component word when the variable is
+  /// a vector, which only the running game knows: both lengths are followed.
+  /// Linear in the length.
+  static void MarkInstructionStarts(const unsigned char* code, std::int32_t length,
+                                    std::vector<bool>& starts);
 
  private:
   friend struct XQScriptVMOps;

@@ -74,6 +74,50 @@ TEST_F(XQScriptVMTest, OpcodeTablesAgree) {
   }
 }
 
+TEST_F(XQScriptVMTest, InstructionStartsFollowTheDecoding) {
+  ScriptAssembler a;
+  a.Op(100)
+      .Word(0x0100)  // 0: a short literal
+      .Op(106)
+      .String("abc")  // 4: a text
+      .Op(103)
+      .VarRef("g", "v")  // 10: a read, then 16 or (a vector's component) 18
+      .Word(2)           // 16: the component, or a literal
+      .Op(145)
+      .String("e")
+      .Word(22)         // 18: an entry to 44 (from its word at 22)
+      .Call(0x1001, 0)  // 24
+      .Op(141)
+      .Word(18)  // 28: a call to 48, returning to 32
+      .Op(143)   // 32: a return, code after it
+      .Op(154)   // 34: an invalid word, code after it
+      .Op(153)
+      .Word(52)  // 36: to 52, code after it
+      .Op(140)
+      .Word(13)  // 40: a jump into the operand at 54, to 55
+      .Op(107)
+      .Op(110)
+      .Op(111)
+      .Op(112)  // 44-50
+      .Op(101)
+      .I32(0x0500)  // 52: at 55 the bytes 05 00 read as literal 5, then 57
+      .Word(0);     // 58
+  const std::vector<unsigned char> program = a.Finish();
+  ASSERT_EQ(program.size(), 60u);
+  std::vector<bool> starts;
+  XQScriptVM::MarkInstructionStarts(program.data(), 60, starts);
+  ASSERT_EQ(starts.size(), 61u);
+  std::vector<std::int32_t> marked;
+  for (std::int32_t i = 0; i <= 60; ++i)
+    if (starts[static_cast<std::size_t>(i)]) marked.push_back(i);
+  const std::vector<std::int32_t> expected = {0,  4,  10, 16, 18, 24, 28, 32, 34, 36, 40,
+                                              44, 46, 48, 50, 52, 55, 57, 58, 59, 60};
+  EXPECT_EQ(marked, expected);
+  // No code: only the end.
+  XQScriptVM::MarkInstructionStarts(nullptr, 0, starts);
+  EXPECT_EQ(starts, std::vector<bool>{true});
+}
+
 TEST_F(XQScriptVMTest, WordClasses) {
   struct Case {
     std::uint16_t word;
