@@ -95,6 +95,8 @@ class QyApp : public QyAppBase {
   QyAppMessageCallback* GetMessageCallback() const { return m_pMessageCallback; }
 
   std::uint32_t GetRunState() const { return m_uiRunState; }
+  /// Ends the frame loop after the current frame (run state "stop").
+  void RequestStop() { m_uiRunState = QY_RUNSTATE_STOP; }
   std::uint32_t GetPreviousRunState() const { return m_uiPreviousRunState; }
   /// 1 while the main window is minimised; subsystems that draw or simulate
   /// skip their work while it is set.

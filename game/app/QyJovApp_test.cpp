@@ -374,16 +374,23 @@ TEST_F(QyJovAppTest, AHeadlessRunGoesFromTheLogosToTheMainMenuWithTheTextsOfTheP
   // The legal notice for ten seconds, then the four movies of their own length.
   QyFrameState::SetFrameDelta(0.5f);
   for (int frame = 0; frame < 40 && game.GetState() == ZOR_APP_STATE_LOGOS; ++frame) {
+    // The screen starts each item after a fade and reports a movie's end.
+    ZORLogoManager& logos = *parts.logoManager;
+    const std::int32_t item = logos.GetCurrentIndex();
+    if (item < static_cast<std::int32_t>(logos.GetQueue().GetCount()) &&
+        logos.GetQueue()[static_cast<std::uint32_t>(item)].duration == 0.0f)
+      logos.StartMoveNextLogo();
+    logos.NextLogo();
     static_cast<platform::ManualClock&>(platform.manualClock()).Advance(500000000);
     root->Update();
     root->Render();
   }
   EXPECT_EQ(game.GetState(), ZOR_APP_STATE_FRONT_END);
   EXPECT_EQ(parts.log.Matching("frontEnd.ShowMainMenu").size(), 1u);
-  EXPECT_EQ(parts.frontEnd->GetMenu(), ZORFrontEndManager::Menu::Main);
+  EXPECT_EQ(parts.frontEnd->GetMode(), ZOR_FE_MODE_MAIN);
   // A close request in the front end opens the exit question instead.
   EXPECT_FALSE(game.OnCloseRequest());
-  EXPECT_EQ(parts.frontEnd->GetEmittedSignals().back(), "FE_Confirm_ExitGame");
+  EXPECT_EQ(parts.log.Matching("frontEnd.RequestExit").size(), 1u);
 
   EXPECT_EQ(app->GameShutdown(), 1);
   app->DestroyAppWindow();

@@ -81,9 +81,6 @@ constexpr const char* kLegalInfo[XQ_NUM_LANGUAGES] = {
 constexpr const char* kLogoMovies[] = {"mov_cvn", "mov_pellory", "mov_nvidia", "mov_ambx"};
 
 // The front end's signals that open the exit question, in the order sent.
-constexpr const char* kExitQuestionSignals[] = {"FE_HideModals", "FE_CloseKeyPress", "FE_QuitToMain_Cancel",
-                                                "FE_Confirm_ExitGame"};
-
 // The debug key sequence of the front end, as input-controller key codes.
 constexpr std::int32_t kDebugKeys[] = {48, 19, 46, 30};
 
@@ -179,7 +176,7 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   SetHackingPuzzleScriptLogic(m_ptrLogic.get());
   // 18.
   m_pFrontEndManager = m_parts.CreateFrontEndManager(m_pGui.get(), m_ptrLogic.get());
-  m_pLogoManager = m_parts.CreateLogoManager(m_pGui.get(), m_ptrLogic.get());
+  m_pLogoManager = m_parts.CreateLogoManager(m_pGui.get());
   m_ploadingScreen = m_parts.CreateLoadingScreen();
   // 19.
   m_ptrLogic->SetCollisionReportCallback(&ZORApplication::CollisionReportFilter);
@@ -476,8 +473,8 @@ void ZORApplication::Start() {
   } else {
     const std::int32_t language = platform ? platform->GetLanguage() : 0;
     if (language >= 0 && language < XQ_NUM_LANGUAGES)
-      m_pLogoManager->AddVideo(kLegalInfo[language], kLegalInfoSeconds, 1);
-    for (const char* movie : kLogoMovies) m_pLogoManager->AddVideo(movie, 0.0f, 1);
+      m_pLogoManager->AddVideo(kLegalInfo[language], kLegalInfoSeconds, true);
+    for (const char* movie : kLogoMovies) m_pLogoManager->AddVideo(movie, 0.0f, true);
     m_pLogoManager->Start();
     m_state = ZOR_APP_STATE_LOGOS;
   }
@@ -555,7 +552,7 @@ void ZORApplication::UpdateLogos() {
   m_pLogoManager->Update(frameTime);
   if (m_pLogoManager->IsFinished()) {
     m_state = ZOR_APP_STATE_FRONT_END;
-    m_pFrontEndManager->ShowMainMenu();
+    m_pFrontEndManager->ShowMainMenu(true);
   }
   m_pGui->SetInputPolicy(nullptr);
   m_pGui->ProcessInput();
@@ -581,11 +578,11 @@ void ZORApplication::UpdateFrontEnd() {
   // 3.
   m_pLogoManager->Update(frameTime);
   switch (m_pFrontEndManager->Update(frameTime)) {
-    case ZORFrontEndManager::RESULT_RETURN_TO_GAME:
-    case ZORFrontEndManager::RESULT_GAME_LOADED:
+    case ZOR_FE_RESULT_BACK_TO_GAME:
+    case ZOR_FE_RESULT_GAME_LOADED:
       m_state = ZOR_APP_STATE_IN_GAME;
       return;
-    case ZORFrontEndManager::RESULT_NEW_GAME:
+    case ZOR_FE_RESULT_START_GAME:
       m_state = ZOR_APP_STATE_START_GAME;
       return;
     default:
@@ -646,7 +643,7 @@ void ZORApplication::UpdateInGame() {
             m_state = ZOR_APP_STATE_FRONT_END;
             break;
           case ZORLogic::ERROR_END_GAME:
-            m_pFrontEndManager->ShowErrorMenu();
+            m_pFrontEndManager->ShowEndGame();
             m_state = ZOR_APP_STATE_FRONT_END;
             break;
           case ZORLogic::ERROR_START_CHAPTER:
@@ -826,7 +823,8 @@ void ZORApplication::AddNavMeshHandler(JOVQyNavMeshHandler* handler) {
 }
 
 void ZORApplication::Shutdown() {
-  if (m_pFrontEndManager) m_pFrontEndManager->Shutdown();
+  // The front end goes with the application; nothing is left to take down
+  // before that.
 }
 
 bool ZORApplication::OnCloseRequest() {
@@ -838,10 +836,7 @@ bool ZORApplication::OnCloseRequest() {
       m_state = ZOR_APP_STATE_FRONT_END;
       [[fallthrough]];
     case ZOR_APP_STATE_FRONT_END:
-      if (!m_pFrontEndManager->IsCountdownRunning()) {
-        m_pFrontEndManager->ClearPendingDialog();
-        for (const char* signal : kExitQuestionSignals) m_pFrontEndManager->EmitSignal(signal);
-      }
+      m_pFrontEndManager->RequestExit();
       return false;
     default:
       return false;

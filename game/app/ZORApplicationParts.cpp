@@ -40,8 +40,8 @@ std::unique_ptr<ZORFrontEndManager> ZORApplicationParts::CreateFrontEndManager(G
   return std::make_unique<ZORFrontEndManager>(gui, logic);
 }
 
-std::unique_ptr<ZORLogoManager> ZORApplicationParts::CreateLogoManager(Gui::Gui* gui, ZORLogic* logic) {
-  return std::make_unique<ZORLogoManager>(gui, logic);
+std::unique_ptr<ZORLogoManager> ZORApplicationParts::CreateLogoManager(Gui::Gui* gui) {
+  return std::make_unique<ZORLogoManager>(gui);
 }
 
 std::unique_ptr<ZORLoadingThread> ZORApplicationParts::CreateLoadingScreen() {

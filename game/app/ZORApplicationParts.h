@@ -32,7 +32,7 @@ class ZORApplicationParts {
   virtual std::unique_ptr<XQLightManagerForSets> CreateLightManager();
   virtual std::unique_ptr<ZORLogic> CreateLogic(ZORObjectManagerForSets* objectManager);
   virtual std::unique_ptr<ZORFrontEndManager> CreateFrontEndManager(Gui::Gui* gui, ZORLogic* logic);
-  virtual std::unique_ptr<ZORLogoManager> CreateLogoManager(Gui::Gui* gui, ZORLogic* logic);
+  virtual std::unique_ptr<ZORLogoManager> CreateLogoManager(Gui::Gui* gui);
   virtual std::unique_ptr<ZORLoadingThread> CreateLoadingScreen();
   virtual std::unique_ptr<ZORFlashingIcon> CreateFlashingIcon(Gui::Gui* gui);
   virtual std::unique_ptr<ZORInputControllerPC> CreateInputController(std::int32_t mouseControllerMode);

@@ -260,18 +260,18 @@ TEST_F(ZORApplicationTest, StartChoosesTheFirstStateAndTheLogoQueue) {
               Strings{c.silent ? "frontEnd.Start silent" : "frontEnd.Start"});
     const auto& queue = parts.logoManager->GetQueue();
     if (c.legal) {
-      ASSERT_EQ(queue.size(), 5u);
-      EXPECT_EQ(queue[0].name, c.legal);
+      ASSERT_EQ(queue.GetCount(), 5u);
+      EXPECT_STREQ(queue[0].name.c_str(), c.legal);
       EXPECT_EQ(queue[0].duration, 10.0f);
       const Strings movies = {"mov_cvn", "mov_pellory", "mov_nvidia", "mov_ambx"};
-      for (std::size_t i = 1; i < queue.size(); ++i) {
-        EXPECT_EQ(queue[i].name, movies[i - 1]);
+      for (std::uint32_t i = 1; i < queue.GetCount(); ++i) {
+        EXPECT_EQ(queue[i].name.c_str(), movies[i - 1]);
         EXPECT_EQ(queue[i].duration, 0.0f);
       }
-      for (const auto& entry : queue) EXPECT_EQ(entry.flag, 1);
+      for (std::uint32_t i = 0; i < queue.GetCount(); ++i) EXPECT_TRUE(queue[i].skippable);
       EXPECT_EQ(parts.log.Matching("logoManager.Start"), Strings{"logoManager.Start"});
     } else {
-      EXPECT_TRUE(queue.empty());
+      EXPECT_EQ(queue.GetCount(), 0u);
       EXPECT_TRUE(parts.log.Matching("logoManager.Start").empty());
     }
     EXPECT_FALSE(app.GetDebugMode());
@@ -302,19 +302,28 @@ TEST_F(ZORApplicationTest, TheStatesFollowTheirTable) {
   platform->FrameStep();
   app.UpdateLogos();
   EXPECT_EQ(app.GetState(), ZOR_APP_STATE_LOGOS);
-  for (int i = 0; i < 4; ++i) app.UpdateLogos();
+  // The screen starts each movie after a fade and reports its end; a second
+  // after the last the sequence is over.
+  for (int i = 0; i < 4; ++i) {
+    parts.logoManager->NextLogo();
+    parts.logoManager->StartMoveNextLogo();
+  }
+  engine.AdvanceSeconds(2.0);
+  platform->FrameStep();
+  app.UpdateLogos();
   EXPECT_EQ(app.GetState(), ZOR_APP_STATE_FRONT_END);
   EXPECT_EQ(parts.log.Matching("frontEnd.Show"), Strings{"frontEnd.ShowMainMenu"});
-  EXPECT_EQ(parts.inputController->GetMouseController()->IsActive(), false);
+  // The main menu switches the mouse on again.
+  EXPECT_EQ(parts.inputController->GetMouseController()->IsEnabled(), true);
 
   struct Case {
     std::int32_t result;
     std::int32_t state;
   } cases[] = {
-      {ZORFrontEndManager::RESULT_NONE, ZOR_APP_STATE_FRONT_END},
-      {ZORFrontEndManager::RESULT_RETURN_TO_GAME, ZOR_APP_STATE_IN_GAME},
-      {ZORFrontEndManager::RESULT_NEW_GAME, ZOR_APP_STATE_START_GAME},
-      {ZORFrontEndManager::RESULT_GAME_LOADED, ZOR_APP_STATE_IN_GAME},
+      {ZOR_FE_RESULT_NONE, ZOR_APP_STATE_FRONT_END},
+      {ZOR_FE_RESULT_BACK_TO_GAME, ZOR_APP_STATE_IN_GAME},
+      {ZOR_FE_RESULT_START_GAME, ZOR_APP_STATE_START_GAME},
+      {ZOR_FE_RESULT_GAME_LOADED, ZOR_APP_STATE_IN_GAME},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
@@ -402,22 +411,12 @@ TEST_F(ZORApplicationTest, CloseRequestsDependOnTheState) {
   InGame();
   EXPECT_FALSE(application->OnCloseRequest());
   EXPECT_EQ(application->GetState(), ZOR_APP_STATE_FRONT_END);
-  const Strings exitQuestion = {"frontEnd.ShowPauseMenu",
-                                "frontEnd.ClearPendingDialog",
-                                "frontEnd.EmitSignal FE_HideModals",
-                                "frontEnd.EmitSignal FE_CloseKeyPress",
-                                "frontEnd.EmitSignal FE_QuitToMain_Cancel",
-                                "frontEnd.EmitSignal FE_Confirm_ExitGame"};
-  EXPECT_EQ(parts.log.calls, exitQuestion);
+  EXPECT_EQ(parts.log.Matching("frontEnd."), (Strings{"frontEnd.ShowPauseMenu", "frontEnd.RequestExit"}));
 
-  // In the front end the question opens again, unless a countdown runs.
+  // In the front end the front end's exit question opens again.
   parts.log.calls.clear();
   EXPECT_FALSE(application->OnCloseRequest());
-  EXPECT_EQ(parts.log.calls, Strings(exitQuestion.begin() + 1, exitQuestion.end()));
-  parts.log.calls.clear();
-  parts.frontEnd->countdown = true;
-  EXPECT_FALSE(application->OnCloseRequest());
-  EXPECT_TRUE(parts.log.calls.empty());
+  EXPECT_EQ(parts.log.Matching("frontEnd."), Strings{"frontEnd.RequestExit"});
 }
 
 TEST_F(ZORApplicationTest, TheWindowsCloseRequestAsksTheApplication) {
@@ -429,10 +428,10 @@ TEST_F(ZORApplicationTest, TheWindowsCloseRequestAsksTheApplication) {
   InGame();
   EXPECT_EQ(callback.OnCloseRequest(), 0);  // in play: the pause menu and the exit question
   EXPECT_EQ(application->GetState(), ZOR_APP_STATE_FRONT_END);
-  EXPECT_EQ(parts.log.Matching("frontEnd.EmitSignal FE_Confirm_ExitGame").size(), 1u);
+  EXPECT_EQ(parts.log.Matching("frontEnd.RequestExit").size(), 1u);
   parts.log.calls.clear();
   EXPECT_EQ(callback.OnCloseRequest(), 0);  // in the front end: the exit question again
-  EXPECT_EQ(parts.log.Matching("frontEnd.EmitSignal FE_Confirm_ExitGame").size(), 1u);
+  EXPECT_EQ(parts.log.Matching("frontEnd.RequestExit").size(), 1u);
 
   application.reset();
   EXPECT_EQ(callback.OnCloseRequest(), 1);
@@ -568,7 +567,7 @@ TEST_F(ZORApplicationTest, TheLogicsResultCodesMoveTheApplication) {
   } cases[] = {
       {ZORLogic::ERROR_PAUSE_REQUESTED, ZOR_APP_STATE_FRONT_END, "frontEnd.ShowPauseMenu"},
       {ZORLogic::ERROR_FOCUS_LOST, ZOR_APP_STATE_FRONT_END, "frontEnd.ShowPauseMenu"},
-      {ZORLogic::ERROR_END_GAME, ZOR_APP_STATE_FRONT_END, "frontEnd.ShowErrorMenu"},
+      {ZORLogic::ERROR_END_GAME, ZOR_APP_STATE_FRONT_END, "frontEnd.ShowEndGame"},
       {ZORLogic::ERROR_START_CHAPTER, ZOR_APP_STATE_START_GAME, nullptr},
   };
   for (const Case& c : cases) {
@@ -840,7 +839,7 @@ TEST_F(ZORApplicationTest, TheFrontEndClearsTheHoverBeforeTheCursorUpdate) {
   app.UpdateFrontEnd();
   EXPECT_EQ(parts.log.Matching("mouse.UpdateCursor"), Strings{"mouse.UpdateCursor 0"});
   // A result that leaves the front end ends the frame before the cursor.
-  parts.frontEnd->results = {ZORFrontEndManager::RESULT_RETURN_TO_GAME};
+  parts.frontEnd->results = {ZOR_FE_RESULT_BACK_TO_GAME};
   parts.log.calls.clear();
   app.UpdateFrontEnd();
   EXPECT_TRUE(parts.log.Matching("mouse.UpdateCursor").empty());
@@ -858,8 +857,8 @@ TEST_F(ZORApplicationTest, StartConnectsTheInterfaceAndHidesTheEngineCursor) {
   EXPECT_TRUE(logic.GetPointInteractMap()->IsLayerConnected());
   EXPECT_TRUE(logic.GetInvUI()->AreLinksConnected());
   EXPECT_TRUE(logic.GetSpeechUI()->AreLinksConnected());
-  // The logic starts on the button map's control scheme.
-  EXPECT_EQ(logic.GetInteractMap(), static_cast<ZORInteractMapBase*>(logic.GetButtonMap()));
+  // The front end's controls screen puts the game on the point-and-click map.
+  EXPECT_EQ(logic.GetInteractMap(), static_cast<ZORInteractMapBase*>(logic.GetPointInteractMap()));
   QyInputManager* input = QyInputManager::Find();
   ASSERT_NE(input, nullptr);
   if (auto* mouse = dynamic_cast<QyBaseMouse*>(input->GetMouseSlot(0))) {

@@ -1,64 +1,145 @@
 #pragma once
-// The front end's manager: menus, options and the screens of the game.
+// The front end's manager: menus, options screens and the scene behind them.
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <memory>
+
+#include "game/frontend/ZORFrontEndScene.h"
+#include "game/frontend/ZORFrontEndSoundCallback.h"
+#include "gui/GuiColour.h"
+#include "gui/MessageSlot.h"
+#include "gui/Messages.h"
+#include "gui/Signal.h"
+#include "gui/ValueOut.h"
 
 class QySgAmBxLiteNode;
+class ZORFrontEndControls;
+class ZORFrontEndDialog;
+class ZORFrontEndExtras;
+class ZORFrontEndGfx;
+class ZORFrontEndLoadSave;
+class ZORFrontEndSound;
+class ZORFrontEndText;
 class ZORInputControllerPC;
 class ZORLogic;
 namespace Gui {
 class Gui;
+class Layer;
 }  // namespace Gui
 
-/// The front end of the game: the main, pause and error menus over the GUI.
-/// So far it holds the menu shown, the debug flag, the signals it sent and
-/// the options screen's ambient switch, kept in step with the ambient
-/// output; the screens come with the front end. Main thread only.
+/// What the front end shows.
+enum ZORFrontEndMode : std::int32_t {
+  ZOR_FE_MODE_MAIN = 0,      ///< the main menu
+  ZOR_FE_MODE_PAUSE = 1,     ///< the pause menu over a game
+  ZOR_FE_MODE_END_GAME = 2,  ///< a script ended the game
+  ZOR_FE_MODE_GAME = 3,      ///< the front end is closed, the game runs
+};
+
+/// `ZORFrontEndManager::Update` results.
+enum ZORFrontEndResult : std::int32_t {
+  ZOR_FE_RESULT_NONE = 0,          ///< stay in the front end
+  ZOR_FE_RESULT_BACK_TO_GAME = 1,  ///< back to the running game
+  ZOR_FE_RESULT_START_GAME = 2,    ///< a game start was asked for
+  ZOR_FE_RESULT_GAME_LOADED = 3,   ///< a saved game was loaded
+};
+
+/// The game's front end: the main menu after the logo movies, the pause
+/// menu over a running game and the end-of-game page. It owns the options,
+/// load and save and extras screens and the message dialog, the 3D scene
+/// behind the menus and the GUI sound callback used while it is open. The
+/// menus are GUI screens; the manager talks to them through named commands,
+/// signals, value outputs and scripts of owner "FE". Made by the
+/// application with its GUI root and logic (neither owned). Main thread
+/// only.
 class ZORFrontEndManager {
  public:
-  /// `Update` results.
-  enum Result : std::int32_t {
-    RESULT_NONE = 0,
-    RESULT_RETURN_TO_GAME = 1,
-    RESULT_NEW_GAME = 2,
-    RESULT_GAME_LOADED = 3,
+  /// Makes the screens the manager owns; tests hand in their own.
+  class Parts {
+   public:
+    virtual ~Parts() = default;
+    virtual std::unique_ptr<ZORFrontEndExtras> CreateExtras(Gui::Gui* gui, ZORLogic* logic,
+                                                            ZORFrontEndManager* manager);
+    virtual std::unique_ptr<ZORFrontEndLoadSave> CreateLoadSave(Gui::Gui* gui, ZORLogic* logic,
+                                                                ZORFrontEndManager* manager);
+    virtual std::unique_ptr<ZORFrontEndGfx> CreateGfx(Gui::Gui* gui, ZORLogic* logic,
+                                                      ZORFrontEndManager* manager);
+    virtual std::unique_ptr<ZORFrontEndText> CreateText(Gui::Gui* gui, ZORLogic* logic,
+                                                        ZORFrontEndManager* manager);
+    virtual std::unique_ptr<ZORFrontEndControls> CreateControls(Gui::Gui* gui, ZORLogic* logic,
+                                                                ZORFrontEndManager* manager);
+    virtual std::unique_ptr<ZORFrontEndSound> CreateSound(Gui::Gui* gui, ZORLogic* logic,
+                                                          ZORFrontEndManager* manager);
+    virtual std::unique_ptr<ZORFrontEndDialog> CreateDialog(Gui::Gui* gui);
   };
-  /// The menu on screen.
-  enum class Menu { None, Main, Pause, Error };
 
-  ZORFrontEndManager(Gui::Gui* gui, ZORLogic* logic) : m_pGui(gui), m_pLogic(logic) {}
-  virtual ~ZORFrontEndManager() = default;
+  /// Seconds from a command to its effect.
+  static constexpr float kCountdownSeconds = 0.5f;
+
+  /// Makes the scene, the screens (through `parts`; null: the game's own),
+  /// the outputs, commands and signals; hides the root layer.
+  ZORFrontEndManager(Gui::Gui* gui, ZORLogic* logic, Parts* parts = nullptr);
+  /// Puts the GUI's default sound callback back and takes everything down;
+  /// the sound callback goes before the scene.
+  virtual ~ZORFrontEndManager();
   ZORFrontEndManager(const ZORFrontEndManager&) = delete;
   ZORFrontEndManager& operator=(const ZORFrontEndManager&) = delete;
 
-  /// Starts the front end (`silent`: straight into the game).
-  virtual void Start(bool silent, ZORInputControllerPC* controller);
-  /// Advances the menus by `seconds`; one of `Result`.
+  /// Once, at the application's start (`skip`: straight into a game).
+  virtual void Start(bool skip, ZORInputControllerPC* controller);
+  /// One front-end frame of `seconds`; a `ZORFrontEndResult`.
   virtual std::int32_t Update(float seconds);
-  virtual void ShowMainMenu() { m_menu = Menu::Main; }
-  virtual void ShowPauseMenu() { m_menu = Menu::Pause; }
-  virtual void ShowErrorMenu() { m_menu = Menu::Error; }
-  virtual void SetDebugMode(bool on) { m_bDebugMode = on; }
-  /// Takes the front end down.
-  virtual void Shutdown() {}
-  /// True while a menu's countdown runs (the menus take no requests).
-  virtual bool IsCountdownRunning() const { return false; }
-  /// Drops the dialog waiting for an answer.
-  virtual void ClearPendingDialog() {}
-  /// Sends one of the front end's signals.
-  virtual void EmitSignal(const char* name);
 
-  Menu GetMenu() const { return m_menu; }
+  /// The four ways in.
+  virtual void ShowMainMenu(bool startMusic);
+  virtual void ShowPauseMenu();
+  virtual void ShowEndGame();
+  void QuitToMain();
+  /// Closes the front end.
+  virtual void HideMenu();
+  /// The window was asked to close: the exit question opens, unless the
+  /// quit countdown runs.
+  virtual void RequestExit();
+  /// The level select shows while the debug mode is on.
+  virtual void SetDebugMode(bool on);
+  /// Enables the level scenes the scene disabled again.
+  void RestoreLevelScenes() { m_scene.RestoreLevelScenes(); }
+
+  // For the screens.
+  void DisableMouse();
+  void EnableMouse();
+  /// True: the loading screen starts; false: the root layer fades out.
+  void ShowLoadingScreen(bool show);
+  void FadeInMenu();
+  /// Back to the game after a level start or a load.
+  void LeaveToGame();
+
+  // The commands.
+  void OnGotoNewGame();
+  void OnGotoQuit();
+  void OnReturnToGame();
+  void OnSetOptions();
+
+  /// Runs the GUI script of that name (a slot of the owner "RunScript");
+  /// nothing when there is none.
+  static void RunScript(Gui::Gui* gui, const char* name);
+
+  std::int32_t GetMode() const { return m_mode; }
+  Gui::Layer* GetRootLayer() const { return m_pRootLayer; }
   Gui::Gui* GetGui() const { return m_pGui; }
   ZORLogic* GetLogic() const { return m_pLogic; }
   ZORInputControllerPC* GetInputController() const { return m_pInputController; }
-  /// Whether the start went straight into the game.
-  bool IsSilentStart() const { return m_bSilent; }
-  bool GetDebugMode() const { return m_bDebugMode; }
-  /// The signals sent, in order.
-  const std::vector<std::string>& GetEmittedSignals() const { return m_emitted; }
+  ZORFrontEndLoadSave* GetLoadSave() const { return m_pLoadSave.get(); }
+  ZORFrontEndExtras* GetExtras() const { return m_pExtras.get(); }
+  ZORFrontEndGfx* GetGfx() const { return m_pGfx.get(); }
+  ZORFrontEndText* GetText() const { return m_pText.get(); }
+  ZORFrontEndControls* GetControls() const { return m_pControls.get(); }
+  ZORFrontEndSound* GetSound() const { return m_pSound.get(); }
+  ZORFrontEndDialog* GetDialog() const { return m_pDialog.get(); }
+  ZORFrontEndScene& GetScene() { return m_scene; }
+  ZORFrontEndSoundCallback* GetSoundCallback() { return &m_soundCallback; }
+  float GetNewGameCountdown() const { return m_newGameCountdown; }
+  float GetQuitCountdown() const { return m_quitCountdown; }
+  float GetBackToGameCountdown() const { return m_backToGameCountdown; }
 
   /// Re-evaluates the ambient output after the connection was tried: it
   /// stays on only when it was on and `connection` reports a working
@@ -68,14 +149,53 @@ class ZORFrontEndManager {
   /// What the options screen's ambient switch shows.
   static bool GetAmbientSwitch() { return ms_bAmbientSwitch; }
 
+ protected:
+  /// Opens the front end in the mode set by the caller; fatal in game mode.
+  void OpenMenu(bool startMusic);
+
  private:
+  // The keyboard shortcuts of the menus.
+  void HandleKeys();
+  // "fe_state" when it is an integer variable.
+  bool ReadState(std::int32_t& state) const;
+  void SetRootVisible(bool visible);
+  static void SetGameUIHidden(bool hidden);
+  static void SetMouse(ZORInputControllerPC* controller, bool on);
+
   static bool ms_bAmbientSwitch;
 
-  Gui::Gui* m_pGui;
+  using CommandSlot = Gui::MessageSlot<ZORFrontEndManager, Gui::MessageEmpty>;
+  std::unique_ptr<CommandSlot> m_pGotoNewGame;
+  std::unique_ptr<CommandSlot> m_pGotoQuit;
+  std::unique_ptr<CommandSlot> m_pReturnToGame;
+  std::unique_ptr<CommandSlot> m_pQuitToMain;
+  std::unique_ptr<CommandSlot> m_pSetOptions;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_pShowPauseMenu;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_pHideMenu;
+  std::unique_ptr<Gui::ValueOut<Gui::GuiColour>> m_pColour;
+  std::unique_ptr<Gui::ValueOut<Gui::GuiColour>> m_pHoverColour;
+  std::unique_ptr<Gui::ValueOut<Gui::GuiColour>> m_pGreyedColour;
+  std::unique_ptr<Gui::ValueOut<std::int32_t>> m_pTextSize;
+  std::unique_ptr<Gui::Signal<Gui::MessageBool>> m_pDisableLoad;
+  std::unique_ptr<Gui::Signal<Gui::MessageBool>> m_pDisableExtras;
+  std::unique_ptr<Gui::Signal<Gui::MessageBool>> m_pDisableConcept;
+  std::int32_t m_mode = ZOR_FE_MODE_MAIN;
+  Gui::Layer* m_pRootLayer = nullptr;
+  std::unique_ptr<ZORFrontEndLoadSave> m_pLoadSave;
+  std::unique_ptr<ZORFrontEndExtras> m_pExtras;
+  std::unique_ptr<ZORFrontEndGfx> m_pGfx;
+  std::unique_ptr<ZORFrontEndText> m_pText;
+  std::unique_ptr<ZORFrontEndControls> m_pControls;
+  std::unique_ptr<ZORFrontEndSound> m_pSound;
+  std::unique_ptr<ZORFrontEndDialog> m_pDialog;
+  ZORFrontEndScene m_scene;
+  float m_backToGameCountdown = 0.0f;
+  float m_newGameCountdown = 0.0f;
+  float m_quitCountdown = 0.0f;
+  ZORFrontEndSoundCallback m_soundCallback;
   ZORLogic* m_pLogic;
+  Gui::Gui* m_pGui;
   ZORInputControllerPC* m_pInputController = nullptr;
-  Menu m_menu = Menu::None;
-  bool m_bSilent = false;
-  bool m_bDebugMode = false;
-  std::vector<std::string> m_emitted;
+  // Whether an opening hid the game's interface.
+  bool m_bGameUIHidden = false;
 };

@@ -2,71 +2,113 @@
 // The logo movies of the start and the game's full-screen movies.
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <memory>
+
+#include "gui/GString.h"
+#include "gui/GuiArray.h"
+#include "gui/MessageSlot.h"
+#include "gui/Messages.h"
+#include "gui/Signal.h"
 
 namespace Gui {
 class Gui;
+class Layer;
 }  // namespace Gui
-class ZORLogic;
 
-/// Plays a queue of movies full-screen, one after the other. So far it
-/// keeps the queue and finishes when every entry has had its time or the
-/// movie is stopped; the movies themselves come with the movie player. A
-/// movie plays while the manager is not finished. Main thread only.
+/// Plays a queue of full-screen movies and stills through the GUI's movie
+/// control ("LOGOS"."ChangeVideo"): the logo movies of the start and the
+/// movies scripts play. An item ends on its duration or, with none, when
+/// the screen reports the movie's end ("StartMoveNextLogo"); the covering
+/// layer "LOG_LAYER" fades in while an item plays and out between items,
+/// and its fade-out starts the next ("NextLogo"). Skippable items are
+/// skipped by a key or a mouse button after their first second. Made with
+/// the GUI root (not owned). Main thread only.
 class ZORLogoManager {
  public:
-  /// One queued movie: its name, how long it shows (0: its own length) and
-  /// its flag.
-  struct Entry {
-    std::string name;
+  /// One queued item.
+  struct VideoPlay {
+    Gui::GString<char> name;
+    /// Seconds the item shows; 0: until the screen reports the movie's end.
     float duration = 0.0f;
-    std::int32_t flag = 0;
+    bool skippable = false;
   };
+  /// `Gui::MessageMovie` commands.
+  enum MovieCommand : std::int32_t {
+    MOVIE_PLAY = 0,
+    MOVIE_PAUSE = 1,
+    MOVIE_STOP = 2,
+    MOVIE_RESUME = 3,
+    MOVIE_QUERY = 4,
+  };
+  /// The fade speed without a fade layer, in alpha units a second.
+  static constexpr float kDefaultFadeSpeed = 1024.0f;
+  /// Seconds an item plays before it may be skipped, and the last item
+  /// stays before the manager finishes.
+  static constexpr float kSkipDelay = 1.0f;
 
-  ZORLogoManager(Gui::Gui* gui, ZORLogic* logic) : m_pGui(gui), m_pLogic(logic) {}
-  virtual ~ZORLogoManager() = default;
+  /// Finished from the start unless the screen has both layers.
+  explicit ZORLogoManager(Gui::Gui* gui);
+  /// Hides the logos layer and stops the movie.
+  virtual ~ZORLogoManager();
   ZORLogoManager(const ZORLogoManager&) = delete;
   ZORLogoManager& operator=(const ZORLogoManager&) = delete;
 
-  /// Gets ready for the start (`silent`: no logo movies).
-  virtual void Prepare(bool silent) { m_bSilent = silent; }
   /// Empties the queue.
   virtual void ClearVideos();
-  /// Queues a movie.
-  virtual void AddVideo(const char* name, float duration, std::int32_t flag);
-  /// Starts playing the queue.
+  /// Queues an item.
+  virtual void AddVideo(const char* name, float duration, bool skippable);
+  /// Connects the logos layer's links; `skip` finishes at once.
+  virtual void Prepare(bool skip);
+  /// Plays the queue from its first item.
   virtual void Start();
-  /// Advances the playing movie by `seconds`.
+  /// Plays the current item; a movie that cannot play and has no duration
+  /// of its own is passed over.
+  virtual void NextLogo();
+  /// Ends the current item: the covering layer fades out.
+  virtual void StartMoveNextLogo();
+  /// Finished; the movie stops.
+  virtual void Finish();
+  /// One frame of `seconds`.
   virtual void Update(float seconds);
-  /// True once the started queue has played to its end or was stopped.
-  virtual bool IsFinished() const { return m_bStopped || (m_bStarted && m_current >= m_queue.size()); }
-  /// Stops the movie, at once for a fade time of 0, after fading out over
-  /// `fadeSeconds` above 0; the queue empties and the manager is finished.
-  virtual void StopVideo(float fadeSeconds);
-  /// The playing movie's current frame and frame count into the outputs
-  /// given; -1 each while no movie is shown.
-  virtual void GetVideoProgress(std::int32_t* frame, std::int32_t* frameCount) const;
+  /// Stops the movie: at once for 0 seconds, after the covering layer faded
+  /// out over `seconds` above 0; the queue empties and the manager is
+  /// finished. Nothing at all without a covering layer.
+  virtual void StopVideo(float seconds);
+  /// Pauses the movie and stops drawing the logos layer, or resumes both.
+  virtual void SetPaused(bool paused);
+  /// The movie's current frame and frame count into the outputs given
+  /// (either may be null); -1 each when nothing answers.
+  virtual void GetVideoProgress(std::int32_t* frame, std::int32_t* frameCount);
+  virtual bool IsFinished() const { return m_bFinished; }
 
-  /// Pauses the playing movie and stops drawing the logos layer
-  /// (`paused`), or resumes both.
-  virtual void SetPaused(bool paused) { m_bPaused = paused; }
-  bool IsPaused() const { return m_bPaused; }
+  const Gui::GuiArray<VideoPlay>& GetQueue() const { return m_queue; }
+  std::int32_t GetCurrentIndex() const { return m_index; }
+  float GetItemAge() const { return m_itemAge; }
+  Gui::Layer* GetLogosLayer() const { return m_pLogosLayer; }
+  Gui::Layer* GetFadeLayer() const { return m_pFadeLayer; }
 
-  const std::vector<Entry>& GetQueue() const { return m_queue; }
-  Gui::Gui* GetGui() const { return m_pGui; }
-  ZORLogic* GetLogic() const { return m_pLogic; }
-  /// Whether the start plays no logo movies.
-  bool IsSilent() const { return m_bSilent; }
+ protected:
+  /// Whether the player asks to skip: a key or a mouse button pressed on
+  /// the application's input controller.
+  virtual bool IsSkipRequested() const;
 
  private:
+  // Sends "ChangeVideo" with the command and name; the message as answered.
+  Gui::MessageMovie SendMovie(std::int32_t command, const char* name = "");
+  bool HasCurrent() const { return m_index >= 0 && m_index < static_cast<std::int32_t>(m_queue.GetCount()); }
+
+  std::unique_ptr<Gui::MessageSlot<ZORLogoManager, Gui::MessageEmpty>> m_pNextLogo;
+  std::unique_ptr<Gui::MessageSlot<ZORLogoManager, Gui::MessageEmpty>> m_pStartMoveNextLogo;
+  std::unique_ptr<Gui::Signal<Gui::MessageMovie>> m_pChangeVideo;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_pPlayVideo;
   Gui::Gui* m_pGui;
-  ZORLogic* m_pLogic;
-  bool m_bSilent = false;
-  bool m_bPaused = false;
-  bool m_bStarted = false;
-  bool m_bStopped = false;
-  std::vector<Entry> m_queue;
-  std::size_t m_current = 0;
-  float m_elapsed = 0.0f;
+  Gui::Layer* m_pLogosLayer = nullptr;
+  Gui::Layer* m_pFadeLayer = nullptr;
+  float m_itemTimer = 0.0f;
+  float m_itemAge = 0.0f;
+  std::int32_t m_index = 0;
+  bool m_bFinished = true;
+  float m_fadeSpeed = kDefaultFadeSpeed;
+  bool m_bFadeWasVisible = false;
+  Gui::GuiArray<VideoPlay> m_queue;
 };

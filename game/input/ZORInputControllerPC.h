@@ -139,6 +139,8 @@ class ZORInputControllerPC : public ZORInputController {
   /// text file for input key names" or "Text file for input key names
   /// contains the wrong number of items" (not 257).
   void LoadKeyNames();
+  /// Whether the key names are loaded (a controller without devices has none).
+  bool HasKeyNames() const { return m_languageKeyNames != nullptr; }
   /// Reads "up", "down", "left", "right", "run", "creep", "mouse" and
   /// "mouserun" from "Controls"; a missing value, -1, or a code outside
   /// -1..255 gives the default.

@@ -67,7 +67,7 @@ void PlayMovie(const char* name) {
   ZORLogoManager* movies = LogoManager();
   if (!movies) return;
   movies->ClearVideos();
-  movies->AddVideo(name, 0.0f, 0);
+  movies->AddVideo(name, 0.0f, false);
   movies->Start();
 }
 

@@ -262,6 +262,8 @@ class ZORLogic : public XQLogicForChaptersForSets {
   void SetPlayerRouteSpeed(std::int32_t routeModifier);
   /// The player's body, for the game's script functions (null: none).
   ZORActorAgilePlayer* GetPlayerCharacter() { return GetPlayerBody(); }
+  /// The player's body walks from now on (nothing without a body).
+  void WalkPlayer();
 
  protected:
   // The core's set change shows and stops the loading screen.

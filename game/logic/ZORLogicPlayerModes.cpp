@@ -159,6 +159,10 @@ void ZORLogic::SetPlayerWalk() {
   SetPlayerRouteSpeed(ZOR_ROUTE_SPEED_WALK);
 }
 
+void ZORLogic::WalkPlayer() {
+  if (ZORActorAgilePlayer* body = GetPlayerBody()) body->SetWalk();
+}
+
 void ZORLogic::SpeedUpPlayer() {
   const ZORActorAgilePlayer* body = GetPlayerBody();
   const std::int32_t speed = GetPlayerRouteSpeed();

@@ -214,36 +214,31 @@ void RecordingFrontEnd::Start(bool silent, ZORInputControllerPC* controller) {
 }
 std::int32_t RecordingFrontEnd::Update(float seconds) {
   m_log->Add("frontEnd.Update " + Number(seconds));
-  if (results.empty()) return RESULT_NONE;
+  if (results.empty()) return ZOR_FE_RESULT_NONE;
   const std::int32_t result = results.front();
   results.pop_front();
   return result;
 }
-void RecordingFrontEnd::ShowMainMenu() {
+void RecordingFrontEnd::ShowMainMenu(bool startMusic) {
   m_log->Add("frontEnd.ShowMainMenu");
-  ZORFrontEndManager::ShowMainMenu();
+  ZORFrontEndManager::ShowMainMenu(startMusic);
 }
 void RecordingFrontEnd::ShowPauseMenu() {
   m_log->Add("frontEnd.ShowPauseMenu");
   ZORFrontEndManager::ShowPauseMenu();
 }
-void RecordingFrontEnd::ShowErrorMenu() {
-  m_log->Add("frontEnd.ShowErrorMenu");
-  ZORFrontEndManager::ShowErrorMenu();
+void RecordingFrontEnd::ShowEndGame() {
+  m_log->Add("frontEnd.ShowEndGame");
+  ZORFrontEndManager::ShowEndGame();
 }
 void RecordingFrontEnd::SetDebugMode(bool on) {
   m_log->Add(std::string("frontEnd.SetDebugMode ") + (on ? "on" : "off"));
+  debugMode = on;
   ZORFrontEndManager::SetDebugMode(on);
 }
-void RecordingFrontEnd::Shutdown() {
-  m_log->Add("frontEnd.Shutdown");
-}
-void RecordingFrontEnd::ClearPendingDialog() {
-  m_log->Add("frontEnd.ClearPendingDialog");
-}
-void RecordingFrontEnd::EmitSignal(const char* name) {
-  m_log->Add(std::string("frontEnd.EmitSignal ") + name);
-  ZORFrontEndManager::EmitSignal(name);
+void RecordingFrontEnd::RequestExit() {
+  m_log->Add("frontEnd.RequestExit");
+  ZORFrontEndManager::RequestExit();
 }
 
 RecordingLogoManager::~RecordingLogoManager() {
@@ -390,10 +385,9 @@ std::unique_ptr<ZORFrontEndManager> RecordingApplicationParts::CreateFrontEndMan
   return made;
 }
 
-std::unique_ptr<ZORLogoManager> RecordingApplicationParts::CreateLogoManager(::Gui::Gui* guiRoot,
-                                                                             ZORLogic* logicModule) {
+std::unique_ptr<ZORLogoManager> RecordingApplicationParts::CreateLogoManager(::Gui::Gui* guiRoot) {
   log.Add("create logoManager");
-  auto made = std::make_unique<RecordingLogoManager>(guiRoot, logicModule, &log);
+  auto made = std::make_unique<RecordingLogoManager>(guiRoot, &log);
   logoManager = made.get();
   return made;
 }

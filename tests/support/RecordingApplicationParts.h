@@ -146,18 +146,16 @@ class RecordingFrontEnd : public ZORFrontEndManager {
   ~RecordingFrontEnd() override;
   void Start(bool silent, ZORInputControllerPC* controller) override;
   std::int32_t Update(float seconds) override;
-  void ShowMainMenu() override;
+  void ShowMainMenu(bool startMusic) override;
   void ShowPauseMenu() override;
-  void ShowErrorMenu() override;
+  void ShowEndGame() override;
   void SetDebugMode(bool on) override;
-  void Shutdown() override;
-  bool IsCountdownRunning() const override { return countdown; }
-  void ClearPendingDialog() override;
-  void EmitSignal(const char* name) override;
+  void RequestExit() override;
 
   /// The results of the next updates (0 once they run out).
   std::deque<std::int32_t> results;
-  bool countdown = false;
+  bool GetDebugMode() const { return debugMode; }
+  bool debugMode = false;
 
  private:
   ApplicationLog* m_log;
@@ -165,15 +163,20 @@ class RecordingFrontEnd : public ZORFrontEndManager {
 
 class RecordingLogoManager : public ZORLogoManager {
  public:
-  RecordingLogoManager(::Gui::Gui* gui, ZORLogic* logic, ApplicationLog* log)
-      : ZORLogoManager(gui, logic), m_log(log) {}
+  RecordingLogoManager(::Gui::Gui* gui, ApplicationLog* log) : ZORLogoManager(gui), m_log(log) {}
   ~RecordingLogoManager() override;
   void Prepare(bool silent) override;
   void Start() override;
   void Update(float seconds) override;
+  void SetPaused(bool paused) override {
+    m_bPaused = paused;
+    ZORLogoManager::SetPaused(paused);
+  }
+  bool IsPaused() const { return m_bPaused; }
 
  private:
   ApplicationLog* m_log;
+  bool m_bPaused = false;
 };
 
 class RecordingLoadingThread : public ZORLoadingThread {
@@ -292,7 +295,7 @@ class RecordingApplicationParts : public ZORApplicationParts {
   std::unique_ptr<XQLightManagerForSets> CreateLightManager() override;
   std::unique_ptr<ZORLogic> CreateLogic(ZORObjectManagerForSets* objectManager) override;
   std::unique_ptr<ZORFrontEndManager> CreateFrontEndManager(::Gui::Gui* gui, ZORLogic* logic) override;
-  std::unique_ptr<ZORLogoManager> CreateLogoManager(::Gui::Gui* gui, ZORLogic* logic) override;
+  std::unique_ptr<ZORLogoManager> CreateLogoManager(::Gui::Gui* gui) override;
   std::unique_ptr<ZORLoadingThread> CreateLoadingScreen() override;
   std::unique_ptr<ZORFlashingIcon> CreateFlashingIcon(::Gui::Gui* gui) override;
   std::unique_ptr<ZORInputControllerPC> CreateInputController(std::int32_t mouseControllerMode) override;
