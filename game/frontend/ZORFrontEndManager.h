@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-class QySgAmBxLiteNode;
+class ZORFrontEndDialog;
+class ZORFrontEndGfx;
+class ZORFrontEndText;
 class ZORInputControllerPC;
 class ZORLogic;
 namespace Gui {
@@ -13,9 +15,8 @@ class Gui;
 }  // namespace Gui
 
 /// The front end of the game: the main, pause and error menus over the GUI.
-/// So far it holds the menu shown, the debug flag, the signals it sent and
-/// the options screen's ambient switch, kept in step with the ambient
-/// output; the screens come with the front end. Main thread only.
+/// So far it holds the menu shown, the debug flag and the signals it sent;
+/// the screens come with the front end. Main thread only.
 class ZORFrontEndManager {
  public:
   /// `Update` results.
@@ -50,6 +51,21 @@ class ZORFrontEndManager {
   /// Sends one of the front end's signals.
   virtual void EmitSignal(const char* name);
 
+  // What the screens ask of the manager.
+  virtual void DisableMouse() {}
+  virtual void EnableMouse() {}
+  /// True shows the loading screen; false fades the menus out.
+  virtual void ShowLoadingScreen(bool /*show*/) {}
+  virtual void FadeInMenu() {}
+  /// Closes the front end for the game.
+  virtual void LeaveToGame() { m_menu = Menu::None; }
+  virtual void HideMenu() { m_menu = Menu::None; }
+  /// The front end's message dialog, the text options and the graphics
+  /// options screens, or null.
+  virtual ZORFrontEndDialog* GetDialog() const { return nullptr; }
+  virtual ZORFrontEndText* GetTextScreen() const { return nullptr; }
+  virtual ZORFrontEndGfx* GetGfxScreen() const { return nullptr; }
+
   Menu GetMenu() const { return m_menu; }
   Gui::Gui* GetGui() const { return m_pGui; }
   ZORLogic* GetLogic() const { return m_pLogic; }
@@ -60,17 +76,7 @@ class ZORFrontEndManager {
   /// The signals sent, in order.
   const std::vector<std::string>& GetEmittedSignals() const { return m_emitted; }
 
-  /// Re-evaluates the ambient output after the connection was tried: it
-  /// stays on only when it was on and `connection` reports a working
-  /// connection, else it is switched off. The options screen's switch shows
-  /// the result, which is returned.
-  static bool SyncAmbientSwitch(const QySgAmBxLiteNode* connection);
-  /// What the options screen's ambient switch shows.
-  static bool GetAmbientSwitch() { return ms_bAmbientSwitch; }
-
  private:
-  static bool ms_bAmbientSwitch;
-
   Gui::Gui* m_pGui;
   ZORLogic* m_pLogic;
   ZORInputControllerPC* m_pInputController = nullptr;

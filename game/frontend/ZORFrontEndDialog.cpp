@@ -1,0 +1,20 @@
+#include "game/frontend/ZORFrontEndDialog.h"
+
+#include "gui/Gui.h"
+
+namespace {
+constexpr const char* kOwner = "FE_Dialog";
+}  // namespace
+
+ZORFrontEndDialog::ZORFrontEndDialog(Gui::Gui* gui) : m_pGui(gui) {
+  m_pText = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(gui ? &gui->GetValueManager() : nullptr,
+                                                                    kOwner, "Text");
+  m_pShowDialog.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kOwner, "ShowDialog"));
+}
+
+ZORFrontEndDialog::~ZORFrontEndDialog() = default;
+
+void ZORFrontEndDialog::Show(const Gui::GString<char16_t>& text) {
+  m_pShowDialog->EmitEmpty();
+  m_pText->Set(text);
+}
