@@ -210,7 +210,7 @@ bool ZORFrontEndLoadSave::FinishLoad() {
     if (m_pManager) m_pManager->LeaveToGame();
     return true;
   }
-  if (m_pLogic) m_pLogic->Restart();
+  // A refused restore has left the logic restarted, waiting.
   if (m_pManager) {
     m_pManager->ShowMainMenu();
     m_pManager->EnableMouse();
