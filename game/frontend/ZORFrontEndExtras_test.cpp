@@ -14,7 +14,6 @@
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "gui/ListBox.h"
 #include "gui/Slot.h"
-#include "platform/headless/HeadlessServices.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/FakeXQPlatform.h"
 #include "tests/support/GuiControlWorld.h"
@@ -238,7 +237,7 @@ TEST_F(ZORFrontEndExtrasTest, OnlyWebAddressesAreOpened) {
                     ZORFrontEndExtras::WebPage::Engine, ZORFrontEndExtras::WebPage::Hints,
                     ZORFrontEndExtras::WebPage::Music})
     screen.OnOpenWebPage(page);
-  auto& desktop = static_cast<platform::HeadlessDesktopFiles&>(platform.desktopFiles());
+  auto& desktop = static_cast<TestDesktopFiles&>(platform.desktopFiles());
   EXPECT_EQ(desktop.opened(), std::vector<std::string>{"https://example.org/hints"});
   EXPECT_FALSE(ZORFrontEndExtras::IsWebAddress("http://"));
   EXPECT_TRUE(ZORFrontEndExtras::IsWebAddress("http://a"));
