@@ -29,6 +29,8 @@ constexpr const char* kMenuMusic = "Rez_ErireVad:0";
 constexpr const char* kCreditsMusic = "Credits:0";
 /// Bytes read from a file at a time.
 constexpr std::uint32_t kReadChunk = 4096;
+/// The most of a file read (far beyond any credits text).
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 std::u16string Widen(const char* text) {
   std::u16string wide;
@@ -94,9 +96,8 @@ bool ZORFrontEndExtras::ReadWholeFile(const char* name, std::string& bytes) cons
   char chunk[kReadChunk];
   for (;;) {
     const std::uint32_t read = file->Read(chunk, kReadChunk);
-    if (read == 0 || read > kReadChunk) break;
+    if (read == 0 || read > kReadChunk || bytes.size() >= kMaxFileBytes) break;
     bytes.append(chunk, read);
-    if (read < kReadChunk) break;
   }
   file->Close();
   return true;
