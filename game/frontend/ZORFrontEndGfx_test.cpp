@@ -14,6 +14,7 @@
 #include "gui/GuiString.h"
 #include "gui/ValueManager.h"
 #include "tests/support/GuiControlWorld.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/RecordingScreenManager.h"
 #include "tests/support/RecordingSlot.h"
 #include "tests/support/SettingsTextWriter.h"
@@ -309,6 +310,65 @@ TEST_F(ZORResetDevCallbackTest, AFailedResetGoesBackToTheLastGoodSettingsAndASuc
   ASSERT_TRUE(OpenVideoKeyForRead(key));
   EXPECT_EQ(ReadRegistryDword(key.get(), "width"), 1280);
   EXPECT_EQ(ReadRegistryDword(key.get(), "gfx_detail"), screen.GetAppliedQuality());
+}
+
+// The page over the engine's own window manager and a headless device whose
+// resets a test makes fail.
+class ZORResetDevCallbackEngineTest : public ::testing::Test {
+ protected:
+  ZORResetDevCallbackEngineTest() {
+    Gpu().SetModes({{800, 600, 60}, {1024, 768, 60}, {1024, 768, 75}});
+    Gpu().SetMultisampleTypes({2});
+  }
+  ~ZORResetDevCallbackEngineTest() override {
+    screen.reset();
+    if (QyWindowManager* windows = QyWindowManager::Find()) windows->Shutdown();
+  }
+  TestGpuDevice& Gpu() { return engine.Platform().recordingGpu(); }
+  QyWindowManager& Windows() { return QyWindowManager::Get(); }
+  QyDisplaySettings& Settings() { return *engine.App().GetDisplaySettings(); }
+
+  ScopedThrowingFatalReporter reporter;
+  HeadlessEngine engine;
+  RecordingScreenManager manager{nullptr, nullptr};
+  std::unique_ptr<ScriptedGfx> screen;
+};
+
+TEST_F(ZORResetDevCallbackEngineTest, AModeAppliedThroughAFailingResetFallsBackAndAWorkingOneIsKept) {
+  ASSERT_TRUE(engine.OpenFocusedMainWindow());
+  ASSERT_EQ(Windows().Init(), 1);
+  Windows().SetActive(1);
+  screen = std::make_unique<ScriptedGfx>(nullptr, nullptr, &manager);
+  screen->files = {"data/high.ini"};
+  Windows().Update();  // the first reset, into the starting settings
+  ASSERT_TRUE(Windows().IsDeviceReady());
+  screen->Init();
+  ASSERT_EQ(screen->GetResetCallback().GetLastGoodSettings().m_uiWidth, 1024u);
+
+  // 800 x 600: the device refuses it once; the last good settings are asked
+  // for and carried out at the next frame.
+  Gui::MessageInt small(0);
+  screen->OnChangeRes(small);
+  screen->OnApply();
+  EXPECT_EQ(Settings().m_uiWidth, 800u);
+  Gpu().FailNext(platform::GpuFault::Reset, 1);
+  Windows().Update();
+  EXPECT_EQ(manager.DialogText(), "T:FE_GFX_FAIL");
+  EXPECT_EQ(Settings().m_uiWidth, 1024u);
+  EXPECT_EQ(screen->GetChosenMode(), 1);
+  Windows().Update();
+  EXPECT_TRUE(Windows().IsDeviceReady());
+  EXPECT_EQ(Windows().GetBackBufferWidth(), 1024u);
+
+  // Applied again, it works: stored and kept as the last good settings.
+  screen->OnChangeRes(small);
+  screen->OnApply();
+  Windows().Update();
+  EXPECT_TRUE(Windows().IsDeviceReady());
+  EXPECT_EQ(screen->GetResetCallback().GetLastGoodSettings().m_uiWidth, 800u);
+  ZORRegistryKey key;
+  ASSERT_TRUE(OpenVideoKeyForRead(key));
+  EXPECT_EQ(ReadRegistryDword(key.get(), "width"), 800);
 }
 
 }  // namespace
