@@ -301,7 +301,7 @@ int QyJovApp::GameInit() {
   auto* root = static_cast<QySgJovMain*>(g_sceneRoot.Get());
   // 10. The ambient output stays on only over a working connection.
   if (ZORApplication* application = ZORApplication::Find()) {
-    ZORFrontEndGfx* gfx = application->GetFrontEndManager()->GetGfxScreen();
+    ZORFrontEndGfx* gfx = application->GetFrontEndManager()->GetGfx();
     if (gfx) gfx->InitAmbx(dynamic_cast<const QySgAmBxLiteNode*>(root->GetAmbientNode()));
   }
   // 11. First under the default scene.

@@ -202,7 +202,7 @@ void ZORFrontEndGfx::ShowCurrentSettings() {
   SelectFromSettings(CurrentSettings());
   m_chosenQuality = m_appliedQuality;
   Emit(m_pSetQuality.get(), m_chosenQuality);
-  if (ZORFrontEndText* text = m_pManager ? m_pManager->GetTextScreen() : nullptr) text->ShowCurrentSettings();
+  if (ZORFrontEndText* text = m_pManager ? m_pManager->GetText() : nullptr) text->ShowCurrentSettings();
   RefreshTexts();
 }
 
@@ -425,7 +425,7 @@ void ZORFrontEndGfx::OnSetDefaults() {
   m_bAmbx = m_bAmbxConnected;
   SelectFromSettings(defaults);
   RefreshTexts();
-  if (ZORFrontEndText* text = m_pManager ? m_pManager->GetTextScreen() : nullptr) text->SetDefaults();
+  if (ZORFrontEndText* text = m_pManager ? m_pManager->GetText() : nullptr) text->SetDefaults();
 }
 
 void ZORFrontEndGfx::OnApply() {
@@ -454,5 +454,5 @@ void ZORFrontEndGfx::OnApply() {
   m_appliedQuality = m_chosenQuality;
   LoadQualitySettings(m_appliedQuality);
   if (windows) windows->ApplyDisplaySettings(copy);
-  if (ZORFrontEndText* text = m_pManager ? m_pManager->GetTextScreen() : nullptr) text->Apply();
+  if (ZORFrontEndText* text = m_pManager ? m_pManager->GetText() : nullptr) text->Apply();
 }

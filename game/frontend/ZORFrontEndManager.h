@@ -63,8 +63,8 @@ class ZORFrontEndManager {
   /// The front end's message dialog, the text options and the graphics
   /// options screens, or null.
   virtual ZORFrontEndDialog* GetDialog() const { return nullptr; }
-  virtual ZORFrontEndText* GetTextScreen() const { return nullptr; }
-  virtual ZORFrontEndGfx* GetGfxScreen() const { return nullptr; }
+  virtual ZORFrontEndText* GetText() const { return nullptr; }
+  virtual ZORFrontEndGfx* GetGfx() const { return nullptr; }
 
   Menu GetMenu() const { return m_menu; }
   Gui::Gui* GetGui() const { return m_pGui; }

@@ -27,7 +27,7 @@ class RecordingScreenManager : public ZORFrontEndManager {
   void ShowMainMenu() override { calls.emplace_back("ShowMainMenu"); }
   void ShowPauseMenu() override { calls.emplace_back("ShowPauseMenu"); }
   ZORFrontEndDialog* GetDialog() const override { return &dialog; }
-  ZORFrontEndText* GetTextScreen() const override { return textScreen; }
+  ZORFrontEndText* GetText() const override { return textScreen; }
 
   /// The dialog's text, as UTF-8 for messages ("" while it shows none).
   std::string DialogText() const;
