@@ -24,6 +24,7 @@
 #include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplication.h"
 #include "game/app/ZORRegistrySettings.h"
+#include "game/frontend/ZORFrontEndGfx.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
@@ -299,7 +300,10 @@ int QyJovApp::GameInit() {
   g_sceneRoot.Reset(new QySgJovMain);
   auto* root = static_cast<QySgJovMain*>(g_sceneRoot.Get());
   // 10. The ambient output stays on only over a working connection.
-  ZORFrontEndManager::SyncAmbientSwitch(dynamic_cast<const QySgAmBxLiteNode*>(root->GetAmbientNode()));
+  if (ZORApplication* application = ZORApplication::Find()) {
+    ZORFrontEndGfx* gfx = application->GetFrontEndManager()->GetGfx();
+    if (gfx) gfx->InitAmbx(dynamic_cast<const QySgAmBxLiteNode*>(root->GetAmbientNode()));
+  }
   // 11. First under the default scene.
   if (auto* scene = dynamic_cast<QySgNode*>(FindNodeByName("QyDefaultScene").Get()))
     scene->AddChildFirst(root);

@@ -311,7 +311,8 @@ TEST_F(QyJovAppTest, TheSceneRootGoesFirstUnderTheDefaultScene) {
   EXPECT_EQ(app->GetWindow()->Icon().argb.size(), 32u * 32u);
   ASSERT_NE(QyJovApp::GetSceneRoot(), nullptr);
   EXPECT_EQ(static_cast<QySgNode*>(scene.Get())->GetFirstChild(), QyJovApp::GetSceneRoot());
-  EXPECT_FALSE(ZORFrontEndManager::GetAmbientSwitch());  // no working connection
+  ASSERT_NE(QyAmBXLiteManager::Find(), nullptr);
+  EXPECT_EQ(QyAmBXLiteManager::Find()->IsEnabled(), 0u);  // no working connection
   EXPECT_EQ(app->GameShutdown(), 1);
   EXPECT_EQ(QyJovApp::GetSceneRoot(), nullptr);
   EXPECT_NE(static_cast<QySgNode*>(scene.Get())->GetFirstChild(), nullptr);  // the effect nodes stay

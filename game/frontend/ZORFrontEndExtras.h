@@ -2,6 +2,17 @@
 // The front end's extras screen.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/GString.h"
+#include "gui/GuiArray.h"
+#include "gui/MessageConceptArt.h"
+#include "gui/MessageSlot.h"
+#include "gui/Messages.h"
+#include "gui/Signal.h"
+#include "gui/ValueOut.h"
 
 class ZORFrontEndManager;
 class ZORLogic;
@@ -9,16 +20,39 @@ namespace Gui {
 class Gui;
 }  // namespace Gui
 
-/// The extras screen of the front end: credits, concept art and the level
-/// select. So far it offers what the front-end manager calls: the start-up,
-/// the per-frame update, the level-select switch and the end credits; the
-/// pages themselves come with the screen. Created and owned by the manager.
-/// Main thread only.
+/// The extras pages of the front end: the credits (a text with its own
+/// music), the concept-art gallery (pages of pictures and a large view),
+/// the level select that starts any listed level (offered in debug mode)
+/// and buttons that open web pages. It works through the value "FE_EXTRAS".
+/// "Credits" and the slots and signals of "FE_Extras". Created and owned by
+/// the front-end manager. Main thread only.
 class ZORFrontEndExtras {
  public:
   /// `Update` result on the frame in which a level was started from the
   /// level select.
   static constexpr std::int32_t RESULT_LEVEL_STARTED = 2;
+  /// Seconds between choosing a level and starting it.
+  static constexpr float kStartDelay = 0.5f;
+  /// Bytes of a concept-art name; the rest of a longer line is dropped.
+  static constexpr std::size_t kMaxArtNameBytes = 255;
+
+  /// The level file, the concept-art list and the credits text.
+  static constexpr const char* kLevelFile = ".\\System\\FinalExtrasMenu.ini";
+  static constexpr const char* kConceptArtFile = "Data\\Global\\Ui\\concept_art\\concept_art.txt";
+  static constexpr const char* kCreditsFile = "Data\\credits_ambx.txt";
+
+  /// One level of the level select.
+  struct Level {
+    /// The localized section name.
+    std::u16string displayName;
+    std::string section;
+    std::string chapter;
+    std::string set;
+  };
+
+  /// The web pages of the five buttons: the names of their addresses among
+  /// the game's settings.
+  enum class WebPage { Ambx, Maker, Engine, Hints, Music };
 
   /// `gui`, `logic` and `manager` are not owned and outlive the screen.
   ZORFrontEndExtras(Gui::Gui* gui, ZORLogic* logic, ZORFrontEndManager* manager);
@@ -26,18 +60,73 @@ class ZORFrontEndExtras {
   ZORFrontEndExtras(const ZORFrontEndExtras&) = delete;
   ZORFrontEndExtras& operator=(const ZORFrontEndExtras&) = delete;
 
-  /// Start-up, once: reads what the pages show.
+  /// Start-up, once: the level list, the credits and the concept-art names;
+  /// the level select hidden.
   virtual void Init();
-  /// Advances the screen by `seconds`; `RESULT_LEVEL_STARTED` on the frame
-  /// in which a level was started, else 0.
+  /// Starts a chosen level once its delay has passed; `RESULT_LEVEL_STARTED`
+  /// on that frame, else 0.
   virtual std::int32_t Update(float seconds);
   /// Shows (`show`) or hides the level select.
   virtual void ShowLevelSelect(bool show);
-  /// Opens the credits page after the game has ended.
+  /// Credits music on, then the credits page.
   virtual void StartEndCredits();
 
+  /// Reads the level file again (when the application allows the level
+  /// list) and refills the list box: a clear, then one row per level. A
+  /// section whose names are missing or not plain names is left out.
+  void BuildLevelList();
+  /// Reads the credits text ("Credits" is empty without the file).
+  void LoadCredits();
+  /// Reads the concept-art names, one per line.
+  void LoadConceptArtNames();
+
+  // The slots.
+  void OnStartScene(Gui::MessageText& message);
+  void OnOpenArt();
+  void OnNextArt();
+  void OnPrevArt();
+  void OnOpenLarge(Gui::MessageInt& message);
+  void OnResetCredits();
+  void OnCloseCredits();
+  void OnOpenWebPage(WebPage page);
+
+  /// The settings value holding a web page's address.
+  static const char* WebPageSetting(WebPage page);
+  /// Whether an address may be opened: "http://" or "https://" and more.
+  static bool IsWebAddress(const std::string& address);
+
+  const std::vector<Level>& GetLevels() const { return m_levels; }
+  const Gui::GuiArray<Gui::GString<char>>& GetArtNames() const { return m_artNames; }
+  std::int32_t GetArtPage() const { return m_artPage; }
+  float GetStartCountdown() const { return m_startCountdown; }
+  std::int32_t GetPendingLevel() const { return m_pendingLevel; }
+  const Gui::GString<char16_t>& GetCredits() const { return m_pCredits->GetValue(); }
+
  protected:
+  /// The text of a key; false, with the key itself, when it has none.
+  virtual bool Localize(const char* key, Gui::GString<char16_t>& text) const;
+  /// The whole of a framework file, or nothing when it cannot be opened.
+  virtual bool ReadWholeFile(const char* name, std::string& bytes) const;
+  /// The address stored for a web page ("" when none).
+  virtual std::string ReadWebAddress(WebPage page) const;
+
+ private:
+  void SendArt();
+
   Gui::Gui* m_pGui;
   ZORLogic* m_pLogic;
   ZORFrontEndManager* m_pManager;
+  std::vector<Level> m_levels;
+  float m_startCountdown = 0.0f;
+  std::int32_t m_pendingLevel = -1;
+  Gui::GuiArray<Gui::GString<char>> m_artNames;
+  std::int32_t m_artPage = 0;
+
+  std::unique_ptr<Gui::ValueOut<Gui::GString<char16_t>>> m_pCredits;
+  std::unique_ptr<Gui::Signal<Gui::MessageBool>> m_pShowLevelSelect;
+  std::unique_ptr<Gui::Signal<Gui::MessageListBoxEntry>> m_pSendScene;
+  std::unique_ptr<Gui::Signal<Gui::MessageConceptArt>> m_pSendArt;
+  std::unique_ptr<Gui::Signal<Gui::MessageMovie>> m_pChangeArt;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_pGotoCredits;
+  std::vector<std::unique_ptr<Gui::SlotBase>> m_slots;
 };

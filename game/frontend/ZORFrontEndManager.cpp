@@ -1,7 +1,5 @@
 #include "game/frontend/ZORFrontEndManager.h"
 
-#include "engine/ambient/QyAmBXLiteManager.h"
-#include "engine/ambient/QySgAmBxLiteNode.h"
 #include "engine/core/QyApp.h"
 #include "engine/input/QyBaseKeyboard.h"
 #include "engine/input/QyInputManager.h"
@@ -80,8 +78,6 @@ bool CountDown(float& countdown, float seconds) {
 }
 
 }  // namespace
-
-bool ZORFrontEndManager::ms_bAmbientSwitch = false;
 
 std::unique_ptr<ZORFrontEndExtras> ZORFrontEndManager::Parts::CreateExtras(Gui::Gui* gui, ZORLogic* logic,
                                                                            ZORFrontEndManager* manager) {
@@ -186,14 +182,6 @@ ZORFrontEndManager::~ZORFrontEndManager() {
   // the scene must not reach the callback's released instances then (the
   // callback releases them itself).
   m_scene.SetSoundCallback(nullptr);
-}
-
-bool ZORFrontEndManager::SyncAmbientSwitch(const QySgAmBxLiteNode* connection) {
-  QyAmBXLiteManager* manager = QyAmBXLiteManager::Find();
-  const bool on = manager && manager->IsEnabled() && connection && connection->IsConnected();
-  if (manager && !on && manager->IsEnabled()) manager->SetEnabled(0);
-  ms_bAmbientSwitch = on;
-  return on;
 }
 
 void ZORFrontEndManager::Start(bool skip, ZORInputControllerPC* controller) {

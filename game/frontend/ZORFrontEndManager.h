@@ -12,7 +12,6 @@
 #include "gui/Signal.h"
 #include "gui/ValueOut.h"
 
-class QySgAmBxLiteNode;
 class ZORFrontEndControls;
 class ZORFrontEndDialog;
 class ZORFrontEndExtras;
@@ -105,13 +104,13 @@ class ZORFrontEndManager {
   void RestoreLevelScenes() { m_scene.RestoreLevelScenes(); }
 
   // For the screens.
-  void DisableMouse();
-  void EnableMouse();
+  virtual void DisableMouse();
+  virtual void EnableMouse();
   /// True: the loading screen starts; false: the root layer fades out.
-  void ShowLoadingScreen(bool show);
-  void FadeInMenu();
+  virtual void ShowLoadingScreen(bool show);
+  virtual void FadeInMenu();
   /// Back to the game after a level start or a load.
-  void LeaveToGame();
+  virtual void LeaveToGame();
 
   // The commands.
   void OnGotoNewGame();
@@ -131,23 +130,15 @@ class ZORFrontEndManager {
   ZORFrontEndLoadSave* GetLoadSave() const { return m_pLoadSave.get(); }
   ZORFrontEndExtras* GetExtras() const { return m_pExtras.get(); }
   ZORFrontEndGfx* GetGfx() const { return m_pGfx.get(); }
-  ZORFrontEndText* GetText() const { return m_pText.get(); }
+  virtual ZORFrontEndText* GetText() const { return m_pText.get(); }
   ZORFrontEndControls* GetControls() const { return m_pControls.get(); }
   ZORFrontEndSound* GetSound() const { return m_pSound.get(); }
-  ZORFrontEndDialog* GetDialog() const { return m_pDialog.get(); }
+  virtual ZORFrontEndDialog* GetDialog() const { return m_pDialog.get(); }
   ZORFrontEndScene& GetScene() { return m_scene; }
   ZORFrontEndSoundCallback* GetSoundCallback() { return &m_soundCallback; }
   float GetNewGameCountdown() const { return m_newGameCountdown; }
   float GetQuitCountdown() const { return m_quitCountdown; }
   float GetBackToGameCountdown() const { return m_backToGameCountdown; }
-
-  /// Re-evaluates the ambient output after the connection was tried: it
-  /// stays on only when it was on and `connection` reports a working
-  /// connection, else it is switched off. The options screen's switch shows
-  /// the result, which is returned.
-  static bool SyncAmbientSwitch(const QySgAmBxLiteNode* connection);
-  /// What the options screen's ambient switch shows.
-  static bool GetAmbientSwitch() { return ms_bAmbientSwitch; }
 
  protected:
   /// Opens the front end in the mode set by the caller; fatal in game mode.
@@ -161,8 +152,6 @@ class ZORFrontEndManager {
   void SetRootVisible(bool visible);
   static void SetGameUIHidden(bool hidden);
   static void SetMouse(ZORInputControllerPC* controller, bool on);
-
-  static bool ms_bAmbientSwitch;
 
   using CommandSlot = Gui::MessageSlot<ZORFrontEndManager, Gui::MessageEmpty>;
   std::unique_ptr<CommandSlot> m_pGotoNewGame;

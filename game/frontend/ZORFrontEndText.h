@@ -24,6 +24,12 @@ class ZORFrontEndText {
 
   /// Start-up, once: reads and applies the language settings.
   virtual void Start() {}
+  /// Chooses the default language and subtitle settings (not applied).
+  virtual void SetDefaults() {}
+  /// Shows the language and subtitle settings in force.
+  virtual void ShowCurrentSettings() {}
+  /// Applies the chosen language and subtitle settings.
+  virtual void Apply() {}
 
   /// The chosen language, 0 to 4; below 0 while none is chosen (the
   /// platform's language holds then).

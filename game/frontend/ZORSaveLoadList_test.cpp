@@ -9,6 +9,7 @@
 #include "gui/DataManager.h"
 #include "gui/SingleTexture.h"
 #include "tests/support/GuiControlWorld.h"
+#include "tests/support/RecordingSlot.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ class ZORSaveLoadListTest : public ::testing::Test {
     for (std::uint32_t i = 0; i < list->GetRows().GetCount(); ++i)
       keys.push_back(list->GetRows()[i]->sortKey);
     return keys;
+  }
+  // A list at (0, 100), 400 x 600 (five 120-pixel rows fit), with `rows`
+  // saves of ids 0.. and keys rows..1 (so row i holds id i).
+  ZORSaveLoadList* Filled(const char* name, int rows) {
+    ZORSaveLoadList* list =
+        world.Make<ZORSaveLoadList>(name, 0, 100, 400, 600, {"row", "delete", "deleteLit"});
+    for (int i = 0; i < rows; ++i) Add(list, i, static_cast<double>(rows - i));
+    world.Frame(list);
+    return list;
   }
   GuiControlWorld world;
 };
@@ -122,6 +132,151 @@ TEST_F(ZORSaveLoadListTest, RowsSortByDescendingKeyAndNewSavesFirstPastThree) {
   MessageSaveLoad other(7);
   world.Send(list, "HandleMessage", other);
   EXPECT_EQ(list->GetRows().GetCount(), 4u) << "other commands are ignored";
+}
+
+TEST_F(ZORSaveLoadListTest, ANewSaveRowGoesFirstThenTheNewestSaves) {
+  ZORSaveLoadList* list = Make("list", {"row"});
+  Add(list, -1, 0.0);
+  Add(list, 0, 100.0);  // t1
+  Add(list, 1, 300.0);  // t3
+  Add(list, 2, 200.0);  // t2
+  EXPECT_EQ(Keys(list), (std::vector<double>{0, 300, 200, 100}));
+  EXPECT_EQ(list->GetRows()[0]->id, -1);
+}
+
+TEST_F(ZORSaveLoadListTest, ScrollingKeepsTheShownRowsWithinTheList) {
+  ZORSaveLoadList* few = Filled("few", 3);
+  EXPECT_EQ(few->GetVisibleCount(), 5);
+  world.Send(few, "ScrollDown", Gui::MessageEmpty());
+  EXPECT_EQ(few->GetFirstVisible(), 0) << "fewer rows than fit never scroll";
+
+  ZORSaveLoadList* many = Filled("many", 8);
+  for (int i = 0; i < 5; ++i) world.Send(many, "ScrollDown", Gui::MessageEmpty());
+  EXPECT_EQ(many->GetFirstVisible(), 3);
+  for (int i = 0; i < 5; ++i) world.Send(many, "ScrollUp", Gui::MessageEmpty());
+  EXPECT_EQ(many->GetFirstVisible(), 0);
+
+  // A wheel step scrolls on every update while the mouse stays, and stops
+  // when it leaves.
+  for (int i = 0; i < 3; ++i) world.Send(many, "ScrollDown", Gui::MessageEmpty());
+  world.MoveMouse(many, 10, 150, 1);
+  world.Frame(many);
+  EXPECT_EQ(many->GetFirstVisible(), 2);
+  world.Frame(many);
+  EXPECT_EQ(many->GetFirstVisible(), 1);
+  many->OnMouseExit();
+  world.Frame(many);
+  world.Frame(many);
+  EXPECT_EQ(many->GetFirstVisible(), 1);
+  EXPECT_EQ(many->GetHovered(), -1);
+
+  // Clearing goes back to the top.
+  world.Send(many, "HandleMessage", MessageSaveLoad(1));
+  EXPECT_EQ(many->GetFirstVisible(), 0);
+}
+
+TEST_F(ZORSaveLoadListTest, TheMouseHoversRowsAndClicksSelectOrDelete) {
+  ZORSaveLoadList* list =
+      world.Make<ZORSaveLoadList>("list", 0, 100, 400, 600, {"row", "delete", "deleteLit"});
+  Add(list, -1, 0.0);
+  Add(list, 0, 2.0);
+  Add(list, 1, 1.0);  // rows: new save, 0, 1
+  world.Frame(list);
+  RecordingSlot<Gui::MessageInt> selected(&world.gui.GetEventManager(), "selected");
+  RecordingSlot<Gui::MessageInt> deleted(&world.gui.GetEventManager(), "deleted");
+  ASSERT_TRUE(selected.Listen("list", "OnSelectRow"));
+  ASSERT_TRUE(deleted.Listen("list", "OnDeleteRow"));
+
+  struct Case {
+    const char* name;
+    std::int32_t x, y;
+    std::int32_t hovered;
+    bool deleteHovered;
+    int selects, deletes;
+    std::int32_t value;
+  } cases[] = {
+      {"above the list", 10, 99, -1, false, 0, 0, 0},
+      {"the first row", 10, 100, 0, false, 1, 0, 0},
+      {"the second row's text", 10, 100 + 130, 1, false, 1, 0, 0},
+      {"the second row's delete icon", 390, 100 + 125, 1, true, 0, 1, 0},
+      {"the third row's delete icon", 380, 100 + 240 + 10, 2, true, 0, 1, 1},
+      {"below the last row", 10, 100 + 360 + 1, -1, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    selected.count = deleted.count = 0;
+    world.MoveMouse(list, c.x, c.y);
+    world.Frame(list);
+    EXPECT_EQ(list->GetHovered(), c.hovered);
+    EXPECT_EQ(list->IsDeleteHovered(), c.deleteHovered);
+    list->OnLeftReleased();
+    EXPECT_EQ(selected.count, c.selects);
+    EXPECT_EQ(deleted.count, c.deletes);
+    if (c.selects) {
+      EXPECT_EQ(selected.last.value, list->GetRows()[static_cast<std::uint32_t>(c.hovered)]->id);
+    }
+    if (c.deletes) {
+      EXPECT_EQ(deleted.last.value, c.value);
+    }
+  }
+  // The new-save row has no delete icon: its corner selects it, as -1.
+  ASSERT_EQ(list->GetRows()[0]->id, -1);
+  selected.count = deleted.count = 0;
+  world.MoveMouse(list, 390, 105);
+  EXPECT_EQ(list->GetHovered(), 0);
+  EXPECT_FALSE(list->IsDeleteHovered());
+  list->OnLeftReleased();
+  EXPECT_EQ(selected.count, 1);
+  EXPECT_EQ(selected.last.value, -1);
+  EXPECT_EQ(deleted.count, 0);
+}
+
+TEST_F(ZORSaveLoadListTest, RowsTakeTheirColoursPlacesAndAlpha) {
+  ZORSaveLoadList* list = Filled("list", 2);
+  const Gui::GuiColour dim{10, 10, 10, 255};
+  const Gui::GuiColour sel{200, 200, 0, 255};
+  world.Input<Gui::GuiColour>(list, "DimColour")->Set(dim);
+  world.Input<Gui::GuiColour>(list, "SelColour")->Set(sel);
+  world.Input<Gui::Vector2>(list, "ThumbOffset")->Set(Gui::Vector2{5, 7});
+  world.Input<Gui::Vector2>(list, "DeleteOffset")->Set(Gui::Vector2{3, 4});
+  world.Input<std::int32_t>(list, "Gap")->Set(10);
+  world.MoveMouse(list, 390, 100 + 130 + 5);  // the second row's delete icon
+  world.Frame(list);
+  const ZORSaveLoadEntry& first = *list->GetRows()[0];
+  const ZORSaveLoadEntry& second = *list->GetRows()[1];
+  EXPECT_EQ(first.backdrop.GetY(), 100);
+  EXPECT_EQ(second.backdrop.GetY(), 230) << "rows are the picture's height plus the gap apart";
+  EXPECT_EQ(second.thumbnail.GetX(), 5);
+  EXPECT_EQ(second.thumbnail.GetY(), 237);
+  EXPECT_EQ(second.deleteButton.GetX(), 400 - 24 - 3);
+  EXPECT_EQ(second.deleteButton.GetY(), 234);
+  EXPECT_EQ(first.backdrop.GetColour(), dim);
+  EXPECT_EQ(first.deleteButton.GetTextureIndex(), 0);
+  EXPECT_EQ(second.backdrop.GetColour(), sel);
+  EXPECT_EQ(second.thumbnail.GetColour(), sel);
+  EXPECT_EQ(second.deleteButton.GetColour(), sel);
+  EXPECT_EQ(second.deleteButton.GetTextureIndex(), 1);
+  EXPECT_FLOAT_EQ(first.backdrop.GetAlpha(), 1.0f);
+
+  list->SetAlpha(0.8f);
+  list->SetDisabled(true);
+  world.Frame(list);
+  for (const Gui::RenderRect* rect : {&first.backdrop, &first.thumbnail, &second.deleteButton})
+    EXPECT_FLOAT_EQ(rect->GetAlpha(), 0.4f);
+}
+
+TEST_F(ZORSaveLoadListTest, APitchBelowOneShowsAndHoversNoRow) {
+  ZORSaveLoadList* list = Filled("list", 3);
+  world.Input<std::int32_t>(list, "Gap")->Set(-120);
+  world.Frame(list);
+  EXPECT_EQ(list->GetVisibleCount(), 0);
+  world.MoveMouse(list, 10, 150);
+  EXPECT_EQ(list->GetHovered(), -1);
+  EXPECT_TRUE(world.Frame(list).empty());
+  world.Input<std::int32_t>(list, "Gap")->Set(-500);
+  world.Frame(list);
+  world.MoveMouse(list, 10, 150);
+  EXPECT_EQ(list->GetHovered(), -1);
 }
 
 }  // namespace

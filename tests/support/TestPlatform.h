@@ -20,6 +20,8 @@ using TestPlatformOptions = platform::HeadlessOptions;
 using TestGpuDevice = platform::HeadlessGpuDevice;
 /// The debug output that keeps every line written.
 using TestDebugOutput = platform::HeadlessDebugOutput;
+/// The desktop opener that records the files and addresses it was given.
+using TestDesktopFiles = platform::HeadlessDesktopFiles;
 /// The settings store that keeps its document in memory.
 using TestSettingsStore = platform::HeadlessSettingsStore;
 /// The sound output that mixes onto a null sink with a virtual clock.
