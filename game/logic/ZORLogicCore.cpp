@@ -276,8 +276,12 @@ bool ZORLogicCore::IsSyncGroupReady(std::int32_t groupId) {
 }
 
 ZORLogicObjectActorPlayer* ZORLogicCore::GetPlayerActor() {
+  // While a restart or a restore rebuilds the run lists, the player's id may
+  // name a process that is not there yet: there is no player then.
   if (m_playerProcessId < 0) return nullptr;
-  XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(m_playerProcessId));
+  const auto id = static_cast<std::uint32_t>(m_playerProcessId);
+  if (id >= GetNumGameProcesses() + GetNumCompulsoryProcesses()) return nullptr;
+  XQLogicObject* lob = GetLogicObjectById(id);
   return lob ? dynamic_cast<ZORLogicObjectActorPlayer*>(lob->GetTypedObject()) : nullptr;
 }
 
