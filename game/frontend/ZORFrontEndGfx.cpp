@@ -6,6 +6,7 @@
 
 #include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/ambient/QySgAmBxLiteNode.h"
+#include "engine/common/QyDebugLine.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyTextFile.h"
@@ -133,10 +134,27 @@ void ZORFrontEndGfx::LoadSettingsFile(const char* name, bool fromDisk, std::uint
 }
 
 void ZORFrontEndGfx::Init() {
-  BuildModeList();
+  // A display without a mode of at least 800 x 600 (a small or a virtual
+  // one, where the game runs in its window) leaves the page without
+  // choices: the game goes on rather than ending at its start.
+  if (HasModeForThePage()) {
+    BuildModeList();
+  } else {
+    QyDebugLine("The display offers no mode of at least 800 x 600: the graphics options are not offered.\n");
+  }
   InitQuality();
   ShowCurrentSettings();
   Emit(m_pAllowAmbx.get(), true);
+}
+
+bool ZORFrontEndGfx::HasModeForThePage() {
+  QyWindowManager* windows = Windows();
+  if (!windows) return false;
+  const auto& modes = windows->GetDisplayModes();
+  for (std::uint32_t i = 0; i < modes.GetCount(); ++i) {
+    if (modes[i].m_uiHeight > 599 && modes[i].m_uiWidth > 799) return true;
+  }
+  return false;
 }
 
 void ZORFrontEndGfx::BuildModeList() {
@@ -199,6 +217,7 @@ void ZORFrontEndGfx::LoadQualitySettings(std::int32_t quality) {
 }
 
 void ZORFrontEndGfx::ShowCurrentSettings() {
+  if (m_modes.empty()) return;
   SelectFromSettings(CurrentSettings());
   m_chosenQuality = m_appliedQuality;
   Emit(m_pSetQuality.get(), m_chosenQuality);

@@ -63,6 +63,9 @@ class ZORFrontEndGfx {
   /// without one, and "SetAMBX" shows the state.
   void InitAmbx(const QySgAmBxLiteNode* connection);
 
+  /// Whether the display offers a mode of at least 800 x 600 (the page
+  /// lists only those).
+  static bool HasModeForThePage();
   /// The renderer's display modes of at least 800 x 600; fatal when none.
   void BuildModeList();
   /// The quality files found, the stored quality, loaded.

@@ -182,6 +182,18 @@ TEST_F(ZORFrontEndGfxTest, NoModeOfAtLeast800x600IsFatal) {
             "Assert failure: (m_numDisplayModes.GetValue()>0)");
 }
 
+TEST_F(ZORFrontEndGfxTest, AStartOnADisplayWithoutSuchAModeGoesOnWithoutChoices) {
+  // A small or virtual display: the game runs in its window, the page
+  // offers nothing and nothing ends the game.
+  Windows().GetDisplayModes().Clear();
+  Windows().GetDisplayModes().Add(Mode(640, 480, {60}));
+  EXPECT_EQ(QyFatalTextOf([&] {
+              screen.Init();
+              screen.ShowCurrentSettings();
+            }),
+            "");
+}
+
 TEST_F(ZORFrontEndGfxTest, QualitiesCountTheFilesFoundAndLoadAfterTheBaseSettings) {
   screen.files = {"data/low.ini", "data/medium.ini", "data/high.ini"};
   screen.Init();
