@@ -160,7 +160,8 @@ void ZORPathFinder::ParsePathFile(const std::uint8_t* data, std::size_t size, AS
     // The positions belong to the set: a new set's file replaces them.
     birds->ClearInterestingPositions();
     for (const PendingPosition& position : g_pendingPositions)
-      birds->AddInterestingPosition(position.identifier, position.centre, position.inner, position.outer);
+      birds->AddInterestingPosition(static_cast<std::int32_t>(position.identifier), position.centre,
+                                    position.inner, position.outer);
     if (g_pendingPositions.empty())
       birds->AddInterestingPosition(0, XQVector3(0.0f, 0.0f, 0.0f), kDefaultInnerRadius, kDefaultOuterRadius);
   }
