@@ -1,6 +1,8 @@
 #pragma once
 // A screen that shows one 3D model over the game.
 
+#include <string>
+
 /// The screen of an interactable model (the city map, the manuscript): the
 /// player points at the model's parts and picks one. So far it holds whether
 /// it is shown, whether its GUI links are connected and whether the game's
@@ -30,6 +32,28 @@ class ZORInteractableModelBase {
   /// Closed, its model released: as at the start of a game.
   virtual void Reset() { m_bShown = false; }
   bool IsHidden() const { return m_bHidden; }
+
+  /// Whether something is picked on the model (false without a model).
+  bool HasSelection() const { return m_hasSelection; }
+  /// Whether the picked entity's name is exactly `name`.
+  bool IsSelectedEntity(const char* name) const { return name && m_selectedName == name; }
+  /// Clears the pick.
+  void ResetSelection() {
+    m_hasSelection = false;
+    m_selectedName.clear();
+  }
+  /// The model glides back to its default view; the pick stays.
+  void ZoomOut() {}
+  /// The pick a click on the model's entity of that name makes.
+  void SetSelection(const char* name) {
+    m_hasSelection = true;
+    m_selectedName = name ? name : "";
+  }
+
+ protected:
+  // The model's pick: set by a click, cleared by `ResetSelection`.
+  bool m_hasSelection = false;
+  std::string m_selectedName;
 
  private:
   bool m_bShown = false;

@@ -15,6 +15,17 @@ class ZORManuscript : public ZORInteractableModelBase {
   bool HasImageName() const { return !m_imageName.IsEmpty(); }
   void SetImageName(const char* name) { m_imageName.Assign(name); }
 
+  /// Opens the screen on the model of that name (from the manuscripts'
+  /// model folder).
+  void ShowManuscript(const char* modelName) {
+    static_cast<void>(modelName);
+    SetShown(true);
+  }
+  /// Fades the exit layer in (`show`) or out; the screen stays open.
+  virtual void ShowExit(bool show) { m_exitShown = show; }
+  bool IsExitShown() const { return m_exitShown; }
+
  private:
   Gui::GString<char> m_imageName;
+  bool m_exitShown = false;
 };

@@ -7,6 +7,7 @@
 
 #include "xq/maths/XQVector3.h"
 
+class XQFrustum;
 class XQObject;
 
 /// One box puzzle: a grid of rows x columns cells (row-major), each holding
@@ -74,6 +75,14 @@ class ZORBoxPuzzleInstance {
   /// the sum of the grid's counts.
   void PlaceBoxes();
   std::uint32_t GetNumBoxesPlaced() const { return m_numBoxesPlaced; }
+  /// Whether the centre of a box lies inside the volume's planes; with
+  /// `onlyBoxesNotHeld` a held box does not count. No box stands in the set
+  /// yet: false.
+  virtual bool IsAnyBoxInVolume(const XQFrustum& volume, bool onlyBoxesNotHeld) const {
+    static_cast<void>(volume);
+    static_cast<void>(onlyBoxesNotHeld);
+    return false;
+  }
 
   /// Read and written directly by the script functions and the restore.
   std::int32_t m_isFrozen = 0;
