@@ -11,6 +11,7 @@
 
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORHackingPuzzle.h"
+#include "game/frontend/ZORInteractableModel.h"
 #include "game/frontend/ZORManuscript.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/puzzles/ZORBoxPuzzleInstance.h"
@@ -170,12 +171,17 @@ TEST_F(ZORPuzzleFunctionsTest, TheManuscriptOpensWaitsAndAnswersItsPickOnlyWhile
   EXPECT_TRUE(manuscript.IsShown());
   EXPECT_EQ(Call(251), 0);
   EXPECT_EQ(Query(229), 0);
-  manuscript.SetSelection("seal");
+  // The player clicks the seal.
+  ZORInteractableModel::Part part{&part, "QyEntity_Uid_seal", {}};
+  manuscript.GetModel()->Pick(&part, true);
   EXPECT_EQ(Query(229), 1);
   EXPECT_EQ(Query(230, {S("seal")}), 1);
   EXPECT_EQ(Query(230, {S("Seal")}), 0);
   EXPECT_EQ(Call(231), 1);
   EXPECT_EQ(Query(230, {S("seal")}), 1) << "the pick stays through the zoom";
+  EXPECT_EQ(Call(235, {{XQExprCell::Int(0), TY_INT}}), 1);
+  EXPECT_FALSE(manuscript.IsExitShown());
+  EXPECT_TRUE(manuscript.IsShown()) << "the screen stays as it is";
   EXPECT_EQ(Call(235, {{XQExprCell::Int(1), TY_INT}}), 1);
   EXPECT_TRUE(manuscript.IsExitShown());
   EXPECT_EQ(Call(232), 1);
@@ -196,7 +202,9 @@ TEST_F(ZORPuzzleFunctionsTest, TheCityMapRunsUntilAPickAndAPickAlreadyThereEndsI
   EXPECT_EQ(Call(240, {S("paris")}), 0);
   EXPECT_TRUE(map.IsShown());
   EXPECT_EQ(Call(240, {S("paris")}), 0);
-  map.SetSelection("church");
+  // The player clicks the church.
+  ZORInteractableModel::Part part{&part, "QyEntity_Uid_church", {}};
+  map.GetModel()->Pick(&part, true);
   EXPECT_EQ(Call(240, {S("paris")}), 1);
   EXPECT_EQ(Query(241, {S("church")}), 1);
   EXPECT_EQ(Query(241, {S("harbour")}), 0);
@@ -206,6 +214,10 @@ TEST_F(ZORPuzzleFunctionsTest, TheCityMapRunsUntilAPickAndAPickAlreadyThereEndsI
   EXPECT_EQ(Call(242), 1);
   EXPECT_EQ(Query(241, {S("church")}), 0);
   EXPECT_EQ(Call(267), 1);
+  // Closing until its layer has faded out (at once without one), then
+  // closed at the next logic step.
+  EXPECT_EQ(map.GetState(), ZORInteractableModelBase::kClosing);
+  map.Update();
   EXPECT_FALSE(map.IsShown());
   EXPECT_EQ(QyFatalTextOf([&] { Call(240, {S("C:/maps/paris")}); }),
             "a_city_map_run( 'C:/maps/paris' ): the name must be a relative path inside the data folders.");
