@@ -5,12 +5,27 @@
 // positions alone and comparing their squared distance with the first
 // hearing distance. Before timing, both are checked to give the same answer
 // (the character is heard within the first band).
+//
+// Engine nodes: ZORLogicObject::SetEngineNodeEnabled over a manager of 5,000
+// runtime nodes with path names ("set_<i>|node_<i>"), for the short name of
+// the last node (found by the walk), and for a name only the case-blind
+// full-name lookup finds (the walk misses, then the manager's lookup finds
+// the last node), against a plain loop over the same names in a
+// std::vector<std::string>, each cut at find_last_of and compared. Before
+// timing, each is checked to pick the same node as the baseline.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/BenchCheck.h"
+#include "engine/common/QyFatal.h"
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
+#include "engine/core/QySgNode.h"
 #include "game/characters/ZORActor.h"
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/GameLogicWorld.h"
@@ -66,6 +81,93 @@ void BM_CanHearBaselinePositions(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PositionsWithinFirstBand(setup.guard, setup.hero));
 }
 BENCHMARK(BM_CanHearBaselinePositions);
+
+constexpr int kEngineNodes = 5000;
+
+std::string EngineNodeName(int i) {
+  return "set_" + std::to_string(i % 17) + "|node_" + std::to_string(i);
+}
+
+struct EngineNodeSetup {
+  QyManagerBase manager;
+  std::vector<std::string> names;
+  std::vector<std::uint32_t> flags;
+  QySgNode* last = nullptr;
+
+  EngineNodeSetup() {
+    for (int i = 0; i < kEngineNodes; ++i) {
+      names.push_back(EngineNodeName(i));
+      QyNodePtr node(new QySgNode);
+      node->SetName(names.back().c_str());
+      last = static_cast<QySgNode*>(node.Get());
+      manager.AppendSgNode(last);
+    }
+    flags.assign(names.size(), 0u);
+  }
+  ~EngineNodeSetup() { manager.DestroySgNodes(); }
+};
+
+// The plain loop: the first name whose part after the last separator is
+// `wanted` gets its flag; the index, or -1.
+int BaselineEnable(EngineNodeSetup& setup, std::string_view wanted) {
+  for (std::size_t i = 0; i < setup.names.size(); ++i) {
+    const std::string& name = setup.names[i];
+    const std::size_t cut = name.find_last_of("|\\/");
+    const std::string_view shortName =
+        cut == std::string::npos ? std::string_view(name) : std::string_view(name).substr(cut + 1);
+    if (shortName == wanted) {
+      setup.flags[i] |= 1u;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int EnabledIndex(const EngineNodeSetup& setup) {
+  int index = 0;
+  for (const QySgNode* node = setup.manager.GetFirstSgNode(); node; node = node->GetNextNode(), ++index)
+    if ((node->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0) return index;
+  return -1;
+}
+
+void ClearEnabled(EngineNodeSetup& setup) {
+  for (QySgNode* node = setup.manager.GetFirstSgNode(); node; node = node->GetNextNode())
+    node->SetBaseFlags(node->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ENABLED));
+}
+
+void BM_SetEngineNodeEnabledLast(benchmark::State& state) {
+  EngineNodeSetup setup;
+  const std::string wanted = "node_" + std::to_string(kEngineNodes - 1);
+  ClearEnabled(setup);
+  ZORLogicObject::SetEngineNodeEnabled(&setup.manager, "bench", wanted.c_str(), true);
+  BenchCheckEqual(EnabledIndex(setup), BaselineEnable(setup, wanted), "the last node against the baseline");
+  for (auto _ : state) ZORLogicObject::SetEngineNodeEnabled(&setup.manager, "bench", wanted.c_str(), true);
+  benchmark::DoNotOptimize(setup.last->GetBaseFlags());
+}
+BENCHMARK(BM_SetEngineNodeEnabledLast);
+
+void BM_SetEngineNodeEnabledFullName(benchmark::State& state) {
+  EngineNodeSetup setup;
+  // No short name is "NODE_4999"; the full name "SET_1|NODE_4999" matches
+  // the last node's ignoring case.
+  std::string wanted = EngineNodeName(kEngineNodes - 1);
+  for (char& c : wanted) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  ClearEnabled(setup);
+  ZORLogicObject::SetEngineNodeEnabled(&setup.manager, "bench", wanted.c_str(), true);
+  BenchCheckEqual(EnabledIndex(setup), kEngineNodes - 1, "the full-name lookup finds the last node");
+  BenchCheckEqual(BaselineEnable(setup, wanted), -1, "the baseline's short names miss");
+  for (auto _ : state) ZORLogicObject::SetEngineNodeEnabled(&setup.manager, "bench", wanted.c_str(), true);
+  benchmark::DoNotOptimize(setup.last->GetBaseFlags());
+}
+BENCHMARK(BM_SetEngineNodeEnabledFullName);
+
+void BM_SetEngineNodeEnabledBaseline(benchmark::State& state) {
+  EngineNodeSetup setup;
+  const std::string wanted = "node_" + std::to_string(kEngineNodes - 1);
+  BenchCheckEqual(BaselineEnable(setup, wanted), kEngineNodes - 1, "the baseline finds the last name");
+  for (auto _ : state) benchmark::DoNotOptimize(BaselineEnable(setup, wanted));
+}
+BENCHMARK(BM_SetEngineNodeEnabledBaseline);
 
 }  // namespace
 

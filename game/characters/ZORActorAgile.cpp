@@ -374,6 +374,12 @@ bool ZORActorAgile::IsAtBox() const {
   return LoopingType() == ZOR_LOOPING_BOX || IsPlayingAgileAnimation(ZOR_AGILE_BOX_TO_STAND);
 }
 
+bool ZORActorAgile::IsPlayingBoxFail() const {
+  return LoopingType() == ZOR_LOOPING_BOX &&
+         (IsPlayingAgileAnimation(ZOR_AGILE_PULL_BOX_FAIL) || IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL) ||
+          IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_HIGH_FAIL));
+}
+
 bool ZORActorAgile::IsInAgileMode() const {
   return IsOnRailing() || IsSidestepping() || IsHanging() || IsAtBox() || IsOnLadder();
 }

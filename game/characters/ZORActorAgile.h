@@ -164,6 +164,8 @@ class ZORActorAgile : public ZORActor {
   bool IsOnRailing() const;
   bool IsSidestepping() const;
   bool IsAtBox() const;
+  /// Holding a box (its looping type) while a push or pull failure plays.
+  bool IsPlayingBoxFail() const;
   bool IsInAgileMode() const;
   /// Whether agile animation `index` plays.
   bool IsPlayingAgileAnimation(std::int32_t index) const;

@@ -41,6 +41,7 @@ void ZORManuscript::ShowManuscript(const char* modelName) {
 }
 
 void ZORManuscript::ShowExit(bool show) {
+  m_exitShown = show;
   if (m_pExitLayer) m_pExitLayer->Fade(show);
 }
 
@@ -59,6 +60,7 @@ void ZORManuscript::Reset() {
   if (m_pUILayer) m_pUILayer->SetVisible(false);
   if (m_pTextLayer) m_pTextLayer->SetVisible(false);
   m_lastKey.clear();
+  m_exitShown = false;
   DeleteModel();
 }
 
@@ -97,6 +99,7 @@ float ZORManuscript::GetFade() const {
 
 void ZORManuscript::Close() {
   ZORInteractableModelBase::Close();
+  m_exitShown = false;
   if (m_pExitLayer) m_pExitLayer->Fade(false);
   if (m_pUILayer) m_pUILayer->Fade(false);
   if (m_pTextLayer) m_pTextLayer->SetVisible(false);
@@ -104,6 +107,7 @@ void ZORManuscript::Close() {
 
 void ZORManuscript::Open() {
   ZORInteractableModelBase::Open();
+  m_exitShown = true;
   if (m_pExitLayer) m_pExitLayer->Fade(true);
   if (m_pUILayer) m_pUILayer->Fade(true);
   if (m_pTextLayer) m_pTextLayer->SetVisible(false);

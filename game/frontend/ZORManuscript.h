@@ -37,6 +37,9 @@ class ZORManuscript : public ZORInteractableModelBase {
   void ShowManuscript(const char* modelName);
   /// Fades the exit layer in (`show`) or out; the screen stays as it is.
   virtual void ShowExit(bool show);
+  /// Whether the exit button is shown: faded in by `Open` and
+  /// `ShowExit(true)`, out by `Close`, `ShowExit(false)` and `Reset`.
+  bool IsExitShown() const { return m_exitShown; }
 
   /// Every entity of the model may be picked.
   void ApplyPickFlags(QySgNode* entityRoot) override;
@@ -70,4 +73,5 @@ class ZORManuscript : public ZORInteractableModelBase {
   Gui::Layer* m_pExitLayer = nullptr;
   std::string m_lastKey;
   Gui::GString<char> m_imageName;
+  bool m_exitShown = false;
 };

@@ -42,6 +42,7 @@ TEST_F(ZORManuscriptTest, TheExitButtonClosesTheScreenAndTheModelGoesAfterTheFad
   manuscript.ShowManuscript("letter");
   EXPECT_EQ(Exit().GetTargetAlpha(), 255.0f);
   EXPECT_EQ(UI().GetTargetAlpha(), 255.0f);
+  EXPECT_TRUE(manuscript.IsExitShown());
   // A glide is running when the player leaves.
   ZORInteractableModel::Part part{&part, "QyEntity_Uid_seal", {}};
   manuscript.GetModel()->Pick(&part, true);
@@ -58,6 +59,7 @@ TEST_F(ZORManuscriptTest, TheExitButtonClosesTheScreenAndTheModelGoesAfterTheFad
   EXPECT_EQ(Exit().GetTargetAlpha(), 0.0f);
   EXPECT_EQ(UI().GetTargetAlpha(), 0.0f);
   EXPECT_FALSE(Text().IsVisible());
+  EXPECT_FALSE(manuscript.IsExitShown());
   UI().SetAlpha(1.0f);
   manuscript.Update();
   EXPECT_NE(manuscript.GetModel(), nullptr);
@@ -74,10 +76,15 @@ TEST_F(ZORManuscriptTest, ShowExitFadesOnlyTheExitLayer) {
   manuscript.ShowManuscript("letter");
   manuscript.ShowExit(false);
   EXPECT_EQ(Exit().GetTargetAlpha(), 0.0f);
+  EXPECT_FALSE(manuscript.IsExitShown());
   EXPECT_EQ(UI().GetTargetAlpha(), 255.0f);
   EXPECT_EQ(manuscript.GetState(), ZORInteractableModelBase::kOpen);
   manuscript.ShowExit(true);
   EXPECT_EQ(Exit().GetTargetAlpha(), 255.0f);
+  EXPECT_TRUE(manuscript.IsExitShown());
+  // A reset closes the screen with its exit button.
+  manuscript.Reset();
+  EXPECT_FALSE(manuscript.IsExitShown());
 }
 
 TEST_F(ZORManuscriptTest, MissingLayersAreReported) {

@@ -7,6 +7,8 @@
 
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 
+class QyManagerBase;
+class QySgNode;
 class XQNamedDataValue;
 class XQSaveGameChunkHeader;
 class XQSaveGameChunkWriter;
@@ -239,6 +241,180 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   static int r_run_background_music(XQLogicObject* caller, XQExprCell* params);
   static int a_sfx_play(XQLogicObject* caller, XQExprCell* params);
   static int a_sfx_stop(XQLogicObject* caller, XQExprCell* params);
+
+  // --- Script functions: characters, object state, engine nodes, puzzles,
+  // model screens and the PDA (done at once unless noted) ---
+  static int a_facial_mood(XQLogicObject* caller, XQExprCell* params);
+  static int a_facial_mood_timer(XQLogicObject* caller, XQExprCell* params);
+  static int a_use_overridden_pose(XQLogicObject* caller, XQExprCell* params);
+  static int a_use_default_pose(XQLogicObject* caller, XQExprCell* params);
+  static int a_enable_idle_animations(XQLogicObject* caller, XQExprCell* params);
+  static int a_disable_idle_animations(XQLogicObject* caller, XQExprCell* params);
+  static int a_enable_engine_animations(XQLogicObject* caller, XQExprCell* params);
+  static int a_disable_engine_animations(XQLogicObject* caller, XQExprCell* params);
+  static int a_enable_auto_correction(XQLogicObject* caller, XQExprCell* params);
+  static int a_disable_auto_correction(XQLogicObject* caller, XQExprCell* params);
+  static int a_stare_at_location_tag(XQLogicObject* caller, XQExprCell* params);
+  static int a_stare_at_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_stare_at_object_speed(XQLogicObject* caller, XQExprCell* params);
+  static int a_stop_staring(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_box_push_failing(XQLogicObject* caller, XQExprCell* params);
+  static int a_maintain_anim_looping_state(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_ik_always_on(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_ik_automatic(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_ik_always_off(XQLogicObject* caller, XQExprCell* params);
+  static int a_lipsync_prepare(XQLogicObject* caller, XQExprCell* params);
+  static int a_react_to_player(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_player_hanging(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_actor_fix_to_floor(XQLogicObject* caller, XQExprCell* params);
+  static int a_disallow_player_run(XQLogicObject* caller, XQExprCell* params);
+  static int a_allow_player_run(XQLogicObject* caller, XQExprCell* params);
+  static int a_disallow_player_creep(XQLogicObject* caller, XQExprCell* params);
+  static int a_allow_player_creep(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_multi_position_state(XQLogicObject* caller, XQExprCell* params);
+  static int a_force_multi_position_state(XQLogicObject* caller, XQExprCell* params);
+  /// Pending while the calling prop's requested transition runs.
+  static int a_wait_for_multi_position_transition(XQLogicObject* caller, XQExprCell* params);
+  static int a_attach_to_object_bone(XQLogicObject* caller, XQExprCell* params);
+  static int a_detach_from_object_bone(XQLogicObject* caller, XQExprCell* params);
+  static int a_enable_shadow_casting(XQLogicObject* caller, XQExprCell* params);
+  static int a_disable_shadow_casting(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_shadow_radius(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_shadow_strength(XQLogicObject* caller, XQExprCell* params);
+  static int a_update_object_models(XQLogicObject* caller, XQExprCell* params);
+  static int a_collisions_enable(XQLogicObject* caller, XQExprCell* params);
+  static int a_collisions_disable(XQLogicObject* caller, XQExprCell* params);
+  static int a_kill_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_deactivate_object(XQLogicObject* caller, XQExprCell* params);
+  static int a_pnc_enable(XQLogicObject* caller, XQExprCell* params);
+  static int a_pnc_disable(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_sub_object_visibility(XQLogicObject* caller, XQExprCell* params);
+  /// What the engine-node rows do to a node found by name.
+  enum class EngineNodeOperation { kTrigger, kStopTrigger, kReset };
+  /// Sets or clears the Enabled flag of the manager's runtime node whose
+  /// short name (after the last '|', '\\' or '/'; "NoName" when unnamed) is
+  /// exactly `name`, the first in list order; else of the node the manager
+  /// finds by full name ignoring case; else fatal "%s: did not find \"%s\"."
+  /// with `function`. An empty name is fatal "Name to find is empty".
+  static void SetEngineNodeEnabled(QyManagerBase* manager, const char* function, const char* name, bool enabled);
+  /// The operation on the node the manager finds by full name (ignoring
+  /// case); else the not-found message.
+  static void CallEngineNodeOperation(QyManagerBase* manager, const char* function, const char* name,
+                                      EngineNodeOperation operation);
+  /// The operation on the node found by name and on every node below it;
+  /// its own siblings are spared.
+  static void ApplyToNodeAndDescendants(QyManagerBase* manager, const char* function, const char* name,
+                                        EngineNodeOperation operation);
+  /// The operation on `first`, its children's trees, then its next
+  /// sibling's tree, in that order, without recursion.
+  static void ApplyToNodeTree(QySgNode* first, EngineNodeOperation operation);
+  static int a_start_qy_particle_system(XQLogicObject* caller, XQExprCell* params);
+  static int a_stop_qy_particle_system(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_sfx_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_sfx_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_audio_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_audio_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_light_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_light_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_anim_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_anim_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_entity_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_entity_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_area_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_area_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_ambx_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_ambx_node(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_scene(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_scene(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_trigger_timeline(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_trigger_sfx(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_trigger_particle(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_trigger_audio(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_stop_trigger_sfx(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_reset_timeline(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_reset_anim(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_trigger_anim(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_trigger_ambx(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_stop_trigger_ambx(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_on_reset_area_and_descendants(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_set_material_render_state(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_enable_texture_node_res_update(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_disable_texture_node_res_update(XQLogicObject* caller, XQExprCell* params);
+  static int a_qy_filter_blend_to_preset(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_ambx_light_factor2(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_ambx_light_factor3(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_ambx_light_factor1(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_ambx_light_colour_scale(XQLogicObject* caller, XQExprCell* params);
+  static int a_set_ambx_light_colour_offset(XQLogicObject* caller, XQExprCell* params);
+  static int a_box_puzzle_enable(XQLogicObject* caller, XQExprCell* params);
+  static int a_box_puzzle_disable(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_any_box_in_logic_volume(XQLogicObject* caller, XQExprCell* params);
+  static int a_is_any_box_in_logic_volume_and_stopped(XQLogicObject* caller, XQExprCell* params);
+  static int a_box_puzzle_freeze(XQLogicObject* caller, XQExprCell* params);
+  static int a_box_puzzle_unfreeze(XQLogicObject* caller, XQExprCell* params);
+  static int a_box_puzzle_reset(XQLogicObject* caller, XQExprCell* params);
+  static int a_manuscript_open(XQLogicObject* caller, XQExprCell* params);
+  static int a_manuscript_has_selection(XQLogicObject* caller, XQExprCell* params);
+  static int a_manuscript_is_selected(XQLogicObject* caller, XQExprCell* params);
+  static int a_manuscript_reset_view(XQLogicObject* caller, XQExprCell* params);
+  static int a_manuscript_reset_selection(XQLogicObject* caller, XQExprCell* params);
+  static int a_manuscript_show_exit(XQLogicObject* caller, XQExprCell* params);
+  /// Pending while the manuscript is open.
+  static int a_wait_for_manuscript(XQLogicObject* caller, XQExprCell* params);
+  static int a_city_map_add_location(XQLogicObject* caller, XQExprCell* params);
+  /// Pending until something is picked on the city map.
+  static int a_city_map_run(XQLogicObject* caller, XQExprCell* params);
+  static int a_city_map_is_selected(XQLogicObject* caller, XQExprCell* params);
+  static int a_city_map_reset_selection(XQLogicObject* caller, XQExprCell* params);
+  static int a_city_map_close(XQLogicObject* caller, XQExprCell* params);
+  /// Pending until the hacking puzzle stops; then it is hidden.
+  static int a_hacking_puzzle_play(XQLogicObject* caller, XQExprCell* params);
+  static int a_hacking_puzzle_is_solved(XQLogicObject* caller, XQExprCell* params);
+  static int a_hacking_puzzle_load(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_take_phone_request(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_take_notes_request(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_take_connect_request(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_take_main_menu_request(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_take_close_request(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_take_phone_call(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_phone_is_selected(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_open(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_close(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_go_main_menu(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_request_notes(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_hide_main_menu(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_open_list(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_open_phone(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_phone_add_contact(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_spare(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_play_video(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_stop_video(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_attach_to_hand(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_detach_from_hand(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_has_signal(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_dialog_search(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_dialog_show_text(XQLogicObject* caller, XQExprCell* params);
+  /// The asking dialogs, the list run and the notes wait stay pending
+  /// until the player answers.
+  static int a_pda_dialog_ask_two(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_dialog_ask_three(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_dialog_close(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_dialog_is_yes(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_dialog_is_no(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_list_begin(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_list_add(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_list_set_title(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_list_run(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_list_is_chosen(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_is_list_empty(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_list_is_unfilled(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_show_notes_entry(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_show_notes_entry_ex(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_notes_set_text(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_notes_set_texts(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_notes_wait_for_input(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_notes_input_is(XQLogicObject* caller, XQExprCell* params);
+  static int a_pda_notes_clear_input(XQLogicObject* caller, XQExprCell* params);
 
   /// The game's functions, row = id - 0x4000.
   static const std::array<XQScriptFunction, ms_functionTableZORLogicObjectSize>

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 
-#include "game/frontend/ZORHackingPuzzle.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "game/logic/ZORRoutingFunctions.h"
@@ -121,40 +120,6 @@ int r_watch_for_congo1_popup_conditions(XQLogicObject* /*caller*/, XQExprCell* /
   return 2;
 }
 
-// --- The hacking puzzle -----------------------------------------------------------------------
-
-// Shows the puzzle and stays pending while it runs; then hides it (fading).
-int a_hacking_puzzle_play(XQLogicObject* caller, XQExprCell* /*params*/) {
-  std::int32_t& step = caller->m_interruptibleCallState[0];
-  if (step == 0) {
-    HackingPuzzleScriptStart();
-    step = 1;
-    return 2;
-  }
-  if (step != 1) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "false");
-    step = 0;
-    return 1;
-  }
-  if (HackingPuzzleScriptIsRunning()) return 2;
-  HackingPuzzleScriptHide();
-  step = 0;
-  return 1;
-}
-
-int a_hacking_puzzle_is_solved(XQLogicObject* caller, XQExprCell* /*params*/) {
-  XQSetFunctionResult(caller, HackingPuzzleScriptIsComplete() ? 1 : 0);
-  return 1;
-}
-
-// NOLINTBEGIN(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
-int a_hacking_puzzle_load(XQLogicObject* caller, XQExprCell* params) {
-  CHECK_PARAM_STR(0);
-  HackingPuzzleScriptLoad(PARAM_STR(0));
-  return 1;
-}
-// NOLINTEND(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
-
 // The retired mirror effect's objects stop running: "fx_mirrorbeam0" to
 // "fx_mirrorbeam20" and "fx_mirrorhalo1" to "fx_mirrorhalo8".
 int a_congo2_mirrors_special_effects_reset(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
@@ -183,7 +148,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
     ZORLogicObject::ms_functionTableZORLogicObject = XQMakeScriptTable<ms_functionTableZORLogicObjectSize>(
         SpareFunction,                                // 0x4000 a_spare_zor_function1
         a_is_player,                                  // 0x4001 a_is_player
-        NotImplemented,                               // 0x4002 a_set_multi_position_state
+        a_set_multi_position_state,                   // 0x4002 a_set_multi_position_state
         a_inventory_add_item,                         // 0x4003 a_inventory_add_item
         a_inventory_remove_item,                      // 0x4004 a_inventory_remove_item
         a_inventory_declare_use_on_self_item,         // 0x4005 a_inventory_declare_use_on_self_item
@@ -206,7 +171,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         r_logic_player,                               // 0x4016 r_logic_player
         a_is_item_used,                               // 0x4017 a_is_item_used
         a_is_item_used_by,                            // 0x4018 a_is_item_used_by
-        NotImplemented,                               // 0x4019 a_facial_mood
+        a_facial_mood,                                // 0x4019 a_facial_mood
         SpareCheckingSecondParameter,                 // 0x401A a_spare_zor_function2
         a_route_to_object,                            // 0x401B a_route_to_object
         a_can_see_object,                             // 0x401C a_can_see_object
@@ -235,12 +200,12 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         SpareFunction,                                // 0x4033 a_spare_zor_function5
         SpareFunction,                                // 0x4034 a_spare_zor_function6
         SpareFunction,                                // 0x4035 a_spare_zor_function7
-        NotImplemented,                               // 0x4036 a_box_puzzle_enable
-        NotImplemented,                               // 0x4037 a_box_puzzle_disable
-        NotImplemented,                               // 0x4038 a_is_any_box_in_logic_volume
-        NotImplemented,                               // 0x4039 a_box_puzzle_freeze
-        NotImplemented,                               // 0x403A a_box_puzzle_unfreeze
-        NotImplemented,                               // 0x403B a_box_puzzle_reset
+        a_box_puzzle_enable,                          // 0x4036 a_box_puzzle_enable
+        a_box_puzzle_disable,                         // 0x4037 a_box_puzzle_disable
+        a_is_any_box_in_logic_volume,                 // 0x4038 a_is_any_box_in_logic_volume
+        a_box_puzzle_freeze,                          // 0x4039 a_box_puzzle_freeze
+        a_box_puzzle_unfreeze,                        // 0x403A a_box_puzzle_unfreeze
+        a_box_puzzle_reset,                           // 0x403B a_box_puzzle_reset
         a_can_hear_object,                            // 0x403C a_can_hear_object
         a_is_seeing_object,                           // 0x403D a_is_seeing_object
         a_route_follow_path,                          // 0x403E a_route_follow_path
@@ -256,7 +221,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_route_away_from_current_position,           // 0x4048 a_route_away_from_current_position
         SpareFunction,                                // 0x4049 a_spare_zor_function11
         a_remove_scope,                               // 0x404A a_remove_scope
-        NotImplemented,                               // 0x404B a_is_any_box_in_logic_volume_and_stopped
+        a_is_any_box_in_logic_volume_and_stopped,     // 0x404B a_is_any_box_in_logic_volume_and_stopped
         a_route_reverse_follow_path,                  // 0x404C a_route_reverse_follow_path
         a_notepad_discover_entry_with,                // 0x404D a_notepad_discover_entry_with
         a_notepad_discover_entry,                     // 0x404E a_notepad_discover_entry
@@ -271,7 +236,7 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_cue_stop_all,                               // 0x4057 a_cue_stop_all
         a_play_movie,                                 // 0x4058 a_play_movie
         a_set_save_enabled,                           // 0x4059 a_set_save_enabled
-        NotImplemented,                               // 0x405A a_force_multi_position_state
+        a_force_multi_position_state,                 // 0x405A a_force_multi_position_state
         a_stop_routing,                               // 0x405B a_stop_routing
         a_route_to_play_anim_at_location_tag,         // 0x405C a_route_to_play_anim_at_location_tag
         SpareFunction,                                // 0x405D a_spare_zor_function14
@@ -280,11 +245,11 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         SpareFunction,                                // 0x4060 a_spare_zor_function15
         a_route_follow_object,                        // 0x4061 a_route_follow_object
         a_set_active_set,                             // 0x4062 a_set_active_set
-        NotImplemented,                               // 0x4063 a_attach_to_object_bone
-        NotImplemented,                               // 0x4064 a_use_overridden_pose
-        NotImplemented,                               // 0x4065 a_use_default_pose
+        a_attach_to_object_bone,                      // 0x4063 a_attach_to_object_bone
+        a_use_overridden_pose,                        // 0x4064 a_use_overridden_pose
+        a_use_default_pose,                           // 0x4065 a_use_default_pose
         a_route_follow_object,                        // 0x4066 a_follow_object
-        NotImplemented,                               // 0x4067 a_detach_from_object_bone
+        a_detach_from_object_bone,                    // 0x4067 a_detach_from_object_bone
         a_music_layer_set_rise_rate,                  // 0x4068 a_music_layer_set_rise_rate
         a_music_layer_set_fall_rate,                  // 0x4069 a_music_layer_set_fall_rate
         a_music_layer_set_maximum_gain,               // 0x406A a_music_layer_set_maximum_gain
@@ -299,36 +264,36 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_special_effect_update_parameters,           // 0x4073 a_special_effect_update_parameters
         a_special_effect_stop,                        // 0x4074 a_special_effect_stop
         a_set_camera_on_bone,                         // 0x4075 a_set_camera_on_bone
-        NotImplemented,                               // 0x4076 a_enable_idle_animations
-        NotImplemented,                               // 0x4077 a_disable_idle_animations
+        a_enable_idle_animations,                     // 0x4076 a_enable_idle_animations
+        a_disable_idle_animations,                    // 0x4077 a_disable_idle_animations
         a_congo2_mirrors_special_effects_reset,       // 0x4078 a_congo2_mirrors_special_effects_reset
-        NotImplemented,                               // 0x4079 a_enable_engine_animations
-        NotImplemented,                               // 0x407A a_disable_engine_animations
-        NotImplemented,                               // 0x407B a_enable_auto_correction
-        NotImplemented,                               // 0x407C a_disable_auto_correction
-        NotImplemented,                               // 0x407D a_stare_at_location_tag
-        NotImplemented,                               // 0x407E a_stare_at_object
-        NotImplemented,                               // 0x407F a_stop_staring
+        a_enable_engine_animations,                   // 0x4079 a_enable_engine_animations
+        a_disable_engine_animations,                  // 0x407A a_disable_engine_animations
+        a_enable_auto_correction,                     // 0x407B a_enable_auto_correction
+        a_disable_auto_correction,                    // 0x407C a_disable_auto_correction
+        a_stare_at_location_tag,                      // 0x407D a_stare_at_location_tag
+        a_stare_at_object,                            // 0x407E a_stare_at_object
+        a_stop_staring,                               // 0x407F a_stop_staring
         a_end_game,                                   // 0x4080 a_end_game
         a_route_to_play_anim_at_location_tag_radius,  // 0x4081 a_route_to_play_anim_at_location_tag_radius
         a_sfx_play_on_object,                         // 0x4082 a_sfx_play_on_object
-        NotImplemented,                               // 0x4083 a_is_box_push_failing
-        NotImplemented,                               // 0x4084 a_maintain_anim_looping_state
+        a_is_box_push_failing,                        // 0x4083 a_is_box_push_failing
+        a_maintain_anim_looping_state,                // 0x4084 a_maintain_anim_looping_state
         a_dragon_spit_fireball,                       // 0x4085 a_dragon_spit_fireball
         a_dragon_spit_fireball_2,                     // 0x4086 a_dragon_spit_fireball_2
         a_dragon_spit_fireball_3,                     // 0x4087 a_dragon_spit_fireball_3
-        NotImplemented,                               // 0x4088 a_enable_shadow_casting
-        NotImplemented,                               // 0x4089 a_disable_shadow_casting
-        NotImplemented,                               // 0x408A a_set_shadow_radius
-        NotImplemented,                               // 0x408B a_set_shadow_strength
-        NotImplemented,                               // 0x408C a_wait_for_multi_position_transition
-        NotImplemented,                               // 0x408D a_update_object_models
+        a_enable_shadow_casting,                      // 0x4088 a_enable_shadow_casting
+        a_disable_shadow_casting,                     // 0x4089 a_disable_shadow_casting
+        a_set_shadow_radius,                          // 0x408A a_set_shadow_radius
+        a_set_shadow_strength,                        // 0x408B a_set_shadow_strength
+        a_wait_for_multi_position_transition,         // 0x408C a_wait_for_multi_position_transition
+        a_update_object_models,                       // 0x408D a_update_object_models
         r_watch_for_congo1_popup_conditions,          // 0x408E r_watch_for_congo1_popup_conditions
-        NotImplemented,                               // 0x408F a_collisions_enable
-        NotImplemented,                               // 0x4090 a_collisions_disable
-        NotImplemented,                               // 0x4091 a_set_ik_always_on
-        NotImplemented,                               // 0x4092 a_set_ik_automatic
-        NotImplemented,                               // 0x4093 a_set_ik_always_off
+        a_collisions_enable,                          // 0x408F a_collisions_enable
+        a_collisions_disable,                         // 0x4090 a_collisions_disable
+        a_set_ik_always_on,                           // 0x4091 a_set_ik_always_on
+        a_set_ik_automatic,                           // 0x4092 a_set_ik_automatic
+        a_set_ik_always_off,                          // 0x4093 a_set_ik_always_off
         a_set_reverb_parameter,                       // 0x4094 a_set_reverb_parameter
         a_player_killed,                              // 0x4095 a_player_killed
         a_special_effect_deallocate,                  // 0x4096 a_special_effect_deallocate
@@ -338,10 +303,10 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_memory_discard,                             // 0x409A a_memory_discard
         a_speech_play,                                // 0x409B a_speech_play
         a_inventory_request_open,                     // 0x409C a_inventory_request_open
-        NotImplemented,                               // 0x409D a_kill_object
+        a_kill_object,                                // 0x409D a_kill_object
         SpareQuery,                                   // 0x409E a_spare_zor_query1
-        NotImplemented,                               // 0x409F a_deactivate_object
-        NotImplemented,                               // 0x40A0 a_lipsync_prepare
+        a_deactivate_object,                          // 0x409F a_deactivate_object
+        a_lipsync_prepare,                            // 0x40A0 a_lipsync_prepare
         a_inventory_set_enabled,                      // 0x40A1 a_inventory_set_enabled
         SpareFunction,                                // 0x40A2 a_spare_zor_function17
         a_fade_out_audio,                             // 0x40A3 a_fade_out_audio
@@ -350,38 +315,38 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_do_bookings,                                // 0x40A6 a_do_bookings
         a_is_interacting,                             // 0x40A7 a_is_interacting
         a_set_path_node_enabled,                      // 0x40A8 a_set_path_node_enabled
-        NotImplemented,                               // 0x40A9 a_stare_at_object_speed
-        NotImplemented,                               // 0x40AA a_pda_take_phone_request
-        NotImplemented,                               // 0x40AB a_pda_phone_add_contact
-        NotImplemented,                               // 0x40AC a_pda_phone_is_selected
-        NotImplemented,                               // 0x40AD a_pda_take_phone_call
-        NotImplemented,                               // 0x40AE a_pda_spare
-        NotImplemented,                               // 0x40AF a_pda_take_notes_request
-        NotImplemented,                               // 0x40B0 a_pda_take_connect_request
-        NotImplemented,                               // 0x40B1 a_pda_hide_main_menu
-        NotImplemented,                               // 0x40B2 a_pda_open_list
-        NotImplemented,                               // 0x40B3 a_pda_dialog_search
-        NotImplemented,                               // 0x40B4 a_pda_dialog_ask_three
-        NotImplemented,                               // 0x40B5 a_pda_list_add
-        NotImplemented,                               // 0x40B6 a_pda_list_run
-        NotImplemented,                               // 0x40B7 a_pda_list_is_chosen
-        NotImplemented,                               // 0x40B8 a_pda_list_begin
-        NotImplemented,                               // 0x40B9 a_pda_list_set_title
-        NotImplemented,                               // 0x40BA a_pda_close
-        NotImplemented,                               // 0x40BB a_pda_dialog_ask_two
-        NotImplemented,                               // 0x40BC a_pda_dialog_show_text
-        NotImplemented,                               // 0x40BD a_pda_dialog_close
-        NotImplemented,                               // 0x40BE a_pda_dialog_is_yes
-        NotImplemented,                               // 0x40BF a_pda_dialog_is_no
+        a_stare_at_object_speed,                      // 0x40A9 a_stare_at_object_speed
+        a_pda_take_phone_request,                     // 0x40AA a_pda_take_phone_request
+        a_pda_phone_add_contact,                      // 0x40AB a_pda_phone_add_contact
+        a_pda_phone_is_selected,                      // 0x40AC a_pda_phone_is_selected
+        a_pda_take_phone_call,                        // 0x40AD a_pda_take_phone_call
+        a_pda_spare,                                  // 0x40AE a_pda_spare
+        a_pda_take_notes_request,                     // 0x40AF a_pda_take_notes_request
+        a_pda_take_connect_request,                   // 0x40B0 a_pda_take_connect_request
+        a_pda_hide_main_menu,                         // 0x40B1 a_pda_hide_main_menu
+        a_pda_open_list,                              // 0x40B2 a_pda_open_list
+        a_pda_dialog_search,                          // 0x40B3 a_pda_dialog_search
+        a_pda_dialog_ask_three,                       // 0x40B4 a_pda_dialog_ask_three
+        a_pda_list_add,                               // 0x40B5 a_pda_list_add
+        a_pda_list_run,                               // 0x40B6 a_pda_list_run
+        a_pda_list_is_chosen,                         // 0x40B7 a_pda_list_is_chosen
+        a_pda_list_begin,                             // 0x40B8 a_pda_list_begin
+        a_pda_list_set_title,                         // 0x40B9 a_pda_list_set_title
+        a_pda_close,                                  // 0x40BA a_pda_close
+        a_pda_dialog_ask_two,                         // 0x40BB a_pda_dialog_ask_two
+        a_pda_dialog_show_text,                       // 0x40BC a_pda_dialog_show_text
+        a_pda_dialog_close,                           // 0x40BD a_pda_dialog_close
+        a_pda_dialog_is_yes,                          // 0x40BE a_pda_dialog_is_yes
+        a_pda_dialog_is_no,                           // 0x40BF a_pda_dialog_is_no
         a_hacking_puzzle_play,                        // 0x40C0 a_hacking_puzzle_play
         a_hacking_puzzle_is_solved,                   // 0x40C1 a_hacking_puzzle_is_solved
-        NotImplemented,                               // 0x40C2 a_pda_take_close_request
+        a_pda_take_close_request,                     // 0x40C2 a_pda_take_close_request
         a_start_chapter,                              // 0x40C3 a_start_chapter
-        NotImplemented,                               // 0x40C4 a_pda_notes_wait_for_input
-        NotImplemented,                               // 0x40C5 a_pda_notes_input_is
-        NotImplemented,                               // 0x40C6 a_pda_notes_clear_input
-        NotImplemented,                               // 0x40C7 a_pda_notes_set_text
-        NotImplemented,                               // 0x40C8 a_pda_notes_set_texts
+        a_pda_notes_wait_for_input,                   // 0x40C4 a_pda_notes_wait_for_input
+        a_pda_notes_input_is,                         // 0x40C5 a_pda_notes_input_is
+        a_pda_notes_clear_input,                      // 0x40C6 a_pda_notes_clear_input
+        a_pda_notes_set_text,                         // 0x40C7 a_pda_notes_set_text
+        a_pda_notes_set_texts,                        // 0x40C8 a_pda_notes_set_texts
         SpareCheckingFirstParameter,                  // 0x40C9 a_spare_zor_function18
         a_route_to_location_tag,                      // 0x40CA a_route_to_location_tag
         r_next_action_in_sequence,                    // 0x40CB r_next_action_in_sequence
@@ -399,31 +364,31 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_create_sync_group_8,                        // 0x40D7 a_create_sync_group_8
         a_is_seeing_with_shadows,                     // 0x40D8 a_is_seeing_with_shadows
         a_stop_sequence,                              // 0x40D9 a_stop_sequence
-        NotImplemented,                               // 0x40DA a_pda_show_notes_entry
-        NotImplemented,                               // 0x40DB a_pda_show_notes_entry_ex
-        NotImplemented,                               // 0x40DC a_react_to_player
+        a_pda_show_notes_entry,                       // 0x40DA a_pda_show_notes_entry
+        a_pda_show_notes_entry_ex,                    // 0x40DB a_pda_show_notes_entry_ex
+        a_react_to_player,                            // 0x40DC a_react_to_player
         a_set_camera_target_object,                   // 0x40DD a_set_camera_target_object
         a_set_camera_target_bone,                     // 0x40DE a_set_camera_target_bone
         a_hacking_puzzle_load,                        // 0x40DF a_hacking_puzzle_load
         SpareFunction,                                // 0x40E0 a_spare_zor_function20
-        NotImplemented,                               // 0x40E1 a_pda_has_signal
+        a_pda_has_signal,                             // 0x40E1 a_pda_has_signal
         a_get_actor_speed,                            // 0x40E2 a_get_actor_speed
         a_fly_to_location,                            // 0x40E3 a_fly_to_location
-        NotImplemented,                               // 0x40E4 a_manuscript_open
-        NotImplemented,                               // 0x40E5 a_manuscript_has_selection
-        NotImplemented,                               // 0x40E6 a_manuscript_is_selected
-        NotImplemented,                               // 0x40E7 a_manuscript_reset_view
-        NotImplemented,                               // 0x40E8 a_manuscript_reset_selection
-        NotImplemented,                               // 0x40E9 a_pda_play_video
-        NotImplemented,                               // 0x40EA a_pda_stop_video
-        NotImplemented,                               // 0x40EB a_manuscript_show_exit
+        a_manuscript_open,                            // 0x40E4 a_manuscript_open
+        a_manuscript_has_selection,                   // 0x40E5 a_manuscript_has_selection
+        a_manuscript_is_selected,                     // 0x40E6 a_manuscript_is_selected
+        a_manuscript_reset_view,                      // 0x40E7 a_manuscript_reset_view
+        a_manuscript_reset_selection,                 // 0x40E8 a_manuscript_reset_selection
+        a_pda_play_video,                             // 0x40E9 a_pda_play_video
+        a_pda_stop_video,                             // 0x40EA a_pda_stop_video
+        a_manuscript_show_exit,                       // 0x40EB a_manuscript_show_exit
         SpareFunction,                                // 0x40EC a_spare_zor_function21
         SpareFunction,                                // 0x40ED a_spare_zor_function22
         SpareFunction,                                // 0x40EE a_spare_zor_function23
-        NotImplemented,                               // 0x40EF a_city_map_add_location
-        NotImplemented,                               // 0x40F0 a_city_map_run
-        NotImplemented,                               // 0x40F1 a_city_map_is_selected
-        NotImplemented,                               // 0x40F2 a_city_map_reset_selection
+        a_city_map_add_location,                      // 0x40EF a_city_map_add_location
+        a_city_map_run,                               // 0x40F0 a_city_map_run
+        a_city_map_is_selected,                       // 0x40F1 a_city_map_is_selected
+        a_city_map_reset_selection,                   // 0x40F2 a_city_map_reset_selection
         SpareQuery,                                   // 0x40F3 a_spare_zor_query2
         SpareFunction,                                // 0x40F4 a_spare_zor_function24
         SpareFunction,                                // 0x40F5 a_spare_zor_function25
@@ -432,85 +397,85 @@ const std::array<XQScriptFunction, ZORLogicObject::ms_functionTableZORLogicObjec
         a_bird_fly_to_random_location,                // 0x40F8 a_bird_fly_to_random_location
         SpareFunction,                                // 0x40F9 a_spare_zor_function26
         SpareFunction,                                // 0x40FA a_spare_zor_function27
-        NotImplemented,                               // 0x40FB a_wait_for_manuscript
+        a_wait_for_manuscript,                        // 0x40FB a_wait_for_manuscript
         a_set_player_route_speed,                     // 0x40FC a_set_player_route_speed
-        NotImplemented,                               // 0x40FD a_pda_is_list_empty
+        a_pda_is_list_empty,                          // 0x40FD a_pda_is_list_empty
         a_bring_in_cut_scene_bars,                    // 0x40FE a_bring_in_cut_scene_bars
         a_bring_out_cut_scene_bars,                   // 0x40FF a_bring_out_cut_scene_bars
         a_set_bird_static,                            // 0x4100 a_set_bird_static
         r_run_background_music,                       // 0x4101 r_run_background_music
-        NotImplemented,                               // 0x4102 a_start_qy_particle_system
-        NotImplemented,                               // 0x4103 a_stop_qy_particle_system
-        NotImplemented,                               // 0x4104 a_pda_open_phone
-        NotImplemented,                               // 0x4105 a_pda_open
-        NotImplemented,                               // 0x4106 a_qy_enable_sfx_node
-        NotImplemented,                               // 0x4107 a_qy_disable_sfx_node
-        NotImplemented,                               // 0x4108 a_qy_enable_audio_node
-        NotImplemented,                               // 0x4109 a_qy_disable_audio_node
+        a_start_qy_particle_system,                   // 0x4102 a_start_qy_particle_system
+        a_stop_qy_particle_system,                    // 0x4103 a_stop_qy_particle_system
+        a_pda_open_phone,                             // 0x4104 a_pda_open_phone
+        a_pda_open,                                   // 0x4105 a_pda_open
+        a_qy_enable_sfx_node,                         // 0x4106 a_qy_enable_sfx_node
+        a_qy_disable_sfx_node,                        // 0x4107 a_qy_disable_sfx_node
+        a_qy_enable_audio_node,                       // 0x4108 a_qy_enable_audio_node
+        a_qy_disable_audio_node,                      // 0x4109 a_qy_disable_audio_node
         SpareFunction,                                // 0x410A a_spare_zor_function28
-        NotImplemented,                               // 0x410B a_city_map_close
-        NotImplemented,                               // 0x410C a_qy_enable_light_node
-        NotImplemented,                               // 0x410D a_qy_disable_light_node
-        NotImplemented,                               // 0x410E a_qy_on_trigger_timeline
-        NotImplemented,                               // 0x410F a_qy_on_trigger_sfx
-        NotImplemented,                               // 0x4110 a_qy_on_trigger_particle
-        NotImplemented,                               // 0x4111 a_qy_on_trigger_audio
-        NotImplemented,                               // 0x4112 a_qy_on_stop_trigger_sfx
-        NotImplemented,                               // 0x4113 a_qy_on_reset_timeline
-        NotImplemented,                               // 0x4114 a_qy_on_reset_anim
-        NotImplemented,                               // 0x4115 a_qy_on_trigger_anim
-        NotImplemented,                               // 0x4116 a_qy_on_reset_area_and_descendants
-        NotImplemented,                               // 0x4117 a_qy_enable_anim_node
-        NotImplemented,                               // 0x4118 a_qy_disable_anim_node
-        NotImplemented,                               // 0x4119 a_qy_enable_entity_node
-        NotImplemented,                               // 0x411A a_qy_disable_entity_node
-        NotImplemented,                               // 0x411B a_pnc_enable
-        NotImplemented,                               // 0x411C a_pnc_disable
-        NotImplemented,                               // 0x411D a_pda_take_main_menu_request
-        NotImplemented,                               // 0x411E a_pda_attach_to_hand
-        NotImplemented,                               // 0x411F a_pda_detach_from_hand
-        NotImplemented,                               // 0x4120 a_pda_request_notes
-        NotImplemented,                               // 0x4121 a_set_sub_object_visibility
-        NotImplemented,                               // 0x4122 a_qy_set_material_render_state
-        NotImplemented,                               // 0x4123 a_qy_enable_texture_node_res_update
-        NotImplemented,                               // 0x4124 a_qy_disable_texture_node_res_update
-        NotImplemented,                               // 0x4125 a_qy_enable_area_node
-        NotImplemented,                               // 0x4126 a_qy_disable_area_node
+        a_city_map_close,                             // 0x410B a_city_map_close
+        a_qy_enable_light_node,                       // 0x410C a_qy_enable_light_node
+        a_qy_disable_light_node,                      // 0x410D a_qy_disable_light_node
+        a_qy_on_trigger_timeline,                     // 0x410E a_qy_on_trigger_timeline
+        a_qy_on_trigger_sfx,                          // 0x410F a_qy_on_trigger_sfx
+        a_qy_on_trigger_particle,                     // 0x4110 a_qy_on_trigger_particle
+        a_qy_on_trigger_audio,                        // 0x4111 a_qy_on_trigger_audio
+        a_qy_on_stop_trigger_sfx,                     // 0x4112 a_qy_on_stop_trigger_sfx
+        a_qy_on_reset_timeline,                       // 0x4113 a_qy_on_reset_timeline
+        a_qy_on_reset_anim,                           // 0x4114 a_qy_on_reset_anim
+        a_qy_on_trigger_anim,                         // 0x4115 a_qy_on_trigger_anim
+        a_qy_on_reset_area_and_descendants,           // 0x4116 a_qy_on_reset_area_and_descendants
+        a_qy_enable_anim_node,                        // 0x4117 a_qy_enable_anim_node
+        a_qy_disable_anim_node,                       // 0x4118 a_qy_disable_anim_node
+        a_qy_enable_entity_node,                      // 0x4119 a_qy_enable_entity_node
+        a_qy_disable_entity_node,                     // 0x411A a_qy_disable_entity_node
+        a_pnc_enable,                                 // 0x411B a_pnc_enable
+        a_pnc_disable,                                // 0x411C a_pnc_disable
+        a_pda_take_main_menu_request,                 // 0x411D a_pda_take_main_menu_request
+        a_pda_attach_to_hand,                         // 0x411E a_pda_attach_to_hand
+        a_pda_detach_from_hand,                       // 0x411F a_pda_detach_from_hand
+        a_pda_request_notes,                          // 0x4120 a_pda_request_notes
+        a_set_sub_object_visibility,                  // 0x4121 a_set_sub_object_visibility
+        a_qy_set_material_render_state,               // 0x4122 a_qy_set_material_render_state
+        a_qy_enable_texture_node_res_update,          // 0x4123 a_qy_enable_texture_node_res_update
+        a_qy_disable_texture_node_res_update,         // 0x4124 a_qy_disable_texture_node_res_update
+        a_qy_enable_area_node,                        // 0x4125 a_qy_enable_area_node
+        a_qy_disable_area_node,                       // 0x4126 a_qy_disable_area_node
         a_set_flashing_icon_enabled,                  // 0x4127 a_set_flashing_icon_enabled
-        NotImplemented,                               // 0x4128 a_facial_mood_timer
+        a_facial_mood_timer,                          // 0x4128 a_facial_mood_timer
         a_preload_cutscene_animation,                 // 0x4129 a_preload_cutscene_animation
         a_pathfind_to_object,                         // 0x412A a_pathfind_to_object
-        NotImplemented,                               // 0x412B a_is_player_hanging
+        a_is_player_hanging,                          // 0x412B a_is_player_hanging
         a_is_combination_used,                        // 0x412C a_is_combination_used
         a_wait_for_movie_frame,                       // 0x412D a_wait_for_movie_frame
         a_fade_logo_layer,                            // 0x412E a_fade_logo_layer
-        NotImplemented,                               // 0x412F a_qy_filter_blend_to_preset
-        NotImplemented,                               // 0x4130 a_qy_on_trigger_ambx
-        NotImplemented,                               // 0x4131 a_qy_on_stop_trigger_ambx
-        NotImplemented,                               // 0x4132 a_qy_enable_ambx_node
-        NotImplemented,                               // 0x4133 a_qy_disable_ambx_node
+        a_qy_filter_blend_to_preset,                  // 0x412F a_qy_filter_blend_to_preset
+        a_qy_on_trigger_ambx,                         // 0x4130 a_qy_on_trigger_ambx
+        a_qy_on_stop_trigger_ambx,                    // 0x4131 a_qy_on_stop_trigger_ambx
+        a_qy_enable_ambx_node,                        // 0x4132 a_qy_enable_ambx_node
+        a_qy_disable_ambx_node,                       // 0x4133 a_qy_disable_ambx_node
         a_force_subtitles,                            // 0x4134 a_force_subtitles
         a_stop_movie,                                 // 0x4135 a_stop_movie
-        NotImplemented,                               // 0x4136 a_qy_disable_scene
-        NotImplemented,                               // 0x4137 a_qy_enable_scene
-        NotImplemented,                               // 0x4138 a_set_actor_fix_to_floor
+        a_qy_disable_scene,                           // 0x4136 a_qy_disable_scene
+        a_qy_enable_scene,                            // 0x4137 a_qy_enable_scene
+        a_set_actor_fix_to_floor,                     // 0x4138 a_set_actor_fix_to_floor
         SpareFunction,                                // 0x4139 a_spare_zor_function29
         SpareQuery,                                   // 0x413A a_spare_zor_query3
-        NotImplemented,                               // 0x413B a_pda_list_is_unfilled
-        NotImplemented,                               // 0x413C a_pda_go_main_menu
+        a_pda_list_is_unfilled,                       // 0x413B a_pda_list_is_unfilled
+        a_pda_go_main_menu,                           // 0x413C a_pda_go_main_menu
         SpareFunction,                                // 0x413D a_spare_zor_function30
         a_wait_for_click_or_key,                      // 0x413E a_wait_for_click_or_key
         a_play_localised_movie,                       // 0x413F a_play_localised_movie
-        NotImplemented,                               // 0x4140 a_disallow_player_run
-        NotImplemented,                               // 0x4141 a_allow_player_run
-        NotImplemented,                               // 0x4142 a_disallow_player_creep
-        NotImplemented,                               // 0x4143 a_allow_player_creep
+        a_disallow_player_run,                        // 0x4140 a_disallow_player_run
+        a_allow_player_run,                           // 0x4141 a_allow_player_run
+        a_disallow_player_creep,                      // 0x4142 a_disallow_player_creep
+        a_allow_player_creep,                         // 0x4143 a_allow_player_creep
         a_speech_menu_close,                          // 0x4144 a_speech_menu_close
-        NotImplemented,                               // 0x4145 a_set_ambx_light_factor2
-        NotImplemented,                               // 0x4146 a_set_ambx_light_factor3
-        NotImplemented,                               // 0x4147 a_set_ambx_light_factor1
-        NotImplemented,                               // 0x4148 a_set_ambx_light_colour_scale
-        NotImplemented,                               // 0x4149 a_set_ambx_light_colour_offset
+        a_set_ambx_light_factor2,                     // 0x4145 a_set_ambx_light_factor2
+        a_set_ambx_light_factor3,                     // 0x4146 a_set_ambx_light_factor3
+        a_set_ambx_light_factor1,                     // 0x4147 a_set_ambx_light_factor1
+        a_set_ambx_light_colour_scale,                // 0x4148 a_set_ambx_light_colour_scale
+        a_set_ambx_light_colour_offset,               // 0x4149 a_set_ambx_light_colour_offset
         a_missing_zor_function1,                      // 0x414A a_missing_zor_function1
         a_missing_zor_function2,                      // 0x414B a_missing_zor_function2
         a_missing_zor_function3                       // 0x414C a_missing_zor_function3

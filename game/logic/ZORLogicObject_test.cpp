@@ -284,6 +284,19 @@ TEST_F(ZORLogicObjectDispatchTest, TheBlockRunsItsRowsInIdOrder) {
   EXPECT_EQ(process.GetTopOfExprStack(), 0u);
 }
 
+// A game object whose row 2 is not built yet (the shared row), whatever
+// the table holds.
+class UnbuiltRowObject : public ZORLogicObject {
+ public:
+  using ZORLogicObject::ZORLogicObject;
+
+ protected:
+  XQScriptFunction GetGameScriptFunction(std::size_t index) const override {
+    return index == 2 ? &XQLogicObject::NotImplementedScriptFunction
+                      : ZORLogicObject::GetGameScriptFunction(index);
+  }
+};
+
 TEST_F(ZORLogicObjectDispatchTest, ARestoredCallMayWaitOnTheGameBlockButNotPastIt) {
   EXPECT_TRUE(lob.HasScriptFunction(0x4000));
   EXPECT_TRUE(lob.HasScriptFunction(0x414C));
@@ -292,7 +305,7 @@ TEST_F(ZORLogicObjectDispatchTest, ARestoredCallMayWaitOnTheGameBlockButNotPastI
   // The framework's blocks keep their own answer.
   EXPECT_EQ(lob.HasScriptFunction(0x3000), lob.XQLogicForChaptersForSetsObject::HasScriptFunction(0x3000));
   // A row that is not built yet cannot be waited on.
-  ZORLogicObject plain(&process, "plain");
+  UnbuiltRowObject plain(&process, "plain");
   EXPECT_FALSE(plain.HasScriptFunction(0x4002));
   EXPECT_TRUE(plain.HasScriptFunction(0x4000));
 }
@@ -332,9 +345,8 @@ TEST_F(ZORLogicObjectDispatchTest, AWaitingCallRunsAgainWithTheSameParameters) {
 }
 
 TEST_F(ZORLogicObjectTest, RowsStillToComeAreTheSharedNotImplementedRow) {
-  EXPECT_EQ(ZORLogicObject::ms_functionTableZORLogicObject[2], &XQLogicObject::NotImplementedScriptFunction);
   XQProcess process;
-  ZORLogicObject lob(&process, "plain");
+  UnbuiltRowObject lob(&process, "plain");
   lob.CreateTypedObject(0);
   process.SetPendingFunction(0x4002, 0, false);
   EXPECT_EQ(QyFatalTextOf([&] { lob.CallScriptFunction(); }), "Function 16386 not implemented by any class");

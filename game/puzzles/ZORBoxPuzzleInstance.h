@@ -85,7 +85,7 @@ class ZORBoxPuzzleInstance {
   virtual std::int32_t Pull(std::int32_t& moveWord, float actorHeight);
   /// Whether the centre of a box lies inside the volume; `onlyNotHeld`
   /// skips the boxes a character holds.
-  bool IsAnyBoxInVolume(const XQFrustum& volume, bool onlyNotHeld) const;
+  virtual bool IsAnyBoxInVolume(const XQFrustum& volume, bool onlyNotHeld) const;
 
   // --- State ---
 

@@ -1,0 +1,221 @@
+// The PDA script functions: requests, screens, the phone, the dialog, the
+// list, the notes entry and the hand model.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/interface/ZORPDA.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicObject.h"
+#include "tests/support/GameLogicWorld.h"
+#include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQAliasManager.h"
+#include "xq/logic/XQProcess.h"
+#include "xq/logic/XQStateVariables.h"
+
+namespace {
+
+using Param = std::pair<XQExprCell, std::int32_t>;
+using Params = std::vector<Param>;
+
+Param S(const char* text) {
+  return {XQExprCell::String(text), TY_STRING};
+}
+
+std::string Contact(const std::string& name, int text) {
+  return GameObjectBlock(name, "\tI:\ticon_text = " + std::to_string(text) + "\r\n");
+}
+
+// The player "hero" (10) and a clerk (11); eight contacts with texts, one
+// without; the global "quit_menu".
+class ZORPDAFunctionsTest : public ::testing::Test {
+ protected:
+  ZORPDAFunctionsTest() {
+    ZORPDA::ms_isListUnfilled = true;
+    w.Core().GetAliasManager()->SetAlias(ZOR_NAME_PLAYER, "hero");
+  }
+  ~ZORPDAFunctionsTest() override { ZORPDA::ms_isListUnfilled = true; }
+  ZORPDA& Pda() { return *w.Logic().GetPDA(); }
+  int CallOn(std::uint32_t id, std::int32_t row, const Params& params = {}) {
+    ZORLogicObject& lob = w.Object(id);
+    XQProcess& process = *lob.GetOwnerProcess();
+    process.EmptyStacks();
+    for (const auto& [cell, type] : params) process.PushValue(cell, type);
+    process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
+    return lob.CallScriptFunction();
+  }
+  int Call(std::int32_t row, const Params& params = {}) { return CallOn(11, row, params); }
+  std::int32_t Query(std::int32_t row, const Params& params = {}) {
+    w.Object(11).GetOwnerProcess()->SetFunctionResult(77);
+    EXPECT_EQ(Call(row, params), 1) << row;
+    return w.Object(11).GetOwnerProcess()->GetFunctionResult();
+  }
+
+  static std::string Contacts() {
+    std::string text;
+    for (int i = 1; i <= 8; ++i) text += Contact("c" + std::to_string(i), i);
+    return text + Contact("mute", -1) + GameObjectBlock("global", "\tB:\tquit_menu = FALSE\r\n");
+  }
+
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld w{GameObjectBlock("hero", "") + GameObjectBlock("clerk", "") + Contacts(),
+                   {{"hero", 0}, {"clerk", 0}}};
+};
+
+TEST_F(ZORPDAFunctionsTest, RequestsAreTakenByThePlayerAloneExceptTheMainMenusAndTheClose) {
+  const struct {
+    std::int32_t row;
+    std::int32_t request;
+  } takes[] = {{170, ZORPDA::kRequestPhone}, {175, ZORPDA::kRequestNotes}, {176, ZORPDA::kRequestConnect}};
+  for (const auto& t : takes) {
+    SCOPED_TRACE(t.row);
+    Pda().m_request = t.request;
+    EXPECT_EQ(Query(t.row, {S("clerk")}), 0);
+    EXPECT_EQ(Pda().m_request, t.request) << "another object leaves the request";
+    EXPECT_EQ(Query(t.row == 170 ? 175 : 170, {S("HERO")}), 0) << "another request";
+    EXPECT_EQ(Query(t.row, {S("HERO")}), 1);
+    EXPECT_EQ(Pda().m_request, 0);
+  }
+  // The phone's take empties the phone.
+  ASSERT_EQ(Call(171, {S("c1")}), 1);
+  Pda().m_request = ZORPDA::kRequestPhone;
+  EXPECT_EQ(Query(170, {S("hero")}), 1);
+  EXPECT_TRUE(Pda().GetPhoneContacts().empty());
+
+  // The main menu's request, whoever asks.
+  Pda().m_request = ZORPDA::kRequestMainMenu;
+  Pda().m_isCloseRequested = true;
+  EXPECT_EQ(Query(285), 1);
+  EXPECT_EQ(Pda().m_request, 0);
+  EXPECT_FALSE(Pda().m_isCloseRequested);
+  EXPECT_EQ(Query(285), 0);
+
+  // The close request is taken whoever asks; 1 only for the player object
+  // of the application (none here).
+  EXPECT_EQ(Call(186), 1);
+  EXPECT_TRUE(Pda().m_isCloseRequested);
+  EXPECT_EQ(Query(194, {S("hero")}), 0);
+  EXPECT_FALSE(Pda().m_isCloseRequested);
+
+  // A phone call ends with the PDA closing and the main-menu request.
+  Pda().ChoosePhoneContact("c3");
+  EXPECT_EQ(Query(172, {S("C3")}), 1);
+  EXPECT_EQ(Query(173, {S("clerk")}), 0);
+  EXPECT_EQ(Query(173, {S("hero")}), 1);
+  EXPECT_EQ(Pda().m_request, ZORPDA::kRequestMainMenu);
+  EXPECT_TRUE(Pda().m_isClosing);
+  EXPECT_FALSE(Pda().m_isCloseRequested);
+  EXPECT_EQ(Query(173, {S("hero")}), 0);
+}
+
+TEST_F(ZORPDAFunctionsTest, ThePhoneHoldsSevenContactsEachOnce) {
+  for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c6", "c7"}) EXPECT_EQ(Call(171, {S(name)}), 1);
+  EXPECT_EQ(Call(171, {S("C2")}), 1);  // held already: not added, not reported
+  EXPECT_EQ(Pda().GetPhoneContacts().size(), 7u);
+  EXPECT_EQ(QyFatalTextOf([&] { Call(171, {S("c8")}); }), "Phone Menu now full, trying to add 'c8'");
+  EXPECT_EQ(Pda().GetPhoneContacts().size(), 7u);
+  EXPECT_EQ(QyFatalTextOf([&] { Call(171, {S("mute")}); }), "Assert failure: (textID >= 0)");
+}
+
+TEST_F(ZORPDAFunctionsTest, AListRunRightAfterBeginQuitsTheMenuAndAFilledOneWaitsForAChoice) {
+  EXPECT_EQ(Query(315), 1) << "unfilled from the start";
+  EXPECT_EQ(Call(184), 1);
+  EXPECT_EQ(Call(182, {S("title")}), 1);
+  EXPECT_TRUE(XQLogicObject::GetStateVars()->GetBoolean("global", "quit_menu"));
+  EXPECT_EQ(w.Object(11).m_reentrantCallState[0], 0);
+  EXPECT_EQ(Query(253), 1);
+
+  EXPECT_EQ(Call(178), 1);  // opened: entries show the list
+  EXPECT_EQ(Call(181, {S("tea")}), 1);
+  EXPECT_EQ(Call(181, {S("coffee")}), 1);
+  EXPECT_TRUE(Pda().m_isListShown);
+  EXPECT_EQ(Pda().m_listEntries.at(0).bullet, "pda_list_bullet");
+  EXPECT_EQ(Pda().m_listEntries.at(0).bulletHighlight, "pda_list_bullet_highlight");
+  EXPECT_EQ(Query(315), 0);
+  EXPECT_EQ(Query(253), 0);
+  EXPECT_EQ(Call(182, {S("drinks")}), 0);
+  EXPECT_EQ(Pda().m_listTitle, u"drinks");
+  EXPECT_EQ(Call(182, {S("drinks")}), 0);
+  Pda().ChooseListEntry(u"coffee");
+  EXPECT_EQ(Call(182, {S("drinks")}), 1);
+  EXPECT_EQ(Query(183, {S("coffee")}), 1);
+  EXPECT_EQ(Query(183, {S("tea")}), 0);
+  w.Object(11).m_reentrantCallState[0] = 2;
+  EXPECT_EQ(QyFatalTextOf([&] { Call(182, {S("drinks")}); }), "Assert failure: (false)");
+}
+
+TEST_F(ZORPDAFunctionsTest, AnAnsweredDialogClosesOnTheSecondCallAndItsAnswerStays) {
+  Pda().m_answer = 1;  // answered before the question
+  EXPECT_EQ(Call(187, {S("q"), S("yes")}), 0);
+  EXPECT_TRUE(Pda().m_isDialogShown);
+  EXPECT_EQ(Pda().m_dialogButtonSet, 2);
+  EXPECT_EQ(Call(187, {S("q"), S("yes")}), 1);
+  EXPECT_FALSE(Pda().m_isDialogShown);
+  EXPECT_EQ(Query(190), 1);
+  EXPECT_EQ(Query(191), 0);
+
+  Pda().m_answer = 0;
+  EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 0);
+  EXPECT_EQ(Pda().m_dialogTexts[2], u"b");
+  EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 0);
+  Pda().m_answer = 2;
+  EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 1);
+  EXPECT_EQ(Query(191), 1);
+
+  EXPECT_EQ(Call(179, {S("searching")}), 1);
+  EXPECT_EQ(Pda().m_dialogButtonSet, 1);
+  EXPECT_EQ(Pda().m_searchRamp, 1.0f);
+  EXPECT_EQ(Call(188, {S("note")}), 1);
+  EXPECT_EQ(Pda().m_dialogButtonSet, 0);
+  EXPECT_EQ(Call(189), 1);
+  EXPECT_FALSE(Pda().m_isDialogShown);
+}
+
+TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
+  EXPECT_EQ(Call(261, {{XQExprCell::Int(0), TY_INT}}), 1);
+  EXPECT_TRUE(Pda().IsOpen());
+  EXPECT_TRUE(w.Logic().IsPlayerInputDisabled());
+  EXPECT_TRUE(Pda().m_isMainMenuShown);
+  EXPECT_EQ(Call(260), 1);
+  EXPECT_FALSE(Pda().m_isMainMenuShown);
+  EXPECT_TRUE(Pda().m_isPhoneShown);
+  EXPECT_EQ(Call(233, {S("intro")}), 1);
+  EXPECT_TRUE(Pda().m_isVideoShown);
+  EXPECT_EQ(Pda().m_videoName, "intro");
+  EXPECT_EQ(Pda().m_videoCommand, 0);
+  EXPECT_EQ(QyFatalTextOf([&] { Call(233, {S("../intro")}); }),
+            "a_pda_play_video( '../intro' ): the name must be a relative path inside the data folders.");
+  EXPECT_EQ(Call(316), 1);
+  EXPECT_EQ(Pda().m_request, ZORPDA::kRequestMainMenu);
+  EXPECT_TRUE(Pda().m_isMainMenuShown);
+  EXPECT_FALSE(Pda().m_isVideoShown);
+  EXPECT_FALSE(Pda().m_isPhoneShown);
+  EXPECT_EQ(Call(288), 1);
+  EXPECT_EQ(Pda().m_request, ZORPDA::kRequestNotes);
+  EXPECT_FALSE(Pda().m_isMainMenuShown);
+  EXPECT_EQ(Call(234), 1);
+  EXPECT_EQ(Pda().m_videoCommand, 2);
+  EXPECT_EQ(Query(225), 1);
+
+  // No player object: attaching does nothing.
+  EXPECT_EQ(Call(286, {{XQExprCell::Int(2630), TY_INT}}), 1);
+  EXPECT_EQ(Pda().GetHandBone(), -1);
+  Pda().AttachPdaToHand(4);
+  EXPECT_EQ(Call(287), 1);
+  EXPECT_EQ(Pda().GetHandBone(), -1);
+
+  // The notes entry's input.
+  EXPECT_EQ(Call(196), 0);
+  EXPECT_EQ(Call(196), 0);
+  Pda().m_notesInput = "map";
+  EXPECT_EQ(Call(196), 1);
+  EXPECT_EQ(Query(197, {S("map")}), 1);
+  EXPECT_EQ(Call(198), 1);
+  EXPECT_EQ(Query(197, {S("map")}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The puzzle and model-screen script functions: box puzzles of the current
+// set, the box-in-volume queries, the hacking puzzle, the manuscript and the
+// city map.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORHackingPuzzle.h"
+#include "game/frontend/ZORInteractableModel.h"
+#include "game/frontend/ZORManuscript.h"
+#include "game/logic/ZORLogicObject.h"
+#include "game/puzzles/ZORBoxPuzzleInstance.h"
+#include "tests/support/GameLogicWorld.h"
+#include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/SetImageBuilder.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQProcess.h"
+
+namespace {
+
+using Param = std::pair<XQExprCell, std::int32_t>;
+using Params = std::vector<Param>;
+
+Param S(const char* text) {
+  return {XQExprCell::String(text), TY_STRING};
+}
+
+// A puzzle whose box-in-volume answer the test sets, counting the questions.
+class AnsweringPuzzle : public ZORBoxPuzzleInstance {
+ public:
+  explicit AnsweringPuzzle(std::string name)
+      : ZORBoxPuzzleInstance(std::move(name), 1, 2, {{2, 0, 0}, {0, 0, 0}}) {}
+  bool IsAnyBoxInVolume(const XQFrustum& /*volume*/, bool onlyBoxesNotHeld) const override {
+    asked.push_back(onlyBoxesNotHeld);
+    return answer;
+  }
+  bool answer = true;
+  mutable std::vector<bool> asked;
+};
+
+class ZORPuzzleFunctionsTest : public ::testing::Test {
+ protected:
+  ZORPuzzleFunctionsTest() {
+    {
+      // The set file itself does not matter here: what its load reports is
+      // ignored.
+      const ScopedReturningReporter quiet;
+      w.Core().ChangeSet("docks");
+    }
+    SetImageBuilder set = SetImageBuilder::Minimal();
+    set.logicVolumes = {{"LOGICVOL_pit", 1}, {"LOGICVOL_shut", 0}};
+    w.Objects().SetSetData(set.Build());
+    EXPECT_EQ(w.Objects().AcceptSetData(), nullptr);
+    EXPECT_EQ(w.Core().GetSetName(), "docks");
+    auto owned = std::make_unique<AnsweringPuzzle>("GRID_crates");
+    puzzle = owned.get();
+    w.Objects().GetBoxPuzzleManager().AddPuzzle(std::move(owned));
+  }
+  ZORLogicObject& Caller() { return w.Object(GameLogicWorld::kFirstObjectId); }
+  int Call(std::int32_t row, const Params& params = {}) {
+    XQProcess& process = *Caller().GetOwnerProcess();
+    process.EmptyStacks();
+    for (const auto& [cell, type] : params) process.PushValue(cell, type);
+    process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
+    return Caller().CallScriptFunction();
+  }
+  std::int32_t Result() { return Caller().GetOwnerProcess()->GetFunctionResult(); }
+  std::int32_t Query(std::int32_t row, const Params& params = {}) {
+    Caller().GetOwnerProcess()->SetFunctionResult(77);
+    EXPECT_EQ(Call(row, params), 1) << row;
+    return Result();
+  }
+
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld w{GameObjectBlock("clerk", ""), {{"clerk", 0}}};
+  AnsweringPuzzle* puzzle = nullptr;
+};
+
+TEST_F(ZORPuzzleFunctionsTest, BoxPuzzleCommandsActOnlyInTheirOwnSet) {
+  EXPECT_EQ(Call(55, {S("crates"), S("docks")}), 1);
+  EXPECT_FALSE(puzzle->IsEnabled());
+  EXPECT_EQ(Call(54, {S("crates"), S("docks")}), 1);
+  EXPECT_TRUE(puzzle->IsEnabled());
+  EXPECT_EQ(Call(57, {S("crates"), S("docks")}), 1);
+  EXPECT_EQ(puzzle->m_isFrozen, 1);
+  // Another set, or the same name in other letter case: nothing at all.
+  for (const char* set : {"DOCKS", "harbour"}) {
+    EXPECT_EQ(Call(58, {S("crates"), S(set)}), 1);
+    EXPECT_EQ(Call(55, {S("missing"), S(set)}), 1);
+    EXPECT_EQ(puzzle->m_isFrozen, 1) << set;
+    EXPECT_EQ(Query(56, {S("missing"), S(set), S("nowhere")}), 0);
+  }
+  EXPECT_EQ(Call(58, {S("crates"), S("docks")}), 1);
+  EXPECT_EQ(puzzle->m_isFrozen, 0);
+  puzzle->GetGridState()[0] = 0;
+  EXPECT_EQ(Call(59, {S("crates"), S("docks")}), 1);
+  EXPECT_EQ(puzzle->GetGridState()[0], 2);
+
+  const struct {
+    std::int32_t row;
+    const char* function;
+  } rows[] = {{54, "a_box_puzzle_enable"},
+              {55, "a_box_puzzle_disable"},
+              {57, "a_box_puzzle_freeze"},
+              {58, "a_box_puzzle_unfreeze"},
+              {59, "a_box_puzzle_reset"}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(
+        QyFatalTextOf([&] {
+          Call(r.row, {S("Crates"), S("docks")});
+        }),
+        std::string(r.function) + " - failed to find instance of box puzzle 'GRID_Crates' in current set");
+  }
+}
+
+TEST_F(ZORPuzzleFunctionsTest, BoxesInVolumesAskThePuzzleOnlyForAnActiveVolume) {
+  EXPECT_EQ(Query(56, {S("crates"), S("docks"), S("pit")}), 1);
+  EXPECT_EQ(Query(75, {S("crates"), S("docks"), S("pit")}), 1);
+  EXPECT_EQ(puzzle->asked, (std::vector<bool>{false, true}));
+  puzzle->answer = false;
+  EXPECT_EQ(Query(56, {S("crates"), S("docks"), S("pit")}), 0);
+  // An inactive volume: 0 without asking, boxes or not.
+  puzzle->answer = true;
+  puzzle->asked.clear();
+  EXPECT_EQ(Query(56, {S("crates"), S("docks"), S("shut")}), 0);
+  EXPECT_TRUE(puzzle->asked.empty());
+
+  // The volume is looked up first; a reported query leaves the result.
+  EXPECT_EQ(QyFatalTextOf([&] {
+              Call(56, {S("gone"), S("docks"), S("hole")});
+            }),
+            "a_is_any_box_in_logic_volume - failed to find logic volume 'LOGICVOL_hole'");
+  EXPECT_EQ(QyFatalTextOf([&] {
+              Call(75, {S("gone"), S("docks"), S("pit")});
+            }),
+            "a_is_any_box_in_logic_volume_and_stopped - failed to find instance of box puzzle 'GRID_gone' in "
+            "current "
+            "set");
+  const ScopedReturningReporter returning;
+  EXPECT_EQ(Query(75, {S("gone"), S("docks"), S("hole")}), 77);
+}
+
+TEST_F(ZORPuzzleFunctionsTest, TheHackingPlayShowsWaitsAndHidesOnItsSecondCall) {
+  // A puzzle without screens never runs: shown, then hidden on the next call.
+  EXPECT_EQ(Call(192), 0);
+  EXPECT_EQ(Caller().m_reentrantCallState[0], 1);
+  EXPECT_EQ(Call(192), 1);
+  EXPECT_EQ(Caller().m_reentrantCallState[0], 0);
+  EXPECT_EQ(Query(193), 0);
+  Caller().m_reentrantCallState[0] = 5;
+  EXPECT_EQ(QyFatalTextOf([&] { Call(192); }), "Assert failure: (false)");
+
+  // Layout names stay inside the data folders.
+  for (const char* name : {"../x", "/etc/x", "a/../../b"}) {
+    EXPECT_EQ(QyFatalTextOf([&] { Call(223, {S(name)}); }),
+              std::string("a_hacking_puzzle_load( '") + name +
+                  "' ): the name must be a relative path inside the data folders.");
+  }
+  EXPECT_EQ(Call(223, {S("level/first")}), 1);
+}
+
+TEST_F(ZORPuzzleFunctionsTest, TheManuscriptOpensWaitsAndAnswersItsPickOnlyWhileItHasOne) {
+  ZORManuscript& manuscript = *w.Logic().GetManuscript();
+  EXPECT_EQ(Call(251), 1) << "not busy: done at once";
+  EXPECT_EQ(Call(228, {S("letter")}), 1);
+  EXPECT_TRUE(manuscript.IsShown());
+  EXPECT_EQ(Call(251), 0);
+  EXPECT_EQ(Query(229), 0);
+  // The player clicks the seal.
+  ZORInteractableModel::Part part{&part, "QyEntity_Uid_seal", {}};
+  manuscript.GetModel()->Pick(&part, true);
+  EXPECT_EQ(Query(229), 1);
+  EXPECT_EQ(Query(230, {S("seal")}), 1);
+  EXPECT_EQ(Query(230, {S("Seal")}), 0);
+  EXPECT_EQ(Call(231), 1);
+  EXPECT_EQ(Query(230, {S("seal")}), 1) << "the pick stays through the zoom";
+  EXPECT_EQ(Call(235, {{XQExprCell::Int(0), TY_INT}}), 1);
+  EXPECT_FALSE(manuscript.IsExitShown());
+  EXPECT_TRUE(manuscript.IsShown()) << "the screen stays as it is";
+  EXPECT_EQ(Call(235, {{XQExprCell::Int(1), TY_INT}}), 1);
+  EXPECT_TRUE(manuscript.IsExitShown());
+  EXPECT_EQ(Call(232), 1);
+  EXPECT_EQ(Query(230, {S("seal")}), 0);
+  // Closed (its model gone): no pick, whatever name.
+  manuscript.Reset();
+  EXPECT_EQ(Call(251), 1);
+  EXPECT_EQ(Query(230, {S("seal")}), 0);
+  EXPECT_EQ(QyFatalTextOf([&] { Call(228, {S("../letter")}); }),
+            "a_manuscript_open( '../letter' ): the name must be a relative path inside the data folders.");
+}
+
+TEST_F(ZORPuzzleFunctionsTest, TheCityMapRunsUntilAPickAndAPickAlreadyThereEndsItOnTheSecondCall) {
+  ZORCityMap& map = *w.Logic().GetCityMap();
+  EXPECT_EQ(Call(239, {S("harbour")}), 1);
+  EXPECT_EQ(Call(239, {S("church")}), 1);
+  EXPECT_EQ(map.GetLocations(), (std::vector<std::string>{"harbour", "church"}));
+  EXPECT_EQ(Call(240, {S("paris")}), 0);
+  EXPECT_TRUE(map.IsShown());
+  EXPECT_EQ(Call(240, {S("paris")}), 0);
+  // The player clicks the church.
+  ZORInteractableModel::Part part{&part, "QyEntity_Uid_church", {}};
+  map.GetModel()->Pick(&part, true);
+  EXPECT_EQ(Call(240, {S("paris")}), 1);
+  EXPECT_EQ(Query(241, {S("church")}), 1);
+  EXPECT_EQ(Query(241, {S("harbour")}), 0);
+  // A pick still there when the run starts ends it on its second call.
+  EXPECT_EQ(Call(240, {S("paris")}), 0);
+  EXPECT_EQ(Call(240, {S("paris")}), 1);
+  EXPECT_EQ(Call(242), 1);
+  EXPECT_EQ(Query(241, {S("church")}), 0);
+  EXPECT_EQ(Call(267), 1);
+  // Closing until its layer has faded out (at once without one), then
+  // closed at the next logic step.
+  EXPECT_EQ(map.GetState(), ZORInteractableModelBase::kClosing);
+  map.Update();
+  EXPECT_FALSE(map.IsShown());
+  EXPECT_EQ(QyFatalTextOf([&] { Call(240, {S("C:/maps/paris")}); }),
+            "a_city_map_run( 'C:/maps/paris' ): the name must be a relative path inside the data folders.");
+  EXPECT_EQ(Caller().m_reentrantCallState[0], 0);
+}
+
+}  // namespace
