@@ -375,9 +375,9 @@ bool ZORActorAgile::IsAtBox() const {
 }
 
 bool ZORActorAgile::IsPlayingBoxFail() const {
-  return LoopingType() == ZOR_LOOPING_BOX &&
-         (IsPlayingAgileAnimation(ZOR_AGILE_PULL_BOX_FAIL) || IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL) ||
-          IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_HIGH_FAIL));
+  return LoopingType() == ZOR_LOOPING_BOX && (IsPlayingAgileAnimation(ZOR_AGILE_PULL_BOX_FAIL) ||
+                                              IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_FAIL) ||
+                                              IsPlayingAgileAnimation(ZOR_AGILE_PUSH_BOX_HIGH_FAIL));
 }
 
 bool ZORActorAgile::IsInAgileMode() const {

@@ -296,7 +296,8 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   /// exactly `name`, the first in list order; else of the node the manager
   /// finds by full name ignoring case; else fatal "%s: did not find \"%s\"."
   /// with `function`. An empty name is fatal "Name to find is empty".
-  static void SetEngineNodeEnabled(QyManagerBase* manager, const char* function, const char* name, bool enabled);
+  static void SetEngineNodeEnabled(QyManagerBase* manager, const char* function, const char* name,
+                                   bool enabled);
   /// The operation on the node the manager finds by full name (ignoring
   /// case); else the not-found message.
   static void CallEngineNodeOperation(QyManagerBase* manager, const char* function, const char* name,
