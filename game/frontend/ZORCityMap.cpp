@@ -48,7 +48,7 @@ void ZORCityMap::AddLocation(const char* name) {
 }
 
 std::string ZORCityMap::LocationKey(const char* entityName) {
-  const std::string name = entityName ? entityName : ZORInteractableModel::kNoName;
+  std::string name = entityName ? entityName : ZORInteractableModel::kNoName;
   const std::size_t prefix = std::strlen(ZORInteractableModel::kEntityPrefix);
   // A name no longer than the prefix has nothing after it.
   const std::string rest = name.size() > prefix ? name.substr(prefix) : std::string();

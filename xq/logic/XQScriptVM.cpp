@@ -1372,15 +1372,11 @@ void XQScriptVM::MarkInstructionStarts(const unsigned char* code, std::int32_t l
       case OP_CALLIFTRUE:
       case OP_CALLIFFALSE:
       case OP_CALL:
-        // Taken, or not taken (for a call: returned to).
-        if (!operandFits) break;
-        follow(relative(next));
-        follow(next + 2);
-        break;
       case OP_JUMP:
       case OP_SET_NEW_ENTRY_POINT:
-        // Code after them is reached some other way (a jump, or the game
-        // starting an object's private code).
+        // The target, and the next instruction: a branch not taken, a call
+        // returned from, or code after a jump reached some other way (a
+        // jump, or the game starting an object's private code).
         if (!operandFits) break;
         follow(relative(next));
         follow(next + 2);
