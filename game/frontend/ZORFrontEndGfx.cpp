@@ -45,6 +45,11 @@ QyWindowManager* Windows() {
   return QyWindowManager::Find();
 }
 
+// The page lists only modes of at least 800 x 600.
+bool IsPageMode(const QyDisplayModeRecord& mode) {
+  return mode.m_uiHeight > 599 && mode.m_uiWidth > 799;
+}
+
 QyDisplaySettings CurrentSettings() {
   QyApp* app = QyApp::Find();
   return app ? *app->GetDisplaySettings() : QyDisplaySettings{};
@@ -152,7 +157,7 @@ bool ZORFrontEndGfx::HasModeForThePage() {
   if (!windows) return false;
   const auto& modes = windows->GetDisplayModes();
   for (std::uint32_t i = 0; i < modes.GetCount(); ++i) {
-    if (modes[i].m_uiHeight > 599 && modes[i].m_uiWidth > 799) return true;
+    if (IsPageMode(modes[i])) return true;
   }
   return false;
 }
@@ -163,7 +168,7 @@ void ZORFrontEndGfx::BuildModeList() {
   if (QyWindowManager* windows = Windows()) {
     const auto& modes = windows->GetDisplayModes();
     for (std::uint32_t i = 0; i < modes.GetCount(); ++i) {
-      if (modes[i].m_uiHeight > 599 && modes[i].m_uiWidth > 799) {
+      if (IsPageMode(modes[i])) {
         m_modes.push_back(i);
         m_pNumModes->Set(static_cast<std::int32_t>(m_modes.size()));
       }
