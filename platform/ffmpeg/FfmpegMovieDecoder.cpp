@@ -9,17 +9,15 @@
 
 #include "platform/MovieDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/ffmpeg/FfmpegLibrary.h"
 
 namespace platform {
 namespace {
+
+// The decoder is made only once the libraries are open.
+const FfmpegLibrary& Ff() {
+  return *FfmpegLibrary::Get();
+}
 
 constexpr std::uint32_t kMaxSide = 8192;
 constexpr int kAvioBufferSize = 32 * 1024;
@@ -36,8 +34,8 @@ constexpr std::int64_t kAnalyzeMicroseconds = 5 * 1000 * 1000;
 // default is INT_MAX). Movies open on one thread at a time.
 class OpenAllocationCap {
  public:
-  OpenAllocationCap() { av_max_alloc(kMaxOpenAllocation); }
-  ~OpenAllocationCap() { av_max_alloc(static_cast<std::size_t>(std::numeric_limits<int>::max())); }
+  OpenAllocationCap() { Ff().av_max_alloc(kMaxOpenAllocation); }
+  ~OpenAllocationCap() { Ff().av_max_alloc(static_cast<std::size_t>(std::numeric_limits<int>::max())); }
   OpenAllocationCap(const OpenAllocationCap&) = delete;
   OpenAllocationCap& operator=(const OpenAllocationCap&) = delete;
 };
@@ -84,17 +82,17 @@ class FfmpegMovieDecoder final : public MovieDecoder {
       : source_(std::move(source)), clock_(options.clock), sound_(options.sound) {}
 
   ~FfmpegMovieDecoder() override {
-    sws_freeContext(sws_);
-    swr_free(&swr_);
-    av_frame_free(&frame_);
-    av_frame_free(&audioFrame_);
-    av_packet_free(&packet_);
-    avcodec_free_context(&video_);
-    avcodec_free_context(&audio_);
-    avformat_close_input(&format_);
+    Ff().sws_freeContext(sws_);
+    Ff().swr_free(&swr_);
+    Ff().av_frame_free(&frame_);
+    Ff().av_frame_free(&audioFrame_);
+    Ff().av_packet_free(&packet_);
+    Ff().avcodec_free_context(&video_);
+    Ff().avcodec_free_context(&audio_);
+    Ff().avformat_close_input(&format_);
     if (avio_) {
-      av_freep(&avio_->buffer);
-      avio_context_free(&avio_);
+      Ff().av_freep(&avio_->buffer);
+      Ff().avio_context_free(&avio_);
     }
   }
   FfmpegMovieDecoder(const FfmpegMovieDecoder&) = delete;
@@ -165,25 +163,25 @@ class FfmpegMovieDecoder final : public MovieDecoder {
 
 bool FfmpegMovieDecoder::OpenCodec(int stream, AVCodecContext** context) {
   const AVCodecParameters* parameters = format_->streams[stream]->codecpar;
-  const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+  const AVCodec* codec = Ff().avcodec_find_decoder(parameters->codec_id);
   if (!codec) return false;
-  *context = avcodec_alloc_context3(codec);
-  if (!*context || avcodec_parameters_to_context(*context, parameters) < 0) return false;
+  *context = Ff().avcodec_alloc_context3(codec);
+  if (!*context || Ff().avcodec_parameters_to_context(*context, parameters) < 0) return false;
   (*context)->thread_count = 1;
-  return avcodec_open2(*context, codec, nullptr) == 0;
+  return Ff().avcodec_open2(*context, codec, nullptr) == 0;
 }
 
 bool FfmpegMovieDecoder::Open(MovieContainer container, std::string* error) {
-  av_log_set_level(AV_LOG_QUIET);
+  Ff().av_log_set_level(AV_LOG_QUIET);
   const OpenAllocationCap cap;
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kAvioBufferSize));
+  auto* buffer = static_cast<std::uint8_t*>(Ff().av_malloc(kAvioBufferSize));
   if (!buffer) return Fail(error, "out of memory");
-  avio_ = avio_alloc_context(buffer, kAvioBufferSize, 0, source_.get(), ReadPacket, nullptr, SeekSource);
+  avio_ = Ff().avio_alloc_context(buffer, kAvioBufferSize, 0, source_.get(), ReadPacket, nullptr, SeekSource);
   if (!avio_) {
-    av_free(buffer);
+    Ff().av_free(buffer);
     return Fail(error, "out of memory");
   }
-  format_ = avformat_alloc_context();
+  format_ = Ff().avformat_alloc_context();
   if (!format_) return Fail(error, "out of memory");
   format_->pb = avio_;
   format_->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -195,15 +193,16 @@ bool FfmpegMovieDecoder::Open(MovieContainer container, std::string* error) {
   format_->max_analyze_duration = kAnalyzeMicroseconds;
   const AVInputFormat* input = nullptr;
   if (container == MovieContainer::Bink) {
-    input = av_find_input_format("bink");
+    input = Ff().av_find_input_format("bink");
     if (!input) return Fail(error, "no Bink demuxer");
   }
-  if (avformat_open_input(&format_, nullptr, input, nullptr) < 0) return Fail(error, "not a movie file");
+  if (Ff().avformat_open_input(&format_, nullptr, input, nullptr) < 0) return Fail(error, "not a movie file");
   // Reading the stream information opens the decoders.
   if (!DeclaredSidesInRange(*format_)) return Fail(error, "picture size out of range");
-  if (avformat_find_stream_info(format_, nullptr) < 0) return Fail(error, "unreadable stream information");
+  if (Ff().avformat_find_stream_info(format_, nullptr) < 0)
+    return Fail(error, "unreadable stream information");
 
-  videoStream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  videoStream_ = Ff().av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (videoStream_ < 0) return Fail(error, "no video stream");
   for (unsigned i = 0; i < format_->nb_streams; ++i) {
     if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
@@ -245,12 +244,12 @@ bool FfmpegMovieDecoder::Open(MovieContainer container, std::string* error) {
     if (OpenCodec(audioStreams_[0], &audio_)) {
       audioStream_ = audioStreams_[0];
     } else {
-      avcodec_free_context(&audio_);
+      Ff().avcodec_free_context(&audio_);
     }
   }
-  frame_ = av_frame_alloc();
-  audioFrame_ = av_frame_alloc();
-  packet_ = av_packet_alloc();
+  frame_ = Ff().av_frame_alloc();
+  audioFrame_ = Ff().av_frame_alloc();
+  packet_ = Ff().av_packet_alloc();
   if (!frame_ || !audioFrame_ || !packet_) return Fail(error, "out of memory");
   runningSince_ = ClockSeconds();
   if (!DoFrame()) return Fail(error, "the first frame does not decode");
@@ -259,47 +258,47 @@ bool FfmpegMovieDecoder::Open(MovieContainer container, std::string* error) {
 
 bool FfmpegMovieDecoder::Feed() {
   if (drained_) return false;
-  const int read = av_read_frame(format_, packet_);
+  const int read = Ff().av_read_frame(format_, packet_);
   if (read < 0) {
     // The end (or an unreadable rest): let the decoder give what it holds.
     drained_ = true;
-    avcodec_send_packet(video_, nullptr);
+    Ff().avcodec_send_packet(video_, nullptr);
     return true;
   }
   if (packet_->stream_index == videoStream_) {
-    const int sent = avcodec_send_packet(video_, packet_);
-    av_packet_unref(packet_);
+    const int sent = Ff().avcodec_send_packet(video_, packet_);
+    Ff().av_packet_unref(packet_);
     return sent >= 0 || sent == AVERROR(EAGAIN);
   }
   if (packet_->stream_index == audioStream_ && audio_) {
-    if (avcodec_send_packet(audio_, packet_) >= 0) DecodeAudio();
+    if (Ff().avcodec_send_packet(audio_, packet_) >= 0) DecodeAudio();
   }
-  av_packet_unref(packet_);
+  Ff().av_packet_unref(packet_);
   return true;
 }
 
 void FfmpegMovieDecoder::DecodeAudio() {
-  while (avcodec_receive_frame(audio_, audioFrame_) == 0) {
+  while (Ff().avcodec_receive_frame(audio_, audioFrame_) == 0) {
     const int channels = std::min(audioFrame_->ch_layout.nb_channels, 2);
     if (channels <= 0 || audioFrame_->sample_rate <= 0) continue;
     if (!swr_) {
       AVChannelLayout out;
-      av_channel_layout_default(&out, channels);
-      if (swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, audioFrame_->sample_rate,
-                              &audioFrame_->ch_layout, static_cast<AVSampleFormat>(audioFrame_->format),
-                              audioFrame_->sample_rate, 0, nullptr) < 0 ||
-          swr_init(swr_) < 0) {
-        swr_free(&swr_);
+      Ff().av_channel_layout_default(&out, channels);
+      if (Ff().swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, audioFrame_->sample_rate,
+                                   &audioFrame_->ch_layout, static_cast<AVSampleFormat>(audioFrame_->format),
+                                   audioFrame_->sample_rate, 0, nullptr) < 0 ||
+          Ff().swr_init(swr_) < 0) {
+        Ff().swr_free(&swr_);
         return;
       }
     }
-    const int capacity = swr_get_out_samples(swr_, audioFrame_->nb_samples);
+    const int capacity = Ff().swr_get_out_samples(swr_, audioFrame_->nb_samples);
     if (capacity <= 0) continue;
     pcm_.resize(static_cast<std::size_t>(capacity) * static_cast<std::size_t>(channels));
     auto* out = reinterpret_cast<std::uint8_t*>(pcm_.data());
     const int made =
-        swr_convert(swr_, &out, capacity, const_cast<const std::uint8_t**>(audioFrame_->extended_data),
-                    audioFrame_->nb_samples);
+        Ff().swr_convert(swr_, &out, capacity, const_cast<const std::uint8_t**>(audioFrame_->extended_data),
+                         audioFrame_->nb_samples);
     if (made > 0)
       sound_->Queue(pcm_.data(), static_cast<std::uint32_t>(made), static_cast<std::uint32_t>(channels),
                     static_cast<std::uint32_t>(audioFrame_->sample_rate));
@@ -309,7 +308,7 @@ void FfmpegMovieDecoder::DecodeAudio() {
 bool FfmpegMovieDecoder::DoFrame() {
   if (ended_) return false;
   while (decoded_ < current_) {
-    const int received = avcodec_receive_frame(video_, frame_);
+    const int received = Ff().avcodec_receive_frame(video_, frame_);
     if (received == 0) {
       ++decoded_;
       haveFrame_ = true;
@@ -327,13 +326,13 @@ bool FfmpegMovieDecoder::DoFrame() {
 
 void FfmpegMovieDecoder::Goto(std::uint32_t frame) {
   if (frame > 1) return;
-  if (av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-      avformat_seek_file(format_, -1, std::numeric_limits<std::int64_t>::min(), 0, 0, 0) < 0) {
+  if (Ff().av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+      Ff().avformat_seek_file(format_, -1, std::numeric_limits<std::int64_t>::min(), 0, 0, 0) < 0) {
     ended_ = true;
     return;
   }
-  avcodec_flush_buffers(video_);
-  if (audio_) avcodec_flush_buffers(audio_);
+  Ff().avcodec_flush_buffers(video_);
+  if (audio_) Ff().avcodec_flush_buffers(audio_);
   if (sound_) sound_->Flush();
   current_ = 1;
   last_ = 0;
@@ -370,9 +369,9 @@ bool FfmpegMovieDecoder::CopyToBuffer(void* buffer, std::int32_t pitch, std::uin
   const auto width = static_cast<int>(info_.width);
   const auto height = static_cast<int>(info_.height);
   if (std::abs(pitch) < width * (bgra ? 4 : 3)) return false;
-  sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-                              width, height, bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24, SWS_POINT, nullptr,
-                              nullptr, nullptr);
+  sws_ = Ff().sws_getCachedContext(
+      sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), width, height,
+      bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
   if (!sws_) return false;
   auto* bytes = static_cast<std::uint8_t*>(buffer);
   std::uint8_t* planes[4] = {bytes, nullptr, nullptr, nullptr};
@@ -382,7 +381,7 @@ bool FfmpegMovieDecoder::CopyToBuffer(void* buffer, std::int32_t pitch, std::uin
     planes[0] = bytes + static_cast<std::ptrdiff_t>(height - 1) * pitch;
     strides[0] = -pitch;
   }
-  return sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides) == height;
+  return Ff().sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides) == height;
 }
 
 }  // namespace
@@ -391,6 +390,10 @@ std::unique_ptr<MovieDecoder> OpenMovieDecoder(std::unique_ptr<MovieSource> sour
                                                const MovieOpenOptions& options, std::string* error) {
   if (!source) {
     if (error) *error = "no movie source";
+    return nullptr;
+  }
+  if (!FfmpegLibrary::Get()) {
+    if (error) *error = "FFmpeg's libraries could not be opened";
     return nullptr;
   }
   auto decoder = std::make_unique<FfmpegMovieDecoder>(std::move(source), options);

@@ -13,10 +13,7 @@
 #include "tests/support/MemoryMovieSource.h"
 #include "tests/support/PeakMemory.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/ffmpeg/FfmpegLibrary.h"
 
 namespace {
 
@@ -133,9 +130,11 @@ TEST_F(MovieDecoderTest, DeclaredSizesDoNotMakeTheOpenAllocateThem) {
     EXPECT_LT(peak.GrowthBytes(), std::uint64_t{64} << 20);
   }
   // The cap lasts only while a movie opens.
-  void* large = av_malloc(std::size_t{200} << 20);
+  const platform::FfmpegLibrary* ffmpeg = platform::FfmpegLibrary::Get();
+  ASSERT_NE(ffmpeg, nullptr);
+  void* large = ffmpeg->av_malloc(std::size_t{200} << 20);
   EXPECT_NE(large, nullptr);
-  av_free(large);
+  ffmpeg->av_free(large);
 }
 
 TEST_F(MovieDecoderTest, MalformedMoviesAreRefusedWithAReason) {

@@ -5,15 +5,19 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/frame.h>
-}
+#include "platform/ffmpeg/FfmpegLibrary.h"
 
 namespace {
+
+// FFmpeg's entry points; every test program can open the libraries.
+const platform::FfmpegLibrary& Ff() {
+  const platform::FfmpegLibrary* library = platform::FfmpegLibrary::Get();
+  if (!library) throw std::runtime_error("FFmpeg's libraries could not be opened");
+  return *library;
+}
 
 void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i)
@@ -218,25 +222,25 @@ struct MjpegEncode {
   MjpegEncode(const MjpegEncode&) = delete;
   MjpegEncode& operator=(const MjpegEncode&) = delete;
   ~MjpegEncode() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&codec);
+    Ff().av_packet_free(&packet);
+    Ff().av_frame_free(&frame);
+    Ff().avcodec_free_context(&codec);
     if (format) {
-      if (format->pb) avio_closep(&format->pb);
-      avformat_free_context(format);
+      if (format->pb) Ff().avio_closep(&format->pb);
+      Ff().avformat_free_context(format);
     }
   }
 
   // Sends `picture` (null: the end) and writes every packet it gives.
   bool Send(const AVFrame* picture, AVStream* stream) {
-    if (avcodec_send_frame(codec, picture) < 0) return false;
+    if (Ff().avcodec_send_frame(codec, picture) < 0) return false;
     for (;;) {
-      const int received = avcodec_receive_packet(codec, packet);
+      const int received = Ff().avcodec_receive_packet(codec, packet);
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
       if (received < 0) return false;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      Ff().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      if (av_interleaved_write_frame(format, packet) < 0) return false;
+      if (Ff().av_interleaved_write_frame(format, packet) < 0) return false;
     }
   }
 };
@@ -249,12 +253,12 @@ std::uint8_t Level(double value) {
 
 std::vector<std::uint8_t> AviBuilder::EncodeMjpeg(const std::string& path) const {
   MjpegEncode encode;
-  if (avformat_alloc_output_context2(&encode.format, nullptr, "avi", path.c_str()) < 0) return {};
-  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+  if (Ff().avformat_alloc_output_context2(&encode.format, nullptr, "avi", path.c_str()) < 0) return {};
+  const AVCodec* encoder = Ff().avcodec_find_encoder(AV_CODEC_ID_MJPEG);
   if (!encoder) return {};
-  encode.codec = avcodec_alloc_context3(encoder);
-  encode.frame = av_frame_alloc();
-  encode.packet = av_packet_alloc();
+  encode.codec = Ff().avcodec_alloc_context3(encoder);
+  encode.frame = Ff().av_frame_alloc();
+  encode.packet = Ff().av_packet_alloc();
   if (!encode.codec || !encode.frame || !encode.packet) return {};
   AVCodecContext& codec = *encode.codec;
   codec.width = static_cast<int>(width);
@@ -266,20 +270,20 @@ std::vector<std::uint8_t> AviBuilder::EncodeMjpeg(const std::string& path) const
   codec.global_quality = FF_QP2LAMBDA;
   codec.qmin = 1;
   if ((encode.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(&codec, encoder, nullptr) < 0) return {};
-  AVStream* stream = avformat_new_stream(encode.format, nullptr);
-  if (!stream || avcodec_parameters_from_context(stream->codecpar, &codec) < 0) return {};
+  if (Ff().avcodec_open2(&codec, encoder, nullptr) < 0) return {};
+  AVStream* stream = Ff().avformat_new_stream(encode.format, nullptr);
+  if (!stream || Ff().avcodec_parameters_from_context(stream->codecpar, &codec) < 0) return {};
   stream->time_base = codec.time_base;
-  if (avio_open(&encode.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return {};
-  if (avformat_write_header(encode.format, nullptr) < 0) return {};
+  if (Ff().avio_open(&encode.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return {};
+  if (Ff().avformat_write_header(encode.format, nullptr) < 0) return {};
 
   AVFrame& picture = *encode.frame;
   picture.format = codec.pix_fmt;
   picture.width = codec.width;
   picture.height = codec.height;
-  if (av_frame_get_buffer(&picture, 0) < 0) return {};
+  if (Ff().av_frame_get_buffer(&picture, 0) < 0) return {};
   for (std::uint32_t f = 1; f <= frames; ++f) {
-    if (av_frame_make_writable(&picture) < 0) return {};
+    if (Ff().av_frame_make_writable(&picture) < 0) return {};
     for (std::uint32_t y = 0; y < height; ++y) {
       for (std::uint32_t x = 0; x < width; ++x) {
         // JFIF's full-range conversion.
@@ -301,8 +305,8 @@ std::vector<std::uint8_t> AviBuilder::EncodeMjpeg(const std::string& path) const
     picture.quality = FF_QP2LAMBDA;
     if (!encode.Send(&picture, stream)) return {};
   }
-  if (!encode.Send(nullptr, stream) || av_write_trailer(encode.format) < 0) return {};
-  avio_closep(&encode.format->pb);
+  if (!encode.Send(nullptr, stream) || Ff().av_write_trailer(encode.format) < 0) return {};
+  Ff().avio_closep(&encode.format->pb);
 
   std::ifstream file(path, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
