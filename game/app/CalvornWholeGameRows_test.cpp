@@ -234,15 +234,28 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
     EXPECT_EQ(movies.GetQueue().GetCount(), 1u) << "the queue holds the one movie";
   }
 
+  // Stopped over half a second: the covering layer fades out at 510 a
+  // second; the queue is empty and the manager finished at once.
+  Gui::Layer& cover = *movies.GetFadeLayer();
+  control.commands.clear();
+  EXPECT_EQ(Row(309, {F(0.5f)}), 1);
+  EXPECT_TRUE(movies.IsFinished());
+  EXPECT_EQ(movies.GetQueue().GetCount(), 0u);
+  EXPECT_FLOAT_EQ(cover.GetTargetAlpha(), 0.0f);
+  EXPECT_FLOAT_EQ(cover.GetFadeRate(), 510.0f);
+  EXPECT_TRUE(control.commands.empty()) << "the movie stops when the layer has faded out";
+
   // Stopped at once: the movie control stops, the manager is finished and a
   // wait is done at once.
+  EXPECT_EQ(Row(88, {S("outro")}), 1);
+  EXPECT_FALSE(movies.IsFinished());
   control.commands.clear();
   EXPECT_EQ(Row(309, {F(0.0f)}), 1);
   EXPECT_EQ(control.commands, std::vector<std::int32_t>{ZORLogoManager::MOVIE_STOP});
   EXPECT_TRUE(movies.IsFinished());
   EXPECT_EQ(movies.GetQueue().GetCount(), 0u);
   EXPECT_EQ(Row(301, {I(INT_MIN)}), 1);
-  EXPECT_FALSE(Game().GetLogoManager()->GetFadeLayer()->IsVisible());
+  EXPECT_FALSE(cover.IsVisible());
 }
 
 TEST_F(CalvornWholeGameRowsTest, ThePdaStaysOffTheHandForABoneThePlayersModelLacks) {
