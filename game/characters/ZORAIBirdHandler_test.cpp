@@ -23,7 +23,7 @@ float Distance(const XQVector3& a, const XQVector3& b) {
 // outer 2), the bird at the first facing +x.
 class ZORAIBirdHandlerTest : public ::testing::Test {
  protected:
-  explicit ZORAIBirdHandlerTest(BirdSettings settings = {}) : w({settings}, 2) {
+  explicit ZORAIBirdHandlerTest(const BirdSettings& settings = {}) : w({settings}, 2) {
     w.LoadFlight(BirdWorld::Line(XQVector3(0.0f, 1.0f, 0.0f), XQVector3(20.0f, 1.0f, 0.0f), 3,
                                  {{0.0f, 0.0f, 0.0f, 1.0f, 2.0f, 7},
                                   {10.0f, 0.0f, 0.0f, 1.0f, 2.0f, 8},

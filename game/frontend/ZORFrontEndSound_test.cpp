@@ -173,6 +173,7 @@ TEST_F(ZORFrontEndSoundCallbackTest, ShortSoundsTakeTurnsOverFourInstances) {
   EXPECT_EQ(callback.GetBank(FE_SOUND_MENU_MUSIC).count, 1);
   for (int i = 0; i < 5; ++i) callback.PlayHoverSound();
   std::vector<int> triggers;
+  triggers.reserve(4);
   for (int k = 0; k < 4; ++k)
     triggers.push_back(FrontEndSounds::Instance(callback, FE_SOUND_MENU_HOVER, k)->triggers);
   EXPECT_EQ(triggers, (std::vector<int>{2, 1, 1, 1}));  // the fifth restarts the first

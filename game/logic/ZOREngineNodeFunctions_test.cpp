@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/ambient/amBXLite.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
@@ -280,6 +282,52 @@ TEST_F(ZOREngineNodeFunctionsRowsTest, TextureResourceUpdatesAndTheFilterWithout
   EXPECT_EQ(Call(262, {S("spark")}), 1);
   EXPECT_TRUE(Enabled(static_cast<QySgNode*>(spark.Get())));
   EXPECT_EQ(QyFatalTextOf([&] { Call(271, {S("spark")}); }), "a_qy_on_trigger_sfx: did not find \"spark\".");
+}
+
+TEST_F(ZOREngineNodeFunctionsRowsTest, EachAmbientLightRowPassesItsValuesToItsOwnSetting) {
+  amBXL_ResetForTests();
+  auto* lights = dynamic_cast<amBXL_DeviceSetLight*>(amBXL_FindDeviceSet(AMBXL_CAT_LIGHT));
+  ASSERT_NE(lights, nullptr);
+  const auto f = [](float value) { return std::pair{XQExprCell::Float(value), TY_FLOAT}; };
+  // The settings of the device layer, in one list: ambient, point and
+  // directional weights, the colour scale, the colour offset.
+  const auto settings = [&] {
+    return std::vector<float>{lights->m_fWeightAmbient, lights->m_fWeightPoint, lights->m_fWeightDirectional,
+                              lights->m_afScale[0],     lights->m_afScale[1],   lights->m_afScale[2],
+                              lights->m_afOffset[0],    lights->m_afOffset[1],  lights->m_afOffset[2]};
+  };
+  const std::vector<float> initial = settings();
+
+  // Without the ambient manager the rows do nothing.
+  EXPECT_EQ(Call(325, {f(0.25f)}), 1);
+  EXPECT_EQ(Call(328, {f(0.5f), f(0.5f), f(0.5f)}), 1);
+  EXPECT_EQ(settings(), initial);
+
+  QyAmBXLiteManager ambient;
+  const struct {
+    std::int32_t row;
+    std::vector<float> values;
+    std::size_t first;  // where the values land in `settings`
+  } rows[] = {
+      {327, {0.1f}, 0},
+      {325, {0.2f}, 1},
+      {326, {0.3f}, 2},
+      {328, {0.4f, 0.5f, 0.6f}, 3},
+      {329, {-0.7f, 0.8f, 2.5f}, 6},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    std::vector<float> expected = settings();
+    std::vector<std::pair<XQExprCell, std::int32_t>> params;
+    params.reserve(r.values.size());
+    for (std::size_t i = 0; i < r.values.size(); ++i) {
+      params.push_back(f(r.values[i]));
+      expected[r.first + i] = r.values[i];
+    }
+    EXPECT_EQ(Call(r.row, params), 1);
+    EXPECT_EQ(settings(), expected) << "the values in order, nothing else changed";
+  }
+  amBXL_ResetForTests();
 }
 
 }  // namespace

@@ -13,12 +13,19 @@
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORInteractableModel.h"
 #include "game/frontend/ZORManuscript.h"
+#include "game/interface/ZORInventory.h"
+#include "game/interface/ZORInventoryManager.h"
+#include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/logic/ZORLogicObject.h"
+#include "game/logic/ZORLogicObjectActorPlayer.h"
+#include "game/logic/ZORPlayerLogicMode.h"
 #include "game/puzzles/ZORBoxPuzzleInstance.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQLogic.h"
 #include "xq/logic/XQProcess.h"
 
 namespace {
@@ -222,6 +229,98 @@ TEST_F(ZORPuzzleFunctionsTest, TheCityMapRunsUntilAPickAndAPickAlreadyThereEndsI
   EXPECT_EQ(QyFatalTextOf([&] { Call(240, {S("C:/maps/paris")}); }),
             "a_city_map_run( 'C:/maps/paris' ): the name must be a relative path inside the data folders.");
   EXPECT_EQ(Caller().m_reentrantCallState[0], 0);
+}
+
+// The manuscript and the PDA take the player out of free roaming: a player
+// "hero" in a started chapter, its body recording what the logic asks.
+class ZORPuzzleFunctionsPlayerModeTest : public ::testing::Test {
+ protected:
+  ZORPuzzleFunctionsPlayerModeTest() {
+    XQLogic::SetLogicClock(0.0f);
+    ZORPlayerScriptEvent::Instance().Reset(0);
+    w.Core().SetPlayerProcessId(GameLogicWorld::kFirstObjectId);
+    w.Logic().StartChapter("newyork", "c1_start", "newyork_set1");
+    w.Logic().BeginRequestedChapter();
+    w.Logic().Run(0.05f, true);
+    w.Logic().playerBody = &body;
+  }
+  ~ZORPuzzleFunctionsPlayerModeTest() override {
+    ZORPlayerScriptEvent::Instance().Reset(0);
+    XQLogic::SetLogicClock(0.0f);
+  }
+  int Call(std::int32_t row, const Params& params) {
+    ZORLogicObject& clerk = w.Object(GameLogicWorld::kFirstObjectId + 1);
+    XQProcess& process = *clerk.GetOwnerProcess();
+    process.EmptyStacks();
+    for (const auto& [cell, type] : params) process.PushValue(cell, type);
+    process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
+    return clerk.CallScriptFunction();
+  }
+  std::int32_t Mode() { return w.Core().GetPlayerActor()->GetPlayerLogicMode(); }
+  int Cancels() const {
+    int count = 0;
+    for (const std::string& call : body.calls) count += call == "CancelPathFinding" ? 1 : 0;
+    return count;
+  }
+
+  ScopedThrowingFatalReporter reporter;
+  RecordingPlayerBody body;
+  GameLogicWorld w{GameObjectBlock("hero",
+                                   "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
+                                   "\tB:\tis_static_mode = FALSE\r\n") +
+                       GameObjectBlock("clerk", ""),
+                   {{"hero", ZOR_LOBTYPE_PLAYER}, {"clerk", 0}}};
+};
+
+TEST_F(ZORPuzzleFunctionsPlayerModeTest, TheManuscriptAndThePdaPutThePlayerInTheirModeFromAnyMode) {
+  const struct {
+    const char* name;
+    std::int32_t row;
+    Params params;
+    bool fromInventory;
+    std::int32_t mode;
+  } cases[] = {
+      {"manuscript", 228, {S("letter")}, false, ZOR_PLAYER_MODE_MANUSCRIPT},
+      {"manuscript over the inventory", 228, {S("letter")}, true, ZOR_PLAYER_MODE_MANUSCRIPT},
+      {"pda", 261, {{XQExprCell::Int(0), TY_INT}}, false, ZOR_PLAYER_MODE_PDA},
+      {"pda over the inventory", 261, {{XQExprCell::Int(0), TY_INT}}, true, ZOR_PLAYER_MODE_PDA},
+  };
+  ZORInventoryManager& inventories = *w.Logic().GetInventoryManager();
+  inventories.CreateInventory("bag");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZORInventory& bag = *inventories.SetCurrentInventory("bag");
+    w.Logic().SetPlayerLogicMode(ZOR_PLAYER_MODE_FREE_ROAMING);
+    if (c.fromInventory) {
+      ASSERT_TRUE(bag.TryOpen());
+      w.Logic().SetPlayerLogicMode(ZOR_PLAYER_MODE_INVENTORY);
+    }
+    w.Logic().ClearInventoryRequests();
+    body.calls.clear();
+    EXPECT_EQ(Call(c.row, c.params), 1);
+    EXPECT_EQ(Mode(), c.mode);
+    EXPECT_EQ(Cancels(), 1) << "the player's walk is given up";
+    if (c.row == 261) {
+      // The PDA asks the open inventory to close and takes the input.
+      EXPECT_EQ(w.Logic().IsCloseInventoryRequested(), c.fromInventory);
+      EXPECT_TRUE(w.Logic().GetPDA()->IsOpen());
+      EXPECT_TRUE(w.Logic().IsPlayerInputDisabled());
+      w.Logic().GetPDA()->Reset();
+      w.Logic().DisablePlayerInput(false);
+    } else {
+      EXPECT_TRUE(w.Logic().GetManuscript()->IsShown());
+      w.Logic().GetManuscript()->Reset();
+    }
+    if (bag.IsOpen()) bag.Close();
+  }
+
+  // A refused name leaves the player as it was.
+  w.Logic().SetPlayerLogicMode(ZOR_PLAYER_MODE_FREE_ROAMING);
+  body.calls.clear();
+  EXPECT_EQ(QyFatalTextOf([&] { Call(228, {S("../letter")}); }),
+            "a_manuscript_open( '../letter' ): the name must be a relative path inside the data folders.");
+  EXPECT_EQ(Mode(), ZOR_PLAYER_MODE_FREE_ROAMING);
+  EXPECT_EQ(Cancels(), 0);
 }
 
 }  // namespace

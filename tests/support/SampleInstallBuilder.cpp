@@ -144,6 +144,13 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
+// The full-screen movies' layers: the logos layer the movie control would
+// sit on and the covering layer that fades over it, both hidden.
+void AddMovieLayers(ScreenFileWriter& screen) {
+  for (const char* name : {"FEL_Logos_Layer", "LOG_LAYER"})
+    screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+}
+
 }  // namespace
 
 SampleInstallBuilder::SampleInstallBuilder() {
@@ -206,6 +213,7 @@ void SampleInstallBuilder::AddGui() {
   screen.Open("MainLayers");
   for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer", "TALK_Root_Layer"})
     screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  AddMovieLayers(screen);
   screen.OpenLayer(kGuiLayer).Leaf("LayerVisible", "0").Leaf("IgnoreInput", "1");
   screen.OpenControl(kGuiPanelControl, "Image", 8, 720, 32, 16).Leaf("IgnoreInput", "1");
   screen.Values("Data", {kGuiPanelImage}).Close();

@@ -52,14 +52,19 @@ inline void XQSetFunctionResult(XQLogicObject* caller, std::int32_t value) {
 #define PARAM_INT(n) (params[n].i)
 #define PARAM_FLOAT(n) (params[n].f)
 
-// A text parameter that must be given and not empty. A failed check skips the
+// A text parameter that must be given and not empty: read once, then the
+// framework's assertions "PARAM_STR(n)" and "strlen( PARAM_STR(n) ) > 0",
+// reported from the calling function's line. A failed check skips the
 // function's work when the reporter returns.
-// clang-format off
-#define CHECK_PARAM_STR(n)                   \
-  do {                                       \
-    XQ_ASSERT(PARAM_STR(n));                 \
-    if (!PARAM_STR(n)) return 1;             \
-    XQ_ASSERT(strlen( PARAM_STR(n) ) > 0);   \
-    if (PARAM_STR(n)[0] == '\0') return 1;   \
+#define CHECK_PARAM_STR(n)                                                                         \
+  do {                                                                                             \
+    const char* const checkedParamStr_ = PARAM_STR(n);                                             \
+    if (!checkedParamStr_) {                                                                       \
+      XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "PARAM_STR(" #n ")");               \
+      return 1;                                                                                    \
+    }                                                                                              \
+    if (checkedParamStr_[0] == '\0') {                                                             \
+      XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "strlen( PARAM_STR(" #n ") ) > 0"); \
+      return 1;                                                                                    \
+    }                                                                                              \
   } while (0)
-// clang-format on

@@ -1,0 +1,271 @@
+// Script rows that act on the application itself (the screen's fade, the
+// ambient light, the cut-scene bars, the logo layer, the full-screen movies
+// and the PDA on the player's hand), called by the player's logic object in
+// the whole game on the sample installation.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/ambient/QySgAmBxLiteNode.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORFrontEndText.h"
+#include "game/frontend/ZORLogoManager.h"
+#include "game/interface/ZORPDA.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "gui/EventManager.h"
+#include "gui/Gui.h"
+#include "gui/Layer.h"
+#include "gui/Messages.h"
+#include "gui/Slot.h"
+#include "platform/Platform.h"
+#include "tests/support/RecordingSlot.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameRun.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQProcess.h"
+
+namespace {
+
+using Param = std::pair<XQExprCell, std::int32_t>;
+using Params = std::vector<Param>;
+
+Param I(std::int32_t value) {
+  return {XQExprCell::Int(value), TY_INT};
+}
+Param F(float value) {
+  return {XQExprCell::Float(value), TY_FLOAT};
+}
+Param S(const char* text) {
+  return {XQExprCell::String(text), TY_STRING};
+}
+
+// The screen's movie control as the logo manager reaches it: records what it
+// is asked and answers the frame query with its frame and frame count.
+class MovieControl final : public Gui::Slot<Gui::MessageMovie> {
+ public:
+  explicit MovieControl(Gui::EventManager* events) { Register(events, "Test", "ChangeMovie"); }
+  void Invoke(Gui::MessageMovie& message) override {
+    commands.push_back(message.command);
+    if (message.command == ZORLogoManager::MOVIE_PLAY) played.emplace_back(message.name.c_str());
+    if (message.command == ZORLogoManager::MOVIE_QUERY) {
+      message.frame = frame;
+      message.frameCount = frameCount;
+    }
+  }
+  std::vector<std::int32_t> commands;
+  std::vector<std::string> played;
+  std::int32_t frame = 0;
+  std::int32_t frameCount = 100;
+};
+
+class CalvornWholeGameRowsTest : public ::testing::Test {
+ protected:
+  CalvornWholeGameRowsTest() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder.Path());
+  }
+  ~CalvornWholeGameRowsTest() override {
+    run.reset();
+    ZORFrontEndText::SetChosenLanguage(-1);
+    std::filesystem::current_path(previous);
+  }
+
+  // Starts the sample at its set and runs `count` frames; the text of any
+  // fatal report on the way.
+  std::string StartAndRun(int count) {
+    return QyFatalTextOf([&] {
+      ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
+      run = std::make_unique<WholeGameRun>(desktop);
+      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
+      ASSERT_TRUE(run->Frames(count));
+    });
+  }
+  ZORApplicationPC& Game() { return run->Game(); }
+  Gui::EventManager& Events() { return Game().GetGui()->GetEventManager(); }
+
+  // Row `row` called by the player's logic object in the middle of its
+  // script, as the interpreter calls it: the parameters on top of the
+  // process's stack, then taken off again and the script's own wait put
+  // back. What the call answers (1 done, 0 pending).
+  int Row(std::int32_t row, const Params& params = {}) {
+    XQLogicCore& core = *Game().GetLogic()->GetZORCore();
+    const std::int32_t id = core.FindLogicObjectIdByName(SampleInstallBuilder::kPlayer);
+    EXPECT_GE(id, 0);
+    XQLogicObject& lob = *core.GetLogicObjectById(static_cast<std::uint32_t>(id));
+    XQProcess& process = *lob.GetOwnerProcess();
+    const std::int32_t pending = process.GetPendingFunction();
+    const std::int32_t count = process.GetNumParams();
+    const std::uint32_t top = process.GetTopOfExprStack();
+    for (const auto& [cell, type] : params) process.PushValue(cell, type);
+    process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
+    const int answer = lob.CallScriptFunction();
+    while (process.GetTopOfExprStack() > top) process.PopValue();
+    process.SetPendingFunction(pending, count, false);
+    return answer;
+  }
+  void Frames(int count) {
+    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "");
+  }
+
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current{desktop};
+  TempDirectory folder;
+  std::filesystem::path previous;
+  std::unique_ptr<WholeGameRun> run;
+};
+
+TEST_F(CalvornWholeGameRowsTest, AFadeDarkensTheScreenOverItsTimeAndTheAmbientLightFollows) {
+  desktop.scriptedAmbientRuntime().ScriptReady();
+  ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
+  Gui::Layer& fade = *Game().GetFadeLayer();
+  const QyNodePtr node = QyAmBXLiteManager::Find()->FindSgByName("QySgAmBXLiteNode");
+  const auto* light = dynamic_cast<const QySgAmBxLiteNode*>(node.Get());
+  ASSERT_NE(light, nullptr) << "the ready runtime made the connection node";
+
+  // To black at once: the covering layer fully opaque at the next frame.
+  EXPECT_EQ(Row(47, {F(0.0f), F(0.0f)}), 1);
+  EXPECT_FLOAT_EQ(light->GetLevelTarget(), 0.0f);
+  Frames(1);
+  ASSERT_FLOAT_EQ(fade.GetAlpha(), 255.0f);
+
+  // To 25 % over two seconds: the covering layer goes to 255 - 0.25 x 255,
+  // 32 a second.
+  EXPECT_EQ(Row(47, {F(25.0f), F(2.0f)}), 1);
+  EXPECT_FLOAT_EQ(fade.GetTargetAlpha(), 191.0f);
+  EXPECT_FLOAT_EQ(light->GetLevelTarget(), 0.25f);
+  Frames(30);
+  EXPECT_NEAR(fade.GetAlpha(), 223.0f, 1.5f) << "halfway after one of the two seconds";
+  Frames(40);
+  EXPECT_FLOAT_EQ(fade.GetAlpha(), 191.0f);
+
+  // Back to full light at once.
+  EXPECT_EQ(Row(47, {F(100.0f), F(0.0f)}), 1);
+  EXPECT_FLOAT_EQ(light->GetLevelTarget(), 1.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(fade.GetAlpha(), 0.0f);
+}
+
+TEST_F(CalvornWholeGameRowsTest, TheCutSceneBarsAndTheLogoLayerFollowTheirRows) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  RecordingSlot<Gui::MessageEmpty> in(&Events(), "in");
+  RecordingSlot<Gui::MessageEmpty> inInstant(&Events(), "inInstant");
+  RecordingSlot<Gui::MessageEmpty> out(&Events(), "out");
+  RecordingSlot<Gui::MessageEmpty> outInstant(&Events(), "outInstant");
+  ASSERT_TRUE(in.Listen("CutScene", "BringInBars"));
+  ASSERT_TRUE(inInstant.Listen("CutScene", "BringInBarsInst"));
+  ASSERT_TRUE(out.Listen("CutScene", "BringOutBars"));
+  ASSERT_TRUE(outInstant.Listen("CutScene", "BringOutBarsInst"));
+  const struct {
+    std::int32_t row;
+    std::int32_t instant;
+    std::vector<int> counts;  // in, in at once, out, out at once
+  } rows[] = {
+      {254, 0, {1, 0, 0, 0}},
+      {254, 1, {1, 1, 0, 0}},
+      {255, 5, {1, 1, 0, 1}},  // any non-zero value is at once
+      {255, 0, {1, 1, 1, 1}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.row) + " " + std::to_string(r.instant));
+    EXPECT_EQ(Row(r.row, {I(r.instant)}), 1);
+    EXPECT_EQ((std::vector<int>{in.count, inInstant.count, out.count, outInstant.count}), r.counts);
+  }
+
+  Gui::Layer& logo = *Game().GetLogoLayer();
+  EXPECT_EQ(Row(302, {I(1)}), 1);
+  EXPECT_FLOAT_EQ(logo.GetTargetAlpha(), 255.0f);
+  EXPECT_EQ(Row(302, {I(0)}), 1);
+  EXPECT_FLOAT_EQ(logo.GetTargetAlpha(), 0.0f);
+}
+
+TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEndsNearTheirEnd) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ZORLogoManager& movies = *Game().GetLogoManager();
+  ASSERT_TRUE(movies.IsFinished()) << "the start at a chapter skipped the logos";
+  MovieControl control(&Events());
+  ASSERT_TRUE(Events().ConnectSignal("LOGOS", "ChangeVideo", "Test", "ChangeMovie"));
+
+  // No movie: the wait is done at once.
+  EXPECT_EQ(Row(301, {I(0)}), 1);
+
+  EXPECT_EQ(Row(88, {S("intro")}), 1);
+  EXPECT_EQ(control.played, std::vector<std::string>{"intro"});
+  EXPECT_FALSE(movies.IsFinished());
+  EXPECT_EQ(movies.GetQueue().GetCount(), 1u);
+  Frames(2);
+  EXPECT_FALSE(movies.IsFinished()) << "a movie without a duration plays until its end";
+
+  // Frames before the end: 0 waits for the last frame; a negative count
+  // waits past it, until the movie is over, the lowest int too (counted
+  // without overflow).
+  const struct {
+    std::int32_t before;
+    std::int32_t frame;
+    int answer;
+  } waits[] = {
+      {0, 98, 0}, {0, 100, 1}, {10, 89, 0}, {10, 90, 1}, {-50, 100, 0}, {INT_MIN, 100, 0},
+  };
+  for (const auto& w : waits) {
+    SCOPED_TRACE(std::to_string(w.before) + " at " + std::to_string(w.frame));
+    control.frame = w.frame;
+    EXPECT_EQ(Row(301, {I(w.before)}), w.answer);
+  }
+
+  // The language chosen in the text options, else the platform's (English).
+  const struct {
+    std::int32_t chosen;
+    const char* played;
+  } languages[] = {{2, "intro.de"}, {4, "intro.it"}, {7, "intro.en"}, {-1, "intro.en"}};
+  for (const auto& l : languages) {
+    ZORFrontEndText::SetChosenLanguage(l.chosen);
+    EXPECT_EQ(Row(319, {S("intro")}), 1);
+    EXPECT_EQ(control.played.back(), l.played) << l.chosen;
+    EXPECT_EQ(movies.GetQueue().GetCount(), 1u) << "the queue holds the one movie";
+  }
+
+  // Stopped over half a second: the covering layer fades out at 510 a
+  // second; the queue is empty and the manager finished at once.
+  Gui::Layer& cover = *movies.GetFadeLayer();
+  control.commands.clear();
+  EXPECT_EQ(Row(309, {F(0.5f)}), 1);
+  EXPECT_TRUE(movies.IsFinished());
+  EXPECT_EQ(movies.GetQueue().GetCount(), 0u);
+  EXPECT_FLOAT_EQ(cover.GetTargetAlpha(), 0.0f);
+  EXPECT_FLOAT_EQ(cover.GetFadeRate(), 510.0f);
+  EXPECT_TRUE(control.commands.empty()) << "the movie stops when the layer has faded out";
+
+  // Stopped at once: the movie control stops, the manager is finished and a
+  // wait is done at once.
+  EXPECT_EQ(Row(88, {S("outro")}), 1);
+  EXPECT_FALSE(movies.IsFinished());
+  control.commands.clear();
+  EXPECT_EQ(Row(309, {F(0.0f)}), 1);
+  EXPECT_EQ(control.commands, std::vector<std::int32_t>{ZORLogoManager::MOVIE_STOP});
+  EXPECT_TRUE(movies.IsFinished());
+  EXPECT_EQ(movies.GetQueue().GetCount(), 0u);
+  EXPECT_EQ(Row(301, {I(INT_MIN)}), 1);
+  EXPECT_FALSE(cover.IsVisible());
+}
+
+TEST_F(CalvornWholeGameRowsTest, ThePdaStaysOffTheHandForABoneThePlayersModelLacks) {
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ASSERT_NE(Game().GetPlayerObject(), nullptr);
+  ZORPDA& pda = *Game().GetLogic()->GetPDA();
+  EXPECT_EQ(Row(286, {I(2630)}), 1);
+  EXPECT_EQ(pda.GetHandBone(), -1);
+  Frames(2);
+  EXPECT_EQ(pda.GetHandBone(), -1);
+}
+
+}  // namespace
