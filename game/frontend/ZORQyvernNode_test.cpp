@@ -12,11 +12,17 @@
 #include "engine/particles/QySgParticleForcePointNode.h"
 #include "engine/particles/QySgParticleNodeBase.h"
 #include "engine/particles/QySgParticleSystemNode.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORPlatformPC.h"
+#include "game/input/ZORInputControllerPC.h"
+#include "game/input/ZORMouseController.h"
 #include "gui/ControlDef.h"
 #include "gui/Gui.h"
 #include "tests/support/GuiControlWorld.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/MemoryGuiFiles.h"
 #include "tests/support/ProjectTestWorld.h"
+#include "tests/support/RecordingApplicationParts.h"
 
 namespace {
 
@@ -155,6 +161,40 @@ TEST_F(ZORQyvernNodeTest, TheSharedProjectIsLoadedOnceAndUnloadedOnceByTheFirstC
   ZORQyvernNode::ReleaseSharedProject();
   EXPECT_EQ(ZORQyvernNode::GetSharedProject(), nullptr);
   third.reset();
+}
+
+// In the running game the force point follows the mouse controller's
+// position in window pixels.
+class ZORQyvernNodeCursorTest : public ::testing::Test {
+ protected:
+  ZORQyvernNodeCursorTest() : platform(&engine.Platform(), "", 1), application(&platform, &parts) {}
+  ~ZORQyvernNodeCursorTest() override {
+    if (force) QyParticleManager::Find()->RemoveSgNode(force);
+  }
+
+  HeadlessEngine engine;
+  RecordingApplicationParts parts;
+  ZORPlatformPC platform;
+  ZORApplicationPC application;
+  QySgParticleForcePointNode* force = nullptr;
+  QyNodePtr held;
+};
+
+TEST_F(ZORQyvernNodeCursorTest, TheForcePointFollowsTheMouse) {
+  ASSERT_NE(QyParticleManager::Find(), nullptr);
+  force = new QySgParticleForcePointNode;
+  held.Reset(force);
+  force->SetName(ZORQyvernNode::kForcePointName);
+  QyParticleManager::Find()->AppendSgNode(force);
+  const Gui::ControlDef definition(application.GetGui(), "smoke", "ZORQyvernNode", 0, 0, 10, 10);
+  ZORQyvernNode control(definition);
+  control.RegisterMembers(definition);
+  ASSERT_EQ(control.GetForcePoint(), force);
+  application.GetInputController()->GetMouseController()->SetState(300, 400, 0, 0);
+  control.Update(0.0f);
+  EXPECT_EQ(force->GetLocalMatrix().m[3][0], 300.0f);
+  EXPECT_EQ(force->GetLocalMatrix().m[3][1], 400.0f);
+  ZORQyvernNode::ReleaseSharedProject();
 }
 
 }  // namespace
