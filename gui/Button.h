@@ -35,15 +35,19 @@ class Button : public Text {
   const RenderRect* GetBackground() const { return m_pBackground.get(); }
   bool IsHovered() const { return m_bHovered; }
 
- private:
-  void Emit(Signal<MessageString>* signal);
-
+ protected:
   std::unique_ptr<RenderRect> m_pBackground;
   bool m_bHovered = false;
   ValueIn<GuiColour>* m_pHoverColour = nullptr;
   ValueIn<std::int32_t>* m_pHoverTextInc = nullptr;
-  ValueIn<std::int32_t>* m_pHoverShadowDist = nullptr;
   ValueIn<Vector2>* m_pTextOffset = nullptr;
+  Signal<MessageString>* m_pOnEnter = nullptr;
+  Signal<MessageString>* m_pOnExit = nullptr;
+
+ private:
+  void Emit(Signal<MessageString>* signal);
+
+  ValueIn<std::int32_t>* m_pHoverShadowDist = nullptr;
   ValueIn<bool>* m_pAutoSize = nullptr;
   ValueIn<Vector2>* m_pHoverScale = nullptr;
   ValueIn<GString<char>>* m_pHoverSound = nullptr;
@@ -52,8 +56,6 @@ class Button : public Text {
   Signal<MessageString>* m_pLeftDown = nullptr;
   Signal<MessageString>* m_pLeftReleased = nullptr;
   Signal<MessageString>* m_pRightReleased = nullptr;
-  Signal<MessageString>* m_pOnEnter = nullptr;
-  Signal<MessageString>* m_pOnExit = nullptr;
 };
 
 }  // namespace Gui

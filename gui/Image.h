@@ -24,6 +24,9 @@ class Image : public Control {
 
   const RenderRect& GetRenderRect() const { return m_image; }
 
+ protected:
+  RenderRect& GetImageRect() { return m_image; }
+
  private:
   void OnChangeImage(MessageString& message);
 

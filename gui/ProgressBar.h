@@ -27,6 +27,10 @@ class ProgressBar : public Control {
   const RenderRect* GetBack() const { return m_pBack.get(); }
   std::int32_t GetFullWidth() const { return m_fullWidth; }
 
+ protected:
+  /// The fill's value (0 to 1); null before Init.
+  ValueIn<float>* GetValueInput() const { return m_pValue; }
+
  private:
   std::unique_ptr<RenderRect> m_pFill;
   std::unique_ptr<RenderRect> m_pBack;

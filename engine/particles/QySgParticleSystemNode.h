@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/common/QyArray.h"
+#include "engine/common/QyfRGBA.h"
 #include "engine/core/QyRefArray.h"
 #include "engine/core/QySgTransformNode.h"
 
@@ -116,6 +117,13 @@ class QySgParticleSystemNode : public QySgTransformNode {
   bool IsPreRolling() const { return m_uiPreRolling != 0; }
   float GetPreRollStep() const { return m_fPreRollStep; }
 
+  /// The colour multiplier of the system's particles (red, green, blue,
+  /// alpha; all 1 when made). Callers fade a whole effect through its alpha;
+  /// a reset keeps it.
+  const QyfRGBA& GetColourMul() const { return m_ColourMul; }
+  void SetColourMul(const QyfRGBA& colour) { m_ColourMul = colour; }
+  void SetColourMulAlpha(float alpha) { m_ColourMul.a = alpha; }
+
  private:
   void DeletePools();
 
@@ -130,6 +138,7 @@ class QySgParticleSystemNode : public QySgTransformNode {
   bool m_bInAffectorPass = false;
   float m_fAffectorPassStep = 0.0f;
   bool m_bInUpdate = false;
+  QyfRGBA m_ColourMul{1.0f, 1.0f, 1.0f, 1.0f};
   static bool ms_bInAffectorPass;
   static float ms_fAffectorPassDelta;
 };

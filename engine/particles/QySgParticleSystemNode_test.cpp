@@ -104,6 +104,24 @@ TEST_F(QySgParticleSystemNodeTest, ResetEmptiesThePoolsAndRestartsTheEmitters) {
   EXPECT_EQ(made.StaticPool()->GetCount(), 1u);
 }
 
+TEST_F(QySgParticleSystemNodeTest, TheColourMultiplierStartsWhiteAndKeepsItsAlphaThroughAReset) {
+  ParticleScene& made = Build();
+  QySgParticleSystemNode* system = made.System();
+  const QyfRGBA start = system->GetColourMul();
+  EXPECT_EQ(start.r, 1.0f);
+  EXPECT_EQ(start.g, 1.0f);
+  EXPECT_EQ(start.b, 1.0f);
+  EXPECT_EQ(start.a, 1.0f);
+  system->SetColourMul(QyfRGBA(0.25f, 0.5f, 0.75f, 1.0f));
+  system->SetColourMulAlpha(0.5f);
+  system->Reset();
+  const QyfRGBA faded = system->GetColourMul();
+  EXPECT_EQ(faded.r, 0.25f);
+  EXPECT_EQ(faded.g, 0.5f);
+  EXPECT_EQ(faded.b, 0.75f);
+  EXPECT_EQ(faded.a, 0.5f);
+}
+
 TEST_F(QySgParticleSystemNodeTest, TriggerSwitchesTheSystemOnAndRestartsTheBursts) {
   ParticleScene& made = Build(EmitterKind::Generic, 1, [](ParticleScene& m) {
     m.EmitterDef()->m_uiConstantSpawn = 0;

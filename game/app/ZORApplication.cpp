@@ -28,6 +28,7 @@
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORLogoManager.h"
 #include "game/frontend/ZORManuscript.h"
+#include "game/frontend/ZORQyvernNode.h"
 #include "game/input/ZORInputControllerPC.h"
 #include "game/input/ZORInputPolicy.h"
 #include "game/interface/ZORCursorPick.h"
@@ -823,8 +824,9 @@ void ZORApplication::AddNavMeshHandler(JOVQyNavMeshHandler* handler) {
 }
 
 void ZORApplication::Shutdown() {
-  // The front end goes with the application; nothing is left to take down
-  // before that.
+  // The front end goes with the application; only the title smoke's shared
+  // project, held past its controls when none was destroyed yet, goes first.
+  ZORQyvernNode::ReleaseSharedProject();
 }
 
 bool ZORApplication::OnCloseRequest() {
