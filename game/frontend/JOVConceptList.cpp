@@ -79,7 +79,8 @@ void JOVConceptList::OnGetData(MessageConceptArt& message) {
     RenderRect& picture = m_cells[static_cast<std::size_t>(i)]->picture;
     picture.ClearTextures();
     const std::int64_t index = m_firstShown + i;
-    if (index < count) picture.AddTextureByName((*message.names)[static_cast<std::uint32_t>(index)].c_str());
+    if (message.names && index < count)
+      picture.AddTextureByName((*message.names)[static_cast<std::uint32_t>(index)].c_str());
   }
 }
 
