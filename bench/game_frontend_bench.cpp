@@ -7,19 +7,27 @@
 // ZORSaveLoadList's Update and Render with 200 rows of which 5 show,
 // against the same list holding 5 rows: the rows out of sight should cost
 // nothing, so within 2x.
+//
+// ZORConnectListBox's Update with 100 rows, each laid out again (the text
+// size changes every step), against 100 text renderers given the same
+// text, font, box, place and size and laid out: the list's own work (row
+// heights, pictures, colours) should stay within 1.5x.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchCheck.h"
 #include "game/frontend/MessageSaveLoad.h"
+#include "game/frontend/ZORConnectListBox.h"
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORSaveLoadList.h"
 #include "game/saves/ZORSaveGame.h"
 #include "game/saves/ZORSavedGamesFolder.h"
+#include "gui/TextRender.h"
 #include "tests/support/FakeXQPlatform.h"
 #include "tests/support/GuiControlWorld.h"
 #include "tests/support/SaveImageBuilder.h"
@@ -141,6 +149,101 @@ void BM_SaveLoadList5RowsBaseline(benchmark::State& state) {
   RunList(state, 5);
 }
 BENCHMARK(BM_SaveLoadList5RowsBaseline);
+
+constexpr int kConnectRows = 100;
+constexpr const char16_t* kConnectText = u"Connection Abc";
+
+// A connect list of 100 rows with pictures in a control 3200 units high
+// (the rows' text box is as wide as the control is high), and the 100
+// text renderers of the baseline on the same GUI.
+struct ConnectWorld {
+  ConnectWorld() {
+    world.AddTexture("icon", 32, 32);
+    world.AddTexture("iconLit", 32, 32);
+    font = world.AddFont("font");
+    list = world.Make<Gui::ZORConnectListBox>("list", 0, 0, 300, 3200, {}, {"font"});
+    for (int i = 0; i < kConnectRows; ++i) {
+      Gui::MessageListBoxEntry message;
+      message.value = 2;
+      message.text0.Assign(kConnectText);
+      message.string0.Assign("icon");
+      message.string1.Assign("iconLit");
+      world.Send(list, "HandleMessage", message);
+    }
+    for (int i = 0; i < kConnectRows; ++i) {
+      auto render = std::make_unique<Gui::TextRender>(&world.gui);
+      render->SetText(kConnectText);
+      render->SetFont(font);
+      renders.push_back(std::move(render));
+    }
+    textSize = world.Input<std::int32_t>(list, "TextSize");
+  }
+  // One step of the baseline at `size`: the layouts the list makes.
+  std::int32_t LayOut(std::int32_t size) {
+    std::int32_t lines = 0;
+    const std::int32_t height = std::max(size, 32);
+    for (int i = 0; i < kConnectRows; ++i) {
+      Gui::TextRender& render = *renders[static_cast<std::size_t>(i)];
+      render.SetTextSize(static_cast<float>(size));
+      render.SetBounds(0.0f, 3200.0f);
+      render.SetPosition(10.0f + 32.0f + 2.0f, static_cast<float>(i * height + (height - size) / 2));
+      render.SetColour(Gui::GuiColour{});
+      render.Refresh();
+      lines += render.GetLastLineIndex() + 1;
+    }
+    return lines;
+  }
+  std::int32_t ListLines() const {
+    std::int32_t lines = 0;
+    for (std::uint32_t i = 0; i < list->GetRowCount(); ++i)
+      lines += list->GetRow(i).entry.render.GetLastLineIndex() + 1;
+    return lines;
+  }
+  std::uint32_t ListSegments() const {
+    std::uint32_t segments = 0;
+    for (std::uint32_t i = 0; i < list->GetRowCount(); ++i)
+      segments += list->GetRow(i).entry.render.GetSegmentCount();
+    return segments;
+  }
+  std::uint32_t BaselineSegments() const {
+    std::uint32_t segments = 0;
+    for (const auto& render : renders) segments += render->GetSegmentCount();
+    return segments;
+  }
+
+  GuiControlWorld world;
+  Gui::GuiFont* font = nullptr;
+  Gui::ZORConnectListBox* list = nullptr;
+  Gui::ValueIn<std::int32_t>* textSize = nullptr;
+  std::vector<std::unique_ptr<Gui::TextRender>> renders;
+};
+
+// Text sizes of alternate steps: every step lays every row out again.
+constexpr std::int32_t kSizes[2] = {32, 24};
+
+void BM_ConnectListBoxUpdate100Rows(benchmark::State& state) {
+  ConnectWorld connect;
+  connect.list->Update(0.016f);
+  BenchCheckEqual(connect.ListLines(), connect.LayOut(kSizes[0]), "lines laid out");
+  BenchCheckEqual(connect.ListSegments(), connect.BaselineSegments(), "segments laid out");
+  BenchCheckEqual(connect.ListLines(), kConnectRows, "one line a row");
+  int step = 0;
+  for (auto _ : state) {
+    connect.textSize->Set(kSizes[++step & 1]);
+    connect.list->Update(0.016f);
+    benchmark::DoNotOptimize(connect.list->GetContentTop());
+  }
+}
+BENCHMARK(BM_ConnectListBoxUpdate100Rows);
+
+void BM_ConnectListBox100TextLayoutsBaseline(benchmark::State& state) {
+  ConnectWorld connect;
+  connect.list->Update(0.016f);
+  BenchCheckEqual(connect.LayOut(kSizes[0]), connect.ListLines(), "lines laid out");
+  int step = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(connect.LayOut(kSizes[++step & 1]));
+}
+BENCHMARK(BM_ConnectListBox100TextLayoutsBaseline);
 
 }  // namespace
 

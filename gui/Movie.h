@@ -36,6 +36,10 @@ class Movie : public Control {
   /// The movie: the image's first texture when it is a movie, else null.
   VideoTextureWrapper* GetMovie() const;
 
+ protected:
+  /// The image, for derived controls that place it themselves.
+  RenderRect& GetImageForWrite() { return m_image; }
+
  private:
   void OnChangeMovie(MessageMovie& message);
   void OnPlay(MessageEmpty& message);
