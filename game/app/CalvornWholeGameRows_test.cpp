@@ -266,6 +266,12 @@ TEST_F(CalvornWholeGameRowsTest, ThePdaStaysOffTheHandForABoneThePlayersModelLac
   EXPECT_EQ(pda.GetHandBone(), -1);
   Frames(2);
   EXPECT_EQ(pda.GetHandBone(), -1);
+  // Without a player object the row does nothing, and reports nothing.
+  XQObject* player = Game().GetPlayerObject();
+  Game().ClearPlayerObject();
+  EXPECT_EQ(QyFatalTextOf([&] { EXPECT_EQ(Row(286, {I(2630)}), 1); }), "");
+  EXPECT_EQ(pda.GetHandBone(), -1);
+  Game().SetPlayerObject(player);
 }
 
 }  // namespace

@@ -205,10 +205,12 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   XQAudioSpeechSystem* GetAudioSpeechSystem() const;
   XQAudioMusicSystem* GetAudioMusicSystem() const;
   ZORAudioEffectManager* GetAudioEffectManager() const;
-  /// The same two without the assertion (null: none).
+  /// The same without the assertion (null: none).
   ZORAudioEffectManager* FindAudioEffectManager() const { return m_ptrAudioEffectManager.get(); }
   ZORLoadingThread* FindLoadingScreen() const { return m_ploadingScreen.get(); }
   ZORInputControllerPC* FindInputController() const { return m_inputController.get(); }
+  /// The player's object without the assertion (null: none yet, or none in this chapter).
+  XQObject* FindPlayerObject() const { return m_ptrPlayerObject; }
   /// The pool of gain evaluators.
   ZORAudioGainEvaluatorManager* GetAudioGainEvaluatorManager() const;
   /// The common audio project (null when it could not be loaded).

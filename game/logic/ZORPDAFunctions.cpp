@@ -167,7 +167,7 @@ int ZORLogicObject::a_pda_take_close_request(XQLogicObject* caller, XQExprCell* 
                               core->GetLogicObjectById(static_cast<std::uint32_t>(id)))
                         : nullptr;
     ZORApplication* app = ZORApplication::Find();
-    XQObject* playerObject = app ? app->GetPlayerObject() : nullptr;
+    XQObject* playerObject = app ? app->FindPlayerObject() : nullptr;
     player = lob && playerObject && lob->ContainsType(ZOR_LOBTYPE_WITH_POSITION) &&
              lob->GetGraphicsObject() == playerObject;
   }
@@ -284,7 +284,7 @@ int ZORLogicObject::a_pda_stop_video(XQLogicObject* /*caller*/, XQExprCell* /*pa
 
 int ZORLogicObject::a_pda_attach_to_hand(XQLogicObject* /*caller*/, XQExprCell* params) {
   ZORApplication* app = ZORApplication::Find();
-  XQObject* player = app ? app->GetPlayerObject() : nullptr;
+  XQObject* player = app ? app->FindPlayerObject() : nullptr;
   XQModel* model = player ? player->GetModel() : nullptr;
   const std::int32_t bone = model ? model->FindBone(PARAM_INT(0)) : -1;
   if (bone == -1) return 1;
