@@ -35,6 +35,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #include "game/characters/ZORActorAgile.h"
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORHackingPuzzle.h"
+#include "game/frontend/ZORInteractableModel.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
@@ -366,13 +367,40 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoadAndTh
   EXPECT_FLOAT_EQ(puzzle->GetBox(0)->GetLocalTransform().pos.z,
                   SampleInstallBuilder::kBoxGridOrigin[2] + 1.0f);
 
-  // The city map opens on its own layer.
+  // The city map opens on its own layer, its model loaded from the sample
+  // and drawn in its own window: the board and the one known place, which
+  // the pick ray finds; the unknown place is neither drawn nor picked.
+  const auto quadDraws = [&] {
+    std::size_t draws = 0;
+    for (const std::string& call : desktop.recordingGpu().calls()) {
+      if (call.rfind("DrawIndexedPrimitive(", 0) == 0) ++draws;
+    }
+    return draws;
+  };
+  desktop.recordingGpu().ClearCalls();
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(1); }), "");
+  const std::size_t drawsWithoutMap = quadDraws();
   ZORCityMap& map = *logic.GetCityMap();
-  ASSERT_EQ(QyFatalTextOf([&] { map.ShowMap("city"); }), "");
+  map.AddLocation("market");
+  ASSERT_EQ(QyFatalTextOf([&] { map.ShowMap(SampleInstallBuilder::kCityMapModel); }), "");
   ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "") << desktop.debugText();
   EXPECT_TRUE(map.IsActive());
   EXPECT_EQ(map.GetState(), ZORInteractableModelBase::kOpen);
   EXPECT_GT(map.GetFade(), 0.0f) << "its layer fades in";
+  ZORInteractableModel* model = map.GetModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->GetEntityRootNode(), nullptr) << "the model's package loaded";
+  desktop.recordingGpu().ClearCalls();
+  ASSERT_EQ(QyFatalTextOf([&] { Frames(1); }), "");
+  EXPECT_EQ(quadDraws(), drawsWithoutMap + 2) << "the board and the market are drawn";
+  ZORInteractableModel::Part part;
+  ASSERT_TRUE(model->PartAt(500.0f, 500.0f, part)) << "the market, at the centre, is known";
+  EXPECT_STREQ(part.entityName, SampleInstallBuilder::kCityMapPlaces[0]);
+  for (float x = 0.0f; x <= 1000.0f; x += 20.0f) {
+    if (model->PartAt(x, 500.0f, part)) {
+      EXPECT_STREQ(part.entityName, SampleInstallBuilder::kCityMapPlaces[0]);
+    }
+  }
 }
 
 TEST_F(CalvornWholeGameTest, TheHackingPuzzleAScriptStartsIsSolvedInThePlayingGame) {

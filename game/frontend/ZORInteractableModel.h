@@ -3,10 +3,14 @@
 // glide of the view to a chosen part.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/core/QyNodePtr.h"
 #include "xq/maths/XQVector3.h"
 
+class QyDefFileNode;
+class QySgEntityNode;
 class QySgNode;
 class ZORInteractableModelBase;
 
@@ -18,7 +22,10 @@ class ZORInteractableModelBase;
 /// glide of the view to frame it; each update step advances the glide.
 /// The engine's side (the loaded file, the pick, the camera and the light)
 /// goes through the virtual operations, so that the rules can run without
-/// an engine. Main thread only.
+/// an engine: a model made by `Load` holds the file's entity under the
+/// owner's model scene root, with a node beside it through which the
+/// engine's render and update walks drive `Render` and `Update`. Main
+/// thread only.
 class ZORInteractableModel {
  public:
   /// Where the model stands.
@@ -31,6 +38,12 @@ class ZORInteractableModel {
   static constexpr float kDefaultPitch = 7.5f;
   /// The widest sideways turn of the view to a selected part, in degrees.
   static constexpr float kMaxYawOffset = 12.5f;
+  /// The length of the pick ray and the body groups it selects (pickable
+  /// 0x80000 and collidable 0x20000).
+  static constexpr float kRayLength = 1000.0f;
+  static constexpr std::uint32_t kPickMask = 0xa0000;
+  /// The tag of the light that lights the model.
+  static constexpr const char* kLightTag = "interactable_light";
 
   /// An axis-aligned box in the world (after placement).
   struct Box {
@@ -51,6 +64,18 @@ class ZORInteractableModel {
   ZORInteractableModel(ZORInteractableModelBase* owner, std::string name, const Box& bounds,
                        float framingMargin);
   virtual ~ZORInteractableModel();
+
+  /// The model `name` of `folder` for `owner` from the engine: the file
+  /// folder + name found through the platform's files and loaded by the
+  /// engine's file manager; its first entity definition gives the model,
+  /// whose instance (the entity root) is placed and hung, with this
+  /// model's node, under the owner's model scene root; the whole bounds
+  /// frame the default view; the light tagged "interactable_light" is
+  /// taken. A file without an entity is fatal ("Error no valid entitys in
+  /// interactable model %s"); when the reporter returns, an empty model
+  /// stands in.
+  static std::unique_ptr<ZORInteractableModel> Load(ZORInteractableModelBase* owner, const char* name,
+                                                    const char* folder, float framingMargin);
   ZORInteractableModel(const ZORInteractableModel&) = delete;
   ZORInteractableModel& operator=(const ZORInteractableModel&) = delete;
 
@@ -89,6 +114,12 @@ class ZORInteractableModel {
   /// current view, and a glide advances by `frameTime` seconds.
   void Advance(float frameTime);
 
+  /// The part that the pick ray through the screen point (x, y), in the
+  /// windows' virtual units (0 to 1000 across), hits first: the ray from
+  /// the owner's camera, 1000 long, meeting bodies of both the pickable and
+  /// the collidable group. False without one (or without an engine).
+  bool PartAt(float x, float y, Part& part) const;
+
   /// Render and update as the engine drives them: the pick through the
   /// cursor ray and the input policy's click; the engine's frame time.
   void Render();
@@ -118,17 +149,32 @@ class ZORInteractableModel {
   /// The opacity the parts were given last.
   float GetOpacity() const { return m_opacity; }
 
+  // --- The engine's side (null without an engine) ---
+
+  /// The loaded data file, the instance of its model entity and the node
+  /// the engine walks.
+  QyDefFileNode* GetFile() const;
+  QySgEntityNode* GetEntityRootNode() const;
+  QySgNode* GetNode() const;
+  /// The light tagged "interactable_light" and its depth (1 without it).
+  QySgNode* GetLight() const;
+  float GetLightDepth() const { return m_lightDepth; }
+
  protected:
   /// The engine's side: the part under the cursor ray (false: none), the
   /// click, the parts' pick bits and opacity, and the camera and light.
   virtual bool FindPartUnderCursor(Part& part);
   virtual bool IsClicked();
   virtual void ClearClick();
-  virtual void ClearPickBits() {}
+  virtual void ClearPickBits();
   /// The runtime entity of the model's root (none without an engine).
-  virtual QySgNode* GetEntityRoot() const { return nullptr; }
-  virtual void SetOpacity(float opacity) { m_opacity = opacity; }
-  virtual void WriteCamera() {}
+  virtual QySgNode* GetEntityRoot() const;
+  virtual void SetOpacity(float opacity);
+  virtual void WriteCamera();
+  /// The light follows the eye; the mouse controller refreshes its cursor
+  /// while the owner is active.
+  virtual void MoveLight();
+  virtual void RefreshCursor();
 
   ZORInteractableModelBase* Owner() const { return m_owner; }
 
@@ -155,4 +201,9 @@ class ZORInteractableModel {
   float m_halfWidth = 0.0f;
   float m_halfHeight = 0.0f;
   float m_opacity = 1.0f;
+  QyNodePtr m_ptrFile;
+  QyNodePtr m_ptrEntityRoot;
+  QyNodePtr m_ptrNode;
+  QyNodePtr m_ptrLight;
+  float m_lightDepth = 1.0f;
 };

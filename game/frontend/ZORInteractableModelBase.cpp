@@ -1,17 +1,143 @@
 #include "game/frontend/ZORInteractableModelBase.h"
 
+#include <cstdio>
+
+#include "engine/core/QyFileManager.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplication.h"
 #include "game/frontend/ZORInteractableModel.h"
+#include "game/frontend/ZORZORInteractableModelFEControl.h"
 #include "game/input/ZORInputControllerPC.h"
 #include "game/input/ZORMouseController.h"
 #include "xq/util/XQFatalError.h"
 
+namespace {
+
+constexpr auto kEnabled = static_cast<std::uint32_t>(QY_BASEFLAG_ENABLED);
+// The screen's windows: a clear colour of transparent black; window flag
+// bit 0 cleared and bit 0x10 set.
+constexpr std::uint32_t kClearColour = 0x00000000u;
+constexpr std::uint32_t kWindowFlagsCleared = 0x1u;
+constexpr std::uint32_t kWindowFlagsSet = 0x10u;
+// The whole screen, in the windows' virtual units.
+constexpr float kScreenSize = 1000.0f;
+
+QySgWindowBaseNode* NewWindow(QyWindowManager& windows, const std::string& name, QyNodePtr& held) {
+  held = windows.NewWindowNode();
+  auto* window = dynamic_cast<QySgWindowBaseNode*>(held.Get());
+  if (!window) return nullptr;
+  window->SetName(name.c_str());
+  window->SetPosition(0.0f, 0.0f);
+  window->SetSize(kScreenSize, kScreenSize);
+  window->SetClearColour(kClearColour);
+  window->SetWindowFlags((window->GetWindowFlags() & ~kWindowFlagsCleared) | kWindowFlagsSet);
+  windows.AppendWindow(window);
+  return window;
+}
+
+void SetEnabled(QyNodeBase* node, bool enabled) {
+  if (node) node->SetBaseFlags(enabled ? node->GetBaseFlags() | kEnabled : node->GetBaseFlags() & ~kEnabled);
+}
+
+}  // namespace
+
 ZORInteractableModelBase::ZORInteractableModelBase(const char* name, ZORLogic* logic, Gui::Gui* gui)
-    : m_name(name ? name : ""), m_logic(logic), m_gui(gui) {}
+    : m_name(name ? name : ""), m_logic(logic), m_gui(gui) {
+  CreateEngineNodes();
+  EnableWindows(false);
+}
+
+void ZORInteractableModelBase::CreateEngineNodes() {
+  QyWindowManager* windows = QyWindowManager::Find();
+  if (!windows) return;
+  char uiName[256];
+  std::snprintf(uiName, sizeof uiName, "%s%s", m_name.c_str(), "UI");
+  QySgWindowBaseNode* modelWindow = NewWindow(*windows, m_name, m_ptrModelWindow);
+  QySgWindowBaseNode* uiWindow = NewWindow(*windows, uiName, m_ptrUIWindow);
+  if (QyCameraManager* cameras = QyCameraManager::Find()) {
+    if (QySgCameraNode* camera = cameras->CreateCamera()) {
+      m_ptrCamera.Reset(camera);
+      camera->SetVertFov(kFieldOfView);
+      camera->SetHorizFov(kFieldOfView);
+      camera->SetAspectRatio(kAspectRatio);
+      for (QySgWindowBaseNode* window : {modelWindow, uiWindow}) {
+        if (window) window->SetCamera(camera);
+      }
+    }
+  }
+  if (QySceneGraphManager* scenes = QySceneGraphManager::Find()) {
+    m_ptrModelRoot = scenes->CreateScene();
+    m_ptrUIRoot = scenes->CreateScene();
+    if (modelWindow) modelWindow->AddSceneRoot(GetModelSceneRoot());
+    if (uiWindow) uiWindow->AddSceneRoot(GetUISceneRoot());
+  }
+}
 
 ZORInteractableModelBase::~ZORInteractableModelBase() {
   EnableWindows(false);
   m_model.reset();
+  if (auto* control = GetControl()) {
+    control->Orphan();
+    control->Detach();
+  }
+  m_ptrControl.Release();
+  QyWindowManager* windows = QyWindowManager::Find();
+  QySceneGraphManager* scenes = QySceneGraphManager::Find();
+  const std::pair<QyNodePtr*, QyNodePtr*> pairs[] = {{&m_ptrModelWindow, &m_ptrModelRoot},
+                                                     {&m_ptrUIWindow, &m_ptrUIRoot}};
+  for (const auto& [windowHeld, rootHeld] : pairs) {
+    auto* window = dynamic_cast<QySgWindowBaseNode*>(windowHeld->Get());
+    auto* root = dynamic_cast<QySgNode*>(rootHeld->Get());
+    if (window && root) window->RemoveSceneRoot(root);
+    if (window) {
+      window->SetCamera(nullptr);
+      if (windows) {
+        windows->RemoveWindow(window);
+        windows->RemoveSgNode(window);
+      }
+    }
+    if (root && scenes) scenes->RemoveSgNode(root);
+    rootHeld->Release();
+    windowHeld->Release();
+  }
+  if (auto* camera = GetCamera()) {
+    if (QyCameraManager* cameras = QyCameraManager::Find()) cameras->RemoveSgNode(camera);
+  }
+  m_ptrCamera.Release();
+}
+
+void ZORInteractableModelBase::EnableWindows(bool enabled) {
+  m_windowsEnabled = enabled;
+  for (const QyNodePtr* node : {&m_ptrModelWindow, &m_ptrUIWindow, &m_ptrModelRoot, &m_ptrUIRoot})
+    SetEnabled(node->Get(), enabled);
+}
+
+QySgWindowBaseNode* ZORInteractableModelBase::GetModelWindow() const {
+  return dynamic_cast<QySgWindowBaseNode*>(m_ptrModelWindow.Get());
+}
+
+QySgWindowBaseNode* ZORInteractableModelBase::GetUIWindow() const {
+  return dynamic_cast<QySgWindowBaseNode*>(m_ptrUIWindow.Get());
+}
+
+QySgCameraNode* ZORInteractableModelBase::GetCamera() const {
+  return dynamic_cast<QySgCameraNode*>(m_ptrCamera.Get());
+}
+
+QySgNode* ZORInteractableModelBase::GetModelSceneRoot() const {
+  return dynamic_cast<QySgNode*>(m_ptrModelRoot.Get());
+}
+
+QySgNode* ZORInteractableModelBase::GetUISceneRoot() const {
+  return dynamic_cast<QySgNode*>(m_ptrUIRoot.Get());
+}
+
+ZORZORInteractableModelFEControl* ZORInteractableModelBase::GetControl() const {
+  return dynamic_cast<ZORZORInteractableModelFEControl*>(m_ptrControl.Get());
 }
 
 ZORMouseController* ZORInteractableModelBase::GetMouseController() const {
@@ -26,8 +152,9 @@ ZORInputPolicy* ZORInteractableModelBase::GetInputPolicy() const {
 }
 
 std::unique_ptr<ZORInteractableModel> ZORInteractableModelBase::CreateModel(const char* modelName,
-                                                                            const char* /*folder*/) {
-  // The bare screen has no engine model: an empty one stands in.
+                                                                            const char* folder) {
+  if (QyFileManager::Find()) return ZORInteractableModel::Load(this, modelName, folder, m_framingMargin);
+  // Without an engine (tools, tests) an empty model stands in.
   return std::make_unique<ZORInteractableModel>(this, modelName ? modelName : "", ZORInteractableModel::Box{},
                                                 m_framingMargin);
 }
@@ -72,6 +199,10 @@ void ZORInteractableModelBase::Open() {
 }
 
 void ZORInteractableModelBase::Show(const char* modelName, const char* folder) {
+  if (!m_ptrControl) {
+    m_ptrControl.Reset(new ZORZORInteractableModelFEControl(m_gui, this));
+    if (QySgNode* root = GetUISceneRoot()) root->AddChild(GetControl());
+  }
   const char* name = modelName ? modelName : "";
   if (m_model && m_model->GetName() == name) {
     m_model->ResetView();

@@ -5,14 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/QyNodePtr.h"
+
 namespace Gui {
 class Gui;
 }
+class QySgCameraNode;
 class QySgNode;
+class QySgWindowBaseNode;
 class ZORInputPolicy;
 class ZORInteractableModel;
 class ZORLogic;
 class ZORMouseController;
+class ZORZORInteractableModelFEControl;
 
 /// The screen of an interactable model (the city map, the manuscript): one
 /// model shown over the game under a GUI screen. The player points at the
@@ -23,7 +28,14 @@ class ZORMouseController;
 /// --the UI layer has faded out, next `Update`--> closed. The model stays
 /// loaded between showings (a second `Show` of the same name reuses it)
 /// until `DeleteModel` (every set change). Owned by the game logic; the
-/// game application hides it with the whole interface. Main thread only.
+/// game application hides it with the whole interface.
+///
+/// With an engine, the screen has two windows over the whole screen, the
+/// model window (named after the screen) and the UI window (the name
+/// followed by "UI"), drawn with one camera of its own; each window renders
+/// a scene root of its own: the model's under the first, the control that
+/// draws the GUI under the second. Windows and roots are enabled while the
+/// screen shows. Main thread only.
 class ZORInteractableModelBase {
  public:
   static constexpr std::int32_t kClosed = 0;
@@ -38,9 +50,11 @@ class ZORInteractableModelBase {
 
   /// A closed screen named `name` (its UI window takes the name followed by
   /// "UI") of the logic `logic`, its layers in `gui` (none: a screen
-  /// without GUI, as tools and tests make).
+  /// without GUI, as tools and tests make). Its windows, camera and scene
+  /// roots come from the engine's managers (none without them).
   ZORInteractableModelBase(const char* name, ZORLogic* logic, Gui::Gui* gui);
-  /// Releases the model.
+  /// Disables the windows and roots and lets them, the camera, the control
+  /// and the model go.
   virtual ~ZORInteractableModelBase();
   ZORInteractableModelBase(const ZORInteractableModelBase&) = delete;
   ZORInteractableModelBase& operator=(const ZORInteractableModelBase&) = delete;
@@ -107,6 +121,16 @@ class ZORInteractableModelBase {
   /// Whether the screen's windows and scene roots are enabled.
   bool AreWindowsEnabled() const { return m_windowsEnabled; }
 
+  // --- The engine's side (null without an engine) ---
+
+  QySgWindowBaseNode* GetModelWindow() const;
+  QySgWindowBaseNode* GetUIWindow() const;
+  QySgCameraNode* GetCamera() const;
+  QySgNode* GetModelSceneRoot() const;
+  QySgNode* GetUISceneRoot() const;
+  /// The control drawing the GUI (made by the first `Show`).
+  ZORZORInteractableModelFEControl* GetControl() const;
+
   const std::string& GetName() const { return m_name; }
   ZORInteractableModel* GetModel() const { return m_model.get(); }
   float GetFramingMargin() const { return m_framingMargin; }
@@ -117,14 +141,17 @@ class ZORInteractableModelBase {
   ZORInputPolicy* GetInputPolicy() const;
 
  protected:
-  /// A new model `modelName` of `folder` for this screen (the engine's
-  /// file through the platform's files).
+  /// A new model `modelName` of `folder` for this screen: the engine's
+  /// file through the platform's files (`ZORInteractableModel::Load`), an
+  /// empty stand-in without a file manager.
   virtual std::unique_ptr<ZORInteractableModel> CreateModel(const char* modelName, const char* folder);
   void SetFramingMargin(float margin) { m_framingMargin = margin; }
   void SetLinksConnected() { m_linksConnected = true; }
 
  private:
-  void EnableWindows(bool enabled) { m_windowsEnabled = enabled; }
+  // Sets or clears the enabled flag of both windows and both scene roots.
+  void EnableWindows(bool enabled);
+  void CreateEngineNodes();
 
   std::string m_name;
   ZORLogic* m_logic;
@@ -136,4 +163,10 @@ class ZORInteractableModelBase {
   bool m_windowsEnabled = false;
   bool m_linksConnected = false;
   bool m_hidden = false;
+  QyNodePtr m_ptrCamera;
+  QyNodePtr m_ptrModelWindow;
+  QyNodePtr m_ptrUIWindow;
+  QyNodePtr m_ptrModelRoot;
+  QyNodePtr m_ptrUIRoot;
+  QyNodePtr m_ptrControl;
 };

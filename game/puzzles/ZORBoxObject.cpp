@@ -7,12 +7,29 @@
 #include "xq/objectmanager/XQModel.h"
 #include "xq/util/XQFatalError.h"
 
+namespace {
+
+// The middle of a box placed by `frame`.
+XQVector3 CentreOf(const XQMatrix4& frame) {
+  return XQVector3(frame.pos.x + 0.5f * frame.right.x + 0.5f * frame.at.x,
+                   frame.pos.y + 0.5f * frame.right.y + 0.5f * frame.at.y + 0.5f,
+                   frame.pos.z + 0.5f * frame.right.z + 0.5f * frame.at.z);
+}
+
+}  // namespace
+
 ZORBoxObject::ZORBoxObject(ZORBoxPuzzleInstance* puzzleInstance)
     : m_puzzle(puzzleInstance), m_ownFrame(std::make_unique<XQFrameRW>()) {
   XQ_ASSERT(puzzleInstance);
   m_type = kType;
   m_frame = m_ownFrame.get();
   XQ_ASSERT(m_frame);
+  if (m_frame) m_centre = CentreOf(m_frame->GetLocalTransform());
+}
+
+void ZORBoxObject::SetLocalTransform(const XQMatrix4& transform, int flag) {
+  XQObjectForSets::SetLocalTransform(transform, flag);
+  m_centre = CentreOf(GetLocalTransform());
 }
 
 ZORBoxObject::~ZORBoxObject() {
@@ -71,11 +88,4 @@ void ZORBoxObject::SetEnabled(bool enabled) {
   } else {
     DisableCollisions();
   }
-}
-
-XQVector3 ZORBoxObject::GetCentre() const {
-  const XQMatrix4& frame = m_frame->GetLocalTransform();
-  return XQVector3(frame.pos.x + 0.5f * frame.right.x + 0.5f * frame.at.x,
-                   frame.pos.y + 0.5f * frame.right.y + 0.5f * frame.at.y + 0.5f,
-                   frame.pos.z + 0.5f * frame.right.z + 0.5f * frame.at.z);
 }

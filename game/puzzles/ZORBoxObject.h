@@ -50,8 +50,11 @@ class ZORBoxObject : public XQObjectForSets {
   /// rigid body of the model's entity, and enables or disables collisions.
   void SetEnabled(bool enabled);
   /// The middle of the box: the frame's position plus half its first axis,
-  /// half its third axis and 0.5 up.
-  XQVector3 GetCentre() const;
+  /// half its third axis and 0.5 up. Kept from the last placement, since
+  /// volume tests ask it of every box.
+  XQVector3 GetCentre() const { return m_centre; }
+  /// Places the box (the object's placement), its centre with it.
+  void SetLocalTransform(const XQMatrix4& transform, int flag) override;
 
   ZORBoxPuzzleInstance* GetPuzzle() const { return m_puzzle; }
 
@@ -68,4 +71,5 @@ class ZORBoxObject : public XQObjectForSets {
   std::unique_ptr<XQFrameRW> m_ownFrame;
   std::int32_t m_isHeld = 0;
   std::int32_t m_hasArrived = 0;
+  XQVector3 m_centre{0.5f, 0.5f, 0.5f};
 };

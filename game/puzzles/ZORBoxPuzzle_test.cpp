@@ -522,4 +522,11 @@ TEST_F(ZORBoxPuzzleTest, BoxesInAVolumeAreFoundByTheirCentres) {
   EXPECT_FALSE(puzzle.IsAnyBoxInVolume(volume, true));
   EXPECT_EQ(puzzle.GetBox(1)->GetCentre().z, 2.5f);
   EXPECT_EQ(puzzle.GetBox(1)->GetCentre().y, 0.5f);
+  // Carried out of the volume, it is found where it now stands.
+  puzzle.GetBox(1)->SetHeld(false);
+  XQMatrix4 carried = puzzle.GetBox(1)->GetLocalTransform();
+  carried.pos.z = 7.0f;
+  puzzle.GetBox(1)->SetLocalTransform(carried, 1);
+  EXPECT_EQ(puzzle.GetBox(1)->GetCentre().z, 7.5f);
+  EXPECT_FALSE(puzzle.IsAnyBoxInVolume(volume, false));
 }

@@ -21,6 +21,7 @@
 #include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/GuiFontBuilder.h"
 #include "tests/support/HackingLayoutWriter.h"
+#include "tests/support/InteractableModelBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryLogic.h"
@@ -392,6 +393,11 @@ void SampleInstallBuilder::AddSet() {
   // name.
   AddPackage("data/global/graphics/objects/box_0_wooden_crate/box_0_wooden_crate",
              MeshModel("QyEntity_Uid_box_0_wooden_crate", 0xA06020u));
+  // The city map's model: a board with two places on it.
+  AddPackage(std::string("data/global/graphics/objects/citymaps/") + kCityMapModel,
+             InteractableModelPackage(std::string("QyEntity_Uid_") + kCityMapModel, 2.0f, 1.0f,
+                                      {{kCityMapPlaces[0], 0.0f, 0.0f, 0.25f, true},
+                                       {kCityMapPlaces[1], 1.5f, 0.0f, 0.25f, true}}));
 
   // The sector: its mesh and, under it, the floor's navigation mesh.
   DataPackageBuilder sector;

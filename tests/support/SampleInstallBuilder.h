@@ -60,6 +60,10 @@ class SampleInstallBuilder {
   /// one wooden crate on the first.
   static constexpr const char* kBoxGrid = "GRID_sample";
   static constexpr float kBoxGridOrigin[3] = {6.0f, 0.0f, 0.0f};
+  /// The city map's model and the entities of its places: one at its
+  /// centre, one to the side.
+  static constexpr const char* kCityMapModel = "city";
+  static constexpr const char* kCityMapPlaces[] = {"QyEntity_Uid_market:1", "QyEntity_Uid_docks:2"};
 
   /// The GUI's part: images and the screen font, found by name in the
   /// GUI's first search folder.
