@@ -271,14 +271,15 @@ void ZORPDA3DModel::Tint(const QyVector3& position) {
   m_ptrCurrentArea = area;
 
   const QyClassDesc* lightClass = QySgLightNode::StaticClassDesc();
+  const QyClassDesc* definitionClass = QyDefLightNode::StaticClassDesc();
   const QyDefLightNode* nearest = nullptr;
   float nearestDistance = 0.0f;
   QyArray<QySgNode*>& lights = static_cast<QySgNode*>(area.Get())->GetLights();
   for (std::uint32_t i = 0; i < lights.GetCount(); ++i) {
     QySgNode* light = lights[i];
-    const auto* definition =
-        IsKind(light, lightClass) ? dynamic_cast<const QyDefLightNode*>(light->GetDefinition()) : nullptr;
-    if (!definition) continue;
+    const QyDefNode* held = IsKind(light, lightClass) ? light->GetDefinition() : nullptr;
+    if (!IsKind(held, definitionClass)) continue;
+    const auto* definition = static_cast<const QyDefLightNode*>(held);
     const QyMatrix44& world = light->GetWorldMatrix();
     const float dx = position.x - world.m[3][0];
     const float dy = position.y - world.m[3][1];
