@@ -10,13 +10,17 @@
 // - one step of the point-and-click map over the same hot spots and
 //   variables, the pick kept from the step before (its ratio to the step of
 //   the plain map above is the figure to read);
-// - a frame of the linear-menu control with 32 entries while it scrolls.
+// - a frame of the linear-menu control with 32 entries while it scrolls;
+// - an update of the PDA's model of 20 entities entering an area of 16
+//   lights, against the engine calls it needs done plainly: the entity
+//   visit, the area lookup, one matrix product and the nearest light.
 // Before timing, both sides must find the same thing, and the kept pick
 // must allocate nothing.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -26,6 +30,7 @@
 #include "bench/BenchAllocationCounter.h"
 #include "bench/BenchCheck.h"
 #include "engine/common/QyMatrix44.h"
+#include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Line.h"
@@ -33,12 +38,17 @@
 #include "engine/physics/QyCollQuery.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/scene/QyAreaManager.h"
+#include "engine/scene/QyDefLightNode.h"
+#include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "engine/scene/QySgLightNode.h"
 #include "game/frontend/ZORControlFactory.h"
 #include "game/interface/JOVLinearMenu.h"
 #include "game/interface/MessageLinear.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORInteractMapBase.h"
+#include "game/interface/ZORPDA3DModel.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORPlayerLogicMode.h"
@@ -46,6 +56,7 @@
 #include "gui/Gui.h"
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/PdaWorld.h"
 
 namespace {
 
@@ -277,6 +288,88 @@ void BM_LinearMenuScrollingFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LinearMenuScrollingFrame);
+
+// --- The PDA's model ---------------------------------------------------------------------------------
+
+// The model (a root entity and 19 parts) 0.3 before the camera, in an area
+// lit by 16 lights; the nearest is the warm one at index 11.
+struct PdaModelWorld {
+  PdaModelWorld() {
+    world.Install(ZORPDA3DModel::kPackagePath, PdaWorld::Package(0.0f, 0.5f, 19));
+    model = std::make_unique<ZORPDA3DModel>();
+    area = world.Area(QyVector3(-10.0f, -10.0f, -10.0f), QyVector3(10.0f, 10.0f, 10.0f));
+    for (int i = 0; i < 16; ++i) {
+      const float x = static_cast<float>(i - 8);
+      const std::array<float, 3> colour =
+          i == 11 ? std::array<float, 3>{2.0f, 1.0f, 0.0f} : std::array<float, 3>{1.0f, 1.0f, 1.0f};
+      world.Light(("light" + std::to_string(i)).c_str(), QyVector3(x, 4.0f, 0.3f), colour,
+                  i == 11 ? 4.0f : 1.0f, area);
+    }
+  }
+  PdaWorld world;
+  std::unique_ptr<ZORPDA3DModel> model;
+  QySgAreaNode* area = nullptr;
+};
+
+void FadeBelow(QySgNode* node, float alpha) {
+  for (QySgNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (QyClassDesc::IsKindOf(child->GetClassDesc(), QySgEntityNode::StaticClassDesc()))
+      static_cast<QySgEntityNode*>(child)->SetColourMulA(alpha);
+    FadeBelow(child, alpha);
+  }
+}
+
+// The plain work: the visit, the lookup, one product and the nearest light's
+// tint (green component).
+float PlainModelUpdate(PdaModelWorld& w, const QyMatrix44& a, const QyMatrix44& b, QyMatrix44& out) {
+  FadeBelow(w.model->GetEntity(), 1.0f);
+  QyMatrix44::MultiplyInto(a, b, out);
+  const QyVector3 position(out.m[3][0], out.m[3][1], 0.3f);
+  const QyNodePtr area = QyAreaManager::Find()->FindEnabledAreaAtPoint(position);
+  if (!area) return 1.0f;
+  QyArray<QySgNode*>& lights = static_cast<QySgNode*>(area.Get())->GetLights();
+  const QyDefLightNode* nearest = nullptr;
+  float best = 0.0f;
+  for (std::uint32_t i = 0; i < lights.GetCount(); ++i) {
+    const auto* definition = static_cast<const QyDefLightNode*>(lights[i]->GetDefinition());
+    const QyMatrix44& world = lights[i]->GetWorldMatrix();
+    const float dx = position.x - world.m[3][0];
+    const float dy = position.y - world.m[3][1];
+    const float dz = position.z - world.m[3][2];
+    const float d = std::clamp(std::sqrt(dx * dx + dy * dy + dz * dz) - definition->GetRadius(), 0.0f, 1e6f);
+    if (!nearest || d < best) {
+      nearest = definition;
+      best = d;
+    }
+  }
+  const float* c = nearest->GetColour();
+  const float largest = std::max({std::fabs(c[0]), std::fabs(c[1]), std::fabs(c[2])});
+  return 0.4f + 0.6f * c[1] / largest;
+}
+
+void BM_PdaModelUpdate(benchmark::State& state) {
+  PdaModelWorld w;
+  w.model->Update(nullptr, 1.0f, 1.0f / 60.0f);
+  QyMatrix44 out;
+  BenchCheck(w.model->GetCurrentArea() == w.area, "the model's area");
+  BenchCheckEqual(w.model->GetLightColour()[1], PlainModelUpdate(w, QyMatrix44(), QyMatrix44(), out),
+                  "the tint");
+  for (auto _ : state) {
+    w.model->Reset();  // the area is entered anew
+    w.model->Update(nullptr, 1.0f, 1.0f / 60.0f);
+    benchmark::DoNotOptimize(w.model->GetLightColour()[1]);
+  }
+}
+BENCHMARK(BM_PdaModelUpdate);
+
+void BM_PlainPdaModelUpdate(benchmark::State& state) {
+  PdaModelWorld w;
+  QyMatrix44 a;
+  QyMatrix44 b;
+  QyMatrix44 out;
+  for (auto _ : state) benchmark::DoNotOptimize(PlainModelUpdate(w, a, b, out));
+}
+BENCHMARK(BM_PlainPdaModelUpdate);
 
 }  // namespace
 

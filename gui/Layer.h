@@ -102,6 +102,9 @@ class Layer {
     m_offsetX = x;
     m_offsetY = y;
   }
+  /// The cursor offset (where the cursor stands in the render target).
+  std::int32_t GetOffsetX() const { return m_offsetX; }
+  std::int32_t GetOffsetY() const { return m_offsetY; }
   void SetScalePos(bool scale) { m_bScalePos = scale; }
   bool GetScalePos() const { return m_bScalePos; }
   bool GetScaleSize() const { return m_bScaleSize; }

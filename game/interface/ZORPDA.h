@@ -3,53 +3,109 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class XQModel;
 class XQRendererQy;
+class ZORLogic;
+class ZORPDA3DModel;
 
-/// The PDA the player opens during play: it takes the mouse and fades in
-/// and out while the player's own input is off, shows whether it has a
-/// signal, and draws its model. Its screens, phone and model come with the
-/// in-game interface. Owned by the game logic. Main thread only.
+namespace Gui {
+class Gui;
+class Layer;
+class MessageEmpty;
+class MessageFloat;
+class MessageMovie;
+class SlotBase;
+template <typename M>
+class Signal;
+}  // namespace Gui
+
+/// The PDA the player opens during play. Its model floats before the camera
+/// (`ZORPDA3DModel`) and its screen is the root layer "PDAL_Root_Layer",
+/// drawn into the texture "PDATexture" (370 x 450) that the model shows;
+/// the mouse reaches it through the cursor's hit on the model. The main
+/// menu's slots ("PDA_CORE": "OpenConnect", "OpenNotes", "OpenPhone",
+/// "GoMainMenu", "ClosePDA") store a request that the scripts read and
+/// clear; the scripts then drive its screens, videos and the low-detail
+/// model in the player's hand. It fades in over 0.5 s and out over 0.25 s.
+/// Without a GUI (or a GUI without the PDA's layers) it keeps its state
+/// without layers, model or signals. Owned by the game logic. Main thread
+/// only.
 class ZORPDA {
  public:
-  ZORPDA() = default;
-  virtual ~ZORPDA() = default;
+  static constexpr const char* kOwner = "PDA_CORE";
+  static constexpr const char* kRootLayer = "PDAL_Root_Layer";
+  static constexpr const char* kVideoLayer = "PDAL_Video_Layer";
+  static constexpr const char* kMainMenuLayer = "PDA_MainMenu";
+  static constexpr const char* kTextureName = "PDATexture";
+  static constexpr const char* kTextureUid = "QyTexture_Uid_PdaRenderTarget";
+  static constexpr std::int32_t kScreenWidth = 370;
+  static constexpr std::int32_t kScreenHeight = 450;
+  static constexpr const char* kHandModelPath = "data/global/graphics/objects/pda/pda_low.qpc";
+  /// Alpha per second while opening and while closing.
+  static constexpr float kOpenRate = 2.0f;
+  static constexpr float kCloseRate = 4.0f;
+  /// The fade: none, opening, closing.
+  static constexpr std::int32_t kFadeNone = 0;
+  static constexpr std::int32_t kFadeIn = 1;
+  static constexpr std::int32_t kFadeOut = 2;
+  /// Commands of "ChangeVideoImage".
+  static constexpr std::int32_t kVideoChange = 0;
+  static constexpr std::int32_t kVideoPause = 1;
+  static constexpr std::int32_t kVideoStop = 2;
+  static constexpr std::int32_t kVideoResume = 3;
+
+  /// The PDA of `logic` on the layers of `gui` (none: without layers).
+  explicit ZORPDA(ZORLogic* logic = nullptr, Gui::Gui* gui = nullptr);
+  virtual ~ZORPDA();
   ZORPDA(const ZORPDA&) = delete;
   ZORPDA& operator=(const ZORPDA&) = delete;
 
-  /// Takes the mouse while the PDA has the screen.
-  virtual void UpdateMouse() {}
-  /// Advances its fade by `seconds`.
-  virtual void UpdateFade(float /*seconds*/) {}
-  /// Advances its model by `seconds`.
-  virtual void UpdateModel(float /*seconds*/) {}
-  /// Draws the PDA with the renderer.
-  virtual void Render(XQRendererQy* /*renderer*/) {}
+  /// Points the screen's cursor at the cursor's hit on the model, in the
+  /// texture's 370 x 450 coordinates ((-370, -450) off the model).
+  virtual void UpdateMouse();
+  /// Steps the fade by `seconds`, takes the pending close requests and
+  /// updates the model.
+  virtual void UpdateFade(float seconds);
+  /// Keeps the held model on the player's hand bone.
+  virtual void UpdateModel(float seconds);
+  /// The render hook: the model is drawn with the scene.
+  virtual void Render(XQRendererQy* renderer);
   /// Connects the GUI links of the PDA's root layer.
-  virtual void ConnectLinks() { m_bLinksConnected = true; }
-  /// Hides the PDA (`hidden`) while the game's interface is hidden, or lets
-  /// it show again.
-  virtual void SetHidden(bool hidden) { m_bHidden = hidden; }
+  void ConnectLinks();
+  /// The game's interface hidden (`hidden`) or shown again: a video pauses
+  /// or resumes with it.
+  void SetHidden(bool hidden);
   bool AreLinksConnected() const { return m_bLinksConnected; }
-  /// No screen, model colour white, held scene object released.
-  virtual void Reset() { m_bOpen = false; }
-  /// Closes its screen and clears its flags.
-  virtual void ResetState() { m_bOpen = false; }
+  bool IsHidden() const { return m_bHidden; }
+  /// The held model hidden and off the hand; the model's tint white and
+  /// worked out afresh.
+  void Reset();
+  /// Off the hand, closed at once, every request and flag cleared, signal
+  /// on.
+  void ResetState();
   /// Whether the PDA is open.
   bool IsOpen() const { return m_bOpen; }
   void SetOpen(bool open) { m_bOpen = open; }
-  bool IsHidden() const { return m_bHidden; }
 
   /// Whether the PDA shows a signal.
   void SetHasSignal(bool hasSignal) { m_hasSignal = hasSignal; }
   bool HasSignal() const { return m_hasSignal; }
 
+  float GetAlpha() const { return m_alpha; }
+  std::int32_t GetFade() const { return m_fade; }
+  ZORPDA3DModel* GetModel() const { return m_pModel.get(); }
+  XQModel* GetHeldModel() const { return m_pHeldModel.get(); }
+  Gui::Layer* GetRootLayer() const { return m_pPDALayer; }
+  Gui::Layer* GetVideoLayer() const { return m_pVideoLayer; }
+  Gui::Layer* GetMainMenuLayer() const { return m_pMainMenu; }
+  bool IsCloseAfterCallPending() const { return m_isCloseAfterCallPending; }
+
   // --- What the scripts drive -----------------------------------------------------------
-  // The screens' state as the scripts see it; the layers, the model and the
-  // signals come with the in-game interface.
 
   /// Requests raised by the screens: connect, notes, phone, main menu.
   static constexpr std::int32_t kRequestConnect = 1;
@@ -77,66 +133,50 @@ class ZORPDA {
     m_request = 0;
     m_isCloseRequested = false;
   }
-  /// Opens the PDA: the root layer, the background and the main menu shown.
-  virtual void OpenFromScript() {
-    m_bOpen = true;
-    m_isMainMenuShown = true;
-  }
-  /// As the close command: the closing starts at the next update and the
-  /// close is marked as the player's.
-  virtual void RequestClose() { m_isCloseRequested = true; }
-  /// Closes after a call: requests = 8 and the closing fade starts (not the
-  /// player's close).
-  virtual void CloseAfterCall() {
+  /// Opens: the root layer and the background shown, the model shown while
+  /// the screen has its texture, the fade in started, the main menu shown.
+  void Open();
+  /// `Open`, for the script that opens the PDA (which has put the player in
+  /// the PDA mode with the input off).
+  void OpenFromScript() { Open(); }
+  /// With `fadeOut` only the closing fade starts; else closed at once: the
+  /// player's input back, every layer and screen hidden, the list emptied,
+  /// the model hidden, the hacking puzzle gone and the video cleared.
+  void CloseNow(bool fadeOut);
+  /// As the close command: the closing starts at the next fade step, which
+  /// marks the close as the player's.
+  void RequestClose() { m_isClosePending = true; }
+  /// Closes after a call: requests = 8 and the closing starts at the next
+  /// fade step (not the player's close).
+  void CloseAfterCall() {
     m_request = kRequestMainMenu;
-    m_isClosing = true;
+    m_isCloseAfterCallPending = true;
   }
-  /// Back at the main menu: requests = 8, the main menu shown, the video
-  /// hidden, every other screen hidden and the list emptied.
-  virtual void GoMainMenu() {
-    ShowBackground();
-    m_isMainMenuShown = true;
-    m_request = kRequestMainMenu;
-  }
+  /// Back at the main menu: requests = 8, the root, background and main
+  /// menu shown, the video hidden, every other screen hidden, the list
+  /// emptied and the hacking puzzle hidden.
+  void GoMainMenu();
   /// As `GoMainMenu`, with the main menu hidden and requests = 2.
-  virtual void ShowNotesScreen() {
-    ShowBackground();
-    m_isMainMenuShown = false;
-    m_request = kRequestNotes;
-  }
-  void HideMainMenu() { m_isMainMenuShown = false; }
+  void ShowNotesScreen();
+  void HideMainMenu();
   /// The main menu hidden, the list title emptied and the list marked open
   /// (each entry added then shows its layer).
-  void ShowList() {
-    m_isMainMenuShown = false;
-    m_listTitle.clear();
-    if (m_isListOpen) m_isListShown = true;
-    m_isListOpen = true;
-  }
-  void ShowPhone() {
-    m_isMainMenuShown = false;
-    m_isPhoneShown = true;
-  }
-  /// The video layer fades in with the movie ("ChangeVideoImage" mode 0,
-  /// then "PlayMovie").
-  virtual void PlayVideo(const char* movie) {
-    m_isVideoShown = true;
-    m_videoName = movie ? movie : "";
-    m_videoCommand = 0;
-    ++m_moviesPlayed;
-  }
-  /// The video image cleared (mode 2) and the video layer fading out.
-  virtual void StopVideo() {
-    m_videoName.clear();
-    m_videoCommand = 2;
-    m_isVideoShown = false;
-  }
+  void ShowList();
+  void ShowPhone();
+  /// The video layer fades in with the movie ("ChangeVideoImage" command 0,
+  /// then "PlayMovie"); an empty name clears the picture.
+  void PlayVideo(const char* movie);
+  /// The video stopped (command 2) and the video layer fading out.
+  void StopVideo();
+  /// A playing video pauses (command 1) or resumes (command 3).
+  void PauseVideo(bool paused);
   /// Sends the value on "StartSearchRamp".
-  virtual void StartSearchRamp(float value) { m_searchRamp = value; }
-  /// The PDA model on the player's hand at that bone index (-1: none).
-  virtual void AttachPdaToHand(std::int32_t bone) { m_handBone = bone; }
+  void StartSearchRamp(float value);
+  /// The low-detail model (loaded on first use) shown on the player's hand
+  /// at that bone index; a model that does not load is a fatal error.
+  void AttachPdaToHand(std::int32_t bone);
   /// Hand bone -1 and the held model hidden.
-  virtual void DetachPda() { m_handBone = -1; }
+  void DetachPda();
   std::int32_t GetHandBone() const { return m_handBone; }
 
   // Phone.
@@ -205,13 +245,19 @@ class ZORPDA {
     m_notesPages.front().text = text;
   }
   const std::vector<NotesPage>& GetNotesPages() const { return m_notesPages; }
+  /// The notes reader shows `text` (the current notepad) under `title`; the
+  /// dialog hidden.
+  void ShowNotes(const std::u16string& title, const std::u16string& text) {
+    SetNotesBasePage(title, text);
+    CloseDialog();
+  }
 
   // The scripts' reading of the state.
   std::int32_t m_request = 0;
+  /// Closed by the player: set when the close command's request is taken.
   bool m_isCloseRequested = false;
   /// True from the start until a list entry is added; set by a new list.
   static inline bool ms_isListUnfilled = true;
-  bool m_isClosing = false;
   bool m_isMainMenuShown = false;
   bool m_isPhoneShown = false;
   bool m_isVideoShown = false;
@@ -237,15 +283,37 @@ class ZORPDA {
   std::string m_notesInput;
 
  private:
+  void Init();
   // The PDA layer and the background shown; the video hidden; the dialog,
-  // the list, the notes entry and the phone hidden; the list emptied.
-  void ShowBackground() {
-    m_isVideoShown = false;
-    CloseDialog();
-    m_isPhoneShown = false;
-    m_isListOpen = false;
-    ClearList();
-  }
+  // the list, the notes entry and the phone hidden; the list emptied; the
+  // hacking puzzle hidden.
+  void ShowBackground();
+  // The dialog, the list, the notes and the phone hidden.
+  void HideScreens();
+  void HideHackingPuzzle();
+  void SendVideo(std::int32_t command, const char* movie);
+  // The slots.
+  void OnOpenConnect();
+  void OnOpenNotes();
+  void OnOpenPhone();
+  void OnGoMainMenu();
+  void OnClosePDA();
+
+  ZORLogic* m_pLogic = nullptr;
+  Gui::Gui* m_pGui = nullptr;
+  Gui::Layer* m_pPDALayer = nullptr;
+  Gui::Layer* m_pVideoLayer = nullptr;
+  Gui::Layer* m_pMainMenu = nullptr;
+  std::unique_ptr<Gui::Signal<Gui::MessageMovie>> m_pVideoSignal;
+  std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_pPlaySignal;
+  std::unique_ptr<Gui::Signal<Gui::MessageFloat>> m_pSearchRampSignal;
+  std::vector<std::unique_ptr<Gui::SlotBase>> m_slots;
+  std::unique_ptr<ZORPDA3DModel> m_pModel;
+  std::unique_ptr<XQModel> m_pHeldModel;
+  float m_alpha = 0.0f;
+  std::int32_t m_fade = kFadeNone;
+  bool m_isClosePending = false;
+  bool m_isCloseAfterCallPending = false;
 
   std::vector<std::string> m_phoneContacts;
   std::vector<std::u16string> m_phoneDisplays;

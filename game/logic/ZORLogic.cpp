@@ -106,6 +106,13 @@ std::unique_ptr<ZORCityMap> MakeCityMap(ZORLogic* logic) {
   return std::make_unique<ZORCityMap>(logic, gui && gui->FindLayer("CITYMAP_Layer") ? gui : nullptr);
 }
 
+// The PDA likewise: its layers, model and signals only on a screen that has
+// its root layer.
+std::unique_ptr<ZORPDA> MakePda(ZORLogic* logic) {
+  Gui::Gui* gui = ApplicationGui();
+  return std::make_unique<ZORPDA>(logic, gui && gui->FindLayer(ZORPDA::kRootLayer) ? gui : nullptr);
+}
+
 std::unique_ptr<ZORManuscript> MakeManuscript(ZORLogic* logic) {
   Gui::Gui* gui = ApplicationGui();
   return std::make_unique<ZORManuscript>(logic, gui && gui->FindLayer("MANU_Root_Layer") ? gui : nullptr);
@@ -121,7 +128,7 @@ ZORLogic::ZORLogic(XQObjectManagerForSets* ptrObjectManager)
       m_ptrCityMap(MakeCityMap(this)),
       m_ptrSpeechLine(std::make_unique<ZORSpeechLine>(this, ApplicationGui())),
       m_ptrButtonMap(std::make_unique<ZORButtonMap>()),
-      m_pPDA(std::make_unique<ZORPDA>()),
+      m_pPDA(MakePda(this)),
       m_ptrManuscript(MakeManuscript(this)),
       m_ptrInvUI(std::make_unique<ZORInventoryUI>()),
       m_ptrSpeechUI(std::make_unique<ZORSpeechUI>()),

@@ -16,7 +16,6 @@
 #include "game/input/ZORMouseController.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORInteractable.h"
-#include "game/interface/ZORPDA.h"
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/BirdWorld.h"
 #include "tests/support/GameLogicWorld.h"
@@ -252,7 +251,6 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
   }
   ASSERT_EQ(Core().GetSetName(), "street");
   // The interface state the change resets.
-  logic.GetPDA()->SetOpen(true);
   logic.GetCityMap()->SetShown(true);
   logic.GetManuscript()->SetShown(true);
   logic.GetInteractMap()->AddInteractable(ZORInteractable{}, false);
@@ -267,7 +265,6 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
   EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "FadeToBlack"), 0);
   EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "ResetInteractMapAndScreens"), 1);
   EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "LoadModels street"), 1);
-  EXPECT_FALSE(logic.GetPDA()->IsOpen());
   EXPECT_FALSE(logic.GetCityMap()->IsShown());
   EXPECT_FALSE(logic.GetManuscript()->IsShown());
   EXPECT_EQ(logic.GetInteractMap()->GetSelected(), -1);

@@ -114,12 +114,14 @@ void HideHackingPuzzle() {
 
 void ShowNotesEntry(XQExprCell* params, XQLogicObject* caller, const char* pageName) {
   ZORPDA* pda = Pda();
-  ZORApplication* app = ZORApplication::Find();
   ZORLogicCore* core = ZORLogicObject::GetZORLogicCore();
-  if (!pda || !app || !core) return;
+  XQStateVariables* variables = XQLogicObject::GetStateVars();
+  if (!pda || !core || !variables) return;
   const std::string object = std::string("notepad_text_") + PARAM_STR(0);
-  const std::int32_t titleIndex = app->GetNotepadTextIndex(object.c_str(), PARAM_STR(1));
-  const std::int32_t textIndex = app->GetNotepadTextIndex(object.c_str(), PARAM_STR(2));
+  const std::int32_t titleIndex =
+      ZORApplication::ReadNotepadTextIndex(*variables, object.c_str(), PARAM_STR(1));
+  const std::int32_t textIndex =
+      ZORApplication::ReadNotepadTextIndex(*variables, object.c_str(), PARAM_STR(2));
   const char16_t* title = titleIndex >= 0 ? core->FindText(titleIndex) : nullptr;
   const char16_t* text = textIndex >= 0 ? core->FindText(textIndex) : nullptr;
   pda->PushNotesPage({title ? title : u"", text ? text : u"", pageName ? pageName : ""});
@@ -430,8 +432,7 @@ int ZORLogicObject::a_pda_notes_set_text(XQLogicObject* caller, XQExprCell* para
   if (!pda) return 1;
   std::u16string text;
   if (const ZORNotepad* notepad = GetZORLogic()->GetCurrentNotepad()) notepad->BuildText(text);
-  pda->SetNotesBasePage(Text(PARAM_STR(0)), text);
-  pda->CloseDialog();
+  pda->ShowNotes(Text(PARAM_STR(0)), text);
   return 1;
 }
 

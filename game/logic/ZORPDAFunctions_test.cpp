@@ -11,6 +11,7 @@
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/InterfaceGui.h"
 #include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
@@ -58,7 +59,8 @@ class ZORPDAFunctionsTest : public ::testing::Test {
   static std::string Contacts() {
     std::string text;
     for (int i = 1; i <= 8; ++i) text += Contact("c" + std::to_string(i), i);
-    return text + Contact("mute", -1) + GameObjectBlock("global", "\tB:\tquit_menu = FALSE\r\n");
+    return text + Contact("mute", -1) + GameObjectBlock("global", "\tB:\tquit_menu = FALSE\r\n") +
+           GameObjectBlock("notepad_text_diary", "\tI:\ttitle = 3\r\n\tI:\tbody = 4\r\n\tI:\tlost = 9\r\n");
   }
 
   ScopedThrowingFatalReporter reporter;
@@ -97,6 +99,7 @@ TEST_F(ZORPDAFunctionsTest, RequestsAreTakenByThePlayerAloneExceptTheMainMenusAn
   // The close request is taken whoever asks; 1 only for the player object
   // of the application (none here).
   EXPECT_EQ(Call(186), 1);
+  Pda().UpdateFade(0.0f);  // the close is taken at the next fade step
   EXPECT_TRUE(Pda().m_isCloseRequested);
   EXPECT_EQ(Query(194, {S("hero")}), 0);
   EXPECT_FALSE(Pda().m_isCloseRequested);
@@ -107,7 +110,7 @@ TEST_F(ZORPDAFunctionsTest, RequestsAreTakenByThePlayerAloneExceptTheMainMenusAn
   EXPECT_EQ(Query(173, {S("clerk")}), 0);
   EXPECT_EQ(Query(173, {S("hero")}), 1);
   EXPECT_EQ(Pda().m_request, ZORPDA::kRequestMainMenu);
-  EXPECT_TRUE(Pda().m_isClosing);
+  EXPECT_TRUE(Pda().IsCloseAfterCallPending());
   EXPECT_FALSE(Pda().m_isCloseRequested);
   EXPECT_EQ(Query(173, {S("hero")}), 0);
 }
@@ -204,7 +207,6 @@ TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
   // No player object: attaching does nothing.
   EXPECT_EQ(Call(286, {{XQExprCell::Int(2630), TY_INT}}), 1);
   EXPECT_EQ(Pda().GetHandBone(), -1);
-  Pda().AttachPdaToHand(4);
   EXPECT_EQ(Call(287), 1);
   EXPECT_EQ(Pda().GetHandBone(), -1);
 
@@ -216,6 +218,35 @@ TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
   EXPECT_EQ(Query(197, {S("map")}), 1);
   EXPECT_EQ(Call(198), 1);
   EXPECT_EQ(Query(197, {S("map")}), 0);
+}
+
+TEST_F(ZORPDAFunctionsTest, NotesPagesTakeTheirTextsByIndexAndAMissingTextShowsEmpty) {
+  InterfaceTexts texts(w.Core(), u"3 Diary\n4 Dear diary\n");
+  EXPECT_EQ(Call(218, {S("diary"), S("title"), S("body")}), 1);
+  EXPECT_EQ(Call(219, {S("diary"), S("title"), S("lost"), S("map_image")}), 1);
+  const auto& pages = Pda().GetNotesPages();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].title, u"Diary");
+  EXPECT_EQ(pages[0].text, u"Dear diary");
+  EXPECT_EQ(pages[0].name, "");
+  EXPECT_EQ(pages[1].text, u"") << "index 9 has no text";
+  EXPECT_EQ(pages[1].name, "map_image");
+  EXPECT_EQ(QyFatalTextOf([&] {
+              Call(218, {S("diary"), S("title"), S("none")});
+            }),
+            "Entry 'notepad_text_diary.none' does not appear in notepad data");
+
+  // The current notepad's page (none here: empty) under the title; the
+  // dialog closes. Without a notepad the external text adds no page.
+  Pda().ShowDialog({u"q", u"", u""}, 0);
+  EXPECT_EQ(Call(199, {S("notes_title")}), 1);
+  EXPECT_EQ(pages.front().title, u"notes_title");
+  EXPECT_EQ(pages.front().text, u"");
+  EXPECT_FALSE(Pda().m_isDialogShown);
+  Pda().ShowDialog({u"q", u"", u""}, 0);
+  EXPECT_EQ(Call(200, {S("notes_title"), S("extra")}), 1);
+  EXPECT_EQ(pages.size(), 2u);
+  EXPECT_FALSE(Pda().m_isDialogShown);
 }
 
 }  // namespace
