@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "gui/GString.h"
 
@@ -52,6 +53,7 @@ class ZORPDAList {
   /// One more row; shows the layer while in use and uncovered.
   void AddEntry(const char16_t* text);
   void SetTitle(const char16_t* text);
+  void SetTitle(const std::u16string& text) { SetTitle(text.c_str()); }
   /// The selection emptied; waiting for a choice.
   void StartWaiting();
   /// Whether the last choice is `text`.

@@ -8,7 +8,7 @@
 #include "gui/GString.h"
 #include "gui/GuiString.h"
 
-ZORPDANotesReader::ZORPDANotesReader(ZORLogic* logic, Gui::Gui* gui)
+ZORPDANotesReader::ZORPDANotesReader(Gui::Gui* gui, ZORLogic* logic)
     : m_pEntry(std::make_unique<ZORPDANotesEntry>(gui)), m_pLogic(logic) {}
 
 ZORPDANotesReader::~ZORPDANotesReader() = default;

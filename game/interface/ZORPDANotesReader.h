@@ -20,7 +20,7 @@ class ZORPDANotesReader {
  public:
   /// Makes the notes screen (`gui` may be null: nothing shows). `logic`
   /// (not owned; may be null) gives the current notepad.
-  ZORPDANotesReader(ZORLogic* logic, Gui::Gui* gui);
+  ZORPDANotesReader(Gui::Gui* gui, ZORLogic* logic);
   ~ZORPDANotesReader();
   ZORPDANotesReader(const ZORPDANotesReader&) = delete;
   ZORPDANotesReader& operator=(const ZORPDANotesReader&) = delete;

@@ -49,7 +49,7 @@ class ZORPDANotesReaderTest : public ::testing::Test {
                    {}};
   InterfaceTexts texts{w.Core(), u"1 Met Anna\r\n2 Bank closed\r\n3 Vault code\r\n"};
   InterfaceGui gui{{"PDAL_Nav_Notes", "PDAL_Standard_Notes", "PDAL_Image_Notes"}};
-  ZORPDANotesReader reader{&w.Logic(), &gui.Root()};
+  ZORPDANotesReader reader{&gui.Root(), &w.Logic()};
 };
 
 TEST_F(ZORPDANotesReaderTest, TheNotesShowTheCurrentNotepadAndAnExternalNotepadAsAPage) {
@@ -115,7 +115,7 @@ TEST_F(ZORPDANotesReaderTest, TheLastLinkClickedIsKnownUntilCleared) {
 TEST(ZORPDANotesReaderNoNotepadTest, WithoutANotepadTheNotesAreEmpty) {
   ScopedThrowingFatalReporter reporter;
   InterfaceGui gui{{"PDAL_Nav_Notes", "PDAL_Standard_Notes", "PDAL_Image_Notes"}};
-  ZORPDANotesReader reader{nullptr, &gui.Root()};
+  ZORPDANotesReader reader{&gui.Root(), nullptr};
   reader.ShowNotes(u"Notes");
   reader.ShowNotepadEntry(u"Bank", "bank");
   EXPECT_EQ(std::u16string(reader.GetEntry().GetText().c_str()), u"");
