@@ -130,4 +130,17 @@ TEST(ZORPDADialogGeneralLayerTest, MissingLayersAreReportedInOrderAndTheDialogSt
   dialog.Hide();
 }
 
+TEST(ZORPDADialogGeneralNoGuiTest, WithoutAGuiTheDialogKeepsItsTextsAndCoversItsList) {
+  ScopedThrowingFatalReporter reporter;
+  ZORPDAList list{nullptr};
+  ZORPDADialogGeneral dialog{nullptr};
+  dialog.SetList(&list);
+  dialog.ShowYesNo(u"Call?", u"Yes", u"No");
+  EXPECT_TRUE(dialog.IsShown());
+  EXPECT_TRUE(list.IsCovered());
+  EXPECT_EQ(std::u16string(dialog.GetText().c_str()), u"Call?");
+  dialog.Hide();
+  EXPECT_FALSE(list.IsCovered());
+}
+
 }  // namespace

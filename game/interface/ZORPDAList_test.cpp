@@ -119,4 +119,17 @@ TEST(ZORPDAListLayerTest, AScreenWithoutTheListLayerIsReported) {
   EXPECT_EQ(list.GetEntryCount(), 1);
 }
 
+TEST(ZORPDAListNoGuiTest, WithoutAGuiTheListCountsAndWaits) {
+  ScopedThrowingFatalReporter reporter;
+  ZORPDAList list{nullptr};
+  list.Activate();
+  list.AddEntry(u"Bank");
+  list.SetCovered(true);
+  list.SetTitle(u"Connect to");
+  list.StartWaiting();
+  EXPECT_EQ(list.GetEntryCount(), 1);
+  EXPECT_TRUE(list.IsWaiting());
+  EXPECT_EQ(std::u16string(list.GetTitle().c_str()), u"Connect to");
+}
+
 }  // namespace

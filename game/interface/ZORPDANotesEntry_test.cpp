@@ -116,4 +116,14 @@ TEST(ZORPDANotesEntryLayerTest, MissingLayersAreReportedInOrder) {
   EXPECT_EQ(std::u16string(entry.GetTitle().c_str()), u"Notes");
 }
 
+TEST(ZORPDANotesEntryNoGuiTest, WithoutAGuiThePagesAreKept) {
+  ScopedThrowingFatalReporter reporter;
+  ZORPDANotesEntry entry{nullptr};
+  entry.ShowRoot(u"Notes", u"Text");
+  entry.PushPage(u"Map", u"", "city_map");
+  EXPECT_EQ(entry.GetPageCount(), 1u);
+  entry.Back();
+  EXPECT_EQ(std::u16string(entry.GetTitle().c_str()), u"Notes");
+}
+
 }  // namespace

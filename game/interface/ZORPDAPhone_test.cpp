@@ -147,4 +147,17 @@ TEST(ZORPDAPhoneLayerTest, AScreenWithoutThePhoneLayerIsReported) {
   EXPECT_TRUE(phone.IsShown());
 }
 
+TEST(ZORPDAPhoneNoGuiTest, WithoutAGuiTheBookIsKeptAndNothingShows) {
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld w{GameObjectBlock("icon_text", "\tI:\tmarc = 1\r\n"), {}};
+  InterfaceTexts texts{w.Core(), u"1 Marc\r\n"};
+  ZORPDAPhone phone{nullptr};
+  phone.Show();
+  phone.AddEntry("marc");
+  EXPECT_EQ(phone.GetEntries(), (Strings{"marc"}));
+  EXPECT_EQ(phone.GetLayer(), nullptr);
+  phone.ClearEntries();
+  EXPECT_TRUE(phone.GetEntries().empty());
+}
+
 }  // namespace
