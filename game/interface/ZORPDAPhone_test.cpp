@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/frontend/ZORConnectListBox.h"
 #include "gui/Layer.h"
 #include "gui/Messages.h"
 #include "gui/Signal.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/GuiControlWorld.h"
 #include "tests/support/InterfaceGui.h"
 #include "tests/support/RecordingListBox.h"
 #include "tests/support/ReturningFatalReporter.h"
@@ -158,6 +161,39 @@ TEST(ZORPDAPhoneNoGuiTest, WithoutAGuiTheBookIsKeptAndNothingShows) {
   EXPECT_EQ(phone.GetLayer(), nullptr);
   phone.ClearEntries();
   EXPECT_TRUE(phone.GetEntries().empty());
+}
+
+TEST(ZORPDAPhoneConnectListTest, TheConnectListShowsTheBookAndAClickedRowPicksItsContact) {
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld w{GameObjectBlock("icon_text", "\tI:\tmarc = 1\r\n\tI:\tanna = 2\r\n"), {}};
+  InterfaceTexts texts{w.Core(), u"1 Marc Dupont\r\n2 Anna\r\n"};
+  GuiControlWorld world;
+  world.AddFont("font");
+  world.AddTexture("marc", 16, 16);
+  world.AddTexture("anna", 16, 16);
+  auto* control = world.Make<Gui::ZORConnectListBox>("phone_list", 0, 0, 300, 200, {}, {"font"});
+  std::unique_ptr<ZORPDAPhone> phone;
+  {
+    ScopedReturningReporter noLayer;  // this GUI has no screens
+    phone = std::make_unique<ZORPDAPhone>(&world.gui);
+  }
+  Gui::EventManager& events = world.gui.GetEventManager();
+  ASSERT_TRUE(events.ConnectSignal("PDA_PHONE", "SendMessage", "phone_list", "HandleMessage"));
+  ASSERT_TRUE(events.ConnectSignal("phone_list", "Select", "PDA_PHONE", "OnPhone"));
+
+  phone->AddEntry("marc");
+  phone->AddEntry("anna");
+  world.Frame(control);
+  ASSERT_EQ(control->GetRowCount(), 2u);
+  // Two rows of 32 pixels centred in 200: the second spans 100 to 132.
+  world.MoveMouse(control, 50, 110);
+  ASSERT_EQ(control->GetSelected(), 1);
+  control->OnLeftReleased();
+  EXPECT_TRUE(phone->IsPicked());
+  EXPECT_EQ(phone->GetPickedName(), "anna");
+
+  phone->ClearEntries();
+  EXPECT_EQ(control->GetRowCount(), 0u);
 }
 
 }  // namespace
