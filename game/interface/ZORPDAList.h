@@ -25,8 +25,9 @@ class MessageSlot;
 /// text twice, the bullet pictures "pda_list_bullet" and
 /// "pda_list_bullet_highlight"); the control sends the chosen row's text to
 /// "PDAList"."ListBoxSelect"; the title is the output "PDAListTitle". The
-/// layer shows only while the list is in use, has rows and is not covered
-/// by the PDA's dialog. Created and owned by the PDA. Main thread only.
+/// layer shows only while the list is in use and not covered by the PDA's
+/// dialog: once it has rows, or when it is activated again. Created and
+/// owned by the PDA. Main thread only.
 class ZORPDAList {
  public:
   /// List-box entry commands.
