@@ -5,15 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/QyApp.h"
 #include "engine/effects/QySgSfxArcCylinderNode.h"
+#include "engine/effects/QySgThumbnail.h"
 #include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleContainerLit.h"
 #include "engine/particles/QyParticleContainerStatic.h"
@@ -24,13 +32,22 @@
 #include "engine/particles/QySgStaticParticle.h"
 #include "engine/particles/QySgTracerParticle.h"
 #include "engine/render/QyPrimManager.h"
+#include "game/app/QyJovApp.h"
+#include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORFrontEndLoadSave.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/input/ZORInputControllerPC.h"
+#include "game/saves/JOVSaveAlphaMask.h"
+#include "game/saves/ZORSaveGame.h"
 #include "platform/Platform.h"
+#include "tests/support/GlTestDevice.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameRun.h"
+#include "xq/util/XQSaveGameImage.h"
 
 namespace {
 
@@ -181,6 +198,115 @@ TEST_F(CalvornWholeGameEffectsTest, ParticlesRestOnTheirPlaneTrailAreLitAndFireT
                                                         QyParticleContainerStatic::GetStaticIndex());
   ASSERT_NE(burst, nullptr);
   EXPECT_GT(burst->GetCount(), 3u) << "bursts fired by deaths";
+}
+
+// A capture request (the logic raises one when the player pauses, the window
+// loses its focus or the game ends) copies the next drawn frame into the scene root's thumbnail; a game
+// saved through the save screen's path then carries that picture.
+TEST_F(CalvornWholeGameEffectsTest, AGameSavedAfterACaptureRequestCarriesTheDrawnFrameAsItsThumbnail) {
+  TempDirectory documents;
+  desktop.setDocumentsFolder(documents.File("Documents"));
+  ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
+  auto* root = dynamic_cast<QySgJovMain*>(QyJovApp::GetSceneRoot());
+  ASSERT_NE(root, nullptr);
+  const QyNodePtr node = root->GetThumbnail();
+  auto* thumbnail = dynamic_cast<QySgThumbnail*>(node.Get());
+  ASSERT_NE(thumbnail, nullptr);
+  EXPECT_EQ(thumbnail->GetTarget(), nullptr) << "nothing copied unasked";
+
+  // The window loses its focus: the logic's next step raises the request,
+  // the scene's pass queues the copy and the next frame drawn makes it.
+  ZORInputControllerPC* input = run->Game().GetInputController();
+  ASSERT_NE(input, nullptr);
+  input->SetFocus(false);
+  ASSERT_TRUE(run->Frames(1));
+  input->SetFocus(true);
+  EXPECT_EQ(thumbnail->GetGrabRequest(), 0u);
+  EXPECT_EQ(thumbnail->GetTarget(), nullptr) << "queued, not yet drawn";
+  ASSERT_TRUE(run->Frames(1));
+  ASSERT_NE(thumbnail->GetTarget(), nullptr);
+  platform::GpuPicture frame;
+  ASSERT_EQ(desktop.gpu().ReadBackBuffer(frame), platform::GpuResult::Ok);
+  ASSERT_GT(frame.width, 0u);
+
+  ZORFrontEndManager* frontEnd = run->Game().GetFrontEndManager();
+  ASSERT_NE(frontEnd, nullptr);
+  ASSERT_NE(frontEnd->GetLoadSave(), nullptr);
+  frontEnd->GetLoadSave()->SaveToSlot(-1);
+  std::vector<ZORSaveFileEntry> saves;
+  ASSERT_TRUE(ListSaveFiles(saves));
+  ASSERT_EQ(saves.size(), 1u);
+  ZORSaveThumbnailPicture picture;
+  ASSERT_TRUE(ReadSaveThumbnailPicture(saves[0].path, JOVSaveAlphaMask(), picture));
+  ASSERT_EQ(picture.width, QySgThumbnail::kSize);
+  ASSERT_EQ(picture.height, QySgThumbnail::kSize);
+  // The picture is the frame scaled down: its middle is the frame's middle.
+  const std::size_t middle = (static_cast<std::size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
+  const std::uint32_t frameMiddle =
+      frame.bgra[middle] | (frame.bgra[middle + 1] << 8) | (frame.bgra[middle + 2] << 16);
+  EXPECT_EQ(picture.pixels[128 * 256 + 128] & 0xFFFFFFu, frameMiddle);
+  EXPECT_NE(ZORCheckSaveGameFile(saves[0].path), nullptr) << "the body behind the picture still loads";
+}
+
+// On the OpenGL device (SDL's offscreen driver in CI) the saved game's
+// thumbnail shows the set as drawn: the cards' and the floor's colours.
+TEST(CalvornWholeGameEffectsGlTest, ASavedGamesThumbnailShowsTheSet) {
+  const std::filesystem::path output = std::filesystem::current_path();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // the driver keeps allocations of its own
+#endif
+  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!desktop) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  }
+  platform::CurrentPlatformScope current(*desktop);
+  TempDirectory folder;
+  ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
+  // The saves folder lies under the documents folder the environment names.
+  const char* documentsVariable = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string previousDocuments = documentsVariable ? documentsVariable : "";
+  ::setenv("XDG_DOCUMENTS_DIR", folder.File("Documents").c_str(), 1);
+  std::filesystem::current_path(folder.Path());
+  std::vector<ZORSaveFileEntry> saves;
+  ZORSaveThumbnailPicture picture;
+  std::string fatal;
+  {
+    WholeGameRun run(*desktop);
+    fatal = QyFatalTextOf([&] {
+      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
+      run.Frames(5);
+      ZORInputControllerPC* input = run.Game().GetInputController();
+      ASSERT_NE(input, nullptr);
+      input->SetFocus(false);
+      run.Frames(1);
+      input->SetFocus(true);
+      run.Frames(1);
+      run.Game().GetFrontEndManager()->GetLoadSave()->SaveToSlot(-1);
+      ASSERT_TRUE(ListSaveFiles(saves));
+      ASSERT_EQ(saves.size(), 1u);
+      ASSERT_TRUE(ReadSaveThumbnailPicture(saves[0].path, JOVSaveAlphaMask(), picture));
+    });
+  }
+  std::filesystem::current_path(output);
+  if (documentsVariable)
+    ::setenv("XDG_DOCUMENTS_DIR", previousDocuments.c_str(), 1);
+  else
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+  desktop.reset();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  ASSERT_EQ(fatal, "");
+  ASSERT_EQ(picture.width, QySgThumbnail::kSize);
+  ASSERT_EQ(picture.height, QySgThumbnail::kSize);
+  std::map<std::uint32_t, std::size_t> counts;
+  for (std::uint32_t pixel : picture.pixels) ++counts[pixel & 0xFFFFFFu];
+  EXPECT_GT(counts[SampleInstallBuilder::kFloorColour], 256u) << "the floor";
+  for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
+    EXPECT_GT(counts[placed.colour], 16u) << placed.name << "'s card";
 }
 
 }  // namespace
