@@ -32,6 +32,8 @@
 #include "engine/particles/QySgStaticParticle.h"
 #include "engine/particles/QySgTracerParticle.h"
 #include "engine/render/QyPrimManager.h"
+#include "engine/scene/QyLightManager.h"
+#include "engine/scene/QySgLightNode.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplicationPC.h"
@@ -184,13 +186,37 @@ TEST_F(CalvornWholeGameEffectsTest, ParticlesRestOnTheirPlaneTrailAreLitAndFireT
                                              QyParticleContainerLit::GetLitIndex());
   ASSERT_NE(lit, nullptr);
   ASSERT_GT(lit->GetCount(), 0u);
-  // Drawn, each particle's colour comes through the lit pool's strips.
+  // The warm light's node hangs itself in the default scene's lights, which
+  // the scene pushes onto the active list while its tree draws: drawn there,
+  // the lit particles take its warm colour (red over blue), where unlit
+  // they keep their own grey.
+  // (Near the light its red and green saturate; its blue stays below.)
+  auto* light = Find<QySgLightNode>(SampleInstallBuilder::kWarmLightInstance);
+  ASSERT_NE(light, nullptr);
+  auto* scene = Find<QySgNode>("QyDefaultScene");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->GetLights().GetCount(), 1u);
+  EXPECT_EQ(scene->GetLights()[0], light);
+  QyLightManager* lights = QyLightManager::Find();
   QyPrimManager* prims = QyPrimManager::Find();
+  ASSERT_NE(lights, nullptr);
   ASSERT_NE(prims, nullptr);
-  prims->BeginWindow();
-  lit->Render();
-  EXPECT_GT(prims->GetOpenBatchCount(), 0u) << "the lit particles' strips";
-  prims->BeginWindow();
+  const auto firstColour = [&](bool lightsOn) {
+    prims->BeginWindow();
+    lights->ClearActiveLights();
+    if (lightsOn) lights->PushNodeLights(scene);
+    lit->Render();
+    const std::uint32_t colour =
+        prims->GetOpenBatchCount() > 0 ? prims->GetOpenBatch(0).GetChunk()->Colours()[0] : 0xDEADBEEFu;
+    if (lightsOn) lights->PopNodeLights(scene);
+    prims->BeginWindow();
+    return colour;
+  };
+  const std::uint32_t unlit = firstColour(false);
+  const std::uint32_t warm = firstColour(true);
+  ASSERT_NE(unlit, 0xDEADBEEFu) << "the lit particles' strips";
+  EXPECT_EQ(unlit & 0xFFu, (unlit >> 16) & 0xFFu) << std::hex << unlit;
+  EXPECT_LT(warm & 0xFFu, (warm >> 16) & 0xFFu) << std::hex << warm;
 
   // One burst of 3 at the start; each death of the dying particles (10 a
   // second, living 0.3 s) triggers another.

@@ -548,6 +548,22 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
                                                 TextElement("zj", "1.0") + TextElement("zk", "0.0") +
                                                 TextElement("TransY", "0.5")) +
                              ProjectElement("QyDefParticleCollBase", TextElement("Type", "00000003"))));
+  // The warm light as the engine sees it: the set's lights reach the
+  // framework's objects only, so the sector's project places a point light
+  // node of its own at (4, 3, 4) in the default scene, whose lights the
+  // scene's particles and effects take while it draws.
+  elements += ProjectElement(
+      "DeQLIM:QDLN",
+      TextElement("Name", kWarmLight) + shown +
+          ProjectElement("QyDefTransformNode", TextElement("TransX", "4.0") + TextElement("TransY", "3.0") +
+                                                   TextElement("TransZ", "4.0")) +
+          ProjectElement("QyDefLightNode", TextElement("Type", "00000002") +
+                                               TextElement("FalloffPower", "00000001") +
+                                               TextElement("ColourR", "1.0") + TextElement("ColourG", "0.6") +
+                                               TextElement("ColourB", "0.3") + TextElement("ColourA", "1.0") +
+                                               TextElement("Radius", "6.0")));
+  elements += ProjectElement(
+      "I-QLIM:QSLN", TextElement("Name", kWarmLightInstance) + TextElement("Definition", kWarmLight) + shown);
   // Tracers and lit particles thrown out from under the warm light at
   // (4, 3, 4).
   const std::string thrown = TextElement("SpawnRatePps", "20.0") + TextElement("PosMin", "3.5 1.5 3.5") +

@@ -138,6 +138,10 @@ class SampleInstallBuilder {
   static constexpr const char* kDyingSystem = "SampleDying";
   static constexpr const char* kDyingSystemInstance = "SampleDying:0";
   static constexpr const char* kDyingTypeInstance = "SampleDyingType:0";
+  /// The warm light's engine light node: a point light at (4, 3, 4),
+  /// colour (1, 0.6, 0.3), falloff power 1, of global scope.
+  static constexpr const char* kWarmLight = "SampleWarmLight";
+  static constexpr const char* kWarmLightInstance = "SampleWarmLight:0";
   /// Adds the set's effects (above).
   SampleInstallBuilder& AddEffects();
 
