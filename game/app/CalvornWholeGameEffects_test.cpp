@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "engine/core/QyApp.h"
+#include "engine/effects/QySfxLightningBolt.h"
 #include "engine/effects/QySgSfxArcCylinderNode.h"
+#include "engine/effects/QySgSfxLightningNode.h"
+#include "engine/effects/QySgSfxScreenFlash.h"
 #include "engine/effects/QySgThumbnail.h"
 #include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleContainerLit.h"
@@ -63,11 +66,15 @@ class CalvornWholeGameEffectsTest : public ::testing::Test {
     std::filesystem::current_path(previous);
   }
 
-  // Starts the sample with its effects and runs `count` in-game frames; the
-  // text of any fatal report on the way.
-  std::string StartAndRun(int count) {
+  // Starts the sample with its effects (the chapter's script triggering the
+  // bolt and the flash with `triggerFromChapter`) and runs `count` in-game
+  // frames; the text of any fatal report on the way.
+  std::string StartAndRun(int count, bool triggerFromChapter = false) {
     return QyFatalTextOf([&] {
-      ASSERT_GT(SampleInstallBuilder().AddEffects().WriteTo(folder.Path()), 0);
+      SampleInstallBuilder sample;
+      sample.AddEffects();
+      if (triggerFromChapter) sample.TriggerEffectsFromChapter();
+      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
       run = std::make_unique<WholeGameRun>(desktop);
       ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
       ASSERT_TRUE(run->Frames(count));
@@ -117,6 +124,13 @@ TEST_F(CalvornWholeGameEffectsTest, TheSetsParticlesRiseItsRainFallsAndItsArcCyl
   ASSERT_EQ(arc->GetSpine().size(), QySgSfxArcCylinderNode::SPINE_POINTS);
   EXPECT_FLOAT_EQ(arc->GetSpine().back().y, 15.0f);
   EXPECT_NE(Find<QySgNode>("SECTOR_0"), nullptr) << "the sector's package loads through the project";
+  // The bolt and the flash wait for a trigger.
+  auto* bolt = Find<QySgSfxLightningNode>(SampleInstallBuilder::kLightningInstance);
+  auto* flash = Find<QySgSfxScreenFlash>(SampleInstallBuilder::kScreenFlashInstance);
+  ASSERT_NE(bolt, nullptr);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_FALSE(bolt->IsStriking());
+  EXPECT_EQ(flash->GetCurrentColour().a, 0.0f);
   // The rain falls in its box, past its warm-up, and the camera sees some.
   auto* rain = Find<QySgRain>(SampleInstallBuilder::kRainInstance);
   ASSERT_NE(rain, nullptr);
@@ -224,6 +238,38 @@ TEST_F(CalvornWholeGameEffectsTest, ParticlesRestOnTheirPlaneTrailAreLitAndFireT
                                                         QyParticleContainerStatic::GetStaticIndex());
   ASSERT_NE(burst, nullptr);
   EXPECT_GT(burst->GetCount(), 3u) << "bursts fired by deaths";
+}
+
+// The chapter's script strikes the bolt between its two points and
+// triggers the flash, which fades out over its length while the bolt stays.
+TEST_F(CalvornWholeGameEffectsTest, TheChaptersScriptStrikesTheBoltAndTriggersTheFlash) {
+  ASSERT_EQ(StartAndRun(30, true), "") << desktop.debugText();
+  auto* bolt = Find<QySgSfxLightningNode>(SampleInstallBuilder::kLightningInstance);
+  auto* flash = Find<QySgSfxScreenFlash>(SampleInstallBuilder::kScreenFlashInstance);
+  ASSERT_NE(bolt, nullptr);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_TRUE(bolt->IsStriking());
+  EXPECT_FLOAT_EQ(bolt->GetBrightness(), 1.0f);
+  const QyVector3 start(SampleInstallBuilder::kLightningStart[0], SampleInstallBuilder::kLightningStart[1],
+                        SampleInstallBuilder::kLightningStart[2]);
+  const QyVector3 end(SampleInstallBuilder::kLightningEnd[0], SampleInstallBuilder::kLightningEnd[1],
+                      SampleInstallBuilder::kLightningEnd[2]);
+  EXPECT_LT(QyVector3::Length(bolt->GetStrikeStart() - start), 1e-4f);
+  EXPECT_LT(QyVector3::Length(bolt->GetStrikeEnd() - end), 1e-4f);
+  // Three iterations: 28 points from the start to the end.
+  const QySfxLightningBolt& points = bolt->GetBolt();
+  ASSERT_EQ(points.GetPointCount(), 28u);
+  // The flash runs on its node's time: about a second of its two gone.
+  const float age = flash->GetAge();
+  EXPECT_GT(age, 0.5f);
+  EXPECT_LT(age, SampleInstallBuilder::kScreenFlashLength);
+  EXPECT_NEAR(flash->GetCurrentColour().a, 1.0f - age / SampleInstallBuilder::kScreenFlashLength, 0.05f);
+  EXPECT_EQ(flash->FillColour() & 0xFFFFFFu, 0x808080u) << "white";
+
+  // Past its length the flash is gone; the bolt is still shown.
+  ASSERT_TRUE(run->Frames(45));
+  EXPECT_EQ(flash->GetCurrentColour().a, 0.0f);
+  EXPECT_TRUE(bolt->IsStriking());
 }
 
 // A capture request (the logic raises one when the player pauses, the window

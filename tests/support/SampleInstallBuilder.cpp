@@ -596,7 +596,47 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
   elements += ProjectElement("DeQMSX:QXSC", TextElement("Name", kArcCylinder) + shown);
   elements += ProjectElement("I-QMSX:QXSc", TextElement("Name", kArcCylinderInstance) +
                                                 TextElement("Definition", kArcCylinder) + shown);
+  // A lightning bolt from (2, 3, 5) down to (6, 0.5, 5), shown for 100
+  // seconds when struck, and a white screen flash fading over 2 seconds:
+  // both idle (neither enabled, updated nor drawn) until triggered.
+  const std::string idle = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000000"));
+  elements += ProjectElement(
+      "DeQMSX:QXLS",
+      TextElement("Name", kLightning) + idle +
+          ProjectElement("QyDefSfxLightningNode",
+                         TextElement("StrikeRepeat", "00000000") + TextElement("StrikeLength", "100.0") +
+                             TextElement("Thickness", "0.3") + TextElement("Jitter", "0.0") +
+                             TextElement("Drift", "0.2")));
+  elements += ProjectElement(
+      "I-QMSX:QXLs", TextElement("Name", kLightningInstance) + TextElement("Definition", kLightning) + idle +
+                         ProjectElement("QySgSfxLightningNode", TextElement("NodeSpace", "00000000") +
+                                                                    TextElement("StartPoint", "2.0 3.0 5.0") +
+                                                                    TextElement("EndPoint", "6.0 0.5 5.0")));
+  elements += ProjectElement("DeQMSX:QXSF",
+                             TextElement("Name", kScreenFlash) + idle +
+                                 ProjectElement("QyDefSfxScreenFlash", TextElement("FlashLength", "2.0")));
+  elements += ProjectElement("I-QMSX:QXSf", TextElement("Name", kScreenFlashInstance) +
+                                                TextElement("Definition", kScreenFlash) + idle);
   AddDataFile(folder + "sector0.qvp", ProjectDocument(elements));
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::TriggerEffectsFromChapter() {
+  // "a_qy_on_trigger_sfx" on the bolt and on the flash, then the wait.
+  const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Op(106)
+                                              .String(kLightningInstance)
+                                              .Call(0x410F, 1)
+                                              .Op(106)
+                                              .String(kScreenFlashInstance)
+                                              .Call(0x410F, 1)
+                                              .Call(0x1004, 0)
+                                              .Finish();
+  const std::string section = std::string("./data/") + kSection + "/logic/";
+  AddDataFile(
+      section + kChapter + ".txt",
+      BlockText("run_list", m_runList) +
+          BlockText("event_manager", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))));
   return *this;
 }
 

@@ -142,8 +142,21 @@ class SampleInstallBuilder {
   /// colour (1, 0.6, 0.3), falloff power 1, of global scope.
   static constexpr const char* kWarmLight = "SampleWarmLight";
   static constexpr const char* kWarmLightInstance = "SampleWarmLight:0";
+  /// With them, idle until triggered: a lightning bolt from (2, 3, 5) to
+  /// (6, 0.5, 5) shown for 100 seconds once struck, and a white screen flash
+  /// fading out over 2 seconds.
+  static constexpr const char* kLightning = "SampleLightning";
+  static constexpr const char* kLightningInstance = "SampleLightning:0";
+  static constexpr float kLightningStart[3] = {2.0f, 3.0f, 5.0f};
+  static constexpr float kLightningEnd[3] = {6.0f, 0.5f, 5.0f};
+  static constexpr const char* kScreenFlash = "SampleFlash";
+  static constexpr const char* kScreenFlashInstance = "SampleFlash:0";
+  static constexpr float kScreenFlashLength = 2.0f;
   /// Adds the set's effects (above).
   SampleInstallBuilder& AddEffects();
+  /// The chapter's event manager strikes the bolt and triggers the flash
+  /// ("a_qy_on_trigger_sfx"), then waits. With `AddEffects`.
+  SampleInstallBuilder& TriggerEffectsFromChapter();
 
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
