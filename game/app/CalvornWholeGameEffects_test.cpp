@@ -35,7 +35,9 @@
 #include "engine/particles/QySgStaticParticle.h"
 #include "engine/particles/QySgTracerParticle.h"
 #include "engine/render/QyPrimManager.h"
+#include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgLightNode.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/QySgJovMain.h"
@@ -379,6 +381,120 @@ TEST(CalvornWholeGameEffectsGlTest, ASavedGamesThumbnailShowsTheSet) {
   EXPECT_GT(counts[SampleInstallBuilder::kFloorColour], 256u) << "the floor";
   for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
     EXPECT_GT(counts[placed.colour], 16u) << placed.name << "'s card";
+}
+
+// On the OpenGL device: while the chapter's flash runs, the background the
+// game clears to black shows it in grey; once it is over the background is
+// black again and the bolt shows white along its points.
+TEST(CalvornWholeGameEffectsGlTest, TheFlashAndTheBoltTheChapterTriggersShowInTheFrame) {
+  const std::filesystem::path output = std::filesystem::current_path();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // the driver keeps allocations of its own
+#endif
+  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!desktop) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  }
+  platform::CurrentPlatformScope current(*desktop);
+  TempDirectory folder;
+  ASSERT_GT(SampleInstallBuilder().AddEffects().TriggerEffectsFromChapter().WriteTo(folder.Path()), 0);
+  std::filesystem::current_path(folder.Path());
+  platform::GpuPicture flashed;
+  platform::GpuPicture after;
+  QyMatrix44 viewProjection;
+  std::vector<QyVector3> boltPoints;
+  float flashAge = 0.0f;
+  std::string fatal;
+  {
+    WholeGameRun run(*desktop);
+    fatal = QyFatalTextOf([&] {
+      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
+      // This platform's clock is the real one: frames run until the flash
+      // has run a few frames (its picture is drawn a frame after its
+      // update), less than a second of its two, then until it is over.
+      QySgNode* found = nullptr;
+      for (int i = 0; i < 100 && !found; ++i) {
+        run.Frames(1);
+        QyApp::FindSgNodeByName(SampleInstallBuilder::kScreenFlashInstance, &found);
+      }
+      auto* flash = dynamic_cast<QySgSfxScreenFlash*>(found);
+      ASSERT_NE(flash, nullptr);
+      for (int i = 0; i < 300 && flash->GetAge() < 0.4f; ++i) run.Frames(1);
+      flashAge = flash->GetAge();
+      desktop->gpu().ReadBackBuffer(flashed);
+      for (int i = 0; i < 600 && flash->GetAge() <= SampleInstallBuilder::kScreenFlashLength; ++i)
+        run.Frames(1);
+      run.Frames(3);
+      desktop->gpu().ReadBackBuffer(after);
+      const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
+      viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();
+      found = nullptr;
+      QyApp::FindSgNodeByName(SampleInstallBuilder::kLightningInstance, &found);
+      if (auto* bolt = dynamic_cast<QySgSfxLightningNode*>(found)) boltPoints = bolt->GetBolt().Points();
+    });
+  }
+  std::filesystem::current_path(output);
+  desktop.reset();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  ASSERT_EQ(fatal, "");
+  ASSERT_GT(flashed.width, 0u);
+  ASSERT_EQ(after.width, flashed.width);
+  ASSERT_LT(flashAge, 1.0f) << "frames too slow to see the flash at half strength or more";
+  const auto pixel = [](const platform::GpuPicture& picture, std::uint32_t x, std::uint32_t y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+    return picture.bgra[i] | (picture.bgra[i + 1] << 8) | (picture.bgra[i + 2] << 16);
+  };
+  // Where the later frame shows the black background, the flashed one shows
+  // it grey (a few pixels of moving particles and rain aside).
+  std::size_t background = 0;
+  std::size_t grey = 0;
+  for (std::uint32_t y = 0; y < after.height; y += 8) {
+    for (std::uint32_t x = 0; x < after.width; x += 8) {
+      if (pixel(after, x, y) != 0) continue;
+      ++background;
+      const std::uint32_t rgb = pixel(flashed, x, y);
+      const std::uint32_t b = rgb & 0xFFu;
+      if (b > 0x20u && b == ((rgb >> 8) & 0xFFu) && b == ((rgb >> 16) & 0xFFu)) ++grey;
+    }
+  }
+  ASSERT_GT(background, 1000u) << std::hex << pixel(after, 0, 0);
+  EXPECT_GT(grey, background * 9 / 10) << grey << " of " << background;
+  // Near each inner point of the bolt the frame is white.
+  ASSERT_EQ(boltPoints.size(), 28u);
+  std::size_t white = 0;
+  std::size_t probed = 0;
+  for (std::size_t k = 4; k + 4 < boltPoints.size(); k += 4) {
+    const QyVector3& p = boltPoints[k];
+    float clip[4];
+    for (int c = 0; c < 4; ++c)
+      clip[c] = p.x * viewProjection.m[0][c] + p.y * viewProjection.m[1][c] + p.z * viewProjection.m[2][c] +
+                viewProjection.m[3][c];
+    if (!(clip[3] > 0.0f)) continue;
+    const auto px =
+        static_cast<std::int32_t>((clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(after.width));
+    const auto py =
+        static_cast<std::int32_t>((1.0f - clip[1] / clip[3]) * 0.5f * static_cast<float>(after.height));
+    if (px < 2 || py < 2 || px + 2 >= static_cast<std::int32_t>(after.width) ||
+        py + 2 >= static_cast<std::int32_t>(after.height))
+      continue;
+    ++probed;
+    bool found = false;
+    for (std::int32_t dy = -2; dy <= 2 && !found; ++dy) {
+      for (std::int32_t dx = -2; dx <= 2 && !found; ++dx) {
+        const std::uint32_t rgb =
+            pixel(after, static_cast<std::uint32_t>(px + dx), static_cast<std::uint32_t>(py + dy));
+        found = (rgb & 0xFFu) > 0xC0u && ((rgb >> 8) & 0xFFu) > 0xC0u && ((rgb >> 16) & 0xFFu) > 0xC0u;
+      }
+    }
+    if (found) ++white;
+  }
+  ASSERT_GT(probed, 3u) << "the bolt is in view";
+  EXPECT_EQ(white, probed);
 }
 
 }  // namespace

@@ -596,7 +596,7 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
   elements += ProjectElement("DeQMSX:QXSC", TextElement("Name", kArcCylinder) + shown);
   elements += ProjectElement("I-QMSX:QXSc", TextElement("Name", kArcCylinderInstance) +
                                                 TextElement("Definition", kArcCylinder) + shown);
-  // A lightning bolt from (2, 3, 5) down to (6, 0.5, 5), shown for 100
+  // A lightning bolt from (1, 3, 6) down to (3, 0.5, 6), shown for 100
   // seconds when struck, and a white screen flash fading over 2 seconds:
   // both idle (neither enabled, updated nor drawn) until triggered.
   const std::string idle = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000000"));
@@ -610,8 +610,8 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
   elements += ProjectElement(
       "I-QMSX:QXLs", TextElement("Name", kLightningInstance) + TextElement("Definition", kLightning) + idle +
                          ProjectElement("QySgSfxLightningNode", TextElement("NodeSpace", "00000000") +
-                                                                    TextElement("StartPoint", "2.0 3.0 5.0") +
-                                                                    TextElement("EndPoint", "6.0 0.5 5.0")));
+                                                                    TextElement("StartPoint", "1.0 3.0 6.0") +
+                                                                    TextElement("EndPoint", "3.0 0.5 6.0")));
   elements += ProjectElement("DeQMSX:QXSF",
                              TextElement("Name", kScreenFlash) + idle +
                                  ProjectElement("QyDefSfxScreenFlash", TextElement("FlashLength", "2.0")));
