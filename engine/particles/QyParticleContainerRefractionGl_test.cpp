@@ -80,9 +80,10 @@ class QyParticleContainerRefractionGlTest : public EffectsGlFixture<kSide> {
     auto* rects = new ScreenRectsNode;
     picture.Reset(rects);
     Show(rects);
-    // Red on the screen's left half, blue on its right, drawn on layer 22
-    // (the window's first). Drawn on layer 0 instead, the rectangles show
-    // but the lens does not show over them, not even untextured.
+    // Red on the screen's left half, blue on its right, drawn on layer 22,
+    // before the window clears the depth buffer. Drawn on layer 0 instead,
+    // they leave their depth behind and the lens fails the depth test over
+    // them (with the lens's depth test off it shows there too).
     rects->rects.push_back({0.0f, 0.0f, 500.0f, 1000.0f, 0xFFFF0000u, 22});
     rects->rects.push_back({500.0f, 0.0f, 500.0f, 1000.0f, 0xFF0000FFu, 22});
   }
