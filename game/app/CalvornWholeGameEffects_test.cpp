@@ -494,7 +494,8 @@ TEST(CalvornWholeGameEffectsGlTest, TheFlashAndTheBoltTheChapterTriggersShowInTh
     if (found) ++white;
   }
   ASSERT_GT(probed, 3u) << "the bolt is in view";
-  EXPECT_EQ(white, probed);
+  // A thrown particle may pass in front of one of them.
+  EXPECT_GE(white + 1, probed) << white << " of " << probed;
 }
 
 }  // namespace

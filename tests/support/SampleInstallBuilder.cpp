@@ -596,7 +596,7 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
   elements += ProjectElement("DeQMSX:QXSC", TextElement("Name", kArcCylinder) + shown);
   elements += ProjectElement("I-QMSX:QXSc", TextElement("Name", kArcCylinderInstance) +
                                                 TextElement("Definition", kArcCylinder) + shown);
-  // A lightning bolt from (1, 3, 6) down to (3, 0.5, 6), shown for 100
+  // A lightning bolt from (-0.5, 3, 6) down to (1, 0.5, 6), shown for 100
   // seconds when struck, and a white screen flash fading over 2 seconds:
   // both idle (neither enabled, updated nor drawn) until triggered.
   const std::string idle = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000000"));
@@ -608,10 +608,11 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
                              TextElement("Thickness", "0.3") + TextElement("Jitter", "0.0") +
                              TextElement("Drift", "0.2")));
   elements += ProjectElement(
-      "I-QMSX:QXLs", TextElement("Name", kLightningInstance) + TextElement("Definition", kLightning) + idle +
-                         ProjectElement("QySgSfxLightningNode", TextElement("NodeSpace", "00000000") +
-                                                                    TextElement("StartPoint", "1.0 3.0 6.0") +
-                                                                    TextElement("EndPoint", "3.0 0.5 6.0")));
+      "I-QMSX:QXLs",
+      TextElement("Name", kLightningInstance) + TextElement("Definition", kLightning) + idle +
+          ProjectElement("QySgSfxLightningNode", TextElement("NodeSpace", "00000000") +
+                                                     TextElement("StartPoint", "-0.5 3.0 6.0") +
+                                                     TextElement("EndPoint", "1.0 0.5 6.0")));
   elements += ProjectElement("DeQMSX:QXSF",
                              TextElement("Name", kScreenFlash) + idle +
                                  ProjectElement("QyDefSfxScreenFlash", TextElement("FlashLength", "2.0")));

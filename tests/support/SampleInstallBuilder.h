@@ -142,13 +142,14 @@ class SampleInstallBuilder {
   /// colour (1, 0.6, 0.3), falloff power 1, of global scope.
   static constexpr const char* kWarmLight = "SampleWarmLight";
   static constexpr const char* kWarmLightInstance = "SampleWarmLight:0";
-  /// With them, idle until triggered: a lightning bolt from (1, 3, 6) to
-  /// (3, 0.5, 6), clear of the cards as the camera sees it, shown for 100 seconds once struck, and a white
-  /// screen flash fading out over 2 seconds.
+  /// With them, idle until triggered: a lightning bolt from (-0.5, 3, 6) to
+  /// (1, 0.5, 6), clear of the cards and the rain as the camera sees it,
+  /// shown for 100 seconds once struck, and a white screen flash fading out
+  /// over 2 seconds.
   static constexpr const char* kLightning = "SampleLightning";
   static constexpr const char* kLightningInstance = "SampleLightning:0";
-  static constexpr float kLightningStart[3] = {1.0f, 3.0f, 6.0f};
-  static constexpr float kLightningEnd[3] = {3.0f, 0.5f, 6.0f};
+  static constexpr float kLightningStart[3] = {-0.5f, 3.0f, 6.0f};
+  static constexpr float kLightningEnd[3] = {1.0f, 0.5f, 6.0f};
   static constexpr const char* kScreenFlash = "SampleFlash";
   static constexpr const char* kScreenFlashInstance = "SampleFlash:0";
   static constexpr float kScreenFlashLength = 2.0f;
