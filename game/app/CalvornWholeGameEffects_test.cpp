@@ -5,15 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/QyApp.h"
+#include "engine/effects/QySfxLightningBolt.h"
 #include "engine/effects/QySgSfxArcCylinderNode.h"
+#include "engine/effects/QySgSfxLightningNode.h"
+#include "engine/effects/QySgSfxScreenFlash.h"
+#include "engine/effects/QySgThumbnail.h"
 #include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleContainerLit.h"
 #include "engine/particles/QyParticleContainerStatic.h"
@@ -24,13 +35,26 @@
 #include "engine/particles/QySgStaticParticle.h"
 #include "engine/particles/QySgTracerParticle.h"
 #include "engine/render/QyPrimManager.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QyLightManager.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "engine/scene/QySgLightNode.h"
+#include "game/app/QyJovApp.h"
+#include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORFrontEndLoadSave.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/input/ZORInputControllerPC.h"
+#include "game/saves/JOVSaveAlphaMask.h"
+#include "game/saves/ZORSaveGame.h"
 #include "platform/Platform.h"
+#include "tests/support/GlTestDevice.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameRun.h"
+#include "xq/util/XQSaveGameImage.h"
 
 namespace {
 
@@ -44,11 +68,15 @@ class CalvornWholeGameEffectsTest : public ::testing::Test {
     std::filesystem::current_path(previous);
   }
 
-  // Starts the sample with its effects and runs `count` in-game frames; the
-  // text of any fatal report on the way.
-  std::string StartAndRun(int count) {
+  // Starts the sample with its effects (the chapter's script triggering the
+  // bolt and the flash with `triggerFromChapter`) and runs `count` in-game
+  // frames; the text of any fatal report on the way.
+  std::string StartAndRun(int count, bool triggerFromChapter = false) {
     return QyFatalTextOf([&] {
-      ASSERT_GT(SampleInstallBuilder().AddEffects().WriteTo(folder.Path()), 0);
+      SampleInstallBuilder sample;
+      sample.AddEffects();
+      if (triggerFromChapter) sample.TriggerEffectsFromChapter();
+      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
       run = std::make_unique<WholeGameRun>(desktop);
       ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
       ASSERT_TRUE(run->Frames(count));
@@ -98,6 +126,13 @@ TEST_F(CalvornWholeGameEffectsTest, TheSetsParticlesRiseItsRainFallsAndItsArcCyl
   ASSERT_EQ(arc->GetSpine().size(), QySgSfxArcCylinderNode::SPINE_POINTS);
   EXPECT_FLOAT_EQ(arc->GetSpine().back().y, 15.0f);
   EXPECT_NE(Find<QySgNode>("SECTOR_0"), nullptr) << "the sector's package loads through the project";
+  // The bolt and the flash wait for a trigger.
+  auto* bolt = Find<QySgSfxLightningNode>(SampleInstallBuilder::kLightningInstance);
+  auto* flash = Find<QySgSfxScreenFlash>(SampleInstallBuilder::kScreenFlashInstance);
+  ASSERT_NE(bolt, nullptr);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_FALSE(bolt->IsStriking());
+  EXPECT_EQ(flash->GetCurrentColour().a, 0.0f);
   // The rain falls in its box, past its warm-up, and the camera sees some.
   auto* rain = Find<QySgRain>(SampleInstallBuilder::kRainInstance);
   ASSERT_NE(rain, nullptr);
@@ -167,13 +202,37 @@ TEST_F(CalvornWholeGameEffectsTest, ParticlesRestOnTheirPlaneTrailAreLitAndFireT
                                              QyParticleContainerLit::GetLitIndex());
   ASSERT_NE(lit, nullptr);
   ASSERT_GT(lit->GetCount(), 0u);
-  // Drawn, each particle's colour comes through the lit pool's strips.
+  // The warm light's node hangs itself in the default scene's lights, which
+  // the scene pushes onto the active list while its tree draws: drawn there,
+  // the lit particles take its warm colour (red over blue), where unlit
+  // they keep their own grey.
+  // (Near the light its red and green saturate; its blue stays below.)
+  auto* light = Find<QySgLightNode>(SampleInstallBuilder::kWarmLightInstance);
+  ASSERT_NE(light, nullptr);
+  auto* scene = Find<QySgNode>("QyDefaultScene");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->GetLights().GetCount(), 1u);
+  EXPECT_EQ(scene->GetLights()[0], light);
+  QyLightManager* lights = QyLightManager::Find();
   QyPrimManager* prims = QyPrimManager::Find();
+  ASSERT_NE(lights, nullptr);
   ASSERT_NE(prims, nullptr);
-  prims->BeginWindow();
-  lit->Render();
-  EXPECT_GT(prims->GetOpenBatchCount(), 0u) << "the lit particles' strips";
-  prims->BeginWindow();
+  const auto firstColour = [&](bool lightsOn) {
+    prims->BeginWindow();
+    lights->ClearActiveLights();
+    if (lightsOn) lights->PushNodeLights(scene);
+    lit->Render();
+    const std::uint32_t colour =
+        prims->GetOpenBatchCount() > 0 ? prims->GetOpenBatch(0).GetChunk()->Colours()[0] : 0xDEADBEEFu;
+    if (lightsOn) lights->PopNodeLights(scene);
+    prims->BeginWindow();
+    return colour;
+  };
+  const std::uint32_t unlit = firstColour(false);
+  const std::uint32_t warm = firstColour(true);
+  ASSERT_NE(unlit, 0xDEADBEEFu) << "the lit particles' strips";
+  EXPECT_EQ(unlit & 0xFFu, (unlit >> 16) & 0xFFu) << std::hex << unlit;
+  EXPECT_LT(warm & 0xFFu, (warm >> 16) & 0xFFu) << std::hex << warm;
 
   // One burst of 3 at the start; each death of the dying particles (10 a
   // second, living 0.3 s) triggers another.
@@ -181,6 +240,262 @@ TEST_F(CalvornWholeGameEffectsTest, ParticlesRestOnTheirPlaneTrailAreLitAndFireT
                                                         QyParticleContainerStatic::GetStaticIndex());
   ASSERT_NE(burst, nullptr);
   EXPECT_GT(burst->GetCount(), 3u) << "bursts fired by deaths";
+}
+
+// The chapter's script strikes the bolt between its two points and
+// triggers the flash, which fades out over its length while the bolt stays.
+TEST_F(CalvornWholeGameEffectsTest, TheChaptersScriptStrikesTheBoltAndTriggersTheFlash) {
+  ASSERT_EQ(StartAndRun(30, true), "") << desktop.debugText();
+  auto* bolt = Find<QySgSfxLightningNode>(SampleInstallBuilder::kLightningInstance);
+  auto* flash = Find<QySgSfxScreenFlash>(SampleInstallBuilder::kScreenFlashInstance);
+  ASSERT_NE(bolt, nullptr);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_TRUE(bolt->IsStriking());
+  EXPECT_FLOAT_EQ(bolt->GetBrightness(), 1.0f);
+  const QyVector3 start(SampleInstallBuilder::kLightningStart[0], SampleInstallBuilder::kLightningStart[1],
+                        SampleInstallBuilder::kLightningStart[2]);
+  const QyVector3 end(SampleInstallBuilder::kLightningEnd[0], SampleInstallBuilder::kLightningEnd[1],
+                      SampleInstallBuilder::kLightningEnd[2]);
+  EXPECT_LT(QyVector3::Length(bolt->GetStrikeStart() - start), 1e-4f);
+  EXPECT_LT(QyVector3::Length(bolt->GetStrikeEnd() - end), 1e-4f);
+  // Three iterations: 28 points from the start to the end.
+  const QySfxLightningBolt& points = bolt->GetBolt();
+  ASSERT_EQ(points.GetPointCount(), 28u);
+  // The flash runs on its node's time: about a second of its two gone.
+  const float age = flash->GetAge();
+  EXPECT_GT(age, 0.5f);
+  EXPECT_LT(age, SampleInstallBuilder::kScreenFlashLength);
+  EXPECT_NEAR(flash->GetCurrentColour().a, 1.0f - age / SampleInstallBuilder::kScreenFlashLength, 0.05f);
+  EXPECT_EQ(flash->FillColour() & 0xFFFFFFu, 0x808080u) << "white";
+
+  // Past its length the flash is gone; the bolt is still shown.
+  ASSERT_TRUE(run->Frames(45));
+  EXPECT_EQ(flash->GetCurrentColour().a, 0.0f);
+  EXPECT_TRUE(bolt->IsStriking());
+}
+
+// A capture request (the logic raises one when the player pauses, the window
+// loses its focus or the game ends) copies the next drawn frame into the scene root's thumbnail; a game
+// saved through the save screen's path then carries that picture.
+TEST_F(CalvornWholeGameEffectsTest, AGameSavedAfterACaptureRequestCarriesTheDrawnFrameAsItsThumbnail) {
+  TempDirectory documents;
+  desktop.setDocumentsFolder(documents.File("Documents"));
+  ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
+  auto* root = dynamic_cast<QySgJovMain*>(QyJovApp::GetSceneRoot());
+  ASSERT_NE(root, nullptr);
+  const QyNodePtr node = root->GetThumbnail();
+  auto* thumbnail = dynamic_cast<QySgThumbnail*>(node.Get());
+  ASSERT_NE(thumbnail, nullptr);
+  EXPECT_EQ(thumbnail->GetTarget(), nullptr) << "nothing copied unasked";
+
+  // The window loses its focus: the logic's next step raises the request,
+  // the scene's pass queues the copy and the next frame drawn makes it.
+  ZORInputControllerPC* input = run->Game().GetInputController();
+  ASSERT_NE(input, nullptr);
+  input->SetFocus(false);
+  ASSERT_TRUE(run->Frames(1));
+  input->SetFocus(true);
+  EXPECT_EQ(thumbnail->GetGrabRequest(), 0u);
+  EXPECT_EQ(thumbnail->GetTarget(), nullptr) << "queued, not yet drawn";
+  ASSERT_TRUE(run->Frames(1));
+  ASSERT_NE(thumbnail->GetTarget(), nullptr);
+  platform::GpuPicture frame;
+  ASSERT_EQ(desktop.gpu().ReadBackBuffer(frame), platform::GpuResult::Ok);
+  ASSERT_GT(frame.width, 0u);
+
+  ZORFrontEndManager* frontEnd = run->Game().GetFrontEndManager();
+  ASSERT_NE(frontEnd, nullptr);
+  ASSERT_NE(frontEnd->GetLoadSave(), nullptr);
+  frontEnd->GetLoadSave()->SaveToSlot(-1);
+  std::vector<ZORSaveFileEntry> saves;
+  ASSERT_TRUE(ListSaveFiles(saves));
+  ASSERT_EQ(saves.size(), 1u);
+  ZORSaveThumbnailPicture picture;
+  ASSERT_TRUE(ReadSaveThumbnailPicture(saves[0].path, JOVSaveAlphaMask(), picture));
+  ASSERT_EQ(picture.width, QySgThumbnail::kSize);
+  ASSERT_EQ(picture.height, QySgThumbnail::kSize);
+  // The picture is the frame scaled down: its middle is the frame's middle.
+  const std::size_t middle = (static_cast<std::size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
+  const std::uint32_t frameMiddle =
+      frame.bgra[middle] | (frame.bgra[middle + 1] << 8) | (frame.bgra[middle + 2] << 16);
+  EXPECT_EQ(picture.pixels[128 * 256 + 128] & 0xFFFFFFu, frameMiddle);
+  EXPECT_NE(ZORCheckSaveGameFile(saves[0].path), nullptr) << "the body behind the picture still loads";
+}
+
+// On the OpenGL device (SDL's offscreen driver in CI) the saved game's
+// thumbnail shows the set as drawn: the cards' and the floor's colours.
+TEST(CalvornWholeGameEffectsGlTest, ASavedGamesThumbnailShowsTheSet) {
+  const std::filesystem::path output = std::filesystem::current_path();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // the driver keeps allocations of its own
+#endif
+  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!desktop) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  }
+  platform::CurrentPlatformScope current(*desktop);
+  TempDirectory folder;
+  ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
+  // The saves folder lies under the documents folder the environment names.
+  const char* documentsVariable = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string previousDocuments = documentsVariable ? documentsVariable : "";
+  ::setenv("XDG_DOCUMENTS_DIR", folder.File("Documents").c_str(), 1);
+  std::filesystem::current_path(folder.Path());
+  std::vector<ZORSaveFileEntry> saves;
+  ZORSaveThumbnailPicture picture;
+  std::string fatal;
+  {
+    WholeGameRun run(*desktop);
+    fatal = QyFatalTextOf([&] {
+      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
+      run.Frames(5);
+      ZORInputControllerPC* input = run.Game().GetInputController();
+      ASSERT_NE(input, nullptr);
+      input->SetFocus(false);
+      run.Frames(1);
+      input->SetFocus(true);
+      run.Frames(1);
+      run.Game().GetFrontEndManager()->GetLoadSave()->SaveToSlot(-1);
+      ASSERT_TRUE(ListSaveFiles(saves));
+      ASSERT_EQ(saves.size(), 1u);
+      ASSERT_TRUE(ReadSaveThumbnailPicture(saves[0].path, JOVSaveAlphaMask(), picture));
+    });
+  }
+  std::filesystem::current_path(output);
+  if (documentsVariable)
+    ::setenv("XDG_DOCUMENTS_DIR", previousDocuments.c_str(), 1);
+  else
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+  desktop.reset();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  ASSERT_EQ(fatal, "");
+  ASSERT_EQ(picture.width, QySgThumbnail::kSize);
+  ASSERT_EQ(picture.height, QySgThumbnail::kSize);
+  std::map<std::uint32_t, std::size_t> counts;
+  for (std::uint32_t pixel : picture.pixels) ++counts[pixel & 0xFFFFFFu];
+  EXPECT_GT(counts[SampleInstallBuilder::kFloorColour], 256u) << "the floor";
+  for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
+    EXPECT_GT(counts[placed.colour], 16u) << placed.name << "'s card";
+}
+
+// On the OpenGL device: while the chapter's flash runs, the background the
+// game clears to black shows it in grey; once it is over the background is
+// black again and the bolt shows white along its points.
+TEST(CalvornWholeGameEffectsGlTest, TheFlashAndTheBoltTheChapterTriggersShowInTheFrame) {
+  const std::filesystem::path output = std::filesystem::current_path();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // the driver keeps allocations of its own
+#endif
+  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!desktop) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  }
+  platform::CurrentPlatformScope current(*desktop);
+  TempDirectory folder;
+  ASSERT_GT(SampleInstallBuilder().AddEffects().TriggerEffectsFromChapter().WriteTo(folder.Path()), 0);
+  std::filesystem::current_path(folder.Path());
+  platform::GpuPicture flashed;
+  platform::GpuPicture after;
+  QyMatrix44 viewProjection;
+  std::vector<QyVector3> boltPoints;
+  float flashAge = 0.0f;
+  std::string fatal;
+  {
+    WholeGameRun run(*desktop);
+    fatal = QyFatalTextOf([&] {
+      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
+      // This platform's clock is the real one: frames run until the flash
+      // has run a few frames (its picture is drawn a frame after its
+      // update), less than a second of its two, then until it is over.
+      QySgNode* found = nullptr;
+      for (int i = 0; i < 100 && !found; ++i) {
+        run.Frames(1);
+        QyApp::FindSgNodeByName(SampleInstallBuilder::kScreenFlashInstance, &found);
+      }
+      auto* flash = dynamic_cast<QySgSfxScreenFlash*>(found);
+      ASSERT_NE(flash, nullptr);
+      for (int i = 0; i < 300 && flash->GetAge() < 0.4f; ++i) run.Frames(1);
+      flashAge = flash->GetAge();
+      desktop->gpu().ReadBackBuffer(flashed);
+      for (int i = 0; i < 600 && flash->GetAge() <= SampleInstallBuilder::kScreenFlashLength; ++i)
+        run.Frames(1);
+      run.Frames(3);
+      desktop->gpu().ReadBackBuffer(after);
+      const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
+      viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();
+      found = nullptr;
+      QyApp::FindSgNodeByName(SampleInstallBuilder::kLightningInstance, &found);
+      if (auto* bolt = dynamic_cast<QySgSfxLightningNode*>(found)) boltPoints = bolt->GetBolt().Points();
+    });
+  }
+  std::filesystem::current_path(output);
+  desktop.reset();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  ASSERT_EQ(fatal, "");
+  ASSERT_GT(flashed.width, 0u);
+  ASSERT_EQ(after.width, flashed.width);
+  ASSERT_LT(flashAge, 1.0f) << "frames too slow to see the flash at half strength or more";
+  const auto pixel = [](const platform::GpuPicture& picture, std::uint32_t x, std::uint32_t y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+    return picture.bgra[i] | (picture.bgra[i + 1] << 8) | (picture.bgra[i + 2] << 16);
+  };
+  // Where the later frame shows the black background, the flashed one shows
+  // it grey (a few pixels of moving particles and rain aside).
+  std::size_t background = 0;
+  std::size_t grey = 0;
+  for (std::uint32_t y = 0; y < after.height; y += 8) {
+    for (std::uint32_t x = 0; x < after.width; x += 8) {
+      if (pixel(after, x, y) != 0) continue;
+      ++background;
+      const std::uint32_t rgb = pixel(flashed, x, y);
+      const std::uint32_t b = rgb & 0xFFu;
+      if (b > 0x20u && b == ((rgb >> 8) & 0xFFu) && b == ((rgb >> 16) & 0xFFu)) ++grey;
+    }
+  }
+  ASSERT_GT(background, 1000u) << std::hex << pixel(after, 0, 0);
+  EXPECT_GT(grey, background * 9 / 10) << grey << " of " << background;
+  // Near each inner point of the bolt the frame is white.
+  ASSERT_EQ(boltPoints.size(), 28u);
+  std::size_t white = 0;
+  std::size_t probed = 0;
+  for (std::size_t k = 4; k + 4 < boltPoints.size(); k += 4) {
+    const QyVector3& p = boltPoints[k];
+    float clip[4];
+    for (int c = 0; c < 4; ++c)
+      clip[c] = p.x * viewProjection.m[0][c] + p.y * viewProjection.m[1][c] + p.z * viewProjection.m[2][c] +
+                viewProjection.m[3][c];
+    if (!(clip[3] > 0.0f)) continue;
+    const auto px =
+        static_cast<std::int32_t>((clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(after.width));
+    const auto py =
+        static_cast<std::int32_t>((1.0f - clip[1] / clip[3]) * 0.5f * static_cast<float>(after.height));
+    if (px < 2 || py < 2 || px + 2 >= static_cast<std::int32_t>(after.width) ||
+        py + 2 >= static_cast<std::int32_t>(after.height))
+      continue;
+    ++probed;
+    bool found = false;
+    for (std::int32_t dy = -2; dy <= 2 && !found; ++dy) {
+      for (std::int32_t dx = -2; dx <= 2 && !found; ++dx) {
+        const std::uint32_t rgb =
+            pixel(after, static_cast<std::uint32_t>(px + dx), static_cast<std::uint32_t>(py + dy));
+        found = (rgb & 0xFFu) > 0xC0u && ((rgb >> 8) & 0xFFu) > 0xC0u && ((rgb >> 16) & 0xFFu) > 0xC0u;
+      }
+    }
+    if (found) ++white;
+  }
+  ASSERT_GT(probed, 3u) << "the bolt is in view";
+  // A thrown particle may pass in front of one of them.
+  EXPECT_GE(white + 1, probed) << white << " of " << probed;
 }
 
 }  // namespace

@@ -639,6 +639,7 @@ void ZORLogic::RequestOneFrameRender() {
 
 void ZORLogic::RequestThumbnailCapture() {
   if (ZORApplication* app = ZORApplication::Find()) app->SetCaptureFrame(true);
+  ZORRequestSaveThumbnail();
 }
 
 void ZORLogic::StartLoadingScreen() {

@@ -22,8 +22,11 @@
 #include "engine/common/QyByteReader.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
+#include "engine/effects/QySgThumbnail.h"
 #include "engine/render/QyTextureManagerBase.h"
 #include "engine/scene/QyCameraManager.h"
+#include "game/app/QyJovApp.h"
+#include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplication.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
@@ -413,6 +416,15 @@ XQTextureQy* ReadSaveThumbnail(const std::string& path) {
       textures->CreateTexture(picture.width, picture.height, 1, 0, bytes.data(), bytes.size());
   if (!texture) return nullptr;
   return new XQTextureQy(texture.Get());
+}
+
+bool ZORRequestSaveThumbnail() {
+  auto* root = dynamic_cast<QySgJovMain*>(QyJovApp::GetSceneRoot());
+  const QyNodePtr node = root ? root->GetThumbnail() : QyNodePtr();
+  auto* thumbnail = dynamic_cast<QySgThumbnail*>(node.Get());
+  if (!thumbnail) return false;
+  thumbnail->RequestCapture();
+  return true;
 }
 
 std::unique_ptr<XQSaveGameImage> ZORCheckSaveGameFile(const std::string& path) {

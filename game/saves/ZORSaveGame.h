@@ -108,6 +108,11 @@ bool ReadSaveThumbnailPicture(const std::string& path, const JOVSaveAlphaMask& m
 /// texture could be made. The caller owns it.
 XQTextureQy* ReadSaveThumbnail(const std::string& path);
 
+/// Raises the capture request of the game scene root's save thumbnail node
+/// (`QySgThumbnail`): the next frame drawn is copied into its target, from
+/// which a save takes its picture. False when there is no such node.
+bool ZORRequestSaveThumbnail();
+
 /// The save body of the slot file at `path` as an owned image, or null when
 /// the file cannot be read, the body is larger than 4 MiB or shorter than
 /// its 32-byte header, is not a "ZOR_SAVE" image, or is not of version 20.

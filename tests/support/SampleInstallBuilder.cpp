@@ -562,6 +562,22 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
                                                 TextElement("zj", "1.0") + TextElement("zk", "0.0") +
                                                 TextElement("TransY", "0.5")) +
                              ProjectElement("QyDefParticleCollBase", TextElement("Type", "00000003"))));
+  // The warm light as the engine sees it: the set's lights reach the
+  // framework's objects only, so the sector's project places a point light
+  // node of its own at (4, 3, 4) in the default scene, whose lights the
+  // scene's particles and effects take while it draws.
+  elements += ProjectElement(
+      "DeQLIM:QDLN",
+      TextElement("Name", kWarmLight) + shown +
+          ProjectElement("QyDefTransformNode", TextElement("TransX", "4.0") + TextElement("TransY", "3.0") +
+                                                   TextElement("TransZ", "4.0")) +
+          ProjectElement("QyDefLightNode", TextElement("Type", "00000002") +
+                                               TextElement("FalloffPower", "00000001") +
+                                               TextElement("ColourR", "1.0") + TextElement("ColourG", "0.6") +
+                                               TextElement("ColourB", "0.3") + TextElement("ColourA", "1.0") +
+                                               TextElement("Radius", "6.0")));
+  elements += ProjectElement(
+      "I-QLIM:QSLN", TextElement("Name", kWarmLightInstance) + TextElement("Definition", kWarmLight) + shown);
   // Tracers and lit particles thrown out from under the warm light at
   // (4, 3, 4).
   const std::string thrown = TextElement("SpawnRatePps", "20.0") + TextElement("PosMin", "3.5 1.5 3.5") +
@@ -594,7 +610,48 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
   elements += ProjectElement("DeQMSX:QXSC", TextElement("Name", kArcCylinder) + shown);
   elements += ProjectElement("I-QMSX:QXSc", TextElement("Name", kArcCylinderInstance) +
                                                 TextElement("Definition", kArcCylinder) + shown);
+  // A lightning bolt from (-0.5, 3, 6) down to (1, 0.5, 6), shown for 100
+  // seconds when struck, and a white screen flash fading over 2 seconds:
+  // both idle (neither enabled, updated nor drawn) until triggered.
+  const std::string idle = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000000"));
+  elements += ProjectElement(
+      "DeQMSX:QXLS",
+      TextElement("Name", kLightning) + idle +
+          ProjectElement("QyDefSfxLightningNode",
+                         TextElement("StrikeRepeat", "00000000") + TextElement("StrikeLength", "100.0") +
+                             TextElement("Thickness", "0.3") + TextElement("Jitter", "0.0") +
+                             TextElement("Drift", "0.2")));
+  elements += ProjectElement(
+      "I-QMSX:QXLs",
+      TextElement("Name", kLightningInstance) + TextElement("Definition", kLightning) + idle +
+          ProjectElement("QySgSfxLightningNode", TextElement("NodeSpace", "00000000") +
+                                                     TextElement("StartPoint", "-0.5 3.0 6.0") +
+                                                     TextElement("EndPoint", "1.0 0.5 6.0")));
+  elements += ProjectElement("DeQMSX:QXSF",
+                             TextElement("Name", kScreenFlash) + idle +
+                                 ProjectElement("QyDefSfxScreenFlash", TextElement("FlashLength", "2.0")));
+  elements += ProjectElement("I-QMSX:QXSf", TextElement("Name", kScreenFlashInstance) +
+                                                TextElement("Definition", kScreenFlash) + idle);
   AddDataFile(folder + "sector0.qvp", ProjectDocument(elements));
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::TriggerEffectsFromChapter() {
+  // "a_qy_on_trigger_sfx" on the bolt and on the flash, then the wait.
+  const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Op(106)
+                                              .String(kLightningInstance)
+                                              .Call(0x410F, 1)
+                                              .Op(106)
+                                              .String(kScreenFlashInstance)
+                                              .Call(0x410F, 1)
+                                              .Call(0x1004, 0)
+                                              .Finish();
+  const std::string section = std::string("./data/") + kSection + "/logic/";
+  AddDataFile(
+      section + kChapter + ".txt",
+      BlockText("run_list", m_runList) +
+          BlockText("event_manager", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))));
   return *this;
 }
 

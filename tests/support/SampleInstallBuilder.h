@@ -142,8 +142,26 @@ class SampleInstallBuilder {
   static constexpr const char* kDyingSystem = "SampleDying";
   static constexpr const char* kDyingSystemInstance = "SampleDying:0";
   static constexpr const char* kDyingTypeInstance = "SampleDyingType:0";
+  /// The warm light's engine light node: a point light at (4, 3, 4),
+  /// colour (1, 0.6, 0.3), falloff power 1, of global scope.
+  static constexpr const char* kWarmLight = "SampleWarmLight";
+  static constexpr const char* kWarmLightInstance = "SampleWarmLight:0";
+  /// With them, idle until triggered: a lightning bolt from (-0.5, 3, 6) to
+  /// (1, 0.5, 6), clear of the cards and the rain as the camera sees it,
+  /// shown for 100 seconds once struck, and a white screen flash fading out
+  /// over 2 seconds.
+  static constexpr const char* kLightning = "SampleLightning";
+  static constexpr const char* kLightningInstance = "SampleLightning:0";
+  static constexpr float kLightningStart[3] = {-0.5f, 3.0f, 6.0f};
+  static constexpr float kLightningEnd[3] = {1.0f, 0.5f, 6.0f};
+  static constexpr const char* kScreenFlash = "SampleFlash";
+  static constexpr const char* kScreenFlashInstance = "SampleFlash:0";
+  static constexpr float kScreenFlashLength = 2.0f;
   /// Adds the set's effects (above).
   SampleInstallBuilder& AddEffects();
+  /// The chapter's event manager strikes the bolt and triggers the flash
+  /// ("a_qy_on_trigger_sfx"), then waits. With `AddEffects`.
+  SampleInstallBuilder& TriggerEffectsFromChapter();
 
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
