@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "engine/core/QyClassId.h"
 #include "engine/core/QyFileManager.h"
@@ -14,11 +15,14 @@
 #include "game/characters/ZORActorAgilePlayer.h"
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCommonUIComponents.h"
+#include "game/frontend/ZORFrontEndScene.h"
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/AnimStreamBuilder.h"
+#include "tests/support/AviBuilder.h"
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
+#include "tests/support/GuiScriptWriter.h"
 #include "tests/support/GuiFontBuilder.h"
 #include "tests/support/HackingLayoutWriter.h"
 #include "tests/support/LittleEndianBytes.h"
@@ -243,6 +247,7 @@ void SampleInstallBuilder::AddGui() {
   screen.OpenLayer("HACK_Create_Root_Layer").Leaf("LayerVisible", "0");
   screen.OpenLayer("HACKL_Creation_Opts").Leaf("LayerVisible", "0").Close();
   screen.Close();
+  if (m_frontEnd) AddFrontEndLayers(screen);
   screen.Close();
   // The action menu's owner signals reach the menu's slots.
   screen.Open("GlobalEvents");
@@ -250,7 +255,9 @@ void SampleInstallBuilder::AddGui() {
     screen.Open("Event").Leaf("SignalOwner", "INTERACT_CORE").Leaf("SignalName", name);
     screen.Leaf("SlotOwner", kInteractMenuControl).Leaf("SlotName", name).Close();
   }
+  if (m_frontEnd) AddFrontEndEvents(screen);
   screen.Close();
+  if (m_frontEnd) AddFrontEndScripts(screen);
   AddDataFile("./data/global/ui/Calvorn.xml", screen.Text());
 }
 
@@ -582,6 +589,111 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
                                                 TextElement("Definition", kArcCylinder) + shown);
   AddDataFile(folder + "sector0.qvp", ProjectDocument(elements));
   return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddFrontEnd() {
+  m_frontEnd = true;
+  AddGui();
+  AddFrontEndFiles();
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::QuitWhenTheMainMenuOpens() {
+  m_quitWhenTheMainMenuOpens = true;
+  return AddFrontEnd();
+}
+
+void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
+  // The menus: hidden until the front end opens them; the main menu's page
+  // holds its "New game" entry.
+  screen.OpenLayer(kFrontEndRootLayer).Leaf("LayerVisible", "0");
+  screen.OpenLayer(kMainMenuLayer).Leaf("LayerVisible", "0");
+  screen.OpenControl(kMainMenuNewGame, "Text", 400, 300, 200, 24);
+  screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", "\"S(S_NEW_GAME)\"").Close().Close();
+  screen.Close().Close();
+  // The logos: the movie control under the fade layer, which fades in while
+  // an item plays (an eighth of a second) and out between items. The movie's
+  // end ends its item; the fade layer's end of fading out starts the next.
+  screen.OpenLayer("FEL_Logos_Layer").Leaf("LayerVisible", "1");
+  screen.OpenLayer(kLogoFadeLayer).Leaf("LayerVisible", "0").Leaf("DeltaAlpha", "2040");
+  screen.Open("SignalsSent").Link("FullyFadedOut", "LOGOS.NextLogo").Close();
+  screen.OpenControl(kLogoMovieControl, "Movie", 0, 0, 1024, 768).Leaf("IgnoreInput", "1");
+  screen.Open("Slots").Link("MovieFinished", "LOGOS.StartMoveNextLogo").Close().Close();
+  screen.Close().Close();
+}
+
+void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
+  // The logo manager's commands reach the movie control.
+  for (const auto& [signal, slot] : {std::pair{"ChangeVideo", "ChangeMovie"}, std::pair{"PlayVideo", "Play"}}) {
+    screen.Open("Event").Leaf("SignalOwner", "LOGOS").Leaf("SignalName", signal);
+    screen.Leaf("SlotOwner", kLogoMovieControl).Leaf("SlotName", slot).Close();
+  }
+}
+
+void SampleInstallBuilder::AddFrontEndScripts(ScreenFileWriter& screen) const {
+  screen.Open("Scripts");
+  GuiScriptWriter showMain;
+  showMain.Call("Event", "SetGlobal", {GuiScriptWriter::String("fe_state"), GuiScriptWriter::Int(1)});
+  showMain.Call("Layer", "SetVisible", {GuiScriptWriter::String(kMainMenuLayer), GuiScriptWriter::Int(1)});
+  if (m_quitWhenTheMainMenuOpens)
+    showMain.Call("Event", "ExecuteSlot", {GuiScriptWriter::String("FE"), GuiScriptWriter::String("GotoQuit")});
+  screen.Script("FE_Show_Main", showMain.Text());
+  screen.Close();
+}
+
+void SampleInstallBuilder::AddFrontEndFiles() {
+  AddGlobalText(2, u"New game", "S_NEW_GAME");
+  // The legal notice: a still found by name in the GUI's folder.
+  DataPackageBuilder still;
+  still.Add(TextureChunk(std::string("Tex|") + kLegalNotice, std::nullopt, TextureImage(32, 16, 1, 1, 32 * 16 * 4)));
+  AddPackage(std::string(kGuiFolder) + kLegalNotice, still.Build());
+  // The first logo movie, uncompressed.
+  AviBuilder movie;
+  movie.width = 16;
+  movie.height = 16;
+  movie.frames = kLogoMovieFrames;
+  movie.framesPerSecond = 10;
+  AddDataFile(std::string(kGuiFolder) + kLogoMovie + ".avi", movie.Build());
+  // The scene behind the menus.
+  AddDataFile(ZORFrontEndScene::kSceneFile, FrontEndWorkspace());
+  AddPackage("data/global/graphics/objects/fe_scene/fe_scene_content", FrontEndScenePackage());
+}
+
+std::string SampleInstallBuilder::FrontEndWorkspace() {
+  const std::string shown = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000181"));
+  std::string elements = ProjectElement(
+      "DeQFIM:QMDF", TextElement("Name", "data/global/graphics/objects/fe_scene/fe_scene_content"));
+  elements += ProjectElement("I-QARM:QSAN", TextElement("Name", kFrontEndAreaInstance) +
+                                                TextElement("Definition", kFrontEndArea) + shown);
+  elements += ProjectElement("I-QCAM:QCIN", TextElement("Name", kFrontEndCameraInstance) +
+                                                TextElement("Definition", kFrontEndCamera) + shown);
+  return ProjectDocument(elements);
+}
+
+std::vector<std::uint8_t> SampleInstallBuilder::FrontEndScenePackage() {
+  DataPackageBuilder package;
+  // An area of 20 m each way around the origin, tagged as the scene's
+  // content.
+  DataPackageBuilder::Chunk area = DataPackageBuilder::Header(QyMakeTag("QMAH"), kFrontEndArea);
+  area.secondName = "fe_scene";
+  area.instanceSize = 232;
+  for (int box = 0; box < 2; ++box) {
+    for (int axis = 0; axis < 3; ++axis) PutF32(area.fields, 32 * box + 4 * axis, -10.0f);
+    for (int axis = 0; axis < 3; ++axis) PutF32(area.fields, 32 * box + 16 + 4 * axis, 10.0f);
+  }
+  package.Add(area);
+  // The camera, 5 m back from the origin: a vertical and horizontal field
+  // of 60 degrees, near 0.1 and far 100, no animation channel.
+  DataPackageBuilder::Chunk camera = DataPackageBuilder::Header(QyMakeTag("QCEH"), kFrontEndCamera);
+  camera.secondName = "fe_scene_camera";
+  camera.instanceSize = 184;
+  const float lens[4] = {60.0f, 60.0f, 0.1f, 100.0f};
+  for (int i = 0; i < 4; ++i) PutF32(camera.fields, 96 - 88 + 4 * i, lens[i]);
+  for (int i = 0; i < 16; ++i) PutF32(camera.fields, 116 - 88 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+  PutF32(camera.fields, 116 - 88 + 4 * 14, -5.0f);
+  PutU32(camera.fields, 180 - 88, 0xFFFFFFFFu);
+  package.Add(camera);
+  return package.Build();
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddCrateCopies(std::uint32_t count) {
