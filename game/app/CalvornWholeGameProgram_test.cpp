@@ -1,6 +1,8 @@
 // The real program on the sample installation, run as a user runs it: a
-// child process in the sample's folder (named by CALVORN_DATA) on the
-// headless backend, sound off by its switch.
+// child process in the sample's folder (named by CALVORN_DATA), on the
+// OpenGL device under SDL's offscreen driver (the headless backend's clock
+// moves only when the program sleeps, so its logos would never end), sound
+// off by its switch.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/GlTestDevice.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 
@@ -48,10 +51,15 @@ Outcome RunProgram(const TempDirectory& folder, const std::vector<std::string>& 
   std::vector<std::string> variables;
   for (char** variable = environ; *variable; ++variable) {
     const std::string text = *variable;
-    if (text.rfind("CALVORN_", 0) == 0 || text.rfind("XDG_STATE_HOME=", 0) == 0) continue;
+    if (text.rfind("CALVORN_", 0) == 0 || text.rfind("XDG_STATE_HOME=", 0) == 0 ||
+        text.rfind("SDL_", 0) == 0 || text.rfind("ASAN_OPTIONS=", 0) == 0)
+      continue;
     variables.push_back(text);
   }
-  variables.push_back("CALVORN_HEADLESS=1");
+  variables.push_back("SDL_VIDEODRIVER=offscreen");
+  variables.push_back("SDL_AUDIODRIVER=dummy");
+  // The graphics driver keeps allocations of its own at exit.
+  variables.push_back("ASAN_OPTIONS=intercept_tls_get_addr=0:detect_leaks=0");
   variables.push_back("CALVORN_DATA=" + folder.Path());
   variables.push_back("XDG_STATE_HOME=" + folder.File("state"));
   std::vector<char*> environment;
@@ -89,6 +97,10 @@ Outcome RunProgram(const TempDirectory& folder, const std::vector<std::string>& 
 }
 
 TEST(CalvornWholeGameProgramTest, TheProgramEndsWithStatusZeroWhenTheMainMenuAsksToQuit) {
+  {
+    GlTestDevice gl;
+    if (!gl.Open(64, 64)) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  }
   TempDirectory folder;
   ASSERT_GT(SampleInstallBuilder().QuitWhenTheMainMenuOpens().WriteTo(folder.Path()), 0);
   const Outcome outcome = RunProgram(folder, {"-audio=off", "-window"});
