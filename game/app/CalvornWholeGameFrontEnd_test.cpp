@@ -11,23 +11,27 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/QyNodeBase.h"
-#include "engine/render/QySgWindowBaseNode.h"
 #include "engine/core/QyDefNode.h"
-#include "engine/scene/QySgCameraNode.h"
+#include "engine/core/QyNodeBase.h"
 #include "engine/core/QySgNode.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORFrontEndScene.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/frontend/ZORSaveLoadEntry.h"
+#include "game/frontend/ZORSaveLoadList.h"
+#include "game/input/ZORInputControllerPC.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "gui/EventManager.h"
 #include "gui/Gui.h"
 #include "gui/GuiScriptManagerGY.h"
 #include "gui/Layer.h"
-#include "gui/Movie.h"
 #include "gui/Messages.h"
+#include "gui/Movie.h"
 #include "gui/Slot.h"
 #include "platform/HidUsages.h"
 #include "platform/Platform.h"
@@ -36,9 +40,13 @@
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameRun.h"
+#include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObject.h"
 
 namespace {
+
+// The game's key code of Escape.
+constexpr std::int32_t kEscapeKeyCode = 1;
 
 // The program started on the sample with its front end, without a place to
 // start at, in a folder of its own.
@@ -78,6 +86,20 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     run->SetKey(platform::hid::kSpace, false);
     ASSERT_TRUE(run->Frames(1));
   }
+  // Starts at the sample's set instead, and runs `count` frames in play.
+  void StartInPlay(int count) {
+    ASSERT_EQ(
+        QyFatalTextOf([&] {
+          sample.AddFrontEnd();
+          ASSERT_GT(sample.WriteTo(folder.Path()), 0);
+          run = std::make_unique<WholeGameRun>(desktop);
+          ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
+          ASSERT_TRUE(run->Frames(count));
+        }),
+        "")
+        << desktop.debugText();
+    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  }
   // Starts, skips the legal notice and lets the logo movie play out: the
   // main menu opens.
   void ReachTheMainMenu() {
@@ -107,6 +129,31 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     ASSERT_NE(slot, nullptr) << name;
     Gui::MessageEmpty message;
     Gui::AsSlot<Gui::MessageEmpty>(slot)->Invoke(message);
+  }
+  // The same with a row of a list.
+  void Command(const char* owner, const char* name, std::int32_t row) {
+    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
+    ASSERT_NE(slot, nullptr) << name;
+    Gui::MessageInt message;
+    message.value = row;
+    Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
+  }
+  // The player presses the pause key (bound to Escape, as on the controls
+  // page): the game pauses into its menu.
+  void Pause() {
+    ASSERT_TRUE(
+        Game().FindInputController()->SetKeyForInput(ZORInputControllerPC::KEY_PAUSE, kEscapeKeyCode));
+    run->SetKey(platform::hid::kEscape, true);
+    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
+    run->SetKey(platform::hid::kEscape, false);
+    ASSERT_TRUE(run->Frames(2));
+    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+    ASSERT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_PAUSE);
+  }
+  ZORSaveLoadList& List(const char* name) {
+    auto* list = dynamic_cast<ZORSaveLoadList*>(TheGui().FindControl(name));
+    EXPECT_NE(list, nullptr) << name;
+    return *list;
   }
   static std::string TagOf(const QyNodeBase* node) {
     const auto* scene = dynamic_cast<const QySgNode*>(node);
@@ -210,6 +257,57 @@ TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLa
   EXPECT_FALSE(TheGui().FindLayer(SampleInstallBuilder::kFrontEndRootLayer)->IsVisible());
   EXPECT_FALSE(FrontEnd().GetScene().IsLoaded());
   EXPECT_FALSE(FrontEnd().GetScene().GetWindow()->GetBaseFlags() & QY_BASEFLAG_ENABLED);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsBack) {
+  TempDirectory documents;
+  desktop.setDocumentsFolder(documents.File("Documents"));
+  StartInPlay(5);
+  if (HasFatalFailure()) return;
+  // Nothing saved yet: the save list holds only its new-save row.
+  EXPECT_EQ(List(SampleInstallBuilder::kLoadListControl).GetRows().GetCount(), 0u);
+  EXPECT_EQ(List(SampleInstallBuilder::kSaveListControl).GetRows().GetCount(), 1u);
+  XQObject* player = Game().GetPlayerObject();
+  ASSERT_NE(player, nullptr);
+  const XQVector3 saved = player->GetLocalTransform().pos;
+
+  // Saved as a new game from the pause menu.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Pause();
+              Command("FE_LoadSave", "SaveGame", -1);
+              ASSERT_TRUE(run->Frames(2));
+            }),
+            "")
+      << desktop.debugText();
+  ASSERT_EQ(FrontEnd().GetLoadSave()->GetSaves().size(), 1u) << desktop.debugText();
+  ZORSaveLoadList& load = List(SampleInstallBuilder::kLoadListControl);
+  ASSERT_EQ(load.GetRows().GetCount(), 1u);
+  EXPECT_EQ(List(SampleInstallBuilder::kSaveListControl).GetRows().GetCount(), 2u);
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(documents.Path()))
+    files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1u);
+
+  // Moved on, then the saved game chosen on the load page restores its
+  // place half a second later, back in play.
+  XQMatrix4 moved = player->GetLocalTransform();
+  moved.pos = XQVector3(6.0f, 0.0f, 6.0f);
+  player->SetLocalTransform(moved, 0);
+  bool playing = false;
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_LoadSave", "LoadGame", 0);
+              ASSERT_TRUE(run->Frames(5));
+              EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+              FramesUntil([&] { return playing = Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+              ASSERT_TRUE(run->Frames(2));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_TRUE(playing);
+  player = Game().GetPlayerObject();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FLOAT_EQ(player->GetLocalTransform().pos.x, saved.x);
+  EXPECT_FLOAT_EQ(player->GetLocalTransform().pos.z, saved.z);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/core/QyClassId.h"
 #include "engine/core/QyFileManager.h"
@@ -22,8 +22,8 @@
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
-#include "tests/support/GuiScriptWriter.h"
 #include "tests/support/GuiFontBuilder.h"
+#include "tests/support/GuiScriptWriter.h"
 #include "tests/support/HackingLayoutWriter.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/MaterialHeaderBuilder.h"
@@ -610,7 +610,14 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   screen.OpenLayer(kMainMenuLayer).Leaf("LayerVisible", "0");
   screen.OpenControl(kMainMenuNewGame, "Text", 400, 300, 200, 24);
   screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", "\"S(S_NEW_GAME)\"").Close().Close();
-  screen.Close().Close();
+  screen.Close();
+  // The load and save pages, each a list of the saved games.
+  for (const char* list : {kLoadListControl, kSaveListControl}) {
+    screen.OpenLayer(std::string(list) + "_Layer").Leaf("LayerVisible", "0");
+    screen.OpenControl(list, "ZORSaveLoadList", 100, 100, 600, 500).Values("Fonts", {kGuiFont}).Close();
+    screen.Close();
+  }
+  screen.Close();
   // The logos: the movie control under the fade layer, which fades in while
   // an item plays (an eighth of a second) and out between items. The movie's
   // end ends its item; the fade layer's end of fading out starts the next.
@@ -623,8 +630,15 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
 }
 
 void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
+  // The saved games reach the lists.
+  for (const auto& [signal, list] :
+       {std::pair{"SendLoad", kLoadListControl}, std::pair{"SendSave", kSaveListControl}}) {
+    screen.Open("Event").Leaf("SignalOwner", "FE_LoadSave").Leaf("SignalName", signal);
+    screen.Leaf("SlotOwner", list).Leaf("SlotName", "HandleMessage").Close();
+  }
   // The logo manager's commands reach the movie control.
-  for (const auto& [signal, slot] : {std::pair{"ChangeVideo", "ChangeMovie"}, std::pair{"PlayVideo", "Play"}}) {
+  for (const auto& [signal, slot] :
+       {std::pair{"ChangeVideo", "ChangeMovie"}, std::pair{"PlayVideo", "Play"}}) {
     screen.Open("Event").Leaf("SignalOwner", "LOGOS").Leaf("SignalName", signal);
     screen.Leaf("SlotOwner", kLogoMovieControl).Leaf("SlotName", slot).Close();
   }
@@ -636,7 +650,8 @@ void SampleInstallBuilder::AddFrontEndScripts(ScreenFileWriter& screen) const {
   showMain.Call("Event", "SetGlobal", {GuiScriptWriter::String("fe_state"), GuiScriptWriter::Int(1)});
   showMain.Call("Layer", "SetVisible", {GuiScriptWriter::String(kMainMenuLayer), GuiScriptWriter::Int(1)});
   if (m_quitWhenTheMainMenuOpens)
-    showMain.Call("Event", "ExecuteSlot", {GuiScriptWriter::String("FE"), GuiScriptWriter::String("GotoQuit")});
+    showMain.Call("Event", "ExecuteSlot",
+                  {GuiScriptWriter::String("FE"), GuiScriptWriter::String("GotoQuit")});
   screen.Script("FE_Show_Main", showMain.Text());
   screen.Close();
 }
@@ -645,7 +660,8 @@ void SampleInstallBuilder::AddFrontEndFiles() {
   AddGlobalText(2, u"New game", "S_NEW_GAME");
   // The legal notice: a still found by name in the GUI's folder.
   DataPackageBuilder still;
-  still.Add(TextureChunk(std::string("Tex|") + kLegalNotice, std::nullopt, TextureImage(32, 16, 1, 1, 32 * 16 * 4)));
+  still.Add(TextureChunk(std::string("Tex|") + kLegalNotice, std::nullopt,
+                         TextureImage(32, 16, 1, 1, 32 * 16 * 4)));
   AddPackage(std::string(kGuiFolder) + kLegalNotice, still.Build());
   // The first logo movie, uncompressed.
   AviBuilder movie;

@@ -160,6 +160,10 @@ class SampleInstallBuilder {
   static constexpr const char* kFrontEndRootLayer = "FEL_Root_Layer";
   static constexpr const char* kMainMenuLayer = "FEL_Main_Layer";
   static constexpr const char* kMainMenuNewGame = "FE_Main_NewGame";
+  /// The load and save pages' lists, fed by "FE_LoadSave"."SendLoad" and
+  /// "SendSave".
+  static constexpr const char* kLoadListControl = "FE_Load_List";
+  static constexpr const char* kSaveListControl = "FE_Save_List";
   /// The scene behind the menus: the workspace's package gives an area
   /// tagged "fe_scene" and a camera tagged "fe_scene_camera"; the workspace
   /// instances them under these names.
