@@ -10,13 +10,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QySgNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORFrontEndGfx.h"
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORFrontEndScene.h"
@@ -124,8 +127,9 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     return global && global->param.GetType() == Gui::GYParam::kInt ? global->param.GetInt() : -1;
   }
   // Sends the front end one of its commands, as a menu entry does.
-  void Command(const char* name) {
-    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot("FE", name);
+  void Command(const char* name) { Command("FE", name); }
+  void Command(const char* owner, const char* name) {
+    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
     ASSERT_NE(slot, nullptr) << name;
     Gui::MessageEmpty message;
     Gui::AsSlot<Gui::MessageEmpty>(slot)->Invoke(message);
@@ -308,6 +312,40 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
   ASSERT_NE(player, nullptr);
   EXPECT_FLOAT_EQ(player->GetLocalTransform().pos.x, saved.x);
   EXPECT_FLOAT_EQ(player->GetLocalTransform().pos.z, saved.z);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsAppliedThroughADeviceReset) {
+  StartInPlay(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ZORFrontEndGfx& gfx = *FrontEnd().GetGfx();
+  QyWindowManager& windows = *QyWindowManager::Find();
+  // The page offers the screen's modes of at least 800 x 600; the one
+  // chosen is one the window does not have.
+  const std::vector<std::uint32_t>& modes = gfx.GetModeList();
+  ASSERT_GE(modes.size(), 2u);
+  std::int32_t chosen = -1;
+  for (std::size_t i = 0; i < modes.size() && chosen < 0; ++i) {
+    if (windows.GetDisplayModes()[modes[i]].m_uiWidth != windows.GetBackBufferWidth())
+      chosen = static_cast<std::int32_t>(i);
+  }
+  ASSERT_GE(chosen, 0);
+  const QyDisplayModeRecord mode = windows.GetDisplayModes()[modes[static_cast<std::size_t>(chosen)]];
+  desktop.recordingGpu().ClearCalls();
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_Gfx", "ChangeRes", chosen);
+              Command("FE_Gfx", "Apply");
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  bool reset = false;
+  for (const std::string& call : desktop.recordingGpu().calls())
+    reset = reset || call.rfind("Reset(", 0) == 0;
+  EXPECT_TRUE(reset);
+  EXPECT_EQ(windows.GetBackBufferWidth(), mode.m_uiWidth);
+  EXPECT_EQ(windows.GetBackBufferHeight(), mode.m_uiHeight);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
 }
 
 }  // namespace
