@@ -63,11 +63,13 @@ Outcome RunProgram(const TempDirectory& folder, const std::vector<std::string>& 
   variables.push_back("CALVORN_DATA=" + folder.Path());
   variables.push_back("XDG_STATE_HOME=" + folder.File("state"));
   std::vector<char*> environment;
+  environment.reserve(variables.size() + 1);
   for (std::string& text : variables) environment.push_back(text.data());
   environment.push_back(nullptr);
   std::string program = CALVORN_PROGRAM;
   std::vector<std::string> words = arguments;
   std::vector<char*> argv = {program.data()};
+  argv.reserve(words.size() + 2);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
