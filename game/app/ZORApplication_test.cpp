@@ -253,6 +253,9 @@ TEST_F(ZORApplicationTest, StartChoosesTheFirstStateAndTheLogoQueue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     parts.log.calls.clear();
+    // The front end stores the language it started in: each case starts
+    // without one.
+    engine.Platform().scriptedSettings().SetText(platform::SettingsRoot::User, "");
     TestApplication& app = Make(c.commandLine);
     app.Start();
     EXPECT_EQ(app.GetState(), c.state);

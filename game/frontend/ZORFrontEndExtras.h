@@ -74,7 +74,7 @@ class ZORFrontEndExtras {
   /// Reads the level file again (when the application allows the level
   /// list) and refills the list box: a clear, then one row per level. A
   /// section whose names are missing or not plain names is left out.
-  void BuildLevelList();
+  virtual void BuildLevelList();
   /// Reads the credits text ("Credits" is empty without the file).
   void LoadCredits();
   /// Reads the concept-art names, one per line.

@@ -326,6 +326,13 @@ void ZORFrontEndGfx::RefreshTexts() {
     std::snprintf(text, sizeof text, "%iHz", static_cast<int>(rate));
     m_pRefresh->Set(Gui::GString<char16_t>(Widen(text).c_str()));
   }
+  RefreshTranslatedTexts();
+  QyAmBXLiteManager* ambient = QyAmBXLiteManager::Find();
+  Emit(m_pSetAMBX.get(), ambient && ambient->IsEnabled() != 0);
+}
+
+void ZORFrontEndGfx::RefreshTranslatedTexts() {
+  QyWindowManager* windows = Windows();
   if (windows && m_chosenAA >= 0 && static_cast<std::size_t>(m_chosenAA) < m_aaModes.size()) {
     const std::uint32_t samples =
         windows->GetAntiAliasModes()[m_aaModes[static_cast<std::size_t>(m_chosenAA)]].m_uiMultisampleType;
@@ -342,8 +349,6 @@ void ZORFrontEndGfx::RefreshTexts() {
   const std::int32_t position = QualityPosition(m_chosenQuality);
   if (position >= 0) Localize(m_qualities[static_cast<std::size_t>(position)].key, quality);
   m_pQuality->Set(quality);
-  QyAmBXLiteManager* ambient = QyAmBXLiteManager::Find();
-  Emit(m_pSetAMBX.get(), ambient && ambient->IsEnabled() != 0);
 }
 
 void ZORFrontEndGfx::ShowFailure() {

@@ -80,6 +80,9 @@ class ZORFrontEndGfx {
   void BuildAAList(QyDisplaySettings& settings);
   /// Sets the four texts and emits "SetAMBX".
   void RefreshTexts();
+  /// Sets the translated texts again ("AA" and "Quality"), after a language
+  /// change.
+  virtual void RefreshTranslatedTexts();
   /// Shows "FE_GFX_FAIL" in the front end's dialog.
   void ShowFailure();
 

@@ -19,6 +19,10 @@ class Extras final : public ZORFrontEndExtras {
     m_owner->log.push_back(std::string("extras.ShowLevelSelect ") + (show ? "1" : "0"));
   }
   void StartEndCredits() override { m_owner->log.emplace_back("extras.StartEndCredits"); }
+  void BuildLevelList() override {
+    m_owner->log.emplace_back("extras.BuildLevelList");
+    ZORFrontEndExtras::BuildLevelList();
+  }
 
  private:
   RecordingFrontEndScreens* m_owner;
@@ -44,6 +48,10 @@ class Gfx final : public ZORFrontEndGfx {
       : ZORFrontEndGfx(gui, logic, manager), m_owner(owner) {}
   void Init() override { m_owner->log.emplace_back("gfx.Init"); }
   void ShowCurrentSettings() override { m_owner->log.emplace_back("gfx.ShowCurrentSettings"); }
+  void RefreshTranslatedTexts() override {
+    m_owner->log.emplace_back("gfx.RefreshTranslatedTexts");
+    ZORFrontEndGfx::RefreshTranslatedTexts();
+  }
 
  private:
   RecordingFrontEndScreens* m_owner;
@@ -64,6 +72,10 @@ class Controls final : public ZORFrontEndControls {
   Controls(Gui::Gui* gui, ZORLogic* logic, ZORFrontEndManager* manager, RecordingFrontEndScreens* owner)
       : ZORFrontEndControls(gui, logic, manager), m_owner(owner) {}
   void Start() override { m_owner->log.emplace_back("controls.Start"); }
+  void RefreshTexts() override {
+    m_owner->log.emplace_back("controls.RefreshTexts");
+    ZORFrontEndControls::RefreshTexts();
+  }
   void CancelKeyRequest() override {
     m_owner->log.emplace_back("controls.CancelKeyRequest");
     ZORFrontEndControls::CancelKeyRequest();
