@@ -18,7 +18,9 @@
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndGfx.h"
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
@@ -36,15 +38,21 @@
 #include "gui/Messages.h"
 #include "gui/Movie.h"
 #include "gui/Slot.h"
+#include "gui/Text.h"
+#include "gui/TextRender.h"
 #include "platform/HidUsages.h"
 #include "platform/Platform.h"
+#include "platform/Window.h"
+#include "platform/shared/Utf16.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameRun.h"
+#include "xq/common/XQBakedMsgs.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObject.h"
+#include "xq/platform/XQPlatform.h"
 
 namespace {
 
@@ -345,6 +353,44 @@ TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsApplied
   EXPECT_TRUE(reset);
   EXPECT_EQ(windows.GetBackBufferWidth(), mode.m_uiWidth);
   EXPECT_EQ(windows.GetBackBufferHeight(), mode.m_uiHeight);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest,
+       ALanguageAndSubtitlesChosenOnTheTextPageApplyToTheTitleTextsAndStoredSettings) {
+  StartInPlay(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  const bool subtitles = Game().GetLogic()->AreSubtitlesEnabled();
+  // The sample's second language and the subtitles switched, then applied
+  // on the page.
+  constexpr std::int32_t kSpanish = SampleInstallBuilder::kSecondLanguage;
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_Gfx", "ChangeLanguage", kSpanish);
+              Command("FE_Text", "ToggleSubtitles");
+              EXPECT_EQ(XQPlatform::FindPlatform()->GetLanguage(), 0);  // not before "Apply"
+              Command("FE_Gfx", "Apply");
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(XQPlatform::FindPlatform()->GetLanguage(), kSpanish);
+  ASSERT_NE(QyJovApp::Find(), nullptr);
+  EXPECT_EQ(QyJovApp::Find()->GetWindow()->Title(), platform::Utf16::ToUtf8(XQBakedMsgs(0, kSpanish)));
+  EXPECT_EQ(Game().GetLogic()->AreSubtitlesEnabled(), !subtitles);
+  EXPECT_EQ(ReadLanguageSetting(), kSpanish);
+  ZORRegistryKey key;
+  ASSERT_TRUE(OpenVideoKeyForRead(key));
+  EXPECT_EQ(ReadRegistryDword(key.get(), "subtitles"), subtitles ? 0 : 1);
+  // The texts were read again in the language: the menu's entry follows.
+  EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_NEW_GAME")),
+            SampleInstallBuilder::kNewGameInSecondLanguage);
+  auto* entry = dynamic_cast<Gui::Text*>(TheGui().FindControl(SampleInstallBuilder::kMainMenuNewGame));
+  ASSERT_NE(entry, nullptr);
+  TheGui().FindLayer(SampleInstallBuilder::kMainMenuLayer)->Show();
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
+  ASSERT_NE(entry->GetTextRender(), nullptr);
+  EXPECT_EQ(entry->GetTextRender()->GetText(), SampleInstallBuilder::kNewGameInSecondLanguage);
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
 }
 

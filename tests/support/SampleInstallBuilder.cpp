@@ -658,6 +658,10 @@ void SampleInstallBuilder::AddFrontEndScripts(ScreenFileWriter& screen) const {
 
 void SampleInstallBuilder::AddFrontEndFiles() {
   AddGlobalText(2, u"New game", "S_NEW_GAME");
+  m_spanishTexts[2] = kNewGameInSecondLanguage;
+  const std::vector<unsigned char> sectionTexts = NumberedTextFile(u"1 sample\r\n");
+  AddDataFile(std::string("./data/") + kSection + "/logic/" + kSecondLanguageFolder + "/text.txt",
+              std::vector<std::uint8_t>(sectionTexts.begin(), sectionTexts.end()));
   // The legal notice: a still found by name in the GUI's folder.
   DataPackageBuilder still;
   still.Add(TextureChunk(std::string("Tex|") + kLegalNotice, std::nullopt,
@@ -774,6 +778,22 @@ std::vector<std::uint8_t> SampleInstallBuilder::PackImage(const std::string& pac
     const std::vector<unsigned char> table = NumberedTextFile(body);
     entries[StoredName("./data/global/logic/ENGLISH/text.txt")] =
         std::vector<std::uint8_t>(table.begin(), table.end());
+    if (m_frontEnd) {
+      // The front end's second language: the same texts, with its own for
+      // the menus' entries.
+      std::u16string spanish;
+      for (const auto& [number, text] : m_globalTexts) {
+        const std::string digits = std::to_string(number);
+        spanish.append(digits.begin(), digits.end());
+        spanish += u' ';
+        const auto own = m_spanishTexts.find(number);
+        spanish += own != m_spanishTexts.end() ? own->second : text;
+        spanish += u"\r\n";
+      }
+      const std::vector<unsigned char> spanishTable = NumberedTextFile(spanish);
+      entries[StoredName(std::string("./data/global/logic/") + kSecondLanguageFolder + "/text.txt")] =
+          std::vector<std::uint8_t>(spanishTable.begin(), spanishTable.end());
+    }
     std::string index = "{gui_text}\r\n";
     for (const auto& [key, number] : m_textKeys)
       index += "\tI:\t" + key + " = " + std::to_string(number) + "\r\n";

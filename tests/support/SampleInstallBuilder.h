@@ -171,6 +171,12 @@ class SampleInstallBuilder {
   static constexpr const char* kFrontEndAreaInstance = "FE_Scene|Area:0";
   static constexpr const char* kFrontEndCamera = "FE_Scene|Camera";
   static constexpr const char* kFrontEndCameraInstance = "FE_Scene|Camera:0";
+  /// The front end's second language (Spanish, game language 3): its
+  /// texts' folder, where the global texts and the section's are found
+  /// again, "New game" translated.
+  static constexpr std::int32_t kSecondLanguage = 3;
+  static constexpr const char* kSecondLanguageFolder = "SPANISH";
+  static constexpr const char16_t* kNewGameInSecondLanguage = u"Nuevo juego";
   /// Adds the front end's screens, logos and scene (above).
   SampleInstallBuilder& AddFrontEnd();
   /// With the front end: the main menu's opening script also asks to quit
@@ -253,6 +259,7 @@ class SampleInstallBuilder {
   std::vector<PlacedObject> m_placed;
   std::string m_runList;
   std::map<std::int32_t, std::u16string> m_globalTexts;
+  std::map<std::int32_t, std::u16string> m_spanishTexts;
   bool m_frontEnd = false;
   bool m_quitWhenTheMainMenuOpens = false;
   std::map<std::string, std::int32_t> m_textKeys;
