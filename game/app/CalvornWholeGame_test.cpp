@@ -167,7 +167,7 @@ TEST(SampleInstallBuilderTest, TheSampleIsSmallAndEveryPackReads) {
     ASSERT_GE(image.size(), PackWriter::kFirstEntry);
     EXPECT_GT(PackWriter::GetU32(image, PackWriter::kCountField), 0u);
   }
-  EXPECT_EQ(SampleInstallBuilder::StartAt(), "sample:ch1:hall");
+  EXPECT_EQ(SampleInstallBuilder::StartAt(), "newyork:c1_start:newyork_set1");
 }
 
 TEST_F(CalvornWholeGameTest, TheStartOnTheSampleReachesTheChapterStartWithItsTexts) {

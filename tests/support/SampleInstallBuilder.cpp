@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/QyClassId.h"
@@ -14,12 +15,15 @@
 #include "game/characters/ZORActorAgilePlayer.h"
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCommonUIComponents.h"
+#include "game/frontend/ZORFrontEndScene.h"
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/AnimStreamBuilder.h"
+#include "tests/support/AviBuilder.h"
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/GuiFontBuilder.h"
+#include "tests/support/GuiScriptWriter.h"
 #include "tests/support/HackingLayoutWriter.h"
 #include "tests/support/InteractableModelBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
@@ -252,6 +256,7 @@ void SampleInstallBuilder::AddGui() {
   screen.OpenLayer("HACK_Create_Root_Layer").Leaf("LayerVisible", "0");
   screen.OpenLayer("HACKL_Creation_Opts").Leaf("LayerVisible", "0").Close();
   screen.Close();
+  if (m_frontEnd) AddFrontEndLayers(screen);
   screen.Close();
   // The action menu's owner signals reach the menu's slots.
   screen.Open("GlobalEvents");
@@ -259,7 +264,9 @@ void SampleInstallBuilder::AddGui() {
     screen.Open("Event").Leaf("SignalOwner", "INTERACT_CORE").Leaf("SignalName", name);
     screen.Leaf("SlotOwner", kInteractMenuControl).Leaf("SlotName", name).Close();
   }
+  if (m_frontEnd) AddFrontEndEvents(screen);
   screen.Close();
+  if (m_frontEnd) AddFrontEndScripts(screen);
   AddDataFile("./data/global/ui/Calvorn.xml", screen.Text());
 }
 
@@ -655,6 +662,131 @@ SampleInstallBuilder& SampleInstallBuilder::TriggerEffectsFromChapter() {
   return *this;
 }
 
+SampleInstallBuilder& SampleInstallBuilder::AddFrontEnd() {
+  m_frontEnd = true;
+  AddGui();
+  AddFrontEndFiles();
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::QuitWhenTheMainMenuOpens() {
+  m_quitWhenTheMainMenuOpens = true;
+  return AddFrontEnd();
+}
+
+void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
+  // The menus: hidden until the front end opens them; the main menu's page
+  // holds its "New game" entry.
+  screen.OpenLayer(kFrontEndRootLayer).Leaf("LayerVisible", "0");
+  screen.OpenLayer(kMainMenuLayer).Leaf("LayerVisible", "0");
+  screen.OpenControl(kMainMenuNewGame, "Text", 400, 300, 200, 24);
+  screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", "\"S(S_NEW_GAME)\"").Close().Close();
+  screen.Close();
+  // The load and save pages, each a list of the saved games.
+  for (const char* list : {kLoadListControl, kSaveListControl}) {
+    screen.OpenLayer(std::string(list) + "_Layer").Leaf("LayerVisible", "0");
+    screen.OpenControl(list, "ZORSaveLoadList", 100, 100, 600, 500).Values("Fonts", {kGuiFont}).Close();
+    screen.Close();
+  }
+  screen.Close();
+  // The logos: the movie control under the fade layer, which fades in while
+  // an item plays (an eighth of a second) and out between items. The movie's
+  // end ends its item; the fade layer's end of fading out starts the next.
+  screen.OpenLayer("FEL_Logos_Layer").Leaf("LayerVisible", "1");
+  screen.OpenLayer(kLogoFadeLayer).Leaf("LayerVisible", "0").Leaf("DeltaAlpha", "2040");
+  screen.Open("SignalsSent").Link("FullyFadedOut", "LOGOS.NextLogo").Close();
+  screen.OpenControl(kLogoMovieControl, "Movie", 0, 0, 1024, 768).Leaf("IgnoreInput", "1");
+  screen.Open("Slots").Link("MovieFinished", "LOGOS.StartMoveNextLogo").Close().Close();
+  screen.Close().Close();
+}
+
+void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
+  // The saved games reach the lists.
+  for (const auto& [signal, list] :
+       {std::pair{"SendLoad", kLoadListControl}, std::pair{"SendSave", kSaveListControl}}) {
+    screen.Open("Event").Leaf("SignalOwner", "FE_LoadSave").Leaf("SignalName", signal);
+    screen.Leaf("SlotOwner", list).Leaf("SlotName", "HandleMessage").Close();
+  }
+  // The logo manager's commands reach the movie control.
+  for (const auto& [signal, slot] :
+       {std::pair{"ChangeVideo", "ChangeMovie"}, std::pair{"PlayVideo", "Play"}}) {
+    screen.Open("Event").Leaf("SignalOwner", "LOGOS").Leaf("SignalName", signal);
+    screen.Leaf("SlotOwner", kLogoMovieControl).Leaf("SlotName", slot).Close();
+  }
+}
+
+void SampleInstallBuilder::AddFrontEndScripts(ScreenFileWriter& screen) const {
+  screen.Open("Scripts");
+  GuiScriptWriter showMain;
+  showMain.Call("Event", "SetGlobal", {GuiScriptWriter::String("fe_state"), GuiScriptWriter::Int(1)});
+  showMain.Call("Layer", "SetVisible", {GuiScriptWriter::String(kMainMenuLayer), GuiScriptWriter::Int(1)});
+  if (m_quitWhenTheMainMenuOpens)
+    showMain.Call("Event", "ExecuteSlot",
+                  {GuiScriptWriter::String("FE"), GuiScriptWriter::String("GotoQuit")});
+  screen.Script("FE_Show_Main", showMain.Text());
+  screen.Close();
+}
+
+void SampleInstallBuilder::AddFrontEndFiles() {
+  AddGlobalText(2, u"New game", "S_NEW_GAME");
+  m_spanishTexts[2] = kNewGameInSecondLanguage;
+  const std::vector<unsigned char> sectionTexts = NumberedTextFile(u"1 sample\r\n");
+  AddDataFile(std::string("./data/") + kSection + "/logic/" + kSecondLanguageFolder + "/text.txt",
+              std::vector<std::uint8_t>(sectionTexts.begin(), sectionTexts.end()));
+  // The legal notice: a still found by name in the GUI's folder.
+  DataPackageBuilder still;
+  still.Add(TextureChunk(std::string("Tex|") + kLegalNotice, std::nullopt,
+                         TextureImage(32, 16, 1, 1, 32 * 16 * 4)));
+  AddPackage(std::string(kGuiFolder) + kLegalNotice, still.Build());
+  // The first logo movie, uncompressed.
+  AviBuilder movie;
+  movie.width = 16;
+  movie.height = 16;
+  movie.frames = kLogoMovieFrames;
+  movie.framesPerSecond = 10;
+  AddDataFile(std::string(kGuiFolder) + kLogoMovie + ".avi", movie.Build());
+  // The scene behind the menus.
+  AddDataFile(ZORFrontEndScene::kSceneFile, FrontEndWorkspace());
+  AddPackage("data/global/graphics/objects/fe_scene/fe_scene_content", FrontEndScenePackage());
+}
+
+std::string SampleInstallBuilder::FrontEndWorkspace() {
+  const std::string shown = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000181"));
+  std::string elements = ProjectElement(
+      "DeQFIM:QMDF", TextElement("Name", "data/global/graphics/objects/fe_scene/fe_scene_content"));
+  elements += ProjectElement("I-QARM:QSAN", TextElement("Name", kFrontEndAreaInstance) +
+                                                TextElement("Definition", kFrontEndArea) + shown);
+  elements += ProjectElement("I-QCAM:QCIN", TextElement("Name", kFrontEndCameraInstance) +
+                                                TextElement("Definition", kFrontEndCamera) + shown);
+  return ProjectDocument(elements);
+}
+
+std::vector<std::uint8_t> SampleInstallBuilder::FrontEndScenePackage() {
+  DataPackageBuilder package;
+  // An area of 20 m each way around the origin, tagged as the scene's
+  // content.
+  DataPackageBuilder::Chunk area = DataPackageBuilder::Header(QyMakeTag("QMAH"), kFrontEndArea);
+  area.secondName = "fe_scene";
+  area.instanceSize = 232;
+  for (int box = 0; box < 2; ++box) {
+    for (int axis = 0; axis < 3; ++axis) PutF32(area.fields, 32 * box + 4 * axis, -10.0f);
+    for (int axis = 0; axis < 3; ++axis) PutF32(area.fields, 32 * box + 16 + 4 * axis, 10.0f);
+  }
+  package.Add(area);
+  // The camera, 5 m back from the origin: a vertical and horizontal field
+  // of 60 degrees, near 0.1 and far 100, no animation channel.
+  DataPackageBuilder::Chunk camera = DataPackageBuilder::Header(QyMakeTag("QCEH"), kFrontEndCamera);
+  camera.secondName = "fe_scene_camera";
+  camera.instanceSize = 184;
+  const float lens[4] = {60.0f, 60.0f, 0.1f, 100.0f};
+  for (int i = 0; i < 4; ++i) PutF32(camera.fields, 96 - 88 + 4 * i, lens[i]);
+  for (int i = 0; i < 16; ++i) PutF32(camera.fields, 116 - 88 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+  PutF32(camera.fields, 116 - 88 + 4 * 14, -5.0f);
+  PutU32(camera.fields, 180 - 88, 0xFFFFFFFFu);
+  package.Add(camera);
+  return package.Build();
+}
+
 SampleInstallBuilder& SampleInstallBuilder::AddCrateCopies(std::uint32_t count) {
   // In rows across the floor, between the cells' corners.
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -717,6 +849,22 @@ std::vector<std::uint8_t> SampleInstallBuilder::PackImage(const std::string& pac
     const std::vector<unsigned char> table = NumberedTextFile(body);
     entries[StoredName("./data/global/logic/ENGLISH/text.txt")] =
         std::vector<std::uint8_t>(table.begin(), table.end());
+    if (m_frontEnd) {
+      // The front end's second language: the same texts, with its own for
+      // the menus' entries.
+      std::u16string spanish;
+      for (const auto& [number, text] : m_globalTexts) {
+        const std::string digits = std::to_string(number);
+        spanish.append(digits.begin(), digits.end());
+        spanish += u' ';
+        const auto own = m_spanishTexts.find(number);
+        spanish += own != m_spanishTexts.end() ? own->second : text;
+        spanish += u"\r\n";
+      }
+      const std::vector<unsigned char> spanishTable = NumberedTextFile(spanish);
+      entries[StoredName(std::string("./data/global/logic/") + kSecondLanguageFolder + "/text.txt")] =
+          std::vector<std::uint8_t>(spanishTable.begin(), spanishTable.end());
+    }
     std::string index = "{gui_text}\r\n";
     for (const auto& [key, number] : m_textKeys)
       index += "\tI:\t" + key + " = " + std::to_string(number) + "\r\n";

@@ -12,6 +12,8 @@
 
 #include "tests/support/HackingLayoutWriter.h"
 
+class ScreenFileWriter;
+
 /// Collects the files of the sample installation by pack and writes the
 /// packs. The game's data files are named as the program asks the packs for
 /// them, behind the build folder's name: the framework's logic files and
@@ -24,10 +26,11 @@ class SampleInstallBuilder {
   static constexpr const char* kAudioPack = "audio.pak";
   static constexpr const char* kLanguagePack = "english.pak";
 
-  /// The sample's section, chapter and set.
-  static constexpr const char* kSection = "sample";
-  static constexpr const char* kChapter = "ch1";
-  static constexpr const char* kSet = "hall";
+  /// The sample's section, chapter and set: the place a new game starts
+  /// at, so that the front end's "New game" starts the sample.
+  static constexpr const char* kSection = "newyork";
+  static constexpr const char* kChapter = "c1_start";
+  static constexpr const char* kSet = "newyork_set1";
   /// The player's object.
   static constexpr const char* kPlayer = "hero";
   /// The objects the set places, each at its location tag ("LOCT_<name>").
@@ -163,6 +166,49 @@ class SampleInstallBuilder {
   /// ("a_qy_on_trigger_sfx"), then waits. With `AddEffects`.
   SampleInstallBuilder& TriggerEffectsFromChapter();
 
+  /// The front end, added by `AddFrontEnd`. The logos: the English legal
+  /// notice (a still, `kLegalNotice`) and the first logo movie
+  /// (`kLogoMovie`: `kLogoMovieFrames` frames of 16 x 16 pixels at 10 a
+  /// second) play in the movie control of the logos layer, under the fade
+  /// layer that the screen fades out between items; the other logo movies
+  /// are missing and pass at once.
+  static constexpr const char* kLegalNotice = "legal_info_vudedur_e";
+  static constexpr const char* kLogoMovie = "mov_cvn";
+  static constexpr std::uint32_t kLogoMovieFrames = 30;
+  static constexpr const char* kLogoMovieControl = "LOGO_Movie";
+  static constexpr const char* kLogoFadeLayer = "LOG_LAYER";
+  /// The menus: the root layer, the main menu's page (shown by the script
+  /// "FE_Show_Main", which sets "fe_state" to 1) and its "New game" text.
+  static constexpr const char* kFrontEndRootLayer = "FEL_Root_Layer";
+  static constexpr const char* kMainMenuLayer = "FEL_Main_Layer";
+  static constexpr const char* kMainMenuNewGame = "FE_Main_NewGame";
+  /// The load and save pages' lists, fed by "FE_LoadSave"."SendLoad" and
+  /// "SendSave".
+  static constexpr const char* kLoadListControl = "FE_Load_List";
+  static constexpr const char* kSaveListControl = "FE_Save_List";
+  /// The scene behind the menus: the workspace's package gives an area
+  /// tagged "fe_scene" and a camera tagged "fe_scene_camera"; the workspace
+  /// instances them under these names.
+  static constexpr const char* kFrontEndArea = "FE_Scene|Area";
+  static constexpr const char* kFrontEndAreaInstance = "FE_Scene|Area:0";
+  static constexpr const char* kFrontEndCamera = "FE_Scene|Camera";
+  static constexpr const char* kFrontEndCameraInstance = "FE_Scene|Camera:0";
+  /// The front end's second language (Spanish, game language 3): its
+  /// texts' folder, where the global texts and the section's are found
+  /// again, "New game" translated.
+  static constexpr std::int32_t kSecondLanguage = 3;
+  static constexpr const char* kSecondLanguageFolder = "SPANISH";
+  static constexpr const char16_t* kNewGameInSecondLanguage = u"Nuevo juego";
+  /// Adds the front end's screens, logos and scene (above).
+  SampleInstallBuilder& AddFrontEnd();
+  /// With the front end: the main menu's opening script also asks to quit
+  /// ("FE"."GotoQuit"), so that the program ends once the logos are over.
+  SampleInstallBuilder& QuitWhenTheMainMenuOpens();
+  /// The front end's workspace file (a project document naming the scene's
+  /// package) and the package, as the program reads them.
+  static std::string FrontEndWorkspace();
+  static std::vector<std::uint8_t> FrontEndScenePackage();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
@@ -220,6 +266,12 @@ class SampleInstallBuilder {
   };
   // The GUI's screen file, its images and its font.
   void AddGui();
+  // The front end's layers, its event links and its scripts in the screen
+  // file; its movie, still and scene files.
+  void AddFrontEndLayers(ScreenFileWriter& screen) const;
+  void AddFrontEndEvents(ScreenFileWriter& screen) const;
+  void AddFrontEndScripts(ScreenFileWriter& screen) const;
+  void AddFrontEndFiles();
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
@@ -229,5 +281,8 @@ class SampleInstallBuilder {
   std::vector<PlacedObject> m_placed;
   std::string m_runList;
   std::map<std::int32_t, std::u16string> m_globalTexts;
+  std::map<std::int32_t, std::u16string> m_spanishTexts;
+  bool m_frontEnd = false;
+  bool m_quitWhenTheMainMenuOpens = false;
   std::map<std::string, std::int32_t> m_textKeys;
 };

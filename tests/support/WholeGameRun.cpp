@@ -1,15 +1,42 @@
 #include "tests/support/WholeGameRun.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/QyFrameState.h"
+#include "engine/scene/QyMovieFile.h"
 #include "engine/shell/QyEngineBootstrap.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORGameBootstrap.h"
+#include "platform/headless/HeadlessInputDevices.h"
 #include "xq/application/XQFrameworkBootstrap.h"
+
+namespace {
+
+// The test platform's clock as movies see it: its time, but a wait really
+// waits (the platform's own clock moves on by the time slept instead, which
+// would run a movie to its end within one pass).
+class PassClock final : public platform::Clock {
+ public:
+  explicit PassClock(const platform::Clock& passes) : m_passes(passes) {}
+  std::uint64_t NowNanoseconds() const override { return m_passes.NowNanoseconds(); }
+  void Sleep(std::uint32_t milliseconds) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+
+ private:
+  const platform::Clock& m_passes;
+};
+
+}  // namespace
 
 WholeGameRun::WholeGameRun(TestPlatform& desktop) : WholeGameRun(static_cast<platform::Platform&>(desktop)) {
   m_clock = &desktop.manualClock();
+  m_test = &desktop;
+  m_movieClock = std::make_unique<PassClock>(desktop.manualClock());
+  QyMovieFile::SetClock(m_movieClock.get());
 }
 
 WholeGameRun::WholeGameRun(platform::Platform& desktop) : m_desktop(desktop) {
@@ -26,6 +53,7 @@ WholeGameRun::~WholeGameRun() {
     QyEngineBootstrap::Teardown();
   }
   m_app.reset();
+  if (m_movieClock) QyMovieFile::SetClock(nullptr);
 }
 
 bool WholeGameRun::Start(const std::string& commandLine) {
@@ -55,6 +83,10 @@ bool WholeGameRun::Frames(int count) {
     m_app->PumpMessages();
   }
   return true;
+}
+
+void WholeGameRun::SetKey(platform::Scancode scancode, bool down) {
+  if (m_test) m_test->scriptedInput().SetKey(scancode, down);
 }
 
 ZORApplicationPC& WholeGameRun::Game() {

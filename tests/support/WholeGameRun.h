@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/HidUsages.h"
 #include "tests/support/TestPlatform.h"
 
 class QyJovApp;
@@ -15,7 +16,8 @@ class ZORApplicationPC;
 /// platform, in the current folder (which holds the game's files): the
 /// application, the three bootstraps, the window, the managers and the
 /// game's start; then passes of the run loop. Everything is taken down in
-/// reverse at destruction. The platform must be the current one and outlive
+/// reverse at destruction. On a test platform movies play on the clock the
+/// passes advance (their decoder waits in real time for it). The platform must be the current one and outlive
 /// the run. One at a time; main thread only.
 class WholeGameRun {
  public:
@@ -37,6 +39,10 @@ class WholeGameRun {
   /// message pump. False before a start.
   bool Frames(int count);
 
+  /// A key of the test platform's keyboard goes down or up (taken in by
+  /// the next pass). Nothing on another platform.
+  void SetKey(platform::Scancode scancode, bool down);
+
   bool IsStarted() const { return m_started; }
   /// The game's application (after a start).
   ZORApplicationPC& Game();
@@ -44,6 +50,9 @@ class WholeGameRun {
  private:
   platform::Platform& m_desktop;
   platform::ManualClock* m_clock = nullptr;
+  // Movies play on the passes' clock; their decoder waits for the passes.
+  std::unique_ptr<platform::Clock> m_movieClock;
+  TestPlatform* m_test = nullptr;
   std::unique_ptr<QyJovApp> m_app;
   bool m_windowMade = false;
   bool m_managersUp = false;

@@ -1,0 +1,397 @@
+// The front end on the sample installation: the program started without a
+// place to start at plays the logos, a key skips them into the main menu over
+// the front end's own scene, and the menu's "New game" starts the sample's
+// chapter.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/QyDefNode.h"
+#include "engine/core/QyNodeBase.h"
+#include "engine/core/QySgNode.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "game/app/QyJovApp.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORRegistrySettings.h"
+#include "game/frontend/ZORFrontEndGfx.h"
+#include "game/frontend/ZORFrontEndLoadSave.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/frontend/ZORFrontEndScene.h"
+#include "game/frontend/ZORLogoManager.h"
+#include "game/frontend/ZORSaveLoadEntry.h"
+#include "game/frontend/ZORSaveLoadList.h"
+#include "game/input/ZORInputControllerPC.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "gui/EventManager.h"
+#include "gui/Gui.h"
+#include "gui/GuiScriptManagerGY.h"
+#include "gui/Layer.h"
+#include "gui/Messages.h"
+#include "gui/Movie.h"
+#include "gui/Slot.h"
+#include "gui/Text.h"
+#include "gui/TextRender.h"
+#include "platform/HidUsages.h"
+#include "platform/Platform.h"
+#include "platform/Window.h"
+#include "platform/shared/Utf16.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameRun.h"
+#include "xq/common/XQBakedMsgs.h"
+#include "xq/maths/XQMatrix4.h"
+#include "xq/objectmanager/XQObject.h"
+#include "xq/platform/XQPlatform.h"
+
+namespace {
+
+// The game's key code of Escape.
+constexpr std::int32_t kEscapeKeyCode = 1;
+
+// The program started on the sample with its front end, without a place to
+// start at, in a folder of its own.
+class CalvornWholeGameFrontEndTest : public ::testing::Test {
+ protected:
+  CalvornWholeGameFrontEndTest() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder.Path());
+  }
+  ~CalvornWholeGameFrontEndTest() override {
+    run.reset();
+    std::filesystem::current_path(previous);
+  }
+
+  // Writes the sample with its front end and starts the program on it; the
+  // text of any fatal report.
+  std::string Start() {
+    return QyFatalTextOf([&] {
+      sample.AddFrontEnd();
+      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
+      run = std::make_unique<WholeGameRun>(desktop);
+      ASSERT_TRUE(run->Start("-audio=off -window")) << desktop.debugText();
+    });
+  }
+  // Runs frames until `done` holds, at most `limit`; the frames run.
+  int FramesUntil(const std::function<bool()>& done, int limit) {
+    int count = 0;
+    while (count < limit && !done()) {
+      if (!run->Frames(1)) break;
+      ++count;
+    }
+    return count;
+  }
+  // A key held for one frame, as a player presses it.
+  void PressAKey() {
+    run->SetKey(platform::hid::kSpace, true);
+    ASSERT_TRUE(run->Frames(1));
+    run->SetKey(platform::hid::kSpace, false);
+    ASSERT_TRUE(run->Frames(1));
+  }
+  // Starts at the sample's set instead, and runs `count` frames in play.
+  void StartInPlay(int count) {
+    ASSERT_EQ(
+        QyFatalTextOf([&] {
+          sample.AddFrontEnd();
+          ASSERT_GT(sample.WriteTo(folder.Path()), 0);
+          run = std::make_unique<WholeGameRun>(desktop);
+          ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
+          ASSERT_TRUE(run->Frames(count));
+        }),
+        "")
+        << desktop.debugText();
+    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  }
+  // Starts, skips the legal notice and lets the logo movie play out: the
+  // main menu opens.
+  void ReachTheMainMenu() {
+    ASSERT_EQ(Start(), "");
+    ASSERT_EQ(QyFatalTextOf([&] {
+                FramesUntil([&] { return Logos().GetItemAge() > 1.1f; }, 60);
+                PressAKey();
+                FramesUntil([&] { return Game().GetState() != ZOR_APP_STATE_LOGOS; }, 300);
+              }),
+              "")
+        << desktop.debugText();
+    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  }
+
+  ZORApplicationPC& Game() { return run->Game(); }
+  Gui::Gui& TheGui() { return *Game().GetGui(); }
+  ZORFrontEndManager& FrontEnd() { return *Game().GetFrontEndManager(); }
+  ZORLogoManager& Logos() { return *Game().GetLogoManager(); }
+  // The front end's state variable (-1 when missing or not an integer).
+  std::int32_t FrontEndState() {
+    const Gui::GuiScriptManager::ScriptGlobals* global = TheGui().GetScriptManager().FindGlobal("fe_state");
+    return global && global->param.GetType() == Gui::GYParam::kInt ? global->param.GetInt() : -1;
+  }
+  // Sends the front end one of its commands, as a menu entry does.
+  void Command(const char* name) { Command("FE", name); }
+  void Command(const char* owner, const char* name) {
+    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
+    ASSERT_NE(slot, nullptr) << name;
+    Gui::MessageEmpty message;
+    Gui::AsSlot<Gui::MessageEmpty>(slot)->Invoke(message);
+  }
+  // The same with a row of a list.
+  void Command(const char* owner, const char* name, std::int32_t row) {
+    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
+    ASSERT_NE(slot, nullptr) << name;
+    Gui::MessageInt message;
+    message.value = row;
+    Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
+  }
+  // The player presses the pause key (bound to Escape, as on the controls
+  // page): the game pauses into its menu.
+  void Pause() {
+    ASSERT_TRUE(
+        Game().FindInputController()->SetKeyForInput(ZORInputControllerPC::KEY_PAUSE, kEscapeKeyCode));
+    run->SetKey(platform::hid::kEscape, true);
+    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
+    run->SetKey(platform::hid::kEscape, false);
+    ASSERT_TRUE(run->Frames(2));
+    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+    ASSERT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_PAUSE);
+  }
+  ZORSaveLoadList& List(const char* name) {
+    auto* list = dynamic_cast<ZORSaveLoadList*>(TheGui().FindControl(name));
+    EXPECT_NE(list, nullptr) << name;
+    return *list;
+  }
+  static std::string TagOf(const QyNodeBase* node) {
+    const auto* scene = dynamic_cast<const QySgNode*>(node);
+    const QyDefNode* definition = scene ? scene->GetDefinition() : nullptr;
+    return definition && definition->GetSecondName() ? definition->GetSecondName() : "";
+  }
+
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current{desktop};
+  TempDirectory folder;
+  std::filesystem::path previous;
+  SampleInstallBuilder sample;
+  std::unique_ptr<WholeGameRun> run;
+};
+
+TEST_F(CalvornWholeGameFrontEndTest, TheLogosPlayInTurnAndAKeySkipsTheLegalNoticeAfterItsFirstSecond) {
+  ASSERT_EQ(Start(), "");
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "") << desktop.debugText();
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_LOGOS);
+  // The legal notice first, the logo movies after it.
+  ASSERT_GE(Logos().GetQueue().GetCount(), 2u);
+  EXPECT_STREQ(Logos().GetQueue()[0].name.c_str(), SampleInstallBuilder::kLegalNotice);
+  EXPECT_STREQ(Logos().GetQueue()[1].name.c_str(), SampleInstallBuilder::kLogoMovie);
+  EXPECT_EQ(Logos().GetCurrentIndex(), 0);
+  ASSERT_NE(Logos().GetLogosLayer(), nullptr);
+  ASSERT_NE(Logos().GetFadeLayer(), nullptr);
+  EXPECT_TRUE(Logos().GetLogosLayer()->IsVisible());
+
+  // A key within the first second is not taken; the notice stays.
+  ASSERT_EQ(QyFatalTextOf([&] { PressAKey(); }), "");
+  EXPECT_EQ(Logos().GetCurrentIndex(), 0);
+  EXPECT_GT(Logos().GetFadeLayer()->GetAlpha(), 0.0f);
+  // After it, the key ends the notice; once the cover has faded out the
+  // logo movie plays under it, faded in again.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              FramesUntil([&] { return Logos().GetItemAge() > 1.1f; }, 60);
+              PressAKey();
+              ASSERT_TRUE(run->Frames(12));
+            }),
+            "")
+      << desktop.debugText();
+  ASSERT_EQ(Logos().GetCurrentIndex(), 1) << desktop.debugText();
+  auto* movie = dynamic_cast<Gui::Movie*>(TheGui().FindControl(SampleInstallBuilder::kLogoMovieControl));
+  ASSERT_NE(movie, nullptr);
+  EXPECT_TRUE(movie->IsPlayingFlag());
+  EXPECT_EQ(Logos().GetFadeLayer()->GetAlpha(), 255.0f);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_LOGOS);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, TheLogosEndInTheMainMenuOverTheFrontEndsScene) {
+  ReachTheMainMenu();
+  EXPECT_TRUE(Logos().IsFinished());
+  EXPECT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_MAIN);
+  // The menu's opening script ran: its state and its page.
+  EXPECT_EQ(FrontEndState(), 1);
+  Gui::Layer* root = TheGui().FindLayer(SampleInstallBuilder::kFrontEndRootLayer);
+  Gui::Layer* main = TheGui().FindLayer(SampleInstallBuilder::kMainMenuLayer);
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(root->IsVisible());
+  EXPECT_TRUE(main->IsVisible());
+  // The workspace loaded: its area tagged as the scene's content hangs under
+  // the scene's root, and the scene's window looks through its camera while
+  // the set's default window stops drawing.
+  ZORFrontEndScene& scene = FrontEnd().GetScene();
+  EXPECT_TRUE(scene.IsLoaded());
+  ASSERT_NE(scene.GetContent(), nullptr);
+  EXPECT_EQ(TagOf(scene.GetContent()), "fe_scene");
+  ASSERT_NE(scene.GetWindow(), nullptr);
+  EXPECT_TRUE(scene.GetWindow()->GetBaseFlags() & QY_BASEFLAG_ENABLED);
+  ASSERT_NE(scene.GetWindow()->GetCamera(), nullptr);
+  EXPECT_EQ(TagOf(scene.GetWindow()->GetCamera()), "fe_scene_camera");
+  EXPECT_TRUE(scene.GetSceneRoot()->GetBaseFlags() & QY_BASEFLAG_ENABLED);
+  // More menu frames run without a fault.
+  EXPECT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(10)); }), "") << desktop.debugText();
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLaterAndHidesTheFrontEnd) {
+  ReachTheMainMenu();
+  // Twice in the countdown: one start.
+  Command("GotoNewGame");
+  Command("GotoNewGame");
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(5)); }), "") << desktop.debugText();
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  ASSERT_EQ(QyFatalTextOf([&] {
+              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+              ASSERT_TRUE(run->Frames(10));
+            }),
+            "")
+      << desktop.debugText();
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  EXPECT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_GAME);
+  EXPECT_EQ(Game().GetLogic()->GetZORCore()->GetSetName(), SampleInstallBuilder::kSet);
+  // The player stands at its tag in the set; the menus and their scene are
+  // gone.
+  const XQObject* player = Game().GetPlayerObject();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FLOAT_EQ(player->GetLocalTransform().pos.x, SampleInstallBuilder::kPlaced[0].at[0]);
+  EXPECT_FLOAT_EQ(player->GetLocalTransform().pos.z, SampleInstallBuilder::kPlaced[0].at[2]);
+  EXPECT_FALSE(TheGui().FindLayer(SampleInstallBuilder::kFrontEndRootLayer)->IsVisible());
+  EXPECT_FALSE(FrontEnd().GetScene().IsLoaded());
+  EXPECT_FALSE(FrontEnd().GetScene().GetWindow()->GetBaseFlags() & QY_BASEFLAG_ENABLED);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsBack) {
+  TempDirectory documents;
+  desktop.setDocumentsFolder(documents.File("Documents"));
+  StartInPlay(5);
+  if (HasFatalFailure()) return;
+  // Nothing saved yet: the save list holds only its new-save row.
+  EXPECT_EQ(List(SampleInstallBuilder::kLoadListControl).GetRows().GetCount(), 0u);
+  EXPECT_EQ(List(SampleInstallBuilder::kSaveListControl).GetRows().GetCount(), 1u);
+  XQObject* player = Game().GetPlayerObject();
+  ASSERT_NE(player, nullptr);
+  const XQVector3 saved = player->GetLocalTransform().pos;
+
+  // Saved as a new game from the pause menu.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Pause();
+              Command("FE_LoadSave", "SaveGame", -1);
+              ASSERT_TRUE(run->Frames(2));
+            }),
+            "")
+      << desktop.debugText();
+  ASSERT_EQ(FrontEnd().GetLoadSave()->GetSaves().size(), 1u) << desktop.debugText();
+  ZORSaveLoadList& load = List(SampleInstallBuilder::kLoadListControl);
+  ASSERT_EQ(load.GetRows().GetCount(), 1u);
+  EXPECT_EQ(List(SampleInstallBuilder::kSaveListControl).GetRows().GetCount(), 2u);
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(documents.Path()))
+    files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1u);
+
+  // Moved on, then the saved game chosen on the load page restores its
+  // place half a second later, back in play.
+  XQMatrix4 moved = player->GetLocalTransform();
+  moved.pos = XQVector3(6.0f, 0.0f, 6.0f);
+  player->SetLocalTransform(moved, 0);
+  bool playing = false;
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_LoadSave", "LoadGame", 0);
+              ASSERT_TRUE(run->Frames(5));
+              EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+              FramesUntil([&] { return playing = Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+              ASSERT_TRUE(run->Frames(2));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_TRUE(playing);
+  player = Game().GetPlayerObject();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FLOAT_EQ(player->GetLocalTransform().pos.x, saved.x);
+  EXPECT_FLOAT_EQ(player->GetLocalTransform().pos.z, saved.z);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsAppliedThroughADeviceReset) {
+  StartInPlay(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ZORFrontEndGfx& gfx = *FrontEnd().GetGfx();
+  QyWindowManager& windows = *QyWindowManager::Find();
+  // The page offers the screen's modes of at least 800 x 600; the one
+  // chosen is one the window does not have.
+  const std::vector<std::uint32_t>& modes = gfx.GetModeList();
+  ASSERT_GE(modes.size(), 2u);
+  std::int32_t chosen = -1;
+  for (std::size_t i = 0; i < modes.size() && chosen < 0; ++i) {
+    if (windows.GetDisplayModes()[modes[i]].m_uiWidth != windows.GetBackBufferWidth())
+      chosen = static_cast<std::int32_t>(i);
+  }
+  ASSERT_GE(chosen, 0);
+  const QyDisplayModeRecord mode = windows.GetDisplayModes()[modes[static_cast<std::size_t>(chosen)]];
+  desktop.recordingGpu().ClearCalls();
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_Gfx", "ChangeRes", chosen);
+              Command("FE_Gfx", "Apply");
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  bool reset = false;
+  for (const std::string& call : desktop.recordingGpu().calls())
+    reset = reset || call.rfind("Reset(", 0) == 0;
+  EXPECT_TRUE(reset);
+  EXPECT_EQ(windows.GetBackBufferWidth(), mode.m_uiWidth);
+  EXPECT_EQ(windows.GetBackBufferHeight(), mode.m_uiHeight);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest,
+       ALanguageAndSubtitlesChosenOnTheTextPageApplyToTheTitleTextsAndStoredSettings) {
+  StartInPlay(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  const bool subtitles = Game().GetLogic()->AreSubtitlesEnabled();
+  // The sample's second language and the subtitles switched, then applied
+  // on the page.
+  constexpr std::int32_t kSpanish = SampleInstallBuilder::kSecondLanguage;
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_Gfx", "ChangeLanguage", kSpanish);
+              Command("FE_Text", "ToggleSubtitles");
+              EXPECT_EQ(XQPlatform::FindPlatform()->GetLanguage(), 0);  // not before "Apply"
+              Command("FE_Gfx", "Apply");
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(XQPlatform::FindPlatform()->GetLanguage(), kSpanish);
+  ASSERT_NE(QyJovApp::Find(), nullptr);
+  EXPECT_EQ(QyJovApp::Find()->GetWindow()->Title(), platform::Utf16::ToUtf8(XQBakedMsgs(0, kSpanish)));
+  EXPECT_EQ(Game().GetLogic()->AreSubtitlesEnabled(), !subtitles);
+  EXPECT_EQ(ReadLanguageSetting(), kSpanish);
+  ZORRegistryKey key;
+  ASSERT_TRUE(OpenVideoKeyForRead(key));
+  EXPECT_EQ(ReadRegistryDword(key.get(), "subtitles"), subtitles ? 0 : 1);
+  // The texts were read again in the language: the menu's entry follows.
+  EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_NEW_GAME")),
+            SampleInstallBuilder::kNewGameInSecondLanguage);
+  auto* entry = dynamic_cast<Gui::Text*>(TheGui().FindControl(SampleInstallBuilder::kMainMenuNewGame));
+  ASSERT_NE(entry, nullptr);
+  TheGui().FindLayer(SampleInstallBuilder::kMainMenuLayer)->Show();
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
+  ASSERT_NE(entry->GetTextRender(), nullptr);
+  EXPECT_EQ(entry->GetTextRender()->GetText(), SampleInstallBuilder::kNewGameInSecondLanguage);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+}
+
+}  // namespace
