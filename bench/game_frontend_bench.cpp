@@ -136,7 +136,11 @@ void RunList(benchmark::State& state, int rows) {
   for (auto _ : state) {
     lists.list->Update(0.016f);
     lists.list->Render();
+    // End the frame as the engine does: the primitive chunks and temporary
+    // materials of older frames go back to their pools.
     lists.world.draws.Clear();
+    lists.world.draws.prims.Update();
+    lists.world.draws.materials.Update();
   }
 }
 
