@@ -4,6 +4,11 @@
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORPDA3DModel.h"
+#include "game/interface/ZORPDABackground.h"
+#include "game/interface/ZORPDADialogGeneral.h"
+#include "game/interface/ZORPDAList.h"
+#include "game/interface/ZORPDANotesReader.h"
+#include "game/interface/ZORPDAPhone.h"
 #include "game/logic/ZORLogic.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
@@ -39,6 +44,11 @@ ZORPDA::ZORPDA(ZORLogic* logic, Gui::Gui* gui) : m_pLogic(logic), m_pGui(gui) {
 ZORPDA::~ZORPDA() {
   ShowLayer(m_pPDALayer, false);
   ShowLayer(m_pVideoLayer, false);
+  m_pDialog.reset();
+  m_pBackground.reset();
+  m_pList.reset();
+  m_pNotes.reset();
+  m_pPhone.reset();
   m_slots.clear();
   m_pVideoSignal.reset();
   m_pPlaySignal.reset();
@@ -49,7 +59,10 @@ ZORPDA::~ZORPDA() {
 }
 
 void ZORPDA::Init() {
-  if (!m_pGui) return;
+  if (!m_pGui) {
+    MakeScreens();
+    return;
+  }
   m_pPDALayer = FoundLayer(m_pGui, kRootLayer, "m_pPDALayer");
   m_pVideoLayer = FoundLayer(m_pGui, kVideoLayer, "m_pVideoLayer");
   m_pMainMenu = FoundLayer(m_pGui, kMainMenuLayer, "m_pMainMenu");
@@ -70,8 +83,22 @@ void ZORPDA::Init() {
       events, kOwner, "OpenNotes", this, &ZORPDA::OnOpenNotes));
   m_slots.push_back(std::make_unique<Gui::MessageSlot<ZORPDA, Gui::MessageEmpty>>(
       events, kOwner, "GoMainMenu", this, &ZORPDA::OnGoMainMenu));
-  HideScreens();
+  MakeScreens();
   ShowLayer(m_pPDALayer, false);
+}
+
+void ZORPDA::MakeScreens() {
+  m_pDialog = std::make_unique<ZORPDADialogGeneral>(m_pGui);
+  m_pBackground = std::make_unique<ZORPDABackground>(m_pGui);
+  m_pList = std::make_unique<ZORPDAList>(m_pGui);
+  m_pNotes = std::make_unique<ZORPDANotesReader>(m_pGui, m_pLogic);
+  m_pPhone = std::make_unique<ZORPDAPhone>(m_pGui);
+  m_pDialog->SetList(m_pList.get());
+  m_pDialog->Hide();
+  m_pNotes->Hide();
+  m_pBackground->Hide();
+  m_pList->Hide();
+  m_pPhone->Hide();
 }
 
 void ZORPDA::ConnectLinks() {
@@ -110,6 +137,8 @@ void ZORPDA::UpdateFade(float seconds) {
     m_fade = kFadeOut;
     m_isCloseAfterCallPending = false;
   }
+  m_pBackground->Update(seconds, m_hasSignal);
+  m_pNotes->Update();
   if (m_pModel) m_pModel->Update(m_pGui, m_alpha, seconds);
 }
 
@@ -139,6 +168,7 @@ void ZORPDA::Render(XQRendererQy* /*renderer*/) {}
 
 void ZORPDA::Open() {
   ShowLayer(m_pPDALayer, true);
+  m_pBackground->Show();
   m_bOpen = true;
   if (m_pModel && m_pPDALayer && m_pPDALayer->GetRenderTarget()) m_pModel->Show();
   m_fade = kFadeIn;
@@ -158,6 +188,7 @@ void ZORPDA::CloseNow(bool fadeOut) {
   ShowLayer(m_pVideoLayer, false);
   m_isVideoShown = false;
   HideScreens();
+  m_pBackground->Hide();
   m_isMainMenuShown = false;
   m_bOpen = false;
   if (m_pModel) m_pModel->Hide();
@@ -185,10 +216,11 @@ void ZORPDA::Reset() {
 // --- Screens ----------------------------------------------------------------------------------
 
 void ZORPDA::HideScreens() {
-  CloseDialog();
-  m_isPhoneShown = false;
-  m_isListOpen = false;
-  ClearList();
+  m_pDialog->Hide();
+  m_pList->Hide();
+  m_pNotes->Hide();
+  m_pPhone->Hide();
+  m_pList->Clear();
 }
 
 void ZORPDA::HideHackingPuzzle() {
@@ -197,6 +229,7 @@ void ZORPDA::HideHackingPuzzle() {
 
 void ZORPDA::ShowBackground() {
   ShowLayer(m_pPDALayer, true);
+  m_pBackground->Show();
   ShowLayer(m_pVideoLayer, false);
   m_isVideoShown = false;
   HideScreens();
@@ -223,14 +256,49 @@ void ZORPDA::HideMainMenu() {
 
 void ZORPDA::ShowList() {
   HideMainMenu();
-  m_listTitle.clear();
-  if (m_isListOpen) m_isListShown = true;
-  m_isListOpen = true;
+  m_pList->SetTitle(u"");
+  m_pList->Activate();
 }
 
 void ZORPDA::ShowPhone() {
   HideMainMenu();
-  m_isPhoneShown = true;
+  m_pPhone->Show();
+}
+
+// --- What the scripts fill and read -------------------------------------------------------------
+
+bool ZORPDA::IsDialogAnswered() const {
+  return m_pDialog->GetAnswer() != ZORPDADialogGeneral::kAnswerNone;
+}
+
+void ZORPDA::CloseDialog() {
+  m_pDialog->Hide();
+}
+
+void ZORPDA::ClearList() {
+  ms_isListUnfilled = true;
+  m_pList->Clear();
+}
+
+void ZORPDA::AddListEntry(const char16_t* text) {
+  ms_isListUnfilled = false;
+  m_pList->AddEntry(text);
+}
+
+void ZORPDA::ShowListMenu(const char16_t* title) {
+  m_pList->SetTitle(title);
+  CloseDialog();
+  m_pList->StartWaiting();
+}
+
+void ZORPDA::ShowNotes(const char16_t* title) {
+  m_pNotes->ShowNotes(title);
+  CloseDialog();
+}
+
+void ZORPDA::ShowNotepadEntry(const char16_t* title, const char* name) {
+  m_pNotes->ShowNotepadEntry(title, name);
+  CloseDialog();
 }
 
 // --- Video ------------------------------------------------------------------------------------

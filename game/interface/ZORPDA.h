@@ -1,17 +1,20 @@
 #pragma once
 // The player's PDA.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 class XQModel;
 class XQRendererQy;
 class ZORLogic;
 class ZORPDA3DModel;
+class ZORPDABackground;
+class ZORPDADialogGeneral;
+class ZORPDAList;
+class ZORPDANotesReader;
+class ZORPDAPhone;
 
 namespace Gui {
 class Gui;
@@ -112,22 +115,6 @@ class ZORPDA {
   static constexpr std::int32_t kRequestNotes = 2;
   static constexpr std::int32_t kRequestPhone = 4;
   static constexpr std::int32_t kRequestMainMenu = 8;
-  /// The phone holds at most this many contacts.
-  static constexpr std::size_t kMaxPhoneContacts = 7;
-
-  /// One entry of the list screen.
-  struct ListEntry {
-    std::u16string text;
-    std::string bullet;
-    std::string bulletHighlight;
-  };
-  /// One page of the notes entry screen.
-  struct NotesPage {
-    std::u16string title;
-    std::u16string text;
-    std::string name;
-  };
-
   /// Requests = 0 and closed by the player = 0.
   void ClearRequest() {
     m_request = 0;
@@ -159,9 +146,10 @@ class ZORPDA {
   /// As `GoMainMenu`, with the main menu hidden and requests = 2.
   void ShowNotesScreen();
   void HideMainMenu();
-  /// The main menu hidden, the list title emptied and the list marked open
+  /// The main menu hidden, the list's title emptied and the list activated
   /// (each entry added then shows its layer).
   void ShowList();
+  /// The main menu hidden and the phone shown.
   void ShowPhone();
   /// The video layer fades in with the movie ("ChangeVideoImage" command 0,
   /// then "PlayMovie"); an empty name clears the picture.
@@ -179,116 +167,59 @@ class ZORPDA {
   void DetachPda();
   std::int32_t GetHandBone() const { return m_handBone; }
 
-  // Phone.
-  /// Adds the contact (name and display text); false when the phone is full.
-  bool AddPhoneEntry(const std::string& name, const std::u16string& display) {
-    if (m_phoneContacts.size() >= kMaxPhoneContacts) return false;
-    m_phoneContacts.push_back(name);
-    m_phoneDisplays.push_back(display);
-    return true;
-  }
-  void ClearPhone() {
-    m_phoneContacts.clear();
-    m_phoneDisplays.clear();
-  }
-  const std::vector<std::string>& GetPhoneContacts() const { return m_phoneContacts; }
-  /// The player picks a contact on the phone.
-  void ChoosePhoneContact(const std::string& name) {
-    m_phoneChosen = name;
-    m_isPhoneContactChosen = true;
-  }
+  // The screens, which hold what the scripts fill and read back. Each
+  // exists from construction to destruction (inert without a GUI).
+  ZORPDADialogGeneral& GetDialog() const { return *m_pDialog; }
+  ZORPDABackground& GetBackground() const { return *m_pBackground; }
+  ZORPDAList& GetList() const { return *m_pList; }
+  ZORPDANotesReader& GetNotes() const { return *m_pNotes; }
+  ZORPDAPhone& GetPhone() const { return *m_pPhone; }
 
   // Dialog.
-  /// Shows up to three texts with the button set (0: none, 1..3).
-  void ShowDialog(const std::array<std::u16string, 3>& texts, std::int32_t buttonSet) {
-    m_dialogTexts = texts;
-    m_dialogButtonSet = buttonSet;
-    m_isDialogShown = true;
-  }
-  bool IsDialogAnswered() const { return m_answer != 0; }
-  /// Texts and button sets hidden, the dialog hidden; the answer stays.
-  void CloseDialog() {
-    m_isDialogShown = false;
-    m_dialogButtonSet = 0;
-  }
+  /// Whether the dialog holds an answer.
+  bool IsDialogAnswered() const;
+  /// The dialog hidden (the answer stays readable).
+  void CloseDialog();
 
   // List.
-  /// Entry count 0, the list layer hidden.
-  void ClearList() {
-    m_listEntries.clear();
-    m_isListShown = false;
-  }
-  void AddListEntry(const std::u16string& text) {
-    m_listEntries.push_back({text, "pda_list_bullet", "pda_list_bullet_highlight"});
-    if (m_isListOpen) m_isListShown = true;
-  }
-  void SetListTitle(const std::u16string& title) { m_listTitle = title; }
-  /// The title, the dialog closed, the choice cleared; the list waits.
-  void ShowListMenu(const std::u16string& title) {
-    SetListTitle(title);
-    CloseDialog();
-    m_listChosen.clear();
-    m_isListRunning = true;
-  }
-  /// The player picks an entry: the list stops waiting.
-  void ChooseListEntry(const std::u16string& text) {
-    m_listChosen = text;
-    m_isListRunning = false;
-  }
+  /// The list-empty flag set and the list emptied.
+  void ClearList();
+  /// The list-empty flag cleared and `text` added to the list.
+  void AddListEntry(const char16_t* text);
+  /// The title, the dialog hidden and the list waiting for a choice.
+  void ShowListMenu(const char16_t* title);
 
-  // Notes entry.
-  void PushNotesPage(NotesPage page) { m_notesPages.push_back(std::move(page)); }
-  /// The base page's title and text.
-  void SetNotesBasePage(const std::u16string& title, const std::u16string& text) {
-    if (m_notesPages.empty()) m_notesPages.emplace_back();
-    m_notesPages.front().title = title;
-    m_notesPages.front().text = text;
-  }
-  const std::vector<NotesPage>& GetNotesPages() const { return m_notesPages; }
-  /// The notes reader shows `text` (the current notepad) under `title`; the
-  /// dialog hidden.
-  void ShowNotes(const std::u16string& title, const std::u16string& text) {
-    SetNotesBasePage(title, text);
-    CloseDialog();
-  }
+  // Notes.
+  /// The notes reader shows the current notepad under `title`; the dialog
+  /// hidden.
+  void ShowNotes(const char16_t* title);
+  /// The notes reader pushes the current notepad's external notepad `name`
+  /// under `title` (nothing without one); the dialog hidden.
+  void ShowNotepadEntry(const char16_t* title, const char* name);
 
   // The scripts' reading of the state.
   std::int32_t m_request = 0;
   /// Closed by the player: set when the close command's request is taken.
   bool m_isCloseRequested = false;
-  /// True from the start until a list entry is added; set by a new list.
+  /// The list-empty flag: true from the start until a list entry is added;
+  /// set again by `ClearList`.
   static inline bool ms_isListUnfilled = true;
   bool m_isMainMenuShown = false;
-  bool m_isPhoneShown = false;
   bool m_isVideoShown = false;
   std::string m_videoName;
   std::int32_t m_videoCommand = -1;
   std::int32_t m_moviesPlayed = 0;
   float m_searchRamp = 0.0f;
-  std::string m_phoneChosen;
-  bool m_isPhoneContactChosen = false;
-  std::array<std::u16string, 3> m_dialogTexts;
-  std::int32_t m_dialogButtonSet = 0;
-  bool m_isDialogShown = false;
-  /// 0 none, 1 yes, 2 no.
-  std::int32_t m_answer = 0;
-  std::vector<ListEntry> m_listEntries;
-  std::u16string m_listTitle;
-  std::u16string m_listChosen;
-  bool m_isListOpen = false;
-  bool m_isListShown = false;
-  bool m_isListRunning = false;
-  /// The notes entry's input: the name of what the player picked (empty:
-  /// none).
-  std::string m_notesInput;
 
  private:
   void Init();
+  // The dialog, background, list, notes reader and phone, all hidden.
+  void MakeScreens();
   // The PDA layer and the background shown; the video hidden; the dialog,
   // the list, the notes entry and the phone hidden; the list emptied; the
   // hacking puzzle hidden.
   void ShowBackground();
-  // The dialog, the list, the notes and the phone hidden.
+  // The dialog, the list, the notes and the phone hidden; the list emptied.
   void HideScreens();
   void HideHackingPuzzle();
   void SendVideo(std::int32_t command, const char* movie);
@@ -315,9 +246,12 @@ class ZORPDA {
   bool m_isClosePending = false;
   bool m_isCloseAfterCallPending = false;
 
-  std::vector<std::string> m_phoneContacts;
-  std::vector<std::u16string> m_phoneDisplays;
-  std::vector<NotesPage> m_notesPages;
+  // Made in this order, after the slots and signals.
+  std::unique_ptr<ZORPDADialogGeneral> m_pDialog;
+  std::unique_ptr<ZORPDABackground> m_pBackground;
+  std::unique_ptr<ZORPDAList> m_pList;
+  std::unique_ptr<ZORPDANotesReader> m_pNotes;
+  std::unique_ptr<ZORPDAPhone> m_pPhone;
   std::int32_t m_handBone = -1;
   bool m_hasSignal = true;
   bool m_bLinksConnected = false;

@@ -53,6 +53,11 @@ class ZORPDADialogGeneral {
   /// Every layer hidden, no form; the list uncovered.
   void Hide();
 
+  /// The buttons (through the slots "yes", "no" and "ok").
+  void OnYes() { m_answer = kAnswerYes; }
+  void OnNo() { m_answer = kAnswerNo; }
+  void OnOk() { m_answer = kAnswerYes; }
+
   std::int32_t GetAnswer() const { return m_answer; }
   bool IsShown() const { return m_shown; }
   /// The current form's layer, or null.
@@ -65,9 +70,6 @@ class ZORPDADialogGeneral {
   using Output = Gui::ValueOut<Gui::GString<char16_t>>;
   using Slot = Gui::MessageSlot<ZORPDADialogGeneral, Gui::MessageEmpty>;
 
-  void OnYes() { m_answer = kAnswerYes; }
-  void OnNo() { m_answer = kAnswerNo; }
-  void OnOk() { m_answer = kAnswerYes; }
   void HideLayers();
   void LeaveForm();
   static void Set(Output* output, const char16_t* text);

@@ -57,6 +57,9 @@ class ZORPDAList {
   void SetTitle(const std::u16string& text) { SetTitle(text.c_str()); }
   /// The selection emptied; waiting for a choice.
   void StartWaiting();
+  /// The player chooses the row of the message's text (through the slot
+  /// "ListBoxSelect"): no longer waiting.
+  void OnSelect(Gui::MessageText& message);
   /// Whether the last choice is `text`.
   bool IsSelection(const char16_t* text) const;
 
@@ -69,7 +72,6 @@ class ZORPDAList {
   Gui::Layer* GetLayer() const { return m_pLayer; }
 
  private:
-  void OnSelect(Gui::MessageText& message);
   void Send(Gui::MessageListBoxEntry& message);
   void ShowLayer(bool show);
 

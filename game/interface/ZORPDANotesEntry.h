@@ -60,6 +60,9 @@ class ZORPDANotesEntry {
   Navigation GetPendingNavigation() const { return m_pending; }
   void SetPendingNavigation(Navigation navigation) { m_pending = navigation; }
 
+  /// The player clicks the link of the message's text (through the slot
+  /// "PDALinkClick").
+  void OnLinkClick(Gui::MessageText& message);
   /// The text of the last link clicked, if any.
   const std::optional<std::u16string>& GetLink() const { return m_link; }
   void ClearLink() { m_link.reset(); }
@@ -87,7 +90,6 @@ class ZORPDANotesEntry {
   void ShowBack(bool show);
   void OnBackPressed() { m_pending = kNavigateBack; }
   void OnNotesPressed() { m_pending = kNavigateRoot; }
-  void OnLinkClick(Gui::MessageText& message);
 
   std::unique_ptr<Output> m_pTitle;
   std::unique_ptr<Output> m_pText;

@@ -54,6 +54,9 @@ class ZORPDAPhone {
   /// Empties the book and the screen's control.
   void ClearEntries();
 
+  /// The player picks the contact whose name is the message's text
+  /// (through the slot "OnPhone").
+  void OnPhone(Gui::MessageText& message);
   /// Whether a contact was picked since the last `ClearPicked`.
   bool IsPicked() const { return m_picked; }
   /// The name of the last pick ("" before the first).
@@ -66,7 +69,6 @@ class ZORPDAPhone {
   Gui::Layer* GetLayer() const { return m_pPhoneLayer; }
 
  private:
-  void OnPhone(Gui::MessageText& message);
   void Send(Gui::MessageListBoxEntry& message);
 
   std::unique_ptr<Gui::Signal<Gui::MessageListBoxEntry>> m_pEntries;

@@ -12,8 +12,15 @@
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "game/frontend/ZORConnectListBox.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORPDA3DModel.h"
+#include "game/interface/ZORPDABackground.h"
+#include "game/interface/ZORPDADialogGeneral.h"
+#include "game/interface/ZORPDAList.h"
+#include "game/interface/ZORPDANotesEntry.h"
+#include "game/interface/ZORPDANotesReader.h"
+#include "game/interface/ZORPDAPhone.h"
 #include "game/logic/ZORLogic.h"
 #include "gui/EventManager.h"
 #include "gui/Layer.h"
@@ -22,6 +29,7 @@
 #include "gui/Slot.h"
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/GuiControlWorld.h"
 #include "tests/support/InterfaceGui.h"
 #include "tests/support/PdaWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
@@ -52,11 +60,14 @@ class LoggingSlot final : public Gui::Slot<M> {
   std::vector<std::string>& m_log;
 };
 
-const std::vector<std::string> kLayers{"PDAL_Root_Layer", "PDAL_Video_Layer", "PDA_MainMenu"};
+const std::vector<std::string> kLayers{
+    "PDAL_Root_Layer",  "PDAL_Video_Layer", "PDA_MainMenu", "PDAL_Background",   "PDAL_Dialogs",
+    "PDAL_D_Search",    "PDAL_D_OK",        "PDAL_D_YesNo", "PDAL_Connect_List", "PDAL_Standard_Notes",
+    "PDAL_Image_Notes", "PDAL_Nav_Notes",   "PDAL_Phone"};
 
 // The PDA of a game logic (whose platform gives the hand model) on a
-// screen with its three layers, its model's
-// package installed; the video, play and ramp signals logged.
+// screen with its layers and its screens' layers, its model's package
+// installed; the video, play and ramp signals logged.
 class ZORPDATest : public ::testing::Test {
  protected:
   ZORPDATest() {
@@ -70,7 +81,10 @@ class ZORPDATest : public ::testing::Test {
     EXPECT_TRUE(events.ConnectSignal("PDA_CORE", "PlayMovie", "Test", "play"));
     EXPECT_TRUE(events.ConnectSignal("PDA_CORE", "StartSearchRamp", "Test", "ramp"));
   }
-  ~ZORPDATest() override { ZORCursorPick::Instance().ResetForTest(); }
+  ~ZORPDATest() override {
+    ZORCursorPick::Instance().ResetForTest();
+    ZORPDA::ms_isListUnfilled = true;
+  }
 
   // The GUI sends the PDA's slot `name`.
   void Press(const char* name) {
@@ -128,6 +142,7 @@ TEST(ZORPDAScreenTest, EachMissingLayerIsFatal) {
       {{"PDAL_Video_Layer", "PDA_MainMenu"}, "Assert failure: (m_pPDALayer)"},
       {{"PDAL_Root_Layer", "PDA_MainMenu"}, "Assert failure: (m_pVideoLayer)"},
       {{"PDAL_Root_Layer", "PDAL_Video_Layer"}, "Assert failure: (m_pMainMenu)"},
+      {{"PDAL_Root_Layer", "PDAL_Video_Layer", "PDA_MainMenu"}, "Assert failure: (m_pSearchLayer)"},
   };
   for (const auto& c : cases) {
     InterfaceGui gui(c.layers);
@@ -140,6 +155,7 @@ TEST_F(ZORPDATest, OpeningFadesInOverHalfASecondAndClosingOutOverAQuarter) {
   EXPECT_TRUE(pda->IsOpen());
   EXPECT_TRUE(Shown("PDAL_Root_Layer"));
   EXPECT_TRUE(Shown("PDA_MainMenu"));
+  EXPECT_TRUE(Shown("PDAL_Background"));
   EXPECT_TRUE(ModelShown());
   EXPECT_EQ(pda->GetFade(), ZORPDA::kFadeIn);
   EXPECT_EQ(Fade(3, 0.25f), (std::vector<float>{0.5f, 1.0f, 1.0f}));
@@ -201,7 +217,9 @@ TEST_F(ZORPDATest, TheMenusButtonsStoreTheirRequest) {
   EXPECT_EQ(pda->m_request, ZORPDA::kRequestMainMenu);
   EXPECT_TRUE(Shown("PDAL_Root_Layer"));
   EXPECT_TRUE(Shown("PDA_MainMenu"));
-  EXPECT_FALSE(pda->m_isPhoneShown);
+  EXPECT_FALSE(Shown("PDAL_Phone"));
+  EXPECT_FALSE(pda->GetPhone().IsShown());
+  EXPECT_TRUE(Shown("PDAL_Background"));
   pda->ShowNotesScreen();
   EXPECT_EQ(pda->m_request, ZORPDA::kRequestNotes);
   EXPECT_FALSE(Shown("PDA_MainMenu"));
@@ -297,7 +315,10 @@ TEST_F(ZORPDATest, ClosingAtOnceGivesTheInputBackHidesEverythingAndClearsTheVide
   pda->Open();
   pda->PlayVideo("intro");
   pda->ShowPhone();
+  pda->ShowList();
   pda->AddListEntry(u"tea");
+  pda->GetDialog().ShowMessage(u"wait");
+  pda->GetNotes().ShowNotes(u"notes");
   Fade(1, 0.25f);
   log.clear();
   pda->CloseNow(false);
@@ -305,8 +326,17 @@ TEST_F(ZORPDATest, ClosingAtOnceGivesTheInputBackHidesEverythingAndClearsTheVide
   EXPECT_EQ(pda->GetAlpha(), 0.0f);
   EXPECT_FALSE(w.Logic().IsPlayerInputDisabled());
   EXPECT_FALSE(Shown("PDAL_Root_Layer"));
-  EXPECT_FALSE(pda->m_isPhoneShown);
-  EXPECT_TRUE(pda->m_listEntries.empty());
+  for (const std::string& layer : kLayers) {
+    // The video layer fades in with the emptied picture.
+    if (layer != "PDAL_Video_Layer") {
+      EXPECT_FALSE(Shown(layer.c_str())) << layer;
+    }
+  }
+  EXPECT_FALSE(pda->GetPhone().IsShown());
+  EXPECT_FALSE(pda->GetBackground().IsShown());
+  EXPECT_FALSE(pda->GetDialog().IsShown());
+  EXPECT_EQ(pda->GetList().GetEntryCount(), 0);
+  EXPECT_FALSE(pda->GetList().IsActive());
   EXPECT_FALSE(ModelShown());
   // The video window is emptied for the next opening.
   EXPECT_EQ(log, (std::vector<std::string>{"movie 0 ", "play"}));
@@ -321,6 +351,120 @@ TEST_F(ZORPDATest, ClosingAtOnceGivesTheInputBackHidesEverythingAndClearsTheVide
   EXPECT_FALSE(pda->m_isCloseRequested);
   EXPECT_EQ(pda->GetFade(), ZORPDA::kFadeNone);
   EXPECT_TRUE(pda->HasSignal());
+}
+
+TEST_F(ZORPDATest, ADialogCoversAListWithEntriesAndAnEmptyListStaysHidden) {
+  pda->Open();
+  pda->ShowList();
+  EXPECT_EQ(pda->GetList().GetTitle(), Gui::GString<char16_t>(u""));
+  EXPECT_FALSE(Shown("PDAL_Connect_List")) << "no entries yet";
+  pda->AddListEntry(u"tea");
+  EXPECT_FALSE(ZORPDA::ms_isListUnfilled);
+  EXPECT_TRUE(Shown("PDAL_Connect_List"));
+
+  pda->GetDialog().ShowYesNo(u"Call?", u"Yes", u"No");
+  EXPECT_TRUE(Shown("PDAL_D_YesNo"));
+  EXPECT_FALSE(Shown("PDAL_Connect_List"));
+  pda->CloseDialog();
+  EXPECT_FALSE(Shown("PDAL_Dialogs"));
+  EXPECT_TRUE(Shown("PDAL_Connect_List"));
+
+  // The list menu takes the place of a dialog and waits for a choice.
+  pda->GetDialog().ShowSearch(u"Searching");
+  pda->ShowListMenu(u"Drinks");
+  EXPECT_FALSE(Shown("PDAL_Dialogs"));
+  EXPECT_TRUE(Shown("PDAL_Connect_List"));
+  EXPECT_EQ(pda->GetList().GetTitle(), Gui::GString<char16_t>(u"Drinks"));
+  EXPECT_TRUE(pda->GetList().IsWaiting());
+
+  // A new list has no entries: a dialog over it leaves it hidden.
+  pda->ClearList();
+  EXPECT_TRUE(ZORPDA::ms_isListUnfilled);
+  EXPECT_FALSE(Shown("PDAL_Connect_List"));
+  pda->GetDialog().ShowMessage(u"Nothing here");
+  pda->CloseDialog();
+  EXPECT_FALSE(Shown("PDAL_Connect_List"));
+
+  // Back at the main menu the list is out of use.
+  pda->AddListEntry(u"tea");
+  pda->GoMainMenu();
+  EXPECT_FALSE(Shown("PDAL_Connect_List"));
+  EXPECT_FALSE(pda->GetList().IsActive());
+  EXPECT_EQ(pda->GetList().GetEntryCount(), 0);
+}
+
+TEST_F(ZORPDATest, EachFadeStepMovesTheSignalBarsAndCarriesOutTheNotesButtons) {
+  pda->Open();
+  EXPECT_EQ(pda->GetBackground().GetLevel(), ZORPDABackground::kMaxLevel);
+  pda->SetHasSignal(false);
+  pda->UpdateFade(0.1f);
+  EXPECT_EQ(pda->GetBackground().GetLevel(), 0);
+  pda->SetHasSignal(true);
+  pda->UpdateFade(0.1f);
+  EXPECT_EQ(pda->GetBackground().GetLevel(), ZORPDABackground::kReturnLevel);
+
+  pda->ShowNotes(u"Notes");
+  pda->GetNotes().PushPage(u"Page", u"Text", nullptr);
+  EXPECT_TRUE(Shown("PDAL_Standard_Notes"));
+  ZORPDANotesEntry& entry = pda->GetNotes().GetEntry();
+  ASSERT_EQ(entry.GetPageCount(), 1u);
+  entry.SetPendingNavigation(ZORPDANotesEntry::kNavigateBack);
+  pda->UpdateFade(0.1f);
+  EXPECT_EQ(entry.GetPageCount(), 0u);
+  EXPECT_EQ(entry.GetTitle(), Gui::GString<char16_t>(u"Notes"));
+  EXPECT_EQ(entry.GetPendingNavigation(), ZORPDANotesEntry::kNavigateNone);
+}
+
+TEST(ZORPDAConnectListTest, ThePhonesBookAndTheListReachTheirConnectListsThroughThePDA) {
+  ScopedThrowingFatalReporter reporter;
+  GameLogicWorld w{GameObjectBlock("icon_text", "\tI:\tmarc = 1\r\n\tI:\tanna = 2\r\n"), {}};
+  InterfaceTexts texts{w.Core(), u"1 Marc Dupont\r\n2 Anna\r\n"};
+  GuiControlWorld controls;
+  controls.AddFont("font");
+  controls.AddTexture("marc", 16, 16);
+  controls.AddTexture("anna", 16, 16);
+  auto* phoneList = controls.Make<Gui::ZORConnectListBox>("phone_list", 0, 0, 300, 200, {}, {"font"});
+  auto* connectList = controls.Make<Gui::ZORConnectListBox>("connect_list", 0, 0, 300, 200, {}, {"font"});
+  std::unique_ptr<ZORPDA> device;
+  {
+    // This screen has none of the PDA's layers, and no model package.
+    ScopedReturningReporter noLayers;
+    device = std::make_unique<ZORPDA>(&w.Logic(), &controls.gui);
+  }
+  Gui::EventManager& events = controls.gui.GetEventManager();
+  ASSERT_TRUE(events.ConnectSignal("PDA_PHONE", "SendMessage", "phone_list", "HandleMessage"));
+  ASSERT_TRUE(events.ConnectSignal("phone_list", "Select", "PDA_PHONE", "OnPhone"));
+  ASSERT_TRUE(events.ConnectSignal("PDAList", "SendMessage", "connect_list", "HandleMessage"));
+  ASSERT_TRUE(events.ConnectSignal("connect_list", "Select", "PDAList", "ListBoxSelect"));
+
+  device->ShowPhone();
+  EXPECT_TRUE(device->GetPhone().IsShown());
+  device->GetPhone().AddEntry("marc");
+  device->GetPhone().AddEntry("anna");
+  controls.Frame(phoneList);
+  ASSERT_EQ(phoneList->GetRowCount(), 2u);
+  // Two rows of 32 pixels centred in 200: the second spans 100 to 132.
+  controls.MoveMouse(phoneList, 50, 110);
+  ASSERT_EQ(phoneList->GetSelected(), 1);
+  phoneList->OnLeftReleased();
+  EXPECT_TRUE(device->GetPhone().IsPickedName("ANNA"));
+
+  device->ShowList();
+  device->AddListEntry(u"tea");
+  device->ShowListMenu(u"Drinks");
+  controls.Frame(connectList);
+  ASSERT_EQ(connectList->GetRowCount(), 1u);
+  controls.MoveMouse(connectList, 50, 100);
+  ASSERT_EQ(connectList->GetSelected(), 0);
+  connectList->OnLeftReleased();
+  EXPECT_FALSE(device->GetList().IsWaiting());
+  EXPECT_TRUE(device->GetList().IsSelection(u"tea"));
+
+  // Closing empties the list's control; the phone keeps its book.
+  device->CloseNow(false);
+  EXPECT_EQ(connectList->GetRowCount(), 0u);
+  EXPECT_EQ(phoneList->GetRowCount(), 2u);
+  ZORPDA::ms_isListUnfilled = true;
 }
 
 }  // namespace

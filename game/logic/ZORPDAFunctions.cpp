@@ -4,7 +4,6 @@
 // hand. Done at once except the two asking dialogs, the list run and the
 // notes wait, which keep their step in the caller's re-entrant call state.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,8 +11,11 @@
 #include "game/app/ZORApplication.h"
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/interface/ZORInventory.h"
-#include "game/interface/ZORNotepad.h"
 #include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPDADialogGeneral.h"
+#include "game/interface/ZORPDAList.h"
+#include "game/interface/ZORPDANotesReader.h"
+#include "game/interface/ZORPDAPhone.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/logic/ZORLogicObject.h"
@@ -72,7 +74,7 @@ int TakeRequest(XQLogicObject* caller, XQExprCell* params, std::int32_t request,
   ZORPDA* pda = Pda();
   const bool taken = pda && pda->m_request == request && IsPlayer(caller, PARAM_STR(0));
   if (taken) {
-    if (clearPhone) pda->ClearPhone();
+    if (clearPhone) pda->GetPhone().ClearEntries();
     pda->m_request = 0;
     ZORLogicObject::GetZORLogic()->RequestCloseInventory();
   }
@@ -86,16 +88,22 @@ int BadStep(std::int32_t& step) {
   return 1;
 }
 
-// Rows 180 and 187: the texts shown with the button set; pending until the
-// dialog is answered, then it closes.
+// Rows 180 and 187: the yes/no form (three texts) or the OK form (two);
+// pending until the dialog is answered, then it closes.
 int Ask(XQLogicObject* caller, XQExprCell* params, std::int32_t count) {
   std::int32_t& step = caller->m_reentrantCallState[0];
   ZORPDA* pda = Pda();
   if (step == 0) {
     for (std::int32_t i = 0; i < count; ++i) CHECK_PARAM_STR(i);
-    std::array<std::u16string, 3> texts;
-    for (std::int32_t i = 0; i < count; ++i) texts[static_cast<std::size_t>(i)] = Text(PARAM_STR(i));
-    if (pda) pda->ShowDialog(texts, count);
+    if (pda) {
+      const std::u16string text = Text(PARAM_STR(0));
+      const std::u16string yes = Text(PARAM_STR(1));
+      if (count == 3) {
+        pda->GetDialog().ShowYesNo(text.c_str(), yes.c_str(), Text(PARAM_STR(2)).c_str());
+      } else {
+        pda->GetDialog().ShowOk(text.c_str(), yes.c_str());
+      }
+    }
     step = 1;
     return 2;
   }
@@ -122,9 +130,10 @@ void ShowNotesEntry(XQExprCell* params, XQLogicObject* caller, const char* pageN
       ZORApplication::ReadNotepadTextIndex(*variables, object.c_str(), PARAM_STR(1));
   const std::int32_t textIndex =
       ZORApplication::ReadNotepadTextIndex(*variables, object.c_str(), PARAM_STR(2));
+  // A text absent in this language shows empty.
   const char16_t* title = titleIndex >= 0 ? core->FindText(titleIndex) : nullptr;
   const char16_t* text = textIndex >= 0 ? core->FindText(textIndex) : nullptr;
-  pda->PushNotesPage({title ? title : u"", text ? text : u"", pageName ? pageName : ""});
+  pda->GetNotes().PushPage(title, text, pageName);
 }
 
 }  // namespace
@@ -180,10 +189,10 @@ int ZORLogicObject::a_pda_take_close_request(XQLogicObject* caller, XQExprCell* 
 int ZORLogicObject::a_pda_take_phone_call(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   ZORPDA* pda = Pda();
-  const bool taken = pda && pda->m_isPhoneContactChosen && IsPlayer(caller, PARAM_STR(0));
+  const bool taken = pda && pda->GetPhone().IsPicked() && IsPlayer(caller, PARAM_STR(0));
   if (taken) {
     pda->CloseAfterCall();
-    pda->m_isPhoneContactChosen = false;
+    pda->GetPhone().ClearPicked();
   }
   XQSetFunctionResult(caller, taken ? 1 : 0);
   return 1;
@@ -191,7 +200,7 @@ int ZORLogicObject::a_pda_take_phone_call(XQLogicObject* caller, XQExprCell* par
 
 int ZORLogicObject::a_pda_phone_is_selected(XQLogicObject* caller, XQExprCell* params) {
   const ZORPDA* pda = Pda();
-  XQSetFunctionResult(caller, pda && SameNameIgnoringCase(pda->m_phoneChosen.c_str(), PARAM_STR(0)) ? 1 : 0);
+  XQSetFunctionResult(caller, pda && pda->GetPhone().IsPickedName(PARAM_STR(0)) ? 1 : 0);
   return 1;
 }
 
@@ -243,22 +252,7 @@ int ZORLogicObject::a_pda_open_phone(XQLogicObject* /*caller*/, XQExprCell* /*pa
 
 int ZORLogicObject::a_pda_phone_add_contact(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  const char* contact = PARAM_STR(0);
-  std::int32_t textID = -1;
-  if (!GetStateVars()->TryGetInteger(textID, contact, "icon_text")) textID = -1;
-  XQ_ASSERT(textID >= 0);
-  if (textID < 0) return 1;
-  ZORLogicCore* core = GetZORLogicCore();
-  const char16_t* displayName = core ? core->FindText(textID) : nullptr;
-  XQ_ASSERT(displayName);
-  if (!displayName) return 1;
-  ZORPDA* pda = Pda();
-  if (!pda) return 1;
-  // A contact already held (in any letter case) is listed once.
-  for (const std::string& held : pda->GetPhoneContacts())
-    if (SameNameIgnoringCase(held.c_str(), contact)) return 1;
-  if (!pda->AddPhoneEntry(contact, displayName))
-    XQFatalError(__FILE__, __LINE__, "Phone Menu now full, trying to add '%s'", contact);
+  if (ZORPDA* pda = Pda()) pda->GetPhone().AddEntry(PARAM_STR(0));
   return 1;
 }
 
@@ -310,7 +304,7 @@ int ZORLogicObject::a_pda_has_signal(XQLogicObject* caller, XQExprCell* /*params
 int ZORLogicObject::a_pda_dialog_search(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   if (ZORPDA* pda = Pda()) {
-    pda->ShowDialog({Text(PARAM_STR(0)), u"", u""}, 1);
+    pda->GetDialog().ShowSearch(Text(PARAM_STR(0)).c_str());
     pda->StartSearchRamp(1.0f);
   }
   return 1;
@@ -318,7 +312,7 @@ int ZORLogicObject::a_pda_dialog_search(XQLogicObject* caller, XQExprCell* param
 
 int ZORLogicObject::a_pda_dialog_show_text(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  if (ZORPDA* pda = Pda()) pda->ShowDialog({Text(PARAM_STR(0)), u"", u""}, 0);
+  if (ZORPDA* pda = Pda()) pda->GetDialog().ShowMessage(Text(PARAM_STR(0)).c_str());
   return 1;
 }
 
@@ -337,34 +331,40 @@ int ZORLogicObject::a_pda_dialog_close(XQLogicObject* /*caller*/, XQExprCell* /*
 
 int ZORLogicObject::a_pda_dialog_is_yes(XQLogicObject* caller, XQExprCell* /*params*/) {
   const ZORPDA* pda = Pda();
-  XQSetFunctionResult(caller, pda && pda->m_answer == 1 ? 1 : 0);
+  XQSetFunctionResult(caller, pda && pda->GetDialog().GetAnswer() == ZORPDADialogGeneral::kAnswerYes ? 1 : 0);
   return 1;
 }
 
 int ZORLogicObject::a_pda_dialog_is_no(XQLogicObject* caller, XQExprCell* /*params*/) {
   const ZORPDA* pda = Pda();
-  XQSetFunctionResult(caller, pda && pda->m_answer == 2 ? 1 : 0);
+  XQSetFunctionResult(caller, pda && pda->GetDialog().GetAnswer() == ZORPDADialogGeneral::kAnswerNo ? 1 : 0);
   return 1;
 }
 
 // --- List -------------------------------------------------------------------------------------
 
 int ZORLogicObject::a_pda_list_begin(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
-  ZORPDA::ms_isListUnfilled = true;
-  if (ZORPDA* pda = Pda()) pda->ClearList();
+  if (ZORPDA* pda = Pda()) {
+    pda->ClearList();
+  } else {
+    ZORPDA::ms_isListUnfilled = true;
+  }
   return 1;
 }
 
 int ZORLogicObject::a_pda_list_add(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  ZORPDA::ms_isListUnfilled = false;
-  if (ZORPDA* pda = Pda()) pda->AddListEntry(Text(PARAM_STR(0)));
+  if (ZORPDA* pda = Pda()) {
+    pda->AddListEntry(Text(PARAM_STR(0)).c_str());
+  } else {
+    ZORPDA::ms_isListUnfilled = false;
+  }
   return 1;
 }
 
 int ZORLogicObject::a_pda_list_set_title(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  if (ZORPDA* pda = Pda()) pda->SetListTitle(Text(PARAM_STR(0)));
+  if (ZORPDA* pda = Pda()) pda->GetList().SetTitle(Text(PARAM_STR(0)));
   return 1;
 }
 
@@ -379,12 +379,12 @@ int ZORLogicObject::a_pda_list_run(XQLogicObject* caller, XQExprCell* params) {
                                true);
       return 1;
     }
-    if (pda) pda->ShowListMenu(Text(PARAM_STR(0)));
+    if (pda) pda->ShowListMenu(Text(PARAM_STR(0)).c_str());
     step = 1;
     return 2;
   }
   if (step != 1) return BadStep(step);
-  if (pda && pda->m_isListRunning) return 2;
+  if (pda && pda->GetList().IsWaiting()) return 2;
   step = 0;
   return 1;
 }
@@ -392,13 +392,13 @@ int ZORLogicObject::a_pda_list_run(XQLogicObject* caller, XQExprCell* params) {
 int ZORLogicObject::a_pda_list_is_chosen(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   const ZORPDA* pda = Pda();
-  XQSetFunctionResult(caller, pda && pda->m_listChosen == Text(PARAM_STR(0)) ? 1 : 0);
+  XQSetFunctionResult(caller, pda && pda->GetList().IsSelection(Text(PARAM_STR(0)).c_str()) ? 1 : 0);
   return 1;
 }
 
 int ZORLogicObject::a_pda_is_list_empty(XQLogicObject* caller, XQExprCell* /*params*/) {
   const ZORPDA* pda = Pda();
-  XQSetFunctionResult(caller, !pda || pda->m_listEntries.empty() ? 1 : 0);
+  XQSetFunctionResult(caller, !pda || pda->GetList().GetEntryCount() == 0 ? 1 : 0);
   return 1;
 }
 
@@ -428,37 +428,28 @@ int ZORLogicObject::a_pda_show_notes_entry_ex(XQLogicObject* caller, XQExprCell*
 
 int ZORLogicObject::a_pda_notes_set_text(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  ZORPDA* pda = Pda();
-  if (!pda) return 1;
-  std::u16string text;
-  if (const ZORNotepad* notepad = GetZORLogic()->GetCurrentNotepad()) notepad->BuildText(text);
-  pda->ShowNotes(Text(PARAM_STR(0)), text);
+  if (ZORPDA* pda = Pda()) pda->ShowNotes(Text(PARAM_STR(0)).c_str());
   return 1;
 }
 
 int ZORLogicObject::a_pda_notes_set_texts(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   CHECK_PARAM_STR(1);
-  ZORPDA* pda = Pda();
-  if (!pda) return 1;
-  std::u16string text;
-  const ZORNotepad* notepad = GetZORLogic()->GetCurrentNotepad();
-  if (notepad && notepad->BuildExternalText(text, PARAM_STR(1)))
-    pda->PushNotesPage({Text(PARAM_STR(0)), text, ""});
-  pda->CloseDialog();
+  if (ZORPDA* pda = Pda()) pda->ShowNotepadEntry(Text(PARAM_STR(0)).c_str(), PARAM_STR(1));
   return 1;
 }
 
+// The notes entry's input is the link the player clicked last.
 int ZORLogicObject::a_pda_notes_wait_for_input(XQLogicObject* caller, XQExprCell* /*params*/) {
   std::int32_t& step = caller->m_reentrantCallState[0];
   ZORPDA* pda = Pda();
   if (step == 0) {
-    if (pda) pda->m_notesInput.clear();
+    if (pda) pda->GetNotes().ClearLink();
     step = 1;
     return 2;
   }
   if (step != 1) return BadStep(step);
-  if (pda && pda->m_notesInput.empty()) return 2;
+  if (pda && !pda->GetNotes().HasLink()) return 2;
   step = 0;
   return 1;
 }
@@ -466,12 +457,12 @@ int ZORLogicObject::a_pda_notes_wait_for_input(XQLogicObject* caller, XQExprCell
 int ZORLogicObject::a_pda_notes_input_is(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
   const ZORPDA* pda = Pda();
-  XQSetFunctionResult(caller, pda && !pda->m_notesInput.empty() && pda->m_notesInput == PARAM_STR(0) ? 1 : 0);
+  XQSetFunctionResult(caller, pda && pda->GetNotes().IsLink(PARAM_STR(0)) ? 1 : 0);
   return 1;
 }
 
 int ZORLogicObject::a_pda_notes_clear_input(XQLogicObject* /*caller*/, XQExprCell* /*params*/) {
-  if (ZORPDA* pda = Pda()) pda->m_notesInput.clear();
+  if (ZORPDA* pda = Pda()) pda->GetNotes().ClearLink();
   return 1;
 }
 

@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPDADialogGeneral.h"
+#include "game/interface/ZORPDAList.h"
+#include "game/interface/ZORPDANotesEntry.h"
+#include "game/interface/ZORPDANotesReader.h"
+#include "game/interface/ZORPDAPhone.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObject.h"
+#include "gui/Messages.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/InterfaceGui.h"
 #include "tests/support/ReturningFatalReporter.h"
@@ -27,12 +33,13 @@ Param S(const char* text) {
   return {XQExprCell::String(text), TY_STRING};
 }
 
-std::string Contact(const std::string& name, int text) {
-  return GameObjectBlock(name, "\tI:\ticon_text = " + std::to_string(text) + "\r\n");
+// What the player's click on the PDA's screens sends.
+Gui::MessageText Click(const char16_t* text) {
+  return Gui::MessageText(text);
 }
 
-// The player "hero" (10) and a clerk (11); eight contacts with texts, one
-// without; the global "quit_menu".
+// The player "hero" (10) and a clerk (11); eight contacts with text
+// indices, one with none; the global "quit_menu".
 class ZORPDAFunctionsTest : public ::testing::Test {
  protected:
   ZORPDAFunctionsTest() {
@@ -57,9 +64,11 @@ class ZORPDAFunctionsTest : public ::testing::Test {
   }
 
   static std::string Contacts() {
-    std::string text;
-    for (int i = 1; i <= 8; ++i) text += Contact("c" + std::to_string(i), i);
-    return text + Contact("mute", -1) + GameObjectBlock("global", "\tB:\tquit_menu = FALSE\r\n") +
+    std::string indices;
+    for (int i = 1; i <= 8; ++i)
+      indices += "\tI:\tc" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    return GameObjectBlock("icon_text", indices + "\tI:\tmute = -1\r\n") +
+           GameObjectBlock("global", "\tB:\tquit_menu = FALSE\r\n") +
            GameObjectBlock("notepad_text_diary", "\tI:\ttitle = 3\r\n\tI:\tbody = 4\r\n\tI:\tlost = 9\r\n");
   }
 
@@ -73,20 +82,21 @@ TEST_F(ZORPDAFunctionsTest, RequestsAreTakenByThePlayerAloneExceptTheMainMenusAn
     std::int32_t row;
     std::int32_t request;
   } takes[] = {{170, ZORPDA::kRequestPhone}, {175, ZORPDA::kRequestNotes}, {176, ZORPDA::kRequestConnect}};
+  InterfaceTexts texts(w.Core(), u"1 One\n");
+  ASSERT_EQ(Call(171, {S("c1")}), 1);
   for (const auto& t : takes) {
     SCOPED_TRACE(t.row);
     Pda().m_request = t.request;
     EXPECT_EQ(Query(t.row, {S("clerk")}), 0);
     EXPECT_EQ(Pda().m_request, t.request) << "another object leaves the request";
+    EXPECT_EQ(Pda().GetPhone().GetEntries().size(), 1u) << "and the phone's book";
     EXPECT_EQ(Query(t.row == 170 ? 175 : 170, {S("HERO")}), 0) << "another request";
     EXPECT_EQ(Query(t.row, {S("HERO")}), 1);
     EXPECT_EQ(Pda().m_request, 0);
+    // Only the phone's take empties the phone.
+    EXPECT_EQ(Pda().GetPhone().GetEntries().empty(), t.row == 170);
+    ASSERT_EQ(Call(171, {S("c1")}), 1);
   }
-  // The phone's take empties the phone.
-  ASSERT_EQ(Call(171, {S("c1")}), 1);
-  Pda().m_request = ZORPDA::kRequestPhone;
-  EXPECT_EQ(Query(170, {S("hero")}), 1);
-  EXPECT_TRUE(Pda().GetPhoneContacts().empty());
 
   // The main menu's request, whoever asks.
   Pda().m_request = ZORPDA::kRequestMainMenu;
@@ -105,7 +115,8 @@ TEST_F(ZORPDAFunctionsTest, RequestsAreTakenByThePlayerAloneExceptTheMainMenusAn
   EXPECT_FALSE(Pda().m_isCloseRequested);
 
   // A phone call ends with the PDA closing and the main-menu request.
-  Pda().ChoosePhoneContact("c3");
+  Gui::MessageText pick = Click(u"c3");
+  Pda().GetPhone().OnPhone(pick);
   EXPECT_EQ(Query(172, {S("C3")}), 1);
   EXPECT_EQ(Query(173, {S("clerk")}), 0);
   EXPECT_EQ(Query(173, {S("hero")}), 1);
@@ -113,15 +124,17 @@ TEST_F(ZORPDAFunctionsTest, RequestsAreTakenByThePlayerAloneExceptTheMainMenusAn
   EXPECT_TRUE(Pda().IsCloseAfterCallPending());
   EXPECT_FALSE(Pda().m_isCloseRequested);
   EXPECT_EQ(Query(173, {S("hero")}), 0);
+  EXPECT_EQ(Query(172, {S("c3")}), 0) << "the pick is consumed";
 }
 
 TEST_F(ZORPDAFunctionsTest, ThePhoneHoldsSevenContactsEachOnce) {
+  InterfaceTexts texts(w.Core(), u"1 One\n2 Two\n3 Three\n4 Four\n5 Five\n6 Six\n7 Seven\n8 Eight\n");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(171, {S("mute")}); }), "Assert failure: (textID >= 0)");
   for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c6", "c7"}) EXPECT_EQ(Call(171, {S(name)}), 1);
   EXPECT_EQ(Call(171, {S("C2")}), 1);  // held already: not added, not reported
-  EXPECT_EQ(Pda().GetPhoneContacts().size(), 7u);
+  EXPECT_EQ(Pda().GetPhone().GetEntries().size(), 7u);
   EXPECT_EQ(QyFatalTextOf([&] { Call(171, {S("c8")}); }), "Phone Menu now full, trying to add 'c8'");
-  EXPECT_EQ(Pda().GetPhoneContacts().size(), 7u);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(171, {S("mute")}); }), "Assert failure: (textID >= 0)");
+  EXPECT_EQ(Pda().GetPhone().GetEntries().size(), 7u);
 }
 
 TEST_F(ZORPDAFunctionsTest, AListRunRightAfterBeginQuitsTheMenuAndAFilledOneWaitsForAChoice) {
@@ -135,15 +148,15 @@ TEST_F(ZORPDAFunctionsTest, AListRunRightAfterBeginQuitsTheMenuAndAFilledOneWait
   EXPECT_EQ(Call(178), 1);  // opened: entries show the list
   EXPECT_EQ(Call(181, {S("tea")}), 1);
   EXPECT_EQ(Call(181, {S("coffee")}), 1);
-  EXPECT_TRUE(Pda().m_isListShown);
-  EXPECT_EQ(Pda().m_listEntries.at(0).bullet, "pda_list_bullet");
-  EXPECT_EQ(Pda().m_listEntries.at(0).bulletHighlight, "pda_list_bullet_highlight");
+  EXPECT_TRUE(Pda().GetList().IsActive());
+  EXPECT_EQ(Pda().GetList().GetEntryCount(), 2);
   EXPECT_EQ(Query(315), 0);
   EXPECT_EQ(Query(253), 0);
   EXPECT_EQ(Call(182, {S("drinks")}), 0);
-  EXPECT_EQ(Pda().m_listTitle, u"drinks");
+  EXPECT_EQ(Pda().GetList().GetTitle(), Gui::GString<char16_t>(u"drinks"));
   EXPECT_EQ(Call(182, {S("drinks")}), 0);
-  Pda().ChooseListEntry(u"coffee");
+  Gui::MessageText choice = Click(u"coffee");
+  Pda().GetList().OnSelect(choice);
   EXPECT_EQ(Call(182, {S("drinks")}), 1);
   EXPECT_EQ(Query(183, {S("coffee")}), 1);
   EXPECT_EQ(Query(183, {S("tea")}), 0);
@@ -151,31 +164,36 @@ TEST_F(ZORPDAFunctionsTest, AListRunRightAfterBeginQuitsTheMenuAndAFilledOneWait
   EXPECT_EQ(QyFatalTextOf([&] { Call(182, {S("drinks")}); }), "Assert failure: (false)");
 }
 
-TEST_F(ZORPDAFunctionsTest, AnAnsweredDialogClosesOnTheSecondCallAndItsAnswerStays) {
-  Pda().m_answer = 1;  // answered before the question
-  EXPECT_EQ(Call(187, {S("q"), S("yes")}), 0);
-  EXPECT_TRUE(Pda().m_isDialogShown);
-  EXPECT_EQ(Pda().m_dialogButtonSet, 2);
-  EXPECT_EQ(Call(187, {S("q"), S("yes")}), 1);
-  EXPECT_FALSE(Pda().m_isDialogShown);
+TEST_F(ZORPDAFunctionsTest, AnAskingDialogWaitsForItsButtonThenClosesAndItsAnswerStays) {
+  const ZORPDADialogGeneral& dialog = Pda().GetDialog();
+  Pda().GetDialog().OnYes();  // answered before the question: a new form forgets it
+  EXPECT_EQ(Call(187, {S("q"), S("ok")}), 0);
+  EXPECT_TRUE(dialog.IsShown());
+  EXPECT_EQ(dialog.GetText(), Gui::GString<char16_t>(u"q"));
+  EXPECT_EQ(dialog.GetYesText(), Gui::GString<char16_t>(u"ok"));
+  EXPECT_EQ(Call(187, {S("q"), S("ok")}), 0);
+  Pda().GetDialog().OnOk();
+  EXPECT_EQ(Call(187, {S("q"), S("ok")}), 1);
+  EXPECT_FALSE(dialog.IsShown());
   EXPECT_EQ(Query(190), 1);
   EXPECT_EQ(Query(191), 0);
 
-  Pda().m_answer = 0;
   EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 0);
-  EXPECT_EQ(Pda().m_dialogTexts[2], u"b");
+  EXPECT_EQ(dialog.GetNoText(), Gui::GString<char16_t>(u"b"));
+  EXPECT_EQ(Query(190), 0) << "a new form has no answer";
   EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 0);
-  Pda().m_answer = 2;
+  Pda().GetDialog().OnNo();
   EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 1);
   EXPECT_EQ(Query(191), 1);
 
   EXPECT_EQ(Call(179, {S("searching")}), 1);
-  EXPECT_EQ(Pda().m_dialogButtonSet, 1);
+  EXPECT_TRUE(dialog.IsShown());
+  EXPECT_EQ(dialog.GetText(), Gui::GString<char16_t>(u"searching"));
   EXPECT_EQ(Pda().m_searchRamp, 1.0f);
   EXPECT_EQ(Call(188, {S("note")}), 1);
-  EXPECT_EQ(Pda().m_dialogButtonSet, 0);
+  EXPECT_EQ(dialog.GetText(), Gui::GString<char16_t>(u"note"));
   EXPECT_EQ(Call(189), 1);
-  EXPECT_FALSE(Pda().m_isDialogShown);
+  EXPECT_FALSE(dialog.IsShown());
 }
 
 TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
@@ -185,7 +203,7 @@ TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
   EXPECT_TRUE(Pda().m_isMainMenuShown);
   EXPECT_EQ(Call(260), 1);
   EXPECT_FALSE(Pda().m_isMainMenuShown);
-  EXPECT_TRUE(Pda().m_isPhoneShown);
+  EXPECT_TRUE(Pda().GetPhone().IsShown());
   EXPECT_EQ(Call(233, {S("intro")}), 1);
   EXPECT_TRUE(Pda().m_isVideoShown);
   EXPECT_EQ(Pda().m_videoName, "intro");
@@ -196,7 +214,7 @@ TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
   EXPECT_EQ(Pda().m_request, ZORPDA::kRequestMainMenu);
   EXPECT_TRUE(Pda().m_isMainMenuShown);
   EXPECT_FALSE(Pda().m_isVideoShown);
-  EXPECT_FALSE(Pda().m_isPhoneShown);
+  EXPECT_FALSE(Pda().GetPhone().IsShown());
   EXPECT_EQ(Call(288), 1);
   EXPECT_EQ(Pda().m_request, ZORPDA::kRequestNotes);
   EXPECT_FALSE(Pda().m_isMainMenuShown);
@@ -210,10 +228,13 @@ TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
   EXPECT_EQ(Call(287), 1);
   EXPECT_EQ(Pda().GetHandBone(), -1);
 
-  // The notes entry's input.
+  // The notes entry's input: the link the player clicks.
+  Gui::MessageText earlier = Click(u"old");
+  Pda().GetNotes().GetEntry().OnLinkClick(earlier);
   EXPECT_EQ(Call(196), 0);
-  EXPECT_EQ(Call(196), 0);
-  Pda().m_notesInput = "map";
+  EXPECT_EQ(Call(196), 0) << "a click before the wait is forgotten";
+  Gui::MessageText link = Click(u"map");
+  Pda().GetNotes().GetEntry().OnLinkClick(link);
   EXPECT_EQ(Call(196), 1);
   EXPECT_EQ(Query(197, {S("map")}), 1);
   EXPECT_EQ(Call(198), 1);
@@ -224,13 +245,13 @@ TEST_F(ZORPDAFunctionsTest, NotesPagesTakeTheirTextsByIndexAndAMissingTextShowsE
   InterfaceTexts texts(w.Core(), u"3 Diary\n4 Dear diary\n");
   EXPECT_EQ(Call(218, {S("diary"), S("title"), S("body")}), 1);
   EXPECT_EQ(Call(219, {S("diary"), S("title"), S("lost"), S("map_image")}), 1);
-  const auto& pages = Pda().GetNotesPages();
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0].title, u"Diary");
-  EXPECT_EQ(pages[0].text, u"Dear diary");
-  EXPECT_EQ(pages[0].name, "");
-  EXPECT_EQ(pages[1].text, u"") << "index 9 has no text";
-  EXPECT_EQ(pages[1].name, "map_image");
+  const ZORPDANotesEntry& entry = Pda().GetNotes().GetEntry();
+  EXPECT_EQ(entry.GetPageCount(), 2u);
+  EXPECT_EQ(entry.GetTitle(), Gui::GString<char16_t>(u"Diary"));
+  EXPECT_EQ(entry.GetText(), Gui::GString<char16_t>(u"")) << "index 9 has no text";
+  EXPECT_EQ(Call(218, {S("diary"), S("lost"), S("body")}), 1);
+  EXPECT_EQ(entry.GetTitle(), Gui::GString<char16_t>(u"")) << "nor as a title";
+  EXPECT_EQ(entry.GetText(), Gui::GString<char16_t>(u"Dear diary"));
   EXPECT_EQ(QyFatalTextOf([&] {
               Call(218, {S("diary"), S("title"), S("none")});
             }),
@@ -238,15 +259,16 @@ TEST_F(ZORPDAFunctionsTest, NotesPagesTakeTheirTextsByIndexAndAMissingTextShowsE
 
   // The current notepad's page (none here: empty) under the title; the
   // dialog closes. Without a notepad the external text adds no page.
-  Pda().ShowDialog({u"q", u"", u""}, 0);
+  Pda().GetDialog().ShowMessage(u"q");
   EXPECT_EQ(Call(199, {S("notes_title")}), 1);
-  EXPECT_EQ(pages.front().title, u"notes_title");
-  EXPECT_EQ(pages.front().text, u"");
-  EXPECT_FALSE(Pda().m_isDialogShown);
-  Pda().ShowDialog({u"q", u"", u""}, 0);
+  EXPECT_EQ(entry.GetPageCount(), 0u);
+  EXPECT_EQ(entry.GetTitle(), Gui::GString<char16_t>(u"notes_title"));
+  EXPECT_EQ(entry.GetText(), Gui::GString<char16_t>(u""));
+  EXPECT_FALSE(Pda().GetDialog().IsShown());
+  Pda().GetDialog().ShowMessage(u"q");
   EXPECT_EQ(Call(200, {S("notes_title"), S("extra")}), 1);
-  EXPECT_EQ(pages.size(), 2u);
-  EXPECT_FALSE(Pda().m_isDialogShown);
+  EXPECT_EQ(entry.GetPageCount(), 0u);
+  EXPECT_FALSE(Pda().GetDialog().IsShown());
 }
 
 }  // namespace
