@@ -419,7 +419,11 @@ void SampleInstallBuilder::AddSet() {
   nav.instanceSize = 96;
   nav.fields.assign(8, 0);
   nav.resource = CollisionMeshBuilder::Grid(kFloorCells, kFloorCells).NavMesh({0, 0, 0, 0}).Build();
-  sector.Add(nav);
+  const auto first = static_cast<std::int32_t>(sector.Add(nav) + 1);
+  for (DataPackageBuilder::Chunk chunk : m_sectorChunks) {
+    if (chunk.parentIndex >= 0) chunk.parentIndex += first;
+    sector.Add(chunk);
+  }
   AddPackage(std::string("data/") + kSection + "/graphics/sets/" + kSet + "/sector0", sector.Build());
 
   // The objects' models: a crate, a fan whose blade turns, and the player.
@@ -474,16 +478,13 @@ SampleInstallBuilder& SampleInstallBuilder::AddPackage(const std::string& dataPa
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
-  // The sector's project file: the program loads it in place of the
-  // sector's package, which it names first, so the floor loads as before.
-  const std::string folder = std::string("data/") + kSection + "/graphics/sets/" + kSet + "/";
+  // In the sector's project file (see `WriteSectorProject`).
   const std::string sparks = kParticleSystem;
   const std::string emitter = sparks + "Emitter";
   const std::string type = sparks + "Type";
   // Enabled, updated and drawn: the flags a definition passes on.
   const std::string shown = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000181"));
-  std::string elements = ProjectElement("DeQFIM:QMDF", TextElement("Name", folder + "sector0"));
-  elements += ProjectElement("DeQPAM:QPSD", TextElement("Name", sparks) + shown);
+  std::string elements = ProjectElement("DeQPAM:QPSD", TextElement("Name", sparks) + shown);
   elements += ProjectElement(
       "DeQPAM:QPED",
       TextElement("Name", emitter) + TextElement("QyParent", "QPAM?QPSD?" + sparks) + shown +
@@ -639,7 +640,64 @@ SampleInstallBuilder& SampleInstallBuilder::AddEffects() {
                                  ProjectElement("QyDefSfxScreenFlash", TextElement("FlashLength", "2.0")));
   elements += ProjectElement("I-QMSX:QXSf", TextElement("Name", kScreenFlashInstance) +
                                                 TextElement("Definition", kScreenFlash) + idle);
-  AddDataFile(folder + "sector0.qvp", ProjectDocument(elements));
+  m_effectsProject = elements;
+  WriteSectorProject();
+  return *this;
+}
+
+void SampleInstallBuilder::WriteSectorProject() {
+  // The program loads the project in place of the sector's package, which
+  // it names first, so the floor loads as before.
+  const std::string folder = std::string("data/") + kSection + "/graphics/sets/" + kSet + "/";
+  AddDataFile(folder + "sector0.qvp",
+              ProjectDocument(ProjectElement("DeQFIM:QMDF", TextElement("Name", folder + "sector0")) +
+                              m_effectsProject + m_ambientProject));
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddAmbient() {
+  // The light source, in the default scene and in no area; falloff power 0
+  // leaves it unattenuated by its distance from the camera.
+  const std::string shown = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000181"));
+  char colour[64];
+  std::snprintf(colour, sizeof colour, "%f %f %f 1.0", static_cast<double>(kAmbientColour[0]),
+                static_cast<double>(kAmbientColour[1]), static_cast<double>(kAmbientColour[2]));
+  m_ambientProject = ProjectElement(
+      "DeQABM:QABO",
+      TextElement("Name", kAmbientLight) + shown +
+          ProjectElement("QyDefTransformNode", TextElement("TransX", "4.0") + TextElement("TransY", "1.0") +
+                                                   TextElement("TransZ", "4.0")) +
+          ProjectElement("QyDefAmBXLiteObjectNode",
+                         TextElement("Category", "00000002") + TextElement("FalloffType", "00000000") +
+                             TextElement("FalloffPower", "00000000") + TextElement("Values", colour)));
+  m_ambientProject += ProjectElement("I-QABM:QABo", TextElement("Name", kAmbientLightInstance) +
+                                                        TextElement("Definition", kAmbientLight) + shown);
+  WriteSectorProject();
+
+  // The camera's area: a scene of its own (the package's scenes join the
+  // window's scene roots) holding one area without portals.
+  const std::uint32_t flags =
+      QY_BASEFLAG_ENABLED | QY_BASEFLAG_ACTIVERENDER | QY_BASEFLAG_ACTIVEUPDATE | QY_BASEFLAG_SHOWN;
+  DataPackageBuilder::Chunk scene = DataPackageBuilder::Header(QyMakeTag("QSDH"), kCameraScene);
+  scene.instanceSize = 120;
+  scene.baseFlags = flags;
+  // No fog: near and far -1.
+  scene.fields.assign(32, 0);
+  PutF32(scene.fields, 0, -1.0f);
+  PutF32(scene.fields, 4, -1.0f);
+  DataPackageBuilder::Chunk area = DataPackageBuilder::Header(QyMakeTag("QMAH"), kCameraArea, 0);
+  area.instanceSize = 232;
+  area.baseFlags = flags;
+  area.fields.assign(232 - 88, 0);
+  for (int box = 0; box < 2; ++box) {
+    for (int axis = 0; axis < 3; ++axis) {
+      PutF32(area.fields, 32 * box + 4 * axis, kCameraAreaMin[axis]);
+      PutF32(area.fields, 32 * box + 16 + 4 * axis, kCameraAreaMax[axis]);
+    }
+  }
+  PutF32(area.fields, 200 - 88, -1.0f);
+  PutF32(area.fields, 204 - 88, -1.0f);
+  m_sectorChunks = {scene, area};
+  AddSet();
   return *this;
 }
 

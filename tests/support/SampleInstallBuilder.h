@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DataPackageBuilder.h"
 #include "tests/support/HackingLayoutWriter.h"
 
 class ScreenFileWriter;
@@ -208,6 +209,24 @@ class SampleInstallBuilder {
   /// package) and the package, as the program reads them.
   static std::string FrontEndWorkspace();
   static std::vector<std::uint8_t> FrontEndScenePackage();
+  /// The ambient devices' part, added by `AddAmbient`: an ambient light
+  /// source (category light, no direction, falloff power 0) of colour
+  /// `kAmbientColour` at (4, 1, 4) in the default scene, from the sector's
+  /// project file; and, from the sector's package, a scene of one area
+  /// without portals around the camera's start, above and behind the floor.
+  /// The camera moves into that area, and the ambient connection node that
+  /// follows the camera is updated and drawn there; nothing else lies inside
+  /// it.
+  static constexpr const char* kAmbientLight = "SampleAmbientLight";
+  static constexpr const char* kAmbientLightInstance = "SampleAmbientLight:0";
+  static constexpr float kAmbientColour[3] = {0.6f, 0.4f, 0.2f};
+  static constexpr const char* kCameraScene = "SampleCameraScene";
+  static constexpr const char* kCameraArea = "Set|Areas|SampleCamera";
+  /// The camera area's corners.
+  static constexpr float kCameraAreaMin[3] = {3.0f, 2.0f, -7.0f};
+  static constexpr float kCameraAreaMax[3] = {5.0f, 4.0f, -5.0f};
+  /// Adds the ambient devices' part (above).
+  SampleInstallBuilder& AddAmbient();
 
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
@@ -276,6 +295,16 @@ class SampleInstallBuilder {
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
   void AddSet();
+
+  // The sector's project file: the package it names, then the effects' and
+  // the ambient part's elements.
+  void WriteSectorProject();
+  // The elements of the sector's project file added by `AddEffects` and by
+  // `AddAmbient`, and the chunks `AddAmbient` adds to the sector's package
+  // (their parent indices count from the first of them).
+  std::string m_effectsProject;
+  std::string m_ambientProject;
+  std::vector<DataPackageBuilder::Chunk> m_sectorChunks;
 
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> m_packs;
   std::vector<PlacedObject> m_placed;
