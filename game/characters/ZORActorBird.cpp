@@ -1,8 +1,10 @@
 #include "game/characters/ZORActorBird.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORLogicObjectActorBird.h"
@@ -67,6 +69,13 @@ XQVector3 Unit(XQVector3 v) {
     v.z *= scale;
   }
   return v;
+}
+// Whether two positions are the same to the bit (so -0 and 0 differ, and a
+// NaN never matches).
+bool SameBits(const XQVector3& a, const XQVector3& b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 XQVector3 Facing(float panDegrees) {
   return XQVector3(std::sin(panDegrees * kRadians), 0.0f, std::cos(panDegrees * kRadians));
@@ -284,6 +293,45 @@ void ZORActorBird::ResetPath() {
   m_pPath.reset();
   m_moveIndex = -1;
   m_bankTable.clear();
+  m_flightSegments.clear();
+}
+
+ZORActorBird::FlightSegment ZORActorBird::MeasureSegment(const XQVector3& from, const XQVector3& to) {
+  FlightSegment segment;
+  segment.from = from;
+  segment.to = to;
+  segment.offset = Minus(to, from);
+  segment.length = LengthOf(segment.offset);
+  segment.direction = Unit(segment.offset);
+  return segment;
+}
+
+const ZORActorBird::FlightSegment& ZORActorBird::SegmentTo(std::int32_t index, const XQVector3& from,
+                                                           const XQVector3& to) {
+  if (index > 0 && static_cast<std::size_t>(index) < m_flightSegments.size()) {
+    const FlightSegment& planned = m_flightSegments[static_cast<std::size_t>(index)];
+    if (SameBits(planned.from, from) && SameBits(planned.to, to)) return planned;
+  }
+  m_measuredSegment = MeasureSegment(from, to);
+  return m_measuredSegment;
+}
+
+float ZORActorBird::PanDegrees(float dx, float dz) {
+  const float ax = std::fabs(dx);
+  const float az = std::fabs(dz);
+  const float most = std::max(ax, az);
+  // Zeros (with their signs), infinities and NaN go to the library.
+  if (!(most > 0.0f && most <= std::numeric_limits<float>::max())) return std::atan2(dx, dz) * kDegrees;
+  const float t = std::min(ax, az) / most;
+  const float t2 = t * t;
+  // atan on [0, 1], within 1.7e-6 rad.
+  float a = t * (0.99997726f +
+                 t2 * (-0.33262347f +
+                       t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f + t2 * -0.01172120f)))));
+  if (ax > az) a = 1.5707964f - a;
+  if (dz < 0.0f) a = 3.1415927f - a;
+  if (std::signbit(dx)) a = -a;
+  return a * kDegrees;
 }
 
 void ZORActorBird::StopMoving() {
@@ -362,9 +410,21 @@ bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
   m_flyLastPos = m_workingPosition;
   if (m_pPath->HasMovePointsLeft()) m_pPath->AdvanceMovePoint();
   m_moveIndex = m_pPath->GetMovePointIndex();
-  m_pathDistance = m_pPath->GetLength();
 
+  // The segments, measured once for the flight; their lengths add up to the
+  // path's length as the path adds them.
   const std::int32_t n = m_pPath->GetNumPoints();
+  m_flightSegments.resize(static_cast<std::size_t>(std::max(n, 1)));
+  float total = 0.0f;
+  std::size_t index = 1;
+  for (const ZORPathPoint* from = m_pPath->GetPoint(0); from && from->m_pNextNode;
+       from = from->m_pNextNode.get(), ++index) {
+    const FlightSegment segment = MeasureSegment(from->m_position, from->m_pNextNode->m_position);
+    total += segment.length;
+    if (index < m_flightSegments.size()) m_flightSegments[index] = segment;
+  }
+  m_pathDistance = total;
+
   m_bankTable.assign(static_cast<std::size_t>(n), 0.0f);
   XQVector3 previous = m_pPath->GetPointPosition(0);
   const ZORPathPoint* point = n > 1 ? m_pPath->GetPoint(1) : nullptr;
@@ -426,17 +486,15 @@ void ZORActorBird::Fly(float dt) {
     return;
   }
   const std::int32_t k = m_moveIndex;
-  XQVector3 w;
-  float segment = 0.0f;
+  const FlightSegment* segment = nullptr;
   for (;;) {
-    w = m_pPath->GetMovePosition();
-    segment = LengthOf(Minus(w, m_flyLastPos));
-    const float reached = m_flyPathDistanceCovered + segment;
+    segment = &SegmentTo(m_moveIndex, m_flyLastPos, m_pPath->GetMovePosition());
+    const float reached = m_flyPathDistanceCovered + segment->length;
     // A segment of no length (a point on the bird, repeated points) is
     // passed over as one already flown.
-    if (s <= reached && segment >= kShortestSegment) break;
+    if (s <= reached && segment->length >= kShortestSegment) break;
     if (m_pPath->HasMovePointsLeft()) {
-      m_flyLastPos = w;
+      m_flyLastPos = segment->to;
       m_flyPathDistanceCovered = reached;
       m_pPath->AdvanceMovePoint();
       ++m_moveIndex;
@@ -452,10 +510,10 @@ void ZORActorBird::Fly(float dt) {
   }
 
   const float into = s - m_flyPathDistanceCovered;
-  const float f = into / segment;
-  const XQVector3 step = Times(Minus(w, m_flyLastPos), f);
+  const float f = into / segment->length;
+  const XQVector3 step = Times(segment->offset, f);
   const XQVector3 next = Plus(m_flyLastPos, step);
-  m_displayPan = PanTowards(m_workingPosition, next);
+  m_displayPan = PanDegrees(next.x - m_workingPosition.x, next.z - m_workingPosition.z);
 
   if (k <= 0) {
     XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "currIndex>0");
@@ -464,17 +522,19 @@ void ZORActorBird::Fly(float dt) {
     const float before = index - 1 < m_bankTable.size() ? m_bankTable[index - 1] : 0.0f;
     const float after = index < m_bankTable.size() ? m_bankTable[index] : 0.0f;
     float bank = 0.0f;
-    if (segment < 2.0f * kBankFade) {
+    if (segment->length < 2.0f * kBankFade) {
       bank = before - (before - after) * f;
     } else if (into < kBankFade) {
       bank = before - (into / kBankFade) * before;
-    } else if (const float rest = segment - into; rest < kBankFade) {
+    } else if (const float rest = segment->length - into; rest < kBankFade) {
       bank = ((kBankFade - rest) / kBankFade) * after;
     }
     m_bankAmount = std::clamp(bank, -kMaxBank, kMaxBank);
   }
   m_workingPosition = next;
-  m_velocity = Unit(step);
+  // The step's direction is the segment's, unless the step is too short to
+  // have one.
+  m_velocity = segment->length * f > 1e-7f ? segment->direction : Unit(step);
 }
 
 void ZORActorBird::ResolveWallCollisions() {

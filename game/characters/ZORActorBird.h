@@ -125,6 +125,11 @@ class ZORActorBird : public ZORActor {
   static constexpr std::int32_t kWalkOff = 0x2;
   static constexpr float kRadiusQuery = 0.25f;
 
+  /// The pan in degrees of the direction (dx, dz), as atan2(dx, dz) in
+  /// degrees to within 2e-4 degrees (a polynomial in place of the library's
+  /// arc tangent; zeros, infinities and NaN as the library answers them).
+  static float PanDegrees(float dx, float dz);
+
  private:
   ZORBirdMoveState MoveState() const;
   ZORBirdManager* FindBirdManager() const;
@@ -132,7 +137,25 @@ class ZORActorBird : public ZORActor {
   // The flight step along the path (state 4).
   void Fly(float dt);
 
+  // A segment of the flight path: its ends, offset, length and unit
+  // direction, measured when the flight is planned.
+  struct FlightSegment {
+    XQVector3 from{0.0f, 0.0f, 0.0f};
+    XQVector3 to{0.0f, 0.0f, 0.0f};
+    XQVector3 offset{0.0f, 0.0f, 0.0f};
+    XQVector3 direction{0.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+  };
+  // The segment from `from` to the move point `index` at `to`: the planned
+  // one when its ends are these, else measured now (a flight restored from a
+  // save, a path changed since).
+  static FlightSegment MeasureSegment(const XQVector3& from, const XQVector3& to);
+  const FlightSegment& SegmentTo(std::int32_t index, const XQVector3& from, const XQVector3& to);
+
   std::unique_ptr<ZORPath> m_pPath;
+  // Entry i is the segment ending at path point i (entry 0 is unused).
+  std::vector<FlightSegment> m_flightSegments;
+  FlightSegment m_measuredSegment;
   // The index of the path's move point, kept with the path (the path finds
   // it by walking its list).
   std::int32_t m_moveIndex = -1;

@@ -170,6 +170,102 @@ TEST_F(ZORActorBirdTest, TurnsBankBothWaysAndTheRollStaysWithinThirtyDegrees) {
   EXPECT_TRUE(rolled);
 }
 
+TEST_F(ZORActorBirdTest, AFlightMovesByDistanceAlongItsPointsFacingEachStep) {
+  // Round a corner: after every step the bird is where a plain walk along
+  // the path's points puts it at the distance flown, faces the way it just
+  // moved and moves along its segment.
+  PathFileBuilder file;
+  const float corner[][2] = {{0.0f, 0.0f}, {6.0f, 0.0f}, {6.0f, 6.0f}};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    std::vector<std::uint32_t> links;
+    if (i > 0) links.push_back(i - 1);
+    if (i < 2) links.push_back(i + 1);
+    file.AddNode(corner[i][0], 0.0f, corner[i][1], "c" + std::to_string(i), links);
+    file.Last().extentA = 0.0f;
+    file.Last().extentB = 0.0f;
+  }
+  w.LoadFlight(file);
+  w.PlaceBird(0, XQVector3(0.0f, 0.0f, 0.0f));
+  Fly(XQVector3(6.0f, 0.0f, 6.0f));
+  std::vector<XQVector3> points;
+  const ZORPath& path = *Body().GetPath();
+  for (std::int32_t i = 0; i < path.GetNumPoints(); ++i) points.push_back(path.GetPointPosition(i));
+  ASSERT_GT(points.size(), 3u);
+  auto along = [&](float s, XQVector3& direction) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const XQVector3 d(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y,
+                        points[i].z - points[i - 1].z);
+      const float length = d.Length();
+      if (s <= length && length > 1e-6f) {
+        direction = XQVector3(d.x / length, d.y / length, d.z / length);
+        return XQVector3(points[i - 1].x + d.x * s / length, points[i - 1].y + d.y * s / length,
+                         points[i - 1].z + d.z * s / length);
+      }
+      s -= length;
+    }
+    return points.back();
+  };
+  int steps = 0;
+  while (Body().GetPath()) {
+    const XQVector3 before = Body().m_workingPosition;
+    Body().Update(0.05f);
+    if (!Body().GetPath()) break;
+    ++steps;
+    XQVector3 direction;
+    const XQVector3 expected = along(Body().m_currentFlyPathPosition, direction);
+    const XQVector3& at = Body().m_workingPosition;
+    EXPECT_NEAR(at.x, expected.x, 1e-4f);
+    EXPECT_NEAR(at.y, expected.y, 1e-4f);
+    EXPECT_NEAR(at.z, expected.z, 1e-4f);
+    const float pan = std::atan2(at.x - before.x, at.z - before.z) * 360.0f / 6.2831855f;
+    EXPECT_NEAR(Body().m_displayPan, pan, 1e-3f);
+    EXPECT_NEAR(Body().m_velocity.x, direction.x, 1e-4f);
+    EXPECT_NEAR(Body().m_velocity.z, direction.z, 1e-4f);
+  }
+  EXPECT_GT(steps, 20);
+}
+
+TEST_F(ZORActorBirdTest, AFlightResumedFromAnotherPointFollowsThatPoint) {
+  // A restored flight may pass its last point elsewhere than the planned
+  // path: the step measures the segment from there.
+  Fly(XQVector3(20.0f, 0.0f, 0.0f));
+  for (int i = 0; i < 5; ++i) Body().Update(0.05f);
+  ASSERT_NE(Body().GetPath(), nullptr);
+  const XQVector3 to = Body().GetPath()->GetMovePosition();
+  Body().m_flyLastPos = XQVector3(Body().m_flyLastPos.x, Body().m_flyLastPos.y, 1.0f);
+  Body().Update(0.05f);
+  ASSERT_NE(Body().GetPath(), nullptr);
+  const XQVector3& at = Body().m_workingPosition;
+  const XQVector3& from = Body().m_flyLastPos;
+  // On the segment from the moved point to the move point.
+  const float cross = (to.x - from.x) * (at.z - from.z) - (to.z - from.z) * (at.x - from.x);
+  EXPECT_NEAR(cross, 0.0f, 1e-4f);
+  EXPECT_GT(at.z, 0.0f);
+}
+
+TEST(ZORActorBirdPanTest, PanDegreesMatchesTheLibraryArcTangent) {
+  const float kDegrees = 360.0f / 6.2831855f;
+  for (const float length : {1e-30f, 1e-3f, 1.0f, 7.5f, 1e6f, 1e30f}) {
+    for (int tenth = -1800; tenth <= 1800; tenth += 7) {
+      const double angle = tenth * 3.14159265358979 / 1800.0;
+      const auto dx = static_cast<float>(std::sin(angle) * length);
+      const auto dz = static_cast<float>(std::cos(angle) * length);
+      EXPECT_NEAR(ZORActorBird::PanDegrees(dx, dz), std::atan2(dx, dz) * kDegrees, 2e-4f) << dx << ", " << dz;
+    }
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  const float cases[][2] = {{0.0f, 0.0f},  {-0.0f, 0.0f}, {0.0f, -0.0f},  {-0.0f, -0.0f}, {1.0f, 0.0f},
+                            {-1.0f, 0.0f}, {0.0f, -1.0f}, {-0.0f, -1.0f}, {inf, 1.0f},    {1.0f, -inf},
+                            {inf, -inf},   {-inf, inf},   {3.0f, 3.0f},   {-3.0f, -3.0f}};
+  for (const auto& c : cases) {
+    const float ours = ZORActorBird::PanDegrees(c[0], c[1]);
+    const float library = std::atan2(c[0], c[1]) * kDegrees;
+    EXPECT_NEAR(ours, library, 2e-4f) << c[0] << ", " << c[1];
+    EXPECT_EQ(std::signbit(ours), std::signbit(library)) << c[0] << ", " << c[1];
+  }
+  EXPECT_TRUE(std::isnan(ZORActorBird::PanDegrees(std::nanf(""), 1.0f)));
+}
+
 TEST_F(ZORActorBirdTest, TheTransformRollsBeforeItPans) {
   Body().m_bankAmount = 30.0f;
   Body().m_displayPan = 90.0f;
