@@ -218,7 +218,9 @@ void SampleInstallBuilder::AddGui() {
   screen.Open("MainLayers");
   for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer", "TALK_Root_Layer"})
     screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
-  AddMovieLayers(screen);
+  // With the front end its own logos layers stand in their place, holding
+  // the movie control.
+  if (!m_frontEnd) AddMovieLayers(screen);
   screen.OpenLayer(kGuiLayer).Leaf("LayerVisible", "0").Leaf("IgnoreInput", "1");
   screen.OpenControl(kGuiPanelControl, "Image", 8, 720, 32, 16).Leaf("IgnoreInput", "1");
   screen.Values("Data", {kGuiPanelImage}).Close();
