@@ -1,7 +1,7 @@
 // Restoring a saved game: the input is a save body, restored into a small
 // running game (its logic, objects with an agile character and a bird among
-// them, inventories, notepads, path nodes and birds' positions) as the load
-// screen's restore does. Every read must stay inside the body; a body is
+// them, inventories, notepads, path nodes, birds' positions and a box
+// puzzle) as the load screen's restore does. Every read must stay inside the body; a body is
 // either restored or refused with a code. No body may make a fatal report:
 // that would end the game.
 
@@ -15,6 +15,8 @@
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/interface/ZORNotepadManager.h"
+#include "game/puzzles/ZORBoxPuzzleInstance.h"
+#include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "game/saves/ZORSaveGame.h"
 #include "tests/support/MusicStateBuilder.h"
 #include "tests/support/SaveGameWorld.h"
@@ -34,9 +36,20 @@ void Check(bool condition) {
 // the player's "ZORActorAgilePlayer", and their typed parts'
 // "ZORLogicObjectActor" and "ZORLogicObjectActorPlayer"), a prop with
 // several positions (its table "ZORLogicObjectPropMultiPosition"), a prop
-// and a bird (its tables "ZORLogicObjectActorBird" and "ZORActorBird").
+// and a bird (its tables "ZORLogicObjectActorBird" and "ZORActorBird");
+// the box puzzle "GRID_yard" of the set, 2 x 2 cells with a box of two on
+// its first (the game's header keys then come with every save).
 SaveGameWorld* MakeWorld() {
-  return new SaveGameWorld(8, 6, 3, 1, true, 1);
+  auto* world = new SaveGameWorld(8, 6, 3, 1, true, 1);
+  world->AddBoxPuzzle();
+  return world;
+}
+
+// The sum of the puzzle's cells: never more than its box objects.
+std::uint64_t BoxesOnCells(const ZORBoxPuzzleInstance& puzzle) {
+  std::uint64_t boxes = 0;
+  for (std::uint32_t i = 0; i < puzzle.GetNumCells(); ++i) boxes += puzzle.GetGridState()[i];
+  return boxes;
 }
 
 }  // namespace
@@ -54,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     services.musicSystem = &world->Music();
     const std::int32_t result = ZORRestoreSaveGame(image, world->Logic(), 0, services);
     Check(result >= 0);
+    const ZORBoxPuzzleInstance& puzzle = *world->Objects().GetBoxPuzzleManager().GetPuzzle(0);
+    Check(BoxesOnCells(puzzle) <= puzzle.GetNumBoxes());
     // A refused restore may leave the names of the saved section pushed for
     // a set switch that never came; the game's restart drops them, and so
     // does this one.
@@ -95,6 +110,35 @@ std::vector<FuzzSeed> FuzzSeeds() {
     manager.FindNotepad("clues")->AddExternalEntry(11, "letters");
     notepads = world->SaveBody();
   }
+  // The puzzle's box moved, the puzzle frozen and disabled; then saves of
+  // a set whose puzzle does not fit this one: more boxes on its cells than
+  // it has, another number of cells, and a puzzle it lacks.
+  std::vector<std::uint8_t> boxMoved;
+  std::vector<std::uint8_t> boxOverFull;
+  std::vector<std::uint8_t> boxOtherCells;
+  std::vector<std::uint8_t> boxUnknown;
+  {
+    const std::unique_ptr<SaveGameWorld> world(MakeWorld());
+    ZORBoxPuzzleInstance& yard = *world->Objects().GetBoxPuzzleManager().GetPuzzle(0);
+    yard.GetGridState()[0] = 0;
+    yard.GetGridState()[1] = 1;
+    yard.PlaceBoxes();
+    yard.SetEnabled(false);
+    yard.m_isFrozen = 1;
+    boxMoved = world->SaveBody();
+    yard.GetGridState()[0] = 2;
+    boxOverFull = world->SaveBody();
+  }
+  {
+    const std::unique_ptr<SaveGameWorld> world(new SaveGameWorld(8, 6, 3, 1, true, 1));
+    world->AddBoxPuzzle("GRID_yard", 3);
+    boxOtherCells = world->SaveBody();
+  }
+  {
+    const std::unique_ptr<SaveGameWorld> world(MakeWorld());
+    world->AddBoxPuzzle("GRID_dock");
+    boxUnknown = world->SaveBody();
+  }
   SaveImageBuilder withoutObjects = SaveImageBuilder::Parse(played);
   withoutObjects.Remove("LOB_____", 11).Remove("PROCESS_", 12);
   // The current music with gain evaluators: one of each kind, then ones
@@ -121,5 +165,9 @@ std::vector<FuzzSeed> FuzzSeeds() {
       {"music_every_evaluator_kind", withMusic(everyKind)},
       {"music_missing_targets", withMusic(missingTargets)},
       {"version_19", SaveImageBuilder(19).Add("NDS_SAVE", {1}).Build()},
+      {"box_moved", boxMoved},
+      {"box_over_full", boxOverFull},
+      {"box_other_cells", boxOtherCells},
+      {"box_unknown_puzzle", boxUnknown},
   };
 }

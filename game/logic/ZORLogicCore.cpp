@@ -58,6 +58,7 @@
 #include "xq/storage/XQFile.h"
 #include "xq/storage/XQStreamFile.h"
 #include "xq/util/XQAllocationContext.h"
+#include "xq/util/XQDebugLine.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQLittleEndian.h"
@@ -776,13 +777,38 @@ constexpr const char* kCellsFault = "numCells < XQ_STRLEN_XLARGE";
 constexpr const char* kBoxesFault = "numBoxes <= puzzle->GetNumBoxes()";
 
 // Whether the state's boxes (the sum of its digits) fit among the puzzle's
-// box objects; otherwise the assertion, naming the puzzle.
-bool StateFitsBoxes(const char* state, const ZORBoxPuzzleInstance& puzzle) {
+// box objects.
+bool BoxesFit(const char* state, const ZORBoxPuzzleInstance& puzzle) {
   std::uint64_t numBoxes = 0;
   for (const char* c = state; *c != '\0'; ++c) numBoxes += static_cast<std::uint64_t>(*c - '0');
-  if (numBoxes <= puzzle.GetNumBoxes()) return true;
+  return numBoxes <= puzzle.GetNumBoxes();
+}
+
+// The same, otherwise the assertion, naming the puzzle.
+bool StateFitsBoxes(const char* state, const ZORBoxPuzzleInstance& puzzle) {
+  if (BoxesFit(state, puzzle)) return true;
   XQFatalError(__FILE__, __LINE__, "Assert failure: (%s) in '%s'", kBoxesFault, puzzle.GetName().c_str());
   return false;
+}
+
+// Why a saved puzzle's state cannot be restored into the set's puzzle of
+// that name (none when null), as a debug line; empty when it can.
+std::string SavedPuzzleFault(const char* name, const char* state, const ZORBoxPuzzleInstance* puzzle) {
+  // Names are cut in the line, as the game's fixed buffers would.
+  constexpr int kWidth = static_cast<int>(XQ_STRLEN_LARGE);
+  char line[XQ_STRLEN_XLARGE];
+  if (!puzzle) {
+    std::snprintf(line, sizeof line, "Could not find box puzzle '%.*s' in Object Manager\n", kWidth, name);
+  } else if (std::strlen(state) != puzzle->GetNumCells()) {
+    std::snprintf(line, sizeof line,
+                  "Saved box puzzle '%.*s' has %d cells but puzzle in Object Manager has %d\n", kWidth, name,
+                  static_cast<int>(std::strlen(state)), static_cast<int>(puzzle->GetNumCells()));
+  } else if (!BoxesFit(state, *puzzle)) {
+    std::snprintf(line, sizeof line, "Assert failure: (%s) in '%.*s'\n", kBoxesFault, kWidth, name);
+  } else {
+    return {};
+  }
+  return line;
 }
 
 // The first check of the saved puzzles' records that fails (the assertion's
@@ -873,17 +899,20 @@ void ZORLogicCore::UseOverridePose(XQLogicObject& lob, const char* pose) {
 }
 
 bool ZORLogicCore::IsRestorableHeader(XQNamedDataStore& header) const {
-  if (!XQLogicForChaptersForSetsCore::IsRestorableHeader(header)) return false;
+  return XQLogicForChaptersForSetsCore::IsRestorableHeader(header) && IsRestorableGameHeader(header);
+}
+
+bool ZORLogicCore::IsRestorableGameHeader(XQNamedDataStore& header) {
   const XQNamedDataValue* locator = HeaderSingle(header, "memory_save_safe_locator", XQ_NDT_STRING);
   if (!locator || !locator->GetString() || std::strlen(locator->GetString()) >= XQ_STRLEN_LARGE) return false;
   for (const char* key : {"game_was_completed", "is_special_game_completed_save"}) {
     if (header.GetVar(kHeaderBlock, key, XQ_NDT_NO_TYPE_SET) && !HeaderSingle(header, key, XQ_NDT_BOOLEAN))
       return false;
   }
+  // The game writes the puzzles' count in every save, none or not: a header
+  // without it is damaged, and its restore would stop on it.
   std::int32_t count = 0;
-  if (header.GetVar(kHeaderBlock, "num_box_puzzles", XQ_NDT_NO_TYPE_SET) &&
-      BoxPuzzleArraysFault(header, count))
-    return false;
+  if (BoxPuzzleArraysFault(header, count)) return false;
   return OverridePosesFault(header, count) == nullptr;
 }
 
@@ -1006,10 +1035,10 @@ void ZORLogicCore::RestoreGameHeaderKeys(XQNamedDataStore& headerStore) {
   }
 }
 
-void ZORLogicCore::RestoreBoxPuzzles() {
+bool ZORLogicCore::RestoreBoxPuzzles() {
   XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
   XQ_ASSERT(header);
-  if (!header) return;
+  if (!header) return false;
   // Every record is checked whole before any puzzle changes.
   std::int32_t anInteger = 0;
   if (const char* fault = BoxPuzzleArraysFault(*header, anInteger)) {
@@ -1018,43 +1047,42 @@ void ZORLogicCore::RestoreBoxPuzzles() {
     } else {
       Assertion(__FILE__, __LINE__, fault);
     }
-    return;
+    return false;
   }
-  if (anInteger == 0) return;
+  if (anInteger == 0) return true;
   const XQNamedDataValue* ptrNames = HeaderArray(*header, "box_puzzle_names", XQ_NDT_STRING);
   const XQNamedDataValue* ptrEnabledRecord = HeaderArray(*header, "box_puzzle_enabled_flags", XQ_NDT_BOOLEAN);
   const XQNamedDataValue* ptrFrozenRecord = HeaderArray(*header, "box_puzzle_frozen_flags", XQ_NDT_BOOLEAN);
   const XQNamedDataValue* ptrStateRecord = HeaderArray(*header, "box_puzzle_states", XQ_NDT_STRING);
 
+  // The saved puzzles must be the set's: a save that names another puzzle,
+  // or holds another number of cells or more boxes than the puzzle has, is
+  // damaged or of another version of the set. It is refused before any
+  // puzzle changes, and the game goes on.
   ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
-  // No state may hold more boxes than its puzzle has: one that does stops
-  // the restore before any puzzle changes.
-  for (std::int32_t i = 0; i < anInteger; ++i) {
-    const char* name = ptrNames->GetString(i);
-    const ZORBoxPuzzleInstance* puzzle = puzzles && name[0] != '\0' ? puzzles->FindPuzzle(name) : nullptr;
-    if (puzzle && !StateFitsBoxes(ptrStateRecord->GetString(i), *puzzle)) return;
-  }
+  std::vector<ZORBoxPuzzleInstance*> found(static_cast<std::size_t>(anInteger), nullptr);
   for (std::int32_t i = 0; i < anInteger; ++i) {
     const char* name = ptrNames->GetString(i);
     ZORBoxPuzzleInstance* puzzle = puzzles && name[0] != '\0' ? puzzles->FindPuzzle(name) : nullptr;
-    if (!puzzle) {
-      XQFatalError(__FILE__, __LINE__, "Could not find box puzzle '%s' in Object Manager", name);
-      continue;
+    const std::string fault = SavedPuzzleFault(name, ptrStateRecord->GetString(i), puzzle);
+    if (!fault.empty()) {
+      XQDebugLine(fault.c_str());
+      m_boxPuzzlesRefused = true;
+      return false;
     }
+    found[static_cast<std::size_t>(i)] = puzzle;
+  }
+  for (std::int32_t i = 0; i < anInteger; ++i) {
+    ZORBoxPuzzleInstance* puzzle = found[static_cast<std::size_t>(i)];
     puzzle->SetEnabled(ptrEnabledRecord->GetBoolean(i) != 0);
     puzzle->m_isFrozen = ptrFrozenRecord->GetBoolean(i) != 0 ? 1 : 0;
     const char* state = ptrStateRecord->GetString(i);
-    const std::uint32_t numCells = static_cast<std::uint32_t>(std::strlen(state));
-    if (numCells != puzzle->GetNumCells()) {
-      XQFatalError(__FILE__, __LINE__,
-                   "Saved box puzzle '%s' has %d cells but puzzle in Object Manager has %d", name,
-                   static_cast<int>(numCells), static_cast<int>(puzzle->GetNumCells()));
-      continue;
-    }
     std::uint8_t* cells = puzzle->GetGridState();
-    for (std::uint32_t c = 0; c < numCells; ++c) cells[c] = static_cast<std::uint8_t>(state[c] - '0');
+    for (std::uint32_t c = 0; c < puzzle->GetNumCells(); ++c)
+      cells[c] = static_cast<std::uint8_t>(state[c] - '0');
     puzzle->PlaceBoxes();
   }
+  return true;
 }
 
 void ZORLogicCore::RestoreOverridePoses() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
@@ -253,10 +254,13 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// The chapters core's check, then the game's keys as their restore
   /// reads them: the safe locator a single string shorter than 256
   /// characters; the completion flags, when given, single booleans; the
-  /// puzzle and override-pose arrays as `RestoreBoxPuzzles` and
-  /// `RestoreOverridePoses` check them. A saved game that fails is refused
+  /// puzzles' count (always written) and arrays, and the override-pose
+  /// arrays, as `RestoreBoxPuzzles` and `RestoreOverridePoses` check them. A saved game that fails is refused
   /// before anything is reported or changed.
   bool IsRestorableHeader(XQNamedDataStore& header) const override;
+  /// The game's part of that check alone (the safe locator, the completion
+  /// flags, the puzzle and override-pose arrays).
+  static bool IsRestorableGameHeader(XQNamedDataStore& header);
   void SaveSectionName() override { SaveSet(); }
   void RestoreSectionName() override { RestoreSet(); }
   /// The game's own keys of `SaveSet` and `RestoreSet`, after the sets
@@ -267,7 +271,14 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// puzzles. Every array is checked before a puzzle changes: its type,
   /// exactly "num_box_puzzles" elements, states shorter than 1024
   /// characters of the digits "0".."8"; else an assertion naming the key.
-  void RestoreBoxPuzzles();
+  /// Then the saved puzzles are checked against the set's: a name that no
+  /// puzzle has, a state of another number of cells or with more boxes
+  /// than the puzzle's box objects refuses the whole restore of the puzzles
+  /// (a debug line names the fault; no puzzle changes): false, and
+  /// `TakeBoxPuzzleRefusal` answers true once.
+  bool RestoreBoxPuzzles();
+  /// Whether a restore of the puzzles was refused since the last call.
+  bool TakeBoxPuzzleRefusal() { return std::exchange(m_boxPuzzlesRefused, false); }
   /// The saved override poses onto their actors; "object_names" and
   /// "override_poses" must be string arrays of one count.
   void RestoreOverridePoses();
@@ -368,4 +379,5 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   std::vector<std::string> m_partnerAllowedAliases;
   std::string m_safeLocatorName;
   bool m_safeLocatorMovesPartner = false;
+  bool m_boxPuzzlesRefused = false;
 };

@@ -224,7 +224,7 @@ TEST_F(ZORLogicCoreSaveTest, SavedPuzzlesComeBackWithFlagsAndCells) {
              "\tB[1]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = FALSE\r\n"
              "\tB[1]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = TRUE\r\n"
              "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"0183\"\r\n"));
-  Core().RestoreBoxPuzzles();
+  EXPECT_TRUE(Core().RestoreBoxPuzzles());
   EXPECT_FALSE(yard->IsEnabled());
   EXPECT_EQ(yard->m_isFrozen, 1);
   const std::vector<std::uint8_t> cells(yard->GetGridState(), yard->GetGridState() + 4);
@@ -285,58 +285,62 @@ TEST_F(ZORLogicCoreSaveTest, DamagedPuzzleArraysStopBeforeAnythingChanges) {
   }
 }
 
-TEST_F(ZORLogicCoreSaveTest, PuzzlesNamedOrSizedOtherwiseAreReported) {
-  Puzzles().AddPuzzle(Yard());
-  const std::string arrays =
-      "\tB[1]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = TRUE\r\n"
-      "\tB[1]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = FALSE\r\n"
-      "\tI:\tnum_box_puzzles = 1\r\n";
-  Header(arrays +
-         "\tS[1]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_lake\"\r\n"
-         "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"1111\"\r\n");
-  EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreBoxPuzzles(); }),
-            "Could not find box puzzle 'GRID_lake' in Object Manager");
-  Header(arrays +
-         "\tS[1]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n"
-         "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"111\"\r\n");
-  EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreBoxPuzzles(); }),
-            "Saved box puzzle 'GRID_yard' has 3 cells but puzzle in Object Manager has 4");
-}
-
-// A state holding more boxes than the puzzle has would place boxes that
-// do not exist: it is refused before any puzzle changes. Fewer boxes are
+// A saved puzzle that is not the set's (another name, another number of
+// cells, more boxes than it has: a damaged save, or one of another version
+// of the set) refuses the puzzles' restore without a fatal report: no
+// puzzle changes, and the core tells the restore once. Fewer boxes are
 // placed, and the spare ones stay where they stand.
-TEST_F(ZORLogicCoreSaveTest, SavedStatesWithMoreBoxesThanThePuzzleAreRefused) {
+TEST_F(ZORLogicCoreSaveTest, SavedPuzzlesThatDoNotFitTheSetAreRefusedWithNothingChanged) {
   ZORBoxPuzzleInstance* yard = Puzzles().AddPuzzle(Yard());
   ZORBoxPuzzleInstance* dock = Puzzles().AddPuzzle(Yard("GRID_dock"));
-  auto header = [](const char* yardState, const char* dockState) {
+  auto header = [](const char* dockName, const char* yardState, const char* dockState) {
     return std::string(
                "\tS:\tmemory_save_safe_locator = \"\"\r\n\tI:\tnum_box_puzzles = 2\r\n"
-               "\tS[2]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n\t\t[1] = \"GRID_dock\"\r\n"
-               "\tB[2]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = FALSE\r\n\t\t[1] = FALSE\r\n"
-               "\tB[2]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = TRUE\r\n\t\t[1] = TRUE\r\n"
-               "\tS[2]:\tbox_puzzle_states\r\n\t\t[0] = \"") +
+               "\tS[2]:\tbox_puzzle_names\r\n\t\t[0] = \"GRID_yard\"\r\n\t\t[1] = \"") +
+           dockName +
+           "\"\r\n"
+           "\tB[2]:\tbox_puzzle_enabled_flags\r\n\t\t[0] = FALSE\r\n\t\t[1] = FALSE\r\n"
+           "\tB[2]:\tbox_puzzle_frozen_flags\r\n\t\t[0] = TRUE\r\n\t\t[1] = TRUE\r\n"
+           "\tS[2]:\tbox_puzzle_states\r\n\t\t[0] = \"" +
            yardState + "\"\r\n\t\t[1] = \"" + dockState + "\"\r\n";
   };
-  Header(header("1000", "8860"));
-  EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreBoxPuzzles(); }),
-            "Assert failure: (numBoxes <= puzzle->GetNumBoxes()) in 'GRID_dock'");
-  for (const ZORBoxPuzzleInstance* puzzle : {yard, dock}) {
-    EXPECT_TRUE(puzzle->IsEnabled());
-    EXPECT_EQ(puzzle->m_isFrozen, 0);
-    EXPECT_EQ(puzzle->GetGridState()[0], 2);
+  const struct {
+    const char* what;
+    const char* dockName;
+    const char* dockState;
+  } cases[] = {
+      {"a puzzle the set lacks", "GRID_lake", "1000"},
+      {"fewer cells", "GRID_dock", "111"},
+      {"more cells", "GRID_dock", "11111"},
+      {"more boxes than the puzzle has", "GRID_dock", "8860"},
+  };
+  EXPECT_FALSE(Core().TakeBoxPuzzleRefusal());
+  for (const auto& c : cases) {
+    Header(header(c.dockName, "1000", c.dockState));
+    EXPECT_FALSE(Core().RestoreBoxPuzzles()) << c.what;
+    EXPECT_TRUE(Core().TakeBoxPuzzleRefusal()) << c.what;
+    EXPECT_FALSE(Core().TakeBoxPuzzleRefusal()) << c.what;
+    for (const ZORBoxPuzzleInstance* puzzle : {yard, dock}) {
+      EXPECT_TRUE(puzzle->IsEnabled()) << c.what;
+      EXPECT_EQ(puzzle->m_isFrozen, 0) << c.what;
+      EXPECT_EQ(std::vector<std::uint8_t>(puzzle->GetGridState(), puzzle->GetGridState() + 4),
+                (std::vector<std::uint8_t>{2, 0, 0, 0}))
+          << c.what;
+    }
   }
 
   const XQVector3 spare = yard->GetBox(1)->GetLocalTransform().pos;
-  Header(header("0100", "8400"));
-  Core().RestoreBoxPuzzles();
+  Header(header("GRID_dock", "0100", "8400"));
+  EXPECT_TRUE(Core().RestoreBoxPuzzles());
+  EXPECT_FALSE(Core().TakeBoxPuzzleRefusal());
   EXPECT_EQ(std::vector<std::uint8_t>(yard->GetGridState(), yard->GetGridState() + 4),
             (std::vector<std::uint8_t>{0, 1, 0, 0}));
   EXPECT_EQ(yard->GetBox(0)->GetLocalTransform().pos.z, 1.0f);
   EXPECT_TRUE(yard->GetBox(1)->GetLocalTransform().pos == spare);
   EXPECT_EQ(dock->GetGridState()[0], 8);
 
-  // The same for a logic object's state on a set change.
+  // A logic object's state on a set change is the game's own data: one
+  // with more boxes than its puzzle is asserted.
   yard->Reset();
   Vars().SetValue("crates", "box_state", XQ_NDT_MUTABLE_STRING, "8815", XQNDS_NOT_AN_ARRAY, nullptr, true);
   EXPECT_EQ(QyFatalTextOf([&] { Core().ApplyBoxPuzzleStates(); }),
@@ -643,13 +647,15 @@ TEST_F(ZORLogicCoreSaveTest, HeadersTheRestoreWouldStopOnAreRefusedFirst) {
     std::string header;
     bool restorable;
   } cases[] = {
-      {"plain", base + locator, true},
+      {"plain", base + locator + "\tI:\tnum_box_puzzles = 0\r\n", true},
+      {"no puzzle count", base + locator, false},
+      {"a negative puzzle count", base + locator + "\tI:\tnum_box_puzzles = -1\r\n", false},
       {"with puzzles",
        base + locator + "\tI:\tnum_box_puzzles = 1\r\n" + puzzles +
            "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"0120\"\r\n",
        true},
       {"with poses",
-       base + locator +
+       base + locator + "\tI:\tnum_box_puzzles = 0\r\n" +
            "\tS[1]:\tobject_names\r\n\t\t[0] = \"a\"\r\n"
            "\tS[1]:\toverride_poses\r\n\t\t[0] = \"p\"\r\n",
        true},
@@ -665,7 +671,8 @@ TEST_F(ZORLogicCoreSaveTest, HeadersTheRestoreWouldStopOnAreRefusedFirst) {
        base + locator + "\tI:\tnum_box_puzzles = 2\r\n" + puzzles +
            "\tS[1]:\tbox_puzzle_states\r\n\t\t[0] = \"0120\"\r\n",
        false},
-      {"poses uneven", base + locator + "\tS[1]:\tobject_names\r\n\t\t[0] = \"a\"\r\n", false},
+      {"poses uneven",
+       base + locator + "\tI:\tnum_box_puzzles = 0\r\n\tS[1]:\tobject_names\r\n\t\t[0] = \"a\"\r\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Core().IsRestorableHeader(Header(c.header)), c.restorable) << c.what;
 }

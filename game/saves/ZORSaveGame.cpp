@@ -1118,7 +1118,10 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
     if (!logic.Restore(stream)) return ZOR_RESTORE_NOT_A_SAVE;
   }
   if (!HasInventoryVariables(logic) || !HasDeclaredVariables(core)) return ZOR_RESTORE_BAD_CHUNK;
+  // The set switch restores the box puzzles, checked against the set's own.
+  core.TakeBoxPuzzleRefusal();
   core.ChangeSet(2);
+  if (core.TakeBoxPuzzleRefusal()) return ZOR_RESTORE_BAD_CHUNK;
 
   const XQSaveGameChunkHeader* coreChunk = chunks.Find(ZORLogicCore::GetSaveId());
   if (!coreChunk) return ZOR_RESTORE_NOT_A_SAVE;

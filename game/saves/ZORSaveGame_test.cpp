@@ -28,6 +28,8 @@
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "game/puzzles/ZORBoxObject.h"
+#include "game/puzzles/ZORBoxPuzzleInstance.h"
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/JOVSaveThumbnail.h"
 #include "game/saves/ZORSavedGamesFolder.h"
@@ -1042,6 +1044,60 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveRefusedPartWayThroughLeavesTheGameAsAResta
   ASSERT_TRUE(restoreGame(body));
   EXPECT_EQ(world.Logic().GetRestoreResult(), 0);
   EXPECT_NE(StateOf(world), restarted);
+}
+
+TEST_F(ZORSaveGameWholeGameTest, BoxPuzzlesComeBackAndOnesThatDoNotFitTheSetAreRefused) {
+  // Saves made by worlds whose box puzzle differs from the running set's:
+  // each is refused with 2, without a fatal report, and leaves the puzzle
+  // as it stood; a save of the same puzzle brings its cells and flags back.
+  auto bodyOf = [](const std::function<void(SaveGameWorld&)>& make) {
+    SaveGameWorld world;
+    make(world);
+    return world.SaveBody();
+  };
+  const std::vector<std::uint8_t> moved = bodyOf([](SaveGameWorld& w) {
+    ZORBoxPuzzleInstance& yard = w.AddBoxPuzzle();
+    yard.GetGridState()[0] = 0;
+    yard.GetGridState()[1] = 1;
+    yard.PlaceBoxes();
+    yard.SetEnabled(false);
+    yard.m_isFrozen = 1;
+  });
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> body;
+  } cases[] = {
+      {"more boxes than the puzzle has",
+       bodyOf([](SaveGameWorld& w) { w.AddBoxPuzzle().GetGridState()[1] = 2; })},
+      {"another number of cells", bodyOf([](SaveGameWorld& w) { w.AddBoxPuzzle("GRID_yard", 3); })},
+      {"a puzzle the set lacks", bodyOf([](SaveGameWorld& w) {
+         w.AddBoxPuzzle();
+         w.AddBoxPuzzle("GRID_dock");
+       })},
+  };
+  fresh.reset();
+  SaveGameWorld world;
+  ZORBoxPuzzleInstance& yard = world.AddBoxPuzzle();
+  const XQVector3 built = yard.GetBox(0)->GetLocalTransform().pos;
+  ZORSaveGameServices services;
+  services.musicSystem = &world.Music();
+  auto cells = [&yard] { return std::vector<std::uint8_t>(yard.GetGridState(), yard.GetGridState() + 4); };
+  for (const auto& c : cases) {
+    world.ForgetSavedState();
+    const XQSaveGameImage image(c.body.data(), static_cast<std::uint32_t>(c.body.size()));
+    EXPECT_EQ(ZORRestoreSaveGame(image, world.Logic(), 0, services), 2) << c.name;
+    EXPECT_EQ(cells(), (std::vector<std::uint8_t>{1, 0, 0, 0})) << c.name;
+    EXPECT_TRUE(yard.IsEnabled()) << c.name;
+    EXPECT_EQ(yard.m_isFrozen, 0) << c.name;
+    EXPECT_TRUE(yard.GetBox(0)->GetLocalTransform().pos == built) << c.name;
+  }
+  world.ForgetSavedState();
+  const XQSaveGameImage image(moved.data(), static_cast<std::uint32_t>(moved.size()));
+  ASSERT_EQ(ZORRestoreSaveGame(image, world.Logic(), 0, services), 0);
+  EXPECT_EQ(cells(), (std::vector<std::uint8_t>{0, 1, 0, 0}));
+  EXPECT_FALSE(yard.IsEnabled());
+  EXPECT_EQ(yard.m_isFrozen, 1);
+  EXPECT_FALSE(yard.GetBox(0)->GetLocalTransform().pos == built);
 }
 
 TEST_F(ZORSaveGameWholeGameTest, ASaveLackingAVariableTheLogicDataDeclaresIsRefused) {

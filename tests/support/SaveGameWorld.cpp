@@ -9,6 +9,8 @@
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORNotepadManager.h"
 #include "game/logic/ZORLogicObject.h"
+#include "game/puzzles/ZORBoxObject.h"
+#include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "game/saves/ZORSaveGame.h"
 #include "tests/support/BirdWorld.h"
 #include "tests/support/MusicCatalogueText.h"
@@ -82,12 +84,40 @@ std::string SaveGameCore::ObjectName(std::uint32_t id) {
   return "object_" + std::to_string(id);
 }
 
+namespace {
+bool HoldsKey(XQNamedDataStore& header, const char* key) {
+  return header.GetVar("header", key, XQ_NDT_NO_TYPE_SET) != nullptr;
+}
+}  // namespace
+
+// NOLINTBEGIN(bugprone-parent-virtual-call)
+void SaveGameCore::SaveSectionName() {
+  XQLogicCore::SaveSectionName();
+  XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
+  if (gameHeaderKeys && header) SaveGameHeaderKeys(*header);
+}
+
+void SaveGameCore::RestoreSectionName() {
+  XQLogicCore::RestoreSectionName();
+  XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
+  if (header && HoldsKey(*header, "memory_save_safe_locator")) RestoreGameHeaderKeys(*header);
+}
+
+bool SaveGameCore::IsRestorableHeader(XQNamedDataStore& header) const {
+  if (!XQLogicCore::IsRestorableHeader(header)) return false;
+  const bool gameKeys = HoldsKey(header, "memory_save_safe_locator") || HoldsKey(header, "num_box_puzzles");
+  return !gameKeys || IsRestorableGameHeader(header);
+}
+// NOLINTEND(bugprone-parent-virtual-call)
+
 void SaveGameCore::ChangeChapterOrSet(std::int32_t mode) {
   changes.push_back(mode);
   ClearForcedParameters();
   if (GetNumGameProcesses() == 0) MakeObjects();
   AddMusicCatalogue(*GetStateVariables());
   AddNotepadData(*GetStateVariables());
+  XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
+  if (mode == 2 && header && HoldsKey(*header, "num_box_puzzles")) RestoreBoxPuzzles();
 }
 
 void SaveGameCore::MakeObjects() {
@@ -189,8 +219,26 @@ void SaveGameWorld::LoadSet() {
   if (const char* why = m_objects.AcceptSetData()) throw std::runtime_error(why);
 }
 
+ZORBoxPuzzleInstance& SaveGameWorld::AddBoxPuzzle(const std::string& name, std::uint32_t rows) {
+  std::vector<ZORBoxPuzzleInstance::Cell> cells(std::size_t{rows} * 2, ZORBoxPuzzleInstance::Cell{0, 0, 0});
+  cells.front() = {1, 0, 0};
+  cells.back() = {1, 0, 1};
+  auto yard = std::make_unique<ZORBoxPuzzleInstance>(name, rows, 2u, std::move(cells));
+  for (int i = 0; i < 2; ++i) yard->AddBox(std::make_unique<ZORBoxObject>(yard.get()), 0.0f);
+  yard->FinishBuild();
+  Core().gameHeaderKeys = true;
+  return *m_objects.GetBoxPuzzleManager().AddPuzzle(std::move(yard));
+}
+
 void SaveGameWorld::ForgetSavedState() {
   Core().GetStateVariables()->RemoveScope("global");
+  ZORBoxPuzzleManager& puzzles = m_objects.GetBoxPuzzleManager();
+  for (std::int32_t i = 0; i < puzzles.GetNumPuzzles(); ++i) {
+    ZORBoxPuzzleInstance& puzzle = *puzzles.GetPuzzle(i);
+    puzzle.Reset();
+    puzzle.SetEnabled(true);
+    puzzle.m_isFrozen = 0;
+  }
 }
 
 std::vector<std::uint8_t> SaveGameWorld::SaveBody() {

@@ -12,30 +12,31 @@
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "game/puzzles/ZORBoxPuzzleInstance.h"
 #include "tests/support/MemoryLogic.h"
 #include "xq/audio/XQAudioMusicSystem.h"
 
 /// The game's core with a section and an object list of its own: the save
-/// header holds the section name only (the chapter and set headers have
-/// tests of their own), and the set switch of a restore (mode 2) takes the
-/// pushed names and makes the object list when it is empty, as loading the
-/// section does, and the music catalogue and notepad data when the restore
-/// dropped them.
+/// header holds the section name (the chapter and set headers have tests of
+/// their own) and, with `gameHeaderKeys`, the game's keys after it (safe
+/// locator, box puzzles, completion flags). The set switch of a restore
+/// (mode 2) takes the pushed names and makes the object list when it is
+/// empty, as loading the section does, and the music catalogue and notepad
+/// data when the restore dropped them; then, when the header holds box
+/// puzzles, restores them as the game's set switch does.
 class SaveGameCore : public ZORLogicCore {
  public:
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
                std::uint32_t numAgile = 0, std::uint32_t numMultiPosition = 0);
 
   // The plain core's header on purpose: the chapter and set levels' would
-  // need a chapter started and a set loaded.
-  // NOLINTBEGIN(bugprone-parent-virtual-call)
-  void SaveSectionName() override { XQLogicCore::SaveSectionName(); }
-  void RestoreSectionName() override { XQLogicCore::RestoreSectionName(); }
-  bool IsRestorableHeader(XQNamedDataStore& header) const override {
-    return XQLogicCore::IsRestorableHeader(header);
-  }
-  // NOLINTEND(bugprone-parent-virtual-call)
+  // need a chapter started and a set loaded. The game's keys are checked
+  // and restored when the header holds them.
+  void SaveSectionName() override;
+  void RestoreSectionName() override;
+  bool IsRestorableHeader(XQNamedDataStore& header) const override;
   void ChangeChapterOrSet(std::int32_t mode) override;
+  bool gameHeaderKeys = false;
   void RequestChapterOrSetChange(std::int32_t mode) override { requests.push_back(mode); }
 
   /// Makes the object list: "object_<id>", the first `numPositioned`
@@ -141,8 +142,14 @@ class SaveGameWorld {
   /// forced camera volume can then name either.
   void LoadSet();
 
+  /// Gives the object manager a box puzzle, as its set's grid record would:
+  /// `rows` x 2 cells, one box on the first cell (of two box objects) and a
+  /// fixed block on the last; saves then hold the game's header keys with
+  /// the puzzles' states.
+  ZORBoxPuzzleInstance& AddBoxPuzzle(const std::string& name = "GRID_yard", std::uint32_t rows = 2);
+
   /// Drops the saved scope, as the logic's restart does before a saved game
-  /// is restored into it.
+  /// is restored into it, and puts the box puzzles back as built.
   void ForgetSavedState();
 
   /// A valid save body of this world (written by `ZORWriteSaveGame`).
