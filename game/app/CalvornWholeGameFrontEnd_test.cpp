@@ -1,7 +1,8 @@
 // The front end on the sample installation: the program started without a
 // place to start at plays the logos, a key skips them into the main menu over
 // the front end's own scene, and the menu's "New game" starts the sample's
-// chapter.
+// chapter; the menus' sounds, the extras' level select and the save list's
+// thumbnails come from the sample too.
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/QyDefAudioNode.h"
+#include "engine/audio/QySgAudioNode.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QySgNode.h"
+#include "engine/effects/QySgThumbnail.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORRegistrySettings.h"
+#include "game/frontend/ZORFrontEndExtras.h"
 #include "game/frontend/ZORFrontEndGfx.h"
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORFrontEndScene.h"
+#include "game/frontend/ZORFrontEndSoundCallback.h"
 #include "game/frontend/ZORLogoManager.h"
 #include "game/frontend/ZORSaveLoadEntry.h"
 #include "game/frontend/ZORSaveLoadList.h"
@@ -34,9 +40,12 @@
 #include "gui/EventManager.h"
 #include "gui/Gui.h"
 #include "gui/GuiScriptManagerGY.h"
+#include "gui/GuiSoundCallback.h"
 #include "gui/Layer.h"
+#include "gui/ListBox.h"
 #include "gui/Messages.h"
 #include "gui/Movie.h"
+#include "gui/SingleTexture.h"
 #include "gui/Slot.h"
 #include "gui/Text.h"
 #include "gui/TextRender.h"
@@ -50,6 +59,7 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameRun.h"
 #include "xq/common/XQBakedMsgs.h"
+#include "xq/graphics/XQTextureQy.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQObject.h"
 #include "xq/platform/XQPlatform.h"
@@ -244,6 +254,95 @@ TEST_F(CalvornWholeGameFrontEndTest, TheLogosEndInTheMainMenuOverTheFrontEndsSce
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
 }
 
+TEST_F(CalvornWholeGameFrontEndTest,
+       TheMenusSoundsComeFromTheScenesWorkspaceAndPlayThroughTheGuisSoundCallback) {
+  StartInPlay(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ASSERT_EQ(TheGui().GetSoundCallback(), FrontEnd().GetSoundCallback());
+  const ZORFrontEndSoundCallback& sounds = *FrontEnd().GetSoundCallback();
+  // Every sound of the workspace was found: one instance of the credits,
+  // the music and the speech test, four of each short menu sound, each of
+  // its prepared wave file.
+  for (std::int32_t index = 0; index < FE_NUM_SOUNDS; ++index) {
+    const ZORFrontEndSoundBank& bank = sounds.GetBank(index);
+    ASSERT_EQ(bank.count, index <= FE_SOUND_SPEECH_TEST ? 1 : ZORFrontEndSoundBank::kMaxInstances) << index;
+    for (std::int32_t k = 0; k < bank.count; ++k) {
+      auto* instance = dynamic_cast<QySgAudioNode*>(bank.instances[static_cast<std::size_t>(k)].Get());
+      ASSERT_NE(instance, nullptr) << index;
+      ASSERT_NE(instance->GetAudioDefinition(), nullptr);
+      EXPECT_STREQ(instance->GetAudioDefinition()->GetName(), SampleInstallBuilder::kFrontEndSounds[index]);
+      EXPECT_EQ(instance->GetAudioDefinition()->GetChannels(), 1u) << "the wave file was read";
+    }
+  }
+  // A played instance leaves the state it was made in.
+  auto state = [&](std::int32_t index, std::int32_t k) {
+    return static_cast<const QySgAudioNode*>(
+               sounds.GetBank(index).instances[static_cast<std::size_t>(k)].Get())
+        ->GetState();
+  };
+  const std::uint32_t made = state(FE_SOUND_MENU_HOVER, 0);
+  ASSERT_EQ(state(FE_SOUND_MENU_HOVER, 1), made);
+  ASSERT_EQ(state(FE_SOUND_MENU_SELECT, 0), made);
+  ASSERT_EQ(sounds.GetBank(FE_SOUND_MENU_HOVER).next, 0);
+  // The GUI's hover sound plays the hover sound's first instance; a press
+  // plays the select sound; the next hover takes the hover sound's next
+  // instance; a screen's sound by name plays that sound.
+  Gui::GuiSoundCallback& callback = *TheGui().GetSoundCallback();
+  ASSERT_EQ(QyFatalTextOf([&] {
+              callback.PlayHoverSound();
+              ASSERT_TRUE(run->Frames(2));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_NE(state(FE_SOUND_MENU_HOVER, 0), made);
+  EXPECT_EQ(state(FE_SOUND_MENU_HOVER, 1), made);
+  EXPECT_EQ(state(FE_SOUND_MENU_SELECT, 0), made);
+  EXPECT_EQ(sounds.GetBank(FE_SOUND_MENU_HOVER).next, 1);
+  ASSERT_EQ(state(FE_SOUND_MENU_BACK, 0), made);
+  ASSERT_EQ(QyFatalTextOf([&] {
+              callback.PlayPressSound();
+              callback.PlayHoverSound();
+              callback.PlaySound(Gui::GString<char>("menu_back:0"));
+              ASSERT_TRUE(run->Frames(2));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_NE(state(FE_SOUND_MENU_SELECT, 0), made);
+  EXPECT_NE(state(FE_SOUND_MENU_HOVER, 1), made);
+  EXPECT_NE(state(FE_SOUND_MENU_BACK, 0), made);
+  EXPECT_EQ(sounds.GetBank(FE_SOUND_MENU_HOVER).next, 2);
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, TheExtrasPageListsTheLevelFilesLevelsByNameAndShowsThemInDebugMode) {
+  StartInPlay(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  // The level file's one level, under its translated name; the sections
+  // without a set or leading elsewhere are left out.
+  const std::vector<ZORFrontEndExtras::Level>& levels = FrontEnd().GetExtras()->GetLevels();
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].displayName, SampleInstallBuilder::kExtrasLevelName);
+  EXPECT_EQ(levels[0].section, SampleInstallBuilder::kSection);
+  EXPECT_EQ(levels[0].chapter, SampleInstallBuilder::kChapter);
+  EXPECT_EQ(levels[0].set, SampleInstallBuilder::kSet);
+  auto* list = dynamic_cast<Gui::ListBox*>(TheGui().FindControl(SampleInstallBuilder::kExtrasLevelList));
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->IsVisible()) << "outside debug mode";
+  // The page opened in debug mode shows the list with the level's row.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              TheGui().FindLayer(SampleInstallBuilder::kExtrasLayer)->Show();
+              FrontEnd().SetDebugMode(true);
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_TRUE(TheGui().FindLayer(SampleInstallBuilder::kExtrasLayer)->IsVisible());
+  EXPECT_TRUE(list->IsVisible());
+  ASSERT_EQ(list->GetRowCount(), 1u);
+  EXPECT_EQ(list->GetRowText(0).GetText(), SampleInstallBuilder::kExtrasLevelName);
+}
+
 TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLaterAndHidesTheFrontEnd) {
   ReachTheMainMenu();
   // Twice in the countdown: one start.
@@ -294,6 +393,17 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
   ASSERT_EQ(FrontEnd().GetLoadSave()->GetSaves().size(), 1u) << desktop.debugText();
   ZORSaveLoadList& load = List(SampleInstallBuilder::kLoadListControl);
   ASSERT_EQ(load.GetRows().GetCount(), 1u);
+  // The row shows the frame captured for the save: a picture of the
+  // thumbnail's size, its own.
+  const ZORFrontEndLoadSave::SaveEntry& save = FrontEnd().GetLoadSave()->GetSaves()[0];
+  ASSERT_NE(save.thumbnail, nullptr) << "the slot's picture was read back";
+  EXPECT_EQ(save.thumbnail->GetWidth(), static_cast<std::int32_t>(QySgThumbnail::kSize));
+  EXPECT_EQ(save.thumbnail->GetHeight(), static_cast<std::int32_t>(QySgThumbnail::kSize));
+  const ZORSaveLoadEntry& row = *load.GetRows()[0];
+  EXPECT_TRUE(row.ownsThumbnailTexture);
+  auto* picture = dynamic_cast<Gui::SingleTexture*>(row.thumbnailTexture);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetTexture(), save.thumbnail.get());
   EXPECT_EQ(List(SampleInstallBuilder::kSaveListControl).GetRows().GetCount(), 2u);
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(documents.Path()))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetsWorld.h"
 #include "tests/support/SkeletonBuilder.h"
+#include "tests/support/WaveWriter.h"
 
 namespace {
 
@@ -748,6 +750,10 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
     screen.OpenControl(list, "ZORSaveLoadList", 100, 100, 600, 500).Values("Fonts", {kGuiFont}).Close();
     screen.Close();
   }
+  // The extras page's level select: a list of the level file's levels.
+  screen.OpenLayer(kExtrasLayer).Leaf("LayerVisible", "0");
+  screen.OpenControl(kExtrasLevelList, "ListBox", 100, 100, 400, 300).Values("Fonts", {kGuiFont}).Close();
+  screen.Close();
   screen.Close();
   // The logos: the movie control under the fade layer, which fades in while
   // an item plays (an eighth of a second) and out between items. The movie's
@@ -767,6 +773,11 @@ void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
     screen.Open("Event").Leaf("SignalOwner", "FE_LoadSave").Leaf("SignalName", signal);
     screen.Leaf("SlotOwner", list).Leaf("SlotName", "HandleMessage").Close();
   }
+  // The extras' levels reach the level select.
+  screen.Open("Event").Leaf("SignalOwner", "FE_Extras").Leaf("SignalName", "SendScene");
+  screen.Leaf("SlotOwner", kExtrasLevelList).Leaf("SlotName", "HandleMessage").Close();
+  screen.Open("Event").Leaf("SignalOwner", "FE_Extras").Leaf("SignalName", "ShowLevelSelect");
+  screen.Leaf("SlotOwner", kExtrasLevelList).Leaf("SlotName", "EnableVisible").Close();
   // The logo manager's commands reach the movie control.
   for (const auto& [signal, slot] :
        {std::pair{"ChangeVideo", "ChangeMovie"}, std::pair{"PlayVideo", "Play"}}) {
@@ -789,6 +800,7 @@ void SampleInstallBuilder::AddFrontEndScripts(ScreenFileWriter& screen) const {
 
 void SampleInstallBuilder::AddFrontEndFiles() {
   AddGlobalText(2, u"New game", "S_NEW_GAME");
+  AddGlobalText(3, kExtrasLevelName, kExtrasLevelKey);
   m_spanishTexts[2] = kNewGameInSecondLanguage;
   const std::vector<unsigned char> sectionTexts = NumberedTextFile(u"1 sample\r\n");
   AddDataFile(std::string("./data/") + kSection + "/logic/" + kSecondLanguageFolder + "/text.txt",
@@ -805,6 +817,10 @@ void SampleInstallBuilder::AddFrontEndFiles() {
   movie.frames = kLogoMovieFrames;
   movie.framesPerSecond = 10;
   AddDataFile(std::string(kGuiFolder) + kLogoMovie + ".avi", movie.Build());
+  // The menus' sounds: a tenth of a second of a tone each.
+  for (const char* sound : kFrontEndSounds)
+    AddDataFile(FrontEndSoundFile(sound),
+                WaveWriter::Pcm16File(22050, 1, WaveWriter::Sine(22050, 1, 2205, 440.0)));
   // The scene behind the menus.
   AddDataFile(ZORFrontEndScene::kSceneFile, FrontEndWorkspace());
   AddPackage("data/global/graphics/objects/fe_scene/fe_scene_content", FrontEndScenePackage());
@@ -818,7 +834,30 @@ std::string SampleInstallBuilder::FrontEndWorkspace() {
                                                 TextElement("Definition", kFrontEndArea) + shown);
   elements += ProjectElement("I-QCAM:QCIN", TextElement("Name", kFrontEndCameraInstance) +
                                                 TextElement("Definition", kFrontEndCamera) + shown);
+  // The menus' sounds: a definition of each wave file and the runtime node
+  // the sound callback finds by name.
+  for (const char* sound : kFrontEndSounds) {
+    elements += ProjectElement(
+        "DeQAUM:QAUD",
+        TextElement("Name", sound) +
+            ProjectElement("QyDefAudioNode", TextElement("AudioFilename", FrontEndSoundFile(sound))));
+    elements += ProjectElement(
+        "I-QAUM:QAUI", TextElement("Name", std::string(sound) + ":0") + TextElement("Definition", sound));
+  }
   return ProjectDocument(elements);
+}
+
+std::string SampleInstallBuilder::ExtrasLevelFile() {
+  // The sample's level under its text key; a section without a set and
+  // one whose set leads out of its folder are no levels.
+  return std::string("[") + kExtrasLevelKey + "]\r\nsection=" + kSection + "\r\nchapter=" + kChapter +
+         "\r\nset=" + kSet + "\r\n[S_LEVEL_UNFINISHED]\r\nsection=" + kSection + "\r\nchapter=" + kChapter +
+         "\r\n[S_LEVEL_ELSEWHERE]\r\nsection=" + kSection + "\r\nchapter=" + kChapter + "\r\nset=../" + kSet +
+         "\r\n";
+}
+
+std::string SampleInstallBuilder::FrontEndSoundFile(const std::string& sound) {
+  return "data/global/audio/frontend/" + sound + ".wav";
 }
 
 std::vector<std::uint8_t> SampleInstallBuilder::FrontEndScenePackage() {
@@ -946,6 +985,16 @@ std::int64_t SampleInstallBuilder::WriteTo(const std::string& folder) const {
     const bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
     if (std::fclose(file) != 0 || !written) return -1;
     total += static_cast<std::int64_t>(image.size());
+  }
+  // The extras' level file is read loose from the installation.
+  if (m_frontEnd) {
+    const std::string levels = ExtrasLevelFile();
+    std::error_code failed;
+    std::filesystem::create_directories(folder + "/System", failed);
+    FILE* file = std::fopen((folder + "/" + kExtrasLevelFilePath).c_str(), "wb");
+    if (!file) return -1;
+    const bool written = std::fwrite(levels.data(), 1, levels.size(), file) == levels.size();
+    if (std::fclose(file) != 0 || !written) return -1;
   }
   return total;
 }

@@ -200,6 +200,25 @@ class SampleInstallBuilder {
   static constexpr std::int32_t kSecondLanguage = 3;
   static constexpr const char* kSecondLanguageFolder = "SPANISH";
   static constexpr const char16_t* kNewGameInSecondLanguage = u"Nuevo juego";
+  /// The extras page (hidden) and its level select, a list shown by
+  /// "FE_Extras"."ShowLevelSelect" (in debug mode) and fed by
+  /// "FE_Extras"."SendScene" from the level file, written loose into the
+  /// installation: the sample's set under a text key of its own, and two
+  /// sections that are no levels (one without a set, one whose set leads
+  /// out of its folder).
+  static constexpr const char* kExtrasLayer = "FEL_Extras_Layer";
+  static constexpr const char* kExtrasLevelList = "FE_Extras_Levels";
+  static constexpr const char* kExtrasLevelFilePath = "System/FinalExtrasMenu.ini";
+  static constexpr const char* kExtrasLevelKey = "S_LEVEL_SAMPLE";
+  static constexpr const char16_t* kExtrasLevelName = u"The sample street";
+  static std::string ExtrasLevelFile();
+  /// The menus' sounds, in the sound callback's order: the workspace
+  /// defines each on a short wave file and makes its runtime node
+  /// ("menu_hover:0" and so on), which the callback instances.
+  static constexpr const char* kFrontEndSounds[] = {"Credits",    "Rez_ErireVad", "speech_test", "menu_smoke",
+                                                    "menu_hover", "menu_select",  "menu_back"};
+  /// The wave file of one of them.
+  static std::string FrontEndSoundFile(const std::string& sound);
   /// Adds the front end's screens, logos and scene (above).
   SampleInstallBuilder& AddFrontEnd();
   /// With the front end: the main menu's opening script also asks to quit
