@@ -342,6 +342,14 @@ void SampleInstallBuilder::AddSectionLogic() {
               BlockText("run_list", runList) + BlockText("event_manager", CodeBlockText(wait)));
 }
 
+void SampleInstallBuilder::SetChapterScript(const std::vector<unsigned char>& code) {
+  const std::string section = std::string("./data/") + kSection + "/logic/";
+  AddDataFile(
+      section + kChapter + ".txt",
+      BlockText("run_list", m_runList) +
+          BlockText("event_manager", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))));
+}
+
 HackingLayoutWriter SampleInstallBuilder::HackingLayout() {
   // A start at (0, 0) facing right, a mirror at (3, 0) facing 4 that stops
   // the beam until it is turned once clockwise (to 5: down), and the end at
@@ -368,11 +376,7 @@ SampleInstallBuilder& SampleInstallBuilder::StartHackingFromChapter() {
                                               .Call(0x101B, 3)
                                               .Call(0x1004, 0)
                                               .Finish();
-  const std::string section = std::string("./data/") + kSection + "/logic/";
-  AddDataFile(
-      section + kChapter + ".txt",
-      BlockText("run_list", m_runList) +
-          BlockText("event_manager", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))));
+  SetChapterScript(code);
   return *this;
 }
 
@@ -716,11 +720,7 @@ SampleInstallBuilder& SampleInstallBuilder::TriggerEffectsFromChapter() {
                                               .Call(0x410F, 1)
                                               .Call(0x1004, 0)
                                               .Finish();
-  const std::string section = std::string("./data/") + kSection + "/logic/";
-  AddDataFile(
-      section + kChapter + ".txt",
-      BlockText("run_list", m_runList) +
-          BlockText("event_manager", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))));
+  SetChapterScript(code);
   return *this;
 }
 

@@ -292,6 +292,9 @@ class SampleInstallBuilder {
   std::int64_t WriteTo(const std::string& folder) const;
 
  private:
+  /// The chapter's file again: its run list and, as its event manager's
+  /// script, `code`.
+  void SetChapterScript(const std::vector<unsigned char>& code);
   struct PlacedObject {
     std::string name;
     std::string model;
