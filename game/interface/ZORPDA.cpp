@@ -154,7 +154,7 @@ void ZORPDA::UpdateMouse() {
 void ZORPDA::UpdateModel(float /*seconds*/) {
   if (!m_pHeldModel || m_handBone == -1) return;
   ZORApplication* app = ZORApplication::Find();
-  XQObject* player = app ? app->GetPlayerObject() : nullptr;
+  XQObject* player = app ? app->FindPlayerObject() : nullptr;
   XQModel* body = player ? player->GetModel() : nullptr;
   if (!body) return;
   XQMatrix4 transform;
