@@ -884,7 +884,8 @@ std::int32_t RestoreBirds(const ChunkIndex& chunks, ZORLogic& logic) {
   birds.DisableAllInterestingPositions();
   const QyByteReader reader = chunk->GetDataReader();
   for (std::uint32_t at = 0; at < chunk->GetDataSize(); at += 4) {
-    birds.SetInterestingPositionEnabled(true, reader.ReadU32LE(at).value_or(0));
+    // Location ids are stored as their 32-bit pattern.
+    birds.SetInterestingPositionEnabled(true, static_cast<std::int32_t>(reader.ReadU32LE(at).value_or(0)));
   }
   return ZOR_RESTORE_OK;
 }

@@ -75,6 +75,8 @@ namespace platform {
 
 // The entry points, named as FFmpeg names them.
 struct FfmpegLibrary {
+// The member takes the function's own name, which cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define CALVORN_FFMPEG_POINTER(library, function) decltype(&::function) function = nullptr;
   CALVORN_FFMPEG_FUNCTIONS(CALVORN_FFMPEG_POINTER)
 #undef CALVORN_FFMPEG_POINTER
