@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -189,6 +190,7 @@ TEST_F(ZORActorBirdTest, AFlightMovesByDistanceAlongItsPointsFacingEachStep) {
   Fly(XQVector3(6.0f, 0.0f, 6.0f));
   std::vector<XQVector3> points;
   const ZORPath& path = *Body().GetPath();
+  points.reserve(static_cast<std::size_t>(std::max(path.GetNumPoints(), 0)));
   for (std::int32_t i = 0; i < path.GetNumPoints(); ++i) points.push_back(path.GetPointPosition(i));
   ASSERT_GT(points.size(), 3u);
   auto along = [&](float s, XQVector3& direction) {

@@ -279,7 +279,7 @@ TEST_F(ZORLogicCoreChangeSetTest, TheBirdsOfTheNewSetTakeTheirNearestInteresting
   // Positions 1 and 2 share a centre; position 3 is disabled.
   ZORBirdManager& birds = objects.GetBirdManager();
   const float xs[] = {0.0f, 10.0f, 10.0f, 20.0f};
-  for (std::uint32_t i = 0; i < 4; ++i)
+  for (std::int32_t i = 0; i < 4; ++i)
     birds.AddInterestingPosition(i, XQVector3(xs[i], 0.0f, 0.0f), 1.0f, 2.0f);
   birds.SetInterestingPositionEnabled(false, 3);
   std::string text;
