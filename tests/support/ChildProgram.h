@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+/// How a program run as a child process ended.
+struct ChildProgramOutcome {
+  /// False when it was killed for running too long.
+  bool ended = false;
+  /// Its exit status (-1 when it did not exit normally).
+  int status = -1;
+  /// What it wrote to its terminal, both streams.
+  std::string terminal;
+};
+
+/// Runs `program` with `arguments` as a child process on the OpenGL desktop
+/// under SDL's offscreen driver, sound to the dummy driver and the leak
+/// checker off (the graphics driver keeps allocations of its own at exit).
+/// The test's own CALVORN_*, XDG_STATE_HOME, SDL_* and ASAN_OPTIONS entries
+/// are left out of its environment and `variables` ("NAME=value") added.
+/// Its terminal output goes to `terminalFile`. A program still running
+/// after `longest` is killed and counts as not ended.
+ChildProgramOutcome RunChildProgramOnOffscreenDesktop(const std::string& program,
+                                                      const std::vector<std::string>& arguments,
+                                                      const std::vector<std::string>& variables,
+                                                      const std::string& terminalFile,
+                                                      std::chrono::seconds longest);
+
+/// The whole content of the file at `path` ("" when it cannot be read).
+std::string ReadWholeFile(const std::string& path);
