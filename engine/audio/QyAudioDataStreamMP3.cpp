@@ -67,15 +67,15 @@ platform::SoundFormat QyAudioDataStreamMP3::GetFormat() {
 }
 
 std::int64_t QyAudioDataStreamMP3::Source::Read(void* destination, std::uint64_t bytes) {
-  const std::unique_ptr<QyFile>& m_pFile = m_Owner.m_pFile;
-  if (!m_pFile) return -1;
+  const std::unique_ptr<QyFile>& file = m_Owner.m_pFile;
+  if (!file) return -1;
   const std::uint32_t position = m_Owner.m_uiFilePosition;
   const std::uint32_t size = m_Owner.m_uiFileSize;
   const std::uint64_t count = std::min<std::uint64_t>(bytes, size > position ? size - position : 0);
   if (count == 0) return 0;
   std::uint32_t got = 0;
-  if (!m_pFile->Read(static_cast<std::uint32_t>(count), destination, &got)) {
-    m_Owner.m_uiFilePosition = m_pFile->Tell();
+  if (!file->Read(static_cast<std::uint32_t>(count), destination, &got)) {
+    m_Owner.m_uiFilePosition = file->Tell();
     return -1;
   }
   m_Owner.m_uiFilePosition = position + got;
@@ -83,14 +83,14 @@ std::int64_t QyAudioDataStreamMP3::Source::Read(void* destination, std::uint64_t
 }
 
 std::int64_t QyAudioDataStreamMP3::Source::Seek(std::int64_t offset, int whence) {
-  const std::unique_ptr<QyFile>& m_pFile = m_Owner.m_pFile;
-  if (!m_pFile) return -1;
+  const std::unique_ptr<QyFile>& file = m_Owner.m_pFile;
+  if (!file) return -1;
   std::int64_t base = 0;
   if (whence == 1) base = m_Owner.m_uiFilePosition;
   if (whence == 2) base = m_Owner.m_uiFileSize;
   const std::int64_t target = base + offset;
   if (target < 0 || target > static_cast<std::int64_t>(m_Owner.m_uiFileSize)) return -1;
-  if (!m_pFile->Seek(static_cast<std::uint32_t>(target))) return -1;
+  if (!file->Seek(static_cast<std::uint32_t>(target))) return -1;
   m_Owner.m_uiFilePosition = static_cast<std::uint32_t>(target);
   return target;
 }

@@ -84,11 +84,13 @@ void QyReportFatal(const char* file, int line, const char* message) {
 }
 
 void QyReportFatalF(const char* file, int line, const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
-  va_end(args);
+  char text[1024] = "";
+  if (format) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+  }
   QyReportFatal(file, line, text);
 }
 
