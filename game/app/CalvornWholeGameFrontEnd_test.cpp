@@ -1,8 +1,8 @@
 // The front end on the sample installation: the program started without a
 // place to start at plays the logos, a key skips them into the main menu over
 // the front end's own scene, and the menu's "New game" starts the sample's
-// chapter; the menus' sounds, the extras' level select and the save list's
-// thumbnails come from the sample too.
+// chapter; the menus' sounds and title pictures, the extras' level select,
+// the options page and the save list's thumbnails come from the sample too.
 
 #include <gtest/gtest.h>
 
