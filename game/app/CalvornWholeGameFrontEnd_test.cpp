@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/ambient/QySgAmBXLiteScriptNode.h"
 #include "engine/audio/QyDefAudioNode.h"
 #include "engine/audio/QySgAudioNode.h"
 #include "engine/core/QyDefNode.h"
@@ -161,6 +163,13 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     Gui::MessageInt message;
     message.value = row;
     Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
+  }
+  // The same with a switch.
+  void Command(const char* owner, const char* name, bool on) {
+    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
+    ASSERT_NE(slot, nullptr) << name;
+    Gui::MessageBool message(on);
+    Gui::AsSlot<Gui::MessageBool>(slot)->Invoke(message);
   }
   // The player presses the pause key (bound to Escape, as on the controls
   // page): the game pauses into its menu.
@@ -493,6 +502,44 @@ TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsApplied
                             std::to_string(mode.m_uiBitsPerPixel);
   EXPECT_EQ(OptionsText(SampleInstallBuilder::kOptionsResolution),
             std::u16string(shown.begin(), shown.end()));
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, OverAWorkingAmbientConnectionTheOptionsSwitchStartsOnAndApplyCarriesIt) {
+  desktop.scriptedAmbientRuntime().ScriptReady();
+  StartInPlay(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ZORFrontEndGfx& gfx = *FrontEnd().GetGfx();
+  QyAmBXLiteManager& ambient = *QyAmBXLiteManager::Find();
+  // The scene root's connection opened: the page shows the output on.
+  EXPECT_TRUE(gfx.GetAmbxChoice());
+  EXPECT_EQ(ambient.IsEnabled(), 1u);
+  const auto* menus = dynamic_cast<const QySgAmBXLiteScriptNode*>(ambient.FindSgByName("ambxFEScene").Get());
+  ASSERT_NE(menus, nullptr);
+
+  // Off, applied: the output stops.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_Gfx", "ToggleAMBX", false);
+              ASSERT_TRUE(run->Frames(1));
+              EXPECT_EQ(ambient.IsEnabled(), 1u) << "not before Apply";
+              Command("FE_Gfx", "Apply");
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(ambient.IsEnabled(), 0u);
+  EXPECT_FALSE(gfx.GetAmbxChoice());
+  // On again: the output and the menus' ambient script start.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_Gfx", "ToggleAMBX", true);
+              Command("FE_Gfx", "Apply");
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(ambient.IsEnabled(), 1u);
+  EXPECT_EQ(menus->IsPlaying(), 1u);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
 }
 
 TEST_F(CalvornWholeGameFrontEndTest,
