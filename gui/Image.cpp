@@ -8,6 +8,7 @@ Image::Image(const ControlDef& definition) : Control(definition), m_image(defini
 
 void Image::Init(const ControlDef& definition) {
   AddDataTextures(m_image, definition);
+  SetImage(m_image.GetCurrentImage());
   SizeToTexture(m_image, false);
   UpdateRenderRect(m_image);
   AddMessageSlot("ChangeImage", this, &Image::OnChangeImage);
@@ -26,6 +27,9 @@ void Image::Init(const ControlDef& definition) {
 void Image::OnChangeImage(MessageString& message) {
   m_image.ClearTextures();
   if (!message.value.IsEmpty()) m_image.AddTextureByName(message.value.c_str());
+  // What reads the control's picture (the loading screen's title) sees the
+  // new one.
+  SetImage(m_image.GetCurrentImage());
 }
 
 void Image::Update(float seconds) {

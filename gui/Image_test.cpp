@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "gui/SingleTexture.h"
 #include "tests/support/GuiControlWorld.h"
 
 namespace {
@@ -75,10 +76,15 @@ TEST_F(ImageTest, ScrollingAndSpinningFollowTheFrameTime) {
 
 TEST_F(ImageTest, ChangeImageSwapsTheTexturesAndKeepsTheSize) {
   Gui::Image* image = world.Make<Gui::Image>("image", 0, 0, 0, 0, {"wide", "small"});
+  // The control's picture, as readers of any control see it, follows.
+  ASSERT_NE(image->GetImage(), nullptr);
+  EXPECT_STREQ(image->GetImage()->GetName(), "wide");
   ASSERT_TRUE(world.Send(image, "ChangeImage", Gui::MessageString("small")));
   EXPECT_EQ(image->GetRenderRect().GetTextureCount(), 1u);
   EXPECT_FLOAT_EQ(image->GetSize().x, 64.0f);
   EXPECT_EQ(world.Frame(image).size(), 1u);
+  ASSERT_NE(image->GetImage(), nullptr);
+  EXPECT_STREQ(image->GetImage()->GetName(), "small");
 
   struct Case {
     const char* name;
@@ -89,6 +95,7 @@ TEST_F(ImageTest, ChangeImageSwapsTheTexturesAndKeepsTheSize) {
     world.Input<bool>(image, "DisplayIfNoTexture")->Set(c.display);
     world.Send(image, "ChangeImage", Gui::MessageString(c.name));
     EXPECT_EQ(image->GetRenderRect().GetTextureCount(), 0u);
+    EXPECT_EQ(image->GetImage(), nullptr);
     EXPECT_TRUE(world.Frame(image).empty());
   }
 }

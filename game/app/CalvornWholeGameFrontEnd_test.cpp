@@ -1,8 +1,8 @@
 // The front end on the sample installation: the program started without a
 // place to start at plays the logos, a key skips them into the main menu over
 // the front end's own scene, and the menu's "New game" starts the sample's
-// chapter; the menus' sounds, the extras' level select and the save list's
-// thumbnails come from the sample too.
+// chapter; the menus' sounds and title pictures, the extras' level select,
+// the options page and the save list's thumbnails come from the sample too.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/ambient/QySgAmBXLiteScriptNode.h"
 #include "engine/audio/QyDefAudioNode.h"
 #include "engine/audio/QySgAudioNode.h"
 #include "engine/core/QyDefNode.h"
@@ -24,6 +26,7 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORLoadingThread.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndExtras.h"
 #include "game/frontend/ZORFrontEndGfx.h"
@@ -41,6 +44,7 @@
 #include "gui/Gui.h"
 #include "gui/GuiScriptManagerGY.h"
 #include "gui/GuiSoundCallback.h"
+#include "gui/Image.h"
 #include "gui/Layer.h"
 #include "gui/ListBox.h"
 #include "gui/Messages.h"
@@ -160,6 +164,13 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     message.value = row;
     Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
   }
+  // The same with a switch.
+  void Command(const char* owner, const char* name, bool on) {
+    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
+    ASSERT_NE(slot, nullptr) << name;
+    Gui::MessageBool message(on);
+    Gui::AsSlot<Gui::MessageBool>(slot)->Invoke(message);
+  }
   // The player presses the pause key (bound to Escape, as on the controls
   // page): the game pauses into its menu.
   void Pause() {
@@ -176,6 +187,23 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     auto* list = dynamic_cast<ZORSaveLoadList*>(TheGui().FindControl(name));
     EXPECT_NE(list, nullptr) << name;
     return *list;
+  }
+  // The picture the menus' title shows, or null.
+  const Gui::SingleTexture* TitleShown() {
+    auto* title = dynamic_cast<Gui::Image*>(TheGui().FindControl(SampleInstallBuilder::kTitleImageControl));
+    EXPECT_NE(title, nullptr);
+    return title ? title->GetRenderRect().GetCurrentImage() : nullptr;
+  }
+  // The text an options page's control shows once the page has been drawn.
+  std::u16string OptionsText(const char* control) {
+    auto* text = dynamic_cast<Gui::Text*>(TheGui().FindControl(control));
+    EXPECT_NE(text, nullptr) << control;
+    if (!text || !text->GetTextRender()) return u"?";
+    return std::u16string(text->GetTextRender()->GetText());
+  }
+  void ShowTheOptionsPage() {
+    TheGui().FindLayer(SampleInstallBuilder::kOptionsLayer)->Show();
+    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "") << desktop.debugText();
   }
   static std::string TagOf(const QyNodeBase* node) {
     const auto* scene = dynamic_cast<const QySgNode*>(node);
@@ -464,6 +492,54 @@ TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsApplied
   EXPECT_EQ(windows.GetBackBufferWidth(), mode.m_uiWidth);
   EXPECT_EQ(windows.GetBackBufferHeight(), mode.m_uiHeight);
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  // The mode is stored and the options page shows it.
+  ZORRegistryKey key;
+  ASSERT_TRUE(OpenVideoKeyForRead(key));
+  EXPECT_EQ(ReadRegistryDword(key.get(), "width"), static_cast<std::int32_t>(mode.m_uiWidth));
+  EXPECT_EQ(ReadRegistryDword(key.get(), "height"), static_cast<std::int32_t>(mode.m_uiHeight));
+  ShowTheOptionsPage();
+  const std::string shown = std::to_string(mode.m_uiWidth) + "x" + std::to_string(mode.m_uiHeight) + "x" +
+                            std::to_string(mode.m_uiBitsPerPixel);
+  EXPECT_EQ(OptionsText(SampleInstallBuilder::kOptionsResolution),
+            std::u16string(shown.begin(), shown.end()));
+}
+
+TEST_F(CalvornWholeGameFrontEndTest, OverAWorkingAmbientConnectionTheOptionsSwitchStartsOnAndApplyCarriesIt) {
+  desktop.scriptedAmbientRuntime().ScriptReady();
+  StartInPlay(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ZORFrontEndGfx& gfx = *FrontEnd().GetGfx();
+  QyAmBXLiteManager& ambient = *QyAmBXLiteManager::Find();
+  // The scene root's connection opened: the page shows the output on.
+  EXPECT_TRUE(gfx.GetAmbxChoice());
+  EXPECT_EQ(ambient.IsEnabled(), 1u);
+  const auto* menus = dynamic_cast<const QySgAmBXLiteScriptNode*>(ambient.FindSgByName("ambxFEScene").Get());
+  ASSERT_NE(menus, nullptr);
+
+  // Off, applied: the output stops.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_Gfx", "ToggleAMBX", false);
+              ASSERT_TRUE(run->Frames(1));
+              EXPECT_EQ(ambient.IsEnabled(), 1u) << "not before Apply";
+              Command("FE_Gfx", "Apply");
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(ambient.IsEnabled(), 0u);
+  EXPECT_FALSE(gfx.GetAmbxChoice());
+  // On again: the output and the menus' ambient script start.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Command("FE_Gfx", "ToggleAMBX", true);
+              Command("FE_Gfx", "Apply");
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(ambient.IsEnabled(), 1u);
+  EXPECT_EQ(menus->IsPlaying(), 1u);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
 }
 
 TEST_F(CalvornWholeGameFrontEndTest,
@@ -472,6 +548,8 @@ TEST_F(CalvornWholeGameFrontEndTest,
   if (HasFatalFailure()) return;
   ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
   const bool subtitles = Game().GetLogic()->AreSubtitlesEnabled();
+  ASSERT_NE(TitleShown(), nullptr);
+  EXPECT_STREQ(TitleShown()->GetName(), SampleInstallBuilder::kTitleImages[0]);
   // The sample's second language and the subtitles switched, then applied
   // on the page.
   constexpr std::int32_t kSpanish = SampleInstallBuilder::kSecondLanguage;
@@ -501,6 +579,21 @@ TEST_F(CalvornWholeGameFrontEndTest,
   ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
   ASSERT_NE(entry->GetTextRender(), nullptr);
   EXPECT_EQ(entry->GetTextRender()->GetText(), SampleInstallBuilder::kNewGameInSecondLanguage);
+  // The menus' title shows the language's picture, read from its file; the
+  // options page names the language.
+  const Gui::SingleTexture* title = TitleShown();
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title->GetName(), SampleInstallBuilder::kTitleImages[kSpanish]);
+  ASSERT_NE(title->GetTexture(), nullptr);
+  EXPECT_EQ(title->GetTexture()->GetWidth(), SampleInstallBuilder::TitleImageWidth(kSpanish));
+  // The loading screen, laid out again for the language, shows it too.
+  ASSERT_NE(Game().GetLoadingScreen(), nullptr);
+  const ZORLoadingThread::QuadGroup& loadingTitle =
+      Game().GetLoadingScreen()->GetGroup(ZORLoadingThread::GROUP_TITLE);
+  EXPECT_EQ(loadingTitle.texture, title->GetTexture());
+  EXPECT_EQ(loadingTitle.triangleCount, 2u);
+  ShowTheOptionsPage();
+  EXPECT_EQ(OptionsText(SampleInstallBuilder::kOptionsLanguage), std::u16string(XQBakedMsgs(4, kSpanish)));
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
 }
 

@@ -222,6 +222,9 @@ void ZORFrontEndGfx::LoadQualitySettings(std::int32_t quality) {
 }
 
 void ZORFrontEndGfx::ShowCurrentSettings() {
+  // A switch toggled but not applied goes back to the output's state.
+  QyAmBXLiteManager* ambient = QyAmBXLiteManager::Find();
+  m_bAmbx = ambient && ambient->IsEnabled() != 0 && m_bAmbxConnected;
   if (m_modes.empty()) return;
   SelectFromSettings(CurrentSettings());
   m_chosenQuality = m_appliedQuality;
@@ -327,8 +330,9 @@ void ZORFrontEndGfx::RefreshTexts() {
     m_pRefresh->Set(Gui::GString<char16_t>(Widen(text).c_str()));
   }
   RefreshTranslatedTexts();
-  QyAmBXLiteManager* ambient = QyAmBXLiteManager::Find();
-  Emit(m_pSetAMBX.get(), ambient && ambient->IsEnabled() != 0);
+  // The switch shows what "Apply" will do: the choice, which follows the
+  // output's state wherever the page shows the settings in force.
+  Emit(m_pSetAMBX.get(), m_bAmbx);
 }
 
 void ZORFrontEndGfx::RefreshTranslatedTexts() {

@@ -78,7 +78,7 @@ class ZORFrontEndGfx {
   /// The anti-aliasing modes of the record's window state; an index beyond
   /// the renderer's list becomes 0 in the record.
   void BuildAAList(QyDisplaySettings& settings);
-  /// Sets the four texts and emits "SetAMBX".
+  /// Sets the four texts and emits "SetAMBX" with the ambient choice.
   void RefreshTexts();
   /// Sets the translated texts again ("AA" and "Quality"), after a language
   /// change.

@@ -7,7 +7,13 @@
 #include <vector>
 
 #include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/ambient/QyDefAmBXLiteScriptNode.h"
+#include "engine/ambient/QyDefAmBxLiteNode.h"
+#include "engine/ambient/QySgAmBXLiteScriptNode.h"
+#include "engine/ambient/QySgAmBxLiteNode.h"
+#include "engine/ambient/amBXLite.h"
 #include "engine/core/QyApp.h"
+#include "engine/core/QyNodePtr.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndText.h"
 #include "game/frontend/ZORResetDevCallback.h"
@@ -293,6 +299,115 @@ TEST_F(ZORFrontEndGfxTest, WithoutAWorkingConnectionTheAmbientOutputGoesOff) {
   EXPECT_FALSE(shown.last.value);
   EXPECT_FALSE(screen.GetAmbxChoice());
   EXPECT_EQ(ambient.IsEnabled(), 0u);
+}
+
+// The page over a working ambient connection: the runtime answers, the
+// connection node opened it, and the manager holds the menus' script node
+// that "Apply" starts.
+class ZORFrontEndGfxAmbientTest : public ZORFrontEndGfxTest {
+ protected:
+  ZORFrontEndGfxAmbientTest() {
+    amBXL_ResetForTests();
+    QySgAmBxLiteNode::ResetCycleCountdown();
+    platform.scriptedAmbientRuntime().ScriptReady();
+    auto* definition = new QyDefAmBxLiteNode;
+    connectionDefinition.Reset(definition);
+    definition->CreateInstance(connection, 0, "QySgAmBxLiteNode", nullptr);
+    auto* menus = new QyDefAmBXLiteScriptNode;
+    menusDefinition.Reset(menus);
+    menus->SetDocuments("<menus/>", "<menus-end/>");
+    menus->CreateInstance(menuScript, 0, "ambxFEScene", nullptr);
+    ambient.AddSgNode(static_cast<QySgNode*>(menuScript.Get()));
+    EXPECT_TRUE(allow.Listen("FE_Gfx", "AllowAmbx"));
+    EXPECT_TRUE(shown.Listen("FE_Gfx", "SetAMBX"));
+  }
+  ~ZORFrontEndGfxAmbientTest() override {
+    ambient.RemoveSgNode(static_cast<QySgNode*>(menuScript.Get()));
+    menuScript.Reset();
+    connection.Reset();
+    menusDefinition.Reset();
+    connectionDefinition.Reset();
+    amBXL_ResetForTests();
+    QySgAmBxLiteNode::ResetCycleCountdown();
+  }
+  const QySgAmBxLiteNode& Connection() { return *dynamic_cast<QySgAmBxLiteNode*>(connection.Get()); }
+  const QySgAmBXLiteScriptNode& Menus() { return *dynamic_cast<QySgAmBXLiteScriptNode*>(menuScript.Get()); }
+  std::vector<std::string> Sent() { return platform.scriptedAmbientRuntime().documents(); }
+  bool SentMenus() {
+    for (const std::string& document : Sent())
+      if (document == "<menus/>") return true;
+    return false;
+  }
+
+  QyNodePtr connectionDefinition;
+  QyNodePtr menusDefinition;
+  QyNodePtr connection;
+  QyNodePtr menuScript;
+  RecordingSlot<Gui::MessageBool> allow{&world.gui.GetEventManager(), "allow"};
+  RecordingSlot<Gui::MessageBool> shown{&world.gui.GetEventManager(), "shown"};
+};
+
+TEST_F(ZORFrontEndGfxAmbientTest, OverAWorkingConnectionTheSwitchShowsTheOutputAndApplyCarriesItsToggle) {
+  StartWithAllQualities();
+  ASSERT_EQ(Connection().IsConnected(), 1u);
+  ASSERT_EQ(ambient.IsEnabled(), 1u);
+  screen.InitAmbx(&Connection());
+  EXPECT_FALSE(allow.last.value);
+  EXPECT_TRUE(shown.last.value);
+  EXPECT_TRUE(screen.GetAmbxChoice());
+  EXPECT_EQ(ambient.IsEnabled(), 1u);
+
+  // Off on the page: the output goes on until "Apply", and the page keeps
+  // showing the choice through other changes.
+  Send(&ZORFrontEndGfx::OnToggleAMBX, false);
+  shown.last.value = false;
+  Send(&ZORFrontEndGfx::OnChangeRes, 0);
+  Send(&ZORFrontEndGfx::OnChangeQuality, 1);
+  EXPECT_EQ(ambient.IsEnabled(), 1u);
+  EXPECT_FALSE(shown.last.value) << "the page shows what Apply will do";
+  screen.OnApply();
+  EXPECT_EQ(ambient.IsEnabled(), 0u);
+  EXPECT_FALSE(SentMenus());
+  // The page shown again (the options opened anew) shows the output off.
+  Send(&ZORFrontEndGfx::OnToggleAMBX, true);
+  screen.ShowCurrentSettings();
+  EXPECT_FALSE(screen.GetAmbxChoice());
+  EXPECT_FALSE(shown.last.value);
+
+  // On again: the output comes back and the menus' script starts.
+  platform.scriptedAmbientRuntime().ClearRecords();
+  Send(&ZORFrontEndGfx::OnToggleAMBX, true);
+  EXPECT_EQ(ambient.IsEnabled(), 0u) << "the switch waits for Apply";
+  screen.OnApply();
+  EXPECT_EQ(ambient.IsEnabled(), 1u);
+  EXPECT_EQ(Menus().IsPlaying(), 1u);
+  EXPECT_TRUE(SentMenus());
+  screen.GetResetCallback().OnDeviceReset();
+  EXPECT_TRUE(shown.last.value);
+  // An unchanged switch applied again does not start it a second time.
+  platform.scriptedAmbientRuntime().ClearRecords();
+  screen.OnApply();
+  EXPECT_FALSE(SentMenus());
+}
+
+TEST_F(ZORFrontEndGfxAmbientTest, OverAWorkingConnectionStoredOffTheSwitchIsOfferedOffAndDefaultsToOn) {
+  StartWithAllQualities();
+  ambient.SetEnabled(0);  // as the stored settings left it
+  screen.InitAmbx(&Connection());
+  EXPECT_FALSE(allow.last.value);
+  EXPECT_FALSE(shown.last.value);
+  EXPECT_FALSE(screen.GetAmbxChoice());
+  EXPECT_EQ(ambient.IsEnabled(), 0u);
+
+  // The defaults choose it on over a working connection; chosen, shown,
+  // applied only by "Apply".
+  screen.OnSetDefaults();
+  EXPECT_TRUE(screen.GetAmbxChoice());
+  EXPECT_TRUE(shown.last.value);
+  EXPECT_EQ(ambient.IsEnabled(), 0u);
+  screen.OnApply();
+  EXPECT_EQ(ambient.IsEnabled(), 1u);
+  EXPECT_TRUE(SentMenus());
 }
 
 // The reset outcome, with the page of the fixture.

@@ -754,6 +754,7 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   screen.OpenLayer(kExtrasLayer).Leaf("LayerVisible", "0");
   screen.OpenControl(kExtrasLevelList, "ListBox", 100, 100, 400, 300).Values("Fonts", {kGuiFont}).Close();
   screen.Close();
+  AddFrontEndTitleAndOptions(screen);
   screen.Close();
   // The logos: the movie control under the fade layer, which fades in while
   // an item plays (an eighth of a second) and out between items. The movie's
@@ -778,6 +779,7 @@ void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
   screen.Leaf("SlotOwner", kExtrasLevelList).Leaf("SlotName", "HandleMessage").Close();
   screen.Open("Event").Leaf("SignalOwner", "FE_Extras").Leaf("SignalName", "ShowLevelSelect");
   screen.Leaf("SlotOwner", kExtrasLevelList).Leaf("SlotName", "EnableVisible").Close();
+  AddFrontEndTitleEvents(screen);
   // The logo manager's commands reach the movie control.
   for (const auto& [signal, slot] :
        {std::pair{"ChangeVideo", "ChangeMovie"}, std::pair{"PlayVideo", "Play"}}) {
@@ -824,6 +826,7 @@ void SampleInstallBuilder::AddFrontEndFiles() {
   // The scene behind the menus.
   AddDataFile(ZORFrontEndScene::kSceneFile, FrontEndWorkspace());
   AddPackage("data/global/graphics/objects/fe_scene/fe_scene_content", FrontEndScenePackage());
+  AddFrontEndTitleImages();
 }
 
 std::string SampleInstallBuilder::FrontEndWorkspace() {

@@ -212,6 +212,21 @@ class SampleInstallBuilder {
   static constexpr const char* kExtrasLevelKey = "S_LEVEL_SAMPLE";
   static constexpr const char16_t* kExtrasLevelName = u"The sample street";
   static std::string ExtrasLevelFile();
+  /// The menus' title: an image of the root layer that shows the current
+  /// language's title picture ("FE_Text"."SendTitleImage" reaches its
+  /// "ChangeImage"); the pictures of the five languages, each of its own
+  /// width (`TitleImageWidth`) and 16 pixels high.
+  static constexpr const char* kTitleImageControl = "fe_title_text";
+  static constexpr const char* kTitleImages[] = {"fe_title_text_e", "fe_title_text_f", "fe_title_text_g",
+                                                 "fe_title_text_s", "fe_title_text_i"};
+  static constexpr std::uint16_t TitleImageWidth(std::int32_t language) {
+    return static_cast<std::uint16_t>(40 + 8 * language);
+  }
+  /// The options page (hidden): texts showing the graphics page's
+  /// "Resolution" and the chosen language's name ("FE_Gfx"."Language").
+  static constexpr const char* kOptionsLayer = "FEL_Options_Layer";
+  static constexpr const char* kOptionsResolution = "FE_Options_Resolution";
+  static constexpr const char* kOptionsLanguage = "FE_Options_Language";
   /// The menus' sounds, in the sound callback's order: the workspace
   /// defines each on a short wave file and makes its runtime node
   /// ("menu_hover:0" and so on), which the callback instances.
@@ -313,6 +328,11 @@ class SampleInstallBuilder {
   void AddFrontEndEvents(ScreenFileWriter& screen) const;
   void AddFrontEndScripts(ScreenFileWriter& screen) const;
   void AddFrontEndFiles();
+  // The menus' title and the options page: their controls, their event
+  // links and the title pictures.
+  void AddFrontEndTitleAndOptions(ScreenFileWriter& screen) const;
+  void AddFrontEndTitleEvents(ScreenFileWriter& screen) const;
+  void AddFrontEndTitleImages();
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
