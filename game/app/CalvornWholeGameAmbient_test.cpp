@@ -196,10 +196,11 @@ TEST_F(CalvornWholeGameAmbientTest, TheSourcesFollowTheCameraFromAreaToAreaAndTh
       }
     }
 
-    // What was sent: the phase's light on all nine devices, in the update
-    // last sent, and no fan.
+    // What was sent: one update for the switch (after the start document
+    // at first), nothing more while nothing changed; the phase's light on all
+    // nine devices, and no fan.
     const std::vector<std::string>& sent = Runtime().documents();
-    ASSERT_GT(sent.size(), sentBefore) << "the switch sent an update";
+    ASSERT_EQ(sent.size(), sentBefore + (p == 0 ? 2 : 1));
     sentBefore = sent.size();
     const std::string& update = sent.back();
     EXPECT_EQ(update.rfind("<amBX>", 0), 0u);
