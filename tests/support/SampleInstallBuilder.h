@@ -255,11 +255,12 @@ class SampleInstallBuilder {
   /// `kAmbientWalkPhase` seconds, cuts to `kAmbientWalkSecondCamera` in the
   /// second area, holds there as long and cuts back. Looking along +z, the
   /// camera in the first area has the portal behind it and does not see the
-  /// second area; from the second it sees the first. Two more ambient light
-  /// sources (no direction, falloff power 0): `kAmbientNearSource` in the
-  /// first area, off while it lies outside the camera's area
-  /// ("DisableOutsideCameraArea"), and `kAmbientFarSource` in the second
-  /// area, off while its area is not seen ("DisableWithArea").
+  /// second area. Two more ambient light sources (no direction, falloff
+  /// power 0): `kAmbientNearSourceInstance` (colour `kAmbientNearColour`) in
+  /// the first area, off while it lies outside the camera's area
+  /// ("DisableOutsideCameraArea"), and `kAmbientFarSourceInstance` (colour
+  /// `kAmbientFarColour`) in the second area, off while the visibility walk
+  /// does not reach its area ("DisableWithArea").
   static constexpr const char* kSecondCameraArea = "Set|Areas|SampleCameraBehind";
   static constexpr float kSecondCameraAreaMin[3] = {3.0f, 2.0f, -9.0f};
   static constexpr float kSecondCameraAreaMax[3] = {5.0f, 4.0f, -7.0f};
