@@ -37,6 +37,12 @@ TEST(QyAmBXLiteManagerTest, IsOnFromConstructionAndListsItsEightClasses) {
                                "QyDefAmBXLiteActionNode", "QySgAmBXLiteActionNode"};
   ASSERT_EQ(manager.GetClasses().GetCount(), 8u);
   for (std::uint32_t i = 0; i < 8; ++i) EXPECT_STREQ(manager.GetClasses()[i]->GetName().GetText(), names[i]);
+  // The object and action classes carry the ambient icon; the script classes
+  // none.
+  for (std::uint32_t i = 2; i < 8; ++i) {
+    const std::string icon = i < 4 ? "" : "Icons/QyAmBx.bmp";
+    EXPECT_EQ(manager.GetClasses()[i]->GetIcon(0).GetText(), icon) << names[i];
+  }
 }
 
 TEST(QyAmBXLiteManagerTest, TheEditorMenuAddsTheFourDefinitions) {

@@ -15,6 +15,10 @@ QySgAmBXLiteActionNode::~QySgAmBXLiteActionNode() {
 
 QY_DEFINE_CLASS(QySgAmBXLiteActionNode, QySgNode, "QABa", 216, QyAmBXLiteManager::Find())
 
+void QySgAmBXLiteActionNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
+  StaticClassDesc()->SetIcons(QY_AMBX_ICON, QY_AMBX_ICON);
+}
+
 void QySgAmBXLiteActionNode::CreateAction() {
   if (m_pDocument) return;
   const auto* definition = dynamic_cast<const QyDefAmBXLiteActionNode*>(GetDefinition());

@@ -13,7 +13,8 @@ class QySgAmBXLiteActionNode : public QySgNode {
   QySgAmBXLiteActionNode();
   /// Releases the document still held.
   ~QySgAmBXLiteActionNode() override;
-  QY_DECLARE_CLASS(QySgAmBXLiteActionNode);
+  /// The editor icon; no attributes.
+  QY_DECLARE_CLASS_WITH_ATTRIBUTES(QySgAmBXLiteActionNode);
 
   /// While the manager is on: builds the document when there is none and
   /// sends it. 1.

@@ -2,14 +2,18 @@
 // frames on the sample installation, with the headless platform's recording
 // ambient-device runtime answering as a machine without it, or as a ready one;
 // with the sample's ambient part, a light source the device cycle mixes while
-// the camera, and the connection under it, sit in an area.
+// the camera, and the connection under it, sit in an area; with its walk, the
+// camera cut from area to area and the sources that follow it.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ambient/QyAmBXLiteManager.h"
@@ -126,6 +130,86 @@ TEST_F(CalvornWholeGameAmbientTest, InTheCameraAreaTheConnectionSendsTheSourceLi
     ++lit;
   EXPECT_EQ(lit, 9) << update;
   EXPECT_EQ(update.find("amBX_fan"), std::string::npos) << "no wind source: the fans stay as they were";
+}
+
+// What one phase of the ambient walk shows: the camera's area, and the
+// light every device was last sent.
+struct WalkPhase {
+  const char* when;
+  int frames;  // frames run since the previous phase
+  const char* area;
+  const char* light;
+  std::uint32_t nearOn;
+  std::uint32_t farOn;
+};
+
+TEST_F(CalvornWholeGameAmbientTest, TheSourcesFollowTheCameraFromAreaToAreaAndTheDevicesWithThem) {
+  Runtime().ScriptReady();
+  // Light on every device, in hundredths (ambient weight 0.25): the sample's
+  // source alone is 15 10 5; the near source adds 10 to red, the far one 10
+  // to blue.
+  const WalkPhase phases[] = {
+      {"in the camera's first area", 45, SampleInstallBuilder::kCameraArea, "25 10 5", 1, 0},
+      {"in the area behind, after the cut", 60, SampleInstallBuilder::kSecondCameraArea, "15 10 15", 0, 1},
+      {"back in the first area", 60, SampleInstallBuilder::kCameraArea, "25 10 5", 1, 0},
+  };
+  const SampleInstallBuilder sample = SampleInstallBuilder().AddAmbientAreaWalk();
+  std::size_t sentBefore = 0;
+  for (std::size_t p = 0; p < std::size(phases); ++p) {
+    const WalkPhase& phase = phases[p];
+    SCOPED_TRACE(phase.when);
+    if (!run) {
+      ASSERT_EQ(StartAndRun(phase.frames, sample), "") << desktop.debugText();
+    } else {
+      ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(phase.frames)); }), "") << desktop.debugText();
+    }
+    QyAmBXLiteManager* manager = QyAmBXLiteManager::Find();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->IsEnabled(), 1u);
+
+    // The camera, and the connection node under it, in the phase's area.
+    const auto* camera =
+        dynamic_cast<const QySgCameraNode*>(QyCameraManager::Find()->GetCurrentCamera().Get());
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->GetArea(), nullptr);
+    EXPECT_EQ(std::string(camera->GetArea()->GetName()).rfind(phase.area, 0), 0u)
+        << camera->GetArea()->GetName();
+    EXPECT_EQ(camera->GetParent(), camera->GetArea());
+    const auto* connection =
+        dynamic_cast<const QySgAmBxLiteNode*>(manager->FindSgByName("QySgAmBXLiteNode").Get());
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->GetParent(), camera);
+
+    // Which sources contribute: the near one while it lies in the camera's
+    // area, the far one while its area is seen. Both keep their records
+    // filled either way.
+    for (const auto& [name, on] : {std::pair{SampleInstallBuilder::kAmbientNearSourceInstance, phase.nearOn},
+                                   std::pair{SampleInstallBuilder::kAmbientFarSourceInstance, phase.farOn}}) {
+      const auto* source = dynamic_cast<const QySgAmBXLiteObjectNode*>(manager->FindSgByName(name).Get());
+      ASSERT_NE(source, nullptr) << name;
+      const amBXL_Object* record = amBXL_GetObject(source->GetRecord());
+      ASSERT_NE(record, nullptr) << name;
+      EXPECT_EQ(record->enabled, on) << name;
+      // (The far source's area is not updated before it is first seen.)
+      if (p > 0) {
+        EXPECT_EQ(record->category, AMBXL_CAT_LIGHT) << name;
+      }
+    }
+
+    // What was sent: one update for the switch (after the start document
+    // at first), nothing more while nothing changed; the phase's light on all
+    // nine devices, and no fan.
+    const std::vector<std::string>& sent = Runtime().documents();
+    ASSERT_EQ(sent.size(), sentBefore + (p == 0 ? 2 : 1));
+    sentBefore = sent.size();
+    const std::string& update = sent.back();
+    EXPECT_EQ(update.rfind("<amBX>", 0), 0u);
+    const std::string value = std::string("<value>") + phase.light + "</value>";
+    int lit = 0;
+    for (std::size_t at = update.find(value); at != std::string::npos; at = update.find(value, at + 1)) ++lit;
+    EXPECT_EQ(lit, 9) << value << "\n" << update;
+    EXPECT_EQ(update.find("amBX_fan"), std::string::npos);
+  }
 }
 
 }  // namespace

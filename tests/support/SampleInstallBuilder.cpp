@@ -389,6 +389,7 @@ void SampleInstallBuilder::AddSet() {
   set.cameras[0].x = kCamera[0];
   set.cameras[0].y = kCamera[1];
   set.cameras[0].z = kCamera[2];
+  set.cameraAnimations = m_cameraAnimations;
   // Two lights: a warm one over the floor and a cool one to the side.
   SetImageBuilder::Light warm;
   warm.x = 4.0f, warm.y = 3.0f, warm.z = 4.0f, warm.colour = 0xFF80C0FFu, warm.range = 10.0f;

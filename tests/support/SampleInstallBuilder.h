@@ -12,6 +12,7 @@
 
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/HackingLayoutWriter.h"
+#include "tests/support/SetImageBuilder.h"
 
 class ScreenFileWriter;
 
@@ -261,6 +262,32 @@ class SampleInstallBuilder {
   static constexpr float kCameraAreaMax[3] = {5.0f, 4.0f, -5.0f};
   /// Adds the ambient devices' part (above).
   SampleInstallBuilder& AddAmbient();
+  /// The ambient part's walk between two areas, added by
+  /// `AddAmbientAreaWalk` (with the ambient part): a second area right
+  /// behind the camera's, joined to it by a portal in their shared wall
+  /// (z = -7), and a camera animation that the chapter plays at once: the
+  /// camera holds at its start (`kCamera`, in the first area) for
+  /// `kAmbientWalkPhase` seconds, cuts to `kAmbientWalkSecondCamera` in the
+  /// second area, holds there as long and cuts back. Looking along +z, the
+  /// camera in the first area has the portal behind it and does not see the
+  /// second area. Two more ambient light sources (no direction, falloff
+  /// power 0): `kAmbientNearSourceInstance` (colour `kAmbientNearColour`) in
+  /// the first area, off while it lies outside the camera's area
+  /// ("DisableOutsideCameraArea"), and `kAmbientFarSourceInstance` (colour
+  /// `kAmbientFarColour`) in the second area, off while the visibility walk
+  /// does not reach its area ("DisableWithArea").
+  static constexpr const char* kSecondCameraArea = "Set|Areas|SampleCameraBehind";
+  static constexpr float kSecondCameraAreaMin[3] = {3.0f, 2.0f, -9.0f};
+  static constexpr float kSecondCameraAreaMax[3] = {5.0f, 4.0f, -7.0f};
+  static constexpr float kAmbientWalkSecondCamera[3] = {4.0f, 3.0f, -8.0f};
+  static constexpr float kAmbientWalkPhase = 2.0f;
+  static constexpr const char* kAmbientNearSourceInstance = "SampleAmbientNear:0";
+  static constexpr float kAmbientNearColour[3] = {0.4f, 0.0f, 0.0f};
+  static constexpr const char* kAmbientFarSourceInstance = "SampleAmbientFar:0";
+  static constexpr float kAmbientFarColour[3] = {0.0f, 0.0f, 0.4f};
+  /// Adds the ambient part (when not added yet) and its walk (above); the
+  /// chapter's script becomes the walk's.
+  SampleInstallBuilder& AddAmbientAreaWalk();
 
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
@@ -347,6 +374,8 @@ class SampleInstallBuilder {
   std::string m_effectsProject;
   std::string m_ambientProject;
   std::vector<DataPackageBuilder::Chunk> m_sectorChunks;
+  // The set's camera animations (`AddAmbientAreaWalk`); none by default.
+  std::vector<SetImageBuilder::Named> m_cameraAnimations;
 
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> m_packs;
   std::vector<PlacedObject> m_placed;
