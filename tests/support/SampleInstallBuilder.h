@@ -247,6 +247,22 @@ class SampleInstallBuilder {
   /// Adds the ambient devices' part (above).
   SampleInstallBuilder& AddAmbient();
 
+  /// The PDA, added by `AddPda`: its model's package (see
+  /// `PdaWorld::Package`) and, in the screen, its root layer (hidden,
+  /// drawn into the PDA's texture) holding the video layer, the main menu
+  /// and every PDA screen's layer. The phone's layer holds a connect list
+  /// (`kPdaPhoneList`, linked both ways to the owner "PDA_PHONE"), the
+  /// connect list's layer another (`kPdaConnectList`, to "PDAList"). One
+  /// contact can be added to the phone: `kPdaContact`, shown as
+  /// `kPdaContactName` (global text `kPdaContactText`, its "icon_text"
+  /// index) with an image of its name (16 x 16). After `AddCrateCopies`.
+  static constexpr const char* kPdaPhoneList = "PDA_PhoneList";
+  static constexpr const char* kPdaConnectList = "PDA_ConnectList";
+  static constexpr const char* kPdaContact = "lina";
+  static constexpr const char16_t* kPdaContactName = u"Lina";
+  static constexpr std::int32_t kPdaContactText = 740;
+  SampleInstallBuilder& AddPda();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
@@ -313,6 +329,9 @@ class SampleInstallBuilder {
   void AddFrontEndEvents(ScreenFileWriter& screen) const;
   void AddFrontEndScripts(ScreenFileWriter& screen) const;
   void AddFrontEndFiles();
+  // The PDA's layers in the screen file and its lists' event links.
+  static void AddPdaLayers(ScreenFileWriter& screen);
+  static void AddPdaEvents(ScreenFileWriter& screen);
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
@@ -335,5 +354,6 @@ class SampleInstallBuilder {
   std::map<std::int32_t, std::u16string> m_spanishTexts;
   bool m_frontEnd = false;
   bool m_quitWhenTheMainMenuOpens = false;
+  bool m_pda = false;
   std::map<std::string, std::int32_t> m_textKeys;
 };

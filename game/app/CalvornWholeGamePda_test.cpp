@@ -1,0 +1,223 @@
+// The PDA in the whole game on the sample installation: the script rows
+// that open it, fill and take its phone and close it, called by the player's
+// logic object while the program runs its frames.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/QySgNode.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORConnectListBox.h"
+#include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPDA3DModel.h"
+#include "game/interface/ZORPDAPhone.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "gui/EventManager.h"
+#include "gui/Gui.h"
+#include "gui/Layer.h"
+#include "gui/Messages.h"
+#include "gui/MouseState.h"
+#include "gui/Signal.h"
+#include "platform/Platform.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameRun.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQProcess.h"
+
+namespace {
+
+using Param = std::pair<XQExprCell, std::int32_t>;
+
+Param S(const char* text) {
+  return {XQExprCell::String(text), TY_STRING};
+}
+
+// The rows of the PDA the scripts call.
+constexpr std::int32_t kTakePhoneRequest = 170;
+constexpr std::int32_t kAddContact = 171;
+constexpr std::int32_t kTakePhoneCall = 173;
+constexpr std::int32_t kOpenPhone = 260;
+constexpr std::int32_t kOpen = 261;
+
+class CalvornWholeGamePdaTest : public ::testing::Test {
+ protected:
+  CalvornWholeGamePdaTest() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder.Path());
+  }
+  ~CalvornWholeGamePdaTest() override {
+    run.reset();
+    ZORPDA::ms_isListUnfilled = true;
+    std::filesystem::current_path(previous);
+  }
+
+  // Starts the sample with the PDA at its set and runs `count` frames; the
+  // text of any fatal report on the way.
+  std::string StartAndRun(int count) {
+    return QyFatalTextOf([&] {
+      ASSERT_GT(SampleInstallBuilder().AddPda().WriteTo(folder.Path()), 0);
+      run = std::make_unique<WholeGameRun>(desktop);
+      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
+      ASSERT_TRUE(run->Frames(count));
+    });
+  }
+  ZORApplicationPC& Game() { return run->Game(); }
+  Gui::Gui& TheGui() { return *Game().GetGui(); }
+  ZORPDA& Pda() { return *Game().GetLogic()->GetPDA(); }
+
+  // Row `row` called by the player's logic object in the middle of its
+  // script, as the interpreter calls it; the value the call gave the script
+  // (its result), the process's own wait and result put back afterwards.
+  std::int32_t Row(std::int32_t row, const std::vector<Param>& params = {}) {
+    XQLogicCore& core = *Game().GetLogic()->GetZORCore();
+    const std::int32_t id = core.FindLogicObjectIdByName(SampleInstallBuilder::kPlayer);
+    EXPECT_GE(id, 0);
+    XQLogicObject& lob = *core.GetLogicObjectById(static_cast<std::uint32_t>(id));
+    XQProcess& process = *lob.GetOwnerProcess();
+    const std::int32_t pending = process.GetPendingFunction();
+    const std::int32_t count = process.GetNumParams();
+    const std::int32_t result = process.GetFunctionResult();
+    const std::uint32_t top = process.GetTopOfExprStack();
+    for (const auto& [cell, type] : params) process.PushValue(cell, type);
+    process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
+    process.SetFunctionResult(-1);
+    EXPECT_EQ(lob.CallScriptFunction(), 1) << "row " << row << " is done at once";
+    const std::int32_t given = process.GetFunctionResult();
+    while (process.GetTopOfExprStack() > top) process.PopValue();
+    process.SetPendingFunction(pending, count, false);
+    process.SetFunctionResult(result);
+    return given;
+  }
+  // The alpha after each of `count` frames.
+  std::vector<float> Alphas(int count) {
+    std::vector<float> alphas;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(1)); }), "");
+      alphas.push_back(Pda().GetAlpha());
+    }
+    return alphas;
+  }
+  bool ModelShown() { return (Pda().GetModel()->GetEntity()->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0; }
+
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current{desktop};
+  TempDirectory folder;
+  std::filesystem::path previous;
+  std::unique_ptr<WholeGameRun> run;
+};
+
+TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAndItClosesAfterTheCall) {
+  ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
+  ZORPDA& pda = Pda();
+  // The screen has the PDA's layers: its root draws into the PDA's texture,
+  // the model stands hidden in the scene, and nothing is open.
+  ASSERT_NE(pda.GetRootLayer(), nullptr);
+  EXPECT_NE(pda.GetRootLayer()->GetRenderTarget(), nullptr);
+  ASSERT_NE(pda.GetModel(), nullptr);
+  ASSERT_NE(pda.GetModel()->GetEntity(), nullptr);
+  EXPECT_FALSE(ModelShown());
+  EXPECT_FALSE(pda.IsOpen());
+  EXPECT_FALSE(pda.GetRootLayer()->IsVisible());
+
+  // Opened: the player's input goes to the PDA, its root layer and main
+  // menu show and the model with them; over the next frames of a thirtieth
+  // of a second it fades in at 2 a second, full after half a second.
+  EXPECT_EQ(Row(kOpen), -1);
+  EXPECT_TRUE(pda.IsOpen());
+  EXPECT_TRUE(Game().GetLogic()->IsPlayerInputDisabled());
+  EXPECT_TRUE(pda.GetRootLayer()->IsVisible());
+  EXPECT_TRUE(pda.GetMainMenuLayer()->IsVisible());
+  EXPECT_TRUE(ModelShown());
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeIn);
+  const std::vector<float> in = Alphas(16);
+  for (std::size_t i = 0; i + 1 < 15; ++i) {
+    EXPECT_NEAR(in[i], static_cast<float>(i + 1) / 15.0f, 1e-4f) << "frame " << i;
+  }
+  EXPECT_FLOAT_EQ(in[15], 1.0f);
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
+
+  // The model stands before the current camera, facing it, at the distance
+  // where its height of 0.5 and the margin fill the vertical field of view.
+  const QyNodePtr held = QyCameraManager::Find()->GetCurrentCamera();
+  const auto* camera = dynamic_cast<const QySgCameraNode*>(held.Get());
+  ASSERT_NE(camera, nullptr);
+  const QyMatrix44& view = camera->GetWorldMatrix();
+  const QyMatrix44& placed = pda.GetModel()->GetEntity()->GetWorldMatrix();
+  const float distance = 1.2f * 0.5f * 0.5f / std::tan(camera->GetVertFov() * 0.5f * 3.14159265f / 180.0f);
+  float length = 0.0f;
+  for (int c = 0; c < 3; ++c) length += view.m[2][c] * view.m[2][c];
+  length = std::sqrt(length);
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_NEAR(placed.m[3][c], view.m[3][c] + view.m[2][c] / length * distance, 1e-4f);
+    EXPECT_NEAR(placed.m[2][c], -view.m[2][c], 1e-5f);
+    EXPECT_NEAR(placed.m[1][c], view.m[1][c], 1e-5f);
+  }
+
+  // The main menu's Phone: the script takes the request, fills the book
+  // and shows the phone, whose list shows the contact's name.
+  Gui::Signal<Gui::MessageEmpty> phoneButton(&TheGui().GetEventManager(), "PDA_MainMenu", "Phone");
+  ASSERT_TRUE(TheGui().GetEventManager().ConnectSignal("PDA_MainMenu", "Phone", "PDA_CORE", "OpenPhone"));
+  phoneButton.EmitEmpty();
+  EXPECT_EQ(pda.m_request, ZORPDA::kRequestPhone);
+  EXPECT_EQ(Row(kTakePhoneRequest, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_EQ(pda.m_request, 0);
+  Row(kAddContact, {S(SampleInstallBuilder::kPdaContact)});
+  Row(kOpenPhone);
+  EXPECT_FALSE(pda.GetMainMenuLayer()->IsVisible());
+  EXPECT_TRUE(pda.GetPhone().IsShown());
+  EXPECT_EQ(pda.GetPhone().GetEntries(), std::vector<std::string>{SampleInstallBuilder::kPdaContact});
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(1)); }), "");
+  auto* list =
+      dynamic_cast<Gui::ZORConnectListBox*>(TheGui().FindControl(SampleInstallBuilder::kPdaPhoneList));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetRowCount(), 1u);
+
+  // No call yet: the script's take of the call gives 0. The player clicks
+  // the contact's row (the mouse at that point of the PDA's screen, as the
+  // root layer hands it on from the cursor's hit on the model); the script
+  // takes the call, which closes the PDA.
+  EXPECT_EQ(Row(kTakePhoneCall, {S(SampleInstallBuilder::kPlayer)}), 0);
+  Gui::MouseState& mouse = TheGui().GetMouseState();
+  mouse.SetConvertedPoint(10, list->GetContentTop() + list->GetRowHeight() / 2);
+  list->OnMouseMove(mouse);
+  mouse.ClearConvertedPoint();
+  ASSERT_EQ(list->GetSelected(), 0);
+  list->OnLeftReleased();
+  EXPECT_TRUE(pda.GetPhone().IsPickedName("LINA"));
+  EXPECT_EQ(Row(kTakePhoneCall, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_FALSE(pda.GetPhone().IsPicked());
+  EXPECT_EQ(pda.m_request, ZORPDA::kRequestMainMenu);
+
+  // The closing starts at the next frame's fade step; from then on it fades
+  // out at 4 a second and, at the frame that takes it below 0, closes:
+  // hidden, the model too, and the player's input back. A close after a
+  // call is not the player's.
+  const std::vector<float> out = Alphas(9);
+  EXPECT_FLOAT_EQ(out[0], 1.0f);
+  for (std::size_t i = 1; i < 8; ++i) {
+    EXPECT_NEAR(out[i], 1.0f - static_cast<float>(i) * 4.0f / 30.0f, 1e-4f) << "frame " << i;
+  }
+  EXPECT_EQ(out[8], 0.0f);
+  EXPECT_FALSE(pda.IsOpen());
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
+  EXPECT_FALSE(pda.GetRootLayer()->IsVisible());
+  EXPECT_FALSE(pda.GetPhone().IsShown());
+  EXPECT_FALSE(ModelShown());
+  EXPECT_FALSE(Game().GetLogic()->IsPlayerInputDisabled());
+  EXPECT_FALSE(pda.m_isCloseRequested);
+}
+
+}  // namespace
