@@ -130,6 +130,9 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   EXPECT_FALSE(ModelShown());
   EXPECT_FALSE(pda.IsOpen());
   EXPECT_FALSE(pda.GetRootLayer()->IsVisible());
+  const QySgNode* scene = pda.GetModel()->GetEntity()->GetParent();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_STREQ(scene->GetName(), "QyDefaultScene");
 
   // Opened: the player's input goes to the PDA, its root layer and main
   // menu show and the model with them; over the next frames of a thirtieth
