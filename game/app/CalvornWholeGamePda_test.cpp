@@ -22,6 +22,7 @@
 #include "game/interface/ZORPDAPhone.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORPlayerLogicMode.h"
 #include "gui/EventManager.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
@@ -49,6 +50,7 @@ Param S(const char* text) {
 constexpr std::int32_t kTakePhoneRequest = 170;
 constexpr std::int32_t kAddContact = 171;
 constexpr std::int32_t kTakePhoneCall = 173;
+constexpr std::int32_t kTakeCloseRequest = 194;
 constexpr std::int32_t kOpenPhone = 260;
 constexpr std::int32_t kOpen = 261;
 
@@ -63,11 +65,11 @@ class CalvornWholeGamePdaTest : public ::testing::Test {
     std::filesystem::current_path(previous);
   }
 
-  // Starts the sample with the PDA at its set and runs `count` frames; the
-  // text of any fatal report on the way.
-  std::string StartAndRun(int count) {
+  // Starts `sample` at its set and runs `count` frames; the text of any
+  // fatal report on the way.
+  std::string StartAndRun(const SampleInstallBuilder& sample, int count) {
     return QyFatalTextOf([&] {
-      ASSERT_GT(SampleInstallBuilder().AddPda().WriteTo(folder.Path()), 0);
+      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
       run = std::make_unique<WholeGameRun>(desktop);
       ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
       ASSERT_TRUE(run->Frames(count));
@@ -100,11 +102,14 @@ class CalvornWholeGamePdaTest : public ::testing::Test {
     process.SetFunctionResult(result);
     return given;
   }
+  void Frames(int count) {
+    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "");
+  }
   // The alpha after each of `count` frames.
   std::vector<float> Alphas(int count) {
     std::vector<float> alphas;
     for (int i = 0; i < count; ++i) {
-      EXPECT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(1)); }), "");
+      Frames(1);
       alphas.push_back(Pda().GetAlpha());
     }
     return alphas;
@@ -119,7 +124,7 @@ class CalvornWholeGamePdaTest : public ::testing::Test {
 };
 
 TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAndItClosesAfterTheCall) {
-  ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
+  ASSERT_EQ(StartAndRun(SampleInstallBuilder().AddPda(), 10), "") << desktop.debugText();
   ZORPDA& pda = Pda();
   // The screen has the PDA's layers: its root draws into the PDA's texture,
   // the model stands hidden in the scene, and nothing is open.
@@ -182,7 +187,7 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   EXPECT_FALSE(pda.GetMainMenuLayer()->IsVisible());
   EXPECT_TRUE(pda.GetPhone().IsShown());
   EXPECT_EQ(pda.GetPhone().GetEntries(), std::vector<std::string>{SampleInstallBuilder::kPdaContact});
-  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(1)); }), "");
+  Frames(1);
   auto* list =
       dynamic_cast<Gui::ZORConnectListBox*>(TheGui().FindControl(SampleInstallBuilder::kPdaPhoneList));
   ASSERT_NE(list, nullptr);
@@ -221,6 +226,38 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   EXPECT_FALSE(ModelShown());
   EXPECT_FALSE(Game().GetLogic()->IsPlayerInputDisabled());
   EXPECT_FALSE(pda.m_isCloseRequested);
+}
+
+TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIsTakenOnceByThePlayer) {
+  ASSERT_EQ(StartAndRun(SampleInstallBuilder().AddPda().OpenPdaFromChapter(), 3), "") << desktop.debugText();
+  // The chapter's event manager runs once every object is ready.
+  for (int frame = 0; frame < 30 && !Pda().IsOpen(); ++frame) Frames(1);
+  ZORPDA& pda = Pda();
+  ASSERT_TRUE(pda.IsOpen());
+  EXPECT_EQ(Game().GetLogic()->GetPlayerLogicMode(), ZOR_PLAYER_MODE_PDA);
+  EXPECT_TRUE(Game().GetLogic()->IsPlayerInputDisabled());
+  EXPECT_TRUE(ModelShown());
+  EXPECT_FLOAT_EQ(Alphas(16).back(), 1.0f);
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
+
+  // Nobody has closed it: there is no close to take.
+  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 0);
+  // The screen's close button: at the next frame it fades out, closed by
+  // the player, and is closed a quarter of a second later.
+  Gui::Signal<Gui::MessageEmpty> close(&TheGui().GetEventManager(), "PDA_MainMenu", "Close");
+  ASSERT_TRUE(TheGui().GetEventManager().ConnectSignal("PDA_MainMenu", "Close", "PDA_CORE", "ClosePDA"));
+  close.EmitEmpty();
+  const std::vector<float> out = Alphas(9);
+  EXPECT_NEAR(out[1], 1.0f - 4.0f / 30.0f, 1e-4f);
+  EXPECT_EQ(out.back(), 0.0f);
+  EXPECT_FALSE(pda.IsOpen());
+  EXPECT_FALSE(ModelShown());
+  EXPECT_FALSE(Game().GetLogic()->IsPlayerInputDisabled());
+  EXPECT_TRUE(pda.m_isCloseRequested);
+  // The player's script takes the close once.
+  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_FALSE(pda.m_isCloseRequested);
+  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 0);
 }
 
 }  // namespace

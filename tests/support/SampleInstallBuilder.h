@@ -262,6 +262,9 @@ class SampleInstallBuilder {
   static constexpr const char16_t* kPdaContactName = u"Lina";
   static constexpr std::int32_t kPdaContactText = 740;
   SampleInstallBuilder& AddPda();
+  /// With the PDA: the chapter's event manager opens it ("a_pda_open"),
+  /// then waits.
+  SampleInstallBuilder& OpenPdaFromChapter();
 
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.

@@ -12,6 +12,7 @@
 #include "tests/support/PdaWorld.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/ScreenFileWriter.h"
+#include "tests/support/ScriptAssembler.h"
 
 SampleInstallBuilder& SampleInstallBuilder::AddPda() {
   m_pda = true;
@@ -32,6 +33,11 @@ SampleInstallBuilder& SampleInstallBuilder::AddPda() {
   picture.Add(
       TextureChunk(std::string("Tex|") + kPdaContact, std::nullopt, TextureImage(16, 16, 1, 1, 16 * 16 * 4)));
   AddPackage(std::string(kGuiFolder) + kPdaContact, picture.Build());
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::OpenPdaFromChapter() {
+  SetChapterScript(ScriptAssembler().Call(0x4105, 0).Call(0x1004, 0).Finish());
   return *this;
 }
 
