@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "engine/core/QySgNode.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyResTexture.h"
+#include "engine/render/QyTextureManagerBase.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
@@ -28,6 +31,7 @@
 #include "gui/Layer.h"
 #include "gui/Messages.h"
 #include "gui/MouseState.h"
+#include "gui/QySgRenderTarget.h"
 #include "gui/Signal.h"
 #include "platform/Platform.h"
 #include "tests/support/SampleInstallBuilder.h"
@@ -114,6 +118,20 @@ class CalvornWholeGamePdaTest : public ::testing::Test {
     }
     return alphas;
   }
+  // How often the frames since the last clear drew into the PDA's screen
+  // texture.
+  std::size_t DrawsIntoTheScreen() {
+    const QyNodePtr texture = QyTextureManagerBase::Find()->FindDefByName(ZORPDA::kTextureUid);
+    const auto* definition = dynamic_cast<const QyDefTextureNode*>(texture.Get());
+    const auto* resource =
+        definition ? dynamic_cast<const QyResTexture*>(definition->GetResource()) : nullptr;
+    EXPECT_NE(resource, nullptr);
+    if (!resource || resource->GetDeviceTexture(0) == 0) return 0;
+    const std::string target = "SetRenderTarget(" + std::to_string(resource->GetDeviceTexture(0)) + ",0)";
+    std::size_t draws = 0;
+    for (const std::string& call : desktop.recordingGpu().calls()) draws += call == target ? 1 : 0;
+    return draws;
+  }
   bool ModelShown() { return (Pda().GetModel()->GetEntity()->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0; }
 
   TestPlatform desktop;
@@ -147,9 +165,12 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   EXPECT_TRUE(Game().GetLogic()->IsPlayerInputDisabled());
   EXPECT_TRUE(pda.GetRootLayer()->IsVisible());
   EXPECT_TRUE(pda.GetMainMenuLayer()->IsVisible());
+  EXPECT_TRUE(pda.GetRootLayer()->GetRenderTarget()->IsEnabled());
   EXPECT_TRUE(ModelShown());
   EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeIn);
+  desktop.recordingGpu().ClearCalls();
   const std::vector<float> in = Alphas(16);
+  EXPECT_GE(DrawsIntoTheScreen(), 16u) << "each frame draws the screen into its texture";
   for (std::size_t i = 0; i + 1 < 15; ++i) {
     EXPECT_NEAR(in[i], static_cast<float>(i + 1) / 15.0f, 1e-4f) << "frame " << i;
   }
@@ -226,6 +247,10 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   EXPECT_FALSE(ModelShown());
   EXPECT_FALSE(Game().GetLogic()->IsPlayerInputDisabled());
   EXPECT_FALSE(pda.m_isCloseRequested);
+  EXPECT_FALSE(pda.GetRootLayer()->GetRenderTarget()->IsEnabled());
+  desktop.recordingGpu().ClearCalls();
+  Frames(2);
+  EXPECT_EQ(DrawsIntoTheScreen(), 0u);
 }
 
 TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIsTakenOnceByThePlayer) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/QyResTextureBase.h"
 #include "game/interface/ZORPDA.h"
 #include "game/interface/ZORPDA3DModel.h"
 #include "tests/support/DataPackageBuilder.h"
@@ -17,12 +18,17 @@
 SampleInstallBuilder& SampleInstallBuilder::AddPda() {
   m_pda = true;
   AddGui();
-  // The model: the PDA's entity, 0.5 high, which the camera's view frames.
+  // The model: the PDA's entity, 0.5 high, which the camera's view frames,
+  // and the texture its screen is drawn into.
   std::string model = ZORPDA3DModel::kPackagePath;
   for (char& c : model) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  AddPackage(model, PdaWorld::Package());
+  DataPackageBuilder package = PdaWorld::PackageChunks();
+  package.Add(TextureChunk(
+      ZORPDA::kTextureUid, std::nullopt,
+      TextureImage(ZORPDA::kScreenWidth, ZORPDA::kScreenHeight, 1, QY_TEXFLAG_RENDER_TARGET | 1u, 0)));
+  AddPackage(model, package.Build());
   // The contact: its display text, the text's index by the contact's name
   // and its picture in the GUI's folder.
   AddGlobalText(kPdaContactText, kPdaContactName);
