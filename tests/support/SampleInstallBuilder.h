@@ -248,7 +248,8 @@ class SampleInstallBuilder {
   SampleInstallBuilder& AddAmbient();
 
   /// The PDA, added by `AddPda`: its model's package (see
-  /// `PdaWorld::Package`) and, in the screen, its root layer (hidden,
+  /// `PdaWorld::Package`) with the render-target texture its screen is drawn
+  /// into (`ZORPDA::kTextureUid`) and, in the screen, its root layer (hidden,
   /// drawn into the PDA's texture) holding the video layer, the main menu
   /// and every PDA screen's layer. The phone's layer holds a connect list
   /// (`kPdaPhoneList`, linked both ways to the owner "PDA_PHONE"), the

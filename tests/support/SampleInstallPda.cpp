@@ -2,7 +2,9 @@
 // and lists, and the phone's one contact.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/render/QyResTextureBase.h"
 #include "game/interface/ZORPDA.h"
