@@ -13,6 +13,7 @@
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QySgNode.h"
 #include "engine/effects/QySgClearZ.h"
+#include "engine/render/QySgRenderNode.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefEntityNode.h"
@@ -102,6 +103,7 @@ ZORPDA3DModel::ZORPDA3DModel(const char* path) {
     m_ptrEntity.Reset(nullptr);
     return;
   }
+  if (auto* drawn = dynamic_cast<QySgRenderNode*>(entity)) drawn->GetRenderParams().m_iId = kRenderLayer;
   m_ptrClearZ.Reset(new QySgClearZ);
   entity->AddChild(static_cast<QySgNode*>(m_ptrClearZ.Get()));
   Hide();

@@ -21,8 +21,8 @@ class Gui;
 /// field of view, faces the viewer and tilts while the right mouse button
 /// drags. It fades with the PDA and takes the tint of the nearest light of
 /// the area it stands in, which it writes into its own light "pda_light".
-/// A depth-clear node, the entity's last child, lets the model draw over
-/// the scene. Owned by the PDA. Main thread only.
+/// The entity draws in the GUI's render layer, after the scene, and a
+/// depth-clear node, its last child, lets the model draw over the scene. Owned by the PDA. Main thread only.
 class ZORPDA3DModel {
  public:
   static constexpr const char* kPackagePath = "Data/Global/Graphics/Objects/PDA/pda";
@@ -38,6 +38,8 @@ class ZORPDA3DModel {
   /// component of 1.
   static constexpr float kTintBase = 0.4f;
   static constexpr float kTintShare = 0.6f;
+  /// The render layer of the entity: the GUI's, drawn after the scene.
+  static constexpr std::int32_t kRenderLayer = 9;
   /// Light definition flag that marks the light as driven by code.
   static constexpr std::uint32_t kLightDrivenFlag = 1u << 23;
 

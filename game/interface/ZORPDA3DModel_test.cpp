@@ -50,6 +50,12 @@ TEST_F(ZORPDA3DModelTest, TheEntityHangsFirstInTheDefaultSceneHiddenWithTheDepth
   ASSERT_NE(scene.Get(), nullptr);
   EXPECT_EQ(static_cast<QySgNode*>(scene.Get())->GetFirstChild(), entity);
   EXPECT_EQ(entity->GetBaseFlags() & QY_BASEFLAG_ENABLED, 0u);
+  // It draws in the GUI's render layer, after the scene; its parts keep the
+  // default one.
+  ASSERT_NE(dynamic_cast<QySgEntityNode*>(entity), nullptr);
+  EXPECT_EQ(static_cast<QySgEntityNode*>(entity)->GetRenderParams().m_iId, 9);
+  ASSERT_NE(dynamic_cast<QySgEntityNode*>(entity->GetFirstChild()), nullptr);
+  EXPECT_EQ(static_cast<QySgEntityNode*>(entity->GetFirstChild())->GetRenderParams().m_iId, -1);
   // The two parts come first; the depth clear is the last child.
   QySgNode* last = entity->GetFirstChild();
   int count = 0;

@@ -84,6 +84,10 @@ PdaWorld::~PdaWorld() {
 }
 
 std::vector<std::uint8_t> PdaWorld::Package(float low, float high, std::uint32_t children, bool withLight) {
+  return PackageChunks(low, high, children, withLight).Build();
+}
+
+DataPackageBuilder PdaWorld::PackageChunks(float low, float high, std::uint32_t children, bool withLight) {
   DataPackageBuilder package;
   DataPackageBuilder::Chunk entity = EntityHeaderChunk("QyEntity_Uid_PdaEntity");
   entity.resource = EntityResourceBuilder::Simple()
@@ -96,7 +100,7 @@ std::vector<std::uint8_t> PdaWorld::Package(float low, float high, std::uint32_t
     package.Add(child);
   }
   if (withLight) package.Add(LightChunk("pda_light"));
-  return package.Build();
+  return package;
 }
 
 std::vector<std::uint8_t> PdaWorld::PackageWithoutEntity() {

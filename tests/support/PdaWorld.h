@@ -72,6 +72,9 @@ class PdaWorld {
   /// definition "pda_light".
   static std::vector<std::uint8_t> Package(float low = 0.0f, float high = 0.5f, std::uint32_t children = 0,
                                            bool withLight = false);
+  /// That package's chunks, for a package that holds more.
+  static DataPackageBuilder PackageChunks(float low = 0.0f, float high = 0.5f, std::uint32_t children = 0,
+                                          bool withLight = false);
   /// A package of a light definition only (no entity).
   static std::vector<std::uint8_t> PackageWithoutEntity();
   /// Installs `bytes` as the package at `dataPath` (without extension, as

@@ -261,6 +261,7 @@ void SampleInstallBuilder::AddGui() {
   screen.OpenLayer("HACKL_Creation_Opts").Leaf("LayerVisible", "0").Close();
   screen.Close();
   if (m_frontEnd) AddFrontEndLayers(screen);
+  if (m_pda) AddPdaLayers(screen);
   screen.Close();
   // The action menu's owner signals reach the menu's slots.
   screen.Open("GlobalEvents");
@@ -269,6 +270,7 @@ void SampleInstallBuilder::AddGui() {
     screen.Leaf("SlotOwner", kInteractMenuControl).Leaf("SlotName", name).Close();
   }
   if (m_frontEnd) AddFrontEndEvents(screen);
+  if (m_pda) AddPdaEvents(screen);
   screen.Close();
   if (m_frontEnd) AddFrontEndScripts(screen);
   AddDataFile("./data/global/ui/Calvorn.xml", screen.Text());

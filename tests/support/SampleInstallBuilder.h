@@ -289,6 +289,26 @@ class SampleInstallBuilder {
   /// chapter's script becomes the walk's.
   SampleInstallBuilder& AddAmbientAreaWalk();
 
+  /// The PDA, added by `AddPda`: its model's package (see
+  /// `PdaWorld::Package`) with the render-target texture its screen is drawn
+  /// into (`ZORPDA::kTextureUid`) and, in the screen, its root layer (hidden,
+  /// drawn into the PDA's texture) holding the video layer, the main menu
+  /// and every PDA screen's layer. The phone's layer holds a connect list
+  /// (`kPdaPhoneList`, linked both ways to the owner "PDA_PHONE"), the
+  /// connect list's layer another (`kPdaConnectList`, to "PDAList"). One
+  /// contact can be added to the phone: `kPdaContact`, shown as
+  /// `kPdaContactName` (global text `kPdaContactText`, its "icon_text"
+  /// index) with an image of its name (16 x 16). After `AddCrateCopies`.
+  static constexpr const char* kPdaPhoneList = "PDA_PhoneList";
+  static constexpr const char* kPdaConnectList = "PDA_ConnectList";
+  static constexpr const char* kPdaContact = "lina";
+  static constexpr const char16_t* kPdaContactName = u"Lina";
+  static constexpr std::int32_t kPdaContactText = 740;
+  SampleInstallBuilder& AddPda();
+  /// With the PDA: the chapter's event manager opens it ("a_pda_open"),
+  /// then waits.
+  SampleInstallBuilder& OpenPdaFromChapter();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
@@ -360,6 +380,9 @@ class SampleInstallBuilder {
   void AddFrontEndTitleAndOptions(ScreenFileWriter& screen) const;
   void AddFrontEndTitleEvents(ScreenFileWriter& screen) const;
   void AddFrontEndTitleImages();
+  // The PDA's layers in the screen file and its lists' event links.
+  static void AddPdaLayers(ScreenFileWriter& screen);
+  static void AddPdaEvents(ScreenFileWriter& screen);
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
@@ -384,5 +407,6 @@ class SampleInstallBuilder {
   std::map<std::int32_t, std::u16string> m_spanishTexts;
   bool m_frontEnd = false;
   bool m_quitWhenTheMainMenuOpens = false;
+  bool m_pda = false;
   std::map<std::string, std::int32_t> m_textKeys;
 };

@@ -1,0 +1,288 @@
+// The PDA in the whole game on the sample installation: the script rows
+// that open it, fill and take its phone and close it, called by the player's
+// logic object while the program runs its frames.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/QySgNode.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyResTexture.h"
+#include "engine/render/QyTextureManagerBase.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgCameraNode.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORConnectListBox.h"
+#include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPDA3DModel.h"
+#include "game/interface/ZORPDAPhone.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORPlayerLogicMode.h"
+#include "gui/EventManager.h"
+#include "gui/Gui.h"
+#include "gui/Layer.h"
+#include "gui/Messages.h"
+#include "gui/MouseState.h"
+#include "gui/QySgRenderTarget.h"
+#include "gui/Signal.h"
+#include "platform/Platform.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameRun.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQProcess.h"
+
+namespace {
+
+using Param = std::pair<XQExprCell, std::int32_t>;
+
+Param S(const char* text) {
+  return {XQExprCell::String(text), TY_STRING};
+}
+
+// The rows of the PDA the scripts call.
+constexpr std::int32_t kTakePhoneRequest = 170;
+constexpr std::int32_t kAddContact = 171;
+constexpr std::int32_t kTakePhoneCall = 173;
+constexpr std::int32_t kTakeCloseRequest = 194;
+constexpr std::int32_t kOpenPhone = 260;
+constexpr std::int32_t kOpen = 261;
+
+class CalvornWholeGamePdaTest : public ::testing::Test {
+ protected:
+  CalvornWholeGamePdaTest() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder.Path());
+  }
+  ~CalvornWholeGamePdaTest() override {
+    run.reset();
+    ZORPDA::ms_isListUnfilled = true;
+    std::filesystem::current_path(previous);
+  }
+
+  // Starts `sample` at its set and runs `count` frames; the text of any
+  // fatal report on the way.
+  std::string StartAndRun(const SampleInstallBuilder& sample, int count) {
+    return QyFatalTextOf([&] {
+      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
+      run = std::make_unique<WholeGameRun>(desktop);
+      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
+      ASSERT_TRUE(run->Frames(count));
+    });
+  }
+  ZORApplicationPC& Game() { return run->Game(); }
+  Gui::Gui& TheGui() { return *Game().GetGui(); }
+  ZORPDA& Pda() { return *Game().GetLogic()->GetPDA(); }
+
+  // Row `row` called by the player's logic object in the middle of its
+  // script, as the interpreter calls it; the value the call gave the script
+  // (its result), the process's own wait and result put back afterwards.
+  std::int32_t Row(std::int32_t row, const std::vector<Param>& params = {}) {
+    XQLogicCore& core = *Game().GetLogic()->GetZORCore();
+    const std::int32_t id = core.FindLogicObjectIdByName(SampleInstallBuilder::kPlayer);
+    EXPECT_GE(id, 0);
+    XQLogicObject& lob = *core.GetLogicObjectById(static_cast<std::uint32_t>(id));
+    XQProcess& process = *lob.GetOwnerProcess();
+    const std::int32_t pending = process.GetPendingFunction();
+    const std::int32_t count = process.GetNumParams();
+    const std::int32_t result = process.GetFunctionResult();
+    const std::uint32_t top = process.GetTopOfExprStack();
+    for (const auto& [cell, type] : params) process.PushValue(cell, type);
+    process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
+    process.SetFunctionResult(-1);
+    EXPECT_EQ(lob.CallScriptFunction(), 1) << "row " << row << " is done at once";
+    const std::int32_t given = process.GetFunctionResult();
+    while (process.GetTopOfExprStack() > top) process.PopValue();
+    process.SetPendingFunction(pending, count, false);
+    process.SetFunctionResult(result);
+    return given;
+  }
+  void Frames(int count) {
+    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "");
+  }
+  // The alpha after each of `count` frames.
+  std::vector<float> Alphas(int count) {
+    std::vector<float> alphas;
+    for (int i = 0; i < count; ++i) {
+      Frames(1);
+      alphas.push_back(Pda().GetAlpha());
+    }
+    return alphas;
+  }
+  // How often the frames since the last clear drew into the PDA's screen
+  // texture.
+  std::size_t DrawsIntoTheScreen() {
+    const QyNodePtr texture = QyTextureManagerBase::Find()->FindDefByName(ZORPDA::kTextureUid);
+    const auto* definition = dynamic_cast<const QyDefTextureNode*>(texture.Get());
+    const auto* resource =
+        definition ? dynamic_cast<const QyResTexture*>(definition->GetResource()) : nullptr;
+    EXPECT_NE(resource, nullptr);
+    if (!resource || resource->GetDeviceTexture(0) == 0) return 0;
+    const std::string target = "SetRenderTarget(" + std::to_string(resource->GetDeviceTexture(0)) + ",0)";
+    std::size_t draws = 0;
+    for (const std::string& call : desktop.recordingGpu().calls()) draws += call == target ? 1 : 0;
+    return draws;
+  }
+  bool ModelShown() { return (Pda().GetModel()->GetEntity()->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0; }
+
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current{desktop};
+  TempDirectory folder;
+  std::filesystem::path previous;
+  std::unique_ptr<WholeGameRun> run;
+};
+
+TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAndItClosesAfterTheCall) {
+  ASSERT_EQ(StartAndRun(SampleInstallBuilder().AddPda(), 10), "") << desktop.debugText();
+  ZORPDA& pda = Pda();
+  // The screen has the PDA's layers: its root draws into the PDA's texture,
+  // the model stands hidden in the scene, and nothing is open.
+  ASSERT_NE(pda.GetRootLayer(), nullptr);
+  EXPECT_NE(pda.GetRootLayer()->GetRenderTarget(), nullptr);
+  ASSERT_NE(pda.GetModel(), nullptr);
+  ASSERT_NE(pda.GetModel()->GetEntity(), nullptr);
+  EXPECT_FALSE(ModelShown());
+  EXPECT_FALSE(pda.IsOpen());
+  EXPECT_FALSE(pda.GetRootLayer()->IsVisible());
+  const QySgNode* scene = pda.GetModel()->GetEntity()->GetParent();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_STREQ(scene->GetName(), "QyDefaultScene");
+
+  // Opened: the player's input goes to the PDA, its root layer and main
+  // menu show and the model with them; over the next frames of a thirtieth
+  // of a second it fades in at 2 a second, full after half a second.
+  EXPECT_EQ(Row(kOpen), -1);
+  EXPECT_TRUE(pda.IsOpen());
+  EXPECT_TRUE(Game().GetLogic()->IsPlayerInputDisabled());
+  EXPECT_TRUE(pda.GetRootLayer()->IsVisible());
+  EXPECT_TRUE(pda.GetMainMenuLayer()->IsVisible());
+  EXPECT_TRUE(pda.GetRootLayer()->GetRenderTarget()->IsEnabled());
+  EXPECT_TRUE(ModelShown());
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeIn);
+  desktop.recordingGpu().ClearCalls();
+  const std::vector<float> in = Alphas(16);
+  EXPECT_GE(DrawsIntoTheScreen(), 16u) << "each frame draws the screen into its texture";
+  for (std::size_t i = 0; i + 1 < 15; ++i) {
+    EXPECT_NEAR(in[i], static_cast<float>(i + 1) / 15.0f, 1e-4f) << "frame " << i;
+  }
+  EXPECT_FLOAT_EQ(in[15], 1.0f);
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
+
+  // The model stands before the current camera, facing it, at the distance
+  // where its height of 0.5 and the margin fill the vertical field of view.
+  const QyNodePtr held = QyCameraManager::Find()->GetCurrentCamera();
+  const auto* camera = dynamic_cast<const QySgCameraNode*>(held.Get());
+  ASSERT_NE(camera, nullptr);
+  const QyMatrix44& view = camera->GetWorldMatrix();
+  const QyMatrix44& placed = pda.GetModel()->GetEntity()->GetWorldMatrix();
+  const float distance = 1.2f * 0.5f * 0.5f / std::tan(camera->GetVertFov() * 0.5f * 3.14159265f / 180.0f);
+  float length = 0.0f;
+  for (int c = 0; c < 3; ++c) length += view.m[2][c] * view.m[2][c];
+  length = std::sqrt(length);
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_NEAR(placed.m[3][c], view.m[3][c] + view.m[2][c] / length * distance, 1e-4f);
+    EXPECT_NEAR(placed.m[2][c], -view.m[2][c], 1e-5f);
+    EXPECT_NEAR(placed.m[1][c], view.m[1][c], 1e-5f);
+  }
+
+  // The main menu's Phone: the script takes the request, fills the book
+  // and shows the phone, whose list shows the contact's name.
+  Gui::Signal<Gui::MessageEmpty> phoneButton(&TheGui().GetEventManager(), "PDA_MainMenu", "Phone");
+  ASSERT_TRUE(TheGui().GetEventManager().ConnectSignal("PDA_MainMenu", "Phone", "PDA_CORE", "OpenPhone"));
+  phoneButton.EmitEmpty();
+  EXPECT_EQ(pda.m_request, ZORPDA::kRequestPhone);
+  EXPECT_EQ(Row(kTakePhoneRequest, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_EQ(pda.m_request, 0);
+  Row(kAddContact, {S(SampleInstallBuilder::kPdaContact)});
+  Row(kOpenPhone);
+  EXPECT_FALSE(pda.GetMainMenuLayer()->IsVisible());
+  EXPECT_TRUE(pda.GetPhone().IsShown());
+  EXPECT_EQ(pda.GetPhone().GetEntries(), std::vector<std::string>{SampleInstallBuilder::kPdaContact});
+  Frames(1);
+  auto* list =
+      dynamic_cast<Gui::ZORConnectListBox*>(TheGui().FindControl(SampleInstallBuilder::kPdaPhoneList));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetRowCount(), 1u);
+
+  // No call yet: the script's take of the call gives 0. The player clicks
+  // the contact's row (the mouse at that point of the PDA's screen, as the
+  // root layer hands it on from the cursor's hit on the model); the script
+  // takes the call, which closes the PDA.
+  EXPECT_EQ(Row(kTakePhoneCall, {S(SampleInstallBuilder::kPlayer)}), 0);
+  Gui::MouseState& mouse = TheGui().GetMouseState();
+  mouse.SetConvertedPoint(10, list->GetContentTop() + list->GetRowHeight() / 2);
+  list->OnMouseMove(mouse);
+  mouse.ClearConvertedPoint();
+  ASSERT_EQ(list->GetSelected(), 0);
+  list->OnLeftReleased();
+  EXPECT_TRUE(pda.GetPhone().IsPickedName("LINA"));
+  EXPECT_EQ(Row(kTakePhoneCall, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_FALSE(pda.GetPhone().IsPicked());
+  EXPECT_EQ(pda.m_request, ZORPDA::kRequestMainMenu);
+
+  // The closing starts at the next frame's fade step; from then on it fades
+  // out at 4 a second and, at the frame that takes it below 0, closes:
+  // hidden, the model too, and the player's input back. A close after a
+  // call is not the player's.
+  const std::vector<float> out = Alphas(9);
+  EXPECT_FLOAT_EQ(out[0], 1.0f);
+  for (std::size_t i = 1; i < 8; ++i) {
+    EXPECT_NEAR(out[i], 1.0f - static_cast<float>(i) * 4.0f / 30.0f, 1e-4f) << "frame " << i;
+  }
+  EXPECT_EQ(out[8], 0.0f);
+  EXPECT_FALSE(pda.IsOpen());
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
+  EXPECT_FALSE(pda.GetRootLayer()->IsVisible());
+  EXPECT_FALSE(pda.GetPhone().IsShown());
+  EXPECT_FALSE(ModelShown());
+  EXPECT_FALSE(Game().GetLogic()->IsPlayerInputDisabled());
+  EXPECT_FALSE(pda.m_isCloseRequested);
+  EXPECT_FALSE(pda.GetRootLayer()->GetRenderTarget()->IsEnabled());
+  desktop.recordingGpu().ClearCalls();
+  Frames(2);
+  EXPECT_EQ(DrawsIntoTheScreen(), 0u);
+}
+
+TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIsTakenOnceByThePlayer) {
+  ASSERT_EQ(StartAndRun(SampleInstallBuilder().AddPda().OpenPdaFromChapter(), 3), "") << desktop.debugText();
+  // The chapter's event manager runs once every object is ready.
+  for (int frame = 0; frame < 30 && !Pda().IsOpen(); ++frame) Frames(1);
+  ZORPDA& pda = Pda();
+  ASSERT_TRUE(pda.IsOpen());
+  EXPECT_EQ(Game().GetLogic()->GetPlayerLogicMode(), ZOR_PLAYER_MODE_PDA);
+  EXPECT_TRUE(Game().GetLogic()->IsPlayerInputDisabled());
+  EXPECT_TRUE(ModelShown());
+  EXPECT_FLOAT_EQ(Alphas(16).back(), 1.0f);
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
+
+  // Nobody has closed it: there is no close to take.
+  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 0);
+  // The screen's close button: at the next frame it fades out, closed by
+  // the player, and is closed a quarter of a second later.
+  Gui::Signal<Gui::MessageEmpty> close(&TheGui().GetEventManager(), "PDA_MainMenu", "Close");
+  ASSERT_TRUE(TheGui().GetEventManager().ConnectSignal("PDA_MainMenu", "Close", "PDA_CORE", "ClosePDA"));
+  close.EmitEmpty();
+  const std::vector<float> out = Alphas(9);
+  EXPECT_NEAR(out[1], 1.0f - 4.0f / 30.0f, 1e-4f);
+  EXPECT_EQ(out.back(), 0.0f);
+  EXPECT_FALSE(pda.IsOpen());
+  EXPECT_FALSE(ModelShown());
+  EXPECT_FALSE(Game().GetLogic()->IsPlayerInputDisabled());
+  EXPECT_TRUE(pda.m_isCloseRequested);
+  // The player's script takes the close once.
+  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_FALSE(pda.m_isCloseRequested);
+  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The sample installation's PDA: its model's package, its screen's layers
+// and lists, and the phone's one contact.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/render/QyResTextureBase.h"
+#include "game/interface/ZORPDA.h"
+#include "game/interface/ZORPDA3DModel.h"
+#include "tests/support/DataPackageBuilder.h"
+#include "tests/support/MaterialHeaderBuilder.h"
+#include "tests/support/MemoryLogic.h"
+#include "tests/support/PdaWorld.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/ScreenFileWriter.h"
+#include "tests/support/ScriptAssembler.h"
+
+SampleInstallBuilder& SampleInstallBuilder::AddPda() {
+  m_pda = true;
+  AddGui();
+  // The model: the PDA's entity, 0.5 high, which the camera's view frames,
+  // and the texture its screen is drawn into.
+  std::string model = ZORPDA3DModel::kPackagePath;
+  for (char& c : model) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  DataPackageBuilder package = PdaWorld::PackageChunks();
+  package.Add(TextureChunk(
+      ZORPDA::kTextureUid, std::nullopt,
+      TextureImage(ZORPDA::kScreenWidth, ZORPDA::kScreenHeight, 1, QY_TEXFLAG_RENDER_TARGET | 1u, 0)));
+  AddPackage(model, package.Build());
+  // The contact: its display text, the text's index by the contact's name
+  // and its picture in the GUI's folder.
+  AddGlobalText(kPdaContactText, kPdaContactName);
+  AddDataFile("./data/global/logic/text_lookup.txt",
+              BlockText("icon_text", std::string("\tI:\t") + kPdaContact + " = " +
+                                         std::to_string(kPdaContactText) + "\r\n"));
+  DataPackageBuilder picture;
+  picture.Add(
+      TextureChunk(std::string("Tex|") + kPdaContact, std::nullopt, TextureImage(16, 16, 1, 1, 16 * 16 * 4)));
+  AddPackage(std::string(kGuiFolder) + kPdaContact, picture.Build());
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::OpenPdaFromChapter() {
+  SetChapterScript(ScriptAssembler().Call(0x4105, 0).Call(0x1004, 0).Finish());
+  return *this;
+}
+
+void SampleInstallBuilder::AddPdaLayers(ScreenFileWriter& screen) {
+  // The root layer, hidden until the PDA opens, draws into the PDA's
+  // texture; the screens lie on it, each hidden until the PDA shows it.
+  screen.OpenLayer(ZORPDA::kRootLayer).Leaf("LayerVisible", "0");
+  for (const char* name : {"PDAL_Background", ZORPDA::kMainMenuLayer, ZORPDA::kVideoLayer})
+    screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  // The phone's contacts and the connect list's entries: a click on a row
+  // sends its name back to the list's owner.
+  const struct {
+    const char* layer;
+    const char* control;
+    const char* picked;
+  } lists[] = {{"PDAL_Phone", kPdaPhoneList, "PDA_PHONE.OnPhone"},
+               {"PDAL_Connect_List", kPdaConnectList, "PDAList.ListBoxSelect"}};
+  for (const auto& list : lists) {
+    screen.OpenLayer(list.layer).Leaf("LayerVisible", "0");
+    screen.OpenControl(list.control, "ZORConnectListBox", 0, 0, ZORPDA::kScreenWidth, ZORPDA::kScreenHeight);
+    screen.Values("Fonts", {kGuiFont}).Open("Slots").Link("Select", list.picked).Close().Close();
+    screen.Close();
+  }
+  screen.OpenLayer("PDAL_Dialogs").Leaf("LayerVisible", "0");
+  for (const char* name : {"PDAL_D_Search", "PDAL_D_OK", "PDAL_D_YesNo"})
+    screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  screen.Close();
+  for (const char* name : {"PDAL_Standard_Notes", "PDAL_Image_Notes", "PDAL_Nav_Notes"})
+    screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  screen.Close();
+}
+
+void SampleInstallBuilder::AddPdaEvents(ScreenFileWriter& screen) {
+  for (const auto& [owner, list] :
+       {std::pair{"PDA_PHONE", kPdaPhoneList}, std::pair{"PDAList", kPdaConnectList}}) {
+    screen.Open("Event").Leaf("SignalOwner", owner).Leaf("SignalName", "SendMessage");
+    screen.Leaf("SlotOwner", list).Leaf("SlotName", "HandleMessage").Close();
+  }
+}
