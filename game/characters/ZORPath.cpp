@@ -17,15 +17,20 @@ ZORPath::~ZORPath() {
   Clear();
 }
 
+std::size_t ZORPath::BlockOf(std::size_t added) {
+  // floor(log2(added / kFirstBlock + 1)).
+  return static_cast<std::size_t>(std::bit_width((added / kFirstBlock + 1) >> 1));
+}
+
 ZORPathPoint& ZORPath::Added(std::size_t added) const {
-  const std::size_t block = static_cast<std::size_t>(std::bit_width(added / kFirstBlock + 1)) - 1;
+  const std::size_t block = BlockOf(added);
   const std::size_t before = kFirstBlock * ((std::size_t{1} << block) - 1);
   return m_blocks[block][added - before];
 }
 
 void ZORPath::AddPointAtStart(const XQVector3& position, std::int32_t nodeIndex, std::int32_t isCorner) {
   const auto added = static_cast<std::size_t>(m_numPoints);
-  const std::size_t block = static_cast<std::size_t>(std::bit_width(added / kFirstBlock + 1)) - 1;
+  const std::size_t block = BlockOf(added);
   if (block >= m_blocks.size()) m_blocks.push_back(std::make_unique<ZORPathPoint[]>(kFirstBlock << block));
   ZORPathPoint& point = Added(added);
   point = ZORPathPoint{};

@@ -72,9 +72,10 @@ class ZORPath {
   static XQVector3 MissingMovePoint();
   static void NoMovePointsLeft();
   // The points in the order they were added: number `added` (0 for the
-  // first) is in block b = bit_width(added / kFirstBlock + 1) - 1, which
-  // holds kFirstBlock << b points.
+  // first) is in block `BlockOf(added)`; block b holds kFirstBlock << b
+  // points.
   static constexpr std::size_t kFirstBlock = 16;
+  static std::size_t BlockOf(std::size_t added);
   ZORPathPoint& Added(std::size_t added) const;
 
   std::int32_t m_numPoints = 0;
