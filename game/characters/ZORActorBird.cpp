@@ -86,6 +86,28 @@ float PanTowards(const XQVector3& from, const XQVector3& to) {
   return std::atan2(to.x - from.x, to.z - from.z) * kDegrees;
 }
 
+// `ZORActorBird::PanDegrees`, here where the flight step can inline it.
+inline float Pan(float dx, float dz) {
+  const float ax = std::fabs(dx);
+  const float az = std::fabs(dz);
+  const float most = std::max(ax, az);
+  // Zeros (with their signs), infinities and NaN go to the library.
+  if (!(most > 0.0f && most <= std::numeric_limits<float>::max())) return std::atan2(dx, dz) * kDegrees;
+  const float t = std::min(ax, az) / most;
+  const float t2 = t * t;
+  const float t4 = t2 * t2;
+  // atan on [0, 1], within 1.7e-6 rad; the polynomial in t2 is summed in
+  // pairs of terms (fewer steps waiting on each other than Horner's rule).
+  const float low = 0.99997726f + t2 * -0.33262347f;
+  const float middle = 0.19354346f + t2 * -0.11643287f;
+  const float high = 0.05265332f + t2 * -0.01172120f;
+  float a = t * (low + t4 * (middle + t4 * high));
+  if (ax > az) a = 1.5707964f - a;
+  if (dz < 0.0f) a = 3.1415927f - a;
+  if (std::signbit(dx)) a = -a;
+  return a * kDegrees;
+}
+
 }  // namespace
 
 ZORActorBird::ZORActorBird(XQLogicObject* /*ignored*/, ZORLogicObjectActorBird* birdLogicObject)
@@ -330,24 +352,7 @@ const ZORActorBird::FlightSegment& ZORActorBird::MeasureNow(bool& more) {
 }
 
 float ZORActorBird::PanDegrees(float dx, float dz) {
-  const float ax = std::fabs(dx);
-  const float az = std::fabs(dz);
-  const float most = std::max(ax, az);
-  // Zeros (with their signs), infinities and NaN go to the library.
-  if (!(most > 0.0f && most <= std::numeric_limits<float>::max())) return std::atan2(dx, dz) * kDegrees;
-  const float t = std::min(ax, az) / most;
-  const float t2 = t * t;
-  const float t4 = t2 * t2;
-  // atan on [0, 1], within 1.7e-6 rad; the polynomial in t2 is summed in
-  // pairs of terms (fewer steps waiting on each other than Horner's rule).
-  const float low = 0.99997726f + t2 * -0.33262347f;
-  const float middle = 0.19354346f + t2 * -0.11643287f;
-  const float high = 0.05265332f + t2 * -0.01172120f;
-  float a = t * (low + t4 * (middle + t4 * high));
-  if (ax > az) a = 1.5707964f - a;
-  if (dz < 0.0f) a = 3.1415927f - a;
-  if (std::signbit(dx)) a = -a;
-  return a * kDegrees;
+  return Pan(dx, dz);
 }
 
 void ZORActorBird::StopMoving() {
@@ -473,7 +478,7 @@ void ZORActorBird::UpdateLocomotion(float dt) {
   }
   Fly(dt);
   SetTransformPosition();
-  ResolveWallCollisions();
+  // Walls are not met in flight: `ResolveWallCollisions` does nothing then.
 }
 
 void ZORActorBird::Fly(float dt) {
@@ -530,7 +535,7 @@ void ZORActorBird::Fly(float dt) {
   const float f = into * segment->perLength;
   const XQVector3 step = Times(segment->offset, f);
   const XQVector3 next = Plus(m_flyLastPos, step);
-  m_displayPan = PanDegrees(next.x - m_workingPosition.x, next.z - m_workingPosition.z);
+  m_displayPan = Pan(next.x - m_workingPosition.x, next.z - m_workingPosition.z);
 
   if (k <= 0) {
     XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "currIndex>0");
