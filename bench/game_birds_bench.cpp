@@ -5,10 +5,11 @@
 // ends. Before timing, both are checked to reach the goal node and the
 // bird's path to end on its target.
 //
-// Flight step: ZORActorBird::UpdateLocomotion while flying along a 60-point
-// path, against a plain loop moving a point by the same distance per step
-// along the same points. Before timing, both are checked to end on the last
-// point.
+// Flight step: ZORActorBird::UpdateLocomotion while flying a 60-point route
+// (smoothed into the 524 points, about 0.11 m apart, that the bird follows),
+// against a plain loop moving a point along those same points by the same
+// distances, step by step, as the bird flew them. Before timing, the two are
+// checked to be at the same place after every step of a whole flight.
 //
 // A frame of birds: the actor positions of 10 walking characters, the bird
 // handler of 30 idle birds and the birds' check against each other (no
@@ -143,26 +144,39 @@ BENCHMARK(BM_BirdFlightStep60Points);
 void BM_PlainPointAlong60Points(benchmark::State& state) {
   LineFlight w;
   w.Start();
+  ZORActorBird& bird = w.world.Body(0);
   std::vector<XQVector3> points;
-  const ZORPath& path = *w.world.Body(0).GetPath();
+  const ZORPath& path = *bird.GetPath();
   points.reserve(static_cast<std::size_t>(path.GetNumPoints()));
   for (std::int32_t i = 0; i < path.GetNumPoints(); ++i) points.push_back(path.GetPointPosition(i));
-  const float speed = 4.0f;
+  // One flight: the distance flown and the place after each step but the
+  // last, which lands.
+  std::vector<float> flown;
+  std::vector<XQVector3> places;
+  for (bird.UpdateLocomotion(kStep); bird.GetPath(); bird.UpdateLocomotion(kStep)) {
+    flown.push_back(bird.m_currentFlyPathPosition);
+    places.push_back(bird.m_workingPosition);
+  }
+  BenchCheck(points.size() == 524u && flown.size() > 400u, "a flight of many steps along 524 points");
   struct Walker {
+    std::size_t step = 0;
     std::size_t next = 1;
     float covered = 0.0f;
-    float s = 0.0f;
     XQVector3 at;
   };
   auto step = [&](Walker& walker) {
-    walker.s += speed * kStep;
+    if (walker.step == flown.size()) {
+      walker.at = points.back();
+      return false;
+    }
+    const float s = flown[walker.step++];
     while (walker.next < points.size()) {
       const XQVector3& a = points[walker.next - 1];
       const XQVector3& b = points[walker.next];
       const XQVector3 d(b.x - a.x, b.y - a.y, b.z - a.z);
       const float len = d.Length();
-      if (walker.s <= walker.covered + len && len > 1e-6f) {
-        const float f = (walker.s - walker.covered) / len;
+      if (s <= walker.covered + len && len > 1e-6f) {
+        const float f = (s - walker.covered) / len;
         walker.at = XQVector3(a.x + d.x * f, a.y + d.y * f, a.z + d.z * f);
         return true;
       }
@@ -173,8 +187,9 @@ void BM_PlainPointAlong60Points(benchmark::State& state) {
     return false;
   };
   Walker check;
-  while (step(check)) {
-  }
+  bool same = true;
+  for (std::size_t i = 0; step(check); ++i) same = same && i < places.size() && Near(check.at, places[i]);
+  BenchCheck(same && check.step == flown.size(), "the point is where the bird is after every step");
   BenchCheck(Near(check.at, w.target), "the point ends on the last point");
   Walker walker;
   for (auto _ : state) {

@@ -248,6 +248,14 @@ struct QuadWorld {
       draws.debug.DrawIndexedTextured(draw);
     }
   }
+  // The frame ends: what was queued is forgotten, and the primitive and
+  // material pools take back what earlier frames used, as the renderer's
+  // frame step does (without it every frame would allocate anew).
+  void NextFrame() {
+    draws.Clear();
+    draws.prims.Update();
+    draws.materials.Update();
+  }
   void DrawRects() {
     for (const auto& rect : rects) rect->Render();
   }
@@ -302,7 +310,7 @@ void BM_RenderRectRender(benchmark::State& state) {
   for (auto _ : state) {
     world.DrawRects();
     state.PauseTiming();
-    world.draws.Clear();
+    world.NextFrame();
     state.ResumeTiming();
   }
 }
@@ -313,7 +321,7 @@ void BM_RenderRectRenderBaseline(benchmark::State& state) {
   for (auto _ : state) {
     world.DrawBaseline();
     state.PauseTiming();
-    world.draws.Clear();
+    world.NextFrame();
     state.ResumeTiming();
   }
 }

@@ -1,6 +1,7 @@
 #include "gui/DataManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/core/QyFileManager.h"
@@ -29,28 +30,80 @@ bool HasEngineTexture(const XQTexture* texture) {
   return !engine || engine->GetTextureResource() != nullptr;
 }
 
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t kFinal = 0xFF51AFD7ED558CCDull;
+constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether any byte of `word` is `c`.
+constexpr bool HasByte(std::uint64_t word, char c) {
+  const std::uint64_t v = word ^ (kLowBits * static_cast<unsigned char>(c));
+  return ((v - kLowBits) & ~v & kHighBits) != 0;
+}
+
+// Whether any byte of `word` is one that can make the lookup name shorter
+// than the text: a '.', '/' or '\'.
+constexpr bool HasNameBreak(std::uint64_t word) {
+  return HasByte(word, '.') || HasByte(word, '/') || HasByte(word, '\\');
+}
+
+std::uint64_t Load8(const char* at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+// The `left` (0 to 7) bytes at `at`, the last ones of a text, with zeros
+// after them; `before` bytes of the text stand before `at`.
+std::uint64_t LoadTail(const char* at, std::size_t left, std::size_t before) {
+  if (left == 0) return 0;
+  if (before + left >= 8) {
+    // The text's last eight bytes, those before `at` shifted out.
+    const std::uint64_t word = Load8(at + left - 8);
+    const unsigned shift = static_cast<unsigned>(8 - left) * 8;
+    if constexpr (std::endian::native == std::endian::little) return word >> shift;
+    return word << shift;
+  }
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, left);
+  return word;
+}
+
 // A 64-bit hash of the name, eight bytes at a time, mixed so that its low
-// bits (the slot) depend on every byte.
-std::uint64_t CheckHash(std::string_view name) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  constexpr std::uint64_t kFinal = 0xFF51AFD7ED558CCDull;
+// bits (the slot) depend on every byte. With `breaks`, also whether the
+// name has a byte `HasNameBreak` looks for.
+inline std::uint64_t CheckHash(std::string_view name, bool* breaks = nullptr) {
   std::uint64_t h = static_cast<std::uint64_t>(name.size()) * kMultiplier;
   const char* at = name.data();
   std::size_t left = name.size();
+  bool found = false;
   for (; left >= 8; at += 8, left -= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, 8);
+    const std::uint64_t word = Load8(at);
+    found = found || HasNameBreak(word);
     h = (h ^ word) * kMultiplier;
     h ^= h >> 29;
   }
   if (left > 0) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, left);
+    const std::uint64_t word = LoadTail(at, left, name.size() - left);
+    found = found || HasNameBreak(word);
     h = (h ^ word) * kMultiplier;
   }
+  if (breaks) *breaks = found;
   h ^= h >> 33;
   h *= kFinal;
   return h ^ (h >> 33);
+}
+
+// Whether the `length` bytes at `a` and `b` are the same.
+bool SameBytes(const char* a, const char* b, std::size_t length) {
+  if (length >= 8) {
+    // Eight at a time, the last eight overlapping the ones before.
+    for (std::size_t i = 0; i + 8 < length; i += 8) {
+      if (Load8(a + i) != Load8(b + i)) return false;
+    }
+    return Load8(a + length - 8) == Load8(b + length - 8);
+  }
+  return LoadTail(a, length, 0) == LoadTail(b, length, 0);
 }
 
 // The fewest slots of the lookup table.
@@ -85,16 +138,21 @@ std::string DataManager::MakePath(std::size_t index) const {
 
 Texture* DataManager::FindTexture(std::string_view name) const {
   if (m_slots.empty()) return nullptr;
-  const std::string_view key = Texture::NameOf(name);
-  const std::uint64_t check = CheckHash(key);
+  // Most names are their own lookup name: one pass hashes the name and
+  // tells whether it has a separator or a '.'.
+  bool breaks = false;
+  std::string_view key = name;
+  std::uint64_t check = CheckHash(key, &breaks);
+  if (breaks) {
+    key = Texture::NameOf(name);
+    check = CheckHash(key);
+  }
   const std::size_t mask = m_slots.size() - 1;
   // The table is at most half full: the probe ends at an empty slot.
   for (std::size_t i = check & mask;; i = (i + 1) & mask) {
     const Slot& slot = m_slots[i];
     if (!slot.texture) return nullptr;
-    if (slot.check != check) continue;
-    const GString<char>& candidate = slot.texture->GetKeyName();
-    if (candidate.Length() == key.size() && std::memcmp(candidate.c_str(), key.data(), key.size()) == 0)
+    if (slot.check == check && slot.length == key.size() && SameBytes(slot.text, key.data(), key.size()))
       return slot.texture;
   }
 }
@@ -122,13 +180,13 @@ void DataManager::IndexTexture(Texture* texture) {
   for (std::size_t i = check & mask;; i = (i + 1) & mask) {
     Slot& slot = m_slots[i];
     if (!slot.texture) {
-      slot = Slot{check, texture};
+      slot = Slot{check, texture, name.c_str(), name.Length()};
       ++m_slotsUsed;
       return;
     }
     // A newer texture of the same name is found before the older one.
     if (slot.check == check && slot.texture->GetKeyName() == name) {
-      slot.texture = texture;
+      slot = Slot{check, texture, name.c_str(), name.Length()};
       return;
     }
   }

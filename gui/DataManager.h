@@ -97,10 +97,13 @@ class DataManager {
   // number of slots, keyed by a stronger hash of the name than the name
   // hash (which gives many names the same value). Each name has one slot,
   // holding the texture a lookup in the registry's order finds first: the
-  // newest of that name.
+  // newest of that name, with the name's text (a texture's name never
+  // changes).
   struct Slot {
     std::uint64_t check = 0;
     Texture* texture = nullptr;
+    const char* text = nullptr;
+    std::uint32_t length = 0;
   };
   void IndexTexture(Texture* texture);
   std::vector<Slot> m_slots;

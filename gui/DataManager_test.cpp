@@ -94,6 +94,39 @@ TEST_F(DataManagerTest, TheRegistryKeepsNamesOfOneHashApartAndTheNewestFirst) {
   EXPECT_EQ(data.FindTexture("3000"), nullptr);
 }
 
+TEST_F(DataManagerTest, LookupNamesOfEveryLengthAreFoundWhereverSeparatorsAndDotsStand) {
+  // Names of 1 to 24 letters, each found by itself and by file names whose
+  // folders and extension fall anywhere in the text; one letter changed at
+  // either end, or a change of case, is another name.
+  const std::string letters = "abcdefghijklmnopqrstuvwx";
+  std::vector<const Gui::Texture*> added;
+  for (std::size_t n = 1; n <= letters.size(); ++n) {
+    auto texture = std::make_unique<Gui::SingleTexture>(letters.substr(0, n).c_str(), nullptr);
+    added.push_back(texture.get());
+    data.InsertTexture(std::move(texture));
+  }
+  for (std::size_t n = 1; n <= letters.size(); ++n) {
+    const std::string name = letters.substr(0, n);
+    const Gui::Texture* texture = added[n - 1];
+    for (const std::string& asked : {name, "Menus\\" + name, "a/b\\" + name + ".qpc", name + ".tga",
+                                     "UIData\\long folder name/" + name + ".x"}) {
+      EXPECT_EQ(data.FindTexture(asked), texture) << asked;
+    }
+    std::string last = name;
+    last.back() = 'Z';
+    std::string first = name;
+    first.front() = 'Z';
+    std::string upper = name;
+    upper.back() = static_cast<char>(upper.back() - 'a' + 'A');
+    for (const std::string& other : {last, first, upper, name + "y", "Menus/" + last + ".qpc"})
+      EXPECT_EQ(data.FindTexture(other), nullptr) << other;
+  }
+  // A name with a '.' before its folder keeps it: only the part after the
+  // last separator counts.
+  EXPECT_EQ(data.FindTexture("a.b.c\\abcdefghijkl"), added[11]);
+  EXPECT_EQ(data.FindTexture("abcdefghijkl.old.qpc"), nullptr) << "the part before the last '.'";
+}
+
 TEST_F(DataManagerTest, KindsAreTriedAnimationThenMovieThenPackage) {
   world.AddPackage("ui\\UIData\\", "frame", 8, 8);
   world.AddPackage("ui\\UIData\\", "spin", 8, 8);

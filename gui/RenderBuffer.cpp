@@ -1,11 +1,14 @@
 #include "gui/RenderBuffer.h"
 
+#include <typeinfo>
+
 #include "engine/core/QyResNode.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
+#include "engine/render/QyResTexture.h"
 #include "engine/render/QyResTextureBase.h"
 #include "engine/render/QyTextureManagerBase.h"
 #include "xq/graphics/XQTextureQy.h"
@@ -28,6 +31,16 @@ constexpr std::uint32_t kAddressBits = 0xF00u;
 constexpr std::uint32_t kClampAddress = 0x000u;
 constexpr std::uint32_t kRepeatAddress = (1u << 8) | (1u << 10);
 
+// `object` as a `T`, or null. The class the engine's textures mostly are
+// (`Exact`) is checked first: a dynamic cast walks the class hierarchy
+// comparing type names, which costs more than the rest of a quad's set-up.
+template <typename T, typename Exact = T, typename From>
+T* ExactOrCast(From* object) {
+  if (!object) return nullptr;
+  if (typeid(*object) == typeid(Exact)) return static_cast<Exact*>(object);
+  return dynamic_cast<T*>(object);
+}
+
 std::uint32_t Byte(float value) {
   if (!(value > 0.0f)) return 0;
   return value >= 255.0f ? 255u : static_cast<std::uint32_t>(value);
@@ -44,13 +57,14 @@ std::uint32_t RenderBuffer::PackColour(const GuiColour& colour, float alpha) {
 }
 
 QyNodeBase* RenderBuffer::EngineTextureOf(XQTexture* texture) {
-  const auto* engine = dynamic_cast<const XQTextureQy*>(texture);
+  const auto* engine = ExactOrCast<const XQTextureQy>(texture);
   QyNodeBase* node = engine ? engine->GetTextureResource() : nullptr;
   if (!node) return nullptr;
-  if (dynamic_cast<QyDefTextureNode*>(node)) return node;
-  const auto* resource = dynamic_cast<const QyResNode*>(node);
+  // Mostly a texture resource, its definition the owner.
+  if (typeid(*node) != typeid(QyResTexture) && ExactOrCast<QyDefTextureNode>(node)) return node;
+  const auto* resource = ExactOrCast<const QyResNode, const QyResTexture>(node);
   QyDefNode* owner = resource ? resource->GetOwner() : nullptr;
-  return dynamic_cast<QyDefTextureNode*>(owner);
+  return ExactOrCast<QyDefTextureNode>(owner);
 }
 
 void RenderBuffer::Draw() const {
@@ -67,11 +81,13 @@ void RenderBuffer::Draw() const {
     texture = dynamic_cast<QyDefTextureNode*>(textures->GetNullWhite());
   }
   const QyNodePtr handle = materials->AllocTempMaterial();
-  auto* material = dynamic_cast<QyDefMaterialNode*>(handle.Get());
+  // The manager's temporary materials are material nodes of its pool.
+  auto* material = static_cast<QyDefMaterialNode*>(handle.Get());
   if (!material) return;
   if (texture) material->SetTextureStage(texture, 0);
   // The shared white texture keeps its own sampling.
-  auto* resource = m_pTexture && texture ? dynamic_cast<QyResTextureBase*>(texture->GetResource()) : nullptr;
+  auto* resource =
+      m_pTexture && texture ? ExactOrCast<QyResTextureBase, QyResTexture>(texture->GetResource()) : nullptr;
   if (resource) {
     resource->m_uiSamplerWord = (resource->m_uiSamplerWord & ~(kFilterBits | kAddressBits)) | kLinearFilters |
                                 (m_bTiled ? kRepeatAddress : kClampAddress);

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyDefRenderTargetTextureNode.h"
+#include "engine/render/QyDefTextureNode.h"
+#include "engine/render/QyResTexture.h"
 #include "gui/AnimatedTexture.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
@@ -14,6 +17,7 @@
 #include "gui/SingleTexture.h"
 #include "tests/support/GuiDrawWorld.h"
 #include "tests/support/GuiLogRecorder.h"
+#include "tests/support/GuiTextureWorld.h"
 #include "tests/support/MemoryGuiFiles.h"
 #include "xq/graphics/XQTextureQy.h"
 
@@ -93,6 +97,42 @@ TEST_F(RenderRectTest, ARectangleDrawsOneQuadWithTheGuiStates) {
   Gui::SingleTexture frame("frame", &failed);
   rect.AddTexture(&frame);
   EXPECT_TRUE(Frame(rect).empty());
+}
+
+TEST_F(RenderRectTest, TheEngineTextureIsFoundWhicheverNodeTheFrameworkTextureHolds) {
+  // A framework texture over a texture resource draws its definition; one
+  // over a definition (or a kind of definition) draws that; a resource
+  // without a definition, or a framework texture of another kind, nothing.
+  QyNodePtr definition(new QyDefTextureNode);
+  QyNodePtr target(new QyDefRenderTargetTextureNode);
+  XQTextureQy overDefinition(definition.Get());
+  XQTextureQy overTarget(target.Get());
+  XQTextureQy overLoneResource(new QyResTexture);
+  SizedTexture other(32, 32);
+  struct Case {
+    const char* name;
+    XQTexture* texture;
+    QyNodeBase* drawn;
+  };
+  const Case cases[] = {{"resource", texture, draws.DefinitionOf(texture)},
+                        {"definition", &overDefinition, definition.Get()},
+                        {"render target", &overTarget, target.Get()},
+                        {"resource alone", &overLoneResource, nullptr},
+                        {"other kind", &other, nullptr}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Gui::RenderBuffer::EngineTextureOf(c.texture), c.drawn) << c.name;
+    Gui::SingleTexture single(c.name, c.texture);
+    Gui::RenderRect rect(&gui);
+    rect.SetRect(0, 0, 16, 16);
+    rect.AddTexture(&single);
+    const std::vector<GuiDrawWorld::Draw> drawn = Frame(rect);
+    if (!c.drawn) {
+      EXPECT_TRUE(drawn.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(drawn.size(), 1u) << c.name;
+    EXPECT_EQ(drawn[0].texture, c.drawn) << c.name;
+  }
 }
 
 TEST_F(RenderRectTest, HitTestIncludesTheEdges) {

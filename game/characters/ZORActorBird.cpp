@@ -29,6 +29,7 @@ constexpr float kFlySlowDistance = 1.3f;
 constexpr float kFlyLeastSpeed = 1.0f;
 // Banks fade in and out over this much of a segment; shorter segments blend.
 constexpr float kBankFade = 1.6f;
+constexpr float kPerBankFade = 1.0f / kBankFade;
 constexpr float kMaxBank = 30.0f;
 constexpr float kBankPerDegree = 5.0f;
 // A segment shorter than this is passed over.
@@ -83,6 +84,28 @@ XQVector3 Facing(float panDegrees) {
 // The pan in degrees of the direction from `from` to `to`.
 float PanTowards(const XQVector3& from, const XQVector3& to) {
   return std::atan2(to.x - from.x, to.z - from.z) * kDegrees;
+}
+
+// `ZORActorBird::PanDegrees`, here where the flight step can inline it.
+inline float Pan(float dx, float dz) {
+  const float ax = std::fabs(dx);
+  const float az = std::fabs(dz);
+  const float most = std::max(ax, az);
+  // Zeros (with their signs), infinities and NaN go to the library.
+  if (!(most > 0.0f && most <= std::numeric_limits<float>::max())) return std::atan2(dx, dz) * kDegrees;
+  const float t = std::min(ax, az) / most;
+  const float t2 = t * t;
+  const float t4 = t2 * t2;
+  // atan on [0, 1], within 1.7e-6 rad; the polynomial in t2 is summed in
+  // pairs of terms (fewer steps waiting on each other than Horner's rule).
+  const float low = 0.99997726f + t2 * -0.33262347f;
+  const float middle = 0.19354346f + t2 * -0.11643287f;
+  const float high = 0.05265332f + t2 * -0.01172120f;
+  float a = t * (low + t4 * (middle + t4 * high));
+  if (ax > az) a = 1.5707964f - a;
+  if (dz < 0.0f) a = 3.1415927f - a;
+  if (std::signbit(dx)) a = -a;
+  return a * kDegrees;
 }
 
 }  // namespace
@@ -302,36 +325,34 @@ ZORActorBird::FlightSegment ZORActorBird::MeasureSegment(const XQVector3& from, 
   segment.to = to;
   segment.offset = Minus(to, from);
   segment.length = LengthOf(segment.offset);
+  segment.perLength = segment.length >= kShortestSegment ? 1.0f / segment.length : 0.0f;
   segment.direction = Unit(segment.offset);
   return segment;
 }
 
-const ZORActorBird::FlightSegment& ZORActorBird::SegmentTo(std::int32_t index, const XQVector3& from,
-                                                           const XQVector3& to) {
-  if (index > 0 && static_cast<std::size_t>(index) < m_flightSegments.size()) {
-    const FlightSegment& planned = m_flightSegments[static_cast<std::size_t>(index)];
-    if (SameBits(planned.from, from) && SameBits(planned.to, to)) return planned;
+// Inlined into the flight step, which then reads no path point while it
+// follows the plan; measuring stays out of line.
+inline const ZORActorBird::FlightSegment& ZORActorBird::CurrentSegment(bool& more) {
+  const auto index = static_cast<std::size_t>(m_moveIndex);
+  if (m_moveIndex > 0 && index < m_flightSegments.size()) {
+    const FlightSegment& planned = m_flightSegments[index];
+    if (SameBits(planned.from, m_flyLastPos)) {
+      more = index + 1 < m_flightSegments.size();
+      return planned;
+    }
   }
-  m_measuredSegment = MeasureSegment(from, to);
+  return MeasureNow(more);
+}
+
+const ZORActorBird::FlightSegment& ZORActorBird::MeasureNow(bool& more) {
+  const ZORPathPoint* movePoint = m_pPath->GetMovePoint();
+  more = movePoint->m_pNextNode != nullptr;
+  m_measuredSegment = MeasureSegment(m_flyLastPos, movePoint->m_position);
   return m_measuredSegment;
 }
 
 float ZORActorBird::PanDegrees(float dx, float dz) {
-  const float ax = std::fabs(dx);
-  const float az = std::fabs(dz);
-  const float most = std::max(ax, az);
-  // Zeros (with their signs), infinities and NaN go to the library.
-  if (!(most > 0.0f && most <= std::numeric_limits<float>::max())) return std::atan2(dx, dz) * kDegrees;
-  const float t = std::min(ax, az) / most;
-  const float t2 = t * t;
-  // atan on [0, 1], within 1.7e-6 rad.
-  float a = t * (0.99997726f +
-                 t2 * (-0.33262347f +
-                       t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f + t2 * -0.01172120f)))));
-  if (ax > az) a = 1.5707964f - a;
-  if (dz < 0.0f) a = 3.1415927f - a;
-  if (std::signbit(dx)) a = -a;
-  return a * kDegrees;
+  return Pan(dx, dz);
 }
 
 void ZORActorBird::StopMoving() {
@@ -418,7 +439,7 @@ bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
   float total = 0.0f;
   std::size_t index = 1;
   for (const ZORPathPoint* from = m_pPath->GetPoint(0); from && from->m_pNextNode;
-       from = from->m_pNextNode.get(), ++index) {
+       from = from->m_pNextNode, ++index) {
     const FlightSegment segment = MeasureSegment(from->m_position, from->m_pNextNode->m_position);
     total += segment.length;
     if (index < m_flightSegments.size()) m_flightSegments[index] = segment;
@@ -442,7 +463,7 @@ bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
     m_bankTable[static_cast<std::size_t>(i)] =
         side.Dot(b) > 0.0f ? -kBankPerDegree * turn : kBankPerDegree * turn;
     previous = here;
-    point = point->m_pNextNode.get();
+    point = point->m_pNextNode;
   }
   m_idlePeckTime = 0.0f;
   return true;
@@ -457,7 +478,7 @@ void ZORActorBird::UpdateLocomotion(float dt) {
   }
   Fly(dt);
   SetTransformPosition();
-  ResolveWallCollisions();
+  // Walls are not met in flight: `ResolveWallCollisions` does nothing then.
 }
 
 void ZORActorBird::Fly(float dt) {
@@ -488,12 +509,13 @@ void ZORActorBird::Fly(float dt) {
   const std::int32_t k = m_moveIndex;
   const FlightSegment* segment = nullptr;
   for (;;) {
-    segment = &SegmentTo(m_moveIndex, m_flyLastPos, m_pPath->GetMovePosition());
+    bool more = false;
+    segment = &CurrentSegment(more);
     const float reached = m_flyPathDistanceCovered + segment->length;
     // A segment of no length (a point on the bird, repeated points) is
     // passed over as one already flown.
     if (s <= reached && segment->length >= kShortestSegment) break;
-    if (m_pPath->HasMovePointsLeft()) {
+    if (more) {
       m_flyLastPos = segment->to;
       m_flyPathDistanceCovered = reached;
       m_pPath->AdvanceMovePoint();
@@ -510,10 +532,10 @@ void ZORActorBird::Fly(float dt) {
   }
 
   const float into = s - m_flyPathDistanceCovered;
-  const float f = into / segment->length;
+  const float f = into * segment->perLength;
   const XQVector3 step = Times(segment->offset, f);
   const XQVector3 next = Plus(m_flyLastPos, step);
-  m_displayPan = PanDegrees(next.x - m_workingPosition.x, next.z - m_workingPosition.z);
+  m_displayPan = Pan(next.x - m_workingPosition.x, next.z - m_workingPosition.z);
 
   if (k <= 0) {
     XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "currIndex>0");
@@ -525,9 +547,9 @@ void ZORActorBird::Fly(float dt) {
     if (segment->length < 2.0f * kBankFade) {
       bank = before - (before - after) * f;
     } else if (into < kBankFade) {
-      bank = before - (into / kBankFade) * before;
+      bank = before - (into * kPerBankFade) * before;
     } else if (const float rest = segment->length - into; rest < kBankFade) {
-      bank = ((kBankFade - rest) / kBankFade) * after;
+      bank = ((kBankFade - rest) * kPerBankFade) * after;
     }
     m_bankAmount = std::clamp(bank, -kMaxBank, kMaxBank);
   }

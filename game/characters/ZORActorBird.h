@@ -92,8 +92,8 @@ class ZORActorBird : public ZORActor {
   /// The load callback: rebuilds the move from the saved final position.
   bool PostLoad(const XQSaveItemsReadContext& context);
 
-  /// Read by the handler.
-  ZORPath* GetPath() const { return m_pPath.get(); }
+  /// Read by the handler; only the bird changes its path.
+  const ZORPath* GetPath() const { return m_pPath.get(); }
   const std::vector<float>& GetBankTable() const { return m_bankTable; }
   ZORLogicObjectActorBird* GetBirdLogicObject() const { return m_birdLogicObject; }
   const ZORCharacterConstantsEntry& GetBirdConstants() const { return m_birdConstants; }
@@ -145,15 +145,20 @@ class ZORActorBird : public ZORActor {
     XQVector3 offset{0.0f, 0.0f, 0.0f};
     XQVector3 direction{0.0f, 0.0f, 0.0f};
     float length = 0.0f;
+    // 1 / length; 0 for a segment too short to fly along.
+    float perLength = 0.0f;
   };
-  // The segment from `from` to the move point `index` at `to`: the planned
-  // one when its ends are these, else measured now (a flight restored from a
-  // save, a path changed since).
   static FlightSegment MeasureSegment(const XQVector3& from, const XQVector3& to);
-  const FlightSegment& SegmentTo(std::int32_t index, const XQVector3& from, const XQVector3& to);
+  // The segment from `m_flyLastPos` to the move point (point `m_moveIndex`
+  // of the path): the planned one when it starts there, else measured now (a
+  // flight resumed elsewhere); `more` tells whether the path goes on after it.
+  const FlightSegment& CurrentSegment(bool& more);
+  const FlightSegment& MeasureNow(bool& more);
 
   std::unique_ptr<ZORPath> m_pPath;
-  // Entry i is the segment ending at path point i (entry 0 is unused).
+  // Entry i is the segment ending at path point i (entry 0 is unused); one
+  // entry for each point of the path, which only `FlyTo` makes while there
+  // are entries.
   std::vector<FlightSegment> m_flightSegments;
   FlightSegment m_measuredSegment;
   // The index of the path's move point, kept with the path (the path finds

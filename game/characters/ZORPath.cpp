@@ -1,5 +1,7 @@
 #include "game/characters/ZORPath.h"
 
+#include <bit>
+
 #include "xq/util/XQFatalError.h"
 
 namespace {
@@ -15,45 +17,53 @@ ZORPath::~ZORPath() {
   Clear();
 }
 
+std::size_t ZORPath::BlockOf(std::size_t added) {
+  // floor(log2(added / kFirstBlock + 1)).
+  return static_cast<std::size_t>(std::bit_width((added / kFirstBlock + 1) >> 1));
+}
+
+ZORPathPoint& ZORPath::Added(std::size_t added) const {
+  const std::size_t block = BlockOf(added);
+  const std::size_t before = kFirstBlock * ((std::size_t{1} << block) - 1);
+  return m_blocks[block][added - before];
+}
+
 void ZORPath::AddPointAtStart(const XQVector3& position, std::int32_t nodeIndex, std::int32_t isCorner) {
-  auto point = std::make_unique<ZORPathPoint>();
-  point->m_position = position;
-  point->m_nodeIndex = nodeIndex;
-  point->m_isCorner = isCorner;
-  if (m_pStart) m_pStart->m_pPrevNode = point.get();
-  point->m_pNextNode = std::move(m_pStart);
-  m_pStart = std::move(point);
-  m_pMovePoint = m_pStart.get();
+  const auto added = static_cast<std::size_t>(m_numPoints);
+  const std::size_t block = BlockOf(added);
+  if (block >= m_blocks.size()) m_blocks.push_back(std::make_unique<ZORPathPoint[]>(kFirstBlock << block));
+  ZORPathPoint& point = Added(added);
+  point = ZORPathPoint{};
+  point.m_position = position;
+  point.m_nodeIndex = nodeIndex;
+  point.m_isCorner = isCorner;
+  if (m_pStart) m_pStart->m_pPrevNode = &point;
+  point.m_pNextNode = m_pStart;
+  m_pStart = &point;
+  m_pMovePoint = m_pStart;
   ++m_numPoints;
 }
 
 void ZORPath::Clear() {
   if (m_pStart && m_pStart->m_pPrevNode != nullptr) Fail("m_pStart->m_pPrevNode==CANULL");
-  // Unlinked one by one so that a long path does not recurse through the
-  // owners' destructors.
-  std::unique_ptr<ZORPathPoint> point = std::move(m_pStart);
-  while (point) point = std::move(point->m_pNextNode);
+  // The blocks stay for the next points.
+  m_pStart = nullptr;
   m_pMovePoint = nullptr;
   m_numPoints = 0;
 }
 
-XQVector3 ZORPath::GetMovePosition() const {
-  XQ_ASSERT(IsValid());
-  return m_pMovePoint ? m_pMovePoint->m_position : XQVector3();
+XQVector3 ZORPath::MissingMovePoint() {
+  Fail("IsValid()");
+  return XQVector3();
 }
 
-bool ZORPath::HasMovePointsLeft() const {
-  return m_pMovePoint && m_pMovePoint->m_pNextNode;
-}
-
-void ZORPath::AdvanceMovePoint() {
-  XQ_ASSERT(HasMovePointsLeft());
-  if (HasMovePointsLeft()) m_pMovePoint = m_pMovePoint->m_pNextNode.get();
+void ZORPath::NoMovePointsLeft() {
+  Fail("HasMovePointsLeft()");
 }
 
 const ZORPathPoint* ZORPath::FindNextCornerPoint() const {
   if (!m_pMovePoint) return nullptr;
-  for (const ZORPathPoint* point = m_pMovePoint->m_pNextNode.get(); point; point = point->m_pNextNode.get())
+  for (const ZORPathPoint* point = m_pMovePoint->m_pNextNode; point; point = point->m_pNextNode)
     if (point->m_isCorner) return point;
   return nullptr;
 }
@@ -63,9 +73,8 @@ const ZORPathPoint* ZORPath::GetPoint(std::int32_t index) const {
     Fail("index>=0 && index < m_numPoints");
     return nullptr;
   }
-  const ZORPathPoint* point = m_pStart.get();
-  for (std::int32_t i = 0; i < index && point; ++i) point = point->m_pNextNode.get();
-  return point;
+  // Point `index` from the start was added `m_numPoints - 1 - index`th.
+  return &Added(static_cast<std::size_t>(m_numPoints - 1 - index));
 }
 
 XQVector3 ZORPath::GetPointPosition(std::int32_t index) const {
@@ -75,15 +84,14 @@ XQVector3 ZORPath::GetPointPosition(std::int32_t index) const {
 
 std::int32_t ZORPath::GetMovePointIndex() const {
   std::int32_t index = 0;
-  for (const ZORPathPoint* point = m_pStart.get(); point; point = point->m_pNextNode.get(), ++index)
+  for (const ZORPathPoint* point = m_pStart; point; point = point->m_pNextNode, ++index)
     if (point == m_pMovePoint) return index;
   return -1;
 }
 
 float ZORPath::GetLength() const {
   float length = 0.0f;
-  for (const ZORPathPoint* point = m_pStart.get(); point && point->m_pNextNode;
-       point = point->m_pNextNode.get()) {
+  for (const ZORPathPoint* point = m_pStart; point && point->m_pNextNode; point = point->m_pNextNode) {
     XQVector3 segment;
     length += point->m_pNextNode->m_position.Subtract(point->m_position, segment).Length();
   }

@@ -487,7 +487,7 @@ void ZORPathFinder::BuildPath(ZORPath& path) {
   XQVector3 anchor = path.GetPointPosition(0);
   XQVector3 exit = anchor;
   output.push_back(anchor);
-  for (const ZORPathPoint* point = path.GetPoint(1); point; point = point->m_pNextNode.get()) {
+  for (const ZORPathPoint* point = path.GetPoint(1); point; point = point->m_pNextNode) {
     const XQVector3& here = point->m_position;
     const ZORAStarMarker* marker = m_pCurrConnList ? MarkerOf(*m_pCurrConnList, point->m_nodeIndex) : nullptr;
     if (!gates.empty()) {

@@ -52,6 +52,32 @@ TEST(ZORPathTest, MisuseIsReportedAndChangesNothing) {
   EXPECT_EQ(path.GetMovePointIndex(), 2);
 }
 
+TEST(ZORPathTest, PointsStayInOrderAndLinkedAcrossTheirBlocksAndAfterClearing) {
+  // 100 points span several storage blocks; a cleared path filled with
+  // fewer points reuses them. Either way every point is found by index and
+  // by walking the links both ways.
+  ZORPath path;
+  for (const int count : {100, 17, 1, 49}) {
+    path.Clear();
+    for (int i = count - 1; i >= 0; --i)
+      path.AddPointAtStart(XQVector3(static_cast<float>(i), 0.0f, 0.0f), i, 1);
+    ASSERT_EQ(path.GetNumPoints(), count);
+    EXPECT_EQ(path.GetMovePointIndex(), 0) << count;
+    const ZORPathPoint* walked = path.GetPoint(0);
+    EXPECT_EQ(walked->m_pPrevNode, nullptr);
+    for (int i = 0; i < count; ++i, walked = walked->m_pNextNode) {
+      ASSERT_EQ(path.GetPoint(i), walked) << count << ": " << i;
+      EXPECT_EQ(walked->m_position.x, static_cast<float>(i));
+      EXPECT_EQ(walked->m_nodeIndex, i);
+      if (i > 0) {
+        EXPECT_EQ(walked->m_pPrevNode, path.GetPoint(i - 1));
+      }
+    }
+    EXPECT_EQ(walked, nullptr) << count;
+    EXPECT_FLOAT_EQ(path.GetLength(), static_cast<float>(count - 1));
+  }
+}
+
 TEST(ZORPathTest, ALongPathIsFreedWithoutDeepRecursion) {
   ZORPath path;
   for (int i = 0; i < 200000; ++i) path.AddPointAtStart(XQVector3(0.0f, 0.0f, 0.0f), -1, 1);
