@@ -1,7 +1,8 @@
 // Restoring a saved game: the input is a save body, restored into a small
 // running game (its logic, objects with an agile character and a bird among
 // them, inventories, notepads, path nodes, birds' positions and a box
-// puzzle) as the load screen's restore does. Every read must stay inside the body; a body is
+// puzzle with a logic object keeping its state) as the load screen's
+// restore does. Every read must stay inside the body; a body is
 // either restored or refused with a code. No body may make a fatal report:
 // that would end the game.
 
@@ -38,9 +39,11 @@ void Check(bool condition) {
 // several positions (its table "ZORLogicObjectPropMultiPosition"), a prop
 // and a bird (its tables "ZORLogicObjectActorBird" and "ZORActorBird");
 // the box puzzle "GRID_yard" of the set, 2 x 2 cells with a box of two on
-// its first (the game's header keys then come with every save).
+// its first (the game's header keys then come with every save), and the
+// last unplaced object keeps that puzzle's state across set changes
+// ("box_state", type 32).
 SaveGameWorld* MakeWorld() {
-  auto* world = new SaveGameWorld(8, 6, 3, 1, true, 1);
+  auto* world = new SaveGameWorld(8, 6, 3, 1, true, 1, 1);
   world->AddBoxPuzzle();
   return world;
 }
@@ -130,9 +133,21 @@ std::vector<FuzzSeed> FuzzSeeds() {
     boxOverFull = world->SaveBody();
   }
   {
-    const std::unique_ptr<SaveGameWorld> world(new SaveGameWorld(8, 6, 3, 1, true, 1));
+    const std::unique_ptr<SaveGameWorld> world(new SaveGameWorld(8, 6, 3, 1, true, 1, 1));
     world->AddBoxPuzzle("GRID_yard", 3);
     boxOtherCells = world->SaveBody();
+  }
+  // The object's state of the puzzle: one that fits (moved, as leaving the
+  // set stores it), then ones that do not: more boxes than the puzzle has,
+  // another number of cells, a letter, none.
+  std::vector<FuzzSeed> boxStates;
+  for (const auto& [name, state] :
+       {std::pair{"box_state_moved", "0110"}, std::pair{"box_state_over_full", "0310"},
+        std::pair{"box_state_other_cells", "01000"}, std::pair{"box_state_letter", "01x0"},
+        std::pair{"box_state_empty", ""}}) {
+    const std::unique_ptr<SaveGameWorld> world(MakeWorld());
+    world->SetBoxState(state);
+    boxStates.push_back({name, world->SaveBody()});
   }
   {
     const std::unique_ptr<SaveGameWorld> world(MakeWorld());
@@ -156,7 +171,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   MusicStateBuilder missingTargets("chase", 0);
   missingTargets.Evaluator(0, 1, 0, 0.5f, "no_such_object", 1, 0.0f, 4.0f)
       .Evaluator(1, 1, 1, 0.5f, "LOCT_no_such_tag", 1, 0.0f, 4.0f);
-  return {
+  std::vector<FuzzSeed> seeds = {
       {"played", played},
       {"quiet", quiet},
       {"completed", completed},
@@ -170,4 +185,6 @@ std::vector<FuzzSeed> FuzzSeeds() {
       {"box_other_cells", boxOtherCells},
       {"box_unknown_puzzle", boxUnknown},
   };
+  seeds.insert(seeds.end(), boxStates.begin(), boxStates.end());
+  return seeds;
 }

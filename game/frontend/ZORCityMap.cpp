@@ -2,37 +2,20 @@
 
 #include <cstring>
 
-#include "game/app/ZORLocalStringManager.h"
 #include "game/frontend/ZORInteractableEntities.h"
 #include "game/frontend/ZORInteractableModel.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORPlayerLogicMode.h"
-#include "gui/Gui.h"
-#include "gui/Layer.h"
-#include "gui/ValueOut.h"
-#include "xq/util/XQFatalError.h"
 
 namespace {
 
 constexpr const char* kOwner = "CM";
 constexpr const char* kTextKeyPrefix = "cm_";
 
-Gui::Layer* FoundLayer(Gui::Gui* gui, const char* name, const char* assertion) {
-  Gui::Layer* layer = gui->FindLayer(name);
-  if (!layer) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", assertion);
-  if (layer) layer->SetVisible(false);
-  return layer;
-}
-
 }  // namespace
 
 ZORCityMap::ZORCityMap(ZORLogic* logic, Gui::Gui* gui) : ZORInteractableModelBase(kScreenName, logic, gui) {
-  m_pText = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(gui ? &gui->GetValueManager() : nullptr,
-                                                                    kOwner, "Text");
-  if (gui) {
-    m_pUILayer = FoundLayer(gui, "CITYMAP_Layer", "m_pUILayer");
-    m_pTextLayer = FoundLayer(gui, "CITYMAP_text", "m_pTextLayer");
-  }
+  UseLayers("CITYMAP_Layer", "CITYMAP_text", kOwner, "Text");
   SetFramingMargin(kFramingMargin);
 }
 
@@ -75,55 +58,6 @@ void ZORCityMap::ApplyPickFlags(QySgNode* entityRoot) {
   });
 }
 
-void ZORCityMap::Reset() {
-  ZORInteractableModelBase::Reset();
-  if (m_pUILayer) m_pUILayer->SetVisible(false);
-  if (m_pTextLayer) m_pTextLayer->SetVisible(false);
-}
-
-void ZORCityMap::ConnectLinks() {
-  SetLinksConnected();
-  if (Gui::Gui* gui = GetGui(); gui && m_pUILayer) gui->ConnectLinks(m_pUILayer);
-}
-
 void ZORCityMap::ShowText(const char* partName) {
-  const std::string key = std::string(kTextKeyPrefix) + (partName ? partName : "");
-  Gui::GString<char16_t> text;
-  if (ZORLocalStringManager* strings = ZORLocalStringManager::Find()) {
-    strings->Translate(key.c_str(), text);
-  } else {
-    std::u16string wide(key.begin(), key.end());
-    text.Assign(wide.c_str());
-  }
-  m_pText->Set(text);
-  if (m_pTextLayer) m_pTextLayer->Fade(true);
-}
-
-void ZORCityMap::HideText() {
-  if (m_pTextLayer) m_pTextLayer->Fade(false);
-}
-
-void ZORCityMap::SetHidden(bool hide) {
-  ZORInteractableModelBase::SetHidden(hide);
-  if (m_pUILayer) m_pUILayer->SetEnabled(!hide);
-}
-
-float ZORCityMap::GetFade() const {
-  return m_pUILayer ? m_pUILayer->GetAlpha() * 0.00392157f : 0.0f;
-}
-
-void ZORCityMap::Close() {
-  ZORInteractableModelBase::Close();
-  if (m_pUILayer) m_pUILayer->Fade(false);
-  if (m_pTextLayer) m_pTextLayer->SetVisible(false);
-}
-
-void ZORCityMap::Open() {
-  ZORInteractableModelBase::Open();
-  if (m_pUILayer) m_pUILayer->Fade(true);
-  if (m_pTextLayer) m_pTextLayer->SetVisible(false);
-}
-
-const Gui::GString<char16_t>& ZORCityMap::GetText() const {
-  return m_pText->GetValue();
+  ShowTranslatedText((std::string(kTextKeyPrefix) + (partName ? partName : "")).c_str());
 }

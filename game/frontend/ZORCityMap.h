@@ -1,18 +1,10 @@
 #pragma once
 // The city map screen.
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/frontend/ZORInteractableModelBase.h"
-#include "gui/GString.h"
-
-namespace Gui {
-class Layer;
-template <typename T>
-class ValueOut;
-}  // namespace Gui
 
 /// The 3D map of the city: only the locations the story has made known
 /// (added by the scripts) can be picked; hovering one shows its localized
@@ -48,21 +40,9 @@ class ZORCityMap : public ZORInteractableModelBase {
   /// Each direct child entity of the root is enabled and pickable when its
   /// key is a known location, else disabled.
   void ApplyPickFlags(QySgNode* entityRoot) override;
-  void Reset() override;
-  void ConnectLinks() override;
+  /// The text of "cm_" followed by the part's name.
   void ShowText(const char* partName) override;
-  void HideText() override;
-  void SetHidden(bool hide) override;
-  float GetFade() const override;
-  void Close() override;
-  void Open() override;
-
-  /// The text the "Text" value holds.
-  const Gui::GString<char16_t>& GetText() const;
 
  private:
   std::vector<std::string> m_locations;
-  std::unique_ptr<Gui::ValueOut<Gui::GString<char16_t>>> m_pText;
-  Gui::Layer* m_pUILayer = nullptr;
-  Gui::Layer* m_pTextLayer = nullptr;
 };

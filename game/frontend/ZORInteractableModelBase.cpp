@@ -1,6 +1,7 @@
 #include "game/frontend/ZORInteractableModelBase.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/QyFileManager.h"
 #include "engine/render/QySgWindowBaseNode.h"
@@ -9,10 +10,14 @@
 #include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplication.h"
+#include "game/app/ZORLocalStringManager.h"
 #include "game/frontend/ZORInteractableModel.h"
 #include "game/frontend/ZORZORInteractableModelFEControl.h"
 #include "game/input/ZORInputControllerPC.h"
 #include "game/input/ZORMouseController.h"
+#include "gui/Gui.h"
+#include "gui/Layer.h"
+#include "gui/ValueOut.h"
 #include "xq/util/XQFatalError.h"
 
 namespace {
@@ -159,12 +164,66 @@ std::unique_ptr<ZORInteractableModel> ZORInteractableModelBase::CreateModel(cons
                                                 m_framingMargin);
 }
 
+void ZORInteractableModelBase::UseLayers(const char* uiLayer, const char* textLayer, const char* textOwner,
+                                         const char* textValue) {
+  m_pText = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(
+      m_gui ? &m_gui->GetValueManager() : nullptr, textOwner, textValue);
+  m_pUILayer = FindLayer(uiLayer, "m_pUILayer");
+  m_pTextLayer = FindLayer(textLayer, "m_pTextLayer");
+}
+
+Gui::Layer* ZORInteractableModelBase::FindLayer(const char* name, const char* assertion) const {
+  if (!m_gui) return nullptr;
+  Gui::Layer* layer = m_gui->FindLayer(name);
+  if (!layer) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", assertion);
+  if (layer) layer->SetVisible(false);
+  return layer;
+}
+
+void ZORInteractableModelBase::ShowTranslatedText(const char* key) {
+  Gui::GString<char16_t> text;
+  if (ZORLocalStringManager* strings = ZORLocalStringManager::Find()) {
+    strings->Translate(key, text);
+  } else {
+    const std::string narrow(key);
+    const std::u16string wide(narrow.begin(), narrow.end());
+    text.Assign(wide.c_str());
+  }
+  if (m_pText) m_pText->Set(text);
+  if (m_pTextLayer) m_pTextLayer->Fade(true);
+}
+
+const Gui::GString<char16_t>& ZORInteractableModelBase::GetText() const {
+  static const Gui::GString<char16_t> kNone;
+  return m_pText ? m_pText->GetValue() : kNone;
+}
+
+void ZORInteractableModelBase::ConnectLinks() {
+  m_linksConnected = true;
+  if (m_gui && m_pUILayer) m_gui->ConnectLinks(m_pUILayer);
+}
+
+void ZORInteractableModelBase::HideText() {
+  if (m_pTextLayer) m_pTextLayer->Fade(false);
+}
+
+float ZORInteractableModelBase::GetFade() const {
+  return m_pUILayer ? m_pUILayer->GetAlpha() * 0.00392157f : 0.0f;
+}
+
 void ZORInteractableModelBase::Reset() {
   if (m_model) m_model->ResetView();
   m_active = 0;
+  if (m_pUILayer) m_pUILayer->SetVisible(false);
+  if (m_pTextLayer) m_pTextLayer->SetVisible(false);
 }
 
 void ZORInteractableModelBase::SetHidden(bool hide) {
+  HideWindows(hide);
+  if (m_pUILayer) m_pUILayer->SetEnabled(!hide);
+}
+
+void ZORInteractableModelBase::HideWindows(bool hide) {
   m_hidden = hide;
   if (hide || m_active == 0) {
     EnableWindows(false);
@@ -187,6 +246,8 @@ void ZORInteractableModelBase::SetHidden(bool hide) {
 void ZORInteractableModelBase::Close() {
   if (m_model) m_model->SetPickable(false);
   m_state = kClosing;
+  if (m_pUILayer) m_pUILayer->Fade(false);
+  if (m_pTextLayer) m_pTextLayer->SetVisible(false);
 }
 
 void ZORInteractableModelBase::Open() {
@@ -196,6 +257,8 @@ void ZORInteractableModelBase::Open() {
   }
   m_state = kOpen;
   EnableWindows(true);
+  if (m_pUILayer) m_pUILayer->Fade(true);
+  if (m_pTextLayer) m_pTextLayer->SetVisible(false);
 }
 
 void ZORInteractableModelBase::Show(const char* modelName, const char* folder) {

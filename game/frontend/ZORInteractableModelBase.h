@@ -6,10 +6,14 @@
 #include <string>
 
 #include "engine/core/QyNodePtr.h"
+#include "gui/GString.h"
 
 namespace Gui {
 class Gui;
-}
+class Layer;
+template <typename T>
+class ValueOut;
+}  // namespace Gui
 class QySgCameraNode;
 class QySgNode;
 class QySgWindowBaseNode;
@@ -35,7 +39,13 @@ class ZORZORInteractableModelFEControl;
 /// followed by "UI"), drawn with one camera of its own; each window renders
 /// a scene root of its own: the model's under the first, the control that
 /// draws the GUI under the second. Windows and roots are enabled while the
-/// screen shows. Main thread only.
+/// screen shows.
+///
+/// A screen with GUI layers (`UseLayers`) has a UI layer that fades in when
+/// it opens and out when it closes (its alpha is the screen's fade), a text
+/// layer that fades in with a part's text and is hidden whenever the screen
+/// opens, closes or resets, and a text value the text layer shows. Main
+/// thread only.
 class ZORInteractableModelBase {
  public:
   static constexpr std::int32_t kClosed = 0;
@@ -65,23 +75,25 @@ class ZORInteractableModelBase {
   virtual void OnSelectionCleared() {}
   /// Marks which entities below `entityRoot` may be picked.
   virtual void ApplyPickFlags(QySgNode* entityRoot) = 0;
-  /// The model's view back to its default; the active flag cleared.
+  /// The model's view back to its default; the active flag cleared; the UI
+  /// layer hidden.
   virtual void Reset();
   /// Connects the value and event links of the screen's UI layer.
-  virtual void ConnectLinks() { m_linksConnected = true; }
+  virtual void ConnectLinks();
   /// Shows the text of a part (its name without the entity prefix).
   virtual void ShowText(const char* partName) = 0;
-  /// Fades the text away.
-  virtual void HideText() = 0;
+  /// Fades the text layer out.
+  virtual void HideText();
   /// Hides the screen (`hide`, or whenever it is not active) or shows it
   /// again; shown, the mouse follows the model's mouse flag (asserts
-  /// "m_pModel.IsValid()").
+  /// "m_pModel.IsValid()"). The UI layer is disabled while hidden.
   virtual void SetHidden(bool hide);
-  /// The screen's UI layer alpha / 255 (0 to 1).
-  virtual float GetFade() const = 0;
-  /// The model becomes unpickable; closing.
+  /// The screen's UI layer alpha / 255 (0 to 1; 0 without one).
+  virtual float GetFade() const;
+  /// The model becomes unpickable; closing; the UI layer fades out.
   virtual void Close();
-  /// The model's view reset, the model pickable; open.
+  /// The model's view reset, the model pickable; open; the UI layer fades
+  /// in.
   virtual void Open();
 
   // --- Scripts and the logic ---
@@ -131,6 +143,9 @@ class ZORInteractableModelBase {
   /// The control drawing the GUI (made by the first `Show`).
   ZORZORInteractableModelFEControl* GetControl() const;
 
+  /// The text the text value holds (empty without one).
+  const Gui::GString<char16_t>& GetText() const;
+
   const std::string& GetName() const { return m_name; }
   ZORInteractableModel* GetModel() const { return m_model.get(); }
   float GetFramingMargin() const { return m_framingMargin; }
@@ -148,9 +163,23 @@ class ZORInteractableModelBase {
   void SetFramingMargin(float margin) { m_framingMargin = margin; }
   void SetLinksConnected() { m_linksConnected = true; }
 
+  /// The screen's GUI: the text value `textValue` of the owner `textOwner`
+  /// and, with a GUI, the UI and text layers (`FindLayer`).
+  void UseLayers(const char* uiLayer, const char* textLayer, const char* textOwner, const char* textValue);
+  /// The GUI's layer `name`, hidden at once; a missing one is the assertion
+  /// `assertion`. Null without a GUI.
+  Gui::Layer* FindLayer(const char* name, const char* assertion) const;
+  /// The translation of `key` (the key itself without a string manager)
+  /// into the text value, the text layer faded in.
+  void ShowTranslatedText(const char* key);
+  Gui::Layer* GetUILayer() const { return m_pUILayer; }
+  Gui::Layer* GetTextLayer() const { return m_pTextLayer; }
+
  private:
   // Sets or clears the enabled flag of both windows and both scene roots.
   void EnableWindows(bool enabled);
+  // The windows' and the mouse's part of `SetHidden`.
+  void HideWindows(bool hide);
   void CreateEngineNodes();
 
   std::string m_name;
@@ -169,4 +198,7 @@ class ZORInteractableModelBase {
   QyNodePtr m_ptrModelRoot;
   QyNodePtr m_ptrUIRoot;
   QyNodePtr m_ptrControl;
+  std::unique_ptr<Gui::ValueOut<Gui::GString<char16_t>>> m_pText;
+  Gui::Layer* m_pUILayer = nullptr;
+  Gui::Layer* m_pTextLayer = nullptr;
 };

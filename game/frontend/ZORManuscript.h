@@ -10,8 +10,6 @@
 namespace Gui {
 class Layer;
 class MessageEmpty;
-template <typename T>
-class ValueOut;
 template <typename Owner, typename M>
 class MessageSlot;
 }  // namespace Gui
@@ -43,19 +41,17 @@ class ZORManuscript : public ZORInteractableModelBase {
 
   /// Every entity of the model may be picked.
   void ApplyPickFlags(QySgNode* entityRoot) override;
+  /// The exit layer hidden, the last key forgotten, the model deleted.
   void Reset() override;
-  void ConnectLinks() override;
+  /// The text whose key is the part's name.
   void ShowText(const char* partName) override;
-  void HideText() override;
-  void SetHidden(bool hide) override;
-  float GetFade() const override;
+  /// The exit layer fades out too.
   void Close() override;
+  /// The exit layer fades in too.
   void Open() override;
 
   /// The key of the text shown last (empty after `Reset`).
   const std::string& GetLastKey() const { return m_lastKey; }
-  /// The text the "Selection" value holds.
-  const Gui::GString<char16_t>& GetText() const;
 
   /// The name of the image the cursor shows over the manuscript (empty:
   /// none).
@@ -66,10 +62,7 @@ class ZORManuscript : public ZORInteractableModelBase {
  private:
   void OnExit();
 
-  std::unique_ptr<Gui::ValueOut<Gui::GString<char16_t>>> m_pText;
   std::unique_ptr<Gui::MessageSlot<ZORManuscript, Gui::MessageEmpty>> m_pExitSlot;
-  Gui::Layer* m_pUILayer = nullptr;
-  Gui::Layer* m_pTextLayer = nullptr;
   Gui::Layer* m_pExitLayer = nullptr;
   std::string m_lastKey;
   Gui::GString<char> m_imageName;

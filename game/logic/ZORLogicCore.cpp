@@ -1119,22 +1119,31 @@ void ZORLogicCore::RestoreOverridePoses() {
 
 namespace {
 
-// The state variable text (plain or mutable) of a type-32 object, asserted
-// given and not empty; `type` gets the variable's type.
-const char* BoxText(XQStateVariables& vars, const char* objectName, const char* key, const char* given,
-                    const char* notEmpty, std::int32_t* type = nullptr) {
+// The state variable text (plain or mutable) of a type-32 object, or null;
+// `type` gets the variable's type.
+const char* BoxTextOrNull(XQStateVariables& vars, const char* objectName, const char* key,
+                          std::int32_t* type = nullptr) {
   const XQNamedDataValue* record = vars.GetVariable(objectName, key, XQ_NDT_NO_TYPE_SET);
   const bool isText = record && record->GetNumElements() == XQNDS_NOT_AN_ARRAY &&
                       (record->GetType() == XQ_NDT_STRING || record->GetType() == XQ_NDT_MUTABLE_STRING);
-  const char* text = isText ? record->GetString() : nullptr;
-  if (!XQIsGivenAndNotEmpty(text, given, notEmpty)) return nullptr;
-  if (type && record) *type = record->GetType();
-  return text;
+  if (!isText) return nullptr;
+  if (type) *type = record->GetType();
+  return record->GetString();
+}
+
+// The same, asserted given and not empty.
+const char* BoxText(XQStateVariables& vars, const char* objectName, const char* key, const char* given,
+                    const char* notEmpty, std::int32_t* type = nullptr) {
+  const char* text = BoxTextOrNull(vars, objectName, key, type);
+  return XQIsGivenAndNotEmpty(text, given, notEmpty) ? text : nullptr;
 }
 
 }  // namespace
 
 void ZORLogicCore::StoreBoxPuzzleStates() {
+  // While a saved game is restored the variables hold the saved states: the
+  // puzzles of the set being left are not written over them.
+  if (GetLogicModule()->IsRestoring()) return;
   XQStateVariables* vars = GetStateVariables();
   ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
   for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
@@ -1165,7 +1174,57 @@ void ZORLogicCore::StoreBoxPuzzleStates() {
   }
 }
 
+std::string ZORLogicCore::RestoredBoxStateFault() {
+  XQStateVariables* vars = GetStateVariables();
+  const ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
+  // Names are cut in the line, as the game's fixed buffers would.
+  constexpr int kWidth = static_cast<int>(XQ_STRLEN_LARGE);
+  char line[XQ_STRLEN_XLARGE];
+  for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
+    const XQLogicObject* lob = GetLogicObjectById(GetNumCompulsoryProcesses() + i);
+    if (!lob || lob->GetType() != kTypeBoxPuzzle) continue;
+    const char* objectName = lob->GetName();
+    const char* name = BoxTextOrNull(*vars, objectName, "box_puzzle_name");
+    const char* state = BoxTextOrNull(*vars, objectName, "box_state");
+    if (!name || name[0] == '\0' || !state || state[0] == '\0') {
+      std::snprintf(line, sizeof line, "Saved box puzzle object '%.*s' lacks its puzzle's name or state\n",
+                    kWidth, objectName);
+      return line;
+    }
+    if (!IsCellText(state)) {
+      std::snprintf(line, sizeof line, "Assert failure: (%s) in '%.*s'\n", kCellsFault, kWidth, objectName);
+      return line;
+    }
+    const std::string gridName = std::string(kGridPrefix) + name;
+    const ZORBoxPuzzleInstance* puzzle = puzzles ? puzzles->FindPuzzle(gridName.c_str()) : nullptr;
+    if (!puzzle) continue;
+    if (std::strlen(state) != puzzle->GetNumCells()) {
+      std::snprintf(line, sizeof line, "Box Puzzle '%.*s' has %d cells but the Logic Object has %d\n", kWidth,
+                    gridName.c_str(), static_cast<int>(puzzle->GetNumCells()),
+                    static_cast<int>(std::strlen(state)));
+      return line;
+    }
+    // A state without a "1" is not applied, whatever its boxes.
+    if (std::strchr(state, '1') != nullptr && !BoxesFit(state, *puzzle)) {
+      std::snprintf(line, sizeof line, "Assert failure: (%s) in '%.*s'\n", kBoxesFault, kWidth,
+                    gridName.c_str());
+      return line;
+    }
+  }
+  return {};
+}
+
 void ZORLogicCore::ApplyBoxPuzzleStates() {
+  // Restored states are a saved game's data: every one is checked before any
+  // puzzle changes, and one that does not fit refuses the restore (as the
+  // header's puzzles do) instead of being reported.
+  if (GetLogicModule()->IsRestoring()) {
+    if (const std::string fault = RestoredBoxStateFault(); !fault.empty()) {
+      XQDebugLine(fault.c_str());
+      m_boxPuzzlesRefused = true;
+      return;
+    }
+  }
   XQStateVariables* vars = GetStateVariables();
   ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
   for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {

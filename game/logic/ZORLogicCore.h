@@ -284,7 +284,13 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   void RestoreOverridePoses();
   /// Box puzzles across set changes: each logic object of type 32 keeps its
   /// puzzle's cells in "box_state" (store) and gives them back (apply, when
-  /// the state holds a "1").
+  /// the state holds a "1"). A state that does not fit its puzzle is the
+  /// game's own fault and reported. While a saved game is restored the
+  /// states are the save's: the store writes nothing over them, and the
+  /// apply checks every one first (name and state given, digits "0".."8",
+  /// the puzzle's number of cells, no more boxes than it has): one that
+  /// fails is refused as the header's puzzles are (a debug line, no puzzle
+  /// changes, `TakeBoxPuzzleRefusal` answers true).
   void StoreBoxPuzzleStates();
   void ApplyBoxPuzzleStates();
   /// The box puzzles of the set's object manager; null when none.
@@ -365,6 +371,9 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   static bool CheckPathName(const char* name, const char* given, const char* notEmpty);
   // SECTION for `fromSection`; null when that is not a plain name.
   const char* PathSection(std::int32_t fromSection) const;
+  // Why the type-32 objects' restored states cannot go onto the set's
+  // puzzles, as a debug line; empty when they can.
+  std::string RestoredBoxStateFault();
 
   const XQUnicodeTextArray* m_ptrGlobalText = nullptr;
   XQUnicodeTextArray m_sectionText;

@@ -375,6 +375,50 @@ TEST_F(ZORLogicCoreSaveTest, LogicObjectsKeepTheirPuzzlesAcrossSetChanges) {
             "Box Puzzle 'GRID_yard' has 4 cells but the Logic Object has 3");
 }
 
+TEST_F(ZORLogicCoreSaveTest, RestoredStatesThatDoNotFitTheirPuzzleRefuseTheRestoreWithoutAReport) {
+  ZORBoxPuzzleInstance* yard = Puzzles().AddPuzzle(Yard());
+  auto cells = [yard] { return std::vector<std::uint8_t>(yard->GetGridState(), yard->GetGridState() + 4); };
+  auto setState = [this](const char* object, const char* state) {
+    Vars().SetValue(object, "box_state", XQ_NDT_MUTABLE_STRING, state, XQNDS_NOT_AN_ARRAY, nullptr, true);
+  };
+  w.Logic().SetRestoring(true);
+
+  // The saved states are kept: the puzzles being left write nothing over them.
+  yard->GetGridState()[1] = 3;
+  Core().StoreBoxPuzzleStates();
+  EXPECT_STREQ(Vars().GetMutableString("crates", "box_state"), "0000");
+  yard->Reset();
+
+  // Each damaged state is refused whole: no report, no puzzle changes, even
+  // when an earlier object's state would fit.
+  const struct {
+    const char* what;
+    const char* crates;
+    const char* gate;
+  } cases[] = {
+      {"more boxes than the puzzle has", "8815", "1"},
+      {"a digit past 8", "1901", "1"},
+      {"another number of cells", "111", "1"},
+      {"empty", "", "1"},
+      {"a letter in a puzzle of another set", "0120", "1x"},
+      {"1024 digits in a puzzle of another set", "0120", nullptr},
+  };
+  const std::string tooLong(1024, '0');
+  for (const auto& c : cases) {
+    setState("crates", c.crates);
+    setState("gate", c.gate ? c.gate : tooLong.c_str());
+    EXPECT_EQ(QyFatalTextOf([&] { Core().ApplyBoxPuzzleStates(); }), "") << c.what;
+    EXPECT_TRUE(Core().TakeBoxPuzzleRefusal()) << c.what;
+    EXPECT_EQ(cells(), (std::vector<std::uint8_t>{2, 0, 0, 0})) << c.what;
+  }
+  // States that fit are applied, and refuse nothing.
+  setState("crates", "0120");
+  setState("gate", "1");
+  Core().ApplyBoxPuzzleStates();
+  EXPECT_FALSE(Core().TakeBoxPuzzleRefusal());
+  EXPECT_EQ(cells(), (std::vector<std::uint8_t>{0, 1, 2, 0}));
+}
+
 // --- Override poses -------------------------------------------------------------------------------
 
 class ZORLogicCorePoseTest : public ZORLogicCoreSaveTest {

@@ -182,7 +182,8 @@ std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic);
 /// "NOTEPADS" counts beyond the chunk all give 2, as does a logic stream
 /// whose scopes lack a variable the logic's data files declare
 /// ("global_variables", the section's "section_variables"), and box-puzzle
-/// states that do not fit the set's puzzles (`RestoreBoxPuzzles`). Bit 0 of `flags`
+/// states, of the header or of the logic objects that keep them, that do
+/// not fit the set's puzzles (`RestoreBoxPuzzles`, `ApplyBoxPuzzleStates`). Bit 0 of `flags`
 /// keeps the logic's memory save; otherwise it becomes a copy of "MEMSAVE_"
 /// (none without one). Every check that needs nothing of the running game
 /// (the logic stream's, and each chunk's sizes, counts and texts) is made

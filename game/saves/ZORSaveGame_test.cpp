@@ -1047,11 +1047,13 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveRefusedPartWayThroughLeavesTheGameAsAResta
 }
 
 TEST_F(ZORSaveGameWholeGameTest, BoxPuzzlesComeBackAndOnesThatDoNotFitTheSetAreRefused) {
-  // Saves made by worlds whose box puzzle differs from the running set's:
-  // each is refused with 2, without a fatal report, and leaves the puzzle
-  // as it stood; a save of the same puzzle brings its cells and flags back.
+  // Saves made by worlds whose box puzzle differs from the running set's,
+  // or whose object keeping the puzzle's state across set changes holds a
+  // damaged state: each is refused with 2, without a fatal report, and
+  // leaves the puzzle as it stood; a save of the same puzzle brings its
+  // cells, flags and the object's state back.
   auto bodyOf = [](const std::function<void(SaveGameWorld&)>& make) {
-    SaveGameWorld world;
+    SaveGameWorld world(4, 2, 0, 0, false, 0, 1);
     make(world);
     return world.SaveBody();
   };
@@ -1062,7 +1064,14 @@ TEST_F(ZORSaveGameWholeGameTest, BoxPuzzlesComeBackAndOnesThatDoNotFitTheSetAreR
     yard.PlaceBoxes();
     yard.SetEnabled(false);
     yard.m_isFrozen = 1;
+    w.SetBoxState("0110");
   });
+  auto withBoxState = [&bodyOf](const char* state) {
+    return bodyOf([state](SaveGameWorld& w) {
+      w.AddBoxPuzzle();
+      w.SetBoxState(state);
+    });
+  };
   const struct {
     const char* name;
     std::vector<std::uint8_t> body;
@@ -1074,9 +1083,13 @@ TEST_F(ZORSaveGameWholeGameTest, BoxPuzzlesComeBackAndOnesThatDoNotFitTheSetAreR
          w.AddBoxPuzzle();
          w.AddBoxPuzzle("GRID_dock");
        })},
+      {"an object's state with more boxes than the puzzle has", withBoxState("0310")},
+      {"an object's state of another number of cells", withBoxState("01000")},
+      {"an object's state with a letter", withBoxState("01x0")},
+      {"an object's empty state", withBoxState("")},
   };
   fresh.reset();
-  SaveGameWorld world;
+  SaveGameWorld world(4, 2, 0, 0, false, 0, 1);
   ZORBoxPuzzleInstance& yard = world.AddBoxPuzzle();
   const XQVector3 built = yard.GetBox(0)->GetLocalTransform().pos;
   ZORSaveGameServices services;
@@ -1098,6 +1111,9 @@ TEST_F(ZORSaveGameWholeGameTest, BoxPuzzlesComeBackAndOnesThatDoNotFitTheSetAreR
   EXPECT_FALSE(yard.IsEnabled());
   EXPECT_EQ(yard.m_isFrozen, 1);
   EXPECT_FALSE(yard.GetBox(0)->GetLocalTransform().pos == built);
+  EXPECT_STREQ(
+      world.Core().GetStateVariables()->GetMutableString(world.BoxPuzzleObjectName().c_str(), "box_state"),
+      "0110");
 }
 
 TEST_F(ZORSaveGameWholeGameTest, ASaveLackingAVariableTheLogicDataDeclaresIsRefused) {

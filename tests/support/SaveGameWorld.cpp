@@ -34,6 +34,7 @@ constexpr std::int32_t kPropType = 0x21000C;
 constexpr std::int32_t kAgileActorType = 0xF0006;
 constexpr std::int32_t kBirdType = 0x70021;
 constexpr std::int32_t kMultiPositionPropType = 0x21000E;
+constexpr std::int32_t kBoxPuzzleType = 32;
 // Adds a scope read from named-data text that saves do not keep.
 void AddUnsavedScope(XQStateVariables& variables, const char* scope, const std::string& text) {
   auto store = std::make_unique<XQNamedDataStore>();
@@ -113,9 +114,11 @@ bool SaveGameCore::IsRestorableHeader(XQNamedDataStore& header) const {
 void SaveGameCore::ChangeChapterOrSet(std::int32_t mode) {
   changes.push_back(mode);
   ClearForcedParameters();
+  if (!GetBaseSetName().empty()) StoreBoxPuzzleStates();
   if (GetNumGameProcesses() == 0) MakeObjects();
   AddMusicCatalogue(*GetStateVariables());
   AddNotepadData(*GetStateVariables());
+  ApplyBoxPuzzleStates();
   XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
   if (mode == 2 && header && HoldsKey(*header, "num_box_puzzles")) RestoreBoxPuzzles();
 }
@@ -128,7 +131,9 @@ void SaveGameCore::MakeObjects() {
     const std::string name = ObjectName(id);
     entry.process.Assign(static_cast<std::int32_t>(id));
     const bool bird = i < m_numPositioned && i + numBirds >= m_numPositioned;
-    std::int32_t type = i >= m_numPositioned                  ? 0
+    const bool boxPuzzle = i >= m_numPositioned && i + numBoxPuzzleObjects >= m_numObjects;
+    std::int32_t type = boxPuzzle                             ? kBoxPuzzleType
+                        : i >= m_numPositioned                ? 0
                         : bird                                ? kBirdType
                         : i < m_numAgile                      ? kAgileActorType
                         : i < m_numAgile + m_numMultiPosition ? kMultiPositionPropType
@@ -149,7 +154,8 @@ bool ScriptedMusicSystem::GetCurrentMusicState(unsigned char (&record)[kMusicSta
 }
 
 SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPositioned, std::uint32_t numAgile,
-                             std::uint32_t numMultiPosition, bool playerAndPartner, std::uint32_t numBirds)
+                             std::uint32_t numMultiPosition, bool playerAndPartner, std::uint32_t numBirds,
+                             std::uint32_t numBoxPuzzleObjects)
     : m_logic(std::make_unique<SaveGameLogic>(&m_objects, numObjects, numPositioned, numAgile,
                                               numMultiPosition)) {
   m_logic->numBirds = numBirds;
@@ -176,6 +182,12 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
       text += "\tS:\tloading_name_model = \"bird\"\r\n" + BirdVariableLines();
     text += "\tB:\tis_position_valid = FALSE\r\n{\\" + name + "}\r\n";
   }
+  for (std::uint32_t i = std::max(numPositioned, numObjects - std::min(numObjects, numBoxPuzzleObjects));
+       i < numObjects; ++i) {
+    const std::string name = SaveGameCore::ObjectName(kFirstGameObject + i);
+    text += "{" + name + "}\r\n\tS:\tbox_puzzle_name = \"yard\"\r\n\tM:\tbox_state = \"0000\"\r\n{\\" + name +
+            "}\r\n";
+  }
   auto store = std::make_unique<XQNamedDataStore>();
   XQStreamMemory stream(text.data(), static_cast<std::uint32_t>(text.size()));
   store->TextRead(stream);
@@ -186,6 +198,7 @@ SaveGameWorld::SaveGameWorld(std::uint32_t numObjects, std::uint32_t numPosition
   AddMusicCatalogue(variables);
   AddNotepadData(variables);
   core.playerAndPartner = playerAndPartner;
+  core.numBoxPuzzleObjects = numBoxPuzzleObjects;
   core.MakeObjects();
 
   ZORInventoryManager& inventories = *m_logic->GetInventoryManager();
@@ -228,6 +241,20 @@ ZORBoxPuzzleInstance& SaveGameWorld::AddBoxPuzzle(const std::string& name, std::
   yard->FinishBuild();
   Core().gameHeaderKeys = true;
   return *m_objects.GetBoxPuzzleManager().AddPuzzle(std::move(yard));
+}
+
+std::string SaveGameWorld::BoxPuzzleObjectName() {
+  SaveGameCore& core = Core();
+  for (std::uint32_t i = 0; i < core.GetNumGameProcesses(); ++i) {
+    const XQLogicObject* lob = core.GetLogicObjectById(kFirstGameObject + i);
+    if (lob && lob->GetType() == kBoxPuzzleType) return lob->GetName();
+  }
+  return {};
+}
+
+void SaveGameWorld::SetBoxState(const std::string& state) {
+  Core().GetStateVariables()->SetValue(BoxPuzzleObjectName().c_str(), "box_state", XQ_NDT_MUTABLE_STRING,
+                                       state.c_str(), XQNDS_NOT_AN_ARRAY, nullptr, true);
 }
 
 void SaveGameWorld::ForgetSavedState() {

@@ -22,8 +22,9 @@
 /// locator, box puzzles, completion flags). The set switch of a restore
 /// (mode 2) takes the pushed names and makes the object list when it is
 /// empty, as loading the section does, and the music catalogue and notepad
-/// data when the restore dropped them; then, when the header holds box
-/// puzzles, restores them as the game's set switch does.
+/// data when the restore dropped them. Box puzzles go as in the game's set
+/// switch: the logic objects' states stored (with a set loaded) and applied,
+/// then, on a restore whose header holds box puzzles, those restored.
 class SaveGameCore : public ZORLogicCore {
  public:
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,
@@ -45,9 +46,11 @@ class SaveGameCore : public ZORLogicCore {
   /// 0x21000E, the last `numBirds` birds, type 0x70021, the others props,
   /// type 0x21000C), the others of type 0. With `playerAndPartner` the first
   /// two agile actors are the player (type 0x1F000B) and the partner
-  /// (0xF000A).
+  /// (0xF000A). The last `numBoxPuzzleObjects` unplaced ones keep a box
+  /// puzzle's state (type 32).
   void MakeObjects();
   bool playerAndPartner = false;
+  std::uint32_t numBoxPuzzleObjects = 0;
   /// The name of the game object with that id.
   static std::string ObjectName(std::uint32_t id);
 
@@ -117,10 +120,13 @@ class SaveGameWorld {
   /// object's block holds its place variables (an agile actor's also its
   /// model name, its own object name).
   /// The last `numBirds` positioned objects are birds, with the bird
-  /// variables of `BirdVariableLines`.
+  /// variables of `BirdVariableLines`. The last `numBoxPuzzleObjects`
+  /// unplaced objects keep the state of the puzzle "GRID_yard" of
+  /// `AddBoxPuzzle` (type 32; "box_puzzle_name" "yard", "box_state" "0000",
+  /// which holds no "1" and so moves no box).
   SaveGameWorld(std::uint32_t numObjects = 4, std::uint32_t numPositioned = 2, std::uint32_t numAgile = 0,
-                std::uint32_t numMultiPosition = 0, bool playerAndPartner = false,
-                std::uint32_t numBirds = 0);
+                std::uint32_t numMultiPosition = 0, bool playerAndPartner = false, std::uint32_t numBirds = 0,
+                std::uint32_t numBoxPuzzleObjects = 0);
   ~SaveGameWorld();
 
   SaveGameLogic& Logic() { return *m_logic; }
@@ -147,6 +153,11 @@ class SaveGameWorld {
   /// fixed block on the last; saves then hold the game's header keys with
   /// the puzzles' states.
   ZORBoxPuzzleInstance& AddBoxPuzzle(const std::string& name = "GRID_yard", std::uint32_t rows = 2);
+  /// The name of the first object that keeps a box puzzle's state (empty
+  /// without one).
+  std::string BoxPuzzleObjectName();
+  /// Sets that object's "box_state".
+  void SetBoxState(const std::string& state);
 
   /// Drops the saved scope, as the logic's restart does before a saved game
   /// is restored into it, and puts the box puzzles back as built.
