@@ -42,6 +42,9 @@ std::unique_ptr<Platform> CreatePlatform(Backend backend) {
     options.logFile = LogDebugOutput::LogPathFromEnvironment();
     options.printMessageBoxes = true;
     options.keepRecords = false;
+    // Nobody waits on a display that does not exist: its frames follow one
+    // another at once, each moving the clock on by one refresh.
+    options.refreshRate = 60;
     return std::make_unique<HeadlessPlatform>(options);
   }
   return SdlPlatform::Create(LogDebugOutput::LogPathFromEnvironment());

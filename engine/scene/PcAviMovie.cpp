@@ -8,6 +8,7 @@
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyMovieFile.h"
 #include "engine/scene/QyMovieManager.h"
+#include "engine/scene/QyMovieStats.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int PcAviMovie::Open(const QyMovieSettings& settings, const char* name) {
   m_pDecoder = std::move(decoder);
   m_pRenderer->SetDeviceReady(DeviceReady());
   SetVolume(settings.m_fVolume);
+  m_pClock = &QyMovieFile::GetClock();
   m_Thread = std::thread([this] { Run(); });
   return 1;
 }
@@ -133,6 +135,7 @@ int PcAviMovie::Rewind() {
   m_pDecoder->Goto(0);
   m_pDecoder->Pause(true);
   m_State = State::Stopped;
+  m_uiRunBefore = 0;
   m_bEnded = false;
   m_bComplete.store(false);
   ++m_uiGeneration;
@@ -143,6 +146,7 @@ int PcAviMovie::Pause() {
   if (!m_pDecoder) return 1;
   const std::lock_guard<std::mutex> guard(m_Mutex);
   m_pDecoder->Pause(true);
+  m_uiRunBefore = RunNanoseconds();
   m_State = State::Paused;
   return 1;
 }
@@ -153,10 +157,36 @@ int PcAviMovie::Resume() {
   {
     const std::lock_guard<std::mutex> guard(m_Mutex);
     m_pDecoder->Pause(false);
+    if (m_State != State::Running) m_uiRunSince = m_pClock->NowNanoseconds();
     m_State = State::Running;
   }
   m_Wake.notify_all();
   return 1;
+}
+
+std::uint64_t PcAviMovie::RunNanoseconds() const {
+  if (m_State != State::Running) return m_uiRunBefore;
+  const std::uint64_t now = m_pClock->NowNanoseconds();
+  return m_uiRunBefore + (now > m_uiRunSince ? now - m_uiRunSince : 0);
+}
+
+bool PcAviMovie::GetStats(QyMovieStats& stats) {
+  if (!m_pDecoder) return false;
+  const std::lock_guard<std::mutex> guard(m_Mutex);
+  const platform::MovieInfo& info = m_pDecoder->Info();
+  stats.m_fFramesPerSecond = info.frameRateDivisor != 0 ? static_cast<float>(info.frameRate) /
+                                                              static_cast<float>(info.frameRateDivisor)
+                                                        : 0.0f;
+  stats.m_fElapsed = static_cast<float>(static_cast<double>(RunNanoseconds()) / 1e9);
+  // Past its end the decoder stands one frame beyond the last.
+  const std::uint32_t current = m_pDecoder->CurrentFrame();
+  stats.m_uiCurrentFrame = info.frameCount != 0 && current > info.frameCount ? info.frameCount : current;
+  stats.m_uiFrameCount = info.frameCount;
+  stats.m_uiLastFrame = m_pDecoder->LastFrame();
+  stats.m_uiSkipped = 0;
+  stats.m_iValue = 0;
+  stats.m_uiAudioTracks = info.audioTracks;
+  return true;
 }
 
 void PcAviMovie::GetUVRect(float rect[4]) {

@@ -22,8 +22,8 @@
 /// Rewind stops it at the start.
 ///
 /// Without a renderer (before Open) Rewind and Pause answer 1 and do
-/// nothing, Resume answers 0, the UV rectangle is (0, 0, 1, 1) and there is
-/// no texture. Main thread only, apart from the thread it owns, which it
+/// nothing, Resume answers 0, the UV rectangle is (0, 0, 1, 1), there is
+/// no texture and no statistics. Main thread only, apart from the thread it owns, which it
 /// stops and joins before the sink and the decoder go.
 class PcAviMovie : public PcMovieImpl {
  public:
@@ -37,6 +37,11 @@ class PcAviMovie : public PcMovieImpl {
   int Resume() override;
   void GetUVRect(float rect[4]) override;
   QyNodePtr GetTexture() override { return m_pRenderer ? m_pRenderer->GetTexture() : QyNodePtr(); }
+  /// The movie's frame rate, frame count and audio tracks, the frame to show
+  /// (the last one once the movie is over), the last frame decoded and the
+  /// seconds of the movie clock it ran since opening or rewinding. No frame
+  /// is ever skipped. False before Open.
+  bool GetStats(QyMovieStats& stats) override;
 
   CTextureRenderer* GetRenderer() const { return m_pRenderer.get(); }
 
@@ -50,6 +55,8 @@ class PcAviMovie : public PcMovieImpl {
   void Run();
   void SetVolume(float volume);
   void StopThread();
+  // The running time so far, under the lock.
+  std::uint64_t RunNanoseconds() const;
 
   std::unique_ptr<CTextureRenderer> m_pRenderer;
   std::unique_ptr<platform::MovieDecoder> m_pDecoder;
@@ -64,4 +71,9 @@ class PcAviMovie : public PcMovieImpl {
   std::atomic<bool> m_bComplete{false};
   std::int32_t m_iVolume = 1;
   std::vector<std::uint8_t> m_aSample;
+  // The movie clock, and the time run before the current run and when that
+  // run started (while running).
+  platform::Clock* m_pClock = nullptr;
+  std::uint64_t m_uiRunBefore = 0;
+  std::uint64_t m_uiRunSince = 0;
 };

@@ -227,6 +227,58 @@ TEST_F(PcAviMovieTest, RewindStopsAtTheStartSoPlayStartsAnew) {
   EXPECT_EQ(Log().back(), "Pause 1");
 }
 
+TEST_F(PcAviMovieTest, StatsFollowARealMovieFromItsOpeningToItsEndAndBackAfterARewind) {
+  world.opener = nullptr;  // FFmpeg
+  QyMovieStats stats;
+  EXPECT_FALSE(player.GetStats(stats));
+  ASSERT_EQ(player.Open(settings, "Clip"), 1);
+  ASSERT_TRUE(player.GetStats(stats));
+  EXPECT_EQ(stats.m_fFramesPerSecond, 10.0f);
+  EXPECT_EQ(stats.m_uiFrameCount, 3u);
+  EXPECT_EQ(stats.m_uiCurrentFrame, 1u);
+  EXPECT_EQ(stats.m_uiLastFrame, 1u);  // opening decodes the first picture
+  EXPECT_EQ(stats.m_uiAudioTracks, 0u);
+  EXPECT_EQ(stats.m_fElapsed, 0.0f);
+  // A stopped movie's clock does not run.
+  world.clock.Advance(1'000'000'000u);
+  ASSERT_TRUE(player.GetStats(stats));
+  EXPECT_EQ(stats.m_fElapsed, 0.0f);
+
+  ASSERT_EQ(player.Resume(), 1);
+  int ends = 0;
+  ASSERT_TRUE(UpdateUntil([&] { ends += player.Update(settings) == 0 ? 1 : 0; }, [&] { return ends > 0; }));
+  ASSERT_TRUE(player.GetStats(stats));
+  // Over: the last frame is the one shown, and its time has come.
+  EXPECT_EQ(stats.m_uiCurrentFrame, 3u);
+  EXPECT_EQ(stats.m_uiLastFrame, 3u);
+  EXPECT_GE(stats.m_fElapsed, 0.2f - 1e-6f);
+  EXPECT_LT(stats.m_fElapsed, 1.0f);
+
+  // Paused, the clock stands; a rewind starts it again at 0.
+  ASSERT_EQ(player.Pause(), 1);
+  ASSERT_TRUE(player.GetStats(stats));
+  const float paused = stats.m_fElapsed;
+  world.clock.Advance(1'000'000'000u);
+  ASSERT_TRUE(player.GetStats(stats));
+  EXPECT_EQ(stats.m_fElapsed, paused);
+  ASSERT_EQ(player.Resume(), 1);
+  world.clock.Advance(500'000'000u);
+  ASSERT_TRUE(player.GetStats(stats));
+  EXPECT_GE(stats.m_fElapsed, paused + 0.5f - 1e-6f);
+  ASSERT_EQ(player.Rewind(), 1);
+  ASSERT_TRUE(player.GetStats(stats));
+  EXPECT_EQ(stats.m_fElapsed, 0.0f);
+  EXPECT_EQ(stats.m_uiCurrentFrame, 1u);
+
+  world.audio.SetMovieSoundOutput(&output);
+  ASSERT_EQ(world.movies.Init(), 1);
+  PcAviMovie talking;
+  ASSERT_EQ(talking.Open(settings, "Talk"), 1);
+  ASSERT_TRUE(talking.GetStats(stats));
+  EXPECT_EQ(stats.m_uiAudioTracks, 1u);
+  EXPECT_EQ(stats.m_uiFrameCount, 3u);
+}
+
 TEST_F(PcAviMovieTest, NoTextureOutlivesItsMovie) {
   const std::size_t before = world.device.liveTextures();
   for (const char* name : {"Fake", "Fake", "Fake"}) {

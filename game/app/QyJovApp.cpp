@@ -13,6 +13,7 @@
 #include "engine/ambient/QySgAmBxLiteNode.h"
 #include "engine/audio/QyAudioManager.h"
 #include "engine/common/QyDebugLine.h"
+#include "engine/common/QyStringArray.h"
 #include "engine/core/QyFile.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyPackFile.h"
@@ -22,6 +23,7 @@
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "game/app/QySgJovMain.h"
+#include "game/app/ZORAppSettings.h"
 #include "game/app/ZORApplication.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndGfx.h"
@@ -160,8 +162,16 @@ int QyJovApp::CreateAppWindow() {
   }
   // The debug output reaches the terminal only when asked for.
   platform::Platform* instance = GetInstance() ? GetInstance() : platform::CurrentPlatformOrNull();
-  if (instance && std::strstr(GetCommandLine().GetText(), "-logToConsole=on")) {
-    instance->debugOutput().SetToConsole(true);
+  if (instance) {
+    // The first "-logToConsole" decides, as for the settings.
+    QyStringArray tokens;
+    SplitCommandLine(GetCommandLine().GetText(), tokens);
+    for (int i = 0; i < tokens.GetCount(); ++i) {
+      const int toConsole = ZORAppSettings::LogToConsoleToken(tokens[i].GetText());
+      if (toConsole < 0) continue;
+      if (toConsole == 1) instance->debugOutput().SetToConsole(true);
+      break;
+    }
   }
   return QyApp::CreateAppWindow();
 }

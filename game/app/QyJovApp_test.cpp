@@ -332,7 +332,15 @@ TEST_F(QyJovAppTest, LogToConsoleSendsTheDebugOutputToTheTerminal) {
   const struct {
     const char* line;
     bool toConsole;
-  } cases[] = {{"-logToConsole=on", true}, {"-logToConsole=off", false}, {"-window", false}};
+  } cases[] = {{"-logToConsole=on", true},
+               {"-logToConsole", true},
+               {"-window -logToConsole -audio=off", true},
+               {"-logToConsole=off", false},
+               {"-logToConsole=1", false},
+               {"-logToConsole=onion", false},
+               {"-logToConsoles", false},
+               {"-logToConsole=off -logToConsole", false},
+               {"-window", false}};
   for (const auto& c : cases) {
     platform.debugOutput().SetToConsole(false);
     app->SetCommandLine(c.line);

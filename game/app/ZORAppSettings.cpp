@@ -35,6 +35,15 @@ int ZORAppSettings::GetSwitchValue(const XQCommandLine& commandLine, const char*
   return 0;
 }
 
+int ZORAppSettings::LogToConsoleToken(const char* token) {
+  if (!token) return -1;
+  const std::size_t length = std::strlen(kLogToConsole);
+  if (std::strncmp(token, kLogToConsole, length) != 0) return -1;
+  if (token[length] == '\0') return 1;
+  if (token[length] != '=') return -1;
+  return std::strcmp(token + length + 1, "on") == 0 ? 1 : 0;
+}
+
 void ZORAppSettings::ReadCommandLine(const XQCommandLine& commandLine) {
   *this = ZORAppSettings();
 
@@ -85,7 +94,10 @@ void ZORAppSettings::ReadCommandLine(const XQCommandLine& commandLine) {
     }
   }
 
-  ReadOnOff(commandLine, "-logToConsole", m_logToConsole);
+  // Typed bare it asks for the terminal.
+  if (commandLine.HasSwitch(kLogToConsole))
+    m_logToConsole =
+        commandLine.GetSwitchValue(kLogToConsole) ? GetSwitchValue(commandLine, kLogToConsole) : 1;
   ReadOnOff(commandLine, "-neverUseDataRootForLogicFiles", m_neverUseDataRootForLogicFiles);
   ReadOnOff(commandLine, "-manualCameraFerroMode", m_manualCameraMode);
   ReadOnOff(commandLine, "-flushAnimCacheOnTaskSwitch", m_flushAnimCacheOnTaskSwitch);

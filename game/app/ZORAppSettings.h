@@ -8,7 +8,8 @@ class XQCommandLine;
 
 /// The settings the game application reads from its command line once, in
 /// its constructor. On/off switches take only the values "on" and "off";
-/// every bad value is a fatal error. The record owns its texts.
+/// "-logToConsole" may also be given bare, which means on. Every bad value
+/// is a fatal error. The record owns its texts.
 class ZORAppSettings {
  public:
   /// Longest pipe-name prefix.
@@ -21,6 +22,13 @@ class ZORAppSettings {
   /// 1 for the switch's value "on", 0 for "off"; any other value, or none,
   /// is a fatal error.
   static int GetSwitchValue(const XQCommandLine& commandLine, const char* switchName);
+
+  /// The switch that sends the debug output to the terminal as well.
+  static constexpr const char* kLogToConsole = "-logToConsole";
+  /// What one command-line token says of "-logToConsole": 1 for the bare
+  /// switch and for "=on", 0 for "=off" and for a value the settings refuse
+  /// (the start then ends with their fatal error), -1 for any other token.
+  static int LogToConsoleToken(const char* token);
 
   /// Validates "-log-<channel>" for each of the framework's log channels
   /// (blanks become dashes): a present switch must be on or off.

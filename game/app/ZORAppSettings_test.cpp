@@ -94,6 +94,18 @@ TEST(ZORAppSettingsTest, SwitchesAndTheirRefusals) {
          EXPECT_EQ(s.m_mutexName, "OneOnly");
        }},
       {"-alwaysForceHollisModel=1", "commandline switch '-alwaysForceHollisModel'", nullptr},
+      // The terminal switch as a user types it: bare means on; a value is
+      // read as every on/off switch's.
+      {"-logToConsole", nullptr, [](const ZORAppSettings& s) { EXPECT_EQ(s.m_logToConsole, 1); }},
+      {"-window -logToConsole -audio=off", nullptr,
+       [](const ZORAppSettings& s) {
+         EXPECT_EQ(s.m_logToConsole, 1);
+         EXPECT_EQ(s.m_sfx, 0);
+       }},
+      {"-logToConsole=off", nullptr, [](const ZORAppSettings& s) { EXPECT_EQ(s.m_logToConsole, 0); }},
+      {"-logToConsole=1", "Illegal switch value '1' for commandline switch '-logToConsole'", nullptr},
+      {"-logToConsole=", "Illegal switch value '' for commandline switch '-logToConsole'", nullptr},
+      {"-logToConsoles", nullptr, [](const ZORAppSettings& s) { EXPECT_EQ(s.m_logToConsole, 0); }},
       {"-headsUpMessages=off", nullptr, nullptr},
       {"-headsUpMessages=maybe", "commandline switch '-headsUpMessages'", nullptr},
       {"-log-streaming=on -log-a_message=off", nullptr, nullptr},

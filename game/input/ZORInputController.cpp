@@ -1,5 +1,6 @@
 #include "game/input/ZORInputController.h"
 
+#include "engine/render/QyWindowManager.h"
 #include "game/input/ZORMouseController.h"
 #include "xq/camera/XQCameraManagerForSets.h"
 #include "xq/util/XQFatalError.h"
@@ -12,6 +13,14 @@ ZORInputController::ZORInputController(std::unique_ptr<ZORMouseController> mouse
 ZORInputController::~ZORInputController() = default;
 
 void ZORInputController::Update(float /*seconds*/) {
+  // The window manager hears of every activation change of the program's
+  // window; a change becomes the focus, which the logic watches. Between
+  // changes the focus stays as set.
+  if (const QyWindowManager* windows = QyWindowManager::Find()) {
+    const std::int32_t active = windows->GetActive() != 0 ? 1 : 0;
+    if (m_windowActive != kUnknown && active != m_windowActive) SetFocus(active != 0);
+    m_windowActive = active;
+  }
   if (m_pMouseController) m_pMouseController->Update();
   if (m_pCameraManager) {
     m_bCameraChanged = m_pCameraManager->m_cameraChangedLastUpdate != 0;

@@ -107,7 +107,8 @@ class ZORInputController : public XQController {
   float GetCameraHeading() const { return m_cameraHeading; }
   /// The camera manager reported a camera change at the last update.
   bool HasCameraChanged() const { return m_bCameraChanged; }
-  /// Whether the game's window has the focus.
+  /// Whether the game's window has the focus: each update follows the
+  /// window's activation when it changes.
   virtual bool HasFocus() const { return m_bHasFocus; }
   void SetFocus(bool focus) { m_bHasFocus = focus; }
 
@@ -134,6 +135,9 @@ class ZORInputController : public XQController {
   std::array<std::unique_ptr<XQInputNoHardware>, NUM_GAME_INPUTS> m_inputs;
   std::unique_ptr<ZORMouseController> m_pMouseController;
   bool m_bHasFocus = true;
+  // The window manager's active flag at the last update, or kUnknown.
+  static constexpr std::int32_t kUnknown = -1;
+  std::int32_t m_windowActive = kUnknown;
   XQCameraQy* m_pCamera = nullptr;
   XQCameraManagerForSets* m_pCameraManager = nullptr;
   XQObject* m_pPlayerObject = nullptr;

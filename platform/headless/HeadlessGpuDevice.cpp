@@ -161,6 +161,9 @@ GpuResult HeadlessGpuDevice::Present() {
   if (Fails(GpuFault::Present)) lost_ = true;
   if (lost_) return GpuResult::DeviceLost;
   ++presents_;
+  if (refreshClock_ && refreshPeriod_ != 0) {
+    refreshClock_->Set((refreshClock_->NowNanoseconds() / refreshPeriod_ + 1) * refreshPeriod_);
+  }
   return GpuResult::Ok;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/GpuDevice.h"
+#include "platform/headless/ManualClock.h"
 
 namespace platform {
 
@@ -65,6 +66,13 @@ class HeadlessGpuDevice final : public GpuDevice {
   void FailShaderCompiles(const std::string& name);
   /// Whether compiles also convert the text to GLSL (on by default).
   void SetConvertShaders(bool convert) { convertShaders_ = convert; }
+  /// Each present waits for the display's next refresh: `clock` moves on to
+  /// the next whole multiple of `periodNanoseconds`. Null (the default):
+  /// presents take no time.
+  void SetRefreshClock(ManualClock* clock, std::uint64_t periodNanoseconds) {
+    refreshClock_ = clock;
+    refreshPeriod_ = periodNanoseconds;
+  }
 
   // --- What the device holds --------------------------------------------
 
@@ -234,6 +242,8 @@ class HeadlessGpuDevice final : public GpuDevice {
   GpuGammaRamp gamma_;
   bool gammaCalibrate_ = false;
   std::uint32_t presents_ = 0;
+  ManualClock* refreshClock_ = nullptr;
+  std::uint64_t refreshPeriod_ = 0;
   GpuHandle streams_[16] = {};
   GpuHandle textures_[8] = {};
   GpuHandle target_ = 0;

@@ -66,6 +66,8 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
   backend_->debug.SetKeepText(options.keepRecords);
   backend_->desktop.SetKeepFills(options.keepRecords);
   backend_->gpu.SetKeepRecords(options.keepRecords);
+  if (options.refreshRate != 0)
+    backend_->gpu.SetRefreshClock(&backend_->clock, uint64_t{1000000000} / options.refreshRate);
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

@@ -35,6 +35,11 @@ struct HeadlessOptions {
   /// the debug output's text, the fills) for a test to read. A program run
   /// without a display keeps none: every frame would add to them.
   bool keepRecords = true;
+  /// When not 0, the display refreshes this many times a second and each
+  /// present waits for the next refresh, which moves the clock on: a program
+  /// run without a display sees its time pass a frame at a time. At 0 only
+  /// sleeps, waits for input and the test move the clock.
+  std::uint32_t refreshRate = 0;
 };
 
 /// A message box the program showed.
@@ -147,7 +152,8 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   std::vector<std::string> heldLockNames() const;
   /// The windows made so far that are still alive, in creation order.
   std::vector<Window*> liveWindows() const;
-  /// The clock; Sleep and a timed-out WaitForInput move it.
+  /// The clock; Sleep, a timed-out WaitForInput and (with a refresh rate)
+  /// each present move it.
   ManualClock& manualClock();
 
   // --- Faults -------------------------------------------------------------

@@ -391,6 +391,44 @@ TEST(HeadlessPlatformRecordsTest, APlatformThatKeepsNoRecordsStillDoesWhatItIsAs
   EXPECT_EQ(recording.recordingGpu().CountCalls("SetRenderState"), 1u);
 }
 
+TEST(HeadlessPlatformRefreshTest, WithARefreshRateEachPresentWaitsForTheNextRefreshOnTheClock) {
+  constexpr uint64_t kPeriod = 1'000'000'000u / 50;
+  HeadlessOptions options;
+  options.refreshRate = 50;
+  HeadlessPlatform platform(options);
+  HeadlessGpuDevice& device = platform.recordingGpu();
+  // No device, no picture: nothing waits.
+  EXPECT_EQ(device.Present(), GpuResult::Failed);
+  EXPECT_EQ(platform.clock().NowNanoseconds(), 0u);
+  GpuPresentParameters parameters;
+  parameters.backBufferWidth = 4;
+  parameters.backBufferHeight = 4;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, parameters), GpuResult::Ok);
+
+  ASSERT_EQ(device.Present(), GpuResult::Ok);
+  EXPECT_EQ(platform.clock().NowNanoseconds(), kPeriod);
+  ASSERT_EQ(device.Present(), GpuResult::Ok);
+  EXPECT_EQ(platform.clock().NowNanoseconds(), 2 * kPeriod);
+  // Time spent drawing counts: the wait ends at the refresh after it, never
+  // a whole period later.
+  platform.manualClock().Advance(kPeriod / 4);
+  ASSERT_EQ(device.Present(), GpuResult::Ok);
+  EXPECT_EQ(platform.clock().NowNanoseconds(), 3 * kPeriod);
+  platform.manualClock().Advance(kPeriod + 1);
+  ASSERT_EQ(device.Present(), GpuResult::Ok);
+  EXPECT_EQ(platform.clock().NowNanoseconds(), 5 * kPeriod);
+  // A lost device shows nothing and waits for nothing.
+  device.LoseDevice();
+  EXPECT_EQ(device.Present(), GpuResult::DeviceLost);
+  EXPECT_EQ(platform.clock().NowNanoseconds(), 5 * kPeriod);
+
+  // Without a refresh rate (every test's platform) presents take no time.
+  HeadlessPlatform still;
+  ASSERT_EQ(still.recordingGpu().Create(GpuVertexProcessing::Hardware, parameters), GpuResult::Ok);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(still.recordingGpu().Present(), GpuResult::Ok);
+  EXPECT_EQ(still.clock().NowNanoseconds(), 0u);
+}
+
 TEST_F(HeadlessPlatformTest, HiddenWindowsAreNotPaintedAndDroppedMessagesGoWithTheirWindow) {
   auto window = Open();
   window->Show(ShowCommand::Hide);
