@@ -1,5 +1,6 @@
 #include "game/logic/ZORLogicCore.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -1174,7 +1175,7 @@ void ZORLogicCore::StoreBoxPuzzleStates() {
   }
 }
 
-std::string ZORLogicCore::RestoredBoxStateFault() {
+std::string ZORLogicCore::RestoredBoxStateFault(std::vector<std::string>& unchecked) {
   XQStateVariables* vars = GetStateVariables();
   const ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
   // Names are cut in the line, as the game's fixed buffers would.
@@ -1197,7 +1198,10 @@ std::string ZORLogicCore::RestoredBoxStateFault() {
     }
     const std::string gridName = std::string(kGridPrefix) + name;
     const ZORBoxPuzzleInstance* puzzle = puzzles ? puzzles->FindPuzzle(gridName.c_str()) : nullptr;
-    if (!puzzle) continue;
+    if (!puzzle) {
+      unchecked.emplace_back(objectName);
+      continue;
+    }
     if (std::strlen(state) != puzzle->GetNumCells()) {
       std::snprintf(line, sizeof line, "Box Puzzle '%.*s' has %d cells but the Logic Object has %d\n", kWidth,
                     gridName.c_str(), static_cast<int>(puzzle->GetNumCells()),
@@ -1219,11 +1223,13 @@ void ZORLogicCore::ApplyBoxPuzzleStates() {
   // puzzle changes, and one that does not fit refuses the restore (as the
   // header's puzzles do) instead of being reported.
   if (GetLogicModule()->IsRestoring()) {
-    if (const std::string fault = RestoredBoxStateFault(); !fault.empty()) {
+    std::vector<std::string> unchecked;
+    if (const std::string fault = RestoredBoxStateFault(unchecked); !fault.empty()) {
       XQDebugLine(fault.c_str());
       m_boxPuzzlesRefused = true;
       return;
     }
+    m_uncheckedBoxStates = std::move(unchecked);
   }
   XQStateVariables* vars = GetStateVariables();
   ZORBoxPuzzleManager* puzzles = GetBoxPuzzleManager();
@@ -1240,6 +1246,28 @@ void ZORLogicCore::ApplyBoxPuzzleStates() {
     ZORBoxPuzzleInstance* puzzle = puzzles ? puzzles->FindPuzzle(gridName.c_str()) : nullptr;
     if (!puzzle) continue;
     const std::size_t length = std::strlen(boxPuzzleState);
+    const auto unchecked =
+        std::find(m_uncheckedBoxStates.begin(), m_uncheckedBoxStates.end(), lob->GetName());
+    const bool fromSave = unchecked != m_uncheckedBoxStates.end();
+    if (fromSave) m_uncheckedBoxStates.erase(unchecked);
+    if (length != puzzle->GetNumCells() && fromSave) {
+      // A damaged save's state: the puzzle keeps the set's layout, and the
+      // object takes it as its state.
+      constexpr int kWidth = static_cast<int>(XQ_STRLEN_LARGE);
+      char line[XQ_STRLEN_XLARGE];
+      std::snprintf(line, sizeof line,
+                    "Saved box state of '%.*s' does not fit Box Puzzle '%.*s': the set's layout is kept\n",
+                    kWidth, lob->GetName(), kWidth, gridName.c_str());
+      XQDebugLine(line);
+      std::string state(puzzle->GetNumCells(), '0');
+      for (std::size_t c = 0; c < state.size(); ++c) {
+        const std::uint8_t cell = puzzle->GetGridState()[c];
+        state[c] = static_cast<char>('0' + (cell < 9 ? cell : 8));
+      }
+      vars->SetValue(lob->GetName(), "box_state", XQ_NDT_MUTABLE_STRING, state.c_str(), XQNDS_NOT_AN_ARRAY,
+                     nullptr, true);
+      continue;
+    }
     if (length != puzzle->GetNumCells()) {
       XQFatalError(__FILE__, __LINE__, "Box Puzzle '%s' has %d cells but the Logic Object has %d",
                    gridName.c_str(), static_cast<int>(puzzle->GetNumCells()), static_cast<int>(length));

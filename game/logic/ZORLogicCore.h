@@ -290,7 +290,10 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// apply checks every one first (name and state given, digits "0".."8",
   /// the puzzle's number of cells, no more boxes than it has): one that
   /// fails is refused as the header's puzzles are (a debug line, no puzzle
-  /// changes, `TakeBoxPuzzleRefusal` answers true).
+  /// changes, `TakeBoxPuzzleRefusal` answers true). A restored state whose
+  /// puzzle is in another set is checked when that set is entered: one of
+  /// another number of cells is dropped with a debug line, and the puzzle
+  /// keeps the set's layout.
   void StoreBoxPuzzleStates();
   void ApplyBoxPuzzleStates();
   /// The box puzzles of the set's object manager; null when none.
@@ -373,7 +376,9 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   const char* PathSection(std::int32_t fromSection) const;
   // Why the type-32 objects' restored states cannot go onto the set's
   // puzzles, as a debug line; empty when they can.
-  std::string RestoredBoxStateFault();
+  // The first restored box state that does not fit (empty when all fit);
+  // `unchecked` gets the objects whose puzzle is in another set.
+  std::string RestoredBoxStateFault(std::vector<std::string>& unchecked);
 
   const XQUnicodeTextArray* m_ptrGlobalText = nullptr;
   XQUnicodeTextArray m_sectionText;
@@ -389,4 +394,8 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   std::string m_safeLocatorName;
   bool m_safeLocatorMovesPartner = false;
   bool m_boxPuzzlesRefused = false;
+  // Box objects whose restored state names a puzzle of another set: their
+  // cell count is checked when that set is entered, and a state that does
+  // not fit is the save's fault, not the game's.
+  std::vector<std::string> m_uncheckedBoxStates;
 };

@@ -419,6 +419,34 @@ TEST_F(ZORLogicCoreSaveTest, RestoredStatesThatDoNotFitTheirPuzzleRefuseTheResto
   EXPECT_EQ(cells(), (std::vector<std::uint8_t>{0, 1, 2, 0}));
 }
 
+TEST_F(ZORLogicCoreSaveTest, ARestoredStateOfAnotherSetsPuzzleThatDoesNotFitItIsDroppedWhenTheSetIsEntered) {
+  Puzzles().AddPuzzle(Yard());
+  auto setState = [this](const char* object, const char* state) {
+    Vars().SetValue(object, "box_state", XQ_NDT_MUTABLE_STRING, state, XQNDS_NOT_AN_ARRAY, nullptr, true);
+  };
+  // "gate" names "GRID_none", which the set being restored does not have.
+  w.Logic().SetRestoring(true);
+  setState("crates", "0000");
+  setState("gate", "11");
+  Core().ApplyBoxPuzzleStates();
+  ASSERT_FALSE(Core().TakeBoxPuzzleRefusal());
+  w.Logic().SetRestoring(false);
+
+  // Entering the set that has it: two cells against four are the save's
+  // fault, so the puzzle keeps its layout and the object takes it.
+  ZORBoxPuzzleInstance* none = Puzzles().AddPuzzle(Yard("GRID_none"));
+  EXPECT_EQ(QyFatalTextOf([&] { Core().ApplyBoxPuzzleStates(); }), "");
+  EXPECT_EQ(std::vector<std::uint8_t>(none->GetGridState(), none->GetGridState() + 4),
+            (std::vector<std::uint8_t>{2, 0, 0, 0}));
+  EXPECT_STREQ(Vars().GetMutableString("gate", "box_state"), "2000");
+  EXPECT_EQ(QyFatalTextOf([&] { Core().StoreBoxPuzzleStates(); }), "");
+
+  // From then on the state is the game's own: one that does not fit is reported.
+  setState("gate", "11");
+  EXPECT_EQ(QyFatalTextOf([&] { Core().ApplyBoxPuzzleStates(); }),
+            "Box Puzzle 'GRID_none' has 4 cells but the Logic Object has 2");
+}
+
 // --- Override poses -------------------------------------------------------------------------------
 
 class ZORLogicCorePoseTest : public ZORLogicCoreSaveTest {
