@@ -14,6 +14,7 @@
 #include "engine/core/QyMessage.h"
 #include "engine/core/QySgNodeValidateBase.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/core/QyWorldInverses.h"
 
 namespace {
 
@@ -529,11 +530,7 @@ void QySgNode::Render() {
   state.m_mWorld = world;
   state.m_mCameraWorld = cameraWorld;
   state.m_mWorldViewProjection = QyMatrix44::Multiply(world, viewProjection);
-  state.m_mInverseWorld = world;
-  state.m_mInverseWorld.InverseAffine();
-  state.m_mInverseOrthoWorld = world;
-  state.m_mInverseOrthoWorld.Orthonormalise();
-  state.m_mInverseOrthoWorld.InverseAffine();
+  QyGetWorldInverses(transform, world, state.m_mInverseWorld, state.m_mInverseOrthoWorld);
   const QyVector4 cameraPosition(cameraWorld.m[3][0], cameraWorld.m[3][1], cameraWorld.m[3][2], 1.0f);
   state.m_vCameraPosition = QyVector4::Transform(cameraPosition, state.m_mInverseWorld);
 

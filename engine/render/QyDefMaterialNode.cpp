@@ -1,5 +1,6 @@
 #include "engine/render/QyDefMaterialNode.h"
 
+#include "engine/common/QyKindCast.h"
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
@@ -82,8 +83,8 @@ void SendTransposed(std::uint32_t reg, const QyMatrix44& m) {
 }
 
 QyResTexture* ResourceOf(QyNodeBase* texture) {
-  auto* definition = dynamic_cast<QyDefTextureNode*>(texture);
-  return definition ? dynamic_cast<QyResTexture*>(definition->GetResource()) : nullptr;
+  auto* definition = QyKindCast<QyDefTextureNode>(texture);
+  return definition ? QyKindCast<QyResTexture>(definition->GetResource()) : nullptr;
 }
 
 // The last state word and blend row sent to the device (process-wide).
@@ -308,7 +309,7 @@ void QyDefMaterialNode::BindTextures(const QyDeferredSection* section) {
   if (!textures) return;
   QyNodeBase* fallback = textures->GetNullWhite();
   const auto bind = [textures, section](std::uint32_t stage, QyNodeBase* texture) {
-    auto* definition = dynamic_cast<QyDefTextureNode*>(texture);
+    auto* definition = QyKindCast<QyDefTextureNode>(texture);
     if (definition && definition->GetResource()) {
       definition->Bind(section, stage);
     } else {
@@ -540,7 +541,7 @@ int QyDefMaterialNode::SetRenderStates(const QyDeferredSection& section) {
   SendPixel(0, QyVector4(m_fGlossScale, m_fSpecularPower, 1.0f, m_fConstantAlpha));
   if ((m_Key.m_auiWords[0] >> 29) == 0) {
     SendTransposed(60, section.m_WorldIT);
-    const auto* node = dynamic_cast<const QySgNode*>(section.m_pRenderNode);
+    const auto* node = QyKindCast<const QySgNode>(section.m_pRenderNode);
     SendTransposed(64, node ? node->GetWorldMatrix() : QyMatrix44());
     SendTransposed(68, section.m_ViewI);
   }

@@ -1,5 +1,6 @@
 #include "engine/render/QyDefTextureNode.h"
 
+#include "engine/common/QyKindCast.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowNode.h"
@@ -13,17 +14,17 @@ QyDefTextureNode::QyDefTextureNode() {
 QY_DEFINE_CLASS(QyDefTextureNode, QyDefNode, "QMDT", 188, QyTextureManager::Find())
 
 bool QyDefTextureNode::UploadPixels(const std::uint8_t* data, std::size_t bytes, std::uint32_t index) {
-  auto* resource = dynamic_cast<QyResTexture*>(GetResource());
+  auto* resource = QyKindCast<QyResTexture>(GetResource());
   return resource ? resource->UploadPixels(data, bytes, index) : false;
 }
 
 bool QyDefTextureNode::ReloadPixels() {
-  auto* resource = dynamic_cast<QyResTexture*>(GetResource());
+  auto* resource = QyKindCast<QyResTexture>(GetResource());
   return resource ? resource->ReloadPixels() : false;
 }
 
 void QyDefTextureNode::Bind(const QyDeferredSection* section, std::uint32_t stage) {
-  auto* resource = dynamic_cast<QyResTexture*>(GetResource());
+  auto* resource = QyKindCast<QyResTexture>(GetResource());
   if (!resource) return;
   resource->ApplyStage(section, stage);
   if (QyTextureManagerBase* textures = QyTextureManagerBase::Find())

@@ -1,5 +1,6 @@
 #include "engine/scene/QyDefEntityNode.h"
 
+#include "engine/common/QyKindCast.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyResEntityBase.h"
@@ -16,7 +17,7 @@ void QyDefEntityNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEdit
 }
 
 QyResEntityBase* QyDefEntityNode::GetEntityResource() const {
-  return dynamic_cast<QyResEntityBase*>(GetResource());
+  return QyKindCast<QyResEntityBase>(GetResource());
 }
 
 void QyDefEntityNode::DebugRender() {

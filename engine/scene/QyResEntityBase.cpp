@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/common/QyKindCast.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
@@ -93,8 +94,8 @@ inline void TransformWorldBox(QyBounds& bounds, const QyMatrix44& m) {
 }
 
 QySgAnimatorNode* AnimatorOf(const QySgNode* instance) {
-  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
-  return transform ? dynamic_cast<QySgAnimatorNode*>(transform->GetAnimator()) : nullptr;
+  const auto* transform = QyKindCast<const QySgTransformNode>(instance);
+  return transform ? QyKindCast<QySgAnimatorNode>(transform->GetAnimator()) : nullptr;
 }
 
 }  // namespace
@@ -197,7 +198,7 @@ void DrawMatrixOf(const QySgTransformNode* transform, const QySgAnimatorNode* an
 }  // namespace
 
 void QyResEntityBase::GetDrawMatrix(const QySgNode* instance, bool root, QyMatrix44& out) {
-  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
+  const auto* transform = QyKindCast<const QySgTransformNode>(instance);
   DrawMatrixOf(transform, AnimatorOf(instance), root, out);
 }
 
@@ -210,9 +211,9 @@ bool QyResEntityBase::IsDrawNodeVisible(QyBounds& bounds, bool root) const {
 void QyResEntityBase::BeginWalk(WalkState& walk) {
   const QySgNode* instance = QyFrameState::GetRenderState().m_pCurrentNode;
   // The instance's kind and animator are looked up once for both matrices.
-  const auto* transform = dynamic_cast<const QySgTransformNode*>(instance);
+  const auto* transform = QyKindCast<const QySgTransformNode>(instance);
   const QySgAnimatorNode* animator =
-      transform ? dynamic_cast<const QySgAnimatorNode*>(transform->GetAnimator()) : nullptr;
+      transform ? QyKindCast<const QySgAnimatorNode>(transform->GetAnimator()) : nullptr;
   DrawMatrixOf(transform, animator, false, walk.m_Draw);
   DrawMatrixOf(transform, animator, true, walk.m_Root);
   walk.m_pCamera = QyFrameState::GetCurrentCameraView();
@@ -362,7 +363,7 @@ bool QyResEntityBase::IsOfferedForCopies(const QyDeferredSection& section) const
   const QyDefNode* definition = instance->GetDefinition();
   const QyResNode* first = definition ? definition->GetResource() : nullptr;
   if (first == this) return false;
-  const auto* mesh = dynamic_cast<const QyResEntityBase*>(first);
+  const auto* mesh = QyKindCast<const QyResEntityBase>(first);
   return mesh && (mesh->m_usFlags & kCopied) != 0;
 }
 
@@ -378,8 +379,8 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   QyWindowManager* windows = QyWindowManager::Find();
   QySgWindowBaseNode* window = windows ? windows->GetCurrentUpdateWindow() : nullptr;
   if (!instance || !window) return false;
-  const auto* renderNode = dynamic_cast<const QySgRenderNode*>(instance);
-  const auto* definition = dynamic_cast<const QyDefEntityNode*>(GetOwner());
+  const auto* renderNode = QyKindCast<const QySgRenderNode>(instance);
+  const auto* definition = QyKindCast<const QyDefEntityNode>(GetOwner());
 
   // 1. The resource, the draw node and the draw matrices.
   section.m_pRenderNode = instance;
@@ -424,7 +425,7 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   // 6. and 7. Lighting.
   const std::uint32_t flags = instance->GetBaseFlags();
   if ((flags & kRunTimeLight) != 0) {
-    const auto* entity = dynamic_cast<const QySgEntityNode*>(instance);
+    const auto* entity = QyKindCast<const QySgEntityNode>(instance);
     const std::uint32_t copied = entity ? entity->CopyLightsToSection(section) : 0;
     // A directional light found hidden darkens the section.
     for (std::uint32_t k = 0; k < copied; ++k) {

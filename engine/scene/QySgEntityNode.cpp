@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/common/QyKindCast.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyFrameState.h"
@@ -51,17 +52,17 @@ void QySgEntityNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEdito
 // --- Links ---------------------------------------------------------------------------------------
 
 QyDefEntityNode* QySgEntityNode::GetEntityDefinition() const {
-  return dynamic_cast<QyDefEntityNode*>(GetDefinition());
+  return QyKindCast<QyDefEntityNode>(GetDefinition());
 }
 
 QyResEntityBase* QySgEntityNode::GetResource() const {
   // Any definition's mesh: an area's definition is a render definition.
   const QyDefNode* definition = GetDefinition();
-  return definition ? dynamic_cast<QyResEntityBase*>(definition->GetResource()) : nullptr;
+  return definition ? QyKindCast<QyResEntityBase>(definition->GetResource()) : nullptr;
 }
 
 QySgAnimatorNode* QySgEntityNode::GetAnimatorNode() const {
-  return dynamic_cast<QySgAnimatorNode*>(GetAnimator());
+  return QyKindCast<QySgAnimatorNode>(GetAnimator());
 }
 
 std::int32_t QySgEntityNode::GetDrawChannel() const {

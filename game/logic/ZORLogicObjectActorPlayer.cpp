@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/common/QyKindCast.h"
 #include "game/characters/ZORActorAgilePlayer.h"
 #include "game/characters/ZORHistoryMaker.h"
 #include "game/input/ZORInputController.h"
@@ -147,7 +148,7 @@ void ZORLogicObjectActorPlayer::UpdateInteractables() {
   for (std::int32_t id = first; id <= last; ++id) {
     XQLogicObject* ptrGameLOB = core->GetLogicObjectById(static_cast<std::uint32_t>(id));
     XQ_ASSERT(ptrGameLOB);
-    auto* object = dynamic_cast<ZORLogicObject*>(ptrGameLOB);
+    auto* object = QyKindCast<ZORLogicObject>(ptrGameLOB);
     if (!object || object == self || !object->IsActiveInSet()) continue;
     const char* objectName = object->GetName();
     XQ_ASSERT(objectName);

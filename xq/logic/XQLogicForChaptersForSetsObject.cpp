@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/common/QyKindCast.h"
 #include "xq/application/XQApplicationForChaptersForSets.h"
 #include "xq/camera/XQCameraManagerForSets.h"
 #include "xq/logic/XQLogic.h"
@@ -130,7 +131,7 @@ void XQLogicForChaptersForSetsObject::Park() {
 
 XQLogicForChaptersForSetsObjectWithPosition* XQLogicForChaptersForSetsObject::WithPosition() {
   AssertPositioned(this);
-  return dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(GetTypedObject());
+  return QyKindCast<XQLogicForChaptersForSetsObjectWithPosition>(GetTypedObject());
 }
 
 void XQLogicForChaptersForSetsObject::SetModel(XQModel* model) {

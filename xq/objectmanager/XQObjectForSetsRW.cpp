@@ -1,5 +1,6 @@
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 
+#include "engine/common/QyKindCast.h"
 #include "engine/scene/QySgAnimStreamNode.h"
 #include "xq/animation/XQAnimation.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
@@ -92,7 +93,7 @@ void XQObjectForSetsRW::ForEachDynamicUnitModel(Visit visit) {
   for (std::uint32_t i = 0; i < level->GetNumUnits(); ++i) {
     XQCollisionUnit* unit = level->GetUnit(i);
     if (!unit || unit->GetKind() != 4) continue;
-    if (auto* dynamic = dynamic_cast<XQCollisionUnitPolygonalQyDynamic*>(unit)) {
+    if (auto* dynamic = QyKindCast<XQCollisionUnitPolygonalQyDynamic>(unit)) {
       if (XQModelQy* model = dynamic->GetModel()) visit(*model);
     }
   }
