@@ -4,16 +4,12 @@
 #include <type_traits>
 #include <typeinfo>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <xmmintrin.h>
-#endif
-
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyScenePause.h"
 #include "engine/particles/QyDefParticleCollBase.h"
 #include "engine/particles/QyParticleDrawing.h"
+#include "engine/particles/QyParticleLanes.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QyParticleMaths.h"
 #include "engine/particles/QyParticleStrategies.h"
@@ -142,47 +138,7 @@ void ShapeHits(const Shape& shape, QySgParticleCollBase* by, QySgBasicParticle* 
 }
 
 #if defined(__SSE2__)
-// Four particles' x, y and z in one register each: the scalar operations
-// of the shapes' tests done lane by lane, in the same order, give the same
-// values.
-struct Lanes {
-  __m128 x, y, z;
-};
-
-Lanes Splat(const QyVector3& v) {
-  return {_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)};
-}
-Lanes operator-(const Lanes& a, const Lanes& b) {
-  return {_mm_sub_ps(a.x, b.x), _mm_sub_ps(a.y, b.y), _mm_sub_ps(a.z, b.z)};
-}
-Lanes Scale(__m128 s, const Lanes& v) {
-  return {_mm_mul_ps(s, v.x), _mm_mul_ps(s, v.y), _mm_mul_ps(s, v.z)};
-}
-// a.x b.x + a.y b.y + a.z b.z, as `QyParticleDot`.
-__m128 Dot(const Lanes& a, const Lanes& b) {
-  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
-}
-// One vector field of four records as lanes (each vector's 16-byte slot
-// read whole; the padding lane dropped).
-Lanes Transpose(const QySgBasicParticle* const* records, QyVector3 QySgBasicParticle::*field) {
-  __m128 a = _mm_load_ps(&(records[0]->*field).x);
-  __m128 b = _mm_load_ps(&(records[1]->*field).x);
-  __m128 c = _mm_load_ps(&(records[2]->*field).x);
-  __m128 d = _mm_load_ps(&(records[3]->*field).x);
-  _MM_TRANSPOSE4_PS(a, b, c, d);
-  return {a, b, c};
-}
-__m128 Select(__m128 mask, __m128 a, __m128 b) {
-  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-// As `QyParticleUnit`: lanes of length 1e-7 or less (or NaN) unchanged.
-Lanes Unit(const Lanes& v) {
-  const __m128 length = _mm_sqrt_ps(Dot(v, v));
-  const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), length);
-  const __m128 scaled = _mm_cmpgt_ps(length, _mm_set1_ps(1e-7f));
-  return {Select(scaled, _mm_mul_ps(v.x, inverse), v.x), Select(scaled, _mm_mul_ps(v.y, inverse), v.y),
-          Select(scaled, _mm_mul_ps(v.z, inverse), v.z)};
-}
+using namespace QyParticleLanes;
 
 // The shape tests of `ShapeHit` for spheres and planes, four particles at a
 // time: `Geometry` gives the distances and ray parameters of the lanes and

@@ -99,6 +99,13 @@ class QySgParticleForceBase : public QySgTransformNode {
   /// node gives is read once for the batch.
   template <class Direction>
   void PushAll(QySgBasicParticle* const* particles, std::uint32_t count, Direction&& direction);
+  /// The directions `PushLanes` takes four particles at a time: unit (p -
+  /// O), the unit Z axis, and unit ((p - O) x Z).
+  enum class LaneDirection { FROM_ORIGIN, ALONG_Z, TWIST };
+  /// `PushAll` for a force without falloff, four particles at a time, with
+  /// the same values; false (nothing done) for a force with falloff or
+  /// without the vector unit.
+  bool PushLanes(QySgBasicParticle* const* particles, std::uint32_t count, LaneDirection direction);
   /// velocity += s x w x u.
   static void Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u) {
     particle.m_vVelocity = particle.m_vVelocity + QyParticleScale(s * w, u);

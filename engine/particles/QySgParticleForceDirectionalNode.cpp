@@ -30,6 +30,7 @@ void QySgParticleForceDirectionalNode::ApplyToParticle(QySgBasicParticle& partic
 
 void QySgParticleForceDirectionalNode::ApplyToParticles(QySgBasicParticle* const* particles,
                                                         std::uint32_t count) {
+  if (PushLanes(particles, count, LaneDirection::ALONG_Z)) return;
   // One direction for every particle.
   PushAll(particles, count,
           [](const QySgBasicParticle& /*p*/, const QyMatrix44& m) { return Unit(QyMatrixRow(m, 2)); });

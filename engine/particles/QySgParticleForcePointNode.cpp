@@ -27,6 +27,7 @@ void QySgParticleForcePointNode::ApplyToParticle(QySgBasicParticle& particle) {
 }
 
 void QySgParticleForcePointNode::ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count) {
+  if (PushLanes(particles, count, LaneDirection::FROM_ORIGIN)) return;
   PushAll(particles, count, [](const QySgBasicParticle& p, const QyMatrix44& m) {
     return Unit(p.m_vPosition - QyMatrixRow(m, 3));
   });

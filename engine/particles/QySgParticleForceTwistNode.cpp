@@ -27,6 +27,7 @@ void QySgParticleForceTwistNode::ApplyToParticle(QySgBasicParticle& particle) {
 }
 
 void QySgParticleForceTwistNode::ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count) {
+  if (PushLanes(particles, count, LaneDirection::TWIST)) return;
   PushAll(particles, count, [](const QySgBasicParticle& p, const QyMatrix44& m) {
     return Unit(QyParticleCross(p.m_vPosition - QyMatrixRow(m, 3), QyMatrixRow(m, 2)));
   });
