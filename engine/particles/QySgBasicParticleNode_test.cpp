@@ -324,6 +324,7 @@ TEST_F(QySgBasicParticleNodeTest, ThePoolUpdateGivesWhatTheStepsOnEachParticleGi
     p.m_fAge = p.m_fLife;
   }
   std::vector<QySgBasicParticle> each;
+  each.reserve(kCount);
   for (std::uint32_t i = 0; i < kCount; ++i) each.push_back(*pool.GetLive(i));
 
   QyWindowManagerBase::SetFrameDelta(0.5f);

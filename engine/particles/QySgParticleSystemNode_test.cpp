@@ -314,6 +314,7 @@ TEST_F(QySgParticleSystemNodeTest, ABatchPassGivesWhatThePassOnEachParticleGives
   alone[4].m_vPosition = QyVector3();  // at the shield's centre
   std::vector<QySgBasicParticle> batch = alone;
   std::vector<QySgBasicParticle*> pointers;
+  pointers.reserve(kCount);
   for (QySgBasicParticle& p : batch) pointers.push_back(&p);
 
   const QyParticleAffectorUse use{true, true, true, true, 0};
