@@ -523,12 +523,12 @@ struct BasicWorld {
   std::vector<QyNodePtr> definitions, affectors;
 };
 
-// The affector pass of the pool's particles.
+// The affector pass of the pool's particles, as one batch.
 void PoolAffectorPass(BasicWorld& world) {
   QyParticleAffectorUse use;
   use.m_bLocalAffectors = use.m_bLocalColls = true;
   QyParticleContainerBasic& pool = world.Pool();
-  for (std::uint32_t i = 0; i < pool.GetCount(); ++i) world.System()->ApplyAffectors(*pool.GetLive(i), use);
+  world.System()->ApplyAffectors(pool.GetLiveRecords(), pool.GetCount(), use);
 }
 
 // The vector operations of the plain passes: the engine's QyVector3 ones

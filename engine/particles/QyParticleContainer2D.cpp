@@ -28,7 +28,7 @@ void QyParticleContainer2D::UpdateAll(QySgParticleSystemNode* system) {
 void QyParticleContainer2D::Render() {
   QyDrawParticleQuads(
       *this,
-      [](const QySgBasicParticle& p, const QyParticleQuadOwner& /*owner*/, const QyMatrix44& /*camera*/,
+      [](const QySgBasicParticle& p, std::uint32_t /*lockAxis*/, const QyMatrix44& /*camera*/,
          const QyVector3& /*centre*/, QyVector3& r, QyVector3& u) {
         const float c = std::cos(p.m_fAngle);
         const float s = std::sin(p.m_fAngle);

@@ -132,6 +132,9 @@ class QyParticlePool : public QyParticleContainerBase {
   std::uint32_t GetGrowthStep() const { return m_uiGrowthStep; }
   /// The live record at table position `i` (below the count).
   Record* GetLive(std::uint32_t i) const { return m_ppTable[i]; }
+  /// The index table: its first `GetCount()` entries are the live records
+  /// (null before the first record).
+  Record* const* GetLiveRecords() const { return m_ppTable; }
 
  protected:
   QyParticlePool() = default;

@@ -23,8 +23,12 @@ QyParticleContainerBasic::~QyParticleContainerBasic() {
 
 void QyParticleContainerBasic::UpdateAll(QySgParticleSystemNode* system) {
   if (!system) return;
-  UpdateFrame([system](QySgBasicParticle& record) { QyUpdateBasicParticleAlive(record, *system); },
-              [system](QySgBasicParticle& record) { QyUpdateBasicParticleDying(record, *system); });
+  // The steps are begun in pool order and finished a batch at a time.
+  QyBasicParticleMotion motion(*system);
+  UpdateFrame(
+      [&](QySgBasicParticle& record) { motion.Add(record, QyBeginBasicParticleAlive(record, *system)); },
+      [&](QySgBasicParticle& record) { motion.Add(record, QyBeginBasicParticleDying(record, *system)); });
+  motion.Flush();
 }
 
 namespace {
@@ -67,10 +71,9 @@ void QyBasicParticleAxes(const QySgBasicParticle& p, std::uint32_t lockAxis, con
 }
 
 void QyParticleContainerBasic::Render() {
-  QyDrawParticleQuads(
-      *this, [](const QySgBasicParticle& p, const QyParticleQuadOwner& owner, const QyMatrix44& camera,
-                const QyVector3& centre, QyVector3& r,
-                QyVector3& u) { QyBasicParticleAxes(p, owner.lockAxis, camera, centre, r, u); });
+  QyDrawParticleQuads(*this, [](const QySgBasicParticle& p, std::uint32_t lockAxis, const QyMatrix44& camera,
+                                const QyVector3& centre, QyVector3& r,
+                                QyVector3& u) { QyBasicParticleAxes(p, lockAxis, camera, centre, r, u); });
 }
 
 void QyParticleContainerBasic::DebugDraw() {

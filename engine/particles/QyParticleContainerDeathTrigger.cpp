@@ -50,8 +50,7 @@ void QyParticleContainerDeathTrigger::UpdateAll(QySgParticleSystemNode* system) 
 }
 
 void QyParticleContainerDeathTrigger::Render() {
-  QyDrawParticleQuads(
-      *this, [](const QySgBasicParticle& p, const QyParticleQuadOwner& owner, const QyMatrix44& camera,
-                const QyVector3& centre, QyVector3& r,
-                QyVector3& u) { QyBasicParticleAxes(p, owner.lockAxis, camera, centre, r, u); });
+  QyDrawParticleQuads(*this, [](const QySgBasicParticle& p, std::uint32_t lockAxis, const QyMatrix44& camera,
+                                const QyVector3& centre, QyVector3& r,
+                                QyVector3& u) { QyBasicParticleAxes(p, lockAxis, camera, centre, r, u); });
 }

@@ -27,16 +27,15 @@ void QyParticleContainerStatic::UpdateAll(QySgParticleSystemNode* system) {
 }
 
 void QyParticleContainerStatic::Render() {
-  QyDrawParticleQuads(
-      *this, [](const QySgStaticParticle& p, const QyParticleQuadOwner& owner, const QyMatrix44& camera,
-                const QyVector3& /*centre*/, QyVector3& r, QyVector3& u) {
-        const float sx = p.m_vSize.x;
-        const float sy = p.m_vSize.y;
-        r = QyVector3(sx * camera.m[0][0], sx * camera.m[0][1], sx * camera.m[0][2]);
-        u = QyVector3(sy * camera.m[1][0], sy * camera.m[1][1], sy * camera.m[1][2]);
-        // 0, 6 and other values face the camera.
-        QyLockParticleAxes(owner.lockAxis, sx, sy, r, u);
-      });
+  QyDrawParticleQuads(*this, [](const QySgStaticParticle& p, std::uint32_t lockAxis, const QyMatrix44& camera,
+                                const QyVector3& /*centre*/, QyVector3& r, QyVector3& u) {
+    const float sx = p.m_vSize.x;
+    const float sy = p.m_vSize.y;
+    r = QyVector3(sx * camera.m[0][0], sx * camera.m[0][1], sx * camera.m[0][2]);
+    u = QyVector3(sy * camera.m[1][0], sy * camera.m[1][1], sy * camera.m[1][2]);
+    // 0, 6 and other values face the camera.
+    QyLockParticleAxes(lockAxis, sx, sy, r, u);
+  });
 }
 
 void QyParticleContainerStatic::DebugDraw() {

@@ -75,35 +75,54 @@ void GrowAndSpin(QySgBasicParticle& record, const QyDefBasicParticleNode& d, flo
   if (record.m_fAngle < -kTwoPi) record.m_fAngle += kTwoPi;
 }
 
-// The affector pass, then the motion with the new velocity.
-void PushAndMove(QySgBasicParticle& record, QySgBasicParticleNode& owner, QySgParticleSystemNode& system,
-                 float dt) {
-  system.ApplyAffectors(record, owner.GetAffectorUse());
+// The motion with the velocity the affector pass left.
+void Move(QySgBasicParticle& record, float dt) {
   const float a = record.m_fAcceleration * dt;
   record.m_vVelocity = record.m_vVelocity + QyVector3::Scale(a, record.m_vVelocity);
   record.m_vPosition = record.m_vPosition + QyVector3::Scale(dt, record.m_vVelocity);
 }
 
-}  // namespace
-
-void QyUpdateBasicParticleAlive(QySgBasicParticle& record, QySgParticleSystemNode& system) {
-  QyUpdateStaticParticleAlive(record, system);
-  if (record.GetState() == QY_PARTICLE_REMOVE) return;
-  auto* owner = static_cast<QySgBasicParticleNode*>(record.m_pOwner);
-  const QyDefBasicParticleNode* d = owner ? owner->GetBasicDef() : nullptr;
-  if (!d) return;
-  const float dt = system.GetStep();
-  GrowAndSpin(record, *d, dt);
-  PushAndMove(record, *owner, system, dt);
+// The affector pass, then the motion with the new velocity.
+void PushAndMove(QySgBasicParticle& record, QySgBasicParticleNode& owner, QySgParticleSystemNode& system) {
+  system.ApplyAffectors(record, owner.GetAffectorUse());
+  Move(record, system.GetStep());
 }
 
-void QyUpdateBasicParticleDying(QySgBasicParticle& record, QySgParticleSystemNode& system) {
+}  // namespace
+
+QySgBasicParticleNode* QyBeginBasicParticleAlive(QySgBasicParticle& record, QySgParticleSystemNode& system) {
+  QyUpdateStaticParticleAlive(record, system);
+  if (record.GetState() == QY_PARTICLE_REMOVE) return nullptr;
+  auto* owner = static_cast<QySgBasicParticleNode*>(record.m_pOwner);
+  const QyDefBasicParticleNode* d = owner ? owner->GetBasicDef() : nullptr;
+  if (!d) return nullptr;
+  GrowAndSpin(record, *d, system.GetStep());
+  return owner;
+}
+
+QySgBasicParticleNode* QyBeginBasicParticleDying(QySgBasicParticle& record, QySgParticleSystemNode& system) {
   QyUpdateStaticParticleDying(record, system);
   auto* owner = static_cast<QySgBasicParticleNode*>(record.m_pOwner);
   const QyDefBasicParticleNode* d = owner ? owner->GetBasicDef() : nullptr;
-  if (!d) return;
-  const float dt = system.GetStep();
-  GrowAndSpin(record, *d, dt);
-  if (!d->m_uiDyingParticlesMove) return;
-  PushAndMove(record, *owner, system, dt);
+  if (!d) return nullptr;
+  GrowAndSpin(record, *d, system.GetStep());
+  return d->m_uiDyingParticlesMove ? owner : nullptr;
+}
+
+void QyUpdateBasicParticleAlive(QySgBasicParticle& record, QySgParticleSystemNode& system) {
+  if (QySgBasicParticleNode* owner = QyBeginBasicParticleAlive(record, system))
+    PushAndMove(record, *owner, system);
+}
+
+void QyUpdateBasicParticleDying(QySgBasicParticle& record, QySgParticleSystemNode& system) {
+  if (QySgBasicParticleNode* owner = QyBeginBasicParticleDying(record, system))
+    PushAndMove(record, *owner, system);
+}
+
+void QyBasicParticleMotion::Flush() {
+  if (m_uiCount == 0) return;
+  m_System.ApplyAffectors(m_apRecords, m_uiCount, m_pOwner->GetAffectorUse());
+  const float dt = m_System.GetStep();
+  for (std::uint32_t i = 0; i < m_uiCount; ++i) Move(*m_apRecords[i], dt);
+  m_uiCount = 0;
 }

@@ -51,3 +51,38 @@ void QyUpdateBasicParticleAlive(QySgBasicParticle& record, QySgParticleSystemNod
 /// The dying step: the static step, the size growth and spin, and (while
 /// the definition lets dying particles move) the affector pass and motion.
 void QyUpdateBasicParticleDying(QySgBasicParticle& record, QySgParticleSystemNode& system);
+
+/// The alive and dying steps up to the affector pass: the owner whose
+/// affectors then act on the particle before it moves, or null when the
+/// step ends there.
+QySgBasicParticleNode* QyBeginBasicParticleAlive(QySgBasicParticle& record, QySgParticleSystemNode& system);
+QySgBasicParticleNode* QyBeginBasicParticleDying(QySgBasicParticle& record, QySgParticleSystemNode& system);
+
+/// The rest of the alive and dying steps of a pool's particles, taken in
+/// batches: the particles given (in pool order) go through the affector
+/// pass a batch of one owner at a time and then move, with the results of
+/// finishing each step as it was begun.
+class QyBasicParticleMotion {
+ public:
+  explicit QyBasicParticleMotion(QySgParticleSystemNode& system) : m_System(system) {}
+  QyBasicParticleMotion(const QyBasicParticleMotion&) = delete;
+  QyBasicParticleMotion& operator=(const QyBasicParticleMotion&) = delete;
+
+  /// Takes a particle whose step began with `owner`; nothing for null.
+  void Add(QySgBasicParticle& record, QySgBasicParticleNode* owner) {
+    if (!owner) return;
+    if (owner != m_pOwner || m_uiCount == BATCH) Flush();
+    m_pOwner = owner;
+    m_apRecords[m_uiCount++] = &record;
+  }
+  /// The affector pass and motion of the particles taken so far (the last
+  /// batch waits for this call).
+  void Flush();
+
+ private:
+  static constexpr std::uint32_t BATCH = 256;
+  QySgParticleSystemNode& m_System;
+  QySgBasicParticleNode* m_pOwner = nullptr;
+  std::uint32_t m_uiCount = 0;
+  QySgBasicParticle* m_apRecords[BATCH];
+};

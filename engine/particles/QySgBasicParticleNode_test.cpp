@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/common/QyRand.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
+#include "engine/particles/QyDefParticleCollPlaneNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
+#include "engine/particles/QyDefParticleForcePointNode.h"
 #include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleManager.h"
@@ -277,6 +281,85 @@ TEST_F(QySgBasicParticleNodeTest, ThePoolUpdateRemovesEndedParticles) {
   Step(made, 0.1f);  // the entry moved into a visited place goes the next frame
   EXPECT_EQ(made.BasicPool()->GetCount(), 0u);
   EXPECT_EQ(made.BasicType()->GetLiveCount(), 0);
+}
+
+// The pool's update, which finishes its particles' steps a batch at a
+// time, leaves every record as the alive and dying steps on each in pool
+// order leave it, random bounces included, over more particles than one
+// batch holds.
+TEST_F(QySgBasicParticleNodeTest, ThePoolUpdateGivesWhatTheStepsOnEachParticleGive) {
+  ParticleScene& made = BuildBasic(1, [](ParticleScene& s) {
+    s.EmitterDef()->m_fSpawnRatePps = 0.0f;
+    s.EmitterDef()->m_vPosMin = QyVector3(-3.0f, -3.0f, 0.5f);
+    s.EmitterDef()->m_vPosMax = QyVector3(3.0f, 3.0f, 4.0f);
+    s.EmitterDef()->m_vDirMin = QyVector3(-1.0f, -1.0f, -1.0f);
+    s.EmitterDef()->m_vDirMax = QyVector3(1.0f, 1.0f, 0.2f);
+    s.EmitterDef()->m_fVelMin = 1.0f;
+    s.EmitterDef()->m_fVelMax = 8.0f;
+    s.BasicDef()->m_fMinLife = s.BasicDef()->m_fMaxLife = 100.0f;
+    s.BasicDef()->m_fMinDeath = s.BasicDef()->m_fMaxDeath = 100.0f;
+  });
+  std::vector<QyNodePtr> definitions;
+  const auto place = [&](QyDefNode* definition) {
+    definitions.emplace_back(definition);
+    auto* node = static_cast<QySgTransformNode*>(Place(definition, made.System()));
+    node->SetBaseFlags(node->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+    node->Update();
+  };
+  auto* force = new QyDefParticleForcePointNode;
+  force->m_fFalloffDistance = 10.0f;
+  place(force);
+  auto* plane = new QyDefParticleCollPlaneNode;
+  plane->m_uiType = QyDefParticleCollBase::BOUNCE;
+  plane->m_fBounceMultRandom = 0.5f;
+  plane->m_fBounceReflectionRandomSpread = 0.3f;
+  place(plane);
+  constexpr std::uint32_t kCount = 300;
+  made.Emitter()->Spawn(kCount);
+  QyParticleContainerBasic& pool = *made.BasicPool();
+  ASSERT_EQ(pool.GetCount(), kCount);
+  for (std::uint32_t i = 0; i < kCount; i += 7) {  // some dying, and moving
+    QySgBasicParticle& p = *pool.GetLive(i);
+    p.SetState(QY_PARTICLE_DYING);
+    p.m_fAge = p.m_fLife;
+  }
+  std::vector<QySgBasicParticle> each;
+  each.reserve(kCount);
+  for (std::uint32_t i = 0; i < kCount; ++i) each.push_back(*pool.GetLive(i));
+
+  QyWindowManagerBase::SetFrameDelta(0.5f);
+  QySRand(11);
+  const std::int32_t firstDraw = QyRand();
+  QySRand(11);
+  for (QySgBasicParticle& p : each) {
+    if (p.GetState() == QY_PARTICLE_ALIVE)
+      QyUpdateBasicParticleAlive(p, *made.System());
+    else
+      QyUpdateBasicParticleDying(p, *made.System());
+  }
+  const std::int32_t nextEach = QyRand();
+  QySRand(11);
+  pool.UpdateAll(made.System());
+  EXPECT_EQ(QyRand(), nextEach) << "the same random draws";
+  EXPECT_NE(nextEach, firstDraw) << "bounces drew";
+
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  ASSERT_EQ(pool.GetCount(), kCount);
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    const QySgBasicParticle& a = each[i];
+    const QySgBasicParticle& b = *pool.GetLive(i);
+    EXPECT_EQ(a.m_uiStateWord, b.m_uiStateWord) << i;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(bits((&a.m_vPosition.x)[k]), bits((&b.m_vPosition.x)[k])) << i << " position " << k;
+      EXPECT_EQ(bits((&a.m_vVelocity.x)[k]), bits((&b.m_vVelocity.x)[k])) << i << " velocity " << k;
+      EXPECT_EQ(bits((&a.m_vSize.x)[k]), bits((&b.m_vSize.x)[k])) << i << " size " << k;
+    }
+    EXPECT_EQ(bits(a.m_fAngle), bits(b.m_fAngle)) << i;
+    EXPECT_EQ(bits(a.m_fSpinRate), bits(b.m_fSpinRate)) << i;
+    EXPECT_EQ(a.m_uiColour, b.m_uiColour) << i;
+  }
+  made.System()->GetLocalForces().ReleaseAll();
+  made.System()->GetLocalCollisions().ReleaseAll();
 }
 
 TEST_F(QySgBasicParticleNodeTest, DebugDrawingShowsEveryParticlesVelocity) {

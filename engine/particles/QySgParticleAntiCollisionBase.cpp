@@ -39,3 +39,10 @@ void QySgParticleAntiCollisionBase::Update() {
 int QySgParticleAntiCollisionBase::ApplyToParticle(QySgBasicParticle& particle) {
   return m_pShape && m_pShape->Distance(QyVector4::FromPoint(particle.m_vPosition)) < 0.0f ? 1 : 0;
 }
+
+void QySgParticleAntiCollisionBase::ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count,
+                                                     std::uint8_t* open) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (open[i] && ApplyToParticle(*particles[i])) open[i] = 0;
+  }
+}

@@ -32,6 +32,9 @@ class QySgParticleAntiCollisionBase : public QySgTransformNode {
   /// 1 when the node has a shape and the particle lies strictly inside it,
   /// else 0.
   virtual int ApplyToParticle(QySgBasicParticle& particle);
+  /// `ApplyToParticle` on each particle `i` whose `open[i]` is set,
+  /// clearing `open[i]` for each it shields.
+  virtual void ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count, std::uint8_t* open);
 
   /// The particle system whose particles the affector acts on, or null for
   /// a global affector (set by its instancing; not counted).

@@ -1,5 +1,7 @@
 #include "engine/particles/QySgParticleAntiCollisionSphere.h"
 
+#include <typeinfo>
+
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyScenePause.h"
@@ -7,6 +9,7 @@
 #include "engine/particles/QyDefParticleCollBase.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleManager.h"
+#include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QyShapeSphere.h"
 #include "engine/render/QyDebugManager.h"
 
@@ -40,4 +43,18 @@ void QySgParticleAntiCollisionSphere::DebugRender() {
     debug->DrawWireSphereAxisColours(origin, m_fRadiusMultiplier * d->m_fRadius, 16);
   }
   QyDrawParticleGlyph(QY_PARTICLE_COLLISION_GLYPH, QY_PARTICLE_GLYPH_COLOUR, origin);
+}
+
+void QySgParticleAntiCollisionSphere::ApplyToParticles(QySgBasicParticle* const* particles,
+                                                       std::uint32_t count, std::uint8_t* open) {
+  const QyShapeBase* shape = GetShape();
+  if (!shape || typeid(*shape) != typeid(QyShapeSphere)) {
+    QySgParticleAntiCollisionBase::ApplyToParticles(particles, count, open);
+    return;
+  }
+  const auto& sphere = static_cast<const QyShapeSphere&>(*shape);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (open[i] && sphere.QyShapeSphere::Distance(QyVector4::FromPoint(particles[i]->m_vPosition)) < 0.0f)
+      open[i] = 0;
+  }
 }

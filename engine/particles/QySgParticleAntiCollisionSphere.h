@@ -16,6 +16,9 @@ class QySgParticleAntiCollisionSphere : public QySgParticleAntiCollisionBase {
 
   /// Unless the scene is paused: the shape follows the node's world matrix
   /// and takes its radius.
+  /// The base's test over the batch, through the sphere's own class.
+  void ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count,
+                        std::uint8_t* open) override;
   void Update() override;
   /// While enabled: a wire sphere of the radius and the marker glyph 0xBE.
   void DebugRender() override;

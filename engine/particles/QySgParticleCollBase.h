@@ -9,9 +9,27 @@
 #include "engine/core/QySgTransformNode.h"
 
 class QyDefParticleCollBase;
+class QySgParticleCollBase;
 class QyShapeBase;
 class QySgParticleSystemNode;
 struct QySgBasicParticle;
+
+/// What a collision's test found on a particle: the collision that handles
+/// it (null for none) and what its response needs.
+struct QyParticleCollHit {
+  QySgParticleCollBase* m_pBy = nullptr;
+  /// Where the particle meets the surface, and its unit direction there.
+  QyVector3 m_vPoint;
+  QyVector3 m_vDirection;
+  /// Compared with the rest rule's distance threshold.
+  float m_fDistance = 0.0f;
+  /// False: handled without a response.
+  bool m_bRespond = false;
+  /// The surface normal, when the test found one (else the shape's normal
+  /// at the point is taken).
+  bool m_bHasNormal = false;
+  QyVector3 m_vNormal;
+};
 
 /// A collision watches particles move: when a particle's motion in this step
 /// would carry it onto the surface of the node's shape, the node applies
@@ -36,11 +54,22 @@ class QySgParticleCollBase : public QySgTransformNode {
   /// forgotten (the node stays in its list, whose reference keeps it).
   void OnRelease() override;
 
-  /// Tests the particle against the shape and responds; non-zero when the
-  /// collision has handled it: 0 while disabled, without a shape or
-  /// definition, for a particle inside the volume (or behind the plane) and
-  /// for one that does not reach the surface in this step.
-  virtual int ApplyToParticle(QySgBasicParticle& particle);
+  /// Tests the particle (`TestParticle`) and, when the collision handles
+  /// it, responds (`RespondToHit`); the test's result.
+  int ApplyToParticle(QySgBasicParticle& particle);
+  /// The test alone, changing nothing: non-zero when the collision handles
+  /// the particle, with what the response needs in `hit`. The base tests
+  /// against the shape: 0 while disabled, without a shape or definition,
+  /// for a particle inside the volume (or behind the plane) and for one
+  /// that does not reach the surface in this step.
+  virtual int TestParticle(const QySgBasicParticle& particle, QyParticleCollHit& hit);
+  /// `TestParticle` on each particle `i` whose `open[i]` is set; a handled
+  /// one gets its hit in `hits[i]`, this collision in its `m_pBy`, and
+  /// `open[i]` cleared.
+  virtual void TestParticles(QySgBasicParticle* const* particles, std::uint32_t count, std::uint8_t* open,
+                             QyParticleCollHit* hits);
+  /// The response to a hit this collision's test found.
+  void RespondToHit(QySgBasicParticle& particle, const QyParticleCollHit& hit);
 
   /// The particle system whose particles the affector acts on, or null for
   /// a global affector (set by its instancing; not counted).
@@ -69,6 +98,10 @@ class QySgParticleCollBase : public QySgTransformNode {
   float m_fRefDistThresholdOverride = -1.0f;
 
  protected:
+  /// `TestParticles` for the shape kinds: the base test with what the node
+  /// gives read once, through the shape's own class for spheres and planes.
+  void TestShapeParticles(QySgBasicParticle* const* particles, std::uint32_t count, std::uint8_t* open,
+                          QyParticleCollHit* hits);
   /// Points the shape at the node's world matrix unless the scene is paused.
   void FollowMatrix();
   /// Applies the response to a particle that reached the surface at `hit`

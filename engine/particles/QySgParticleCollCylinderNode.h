@@ -15,6 +15,11 @@ class QySgParticleCollCylinderNode : public QySgParticleCollBase {
 
   /// The shape follows the node's world matrix (unless the scene is
   /// paused) and takes its sizes.
+  /// The base test over the batch, what the node gives read once.
+  void TestParticles(QySgBasicParticle* const* particles, std::uint32_t count, std::uint8_t* open,
+                     QyParticleCollHit* hits) override {
+    TestShapeParticles(particles, count, open, hits);
+  }
   void Update() override;
   /// While enabled: the outline (colour 0x80208000), then the marker glyph
   /// 0xBE.

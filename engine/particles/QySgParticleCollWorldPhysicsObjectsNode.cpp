@@ -26,7 +26,8 @@ void QySgParticleCollWorldPhysicsObjectsNode::DebugRender() {
   if (GetBaseFlags() & QY_BASEFLAG_ENABLED) DrawMarker();
 }
 
-int QySgParticleCollWorldPhysicsObjectsNode::ApplyToParticle(QySgBasicParticle& particle) {
+int QySgParticleCollWorldPhysicsObjectsNode::TestParticle(const QySgBasicParticle& particle,
+                                                          QyParticleCollHit& hit) {
   QyPhysicsManager* physics = QyPhysicsManager::Find();
   if (!physics) return 0;
   const float dt = QyParticleAffectorStep(GetOwnerSystem());
@@ -43,10 +44,14 @@ int QySgParticleCollWorldPhysicsObjectsNode::ApplyToParticle(QySgBasicParticle& 
   query.m_uiMaxHits = 1;
   if (!physics->RayQuery(particle.m_vPosition, u, length, &query, BODY_MASK, 0) || query.m_uiHitCount == 0)
     return 0;
-  const QyCollHit& hit = query.m_pHits[0];
-  const float d = hit.m_fDistance;
-  if (!hit.m_pTriangle) return 1;
-  const QyVector3 n = hit.m_pTriangle->m_vNormal;
-  Respond(particle, particle.m_vPosition + QyVector3::Scale(d, u), u, d * length, &n);
+  const QyCollHit& found = query.m_pHits[0];
+  const float d = found.m_fDistance;
+  hit.m_bRespond = found.m_pTriangle != nullptr;
+  if (!hit.m_bRespond) return 1;
+  hit.m_vNormal = found.m_pTriangle->m_vNormal;
+  hit.m_bHasNormal = true;
+  hit.m_vPoint = particle.m_vPosition + QyVector3::Scale(d, u);
+  hit.m_vDirection = u;
+  hit.m_fDistance = d * length;
   return 1;
 }

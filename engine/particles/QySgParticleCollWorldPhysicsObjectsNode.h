@@ -27,7 +27,8 @@ class QySgParticleCollWorldPhysicsObjectsNode : public QySgParticleCollBase {
   /// While enabled: the marker glyph 0xBE.
   void DebugRender() override;
   /// 1 for every hit of the particle's step (the hit's node reference
-  /// released on every path); 0 without one, and for a particle at rest,
-  /// whose ray would have no direction.
-  int ApplyToParticle(QySgBasicParticle& particle) override;
+  /// released on every path), with the response's hit for a triangle and
+  /// none without one; 0 without a hit, and for a particle at rest, whose
+  /// ray would have no direction.
+  int TestParticle(const QySgBasicParticle& particle, QyParticleCollHit& hit) override;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/QyScenePause.h"
 #include "engine/particles/QyDefParticleForceBase.h"
 #include "engine/particles/QyParticleDrawing.h"
+#include "engine/particles/QyParticleLanes.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QySgParticleSystemNode.h"
@@ -130,4 +131,51 @@ void QySgParticleForceBase::DebugRender() {
     debug->DrawLine(origin, origin + QyVector3(k, k, k), QyRGBA(0x80808000u));
   }
   QyDrawParticleGlyph(QY_PARTICLE_FORCE_GLYPH, QY_PARTICLE_GLYPH_COLOUR, origin);
+}
+
+bool QySgParticleForceBase::PushLanes(QySgBasicParticle* const* particles, std::uint32_t count,
+                                      LaneDirection direction) {
+#if defined(__SSE2__)
+  using QyParticleLanes::Lanes;
+  using QyParticleLanes::Splat;
+  if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED) || m_fForceMultiplier == 0.0f) return true;
+  const QyDefParticleForceBase* d = GetForceDef();
+  if (!d) return true;
+  if (d->m_uiFalloffType != 0) return false;
+  const QyMatrix44& m = ForceMatrix();
+  const Lanes origin = Splat(QyMatrixRow(m, 3));
+  const Lanes axis = Splat(QyMatrixRow(m, 2));
+  const Lanes unitAxis = Splat(QyParticleUnit(QyMatrixRow(m, 2)));
+  // The strength x step of each particle: (Force + offset) x
+  // ForceMultiplier x the particle's multiplier, then x the step.
+  const __m128 k = _mm_set1_ps((d->m_fForce + m_fStrengthOffset) * m_fForceMultiplier);
+  const __m128 step = _mm_set1_ps(QyParticleAffectorStep(m_pOwnerSystem));
+  for (std::uint32_t start = 0; start < count; start += 4) {
+    const QySgBasicParticle* lane[4];
+    QyParticleLanes::LaneRecords(particles, start, count, lane);
+    const __m128 multiplier = _mm_setr_ps(lane[0]->m_fForceMultiplier, lane[1]->m_fForceMultiplier,
+                                          lane[2]->m_fForceMultiplier, lane[3]->m_fForceMultiplier);
+    const __m128 s = _mm_mul_ps(_mm_mul_ps(k, multiplier), step);
+    Lanes u = unitAxis;
+    if (direction != LaneDirection::ALONG_Z) {
+      const Lanes away = QyParticleLanes::Transpose(lane, &QySgBasicParticle::m_vPosition) - origin;
+      u = QyParticleLanes::Unit(direction == LaneDirection::TWIST ? QyParticleLanes::Cross(away, axis)
+                                                                  : away);
+    }
+    const Lanes velocity =
+        QyParticleLanes::Transpose(lane, &QySgBasicParticle::m_vVelocity) + QyParticleLanes::Scale(s, u);
+    alignas(16) float vx[4], vy[4], vz[4];
+    _mm_store_ps(vx, velocity.x);
+    _mm_store_ps(vy, velocity.y);
+    _mm_store_ps(vz, velocity.z);
+    const std::uint32_t n = count - start < 4 ? count - start : 4;
+    for (std::uint32_t j = 0; j < n; ++j) particles[start + j]->m_vVelocity = QyVector3(vx[j], vy[j], vz[j]);
+  }
+  return true;
+#else
+  (void)particles;
+  (void)count;
+  (void)direction;
+  return false;
+#endif
 }

@@ -48,6 +48,11 @@ class QySgParticleForceBase : public QySgTransformNode {
 
   /// Acts on a particle; nothing in the base.
   virtual void ApplyToParticle(QySgBasicParticle& /*particle*/) {}
+  /// Acts on `count` particles as `ApplyToParticle` acts on each in turn
+  /// (the kinds override it with one loop over the batch).
+  virtual void ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) ApplyToParticle(*particles[i]);
+  }
 
   /// The strength on a particle at world matrix `m`: (`Force` + offset) x
   /// `ForceMultiplier` x the particle's force multiplier x the falloff.
@@ -87,6 +92,20 @@ class QySgParticleForceBase : public QySgTransformNode {
   /// node is enabled with a non-zero `ForceMultiplier` and a definition;
   /// else the strength x step in `s`, `m` being the node's world matrix.
   bool StrengthStep(const QySgBasicParticle& particle, const QyMatrix44& m, float& s);
+  /// The batch form of `StrengthStep` and `Push`: nothing unless the node is
+  /// enabled with a non-zero `ForceMultiplier` and a definition; else each
+  /// particle is pushed by its strength x step along `direction(particle,
+  /// m)` (weight 1), with the same values `ApplyToParticle` gives. What the
+  /// node gives is read once for the batch.
+  template <class Direction>
+  void PushAll(QySgBasicParticle* const* particles, std::uint32_t count, Direction&& direction);
+  /// The directions `PushLanes` takes four particles at a time: unit (p -
+  /// O), the unit Z axis, and unit ((p - O) x Z).
+  enum class LaneDirection { FROM_ORIGIN, ALONG_Z, TWIST };
+  /// `PushAll` for a force without falloff, four particles at a time, with
+  /// the same values; false (nothing done) for a force with falloff or
+  /// without the vector unit.
+  bool PushLanes(QySgBasicParticle* const* particles, std::uint32_t count, LaneDirection direction);
   /// velocity += s x w x u.
   static void Push(QySgBasicParticle& particle, float s, float w, const QyVector3& u) {
     particle.m_vVelocity = particle.m_vVelocity + QyParticleScale(s * w, u);
@@ -150,4 +169,31 @@ inline bool QySgParticleForceBase::StrengthStep(const QySgBasicParticle& particl
   if (!d) return false;
   s = Strength(*d, particle, m) * QyParticleAffectorStep(m_pOwnerSystem);
   return true;
+}
+
+template <class Direction>
+void QySgParticleForceBase::PushAll(QySgBasicParticle* const* particles, std::uint32_t count,
+                                    Direction&& direction) {
+  if (!(GetBaseFlags() & QY_BASEFLAG_ENABLED) || m_fForceMultiplier == 0.0f) return;
+  const QyDefParticleForceBase* d = GetForceDef();
+  if (!d) return;
+  // Copies the writes to the particles cannot touch.
+  const QyMatrix44 m = ForceMatrix();
+  const float step = QyParticleAffectorStep(m_pOwnerSystem);
+  if (d->m_uiFalloffType == 0) {
+    // No falloff: the strength is (Force + offset) x ForceMultiplier x the
+    // particle's multiplier (x 1), in that order.
+    const float k = (d->m_fForce + m_fStrengthOffset) * m_fForceMultiplier;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      QySgBasicParticle& p = *particles[i];
+      const float s = k * p.m_fForceMultiplier * step;
+      Push(p, s, 1.0f, direction(p, m));
+    }
+    return;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    QySgBasicParticle& p = *particles[i];
+    const float s = Strength(*d, p, m) * step;
+    Push(p, s, 1.0f, direction(p, m));
+  }
 }

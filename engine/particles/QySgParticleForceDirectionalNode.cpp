@@ -27,3 +27,11 @@ void QySgParticleForceDirectionalNode::ApplyToParticle(QySgBasicParticle& partic
   if (!StrengthStep(particle, m, s)) return;
   Push(particle, s, 1.0f, Unit(QyMatrixRow(m, 2)));
 }
+
+void QySgParticleForceDirectionalNode::ApplyToParticles(QySgBasicParticle* const* particles,
+                                                        std::uint32_t count) {
+  if (PushLanes(particles, count, LaneDirection::ALONG_Z)) return;
+  // One direction for every particle.
+  PushAll(particles, count,
+          [](const QySgBasicParticle& /*p*/, const QyMatrix44& m) { return Unit(QyMatrixRow(m, 2)); });
+}

@@ -14,4 +14,5 @@ class QySgParticleForceDirectionalNode : public QySgParticleForceBase {
 
   /// velocity += strength x step x w x u, with u = Z normalised; w = 1.
   void ApplyToParticle(QySgBasicParticle& particle) override;
+  void ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count) override;
 };

@@ -25,3 +25,10 @@ void QySgParticleForcePointNode::ApplyToParticle(QySgBasicParticle& particle) {
   if (!StrengthStep(particle, m, s)) return;
   Push(particle, s, 1.0f, Unit(particle.m_vPosition - QyMatrixRow(m, 3)));
 }
+
+void QySgParticleForcePointNode::ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count) {
+  if (PushLanes(particles, count, LaneDirection::FROM_ORIGIN)) return;
+  PushAll(particles, count, [](const QySgBasicParticle& p, const QyMatrix44& m) {
+    return Unit(p.m_vPosition - QyMatrixRow(m, 3));
+  });
+}

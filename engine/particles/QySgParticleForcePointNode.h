@@ -15,4 +15,5 @@ class QySgParticleForcePointNode : public QySgParticleForceBase {
   /// velocity += strength x step x w x u, with u = position - O, normalised; w = 1 (a particle at the origin
   /// is pushed along the zero vector).
   void ApplyToParticle(QySgBasicParticle& particle) override;
+  void ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count) override;
 };

@@ -25,3 +25,10 @@ void QySgParticleForceTwistNode::ApplyToParticle(QySgBasicParticle& particle) {
   if (!StrengthStep(particle, m, s)) return;
   Push(particle, s, 1.0f, Unit(QyParticleCross(particle.m_vPosition - QyMatrixRow(m, 3), QyMatrixRow(m, 2))));
 }
+
+void QySgParticleForceTwistNode::ApplyToParticles(QySgBasicParticle* const* particles, std::uint32_t count) {
+  if (PushLanes(particles, count, LaneDirection::TWIST)) return;
+  PushAll(particles, count, [](const QySgBasicParticle& p, const QyMatrix44& m) {
+    return Unit(QyParticleCross(p.m_vPosition - QyMatrixRow(m, 3), QyMatrixRow(m, 2)));
+  });
+}

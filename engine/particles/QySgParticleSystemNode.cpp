@@ -190,24 +190,28 @@ void ApplyCollisions(QySgBasicParticle& particle, const QyRefArray& antiCollisio
 bool QySgParticleSystemNode::ms_bInAffectorPass = false;
 float QySgParticleSystemNode::ms_fAffectorPassDelta = 0.0f;
 
+namespace {
+
+// The tests of one scope's anti-collision volumes and then collisions on
+// the particles whose `open` is set: a shielded particle closes, and a
+// handled one closes with its hit.
+void TestScope(QySgBasicParticle* const* particles, std::uint32_t count, const QyRefArray& antiCollisions,
+               const QyRefArray& collisions, std::uint8_t* open, QyParticleCollHit* hits) {
+  WalkBackwards(antiCollisions, [&](QyNodeBase* node) {
+    static_cast<QySgParticleAntiCollisionBase*>(node)->ApplyToParticles(particles, count, open);
+    return false;
+  });
+  WalkBackwards(collisions, [&](QyNodeBase* node) {
+    static_cast<QySgParticleCollBase*>(node)->TestParticles(particles, count, open, hits);
+    return false;
+  });
+}
+
+}  // namespace
+
 void QySgParticleSystemNode::ApplyAffectors(QySgBasicParticle& particle, const QyParticleAffectorUse& use) {
   QyParticleManager* manager = QyParticleManager::Find();
-  // The steps stay the same throughout the pass: each is taken once.
-  struct PassSteps {
-    explicit PassSteps(QySgParticleSystemNode& node) : system(node) {
-      system.m_fAffectorPassStep = system.GetStep();
-      system.m_bInAffectorPass = true;
-      ms_fAffectorPassDelta = QyGetSceneDelta();
-      ms_bInAffectorPass = true;
-    }
-    ~PassSteps() {
-      system.m_bInAffectorPass = false;
-      ms_bInAffectorPass = false;
-    }
-    PassSteps(const PassSteps&) = delete;
-    PassSteps& operator=(const PassSteps&) = delete;
-    QySgParticleSystemNode& system;
-  } steps(*this);
+  const PassSteps steps(*this);
   if (use.m_bGlobalAffectors && manager) {
     WalkBackwards(manager->GetGlobalForces(), [&](QyNodeBase* node) {
       auto* force = static_cast<QySgParticleForceBase*>(node);
@@ -225,4 +229,76 @@ void QySgParticleSystemNode::ApplyAffectors(QySgBasicParticle& particle, const Q
     ApplyCollisions(particle, manager->GetGlobalAntiCollisions(), manager->GetGlobalCollisions());
   }
   if (use.m_bLocalColls) ApplyCollisions(particle, m_LocalAntiCollisions, m_LocalCollisions);
+}
+
+QySgParticleSystemNode::PassSteps::PassSteps(QySgParticleSystemNode& node) : m_System(node) {
+  m_System.m_fAffectorPassStep = m_System.GetStep();
+  m_System.m_bInAffectorPass = true;
+  ms_fAffectorPassDelta = QyGetSceneDelta();
+  ms_bInAffectorPass = true;
+}
+
+QySgParticleSystemNode::PassSteps::~PassSteps() {
+  m_System.m_bInAffectorPass = false;
+  ms_bInAffectorPass = false;
+}
+
+void QySgParticleSystemNode::ApplyAffectors(QySgBasicParticle* const* particles, std::uint32_t count,
+                                            const QyParticleAffectorUse& use) {
+  QyParticleManager* manager = QyParticleManager::Find();
+  const PassSteps steps(*this);
+  // The particles go through every affector a batch at a time, so that
+  // each affector finds the batch's records in the cache.
+  for (std::uint32_t start = 0; start < count; start += AFFECTOR_BATCH) {
+    const std::uint32_t n = count - start < AFFECTOR_BATCH ? count - start : AFFECTOR_BATCH;
+    QySgBasicParticle* const* batch = particles + start;
+    if (use.m_bGlobalAffectors && manager) {
+      WalkBackwards(manager->GetGlobalForces(), [&](QyNodeBase* node) {
+        auto* force = static_cast<QySgParticleForceBase*>(node);
+        if (force->GetGroupId() == use.m_iGroupId) force->ApplyToParticles(batch, n);
+        return false;
+      });
+    }
+    if (use.m_bLocalAffectors) {
+      WalkBackwards(m_LocalForces, [&](QyNodeBase* node) {
+        static_cast<QySgParticleForceBase*>(node)->ApplyToParticles(batch, n);
+        return false;
+      });
+    }
+    if ((use.m_bGlobalColls && manager) || use.m_bLocalColls) CollideBatch(batch, n, use, manager);
+  }
+}
+
+void QySgParticleSystemNode::CollideBatch(QySgBasicParticle* const* batch, std::uint32_t n,
+                                          const QyParticleAffectorUse& use, QyParticleManager* manager) {
+  const bool global = use.m_bGlobalColls && manager;
+  const bool local = use.m_bLocalColls;
+  std::uint8_t open[AFFECTOR_BATCH];
+  QyParticleCollHit globalHits[AFFECTOR_BATCH];
+  QyParticleCollHit localHits[AFFECTOR_BATCH];
+  if (global) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+      open[i] = 1;
+      globalHits[i].m_pBy = nullptr;
+    }
+    TestScope(batch, n, manager->GetGlobalAntiCollisions(), manager->GetGlobalCollisions(), open, globalHits);
+  }
+  if (local) {
+    // A particle a global collision handles is tested locally after that
+    // response, below.
+    for (std::uint32_t i = 0; i < n; ++i) {
+      open[i] = !(global && globalHits[i].m_pBy);
+      localHits[i].m_pBy = nullptr;
+    }
+    TestScope(batch, n, m_LocalAntiCollisions, m_LocalCollisions, open, localHits);
+  }
+  for (std::uint32_t i = 0; i < n; ++i) {
+    QySgBasicParticle& particle = *batch[i];
+    if (global && globalHits[i].m_pBy) {
+      globalHits[i].m_pBy->RespondToHit(particle, globalHits[i]);
+      if (local) ApplyCollisions(particle, m_LocalAntiCollisions, m_LocalCollisions);
+    } else if (local && localHits[i].m_pBy) {
+      localHits[i].m_pBy->RespondToHit(particle, localHits[i]);
+    }
+  }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/QySgTransformNode.h"
 
 class QyParticleContainerBase;
+class QyParticleManager;
 struct QySgBasicParticle;
 
 /// What the affector pass needs of a particle's type: which affectors act
@@ -98,6 +99,14 @@ class QySgParticleSystemNode : public QySgTransformNode {
   /// when none did, the collisions until one handles it. Each list is walked
   /// from its last element to its first, its count read once.
   void ApplyAffectors(QySgBasicParticle& particle, const QyParticleAffectorUse& use);
+  /// The affector pass on `count` particles of one type, with the results
+  /// of the pass on each in turn: each force acts on the whole batch in one
+  /// call; the collisions' tests (which change nothing) run over the batch,
+  /// and their responses then in particle order, a particle's global
+  /// response before its local scope is tested, so the responses' random
+  /// draws come in the same order.
+  void ApplyAffectors(QySgBasicParticle* const* particles, std::uint32_t count,
+                      const QyParticleAffectorUse& use);
 
   /// The pool at a container index, or null.
   QyParticleContainerBase* GetPool(std::uint32_t containerIndex) const {
@@ -125,6 +134,24 @@ class QySgParticleSystemNode : public QySgTransformNode {
   void SetColourMulAlpha(float alpha) { m_ColourMul.a = alpha; }
 
  private:
+  /// The particles of one call of the batch pass that go through each
+  /// affector together.
+  static constexpr std::uint32_t AFFECTOR_BATCH = 64;
+  /// Marks a pass: the steps stay the same throughout it, each taken once.
+  class PassSteps {
+   public:
+    explicit PassSteps(QySgParticleSystemNode& node);
+    ~PassSteps();
+    PassSteps(const PassSteps&) = delete;
+    PassSteps& operator=(const PassSteps&) = delete;
+
+   private:
+    QySgParticleSystemNode& m_System;
+  };
+  /// The collisions of both scopes on a batch of at most `AFFECTOR_BATCH`
+  /// particles.
+  void CollideBatch(QySgBasicParticle* const* batch, std::uint32_t n, const QyParticleAffectorUse& use,
+                    QyParticleManager* manager);
   void DeletePools();
 
   QyArray<QyParticleContainerBase*> m_aEntries{16};

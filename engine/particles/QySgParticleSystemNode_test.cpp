@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/common/QyRand.h"
+
 #include "engine/core/QyClassDesc.h"
+#include "engine/particles/QyDefParticleAntiCollisionSphere.h"
+#include "engine/particles/QyDefParticleCollPlaneNode.h"
+#include "engine/particles/QyDefParticleCollSphereNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
+#include "engine/particles/QyDefParticleForceDirectionalNode.h"
+#include "engine/particles/QyDefParticleForcePointNode.h"
+#include "engine/particles/QyDefParticleForceTwistNode.h"
 #include "engine/particles/QyDefParticleSystemNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleContainerStatic.h"
@@ -15,6 +26,7 @@
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgStaticParticleNode.h"
 #include "engine/render/QyPrimManager.h"
+#include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleWorld.h"
 #include "tests/support/RecordingParticleAffectors.h"
 #include "tests/support/StoredBlockWriter.h"
@@ -228,6 +240,119 @@ TEST_F(QySgParticleSystemNodeTest, TheAffectorPassWalksEachListBackwardsAndShiel
   manager->ResetAll();  // the runtime list holds none of them: the lists empty
   EXPECT_EQ(manager->GetGlobalForces().GetCount(), 0);
   system->OnRelease();
+}
+
+// The pass over a batch gives every particle what the pass on each in turn
+// gives, bit for bit, with the responses' random draws in the same order:
+// real forces (with and without falloff), a shield, and spheres and planes
+// that bounce, kill and stop particles in both scopes, over more particles
+// than one batch holds and a last group of fewer than four.
+TEST_F(QySgParticleSystemNodeTest, ABatchPassGivesWhatThePassOnEachParticleGives) {
+  QyWindowManagerBase::SetFrameDelta(0.5f);
+  ParticleScene& made = BuildBasic(1);
+  QySgParticleSystemNode* system = made.System();
+  std::vector<QyNodePtr> definitions;
+  const auto make = [&](QyDefNode* definition, QySgNode* parent, const QyVector3& at) {
+    definitions.emplace_back(definition);
+    auto* node = static_cast<QySgTransformNode*>(Place(definition, parent));
+    QyMatrix44* local = node->GetLocalMatrixForWrite();
+    local->m[3][0] = at.x;
+    local->m[3][1] = at.y;
+    local->m[3][2] = at.z;
+    node->PropagateChange(0);
+    node->SetBaseFlags(node->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+    node->Update();
+  };
+  const auto collision = [&](QyDefParticleCollBase* d, std::uint32_t type, QySgNode* parent,
+                             const QyVector3& at) {
+    d->m_uiType = type;
+    d->m_fBounceMult = 0.8f;
+    d->m_fBounceMultRandom = 0.5f;
+    d->m_fBounceReflectionRandomSpread = 0.3f;
+    make(d, parent, at);
+  };
+  auto* point = new QyDefParticleForcePointNode;
+  point->m_fFalloffDistance = 8.0f;
+  point->m_iFalloffPower = 2;
+  make(point, system, QyVector3(1.0f, 2.0f, 0.5f));
+  auto* directional = new QyDefParticleForceDirectionalNode;
+  directional->m_uiFalloffType = 0;
+  directional->m_fForce = -3.0f;
+  make(directional, system, QyVector3());
+  auto* twist = new QyDefParticleForceTwistNode;
+  twist->m_uiFalloffType = 0;
+  make(twist, nullptr, QyVector3());
+  auto* shield = new QyDefParticleAntiCollisionSphere;
+  shield->m_fRadius = 1.0f;
+  make(shield, system, QyVector3());
+  auto* sphere = new QyDefParticleCollSphereNode;
+  sphere->m_fRadius = 1.5f;
+  collision(sphere, QyDefParticleCollBase::BOUNCE, system, QyVector3(3.0f, 0.0f, 0.0f));
+  collision(new QyDefParticleCollPlaneNode, QyDefParticleCollBase::KILL, system,
+            QyVector3(0.0f, 0.0f, -3.0f));
+  collision(new QyDefParticleCollPlaneNode, QyDefParticleCollBase::BOUNCE, nullptr,
+            QyVector3(0.0f, 0.0f, 2.0f));
+  auto* globalSphere = new QyDefParticleCollSphereNode;
+  globalSphere->m_fRadius = 1.0f;
+  collision(globalSphere, QyDefParticleCollBase::STOP_MOTION, nullptr, QyVector3(-3.0f, 0.0f, 0.0f));
+
+  constexpr std::uint32_t kCount = 150;  // two batches and a remainder of 22
+  std::vector<QySgBasicParticle> alone(kCount);
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    QySgBasicParticle& p = alone[i];
+    const auto f = static_cast<float>(i);
+    p.SetState(QY_PARTICLE_ALIVE);
+    p.m_vPosition =
+        QyVector3(5.0f * std::sin(0.37f * f), 5.0f * std::cos(0.23f * f), 5.0f * std::sin(0.11f * f));
+    p.m_vVelocity =
+        QyVector3(6.0f * std::cos(0.71f * f), 6.0f * std::sin(0.53f * f), 6.0f * std::cos(0.29f * f));
+    p.m_fForceMultiplier = 0.5f + 0.01f * f;
+    p.m_fSpinRate = 1.0f;
+    p.m_fAcceleration = 0.25f;
+  }
+  alone[3].m_vVelocity = QyVector3();  // at rest: no ray
+  alone[4].m_vPosition = QyVector3();  // at the shield's centre
+  std::vector<QySgBasicParticle> batch = alone;
+  std::vector<QySgBasicParticle*> pointers;
+  pointers.reserve(kCount);
+  for (QySgBasicParticle& p : batch) pointers.push_back(&p);
+
+  const QyParticleAffectorUse use{true, true, true, true, 0};
+  QySRand(7);
+  const std::int32_t firstDraw = QyRand();
+  QySRand(7);
+  for (QySgBasicParticle& p : alone) system->ApplyAffectors(p, use);
+  const std::int32_t nextAlone = QyRand();
+  QySRand(7);
+  system->ApplyAffectors(pointers.data(), kCount, use);
+  EXPECT_EQ(QyRand(), nextAlone) << "the same number of random draws";
+  EXPECT_NE(nextAlone, firstDraw) << "bounces drew";
+
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  std::uint32_t killed = 0;
+  std::uint32_t stopped = 0;
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    const QySgBasicParticle& a = alone[i];
+    const QySgBasicParticle& b = batch[i];
+    EXPECT_EQ(a.m_uiStateWord, b.m_uiStateWord) << i;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(bits((&a.m_vPosition.x)[k]), bits((&b.m_vPosition.x)[k])) << i << " position " << k;
+      EXPECT_EQ(bits((&a.m_vVelocity.x)[k]), bits((&b.m_vVelocity.x)[k])) << i << " velocity " << k;
+    }
+    EXPECT_EQ(bits(a.m_fForceMultiplier), bits(b.m_fForceMultiplier)) << i;
+    EXPECT_EQ(bits(a.m_fSpinRate), bits(b.m_fSpinRate)) << i;
+    EXPECT_EQ(bits(a.m_fAcceleration), bits(b.m_fAcceleration)) << i;
+    killed += a.GetState() == QY_PARTICLE_REMOVE ? 1 : 0;
+    stopped += a.m_fAcceleration == 0.0f ? 1 : 0;
+  }
+  EXPECT_GT(killed, 0u);
+  EXPECT_GT(stopped, 0u);
+  QyParticleManager* manager = QyParticleManager::Find();
+  manager->GetGlobalForces().ReleaseAll();
+  manager->GetGlobalCollisions().ReleaseAll();
+  system->GetLocalForces().ReleaseAll();
+  system->GetLocalAntiCollisions().ReleaseAll();
+  system->GetLocalCollisions().ReleaseAll();
 }
 
 TEST_F(QySgParticleSystemNodeTest, StoredDefinitionEndsAtItsCatalogueSize) {

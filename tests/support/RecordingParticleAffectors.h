@@ -28,8 +28,9 @@ class RecordingCollision : public QySgParticleCollBase {
  public:
   RecordingCollision(AffectorLog& log, std::string name, int handles)
       : m_log(log), m_name(std::move(name)), m_handles(handles) {}
-  int ApplyToParticle(QySgBasicParticle& /*particle*/) override {
+  int TestParticle(const QySgBasicParticle& /*particle*/, QyParticleCollHit& hit) override {
     m_log.push_back(m_name);
+    hit.m_bRespond = false;
     return m_handles;
   }
 
