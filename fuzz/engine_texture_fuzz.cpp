@@ -27,6 +27,9 @@ TestGpuDevice& Device() {
     parameters.backBufferWidth = 4;
     parameters.backBufferHeight = 4;
     device.Create(platform::GpuVertexProcessing::Hardware, parameters);
+    // One device serves every input of a run: a log of its calls would grow
+    // without end.
+    device.SetKeepRecords(false);
     created = true;
   }
   return device;
