@@ -1,8 +1,9 @@
 #include "engine/core/QyWorldInverses.h"
 
-#include <bit>
 #include <cstdint>
 #include <memory>
+
+#include "engine/common/QyMatrixBits.h"
 
 namespace {
 
@@ -25,24 +26,12 @@ Memo& SlotOf(const void* owner) {
   return memos[(address * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
 }
 
-// The same bits in every element (so -0 differs from 0 and a NaN matches
-// itself): the inverses worked out from one are those of the other.
-bool SameBits(const QyMatrix44& a, const QyMatrix44& b) {
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) {
-      if (std::bit_cast<std::uint32_t>(a.m[row][column]) != std::bit_cast<std::uint32_t>(b.m[row][column]))
-        return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 void QyGetWorldInverses(const void* owner, const QyMatrix44& world, QyMatrix44& inverse,
                         QyMatrix44& inverseOrtho) {
   Memo& memo = SlotOf(owner);
-  if (!memo.valid || !SameBits(memo.world, world)) {
+  if (!memo.valid || !QySameMatrixBits(memo.world, world)) {
     memo.world = world;
     memo.inverse = world;
     memo.inverse.InverseAffine();

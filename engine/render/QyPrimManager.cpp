@@ -1,11 +1,11 @@
 #include "engine/render/QyPrimManager.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/common/QyDebugLine.h"
+#include "engine/common/QyMatrixBits.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
@@ -39,18 +39,6 @@ bool Fill(platform::GpuDevice& device, QyD3dRenderStream& holder, const void* so
   if (!target) return false;
   std::memcpy(target, source, bytes);
   device.UnlockBuffer(holder.m_hBuffer);
-  return true;
-}
-
-// Whether two matrices hold the same bits in every element (a product made
-// from one is then exactly the product of the other).
-bool SameBits(const QyMatrix44& a, const QyMatrix44& b) {
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) {
-      if (std::bit_cast<std::uint32_t>(a.m[row][column]) != std::bit_cast<std::uint32_t>(b.m[row][column]))
-        return false;
-    }
-  }
   return true;
 }
 
@@ -404,7 +392,7 @@ void QyPrimManager::Render() {
       section.m_pMeshPart = &batch->GetMeshPart();
       section.m_pStreamSet = &chunk->GetStreams();
       const QyMatrix44& world = batch->GetWorldMatrix();
-      if (!haveProduct || !SameBits(world, section.m_matW)) {
+      if (!haveProduct || !QySameMatrixBits(world, section.m_matW)) {
         section.m_matW = world;
         section.m_matWVP = viewProjection ? QyMatrix44::Multiply(world, *viewProjection) : world;
         haveProduct = true;
