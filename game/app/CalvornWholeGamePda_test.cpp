@@ -44,7 +44,7 @@
 
 namespace {
 
-using Param = std::pair<XQExprCell, std::int32_t>;
+using Param = WholeGameRun::RowParam;
 
 Param S(const char* text) {
   return {XQExprCell::String(text), TY_STRING};
@@ -87,24 +87,9 @@ class CalvornWholeGamePdaTest : public ::testing::Test {
   // script, as the interpreter calls it; the value the call gave the script
   // (its result), the process's own wait and result put back afterwards.
   std::int32_t Row(std::int32_t row, const std::vector<Param>& params = {}) {
-    XQLogicCore& core = *Game().GetLogic()->GetZORCore();
-    const std::int32_t id = core.FindLogicObjectIdByName(SampleInstallBuilder::kPlayer);
-    EXPECT_GE(id, 0);
-    XQLogicObject& lob = *core.GetLogicObjectById(static_cast<std::uint32_t>(id));
-    XQProcess& process = *lob.GetOwnerProcess();
-    const std::int32_t pending = process.GetPendingFunction();
-    const std::int32_t count = process.GetNumParams();
-    const std::int32_t result = process.GetFunctionResult();
-    const std::uint32_t top = process.GetTopOfExprStack();
-    for (const auto& [cell, type] : params) process.PushValue(cell, type);
-    process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
-    process.SetFunctionResult(-1);
-    EXPECT_EQ(lob.CallScriptFunction(), 1) << "row " << row << " is done at once";
-    const std::int32_t given = process.GetFunctionResult();
-    while (process.GetTopOfExprStack() > top) process.PopValue();
-    process.SetPendingFunction(pending, count, false);
-    process.SetFunctionResult(result);
-    return given;
+    const WholeGameRun::RowCall call = run->CallPlayerRow(row, params);
+    EXPECT_EQ(call.answer, 1) << "row " << row << " is done at once";
+    return call.result;
   }
   void Frames(int count) {
     ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "");

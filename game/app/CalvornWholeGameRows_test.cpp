@@ -38,7 +38,7 @@
 
 namespace {
 
-using Param = std::pair<XQExprCell, std::int32_t>;
+using Param = WholeGameRun::RowParam;
 using Params = std::vector<Param>;
 
 Param I(std::int32_t value) {
@@ -98,22 +98,7 @@ class CalvornWholeGameRowsTest : public ::testing::Test {
   // script, as the interpreter calls it: the parameters on top of the
   // process's stack, then taken off again and the script's own wait put
   // back. What the call answers (1 done, 0 pending).
-  int Row(std::int32_t row, const Params& params = {}) {
-    XQLogicCore& core = *Game().GetLogic()->GetZORCore();
-    const std::int32_t id = core.FindLogicObjectIdByName(SampleInstallBuilder::kPlayer);
-    EXPECT_GE(id, 0);
-    XQLogicObject& lob = *core.GetLogicObjectById(static_cast<std::uint32_t>(id));
-    XQProcess& process = *lob.GetOwnerProcess();
-    const std::int32_t pending = process.GetPendingFunction();
-    const std::int32_t count = process.GetNumParams();
-    const std::uint32_t top = process.GetTopOfExprStack();
-    for (const auto& [cell, type] : params) process.PushValue(cell, type);
-    process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
-    const int answer = lob.CallScriptFunction();
-    while (process.GetTopOfExprStack() > top) process.PopValue();
-    process.SetPendingFunction(pending, count, false);
-    return answer;
-  }
+  int Row(std::int32_t row, const Params& params = {}) { return run->CallPlayerRow(row, params).answer; }
   void Frames(int count) {
     ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "");
   }

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/HidUsages.h"
 #include "tests/support/TestPlatform.h"
+#include "xq/logic/XQProcess.h"
 
 class QyJovApp;
 class ZORApplicationPC;
@@ -46,6 +49,20 @@ class WholeGameRun {
   bool IsStarted() const { return m_started; }
   /// The game's application (after a start).
   ZORApplicationPC& Game();
+
+  /// A row's parameter: its cell and type.
+  using RowParam = std::pair<XQExprCell, std::int32_t>;
+  /// What a row called by `CallPlayerRow` gave: the call's answer (1 done,
+  /// 0 pending) and the result it left for the script.
+  struct RowCall {
+    int answer = 0;
+    std::int32_t result = -1;
+  };
+  /// Row `row` called by the player's logic object in the middle of its
+  /// script, as the interpreter calls it: the parameters on top of the
+  /// process's stack, the result cleared to -1; then the parameters taken
+  /// off again and the script's own wait and result put back.
+  RowCall CallPlayerRow(std::int32_t row, const std::vector<RowParam>& params = {});
 
  private:
   platform::Platform& m_desktop;
