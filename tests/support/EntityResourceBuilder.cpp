@@ -1,5 +1,6 @@
 #include "tests/support/EntityResourceBuilder.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/core/QyClassId.h"
@@ -21,6 +22,12 @@ std::uint32_t Pair(std::uint16_t low, std::uint16_t high) {
 
 std::uint32_t Reserve(StoredBlockWriter& writer, std::uint32_t bytes) {
   return writer.AppendBytes(std::vector<std::uint8_t>(bytes, 0));
+}
+
+template <typename T>
+void Append(std::vector<std::uint8_t>& bytes, T value) {
+  const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
+  bytes.insert(bytes.end(), raw, raw + sizeof(T));
 }
 
 void WriteBox(StoredBlockWriter& writer, std::uint32_t at, const QyVector3& low, const QyVector3& high) {
@@ -126,6 +133,36 @@ void EntityResourceBuilder::Write(StoredBlockWriter& writer, std::uint32_t base,
     part.Write(writer, at, layout);
     link = at + 184;
   }
+}
+
+std::vector<std::uint8_t> EntityResourceBuilder::Quad(const std::array<QyVector3, 4>& corners,
+                                                      const QyVector3& normal, std::int32_t material) {
+  std::vector<std::uint8_t> positions;
+  std::vector<std::uint8_t> normals;
+  std::vector<std::uint8_t> colours;
+  std::vector<std::uint8_t> uvs;
+  QyVector3 low = corners[0];
+  QyVector3 high = corners[0];
+  for (const QyVector3& c : corners) {
+    for (const float v : {c.x, c.y, c.z, 1.0f}) Append(positions, v);
+    for (const float v : {normal.x, normal.y, normal.z, 0.0f}) Append(normals, v);
+    Append(colours, 0xFF808080u);
+    for (const float v : {0.0f, 0.0f}) Append(uvs, v);
+    low = QyVector3(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
+    high = QyVector3(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
+  }
+  std::vector<std::uint8_t> indices;
+  for (const std::uint16_t i : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}) Append(indices, i);
+  EntityResourceBuilder mesh;
+  mesh.Counts(4, 12).Streams(0, 1).Streams(1, 1).Streams(2, 1).Streams(3, 1).Streams(4, 1);
+  mesh.StreamData(0, positions).StreamData(1, normals).StreamData(2, colours).StreamData(3, uvs);
+  mesh.StreamData(4, indices).Bounds(low, high);
+  EntityNodeSpec node;
+  node.boxMin = low;
+  node.boxMax = high;
+  node.groups = {{EntityRunSpec{3, 0, 0, 4, 0, 4, material}}};
+  mesh.Node(node);
+  return mesh.Build();
 }
 
 DataPackageBuilder::Chunk EntityHeaderChunk(const std::string& name, std::int32_t parentIndex) {

@@ -3,6 +3,7 @@
 // resource part, its draw nodes, primitive groups and runs, stream tables and
 // stream data, and chained parts, all related by the block's fix-up table.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -94,6 +95,14 @@ class EntityResourceBuilder {
   /// A resource of `positions` position sets, one stream of the other vertex
   /// types, one index list of 6 indices, 4 vertices and one draw node.
   static EntityResourceBuilder Simple(std::uint32_t positions = 1);
+
+  /// The block of a mesh of one quad, seen from both sides, with its
+  /// `corners` in turn and `normal` at each, drawn by the material at
+  /// definition index `material` of its package: one draw node boxing the
+  /// corners, one run of four triangles. The vertices' own colour is half
+  /// white, which the pixel stage doubles.
+  static std::vector<std::uint8_t> Quad(const std::array<QyVector3, 4>& corners, const QyVector3& normal,
+                                        std::int32_t material);
 
  private:
   void Write(StoredBlockWriter& writer, std::uint32_t base, EntityResourceLayout& layout) const;

@@ -1,6 +1,5 @@
 #include "tests/support/InteractableModelBuilder.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/common/QyVector3.h"
@@ -16,41 +15,14 @@
 
 namespace {
 
-template <typename T>
-void Append(std::vector<std::uint8_t>& bytes, T value) {
-  const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
-  bytes.insert(bytes.end(), raw, raw + sizeof(T));
-}
-
 std::array<QyVector3, 4> Corners(float x, float y, float halfWidth, float halfHeight, float z) {
   return {QyVector3(x - halfWidth, y - halfHeight, z), QyVector3(x - halfWidth, y + halfHeight, z),
           QyVector3(x + halfWidth, y + halfHeight, z), QyVector3(x + halfWidth, y - halfHeight, z)};
 }
 
-// A quad seen from both sides, drawn by material 0 of the package.
+// A quad facing +z, drawn by the package's material.
 std::vector<std::uint8_t> QuadMesh(const std::array<QyVector3, 4>& corners) {
-  std::vector<std::uint8_t> positions, normals, colours, uvs, indices;
-  QyVector3 low = corners[0];
-  QyVector3 high = corners[0];
-  for (const QyVector3& c : corners) {
-    for (const float v : {c.x, c.y, c.z, 1.0f}) Append(positions, v);
-    for (const float v : {0.0f, 0.0f, 1.0f, 0.0f}) Append(normals, v);
-    Append(colours, 0xFF808080u);
-    for (const float v : {0.0f, 0.0f}) Append(uvs, v);
-    low = QyVector3(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
-    high = QyVector3(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
-  }
-  for (const std::uint16_t i : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}) Append(indices, i);
-  EntityResourceBuilder mesh;
-  mesh.Counts(4, 12).Streams(0, 1).Streams(1, 1).Streams(2, 1).Streams(3, 1).Streams(4, 1);
-  mesh.StreamData(0, positions).StreamData(1, normals).StreamData(2, colours).StreamData(3, uvs);
-  mesh.StreamData(4, indices).Bounds(low, high);
-  EntityNodeSpec node;
-  node.boxMin = low;
-  node.boxMax = high;
-  node.groups = {{EntityRunSpec{3, 0, 0, 4, 0, 4, 0}}};
-  mesh.Node(node);
-  return mesh.Build();
+  return EntityResourceBuilder::Quad(corners, QyVector3(0.0f, 0.0f, 1.0f), 0);
 }
 
 DataPackageBuilder::Chunk DrawnEntity(const std::string& name, std::int32_t parent) {

@@ -1,6 +1,5 @@
 #include "tests/support/SampleInstallBuilder.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -56,50 +55,11 @@ QyMatrix44 Bind(float x, float y, float z) {
   return m;
 }
 
-template <typename T>
-void Put(std::vector<std::uint8_t>& bytes, T value) {
-  const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
-  bytes.insert(bytes.end(), raw, raw + sizeof(T));
-}
-
-// A mesh of one quad, seen from both sides, with its corners in turn, drawn
-// by the material at definition index `material` of its package. The
-// vertices' own colour is half white, which the pixel stage doubles.
-std::vector<std::uint8_t> QuadMesh(const std::array<QyVector3, 4>& corners, const QyVector3& normal,
-                                   std::int32_t material) {
-  std::vector<std::uint8_t> positions;
-  std::vector<std::uint8_t> normals;
-  std::vector<std::uint8_t> colours;
-  std::vector<std::uint8_t> uvs;
-  QyVector3 low = corners[0];
-  QyVector3 high = corners[0];
-  for (const QyVector3& c : corners) {
-    for (const float v : {c.x, c.y, c.z, 1.0f}) Put(positions, v);
-    for (const float v : {normal.x, normal.y, normal.z, 0.0f}) Put(normals, v);
-    Put(colours, 0xFF808080u);
-    for (const float v : {0.0f, 0.0f}) Put(uvs, v);
-    low = QyVector3(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
-    high = QyVector3(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
-  }
-  std::vector<std::uint8_t> indices;
-  for (const std::uint16_t i : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}) Put(indices, i);
-  EntityResourceBuilder mesh;
-  mesh.Counts(4, 12).Streams(0, 1).Streams(1, 1).Streams(2, 1).Streams(3, 1).Streams(4, 1);
-  mesh.StreamData(0, positions).StreamData(1, normals).StreamData(2, colours).StreamData(3, uvs);
-  mesh.StreamData(4, indices).Bounds(low, high);
-  EntityNodeSpec node;
-  node.boxMin = low;
-  node.boxMax = high;
-  node.groups = {{EntityRunSpec{3, 0, 0, 4, 0, 4, material}}};
-  mesh.Node(node);
-  return mesh.Build();
-}
-
 // A standing quad facing -z, the object's upright card.
 std::vector<std::uint8_t> CardMesh(std::int32_t material) {
   const float w = SampleInstallBuilder::kCardHalfWidth;
   const float h = SampleInstallBuilder::kCardHeight;
-  return QuadMesh(
+  return EntityResourceBuilder::Quad(
       {QyVector3(-w, 0.0f, 0.0f), QyVector3(-w, h, 0.0f), QyVector3(w, h, 0.0f), QyVector3(w, 0.0f, 0.0f)},
       QyVector3(0.0f, 0.0f, -1.0f), material);
 }
@@ -421,9 +381,9 @@ void SampleInstallBuilder::AddSet() {
   DataPackageBuilder sector;
   DataPackageBuilder::Chunk floor = DrawnEntity("QyEntity_Uid_SECTOR_0");
   const auto side = static_cast<float>(kFloorCells);
-  floor.resource = QuadMesh({QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, side),
-                             QyVector3(side, 0.0f, side), QyVector3(side, 0.0f, 0.0f)},
-                            QyVector3(0.0f, 1.0f, 0.0f), 0);
+  floor.resource = EntityResourceBuilder::Quad({QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, side),
+                                                QyVector3(side, 0.0f, side), QyVector3(side, 0.0f, 0.0f)},
+                                               QyVector3(0.0f, 1.0f, 0.0f), 0);
   sector.Add(PlainMaterial("floor", kFloorColour));
   sector.Add(floor);
   DataPackageBuilder::Chunk nav = DataPackageBuilder::Header(QyMakeTag("QNDH"), "SECTOR_0/Nav", 1);
