@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,39 +44,25 @@
 #include "game/saves/JOVSaveAlphaMask.h"
 #include "game/saves/ZORSaveGame.h"
 #include "platform/Platform.h"
-#include "tests/support/GlTestDevice.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
 
-class CalvornWholeGameEffectsTest : public ::testing::Test {
+class CalvornWholeGameEffectsTest : public WholeGameTest {
  protected:
-  CalvornWholeGameEffectsTest() : previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder.Path());
-  }
-  ~CalvornWholeGameEffectsTest() override {
-    run.reset();
-    std::filesystem::current_path(previous);
-  }
-
   // Starts the sample with its effects (the chapter's script triggering the
   // bolt and the flash with `triggerFromChapter`) and runs `count` in-game
   // frames; the text of any fatal report on the way.
   std::string StartAndRun(int count, bool triggerFromChapter = false) {
-    return QyFatalTextOf([&] {
-      SampleInstallBuilder sample;
-      sample.AddEffects();
-      if (triggerFromChapter) sample.TriggerEffectsFromChapter();
-      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-      run = std::make_unique<WholeGameRun>(desktop);
-      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
-      ASSERT_TRUE(run->Frames(count));
-    });
+    sample.AddEffects();
+    if (triggerFromChapter) sample.TriggerEffectsFromChapter();
+    return WholeGameTest::StartAndRun(count);
   }
   // The pool at registry index `index` of the particle system named `name`,
   // or null.
@@ -95,12 +77,6 @@ class CalvornWholeGameEffectsTest : public ::testing::Test {
     QyApp::FindSgNodeByName(name, &found);
     return dynamic_cast<Node*>(found);
   }
-
-  TestPlatform desktop;
-  platform::CurrentPlatformScope current{desktop};
-  TempDirectory folder;
-  std::filesystem::path previous;
-  std::unique_ptr<WholeGameRun> run;
 };
 
 // Particles spawn in the emitter's box over the floor and rise; rain falls
@@ -324,55 +300,32 @@ TEST_F(CalvornWholeGameEffectsTest, AGameSavedAfterACaptureRequestCarriesTheDraw
 
 // On the OpenGL device (SDL's offscreen driver in CI) the saved game's
 // thumbnail shows the set as drawn: the cards' and the floor's colours.
-TEST(CalvornWholeGameEffectsGlTest, ASavedGamesThumbnailShowsTheSet) {
-  const std::filesystem::path output = std::filesystem::current_path();
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();  // the driver keeps allocations of its own
-#endif
-  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
-  if (!desktop) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
-  }
-  platform::CurrentPlatformScope current(*desktop);
-  TempDirectory folder;
-  ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
+class CalvornWholeGameEffectsGlTest : public WholeGameGlTest {};
+
+TEST_F(CalvornWholeGameEffectsGlTest, ASavedGamesThumbnailShowsTheSet) {
   // The saves folder lies under the documents folder the environment names.
   const char* documentsVariable = std::getenv("XDG_DOCUMENTS_DIR");
   const std::string previousDocuments = documentsVariable ? documentsVariable : "";
   ::setenv("XDG_DOCUMENTS_DIR", folder.File("Documents").c_str(), 1);
-  std::filesystem::current_path(folder.Path());
   std::vector<ZORSaveFileEntry> saves;
   ZORSaveThumbnailPicture picture;
-  std::string fatal;
-  {
-    WholeGameRun run(*desktop);
-    fatal = QyFatalTextOf([&] {
-      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
-      run.Frames(5);
-      ZORInputControllerPC* input = run.Game().GetInputController();
-      ASSERT_NE(input, nullptr);
-      input->SetFocus(false);
-      run.Frames(1);
-      input->SetFocus(true);
-      run.Frames(1);
-      run.Game().GetFrontEndManager()->GetLoadSave()->SaveToSlot(-1);
-      ASSERT_TRUE(ListSaveFiles(saves));
-      ASSERT_EQ(saves.size(), 1u);
-      ASSERT_TRUE(ReadSaveThumbnailPicture(saves[0].path, JOVSaveAlphaMask(), picture));
-    });
-  }
-  std::filesystem::current_path(output);
+  const std::string fatal = Run(SampleInstallBuilder(), [&](WholeGameRun& run) {
+    run.Frames(5);
+    ZORInputControllerPC* input = run.Game().GetInputController();
+    ASSERT_NE(input, nullptr);
+    input->SetFocus(false);
+    run.Frames(1);
+    input->SetFocus(true);
+    run.Frames(1);
+    run.Game().GetFrontEndManager()->GetLoadSave()->SaveToSlot(-1);
+    ASSERT_TRUE(ListSaveFiles(saves));
+    ASSERT_EQ(saves.size(), 1u);
+    ASSERT_TRUE(ReadSaveThumbnailPicture(saves[0].path, JOVSaveAlphaMask(), picture));
+  });
   if (documentsVariable)
     ::setenv("XDG_DOCUMENTS_DIR", previousDocuments.c_str(), 1);
   else
     ::unsetenv("XDG_DOCUMENTS_DIR");
-  desktop.reset();
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_enable();
-#endif
   ASSERT_EQ(fatal, "");
   ASSERT_EQ(picture.width, QySgThumbnail::kSize);
   ASSERT_EQ(picture.height, QySgThumbnail::kSize);
@@ -386,61 +339,37 @@ TEST(CalvornWholeGameEffectsGlTest, ASavedGamesThumbnailShowsTheSet) {
 // On the OpenGL device: while the chapter's flash runs, the background the
 // game clears to black shows it in grey; once it is over the background is
 // black again and the bolt shows white along its points.
-TEST(CalvornWholeGameEffectsGlTest, TheFlashAndTheBoltTheChapterTriggersShowInTheFrame) {
-  const std::filesystem::path output = std::filesystem::current_path();
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();  // the driver keeps allocations of its own
-#endif
-  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
-  if (!desktop) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
-  }
-  platform::CurrentPlatformScope current(*desktop);
-  TempDirectory folder;
-  ASSERT_GT(SampleInstallBuilder().AddEffects().TriggerEffectsFromChapter().WriteTo(folder.Path()), 0);
-  std::filesystem::current_path(folder.Path());
+TEST_F(CalvornWholeGameEffectsGlTest, TheFlashAndTheBoltTheChapterTriggersShowInTheFrame) {
   platform::GpuPicture flashed;
   platform::GpuPicture after;
   QyMatrix44 viewProjection;
   std::vector<QyVector3> boltPoints;
   float flashAge = 0.0f;
-  std::string fatal;
-  {
-    WholeGameRun run(*desktop);
-    fatal = QyFatalTextOf([&] {
-      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
-      // This platform's clock is the real one: frames run until the flash
-      // has run a few frames (its picture is drawn a frame after its
-      // update), less than a second of its two, then until it is over.
-      QySgNode* found = nullptr;
-      for (int i = 0; i < 100 && !found; ++i) {
-        run.Frames(1);
-        QyApp::FindSgNodeByName(SampleInstallBuilder::kScreenFlashInstance, &found);
-      }
-      auto* flash = dynamic_cast<QySgSfxScreenFlash*>(found);
-      ASSERT_NE(flash, nullptr);
-      for (int i = 0; i < 300 && flash->GetAge() < 0.4f; ++i) run.Frames(1);
-      flashAge = flash->GetAge();
-      desktop->gpu().ReadBackBuffer(flashed);
-      for (int i = 0; i < 600 && flash->GetAge() <= SampleInstallBuilder::kScreenFlashLength; ++i)
-        run.Frames(1);
-      run.Frames(3);
-      desktop->gpu().ReadBackBuffer(after);
-      const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
-      viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();
-      found = nullptr;
-      QyApp::FindSgNodeByName(SampleInstallBuilder::kLightningInstance, &found);
-      if (auto* bolt = dynamic_cast<QySgSfxLightningNode*>(found)) boltPoints = bolt->GetBolt().Points();
-    });
-  }
-  std::filesystem::current_path(output);
-  desktop.reset();
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_enable();
-#endif
+  const std::string fatal =
+      Run(SampleInstallBuilder().AddEffects().TriggerEffectsFromChapter(), [&](WholeGameRun& run) {
+        // This platform's clock is the real one: frames run until the flash
+        // has run a few frames (its picture is drawn a frame after its
+        // update), less than a second of its two, then until it is over.
+        QySgNode* found = nullptr;
+        for (int i = 0; i < 100 && !found; ++i) {
+          run.Frames(1);
+          QyApp::FindSgNodeByName(SampleInstallBuilder::kScreenFlashInstance, &found);
+        }
+        auto* flash = dynamic_cast<QySgSfxScreenFlash*>(found);
+        ASSERT_NE(flash, nullptr);
+        for (int i = 0; i < 300 && flash->GetAge() < 0.4f; ++i) run.Frames(1);
+        flashAge = flash->GetAge();
+        desktop->gpu().ReadBackBuffer(flashed);
+        for (int i = 0; i < 600 && flash->GetAge() <= SampleInstallBuilder::kScreenFlashLength; ++i)
+          run.Frames(1);
+        run.Frames(3);
+        desktop->gpu().ReadBackBuffer(after);
+        const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
+        viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();
+        found = nullptr;
+        QyApp::FindSgNodeByName(SampleInstallBuilder::kLightningInstance, &found);
+        if (auto* bolt = dynamic_cast<QySgSfxLightningNode*>(found)) boltPoints = bolt->GetBolt().Points();
+      });
   ASSERT_EQ(fatal, "");
   ASSERT_GT(flashed.width, 0u);
   ASSERT_EQ(after.width, flashed.width);

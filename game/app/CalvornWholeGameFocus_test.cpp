@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include "engine/core/QyApp.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/frontend/ZORFrontEndManager.h"
@@ -16,48 +12,18 @@
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "tests/support/SampleInstallBuilder.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
 
 namespace {
 
-class CalvornWholeGameFocusTest : public ::testing::Test {
+class CalvornWholeGameFocusTest : public WholeGameTest {
  protected:
-  CalvornWholeGameFocusTest() : previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder.Path());
-  }
-  ~CalvornWholeGameFocusTest() override {
-    run.reset();
-    std::filesystem::current_path(previous);
-  }
-
-  // Starts at the sample's set with its front end and runs `count` frames.
-  void StartInPlay(int count) {
-    ASSERT_EQ(
-        QyFatalTextOf([&] {
-          SampleInstallBuilder sample;
-          sample.AddFrontEnd();
-          ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-          run = std::make_unique<WholeGameRun>(desktop);
-          ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
-          ASSERT_TRUE(run->Frames(count));
-        }),
-        "")
-        << desktop.debugText();
-    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
-  }
   void Frames(int count) {
     ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "") << desktop.debugText();
   }
-  ZORApplicationPC& Game() { return run->Game(); }
-
-  TestPlatform desktop;
-  platform::CurrentPlatformScope current{desktop};
-  TempDirectory folder;
-  std::filesystem::path previous;
-  std::unique_ptr<WholeGameRun> run;
 };
 
 TEST_F(CalvornWholeGameFocusTest, SwitchingAwayHoldsTheGameAndComingBackOpensThePauseMenu) {

@@ -61,6 +61,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
 #include "xq/common/XQBakedMsgs.h"
 #include "xq/graphics/XQTextureQy.h"
@@ -75,24 +76,14 @@ constexpr std::int32_t kEscapeKeyCode = 1;
 
 // The program started on the sample with its front end, without a place to
 // start at, in a folder of its own.
-class CalvornWholeGameFrontEndTest : public ::testing::Test {
+class CalvornWholeGameFrontEndTest : public WholeGameTest {
  protected:
-  CalvornWholeGameFrontEndTest() : previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder.Path());
-  }
-  ~CalvornWholeGameFrontEndTest() override {
-    run.reset();
-    std::filesystem::current_path(previous);
-  }
-
   // Writes the sample with its front end and starts the program on it; the
   // text of any fatal report.
   std::string Start() {
     return QyFatalTextOf([&] {
       sample.AddFrontEnd();
-      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-      run = std::make_unique<WholeGameRun>(desktop);
-      ASSERT_TRUE(run->Start("-audio=off -window")) << desktop.debugText();
+      StartSample("-audio=off -window");
     });
   }
   // Runs frames until `done` holds, at most `limit`; the frames run.
@@ -111,20 +102,6 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     run->SetKey(platform::hid::kSpace, false);
     ASSERT_TRUE(run->Frames(1));
   }
-  // Starts at the sample's set instead, and runs `count` frames in play.
-  void StartInPlay(int count) {
-    ASSERT_EQ(
-        QyFatalTextOf([&] {
-          sample.AddFrontEnd();
-          ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-          run = std::make_unique<WholeGameRun>(desktop);
-          ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
-          ASSERT_TRUE(run->Frames(count));
-        }),
-        "")
-        << desktop.debugText();
-    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
-  }
   // Starts, skips the legal notice and lets the logo movie play out: the
   // main menu opens.
   void ReachTheMainMenu() {
@@ -139,7 +116,6 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   }
 
-  ZORApplicationPC& Game() { return run->Game(); }
   Gui::Gui& TheGui() { return *Game().GetGui(); }
   ZORFrontEndManager& FrontEnd() { return *Game().GetFrontEndManager(); }
   ZORLogoManager& Logos() { return *Game().GetLogoManager(); }
@@ -210,13 +186,6 @@ class CalvornWholeGameFrontEndTest : public ::testing::Test {
     const QyDefNode* definition = scene ? scene->GetDefinition() : nullptr;
     return definition && definition->GetSecondName() ? definition->GetSecondName() : "";
   }
-
-  TestPlatform desktop;
-  platform::CurrentPlatformScope current{desktop};
-  TempDirectory folder;
-  std::filesystem::path previous;
-  SampleInstallBuilder sample;
-  std::unique_ptr<WholeGameRun> run;
 };
 
 TEST_F(CalvornWholeGameFrontEndTest, TheLogosPlayInTurnAndAKeySkipsTheLegalNoticeAfterItsFirstSecond) {

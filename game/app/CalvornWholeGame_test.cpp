@@ -20,7 +20,6 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CALVORN_ADDRESS_SANITIZER 1
-#include <sanitizer/lsan_interface.h>
 // The sanitizer runtime's count of live heap bytes (its allocator interface,
 // whose header GCC does not ship).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bugprone-reserved-identifier)
@@ -48,13 +47,13 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #include "gui/DraggableControl.h"
 #include "gui/Layer.h"
 #include "platform/Platform.h"
-#include "tests/support/GlTestDevice.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
 #include "xq/camera/XQCameraManagerForSets.h"
 #include "xq/graphics/XQCameraQy.h"
@@ -84,44 +83,12 @@ std::uint64_t HeldBytes() {
 #endif
 }
 
-// The program's start on the sample in a folder of its own (the working
-// folder, as CALVORN_DATA makes it), with the command line given.
-class CalvornWholeGameTest : public ::testing::Test {
+// The program's start on the sample, with the command line given.
+class CalvornWholeGameTest : public WholeGameTest {
  protected:
-  explicit CalvornWholeGameTest(const TestPlatformOptions& options = {})
-      : desktop(options), previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder.Path());
-  }
-  ~CalvornWholeGameTest() override {
-    run.reset();
-    std::filesystem::current_path(previous);
-  }
+  explicit CalvornWholeGameTest(const TestPlatformOptions& options = {}) : WholeGameTest(options) {}
 
-  // Writes the sample and starts the program on it.
-  void Start(const std::string& commandLine) {
-    ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-    run = std::make_unique<WholeGameRun>(desktop);
-    ASSERT_TRUE(run->Start(commandLine)) << desktop.debugText();
-    started = true;
-  }
   void Frames(int count) { ASSERT_TRUE(run->Frames(count)); }
-  // Starts the sample at its set and runs `count` frames; the text of any
-  // fatal report on the way.
-  std::string StartAndRun(int count) {
-    return QyFatalTextOf([&] {
-      Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window");
-      if (started) Frames(count);
-    });
-  }
-  ZORApplicationPC& Game() { return run->Game(); }
-
-  TestPlatform desktop;
-  platform::CurrentPlatformScope current{desktop};
-  TempDirectory folder;
-  std::filesystem::path previous;
-  SampleInstallBuilder sample;
-  std::unique_ptr<WholeGameRun> run;
-  bool started = false;
 };
 
 TEST(PngWriterTest, ThePictureIsAPngOfStoredBlocksWithItsChecksums) {
@@ -171,10 +138,9 @@ TEST(SampleInstallBuilderTest, TheSampleIsSmallAndEveryPackReads) {
 }
 
 TEST_F(CalvornWholeGameTest, TheStartOnTheSampleReachesTheChapterStartWithItsTexts) {
-  const std::string fatal =
-      QyFatalTextOf([&] { Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"); });
+  const std::string fatal = QyFatalTextOf([&] { StartSample(WholeGameStartAtTheSet()); });
   EXPECT_EQ(fatal, "") << desktop.debugText();
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(IsStarted());
   // A start at a chapter skips the logos and the front end.
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_START_GAME);
   // The global texts of the language pack reach the GUI's keys and the
@@ -186,7 +152,7 @@ TEST_F(CalvornWholeGameTest, TheStartOnTheSampleReachesTheChapterStartWithItsTex
 
 TEST_F(CalvornWholeGameTest, FramesRunInGameWithThePlayerAtItsLocationTag) {
   EXPECT_EQ(StartAndRun(10), "") << desktop.debugText();
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(IsStarted());
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   const XQObject* player = Game().GetPlayerObject();
   ASSERT_NE(player, nullptr);
@@ -464,40 +430,17 @@ TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesHoldTheirMemoryAfterTheFi
 // The program on the OpenGL device (SDL's offscreen driver in CI): its
 // frames run and the first drawn frame is read back from the device and
 // kept as a picture in the test's folder.
-TEST(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
-  const std::filesystem::path output = std::filesystem::current_path();
-#if CALVORN_ADDRESS_SANITIZER
-  __lsan_disable();  // the driver keeps allocations of its own
-#endif
-  std::unique_ptr<platform::Platform> desktop = platform::CreatePlatform(platform::Backend::Sdl);
-  if (!desktop) {
-#if CALVORN_ADDRESS_SANITIZER
-    __lsan_enable();
-#endif
-    SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
-  }
-  platform::CurrentPlatformScope current(*desktop);
-  TempDirectory folder;
-  ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
-  std::filesystem::current_path(folder.Path());
+class CalvornWholeGameGlTest : public WholeGameGlTest {};
+
+TEST_F(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
   platform::GpuPicture picture;
   QyMatrix44 viewProjection;
-  std::string fatal;
-  {
-    WholeGameRun run(*desktop);
-    fatal = QyFatalTextOf([&] {
-      if (!run.Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window")) return;
-      run.Frames(5);
-      desktop->gpu().ReadBackBuffer(picture);
-      const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
-      viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();
-    });
-  }
-  std::filesystem::current_path(output);
-  desktop.reset();
-#if CALVORN_ADDRESS_SANITIZER
-  __lsan_enable();
-#endif
+  const std::string fatal = Run(SampleInstallBuilder(), [&](WholeGameRun& run) {
+    run.Frames(5);
+    desktop->gpu().ReadBackBuffer(picture);
+    const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
+    viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();
+  });
   EXPECT_EQ(fatal, "");
   ASSERT_GT(picture.width, 0u);
   ASSERT_GT(picture.height, 0u);

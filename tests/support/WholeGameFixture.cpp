@@ -1,0 +1,77 @@
+#include "tests/support/WholeGameFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "game/app/ZORApplicationPC.h"
+#include "tests/support/GlTestDevice.h"
+#include "tests/support/ThrowingFatalReporter.h"
+
+std::string WholeGameStartAtTheSet() {
+  return "-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window";
+}
+
+WholeGameTest::WholeGameTest(const TestPlatformOptions& options)
+    : desktop(options), previous(std::filesystem::current_path()) {
+  std::filesystem::current_path(folder.Path());
+}
+
+WholeGameTest::~WholeGameTest() {
+  run.reset();
+  std::filesystem::current_path(previous);
+}
+
+void WholeGameTest::StartSample(const std::string& commandLine) {
+  ASSERT_GT(sample.WriteTo(folder.Path()), 0);
+  run = std::make_unique<WholeGameRun>(desktop);
+  ASSERT_TRUE(run->Start(commandLine)) << desktop.debugText();
+}
+
+std::string WholeGameTest::StartAndRun(int count) {
+  return QyFatalTextOf([&] {
+    ASSERT_NO_FATAL_FAILURE(StartSample(WholeGameStartAtTheSet()));
+    ASSERT_TRUE(run->Frames(count));
+  });
+}
+
+void WholeGameTest::StartInPlay(int count) {
+  sample.AddFrontEnd();
+  ASSERT_EQ(StartAndRun(count), "") << desktop.debugText();
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+}
+
+void WholeGameGlTest::SetUp() {
+  output = std::filesystem::current_path();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+  desktop = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!desktop) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  current.emplace(*desktop);
+}
+
+void WholeGameGlTest::TearDown() {
+  std::filesystem::current_path(output);
+  current.reset();
+  desktop.reset();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+}
+
+std::string WholeGameGlTest::Run(const SampleInstallBuilder& installation,
+                                 const std::function<void(WholeGameRun&)>& body) {
+  if (installation.WriteTo(folder.Path()) <= 0) return "the sample was not written";
+  std::filesystem::current_path(folder.Path());
+  std::string fatal;
+  {
+    WholeGameRun run(*desktop);
+    fatal = QyFatalTextOf([&] {
+      ASSERT_TRUE(run.Start(WholeGameStartAtTheSet()));
+      body(run);
+    });
+  }
+  std::filesystem::current_path(output);
+  return fatal;
+}

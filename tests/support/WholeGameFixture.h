@@ -1,0 +1,74 @@
+#pragma once
+// Fixtures of the whole-game tests: the program started in-process on the
+// sample installation, in a temporary folder that is the current one while
+// the program runs (it finds its files there, as CALVORN_DATA makes it).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/WholeGameRun.h"
+
+class ZORApplicationPC;
+
+/// The command line of a start at the sample's set, without sound, in a
+/// window.
+std::string WholeGameStartAtTheSet();
+
+/// The program on the headless test platform. `sample` is what the starts
+/// write; a test adds to it first.
+class WholeGameTest : public ::testing::Test {
+ protected:
+  explicit WholeGameTest(const TestPlatformOptions& options = {});
+  ~WholeGameTest() override;
+  WholeGameTest(const WholeGameTest&) = delete;
+  WholeGameTest& operator=(const WholeGameTest&) = delete;
+
+  /// Writes `sample` into the folder and starts the program with
+  /// `commandLine`; a fatal failure of the test when either fails.
+  void StartSample(const std::string& commandLine);
+  /// Starts at the sample's set and runs `count` frames; the text of any
+  /// fatal report on the way.
+  std::string StartAndRun(int count);
+  /// Starts the sample with its front end at its set: `count` frames run in
+  /// play without a fatal report.
+  void StartInPlay(int count);
+  bool IsStarted() const { return run && run->IsStarted(); }
+  ZORApplicationPC& Game() { return run->Game(); }
+
+  TestPlatform desktop;
+  platform::CurrentPlatformScope current{desktop};
+  TempDirectory folder;
+  std::filesystem::path previous;
+  SampleInstallBuilder sample;
+  std::unique_ptr<WholeGameRun> run;
+};
+
+/// The program on the OpenGL device under SDL (its offscreen driver in CI).
+/// Leak checks are off while the platform lives: the driver keeps
+/// allocations of its own. Without an OpenGL context the test is skipped,
+/// or fails under CALVORN_REQUIRE_GL.
+class WholeGameGlTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Writes `installation` into the folder, starts the program in it at the
+  /// sample's set and hands `body` the run; on return the run is taken down
+  /// and `output` is the current folder again. The text of any fatal report.
+  std::string Run(const SampleInstallBuilder& installation, const std::function<void(WholeGameRun&)>& body);
+
+  /// The current folder at the test's start, where pictures are kept.
+  std::filesystem::path output;
+  std::unique_ptr<platform::Platform> desktop;
+  std::optional<platform::CurrentPlatformScope> current;
+  TempDirectory folder;
+};
