@@ -89,6 +89,16 @@ class CalvornWholeGameTest : public WholeGameTest {
   explicit CalvornWholeGameTest(const TestPlatformOptions& options = {}) : WholeGameTest(options) {}
 
   void Frames(int count) { ASSERT_TRUE(run->Frames(count)); }
+  // Saves the game into a new slot file of the saves folder for the slot
+  // named `slot`; `path` is the file's.
+  static void SaveIntoSlot(ZORLogic& logic, const std::u16string& slot, std::string& path) {
+    const std::unique_ptr<XQSaveGameImage> body = ZORWriteSaveGame(logic);
+    ASSERT_NE(body, nullptr);
+    JOVRichSaveGame save;
+    save.SetSaveGame(body.get());
+    ASSERT_TRUE(MakeSaveFilePath(slot, path));
+    ASSERT_EQ(ZORSaveIntoSlot("", path, save), ZORSaveSlotResult::Done);
+  }
 };
 
 TEST(PngWriterTest, ThePictureIsAPngOfStoredBlocksWithItsChecksums) {
@@ -259,13 +269,8 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
   change(SampleInstallBuilder::kPlayer, 2.0f, 3.0f, 7);
 
   // Saved through the slot files of the saves folder.
-  const std::unique_ptr<XQSaveGameImage> body = ZORWriteSaveGame(logic);
-  ASSERT_NE(body, nullptr);
-  JOVRichSaveGame save;
-  save.SetSaveGame(body.get());
   std::string path;
-  ASSERT_TRUE(MakeSaveFilePath(u"whole game", path));
-  ASSERT_EQ(ZORSaveIntoSlot("", path, save), ZORSaveSlotResult::Done);
+  ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(logic, u"whole game", path));
   EXPECT_EQ(path.rfind(documents.Path(), 0), 0u);  // nothing goes into the data folder
 
   // Played on, then the slot loaded back.
@@ -310,13 +315,8 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoadAndTh
   ASSERT_EQ(puzzle->Push(word, 0.0f), 1);
   puzzle->PlaceBoxes();
   ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "");
-  const std::unique_ptr<XQSaveGameImage> body = ZORWriteSaveGame(logic);
-  ASSERT_NE(body, nullptr);
-  JOVRichSaveGame save;
-  save.SetSaveGame(body.get());
   std::string path;
-  ASSERT_TRUE(MakeSaveFilePath(u"boxes", path));
-  ASSERT_EQ(ZORSaveIntoSlot("", path, save), ZORSaveSlotResult::Done);
+  ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(logic, u"boxes", path));
 
   // Played on: the puzzle is reset; then the slot is loaded back.
   puzzle->Reset();
