@@ -20,7 +20,7 @@ std::array<QyVector3, 4> Corners(float x, float y, float halfWidth, float halfHe
           QyVector3(x + halfWidth, y + halfHeight, z), QyVector3(x + halfWidth, y - halfHeight, z)};
 }
 
-// A quad facing +z, drawn by the package's material.
+// A quad whose normal is +z, drawn by the package's first definition, its material.
 std::vector<std::uint8_t> QuadMesh(const std::array<QyVector3, 4>& corners) {
   return EntityResourceBuilder::Quad(corners, QyVector3(0.0f, 0.0f, 1.0f), 0);
 }
