@@ -159,6 +159,11 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
     ASSERT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_PAUSE);
   }
+  // Starts in play and pauses into the menu.
+  void PauseInPlay() {
+    ASSERT_NO_FATAL_FAILURE(StartInPlay(3));
+    ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  }
   ZORSaveLoadList& List(const char* name) {
     auto* list = dynamic_cast<ZORSaveLoadList*>(TheGui().FindControl(name));
     EXPECT_NE(list, nullptr) << name;
@@ -253,9 +258,7 @@ TEST_F(CalvornWholeGameFrontEndTest, TheLogosEndInTheMainMenuOverTheFrontEndsSce
 
 TEST_F(CalvornWholeGameFrontEndTest,
        TheMenusSoundsComeFromTheScenesWorkspaceAndPlayThroughTheGuisSoundCallback) {
-  StartInPlay(3);
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ASSERT_NO_FATAL_FAILURE(PauseInPlay());
   ASSERT_EQ(TheGui().GetSoundCallback(), FrontEnd().GetSoundCallback());
   const ZORFrontEndSoundCallback& sounds = *FrontEnd().GetSoundCallback();
   // Every sound of the workspace was found: one instance of the credits,
@@ -312,9 +315,7 @@ TEST_F(CalvornWholeGameFrontEndTest,
 }
 
 TEST_F(CalvornWholeGameFrontEndTest, TheExtrasPageListsTheLevelFilesLevelsByNameAndShowsThemInDebugMode) {
-  StartInPlay(3);
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ASSERT_NO_FATAL_FAILURE(PauseInPlay());
   // The level file's one level, under its translated name; the sections
   // without a set or leading elsewhere are left out.
   const std::vector<ZORFrontEndExtras::Level>& levels = FrontEnd().GetExtras()->GetLevels();
@@ -430,9 +431,7 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
 }
 
 TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsAppliedThroughADeviceReset) {
-  StartInPlay(3);
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ASSERT_NO_FATAL_FAILURE(PauseInPlay());
   ZORFrontEndGfx& gfx = *FrontEnd().GetGfx();
   QyWindowManager& windows = *QyWindowManager::Find();
   // The page offers the screen's modes of at least 800 x 600; the one
@@ -475,9 +474,7 @@ TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsApplied
 
 TEST_F(CalvornWholeGameFrontEndTest, OverAWorkingAmbientConnectionTheOptionsSwitchStartsOnAndApplyCarriesIt) {
   desktop.scriptedAmbientRuntime().ScriptReady();
-  StartInPlay(3);
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ASSERT_NO_FATAL_FAILURE(PauseInPlay());
   ZORFrontEndGfx& gfx = *FrontEnd().GetGfx();
   QyAmBXLiteManager& ambient = *QyAmBXLiteManager::Find();
   // The scene root's connection opened: the page shows the output on.
@@ -513,9 +510,7 @@ TEST_F(CalvornWholeGameFrontEndTest, OverAWorkingAmbientConnectionTheOptionsSwit
 
 TEST_F(CalvornWholeGameFrontEndTest,
        ALanguageAndSubtitlesChosenOnTheTextPageApplyToTheTitleTextsAndStoredSettings) {
-  StartInPlay(3);
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
+  ASSERT_NO_FATAL_FAILURE(PauseInPlay());
   const bool subtitles = Game().GetLogic()->AreSubtitlesEnabled();
   ASSERT_NE(TitleShown(), nullptr);
   EXPECT_STREQ(TitleShown()->GetName(), SampleInstallBuilder::kTitleImages[0]);

@@ -99,6 +99,14 @@ class CalvornWholeGameTest : public WholeGameTest {
     ASSERT_TRUE(MakeSaveFilePath(slot, path));
     ASSERT_EQ(ZORSaveIntoSlot("", path, save), ZORSaveSlotResult::Done);
   }
+  // Restores the game from the slot file at `path`, without a fatal report.
+  static void LoadSlot(ZORLogic& logic, const std::string& path) {
+    const std::unique_ptr<XQSaveGameImage> loaded = ZORCheckSaveGameFile(path);
+    ASSERT_NE(loaded, nullptr);
+    bool restored = false;
+    ASSERT_EQ(QyFatalTextOf([&] { restored = logic.RestoreGame(loaded.get(), path.c_str(), false); }), "");
+    ASSERT_TRUE(restored);
+  }
 };
 
 TEST(PngWriterTest, ThePictureIsAPngOfStoredBlocksWithItsChecksums) {
@@ -277,11 +285,7 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
   change("crate", 0.5f, 0.5f, 9);
   change(SampleInstallBuilder::kPlayer, 7.0f, 7.0f, 9);
   ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "");
-  const std::unique_ptr<XQSaveGameImage> loaded = ZORCheckSaveGameFile(path);
-  ASSERT_NE(loaded, nullptr);
-  bool restored = false;
-  ASSERT_EQ(QyFatalTextOf([&] { restored = logic.RestoreGame(loaded.get(), path.c_str(), false); }), "");
-  ASSERT_TRUE(restored);
+  ASSERT_NO_FATAL_FAILURE(LoadSlot(logic, path));
   ASSERT_EQ(QyFatalTextOf([&] { Frames(5); }), "") << desktop.debugText();
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   EXPECT_EQ(variables().GetInteger("global", "sample_steps"), 7);
@@ -320,11 +324,7 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoadAndTh
 
   // Played on: the puzzle is reset; then the slot is loaded back.
   puzzle->Reset();
-  const std::unique_ptr<XQSaveGameImage> loaded = ZORCheckSaveGameFile(path);
-  ASSERT_NE(loaded, nullptr);
-  bool restored = false;
-  ASSERT_EQ(QyFatalTextOf([&] { restored = logic.RestoreGame(loaded.get(), path.c_str(), false); }), "");
-  ASSERT_TRUE(restored);
+  ASSERT_NO_FATAL_FAILURE(LoadSlot(logic, path));
   ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "") << desktop.debugText();
   puzzle = puzzleOfSet();
   ASSERT_NE(puzzle, nullptr);
