@@ -1,11 +1,16 @@
 // Movie files read by the platform's movie decoder: the input is the file.
 // It is opened as any movie and as a Bink movie, with a sound output that
 // takes its sound track; an accepted one has its frames decoded (at most 64)
-// and copied in both layouts, is sent back to its start and decoded again. A malformed file is refused at
-// open or ends early; nothing reads or writes outside its buffers.
+// and copied in both layouts, is sent back to its start and decoded again. A
+// malformed file is refused at open or ends early; nothing reads or writes
+// outside its buffers. FFmpeg's libraries are not instrumented, so the
+// sanitizers cannot see them write past a buffer of ours: each picture
+// buffer lies between guard bytes, checked after every copy.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "fuzz/support/FuzzReporter.h"
@@ -36,18 +41,41 @@ class DiscardingSoundOutput : public platform::MovieSoundOutput {
   std::int64_t sum_ = 0;
 };
 
+// A picture buffer of `size` bytes with guard bytes on both sides.
+class GuardedBuffer {
+ public:
+  explicit GuardedBuffer(std::size_t size) : bytes_(kGuard + size + kGuard, kFill) {}
+  std::uint8_t* Data() { return bytes_.data() + kGuard; }
+  // Ends the run when anything wrote outside the picture.
+  void Check(const char* what) const {
+    for (std::size_t i = 0; i < kGuard; ++i) {
+      if (bytes_[i] != kFill || bytes_[bytes_.size() - 1 - i] != kFill) {
+        std::fprintf(stderr, "the %s copy wrote outside its buffer\n", what);
+        std::abort();
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kGuard = 256;
+  static constexpr std::uint8_t kFill = 0xA5;
+  std::vector<std::uint8_t> bytes_;
+};
+
 void Play(platform::MovieDecoder& movie, platform::ManualClock& clock) {
   const platform::MovieInfo& info = movie.Info();
   const std::size_t width = info.width;
   const std::size_t height = info.height;
-  std::vector<std::uint8_t> bgra(width * 4 * height);
+  GuardedBuffer bgra(width * 4 * height);
   const std::size_t stride = (width * 3 + 3) & ~std::size_t{3};
-  std::vector<std::uint8_t> dib(stride * height);
+  GuardedBuffer dib(stride * height);
   for (int frame = 0; frame < 64 && movie.DoFrame(); ++frame) {
-    movie.CopyToBuffer(bgra.data(), static_cast<std::int32_t>(width * 4), info.height,
+    movie.CopyToBuffer(bgra.Data(), static_cast<std::int32_t>(width * 4), info.height,
                        platform::MoviePixels::Bgra32);
-    movie.CopyToBuffer(dib.data(), static_cast<std::int32_t>(stride), info.height,
+    bgra.Check("BGRA");
+    movie.CopyToBuffer(dib.Data(), static_cast<std::int32_t>(stride), info.height,
                        platform::MoviePixels::Bgr24BottomUp);
+    dib.Check("DIB");
     movie.ShouldSkip();
     movie.Wait();
     movie.NextFrame();
@@ -101,6 +129,10 @@ std::vector<FuzzSeed> FuzzSeeds() {
   // sides that would make FFmpeg's decoder allocate gigabytes.
   BinkBuilder binkBlank;
   binkBlank.frames = {BinkBuilder::BlankFrame(), std::vector<std::uint8_t>(17, 0), BinkBuilder::BlankFrame()};
+  // A width of 8 modulo 16: rows that end within a block of the converter.
+  BinkBuilder binkNarrow = binkBlank;
+  binkNarrow.width = 24;
+  binkNarrow.height = 8;
   BinkBuilder bink;
   bink.frames = {std::vector<std::uint8_t>(1, 0x00), std::vector<std::uint8_t>(8, 0xFF)};
   BinkBuilder binkEmpty;
@@ -115,6 +147,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
       {"avi_huge_info_text", hugeText},
       {"avi_mjpeg", mjpeg},
       {"bink_blank_frames", binkBlank.Build()},
+      {"bink_blank_24x8", binkNarrow.Build()},
       {"bink_undecodable", bink.Build()},
       {"bink_no_frames", binkEmpty.Build()},
       {"bink_huge_sides", binkHuge.Build()},

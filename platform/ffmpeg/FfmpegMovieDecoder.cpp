@@ -2,13 +2,17 @@
 // AVIO context over the engine's movie source, libavcodec decodes, libswscale
 // converts pictures and libswresample turns sound into 16-bit frames.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/MovieDecoder.h"
 
+#include "platform/ffmpeg/FfmpegAllocationCap.h"
 #include "platform/ffmpeg/FfmpegLibrary.h"
 
 namespace platform {
@@ -30,15 +34,11 @@ constexpr std::size_t kMaxOpenAllocation = 80u * 1024 * 1024;
 constexpr std::int64_t kProbeBytes = 1 << 20;
 constexpr std::int64_t kAnalyzeMicroseconds = 5 * 1000 * 1000;
 
-// Caps FFmpeg's allocations for its life, then lifts the cap (FFmpeg's own
-// default is INT_MAX). Movies open on one thread at a time.
-class OpenAllocationCap {
- public:
-  OpenAllocationCap() { Ff().av_max_alloc(kMaxOpenAllocation); }
-  ~OpenAllocationCap() { Ff().av_max_alloc(static_cast<std::size_t>(std::numeric_limits<int>::max())); }
-  OpenAllocationCap(const OpenAllocationCap&) = delete;
-  OpenAllocationCap& operator=(const OpenAllocationCap&) = delete;
-};
+// swscale stores whole vector blocks: up to 16 pixels (64 bytes) past the
+// end of a row, the last row's too. It converts into a picture of the
+// decoder's own whose rows end with this much room, and one spare row.
+constexpr std::size_t kRowSlack = 128;
+constexpr std::size_t kPictureAlignment = 64;
 
 // True when every video stream the container declares has sides within
 // range (before any decoder opens: a decoder sizes its buffers from them).
@@ -144,7 +144,15 @@ class FfmpegMovieDecoder final : public MovieDecoder {
   AVPacket* packet_ = nullptr;
   SwsContext* sws_ = nullptr;
   SwrContext* swr_ = nullptr;
+  // What swr_ converts from; a frame that differs makes a new converter.
+  int swrFormat_ = -1;
+  int swrRate_ = 0;
+  int swrChannels_ = 0;
+  AVChannelOrder swrOrder_ = AV_CHANNEL_ORDER_UNSPEC;
+  std::uint64_t swrMask_ = 0;
   std::vector<std::int16_t> pcm_;
+  // The converted picture (aligned within, with room past every row).
+  std::vector<std::uint8_t> picture_;
   std::vector<int> audioStreams_;
   int videoStream_ = -1;
   int audioStream_ = -1;
@@ -173,7 +181,7 @@ bool FfmpegMovieDecoder::OpenCodec(int stream, AVCodecContext** context) {
 
 bool FfmpegMovieDecoder::Open(MovieContainer container, std::string* error) {
   Ff().av_log_set_level(AV_LOG_QUIET);
-  const OpenAllocationCap cap;
+  const FfmpegAllocationCap cap(kMaxOpenAllocation);
   auto* buffer = static_cast<std::uint8_t*>(Ff().av_malloc(kAvioBufferSize));
   if (!buffer) return Fail(error, "out of memory");
   avio_ = Ff().avio_alloc_context(buffer, kAvioBufferSize, 0, source_.get(), ReadPacket, nullptr, SeekSource);
@@ -279,8 +287,16 @@ bool FfmpegMovieDecoder::Feed() {
 
 void FfmpegMovieDecoder::DecodeAudio() {
   while (Ff().avcodec_receive_frame(audio_, audioFrame_) == 0) {
-    const int channels = std::min(audioFrame_->ch_layout.nb_channels, 2);
+    const AVChannelLayout& layout = audioFrame_->ch_layout;
+    const int channels = std::min(layout.nb_channels, 2);
     if (channels <= 0 || audioFrame_->sample_rate <= 0) continue;
+    const std::uint64_t mask = layout.order == AV_CHANNEL_ORDER_NATIVE ? layout.u.mask : 0;
+    if (swr_ && (audioFrame_->format != swrFormat_ || audioFrame_->sample_rate != swrRate_ ||
+                 layout.nb_channels != swrChannels_ || layout.order != swrOrder_ || mask != swrMask_)) {
+      // The stream changed its sound mid-way: a converter set up for the
+      // old one would read the new frame's planes as the old ones.
+      Ff().swr_free(&swr_);
+    }
     if (!swr_) {
       AVChannelLayout out;
       Ff().av_channel_layout_default(&out, channels);
@@ -291,6 +307,11 @@ void FfmpegMovieDecoder::DecodeAudio() {
         Ff().swr_free(&swr_);
         return;
       }
+      swrFormat_ = audioFrame_->format;
+      swrRate_ = audioFrame_->sample_rate;
+      swrChannels_ = layout.nb_channels;
+      swrOrder_ = layout.order;
+      swrMask_ = mask;
     }
     const int capacity = Ff().swr_get_out_samples(swr_, audioFrame_->nb_samples);
     if (capacity <= 0) continue;
@@ -368,20 +389,33 @@ bool FfmpegMovieDecoder::CopyToBuffer(void* buffer, std::int32_t pitch, std::uin
   const bool bgra = layout == MoviePixels::Bgra32;
   const auto width = static_cast<int>(info_.width);
   const auto height = static_cast<int>(info_.height);
-  if (std::abs(pitch) < width * (bgra ? 4 : 3)) return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * (bgra ? 4 : 3);
+  if (static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(pitch))) < rowBytes) return false;
   sws_ = Ff().sws_getCachedContext(
       sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), width, height,
       bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
   if (!sws_) return false;
+  // Never into the caller's buffer: swscale may write past the rows it is
+  // given (see kRowSlack).
+  const std::size_t stride = ((rowBytes + kPictureAlignment - 1) & ~(kPictureAlignment - 1)) + kRowSlack;
+  const std::size_t size = stride * (static_cast<std::size_t>(height) + 1);
+  if (picture_.size() < size + kPictureAlignment) picture_.resize(size + kPictureAlignment);
+  void* start = picture_.data();
+  std::size_t space = picture_.size();
+  auto* converted = static_cast<std::uint8_t*>(std::align(kPictureAlignment, size, start, space));
+  if (!converted) return false;
+  std::uint8_t* planes[4] = {converted, nullptr, nullptr, nullptr};
+  int strides[4] = {static_cast<int>(stride), 0, 0, 0};
+  if (Ff().sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides) != height)
+    return false;
+  // Row y of the picture goes to row y of the buffer, or for a DIB (the top
+  // row of the picture last in memory) to row height - 1 - y.
   auto* bytes = static_cast<std::uint8_t*>(buffer);
-  std::uint8_t* planes[4] = {bytes, nullptr, nullptr, nullptr};
-  int strides[4] = {pitch, 0, 0, 0};
-  if (!bgra) {
-    // A DIB: the top row of the picture is the last row in memory.
-    planes[0] = bytes + static_cast<std::ptrdiff_t>(height - 1) * pitch;
-    strides[0] = -pitch;
+  for (int y = 0; y < height; ++y) {
+    const std::ptrdiff_t row = bgra ? y : height - 1 - y;
+    std::memcpy(bytes + row * pitch, converted + static_cast<std::size_t>(y) * stride, rowBytes);
   }
-  return Ff().sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides) == height;
+  return true;
 }
 
 }  // namespace

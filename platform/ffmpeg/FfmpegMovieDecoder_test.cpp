@@ -210,6 +210,57 @@ TEST_F(MovieDecoderTest, ABinkFileDecodesEveryFrameAndStartsAgain) {
   EXPECT_EQ(movie->LastFrame(), 1u);
 }
 
+// Bink pictures are 4:2:0, which swscale converts in blocks of 16 pixels: a
+// width of 8 modulo 16 (24, 40) or an odd one ends a row mid-block.
+TEST_F(MovieDecoderTest, CopiesWriteOnlyTheRowsTheyAreGiven) {
+  constexpr std::size_t kGuard = 256;
+  constexpr std::uint8_t kFill = 0xA5;
+  const struct {
+    std::uint32_t width;
+    std::uint32_t height;
+  } sides[] = {{24, 8}, {40, 16}, {175, 16}, {8, 1}};
+  for (const auto& side : sides) {
+    BinkBuilder bink = BlankBink();
+    bink.width = side.width;
+    bink.height = side.height;
+    auto movie = Open(bink.Build(), platform::MovieContainer::Bink);
+    ASSERT_NE(movie, nullptr) << side.width << "x" << side.height << ": " << error;
+    const std::size_t width = side.width;
+    const std::size_t height = side.height;
+    const std::size_t dibPitch = (width * 3 + 3) & ~std::size_t{3};
+    const struct {
+      platform::MoviePixels layout;
+      std::size_t pitch;
+      std::size_t bytesPerPixel;
+    } layouts[] = {{platform::MoviePixels::Bgra32, width * 4, 4},
+                   {platform::MoviePixels::Bgr24BottomUp, dibPitch, 3}};
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (const auto& layout : layouts) {
+      // The exact rows, between guard bytes.
+      std::vector<std::uint8_t> bytes(kGuard + layout.pitch * height + kGuard, kFill);
+      ASSERT_TRUE(movie->CopyToBuffer(bytes.data() + kGuard, static_cast<std::int32_t>(layout.pitch),
+                                      side.height, layout.layout));
+      for (std::size_t i = 0; i < kGuard; ++i) {
+        ASSERT_EQ(bytes[i], kFill) << side.width << "x" << side.height << " before, at " << i;
+        ASSERT_EQ(bytes[bytes.size() - 1 - i], kFill)
+            << side.width << "x" << side.height << " after, at " << i;
+      }
+      // The pixels, top row first, as blue, green, red.
+      std::vector<std::uint8_t> picture;
+      for (std::size_t y = 0; y < height; ++y) {
+        const std::size_t row = layout.layout == platform::MoviePixels::Bgra32 ? y : height - 1 - y;
+        for (std::size_t x = 0; x < width; ++x) {
+          const std::uint8_t* pixel = bytes.data() + kGuard + row * layout.pitch + x * layout.bytesPerPixel;
+          picture.insert(picture.end(), pixel, pixel + 3);
+        }
+      }
+      pictures.push_back(picture);
+    }
+    // Both layouts hold the same picture: no row written over another.
+    EXPECT_EQ(pictures[0], pictures[1]) << side.width << "x" << side.height;
+  }
+}
+
 TEST_F(MovieDecoderTest, ABinkFileWithoutFramesRateOrADecodableFirstFrameIsRefused) {
   BinkBuilder noFrames = BlankBink();
   noFrames.frameCount = 0;
