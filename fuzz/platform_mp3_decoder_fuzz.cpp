@@ -46,12 +46,26 @@ class Source : public platform::Mp3Source {
   std::uint64_t m_at = 0;
 };
 
+// libmpg123 is not instrumented: the block it decodes into lies between
+// guard bytes, checked after every read.
+constexpr std::size_t kBlock = 16384;
+constexpr std::size_t kGuard = 256;
+constexpr std::uint8_t kGuardByte = 0xA5;
+
+bool GuardsHold(const std::vector<std::uint8_t>& buffer) {
+  const auto intact = [](std::uint8_t byte) { return byte == kGuardByte; };
+  return std::all_of(buffer.begin(), buffer.begin() + kGuard, intact) &&
+         std::all_of(buffer.end() - kGuard, buffer.end(), intact);
+}
+
 std::uint64_t DecodeAll(platform::Mp3Decoder& decoder) {
-  std::vector<std::uint8_t> block(16384);
+  std::vector<std::uint8_t> buffer(kGuard + kBlock + kGuard, kGuardByte);
   std::uint64_t total = 0;
   for (int i = 0; i < 100000; ++i) {
-    const std::int64_t got = decoder.Read(block.data(), block.size());
+    const std::int64_t got = decoder.Read(buffer.data() + kGuard, kBlock);
+    Check(GuardsHold(buffer));
     if (got <= 0) break;
+    Check(static_cast<std::uint64_t>(got) <= kBlock);
     total += static_cast<std::uint64_t>(got);
   }
   return total;
