@@ -19,12 +19,7 @@
 
 namespace {
 
-class CalvornWholeGameFocusTest : public WholeGameTest {
- protected:
-  void Frames(int count) {
-    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "") << desktop.debugText();
-  }
-};
+class CalvornWholeGameFocusTest : public WholeGameTest {};
 
 TEST_F(CalvornWholeGameFocusTest, SwitchingAwayHoldsTheGameAndComingBackOpensThePauseMenu) {
   StartInPlay(10);
