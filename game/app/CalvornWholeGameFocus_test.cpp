@@ -13,9 +13,7 @@
 #include "platform/Window.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TestPlatform.h"
-#include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
-#include "tests/support/WholeGameRun.h"
 
 namespace {
 
