@@ -9,9 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,46 +20,21 @@
 #include "engine/ambient/amBXLite.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
-#include "platform/Platform.h"
 #include "tests/support/SampleInstallBuilder.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
-#include "tests/support/ThrowingFatalReporter.h"
-#include "tests/support/WholeGameRun.h"
+#include "tests/support/WholeGameFixture.h"
 
 namespace {
 
-class CalvornWholeGameAmbientTest : public ::testing::Test {
+// The program at the sample's set; its frames come 30 a second.
+class CalvornWholeGameAmbientTest : public WholeGameTest {
  protected:
-  CalvornWholeGameAmbientTest() : previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder.Path());
-  }
-  ~CalvornWholeGameAmbientTest() override {
-    run.reset();
-    std::filesystem::current_path(previous);
-  }
-
-  // Starts the sample at its set and runs `count` in-game frames (30 a
-  // second); the text of any fatal report on the way.
-  std::string StartAndRun(int count, const SampleInstallBuilder& sample = SampleInstallBuilder()) {
-    return QyFatalTextOf([&] {
-      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-      run = std::make_unique<WholeGameRun>(desktop);
-      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
-      ASSERT_TRUE(run->Frames(count));
-    });
-  }
   TestAmbientRuntime& Runtime() { return desktop.scriptedAmbientRuntime(); }
-
-  TestPlatform desktop;
-  platform::CurrentPlatformScope current{desktop};
-  TempDirectory folder;
-  std::filesystem::path previous;
-  std::unique_ptr<WholeGameRun> run;
 };
 
 TEST_F(CalvornWholeGameAmbientTest, WithoutTheRuntimeTheManagerEndsOffAndNothingIsSent) {
-  ASSERT_EQ(StartAndRun(45, SampleInstallBuilder().AddAmbient()), "") << desktop.debugText();
+  sample.AddAmbient();
+  ASSERT_EQ(StartAndRun(45), "") << desktop.debugText();
   ASSERT_NE(QyAmBXLiteManager::Find(), nullptr);
   EXPECT_EQ(QyAmBXLiteManager::Find()->IsEnabled(), 0u);
   EXPECT_EQ(Runtime().calls(), std::vector<std::string>{"Start"});
@@ -92,7 +65,8 @@ TEST_F(CalvornWholeGameAmbientTest, WithAReadyRuntimeTheConnectionStartsAndFollo
 TEST_F(CalvornWholeGameAmbientTest, InTheCameraAreaTheConnectionSendsTheSourceLightEveryHalfSecond) {
   Runtime().ScriptReady();
   // A second and a half: three device cycles.
-  ASSERT_EQ(StartAndRun(45, SampleInstallBuilder().AddAmbient()), "") << desktop.debugText();
+  sample.AddAmbient();
+  ASSERT_EQ(StartAndRun(45), "") << desktop.debugText();
   QyAmBXLiteManager* manager = QyAmBXLiteManager::Find();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->IsEnabled(), 1u);
@@ -153,15 +127,15 @@ TEST_F(CalvornWholeGameAmbientTest, TheSourcesFollowTheCameraFromAreaToAreaAndTh
       {"in the area behind, after the cut", 60, SampleInstallBuilder::kSecondCameraArea, "15 10 15", 0, 1},
       {"back in the first area", 60, SampleInstallBuilder::kCameraArea, "25 10 5", 1, 0},
   };
-  const SampleInstallBuilder sample = SampleInstallBuilder().AddAmbientAreaWalk();
+  sample.AddAmbientAreaWalk();
   std::size_t sentBefore = 0;
   for (std::size_t p = 0; p < std::size(phases); ++p) {
     const WalkPhase& phase = phases[p];
     SCOPED_TRACE(phase.when);
     if (!run) {
-      ASSERT_EQ(StartAndRun(phase.frames, sample), "") << desktop.debugText();
+      ASSERT_EQ(StartAndRun(phase.frames), "") << desktop.debugText();
     } else {
-      ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(phase.frames)); }), "") << desktop.debugText();
+      ASSERT_NO_FATAL_FAILURE(Frames(phase.frames));
     }
     QyAmBXLiteManager* manager = QyAmBXLiteManager::Find();
     ASSERT_NE(manager, nullptr);

@@ -13,18 +13,11 @@
 #include "platform/Window.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TestPlatform.h"
-#include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
-#include "tests/support/WholeGameRun.h"
 
 namespace {
 
-class CalvornWholeGameFocusTest : public WholeGameTest {
- protected:
-  void Frames(int count) {
-    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "") << desktop.debugText();
-  }
-};
+class CalvornWholeGameFocusTest : public WholeGameTest {};
 
 TEST_F(CalvornWholeGameFocusTest, SwitchingAwayHoldsTheGameAndComingBackOpensThePauseMenu) {
   StartInPlay(10);

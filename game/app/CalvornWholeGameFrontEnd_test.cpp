@@ -116,7 +116,6 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   }
 
-  Gui::Gui& TheGui() { return *Game().GetGui(); }
   ZORFrontEndManager& FrontEnd() { return *Game().GetFrontEndManager(); }
   ZORLogoManager& Logos() { return *Game().GetLogoManager(); }
   // The front end's state variable (-1 when missing or not an integer).

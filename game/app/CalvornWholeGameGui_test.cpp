@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,37 +26,15 @@
 #include "gui/TextureWrapper.h"
 #include "platform/Platform.h"
 #include "tests/support/SampleInstallBuilder.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
-#include "tests/support/ThrowingFatalReporter.h"
-#include "tests/support/WholeGameRun.h"
+#include "tests/support/WholeGameFixture.h"
 #include "xq/graphics/XQTextureQy.h"
 
 namespace {
 
 // The program started on the sample at its set, in a folder of its own.
-class CalvornWholeGameGuiTest : public ::testing::Test {
+class CalvornWholeGameGuiTest : public WholeGameTest {
  protected:
-  CalvornWholeGameGuiTest() : previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder.Path());
-  }
-  ~CalvornWholeGameGuiTest() override {
-    run.reset();
-    std::filesystem::current_path(previous);
-  }
-
-  // Starts the sample and runs `count` in-game frames; the text of any fatal
-  // report on the way.
-  std::string StartAndRun(int count) {
-    return QyFatalTextOf([&] {
-      ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
-      run = std::make_unique<WholeGameRun>(desktop);
-      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
-      ASSERT_TRUE(run->Frames(count));
-    });
-  }
-  Gui::Gui& TheGui() { return *run->Game().GetGui(); }
-
   // The device texture behind a GUI image (0: none).
   static platform::GpuHandle DeviceTextureOf(const Gui::SingleTexture* image) {
     const auto* texture = image ? dynamic_cast<const XQTextureQy*>(image->GetTexture()) : nullptr;
@@ -79,12 +55,6 @@ class CalvornWholeGameGuiTest : public ::testing::Test {
     }
     return draws;
   }
-
-  TestPlatform desktop;
-  platform::CurrentPlatformScope current{desktop};
-  TempDirectory folder;
-  std::filesystem::path previous;
-  std::unique_ptr<WholeGameRun> run;
 };
 
 TEST_F(CalvornWholeGameGuiTest, TheScreensImagesAndFontAreFoundByNameInTheGuiFolder) {
@@ -123,7 +93,7 @@ TEST_F(CalvornWholeGameGuiTest, TheScreensImagesAndFontAreFoundByNameInTheGuiFol
 
 TEST_F(CalvornWholeGameGuiTest, TheCutSceneLayersImageAndTextDrawTheirQuadsWhenShown) {
   ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
-  ASSERT_EQ(run->Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   Gui::Gui& gui = TheGui();
   Gui::DataManager& data = gui.GetDataManager();
   // The image shows the panel image; the text takes the screen's font (and
@@ -146,7 +116,7 @@ TEST_F(CalvornWholeGameGuiTest, TheCutSceneLayersImageAndTextDrawTheirQuadsWhenS
   EXPECT_FALSE(layer->IsVisible());
   layer->Show();
   desktop.recordingGpu().ClearCalls();
-  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
+  ASSERT_NO_FATAL_FAILURE(Frames(2));
   const platform::GpuHandle panelTexture = DeviceTextureOf(panelImage);
   const platform::GpuHandle pageTexture =
       DeviceTextureOf(data.FindTexture(SampleInstallBuilder::kGuiFontPage)->AsSingleTexture());
@@ -193,13 +163,13 @@ TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwn
   desktop.recordingGpu().ClearCalls();
   EXPECT_EQ(DrawsWith(DeviceTextureOf(background)), 0u);
   layer->Show();
-  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
+  ASSERT_NO_FATAL_FAILURE(Frames(2));
   ASSERT_NE(DeviceTextureOf(background), 0u);
   EXPECT_GE(DrawsWith(DeviceTextureOf(background)), 1u);
 
   // The point map's signals reach the menu's slots, and the menu's
   // "RightPressed" closes the map's menu.
-  ZORPointInteractMap& map = *run->Game().GetLogic()->GetPointInteractMap();
+  ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
   map.AddAction(ZOR_BM_ACTION_EXAMINE, -1);
   map.AddAction(ZOR_BM_ACTION_USE, -1);
   map.OpenMenu();
@@ -221,9 +191,9 @@ TEST_F(CalvornWholeGameGuiTest, ACaptionSaidDuringPlayReachesTheSpeechLayersText
   auto* text = dynamic_cast<Gui::Text*>(gui.FindControl(SampleInstallBuilder::kSubtitleControl));
   ASSERT_NE(text, nullptr);
   // The scripts' caption of a sound: the layer fades in with its text.
-  ZORSpeechLine& line = *run->Game().GetLogic()->GetSpeechLine();
+  ZORSpeechLine& line = *Game().GetLogic()->GetSpeechLine();
   ASSERT_TRUE(line.Say("sfx_subtitle", u"Lo", 1, 10.0f));
-  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(20)); }), "");
+  ASSERT_NO_FATAL_FAILURE(Frames(20));
   EXPECT_TRUE(layer->IsVisible());
   ASSERT_NE(text->GetTextRender(), nullptr);
   EXPECT_EQ(text->GetTextRender()->GetText(), u"<<Lo>");

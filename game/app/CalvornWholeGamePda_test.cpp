@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,11 +31,9 @@
 #include "gui/MouseState.h"
 #include "gui/QySgRenderTarget.h"
 #include "gui/Signal.h"
-#include "platform/Platform.h"
 #include "tests/support/SampleInstallBuilder.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
-#include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
@@ -58,29 +54,17 @@ constexpr std::int32_t kTakeCloseRequest = 194;
 constexpr std::int32_t kOpenPhone = 260;
 constexpr std::int32_t kOpen = 261;
 
-class CalvornWholeGamePdaTest : public ::testing::Test {
+// The program at the sample's set with the sample's PDA.
+class CalvornWholeGamePdaTest : public WholeGameTest {
  protected:
-  CalvornWholeGamePdaTest() : previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder.Path());
-  }
+  CalvornWholeGamePdaTest() { sample.AddPda(); }
   ~CalvornWholeGamePdaTest() override {
     run.reset();
     ZORPDA::ms_isListUnfilled = true;
-    std::filesystem::current_path(previous);
   }
+  CalvornWholeGamePdaTest(const CalvornWholeGamePdaTest&) = delete;
+  CalvornWholeGamePdaTest& operator=(const CalvornWholeGamePdaTest&) = delete;
 
-  // Starts `sample` at its set and runs `count` frames; the text of any
-  // fatal report on the way.
-  std::string StartAndRun(const SampleInstallBuilder& sample, int count) {
-    return QyFatalTextOf([&] {
-      ASSERT_GT(sample.WriteTo(folder.Path()), 0);
-      run = std::make_unique<WholeGameRun>(desktop);
-      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
-      ASSERT_TRUE(run->Frames(count));
-    });
-  }
-  ZORApplicationPC& Game() { return run->Game(); }
-  Gui::Gui& TheGui() { return *Game().GetGui(); }
   ZORPDA& Pda() { return *Game().GetLogic()->GetPDA(); }
 
   // Row `row` called by the player's logic object in the middle of its
@@ -90,9 +74,6 @@ class CalvornWholeGamePdaTest : public ::testing::Test {
     const WholeGameRun::RowCall call = run->CallPlayerRow(row, params);
     EXPECT_EQ(call.answer, 1) << "row " << row << " is done at once";
     return call.result;
-  }
-  void Frames(int count) {
-    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "");
   }
   // The alpha after each of `count` frames.
   std::vector<float> Alphas(int count) {
@@ -118,16 +99,10 @@ class CalvornWholeGamePdaTest : public ::testing::Test {
     return draws;
   }
   bool ModelShown() { return (Pda().GetModel()->GetEntity()->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0; }
-
-  TestPlatform desktop;
-  platform::CurrentPlatformScope current{desktop};
-  TempDirectory folder;
-  std::filesystem::path previous;
-  std::unique_ptr<WholeGameRun> run;
 };
 
 TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAndItClosesAfterTheCall) {
-  ASSERT_EQ(StartAndRun(SampleInstallBuilder().AddPda(), 10), "") << desktop.debugText();
+  ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
   ZORPDA& pda = Pda();
   // The screen has the PDA's layers: its root draws into the PDA's texture,
   // the model stands hidden in the scene, and nothing is open.
@@ -239,7 +214,8 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
 }
 
 TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIsTakenOnceByThePlayer) {
-  ASSERT_EQ(StartAndRun(SampleInstallBuilder().AddPda().OpenPdaFromChapter(), 3), "") << desktop.debugText();
+  sample.OpenPdaFromChapter();
+  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
   // The chapter's event manager runs once every object is ready.
   for (int frame = 0; frame < 30 && !Pda().IsOpen(); ++frame) Frames(1);
   ZORPDA& pda = Pda();

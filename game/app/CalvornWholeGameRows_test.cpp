@@ -7,8 +7,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,12 +24,10 @@
 #include "gui/Layer.h"
 #include "gui/Messages.h"
 #include "gui/Slot.h"
-#include "platform/Platform.h"
 #include "tests/support/RecordingSlot.h"
 #include "tests/support/SampleInstallBuilder.h"
-#include "tests/support/TempDirectory.h"
-#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
@@ -70,28 +66,17 @@ class MovieControl final : public Gui::Slot<Gui::MessageMovie> {
   std::int32_t frameCount = 100;
 };
 
-class CalvornWholeGameRowsTest : public ::testing::Test {
+// The program at the sample's set.
+class CalvornWholeGameRowsTest : public WholeGameTest {
  protected:
-  CalvornWholeGameRowsTest() : previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder.Path());
-  }
+  CalvornWholeGameRowsTest() = default;
   ~CalvornWholeGameRowsTest() override {
     run.reset();
     ZORFrontEndText::SetChosenLanguage(-1);
-    std::filesystem::current_path(previous);
   }
+  CalvornWholeGameRowsTest(const CalvornWholeGameRowsTest&) = delete;
+  CalvornWholeGameRowsTest& operator=(const CalvornWholeGameRowsTest&) = delete;
 
-  // Starts the sample at its set and runs `count` frames; the text of any
-  // fatal report on the way.
-  std::string StartAndRun(int count) {
-    return QyFatalTextOf([&] {
-      ASSERT_GT(SampleInstallBuilder().WriteTo(folder.Path()), 0);
-      run = std::make_unique<WholeGameRun>(desktop);
-      ASSERT_TRUE(run->Start("-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window"));
-      ASSERT_TRUE(run->Frames(count));
-    });
-  }
-  ZORApplicationPC& Game() { return run->Game(); }
   Gui::EventManager& Events() { return Game().GetGui()->GetEventManager(); }
 
   // Row `row` called by the player's logic object in the middle of its
@@ -99,15 +84,6 @@ class CalvornWholeGameRowsTest : public ::testing::Test {
   // process's stack, then taken off again and the script's own wait put
   // back. What the call answers (1 done, 0 pending).
   int Row(std::int32_t row, const Params& params = {}) { return run->CallPlayerRow(row, params).answer; }
-  void Frames(int count) {
-    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "");
-  }
-
-  TestPlatform desktop;
-  platform::CurrentPlatformScope current{desktop};
-  TempDirectory folder;
-  std::filesystem::path previous;
-  std::unique_ptr<WholeGameRun> run;
 };
 
 TEST_F(CalvornWholeGameRowsTest, AFadeDarkensTheScreenOverItsTimeAndTheAmbientLightFollows) {

@@ -35,6 +35,14 @@ std::string WholeGameTest::StartAndRun(int count) {
   });
 }
 
+void WholeGameTest::Frames(int count) {
+  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(count)); }), "") << desktop.debugText();
+}
+
+Gui::Gui& WholeGameTest::TheGui() {
+  return *Game().GetGui();
+}
+
 void WholeGameTest::StartInPlay(int count) {
   sample.AddFrontEnd();
   ASSERT_EQ(StartAndRun(count), "") << desktop.debugText();

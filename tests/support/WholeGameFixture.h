@@ -18,6 +18,9 @@
 #include "tests/support/WholeGameRun.h"
 
 class ZORApplicationPC;
+namespace Gui {
+class Gui;
+}
 
 /// The command line of a start at the sample's set, without sound, in a
 /// window.
@@ -41,8 +44,12 @@ class WholeGameTest : public ::testing::Test {
   /// Starts the sample with its front end at its set: `count` frames run in
   /// play without a fatal report.
   void StartInPlay(int count);
+  /// Runs `count` more frames; a failure of the test, with the platform's
+  /// debug output, when one is refused or makes a fatal report.
+  void Frames(int count);
   bool IsStarted() const { return run && run->IsStarted(); }
   ZORApplicationPC& Game() { return run->Game(); }
+  Gui::Gui& TheGui();
 
   TestPlatform desktop;
   platform::CurrentPlatformScope current{desktop};
