@@ -94,6 +94,11 @@ void BM_FindFlyPath200Nodes(benchmark::State& state) {
 }
 BENCHMARK(BM_FindFlyPath200Nodes)->Unit(benchmark::kMicrosecond);
 
+// Birds that fly the same flight one after the other: the timed loop pauses
+// to plan their flights again once they have all landed, as a pause of the
+// clock costs about as much as a few hundred steps.
+constexpr std::uint32_t kFlights = 8;
+
 // A line of 60 nodes 1 m apart with a bend every 10: the points a flight
 // follows.
 struct LineFlight {
@@ -110,15 +115,16 @@ struct LineFlight {
     }
     file.FlyBlock({{0.0f, 0.0f, 0.0f, 1.0f, 2.0f, 1}}, 1);
     world.LoadFlight(file);
-    world.Bird(0).m_moveState = ZOR_BIRD_MOVE_FLY;
+    for (std::uint32_t i = 0; i < kFlights; ++i) world.Bird(i).m_moveState = ZOR_BIRD_MOVE_FLY;
   }
-  void Start() {
-    world.PlaceBird(0, XQVector3(0.0f, 2.0f, 0.0f));
-    ZORActorBird& bird = world.Body(0);
+  // Bird i's flight from the start of the line.
+  void Start(std::uint32_t i = 0) {
+    world.PlaceBird(i, XQVector3(0.0f, 2.0f, 0.0f));
+    ZORActorBird& bird = world.Body(i);
     bird.FlyTo(target, true);
     bird.m_currentFlySpeed = 4.0f;
   }
-  BirdWorld world{{BirdSettings{}}};
+  BirdWorld world{std::vector<BirdSettings>(kFlights)};
   XQVector3 target{59.0f, 2.0f, 0.5f};
 };
 
@@ -128,15 +134,21 @@ void BM_BirdFlightStep60Points(benchmark::State& state) {
   ZORActorBird& bird = w.world.Body(0);
   while (bird.GetPath()) bird.UpdateLocomotion(kStep);
   BenchCheck(Near(bird.m_workingPosition, w.target), "the bird ends on the last point");
-  w.Start();
+  std::vector<ZORActorBird*> birds;
+  for (std::uint32_t i = 0; i < kFlights; ++i) {
+    w.Start(i);
+    birds.push_back(&w.world.Body(i));
+  }
+  std::uint32_t flying = 0;
   for (auto _ : state) {
-    if (!bird.GetPath()) {
+    if (!birds[flying]->GetPath() && ++flying == kFlights) {
       state.PauseTiming();
-      w.Start();
+      for (std::uint32_t i = 0; i < kFlights; ++i) w.Start(i);
+      flying = 0;
       state.ResumeTiming();
     }
-    bird.UpdateLocomotion(kStep);
-    benchmark::DoNotOptimize(bird.m_workingPosition);
+    birds[flying]->UpdateLocomotion(kStep);
+    benchmark::DoNotOptimize(birds[flying]->m_workingPosition);
   }
 }
 BENCHMARK(BM_BirdFlightStep60Points);

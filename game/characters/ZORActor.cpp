@@ -583,12 +583,6 @@ void ZORActor::ApplyWorkingTransform() {
   XQObjectForSetsRW::SetLocalTransform(transform, 0);
 }
 
-void ZORActor::SetTransformPosition() {
-  XQMatrix4 transform = GetLocalTransform();
-  transform.pos = m_workingPosition;
-  XQObjectForSetsRW::SetLocalTransform(transform, 0);
-}
-
 void ZORActor::UpdateLocomotion(float dt) {
   ZORObjectAnimatorActor* animator = GetActorAnimator();
   const std::uint32_t type = animator ? animator->GetLoopingType() : ZOR_LOOPING_ON_FOOT;

@@ -166,8 +166,9 @@ class ZORActor : public ZORSimpleActor {
   void UpdateTurning(float dt);
   void UpdateStairs();
   /// The object's local transform keeps its rotation and takes the working
-  /// position.
-  void SetTransformPosition();
+  /// position (the framework's setter, not the actor's, which resets the
+  /// move).
+  void SetTransformPosition() { XQObject::SetLocalPosition(m_workingPosition, 0); }
 
   float m_collisionSphereRadius;
   float m_barrierSphereRadius;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "game/characters/ZORBirdManager.h"
@@ -74,9 +75,12 @@ XQVector3 Unit(XQVector3 v) {
 // Whether two positions are the same to the bit (so -0 and 0 differ, and a
 // NaN never matches).
 bool SameBits(const XQVector3& a, const XQVector3& b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+  static_assert(sizeof(XQVector3) == 12);
+  std::uint64_t axy = 0;
+  std::uint64_t bxy = 0;
+  std::memcpy(&axy, &a.x, sizeof axy);
+  std::memcpy(&bxy, &b.x, sizeof bxy);
+  return axy == bxy && std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 XQVector3 Facing(float panDegrees) {
   return XQVector3(std::sin(panDegrees * kRadians), 0.0f, std::cos(panDegrees * kRadians));
@@ -90,22 +94,30 @@ float PanTowards(const XQVector3& from, const XQVector3& to) {
 inline float Pan(float dx, float dz) {
   const float ax = std::fabs(dx);
   const float az = std::fabs(dz);
-  const float most = std::max(ax, az);
-  // Zeros (with their signs), infinities and NaN go to the library.
-  if (!(most > 0.0f && most <= std::numeric_limits<float>::max())) return std::atan2(dx, dz) * kDegrees;
-  const float t = std::min(ax, az) / most;
-  const float t2 = t * t;
-  const float t4 = t2 * t2;
-  // atan on [0, 1], within 1.7e-6 rad; the polynomial in t2 is summed in
-  // pairs of terms (fewer steps waiting on each other than Horner's rule).
-  const float low = 0.99997726f + t2 * -0.33262347f;
-  const float middle = 0.19354346f + t2 * -0.11643287f;
-  const float high = 0.05265332f + t2 * -0.01172120f;
-  float a = t * (low + t4 * (middle + t4 * high));
-  if (ax > az) a = 1.5707964f - a;
-  if (dz < 0.0f) a = 3.1415927f - a;
-  if (std::signbit(dx)) a = -a;
-  return a * kDegrees;
+  // Toward the x axis, 90 degrees (with the sign of dx) less the angle off
+  // it; toward the z axis, the angle off it from 0 or 180 degrees. Either
+  // way an arc tangent of a ratio within [-1, 1].
+  float across = dx;
+  float along = dz;
+  float base = dz < 0.0f ? 180.0f : 0.0f;
+  if (ax > az) {
+    across = -dz;
+    along = dx;
+    base = 90.0f;
+  }
+  const float t = across / along;
+  // Both zero, both infinite or a NaN: the library's answer (with the signs
+  // of zeros). One infinite gives a ratio of zero, which is right.
+  if (std::isnan(t)) return std::atan2(dx, dz) * kDegrees;
+  // atan on [-1, 1] in degrees, within 1e-4 degrees: an odd polynomial
+  // summed in three pairs of terms (few steps waiting on each other).
+  const float z = t * t;
+  const float z2 = z * z;
+  const float tz2 = t * z2;
+  const float tz4 = tz2 * z2;
+  const float a = t * (57.29447174f + z * -19.05792046f) + tz2 * (11.08922291f + z * -6.67111158f) +
+                  tz4 * (3.01681280f + z * -0.67157525f);
+  return std::copysign(base, dx) + a;
 }
 
 }  // namespace
@@ -322,33 +334,10 @@ void ZORActorBird::ResetPath() {
 ZORActorBird::FlightSegment ZORActorBird::MeasureSegment(const XQVector3& from, const XQVector3& to) {
   FlightSegment segment;
   segment.from = from;
-  segment.to = to;
   segment.offset = Minus(to, from);
   segment.length = LengthOf(segment.offset);
   segment.perLength = segment.length >= kShortestSegment ? 1.0f / segment.length : 0.0f;
-  segment.direction = Unit(segment.offset);
   return segment;
-}
-
-// Inlined into the flight step, which then reads no path point while it
-// follows the plan; measuring stays out of line.
-inline const ZORActorBird::FlightSegment& ZORActorBird::CurrentSegment(bool& more) {
-  const auto index = static_cast<std::size_t>(m_moveIndex);
-  if (m_moveIndex > 0 && index < m_flightSegments.size()) {
-    const FlightSegment& planned = m_flightSegments[index];
-    if (SameBits(planned.from, m_flyLastPos)) {
-      more = index + 1 < m_flightSegments.size();
-      return planned;
-    }
-  }
-  return MeasureNow(more);
-}
-
-const ZORActorBird::FlightSegment& ZORActorBird::MeasureNow(bool& more) {
-  const ZORPathPoint* movePoint = m_pPath->GetMovePoint();
-  more = movePoint->m_pNextNode != nullptr;
-  m_measuredSegment = MeasureSegment(m_flyLastPos, movePoint->m_position);
-  return m_measuredSegment;
 }
 
 float ZORActorBird::PanDegrees(float dx, float dz) {
@@ -440,8 +429,11 @@ bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
   std::size_t index = 1;
   for (const ZORPathPoint* from = m_pPath->GetPoint(0); from && from->m_pNextNode;
        from = from->m_pNextNode, ++index) {
-    const FlightSegment segment = MeasureSegment(from->m_position, from->m_pNextNode->m_position);
+    FlightSegment segment = MeasureSegment(from->m_position, from->m_pNextNode->m_position);
+    segment.to = from->m_pNextNode;
+    segment.start = total;
     total += segment.length;
+    segment.flyUntil = segment.length >= kShortestSegment ? total : std::numeric_limits<float>::quiet_NaN();
     if (index < m_flightSegments.size()) m_flightSegments[index] = segment;
   }
   m_pathDistance = total;
@@ -465,23 +457,69 @@ bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
     previous = here;
     point = point->m_pNextNode;
   }
+  for (std::size_t i = 1; i < m_flightSegments.size(); ++i) {
+    m_flightSegments[i].bankFrom = m_bankTable[i - 1];
+    m_flightSegments[i].bankTo = m_bankTable[i];
+  }
   m_idlePeckTime = 0.0f;
   return true;
 }
 
 // --- Locomotion overrides --------------------------------------------------------
 
-void ZORActorBird::UpdateLocomotion(float dt) {
-  if (MoveState() != ZOR_BIRD_MOVE_FLY) {
-    ZORActor::UpdateLocomotion(dt);
-    return;
-  }
-  Fly(dt);
-  SetTransformPosition();
-  // Walls are not met in flight: `ResolveWallCollisions` does nothing then.
+void ZORActorBird::Land() {
+  m_workingPosition = m_finalPosition;
+  m_currentFlyPathPosition = 0.0f;
+  m_flyPathDistanceCovered = 0.0f;
+  m_pathDistance = 0.0f;
+  ResetPath();
+  m_velocity = XQVector3(0.0f, 0.0f, 0.0f);
 }
 
-void ZORActorBird::Fly(float dt) {
+// Inlined into the flight step: it reads no path point, only the planned
+// segments, and moves the path's move point once it has found the segment.
+inline const ZORActorBird::FlightSegment* ZORActorBird::FollowPlan(float s) {
+  const FlightSegment* const first = m_flightSegments.data() + m_moveIndex;
+  const FlightSegment* const last = m_flightSegments.data() + m_flightSegments.size() - 1;
+  const FlightSegment* segment = first;
+  // Segments of no length (a point on the bird, repeated points) are
+  // passed over as already flown.
+  while (!(s <= segment->flyUntil)) {
+    if (segment == last) {
+      Land();
+      return nullptr;
+    }
+    ++segment;
+  }
+  if (segment != first) {
+    m_flyLastPos = segment->from;
+    m_flyPathDistanceCovered = segment->start;
+    m_pPath->SetMovePoint(segment->to);
+    m_moveIndex += static_cast<std::int32_t>(segment - first);
+  }
+  return segment;
+}
+
+const ZORActorBird::FlightSegment* ZORActorBird::FollowPath(float s) {
+  for (;;) {
+    const ZORPathPoint* movePoint = m_pPath->GetMovePoint();
+    m_measuredSegment = MeasureSegment(m_flyLastPos, movePoint->m_position);
+    const float reached = m_flyPathDistanceCovered + m_measuredSegment.length;
+    if (s <= reached && m_measuredSegment.length >= kShortestSegment) return &m_measuredSegment;
+    if (!movePoint->m_pNextNode) {
+      Land();
+      return nullptr;
+    }
+    m_flyLastPos = movePoint->m_position;
+    m_flyPathDistanceCovered = reached;
+    m_pPath->AdvanceMovePoint();
+    ++m_moveIndex;
+  }
+}
+
+// Kept inline in the one caller (the flight step), as the call would cost as
+// much as a fair part of the step.
+[[gnu::always_inline]] inline void ZORActorBird::Fly(float dt) {
   float v = m_currentFlySpeed;
   float s = m_currentFlyPathPosition;
   const float length = m_pathDistance;
@@ -506,30 +544,29 @@ void ZORActorBird::Fly(float dt) {
     XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_pPath");
     return;
   }
+  // The bank blends the entries of the points around the move point as the
+  // step found it, before it passed any.
   const std::int32_t k = m_moveIndex;
+  float before = 0.0f;
+  float after = 0.0f;
   const FlightSegment* segment = nullptr;
-  for (;;) {
-    bool more = false;
-    segment = &CurrentSegment(more);
-    const float reached = m_flyPathDistanceCovered + segment->length;
-    // A segment of no length (a point on the bird, repeated points) is
-    // passed over as one already flown.
-    if (s <= reached && segment->length >= kShortestSegment) break;
-    if (more) {
-      m_flyLastPos = segment->to;
-      m_flyPathDistanceCovered = reached;
-      m_pPath->AdvanceMovePoint();
-      ++m_moveIndex;
-      continue;
+  const auto planned = static_cast<std::size_t>(k);
+  if (k > 0 && planned < m_flightSegments.size() && SameBits(m_flightSegments[planned].from, m_flyLastPos) &&
+      std::bit_cast<std::uint32_t>(m_flightSegments[planned].start) ==
+          std::bit_cast<std::uint32_t>(m_flyPathDistanceCovered)) {
+    before = m_flightSegments[planned].bankFrom;
+    after = m_flightSegments[planned].bankTo;
+    segment = FollowPlan(s);
+  } else {
+    if (k <= 0) {
+      XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "currIndex>0");
+    } else {
+      if (planned - 1 < m_bankTable.size()) before = m_bankTable[planned - 1];
+      if (planned < m_bankTable.size()) after = m_bankTable[planned];
     }
-    m_workingPosition = m_finalPosition;
-    m_currentFlyPathPosition = 0.0f;
-    m_flyPathDistanceCovered = 0.0f;
-    m_pathDistance = 0.0f;
-    ResetPath();
-    m_velocity = XQVector3(0.0f, 0.0f, 0.0f);
-    return;
+    segment = FollowPath(s);
   }
+  if (!segment) return;
 
   const float into = s - m_flyPathDistanceCovered;
   const float f = into * segment->perLength;
@@ -537,12 +574,7 @@ void ZORActorBird::Fly(float dt) {
   const XQVector3 next = Plus(m_flyLastPos, step);
   m_displayPan = Pan(next.x - m_workingPosition.x, next.z - m_workingPosition.z);
 
-  if (k <= 0) {
-    XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "currIndex>0");
-  } else {
-    const auto index = static_cast<std::size_t>(k);
-    const float before = index - 1 < m_bankTable.size() ? m_bankTable[index - 1] : 0.0f;
-    const float after = index < m_bankTable.size() ? m_bankTable[index] : 0.0f;
+  if (k > 0) {
     float bank = 0.0f;
     if (segment->length < 2.0f * kBankFade) {
       bank = before - (before - after) * f;
@@ -555,8 +587,19 @@ void ZORActorBird::Fly(float dt) {
   }
   m_workingPosition = next;
   // The step's direction is the segment's, unless the step is too short to
-  // have one.
-  m_velocity = segment->length * f > 1e-7f ? segment->direction : Unit(step);
+  // have one (a found segment is long enough for 1 / length to scale its
+  // offset to the unit vector `Unit` makes).
+  m_velocity = segment->length * f > 1e-7f ? Times(segment->offset, segment->perLength) : Unit(step);
+}
+
+void ZORActorBird::UpdateLocomotion(float dt) {
+  if (MoveState() != ZOR_BIRD_MOVE_FLY) {
+    ZORActor::UpdateLocomotion(dt);
+    return;
+  }
+  Fly(dt);
+  SetTransformPosition();
+  // Walls are not met in flight: `ResolveWallCollisions` does nothing then.
 }
 
 void ZORActorBird::ResolveWallCollisions() {

@@ -14,6 +14,7 @@ class XQLogicObject;
 class ZORBirdManager;
 class ZORLogicObjectActorBird;
 class ZORPath;
+struct ZORPathPoint;
 
 /// What a bird is doing, kept by its logic object.
 enum ZORBirdMoveState : std::int32_t {
@@ -137,29 +138,46 @@ class ZORActorBird : public ZORActor {
   // The flight step along the path (state 4).
   void Fly(float dt);
 
-  // A segment of the flight path: its ends, offset, length and unit
-  // direction, measured when the flight is planned.
+  // A segment of the flight path: where it starts, its offset and length,
+  // measured when the flight is planned; the bank table's entries of the
+  // points it joins; the distance along the path where it starts, and up to
+  // which the flight step stays on it.
   struct FlightSegment {
     XQVector3 from{0.0f, 0.0f, 0.0f};
-    XQVector3 to{0.0f, 0.0f, 0.0f};
     XQVector3 offset{0.0f, 0.0f, 0.0f};
-    XQVector3 direction{0.0f, 0.0f, 0.0f};
     float length = 0.0f;
     // 1 / length; 0 for a segment too short to fly along.
     float perLength = 0.0f;
+    float bankFrom = 0.0f;
+    float bankTo = 0.0f;
+    // The distance covered at its start, the sum of the lengths before it
+    // as the step adds them; and that plus its length, or NaN (no distance
+    // is within it) for a segment too short to fly along.
+    float start = 0.0f;
+    float flyUntil = 0.0f;
+    // The path point it ends at (planned segments only).
+    const ZORPathPoint* to = nullptr;
   };
   static FlightSegment MeasureSegment(const XQVector3& from, const XQVector3& to);
-  // The segment from `m_flyLastPos` to the move point (point `m_moveIndex`
-  // of the path): the planned one when it starts there, else measured now (a
-  // flight resumed elsewhere); `more` tells whether the path goes on after it.
-  const FlightSegment& CurrentSegment(bool& more);
-  const FlightSegment& MeasureNow(bool& more);
+  // The flight step's search along the planned segments, from the one
+  // ending at the move point (point `m_moveIndex`), which starts at
+  // `m_flyLastPos` with `m_flyPathDistanceCovered` as planned: the segment
+  // holding distance `s`, with the move point,
+  // the last point passed and the distance covered brought to it; null
+  // once the flight has landed.
+  const FlightSegment* FollowPlan(float s);
+  // The same search measuring each segment as it goes, for a flight whose
+  // last point passed is not on the plan (a flight resumed elsewhere).
+  const FlightSegment* FollowPath(float s);
+  // Places the bird on its destination and ends the flight.
+  void Land();
 
   std::unique_ptr<ZORPath> m_pPath;
   // Entry i is the segment ending at path point i (entry 0 is unused); one
   // entry for each point of the path, which only `FlyTo` makes while there
   // are entries.
   std::vector<FlightSegment> m_flightSegments;
+  // The segment `FollowPath` measured last.
   FlightSegment m_measuredSegment;
   // The index of the path's move point, kept with the path (the path finds
   // it by walking its list).

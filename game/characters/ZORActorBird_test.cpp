@@ -137,6 +137,35 @@ TEST_F(ZORActorBirdTest, RepeatedPointsAndAStepOfNothingStayFinite) {
   for (int i = 0; i < 10; ++i) Body().Update(0.05f);
   EXPECT_TRUE(Finite(Body().m_workingPosition));
   EXPECT_GT(Body().m_workingPosition.x, 0.0f);
+
+  // Two nodes in one place: the plan repeats that point, and the flight
+  // passes over it.
+  PathFileBuilder file;
+  const float along[] = {0.0f, 10.0f, 10.0f, 20.0f};
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    std::vector<std::uint32_t> links;
+    if (i > 0) links.push_back(i - 1);
+    if (i < 3) links.push_back(i + 1);
+    file.AddNode(along[i], 0.0f, 0.0f, "r" + std::to_string(i), links);
+    file.Last().extentA = 0.0f;
+    file.Last().extentB = 0.0f;
+  }
+  w.LoadFlight(file);
+  w.PlaceBird(0, XQVector3(0.0f, 0.0f, 0.0f));
+  Fly(XQVector3(20.0f, 0.0f, 0.0f));
+  const ZORPath& path = *Body().GetPath();
+  bool repeated = false;
+  for (std::int32_t i = 1; i < path.GetNumPoints(); ++i)
+    repeated = repeated || path.GetPointPosition(i) == path.GetPointPosition(i - 1);
+  ASSERT_TRUE(repeated);
+  float x = Body().m_workingPosition.x;
+  while (Body().GetPath()) {
+    Body().Update(0.05f);
+    ASSERT_TRUE(Finite(Body().m_workingPosition));
+    EXPECT_GE(Body().m_workingPosition.x, x);
+    x = Body().m_workingPosition.x;
+  }
+  EXPECT_EQ(Body().m_workingPosition, XQVector3(20.0f, 0.0f, 0.0f));
 }
 
 TEST_F(ZORActorBirdTest, TurnsBankBothWaysAndTheRollStaysWithinThirtyDegrees) {
@@ -193,12 +222,14 @@ TEST_F(ZORActorBirdTest, AFlightMovesByDistanceAlongItsPointsFacingEachStep) {
   points.reserve(static_cast<std::size_t>(std::max(path.GetNumPoints(), 0)));
   for (std::int32_t i = 0; i < path.GetNumPoints(); ++i) points.push_back(path.GetPointPosition(i));
   ASSERT_GT(points.size(), 3u);
+  std::size_t ending = 0;  // the point ending the segment found
   auto along = [&](float s, XQVector3& direction) {
     for (std::size_t i = 1; i < points.size(); ++i) {
       const XQVector3 d(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y,
                         points[i].z - points[i - 1].z);
       const float length = d.Length();
       if (s <= length && length > 1e-6f) {
+        ending = i;
         direction = XQVector3(d.x / length, d.y / length, d.z / length);
         return XQVector3(points[i - 1].x + d.x * s / length, points[i - 1].y + d.y * s / length,
                          points[i - 1].z + d.z * s / length);
@@ -223,6 +254,9 @@ TEST_F(ZORActorBirdTest, AFlightMovesByDistanceAlongItsPointsFacingEachStep) {
     EXPECT_NEAR(Body().m_displayPan, pan, 1e-3f);
     EXPECT_NEAR(Body().m_velocity.x, direction.x, 1e-4f);
     EXPECT_NEAR(Body().m_velocity.z, direction.z, 1e-4f);
+    // The path's move point is the end of that segment.
+    EXPECT_EQ(Body().GetPath()->GetMovePointIndex(), static_cast<std::int32_t>(ending));
+    EXPECT_EQ(Body().GetPath()->GetMovePosition(), points[ending]);
   }
   EXPECT_GT(steps, 20);
 }
@@ -256,9 +290,11 @@ TEST(ZORActorBirdPanTest, PanDegreesMatchesTheLibraryArcTangent) {
     }
   }
   const float inf = std::numeric_limits<float>::infinity();
-  const float cases[][2] = {{0.0f, 0.0f},  {-0.0f, 0.0f}, {0.0f, -0.0f},  {-0.0f, -0.0f}, {1.0f, 0.0f},
-                            {-1.0f, 0.0f}, {0.0f, -1.0f}, {-0.0f, -1.0f}, {inf, 1.0f},    {1.0f, -inf},
-                            {inf, -inf},   {-inf, inf},   {3.0f, 3.0f},   {-3.0f, -3.0f}};
+  const float cases[][2] = {
+      {0.0f, 0.0f},  {-0.0f, 0.0f},  {0.0f, -0.0f},  {-0.0f, -0.0f},   {1.0f, 0.0f},    {-1.0f, 0.0f},
+      {0.0f, -1.0f}, {-0.0f, -1.0f}, {inf, 1.0f},    {1.0f, -inf},     {inf, -inf},     {-inf, inf},
+      {3.0f, 3.0f},  {-3.0f, -3.0f}, {-inf, -1.0f},  {-1.0f, -inf},    {-1.0f, inf},    {-0.0f, inf},
+      {0.0f, -inf},  {-0.0f, -inf},  {1e-45f, 0.0f}, {-1e-45f, -0.0f}, {1e38f, 1e-38f}, {-1e-38f, -1e38f}};
   for (const auto& c : cases) {
     const float ours = ZORActorBird::PanDegrees(c[0], c[1]);
     const float library = std::atan2(c[0], c[1]) * kDegrees;

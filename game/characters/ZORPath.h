@@ -55,6 +55,10 @@ class ZORPath {
     }
     m_pMovePoint = m_pMovePoint->m_pNextNode;
   }
+  /// Makes `point`, a point of this path, the move point: an advance by any
+  /// number of points at once, for a follower that knows which point it has
+  /// reached.
+  void SetMovePoint(const ZORPathPoint* point) { m_pMovePoint = const_cast<ZORPathPoint*>(point); }
   /// The first point after the move point whose corner flag is set, or null.
   const ZORPathPoint* FindNextCornerPoint() const;
   /// Point `index` from the start; fatal "index>=0 && index < m_numPoints"

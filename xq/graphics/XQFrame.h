@@ -21,6 +21,13 @@ class XQFrame {
   /// Copies `transform` into the local matrix.
   virtual void SetLocalTransform(const XQMatrix4& transform) = 0;
   virtual const XQMatrix4& GetLocalTransform() const = 0;
+  /// Moves the local matrix to `position`, its other elements kept. Frames
+  /// that hold their matrix write the position in place.
+  virtual void SetLocalPosition(const XQVector3& position) {
+    XQMatrix4 transform = GetLocalTransform();
+    transform.pos = position;
+    SetLocalTransform(transform);
+  }
   /// The frame's second matrix.
   virtual const XQMatrix4& GetSecondTransform() const = 0;
   /// Called on a parent when a child's placement is about to be read; the

@@ -14,6 +14,7 @@ class XQFrameQy : public XQFrame {
   XQFrameQy() = default;
 
   void SetLocalTransform(const XQMatrix4& transform) override { m_local = transform; }
+  void SetLocalPosition(const XQVector3& position) override { m_local.pos = position; }
   const XQMatrix4& GetLocalTransform() const override { return m_local; }
   const XQMatrix4& GetSecondTransform() const override { return m_second; }
 

@@ -16,6 +16,7 @@ class XQFrameRW : public XQFrame {
   ~XQFrameRW() override;
 
   void SetLocalTransform(const XQMatrix4& transform) override { *m_local = transform; }
+  void SetLocalPosition(const XQVector3& position) override { m_local->pos = position; }
   const XQMatrix4& GetLocalTransform() const override { return *m_local; }
   const XQMatrix4& GetSecondTransform() const override { return *m_second; }
   void AddChild(XQFrame* /*child*/) override {}

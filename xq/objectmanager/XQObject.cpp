@@ -167,7 +167,10 @@ void XQObject::SetLocalTransform(const XQMatrix4& transform, int flag) {
   } else {
     m_localTransform = transform;
   }
-  if (!m_model) return;
+  if (m_model) PlaceModel(transform, flag);
+}
+
+void XQObject::PlaceModel(const XQMatrix4& transform, int flag) {
   XQMatrix4 placed = transform;
   placed.rightw = 0.0f;
   placed.upw = 0.0f;

@@ -54,6 +54,17 @@ class XQObject {
   /// the model by a copy of it whose fourth column is (0, 0, 0, 1), with
   /// `flag`.
   virtual void SetLocalTransform(const XQMatrix4& transform, int flag);
+  /// Moves the local transform to `position`, its rotation kept, and places
+  /// the model as `XQObject::SetLocalTransform` does: that call with a copy
+  /// of the transform so moved, without the copies.
+  void SetLocalPosition(const XQVector3& position, int flag) {
+    if (m_frame) {
+      m_frame->SetLocalPosition(position);
+    } else {
+      m_localTransform.pos = position;
+    }
+    if (m_model) PlaceModel(GetLocalTransform(), flag);
+  }
 
   /// "Animator(Hack)": writes the model's engine pose into a chunk
   /// "QYANIM8R" and returns its number; 0 (nothing written) without a model,
@@ -154,6 +165,9 @@ class XQObject {
   XQCollisionModel* m_collisionModel = nullptr;
   XQFrame* m_frame = nullptr;
   XQObjectManager* m_objectManager = nullptr;
+  // Places the model by a copy of `transform` whose fourth column is (0, 0,
+  // 0, 1).
+  void PlaceModel(const XQMatrix4& transform, int flag);
   // The local transform of an object without a frame.
   XQMatrix4s m_localTransform;
 };

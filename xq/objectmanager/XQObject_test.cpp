@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "xq/animation/XQAnimationControllerSkeletonRW.h"
 #include "xq/collision/XQCollisionLevelPolygonal.h"
 #include "xq/collision/XQCollisionUnitPolygonalQyDynamic.h"
+#include "xq/graphics/XQFrameQy.h"
 #include "xq/graphics/XQFrameRW.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQProcess.h"
@@ -491,6 +493,73 @@ TEST(XQObjectTest, TheRuntimeObjectKeepsItsTransformInAFrameOfItsOwn) {
   EXPECT_EQ(plain.GetFrame(), nullptr);
   plain.SetLocalTransform(at, 0);
   EXPECT_EQ(plain.GetLocalTransform().pos, XQVector3(1.0f, 2.0f, 3.0f));
+}
+
+// The sixteen floats of a matrix, to compare them all at once.
+std::vector<float> Elements(const XQMatrix4& m) {
+  std::vector<float> out(16);
+  std::memcpy(out.data(), &m, sizeof m);
+  return out;
+}
+
+// A frame with only the operations every frame must have: moving it goes
+// through the base class's copy.
+class PlainFrame : public XQFrame {
+ public:
+  void SetLocalTransform(const XQMatrix4& transform) override { m_local = transform; }
+  const XQMatrix4& GetLocalTransform() const override { return m_local; }
+  const XQMatrix4& GetSecondTransform() const override { return m_local; }
+
+ private:
+  XQMatrix4 m_local;
+};
+
+TEST(XQObjectTest, MovingTheTransformKeepsTheRestAndPlacesTheModelAsSettingItDoes) {
+  // A turned transform with an odd fourth column, then a move.
+  XQMatrix4 turned = XQMatrix4::GetIdentity();
+  turned.right = XQVector3(0.0f, 0.0f, -1.0f);
+  turned.at = XQVector3(1.0f, 0.0f, 0.0f);
+  turned.rightw = 0.5f;
+  turned.posw = 2.0f;
+  turned.pos = XQVector3(1.0f, 2.0f, 3.0f);
+  XQMatrix4 moved = turned;
+  moved.pos = XQVector3(4.0f, 5.0f, 6.0f);
+
+  // Frames, each way of keeping the matrix.
+  XQFrameRW own;
+  XQFrameQy held;
+  PlainFrame plain;
+  for (XQFrame* frame : std::initializer_list<XQFrame*>{&own, &held, &plain}) {
+    frame->SetLocalTransform(turned);
+    frame->SetLocalPosition(moved.pos);
+    EXPECT_EQ(Elements(frame->GetLocalTransform()), Elements(moved));
+  }
+
+  // Objects with a frame and without; the model is placed as
+  // `SetLocalTransform` would place it with the moved matrix.
+  std::vector<std::string> log;
+  FlagModel model(log, false);
+  XQObjectForSetsRW framed;
+  XQObjectForSets unframed;
+  for (XQObject* object : std::initializer_list<XQObject*>{&framed, &unframed}) {
+    object->AttachModel(&model);
+    object->SetLocalTransform(moved, 1);
+    const std::vector<float> placedBySetting = Elements(model.m_lastPlaced);
+    object->SetLocalTransform(turned, 1);
+    log.clear();
+    object->SetLocalPosition(moved.pos, 1);
+    EXPECT_EQ(Elements(object->GetLocalTransform()), Elements(moved));
+    EXPECT_EQ(log, std::vector<std::string>{"place 4 1"});
+    EXPECT_EQ(Elements(model.m_lastPlaced), placedBySetting);
+    EXPECT_EQ(model.m_lastPlaced.posw, 1.0f);
+    EXPECT_EQ(model.m_lastPlaced.rightw, 0.0f);
+    object->RemoveModel();
+    // Without a model only the transform moves.
+    log.clear();
+    object->SetLocalPosition(turned.pos, 0);
+    EXPECT_EQ(Elements(object->GetLocalTransform()), Elements(turned));
+    EXPECT_TRUE(log.empty());
+  }
 }
 
 TEST(XQObjectTest, SetModelMakesTheAnimationPartsAndRemoveModelDeletesThem) {
