@@ -43,6 +43,7 @@ function(calvorn_layer_tests name)
   endif()
   add_executable(${name}_tests ${_tests})
   target_link_libraries(${name}_tests PRIVATE calvorn_test_support ${name} GTest::gmock GTest::gtest_main)
+  target_compile_options(${name}_tests PRIVATE ${CALVORN_TEST_CODE_OPTIONS})
   set(_headers <gtest/gtest.h> <gmock/gmock.h> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
                <vector>)
   foreach(_header IN LISTS _arg_PRECOMPILE)
