@@ -75,7 +75,7 @@ std::vector<std::uint8_t> PathFileBuilder::Bytes() const {
   }
   bytes.insert(bytes.end(), m_trailer.begin(), m_trailer.end());
   const std::size_t cut = m_cut < bytes.size() ? m_cut : bytes.size();
-  bytes.resize(bytes.size() - cut);
+  bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(cut), bytes.end());
   return bytes;
 }
 

@@ -135,15 +135,16 @@ TEST_F(XQFatalErrorTest, StackWalkOfUnreadableFrameWritesNothing) {
 
 TEST_F(XQFatalErrorTest, StackWalkShowsAddressWithoutLineInformationAndStopsAtBrokenChain) {
   // Two frame records on this stack: the first links to the second, whose
-  // caller link points below it and so ends the walk.
+  // caller link points below it and so ends the walk. Both return addresses
+  // lie in the lowest 64 KB, where no program or library is ever mapped.
   alignas(16) std::uintptr_t records[4] = {};
   records[0] = reinterpret_cast<std::uintptr_t>(&records[2]);
   records[1] = 0x1234;
   records[2] = reinterpret_cast<std::uintptr_t>(&records[0]);
-  records[3] = 0xABCDEF;
+  records[3] = 0xABCD;
   char out[256];
   const size_t length = XQStackWalk(records, out, sizeof out);
-  EXPECT_STREQ(out, "    ??? (0x0000000000001234)\n    ??? (0x0000000000ABCDEF)\n");
+  EXPECT_STREQ(out, "    ??? (0x0000000000001234)\n    ??? (0x000000000000ABCD)\n");
   EXPECT_EQ(length, std::string(out).size());
   // A capacity too small for the second line keeps the first whole.
   EXPECT_EQ(XQStackWalk(records, out, 40), 29u);
