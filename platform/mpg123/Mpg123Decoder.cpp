@@ -79,7 +79,12 @@ std::unique_ptr<Mp3Decoder> OpenMp3Decoder(Mp3Source& source) {
   int error = MPG123_OK;
   mpg123_handle* handle = mpg123_new(nullptr, &error);
   if (!handle) return nullptr;
-  mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+  // A stream is one track of fixed properties, as a file of ours holds: it
+  // ends where another track joins on (an Info frame past the first, or a
+  // serious change of header) or where the first track's Info frame says.
+  // Without this, libmpg123 decodes joined tracks under the one format kept
+  // below and, gapless and seeking, writes past its output block.
+  mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN | MPG123_QUIET, 0.0);
   // 16-bit output at any rate and channel count.
   mpg123_format_none(handle);
   const long* rates = nullptr;
