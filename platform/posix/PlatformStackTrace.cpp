@@ -1,6 +1,7 @@
 #include "platform/posix/PlatformStackTrace.h"
 
 #include <backtrace.h>
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <cstdint>
@@ -60,6 +61,11 @@ bool PlatformStackTrace::ReadFrameRecord(const void* frame, FrameRecord& record)
 }
 
 bool PlatformStackTrace::SourceLineOfAddress(const void* address, const char*& file, int& line) {
+  // Only an address inside the program or a library it loaded: the debug
+  // information also holds ranges from address zero for code the linker
+  // dropped, which would name a line for any low address.
+  Dl_info module;
+  if (dladdr(address, &module) == 0) return false;
   backtrace_state* state = DebugInfo();
   if (!state) return false;
   LineLookup lookup;

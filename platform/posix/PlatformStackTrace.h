@@ -20,8 +20,9 @@ class PlatformStackTrace {
   static bool ReadFrameRecord(const void* frame, FrameRecord& record);
 
   /// The source file and line of the instruction at `address`. The file text
-  /// lives as long as the process. False when the program has no line
-  /// information for the address or the debug information cannot be read.
+  /// lives as long as the process. False when the address lies in no module
+  /// the process loaded, the program has no line information for it, or the
+  /// debug information cannot be read.
   /// Thread-safe; the debug information is loaded on the first call.
   static bool SourceLineOfAddress(const void* address, const char*& file, int& line);
 };
