@@ -1,5 +1,6 @@
 #include "engine/core/QySgNode.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +15,6 @@
 #include "engine/core/QyMessage.h"
 #include "engine/core/QySgNodeValidateBase.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/core/QyWorldInverses.h"
 
 namespace {
 
@@ -95,7 +95,16 @@ float QyGetSceneDelta() {
   return QyFrameState::GetFrameDelta();
 }
 
-QySgNode::QySgNode() {
+namespace {
+// The last child-list stamp handed out. Nodes are also made on the loading
+// thread, so the counter is shared.
+std::atomic<std::uint64_t> g_lastChildListStamp{0};
+std::uint64_t NewChildListStamp() {
+  return g_lastChildListStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
+QySgNode::QySgNode() : m_uiChildListStamp(NewChildListStamp()) {
   if (!g_pOwnVtable) g_pOwnVtable = VtableOf(this);
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
@@ -172,6 +181,7 @@ bool QySgNode::AddChild(QySgNode* child) {
     last->m_ptrNextSibling.Reset(child);
     child->m_ptrPrevSibling.Reset(last);
   }
+  m_uiChildListStamp = NewChildListStamp();
   child->SetParent(this);
   return true;
 }
@@ -183,6 +193,7 @@ bool QySgNode::AddChildFirst(QySgNode* child) {
     first->m_ptrPrevSibling.Reset(child);
   }
   m_ptrFirstChild.Reset(child);
+  m_uiChildListStamp = NewChildListStamp();
   child->SetParent(this);
   return true;
 }
@@ -219,6 +230,7 @@ int QySgNode::Destroy(int withChildren) {
   } else if (QySgNode* parent = GetParent(); parent && parent->m_ptrFirstChild == this) {
     parent->m_ptrFirstChild.Reset(next);
   }
+  if (QySgNode* parent = GetParent()) parent->m_uiChildListStamp = NewChildListStamp();
   m_ptrParent.Release();
   m_ptrNextSibling.Release();
   m_ptrPrevSibling.Release();
@@ -226,6 +238,7 @@ int QySgNode::Destroy(int withChildren) {
     while (QySgNode* first = GetFirstChild()) {
       const QyNodePtr child(first);
       m_ptrFirstChild = first->m_ptrNextSibling;
+      m_uiChildListStamp = NewChildListStamp();
       first->Destroy(1);
     }
   }
@@ -530,7 +543,7 @@ void QySgNode::Render() {
   state.m_mWorld = world;
   state.m_mCameraWorld = cameraWorld;
   state.m_mWorldViewProjection = QyMatrix44::Multiply(world, viewProjection);
-  QyGetWorldInverses(transform, world, state.m_mInverseWorld, state.m_mInverseOrthoWorld);
+  transform->GetWorldInverses(world, state.m_mInverseWorld, state.m_mInverseOrthoWorld);
   const QyVector4 cameraPosition(cameraWorld.m[3][0], cameraWorld.m[3][1], cameraWorld.m[3][2], 1.0f);
   state.m_vCameraPosition = QyVector4::Transform(cameraPosition, state.m_mInverseWorld);
 

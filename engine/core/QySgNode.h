@@ -216,6 +216,12 @@ class QySgNode : public QyNodeBase {
   QySgNode* GetFirstChild() const { return static_cast<QySgNode*>(m_ptrFirstChild.Get()); }
   QySgNode* GetPrevSibling() const { return static_cast<QySgNode*>(m_ptrPrevSibling.Get()); }
   QySgNode* GetNextSibling() const { return static_cast<QySgNode*>(m_ptrNextSibling.Get()); }
+  /// A stamp of the child list, drawn afresh from one counter of all nodes
+  /// when the node is made and whenever a child is added or taken out: while
+  /// it is unchanged, the same node has the same children in the same order,
+  /// and no two nodes ever share a stamp. Links written by a file's loader
+  /// do not change it (a loaded node's stamp is new anyway).
+  std::uint64_t GetChildListStamp() const { return m_uiChildListStamp; }
 
   /// `node` itself or the first of its following siblings whose class is
   /// `desc` or derives from it (a counted handle), or none.
@@ -387,6 +393,7 @@ class QySgNode : public QyNodeBase {
   float m_fLocalTimeScale = 1.0f;
   float m_fLocalTime = 0.0f;
   std::uint32_t m_uiSgFlags = 0;
+  std::uint64_t m_uiChildListStamp;
 };
 
 /// The delta of the current frame in seconds (the renderer's frame delta).

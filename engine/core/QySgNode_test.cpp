@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -703,6 +704,11 @@ TEST_F(QySgNodeTest, DrawingThroughTheDefinitionFillsTheSharedRenderState) {
   EXPECT_FLOAT_EQ(seen.m_vCameraPosition.y, 2.0f);
   EXPECT_FLOAT_EQ(seen.m_vCameraPosition.z, 3.0f);
   EXPECT_FLOAT_EQ(seen.m_vCameraPosition.w, 1.0f);
+  // The node's kept inverses follow it when it moves.
+  world.m[3][0] = 20.0f;
+  node->RenderTree(0x81);
+  EXPECT_FLOAT_EQ(definition.seenState.m_mInverseWorld.m[3][0], -10.0f);
+  EXPECT_FLOAT_EQ(definition.seenState.m_mInverseOrthoWorld.m[3][0], -20.0f);
   // Afterwards the current node and instance are cleared and the light
   // manager's per-draw word is reset.
   EXPECT_EQ(QyWindowManagerBase::GetRenderState().m_pCurrentNode, nullptr);
@@ -731,6 +737,48 @@ TEST_F(QySgNodeTest, FindSiblingOfClassLooksAtTheNodeAndTheSiblingsAfterIt) {
     EXPECT_EQ(moved->GetRefCount(), before + 1);  // a counted handle
   }
   root->Detach();
+}
+
+TEST_F(QySgNodeTest, TheChildListStampChangesWithEveryChangeOfTheChildren) {
+  QyNodePtr top(new QySgNode);
+  auto* root = static_cast<QySgNode*>(top.Get());
+  // Held here too: a node taken out is put back later.
+  const QyNodePtr held[] = {QyNodePtr(new QySgNode), QyNodePtr(new QySgNode), QyNodePtr(new QySgNode)};
+  auto* first = static_cast<QySgNode*>(held[0].Get());
+  auto* middle = static_cast<QySgNode*>(held[1].Get());
+  auto* grandchild = static_cast<QySgNode*>(held[2].Get());
+  QyNodePtr other(new QySgNode);
+  // No two nodes share a stamp, so a stamp kept for a node that went never
+  // matches one made later.
+  EXPECT_NE(root->GetChildListStamp(), static_cast<QySgNode*>(other.Get())->GetChildListStamp());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool changes;
+  };
+  const std::vector<Step> steps = {
+      {"append", [&] { root->AddChild(middle); }, true},
+      {"insert first", [&] { root->AddChildFirst(first); }, true},
+      {"a refused child", [&] { root->AddChild(middle); }, false},
+      {"a grandchild", [&] { middle->AddChild(grandchild); }, false},
+      {"take out the first", [&] { first->Destroy(0); }, true},
+      {"put it back last", [&] { root->AddChild(first); }, true},
+      {"take out the middle with its child", [&] { middle->Destroy(1); }, true},
+      {"take out the last", [&] { first->Destroy(0); }, true},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = root->GetChildListStamp();
+    step.change();
+    EXPECT_EQ(root->GetChildListStamp() != before, step.changes) << step.what;
+  }
+  EXPECT_EQ(root->GetFirstChild(), nullptr);
+  // Destroying a node with its children changes its own list too.
+  QyNodePtr holder(new QySgNode);
+  auto* parent = static_cast<QySgNode*>(holder.Get());
+  parent->AddChild(new QySgNode);
+  const std::uint64_t full = parent->GetChildListStamp();
+  parent->Destroy(1);
+  EXPECT_NE(parent->GetChildListStamp(), full);
 }
 
 TEST_F(QySgNodeTest, FindAncestorOfKindStartsAtTheParentAndTakesDerivedClasses) {

@@ -8,6 +8,7 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QyWorldInverses.h"
 
 class QyCameraView;
 
@@ -93,6 +94,12 @@ class QySgTransformNode : public QySgNode {
   QyMatrix44* GetDrawWorldMatrixForWrite();
   /// The world matrix of buffer 0 or 1.
   const QyMatrix44& GetWorldMatrixOfBuffer(std::uint32_t buffer) const { return m_aWorld[buffer & 1]; }
+  /// The inverse of `world` (this node's world matrix, as the renderer read
+  /// it) and of its orthonormalised form; kept on the node and worked out
+  /// again only when the matrix's bits change. Main thread only.
+  void GetWorldInverses(const QyMatrix44& world, QyMatrix44& inverse, QyMatrix44& inverseOrtho) {
+    m_WorldInverses.Get(world, inverse, inverseOrtho);
+  }
   /// The matrix `Reset` restores.
   const QyMatrix44& GetSavedLocalMatrix() const { return m_SavedLocal; }
 
@@ -146,4 +153,5 @@ class QySgTransformNode : public QySgNode {
   std::uint32_t m_uiFaceCamera = 0;
   std::int32_t m_iAnimatorControlChannelIndex = -1;
   QyNodeBase* m_pCollisionBody = nullptr;
+  QyWorldInverses m_WorldInverses;
 };

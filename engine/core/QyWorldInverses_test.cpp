@@ -17,7 +17,7 @@ QyMatrix44 Skewed() {
   return world;
 }
 
-void ExpectInverses(const void* owner, const QyMatrix44& asked, const std::string& what) {
+void ExpectInverses(QyWorldInverses& kept, const QyMatrix44& asked, const std::string& what) {
   QyMatrix44 inverse = asked;
   inverse.InverseAffine();
   QyMatrix44 inverseOrtho = asked;
@@ -25,7 +25,7 @@ void ExpectInverses(const void* owner, const QyMatrix44& asked, const std::strin
   inverseOrtho.InverseAffine();
   QyMatrix44 gotInverse;
   QyMatrix44 gotOrtho;
-  QyGetWorldInverses(owner, asked, gotInverse, gotOrtho);
+  kept.Get(asked, gotInverse, gotOrtho);
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
       EXPECT_EQ(gotInverse.m[row][column], inverse.m[row][column]) << what << " " << row << column;
@@ -34,24 +34,30 @@ void ExpectInverses(const void* owner, const QyMatrix44& asked, const std::strin
   }
 }
 
-TEST(QyWorldInversesTest, TheAnswerFollowsTheMatrixAskedAboutWhoeverAsks) {
-  int first = 0;
-  int second = 0;
+TEST(QyWorldInversesTest, TheAnswerFollowsTheMatrixAskedAbout) {
+  QyWorldInverses kept;
   const QyMatrix44 world = Skewed();
-  ExpectInverses(&first, world, "first");
-  ExpectInverses(&first, world, "again");
+  ExpectInverses(kept, world, "first");
+  ExpectInverses(kept, world, "again");
   // One element moved: the kept answer is not given for it.
   QyMatrix44 moved = world;
   moved.m[3][2] = -4.0f;
-  ExpectInverses(&first, moved, "moved");
+  ExpectInverses(kept, moved, "moved");
   moved.m[1][1] *= 3.0f;
-  ExpectInverses(&first, moved, "scaled");
-  ExpectInverses(&first, world, "back");
-  // Owners that may share a slot, asking about different matrices in turn.
+  ExpectInverses(kept, moved, "scaled");
+  ExpectInverses(kept, world, "back");
+}
+
+TEST(QyWorldInversesTest, EachKeeperAnswersForItsOwnMatrix) {
+  // Two nodes asking about different matrices in turn never get each
+  // other's answers.
+  QyWorldInverses first;
+  QyWorldInverses second;
+  QyMatrix44 moved = Skewed();
+  moved.m[3][2] = -4.0f;
   for (int round = 0; round < 3; ++round) {
-    ExpectInverses(&first, world, "shared first");
-    ExpectInverses(&second, moved, "shared second");
-    ExpectInverses(nullptr, QyMatrix44(), "no owner");
+    ExpectInverses(first, Skewed(), "first");
+    ExpectInverses(second, moved, "second");
   }
 }
 

@@ -103,6 +103,7 @@ void QyPortalManager::DebugRender() {
 // --- Pairing -------------------------------------------------------------------------------------
 
 void QyPortalManager::LinkArea(QySgAreaNode* area) {
+  ++m_uiAreaLinks;
   const QyDefAreaNode* definition = area ? area->GetAreaDefinition() : nullptr;
   if (!definition) return;
   for (std::uint32_t i = 0; i < definition->GetPortalCount(); ++i) definition->GetPortal(i)->Link(i, area);
@@ -118,6 +119,7 @@ void QyPortalManager::LinkArea(QySgAreaNode* area) {
 }
 
 void QyPortalManager::UnlinkArea(QySgAreaNode* area) {
+  ++m_uiAreaLinks;
   const QyDefAreaNode* definition = area ? area->GetAreaDefinition() : nullptr;
   if (!definition) return;
   const QyNodePtr hold(area);
@@ -133,7 +135,7 @@ void QyPortalManager::MoveCameraUnder(QySgCameraNode* camera, QySgAreaNode* area
   camera->SetArea(area);
 }
 
-void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, QySgNode* first) {
+void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas) {
   if (!camera) return;
   const QyNodePtr hold(camera);
   const QyCameraManager* cameras = QyCameraManager::Find();
@@ -190,9 +192,7 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, QySgNode* first) 
   QySgAreaNode* chosen = nullptr;
   bool containing = false;
   float best = kNoDistance;
-  for (QySgNode* node = first; node; node = node->GetNextSibling()) {
-    auto* candidate = dynamic_cast<QySgAreaNode*>(node);
-    if (!candidate) continue;
+  for (QySgAreaNode* candidate : areas) {
     const QyDefAreaNode* candidateDefinition = candidate->GetAreaDefinition();
     if (!candidateDefinition) {
       candidate->SetBaseFlags(candidate->GetBaseFlags() | kMarked);
@@ -222,12 +222,10 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, QySgNode* first) 
 
 // --- Marking -------------------------------------------------------------------------------------
 
-void QyPortalManager::MarkAllAreasVisible(QySgCameraNode* camera, QySgNode* first) {
+void QyPortalManager::MarkAllAreasVisible(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas) {
   const QyVector3 position = PositionOf(camera->GetWorldMatrix());
   QySgAreaNode* holding = nullptr;
-  for (QySgNode* node = first; node; node = node->GetNextSibling()) {
-    auto* area = dynamic_cast<QySgAreaNode*>(node);
-    if (!area) continue;
+  for (QySgAreaNode* area : areas) {
     area->ClearVisibleVolumes();
     area->AddVisibleVolume(camera->GetFrustum());
     area->SetBaseFlags(area->GetBaseFlags() | kMarked);
@@ -240,10 +238,9 @@ void QyPortalManager::MarkAllAreasVisible(QySgCameraNode* camera, QySgNode* firs
   if (holding) MoveCameraUnder(camera, holding);
 }
 
-void QyPortalManager::MarkPortallessAreasVisible(QySgCameraNode* camera, QySgNode* first) {
-  for (QySgNode* node = first; node; node = node->GetNextSibling()) {
-    auto* area = dynamic_cast<QySgAreaNode*>(node);
-    if (!area) continue;
+void QyPortalManager::MarkPortallessAreasVisible(QySgCameraNode* camera,
+                                                 const std::vector<QySgAreaNode*>& areas) {
+  for (QySgAreaNode* area : areas) {
     area->ClearVisibleVolumes();
     const QyDefAreaNode* definition = area->GetAreaDefinition();
     if (definition && definition->GetPortalCount() == 0) {
@@ -255,12 +252,30 @@ void QyPortalManager::MarkPortallessAreasVisible(QySgCameraNode* camera, QySgNod
 
 // --- The visibility pass -------------------------------------------------------------------------
 
-void QyPortalManager::ProcessScene(QySgNode* scene, QySgCameraNode* camera) {
-  if (!scene) return;
+const std::vector<QySgAreaNode*>& QyPortalManager::AreasOf(QySgNode* scene) {
+  // The list holds no references: while the scene's child-list stamp is the
+  // one it was read under, each area on it is still the scene's child, held
+  // by its sibling links.
+  if (scene == m_pAreasScene && scene->GetChildListStamp() == m_uiAreasStamp &&
+      m_uiAreaLinks == m_uiAreasLinks)
+    return m_aAreas;
+  m_aAreas.clear();
   const QyNodePtr firstArea =
       QySgNode::FindSiblingOfClass(scene->GetFirstChild(), QySgAreaNode::StaticClassDesc());
-  auto* first = static_cast<QySgNode*>(firstArea.Get());
-  if (!first) return;
+  m_bFirstArea = firstArea.Get() != nullptr;
+  for (auto* node = static_cast<QySgNode*>(firstArea.Get()); node; node = node->GetNextSibling()) {
+    if (auto* area = dynamic_cast<QySgAreaNode*>(node)) m_aAreas.push_back(area);
+  }
+  m_pAreasScene = scene;
+  m_uiAreasStamp = scene->GetChildListStamp();
+  m_uiAreasLinks = m_uiAreaLinks;
+  return m_aAreas;
+}
+
+void QyPortalManager::ProcessScene(QySgNode* scene, QySgCameraNode* camera) {
+  if (!scene) return;
+  const std::vector<QySgAreaNode*>& areas = AreasOf(scene);
+  if (!m_bFirstArea) return;
   QyNodePtr frozen;
   if (GetDebugBits() & QY_PORTAL_FREEZE_CAMERA) {
     if (const QyCameraManager* cameras = QyCameraManager::Find()) {
@@ -271,11 +286,11 @@ void QyPortalManager::ProcessScene(QySgNode* scene, QySgCameraNode* camera) {
   if (!camera) return;
   const QyNodePtr hold(camera);
   if ((GetBaseFlags() & QY_BASEFLAG_ENABLED) == 0) {
-    MarkAllAreasVisible(camera, first);
+    MarkAllAreasVisible(camera, areas);
     return;
   }
-  MarkPortallessAreasVisible(camera, first);
-  UpdateCameraArea(camera, first);
+  MarkPortallessAreasVisible(camera, areas);
+  UpdateCameraArea(camera, areas);
   if (auto* start = dynamic_cast<QySgAreaNode*>(camera->GetArea())) Walk(camera, start);
 }
 

@@ -2,8 +2,10 @@
 // The engine's portal manager: which areas the camera can see.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/common/QyFrustum.h"
+#include "engine/common/QyVector3.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/scene/QyPortalPtrArray.h"
 
@@ -71,9 +73,9 @@ class QyPortalManager : public QyManagerBase {
   /// Keeps the camera under the area it stands in: follows it through a
   /// portal of its area it crossed since the last frame, drops an area it
   /// has left, and without an area takes the area holding it (else the
-  /// nearest by box centre) among `first` and its following siblings. A
-  /// camera that finds no area keeps none and stays where it is.
-  void UpdateCameraArea(QySgCameraNode* camera, QySgNode* first);
+  /// nearest by box centre) among `areas`, the scene's areas in child order.
+  /// A camera that finds no area keeps none and stays where it is.
+  void UpdateCameraArea(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
   /// Builds in `result` the volume seen through `portal` from `volume`: 1
   /// when clipped; 0 when `result` is a copy of `volume` (eye at the
   /// portal) or has no planes (portal seen from behind or clipped away).
@@ -92,8 +94,12 @@ class QyPortalManager : public QyManagerBase {
     QyPortal* m_pSource = nullptr;
   };
 
-  void MarkAllAreasVisible(QySgCameraNode* camera, QySgNode* first);
-  void MarkPortallessAreasVisible(QySgCameraNode* camera, QySgNode* first);
+  // The scene's areas in child order, from the first area the class
+  // descriptors name (`m_bFirstArea`: there is one); read again only when
+  // the scene's child list or the set of linked areas has changed since.
+  const std::vector<QySgAreaNode*>& AreasOf(QySgNode* scene);
+  void MarkAllAreasVisible(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
+  void MarkPortallessAreasVisible(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
   void Walk(QySgCameraNode* camera, QySgAreaNode* start);
   static void MoveCameraUnder(QySgCameraNode* camera, QySgAreaNode* area);
 
@@ -102,4 +108,12 @@ class QyPortalManager : public QyManagerBase {
   WalkEntry m_aStack[STACK_SIZE];
   std::int32_t m_iSelectedLine = -1;
   std::uint32_t m_uiLastSteps = 0;
+  // The kept area list, the scene and child-list stamp it was read from, and
+  // the count of area links and unlinks it saw.
+  std::vector<QySgAreaNode*> m_aAreas;
+  const QySgNode* m_pAreasScene = nullptr;
+  std::uint64_t m_uiAreasStamp = 0;
+  std::uint64_t m_uiAreaLinks = 0;
+  std::uint64_t m_uiAreasLinks = 0;
+  bool m_bFirstArea = false;
 };

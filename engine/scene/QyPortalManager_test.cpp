@@ -212,6 +212,42 @@ TEST_F(QyPortalManagerTest, AFrozenCameraDecidesWhatTheDebugCameraSees) {
   game->Detach();
 }
 
+TEST_F(QyPortalManagerTest, TheScenesAreasAreReadAgainWhenItsChildrenChange) {
+  // The camera stands in A. Each pass after a change of the root's children
+  // must see the areas the root holds then, not those of an earlier pass.
+  const auto placeOutsideItsArea = [&] {
+    if (world.Camera()->GetParent()) world.Camera()->Destroy(0);
+    world.Camera()->SetArea(nullptr);
+    world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  };
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  world.Process();
+  ASSERT_EQ(world.Camera()->GetArea(), a);
+  // A taken out of the scene (no longer drawn, still alive): the nearest
+  // area left is B.
+  placeOutsideItsArea();
+  a->Destroy(0);
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), b);
+  // Put back first among the root's children, without a new pairing.
+  placeOutsideItsArea();
+  world.Root()->AddChildFirst(a);
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), a);
+  // Unchanged children: the pass gives the same answer again.
+  placeOutsideItsArea();
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), a);
+  // An area that is no longer a child of the root is not marked.
+  placeOutsideItsArea();
+  d->Destroy(0);
+  Unmark({a, b, c, d});
+  world.Process();
+  EXPECT_FALSE(Marked(d));
+  EXPECT_TRUE(Marked(a));
+  world.Root()->AddChild(d);
+}
+
 TEST_F(QyPortalManagerTest, ASceneWithoutAreasIsNotCulled) {
   QyNodePtr bare(new QySgNode);
   QyNodePtr child(new QySgNode);

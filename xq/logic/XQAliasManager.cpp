@@ -43,26 +43,35 @@ std::uint32_t XQAliasManager::Search(std::uint32_t key, bool& found) const {
 }
 
 void XQAliasManager::SetAlias(const char* alias, const char* target) {
+  Set(alias, target, XQHashStr::Hash(target), nullptr);
+}
+
+void XQAliasManager::SetPooledAlias(const char* alias, const char* pooledTarget, std::uint32_t targetHash) {
+  Set(alias, pooledTarget, targetHash, pooledTarget);
+}
+
+void XQAliasManager::Set(const char* alias, const char* target, std::uint32_t targetHash,
+                         const char* pooledTarget) {
   const std::uint32_t aliasHash = XQHashStr::Hash(alias);
-  const std::uint32_t targetHash = XQHashStr::Hash(target);
   bool found = false;
   const std::uint32_t index = Search(aliasHash, found);
   if (found) {
     Entry& entry = m_aliases[index];
     // The same text again (the "my" alias of every turn) needs no pooling.
     if (entry.targetHash == targetHash && entry.targetName && target &&
-        std::strcmp(entry.targetName, target) == 0) {
+        (entry.targetName == target || std::strcmp(entry.targetName, target) == 0)) {
       return;
     }
     entry.targetHash = targetHash;
-    entry.targetName = m_ptrLogicCore->PoolString(target);
+    entry.targetName = pooledTarget ? pooledTarget : m_ptrLogicCore->PoolString(target);
     ++m_generation;
     return;
   }
   XQ_ASSERT(m_numAliases < MAX_ALIASES);
   if (m_numAliases >= MAX_ALIASES) return;
   std::memmove(&m_aliases[index + 1], &m_aliases[index], (m_numAliases - index) * sizeof(Entry));
-  m_aliases[index] = Entry{aliasHash, targetHash, m_ptrLogicCore->PoolString(target)};
+  m_aliases[index] =
+      Entry{aliasHash, targetHash, pooledTarget ? pooledTarget : m_ptrLogicCore->PoolString(target)};
   ++m_numAliases;
   ++m_membershipGeneration;
   ++m_generation;

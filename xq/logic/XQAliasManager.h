@@ -24,6 +24,10 @@ class XQAliasManager {
   /// Adds the alias or points the existing one at the new target. A 129th
   /// alias fails "m_numAliases < MAX_ALIASES".
   void SetAlias(const char* alias, const char* target);
+  /// As `SetAlias` for a target that is already a text of the core's string
+  /// pool (as `XQLogicCore::PoolString` gave it), with its hash: nothing is
+  /// hashed or pooled.
+  void SetPooledAlias(const char* alias, const char* pooledTarget, std::uint32_t targetHash);
   /// True when the alias existed and was removed.
   bool RemoveAlias(const char* alias);
   /// Removes every alias.
@@ -56,6 +60,8 @@ class XQAliasManager {
     const char* targetName;
   };
 
+  // Adds or repoints the alias; `pooledTarget` is a text of the pool (or null).
+  void Set(const char* alias, const char* target, std::uint32_t targetHash, const char* pooledTarget);
   // The index of the key, or the insertion index with `found` false.
   std::uint32_t Search(std::uint32_t key, bool& found) const;
   bool Resolve(const char* name, std::uint32_t key, const char*& outName, std::uint32_t& outHash) const;

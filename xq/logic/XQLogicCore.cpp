@@ -28,6 +28,9 @@ XQLogic* XQLogicCore::ms_ptrLogicModule = nullptr;
 
 namespace {
 
+// The last id given to a core's string pool.
+std::uint64_t g_lastPoolId = 0;
+
 // Hex digit values; -1 for every other byte.
 struct HexTable {
   signed char value[256];
@@ -86,7 +89,7 @@ using XQint32 = std::int32_t;
 
 }  // namespace
 
-XQLogicCore::XQLogicCore(XQLogic* ptrLogicModule) {
+XQLogicCore::XQLogicCore(XQLogic* ptrLogicModule) : m_poolId(++g_lastPoolId) {
   XQ_ASSERT(!ms_ptrLogicModule);
   XQ_ASSERT(ptrLogicModule);
   ms_ptrLogicModule = ptrLogicModule;

@@ -260,6 +260,9 @@ class XQLogicCore {
   const char* PoolString(const char* text);
   /// The number of pooled texts.
   std::size_t GetPoolSize() const { return m_stringPool.size(); }
+  /// A number no other core of the run has had, naming this core's pool: a
+  /// pooled text kept with it is known to come from this pool.
+  std::uint64_t GetPoolId() const { return m_poolId; }
 
  protected:
   /// Whether a script array of that many bytes may be built; false after a
@@ -316,6 +319,7 @@ class XQLogicCore {
   static XQLogic* ms_ptrLogicModule;
 
   std::unordered_set<std::string, PoolHash, std::equal_to<>> m_stringPool;
+  std::uint64_t m_poolId;
   std::unique_ptr<XQScriptVM> m_ptrScriptVM;
   std::unique_ptr<XQStateVariables> m_ptrStateVars;
   std::unique_ptr<XQAliasManager> m_ptrAliasManager;

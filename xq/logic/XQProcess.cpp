@@ -8,6 +8,7 @@
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/util/XQFatalError.h"
+#include "xq/util/XQHashStr.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQStringFunctions.h"
@@ -63,6 +64,7 @@ XQProcess::~XQProcess() {
 void XQProcess::Init() {
   m_processID = -1;
   m_ptrLob.reset();
+  ForgetPooledName();
   ClearCode();
   m_averageRunTime = 0.0f;
   m_status = RS_INITIAL;
@@ -72,6 +74,7 @@ void XQProcess::Init() {
 void XQProcess::Assign(std::int32_t id) {
   m_processID = id;
   m_ptrLob.reset();
+  ForgetPooledName();
   ClearCode();
   m_averageRunTime = 0.0f;
   m_status = RS_INITIAL;
@@ -81,10 +84,31 @@ void XQProcess::SetLob(XQLogicObject* ptrLob) {
   XQ_ASSERT(ptrLob);
   if (ptrLob == m_ptrLob.get()) return;
   m_ptrLob.reset(ptrLob);
+  ForgetPooledName();
   // Each turn points the "my" alias at the object's name, which the alias
   // table keeps in the core's string pool: pooled now, the turns allocate nothing.
-  if (XQLogicCore* core = XQScriptVM::GetLogicCoreOrNull(); core && ptrLob)
-    core->PoolString(ptrLob->GetName());
+  std::uint32_t hash = 0;
+  if (XQLogicCore* core = XQScriptVM::GetLogicCoreOrNull(); core && ptrLob) GetPooledName(*core, hash);
+}
+
+const char* XQProcess::GetPooledName(XQLogicCore& core, std::uint32_t& hash) {
+  if (!m_ptrLob) {
+    hash = 0;
+    return nullptr;
+  }
+  if (m_pooledNameCore != core.GetPoolId() || !m_pooledName) {
+    m_pooledName = core.PoolString(m_ptrLob->GetName());
+    m_pooledNameHash = XQHashStr::Hash(m_pooledName);
+    m_pooledNameCore = core.GetPoolId();
+  }
+  hash = m_pooledNameHash;
+  return m_pooledName;
+}
+
+void XQProcess::ForgetPooledName() {
+  m_pooledName = nullptr;
+  m_pooledNameHash = 0;
+  m_pooledNameCore = 0;
 }
 
 XQLogicObject* XQProcess::GetLob() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+class XQLogicCore;
 class XQLogicObject;
 class XQSaveGameChunkHeader;
 class XQSaveGameChunkWriter;
@@ -85,6 +86,10 @@ class XQProcess {
   /// Asserts "m_ptrLob".
   XQLogicObject* GetLob() const;
   bool HasLob() const { return m_ptrLob != nullptr; }
+  /// The logic object's name as `core`'s string pool keeps it, and the name's
+  /// hash: pooled and hashed once per object, so that each turn can point the
+  /// "my" alias at it without a look-up. Null without a logic object.
+  const char* GetPooledName(XQLogicCore& core, std::uint32_t& hash);
 
   void SetCode(const unsigned char* ptrCodeBase, std::int32_t scriptLength);
   void ClearCode();
@@ -154,10 +159,16 @@ class XQProcess {
   friend struct XQScriptVMOps;
 
   void FreeEntryName();
+  void ForgetPooledName();
 
   std::int32_t m_processID = -1;
   std::int32_t m_status = RS_INITIAL;
   std::unique_ptr<XQLogicObject> m_ptrLob;
+  // The logic object's pooled name, its hash and the id of the pool that
+  // holds it; null until asked for and whenever the object changes.
+  const char* m_pooledName = nullptr;
+  std::uint32_t m_pooledNameHash = 0;
+  std::uint64_t m_pooledNameCore = 0;
   const unsigned char* m_ptrCodeBase = nullptr;
   std::int32_t m_scriptLength = 0;
   std::int32_t m_entryPoint = 0;

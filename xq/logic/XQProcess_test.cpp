@@ -11,6 +11,7 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQRunListEntry.h"
+#include "xq/util/XQHashStr.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQSaveGameImage.h"
 
@@ -67,6 +68,34 @@ TEST(XQProcessTest, RunListEntryDeletesItsObjectOnAssign) {
   EXPECT_TRUE(entry.process.HasLob());
   entry.process.Assign(0);
   EXPECT_FALSE(entry.process.HasLob());
+}
+
+TEST(XQProcessTest, ThePooledNameComesFromThePoolOfTheCoreAsked) {
+  XQProcess process;  // outlives the first core
+  std::uint32_t hash = 1;
+  {
+    ScriptLogic first;
+    EXPECT_EQ(process.GetPooledName(first.Core(), hash), nullptr);  // no object yet
+    EXPECT_EQ(hash, 0u);
+    process.SetLob(new RecordingLogicObject(&process, "crate_07"));
+    const char* name = process.GetPooledName(first.Core(), hash);
+    EXPECT_EQ(name, first.Core().PoolString("crate_07"));
+    EXPECT_EQ(hash, XQHashStr::Hash("crate_07"));
+    // Asked again: the same text, and the pool does not grow.
+    const std::size_t pooled = first.Core().GetPoolSize();
+    EXPECT_EQ(process.GetPooledName(first.Core(), hash), name);
+    EXPECT_EQ(first.Core().GetPoolSize(), pooled);
+  }
+  // A later core (perhaps at the same address) has a pool of its own: the
+  // first pool's text is gone with it.
+  ScriptLogic second;
+  EXPECT_EQ(process.GetPooledName(second.Core(), hash), second.Core().PoolString("crate_07"));
+  // A new object brings its own name.
+  process.SetLob(new RecordingLogicObject(&process, "fan"));
+  EXPECT_EQ(process.GetPooledName(second.Core(), hash), second.Core().PoolString("fan"));
+  EXPECT_EQ(hash, XQHashStr::Hash("fan"));
+  process.Init();
+  EXPECT_EQ(process.GetPooledName(second.Core(), hash), nullptr);
 }
 
 class XQProcessSaveTest : public ::testing::Test {

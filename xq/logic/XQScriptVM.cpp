@@ -1205,7 +1205,9 @@ void XQScriptVM::RunProcess(XQProcess* ptrProcess) {
   if (!ptrProcess) return;
   XQLogicObject* lob = ptrProcess->GetLob();
   if (!lob) return;
-  ms_ptrLogicCore->GetAliasManager()->SetAlias("my", lob->GetName());
+  std::uint32_t nameHash = 0;
+  const char* name = ptrProcess->GetPooledName(*ms_ptrLogicCore, nameHash);
+  ms_ptrLogicCore->GetAliasManager()->SetPooledAlias("my", name, nameHash);
   m_ptrProcess = ptrProcess;
   m_processID = ptrProcess->GetProcessID();
   m_ptrCodeBase = ptrProcess->GetCodeBase();

@@ -277,6 +277,38 @@ TEST_F(XQScriptVMTest, EndOfCodeThenRunnable) {
   EXPECT_EQ(P().GetStatus(), RS_RUNNABLE);
 }
 
+TEST_F(XQScriptVMTest, EachTurnPointsMyAtTheObjectWhoseTurnItIs) {
+  XQRunListEntry& other = logic.Core().AddProcess("other");
+  ScriptAssembler a;
+  a.Word(1);
+  Load(a);
+  other.process.SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+  const XQAliasManager& aliases = *logic.Core().GetAliasManager();
+  const std::size_t pooled = logic.Core().GetPoolSize();
+  const char* target = nullptr;
+  for (int round = 0; round < 2; ++round) {
+    Run();
+    ASSERT_TRUE(aliases.ResolveName("my", target));
+    EXPECT_STREQ(target, "obj");
+    EXPECT_EQ(target, logic.Core().PoolString("obj"));
+    // The same object again changes no resolution.
+    const std::uint64_t generation = aliases.GetGeneration();
+    Run();
+    EXPECT_EQ(aliases.GetGeneration(), generation);
+    logic.Core().GetScriptVM()->RunProcess(&other.process);
+    ASSERT_TRUE(aliases.ResolveName("my", target));
+    EXPECT_STREQ(target, "other");
+    EXPECT_NE(aliases.GetGeneration(), generation);
+  }
+  // The turns pooled nothing.
+  EXPECT_EQ(logic.Core().GetPoolSize(), pooled);
+  // An object given to the process later is named by the next turn.
+  P().SetLob(new RecordingLogicObject(&P(), "renamed"));
+  Run();
+  ASSERT_TRUE(aliases.ResolveName("my", target));
+  EXPECT_STREQ(target, "renamed");
+}
+
 TEST_F(XQScriptVMTest, PendingCallRepeatedUntilItCompletes) {
   ScriptAssembler a;
   a.Word(3).Word(4).Call(0x1001, 2).Op(107).Call(0x1002, 1);
