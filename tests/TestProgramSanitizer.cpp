@@ -4,4 +4,6 @@
 // names the test file and line.
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
-extern "C" const char* __asan_default_options() { return "handle_sigill=1"; }
+extern "C" const char* __asan_default_options() {
+  return "handle_sigill=1";
+}
