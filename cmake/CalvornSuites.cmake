@@ -5,6 +5,8 @@
 #   _calvorn_list      its --gtest_list_tests output, written after each link
 #   _calvorn_alone     tests/run-alone.txt: the cases that need a process each
 #   _calvorn_workdir   the folder the tests run in
+#   _calvorn_serial_file tests/run-serial.txt: the suites that run with no
+#                      other test beside them
 #
 # Each suite runs in one process (`--gtest_filter=Suite.*`), as the test named
 # after the suite, so `ctest -R QyStringTest` runs it; GoogleTest's output, in
@@ -31,6 +33,17 @@ if(EXISTS "${_calvorn_alone}")
   endforeach()
 endif()
 
+# The suites of the run-serial file: the first word of each line.
+set(_calvorn_serial "")
+if(EXISTS "${_calvorn_serial_file}")
+  file(STRINGS "${_calvorn_serial_file}" _calvorn_lines)
+  foreach(_line IN LISTS _calvorn_lines)
+    if(_line MATCHES "^([^# \t]+)")
+      list(APPEND _calvorn_serial "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endif()
+
 function(_calvorn_add_suite suite cases alone)
   if(cases)
     set(_filter "${suite}.*")
@@ -48,6 +61,16 @@ function(_calvorn_add_suite suite cases alone)
     set_tests_properties("${_case}" PROPERTIES WORKING_DIRECTORY "${_calvorn_workdir}" SKIP_REGULAR_EXPRESSION
                                                "\\[  SKIPPED \\]")
   endforeach()
+  list(FIND _calvorn_serial "${suite}" _serial)
+  if(_serial GREATER -1)
+    set(_names ${alone})
+    if(cases)
+      list(APPEND _names "${suite}")
+    endif()
+    if(_names)
+      set_tests_properties(${_names} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  endif()
 endfunction()
 
 file(STRINGS "${_calvorn_list}" _calvorn_lines)
