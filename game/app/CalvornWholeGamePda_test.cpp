@@ -31,6 +31,7 @@
 #include "gui/MouseState.h"
 #include "gui/QySgRenderTarget.h"
 #include "gui/Signal.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/WholeGameFixture.h"
@@ -40,11 +41,7 @@
 
 namespace {
 
-using Param = WholeGameRun::RowParam;
-
-Param S(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
+using Param = RowParam;
 
 // The rows of the PDA the scripts call.
 constexpr std::int32_t kTakePhoneRequest = 170;
@@ -161,9 +158,9 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   ASSERT_TRUE(TheGui().GetEventManager().ConnectSignal("PDA_MainMenu", "Phone", "PDA_CORE", "OpenPhone"));
   phoneButton.EmitEmpty();
   EXPECT_EQ(pda.m_request, ZORPDA::kRequestPhone);
-  EXPECT_EQ(Row(kTakePhoneRequest, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_EQ(Row(kTakePhoneRequest, {RowText(SampleInstallBuilder::kPlayer)}), 1);
   EXPECT_EQ(pda.m_request, 0);
-  Row(kAddContact, {S(SampleInstallBuilder::kPdaContact)});
+  Row(kAddContact, {RowText(SampleInstallBuilder::kPdaContact)});
   Row(kOpenPhone);
   EXPECT_FALSE(pda.GetMainMenuLayer()->IsVisible());
   EXPECT_TRUE(pda.GetPhone().IsShown());
@@ -178,7 +175,7 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   // the contact's row (the mouse at that point of the PDA's screen, as the
   // root layer hands it on from the cursor's hit on the model); the script
   // takes the call, which closes the PDA.
-  EXPECT_EQ(Row(kTakePhoneCall, {S(SampleInstallBuilder::kPlayer)}), 0);
+  EXPECT_EQ(Row(kTakePhoneCall, {RowText(SampleInstallBuilder::kPlayer)}), 0);
   Gui::MouseState& mouse = TheGui().GetMouseState();
   mouse.SetConvertedPoint(10, list->GetContentTop() + list->GetRowHeight() / 2);
   list->OnMouseMove(mouse);
@@ -186,7 +183,7 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   ASSERT_EQ(list->GetSelected(), 0);
   list->OnLeftReleased();
   EXPECT_TRUE(pda.GetPhone().IsPickedName("LINA"));
-  EXPECT_EQ(Row(kTakePhoneCall, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_EQ(Row(kTakePhoneCall, {RowText(SampleInstallBuilder::kPlayer)}), 1);
   EXPECT_FALSE(pda.GetPhone().IsPicked());
   EXPECT_EQ(pda.m_request, ZORPDA::kRequestMainMenu);
 
@@ -227,7 +224,7 @@ TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIs
   EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
 
   // Nobody has closed it: there is no close to take.
-  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 0);
+  EXPECT_EQ(Row(kTakeCloseRequest, {RowText(SampleInstallBuilder::kPlayer)}), 0);
   // The screen's close button: at the next frame it fades out, closed by
   // the player, and is closed a quarter of a second later.
   Gui::Signal<Gui::MessageEmpty> close(&TheGui().GetEventManager(), "PDA_MainMenu", "Close");
@@ -241,9 +238,9 @@ TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIs
   EXPECT_FALSE(Game().GetLogic()->IsPlayerInputDisabled());
   EXPECT_TRUE(pda.m_isCloseRequested);
   // The player's script takes the close once.
-  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_EQ(Row(kTakeCloseRequest, {RowText(SampleInstallBuilder::kPlayer)}), 1);
   EXPECT_FALSE(pda.m_isCloseRequested);
-  EXPECT_EQ(Row(kTakeCloseRequest, {S(SampleInstallBuilder::kPlayer)}), 0);
+  EXPECT_EQ(Row(kTakeCloseRequest, {RowText(SampleInstallBuilder::kPlayer)}), 0);
 }
 
 }  // namespace

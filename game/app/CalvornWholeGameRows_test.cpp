@@ -25,6 +25,7 @@
 #include "gui/Messages.h"
 #include "gui/Slot.h"
 #include "tests/support/RecordingSlot.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
@@ -34,18 +35,8 @@
 
 namespace {
 
-using Param = WholeGameRun::RowParam;
-using Params = std::vector<Param>;
-
-Param I(std::int32_t value) {
-  return {XQExprCell::Int(value), TY_INT};
-}
-Param F(float value) {
-  return {XQExprCell::Float(value), TY_FLOAT};
-}
-Param S(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
+using Param = RowParam;
+using Params = RowParams;
 
 // The screen's movie control as the logo manager reaches it: records what it
 // is asked and answers the frame query with its frame and frame count.
@@ -95,14 +86,14 @@ TEST_F(CalvornWholeGameRowsTest, AFadeDarkensTheScreenOverItsTimeAndTheAmbientLi
   ASSERT_NE(light, nullptr) << "the ready runtime made the connection node";
 
   // To black at once: the covering layer fully opaque at the next frame.
-  EXPECT_EQ(Row(47, {F(0.0f), F(0.0f)}), 1);
+  EXPECT_EQ(Row(47, {RowFloat(0.0f), RowFloat(0.0f)}), 1);
   EXPECT_FLOAT_EQ(light->GetLevelTarget(), 0.0f);
   Frames(1);
   ASSERT_FLOAT_EQ(fade.GetAlpha(), 255.0f);
 
   // To 25 % over two seconds: the covering layer goes to 255 - 0.25 x 255,
   // 32 a second.
-  EXPECT_EQ(Row(47, {F(25.0f), F(2.0f)}), 1);
+  EXPECT_EQ(Row(47, {RowFloat(25.0f), RowFloat(2.0f)}), 1);
   EXPECT_FLOAT_EQ(fade.GetTargetAlpha(), 191.0f);
   EXPECT_FLOAT_EQ(light->GetLevelTarget(), 0.25f);
   Frames(30);
@@ -111,7 +102,7 @@ TEST_F(CalvornWholeGameRowsTest, AFadeDarkensTheScreenOverItsTimeAndTheAmbientLi
   EXPECT_FLOAT_EQ(fade.GetAlpha(), 191.0f);
 
   // Back to full light at once.
-  EXPECT_EQ(Row(47, {F(100.0f), F(0.0f)}), 1);
+  EXPECT_EQ(Row(47, {RowFloat(100.0f), RowFloat(0.0f)}), 1);
   EXPECT_FLOAT_EQ(light->GetLevelTarget(), 1.0f);
   Frames(1);
   EXPECT_FLOAT_EQ(fade.GetAlpha(), 0.0f);
@@ -139,14 +130,14 @@ TEST_F(CalvornWholeGameRowsTest, TheCutSceneBarsAndTheLogoLayerFollowTheirRows) 
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.row) + " " + std::to_string(r.instant));
-    EXPECT_EQ(Row(r.row, {I(r.instant)}), 1);
+    EXPECT_EQ(Row(r.row, {RowInt(r.instant)}), 1);
     EXPECT_EQ((std::vector<int>{in.count, inInstant.count, out.count, outInstant.count}), r.counts);
   }
 
   Gui::Layer& logo = *Game().GetLogoLayer();
-  EXPECT_EQ(Row(302, {I(1)}), 1);
+  EXPECT_EQ(Row(302, {RowInt(1)}), 1);
   EXPECT_FLOAT_EQ(logo.GetTargetAlpha(), 255.0f);
-  EXPECT_EQ(Row(302, {I(0)}), 1);
+  EXPECT_EQ(Row(302, {RowInt(0)}), 1);
   EXPECT_FLOAT_EQ(logo.GetTargetAlpha(), 0.0f);
 }
 
@@ -158,9 +149,9 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
   ASSERT_TRUE(Events().ConnectSignal("LOGOS", "ChangeVideo", "Test", "ChangeMovie"));
 
   // No movie: the wait is done at once.
-  EXPECT_EQ(Row(301, {I(0)}), 1);
+  EXPECT_EQ(Row(301, {RowInt(0)}), 1);
 
-  EXPECT_EQ(Row(88, {S("intro")}), 1);
+  EXPECT_EQ(Row(88, {RowText("intro")}), 1);
   EXPECT_EQ(control.played, std::vector<std::string>{"intro"});
   EXPECT_FALSE(movies.IsFinished());
   EXPECT_EQ(movies.GetQueue().GetCount(), 1u);
@@ -180,7 +171,7 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
   for (const auto& w : waits) {
     SCOPED_TRACE(std::to_string(w.before) + " at " + std::to_string(w.frame));
     control.frame = w.frame;
-    EXPECT_EQ(Row(301, {I(w.before)}), w.answer);
+    EXPECT_EQ(Row(301, {RowInt(w.before)}), w.answer);
   }
 
   // The language chosen in the text options, else the platform's (English).
@@ -190,7 +181,7 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
   } languages[] = {{2, "intro.de"}, {4, "intro.it"}, {7, "intro.en"}, {-1, "intro.en"}};
   for (const auto& l : languages) {
     ZORFrontEndText::SetChosenLanguage(l.chosen);
-    EXPECT_EQ(Row(319, {S("intro")}), 1);
+    EXPECT_EQ(Row(319, {RowText("intro")}), 1);
     EXPECT_EQ(control.played.back(), l.played) << l.chosen;
     EXPECT_EQ(movies.GetQueue().GetCount(), 1u) << "the queue holds the one movie";
   }
@@ -199,7 +190,7 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
   // second; the queue is empty and the manager finished at once.
   Gui::Layer& cover = *movies.GetFadeLayer();
   control.commands.clear();
-  EXPECT_EQ(Row(309, {F(0.5f)}), 1);
+  EXPECT_EQ(Row(309, {RowFloat(0.5f)}), 1);
   EXPECT_TRUE(movies.IsFinished());
   EXPECT_EQ(movies.GetQueue().GetCount(), 0u);
   EXPECT_FLOAT_EQ(cover.GetTargetAlpha(), 0.0f);
@@ -208,14 +199,14 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
 
   // Stopped at once: the movie control stops, the manager is finished and a
   // wait is done at once.
-  EXPECT_EQ(Row(88, {S("outro")}), 1);
+  EXPECT_EQ(Row(88, {RowText("outro")}), 1);
   EXPECT_FALSE(movies.IsFinished());
   control.commands.clear();
-  EXPECT_EQ(Row(309, {F(0.0f)}), 1);
+  EXPECT_EQ(Row(309, {RowFloat(0.0f)}), 1);
   EXPECT_EQ(control.commands, std::vector<std::int32_t>{ZORLogoManager::MOVIE_STOP});
   EXPECT_TRUE(movies.IsFinished());
   EXPECT_EQ(movies.GetQueue().GetCount(), 0u);
-  EXPECT_EQ(Row(301, {I(INT_MIN)}), 1);
+  EXPECT_EQ(Row(301, {RowInt(INT_MIN)}), 1);
   EXPECT_FALSE(cover.IsVisible());
 }
 
@@ -223,14 +214,14 @@ TEST_F(CalvornWholeGameRowsTest, ThePdaStaysOffTheHandForABoneThePlayersModelLac
   ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
   ASSERT_NE(Game().GetPlayerObject(), nullptr);
   ZORPDA& pda = *Game().GetLogic()->GetPDA();
-  EXPECT_EQ(Row(286, {I(2630)}), 1);
+  EXPECT_EQ(Row(286, {RowInt(2630)}), 1);
   EXPECT_EQ(pda.GetHandBone(), -1);
   Frames(2);
   EXPECT_EQ(pda.GetHandBone(), -1);
   // Without a player object the row does nothing, and reports nothing.
   XQObject* player = Game().GetPlayerObject();
   Game().ClearPlayerObject();
-  EXPECT_EQ(QyFatalTextOf([&] { EXPECT_EQ(Row(286, {I(2630)}), 1); }), "");
+  EXPECT_EQ(QyFatalTextOf([&] { EXPECT_EQ(Row(286, {RowInt(2630)}), 1); }), "");
   EXPECT_EQ(pda.GetHandBone(), -1);
   Game().SetPlayerObject(player);
 }

@@ -18,6 +18,7 @@
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/MusicCatalogueText.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/audio/XQAudioCue.h"
@@ -30,17 +31,7 @@
 
 namespace {
 
-using Params = std::vector<std::pair<XQExprCell, std::int32_t>>;
-
-std::pair<XQExprCell, std::int32_t> Str(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
-std::pair<XQExprCell, std::int32_t> Int(std::int32_t value) {
-  return {XQExprCell::Int(value), TY_INT};
-}
-std::pair<XQExprCell, std::int32_t> Float(float value) {
-  return {XQExprCell::Float(value), TY_FLOAT};
-}
+using Params = RowParams;
 
 enum Row : std::int32_t {
   kCuePlay = 50,
@@ -117,7 +108,9 @@ class ZORAudioFunctionsTest : public ::testing::Test {
   XQAudioGainControllerDampened& Layer(std::int32_t layer) {
     return dynamic_cast<XQAudioGainControllerDampened&>(*Rain().GetGainController(layer));
   }
-  void PlayRain() { ASSERT_EQ(Call(kCuePlay, {Str("rain"), Int(0), Int(0), Float(0.0f), Float(0.0f)}), 1); }
+  void PlayRain() {
+    ASSERT_EQ(Call(kCuePlay, {RowText("rain"), RowInt(0), RowInt(0), RowFloat(0.0f), RowFloat(0.0f)}), 1);
+  }
 
   ScopedThrowingFatalReporter reporter;
   GameLogicWorld w{
@@ -139,47 +132,48 @@ TEST_F(ZORAudioFunctionsTest, TracksPlayFromTheCatalogue) {
   PlayRain();
   EXPECT_NE(music.FindCue("rain"), nullptr);
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kCuePlay, {Str("nope"), Int(0), Int(0), Float(0.0f), Float(0.0f)});
+              Call(kCuePlay, {RowText("nope"), RowInt(0), RowInt(0), RowFloat(0.0f), RowFloat(0.0f)});
             }),
             "a_cue_play: track \"nope\" not found.\n");
-  EXPECT_EQ(QyFatalTextOf([&] { Call(kCuePrepare, {Str("nope")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(kCuePrepare, {RowText("nope")}); }),
             "a_cue_prepare: music tag \"nope\" not found.\n");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kCuePlay, {Str(""), Int(0), Int(0), Float(0.0f), Float(0.0f)});
+              Call(kCuePlay, {RowText(""), RowInt(0), RowInt(0), RowFloat(0.0f), RowFloat(0.0f)});
             }),
             "Assert failure: (strlen( PARAM_STR(0) ) > 0)");
-  EXPECT_EQ(Call(kCueStop, {Str("rain"), Float(0.5f)}), 1);
+  EXPECT_EQ(Call(kCueStop, {RowText("rain"), RowFloat(0.5f)}), 1);
 }
 
 TEST_F(ZORAudioFunctionsTest, LayerNumbersCountFromOneExceptForTheRates) {
   PlayRain();
   // Rates take the layer index as given: 1 is the second layer.
-  EXPECT_EQ(Call(kRiseRate, {Str("rain"), Int(1), Float(0.25f)}), 1);
+  EXPECT_EQ(Call(kRiseRate, {RowText("rain"), RowInt(1), RowFloat(0.25f)}), 1);
   EXPECT_EQ(Layer(1).GetRiseRate(), 0.25f);
   EXPECT_EQ(Layer(0).GetRiseRate(), XQAudioGainControllerDampened::kRiseRate);
   // Limits take layer numbers: 1 is the first layer.
-  EXPECT_EQ(Call(kMaximumGain, {Str("rain"), Int(1), Float(6.0f)}), 1);
-  EXPECT_EQ(Call(kMinimumGain, {Str("rain"), Int(2), Float(40.0f)}), 1);
+  EXPECT_EQ(Call(kMaximumGain, {RowText("rain"), RowInt(1), RowFloat(6.0f)}), 1);
+  EXPECT_EQ(Call(kMinimumGain, {RowText("rain"), RowInt(2), RowFloat(40.0f)}), 1);
   EXPECT_NE(Layer(0).GetMaximumGain(), 1.0f);
   EXPECT_EQ(Layer(1).GetMaximumGain(), 1.0f);
   EXPECT_NE(Layer(1).GetMinimumGain(), 0.0f);
   // A rate for layer 4 is past the last layer index.
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kRiseRate, {Str("rain"), Int(4), Float(0.25f)});
+              Call(kRiseRate, {RowText("rain"), RowInt(4), RowFloat(0.25f)});
             }),
             "Assert failure: (substream < XQAudioCue::MAX_SUBSTREAMS)");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kMaximumGain, {Str("rain"), Int(0), Float(6.0f)});
+              Call(kMaximumGain, {RowText("rain"), RowInt(0), RowFloat(6.0f)});
             }),
             "Assert failure: (substream >= 0)");
 }
 
 TEST_F(ZORAudioFunctionsTest, LayersGetTheirEvaluators) {
   PlayRain();
-  EXPECT_EQ(Call(kNearObject, {Str("rain"), Int(1), Str("lever"), Float(4.0f)}), 1);
-  EXPECT_EQ(Call(kNearTagRange, {Str("rain"), Int(1), Str("door"), Float(5.0f), Float(2.0f)}), 1);
-  EXPECT_EQ(Call(kConstantGain, {Str("rain"), Int(2), Float(6.0f)}), 1);
-  EXPECT_EQ(Call(kPlayerActivity, {Str("rain"), Int(2), Float(0.0f), Int(3)}), 1);
+  EXPECT_EQ(Call(kNearObject, {RowText("rain"), RowInt(1), RowText("lever"), RowFloat(4.0f)}), 1);
+  EXPECT_EQ(
+      Call(kNearTagRange, {RowText("rain"), RowInt(1), RowText("door"), RowFloat(5.0f), RowFloat(2.0f)}), 1);
+  EXPECT_EQ(Call(kConstantGain, {RowText("rain"), RowInt(2), RowFloat(6.0f)}), 1);
+  EXPECT_EQ(Call(kPlayerActivity, {RowText("rain"), RowInt(2), RowFloat(0.0f), RowInt(3)}), 1);
 
   auto* object = dynamic_cast<ZORAudioGainEvaluatorProximityToLogicObject*>(Rain().GetEvaluator(0, 0));
   ASSERT_NE(object, nullptr);
@@ -200,11 +194,11 @@ TEST_F(ZORAudioFunctionsTest, LayersGetTheirEvaluators) {
   EXPECT_EQ(activity->GetActiveGain(), 1.0f);
 
   // Switching the evaluators that follow a name.
-  EXPECT_EQ(Call(kEnableGainFor, {Str("LEVER"), Int(0)}), 1);
+  EXPECT_EQ(Call(kEnableGainFor, {RowText("LEVER"), RowInt(0)}), 1);
   EXPECT_EQ(object->GetEnabled(), 0);
   EXPECT_EQ(tag->GetEnabled(), 1);
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kNearTag, {Str("rain"), Int(1), Str(""), Float(4.0f)});
+              Call(kNearTag, {RowText("rain"), RowInt(1), RowText(""), RowFloat(4.0f)});
             }),
             "Assert failure: (strlen( PARAM_STR(2) ) > 0)");
 }
@@ -218,19 +212,19 @@ TEST_F(ZORAudioFunctionsTest, TheFadeOutSparesTheEffects) {
 
 TEST_F(ZORAudioFunctionsTest, EffectsPlayWhereTheObjectSays) {
   for (const char* object : {"ctrl", "lever", "echo"})
-    EXPECT_EQ(Call(kSfxPlayOnObject, {Str(object), Str("creak"), Float(1.0f), Float(2.0f)}), 1);
+    EXPECT_EQ(Call(kSfxPlayOnObject, {RowText(object), RowText("creak"), RowFloat(1.0f), RowFloat(2.0f)}), 1);
   EXPECT_EQ(effects.played,
             (std::vector<std::string>{"creak@ctrl 1.000000 2.000000", "creak@door 1.000000 2.000000",
                                       "creak@echo 1.000000 2.000000"}));
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kSfxPlayOnObject, {Str("radio"), Str("creak"), Float(1.0f), Float(2.0f)});
+              Call(kSfxPlayOnObject, {RowText("radio"), RowText("creak"), RowFloat(1.0f), RowFloat(2.0f)});
             }),
             "Assert failure: (dataType == XQ_NDT_STRING)");
 }
 
 TEST_F(ZORAudioFunctionsTest, TypedRowsCheckTheCallersPart) {
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kSetReverbParameter, {Int(2), Float(1.0f)});
+              Call(kSetReverbParameter, {RowInt(2), RowFloat(1.0f)});
             }),
             "Assert failure: (ptrReverb)");
   EXPECT_EQ(QyFatalTextOf([&] { Call(kRunBackgroundMusic); }), "Assert failure: (ptrBgm)");
@@ -239,7 +233,7 @@ TEST_F(ZORAudioFunctionsTest, TypedRowsCheckTheCallersPart) {
     EXPECT_EQ(Call(kSetReverb), 1);
     EXPECT_EQ(Call(kRunBackgroundMusic), 1) << "done without effect";
   }
-  EXPECT_EQ(Call(w.Object(12), kSetReverbParameter, {Int(2), Float(1.5f)}), 1);
+  EXPECT_EQ(Call(w.Object(12), kSetReverbParameter, {RowInt(2), RowFloat(1.5f)}), 1);
   // The background-music routine never finishes.
   EXPECT_EQ(Call(w.Object(13), kRunBackgroundMusic), 0);
   EXPECT_EQ(w.Object(13).CallScriptFunction(), 0);
@@ -249,20 +243,20 @@ TEST_F(ZORAudioFunctionsTest, EngineEffectsNeedAPlaceAndANode) {
   constexpr std::int32_t kSfxPlay = 94;
   constexpr std::int32_t kSfxStop = 95;
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kSfxPlay, {Str("ghost"), Str("creak"), Float(1.0f)});
+              Call(kSfxPlay, {RowText("ghost"), RowText("creak"), RowFloat(1.0f)});
             }),
             "a_sfx_play: failed to find object/tag \"ghost\".");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kSfxPlay, {Str(""), Str("creak"), Float(1.0f)});
+              Call(kSfxPlay, {RowText(""), RowText("creak"), RowFloat(1.0f)});
             }),
             "Assert failure: (strlen( PARAM_STR(0) ) > 0)");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kSfxPlay, {Str("lever"), Int(3), Float(1.0f)});
+              Call(kSfxPlay, {RowText("lever"), RowInt(3), RowFloat(1.0f)});
             }),
             "Assert failure: (PARAM_STR(1))");
   // An object or a tag with a sound that has no node: nothing plays, nothing is said.
-  EXPECT_EQ(Call(kSfxPlay, {Str("lever"), Str("creak"), Float(1.0f)}), 1);
-  EXPECT_EQ(Call(kSfxPlay, {Str("door"), Str("creak"), Float(1.0f)}), 1);
-  EXPECT_EQ(Call(kSfxStop, {Int(0), Str("creak")}), 1);
-  EXPECT_EQ(Call(kSfxStop, {Int(0), Int(0)}), 1) << "no sound name: nothing stops";
+  EXPECT_EQ(Call(kSfxPlay, {RowText("lever"), RowText("creak"), RowFloat(1.0f)}), 1);
+  EXPECT_EQ(Call(kSfxPlay, {RowText("door"), RowText("creak"), RowFloat(1.0f)}), 1);
+  EXPECT_EQ(Call(kSfxStop, {RowInt(0), RowText("creak")}), 1);
+  EXPECT_EQ(Call(kSfxStop, {RowInt(0), RowInt(0)}), 1) << "no sound name: nothing stops";
 }

@@ -9,13 +9,14 @@
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/BirdWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQProcess.h"
 
 namespace {
 
-using Params = std::vector<std::pair<XQExprCell, std::int32_t>>;
+using Params = RowParams;
 
 // Bird "bird0" and a walking character "walker0" (ids 10 and 11) with the
 // alias "crow" for the walker; positions at x = 0 (id 7) and 10 (id 8).

@@ -19,6 +19,7 @@
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -30,18 +31,8 @@
 
 namespace {
 
-using Param = std::pair<XQExprCell, std::int32_t>;
-using Params = std::vector<Param>;
-
-Param S(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
-Param I(std::int32_t value) {
-  return {XQExprCell::Int(value), TY_INT};
-}
-Param F(float value) {
-  return {XQExprCell::Float(value), TY_FLOAT};
-}
+using Param = RowParam;
+using Params = RowParams;
 
 std::string Walker() {
   return "\tS:\tloading_name_model = \"model\"\r\n\tI:\tscene_status = 0\r\n\tI:\tmarker = 7\r\n";
@@ -105,15 +96,18 @@ class ZORCharacterFunctionsTest : public ::testing::Test {
 
 TEST_F(ZORCharacterFunctionsTest, MoodsOfEitherLengthReachTheFaceAndTheLookupScopeIsAlwaysCleared) {
   // Without a facial controller nothing is looked up or reported.
-  EXPECT_EQ(Call(25, {S("guard"), S("no_such_mood"), F(0.5f), F(1.0f)}), 1);
-  EXPECT_EQ(Call(296, {S("guard"), S("no_such_mood"), F(0.5f), F(1.0f), F(2.0f)}), 1);
+  EXPECT_EQ(Call(25, {RowText("guard"), RowText("no_such_mood"), RowFloat(0.5f), RowFloat(1.0f)}), 1);
+  EXPECT_EQ(
+      Call(296, {RowText("guard"), RowText("no_such_mood"), RowFloat(0.5f), RowFloat(1.0f), RowFloat(2.0f)}),
+      1);
 
   ZORFacialAnimationControllerQy& face = GiveFace();
-  EXPECT_EQ(Call(25, {S("guard"), S("happy"), F(1.0f), F(0.0f)}), 1);
+  EXPECT_EQ(Call(25, {RowText("guard"), RowText("happy"), RowFloat(1.0f), RowFloat(0.0f)}), 1);
   EXPECT_FLOAT_EQ(face.m_mdTo[5], 0.06f);
   EXPECT_EQ(face.GetMoodTimer(), 0.0f);
   // The short form: its first two values swap places on the face.
-  EXPECT_EQ(Call(296, {S("guard"), S("short"), F(1.0f), F(0.0f), F(3.0f)}), 1);
+  EXPECT_EQ(Call(296, {RowText("guard"), RowText("short"), RowFloat(1.0f), RowFloat(0.0f), RowFloat(3.0f)}),
+            1);
   EXPECT_FLOAT_EQ(face.m_mdTo[0], 0.02f);
   EXPECT_FLOAT_EQ(face.m_mdTo[1], 0.01f);
   EXPECT_GT(face.GetMoodTimer(), 0.0f);
@@ -137,7 +131,7 @@ TEST_F(ZORCharacterFunctionsTest, MoodsOfEitherLengthReachTheFaceAndTheLookupSco
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.mood);
-    const Params params = {S("guard"), S(c.mood), F(1.0f), F(0.5f), F(2.0f)};
+    const Params params = {RowText("guard"), RowText(c.mood), RowFloat(1.0f), RowFloat(0.5f), RowFloat(2.0f)};
     EXPECT_EQ(QyFatalTextOf([&] { Call(c.row, params); }), c.message);
     // Whatever happened, lookups see every scope again.
     EXPECT_EQ(Vars().GetInteger("guard", "marker"), 7);
@@ -146,7 +140,7 @@ TEST_F(ZORCharacterFunctionsTest, MoodsOfEitherLengthReachTheFaceAndTheLookupSco
     EXPECT_FLOAT_EQ(face.m_mdTo[0], 0.02f);  // the face unchanged
   }
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(25, {S("guard"), S("happy"), F(1.5f), F(0.0f)});
+              Call(25, {RowText("guard"), RowText("happy"), RowFloat(1.5f), RowFloat(0.0f)});
             }),
             "Assert failure: (PARAM_FLOAT(2) >= 0.0f && PARAM_FLOAT(2) <= 1.0f)");
 }
@@ -162,29 +156,30 @@ TEST_F(ZORCharacterFunctionsTest, StaresTakeTheTargetsBoneOrTheTargetItself) {
   at.pos = XQVector3(2.0f, 0.0f, 0.0f);
   w.Object(12).SetTransform(at);
   auto* guard = Body<ZORSimpleActor>(11);
-  EXPECT_EQ(Call(126, {S("guard"), S("crate"), I(77), F(2.0f)}), 1);
+  EXPECT_EQ(Call(126, {RowText("guard"), RowText("crate"), RowInt(77), RowFloat(2.0f)}), 1);
   EXPECT_TRUE(guard->IsStaring());
   EXPECT_EQ(guard->GetStarePosition(), XQVector3(2.0f, 3.0f, 0.0f));
   // A bone the target's model lacks: the target itself.
-  EXPECT_EQ(Call(169, {S("guard"), S("crate"), I(5000), F(2.0f), F(45.0f)}), 1);
+  EXPECT_EQ(Call(169, {RowText("guard"), RowText("crate"), RowInt(5000), RowFloat(2.0f), RowFloat(45.0f)}),
+            1);
   EXPECT_EQ(guard->GetStarePosition().y, 0.0f);
   EXPECT_FLOAT_EQ(guard->GetHeadTurnRate(), 45.0f * 3.14159265f / 180.0f);
-  EXPECT_EQ(Call(127, {S("guard")}), 1);
+  EXPECT_EQ(Call(127, {RowText("guard")}), 1);
 
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(126, {S("guard"), S("ghost"), I(1), F(1.0f)});
+              Call(126, {RowText("guard"), RowText("ghost"), RowInt(1), RowFloat(1.0f)});
             }),
             "a_stare_at_object: unknown object \"ghost\".");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(169, {S("ghost"), S("crate"), I(1), F(1.0f), F(9.0f)});
+              Call(169, {RowText("ghost"), RowText("crate"), RowInt(1), RowFloat(1.0f), RowFloat(9.0f)});
             }),
             "a_stare_at_object_speed: unknown object \"ghost\".");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(125, {S("guard"), S("door"), F(1.0f), F(4.0f)});
+              Call(125, {RowText("guard"), RowText("door"), RowFloat(1.0f), RowFloat(4.0f)});
             }),
             "a_stare_at_location_tag( 'guard','LOCT_door', 4.000000 ) - failed to find location tag.");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(125, {S("ghost"), S("door"), F(1.0f), F(4.0f)});
+              Call(125, {RowText("ghost"), RowText("door"), RowFloat(1.0f), RowFloat(4.0f)});
             }),
             "a_stare_at_location_tag: unknown object \"ghost\".");
 }
@@ -240,25 +235,25 @@ TEST_F(ZORCharacterFunctionsTest, RowsForCharactersRefuseOtherObjectsAndChangeNo
       for (std::size_t at = expected.find("crate"); at != std::string::npos;
            at = expected.find("crate", at + std::strlen(object)))
         expected.replace(at, 5, object);
-      EXPECT_EQ(QyFatalTextOf([&] { Call(r.row, {S(object), I(1)}); }), expected);
+      EXPECT_EQ(QyFatalTextOf([&] { Call(r.row, {RowText(object), RowInt(1)}); }), expected);
       const ScopedReturningReporter returning;
-      EXPECT_EQ(Call(r.row, {S(object), I(1)}), 1);
+      EXPECT_EQ(Call(r.row, {RowText(object), RowInt(1)}), 1);
     }
   }
   // The stares refuse a looker that is no character; the queries answer 0.
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(126, {S("crate"), S("guard"), I(1), F(1.0f)});
+              Call(126, {RowText("crate"), RowText("guard"), RowInt(1), RowFloat(1.0f)});
             }),
             "a_stare_at_object( 'crate'->'crate' ): object must be at least an actor simple to have this "
             "functionality.");
   Guard().GetOwnerProcess()->SetFunctionResult(9);
-  EXPECT_EQ(Call(131, {S("crate")}), 1);
+  EXPECT_EQ(Call(131, {RowText("crate")}), 1);
   EXPECT_EQ(Result(), 0);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(119, {S("nobody")}); }), "Assert failure: (ptrLOB)");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(119, {RowText("nobody")}); }), "Assert failure: (ptrLOB)");
   // A simple character has the simple rows only.
-  EXPECT_EQ(Call(147, {S("kid")}), 1);
+  EXPECT_EQ(Call(147, {RowText("kid")}), 1);
   EXPECT_EQ(Body<ZORSimpleActor>(14)->GetProceduralModificationsPermission(), ZOR_IK_OFF);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(118, {S("kid")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(118, {RowText("kid")}); }),
             "a_enable_idle_animations( 'kid'->'kid' ): object must be at least an actor to have this "
             "functionality.");
 }
@@ -268,27 +263,27 @@ TEST_F(ZORCharacterFunctionsTest, FloorFixingReportsOnAnAgileActorButStillSetsTh
   ASSERT_EQ(guard->m_type, 105);
   {
     const ScopedReturningReporter returning;
-    EXPECT_EQ(Call(312, {S("guard"), I(5)}), 1);
+    EXPECT_EQ(Call(312, {RowText("guard"), RowInt(5)}), 1);
     EXPECT_EQ(ScopedReturningReporter::Messages(),
               std::vector<std::string>{
                   "a_set_actor_fix_to_floor( 'guard' ) - can only be used on ACTOR objects!."});
   }
   EXPECT_EQ(guard->m_fixedToFloor, 1u);
   guard->m_type = 102;  // a plain actor: no report
-  EXPECT_EQ(Call(312, {S("guard"), I(0)}), 1);
+  EXPECT_EQ(Call(312, {RowText("guard"), RowInt(0)}), 1);
   EXPECT_EQ(guard->m_fixedToFloor, 0u);
-  EXPECT_EQ(Call(220, {S("guard"), I(1)}), 1);
+  EXPECT_EQ(Call(220, {RowText("guard"), RowInt(1)}), 1);
   EXPECT_EQ(guard->m_reactToPlayer, 1u);
-  EXPECT_EQ(Call(132, {S("guard")}), 1);
+  EXPECT_EQ(Call(132, {RowText("guard")}), 1);
   EXPECT_EQ(guard->m_maintainAnimLoopingStateForNextAnim, 1u);
-  EXPECT_EQ(Call(145, {S("guard")}), 1);
+  EXPECT_EQ(Call(145, {RowText("guard")}), 1);
   EXPECT_EQ(guard->GetProceduralModificationsPermission(), ZOR_IK_ON);
-  EXPECT_EQ(Call(146, {S("guard")}), 1);
+  EXPECT_EQ(Call(146, {RowText("guard")}), 1);
   EXPECT_EQ(guard->GetProceduralModificationsPermission(), ZOR_IK_AUTO);
   // A pose needs the object's animation of that tag.
   EXPECT_EQ(
       QyFatalTextOf([&] {
-        Call(100, {S("guard"), S("sit")});
+        Call(100, {RowText("guard"), RowText("sit")});
       }),
       "a_use_overridden_pose('guard'->'guard', 'sit'): failed to find such an animation to use as pose.");
 }
@@ -310,13 +305,13 @@ TEST_F(ZORCharacterFunctionsTest, ThePlayersPermissionsAndQueries) {
   EXPECT_EQ(Call(299, {}), 1);
   EXPECT_EQ(Result(), 0);
   Guard().GetOwnerProcess()->SetFunctionResult(9);
-  EXPECT_EQ(Call(131, {S("hero")}), 1);
+  EXPECT_EQ(Call(131, {RowText("hero")}), 1);
   EXPECT_EQ(Result(), 0);
 }
 
 TEST_F(ZORCharacterFunctionsTest, ALineWithoutALipSyncFileCachesNothing) {
-  EXPECT_EQ(Call(160, {S("guard"), I(42)}), 1);
-  EXPECT_EQ(Call(160, {S("ghost"), I(42)}), 1);
+  EXPECT_EQ(Call(160, {RowText("guard"), RowInt(42)}), 1);
+  EXPECT_EQ(Call(160, {RowText("ghost"), RowInt(42)}), 1);
 }
 
 }  // namespace

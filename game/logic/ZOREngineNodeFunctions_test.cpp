@@ -23,6 +23,7 @@
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQProcess.h"
 
@@ -198,16 +199,13 @@ class ZOREngineNodeFunctionsRowsTest : public ::testing::Test {
     textures.DestroyDefNodes();
     effects.DestroySgNodes();
   }
-  int Call(std::int32_t row, const std::vector<std::pair<XQExprCell, std::int32_t>>& params) {
+  int Call(std::int32_t row, const RowParams& params) {
     ZORLogicObject& lob = w.Object(GameLogicWorld::kFirstObjectId);
     XQProcess& process = *lob.GetOwnerProcess();
     process.EmptyStacks();
     for (const auto& [cell, type] : params) process.PushValue(cell, type);
     process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
     return lob.CallScriptFunction();
-  }
-  static std::pair<XQExprCell, std::int32_t> S(const char* text) {
-    return {XQExprCell::String(text), TY_STRING};
   }
   QyDefMaterialNode* Material(const char* name) {
     QyNodePtr node(new QyDefMaterialNode);
@@ -227,19 +225,19 @@ TEST_F(ZOREngineNodeFunctionsRowsTest, AMaterialSuffixTakesTheFirstMaterialInThe
   QyDefMaterialNode* wood = Material("props|oak_wood");
   QyDefMaterialNode* pine = Material("props|pine_wood");
   QyDefMaterialNode* stone = Material("Stone");
-  EXPECT_EQ(Call(290, {S("_wood"), {XQExprCell::Int(0x1234), TY_INT}}), 1);
+  EXPECT_EQ(Call(290, {RowText("_wood"), {XQExprCell::Int(0x1234), TY_INT}}), 1);
   EXPECT_EQ(wood->GetRenderStateWord(), 0x1234u);
   EXPECT_NE(pine->GetRenderStateWord(), 0x1234u);
   // No suffix matches in letter case: the full name, ignoring it.
-  EXPECT_EQ(Call(290, {S("STONE"), {XQExprCell::Int(7), TY_INT}}), 1);
+  EXPECT_EQ(Call(290, {RowText("STONE"), {XQExprCell::Int(7), TY_INT}}), 1);
   EXPECT_EQ(stone->GetRenderStateWord(), 7u);
   // Longer than every name: never matched, never read before a name.
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(290, {S("a_very_long_props|oak_wood"), {XQExprCell::Int(1), TY_INT}});
+              Call(290, {RowText("a_very_long_props|oak_wood"), {XQExprCell::Int(1), TY_INT}});
             }),
             "Qyvern material \"a_very_long_props|oak_wood\" not found.");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(290, {S(""), {XQExprCell::Int(1), TY_INT}});
+              Call(290, {RowText(""), {XQExprCell::Int(1), TY_INT}});
             }),
             "Name to find is empty");
   EXPECT_EQ(wood->GetRefCount(), 1);
@@ -255,33 +253,34 @@ TEST_F(ZOREngineNodeFunctionsRowsTest, TextureResourceUpdatesAndTheFilterWithout
   bare->SetName("bare");
   textures.AppendDefNode(static_cast<QyDefNode*>(bare.Get()));
 
-  EXPECT_EQ(Call(291, {S("SCREEN")}), 1);
+  EXPECT_EQ(Call(291, {RowText("SCREEN")}), 1);
   EXPECT_EQ(resource->m_uiFlags & 0x100u, 0x100u);
-  EXPECT_EQ(Call(292, {S("screen")}), 1);
+  EXPECT_EQ(Call(292, {RowText("screen")}), 1);
   EXPECT_EQ(resource->m_uiFlags & 0x100u, 0u);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(291, {S("none")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(291, {RowText("none")}); }),
             "a_qy_enable_texture_node_res_update: did not find node:\"none\".");
-  EXPECT_EQ(QyFatalTextOf([&] { Call(292, {S("bare")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(292, {RowText("bare")}); }),
             "a_qy_disable_texture_node_res_update: did not find resource on: \"bare\".");
 
   // No filter node: nothing happens and nothing is reported.
-  EXPECT_EQ(Call(303, {S("dusk")}), 1);
+  EXPECT_EQ(Call(303, {RowText("dusk")}), 1);
   // A filter without that preset keeps its values.
   QyNodePtr filter(new QySgFilter);
   filter->SetName("QySgFilter");
   effects.AppendSgNode(static_cast<QySgNode*>(filter.Get()));
-  EXPECT_EQ(Call(303, {S("dusk")}), 1);
+  EXPECT_EQ(Call(303, {RowText("dusk")}), 1);
   EXPECT_EQ(static_cast<QySgFilter*>(filter.Get())->GetBlendDuration(), 0.0f);
   EXPECT_EQ(filter->GetRefCount(), 2);
   // The engine-node rows of the table reach the effects manager.
   QyNodePtr spark(new QySgNode);
   spark->SetName("fx|spark");
   effects.AppendSgNode(static_cast<QySgNode*>(spark.Get()));
-  EXPECT_EQ(Call(263, {S("spark")}), 1);
+  EXPECT_EQ(Call(263, {RowText("spark")}), 1);
   EXPECT_FALSE(Enabled(static_cast<QySgNode*>(spark.Get())));
-  EXPECT_EQ(Call(262, {S("spark")}), 1);
+  EXPECT_EQ(Call(262, {RowText("spark")}), 1);
   EXPECT_TRUE(Enabled(static_cast<QySgNode*>(spark.Get())));
-  EXPECT_EQ(QyFatalTextOf([&] { Call(271, {S("spark")}); }), "a_qy_on_trigger_sfx: did not find \"spark\".");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(271, {RowText("spark")}); }),
+            "a_qy_on_trigger_sfx: did not find \"spark\".");
 }
 
 TEST_F(ZOREngineNodeFunctionsRowsTest, EachAmbientLightRowPassesItsValuesToItsOwnSetting) {
@@ -318,7 +317,7 @@ TEST_F(ZOREngineNodeFunctionsRowsTest, EachAmbientLightRowPassesItsValuesToItsOw
   for (const auto& r : rows) {
     SCOPED_TRACE(r.row);
     std::vector<float> expected = settings();
-    std::vector<std::pair<XQExprCell, std::int32_t>> params;
+    RowParams params;
     params.reserve(r.values.size());
     for (std::size_t i = 0; i < r.values.size(); ++i) {
       params.push_back(f(r.values[i]));

@@ -17,6 +17,7 @@
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SetsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/application/XQApplicationForChaptersForSets.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-using Params = std::vector<std::pair<XQExprCell, std::int32_t>>;
+using Params = RowParams;
 
 // Rows of the game's table.
 constexpr std::int32_t kSetSaveEnabled = 0x59;

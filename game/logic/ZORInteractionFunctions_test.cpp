@@ -15,6 +15,7 @@
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQLogicForChaptersCore.h"
@@ -28,14 +29,7 @@
 
 namespace {
 
-using Params = std::vector<std::pair<XQExprCell, std::int32_t>>;
-
-std::pair<XQExprCell, std::int32_t> Str(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
-std::pair<XQExprCell, std::int32_t> Int(std::int32_t value) {
-  return {XQExprCell::Int(value), TY_INT};
-}
+using Params = RowParams;
 
 // Rows of the game's table.
 enum Row : std::int32_t {
@@ -157,11 +151,11 @@ TEST_F(ZORInteractionFunctionsTest, AliasTestsCompareTheAliasTargetWithTheName) 
       {kIsPlayer, "guard", 0}, {kIsPlayer, "player", 0},  // the parameter is not an alias here
       {kIsPartner, "ally", 1}, {kIsPartner, "hero", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(Ask(c.row, {Str(c.name)}), c.result) << c.row << " " << c.name;
+  for (const auto& c : cases) EXPECT_EQ(Ask(c.row, {RowText(c.name)}), c.result) << c.row << " " << c.name;
 
   w.Core().GetAliasManager()->RemoveAlias("partner");
-  EXPECT_EQ(QyFatalTextOf([&] { Ask(kIsPartner, {Str("ally")}); }), "Unable to find current 'partner'");
-  EXPECT_EQ(QyFatalTextOf([&] { Ask(kIsPlayer, {Str("")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Ask(kIsPartner, {RowText("ally")}); }), "Unable to find current 'partner'");
+  EXPECT_EQ(QyFatalTextOf([&] { Ask(kIsPlayer, {RowText("")}); }),
             "Assert failure: (strlen( PARAM_STR(0) ) > 0)");
 }
 
@@ -174,14 +168,14 @@ TEST_F(ZORInteractionFunctionsTest, ItemAndActionTestsReadTheEvent) {
     Params params;
     std::int32_t result;
   } cases[] = {
-      {"action 0 is no action", 1, 0, 0, nullptr, kIsAction, {Int(0)}, 0},
-      {"the action chosen", 1, 0, 7, nullptr, kIsAction, {Int(7)}, 1},
-      {"another action", 1, 0, 7, nullptr, kIsAction, {Int(8)}, 0},
+      {"action 0 is no action", 1, 0, 0, nullptr, kIsAction, {RowInt(0)}, 0},
+      {"the action chosen", 1, 0, 7, nullptr, kIsAction, {RowInt(7)}, 1},
+      {"another action", 1, 0, 7, nullptr, kIsAction, {RowInt(8)}, 0},
       {"item interaction", 2, 0, 1, "key", kIsItemInteraction, {}, 1},
       {"item interaction without item", 2, 0, 1, nullptr, kIsItemInteraction, {}, 0},
       {"plain interaction", 1, 0, 1, "key", kIsItemInteraction, {}, 0},
-      {"with that item", 2, 0, 1, "Key", kIsInteractionWithItem, {Str("key")}, 1},
-      {"with another item", 2, 0, 1, "rope", kIsInteractionWithItem, {Str("key")}, 0},
+      {"with that item", 2, 0, 1, "Key", kIsInteractionWithItem, {RowText("key")}, 1},
+      {"with another item", 2, 0, 1, "rope", kIsInteractionWithItem, {RowText("key")}, 0},
       {"item in use", 0, 5, 0, nullptr, kIsItemInUse, {}, 1},
       {"no item in use", 0, 4, 0, nullptr, kIsItemInUse, {}, 0},
   };
@@ -195,13 +189,13 @@ TEST_F(ZORInteractionFunctionsTest, ItemAndActionTestsReadTheEvent) {
 TEST_F(ZORInteractionFunctionsTest, OnlyTheConsumingInteractionTestTakesTheEvent) {
   // Asking without consuming answers alike every time.
   Interact(1, 0, 2, "crate");
-  EXPECT_EQ(Ask(kIsInteracting, {Str("player"), Str("crate")}), 1);
-  EXPECT_EQ(Ask(kIsInteracting, {Str("hero"), Str("CRATE")}), 1);
+  EXPECT_EQ(Ask(kIsInteracting, {RowText("player"), RowText("crate")}), 1);
+  EXPECT_EQ(Ask(kIsInteracting, {RowText("hero"), RowText("CRATE")}), 1);
   // The consuming test answers once.
-  EXPECT_EQ(Ask(kIsInteraction, {Str("player"), Str("crate")}), 1);
+  EXPECT_EQ(Ask(kIsInteraction, {RowText("player"), RowText("crate")}), 1);
   EXPECT_FALSE(Event().IsWaiting());
-  EXPECT_EQ(Ask(kIsInteraction, {Str("player"), Str("crate")}), 0);
-  EXPECT_EQ(Ask(kIsInteracting, {Str("player"), Str("crate")}), 0);
+  EXPECT_EQ(Ask(kIsInteraction, {RowText("player"), RowText("crate")}), 0);
+  EXPECT_EQ(Ask(kIsInteracting, {RowText("player"), RowText("crate")}), 0);
 
   const struct {
     const char* what;
@@ -217,35 +211,35 @@ TEST_F(ZORInteractionFunctionsTest, OnlyTheConsumingInteractionTestTakesTheEvent
   };
   for (const auto& m : misses) {
     Interact(m.kind, 0, m.action, "crate");
-    EXPECT_EQ(Ask(kIsInteraction, {Str(m.interactor), Str(m.target)}), 0) << m.what;
+    EXPECT_EQ(Ask(kIsInteraction, {RowText(m.interactor), RowText(m.target)}), 0) << m.what;
     EXPECT_TRUE(Event().IsWaiting()) << m.what;
   }
   Interact(2, 0, 2, "crate", "key");
-  EXPECT_EQ(Ask(kIsInteraction, {Str("player"), Str("crate")}), 1) << "an item on the object";
+  EXPECT_EQ(Ask(kIsInteraction, {RowText("player"), RowText("crate")}), 1) << "an item on the object";
 }
 
 TEST_F(ZORInteractionFunctionsTest, ItemUsesConsumeTheEvent) {
   // An item used: the whole event is reset.
   Interact(2, 5, 3, "crate", "key");
-  EXPECT_EQ(Ask(kIsItemUsed, {Str("rope")}), 0);
-  EXPECT_EQ(Ask(kIsItemUsed, {Str("KEY")}), 1);
+  EXPECT_EQ(Ask(kIsItemUsed, {RowText("rope")}), 0);
+  EXPECT_EQ(Ask(kIsItemUsed, {RowText("KEY")}), 1);
   EXPECT_EQ(Event().GetMode(), 0);
   EXPECT_EQ(Event().GetItemName(), nullptr);
-  EXPECT_EQ(Ask(kIsItemUsed, {Str("key")}), 0);
+  EXPECT_EQ(Ask(kIsItemUsed, {RowText("key")}), 0);
 
   // Used by an interactor with an action: taken, and kind 3 becomes 0.
   Interact(3, 5, 6, "crate", "key");
-  EXPECT_EQ(Ask(kIsItemUsedBy, {Str("player"), Int(5)}), 0);
-  EXPECT_EQ(Ask(kIsItemUsedBy, {Str("guard"), Int(6)}), 0);
-  EXPECT_EQ(Ask(kIsItemUsedBy, {Str("player"), Int(6)}), 1);
+  EXPECT_EQ(Ask(kIsItemUsedBy, {RowText("player"), RowInt(5)}), 0);
+  EXPECT_EQ(Ask(kIsItemUsedBy, {RowText("guard"), RowInt(6)}), 0);
+  EXPECT_EQ(Ask(kIsItemUsedBy, {RowText("player"), RowInt(6)}), 1);
   EXPECT_FALSE(Event().IsWaiting());
   EXPECT_EQ(Event().GetInteractionKind(), 0);
-  EXPECT_EQ(Ask(kIsItemUsedBy, {Str("player"), Int(6)}), 0);
+  EXPECT_EQ(Ask(kIsItemUsedBy, {RowText("player"), RowInt(6)}), 0);
   Interact(2, 5, 6, "crate", "key");
-  EXPECT_EQ(Ask(kIsItemUsedBy, {Str("hero"), Int(6)}), 1);
+  EXPECT_EQ(Ask(kIsItemUsedBy, {RowText("hero"), RowInt(6)}), 1);
   EXPECT_EQ(Event().GetInteractionKind(), 2);
   Interact(2, 4, 6, "crate", "key");
-  EXPECT_EQ(Ask(kIsItemUsedBy, {Str("hero"), Int(6)}), 0) << "no item in use";
+  EXPECT_EQ(Ask(kIsItemUsedBy, {RowText("hero"), RowInt(6)}), 0) << "no item in use";
 }
 
 TEST_F(ZORInteractionFunctionsTest, CombinationsMatchEitherOrder) {
@@ -262,11 +256,11 @@ TEST_F(ZORInteractionFunctionsTest, CombinationsMatchEitherOrder) {
   };
   for (const auto& c : cases) {
     Interact(2, 5, 1, "crate", c.item, c.second);
-    EXPECT_EQ(Ask(kIsCombinationUsed, {Str(c.first), Str(c.other)}), c.result) << c.first << c.other;
+    EXPECT_EQ(Ask(kIsCombinationUsed, {RowText(c.first), RowText(c.other)}), c.result) << c.first << c.other;
     EXPECT_EQ(Event().GetMode() == 0, c.result == 1);
   }
   Interact(2, 4, 1, "crate", "key", "rope");
-  EXPECT_EQ(Ask(kIsCombinationUsed, {Str("key"), Str("rope")}), 0) << "no item in use";
+  EXPECT_EQ(Ask(kIsCombinationUsed, {RowText("key"), RowText("rope")}), 0) << "no item in use";
 }
 
 TEST_F(ZORInteractionFunctionsTest, TheScriptsResetOnlyABookedEvent) {
@@ -303,7 +297,7 @@ class ZORInteractionFunctionsHearingTest : public ZORInteractionFunctionsTest {
     body.m_inContactWithFloor = 1;
     body.m_floorTriangle.m_userData.m_flags = static_cast<std::int32_t>(surface << 24);
   }
-  std::int32_t Hears() { return Ask(kCanHearObject, {Str("guard"), Str("player")}); }
+  std::int32_t Hears() { return Ask(kCanHearObject, {RowText("guard"), RowText("player")}); }
 };
 
 TEST_F(ZORInteractionFunctionsHearingTest, TheNoiseMustExceedTheDistanceBand) {
@@ -335,9 +329,9 @@ TEST_F(ZORInteractionFunctionsHearingTest, TheNoiseMustExceedTheDistanceBand) {
   }
   // A target that is no character makes no noise.
   Place(Crate(), 0.0f, 0.5f);
-  EXPECT_EQ(Ask(kCanHearObject, {Str("guard"), Str("crate")}), 0);
+  EXPECT_EQ(Ask(kCanHearObject, {RowText("guard"), RowText("crate")}), 0);
   EXPECT_EQ(QyFatalTextOf([&] {
-              Ask(kCanHearObject, {Str("guard"), Str("nobody")});
+              Ask(kCanHearObject, {RowText("guard"), RowText("nobody")});
             }),
             "Assert failure: (ptrLOB2)");
 }
@@ -365,14 +359,14 @@ TEST_F(ZORInteractionFunctionsHearingTest, RecordsOfARemovedScopeAreLookedUpAgai
 TEST_F(ZORInteractionFunctionsTest, TheFloorSurfaceIsAskedOfCharactersOnly) {
   Body(Guard()).m_inContactWithFloor = 1;
   Body(Guard()).m_floorTriangle.m_userData.m_flags = 0x06000000;
-  EXPECT_EQ(Ask(kGetFloorSurface, {Str("guard")}), 6);
+  EXPECT_EQ(Ask(kGetFloorSurface, {RowText("guard")}), 6);
   Body(Guard()).m_inContactWithFloor = 0;
-  EXPECT_EQ(Ask(kGetFloorSurface, {Str("guard")}), 0);
+  EXPECT_EQ(Ask(kGetFloorSurface, {RowText("guard")}), 0);
   // A prop has no floor: reported, and the result is left alone.
-  EXPECT_EQ(QyFatalTextOf([&] { Ask(kGetFloorSurface, {Str("crate")}); }), "Assert failure: (ptrActor)");
+  EXPECT_EQ(QyFatalTextOf([&] { Ask(kGetFloorSurface, {RowText("crate")}); }), "Assert failure: (ptrActor)");
   const ScopedReturningReporter returning;
-  EXPECT_EQ(Ask(kGetFloorSurface, {Str("crate")}), 77);
-  EXPECT_EQ(Ask(kGetFloorSurface, {Str("ctrl")}), 77);
+  EXPECT_EQ(Ask(kGetFloorSurface, {RowText("crate")}), 77);
+  EXPECT_EQ(Ask(kGetFloorSurface, {RowText("ctrl")}), 77);
 }
 
 TEST_F(ZORInteractionFunctionsTest, ACharacterOnAShadowFloorIsNotSeen) {
@@ -386,26 +380,26 @@ TEST_F(ZORInteractionFunctionsTest, ACharacterOnAShadowFloorIsNotSeen) {
   Body(Hero()).m_inContactWithFloor = 1;
 
   Body(Hero()).m_floorTriangle.m_userData.m_flags = 0;
-  EXPECT_EQ(Ask(kCanSeeObject, {Str("guard"), Str("player")}), 1);
-  EXPECT_EQ(Ask(kIsSeeingWithShadows, {Str("guard"), Str("player")}), 1);
+  EXPECT_EQ(Ask(kCanSeeObject, {RowText("guard"), RowText("player")}), 1);
+  EXPECT_EQ(Ask(kIsSeeingWithShadows, {RowText("guard"), RowText("player")}), 1);
   Body(Hero()).m_floorTriangle.m_userData.m_flags = 0x20000;
-  EXPECT_EQ(Ask(kCanSeeObject, {Str("guard"), Str("player")}), 1);
-  EXPECT_EQ(Ask(kIsSeeingWithShadows, {Str("guard"), Str("player")}), 0);
+  EXPECT_EQ(Ask(kCanSeeObject, {RowText("guard"), RowText("player")}), 1);
+  EXPECT_EQ(Ask(kIsSeeingWithShadows, {RowText("guard"), RowText("player")}), 0);
   heroEye.eye = XQVector3(0.0f, 1.0f, -3.0f);  // behind the guard
   Body(Hero()).m_floorTriangle.m_userData.m_flags = 0;
-  EXPECT_EQ(Ask(kIsSeeingWithShadows, {Str("guard"), Str("player")}), 0);
+  EXPECT_EQ(Ask(kIsSeeingWithShadows, {RowText("guard"), RowText("player")}), 0);
 
   EXPECT_EQ(QyFatalTextOf([&] {
-              Ask(kIsSeeingWithShadows, {Str("guard"), Str("ghost")});
+              Ask(kIsSeeingWithShadows, {RowText("guard"), RowText("ghost")});
             }),
             "a_is_seeing_with_shadows: unknown object \"ghost\"");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Ask(kCanSeeObject, {Str("ghost"), Str("player")});
+              Ask(kCanSeeObject, {RowText("ghost"), RowText("player")});
             }),
             "Assert failure: (ptrLOB1)");
   {
     const ScopedReturningReporter returning;
-    EXPECT_EQ(Ask(kIsSeeingWithShadows, {Str("ghost"), Str("player")}), 77);
+    EXPECT_EQ(Ask(kIsSeeingWithShadows, {RowText("ghost"), RowText("player")}), 77);
   }
   Guard().GetGraphicsObject()->XQObject::SetModel(nullptr);
   Hero().GetGraphicsObject()->XQObject::SetModel(nullptr);

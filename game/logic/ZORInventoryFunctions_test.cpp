@@ -19,6 +19,7 @@
 #include "tests/support/IconTextureLoader.h"
 #include "tests/support/InterfaceGui.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/logic/XQAliasManager.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-using Params = std::vector<std::pair<XQExprCell, std::int32_t>>;
+using Params = RowParams;
 
 enum Row : std::int32_t {
   kAddItem = 3,

@@ -10,6 +10,7 @@
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQStateVariables.h"
@@ -33,17 +34,14 @@ class ZORLogicObjectScriptFunctionsTest : public ::testing::Test {
  protected:
   // Calls row `row` of `lob` with the parameters: 1 when the call is done,
   // 0 while it stays pending.
-  int Call(ZORLogicObject& lob, std::int32_t row,
-           const std::vector<std::pair<XQExprCell, std::int32_t>>& params = {}) {
+  int Call(ZORLogicObject& lob, std::int32_t row, const RowParams& params = {}) {
     XQProcess& process = *lob.GetOwnerProcess();
     process.EmptyStacks();
     for (const auto& [cell, type] : params) process.PushValue(cell, type);
     process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
     return lob.CallScriptFunction();
   }
-  int Call(std::int32_t row, const std::vector<std::pair<XQExprCell, std::int32_t>>& params = {}) {
-    return Call(Caller(), row, params);
-  }
+  int Call(std::int32_t row, const RowParams& params = {}) { return Call(Caller(), row, params); }
   ZORLogicObject& Player() { return w.Object(GameLogicWorld::kFirstObjectId); }
   ZORLogicObject& Caller() { return w.Object(GameLogicWorld::kFirstObjectId + 1); }
   XQProcess& Process() { return *Caller().GetOwnerProcess(); }
@@ -83,8 +81,7 @@ TEST_F(ZORLogicObjectScriptFunctionsTest, EveryIdHasItsName) {
 }
 
 TEST_F(ZORLogicObjectScriptFunctionsTest, SpareRowsAndQueriesAreDoneAtOnce) {
-  const std::vector<std::pair<XQExprCell, std::int32_t>> params = {{XQExprCell::Int(3), TY_INT},
-                                                                   {XQExprCell::String("x"), TY_STRING}};
+  const RowParams params = {{XQExprCell::Int(3), TY_INT}, {XQExprCell::String("x"), TY_STRING}};
   for (const std::int32_t row : {0,   48,  51,  52,  53,  63,  66,  67,  73,  79,  84,  93,  96, 108, 162,
                                  206, 224, 236, 237, 238, 244, 245, 249, 250, 266, 313, 317, 26, 44}) {
     Process().SetFunctionResult(77);
@@ -104,7 +101,7 @@ TEST_F(ZORLogicObjectScriptFunctionsTest, SpareRowsAndQueriesAreDoneAtOnce) {
 TEST_F(ZORLogicObjectScriptFunctionsTest, CheckingRowsStopOnTheirParameter) {
   const struct {
     std::int32_t row;
-    std::vector<std::pair<XQExprCell, std::int32_t>> params;
+    RowParams params;
     const char* message;
   } cases[] = {
       {26,

@@ -36,6 +36,7 @@
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SaveImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
@@ -748,7 +749,7 @@ TEST_F(ZORLogicObjectTest, SequencesAreFoundAndJumpedTo) {
 
 class ZORLogicObjectSyncGroupTest : public ZORLogicObjectTest {
  protected:
-  int Make(const std::vector<std::pair<XQExprCell, std::int32_t>>& params) {
+  int Make(const RowParams& params) {
     XQProcess& process = *Ctrl().GetOwnerProcess();
     process.EmptyStacks();
     for (const auto& [cell, type] : params) process.PushValue(cell, type);
@@ -778,7 +779,7 @@ TEST_F(ZORLogicObjectSyncGroupTest, ANumberIsNoNameAndNineAreTooMany) {
               std::vector<std::string>{"Assert failure: (PARAM_STR(n))"});
   }
   EXPECT_EQ(Var("c", "seq_sync_grp_id"), 5);
-  const std::vector<std::pair<XQExprCell, std::int32_t>> nine(9, {XQExprCell::String("a"), TY_STRING});
+  const RowParams nine(9, {XQExprCell::String("a"), TY_STRING});
   EXPECT_EQ(QyFatalTextOf([&] { Make(nine); }), "Assert failure: (numParams <= g_maxSyncGrpSize)");
   {
     const ScopedReturningReporter returning;

@@ -14,6 +14,7 @@
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SetsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogic.h"
@@ -25,18 +26,8 @@
 
 namespace {
 
-using Param = std::pair<XQExprCell, std::int32_t>;
-using Params = std::vector<Param>;
-
-Param S(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
-Param I(std::int32_t value) {
-  return {XQExprCell::Int(value), TY_INT};
-}
-Param F(float value) {
-  return {XQExprCell::Float(value), TY_FLOAT};
-}
+using Param = RowParam;
+using Params = RowParams;
 
 // A lever of two states that waits half a second either way.
 std::string LeverVariables() {
@@ -96,13 +87,13 @@ TEST_F(ZORObjectStateFunctionsTest, ARequestedTransitionIsRunAndAwaitedByTheProp
   // Without a request the wait is done at once.
   EXPECT_EQ(CallOn(Lever(), 140, {}), 1);
 
-  EXPECT_EQ(Call(2, {S("lever"), I(1)}), 1);
+  EXPECT_EQ(Call(2, {RowText("lever"), RowInt(1)}), 1);
   EXPECT_EQ(Vars().GetInteger("lever", "new_state"), 1);
   EXPECT_EQ(Lever().m_persistentCallState[0], 1);
   EXPECT_EQ(Lever().m_interruptibleCallState[0], 1);
   // Asking again for the state already requested only marks it started.
   Lever().m_interruptibleCallState[0] = 0;
-  EXPECT_EQ(Call(2, {S("lever"), I(1)}), 1);
+  EXPECT_EQ(Call(2, {RowText("lever"), RowInt(1)}), 1);
   EXPECT_EQ(Lever().m_interruptibleCallState[0], 1);
 
   EXPECT_EQ(CallOn(Lever(), 140, {}), 0);
@@ -115,15 +106,18 @@ TEST_F(ZORObjectStateFunctionsTest, ARequestedTransitionIsRunAndAwaitedByTheProp
 
   // An event restarted the prop's script after the request: the wait
   // starts the requested transition itself.
-  EXPECT_EQ(Call(2, {S("lever"), I(0)}), 1);
+  EXPECT_EQ(Call(2, {RowText("lever"), RowInt(0)}), 1);
   Lever().m_interruptibleCallState[0] = 0;
   EXPECT_EQ(CallOn(Lever(), 140, {}), 0);
   EXPECT_EQ(Lever().m_interruptibleCallState[0], 1);
 
   // Forcing sets the state now.
-  EXPECT_EQ(Call(90, {S("lever"), I(1)}), 1);
+  EXPECT_EQ(Call(90, {RowText("lever"), RowInt(1)}), 1);
   EXPECT_EQ(Vars().GetInteger("lever", "current_state"), 1);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(2, {S("lever"), I(-1)}); }), "Assert failure: (PARAM_INT( 1 ) >= 0)");
+  EXPECT_EQ(QyFatalTextOf([&] {
+              Call(2, {RowText("lever"), RowInt(-1)});
+            }),
+            "Assert failure: (PARAM_INT( 1 ) >= 0)");
 }
 
 TEST_F(ZORObjectStateFunctionsTest, PlainPropsAreRefusedByTheMultiPositionRows) {
@@ -134,18 +128,18 @@ TEST_F(ZORObjectStateFunctionsTest, PlainPropsAreRefusedByTheMultiPositionRows) 
   } cases[] = {
       {"request",
        [&] {
-         return Call(2, {S("crate"), I(1)});
+         return Call(2, {RowText("crate"), RowInt(1)});
        },
        "Assert failure: (GetStateVars().GetIntegerVariable( objectNameHashed, ZOR_VARNAME_NEW_STATE ) >= 0)"},
       // A plain prop that carries "new_state" is refused by its type.
       {"request on a plain prop",
        [&] {
-         return Call(2, {S("shelf"), I(1)});
+         return Call(2, {RowText("shelf"), RowInt(1)});
        },
        "a_set_multi_position_state( 'shelf' ): object is not a multi-position prop."},
       {"force",
        [&] {
-         return Call(90, {S("crate"), I(1)});
+         return Call(90, {RowText("crate"), RowInt(1)});
        },
        "a_force_multi_position_state( 'crate' ): object is not a multi-position prop."},
       {"wait", [&] { return CallOn(w.Object(12), 140, {}); },
@@ -157,7 +151,7 @@ TEST_F(ZORObjectStateFunctionsTest, PlainPropsAreRefusedByTheMultiPositionRows) 
     const ScopedReturningReporter returning;
     EXPECT_EQ(c.call(), 1);
   }
-  EXPECT_EQ(QyFatalTextOf([&] { Call(2, {S("nobody"), I(1)}); }), "Assert failure: (ptrLOB)");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(2, {RowText("nobody"), RowInt(1)}); }), "Assert failure: (ptrLOB)");
 }
 
 TEST_F(ZORObjectStateFunctionsTest, AttachingNeedsTheHoldersBoneAndStartsFromTheIdentity) {
@@ -169,23 +163,23 @@ TEST_F(ZORObjectStateFunctionsTest, AttachingNeedsTheHoldersBoneAndStartsFromThe
   w.Object(12).SetTransform(placed);
 
   // A bone the holder lacks leaves the object where it was.
-  EXPECT_EQ(Call(99, {S("crate"), S("shelf"), I(1234)}), 1);
+  EXPECT_EQ(Call(99, {RowText("crate"), RowText("shelf"), RowInt(1234)}), 1);
   EXPECT_EQ(Graphic(12).m_pAttachedToModel, nullptr);
   EXPECT_EQ(Graphic(12).GetLocalTransform().pos, XQVector3(4.0f, 0.0f, 4.0f));
 
-  EXPECT_EQ(Call(99, {S("crate"), S("shelf"), I(2630)}), 1);
+  EXPECT_EQ(Call(99, {RowText("crate"), RowText("shelf"), RowInt(2630)}), 1);
   EXPECT_EQ(Graphic(12).m_pAttachedToModel, &w.Object(13));
   EXPECT_EQ(Graphic(12).m_attachedToBone, hand);
-  EXPECT_EQ(Call(103, {S("crate")}), 1);
+  EXPECT_EQ(Call(103, {RowText("crate")}), 1);
   EXPECT_EQ(Graphic(12).m_pAttachedToModel, nullptr);
 
   // A holder without a model.
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(99, {S("shelf"), S("crate"), I(2630)});
+              Call(99, {RowText("shelf"), RowText("crate"), RowInt(2630)});
             }),
             "Assert failure: (ptrLOB2->GetZORGraphicsObject()->GetModel())");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(99, {S("crate"), S("nobody"), I(2630)});
+              Call(99, {RowText("crate"), RowText("nobody"), RowInt(2630)});
             }),
             "Assert failure: (ptrLOB2)");
 }
@@ -193,44 +187,46 @@ TEST_F(ZORObjectStateFunctionsTest, AttachingNeedsTheHoldersBoneAndStartsFromThe
 TEST_F(ZORObjectStateFunctionsTest, ShadowsCollisionsAndPickingSetTheVariableAndTheObject) {
   auto* model = GiveModel<FlagModel>(12);
   XQObject& crate = Graphic(12);
-  EXPECT_EQ(Call(136, {S("crate")}), 1);
+  EXPECT_EQ(Call(136, {RowText("crate")}), 1);
   EXPECT_TRUE(Vars().GetBoolean("crate", "casts_shadow"));
   EXPECT_EQ(crate.m_castsShadow, 1u);
-  EXPECT_EQ(Call(138, {S("crate"), F(2.5f)}), 1);
-  EXPECT_EQ(Call(139, {S("crate"), F(0.25f)}), 1);
+  EXPECT_EQ(Call(138, {RowText("crate"), RowFloat(2.5f)}), 1);
+  EXPECT_EQ(Call(139, {RowText("crate"), RowFloat(0.25f)}), 1);
   EXPECT_EQ(Vars().GetFloat("crate", "shadow_radius"), 2.5f);
   EXPECT_EQ(crate.m_shadowRadius, 2.5f);
   EXPECT_EQ(Vars().GetFloat("crate", "shadow_strength"), 0.25f);
   EXPECT_EQ(crate.m_shadowStrength, 0.25f);
-  EXPECT_EQ(Call(137, {S("crate")}), 1);
+  EXPECT_EQ(Call(137, {RowText("crate")}), 1);
   EXPECT_FALSE(Vars().GetBoolean("crate", "casts_shadow"));
   EXPECT_EQ(crate.m_castsShadow, 0u);
 
-  EXPECT_EQ(Call(144, {S("crate")}), 1);
+  EXPECT_EQ(Call(144, {RowText("crate")}), 1);
   EXPECT_FALSE(Vars().GetBoolean("crate", "is_collisions_enabled"));
   EXPECT_FALSE(crate.IsCollisionModelEnabled());
-  EXPECT_EQ(Call(143, {S("crate")}), 1);
+  EXPECT_EQ(Call(143, {RowText("crate")}), 1);
   EXPECT_TRUE(crate.IsCollisionModelEnabled());
   // Both rows report the enabling row's text.
   for (const std::int32_t row : {143, 144}) {
-    EXPECT_EQ(QyFatalTextOf([&] { Call(row, {S("lever")}); }),
+    EXPECT_EQ(QyFatalTextOf([&] { Call(row, {RowText("lever")}); }),
               "clerk : a_collisions_enable( 'lever'->'lever' ) - object doesn't have 'is_collisions_enabled' "
               "variable")
         << row;
   }
-  EXPECT_EQ(QyFatalTextOf([&] { Call(144, {S("clerk")}); }), "Assert failure: (dataType == XQ_NDT_BOOLEAN)");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(144, {RowText("clerk")}); }),
+            "Assert failure: (dataType == XQ_NDT_BOOLEAN)");
 
-  EXPECT_EQ(Call(283, {S("crate")}), 1);
+  EXPECT_EQ(Call(283, {RowText("crate")}), 1);
   EXPECT_EQ(model->flags, 0x40000u);
-  EXPECT_EQ(Call(284, {S("crate")}), 1);
+  EXPECT_EQ(Call(284, {RowText("crate")}), 1);
   EXPECT_EQ(model->flags, 0u);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(284, {S("nobody")}); }), "a_pnc_disable: object \"nobody\" not found.");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(284, {RowText("nobody")}); }),
+            "a_pnc_disable: object \"nobody\" not found.");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(289, {S("crate"), S("lid"), I(0)});
+              Call(289, {RowText("crate"), RowText("lid"), RowInt(0)});
             }),
             "a_set_sub_object_visibility: \"crate\" does not have a sub object \"lid\".");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(289, {S("nobody"), S("lid"), I(0)});
+              Call(289, {RowText("nobody"), RowText("lid"), RowInt(0)});
             }),
             "a_set_sub_object_visibility: object \"nobody\" not found.");
 }
@@ -238,15 +234,15 @@ TEST_F(ZORObjectStateFunctionsTest, ShadowsCollisionsAndPickingSetTheVariableAnd
 TEST_F(ZORObjectStateFunctionsTest, KillingStopsTheScriptButKeepsTheObjectShown) {
   auto* model = GiveModel<FakeBoneModel>(12);
   w.Object(12).GetOwnerProcess()->SetStatus(RS_RUNNING);
-  EXPECT_EQ(Call(157, {S("crate")}), 1);
+  EXPECT_EQ(Call(157, {RowText("crate")}), 1);
   EXPECT_EQ(w.Object(12).GetOwnerProcess()->GetStatus(), RS_STOPPED);
   EXPECT_TRUE(Vars().GetBoolean("crate", "is_killed"));
   EXPECT_EQ(Graphic(12).GetModel(), model);
   EXPECT_EQ(Graphic(12).m_renderingEnabled, 1u);
 
-  EXPECT_EQ(Call(141, {S("crate")}), 1);
-  EXPECT_EQ(Call(159, {S("crate")}), 1);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(159, {S("nobody")}); }), "Assert failure: (ptrLOB)");
+  EXPECT_EQ(Call(141, {RowText("crate")}), 1);
+  EXPECT_EQ(Call(159, {RowText("crate")}), 1);
+  EXPECT_EQ(QyFatalTextOf([&] { Call(159, {RowText("nobody")}); }), "Assert failure: (ptrLOB)");
 }
 
 }  // namespace

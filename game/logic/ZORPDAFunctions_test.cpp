@@ -19,6 +19,7 @@
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/InterfaceGui.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQProcess.h"
@@ -26,12 +27,8 @@
 
 namespace {
 
-using Param = std::pair<XQExprCell, std::int32_t>;
-using Params = std::vector<Param>;
-
-Param S(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
+using Param = RowParam;
+using Params = RowParams;
 
 // What the player's click on the PDA's screens sends.
 Gui::MessageText Click(const char16_t* text) {
@@ -83,19 +80,19 @@ TEST_F(ZORPDAFunctionsTest, RequestsAreTakenByThePlayerAloneExceptTheMainMenusAn
     std::int32_t request;
   } takes[] = {{170, ZORPDA::kRequestPhone}, {175, ZORPDA::kRequestNotes}, {176, ZORPDA::kRequestConnect}};
   InterfaceTexts texts(w.Core(), u"1 One\n");
-  ASSERT_EQ(Call(171, {S("c1")}), 1);
+  ASSERT_EQ(Call(171, {RowText("c1")}), 1);
   for (const auto& t : takes) {
     SCOPED_TRACE(t.row);
     Pda().m_request = t.request;
-    EXPECT_EQ(Query(t.row, {S("clerk")}), 0);
+    EXPECT_EQ(Query(t.row, {RowText("clerk")}), 0);
     EXPECT_EQ(Pda().m_request, t.request) << "another object leaves the request";
     EXPECT_EQ(Pda().GetPhone().GetEntries().size(), 1u) << "and the phone's book";
-    EXPECT_EQ(Query(t.row == 170 ? 175 : 170, {S("HERO")}), 0) << "another request";
-    EXPECT_EQ(Query(t.row, {S("HERO")}), 1);
+    EXPECT_EQ(Query(t.row == 170 ? 175 : 170, {RowText("HERO")}), 0) << "another request";
+    EXPECT_EQ(Query(t.row, {RowText("HERO")}), 1);
     EXPECT_EQ(Pda().m_request, 0);
     // Only the phone's take empties the phone.
     EXPECT_EQ(Pda().GetPhone().GetEntries().empty(), t.row == 170);
-    ASSERT_EQ(Call(171, {S("c1")}), 1);
+    ASSERT_EQ(Call(171, {RowText("c1")}), 1);
   }
 
   // The main menu's request, whoever asks.
@@ -111,86 +108,87 @@ TEST_F(ZORPDAFunctionsTest, RequestsAreTakenByThePlayerAloneExceptTheMainMenusAn
   EXPECT_EQ(Call(186), 1);
   Pda().UpdateFade(0.0f);  // the close is taken at the next fade step
   EXPECT_TRUE(Pda().m_isCloseRequested);
-  EXPECT_EQ(Query(194, {S("hero")}), 0);
+  EXPECT_EQ(Query(194, {RowText("hero")}), 0);
   EXPECT_FALSE(Pda().m_isCloseRequested);
 
   // A phone call ends with the PDA closing and the main-menu request.
   Gui::MessageText pick = Click(u"c3");
   Pda().GetPhone().OnPhone(pick);
-  EXPECT_EQ(Query(172, {S("C3")}), 1);
-  EXPECT_EQ(Query(173, {S("clerk")}), 0);
-  EXPECT_EQ(Query(173, {S("hero")}), 1);
+  EXPECT_EQ(Query(172, {RowText("C3")}), 1);
+  EXPECT_EQ(Query(173, {RowText("clerk")}), 0);
+  EXPECT_EQ(Query(173, {RowText("hero")}), 1);
   EXPECT_EQ(Pda().m_request, ZORPDA::kRequestMainMenu);
   EXPECT_TRUE(Pda().IsCloseAfterCallPending());
   EXPECT_FALSE(Pda().m_isCloseRequested);
-  EXPECT_EQ(Query(173, {S("hero")}), 0);
-  EXPECT_EQ(Query(172, {S("c3")}), 0) << "the pick is consumed";
+  EXPECT_EQ(Query(173, {RowText("hero")}), 0);
+  EXPECT_EQ(Query(172, {RowText("c3")}), 0) << "the pick is consumed";
 }
 
 TEST_F(ZORPDAFunctionsTest, ThePhoneHoldsSevenContactsEachOnce) {
   InterfaceTexts texts(w.Core(), u"1 One\n2 Two\n3 Three\n4 Four\n5 Five\n6 Six\n7 Seven\n8 Eight\n");
-  EXPECT_EQ(QyFatalTextOf([&] { Call(171, {S("mute")}); }), "Assert failure: (textID >= 0)");
-  for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c6", "c7"}) EXPECT_EQ(Call(171, {S(name)}), 1);
-  EXPECT_EQ(Call(171, {S("C2")}), 1);  // held already: not added, not reported
+  EXPECT_EQ(QyFatalTextOf([&] { Call(171, {RowText("mute")}); }), "Assert failure: (textID >= 0)");
+  for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c6", "c7"})
+    EXPECT_EQ(Call(171, {RowText(name)}), 1);
+  EXPECT_EQ(Call(171, {RowText("C2")}), 1);  // held already: not added, not reported
   EXPECT_EQ(Pda().GetPhone().GetEntries().size(), 7u);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(171, {S("c8")}); }), "Phone Menu now full, trying to add 'c8'");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(171, {RowText("c8")}); }), "Phone Menu now full, trying to add 'c8'");
   EXPECT_EQ(Pda().GetPhone().GetEntries().size(), 7u);
 }
 
 TEST_F(ZORPDAFunctionsTest, AListRunRightAfterBeginQuitsTheMenuAndAFilledOneWaitsForAChoice) {
   EXPECT_EQ(Query(315), 1) << "unfilled from the start";
   EXPECT_EQ(Call(184), 1);
-  EXPECT_EQ(Call(182, {S("title")}), 1);
+  EXPECT_EQ(Call(182, {RowText("title")}), 1);
   EXPECT_TRUE(XQLogicObject::GetStateVars()->GetBoolean("global", "quit_menu"));
   EXPECT_EQ(w.Object(11).m_reentrantCallState[0], 0);
   EXPECT_EQ(Query(253), 1);
 
   EXPECT_EQ(Call(178), 1);  // opened: entries show the list
-  EXPECT_EQ(Call(181, {S("tea")}), 1);
-  EXPECT_EQ(Call(181, {S("coffee")}), 1);
+  EXPECT_EQ(Call(181, {RowText("tea")}), 1);
+  EXPECT_EQ(Call(181, {RowText("coffee")}), 1);
   EXPECT_TRUE(Pda().GetList().IsActive());
   EXPECT_EQ(Pda().GetList().GetEntryCount(), 2);
   EXPECT_EQ(Query(315), 0);
   EXPECT_EQ(Query(253), 0);
-  EXPECT_EQ(Call(182, {S("drinks")}), 0);
+  EXPECT_EQ(Call(182, {RowText("drinks")}), 0);
   EXPECT_EQ(Pda().GetList().GetTitle(), Gui::GString<char16_t>(u"drinks"));
-  EXPECT_EQ(Call(182, {S("drinks")}), 0);
+  EXPECT_EQ(Call(182, {RowText("drinks")}), 0);
   Gui::MessageText choice = Click(u"coffee");
   Pda().GetList().OnSelect(choice);
-  EXPECT_EQ(Call(182, {S("drinks")}), 1);
-  EXPECT_EQ(Query(183, {S("coffee")}), 1);
-  EXPECT_EQ(Query(183, {S("tea")}), 0);
+  EXPECT_EQ(Call(182, {RowText("drinks")}), 1);
+  EXPECT_EQ(Query(183, {RowText("coffee")}), 1);
+  EXPECT_EQ(Query(183, {RowText("tea")}), 0);
   w.Object(11).m_reentrantCallState[0] = 2;
-  EXPECT_EQ(QyFatalTextOf([&] { Call(182, {S("drinks")}); }), "Assert failure: (false)");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(182, {RowText("drinks")}); }), "Assert failure: (false)");
 }
 
 TEST_F(ZORPDAFunctionsTest, AnAskingDialogWaitsForItsButtonThenClosesAndItsAnswerStays) {
   const ZORPDADialogGeneral& dialog = Pda().GetDialog();
   Pda().GetDialog().OnYes();  // answered before the question: a new form forgets it
-  EXPECT_EQ(Call(187, {S("q"), S("ok")}), 0);
+  EXPECT_EQ(Call(187, {RowText("q"), RowText("ok")}), 0);
   EXPECT_TRUE(dialog.IsShown());
   EXPECT_EQ(dialog.GetText(), Gui::GString<char16_t>(u"q"));
   EXPECT_EQ(dialog.GetYesText(), Gui::GString<char16_t>(u"ok"));
-  EXPECT_EQ(Call(187, {S("q"), S("ok")}), 0);
+  EXPECT_EQ(Call(187, {RowText("q"), RowText("ok")}), 0);
   Pda().GetDialog().OnOk();
-  EXPECT_EQ(Call(187, {S("q"), S("ok")}), 1);
+  EXPECT_EQ(Call(187, {RowText("q"), RowText("ok")}), 1);
   EXPECT_FALSE(dialog.IsShown());
   EXPECT_EQ(Query(190), 1);
   EXPECT_EQ(Query(191), 0);
 
-  EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 0);
+  EXPECT_EQ(Call(180, {RowText("q"), RowText("a"), RowText("b")}), 0);
   EXPECT_EQ(dialog.GetNoText(), Gui::GString<char16_t>(u"b"));
   EXPECT_EQ(Query(190), 0) << "a new form has no answer";
-  EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 0);
+  EXPECT_EQ(Call(180, {RowText("q"), RowText("a"), RowText("b")}), 0);
   Pda().GetDialog().OnNo();
-  EXPECT_EQ(Call(180, {S("q"), S("a"), S("b")}), 1);
+  EXPECT_EQ(Call(180, {RowText("q"), RowText("a"), RowText("b")}), 1);
   EXPECT_EQ(Query(191), 1);
 
-  EXPECT_EQ(Call(179, {S("searching")}), 1);
+  EXPECT_EQ(Call(179, {RowText("searching")}), 1);
   EXPECT_TRUE(dialog.IsShown());
   EXPECT_EQ(dialog.GetText(), Gui::GString<char16_t>(u"searching"));
   EXPECT_EQ(Pda().m_searchRamp, 1.0f);
-  EXPECT_EQ(Call(188, {S("note")}), 1);
+  EXPECT_EQ(Call(188, {RowText("note")}), 1);
   EXPECT_EQ(dialog.GetText(), Gui::GString<char16_t>(u"note"));
   EXPECT_EQ(Call(189), 1);
   EXPECT_FALSE(dialog.IsShown());
@@ -204,11 +202,11 @@ TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
   EXPECT_EQ(Call(260), 1);
   EXPECT_FALSE(Pda().m_isMainMenuShown);
   EXPECT_TRUE(Pda().GetPhone().IsShown());
-  EXPECT_EQ(Call(233, {S("intro")}), 1);
+  EXPECT_EQ(Call(233, {RowText("intro")}), 1);
   EXPECT_TRUE(Pda().m_isVideoShown);
   EXPECT_EQ(Pda().m_videoName, "intro");
   EXPECT_EQ(Pda().m_videoCommand, 0);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(233, {S("../intro")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(233, {RowText("../intro")}); }),
             "a_pda_play_video( '../intro' ): the name must be a relative path inside the data folders.");
   EXPECT_EQ(Call(316), 1);
   EXPECT_EQ(Pda().m_request, ZORPDA::kRequestMainMenu);
@@ -236,37 +234,37 @@ TEST_F(ZORPDAFunctionsTest, ScreensVideosAndTheHand) {
   Gui::MessageText link = Click(u"map");
   Pda().GetNotes().GetEntry().OnLinkClick(link);
   EXPECT_EQ(Call(196), 1);
-  EXPECT_EQ(Query(197, {S("map")}), 1);
+  EXPECT_EQ(Query(197, {RowText("map")}), 1);
   EXPECT_EQ(Call(198), 1);
-  EXPECT_EQ(Query(197, {S("map")}), 0);
+  EXPECT_EQ(Query(197, {RowText("map")}), 0);
 }
 
 TEST_F(ZORPDAFunctionsTest, NotesPagesTakeTheirTextsByIndexAndAMissingTextShowsEmpty) {
   InterfaceTexts texts(w.Core(), u"3 Diary\n4 Dear diary\n");
-  EXPECT_EQ(Call(218, {S("diary"), S("title"), S("body")}), 1);
-  EXPECT_EQ(Call(219, {S("diary"), S("title"), S("lost"), S("map_image")}), 1);
+  EXPECT_EQ(Call(218, {RowText("diary"), RowText("title"), RowText("body")}), 1);
+  EXPECT_EQ(Call(219, {RowText("diary"), RowText("title"), RowText("lost"), RowText("map_image")}), 1);
   const ZORPDANotesEntry& entry = Pda().GetNotes().GetEntry();
   EXPECT_EQ(entry.GetPageCount(), 2u);
   EXPECT_EQ(entry.GetTitle(), Gui::GString<char16_t>(u"Diary"));
   EXPECT_EQ(entry.GetText(), Gui::GString<char16_t>(u"")) << "index 9 has no text";
-  EXPECT_EQ(Call(218, {S("diary"), S("lost"), S("body")}), 1);
+  EXPECT_EQ(Call(218, {RowText("diary"), RowText("lost"), RowText("body")}), 1);
   EXPECT_EQ(entry.GetTitle(), Gui::GString<char16_t>(u"")) << "nor as a title";
   EXPECT_EQ(entry.GetText(), Gui::GString<char16_t>(u"Dear diary"));
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(218, {S("diary"), S("title"), S("none")});
+              Call(218, {RowText("diary"), RowText("title"), RowText("none")});
             }),
             "Entry 'notepad_text_diary.none' does not appear in notepad data");
 
   // The current notepad's page (none here: empty) under the title; the
   // dialog closes. Without a notepad the external text adds no page.
   Pda().GetDialog().ShowMessage(u"q");
-  EXPECT_EQ(Call(199, {S("notes_title")}), 1);
+  EXPECT_EQ(Call(199, {RowText("notes_title")}), 1);
   EXPECT_EQ(entry.GetPageCount(), 0u);
   EXPECT_EQ(entry.GetTitle(), Gui::GString<char16_t>(u"notes_title"));
   EXPECT_EQ(entry.GetText(), Gui::GString<char16_t>(u""));
   EXPECT_FALSE(Pda().GetDialog().IsShown());
   Pda().GetDialog().ShowMessage(u"q");
-  EXPECT_EQ(Call(200, {S("notes_title"), S("extra")}), 1);
+  EXPECT_EQ(Call(200, {RowText("notes_title"), RowText("extra")}), 1);
   EXPECT_EQ(entry.GetPageCount(), 0u);
   EXPECT_FALSE(Pda().GetDialog().IsShown());
 }

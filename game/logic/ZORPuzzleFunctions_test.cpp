@@ -23,6 +23,7 @@
 #include "game/puzzles/ZORBoxPuzzleInstance.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogic.h"
@@ -30,12 +31,8 @@
 
 namespace {
 
-using Param = std::pair<XQExprCell, std::int32_t>;
-using Params = std::vector<Param>;
-
-Param S(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
+using Param = RowParam;
+using Params = RowParams;
 
 // A puzzle whose box-in-volume answer the test sets, counting the questions.
 class AnsweringPuzzle : public ZORBoxPuzzleInstance {
@@ -89,23 +86,23 @@ class ZORPuzzleFunctionsTest : public ::testing::Test {
 };
 
 TEST_F(ZORPuzzleFunctionsTest, BoxPuzzleCommandsActOnlyInTheirOwnSet) {
-  EXPECT_EQ(Call(55, {S("crates"), S("docks")}), 1);
+  EXPECT_EQ(Call(55, {RowText("crates"), RowText("docks")}), 1);
   EXPECT_FALSE(puzzle->IsEnabled());
-  EXPECT_EQ(Call(54, {S("crates"), S("docks")}), 1);
+  EXPECT_EQ(Call(54, {RowText("crates"), RowText("docks")}), 1);
   EXPECT_TRUE(puzzle->IsEnabled());
-  EXPECT_EQ(Call(57, {S("crates"), S("docks")}), 1);
+  EXPECT_EQ(Call(57, {RowText("crates"), RowText("docks")}), 1);
   EXPECT_EQ(puzzle->m_isFrozen, 1);
   // Another set, or the same name in other letter case: nothing at all.
   for (const char* set : {"DOCKS", "harbour"}) {
-    EXPECT_EQ(Call(58, {S("crates"), S(set)}), 1);
-    EXPECT_EQ(Call(55, {S("missing"), S(set)}), 1);
+    EXPECT_EQ(Call(58, {RowText("crates"), RowText(set)}), 1);
+    EXPECT_EQ(Call(55, {RowText("missing"), RowText(set)}), 1);
     EXPECT_EQ(puzzle->m_isFrozen, 1) << set;
-    EXPECT_EQ(Query(56, {S("missing"), S(set), S("nowhere")}), 0);
+    EXPECT_EQ(Query(56, {RowText("missing"), RowText(set), RowText("nowhere")}), 0);
   }
-  EXPECT_EQ(Call(58, {S("crates"), S("docks")}), 1);
+  EXPECT_EQ(Call(58, {RowText("crates"), RowText("docks")}), 1);
   EXPECT_EQ(puzzle->m_isFrozen, 0);
   puzzle->GetGridState()[0] = 0;
-  EXPECT_EQ(Call(59, {S("crates"), S("docks")}), 1);
+  EXPECT_EQ(Call(59, {RowText("crates"), RowText("docks")}), 1);
   EXPECT_EQ(puzzle->GetGridState()[0], 2);
 
   const struct {
@@ -119,37 +116,37 @@ TEST_F(ZORPuzzleFunctionsTest, BoxPuzzleCommandsActOnlyInTheirOwnSet) {
   for (const auto& r : rows) {
     EXPECT_EQ(
         QyFatalTextOf([&] {
-          Call(r.row, {S("Crates"), S("docks")});
+          Call(r.row, {RowText("Crates"), RowText("docks")});
         }),
         std::string(r.function) + " - failed to find instance of box puzzle 'GRID_Crates' in current set");
   }
 }
 
 TEST_F(ZORPuzzleFunctionsTest, BoxesInVolumesAskThePuzzleOnlyForAnActiveVolume) {
-  EXPECT_EQ(Query(56, {S("crates"), S("docks"), S("pit")}), 1);
-  EXPECT_EQ(Query(75, {S("crates"), S("docks"), S("pit")}), 1);
+  EXPECT_EQ(Query(56, {RowText("crates"), RowText("docks"), RowText("pit")}), 1);
+  EXPECT_EQ(Query(75, {RowText("crates"), RowText("docks"), RowText("pit")}), 1);
   EXPECT_EQ(puzzle->asked, (std::vector<bool>{false, true}));
   puzzle->answer = false;
-  EXPECT_EQ(Query(56, {S("crates"), S("docks"), S("pit")}), 0);
+  EXPECT_EQ(Query(56, {RowText("crates"), RowText("docks"), RowText("pit")}), 0);
   // An inactive volume: 0 without asking, boxes or not.
   puzzle->answer = true;
   puzzle->asked.clear();
-  EXPECT_EQ(Query(56, {S("crates"), S("docks"), S("shut")}), 0);
+  EXPECT_EQ(Query(56, {RowText("crates"), RowText("docks"), RowText("shut")}), 0);
   EXPECT_TRUE(puzzle->asked.empty());
 
   // The volume is looked up first; a reported query leaves the result.
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(56, {S("gone"), S("docks"), S("hole")});
+              Call(56, {RowText("gone"), RowText("docks"), RowText("hole")});
             }),
             "a_is_any_box_in_logic_volume - failed to find logic volume 'LOGICVOL_hole'");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(75, {S("gone"), S("docks"), S("pit")});
+              Call(75, {RowText("gone"), RowText("docks"), RowText("pit")});
             }),
             "a_is_any_box_in_logic_volume_and_stopped - failed to find instance of box puzzle 'GRID_gone' in "
             "current "
             "set");
   const ScopedReturningReporter returning;
-  EXPECT_EQ(Query(75, {S("gone"), S("docks"), S("hole")}), 77);
+  EXPECT_EQ(Query(75, {RowText("gone"), RowText("docks"), RowText("hole")}), 77);
 }
 
 TEST_F(ZORPuzzleFunctionsTest, TheHackingPlayShowsWaitsAndHidesOnItsSecondCall) {
@@ -164,17 +161,17 @@ TEST_F(ZORPuzzleFunctionsTest, TheHackingPlayShowsWaitsAndHidesOnItsSecondCall) 
 
   // Layout names stay inside the data folders.
   for (const char* name : {"../x", "/etc/x", "a/../../b"}) {
-    EXPECT_EQ(QyFatalTextOf([&] { Call(223, {S(name)}); }),
+    EXPECT_EQ(QyFatalTextOf([&] { Call(223, {RowText(name)}); }),
               std::string("a_hacking_puzzle_load( '") + name +
                   "' ): the name must be a relative path inside the data folders.");
   }
-  EXPECT_EQ(Call(223, {S("level/first")}), 1);
+  EXPECT_EQ(Call(223, {RowText("level/first")}), 1);
 }
 
 TEST_F(ZORPuzzleFunctionsTest, TheManuscriptOpensWaitsAndAnswersItsPickOnlyWhileItHasOne) {
   ZORManuscript& manuscript = *w.Logic().GetManuscript();
   EXPECT_EQ(Call(251), 1) << "not busy: done at once";
-  EXPECT_EQ(Call(228, {S("letter")}), 1);
+  EXPECT_EQ(Call(228, {RowText("letter")}), 1);
   EXPECT_TRUE(manuscript.IsShown());
   EXPECT_EQ(Call(251), 0);
   EXPECT_EQ(Query(229), 0);
@@ -182,51 +179,51 @@ TEST_F(ZORPuzzleFunctionsTest, TheManuscriptOpensWaitsAndAnswersItsPickOnlyWhile
   ZORInteractableModel::Part part{&part, "QyEntity_Uid_seal", {}};
   manuscript.GetModel()->Pick(&part, true);
   EXPECT_EQ(Query(229), 1);
-  EXPECT_EQ(Query(230, {S("seal")}), 1);
-  EXPECT_EQ(Query(230, {S("Seal")}), 0);
+  EXPECT_EQ(Query(230, {RowText("seal")}), 1);
+  EXPECT_EQ(Query(230, {RowText("Seal")}), 0);
   EXPECT_EQ(Call(231), 1);
-  EXPECT_EQ(Query(230, {S("seal")}), 1) << "the pick stays through the zoom";
+  EXPECT_EQ(Query(230, {RowText("seal")}), 1) << "the pick stays through the zoom";
   EXPECT_EQ(Call(235, {{XQExprCell::Int(0), TY_INT}}), 1);
   EXPECT_FALSE(manuscript.IsExitShown());
   EXPECT_TRUE(manuscript.IsShown()) << "the screen stays as it is";
   EXPECT_EQ(Call(235, {{XQExprCell::Int(1), TY_INT}}), 1);
   EXPECT_TRUE(manuscript.IsExitShown());
   EXPECT_EQ(Call(232), 1);
-  EXPECT_EQ(Query(230, {S("seal")}), 0);
+  EXPECT_EQ(Query(230, {RowText("seal")}), 0);
   // Closed (its model gone): no pick, whatever name.
   manuscript.Reset();
   EXPECT_EQ(Call(251), 1);
-  EXPECT_EQ(Query(230, {S("seal")}), 0);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(228, {S("../letter")}); }),
+  EXPECT_EQ(Query(230, {RowText("seal")}), 0);
+  EXPECT_EQ(QyFatalTextOf([&] { Call(228, {RowText("../letter")}); }),
             "a_manuscript_open( '../letter' ): the name must be a relative path inside the data folders.");
 }
 
 TEST_F(ZORPuzzleFunctionsTest, TheCityMapRunsUntilAPickAndAPickAlreadyThereEndsItOnTheSecondCall) {
   ZORCityMap& map = *w.Logic().GetCityMap();
-  EXPECT_EQ(Call(239, {S("harbour")}), 1);
-  EXPECT_EQ(Call(239, {S("church")}), 1);
+  EXPECT_EQ(Call(239, {RowText("harbour")}), 1);
+  EXPECT_EQ(Call(239, {RowText("church")}), 1);
   EXPECT_EQ(map.GetLocations(), (std::vector<std::string>{"harbour", "church"}));
-  EXPECT_EQ(Call(240, {S("paris")}), 0);
+  EXPECT_EQ(Call(240, {RowText("paris")}), 0);
   EXPECT_TRUE(map.IsShown());
-  EXPECT_EQ(Call(240, {S("paris")}), 0);
+  EXPECT_EQ(Call(240, {RowText("paris")}), 0);
   // The player clicks the church.
   ZORInteractableModel::Part part{&part, "QyEntity_Uid_church", {}};
   map.GetModel()->Pick(&part, true);
-  EXPECT_EQ(Call(240, {S("paris")}), 1);
-  EXPECT_EQ(Query(241, {S("church")}), 1);
-  EXPECT_EQ(Query(241, {S("harbour")}), 0);
+  EXPECT_EQ(Call(240, {RowText("paris")}), 1);
+  EXPECT_EQ(Query(241, {RowText("church")}), 1);
+  EXPECT_EQ(Query(241, {RowText("harbour")}), 0);
   // A pick still there when the run starts ends it on its second call.
-  EXPECT_EQ(Call(240, {S("paris")}), 0);
-  EXPECT_EQ(Call(240, {S("paris")}), 1);
+  EXPECT_EQ(Call(240, {RowText("paris")}), 0);
+  EXPECT_EQ(Call(240, {RowText("paris")}), 1);
   EXPECT_EQ(Call(242), 1);
-  EXPECT_EQ(Query(241, {S("church")}), 0);
+  EXPECT_EQ(Query(241, {RowText("church")}), 0);
   EXPECT_EQ(Call(267), 1);
   // Closing until its layer has faded out (at once without one), then
   // closed at the next logic step.
   EXPECT_EQ(map.GetState(), ZORInteractableModelBase::kClosing);
   map.Update();
   EXPECT_FALSE(map.IsShown());
-  EXPECT_EQ(QyFatalTextOf([&] { Call(240, {S("C:/maps/paris")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(240, {RowText("C:/maps/paris")}); }),
             "a_city_map_run( 'C:/maps/paris' ): the name must be a relative path inside the data folders.");
   EXPECT_EQ(Caller().m_reentrantCallState[0], 0);
 }
@@ -280,8 +277,8 @@ TEST_F(ZORPuzzleFunctionsPlayerModeTest, TheManuscriptAndThePdaPutThePlayerInThe
     bool fromInventory;
     std::int32_t mode;
   } cases[] = {
-      {"manuscript", 228, {S("letter")}, false, ZOR_PLAYER_MODE_MANUSCRIPT},
-      {"manuscript over the inventory", 228, {S("letter")}, true, ZOR_PLAYER_MODE_MANUSCRIPT},
+      {"manuscript", 228, {RowText("letter")}, false, ZOR_PLAYER_MODE_MANUSCRIPT},
+      {"manuscript over the inventory", 228, {RowText("letter")}, true, ZOR_PLAYER_MODE_MANUSCRIPT},
       {"pda", 261, {{XQExprCell::Int(0), TY_INT}}, false, ZOR_PLAYER_MODE_PDA},
       {"pda over the inventory", 261, {{XQExprCell::Int(0), TY_INT}}, true, ZOR_PLAYER_MODE_PDA},
   };
@@ -317,7 +314,7 @@ TEST_F(ZORPuzzleFunctionsPlayerModeTest, TheManuscriptAndThePdaPutThePlayerInThe
   // A refused name leaves the player as it was.
   w.Logic().SetPlayerLogicMode(ZOR_PLAYER_MODE_FREE_ROAMING);
   body.calls.clear();
-  EXPECT_EQ(QyFatalTextOf([&] { Call(228, {S("../letter")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(228, {RowText("../letter")}); }),
             "a_manuscript_open( '../letter' ): the name must be a relative path inside the data folders.");
   EXPECT_EQ(Mode(), ZOR_PLAYER_MODE_FREE_ROAMING);
   EXPECT_EQ(Cancels(), 0);

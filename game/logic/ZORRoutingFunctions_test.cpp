@@ -20,6 +20,7 @@
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/LiveActorAnimator.h"
 #include "tests/support/PathFileBuilder.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQProcess.h"
@@ -142,14 +143,7 @@ class ZORRoutingFunctionsTest : public ::testing::Test {
   ZORLogicObject& Crate() { return w.Object(12); }
   ZORLogicObject& Partner() { return w.Object(13); }
 
-  using Params = std::vector<std::pair<XQExprCell, std::int32_t>>;
-  static std::pair<XQExprCell, std::int32_t> S(const char* text) {
-    return {XQExprCell::String(text), TY_STRING};
-  }
-  static std::pair<XQExprCell, std::int32_t> I(std::int32_t value) {
-    return {XQExprCell::Int(value), TY_INT};
-  }
-  static std::pair<XQExprCell, std::int32_t> F(float value) { return {XQExprCell::Float(value), TY_FLOAT}; }
+  using Params = RowParams;
   // Calls the row on the caller "guard": its answer.
   int Call(std::int32_t id, const Params& params) {
     XQProcess& process = *Guard().GetOwnerProcess();
@@ -184,7 +178,8 @@ TEST_F(ZORRoutingFunctionsTest, RandomFactorsAreHundredthsAndANegativeOneMovesNo
     std::vector<std::pair<float, float>> seen;
     for (int i = 0; i < 20; ++i) {
       crateRouter->routes.clear();
-      EXPECT_EQ(Call(0x401E, {S("crate"), S("hero"), I(2), F(0.5f), I(factor)}), 1);
+      EXPECT_EQ(Call(0x401E, {RowText("crate"), RowText("hero"), RowInt(2), RowFloat(0.5f), RowInt(factor)}),
+                1);
       const XQVector3& at = crateRouter->routes.at(0).position;
       seen.emplace_back(at.x - 3.0f, at.z - 4.0f);
     }
@@ -209,57 +204,63 @@ TEST_F(ZORRoutingFunctionsTest, RandomFactorsAreHundredthsAndANegativeOneMovesNo
   EXPECT_EQ(crateRouter->routes.at(0).distance, 0.5f);
   // The location-tag form looks the tag up first.
   crateRouter->routes.clear();
-  Call(0x402D, {S("crate"), S("door"), I(1), F(0.25f), I(0)});
+  Call(0x402D, {RowText("crate"), RowText("door"), RowInt(1), RowFloat(0.25f), RowInt(0)});
   EXPECT_EQ(crateRouter->routes.at(0).position, XQVector3(4.0f, 0.0f, 0.0f));
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x402D, {S("crate"), S("nope"), I(1), F(0.25f), I(0)});
+              Call(0x402D, {RowText("crate"), RowText("nope"), RowInt(1), RowFloat(0.25f), RowInt(0)});
             }),
             "a_route_with_random_factor_to_location_tag( 'crate', 'LOCT_nope' ) - failed to find locator");
 }
 
 TEST_F(ZORRoutingFunctionsTest, CharactersTakeTheSpeedAsTheirModifierAndMoveAtOne) {
-  Call(0x4048, {S("guard"), F(3.0f), I(ZOR_ROUTE_SPEED_RUN)});  // away from where it stands
+  Call(0x4048, {RowText("guard"), RowFloat(3.0f), RowInt(ZOR_ROUTE_SPEED_RUN)});  // away from where it stands
   EXPECT_EQ(guardRouter->calls, (std::vector<std::string>{"MoveAway"}));
   EXPECT_EQ(guardRouter->routes[0].speed, 1.0f);
   EXPECT_EQ(guardRouter->routes[0].distance, 3.0f);
   EXPECT_EQ(guardRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_RUN);
   EXPECT_TRUE(Routing(Guard()));
   // A speed outside 0..3 is the router's assertion and changes nothing.
-  EXPECT_EQ(QyFatalTextOf([&] { Call(0x4048, {S("guard"), F(3.0f), I(4)}); }).rfind("Assert failure", 0), 0u);
+  EXPECT_EQ(QyFatalTextOf([&] {
+              Call(0x4048, {RowText("guard"), RowFloat(3.0f), RowInt(4)});
+            }).rfind("Assert failure", 0),
+            0u);
   EXPECT_EQ(guardRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_RUN);
   // Following another object, and the path rows by their full names.
-  Call(0x4066, {S("crate"), S("guard"), I(2), F(1.5f)});
-  Call(0x403E, {S("crate"), S("walk"), I(2), F(0.3f)});
-  Call(0x404C, {S("crate"), S("walk"), I(2), F(0.3f)});
+  Call(0x4066, {RowText("crate"), RowText("guard"), RowInt(2), RowFloat(1.5f)});
+  Call(0x403E, {RowText("crate"), RowText("walk"), RowInt(2), RowFloat(0.3f)});
+  Call(0x404C, {RowText("crate"), RowText("walk"), RowInt(2), RowFloat(0.3f)});
   EXPECT_EQ(crateRouter->calls,
             (std::vector<std::string>{"FollowObject", "Follow PATH_walk", "Reverse PATH_walk"}));
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x403E, {S("crate"), S("nope"), I(2), F(0.3f)});
+              Call(0x403E, {RowText("crate"), RowText("nope"), RowInt(2), RowFloat(0.3f)});
             }),
             "a_route_follow_path( 'crate', 'PATH_nope' ) - failed to find path");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x404C, {S("crate"), S("nope"), I(2), F(0.3f)});
+              Call(0x404C, {RowText("crate"), RowText("nope"), RowInt(2), RowFloat(0.3f)});
             }),
             "a_route_reverse_follow_path( 'crate', 'PATH_nope' ) - failed to find path");
-  EXPECT_EQ(QyFatalTextOf([&] { Call(0x4048, {S("nobody"), F(3.0f), I(2)}); }), "Assert failure: (ptrLOB)");
+  EXPECT_EQ(QyFatalTextOf([&] {
+              Call(0x4048, {RowText("nobody"), RowFloat(3.0f), RowInt(2)});
+            }),
+            "Assert failure: (ptrLOB)");
 }
 
 TEST_F(ZORRoutingFunctionsTest, ATargetAlreadyWithinTheStopDistanceLeavesTheFlagClear) {
   Place(Crate(), 0.5f, 0.0f);
-  Call(0x401B, {S("guard"), S("crate"), I(2), F(1.0f)});
+  Call(0x401B, {RowText("guard"), RowText("crate"), RowInt(2), RowFloat(1.0f)});
   EXPECT_EQ(guardRouter->calls, (std::vector<std::string>{"MoveTo"}));
   EXPECT_EQ(guardRouter->m_routingType, XQ_ROUTE_IDLE);
   EXPECT_FALSE(Routing(Guard()));
   Place(Crate(), 5.0f, 0.0f);
-  Call(0x401B, {S("guard"), S("crate"), I(2), F(1.0f)});
+  Call(0x401B, {RowText("guard"), RowText("crate"), RowInt(2), RowFloat(1.0f)});
   EXPECT_TRUE(Routing(Guard()));
   // Stopping idles the router and clears the flag at once.
-  Call(0x405B, {S("guard")});
+  Call(0x405B, {RowText("guard")});
   EXPECT_EQ(guardRouter->m_routingType, XQ_ROUTE_IDLE);
   EXPECT_FALSE(Routing(Guard()));
   // Only characters route to objects.
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x401B, {S("crate"), S("guard"), I(2), F(1.0f)});
+              Call(0x401B, {RowText("crate"), RowText("guard"), RowInt(2), RowFloat(1.0f)});
             }),
             "a_route_to_object( 'crate' ) - should only be used on ACTOR objects thank you please.");
 }
@@ -283,7 +284,7 @@ TEST_F(ZORRoutingFunctionsTest, NumberedPathsAreSearchedFromTheirLastPointToThei
     reach = c.reach;
     guardRouter->calls.clear();
     guardRouter->routes.clear();
-    Call(0x401B, {S("guard"), S("crate"), I(2), F(0.2f)});
+    Call(0x401B, {RowText("guard"), RowText("crate"), RowInt(2), RowFloat(0.2f)});
     ASSERT_EQ(guardRouter->calls.size(), 1u) << c.reach;
     EXPECT_EQ(guardRouter->calls[0], c.route) << c.reach;
     EXPECT_EQ(guardRouter->routes[0].position, XQVector3(6.0f, 0.0f, 1.0f));
@@ -291,14 +292,14 @@ TEST_F(ZORRoutingFunctionsTest, NumberedPathsAreSearchedFromTheirLastPointToThei
   // Without numbered paths the target is walked to straight, reachable or not.
   reach = 0.5f;
   guardRouter->calls.clear();
-  Call(0x402E, {S("guard"), S("far"), I(2), F(0.2f)});
+  Call(0x402E, {RowText("guard"), RowText("far"), RowInt(2), RowFloat(0.2f)});
   EXPECT_EQ(guardRouter->calls, (std::vector<std::string>{"MoveTo"}));
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x402E, {S("crate"), S("far"), I(2), F(0.2f)});
+              Call(0x402E, {RowText("crate"), RowText("far"), RowInt(2), RowFloat(0.2f)});
             }),
             "a_route_to_location_tag( 'crate' ) - should only be used on ACTOR objects thank you please.");
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x402E, {S("guard"), S("nope"), I(2), F(0.2f)});
+              Call(0x402E, {RowText("guard"), RowText("nope"), RowInt(2), RowFloat(0.2f)});
             }),
             "a_route_to_location_tag( 'guard', 'LOCT_nope' ) - failed to find locator");
 }
@@ -316,36 +317,37 @@ TEST_F(ZORRoutingFunctionsTest, TurnsTakeTheShorterWayAndAHalfTurnThePositiveOne
   for (const auto& c : cases) {
     guardRouter->calls.clear();
     Place(Crate(), c.x, c.z);
-    Call(0x401D, {S("guard"), S("crate")});
+    Call(0x401D, {RowText("guard"), RowText("crate")});
     EXPECT_EQ(guardRouter->calls, (std::vector<std::string>{c.rotation})) << c.x << " " << c.z;
     EXPECT_TRUE(Routing(Guard()));
   }
   guardRouter->calls.clear();
-  Call(0x4046, {S("guard"), S("door")});
+  Call(0x4046, {RowText("guard"), RowText("door")});
   EXPECT_EQ(guardRouter->calls, (std::vector<std::string>{"Rotate 90.0 0 650 2000 1"}));
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x4046, {S("guard"), S("nope")});
+              Call(0x4046, {RowText("guard"), RowText("nope")});
             }),
             "Object 'guard' facing 'LOCT_nope' failed to find locator");
 }
 
 TEST_F(ZORRoutingFunctionsTest, AgileCharactersPathFindAndStopping) {
   auto& guard = *dynamic_cast<ZORActorAgile*>(Guard().GetGraphicsObject());
-  EXPECT_EQ(Call(0x40CA, {S("guard"), S("door"), I(ZOR_ROUTE_SPEED_RUN), F(0.5f)}), 1);
+  EXPECT_EQ(Call(0x40CA, {RowText("guard"), RowText("door"), RowInt(ZOR_ROUTE_SPEED_RUN), RowFloat(0.5f)}),
+            1);
   EXPECT_TRUE(guard.IsPathFindingRequested());
   EXPECT_EQ(guardRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_RUN);
   EXPECT_TRUE(Routing(Guard()));
   // The router is idle, yet the path-finding keeps the flag until stopped.
   Guard().CheckRoutingFlag();
   EXPECT_TRUE(Routing(Guard()));
-  Call(0x405B, {S("guard")});
+  Call(0x405B, {RowText("guard")});
   EXPECT_FALSE(guard.IsPathFindingRequested());
   EXPECT_FALSE(Routing(Guard()));
-  Call(0x412A, {S("guard"), S("crate"), I(ZOR_ROUTE_SPEED_WALK), F(1.0f)});
+  Call(0x412A, {RowText("guard"), RowText("crate"), RowInt(ZOR_ROUTE_SPEED_WALK), RowFloat(1.0f)});
   EXPECT_TRUE(guard.IsPathFindingRequested());
   EXPECT_EQ(guardRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_WALK);
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x412A, {S("crate"), S("guard"), I(2), F(1.0f)});
+              Call(0x412A, {RowText("crate"), RowText("guard"), RowInt(2), RowFloat(1.0f)});
             }),
             "a_pathfind_to_object( 'crate' ) - should only be used on ACTOR objects thank you please.");
 }
@@ -354,18 +356,18 @@ TEST_F(ZORRoutingFunctionsTest, FollowingThePlayerWaitsForABusyFollowerAndStarts
   auto& guard = *dynamic_cast<ZORActorAgile*>(Guard().GetGraphicsObject());
   // The player 2.5 away: within the distance (1) plus 1.5, done with 0.
   Place(w.Object(10), 2.5f, 0.0f);
-  EXPECT_EQ(Call(0x4070, {S("guard"), I(2), F(1.0f), I(0)}), 1);
+  EXPECT_EQ(Call(0x4070, {RowText("guard"), RowInt(2), RowFloat(1.0f), RowInt(0)}), 1);
   EXPECT_EQ(Result(), 0);
   EXPECT_FALSE(guard.IsPathFindingRequested());
   Place(w.Object(10), 2.6f, 0.0f);
-  EXPECT_EQ(Call(0x4070, {S("guard"), I(2), F(1.0f), I(0)}), 1);
+  EXPECT_EQ(Call(0x4070, {RowText("guard"), RowInt(2), RowFloat(1.0f), RowInt(0)}), 1);
   EXPECT_EQ(Result(), 1);
   EXPECT_TRUE(guard.IsPathFindingRequested());
   EXPECT_EQ(guard.m_pathEnd.y, 0.1f);
   EXPECT_TRUE(Routing(Guard()));
   // A busy follower on the floor keeps the call pending.
   guard.SetBusy(true);
-  EXPECT_EQ(Call(0x4070, {S("guard"), I(2), F(1.0f), I(0)}), 0);
+  EXPECT_EQ(Call(0x4070, {RowText("guard"), RowInt(2), RowFloat(1.0f), RowInt(0)}), 0);
   guard.SetBusy(false);
 }
 
@@ -376,14 +378,14 @@ TEST_F(ZORRoutingFunctionsTest, FollowingAPlayerOnALadderOrAtABoxIsDoneWithNothi
   for (const std::uint32_t looping : {ZOR_LOOPING_LADDER, ZOR_LOOPING_BOX}) {
     SCOPED_TRACE(looping);
     live.SetLoopingType(looping);
-    EXPECT_EQ(Call(0x4070, {S("guard"), I(2), F(1.0f), I(0)}), 1);
+    EXPECT_EQ(Call(0x4070, {RowText("guard"), RowInt(2), RowFloat(1.0f), RowInt(0)}), 1);
     EXPECT_EQ(Result(), 0);
     EXPECT_FALSE(guard.IsPathFindingRequested());
     EXPECT_FALSE(Routing(Guard()));
   }
   // The same call follows the player once it is back on foot.
   live.SetLoopingType(ZOR_LOOPING_ON_FOOT);
-  EXPECT_EQ(Call(0x4070, {S("guard"), I(2), F(1.0f), I(0)}), 1);
+  EXPECT_EQ(Call(0x4070, {RowText("guard"), RowInt(2), RowFloat(1.0f), RowInt(0)}), 1);
   EXPECT_EQ(Result(), 1);
   EXPECT_TRUE(guard.IsPathFindingRequested());
 }
@@ -411,13 +413,13 @@ TEST_F(ZORRoutingFunctionsTest, APartnerInTheWayOfAPlayerAtABoxGoesToTheNearestN
   part.m_roamCounter = 0;
 
   Place(Partner(), 0.0f, 1.5f);  // beyond the band
-  EXPECT_EQ(Call(0x4052, {S("nico"), S("hero")}), 1);
+  EXPECT_EQ(Call(0x4052, {RowText("nico"), RowText("hero")}), 1);
   EXPECT_EQ(Result(), 0);
   EXPECT_FALSE(partner.IsPathFindingRequested());
   EXPECT_EQ(part.m_roamCounter, 0);
 
   Place(Partner(), 0.0f, 0.2f);
-  EXPECT_EQ(Call(0x4052, {S("nico"), S("hero")}), 1);
+  EXPECT_EQ(Call(0x4052, {RowText("nico"), RowText("hero")}), 1);
   EXPECT_EQ(Result(), 1);
   EXPECT_TRUE(partner.IsPathFindingRequested());
   EXPECT_EQ(partner.m_pathEnd, XQVector3(0.0f, ZORPathFinder::kWalkHeightOffset, 3.0f));
@@ -436,17 +438,17 @@ TEST_F(ZORRoutingFunctionsTest, ThePartnerRoamsOnceItsThresholdIsPassed) {
   ASSERT_LE(part.m_roamThreshold, 30);
   // Held off while the player interacts with the partner.
   part.m_interactionStopped = true;
-  for (int i = 0; i < 40; ++i) Call(0x4052, {S("nico"), S("hero")});
+  for (int i = 0; i < 40; ++i) Call(0x4052, {RowText("nico"), RowText("hero")});
   EXPECT_FALSE(partner.IsPathFindingRequested());
   part.m_interactionStopped = false;
   part.m_roamCounter = 0;
   const std::int32_t threshold = part.m_roamThreshold;
   for (std::int32_t i = 0; i < threshold; ++i) {
-    Call(0x4052, {S("nico"), S("hero")});
+    Call(0x4052, {RowText("nico"), RowText("hero")});
     EXPECT_EQ(Result(), 0);
   }
   EXPECT_EQ(part.m_roamCounter, threshold);
-  Call(0x4052, {S("nico"), S("hero")});
+  Call(0x4052, {RowText("nico"), RowText("hero")});
   EXPECT_EQ(Result(), 1);
   EXPECT_EQ(part.m_roamCounter, 0);
   EXPECT_TRUE(partner.IsPathFindingRequested());
@@ -455,20 +457,21 @@ TEST_F(ZORRoutingFunctionsTest, ThePartnerRoamsOnceItsThresholdIsPassed) {
   EXPECT_GE(part.m_roamLookValue, 4.0f);
   EXPECT_LE(part.m_roamLookValue, 7.0f);
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x4052, {S("crate"), S("hero")});
+              Call(0x4052, {RowText("crate"), RowText("hero")});
             }),
             "a_roam_towards_interesting_object( 'crate' ) - can only be used on ACTOR objects.");
 }
 
 TEST_F(ZORRoutingFunctionsTest, ActorSpeedsAreTheirRouteModifiers) {
   guardRouter->SetRouteModifier(ZOR_ROUTE_SPEED_WALK);
-  Call(0x40E2, {S("guard")});
+  Call(0x40E2, {RowText("guard")});
   EXPECT_EQ(Result(), 2);
   guardRouter->SetRouteModifier(ZOR_ROUTE_SPEED_UNDEFINED);
-  Call(0x40E2, {S("guard")});
+  Call(0x40E2, {RowText("guard")});
   EXPECT_EQ(Result(), 0);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(0x40E2, {S("crate")}); }), "a_get_actor_speed: crate is not an actor");
-  EXPECT_EQ(QyFatalTextOf([&] { Call(0x40E2, {S("nobody")}); }), "Assert failure: (lob)");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(0x40E2, {RowText("crate")}); }),
+            "a_get_actor_speed: crate is not an actor");
+  EXPECT_EQ(QyFatalTextOf([&] { Call(0x40E2, {RowText("nobody")}); }), "Assert failure: (lob)");
 }
 
 TEST_F(ZORRoutingFunctionsTest, PathNodesByNameThePartnersWayOutAndThePlayersSpeed) {
@@ -480,14 +483,14 @@ TEST_F(ZORRoutingFunctionsTest, PathNodesByNameThePartnersWayOutAndThePlayersSpe
       .AddNode(0.0f, 0.0f, 3.0f, "out");  // the way out
   const std::vector<std::uint8_t> bytes = file.Bytes();
   finder.LoadWalkPathsFromMemory(bytes.data(), bytes.size(), ZORPathFinder::kWalkHeightOffset);
-  Call(0x40A8, {I(0), S("Gate")});
+  Call(0x40A8, {RowInt(0), RowText("Gate")});
   EXPECT_EQ(finder.GetNodeCostScale(0), 200.0f);
   EXPECT_EQ(finder.GetNodeCostScale(1), 200.0f);
   EXPECT_EQ(finder.GetNodeCostScale(3), 1.0f);
-  Call(0x40A8, {I(1), S("gate")});
+  Call(0x40A8, {RowInt(1), RowText("gate")});
   EXPECT_EQ(finder.GetNodeCostScale(0), 1.0f);
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x40A8, {I(1), S("")});
+              Call(0x40A8, {RowInt(1), RowText("")});
             }),
             "Assert failure: (strlen( PARAM_STR(1) ) > 0)");
 
@@ -500,15 +503,15 @@ TEST_F(ZORRoutingFunctionsTest, PathNodesByNameThePartnersWayOutAndThePlayersSpe
   finder.ClearNodes();
 
   RecordingRouter* playerRouter = Install(w.Object(10));
-  Call(0x40FC, {I(ZOR_ROUTE_SPEED_RUN)});
+  Call(0x40FC, {RowInt(ZOR_ROUTE_SPEED_RUN)});
   EXPECT_EQ(playerRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_RUN);
-  EXPECT_EQ(QyFatalTextOf([&] { Call(0x40FC, {I(4)}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(0x40FC, {RowInt(4)}); }),
             "Assert failure: (routeModifier <= ZOR_ROUTE_SPEED_RUN)");
   EXPECT_EQ(playerRouter->GetRouteModifier(), ZOR_ROUTE_SPEED_RUN);
 }
 
 TEST_F(ZORRoutingFunctionsTest, AnAnimationThatCannotBeLoadedStartsAtTheTagTurnedWithARadiusOfOneAndAHalf) {
-  EXPECT_EQ(Call(0x405C, {S("guard"), S("sit"), S("door")}), 1);
+  EXPECT_EQ(Call(0x405C, {RowText("guard"), RowText("sit"), RowText("door")}), 1);
   ASSERT_EQ(guardRouter->calls, (std::vector<std::string>{"MoveToFacing 180"}));
   EXPECT_EQ(guardRouter->routes[0].position, XQVector3(4.0f, 0.0f, 0.0f));
   EXPECT_EQ(guardRouter->routes[0].speed, 0.8f);
@@ -518,18 +521,18 @@ TEST_F(ZORRoutingFunctionsTest, AnAnimationThatCannotBeLoadedStartsAtTheTagTurne
   // Out of reach, along the tag's numbered paths; without any, straight.
   reach = 1.0f;
   guardRouter->calls.clear();
-  Call(0x4081, {S("guard"), S("sit"), S("door"), F(0.3f)});
+  Call(0x4081, {RowText("guard"), RowText("sit"), RowText("door"), RowFloat(0.3f)});
   EXPECT_EQ(guardRouter->calls, (std::vector<std::string>{"MoveToFacing 180"}));
   // An object without the animation tag routes nowhere; a missing tag is fatal.
   guardRouter->calls.clear();
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(0x405C, {S("guard"), S("stand"), S("door")});
+              Call(0x405C, {RowText("guard"), RowText("stand"), RowText("door")});
             }),
             "Assert failure: (tagNameInList)");
   EXPECT_TRUE(guardRouter->calls.empty());
   EXPECT_EQ(
       QyFatalTextOf([&] {
-        Call(0x405C, {S("guard"), S("sit"), S("nope")});
+        Call(0x405C, {RowText("guard"), RowText("sit"), RowText("nope")});
       }),
       "RouteToPlayAnimRelativeToLocationTagRadius( 'guard', 'sit', 'LOCT_nope' ) - failed to find locator");
 }

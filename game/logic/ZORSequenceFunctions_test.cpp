@@ -10,20 +10,14 @@
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQStateVariables.h"
 
 namespace {
 
-using Params = std::vector<std::pair<XQExprCell, std::int32_t>>;
-
-std::pair<XQExprCell, std::int32_t> Str(const char* text) {
-  return {XQExprCell::String(text), TY_STRING};
-}
-std::pair<XQExprCell, std::int32_t> Int(std::int32_t value) {
-  return {XQExprCell::Int(value), TY_INT};
-}
+using Params = RowParams;
 
 enum Row : std::int32_t {
   kNextAction = 203,
@@ -82,11 +76,11 @@ class ZORSequenceFunctionsTest : public ::testing::Test {
     return lob.CallScriptFunction();
   }
   // The object steps itself; 1 done, 0 pending.
-  int Step(ZORLogicObject& lob) { return Call(lob, kNextAction, {Str(lob.GetName())}); }
+  int Step(ZORLogicObject& lob) { return Call(lob, kNextAction, {RowText(lob.GetName())}); }
   // Its call again on the next logic step.
   int Again(ZORLogicObject& lob) { return lob.CallScriptFunction(); }
   int Start(ZORLogicObject& lob, const char* sequence, std::int32_t mode) {
-    return Call(lob, kStartSequence, {Str(lob.GetName()), Str(sequence), Int(mode)});
+    return Call(lob, kStartSequence, {RowText(lob.GetName()), RowText(sequence), RowInt(mode)});
   }
   std::int32_t Pc(ZORLogicObject& lob) { return lob.GetOwnerProcess()->GetProgramCounter(); }
   std::int32_t Var(ZORLogicObject& lob, const char* name) { return Vars().GetInteger(lob.GetName(), name); }
@@ -113,7 +107,7 @@ TEST_F(ZORSequenceFunctionsTest, StartingJumpsToTheFirstAction) {
   EXPECT_EQ(Door().GetOwnerProcess()->GetPendingFunction(), -1);
 
   // Another object's sequence, started by the controller.
-  EXPECT_EQ(Call(Ctrl(), kStartSequence, {Str("lever"), Str("quick"), Int(1)}), 1);
+  EXPECT_EQ(Call(Ctrl(), kStartSequence, {RowText("lever"), RowText("quick"), RowInt(1)}), 1);
   EXPECT_EQ(Var(Lever(), "seq_idx"), 2);
   EXPECT_EQ(Pc(Lever()), kObjcodeOffset + 4);
 }
@@ -169,8 +163,8 @@ TEST_F(ZORSequenceFunctionsTest, EachLoopModeVisitsItsActions) {
 
 TEST_F(ZORSequenceFunctionsTest, OnceStopsOnTheCallAfterTheLastActionAndLeavesTheGroup) {
   ASSERT_EQ(Start(Door(), "three", 0), 1);
-  ASSERT_EQ(Step(Door()), 0);                                      // the group (door and lever) is not ready
-  ASSERT_EQ(Call(Lever(), kCreateSyncGroup1, {Str("lever")}), 1);  // lever leaves for a group of its own
+  ASSERT_EQ(Step(Door()), 0);  // the group (door and lever) is not ready
+  ASSERT_EQ(Call(Lever(), kCreateSyncGroup1, {RowText("lever")}), 1);  // lever leaves for a group of its own
   ASSERT_EQ(Again(Door()), 1);
   ASSERT_EQ(Step(Door()), 1);
   EXPECT_EQ(Pc(Door()), kObjcodeOffset + 12);
@@ -215,12 +209,12 @@ TEST_F(ZORSequenceFunctionsTest, AMemberThatLeavesNoLongerHoldsTheOthers) {
   ASSERT_EQ(Start(Lever(), "three", 1), 1);
   EXPECT_EQ(Step(Door()), 0);
   // Stopped without leaving, the lever still holds the group.
-  EXPECT_EQ(Call(Ctrl(), kStopSequence, {Str("lever")}), 1);
+  EXPECT_EQ(Call(Ctrl(), kStopSequence, {RowText("lever")}), 1);
   EXPECT_EQ(Var(Lever(), "seq_sync_grp_id"), 5);
   EXPECT_EQ(Var(Lever(), "seq_idx"), -1);
   EXPECT_EQ(Again(Door()), 0);
   // Leaving, it frees the door.
-  EXPECT_EQ(Call(Ctrl(), kStopLeaving, {Str("lever")}), 1);
+  EXPECT_EQ(Call(Ctrl(), kStopLeaving, {RowText("lever")}), 1);
   EXPECT_EQ(Var(Lever(), "seq_sync_grp_id"), 0);
   EXPECT_EQ(Again(Door()), 1);
   EXPECT_EQ(Pc(Door()), kObjcodeOffset + 8);
@@ -230,19 +224,19 @@ TEST_F(ZORSequenceFunctionsTest, StoppingRestartsTheStoppedScript) {
   ASSERT_EQ(Start(Lever(), "three", 1), 1);
   // The lever waits in a call of its own.
   ASSERT_EQ(Step(Lever()), 0);
-  EXPECT_EQ(Call(Ctrl(), kStopSequence, {Str("lever")}), 1);
+  EXPECT_EQ(Call(Ctrl(), kStopSequence, {RowText("lever")}), 1);
   EXPECT_EQ(Lever().GetOwnerProcess()->GetPendingFunction(), -1) << "its call is dropped";
   EXPECT_EQ(Pc(Lever()), 0);
   // An object stopping itself goes on from its beginning at once.
   ASSERT_EQ(Start(Ctrl(), "three", 1), 1);
-  EXPECT_EQ(Call(Ctrl(), kStopLeaving, {Str("ctrl")}), 1);
+  EXPECT_EQ(Call(Ctrl(), kStopLeaving, {RowText("ctrl")}), 1);
   EXPECT_EQ(Pc(Ctrl()), 0);
   EXPECT_EQ(Ctrl().GetOwnerProcess()->GetPendingFunction(), -1);
 
-  EXPECT_EQ(QyFatalTextOf([&] { Call(Ctrl(), kStopSequence, {Str("ghost")}); }),
+  EXPECT_EQ(QyFatalTextOf([&] { Call(Ctrl(), kStopSequence, {RowText("ghost")}); }),
             "a_stop_sequence_leave_sync_group: object \"ghost\" not found.");
   const ScopedReturningReporter returning;
-  EXPECT_EQ(Call(Ctrl(), kStopLeaving, {Str("ghost")}), 1);
+  EXPECT_EQ(Call(Ctrl(), kStopLeaving, {RowText("ghost")}), 1);
   EXPECT_EQ(ScopedReturningReporter::Messages(),
             (std::vector<std::string>{"a_stop_sequence_leave_sync_group: object \"ghost\" not found.",
                                       "a_stop_sequence_leave_sync_group: no such object \"ghost\"."}));
@@ -284,7 +278,7 @@ TEST_F(ZORSequenceFunctionsTest, WaitingForASequenceAndMakingGroups) {
   ASSERT_EQ(Start(Door(), "three", 1), 1);
   EXPECT_EQ(Call(Door(), kWaitForSequence, {}), 1);
 
-  EXPECT_EQ(Call(Ctrl(), kCreateSyncGroup3, {Str("door"), Str("lever"), Str("ctrl")}), 1);
+  EXPECT_EQ(Call(Ctrl(), kCreateSyncGroup3, {RowText("door"), RowText("lever"), RowText("ctrl")}), 1);
   for (ZORLogicObject* lob : {&Door(), &Lever(), &Ctrl()}) EXPECT_EQ(Var(*lob, "seq_sync_grp_id"), 10);
   EXPECT_EQ(Var(Loner(), "seq_sync_grp_id"), 9);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/HidUsages.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/TestPlatform.h"
 #include "xq/logic/XQProcess.h"
 
@@ -51,7 +52,7 @@ class WholeGameRun {
   ZORApplicationPC& Game();
 
   /// A row's parameter: its cell and type.
-  using RowParam = std::pair<XQExprCell, std::int32_t>;
+  using RowParam = ::RowParam;
   /// What a row called by `CallPlayerRow` gave: the call's answer (1 done,
   /// 0 pending) and the result it left for the script.
   struct RowCall {
