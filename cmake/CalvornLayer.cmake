@@ -43,7 +43,10 @@ function(calvorn_layer_tests name)
   endif()
   add_executable(${name}_tests ${_tests})
   target_link_libraries(${name}_tests PRIVATE calvorn_test_support ${name} GTest::gmock GTest::gtest_main)
-  target_compile_options(${name}_tests PRIVATE ${CALVORN_TEST_CODE_OPTIONS})
+  # The test files themselves are compiled without optimisation: they are
+  # most of the build's processor time, and the time of a test goes to the
+  # code under test, which keeps the configuration's optimisation.
+  target_compile_options(${name}_tests PRIVATE ${CALVORN_TEST_CODE_OPTIONS} -O0)
   if(CALVORN_SANITIZE)
     target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestProgramSanitizer.cpp)
   endif()
