@@ -22,9 +22,13 @@ endfunction()
 # A program that the tests start, often: linked without position
 # independence, so that starting it applies no relocations to its data (a
 # position-independent test program under the sanitizers has millions, and
-# spent two seconds of processor time on them at each start).
+# spent two seconds of processor time on them at each start). Under the
+# sanitizers it takes the test programs' defaults for them.
 function(calvorn_fast_start target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(CALVORN_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestProgramSanitizer.cpp)
+  endif()
 endfunction()
 
 # calvorn_layer_tests(<layer> [PRECOMPILE <header>...])
@@ -47,9 +51,6 @@ function(calvorn_layer_tests name)
   # most of the build's processor time, and the time of a test goes to the
   # code under test, which keeps the configuration's optimisation.
   target_compile_options(${name}_tests PRIVATE ${CALVORN_TEST_CODE_OPTIONS} -O0)
-  if(CALVORN_SANITIZE)
-    target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestProgramSanitizer.cpp)
-  endif()
   set(_headers <gtest/gtest.h> <gmock/gmock.h> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
                <vector>)
   foreach(_header IN LISTS _arg_PRECOMPILE)
