@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <random>
 #include <vector>
@@ -728,7 +729,7 @@ BENCHMARK(BM_SelectCastersAmongFifty);
 // the frame alone.
 
 struct FrameWorld : ShadowTestWorld {
-  explicit FrameWorld(int entities) {
+  explicit FrameWorld(int count) : entities(count) {
     materials.PostInit();
     blits.Init();
     windows.SetBackBufferSize(64, 64);
@@ -771,36 +772,49 @@ struct FrameWorld : ShadowTestWorld {
     window->ProcessJob(0);
   }
 
+  const int entities;
   QyShaderManager shaders;
   QyBlitManager blits;
   QyNodePtr room;
 };
 
+// The world of a run without the call log, kept for the run with it that
+// follows (building the entities costs far more than the frames timed on
+// them); main empties it before the program ends.
+std::unique_ptr<FrameWorld> g_keptWorld;
+
 void BM_HeadlessFrame(benchmark::State& state) {
   const auto entities = static_cast<int>(state.range(0));
-  FrameWorld world(entities);
+  const bool records = state.range(1) != 0;
+  std::unique_ptr<FrameWorld> world = std::move(g_keptWorld);
+  if (!world || world->entities != entities) {
+    world.reset();  // one world at a time
+    world = std::make_unique<FrameWorld>(entities);
+  }
   // Before timing: a frame records and draws one triangle per entity.
-  world.Frame();
-  world.device.ClearCalls();
-  world.Frame();
-  BenchCheckEqual(world.device.CountCalls("DrawIndexedPrimitive"), static_cast<std::size_t>(entities),
+  world->device.SetKeepRecords(true);
+  world->Frame();
+  world->device.ClearCalls();
+  world->Frame();
+  BenchCheckEqual(world->device.CountCalls("DrawIndexedPrimitive"), static_cast<std::size_t>(entities),
                   "triangles drawn in a frame");
-  world.device.SetKeepRecords(state.range(1) != 0);
+  world->device.SetKeepRecords(records);
   for (auto _ : state) {
     state.PauseTiming();
-    world.device.ClearCalls();
+    world->device.ClearCalls();
     state.ResumeTiming();
-    world.Frame();
+    world->Frame();
   }
   state.counters["ms_per_frame"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["record_size"] = static_cast<double>(sizeof(QyDeferredSection));
+  if (!records) g_keptWorld = std::move(world);
 }
 BENCHMARK(BM_HeadlessFrame)
     ->Args({kSections, 0})
-    ->Args({10 * kSections, 0})
     ->Args({kSections, 1})
+    ->Args({10 * kSections, 0})
     ->Args({10 * kSections, 1})
     ->Unit(benchmark::kMillisecond);
 
@@ -824,4 +838,11 @@ BENCHMARK(BM_Baseline_FrameRecordsCopied)->Arg(kSections)->Arg(10 * kSections)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  g_keptWorld.reset();
+  benchmark::Shutdown();
+  return 0;
+}

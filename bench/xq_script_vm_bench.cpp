@@ -10,6 +10,7 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -34,6 +35,15 @@ extern "C" {
 namespace {
 
 constexpr std::int32_t kLoopCount = 10000000;
+
+// A run with "--benchmark_min_time=0" (the tests' run) checks each benchmark's
+// answers once: its timings mean nothing, so repeating them checks nothing more.
+bool g_checkRun = false;
+
+// Repetitions of a figure: five when timing, one in a check run.
+int Repeats() {
+  return g_checkRun ? 1 : 5;
+}
 constexpr std::int64_t kExpectedSum = 19999999;
 
 // A logic with one process running the given code, and the variables
@@ -114,7 +124,6 @@ void BM_Loop_Script(benchmark::State& state) {
   state.counters["allocs_per_run"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Loop_Script)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void RunLua(benchmark::State& state, const char* program) {
   lua_State* L = luaL_newstate();
@@ -136,20 +145,18 @@ void BM_Loop_LuaGlobals(benchmark::State& state) {
          "i = 0 sum = 0 "
          "while i < 10000000 do sum = sum + ((i % 7) * (i % 7)) % 7 i = i + 1 end");
 }
-BENCHMARK(BM_Loop_LuaGlobals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Loop_LuaLocals(benchmark::State& state) {
   RunLua(state,
          "local i, s = 0, 0 "
          "while i < 10000000 do s = s + ((i % 7) * (i % 7)) % 7 i = i + 1 end sum = s");
 }
-BENCHMARK(BM_Loop_LuaLocals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The comparison the machine is held to: rounds of the script loop, Lua with
 // globals and Lua with locals, interleaved so that a slow spell of the machine
 // touches all three alike; each figure is the median of its rounds. Every
 // answer is checked before any timing.
-constexpr int kRounds = 11;
+constexpr int kTimedRounds = 11;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -206,7 +213,8 @@ void BM_Loop_ScriptAgainstLua_Interleaved(benchmark::State& state) {
   allocations = 0;
   std::vector<double> scriptTimes, globalsTimes, localsTimes;
   for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
+    const int rounds = g_checkRun ? 1 : kTimedRounds;
+    for (int round = 0; round < rounds; ++round) {
       scriptTimes.push_back(seconds(script, answer));
       if (answer != kExpectedSum) state.SkipWithError("wrong sum");
       globalsTimes.push_back(seconds([&] { return LuaOnce(L, kLuaGlobals); }, answer));
@@ -223,7 +231,6 @@ void BM_Loop_ScriptAgainstLua_Interleaved(benchmark::State& state) {
   state.counters["script_allocs_per_run"] =
       static_cast<double>(allocations) / static_cast<double>(scriptTimes.size());
 }
-BENCHMARK(BM_Loop_ScriptAgainstLua_Interleaved)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kWords = 1000;
 
@@ -239,7 +246,6 @@ void BM_Words_Arithmetic(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kWords,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Words_Arithmetic)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Each OP_JUMP lands on the next one.
 void BM_Words_Jump(benchmark::State& state) {
@@ -256,7 +262,6 @@ void BM_Words_Jump(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kWords,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Words_Jump)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Reads of "g"."x" (lowest of 20 scopes) each added to the sum; with the
 // cache off every read searches the 20 scopes from the top.
@@ -278,8 +283,6 @@ void BM_StateVarRead_Cached(benchmark::State& state) {
 void BM_StateVarRead_Miss20Scopes(benchmark::State& state) {
   StateVarReads(state, false);
 }
-BENCHMARK(BM_StateVarRead_Cached)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StateVarRead_Miss20Scopes)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // 128 aliases, one of them the head of a chain of three links.
 void BM_ResolveObjectName_128Aliases3Links(benchmark::State& state) {
@@ -299,8 +302,46 @@ void BM_ResolveObjectName_128Aliases3Links(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
   }
 }
-BENCHMARK(BM_ResolveObjectName_128Aliases3Links)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--benchmark_min_time=0") g_checkRun = true;
+  }
+  benchmark::RegisterBenchmark("BM_Loop_Script", BM_Loop_Script)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(Repeats())
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("BM_Loop_LuaGlobals", BM_Loop_LuaGlobals)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(Repeats())
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("BM_Loop_LuaLocals", BM_Loop_LuaLocals)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(Repeats())
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("BM_Loop_ScriptAgainstLua_Interleaved", BM_Loop_ScriptAgainstLua_Interleaved)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Words_Arithmetic", BM_Words_Arithmetic)
+      ->Repetitions(Repeats())
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("BM_Words_Jump", BM_Words_Jump)
+      ->Repetitions(Repeats())
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("BM_StateVarRead_Cached", BM_StateVarRead_Cached)
+      ->Repetitions(Repeats())
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("BM_StateVarRead_Miss20Scopes", BM_StateVarRead_Miss20Scopes)
+      ->Repetitions(Repeats())
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("BM_ResolveObjectName_128Aliases3Links", BM_ResolveObjectName_128Aliases3Links)
+      ->Repetitions(Repeats())
+      ->ReportAggregatesOnly(true);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

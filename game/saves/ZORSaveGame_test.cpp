@@ -771,6 +771,10 @@ TEST_F(ZORSaveGameWholeGameTest, EveryBitFlippedSaveIsRefusedOrRestoredAndRunsWi
   // or taken, but never quit the game.
   const std::vector<std::uint8_t> body = PlayedBody();
   fresh.reset();
+  // What the refusals write to the debug output stays on the test platform,
+  // not a hundred thousand lines on the terminal.
+  TestPlatform desktop;
+  const platform::CurrentPlatformScope current(desktop);
   SaveGameWorld world;
   ZORSaveGameServices services;
   services.musicSystem = &world.Music();
@@ -779,6 +783,7 @@ TEST_F(ZORSaveGameWholeGameTest, EveryBitFlippedSaveIsRefusedOrRestoredAndRunsWi
   std::string first;
   auto attempt = [&](const std::vector<std::uint8_t>& bytes, std::size_t bit) {
     world.ForgetSavedState();
+    desktop.ClearRecords();
     try {
       const XQSaveGameImage image(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
       if (ZORRestoreSaveGame(image, world.Logic(), 0, services) != 0) return;

@@ -27,6 +27,20 @@ std::uint32_t LevelSize(std::uint32_t size, std::uint32_t level) {
   return std::max<std::uint32_t>(1, size >> level);
 }
 
+// Writes `colour` into texels [x0, x1) of rows [y0, y1) of an image of four
+// bytes a texel whose rows start `pitch` bytes apart: the first row texel by
+// texel, every other row copied from it whole.
+void FillTexels(std::uint8_t* image, std::size_t pitch, std::uint32_t x0, std::uint32_t x1, std::uint32_t y0,
+                std::uint32_t y1, std::uint32_t colour) {
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::size_t offset = std::size_t{x0} * 4;
+  const std::size_t length = std::size_t{x1 - x0} * 4;
+  std::uint8_t* first = image + std::size_t{y0} * pitch + offset;
+  for (std::size_t at = 0; at < length; at += 4) std::memcpy(first + at, &colour, 4);
+  for (std::uint32_t y = y0 + 1; y < y1; ++y)
+    std::memcpy(image + std::size_t{y} * pitch + offset, first, length);
+}
+
 std::uint32_t FullChain(std::uint32_t width, std::uint32_t height) {
   std::uint32_t levels = 1;
   while ((width >> levels) > 0 || (height >> levels) > 0) ++levels;
@@ -240,11 +254,8 @@ GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, fl
         std::min<std::uint64_t>(parameters_.backBufferWidth, std::uint64_t{viewport_.x} + viewport_.width));
     const auto y1 = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(parameters_.backBufferHeight, std::uint64_t{viewport_.y} + viewport_.height));
-    const std::size_t width = parameters_.backBufferWidth;
-    for (std::uint32_t y = y0; y < y1 && x0 < x1; ++y) {
-      std::uint32_t* row = backBuffer_.data() + y * width;
-      std::fill(row + x0, row + x1, colour);
-    }
+    FillTexels(reinterpret_cast<std::uint8_t*>(backBuffer_.data()),
+               std::size_t{parameters_.backBufferWidth} * 4, x0, x1, y0, y1, colour);
     return GpuResult::Ok;
   }
   // The colour goes in as four bytes a texel: a target of another format (a
@@ -256,11 +267,7 @@ GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, fl
       std::min<std::uint64_t>(level->width, std::uint64_t{viewport_.x} + viewport_.width));
   const auto y1 = static_cast<std::uint32_t>(
       std::min<std::uint64_t>(level->height, std::uint64_t{viewport_.y} + viewport_.height));
-  for (std::uint32_t y = y0; y < y1; ++y) {
-    for (std::uint32_t x = x0; x < x1; ++x) {
-      std::memcpy(&level->bytes[static_cast<std::size_t>(y) * level->pitch + x * 4], &colour, 4);
-    }
-  }
+  FillTexels(level->bytes.data(), level->pitch, x0, x1, y0, y1, colour);
   return GpuResult::Ok;
 }
 
