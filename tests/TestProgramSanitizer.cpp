@@ -1,5 +1,6 @@
 // AddressSanitizer's defaults in the programs the tests start (the test
-// programs, the benchmarks and the fuzz replays); ASAN_OPTIONS adds to them. The test files trap on undefined behaviour (CMakeLists.txt): with
+// programs, the benchmarks and the fuzz replays); ASAN_OPTIONS adds to them.
+// The test files trap on undefined behaviour (CMakeLists.txt): with
 // handle_sigill the trap is reported with the stack that reached it, which
 // names the test file and line.
 //
