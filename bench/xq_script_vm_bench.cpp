@@ -40,9 +40,12 @@ constexpr std::int32_t kLoopCount = 10000000;
 // answers once: its timings mean nothing, so repeating them checks nothing more.
 bool g_checkRun = false;
 
-// Repetitions of a figure: five when timing, one in a check run.
-int Repeats() {
-  return g_checkRun ? 1 : 5;
+// A benchmark whose figure is the aggregate of five runs when timing, of one
+// in a check run.
+benchmark::internal::Benchmark* Repeated(const char* name, void (*function)(benchmark::State&)) {
+  return benchmark::RegisterBenchmark(name, function)
+      ->Repetitions(g_checkRun ? 1 : 5)
+      ->ReportAggregatesOnly(true);
 }
 constexpr std::int64_t kExpectedSum = 19999999;
 
@@ -309,36 +312,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--benchmark_min_time=0") g_checkRun = true;
   }
-  benchmark::RegisterBenchmark("BM_Loop_Script", BM_Loop_Script)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(Repeats())
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("BM_Loop_LuaGlobals", BM_Loop_LuaGlobals)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(Repeats())
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("BM_Loop_LuaLocals", BM_Loop_LuaLocals)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(Repeats())
-      ->ReportAggregatesOnly(true);
+  Repeated("BM_Loop_Script", BM_Loop_Script)->Unit(benchmark::kMillisecond);
+  Repeated("BM_Loop_LuaGlobals", BM_Loop_LuaGlobals)->Unit(benchmark::kMillisecond);
+  Repeated("BM_Loop_LuaLocals", BM_Loop_LuaLocals)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_Loop_ScriptAgainstLua_Interleaved", BM_Loop_ScriptAgainstLua_Interleaved)
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_Words_Arithmetic", BM_Words_Arithmetic)
-      ->Repetitions(Repeats())
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("BM_Words_Jump", BM_Words_Jump)
-      ->Repetitions(Repeats())
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("BM_StateVarRead_Cached", BM_StateVarRead_Cached)
-      ->Repetitions(Repeats())
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("BM_StateVarRead_Miss20Scopes", BM_StateVarRead_Miss20Scopes)
-      ->Repetitions(Repeats())
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("BM_ResolveObjectName_128Aliases3Links", BM_ResolveObjectName_128Aliases3Links)
-      ->Repetitions(Repeats())
-      ->ReportAggregatesOnly(true);
+  Repeated("BM_Words_Arithmetic", BM_Words_Arithmetic);
+  Repeated("BM_Words_Jump", BM_Words_Jump);
+  Repeated("BM_StateVarRead_Cached", BM_StateVarRead_Cached);
+  Repeated("BM_StateVarRead_Miss20Scopes", BM_StateVarRead_Miss20Scopes);
+  Repeated("BM_ResolveObjectName_128Aliases3Links", BM_ResolveObjectName_128Aliases3Links);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -27,7 +27,7 @@ endfunction()
 function(calvorn_fast_start target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   if(CALVORN_SANITIZE)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestProgramSanitizer.cpp)
+    target_link_libraries(${target} PRIVATE calvorn_sanitizer_defaults)
   endif()
 endfunction()
 
