@@ -4,6 +4,7 @@
 # `ctest -R QyStringTest` runs that suite.
 
 include(CheckPIESupported)
+include(${CMAKE_CURRENT_LIST_DIR}/CalvornUnity.cmake)
 check_pie_supported(LANGUAGES CXX)
 
 function(calvorn_layer name)
@@ -13,6 +14,7 @@ function(calvorn_layer name)
   if(_sources)
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    calvorn_unity(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -46,6 +48,7 @@ function(calvorn_layer_tests name)
     return()
   endif()
   add_executable(${name}_tests ${_tests})
+  calvorn_unity(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE calvorn_test_support ${name} GTest::gmock GTest::gtest_main)
   # The test files themselves are compiled without optimisation: they are
   # most of the build's processor time, and the time of a test goes to the
