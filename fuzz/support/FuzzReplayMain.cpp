@@ -1,9 +1,11 @@
-// The replay program of a fuzz target: the target's entry function under an
-// ordinary main, for the test build (GCC and the sanitizers, no libFuzzer).
+// The replay program of the fuzz targets: each target's entry function under
+// an ordinary main, for the test build (GCC and the sanitizers, no
+// libFuzzer). One program holds every target (fuzz/CMakeLists.txt), which
+// saves a link of the whole game per target.
 //
-//   <target>_replay [FILE|FOLDER]...       every seed, then every file named
-//                                          (a folder: each file in it, in name order)
-//   <target>_replay --write-seeds FOLDER   writes the seeds as files and ends
+//   calvorn_fuzz_replay TARGET [FILE|FOLDER]...      every seed, then every file named
+//                                                    (a folder: each file in it, in name order)
+//   calvorn_fuzz_replay TARGET --write-seeds FOLDER  writes the seeds as files and ends
 //
 // Each input is passed in a heap block of its exact size, so that a read
 // past its end is caught. A sanitizer report or a failed check ends the
@@ -22,18 +24,17 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzReplayTargets.h"
 #include "fuzz/support/FuzzSeeds.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-// Targets that have seeds define it; the others leave it null.
-__attribute__((weak)) std::vector<FuzzSeed> FuzzSeeds();
-
 namespace {
+
+const FuzzReplayTarget* g_target = nullptr;
 
 void RunOne(const std::vector<std::uint8_t>& bytes) {
   const std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[bytes.size() ? bytes.size() : 1]);
   if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
-  LLVMFuzzerTestOneInput(copy.get(), bytes.size());
+  g_target->entry(copy.get(), bytes.size());
 }
 
 bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
@@ -44,12 +45,29 @@ bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& byte
 }
 
 std::vector<FuzzSeed> Seeds() {
-  return FuzzSeeds ? FuzzSeeds() : std::vector<FuzzSeed>{};
+  return g_target->seeds ? g_target->seeds() : std::vector<FuzzSeed>{};
+}
+
+const FuzzReplayTarget* FindTarget(const char* name) {
+  for (std::size_t i = 0; i < kFuzzReplayTargetCount; ++i)
+    if (std::strcmp(kFuzzReplayTargets[i].name, name) == 0) return &kFuzzReplayTargets[i];
+  return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_target = argc >= 2 ? FindTarget(argv[1]) : nullptr;
+  if (g_target == nullptr) {
+    std::fprintf(stderr, "usage: %s TARGET [FILE|FOLDER]... | TARGET --write-seeds FOLDER\ntargets:",
+                 argv[0]);
+    for (std::size_t i = 0; i < kFuzzReplayTargetCount; ++i) std::fprintf(stderr, " %s", kFuzzReplayTargets[i].name);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  // The target's own arguments follow its name.
+  --argc;
+  ++argv;
   if (argc == 3 && std::strcmp(argv[1], "--write-seeds") == 0) {
     const std::filesystem::path folder(argv[2]);
     std::filesystem::create_directories(folder);
