@@ -4,27 +4,19 @@
 
 #include "engine/render/QyDeviceState.h"
 
-namespace {
-
-platform::GpuDevice* Device() {
-  return QyDeviceState::Get().GetDevice();
-}
-
-}  // namespace
-
 QyD3dRenderStream::~QyD3dRenderStream() {
   QyRenderStreamRegistry::Get().Remove(this);
   QyD3dRenderStream::Release();
 }
 
 void QyD3dRenderStream::Release() {
-  if (m_hBuffer && Device()) Device()->ReleaseBuffer(m_hBuffer);
+  if (m_hBuffer && QyDeviceState::CurrentDevice()) QyDeviceState::CurrentDevice()->ReleaseBuffer(m_hBuffer);
   m_hBuffer = 0;
 }
 
 void QyD3dRenderStream::Create() {
-  if (m_hBuffer || m_uiLength == 0 || !Device()) return;
-  m_hBuffer = Device()->CreateVertexBuffer(m_uiLength, m_uiUsage, m_Pool);
+  if (m_hBuffer || m_uiLength == 0 || !QyDeviceState::CurrentDevice()) return;
+  m_hBuffer = QyDeviceState::CurrentDevice()->CreateVertexBuffer(m_uiLength, m_uiUsage, m_Pool);
 }
 
 std::unique_ptr<QyD3dRenderStream[]> QyD3dRenderStream::CreateArray(std::uint32_t n) {
@@ -32,8 +24,8 @@ std::unique_ptr<QyD3dRenderStream[]> QyD3dRenderStream::CreateArray(std::uint32_
 }
 
 void QyD3dIndexRenderStream::Create() {
-  if (m_hBuffer || m_uiLength == 0 || !Device()) return;
-  m_hBuffer = Device()->CreateIndexBuffer(m_uiLength, m_uiUsage, m_Pool);
+  if (m_hBuffer || m_uiLength == 0 || !QyDeviceState::CurrentDevice()) return;
+  m_hBuffer = QyDeviceState::CurrentDevice()->CreateIndexBuffer(m_uiLength, m_uiUsage, m_Pool);
 }
 
 std::unique_ptr<QyD3dIndexRenderStream[]> QyD3dIndexRenderStream::CreateArray(std::uint32_t n) {
