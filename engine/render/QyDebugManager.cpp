@@ -6,6 +6,7 @@
 
 #include "engine/common/QyMaths.h"
 #include "engine/common/QyMatrixParts.h"
+#include "engine/render/QyBlendAndTest.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDrawDebugLine.h"
 #include "engine/render/QyMaterialManagerBase.h"

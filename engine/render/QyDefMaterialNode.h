@@ -16,8 +16,6 @@ class QyShader;
 
 /// Render-state word of a freshly reset material.
 inline constexpr std::uint32_t QY_MATERIAL_DEFAULT_RENDER_STATE = 0x841C61;
-/// Alpha testing and alpha blending (`AlphaTest` and `AlphaBlend`) of a state word.
-inline constexpr std::uint32_t QY_MATERIAL_BLEND_AND_TEST = 0x18;
 /// Key word 0 of a fresh material: generator 3 of the standard list.
 inline constexpr std::uint32_t QY_MATERIAL_DEFAULT_KEY_WORD0 = 6;
 

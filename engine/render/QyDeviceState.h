@@ -26,8 +26,6 @@ class QyDeviceState {
   /// The device the shadow sends to; null sends nothing (values are still
   /// cached).
   platform::GpuDevice* GetDevice() const { return m_pDevice; }
-  /// The device of the one shadow.
-  static platform::GpuDevice* CurrentDevice() { return Get().GetDevice(); }
   void SetDevice(platform::GpuDevice* device) { m_pDevice = device; }
 
   /// Sends `count` vertex-shader registers from `start` when their bytes

@@ -5,6 +5,7 @@
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/render/QyBlendAndTest.h"
 #include "engine/render/QyDefMaterialHeader.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeviceState.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/QyCurrentDevice.h"
 #include "engine/render/QyDeviceState.h"
 
 QyD3dRenderStream::~QyD3dRenderStream() {
@@ -10,13 +11,13 @@ QyD3dRenderStream::~QyD3dRenderStream() {
 }
 
 void QyD3dRenderStream::Release() {
-  if (m_hBuffer && QyDeviceState::CurrentDevice()) QyDeviceState::CurrentDevice()->ReleaseBuffer(m_hBuffer);
+  if (m_hBuffer && QyCurrentDevice()) QyCurrentDevice()->ReleaseBuffer(m_hBuffer);
   m_hBuffer = 0;
 }
 
 void QyD3dRenderStream::Create() {
-  if (m_hBuffer || m_uiLength == 0 || !QyDeviceState::CurrentDevice()) return;
-  m_hBuffer = QyDeviceState::CurrentDevice()->CreateVertexBuffer(m_uiLength, m_uiUsage, m_Pool);
+  if (m_hBuffer || m_uiLength == 0 || !QyCurrentDevice()) return;
+  m_hBuffer = QyCurrentDevice()->CreateVertexBuffer(m_uiLength, m_uiUsage, m_Pool);
 }
 
 std::unique_ptr<QyD3dRenderStream[]> QyD3dRenderStream::CreateArray(std::uint32_t n) {
@@ -24,8 +25,8 @@ std::unique_ptr<QyD3dRenderStream[]> QyD3dRenderStream::CreateArray(std::uint32_
 }
 
 void QyD3dIndexRenderStream::Create() {
-  if (m_hBuffer || m_uiLength == 0 || !QyDeviceState::CurrentDevice()) return;
-  m_hBuffer = QyDeviceState::CurrentDevice()->CreateIndexBuffer(m_uiLength, m_uiUsage, m_Pool);
+  if (m_hBuffer || m_uiLength == 0 || !QyCurrentDevice()) return;
+  m_hBuffer = QyCurrentDevice()->CreateIndexBuffer(m_uiLength, m_uiUsage, m_Pool);
 }
 
 std::unique_ptr<QyD3dIndexRenderStream[]> QyD3dIndexRenderStream::CreateArray(std::uint32_t n) {

@@ -13,6 +13,7 @@
 #include "engine/core/QyRandomIndex.h"
 #include "engine/core/QySgNode.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/render/QyCurrentDevice.h"
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
@@ -112,7 +113,7 @@ std::uint32_t QyResTexture::Levels() const {
 }
 
 int QyResTexture::PostCreate() {
-  platform::GpuDevice* device = QyDeviceState::CurrentDevice();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (m_usMipLevels == 0) m_usMipLevels = 1;
   if (m_usWidth == 0 || m_usHeight == 0 || m_usMipLevels > FullChain(m_usWidth, m_usHeight)) {
     QyDebugLine(
@@ -250,7 +251,7 @@ int QyResTexture::PostCreate() {
 bool QyResTexture::UploadPixels(const std::uint8_t* data, std::size_t n, std::uint32_t t) {
   if (!m_pRecord) return false;
   if (m_pRecord->m_uiByteSize != 0 && n < m_pRecord->m_uiByteSize) return false;
-  platform::GpuDevice* device = QyDeviceState::CurrentDevice();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (t >= m_aDeviceTextures.size() || !data || !device) return true;
   const platform::GpuHandle texture = m_aDeviceTextures[t];
   const QyTextureFormat format = QyLookUpTextureFormat(m_uiFlags & QY_TEXFLAG_FORMAT_MASK);
@@ -328,7 +329,7 @@ bool QyResTexture::ReloadPixels() {
 }
 
 void QyResTexture::ReleaseDevice() {
-  if (platform::GpuDevice* device = QyDeviceState::CurrentDevice()) {
+  if (platform::GpuDevice* device = QyCurrentDevice()) {
     for (platform::GpuHandle texture : m_aDeviceTextures) device->ReleaseTexture(texture);
   }
   m_aDeviceTextures.clear();
@@ -344,7 +345,7 @@ void QyResTexture::OnRelease() {
 }
 
 bool QyResTexture::LockLevel0(std::int32_t& pitch, void*& bits) {
-  platform::GpuDevice* device = QyDeviceState::CurrentDevice();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (!device || m_aDeviceTextures.empty()) return false;
   platform::GpuLockedRect locked;
   if (device->LockTexture(m_aDeviceTextures[0], 0, 0, 0, locked) != platform::GpuResult::Ok) return false;
@@ -354,12 +355,12 @@ bool QyResTexture::LockLevel0(std::int32_t& pitch, void*& bits) {
 }
 
 void QyResTexture::UnlockLevel0() {
-  platform::GpuDevice* device = QyDeviceState::CurrentDevice();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (device && !m_aDeviceTextures.empty()) device->UnlockTexture(m_aDeviceTextures[0], 0, 0);
 }
 
 void QyResTexture::ClearTarget(std::uint32_t flags, std::uint32_t colour) {
-  platform::GpuDevice* device = QyDeviceState::CurrentDevice();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (!device || m_aDeviceTextures.empty() || (m_uiFlags & (QY_TEXFLAG_RENDER_TARGET | QY_TEXFLAG_CUBE)) == 0)
     return;
   auto guard = device->Guard();
@@ -392,7 +393,7 @@ void QyResTexture::Bind(std::uint32_t stage) {
   const auto bind = [manager, stage](platform::GpuHandle texture) {
     if (manager) {
       manager->BindDeviceTexture(stage, texture);
-    } else if (platform::GpuDevice* device = QyDeviceState::CurrentDevice()) {
+    } else if (platform::GpuDevice* device = QyCurrentDevice()) {
       device->SetTexture(stage, texture);
     }
   };
@@ -424,7 +425,7 @@ void QyResTexture::SetColourWriteMask(std::uint32_t mask) {
   const std::uint32_t bits = (mask & 15u) << 14;
   if ((cached & (15u << 14)) == bits) return;
   cached = (cached & ~(15u << 14)) | bits;
-  if (platform::GpuDevice* device = QyDeviceState::CurrentDevice())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->SetRenderState(platform::GPU_RS_COLORWRITEENABLE, mask & 15u);
 }
 
@@ -438,17 +439,16 @@ std::uint32_t QyResTexture::ChangedBits(std::uint32_t stage, std::uint32_t word)
 }
 
 void QyResTexture::SetAddress(std::uint32_t stage, std::uint32_t type, std::uint32_t index) {
-  if (platform::GpuDevice* device = QyDeviceState::CurrentDevice())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->SetSamplerState(stage, type, kAddressModes[index & 3u]);
 }
 
 void QyResTexture::SetSamplerFilter(std::uint32_t stage, std::uint32_t type, std::uint32_t index) {
-  if (platform::GpuDevice* device = QyDeviceState::CurrentDevice())
-    device->SetSamplerState(stage, type, index & 3u);
+  if (platform::GpuDevice* device = QyCurrentDevice()) device->SetSamplerState(stage, type, index & 3u);
 }
 
 void QyResTexture::SetAlphaRef(std::uint32_t value) {
-  if (platform::GpuDevice* device = QyDeviceState::CurrentDevice())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->SetRenderState(platform::GPU_RS_ALPHAREF, value + 5);
 }
 
@@ -457,7 +457,7 @@ void QyResTexture::SetLodBias(std::uint32_t stage) {
   std::memcpy(&bits, &m_fMipLodBias, sizeof bits);
   if (stage >= kStages || g_lodBias[stage] == bits) return;
   g_lodBias[stage] = bits;
-  if (platform::GpuDevice* device = QyDeviceState::CurrentDevice())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->SetSamplerState(stage, platform::GPU_SAMP_MIPMAPLODBIAS, bits);
 }
 
@@ -465,7 +465,7 @@ void QyResTexture::SetBorderColour(std::uint32_t stage) {
   const std::uint32_t colour = m_uiBorderColour;
   if (stage >= kStages || g_borderColour[stage] == colour) return;
   g_borderColour[stage] = colour;
-  if (platform::GpuDevice* device = QyDeviceState::CurrentDevice())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->SetSamplerState(stage, platform::GPU_SAMP_BORDERCOLOR, colour);
 }
 
