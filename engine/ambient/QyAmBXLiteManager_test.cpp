@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/ambient/QyAmbientTestHelpers.h"
 #include "engine/ambient/amBXLite.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassDesc.h"
@@ -15,12 +16,6 @@
 #include "tests/support/AmbientTestWorld.h"
 
 namespace {
-
-std::size_t Count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 
 TEST(QyAmBXLiteManagerTest, IsOnFromConstructionAndListsItsEightClasses) {
   AmbientTestWorld world;
@@ -72,8 +67,8 @@ TEST(QyAmBXLiteManagerTest, SwitchingOffStopsScriptsThenSendsZerosOnceThenNothin
   world.Manager().SetEnabled(0);
   ASSERT_EQ(world.Sent().size(), 2u);
   EXPECT_EQ(world.Sent()[0], "<stop/>");  // sent while still enabled
-  EXPECT_EQ(Count(world.Sent()[1], "<value>0 0 0</value>"), 9u);
-  EXPECT_EQ(Count(world.Sent()[1], "<value>0</value>"), 9u);
+  EXPECT_EQ(CountOccurrences(world.Sent()[1], "<value>0 0 0</value>"), 9u);
+  EXPECT_EQ(CountOccurrences(world.Sent()[1], "<value>0</value>"), 9u);
   EXPECT_EQ(script->IsPlaying(), 0u);
   EXPECT_EQ(world.Manager().IsEnabled(), 0u);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ambient/QyAmbientTestHelpers.h"
 #include "engine/ambient/amBXLite.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefLightNode.h"
@@ -18,12 +19,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-std::size_t Count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 
 TEST(QySgAmBxLiteNodeTest, WithoutARuntimeTheManagerEndsOffAndNothingIsSent) {
   AmbientTestWorld world(false);
@@ -124,7 +119,7 @@ TEST(QySgAmBxLiteNodeTest, FollowsTheCameraAndTheDefaultSceneAndSurvivesEveryMov
   EXPECT_EQ(node->GetParent(), nullptr);
   EXPECT_EQ(node->GetBaseFlags() & 0x181u, 0u);
   ASSERT_EQ(world.Sent().size(), 1u);
-  EXPECT_EQ(Count(world.Sent()[0], "<value>0 0 0</value>"), 9u);
+  EXPECT_EQ(CountOccurrences(world.Sent()[0], "<value>0 0 0</value>"), 9u);
   node->Update();  // back under the camera
   EXPECT_EQ(node->GetParent(), camera);
   QySceneGraphManager::Find()->RemoveSgNode(static_cast<QySgNode*>(scene.Get()));
@@ -176,7 +171,7 @@ TEST(QySgAmBxLiteNodeTest, RenderRunsOneSharedCycleEveryHalfSecond) {
   EXPECT_FLOAT_EQ(amBXL_GetLightValue(0, 0), 0.5f);
   EXPECT_FLOAT_EQ(amBXL_GetLightValue(4, 0), 0.0f);
   EXPECT_FLOAT_EQ(amBXL_GetLightValue(8, 0), 0.5f);
-  EXPECT_EQ(Count(world.Sent()[0], "<value>50 0 0</value>"), 2u);
+  EXPECT_EQ(CountOccurrences(world.Sent()[0], "<value>50 0 0</value>"), 2u);
   node->Render();
   EXPECT_EQ(world.Sent().size(), 1u);  // the countdown restarted at 0.5
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ambient/QyAmbientTestHelpers.h"
 #include "engine/ambient/amBXLite.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -13,12 +14,6 @@ namespace {
 constexpr std::uint32_t kN = 0;
 constexpr std::uint32_t kS = 4;
 constexpr std::uint32_t kC = 8;
-
-std::size_t Count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 
 // A connected layer with nine devices per set; the camera at the origin looks
 // along +z with +y up.
@@ -210,13 +205,13 @@ TEST_F(amBXLDevicesTest, DisableSendsZerosOnceThenNothingUntilEnabled) {
   Source(AMBXL_CAT_LIGHT, AMBXL_FALLOFF_AMB, {0, 0, 0}, 0.5f);
   amBXL_SendUpdate();
   ASSERT_EQ(runtime().documents().size(), 1u);
-  EXPECT_EQ(Count(runtime().documents()[0], "<value>50 0 0</value>"), 9u);
+  EXPECT_EQ(CountOccurrences(runtime().documents()[0], "<value>50 0 0</value>"), 9u);
   runtime().ClearRecords();
 
   amBXL_Disable();
   ASSERT_EQ(runtime().documents().size(), 1u);
-  EXPECT_EQ(Count(runtime().documents()[0], "<value>0 0 0</value>"), 9u);
-  EXPECT_EQ(Count(runtime().documents()[0], "<value>0</value>"), 9u);
+  EXPECT_EQ(CountOccurrences(runtime().documents()[0], "<value>0 0 0</value>"), 9u);
+  EXPECT_EQ(CountOccurrences(runtime().documents()[0], "<value>0</value>"), 9u);
   EXPECT_EQ(Lights().m_fIntensity, 1.0f);  // restored
   EXPECT_EQ(amBXL_GlobalState().enabled, 0u);
 

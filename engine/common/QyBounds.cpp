@@ -8,6 +8,7 @@
 #endif
 
 #include "engine/common/QyFrustum.h"
+#include "engine/common/QyMatrixParts.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ float Component(const QyVector3& v, int axis) {
 // Sign bit of a difference as 0 or 1 (-0 counts as negative).
 [[maybe_unused]] std::uint32_t Negative(float value) {
   return std::signbit(value) ? 1u : 0u;
-}
-
-QyVector3 Row(const QyMatrix44& m, int row) {
-  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
 }
 
 }  // namespace
@@ -69,10 +66,10 @@ void QyBounds::AddPoint(const QyVector3& p) {
 }
 
 void QyBounds::Transform(const QyMatrix44& m) {
-  QyVector3 low = Row(m, 3);
+  QyVector3 low = QyMatrixRow(m, 3);
   QyVector3 high = low;
   for (int axis = 0; axis < 3; ++axis) {
-    const QyVector3 row = Row(m, axis);
+    const QyVector3 row = QyMatrixRow(m, axis);
     const QyVector3 a = QyVector3::Scale(Component(m_vLocalMin, axis), row);
     const QyVector3 b = QyVector3::Scale(Component(m_vLocalMax, axis), row);
     low = low + QyVector3::Min(a, b);

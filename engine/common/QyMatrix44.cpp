@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/common/QyMaths.h"
+#include "engine/common/QyMatrixParts.h"
 #include "engine/common/QyQuaternion.h"
 
 namespace {
@@ -10,10 +12,6 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kNormaliseThreshold = 1e-7f;
 // GetRotation takes arc cosines of values clamped to this magnitude.
 constexpr float kAcosLimit = 0.99999f;
-
-QyVector3 Row(const QyMatrix44& m, int r) {
-  return QyVector3(m.m[r][0], m.m[r][1], m.m[r][2]);
-}
 
 void SetRow(QyMatrix44& m, int r, const QyVector3& v) {
   m.m[r][0] = v.x;
@@ -35,11 +33,6 @@ float ClampedAcos(float value) {
   if (value < -kAcosLimit) value = -kAcosLimit;
   if (value > kAcosLimit) value = kAcosLimit;
   return std::acos(value);
-}
-
-// Square root that takes values of 0 or less as 0.
-float SqrtOrZero(float value) {
-  return value > 0.0f ? std::sqrt(value) : 0.0f;
 }
 
 // Divides v by its length when that exceeds the threshold; leaves it otherwise.
@@ -141,8 +134,8 @@ void QyMatrix44::Orthonormalise() {
 }
 
 QyVector3 QyMatrix44::GetAxisLengths() const {
-  return QyVector3(QyVector3::Length(Row(*this, 0)), QyVector3::Length(Row(*this, 1)),
-                   QyVector3::Length(Row(*this, 2)));
+  return QyVector3(QyVector3::Length(QyMatrixRow(*this, 0)), QyVector3::Length(QyMatrixRow(*this, 1)),
+                   QyVector3::Length(QyMatrixRow(*this, 2)));
 }
 
 void QyMatrix44::SetRotationAxisAngle(const QyVector3& axis, float angle) {
@@ -229,15 +222,15 @@ QyVector3 QyMatrix44::GetRotation() const {
       const float sign = m[0][1] < 0.0f ? -1.0f : 1.0f;
       return QyVector3(std::cos(h) * kPi, sign * std::sin(h) * kPi, 0.0f);
     }
-    const float a = SqrtOrZero((1.0f + m[0][0]) / 2.0f);
-    float b = SqrtOrZero((1.0f + m[1][1]) / 2.0f);
-    float e = SqrtOrZero((1.0f + m[2][2]) / 2.0f);
+    const float a = QySqrtOrZero((1.0f + m[0][0]) / 2.0f);
+    float b = QySqrtOrZero((1.0f + m[1][1]) / 2.0f);
+    float e = QySqrtOrZero((1.0f + m[2][2]) / 2.0f);
     if (m[1][0] + m[0][1] <= 0.0f) b = -b;
     if (m[2][0] + m[0][2] <= 0.0f) e = -e;
     return QyVector3(a * kPi, b * kPi, e * kPi);
   }
 
-  const float t = SqrtOrZero(1.0f - c * c);
+  const float t = QySqrtOrZero(1.0f - c * c);
   const float f = ClampedAcos(c) / (2.0f * t);
   return QyVector3((m[1][2] - m[2][1]) * f, (m[2][0] - m[0][2]) * f, (m[0][1] - m[1][0]) * f);
 }

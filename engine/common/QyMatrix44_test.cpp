@@ -4,20 +4,10 @@
 
 #include <cmath>
 
+#include "engine/common/QyMathsTestHelpers.h"
 #include "engine/common/QyQuaternion.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-
-QyMatrix44 Uneven() {
-  QyMatrix44 m;
-  float value = 1.0f;
-  for (auto& row : m.m) {
-    for (float& element : row) element = value++;
-  }
-  return m;
-}
 
 // A rotation, a non-uniform scale with shear, and a translation.
 QyMatrix44 Affine() {
@@ -44,12 +34,6 @@ void ExpectVectorNear(const QyVector3& v, const QyVector3& expected, float toler
   EXPECT_NEAR(v.z, expected.z, tolerance);
 }
 
-QyVector3 Unit(float x, float y, float z) {
-  QyVector3 v(x, y, z);
-  v.Normalise();
-  return v;
-}
-
 }  // namespace
 
 TEST(QyMatrix44Test, DefaultIsIdentity) {
@@ -60,7 +44,7 @@ TEST(QyMatrix44Test, DefaultIsIdentity) {
 }
 
 TEST(QyMatrix44Test, MultiplyIsRowTimesColumnInOrder) {
-  const QyMatrix44 a = Uneven();
+  const QyMatrix44 a = UnevenMatrix();
   QyMatrix44 b;
   b.m[3][0] = 5.0f;  // translation by (5, 0, 0)
   const QyMatrix44 ab = QyMatrix44::Multiply(a, b);
@@ -74,7 +58,7 @@ TEST(QyMatrix44Test, MultiplyIsRowTimesColumnInOrder) {
 }
 
 TEST(QyMatrix44Test, MultiplyIntoMayWriteOverEitherOperand) {
-  const QyMatrix44 a = Uneven();
+  const QyMatrix44 a = UnevenMatrix();
   const QyMatrix44 b = Affine();
   QyMatrix44 separate;
   QyMatrix44::MultiplyInto(a, b, separate);
@@ -92,7 +76,7 @@ TEST(QyMatrix44Test, MultiplyIntoMayWriteOverEitherOperand) {
 }
 
 TEST(QyMatrix44Test, ThreeByThreeOperationsKeepRowThreeAndColumnThree) {
-  const QyMatrix44 a = Uneven();
+  const QyMatrix44 a = UnevenMatrix();
   const QyMatrix44 b = Affine();
   QyMatrix44 out;
   out.m[3][0] = 7.0f;
@@ -191,7 +175,7 @@ TEST(QyMatrix44Test, AxisLengthsAreTheRowLengths) {
 }
 
 TEST(QyMatrix44Test, AxisAngleAgreesWithTheTransposedQuaternionMatrix) {
-  const QyVector3 axis = Unit(1, 2, -3);
+  const QyVector3 axis = UnitVector(1, 2, -3);
   QyMatrix44 m;
   m.m[3][0] = 9;
   m.SetRotationAxisAngle(axis, 1.1f);
@@ -205,7 +189,7 @@ TEST(QyMatrix44Test, AxisAngleAgreesWithTheTransposedQuaternionMatrix) {
 
   // A quarter turn about y carries the x axis to -z.
   QyMatrix44 quarter;
-  quarter.SetRotationAxisAngle(QyVector3::UnitY, kPi / 2);
+  quarter.SetRotationAxisAngle(QyVector3::UnitY, kTestPi / 2);
   ExpectVectorNear(QyVector3::TransformNormal(QyVector3::UnitX, quarter), QyVector3(0, 0, -1), 1e-6f);
 }
 
@@ -218,17 +202,17 @@ TEST(QyMatrix44Test, GetRotationCases) {
   };
   const float r3 = 1.0f / std::sqrt(3.0f);
   const float r2 = 1.0f / std::sqrt(2.0f);
-  const QyVector3 general = Unit(1, 2, 3);
+  const QyVector3 general = UnitVector(1, 2, 3);
   const Case cases[] = {
       {"identity", QyVector3::UnitX, 0.0f, QyVector3::Zero},
-      {"half turn about x", QyVector3::UnitX, kPi, {kPi, 0, 0}},
-      {"half turn about y", QyVector3::UnitY, kPi, {0, kPi, 0}},
-      {"half turn about z", QyVector3::UnitZ, kPi, {0, 0, kPi}},
-      {"half turn about x+y (m22 = -1)", {r2, r2, 0}, kPi, {r2 * kPi, r2 * kPi, 0}},
-      {"half turn about y-z (m00 = -1)", {0, r2, -r2}, kPi, {0, r2 * kPi, -r2 * kPi}},
-      {"half turn about x+z (m11 = -1)", {r2, 0, r2}, kPi, {r2 * kPi, 0, r2 * kPi}},
-      {"half turn about (1, 1, 1)", {r3, r3, r3}, kPi, {r3 * kPi, r3 * kPi, r3 * kPi}},
-      {"half turn about (1, -1, 1)", {r3, -r3, r3}, kPi, {r3 * kPi, -r3 * kPi, r3 * kPi}},
+      {"half turn about x", QyVector3::UnitX, kTestPi, {kTestPi, 0, 0}},
+      {"half turn about y", QyVector3::UnitY, kTestPi, {0, kTestPi, 0}},
+      {"half turn about z", QyVector3::UnitZ, kTestPi, {0, 0, kTestPi}},
+      {"half turn about x+y (m22 = -1)", {r2, r2, 0}, kTestPi, {r2 * kTestPi, r2 * kTestPi, 0}},
+      {"half turn about y-z (m00 = -1)", {0, r2, -r2}, kTestPi, {0, r2 * kTestPi, -r2 * kTestPi}},
+      {"half turn about x+z (m11 = -1)", {r2, 0, r2}, kTestPi, {r2 * kTestPi, 0, r2 * kTestPi}},
+      {"half turn about (1, 1, 1)", {r3, r3, r3}, kTestPi, {r3 * kTestPi, r3 * kTestPi, r3 * kTestPi}},
+      {"half turn about (1, -1, 1)", {r3, -r3, r3}, kTestPi, {r3 * kTestPi, -r3 * kTestPi, r3 * kTestPi}},
       {"general", general, 1.0f, QyVector3::Scale(1.0f, general)},
       {"negative angle", general, -2.0f, QyVector3::Scale(-2.0f, general)},
   };

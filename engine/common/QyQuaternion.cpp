@@ -2,16 +2,8 @@
 
 #include <cmath>
 
+#include "engine/common/QyMaths.h"
 #include "engine/common/QyMatrix44.h"
-
-namespace {
-
-// The square root of a negative value is taken as 0.
-float SqrtOrZero(float value) {
-  return value > 0.0f ? std::sqrt(value) : 0.0f;
-}
-
-}  // namespace
 
 QyQuaternion QyQuaternion::FromAxisAngle(const QyVector3& axis, float angle) {
   const float s = std::sin(angle / 2.0f);
@@ -23,7 +15,7 @@ QyQuaternion QyQuaternion::FromMatrix(const QyMatrix44& matrix) {
   QyQuaternion q;
   const float trace = m[0][0] + m[1][1] + m[2][2];
   if (trace >= 0.0f) {
-    const float s = SqrtOrZero(trace + 1.0f);
+    const float s = QySqrtOrZero(trace + 1.0f);
     const float f = 0.5f / s;
     q.w = s / 2.0f;
     q.x = (m[2][1] - m[1][2]) * f;
@@ -38,21 +30,21 @@ QyQuaternion QyQuaternion::FromMatrix(const QyMatrix44& matrix) {
   if (m[2][2] > m[largest][largest]) largest = 2;
 
   if (largest == 0) {
-    const float s = SqrtOrZero(m[0][0] - (m[2][2] + m[1][1]) + 1.0f);
+    const float s = QySqrtOrZero(m[0][0] - (m[2][2] + m[1][1]) + 1.0f);
     const float f = 0.5f / s;
     q.x = s / 2.0f;
     q.y = (m[1][0] + m[0][1]) * f;
     q.z = (m[2][0] + m[0][2]) * f;
     q.w = (m[2][1] - m[1][2]) * f;
   } else if (largest == 1) {
-    const float s = SqrtOrZero(m[1][1] - (m[0][0] + m[2][2]) + 1.0f);
+    const float s = QySqrtOrZero(m[1][1] - (m[0][0] + m[2][2]) + 1.0f);
     const float f = 0.5f / s;
     q.y = s / 2.0f;
     q.z = (m[2][1] + m[1][2]) * f;
     q.x = (m[1][0] + m[0][1]) * f;
     q.w = (m[0][2] - m[2][0]) * f;
   } else {
-    const float s = SqrtOrZero(m[2][2] - (m[0][0] + m[1][1]) + 1.0f);
+    const float s = QySqrtOrZero(m[2][2] - (m[0][0] + m[1][1]) + 1.0f);
     const float f = 0.5f / s;
     q.z = s / 2.0f;
     q.x = (m[2][0] + m[0][2]) * f;

@@ -4,11 +4,10 @@
 
 #include <cmath>
 
+#include "engine/common/QyMathsTestHelpers.h"
 #include "engine/common/QyMatrix44.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 void ExpectQuaternionNear(const QyQuaternion& q, const QyQuaternion& expected, float tolerance) {
   EXPECT_NEAR(q.x, expected.x, tolerance);
@@ -25,16 +24,10 @@ QyMatrix44 Diagonal(float a, float b, float c) {
   return m;
 }
 
-QyVector3 Unit(float x, float y, float z) {
-  QyVector3 v(x, y, z);
-  v.Normalise();
-  return v;
-}
-
 }  // namespace
 
 TEST(QyQuaternionTest, QuarterTurnAboutYGivesTheDefinedRows) {
-  const QyMatrix44 m = QyQuaternion::FromAxisAngle(QyVector3::UnitY, kPi / 2).ToMatrix44();
+  const QyMatrix44 m = QyQuaternion::FromAxisAngle(QyVector3::UnitY, kTestPi / 2).ToMatrix44();
   EXPECT_NEAR(m.m[0][0], 0, 1e-6f);
   EXPECT_NEAR(m.m[0][1], 0, 1e-6f);
   EXPECT_NEAR(m.m[0][2], 1, 1e-6f);
@@ -65,7 +58,7 @@ TEST(QyQuaternionTest, FromMatrixBranches) {
 }
 
 TEST(QyQuaternionTest, FromMatrixInvertsToMatrix) {
-  const QyVector3 axes[] = {Unit(1, 2, 3), Unit(-1, 0.5f, 0), Unit(0, 0, 1)};
+  const QyVector3 axes[] = {UnitVector(1, 2, 3), UnitVector(-1, 0.5f, 0), UnitVector(0, 0, 1)};
   const float angles[] = {0.3f, 2.0f, 3.0f, -2.9f};
   for (const QyVector3& axis : axes) {
     for (float angle : angles) {
@@ -83,8 +76,8 @@ TEST(QyQuaternionTest, MultiplyComposesLikeTheMatrices) {
   i.Multiply(QyQuaternion(0, 1, 0, 0));
   ExpectQuaternionNear(i, QyQuaternion(0, 0, 1, 0), 0);
 
-  const QyQuaternion p = QyQuaternion::FromAxisAngle(Unit(1, 1, 0), 0.8f);
-  const QyQuaternion q = QyQuaternion::FromAxisAngle(Unit(0, -1, 2), 1.9f);
+  const QyQuaternion p = QyQuaternion::FromAxisAngle(UnitVector(1, 1, 0), 0.8f);
+  const QyQuaternion q = QyQuaternion::FromAxisAngle(UnitVector(0, -1, 2), 1.9f);
   QyQuaternion pq = p;
   pq.Multiply(q);
   QyMatrix44 product;

@@ -4,19 +4,10 @@
 
 #include <cstddef>
 
+#include "engine/common/QyMathsTestHelpers.h"
 #include "engine/common/QyMatrix44.h"
 
 namespace {
-
-// A matrix with no symmetry, so a swapped index or a missing transpose shows.
-QyMatrix44 Uneven() {
-  QyMatrix44 m;
-  float value = 1.0f;
-  for (auto& row : m.m) {
-    for (float& element : row) element = value++;
-  }
-  return m;
-}
 
 void ExpectVector(const QyVector3& v, float x, float y, float z) {
   EXPECT_FLOAT_EQ(v.x, x);
@@ -68,7 +59,7 @@ TEST(QyVector3Test, NormaliseMultipliesByTheFloatReciprocal) {
 }
 
 TEST(QyVector3Test, TransformsUseRowsColumnsAndTranslationAsDefined) {
-  const QyMatrix44 m = Uneven();  // rows (1 2 3 4) (5 6 7 8) (9 10 11 12) (13 14 15 16)
+  const QyMatrix44 m = UnevenMatrix();  // rows (1 2 3 4) (5 6 7 8) (9 10 11 12) (13 14 15 16)
   const QyVector3 p(1, 2, 3);
   // p M: columns of the 3x3 part plus row 3.
   ExpectVector(QyVector3::TransformPoint(p, m), 1 + 10 + 27 + 13, 2 + 12 + 30 + 14, 3 + 14 + 33 + 15);

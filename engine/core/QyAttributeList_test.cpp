@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/common/QyMatrix44.h"
+#include "engine/core/QyAttributeTestHelpers.h"
 #include "engine/core/QyNodeBase.h"
 
 namespace {
@@ -22,13 +23,9 @@ std::ptrdiff_t OffsetIn(const ValueNode& node, const void* field) {
          reinterpret_cast<const char*>(static_cast<const QyNodeBase*>(&node));
 }
 
-struct OwnedList : QyAttributeList {
-  ~OwnedList() override { DeleteChildren(); }
-};
-
 TEST(QyAttributeListTest, AddPlacesRecordsRelativeToThePrototype) {
   ValueNode prototype;
-  OwnedList list;
+  OwnedAttributeList list;
   list.Bind("ValueNode", &prototype);
   EXPECT_EQ(list.GetOwner(), &prototype);
   EXPECT_EQ(list.GetOffset(), -1);
@@ -67,7 +64,7 @@ TEST(QyAttributeListTest, AddPlacesRecordsRelativeToThePrototype) {
 
   // A copy takes the record's placing and words, not its message.
   value->SetText("0000000a");
-  OwnedList copies;
+  OwnedAttributeList copies;
   QyAttribute* copy = copies.AddCopy(*value);
   EXPECT_STREQ(copy->GetName().GetText(), "Value");
   EXPECT_STREQ(copy->GetText().GetText(), "0000000a");
@@ -79,7 +76,7 @@ TEST(QyAttributeListTest, AddPlacesRecordsRelativeToThePrototype) {
 
 TEST(QyAttributeListTest, AddValueAndAddMatrixPlaceValueRecords) {
   ValueNode prototype;
-  OwnedList list;
+  OwnedAttributeList list;
   list.Bind("ValueNode", &prototype);
 
   QyAttribute* value = list.AddValue(
@@ -118,7 +115,7 @@ TEST(QyAttributeListTest, AddValueAndAddMatrixPlaceValueRecords) {
 }
 
 TEST(QyAttributeListTest, FindXmlElementByNameSearchesDepthFirst) {
-  OwnedList root;
+  OwnedAttributeList root;
   root.SetName("root");
   auto add = [](QyAttribute* parent, const char* name) {
     auto* record = new QyAttribute;
@@ -137,7 +134,7 @@ TEST(QyAttributeListTest, FindXmlElementByNameSearchesDepthFirst) {
 }
 
 TEST(QyAttributeListTest, DeepTreesAreSearchedAndDeletedWithoutRecursion) {
-  OwnedList root;
+  OwnedAttributeList root;
   QyAttribute* last = &root;
   for (int i = 0; i < 200000; ++i) {
     auto* record = new QyAttribute;

@@ -11,6 +11,7 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyApp.h"
 #include "engine/core/QyAttributeList.h"
+#include "engine/core/QyAttributeTestHelpers.h"
 #include "engine/core/QyClassRegistry.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyManagerBase.h"
@@ -149,11 +150,6 @@ class QyClassDescTest : public ::testing::Test {
   TestSgNode* nodePrototype = nullptr;
 };
 
-// A list whose records go with it.
-struct OwnedList : QyAttributeList {
-  ~OwnedList() override { DeleteChildren(); }
-};
-
 // One group of a name/value list, as settings and project files make them.
 class NameValueList {
  public:
@@ -177,7 +173,7 @@ class NameValueList {
   QyAttribute* current = nullptr;
 };
 
-std::vector<std::string> Names(const QyAttribute& record) {
+std::vector<std::string> ChildNames(const QyAttribute& record) {
   std::vector<std::string> names;
   for (const QyAttribute* child : record.GetChildren()) names.emplace_back(child->GetName().GetText());
   return names;
@@ -203,7 +199,7 @@ TEST_F(QyClassDescTest, RegistrationRecordsTheClassAndRunsThePrototypeSteps) {
   EXPECT_EQ(desc->GetAttributes().GetOwner(), nodePrototype);
   EXPECT_EQ(nodePrototype->GetClassId().m_pClass, nodePrototype);
   EXPECT_EQ(nodePrototype->GetName(), nullptr);
-  EXPECT_EQ(Names(desc->GetAttributes()),
+  EXPECT_EQ(ChildNames(desc->GetAttributes()),
             (std::vector<std::string>{"Information", "Count", "Speed", "Label", "Position", "Derived",
                                       "Hidden", "Fire"}));
   // Offsets are relative to the object, so they hold for every node of the class.
@@ -350,7 +346,7 @@ TEST_F(QyClassDescTest, CreatingByClassListsNodesAndNamesDefinitions) {
 TEST_F(QyClassDescTest, CollectingAddsAGroupPerClassWithDifferingAttributes) {
   QyNodePtr held(QyClassDesc::CreateInstance(&TestSgNode::StaticClassDesc()->GetClassId()));
   auto* node = static_cast<TestSgNode*>(held.Get());
-  OwnedList collected;
+  OwnedAttributeList collected;
   node->CollectChangedAttributes(&collected);
   // The node base always contributes (it registers actions), holding only
   // the base flags, and those only when they differ: its other attributes
@@ -359,10 +355,12 @@ TEST_F(QyClassDescTest, CollectingAddsAGroupPerClassWithDifferingAttributes) {
   // with a heading always contributes: its values of types that never compare
   // equal are listed, while "Count" and "Derived" equal the prototype's and
   // "Hidden" is flagged 0x10000.
-  ASSERT_EQ(Names(collected), (std::vector<std::string>{"QyNodeBase", "QySgNode", "TestSgNode"}));
-  EXPECT_EQ(Names(*collected.GetChildren()[0]), std::vector<std::string>{});
-  EXPECT_EQ(Names(*collected.GetChildren()[1]), (std::vector<std::string>{"LocalTime", "LocalTimeScale"}));
-  EXPECT_EQ(Names(*collected.GetChildren()[2]), (std::vector<std::string>{"Speed", "Label", "Position"}));
+  ASSERT_EQ(ChildNames(collected), (std::vector<std::string>{"QyNodeBase", "QySgNode", "TestSgNode"}));
+  EXPECT_EQ(ChildNames(*collected.GetChildren()[0]), std::vector<std::string>{});
+  EXPECT_EQ(ChildNames(*collected.GetChildren()[1]),
+            (std::vector<std::string>{"LocalTime", "LocalTimeScale"}));
+  EXPECT_EQ(ChildNames(*collected.GetChildren()[2]),
+            (std::vector<std::string>{"Speed", "Label", "Position"}));
   EXPECT_EQ(collected.GetChildren()[2]->GetOwner(), node);
   EXPECT_EQ(collected.GetChildren()[2]->GetChildren()[0]->GetValueAddress(), &node->m_fSpeed);
   collected.DeleteChildren();
@@ -370,16 +368,17 @@ TEST_F(QyClassDescTest, CollectingAddsAGroupPerClassWithDifferingAttributes) {
   node->m_uiCount = 8;
   node->SetBaseFlags(node->GetBaseFlags() ^ QY_BASEFLAG_ACTIVERENDER);
   node->CollectChangedAttributes(&collected);
-  EXPECT_EQ(Names(*collected.GetChildren()[0]), (std::vector<std::string>{"m_uiBaseFlags"}));
-  EXPECT_EQ(Names(*collected.GetChildren()[1]), (std::vector<std::string>{"LocalTime", "LocalTimeScale"}));
-  EXPECT_EQ(Names(*collected.GetChildren()[2]),
+  EXPECT_EQ(ChildNames(*collected.GetChildren()[0]), (std::vector<std::string>{"m_uiBaseFlags"}));
+  EXPECT_EQ(ChildNames(*collected.GetChildren()[1]),
+            (std::vector<std::string>{"LocalTime", "LocalTimeScale"}));
+  EXPECT_EQ(ChildNames(*collected.GetChildren()[2]),
             (std::vector<std::string>{"Count", "Speed", "Label", "Position"}));
   collected.DeleteChildren();
 
   // A class whose attributes all compare equal adds no group.
   QyNodePtr plain(QyClassDesc::CreateInstance(&PlainSgNode::StaticClassDesc()->GetClassId()));
   plain->CollectChangedAttributes(&collected);
-  EXPECT_EQ(Names(collected), (std::vector<std::string>{"QyNodeBase", "QySgNode"}));
+  EXPECT_EQ(ChildNames(collected), (std::vector<std::string>{"QyNodeBase", "QySgNode"}));
   collected.DeleteChildren();
 }
 

@@ -15,18 +15,12 @@
 #include "engine/core/QyResNode.h"
 #include "engine/core/QySceneLinks.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QyStoredBlock.h"
 
 namespace {
 
 // The editor icon of the class.
-constexpr const char* kIcon = "Icons/QyFileNode.bmp";
-
-// The header every stored block starts with: its table slot, then its class
-// identity (tag, block size, a word, instance size).
-constexpr std::uint32_t kBlockHeaderSize = 24;
-constexpr std::uint32_t kBlockTag = 8;
-constexpr std::uint32_t kBlockSize = 12;
-constexpr std::uint32_t kBlockInstanceSize = 20;
+constexpr const char* kDefFileNodeIcon = "Icons/QyFileNode.bmp";
 
 // The stored form of an array: count, capacity, growth step (16 bits),
 // flag bits (16 bits), a word, storage slot.
@@ -37,13 +31,13 @@ constexpr std::uint32_t kArrayGrowthStep = 8;
 // Reads the 24-byte head of a block at the file's current position into
 // `head`, prefilled as a block of no class ("QMUK" and zeros) so that a
 // short read leaves a tag no class has.
-bool ReadBlockHead(QyFile& file, std::array<std::uint8_t, kBlockHeaderSize>& head) {
+bool ReadBlockHead(QyFile& file, std::array<std::uint8_t, QY_BLOCK_HEADER_SIZE>& head) {
   head.fill(0);
-  head[kBlockTag] = 'Q';
-  head[kBlockTag + 1] = 'M';
-  head[kBlockTag + 2] = 'U';
-  head[kBlockTag + 3] = 'K';
-  return file.ReadExact(kBlockHeaderSize, head.data());
+  head[QY_BLOCK_TAG] = 'Q';
+  head[QY_BLOCK_TAG + 1] = 'M';
+  head[QY_BLOCK_TAG + 2] = 'U';
+  head[QY_BLOCK_TAG + 3] = 'K';
+  return file.ReadExact(QY_BLOCK_HEADER_SIZE, head.data());
 }
 
 // Writes why the package refused a part of itself; false.
@@ -67,7 +61,7 @@ QyDefFileNode::~QyDefFileNode() {
 QY_DEFINE_CLASS(QyDefFileNode, QyDefNode, "QMDF", STORED_FILE_SIZE, QyFileManager::Find())
 
 void QyDefFileNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
-  StaticClassDesc()->SetIcons(kIcon, kIcon);
+  StaticClassDesc()->SetIcons(kDefFileNodeIcon, kDefFileNodeIcon);
 }
 
 void QyDefFileNode::SetName(const char* text) {
@@ -243,27 +237,27 @@ bool QyDefFileNode::LoadResource(const QyChunkHeaderBase& header, QyDefNode& def
   if (!file) return Refuse(*this, "resource without its package file", header.GetDataOffset());
   const std::uint32_t fileSize = file->GetSize();
   const std::uint32_t at = header.GetDataOffset();
-  if (at > fileSize || fileSize - at < kBlockHeaderSize || !file->Seek(at))
+  if (at > fileSize || fileSize - at < QY_BLOCK_HEADER_SIZE || !file->Seek(at))
     return Refuse(*this, "resource block head beyond the file", at);
-  std::array<std::uint8_t, kBlockHeaderSize> head;
+  std::array<std::uint8_t, QY_BLOCK_HEADER_SIZE> head;
   if (!ReadBlockHead(*file, head)) return Refuse(*this, "resource block head unreadable", at);
   const QyByteReader headBytes(head);
-  const std::uint32_t tag = *headBytes.ReadU32LE(kBlockTag);
-  const std::uint32_t blockSize = *headBytes.ReadU32LE(kBlockSize);
-  const std::uint32_t instanceSize = *headBytes.ReadU32LE(kBlockInstanceSize);
+  const std::uint32_t tag = *headBytes.ReadU32LE(QY_BLOCK_TAG);
+  const std::uint32_t blockSize = *headBytes.ReadU32LE(QY_BLOCK_SIZE);
+  const std::uint32_t instanceSize = *headBytes.ReadU32LE(QY_BLOCK_INSTANCE_SIZE);
 
   // The class first, so that the block's size is checked against it before
   // anything is allocated.
   QyClassDesc* desc = nullptr;
   if (!QyClassRegistry::FindVTable(&desc, tag, instanceSize) || !desc->GetClassId().m_pClass)
     return Refuse(*this, "resource block of no registered class", at);
-  if (blockSize < kBlockHeaderSize || blockSize < instanceSize || blockSize > fileSize - at)
-    return Refuse(*this, "resource block size below its class's or beyond the file", at + kBlockSize);
+  if (blockSize < QY_BLOCK_HEADER_SIZE || blockSize < instanceSize || blockSize > fileSize - at)
+    return Refuse(*this, "resource block size below its class's or beyond the file", at + QY_BLOCK_SIZE);
 
   std::vector<std::uint8_t> block(blockSize);
   // The table slot means nothing in a file; the identity is kept.
-  std::copy(head.begin() + kBlockTag, head.end(), block.begin() + kBlockTag);
-  if (!file->ReadExact(blockSize - kBlockHeaderSize, block.data() + kBlockHeaderSize))
+  std::copy(head.begin() + QY_BLOCK_TAG, head.end(), block.begin() + QY_BLOCK_TAG);
+  if (!file->ReadExact(blockSize - QY_BLOCK_HEADER_SIZE, block.data() + QY_BLOCK_HEADER_SIZE))
     return Refuse(*this, "resource block unreadable", at);
 
   std::unique_ptr<QyDummyBaseClass> made(desc->GetClassId().m_pClass->CreateNew());

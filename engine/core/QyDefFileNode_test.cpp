@@ -37,23 +37,23 @@ constexpr std::uint32_t kAutoInstance = QY_BASEFLAG_AUTOINSTANCE;
 constexpr std::uint32_t kUnlisted = QY_BASEFLAG_UNLISTED;
 constexpr std::uint32_t kDebugRender = QY_BASEFLAG_ACTIVEDEBUGRENDER;
 
-std::vector<std::uint8_t> Word(std::uint32_t value) {
+std::vector<std::uint8_t> WordBytes(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-std::vector<std::uint8_t> Bytes(std::initializer_list<std::vector<std::uint8_t>> parts) {
+std::vector<std::uint8_t> JoinedBytes(std::initializer_list<std::vector<std::uint8_t>> parts) {
   std::vector<std::uint8_t> bytes;
   for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
   return bytes;
 }
 
-std::vector<std::uint8_t> Position(float x, float y, float z) {
+std::vector<std::uint8_t> StoredPosition(float x, float y, float z) {
   std::vector<std::uint8_t> bytes;
   for (const float f : {x, y, z}) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, 4);
-    const std::vector<std::uint8_t> word = Word(bits);
+    const std::vector<std::uint8_t> word = WordBytes(bits);
     bytes.insert(bytes.end(), word.begin(), word.end());
   }
   return bytes;
@@ -77,10 +77,11 @@ DataPackageBuilder RoomPackage() {
   lamp.secondName = "lamp second";
   lamp.baseFlags = 0x100000 | kDebugRender | kFromFile;
   lamp.secondFlags = 0x400;
-  lamp.fields = Word(7);
+  lamp.fields = WordBytes(7);
   // The resource's value lies behind its owner slot (80-87).
-  lamp.resource = DataPackageBuilder::ResourceBlock(kTestResourceTag, kTestResourceSize,
-                                                    Bytes({Word(0), Word(0), Word(42)}), "LampMesh");
+  lamp.resource =
+      DataPackageBuilder::ResourceBlock(kTestResourceTag, kTestResourceSize,
+                                        JoinedBytes({WordBytes(0), WordBytes(0), WordBytes(42)}), "LampMesh");
   builder.Add(lamp);
   builder.Add(DataPackageBuilder::Header(kTestEmptyHeaderTag, "Nothing"));
   builder.Add(DataPackageBuilder::Header(QyMakeTag('X', 'X', 'X', 'X'), "Unknown"));
@@ -352,14 +353,14 @@ TEST_F(QyDataPackageTest, RootCamerasHangUnderTheAreaThatHoldsThem) {
   camera.instanceSize = kTestCameraHeaderSize;
   Chunk inside = camera;
   inside.name = "Inside";
-  inside.fields = Position(10, 5, 0);  // on the box's face: inside
+  inside.fields = StoredPosition(10, 5, 0);  // on the box's face: inside
   Chunk outside = camera;
   outside.name = "Outside";
-  outside.fields = Position(11, 5, 0);
+  outside.fields = StoredPosition(11, 5, 0);
   Chunk parented = camera;
   parented.name = "Parented";
   parented.parentIndex = 0;
-  parented.fields = Position(5, 5, 5);
+  parented.fields = StoredPosition(5, 5, 5);
   builder.Add(inside);
   builder.Add(outside);
   builder.Add(parented);
@@ -680,7 +681,7 @@ TEST_F(QyDataPackageTest, RandomByteFlipsNeverBreakTheLoader) {
   DataPackageBuilder builder = RoomPackage();
   Chunk camera = DataPackageBuilder::Header(kTestCameraHeaderTag, "Camera");
   camera.instanceSize = kTestCameraHeaderSize;
-  camera.fields = Position(1, 2, 3);
+  camera.fields = StoredPosition(1, 2, 3);
   builder.Add(camera);
   const Image valid = builder.Build();
   MemoryFile* pack = AddPackage("Flip", valid);

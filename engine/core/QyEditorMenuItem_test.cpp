@@ -10,9 +10,10 @@
 namespace {
 
 // Logs "<label>:<packed word>:<parameter>" for every message it receives.
-class LoggingNode : public QyNodeBase {
+class MessageLoggingNode : public QyNodeBase {
  public:
-  LoggingNode(std::string label, std::vector<std::string>* log) : m_label(std::move(label)), m_log(log) {}
+  MessageLoggingNode(std::string label, std::vector<std::string>* log)
+      : m_label(std::move(label)), m_log(log) {}
   void HandleMessage(const QyMessage& message) override {
     m_log->push_back(m_label + ":" + std::to_string(message.GetPackedWord()) + ":" +
                      std::to_string(message.GetParameter()));
@@ -25,8 +26,8 @@ class LoggingNode : public QyNodeBase {
 
 TEST(QyEditorMenuItemTest, DispatchSendsTheMessageToTheOwnerThenTheTarget) {
   std::vector<std::string> log;
-  QyNodePtr owner(new LoggingNode("owner", &log));
-  QyNodePtr target(new LoggingNode("target", &log));
+  QyNodePtr owner(new MessageLoggingNode("owner", &log));
+  QyNodePtr target(new MessageLoggingNode("target", &log));
   QyEditorMenuItem root;
   QyEditorMenuItem* both = root.AddItem(QyEditorMenuItemDesc{"Add", true, 1, 1, 0x41424344u, target.Get()});
   QyEditorMenuItem* plain = root.AddItem(QyEditorMenuItemDesc{"Plain", false, 2, 3, 0, nullptr});

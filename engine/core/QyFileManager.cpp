@@ -22,6 +22,7 @@
 #include "engine/core/QyPcDiskFile.h"
 #include "engine/core/QyProjectManager.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QyStoredBlock.h"
 #include "engine/core/QyTextFile.h"
 #include "engine/core/QyWorkspaceManager.h"
 #include "platform/posix/PathLookup.h"
@@ -35,14 +36,7 @@ constexpr std::uint32_t kFixedDataRoot = 0x1;
 constexpr std::uint32_t kLooseFilesAllowed = 0x2;
 
 // The editor icon of the file manager's classes.
-constexpr const char* kIcon = "Icons/QyFileNode.bmp";
-
-// The head of a stored block: its table slot, then its class identity (tag,
-// block size, a word, instance size).
-constexpr std::uint32_t kBlockHeaderSize = 24;
-constexpr std::uint32_t kBlockTag = 8;
-constexpr std::uint32_t kBlockSize = 12;
-constexpr std::uint32_t kBlockInstanceSize = 20;
+constexpr const char* kFileManagerIcon = "Icons/QyFileNode.bmp";
 
 // The class tag of a package's root block.
 constexpr std::uint32_t kRootTag = QyMakeTag('Q', 'M', 'D', 'F');
@@ -145,7 +139,7 @@ void QyFileManager::RegisterClass() {
 int QyFileManager::Init() {
   SetName("QyFileManager");
   GetClasses().Add(QyDefFileNode::StaticClassDesc());
-  StaticClassDesc()->SetIcons(kIcon, kIcon);
+  StaticClassDesc()->SetIcons(kFileManagerIcon, kFileManagerIcon);
   return 1;
 }
 
@@ -272,21 +266,21 @@ void QyFileManager::OnThreadCallback(QyDefFileHandle& request) {
     const std::unique_ptr<QyFile> file(OpenFile(fileName.c_str(), false));
     if (!file) return;
     const std::uint32_t fileSize = file->GetSize();
-    if (fileSize < kBlockHeaderSize) return;
-    std::array<std::uint8_t, kBlockHeaderSize> head;
+    if (fileSize < QY_BLOCK_HEADER_SIZE) return;
+    std::array<std::uint8_t, QY_BLOCK_HEADER_SIZE> head;
     head.fill(0);
-    std::memcpy(head.data() + kBlockTag, "QMUK", 4);
-    if (!file->ReadExact(kBlockHeaderSize, head.data())) return;
+    std::memcpy(head.data() + QY_BLOCK_TAG, "QMUK", 4);
+    if (!file->ReadExact(QY_BLOCK_HEADER_SIZE, head.data())) return;
     const QyByteReader headBytes(head);
-    if (*headBytes.ReadU32LE(kBlockTag) != kRootTag) return;
-    const std::uint32_t blockSize = *headBytes.ReadU32LE(kBlockSize);
-    const std::uint32_t instanceSize = *headBytes.ReadU32LE(kBlockInstanceSize);
+    if (*headBytes.ReadU32LE(QY_BLOCK_TAG) != kRootTag) return;
+    const std::uint32_t blockSize = *headBytes.ReadU32LE(QY_BLOCK_SIZE);
+    const std::uint32_t instanceSize = *headBytes.ReadU32LE(QY_BLOCK_INSTANCE_SIZE);
     if (!QyClassRegistry::FindVTable(&desc, kRootTag, instanceSize) || !desc->GetClassId().m_pClass) return;
-    if (blockSize < kBlockHeaderSize || blockSize < instanceSize || blockSize > fileSize) return;
+    if (blockSize < QY_BLOCK_HEADER_SIZE || blockSize < instanceSize || blockSize > fileSize) return;
     block.resize(blockSize);
     // The table slot means nothing in a file; the identity is kept.
-    std::memcpy(block.data() + kBlockTag, head.data() + kBlockTag, kBlockHeaderSize - kBlockTag);
-    if (!file->ReadExact(blockSize - kBlockHeaderSize, block.data() + kBlockHeaderSize)) return;
+    std::memcpy(block.data() + QY_BLOCK_TAG, head.data() + QY_BLOCK_TAG, QY_BLOCK_HEADER_SIZE - QY_BLOCK_TAG);
+    if (!file->ReadExact(blockSize - QY_BLOCK_HEADER_SIZE, block.data() + QY_BLOCK_HEADER_SIZE)) return;
   }
 
   // Decoded into an object of its class; any fault discards it whole.

@@ -7,14 +7,14 @@
 
 namespace {
 
-uint32_t Word(const void* user, int offsetFromBlock) {
+uint32_t BlockWord(const void* user, int offsetFromBlock) {
   uint32_t v;
   std::memcpy(&v, static_cast<const uint8_t*>(user) - QyHeap::kUserOffset + offsetFromBlock, 4);
   return v;
 }
 
 uint32_t BlockSize(const void* user) {
-  return Word(user, 0) & QyHeap::kSizeMask;
+  return BlockWord(user, 0) & QyHeap::kSizeMask;
 }
 
 TEST(QyHeapTest, FreeListClassTable) {
@@ -35,16 +35,16 @@ TEST(QyHeapTest, AllocatedBlockLayout) {
   void* p = heap.Alloc(40);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 8, 0u);
-  EXPECT_EQ(Word(p, 0), 64u | QyHeap::kInUseBit);
-  EXPECT_EQ(Word(p, 12), 1u);  // serial number
-  EXPECT_EQ(Word(p, 16), QyHeap::kFrontGuardInUse);
-  EXPECT_EQ(Word(p, 60), QyHeap::kBackGuardInUse);
+  EXPECT_EQ(BlockWord(p, 0), 64u | QyHeap::kInUseBit);
+  EXPECT_EQ(BlockWord(p, 12), 1u);  // serial number
+  EXPECT_EQ(BlockWord(p, 16), QyHeap::kFrontGuardInUse);
+  EXPECT_EQ(BlockWord(p, 60), QyHeap::kBackGuardInUse);
   EXPECT_EQ(heap.GetBlocksInUse(), 1);
   EXPECT_EQ(heap.GetBytesInUse(), 64u);
   EXPECT_EQ(heap.GetFreeBytes(), 4096u - 64u);
   void* q = heap.Alloc(1);
   EXPECT_EQ(BlockSize(q), 32u);  // the smallest block
-  EXPECT_EQ(Word(q, 12), 2u);
+  EXPECT_EQ(BlockWord(q, 12), 2u);
 }
 
 TEST(QyHeapTest, FreeFillsGuardsAndMovesCounters) {
@@ -53,10 +53,10 @@ TEST(QyHeapTest, FreeFillsGuardsAndMovesCounters) {
   void* p = heap.Alloc(40);  // 64-byte block in the high region
   std::memset(p, 0x11, 40);
   ASSERT_TRUE(heap.Free(p));
-  EXPECT_EQ(Word(p, 0), 64u);
-  EXPECT_EQ(Word(p, 16), QyHeap::kFreeGuard);
-  EXPECT_EQ(Word(p, 60), QyHeap::kFreeGuard);
-  EXPECT_EQ(Word(p, 20), 0x11111111u);  // the first user word stays
+  EXPECT_EQ(BlockWord(p, 0), 64u);
+  EXPECT_EQ(BlockWord(p, 16), QyHeap::kFreeGuard);
+  EXPECT_EQ(BlockWord(p, 60), QyHeap::kFreeGuard);
+  EXPECT_EQ(BlockWord(p, 20), 0x11111111u);  // the first user word stays
   for (int i = 28; i < 60; ++i) EXPECT_EQ(static_cast<const uint8_t*>(p)[i - 20], 0xFE) << i;
   EXPECT_EQ(heap.GetFreeListCount(6), 1);
   EXPECT_EQ(heap.GetBlocksInFreeLists(), 1);

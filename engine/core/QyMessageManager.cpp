@@ -17,7 +17,7 @@ QyManagerBase* QyMessageManager::ms_pInstance = nullptr;
 
 namespace {
 
-constexpr const char* kIcon = "Icons/QyLightNode.bmp";
+constexpr const char* kMessageManagerIcon = "Icons/QyLightNode.bmp";
 
 }  // namespace
 
@@ -44,7 +44,7 @@ QyMessageManager& QyMessageManager::Get() {
 QY_DEFINE_WORKING_MANAGER_CLASS(QyMessageManager, QyManagerBase, "QMMM", 9172)
 
 void QyMessageManager::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
-  StaticClassDesc()->SetIcons(kIcon, kIcon);
+  StaticClassDesc()->SetIcons(kMessageManagerIcon, kMessageManagerIcon);
 }
 
 int QyMessageManager::Init() {

@@ -30,9 +30,9 @@ namespace {
 
 // A node that logs the parameter of every message it receives, then handles
 // it as a node does; it answers the condition test with `answer`.
-class LoggingNode : public QyNodeBase {
+class ParameterLoggingNode : public QyNodeBase {
  public:
-  LoggingNode(std::vector<std::uint32_t>* log, int answer = 1) : m_pLog(log), m_iAnswer(answer) {}
+  ParameterLoggingNode(std::vector<std::uint32_t>* log, int answer = 1) : m_pLog(log), m_iAnswer(answer) {}
   void HandleMessage(const QyMessage& message) override {
     m_pLog->push_back(message.GetParameter());
     QyNodeBase::HandleMessage(message);
@@ -161,8 +161,8 @@ TEST_F(QyMessageManagerTest, HandlersSetClearAndCallByTheirMessageValues) {
       {callback, 4, 0x0, 0x0, 0},         // beyond the table: ignored
   };
   for (const Case& c : cases) {
-    QyNodePtr node(new LoggingNode(&log));
-    auto* target = static_cast<LoggingNode*>(node.Get());
+    QyNodePtr node(new ParameterLoggingNode(&log));
+    auto* target = static_cast<ParameterLoggingNode*>(node.Get());
     target->SetBaseFlags(c.flagsBefore);
     QyMessage message;
     message.SetTarget(target);
@@ -203,7 +203,7 @@ TEST_F(QyMessageManagerTest, HandlersAreFoundByNameAcrossTheManagers) {
 }
 
 TEST_F(QyMessageManagerTest, QueuedMessagesAreDeliveredByDueTimeThenPostingOrder) {
-  QyNodePtr node(new LoggingNode(&log));
+  QyNodePtr node(new ParameterLoggingNode(&log));
   At(10, 0.0f);
   Post(node.Get(), 10, 2.0f, 1);   // due 12
   Post(node.Get(), 10, 1.0f, 2);   // due 11: posted later, delivered earlier
@@ -240,7 +240,7 @@ TEST_F(QyMessageManagerTest, QueuedMessagesAreDeliveredByDueTimeThenPostingOrder
 // between partial dispatches: each dispatch delivers exactly what a stable
 // sort by due time gives, in that order.
 TEST_F(QyMessageManagerTest, ManyTiedMessagesKeepDueTimeThenPostingOrderAcrossDispatches) {
-  QyNodePtr node(new LoggingNode(&log));
+  QyNodePtr node(new ParameterLoggingNode(&log));
   struct Waiting {
     float due;
     std::uint32_t parameter;
@@ -280,9 +280,9 @@ TEST_F(QyMessageManagerTest, ManyTiedMessagesKeepDueTimeThenPostingOrderAcrossDi
 }
 
 TEST_F(QyMessageManagerTest, ConditionsDecideQueuedMessagesOnly) {
-  QyNodePtr node(new LoggingNode(&log));
-  QyNodePtr refuses(new LoggingNode(&log, 0));
-  auto* condition = static_cast<LoggingNode*>(refuses.Get());
+  QyNodePtr node(new ParameterLoggingNode(&log));
+  QyNodePtr refuses(new ParameterLoggingNode(&log, 0));
+  auto* condition = static_cast<ParameterLoggingNode*>(refuses.Get());
   At(5, 0.0f);
   Post(node.Get(), 0, -1.0f, 1, condition);  // at once: the condition is not asked
   EXPECT_EQ(log, (std::vector<std::uint32_t>{1}));
@@ -344,7 +344,7 @@ TEST_F(QyMessageManagerTest, AHandlerMayPostWhileItsMessageIsDelivered) {
 }
 
 TEST_F(QyMessageManagerTest, AFullHeapNeverLosesAPostedMessage) {
-  QyNodePtr node(new LoggingNode(&log));
+  QyNodePtr node(new ParameterLoggingNode(&log));
   constexpr std::uint32_t kCount = 1000;
   for (std::uint32_t i = 0; i < kCount; ++i) Post(node.Get(), 1 + i / 10, 0.0f, i);
   EXPECT_EQ(Messages().GetQueuedCount(), kCount);
@@ -359,7 +359,7 @@ TEST_F(QyMessageManagerTest, AFullHeapNeverLosesAPostedMessage) {
 }
 
 TEST_F(QyMessageManagerTest, PooledMessagesAreReusedAcrossBurstsInDeliveryOrder) {
-  QyNodePtr node(new LoggingNode(&log));
+  QyNodePtr node(new ParameterLoggingNode(&log));
   constexpr std::uint32_t kCount = 3000;  // beyond the heap and one pool chunk
   for (int round = 0; round < 3; ++round) {
     log.clear();
@@ -390,7 +390,7 @@ TEST_F(QyMessageManagerTest, MessagesWithoutReceiverAreDroppedAndShutdownEmpties
   Messages().PostMessage(nowhere);
   EXPECT_EQ(Messages().GetHeap().GetBlocksInUse(), 0);
 
-  QyNodePtr node(new LoggingNode(&log));
+  QyNodePtr node(new ParameterLoggingNode(&log));
   Post(node.Get(), 50, 0.0f, 1);
   Post(node.Get(), 60, 0.0f, 2);
   EXPECT_EQ(node->GetRefCount(), 3);
@@ -400,8 +400,6 @@ TEST_F(QyMessageManagerTest, MessagesWithoutReceiverAreDroppedAndShutdownEmpties
   EXPECT_EQ(Messages().GetHeap().GetArenaSize(), 0u);
   EXPECT_TRUE(log.empty());
 }
-
-}  // namespace
 
 TEST_F(QyMessageManagerTest, QueueKeysOrderDueTimesThenPostingOrderAcrossTheCounterWrap) {
   // Keys order as the due times do (0 and -0 alike), then by posting order,
@@ -422,7 +420,7 @@ TEST_F(QyMessageManagerTest, QueueKeysOrderDueTimesThenPostingOrderAcrossTheCoun
 
   // Posts that run the 32-bit posting order past its end keep their order:
   // the waiting messages are numbered again first.
-  QyNodePtr node(new LoggingNode(&log));
+  QyNodePtr node(new ParameterLoggingNode(&log));
   At(10, 0.0f);
   QyMessageManagerTestPeer::SetNextPostOrder(Messages(), 0xFFFFFFFFu - 3);
   for (std::uint32_t i = 0; i < 8; ++i) Post(node.Get(), 11 + i % 2, 0.0f, i);  // due 11 or 12
@@ -430,3 +428,5 @@ TEST_F(QyMessageManagerTest, QueueKeysOrderDueTimesThenPostingOrderAcrossTheCoun
   Messages().DispatchDue();
   EXPECT_EQ(log, (std::vector<std::uint32_t>{0, 2, 4, 6, 1, 3, 5, 7}));
 }
+
+}  // namespace

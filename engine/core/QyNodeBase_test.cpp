@@ -15,10 +15,10 @@
 namespace {
 
 // Records its release hook and its destruction in a shared log.
-class LoggingNode : public QyNodeBase {
+class LifetimeLoggingNode : public QyNodeBase {
  public:
-  explicit LoggingNode(std::vector<std::string>* log) : m_log(log) {}
-  ~LoggingNode() override { m_log->push_back("destroyed"); }
+  explicit LifetimeLoggingNode(std::vector<std::string>* log) : m_log(log) {}
+  ~LifetimeLoggingNode() override { m_log->push_back("destroyed"); }
   void OnRelease() override {
     m_log->push_back("OnRelease");
     QyNodeBase::OnRelease();
@@ -56,7 +56,7 @@ TEST(QyNodeBaseTest, NewObjectHasTheDocumentedDefaults) {
 
 TEST(QyNodeBaseTest, HeapObjectSurvivesFirstReleaseAndDiesAtTheSecond) {
   std::vector<std::string> log;
-  auto* node = new LoggingNode(&log);
+  auto* node = new LifetimeLoggingNode(&log);
   QyNodePtr first(node);
   QyNodePtr second(first);
   EXPECT_EQ(node->GetRefCount(), 2);
@@ -91,7 +91,7 @@ TEST(QyNodeBaseTest, ReleaseWithoutReferenceIsFatalOnHeapObjectAndIgnoredOnLoade
 
 TEST(QyNodeBaseTest, LoadedObjectEndsWhenOnlyItsBlockReferenceIsLeft) {
   std::vector<std::string> log;
-  auto* node = new LoggingNode(&log);
+  auto* node = new LifetimeLoggingNode(&log);
   StoredBlockWriter writer;
   const std::uint32_t name = writer.AppendText("Loaded");
   writer.Fixup(QyNodeBase::STORED_NAME, name);
@@ -293,8 +293,8 @@ TEST(QyNodeBaseTest, EmptyFixupTableLeavesTheObjectUnchanged) {
 
 TEST(QyNodePtrTest, AssignmentMovesAndSelfAssignmentKeepTheCount) {
   std::vector<std::string> log;
-  auto* a = new LoggingNode(&log);
-  auto* b = new LoggingNode(&log);
+  auto* a = new LifetimeLoggingNode(&log);
+  auto* b = new LifetimeLoggingNode(&log);
   QyNodePtr p(a);
   QyNodePtr q(b);
   p = p;

@@ -9,13 +9,14 @@
 #include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyDefProjectNode.h"
 #include "engine/core/QyDefWorkspaceNode.h"
+#include "engine/core/QyProjectTestHelpers.h"
 #include "engine/core/QyRefArray.h"
 #include "tests/support/ProjectTestWorld.h"
 
 namespace {
 
 // Elements of the test family: definitions "DeTJPM:TJDN", instances "I-TJPM:TJSN".
-std::string Definition(const std::string& name, const std::string& more = "") {
+std::string TestFamilyDefinition(const std::string& name, const std::string& more = "") {
   return ProjectElement("DeTJPM:TJDN", TextElement("Name", name) + more);
 }
 std::string Instance(const std::string& name, const std::string& more = "") {
@@ -30,19 +31,11 @@ std::string DefinitionValue(const char* hex) {
 std::string BaseFlags(const char* hex) {
   return ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", hex));
 }
-std::string Position(float x, float y, float z) {
+std::string PositionElement(float x, float y, float z) {
   return ProjectElement(
       "QySgTransformNode",
       TextElement("m_LocalToWorld", "1 0 0 0 0 1 0 0 0 0 1 0 " + std::to_string(x) + " " + std::to_string(y) +
                                         " " + std::to_string(z) + " 1"));
-}
-
-std::vector<std::string> Names(QyRefArray& nodes) {
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(nodes.GetCount()));
-  for (int32_t i = 0; i < nodes.GetCount(); ++i)
-    names.push_back(nodes[i] && nodes[i]->GetName() ? nodes[i]->GetName() : "<none>");
-  return names;
 }
 
 class QyProjectManagerTest : public ::testing::Test {
@@ -67,10 +60,10 @@ TEST_F(QyProjectManagerTest, BuildsDefinitionsAndInstancesAndRecordsThemInThePro
   QySgNode* hall = world.AddArea("Hall", QyVector3(1, 1, 1), QyVector3(10, 10, 10));
   QyDefProjectNode* project =
       Load("Data\\Projects\\Room.Qvp",
-           Definition("Lamp", DefinitionValue("0000002a")) +
-               Instance("Lamp1", TextElement("Def", "Lamp") + Position(5, 5, 5) +
+           TestFamilyDefinition("Lamp", DefinitionValue("0000002a")) +
+               Instance("Lamp1", TextElement("Def", "Lamp") + PositionElement(5, 5, 5) +
                                      ProjectElement("ProjectTestNode", TextElement("Value", "00000007"))) +
-               Instance("Loose1", TextElement("Def", "Lamp") + Position(0, 0, 0)));
+               Instance("Loose1", TextElement("Def", "Lamp") + PositionElement(0, 0, 0)));
   ASSERT_NE(project, nullptr);
   EXPECT_STREQ(project->GetName(), "Data\\Projects\\Room.Qvp");
   EXPECT_EQ(world.projects.FindDefByName("data\\projects\\ROOM.qvp").Get(), project);
@@ -95,8 +88,8 @@ TEST_F(QyProjectManagerTest, BuildsDefinitionsAndInstancesAndRecordsThemInThePro
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(loose->GetParent(), world.defaultScene);  // in no area
 
-  EXPECT_EQ(Names(project->GetDefinitions()), (std::vector<std::string>{"Lamp"}));
-  EXPECT_EQ(Names(project->GetOtherNodes()), (std::vector<std::string>{"Lamp1", "Loose1"}));
+  EXPECT_EQ(NodeNames(project->GetDefinitions()), (std::vector<std::string>{"Lamp"}));
+  EXPECT_EQ(NodeNames(project->GetOtherNodes()), (std::vector<std::string>{"Lamp1", "Loose1"}));
   EXPECT_EQ(project->GetPackages().GetCount(), 0);
   EXPECT_EQ(project->GetFourthList().GetCount(), 0);
   for (QyNodeBase* node :
@@ -122,8 +115,8 @@ TEST_F(QyProjectManagerTest, ExistingNodesAreReusedAndElementsChangeOnlyTheTrigg
       QY_BASEFLAG_DEFAULT | QY_BASEFLAG_ACTIVEDEBUGRENDER | QY_BASEFLAG_HIDEAFTERRENDER;
   lamp->SetBaseFlags(before);
 
-  Load("Data\\Lamp.Qvp", Definition("Lamp", BaseFlags("00000000") + DefinitionValue("00000005")) +
-                             Definition("lamp", DefinitionValue("00000006")));
+  Load("Data\\Lamp.Qvp", TestFamilyDefinition("Lamp", BaseFlags("00000000") + DefinitionValue("00000005")) +
+                             TestFamilyDefinition("lamp", DefinitionValue("00000006")));
   EXPECT_EQ(DefinitionCount(), 1);
   EXPECT_EQ(lamp->value, 6u);  // the second element found it by name, ignoring case
   const std::uint32_t held = (before | QY_BASEFLAG_PROJECTHELD) & ~QY_BASEFLAG_UNLISTED;
@@ -132,7 +125,7 @@ TEST_F(QyProjectManagerTest, ExistingNodesAreReusedAndElementsChangeOnlyTheTrigg
   EXPECT_EQ(lamp->GetBaseFlags(), expected);
 
   // All bits set: only enabled, render and update follow.
-  Load("Data\\Lamp2.Qvp", Definition("Lamp", BaseFlags("ffffffff")));
+  Load("Data\\Lamp2.Qvp", TestFamilyDefinition("Lamp", BaseFlags("ffffffff")));
   EXPECT_EQ(lamp->GetBaseFlags(), expected | QY_BASEFLAG_TRIGGERMASK);
   EXPECT_FALSE(lamp->GetBaseFlags() & QY_BASEFLAG_CREATIONFROMFILE);
 }
@@ -147,9 +140,11 @@ TEST_F(QyProjectManagerTest, ParentRules) {
 
   QyDefProjectNode* project =
       Load("Data\\Parents.Qvp",
-           Definition("Child", Parent("TJPM:TJDN:Room")) + Definition("Orphan", Parent("TJPM:TJDN:Nowhere")) +
-               Definition("Stranger", Parent("XXXX:TJDN:Room")) + Definition("Short", Parent("TJPM:TJDN")) +
-               Definition("Lamp") + Instance("Kid", Parent("TJPM|TJSN|Holder") + TextElement("Def", "Lamp")) +
+           TestFamilyDefinition("Child", Parent("TJPM:TJDN:Room")) +
+               TestFamilyDefinition("Orphan", Parent("TJPM:TJDN:Nowhere")) +
+               TestFamilyDefinition("Stranger", Parent("XXXX:TJDN:Room")) +
+               TestFamilyDefinition("Short", Parent("TJPM:TJDN")) + TestFamilyDefinition("Lamp") +
+               Instance("Kid", Parent("TJPM|TJSN|Holder") + TextElement("Def", "Lamp")) +
                Instance("Lost", Parent("TJPM:TJSN:Absent") + TextElement("Def", "Lamp")) +
                Instance("Bad", Parent("QMUK:TJSN:Holder") + TextElement("Def", "Lamp")) +
                Instance("Tiny", Parent("TJPM:TJS")));
@@ -165,11 +160,11 @@ TEST_F(QyProjectManagerTest, ParentRules) {
   EXPECT_EQ(Sg("Lost")->GetParent(), world.defaultScene);
   EXPECT_EQ(Sg("Bad"), nullptr);
   EXPECT_EQ(Sg("Tiny"), nullptr);
-  EXPECT_EQ(Names(project->GetDefinitions()), (std::vector<std::string>{"Child", "Lamp"}));
+  EXPECT_EQ(NodeNames(project->GetDefinitions()), (std::vector<std::string>{"Child", "Lamp"}));
 }
 
 TEST_F(QyProjectManagerTest, SkippedElementsAndNodesMadeByClass) {
-  world.AddFile("Data\\Other.Qvp", ProjectDocument(Definition("FromOther")));
+  world.AddFile("Data\\Other.Qvp", ProjectDocument(TestFamilyDefinition("FromOther")));
   auto* empty = new ProjectTestDefinition;
   empty->SetName("Empty");
   empty->makesNone = true;
@@ -210,7 +205,8 @@ TEST_F(QyProjectManagerTest, SkippedElementsAndNodesMadeByClass) {
   EXPECT_STREQ(fallback->GetName(), "Fallback");
   ASSERT_NE(Sg("Lower"), nullptr);
   EXPECT_EQ(Def("Lower"), nullptr);
-  EXPECT_EQ(Names(project->GetOtherNodes()), (std::vector<std::string>{"Bare", "Zone", "Fallback", "Lower"}));
+  EXPECT_EQ(NodeNames(project->GetOtherNodes()),
+            (std::vector<std::string>{"Bare", "Zone", "Fallback", "Lower"}));
 }
 
 TEST_F(QyProjectManagerTest, DataPackageElementsLoadThePackageOnce) {
@@ -238,20 +234,22 @@ TEST_F(QyProjectManagerTest, DataPackageElementsLoadThePackageOnce) {
 }
 
 TEST_F(QyProjectManagerTest, NestedLoadsRestoreTheCurrentProject) {
-  world.AddFile("Data\\B.Qvp", ProjectDocument(Definition("B1")));
+  world.AddFile("Data\\B.Qvp", ProjectDocument(TestFamilyDefinition("B1")));
   world.AddFile(
       "Data\\W.Qvw",
       ProjectDocument(ProjectElement("DeQPRM:QMPD", TextElement("Name", "Data\\B.Qvp")) +
                       ProjectElement("DeQPRM:QMPD", TextElement("Name", "DATA\\a.qvp"))));  // being loaded
-  QyDefProjectNode* a = Load(
-      "Data\\A.Qvp", Definition("A1") + ProjectElement("DeQMWD:QMWD", TextElement("Name", "Data\\W.Qvw")) +
-                         Definition("A2"));
+  QyDefProjectNode* a =
+      Load("Data\\A.Qvp", TestFamilyDefinition("A1") +
+                              ProjectElement("DeQMWD:QMWD", TextElement("Name", "Data\\W.Qvw")) +
+                              TestFamilyDefinition("A2"));
   ASSERT_NE(a, nullptr);
   // The elements after the nested load still go to A; the projects and the
   // workspace built inside it are definitions built while A was current.
   // A itself, found by name from inside the workspace, is not recorded in
   // itself.
-  EXPECT_EQ(Names(a->GetDefinitions()), (std::vector<std::string>{"A1", "Data\\B.Qvp", "Data\\W.Qvw", "A2"}));
+  EXPECT_EQ(NodeNames(a->GetDefinitions()),
+            (std::vector<std::string>{"A1", "Data\\B.Qvp", "Data\\W.Qvw", "A2"}));
   EXPECT_EQ(world.projects.GetCurrentProject(), nullptr);
   EXPECT_EQ(world.projects.GetProgress().GetElementCount(), 3u);
   EXPECT_EQ(world.projects.GetProgress().GetElementsBuilt(), 3u);
@@ -259,10 +257,10 @@ TEST_F(QyProjectManagerTest, NestedLoadsRestoreTheCurrentProject) {
 
   auto* b = dynamic_cast<QyDefProjectNode*>(world.projects.FindDefByName("Data\\B.Qvp").Get());
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(Names(b->GetDefinitions()), (std::vector<std::string>{"B1"}));
+  EXPECT_EQ(NodeNames(b->GetDefinitions()), (std::vector<std::string>{"B1"}));
   auto* w = dynamic_cast<QyDefWorkspaceNode*>(world.workspaces.FindDefByName("Data\\W.Qvw").Get());
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(Names(w->GetProjects()), (std::vector<std::string>{"Data\\B.Qvp"}));
+  EXPECT_EQ(NodeNames(w->GetProjects()), (std::vector<std::string>{"Data\\B.Qvp"}));
 }
 
 TEST_F(QyProjectManagerTest, UnreadableFilesGiveNullAndProjectsAreNumbered) {
@@ -281,7 +279,7 @@ TEST_F(QyProjectManagerTest, UnreadableFilesGiveNullAndProjectsAreNumbered) {
   EXPECT_EQ(world.projects.GetFirstDefNode(), second);  // each at the head of the list
 
   // Through the file manager's routing and the manager's node-creation slot.
-  world.AddFile("Data\\Routed.Qvp", ProjectDocument(Definition("R1")));
+  world.AddFile("Data\\Routed.Qvp", ProjectDocument(TestFamilyDefinition("R1")));
   QyDefNode* routed = world.files.LoadFile("Data\\Routed.qvp", 0, QyNodePtr(), QyNodePtr(), nullptr);
   ASSERT_NE(dynamic_cast<QyDefProjectNode*>(routed), nullptr);
   EXPECT_NE(Def("R1"), nullptr);

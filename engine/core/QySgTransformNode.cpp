@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/common/QyMatrixParts.h"
 #include "engine/core/QyAnimatorChannels.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
@@ -23,10 +24,6 @@ constexpr std::uint32_t kSceneStateNoFaceCamera = 0x20000;
 constexpr float kDebugAxisLength = 0.2f;
 // The debug label's colour: bytes 0x7F, 0x5F, 0x5F, 0x4F.
 constexpr std::uint32_t kDebugLabelColour = 0x4F5F5F7F;
-
-QyVector3 Row(const QyMatrix44& m, int row) {
-  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
 
 void SetRow(QyMatrix44& m, int row, const QyVector3& v) {
   m.m[row][0] = v.x;
@@ -150,8 +147,8 @@ void QySgTransformNode::UpdateFromAnimator(std::uint32_t buffer) {
     world = QyMatrix44::Multiply(world, placement->GetWorldMatrix());
   }
   if (animator->IsChannelHalfTurn(static_cast<std::uint32_t>(channel))) {
-    SetRow(world, 0, -Row(world, 0));
-    SetRow(world, 2, -Row(world, 2));
+    SetRow(world, 0, -QyMatrixRow(world, 0));
+    SetRow(world, 2, -QyMatrixRow(world, 2));
   }
 }
 
@@ -227,9 +224,9 @@ void QySgTransformNode::Render() {
   parentInverse.InverseAffine();
   const QyMatrix44 k = QyMatrix44::Multiply(camera->GetWorldMatrix(), parentInverse);
 
-  QyVector3 d = Row(k, 3) - Row(m_LocalToWorld, 3);
+  QyVector3 d = QyMatrixRow(k, 3) - QyMatrixRow(m_LocalToWorld, 3);
   d.Normalise();
-  const QyVector3 x = QyVector3::Cross(Row(k, 1), d);
+  const QyVector3 x = QyVector3::Cross(QyMatrixRow(k, 1), d);
   const QyVector3 y = QyVector3::Cross(d, x);
   QyMatrix44& local = *GetLocalMatrixForWrite();
   SetRow(local, 0, x);

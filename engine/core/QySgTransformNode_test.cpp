@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/QyMatrixParts.h"
 #include "engine/core/QyClockManager.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyDefNode.h"
@@ -28,10 +29,6 @@ QyMatrix44 Translation(float x, float y, float z) {
   m.m[3][1] = y;
   m.m[3][2] = z;
   return m;
-}
-
-QyVector3 Row(const QyMatrix44& m, int row) {
-  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
 }
 
 void ExpectRow(const QyMatrix44& m, int row, float x, float y, float z, const std::string& what = "") {
@@ -227,7 +224,7 @@ TEST_F(QySgTransformNodeTest, FaceCameraTurnsTheLocalAxesTowardsTheCamera) {
     if (turned) {
       ExpectRow(local, 2, c.z.x, c.z.y, c.z.z, c.what);
       ExpectRow(local, 0, c.x.x, c.x.y, c.x.z, c.what);
-      const QyVector3 y = QyVector3::Cross(Row(local, 2), Row(local, 0));
+      const QyVector3 y = QyVector3::Cross(QyMatrixRow(local, 2), QyMatrixRow(local, 0));
       ExpectRow(local, 1, y.x, y.y, y.z, c.what);
     } else {
       ExpectRow(local, 0, 1.0f, 0.0f, 0.0f, c.what);  // untouched

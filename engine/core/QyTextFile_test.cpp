@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) {
+std::vector<uint8_t> BytesOf(const std::string& s) {
   return std::vector<uint8_t>(s.begin(), s.end());
 }
 
@@ -26,7 +26,7 @@ TEST(QyTextFileTest, ReadAndGetCharFoldLineEnds) {
       {"\r\r", "\n\n", "\r\r"},     {"\n\n\r", "\n\n", "\n\n"}, {"end\r", "end\n", "end\r"},
   };
   for (const ReadCase& c : cases) {
-    QyTextFile reader(new MemoryFile(Bytes(c.raw)), 0);
+    QyTextFile reader(new MemoryFile(BytesOf(c.raw)), 0);
     std::string buffer(c.raw.size(), '#');
     uint32_t stored = 99;
     ASSERT_TRUE(reader.Read(static_cast<uint32_t>(c.raw.size()), buffer.data(), &stored));
@@ -35,7 +35,7 @@ TEST(QyTextFileTest, ReadAndGetCharFoldLineEnds) {
     // Bytes after the stored ones are left as they were.
     EXPECT_EQ(buffer.substr(stored), std::string(c.raw.size() - stored, '#'));
 
-    QyTextFile chars(new MemoryFile(Bytes(c.raw)), 0);
+    QyTextFile chars(new MemoryFile(BytesOf(c.raw)), 0);
     std::string got;
     for (int ch; (ch = chars.GetChar()) != -1;) got.push_back(static_cast<char>(ch));
     EXPECT_EQ(got, c.getChar);
@@ -43,7 +43,7 @@ TEST(QyTextFileTest, ReadAndGetCharFoldLineEnds) {
 }
 
 TEST(QyTextFileTest, PairingDoesNotCarryOverBetweenReads) {
-  QyTextFile reader(new MemoryFile(Bytes("a\r\nb")), 0);
+  QyTextFile reader(new MemoryFile(BytesOf("a\r\nb")), 0);
   char buffer[4];
   uint32_t stored = 0;
   ASSERT_TRUE(reader.Read(2, buffer, &stored));
@@ -53,7 +53,7 @@ TEST(QyTextFileTest, PairingDoesNotCarryOverBetweenReads) {
 }
 
 TEST(QyTextFileTest, ReadPastTheEndFailsAfterStoringWhatWasThere) {
-  QyTextFile reader(new MemoryFile(Bytes("ab")), 0);
+  QyTextFile reader(new MemoryFile(BytesOf("ab")), 0);
   char buffer[8];
   uint32_t stored = 0;
   EXPECT_FALSE(reader.Read(8, buffer, &stored));
@@ -84,7 +84,7 @@ TEST(QyTextFileTest, WriteStylesAndConsumedCount) {
 
 TEST(QyTextFileTest, ForwardsAndRefusesPositioning) {
   bool deleted = false;
-  auto* raw = new MemoryFile(Bytes("abcdef"));
+  auto* raw = new MemoryFile(BytesOf("abcdef"));
   raw->deleted = &deleted;
   raw->handle = 42;
   {

@@ -9,6 +9,7 @@
 #include "engine/core/QyDefProjectNode.h"
 #include "engine/core/QyDefWorkspaceNode.h"
 #include "engine/core/QyLoadNesting.h"
+#include "engine/core/QyProjectTestHelpers.h"
 #include "engine/core/QyRefArray.h"
 #include "tests/support/ProjectTestWorld.h"
 
@@ -20,16 +21,9 @@ std::string ProjectRef(const std::string& name) {
 std::string WorkspaceRef(const std::string& managerTag, const std::string& name) {
   return ProjectElement("De" + managerTag + ":QMWD", TextElement("Name", name));
 }
-std::string Definition(const std::string& name) {
+// A definition element of the test family ("DeTJPM:TJDN").
+std::string DefinitionElement(const std::string& name) {
   return ProjectElement("DeTJPM:TJDN", TextElement("Name", name));
-}
-
-std::vector<std::string> Names(QyRefArray& nodes) {
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(nodes.GetCount()));
-  for (int32_t i = 0; i < nodes.GetCount(); ++i)
-    names.push_back(nodes[i] && nodes[i]->GetName() ? nodes[i]->GetName() : "<none>");
-  return names;
 }
 
 class QyWorkspaceManagerTest : public ::testing::Test {
@@ -50,16 +44,17 @@ class QyWorkspaceManagerTest : public ::testing::Test {
 };
 
 TEST_F(QyWorkspaceManagerTest, LoadsTheProjectsItNamesIntoItsList) {
-  world.AddFile("Data\\P1.Qvp", ProjectDocument(Definition("One")));
-  world.AddFile("Data\\P2.Qvp", ProjectDocument(Definition("Two")));
-  world.AddFile("Data\\Game.Qvw", ProjectDocument(ProjectRef("Data\\P1.Qvp") + ProjectRef("Data\\P2.Qvp") +
-                                                  ProjectRef("Data\\Missing.Qvp") + Definition("Loose")));
+  world.AddFile("Data\\P1.Qvp", ProjectDocument(DefinitionElement("One")));
+  world.AddFile("Data\\P2.Qvp", ProjectDocument(DefinitionElement("Two")));
+  world.AddFile("Data\\Game.Qvw",
+                ProjectDocument(ProjectRef("Data\\P1.Qvp") + ProjectRef("Data\\P2.Qvp") +
+                                ProjectRef("Data\\Missing.Qvp") + DefinitionElement("Loose")));
   QyDefWorkspaceNode* workspace = world.workspaces.Load("Data\\Game.Qvw");
   ASSERT_NE(workspace, nullptr);
   EXPECT_EQ(Workspace("data\\game.qvw"), workspace);
-  EXPECT_EQ(Names(workspace->GetProjects()), (std::vector<std::string>{"Data\\P1.Qvp", "Data\\P2.Qvp"}));
+  EXPECT_EQ(NodeNames(workspace->GetProjects()), (std::vector<std::string>{"Data\\P1.Qvp", "Data\\P2.Qvp"}));
   ASSERT_NE(Project("Data\\P1.Qvp"), nullptr);
-  EXPECT_EQ(Names(Project("Data\\P1.Qvp")->GetDefinitions()), (std::vector<std::string>{"One"}));
+  EXPECT_EQ(NodeNames(Project("Data\\P1.Qvp")->GetDefinitions()), (std::vector<std::string>{"One"}));
   EXPECT_NE(world.tests.FindDefByName("Loose"), nullptr);  // built, recorded in no project
   EXPECT_EQ(world.workspaces.GetCurrentWorkspace(), nullptr);
   EXPECT_EQ(world.workspaces.GetWorkspaceBeingBuilt(), nullptr);
@@ -82,9 +77,9 @@ TEST_F(QyWorkspaceManagerTest, LoadsTheProjectsItNamesIntoItsList) {
 
 TEST_F(QyWorkspaceManagerTest, FilesNameTheManagerByTheWorkspaceTagNotItsOwn) {
   EXPECT_EQ(world.workspaces.GetClassId().m_uiTag, QyMakeTag('Q', 'M', 'W', 'D'));
-  world.AddFile("Data\\ByOwnTag.Qvw", ProjectDocument(Definition("Own")));
-  world.AddFile("Data\\ByDefTag.Qvw", ProjectDocument(Definition("Def")));
-  world.AddFile("Data\\P.Qvp", ProjectDocument(Definition("InP")));
+  world.AddFile("Data\\ByOwnTag.Qvw", ProjectDocument(DefinitionElement("Own")));
+  world.AddFile("Data\\ByDefTag.Qvw", ProjectDocument(DefinitionElement("Def")));
+  world.AddFile("Data\\P.Qvp", ProjectDocument(DefinitionElement("InP")));
   world.AddFile("Data\\Outer.Qvw",
                 ProjectDocument(WorkspaceRef("QWSM", "Data\\ByOwnTag.Qvw") +
                                 WorkspaceRef("QMWD", "Data\\ByDefTag.Qvw") + ProjectRef("Data\\P.Qvp")));
@@ -96,7 +91,7 @@ TEST_F(QyWorkspaceManagerTest, FilesNameTheManagerByTheWorkspaceTagNotItsOwn) {
   EXPECT_NE(world.tests.FindDefByName("Def"), nullptr);
   // After the nested workspace the outer one is current again and collects
   // the project that follows.
-  EXPECT_EQ(Names(outer->GetProjects()), (std::vector<std::string>{"Data\\P.Qvp"}));
+  EXPECT_EQ(NodeNames(outer->GetProjects()), (std::vector<std::string>{"Data\\P.Qvp"}));
   EXPECT_EQ(world.workspaces.GetCurrentWorkspace(), nullptr);
   EXPECT_EQ(world.workspaces.GetProgress().GetElementCount(), 3u);
   EXPECT_STREQ(world.workspaces.GetProgress().GetLoadingName().GetText(), "Data\\Outer.Qvw");
@@ -106,8 +101,8 @@ TEST_F(QyWorkspaceManagerTest, LoadsThatNameThemselvesOrNestTooDeeplyStop) {
   // Each workspace names the next; the last one would build "Deep".
   const int chain = QY_LOAD_NESTING_MAX + 8;
   for (int i = 0; i < chain; ++i) {
-    const std::string next =
-        i + 1 < chain ? WorkspaceRef("QMWD", "Data\\W" + std::to_string(i + 1) + ".Qvw") : Definition("Deep");
+    const std::string next = i + 1 < chain ? WorkspaceRef("QMWD", "Data\\W" + std::to_string(i + 1) + ".Qvw")
+                                           : DefinitionElement("Deep");
     world.AddFile("Data\\W" + std::to_string(i) + ".Qvw", ProjectDocument(next));
   }
   ASSERT_NE(world.workspaces.Load("Data\\W0.Qvw"), nullptr);
@@ -117,7 +112,8 @@ TEST_F(QyWorkspaceManagerTest, LoadsThatNameThemselvesOrNestTooDeeplyStop) {
 
   // A project that names a workspace that names the project: the inner
   // request finds the load under way and is skipped.
-  world.AddFile("Data\\Loop.Qvp", ProjectDocument(WorkspaceRef("QMWD", "Data\\Loop.Qvw") + Definition("L1")));
+  world.AddFile("Data\\Loop.Qvp",
+                ProjectDocument(WorkspaceRef("QMWD", "Data\\Loop.Qvw") + DefinitionElement("L1")));
   world.AddFile("Data\\Loop.Qvw",
                 ProjectDocument(ProjectRef("data\\LOOP.qvp") + WorkspaceRef("QMWD", "Data\\Loop.Qvw")));
   QyDefProjectNode* loop = world.projects.LoadByName("Data\\Loop.Qvp");
@@ -129,15 +125,15 @@ TEST_F(QyWorkspaceManagerTest, LoadsThatNameThemselvesOrNestTooDeeplyStop) {
 }
 
 TEST_F(QyWorkspaceManagerTest, DetachingTakesProjectsOutOfTheirWorkspace) {
-  world.AddFile("Data\\P1.Qvp", ProjectDocument(Definition("One")));
-  world.AddFile("Data\\P2.Qvp", ProjectDocument(Definition("Two")));
-  world.AddFile("Data\\P3.Qvp", ProjectDocument(Definition("Three")));
+  world.AddFile("Data\\P1.Qvp", ProjectDocument(DefinitionElement("One")));
+  world.AddFile("Data\\P2.Qvp", ProjectDocument(DefinitionElement("Two")));
+  world.AddFile("Data\\P3.Qvp", ProjectDocument(DefinitionElement("Three")));
   world.AddFile("Data\\Game.Qvw", ProjectDocument(ProjectRef("Data\\P1.Qvp") + ProjectRef("Data\\P2.Qvp") +
                                                   ProjectRef("Data\\P3.Qvp")));
   QyDefWorkspaceNode* workspace = world.workspaces.Load("Data\\Game.Qvw");
   ASSERT_NE(workspace, nullptr);
   Project("Data\\P2.Qvp")->Detach();
-  EXPECT_EQ(Names(workspace->GetProjects()), (std::vector<std::string>{"Data\\P1.Qvp", "Data\\P3.Qvp"}));
+  EXPECT_EQ(NodeNames(workspace->GetProjects()), (std::vector<std::string>{"Data\\P1.Qvp", "Data\\P3.Qvp"}));
   EXPECT_EQ(Project("Data\\P2.Qvp"), nullptr);
   EXPECT_EQ(world.tests.FindDefByName("Two"), nullptr);  // the project's last release detached its nodes
   EXPECT_NE(world.tests.FindDefByName("One"), nullptr);
@@ -149,20 +145,21 @@ TEST_F(QyWorkspaceManagerTest, DetachingTakesProjectsOutOfTheirWorkspace) {
   EXPECT_EQ(world.tests.FindDefByName("Three"), nullptr);
 }
 
-}  // namespace
-
 TEST_F(QyWorkspaceManagerTest, AProjectThatNamesItsWorkspaceFormsNoRingOfReferences) {
   // The workspace loads the project, which names the workspace under way: the
   // project takes the workspace among its definitions, so the workspace
   // leaves the project out of its list (each would keep the other alive).
-  world.AddFile("Data\\Back.Qvp", ProjectDocument(WorkspaceRef("QMWD", "Data\\Ring.Qvw") + Definition("B1")));
+  world.AddFile("Data\\Back.Qvp",
+                ProjectDocument(WorkspaceRef("QMWD", "Data\\Ring.Qvw") + DefinitionElement("B1")));
   world.AddFile("Data\\Ring.Qvw", ProjectDocument(ProjectRef("data\\back.QVP")));
   QyDefWorkspaceNode* ring = world.workspaces.Load("Data\\Ring.Qvw");
   ASSERT_NE(ring, nullptr);
   QyDefProjectNode* back = Project("Data\\Back.Qvp");
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(Names(back->GetDefinitions()), (std::vector<std::string>{"Data\\Ring.Qvw", "B1"}));
+  EXPECT_EQ(NodeNames(back->GetDefinitions()), (std::vector<std::string>{"Data\\Ring.Qvw", "B1"}));
   EXPECT_EQ(ring->GetProjects().GetCount(), 0);
   EXPECT_TRUE(QyLoadListsReach(back, ring));
   EXPECT_FALSE(QyLoadListsReach(ring, back));
 }
+
+}  // namespace

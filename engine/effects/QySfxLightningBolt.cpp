@@ -4,42 +4,18 @@
 
 #include "engine/common/QyFloatToInt.h"
 #include "engine/common/QyRand.h"
+#include "engine/effects/QyEffectMaths.h"
 #include "engine/effects/QyPostEffect.h"
 #include "engine/render/QyPrimManager.h"
 
 namespace {
 
-QyVector3 Blend(const QyVector3& a, float wa, const QyVector3& b, float wb) {
+QyVector3 WeightedSum(const QyVector3& a, float wa, const QyVector3& b, float wb) {
   return QyVector3(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb);
 }
 
-QyVector3 Normalised(QyVector3 v) {
-  v.Normalise();
-  return v;
-}
-
-float Unit(std::int32_t modulo, float half) {
+float RandomUnit(std::int32_t modulo, float half) {
   return static_cast<float>(QyRand() % modulo) / half - 1.0f;
-}
-
-std::uint32_t PackColour(const QyfRGBA& colour) {
-  return (QyPostEffect::Byte(colour.a, 128.0f) << 24) | (QyPostEffect::Byte(colour.r, 128.0f) << 16) |
-         (QyPostEffect::Byte(colour.g, 128.0f) << 8) | QyPostEffect::Byte(colour.b, 128.0f);
-}
-
-QyfRGBA Mix(const QyfRGBA& a, const QyfRGBA& b, float t) {
-  const float s = 1.0f - t;
-  return QyfRGBA(a.r * s + b.r * t, a.g * s + b.g * t, a.b * s + b.b * t, a.a * s + b.a * t);
-}
-
-std::uint32_t ScaleBytes(std::uint32_t colour, float brightness) {
-  std::uint32_t out = 0;
-  for (std::uint32_t shift = 0; shift < 32; shift += 8) {
-    const auto byte = static_cast<float>((colour >> shift) & 0xFFu);
-    const std::int32_t scaled = std::clamp(QyFloatToInt(static_cast<double>(byte * brightness)), 0, 255);
-    out |= static_cast<std::uint32_t>(scaled) << shift;
-  }
-  return out;
 }
 
 }  // namespace
@@ -67,7 +43,7 @@ void QySfxLightningBolt::Generate(const QyVector3& start, const QyVector3& end, 
   const float step = 1.0f / static_cast<float>(n - 1);
   for (std::uint32_t i = 0; i < n; ++i) {
     const float t = static_cast<float>(i) * step;
-    m_aPoints[i] = Blend(start, 1.0f - t, end, t);
+    m_aPoints[i] = WeightedSum(start, 1.0f - t, end, t);
   }
   for (std::uint32_t level = 0; level < m_uiLevels; ++level) {
     const std::uint32_t segments = PowerOfThree(level);
@@ -77,12 +53,12 @@ void QySfxLightningBolt::Generate(const QyVector3& start, const QyVector3& end, 
     for (std::uint32_t j = 0; j < segments; ++j) {
       const QyVector3 a = m_aPoints[j * span];
       const QyVector3 b = m_aPoints[j * span + span];
-      QyVector3 p1 = Blend(a, 0.66f, b, 0.34f);
-      QyVector3 p2 = Blend(a, 0.34f, b, 0.66f);
+      QyVector3 p1 = WeightedSum(a, 0.66f, b, 0.34f);
+      QyVector3 p2 = WeightedSum(a, 0.34f, b, 0.66f);
       for (QyVector3* p : {&p1, &p2}) {
-        p->x += Unit(2000, 1000.0f) * amplitude;
-        p->y += Unit(2000, 1000.0f) * amplitude;
-        p->z += Unit(2000, 1000.0f) * amplitude;
+        p->x += RandomUnit(2000, 1000.0f) * amplitude;
+        p->y += RandomUnit(2000, 1000.0f) * amplitude;
+        p->z += RandomUnit(2000, 1000.0f) * amplitude;
       }
       m_aPoints[j * span + third] = p1;
       m_aPoints[j * span + 2 * third] = p2;
@@ -95,9 +71,9 @@ void QySfxLightningBolt::Rejitter() {
   const std::size_t count = std::min(m_aPoints.size(), m_aJittered.size());
   for (std::size_t k = 0; k < count; ++k) {
     QyVector3 p = m_aPoints[k];
-    p.x += Unit(200, 100.0f) * m_fJitter;
-    p.y += Unit(200, 100.0f) * m_fJitter;
-    p.z += Unit(200, 100.0f) * m_fJitter;
+    p.x += RandomUnit(200, 100.0f) * m_fJitter;
+    p.y += RandomUnit(200, 100.0f) * m_fJitter;
+    p.z += RandomUnit(200, 100.0f) * m_fJitter;
     m_aJittered[k] = p;
   }
 }
@@ -109,13 +85,13 @@ void QySfxLightningBolt::BuildColours(const QyfRGBA& start, const QyfRGBA& end, 
   for (std::uint32_t i = 0; i < n; ++i) {
     QyfRGBA colour;
     if (!mirror) {
-      colour = Mix(start, end, static_cast<float>(i) * step);
+      colour = QyMixColour(start, end, static_cast<float>(i) * step);
     } else if (i <= n / 2) {
-      colour = Mix(start, end, static_cast<float>(2 * i) * step);
+      colour = QyMixColour(start, end, static_cast<float>(2 * i) * step);
     } else {
-      colour = Mix(end, start, static_cast<float>(2 * i - n) * step);
+      colour = QyMixColour(end, start, static_cast<float>(2 * i - n) * step);
     }
-    m_aColours[i] = PackColour(colour);
+    m_aColours[i] = QyPackEffectColour(colour);
   }
   m_aColours[0] = (m_aColours[0] >> 1) & 0x7F7F7F7Fu;
 }
@@ -127,17 +103,18 @@ void QySfxLightningBolt::BuildGeometry(const QyMatrix44& camera) {
   const float w = m_fThickness;
   const std::vector<QyVector3>& p = m_aJittered;
   auto ends = [&](std::size_t at, const QyVector3& tangent) {
-    const QyVector3 side = QyVector3::Cross(Normalised(tangent), Normalised(eye - p[at]));
+    const QyVector3 side = QyVector3::Cross(QyNormalised(tangent), QyNormalised(eye - p[at]));
     m_aVertices[2 * at] = p[at] + QyVector3::Scale(w, side);
     m_aVertices[2 * at + 1] = p[at] - QyVector3::Scale(w, side);
   };
   ends(0, p[1] - p[0]);
   ends(m - 1, p[m - 1] - p[m - 2]);
   for (std::size_t i = 1; i + 1 < m; ++i) {
-    const QyVector3 s1 = Normalised(QyVector3::Cross(Normalised(p[i + 1] - p[i]), Normalised(eye - p[i])));
+    const QyVector3 s1 =
+        QyNormalised(QyVector3::Cross(QyNormalised(p[i + 1] - p[i]), QyNormalised(eye - p[i])));
     const QyVector3 s0 =
-        Normalised(QyVector3::Cross(Normalised(p[i] - p[i - 1]), Normalised(eye - p[i - 1])));
-    const QyVector3 mitre = Normalised(QyVector3::Scale(0.5f, s0 + s1));
+        QyNormalised(QyVector3::Cross(QyNormalised(p[i] - p[i - 1]), QyNormalised(eye - p[i - 1])));
+    const QyVector3 mitre = QyNormalised(QyVector3::Scale(0.5f, s0 + s1));
     const float d = QyVector3::Dot(mitre, s0);
     const float width = std::min(d <= 0.05f ? w : w / d, 1.5f * w);
     m_aVertices[2 * i] = p[i] + QyVector3::Scale(width, mitre);
@@ -160,7 +137,7 @@ QyVector3 QySfxLightningBolt::PointAt(float t) const {
   const auto e = static_cast<std::uint32_t>(QyFloatToInt(static_cast<double>(t * static_cast<float>(m))));
   if (e + 1 >= m) return m_aPoints[m - 1];
   const float w = t - static_cast<float>(e) / static_cast<float>(m);
-  return Blend(m_aPoints[e], 1.0f - w, m_aPoints[e + 1], w);
+  return WeightedSum(m_aPoints[e], 1.0f - w, m_aPoints[e + 1], w);
 }
 
 std::uint32_t QySfxLightningBolt::ColourAt(float t) const {
@@ -203,7 +180,7 @@ bool QySfxLightningBolt::Draw(QyNodeBase* material, float brightness) const {
                static_cast<std::uint32_t>(static_cast<float>((c >> 16) & 0xFFu) * brightness) << 16 |
                static_cast<std::uint32_t>(static_cast<float>(c >> 24) * brightness) << 24;
     } else {
-      colour = ScaleBytes(m_aColours[k], brightness);
+      colour = QyScaleColourBytes(m_aColours[k], brightness);
     }
     const float v = static_cast<float>(k) / last;
     const QyVector3& a = m_aVertices[2 * k];

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 128;
+constexpr std::uint32_t kBloomWindowSide = 128;
 
-class QySgBloomGlTest : public EffectsGlFixture<kSide> {
+class QySgBloomGlTest : public EffectsGlFixture<kBloomWindowSide> {
  protected:
   void TearDown() override {
     if (world) world->windows.SetCurrentDrawWindow(nullptr);
@@ -35,10 +35,11 @@ class QySgBloomGlTest : public EffectsGlFixture<kSide> {
     window->SetBloomMark(1);
     gl->BeginScene();
     gl->Clear(platform::GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    const std::uint32_t at = (kSide - size) / 2;
+    const std::uint32_t at = (kBloomWindowSide - size) / 2;
     QyDeviceState::Get().SetViewport(platform::GpuViewport{at, at, size, size, 0.0f, 1.0f});
     gl->Clear(platform::GPU_CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
-    QyDeviceState::Get().SetViewport(platform::GpuViewport{0, 0, kSide, kSide, 0.0f, 1.0f});
+    QyDeviceState::Get().SetViewport(
+        platform::GpuViewport{0, 0, kBloomWindowSide, kBloomWindowSide, 0.0f, 1.0f});
     bloom.RenderDeferred();
     gl->EndScene();
   }
@@ -54,7 +55,7 @@ TEST_F(QySgBloomGlTest, ABrightSquareGlowsOverTheBlackAroundIt) {
   bloom->m_uiBloomLevels = 3;
   DrawSquareAndBloom(*bloom, 16);
   // The square covers pixels 56 to 71 both ways.
-  const std::uint32_t middle = kSide / 2;
+  const std::uint32_t middle = kBloomWindowSide / 2;
   EXPECT_EQ(Pixel(middle, middle, 1), 0xFF) << "the square stays white";
   struct Side {
     const char* name;
@@ -73,7 +74,7 @@ TEST_F(QySgBloomGlTest, ABrightSquareGlowsOverTheBlackAroundIt) {
 TEST_F(QySgBloomGlTest, TheLowerLevelsSpreadTheGlowFurtherOut) {
   // Four pixels beyond each side of the square only the levels below the
   // first reach: black with one level, glowing with three.
-  const std::uint32_t middle = kSide / 2;
+  const std::uint32_t middle = kBloomWindowSide / 2;
   const std::uint32_t out[4][2] = {{51, middle}, {76, middle}, {middle, 51}, {middle, 76}};
   for (const std::uint32_t levels : {1u, 3u}) {
     auto* bloom = new QySgBloom;
@@ -109,10 +110,11 @@ TEST_F(QySgBloomGlTest, WithoutTheWindowsMaskNothingIsAdded) {
   gl->Clear(platform::GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   QyDeviceState::Get().SetViewport(platform::GpuViewport{56, 56, 16, 16, 0.0f, 1.0f});
   gl->Clear(platform::GPU_CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
-  QyDeviceState::Get().SetViewport(platform::GpuViewport{0, 0, kSide, kSide, 0.0f, 1.0f});
+  QyDeviceState::Get().SetViewport(
+      platform::GpuViewport{0, 0, kBloomWindowSide, kBloomWindowSide, 0.0f, 1.0f});
   bloom->RenderDeferred();
   gl->EndScene();
-  EXPECT_EQ(Pixel(kSide / 2 + 10, kSide / 2, 1), 0x00);
+  EXPECT_EQ(Pixel(kBloomWindowSide / 2 + 10, kBloomWindowSide / 2, 1), 0x00);
 }
 
 }  // namespace

@@ -7,18 +7,10 @@
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyScenePause.h"
 #include "engine/effects/QyDefFilterColour.h"
+#include "engine/effects/QyEffectMaths.h"
 #include "engine/effects/QySfxManager.h"
 
 QyFilterValues QySgFilter::ms_Published;
-
-namespace {
-
-QyfRGBA Mix(const QyfRGBA& from, const QyfRGBA& to, float t) {
-  const float s = 1.0f - t;
-  return {s * from.r + t * to.r, s * from.g + t * to.g, s * from.b + t * to.b, s * from.a + t * to.a};
-}
-
-}  // namespace
 
 QySgFilter::QySgFilter() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -46,8 +38,8 @@ void QySgFilter::Update() {
       m_fBlendDuration = 0.0f;
       m_fBlendElapsed = 0.0f;
     }
-    m_CurrentColour = Mix(m_StartColour, m_TargetColour, t);
-    m_CurrentIntensity = Mix(m_StartIntensity, m_TargetIntensity, t);
+    m_CurrentColour = QyMixColour(m_StartColour, m_TargetColour, t);
+    m_CurrentIntensity = QyMixColour(m_StartIntensity, m_TargetIntensity, t);
   }
   ms_Published.m_Multiplier = m_CurrentColour;
   ms_Published.m_Addend = m_CurrentIntensity;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "engine/common/QyMatrixParts.h"
 #include "engine/common/QyRand.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyScenePause.h"
 #include "engine/effects/QyDefFollowSplineNode.h"
+#include "engine/effects/QyEffectMaths.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyPrimManager.h"
@@ -18,22 +20,12 @@
 
 namespace {
 
-// v / |v| when |v| > 1e-7, else v.
-QyVector3 Unit(QyVector3 v) {
-  v.Normalise();
-  return v;
-}
-
 QyVector3 Translation(const QyMatrix44& m) {
   return QyVector3(m.m[3][0], m.m[3][1], m.m[3][2]);
 }
 
-QyVector3 Row(const QyMatrix44& m, int i) {
-  return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
-}
-
 // The cubic Bezier blend of four points at t.
-QyVector3 Blend(const QyVector3 p[4], float t) {
+QyVector3 BezierBlend(const QyVector3 p[4], float t) {
   const float s = 1.0f - t;
   const float k[4] = {s * s * s, 3.0f * t * s * s, 3.0f * t * t * s, t * t * t};
   return QyVector3(k[0] * p[0].x + k[1] * p[1].x + k[2] * p[2].x + k[3] * p[3].x,
@@ -110,7 +102,7 @@ QyVector3 QySgFollowSplineNode::RandomOffset(float radius) {
 }
 
 QyVector3 QySgFollowSplineNode::CurveAt(float t) const {
-  return Blend(m_aControl, t);
+  return BezierBlend(m_aControl, t);
 }
 
 void QySgFollowSplineNode::Launch() {
@@ -181,11 +173,11 @@ void QySgFollowSplineNode::OrientRiding(QyDefFollowSplineNode& d, QySgNode& ridi
   for (int k = 0; k < 4; ++k) {
     const auto* control = static_cast<const QySgNode*>(d.GetControlNode(k));
     if (!control) return;
-    ups[k] = Row(control->GetWorldMatrix(), 1);
+    ups[k] = QyMatrixRow(control->GetWorldMatrix(), 1);
   }
   const float before = m_fT - 0.01f > 0.0f ? m_fT - 0.01f : 0.0f;
-  const QyVector3 f = Unit(at - CurveAt(before));
-  const QyVector3 up = Unit(Blend(ups, before));
+  const QyVector3 f = QyNormalised(at - CurveAt(before));
+  const QyVector3 up = QyNormalised(BezierBlend(ups, before));
   const QyVector3 x = QyVector3::Cross(up, f);
   const QyVector3 y = QyVector3::Cross(f, x);
   const QyVector3 rows[3] = {x, y, f};
@@ -261,8 +253,8 @@ void QySgFollowSplineNode::Render() {
   QyVector3 dirs[5];
   QyVector3 sides[5];
   for (int i = 0; i < 5; ++i) {
-    dirs[i] = i < 4 ? Unit(m_aTrail[i + 1] - m_aTrail[i]) : Unit(m_aTrail[4] - m_aTrail[3]);
-    sides[i] = Unit(QyVector3::Cross(dirs[i], Unit(m_aTrail[i] - eye)));
+    dirs[i] = i < 4 ? QyNormalised(m_aTrail[i + 1] - m_aTrail[i]) : QyNormalised(m_aTrail[4] - m_aTrail[3]);
+    sides[i] = QyNormalised(QyVector3::Cross(dirs[i], QyNormalised(m_aTrail[i] - eye)));
   }
   const QyVector3 ahead = m_aTrail[0] - QyVector3::Scale(w / 2.0f, dirs[0]);
   const QyVector3 centres[6] = {ahead, m_aTrail[0], m_aTrail[1], m_aTrail[2], m_aTrail[3], m_aTrail[4]};

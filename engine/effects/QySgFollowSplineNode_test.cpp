@@ -8,6 +8,7 @@
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyScenePause.h"
 #include "engine/effects/QyDefFollowSplineNode.h"
+#include "engine/effects/QyEffectsTestHelpers.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyPrimManager.h"
 #include "tests/support/EffectsWorld.h"
@@ -18,10 +19,6 @@
 namespace {
 
 using Def = QyDefFollowSplineNode;
-
-float Distance(const QyVector3& a, const QyVector3& b) {
-  return QyVector3::Length(a - b);
-}
 
 QyVector3 Translation(const QyNodeBase* node) {
   const QyMatrix44& m = static_cast<const QySgNode*>(node)->GetWorldMatrix();
@@ -188,17 +185,17 @@ TEST_F(QySgFollowSplineNodeTest, TheLaunchTakesControlPointsFromChildrenAndNamed
   QySfxManager::Find()->AppendSgNode(named);
   listed.emplace_back(named);
   node->Trigger();
-  EXPECT_EQ(Distance(node->m_aControl[0], QyVector3(1.0f, 0.0f, 0.0f)), 0.0f);
-  EXPECT_EQ(Distance(node->m_aControl[1], QyVector3(0.0f, 5.0f, 0.0f)), 0.0f) << "the named node";
-  EXPECT_EQ(Distance(node->m_aControl[2], QyVector3(3.0f, 0.0f, 0.0f)), 0.0f);
-  EXPECT_EQ(Distance(node->m_aControl[3], QyVector3(9.0f, 9.0f, 9.0f)), 0.0f) << "no fourth child";
+  EXPECT_EQ(PointDistance(node->m_aControl[0], QyVector3(1.0f, 0.0f, 0.0f)), 0.0f);
+  EXPECT_EQ(PointDistance(node->m_aControl[1], QyVector3(0.0f, 5.0f, 0.0f)), 0.0f) << "the named node";
+  EXPECT_EQ(PointDistance(node->m_aControl[2], QyVector3(3.0f, 0.0f, 0.0f)), 0.0f);
+  EXPECT_EQ(PointDistance(node->m_aControl[3], QyVector3(9.0f, 9.0f, 9.0f)), 0.0f) << "no fourth child";
   for (int i = 0; i < 5; ++i) EXPECT_EQ(node->GetTrailPoint(i).x, 1.0f);
 
   node->Reset();
   node->m_uiIgnoreDefControlPoints = 1;
   definition->m_fCPRandRadius[0] = 10.0f;
   node->Trigger();
-  EXPECT_EQ(Distance(node->m_aControl[1], QyVector3(2.0f, 0.0f, 0.0f)), 0.0f) << "only children";
+  EXPECT_EQ(PointDistance(node->m_aControl[1], QyVector3(2.0f, 0.0f, 0.0f)), 0.0f) << "only children";
   const QyVector3 offset = node->m_aControl[0] - QyVector3(1.0f, 0.0f, 0.0f);
   for (const float c : {offset.x, offset.y, offset.z}) {
     EXPECT_GE(c, -1.0f);
@@ -293,7 +290,7 @@ TEST_F(QySgFollowSplineNodeTest, TheTrailIsARibbonOfTwelveVerticesWhileFlying) {
   for (int v = 0; v < 12; ++v) EXPECT_EQ(chunk.Colours()[v], 0x80FF8040u);
   // The pair at the flying point is a width apart across the path; the
   // first pair lies half a width ahead.
-  EXPECT_NEAR(Distance(node->GetRibbonVertex(2), node->GetRibbonVertex(3)), 1.0f, 1e-4f);
+  EXPECT_NEAR(PointDistance(node->GetRibbonVertex(2), node->GetRibbonVertex(3)), 1.0f, 1e-4f);
   EXPECT_NEAR((node->GetRibbonVertex(0) + node->GetRibbonVertex(1)).x / 2.0f, 3.25f, 1e-4f);
   EXPECT_FLOAT_EQ(chunk.TexCoords(0)[2 * 4 + 1], 0.625f);
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kGammaWindowSide = 64;
 
-class QySgGammaCorrectionGlTest : public EffectsGlFixture<kSide> {
+class QySgGammaCorrectionGlTest : public EffectsGlFixture<kGammaWindowSide> {
  protected:
   void SetUp() override {
     EffectsGlFixture::SetUp();

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kCentrifugeWindowSide = 64;
 
-class QySgJovCentrifugeGlTest : public EffectsGlFixture<kSide> {
+class QySgJovCentrifugeGlTest : public EffectsGlFixture<kCentrifugeWindowSide> {
  protected:
   void SetUp() override {
     EffectsGlFixture::SetUp();
@@ -61,8 +61,10 @@ class QySgJovCentrifugeGlTest : public EffectsGlFixture<kSide> {
   // Whether the corners and the centre all have `expected` (within 2) in
   // red, green and blue.
   void ExpectEverywhere(std::uint8_t expected, const char* what) {
-    for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{kSide - 1, 0u}, std::pair{0u, kSide - 1},
-                               std::pair{kSide - 1, kSide - 1}, std::pair{kSide / 2, kSide / 2}}) {
+    for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{kCentrifugeWindowSide - 1, 0u},
+                               std::pair{0u, kCentrifugeWindowSide - 1},
+                               std::pair{kCentrifugeWindowSide - 1, kCentrifugeWindowSide - 1},
+                               std::pair{kCentrifugeWindowSide / 2, kCentrifugeWindowSide / 2}}) {
       for (std::uint32_t channel = 0; channel < 3; ++channel) {
         EXPECT_NEAR(Pixel(x, y, channel), expected, 2)
             << what << ": (" << x << ", " << y << ") channel " << channel;
@@ -96,9 +98,9 @@ TEST_F(QySgJovCentrifugeGlTest, TheFlashModeFillsThePictureInTheEntitysColour) {
   auto* render = static_cast<QySgRenderNode*>(entity.Get());
   render->GetRenderParams().m_ColourMul = QyVector4(1.0f, 0.0f, 0.0f, 1.0f);
   Frame(0.0f);
-  EXPECT_NEAR(Pixel(kSide / 2, kSide / 2, 2), 128 * 128 / 255, 2);
-  EXPECT_EQ(Pixel(kSide / 2, kSide / 2, 1), 0);
-  EXPECT_EQ(Pixel(kSide / 2, kSide / 2, 0), 0);
+  EXPECT_NEAR(Pixel(kCentrifugeWindowSide / 2, kCentrifugeWindowSide / 2, 2), 128 * 128 / 255, 2);
+  EXPECT_EQ(Pixel(kCentrifugeWindowSide / 2, kCentrifugeWindowSide / 2, 1), 0);
+  EXPECT_EQ(Pixel(kCentrifugeWindowSide / 2, kCentrifugeWindowSide / 2, 0), 0);
 }
 
 }  // namespace

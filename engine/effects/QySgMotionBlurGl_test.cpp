@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kMotionBlurWindowSide = 64;
 
-using QySgMotionBlurGlTest = EffectsGlFixture<kSide>;
+using QySgMotionBlurGlTest = EffectsGlFixture<kMotionBlurWindowSide>;
 
 TEST_F(QySgMotionBlurGlTest, ABrightSquareLeavesItsGhostOverTheNextFrame) {
   QyNodePtr node(new QySgMotionBlur);
@@ -28,7 +28,8 @@ TEST_F(QySgMotionBlurGlTest, ABrightSquareLeavesItsGhostOverTheNextFrame) {
   gl->Clear(platform::GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   QyDeviceState::Get().SetViewport(platform::GpuViewport{16, 16, 32, 32, 0.0f, 1.0f});
   gl->Clear(platform::GPU_CLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
-  QyDeviceState::Get().SetViewport(platform::GpuViewport{0, 0, kSide, kSide, 0.0f, 1.0f});
+  QyDeviceState::Get().SetViewport(
+      platform::GpuViewport{0, 0, kMotionBlurWindowSide, kMotionBlurWindowSide, 0.0f, 1.0f});
   blur->RenderDeferred();
   gl->EndScene();
 

@@ -6,6 +6,7 @@
 #include "engine/common/QyRGBA.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/effects/QyDefSfxArcCylinderNode.h"
+#include "engine/effects/QyEffectMaths.h"
 #include "engine/effects/QyPostEffect.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyDebugManager.h"
@@ -15,11 +16,6 @@ namespace {
 
 /// The ring step between the axes; kept at 0.708, not 1 / sqrt(2).
 constexpr float kDiagonal = 0.708f;
-
-QyVector3 Normalised(QyVector3 v) {
-  v.Normalise();
-  return v;
-}
 
 QyVector3 operator*(float s, const QyVector3& v) {
   return QyVector3::Scale(s, v);
@@ -69,9 +65,9 @@ void QySgSfxArcCylinderNode::Update() {
   QyVector3 b;
   for (std::uint32_t u = 0; u < c; ++u) {
     if (u < c - 2) {
-      const QyVector3 tangent = Normalised(m_aSpine[u + 1] - m_aSpine[u]);
-      a = Normalised(QyVector3::Cross(tangent, xAxis));
-      b = Normalised(QyVector3::Cross(tangent, a));
+      const QyVector3 tangent = QyNormalised(m_aSpine[u + 1] - m_aSpine[u]);
+      a = QyNormalised(QyVector3::Cross(tangent, xAxis));
+      b = QyNormalised(QyVector3::Cross(tangent, a));
     }
     const float t = static_cast<float>(u) / static_cast<float>(c - 1);
     const float r =

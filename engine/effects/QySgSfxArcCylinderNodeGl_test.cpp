@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kArcCylinderWindowSide = 64;
 
-class QySgSfxArcCylinderNodeGlTest : public EffectsGlFixture<kSide> {
+class QySgSfxArcCylinderNodeGlTest : public EffectsGlFixture<kArcCylinderWindowSide> {
  protected:
   void TearDown() override {
     arcNode.DetachAndRelease();
@@ -43,14 +43,15 @@ TEST_F(QySgSfxArcCylinderNodeGlTest, TheTubeCoversTheMiddleAndLeavesTheSides) {
   arc->Update();
   Show(arc);
   DrawFrame({arc}, 0xFF000000u);
-  for (const std::uint32_t y : {kSide / 2 - 8, kSide / 2, kSide / 2 + 8}) {
+  for (const std::uint32_t y :
+       {kArcCylinderWindowSide / 2 - 8, kArcCylinderWindowSide / 2, kArcCylinderWindowSide / 2 + 8}) {
     for (std::uint32_t channel = 0; channel < 3; ++channel) {
-      EXPECT_GT(Pixel(kSide / 2, y, channel), 0x40) << "y " << y << " channel " << channel;
+      EXPECT_GT(Pixel(kArcCylinderWindowSide / 2, y, channel), 0x40) << "y " << y << " channel " << channel;
     }
   }
-  for (const std::uint32_t x : {2u, kSide - 3}) {
+  for (const std::uint32_t x : {2u, kArcCylinderWindowSide - 3}) {
     for (std::uint32_t channel = 0; channel < 3; ++channel) {
-      EXPECT_EQ(Pixel(x, kSide / 2, channel), 0) << "x " << x << " channel " << channel;
+      EXPECT_EQ(Pixel(x, kArcCylinderWindowSide / 2, channel), 0) << "x " << x << " channel " << channel;
     }
   }
 }

@@ -8,16 +8,13 @@
 
 #include "engine/effects/QyDefSfxArcCylinderNode.h"
 #include "engine/effects/QyDefSfxLightningNode.h"
+#include "engine/effects/QyEffectsTestHelpers.h"
 #include "engine/render/QyPrimManager.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/StoredBlockWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
-
-float Distance(const QyVector3& a, const QyVector3& b) {
-  return QyVector3::Length(a - b);
-}
 
 class QySgSfxArcCylinderNodeTest : public ::testing::Test {
  protected:
@@ -45,7 +42,7 @@ class QySgSfxArcCylinderNodeTest : public ::testing::Test {
   }
   /// The radius of arc `a` at spine point `u`.
   float Radius(std::uint32_t a, std::uint32_t u) const {
-    return Distance(arc->GetArc(a)[u], arc->GetSpine()[u]);
+    return PointDistance(arc->GetArc(a)[u], arc->GetSpine()[u]);
   }
 
   ScopedThrowingFatalReporter reporter;
@@ -64,8 +61,8 @@ TEST_F(QySgSfxArcCylinderNodeTest, WithoutChildrenTheTubeStandsOnTheYAxis) {
   definition->m_fRadius = 2.0f;
   arc->Update();
   ASSERT_EQ(arc->GetSpine().size(), 20u);
-  EXPECT_EQ(Distance(arc->GetSpine().front(), QyVector3(0, 0, 0)), 0.0f);
-  EXPECT_LT(Distance(arc->GetSpine().back(), QyVector3(0, 15, 0)), 1e-5f);
+  EXPECT_EQ(PointDistance(arc->GetSpine().front(), QyVector3(0, 0, 0)), 0.0f);
+  EXPECT_LT(PointDistance(arc->GetSpine().back(), QyVector3(0, 15, 0)), 1e-5f);
   for (std::uint32_t u = 0; u < 20; ++u) {
     EXPECT_NEAR(arc->GetSpine()[u].x, 0.0f, 1e-6f);
     for (std::uint32_t a = 0; a < 8; a += 2) EXPECT_NEAR(Radius(a, u), 2.0f, 1e-5f) << a << " " << u;
@@ -73,8 +70,8 @@ TEST_F(QySgSfxArcCylinderNodeTest, WithoutChildrenTheTubeStandsOnTheYAxis) {
       EXPECT_NEAR(Radius(a, u), 2.0f * 0.708f * std::sqrt(2.0f), 1e-4f);
   }
   // Along +y with the world x axis: A = (0, 0, -1), B = (-1, 0, 0).
-  EXPECT_LT(Distance(arc->GetArc(0)[5], arc->GetSpine()[5] + QyVector3(-2, 0, 0)), 1e-5f);
-  EXPECT_LT(Distance(arc->GetArc(2)[5], arc->GetSpine()[5] + QyVector3(0, 0, -2)), 1e-5f);
+  EXPECT_LT(PointDistance(arc->GetArc(0)[5], arc->GetSpine()[5] + QyVector3(-2, 0, 0)), 1e-5f);
+  EXPECT_LT(PointDistance(arc->GetArc(2)[5], arc->GetSpine()[5] + QyVector3(0, 0, -2)), 1e-5f);
 }
 
 TEST_F(QySgSfxArcCylinderNodeTest, PinchNarrowsOrWidensTheMiddle) {
@@ -102,15 +99,15 @@ TEST_F(QySgSfxArcCylinderNodeTest, ChildrenBendTheCurveAndATangentAlongXCollapse
   AddChild(children[2], QyVector3(2, 0, 0));
   AddChild(children[3], QyVector3(3, 0, 0));
   arc->Update();
-  EXPECT_LT(Distance(arc->GetSpine().back(), QyVector3(3, 0, 0)), 1e-5f);
+  EXPECT_LT(PointDistance(arc->GetSpine().back(), QyVector3(3, 0, 0)), 1e-5f);
   for (std::uint32_t a = 0; a < 8; ++a) EXPECT_EQ(Radius(a, 4), 0.0f) << "degenerate ring on the spine";
   // Three children: the fourth control point keeps its last place.
   children[3].DetachAndRelease();
   QyMatrix44* moved = static_cast<QySgNode*>(children[2].Get())->GetLocalMatrixForWrite();
   moved->m[3][1] = 4.0f;
   arc->Update();
-  EXPECT_EQ(Distance(arc->GetControlPoints()[2], QyVector3(2, 4, 0)), 0.0f);
-  EXPECT_EQ(Distance(arc->GetControlPoints()[3], QyVector3(3, 0, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(arc->GetControlPoints()[2], QyVector3(2, 4, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(arc->GetControlPoints()[3], QyVector3(3, 0, 0)), 0.0f);
 }
 
 TEST_F(QySgSfxArcCylinderNodeTest, RenderDrawsEightStripsInTheNodesSpaceAndColour) {

@@ -6,6 +6,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyScenePause.h"
 #include "engine/effects/QyDefSfxBranchedLightningNode.h"
+#include "engine/effects/QyEffectMaths.h"
 #include "engine/effects/QySfxManager.h"
 
 namespace {
@@ -15,11 +16,6 @@ std::uint32_t Power(std::uint32_t b, std::uint32_t e) {
   std::uint32_t result = 1;
   for (std::uint32_t i = 0; i < e; ++i) result *= b;
   return result;
-}
-
-QyVector3 Normalised(QyVector3 v) {
-  v.Normalise();
-  return v;
 }
 
 QyfRGBA Unpack(std::uint32_t colour) {
@@ -94,7 +90,7 @@ void QySgSfxBranchedLightningNode::GrowBranch(QyDefSfxBranchedLightningNode& def
   QyVector3 axis;
   if (parent.GetPointCount() > 0) axis = parent.Points().back() - parent.Points().front();
   const float length = QyVector3::Length(axis);
-  const QyVector3 direction = Normalised(axis);
+  const QyVector3 direction = QyNormalised(axis);
   QyVector3 random(static_cast<float>(QyRand() % 200) / 100.0f - 1.0f,
                    static_cast<float>(QyRand() % 200) / 100.0f - 1.0f,
                    static_cast<float>(QyRand() % 200) / 100.0f - 1.0f);
@@ -104,13 +100,13 @@ void QySgSfxBranchedLightningNode::GrowBranch(QyDefSfxBranchedLightningNode& def
   const float reach = definition.m_fBranchLengthMultiplier * length;
   QyVector3 end;
   if (ground) {
-    const QyVector3 g = Normalised(m_EndPoint - m_StartPoint);
+    const QyVector3 g = QyNormalised(m_EndPoint - m_StartPoint);
     end = m_EndPoint + QyVector3::Scale(reach, QyVector3::Cross(g, random));
   } else {
     const QyVector3 side = QyVector3::Cross(direction, random);
     const float weight = definition.m_fBranchOrientToParent;
     const QyVector3 dir =
-        Normalised(weight == 0.0f ? side - random : side + QyVector3::Scale(weight, direction));
+        QyNormalised(weight == 0.0f ? side - random : side + QyVector3::Scale(weight, direction));
     end = start + QyVector3::Scale(reach, dir);
   }
   branch.Generate(start, end, definition.m_fDrift / static_cast<float>(Power(3, level + 1)));

@@ -7,16 +7,13 @@
 
 #include "engine/core/QyFrameState.h"
 #include "engine/effects/QyDefSfxBranchedLightningNode.h"
+#include "engine/effects/QyEffectsTestHelpers.h"
 #include "engine/render/QyPrimManager.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/StoredBlockWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
-
-float Distance(const QyVector3& a, const QyVector3& b) {
-  return QyVector3::Length(a - b);
-}
 
 class QySgSfxBranchedLightningNodeTest : public ::testing::Test {
  protected:
@@ -102,7 +99,7 @@ TEST_F(QySgSfxBranchedLightningNodeTest, BranchPlacesAlongTheParent) {
   node->Reset();
   node->Strike();
   ASSERT_EQ(node->GetBranches().size(), 12u);
-  EXPECT_LT(Distance(node->GetBranches()[11].Points().front(), node->GetBolt().Points().back()), 1e-3f);
+  EXPECT_LT(PointDistance(node->GetBranches()[11].Points().front(), node->GetBolt().Points().back()), 1e-3f);
 }
 
 TEST_F(QySgSfxBranchedLightningNodeTest, FadedTipsAndGroundStrikes) {
@@ -127,7 +124,7 @@ TEST_F(QySgSfxBranchedLightningNodeTest, FadedTipsAndGroundStrikes) {
   for (int strike = 0; strike < 20; ++strike) {
     node->Strike();
     for (const QySfxLightningBolt& branch : node->GetBranches()) {
-      if (Distance(branch.Points().back(), QyVector3(4, 5, 6)) == 0.0f) ++grounded;
+      if (PointDistance(branch.Points().back(), QyVector3(4, 5, 6)) == 0.0f) ++grounded;
     }
   }
   EXPECT_GT(grounded, 0u);

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kLightningWindowSide = 64;
 
-class QySgSfxLightningNodeGlTest : public EffectsGlFixture<kSide> {
+class QySgSfxLightningNodeGlTest : public EffectsGlFixture<kLightningWindowSide> {
  protected:
   void TearDown() override {
     QyFrameState::SetFrameDelta(0.0f);
@@ -49,15 +49,16 @@ TEST_F(QySgSfxLightningNodeGlTest, TheBoltLightsTheLineBetweenItsEnds) {
   Show(bolt);
   DrawFrame({bolt}, 0xFF000000u);
   // On the line, left of the middle, the middle and right of it.
-  for (const std::uint32_t x : {kSide / 2 - 6, kSide / 2, kSide / 2 + 6}) {
+  for (const std::uint32_t x :
+       {kLightningWindowSide / 2 - 6, kLightningWindowSide / 2, kLightningWindowSide / 2 + 6}) {
     for (std::uint32_t channel = 0; channel < 3; ++channel) {
-      EXPECT_GT(Pixel(x, kSide / 2, channel), 0x40) << "x " << x << " channel " << channel;
+      EXPECT_GT(Pixel(x, kLightningWindowSide / 2, channel), 0x40) << "x " << x << " channel " << channel;
     }
   }
   // Above and below the ribbon the background stays.
-  for (const std::uint32_t y : {4u, kSide - 5}) {
+  for (const std::uint32_t y : {4u, kLightningWindowSide - 5}) {
     for (std::uint32_t channel = 0; channel < 3; ++channel) {
-      EXPECT_EQ(Pixel(kSide / 2, y, channel), 0) << "y " << y << " channel " << channel;
+      EXPECT_EQ(Pixel(kLightningWindowSide / 2, y, channel), 0) << "y " << y << " channel " << channel;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyScenePause.h"
 #include "engine/effects/QyDefSfxLightningNode.h"
+#include "engine/effects/QyEffectsTestHelpers.h"
 #include "engine/effects/QySfxLightningBolt.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyMaterialManagerBase.h"
@@ -22,12 +23,8 @@
 
 namespace {
 
-float Distance(const QyVector3& a, const QyVector3& b) {
-  return QyVector3::Length(a - b);
-}
-
 /// What one strip added to the primitive manager holds.
-struct Strip {
+struct LightningStrip {
   std::uint32_t layer = 0;
   QyNodeBase* material = nullptr;
   std::uint32_t primitives = 0;
@@ -35,14 +32,14 @@ struct Strip {
 };
 
 /// The strips added since the last call (the reservation's chunk memory).
-std::vector<Strip> TakeStrips() {
+std::vector<LightningStrip> TakeStrips() {
   QyPrimManager* prims = QyPrimManager::Find();
-  std::vector<Strip> strips;
+  std::vector<LightningStrip> strips;
   for (std::uint32_t b = 0; b < prims->GetOpenBatchCount(); ++b) {
     const QyPrimBatch& batch = prims->GetOpenBatch(b);
     std::uint32_t first = 0;
     for (std::uint32_t r = 0; r < batch.GetRunCount(); ++r) {
-      Strip strip{
+      LightningStrip strip{
           batch.GetLayer(), batch.GetRun(r).m_pMaterial.Get(), batch.GetRun(r).m_usPrimitiveCount, {}};
       const std::uint32_t vertices = strip.primitives + 2;
       const std::uint32_t* colours = batch.GetChunk()->Colours();
@@ -147,16 +144,16 @@ TEST(QySfxLightningBoltTest, RibbonMitresGentleBendsAndKeepsFoldsPlain) {
     QyMatrix44 camera;
     camera.m[3][2] = 1000.0f;
     bolt.BuildGeometry(camera);
-    EXPECT_NEAR(Distance(bolt.Vertices()[2], QyVector3::Zero), c.width, 2e-3f) << c.name;
-    EXPECT_NEAR(Distance(bolt.Vertices()[3], QyVector3::Zero), c.width, 2e-3f) << c.name;
-    EXPECT_NEAR(Distance(bolt.Vertices()[0], bolt.Vertices()[1]), 4.0f, 1e-3f)
+    EXPECT_NEAR(PointDistance(bolt.Vertices()[2], QyVector3::Zero), c.width, 2e-3f) << c.name;
+    EXPECT_NEAR(PointDistance(bolt.Vertices()[3], QyVector3::Zero), c.width, 2e-3f) << c.name;
+    EXPECT_NEAR(PointDistance(bolt.Vertices()[0], bolt.Vertices()[1]), 4.0f, 1e-3f)
         << "the ends take the plain width";
   }
 }
 
 TEST(QySfxLightningBoltTest, PointAtAndColourAtReachTheLastEntryAtOne) {
   QySfxLightningBolt empty;
-  EXPECT_EQ(Distance(empty.PointAt(0.5f), QyVector3::Zero), 0.0f);
+  EXPECT_EQ(PointDistance(empty.PointAt(0.5f), QyVector3::Zero), 0.0f);
   EXPECT_EQ(empty.ColourAt(0.5f), 0u);
 
   QySfxLightningBolt bolt;
@@ -165,13 +162,13 @@ TEST(QySfxLightningBoltTest, PointAtAndColourAtReachTheLastEntryAtOne) {
   bolt.Generate(QyVector3(0, 0, 0), QyVector3(3, 6, 0), 0.0f);
   bolt.BuildColours(QyfRGBA(1, 1, 1, 1), QyfRGBA(0, 0, 0, 0), false);
   for (const float t : {1.0f, 1.5f}) {
-    EXPECT_EQ(Distance(bolt.PointAt(t), QyVector3(3, 6, 0)), 0.0f) << t;
+    EXPECT_EQ(PointDistance(bolt.PointAt(t), QyVector3(3, 6, 0)), 0.0f) << t;
     EXPECT_EQ(bolt.ColourAt(t), bolt.Colours().back()) << t;
   }
-  EXPECT_EQ(Distance(bolt.PointAt(0.0f), QyVector3::Zero), 0.0f);
-  EXPECT_EQ(Distance(bolt.PointAt(-1.0f), QyVector3::Zero), 0.0f);
+  EXPECT_EQ(PointDistance(bolt.PointAt(0.0f), QyVector3::Zero), 0.0f);
+  EXPECT_EQ(PointDistance(bolt.PointAt(-1.0f), QyVector3::Zero), 0.0f);
   // t = 0.5 over four points: entry 2 blended with entry 3 by 0.5 - 2/4 = 0.
-  EXPECT_LT(Distance(bolt.PointAt(0.5f), bolt.Points()[2]), 1e-5f);
+  EXPECT_LT(PointDistance(bolt.PointAt(0.5f), bolt.Points()[2]), 1e-5f);
   EXPECT_EQ(bolt.ColourAt(0.5f), bolt.Colours()[2]);
   // t = 0.375: entry 1 and 2 weighted by 0.375 - 1/4 = 0.125.
   const QyVector3 expected(bolt.Points()[1].x * 0.875f + bolt.Points()[2].x * 0.125f, 0, 0);
@@ -255,11 +252,11 @@ TEST_F(QySgSfxLightningNodeTest, TriggerStrikesBetweenTheAttributePointsInNodeSp
   EXPECT_EQ(node->Trigger(), 1);
   EXPECT_EQ(node->GetBaseFlags() & 0x181u, 0x181u);
   EXPECT_TRUE(node->IsStriking());
-  EXPECT_EQ(Distance(node->GetBolt().Points().front(), QyVector3(1, 10, 0)), 0.0f);
-  EXPECT_EQ(Distance(node->GetBolt().Points().back(), QyVector3(4, 10, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(node->GetBolt().Points().front(), QyVector3(1, 10, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(node->GetBolt().Points().back(), QyVector3(4, 10, 0)), 0.0f);
   node->m_uiNodeSpace = 0;
   node->Strike();
-  EXPECT_EQ(Distance(node->GetBolt().Points().front(), QyVector3(1, 0, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(node->GetBolt().Points().front(), QyVector3(1, 0, 0)), 0.0f);
 }
 
 TEST_F(QySgSfxLightningNodeTest, ChildrenAndNamedNodesGiveTheEnds) {
@@ -279,19 +276,19 @@ TEST_F(QySgSfxLightningNodeTest, ChildrenAndNamedNodesGiveTheEnds) {
   node->m_StartPoint = QyVector3(9, 9, 9);
   node->Strike();
   // The children's world positions, still moved by the node in node space.
-  EXPECT_EQ(Distance(node->GetStrikeStart(), QyVector3(2, 100, 0)), 0.0f);
-  EXPECT_EQ(Distance(node->GetStrikeEnd(), QyVector3(5, 100, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(node->GetStrikeStart(), QyVector3(2, 100, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(node->GetStrikeEnd(), QyVector3(5, 100, 0)), 0.0f);
   // A named start overrides point and child and is not moved.
   node->m_strUidStart = "LightningAnchor";
   node->Strike();
   EXPECT_EQ(node->GetStartNode(), anchor);
-  EXPECT_EQ(Distance(node->GetStrikeStart(), QyVector3(0, 7, 0)), 0.0f);
-  EXPECT_EQ(Distance(node->GetStrikeEnd(), QyVector3(5, 100, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(node->GetStrikeStart(), QyVector3(0, 7, 0)), 0.0f);
+  EXPECT_EQ(PointDistance(node->GetStrikeEnd(), QyVector3(5, 100, 0)), 0.0f);
   // The random offsets: min + fraction x (max - min).
   definition->m_StartPointRandMin = QyVector3(1, 1, 1);
   definition->m_StartPointRandMax = QyVector3(1, 1, 1);
   node->Strike();
-  EXPECT_EQ(Distance(node->GetStrikeStart(), QyVector3(1, 8, 1)), 0.0f);
+  EXPECT_EQ(PointDistance(node->GetStrikeStart(), QyVector3(1, 8, 1)), 0.0f);
 }
 
 TEST_F(QySgSfxLightningNodeTest, TheTimelineFadesRepeatsAndHolds) {
@@ -358,7 +355,7 @@ TEST_F(QySgSfxLightningNodeTest, PauseStopsClockAndTrembleButNotDrawing) {
   Step(node, 0.5f);
   EXPECT_EQ(node->GetTime(), 0.5f);
   for (std::size_t i = 0; i < before.size(); ++i) {
-    EXPECT_EQ(Distance(node->GetBolt().JitteredPoints()[i], before[i]), 0.0f);
+    EXPECT_EQ(PointDistance(node->GetBolt().JitteredPoints()[i], before[i]), 0.0f);
   }
   node->Render();
   EXPECT_EQ(TakeStrips().size(), 1u);
@@ -376,7 +373,7 @@ TEST_F(QySgSfxLightningNodeTest, RenderDrawsOneStripInTheLightningMaterial) {
   node->Trigger();
   node->Update();
   node->Render();
-  const std::vector<Strip> strips = TakeStrips();
+  const std::vector<LightningStrip> strips = TakeStrips();
   ASSERT_EQ(strips.size(), 1u);
   EXPECT_EQ(strips[0].layer, 3u);
   EXPECT_EQ(strips[0].primitives, 54u) << "56 vertices";
@@ -395,7 +392,7 @@ TEST_F(QySgSfxLightningNodeTest, RenderDrawsOneStripInTheLightningMaterial) {
   node->Strike();
   Step(node, 0.5f);
   node->Render();
-  const std::vector<Strip> dimmed = TakeStrips();
+  const std::vector<LightningStrip> dimmed = TakeStrips();
   ASSERT_EQ(dimmed.size(), 1u);
   EXPECT_EQ(dimmed[0].colours[2], 0x40404040u);
   EXPECT_EQ(dimmed[0].colours[0], 0x20202020u);

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kScreenFlashWindowSide = 64;
 
-class QySgSfxScreenFlashGlTest : public EffectsGlFixture<kSide> {
+class QySgSfxScreenFlashGlTest : public EffectsGlFixture<kScreenFlashWindowSide> {
  protected:
   void TearDown() override {
     QyFrameState::SetFrameDelta(0.0f);
@@ -58,8 +58,10 @@ TEST_F(QySgSfxScreenFlashGlTest, AWhiteFlashAtHalfAlphaCoversThePictureEdgeToEdg
   DrawFrame({flash}, 0xFF000000u);
   // Grey 0x80 laid over black at 0x40 / 255.
   const std::uint8_t expected = static_cast<std::uint8_t>(128 * 64 / 255);
-  for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{kSide - 1, 0u}, std::pair{0u, kSide - 1},
-                             std::pair{kSide - 1, kSide - 1}, std::pair{kSide / 2, kSide / 2}}) {
+  for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{kScreenFlashWindowSide - 1, 0u},
+                             std::pair{0u, kScreenFlashWindowSide - 1},
+                             std::pair{kScreenFlashWindowSide - 1, kScreenFlashWindowSide - 1},
+                             std::pair{kScreenFlashWindowSide / 2, kScreenFlashWindowSide / 2}}) {
     for (std::uint32_t channel = 0; channel < 3; ++channel)
       EXPECT_NEAR(Pixel(x, y, channel), expected, 2) << "(" << x << ", " << y << ") channel " << channel;
   }
@@ -70,9 +72,9 @@ TEST_F(QySgSfxScreenFlashGlTest, AnEndedFlashDrawsNothing) {
   ASSERT_NE(flash, nullptr);
   ASSERT_EQ(flash->GetCurrentColour().a, 0.0f);
   DrawFrame({flash}, 0xFF203040u);
-  EXPECT_EQ(Pixel(kSide / 2, kSide / 2, 2), 0x20);
-  EXPECT_EQ(Pixel(kSide / 2, kSide / 2, 1), 0x30);
-  EXPECT_EQ(Pixel(kSide / 2, kSide / 2, 0), 0x40);
+  EXPECT_EQ(Pixel(kScreenFlashWindowSide / 2, kScreenFlashWindowSide / 2, 2), 0x20);
+  EXPECT_EQ(Pixel(kScreenFlashWindowSide / 2, kScreenFlashWindowSide / 2, 1), 0x30);
+  EXPECT_EQ(Pixel(kScreenFlashWindowSide / 2, kScreenFlashWindowSide / 2, 0), 0x40);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyScenePause.h"
 #include "engine/effects/QyDefSfxSplineLightningNode.h"
+#include "engine/effects/QyEffectMaths.h"
 #include "engine/effects/QyPostEffect.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyDebugManager.h"
@@ -22,30 +23,9 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-QyVector3 Normalised(QyVector3 v) {
-  v.Normalise();
-  return v;
-}
-
 // ((rand % 200) / 100 - 1) x jitter.
-float Step(float jitter) {
+float JitterStep(float jitter) {
   return (static_cast<float>(QyRand() % 200) / 100.0f - 1.0f) * jitter;
-}
-
-std::uint32_t PackColour(const QyfRGBA& c) {
-  return (QyPostEffect::Byte(c.a, 128.0f) << 24) | (QyPostEffect::Byte(c.r, 128.0f) << 16) |
-         (QyPostEffect::Byte(c.g, 128.0f) << 8) | QyPostEffect::Byte(c.b, 128.0f);
-}
-
-std::uint32_t ScaleBytes(std::uint32_t colour, float brightness) {
-  std::uint32_t out = 0;
-  for (std::uint32_t shift = 0; shift < 32; shift += 8) {
-    const auto byte = static_cast<float>((colour >> shift) & 0xFFu);
-    std::int32_t scaled = QyFloatToInt(static_cast<double>(byte * brightness));
-    scaled = scaled < 0 ? 0 : (scaled > 255 ? 255 : scaled);
-    out |= static_cast<std::uint32_t>(scaled) << shift;
-  }
-  return out;
 }
 
 }  // namespace
@@ -79,8 +59,8 @@ void QySgSfxSplineLightningNode::BuildColourTable() {
     const float e = std::fabs(2.0f * static_cast<float>(i) / last - 1.0f);
     const QyfRGBA& s = d->m_StartColour;
     const QyfRGBA& m = d->m_EndColour;
-    m_aColours[i] = PackColour(QyfRGBA(s.r * e + m.r * (1.0f - e), s.g * e + m.g * (1.0f - e),
-                                       s.b * e + m.b * (1.0f - e), s.a * e + m.a * (1.0f - e)));
+    m_aColours[i] = QyPackEffectColour(QyfRGBA(s.r * e + m.r * (1.0f - e), s.g * e + m.g * (1.0f - e),
+                                               s.b * e + m.b * (1.0f - e), s.a * e + m.a * (1.0f - e)));
   }
 }
 
@@ -146,9 +126,9 @@ void QySgSfxSplineLightningNode::Update() {
 
   const float jitter = d->m_fJitter;
   QyVector3 r;
-  r.x = Step(jitter);
-  r.y = Step(jitter);
-  r.z = Step(jitter);
+  r.x = JitterStep(jitter);
+  r.y = JitterStep(jitter);
+  r.z = JitterStep(jitter);
   r.Normalise();
   const auto c = static_cast<std::uint32_t>(m_aPoints.size());
   const float last = static_cast<float>(c - 1);
@@ -156,9 +136,9 @@ void QySgSfxSplineLightningNode::Update() {
   for (std::uint32_t u = 0; u < c; ++u) {
     const float t = static_cast<float>(u) / last;
     const float s = 1.0f - t;
-    r.x += Step(jitter);
-    r.y += Step(jitter);
-    r.z += Step(jitter);
+    r.x += JitterStep(jitter);
+    r.y += JitterStep(jitter);
+    r.z += JitterStep(jitter);
     r.Normalise();
     const float s3 = std::pow(s, 3.0f);
     const float s2 = std::pow(s, 2.0f);
@@ -180,7 +160,7 @@ void QySgSfxSplineLightningNode::BuildRibbon(const QyVector3& eye) {
   const std::vector<QyVector3>& p = m_aPoints;
   const float w = d->m_fThickness;
   const auto ends = [&](std::size_t at, const QyVector3& tangent) {
-    const QyVector3 side = QyVector3::Cross(Normalised(tangent), Normalised(eye - p[at]));
+    const QyVector3 side = QyVector3::Cross(QyNormalised(tangent), QyNormalised(eye - p[at]));
     m_aVertices[2 * at] = p[at] + QyVector3::Scale(w, side);
     m_aVertices[2 * at + 1] = p[at] - QyVector3::Scale(w, side);
   };
@@ -188,10 +168,11 @@ void QySgSfxSplineLightningNode::BuildRibbon(const QyVector3& eye) {
   ends(c - 1, p[c - 1] - p[c - 2]);
   const float last = static_cast<float>(c - 1);
   for (std::size_t i = 1; i + 1 < c; ++i) {
-    const QyVector3 s1 = Normalised(QyVector3::Cross(Normalised(p[i + 1] - p[i]), Normalised(eye - p[i])));
+    const QyVector3 s1 =
+        QyNormalised(QyVector3::Cross(QyNormalised(p[i + 1] - p[i]), QyNormalised(eye - p[i])));
     const QyVector3 s0 =
-        Normalised(QyVector3::Cross(Normalised(p[i] - p[i - 1]), Normalised(eye - p[i - 1])));
-    const QyVector3 side = Normalised(QyVector3::Scale(0.5f, s0 + s1));
+        QyNormalised(QyVector3::Cross(QyNormalised(p[i] - p[i - 1]), QyNormalised(eye - p[i - 1])));
+    const QyVector3 side = QyNormalised(QyVector3::Scale(0.5f, s0 + s1));
     const float width = w + d->m_fPinch * std::sin(kPi * static_cast<float>(i) / last);
     m_aVertices[2 * i] = p[i] + QyVector3::Scale(width, side);
     m_aVertices[2 * i + 1] = p[i] - QyVector3::Scale(width, side);
@@ -225,7 +206,7 @@ void QySgSfxSplineLightningNode::Render() {
   }
   const float last = static_cast<float>(c - 1);
   for (std::uint32_t k = 0; k < c; ++k) {
-    const std::uint32_t colour = ScaleBytes(m_aColours[k], m_fBrightness);
+    const std::uint32_t colour = QyScaleColourBytes(m_aColours[k], m_fBrightness);
     const float v = static_cast<float>(k) / last;
     const QyVector3& a = m_aVertices[2 * k];
     const QyVector3& b = m_aVertices[2 * k + 1];

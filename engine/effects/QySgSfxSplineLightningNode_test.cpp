@@ -9,6 +9,7 @@
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyScenePause.h"
 #include "engine/effects/QyDefSfxSplineLightningNode.h"
+#include "engine/effects/QyEffectsTestHelpers.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
@@ -17,10 +18,6 @@
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
-
-float Distance(const QyVector3& a, const QyVector3& b) {
-  return QyVector3::Length(a - b);
-}
 
 // The plain cubic Bezier curve at t.
 QyVector3 Bezier(const QyVector3 p[4], float t) {
@@ -149,7 +146,7 @@ TEST_F(QySgSfxSplineLightningNodeTest, TheArcFollowsTheCurveThroughItsTargets) {
                             QyVector3(4.0f, 2.0f, 0.0f)};
     for (std::size_t u = 0; u < node->Points().size(); ++u) {
       const float t = static_cast<float>(u) / 8.0f;
-      EXPECT_LT(Distance(node->Points()[u], Bezier(p, t)), 1e-5f) << "drift " << drift << " point " << u;
+      EXPECT_LT(PointDistance(node->Points()[u], Bezier(p, t)), 1e-5f) << "drift " << drift << " point " << u;
     }
     EXPECT_NEAR(node->Points()[4].y, 0.5f, 1e-5f) << "bent towards the origin";
   }
@@ -183,9 +180,9 @@ TEST_F(QySgSfxSplineLightningNodeTest, PinchNarrowsTheMiddle) {
     node->Update();
     node->BuildRibbon(QyVector3(0.0f, 0.0f, -1.0e4f));  // far: every side is across
     const std::vector<QyVector3>& v = node->Vertices();
-    EXPECT_NEAR(Distance(v[0], v[1]), 1.0f, 1e-5f) << pinch;
-    EXPECT_NEAR(Distance(v[4], v[5]), pinch == 0.0f ? 1.0f : 0.0f, 1e-5f) << pinch;
-    EXPECT_NEAR(Distance(v[8], v[9]), 1.0f, 1e-5f) << pinch;
+    EXPECT_NEAR(PointDistance(v[0], v[1]), 1.0f, 1e-5f) << pinch;
+    EXPECT_NEAR(PointDistance(v[4], v[5]), pinch == 0.0f ? 1.0f : 0.0f, 1e-5f) << pinch;
+    EXPECT_NEAR(PointDistance(v[8], v[9]), 1.0f, 1e-5f) << pinch;
   }
 }
 

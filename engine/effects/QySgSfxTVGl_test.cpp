@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kTVWindowSide = 64;
 // Bytes of the picture: the left half red, the right half blue.
 constexpr std::uint32_t kRed = 2;
 constexpr std::uint32_t kBlue = 0;
 
 /// The picture under the effects: blue, with a red rectangle over the left
 /// half; the effect nodes are made by the test.
-class PictureEffectsGlTest : public EffectsGlFixture<kSide> {
+class PictureEffectsGlTest : public EffectsGlFixture<kTVWindowSide> {
  protected:
   void SetUp() override {
     EffectsGlFixture::SetUp();
@@ -76,12 +76,12 @@ TEST_F(QySgSfxTVGlTest, TheRowsLayTheScreenCopyOverTheTopNineTenths) {
   for (std::uint32_t y : {2u, 12u, 30u, 52u}) {
     EXPECT_NEAR(Pixel(8, y, kRed), dimmed, 3) << "row " << y << " left";
     EXPECT_EQ(Pixel(8, y, kBlue), 0) << "row " << y << " left";
-    EXPECT_NEAR(Pixel(kSide - 8, y, kBlue), dimmed, 3) << "row " << y << " right";
-    EXPECT_EQ(Pixel(kSide - 8, y, kRed), 0) << "row " << y << " right";
+    EXPECT_NEAR(Pixel(kTVWindowSide - 8, y, kBlue), dimmed, 3) << "row " << y << " right";
+    EXPECT_EQ(Pixel(kTVWindowSide - 8, y, kRed), 0) << "row " << y << " right";
   }
   // The strip ends at 0.9 of the height: below it the picture as drawn.
-  EXPECT_EQ(Pixel(8, kSide - 2, kRed), 0xFF);
-  EXPECT_EQ(Pixel(kSide - 8, kSide - 2, kBlue), 0xFF);
+  EXPECT_EQ(Pixel(8, kTVWindowSide - 2, kRed), 0xFF);
+  EXPECT_EQ(Pixel(kTVWindowSide - 8, kTVWindowSide - 2, kBlue), 0xFF);
 }
 
 using QySgSfxHeatHazeGlTest = PictureEffectsGlTest;
@@ -101,8 +101,8 @@ TEST_F(QySgSfxHeatHazeGlTest, TheRowsShiftThePictureSidewaysByTheWaves) {
   haze->m_fMagB = 0.0f;
   haze->Update();
   DrawTwoFrames(haze);
-  EXPECT_EQ(Pixel(kSide / 2 - 6, kSide / 2, kRed), 0xFF);
-  EXPECT_EQ(Pixel(kSide / 2 + 6, kSide / 2, kBlue), 0xFF);
+  EXPECT_EQ(Pixel(kTVWindowSide / 2 - 6, kTVWindowSide / 2, kRed), 0xFF);
+  EXPECT_EQ(Pixel(kTVWindowSide / 2 + 6, kTVWindowSide / 2, kBlue), 0xFF);
 
   // One wave standing at its crest: every row reads a quarter of the width
   // further right, so the red half narrows to a quarter.
@@ -113,10 +113,10 @@ TEST_F(QySgSfxHeatHazeGlTest, TheRowsShiftThePictureSidewaysByTheWaves) {
   haze->Update();
   ASSERT_FLOAT_EQ(haze->GetTexCoords(10)[0], 0.25f);
   DrawTwoFrames(haze);
-  for (std::uint32_t y : {4u, kSide / 2, kSide - 4}) {
-    EXPECT_EQ(Pixel(kSide / 8, y, kRed), 0xFF) << "row " << y;
-    EXPECT_EQ(Pixel(kSide / 2 - 6, y, kBlue), 0xFF) << "row " << y << ": blue moved in";
-    EXPECT_EQ(Pixel(kSide / 2 - 6, y, kRed), 0x00) << "row " << y;
+  for (std::uint32_t y : {4u, kTVWindowSide / 2, kTVWindowSide - 4}) {
+    EXPECT_EQ(Pixel(kTVWindowSide / 8, y, kRed), 0xFF) << "row " << y;
+    EXPECT_EQ(Pixel(kTVWindowSide / 2 - 6, y, kBlue), 0xFF) << "row " << y << ": blue moved in";
+    EXPECT_EQ(Pixel(kTVWindowSide / 2 - 6, y, kRed), 0x00) << "row " << y;
   }
 }
 

@@ -23,11 +23,11 @@
 namespace {
 
 /// One strip the primitive manager holds: its layer, material and size.
-struct Strip {
+struct QueuedStrip {
   std::uint32_t layer;
   QyNodeBase* material;
   std::uint32_t primitives;
-  bool operator==(const Strip&) const = default;
+  bool operator==(const QueuedStrip&) const = default;
 };
 
 class QySgSfxTVTest : public ::testing::Test {
@@ -40,9 +40,9 @@ class QySgSfxTVTest : public ::testing::Test {
   void TearDown() override { QyPrimManager::Find()->BeginWindow(); }
 
   /// The strips added since the last call.
-  static std::vector<Strip> Strips() {
+  static std::vector<QueuedStrip> Strips() {
     QyPrimManager* prims = QyPrimManager::Find();
-    std::vector<Strip> strips;
+    std::vector<QueuedStrip> strips;
     for (std::uint32_t b = 0; b < prims->GetOpenBatchCount(); ++b) {
       const QyPrimBatch& batch = prims->GetOpenBatch(b);
       for (std::uint32_t r = 0; r < batch.GetRunCount(); ++r) {
@@ -105,7 +105,7 @@ TEST_F(QySgSfxTVTest, TheTrackingMaterialAddsTheBandAndTheNoiseLayer) {
   QyNodeBase* track = tv->GetTrackingMaterial();
   // The band's 4 triangles and the layer's 2 join into one strip of the
   // tracking material (4 joining triangles between them).
-  EXPECT_EQ(Strips(), (std::vector<Strip>{{7, tv->GetMaterial(), 18}, {8, track, 10}}));
+  EXPECT_EQ(Strips(), (std::vector<QueuedStrip>{{7, tv->GetMaterial(), 18}, {8, track, 10}}));
   auto* material = dynamic_cast<QyDefMaterialNode*>(tv->GetMaterial());
   EXPECT_EQ(material->GetTexture(0), QyPostProcessManagerBase::Get().GetTarget(7, 512, 0));
 
@@ -113,7 +113,7 @@ TEST_F(QySgSfxTVTest, TheTrackingMaterialAddsTheBandAndTheNoiseLayer) {
   QyPostProcessManagerBase::Get().ReleaseTargets();
   world.Gpu().FailNext(platform::GpuFault::Texture, 1);
   tv->Render();
-  EXPECT_EQ(Strips(), (std::vector<Strip>{{8, track, 10}}));
+  EXPECT_EQ(Strips(), (std::vector<QueuedStrip>{{8, track, 10}}));
 }
 
 TEST_F(QySgSfxTVTest, WithoutAMaterialOfThatNameOnlyThePictureStripIsDrawn) {
@@ -122,7 +122,7 @@ TEST_F(QySgSfxTVTest, WithoutAMaterialOfThatNameOnlyThePictureStripIsDrawn) {
   EXPECT_EQ(tv->GetTrackingMaterial(), nullptr);
   Strips();
   tv->Render();
-  EXPECT_EQ(Strips(), (std::vector<Strip>{{7, tv->GetMaterial(), 18}}));
+  EXPECT_EQ(Strips(), (std::vector<QueuedStrip>{{7, tv->GetMaterial(), 18}}));
 }
 
 TEST_F(QySgSfxTVTest, StoredDefinitionsReadTheirTrackingMaterialName) {
@@ -180,7 +180,7 @@ TEST_F(QySgSfxHeatHazeTest, RowsShiftByTheTwoWaves) {
   }
   Strips();
   haze->Render();
-  EXPECT_EQ(Strips(), (std::vector<Strip>{{7, haze->GetMaterial(), 40}}));
+  EXPECT_EQ(Strips(), (std::vector<QueuedStrip>{{7, haze->GetMaterial(), 40}}));
 
   // Without the screen copy the haze draws nothing.
   QyPostProcessManagerBase::Get().ReleaseTargets();

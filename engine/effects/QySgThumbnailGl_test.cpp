@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kThumbnailWindowSide = 64;
 
-class QySgThumbnailGlTest : public EffectsGlFixture<kSide> {
+class QySgThumbnailGlTest : public EffectsGlFixture<kThumbnailWindowSide> {
  protected:
   void TearDown() override {
     thumbnailNode.DetachAndRelease();
@@ -39,7 +39,7 @@ TEST_F(QySgThumbnailGlTest, ARequestCopiesTheDrawnFrameIntoTheTargetUpright) {
   DrawFrame({rects, thumbnail}, 0xFF0000FFu);
   EXPECT_EQ(thumbnail->GetTarget(), nullptr) << "nothing asked";
   ASSERT_EQ(Pixel(8, 8, 2), 0xFF) << "the rectangle lands on the screen's top left";
-  ASSERT_EQ(Pixel(kSide - 8, 8, 0), 0xFF);
+  ASSERT_EQ(Pixel(kThumbnailWindowSide - 8, 8, 0), 0xFF);
 
   thumbnail->RequestCapture();
   DrawFrame({rects, thumbnail}, 0xFF0000FFu);

@@ -11,7 +11,7 @@
 
 namespace {
 
-QyVector3 ReadVector(const QyByteReader& bytes, std::uint32_t offset) {
+QyVector3 ReadEmitterVector(const QyByteReader& bytes, std::uint32_t offset) {
   return QyVector3(*bytes.ReadF32LE(offset), *bytes.ReadF32LE(offset + 4), *bytes.ReadF32LE(offset + 8));
 }
 
@@ -96,12 +96,12 @@ bool QyDefParticleEmitterNode::LoadEmitterFields() {
   m_uiEmitterSpace = *bytes.ReadU32LE(STORED_EMITTER_SPACE);
   m_fInterFrameEmissionOffset = *bytes.ReadF32LE(STORED_INTER_FRAME_OFFSET);
   m_fDirectionalEmissionOffset = *bytes.ReadF32LE(STORED_DIRECTIONAL_OFFSET);
-  m_vPosMin = ReadVector(bytes, STORED_POS_MIN);
-  m_vPosMax = ReadVector(bytes, STORED_POS_MAX);
+  m_vPosMin = ReadEmitterVector(bytes, STORED_POS_MIN);
+  m_vPosMax = ReadEmitterVector(bytes, STORED_POS_MAX);
   m_fVelMin = *bytes.ReadF32LE(STORED_VEL_MIN);
   m_fVelMax = *bytes.ReadF32LE(STORED_VEL_MAX);
-  m_vDirMin = ReadVector(bytes, STORED_DIR_MIN);
-  m_vDirMax = ReadVector(bytes, STORED_DIR_MAX);
+  m_vDirMin = ReadEmitterVector(bytes, STORED_DIR_MIN);
+  m_vDirMax = ReadEmitterVector(bytes, STORED_DIR_MAX);
   return true;
 }
 

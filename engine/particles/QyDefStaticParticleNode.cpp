@@ -56,7 +56,7 @@ QyfRGBA ReadColour(const QyByteReader& bytes, std::uint32_t offset) {
                  *bytes.ReadF32LE(offset + 12));
 }
 
-QyVector3 ReadVector(const QyByteReader& bytes, std::uint32_t offset) {
+QyVector3 ReadStaticVector(const QyByteReader& bytes, std::uint32_t offset) {
   return QyVector3(*bytes.ReadF32LE(offset), *bytes.ReadF32LE(offset + 4), *bytes.ReadF32LE(offset + 8));
 }
 
@@ -75,8 +75,8 @@ bool QyDefStaticParticleNode::LoadStoredFields() {
   m_ColBase = ReadColour(bytes, STORED_COL_BASE);
   m_ColRand = ReadColour(bytes, STORED_COL_RAND);
   m_uiLockRandScaleAxes = *bytes.ReadU32LE(STORED_LOCK_RAND_SCALE);
-  m_vSclMin = ReadVector(bytes, STORED_SCL_MIN);
-  m_vSclMax = ReadVector(bytes, STORED_SCL_MAX);
+  m_vSclMin = ReadStaticVector(bytes, STORED_SCL_MIN);
+  m_vSclMax = ReadStaticVector(bytes, STORED_SCL_MAX);
   m_uiAnimTexDim = *bytes.ReadU32LE(STORED_ANIM_TEX_DIM);
   m_uiTileAsTexture = *bytes.ReadU32LE(STORED_TILE_AS_TEXTURE);
   m_uiTileToUse = *bytes.ReadU32LE(STORED_TILE_TO_USE);

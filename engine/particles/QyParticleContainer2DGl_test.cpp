@@ -7,6 +7,7 @@
 
 #include "engine/particles/QyDef2DParticleNode.h"
 #include "engine/particles/QyParticleContainer2D.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySg2DParticleNode.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/ParticleGlWorld.h"
@@ -15,15 +16,13 @@ namespace {
 
 using QyParticleContainer2DGlTest = ParticleGlWorld;
 
-constexpr std::uint32_t kRed = 2;
-
 TEST_F(QyParticleContainer2DGlTest, TheFlatQuadStaysInItsPlaneWhenTheCameraMoves) {
   Prototype<QyParticleContainer2D>(QyParticleContainer2D::Get2DIndex());
   BuildType(new QyDef2DParticleNode, new QySg2DParticleNode, QyParticleContainer2D::Get2DIndex());
   Add(QyVector3(0.0f, 0.0f, 0.0f), 1.0f, 0xFF800000u);
   DrawFrame();
-  EXPECT_GT(At(QyVector3(0.8f, 0.8f, 0.0f), kRed), 100) << "the quad faces the camera along z";
-  EXPECT_LT(At(QyVector3(1.3f, 0.0f, 0.0f), kRed), 20);
+  EXPECT_GT(At(QyVector3(0.8f, 0.8f, 0.0f), kRedChannel), 100) << "the quad faces the camera along z";
+  EXPECT_LT(At(QyVector3(1.3f, 0.0f, 0.0f), kRedChannel), 20);
 
   // The camera moved aside and turned to look at the origin from 45 degrees:
   // the quad keeps its world corners (a camera-facing quad would turn with
@@ -40,12 +39,12 @@ TEST_F(QyParticleContainer2DGlTest, TheFlatQuadStaysInItsPlaneWhenTheCameraMoves
   world->camera->UpdateWorldMatrix();
   world->camera->Update();
   DrawFrame();
-  EXPECT_GT(At(QyVector3(0.8f, 0.8f, 0.0f), kRed), 100) << "a corner stays where it was";
-  EXPECT_GT(At(QyVector3(-0.8f, -0.8f, 0.0f), kRed), 100);
-  EXPECT_LT(At(QyVector3(1.3f, 0.0f, 0.0f), kRed), 20) << "nothing beyond the side";
+  EXPECT_GT(At(QyVector3(0.8f, 0.8f, 0.0f), kRedChannel), 100) << "a corner stays where it was";
+  EXPECT_GT(At(QyVector3(-0.8f, -0.8f, 0.0f), kRedChannel), 100);
+  EXPECT_LT(At(QyVector3(1.3f, 0.0f, 0.0f), kRedChannel), 20) << "nothing beyond the side";
   // 0.85 along the camera's side axis: inside a camera-facing quad of half
   // size 1, beyond the flat quad's edge as seen from here.
-  EXPECT_LT(At(QyVector3(0.6f, 0.0f, 0.6f), kRed), 20) << "no camera-facing turn";
+  EXPECT_LT(At(QyVector3(0.6f, 0.0f, 0.6f), kRedChannel), 20) << "no camera-facing turn";
 }
 
 }  // namespace

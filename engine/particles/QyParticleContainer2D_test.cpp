@@ -4,6 +4,7 @@
 
 #include "engine/particles/QyDef2DParticleNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySg2DParticleNode.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
@@ -15,37 +16,6 @@
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
-
-// The four vertices the last particle drawn wrote.
-struct Quad {
-  QyVector3 position[4];
-  float uv[4][2];
-  std::uint32_t colour;
-  std::uint32_t layer;
-};
-
-Quad LastQuad() {
-  const QyPrimManager& prims = *QyPrimManager::Find();
-  const QyPrimBatch& batch = prims.GetOpenBatch(prims.GetOpenBatchCount() - 1);
-  QyPrimChunk& chunk = *batch.GetChunk();
-  const std::uint32_t first = chunk.GetVerticesUsed() - 4;
-  Quad quad{};
-  for (std::uint32_t i = 0; i < 4; ++i) {
-    const float* p = chunk.Positions() + (first + i) * 4;
-    quad.position[i] = QyVector3(p[0], p[1], p[2]);
-    quad.uv[i][0] = chunk.TexCoords(0)[(first + i) * 2];
-    quad.uv[i][1] = chunk.TexCoords(0)[(first + i) * 2 + 1];
-  }
-  quad.colour = chunk.Colours()[first];
-  quad.layer = batch.GetLayer();
-  return quad;
-}
-
-void ExpectNear(const QyVector3& a, const QyVector3& b, const char* what, int vertex) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f) << what << " vertex " << vertex;
-  EXPECT_NEAR(a.y, b.y, 1e-5f) << what << " vertex " << vertex;
-  EXPECT_NEAR(a.z, b.z, 1e-5f) << what << " vertex " << vertex;
-}
 
 class QyParticleContainer2DTest : public ParticleWorld {
  protected:
@@ -70,10 +40,10 @@ class QyParticleContainer2DTest : public ParticleWorld {
   QyParticleContainer2D* Pool() const {
     return static_cast<QyParticleContainer2D*>(made->System()->GetPool(QyParticleContainer2D::Get2DIndex()));
   }
-  Quad Drawn() {
+  DrawnQuad Drawn() {
     QyPrimManager::Find()->BeginWindow();
     Pool()->Render();
-    return LastQuad();
+    return LastDrawnQuad();
   }
 
   ScopedThrowingFatalReporter reporter;
@@ -83,12 +53,12 @@ class QyParticleContainer2DTest : public ParticleWorld {
 TEST_F(QyParticleContainer2DTest, AFlatQuadInTheTypesXYPlaneOnLayer9) {
   QySgBasicParticle& p = Spawned();
   EXPECT_EQ(p.m_pOwner, made->Type());
-  Quad quad = Drawn();
+  DrawnQuad quad = Drawn();
   const QyVector3 m(1.0f, 2.0f, 3.0f);
-  ExpectNear(quad.position[0], m + QyVector3(2.0f, 3.0f, 0.0f), "angle 0", 0);
-  ExpectNear(quad.position[1], m + QyVector3(-2.0f, 3.0f, 0.0f), "angle 0", 1);
-  ExpectNear(quad.position[2], m + QyVector3(2.0f, -3.0f, 0.0f), "angle 0", 2);
-  ExpectNear(quad.position[3], m - QyVector3(2.0f, 3.0f, 0.0f), "angle 0", 3);
+  ExpectVertexNear(quad.position[0], m + QyVector3(2.0f, 3.0f, 0.0f), "angle 0", 0);
+  ExpectVertexNear(quad.position[1], m + QyVector3(-2.0f, 3.0f, 0.0f), "angle 0", 1);
+  ExpectVertexNear(quad.position[2], m + QyVector3(2.0f, -3.0f, 0.0f), "angle 0", 2);
+  ExpectVertexNear(quad.position[3], m - QyVector3(2.0f, 3.0f, 0.0f), "angle 0", 3);
   EXPECT_EQ(quad.layer, 9u);
   EXPECT_EQ(quad.uv[0][0], 0.1f);
   EXPECT_EQ(quad.uv[0][1], 0.4f);
@@ -97,25 +67,25 @@ TEST_F(QyParticleContainer2DTest, AFlatQuadInTheTypesXYPlaneOnLayer9) {
   // A quarter turn: R = 2 (0, -1, 0), U = 3 (1, 0, 0).
   p.m_fAngle = 1.5707964f;
   quad = Drawn();
-  ExpectNear(quad.position[0], m + QyVector3(3.0f, -2.0f, 0.0f), "quarter turn", 0);
-  ExpectNear(quad.position[3], m - QyVector3(3.0f, -2.0f, 0.0f), "quarter turn", 3);
+  ExpectVertexNear(quad.position[0], m + QyVector3(3.0f, -2.0f, 0.0f), "quarter turn", 0);
+  ExpectVertexNear(quad.position[3], m - QyVector3(3.0f, -2.0f, 0.0f), "quarter turn", 3);
 }
 
 TEST_F(QyParticleContainer2DTest, TheTypesTranslationMovesTheQuadAndACameraMoveDoesNot) {
   Spawned();
-  const Quad before = Drawn();
+  const DrawnQuad before = Drawn();
   QySgCameraNode* camera = QyCameraManager::Find()->GetActiveCamera();
   ASSERT_NE(camera, nullptr);
   ASSERT_NE(camera->GetWorldMatrixForWrite(), nullptr);
   *camera->GetWorldMatrixForWrite() = Translation(5.0f, -7.0f, 11.0f);
-  const Quad moved = Drawn();
-  for (int i = 0; i < 4; ++i) ExpectNear(moved.position[i], before.position[i], "camera moved", i);
+  const DrawnQuad moved = Drawn();
+  for (int i = 0; i < 4; ++i) ExpectVertexNear(moved.position[i], before.position[i], "camera moved", i);
   QyMatrix44* local = made->Type()->GetLocalMatrixForWrite();
   ASSERT_NE(local, nullptr);
   *local = Translation(10.0f, 0.0f, 0.0f);
-  const Quad shifted = Drawn();
+  const DrawnQuad shifted = Drawn();
   for (int i = 0; i < 4; ++i) {
-    ExpectNear(shifted.position[i], before.position[i] + QyVector3(10.0f, 0.0f, 0.0f), "type moved", i);
+    ExpectVertexNear(shifted.position[i], before.position[i] + QyVector3(10.0f, 0.0f, 0.0f), "type moved", i);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/particles/QyDefParticleCollPlaneNode.h"
 #include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleStrategies.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QySgParticleCollPlaneNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
@@ -23,8 +24,6 @@ namespace {
 
 using QyParticleContainerBasicGlTest = ParticleGlWorld;
 
-constexpr std::uint32_t kRed = 2;
-
 QySgBasicParticle& Basic(QySgStaticParticle& record) {
   return static_cast<QySgBasicParticle&>(record);
 }
@@ -34,12 +33,12 @@ TEST_F(QyParticleContainerBasicGlTest, ASpunQuadTurnsItsCorners) {
   QySgBasicParticle& p = Basic(Add(QyVector3(0.0f, 0.0f, 0.0f), 1.0f, 0xFF800000u));
   p.m_fAngle = 0.0f;
   DrawFrame();
-  EXPECT_GT(At(QyVector3(0.85f, 0.85f, 0.0f), kRed), 100) << "unspun: the corner is drawn";
-  EXPECT_LT(At(QyVector3(1.25f, 0.0f, 0.0f), kRed), 20) << "unspun: beyond the side";
+  EXPECT_GT(At(QyVector3(0.85f, 0.85f, 0.0f), kRedChannel), 100) << "unspun: the corner is drawn";
+  EXPECT_LT(At(QyVector3(1.25f, 0.0f, 0.0f), kRedChannel), 20) << "unspun: beyond the side";
   p.m_fAngle = QY_PARTICLE_PI / 4.0f;
   DrawFrame();
-  EXPECT_LT(At(QyVector3(0.85f, 0.85f, 0.0f), kRed), 20) << "turned by 45 degrees: the corner is gone";
-  EXPECT_GT(At(QyVector3(1.25f, 0.0f, 0.0f), kRed), 100) << "a corner now points along x";
+  EXPECT_LT(At(QyVector3(0.85f, 0.85f, 0.0f), kRedChannel), 20) << "turned by 45 degrees: the corner is gone";
+  EXPECT_GT(At(QyVector3(1.25f, 0.0f, 0.0f), kRedChannel), 100) << "a corner now points along x";
 }
 
 TEST_F(QyParticleContainerBasicGlTest, MotionBlurStretchesTheQuadAlongItsVelocity) {
@@ -49,13 +48,13 @@ TEST_F(QyParticleContainerBasicGlTest, MotionBlurStretchesTheQuadAlongItsVelocit
   p.m_vSize = QyVector3(0.25f, 1.0f, 0.25f);
   p.m_vVelocity = QyVector3(3.0f, 0.0f, 0.0f);  // across the line of sight: L = 3 x 1
   DrawFrame();
-  EXPECT_GT(At(QyVector3(2.5f, 0.0f, 0.0f), kRed), 100) << "stretched along the motion";
-  EXPECT_GT(At(QyVector3(-2.5f, 0.0f, 0.0f), kRed), 100);
-  EXPECT_LT(At(QyVector3(0.0f, 0.5f, 0.0f), kRed), 20) << "size x across it";
+  EXPECT_GT(At(QyVector3(2.5f, 0.0f, 0.0f), kRedChannel), 100) << "stretched along the motion";
+  EXPECT_GT(At(QyVector3(-2.5f, 0.0f, 0.0f), kRedChannel), 100);
+  EXPECT_LT(At(QyVector3(0.0f, 0.5f, 0.0f), kRedChannel), 20) << "size x across it";
   // At rest the quad degenerates: nothing shows.
   p.m_vVelocity = QyVector3();
   DrawFrame();
-  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kRed), 20);
+  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kRedChannel), 20);
 }
 
 TEST_F(QyParticleContainerBasicGlTest, ParticlesStoppedByAPlaneStayOnItsSide) {
@@ -95,9 +94,9 @@ TEST_F(QyParticleContainerBasicGlTest, ParticlesStoppedByAPlaneStayOnItsSide) {
     EXPECT_EQ(pool->GetLive(i)->m_vVelocity.y, 0.0f) << i;
   }
   DrawFrame();
-  EXPECT_GT(At(QyVector3(0.0f, -1.0f, 0.0f), kRed), 100) << "resting on the plane";
-  EXPECT_LT(At(QyVector3(0.0f, -1.5f, 0.0f), kRed), 20) << "nothing below it";
-  EXPECT_LT(At(QyVector3(0.0f, 2.0f, 0.0f), kRed), 20) << "nothing left where they started";
+  EXPECT_GT(At(QyVector3(0.0f, -1.0f, 0.0f), kRedChannel), 100) << "resting on the plane";
+  EXPECT_LT(At(QyVector3(0.0f, -1.5f, 0.0f), kRedChannel), 20) << "nothing below it";
+  EXPECT_LT(At(QyVector3(0.0f, 2.0f, 0.0f), kRedChannel), 20) << "nothing left where they started";
   System()->GetLocalCollisions().ReleaseAll();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/particles/QyDefLitParticleNode.h"
 #include "engine/particles/QyParticleContainerLit.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgLitParticleNode.h"
 #include "engine/scene/QySgLightNode.h"
 #include "tests/support/LightWorld.h"
@@ -16,9 +17,6 @@ namespace {
 
 using QyParticleContainerLitGlTest = ParticleGlWorld;
 
-constexpr std::uint32_t kRed = 2;
-constexpr std::uint32_t kPoint = 2;
-
 TEST_F(QyParticleContainerLitGlTest, AParticleNearAPointLightIsBrighter) {
   Prototype<QyParticleContainerLit>(QyParticleContainerLit::GetLitIndex());
   BuildType(new QyDefLitParticleNode, new QySgLitParticleNode, QyParticleContainerLit::GetLitIndex());
@@ -26,14 +24,14 @@ TEST_F(QyParticleContainerLitGlTest, AParticleNearAPointLightIsBrighter) {
   Add(QyVector3(2.0f, 0.0f, 0.0f), 0.5f, 0xFF808080u);
   LightWorld lights;
   // Falloff power 1: full at distance 1, about a quarter at distance 4.1.
-  QySgLightNode* light = lights.Light(kPoint, QyVector3(2.0f, 0.0f, -1.0f), 1.0f, 10.0f, 1u << 9);
+  QySgLightNode* light = lights.Light(kPointLightType, QyVector3(2.0f, 0.0f, -1.0f), 1.0f, 10.0f, 1u << 9);
   DrawFrame([&]() { Root()->GetLights().Add(light); });
-  const std::uint8_t near = At(QyVector3(2.0f, 0.0f, 0.0f), kRed);
-  const std::uint8_t far = At(QyVector3(-2.0f, 0.0f, 0.0f), kRed);
+  const std::uint8_t near = At(QyVector3(2.0f, 0.0f, 0.0f), kRedChannel);
+  const std::uint8_t far = At(QyVector3(-2.0f, 0.0f, 0.0f), kRedChannel);
   EXPECT_GT(near, 100);
   EXPECT_GT(far, 10) << "the far particle is drawn";
   EXPECT_GT(near, far * 3) << "near " << int(near) << ", far " << int(far);
-  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kRed), 5) << "background between them";
+  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kRedChannel), 5) << "background between them";
 }
 
 }  // namespace

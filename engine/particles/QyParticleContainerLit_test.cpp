@@ -10,6 +10,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/particles/QyDefLitParticleNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgLitParticleNode.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr std::uint32_t kAmbient = 0;
-constexpr std::uint32_t kPoint = 2;
 constexpr std::uint32_t kSpot = 3;
 
 class QyParticleContainerLitTest : public ParticleWorld {
@@ -112,13 +112,13 @@ TEST_F(QyParticleContainerLitTest, TheLightsScaleTheParticlesColour) {
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {"point, falloff 0: unchanged at any distance", kPoint, QyVector3(30.0f, 0.0f, 0.0f), 1.0f, 1.0f, 0,
-       0x80808080u},
-      {"point, falloff 2 at distance 2: quartered, alpha too", kPoint, QyVector3(0.0f, 2.0f, 0.0f), 1.0f,
-       1.0f, 2, 0x20202020u},
+      {"point, falloff 0: unchanged at any distance", kPointLightType, QyVector3(30.0f, 0.0f, 0.0f), 1.0f,
+       1.0f, 0, 0x80808080u},
+      {"point, falloff 2 at distance 2: quartered, alpha too", kPointLightType, QyVector3(0.0f, 2.0f, 0.0f),
+       1.0f, 1.0f, 2, 0x20202020u},
       {"ambient counts twice, clamped", kAmbient, QyVector3(5.0f, 0.0f, 0.0f), 0.25f, 1.0f, 0, 0x80404040u},
-      {"point at the particle: the floor keeps it finite, clamped", kPoint, QyVector3(), 1.0f, 1.0f, 3,
-       0x80808080u},
+      {"point at the particle: the floor keeps it finite, clamped", kPointLightType, QyVector3(), 1.0f, 1.0f,
+       3, 0x80808080u},
   };
   for (const Case& c : cases) {
     Spawn(1);

@@ -9,6 +9,7 @@
 
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleContainerStatic.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgStaticParticle.h"
 #include "engine/particles/QySgStaticParticleNode.h"
@@ -20,23 +21,19 @@ namespace {
 
 using QyParticleContainerStaticGlTest = ParticleGlWorld;
 
-constexpr std::uint32_t kRed = 2;
-constexpr std::uint32_t kGreen = 1;
-constexpr std::uint32_t kBlue = 0;
-
 TEST_F(QyParticleContainerStaticGlTest, QuadsLandAtTheirProjectedPlacesInTheirColours) {
   Build(false);
   Add(QyVector3(-2.0f, 0.0f, 0.0f), 0.75f, 0xFF800000u);
   Add(QyVector3(2.0f, 1.0f, 0.0f), 0.75f, 0xFF008000u);
   DrawFrame();
-  EXPECT_GT(At(QyVector3(-2.0f, 0.0f, 0.0f), kRed), 100);
-  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kGreen), 20);
-  EXPECT_GT(At(QyVector3(-1.5f, 0.5f, 0.0f), kRed), 100) << "inside the camera-facing square";
-  EXPECT_GT(At(QyVector3(2.0f, 1.0f, 0.0f), kGreen), 100);
-  EXPECT_LT(At(QyVector3(2.0f, 1.0f, 0.0f), kRed), 20);
-  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kRed) + At(QyVector3(0.0f, 0.0f, 0.0f), kGreen), 20)
+  EXPECT_GT(At(QyVector3(-2.0f, 0.0f, 0.0f), kRedChannel), 100);
+  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kGreenChannel), 20);
+  EXPECT_GT(At(QyVector3(-1.5f, 0.5f, 0.0f), kRedChannel), 100) << "inside the camera-facing square";
+  EXPECT_GT(At(QyVector3(2.0f, 1.0f, 0.0f), kGreenChannel), 100);
+  EXPECT_LT(At(QyVector3(2.0f, 1.0f, 0.0f), kRedChannel), 20);
+  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kRedChannel) + At(QyVector3(0.0f, 0.0f, 0.0f), kGreenChannel), 20)
       << "the background between them";
-  EXPECT_LT(At(QyVector3(-2.0f, 1.0f, 0.0f), kRed), 20) << "beyond the half size";
+  EXPECT_LT(At(QyVector3(-2.0f, 1.0f, 0.0f), kRedChannel), 20) << "beyond the half size";
 }
 
 TEST_F(QyParticleContainerStaticGlTest, ALockedAxisKeepsTheQuadOffTheCameraPlane) {
@@ -46,12 +43,12 @@ TEST_F(QyParticleContainerStaticGlTest, ALockedAxisKeepsTheQuadOffTheCameraPlane
   TypeDef()->m_uiRenderLockAxis = 4;
   Add(QyVector3(0.0f, 0.0f, 0.0f), 1.0f, 0xFF000080u);
   DrawFrame();
-  EXPECT_LT(At(QyVector3(0.0f, 0.5f, 0.0f), kBlue), 20);
+  EXPECT_LT(At(QyVector3(0.0f, 0.5f, 0.0f), kBlueChannel), 20);
   // Lock axis 2 keeps U upright and R facing the camera: a square again.
   TypeDef()->m_uiRenderLockAxis = 2;
   DrawFrame();
-  EXPECT_GT(At(QyVector3(0.0f, 0.5f, 0.0f), kBlue), 100);
-  EXPECT_GT(At(QyVector3(0.5f, 0.0f, 0.0f), kBlue), 100);
+  EXPECT_GT(At(QyVector3(0.0f, 0.5f, 0.0f), kBlueChannel), 100);
+  EXPECT_GT(At(QyVector3(0.5f, 0.0f, 0.0f), kBlueChannel), 100);
 }
 
 TEST_F(QyParticleContainerStaticGlTest, AnAtlasTileShowsItsTexels) {
@@ -68,12 +65,12 @@ TEST_F(QyParticleContainerStaticGlTest, AnAtlasTileShowsItsTexels) {
   QyParticleTileRect(2, 1, 1, right.m_afTexRect);
   DrawFrame();
   // Filtering may blend in a little of the neighbouring texel.
-  EXPECT_GT(At(QyVector3(-2.0f, 0.0f, 0.0f), kRed), 100);
-  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kGreen), 64);
-  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kBlue), 64);
-  EXPECT_GT(At(QyVector3(2.0f, 0.0f, 0.0f), kGreen), 100);
-  EXPECT_LT(At(QyVector3(2.0f, 0.0f, 0.0f), kRed), 64);
-  EXPECT_LT(At(QyVector3(2.0f, 0.0f, 0.0f), kBlue), 64);
+  EXPECT_GT(At(QyVector3(-2.0f, 0.0f, 0.0f), kRedChannel), 100);
+  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kGreenChannel), 64);
+  EXPECT_LT(At(QyVector3(-2.0f, 0.0f, 0.0f), kBlueChannel), 64);
+  EXPECT_GT(At(QyVector3(2.0f, 0.0f, 0.0f), kGreenChannel), 100);
+  EXPECT_LT(At(QyVector3(2.0f, 0.0f, 0.0f), kRedChannel), 64);
+  EXPECT_LT(At(QyVector3(2.0f, 0.0f, 0.0f), kBlueChannel), 64);
 }
 
 TEST_F(QyParticleContainerStaticGlTest, AParticleThatDiedLeavesTheBackground) {
@@ -81,13 +78,13 @@ TEST_F(QyParticleContainerStaticGlTest, AParticleThatDiedLeavesTheBackground) {
   QySgStaticParticle& dying = Add(QyVector3(0.0f, 0.0f, 0.0f), 1.0f, 0xFF808080u);
   dying.m_fLife = 0.05f;
   DrawFrame();
-  EXPECT_GT(At(QyVector3(0.0f, 0.0f, 0.0f), kGreen), 100);
+  EXPECT_GT(At(QyVector3(0.0f, 0.0f, 0.0f), kGreenChannel), 100);
   QyWindowManagerBase::SetFrameDelta(0.1f);
   System()->Update();  // past its life: removed next step
   System()->Update();
   QyWindowManagerBase::SetFrameDelta(0.0f);
   DrawFrame();
-  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kGreen), 20);
+  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kGreenChannel), 20);
 }
 
 }  // namespace

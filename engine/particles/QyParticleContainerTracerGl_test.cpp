@@ -7,6 +7,7 @@
 
 #include "engine/particles/QyDefTracerParticleNode.h"
 #include "engine/particles/QyParticleContainerTracer.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgTracerParticle.h"
 #include "engine/particles/QySgTracerParticleNode.h"
 #include "tests/support/ParticleGlWorld.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using QyParticleContainerTracerGlTest = ParticleGlWorld;
-
-constexpr std::uint32_t kRed = 2;
 
 TEST_F(QyParticleContainerTracerGlTest, TheRibbonRunsAlongTheHistory) {
   Prototype<QyParticleContainerTracer>(QyParticleContainerTracer::GetTracerIndex());
@@ -28,10 +27,10 @@ TEST_F(QyParticleContainerTracerGlTest, TheRibbonRunsAlongTheHistory) {
     p.m_avHistory[i] = QyVector3(-1.5f + 0.5f * static_cast<float>(i), 0.0f, 0.0f);
   }
   DrawFrame();
-  for (float x : {-2.0f, -1.0f, 0.0f, 0.5f}) EXPECT_GT(At(QyVector3(x, 0.0f, 0.0f), kRed), 100) << x;
-  EXPECT_LT(At(QyVector3(2.0f, 0.0f, 0.0f), kRed), 20) << "beyond the tail";
-  EXPECT_LT(At(QyVector3(-3.0f, 0.0f, 0.0f), kRed), 20) << "ahead of the particle";
-  EXPECT_LT(At(QyVector3(-1.0f, 1.0f, 0.0f), kRed), 20) << "beside the ribbon";
+  for (float x : {-2.0f, -1.0f, 0.0f, 0.5f}) EXPECT_GT(At(QyVector3(x, 0.0f, 0.0f), kRedChannel), 100) << x;
+  EXPECT_LT(At(QyVector3(2.0f, 0.0f, 0.0f), kRedChannel), 20) << "beyond the tail";
+  EXPECT_LT(At(QyVector3(-3.0f, 0.0f, 0.0f), kRedChannel), 20) << "ahead of the particle";
+  EXPECT_LT(At(QyVector3(-1.0f, 1.0f, 0.0f), kRedChannel), 20) << "beside the ribbon";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-void ExpectNear(const QyVector3& a, const QyVector3& b, const char* what, int vertex) {
+void ExpectTracerVertexNear(const QyVector3& a, const QyVector3& b, const char* what, int vertex) {
   EXPECT_NEAR(a.x, b.x, 1e-4f) << what << " vertex " << vertex;
   EXPECT_NEAR(a.y, b.y, 1e-4f) << what << " vertex " << vertex;
   EXPECT_NEAR(a.z, b.z, 1e-4f) << what << " vertex " << vertex;
@@ -141,7 +141,7 @@ TEST_F(QyParticleContainerTracerTest, TheRibbonTapersAndRunsFromAheadOfThePartic
       // Sides use the particle's line of sight, so y of each pair is exact
       // only for segments across it: compare the pair's spread and centre.
       const QyVector3 centre = QyVector3::Scale(0.5f, r.position[2 * c] + r.position[2 * c + 1]);
-      ExpectNear(centre, base + QyVector3(x[c], 0.0f, 0.0f), "centre", c);
+      ExpectTracerVertexNear(centre, base + QyVector3(x[c], 0.0f, 0.0f), "centre", c);
       EXPECT_NEAR(QyVector3::Length(r.position[2 * c + 1] - r.position[2 * c]), 2.0f * half, 1e-4f)
           << "taper " << taper << " section " << c;
     }
@@ -157,7 +157,7 @@ TEST_F(QyParticleContainerTracerTest, AtSpawnTheRibbonCollapsesOntoTheParticle) 
   Pool(made)->Render();
   const std::vector<ParticleRibbon> ribbons = RecordedRibbons();
   ASSERT_EQ(ribbons.size(), 1u);
-  for (int i = 0; i < 16; ++i) ExpectNear(ribbons[0].position[i], p.m_vPosition, "collapsed", i);
+  for (int i = 0; i < 16; ++i) ExpectTracerVertexNear(ribbons[0].position[i], p.m_vPosition, "collapsed", i);
 }
 
 TEST_F(QyParticleContainerTracerTest, TextureCoordinatesFollowTheUvModeAndTheFlips) {

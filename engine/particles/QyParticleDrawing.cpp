@@ -1,6 +1,7 @@
 #include "engine/particles/QyParticleDrawing.h"
 
 #include "engine/core/QyDebugTextTarget.h"
+#include "engine/core/QyNodeBase.h"
 #include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
@@ -35,4 +36,9 @@ QyMatrix44 QyParticleCameraViewProjection() {
 QyNodeBase* QyParticleFallbackMaterial() {
   const QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
   return materials ? materials->GetDefaultDebugMaterial() : nullptr;
+}
+
+const char* QyParticleLabelName(const QyNodeBase* node) {
+  const char* name = node->GetName();
+  return name ? name : "NoName";
 }

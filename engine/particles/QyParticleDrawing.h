@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "engine/common/QyMatrix44.h"
+#include "engine/common/QyMatrixParts.h"
 #include "engine/common/QyVector3.h"
 
 class QyNodeBase;
+
+/// The name a debug label shows for a node: its own, or "NoName".
+const char* QyParticleLabelName(const QyNodeBase* node);
 
 /// Marker glyphs of the debug font: particle system, emitter, particle.
 inline constexpr char QY_PARTICLE_SYSTEM_GLYPH = static_cast<char>(0xBF);
@@ -20,11 +24,6 @@ inline constexpr char QY_PARTICLE_COLLISION_GLYPH = static_cast<char>(0xBE);
 /// Colours of the node glyphs and of the particles' glyphs.
 inline constexpr std::uint32_t QY_PARTICLE_GLYPH_COLOUR = 0x80808080u;
 inline constexpr std::uint32_t QY_PARTICLE_RECORD_GLYPH_COLOUR = 0x40808080u;
-
-/// Row `i` of a matrix (0-2 the axes, 3 the translation).
-inline QyVector3 QyMatrixRow(const QyMatrix44& m, int i) {
-  return QyVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
-}
 
 /// The translation row of a matrix.
 inline QyVector3 QyTranslationOf(const QyMatrix44& m) {

@@ -45,6 +45,7 @@
 #include "engine/particles/QyDefRipples.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyDefTracerParticleNode.h"
+#include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QySg2DParticleNode.h"
 #include "engine/particles/QySg2DTracerParticleNode.h"
 #include "engine/particles/QySgBasicParticleNode.h"
@@ -189,11 +190,6 @@ void AddLeaves(QyEditorMenuItem* parent, std::initializer_list<MenuLeaf> leaves)
   }
 }
 
-const char* NameOrNoName(const QyNodeBase* node) {
-  const char* name = node->GetName();
-  return name ? name : "NoName";
-}
-
 }  // namespace
 
 void QyParticleManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
@@ -278,9 +274,9 @@ void QyParticleManager::DebugRenderNodes() {
   if (overlay && (GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER)) {
     float y = 0.0f;
     for (QySgNode* node = GetFirstSgNode(); node; node = node->GetNextNode()) {
-      const char* name = NameOrNoName(node);
+      const char* name = QyParticleLabelName(node);
       for (QySgNode* other = GetFirstSgNode(); other; other = other->GetNextNode()) {
-        if (other == node || std::strcmp(name, NameOrNoName(other)) != 0) continue;
+        if (other == node || std::strcmp(name, QyParticleLabelName(other)) != 0) continue;
         overlay->DrawText2D(0x80800000u, QyVector3(32.0f, y, 0.0f), 0, name, -1);
         y += 16.0f;
       }

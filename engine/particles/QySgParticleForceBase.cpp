@@ -47,11 +47,6 @@ std::int32_t QySgParticleForceBase::GetGroupId() {
 
 namespace {
 
-const char* NameOrNoName(const QyNodeBase* node) {
-  const char* name = node->GetName();
-  return name ? name : "NoName";
-}
-
 // The random walk of one offset: up to `step` either way, then kept below
 // `high` and above `low`, in that order.
 float Wander(float offset, float step, float low, float high) {
@@ -66,7 +61,7 @@ float Wander(float offset, float step, float low, float high) {
 void QySgParticleForceBase::OnRelease() {
   // The node's release drops its name: the name is taken first, so the
   // search below looks for this force's own name and not for "NoName".
-  const std::string name = NameOrNoName(this);
+  const std::string name = QyParticleLabelName(this);
   QySgTransformNode::OnRelease();
   if (m_pOwnerSystem) {
     m_pOwnerSystem = nullptr;
@@ -78,7 +73,7 @@ void QySgParticleForceBase::OnRelease() {
     if (at == forces.GetCount()) {
       for (at = 0; at < forces.GetCount(); ++at) {
         const QyNodeBase* other = forces[at];
-        if (other && name == NameOrNoName(other)) break;
+        if (other && name == QyParticleLabelName(other)) break;
       }
     }
     if (at < forces.GetCount()) forces.RemoveAt(at);  // the handle releases the list's reference

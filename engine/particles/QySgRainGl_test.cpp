@@ -8,6 +8,7 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/particles/QyDefRain.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgRain.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "tests/support/ParticleGlWorld.h"
@@ -25,8 +26,6 @@ class QySgRainGlTest : public ParticleGlWorld {
 
   QyNodePtr rainDef, rain;
 };
-
-constexpr std::uint32_t kGreen = 1;
 
 TEST_F(QySgRainGlTest, StreaksFillTheBoxUnderTheNodeAndNothingOutside) {
   Build(false);
@@ -56,19 +55,19 @@ TEST_F(QySgRainGlTest, StreaksFillTheBoxUnderTheNodeAndNothingOutside) {
   // Nothing shows during the warm-up: the first three updates.
   const auto update = [node] { node->Update(); };
   DrawFrame(update);
-  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kGreen), 20);
+  EXPECT_LT(At(QyVector3(0.0f, 0.0f, 0.0f), kGreenChannel), 20);
   DrawFrame(update);
   DrawFrame(update);
   ASSERT_EQ(node->GetWarmUp(), 0u);
   DrawFrame();
   int inside = 0;
   for (const float y : {-1.5f, -0.5f, 0.5f, 1.5f}) {
-    if (At(QyVector3(0.0f, y, 0.0f), kGreen) > 100) ++inside;
+    if (At(QyVector3(0.0f, y, 0.0f), kGreenChannel) > 100) ++inside;
   }
   EXPECT_GE(inside, 3) << "the column is full of streaks";
-  EXPECT_LT(At(QyVector3(2.5f, 0.0f, 0.0f), kGreen), 20) << "beside the box";
-  EXPECT_LT(At(QyVector3(-2.5f, 0.0f, 0.0f), kGreen), 20);
-  EXPECT_LT(At(QyVector3(0.0f, 3.5f, 0.0f), kGreen), 20) << "above the node";
+  EXPECT_LT(At(QyVector3(2.5f, 0.0f, 0.0f), kGreenChannel), 20) << "beside the box";
+  EXPECT_LT(At(QyVector3(-2.5f, 0.0f, 0.0f), kGreenChannel), 20);
+  EXPECT_LT(At(QyVector3(0.0f, 3.5f, 0.0f), kGreenChannel), 20) << "above the node";
 }
 
 }  // namespace

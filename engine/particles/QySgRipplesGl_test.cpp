@@ -9,6 +9,7 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/particles/QyDefRipples.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgRipples.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/ParticleGlWorld.h"
@@ -41,8 +42,6 @@ class QySgRipplesGlTest : public ParticleGlWorld {
   QyNodePtr ripplesDef, ripples;
 };
 
-constexpr std::uint32_t kRed = 2;
-
 TEST_F(QySgRipplesGlTest, SquaresLieOnTheNodesSquareAndFadeAsTheyGrow) {
   Build(false);
   LookDown();
@@ -71,13 +70,13 @@ TEST_F(QySgRipplesGlTest, SquaresLieOnTheNodesSquareAndFadeAsTheyGrow) {
   int lit = 0;
   for (const float x : {2.5f, 3.0f, 3.5f}) {
     for (const float z : {-0.5f, 0.0f, 0.5f}) {
-      if (At(QyVector3(x, 0.0f, z), kRed) > 0) ++lit;
+      if (At(QyVector3(x, 0.0f, z), kRedChannel) > 0) ++lit;
     }
   }
   EXPECT_GE(lit, 7) << "the node's square is covered";
   for (const QyVector3& beside :
        {QyVector3(-3.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, 2.5f), QyVector3(3.0f, 0.0f, -2.5f)}) {
-    EXPECT_EQ(At(beside, kRed), 0) << "beside the square at " << beside.x << ", " << beside.z;
+    EXPECT_EQ(At(beside, kRedChannel), 0) << "beside the square at " << beside.x << ", " << beside.z;
   }
 
   // Two ripples by hand: a young one at (-2, 0, 0) and one nearly at full
@@ -92,17 +91,17 @@ TEST_F(QySgRipplesGlTest, SquaresLieOnTheNodesSquareAndFadeAsTheyGrow) {
   sizes[1] = 1.5f;
   DrawFrame(update);
   ASSERT_EQ(node->GetVisibleRipples().size(), 2u);
-  const std::uint8_t young = At(QyVector3(-2.0f, 0.0f, 0.0f), kRed);
-  const std::uint8_t old = At(QyVector3(2.0f, 0.0f, 0.0f), kRed);
+  const std::uint8_t young = At(QyVector3(-2.0f, 0.0f, 0.0f), kRedChannel);
+  const std::uint8_t old = At(QyVector3(2.0f, 0.0f, 0.0f), kRedChannel);
   // The debug material doubles colour and alpha: grey 0x80 shows white,
   // laid over black at alphas 2 x 96 and 2 x 32.
   EXPECT_NEAR(young, 2 * 96, 3);
   EXPECT_NEAR(old, 2 * 32, 3);
   EXPECT_GT(young, old + 20);
-  EXPECT_GT(At(QyVector3(-2.3f, 0.0f, 0.3f), kRed), 0) << "the young square's corner";
-  EXPECT_EQ(At(QyVector3(-2.0f, 0.0f, 0.8f), kRed), 0) << "beyond its half size";
-  EXPECT_GT(At(QyVector3(3.2f, 0.0f, -1.2f), kRed), 0) << "the grown square's corner";
-  EXPECT_EQ(At(QyVector3(0.0f, 0.0f, 0.0f), kRed), 0) << "between them";
+  EXPECT_GT(At(QyVector3(-2.3f, 0.0f, 0.3f), kRedChannel), 0) << "the young square's corner";
+  EXPECT_EQ(At(QyVector3(-2.0f, 0.0f, 0.8f), kRedChannel), 0) << "beyond its half size";
+  EXPECT_GT(At(QyVector3(3.2f, 0.0f, -1.2f), kRedChannel), 0) << "the grown square's corner";
+  EXPECT_EQ(At(QyVector3(0.0f, 0.0f, 0.0f), kRedChannel), 0) << "between them";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleDrawing.h"
+#include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgStaticParticle.h"
@@ -312,37 +313,6 @@ TEST_F(QySgStaticParticleNodeTest, SpawnLimitsAndTheFullPoolLeaveTheLiveCountTru
   EXPECT_EQ(scene->Type()->GetLiveCount(), 65536);
 }
 
-// The four vertices the last particle drawn wrote.
-struct Quad {
-  QyVector3 position[4];
-  float uv[4][2];
-  std::uint32_t colour;
-  std::uint32_t layer;
-};
-
-Quad LastQuad() {
-  const QyPrimManager& prims = *QyPrimManager::Find();
-  const QyPrimBatch& batch = prims.GetOpenBatch(prims.GetOpenBatchCount() - 1);
-  QyPrimChunk& chunk = *batch.GetChunk();
-  const std::uint32_t first = chunk.GetVerticesUsed() - 4;
-  Quad quad{};
-  for (std::uint32_t i = 0; i < 4; ++i) {
-    const float* p = chunk.Positions() + (first + i) * 4;
-    quad.position[i] = QyVector3(p[0], p[1], p[2]);
-    quad.uv[i][0] = chunk.TexCoords(0)[(first + i) * 2];
-    quad.uv[i][1] = chunk.TexCoords(0)[(first + i) * 2 + 1];
-  }
-  quad.colour = chunk.Colours()[first];
-  quad.layer = batch.GetLayer();
-  return quad;
-}
-
-void ExpectNear(const QyVector3& a, const QyVector3& b, const char* what, int vertex) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f) << what << " vertex " << vertex;
-  EXPECT_NEAR(a.y, b.y, 1e-5f) << what << " vertex " << vertex;
-  EXPECT_NEAR(a.z, b.z, 1e-5f) << what << " vertex " << vertex;
-}
-
 TEST_F(QySgStaticParticleNodeTest, QuadsFaceTheCameraOrLockToWorldAxes) {
   const QyMatrix44 camera = QyParticleCameraMatrix();
   const QyVector3 x(camera.m[0][0], camera.m[0][1], camera.m[0][2]);
@@ -374,12 +344,12 @@ TEST_F(QySgStaticParticleNodeTest, QuadsFaceTheCameraOrLockToWorldAxes) {
     p.m_afTexRect[3] = 0.4f;
     QyPrimManager::Find()->BeginWindow();
     scene->StaticPool()->Render();
-    const Quad quad = LastQuad();
+    const DrawnQuad quad = LastDrawnQuad();
     const QyVector3 m(1.0f, 2.0f, 3.0f);
-    ExpectNear(quad.position[0], m + c.r + c.u, c.what, 0);
-    ExpectNear(quad.position[1], m - c.r + c.u, c.what, 1);
-    ExpectNear(quad.position[2], m + c.r - c.u, c.what, 2);
-    ExpectNear(quad.position[3], m - c.r - c.u, c.what, 3);
+    ExpectVertexNear(quad.position[0], m + c.r + c.u, c.what, 0);
+    ExpectVertexNear(quad.position[1], m - c.r + c.u, c.what, 1);
+    ExpectVertexNear(quad.position[2], m + c.r - c.u, c.what, 2);
+    ExpectVertexNear(quad.position[3], m - c.r - c.u, c.what, 3);
     EXPECT_EQ(quad.uv[0][0], 0.1f);
     EXPECT_EQ(quad.uv[0][1], 0.4f);
     EXPECT_EQ(quad.uv[3][0], 0.3f);
@@ -397,7 +367,7 @@ TEST_F(QySgStaticParticleNodeTest, DrawnColourGoesThroughTheOwnersMultiplierAndA
   QyPrimManager* prims = QyPrimManager::Find();
   prims->BeginWindow();
   scene->StaticPool()->Render();
-  EXPECT_EQ(LastQuad().colour, 0xFF404060u);
+  EXPECT_EQ(LastDrawnQuad().colour, 0xFF404060u);
   // Not drawn: the draw flag off, or about to be removed.
   const std::uint32_t used = prims->GetOpenBatch(0).GetChunk()->GetVerticesUsed();
   p.SetDrawFlag(false);

@@ -1,5 +1,6 @@
 #include "engine/render/QyBlitManager.h"
 
+#include "engine/render/QyCurrentDevice.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDefRenderTargetTextureNode.h"
 #include "engine/render/QyDeviceState.h"
@@ -20,11 +21,7 @@ constexpr platform::GpuVertexElement kBlitElements[] = {
     {0, 20, platform::GPU_DECLTYPE_FLOAT2, 0, platform::GPU_DECLUSAGE_TEXCOORD, 0},
 };
 
-platform::GpuDevice* Device() {
-  return QyDeviceState::Get().GetDevice();
-}
-
-QyResTexture* ResourceOf(QyNodeBase* texture) {
+QyResTexture* BlitTextureResource(QyNodeBase* texture) {
   auto* definition = dynamic_cast<QyDefTextureNode*>(texture);
   return definition ? dynamic_cast<QyResTexture*>(definition->GetResource()) : nullptr;
 }
@@ -75,7 +72,7 @@ int QyBlitManager::Init() {
 }
 
 void QyBlitManager::Shutdown() {
-  if (m_hDeclaration && m_pDeclarationDevice && m_pDeclarationDevice == Device())
+  if (m_hDeclaration && m_pDeclarationDevice && m_pDeclarationDevice == QyCurrentDevice())
     m_pDeclarationDevice->ReleaseVertexDeclaration(m_hDeclaration);
   m_hDeclaration = 0;
   m_pDeclarationDevice = nullptr;
@@ -83,7 +80,7 @@ void QyBlitManager::Shutdown() {
 }
 
 void QyBlitManager::SetBlitDeclaration() {
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (!device) return;
   // A declaration belongs to the device it was made on.
   if (!m_hDeclaration || m_pDeclarationDevice != device) {
@@ -96,7 +93,7 @@ void QyBlitManager::SetBlitDeclaration() {
 void QyBlitManager::DrawQuad(std::uint32_t colour, float x0, float y0, float x1, float y1, float z, float u0,
                              float v0, float u1, float v1) {
   SetBlitDeclaration();
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (!device || !m_hDeclaration) return;
   // The 2D programs map the virtual screen through c4; a rectangle drawn
   // outside a window's frame (a target filled before the first frame, a
@@ -161,13 +158,14 @@ void QyBlitManager::DrawWithMaterial(QyNodeBase* source, QyNodeBase* target, std
 }
 
 int QyBlitManager::GrabScreen(QyNodeBase* target) {
-  QyResTexture* destination = ResourceOf(target);
+  QyResTexture* destination = BlitTextureResource(target);
   if (!target) return 0;
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (!device || !destination || !destination->GetDeviceTexture()) return 0;
   platform::GpuHandle source = 0;
   if (const QyWindowManager* windows = QyWindowManager::Find()) {
-    if (const QyResTexture* own = ResourceOf(windows->GetOwnTarget())) source = own->GetDeviceTexture();
+    if (const QyResTexture* own = BlitTextureResource(windows->GetOwnTarget()))
+      source = own->GetDeviceTexture();
   }
   device->EndScene();
   QySetSceneOpen(0);
@@ -204,7 +202,7 @@ void QyBlitManager::BlitTexture(QyNodeBase* source, QyNodeBase* target, const Qy
   if (const QyWindowManager* windows = QyWindowManager::Find()) {
     width = windows->GetRenderTargetWidth();
     height = windows->GetRenderTargetHeight();
-  } else if (const QyResTexture* resource = ResourceOf(node)) {
+  } else if (const QyResTexture* resource = BlitTextureResource(node)) {
     width = resource->m_usWidth;
     height = resource->m_usHeight;
   }
@@ -228,7 +226,7 @@ void QyBlitManager::BlitTexture(QyNodeBase* source, QyNodeBase* target, const Qy
 
 void QyBlitManager::ClearDepthStencil() {
   QyResTexture::SetColourWriteMask(0);
-  if (platform::GpuDevice* device = Device())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->Clear(platform::GPU_CLEAR_ZBUFFER | platform::GPU_CLEAR_STENCIL, 0, 1.0f, 0);
   QyResTexture::SetColourWriteMask(7);
 }

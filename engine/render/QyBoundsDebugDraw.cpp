@@ -14,7 +14,7 @@ constexpr std::uint32_t kEdgeSecondPassState = 0x841C61;
 
 // A temporary material with the given render-state word, or null without a
 // material manager.
-QyNodePtr TempMaterial(std::uint32_t word) {
+QyNodePtr BoundsTempMaterial(std::uint32_t word) {
   QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
   if (!materials) return QyNodePtr();
   QyNodePtr material = materials->AllocTempMaterial();
@@ -46,10 +46,10 @@ void QyDebugDrawBoundsEdges(const QyBounds& bounds, QyRGBA colour, QyDefMaterial
                               QY_DEBUG_RENDER_LAYER);
     return;
   }
-  debug->DrawPrimitivesFlat(TempMaterial(kEdgeFirstPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
-                            12, QY_DEBUG_RENDER_LAYER);
-  debug->DrawPrimitivesFlat(TempMaterial(kEdgeSecondPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24, 24,
-                            12, QY_DEBUG_RENDER_LAYER);
+  debug->DrawPrimitivesFlat(BoundsTempMaterial(kEdgeFirstPassState), QY_PRIMITIVE_LINELIST, lines, colour, 24,
+                            24, 12, QY_DEBUG_RENDER_LAYER);
+  debug->DrawPrimitivesFlat(BoundsTempMaterial(kEdgeSecondPassState), QY_PRIMITIVE_LINELIST, lines, colour,
+                            24, 24, 12, QY_DEBUG_RENDER_LAYER);
 }
 
 void QyDebugDrawBounds(const QyBounds& bounds, QyRGBA colour, QyDefMaterialNode* material) {

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/common/QyMaths.h"
+#include "engine/common/QyMatrixParts.h"
+#include "engine/render/QyBlendAndTest.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDrawDebugLine.h"
 #include "engine/render/QyMaterialManagerBase.h"
@@ -14,13 +17,10 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr std::uint32_t kPlainWord = QyPrimManager::PLAIN_STATE_WORD;
 // Line strip passes: faint without depth test or writes, then solid.
 constexpr std::uint32_t kStripFaintWord = 0x843C59;
 constexpr std::uint32_t kStripSolidWord = 0x841C79;
-// `AlphaTest` and `AlphaBlend` of a state word.
-constexpr std::uint32_t kBlendAndTest = 0x18;
 
 std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alpha) {
   return (colour & 0x00FFFFFFu) | (alpha << 24);
@@ -39,17 +39,13 @@ std::uint32_t WriteField(std::uint32_t word, QyMaterialStateField field, std::ui
   return QY_MATERIAL_STATE_BITS[field].Write(word, value);
 }
 
-QyVector3 Row(const QyMatrix44& m, int row) {
-  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
-
 QyVector3 Scaled(const QyVector3& v, float s) {
   return QyVector3(v.x * s, v.y * s, v.z * s);
 }
 
 // A row used as an axis: normalised when longer than 1e-7.
 QyVector3 AxisRow(const QyMatrix44& m, int row) {
-  QyVector3 v = Row(m, row);
+  QyVector3 v = QyMatrixRow(m, row);
   const float length = QyVector3::Length(v);
   if (length > 1e-7f) v = Scaled(v, 1.0f / length);
   return v;
@@ -63,7 +59,7 @@ struct AxisFrame {
 AxisFrame FrameOf(const QyMatrix44& m, std::uint32_t axis) {
   static constexpr int kRows[3][3] = {{0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
   const int* rows = kRows[axis == 1 || axis == 2 ? axis : 0];
-  return {AxisRow(m, rows[0]), AxisRow(m, rows[1]), AxisRow(m, rows[2]), Row(m, 3)};
+  return {AxisRow(m, rows[0]), AxisRow(m, rows[1]), AxisRow(m, rows[2]), QyMatrixRow(m, 3)};
 }
 
 // The factor that keeps a gizmo's size on screen: the distance from the
@@ -83,7 +79,7 @@ float ScreenScale(const QyMatrix44& m, bool worldCamera) {
   return distance * camera->GetTanHalfFovY();
 }
 
-QyNodePtr TempMaterial(std::uint32_t word) {
+QyNodePtr DebugTempMaterial(std::uint32_t word) {
   QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
   if (!materials) return {};
   QyNodePtr made = materials->AllocTempMaterial();
@@ -227,7 +223,7 @@ void QyDebugManager::DrawIndexedColoured(std::uint32_t type, const QyVector3* po
                                          std::uint32_t primitiveCount, std::uint32_t layer) {
   const QyPrimManager* prims = QyPrimManager::Find();
   const QyNodePtr material =
-      TempMaterial(StateWordOf(prims ? prims->GetPlainMaterial() : nullptr, kPlainWord));
+      DebugTempMaterial(StateWordOf(prims ? prims->GetPlainMaterial() : nullptr, kPlainWord));
   Geometry g;
   g.material = material.Get();
   g.type = type;
@@ -242,7 +238,7 @@ void QyDebugManager::DrawIndexedColoured(std::uint32_t type, const QyVector3* po
 }
 
 void QyDebugManager::DrawIndexedWithState(const IndexedDraw& draw) {
-  const QyNodePtr material = TempMaterial(StateWordOf(draw.material, kPlainWord));
+  const QyNodePtr material = DebugTempMaterial(StateWordOf(draw.material, kPlainWord));
   Geometry g;
   g.material = material.Get();
   g.type = draw.type;
@@ -257,7 +253,7 @@ void QyDebugManager::DrawIndexedWithState(const IndexedDraw& draw) {
 }
 
 void QyDebugManager::DrawIndexedTextured(const IndexedDraw& draw) {
-  const QyNodePtr material = TempMaterial(StateWordOf(draw.material, kPlainWord));
+  const QyNodePtr material = DebugTempMaterial(StateWordOf(draw.material, kPlainWord));
   auto* temp = dynamic_cast<QyDefMaterialNode*>(material.Get());
   const auto* source = dynamic_cast<const QyDefMaterialNode*>(draw.material);
   // A material without stages (an untextured rectangle's) gives a temporary
@@ -318,12 +314,12 @@ void QyDebugManager::DrawLineStrip(std::uint32_t colour, const QyVector3* points
   g.primitiveCount = count - 1;
   g.layer = QY_DEBUG_SHAPE_LAYER;
 
-  const QyNodePtr faint = TempMaterial(kStripFaintWord);
+  const QyNodePtr faint = DebugTempMaterial(kStripFaintWord);
   g.material = faint.Get();
   g.colour = WithAlpha(colour, 16);
   Submit(g);
 
-  const QyNodePtr solid = TempMaterial(kStripSolidWord);
+  const QyNodePtr solid = DebugTempMaterial(kStripSolidWord);
   if (auto* material = dynamic_cast<QyDefMaterialNode*>(solid.Get())) {
     if (QyTextureManagerBase* textures = QyTextureManagerBase::Find())
       material->SetTextureStage(textures->GetNullWhite(), 0);
@@ -350,7 +346,7 @@ void QyDebugManager::DrawCross(std::uint32_t colour, const QyVector3& point, flo
 void QyDebugManager::FillCircle(std::uint32_t axis, const QyVector3& centre, float radius,
                                 std::uint32_t segments, QyVector3* points) const {
   for (std::uint32_t i = 0; i <= segments; ++i) {
-    const float theta = static_cast<float>(i) * kTwoPi / static_cast<float>(segments);
+    const float theta = static_cast<float>(i) * QY_TWO_PI / static_cast<float>(segments);
     points[i] = CirclePoint(axis, centre, radius, theta);
   }
 }
@@ -381,7 +377,7 @@ void QyDebugManager::DrawDisc(std::uint32_t axis, std::uint32_t outline, std::ui
   if ((fill >> 24) == 0 && (innerFill >> 24) == 0) return;
   const float inner = radius * innerScale;
   for (std::uint32_t i = 1; i <= n; ++i) {
-    const float theta = static_cast<float>(i) * kTwoPi / static_cast<float>(n);
+    const float theta = static_cast<float>(i) * QY_TWO_PI / static_cast<float>(n);
     const QyVector3 first = CirclePoint(axis, centre, inner, theta);
     const QyVector3 second = innerFlag ? CirclePoint(axis, centre, radius, theta) : centre;
     QyDrawDebugLine(first, second, innerFill, fill);
@@ -403,7 +399,7 @@ void QyDebugManager::DrawMeridianSphere(std::uint32_t colour, const QyVector3& c
   // A count of 0 or less would never reach a full turn.
   if (count <= 0) return;
   const float step = 3.1415927f / static_cast<float>(count);
-  for (std::int32_t i = 0; static_cast<float>(i) * step < kTwoPi; ++i) {
+  for (std::int32_t i = 0; static_cast<float>(i) * step < QY_TWO_PI; ++i) {
     QyMatrix44 world;
     world.SetRotationAxisAngle(QyVector3::UnitY, static_cast<float>(i) * step);
     world.m[3][0] = centre.x;
@@ -426,8 +422,8 @@ void QyDebugManager::DrawSphereGizmo(const QyMatrix44& world, float radius, std:
   // The facing circle in world space: its plane is perpendicular to the
   // direction from the camera, turned by the camera's up axis.
   const QyMatrix44& eye = camera->GetWorldMatrix();
-  const QyVector3 centre = Row(world, 3);
-  QyVector3 direction = centre - Row(eye, 3);
+  const QyVector3 centre = QyMatrixRow(world, 3);
+  QyVector3 direction = centre - QyMatrixRow(eye, 3);
   if (QyVector3::Length(direction) <= 1e-7f) return;
   direction.Normalise();
   QyVector3 right = QyVector3::Cross(AxisRow(eye, 1), direction);
@@ -436,7 +432,7 @@ void QyDebugManager::DrawSphereGizmo(const QyMatrix44& world, float radius, std:
   const QyVector3 up = QyVector3::Cross(direction, right);
   QyVector3 points[CIRCLE_POINTS];
   for (std::int32_t i = 0; i <= n; ++i) {
-    const float theta = static_cast<float>(i) * kTwoPi / static_cast<float>(n);
+    const float theta = static_cast<float>(i) * QY_TWO_PI / static_cast<float>(n);
     points[i] = centre + Scaled(right, std::cos(theta) * radius) + Scaled(up, std::sin(theta) * radius);
   }
   DrawLineStrip(QY_DEBUG_FACING_COLOUR, points, static_cast<std::uint32_t>(n) + 1);
@@ -453,8 +449,8 @@ void QyDebugManager::DrawSolidBox(const QyMatrix44& matrix, float sizeX, float s
   word = (word & ~0x3E0000u) | ((blendFunc << 17) & 0x3E0000u);
   word = (word & ~0x3800u) | ((depthFunc << 11) & 0x3800u);
   word = (word & ~0x20u) | ((depthWrite << 5) & 0x20u);
-  word |= kBlendAndTest;
-  const QyNodePtr material = TempMaterial(word);
+  word |= QY_MATERIAL_BLEND_AND_TEST;
+  const QyNodePtr material = DebugTempMaterial(word);
   const float hx = sizeX * 0.5f;
   const float hy = sizeY * 0.5f;
   const float hz = sizeZ * 0.5f;
@@ -566,7 +562,7 @@ void QyDebugManager::DrawCylinder(QyNodeBase* material, const QyMatrix44& matrix
   QyVector3 previousTop;
   QyVector3 previousBottom;
   for (std::uint32_t k = 0; k <= n; ++k) {
-    const float theta = static_cast<float>(k) * kTwoPi / static_cast<float>(n);
+    const float theta = static_cast<float>(k) * QY_TWO_PI / static_cast<float>(n);
     const float cu = sigma * radiusU * std::cos(theta);
     const QyVector3 around = Scaled(w, radiusW * std::sin(theta));
     bottomFan[k + 1] = bottom + Scaled(u, cu) + around;
@@ -654,7 +650,7 @@ void QyDebugManager::DrawCameraPass(const QyMatrix44& matrix, float nearZ, QyNod
   const QyVector3 y = AxisRow(moved, 1);
   const QyVector3 zAxis = AxisRow(moved, 2);
   QyMatrix44 reel = moved;
-  const QyVector3 first = Row(moved, 3) + Scaled(y, 0.05f * z) - Scaled(zAxis, 0.05f * z);
+  const QyVector3 first = QyMatrixRow(moved, 3) + Scaled(y, 0.05f * z) - Scaled(zAxis, 0.05f * z);
   const QyVector3 second = first - Scaled(y, 0.04f * z) - Scaled(zAxis, 0.06f * z);
   for (const QyVector3& at : {first, second}) {
     reel.m[3][0] = at.x;
@@ -674,7 +670,7 @@ void QyDebugManager::DrawCameraModel(const QyMatrix44& matrix, const QySgCameraN
   word = WriteField(word, QY_STATE_ALPHABLEND, 1);
   word = WriteField(word, QY_STATE_DEPTHFUNC, 7);
   word = WriteField(word, QY_STATE_DEPTHWRITE, 0);
-  const QyNodePtr material = TempMaterial(word);
+  const QyNodePtr material = DebugTempMaterial(word);
   auto* temp = dynamic_cast<QyDefMaterialNode*>(material.Get());
   const std::uint32_t c = colour.value;
   const float shades[6] = {1.0f, 0.95f, 0.9f, 0.85f, 0.8f, 0.75f};
@@ -713,7 +709,7 @@ void QyDebugManager::DrawQuad3D(QyNodeBase* material, const QyVector3& position,
 void QyDebugManager::DrawSprite(QyNodeBase* material, const QyVector3& position, float size,
                                 std::uint32_t colour) {
   if (auto* node = dynamic_cast<QyDefMaterialNode*>(material))
-    node->SetRenderStateWord(node->GetRenderStateWord() & ~kBlendAndTest);
+    node->SetRenderStateWord(node->GetRenderStateWord() & ~QY_MATERIAL_BLEND_AND_TEST);
   DrawQuad3D(material, position, size, size, colour);
 }
 

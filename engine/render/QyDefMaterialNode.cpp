@@ -82,7 +82,7 @@ void SendTransposed(std::uint32_t reg, const QyMatrix44& m) {
   QyDeviceState::Get().SetVertexConstants(reg, v, 4);
 }
 
-QyResTexture* ResourceOf(QyNodeBase* texture) {
+QyResTexture* StageTextureResource(QyNodeBase* texture) {
   auto* definition = QyKindCast<QyDefTextureNode>(texture);
   return definition ? QyKindCast<QyResTexture>(definition->GetResource()) : nullptr;
 }
@@ -124,7 +124,7 @@ void QyMaterialTextureStage::SetTexture(QyNodeBase* texture) {
     return;
   }
   if (GetKind() != KIND_NONE) return;
-  const QyResTexture* resource = ResourceOf(texture);
+  const QyResTexture* resource = StageTextureResource(texture);
   const bool lightMap = resource && (resource->m_uiFlags & QY_TEXFLAG_LIGHT_MAP) != 0;
   m_uiFlags |= lightMap ? KIND_LIGHT_MAP : KIND_TEXTURE;
 }
@@ -326,7 +326,7 @@ void QyDefMaterialNode::BindTextures(const QyDeferredSection* section) {
   for (std::uint32_t i = 0; i < count; ++i) {
     QyNodeBase* texture = m_aStages[i].m_pTexture.Get();
     if (texture) {
-      const QyResTexture* resource = ResourceOf(texture);
+      const QyResTexture* resource = StageTextureResource(texture);
       if (section && resource && (resource->m_uiSamplerWord & 3u) != 0) {
         m_uiState |= QY_MATERIAL_STATE_BITS[QY_STATE_ALPHABLEND].Mask() |
                      QY_MATERIAL_STATE_BITS[QY_STATE_ALPHATEST].Mask();

@@ -8,14 +8,14 @@
 
 namespace {
 
-QyResTexture* ResourceOf(const QyDefTextureNode* node) {
+QyResTexture* TextureResourceOf(const QyDefTextureNode* node) {
   return node ? dynamic_cast<QyResTexture*>(node->GetResource()) : nullptr;
 }
 
 }  // namespace
 
 bool QyDefRenderTargetTextureNode::ReadBack() {
-  QyResTexture* resource = ResourceOf(this);
+  QyResTexture* resource = TextureResourceOf(this);
   platform::GpuDevice* device = QyDeviceState::Get().GetDevice();
   if (!resource || !device || !resource->GetDeviceTexture()) return false;
   if (!m_pCompanion) {
@@ -25,7 +25,7 @@ bool QyDefRenderTargetTextureNode::ReadBack() {
                                           QY_TEXFLAG_SYSTEM_MEMORY | 1u, 1, nullptr, 0);
     if (!m_pCompanion) return false;
   }
-  QyResTexture* companion = ResourceOf(static_cast<QyDefTextureNode*>(m_pCompanion.Get()));
+  QyResTexture* companion = TextureResourceOf(static_cast<QyDefTextureNode*>(m_pCompanion.Get()));
   if (!companion) return false;
   return device->GetRenderTargetData(resource->GetDeviceTexture(), companion->GetDeviceTexture()) ==
          platform::GpuResult::Ok;
@@ -34,7 +34,7 @@ bool QyDefRenderTargetTextureNode::ReadBack() {
 void QyDefRenderTargetTextureNode::BeginRender() {
   QyWindowManager* manager = QyWindowManager::Find();
   platform::GpuDevice* device = QyDeviceState::Get().GetDevice();
-  QyResTexture* resource = ResourceOf(this);
+  QyResTexture* resource = TextureResourceOf(this);
   if (!manager || !device || !resource) return;
   m_pPrevious.Reset(manager->GetOwnTarget());
   m_SavedViewport = QyDeviceState::Get().GetViewport();
@@ -66,7 +66,7 @@ void QyDefRenderTargetTextureNode::EndRender() {
 }
 
 QyVector3 QyDefRenderTargetTextureNode::GetTexelOffset() const {
-  const QyResTexture* resource = ResourceOf(this);
+  const QyResTexture* resource = TextureResourceOf(this);
   if (!resource || resource->m_usWidth == 0 || resource->m_usHeight == 0) return QyVector3(0.0f, 0.0f, 0.0f);
   return QyVector3(-500.0f / static_cast<float>(resource->m_usWidth),
                    -500.0f / static_cast<float>(resource->m_usHeight), 0.0f);

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 32;
+constexpr std::uint32_t kDeferredWindowSide = 32;
 
 /// Four bones: bone 1 moves by (0, 1, 0), bone 3 by (1, 0, 0) after turning
 /// x into y and y into -x; the others stay.
@@ -54,7 +54,7 @@ class FourBones : public QyNodeBase, public QyBoneSource {
   }
 };
 
-using QyDrawDeferredSectionGlTest = GlSectionFixture<kSide>;
+using QyDrawDeferredSectionGlTest = GlSectionFixture<kDeferredWindowSide>;
 
 TEST_F(QyDrawDeferredSectionGlTest, ASkinnedTriangleLandsWhereItsWeightedBonesMoveIt) {
   // Untextured 3D, two influences; streams: positions, colours, blend
@@ -113,8 +113,9 @@ TEST_F(QyDrawDeferredSectionGlTest, ASkinnedTriangleLandsWhereItsWeightedBonesMo
   platform::GpuPicture picture;
   ASSERT_EQ(gl->ReadBackBuffer(picture), platform::GpuResult::Ok);
   const auto green = [&picture](float x, float y) {
-    const auto column = static_cast<std::uint32_t>((x + 1.0f) * 0.5f * static_cast<float>(kSide));
-    const auto row = static_cast<std::uint32_t>((1.0f - y) * 0.5f * static_cast<float>(kSide));
+    const auto column =
+        static_cast<std::uint32_t>((x + 1.0f) * 0.5f * static_cast<float>(kDeferredWindowSide));
+    const auto row = static_cast<std::uint32_t>((1.0f - y) * 0.5f * static_cast<float>(kDeferredWindowSide));
     return picture.bgra[(row * picture.width + column) * 4 + 1];
   };
   // Half of bone 3 ((-y, x) + (1, 0)) and half of bone 1 ((x, y) + (0, 1))

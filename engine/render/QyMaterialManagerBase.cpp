@@ -5,6 +5,7 @@
 #include "engine/common/QyFatal.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/render/QyBlendAndTest.h"
 #include "engine/render/QyDefMaterialHeader.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeviceState.h"
@@ -28,8 +29,6 @@ constexpr BuiltIn kBuiltIns[] = {
     {"Qy_Material_QyROS_Tex2D", 4},   {"Qy_Material_QyROS_Tex3D", 3},
 };
 constexpr const char* kIcon = "Icons/QyMaterialNode.bmp";
-// Alpha blending and alpha testing.
-constexpr std::uint32_t kBlendAndTest = 0x18;
 
 }  // namespace
 
@@ -81,7 +80,7 @@ int QyMaterialManagerBase::PostInit() {
     QyNodePtr made = CreateMaterial();
     auto* material = static_cast<QyDefMaterialNode*>(made.Get());
     material->SetName(builtIn.name);
-    material->SetRenderStateWord(material->GetRenderStateWord() | kBlendAndTest);
+    material->SetRenderStateWord(material->GetRenderStateWord() | QY_MATERIAL_BLEND_AND_TEST);
     std::uint32_t& word0 = material->GetKey().m_auiWords[0];
     word0 = (word0 & ~0xFFEu) | (builtIn.generator << 1);
     if (builtIn.generator == 3 && !m_pDebugMaterial) {

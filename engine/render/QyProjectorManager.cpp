@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/common/QyBounds.h"
+#include "engine/common/QyMatrixParts.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
@@ -39,13 +40,6 @@ QySgEntityNode* EntityOf(QyNodeBase* node) {
   if (!node) return nullptr;
   if (typeid(*node) == typeid(QySgEntityNode)) return static_cast<QySgEntityNode*>(node);
   return dynamic_cast<QySgEntityNode*>(node);
-}
-
-QyMatrix44 Transposed(const QyMatrix44& m) {
-  QyMatrix44 t;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) t.m[r][c] = m.m[c][r];
-  return t;
 }
 
 }  // namespace
@@ -113,7 +107,7 @@ void QyProjectorManager::SubmitProjectedSections(const QyDeferredSection& sectio
     const QyDefMaterialNode* from = projector ? projector->GetMaterial() : nullptr;
     if (!from || from->GetStageCount() == 0 || !projector->GetTexture()) continue;
     QyDeferredSection copy = section;
-    copy.m_matW = Transposed(QyMatrix44::Multiply(source->GetWorldMatrix(), projector->GetTextureMatrix()));
+    copy.m_matW = QyTransposed(QyMatrix44::Multiply(source->GetWorldMatrix(), projector->GetTextureMatrix()));
     QyNodePtr temporary = materials->AllocTempMaterial();
     auto* material = static_cast<QyDefMaterialNode*>(temporary.Get());
     material->GetKey() = from->GetKey();

@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/QyCurrentDevice.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/scene/QyResEntity.h"
-
-namespace {
-
-platform::GpuDevice* Device() {
-  return QyDeviceState::Get().GetDevice();
-}
-
-}  // namespace
 
 QyRenderStreamBase::QyRenderStreamBase(std::uint32_t type, QyResEntity* owner, std::uint32_t buffers)
     : m_pOwner(owner),
@@ -36,8 +29,8 @@ QyRenderStream::QyRenderStream(std::uint32_t type, QyResEntity* owner, std::uint
 
 QyRenderStream::~QyRenderStream() {
   for (std::uint32_t i = 0; i < m_uiBufferCount; ++i) {
-    if (m_bLocked && i == m_uiWriteIndex && m_aHolders[i].m_hBuffer && Device())
-      Device()->UnlockBuffer(m_aHolders[i].m_hBuffer);
+    if (m_bLocked && i == m_uiWriteIndex && m_aHolders[i].m_hBuffer && QyCurrentDevice())
+      QyCurrentDevice()->UnlockBuffer(m_aHolders[i].m_hBuffer);
     QyRenderStreamRegistry::Get().Remove(&m_aHolders[i]);
     m_aHolders[i].Release();
   }
@@ -61,7 +54,7 @@ void QyRenderStream::Update(const void* data, std::uint32_t first, std::int32_t 
 
 void* QyRenderStream::LockCurrent(std::uint32_t first) {
   QyD3dRenderStream& holder = m_aHolders[m_uiWriteIndex];
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (m_bLocked || !device || !holder.m_hBuffer || first >= m_uiVertexCount) return nullptr;
   void* bytes = device->LockBuffer(holder.m_hBuffer, first * m_uiElementSize,
                                    (m_uiVertexCount - first) * m_uiElementSize, platform::GPU_LOCK_DISCARD);
@@ -71,7 +64,8 @@ void* QyRenderStream::LockCurrent(std::uint32_t first) {
 
 void QyRenderStream::UnlockAndAdvance() {
   if (m_bLocked) {
-    if (platform::GpuDevice* device = Device()) device->UnlockBuffer(m_aHolders[m_uiWriteIndex].m_hBuffer);
+    if (platform::GpuDevice* device = QyCurrentDevice())
+      device->UnlockBuffer(m_aHolders[m_uiWriteIndex].m_hBuffer);
     m_bLocked = false;
   }
   Advance();

@@ -2,15 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/QyCurrentDevice.h"
 #include "engine/render/QyDeviceState.h"
-
-namespace {
-
-platform::GpuDevice* Device() {
-  return QyDeviceState::Get().GetDevice();
-}
-
-}  // namespace
 
 QyD3dRenderStream::~QyD3dRenderStream() {
   QyRenderStreamRegistry::Get().Remove(this);
@@ -18,13 +11,13 @@ QyD3dRenderStream::~QyD3dRenderStream() {
 }
 
 void QyD3dRenderStream::Release() {
-  if (m_hBuffer && Device()) Device()->ReleaseBuffer(m_hBuffer);
+  if (m_hBuffer && QyCurrentDevice()) QyCurrentDevice()->ReleaseBuffer(m_hBuffer);
   m_hBuffer = 0;
 }
 
 void QyD3dRenderStream::Create() {
-  if (m_hBuffer || m_uiLength == 0 || !Device()) return;
-  m_hBuffer = Device()->CreateVertexBuffer(m_uiLength, m_uiUsage, m_Pool);
+  if (m_hBuffer || m_uiLength == 0 || !QyCurrentDevice()) return;
+  m_hBuffer = QyCurrentDevice()->CreateVertexBuffer(m_uiLength, m_uiUsage, m_Pool);
 }
 
 std::unique_ptr<QyD3dRenderStream[]> QyD3dRenderStream::CreateArray(std::uint32_t n) {
@@ -32,8 +25,8 @@ std::unique_ptr<QyD3dRenderStream[]> QyD3dRenderStream::CreateArray(std::uint32_
 }
 
 void QyD3dIndexRenderStream::Create() {
-  if (m_hBuffer || m_uiLength == 0 || !Device()) return;
-  m_hBuffer = Device()->CreateIndexBuffer(m_uiLength, m_uiUsage, m_Pool);
+  if (m_hBuffer || m_uiLength == 0 || !QyCurrentDevice()) return;
+  m_hBuffer = QyCurrentDevice()->CreateIndexBuffer(m_uiLength, m_uiUsage, m_Pool);
 }
 
 std::unique_ptr<QyD3dIndexRenderStream[]> QyD3dIndexRenderStream::CreateArray(std::uint32_t n) {

@@ -7,11 +7,13 @@
 #include <cmath>
 
 #include "engine/common/QyDebugLine.h"
+#include "engine/common/QyMaths.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyRandomIndex.h"
 #include "engine/core/QySgNode.h"
 #include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/render/QyCurrentDevice.h"
 #include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyDeviceState.h"
@@ -26,7 +28,6 @@ constexpr std::uint32_t kStages = QyDeviceState::SAMPLER_STAGES;
 std::uint32_t g_lodBias[kStages] = {};
 std::uint32_t g_borderColour[kStages] = {};
 
-constexpr float kTwoPi = 6.2831855f;
 // Sampler-word bits.
 constexpr std::uint32_t kBloomBit = 1u << 12;
 constexpr std::uint32_t kProjectedBit = 1u << 13;
@@ -39,10 +40,6 @@ constexpr std::uint32_t kAddressModes[4] = {3, 1, 2, 4};
 
 // Largest edge of a render target, cube or dynamic texture read from a package.
 constexpr std::uint32_t kMaxStoredTargetSize = 2048;
-
-platform::GpuDevice* Device() {
-  return QyDeviceState::Get().GetDevice();
-}
 
 std::uint32_t FullChain(std::uint32_t width, std::uint32_t height) {
   std::uint32_t levels = 1;
@@ -116,7 +113,7 @@ std::uint32_t QyResTexture::Levels() const {
 }
 
 int QyResTexture::PostCreate() {
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (m_usMipLevels == 0) m_usMipLevels = 1;
   if (m_usWidth == 0 || m_usHeight == 0 || m_usMipLevels > FullChain(m_usWidth, m_usHeight)) {
     QyDebugLine(
@@ -254,7 +251,7 @@ int QyResTexture::PostCreate() {
 bool QyResTexture::UploadPixels(const std::uint8_t* data, std::size_t n, std::uint32_t t) {
   if (!m_pRecord) return false;
   if (m_pRecord->m_uiByteSize != 0 && n < m_pRecord->m_uiByteSize) return false;
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (t >= m_aDeviceTextures.size() || !data || !device) return true;
   const platform::GpuHandle texture = m_aDeviceTextures[t];
   const QyTextureFormat format = QyLookUpTextureFormat(m_uiFlags & QY_TEXFLAG_FORMAT_MASK);
@@ -332,7 +329,7 @@ bool QyResTexture::ReloadPixels() {
 }
 
 void QyResTexture::ReleaseDevice() {
-  if (platform::GpuDevice* device = Device()) {
+  if (platform::GpuDevice* device = QyCurrentDevice()) {
     for (platform::GpuHandle texture : m_aDeviceTextures) device->ReleaseTexture(texture);
   }
   m_aDeviceTextures.clear();
@@ -348,7 +345,7 @@ void QyResTexture::OnRelease() {
 }
 
 bool QyResTexture::LockLevel0(std::int32_t& pitch, void*& bits) {
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (!device || m_aDeviceTextures.empty()) return false;
   platform::GpuLockedRect locked;
   if (device->LockTexture(m_aDeviceTextures[0], 0, 0, 0, locked) != platform::GpuResult::Ok) return false;
@@ -358,12 +355,12 @@ bool QyResTexture::LockLevel0(std::int32_t& pitch, void*& bits) {
 }
 
 void QyResTexture::UnlockLevel0() {
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (device && !m_aDeviceTextures.empty()) device->UnlockTexture(m_aDeviceTextures[0], 0, 0);
 }
 
 void QyResTexture::ClearTarget(std::uint32_t flags, std::uint32_t colour) {
-  platform::GpuDevice* device = Device();
+  platform::GpuDevice* device = QyCurrentDevice();
   if (!device || m_aDeviceTextures.empty() || (m_uiFlags & (QY_TEXFLAG_RENDER_TARGET | QY_TEXFLAG_CUBE)) == 0)
     return;
   auto guard = device->Guard();
@@ -396,7 +393,7 @@ void QyResTexture::Bind(std::uint32_t stage) {
   const auto bind = [manager, stage](platform::GpuHandle texture) {
     if (manager) {
       manager->BindDeviceTexture(stage, texture);
-    } else if (platform::GpuDevice* device = Device()) {
+    } else if (platform::GpuDevice* device = QyCurrentDevice()) {
       device->SetTexture(stage, texture);
     }
   };
@@ -428,7 +425,7 @@ void QyResTexture::SetColourWriteMask(std::uint32_t mask) {
   const std::uint32_t bits = (mask & 15u) << 14;
   if ((cached & (15u << 14)) == bits) return;
   cached = (cached & ~(15u << 14)) | bits;
-  if (platform::GpuDevice* device = Device())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->SetRenderState(platform::GPU_RS_COLORWRITEENABLE, mask & 15u);
 }
 
@@ -442,15 +439,17 @@ std::uint32_t QyResTexture::ChangedBits(std::uint32_t stage, std::uint32_t word)
 }
 
 void QyResTexture::SetAddress(std::uint32_t stage, std::uint32_t type, std::uint32_t index) {
-  if (platform::GpuDevice* device = Device()) device->SetSamplerState(stage, type, kAddressModes[index & 3u]);
+  if (platform::GpuDevice* device = QyCurrentDevice())
+    device->SetSamplerState(stage, type, kAddressModes[index & 3u]);
 }
 
 void QyResTexture::SetSamplerFilter(std::uint32_t stage, std::uint32_t type, std::uint32_t index) {
-  if (platform::GpuDevice* device = Device()) device->SetSamplerState(stage, type, index & 3u);
+  if (platform::GpuDevice* device = QyCurrentDevice()) device->SetSamplerState(stage, type, index & 3u);
 }
 
 void QyResTexture::SetAlphaRef(std::uint32_t value) {
-  if (platform::GpuDevice* device = Device()) device->SetRenderState(platform::GPU_RS_ALPHAREF, value + 5);
+  if (platform::GpuDevice* device = QyCurrentDevice())
+    device->SetRenderState(platform::GPU_RS_ALPHAREF, value + 5);
 }
 
 void QyResTexture::SetLodBias(std::uint32_t stage) {
@@ -458,7 +457,7 @@ void QyResTexture::SetLodBias(std::uint32_t stage) {
   std::memcpy(&bits, &m_fMipLodBias, sizeof bits);
   if (stage >= kStages || g_lodBias[stage] == bits) return;
   g_lodBias[stage] = bits;
-  if (platform::GpuDevice* device = Device())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->SetSamplerState(stage, platform::GPU_SAMP_MIPMAPLODBIAS, bits);
 }
 
@@ -466,7 +465,7 @@ void QyResTexture::SetBorderColour(std::uint32_t stage) {
   const std::uint32_t colour = m_uiBorderColour;
   if (stage >= kStages || g_borderColour[stage] == colour) return;
   g_borderColour[stage] = colour;
-  if (platform::GpuDevice* device = Device())
+  if (platform::GpuDevice* device = QyCurrentDevice())
     device->SetSamplerState(stage, platform::GPU_SAMP_BORDERCOLOR, colour);
 }
 
@@ -510,9 +509,9 @@ void QyResTexture::Animate(float dt, float range) {
   if (m_fRotationSpeed != 0.0f) {
     float& rotation = d.m_afAccumulated[2];
     rotation += m_fRotationSpeed * dt;
-    if (rotation > kTwoPi) rotation -= kTwoPi;
-    if (rotation < -kTwoPi) rotation += kTwoPi;
-    t.SetRotationAxisAngle(QyVector3(0.0f, 0.0f, 1.0f), -kTwoPi * rotation);
+    if (rotation > QY_TWO_PI) rotation -= QY_TWO_PI;
+    if (rotation < -QY_TWO_PI) rotation += QY_TWO_PI;
+    t.SetRotationAxisAngle(QyVector3(0.0f, 0.0f, 1.0f), -QY_TWO_PI * rotation);
   }
   float column = 0.0f;
   float row = 0.0f;
@@ -607,7 +606,7 @@ void QyResTexture::ApplyStage(const QyDeferredSection* section, std::uint32_t st
       (GetBaseFlags() & 1u) != 0 && (m_fRotationSpeed != 0.0f || m_afScrollSpeed[0] != 0.0f ||
                                      m_afScrollSpeed[1] != 0.0f || m_usFrameCount != 0);
   const bool newFrame = d.m_uiLastBind != g_frameCounter;
-  const float range = (m_uiFlags & QY_TEXFLAG_SINGLE_LEVEL) != 0 && stage == 2 ? kTwoPi : 1.0f;
+  const float range = (m_uiFlags & QY_TEXFLAG_SINGLE_LEVEL) != 0 && stage == 2 ? QY_TWO_PI : 1.0f;
   const bool projected = (m_uiSamplerWord & kProjectedBit) != 0;
   if (animated && newFrame && !projected) Animate(QyFrameState::GetFrameDelta(), range);
   if (projected && section && newFrame) Project(*section);

@@ -1,5 +1,6 @@
 #include "engine/render/QySgProjectorNode.h"
 
+#include "engine/common/QyMaths.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDefProjectorNode.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.29578f;
 
 }  // namespace
 
@@ -80,8 +80,8 @@ void QySgProjectorNode::Render() {
   bias.m[2][1] = 0.5f;
   m_mTexture = QyMatrix44::Multiply(m_mViewProjection, bias);
   if (camera) {
-    camera->SetHorizFov(horizontal * kRadiansToDegrees);
-    camera->SetVertFov(vertical * kRadiansToDegrees);
+    camera->SetHorizFov(horizontal * QY_RADIANS_TO_DEGREES);
+    camera->SetVertFov(vertical * QY_RADIANS_TO_DEGREES);
     camera->SetNearZ(nearZ);
     QyPlaceTargetCamera(*camera, view, projection);
   }

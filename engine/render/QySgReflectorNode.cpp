@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/common/QyMaths.h"
+#include "engine/common/QyMatrixParts.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/render/QyDefReflectorNode.h"
 #include "engine/render/QySgWindowNode.h"
@@ -13,12 +15,7 @@
 
 namespace {
 
-constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kSmall = 0.00001f;
-
-QyVector3 Row(const QyMatrix44& m, int row) {
-  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
 
 }  // namespace
 
@@ -76,10 +73,10 @@ void QySgReflectorNode::UpdateReflectionCamera() {
   if (!camera || !clip) return;
   const QyCameraManager* cameras = QyCameraManager::Find();
   const QySgCameraNode* active = cameras ? cameras->GetActiveCamera() : nullptr;
-  const QyVector3 c = active ? Row(active->GetWorldMatrix(), 3) : QyVector3(0.0f, 0.0f, 0.0f);
+  const QyVector3 c = active ? QyMatrixRow(active->GetWorldMatrix(), 3) : QyVector3(0.0f, 0.0f, 0.0f);
   const float farZ = active ? active->GetFarZ() : camera->GetFarZ();
   const QyMatrix44& r = GetWorldMatrix();
-  const QyVector3 p = Row(r, 3);
+  const QyVector3 p = QyMatrixRow(r, 3);
   const float hw = m_Quad.m_fWidth * 0.5f;
   const float hh = m_Quad.m_fHeight * 0.5f;
 
@@ -118,8 +115,8 @@ void QySgReflectorNode::UpdateReflectionCamera() {
   const float a = QyVector3::Length(q - p);
   const float h = 2.0f * std::atan(hw / a);
   const float vertical = 2.0f * std::atan(hh / a);
-  camera->SetHorizFov(h * kRadiansToDegrees);
-  camera->SetVertFov(vertical * kRadiansToDegrees);
+  camera->SetHorizFov(h * QY_RADIANS_TO_DEGREES);
+  camera->SetVertFov(vertical * QY_RADIANS_TO_DEGREES);
   camera->SetNearZ(a);
   camera->SetFarZ(farZ);
   QyMatrix44 projection;

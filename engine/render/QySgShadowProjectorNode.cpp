@@ -1,5 +1,6 @@
 #include "engine/render/QySgShadowProjectorNode.h"
 
+#include "engine/common/QyMatrixParts.h"
 #include "engine/render/QyDefShadowProjectorNode.h"
 #include "engine/scene/QyBuildLookAtMatrix.h"
 #include "engine/scene/QyBuildPerspectiveMatrix.h"
@@ -10,10 +11,6 @@ namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453292f;
-
-QyVector3 Row(const QyMatrix44& m, int row) {
-  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
 
 // Clip space to texture coordinates: x and y from -1..1 to 0..1, y downwards.
 QyMatrix44 TextureBias() {
@@ -58,9 +55,9 @@ void QySgShadowProjectorNode::Render() {
   camera->SetNearZ(nearPlane);
 
   QyBuildPerspectiveMatrix(m_mProjection, horizontal, vertical, 1.0f, nearPlane, FAR_PLANE);
-  const QyVector3 eye = Row(world, 3);
+  const QyVector3 eye = QyMatrixRow(world, 3);
   // A world matrix without a forward axis leaves the view as it was.
-  QyBuildLookAtMatrix(m_mView, eye, eye + Row(world, 2), -Row(world, 1));
+  QyBuildLookAtMatrix(m_mView, eye, eye + QyMatrixRow(world, 2), -QyMatrixRow(world, 1));
   m_mViewProjection = QyMatrix44::Multiply(m_mView, m_mProjection);
   m_mTexture = QyMatrix44::Multiply(m_mViewProjection, TextureBias());
 

@@ -11,16 +11,13 @@
 #include "engine/render/QyShader.h"
 #include "engine/render/QyShaderManager.h"
 #include "engine/render/QyShaderSource.h"
+#include "engine/render/QyShaderTestHelpers.h"
 #include "engine/render/QyTextureManager.h"
 #include "platform/shader/ShaderConverter.h"
 #include "tests/support/HeadlessMaterialWorld.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
-
-QyShaderKey Key(std::uint32_t w0, std::uint32_t w1, std::uint32_t w2, std::uint32_t w3) {
-  return QyShaderKey{{w0, w1, w2, w3}};
-}
 
 class QyShaderGeneratorsTest : public HeadlessMaterialWorld {
  protected:
@@ -51,10 +48,10 @@ TEST_F(QyShaderGeneratorsTest, EveryTableEntryOfModelsOneToThreeConverts) {
   // Keys that fill most pieces: stages of several kinds and modes, lights
   // of every kind, deformers, skinning and prelighting.
   const QyShaderKey shapes[] = {
-      Key(0, 0x1, 0, 0x1111),
-      Key((1u << 17) | (1u << 20) | (1u << 26) | 0x1000, 0xCD2A1, 0x00410, 0x42131),
-      Key((2u << 17) | (1u << 23) | (4u << 29), 0xB9654321, 0x3210, 0x7721131),
-      Key((3u << 20) | 0x1000, 0xCD, 0x12, 0x2131),
+      MakeShaderKey(0, 0x1, 0, 0x1111),
+      MakeShaderKey((1u << 17) | (1u << 20) | (1u << 26) | 0x1000, 0xCD2A1, 0x00410, 0x42131),
+      MakeShaderKey((2u << 17) | (1u << 23) | (4u << 29), 0xB9654321, 0x3210, 0x7721131),
+      MakeShaderKey((3u << 20) | 0x1000, 0xCD, 0x12, 0x2131),
   };
   for (std::uint32_t model = 1; model <= 3; ++model) {
     materials.m_uiShaderModel = model;
@@ -81,8 +78,8 @@ TEST_F(QyShaderGeneratorsTest, EveryWarmUpKeyConverts) {
 namespace {
 
 TEST_F(QyShaderGeneratorsTest, OptionsOffFallBackToTheModelOneEntry) {
-  const QyShaderKey normal = Key(5u << 1, 0xD1, 0, 0x1111);
-  const QyShaderKey gloss = Key(7u << 1, 0xCD1, 0, 0x1111);
+  const QyShaderKey normal = MakeShaderKey(5u << 1, 0xD1, 0, 0x1111);
+  const QyShaderKey gloss = MakeShaderKey(7u << 1, 0xCD1, 0, 0x1111);
   EXPECT_NE(Source(normal).find("LightDir"), std::string::npos) << "per-pixel lighting at model 3";
   EXPECT_NE(Source(gloss).find("pow(saturate(dot(Normal, H)), power)"), std::string::npos);
   materials.m_uiEnableNormalMaps = 0;
@@ -96,7 +93,7 @@ TEST_F(QyShaderGeneratorsTest, OptionsOffFallBackToTheModelOneEntry) {
 }
 
 TEST_F(QyShaderGeneratorsTest, NormalAndGlossKeepTwoLightsWhileTheCacheKeepsTheKey) {
-  const QyShaderKey key = Key((7u << 1) | (3u << 20), 0xCD1, 0, 0x1111);
+  const QyShaderKey key = MakeShaderKey((7u << 1) | (3u << 20), 0xCD1, 0, 0x1111);
   QyShader shader(key, 0);
   const std::string text = shader.GetSource();
   EXPECT_NE(text.find("Out.LightDir2"), std::string::npos);
@@ -105,38 +102,38 @@ TEST_F(QyShaderGeneratorsTest, NormalAndGlossKeepTwoLightsWhileTheCacheKeepsTheK
   QyShader* cached = shaders.GetShader(nullptr, key, nullptr);
   EXPECT_EQ(cached->GetKey(), key) << "the cache stores the key it was asked for";
   // The rotation takes one light of each kind in turn.
-  QyShader mixed(Key((7u << 1) | (2u << 17) | (1u << 20) | (1u << 26), 0xCD1, 0, 0x1111), 0);
+  QyShader mixed(MakeShaderKey((7u << 1) | (2u << 17) | (1u << 20) | (1u << 26), 0xCD1, 0, 0x1111), 0);
   ASSERT_NE(mixed.GetSource(), nullptr);
   EXPECT_EQ(mixed.GetKey().m_auiWords[0] & (0xFFFu << 17), (1u << 17) | (1u << 26))
       << "a directional light, then the point light go";
 }
 
 TEST_F(QyShaderGeneratorsTest, KeysWithoutAGeneratorGiveNoSource) {
-  EXPECT_EQ(Source(Key(0, 0x1, 0, 0x1011)), "") << "index 0";
-  EXPECT_EQ(Source(Key((10u << 1) | 1u, 0x1, 0, 0x1011)), "") << "list B has no index 10";
-  EXPECT_EQ(Source(Key(11u << 1, 0x1, 0, 0x1011)), "") << "index above 10";
-  EXPECT_NE(Source(Key((9u << 1) | 1u, 0xCD1, 0, 0x1111)), "") << "list B index 9";
+  EXPECT_EQ(Source(MakeShaderKey(0, 0x1, 0, 0x1011)), "") << "index 0";
+  EXPECT_EQ(Source(MakeShaderKey((10u << 1) | 1u, 0x1, 0, 0x1011)), "") << "list B has no index 10";
+  EXPECT_EQ(Source(MakeShaderKey(11u << 1, 0x1, 0, 0x1011)), "") << "index above 10";
+  EXPECT_NE(Source(MakeShaderKey((9u << 1) | 1u, 0xCD1, 0, 0x1111)), "") << "list B index 9";
 }
 
 TEST_F(QyShaderGeneratorsTest, GeneratorTenWithoutCoordinatesBlanksTheUvPieces) {
-  const std::string with = Source(Key(10u << 1, 0x21, 0, 0x1111));
+  const std::string with = Source(MakeShaderKey(10u << 1, 0x21, 0, 0x1111));
   EXPECT_NE(with.find("Texture1 : register(s1)"), std::string::npos);
-  const std::string without = Source(Key(10u << 1, 0x21, 0, 0x0111));
+  const std::string without = Source(MakeShaderKey(10u << 1, 0x21, 0, 0x0111));
   EXPECT_EQ(without.find(" : register(s"), std::string::npos);
   EXPECT_EQ(without.find("UV0"), std::string::npos);
-  EXPECT_EQ(ConvertFailure(Key(10u << 1, 0x21, 0, 0x0111)), "");
+  EXPECT_EQ(ConvertFailure(MakeShaderKey(10u << 1, 0x21, 0, 0x0111)), "");
 }
 
 TEST_F(QyShaderGeneratorsTest, EveryTokenOfTheNormalAndGlossTemplatesIsExpanded) {
   // With prelighting, a normal map and a light map both tokens of the
   // per-pixel templates take their active texts.
   for (const std::uint32_t index : {5u, 7u}) {
-    const std::string text = Source(Key((index << 1) | 0x1000 | (1u << 17), 0xCDA1, 0, 0x1121));
+    const std::string text = Source(MakeShaderKey((index << 1) | 0x1000 | (1u << 17), 0xCDA1, 0, 0x1121));
     EXPECT_EQ(text.find(QY_HLSL_TOKEN_MARKER), std::string::npos) << index;
     EXPECT_NE(text.find("Diffuse.rgb=Diffuse.rgb+PreLightColour.rgb;"), std::string::npos) << index;
     EXPECT_NE(text.find("LightMap=LightMap*fprelitndotl;"), std::string::npos) << index;
   }
-  const std::string plain = Source(Key(7u << 1, 0xC1, 0, 0x1111));
+  const std::string plain = Source(MakeShaderKey(7u << 1, 0xC1, 0, 0x1111));
   EXPECT_NE(plain.find("// no prelight normal map"), std::string::npos);
   EXPECT_NE(plain.find("// no normal map light map"), std::string::npos);
 }
@@ -158,9 +155,9 @@ std::string PixelGlsl(const std::string& text) {
 TEST_F(QyShaderGeneratorsTest, ParallaxShiftsEveryReadAfterTheNormalMapByItsHeight) {
   // Base texture, normal map, gloss map; one directional light.
   const std::uint32_t kinds = 0xCD1;
-  const std::string parallax = Source(Key((8u << 1) | (1u << 17), kinds, 0, 0x1111));
-  const std::string glossy = Source(Key((9u << 1) | (1u << 17), kinds, 0, 0x1111));
-  const std::string plain = Source(Key((5u << 1) | (1u << 17), kinds, 0, 0x1111));
+  const std::string parallax = Source(MakeShaderKey((8u << 1) | (1u << 17), kinds, 0, 0x1111));
+  const std::string glossy = Source(MakeShaderKey((9u << 1) | (1u << 17), kinds, 0, 0x1111));
+  const std::string plain = Source(MakeShaderKey((5u << 1) | (1u << 17), kinds, 0, 0x1111));
   for (const std::string* text : {&parallax, &glossy}) {
     // The vertex shader hands over the tangent-space direction to the eye;
     // the pixel shader gives it to the normal-map read, and the base
@@ -220,7 +217,7 @@ TEST_F(QyShaderGeneratorsTest, CustomTemplatesReadTheirStagesInTheirRoles) {
   };
   for (const Case& c : cases) {
     materials.m_uiShaderModel = c.model;
-    const std::string text = Source(Key((c.index << 1) | 1u | (1u << 17), c.kinds, 0, 0x1111));
+    const std::string text = Source(MakeShaderKey((c.index << 1) | 1u | (1u << 17), c.kinds, 0, 0x1111));
     for (const char* piece : c.source) {
       EXPECT_NE(text.find(piece), std::string::npos)
           << "index " << c.index << " model " << c.model << ": " << piece;
@@ -238,7 +235,7 @@ TEST_F(QyShaderGeneratorsTest, CustomTemplatesReadTheirStagesInTheirRoles) {
   // stage reads no normal map and no cube.
   materials.m_uiShaderModel = 3;
   for (const std::uint32_t index : {2u, 6u, 7u, 8u}) {
-    const std::string glsl = PixelGlsl(Source(Key((index << 1) | 1u, 0x1, 0, 0x1111)));
+    const std::string glsl = PixelGlsl(Source(MakeShaderKey((index << 1) | 1u, 0x1, 0, 0x1111)));
     ASSERT_NE(glsl, "") << index;
     EXPECT_EQ(glsl.find("ps_s1"), std::string::npos) << index;
   }

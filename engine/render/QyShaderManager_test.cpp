@@ -9,29 +9,26 @@
 #include "engine/render/QyDeferredSection.h"
 #include "engine/render/QyMeshPart.h"
 #include "engine/render/QyShader.h"
+#include "engine/render/QyShaderTestHelpers.h"
 
 namespace {
 
-QyShaderKey Key(std::uint32_t w0, std::uint32_t w1, std::uint32_t w2, std::uint32_t w3) {
-  return QyShaderKey{{w0, w1, w2, w3}};
-}
-
 TEST(QyShaderManagerTest, KeysDifferingInOneWordShareABucketAndAreBothFound) {
   QyShaderManager shaders;
-  QyShader* a = shaders.GetShader(nullptr, Key(6, 1, 0, 0x1011), nullptr);
-  QyShader* b = shaders.GetShader(nullptr, Key(6, 1, 0, 0x1111), nullptr);
-  QyShader* c = shaders.GetShader(nullptr, Key(6 | (1u << 17), 1, 0, 0x1011), nullptr);
-  QyShader* d = shaders.GetShader(nullptr, Key(6 | (2u << 17), 1, 0, 0x1011), nullptr);
+  QyShader* a = shaders.GetShader(nullptr, MakeShaderKey(6, 1, 0, 0x1011), nullptr);
+  QyShader* b = shaders.GetShader(nullptr, MakeShaderKey(6, 1, 0, 0x1111), nullptr);
+  QyShader* c = shaders.GetShader(nullptr, MakeShaderKey(6 | (1u << 17), 1, 0, 0x1011), nullptr);
+  QyShader* d = shaders.GetShader(nullptr, MakeShaderKey(6 | (2u << 17), 1, 0, 0x1011), nullptr);
   EXPECT_NE(a, b);
   EXPECT_EQ(shaders.GetBucketSize(6), 4u);
-  EXPECT_EQ(shaders.GetShader(nullptr, Key(6, 1, 0, 0x1011), nullptr), a);
-  EXPECT_EQ(shaders.GetShader(nullptr, Key(6, 1, 0, 0x1111), nullptr), b);
-  EXPECT_EQ(shaders.GetShader(nullptr, Key(6 | (1u << 17), 1, 0, 0x1011), nullptr), c);
-  EXPECT_EQ(shaders.GetShader(nullptr, Key(6 | (2u << 17), 1, 0, 0x1011), nullptr), d);
+  EXPECT_EQ(shaders.GetShader(nullptr, MakeShaderKey(6, 1, 0, 0x1011), nullptr), a);
+  EXPECT_EQ(shaders.GetShader(nullptr, MakeShaderKey(6, 1, 0, 0x1111), nullptr), b);
+  EXPECT_EQ(shaders.GetShader(nullptr, MakeShaderKey(6 | (1u << 17), 1, 0, 0x1011), nullptr), c);
+  EXPECT_EQ(shaders.GetShader(nullptr, MakeShaderKey(6 | (2u << 17), 1, 0, 0x1011), nullptr), d);
   EXPECT_EQ(shaders.GetBuiltCount(), 4u);
   EXPECT_EQ(a->GetId(), 0u);
   EXPECT_EQ(d->GetId(), 3u);
-  EXPECT_EQ(d->GetKey(), Key(6 | (2u << 17), 1, 0, 0x1011));
+  EXPECT_EQ(d->GetKey(), MakeShaderKey(6 | (2u << 17), 1, 0, 0x1011));
 }
 
 TEST(QyShaderManagerTest, RepeatedLookupsOfManyKeysFindTheirOwnShaders) {
@@ -56,8 +53,8 @@ TEST(QyShaderManagerTest, RepeatedLookupsOfManyKeysFindTheirOwnShaders) {
 TEST(QyShaderManagerTest, KeysPastTheBucketsShareOneShaderAndStoreNothing) {
   QyShaderManager shaders;
   // Generator 11 set through an attribute, past the loader's clamp.
-  QyShader* first = shaders.GetShader(nullptr, Key(11u << 1, 0, 0, 0x1), nullptr);
-  QyShader* second = shaders.GetShader(nullptr, Key(0x7FFu << 1, 0, 0, 0x1), nullptr);
+  QyShader* first = shaders.GetShader(nullptr, MakeShaderKey(11u << 1, 0, 0, 0x1), nullptr);
+  QyShader* second = shaders.GetShader(nullptr, MakeShaderKey(0x7FFu << 1, 0, 0, 0x1), nullptr);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first->GetVertexShader(), 0u);
@@ -65,10 +62,10 @@ TEST(QyShaderManagerTest, KeysPastTheBucketsShareOneShaderAndStoreNothing) {
 }
 
 TEST(QyShaderManagerTest, WarmUpBuildsOneDistinctKeyPerCallAndStopsAtTheEnd) {
-  EXPECT_EQ(QyShaderManager::GetWarmUpKey(0), Key(2, 0, 0, 0));
-  EXPECT_EQ(QyShaderManager::GetWarmUpKey(5), Key(0x100e, 0xcd22, 0, 0x4231));
-  EXPECT_EQ(QyShaderManager::GetWarmUpKey(10), Key(0x20006, 2, 2, 0x1111));
-  EXPECT_EQ(QyShaderManager::GetWarmUpKey(250), Key(0xe, 0xcd71, 0, 0x4131));
+  EXPECT_EQ(QyShaderManager::GetWarmUpKey(0), MakeShaderKey(2, 0, 0, 0));
+  EXPECT_EQ(QyShaderManager::GetWarmUpKey(5), MakeShaderKey(0x100e, 0xcd22, 0, 0x4231));
+  EXPECT_EQ(QyShaderManager::GetWarmUpKey(10), MakeShaderKey(0x20006, 2, 2, 0x1111));
+  EXPECT_EQ(QyShaderManager::GetWarmUpKey(250), MakeShaderKey(0xe, 0xcd71, 0, 0x4131));
   std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>> seen;
   std::uint32_t custom = 0;
   for (std::uint32_t row = 0; row < QyShaderManager::WARM_UP_KEYS; ++row) {

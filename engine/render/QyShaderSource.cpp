@@ -25,8 +25,8 @@ std::uint32_t Nibble(std::uint32_t word, std::uint32_t index) {
 
 // The deformer fragment for 0-8 deformer positions.
 const char* DeformerFragment(std::uint32_t count) {
-  constexpr std::uint32_t kFragments[] = {11, 12, 24, 25, 26, 27, 28, 29};
-  return count == 0 ? "\n" : QyHlslFragment(kFragments[std::min(count, 8u) - 1]);
+  constexpr std::uint32_t kDeformerFragments[] = {11, 12, 24, 25, 26, 27, 28, 29};
+  return count == 0 ? "\n" : QyHlslFragment(kDeformerFragments[std::min(count, 8u) - 1]);
 }
 
 // The texture-coordinate mode fragment of `mode` (0-4; other values as 0).

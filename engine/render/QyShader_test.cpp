@@ -13,6 +13,7 @@
 #include "engine/render/QyFindMaterialByNameSuffix.h"
 #include "engine/render/QyMaterialManager.h"
 #include "engine/render/QyShaderManager.h"
+#include "engine/render/QyShaderTestHelpers.h"
 #include "engine/render/QyTextureManager.h"
 #include "platform/gl/GlGpuDevice.h"
 #include "tests/support/GlTestDevice.h"
@@ -21,10 +22,6 @@
 namespace {
 
 using platform::GpuVertexElement;
-
-QyShaderKey Key(std::uint32_t w0, std::uint32_t w1, std::uint32_t w2, std::uint32_t w3) {
-  return QyShaderKey{{w0, w1, w2, w3}};
-}
 
 /// The material manager on a device; `Start` makes it (after a test set
 /// the device's caps).
@@ -106,7 +103,7 @@ TEST_F(QyShaderTest, ABuildMakesTheDeclarationAndBothStagesAndReleasesThem) {
   Start(device);
   const std::size_t before = device.liveShaders();
   {
-    QyShader shader(Key(6 | (1u << 17), 0x21, 0, 0x2111), 7);
+    QyShader shader(MakeShaderKey(6 | (1u << 17), 0x21, 0, 0x2111), 7);
     ASSERT_EQ(shader.Build(nullptr, nullptr), 1);
     EXPECT_NE(shader.GetDeclaration(), 0u);
     ASSERT_NE(shader.GetVertexShader(), 0u);
@@ -127,7 +124,7 @@ TEST_F(QyShaderTest, ABuildMakesTheDeclarationAndBothStagesAndReleasesThem) {
 
 TEST_F(QyShaderTest, GeneratorZeroBuildsWithoutDeviceObjects) {
   Start(device);
-  QyShader shader(Key(0x20000000u, 0, 0, 0x111), 0);
+  QyShader shader(MakeShaderKey(0x20000000u, 0, 0, 0x111), 0);
   EXPECT_EQ(shader.GetSource(), nullptr);
   EXPECT_EQ(shader.Build(nullptr, nullptr), 1);
   EXPECT_EQ(shader.GetPixelShader(), 0u);
@@ -157,7 +154,7 @@ TEST_F(QyShaderTest, ProfilesFollowTheOptionWhenTheModelInUseMatchesIt) {
     first = false;
     materials.m_uiShaderModel = c.option;
     materials.DetectShaderModel();
-    QyShader shader(Key(6, 0x1, 0, 0x1011), 0);
+    QyShader shader(MakeShaderKey(6, 0x1, 0, 0x1011), 0);
     device.ClearCalls();
     EXPECT_EQ(shader.Build(nullptr, nullptr), 1) << c.vertex;
     EXPECT_STREQ(shader.GetVertexProfile(), c.vertex);
@@ -175,7 +172,7 @@ TEST_F(QyShaderTest, ACompileFailureTakesTheDebugMaterialsShaders) {
   device.FailShaderCompiles("VS_main");
   materials.m_uiShaderModel = 3;  // forced label and device label are the same: one attempt
   {
-    QyShader shader(Key(6, 0x1, 0, 0x1011), 9);
+    QyShader shader(MakeShaderKey(6, 0x1, 0, 0x1011), 9);
     device.ClearCalls();
     EXPECT_EQ(shader.Build(nullptr, nullptr), 0);
     EXPECT_EQ(device.CountCalls("CreateShader(VS_main"), 1u);
@@ -194,7 +191,7 @@ TEST_F(QyShaderTest, ALabelThatFailsIsRetriedWithTheDevicesOwn) {
   materials.m_uiShaderModel = 2;
   materials.DetectShaderModel();
   device.FailShaderCompiles("ps_2_0");
-  QyShader shader(Key(6, 0x1, 0, 0x1011), 0);
+  QyShader shader(MakeShaderKey(6, 0x1, 0, 0x1011), 0);
   device.ClearCalls();
   EXPECT_EQ(shader.Build(nullptr, nullptr), 1);
   EXPECT_STREQ(shader.GetVertexProfile(), "vs_2_0");
@@ -202,7 +199,7 @@ TEST_F(QyShaderTest, ALabelThatFailsIsRetriedWithTheDevicesOwn) {
   EXPECT_NE(shader.GetPixelShader(), 0u);
   // Both labels failing, with no debug shader yet, leave no device objects.
   device.FailShaderCompiles("PS_main");
-  QyShader failed(Key(6, 0x21, 0, 0x1011), 1);
+  QyShader failed(MakeShaderKey(6, 0x21, 0, 0x1011), 1);
   EXPECT_EQ(failed.Build(nullptr, nullptr), 0);
   EXPECT_EQ(failed.GetPixelShader(), 0u);
   EXPECT_EQ(failed.GetVertexShader(), 0u);
@@ -212,7 +209,7 @@ TEST_F(QyShaderTest, ALabelThatFailsIsRetriedWithTheDevicesOwn) {
 
 TEST_F(QyShaderTest, DeclarationsFollowWordThreeInTheirOrder) {
   GpuVertexElement elements[16];
-  ASSERT_EQ(QyShader::DeclarationElements(Key(0, 0, 0, 0x4231), elements), 10u);
+  ASSERT_EQ(QyShader::DeclarationElements(MakeShaderKey(0, 0, 0, 0x4231), elements), 10u);
   const std::uint8_t usages[] = {platform::GPU_DECLUSAGE_POSITION, platform::GPU_DECLUSAGE_COLOR,
                                  platform::GPU_DECLUSAGE_COLOR,    platform::GPU_DECLUSAGE_TEXCOORD,
                                  platform::GPU_DECLUSAGE_TEXCOORD, platform::GPU_DECLUSAGE_TEXCOORD,
@@ -229,14 +226,14 @@ TEST_F(QyShaderTest, DeclarationsFollowWordThreeInTheirOrder) {
   EXPECT_EQ(elements[3].type, platform::GPU_DECLTYPE_FLOAT2);
   // Blend indices, weights and deformer positions (indices after the
   // positions); the declaration stops at 16 elements.
-  ASSERT_EQ(QyShader::DeclarationElements(Key(0, 0, 0, 0x1120001), elements), 5u);
+  ASSERT_EQ(QyShader::DeclarationElements(MakeShaderKey(0, 0, 0, 0x1120001), elements), 5u);
   EXPECT_EQ(elements[1].usage, platform::GPU_DECLUSAGE_BLENDINDICES);
   EXPECT_EQ(elements[2].usage, platform::GPU_DECLUSAGE_BLENDWEIGHT);
   EXPECT_EQ(elements[2].type, platform::GPU_DECLTYPE_FLOAT4);
   EXPECT_EQ(elements[3].usage, platform::GPU_DECLUSAGE_POSITION);
   EXPECT_EQ(elements[3].usageIndex, 1u);
   EXPECT_EQ(elements[4].usageIndex, 2u);
-  EXPECT_EQ(QyShader::DeclarationElements(Key(0, 0, 0, 0xFFFFFFF), elements), 16u);
+  EXPECT_EQ(QyShader::DeclarationElements(MakeShaderKey(0, 0, 0, 0xFFFFFFF), elements), 16u);
   EXPECT_EQ(elements[15].usage, platform::GPU_DECLUSAGE_COLOR) << "15 positions, then one colour";
 }
 
@@ -259,7 +256,8 @@ TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingF
   if (!StartGl()) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
   {
     // Untextured 3D, one directional light; positions, normals, colours.
-    QyShader* shader = shaders.GetShader(nullptr, Key((1u << 1) | (1u << 17), 0, 0, 0x111), nullptr);
+    QyShader* shader =
+        shaders.GetShader(nullptr, MakeShaderKey((1u << 1) | (1u << 17), 0, 0, 0x111), nullptr);
     ASSERT_NE(shader, nullptr);
     ASSERT_EQ(shader->GetBuilt(), 1u);
     ASSERT_NE(shader->GetPixelShader(), 0u);
@@ -320,8 +318,8 @@ TEST_F(QyShaderTest, GeneratedShadersDrawOnGlAndALitOneFollowsTheVertexLightingF
     // So does every entry of the generator tables of models 1-3, for a key
     // of one stage and one filling most pieces (a cube role included).
     const QyShaderKey shapes[] = {
-        Key(0, 0x1, 0, 0x1111),
-        Key((1u << 17) | (1u << 20) | (1u << 26) | 0x1000, 0xCD2A1, 0x00410, 0x42131),
+        MakeShaderKey(0, 0x1, 0, 0x1111),
+        MakeShaderKey((1u << 17) | (1u << 20) | (1u << 26) | 0x1000, 0xCD2A1, 0x00410, 0x42131),
     };
     for (std::uint32_t model = 1; model <= 3; ++model) {
       materials.m_uiShaderModel = model;
@@ -429,7 +427,7 @@ TEST_F(QyShaderTest, AParallaxShaderShiftsTheBaseTextureByTheHeightAlongTheView)
     // with normal map `map`.
     auto draw = [&](std::uint32_t index, std::uint32_t map) -> float {
       gl->SetTexture(1, normalMaps[map]);
-      QyShader* shader = shaders.GetShader(nullptr, Key(index << 1, 0xD1, 0, 0x1131), nullptr);
+      QyShader* shader = shaders.GetShader(nullptr, MakeShaderKey(index << 1, 0xD1, 0, 0x1131), nullptr);
       EXPECT_EQ(shader->GetBuilt(), 1u);
       shaders.Bind(shader, nullptr);
       gl->Clear(platform::GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);

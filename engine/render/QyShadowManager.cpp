@@ -8,6 +8,7 @@
 
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyFatal.h"
+#include "engine/common/QyMatrixParts.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
@@ -54,18 +55,6 @@ constexpr float kDirectionalDistance = 50.0f;
 constexpr float kPoolHeight = 10.0f;
 constexpr float kBest = 3.4028235e37f;
 constexpr float kEpsilon = 1.1920929e-7f;
-
-QyVector3 Row(const QyMatrix44& m, int row) {
-  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
-
-QyMatrix44 Transposed(const QyMatrix44& a) {
-  QyMatrix44 t;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) t.m[r][c] = a.m[c][r];
-  }
-  return t;
-}
 
 bool NameContains(const QyNodeBase* node, std::string_view text) {
   const char* name = node ? node->GetName() : nullptr;
@@ -233,14 +222,14 @@ void QyShadowManager::SelectCasters() {
   const QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
   if (!camera) return;
   const QyMatrix44& view = camera->GetWorldMatrix();
-  const QyVector3 eye = Row(view, 3);
-  const QyVector3 forward = Row(view, 2);
+  const QyVector3 eye = QyMatrixRow(view, 3);
+  const QyVector3 forward = QyMatrixRow(view, 2);
   float best = kBest;
   QySgEntityNode* chosen = nullptr;
   for (std::int32_t i = 0; i < m_aCasters.GetCount(); ++i) {
     auto* caster = dynamic_cast<QySgEntityNode*>(m_aCasters.GetAt(i));
     if (!caster) continue;
-    const QyVector3 d = Row(caster->GetWorldMatrix(), 3) - eye;
+    const QyVector3 d = QyMatrixRow(caster->GetWorldMatrix(), 3) - eye;
     const bool ahead = QyVector3::Dot(forward, d) >= 0.0f;
     const float distance = QyVector3::Dot(d, d);
     const bool hollis = NameContains(caster, "Hollis") || NameContains(caster, "hollis");
@@ -295,7 +284,7 @@ void QyShadowManager::BuildProjectors(QySgEntityNode* caster) {
       m_aLightRecords[m_uiLightRecordCount++] = record;
   }
   const QyMatrix44& world = caster->GetWorldMatrix();
-  const QyVector3 position = Row(world, 3);
+  const QyVector3 position = QyMatrixRow(world, 3);
   QyBounds bounds;
   caster->GetWorldBounds(bounds);
   const float height = BoxHeight(bounds);
@@ -433,7 +422,7 @@ void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QyS
     if (slot == 0xFFFFFFFFu) return;
     QyDeferredSection& copy = UpdateBucket(*window, RECEIVER_LAYER)[slot];
     const QyMatrix44 world = source ? source->GetWorldMatrix() : QyMatrix44();
-    copy.m_matW = Transposed(QyMatrix44::Multiply(world, projector->GetTextureMatrix()));
+    copy.m_matW = QyTransposed(QyMatrix44::Multiply(world, projector->GetTextureMatrix()));
     const QyShadowLightRecord& record = m_aLightRecords[i];
     if (record.m_uiType == QY_LIGHTTYPE_DIRECTIONAL) {
       const QyVector3 d = QyVector3::TransformNormal(record.m_vWorldPosition, state.m_mInverseOrthoWorld);
@@ -492,9 +481,9 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgNode* e
     const float fade = record.m_fWeight * own.m_fWeight;
     const float base = 0.5f * (1.0f - record.m_fShadowIntensity);
     const float slope = 0.5f - base;
-    const QyVector3 at = Row(entity->GetWorldMatrix(), 3);
+    const QyVector3 at = QyMatrixRow(entity->GetWorldMatrix(), 3);
     const float top = at.y + CasterHeight(entity);
-    const QyVector3 from = Row(projector->GetWorldMatrix(), 3);
+    const QyVector3 from = QyMatrixRow(projector->GetWorldMatrix(), 3);
     const float y = from.y - top < 0.0f ? -from.y : from.y;
     // A shadow radius of 0 puts the projector on the caster's top: a
     // division by zero would give no shade at all.

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 96;
+constexpr std::uint32_t kShadowWindowSide = 96;
 // An entity base flag: the entity takes the lights around it at run time.
 constexpr std::uint32_t kRunTimeLight = 0x2000000u;
 
@@ -45,7 +45,7 @@ constexpr std::uint32_t kRunTimeLight = 0x2000000u;
 class QyShadowManagerGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gl = glDevice.Open(kSide, kSide);
+    gl = glDevice.Open(kShadowWindowSide, kShadowWindowSide);
     if (!gl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
     world = std::make_unique<ShadowTestWorld>(*gl);
     lightWorld = std::make_unique<LightWorld>();
@@ -54,7 +54,7 @@ class QyShadowManagerGlTest : public ::testing::Test {
     shadows->m_uiShadowResolution = 128;
     world->materials.PostInit();
     blits.Init();
-    world->windows.SetBackBufferSize(kSide, kSide);
+    world->windows.SetBackBufferSize(kShadowWindowSide, kShadowWindowSide);
     world->windows.SetRenderTargetSize(0, 0);
     BuildScene();
   }

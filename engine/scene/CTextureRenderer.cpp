@@ -12,7 +12,6 @@
 namespace {
 
 constexpr std::uint32_t kMaxSide = 8192;
-constexpr std::uint32_t kMovieTextureFlags = 5;
 
 std::uint32_t PowerOfTwo(std::uint32_t side) {
   std::uint32_t texture = 2;
@@ -59,7 +58,7 @@ bool CTextureRenderer::SetMediaType(const QyVideoMediaType& type) {
   QyTextureManagerBase* textures = QyTextureManagerBase::Find();
   QyNodePtr texture;
   if (textures)
-    texture = textures->CreateTexture(textureWidth, textureHeight, kMovieTextureFlags, 0, nullptr, 0);
+    texture = textures->CreateTexture(textureWidth, textureHeight, QY_MOVIE_TEXTURE_FLAGS, 0, nullptr, 0);
   if (!texture) return false;
 
   const std::lock_guard<std::mutex> guard(m_Mutex);

@@ -17,7 +17,7 @@ QyVideoMediaType Video(std::int32_t width, std::int32_t height) {
 
 // A bottom-up 24-bit sample of `width` x `height` whose pixel (x, y), y from
 // the top, is 0xRRGGBB = x << 16 | y << 8 | 0x40.
-std::vector<std::uint8_t> Sample(std::uint32_t width, std::uint32_t height, std::uint32_t stride) {
+std::vector<std::uint8_t> FrameSample(std::uint32_t width, std::uint32_t height, std::uint32_t stride) {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride) * height, 0xEE);
   for (std::uint32_t row = 0; row < height; ++row) {
     const std::uint32_t y = height - 1 - row;
@@ -87,7 +87,7 @@ TEST_F(CTextureRendererTest, ABottomUpSampleShowsUprightToItsLastPixel) {
   ASSERT_TRUE(renderer.SetMediaType(Video(7, 3)));  // 21 bytes a row, stride 24
   EXPECT_EQ(renderer.GetSourceStride(), 24u);
   renderer.SetDeviceReady(true);
-  const std::vector<std::uint8_t> sample = Sample(7, 3, 24);
+  const std::vector<std::uint8_t> sample = FrameSample(7, 3, 24);
   ASSERT_TRUE(renderer.DoRenderSample(sample.data(), sample.size()));
   ASSERT_TRUE(renderer.IsFrameReady());
   ASSERT_TRUE(renderer.CopyToTexture());
@@ -100,7 +100,7 @@ TEST_F(CTextureRendererTest, ABottomUpSampleShowsUprightToItsLastPixel) {
 
 TEST_F(CTextureRendererTest, SamplesAreDroppedWhenShortWhileCopyingOrWithoutTheDevice) {
   ASSERT_TRUE(renderer.SetMediaType(Video(4, 2)));
-  const std::vector<std::uint8_t> sample = Sample(4, 2, 12);
+  const std::vector<std::uint8_t> sample = FrameSample(4, 2, 12);
   renderer.SetDeviceReady(false);
   EXPECT_TRUE(renderer.DoRenderSample(sample.data(), sample.size()));
   EXPECT_FALSE(renderer.IsFrameReady());

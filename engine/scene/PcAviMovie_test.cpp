@@ -30,7 +30,7 @@ bool UpdateUntil(const std::function<void()>& step, const std::function<bool()>&
   return false;
 }
 
-platform::MovieInfo Info(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
+platform::MovieInfo AviInfo(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
   platform::MovieInfo info;
   info.width = width;
   info.height = height;
@@ -128,7 +128,7 @@ class PcAviMovieTest : public ::testing::Test {
   }
 
   MovieTestWorld world;
-  platform::MovieInfo info = Info(6, 3, 3);
+  platform::MovieInfo info = AviInfo(6, 3, 3);
   std::vector<std::string> log;
   QyMovieSettings settings;
   RecordingSoundOutput output;  // outlives the player, whose decoder may hold it

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr std::uint32_t kMaxMovieSide = 8192;
-// Texture flags of a movie texture: pixel format 5 (32-bit, no alpha).
-constexpr std::uint32_t kMovieTextureFlags = 5;
 
 }  // namespace
 
@@ -70,7 +68,7 @@ int PcBinkMovie::Open(const QyMovieSettings& /*settings*/, const char* name) {
   const std::uint32_t width = TextureSide(info.width & 0xFFFFu, keep);
   const std::uint32_t height = TextureSide(info.height & 0xFFFFu, keep);
   QyTextureManagerBase* textures = QyTextureManagerBase::Find();
-  if (textures) m_pTexture = textures->CreateTexture(width, height, kMovieTextureFlags, 0, nullptr, 0);
+  if (textures) m_pTexture = textures->CreateTexture(width, height, QY_MOVIE_TEXTURE_FLAGS, 0, nullptr, 0);
   if (!m_pTexture) {
     // Every later step needs the texture: the player stays inert.
     QyDebugLine(("Movie \"" + path + "\" gets no texture\n").c_str());

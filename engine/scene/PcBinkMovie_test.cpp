@@ -17,8 +17,8 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-platform::MovieInfo Info(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
-                         std::uint32_t audioTracks = 0) {
+platform::MovieInfo BinkInfo(std::uint32_t width, std::uint32_t height, std::uint32_t frames,
+                             std::uint32_t audioTracks = 0) {
   platform::MovieInfo info;
   info.width = width;
   info.height = height;
@@ -55,7 +55,7 @@ class PcBinkMovieTest : public ::testing::Test {
   bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 
   MovieTestWorld world;
-  platform::MovieInfo info = Info(640, 480, 3);
+  platform::MovieInfo info = BinkInfo(640, 480, 3);
   bool openable = true;
   std::vector<std::string> log;
   FakeMovieDecoder* decoder = nullptr;
@@ -73,7 +73,7 @@ TEST_F(PcBinkMovieTest, OpenSizesTheTextureCopiesTheFirstFrameAndPauses) {
       {8, 1024, 16, 1024, 0.5f, 1.0f},     // at least 16; 1024 is no excess
   };
   for (const auto& c : cases) {
-    info = Info(c.width, c.height, 3);
+    info = BinkInfo(c.width, c.height, 3);
     PcBinkMovie movie;
     log.clear();
     ASSERT_EQ(movie.Open(settings, "Intro"), 1) << c.width;
@@ -129,9 +129,9 @@ TEST_F(PcBinkMovieTest, AFirstFrameThatDoesNotDecodeIsRefused) {
 }
 
 TEST_F(PcBinkMovieTest, AMovieThatDoesNotOpenLeavesAnInertPlayer) {
-  platform::MovieInfo zeroDivisor = Info(64, 64, 3);
+  platform::MovieInfo zeroDivisor = BinkInfo(64, 64, 3);
   zeroDivisor.frameRateDivisor = 0;
-  platform::MovieInfo zeroRate = Info(64, 64, 3);
+  platform::MovieInfo zeroRate = BinkInfo(64, 64, 3);
   zeroRate.frameRate = 0;
   const struct {
     const char* what;
@@ -139,10 +139,13 @@ TEST_F(PcBinkMovieTest, AMovieThatDoesNotOpenLeavesAnInertPlayer) {
     platform::MovieInfo info;
     bool failTexture;
   } cases[] = {
-      {"no decoder", false, Info(64, 64, 3), false}, {"no frames", true, Info(64, 64, 0), false},
-      {"period 0", true, zeroDivisor, false},        {"period infinite", true, zeroRate, false},
-      {"width 0", true, Info(0, 64, 3), false},      {"height above 8192", true, Info(64, 8193, 3), false},
-      {"no texture", true, Info(64, 64, 3), true},
+      {"no decoder", false, BinkInfo(64, 64, 3), false},
+      {"no frames", true, BinkInfo(64, 64, 0), false},
+      {"period 0", true, zeroDivisor, false},
+      {"period infinite", true, zeroRate, false},
+      {"width 0", true, BinkInfo(0, 64, 3), false},
+      {"height above 8192", true, BinkInfo(64, 8193, 3), false},
+      {"no texture", true, BinkInfo(64, 64, 3), true},
   };
   for (const auto& c : cases) {
     openable = c.openable;
@@ -194,7 +197,7 @@ TEST_F(PcBinkMovieTest, AHugeFrameTimeCatchesUpLessThanTwoRunsWhenLooping) {
 }
 
 TEST_F(PcBinkMovieTest, AMovieWithSoundFollowsTheDecoderAndEndsEvenWhenLooping) {
-  info = Info(64, 64, 3, 2);
+  info = BinkInfo(64, 64, 3, 2);
   world.audio.SetMasterVolume(0.8f);
   ASSERT_EQ(Open(), 1);
   settings.m_uiFlags = QY_MOVIE_PLAYING | QY_MOVIE_LOOP;

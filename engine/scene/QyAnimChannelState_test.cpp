@@ -1,16 +1,11 @@
 #include "engine/scene/QyAnimChannelState.h"
+#include "engine/scene/QySceneTestHelpers.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-void ExpectNear(const QyMatrix44& a, const QyMatrix44& b, const char* what) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      EXPECT_NEAR(a.m[r][c], b.m[r][c], 1e-5f) << what << " [" << r << "][" << c << "]";
-}
 
 QyAnimChannelState State(QyQuaternion q, float sx, float sy, float sz, float tx, float ty, float tz) {
   QyAnimChannelState s;
@@ -47,7 +42,7 @@ TEST(QyAnimChannelStateTest, FromMatrixInvertsToMatrix) {
   };
   for (const auto& c : cases) {
     const QyAnimChannelState back = QyAnimChannelState::FromMatrix(c.state.ToMatrix());
-    ExpectNear(back.ToMatrix(), c.state.ToMatrix(), c.what);
+    ExpectMatrixNear(back.ToMatrix(), c.state.ToMatrix(), c.what);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(back.m_afScale[i], c.state.m_afScale[i], 1e-5f) << c.what;
     EXPECT_EQ(back.m_uiFlags, 0u) << c.what;
   }

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr float kTiny = 1e-6f;
+constexpr float kShortestAxis = 1e-6f;
 
 // u minus its part along the unit vector f.
 QyVector3 Perpendicular(const QyVector3& u, const QyVector3& f) {
@@ -15,14 +15,14 @@ bool QyBuildLookAtMatrix(QyMatrix44& out, const QyVector3& eye, const QyVector3&
                          const QyVector3& up) {
   QyVector3 fwd = target - eye;
   const float length = QyVector3::Length(fwd);
-  if (length < kTiny) return false;
+  if (length < kShortestAxis) return false;
   fwd = QyVector3::Scale(1.0f / length, fwd);
 
   QyVector3 u = Perpendicular(up, fwd);
-  if (QyVector3::Length(u) < kTiny) u = Perpendicular(QyVector3(0.0f, 1.0f, 0.0f), fwd);
-  if (QyVector3::Length(u) < kTiny) u = Perpendicular(QyVector3(0.0f, 0.0f, 1.0f), fwd);
+  if (QyVector3::Length(u) < kShortestAxis) u = Perpendicular(QyVector3(0.0f, 1.0f, 0.0f), fwd);
+  if (QyVector3::Length(u) < kShortestAxis) u = Perpendicular(QyVector3(0.0f, 0.0f, 1.0f), fwd);
   const float uLength = QyVector3::Length(u);
-  if (uLength < kTiny) return false;
+  if (uLength < kShortestAxis) return false;
   u = QyVector3::Scale(1.0f / uLength, u);
 
   const QyVector3 s = QyVector3::Cross(u, fwd);

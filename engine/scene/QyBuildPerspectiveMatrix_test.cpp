@@ -1,12 +1,11 @@
 #include "engine/scene/QyBuildPerspectiveMatrix.h"
+#include "engine/scene/QySceneTestHelpers.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr float kDeg = 0.017453292f;
 
 TEST(QyBuildPerspectiveMatrixTest, ScalesDepthAndTheZeroEntries) {
   const struct {

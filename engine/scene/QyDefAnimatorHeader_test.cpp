@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
-
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
 
 void PutParent(DataPackageBuilder::Chunk& chunk, std::uint32_t channel, std::int32_t parent) {
   for (int i = 0; i < 4; ++i)
@@ -20,11 +15,11 @@ void PutParent(DataPackageBuilder::Chunk& chunk, std::uint32_t channel, std::int
 }
 
 std::vector<SkeletonChannel> Body() {
-  return {{"Root", -1, 0, At(0, 0, 0)},
-          {"Char|Hips", 0, 0, At(0, 1, 0)},
-          {"Char|Spine", 1, 0x10000, At(0, 2, 0)},
-          {"Char|LeftHIP", 2, 0, At(1, 1, 0)},
-          {"Hip|Arm", 2, 0, At(2, 2, 0)}};
+  return {{"Root", -1, 0, TranslationMatrix(0, 0, 0)},
+          {"Char|Hips", 0, 0, TranslationMatrix(0, 1, 0)},
+          {"Char|Spine", 1, 0x10000, TranslationMatrix(0, 2, 0)},
+          {"Char|LeftHIP", 2, 0, TranslationMatrix(1, 1, 0)},
+          {"Hip|Arm", 2, 0, TranslationMatrix(2, 2, 0)}};
 }
 
 // Loads header 0 of the package the builder makes, as the package loader

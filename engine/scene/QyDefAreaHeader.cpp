@@ -11,7 +11,7 @@ namespace {
 
 // Offsets in the header.
 constexpr std::uint32_t kSize = 232;
-constexpr std::uint32_t kBounds = 88;
+constexpr std::uint32_t kAreaBounds = 88;
 constexpr std::uint32_t kPortalArray = 152;
 constexpr std::uint32_t kPortalCount = 160;
 constexpr std::uint32_t kAreaWord = 164;
@@ -50,7 +50,7 @@ bool QyDefAreaHeader::LoadStored(const QyNodeBase& block, std::uint32_t offset) 
     for (std::size_t i = 0; i < std::size_t{count} * 4; ++i) m_aCorners.push_back(point(*array + 16 * i));
   }
 
-  const std::size_t bounds = std::size_t{offset} + kBounds;
+  const std::size_t bounds = std::size_t{offset} + kAreaBounds;
   m_Bounds.SetBoxes(point(bounds), point(bounds + 16), point(bounds + 32), point(bounds + 48));
   m_uiAreaWord = u32(kAreaWord);
   m_RenderBlock.Init();

@@ -25,7 +25,7 @@ std::vector<std::uint8_t> PortalBytes(const std::vector<QyVector3>& corners) {
   return bytes;
 }
 
-struct Loaded {
+struct LoadedArea {
   std::unique_ptr<QyNodeBase> block;
   std::unique_ptr<QyDefAreaHeader> header;
   bool accepted = false;
@@ -34,7 +34,7 @@ struct Loaded {
 // An area header "Set|Areas|Hall" with bounds 0..10 on each axis, the given
 // portal bytes in the slot at 152 (with or without its fix-up entry) and
 // the given count at 160.
-Loaded Load(const std::vector<std::uint8_t>& portals, std::uint32_t count, bool related = true) {
+LoadedArea LoadArea(const std::vector<std::uint8_t>& portals, std::uint32_t count, bool related = true) {
   DataPackageBuilder::Chunk chunk = DataPackageBuilder::Header(QyMakeTag("QMAH"), "Set|Areas|Hall");
   chunk.instanceSize = 232;
   std::vector<std::uint8_t>& f = chunk.fields;  // from offset 88
@@ -53,7 +53,7 @@ Loaded Load(const std::vector<std::uint8_t>& portals, std::uint32_t count, bool 
   DataPackageBuilder builder;
   builder.Add(chunk);
   const std::vector<std::uint8_t> image = builder.Build();
-  Loaded loaded;
+  LoadedArea loaded;
   loaded.block = LoadRootBlock(image, builder.RootSize());
   loaded.header = std::make_unique<QyDefAreaHeader>();
   loaded.accepted = loaded.block && loaded.header->LoadStored(*loaded.block, builder.HeaderOffset(0));
@@ -63,7 +63,7 @@ Loaded Load(const std::vector<std::uint8_t>& portals, std::uint32_t count, bool 
 TEST(QyDefAreaHeaderTest, BuildsAnAreaWithItsBoundsFogAndPortals) {
   const std::vector<QyVector3> corners = {{10, 1, 2}, {10, 4, 2}, {10, 4, -2}, {10, 1, -2},
                                           {5, 0, 10}, {5, 0, 10}, {5, 0, 10},  {5, 0, 10}};
-  Loaded loaded = Load(PortalBytes(corners), 2);
+  LoadedArea loaded = LoadArea(PortalBytes(corners), 2);
   ASSERT_TRUE(loaded.accepted);
   loaded.header->CreateDefNode();
   QyNodePtr made(loaded.header->GetDefinition());
@@ -94,17 +94,17 @@ TEST(QyDefAreaHeaderTest, BuildsAnAreaWithItsBoundsFogAndPortals) {
 
 TEST(QyDefAreaHeaderTest, PortalsMustComeFromTheirSlotAndFitTheBlock) {
   const std::vector<std::uint8_t> one = PortalBytes({{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}});
-  EXPECT_TRUE(Load(one, 1).accepted);
-  EXPECT_TRUE(Load({}, 0).accepted);
-  EXPECT_FALSE(Load({}, 1).accepted) << "a count without an array";
-  EXPECT_FALSE(Load(one, 1, false).accepted) << "an array without a fix-up entry";
-  EXPECT_FALSE(Load(one, 1000).accepted) << "an array past the block";
-  EXPECT_FALSE(Load(one, 0xFFFFFFFFu).accepted) << "a count whose size overflows 32 bits";
+  EXPECT_TRUE(LoadArea(one, 1).accepted);
+  EXPECT_TRUE(LoadArea({}, 0).accepted);
+  EXPECT_FALSE(LoadArea({}, 1).accepted) << "a count without an array";
+  EXPECT_FALSE(LoadArea(one, 1, false).accepted) << "an array without a fix-up entry";
+  EXPECT_FALSE(LoadArea(one, 1000).accepted) << "an array past the block";
+  EXPECT_FALSE(LoadArea(one, 0xFFFFFFFFu).accepted) << "a count whose size overflows 32 bits";
 }
 
 TEST(QyDefAreaHeaderTest, CornersThatAreNotNumbersGiveTheDegeneratePlane) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  Loaded loaded = Load(PortalBytes({{nan, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}), 1);
+  LoadedArea loaded = LoadArea(PortalBytes({{nan, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}), 1);
   ASSERT_TRUE(loaded.accepted);
   loaded.header->CreateDefNode();
   QyNodePtr made(loaded.header->GetDefinition());

@@ -42,14 +42,14 @@ DataPackageBuilder::Chunk EntityChunk(std::uint32_t baseFlags, std::uint32_t sec
   return chunk;
 }
 
-struct Loaded {
+struct LoadedEntity {
   QyDefEntityHeader header;
   QyNodePtr definition;
   QyDefEntityNode* Def() const { return static_cast<QyDefEntityNode*>(definition.Get()); }
 };
 
 // Loads the chunk from a package image and builds its definition.
-void Load(const DataPackageBuilder::Chunk& chunk, Loaded& out) {
+void LoadEntity(const DataPackageBuilder::Chunk& chunk, LoadedEntity& out) {
   DataPackageBuilder builder;
   builder.Add(chunk);
   const std::vector<std::uint8_t> image = builder.Build();
@@ -62,8 +62,8 @@ void Load(const DataPackageBuilder::Chunk& chunk, Loaded& out) {
 }
 
 TEST(QyDefEntityHeaderTest, AFlagMaskOfZeroLeavesTheDefinitionDisabled) {
-  Loaded loaded;
-  ASSERT_NO_FATAL_FAILURE(Load(EntityChunk(0, 0), loaded));
+  LoadedEntity loaded;
+  ASSERT_NO_FATAL_FAILURE(LoadEntity(EntityChunk(0, 0), loaded));
   QyDefEntityNode& def = *loaded.Def();
   EXPECT_EQ(def.GetBaseFlags() & 0x181u, 0u);
   // Only the five low bits of the second flag word come from the header.
@@ -72,8 +72,8 @@ TEST(QyDefEntityHeaderTest, AFlagMaskOfZeroLeavesTheDefinitionDisabled) {
 }
 
 TEST(QyDefEntityHeaderTest, TheHeaderMaskSetsTheFlagsItNames) {
-  Loaded loaded;
-  ASSERT_NO_FATAL_FAILURE(Load(EntityChunk(0x101, 0x5), loaded));
+  LoadedEntity loaded;
+  ASSERT_NO_FATAL_FAILURE(LoadEntity(EntityChunk(0x101, 0x5), loaded));
   QyDefEntityNode& def = *loaded.Def();
   EXPECT_EQ(def.GetBaseFlags() & 0x181u, 0x101u);
   EXPECT_EQ(def.GetSecondFlags() & 0x1Fu, 0x5u);
@@ -81,8 +81,8 @@ TEST(QyDefEntityHeaderTest, TheHeaderMaskSetsTheFlagsItNames) {
 }
 
 TEST(QyDefEntityHeaderTest, CopiesNamesTransformRenderBlockFogAndFlags) {
-  Loaded loaded;
-  ASSERT_NO_FATAL_FAILURE(Load(EntityChunk(0x1, 0), loaded));
+  LoadedEntity loaded;
+  ASSERT_NO_FATAL_FAILURE(LoadEntity(EntityChunk(0x1, 0), loaded));
   QyDefEntityNode& def = *loaded.Def();
   EXPECT_EQ(loaded.header.GetDefinition(), &def);
   EXPECT_EQ(def.GetChunkHeader(), &loaded.header);
@@ -108,8 +108,8 @@ TEST(QyDefEntityHeaderTest, CopiesNamesTransformRenderBlockFogAndFlags) {
 }
 
 TEST(QyDefEntityHeaderTest, InstancesTakeTheLowTwelveFlagBitsAndTheFog) {
-  Loaded loaded;
-  ASSERT_NO_FATAL_FAILURE(Load(EntityChunk(0x1, 0), loaded));
+  LoadedEntity loaded;
+  ASSERT_NO_FATAL_FAILURE(LoadEntity(EntityChunk(0x1, 0), loaded));
   QyDefEntityNode& def = *loaded.Def();
   // Whatever the definition's own low bits are.
   def.SetBaseFlags(def.GetBaseFlags() | 0xFF0u);

@@ -15,8 +15,8 @@
 
 namespace {
 
-struct Labels : QyDebugTextTarget {
-  Labels() { RegisterAsDebugTextTarget(); }
+struct PlacedLabels : QyDebugTextTarget {
+  PlacedLabels() { RegisterAsDebugTextTarget(); }
   void DrawText3D(std::uint32_t colour, const QyVector3& point, std::int32_t /*alignment*/,
                   const char* text) override {
     texts.push_back(text);
@@ -65,7 +65,7 @@ TEST(QyDefLocatorHeaderTest, BuildsALocatorWhoseFlagsAreOnlyAddedTo) {
 
   // Its debug drawing: the label a little above it, then its axes.
   RecordingDebugManager debug;
-  Labels labels;
+  PlacedLabels labels;
   placed->UpdateWorldMatrix();
   placed->DebugRender();
   ASSERT_EQ(labels.texts.size(), 1u);

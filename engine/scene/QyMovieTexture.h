@@ -1,7 +1,12 @@
 #pragma once
 // The texture a movie player draws its frames into.
 
+#include <cstdint>
+
 #include "engine/core/QyNodePtr.h"
+
+/// Texture flags of a movie texture: pixel format 5 (32-bit, no alpha).
+inline constexpr std::uint32_t QY_MOVIE_TEXTURE_FLAGS = 5;
 
 /// Lets a movie's texture go with everything that holds it for the player:
 /// the stages it is bound to (the texture manager holds the last definition

@@ -20,7 +20,7 @@ std::uint32_t g_liveCount = 0;
 // Offsets of one part's stored form.
 constexpr std::uint32_t kWord84 = 84;
 constexpr std::uint32_t kWord88 = 88;
-constexpr std::uint32_t kBounds = 96;
+constexpr std::uint32_t kEntityBounds = 96;
 constexpr std::uint32_t kDrawNodes = 160;
 constexpr std::uint32_t kDrawNodeCount = 164;
 constexpr std::uint32_t kOwnsDrawNodes = 168;
@@ -116,7 +116,7 @@ bool QyResEntity::DecodePart(const QyByteReader& bytes, std::uint32_t base,
   m_bImageResident = true;
   m_uiWord84 = *bytes.ReadU32LE(base + kWord84);
   m_uiWord88 = *bytes.ReadU32LE(base + kWord88);
-  ReadBounds(bytes, base + kBounds, m_Bounds);
+  ReadBounds(bytes, base + kEntityBounds, m_Bounds);
   m_usFlags = *bytes.ReadU16LE(base + kFlags);
   m_uiFirstMorphChannel = *bytes.ReadU32LE(base + kFirstMorph);
   m_uiMorphChannelCount = *bytes.ReadU32LE(base + kMorphCount);

@@ -32,7 +32,7 @@ namespace {
 using Damage = std::function<void(StoredBlockWriter&, const EntityResourceLayout&)>;
 
 /// Decodes `block` as the package loader does; null when it is refused.
-QyNodePtr Load(const std::vector<std::uint8_t>& block) {
+QyNodePtr LoadEntityResource(const std::vector<std::uint8_t>& block) {
   auto* resource = new QyResEntity;
   if (!resource->LoadStoredBlock(block)) {
     delete resource;
@@ -75,7 +75,7 @@ class QyResEntityTest : public ::testing::Test {
 TEST_F(QyResEntityTest, PostCreateMakesOneFilledStaticBufferPerStreamAndReleaseFreesThem) {
   const std::uint32_t live = QyResEntity::GetLiveCount();
   {
-    QyNodePtr handle = Load(EntityResourceBuilder::Simple(2).Build());
+    QyNodePtr handle = LoadEntityResource(EntityResourceBuilder::Simple(2).Build());
     ASSERT_TRUE(handle);
     QyResEntity& resource = Res(handle);
     EXPECT_EQ(resource.GetStreamCount(QyResEntity::POSITIONS), 2u);
@@ -104,7 +104,8 @@ TEST_F(QyResEntityTest, PostCreateMakesOneFilledStaticBufferPerStreamAndReleaseF
 TEST_F(QyResEntityTest, DynamicResourceBuffersLiveInTheDefaultPoolAndTheRegistry) {
   const std::uint32_t registered = QyRenderStreamRegistry::Get().GetCount();
   {
-    QyNodePtr handle = Load(EntityResourceBuilder::Simple().Flags(QY_RESENTITY_DYNAMIC).Build());
+    QyNodePtr handle =
+        LoadEntityResource(EntityResourceBuilder::Simple().Flags(QY_RESENTITY_DYNAMIC).Build());
     ASSERT_TRUE(handle);
     Res(handle).PostCreate();
     EXPECT_EQ(device.CountCalls("CreateVertexBuffer(64,520,0)"), 2u);
@@ -123,7 +124,7 @@ TEST_F(QyResEntityTest, DynamicResourceBuffersLiveInTheDefaultPoolAndTheRegistry
 
 TEST_F(QyResEntityTest, FailedBufferCreationKeepsNoBufferAndSkipsTheFill) {
   device.FailNext(platform::GpuFault::Buffer, -1);
-  QyNodePtr handle = Load(EntityResourceBuilder::Simple().Build());
+  QyNodePtr handle = LoadEntityResource(EntityResourceBuilder::Simple().Build());
   ASSERT_TRUE(handle);
   Res(handle).PostCreate();
   device.FailNext(platform::GpuFault::Buffer, 0);
@@ -167,24 +168,25 @@ TEST_F(QyResEntityTest, MalformedBlocksAreRefused) {
   };
   for (const BadBlock& bad : cases) {
     SCOPED_TRACE(bad.name);
-    EXPECT_FALSE(Load(EntityResourceBuilder::Simple().Build(bad.damage)));
+    EXPECT_FALSE(LoadEntityResource(EntityResourceBuilder::Simple().Build(bad.damage)));
   }
   // Draw nodes counted without their array.
   EntityResourceBuilder noNodes;
-  EXPECT_FALSE(Load(noNodes.Build([](StoredBlockWriter& w, const EntityResourceLayout&) { w.U32(164, 1); })));
+  EXPECT_FALSE(LoadEntityResource(
+      noNodes.Build([](StoredBlockWriter& w, const EntityResourceLayout&) { w.U32(164, 1); })));
   // A block shorter than one part.
   std::vector<std::uint8_t> shortBlock = EntityResourceBuilder::Simple().Build();
   shortBlock.resize(300);
-  EXPECT_FALSE(Load(shortBlock));
+  EXPECT_FALSE(LoadEntityResource(shortBlock));
   // The well-formed block itself loads.
-  EXPECT_TRUE(Load(EntityResourceBuilder::Simple().Build()));
+  EXPECT_TRUE(LoadEntityResource(EntityResourceBuilder::Simple().Build()));
 }
 
 TEST_F(QyResEntityTest, ChainedPartLoadsBehindTheFirstAndGetsItsIndexOwnerAndWord) {
   EntityResourceBuilder first = EntityResourceBuilder::Simple();
   first.Chain(EntityResourceBuilder::Simple(3));
-  QyNodePtr handle =
-      Load(first.Build([](StoredBlockWriter& w, const EntityResourceLayout&) { w.U32(84, 77); }));
+  QyNodePtr handle = LoadEntityResource(
+      first.Build([](StoredBlockWriter& w, const EntityResourceLayout&) { w.U32(84, 77); }));
   ASSERT_TRUE(handle);
   QyNodePtr definition(new QyDefEntityNode);
   static_cast<QyDefNode*>(definition.Get())->SetResource(&Res(handle));
@@ -217,7 +219,7 @@ TEST_F(QyResEntityTest, ForEachPrimitiveVisitsEveryRunDepthFirstWithoutVisibilit
   builder.Node(node(2, -1, {20}));
   builder.Node(node(-1, -1, {30}));
   builder.Node(node(-1, -1, {}));
-  QyNodePtr handle = Load(builder.Build());
+  QyNodePtr handle = LoadEntityResource(builder.Build());
   ASSERT_TRUE(handle);
   std::vector<std::uint16_t> seen;
   Res(handle).ForEachPrimitive(
@@ -276,7 +278,8 @@ class BoxView final : public QyCameraView {
   QyFrustum m_Frustum;
 };
 
-EntityNodeSpec At(float x, std::int16_t next = -1, std::int16_t child = -1, std::uint16_t flags = 0) {
+EntityNodeSpec EntityNodeAt(float x, std::int16_t next = -1, std::int16_t child = -1,
+                            std::uint16_t flags = 0) {
   EntityNodeSpec nodeDesc;
   nodeDesc.boxMin = QyVector3(x - 1.0f, -1.0f, -1.0f);
   nodeDesc.boxMax = QyVector3(x + 1.0f, 1.0f, 1.0f);
@@ -315,7 +318,7 @@ class QyResEntityDrawTest : public ::testing::Test {
   QyResEntity& Resource() { return Res(resource); }
 
   void Use(const EntityResourceBuilder& builder) {
-    resource = Load(builder.Build());
+    resource = LoadEntityResource(builder.Build());
     ASSERT_TRUE(resource);
     Definition()->SetResource(&Resource());
     Resource().PostCreate();
@@ -348,10 +351,10 @@ class QyResEntityDrawTest : public ::testing::Test {
 
 TEST_F(QyResEntityDrawTest, AnInvisibleNodeHidesItsChildrenNotItsSiblings) {
   EntityResourceBuilder builder;
-  builder.Node(At(0.0f, -1, 1));  // 0: visible, child 1
-  builder.Node(At(50.0f, 3, 2));  // 1: outside, child 2, next 3
-  builder.Node(At(0.0f));         // 2: inside but under 1
-  builder.Node(At(5.0f));         // 3: sibling of 1
+  builder.Node(EntityNodeAt(0.0f, -1, 1));  // 0: visible, child 1
+  builder.Node(EntityNodeAt(50.0f, 3, 2));  // 1: outside, child 2, next 3
+  builder.Node(EntityNodeAt(0.0f));         // 2: inside but under 1
+  builder.Node(EntityNodeAt(5.0f));         // 3: sibling of 1
   Use(builder);
   Resource().Render();
   EXPECT_EQ(Drawn(), (std::vector<std::uint32_t>{0, 3}));
@@ -363,7 +366,7 @@ TEST_F(QyResEntityDrawTest, AnInvisibleNodeHidesItsChildrenNotItsSiblings) {
 
 TEST_F(QyResEntityDrawTest, DrawNodeWorldBoxesAreThoseOfTheBoundsTransform) {
   EntityResourceBuilder builder;
-  builder.Node(At(0.0f));
+  builder.Node(EntityNodeAt(0.0f));
   Use(builder);
   QyMatrix44 turned;  // a quarter turn about y, scaled, mirrored in x, moved
   turned.m[0][0] = 0.0f, turned.m[0][2] = -1.5f;
@@ -393,9 +396,9 @@ TEST_F(QyResEntityDrawTest, DrawNodeWorldBoxesAreThoseOfTheBoundsTransform) {
 TEST_F(QyResEntityDrawTest, ASkinnedResourceDrawsEveryNodeEvenLookingAway) {
   EntityResourceBuilder builder;
   builder.Flags(QY_RESENTITY_SKINNED).Bounds(QyVector3(90, 90, 90), QyVector3(91, 91, 91));
-  builder.Node(At(100.0f, -1, 1));
-  builder.Node(At(200.0f, 2));
-  builder.Node(At(300.0f));
+  builder.Node(EntityNodeAt(100.0f, -1, 1));
+  builder.Node(EntityNodeAt(200.0f, 2));
+  builder.Node(EntityNodeAt(300.0f));
   Use(builder);
   Resource().Render();
   EXPECT_EQ(Drawn(), (std::vector<std::uint32_t>{0, 1, 2}));
@@ -404,9 +407,9 @@ TEST_F(QyResEntityDrawTest, ASkinnedResourceDrawsEveryNodeEvenLookingAway) {
 TEST_F(QyResEntityDrawTest, AWholeEntityOutOfViewDrawsNoneOfItsParts) {
   EntityResourceBuilder first;
   first.Flags(QY_RESENTITY_WHOLE).Bounds(QyVector3(50, 50, 50), QyVector3(51, 51, 51));
-  first.Node(At(0.0f));
+  first.Node(EntityNodeAt(0.0f));
   EntityResourceBuilder second;
-  second.Node(At(0.0f));
+  second.Node(EntityNodeAt(0.0f));
   first.Chain(second);
   Use(first);
   Resource().Render();
@@ -417,7 +420,7 @@ TEST_F(QyResEntityDrawTest, AWholeEntityOutOfViewDrawsNoneOfItsParts) {
   Definition()->SetResource(nullptr);
   EntityResourceBuilder loose;
   loose.Bounds(QyVector3(50, 50, 50), QyVector3(51, 51, 51));
-  loose.Node(At(0.0f));
+  loose.Node(EntityNodeAt(0.0f));
   loose.Chain(second);
   Use(loose);
   Resource().Render();
@@ -443,9 +446,9 @@ TEST_F(QyResEntityDrawTest, APartIsOfferedForCopiesWhenItOrTheFirstPartHasACopyF
   for (const auto& c : cases) {
     if (resource) Definition()->SetResource(nullptr);
     EntityResourceBuilder first;
-    first.Flags(c.first).Node(At(0.0f));
+    first.Flags(c.first).Node(EntityNodeAt(0.0f));
     EntityResourceBuilder second;
-    second.Flags(c.second).Node(At(0.0f));
+    second.Flags(c.second).Node(EntityNodeAt(0.0f));
     first.Chain(second);
     Use(first);
     QyDeferredSection section;
@@ -458,7 +461,7 @@ TEST_F(QyResEntityDrawTest, APartIsOfferedForCopiesWhenItOrTheFirstPartHasACopyF
   // from a mesh without the flags: the managers read that node's mesh.
   Definition()->SetResource(nullptr);
   EntityResourceBuilder plain;
-  plain.Node(At(0.0f));
+  plain.Node(EntityNodeAt(0.0f));
   Use(plain);
   QyNodePtr other(new QySgEntityNode);
   QyDeferredSection section;
@@ -468,8 +471,8 @@ TEST_F(QyResEntityDrawTest, APartIsOfferedForCopiesWhenItOrTheFirstPartHasACopyF
 
 TEST_F(QyResEntityDrawTest, BucketsComeFromTheNodeTheOverrideAndFlaggedAreas) {
   EntityResourceBuilder builder;
-  builder.Node(At(0.0f, 1, -1, 5 << 5));
-  builder.Node(At(0.0f, -1, -1, 1 << 5));
+  builder.Node(EntityNodeAt(0.0f, 1, -1, 5 << 5));
+  builder.Node(EntityNodeAt(0.0f, -1, -1, 1 << 5));
   Use(builder);
   Resource().Render();
   EXPECT_EQ(Sections(5).size(), 1u);
@@ -493,7 +496,7 @@ TEST_F(QyResEntityDrawTest, BucketsComeFromTheNodeTheOverrideAndFlaggedAreas) {
 
 TEST_F(QyResEntityDrawTest, LightingAmbientFollowsPreLitAndRunTimeLight) {
   EntityResourceBuilder builder;
-  builder.Node(At(0.0f));
+  builder.Node(EntityNodeAt(0.0f));
   Use(builder);
   struct Case {
     std::uint32_t flags;
@@ -522,7 +525,7 @@ TEST_F(QyResEntityDrawTest, LightingAmbientFollowsPreLitAndRunTimeLight) {
 
 TEST_F(QyResEntityDrawTest, GlobalRenderParametersAreCombinedIntoEachSection) {
   EntityResourceBuilder builder;
-  builder.Node(At(0.0f));
+  builder.Node(EntityNodeAt(0.0f));
   Use(builder);
   QyRenderParams& global = QyRenderParams::GetGlobal();
   const QyRenderParams saved = global;
@@ -554,7 +557,7 @@ class QyResEntityMorphTest : public QyResEntityDrawTest {
     Instance()->SetAnimator(node);
     EntityResourceBuilder builder;
     builder.Flags(QY_RESENTITY_MORPH).Morph(first, count);
-    builder.Node(At(0.0f));
+    builder.Node(EntityNodeAt(0.0f));
     Use(builder);
     Resource().Render();
   }
@@ -587,9 +590,9 @@ TEST_F(QyResEntityMorphTest, ChannelsOutsideTheAnimatorAreSkipped) {
 
 TEST_F(QyResEntityDrawTest, TheOverrideIndexNamesThePartOrIsMinusOne) {
   EntityResourceBuilder first;
-  first.Node(At(0.0f));
+  first.Node(EntityNodeAt(0.0f));
   EntityResourceBuilder second;
-  second.Node(At(0.0f));
+  second.Node(EntityNodeAt(0.0f));
   first.Chain(second);
   Use(first);
   auto* override = new QyRenderStreamOverride;
@@ -614,7 +617,7 @@ class QyResEntityFogTest : public QyResEntityDrawTest {
 
 TEST_F(QyResEntityFogTest, FogComesFromTheStackUnlessSwitchedOffOrReversed) {
   EntityResourceBuilder builder;
-  builder.Node(At(0.0f));
+  builder.Node(EntityNodeAt(0.0f));
   Use(builder);
   QyLightManager* lights = QyLightManager::Find();
   ASSERT_NE(lights, nullptr);

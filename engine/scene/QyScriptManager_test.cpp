@@ -7,13 +7,12 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/scene/QyDefScriptNode.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "engine/scene/QyScriptCommandTrigger.h"
 #include "engine/scene/QySgScriptNode.h"
 #include "tests/support/TimelineWorld.h"
 
 namespace {
-
-constexpr std::uint32_t kUpdateMask = QY_BASEFLAG_ENABLED | QY_BASEFLAG_ACTIVEUPDATE;
 
 // The node bases registered (by the timeline world), then the script family.
 class QyScriptManagerTest : public ::testing::Test {

@@ -8,13 +8,13 @@
 #include "engine/scene/QyDefAnimStreamNode.h"
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyResAnimStreamNode.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "tests/support/AnimStreamBuilder.h"
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
 
-constexpr std::uint32_t kNoUpdate = 0x80000000;
 const QyQuaternion kTurn90(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f));
 const QyQuaternion kTurn45(0.0f, 0.0f, 0.38268343f, 0.92387953f);
 

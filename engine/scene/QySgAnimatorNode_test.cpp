@@ -8,24 +8,11 @@
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyAnimationManager.h"
 #include "engine/scene/QyDefAnimatorNode.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
-
-constexpr std::uint32_t kNoUpdate = 0x80000000;
-
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
-
-void ExpectNear(const QyMatrix44& a, const QyMatrix44& b, const std::string& what) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      EXPECT_NEAR(a.m[r][c], b.m[r][c], 1e-5f) << what << " [" << r << "][" << c << "]";
-}
 
 // A written state: identity rotation, unit scale, a translation.
 void Write(QyAnimChannelState& s, float x, float y, float z) {
@@ -43,10 +30,10 @@ class QySgAnimatorNodeTest : public ::testing::Test {
   QySgAnimatorNodeTest() {
     QyWindowManagerBase::SetBufferIndices(0, 0);
     QyWindowManagerBase::SetSeparateDraw(0);
-    definition = MakeSkeleton({{"root", -1, 0, At(0, 0, 0)},
-                               {"a", 0, 0, At(0, 1, 0)},
-                               {"b", 1, 0, At(0, 2, 0)},
-                               {"c", 0, 0, At(5, 0, 0)}},
+    definition = MakeSkeleton({{"root", -1, 0, TranslationMatrix(0, 0, 0)},
+                               {"a", 0, 0, TranslationMatrix(0, 1, 0)},
+                               {"b", 1, 0, TranslationMatrix(0, 2, 0)},
+                               {"c", 0, 0, TranslationMatrix(5, 0, 0)}},
                               {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
     parent.Reset(new QySgTransformNode);
     Def().CreateInstance(made, 0, "Animator", static_cast<QySgNode*>(parent.Get()));
@@ -99,15 +86,15 @@ TEST_F(QySgAnimatorNodeTest, WrittenChannelsChainThroughTheirParents) {
     Write(s[2], 0, 0, 1);
   });
   const QyMatrix44* m = animator->GetModelMatrices(0);
-  ExpectNear(m[0], At(1, 0, 0), "root");
-  ExpectNear(m[1], At(1, 1, 0), "a under root");
-  ExpectNear(m[2], At(1, 1, 1), "b under a");
-  ExpectNear(m[3], At(5, 0, 0), "c not written keeps its matrix");
+  ExpectMatrixNear(m[0], TranslationMatrix(1, 0, 0), "root");
+  ExpectMatrixNear(m[1], TranslationMatrix(1, 1, 0), "a under root");
+  ExpectMatrixNear(m[2], TranslationMatrix(1, 1, 1), "b under a");
+  ExpectMatrixNear(m[3], TranslationMatrix(5, 0, 0), "c not written keeps its matrix");
   EXPECT_EQ(animator->GetDirty(), 1u);
   // The chain of local matrices for the reader.
   QyMatrix44 out;
   animator->GetChannelMatrix(2, out);
-  ExpectNear(out, At(1, 1, 1), "channel matrix");
+  ExpectMatrixNear(out, TranslationMatrix(1, 1, 1), "channel matrix");
 }
 
 TEST_F(QySgAnimatorNodeTest, OverridesReplaceOrLeaveThePose) {
@@ -125,12 +112,12 @@ TEST_F(QySgAnimatorNodeTest, OverridesReplaceOrLeaveThePose) {
   };
   // Weights (0, 0, 0): no override.
   Frame(write);
-  ExpectNear(animator->GetModelMatrices(0)[2], At(0, 1, 1), "weights 0");
+  ExpectMatrixNear(animator->GetModelMatrices(0)[2], TranslationMatrix(0, 1, 1), "weights 0");
 
   // Weights (1, 1, 1): the override's pose.
   o.m_fRotationWeight = o.m_fTranslationWeight = o.m_fScaleWeight = 1.0f;
   Frame(write);
-  ExpectNear(animator->GetModelMatrices(0)[2], o.m_State.ToMatrix(), "weights 1");
+  ExpectMatrixNear(animator->GetModelMatrices(0)[2], o.m_State.ToMatrix(), "weights 1");
   const QyAnimChannelState& p = animator->GetModelStates(0)[2];
   EXPECT_NEAR(p.m_afTranslation[1], 8.0f, 1e-5f);
   EXPECT_NEAR(p.m_afScale[2], 2.0f, 1e-5f);
@@ -139,7 +126,7 @@ TEST_F(QySgAnimatorNodeTest, OverridesReplaceOrLeaveThePose) {
   QyAnimChannelOverride& root = animator->GetOverrides()[0];
   root = o;
   Frame(write);
-  ExpectNear(animator->GetModelMatrices(0)[0], At(0, 0, 0), "channel 0");
+  ExpectMatrixNear(animator->GetModelMatrices(0)[0], TranslationMatrix(0, 0, 0), "channel 0");
 }
 
 TEST_F(QySgAnimatorNodeTest, AChannelAfterTheFirstWithoutAParentTakesItsOwnLocalMatrix) {
@@ -155,11 +142,11 @@ TEST_F(QySgAnimatorNodeTest, AChannelAfterTheFirstWithoutAParentTakesItsOwnLocal
     Write(s[0], 1, 0, 0);
     Write(s[3], 0, 0, 3);
   });
-  ExpectNear(animator->GetModelMatrices(0)[0], At(1, 0, 0), "root");
-  ExpectNear(animator->GetModelMatrices(0)[3], At(0, 0, 3), "c without parent");
+  ExpectMatrixNear(animator->GetModelMatrices(0)[0], TranslationMatrix(1, 0, 0), "root");
+  ExpectMatrixNear(animator->GetModelMatrices(0)[3], TranslationMatrix(0, 0, 3), "c without parent");
   QyMatrix44 out;
   animator->GetChannelMatrix(3, out);
-  ExpectNear(out, At(0, 0, 3), "its channel matrix");
+  ExpectMatrixNear(out, TranslationMatrix(0, 0, 3), "its channel matrix");
 }
 
 TEST_F(QySgAnimatorNodeTest, WarmFramesWithOverridesAllocateNothing) {
@@ -191,11 +178,11 @@ TEST_F(QySgAnimatorNodeTest, AnIdleFrameCopiesTheReadCopyOnceAndStateUnwrittenCh
   // Frame 2 writes nothing: copy 0 (read) is carried into copy 1 (update).
   Frame([](QyAnimChannelState*) {});
   EXPECT_EQ(animator->GetDirty(), 0u);
-  ExpectNear(animator->GetModelMatrices(1)[1], At(3, 3, 3), "carried over");
+  ExpectMatrixNear(animator->GetModelMatrices(1)[1], TranslationMatrix(3, 3, 3), "carried over");
   // Frame 3, still idle: no second copy.
-  animator->GetModelMatrices(1)[1] = At(9, 9, 9);
+  animator->GetModelMatrices(1)[1] = TranslationMatrix(9, 9, 9);
   Frame([](QyAnimChannelState*) {});
-  ExpectNear(animator->GetModelMatrices(1)[1], At(9, 9, 9), "copied once only");
+  ExpectMatrixNear(animator->GetModelMatrices(1)[1], TranslationMatrix(9, 9, 9), "copied once only");
 }
 
 TEST_F(QySgAnimatorNodeTest, TheUpdateWalkClearsTransformStatesButNotDeformers) {
@@ -215,19 +202,19 @@ TEST_F(QySgAnimatorNodeTest, TheUpdateWalkClearsTransformStatesButNotDeformers) 
 }
 
 TEST_F(QySgAnimatorNodeTest, ChannelMatrixIsTheIdentityOutsideTheTransformChannelsOrWithoutChildren) {
-  QyMatrix44 out = At(4, 4, 4);
+  QyMatrix44 out = TranslationMatrix(4, 4, 4);
   for (std::int32_t channel : {-1, 4, 5, 1000}) {
     animator->GetChannelMatrix(channel, out);
-    ExpectNear(out, QyMatrix44(), "channel " + std::to_string(channel));
+    ExpectMatrixNear(out, QyMatrix44(), "channel " + std::to_string(channel));
   }
   static_cast<QySgNode*>(child.Get())->Destroy(0);
   animator->GetChannelMatrix(2, out);
-  ExpectNear(out, QyMatrix44(), "no child");
+  ExpectMatrixNear(out, QyMatrix44(), "no child");
 }
 
 TEST_F(QySgAnimatorNodeTest, ResetRestoresTheBindPose) {
-  animator->GetModelMatrices(0)[3] = At(9, 9, 9);
-  animator->GetModelMatrices(1)[3] = At(9, 9, 9);
+  animator->GetModelMatrices(0)[3] = TranslationMatrix(9, 9, 9);
+  animator->GetModelMatrices(1)[3] = TranslationMatrix(9, 9, 9);
   EXPECT_EQ(animator->Reset(), 1);
   EXPECT_EQ(animator->GetModelMatrices(0)[3].m[3][0], 5.0f);
   EXPECT_EQ(animator->GetModelMatrices(1)[3].m[3][0], 5.0f);
@@ -257,19 +244,19 @@ class QySgAnimatorNodeWorldTest : public ::testing::Test {
   void Make(bool withTarget, bool withRoot) {
     QyWindowManagerBase::SetBufferIndices(0, 0);
     QyWindowManagerBase::SetSeparateDraw(0);
-    definition = MakeSkeleton({{"pelvis", -1, 0, At(0, 0, 0)},
-                               {withRoot ? "Skel|L_Hip" : "Skel|leg", 0, 0, At(0, 1, 0)},
-                               {"knee", 1, 0, At(0, 2, 0)}},
+    definition = MakeSkeleton({{"pelvis", -1, 0, TranslationMatrix(0, 0, 0)},
+                               {withRoot ? "Skel|L_Hip" : "Skel|leg", 0, 0, TranslationMatrix(0, 1, 0)},
+                               {"knee", 1, 0, TranslationMatrix(0, 2, 0)}},
                               {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
     if (withTarget) {
       target.Reset(new QySgTransformNode);
-      *static_cast<QySgTransformNode*>(target.Get())->GetWorldMatrixForWrite() = At(10, 0, 0);
+      *static_cast<QySgTransformNode*>(target.Get())->GetWorldMatrixForWrite() = TranslationMatrix(10, 0, 0);
     }
     static_cast<QyDefAnimatorNode*>(definition.Get())
         ->CreateInstance(made, 0, nullptr, static_cast<QySgNode*>(target.Get()));
     animator = static_cast<QySgAnimatorNode*>(made.Get());
-    animator->GetModelMatrices(0)[1] = At(0, 3, 0);
-    animator->GetModelMatrices(0)[2] = At(1, 2, 0);
+    animator->GetModelMatrices(0)[1] = TranslationMatrix(0, 3, 0);
+    animator->GetModelMatrices(0)[2] = TranslationMatrix(1, 2, 0);
   }
   void TearDown() override {
     if (animator) animator->Destroy(0);
@@ -285,62 +272,62 @@ class QySgAnimatorNodeWorldTest : public ::testing::Test {
 
 TEST_F(QySgAnimatorNodeWorldTest, RootMatrixCarriesTheBindPoseToThePoseAndTheTarget) {
   Make(true, true);
-  QyMatrix44 out = At(7, 7, 7);
+  QyMatrix44 out = TranslationMatrix(7, 7, 7);
   EXPECT_EQ(animator->GetRootWorldMatrix(out), 1);
   // Inverse bind (y - 1), pose (y + 3), target (x + 10).
-  ExpectNear(out, At(10, 2, 0), "root");
+  ExpectMatrixNear(out, TranslationMatrix(10, 2, 0), "root");
   // At rest the root matrix is the target's.
-  animator->GetModelMatrices(0)[1] = At(0, 1, 0);
+  animator->GetModelMatrices(0)[1] = TranslationMatrix(0, 1, 0);
   EXPECT_EQ(animator->GetRootWorldMatrix(out), 1);
-  ExpectNear(out, At(10, 0, 0), "rest");
+  ExpectMatrixNear(out, TranslationMatrix(10, 0, 0), "rest");
 }
 
 TEST_F(QySgAnimatorNodeWorldTest, WithoutARootChannelTheRootMatrixIsTheTargets) {
   Make(true, false);
   QyMatrix44 out;
   EXPECT_EQ(animator->GetRootWorldMatrix(out), 0);
-  ExpectNear(out, At(10, 0, 0), "target");
+  ExpectMatrixNear(out, TranslationMatrix(10, 0, 0), "target");
 }
 
 TEST_F(QySgAnimatorNodeWorldTest, WithoutATargetTheRootMatrixIsTheSkinMatrixOrTheIdentity) {
   Make(false, true);
-  QyMatrix44 out = At(7, 7, 7);
+  QyMatrix44 out = TranslationMatrix(7, 7, 7);
   EXPECT_EQ(animator->GetRootWorldMatrix(out), 0);
-  ExpectNear(out, At(0, 2, 0), "root, no target");
+  ExpectMatrixNear(out, TranslationMatrix(0, 2, 0), "root, no target");
   animator->Destroy(0);
   made.Release();
   animator = nullptr;
   Make(false, false);
   EXPECT_EQ(animator->GetRootWorldMatrix(out), 0);
-  ExpectNear(out, QyMatrix44(), "no root, no target");
+  ExpectMatrixNear(out, QyMatrix44(), "no root, no target");
 }
 
 TEST_F(QySgAnimatorNodeWorldTest, ChannelMatricesOnlyForTransformChannelsWithATarget) {
   Make(true, true);
   QyMatrix44 out;
   EXPECT_EQ(animator->GetChannelWorldMatrix(2, out), 1);
-  ExpectNear(out, At(11, 0, 0), "knee");  // (1, 2) less its bind (0, 2), at x + 10
+  ExpectMatrixNear(out, TranslationMatrix(11, 0, 0), "knee");  // (1, 2) less its bind (0, 2), at x + 10
   for (std::int32_t channel : {-1, -2, 3, 4, 1000}) {
-    out = At(7, 7, 7);
+    out = TranslationMatrix(7, 7, 7);
     EXPECT_EQ(animator->GetChannelWorldMatrix(channel, out), 0) << channel;
-    ExpectNear(out, QyMatrix44(), "channel " + std::to_string(channel));
+    ExpectMatrixNear(out, QyMatrix44(), "channel " + std::to_string(channel));
   }
 }
 
 TEST_F(QySgAnimatorNodeWorldTest, ChannelMatrixWithoutATargetIsTheIdentity) {
   Make(false, true);
-  QyMatrix44 out = At(7, 7, 7);
+  QyMatrix44 out = TranslationMatrix(7, 7, 7);
   EXPECT_EQ(animator->GetChannelWorldMatrix(2, out), 0);
-  ExpectNear(out, QyMatrix44(), "no target");
+  ExpectMatrixNear(out, QyMatrix44(), "no target");
 }
 
 TEST(QySgAnimatorNodeWorldEdgeTest, AnAnimatorWithoutAnimationDataWritesNothing) {
   QySgAnimatorNode animator;
-  QyMatrix44 out = At(7, 7, 7);
+  QyMatrix44 out = TranslationMatrix(7, 7, 7);
   EXPECT_EQ(animator.GetRootWorldMatrix(out), 0);
-  ExpectNear(out, At(7, 7, 7), "untouched");
+  ExpectMatrixNear(out, TranslationMatrix(7, 7, 7), "untouched");
   EXPECT_EQ(animator.GetChannelWorldMatrix(0, out), 0);
-  ExpectNear(out, QyMatrix44(), "identity");
+  ExpectMatrixNear(out, QyMatrix44(), "identity");
 }
 
 }  // namespace

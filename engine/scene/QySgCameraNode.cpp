@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/audio/QyAudioCameraListener.h"
+#include "engine/common/QyMatrixParts.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDebugTextTarget.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
-
-QyVector3 Row(const QyMatrix44& m, int row) {
-  return QyVector3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
 
 bool IsCamera(const QySgCameraNode* camera, const QyNodePtr& slot) {
   return camera && slot.Get() == camera;
@@ -164,8 +161,8 @@ void QySgCameraNode::Update() {
   }
   if (matrixChanged || m_bEyeOffsetChanged) {
     const QyMatrix44& world = GetWorldMatrix();
-    const QyVector3 eye = Row(world, 3) + m_vEyeOffset;
-    QyBuildLookAtMatrix(m_mView, eye, eye + Row(world, 2), Row(world, 1));
+    const QyVector3 eye = QyMatrixRow(world, 3) + m_vEyeOffset;
+    QyBuildLookAtMatrix(m_mView, eye, eye + QyMatrixRow(world, 2), QyMatrixRow(world, 1));
     m_bEyeOffsetChanged = false;
   }
 
@@ -213,7 +210,7 @@ void QySgCameraNode::UpdateWorldFrustum() {
   BuildCorners(k, tx * m_fFarZ, ty * m_fFarZ, tx * m_fNearZ, ty * m_fNearZ, 1.0f);
   const QyMatrix44& world = GetWorldMatrix();
   for (QyVector3& corner : k) corner = QyVector3::TransformPoint(corner, world);
-  m_Frustum.SetFromCorners(k, Row(world, 3));
+  m_Frustum.SetFromCorners(k, QyMatrixRow(world, 3));
 }
 
 void QySgCameraNode::BuildFrustum(float w, float h, float n, float f) {
@@ -230,7 +227,7 @@ void QySgCameraNode::BuildFrustum(float w, float h, float n, float f) {
   k[7] = QyVector3(w, -h, n);
   const QyMatrix44& world = GetWorldMatrix();
   for (QyVector3& corner : k) corner = QyVector3::TransformPoint(corner, world);
-  m_Frustum.SetFromCorners(k, Row(world, 3));
+  m_Frustum.SetFromCorners(k, QyMatrixRow(world, 3));
 }
 
 void QySgCameraNode::UpdateFrustumFromMatrix(const QyMatrix44& matrix) {
@@ -239,7 +236,7 @@ void QySgCameraNode::UpdateFrustumFromMatrix(const QyMatrix44& matrix) {
   QyVector3 k[8];
   BuildCorners(k, tx * m_fFarZ, ty * m_fFarZ, tx * m_fNearZ, ty * m_fNearZ, -1.0f);
   for (QyVector3& corner : k) corner = QyVector3::TransformPoint(corner, matrix);
-  m_Frustum.SetFromCorners(k, Row(GetLocalMatrix(), 3));
+  m_Frustum.SetFromCorners(k, QyMatrixRow(GetLocalMatrix(), 3));
 }
 
 void QySgCameraNode::GetAxesRelativeTo(const QySgNode& other, QyVector3 axes[3]) const {
@@ -250,7 +247,7 @@ void QySgCameraNode::GetAxesRelativeTo(const QySgNode& other, QyVector3 axes[3])
     for (int j = 0; j < 3; ++j) {
       const float d =
           l.m[i][0] * w.m[j][0] + l.m[i][1] * w.m[j][1] + l.m[i][2] * w.m[j][2] + l.m[i][3] * w.m[j][3];
-      v = v + QyVector3::Scale(d, Row(w, j));
+      v = v + QyVector3::Scale(d, QyMatrixRow(w, j));
     }
     const float length = QyVector3::Length(v);
     axes[i] = length > 1e-7f ? QyVector3::Scale(1.0f / length, v) : v;
@@ -291,7 +288,7 @@ void QySgCameraNode::DebugRender() {
 
 void QySgCameraNode::DrawDebugFigure(const char* label) const {
   const QyMatrix44& world = GetWorldMatrix();
-  const QyVector3 position = Row(world, 3);
+  const QyVector3 position = QyMatrixRow(world, 3);
   if (QyDebugTextTarget* overlay = QyDebugTextTarget::Find()) {
     overlay->DrawText3D(kDebugLabelColour, position, 0, label);
   }

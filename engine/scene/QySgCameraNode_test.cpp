@@ -10,13 +10,12 @@
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefCameraNode.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "tests/support/RecordingAudioCameraListener.h"
 #include "tests/support/RecordingDebugManager.h"
 
 namespace {
-
-constexpr float kDeg = 0.017453292f;
 
 QySgCameraNode* Camera(QyNodePtr& hold) {
   hold.Reset(new QySgCameraNode);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kTiny = 1e-7f;
+constexpr float kShortestHeadingSquared = 1e-7f;
 
 // Hangs `node` as the first child of `home` when it hangs elsewhere, tinted
 // `colour`.
@@ -92,7 +92,7 @@ void QySgControllerNode::Update() {
 
   // 8. Face the way it moves over the floor.
   QyVector3 h(d.x, 0.0f, d.z);
-  if (QyVector3::Dot(h, h) <= kTiny) return;
+  if (QyVector3::Dot(h, h) <= kShortestHeadingSquared) return;
   h.Normalise();
   const QyVector3 up(0.0f, 1.0f, 0.0f);
   const QyVector3 side = QyVector3::Cross(up, h);

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr std::uint32_t kLabelColour = 0x4F5F5F7F;
-constexpr float kAxisLength = 0.2f;
+constexpr std::uint32_t kEntityLabelColour = 0x4F5F5F7F;
+constexpr float kEntityAxisLength = 0.2f;
 constexpr std::uint32_t kLightLineWhite = 0x80FFFFFF;
 constexpr std::uint32_t kLightLineGreen = 0x8000FF00;
 constexpr std::uint32_t kLightLineRed = 0x80FF0000;
@@ -316,10 +316,10 @@ void QySgEntityNode::DebugRender() {
     std::snprintf(label, sizeof label, "(%s), %2.2f, %2.2f, %2.2f", name ? name : "NoName",
                   static_cast<double>(position.x), static_cast<double>(position.y),
                   static_cast<double>(position.z));
-    overlay->DrawText3D(kLabelColour, position, 0, label);
+    overlay->DrawText3D(kEntityLabelColour, position, 0, label);
   }
   QyDebugManager* debug = QyDebugManager::Find();
-  if (debug) debug->DrawAxes(world, kAxisLength, 0, QyRGBA(kLabelColour));
+  if (debug) debug->DrawAxes(world, kEntityAxisLength, 0, QyRGBA(kEntityLabelColour));
 
   QyDefNode* definition = GetDefinition();
   QyResEntityBase* resource = GetResource();

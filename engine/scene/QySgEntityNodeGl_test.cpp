@@ -21,6 +21,7 @@
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyResEntity.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "platform/gl/GlGpuDevice.h"
@@ -31,15 +32,9 @@ namespace {
 
 constexpr std::uint32_t kSide = 64;
 
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
-
 // A quarter turn about z (row vectors: (x, y) becomes (-y, x)), then `at`.
 QyMatrix44 QuarterTurnThen(float x, float y) {
-  QyMatrix44 m = At(x, y, 0.0f);
+  QyMatrix44 m = TranslationMatrix(x, y, 0.0f);
   m.m[0][0] = 0.0f, m.m[0][1] = 1.0f;
   m.m[1][0] = -1.0f, m.m[1][1] = 0.0f;
   return m;
@@ -65,7 +60,8 @@ TEST_F(QySgEntityNodeGlTest, ASkinnedArmDrawsBentAtTheElbow) {
   // shoulder (-0.8, 0) to the elbow (0, 0) on bone 0 ("Hip", the root), the
   // forearm from the elbow to (0.8, 0) on bone 1.
   QyAnimationManager animations;
-  QyNodePtr skeleton = MakeSkeleton({{"Hip", -1, 0, At(-0.8f, 0, 0)}, {"elbow", 0, 0, At(0, 0, 0)}});
+  QyNodePtr skeleton = MakeSkeleton(
+      {{"Hip", -1, 0, TranslationMatrix(-0.8f, 0, 0)}, {"elbow", 0, 0, TranslationMatrix(0, 0, 0)}});
   QyNodePtr placement(new QySgTransformNode);
   QyNodePtr animatorHold;
   static_cast<QyDefAnimatorNode*>(skeleton.Get())
@@ -73,7 +69,7 @@ TEST_F(QySgEntityNodeGlTest, ASkinnedArmDrawsBentAtTheElbow) {
   auto* animator = static_cast<QySgAnimatorNode*>(animatorHold.Get());
   // The pose: the whole arm 0.3 lower, the forearm turned up at the elbow.
   for (std::uint32_t copy : {0u, 1u}) {
-    animator->GetModelMatrices(copy)[0] = At(-0.8f, -0.3f, 0);
+    animator->GetModelMatrices(copy)[0] = TranslationMatrix(-0.8f, -0.3f, 0);
     animator->GetModelMatrices(copy)[1] = QuarterTurnThen(0, -0.3f);
   }
 

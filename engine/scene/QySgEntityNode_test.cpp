@@ -22,6 +22,7 @@
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyResEntity.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgLightNode.h"
@@ -32,12 +33,6 @@
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
-
-QyMatrix44 At(float x, float y, float z) {
-  QyMatrix44 m;
-  m.m[3][0] = x, m.m[3][1] = y, m.m[3][2] = z;
-  return m;
-}
 
 // A resource that counts its draws and remembers the instance each drew.
 class CountingResource : public QyResEntity {
@@ -58,17 +53,6 @@ class CountingResource : public QyResEntity {
   QySgNode* current = nullptr;
 };
 
-struct Labels : QyDebugTextTarget {
-  Labels() { RegisterAsDebugTextTarget(); }
-  void DrawText3D(std::uint32_t colour, const QyVector3& /*point*/, std::int32_t /*alignment*/,
-                  const char* text) override {
-    texts.push_back(text);
-    colours.push_back(colour);
-  }
-  std::vector<std::string> texts;
-  std::vector<std::uint32_t> colours;
-};
-
 // An entity "Props|lamp" at x = 5 whose resource's local box runs from
 // (-1, -1, -1) to (1, 2, 3).
 class QySgEntityNodeTest : public ::testing::Test {
@@ -84,7 +68,7 @@ class QySgEntityNodeTest : public ::testing::Test {
     Def().SetResource(&Res());
     Def().CreateInstance(made, 0, nullptr, nullptr);
     entity = static_cast<QySgEntityNode*>(made.Get());
-    *entity->GetLocalMatrixForWrite() = At(5, 0, 0);
+    *entity->GetLocalMatrixForWrite() = TranslationMatrix(5, 0, 0);
     entity->UpdateWorldMatrix();
   }
   ~QySgEntityNodeTest() override {
@@ -147,16 +131,17 @@ TEST_F(QySgEntityNodeTest, WithoutDefinitionOrResourceThereAreNoBounds) {
 class QySgEntityNodeAnimatedTest : public QySgEntityNodeTest {
  protected:
   QySgEntityNodeAnimatedTest() {
-    skeleton = MakeSkeleton(
-        {{"pelvis", -1, 0, At(0, 0, 0)}, {"Hip", 0, 0, At(0, 1, 0)}, {"knee", 1, 0, At(0, 2, 0)}},
-        {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
+    skeleton = MakeSkeleton({{"pelvis", -1, 0, TranslationMatrix(0, 0, 0)},
+                             {"Hip", 0, 0, TranslationMatrix(0, 1, 0)},
+                             {"knee", 1, 0, TranslationMatrix(0, 2, 0)}},
+                            {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
     placement.Reset(new QySgTransformNode);
-    *static_cast<QySgTransformNode*>(placement.Get())->GetWorldMatrixForWrite() = At(10, 0, 0);
+    *static_cast<QySgTransformNode*>(placement.Get())->GetWorldMatrixForWrite() = TranslationMatrix(10, 0, 0);
     static_cast<QyDefAnimatorNode*>(skeleton.Get())
         ->CreateInstance(animatorHold, 0, nullptr, static_cast<QySgNode*>(placement.Get()));
     animator = static_cast<QySgAnimatorNode*>(animatorHold.Get());
-    animator->GetModelMatrices(0)[1] = At(0, 3, 0);
-    animator->GetModelMatrices(0)[2] = At(1, 2, 0);
+    animator->GetModelMatrices(0)[1] = TranslationMatrix(0, 3, 0);
+    animator->GetModelMatrices(0)[2] = TranslationMatrix(1, 2, 0);
     entity->SetAnimator(animator);
   }
   ~QySgEntityNodeAnimatedTest() override {
@@ -209,8 +194,8 @@ TEST_F(QySgEntityNodeAnimatedTest, ASkinnedResourceGivesItsDrawTheBonesInTheSpac
   EXPECT_EQ(drawn.m[3][1], 0.0f);
   EXPECT_EQ(bones->GetSkinMatrix(1, 0).m[3][1], 0.0f) << "the root itself";
   // The other frame copy holds its own pose.
-  animator->GetModelMatrices(1)[1] = At(0, 1, 0);
-  animator->GetModelMatrices(1)[2] = At(0, 2, 5);
+  animator->GetModelMatrices(1)[1] = TranslationMatrix(0, 1, 0);
+  animator->GetModelMatrices(1)[2] = TranslationMatrix(0, 2, 5);
   EXPECT_EQ(bones->GetSkinMatrix(2, 1).m[3][2], 5.0f);
   // No such bone: the identity.
   EXPECT_EQ(bones->GetSkinMatrix(3, 0).m[3][1], 0.0f);
@@ -337,7 +322,7 @@ TEST_F(QySgEntityNodeTest, DebugTextNamesWhatIsMissingOrTheLightingAndResourceFl
 
 TEST_F(QySgEntityNodeTest, DebugRenderLabelsTheNodeThenLetsTheResourceDrawIt) {
   RecordingDebugManager debug;
-  Labels labels;
+  LabelRecorder labels;
   QySgNode* const before = QyFrameState::GetRenderState().m_pCurrentNode;
   entity->DebugRender();
   ASSERT_EQ(labels.texts.size(), 1u);

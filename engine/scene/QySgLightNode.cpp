@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint32_t kLabelColour = 0x4F7F5F5F;
+constexpr std::uint32_t kLightLabelColour = 0x4F7F5F5F;
 constexpr std::uint32_t kRangeSegments = 16;
 // Channel flags of an animated light: red, green and blue from words 12-14,
 // an intensity from word 15.
@@ -178,7 +178,7 @@ void QySgLightNode::DebugRender() {
     std::snprintf(label, sizeof label, "%s:(%s), %2.2f, %2.2f, %2.2f", kTypeNames[type],
                   QyShortNodeName(GetName()), static_cast<double>(position.x),
                   static_cast<double>(position.y), static_cast<double>(position.z));
-    overlay->DrawText3D(kLabelColour, position, 0, label);
+    overlay->DrawText3D(kLightLabelColour, position, 0, label);
   }
   QyDebugManager* debug = QyDebugManager::Find();
   if (!debug) return;

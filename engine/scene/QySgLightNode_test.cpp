@@ -11,22 +11,12 @@
 #include "engine/render/QySgRenderNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "tests/support/RecordingDebugManager.h"
 
 namespace {
-
-struct Labels : QyDebugTextTarget {
-  Labels() { RegisterAsDebugTextTarget(); }
-  void DrawText3D(std::uint32_t colour, const QyVector3& /*point*/, std::int32_t /*alignment*/,
-                  const char* text) override {
-    texts.push_back(text);
-    colours.push_back(colour);
-  }
-  std::vector<std::string> texts;
-  std::vector<std::uint32_t> colours;
-};
 
 // A light "Set|Lights|LGHT_lamp" at (1, 2, 3) under a plain transform node,
 // under a render node, under an area, under a root node.
@@ -189,7 +179,7 @@ TEST_F(QySgLightNodeTest, DebugTextListsTheSwitchesAndShadowValues) {
 
 TEST_F(QySgLightNodeTest, DebugRenderDrawsByType) {
   RecordingDebugManager debug;
-  Labels labels;
+  LabelRecorder labels;
   QyLightManager lights;
   light->Update();  // colour (0.5, 1, 1.5, 1): bytes (64, 128, 192, 128)
   const struct {

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::uint32_t kLabelColour = 0x4F7F5F5F;
-constexpr float kAxisLength = 0.2f;
+constexpr std::uint32_t kLocatorLabelColour = 0x4F7F5F5F;
+constexpr float kLocatorAxisLength = 0.2f;
 
 }  // namespace
 
@@ -39,8 +39,8 @@ void QySgLocatorNode::DebugRender() {
     std::snprintf(label, sizeof label, "(%s), %2.2f, %2.2f, %2.2f", name ? name : "NoName",
                   static_cast<double>(position.x), static_cast<double>(position.y),
                   static_cast<double>(position.z));
-    overlay->DrawText3D(kLabelColour, position, 0, label);
+    overlay->DrawText3D(kLocatorLabelColour, position, 0, label);
   }
   if (QyDebugManager* debug = QyDebugManager::Find())
-    debug->DrawAxes(world, kAxisLength, 0, QyRGBA(kLabelColour));
+    debug->DrawAxes(world, kLocatorAxisLength, 0, QyRGBA(kLocatorLabelColour));
 }

@@ -5,13 +5,12 @@
 #include "engine/core/QyFrameState.h"
 #include "engine/scene/QyDefTimeLineEventNode.h"
 #include "engine/scene/QyDefTimelineNode.h"
+#include "engine/scene/QySceneTestHelpers.h"
 #include "engine/scene/QySgAnimStreamNode.h"
 #include "engine/scene/QySgTimeLineEventNode.h"
 #include "tests/support/TimelineWorld.h"
 
 namespace {
-
-constexpr std::uint32_t kUpdateMask = QY_BASEFLAG_ENABLED | QY_BASEFLAG_ACTIVEUPDATE;
 
 class QySgTimelineNodeTest : public ::testing::Test {
  protected:
