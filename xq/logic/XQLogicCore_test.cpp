@@ -15,6 +15,7 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptEvent.h"
 #include "xq/logic/XQScriptEventManager.h"
@@ -47,7 +48,7 @@ std::vector<std::uint8_t> Bytes(std::size_t n, std::uint8_t first) {
   return bytes;
 }
 
-std::string RunList(const std::vector<std::pair<std::string, bool>>& entries) {
+std::string RunListWithFlags(const std::vector<std::pair<std::string, bool>>& entries) {
   std::string values;
   for (const auto& [name, run] : entries)
     values += "\tB:\t" + name + " = " + (run ? "TRUE" : "FALSE") + "\r\n";
@@ -73,15 +74,6 @@ std::vector<std::uint8_t> Decode(const std::string& line) {
   bytes.resize(n);
   return bytes;
 }
-
-class CountingEvent : public XQScriptEvent {
- public:
-  void OnDone() override {
-    XQScriptEvent::OnDone();
-    ++done;
-  }
-  int done = 0;
-};
 
 }  // namespace
 
@@ -181,7 +173,7 @@ TEST_F(XQLogicCoreTest, EmptyDataFilesReadAsStoresWithoutBlocks) {
 
 TEST_F(XQLogicCoreTest, RunListSetsStatusesAndRefusesWrongLists) {
   LoadThreeObjects();
-  core.files["paris/run_a.txt"] = RunList({{"c", true}, {"a", false}, {"B", true}});
+  core.files["paris/run_a.txt"] = RunListWithFlags({{"c", true}, {"a", false}, {"B", true}});
   core.LoadRunList("run_a");
   EXPECT_EQ(core.GetProcessStatusById(1), RS_STOPPED);
   EXPECT_EQ(core.GetProcessStatusById(2), RS_RUNNABLE);
