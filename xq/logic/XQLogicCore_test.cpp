@@ -42,7 +42,7 @@ std::string TypeBlock(const std::string& name, int type, const std::vector<std::
   return BlockText(name, "\tI:\tlob_type = " + std::to_string(type) + "\r\n" + CodeBlockText(code));
 }
 
-std::vector<std::uint8_t> Bytes(std::size_t n, std::uint8_t first) {
+std::vector<std::uint8_t> CountingBytes(std::size_t n, std::uint8_t first) {
   std::vector<std::uint8_t> bytes(n);
   for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(first + i);
   return bytes;
@@ -216,10 +216,10 @@ TEST_F(XQLogicCoreTest, ObjectOfAnUnknownTypeIsRefusedWithoutLeakingIt) {
 
 TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) {
   core.files["paris/object_list.txt"] =
-      ObjectBlock("a", 0) + ObjectBlock("b", 0, Bytes(10, 0xA0)) + ObjectBlock("c", 1);
+      ObjectBlock("a", 0) + ObjectBlock("b", 0, CountingBytes(10, 0xA0)) + ObjectBlock("c", 1);
   core.LoadObjectList();
   core.files["paris/script_list.txt"] =
-      TypeBlock("first", 0, Bytes(100, 0)) + TypeBlock("second", 1, Bytes(20, 100));
+      TypeBlock("first", 0, CountingBytes(100, 0)) + TypeBlock("second", 1, CountingBytes(20, 100));
   core.LoadScriptList();
 
   ASSERT_EQ(core.GetScriptArraySize(), 130u);
@@ -245,13 +245,13 @@ TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) 
 TEST_F(XQLogicCoreTest, NewScriptListEndsProcessesItHasNoCodeFor) {
   LoadThreeObjects();
   core.files["paris/script_list.txt"] =
-      TypeBlock("first", 0, Bytes(8, 0)) + TypeBlock("second", 1, Bytes(8, 0));
+      TypeBlock("first", 0, CountingBytes(8, 0)) + TypeBlock("second", 1, CountingBytes(8, 0));
   core.LoadScriptList();
   XQProcess& third = *core.GetProcessById(3);
   ASSERT_TRUE(third.HasCode());
   third.SetProgramCounter(4);
   third.PushValue(XQExprCell::String(reinterpret_cast<const char*>(core.GetScriptArray() + 8)), TY_STRING);
-  core.files["paris/script_list.txt"] = TypeBlock("first", 0, Bytes(6, 0));
+  core.files["paris/script_list.txt"] = TypeBlock("first", 0, CountingBytes(6, 0));
   core.LoadScriptList();
   EXPECT_EQ(core.GetProcessById(1)->GetCodeBase(), core.GetScriptArray());
   EXPECT_FALSE(third.HasCode());
@@ -265,7 +265,8 @@ TEST_F(XQLogicCoreTest, NewScriptListEndsProcessesItHasNoCodeFor) {
 TEST_F(XQLogicCoreTest, TypeWithoutAnyCodeGivesItsProcessesNone) {
   core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("c", 1);
   core.LoadObjectList();
-  core.files["paris/script_list.txt"] = TypeBlock("first", 0, Bytes(8, 0)) + TypeBlock("second", 1, {});
+  core.files["paris/script_list.txt"] =
+      TypeBlock("first", 0, CountingBytes(8, 0)) + TypeBlock("second", 1, {});
   core.LoadScriptList();
   EXPECT_EQ(core.GetScriptArraySize(), 8u);
   EXPECT_TRUE(core.GetProcessById(1)->HasCode());
@@ -273,10 +274,10 @@ TEST_F(XQLogicCoreTest, TypeWithoutAnyCodeGivesItsProcessesNone) {
 }
 
 TEST_F(XQLogicCoreTest, TypeListedTwiceIsRefusedBeforeItOverrunsTheArray) {
-  core.files["paris/object_list.txt"] = ObjectBlock("a", 1, Bytes(10, 0));
+  core.files["paris/object_list.txt"] = ObjectBlock("a", 1, CountingBytes(10, 0));
   core.LoadObjectList();
   core.files["paris/script_list.txt"] =
-      TypeBlock("first", 1, Bytes(4, 0)) + TypeBlock("again", 1, Bytes(4, 0));
+      TypeBlock("first", 1, CountingBytes(4, 0)) + TypeBlock("again", 1, CountingBytes(4, 0));
   EXPECT_EQ(QyFatalTextOf([&] { core.LoadScriptList(); }),
             "Assert failure: (offset <= m_scriptArraySize && pi->objCodeSize <= m_scriptArraySize - offset)");
 }
@@ -493,7 +494,7 @@ TEST_F(XQLogicCoreTest, GlobalInitialisationBecomesACommandScript) {
 TEST_F(XQLogicCoreTest, ChangedScriptsFailTheChecksumWithoutEndingTheProgram) {
   TestPlatform headless;
   platform::CurrentPlatformScope scope(headless);
-  std::vector<std::uint8_t> scripts = Bytes(300, 7);
+  std::vector<std::uint8_t> scripts = CountingBytes(300, 7);
   core.SetScriptArray(scripts.data(), 300);
   std::uint8_t saved[16];
   core.GetScriptsChecksum(saved);
