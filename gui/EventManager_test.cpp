@@ -11,21 +11,21 @@
 
 namespace {
 
-struct Receiver {
+struct EventReceiver {
   void First() { calls.push_back("first"); }
   void Second() { calls.push_back("second"); }
   void Flag(Gui::MessageBool& /*message*/) { calls.push_back("flag"); }
   std::vector<std::string> calls;
 };
 
-using EmptySlot = Gui::MessageSlot<Receiver, Gui::MessageEmpty>;
+using EventEmptySlot = Gui::MessageSlot<EventReceiver, Gui::MessageEmpty>;
 
 TEST(EventManagerTest, ADuplicateNameIsNotRegisteredAndNamesReachTheFirst) {
   GuiLogRecorder log;
   Gui::EventManager events;
-  Receiver receiver;
-  EmptySlot first(&events, "Owner", "Click", &receiver, &Receiver::First);
-  EmptySlot second(&events, "Owner", "Click", &receiver, &Receiver::Second);
+  EventReceiver receiver;
+  EventEmptySlot first(&events, "Owner", "Click", &receiver, &EventReceiver::First);
+  EventEmptySlot second(&events, "Owner", "Click", &receiver, &EventReceiver::Second);
   EXPECT_EQ(log.Lines(),
             (std::vector<std::string>{"Gui::EventManager; Object with name Click ,in group Owner, "
                                       "already exists, not adding to event manager"}));
@@ -41,11 +41,11 @@ TEST(EventManagerTest, ADuplicateNameIsNotRegisteredAndNamesReachTheFirst) {
 TEST(EventManagerTest, FailedConnectionsLogTheirLines) {
   GuiLogRecorder log;
   Gui::EventManager events;
-  Receiver receiver;
+  EventReceiver receiver;
   Gui::Signal<Gui::MessageEmpty> empty(&events, "Button", "Pressed");
   Gui::Signal<Gui::MessageBool> toggled(&events, "Box", "Toggled");
-  Gui::MessageSlot<Receiver, Gui::MessageBool> boolSlot(&events, "Owner", "SetFlag", &receiver,
-                                                        &Receiver::Flag);
+  Gui::MessageSlot<EventReceiver, Gui::MessageBool> boolSlot(&events, "Owner", "SetFlag", &receiver,
+                                                             &EventReceiver::Flag);
   struct Case {
     const char* signalOwner;
     const char* signalName;
@@ -93,10 +93,10 @@ TEST(EventManagerTest, FailedConnectionsLogTheirLines) {
 TEST(EventManagerTest, NamesWithHighBytesAndGroupsThatOutliveTheirMembers) {
   GuiLogRecorder log;
   Gui::EventManager events;
-  Receiver receiver;
+  EventReceiver receiver;
   const std::string owner = "\xC3\xA9quipe\xFF";
   {
-    EmptySlot slot(&events, owner.c_str(), "\x80\x81", &receiver, &Receiver::First);
+    EventEmptySlot slot(&events, owner.c_str(), "\x80\x81", &receiver, &EventReceiver::First);
     EXPECT_EQ(events.FindSlot(owner.c_str(), "\x80\x81"), &slot);
   }
   // The group stays, empty: a miss is silent.

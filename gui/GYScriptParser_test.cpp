@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_parsedCalls;
 
 // Records each call as "F(params)", params written as s:text, i:n or f:x.
 std::int32_t Record(Gui::GYCallBlock& call) {
@@ -22,13 +22,13 @@ std::int32_t Record(Gui::GYCallBlock& call) {
     if (param.GetType() == Gui::GYParam::kInt) line += "i:" + std::to_string(param.GetInt());
     if (param.GetType() == Gui::GYParam::kFloat) line += "f:" + std::to_string(param.GetFloat());
   }
-  g_calls.push_back(line + ")");
+  g_parsedCalls.push_back(line + ")");
   return 0;
 }
 
-const Gui::GYFunction kTable[] = {{"F", &Record}, {"G", &Record}};
+const Gui::GYFunction kRecordTable[] = {{"F", &Record}, {"G", &Record}};
 
-struct Case {
+struct ParseCase {
   const char* text;
   std::uint32_t errors;
   std::vector<std::string> calls;
@@ -36,7 +36,7 @@ struct Case {
 };
 
 TEST(GYScriptParserTest, StatementsParametersAndErrors) {
-  const Case cases[] = {
+  const ParseCase cases[] = {
       {"Rec.F(1)", 0, {}, {}},
       {"Rec.F(1);Rec.F(2)", 0, {"F(i:1)"}, {}},
       {"Rec.F(\"two words\");", 0, {"F(s:twowords)"}, {}},
@@ -77,13 +77,13 @@ TEST(GYScriptParserTest, StatementsParametersAndErrors) {
         "GuiYar::GYScriptParser - FAILED to find function group , [.F(1)]",
         "GuiYar::GYScriptParser - FAILED to find function .F, [.F(1)]"}},
   };
-  for (const Case& c : cases) {
+  for (const ParseCase& c : cases) {
     GuiLogRecorder log;
     Gui::GYMachine machine;
-    machine.AddFunctionGroup(kTable, 2, "Rec");
-    g_calls.clear();
+    machine.AddFunctionGroup(kRecordTable, 2, "Rec");
+    g_parsedCalls.clear();
     EXPECT_EQ(GuiYar::GYScriptParser::Get().Parse(c.text, machine), c.errors) << c.text;
-    EXPECT_EQ(g_calls, c.calls) << c.text;
+    EXPECT_EQ(g_parsedCalls, c.calls) << c.text;
     EXPECT_EQ(log.Lines(), c.logged) << c.text;
     EXPECT_EQ(machine.GetRunningCount(), 0u);
   }

@@ -6,13 +6,13 @@
 
 namespace {
 
-std::u16string Wide(const char* text) {
+std::u16string Utf16Of(const char* text) {
   Gui::GString<char16_t> out;
   Gui::ToWide(text, out);
   return {out.c_str(), out.Length()};
 }
 
-std::string Narrow(const char16_t* text) {
+std::string Utf8Of(const char16_t* text) {
   Gui::GString<char> out;
   Gui::ToNarrow(text, out);
   return {out.c_str(), out.Length()};
@@ -44,9 +44,9 @@ TEST(GuiConvertTest, Utf8ToUtf16) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(Wide(c.utf8), c.expected);
+    EXPECT_EQ(Utf16Of(c.utf8), c.expected);
   }
-  EXPECT_EQ(Wide(nullptr), u"");
+  EXPECT_EQ(Utf16Of(nullptr), u"");
 }
 
 TEST(GuiConvertTest, Utf16ToUtf8) {
@@ -63,8 +63,8 @@ TEST(GuiConvertTest, Utf16ToUtf8) {
        "\xEF\xBF\xBD"
        "a"},  // high without its low
   };
-  for (const Case& c : cases) EXPECT_EQ(Narrow(c.wide.c_str()), c.expected);
-  EXPECT_EQ(Narrow(nullptr), "");
+  for (const Case& c : cases) EXPECT_EQ(Utf8Of(c.wide.c_str()), c.expected);
+  EXPECT_EQ(Utf8Of(nullptr), "");
 }
 
 TEST(GuiConvertTest, LengthsComparesAndCopies) {

@@ -20,9 +20,9 @@
 namespace {
 
 // The game's policy behind the GUI's: records what reaches it.
-class RecordingPolicy final : public Gui::InputPolicy {
+class GuiRecordingPolicy final : public Gui::InputPolicy {
  public:
-  explicit RecordingPolicy(std::vector<std::string>* log) : m_log(log) {}
+  explicit GuiRecordingPolicy(std::vector<std::string>* log) : m_log(log) {}
   void BeginFrame() override { m_log->push_back("policy.BeginFrame"); }
   void OnLeftPressed() override { m_log->push_back("policy.LeftPressed"); }
   void OnLeftReleased() override { m_log->push_back("policy.LeftReleased"); }
@@ -97,7 +97,7 @@ TEST_F(GuiTest, ModalLayersTakeTheMouseInTheOrderShown) {
 TEST_F(GuiTest, AClickReachesTheControlOrElseTheGamesPolicy) {
   Screen("a", 0, 0, 100, 100);
   std::vector<std::string> events;
-  RecordingPolicy policy(&events);
+  GuiRecordingPolicy policy(&events);
   gui.SetInputPolicy(&policy);
   calls.clear();
   Mouse(true, 50, 50, 1);
@@ -118,7 +118,7 @@ TEST_F(GuiTest, AClickReachesTheControlOrElseTheGamesPolicy) {
 TEST_F(GuiTest, AnInactiveMouseFadesTheCursorAndDispatchesNothing) {
   Screen("a", 0, 0, 100, 100);
   std::vector<std::string> events;
-  RecordingPolicy policy(&events);
+  GuiRecordingPolicy policy(&events);
   gui.SetInputPolicy(&policy);
   Mouse(true, 50, 50);
   EXPECT_FLOAT_EQ(gui.GetMouseLayer()->GetTargetAlpha(), 255.0f);

@@ -21,7 +21,7 @@ GString<char> Text(const char* text) {
   return GString<char>(text);
 }
 
-std::string Narrow(const GString<char16_t>& text) {
+std::string NarrowOf(const GString<char16_t>& text) {
   GString<char> narrow;
   Gui::ToNarrow(text.c_str(), narrow);
   return narrow.c_str();
@@ -144,27 +144,27 @@ TEST(ValueLinkerTest, LocalisedTextsFollowTheLanguage) {
   Gui::ValueManager manager;
   Gui::ValueIn<GString<char16_t>> title(&manager, "Menu", "Text", GString<char16_t>());
   Gui::ValueLinker::LinkInput(manager, &title, Text("\"S(S_TITLE)\""));
-  EXPECT_EQ(Narrow(title.Get()), "S_TITLE");
+  EXPECT_EQ(NarrowOf(title.Get()), "S_TITLE");
   EXPECT_EQ(manager.GetLocalStringCount(), 0u);
 
   TableConversion conversion;
   conversion.table = {{"S_TITLE", "Title"}, {"S_OTHER", "Other"}};
   manager.SetLocalStringConversion(&conversion);
   Gui::ValueLinker::LinkInput(manager, &title, Text("\"S(S_TITLE)\""));
-  EXPECT_EQ(Narrow(title.Get()), "Title");
+  EXPECT_EQ(NarrowOf(title.Get()), "Title");
   Gui::ValueLinker::LinkInput(manager, &title, Text("\"S(S_OTHER)\""));
-  EXPECT_EQ(Narrow(title.Get()), "Other");
+  EXPECT_EQ(NarrowOf(title.Get()), "Other");
   EXPECT_EQ(manager.GetLocalStringCount(), 1u);
   EXPECT_STREQ(manager.FindLocalString(&title), "S_TITLE");
 
   conversion.table = {{"S_TITLE", "Titel"}};
   manager.ApplyLiterals();
-  EXPECT_EQ(Narrow(title.Get()), "Titel");
+  EXPECT_EQ(NarrowOf(title.Get()), "Titel");
   EXPECT_TRUE(log.Lines().empty());
 
   Gui::ValueIn<GString<char16_t>> missing(&manager, "Menu", "Missing", GString<char16_t>());
   Gui::ValueLinker::LinkInput(manager, &missing, Text("\"S(S_NONE)\""));
-  EXPECT_EQ(Narrow(missing.Get()), "S_NONE");
+  EXPECT_EQ(NarrowOf(missing.Get()), "S_NONE");
   EXPECT_EQ(log.Lines(), std::vector<std::string>{
                              "Gui::ValueLinker could not translate S_NONE to local string, check it exists"});
   EXPECT_EQ(manager.GetLocalStringCount(), 2u);

@@ -65,3 +65,6 @@ bool FfmpegLibrary::IsOpen() {
 }
 
 }  // namespace platform
+
+#undef CALVORN_FFMPEG_SONAME
+#undef CALVORN_FFMPEG_TEXT

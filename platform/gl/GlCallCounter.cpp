@@ -174,3 +174,5 @@ GlCounts GlCallCounter::Counts() const {
 }
 
 }  // namespace platform
+
+#undef CALVORN_GL_ENTRY_POINTS

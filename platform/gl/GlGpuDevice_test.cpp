@@ -889,8 +889,6 @@ struct RecordedFrame {
   std::vector<std::unique_ptr<GlDrawFixture>> objects;
 };
 
-}  // namespace
-
 TEST_F(GlGpuDeviceTest, ADrawOfAnObjectCostsFewCallsAndSendsOnlyItsChangedRegisters) {
   RecordedFrame frame(*device_);
   ASSERT_NE(frame.vs, 0u);
@@ -1171,8 +1169,6 @@ TEST_F(GlGpuDeviceTest, ABorderAddressedTargetReadsItsBorderColourOutsideItself)
 
 // --- Pretransformed draws -------------------------------------------------------
 
-namespace {
-
 /// A transformed vertex: pixels of the target (centres on whole
 /// coordinates), depth, rhw, a packed colour and one texture coordinate set.
 struct PretransformedVertex {
@@ -1231,8 +1227,6 @@ GpuResult DrawPretransformedQuad(GpuDevice& device, float left, float top, float
   release();
   return result;
 }
-
-}  // namespace
 
 TEST_F(GlGpuDeviceTest, ATexturedPretransformedQuadLandsOnItsTargetPixelsModulatedByItsColour) {
   const GpuHandle texture = Texture4x4(*device_, [](std::uint32_t x, std::uint32_t y) {
@@ -1425,5 +1419,7 @@ TEST_F(GlGpuDeviceTest, TheContextFollowsTheLockWhileAnotherThreadDraws) {
   EXPECT_EQ(Pixel(picture, 32, 16)[0], 0x00);
   EXPECT_EQ(Pixel(picture, 4, 4)[0], 0xFF);
 }
+
+}  // namespace
 
 }  // namespace platform

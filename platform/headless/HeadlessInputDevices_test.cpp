@@ -13,7 +13,7 @@ namespace {
 
 using hid::kA, hid::kAudioMute, hid::kPause;
 // A 1024x768 client area whose top-left lies at (104, 73) on the screen.
-constexpr Rect kWindowRect{100, 50, 100 + 1024 + 8, 50 + 768 + 19 + 8};
+constexpr Rect kInputWindowRect{100, 50, 100 + 1024 + 8, 50 + 768 + 19 + 8};
 constexpr Point kClientOrigin{104, 73};
 
 class HeadlessInputDevicesTest : public ::testing::Test {
@@ -21,7 +21,7 @@ class HeadlessInputDevicesTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(platform_.windows().RegisterClass(recorder_.MakeClass("InputTest")));
     window_ = platform_.windows().CreateWindow(
-        WindowCreateParams{"InputTest", "Input", WS_OVERLAPPEDWINDOW, kWindowRect});
+        WindowCreateParams{"InputTest", "Input", WS_OVERLAPPEDWINDOW, kInputWindowRect});
     ASSERT_NE(window_, nullptr);
     window_->Show(ShowCommand::Show);
     ASSERT_TRUE(window_->HasFocus());
@@ -241,7 +241,7 @@ TEST(HeadlessInputDevicesLifetimeTest, DevicesOutlivingThePlatformAnswerFailed) 
     PlatformMessageRecorder recorder;
     ASSERT_TRUE(platform.windows().RegisterClass(recorder.MakeClass("C")));
     std::unique_ptr<Window> window =
-        platform.windows().CreateWindow(WindowCreateParams{"C", "", WS_OVERLAPPEDWINDOW, kWindowRect});
+        platform.windows().CreateWindow(WindowCreateParams{"C", "", WS_OVERLAPPEDWINDOW, kInputWindowRect});
     keyboard = platform.input().OpenKeyboard(window.get());
     pad = platform.input().OpenGamepad(platform.scriptedInput().AttachGamepad("P", 1, 0, 0), window.get());
     window.reset();

@@ -25,10 +25,6 @@ class FileLockHolder final : public InstanceLock::Holder {
   int fd_;
 };
 
-bool IsAbsolute(const char* path) {
-  return path && path[0] == '/';
-}
-
 bool IsWritableDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
@@ -52,11 +48,11 @@ LockDirectoryEnvironment FileInstanceLocks::ReadEnvironment() {
 }
 
 std::optional<std::string> FileInstanceLocks::LockDirectory(const LockDirectoryEnvironment& environment) {
-  if (IsAbsolute(environment.runtimeDir) && IsWritableDirectory(environment.runtimeDir)) {
+  if (IsAbsolutePath(environment.runtimeDir) && IsWritableDirectory(environment.runtimeDir)) {
     return std::string(environment.runtimeDir);
   }
   std::string cache;
-  if (IsAbsolute(environment.cacheHome)) {
+  if (IsAbsolutePath(environment.cacheHome)) {
     cache = environment.cacheHome;
   } else {
     const std::optional<std::string> home = HomeFolder(environment.home);

@@ -10,15 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix/UserFolders.h"
+
 namespace platform {
 
 namespace {
 
 constexpr const char* kFileName = "/calvorn/settings.conf";
-
-bool IsAbsolute(const char* path) {
-  return path && path[0] == '/';
-}
 
 // Makes every missing folder of `path` (private to the user).
 bool MakeFolders(const std::string& path) {
@@ -51,9 +49,9 @@ FileSettingsStore::FileSettingsStore(SettingsFileLocations locations) : location
 SettingsFileLocations FileSettingsStore::Locate(const char* xdgConfigHome, const char* xdgConfigDirs,
                                                 const char* home) {
   SettingsFileLocations locations;
-  if (IsAbsolute(xdgConfigHome)) {
+  if (IsAbsolutePath(xdgConfigHome)) {
     locations.user = std::string(xdgConfigHome) + kFileName;
-  } else if (IsAbsolute(home)) {
+  } else if (IsAbsolutePath(home)) {
     locations.user = std::string(home) + "/.config" + kFileName;
   }
   std::string machineFolder = "/etc/xdg";

@@ -12,10 +12,6 @@ namespace platform {
 
 namespace {
 
-bool IsAbsolute(const char* path) {
-  return path && path[0] == '/';
-}
-
 void DropTrailingSlashes(std::string& path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
 }
@@ -23,14 +19,14 @@ void DropTrailingSlashes(std::string& path) {
 }  // namespace
 
 std::optional<std::string> HomeFolder(const char* homeEnvironment) {
-  if (IsAbsolute(homeEnvironment)) return std::string(homeEnvironment);
+  if (IsAbsolutePath(homeEnvironment)) return std::string(homeEnvironment);
   // getpwuid_r with a buffer of its own asking; the common case fits the first size.
   const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
   struct passwd entry {};
   struct passwd* result = nullptr;
   if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result ||
-      !IsAbsolute(result->pw_dir)) {
+      !IsAbsolutePath(result->pw_dir)) {
     return std::nullopt;
   }
   return std::string(result->pw_dir);
@@ -48,7 +44,7 @@ bool MakeDirectories(const std::string& path) {
 
 std::optional<std::string> DocumentsFolder(const char* documentsEnvironment, const char* homeEnvironment) {
   std::string folder;
-  if (IsAbsolute(documentsEnvironment)) {
+  if (IsAbsolutePath(documentsEnvironment)) {
     folder = documentsEnvironment;
   } else {
     const std::optional<std::string> home = HomeFolder(homeEnvironment);

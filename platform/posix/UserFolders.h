@@ -6,6 +6,11 @@
 
 namespace platform {
 
+/// True when `path` is given and starts at the root folder.
+inline bool IsAbsolutePath(const char* path) {
+  return path && path[0] == '/';
+}
+
 /// The user's home folder: `homeEnvironment` ($HOME) when it is an absolute
 /// path, else the password database's entry; nothing when neither gives an
 /// absolute path.

@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-constexpr Rect kWindowRect{100, 50, 100 + 640 + 8, 50 + 480 + 19 + 8};
+constexpr Rect kInputWindowRect{100, 50, 100 + 640 + 8, 50 + 480 + 19 + 8};
 
 // The SDL backend on the offscreen video driver, with SDL's virtual
 // joysticks standing in for game controllers.
@@ -25,7 +25,7 @@ class SdlInputDevicesTest : public ::testing::Test {
     ASSERT_NE(platform_, nullptr) << SDL_GetError();
     ASSERT_TRUE(platform_->windows().RegisterClass(recorder_.MakeClass("SdlInput")));
     window_ = platform_->windows().CreateWindow(
-        WindowCreateParams{"SdlInput", "Input", WS_OVERLAPPEDWINDOW, kWindowRect});
+        WindowCreateParams{"SdlInput", "Input", WS_OVERLAPPEDWINDOW, kInputWindowRect});
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     window_->Show(ShowCommand::Show);
     Pump();

@@ -39,15 +39,16 @@ float Dot(const float* a, const float* b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// One source the mixer reads.
+}  // namespace
+
+// One source the mixer reads (named outside the anonymous namespace because
+// the mixer's core, a member of the class, holds a list of them).
 class MixSource {
  public:
   virtual ~MixSource() = default;
   // Adds `frames` frames into the left and right accumulators.
   virtual void MixInto(float* left, float* right, std::uint32_t frames) = 0;
 };
-
-}  // namespace
 
 struct SoundMixer::Core {
   std::mutex mutex;  // the source list and the listener; taken before any source's lock

@@ -251,8 +251,6 @@ TEST_F(XQAudioCueSystemTest, ShutdownRemovesEveryCueAndFreesEveryStream) {
   EXPECT_TRUE(world.manager.live.empty());
 }
 
-}  // namespace
-
 TEST_F(XQAudioCueSystemTest, DrawDebugPrintsTheCountsAndEachPlayingCueOnlyWhenSwitchedOn) {
   Play("calm", 0);
   Run(0.1f);
@@ -276,3 +274,5 @@ TEST_F(XQAudioCueSystemTest, DrawDebugPrintsTheCountsAndEachPlayingCueOnlyWhenSw
   EXPECT_EQ(renderer.lines[2].text, "Streams Waiting: 1:");
   EXPECT_EQ(renderer.lines[2].y, 120);
 }
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/InputDevice.h"
 #include "xq/input/XQController.h"
@@ -21,6 +22,15 @@ enum : std::uint32_t {
   XQ_DISCL_BACKGROUND = 0x8,
   XQ_DISCL_NOWINKEY = 0x10,
 };
+
+/// A device's or object's name as a 16-bit text: each byte as one unit
+/// (Latin-1), as the controller manager's list holds them.
+inline std::u16string XQWidenDeviceName(const std::string& name) {
+  std::u16string wide;
+  wide.reserve(name.size());
+  for (char c : name) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return wide;
+}
 
 /// A controller that owns one device of the platform, the system keyboard,
 /// the system mouse or a game controller, opened for a window. Main thread

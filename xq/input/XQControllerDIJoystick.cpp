@@ -4,15 +4,6 @@
 
 namespace {
 
-// Each byte of an 8-bit name as one 16-bit unit (Latin-1), as the
-// controller manager's list holds them.
-std::u16string Widen(const std::string& text) {
-  std::u16string wide;
-  wide.reserve(text.size());
-  for (char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
-
 const std::u16string kNoName;
 
 // An assertion whose text is given as the framework's reports word it.
@@ -29,8 +20,9 @@ XQControllerDIJoystick::XQControllerDIJoystick(const platform::Window* window, s
   if (!device) return;
   if (!device->GetCapabilities(m_deviceCapabilities)) m_deviceCapabilities = platform::InputCapabilities{};
   for (const platform::InputObject& object : device->Objects()) {
-    if (object.IsAxis()) m_axisObjectInstances.push_back(Object{object.type, Widen(object.name)});
-    if (object.IsButton()) m_buttonObjectInstances.push_back(Object{object.type, Widen(object.name)});
+    if (object.IsAxis()) m_axisObjectInstances.push_back(Object{object.type, XQWidenDeviceName(object.name)});
+    if (object.IsButton())
+      m_buttonObjectInstances.push_back(Object{object.type, XQWidenDeviceName(object.name)});
   }
 }
 

@@ -11,11 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kFlags = XQ_DISCL_NONEXCLUSIVE | XQ_DISCL_FOREGROUND;
-
-std::string FatalOf(const std::function<void()>& action) {
-  return QyFatalTextOf(action, "");
-}
+constexpr std::uint32_t kJoystickFlags = XQ_DISCL_NONEXCLUSIVE | XQ_DISCL_FOREGROUND;
 
 class XQControllerDIJoystickTest : public ::testing::Test {
  protected:
@@ -28,7 +24,7 @@ TEST_F(XQControllerDIJoystickTest, NamesTheAxesAndButtonsOfAListedController) {
   engine.Input().AttachGamepad("Wheel", 7, 3, 1);
   XQControllerManagerDI manager;
   ASSERT_EQ(manager.GetControllerInfoCount(), 1u);
-  XQControllerDIJoystick stick(&engine.Window(), manager.GetControllerInfo(0)->m_instance, kFlags);
+  XQControllerDIJoystick stick(&engine.Window(), manager.GetControllerInfo(0)->m_instance, kJoystickFlags);
   EXPECT_EQ(stick.GetCapabilities().axes, 7u);
   EXPECT_EQ(stick.GetCapabilities().buttons, 3u);
 
@@ -51,7 +47,7 @@ TEST_F(XQControllerDIJoystickTest, NamesTheAxesAndButtonsOfAListedController) {
 TEST_F(XQControllerDIJoystickTest, QueriesBeyondTheControllerFailTheirAssertions) {
   const std::uint64_t pad = engine.Input().AttachGamepad("Pad", 2, 2, 0);
   XQControllerManagerDI manager;
-  XQControllerDIJoystick stick(&engine.Window(), pad, kFlags);
+  XQControllerDIJoystick stick(&engine.Window(), pad, kJoystickFlags);
   struct Case {
     std::function<void()> query;
     std::string message;
@@ -61,11 +57,11 @@ TEST_F(XQControllerDIJoystickTest, QueriesBeyondTheControllerFailTheirAssertions
       {[&] { stick.GetButtonName(0xFFFFFFFF); }, "Assert failure: (i < m_deviceCapabilities.dwButtons)"},
       {[&] { stick.GetButtonName(1); }, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(FatalOf(c.query), c.message);
+  for (const Case& c : cases) EXPECT_EQ(QyFatalTextOf(c.query), c.message);
 
   // A controller that has gone cannot be opened.
   engine.Input().DetachGamepad(pad);
-  EXPECT_EQ(FatalOf([&] { XQControllerDIJoystick gone(&engine.Window(), pad, kFlags); }),
+  EXPECT_EQ(QyFatalTextOf([&] { XQControllerDIJoystick gone(&engine.Window(), pad, kJoystickFlags); }),
             "Assert failure: (hr == S_OK)");
 }
 

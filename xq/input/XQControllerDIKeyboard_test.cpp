@@ -15,7 +15,7 @@ namespace {
 
 using platform::hid::kA, platform::hid::kEscape, platform::hid::kF13;
 constexpr std::uint32_t kCodeA = 0x1E, kCodeEscape = 0x01;
-constexpr std::uint32_t kFlags = XQ_DISCL_NONEXCLUSIVE | XQ_DISCL_FOREGROUND | XQ_DISCL_NOWINKEY;
+constexpr std::uint32_t kKeyboardFlags = XQ_DISCL_NONEXCLUSIVE | XQ_DISCL_FOREGROUND | XQ_DISCL_NOWINKEY;
 
 class XQControllerDIKeyboardTest : public ::testing::Test {
  protected:
@@ -26,7 +26,7 @@ class XQControllerDIKeyboardTest : public ::testing::Test {
 };
 
 TEST_F(XQControllerDIKeyboardTest, KeyHeldForThreeUpdatesIsNewlyActiveInTheFirstOnly) {
-  XQControllerDIKeyboard keyboard(&engine.Window(), kFlags);
+  XQControllerDIKeyboard keyboard(&engine.Window(), kKeyboardFlags);
   XQInputDIKey* a = keyboard.AddKey("A", kCodeA);
   ASSERT_NE(a, nullptr);
   engine.Input().SetKey(kA, true);
@@ -43,7 +43,7 @@ TEST_F(XQControllerDIKeyboardTest, KeyHeldForThreeUpdatesIsNewlyActiveInTheFirst
 }
 
 TEST_F(XQControllerDIKeyboardTest, ActivityIdleTimeAndFirstPressedKey) {
-  XQControllerDIKeyboard keyboard(&engine.Window(), kFlags);
+  XQControllerDIKeyboard keyboard(&engine.Window(), kKeyboardFlags);
   keyboard.Update(0.25f);
   keyboard.Update(0.5f);
   EXPECT_FALSE(keyboard.IsActive());
@@ -70,7 +70,7 @@ TEST_F(XQControllerDIKeyboardTest, ActivityIdleTimeAndFirstPressedKey) {
 }
 
 TEST_F(XQControllerDIKeyboardTest, InTheBackgroundNoKeyIsDownAndIdleTimeGrows) {
-  XQControllerDIKeyboard keyboard(&engine.Window(), kFlags);
+  XQControllerDIKeyboard keyboard(&engine.Window(), kKeyboardFlags);
   XQInputDIKey* a = keyboard.AddKey("A", kCodeA);
   engine.Input().SetKey(kA, true);
   keyboard.Update(0.1f);
@@ -87,7 +87,7 @@ TEST_F(XQControllerDIKeyboardTest, InTheBackgroundNoKeyIsDownAndIdleTimeGrows) {
 }
 
 TEST_F(XQControllerDIKeyboardTest, KeyCodeBeyondTheTableIsNeverPressed) {
-  XQControllerDIKeyboard keyboard(&engine.Window(), kFlags);
+  XQControllerDIKeyboard keyboard(&engine.Window(), kKeyboardFlags);
   XQInputDIKey* key = keyboard.AddKey("Odd", 256 + kCodeA);
   engine.Input().SetKey(kA, true);
   keyboard.Update(0.1f);
@@ -102,7 +102,7 @@ TEST_F(XQControllerDIKeyboardTest, AControllerNeedsAWindow) {
   ScopedThrowingFatalReporter reporter;
   std::string message;
   try {
-    XQControllerDIKeyboard keyboard(nullptr, kFlags);
+    XQControllerDIKeyboard keyboard(nullptr, kKeyboardFlags);
   } catch (const QyFatalException& e) {
     message = e.what();
   }

@@ -14,11 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kFlags = XQ_DISCL_NONEXCLUSIVE | XQ_DISCL_FOREGROUND;
-
-std::string FatalOf(const std::function<void()>& action) {
-  return QyFatalTextOf(action, "");
-}
+constexpr std::uint32_t kMouseFlags = XQ_DISCL_NONEXCLUSIVE | XQ_DISCL_FOREGROUND;
 
 class XQControllerDIMouseTest : public ::testing::Test {
  protected:
@@ -29,7 +25,7 @@ class XQControllerDIMouseTest : public ::testing::Test {
 };
 
 TEST_F(XQControllerDIMouseTest, ButtonsAxesAndWheelFollowTheMouse) {
-  XQControllerDIMouse mouse(&engine.Window(), kFlags);
+  XQControllerDIMouse mouse(&engine.Window(), kMouseFlags);
   ASSERT_EQ(mouse.GetAxisObjects().size(), 3u);
   XQInputDIMouseButton* left = mouse.AddButton("Left", 0);
   XQInputDIMouseButton* right = mouse.AddButton("Right", 1);
@@ -63,7 +59,7 @@ TEST_F(XQControllerDIMouseTest, ButtonsAxesAndWheelFollowTheMouse) {
 }
 
 TEST_F(XQControllerDIMouseTest, InTheBackgroundThereIsNoInput) {
-  XQControllerDIMouse mouse(&engine.Window(), kFlags);
+  XQControllerDIMouse mouse(&engine.Window(), kMouseFlags);
   XQInputDIMouseButton* left = mouse.AddButton("Left", 0);
   XQInputDIMouseAxis* x = mouse.AddAxis("X", platform::InputObjectType::XAxis);
   mouse.Update(0.1f);
@@ -81,7 +77,7 @@ TEST_F(XQControllerDIMouseTest, InTheBackgroundThereIsNoInput) {
 
 TEST_F(XQControllerDIMouseTest, AxesTheMouseLacksGiveNoInput) {
   engine.Input().SetMouseShape(2, false);
-  XQControllerDIMouse mouse(&engine.Window(), kFlags);
+  XQControllerDIMouse mouse(&engine.Window(), kMouseFlags);
   EXPECT_EQ(mouse.AddAxis("Twist", platform::InputObjectType::RzAxis), nullptr);
   EXPECT_EQ(mouse.AddWheel("Wheel"), nullptr);
   EXPECT_EQ(XQControllerDIMouse::OffsetOf(platform::InputObjectType::RzAxis), -1);
@@ -89,14 +85,15 @@ TEST_F(XQControllerDIMouseTest, AxesTheMouseLacksGiveNoInput) {
 }
 
 TEST_F(XQControllerDIMouseTest, AssertionsAndPropertyFailure) {
-  XQControllerDIMouse mouse(&engine.Window(), kFlags);
-  EXPECT_EQ(FatalOf([&] { mouse.AddButton("Ninth", 8); }), "Assert failure: (id < 8)");
-  EXPECT_EQ(FatalOf([&] { mouse.AddButton("Last", 7); }), "");
+  XQControllerDIMouse mouse(&engine.Window(), kMouseFlags);
+  EXPECT_EQ(QyFatalTextOf([&] { mouse.AddButton("Ninth", 8); }), "Assert failure: (id < 8)");
+  EXPECT_EQ(QyFatalTextOf([&] { mouse.AddButton("Last", 7); }), "");
   engine.Input().SetFault(platform::InputHub::MOUSE_INSTANCE, platform::InputFault::Granularity, true);
-  EXPECT_EQ(FatalOf([&] { mouse.AddWheel("Wheel"); }), "DirectInput: GetDevice()->GetProperty() failed!");
+  EXPECT_EQ(QyFatalTextOf([&] { mouse.AddWheel("Wheel"); }),
+            "DirectInput: GetDevice()->GetProperty() failed!");
   engine.Input().SetFault(platform::InputHub::MOUSE_INSTANCE, platform::InputFault::Granularity, false);
   ASSERT_NE(mouse.AddWheel("Wheel"), nullptr);
-  EXPECT_EQ(FatalOf([&] { mouse.AddWheel("Again"); }), "Assert failure: (!m_wheelInput)");
+  EXPECT_EQ(QyFatalTextOf([&] { mouse.AddWheel("Again"); }), "Assert failure: (!m_wheelInput)");
 }
 
 }  // namespace

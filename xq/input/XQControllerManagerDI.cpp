@@ -4,22 +4,11 @@
 
 #include "platform/InputDevices.h"
 #include "platform/Platform.h"
+#include "xq/input/XQControllerDI.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQStringFunctions.h"
 
 platform::InputDevices* XQControllerManagerDI::m_directInput = nullptr;
-
-namespace {
-
-// Each byte of an 8-bit name as one 16-bit unit (Latin-1).
-std::u16string Widen(const std::string& text) {
-  std::u16string wide;
-  wide.reserve(text.size());
-  for (char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
-
-}  // namespace
 
 XQControllerManagerDI::ControllerInfo::ControllerInfo(const char* name, std::uint64_t instance)
     : m_name(XQStrDup(name)), m_instance(instance) {
@@ -61,10 +50,10 @@ void XQControllerManagerDI::EnumerateJoysticks() {
     bool hasY = false;
     for (const platform::InputObject& object : opened->Objects()) {
       if (object.type == platform::InputObjectType::XAxis) {
-        controllerInfo->m_xAxisName = Widen(object.name);
+        controllerInfo->m_xAxisName = XQWidenDeviceName(object.name);
         hasX = true;
       } else if (object.type == platform::InputObjectType::YAxis) {
-        controllerInfo->m_yAxisName = Widen(object.name);
+        controllerInfo->m_yAxisName = XQWidenDeviceName(object.name);
         hasY = true;
       }
     }

@@ -15,10 +15,6 @@
 
 namespace {
 
-std::string FatalOf(const std::function<void()>& action) {
-  return QyFatalTextOf(action, "");
-}
-
 // A controller that records its updates.
 class RecordingController : public XQController {
  public:
@@ -74,7 +70,7 @@ TEST(XQControllerManagerTest, FindsInputsByExactName) {
 
 TEST(XQControllerManagerTest, OnlyOneManagerAtATime) {
   XQControllerManager manager;
-  EXPECT_EQ(FatalOf([] { XQControllerManager second; }), "Assert failure: (!m_init)");
+  EXPECT_EQ(QyFatalTextOf([] { XQControllerManager second; }), "Assert failure: (!m_init)");
 }
 
 class XQControllerManagerDITest : public ::testing::Test {
@@ -113,9 +109,10 @@ TEST_F(XQControllerManagerDITest, ControllersThatCannotBeOpenedAreLeftOut) {
 TEST(XQControllerManagerDIStartTest, NeedsAPlatform) {
   platform::Platform* previous = platform::CurrentPlatformOrNull();
   platform::SetCurrentPlatform(nullptr);
-  EXPECT_EQ(FatalOf([] { XQControllerManagerDI manager; }), "DirectInput8Create() failed!");
+  EXPECT_EQ(QyFatalTextOf([] { XQControllerManagerDI manager; }), "DirectInput8Create() failed!");
   platform::SetCurrentPlatform(previous);
-  EXPECT_EQ(FatalOf([] { XQControllerManagerDI::GetDirectInput(); }), "Assert failure: (m_directInput)");
+  EXPECT_EQ(QyFatalTextOf([] { XQControllerManagerDI::GetDirectInput(); }),
+            "Assert failure: (m_directInput)");
 }
 
 }  // namespace

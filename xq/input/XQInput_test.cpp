@@ -15,10 +15,6 @@
 
 namespace {
 
-std::string FatalOf(const std::function<void()>& action) {
-  return QyFatalTextOf(action, "");
-}
-
 TEST(XQInputTest, ValuesOfEachKindOfInput) {
   XQInputDIKey key("Key", 0x1E);
   XQInputDIMouseButton button("Button", 0);
@@ -100,7 +96,7 @@ TEST(XQInputTest, WheelWithoutGranularityReadsZero) {
 }
 
 TEST(XQInputTest, NameAndRangeAreChecked) {
-  EXPECT_EQ(FatalOf([] { XQInputDIKey key(nullptr, 1); }), "Assert failure: (m_name)");
+  EXPECT_EQ(QyFatalTextOf([] { XQInputDIKey key(nullptr, 1); }), "Assert failure: (m_name)");
   class Empty : public XQInput {
    public:
     Empty() : XQInput("E", 1.0f, 1.0f) {}
@@ -108,7 +104,7 @@ TEST(XQInputTest, NameAndRangeAreChecked) {
     bool IsActive(bool) override { return false; }
     void SetRaw(float) override {}
   };
-  EXPECT_EQ(FatalOf([] { Empty e; }), "Assert failure: (m_minValue < m_maxValue)");
+  EXPECT_EQ(QyFatalTextOf([] { Empty e; }), "Assert failure: (m_minValue < m_maxValue)");
   XQInputDIKey key("Name", 1);
   EXPECT_STREQ(key.GetName(), "Name");
   EXPECT_EQ(key.GetConsumed(), 0u);

@@ -15,6 +15,7 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptEvent.h"
 #include "xq/logic/XQScriptEventManager.h"
@@ -41,13 +42,13 @@ std::string TypeBlock(const std::string& name, int type, const std::vector<std::
   return BlockText(name, "\tI:\tlob_type = " + std::to_string(type) + "\r\n" + CodeBlockText(code));
 }
 
-std::vector<std::uint8_t> Bytes(std::size_t n, std::uint8_t first) {
+std::vector<std::uint8_t> CountingBytes(std::size_t n, std::uint8_t first) {
   std::vector<std::uint8_t> bytes(n);
   for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(first + i);
   return bytes;
 }
 
-std::string RunList(const std::vector<std::pair<std::string, bool>>& entries) {
+std::string RunListWithFlags(const std::vector<std::pair<std::string, bool>>& entries) {
   std::string values;
   for (const auto& [name, run] : entries)
     values += "\tB:\t" + name + " = " + (run ? "TRUE" : "FALSE") + "\r\n";
@@ -73,15 +74,6 @@ std::vector<std::uint8_t> Decode(const std::string& line) {
   bytes.resize(n);
   return bytes;
 }
-
-class CountingEvent : public XQScriptEvent {
- public:
-  void OnDone() override {
-    XQScriptEvent::OnDone();
-    ++done;
-  }
-  int done = 0;
-};
 
 }  // namespace
 
@@ -181,7 +173,7 @@ TEST_F(XQLogicCoreTest, EmptyDataFilesReadAsStoresWithoutBlocks) {
 
 TEST_F(XQLogicCoreTest, RunListSetsStatusesAndRefusesWrongLists) {
   LoadThreeObjects();
-  core.files["paris/run_a.txt"] = RunList({{"c", true}, {"a", false}, {"B", true}});
+  core.files["paris/run_a.txt"] = RunListWithFlags({{"c", true}, {"a", false}, {"B", true}});
   core.LoadRunList("run_a");
   EXPECT_EQ(core.GetProcessStatusById(1), RS_STOPPED);
   EXPECT_EQ(core.GetProcessStatusById(2), RS_RUNNABLE);
@@ -224,10 +216,10 @@ TEST_F(XQLogicCoreTest, ObjectOfAnUnknownTypeIsRefusedWithoutLeakingIt) {
 
 TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) {
   core.files["paris/object_list.txt"] =
-      ObjectBlock("a", 0) + ObjectBlock("b", 0, Bytes(10, 0xA0)) + ObjectBlock("c", 1);
+      ObjectBlock("a", 0) + ObjectBlock("b", 0, CountingBytes(10, 0xA0)) + ObjectBlock("c", 1);
   core.LoadObjectList();
   core.files["paris/script_list.txt"] =
-      TypeBlock("first", 0, Bytes(100, 0)) + TypeBlock("second", 1, Bytes(20, 100));
+      TypeBlock("first", 0, CountingBytes(100, 0)) + TypeBlock("second", 1, CountingBytes(20, 100));
   core.LoadScriptList();
 
   ASSERT_EQ(core.GetScriptArraySize(), 130u);
@@ -253,13 +245,13 @@ TEST_F(XQLogicCoreTest, ScriptArrayHoldsEachTypesCodeThenItsObjectsPrivateCode) 
 TEST_F(XQLogicCoreTest, NewScriptListEndsProcessesItHasNoCodeFor) {
   LoadThreeObjects();
   core.files["paris/script_list.txt"] =
-      TypeBlock("first", 0, Bytes(8, 0)) + TypeBlock("second", 1, Bytes(8, 0));
+      TypeBlock("first", 0, CountingBytes(8, 0)) + TypeBlock("second", 1, CountingBytes(8, 0));
   core.LoadScriptList();
   XQProcess& third = *core.GetProcessById(3);
   ASSERT_TRUE(third.HasCode());
   third.SetProgramCounter(4);
   third.PushValue(XQExprCell::String(reinterpret_cast<const char*>(core.GetScriptArray() + 8)), TY_STRING);
-  core.files["paris/script_list.txt"] = TypeBlock("first", 0, Bytes(6, 0));
+  core.files["paris/script_list.txt"] = TypeBlock("first", 0, CountingBytes(6, 0));
   core.LoadScriptList();
   EXPECT_EQ(core.GetProcessById(1)->GetCodeBase(), core.GetScriptArray());
   EXPECT_FALSE(third.HasCode());
@@ -273,7 +265,8 @@ TEST_F(XQLogicCoreTest, NewScriptListEndsProcessesItHasNoCodeFor) {
 TEST_F(XQLogicCoreTest, TypeWithoutAnyCodeGivesItsProcessesNone) {
   core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("c", 1);
   core.LoadObjectList();
-  core.files["paris/script_list.txt"] = TypeBlock("first", 0, Bytes(8, 0)) + TypeBlock("second", 1, {});
+  core.files["paris/script_list.txt"] =
+      TypeBlock("first", 0, CountingBytes(8, 0)) + TypeBlock("second", 1, {});
   core.LoadScriptList();
   EXPECT_EQ(core.GetScriptArraySize(), 8u);
   EXPECT_TRUE(core.GetProcessById(1)->HasCode());
@@ -281,10 +274,10 @@ TEST_F(XQLogicCoreTest, TypeWithoutAnyCodeGivesItsProcessesNone) {
 }
 
 TEST_F(XQLogicCoreTest, TypeListedTwiceIsRefusedBeforeItOverrunsTheArray) {
-  core.files["paris/object_list.txt"] = ObjectBlock("a", 1, Bytes(10, 0));
+  core.files["paris/object_list.txt"] = ObjectBlock("a", 1, CountingBytes(10, 0));
   core.LoadObjectList();
   core.files["paris/script_list.txt"] =
-      TypeBlock("first", 1, Bytes(4, 0)) + TypeBlock("again", 1, Bytes(4, 0));
+      TypeBlock("first", 1, CountingBytes(4, 0)) + TypeBlock("again", 1, CountingBytes(4, 0));
   EXPECT_EQ(QyFatalTextOf([&] { core.LoadScriptList(); }),
             "Assert failure: (offset <= m_scriptArraySize && pi->objCodeSize <= m_scriptArraySize - offset)");
 }
@@ -501,7 +494,7 @@ TEST_F(XQLogicCoreTest, GlobalInitialisationBecomesACommandScript) {
 TEST_F(XQLogicCoreTest, ChangedScriptsFailTheChecksumWithoutEndingTheProgram) {
   TestPlatform headless;
   platform::CurrentPlatformScope scope(headless);
-  std::vector<std::uint8_t> scripts = Bytes(300, 7);
+  std::vector<std::uint8_t> scripts = CountingBytes(300, 7);
   core.SetScriptArray(scripts.data(), 300);
   std::uint8_t saved[16];
   core.GetScriptsChecksum(saved);

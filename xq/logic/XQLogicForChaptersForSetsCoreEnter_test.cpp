@@ -17,6 +17,7 @@
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQLogicObjectBase.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/objectmanager/XQModelQy.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-constexpr std::int32_t kPositioned = XQ_LFCFS_TYPE_WITH_POSITION;
-
-SetImageBuilder Hall() {
+SetImageBuilder EnterHall() {
   SetImageBuilder b;
   b.tags = {{"LOCT_door", 1, 2, 3}, {"LOCT_guard", 4, 5, 6}, {"LOCT_chest", 7, 8, 9}};
   b.cameraAnimations = {{"CAMERAANIM_pan", 2}, {"CAMERAANIM_tilt", 0}};
@@ -65,9 +64,9 @@ struct Definitions {
 class XQLogicForChaptersForSetsCoreEnterTest : public ::testing::Test {
  protected:
   XQLogicForChaptersForSetsCoreEnterTest() {
-    w.manager.sets["sets/hall"] = Hall().Build();
-    w.manager.sets["sets/yard"] = Hall().Build();
-    w.manager.sets["sets/cellar"] = Hall().Build();
+    w.manager.sets["sets/hall"] = EnterHall().Build();
+    w.manager.sets["sets/yard"] = EnterHall().Build();
+    w.manager.sets["sets/cellar"] = EnterHall().Build();
     w.platform.openable = {"section/door.dff", "section/chest.dff", "global/hollishot.dff"};
     w.Load(
         {{"door", kPositioned, PositionedObjectVariables(0, Loading("door"))},

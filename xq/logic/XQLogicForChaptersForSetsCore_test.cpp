@@ -10,6 +10,7 @@
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetsLogic.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/objectmanager/XQLoaderQy.h"
 #include "xq/objectmanager/XQLocationTag.h"
 #include "xq/util/XQHashStr.h"
@@ -17,14 +18,6 @@
 #include "xq/util/XQNamedDataValue.h"
 
 namespace {
-
-std::vector<std::string>& Reports() {
-  static std::vector<std::string> reports;
-  return reports;
-}
-void ReturningReporter(const char*, int, const char* message) {
-  Reports().push_back(message);
-}
 
 // Runs `action` with a reporter that returns, and gives what was reported.
 template <class F>

@@ -38,6 +38,7 @@
 using SetsObject = XQLogicForChaptersForSetsObject;
 
 namespace {
+namespace XQLogicForChaptersForSetsObjectScripts {
 
 // Channel 1 (main bit 0x2): bit 1 skeletal, bit 2 facial animation; channel
 // 2 (0x4): bit 1 camera animation; channel 3 (0x8): bit 1 router.
@@ -793,6 +794,7 @@ constexpr auto kFunctions =
         MissingFunction3                  // 0x302A a_missing_xqlogicforchaptersforsets_function3
     );
 
+}  // namespace XQLogicForChaptersForSetsObjectScripts
 }  // namespace
 
 namespace {
@@ -815,4 +817,5 @@ float SetsObject::GetRelativeAnimationHeading(const XQVector3& toReference, cons
 }
 
 const std::array<XQScriptFunction, SetsObject::ms_functionTableXQLogicForChaptersForSetsObjectSize>
-    SetsObject::ms_functionTableXQLogicForChaptersForSetsObject = kFunctions;
+    SetsObject::ms_functionTableXQLogicForChaptersForSetsObject =
+        XQLogicForChaptersForSetsObjectScripts::kFunctions;

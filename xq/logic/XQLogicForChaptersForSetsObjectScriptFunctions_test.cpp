@@ -12,6 +12,7 @@
 #include "xq/animation/XQAnimationManager.h"
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
@@ -24,25 +25,10 @@
 
 namespace {
 
-constexpr std::int32_t kPositioned = XQ_LFCFS_TYPE_WITH_POSITION;
 // A positioned kind of the game's whose place is not remembered per set.
 constexpr std::int32_t kActor = XQ_LFCFS_TYPE_WITH_POSITION | 0x20000;
 
-struct Arg {
-  XQExprCell cell;
-  std::int32_t type;
-};
-Arg Int(std::int32_t v) {
-  return {XQExprCell::Int(v), TY_INT};
-}
-Arg Float(float v) {
-  return {XQExprCell::Float(v), TY_FLOAT};
-}
-Arg Str(const char* s) {
-  return {XQExprCell::String(s), TY_STRING};
-}
-
-SetImageBuilder Hall() {
+SetImageBuilder ScriptHall() {
   SetImageBuilder b;
   b.logicVolumes = {{"LOGICVOL_porch", 0x1, 0, SetImageBuilder::BoxPlanes({0, 0, 0}, {2, 2, 2})},
                     {"LOGICVOL_off", 0x6, 0, SetImageBuilder::BoxPlanes({0, 0, 0}, {2, 2, 2})}};
@@ -61,7 +47,7 @@ std::string Animations() {
 class XQLogicForChaptersForSetsObjectScriptFunctionsTest : public ::testing::Test {
  protected:
   XQLogicForChaptersForSetsObjectScriptFunctionsTest() {
-    w.manager.sets["sets/hall__night"] = Hall().Build();
+    w.manager.sets["sets/hall__night"] = ScriptHall().Build();
     w.Load({{"door", kPositioned, PositionedObjectVariables(5, Animations())},
             {"lamp", kPositioned, PositionedObjectVariables(9)},
             {"clock", 2, ""},
@@ -353,7 +339,7 @@ TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, ReadinessAndTheRowsWi
 }
 
 TEST_F(XQLogicForChaptersForSetsObjectScriptFunctionsTest, AChangeRunsInTheSetLevelsOrder) {
-  w.manager.sets["sets/yard"] = Hall().Build();
+  w.manager.sets["sets/yard"] = ScriptHall().Build();
   w.core.files["paris/ch2.txt"] = w.core.files["paris/ch1.txt"];
   w.platform.openable = {"section/door.dff"};
   const std::int32_t no = 0;

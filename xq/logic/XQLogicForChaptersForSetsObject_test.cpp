@@ -15,6 +15,7 @@
 #include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/logic/XQNewChapterOrSetScriptEvent.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptEventManager.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-constexpr std::int32_t kPositioned = XQ_LFCFS_TYPE_WITH_POSITION;
-
-SetImageBuilder Hall() {
+SetImageBuilder TaggedHall() {
   SetImageBuilder b;
   b.tags = {{"LOCT_door", 1, 2, 3, 0.5f},
             {"LOCT_ch1_lamp", 4, 5, 6},
@@ -40,7 +39,7 @@ SetImageBuilder Hall() {
 class XQLogicForChaptersForSetsObjectTest : public ::testing::Test {
  protected:
   XQLogicForChaptersForSetsObjectTest() {
-    w.manager.sets["sets/hall"] = Hall().Build();
+    w.manager.sets["sets/hall"] = TaggedHall().Build();
     w.Load({{"door", kPositioned, PositionedObjectVariables(5)},
             {"lamp", kPositioned, PositionedObjectVariables(9)},
             {"clock", 2, ""},

@@ -3,6 +3,7 @@
 #include "xq/audio/XQAudioManager.h"
 #include "xq/audio/XQAudioSystem.h"
 #include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicClock.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/platform/XQPlatform.h"
 #include "xq/util/XQFatalError.h"
@@ -14,10 +15,6 @@ namespace {
 constexpr float kWaitMargin = 0.000001f;
 // Audio-synced waits end this much later, less the audio manager's latency.
 constexpr double kAudioSyncDelay = 0.19;
-
-float LogicClock() {
-  return XQLogicObject::GetLogic()->GetLogicClock();
-}
 
 }  // namespace
 
@@ -37,7 +34,7 @@ std::int32_t& XQLogicForChaptersObjectSceneManager::WaitFlag() const {
 
 int XQLogicForChaptersObjectSceneManager::WaitUntilSceneTime(float t) {
   std::int32_t& flag = WaitFlag();
-  const float now = LogicClock();
+  const float now = XQCurrentLogicClock();
   if (flag == 0) {
     const float start = GetOwnerLogicObject()->GetSceneStartTime();
     if (t - (now - start) > kWaitMargin) {
@@ -69,7 +66,7 @@ int XQLogicForChaptersObjectSceneManager::Yield() {
 }
 
 void XQLogicForChaptersObjectSceneManager::SetWaitTarget(float x) {
-  m_sceneTimeToWaitUntil = LogicClock() - x;
+  m_sceneTimeToWaitUntil = XQCurrentLogicClock() - x;
 }
 
 void XQLogicForChaptersObjectSceneManager::SetSceneEntry(XQSceneEntry* ptrSceneEntry) {

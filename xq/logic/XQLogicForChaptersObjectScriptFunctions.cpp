@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicClock.h"
 #include "xq/logic/XQLogicForChaptersCore.h"
 #include "xq/logic/XQLogicForChaptersObject.h"
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
@@ -15,10 +16,7 @@
 #include "xq/util/XQFatalError.h"
 
 namespace {
-
-float LogicClock() {
-  return XQLogicObject::GetLogic()->GetLogicClock();
-}
+namespace XQLogicForChaptersObjectScripts {
 
 // The caller's scene-manager part, when the caller is a scene process's
 // object (type 3) and its part is one; null otherwise, reported or not.
@@ -61,7 +59,7 @@ int AbandonScene(XQLogicObject* caller) {
 void RestartSceneClock(XQLogicObject* caller, const XQLogicObject& awaited, std::uint32_t mask) {
   XQLogicForChaptersObjectSceneManager* part = ScenePartOf(caller);
   if (!part) return;
-  const float clock = LogicClock();
+  const float clock = XQCurrentLogicClock();
   caller->SetSceneStartTime(clock);
   const std::int32_t channel = XQSyncChannels::GetChannelIndex(mask);
   part->m_sceneTimeToWaitUntil = clock - awaited.GetSyncChannels().GetChannelTime(channel);
@@ -150,7 +148,7 @@ int WaitUntilSceneTime(XQLogicObject* caller, XQExprCell* params) {
 
 // Any caller's scene clock restarts; only a scene process has a wait target.
 int ResetSceneTime(XQLogicObject* caller, XQExprCell*) {
-  const float clock = LogicClock();
+  const float clock = XQCurrentLogicClock();
   caller->SetSceneStartTime(clock);
   if (XQLogicForChaptersObjectSceneManager* part = ScenePartOf(caller)) part->m_sceneTimeToWaitUntil = clock;
   return 1;
@@ -232,7 +230,9 @@ constexpr auto kFunctions =
         MissingFunction3                // 0x2015 a_missing_xqlogicforchapters_function3
     );
 
+}  // namespace XQLogicForChaptersObjectScripts
 }  // namespace
 
 const std::array<XQScriptFunction, XQLogicForChaptersObject::ms_functionTableXQLogicForChaptersObjectSize>
-    XQLogicForChaptersObject::ms_functionTableXQLogicForChaptersObject = kFunctions;
+    XQLogicForChaptersObject::ms_functionTableXQLogicForChaptersObject =
+        XQLogicForChaptersObjectScripts::kFunctions;

@@ -12,6 +12,7 @@
 #include "xq/logic/XQLogicForChaptersCore.h"
 #include "xq/logic/XQLogicForChaptersObject.h"
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneEntry.h"
 #include "xq/logic/XQSceneManager.h"
@@ -43,28 +44,6 @@ class PlainChapterLogic : public XQLogicForChapters {
   }
   PlainChapterCore& Core() { return *static_cast<PlainChapterCore*>(m_ptrCore); }
 };
-
-struct Arg {
-  XQExprCell cell;
-  std::int32_t type;
-};
-Arg Int(std::int32_t v) {
-  return {XQExprCell::Int(v), TY_INT};
-}
-Arg Float(float v) {
-  return {XQExprCell::Float(v), TY_FLOAT};
-}
-Arg Str(const char* s) {
-  return {XQExprCell::String(s), TY_STRING};
-}
-
-std::vector<std::string>& Reports() {
-  static std::vector<std::string> reports;
-  return reports;
-}
-void ReturningReporter(const char*, int, const char* message) {
-  Reports().push_back(message);
-}
 
 // Game objects "a", "b", "c" (ids 10..12) with "scene_status" 0; scenes are
 // stored from assembled code.

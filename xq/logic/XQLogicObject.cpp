@@ -7,8 +7,10 @@
 
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicClock.h"
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
+#include "xq/logic/XQLogicImageBytes.h"
 #include "xq/logic/XQLogicObjectNoPosition.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/util/XQFatalError.h"
@@ -26,19 +28,6 @@ constexpr std::size_t kCallStateOffset = 84;
 constexpr std::size_t kTypeOffset = 132;
 static_assert(kSyncOffset + XQSyncChannels::kRecordSize == kSceneStartOffset);
 static_assert(kTypeOffset + 4 == XQLogicObject::kRecordSize);
-
-void PutU32(unsigned char* at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-std::uint32_t GetU32(const unsigned char* at) {
-  return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
-         (std::uint32_t(at[3]) << 24);
-}
-
-float LogicClock() {
-  return XQLogicObject::GetLogic()->GetLogicClock();
-}
 
 }  // namespace
 
@@ -157,42 +146,42 @@ void XQLogicObject::ResolveName(const char* name, const char*& outName) const {
 
 void XQLogicObject::SetTimer(float t, std::uint32_t bits) {
   m_timerEndTime = m_sceneStartTime + t;
-  if (m_timerEndTime > LogicClock()) m_syncChannels.Set(1, bits);
+  if (m_timerEndTime > XQCurrentLogicClock()) m_syncChannels.Set(1, bits);
 }
 
 void XQLogicObject::CheckTimer() {
   if (!(m_syncChannels.GetMainChannelMask() & 1u)) return;
-  const float now = LogicClock();
+  const float now = XQCurrentLogicClock();
   if (m_timerEndTime > now) return;
   m_syncChannels.Clear(1, 0xFFFFFFFFu, now - m_timerEndTime);
   m_timerEndTime = 0.0f;
 }
 
 void XQLogicObject::SaveSyncState(unsigned char* record) const {
-  const float now = LogicClock();
-  PutU32(record, static_cast<std::uint32_t>(kRecordVersion));
+  const float now = XQCurrentLogicClock();
+  XQPutImageU32(record, static_cast<std::uint32_t>(kRecordVersion));
   m_syncChannels.SaveToRecord(record + kSyncOffset);
-  PutU32(record + kSceneStartOffset, std::bit_cast<std::uint32_t>(m_sceneStartTime - now));
-  PutU32(record + kTimerEndOffset, std::bit_cast<std::uint32_t>(m_timerEndTime - now));
+  XQPutImageU32(record + kSceneStartOffset, std::bit_cast<std::uint32_t>(m_sceneStartTime - now));
+  XQPutImageU32(record + kTimerEndOffset, std::bit_cast<std::uint32_t>(m_timerEndTime - now));
   unsigned char* at = record + kCallStateOffset;
   for (const std::int32_t* block : {m_reentrantCallState, m_interruptibleCallState, m_persistentCallState}) {
-    for (int i = 0; i < 4; ++i, at += 4) PutU32(at, static_cast<std::uint32_t>(block[i]));
+    for (int i = 0; i < 4; ++i, at += 4) XQPutImageU32(at, static_cast<std::uint32_t>(block[i]));
   }
-  PutU32(record + kTypeOffset, static_cast<std::uint32_t>(m_type));
+  XQPutImageU32(record + kTypeOffset, static_cast<std::uint32_t>(m_type));
 }
 
 bool XQLogicObject::RestoreSyncState(const unsigned char* record, std::size_t size) {
   if (!record || size != kRecordSize) return false;
-  if (static_cast<std::int32_t>(GetU32(record)) != kRecordVersion) return false;
-  if (static_cast<std::int32_t>(GetU32(record + kTypeOffset)) != m_type) return false;
+  if (static_cast<std::int32_t>(XQGetImageU32(record)) != kRecordVersion) return false;
+  if (static_cast<std::int32_t>(XQGetImageU32(record + kTypeOffset)) != m_type) return false;
   if (!m_syncChannels.RestoreFromRecord(record + kSyncOffset)) return false;
-  const float now = LogicClock();
-  const float sceneStart = std::bit_cast<float>(GetU32(record + kSceneStartOffset));
+  const float now = XQCurrentLogicClock();
+  const float sceneStart = std::bit_cast<float>(XQGetImageU32(record + kSceneStartOffset));
   m_sceneStartTime = m_type == XQ_LFC_TYPE_SCENE_MANAGER ? now + sceneStart : 0.0f;
-  m_timerEndTime = now + std::bit_cast<float>(GetU32(record + kTimerEndOffset));
+  m_timerEndTime = now + std::bit_cast<float>(XQGetImageU32(record + kTimerEndOffset));
   const unsigned char* at = record + kCallStateOffset;
   for (std::int32_t* block : {m_reentrantCallState, m_interruptibleCallState, m_persistentCallState}) {
-    for (int i = 0; i < 4; ++i, at += 4) block[i] = static_cast<std::int32_t>(GetU32(at));
+    for (int i = 0; i < 4; ++i, at += 4) block[i] = static_cast<std::int32_t>(XQGetImageU32(at));
   }
   return true;
 }

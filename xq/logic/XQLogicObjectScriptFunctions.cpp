@@ -9,6 +9,7 @@
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQLogic.h"
+#include "xq/logic/XQLogicClock.h"
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
@@ -18,6 +19,7 @@
 #include "xq/util/XQNamedDataValue.h"
 
 namespace {
+namespace XQLogicObjectScripts {
 
 // Logic-clock times closer than this count as reached.
 constexpr float kTimerEpsilon = 1e-6f;
@@ -29,10 +31,6 @@ constexpr std::uint32_t kTimerBitAfter = 1;
 // The name the object-name check reports under.
 bool IsTextParam(XQLogicObject* caller, std::int32_t n) {
   return XQIsTextParam(caller, n);
-}
-
-float LogicClock() {
-  return XQLogicObject::GetLogic()->GetLogicClock();
 }
 
 int Fatal(const char* message) {
@@ -118,7 +116,7 @@ int SetTimerAt(XQLogicObject* caller, XQExprCell* params) {
   XQLogicObject* object = XQFindParamObject(caller, params, 0);
   if (!object) return 1;
   const float end = PARAM_FLOAT(1);
-  if (end - LogicClock() > kTimerEpsilon) object->SetTimer(end, kTimerBitAt);
+  if (end - XQCurrentLogicClock() > kTimerEpsilon) object->SetTimer(end, kTimerBitAt);
   return 1;
 }
 
@@ -144,7 +142,7 @@ int SetTimerAfter(XQLogicObject* caller, XQExprCell* params) {
   XQLogicObject* object = XQFindParamObject(caller, params, 0);
   if (!object) return 1;
   const float delay = PARAM_FLOAT(1);
-  if (delay > kTimerEpsilon) object->SetTimer(LogicClock() + delay, kTimerBitAfter);
+  if (delay > kTimerEpsilon) object->SetTimer(XQCurrentLogicClock() + delay, kTimerBitAfter);
   return 1;
 }
 
@@ -248,7 +246,8 @@ constexpr auto kFunctions = XQMakeScriptTable<XQLogicObject::NUM_SCRIPT_FUNCTION
     MissingFunction3          // 0x1022 a_missing_xqlogic_function3
 );
 
+}  // namespace XQLogicObjectScripts
 }  // namespace
 
 const std::array<XQScriptFunction, XQLogicObject::NUM_SCRIPT_FUNCTIONS>
-    XQLogicObject::ms_functionTableXQLogicObject = kFunctions;
+    XQLogicObject::ms_functionTableXQLogicObject = XQLogicObjectScripts::kFunctions;

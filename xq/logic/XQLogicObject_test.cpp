@@ -21,6 +21,7 @@
 #include "xq/logic/XQLogicForChaptersObjectNoPosition.h"
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
 #include "xq/logic/XQLogicObjectNoPosition.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
@@ -73,12 +74,6 @@ class TestLevelObject : public XQLogicForChaptersObject {
  private:
   static constexpr auto ms_table =
       XQMakeScriptTable<3>(Record, Record, XQLogicObject::NotImplementedScriptFunction);
-};
-
-// A parameter as the script machine pushes it: a cell and its entry type.
-struct Arg {
-  XQExprCell cell;
-  std::int32_t type;
 };
 
 class XQLogicObjectTest : public ::testing::Test {
@@ -135,16 +130,6 @@ class XQLogicObjectTest : public ::testing::Test {
   ScriptLogic logic;
   std::vector<std::vector<unsigned char>> codes;
 };
-
-Arg Int(std::int32_t v) {
-  return {XQExprCell::Int(v), TY_INT};
-}
-Arg Float(float v) {
-  return {XQExprCell::Float(v), TY_FLOAT};
-}
-Arg Str(const char* s) {
-  return {XQExprCell::String(s), TY_STRING};
-}
 
 TEST_F(XQLogicObjectTest, ConstructionChecksAndEntityName) {
   XQProcess process;

@@ -24,7 +24,7 @@ std::string CommandText(const std::vector<std::uint8_t>& code) {
   return BlockText("command", CodeBlockText(code));
 }
 
-std::string ObjectBlock(const std::string& name, int type) {
+std::string ObjectBlockWithState(const std::string& name, int type) {
   return BlockText(name, "\tS:\tlob_name = \"" + name + "\"\r\n\tI:\tlob_type = " + std::to_string(type) +
                              "\r\n\tI:\tstate = 0\r\n");
 }
@@ -41,7 +41,8 @@ class XQLogicTest : public ::testing::Test {
     core.files["global/global_variables.txt"] = BlockText("global", "\tI:\tcount = 3\r\n");
     core.files["global/global_initialisation.txt"] = BlockText("global", CodeBlockText({0x01, 0x10, 0, 0}));
     core.files["paris/section_variables.txt"] = BlockText("paris_state", "\tF:\tlevel = 1.500000\r\n");
-    core.files["paris/object_list.txt"] = ObjectBlock("a", 0) + ObjectBlock("b", 0) + ObjectBlock("c", 1);
+    core.files["paris/object_list.txt"] =
+        ObjectBlockWithState("a", 0) + ObjectBlockWithState("b", 0) + ObjectBlockWithState("c", 1);
     const std::vector<unsigned char> code = ScriptAssembler().Call(0x1005, 0).Finish();
     core.files["paris/script_list.txt"] =
         BlockText("t0", "\tI:\tlob_type = 0\r\n" +

@@ -40,7 +40,7 @@ constexpr std::uint32_t kOffRunTime = 324;
 // The token of a string saved by its text.
 constexpr std::uint32_t kTextToken = 0xFFFFFFFF;
 
-void PutU32(unsigned char* data, std::uint32_t offset, std::uint32_t value) {
+void PutU32At(unsigned char* data, std::uint32_t offset, std::uint32_t value) {
   data[offset] = static_cast<unsigned char>(value);
   data[offset + 1] = static_cast<unsigned char>(value >> 8);
   data[offset + 2] = static_cast<unsigned char>(value >> 16);
@@ -289,38 +289,38 @@ void XQProcess::PopFunctionParameters() {
 void XQProcess::Save(XQSaveGameChunkWriter& chunk) const {
   chunk.SetVersion(1);
   unsigned char data[kSavedSize] = {};
-  PutU32(data, kOffProcessId, static_cast<std::uint32_t>(m_processID));
-  PutU32(data, kOffStatus, static_cast<std::uint32_t>(m_status));
-  PutU32(data, kOffScriptLength, static_cast<std::uint32_t>(m_scriptLength));
-  PutU32(data, kOffEntryPoint, static_cast<std::uint32_t>(m_entryPoint));
-  PutU32(data, kOffEffectiveLength, static_cast<std::uint32_t>(m_effectiveScriptLength));
-  PutU32(data, kOffPc, static_cast<std::uint32_t>(m_pc));
-  PutU32(data, kOffFunctionResult, static_cast<std::uint32_t>(m_functionResult));
-  PutU32(data, kOffNumParams, static_cast<std::uint32_t>(m_numParams));
+  PutU32At(data, kOffProcessId, static_cast<std::uint32_t>(m_processID));
+  PutU32At(data, kOffStatus, static_cast<std::uint32_t>(m_status));
+  PutU32At(data, kOffScriptLength, static_cast<std::uint32_t>(m_scriptLength));
+  PutU32At(data, kOffEntryPoint, static_cast<std::uint32_t>(m_entryPoint));
+  PutU32At(data, kOffEffectiveLength, static_cast<std::uint32_t>(m_effectiveScriptLength));
+  PutU32At(data, kOffPc, static_cast<std::uint32_t>(m_pc));
+  PutU32At(data, kOffFunctionResult, static_cast<std::uint32_t>(m_functionResult));
+  PutU32At(data, kOffNumParams, static_cast<std::uint32_t>(m_numParams));
   for (std::uint32_t i = 0; i < m_topOfExprStack && i < EXPR_STACK_SIZE; ++i) {
-    PutU32(data, kOffTypes + 4 * i, static_cast<std::uint32_t>(m_exprTypes[i]));
+    PutU32At(data, kOffTypes + 4 * i, static_cast<std::uint32_t>(m_exprTypes[i]));
     if (IsStringType(m_exprTypes[i])) {
       const char* text = m_exprValues[i].str;
       XQLogicCore* core = XQScriptVM::GetLogicCore();
       const std::uint32_t token =
           text && core->IsCodePointer(text) ? core->CodePointerToToken(text) : kTextToken;
-      PutU32(data, kOffValues + 8 * i, token);
-      PutU32(data, kOffTexts + 4 * i, chunk.AddString(text));
+      PutU32At(data, kOffValues + 8 * i, token);
+      PutU32At(data, kOffTexts + 4 * i, chunk.AddString(text));
     } else {
-      PutU32(data, kOffValues + 8 * i, m_exprValues[i].u);
+      PutU32At(data, kOffValues + 8 * i, m_exprValues[i].u);
     }
   }
-  PutU32(data, kOffTopExpr, m_topOfExprStack);
+  PutU32At(data, kOffTopExpr, m_topOfExprStack);
   for (std::uint32_t i = 0; i < m_topOfCallStack && i < CALL_STACK_SIZE; ++i) {
-    PutU32(data, kOffCallStack + 4 * i, static_cast<std::uint32_t>(m_callStack[i]));
+    PutU32At(data, kOffCallStack + 4 * i, static_cast<std::uint32_t>(m_callStack[i]));
   }
-  PutU32(data, kOffTopCall, m_topOfCallStack);
-  PutU32(data, kOffEntryName, chunk.AddString(m_entryName));
-  PutU32(data, kOffPending, static_cast<std::uint32_t>(m_pendingFunction));
-  PutU32(data, kOffLastReentrant, static_cast<std::uint32_t>(m_lastReentrantFunction));
+  PutU32At(data, kOffTopCall, m_topOfCallStack);
+  PutU32At(data, kOffEntryName, chunk.AddString(m_entryName));
+  PutU32At(data, kOffPending, static_cast<std::uint32_t>(m_pendingFunction));
+  PutU32At(data, kOffLastReentrant, static_cast<std::uint32_t>(m_lastReentrantFunction));
   std::uint32_t runTime;
   std::memcpy(&runTime, &m_averageRunTime, 4);
-  PutU32(data, kOffRunTime, runTime);
+  PutU32At(data, kOffRunTime, runTime);
   chunk.GetDataBuffer().Assign(data, kSavedSize);
 }
 

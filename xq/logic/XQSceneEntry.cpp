@@ -5,6 +5,7 @@
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicForChaptersObject.h"
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
+#include "xq/logic/XQLogicImageBytes.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
@@ -19,24 +20,15 @@ XQLogicCore* XQSceneEntry::ms_ptrLogicCore = nullptr;
 namespace {
 
 // Offsets in an entry's saved record.
-constexpr std::size_t kOffSceneIndex = 0;
-constexpr std::size_t kOffProcessId = 4;
-constexpr std::size_t kOffBookings = 8;
+constexpr std::size_t kEntryOffSceneIndex = 0;
+constexpr std::size_t kEntryOffProcessId = 4;
+constexpr std::size_t kEntryOffBookings = 8;
 constexpr std::size_t kBookingSize = 12;
-constexpr std::size_t kOffNumBookings = 104;
-constexpr std::size_t kOffActive = 112;
-constexpr std::size_t kOffHadCode = 116;
-static_assert(kOffBookings + XQ_MAX_SCENE_BOOKINGS * kBookingSize == kOffNumBookings);
-static_assert(kOffHadCode + 4 == XQSceneEntry::kRecordSize);
-
-void PutU32(unsigned char* at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-std::uint32_t GetU32(const unsigned char* at) {
-  return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
-         (std::uint32_t(at[3]) << 24);
-}
+constexpr std::size_t kEntryOffNumBookings = 104;
+constexpr std::size_t kEntryOffActive = 112;
+constexpr std::size_t kEntryOffHadCode = 116;
+static_assert(kEntryOffBookings + XQ_MAX_SCENE_BOOKINGS * kBookingSize == kEntryOffNumBookings);
+static_assert(kEntryOffHadCode + 4 == XQSceneEntry::kRecordSize);
 
 XQLogicCore* Core() {
   return XQSceneManager::GetLogicCore();
@@ -228,31 +220,32 @@ bool XQSceneEntry::HasBookedObject(const char* objectName) const {
 void XQSceneEntry::Save(unsigned char* record, XQSaveGameChunkWriter& chunk,
                         const XQSceneManager& manager) const {
   std::memset(record, 0, kRecordSize);
-  PutU32(record + kOffSceneIndex, static_cast<std::uint32_t>(manager.GetStoredSceneIndex(m_ptrSceneHeader)));
+  XQPutImageU32(record + kEntryOffSceneIndex,
+                static_cast<std::uint32_t>(manager.GetStoredSceneIndex(m_ptrSceneHeader)));
   const std::int32_t processId =
       m_ptrSceneProcessLob ? m_ptrSceneProcessLob->GetOwnerProcess()->GetProcessID() : -1;
-  PutU32(record + kOffProcessId, static_cast<std::uint32_t>(processId));
+  XQPutImageU32(record + kEntryOffProcessId, static_cast<std::uint32_t>(processId));
   for (std::uint32_t i = 0; i < m_numBookings && i < XQ_MAX_SCENE_BOOKINGS; ++i) {
-    unsigned char* at = record + kOffBookings + kBookingSize * i;
-    PutU32(at, chunk.AddString(m_bookings[i].objectName));
-    PutU32(at + 4, static_cast<std::uint32_t>(m_bookings[i].bookingValue));
-    PutU32(at + 8, static_cast<std::uint32_t>(m_bookings[i].state));
+    unsigned char* at = record + kEntryOffBookings + kBookingSize * i;
+    XQPutImageU32(at, chunk.AddString(m_bookings[i].objectName));
+    XQPutImageU32(at + 4, static_cast<std::uint32_t>(m_bookings[i].bookingValue));
+    XQPutImageU32(at + 8, static_cast<std::uint32_t>(m_bookings[i].state));
   }
-  PutU32(record + kOffNumBookings, m_numBookings);
-  PutU32(record + kOffActive, static_cast<std::uint32_t>(m_isActive));
-  PutU32(record + kOffHadCode, IsRunning() ? 1u : 0u);
+  XQPutImageU32(record + kEntryOffNumBookings, m_numBookings);
+  XQPutImageU32(record + kEntryOffActive, static_cast<std::uint32_t>(m_isActive));
+  XQPutImageU32(record + kEntryOffHadCode, IsRunning() ? 1u : 0u);
 }
 
 bool XQSceneEntry::Load(const unsigned char* record, const XQSaveGameChunkHeader& chunk,
                         const XQSceneManager& manager) {
   // A saved game is outside data: the whole record is checked before the
   // entry changes.
-  const auto sceneIndex = static_cast<std::int32_t>(GetU32(record + kOffSceneIndex));
+  const auto sceneIndex = static_cast<std::int32_t>(XQGetImageU32(record + kEntryOffSceneIndex));
   if (sceneIndex < -1 ||
       (sceneIndex >= 0 && static_cast<std::uint32_t>(sceneIndex) >= manager.GetNumStoredScenes()))
     return false;
   XQLogicCore* core = Core();
-  const std::uint32_t processId = GetU32(record + kOffProcessId);
+  const std::uint32_t processId = XQGetImageU32(record + kEntryOffProcessId);
   const std::uint64_t numProcesses =
       std::uint64_t{core->GetNumCompulsoryProcesses()} + std::uint64_t{core->GetNumGameProcesses()};
   if (processId >= numProcesses) return false;
@@ -261,20 +254,20 @@ bool XQSceneEntry::Load(const unsigned char* record, const XQSaveGameChunkHeader
   if (!ptrLOB || ptrLOB->GetType() != XQ_LFC_TYPE_SCENE_MANAGER) return false;
   auto* typed = dynamic_cast<XQLogicForChaptersObjectSceneManager*>(ptrLOB->GetTypedObject());
   if (!typed) return false;
-  const std::uint32_t numBookings = GetU32(record + kOffNumBookings);
+  const std::uint32_t numBookings = XQGetImageU32(record + kEntryOffNumBookings);
   if (numBookings > XQ_MAX_SCENE_BOOKINGS) return false;
   Booking bookings[XQ_MAX_SCENE_BOOKINGS] = {};
   for (std::uint32_t i = 0; i < numBookings; ++i) {
-    const unsigned char* at = record + kOffBookings + kBookingSize * i;
-    const std::uint32_t nameId = GetU32(at);
+    const unsigned char* at = record + kEntryOffBookings + kBookingSize * i;
+    const std::uint32_t nameId = XQGetImageU32(at);
     if (nameId == XQSaveGameChunkWriter::kNoString || !chunk.IsStringIdValid(nameId)) return false;
-    const auto state = static_cast<std::int32_t>(GetU32(at + 8));
+    const auto state = static_cast<std::int32_t>(XQGetImageU32(at + 8));
     if (state < 0 || state > 2) return false;
     bookings[i].objectName = chunk.GetString(nameId);
-    bookings[i].bookingValue = static_cast<std::int32_t>(GetU32(at + 4));
+    bookings[i].bookingValue = static_cast<std::int32_t>(XQGetImageU32(at + 4));
     bookings[i].state = state;
   }
-  const bool hadCode = GetU32(record + kOffHadCode) != 0;
+  const bool hadCode = XQGetImageU32(record + kEntryOffHadCode) != 0;
   const XQStoredSceneHeader* header = manager.GetStoredScene(sceneIndex);
   // A process cannot run a scene without code.
   if (hadCode && (!header || header->codeLength == 0)) return false;
@@ -285,7 +278,7 @@ bool XQSceneEntry::Load(const unsigned char* record, const XQSaveGameChunkHeader
     m_bookings[i].objectName = core->PoolString(bookings[i].objectName);
   }
   m_numBookings = numBookings;
-  m_isActive = static_cast<std::int32_t>(GetU32(record + kOffActive));
+  m_isActive = static_cast<std::int32_t>(XQGetImageU32(record + kEntryOffActive));
   m_ptrSceneHeader = header;
   m_ptrSceneProcessLob = ptrLOB;
   typed->SetSceneEntry(this);

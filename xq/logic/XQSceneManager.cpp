@@ -4,6 +4,7 @@
 
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
+#include "xq/logic/XQLogicImageBytes.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQStringFunctions.h"
@@ -13,15 +14,6 @@ XQLogicCore* XQSceneManager::ms_ptrLogicCore = nullptr;
 namespace {
 
 constexpr std::size_t kOffNumEntries = MAX_CONCURRENT_SCENES * XQSceneEntry::kRecordSize;
-
-void PutU32(unsigned char* at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-std::uint32_t GetU32(const unsigned char* at) {
-  return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
-         (std::uint32_t(at[3]) << 24);
-}
 
 }  // namespace
 
@@ -243,14 +235,14 @@ void XQSceneManager::SaveSceneEntries(unsigned char* record, XQSaveGameChunkWrit
   for (std::uint32_t i = 0; i < m_numSceneEntriesInitialised && i < MAX_CONCURRENT_SCENES; ++i) {
     m_sceneEntries[i].Save(record + XQSceneEntry::kRecordSize * i, chunk, *this);
   }
-  PutU32(record + kOffNumEntries, m_numSceneEntriesInitialised);
+  XQPutImageU32(record + kOffNumEntries, m_numSceneEntriesInitialised);
 }
 
 bool XQSceneManager::LoadSceneEntries(const unsigned char* record, std::size_t size,
                                       const XQSaveGameChunkHeader& chunk) {
   XQ_ASSERT(record);
   if (!record || size < kRecordSize) return false;
-  const std::uint32_t numEntries = GetU32(record + kOffNumEntries);
+  const std::uint32_t numEntries = XQGetImageU32(record + kOffNumEntries);
   if (numEntries > MAX_CONCURRENT_SCENES) return false;
   m_numSceneEntriesInitialised = numEntries;
   for (std::uint32_t i = 0; i < numEntries; ++i) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kObjects[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+const char* const kSceneObjects[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
 
 // An object that can be told to refuse interruptions.
 class StubbornObject : public XQLogicForChaptersObject {
@@ -58,13 +58,13 @@ class XQSceneManagerTest : public ::testing::Test {
     core.SetSectionName("paris");
     std::string objects;
     std::string statuses;
-    for (const char* name : kObjects) {
+    for (const char* name : kSceneObjects) {
       objects += ObjectBlockText(name, 0);
       statuses += BlockText(name, "\tI:\tscene_status = 0\r\n");
     }
     core.files["paris/object_list.txt"] = objects;
     core.LoadObjectList();
-    for (std::uint32_t id = 10; id < 10 + std::size(kObjects); ++id)
+    for (std::uint32_t id = 10; id < 10 + std::size(kSceneObjects); ++id)
       core.GetProcessById(id)->SetStatus(RS_RUNNING);
     auto store = std::make_unique<XQNamedDataStore>();
     XQStreamMemory stream(statuses.data(), static_cast<std::uint32_t>(statuses.size()));

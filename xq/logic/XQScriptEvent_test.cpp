@@ -4,19 +4,10 @@
 
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQLogicTestHelpers.h"
 #include "xq/logic/XQScriptEventManager.h"
 
 namespace {
-
-// Counts its completions; otherwise the base behaviour.
-class CountingEvent : public XQScriptEvent {
- public:
-  void OnDone() override {
-    XQScriptEvent::OnDone();
-    ++done;
-  }
-  int done = 0;
-};
 
 TEST(XQScriptEventTest, TriggerSeenAndDone) {
   ScopedThrowingFatalReporter reporter;

@@ -6,14 +6,11 @@
 #include <limits>
 #include <utility>
 
+#include "xq/maths/XQMathsTestHelpers.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/maths/XQVector3.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kTwoPi = 2.0f * kPi;
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 float LimitedPan(float pan, float min, float max) {
   XQEuler e(pan, 0, 0);

@@ -3,6 +3,11 @@
 // checked square root, the clamped arc cosine and the decibel-to-gain curve.
 // All work in 32-bit floats.
 
+#include <numbers>
+
+/// Degrees in one radian.
+inline constexpr float kXQDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
+
 /// Wraps an angle in degrees into (-180, 180]: while above 180 subtract 360,
 /// while at or below -180 add 360. A non-finite angle is left unchanged; one of
 /// magnitude above 184,320 is first reduced with fmod so the loops stay short.

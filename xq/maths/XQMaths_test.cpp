@@ -9,13 +9,11 @@
 
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/maths/XQEuler.h"
+#include "xq/maths/XQMathsTestHelpers.h"
 #include "xq/maths/XQVector3.h"
 
 namespace {
 
-constexpr float kPi = XQMathsDetail::kPi;
-constexpr float kTwoPi = XQMathsDetail::kTwoPi;
-constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 float WrappedDegrees(float a) {

@@ -10,6 +10,7 @@
 
 #include "engine/common/QyQuaternion.h"
 #include "xq/maths/XQEuler.h"
+#include "xq/maths/XQMathsTestHelpers.h"
 #include "xq/maths/XQMatrix4s.h"
 
 namespace {
@@ -23,8 +24,6 @@ std::array<std::uint32_t, 16> Bits(const Matrix& m) {
   std::memcpy(bits.data(), &m, sizeof bits);
   return bits;
 }
-
-constexpr float kPi = 3.14159265358979323846f;
 
 XQMatrix4 Uneven() {
   XQMatrix4 m;

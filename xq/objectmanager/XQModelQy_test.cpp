@@ -43,7 +43,7 @@ QySgNode* Named(QySgNode* node, const char* name) {
   return node;
 }
 
-XQMatrix4 At(float x, float y, float z) {
+XQMatrix4 Translation(float x, float y, float z) {
   XQMatrix4 m = XQMatrix4::GetIdentity();
   m.pos = XQVector3(x, y, z);
   return m;
@@ -124,20 +124,20 @@ TEST_F(XQModelQyTest, MovesChangeAreaOnlyBeyondTheThresholdOrWhenForced) {
 
   XQModelQy model;
   model.SetEntity(held);
-  model.SetTransform(At(0.004f, 0, 0), false);
+  model.SetTransform(Translation(0.004f, 0, 0), false);
   EXPECT_EQ(entity->GetParent(), Scene());
   EXPECT_FLOAT_EQ(entity->GetWorldMatrix().m[3][0], 0.004f);
-  model.SetTransform(At(0.010f, 0, 0), false);  // 0.006 further
+  model.SetTransform(Translation(0.010f, 0, 0), false);  // 0.006 further
   EXPECT_EQ(entity->GetParent(), ground);
   EXPECT_EQ(ground->GetFirstChild(), entity);
   // The shelf is found from 0.1 above; a small move there needs the force.
-  model.SetTransform(At(105.0f, 0, 0), false);
+  model.SetTransform(Translation(105.0f, 0, 0), false);
   EXPECT_EQ(entity->GetParent(), shelf);
   model.RemoveFromArea();
   EXPECT_EQ(entity->GetParent(), nullptr);
-  model.SetTransform(At(105.001f, 0, 0), false);
+  model.SetTransform(Translation(105.001f, 0, 0), false);
   EXPECT_EQ(entity->GetParent(), nullptr);
-  model.SetTransform(At(105.001f, 0, 0), true);
+  model.SetTransform(Translation(105.001f, 0, 0), true);
   EXPECT_EQ(entity->GetParent(), shelf);
   XQVector3 position;
   model.GetPosition(position);
@@ -151,7 +151,7 @@ TEST_F(XQModelQyTest, MovesChangeAreaOnlyBeyondTheThresholdOrWhenForced) {
 TEST_F(XQModelQyTest, BoneQueriesWithoutAnAnimatorOrOutOfRangeAnswerNeutrally) {
   XQModelQy model;
   model.SetEntity(held);
-  model.SetTransform(At(1, 2, 3), false);
+  model.SetTransform(Translation(1, 2, 3), false);
   ScopedThrowingFatalReporter reporter;
   XQMatrix4 m;
   EXPECT_EQ(model.FindBone(5000), -1);
@@ -177,7 +177,7 @@ TEST_F(XQModelQyTest, BonesComeFromTheAnimatorAndBadIndicesAreRefused) {
   GiveAnimator();
   XQModelQy model;
   model.SetEntity(held);
-  model.SetTransform(At(10, 0, 0), false);
+  model.SetTransform(Translation(10, 0, 0), false);
   EXPECT_EQ(model.GetAnimator().Get(), animator);
   EXPECT_EQ(model.FindBone(5000), 1);
   EXPECT_EQ(model.FindBone(12), 2);
@@ -220,7 +220,7 @@ TEST_F(XQModelQyTest, AnAnimationsBoneFrameIsReadWithoutPlayingIt) {
   GiveAnimator();
   XQModelQy model;
   model.SetEntity(held);
-  model.SetTransform(At(10, 0, 0), false);
+  model.SetTransform(Translation(10, 0, 0), false);
   // The spine (channel 1) turns a quarter about y and moves from 0.5 to 1.5
   // on every axis over the second from 10 s; the hand (channel 2) is not
   // driven and keeps its bind pose one above the spine.
@@ -266,7 +266,7 @@ TEST_F(XQModelQyTest, AnAnimationsBoneFrameIsReadWithoutPlayingIt) {
 
   // Bones the skeleton lacks (the deformer too) and animations that are not
   // the engine's are refused, the output untouched.
-  XQMatrix4 untouched = At(7, 7, 7);
+  XQMatrix4 untouched = Translation(7, 7, 7);
   for (const std::int32_t bad : {-1, 3, 4, 1000})
     EXPECT_FALSE(model.GetAnimationBoneFrame(&turn, bad, 0.0f, untouched));
   FakeAnimation fake("fake.QPC");
@@ -386,7 +386,7 @@ TEST_F(XQModelQyTest, AnOwnedEntityIsTornDownABorrowedOneOnlyReleased) {
   {
     XQModelQy model;
     model.SetEntity(held, false);
-    model.SetTransform(At(0, 0, 0), false);
+    model.SetTransform(Translation(0, 0, 0), false);
   }
   EXPECT_EQ(entity->GetParent(), Scene());
   EXPECT_EQ(entity->GetFirstChild(), child);
@@ -405,7 +405,7 @@ TEST_F(XQModelQyTest, AnOwnedEntityIsTornDownABorrowedOneOnlyReleased) {
 TEST_F(XQModelQyTest, BoundingSphereIsTheLocalPositionAndHalfTheMeshDiagonal) {
   XQModelQy model;
   model.SetEntity(held);
-  model.SetTransform(At(1, 2, 3), false);
+  model.SetTransform(Translation(1, 2, 3), false);
   XQSphere sphere;
   model.GetBoundingSphere(sphere);
   EXPECT_EQ(sphere.m_centre, XQVector3(1, 2, 3));
@@ -466,7 +466,7 @@ TEST_F(XQModelQyTest, AMorphingEntityGetsAFaceAnimatorThatTakesTheNamedChannels)
   EXPECT_EQ(face->GetFinalWeights(), (std::vector<float>{0.5f, 0.0f, 0.125f}));
 
   // The face animator places the model.
-  model.SetTransform(At(1, 2, 3), false);
+  model.SetTransform(Translation(1, 2, 3), false);
   EXPECT_EQ(world.Entity()->GetWorldMatrix().m[3][0], 1.0f);
   XQVector3 position;
   model.GetPosition(position);

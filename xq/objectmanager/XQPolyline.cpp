@@ -7,13 +7,6 @@ XQVector3 Along(const XQVector3& start, const XQVector3& direction, float scale)
                    start.z + direction.z * scale);
 }
 
-float SquaredDistance(const XQVector3& a, const XQVector3& b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  const float dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
-
 // The distance from the start of the projection of p on the segment's line,
 // in the segment's own length unit. A segment of length 0 has no direction:
 // every point projects on its start (t = 0) instead of dividing by zero.
@@ -67,7 +60,7 @@ void ClosestPoint(const XQPolyline& polyline, const XQVector3& point, XQVector3&
   std::size_t index = 0;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     float t = 0.0f;
-    const float d = SquaredDistance(point, ClosestOnSegment(segments[i], point, t));
+    const float d = XQSquaredDistance(point, ClosestOnSegment(segments[i], point, t));
     if (d < best) {
       best = d;
       index = i;

@@ -7,6 +7,14 @@
 
 #include "xq/maths/XQVector3.h"
 
+/// The square of the distance between two points.
+inline float XQSquaredDistance(const XQVector3& a, const XQVector3& b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  const float dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
 /// One segment: its start, the vector from its start to its end, and the
 /// length of that vector.
 struct XQPolylineSegment {

@@ -24,7 +24,7 @@ float Total(const std::vector<XQPolylineSegment>& segments) {
   return total;
 }
 
-void ExpectNear(const XQVector3& a, const XQVector3& b) {
+void ExpectPointNear(const XQVector3& a, const XQVector3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-5f);
   EXPECT_NEAR(a.y, b.y, 1e-5f);
   EXPECT_NEAR(a.z, b.z, 1e-5f);
@@ -52,7 +52,7 @@ TEST(XQPolylineTest, ClosestPointAndItsDistanceAlong) {
     float distance = -1;
     std::uint32_t segment = 99;
     ClosestPoint(line, c.query, point, distance, &segment);
-    ExpectNear(point, c.point);
+    ExpectPointNear(point, c.point);
     EXPECT_NEAR(distance, c.distance, 1e-5f);
     EXPECT_EQ(segment, c.segment);
   }
@@ -61,23 +61,23 @@ TEST(XQPolylineTest, ClosestPointAndItsDistanceAlong) {
 TEST(XQPolylineTest, PointAtDistanceClampsToTheEnds) {
   const auto segments = Chain({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}});
   const XQPolyline line = BindPolyline(Total(segments), segments);
-  ExpectNear(PointAtDistance(line, -2), {0, 0, 0});
-  ExpectNear(PointAtDistance(line, 0), {0, 0, 0});
-  ExpectNear(PointAtDistance(line, 3), {3, 0, 0});
-  ExpectNear(PointAtDistance(line, 4), {4, 0, 0});
-  ExpectNear(PointAtDistance(line, 6), {4, 2, 0});
-  ExpectNear(PointAtDistance(line, 8), {4, 4, 0});
-  ExpectNear(PointAtDistance(line, 80), {4, 4, 0});
+  ExpectPointNear(PointAtDistance(line, -2), {0, 0, 0});
+  ExpectPointNear(PointAtDistance(line, 0), {0, 0, 0});
+  ExpectPointNear(PointAtDistance(line, 3), {3, 0, 0});
+  ExpectPointNear(PointAtDistance(line, 4), {4, 0, 0});
+  ExpectPointNear(PointAtDistance(line, 6), {4, 2, 0});
+  ExpectPointNear(PointAtDistance(line, 8), {4, 4, 0});
+  ExpectPointNear(PointAtDistance(line, 80), {4, 4, 0});
 
   // One segment: distances clamp to 0 .. length.
   const auto one = Chain({{1, 1, 1}, {1, 1, 3}});
   const XQPolyline single = BindPolyline(2, one);
-  ExpectNear(PointAtDistance(single, 1), {1, 1, 2});
-  ExpectNear(PointAtDistance(single, 5), {1, 1, 3});
+  ExpectPointNear(PointAtDistance(single, 1), {1, 1, 2});
+  ExpectPointNear(PointAtDistance(single, 5), {1, 1, 3});
   XQVector3 point;
   float distance = 0;
   ClosestPoint(single, XQVector3(1, 1, 10), point, distance);
-  ExpectNear(point, {1, 1, 3});
+  ExpectPointNear(point, {1, 1, 3});
   EXPECT_FLOAT_EQ(distance, 2);
 }
 
@@ -88,16 +88,16 @@ TEST(XQPolylineTest, ZeroLengthSegmentsAndEmptyPolylinesStayFinite) {
   XQVector3 point;
   float distance = -1;
   ClosestPoint(dot, XQVector3(5, 5, 5), point, distance);
-  ExpectNear(point, {2, 2, 2});
+  ExpectPointNear(point, {2, 2, 2});
   EXPECT_EQ(distance, 0);
-  ExpectNear(PointAtDistance(dot, 0.5f), {2, 2, 2});
+  ExpectPointNear(PointAtDistance(dot, 0.5f), {2, 2, 2});
 
   auto mixed = Chain({{0, 0, 0}, {0, 0, 0}, {3, 0, 0}});
   const XQPolyline withDot = BindPolyline(Total(mixed), mixed);
   ClosestPoint(withDot, XQVector3(1, 1, 0), point, distance);
-  ExpectNear(point, {1, 0, 0});
+  ExpectPointNear(point, {1, 0, 0});
   EXPECT_FLOAT_EQ(distance, 1);
-  ExpectNear(PointAtDistance(withDot, 2), {2, 0, 0});
+  ExpectPointNear(PointAtDistance(withDot, 2), {2, 0, 0});
   EXPECT_FALSE(std::isnan(PointAtDistance(BindPolyline(3, {mixed.data(), 1}), 1).x));
 
   // No segments: the zero point at distance 0, no segment read.
@@ -105,10 +105,10 @@ TEST(XQPolylineTest, ZeroLengthSegmentsAndEmptyPolylinesStayFinite) {
   point = XQVector3(7, 7, 7);
   std::uint32_t segment = 99;
   ClosestPoint(empty, XQVector3(1, 2, 3), point, distance, &segment);
-  ExpectNear(point, {0, 0, 0});
+  ExpectPointNear(point, {0, 0, 0});
   EXPECT_EQ(distance, 0);
   EXPECT_EQ(segment, 0u);
-  ExpectNear(PointAtDistance(empty, 3), {0, 0, 0});
+  ExpectPointNear(PointAtDistance(empty, 3), {0, 0, 0});
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "xq/objectmanager/XQRouter.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "xq/maths/XQMaths.h"
 #include "xq/objectmanager/XQObject.h"
@@ -9,8 +8,6 @@
 #include "xq/util/XQSaveItemsT.h"
 
 namespace {
-
-constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
 // The speeds and the braking zone of a route without acceleration: full
 // speed from the start, and a zone no route reaches (a turn is below 360).
@@ -105,11 +102,11 @@ float XQRouter::GetCurrentAngle(XQRouteRotateAxis axis) const {
   m_routingObject->GetLocalTransform().Multiply(m_invOrigLocalMtx, m);
   switch (axis) {
     case XQ_ROUTE_AXIS_0:
-      return std::atan2(m.up.z, m.up.y) * kDegreesPerRadian;
+      return std::atan2(m.up.z, m.up.y) * kXQDegreesPerRadian;
     case XQ_ROUTE_AXIS_1:
-      return std::atan2(m.at.x, m.at.z) * kDegreesPerRadian;
+      return std::atan2(m.at.x, m.at.z) * kXQDegreesPerRadian;
     case XQ_ROUTE_AXIS_2:
-      return std::atan2(m.right.y, m.right.x) * kDegreesPerRadian;
+      return std::atan2(m.right.y, m.right.x) * kXQDegreesPerRadian;
   }
   return 0.0f;
 }

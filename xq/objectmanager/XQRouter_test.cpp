@@ -9,6 +9,7 @@
 #include "tests/support/SavedRecords.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/objectmanager/XQObject.h"
+#include "xq/objectmanager/XQRouterTestHelpers.h"
 #include "xq/objectmanager/XQSimpleRouter.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -101,12 +102,6 @@ TEST(XQRouterSaveTest, ChunkOfOtherSizeIsRefused) {
 }  // namespace
 
 namespace {
-
-XQMatrix4 At(const XQVector3& position) {
-  XQMatrix4 m = XQMatrix4::GetIdentity();
-  m.pos = position;
-  return m;
-}
 
 // Runs updates of `dt` until the router is idle (at most `most`); the
 // positions and speeds after each.

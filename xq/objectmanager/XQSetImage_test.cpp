@@ -12,6 +12,8 @@
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+
 SetImageBuilder OneOfEach() {
   SetImageBuilder b;
   b.logicVolumes = {{"LOGICVOL_hall", 0x6, 0}, {"LOGICVOL_yard", 0x1, 0}};
@@ -44,7 +46,6 @@ TEST(XQSetImageTest, ReadsEveryListOfAWellFormedImage) {
 }
 
 TEST(XQSetImageTest, MalformedImagesAreRefusedAndTheOldImageKept) {
-  using Bytes = std::vector<std::uint8_t>;
   const Bytes good = OneOfEach().Build();
   // Record j of the good image: 0, 1 logic volumes, 2 camera volume, 3 tag,
   // 4 path, 5 camera animation.
@@ -239,7 +240,6 @@ TEST(XQSetImageTest, PathsDecodeOnFirstUseAfterAMove) {
 }
 
 TEST(XQSetImageTest, MalformedRecordsOfTheBoundListsAreRefused) {
-  using Bytes = std::vector<std::uint8_t>;
   const Bytes good = Bindable().Build();
   auto recordAt = [&](std::uint32_t j) {
     return SetImageBuilder::GetU32(good, SetImageBuilder::TableEntryAt(j));

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numbers>
 
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
@@ -17,18 +16,11 @@
 
 namespace {
 
-constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
-
 // Points at least this far away (squared) are not taken as the nearest.
 constexpr float kNearestBound = 100000.0f;
 // The turn of `FaceDirection`: degrees per second and per second squared.
 constexpr float kFaceSpeed = 650.0f;
 constexpr float kFaceAcceleration = 2000.0f;
-
-float SquaredDistance(const XQVector3& a, const XQVector3& b) {
-  XQVector3 d;
-  return a.Subtract(b, d).LengthSquared();
-}
 
 XQVector3 SegmentEnd(const XQPolylineSegment& segment) {
   XQVector3 end;
@@ -163,14 +155,14 @@ void XQSimpleRouter::FollowPathFromNearest(const char* name, const XQPolyline& p
   float best = kNearestBound;
   std::int32_t nearest = -1;
   for (std::int32_t i = 0; i <= n - 2; ++i) {
-    const float d = SquaredDistance(m_positionLastUpdate, path.segments[static_cast<std::size_t>(i)].start);
+    const float d = XQSquaredDistance(m_positionLastUpdate, path.segments[static_cast<std::size_t>(i)].start);
     if (d < best) {
       best = d;
       nearest = i;
     }
   }
   const XQVector3 end = SegmentEnd(path.segments[static_cast<std::size_t>(n - 1)]);
-  if (SquaredDistance(m_positionLastUpdate, end) < best) {
+  if (XQSquaredDistance(m_positionLastUpdate, end) < best) {
     m_currentSegment = n;
     m_routeEndPoint = end;
   } else {
@@ -193,13 +185,13 @@ void XQSimpleRouter::FollowPathBackwardsFromNearest(const char* name, const XQPo
   float best = kNearestBound;
   std::int32_t nearest = -1;
   for (std::int32_t i = 1; i <= n - 1; ++i) {
-    const float d = SquaredDistance(position, SegmentEnd(path.segments[static_cast<std::size_t>(i)]));
+    const float d = XQSquaredDistance(position, SegmentEnd(path.segments[static_cast<std::size_t>(i)]));
     if (d < best) {
       best = d;
       nearest = i;
     }
   }
-  const bool toStart = SquaredDistance(position, path.segments[0].start) < best;
+  const bool toStart = XQSquaredDistance(position, path.segments[0].start) < best;
   if (!toStart && nearest < 0) {
     RefuseStart("FollowPathBackwardsFromNearest", name, "no point of the path is within reach");
     return;
@@ -284,7 +276,7 @@ void XQSimpleRouter::FaceDirection() {
   m_routingType = XQ_ROUTE_IDLE;
   if (!m_routingObject) return;
   const XQVector3& at = m_routingObject->GetLocalTransform().at;
-  const float heading = std::atan2(at.x, at.z) * kDegreesPerRadian;
+  const float heading = std::atan2(at.x, at.z) * kXQDegreesPerRadian;
   const float positive = XQAngleDifferenceDegreesDirected(m_faceDegrees, heading, false);
   const float negative = XQAngleDifferenceDegreesDirected(m_faceDegrees, heading, true);
   RotateTo(m_faceDegrees, std::fabs(positive) > std::fabs(negative), kFaceSpeed, kFaceAcceleration,

@@ -19,6 +19,7 @@
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/objectmanager/XQRouterTestHelpers.h"
 #include "xq/objectmanager/XQSetImage.h"
 #include "xq/util/XQSaveGame.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
@@ -44,12 +45,6 @@ std::vector<std::string> ReportsOf(const std::function<void()>& action) {
   action();
   QySetFatalReporter(previous);
   return Reports();
-}
-
-XQMatrix4 At(const XQVector3& position) {
-  XQMatrix4 m = XQMatrix4::GetIdentity();
-  m.pos = position;
-  return m;
 }
 
 float Heading(const XQObject& object) {

@@ -52,10 +52,6 @@ class XQPlatformPCTest : public ::testing::Test {
   std::string m_fatal;
 };
 
-std::string FatalOf(const std::function<void()>& action) {
-  return QyFatalTextOf(action, "");
-}
-
 TEST_F(XQPlatformPCTest, InitBringsEveryServiceUp) {
   ASSERT_TRUE(m_engine.OpenMainWindow());
   std::unique_ptr<XQPlatformPC> platform = Start("-dataroot=D");
@@ -107,9 +103,9 @@ TEST_F(XQPlatformPCTest, UnknownLanguageStopsTheStartAfterTheRootsAndBeforeTheSe
     // The command line and the roots came first; nothing after the language.
     EXPECT_NE(platform->GetCommandLine(), nullptr);
     EXPECT_STREQ(XQFile::GetPathPrefix("data"), ".");
-    EXPECT_EQ(FatalOf([&] { platform->GetRenderer(); }), "Assert failure: (m_renderer)");
-    EXPECT_EQ(FatalOf([&] { platform->GetTimer(); }), "Assert failure: (m_timer)");
-    EXPECT_EQ(FatalOf([&] { platform->GetLoader(); }), "Assert failure: (m_loader)");
+    EXPECT_EQ(QyFatalTextOf([&] { platform->GetRenderer(); }), "Assert failure: (m_renderer)");
+    EXPECT_EQ(QyFatalTextOf([&] { platform->GetTimer(); }), "Assert failure: (m_timer)");
+    EXPECT_EQ(QyFatalTextOf([&] { platform->GetLoader(); }), "Assert failure: (m_loader)");
   }
 }
 
@@ -261,8 +257,6 @@ TEST_F(XQPlatformPCTest, SleepGoesToThePlatformClock) {
   EXPECT_EQ(m_engine.Platform().manualClock().NowNanoseconds() - before, 40000000u);
 }
 
-}  // namespace
-
 TEST_F(XQPlatformPCTest, FrameStepScalesTheFrameByTheEngineClocksTimeScale) {
   std::unique_ptr<XQPlatformPC> platform = Start("");
   platform->ResumeTimer();
@@ -272,3 +266,5 @@ TEST_F(XQPlatformPCTest, FrameStepScalesTheFrameByTheEngineClocksTimeScale) {
   EXPECT_FLOAT_EQ(platform->GetFrameTime(), 0.25f);
   QyClockManager::Get().SetTimeScale(1.0f);
 }
+
+}  // namespace

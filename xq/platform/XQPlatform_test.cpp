@@ -14,20 +14,15 @@
 
 namespace {
 
-// The fatal message of `action`, or "" when it went through.
-std::string FatalOf(const std::function<void()>& action) {
-  return QyFatalTextOf(action, "");
-}
-
 TEST(XQPlatformTest, OnlyOnePlatformAtATimeAndTheAccessorAssertsOne) {
-  EXPECT_EQ(FatalOf([] { XQPlatform::GetPlatform(); }), "Assert failure: (m_platform)");
+  EXPECT_EQ(QyFatalTextOf([] { XQPlatform::GetPlatform(); }), "Assert failure: (m_platform)");
   {
     FakeXQPlatform platform;
     EXPECT_EQ(XQPlatform::GetPlatform(), &platform);
-    EXPECT_EQ(FatalOf([] { FakeXQPlatform second; }), "Assert failure: (!ms_alreadyConstructed)");
+    EXPECT_EQ(QyFatalTextOf([] { FakeXQPlatform second; }), "Assert failure: (!ms_alreadyConstructed)");
     EXPECT_EQ(XQPlatform::GetPlatform(), &platform);
   }
-  EXPECT_EQ(FatalOf([] { XQPlatform::GetPlatform(); }), "Assert failure: (m_platform)");
+  EXPECT_EQ(QyFatalTextOf([] { XQPlatform::GetPlatform(); }), "Assert failure: (m_platform)");
   FakeXQPlatform again;  // the start-up can run again once the first platform is gone
   EXPECT_EQ(XQPlatform::GetPlatform(), &again);
 }
@@ -48,7 +43,7 @@ TEST(XQPlatformTest, ConstructionMakesTheAnimationManagerAndAudioSystemOnly) {
       {[&] { platform.GetTime(); }, "Assert failure: (m_timer)"},
       {[&] { platform.GetSpeakerConfig(); }, "Assert failure: (m_commandLine)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FatalOf(c.get), c.message);
+  for (const Case& c : cases) EXPECT_EQ(QyFatalTextOf(c.get), c.message);
 
   EXPECT_EQ(platform.GetLanguage(), 0);
   EXPECT_EQ(platform.GetUserInt(), 0);
@@ -62,8 +57,8 @@ TEST(XQPlatformTest, LanguageIndexMustBeOneOfTheFive) {
   FakeXQPlatform platform;
   platform.SetLanguage(4);
   EXPECT_EQ(platform.GetLanguage(), 4);
-  EXPECT_EQ(FatalOf([&] { platform.SetLanguage(-1); }), "Assert failure: (language >= 0)");
-  EXPECT_EQ(FatalOf([&] { platform.SetLanguage(5); }), "Assert failure: (language < XQ_NUM_LANGUAGES)");
+  EXPECT_EQ(QyFatalTextOf([&] { platform.SetLanguage(-1); }), "Assert failure: (language >= 0)");
+  EXPECT_EQ(QyFatalTextOf([&] { platform.SetLanguage(5); }), "Assert failure: (language < XQ_NUM_LANGUAGES)");
   EXPECT_EQ(platform.GetLanguage(), 4);
   platform.SetUserInt(1);
   EXPECT_EQ(platform.GetUserInt(), 1);

@@ -164,3 +164,9 @@ void XQMD5::Digest(const void* data, std::size_t size, std::uint8_t digest[16]) 
   md5.Update(data, size);
   md5.Final(digest);
 }
+
+#undef XQMD5_F
+#undef XQMD5_G
+#undef XQMD5_H
+#undef XQMD5_I
+#undef XQMD5_STEP

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) {
+std::string BinaryStoreFatalText(const std::function<void()>& action) {
   return QyFatalTextOf(action, "(no fatal error)");
 }
 
@@ -246,20 +246,21 @@ TEST(XQNamedDataBinaryWriteTest, LimitsAreFatalAssertions) {
   bigHex.NewArrayElement(XQ_NDT_HEX_BYTES, 0, hex.substr(0, 2046 * 3 - 1).c_str());
   bigHex.NewArrayElement(XQ_NDT_HEX_BYTES, 1, hex.c_str());
   bigHex.EndArrayValue();
-  EXPECT_EQ(FatalText([&] { Binary(bigHex); }),
+  EXPECT_EQ(BinaryStoreFatalText([&] { Binary(bigHex); }),
             "Assert failure: (numBytesConverted <= XQNDS_MAXSIZE_DATA_ITEM - sizeof(XQuint16))");
 
   XQNamedDataStore manyElements;
   manyElements.NewArrayValue("b", "a", XQ_NDT_INTEGER, 65536);
   manyElements.EndArrayValue();
-  EXPECT_EQ(FatalText([&] { Binary(manyElements); }),
+  EXPECT_EQ(BinaryStoreFatalText([&] { Binary(manyElements); }),
             "Assert failure: (ptrRec->m_numElements <= XQUINT16_MAX)");
 
   XQNamedDataStore manyValues;
   const std::int32_t zero = 0;
   for (int i = 0; i < 65536; ++i)
     manyValues.NewSingleValue("b", ("v" + std::to_string(i)).c_str(), XQ_NDT_INTEGER, &zero);
-  EXPECT_EQ(FatalText([&] { Binary(manyValues); }), "Assert failure: (numVarsInBlock <= XQUINT16_MAX)");
+  EXPECT_EQ(BinaryStoreFatalText([&] { Binary(manyValues); }),
+            "Assert failure: (numVarsInBlock <= XQUINT16_MAX)");
 
   // 65,535 elements are written.
   XQNamedDataStore fullArray;
@@ -270,7 +271,7 @@ TEST(XQNamedDataBinaryWriteTest, LimitsAreFatalAssertions) {
   // A stream that takes only 10 bytes fails the third word's write.
   ShortStream full(10);
   XQNamedDataStore empty;
-  EXPECT_EQ(FatalText([&] { empty.BinaryWrite(full); }),
+  EXPECT_EQ(BinaryStoreFatalText([&] { empty.BinaryWrite(full); }),
             "Assert failure: (stream.WriteInt32( m_numValuesInStore ))");
 }
 

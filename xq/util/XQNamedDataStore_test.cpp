@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) {
+std::string StoreFatalText(const std::function<void()>& action) {
   return QyFatalTextOf(action, "(no fatal error)");
 }
 
@@ -199,13 +199,15 @@ TEST(XQNamedDataStoreTest, ReaderReportsEachErrorWithItsMessage) {
   };
   for (const ReaderCase& c : cases) {
     XQNamedDataStore store;
-    EXPECT_EQ(FatalText([&] { Read(store, c.text); }), c.message.substr(0, XQTokenParser::kMaxErrorLength))
+    EXPECT_EQ(StoreFatalText([&] { Read(store, c.text); }),
+              c.message.substr(0, XQTokenParser::kMaxErrorLength))
         << c.text.substr(0, 60);
     // Read for damaged data, the same error is returned, not reported.
     XQNamedDataStore checked;
     XQStreamMemory stream(c.text.data(), static_cast<std::uint32_t>(c.text.size()));
     XQNamedDataStore::ReadError error;
-    EXPECT_EQ(FatalText([&] { EXPECT_FALSE(checked.TextReadChecked(stream, error)); }), "(no fatal error)");
+    EXPECT_EQ(StoreFatalText([&] { EXPECT_FALSE(checked.TextReadChecked(stream, error)); }),
+              "(no fatal error)");
     EXPECT_EQ(error.message, c.message.substr(0, XQTokenParser::kMaxErrorLength)) << c.text.substr(0, 60);
     EXPECT_GE(error.line, 1);
   }
@@ -254,7 +256,7 @@ TEST(XQNamedDataStoreTest, BlocksJoinOnlyWhenTheyFollowEachOther) {
   EXPECT_EQ(store.BeginBlock("alpha"), 2);
   EXPECT_STREQ(store.GetNextVar()->GetName(), "x");
   EXPECT_STREQ(store.GetNextVar()->GetName(), "y");
-  EXPECT_EQ(FatalText([&] { store.GetNextVar(); }),
+  EXPECT_EQ(StoreFatalText([&] { store.GetNextVar(); }),
             "Attempt to get too many variables from block 'Alpha' - tried index 2, last stored is 1");
   EXPECT_EQ(store.BeginBlock("empty"), -1);
   EXPECT_EQ(store.GetNextVar(), nullptr);
@@ -281,17 +283,17 @@ TEST(XQNamedDataStoreTest, LookupsByIndexNameTheBlock) {
   EXPECT_STREQ(block, "b");
   EXPECT_EQ(store.GetVarByIndex(1, block)->GetInteger(), 2);
   EXPECT_STREQ(block, "a");
-  EXPECT_EQ(FatalText([&] { store.GetVarByIndex(3); }),
+  EXPECT_EQ(StoreFatalText([&] { store.GetVarByIndex(3); }),
             "Index 3 out of range 0-2 in XQNamedDataStore::GetVarByIndex()");
   EXPECT_EQ(store.GetBlockIndexByName("B"), 1);
   EXPECT_STREQ(store.GetBlockName(1), "b");
   EXPECT_EQ(store.GetBlockName(2), nullptr);
   EXPECT_EQ(store.GetBlockName(-1), nullptr);
-  EXPECT_EQ(FatalText([&] { store.GetVarIndexByName("a", "y", XQ_NDT_FLOAT); }),
+  EXPECT_EQ(StoreFatalText([&] { store.GetVarIndexByName("a", "y", XQ_NDT_FLOAT); }),
             "Type mismatch on variable 'a.y' in XQNamedDataStore::GetVarIndexByName() - requested 2, got 1");
-  EXPECT_EQ(FatalText([&] { store.GetVarIndexByName("a", "", 0); }),
+  EXPECT_EQ(StoreFatalText([&] { store.GetVarIndexByName("a", "", 0); }),
             "Assert failure: (strlen( varName ) > 0)");
-  EXPECT_EQ(FatalText([&] { store.GetVarIndexByName("a", nullptr, 0); }), "Assert failure: (varName)");
+  EXPECT_EQ(StoreFatalText([&] { store.GetVarIndexByName("a", nullptr, 0); }), "Assert failure: (varName)");
 }
 
 TEST(XQNamedDataStoreTest, TablesAndPoolGrowAndKeepEveryValue) {
@@ -349,25 +351,25 @@ TEST(XQNamedDataStoreTest, ArraysOfStringsSurviveThePoolMovingWhileTheyFill) {
 TEST(XQNamedDataStoreTest, AddingValuesChecksItsArguments) {
   XQNamedDataStore store;
   const std::int32_t one = 1;
-  EXPECT_EQ(FatalText([&] { store.NewSingleValue("", "x", XQ_NDT_INTEGER, &one); }),
+  EXPECT_EQ(StoreFatalText([&] { store.NewSingleValue("", "x", XQ_NDT_INTEGER, &one); }),
             "Assert failure: (strlen( blockName ) > 0)");
-  EXPECT_EQ(FatalText([&] { store.NewSingleValue("a", "", XQ_NDT_INTEGER, &one); }),
+  EXPECT_EQ(StoreFatalText([&] { store.NewSingleValue("a", "", XQ_NDT_INTEGER, &one); }),
             "Assert failure: (strlen( identifier ) > 0)");
-  EXPECT_EQ(FatalText([&] { store.NewSingleValue("a", "x", XQ_NDT_INTEGER, nullptr); }),
+  EXPECT_EQ(StoreFatalText([&] { store.NewSingleValue("a", "x", XQ_NDT_INTEGER, nullptr); }),
             "Assert failure: (dataBytes)");
   EXPECT_EQ(
-      FatalText([&] { store.NewSingleValue("a", "x", XQ_NDT_END, &one); }),
+      StoreFatalText([&] { store.NewSingleValue("a", "x", XQ_NDT_END, &one); }),
       "Assert failure: (( type >= XQ_NDT_BEGIN ) && ( type < XQ_NDT_END ) && type != XQ_NDT_NO_TYPE_SET)");
-  EXPECT_EQ(FatalText([&] { store.NewArrayValue("a", "x", XQ_NDT_MUTABLE_STRING, 1); }),
+  EXPECT_EQ(StoreFatalText([&] { store.NewArrayValue("a", "x", XQ_NDT_MUTABLE_STRING, 1); }),
             "Assert failure: (( type > XQ_NDT_NO_TYPE_SET ) && ( type <= XQ_NDT_HEX_BYTES ))");
-  EXPECT_EQ(FatalText([&] { store.NewArrayElement(XQ_NDT_INTEGER, 0, &one); }),
+  EXPECT_EQ(StoreFatalText([&] { store.NewArrayElement(XQ_NDT_INTEGER, 0, &one); }),
             "Assert failure: (m_dataValues[ m_numValuesInStore ].GetNumElements() != XQNDS_NOT_AN_ARRAY)");
-  EXPECT_EQ(FatalText([&] { store.NewArrayValue("a", "huge", XQ_NDT_VECTOR3, 0x80000000u); }),
+  EXPECT_EQ(StoreFatalText([&] { store.NewArrayValue("a", "huge", XQ_NDT_VECTOR3, 0x80000000u); }),
             "Named data needs 25769803776 bytes - maximum is 67108864");
   store.NewArrayValue("a", "ints", XQ_NDT_INTEGER, 2);
-  EXPECT_EQ(FatalText([&] { store.NewArrayElement(XQ_NDT_STRING, 0, "text"); }),
+  EXPECT_EQ(StoreFatalText([&] { store.NewArrayElement(XQ_NDT_STRING, 0, "text"); }),
             "Assert failure: (type == m_dataValues[ m_numValuesInStore ].GetType())");
-  EXPECT_EQ(FatalText([&] { store.NewArrayWithValues("a", "more", XQ_NDT_INTEGER, 1, &one, 0); }),
+  EXPECT_EQ(StoreFatalText([&] { store.NewArrayWithValues("a", "more", XQ_NDT_INTEGER, 1, &one, 0); }),
             "Assert failure: (m_lastArrayIndex == XQNDS_NOT_AN_ARRAY)");
   store.NewArrayElement(XQ_NDT_INTEGER, 1, &one);
   store.EndArrayValue();
@@ -381,13 +383,13 @@ TEST(XQNamedDataStoreTest, WritingRefusesValuesTheTextFormCannotHold) {
   EXPECT_EQ(Write(store), "{a}\r\n\tM:\tnote = \"fine\"\r\n{\\a}\r\n");
   for (const char* text : {"say \"hi\"", "two\nlines", "cr\rhere"}) {
     store.GetVar("a", "note", 0)->SetMutableString(text);
-    EXPECT_EQ(FatalText([&] { Write(store); }),
+    EXPECT_EQ(StoreFatalText([&] { Write(store); }),
               "String 'a.note' holds a double quote or a line break, which the text form cannot hold");
   }
   XQNamedDataStore floats;
   const float infinite = HUGE_VALF;
   floats.NewSingleValue("b", "f", XQ_NDT_FLOAT, &infinite);
-  EXPECT_EQ(FatalText([&] { Write(floats); }), "Float 'b.f' is inf, which the text form cannot hold");
+  EXPECT_EQ(StoreFatalText([&] { Write(floats); }), "Float 'b.f' is inf, which the text form cannot hold");
 }
 
 TEST(XQNamedDataStoreTest, EmptyStoreWritesNothingAndReadsBack) {
@@ -395,7 +397,7 @@ TEST(XQNamedDataStoreTest, EmptyStoreWritesNothingAndReadsBack) {
   // space and comments alone, checked or not.
   for (const std::string text : {"", "\r\n\r\n", " /* nothing */ \t\n"}) {
     XQNamedDataStore store;
-    EXPECT_EQ(FatalText([&] { Read(store, text); }), "(no fatal error)") << text;
+    EXPECT_EQ(StoreFatalText([&] { Read(store, text); }), "(no fatal error)") << text;
     EXPECT_EQ(store.GetNumValues(), 0u);
     EXPECT_EQ(store.GetNumBlocks(), 0u);
     EXPECT_EQ(Write(store), "");
@@ -409,7 +411,7 @@ TEST(XQNamedDataStoreTest, EmptyStoreWritesNothingAndReadsBack) {
   Read(blocks, "{a}{\\a}");
   const std::string written = Write(blocks);
   XQNamedDataStore again;
-  EXPECT_EQ(FatalText([&] { Read(again, written); }), "(no fatal error)");
+  EXPECT_EQ(StoreFatalText([&] { Read(again, written); }), "(no fatal error)");
   EXPECT_EQ(Write(again), written);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) {
+std::string ValueFatalText(const std::function<void()>& action) {
   return QyFatalTextOf(action, "(no fatal error)");
 }
 
@@ -87,7 +87,7 @@ TEST_F(XQNamedDataValueTest, WrongTypeOrIndexFailsItsAssertion) {
       {[&] { Var("count").GetBoolean(); },
        "XQNamedDataValue::GetBoolean: type of \"count\" is XQ_NDT_INTEGER, not boolean"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FatalText(c.access), c.message);
+  for (const Case& c : cases) EXPECT_EQ(ValueFatalText(c.access), c.message);
   EXPECT_STREQ(Var("note").GetString(), "first");
 }
 

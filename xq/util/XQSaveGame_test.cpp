@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) {
+std::string SaveGameFatalText(const std::function<void()>& action) {
   return QyFatalTextOf(action, "(no fatal error)");
 }
 
@@ -103,13 +103,15 @@ TEST(XQSaveGameTest, StringTableKeepsEveryTextAndItsOffset) {
   EXPECT_STREQ(chunk->GetString(8), "");
   EXPECT_STREQ(chunk->GetString(9), "two");
   EXPECT_EQ(chunk->GetString(0xFFFFFFFF), nullptr);
-  EXPECT_EQ(FatalText([&] { chunk->GetString(13); }),
+  EXPECT_EQ(SaveGameFatalText([&] { chunk->GetString(13); }),
             "Assert failure: (stringId==0xFFFFFFFF||stringId<this->textSize)");
 }
 
 TEST(XQSaveGameTest, IdentifiersHaveEightCharacters) {
-  EXPECT_EQ(FatalText([] { XQSaveGameChunkId("SHORT", 0, 0); }), "Assert failure: (strlen(identIn)==8)");
-  EXPECT_EQ(FatalText([] { XQSaveGameChunkWriter("NINE_CHAR", 0); }), "Assert failure: (strlen(identIn)==8)");
+  EXPECT_EQ(SaveGameFatalText([] { XQSaveGameChunkId("SHORT", 0, 0); }),
+            "Assert failure: (strlen(identIn)==8)");
+  EXPECT_EQ(SaveGameFatalText([] { XQSaveGameChunkWriter("NINE_CHAR", 0); }),
+            "Assert failure: (strlen(identIn)==8)");
 }
 
 class XQSaveGameImageTest : public ::testing::Test {

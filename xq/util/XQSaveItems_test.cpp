@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string FatalText(const std::function<void()>& action) {
+std::string SaveItemsFatalText(const std::function<void()>& action) {
   return QyFatalTextOf(action, "(no fatal error)");
 }
 
@@ -427,7 +427,7 @@ TEST_F(XQSaveItemsHolderTest, GraphicObjectsOfLogicObjectsAreCodedByTheirIds) {
   EXPECT_EQ(XQDecodeSavePointer(4 * 4 + 1), nullptr);   // id 4 has no position
   EXPECT_EQ(XQDecodeSavePointer(99 * 4 + 1), nullptr);  // no process 99
   EXPECT_EQ(XQDecodeSavePointer(5 * 4 + 2), nullptr);   // no object with code 5
-  EXPECT_EQ(FatalText([] { XQDecodeSavePointer(15); }), "Assert failure: (false)");
+  EXPECT_EQ(SaveItemsFatalText([] { XQDecodeSavePointer(15); }), "Assert failure: (false)");
   EXPECT_EQ(core.m_idsAsked, std::vector<std::uint32_t>({3, 4}));  // out-of-range ids are never asked for
   (void)owner;
 }
@@ -447,7 +447,7 @@ TEST_F(XQSaveItemsHolderTest, LogicObjectsAreStoredByProcessId) {
 }
 
 TEST_F(XQSaveItemsHolderTest, ProviderCanBeRegisteredOnlyOnce) {
-  EXPECT_EQ(FatalText([this] { XQSetSaveCodes(&m_codes); }), "Assert failure: (!g_pSaveCodes)");
+  EXPECT_EQ(SaveItemsFatalText([this] { XQSetSaveCodes(&m_codes); }), "Assert failure: (!g_pSaveCodes)");
 }
 
 // A holder's record with one 4-byte field replaced, in an image with the
@@ -563,7 +563,7 @@ struct Overlong {
 TEST(XQSaveItemsWriteTest, WrittenBytesMustMatchTheTotal) {
   Overlong overlong;
   XQSaveGame save(20);
-  EXPECT_EQ(FatalText([&] { SaveObject(save, Overlong::GetSaveItems(), overlong, "OVERLONG"); }),
+  EXPECT_EQ(SaveItemsFatalText([&] { SaveObject(save, Overlong::GetSaveItems(), overlong, "OVERLONG"); }),
             "Assert failure: (numWritten-initialBytesWritten==totalBytes)");
 }
 

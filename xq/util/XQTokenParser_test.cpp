@@ -39,7 +39,7 @@ class TextParser {
   XQTokenParser m_parser;
 };
 
-std::string FatalText(const std::function<void()>& action) {
+std::string ParserFatalText(const std::function<void()>& action) {
   return QyFatalTextOf(action, "(no fatal error)");
 }
 
@@ -140,12 +140,12 @@ TEST(XQTokenParserTest, OtherStreamsAreReadByteByByte) {
 TEST(XQTokenParserTest, EndOfSourceIsEmptyOrAnError) {
   TextParser parser("  \r\n ");
   EXPECT_STREQ(parser.Parser().GetToken(true), "");
-  EXPECT_EQ(FatalText([&] { parser.Parser().GetToken(false); }), "Line 2: Unexpected end of source");
+  EXPECT_EQ(ParserFatalText([&] { parser.Parser().GetToken(false); }), "Line 2: Unexpected end of source");
 }
 
 TEST(XQTokenParserTest, UnclosedCommentIsAnError) {
   TextParser parser("\n/* never closed *");
-  EXPECT_EQ(FatalText([&] { parser.Parser().GetToken(true); }),
+  EXPECT_EQ(ParserFatalText([&] { parser.Parser().GetToken(true); }),
             "Line 2: Unexpected end of source inside comment");
 }
 
@@ -153,7 +153,7 @@ TEST(XQTokenParserTest, OverlongTokenIsAnError) {
   TextParser fits(std::string(2048, 'a'));
   EXPECT_EQ(std::string(fits.Parser().GetToken(false)).size(), 2048u);
   TextParser tooLong(std::string(2049, '7'));
-  EXPECT_EQ(FatalText([&] { tooLong.Parser().GetToken(false); }),
+  EXPECT_EQ(ParserFatalText([&] { tooLong.Parser().GetToken(false); }),
             "Token length exceeds token parser buffer 2048");
 }
 
@@ -196,7 +196,7 @@ TEST(XQTokenParserTest, LinesCountLineFeedsOnly) {
 
   TextParser returns("a\rb\rc\r");
   returns.AllTokens();
-  EXPECT_EQ(FatalText([&] { returns.Parser().GetToken(false); }), "Line 1: Unexpected end of source");
+  EXPECT_EQ(ParserFatalText([&] { returns.Parser().GetToken(false); }), "Line 1: Unexpected end of source");
 }
 
 TEST(XQTokenParserTest, ReadUntilTakesRawCharacters) {
@@ -223,16 +223,17 @@ TEST(XQTokenParserTest, ReadUntilTakesRawCharacters) {
 TEST(XQTokenParserTest, ErrorPrefixesTheLineAndKeepsPerCentSigns) {
   TextParser parser("\n\nx");
   parser.Parser().GetToken(false);
-  EXPECT_EQ(FatalText([&] { parser.Parser().Error("bad '%s%d'"); }), "Line 3: bad '%s%d'");
+  EXPECT_EQ(ParserFatalText([&] { parser.Parser().Error("bad '%s%d'"); }), "Line 3: bad '%s%d'");
   const std::string longMessage(400, 'm');
-  const std::string text = FatalText([&] { parser.Parser().Error(longMessage.c_str()); });
+  const std::string text = ParserFatalText([&] { parser.Parser().Error(longMessage.c_str()); });
   EXPECT_EQ(text.size(), 256u);
   EXPECT_EQ(text.substr(0, 9), "Line 3: m");
 }
 
 TEST(XQTokenParserTest, NoSourceIsAnError) {
   XQTokenParser parser;
-  EXPECT_EQ(FatalText([&] { parser.GetToken(true); }), "XQTokenParser::Getch() called but no source set.");
+  EXPECT_EQ(ParserFatalText([&] { parser.GetToken(true); }),
+            "XQTokenParser::Getch() called but no source set.");
 }
 
 }  // namespace
