@@ -5,6 +5,7 @@
 
 #include "engine/common/QyRand.h"
 #include "game/characters/ZORActorBird.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORLogicObjectActorBird.h"
 #include "xq/maths/XQMaths.h"
@@ -12,30 +13,20 @@
 
 namespace {
 
-constexpr float kRadians = 6.2831855f / 360.0f;
+using ZORActorHelpers::kBirdFarSquared;
+using ZORActorHelpers::kRadians;
 // Positions within this angle of the bird's facing lie ahead.
 constexpr float kAheadAngle = 1.35f;
-// A position farther than this (squared) counts as elsewhere.
-constexpr float kFarSquared = 16.0f;
 constexpr int kShuffleSwaps = 10;
 // Short moves end this far inside the pecking area; a bird this near its
 // edge goes back instead.
 constexpr float kInside = 0.05f;
 constexpr float kEdge = 0.1f;
 
-XQVector3 Minus(const XQVector3& a, const XQVector3& b) {
-  return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-XQVector3 Plus(const XQVector3& a, const XQVector3& b) {
-  return XQVector3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-XQVector3 Times(const XQVector3& v, float s) {
-  return XQVector3(v.x * s, v.y * s, v.z * s);
-}
-XQVector3 Unit(XQVector3 v) {
-  v.Normalise();
-  return v;
-}
+using ZORActorHelpers::Difference;
+using ZORActorHelpers::Normalised;
+using ZORActorHelpers::Scaled;
+using ZORActorHelpers::Sum;
 XQVector3 FacingOf(const ZORActorBird& actor) {
   const float pan = actor.m_displayPan * kRadians;
   return XQVector3(std::sin(pan), 0.0f, std::cos(pan));
@@ -78,9 +69,9 @@ bool ZORAIBirdHandler::CheckScared() {
   bool haveCentre = false;
   XQVector3 centre(0.0f, 0.0f, 0.0f);
   for (const XQVector3& actor : birds->GetActorPositions()) {
-    const float d = Minus(actor, at).Length();
+    const float d = Difference(actor, at).Length();
     if (d < bird.m_walkOffDist + 1.0f) {
-      centre = haveCentre ? Times(Plus(centre, actor), 0.5f) : actor;
+      centre = haveCentre ? Scaled(Sum(centre, actor), 0.5f) : actor;
       haveCentre = true;
     }
     if (d < bird.m_walkOffDist && scare != 4) {
@@ -96,7 +87,7 @@ bool ZORAIBirdHandler::CheckScared() {
     return true;
   }
   if (scare == 3) {
-    bird.WalkOff(Times(Unit(Minus(at, centre)), bird.m_avgPeckMoveDist));
+    bird.WalkOff(Scaled(Normalised(Difference(at, centre)), bird.m_avgPeckMoveDist));
     return true;
   }
   return false;
@@ -119,7 +110,7 @@ void ZORAIBirdHandler::UpdateIdleBird() {
 void ZORAIBirdHandler::UpdateWalkingOffBird() {
   ZORLogicObjectActorBird& bird = *m_currentBirdLob;
   const ZORBirdInterestingPosition& position = bird.GetCurrentInterestingPositionRecord();
-  const XQVector3 away = Minus(bird.GetBirdPosition(), position.m_centre);
+  const XQVector3 away = Difference(bird.GetBirdPosition(), position.m_centre);
   if (away.LengthSquared() > position.m_outerRadius * position.m_outerRadius) {
     bird.FlyToInterestingPosition(ChooseNewInterestingPosition());
   } else {
@@ -138,19 +129,19 @@ void ZORAIBirdHandler::PeckMove() {
   const float a = static_cast<float>(ZORBirdManager::Random(-45, 45)) * kRadians;
   const XQVector3 turned(facing.x * std::cos(a) - facing.z * std::sin(a), 0.0f,
                          facing.x * std::sin(a) + facing.z * std::cos(a));
-  const XQVector3 step = Times(Unit(turned), bird.m_avgPeckMoveDist);
+  const XQVector3 step = Scaled(Normalised(turned), bird.m_avgPeckMoveDist);
   const XQVector3 at = bird.GetBirdPosition();
-  const XQVector3 target = Plus(at, step);
+  const XQVector3 target = Sum(at, step);
   const ZORBirdInterestingPosition& position = bird.GetCurrentInterestingPositionRecord();
   const float r = position.m_innerRadius;
-  if (Minus(target, position.m_centre).LengthSquared() < r * r) {
+  if (Difference(target, position.m_centre).LengthSquared() < r * r) {
     bird.CreepBy(step);
-  } else if (r <= Minus(position.m_centre, at).Length() + kEdge) {
+  } else if (r <= Difference(position.m_centre, at).Length() + kEdge) {
     GoBackToInterestingPosition();
   } else {
     const XQVector3 inside =
-        Plus(position.m_centre, Times(Unit(Minus(target, position.m_centre)), r - kInside));
-    bird.CreepBy(Minus(inside, at));
+        Sum(position.m_centre, Scaled(Normalised(Difference(target, position.m_centre)), r - kInside));
+    bird.CreepBy(Difference(inside, at));
   }
 }
 
@@ -170,7 +161,7 @@ void ZORAIBirdHandler::GoBackToInterestingPosition() {
     bird.FlyToInterestingPosition(index);
     return;
   }
-  const float e = Minus(at, chosen->m_centre).Length();
+  const float e = Difference(at, chosen->m_centre).Length();
   if (current.m_innerRadius + bird.m_avgPeckMoveDist + kEdge > e) {
     bird.CreepToRandomPoint();
   } else {
@@ -182,7 +173,7 @@ bool ZORAIBirdHandler::IsSafeFromActors(const XQVector3& point) const {
   if (!m_currentBirdLob || !m_currentBirdLob->GetBirdManager()) return true;
   const float r = m_currentBirdLob->GetCurrentInterestingPositionRecord().m_innerRadius;
   for (const XQVector3& actor : m_currentBirdLob->GetBirdManager()->GetActorPositions()) {
-    if (Minus(actor, point).Length() < r) return false;
+    if (Difference(actor, point).Length() < r) return false;
   }
   return true;
 }
@@ -199,7 +190,7 @@ bool ZORAIBirdHandler::TakeFarEntry(std::vector<std::uint32_t>& list, std::uint3
   const XQVector3 at = m_currentBirdLob->GetBirdPosition();
   const ZORBirdManager& birds = *m_currentBirdLob->GetBirdManager();
   for (const std::uint32_t index : list) {
-    if (Minus(birds.GetInterestingPosition(index).m_centre, at).LengthSquared() > kFarSquared) {
+    if (Difference(birds.GetInterestingPosition(index).m_centre, at).LengthSquared() > kBirdFarSquared) {
       out = index;
       return true;
     }
@@ -221,7 +212,7 @@ std::uint32_t ZORAIBirdHandler::ChooseNewInterestingPosition() {
     if (index == bird.m_currentInterestingPosition) continue;
     const XQVector3& centre = birds.GetInterestingPosition(index).m_centre;
     if (!IsSafeFromActors(centre)) continue;
-    const float angle = XQClampedArcCos(facing.Dot(Unit(Minus(centre, at))));
+    const float angle = XQClampedArcCos(facing.Dot(Normalised(Difference(centre, at))));
     (angle <= kAheadAngle ? m_ahead : m_behind).push_back(index);
   }
   std::uint32_t chosen = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/characters/ZORActorAgile.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "game/characters/ZORCharacterConstants.h"
 #include "game/interface/ZORInteractMapBase.h"
 #include "game/logic/ZORLogic.h"
@@ -20,12 +21,7 @@ namespace {
 // A partner waiting for the player sees it on its own level within this height.
 constexpr float kSameLevel = 0.1f;
 
-float DistanceSquared(const XQVector3& a, const XQVector3& b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  const float dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
+using ZORActorHelpers::DistanceSquared;
 
 // The player is on a ladder or holds a box: the partner waits for it.
 bool PlayerOutOfReach(const ZORActorAgile& player) {

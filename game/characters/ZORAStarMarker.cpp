@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/characters/ZORActorHelpers.h"
 #include "xq/astar/XQLineSegment.h"
 
 namespace {
 
-XQVector3 Minus(const XQVector3& a, const XQVector3& b) {
-  return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
+using ZORActorHelpers::Difference;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ ZORAStarMarker::ZORAStarMarker(const ASPathFile::Node& node, const std::vector<s
 }
 
 bool ZORAStarMarker::Contains(const XQVector3& p) const {
-  const XQVector3 d = Minus(p, m_position);
+  const XQVector3 d = Difference(p, m_position);
   if (m_shape == kCircular) return d.LengthSquared() <= m_radiusSquared;
   return std::fabs(d.x) <= m_halfExtentX && std::fabs(d.z) <= m_halfExtentZ && std::fabs(d.y) <= m_radius;
 }
@@ -65,16 +64,16 @@ bool ZORAStarMarker::IntersectsSegment(const XQLineSegment& segment) const {
 
 float ZORAStarMarker::DistanceFrom(const XQVector3& p) const {
   if (m_shape == kCircular) {
-    const XQVector3 d = Minus(p, m_position);
+    const XQVector3 d = Difference(p, m_position);
     const float length = d.Length();
     if (length <= m_radius) return std::fabs(m_position.y - p.y);
     // The point at the radius from the position towards p, at the node's
     // height.
     const float scale = length > 0.0f ? m_radius / length : 0.0f;
     const XQVector3 rim(m_position.x + d.x * scale, m_position.y, m_position.z + d.z * scale);
-    return Minus(p, rim).Length();
+    return Difference(p, rim).Length();
   }
   XQVector3 crossing;
-  if (CrossEdges(XQLineSegment(p, m_position), crossing)) return Minus(p, crossing).Length();
+  if (CrossEdges(XQLineSegment(p, m_position), crossing)) return Difference(p, crossing).Length();
   return std::fabs(m_position.y - p.y);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/characters/ZORAIUtilities.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "game/characters/ZORAnimationControllerSkeletonActor.h"
 #include "game/characters/ZORCharacterConstants.h"
 #include "game/characters/ZORFacialAnimationControllerQy.h"
@@ -31,9 +32,9 @@
 
 namespace {
 
-constexpr float kPi = XQMathsDetail::kPi;
-constexpr float kRadians = kPi / 180.0f;
-constexpr float kDegrees = 180.0f / kPi;
+using ZORActorHelpers::kDegrees;
+using ZORActorHelpers::kPi;
+using ZORActorHelpers::kRadians;
 // Locomotion and head look never step further than this.
 constexpr float kMaxLocomotionStep = 0.05f;
 constexpr float kGravity = 40.0f;
@@ -51,10 +52,10 @@ constexpr float kPlayerOuter = 0.36f;
 constexpr float kPlayerInner = 0.2025f;
 constexpr std::int32_t kTypeWalkingActor = 102;
 constexpr std::int32_t kTypeBird = 106;
-constexpr std::int32_t kTypePlayer = 107;
-constexpr std::int32_t kTypeBox = 108;
+using ZORActorHelpers::kTypeBox;
+using ZORActorHelpers::kTypePlayer;
 // Markup a character can act on, and markup that ends the search for it.
-constexpr std::int32_t kGrabMarkup = 0x79bf;
+constexpr std::int32_t kActOnMarkup = 0x79bf;
 constexpr std::int32_t kStopGrabMarkup = 0x820;
 constexpr float kHighestBoxClimb = 2.05f;
 
@@ -69,24 +70,11 @@ bool IsActorType(int type) {
   return type >= kTypeWalkingActor && type <= kTypePlayer;
 }
 
-XQVector3 Scaled(const XQVector3& v, float s) {
-  return XQVector3(v.x * s, v.y * s, v.z * s);
-}
-XQVector3 Sum(const XQVector3& a, const XQVector3& b) {
-  return XQVector3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-XQVector3 Difference(const XQVector3& a, const XQVector3& b) {
-  return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-XQVector3 Normalised(XQVector3 v) {
-  v.Normalise();
-  return v;
-}
-float HorizontalDistanceSquared(const XQVector3& a, const XQVector3& b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return dx * dx + dz * dz;
-}
+using ZORActorHelpers::Difference;
+using ZORActorHelpers::HorizontalDistanceSquared;
+using ZORActorHelpers::Normalised;
+using ZORActorHelpers::Scaled;
+using ZORActorHelpers::Sum;
 
 }  // namespace
 
@@ -737,7 +725,7 @@ bool ZORActor::CollectSphereContacts(SphereCollisionData& best, const XQVector3*
     }
     const float facingCosine = facing.Dot(triangle.m_normal);
     const std::int32_t flags = GetContactMarkupFlags(triangle, facingCosine, aligned);
-    if (grab && (flags & kGrabMarkup) && aligned >= 0.0f && !stopGrab) {
+    if (grab && (flags & kActOnMarkup) && aligned >= 0.0f && !stopGrab) {
       chosen = &triangle;
       if (triangle.m_collideeObject && triangle.m_collideeObject->m_type == kTypeBox) {
         const float height = triangle.m_collideeObject->GetLocalTransform().pos.y;

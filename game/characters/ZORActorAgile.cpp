@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/characters/ZORAIUtilities.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "game/characters/ZORCharacterConstants.h"
 #include "game/characters/ZORObjectAnimatorActorAgile.h"
 #include "game/characters/ZORPath.h"
@@ -31,10 +32,11 @@
 
 namespace {
 
-constexpr float kPi = XQMathsDetail::kPi;
-constexpr float kRadians = kPi / 180.0f;
-constexpr float kDegrees = 180.0f / kPi;
-constexpr std::int32_t kTypePlayer = 107;
+using ZORActorHelpers::kDegrees;
+using ZORActorHelpers::kPi;
+using ZORActorHelpers::kRadians;
+using ZORActorHelpers::kTypeBox;
+using ZORActorHelpers::kTypePlayer;
 // Markup of the wall's ends that still counts near them.
 constexpr std::int32_t kMarkupActing = 0x79bf;
 constexpr std::int32_t kMarkupNearEnds = 0x640;
@@ -53,7 +55,6 @@ constexpr float kTargetClampHeight = 1.5f;
 constexpr float kPathStartRaise = 0.05f;
 constexpr std::uint32_t kPathFlags = ZORPathFinder::kPassableHits | ZORPathFinder::kSmooth;
 constexpr float kLookTargetSpeed = 70.0f;
-constexpr std::int32_t kTypeBox = 108;
 // Heights agree within this.
 constexpr float kHeightTolerance = 0.05f;
 // How near a ledge's ends a hanging move needs the ledge to go on.
@@ -74,24 +75,15 @@ bool VerticalFilter(const XQVector3& normal, std::int32_t /*flags*/) {
   return ZORIsNearlyVerticalSurface(normal);
 }
 
-XQVector3 Difference(const XQVector3& a, const XQVector3& b) {
-  return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
+using ZORActorHelpers::Difference;
 XQVector3 Cross(const XQVector3& a, const XQVector3& b) {
   return XQVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 float Dot(const XQVector3& a, const XQVector3& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-float HorizontalDistanceSquared(const XQVector3& a, const XQVector3& b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return dx * dx + dz * dz;
-}
-float DistanceSquared(const XQVector3& a, const XQVector3& b) {
-  const XQVector3 d = Difference(a, b);
-  return Dot(d, d);
-}
+using ZORActorHelpers::DistanceSquared;
+using ZORActorHelpers::HorizontalDistanceSquared;
 
 // Whether the ray from `origin` along `direction` (parameter 0 .. 1) meets
 // the triangle's plane from its front, at a point inside the triangle.

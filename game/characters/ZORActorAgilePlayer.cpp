@@ -10,6 +10,7 @@
 #include "engine/common/QyQuaternion.h"
 #include "engine/scene/QyAnimChannelState.h"
 #include "game/characters/ZORAIUtilities.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/interface/ZORCursorPick.h"
@@ -41,7 +42,7 @@ constexpr float kGrabClimbAngle = 30.0f;
 // The cursor markup of a ladder.
 constexpr std::uint32_t kLadderMarkup = 0x800;
 // Markup of a grab spot: walks to it start no other action.
-constexpr std::int32_t kGrabMarkup = 0x4000;
+constexpr std::int32_t kGrabSpotMarkup = 0x4000;
 // A jump with other actions possible needs the target at this height.
 constexpr float kJumpHeightTolerance = 0.1f;
 // Leaving sidestep or a railing: the target ahead, at most this far aside.
@@ -216,7 +217,7 @@ std::int32_t ZORActorAgilePlayer::CheckAutoAgileAction(const XQVector3& /*target
     ClearPathEvent();
     return 1;
   }
-  if ((m_wallFlags & kGrabMarkup) != 0) return 0;
+  if ((m_wallFlags & kGrabSpotMarkup) != 0) return 0;
   // 4. A climb that started plays its animation.
   const auto climbStarted = [this] {
     const ZORObjectAnimatorActor* animator = GetActorAnimator();
@@ -419,12 +420,10 @@ XQVector3 Cross3(const XQVector3& a, const XQVector3& b) {
   return XQVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-XQVector3 Scaled(const XQVector3& v, float s) {
-  return XQVector3(v.x * s, v.y * s, v.z * s);
-}
+using ZORActorHelpers::Scaled;
 
 // The unit vector of v, or false when it has no length.
-bool Unit(XQVector3& v) {
+bool TryNormalise(XQVector3& v) {
   const float length = std::sqrt(Dot3(v, v));
   if (!(length > kShortestLeg)) return false;
   v = Scaled(v, 1.0f / length);
@@ -438,7 +437,7 @@ XQMatrix4 RotationBetween(const XQVector3& from, const XQVector3& to) {
   m.SetIdentity();
   XQVector3 axis = Cross3(from, to);
   const float cosine = std::clamp(Dot3(from, to), -1.0f, 1.0f);
-  if (!Unit(axis)) return m;
+  if (!TryNormalise(axis)) return m;
   const float sine = std::sqrt(std::max(0.0f, 1.0f - cosine * cosine));
   const auto rotate = [&](const XQVector3& v) {
     const XQVector3 k = Cross3(axis, v);
@@ -456,9 +455,9 @@ XQMatrix4 RotationBetween(const XQVector3& from, const XQVector3& to) {
 void Orthonormalise(XQMatrix4& m) {
   m.pos = XQVector3(0.0f, 0.0f, 0.0f);
   XQVector3 right = m.right;
-  if (!Unit(right)) right = XQVector3(1.0f, 0.0f, 0.0f);
+  if (!TryNormalise(right)) right = XQVector3(1.0f, 0.0f, 0.0f);
   XQVector3 up = Sub(m.up, Scaled(right, Dot3(m.up, right)));
-  if (!Unit(up)) up = XQVector3(0.0f, 1.0f, 0.0f);
+  if (!TryNormalise(up)) up = XQVector3(0.0f, 1.0f, 0.0f);
   m.right = right;
   m.up = up;
   m.at = Cross3(right, up);
@@ -608,9 +607,9 @@ void ZORActorAgilePlayer::SolveLeg(std::int32_t upperBone, std::int32_t lowerBon
   // the leg is straight).
   const XQVector3 axis = Scaled(reach, 1.0f / c);
   XQVector3 bend = Sub(upper, Scaled(axis, Dot3(upper, axis)));
-  if (!Unit(bend)) {
+  if (!TryNormalise(bend)) {
     bend = Sub(m_targetPanVector, Scaled(axis, Dot3(m_targetPanVector, axis)));
-    if (!Unit(bend)) bend = XQVector3(0.0f, 0.0f, 1.0f);
+    if (!TryNormalise(bend)) bend = XQVector3(0.0f, 0.0f, 1.0f);
   }
   const XQVector3 newKnee(hip.x + axis.x * x + bend.x * h, hip.y + axis.y * x + bend.y * h,
                           hip.z + axis.z * x + bend.z * h);
@@ -618,7 +617,7 @@ void ZORActorAgilePlayer::SolveLeg(std::int32_t upperBone, std::int32_t lowerBon
   // wanted ankle; the foot keeps its turn in the world.
   XQVector3 oldUpper = Scaled(upper, 1.0f / a);
   XQVector3 newUpper = Sub(newKnee, hip);
-  if (!Unit(newUpper)) newUpper = oldUpper;
+  if (!TryNormalise(newUpper)) newUpper = oldUpper;
   const XQMatrix4 hipTurn = RotationBetween(oldUpper, newUpper);
   XQMatrix4 rotations[3];
   world[0].Multiply(hipTurn, rotations[0]);
@@ -634,7 +633,7 @@ void ZORActorAgilePlayer::SolveLeg(std::int32_t upperBone, std::int32_t lowerBon
     turnedLower = out.at;
   }
   XQVector3 newLower = Sub(wanted, newKnee);
-  if (!Unit(newLower)) newLower = turnedLower;
+  if (!TryNormalise(newLower)) newLower = turnedLower;
   kneeTurned.Multiply(RotationBetween(turnedLower, newLower), rotations[1]);
   rotations[2] = world[2];
   hand(m_legIKWeight, rotations);

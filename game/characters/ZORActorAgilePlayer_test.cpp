@@ -238,7 +238,7 @@ TEST_F(ZORActorAgilePlayerTest, TheModelNeedsTheLeftLegBonesAndGivesTheFootHeigh
 }
 
 // The wall of the agile tests: the plane z = 1 facing -z, x from -2 to 2.
-void FaceWall(ZORActorAgilePlayer& player, float top, std::int32_t markup) {
+void FacePlainWall(ZORActorAgilePlayer& player, float top, std::int32_t markup) {
   XQCollisionTriangle t;
   t.m_vertices[0] = XQVector3(2.0f, 0.0f, 1.0f);
   t.m_vertices[1] = XQVector3(-2.0f, 0.0f, 1.0f);
@@ -252,7 +252,7 @@ void FaceWall(ZORActorAgilePlayer& player, float top, std::int32_t markup) {
 }
 
 TEST_F(ZORActorAgilePlayerTest, MovesCrossTheWallInFrontWithinTheirMarginAndAngle) {
-  FaceWall(m_player, 1.0f, 0x1);
+  FacePlainWall(m_player, 1.0f, 0x1);
   constexpr float kDegrees = 3.14159265f / 180.0f;
   auto ahead = [](float z, float degreesFromHeadOn) {
     return XQVector3(0.5f + std::tan(degreesFromHeadOn * kDegrees) * (z - 0.9f), 0.0f, z);
@@ -302,7 +302,7 @@ TEST_F(ZORActorAgilePlayerTest, ALedgeMetAtOverThirtyDegreesIsNotClimbedWhileAGr
     m_player.GetActorAnimator()->ResetNonLooping();
     dynamic_cast<ZORObjectAnimatorActorAgile*>(m_player.GetActorAnimator())
         ->SetLoopingType(ZOR_LOOPING_ON_FOOT);
-    FaceWall(m_player, 1.0f, c.markup);
+    FacePlainWall(m_player, 1.0f, c.markup);
     ASSERT_EQ(m_player.CanGrab(), (c.markup & 0x4000) != 0);
     m_player.m_finalPositionWanted =
         XQVector3(0.5f + std::tan(c.degreesFromHeadOn * kDegrees) * 0.95f, 1.0f, 1.5f);
@@ -337,7 +337,7 @@ TEST_F(ZORActorAgilePlayerTest, AJumpBesideAnotherActionNeedsTheTargetWithinATen
     m_player.GetActorAnimator()->ResetNonLooping();
     dynamic_cast<ZORObjectAnimatorActorAgile*>(m_player.GetActorAnimator())
         ->SetLoopingType(ZOR_LOOPING_ON_FOOT);
-    FaceWall(m_player, 1.0f, c.markup);
+    FacePlainWall(m_player, 1.0f, c.markup);
     ASSERT_TRUE(m_player.CanJump());
     ASSERT_EQ(m_player.CanHangDrop(), (c.markup & 0x80) != 0);
     m_player.m_finalPositionWanted = XQVector3(0.5f, c.targetHeight, 1.5f);

@@ -429,7 +429,7 @@ XQCollisionTriangle LedgeWall(float top, float bottom, std::int32_t markup = 0x1
 }
 
 // Stands the actor before the wall with this frame's markup.
-void FaceWall(ZORActorAgile& actor, const XQCollisionTriangle& wall) {
+void FaceBuiltWall(ZORActorAgile& actor, const XQCollisionTriangle& wall) {
   actor.BuildVerticalWall(actor.m_collidingVerticalWall, wall);
   actor.m_collidingMarkupFlags = wall.m_userData.m_flags;
   actor.m_inContactWithFloor = 1;
@@ -453,7 +453,7 @@ TEST_F(ZORActorAgileTest, ClimbsByTheLedgesHeight) {
   for (const Case& c : cases) {
     PlaceAt(XQVector3(0.5f, 0.0f, 0.55f));
     AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
-    FaceWall(m_actor, LedgeWall(c.top, 0.0f, 0x1 | 0x2 | 0x4));
+    FaceBuiltWall(m_actor, LedgeWall(c.top, 0.0f, 0x1 | 0x2 | 0x4));
     ASSERT_TRUE(m_actor.CanGrabClimb()) << c.top;
     EXPECT_EQ(m_actor.IsLedgeAtHangHeight(), c.looping == ZOR_LOOPING_HANGING);
     m_actor.GrabClimb();
@@ -469,14 +469,14 @@ TEST_F(ZORActorAgileTest, ClimbsByTheLedgesHeight) {
 
   PlaceAt(XQVector3(0.5f, 0.0f, 0.55f));
   AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
-  FaceWall(m_actor, LedgeWall(2.2f, 0.0f));
+  FaceBuiltWall(m_actor, LedgeWall(2.2f, 0.0f));
   EXPECT_EQ(QyFatalTextOf([&] { m_actor.GrabClimb(); }),
             "Invalid climb height, 2.200 metres - incorrect markup?");
   // A ledge at the feet does nothing; no climb markup, nothing either.
-  FaceWall(m_actor, LedgeWall(0.0f, -1.0f));
+  FaceBuiltWall(m_actor, LedgeWall(0.0f, -1.0f));
   m_actor.GrabClimb();
   EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
-  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x80));
+  FaceBuiltWall(m_actor, LedgeWall(1.0f, 0.0f, 0x80));
   EXPECT_FALSE(m_actor.CanGrabClimb());
   m_actor.GrabClimb();
   EXPECT_FALSE(m_actor.GetActorAnimator()->IsPlayingNonLooping());
@@ -484,7 +484,7 @@ TEST_F(ZORActorAgileTest, ClimbsByTheLedgesHeight) {
 
 TEST_F(ZORActorAgileTest, HangingMovesNeedTheLedgeToGoOnAtItsEnds) {
   AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_HANGING);
-  FaceWall(m_actor, LedgeWall(2.5f, 0.0f, 0x2 | 0x4));
+  FaceBuiltWall(m_actor, LedgeWall(2.5f, 0.0f, 0x2 | 0x4));
   struct Case {
     float x;
     std::int32_t ledgeFlags;
@@ -547,7 +547,7 @@ TEST_F(ZORActorAgileTest, ActionsOnFootNeedTheirMarkupAndStateTestsFollowTheLoop
 
 TEST_F(ZORActorAgileTest, LaddersAreClimbedFromTheBottomFacingThemOrFromTheTopFacingAway) {
   // A ladder wall 3 high from the feet, facing the actor (heading 180).
-  FaceWall(m_actor, LedgeWall(3.0f, 0.0f, 0x800));
+  FaceBuiltWall(m_actor, LedgeWall(3.0f, 0.0f, 0x800));
   struct Case {
     float feet;
     float pan;
@@ -609,7 +609,7 @@ class ZORActorAgileDropTest : public ZORActorAgileTest {
     m_world.AddFloor(-20.0f, 1.0f, 20.0f, 20.0f, -depth);
     PlaceAt(XQVector3(0.5f, 0.0f, 0.6f));
     AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
-    FaceWall(m_actor, LedgeWall(0.0f, -depth, 0x80));
+    FaceBuiltWall(m_actor, LedgeWall(0.0f, -depth, 0x80));
   }
 };
 
@@ -652,7 +652,7 @@ TEST_F(ZORActorAgileDropTest, LettingGoOfALedgeNot2point5HighFalls) {
 
 TEST_F(ZORActorAgileTest, ShimmyingStopsShortOfTheEndsAndShufflesToCorners) {
   AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_HANGING);
-  FaceWall(m_actor, LedgeWall(2.5f, 0.0f, 0x8 | 0x2 | 0x4));
+  FaceBuiltWall(m_actor, LedgeWall(2.5f, 0.0f, 0x8 | 0x2 | 0x4));
   const float toLeft = 1.0f;
   // Offset 0.5 with a cycle of 0.5: a whole cycle would end within 0.24 of
   // the end, and the ledge has no corner there.
@@ -695,7 +695,7 @@ TEST_F(ZORActorAgileTest, ShimmyingStopsShortOfTheEndsAndShufflesToCorners) {
 
 TEST_F(ZORActorAgileTest, LaddersAreLeftAtTheirEnds) {
   // A ladder 4 high from the feet.
-  FaceWall(m_actor, LedgeWall(4.0f, 0.0f, 0x800));
+  FaceBuiltWall(m_actor, LedgeWall(4.0f, 0.0f, 0x800));
   m_actor.m_displayPan = 0.0f;
   m_actor.ClimbLadder();
   EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_LADDER_BOTTOM_ON));
@@ -735,7 +735,7 @@ TEST_F(ZORActorAgileTest, LaddersAreLeftAtTheirEnds) {
 }
 
 TEST_F(ZORActorAgileTest, RailingsAndSidestepsAreMountedAndLeftWithinTheWall) {
-  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x2000));
+  FaceBuiltWall(m_actor, LedgeWall(1.0f, 0.0f, 0x2000));
   m_actor.m_workingPosition = XQVector3(0.0f, 0.0f, 0.6f);
   m_actor.MountRailing();
   EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_MOUNT_RAILING));
@@ -751,7 +751,7 @@ TEST_F(ZORActorAgileTest, RailingsAndSidestepsAreMountedAndLeftWithinTheWall) {
   m_actor.GetActorAnimator()->ResetNonLooping();
 
   AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_ON_FOOT);
-  FaceWall(m_actor, LedgeWall(2.0f, 0.0f, 0x20));
+  FaceBuiltWall(m_actor, LedgeWall(2.0f, 0.0f, 0x20));
   m_actor.SidestepTrigger();
   EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_STAND_TO_SIDESTEP));
   EXPECT_TRUE(m_actor.IsSidestepping());
@@ -778,7 +778,7 @@ class ZORActorAgileBoxTest : public ZORActorAgileTest {
     PlaceAt(XQVector3(0.5f, 0.0f, 0.6f));
     XQCollisionTriangle wall = LedgeWall(1.0f, 0.0f, 0x4000);
     wall.m_collideeObject = &m_box;
-    FaceWall(m_actor, wall);
+    FaceBuiltWall(m_actor, wall);
     AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_BOX);
   }
   // One box-mode step with the hold asked for, toward `direction`.
@@ -981,7 +981,7 @@ class ZORActorAgileHangTest : public ZORActorAgileTest {
 TEST_F(ZORActorAgileHangTest, LettingGoAt2point5Drops) {
   PlaceAt(XQVector3(0.5f, 0.0f, 0.6f));
   AgileAnimator(m_actor).SetLoopingType(ZOR_LOOPING_HANGING);
-  FaceWall(m_actor, LedgeWall(0.0f, -2.5f, 0x4));
+  FaceBuiltWall(m_actor, LedgeWall(0.0f, -2.5f, 0x4));
   m_actor.HangDrop();
   EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_DROP));
   EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), ZOR_LOOPING_ON_FOOT);
@@ -992,7 +992,7 @@ TEST_F(ZORActorAgileTest, BoxesAreGrabbedOnlyByThePlayerAndNotWhileThePartnerSta
   FakeBoxGrid& cell = *grid;
   m_world.GetBoxPuzzleManager().AddPuzzle(std::move(grid));
   PlaceAt(XQVector3(0.5f, 0.0f, 0.55f));
-  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x4000));
+  FaceBuiltWall(m_actor, LedgeWall(1.0f, 0.0f, 0x4000));
   ASSERT_EQ(m_actor.m_collidingVerticalWall.m_nBoxPuzzles, 1u);
   EXPECT_EQ(m_actor.m_collidingVerticalWall.m_boxPuzzleScope[0], &cell);
   // Facing the wall: its normal's heading plus pi.
@@ -1021,7 +1021,7 @@ TEST_F(ZORActorAgileTest, BoxesAreGrabbedOnlyByThePlayerAndNotWhileThePartnerSta
 
   // A wall without a box cell can be grabbed.
   cell.cell = -1;
-  FaceWall(m_actor, LedgeWall(1.0f, 0.0f, 0x4000));
+  FaceBuiltWall(m_actor, LedgeWall(1.0f, 0.0f, 0x4000));
   EXPECT_EQ(m_actor.m_collidingVerticalWall.m_nBoxPuzzles, 0u);
   EXPECT_TRUE(m_actor.CanGrab());
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "game/characters/ZORActorHelpers.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORLogicObjectActorBird.h"
 #include "game/characters/ZORPath.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr float kRadians = 6.2831855f / 360.0f;
-constexpr float kDegrees = 360.0f / 6.2831855f;
+using ZORActorHelpers::kDegrees;
+using ZORActorHelpers::kRadians;
 // Flight: acceleration, deceleration over the last metres, least speed.
 constexpr float kFlyAcceleration = 8.0f;
 constexpr float kFlyDeceleration = 6.0f;
@@ -48,21 +49,15 @@ constexpr float kDefaultAnimLength = 1.5f;
 constexpr std::int32_t kIdleTable[] = {ZOR_BIRD_PECK1, ZOR_BIRD_PECK1, ZOR_BIRD_PECK2,
                                        ZOR_BIRD_PECK2, ZOR_BIRD_IDLE1, ZOR_BIRD_IDLE2};
 
-XQVector3 Minus(const XQVector3& a, const XQVector3& b) {
-  return XQVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-XQVector3 Plus(const XQVector3& a, const XQVector3& b) {
-  return XQVector3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-XQVector3 Times(const XQVector3& v, float s) {
-  return XQVector3(v.x * s, v.y * s, v.z * s);
-}
-// Length and Unit as XQVector3's Length and Normalise compute them, here
+using ZORActorHelpers::Difference;
+using ZORActorHelpers::Scaled;
+using ZORActorHelpers::Sum;
+// LengthOf and FlightUnit compute as XQVector3's Length and Normalise do, here
 // where the flight step can inline them.
 float LengthOf(const XQVector3& v) {
   return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
-XQVector3 Unit(XQVector3 v) {
+XQVector3 FlightUnit(XQVector3 v) {
   const float length = LengthOf(v);
   if (length > 1e-7f) {
     const float scale = 1.0f / length;
@@ -291,7 +286,7 @@ void ZORActorBird::Update(float dt) {
         if (m_flags & kAimShortMove) {
           XQVector3 point;
           m_birdLogicObject->RandomPointInPosition(point, m_birdLogicObject->m_currentInterestingPosition);
-          MoveBy(Minus(point, m_workingPosition), true);
+          MoveBy(Difference(point, m_workingPosition), true);
         } else if (m_flags & kWalkOff) {
           MoveBy(m_newWalkOffDirection, true);
         }
@@ -334,7 +329,7 @@ void ZORActorBird::ResetPath() {
 ZORActorBird::FlightSegment ZORActorBird::MeasureSegment(const XQVector3& from, const XQVector3& to) {
   FlightSegment segment;
   segment.from = from;
-  segment.offset = Minus(to, from);
+  segment.offset = Difference(to, from);
   segment.length = LengthOf(segment.offset);
   segment.perLength = segment.length >= kShortestSegment ? 1.0f / segment.length : 0.0f;
   return segment;
@@ -375,12 +370,12 @@ bool ZORActorBird::WalkTo(const XQVector3& target) {
 
 bool ZORActorBird::MoveBy(const XQVector3& offset, bool direct) {
   if (!direct) {
-    const bool planned = WalkTo(Plus(m_workingPosition, offset));
+    const bool planned = WalkTo(Sum(m_workingPosition, offset));
     m_idlePeckTime = 0.0f;
     return planned;
   }
   StopMoving();
-  m_finalPosition = Plus(m_workingPosition, offset);
+  m_finalPosition = Sum(m_workingPosition, offset);
   m_pPath = std::make_unique<ZORPath>();
   m_pPath->AddPointAtStart(m_finalPosition, -1, 1);
   m_moveIndex = 0;
@@ -444,12 +439,12 @@ bool ZORActorBird::FlyTo(const XQVector3& target, bool fromCurrentPosition) {
   for (std::int32_t i = 1; i + 1 < n && point && point->m_pNextNode; ++i) {
     const XQVector3 here = point->m_position;
     const XQVector3 next = point->m_pNextNode->m_position;
-    XQVector3 a = Minus(next, here);
-    XQVector3 b = Minus(previous, here);
+    XQVector3 a = Difference(next, here);
+    XQVector3 b = Difference(previous, here);
     a.y = 0.0f;
     b.y = 0.0f;
-    a = Unit(a);
-    b = Unit(b);
+    a = FlightUnit(a);
+    b = FlightUnit(b);
     const float turn = 180.0f - XQClampedArcCos(a.Dot(b)) * kDegrees;
     const XQVector3 side(a.z, 0.0f, -a.x);
     m_bankTable[static_cast<std::size_t>(i)] =
@@ -570,8 +565,8 @@ const ZORActorBird::FlightSegment* ZORActorBird::FollowPath(float s) {
 
   const float into = s - m_flyPathDistanceCovered;
   const float f = into * segment->perLength;
-  const XQVector3 step = Times(segment->offset, f);
-  const XQVector3 next = Plus(m_flyLastPos, step);
+  const XQVector3 step = Scaled(segment->offset, f);
+  const XQVector3 next = Sum(m_flyLastPos, step);
   m_displayPan = Pan(next.x - m_workingPosition.x, next.z - m_workingPosition.z);
 
   if (k > 0) {
@@ -588,8 +583,8 @@ const ZORActorBird::FlightSegment* ZORActorBird::FollowPath(float s) {
   m_workingPosition = next;
   // The step's direction is the segment's, unless the step is too short to
   // have one (a found segment is long enough for 1 / length to scale its
-  // offset to the unit vector `Unit` makes).
-  m_velocity = segment->length * f > 1e-7f ? Times(segment->offset, segment->perLength) : Unit(step);
+  // offset to the unit vector `FlightUnit` makes).
+  m_velocity = segment->length * f > 1e-7f ? Scaled(segment->offset, segment->perLength) : FlightUnit(step);
 }
 
 void ZORActorBird::UpdateLocomotion(float dt) {
@@ -642,8 +637,8 @@ void ZORActorBird::ReactToPlayer() {
       for (const ZORLogicObjectActorBird* other : birds->GetBirds()) {
         const ZORActorBird* body = other ? other->GetBirdActor() : nullptr;
         if (!body || body == this) continue;
-        const XQVector3 d = Minus(body->m_workingPosition, m_workingPosition);
-        if (!(d.Length() < kBirdNear) || !(XQClampedArcCos(Unit(d).Dot(facing)) < kBirdAhead)) continue;
+        const XQVector3 d = Difference(body->m_workingPosition, m_workingPosition);
+        if (!(d.Length() < kBirdNear) || !(XQClampedArcCos(FlightUnit(d).Dot(facing)) < kBirdAhead)) continue;
         m_flags |= kWalkOff;
         const XQVector3 theirs = Facing(body->m_displayPan);
         const float a = XQClampedArcCos(theirs.Dot(facing));
@@ -655,7 +650,7 @@ void ZORActorBird::ReactToPlayer() {
         } else {
           away = XQVector3(facing.z, 0.0f, -facing.x);
         }
-        m_newWalkOffDirection = Times(away, kWalkOffLength);
+        m_newWalkOffDirection = Scaled(away, kWalkOffLength);
         break;
       }
     }
@@ -685,7 +680,7 @@ bool ZORActorBird::PostLoad(const XQSaveItemsReadContext& /*context*/) {
     case ZOR_BIRD_MOVE_IDLE:
       break;
     case ZOR_BIRD_MOVE_CREEP:
-      MoveBy(Minus(m_finalPosition, m_workingPosition), true);
+      MoveBy(Difference(m_finalPosition, m_workingPosition), true);
       break;
     case ZOR_BIRD_MOVE_WALK:
     case ZOR_BIRD_MOVE_WALK_OFF:

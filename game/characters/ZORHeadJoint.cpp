@@ -6,16 +6,17 @@
 #include "engine/common/QyQuaternion.h"
 #include "engine/common/QyVector3.h"
 #include "engine/scene/QyAnimChannelState.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "xq/maths/XQMaths.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQModel.h"
 
 namespace {
 
-constexpr float kPi = XQMathsDetail::kPi;
-constexpr float kHalfPi = 0.5f * kPi;
-constexpr float kDegrees = 180.0f / kPi;
-constexpr float kRadians = kPi / 180.0f;
+using ZORActorHelpers::kDegrees;
+using ZORActorHelpers::kHalfPi;
+using ZORActorHelpers::kPi;
+using ZORActorHelpers::kRadians;
 // Unblended turning: 180 degrees of pan and 126 of tilt per second.
 constexpr float kPanPerSecond = 360.0f * 0.5f;
 constexpr float kTiltPerSecond = 360.0f * 0.35f;

@@ -9,6 +9,7 @@
 #include "engine/common/QyFloatToInt.h"
 #include "game/characters/ZORAIBirdHandler.h"
 #include "game/characters/ZORActorBird.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPath.h"
 #include "game/logic/ZORLogic.h"
@@ -22,18 +23,12 @@
 
 namespace {
 
-constexpr float kRadians = 6.2831855f / 360.0f;
+using ZORActorHelpers::kBirdFarSquared;
+using ZORActorHelpers::kRadians;
 // Random draws among candidate positions.
 constexpr int kMostDraws = 10;
-// A position this far away (squared) counts as elsewhere.
-constexpr float kFarSquared = 16.0f;
 
-float DistanceSquared(const XQVector3& a, const XQVector3& b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  const float dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
+using ZORActorHelpers::DistanceSquared;
 
 }  // namespace
 
@@ -236,7 +231,7 @@ void ZORLogicObjectActorBird::FlyToRandomLocation() {
   if (enabled.size() >= 2) {
     const XQVector3 at = GetBirdPosition();
     chosen = DrawCandidate(enabled, [&](std::uint32_t index) {
-      return DistanceSquared(m_birdManager->GetInterestingPosition(index).m_centre, at) > kFarSquared ||
+      return DistanceSquared(m_birdManager->GetInterestingPosition(index).m_centre, at) > kBirdFarSquared ||
              index != m_currentInterestingPosition;
     });
   }

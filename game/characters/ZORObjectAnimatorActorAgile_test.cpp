@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/characters/ZORActor.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/SavedRecords.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using ZORActorHelpers::kPi;
 
 // A walking actor that makes the agile animator, as agile actors do.
 class AgileAnimatedActor : public ZORActor {

@@ -47,7 +47,7 @@ constexpr std::uint32_t kSurfaceFlagsTable = 9001;
 // A hit this near the line's start (as a share of its length) is clear.
 constexpr float kNearStartShare = 0.01f;
 // A position this near a node's height is measured at that height.
-constexpr float kSameHeight = 2.0f;
+constexpr float kNodeSnapHeight = 2.0f;
 // Fly-block entries: three floats of centre, two radii, from version 1 a
 // 32-bit location id.
 constexpr std::size_t kFlyEntrySize = 20;
@@ -294,7 +294,7 @@ void ZORPathFinder::FindNearestNodesIn(const XQVector3& position, Gui::GuiArray<
     const ZORAStarMarker* node = MarkerOf(graph, i);
     if (!node) continue;
     XQVector3 probe = position;
-    if (std::fabs(probe.y - node->GetPosition().y) < kSameHeight) probe.y = node->GetPosition().y;
+    if (std::fabs(probe.y - node->GetPosition().y) < kNodeSnapHeight) probe.y = node->GetPosition().y;
     const std::uint32_t count = out.GetCount();
     if (count >= limit && node->IsCertainlyNotNearer(probe, largest)) continue;
     const float d = node->DistanceFrom(probe);

@@ -5,6 +5,7 @@
 
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORActorAgile.h"
+#include "game/characters/ZORActorHelpers.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/maths/XQMaths.h"
 #include "xq/util/XQFatalError.h"
@@ -12,17 +13,13 @@
 
 namespace {
 
-constexpr float kDegreesPerRadian = 180.0f / XQMathsDetail::kPi;
+using ZORActorHelpers::kDegrees;
 // How much of the turn the pans start from, and how near (squared, at the
 // target's height) a type-9 route looks for walking past its target.
 constexpr float kTurnStartShare = 0.995f;
 constexpr float kSnapDistanceSquared = 0.01f;
 
-float HorizontalDistanceSquared(const XQVector3& a, const XQVector3& b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return dx * dx + dz * dz;
-}
+using ZORActorHelpers::HorizontalDistanceSquared;
 
 XQVector3 SegmentEnd(const XQPolylineSegment& segment) {
   return XQVector3(segment.start.x + segment.direction.x, segment.start.y + segment.direction.y,
@@ -83,7 +80,7 @@ void ZORRouterActor::Update(float dt) {
     return;
   }
   if (m_routingType != XQ_ROUTE_MOVE_AWAY)
-    m_actor->m_targetPan = std::atan2(target.x - position.x, target.z - position.z) * kDegreesPerRadian;
+    m_actor->m_targetPan = std::atan2(target.x - position.x, target.z - position.z) * kDegrees;
 
   // Speed.
   float scalar = m_maxSpeed;

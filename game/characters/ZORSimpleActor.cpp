@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/characters/ZORActorHelpers.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
 #include "xq/logic/XQLogicObject.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-constexpr float kPi = XQMathsDetail::kPi;
-constexpr float kHalfPi = 0.5f * kPi;
-constexpr float kRadians = kPi / 180.0f;
+using ZORActorHelpers::kHalfPi;
+using ZORActorHelpers::kPi;
+using ZORActorHelpers::kRadians;
 // The stare weight's phase moves by 3 rad/s: a full blend takes pi/6 s.
 constexpr float kStarePhaseRate = 3.0f;
 // Limits of the two joints below the head.

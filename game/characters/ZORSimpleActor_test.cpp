@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/ZORActorHelpers.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/FakeLogic.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using ZORActorHelpers::kPi;
 
 // An actor whose own state variables are a map.
 class TestActor : public ZORSimpleActor {

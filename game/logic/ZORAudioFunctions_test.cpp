@@ -33,7 +33,7 @@ namespace {
 
 using Params = RowParams;
 
-enum Row : std::int32_t {
+enum AudioRow : std::int32_t {
   kCuePlay = 50,
   kNearObject = 65,
   kConstantGain = 68,
@@ -66,8 +66,6 @@ class RecordingEffects : public ZORAudioEffectManager {
   }
   std::vector<std::string> played;
 };
-
-}  // namespace
 
 class ZORAudioFunctionsTest : public ::testing::Test {
  protected:
@@ -260,3 +258,5 @@ TEST_F(ZORAudioFunctionsTest, EngineEffectsNeedAPlaceAndANode) {
   EXPECT_EQ(Call(kSfxStop, {RowInt(0), RowText("creak")}), 1);
   EXPECT_EQ(Call(kSfxStop, {RowInt(0), RowInt(0)}), 1) << "no sound name: nothing stops";
 }
+
+}  // namespace

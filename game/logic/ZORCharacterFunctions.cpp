@@ -15,6 +15,7 @@
 #include "game/characters/ZORSimpleActor.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "xq/animation/XQAnimationManager.h"
 #include "xq/logic/XQLogicForChaptersForSetsCore.h"
@@ -35,8 +36,8 @@ namespace {
 // Graphic object types: simple characters 100 and 101, actors 102 to 104,
 // the agile actor 105, the bird 106 and the agile player 107.
 constexpr int kFirstSimpleActorType = 100;
-constexpr int kFirstActorType = 102;
-constexpr int kLastActorType = 107;
+using ZORLogicHelpers::kFirstActorType;
+using ZORLogicHelpers::kLastActorType;
 constexpr int kAgileActorType = 105;
 constexpr int kAgilePlayerType = 107;
 constexpr int kPlainActorType = 102;
@@ -44,20 +45,9 @@ constexpr std::int32_t kShortMoodLength = 21;
 // The flag with which the lip-sync animations are cached.
 constexpr std::int32_t kLipSyncCacheFlags = 3;
 
-// The logic object the name stands for (aliases resolved), or null; the
-// resolved name in `resolved`.
-ZORLogicObject* FindObject(XQLogicObject* caller, const char* name, const char*& resolved) {
-  resolved = nullptr;
-  caller->ResolveObjectName(name, resolved);
-  XQLogicCore* core = XQLogicObject::GetLogicCore();
-  const std::int32_t id = core && resolved ? core->FindLogicObjectIdByName(resolved) : -1;
-  return id >= 0 ? dynamic_cast<ZORLogicObject*>(core->GetLogicObjectById(static_cast<std::uint32_t>(id)))
-                 : nullptr;
-}
+using ZORLogicHelpers::FindObject;
 
-XQObject* GraphicOf(ZORLogicObject* lob) {
-  return lob && lob->ContainsAnyType(ZOR_LOBTYPE_WITH_POSITION) ? lob->GetGraphicsObject() : nullptr;
-}
+using ZORLogicHelpers::GraphicOf;
 
 bool InTypes(const XQObject* graphic, int first, int last) {
   return graphic && graphic->m_type >= first && graphic->m_type <= last;
@@ -177,13 +167,7 @@ bool FindStare(XQLogicObject* caller, XQExprCell* params, const char* function, 
   return true;
 }
 
-bool FileExists(const std::string& path) {
-  XQPlatform* platform = XQPlatform::GetPlatform();
-  const std::unique_ptr<XQFile> file(platform ? platform->CreateFile() : nullptr);
-  if (!file) return false;
-  file->SetPathAndName(path.c_str());
-  return file->Exists();
-}
+using ZORLogicHelpers::FileExists;
 
 ZORActorAgilePlayer* PlayerCharacter() {
   ZORLogic* logic = ZORLogicObject::GetZORLogic();

@@ -34,7 +34,7 @@ namespace {
 using Param = RowParam;
 using Params = RowParams;
 
-std::string Walker() {
+std::string MarkedWalker() {
   return "\tS:\tloading_name_model = \"model\"\r\n\tI:\tscene_status = 0\r\n\tI:\tmarker = 7\r\n";
 }
 
@@ -88,9 +88,9 @@ class ZORCharacterFunctionsTest : public ::testing::Test {
 
   ScopedThrowingFatalReporter reporter;
   GameLogicWorld w{
-      GameObjectBlock("hero", Walker()) + GameObjectBlock("guard", Walker()) +
+      GameObjectBlock("hero", MarkedWalker()) + GameObjectBlock("guard", MarkedWalker()) +
           GameObjectBlock("crate", PositionedObjectVariables()) + GameObjectBlock("note", "") +
-          GameObjectBlock("kid", Walker()),
+          GameObjectBlock("kid", MarkedWalker()),
       {{"hero", ZOR_LOBTYPE_PLAYER}, {"guard", 0xF0006}, {"crate", 0x21000C}, {"note", 0}, {"kid", 0x30005}}};
 };
 

@@ -9,6 +9,7 @@
 #include "game/characters/ZORActor.h"
 #include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActor.h"
 #include "xq/logic/XQAliasManager.h"
@@ -46,13 +47,7 @@ bool SameName(const char* a, const char* b) {
 }
 
 // The game logic object of exactly that name, or null.
-ZORLogicObject* FindGameObject(const char* name) {
-  if (!name) return nullptr;
-  XQLogicCore* core = XQLogicObject::GetLogicCore();
-  const std::int32_t id = core->FindLogicObjectIdByName(name);
-  return id >= 0 ? dynamic_cast<ZORLogicObject*>(core->GetLogicObjectById(static_cast<std::uint32_t>(id)))
-                 : nullptr;
-}
+using ZORLogicHelpers::FindGameObject;
 
 // The object a parameter names, through the caller's aliases.
 ZORLogicObject* ResolveGameObject(XQLogicObject* caller, const char* name) {

@@ -32,7 +32,7 @@ namespace {
 using Params = RowParams;
 
 // Rows of the game's table.
-enum Row : std::int32_t {
+enum InteractionRow : std::int32_t {
   kIsPlayer = 1,
   kIsInteractionWithItem = 8,
   kIsItemInteraction = 10,
@@ -53,7 +53,7 @@ enum Row : std::int32_t {
   kIsCombinationUsed = 300,
 };
 
-std::string Variables() {
+std::string InteractionVariables() {
   return GameObjectBlock("hero", "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n") +
          GameObjectBlock("guard",
                          "\tS:\tloading_name_model = \"guard\"\r\n\tF:\tsight_distance = "
@@ -62,9 +62,9 @@ std::string Variables() {
 }
 
 // A model whose eye bone (id 200) stands where the test puts it.
-class EyeModel : public FakeBoneModel {
+class SightEyeModel : public FakeBoneModel {
  public:
-  EyeModel() { AddBone(200, XQVector3(0.0f, 0.0f, 0.0f)); }
+  SightEyeModel() { AddBone(200, XQVector3(0.0f, 0.0f, 0.0f)); }
   void GetBoneTransform(std::int32_t /*index*/, XQMatrix4& out) override {
     out.SetIdentity();
     out.pos = eye;
@@ -137,7 +137,7 @@ class ZORInteractionFunctionsTest : public ::testing::Test {
 
   ScopedThrowingFatalReporter reporter;
   GameLogicWorld w{
-      Variables(),
+      InteractionVariables(),
       {{"hero", ZOR_LOBTYPE_PLAYER}, {"guard", 0xF0006}, {"crate", 0x21000C}, {"ally", 0}, {"ctrl", 0}}};
 };
 
@@ -370,8 +370,8 @@ TEST_F(ZORInteractionFunctionsTest, TheFloorSurfaceIsAskedOfCharactersOnly) {
 }
 
 TEST_F(ZORInteractionFunctionsTest, ACharacterOnAShadowFloorIsNotSeen) {
-  EyeModel guardEye;
-  EyeModel heroEye;
+  SightEyeModel guardEye;
+  SightEyeModel heroEye;
   guardEye.eye = XQVector3(0.0f, 1.0f, 0.0f);
   heroEye.eye = XQVector3(0.0f, 1.0f, 3.0f);
   Guard().GetGraphicsObject()->XQObject::SetModel(&guardEye);

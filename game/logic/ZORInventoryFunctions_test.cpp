@@ -32,7 +32,7 @@ namespace {
 
 using Params = RowParams;
 
-enum Row : std::int32_t {
+enum InventoryRow : std::int32_t {
   kAddItem = 3,
   kRemoveItem = 4,
   kDeclareUseOnSelf = 5,
@@ -54,7 +54,7 @@ enum Row : std::int32_t {
   kSpeechMenuClose = 324,
 };
 
-Params Strings(std::initializer_list<const char*> texts) {
+Params StringParams(std::initializer_list<const char*> texts) {
   Params params;
   for (const char* text : texts) params.emplace_back(XQExprCell::String(text), TY_STRING);
   return params;
@@ -180,23 +180,24 @@ TEST_F(ZORInventoryFunctionsTest, RequestsGoToTheLogic) {
 }
 
 TEST_F(ZORInventoryFunctionsTest, ItemsGoToThePlayersInventoryByDefaultAndTheirFlagFollowsTheCall) {
-  for (const char* item : {"key", "map", "coin"}) EXPECT_EQ(Call(kRestoreItem, Strings({"hollis", item})), 1);
-  EXPECT_EQ(Call(kRestoreItem, Strings({"bag", "key"})), 1);
+  for (const char* item : {"key", "map", "coin"})
+    EXPECT_EQ(Call(kRestoreItem, StringParams({"hollis", item})), 1);
+  EXPECT_EQ(Call(kRestoreItem, StringParams({"bag", "key"})), 1);
 
   // An empty name is the player's inventory, whichever object calls.
-  EXPECT_EQ(Call(kAddItem, Strings({"", "key"})), 1);
+  EXPECT_EQ(Call(kAddItem, StringParams({"", "key"})), 1);
   EXPECT_TRUE(Inventory().ContainsItem("key"));
   EXPECT_TRUE(Flag("hollis", "key"));
-  EXPECT_EQ(Call(kContainsItem, Strings({"", "key"})), 1);
+  EXPECT_EQ(Call(kContainsItem, StringParams({"", "key"})), 1);
   EXPECT_EQ(Result(), 1);
-  EXPECT_EQ(Call(kContainsItem, Strings({"hollis", "map"})), 1);
+  EXPECT_EQ(Call(kContainsItem, StringParams({"hollis", "map"})), 1);
   EXPECT_EQ(Result(), 0);
   // A name is used as given, even an alias's.
-  EXPECT_EQ(Call(kAddItem, Strings({"bag", "key"})), 1);
+  EXPECT_EQ(Call(kAddItem, StringParams({"bag", "key"})), 1);
   EXPECT_TRUE(Bag().ContainsItem("key"));
   EXPECT_TRUE(Flag("bag", "key"));
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kAddItem, Strings({"hero", "key"}));
+              Call(kAddItem, StringParams({"hero", "key"}));
             }),
             "Cannot find Inventory 'hero' adding item 'key' (2 in list)");
 
@@ -204,28 +205,28 @@ TEST_F(ZORInventoryFunctionsTest, ItemsGoToThePlayersInventoryByDefaultAndTheirF
   const std::int32_t on = 1;
   w.Logic().GetStateVariables()->SetValue("global", "inventory_hollis_map", XQ_NDT_BOOLEAN, &on,
                                           XQNDS_NOT_AN_ARRAY, nullptr, true);
-  EXPECT_EQ(Call(kRemoveItem, Strings({"", "map"})), 1);
+  EXPECT_EQ(Call(kRemoveItem, StringParams({"", "map"})), 1);
   EXPECT_FALSE(Flag("hollis", "map"));
-  EXPECT_EQ(Call(kRemoveItem, Strings({"", "key"})), 1);
+  EXPECT_EQ(Call(kRemoveItem, StringParams({"", "key"})), 1);
   EXPECT_FALSE(Inventory().ContainsItem("key"));
   EXPECT_FALSE(Flag("hollis", "key"));
 
   // An add the inventory refuses still sets the flag.
   const ScopedReturningReporter returning;
-  EXPECT_EQ(Call(kAddItem, Strings({"bag", "coin"})), 1);
+  EXPECT_EQ(Call(kAddItem, StringParams({"bag", "coin"})), 1);
   EXPECT_EQ(ScopedReturningReporter::Messages().back(),
             "Item 'coin' missing from declarations attempting add icon in Inventory 'bag'");
   EXPECT_TRUE(Flag("bag", "coin"));
 }
 
 TEST_F(ZORInventoryFunctionsTest, DeclarationsTakeTheirNamesAsGivenAndNeverEmpty) {
-  EXPECT_EQ(Call(kRestoreItem, Strings({"hollis", "key"})), 1);
-  EXPECT_EQ(Call(kRestoreItem, Strings({"hollis", "coin"})), 1);
-  EXPECT_EQ(Call(kDeclareUseOnSelf, Strings({"hollis", "key"})), 1);
-  EXPECT_EQ(Call(kDeclareCombination, Strings({"hollis", "key", "coin"})), 1);
+  EXPECT_EQ(Call(kRestoreItem, StringParams({"hollis", "key"})), 1);
+  EXPECT_EQ(Call(kRestoreItem, StringParams({"hollis", "coin"})), 1);
+  EXPECT_EQ(Call(kDeclareUseOnSelf, StringParams({"hollis", "key"})), 1);
+  EXPECT_EQ(Call(kDeclareCombination, StringParams({"hollis", "key", "coin"})), 1);
   EXPECT_EQ(Inventory().GetNumDeclarations(), 2);
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kRestoreItem, Strings({"player", "map"}));
+              Call(kRestoreItem, StringParams({"player", "map"}));
             }),
             "Cannot find Inventory 'player' restoring 'map' (2 in list)");
 
@@ -234,15 +235,16 @@ TEST_F(ZORInventoryFunctionsTest, DeclarationsTakeTheirNamesAsGivenAndNeverEmpty
     Params params;
     const char* message;
   } cases[] = {
-      {kDeclareUseOnSelf, Strings({"", "key"}), "Assert failure: (strlen( PARAM_STR(0) ) > 0)"},
-      {kRestoreItem, Strings({"hollis", ""}), "Assert failure: (strlen( PARAM_STR(1) ) > 0)"},
-      {kDeclareCombination, Strings({"hollis", "key", ""}), "Assert failure: (strlen( PARAM_STR(2) ) > 0)"},
-      {kAddItem, Strings({"", ""}), "Assert failure: (strlen( PARAM_STR(1) ) > 0)"},
+      {kDeclareUseOnSelf, StringParams({"", "key"}), "Assert failure: (strlen( PARAM_STR(0) ) > 0)"},
+      {kRestoreItem, StringParams({"hollis", ""}), "Assert failure: (strlen( PARAM_STR(1) ) > 0)"},
+      {kDeclareCombination, StringParams({"hollis", "key", ""}),
+       "Assert failure: (strlen( PARAM_STR(2) ) > 0)"},
+      {kAddItem, StringParams({"", ""}), "Assert failure: (strlen( PARAM_STR(1) ) > 0)"},
       {kContainsItem,
        {{XQExprCell::String(""), TY_STRING}, {XQExprCell::Int(3), TY_INT}},
        "Assert failure: (PARAM_STR(1))"},
-      {kDiscoverEntry, Strings({"", "clue"}), "Assert failure: (strlen( PARAM_STR(0) ) > 0)"},
-      {kSpeechMenuAdd, Strings({""}), "Assert failure: (strlen( PARAM_STR(0) ) > 0)"},
+      {kDiscoverEntry, StringParams({"", "clue"}), "Assert failure: (strlen( PARAM_STR(0) ) > 0)"},
+      {kSpeechMenuAdd, StringParams({""}), "Assert failure: (strlen( PARAM_STR(0) ) > 0)"},
   };
   for (const auto& c : cases) EXPECT_EQ(QyFatalTextOf([&] { Call(c.row, c.params); }), c.message) << c.row;
   // Under a debugger that goes on, nothing is done.
@@ -255,13 +257,13 @@ TEST_F(ZORInventoryFunctionsTest, DeclarationsTakeTheirNamesAsGivenAndNeverEmpty
 TEST_F(ZORInventoryFunctionsTest, NotepadEntriesAreDiscoveredInTheNamedNotepad) {
   ZORNotepadManager& notepads = *w.Logic().GetNotepadManager();
   notepads.CreateNotepad("hollis");
-  EXPECT_EQ(Call(kDiscoverEntry, Strings({"hollis", "clue"})), 1);
+  EXPECT_EQ(Call(kDiscoverEntry, StringParams({"hollis", "clue"})), 1);
   EXPECT_EQ(notepads.FindNotepad("hollis")->GetNumEntries(), 1);
   EXPECT_EQ(notepads.FindNotepad("hollis")->GetEntryTextIndex(0), 5);
   // The three-name form passes the data on as the external notepad.
-  EXPECT_EQ(Call(kDiscoverEntryWith, Strings({"hollis", "ledger", "debt"})), 1);
+  EXPECT_EQ(Call(kDiscoverEntryWith, StringParams({"hollis", "ledger", "debt"})), 1);
   EXPECT_EQ(QyFatalTextOf([&] {
-              Call(kDiscoverEntry, Strings({"player", "clue"}));
+              Call(kDiscoverEntry, StringParams({"player", "clue"}));
             }),
             "Cannot find Notepad 'player' discovering entry 'clue'");
 }
@@ -318,20 +320,21 @@ TEST_F(ZORInventoryFunctionsTest, ASpokenLineStartsTheCharactersLipSyncWithOrWit
 }
 
 TEST_F(ZORInventoryFunctionsTest, TheChosenLineIsAnsweredByName) {
-  for (const char* topic : {"exit_menu", "ask", "who"}) EXPECT_EQ(Call(kSpeechMenuAdd, Strings({topic})), 1);
+  for (const char* topic : {"exit_menu", "ask", "who"})
+    EXPECT_EQ(Call(kSpeechMenuAdd, StringParams({topic})), 1);
   EXPECT_EQ(Menu().GetIcons().GetCount(), 3);
   EXPECT_STREQ(Menu().GetIcons().GetRecord(2)->GetNameCopy(), "exit_menu");
-  EXPECT_EQ(Call(kSpeechMenuIsChosen, Strings({"ask"})), 1);
+  EXPECT_EQ(Call(kSpeechMenuIsChosen, StringParams({"ask"})), 1);
   EXPECT_EQ(Result(), 0) << "nothing chosen yet";
 
   ASSERT_TRUE(Menu().TryOpen());
   Menu().SetCurrent(1);
   Menu().Update(2, 0.1f);
-  EXPECT_EQ(Call(kSpeechMenuIsChosen, Strings({"WHO"})), 1);
+  EXPECT_EQ(Call(kSpeechMenuIsChosen, StringParams({"WHO"})), 1);
   EXPECT_EQ(Result(), 1);
-  EXPECT_EQ(Call(kSpeechMenuIsChosen, Strings({"ask"})), 1);
+  EXPECT_EQ(Call(kSpeechMenuIsChosen, StringParams({"ask"})), 1);
   EXPECT_EQ(Result(), 0);
-  EXPECT_EQ(Call(kSpeechMenuIsChosen, Strings({"nobody"})), 1);
+  EXPECT_EQ(Call(kSpeechMenuIsChosen, StringParams({"nobody"})), 1);
   EXPECT_EQ(Result(), 0);
 
   // Clearing the choice forgets the current entry.

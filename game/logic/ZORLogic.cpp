@@ -36,6 +36,7 @@
 #include "game/interface/ZORSpeechMenu.h"
 #include "game/interface/ZORSpeechUI.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "game/saves/ZORSaveGame.h"
@@ -57,15 +58,12 @@ std::int32_t g_defaultFloorSurfaceType = 0;
 
 namespace {
 
-// The block of the game's header keys.
-constexpr const char* kHeaderBlock = "header";
+using ZORLogicHelpers::kHeaderBlock;
 
 // The systems whose master gains the header keeps.
 enum GainSystem : std::int32_t { kMusic = 0, kSpeech = 1, kEffects = 2 };
 
-void ReportAssert(const char* file, int line, const char* condition) {
-  XQFatalError(file, line, "Assert failure: (%s)", condition);
-}
+using ZORLogicHelpers::ReportAssert;
 
 template <class T>
 T* Asserted(const std::unique_ptr<T>& member, const char* name) {

@@ -31,6 +31,7 @@
 #include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/logic/ZORAnimCutsceneLoader.h"
 #include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "game/logic/ZORLogicObjectNotepad.h"
@@ -741,7 +742,7 @@ bool ZORLogicCore::RestoreMusic(const unsigned char* record, std::uint32_t size)
 
 namespace {
 
-constexpr const char* kHeaderBlock = "header";
+using ZORLogicHelpers::kHeaderBlock;
 constexpr std::int32_t kTypeActorBits = 0x40000;
 constexpr std::int32_t kTypeAnyActorBits = 0xF0006;
 constexpr std::int32_t kTypeBoxPuzzle = 32;

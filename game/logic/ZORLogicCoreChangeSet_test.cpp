@@ -120,8 +120,6 @@ class ChangeLogic : public GameLogicWorldLogic {
   XQLogicCore* CreateCore() override { return new RecordingChangeCore(this); }
 };
 
-}  // namespace
-
 class ZORLogicCoreChangeSetTest : public ::testing::Test {
  protected:
   ZORLogicCoreChangeSetTest() {
@@ -320,3 +318,5 @@ TEST_F(ZORLogicCoreChangeSetTest, TheBirdsOfTheNewSetTakeTheirNearestInteresting
             "Assert failure: (resultIndex>=0)");
   EXPECT_EQ(bird(11)->GetCurrentInterestingPosition(), 1u);
 }
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicTestHelpers.h"
 #include "game/puzzles/ZORBoxObject.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "tests/support/FakeBoneModel.h"
@@ -42,22 +43,20 @@
 
 namespace {
 
-std::vector<std::pair<std::string, std::int32_t>> Objects() {
+std::vector<std::pair<std::string, std::int32_t>> SaveObjects() {
   return {{"hero", 0x1F000B}, {"ally", 0xF000A}, {"crates", 32}, {"lever", 0}, {"gate", 32}};
 }
 
-std::string Model(const std::string& name) {
-  return "\tS:\tloading_name_model = \"" + name + "\"\r\n";
-}
+using ZORLogicTestHelpers::ModelLine;
 
-std::string Variables() {
+std::string SaveVariables() {
   std::string actors;
-  for (int i = 0; i <= 20; ++i) actors += GameObjectBlock("actor_" + std::to_string(i), Model("actor"));
+  for (int i = 0; i <= 20; ++i) actors += GameObjectBlock("actor_" + std::to_string(i), ModelLine("actor"));
   return actors +
          GameObjectBlock("hero",
-                         Model("hero") + "\tI:\tseq_sync_grp_id = 3\r\n\tB:\tseq_sync_ready = TRUE\r\n") +
+                         ModelLine("hero") + "\tI:\tseq_sync_grp_id = 3\r\n\tB:\tseq_sync_ready = TRUE\r\n") +
          GameObjectBlock("ally",
-                         Model("ally") + "\tI:\tseq_sync_grp_id = 3\r\n\tB:\tseq_sync_ready = TRUE\r\n") +
+                         ModelLine("ally") + "\tI:\tseq_sync_grp_id = 3\r\n\tB:\tseq_sync_ready = TRUE\r\n") +
          GameObjectBlock("crates", "\tS:\tbox_puzzle_name = \"yard\"\r\n\tM:\tbox_state = \"0000\"\r\n") +
          GameObjectBlock("lever", "\tI:\tseq_sync_grp_id = 5\r\n") +
          GameObjectBlock("gate", "\tS:\tbox_puzzle_name = \"none\"\r\n\tM:\tbox_state = \"1\"\r\n");
@@ -96,7 +95,7 @@ class ZORLogicCoreSaveTest : public ::testing::Test {
   ScopedThrowingFatalReporter reporter;
   // Made before the world, so that the objects let go of them first.
   std::vector<std::unique_ptr<FakeBoneModel>> models;
-  GameLogicWorld w{Variables(), Objects()};
+  GameLogicWorld w{SaveVariables(), SaveObjects()};
 };
 
 // --- The "LOGICCOR" record ----------------------------------------------------------------------

@@ -28,8 +28,6 @@ class ZORTestLogic : public XQLogic {
   ZORLogicCore& Core() { return *static_cast<ZORLogicCore*>(m_ptrCore); }
 };
 
-}  // namespace
-
 class ZORLogicCoreTest : public ::testing::Test {
  protected:
   ZORLogicCoreTest() {
@@ -250,3 +248,5 @@ TEST_F(ZORLogicCoreFilesTest, ASectionBringsItsTextMoodAndNotepadDataAndANewChap
   core.SetSectionChanged(false);  // as the set change does after its chapter start
   EXPECT_EQ(QyFatalTextOf([&] { core.StartChapter("c1", 3); }), "");
 }
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObjectActor.h"
 #include "game/logic/ZORLogicObjectActorPartner.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
@@ -68,9 +69,7 @@ std::uint32_t GetU32(const unsigned char* at) {
   return v;
 }
 
-void ReportAssert(const char* file, int line, const char* condition) {
-  XQFatalError(file, line, "Assert failure: (%s)", condition);
-}
+using ZORLogicHelpers::ReportAssert;
 
 // Whether the object model file of that name can be opened in the section's
 // folder (or the global one).

@@ -7,6 +7,7 @@
 #include "game/characters/ZORCharacterConstants.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQStateVariables.h"
@@ -28,14 +29,7 @@ constexpr const char* kStandAnimation = "IDLING\\STAND.QPC";
 // Slower than this a character makes no noise.
 constexpr float kSilentSpeed = 0.1f;
 
-bool FileExists(const std::string& path) {
-  if (path.empty()) return false;
-  XQPlatform* platform = XQPlatform::GetPlatform();
-  const std::unique_ptr<XQFile> file(platform ? platform->CreateFile() : nullptr);
-  if (!file) return false;
-  file->SetPathAndName(path.c_str());
-  return file->Exists();
-}
+using ZORLogicHelpers::FileExists;
 
 ZORLogicCore* GameCore() {
   auto* logic = dynamic_cast<ZORLogic*>(XQLogicCore::FindLogicModule());

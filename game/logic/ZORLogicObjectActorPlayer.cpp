@@ -12,6 +12,7 @@
 #include "game/interface/ZORInteractable.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "xq/logic/XQLogic.h"
 #include "xq/logic/XQLogicCore.h"
@@ -42,9 +43,7 @@ constexpr float kLowHeadOffset = -1.5f;
 constexpr std::int32_t kHeadBone = 5000;
 constexpr float kHeadOffset = 0.3f;
 
-ZORLogic* GameLogic() {
-  return dynamic_cast<ZORLogic*>(XQLogicCore::FindLogicModule());
-}
+using ZORLogicHelpers::GameLogic;
 
 // The record of `object` as an interact map takes it.
 ZORInteractable MakeRecord(ZORLogicObject& object) {

@@ -33,7 +33,7 @@
 
 namespace {
 
-std::string Walker(const std::string& extra) {
+std::string WalkerWith(const std::string& extra) {
   return "\tS:\tloading_name_model = \"model\"\r\n\tI:\tscene_status = 0\r\n" + extra;
 }
 
@@ -104,29 +104,29 @@ TEST_F(ZORLogicObjectActorBodyTest, AnimationsComeFromTheSectionWhenItHasTheStan
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_STREQ(Folder(Make(Walker(""), c.type, c.files)), c.folder);
+    EXPECT_STREQ(Folder(Make(WalkerWith(""), c.type, c.files)), c.folder);
   }
   // Set names from the data become paths only when plain.
   for (const char* name : {"../x", "a/b", "/x"}) {
-    EXPECT_EQ(Folder(Make(Walker("\tS:\tloading_name_animations = \"" + std::string(name) + "\"\r\n"),
+    EXPECT_EQ(Folder(Make(WalkerWith("\tS:\tloading_name_animations = \"" + std::string(name) + "\"\r\n"),
                           0xF0006, {kOwnModel})),
               nullptr)
         << name;
   }
   // A named animation set replaces the object's name.
-  EXPECT_STREQ(Folder(Make(Walker("\tS:\tloading_name_animations = \"cop\"\r\n"), 0xF0006, {kOwnModel})),
+  EXPECT_STREQ(Folder(Make(WalkerWith("\tS:\tloading_name_animations = \"cop\"\r\n"), 0xF0006, {kOwnModel})),
                "DATA\\GLOBAL\\GRAPHICS\\ANIMATIONS\\COP\\GENERIC\\");
 }
 
 TEST_F(ZORLogicObjectActorBodyTest, BodiesTakeTheRadiiTheSpheresAndThePlayerTheMoveInputs) {
   const std::string radii =
       "\tF:\tcolli_sphere_radius = 0.3\r\n\tF:\tcolli_sphere_radius_for_barriers = 0.1\r\n";
-  auto* actor = dynamic_cast<ZORActorAgile*>(Make(Walker(radii), 0xF0006, {kOwnModel}));
+  auto* actor = dynamic_cast<ZORActorAgile*>(Make(WalkerWith(radii), 0xF0006, {kOwnModel}));
   ASSERT_NE(actor, nullptr);
   EXPECT_EQ(actor->GetCollisionSphereRadius(), 0.3f);
   EXPECT_EQ(actor->GetBarrierSphereRadius(), 0.1f);
   auto* player = dynamic_cast<ZORActorAgilePlayer*>(
-      Make(Walker(radii + "\tI:\tnum_colli_spheres = 5\r\n"), ZOR_LOBTYPE_PLAYER, {}));
+      Make(WalkerWith(radii + "\tI:\tnum_colli_spheres = 5\r\n"), ZOR_LOBTYPE_PLAYER, {}));
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->m_sphereCount, 5);
   EXPECT_EQ(player->GetCollisionSphereRadius(), 0.3f);
@@ -134,7 +134,7 @@ TEST_F(ZORLogicObjectActorBodyTest, BodiesTakeTheRadiiTheSpheresAndThePlayerTheM
   EXPECT_EQ(player->m_moveAmountInput, &input.GetInput(ZORInputController::INPUT_MOVE_AMOUNT));
   EXPECT_EQ(player->m_moveHeadingInput, &input.GetInput(ZORInputController::INPUT_MOVE_ANGLE));
   // Without the variable: three spheres and the default radii.
-  player = dynamic_cast<ZORActorAgilePlayer*>(Make(Walker(""), ZOR_LOBTYPE_PLAYER, {}));
+  player = dynamic_cast<ZORActorAgilePlayer*>(Make(WalkerWith(""), ZOR_LOBTYPE_PLAYER, {}));
   EXPECT_EQ(player->m_sphereCount, 3);
   EXPECT_EQ(player->GetCollisionSphereRadius(), 0.4f);
   EXPECT_EQ(player->GetBarrierSphereRadius(), 0.2f);
@@ -152,7 +152,7 @@ class ZORLogicObjectActorTest : public ::testing::Test {
   }
 
   ScopedThrowingFatalReporter reporter;
-  GameLogicWorld w{GameObjectBlock("guard", Walker("")), {{"guard", 0xF0006}}};
+  GameLogicWorld w{GameObjectBlock("guard", WalkerWith("")), {{"guard", 0xF0006}}};
 };
 
 TEST_F(ZORLogicObjectActorTest, ARunningSceneMarksTheCharacterInScene) {
@@ -200,7 +200,7 @@ TEST_F(ZORLogicObjectActorTest, NoiseFollowsTheFloorAndTheSpeed) {
 
 TEST(ZORLogicObjectActorSaveTest, TheActorsFlagsAndThePlayersModeAndScanTimeRoundTrip) {
   ScopedThrowingFatalReporter reporter;
-  GameLogicWorld w(GameObjectBlock("hero", Walker("")), {{"hero", ZOR_LOBTYPE_PLAYER}});
+  GameLogicWorld w(GameObjectBlock("hero", WalkerWith("")), {{"hero", ZOR_LOBTYPE_PLAYER}});
   auto& hero = *dynamic_cast<ZORLogicObjectActorPlayer*>(w.Object(10).GetTypedObject());
   hero.m_isRunning = 1;
   hero.m_isCreeping = 7;
@@ -235,7 +235,7 @@ TEST(ZORLogicObjectActorSaveTest, TheActorsFlagsAndThePlayersModeAndScanTimeRoun
 
 TEST(ZORLogicObjectActorSaveTest, AModeOutsideOneToTenIsRefused) {
   ScopedThrowingFatalReporter reporter;
-  GameLogicWorld w(GameObjectBlock("hero", Walker("")), {{"hero", ZOR_LOBTYPE_PLAYER}});
+  GameLogicWorld w(GameObjectBlock("hero", WalkerWith("")), {{"hero", ZOR_LOBTYPE_PLAYER}});
   for (const std::uint32_t mode : {0u, 11u, 12u, 0xFFFFFFFFu, 1u, 10u}) {
     ZORLogicObjectActorPlayer saved(&w.Object(10));
     XQSaveGame save(20);
@@ -270,7 +270,7 @@ class ZORLogicObjectActorPlayerScanTest : public ::testing::Test {
   ~ZORLogicObjectActorPlayerScanTest() override { XQLogic::SetLogicClock(0.0f); }
 
   static std::string Variables() {
-    return GameObjectBlock("hero", Walker("")) + GameObjectBlock("a", Interactable(0.5f, 1.0f)) +
+    return GameObjectBlock("hero", WalkerWith("")) + GameObjectBlock("a", Interactable(0.5f, 1.0f)) +
            GameObjectBlock("b", Interactable(2.0f, 1.0f)) +
            GameObjectBlock("c", Interactable(2.0f, 1.0f, "\tB:\tis_interactable_always = TRUE\r\n"));
   }
@@ -395,7 +395,7 @@ TEST(ZORLogicObjectActorPlayerScanAngleTest, AnInteractAngleLimitsTheApproach) {
   ScopedThrowingFatalReporter reporter;
   for (const float angle : {360.0f, 90.0f}) {
     GameLogicWorld w(
-        GameObjectBlock("hero", Walker("")) +
+        GameObjectBlock("hero", WalkerWith("")) +
             GameObjectBlock(
                 "b", Interactable(2.0f, 1.0f, "\tF:\tinteract_angle = " + std::to_string(angle) + "\r\n")),
         {{"hero", ZOR_LOBTYPE_PLAYER}, {"b", 0x21000C}});
@@ -415,7 +415,7 @@ TEST(ZORLogicObjectActorPlayerScanAngleTest, AnInteractAngleLimitsTheApproach) {
 
 TEST(ZORLogicObjectActorPlayerTest, InteractPositionsAreHeadsOfCharactersAndPlacesOfOthers) {
   ScopedThrowingFatalReporter reporter;
-  GameLogicWorld w(GameObjectBlock("hero", Walker("")) + GameObjectBlock("guard", Walker("")) +
+  GameLogicWorld w(GameObjectBlock("hero", WalkerWith("")) + GameObjectBlock("guard", WalkerWith("")) +
                        GameObjectBlock("crate", ""),
                    {{"hero", ZOR_LOBTYPE_PLAYER}, {"guard", 0xF0006}, {"crate", 0x21000C}});
   FakeBoneModel head;

@@ -40,8 +40,6 @@ class ZORLogicObjectAudioReverbTest : public ::testing::Test {
   XQAudioManager* previous = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ZORLogicObjectAudioReverbTest, TheSameProcessAppliesItsReverbOnceUntilAnotherDoes) {
   XQAudioEnvironment first;
   first.values[0] = 1;
@@ -81,3 +79,5 @@ TEST(ZORLogicObjectAudioReverbSwitchTest, ReverbIsOffOnlyWithEffectsOffAndMusicO
   EXPECT_TRUE(ZORLogicObjectAudioReverb::IsReverbOff(false, true));
   EXPECT_FALSE(ZORLogicObjectAudioReverb::IsReverbOff(false, false));
 }
+
+}  // namespace

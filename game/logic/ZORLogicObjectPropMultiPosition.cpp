@@ -41,7 +41,7 @@ std::string StateVariable(const char* prefix, std::int32_t state) {
   return name;
 }
 
-bool FileExists(const std::string& path) {
+bool FileOpens(const std::string& path) {
   XQPlatform* platform = XQPlatform::GetPlatform();
   std::unique_ptr<XQFile> file(platform ? platform->CreateFile() : nullptr);
   if (!file) return false;
@@ -66,7 +66,7 @@ const char* StringAt(const XQNamedDataValue& v, std::int32_t k) {
 }
 
 // An assertion whose text keeps the spacing its messages have.
-void ReportAssert(const char* condition) {
+void ReportAssertHere(const char* condition) {
   XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", condition);
 }
 
@@ -125,7 +125,7 @@ void ZORLogicObjectPropMultiPosition::OnPlacedAtLocationTag(const XQLocationTag*
   XQObjectForSetsRW* object = GetGraphicObject();
   XQRouter* router = object ? object->m_router : nullptr;
   if (!router) {
-    ReportAssert("this->GetGraphicsObject()->GetRouter()");
+    ReportAssertHere("this->GetGraphicsObject()->GetRouter()");
     return;
   }
   router->SetOrigLocalMtx(m_origLoctMtx);
@@ -177,7 +177,7 @@ std::int32_t ZORLogicObjectPropMultiPosition::StartTransition(std::int32_t targe
   if (numberOfStates <= 0) return 0;
   const std::int32_t currentState = vars->GetInteger(Name(), "current_state");
   if (currentState < 0 || currentState >= numberOfStates) {
-    ReportAssert("( currentState >= 0 ) && ( currentState < numberOfStates )");
+    ReportAssertHere("( currentState >= 0 ) && ( currentState < numberOfStates )");
     return 0;
   }
 
@@ -187,7 +187,7 @@ std::int32_t ZORLogicObjectPropMultiPosition::StartTransition(std::int32_t targe
     if (targetState == currentState) return 0;
   }
   if (targetState < 0 || targetState >= numberOfStates) {
-    ReportAssert("( targetState >= 0 ) && ( targetState < numberOfStates )");
+    ReportAssertHere("( targetState >= 0 ) && ( targetState < numberOfStates )");
     return 0;
   }
   m_newState = targetState;
@@ -343,7 +343,7 @@ void ZORLogicObjectPropMultiPosition::MultiPositionPropAnimation(std::int32_t fr
   XQSyncChannels& channels = Owner()->GetSyncChannels();
 
   const std::string skeletal = file + ".qpc";
-  if (FileExists(skeletal)) {
+  if (FileOpens(skeletal)) {
     XQAnimation* animation = XQGetAnimation(skeletal.c_str());
     // An absolute animation carries world positions: it starts from identity.
     if (animation && animation->m_isAbsolute) SetTransform(XQMatrix4::GetIdentity());
@@ -360,7 +360,7 @@ void ZORLogicObjectPropMultiPosition::MultiPositionPropAnimation(std::int32_t fr
   }
 
   const std::string facial = file + ".JOVLIP";
-  if (FileExists(facial)) {
+  if (FileOpens(facial)) {
     if (isExplicit) {
       object->SetDMorphStateToAnimationEnd(facial.c_str());
     } else if (XQAnimationController* controller = object->GetDMorphAnimationController()) {

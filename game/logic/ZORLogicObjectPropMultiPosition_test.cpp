@@ -42,7 +42,7 @@ std::string Floats(const char* name, const std::vector<float>& values) {
     text += "\t\t[" + std::to_string(i) + "] = " + std::to_string(values[i]) + "\r\n";
   return text;
 }
-std::string Strings(const char* name, const std::vector<std::string>& values) {
+std::string StringArrayLines(const char* name, const std::vector<std::string>& values) {
   std::string text = "\tS[" + std::to_string(values.size()) + "]:\t" + name + "\r\n";
   for (std::size_t i = 0; i < values.size(); ++i)
     text += "\t\t[" + std::to_string(i) + "] = \"" + values[i] + "\"\r\n";
@@ -64,34 +64,36 @@ std::string States(int count) {
 // state 1 or waits no time back to 0. State 1 is reached by a move from 0
 // and a rotation from 2.
 std::string Door() {
-  return GameObjectBlock(
-      "door",
-      States(3) + "\tI:\trotation_axis = 0\r\n" + Ints("transitions_0", {1, 2}) +
-          Ints("transition_types_0", {2, 4}) + Strings("transition_linear_locators_0", {"open_spot", ""}) +
-          Floats("transition_linear_speeds_0", {2.0f, 0.0f}) +
-          Floats("transition_linear_accelerations_0", {0.0f, 0.0f}) +
-          Floats("transition_dummy_times_0", {0.0f, 0.5f}) + Ints("transitions_1", {0}) +
-          Ints("transition_types_1", {3}) + Floats("transition_rotation_degrees_1", {45.0f}) +
-          Bools("transition_rotation_directions_1", {false}) +
-          Floats("transition_rotation_speeds_1", {90.0f}) +
-          Floats("transition_rotation_accelerations_1", {0.0f}) + Ints("transitions_2", {1, 0}) +
-          Ints("transition_types_2", {3, 4}) + Floats("transition_rotation_degrees_2", {90.0f, 0.0f}) +
-          Bools("transition_rotation_directions_2", {true, false}) +
-          Floats("transition_rotation_speeds_2", {45.0f, 0.0f}) +
-          Floats("transition_rotation_accelerations_2", {0.0f, 0.0f}) +
-          Floats("transition_dummy_times_2", {0.0f, 0.0f}));
+  return GameObjectBlock("door", States(3) + "\tI:\trotation_axis = 0\r\n" + Ints("transitions_0", {1, 2}) +
+                                     Ints("transition_types_0", {2, 4}) +
+                                     StringArrayLines("transition_linear_locators_0", {"open_spot", ""}) +
+                                     Floats("transition_linear_speeds_0", {2.0f, 0.0f}) +
+                                     Floats("transition_linear_accelerations_0", {0.0f, 0.0f}) +
+                                     Floats("transition_dummy_times_0", {0.0f, 0.5f}) +
+                                     Ints("transitions_1", {0}) + Ints("transition_types_1", {3}) +
+                                     Floats("transition_rotation_degrees_1", {45.0f}) +
+                                     Bools("transition_rotation_directions_1", {false}) +
+                                     Floats("transition_rotation_speeds_1", {90.0f}) +
+                                     Floats("transition_rotation_accelerations_1", {0.0f}) +
+                                     Ints("transitions_2", {1, 0}) + Ints("transition_types_2", {3, 4}) +
+                                     Floats("transition_rotation_degrees_2", {90.0f, 0.0f}) +
+                                     Bools("transition_rotation_directions_2", {true, false}) +
+                                     Floats("transition_rotation_speeds_2", {45.0f, 0.0f}) +
+                                     Floats("transition_rotation_accelerations_2", {0.0f, 0.0f}) +
+                                     Floats("transition_dummy_times_2", {0.0f, 0.0f}));
 }
 
 // The hatch: states 0 and 1 both swing open into state 2 (two animations);
 // its animation files do not exist.
 std::string Hatch() {
-  return GameObjectBlock(
-      "hatch", States(3) + Ints("transitions_0", {2}) + Ints("transition_types_0", {1}) +
-                   Strings("transition_anims_0", {"swing"}) + Ints("transitions_1", {2}) +
-                   Ints("transition_types_1", {1}) + Strings("transition_anims_1", {"swing"}) +
-                   Ints("transitions_2", {0}) + Ints("transition_types_2", {4}) +
-                   Floats("transition_dummy_times_2", {0.0f}) + Strings("animation_tags", {"swing"}) +
-                   Strings("animation_filenames", {"anims/hatch_swing"}));
+  return GameObjectBlock("hatch", States(3) + Ints("transitions_0", {2}) + Ints("transition_types_0", {1}) +
+                                      StringArrayLines("transition_anims_0", {"swing"}) +
+                                      Ints("transitions_1", {2}) + Ints("transition_types_1", {1}) +
+                                      StringArrayLines("transition_anims_1", {"swing"}) +
+                                      Ints("transitions_2", {0}) + Ints("transition_types_2", {4}) +
+                                      Floats("transition_dummy_times_2", {0.0f}) +
+                                      StringArrayLines("animation_tags", {"swing"}) +
+                                      StringArrayLines("animation_filenames", {"anims/hatch_swing"}));
 }
 
 // A plank of one state; a gate whose types list is one short.

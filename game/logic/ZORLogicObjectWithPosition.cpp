@@ -47,7 +47,7 @@ void ZORLogicObjectWithPosition::CheckLightSetting() {
 namespace {
 
 // Whether the file exists.
-bool FileExists(const std::string& path) {
+bool ModelFileExists(const std::string& path) {
   if (path.empty()) return false;
   std::unique_ptr<XQFile> file(XQPlatform::GetPlatform()->CreateFile());
   XQ_ASSERT(file);
@@ -82,8 +82,8 @@ void ZORLogicObjectWithPosition::LoadModel(const char* loadNameModel, const char
   auto* core = dynamic_cast<ZORLogicCore*>(XQLogicForChaptersForSetsObject::GetSetsLogicCore());
   if (core) {
     std::string path = core->ConstructURLShadowObjectData(loadNameModel, 1);
-    if (!FileExists(path)) path = core->ConstructURLShadowObjectData(loadNameModel, 0);
-    if (FileExists(path)) {
+    if (!ModelFileExists(path)) path = core->ConstructURLShadowObjectData(loadNameModel, 0);
+    if (ModelFileExists(path)) {
       const std::string name = std::string(loadNameModel) + "_s0";
       if (XQModel* model = ptrLoader->LoadModel(path.c_str(), name.c_str(), GetOwnerLogicObject(), nullptr)) {
         m_ptrSecondModel = model;

@@ -32,6 +32,7 @@
 #include "game/logic/ZORLogicObjectPropMultiPosition.h"
 #include "game/logic/ZORLogicObjectSceneManager.h"
 #include "game/logic/ZORLogicObjectSimpleActor.h"
+#include "game/logic/ZORLogicTestHelpers.h"
 #include "tests/support/BirdWorld.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/GameLogicWorld.h"
@@ -52,12 +53,10 @@
 
 namespace {
 
-std::string Model(const char* name) {
-  return std::string("\tS:\tloading_name_model = \"") + name + "\"\r\n";
-}
+using ZORLogicTestHelpers::ModelLine;
 
 // The objects every test has: ids 10 on in this order.
-std::vector<std::pair<std::string, std::int32_t>> Objects() {
+std::vector<std::pair<std::string, std::int32_t>> CommonObjects() {
   return {{"hero", ZOR_LOBTYPE_PLAYER},
           {"guard", 0xF0006},
           {"crate", 0x21000C},
@@ -68,9 +67,9 @@ std::vector<std::pair<std::string, std::int32_t>> Objects() {
           {"c", 0}};
 }
 
-std::string Variables() {
-  return GameObjectBlock("hero", Model("hero")) +
-         GameObjectBlock("guard", Model("guard") + "\tF:\tsight_distance = 5.0\r\n") +
+std::string CommonVariables() {
+  return GameObjectBlock("hero", ModelLine("hero")) +
+         GameObjectBlock("guard", ModelLine("guard") + "\tF:\tsight_distance = 5.0\r\n") +
          GameObjectBlock("crate",
                          "\tF:\tinteract_distance = 1.5\r\n\tS:\tpositioning_entity = \"hinge\"\r\n") +
          GameObjectBlock("ctrl", "\tI:\tpositioning_entity = 3\r\n") +
@@ -100,7 +99,7 @@ class ZORLogicObjectTest : public ::testing::Test {
   // Made before the world, so that the objects let go of them first.
   FakeBoneModel guardModel;
   FakeBoneModel heroModel;
-  GameLogicWorld w{Variables(), Objects()};
+  GameLogicWorld w{CommonVariables(), CommonObjects()};
 };
 
 // --- Typed parts ------------------------------------------------------------------------------
@@ -161,7 +160,7 @@ TEST(ZORLogicObjectTypedPartTest, EachTypeGetsItsPartAndPositionedPartsTheirBody
         "\tS:\taml_name = \"quiet\"\r\n\tI:\tmin_time = 1\r\n\tI:\tmax_time = 2\r\n"
         "\tB:\tprint_debug_info = FALSE\r\n\tB:\tignore_delay_initially = FALSE\r\n";
     variables += GameObjectBlock(
-        name, Model("any") + (c.type == 34 ? bgm : "") + (c.type == 0x70021 ? BirdVariableLines() : ""));
+        name, ModelLine("any") + (c.type == 34 ? bgm : "") + (c.type == 0x70021 ? BirdVariableLines() : ""));
   }
   // The background music reads its list from the music catalogue.
   variables +=

@@ -18,6 +18,7 @@
 #include "game/interface/ZORSpeechMenu.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
 #include "xq/logic/XQLogicForChaptersCore.h"
@@ -43,9 +44,7 @@ constexpr std::int32_t kCursorExit = 10;
 // The hit flag of a map exit.
 constexpr std::uint32_t kMapExitFlag = 0x10000;
 
-void ReportAssert(const char* file, int line, const char* condition) {
-  XQFatalError(file, line, "Assert failure: (%s)", condition);
-}
+using ZORLogicHelpers::ReportAssert;
 
 float LogicClock() {
   return XQLogic::GetLogicClock();

@@ -424,8 +424,6 @@ TEST_F(ZORLogicMemorySaveTest, AMemoryRestoreRunsFromTheHeldSave) {
   EXPECT_EQ(logic.GetLogicState(), 1);
 }
 
-}  // namespace
-
 TEST_F(ZORLogicTest, ThePauseMenuPausesThePlayingSoundsAndResumesThem) {
   AudioTestWorld audio;
   audio.Write("loop.wav", WaveWriter::Pcm16File(22050, 1, WaveWriter::Ramp(1, 22050)));
@@ -469,8 +467,6 @@ TEST_F(ZORLogicTest, PausingWithoutAnAudioManagerKeepsNothing) {
   EXPECT_EQ(L().GetNumPausedAudioNodes(), 0u);
 }
 
-namespace {
-
 // --- A refused restore ---------------------------------------------------------------------------
 
 TEST_F(ZORLogicTest, ARestoreRefusedAfterReadingPartOfTheSaveLeavesAFreshlyRestartedGame) {
@@ -511,8 +507,6 @@ TEST_F(ZORLogicTest, ARestoreRefusedAfterReadingPartOfTheSaveLeavesAFreshlyResta
   EXPECT_EQ(L().GetLogicState(), 1);
 }
 
-}  // namespace
-
 TEST(ZORLogicCoreMakingTest, TheModuleMakesTheGamesOwnCore) {
   ScopedThrowingFatalReporter reporter;
   LogicTestPlatform platform;
@@ -522,3 +516,5 @@ TEST(ZORLogicCoreMakingTest, TheModuleMakesTheGamesOwnCore) {
   EXPECT_NE(dynamic_cast<ZORLogicCore*>(logic.GetCore()), nullptr);
   EXPECT_EQ(logic.GetZORCore(), logic.GetCore());
 }
+
+}  // namespace

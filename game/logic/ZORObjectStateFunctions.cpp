@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectPropMultiPosition.h"
 #include "xq/animation/XQAnimationController.h"
@@ -25,23 +26,14 @@ constexpr std::uint32_t kPickableModelFlag = 0x40000;
 constexpr const char* kNewState = "new_state";
 constexpr const char* kCollisionsEnabled = "is_collisions_enabled";
 
-ZORLogicObject* FindObject(XQLogicObject* caller, const char* name, const char*& resolved) {
-  resolved = nullptr;
-  caller->ResolveObjectName(name, resolved);
-  XQLogicCore* core = XQLogicObject::GetLogicCore();
-  const std::int32_t id = core && resolved ? core->FindLogicObjectIdByName(resolved) : -1;
-  return id >= 0 ? dynamic_cast<ZORLogicObject*>(core->GetLogicObjectById(static_cast<std::uint32_t>(id)))
-                 : nullptr;
-}
+using ZORLogicHelpers::FindObject;
 
 ZORLogicObject* FindObject(XQLogicObject* caller, const char* name) {
   const char* resolved = nullptr;
   return FindObject(caller, name, resolved);
 }
 
-XQObject* GraphicOf(ZORLogicObject* lob) {
-  return lob && lob->ContainsAnyType(ZOR_LOBTYPE_WITH_POSITION) ? lob->GetGraphicsObject() : nullptr;
-}
+using ZORLogicHelpers::GraphicOf;
 
 // The multi-position part of the object; any other object is the
 // assertion naming the function and the object.
@@ -56,11 +48,7 @@ ZORLogicObjectPropMultiPosition* PropOf(XQLogicObject* lob, const char* function
   return prop;
 }
 
-void SetBoolean(const char* objectName, const char* variable, bool value) {
-  const std::int32_t word = value ? 1 : 0;
-  XQLogicObject::GetStateVars()->SetValue(objectName, variable, XQ_NDT_BOOLEAN, &word, XQNDS_NOT_AN_ARRAY,
-                                          nullptr, true);
-}
+using ZORLogicHelpers::SetBoolean;
 
 void SetFloat(const char* objectName, const char* variable, float value) {
   XQLogicObject::GetStateVars()->SetValue(objectName, variable, XQ_NDT_FLOAT, &value, XQNDS_NOT_AN_ARRAY,
@@ -69,7 +57,7 @@ void SetFloat(const char* objectName, const char* variable, float value) {
 
 // The object of parameter 0 with a graphic object, asserted ("ptrLOB");
 // null otherwise.
-ZORLogicObject* RequireObject(XQLogicObject* caller, XQExprCell* params) {
+ZORLogicObject* RequireNamedObject(XQLogicObject* caller, XQExprCell* params) {
   ZORLogicObject* ptrLOB = FindObject(caller, PARAM_STR(0));
   XQ_ASSERT(ptrLOB);
   return ptrLOB;
@@ -80,7 +68,7 @@ ZORLogicObject* RequireObject(XQLogicObject* caller, XQExprCell* params) {
 // NOLINTBEGIN(clang-analyzer-core.NonNullParamChecker, clang-analyzer-core.NullDereference)
 
 int ZORLogicObject::a_set_multi_position_state(XQLogicObject* caller, XQExprCell* params) {
-  ZORLogicObject* ptrLOB = RequireObject(caller, params);
+  ZORLogicObject* ptrLOB = RequireNamedObject(caller, params);
   if (!ptrLOB) return 1;
   const std::int32_t state = PARAM_INT(1);
   // clang-format off
@@ -131,7 +119,7 @@ int ZORLogicObject::a_wait_for_multi_position_transition(XQLogicObject* caller, 
 
 int ZORLogicObject::a_force_multi_position_state(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  ZORLogicObject* ptrLOB = RequireObject(caller, params);
+  ZORLogicObject* ptrLOB = RequireNamedObject(caller, params);
   if (ZORLogicObjectPropMultiPosition* prop = PropOf(ptrLOB, "a_force_multi_position_state"))
     prop->SetStateImmediately(PARAM_INT(1));
   return 1;
@@ -182,7 +170,7 @@ namespace {
 // Rows 136..139: the variable of the logic object and the graphic object's
 // field take the same value.
 XQObject* ShadowObject(XQLogicObject* caller, XQExprCell* params, ZORLogicObject*& lob) {
-  lob = RequireObject(caller, params);
+  lob = RequireNamedObject(caller, params);
   return GraphicOf(lob);
 }
 
@@ -226,7 +214,7 @@ int ZORLogicObject::a_set_shadow_strength(XQLogicObject* caller, XQExprCell* par
 
 int ZORLogicObject::a_update_object_models(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  if (XQObject* object = GraphicOf(RequireObject(caller, params))) object->UpdateModels();
+  if (XQObject* object = GraphicOf(RequireNamedObject(caller, params))) object->UpdateModels();
   return 1;
 }
 
@@ -290,7 +278,7 @@ int ZORLogicObject::a_collisions_disable(XQLogicObject* caller, XQExprCell* para
 
 int ZORLogicObject::a_kill_object(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  ZORLogicObject* ptrLOB = RequireObject(caller, params);
+  ZORLogicObject* ptrLOB = RequireNamedObject(caller, params);
   if (!ptrLOB) return 1;
   // Only the script stops: the object stays where it is, shown.
   ptrLOB->XQLogicObject::Park();
@@ -300,7 +288,7 @@ int ZORLogicObject::a_kill_object(XQLogicObject* caller, XQExprCell* params) {
 
 int ZORLogicObject::a_deactivate_object(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(0);
-  if (XQObject* object = GraphicOf(RequireObject(caller, params))) object->Deactivate();
+  if (XQObject* object = GraphicOf(RequireNamedObject(caller, params))) object->Deactivate();
   return 1;
 }
 

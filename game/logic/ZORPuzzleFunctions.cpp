@@ -93,7 +93,7 @@ bool CheckPathName(const char* function, const char* name) {
 
 // Step word 0 holds a value the function never writes: the assertion, and
 // the call ends.
-int BadStep(std::int32_t& step) {
+int BadPuzzleStep(std::int32_t& step) {
   XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "false");
   step = 0;
   return 1;
@@ -189,7 +189,7 @@ int ZORLogicObject::a_hacking_puzzle_play(XQLogicObject* caller, XQExprCell* /*p
     step = 1;
     return 2;
   }
-  if (step != 1) return BadStep(step);
+  if (step != 1) return BadPuzzleStep(step);
   if (puzzle && puzzle->IsRunning()) return 2;
   if (puzzle) puzzle->Hide(false);
   step = 0;
@@ -267,7 +267,7 @@ int ZORLogicObject::a_city_map_run(XQLogicObject* caller, XQExprCell* params) {
     step = 1;
     return 2;
   }
-  if (step != 1) return BadStep(step);
+  if (step != 1) return BadPuzzleStep(step);
   if (map && !map->HasSelection()) return 2;
   step = 0;
   return 1;

@@ -13,6 +13,7 @@
 #include "game/characters/ZORRoamPointList.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORLogicObjectActorPartner.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
@@ -42,8 +43,8 @@ constexpr float kRadians = 3.14159265358979f / 180.0f;
 constexpr float kTurnSpeed = 650.0f;
 constexpr float kTurnAcceleration = 2000.0f;
 // Characters' graphics object types that routes steer through their actor router.
-constexpr std::int32_t kFirstActorType = 102;
-constexpr std::int32_t kLastActorType = 107;
+using ZORLogicHelpers::kFirstActorType;
+using ZORLogicHelpers::kLastActorType;
 // The logic object type bit of an agile character.
 constexpr std::int32_t kAgileTypeBit = 0x80000;
 // Agile path-finding flags: plan a path, place at the target when stuck, keep the move action.
@@ -68,12 +69,10 @@ XQLogicForChaptersForSetsCore* Core() {
   return XQLogicForChaptersForSetsObject::GetSetsLogicCore();
 }
 
-ZORLogic* GameLogic() {
-  return dynamic_cast<ZORLogic*>(XQLogicCore::FindLogicModule());
-}
+using ZORLogicHelpers::GameLogic;
 
 // The logic object a name stands for (null: the caller; aliases resolved).
-ZORLogicObject* FindObject(XQLogicObject* caller, const char* name, const char*& resolved) {
+ZORLogicObject* FindCallerObject(XQLogicObject* caller, const char* name, const char*& resolved) {
   caller->ResolveObjectName(name, resolved);
   XQLogicCore* core = XQLogicObject::GetLogicCore();
   const std::int32_t id = resolved && core ? core->FindLogicObjectIdByName(resolved) : -1;
@@ -81,12 +80,12 @@ ZORLogicObject* FindObject(XQLogicObject* caller, const char* name, const char*&
                  : nullptr;
 }
 
-XQObjectForSets* GraphicOf(ZORLogicObject& object) {
+XQObjectForSets* SetsGraphicOf(ZORLogicObject& object) {
   return dynamic_cast<XQObjectForSets*>(object.GetGraphicsObject());
 }
 
 XQRouter* RouterOf(ZORLogicObject& object) {
-  XQObjectForSets* graphic = GraphicOf(object);
+  XQObjectForSets* graphic = SetsGraphicOf(object);
   return graphic ? graphic->m_router : nullptr;
 }
 
@@ -173,7 +172,7 @@ XQVector3 RandomlyOffset(const XQVector3& target, std::int32_t factor) {
 // Resolves and asserts the object and its router ("ptrLOB", "ptrRouter").
 bool ObjectAndRouter(XQLogicObject* caller, const char* name, ZORLogicObject*& object, XQRouter*& router) {
   const char* resolved = nullptr;
-  ZORLogicObject* ptrLOB = FindObject(caller, name, resolved);
+  ZORLogicObject* ptrLOB = FindCallerObject(caller, name, resolved);
   XQ_ASSERT(ptrLOB);
   if (!ptrLOB) return false;
   XQRouter* ptrRouter = RouterOf(*ptrLOB);
@@ -242,7 +241,7 @@ void FaceTowards(ZORLogicObject& object, const XQVector3& target) {
 bool FindActorAndLocationTag(XQLogicObject* caller, XQExprCell* params, ZORLogicObject*& actor,
                              XQLocationTag& tag) {
   const char* resolved = nullptr;
-  ZORLogicObject* lob = FindObject(caller, PARAM_STR(0), resolved);
+  ZORLogicObject* lob = FindCallerObject(caller, PARAM_STR(0), resolved);
   XQ_ASSERT(lob);
   if (!lob) return false;
   if (!IsActorType(*lob)) {
@@ -286,7 +285,7 @@ void RouteToPlayAnimRelativeToLocationTagRadius(XQLogicObject* caller, const cha
                                                 const char* animationTag, const char* tagName, float radius) {
   XQLogicForChaptersForSetsCore* core = Core();
   const char* resolved = nullptr;
-  ZORLogicObject* ptrLOB = FindObject(caller, objectName, resolved);
+  ZORLogicObject* ptrLOB = FindCallerObject(caller, objectName, resolved);
   // 1.
   const char* animationFile = core && ptrLOB ? core->FindAnimationFileForTag(ptrLOB, animationTag) : nullptr;
   if (!animationFile) return;
@@ -457,7 +456,7 @@ bool FindPathNodeOutsidePlayerBand(const XQVector3& actor, const XQVector3& play
 
 void StopRouting(XQLogicObject* caller, const char* name) {
   const char* resolved = nullptr;
-  ZORLogicObject* ptrLOB = FindObject(caller, name, resolved);
+  ZORLogicObject* ptrLOB = FindCallerObject(caller, name, resolved);
   XQ_ASSERT(ptrLOB);
   if (!ptrLOB) return;
   if (ZORActorAgile* agile = AgileOf(*ptrLOB); agile && agile->IsPathFindingRequested())
@@ -475,7 +474,7 @@ void StopRouting(XQLogicObject* caller, const char* name) {
 
 int a_route_with_random_factor_to_object(XQLogicObject* caller, XQExprCell* params) {
   const char* resolved = nullptr;
-  ZORLogicObject* target = FindObject(caller, PARAM_STR(1), resolved);
+  ZORLogicObject* target = FindCallerObject(caller, PARAM_STR(1), resolved);
   XQ_ASSERT(target);
   if (!target) return 1;
   return RouteWithRandomFactor(caller, params, PositionOf(*target));
@@ -515,9 +514,9 @@ int a_route_away_from_current_position(XQLogicObject* caller, XQExprCell* params
 
 int a_route_follow_object(XQLogicObject* caller, XQExprCell* params) {
   const char* resolved = nullptr;
-  ZORLogicObject* ptrLOB1 = FindObject(caller, PARAM_STR(0), resolved);
+  ZORLogicObject* ptrLOB1 = FindCallerObject(caller, PARAM_STR(0), resolved);
   XQ_ASSERT(ptrLOB1);
-  ZORLogicObject* ptrLOB2 = FindObject(caller, PARAM_STR(1), resolved);
+  ZORLogicObject* ptrLOB2 = FindCallerObject(caller, PARAM_STR(1), resolved);
   XQ_ASSERT(ptrLOB2);
   if (!ptrLOB1 || !ptrLOB2) return 1;
   XQRouter* ptrRouter = RouterOf(*ptrLOB1);
@@ -532,9 +531,9 @@ int a_route_follow_object(XQLogicObject* caller, XQExprCell* params) {
 int a_face_object(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(1);
   const char* resolved = nullptr;
-  ZORLogicObject* logicObject = FindObject(caller, PARAM_STR(0), resolved);
+  ZORLogicObject* logicObject = FindCallerObject(caller, PARAM_STR(0), resolved);
   XQ_ASSERT(logicObject);
-  ZORLogicObject* target = FindObject(caller, PARAM_STR(1), resolved);
+  ZORLogicObject* target = FindCallerObject(caller, PARAM_STR(1), resolved);
   XQ_ASSERT(target);
   if (!logicObject || !target) return 1;
   FaceTowards(*logicObject, PositionOf(*target));
@@ -544,7 +543,7 @@ int a_face_object(XQLogicObject* caller, XQExprCell* params) {
 int a_face_location_tag(XQLogicObject* caller, XQExprCell* params) {
   CHECK_PARAM_STR(1);
   const char* resolved = nullptr;
-  ZORLogicObject* logicObject = FindObject(caller, PARAM_STR(0), resolved);
+  ZORLogicObject* logicObject = FindCallerObject(caller, PARAM_STR(0), resolved);
   XQ_ASSERT(logicObject);
   if (!logicObject) return 1;
   XQLocationTag tag;
@@ -560,9 +559,9 @@ int a_face_location_tag(XQLogicObject* caller, XQExprCell* params) {
 
 int a_route_to_object(XQLogicObject* caller, XQExprCell* params) {
   const char* resolved = nullptr;
-  ZORLogicObject* actor = FindObject(caller, PARAM_STR(0), resolved);
+  ZORLogicObject* actor = FindCallerObject(caller, PARAM_STR(0), resolved);
   XQ_ASSERT(actor);
-  ZORLogicObject* target = FindObject(caller, PARAM_STR(1), resolved);
+  ZORLogicObject* target = FindCallerObject(caller, PARAM_STR(1), resolved);
   XQ_ASSERT(target);
   if (!actor || !target) return 1;
   if (!IsActorType(*actor)) {
@@ -621,12 +620,12 @@ int a_route_to_location_tag(XQLogicObject* caller, XQExprCell* params) {
 
 int a_pathfind_to_object(XQLogicObject* caller, XQExprCell* params) {
   const char* resolved = nullptr;
-  ZORLogicObject* target = FindObject(caller, PARAM_STR(1), resolved);
+  ZORLogicObject* target = FindCallerObject(caller, PARAM_STR(1), resolved);
   if (!target) {
     XQFatalError(__FILE__, __LINE__, "a_pathfind_to_object: object '%s' not found", resolved ? resolved : "");
     return 1;
   }
-  ZORLogicObject* pLob = FindObject(caller, PARAM_STR(0), resolved);
+  ZORLogicObject* pLob = FindCallerObject(caller, PARAM_STR(0), resolved);
   XQ_ASSERT(pLob);
   if (!pLob) return 1;
   if (!IsActorType(*pLob)) {
@@ -647,7 +646,7 @@ int a_pathfind_to_object(XQLogicObject* caller, XQExprCell* params) {
 int a_route_follow_player(XQLogicObject* caller, XQExprCell* params) {
   // 1.
   const char* resolved = nullptr;
-  ZORLogicObject* pActorLob = FindObject(caller, PARAM_STR(0), resolved);
+  ZORLogicObject* pActorLob = FindCallerObject(caller, PARAM_STR(0), resolved);
   XQ_ASSERT(pActorLob);
   if (!pActorLob) return 1;
   if (!IsActorType(*pActorLob)) {
@@ -691,9 +690,9 @@ int a_route_follow_player(XQLogicObject* caller, XQExprCell* params) {
 
 int a_roam_towards_interesting_object(XQLogicObject* caller, XQExprCell* params) {
   const char* resolved = nullptr;
-  ZORLogicObject* pActorLOB = FindObject(caller, PARAM_STR(0), resolved);
+  ZORLogicObject* pActorLOB = FindCallerObject(caller, PARAM_STR(0), resolved);
   XQ_ASSERT(pActorLOB);
-  ZORLogicObject* pPlayerLOB = FindObject(caller, PARAM_STR(1), resolved);
+  ZORLogicObject* pPlayerLOB = FindCallerObject(caller, PARAM_STR(1), resolved);
   XQ_ASSERT(pPlayerLOB);
   if (!pActorLOB || !pPlayerLOB) return 1;
   if (!IsActorType(*pActorLOB) || !IsActorType(*pPlayerLOB)) {

@@ -12,6 +12,7 @@
 #include "game/characters/ZORActor.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORLogicHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "xq/animation/XQAnimationController.h"
 #include "xq/animation/XQAnimationControllerDMorph.h"
@@ -49,18 +50,9 @@ void SetInteger(const char* object, const char* variable, std::int32_t value) {
   Vars().SetValue(object, variable, XQ_NDT_INTEGER, &value, XQNDS_NOT_AN_ARRAY, nullptr, true);
 }
 
-void SetBoolean(const char* object, const char* variable, bool value) {
-  const std::int32_t bits = value ? 1 : 0;
-  Vars().SetValue(object, variable, XQ_NDT_BOOLEAN, &bits, XQNDS_NOT_AN_ARRAY, nullptr, true);
-}
+using ZORLogicHelpers::SetBoolean;
 
-ZORLogicObject* FindGameObject(const char* name) {
-  if (!name) return nullptr;
-  XQLogicCore* core = XQLogicObject::GetLogicCore();
-  const std::int32_t id = core->FindLogicObjectIdByName(name);
-  return id >= 0 ? dynamic_cast<ZORLogicObject*>(core->GetLogicObjectById(static_cast<std::uint32_t>(id)))
-                 : nullptr;
-}
+using ZORLogicHelpers::FindGameObject;
 
 const char* OrEmpty(const char* text) {
   return text ? text : "";

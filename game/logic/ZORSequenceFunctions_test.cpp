@@ -19,7 +19,7 @@ namespace {
 
 using Params = RowParams;
 
-enum Row : std::int32_t {
+enum SequenceRow : std::int32_t {
   kNextAction = 203,
   kStartSequence = 204,
   kWaitForSequence = 205,
