@@ -210,6 +210,7 @@ TEST_F(ZORFrontEndManagerTest, TwoNewGameCommandsWithinTheCountdownStartOneGame)
   EXPECT_EQ(manager->Update(0.25f), ZOR_FE_RESULT_NONE);
   Command("GotoNewGame");  // restarts the countdown at 0.5 s
   std::vector<std::int32_t> results;
+  results.reserve(8);
   for (int frame = 0; frame < 8; ++frame) results.push_back(manager->Update(0.125f));
   EXPECT_EQ(results, (std::vector<std::int32_t>{0, 0, 0, 2, 0, 0, 0, 0}));
   EXPECT_EQ(world.Logic().GetRequestedSection(), "newyork");
