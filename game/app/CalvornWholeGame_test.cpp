@@ -488,3 +488,5 @@ TEST_F(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
 }
 
 }  // namespace
+
+#undef CALVORN_ADDRESS_SANITIZER

@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "game/app/ZORAppTestHelpers.h"
 #include "game/app/ZORApplication.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/FakeXQPlatform.h"
 
 namespace {
 
-std::vector<unsigned char> Bytes(const std::string& text) {
-  return {text.begin(), text.end()};
-}
+using ZORAppTestHelpers::Bytes;
 
 // A memory file that records the seek origins it is given.
 class SeekRecordingFile final : public MemoryXQFile {

@@ -51,7 +51,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // The game platform with frames that can be withheld.
-class TestPlatform final : public ZORPlatformPC {
+class FrameWithholdingPlatform final : public ZORPlatformPC {
  public:
   using ZORPlatformPC::ZORPlatformPC;
   int FrameStep() override { return framesWithheld ? 0 : ZORPlatformPC::FrameStep(); }
@@ -97,7 +97,7 @@ class ZORApplicationTest : public ::testing::Test {
   TestApplication& Make(const char* commandLine = "") {
     application.reset();
     platform.reset();
-    platform = std::make_unique<TestPlatform>(&engine.Platform(), commandLine, 1);
+    platform = std::make_unique<FrameWithholdingPlatform>(&engine.Platform(), commandLine, 1);
     platform->Record(&parts.log);
     application = std::make_unique<TestApplication>(platform.get(), &parts);
     return *application;
@@ -127,7 +127,7 @@ class ZORApplicationTest : public ::testing::Test {
   HeadlessEngine engine;
   XQObjectForSets player;
   RecordingApplicationParts parts;
-  std::unique_ptr<TestPlatform> platform;
+  std::unique_ptr<FrameWithholdingPlatform> platform;
   std::unique_ptr<TestApplication> application;
 };
 
@@ -792,8 +792,6 @@ TEST_F(ZORApplicationTest, NotepadTextIndicesComeFromTheNotepadData) {
   }
 }
 
-}  // namespace
-
 TEST_F(ZORApplicationTest, TheObjectManagerFollowsThePlayersHeadWhenItHasOne) {
   TestApplication& app = InGame();
   AddGlobalScope(false);
@@ -936,3 +934,5 @@ TEST_F(ZORApplicationTest, EveryRenderForgetsTheCursorRay) {
   ASSERT_EQ(QyInputManager::Find() ? QyInputManager::Find()->GetMouseSlot(0) : nullptr, nullptr);
   EXPECT_FALSE(ZORCursorPick::Instance().IsRayValid());
 }
+
+}  // namespace

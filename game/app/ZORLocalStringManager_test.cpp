@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/ZORAppTestHelpers.h"
 #include "game/app/ZORApplication.h"
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/FakeXQFiles.h"
@@ -24,9 +25,7 @@ class TextTestLogic : public XQLogic {
   ZORLogicCore& Core() { return *static_cast<ZORLogicCore*>(m_ptrCore); }
 };
 
-std::vector<unsigned char> Bytes(const std::string& text) {
-  return {text.begin(), text.end()};
-}
+using ZORAppTestHelpers::Bytes;
 
 const char kIndex[] =
     "{gui_text}\r\n"

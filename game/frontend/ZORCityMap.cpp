@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr const char* kOwner = "CM";
+constexpr const char* kCityMapOwner = "CM";
 constexpr const char* kTextKeyPrefix = "cm_";
 
 }  // namespace
 
 ZORCityMap::ZORCityMap(ZORLogic* logic, Gui::Gui* gui) : ZORInteractableModelBase(kScreenName, logic, gui) {
-  UseLayers("CITYMAP_Layer", "CITYMAP_text", kOwner, "Text");
+  UseLayers("CITYMAP_Layer", "CITYMAP_text", kCityMapOwner, "Text");
   SetFramingMargin(kFramingMargin);
 }
 

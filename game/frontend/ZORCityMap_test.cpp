@@ -27,8 +27,6 @@ class ZORCityMapTest : public ::testing::Test {
   Gui::Layer& Text() { return *gui.Layer("CITYMAP_text"); }
 };
 
-}  // namespace
-
 TEST_F(ZORCityMapTest, ALocationKeyIsThePlaceNameBeforeTheColon) {
   const struct {
     const char* name;
@@ -99,3 +97,5 @@ TEST_F(ZORCityMapTest, MissingLayersAreReported) {
   EXPECT_EQ(QyFatalTextOf([&] { ZORCityMap broken(nullptr, &bare.Root()); }),
             "Assert failure: (m_pTextLayer)");
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kOwner = "FE_Controls";
+constexpr const char* kFrontEndControlsOwner = "FE_Controls";
 
 // What each control drives and shows, by `ZORControlsEnum`.
 struct ControlInfo {
@@ -40,21 +40,23 @@ ZORFrontEndControls::ZORFrontEndControls(Gui::Gui* gui, ZORLogic* logic, ZORFron
                                             CONTROL_AWAY, CONTROL_LEFT,  CONTROL_RIGHT};
   for (std::size_t i = 0; i < m_requestSlots.size(); ++i) {
     const ZORControlsEnum control = kSlotOrder[i];
-    m_requestSlots[i] = std::make_unique<ControlSlot>(events, kOwner, kControls[control].command, this,
-                                                      &ZORFrontEndControls::RequestKey, control);
+    m_requestSlots[i] =
+        std::make_unique<ControlSlot>(events, kFrontEndControlsOwner, kControls[control].command, this,
+                                      &ZORFrontEndControls::RequestKey, control);
   }
   m_pSetDefaults = std::make_unique<Gui::MessageSlot<ZORFrontEndControls, Gui::MessageEmpty>>(
-      events, kOwner, "SetDefaults", this, &ZORFrontEndControls::OnSetDefaults);
+      events, kFrontEndControlsOwner, "SetDefaults", this, &ZORFrontEndControls::OnSetDefaults);
   for (ZORControlsEnum control :
        {CONTROL_TOWARD, CONTROL_AWAY, CONTROL_LEFT, CONTROL_RIGHT, CONTROL_RUN, CONTROL_CREEP}) {
-    m_texts[control] = std::make_unique<TextOut>(values, kOwner, kControls[control].text);
+    m_texts[control] = std::make_unique<TextOut>(values, kFrontEndControlsOwner, kControls[control].text);
   }
   m_pToggleMouseRun = std::make_unique<Gui::MessageSlot<ZORFrontEndControls, Gui::MessageBool>>(
-      events, kOwner, "ToggleMouseRun", this, &ZORFrontEndControls::OnToggleMouseRun);
-  m_pSetToggleMouseRun.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "SetToggleMouseRun"));
-  m_pDisableMouseRun.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "DisableMouseRun"));
+      events, kFrontEndControlsOwner, "ToggleMouseRun", this, &ZORFrontEndControls::OnToggleMouseRun);
+  m_pSetToggleMouseRun.reset(
+      Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndControlsOwner, "SetToggleMouseRun"));
+  m_pDisableMouseRun.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndControlsOwner, "DisableMouseRun"));
   m_pGetKeySend = std::make_unique<Gui::MessageSlot<ZORFrontEndControls, Gui::MessageGui>>(
-      events, kOwner, "GetKeySend", this, &ZORFrontEndControls::OnKeySend);
+      events, kFrontEndControlsOwner, "GetKeySend", this, &ZORFrontEndControls::OnKeySend);
 }
 
 ZORFrontEndControls::~ZORFrontEndControls() = default;
@@ -62,7 +64,8 @@ ZORFrontEndControls::~ZORFrontEndControls() = default;
 void ZORFrontEndControls::Start() {
   m_pController = m_pManager ? m_pManager->GetInputController() : nullptr;
   if (m_pLogic) m_pLogic->UsePointInteractMap();
-  if (m_pGui) m_pGui->GetEventManager().ConnectSignal("GUI", "SendNextKeyPress", kOwner, "GetKeySend");
+  if (m_pGui)
+    m_pGui->GetEventManager().ConnectSignal("GUI", "SendNextKeyPress", kFrontEndControlsOwner, "GetKeySend");
   RefreshTexts();
   Gui::MessageBool mouseRun;
   mouseRun.value = m_pController && m_pController->GetMouseRun();

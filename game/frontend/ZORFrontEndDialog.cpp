@@ -3,13 +3,13 @@
 #include "gui/Gui.h"
 
 namespace {
-constexpr const char* kOwner = "FE_Dialog";
+constexpr const char* kFrontEndDialogOwner = "FE_Dialog";
 }  // namespace
 
 ZORFrontEndDialog::ZORFrontEndDialog(Gui::Gui* gui) : m_pGui(gui) {
   m_pText = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(gui ? &gui->GetValueManager() : nullptr,
-                                                                    kOwner, "Text");
-  m_pShowDialog.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kOwner, "ShowDialog"));
+                                                                    kFrontEndDialogOwner, "Text");
+  m_pShowDialog.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kFrontEndDialogOwner, "ShowDialog"));
 }
 
 ZORFrontEndDialog::~ZORFrontEndDialog() = default;

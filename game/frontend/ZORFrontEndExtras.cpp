@@ -7,6 +7,7 @@
 #include "game/app/ZORApplication.h"
 #include "game/app/ZORLocalStringManager.h"
 #include "game/app/ZORRegistrySettings.h"
+#include "game/frontend/ZORFrontEndHelpers.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/logic/ZORLogic.h"
 #include "gui/Gui.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr const char* kValueOwner = "FE_EXTRAS";
-constexpr const char* kOwner = "FE_Extras";
+constexpr const char* kFrontEndExtrasOwner = "FE_Extras";
 constexpr const char* kMenuMusic = "Rez_ErireVad:0";
 constexpr const char* kCreditsMusic = "Credits:0";
 /// Bytes read from a file at a time.
@@ -32,12 +33,7 @@ constexpr std::uint32_t kReadChunk = 4096;
 /// The most of a file read (far beyond any credits text).
 constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
-std::u16string Widen(const char* text) {
-  std::u16string wide;
-  for (const char* c = text ? text : ""; *c; ++c)
-    wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
-  return wide;
-}
+using ZORFrontEndHelpers::Widen;
 
 bool IsLevelName(const std::string& name) {
   return !name.empty() && XQIsPlainName(name.c_str());
@@ -49,31 +45,33 @@ ZORFrontEndExtras::ZORFrontEndExtras(Gui::Gui* gui, ZORLogic* logic, ZORFrontEnd
     : m_pGui(gui), m_pLogic(logic), m_pManager(manager) {
   m_pCredits = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(
       gui ? &gui->GetValueManager() : nullptr, kValueOwner, "Credits");
-  m_pShowLevelSelect.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "ShowLevelSelect"));
-  m_pSendScene.reset(Gui::NewSignal<Gui::MessageListBoxEntry>(gui, kOwner, "SendScene"));
-  m_pSendArt.reset(Gui::NewSignal<Gui::MessageConceptArt>(gui, kOwner, "SendArt"));
-  m_pChangeArt.reset(Gui::NewSignal<Gui::MessageMovie>(gui, kOwner, "ChangeArt"));
-  m_pGotoCredits.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kOwner, "GotoCredits"));
+  m_pShowLevelSelect.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndExtrasOwner, "ShowLevelSelect"));
+  m_pSendScene.reset(Gui::NewSignal<Gui::MessageListBoxEntry>(gui, kFrontEndExtrasOwner, "SendScene"));
+  m_pSendArt.reset(Gui::NewSignal<Gui::MessageConceptArt>(gui, kFrontEndExtrasOwner, "SendArt"));
+  m_pChangeArt.reset(Gui::NewSignal<Gui::MessageMovie>(gui, kFrontEndExtrasOwner, "ChangeArt"));
+  m_pGotoCredits.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kFrontEndExtrasOwner, "GotoCredits"));
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
   using Self = ZORFrontEndExtras;
   using Empty = Gui::MessageSlot<Self, Gui::MessageEmpty>;
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageText>>(events, kOwner, "StartScene",
-                                                                               this, &Self::OnStartScene));
-  m_slots.push_back(std::make_unique<Empty>(events, kOwner, "OpenArt", this, &Self::OnOpenArt));
-  m_slots.push_back(std::make_unique<Empty>(events, kOwner, "NextArt", this, &Self::OnNextArt));
-  m_slots.push_back(std::make_unique<Empty>(events, kOwner, "PrevArt", this, &Self::OnPrevArt));
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(events, kOwner, "OpenLarge",
-                                                                              this, &Self::OnOpenLarge));
-  m_slots.push_back(std::make_unique<Empty>(events, kOwner, "ResetCredits", this, &Self::OnResetCredits));
-  m_slots.push_back(std::make_unique<Empty>(events, kOwner, "OnCloseCredits", this, &Self::OnCloseCredits));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageText>>(
+      events, kFrontEndExtrasOwner, "StartScene", this, &Self::OnStartScene));
+  m_slots.push_back(std::make_unique<Empty>(events, kFrontEndExtrasOwner, "OpenArt", this, &Self::OnOpenArt));
+  m_slots.push_back(std::make_unique<Empty>(events, kFrontEndExtrasOwner, "NextArt", this, &Self::OnNextArt));
+  m_slots.push_back(std::make_unique<Empty>(events, kFrontEndExtrasOwner, "PrevArt", this, &Self::OnPrevArt));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(
+      events, kFrontEndExtrasOwner, "OpenLarge", this, &Self::OnOpenLarge));
+  m_slots.push_back(
+      std::make_unique<Empty>(events, kFrontEndExtrasOwner, "ResetCredits", this, &Self::OnResetCredits));
+  m_slots.push_back(
+      std::make_unique<Empty>(events, kFrontEndExtrasOwner, "OnCloseCredits", this, &Self::OnCloseCredits));
   const std::pair<const char*, WebPage> pages[] = {{"OpenAMBX", WebPage::Ambx},
                                                    {"OpenCvn", WebPage::Maker},
                                                    {"OpenPellory", WebPage::Engine},
                                                    {"OpenHelp", WebPage::Hints},
                                                    {"OpenLyr", WebPage::Music}};
   for (const auto& [name, page] : pages) {
-    m_slots.push_back(std::make_unique<Gui::ParameterSlot<Self, WebPage>>(events, kOwner, name, this,
-                                                                          &Self::OnOpenWebPage, page));
+    m_slots.push_back(std::make_unique<Gui::ParameterSlot<Self, WebPage>>(events, kFrontEndExtrasOwner, name,
+                                                                          this, &Self::OnOpenWebPage, page));
   }
 }
 

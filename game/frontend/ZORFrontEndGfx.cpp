@@ -15,6 +15,7 @@
 #include "game/app/ZORLocalStringManager.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndDialog.h"
+#include "game/frontend/ZORFrontEndHelpers.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORFrontEndText.h"
 #include "gui/Gui.h"
@@ -24,22 +25,13 @@
 
 namespace {
 
-constexpr const char* kOwner = "FE_Gfx";
+constexpr const char* kFrontEndGfxOwner = "FE_Gfx";
 constexpr const char* kBaseSettings = "system/compat.ini";
 constexpr std::uint32_t kMaxRefreshRates = 8;
 
-std::u16string Widen(const char* text) {
-  std::u16string wide;
-  for (const char* c = text ? text : ""; *c; ++c)
-    wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
-  return wide;
-}
+using ZORFrontEndHelpers::Widen;
 
-template <typename M, typename V>
-void Emit(Gui::Signal<M>* signal, V value) {
-  M message(value);
-  if (signal) signal->Send(message);
-}
+using ZORFrontEndHelpers::Emit;
 
 QyWindowManager* Windows() {
   return QyWindowManager::Find();
@@ -68,10 +60,10 @@ ZORFrontEndGfx::ZORFrontEndGfx(Gui::Gui* gui, ZORLogic* logic, ZORFrontEndManage
                    {"system/custom.ini", "FE_CUSTOM", false, true}}} {
   Gui::ValueManager* values = gui ? &gui->GetValueManager() : nullptr;
   const auto text = [&](const char* name) {
-    return std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(values, kOwner, name);
+    return std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(values, kFrontEndGfxOwner, name);
   };
   const auto number = [&](const char* name) {
-    return std::make_unique<Gui::ValueOut<std::int32_t>>(values, kOwner, name);
+    return std::make_unique<Gui::ValueOut<std::int32_t>>(values, kFrontEndGfxOwner, name);
   };
   m_pResolution = text("Resolution");
   m_pRefresh = text("Refresh");
@@ -84,29 +76,29 @@ ZORFrontEndGfx::ZORFrontEndGfx(Gui::Gui* gui, ZORLogic* logic, ZORFrontEndManage
 
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
   using Self = ZORFrontEndGfx;
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageEmpty>>(events, kOwner, "Apply", this,
-                                                                                &Self::OnApply));
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageEmpty>>(events, kOwner, "SetDefaults",
-                                                                                this, &Self::OnSetDefaults));
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(events, kOwner, "ChangeRes",
-                                                                              this, &Self::OnChangeRes));
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(events, kOwner, "ChangeRefresh",
-                                                                              this, &Self::OnChangeRefresh));
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(events, kOwner, "ChangeAA",
-                                                                              this, &Self::OnChangeAA));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageEmpty>>(
+      events, kFrontEndGfxOwner, "Apply", this, &Self::OnApply));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageEmpty>>(
+      events, kFrontEndGfxOwner, "SetDefaults", this, &Self::OnSetDefaults));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(
+      events, kFrontEndGfxOwner, "ChangeRes", this, &Self::OnChangeRes));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(
+      events, kFrontEndGfxOwner, "ChangeRefresh", this, &Self::OnChangeRefresh));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(
+      events, kFrontEndGfxOwner, "ChangeAA", this, &Self::OnChangeAA));
   m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageBool>>(
-      events, kOwner, "ChangeWindowed", this, &Self::OnChangeWindowed));
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(events, kOwner, "ChangeQuality",
-                                                                              this, &Self::OnChangeQuality));
-  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageBool>>(events, kOwner, "ToggleAMBX",
-                                                                               this, &Self::OnToggleAMBX));
-  m_pSetRes.reset(Gui::NewSignal<Gui::MessageInt>(gui, kOwner, "SetRes"));
-  m_pSetRefresh.reset(Gui::NewSignal<Gui::MessageInt>(gui, kOwner, "SetRefresh"));
-  m_pSetWindowed.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "SetWindowed"));
-  m_pSetAA.reset(Gui::NewSignal<Gui::MessageInt>(gui, kOwner, "SetAA"));
-  m_pSetQuality.reset(Gui::NewSignal<Gui::MessageInt>(gui, kOwner, "SetQuality"));
-  m_pSetAMBX.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "SetAMBX"));
-  m_pAllowAmbx.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "AllowAmbx"));
+      events, kFrontEndGfxOwner, "ChangeWindowed", this, &Self::OnChangeWindowed));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageInt>>(
+      events, kFrontEndGfxOwner, "ChangeQuality", this, &Self::OnChangeQuality));
+  m_slots.push_back(std::make_unique<Gui::MessageSlot<Self, Gui::MessageBool>>(
+      events, kFrontEndGfxOwner, "ToggleAMBX", this, &Self::OnToggleAMBX));
+  m_pSetRes.reset(Gui::NewSignal<Gui::MessageInt>(gui, kFrontEndGfxOwner, "SetRes"));
+  m_pSetRefresh.reset(Gui::NewSignal<Gui::MessageInt>(gui, kFrontEndGfxOwner, "SetRefresh"));
+  m_pSetWindowed.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndGfxOwner, "SetWindowed"));
+  m_pSetAA.reset(Gui::NewSignal<Gui::MessageInt>(gui, kFrontEndGfxOwner, "SetAA"));
+  m_pSetQuality.reset(Gui::NewSignal<Gui::MessageInt>(gui, kFrontEndGfxOwner, "SetQuality"));
+  m_pSetAMBX.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndGfxOwner, "SetAMBX"));
+  m_pAllowAmbx.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndGfxOwner, "AllowAmbx"));
   if (QyWindowManager* windows = Windows()) windows->SetResetCallback(&m_resetCallback);
 }
 

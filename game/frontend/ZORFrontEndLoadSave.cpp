@@ -18,6 +18,7 @@
 #include "game/app/ZORLocalStringManager.h"
 #include "game/frontend/MessageSaveLoad.h"
 #include "game/frontend/ZORFrontEndDialog.h"
+#include "game/frontend/ZORFrontEndHelpers.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORLogoManager.h"
 #include "game/logic/ZORLogic.h"
@@ -40,12 +41,7 @@ constexpr const char* kOwnerFrontEnd = "FE";
 constexpr std::size_t kMaxSaveNameUnits = 1023;
 constexpr std::size_t kMaxUserNameUnits = 256;
 
-std::u16string Widen(const char* text) {
-  std::u16string wide;
-  for (const char* c = text ? text : ""; *c; ++c)
-    wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
-  return wide;
-}
+using ZORFrontEndHelpers::Widen;
 
 std::u16string ToU16(const Gui::GString<char16_t>& text) {
   return std::u16string(text.c_str(), text.Length());

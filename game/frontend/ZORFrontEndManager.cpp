@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kOwner = "FE";
+constexpr const char* kFrontEndManagerOwner = "FE";
 constexpr const char* kRootLayer = "FEL_Root_Layer";
 constexpr const char* kStateVariable = "fe_state";
 
@@ -120,34 +120,36 @@ ZORFrontEndManager::ZORFrontEndManager(Gui::Gui* gui, ZORLogic* logic, Parts* pa
   m_pDialog = make.CreateDialog(gui);
 
   Gui::ValueManager* values = gui ? &gui->GetValueManager() : nullptr;
-  m_pColour = std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kOwner, "T_COLOUR");
+  m_pColour = std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kFrontEndManagerOwner, "T_COLOUR");
   m_pColour->Set(Colour(188, 157, 70, 255));
-  m_pHoverColour = std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kOwner, "T_HOVER_COLOUR");
+  m_pHoverColour =
+      std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kFrontEndManagerOwner, "T_HOVER_COLOUR");
   m_pHoverColour->Set(Colour(255, 255, 255, 255));
-  m_pGreyedColour = std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kOwner, "T_GREYED_COLOUR");
+  m_pGreyedColour =
+      std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kFrontEndManagerOwner, "T_GREYED_COLOUR");
   m_pGreyedColour->Set(Colour(188, 157, 70, 150));
-  m_pTextSize = std::make_unique<Gui::ValueOut<std::int32_t>>(values, kOwner, "T_SZ");
+  m_pTextSize = std::make_unique<Gui::ValueOut<std::int32_t>>(values, kFrontEndManagerOwner, "T_SZ");
   m_pTextSize->Set(24);
 
   m_pRootLayer = gui ? gui->FindLayer(kRootLayer) : nullptr;
   if (m_pRootLayer) m_pRootLayer->SetVisibleRecursive(false);
 
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
-  m_pGotoNewGame =
-      std::make_unique<CommandSlot>(events, kOwner, "GotoNewGame", this, &ZORFrontEndManager::OnGotoNewGame);
-  m_pGotoQuit =
-      std::make_unique<CommandSlot>(events, kOwner, "GotoQuit", this, &ZORFrontEndManager::OnGotoQuit);
-  m_pSetOptions =
-      std::make_unique<CommandSlot>(events, kOwner, "SetOptions", this, &ZORFrontEndManager::OnSetOptions);
-  m_pReturnToGame = std::make_unique<CommandSlot>(events, kOwner, "ReturnToGame", this,
+  m_pGotoNewGame = std::make_unique<CommandSlot>(events, kFrontEndManagerOwner, "GotoNewGame", this,
+                                                 &ZORFrontEndManager::OnGotoNewGame);
+  m_pGotoQuit = std::make_unique<CommandSlot>(events, kFrontEndManagerOwner, "GotoQuit", this,
+                                              &ZORFrontEndManager::OnGotoQuit);
+  m_pSetOptions = std::make_unique<CommandSlot>(events, kFrontEndManagerOwner, "SetOptions", this,
+                                                &ZORFrontEndManager::OnSetOptions);
+  m_pReturnToGame = std::make_unique<CommandSlot>(events, kFrontEndManagerOwner, "ReturnToGame", this,
                                                   &ZORFrontEndManager::OnReturnToGame);
-  m_pQuitToMain =
-      std::make_unique<CommandSlot>(events, kOwner, "QuitToMain", this, &ZORFrontEndManager::QuitToMain);
-  m_pShowPauseMenu.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kOwner, "ShowPauseMenu"));
-  m_pHideMenu.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kOwner, "HideMenu"));
-  m_pDisableLoad.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "DisableLoad"));
-  m_pDisableExtras.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "DisableExtras"));
-  m_pDisableConcept.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "DisableConcept"));
+  m_pQuitToMain = std::make_unique<CommandSlot>(events, kFrontEndManagerOwner, "QuitToMain", this,
+                                                &ZORFrontEndManager::QuitToMain);
+  m_pShowPauseMenu.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kFrontEndManagerOwner, "ShowPauseMenu"));
+  m_pHideMenu.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kFrontEndManagerOwner, "HideMenu"));
+  m_pDisableLoad.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndManagerOwner, "DisableLoad"));
+  m_pDisableExtras.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndManagerOwner, "DisableExtras"));
+  m_pDisableConcept.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndManagerOwner, "DisableConcept"));
 
   m_scene.SetSoundCallback(&m_soundCallback);
 }

@@ -26,7 +26,7 @@ using Strings = std::vector<std::string>;
 
 constexpr std::uint32_t kEscape = 41;
 constexpr std::uint32_t kReturn = 40;
-constexpr std::uint32_t kLeftControl = 224;
+constexpr std::uint32_t kLeftControlScancode = 224;
 
 // A keyboard whose keys the test releases for one update.
 class TestKeyboard final : public QyBaseKeyboard {
@@ -159,7 +159,7 @@ TEST_F(ZORFrontEndManagerTest, TheMenuKeysRunTheScriptOfTheModeAndPage) {
       {"pause, escape, page 2", true, 2, {kEscape}, {}, "FE_FadeIn_Pause"},
       {"pause, escape, page 3", true, 3, {kEscape}, {}, "FE_QuitToMain_Cancel"},
       {"pause, return, page 3", true, 3, {kReturn}, {}, "FE_QuitToMain_Accept"},
-      {"escape with left control held", false, 1, {kEscape}, {kLeftControl}, nullptr},
+      {"escape with left control held", false, 1, {kEscape}, {kLeftControlScancode}, nullptr},
       // Escape fired: Return in the same frame does not count.
       {"escape and return, page 4", false, 4, {kEscape, kReturn}, {}, "FE_ExitGame_Cancel"},
       // Escape is held back by control, so Return counts.
@@ -167,7 +167,7 @@ TEST_F(ZORFrontEndManagerTest, TheMenuKeysRunTheScriptOfTheModeAndPage) {
        false,
        4,
        {kEscape, kReturn},
-       {kLeftControl},
+       {kLeftControlScancode},
        "FE_ExitGame_Accept"},
       {"a text page variable", false, -1, {kEscape}, {}, nullptr},
   };
@@ -210,6 +210,7 @@ TEST_F(ZORFrontEndManagerTest, TwoNewGameCommandsWithinTheCountdownStartOneGame)
   EXPECT_EQ(manager->Update(0.25f), ZOR_FE_RESULT_NONE);
   Command("GotoNewGame");  // restarts the countdown at 0.5 s
   std::vector<std::int32_t> results;
+  results.reserve(8);
   for (int frame = 0; frame < 8; ++frame) results.push_back(manager->Update(0.125f));
   EXPECT_EQ(results, (std::vector<std::int32_t>{0, 0, 0, 2, 0, 0, 0, 0}));
   EXPECT_EQ(world.Logic().GetRequestedSection(), "newyork");

@@ -26,7 +26,7 @@ constexpr const char* kLevelPrefix = "QY_LEVEL";
 constexpr std::size_t kLevelPrefixLength = 8;
 
 // The tag of the node's definition ("NoTag" without one).
-const char* TagOf(const QySgNode* node) {
+const char* TagOrNoTag(const QySgNode* node) {
   const QyDefNode* definition = node ? node->GetDefinition() : nullptr;
   const char* tag = definition ? definition->GetSecondName() : nullptr;
   return tag ? tag : "NoTag";
@@ -36,7 +36,7 @@ const char* TagOf(const QySgNode* node) {
 QySgNode* FindTagged(const QyManagerBase* manager, const char* tag) {
   if (!manager) return nullptr;
   for (QySgNode* node = manager->GetFirstSgNode(); node; node = node->GetNextNode()) {
-    if (std::strcmp(TagOf(node), tag) == 0) return node;
+    if (std::strcmp(TagOrNoTag(node), tag) == 0) return node;
   }
   return nullptr;
 }

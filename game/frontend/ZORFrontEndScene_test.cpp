@@ -12,6 +12,7 @@
 #include "engine/render/QySgWindowBaseNode.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORFrontEndSceneFEControl.h"
+#include "game/frontend/ZORFrontEndTestHelpers.h"
 #include "gui/Gui.h"
 #include "tests/support/RecordingAudioNodes.h"
 #include "tests/support/RecordingFrontEndScreens.h"
@@ -21,7 +22,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-constexpr std::uint32_t kEnabled = QY_BASEFLAG_ENABLED;
+using ZORFrontEndTestHelpers::kEnabled;
 constexpr std::uint32_t kActiveRender = QY_BASEFLAG_ACTIVERENDER;
 
 class ZORFrontEndSceneTest : public ::testing::Test {

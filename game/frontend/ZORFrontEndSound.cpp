@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kOwner = "FE_Sound";
+constexpr const char* kFrontEndSoundOwner = "FE_Sound";
 
 // What each volume drives, by `ZORFrontEndSound::Volume`.
 struct VolumeInfo {
@@ -39,28 +39,29 @@ ZORFrontEndSound::ZORFrontEndSound(Gui::Gui* gui, ZORLogic* logic, ZORFrontEndMa
     : m_pManager(manager), m_pGui(gui), m_pLogic(logic) {
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
   Gui::ValueManager* values = gui ? &gui->GetValueManager() : nullptr;
-  m_pChangeMaster =
-      std::make_unique<IntSlot>(events, kOwner, "ChangeMaster", this, &ZORFrontEndSound::OnChangeMaster);
-  m_pChangeEffects =
-      std::make_unique<IntSlot>(events, kOwner, "ChangeEffects", this, &ZORFrontEndSound::OnChangeEffects);
-  m_pChangeSpeech =
-      std::make_unique<IntSlot>(events, kOwner, "ChangeSpeech", this, &ZORFrontEndSound::OnChangeSpeech);
-  m_pChangeMusic =
-      std::make_unique<IntSlot>(events, kOwner, "ChangeMusic", this, &ZORFrontEndSound::OnChangeMusic);
-  m_pChangeAmbient =
-      std::make_unique<IntSlot>(events, kOwner, "ChangeAmbient", this, &ZORFrontEndSound::OnChangeAmbient);
+  m_pChangeMaster = std::make_unique<IntSlot>(events, kFrontEndSoundOwner, "ChangeMaster", this,
+                                              &ZORFrontEndSound::OnChangeMaster);
+  m_pChangeEffects = std::make_unique<IntSlot>(events, kFrontEndSoundOwner, "ChangeEffects", this,
+                                               &ZORFrontEndSound::OnChangeEffects);
+  m_pChangeSpeech = std::make_unique<IntSlot>(events, kFrontEndSoundOwner, "ChangeSpeech", this,
+                                              &ZORFrontEndSound::OnChangeSpeech);
+  m_pChangeMusic = std::make_unique<IntSlot>(events, kFrontEndSoundOwner, "ChangeMusic", this,
+                                             &ZORFrontEndSound::OnChangeMusic);
+  m_pChangeAmbient = std::make_unique<IntSlot>(events, kFrontEndSoundOwner, "ChangeAmbient", this,
+                                               &ZORFrontEndSound::OnChangeAmbient);
   // Registered in the order master, effects, speech, music, ambience.
   constexpr Volume kOrder[] = {VOLUME_MASTER, VOLUME_EFFECTS, VOLUME_SPEECH, VOLUME_MUSIC, VOLUME_AMBIENCE};
   constexpr const char* kTextNames[] = {"MasOut", "MusOut", "SfxOut", "SpeOut", "AmbOut"};
   constexpr const char* kSignalNames[] = {"SetMaster", "SetMusic", "SetEffects", "SetSpeech", "SetAmbient"};
   for (Volume volume : kOrder)
-    m_texts[volume] = std::make_unique<TextOut>(values, kOwner, kTextNames[volume]);
+    m_texts[volume] = std::make_unique<TextOut>(values, kFrontEndSoundOwner, kTextNames[volume]);
   for (Volume volume : kOrder)
-    m_setSignals[volume].reset(Gui::NewSignal<Gui::MessageInt>(gui, kOwner, kSignalNames[volume]));
-  m_pSetDefaults =
-      std::make_unique<EmptySlot>(events, kOwner, "SetDefaults", this, &ZORFrontEndSound::OnSetDefaults);
-  m_pSpeechTest =
-      std::make_unique<EmptySlot>(events, kOwner, "SpeechTest", this, &ZORFrontEndSound::OnSpeechTest);
+    m_setSignals[volume].reset(
+        Gui::NewSignal<Gui::MessageInt>(gui, kFrontEndSoundOwner, kSignalNames[volume]));
+  m_pSetDefaults = std::make_unique<EmptySlot>(events, kFrontEndSoundOwner, "SetDefaults", this,
+                                               &ZORFrontEndSound::OnSetDefaults);
+  m_pSpeechTest = std::make_unique<EmptySlot>(events, kFrontEndSoundOwner, "SpeechTest", this,
+                                              &ZORFrontEndSound::OnSpeechTest);
 }
 
 ZORFrontEndSound::~ZORFrontEndSound() = default;

@@ -6,6 +6,7 @@
 #include "game/frontend/ZORFrontEndControls.h"
 #include "game/frontend/ZORFrontEndExtras.h"
 #include "game/frontend/ZORFrontEndGfx.h"
+#include "game/frontend/ZORFrontEndHelpers.h"
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/input/ZORInputControllerPC.h"
@@ -36,11 +37,7 @@ bool IsLanguage(std::int32_t language) {
   return language >= 0 && language < ZORFrontEndText::kNumLanguages;
 }
 
-template <typename M, typename V>
-void Emit(Gui::Signal<M>* signal, V value) {
-  M message(value);
-  if (signal) signal->Send(message);
-}
+using ZORFrontEndHelpers::Emit;
 
 }  // namespace
 

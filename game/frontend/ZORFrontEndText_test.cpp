@@ -72,7 +72,7 @@ class LanguageLiterals : public Gui::LocalStringConversion {
   FrontEndScreenLog* m_log;
 };
 
-std::string Narrow(const char16_t* text) {
+std::string NarrowTerminated(const char16_t* text) {
   std::string narrow;
   for (; text && *text; ++text) narrow.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
   return narrow;
@@ -225,7 +225,7 @@ TEST_F(ZORFrontEndTextTest, ANewLanguageReachesThePlatformTheTitleTheTextsAndThe
   ChangeLanguage(3);
   text.Apply();
   EXPECT_EQ(xqPlatform.GetLanguage(), 3);
-  EXPECT_EQ(WindowTitle(), Narrow(XQBakedMsgs(0, 3)));
+  EXPECT_EQ(WindowTitle(), NarrowTerminated(XQBakedMsgs(0, 3)));
   EXPECT_EQ(WindowTitle(), "Calvorn - El Thessary");
   EXPECT_EQ(ReadLanguageSetting(), 3);
   EXPECT_EQ(std::string(titleImage.last.value.c_str()), "fe_title_text_s");

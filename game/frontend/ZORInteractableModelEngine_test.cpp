@@ -16,6 +16,7 @@
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "game/frontend/ZORFrontEndTestHelpers.h"
 #include "game/frontend/ZORInteractableEntities.h"
 #include "game/frontend/ZORInteractableModel.h"
 #include "game/frontend/ZORInteractableModelBase.h"
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr const char* kFolder = "Data/Global/Graphics/Objects/Models/";
-constexpr std::uint32_t kEnabled = QY_BASEFLAG_ENABLED;
+using ZORFrontEndTestHelpers::kEnabled;
 
 // A screen whose every entity may be picked, whose texts are logged and
 // whose UI layer's fade is set by hand.
@@ -112,8 +113,6 @@ class ZORInteractableModelEngineTest : public ::testing::Test {
   SetLoadingPlatform platform;
   std::unique_ptr<EngineScreen> screen;
 };
-
-}  // namespace
 
 TEST_F(ZORInteractableModelEngineTest, TheScreenDrawsInTwoWholeScreenWindowsThroughItsOwnCamera) {
   QySgWindowBaseNode* modelWindow = screen->GetModelWindow();
@@ -283,3 +282,5 @@ TEST_F(ZORInteractableModelEngineTest, TheTaggedLightStandsAtItsDepthAndFollowsT
   screen.reset();
   lightHold.DetachAndRelease();
 }
+
+}  // namespace

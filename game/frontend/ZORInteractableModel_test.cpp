@@ -74,8 +74,6 @@ class ZORInteractableModelTest : public ::testing::Test {
   const Part b = MakePart(&kB, "QyEntity_Uid_bridge:2", -4.0f);
 };
 
-}  // namespace
-
 TEST_F(ZORInteractableModelTest, TheDefaultViewFramesTheWholeModel) {
   const XQVector3 level = ZORInteractableModel::ViewDirection(90.0f, 0.0f);
   const XQVector3 tilted = ZORInteractableModel::ViewDirection(90.0f, 7.5f);
@@ -250,3 +248,5 @@ TEST_F(ZORInteractableModelTest, HidingFollowsTheInterfaceAndTheActiveFlag) {
   screen.Open();
   EXPECT_EQ(screen.log, (std::vector<std::string>{"pick flags"}));
 }
+
+}  // namespace

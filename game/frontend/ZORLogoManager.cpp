@@ -7,7 +7,7 @@
 #include "gui/Layer.h"
 
 namespace {
-constexpr const char* kOwner = "LOGOS";
+constexpr const char* kLogoManagerOwner = "LOGOS";
 }  // namespace
 
 ZORLogoManager::ZORLogoManager(Gui::Gui* gui) : m_pGui(gui) {
@@ -19,11 +19,12 @@ ZORLogoManager::ZORLogoManager(Gui::Gui* gui) : m_pGui(gui) {
   }
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
   using Slot = Gui::MessageSlot<ZORLogoManager, Gui::MessageEmpty>;
-  m_pNextLogo = std::make_unique<Slot>(events, kOwner, "NextLogo", this, &ZORLogoManager::NextLogo);
-  m_pStartMoveNextLogo =
-      std::make_unique<Slot>(events, kOwner, "StartMoveNextLogo", this, &ZORLogoManager::StartMoveNextLogo);
-  m_pChangeVideo.reset(Gui::NewSignal<Gui::MessageMovie>(gui, kOwner, "ChangeVideo"));
-  m_pPlayVideo.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kOwner, "PlayVideo"));
+  m_pNextLogo =
+      std::make_unique<Slot>(events, kLogoManagerOwner, "NextLogo", this, &ZORLogoManager::NextLogo);
+  m_pStartMoveNextLogo = std::make_unique<Slot>(events, kLogoManagerOwner, "StartMoveNextLogo", this,
+                                                &ZORLogoManager::StartMoveNextLogo);
+  m_pChangeVideo.reset(Gui::NewSignal<Gui::MessageMovie>(gui, kLogoManagerOwner, "ChangeVideo"));
+  m_pPlayVideo.reset(Gui::NewSignal<Gui::MessageEmpty>(gui, kLogoManagerOwner, "PlayVideo"));
   m_pFadeLayer = gui ? gui->FindLayer("LOG_LAYER") : nullptr;
   if (m_pFadeLayer) {
     m_pFadeLayer->SetVisible(false);

@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr const char* kOwner = "MANU";
+constexpr const char* kManuscriptOwner = "MANU";
 
 }  // namespace
 
 ZORManuscript::ZORManuscript(ZORLogic* logic, Gui::Gui* gui)
     : ZORInteractableModelBase(kScreenName, logic, gui) {
-  UseLayers("MANU_Root_Layer", "MANU_Text_Layer", kOwner, "Selection");
+  UseLayers("MANU_Root_Layer", "MANU_Text_Layer", kManuscriptOwner, "Selection");
   m_pExitLayer = FindLayer("MANU_Exit_Layer", "m_pExitLayer");
   m_pExitSlot = std::make_unique<Gui::MessageSlot<ZORManuscript, Gui::MessageEmpty>>(
       gui ? &gui->GetEventManager() : nullptr, kScreenName, "Exit", this, &ZORManuscript::OnExit);

@@ -26,8 +26,6 @@ class ZORManuscriptTest : public ::testing::Test {
   Gui::Layer& Exit() { return *gui.Layer("MANU_Exit_Layer"); }
 };
 
-}  // namespace
-
 TEST_F(ZORManuscriptTest, APartsTextIsItsNameAndBecomesTheLastKey) {
   manuscript.ShowText("seal");
   EXPECT_EQ(std::u16string(manuscript.GetText().c_str()), u"seal");
@@ -92,3 +90,5 @@ TEST_F(ZORManuscriptTest, MissingLayersAreReported) {
   EXPECT_EQ(QyFatalTextOf([&] { ZORManuscript broken(nullptr, &bare.Root()); }),
             "Assert failure: (m_pExitLayer)");
 }
+
+}  // namespace

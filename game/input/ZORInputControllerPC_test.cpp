@@ -278,8 +278,6 @@ TEST(ZORInputControllerPCDirectionTest, ACameraChangeSpreadsTwoKeysAroundTheCurr
   EXPECT_FLOAT_EQ(tracker.GetSecondKeyAngle(), -20.5f);
 }
 
-}  // namespace
-
 TEST_F(ZORInputControllerPCTest, TheCameraHeadingComesFromWhereTheCameraLooks) {
   const auto controller = Make();
   XQCameraQy camera;
@@ -324,3 +322,5 @@ TEST_F(ZORInputControllerPCTest, TheOverlayMenuHoldsThePauseInput) {
   Frame(*controller, {});
   EXPECT_EQ(controller->GetInputValue(ZORInputController::INPUT_PAUSE), 0.0f);
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::int32_t PriorityOf(const ZORButtonMapAction& action) {
+std::int32_t PriorityOfAction(const ZORButtonMapAction& action) {
   return ZORIsValidActionId(action.m_actionID) ? ZORButtonMapActionInfo::Of(action.m_actionID).m_priority : 0;
 }
 
@@ -51,7 +51,7 @@ void ZORButtonMap::ArrangeActions() {
   for (bool swapped = true; swapped;) {
     swapped = false;
     for (std::int32_t i = 0; i + 1 < used; ++i) {
-      if (PriorityOf(m_actions[i]) < PriorityOf(m_actions[i + 1])) {
+      if (PriorityOfAction(m_actions[i]) < PriorityOfAction(m_actions[i + 1])) {
         std::swap(m_actions[i], m_actions[i + 1]);
         swapped = true;
       }
@@ -68,11 +68,11 @@ void ZORButtonMap::ArrangeActions() {
       ++start;
       continue;
     }
-    const std::int32_t priority = PriorityOf(m_pendingActions[start]);
+    const std::int32_t priority = PriorityOfAction(m_pendingActions[start]);
     std::int32_t end = start + 1;
     while (end < ZOR_NUM_ACTIONS && !IsEmpty(m_pendingActions[end]) &&
            ZORIsValidActionId(m_pendingActions[end].m_actionID) &&
-           PriorityOf(m_pendingActions[end]) == priority)
+           PriorityOfAction(m_pendingActions[end]) == priority)
       ++end;
     std::array<bool, ZOR_NUM_ACTIONS> placed{};
     if (end - start > 1) {

@@ -9,6 +9,7 @@
 
 #include "game/characters/ZORActorAgilePlayer.h"
 #include "game/input/ZORInputController.h"
+#include "game/interface/ZORInteractTestHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "game/logic/ZORPlayerLogicMode.h"
 #include "tests/support/GameLogicWorld.h"
@@ -27,16 +28,11 @@ std::string Positions(const ZORInteractMapBase& map) {
   return text;
 }
 
-const char* const kDoor = "door";
-const char* const kLamp = "lamp";
+using ZORInteractTestHelpers::kDoor;
+using ZORInteractTestHelpers::kLamp;
 const char* const kBox = "box";
 
-ZORInteractable Spot(const char* name) {
-  ZORInteractable record;
-  record.m_objectName = name;
-  record.m_stateName = name;
-  return record;
-}
+using ZORInteractTestHelpers::Spot;
 
 class ZORButtonMapTest : public ::testing::Test {
  protected:

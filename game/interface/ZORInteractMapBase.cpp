@@ -22,7 +22,7 @@ constexpr float kStareTime = 0.25f;
 const ZORButtonMapAction kNoAction{};
 const ZORInteractable kNoInteractable{};
 
-std::int32_t PriorityOf(std::int32_t actionID) {
+std::int32_t PriorityOfActionId(std::int32_t actionID) {
   return ZORButtonMapActionInfo::Of(actionID).m_priority;
 }
 
@@ -72,9 +72,11 @@ void ZORInteractMapBase::AddAction(std::int32_t actionID, std::int32_t imageID) 
   }
   std::int32_t lowest = 0;
   for (std::int32_t i = 1; i < ZOR_NUM_ACTIONS; ++i) {
-    if (PriorityOf(m_actions[i].m_actionID) < PriorityOf(m_actions[lowest].m_actionID)) lowest = i;
+    if (PriorityOfActionId(m_actions[i].m_actionID) < PriorityOfActionId(m_actions[lowest].m_actionID))
+      lowest = i;
   }
-  if (PriorityOf(actionID) > PriorityOf(m_actions[lowest].m_actionID)) m_actions[lowest] = added;
+  if (PriorityOfActionId(actionID) > PriorityOfActionId(m_actions[lowest].m_actionID))
+    m_actions[lowest] = added;
 }
 
 void ZORInteractMapBase::ReadActionsFromVariable(const char* objectName, const char* variableName) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/characters/ZORSimpleActor.h"
+#include "game/interface/ZORInteractTestHelpers.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
@@ -66,7 +67,7 @@ class MenuMap final : public ZORPointInteractMap {
   void PopulateFreeRoaming(const char* const* /*objectName*/) override {}
 };
 
-std::string Actions(const ZORInteractMapBase& map) {
+std::string ActionSlots(const ZORInteractMapBase& map) {
   std::string text;
   for (std::uint32_t i = 0; i < ZOR_NUM_ACTIONS; ++i) {
     const ZORButtonMapAction& action = map.GetActionAt(i);
@@ -77,10 +78,10 @@ std::string Actions(const ZORInteractMapBase& map) {
 }
 
 // The names as handles: one pointer per distinct name, as the logic hands them.
-const char* const kDoor = "door";
-const char* const kLamp = "lamp";
+using ZORInteractTestHelpers::kDoor;
+using ZORInteractTestHelpers::kLamp;
 
-ZORInteractable Spot(const char* name, float x) {
+ZORInteractable SpotAt(const char* name, float x) {
   ZORInteractable record;
   record.m_objectName = name;
   record.m_stateName = name;
@@ -135,7 +136,7 @@ TEST_F(ZORInteractMapBaseTest, AFullMapReplacesOnlyItsFirstLowestByAStrictlyHigh
   for (const Case& c : cases) {
     map.ResetActions();
     for (const auto& [action, image] : c.added) map.AddAction(action, image);
-    EXPECT_EQ(Actions(map), c.actions);
+    EXPECT_EQ(ActionSlots(map), c.actions);
   }
 }
 
@@ -148,7 +149,7 @@ TEST_F(ZORInteractMapBaseTest, AnActionIdOutsideTheTableAddsNothing) {
     ScopedReturningReporter returning;
     map.AddAction(id, 1);
     EXPECT_EQ(map.GetNumActions(), 1) << id;
-    EXPECT_EQ(Actions(map), "2/2 0/0 0/0 0/0") << id;
+    EXPECT_EQ(ActionSlots(map), "2/2 0/0 0/0 0/0") << id;
   }
 }
 
@@ -157,7 +158,7 @@ TEST_F(ZORInteractMapBaseTest, ActionVariablesAreIntegerPairs) {
   map.ReadActionsFromVariable("door", "button_map_examine");
   map.ReadActionsFromVariable("door", "button_map_missing");
   map.ReadActionsFromVariable("nobody", "button_map_action");
-  EXPECT_EQ(Actions(map), "11/11 1/5 0/0 0/0");
+  EXPECT_EQ(ActionSlots(map), "11/11 1/5 0/0 0/0");
   EXPECT_EQ(QyFatalTextOf([&] { map.ReadActionsFromVariable("door", "button_map_special_1"); }),
             "Variable 'door.button_map_special_1' must be an integer array with 2 elements");
   EXPECT_EQ(QyFatalTextOf([&] { map.ReadActionsFromVariable("door", "button_map_special_2"); }),
@@ -169,7 +170,7 @@ TEST_F(ZORInteractMapBaseTest, ActionVariablesAreIntegerPairs) {
   map.ReadActionsFromVariable("door", "button_map_special_1");
   map.ReadActionsFromVariable("door", "button_map_special_2");
   map.ReadActionsFromVariable("door", "button_map_bad");
-  EXPECT_EQ(Actions(map), "11/11 1/5 0/0 0/0");
+  EXPECT_EQ(ActionSlots(map), "11/11 1/5 0/0 0/0");
   EXPECT_EQ(ScopedReturningReporter::Messages().size(), 3u);
 }
 
@@ -253,11 +254,11 @@ TEST_F(ZORInteractMapBaseTest, TheInteractionKindFollowsTheActionModeAndItemInUs
 
 TEST_F(ZORInteractMapBaseTest, TheMapHoldsAtMost128HotSpots) {
   for (int i = 0; i < ZORInteractMapBase::kMaxInteractables; ++i)
-    map.AddInteractable(Spot(kDoor, 1.0f), i == 0);
+    map.AddInteractable(SpotAt(kDoor, 1.0f), i == 0);
   EXPECT_EQ(map.calls.front(), "added 1");
   EXPECT_EQ(map.calls.back(), "added 0");
   const std::size_t calls = map.calls.size();
-  EXPECT_EQ(QyFatalTextOf([&] { map.AddInteractable(Spot(kLamp, 2.0f), false); }),
+  EXPECT_EQ(QyFatalTextOf([&] { map.AddInteractable(SpotAt(kLamp, 2.0f), false); }),
             "Already have maximum interactable objects in InteractMap");
   EXPECT_EQ(map.GetNumInteractables(), 128);
   EXPECT_EQ(map.calls.size(), calls);
@@ -271,8 +272,8 @@ TEST_F(ZORInteractMapBaseTest, TheMapHoldsAtMost128HotSpots) {
 }
 
 TEST_F(ZORInteractMapBaseTest, UpdateFillsByModeAndTurnsTheHeadToTheCurrentHotSpot) {
-  map.AddInteractable(Spot(kLamp, 4.0f), false);
-  map.AddInteractable(Spot(kDoor, 7.0f), false);
+  map.AddInteractable(SpotAt(kLamp, 4.0f), false);
+  map.AddInteractable(SpotAt(kDoor, 7.0f), false);
   map.SetObject(kDoor);
   map.calls.clear();
   map.input = [] { return 1; };
@@ -336,7 +337,7 @@ TEST_F(ZORInteractMapBaseTest, UpdateGivesTheMenuModesAndRefusesAnUnknownMode) {
 
 TEST_F(ZORInteractMapBaseTest, AnOpenActionMenuKeepsTheCurrentHotSpot) {
   MenuMap menuMap;
-  menuMap.AddInteractable(Spot(kDoor, 3.0f), false);
+  menuMap.AddInteractable(SpotAt(kDoor, 3.0f), false);
   menuMap.Update(ZOR_PLAYER_MODE_FREE_ROAMING, 0.05f);
   EXPECT_STREQ(menuMap.GetCurrentDisplayName(), "door");
   EXPECT_EQ(menuMap.GetSelected(), 0);
@@ -350,9 +351,9 @@ TEST_F(ZORInteractMapBaseTest, AnOpenActionMenuKeepsTheCurrentHotSpot) {
 }
 
 TEST_F(ZORInteractMapBaseTest, SetCurrentTakesAHotSpotOnceAndResetStateClearsEverything) {
-  map.AddInteractable(Spot(kDoor, 3.0f), false);
+  map.AddInteractable(SpotAt(kDoor, 3.0f), false);
   const std::string sameName = "DOOR";
-  ZORInteractable other = Spot(sameName.c_str(), 5.0f);
+  ZORInteractable other = SpotAt(sameName.c_str(), 5.0f);
   other.m_objectName = "Front door";
   map.AddInteractable(other, false);
   map.SetCurrent(0);
@@ -374,7 +375,7 @@ TEST_F(ZORInteractMapBaseTest, SetCurrentTakesAHotSpotOnceAndResetStateClearsEve
   EXPECT_EQ(map.GetCurrentObjectName(), nullptr);
   EXPECT_STREQ(map.GetCurrentDisplayName(), "");
   EXPECT_FALSE(map.AreActionsAvailable());
-  EXPECT_EQ(Actions(map), "0/0 0/0 0/0 0/0");
+  EXPECT_EQ(ActionSlots(map), "0/0 0/0 0/0 0/0");
 }
 
 TEST_F(ZORInteractMapBaseTest, ConstructionNeedsTheLogic) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/frontend/ZORCommonUIComponents.h"
+#include "game/interface/ZORInteractTestHelpers.h"
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/IconTextureLoader.h"
@@ -40,7 +41,7 @@ std::string Actions(const ZORInteractMapBase& map) {
   return text;
 }
 
-const char* const kDoor = "door";
+using ZORInteractTestHelpers::kDoor;
 const char* const kNone = nullptr;
 
 class ZORInteractMapPopulateTest : public ::testing::Test {

@@ -32,7 +32,7 @@ bool SameName(const char* a, const char* b) {
   return a && b && strcasecmp(a, b) == 0;
 }
 
-bool IsEmpty(const char* name) {
+bool IsEmptyName(const char* name) {
   return !name || name[0] == '\0';
 }
 
@@ -113,7 +113,7 @@ std::int32_t ZORInventory::FindDeclaration(const char* itemName) const {
 }
 
 void ZORInventory::DeclareItem(const char* itemName) {
-  if (IsEmpty(itemName)) {
+  if (IsEmptyName(itemName)) {
     ReportAssert("!XQIsEmptyHashString( itemNameHashed )");
     return;
   }
@@ -150,7 +150,7 @@ void ZORInventory::DeclareItem(const char* itemName) {
 }
 
 void ZORInventory::DeclareUseOnSelf(const char* itemName) {
-  if (IsEmpty(itemName)) {
+  if (IsEmptyName(itemName)) {
     ReportAssert("itemNameHashed");
     return;
   }
@@ -165,11 +165,11 @@ void ZORInventory::DeclareUseOnSelf(const char* itemName) {
 }
 
 void ZORInventory::DeclareCombination(const char* itemName1, const char* itemName2) {
-  if (IsEmpty(itemName1)) {
+  if (IsEmptyName(itemName1)) {
     ReportAssert("itemNameHashed1");
     return;
   }
-  if (IsEmpty(itemName2)) {
+  if (IsEmptyName(itemName2)) {
     ReportAssert("itemNameHashed2");
     return;
   }
@@ -455,7 +455,7 @@ void ZORInventory::PopulateInteractMap() {
     } else {
       map->AddAction(ZOR_BM_ACTION_POP_IN, -1);
       const char* selected = m_selection->GetNameCopy();
-      if (!IsEmpty(highlighted) && !IsEmpty(selected) && !SameName(highlighted, selected) &&
+      if (!IsEmptyName(highlighted) && !IsEmptyName(selected) && !SameName(highlighted, selected) &&
           FindCombination(highlighted, selected) >= 0) {
         map->AddAction(ZOR_BM_ACTION_COMBINE, -1);
       }
@@ -499,7 +499,7 @@ void ZORInventory::OnUseClick() {
     const char* selected = m_selection->GetNameCopy();
     if (SameName(highlighted, selected)) {
       action = ZOR_BM_ACTION_POP_IN;
-    } else if (!IsEmpty(highlighted) && !IsEmpty(selected)) {
+    } else if (!IsEmptyName(highlighted) && !IsEmptyName(selected)) {
       action = ZOR_BM_ACTION_COMBINE;
     }
   } else {

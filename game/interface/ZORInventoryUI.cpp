@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kOwner = "INV";
+constexpr const char* kInventoryUIOwner = "INV";
 
 // The current inventory of the logic's manager, or null.
 ZORInventory* CurrentInventory(ZORLogic* logic) {
@@ -36,7 +36,7 @@ ZORInventoryUI::~ZORInventoryUI() = default;
 
 void ZORInventoryUI::Init(Gui::Gui* gui, ZORLogic* logic) {
   m_pText = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(gui ? &gui->GetValueManager() : nullptr,
-                                                                    kOwner, "Text");
+                                                                    kInventoryUIOwner, "Text");
   m_pLogic = logic;
   m_pGui = gui;
   m_pInventoryLayer = nullptr;
@@ -45,16 +45,18 @@ void ZORInventoryUI::Init(Gui::Gui* gui, ZORLogic* logic) {
     if (!m_pInventoryLayer) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_pInventoryLayer");
     if (m_pInventoryLayer) m_pInventoryLayer->SetVisible(false);
   }
-  m_pItems.reset(Gui::NewSignal<Gui::MessageLinear>(gui, kOwner, "ItemsMessage"));
-  m_pSetSelected.reset(Gui::NewSignal<Gui::MessageInt>(gui, kOwner, "SetSelected"));
-  m_pGetMiddleArrayId.reset(Gui::NewSignal<Gui::MessageInt>(gui, kOwner, "GetMiddleArrayId"));
-  m_pChangeExamine.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "ChangeExamine"));
+  m_pItems.reset(Gui::NewSignal<Gui::MessageLinear>(gui, kInventoryUIOwner, "ItemsMessage"));
+  m_pSetSelected.reset(Gui::NewSignal<Gui::MessageInt>(gui, kInventoryUIOwner, "SetSelected"));
+  m_pGetMiddleArrayId.reset(Gui::NewSignal<Gui::MessageInt>(gui, kInventoryUIOwner, "GetMiddleArrayId"));
+  m_pChangeExamine.reset(Gui::NewSignal<Gui::MessageBool>(gui, kInventoryUIOwner, "ChangeExamine"));
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
   using Slot = Gui::MessageSlot<ZORInventoryUI, Gui::MessageInt>;
-  m_pLeftSelect = std::make_unique<Slot>(events, kOwner, "LeftSelect", this, &ZORInventoryUI::OnLeftSelect);
+  m_pLeftSelect =
+      std::make_unique<Slot>(events, kInventoryUIOwner, "LeftSelect", this, &ZORInventoryUI::OnLeftSelect);
   m_pRightSelect =
-      std::make_unique<Slot>(events, kOwner, "RightSelect", this, &ZORInventoryUI::OnRightSelect);
-  m_pHighlight = std::make_unique<Slot>(events, kOwner, "Highlight", this, &ZORInventoryUI::OnHighlight);
+      std::make_unique<Slot>(events, kInventoryUIOwner, "RightSelect", this, &ZORInventoryUI::OnRightSelect);
+  m_pHighlight =
+      std::make_unique<Slot>(events, kInventoryUIOwner, "Highlight", this, &ZORInventoryUI::OnHighlight);
   m_lastSelected = -1;
 }
 

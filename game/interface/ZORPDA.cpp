@@ -3,6 +3,7 @@
 #include "game/app/ZORApplication.h"
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInterfaceHelpers.h"
 #include "game/interface/ZORPDA3DModel.h"
 #include "game/interface/ZORPDABackground.h"
 #include "game/interface/ZORPDADialogGeneral.h"
@@ -31,9 +32,7 @@ Gui::Layer* FoundLayer(Gui::Gui* gui, const char* name, const char* assertion) {
   return layer;
 }
 
-void ShowLayer(Gui::Layer* layer, bool shown) {
-  if (layer) layer->SetVisible(shown);
-}
+using ZORInterfaceHelpers::ShowLayer;
 
 }  // namespace
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr const char* kOwner = "pda_dialog";
+constexpr const char* kPDADialogGeneralOwner = "pda_dialog";
 
-Gui::Layer* FindAsserted(Gui::Gui* gui, const char* layerName, const char* what) {
+Gui::Layer* FindDialogLayer(Gui::Gui* gui, const char* layerName, const char* what) {
   Gui::Layer* layer = gui->FindLayer(layerName);
   if (!layer) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", what);
   return layer;
@@ -26,18 +26,18 @@ void HideLayer(Gui::Layer* layer) {
 
 ZORPDADialogGeneral::ZORPDADialogGeneral(Gui::Gui* gui) {
   Gui::ValueManager* values = gui ? &gui->GetValueManager() : nullptr;
-  m_pYesText = std::make_unique<Output>(values, kOwner, "Yes");
-  m_pNoText = std::make_unique<Output>(values, kOwner, "No");
-  m_pDialogText = std::make_unique<Output>(values, kOwner, "DialogText");
+  m_pYesText = std::make_unique<Output>(values, kPDADialogGeneralOwner, "Yes");
+  m_pNoText = std::make_unique<Output>(values, kPDADialogGeneralOwner, "No");
+  m_pDialogText = std::make_unique<Output>(values, kPDADialogGeneralOwner, "DialogText");
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
-  m_pYes = std::make_unique<Slot>(events, kOwner, "yes", this, &ZORPDADialogGeneral::OnYes);
-  m_pNo = std::make_unique<Slot>(events, kOwner, "no", this, &ZORPDADialogGeneral::OnNo);
-  m_pOk = std::make_unique<Slot>(events, kOwner, "ok", this, &ZORPDADialogGeneral::OnOk);
+  m_pYes = std::make_unique<Slot>(events, kPDADialogGeneralOwner, "yes", this, &ZORPDADialogGeneral::OnYes);
+  m_pNo = std::make_unique<Slot>(events, kPDADialogGeneralOwner, "no", this, &ZORPDADialogGeneral::OnNo);
+  m_pOk = std::make_unique<Slot>(events, kPDADialogGeneralOwner, "ok", this, &ZORPDADialogGeneral::OnOk);
   if (gui) {
-    m_pSearchLayer = FindAsserted(gui, "PDAL_D_Search", "m_pSearchLayer");
-    m_pOKLayer = FindAsserted(gui, "PDAL_D_OK", "m_pOKLayer");
-    m_pYesNoLayer = FindAsserted(gui, "PDAL_D_YesNo", "m_pYesNoLayer");
-    m_pDialog = FindAsserted(gui, "PDAL_Dialogs", "m_pDialog");
+    m_pSearchLayer = FindDialogLayer(gui, "PDAL_D_Search", "m_pSearchLayer");
+    m_pOKLayer = FindDialogLayer(gui, "PDAL_D_OK", "m_pOKLayer");
+    m_pYesNoLayer = FindDialogLayer(gui, "PDAL_D_YesNo", "m_pYesNoLayer");
+    m_pDialog = FindDialogLayer(gui, "PDAL_Dialogs", "m_pDialog");
   }
   HideLayers();
 }

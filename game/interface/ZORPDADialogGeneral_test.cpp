@@ -16,8 +16,8 @@
 
 namespace {
 
-const std::vector<std::string> kLayers = {"PDAL_Dialogs", "PDAL_D_Search", "PDAL_D_OK", "PDAL_D_YesNo",
-                                          "PDAL_Connect_List"};
+const std::vector<std::string> kDialogLayers = {"PDAL_Dialogs", "PDAL_D_Search", "PDAL_D_OK", "PDAL_D_YesNo",
+                                                "PDAL_Connect_List"};
 
 class ZORPDADialogGeneralTest : public ::testing::Test {
  protected:
@@ -42,7 +42,7 @@ class ZORPDADialogGeneralTest : public ::testing::Test {
   static std::u16string Of(const Gui::GString<char16_t>& text) { return text.c_str(); }
 
   ScopedThrowingFatalReporter reporter;
-  InterfaceGui gui{kLayers};
+  InterfaceGui gui{kDialogLayers};
   ZORPDAList list{&gui.Root()};
   ZORPDADialogGeneral dialog{&gui.Root()};
 };

@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr const char* kOwner = "PDAList";
+constexpr const char* kPDAListOwner = "PDAList";
 
 }  // namespace
 
 ZORPDAList::ZORPDAList(Gui::Gui* gui) {
   m_pTitle = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(gui ? &gui->GetValueManager() : nullptr,
-                                                                     kOwner, "PDAListTitle");
-  m_pEntries.reset(Gui::NewSignal<Gui::MessageListBoxEntry>(gui, kOwner, "SendMessage"));
+                                                                     kPDAListOwner, "PDAListTitle");
+  m_pEntries.reset(Gui::NewSignal<Gui::MessageListBoxEntry>(gui, kPDAListOwner, "SendMessage"));
   using Slot = Gui::MessageSlot<ZORPDAList, Gui::MessageText>;
-  m_pSelect = std::make_unique<Slot>(gui ? &gui->GetEventManager() : nullptr, kOwner, "ListBoxSelect", this,
-                                     &ZORPDAList::OnSelect);
+  m_pSelect = std::make_unique<Slot>(gui ? &gui->GetEventManager() : nullptr, kPDAListOwner, "ListBoxSelect",
+                                     this, &ZORPDAList::OnSelect);
   if (gui) {
     m_pLayer = gui->FindLayer("PDAL_Connect_List");
     if (!m_pLayer) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_pLayer");

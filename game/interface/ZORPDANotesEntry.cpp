@@ -1,5 +1,6 @@
 #include "game/interface/ZORPDANotesEntry.h"
 
+#include "game/interface/ZORInterfaceHelpers.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
 #include "gui/MessageSlot.h"
@@ -10,17 +11,15 @@
 
 namespace {
 
-constexpr const char* kOwner = "PDANotes";
+constexpr const char* kPDANotesEntryOwner = "PDANotes";
 
-Gui::Layer* FindAsserted(Gui::Gui* gui, const char* layerName, const char* what) {
+Gui::Layer* FindNotesLayer(Gui::Gui* gui, const char* layerName, const char* what) {
   Gui::Layer* layer = gui->FindLayer(layerName);
   if (!layer) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", what);
   return layer;
 }
 
-void ShowLayer(Gui::Layer* layer, bool show) {
-  if (layer) layer->SetVisible(show);
-}
+using ZORInterfaceHelpers::ShowLayer;
 
 std::u16string TextOf(const char16_t* text) {
   return text ? std::u16string(text) : std::u16string();
@@ -30,22 +29,22 @@ std::u16string TextOf(const char16_t* text) {
 
 ZORPDANotesEntry::ZORPDANotesEntry(Gui::Gui* gui) {
   Gui::ValueManager* values = gui ? &gui->GetValueManager() : nullptr;
-  m_pTitle = std::make_unique<Output>(values, kOwner, "PDANotesTitle");
-  m_pText = std::make_unique<Output>(values, kOwner, "NotesText");
+  m_pTitle = std::make_unique<Output>(values, kPDANotesEntryOwner, "PDANotesTitle");
+  m_pText = std::make_unique<Output>(values, kPDANotesEntryOwner, "NotesText");
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
   using EmptySlot = Gui::MessageSlot<ZORPDANotesEntry, Gui::MessageEmpty>;
-  m_pBackPressed =
-      std::make_unique<EmptySlot>(events, kOwner, "BackPressed", this, &ZORPDANotesEntry::OnBackPressed);
-  m_pNotesPressed =
-      std::make_unique<EmptySlot>(events, kOwner, "NotesPressed", this, &ZORPDANotesEntry::OnNotesPressed);
+  m_pBackPressed = std::make_unique<EmptySlot>(events, kPDANotesEntryOwner, "BackPressed", this,
+                                               &ZORPDANotesEntry::OnBackPressed);
+  m_pNotesPressed = std::make_unique<EmptySlot>(events, kPDANotesEntryOwner, "NotesPressed", this,
+                                                &ZORPDANotesEntry::OnNotesPressed);
   m_pLinkClick = std::make_unique<Gui::MessageSlot<ZORPDANotesEntry, Gui::MessageText>>(
-      events, kOwner, "PDALinkClick", this, &ZORPDANotesEntry::OnLinkClick);
-  m_pShowBack.reset(Gui::NewSignal<Gui::MessageBool>(gui, kOwner, "ShowBack"));
-  m_pChangeImage.reset(Gui::NewSignal<Gui::MessageString>(gui, kOwner, "ChangeImage"));
+      events, kPDANotesEntryOwner, "PDALinkClick", this, &ZORPDANotesEntry::OnLinkClick);
+  m_pShowBack.reset(Gui::NewSignal<Gui::MessageBool>(gui, kPDANotesEntryOwner, "ShowBack"));
+  m_pChangeImage.reset(Gui::NewSignal<Gui::MessageString>(gui, kPDANotesEntryOwner, "ChangeImage"));
   if (gui) {
-    m_pStandardLayer = FindAsserted(gui, "PDAL_Standard_Notes", "m_pStandardLayer");
-    m_pImageLayer = FindAsserted(gui, "PDAL_Image_Notes", "m_pImageLayer");
-    m_pNavLayer = FindAsserted(gui, "PDAL_Nav_Notes", "m_pNavLayer");
+    m_pStandardLayer = FindNotesLayer(gui, "PDAL_Standard_Notes", "m_pStandardLayer");
+    m_pImageLayer = FindNotesLayer(gui, "PDAL_Image_Notes", "m_pImageLayer");
+    m_pNavLayer = FindNotesLayer(gui, "PDAL_Nav_Notes", "m_pNavLayer");
   }
   Hide();
 }

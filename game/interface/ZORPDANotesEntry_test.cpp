@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::vector<std::string> kLayers = {"PDAL_Nav_Notes", "PDAL_Standard_Notes", "PDAL_Image_Notes"};
+const std::vector<std::string> kNotesLayers = {"PDAL_Nav_Notes", "PDAL_Standard_Notes", "PDAL_Image_Notes"};
 
 class ZORPDANotesEntryTest : public ::testing::Test {
  protected:
@@ -26,7 +26,7 @@ class ZORPDANotesEntryTest : public ::testing::Test {
   // The names of the notes layers that show.
   std::string Shown() {
     std::string shown;
-    for (const std::string& name : kLayers) {
+    for (const std::string& name : kNotesLayers) {
       if (gui.Layer(name.c_str())->IsVisible()) shown += (shown.empty() ? "" : " ") + name;
     }
     return shown;
@@ -35,7 +35,7 @@ class ZORPDANotesEntryTest : public ::testing::Test {
   std::u16string Text() { return entry.GetText().c_str(); }
 
   ScopedThrowingFatalReporter reporter;
-  InterfaceGui gui{kLayers};
+  InterfaceGui gui{kNotesLayers};
   RecordingSlot<Gui::MessageBool> showBack{&gui.Root().GetEventManager(), "back"};
   RecordingSlot<Gui::MessageString> image{&gui.Root().GetEventManager(), "image"};
   ZORPDANotesEntry entry{&gui.Root()};

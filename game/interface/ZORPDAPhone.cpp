@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kOwner = "PDA_PHONE";
+constexpr const char* kPDAPhoneOwner = "PDA_PHONE";
 
 void AssertFailed(const char* what) {
   XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", what);
@@ -25,10 +25,10 @@ void AssertFailed(const char* what) {
 }  // namespace
 
 ZORPDAPhone::ZORPDAPhone(Gui::Gui* gui) {
-  m_pEntries.reset(Gui::NewSignal<Gui::MessageListBoxEntry>(gui, kOwner, "SendMessage"));
+  m_pEntries.reset(Gui::NewSignal<Gui::MessageListBoxEntry>(gui, kPDAPhoneOwner, "SendMessage"));
   using Slot = Gui::MessageSlot<ZORPDAPhone, Gui::MessageText>;
-  m_pOnPhone = std::make_unique<Slot>(gui ? &gui->GetEventManager() : nullptr, kOwner, "OnPhone", this,
-                                      &ZORPDAPhone::OnPhone);
+  m_pOnPhone = std::make_unique<Slot>(gui ? &gui->GetEventManager() : nullptr, kPDAPhoneOwner, "OnPhone",
+                                      this, &ZORPDAPhone::OnPhone);
   if (gui) {
     m_pPhoneLayer = gui->FindLayer("PDAL_Phone");
     if (!m_pPhoneLayer) AssertFailed("m_pPhoneLayer");

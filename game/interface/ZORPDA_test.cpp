@@ -60,7 +60,7 @@ class LoggingSlot final : public Gui::Slot<M> {
   std::vector<std::string>& m_log;
 };
 
-const std::vector<std::string> kLayers{
+const std::vector<std::string> kPDALayers{
     "PDAL_Root_Layer",  "PDAL_Video_Layer", "PDA_MainMenu", "PDAL_Background",   "PDAL_Dialogs",
     "PDAL_D_Search",    "PDAL_D_OK",        "PDAL_D_YesNo", "PDAL_Connect_List", "PDAL_Standard_Notes",
     "PDAL_Image_Notes", "PDAL_Nav_Notes",   "PDAL_Phone"};
@@ -110,7 +110,7 @@ class ZORPDATest : public ::testing::Test {
   GameLogicWorld w{"", {}};
   PdaWorld world{false};
   PdaHandLoader* hand = nullptr;
-  InterfaceGui gui{kLayers};
+  InterfaceGui gui{kPDALayers};
   std::vector<std::string> log;
   LoggingSlot<Gui::MessageMovie> movie{&gui.Root().GetEventManager(), "movie", log};
   LoggingSlot<Gui::MessageEmpty> play{&gui.Root().GetEventManager(), "play", log};
@@ -119,7 +119,7 @@ class ZORPDATest : public ::testing::Test {
 };
 
 TEST_F(ZORPDATest, ItsLayersAreHiddenAndItsScreenIsDrawnIntoATextureOnTheModel) {
-  for (const std::string& layer : kLayers) EXPECT_FALSE(Shown(layer.c_str())) << layer;
+  for (const std::string& layer : kPDALayers) EXPECT_FALSE(Shown(layer.c_str())) << layer;
   ASSERT_NE(pda->GetRootLayer(), nullptr);
   EXPECT_NE(pda->GetRootLayer()->GetRenderTarget(), nullptr);
   ASSERT_NE(pda->GetModel(), nullptr);
@@ -326,7 +326,7 @@ TEST_F(ZORPDATest, ClosingAtOnceGivesTheInputBackHidesEverythingAndClearsTheVide
   EXPECT_EQ(pda->GetAlpha(), 0.0f);
   EXPECT_FALSE(w.Logic().IsPlayerInputDisabled());
   EXPECT_FALSE(Shown("PDAL_Root_Layer"));
-  for (const std::string& layer : kLayers) {
+  for (const std::string& layer : kPDALayers) {
     // The video layer fades in with the emptied picture.
     if (layer != "PDAL_Video_Layer") {
       EXPECT_FALSE(Shown(layer.c_str())) << layer;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/interface/ZORIconMenuRecord.h"
+#include "game/interface/ZORInteractTestHelpers.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogicObject.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const char* const kDoor = "door";
+using ZORInteractTestHelpers::kDoor;
 const char* const kItems[] = {"key", "map", "coin", "lamp"};
 
 // The items of the inventory "bag", all held.
@@ -28,12 +29,7 @@ std::string InventoryFlags() {
   return flags;
 }
 
-ZORInteractable Spot(const char* name) {
-  ZORInteractable record;
-  record.m_objectName = name;
-  record.m_stateName = name;
-  return record;
-}
+using ZORInteractTestHelpers::Spot;
 
 // The game logic on the point map, with "player" naming the hero.
 class ZORPlayerScriptEventTest : public ::testing::Test {

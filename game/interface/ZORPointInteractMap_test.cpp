@@ -13,6 +13,7 @@
 #include "game/input/ZORMouseController.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORIconMenuRecord.h"
+#include "game/interface/ZORInteractTestHelpers.h"
 #include "game/interface/ZORInteractionMenu.h"
 #include "game/interface/ZORInventoryManager.h"
 #include "game/interface/ZORSpeechMenu.h"
@@ -35,7 +36,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const char* const kDoor = "door";
+using ZORInteractTestHelpers::kDoor;
 const char* const kCrate = "crate";
 
 // The point map with the hot spot under the cursor given by the test.
@@ -47,7 +48,7 @@ class TestPointMap final : public ZORPointInteractMap {
 };
 
 // A hot spot at x on the floor; with `walk` the player walks there first.
-ZORInteractable Spot(const char* name, float x, bool walk) {
+ZORInteractable RoutedSpotAt(const char* name, float x, bool walk) {
   static int routeTarget = 0;
   ZORInteractable record;
   record.m_objectName = name;
@@ -170,7 +171,7 @@ class ZORPointInteractMapTest : public ::testing::Test {
 };
 
 TEST_F(ZORPointInteractMapTest, ALeftClickWalksToTheHotSpotAndActsTheStepAfterArrival) {
-  map.AddInteractable(Spot(kDoor, 7.0f, true), false);
+  map.AddInteractable(RoutedSpotAt(kDoor, 7.0f, true), false);
   map.picked = 0;
   Step(500, 400);
   EXPECT_EQ(Mouse().GetCursorType(), ZORMouseController::CURSOR_INTERACTABLE);
@@ -234,7 +235,7 @@ TEST_F(ZORPointInteractMapTest, ARightClickOnARailingSurfaceOpensTheMenuAndAChoi
 }
 
 TEST_F(ZORPointInteractMapTest, TheMenuIgnoresValuesOutsideTheActionsAndClosesOnItsSignal) {
-  map.AddInteractable(Spot(kDoor, 7.0f, true), false);
+  map.AddInteractable(RoutedSpotAt(kDoor, 7.0f, true), false);
   map.picked = 0;
   Step(500, 400);
   Step(500, 400, {ZORInputPolicy::RIGHT_PRESSED});
@@ -259,7 +260,7 @@ TEST_F(ZORPointInteractMapTest, TheMenuIgnoresValuesOutsideTheActionsAndClosesOn
 TEST_F(ZORPointInteractMapTest, ARightClickOnNothingCancelsAHeldActionAndAnItemUse) {
   L().GetInventoryManager()->CreateInventory("bag");
   L().GetInventoryManager()->SetCurrentInventory("bag");
-  map.AddInteractable(Spot(kCrate, 3.0f, false), false);
+  map.AddInteractable(RoutedSpotAt(kCrate, 3.0f, false), false);
   map.picked = 0;
   // A click on the crate starts the held grab at once (no walk first).
   Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
@@ -279,7 +280,7 @@ TEST_F(ZORPointInteractMapTest, ARightClickOnNothingCancelsAHeldActionAndAnItemU
 }
 
 TEST_F(ZORPointInteractMapTest, AHeldActionRepeatsUntilItIsClickedAgain) {
-  map.AddInteractable(Spot(kCrate, 3.0f, false), false);
+  map.AddInteractable(RoutedSpotAt(kCrate, 3.0f, false), false);
   map.picked = 0;
   Step(500, 400, {ZORInputPolicy::LEFT_RELEASED});
   EXPECT_TRUE(body.IsGrabPathEvent());
@@ -313,7 +314,7 @@ TEST_F(ZORPointInteractMapTest, AHeldActionRepeatsUntilItIsClickedAgain) {
 TEST_F(ZORPointInteractMapTest, UsingAnItemWithoutWalkingCommitsUseOnTheObjectAtOnce) {
   L().GetInventoryManager()->CreateInventory("bag");
   ZORInventory& bag = *L().GetInventoryManager()->SetCurrentInventory("bag");
-  map.AddInteractable(Spot(kDoor, 7.0f, false), false);
+  map.AddInteractable(RoutedSpotAt(kDoor, 7.0f, false), false);
   map.picked = 0;
   Step(500, 400);
   map.UseSelectedItem("key");
@@ -351,7 +352,7 @@ TEST_F(ZORPointInteractMapTest, TheTopEdgeOpensTheInventoryOnlyWhenTheCursorArri
 }
 
 TEST_F(ZORPointInteractMapTest, TheCursorModeFollowsWhatIsUnderIt) {
-  map.AddInteractable(Spot(kDoor, 7.0f, true), false);
+  map.AddInteractable(RoutedSpotAt(kDoor, 7.0f, true), false);
   const struct {
     const char* what;
     std::int32_t picked;
@@ -400,7 +401,7 @@ class ZORPointInteractMapInventoryTest : public ZORPointInteractMapTest {
     Bag().DeclareItem("key");
     Bag().DeclareItem("map");
     EXPECT_TRUE(Bag().TryOpen());
-    map.AddInteractable(Spot(kDoor, 7.0f, false), false);
+    map.AddInteractable(RoutedSpotAt(kDoor, 7.0f, false), false);
   }
   ~ZORPointInteractMapInventoryTest() override { L().SetInterfaceGui(nullptr); }
 

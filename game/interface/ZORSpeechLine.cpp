@@ -18,7 +18,7 @@ ZORLogic* ZORSpeechLine::ms_ptrLogicModule = nullptr;
 
 namespace {
 
-constexpr const char* kOwner = "speech";
+constexpr const char* kSpeechLineOwner = "speech";
 constexpr const char* kCaptionSpeaker = "sfx_subtitle";
 constexpr Gui::GuiColour kWhite{255, 255, 255, 255};
 constexpr Gui::GuiColour kYellow{255, 255, 0, 255};
@@ -57,10 +57,10 @@ bool IsWhiteSpace(char16_t c) {
 
 ZORSpeechLine::ZORSpeechLine(ZORLogic* logic, Gui::Gui* gui) : m_pGui(gui) {
   Gui::ValueManager* values = gui ? &gui->GetValueManager() : nullptr;
-  m_pColour = std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kOwner, "colour");
-  m_pTextOut = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(values, kOwner, "text");
-  m_pPrefixColour = std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kOwner, "prefixColour");
-  m_pPrefixOut = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(values, kOwner, "prefix");
+  m_pColour = std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kSpeechLineOwner, "colour");
+  m_pTextOut = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(values, kSpeechLineOwner, "text");
+  m_pPrefixColour = std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kSpeechLineOwner, "prefixColour");
+  m_pPrefixOut = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(values, kSpeechLineOwner, "prefix");
   m_pColour->Set(kWhite);
   m_pPrefixColour->Set(kYellow);
   XQ_ASSERT(!ms_ptrLogicModule);

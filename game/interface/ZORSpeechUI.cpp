@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kOwner = "TALK";
+constexpr const char* kSpeechUIOwner = "TALK";
 
 }  // namespace
 
@@ -24,7 +24,7 @@ ZORSpeechUI::~ZORSpeechUI() = default;
 
 void ZORSpeechUI::Init(Gui::Gui* gui, ZORLogic* logic) {
   m_pText = std::make_unique<Gui::ValueOut<Gui::GString<char16_t>>>(gui ? &gui->GetValueManager() : nullptr,
-                                                                    kOwner, "Text");
+                                                                    kSpeechUIOwner, "Text");
   m_pLogic = logic;
   m_pGui = gui;
   m_pSpeechLayer = nullptr;
@@ -33,13 +33,15 @@ void ZORSpeechUI::Init(Gui::Gui* gui, ZORLogic* logic) {
     if (!m_pSpeechLayer) XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_pSpeechLayer");
     if (m_pSpeechLayer) m_pSpeechLayer->SetVisible(false);
   }
-  m_pItems.reset(Gui::NewSignal<Gui::MessageLinear>(gui, kOwner, "ItemsMessage"));
-  m_pSetSelected.reset(Gui::NewSignal<Gui::MessageInt>(gui, kOwner, "SetSelected"));
+  m_pItems.reset(Gui::NewSignal<Gui::MessageLinear>(gui, kSpeechUIOwner, "ItemsMessage"));
+  m_pSetSelected.reset(Gui::NewSignal<Gui::MessageInt>(gui, kSpeechUIOwner, "SetSelected"));
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
   using Slot = Gui::MessageSlot<ZORSpeechUI, Gui::MessageInt>;
-  m_pLeftSelect = std::make_unique<Slot>(events, kOwner, "LeftSelect", this, &ZORSpeechUI::OnLeftSelect);
-  m_pRightSelect = std::make_unique<Slot>(events, kOwner, "RightSelect", this, &ZORSpeechUI::OnRightSelect);
-  m_pHighlight = std::make_unique<Slot>(events, kOwner, "Highlight", this, &ZORSpeechUI::OnHighlight);
+  m_pLeftSelect =
+      std::make_unique<Slot>(events, kSpeechUIOwner, "LeftSelect", this, &ZORSpeechUI::OnLeftSelect);
+  m_pRightSelect =
+      std::make_unique<Slot>(events, kSpeechUIOwner, "RightSelect", this, &ZORSpeechUI::OnRightSelect);
+  m_pHighlight = std::make_unique<Slot>(events, kSpeechUIOwner, "Highlight", this, &ZORSpeechUI::OnHighlight);
 }
 
 void ZORSpeechUI::ConnectLinks() {

@@ -5,16 +5,17 @@
 #include <utility>
 
 #include "game/puzzles/ZORBoxObject.h"
+#include "game/puzzles/ZORPuzzleAngles.h"
 #include "xq/maths/XQFrustum.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/util/XQFatalError.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
-constexpr float kQuarterPi = 0.7853982f;
-constexpr float kHalfPi = 1.5707964f;
+using ZORPuzzleAngles::kHalfPi;
+using ZORPuzzleAngles::kPi;
+using ZORPuzzleAngles::kQuarterPi;
+using ZORPuzzleAngles::kTwoPi;
 // How close a box must stand to a cell's top place to be its top box.
 constexpr float kTopBoxTolerance = 0.05f;
 // Levels beyond this stand for heights no grid reaches (and keep the sums

@@ -11,6 +11,7 @@
 #include "game/puzzles/ZORBoxObject.h"
 #include "game/puzzles/ZORBoxPuzzleInstance.h"
 #include "game/puzzles/ZORBoxPuzzleManager.h"
+#include "game/puzzles/ZORPuzzleAngles.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/collision/XQCollisionLevel.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using ZORPuzzleAngles::kPi;
 
 /// A box model that logs its flags, drawing and deletion.
 class BoxModel : public XQModel {
@@ -100,8 +101,6 @@ class ZORBoxPuzzleTest : public ::testing::Test {
 std::int32_t Word(std::uint32_t cell, std::uint32_t direction) {
   return static_cast<std::int32_t>(cell | direction << 28);
 }
-
-}  // namespace
 
 // --- Building ----------------------------------------------------------------------------------
 
@@ -530,3 +529,5 @@ TEST_F(ZORBoxPuzzleTest, BoxesInAVolumeAreFoundByTheirCentres) {
   EXPECT_EQ(puzzle.GetBox(1)->GetCentre().z, 7.5f);
   EXPECT_FALSE(puzzle.IsAnyBoxInVolume(volume, false));
 }
+
+}  // namespace

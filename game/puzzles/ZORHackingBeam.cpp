@@ -10,13 +10,14 @@
 #include "game/puzzles/ZORHackingGrid.h"
 #include "game/puzzles/ZORHackingGridEntryHolder.h"
 #include "game/puzzles/ZORHackingRotation.h"
+#include "game/puzzles/ZORPuzzleAngles.h"
 #include "gui/Control.h"
 #include "gui/ControlDef.h"
 #include "gui/Gui.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using ZORPuzzleAngles::kPi;
 constexpr std::int32_t kCell = ZORHackingGridEntryHolder::kCellSize;
 
 }  // namespace

@@ -8,13 +8,14 @@
 
 #include "game/puzzles/ZORHackingBeamControl.h"
 #include "game/puzzles/ZORHackingGrid.h"
+#include "game/puzzles/ZORPuzzleAngles.h"
 #include "gui/Control.h"
 #include "tests/support/HackingPuzzleWorld.h"
 
 namespace {
 
 using Type = ZORHackingGridEntry::EntryType;
-constexpr float kPi = 3.14159265f;
+using ZORPuzzleAngles::kPi;
 
 struct Strip {
   float x, y, length, rotation;

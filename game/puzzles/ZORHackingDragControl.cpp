@@ -1,5 +1,7 @@
 #include "game/puzzles/ZORHackingDragControl.h"
 
+#include "game/puzzles/ZORPuzzleAngles.h"
+
 #include <cmath>
 
 #include "gui/AnimTextureWrapper.h"
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530f;
+using ZORPuzzleAngles::kTwoPi;
 
 // Into 0 .. 2 pi, as many turns as it takes at once.
 float Normalised(float angle) {

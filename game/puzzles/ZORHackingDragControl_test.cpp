@@ -8,6 +8,7 @@
 #include "game/puzzles/ZORHackingDeleteEntryControl.h"
 #include "game/puzzles/ZORHackingDragControl2.h"
 #include "game/puzzles/ZORHackingDragSlotControl.h"
+#include "game/puzzles/ZORPuzzleAngles.h"
 #include "gui/AnimTextureWrapper.h"
 #include "gui/AnimatedTexture.h"
 #include "gui/DataManager.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using ZORPuzzleAngles::kPi;
 
 class ZORHackingDragControlTest : public ::testing::Test {
  protected:

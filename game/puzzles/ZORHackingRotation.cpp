@@ -1,8 +1,10 @@
 #include "game/puzzles/ZORHackingRotation.h"
 
+#include "game/puzzles/ZORPuzzleAngles.h"
+
 namespace {
 
-constexpr float kQuarterPi = 0.785398163f;
+using ZORPuzzleAngles::kQuarterPi;
 constexpr std::int32_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr std::int32_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/saves/JOVSaveBytes.h"
 #include "game/saves/JOVSaveThumbnail.h"
 #include "xq/util/XQFatalError.h"
 
 namespace {
 
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+using JOVSaveBytes::PutU32;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "game/saves/JOVSaveThumbnail.h"
 
 #include "engine/common/QyByteReader.h"
+#include "game/saves/JOVSaveBytes.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ void PutU16(std::uint8_t* at, std::uint16_t value) {
   at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+using JOVSaveBytes::PutU32;
 
 }  // namespace
 

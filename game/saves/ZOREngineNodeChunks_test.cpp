@@ -133,8 +133,6 @@ class ZOREngineNodeChunksTest : public ::testing::Test {
   QyDefMaterialNode* material;
 };
 
-}  // namespace
-
 TEST_F(ZOREngineNodeChunksTest, TheChunksComeInTheirOrder) {
   const std::vector<std::string> expected = {
       "QYMATALP", "EN_AMBX_", "EN_ANIM_", "EN_AREA_", "QY_AUDIO", "QY_ENTIT", "QY_LIGHT",
@@ -251,3 +249,5 @@ TEST_F(ZOREngineNodeChunksTest, OnlyTheMaterialAndEnableChunksCanFailARestore) {
     EXPECT_EQ(filter->GetBlendDuration(), c.filterKept ? 5.0f : 0.0f) << c.name;
   }
 }
+
+}  // namespace

@@ -456,7 +456,7 @@ constexpr const char* kMemorySave = "MEMSAVE_";
 constexpr std::uint32_t kEventRecordSize = 12 + XQ_MAX_VAR_REGISTRATIONS * 8;
 constexpr std::uint32_t kNoString = XQSaveGameChunkWriter::kNoString;
 
-void PutU32(XQByteBuffer& buffer, std::uint32_t at, std::uint32_t value) {
+void PutU32At(XQByteBuffer& buffer, std::uint32_t at, std::uint32_t value) {
   unsigned char* bytes = buffer.GetData() + at;
   bytes[0] = static_cast<unsigned char>(value);
   bytes[1] = static_cast<unsigned char>(value >> 8);
@@ -587,13 +587,13 @@ void AddEventChunk(XQSaveGame& save, XQLogicCore& core) {
   XQSaveGameChunkWriter chunk(kEventGenerator, 0);
   XQByteBuffer& data = chunk.GetDataBuffer();
   data.Assign(nullptr, 4 + count * kEventRecordSize);
-  PutU32(data, 0, count);
+  PutU32At(data, 0, count);
   for (std::uint32_t id = 0; id < count; ++id) {
     const XQEventRecord& record = events.GetRecord(id);
     const std::uint32_t at = 4 + id * kEventRecordSize;
-    PutU32(data, at, record.IsEventPending() ? 1 : 0);
-    PutU32(data, at + 4, record.IsObjectEventSet() ? 1 : 0);
-    PutU32(data, at + 8, record.GetNumVarRegistrations());
+    PutU32At(data, at, record.IsEventPending() ? 1 : 0);
+    PutU32At(data, at + 4, record.IsObjectEventSet() ? 1 : 0);
+    PutU32At(data, at + 8, record.GetNumVarRegistrations());
     for (std::uint32_t slot = 0; slot < XQ_MAX_VAR_REGISTRATIONS; ++slot) {
       std::uint32_t objectName = kNoString;
       std::uint32_t variableName = kNoString;
@@ -608,8 +608,8 @@ void AddEventChunk(XQSaveGame& save, XQLogicCore& core) {
           variableName = chunk.AddString(variable);
         }
       }
-      PutU32(data, at + 12 + slot * 8, objectName);
-      PutU32(data, at + 16 + slot * 8, variableName);
+      PutU32At(data, at + 12 + slot * 8, objectName);
+      PutU32At(data, at + 16 + slot * 8, variableName);
     }
   }
   save.AddChunk(chunk);
@@ -1075,7 +1075,7 @@ std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic, const ZORSave
     XQSaveGameChunkWriter chunk(kForcedVolume, 0);
     const std::uint32_t name = chunk.AddString(core.GetForcedVisibilityVolumeName());
     chunk.GetDataBuffer().Assign(nullptr, 4);
-    PutU32(chunk.GetDataBuffer(), 0, name);
+    PutU32At(chunk.GetDataBuffer(), 0, name);
     save.AddChunk(chunk);
   }
   AddEventChunk(save, core);

@@ -448,8 +448,6 @@ class ZORSaveGameWholeGameTest : public ::testing::Test {
   std::unique_ptr<SaveGameWorld> fresh;
 };
 
-}  // namespace
-
 TEST_F(ZORSaveGameWholeGameTest, TheBodyHoldsTheChunksInOrder) {
   SaveGameWorld world;
   world.Play();
@@ -889,8 +887,6 @@ TEST_F(ZORSaveGameWholeGameTest, TheCameraManagerFollowsTheObjectsAndComesBackWi
   EXPECT_EQ(RestoreInFreshWorld(cut.Build(), 0, &other), 7);
 }
 
-namespace {
-
 // What a restore may change of a running game, as text: the saved scope,
 // the section, the set switches asked of the core, each object's event
 // record and place, path costs, birds, inventories, notepads, the forced
@@ -932,8 +928,6 @@ std::string StateOf(SaveGameWorld& world) {
   state += world.Logic().GetMemorySave() ? " memory 1" : " memory 0";
   return state;
 }
-
-}  // namespace
 
 TEST_F(ZORSaveGameWholeGameTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
   // A game that played, restarted for a restore (its saved scope dropped),
@@ -1248,3 +1242,5 @@ TEST_F(ZORSaveGameWholeGameTest, RestoredPlacesAreGivenToTheObjectsModels) {
   EXPECT_EQ(model.places.back().first.z, 3.0f);
   EXPECT_EQ(model.places.back().second, 1);
 }
+
+}  // namespace
