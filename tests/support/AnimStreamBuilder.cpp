@@ -6,16 +6,6 @@
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/StoredBlockWriter.h"
 
-namespace {
-
-void PutU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
-  if (bytes.size() < at + 2) bytes.resize(at + 2, 0);
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-}  // namespace
-
 AnimStreamDesc TransformStream(const std::vector<float>& times, const std::vector<QyQuaternion>& rotations,
                                const std::vector<float>& translations) {
   AnimStreamDesc tracks;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ffmpeg/FfmpegLibrary.h"
+#include "tests/support/LittleEndianBytes.h"
 
 namespace {
 
@@ -19,21 +20,6 @@ const platform::FfmpegLibrary& Ff() {
   return *library;
 }
 
-void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i)
-    out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void U32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.resize(out.size() + 4);
-  PutU32(out, out.size() - 4, value);
-}
-
-void U16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 void Tag(std::vector<std::uint8_t>& out, const char* tag) {
   out.insert(out.end(), tag, tag + 4);
 }
@@ -42,7 +28,7 @@ void Tag(std::vector<std::uint8_t>& out, const char* tag) {
 std::size_t Open(std::vector<std::uint8_t>& out, const char* tag, const char* listType = nullptr) {
   Tag(out, tag);
   const std::size_t size = out.size();
-  U32(out, 0);
+  AppendU32(out, 0);
   if (listType) Tag(out, listType);
   return size;
 }
@@ -63,22 +49,22 @@ void StreamHeader(std::vector<std::uint8_t>& out, const char* type, std::uint32_
                   std::uint32_t width, std::uint32_t height) {
   const std::size_t strh = Open(out, "strh");
   Tag(out, type);
-  U32(out, 0);  // handler: none (uncompressed)
-  U32(out, 0);
-  U16(out, 0);
-  U16(out, 0);
-  U32(out, 0);
-  U32(out, scale);
-  U32(out, rate);
-  U32(out, 0);
-  U32(out, length);
-  U32(out, bufferSize);
-  U32(out, 0xFFFFFFFFu);
-  U32(out, sampleSize);
-  U16(out, 0);
-  U16(out, 0);
-  U16(out, static_cast<std::uint16_t>(width));
-  U16(out, static_cast<std::uint16_t>(height));
+  AppendU32(out, 0);  // handler: none (uncompressed)
+  AppendU32(out, 0);
+  AppendU16(out, 0);
+  AppendU16(out, 0);
+  AppendU32(out, 0);
+  AppendU32(out, scale);
+  AppendU32(out, rate);
+  AppendU32(out, 0);
+  AppendU32(out, length);
+  AppendU32(out, bufferSize);
+  AppendU32(out, 0xFFFFFFFFu);
+  AppendU32(out, sampleSize);
+  AppendU16(out, 0);
+  AppendU16(out, 0);
+  AppendU16(out, static_cast<std::uint16_t>(width));
+  AppendU16(out, static_cast<std::uint16_t>(height));
   Close(out, strh);
 }
 
@@ -118,42 +104,42 @@ std::vector<std::uint8_t> AviBuilder::Build() const {
   const std::size_t riff = Open(out, "RIFF", "AVI ");
   const std::size_t hdrl = Open(out, "LIST", "hdrl");
   const std::size_t avih = Open(out, "avih");
-  U32(out, 1000000 / framesPerSecond);  // microseconds per frame
-  U32(out, frameBytes * framesPerSecond + soundRate * blockAlign);
-  U32(out, 0);
-  U32(out, 0x10);  // has an index
-  U32(out, frames);
-  U32(out, 0);
-  U32(out, soundChannels == 0 ? 1 : 2);  // streams
-  U32(out, frameBytes + soundChunkBytes);
-  U32(out, width);
-  U32(out, height);
-  for (int i = 0; i < 4; ++i) U32(out, 0);
+  AppendU32(out, 1000000 / framesPerSecond);  // microseconds per frame
+  AppendU32(out, frameBytes * framesPerSecond + soundRate * blockAlign);
+  AppendU32(out, 0);
+  AppendU32(out, 0x10);  // has an index
+  AppendU32(out, frames);
+  AppendU32(out, 0);
+  AppendU32(out, soundChannels == 0 ? 1 : 2);  // streams
+  AppendU32(out, frameBytes + soundChunkBytes);
+  AppendU32(out, width);
+  AppendU32(out, height);
+  for (int i = 0; i < 4; ++i) AppendU32(out, 0);
   Close(out, avih);
   const std::size_t strl = Open(out, "LIST", "strl");
   StreamHeader(out, "vids", 1, framesPerSecond, frames, frameBytes, 0, width, height);
   const std::size_t strf = Open(out, "strf");
-  U32(out, 40);
-  U32(out, width);
-  U32(out, height);  // positive: bottom-up
-  U16(out, 1);
-  U16(out, 24);
-  U32(out, 0);  // BI_RGB
-  U32(out, frameBytes);
-  for (int i = 0; i < 4; ++i) U32(out, 0);
+  AppendU32(out, 40);
+  AppendU32(out, width);
+  AppendU32(out, height);  // positive: bottom-up
+  AppendU16(out, 1);
+  AppendU16(out, 24);
+  AppendU32(out, 0);  // BI_RGB
+  AppendU32(out, frameBytes);
+  for (int i = 0; i < 4; ++i) AppendU32(out, 0);
   Close(out, strf);
   Close(out, strl);
   if (soundChannels != 0) {
     const std::size_t soundList = Open(out, "LIST", "strl");
     StreamHeader(out, "auds", 1, soundRate, SoundFrames(), soundChunkBytes, blockAlign, 0, 0);
     const std::size_t format = Open(out, "strf");
-    U16(out, 1);  // PCM
-    U16(out, static_cast<std::uint16_t>(soundChannels));
-    U32(out, soundRate);
-    U32(out, soundRate * blockAlign);
-    U16(out, static_cast<std::uint16_t>(blockAlign));
-    U16(out, 16);
-    U16(out, 0);
+    AppendU16(out, 1);  // PCM
+    AppendU16(out, static_cast<std::uint16_t>(soundChannels));
+    AppendU32(out, soundRate);
+    AppendU32(out, soundRate * blockAlign);
+    AppendU16(out, static_cast<std::uint16_t>(blockAlign));
+    AppendU16(out, 16);
+    AppendU16(out, 0);
     Close(out, format);
     Close(out, soundList);
   }
@@ -178,7 +164,7 @@ std::vector<std::uint8_t> AviBuilder::Build() const {
         const std::size_t chunk = Open(out, "01wb");
         for (std::uint32_t n = first; n < end; ++n)
           for (std::uint32_t channel = 0; channel < soundChannels; ++channel)
-            U16(out, static_cast<std::uint16_t>(sample(n, channel)));
+            AppendU16(out, static_cast<std::uint16_t>(sample(n, channel)));
         Close(out, chunk);
       }
     }
@@ -200,9 +186,9 @@ std::vector<std::uint8_t> AviBuilder::Build() const {
   const std::size_t idx1 = Open(out, "idx1");
   for (const IndexEntry& entry : index) {
     Tag(out, entry.tag);
-    U32(out, 0x10);  // key frame
-    U32(out, entry.offset);
-    U32(out, entry.size);
+    AppendU32(out, 0x10);  // key frame
+    AppendU32(out, entry.offset);
+    AppendU32(out, entry.size);
   }
   Close(out, idx1);
   Close(out, riff);

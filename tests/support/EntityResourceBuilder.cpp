@@ -5,6 +5,7 @@
 
 #include "engine/core/QyClassId.h"
 #include "engine/core/QyNodeBase.h"
+#include "engine/scene/QyDefEntityHeader.h"
 #include "tests/support/LittleEndianBytes.h"
 
 namespace {
@@ -173,5 +174,12 @@ DataPackageBuilder::Chunk EntityHeaderChunk(const std::string& name, std::int32_
   for (int i = 0; i < 16; ++i) PutF32(f, 92 - 88 + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
   PutU32(f, 156 - 88, 0xFFFFFFFFu);  // no channel
   f.resize(240 - 88, 0);
+  return chunk;
+}
+
+DataPackageBuilder::Chunk DrawnEntityHeaderChunk(const std::string& name, std::int32_t parentIndex) {
+  DataPackageBuilder::Chunk chunk = EntityHeaderChunk(name, parentIndex);
+  PutU32(chunk.fields, QyDefEntityHeader::STORED_INSTANCE_FLAGS - 88,
+         QY_BASEFLAG_ENABLED | QY_BASEFLAG_ACTIVERENDER | QY_BASEFLAG_ACTIVEUPDATE | QY_BASEFLAG_SHOWN);
   return chunk;
 }

@@ -124,3 +124,7 @@ class EntityResourceBuilder {
 /// `name`, under the header at `parentIndex` (-1: top level): an identity
 /// transform, no animator channel, no resource.
 DataPackageBuilder::Chunk EntityHeaderChunk(const std::string& name, std::int32_t parentIndex = -1);
+
+/// `EntityHeaderChunk` of an entity whose instances are enabled, shown,
+/// drawn and updated.
+DataPackageBuilder::Chunk DrawnEntityHeaderChunk(const std::string& name, std::int32_t parentIndex = -1);

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/LittleEndianBytes.h"
+
 namespace {
 
-void Put(std::vector<std::uint8_t>& out, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8)
-    out.push_back(static_cast<std::uint8_t>((bits >> shift) & 0xFFu));
+// Appends the bits of `value`, as `AppendU32` does.
+void AppendI32(std::vector<std::uint8_t>& out, std::int32_t value) {
+  AppendU32(out, static_cast<std::uint32_t>(value));
 }
 
 }  // namespace
@@ -47,15 +48,15 @@ HackingLayoutWriter& HackingLayoutWriter::NoTimeLimit() {
 
 std::vector<std::uint8_t> HackingLayoutWriter::Bytes() const {
   std::vector<std::uint8_t> out;
-  Put(out, m_version);
-  Put(out, m_count.value_or(static_cast<std::int32_t>(m_records.size())));
+  AppendI32(out, m_version);
+  AppendI32(out, m_count.value_or(static_cast<std::int32_t>(m_records.size())));
   for (const Entry& entry : m_records) {
-    Put(out, entry.x);
-    Put(out, entry.y);
-    Put(out, entry.code);
-    Put(out, entry.direction);
+    AppendI32(out, entry.x);
+    AppendI32(out, entry.y);
+    AppendI32(out, entry.code);
+    AppendI32(out, entry.direction);
   }
-  if (m_hasTimeLimit) Put(out, m_timeLimit);
+  if (m_hasTimeLimit) AppendI32(out, m_timeLimit);
   return out;
 }
 

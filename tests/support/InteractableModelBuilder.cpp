@@ -5,8 +5,6 @@
 #include "engine/common/QyVector3.h"
 #include "engine/common/QyVector4.h"
 #include "engine/core/QyClassId.h"
-#include "engine/core/QyNodeBase.h"
-#include "engine/scene/QyDefEntityHeader.h"
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
@@ -25,13 +23,6 @@ std::vector<std::uint8_t> QuadMesh(const std::array<QyVector3, 4>& corners) {
   return EntityResourceBuilder::Quad(corners, QyVector3(0.0f, 0.0f, 1.0f), 0);
 }
 
-DataPackageBuilder::Chunk DrawnEntity(const std::string& name, std::int32_t parent) {
-  DataPackageBuilder::Chunk chunk = EntityHeaderChunk(name, parent);
-  PutU32(chunk.fields, QyDefEntityHeader::STORED_INSTANCE_FLAGS - 88,
-         QY_BASEFLAG_ENABLED | QY_BASEFLAG_ACTIVERENDER | QY_BASEFLAG_ACTIVEUPDATE | QY_BASEFLAG_SHOWN);
-  return chunk;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> InteractableModelPackage(const std::string& rootName, float halfWidth,
@@ -42,13 +33,13 @@ std::vector<std::uint8_t> InteractableModelPackage(const std::string& rootName, 
       MaterialChunk((1u << 1) | 1u, QyVector4(0.3f, 0.6f, 0.9f, 1.0f), {}, 0);
   material.name = "Mat|" + rootName;
   package.Add(material);
-  DataPackageBuilder::Chunk root = DrawnEntity(rootName, -1);
+  DataPackageBuilder::Chunk root = DrawnEntityHeaderChunk(rootName, -1);
   root.resource = QuadMesh(Corners(0.0f, 0.0f, halfWidth, halfHeight, 0.0f));
   const auto rootIndex = static_cast<std::int32_t>(package.Add(root));
   for (const InteractableModelPart& part : parts) {
     // A little in front of the model, so that the part draws over it.
     const std::array<QyVector3, 4> square = Corners(part.x, part.y, part.halfSize, part.halfSize, 0.01f);
-    DataPackageBuilder::Chunk entity = DrawnEntity(part.name, rootIndex);
+    DataPackageBuilder::Chunk entity = DrawnEntityHeaderChunk(part.name, rootIndex);
     entity.resource = QuadMesh(square);
     const auto partIndex = static_cast<std::int32_t>(package.Add(entity));
     if (!part.body) continue;

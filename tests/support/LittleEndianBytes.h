@@ -13,6 +13,24 @@ inline void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+/// Writes `value` at `at`, growing `bytes` with zeros when it is too short.
+inline void PutU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
+  if (bytes.size() < at + 2) bytes.resize(at + 2, 0);
+  bytes[at] = static_cast<std::uint8_t>(value);
+  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+/// Appends `value`'s two bytes to `bytes`.
+inline void AppendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
+  bytes.push_back(static_cast<std::uint8_t>(value));
+  bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+/// Appends `value`'s four bytes to `bytes`.
+inline void AppendU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
 /// Writes the bits of `value` at `at`, as `PutU32` does.
 inline void PutF32(std::vector<std::uint8_t>& bytes, std::size_t at, float value) {
   std::uint32_t bits = 0;

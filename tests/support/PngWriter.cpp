@@ -11,7 +11,8 @@ void PutU32BE(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }
 
 // A chunk: length, type, data, CRC of type and data.
-void Chunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data) {
+void AppendPngChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
+                    const std::vector<std::uint8_t>& data) {
   PutU32BE(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t from = out.size();
   out.insert(out.end(), type, type + 4);
@@ -80,9 +81,9 @@ std::vector<std::uint8_t> PngImage(std::uint32_t width, std::uint32_t height,
   PutU32BE(header, width);
   PutU32BE(header, height);
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter set, no interlace
-  Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", zlib);
-  Chunk(png, "IEND", {});
+  AppendPngChunk(png, "IHDR", header);
+  AppendPngChunk(png, "IDAT", zlib);
+  AppendPngChunk(png, "IEND", {});
   return png;
 }
 

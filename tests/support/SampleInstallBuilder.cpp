@@ -27,6 +27,7 @@
 #include "tests/support/HackingLayoutWriter.h"
 #include "tests/support/InteractableModelBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
+#include "tests/support/LogicObjectTypes.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/NumberedTextWriter.h"
@@ -64,14 +65,6 @@ std::vector<std::uint8_t> CardMesh(std::int32_t material) {
       QyVector3(0.0f, 0.0f, -1.0f), material);
 }
 
-// The header of an entity whose instances are shown, drawn and updated.
-DataPackageBuilder::Chunk DrawnEntity(const std::string& name) {
-  DataPackageBuilder::Chunk chunk = EntityHeaderChunk(name);
-  PutU32(chunk.fields, QyDefEntityHeader::STORED_INSTANCE_FLAGS - 88,
-         QY_BASEFLAG_ENABLED | QY_BASEFLAG_ACTIVERENDER | QY_BASEFLAG_ACTIVEUPDATE | QY_BASEFLAG_SHOWN);
-  return chunk;
-}
-
 // An untextured material of plain colour `rgb` (0xRRGGBB), named after
 // `owner`.
 DataPackageBuilder::Chunk PlainMaterial(const std::string& owner, std::uint32_t rgb) {
@@ -87,7 +80,7 @@ DataPackageBuilder::Chunk PlainMaterial(const std::string& owner, std::uint32_t 
 // so far.
 std::vector<std::uint8_t> MeshModel(const std::string& name, std::uint32_t rgb) {
   DataPackageBuilder model;
-  DataPackageBuilder::Chunk entity = DrawnEntity(name);
+  DataPackageBuilder::Chunk entity = DrawnEntityHeaderChunk(name);
   entity.resource = CardMesh(0);
   model.Add(PlainMaterial(name, rgb));
   model.Add(entity);
@@ -103,9 +96,6 @@ DataPackageBuilder::Chunk SpinChunk(const std::string& name) {
       {TransformStream({0.0f, 0.5f, 1.0f}, {{0, 0, 0, 1}, {0, s, 0, s}, {0, 0, 0, 1}}, {0.0f, 0.0f, 0.0f})});
   return chunk;
 }
-
-// The props' object type: a placed object with a model.
-constexpr std::int32_t kPropType = 0x21000C;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
@@ -379,7 +369,7 @@ void SampleInstallBuilder::AddSet() {
 
   // The sector: its mesh and, under it, the floor's navigation mesh.
   DataPackageBuilder sector;
-  DataPackageBuilder::Chunk floor = DrawnEntity("QyEntity_Uid_SECTOR_0");
+  DataPackageBuilder::Chunk floor = DrawnEntityHeaderChunk("QyEntity_Uid_SECTOR_0");
   const auto side = static_cast<float>(kFloorCells);
   floor.resource = EntityResourceBuilder::Quad({QyVector3(0.0f, 0.0f, 0.0f), QyVector3(0.0f, 0.0f, side),
                                                 QyVector3(side, 0.0f, side), QyVector3(side, 0.0f, 0.0f)},
@@ -400,7 +390,7 @@ void SampleInstallBuilder::AddSet() {
   // The objects' models: a crate, a fan whose blade turns, and the player.
   AddPackage(ObjectModelPath("crate"), MeshModel("crate", kPlaced[1].colour));
   DataPackageBuilder fan;
-  DataPackageBuilder::Chunk fanEntity = DrawnEntity("fan");
+  DataPackageBuilder::Chunk fanEntity = DrawnEntityHeaderChunk("fan");
   fanEntity.resource = CardMesh(0);
   fan.Add(PlainMaterial("fan", kPlaced[2].colour));
   fan.Add(fanEntity);
@@ -412,7 +402,7 @@ void SampleInstallBuilder::AddSet() {
   AddPackage(ObjectModelPath("fan"), fan.Build());
 
   DataPackageBuilder hero;
-  DataPackageBuilder::Chunk heroEntity = DrawnEntity(kPlayer);
+  DataPackageBuilder::Chunk heroEntity = DrawnEntityHeaderChunk(kPlayer);
   heroEntity.resource = CardMesh(0);
   hero.Add(PlainMaterial(kPlayer, kPlaced[0].colour));
   hero.Add(heroEntity);

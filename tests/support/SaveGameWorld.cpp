@@ -13,6 +13,7 @@
 #include "game/puzzles/ZORBoxPuzzleManager.h"
 #include "game/saves/ZORSaveGame.h"
 #include "tests/support/BirdWorld.h"
+#include "tests/support/LogicObjectTypes.h"
 #include "tests/support/MusicCatalogueText.h"
 #include "tests/support/MusicStateBuilder.h"
 #include "tests/support/PathFileBuilder.h"
@@ -29,8 +30,6 @@
 
 namespace {
 constexpr std::uint32_t kFirstGameObject = 10;
-// The game's positioned objects are props.
-constexpr std::int32_t kPropType = 0x21000C;
 constexpr std::int32_t kAgileActorType = 0xF0006;
 constexpr std::int32_t kBirdType = 0x70021;
 constexpr std::int32_t kMultiPositionPropType = 0x21000E;

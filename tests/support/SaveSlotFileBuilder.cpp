@@ -7,12 +7,7 @@
 
 namespace {
 
-void PutU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void PutText(std::vector<std::uint8_t>& header, std::size_t at, const std::u16string& text) {
+void PutUtf16Text(std::vector<std::uint8_t>& header, std::size_t at, const std::u16string& text) {
   for (std::size_t i = 0; i < text.size() && i < 1024; ++i) PutU16(header, at + 2 * i, text[i]);
 }
 
@@ -66,7 +61,7 @@ std::vector<std::uint8_t> SaveSlotFileBuilder::Build() const {
   PutU32(file, 16, 8240);
   PutU32(file, 24, static_cast<std::uint32_t>(m_thumbnail.size()));
   const std::size_t offsets[4] = {kGameName, kLevel, kChapter, kPlayTime};
-  for (int i = 0; i < 4; ++i) PutText(file, offsets[i], m_texts[i]);
+  for (int i = 0; i < 4; ++i) PutUtf16Text(file, offsets[i], m_texts[i]);
   PutU32(file, 8240, static_cast<std::uint32_t>(m_thumbnail.size()));
   file.insert(file.end(), m_thumbnail.begin(), m_thumbnail.end());
   file.insert(file.end(), m_body.begin(), m_body.end());

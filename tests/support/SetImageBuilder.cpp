@@ -4,15 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "tests/support/LittleEndianBytes.h"
 #include "xq/util/XQHashStr.h"
 
 namespace {
 
-void PutF32(std::vector<std::uint8_t>& image, std::size_t at, float value) {
-  SetImageBuilder::PutU32(image, at, std::bit_cast<std::uint32_t>(value));
-}
-
-void PutText(std::vector<std::uint8_t>& image, std::size_t at, const std::string& text) {
+void PutTerminatedText(std::vector<std::uint8_t>& image, std::size_t at, const std::string& text) {
   std::memcpy(image.data() + at, text.c_str(), text.size() + 1);
 }
 
@@ -97,7 +94,7 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     const std::size_t at = add(24 + t.name.size() + 1);
     const float values[6] = {t.x, t.y, t.z, t.pan, t.tilt, t.roll};
     for (std::size_t k = 0; k < 6; ++k) PutF32(image, at + 4 * k, values[k]);
-    PutText(image, at + 24, t.name);
+    PutTerminatedText(image, at + 24, t.name);
   }
   for (const Named& p : paths) {
     const std::size_t corners = p.points.size() / 3;
@@ -120,14 +117,14 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
       pathLength += length;
     }
     PutF32(image, at + 4, pathLength);
-    PutText(image, at + nameAt, p.name);
+    PutTerminatedText(image, at + nameAt, p.name);
   }
   for (const Named& a : cameraAnimations) {
     const std::size_t count = a.keys.empty() ? a.count : a.keys.size();
     const std::size_t nameAt = 12 + 32 * count;
     const std::size_t at = add(nameAt + a.name.size() + 1);
     PutU16(image, at + 10, static_cast<std::uint16_t>(count));
-    PutText(image, at + nameAt, a.name);
+    PutTerminatedText(image, at + nameAt, a.name);
     PutF32(image, at + 4, a.keyRate);
     for (std::size_t k = 0; k < a.keys.size(); ++k) {
       const Named::Key& key = a.keys[k];
@@ -145,7 +142,7 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     std::size_t field = 4;
     for (const std::string* t : {&sector.name, &sector.modelFile, &sector.collisionFile}) {
       PutU32(image, at + field, static_cast<std::uint32_t>(text));
-      PutText(image, at + text, *t);
+      PutTerminatedText(image, at + text, *t);
       text += t->size() + 1;
       field += 4;
     }
@@ -200,7 +197,7 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     PutF32(image, at + 40, g.columnSpacing);
     for (std::size_t k = 0; k < g.cells.size(); ++k)
       PutU32(image, at + 44 + 4 * k, static_cast<std::uint32_t>(g.cells[k]));
-    PutText(image, at + 44 + 4 * g.cells.size(), g.name);
+    PutTerminatedText(image, at + 44 + 4 * g.cells.size(), g.name);
   }
   return image;
 }

@@ -30,7 +30,8 @@ XQVector3 Mul(const XQVector3& a, float s) {
 
 // The point of the triangle closest to p (regions of the corners, edges
 // and face).
-XQVector3 ClosestPoint(const XQVector3& p, const XQVector3& a, const XQVector3& b, const XQVector3& c) {
+XQVector3 ClosestPointOnTriangle(const XQVector3& p, const XQVector3& a, const XQVector3& b,
+                                 const XQVector3& c) {
   const XQVector3 ab = Sub(b, a);
   const XQVector3 ac = Sub(c, a);
   const XQVector3 ap = Sub(p, a);
@@ -179,7 +180,7 @@ void TriangleSoupWorld::SphereQuery(const XQVector3& centre, float radius, const
         centre.y - radius > t.high.y || centre.z + radius < t.low.z || centre.z - radius > t.high.z)
       continue;
     if (filter && !filter(t.normal, t.markup)) continue;
-    const XQVector3 closest = ClosestPoint(centre, t.corners[0], t.corners[1], t.corners[2]);
+    const XQVector3 closest = ClosestPointOnTriangle(centre, t.corners[0], t.corners[1], t.corners[2]);
     const float distance = Sub(closest, centre).Length();
     if (distance >= radius) continue;
     XQCollisionTriangle hit = Report(t, i, closest, distance, unit);

@@ -2,18 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-}  // namespace
+#include "tests/support/LittleEndianBytes.h"
 
 platform::SoundFormat WaveWriter::Pcm(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits) {
   platform::SoundFormat format;
@@ -29,7 +18,7 @@ platform::SoundFormat WaveWriter::Pcm(std::uint32_t rate, std::uint16_t channels
 std::vector<std::uint8_t> WaveWriter::Bytes(const std::vector<std::int16_t>& samples) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(samples.size() * 2);
-  for (std::int16_t sample : samples) PutU16(bytes, static_cast<std::uint16_t>(sample));
+  for (std::int16_t sample : samples) AppendU16(bytes, static_cast<std::uint16_t>(sample));
   return bytes;
 }
 
@@ -61,20 +50,20 @@ WaveWriter& WaveWriter::Chunk(const std::string& id, const std::vector<std::uint
                               std::optional<std::uint32_t> declaredSize) {
   for (int i = 0; i < 4; ++i)
     m_body.push_back(static_cast<std::uint8_t>(i < static_cast<int>(id.size()) ? id[i] : ' '));
-  PutU32(m_body, declaredSize.value_or(static_cast<std::uint32_t>(data.size())));
+  AppendU32(m_body, declaredSize.value_or(static_cast<std::uint32_t>(data.size())));
   m_body.insert(m_body.end(), data.begin(), data.end());
   return *this;
 }
 
 WaveWriter& WaveWriter::Format(const platform::SoundFormat& format, std::uint32_t chunkSize) {
   std::vector<std::uint8_t> bytes;
-  PutU16(bytes, format.formatTag);
-  PutU16(bytes, format.channels);
-  PutU32(bytes, format.samplesPerSec);
-  PutU32(bytes, format.avgBytesPerSec);
-  PutU16(bytes, format.blockAlign);
-  PutU16(bytes, format.bitsPerSample);
-  PutU16(bytes, format.extraSize);
+  AppendU16(bytes, format.formatTag);
+  AppendU16(bytes, format.channels);
+  AppendU32(bytes, format.samplesPerSec);
+  AppendU32(bytes, format.avgBytesPerSec);
+  AppendU16(bytes, format.blockAlign);
+  AppendU16(bytes, format.bitsPerSample);
+  AppendU16(bytes, format.extraSize);
   bytes.resize(chunkSize, 0);
   return Chunk("fmt ", bytes);
 }
@@ -86,7 +75,7 @@ WaveWriter& WaveWriter::Data(const std::vector<std::uint8_t>& bytes,
 
 std::vector<std::uint8_t> WaveWriter::Build() const {
   std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F'};
-  PutU32(file, riffSize.value_or(static_cast<std::uint32_t>(m_body.size() + 4)));
+  AppendU32(file, riffSize.value_or(static_cast<std::uint32_t>(m_body.size() + 4)));
   file.insert(file.end(), {'W', 'A', 'V', 'E'});
   file.insert(file.end(), m_body.begin(), m_body.end());
   return file;
