@@ -59,9 +59,10 @@ const FuzzReplayTarget* FindTarget(const char* name) {
 int main(int argc, char** argv) {
   g_target = argc >= 2 ? FindTarget(argv[1]) : nullptr;
   if (g_target == nullptr) {
-    std::fprintf(stderr, "usage: %s TARGET [FILE|FOLDER]... | TARGET --write-seeds FOLDER\ntargets:",
-                 argv[0]);
-    for (std::size_t i = 0; i < kFuzzReplayTargetCount; ++i) std::fprintf(stderr, " %s", kFuzzReplayTargets[i].name);
+    std::fprintf(stderr,
+                 "usage: %s TARGET [FILE|FOLDER]... | TARGET --write-seeds FOLDER\ntargets:", argv[0]);
+    for (std::size_t i = 0; i < kFuzzReplayTargetCount; ++i)
+      std::fprintf(stderr, " %s", kFuzzReplayTargets[i].name);
     std::fprintf(stderr, "\n");
     return 2;
   }
