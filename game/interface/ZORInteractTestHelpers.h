@@ -5,9 +5,9 @@
 // Helpers the interaction tests share.
 namespace ZORInteractTestHelpers {
 
-// Each test file has its own copy (const, so internal linkage), so these
-// point at the same text as the file's own "door" and "lamp" literals and
-// the tests' pointer comparisons hold as they do with a definition per file.
+// Defined once per translation unit (const, so internal linkage), beside the
+// "door" and "lamp" literals of the tests that include it, so the tests'
+// pointer comparisons hold as they did with a definition per file.
 const char* const kDoor = "door";
 const char* const kLamp = "lamp";
 

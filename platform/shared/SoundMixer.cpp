@@ -43,16 +43,16 @@ float Dot(const float* a, const float* b) {
 
 // One source the mixer reads (named outside the anonymous namespace because
 // the mixer's core, a member of the class, holds a list of them).
-class MixSource {
+class SoundMixerSource {
  public:
-  virtual ~MixSource() = default;
+  virtual ~SoundMixerSource() = default;
   // Adds `frames` frames into the left and right accumulators.
   virtual void MixInto(float* left, float* right, std::uint32_t frames) = 0;
 };
 
 struct SoundMixer::Core {
   std::mutex mutex;  // the source list and the listener; taken before any source's lock
-  std::vector<MixSource*> sources;
+  std::vector<SoundMixerSource*> sources;
   SoundListenerParameters listener;
   SoundListenerParameters pendingListener;
   bool listenerPending = false;
@@ -61,11 +61,11 @@ struct SoundMixer::Core {
   std::vector<float> left;  // the accumulators, one per channel
   std::vector<float> right;
 
-  void Add(MixSource* source) {
+  void Add(SoundMixerSource* source) {
     const std::lock_guard<std::mutex> hold(mutex);
     sources.push_back(source);
   }
-  void Remove(MixSource* source) {
+  void Remove(SoundMixerSource* source) {
     const std::lock_guard<std::mutex> hold(mutex);
     sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
   }
@@ -74,7 +74,7 @@ struct SoundMixer::Core {
 namespace {
 
 // A looping PCM buffer.
-class MixBuffer final : public SoundBuffer, public MixSource {
+class MixBuffer final : public SoundBuffer, public SoundMixerSource {
  public:
   MixBuffer(std::shared_ptr<SoundMixer::Core> core, const SoundFormat& format, std::uint32_t bytes,
             std::uint32_t flags)
@@ -397,7 +397,7 @@ class MixBuffer final : public SoundBuffer, public MixSource {
 };
 
 // A queue of 16-bit sound for a movie.
-class QueuedVoice final : public MovieSoundOutput, public MixSource {
+class QueuedVoice final : public MovieSoundOutput, public SoundMixerSource {
  public:
   explicit QueuedVoice(std::shared_ptr<SoundMixer::Core> core) : m_core(std::move(core)) {
     m_core->Add(this);
@@ -499,7 +499,7 @@ class MixListener final : public SoundListener {
     const std::lock_guard<std::mutex> hold(m_core.mutex);
     if (m_core.listenerPending) m_core.listener = m_core.pendingListener;
     m_core.listenerPending = false;
-    for (MixSource* source : m_core.sources) {
+    for (SoundMixerSource* source : m_core.sources) {
       if (auto* buffer = dynamic_cast<MixBuffer*>(source)) buffer->Commit();
     }
   }
@@ -553,7 +553,7 @@ void SoundMixer::Mix(std::int16_t* out, std::uint32_t frames) {
   std::vector<float>& right = m_core->right;
   left.assign(frames, 0.0f);
   right.assign(frames, 0.0f);
-  for (MixSource* source : m_core->sources) source->MixInto(left.data(), right.data(), frames);
+  for (SoundMixerSource* source : m_core->sources) source->MixInto(left.data(), right.data(), frames);
   for (std::size_t i = 0; i < frames; ++i) {
     out[2 * i] = static_cast<std::int16_t>(std::clamp(left[i], -32768.0f, 32767.0f));
     out[2 * i + 1] = static_cast<std::int16_t>(std::clamp(right[i], -32768.0f, 32767.0f));

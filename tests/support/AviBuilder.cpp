@@ -34,7 +34,7 @@ std::size_t Open(std::vector<std::uint8_t>& out, const char* tag, const char* li
 }
 
 void Close(std::vector<std::uint8_t>& out, std::size_t size) {
-  PutU32(out, size, static_cast<std::uint32_t>(out.size() - size - 4));
+  StoreU32(out, size, static_cast<std::uint32_t>(out.size() - size - 4));
   if ((out.size() & 1) != 0) out.push_back(0);
 }
 

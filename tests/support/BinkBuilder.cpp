@@ -24,11 +24,11 @@ std::vector<std::uint8_t> BinkBuilder::Build() const {
   const std::size_t indexAt = out.size();
   out.resize(indexAt + 4 * (frames.size() + 1), 0);
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    PutU32(out, indexAt + 4 * i, static_cast<std::uint32_t>(out.size()) | (i == 0 ? 1u : 0u));
+    StoreU32(out, indexAt + 4 * i, static_cast<std::uint32_t>(out.size()) | (i == 0 ? 1u : 0u));
     out.insert(out.end(), frames[i].begin(), frames[i].end());
     if ((out.size() & 1) != 0) out.push_back(0);
   }
-  PutU32(out, indexAt + 4 * frames.size(), static_cast<std::uint32_t>(out.size()));
-  PutU32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
+  StoreU32(out, indexAt + 4 * frames.size(), static_cast<std::uint32_t>(out.size()));
+  StoreU32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
   return out;
 }

@@ -20,6 +20,19 @@ inline void PutU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16
   bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
+/// Writes `value` at `at`, which must lie within `bytes` (std::out_of_range
+/// otherwise): for a field of an image already sized, where a write past its
+/// end is a fault of the builder.
+inline void StoreU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
+  bytes.at(at) = static_cast<std::uint8_t>(value);
+  bytes.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+/// Writes `value` at `at`, which must lie within `bytes`, as `StoreU16` does.
+inline void StoreU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 /// Appends `value`'s two bytes to `bytes`.
 inline void AppendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
   bytes.push_back(static_cast<std::uint8_t>(value));

@@ -8,7 +8,7 @@
 namespace {
 
 void PutUtf16Text(std::vector<std::uint8_t>& header, std::size_t at, const std::u16string& text) {
-  for (std::size_t i = 0; i < text.size() && i < 1024; ++i) PutU16(header, at + 2 * i, text[i]);
+  for (std::size_t i = 0; i < text.size() && i < 1024; ++i) StoreU16(header, at + 2 * i, text[i]);
 }
 
 }  // namespace
@@ -22,8 +22,8 @@ std::vector<std::uint8_t> SaveThumbnailBytes::Build() const {
   PutU32(bytes, 14, 40);
   PutU32(bytes, 18, width);
   PutU32(bytes, 22, height);
-  PutU16(bytes, 26, 1);
-  PutU16(bytes, 28, bitsPerPixel);
+  StoreU16(bytes, 26, 1);
+  StoreU16(bytes, 28, bitsPerPixel);
   if (pixels.empty()) {
     for (std::size_t i = 0; i < std::size_t{width} * height * 3; ++i)
       bytes.push_back(static_cast<std::uint8_t>(i * 7));
@@ -79,8 +79,8 @@ std::vector<std::uint8_t> AlphaMaskBmpBytes::Build() const {
   PutU32(bytes, 14, 40);
   PutU32(bytes, 18, static_cast<std::uint32_t>(width));
   PutU32(bytes, 22, static_cast<std::uint32_t>(height));
-  PutU16(bytes, 26, 1);
-  PutU16(bytes, 28, bitsPerPixel);
+  StoreU16(bytes, 26, 1);
+  StoreU16(bytes, 28, bitsPerPixel);
   PutU32(bytes, 46, static_cast<std::uint32_t>(palette.size()));
   for (std::size_t i = 0; i < palette.size(); ++i) bytes[paletteOffset + i * 4] = palette[i];
   if (width > 0 && height > 0) {

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "tests/support/LittleEndianBytes.h"
 #include "xq/util/XQHashStr.h"
 
 namespace {
+
+void PutImageF32(std::vector<std::uint8_t>& image, std::size_t at, float value) {
+  SetImageBuilder::PutU32(image, at, std::bit_cast<std::uint32_t>(value));
+}
 
 void PutTerminatedText(std::vector<std::uint8_t>& image, std::size_t at, const std::string& text) {
   std::memcpy(image.data() + at, text.c_str(), text.size() + 1);
@@ -93,7 +96,7 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
   for (const Tag& t : tags) {
     const std::size_t at = add(24 + t.name.size() + 1);
     const float values[6] = {t.x, t.y, t.z, t.pan, t.tilt, t.roll};
-    for (std::size_t k = 0; k < 6; ++k) PutF32(image, at + 4 * k, values[k]);
+    for (std::size_t k = 0; k < 6; ++k) PutImageF32(image, at + 4 * k, values[k]);
     PutTerminatedText(image, at + 24, t.name);
   }
   for (const Named& p : paths) {
@@ -110,13 +113,13 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
       const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
       const std::size_t segment = at + 16 + 28 * k;
       for (std::size_t i = 0; i < 3; ++i) {
-        PutF32(image, segment + 4 * i, from[i]);
-        PutF32(image, segment + 12 + 4 * i, d[i]);
+        PutImageF32(image, segment + 4 * i, from[i]);
+        PutImageF32(image, segment + 12 + 4 * i, d[i]);
       }
-      PutF32(image, segment + 24, length);
+      PutImageF32(image, segment + 24, length);
       pathLength += length;
     }
-    PutF32(image, at + 4, pathLength);
+    PutImageF32(image, at + 4, pathLength);
     PutTerminatedText(image, at + nameAt, p.name);
   }
   for (const Named& a : cameraAnimations) {
@@ -125,13 +128,13 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     const std::size_t at = add(nameAt + a.name.size() + 1);
     PutU16(image, at + 10, static_cast<std::uint16_t>(count));
     PutTerminatedText(image, at + nameAt, a.name);
-    PutF32(image, at + 4, a.keyRate);
+    PutImageF32(image, at + 4, a.keyRate);
     for (std::size_t k = 0; k < a.keys.size(); ++k) {
       const Named::Key& key = a.keys[k];
       const std::size_t keyAt = at + 12 + 32 * k;
       PutU32(image, keyAt, key.hold);
       const float values[7] = {key.x, key.y, key.z, key.hfov, key.a, key.b, key.c};
-      for (std::size_t v = 0; v < 7; ++v) PutF32(image, keyAt + 4 + 4 * v, values[v]);
+      for (std::size_t v = 0; v < 7; ++v) PutImageF32(image, keyAt + 4 + 4 * v, values[v]);
     }
   }
   for (const Sector& sector : sectors) {
@@ -152,49 +155,49 @@ std::vector<std::uint8_t> SetImageBuilder::Build() const {
     const std::size_t at = add(fields[3]);
     PutU32(image, at, c.type);
     const float head[4] = {c.x, c.y, c.z, c.hfov};
-    for (std::size_t k = 0; k < 4; ++k) PutF32(image, at + 4 + 4 * k, head[k]);
+    for (std::size_t k = 0; k < 4; ++k) PutImageF32(image, at + 4 + 4 * k, head[k]);
     if (fields[0] != 0) {
       PutU16(image, at + fields[0], c.guidePath);
       PutU16(image, at + fields[0] + 4, c.railPath);
     }
     if (fields[1] != 0) {
-      PutF32(image, at + fields[1], c.a);
-      PutF32(image, at + fields[1] + 4, c.b);
-      PutF32(image, at + fields[1] + 8, c.c);
+      PutImageF32(image, at + fields[1], c.a);
+      PutImageF32(image, at + fields[1] + 4, c.b);
+      PutImageF32(image, at + fields[1] + 8, c.c);
     }
     if (fields[2] != 0) {
       for (std::size_t k = 0; k < 4; ++k) {
         PutU32(image, at + fields[2] + 4 * k, c.switches[k]);
-        PutF32(image, at + fields[2] + 16 + 4 * k, c.limits[k]);
+        PutImageF32(image, at + fields[2] + 16 + 4 * k, c.limits[k]);
       }
     }
   }
   for (const Light& g : lights) {
     const std::size_t at = add(60);
     PutU32(image, at, g.type);
-    PutF32(image, at + 4, g.x);
-    PutF32(image, at + 8, g.y);
-    PutF32(image, at + 12, g.z);
-    PutF32(image, at + 32, g.intensity);
+    PutImageF32(image, at + 4, g.x);
+    PutImageF32(image, at + 8, g.y);
+    PutImageF32(image, at + 12, g.z);
+    PutImageF32(image, at + 32, g.intensity);
     PutU16(image, at + 52, static_cast<std::uint16_t>(g.priority));
-    for (std::size_t k = 0; k < 3; ++k) PutF32(image, at + 16 + 4 * k, g.angles[k]);
+    for (std::size_t k = 0; k < 3; ++k) PutImageF32(image, at + 16 + 4 * k, g.angles[k]);
     PutU32(image, at + 28, g.colour);
-    PutF32(image, at + 36, g.coneAngle);
-    PutF32(image, at + 40, g.penumbra);
-    PutF32(image, at + 44, g.spotParameter);
-    PutF32(image, at + 48, g.range);
+    PutImageF32(image, at + 36, g.coneAngle);
+    PutImageF32(image, at + 40, g.penumbra);
+    PutImageF32(image, at + 44, g.spotParameter);
+    PutImageF32(image, at + 48, g.range);
     PutU16(image, at + 54, static_cast<std::uint16_t>(g.ignore));
     PutU32(image, at + 56, static_cast<std::uint32_t>(g.decayRate));
   }
   for (const Grid& g : grids) {
     const std::size_t at = add(44 + 4 * g.cells.size() + g.name.size() + 1);
     const float head[4] = {g.x, g.y, g.z, g.rotation};
-    for (std::size_t k = 0; k < 4; ++k) PutF32(image, at + 4 * k, head[k]);
+    for (std::size_t k = 0; k < 4; ++k) PutImageF32(image, at + 4 * k, head[k]);
     PutU32(image, at + 24, static_cast<std::uint32_t>(g.model));
     PutU32(image, at + 28, g.rows);
     PutU32(image, at + 32, g.columns);
-    PutF32(image, at + 36, g.rowSpacing);
-    PutF32(image, at + 40, g.columnSpacing);
+    PutImageF32(image, at + 36, g.rowSpacing);
+    PutImageF32(image, at + 40, g.columnSpacing);
     for (std::size_t k = 0; k < g.cells.size(); ++k)
       PutU32(image, at + 44 + 4 * k, static_cast<std::uint32_t>(g.cells[k]));
     PutTerminatedText(image, at + 44 + 4 * g.cells.size(), g.name);
@@ -221,7 +224,7 @@ std::vector<std::uint8_t> SetImageBuilder::CameraTrack(std::uint32_t numCameras,
     const std::size_t entryAt = 20 + 4 * i;
     const std::size_t recordAt = track.size();
     track.resize(recordAt + 4);
-    PutF32(track, recordAt, times[i]);
+    PutImageF32(track, recordAt, times[i]);
     PutU32(track, entryAt, static_cast<std::uint32_t>(recordAt - entryAt));
   }
   return track;
