@@ -292,10 +292,8 @@ class QySgNode : public QyNodeBase {
   void SetSgFlags(std::uint32_t flags) { m_uiSgFlags = flags; }
   /// Positions of the light and projector managers' stacks when the node
   /// began drawing (written by the renderer).
-  std::uint32_t GetLightStackMark() const { return m_pCold ? m_pCold->m_uiLightStackMark : 0; }
-  void SetLightStackMark(std::uint32_t mark) {
-    if (mark || m_pCold) Cold().m_uiLightStackMark = mark;
-  }
+  std::uint32_t GetLightStackMark() const { return m_uiLightStackMark; }
+  void SetLightStackMark(std::uint32_t mark) { m_uiLightStackMark = mark; }
   std::uint32_t GetProjectorStackMark() const { return m_pCold ? m_pCold->m_uiProjectorStackMark : 0; }
   void SetProjectorStackMark(std::uint32_t mark) {
     if (mark || m_pCold) Cold().m_uiProjectorStackMark = mark;
@@ -305,6 +303,11 @@ class QySgNode : public QyNodeBase {
   /// fills them again, keeping their storage.
   QyArray<QySgNode*>& GetLights() { return Cold().m_aLights; }
   QyArray<QySgNode*>& GetProjectors() { return Cold().m_aProjectors; }
+  /// The same lists when the node has ever had them, else null (none reach
+  /// it): reading them makes nothing, so a node no light or projector
+  /// reaches keeps its cold state unmade.
+  const QyArray<QySgNode*>* FindLights() const { return m_pCold ? &m_pCold->m_aLights : nullptr; }
+  const QyArray<QySgNode*>* FindProjectors() const { return m_pCold ? &m_pCold->m_aProjectors : nullptr; }
 
   /// The next and previous node of the manager's runtime list, or null.
   QySgNode* GetNextNode() const { return m_pNextNode; }
@@ -369,7 +372,6 @@ class QySgNode : public QyNodeBase {
     QyNodePtr m_ptrPostUpdateHook;
     QyNodeBase* m_pNotifyTarget = nullptr;
     QyNodeBase* m_pGotoTarget = nullptr;
-    std::uint32_t m_uiLightStackMark = 0;
     std::uint32_t m_uiProjectorStackMark = 0;
     QyArray<QySgNode*> m_aLights{16};
     QyArray<QySgNode*> m_aProjectors{16};
@@ -393,6 +395,9 @@ class QySgNode : public QyNodeBase {
   float m_fLocalTimeScale = 1.0f;
   float m_fLocalTime = 0.0f;
   std::uint32_t m_uiSgFlags = 0;
+  // Written and read by every drawn node when scene lights are active: kept
+  // here, where the node has room, rather than in the cold state.
+  std::uint32_t m_uiLightStackMark = 0;
   std::uint64_t m_uiChildListStamp;
 };
 

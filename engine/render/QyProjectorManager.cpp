@@ -72,10 +72,12 @@ int QyProjectorManager::Init() {
 void QyProjectorManager::PushProjectors(QySgNode* node) {
   if (!node) return;
   node->SetProjectorStackMark(m_uiActiveCount);
-  QyArray<QySgNode*>& projectors = node->GetProjectors();
-  for (std::uint32_t i = 0; i < projectors.GetCount() && m_uiActiveCount < MAX_ACTIVE_PROJECTORS; ++i) {
-    if (projectors[i] && (projectors[i]->GetBaseFlags() & QY_BASEFLAG_ENABLED))
-      m_apActive[m_uiActiveCount++] = projectors[i];
+  const QyArray<QySgNode*>* projectors = node->FindProjectors();
+  if (!projectors) return;
+  for (std::uint32_t i = 0; i < projectors->GetCount() && m_uiActiveCount < MAX_ACTIVE_PROJECTORS; ++i) {
+    QySgNode* projector = (*projectors)[i];
+    if (projector && (projector->GetBaseFlags() & QY_BASEFLAG_ENABLED))
+      m_apActive[m_uiActiveCount++] = projector;
   }
 }
 

@@ -112,10 +112,12 @@ void QyLightManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMen
 void QyLightManager::PushNodeLights(QySgNode* node) {
   if (!node) return;
   node->SetLightStackMark(m_uiActiveLightCount);
-  QyArray<QySgNode*>& lights = node->GetLights();
-  for (std::uint32_t i = 0; i < lights.GetCount() && m_uiActiveLightCount < MAX_ACTIVE_LIGHTS; ++i) {
-    if (lights[i] && (lights[i]->GetBaseFlags() & QY_BASEFLAG_ENABLED))
-      m_apActiveLights[m_uiActiveLightCount++] = lights[i];
+  const QyArray<QySgNode*>* lights = node->FindLights();
+  if (!lights) return;
+  for (std::uint32_t i = 0; i < lights->GetCount() && m_uiActiveLightCount < MAX_ACTIVE_LIGHTS; ++i) {
+    QySgNode* light = (*lights)[i];
+    if (light && (light->GetBaseFlags() & QY_BASEFLAG_ENABLED))
+      m_apActiveLights[m_uiActiveLightCount++] = light;
   }
 }
 
