@@ -69,6 +69,9 @@ int QyProjectorManager::Init() {
   return 1;
 }
 
+// A node keeps its stack mark in 16 bits.
+static_assert(QyProjectorManager::MAX_ACTIVE_PROJECTORS <= 0xFFFF);
+
 void QyProjectorManager::PushProjectors(QySgNode* node) {
   if (!node) return;
   node->SetProjectorStackMark(m_uiActiveCount);

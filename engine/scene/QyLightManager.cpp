@@ -109,6 +109,9 @@ void QyLightManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMen
   if (menu) menu->AddItem(QyEditorMenuItemDesc{"Add Light", true, 1, 1, QyMakeTag("QDLN"), nullptr});
 }
 
+// A node keeps its stack mark in 16 bits.
+static_assert(QyLightManager::MAX_ACTIVE_LIGHTS <= 0xFFFF);
+
 void QyLightManager::PushNodeLights(QySgNode* node) {
   if (!node) return;
   node->SetLightStackMark(m_uiActiveLightCount);
