@@ -291,20 +291,24 @@ class QySgNode : public QyNodeBase {
   std::uint32_t GetSgFlags() const { return m_uiSgFlags; }
   void SetSgFlags(std::uint32_t flags) { m_uiSgFlags = flags; }
   /// Positions of the light and projector managers' stacks when the node
-  /// began drawing (written by the renderer).
-  std::uint32_t GetLightStackMark() const { return m_pCold ? m_pCold->m_uiLightStackMark : 0; }
-  void SetLightStackMark(std::uint32_t mark) {
-    if (mark || m_pCold) Cold().m_uiLightStackMark = mark;
-  }
-  std::uint32_t GetProjectorStackMark() const { return m_pCold ? m_pCold->m_uiProjectorStackMark : 0; }
+  /// began drawing (written by the renderer; neither stack holds more than
+  /// 128 entries).
+  std::uint32_t GetLightStackMark() const { return m_uiLightStackMark; }
+  void SetLightStackMark(std::uint32_t mark) { m_uiLightStackMark = static_cast<std::uint16_t>(mark); }
+  std::uint32_t GetProjectorStackMark() const { return m_uiProjectorStackMark; }
   void SetProjectorStackMark(std::uint32_t mark) {
-    if (mark || m_pCold) Cold().m_uiProjectorStackMark = mark;
+    m_uiProjectorStackMark = static_cast<std::uint16_t>(mark);
   }
   /// The lights and projectors reaching the node this frame (neither owned
   /// nor counted); the update walk empties them before the node's subtree
   /// fills them again, keeping their storage.
   QyArray<QySgNode*>& GetLights() { return Cold().m_aLights; }
   QyArray<QySgNode*>& GetProjectors() { return Cold().m_aProjectors; }
+  /// The same lists when the node has ever had them, else null (none reach
+  /// it): reading them makes nothing, so a node no light or projector
+  /// reaches keeps its cold state unmade.
+  const QyArray<QySgNode*>* FindLights() const { return m_pCold ? &m_pCold->m_aLights : nullptr; }
+  const QyArray<QySgNode*>* FindProjectors() const { return m_pCold ? &m_pCold->m_aProjectors : nullptr; }
 
   /// The next and previous node of the manager's runtime list, or null.
   QySgNode* GetNextNode() const { return m_pNextNode; }
@@ -358,10 +362,12 @@ class QySgNode : public QyNodeBase {
   void RunPreUpdate();
   void RunPostUpdate();
 
-  // What few nodes use: hooks, targets, the light and projector lists and
-  // their stack marks. It lies outside the node, made on first need and kept
-  // until the node goes, so that the walks, which visit every node, read
-  // fewer cache lines per node.
+  // What few nodes use: hooks, targets and the light and projector lists. It
+  // lies outside the node, made on first need (setting a hook or target,
+  // adding to a list through `GetLights` or `GetProjectors`) and kept until
+  // the node goes, so that the walks, which visit every node, read fewer
+  // cache lines per node. The walks only read it: a node that has none keeps
+  // it unmade, and the stack marks every drawn node writes live in the node.
   struct ColdState {
     QyNodePtr m_ptrPreRenderHook;
     QyNodePtr m_ptrPostRenderHook;
@@ -369,8 +375,6 @@ class QySgNode : public QyNodeBase {
     QyNodePtr m_ptrPostUpdateHook;
     QyNodeBase* m_pNotifyTarget = nullptr;
     QyNodeBase* m_pGotoTarget = nullptr;
-    std::uint32_t m_uiLightStackMark = 0;
-    std::uint32_t m_uiProjectorStackMark = 0;
     QyArray<QySgNode*> m_aLights{16};
     QyArray<QySgNode*> m_aProjectors{16};
   };
@@ -393,6 +397,10 @@ class QySgNode : public QyNodeBase {
   float m_fLocalTimeScale = 1.0f;
   float m_fLocalTime = 0.0f;
   std::uint32_t m_uiSgFlags = 0;
+  // Written and read by every drawn node: kept here, in room the node has
+  // before its stamp, rather than in the cold state.
+  std::uint16_t m_uiLightStackMark = 0;
+  std::uint16_t m_uiProjectorStackMark = 0;
   std::uint64_t m_uiChildListStamp;
 };
 

@@ -571,24 +571,30 @@ TEST_F(QySgNodeTest, EditorCallsGoToTheirTargets) {
   EXPECT_EQ(target.gotoArgument, node);
 }
 
-TEST_F(QySgNodeTest, HooksTargetsAndStackMarksCostNothingUntilSetAndKeepWhatIsSet) {
+TEST_F(QySgNodeTest, HooksAndTargetsCostNothingUntilSetStackMarksNeverAndAllKeepWhatIsSet) {
   RecordingSgNode* node = Make("N");
   RecordingSgNode* hook = Make("H");
   {
-    // Reading them, or clearing what was never set, allocates nothing.
+    // Reading them, clearing what was never set, or writing the stack marks
+    // (which every drawn node does) allocates nothing.
     AllocationCountScope scope;
     EXPECT_FALSE(node->GetPreUpdateHook());
     EXPECT_FALSE(node->GetPostRenderHook());
     EXPECT_EQ(node->GetLightStackMark(), 0u);
     EXPECT_EQ(node->GetProjectorStackMark(), 0u);
+    EXPECT_EQ(node->FindLights(), nullptr);
+    EXPECT_EQ(node->FindProjectors(), nullptr);
     node->SetPreRenderHook(nullptr);
     node->SetGotoTarget(nullptr);
-    node->SetLightStackMark(0);
+    node->SetLightStackMark(128);
+    node->SetProjectorStackMark(5);
+    EXPECT_EQ(node->GetLightStackMark(), 128u);
+    EXPECT_EQ(node->GetProjectorStackMark(), 5u);
+    EXPECT_EQ(node->FindLights(), nullptr);
     EXPECT_EQ(scope.Count(), 0u);
   }
   node->SetPostUpdateHook(hook);
   node->SetLightStackMark(3);
-  node->SetProjectorStackMark(5);
   EXPECT_EQ(node->GetPostUpdateHook().Get(), hook);
   EXPECT_FALSE(node->GetPreUpdateHook());
   EXPECT_EQ(node->GetLightStackMark(), 3u);

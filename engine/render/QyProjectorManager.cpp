@@ -63,13 +63,18 @@ int QyProjectorManager::Init() {
   return 1;
 }
 
+// A node keeps its stack mark in 16 bits.
+static_assert(QyProjectorManager::MAX_ACTIVE_PROJECTORS <= 0xFFFF);
+
 void QyProjectorManager::PushProjectors(QySgNode* node) {
   if (!node) return;
   node->SetProjectorStackMark(m_uiActiveCount);
-  QyArray<QySgNode*>& projectors = node->GetProjectors();
-  for (std::uint32_t i = 0; i < projectors.GetCount() && m_uiActiveCount < MAX_ACTIVE_PROJECTORS; ++i) {
-    if (projectors[i] && (projectors[i]->GetBaseFlags() & QY_BASEFLAG_ENABLED))
-      m_apActive[m_uiActiveCount++] = projectors[i];
+  const QyArray<QySgNode*>* projectors = node->FindProjectors();
+  if (!projectors) return;
+  for (std::uint32_t i = 0; i < projectors->GetCount() && m_uiActiveCount < MAX_ACTIVE_PROJECTORS; ++i) {
+    QySgNode* projector = (*projectors)[i];
+    if (projector && (projector->GetBaseFlags() & QY_BASEFLAG_ENABLED))
+      m_apActive[m_uiActiveCount++] = projector;
   }
 }
 

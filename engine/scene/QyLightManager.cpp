@@ -109,13 +109,18 @@ void QyLightManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMen
   if (menu) menu->AddItem(QyEditorMenuItemDesc{"Add Light", true, 1, 1, QyMakeTag("QDLN"), nullptr});
 }
 
+// A node keeps its stack mark in 16 bits.
+static_assert(QyLightManager::MAX_ACTIVE_LIGHTS <= 0xFFFF);
+
 void QyLightManager::PushNodeLights(QySgNode* node) {
   if (!node) return;
   node->SetLightStackMark(m_uiActiveLightCount);
-  QyArray<QySgNode*>& lights = node->GetLights();
-  for (std::uint32_t i = 0; i < lights.GetCount() && m_uiActiveLightCount < MAX_ACTIVE_LIGHTS; ++i) {
-    if (lights[i] && (lights[i]->GetBaseFlags() & QY_BASEFLAG_ENABLED))
-      m_apActiveLights[m_uiActiveLightCount++] = lights[i];
+  const QyArray<QySgNode*>* lights = node->FindLights();
+  if (!lights) return;
+  for (std::uint32_t i = 0; i < lights->GetCount() && m_uiActiveLightCount < MAX_ACTIVE_LIGHTS; ++i) {
+    QySgNode* light = (*lights)[i];
+    if (light && (light->GetBaseFlags() & QY_BASEFLAG_ENABLED))
+      m_apActiveLights[m_uiActiveLightCount++] = light;
   }
 }
 

@@ -93,6 +93,40 @@ TEST_F(QyLightManagerTest, WithoutBlendingTheCurrentFogIsTheTarget) {
 
 // --- Per-entity light selection ------------------------------------------------------------
 
+// The stack of active lights as the draw walk pushes and pops nodes: a node
+// that no light reaches keeps its mark without its lists being made (they
+// live apart from the node, made on first need, and reading them makes
+// nothing), and its pop still cuts back what was pushed after it.
+TEST_F(QyLightManagerTest, ANodeWithoutLightsKeepsItsMarkWithoutMakingItsLists) {
+  QyNodePtr light(new QySgNode);
+  light->SetBaseFlags(light->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+  QyNodePtr scopeHolder(new QySgNode);
+  QyNodePtr plainHolder(new QySgNode);
+  QyNodePtr innerHolder(new QySgNode);
+  auto* scope = static_cast<QySgNode*>(scopeHolder.Get());
+  auto* plain = static_cast<QySgNode*>(plainHolder.Get());
+  auto* inner = static_cast<QySgNode*>(innerHolder.Get());
+  scope->GetLights().Add(static_cast<QySgNode*>(light.Get()));
+  inner->GetLights().Add(static_cast<QySgNode*>(light.Get()));
+
+  lights.ClearActiveLights();
+  lights.PushNodeLights(scope);
+  lights.PushNodeLights(plain);
+  EXPECT_EQ(lights.GetActiveLightCount(), 1u);
+  EXPECT_EQ(plain->GetLightStackMark(), 1u);
+  EXPECT_EQ(plain->FindLights(), nullptr) << "the push made the node's lists";
+  // A push left unpopped inside the plain node is cut back by its pop.
+  lights.PushNodeLights(inner);
+  EXPECT_EQ(lights.GetActiveLightCount(), 2u);
+  lights.PopNodeLights(plain);
+  EXPECT_EQ(lights.GetActiveLightCount(), 1u);
+  EXPECT_EQ(lights.GetActiveLight(0), light.Get());
+  lights.PopNodeLights(scope);
+  EXPECT_EQ(lights.GetActiveLightCount(), 0u);
+  EXPECT_EQ(plain->FindLights(), nullptr);
+  EXPECT_EQ(plain->FindProjectors(), nullptr);
+}
+
 class QyLightManagerSelectionTest : public ::testing::Test {
  protected:
   // The lights the selection output names, in output order.
