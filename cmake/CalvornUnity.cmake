@@ -4,9 +4,7 @@
 # target's C++ sources by batches of at most CALVORN_UNITY_BATCH sources of
 # one folder each, once the folder's CMakeLists.txt has set every source's
 # properties. A source with compile options, definitions or include folders
-# of its own is compiled alone, and so is one marked
-# SKIP_UNITY_BUILD_INCLUSION: a source whose object a program must link only
-# when it uses it (a batch's object comes into a link whole).
+# of its own is compiled alone.
 #
 # Each batch is a file in the build folder that includes its sources by their
 # path below the project, so that the compile is the same in every clone and
@@ -43,8 +41,7 @@ function(_calvorn_unity_batch target)
     if(NOT _relative MATCHES "\\.cpp$" OR _relative MATCHES "^\\.\\./" OR _relative MATCHES "^build/")
       set(_alone TRUE)
     endif()
-    foreach(_property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES GENERATED
-                      SKIP_UNITY_BUILD_INCLUSION)
+    foreach(_property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES GENERATED)
       get_source_file_property(_value "${_path}" ${_property})
       if(_value)
         set(_alone TRUE)
@@ -58,7 +55,6 @@ function(_calvorn_unity_batch target)
     string(MAKE_C_IDENTIFIER "${_folder}" _key)
     if(NOT DEFINED _files_${_key})
       list(APPEND _folders ${_key})
-      set(_folder_${_key} "${_folder}")
     endif()
     list(APPEND _files_${_key} "${_relative}")
   endforeach()
