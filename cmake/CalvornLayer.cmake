@@ -33,34 +33,41 @@ function(calvorn_fast_start target)
   endif()
 endfunction()
 
-# calvorn_layer_tests(<layer> [PRECOMPILE <header>...])
-# The layer's *_test.cpp files as the program <layer>_tests. Each test file
-# is compiled with GoogleTest, GoogleMock, the standard headers most tests
-# use and the PRECOMPILE headers (the layer's most included ones, which
-# change seldom) precompiled once.
+# calvorn_layer_tests(<layer>)
+# The layer's *_test.cpp files as the program <layer>_tests, compiled in
+# batches of up to CALVORN_UNITY_TEST_BATCH files of one folder, with
+# GoogleTest, GoogleMock and the standard headers most tests use precompiled
+# once for all test programs (CALVORN_PCH). Only headers from outside the project are precompiled:
+# they are the same in every clone, so a precompiled header that ccache hands
+# back can never carry older project code than the sources.
 function(calvorn_layer_tests name)
   if(NOT CALVORN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "PRECOMPILE")
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT _tests)
     return()
   endif()
   add_executable(${name}_tests ${_tests})
-  calvorn_unity(${name}_tests)
+  calvorn_unity(${name}_tests BATCH ${CALVORN_UNITY_TEST_BATCH})
   target_link_libraries(${name}_tests PRIVATE calvorn_test_support ${name} GTest::gmock GTest::gtest_main)
   # The test files themselves are compiled without optimisation: they are
   # most of the build's processor time, and the time of a test goes to the
   # code under test, which keeps the configuration's optimisation.
   target_compile_options(${name}_tests PRIVATE ${CALVORN_TEST_CODE_OPTIONS} -O0)
-  set(_headers <gtest/gtest.h> <gmock/gmock.h> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
-               <vector>)
-  foreach(_header IN LISTS _arg_PRECOMPILE)
-    list(APPEND _headers "${PROJECT_SOURCE_DIR}/${_header}")
-  endforeach()
+  # One precompiled header serves every test program: the first one made
+  # compiles it and the others reuse it, as their compile options are the same.
   if(CALVORN_PCH)
-    target_precompile_headers(${name}_tests PRIVATE ${_headers})
+    # A precompiled header that does not fit a compile is an error, not a
+    # silent slow compile.
+    target_compile_options(${name}_tests PRIVATE -Winvalid-pch)
+    get_property(_first GLOBAL PROPERTY CALVORN_TEST_PCH_TARGET)
+    if(_first)
+      target_precompile_headers(${name}_tests REUSE_FROM ${_first})
+    else()
+      target_precompile_headers(${name}_tests PRIVATE ${CALVORN_TEST_PRECOMPILED_HEADERS})
+      set_property(GLOBAL PROPERTY CALVORN_TEST_PCH_TARGET ${name}_tests)
+    endif()
   endif()
   calvorn_fast_start(${name}_tests)
   calvorn_register_tests(${name}_tests)

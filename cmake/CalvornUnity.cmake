@@ -4,7 +4,16 @@
 # target's C++ sources by batches of at most CALVORN_UNITY_BATCH sources of
 # one folder each, once the folder's CMakeLists.txt has set every source's
 # properties. A source with compile options, definitions or include folders
-# of its own is compiled alone.
+# of its own is compiled alone, and so is one marked
+# SKIP_UNITY_BUILD_INCLUSION (one that a program must link only when it asks
+# for it, such as a replacement of the global allocation functions).
+#
+# calvorn_unity(<target> [BATCH <n>] [BY_LAYER]): BATCH sets the most sources
+# of a batch for this target. BY_LAYER also keeps apart the sources whose
+# includes reach different layers (platform, engine, xq, gui, game), for a
+# library whose programs link only some of its objects: a program links an
+# object whole, so a batch of one layer's helpers brings no higher layer's
+# code into a lower layer's program.
 #
 # Each batch is a file in the build folder that includes its sources by their
 # path below the project, so that the compile is the same in every clone and
@@ -19,13 +28,62 @@
 
 set(CALVORN_UNITY_BATCH 8 CACHE STRING "Most sources of one folder compiled as one translation unit (CALVORN_UNITY)")
 
+set(CALVORN_UNITY_TEST_BATCH 32 CACHE STRING
+    "Most test files of one folder compiled as one translation unit (CALVORN_UNITY)")
+
 function(calvorn_unity target)
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "BY_LAYER" "BATCH" "")
+  if(NOT _arg_BATCH)
+    set(_arg_BATCH ${CALVORN_UNITY_BATCH})
+  endif()
   if(CALVORN_UNITY)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _calvorn_unity_batch [==[${target}]==])")
+    cmake_language(
+      EVAL CODE
+      "cmake_language(DEFER CALL _calvorn_unity_batch [==[${target}]==] ${_arg_BATCH} ${_arg_BY_LAYER})")
   endif()
 endfunction()
 
-function(_calvorn_unity_batch target)
+# The highest layer that a source's includes reach, directly or through the
+# headers of its own folder that it includes and the sources beside those
+# headers (what the program will link with it), at any depth.
+function(_calvorn_source_layer path out)
+  set(_layer platform)
+  get_filename_component(_dir "${path}" DIRECTORY)
+  file(RELATIVE_PATH _dir_relative "${PROJECT_SOURCE_DIR}" "${_dir}")
+  set(_pending "${path}")
+  set(_seen "")
+  while(_pending)
+    list(POP_FRONT _pending _file)
+    list(APPEND _seen "${_file}")
+    file(STRINGS "${_file}" _lines REGEX "^#include \"")
+    foreach(_line IN LISTS _lines)
+      if(NOT _line MATCHES "^#include \"([^\"]+)\"")
+        continue()
+      endif()
+      set(_include "${CMAKE_MATCH_1}")
+      if(_include MATCHES "^game/")
+        set(_layer game)
+      elseif(_include MATCHES "^gui/" AND NOT _layer STREQUAL "game")
+        set(_layer gui)
+      elseif(_include MATCHES "^xq/" AND NOT _layer MATCHES "^(game|gui)$")
+        set(_layer xq)
+      elseif(_include MATCHES "^engine/" AND _layer STREQUAL "platform")
+        set(_layer engine)
+      elseif(_include MATCHES "^${_dir_relative}/" AND EXISTS "${PROJECT_SOURCE_DIR}/${_include}")
+        set(_header "${PROJECT_SOURCE_DIR}/${_include}")
+        string(REGEX REPLACE "\\.h$" ".cpp" _beside "${_header}")
+        foreach(_next IN ITEMS "${_header}" "${_beside}")
+          if(EXISTS "${_next}" AND NOT _next IN_LIST _seen AND NOT _next IN_LIST _pending)
+            list(APPEND _pending "${_next}")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${_layer} PARENT_SCOPE)
+endfunction()
+
+function(_calvorn_unity_batch target batch_size by_layer)
   get_target_property(_sources ${target} SOURCES)
   get_target_property(_source_dir ${target} SOURCE_DIR)
   set(_kept "")
@@ -41,7 +99,8 @@ function(_calvorn_unity_batch target)
     if(NOT _relative MATCHES "\\.cpp$" OR _relative MATCHES "^\\.\\./" OR _relative MATCHES "^build/")
       set(_alone TRUE)
     endif()
-    foreach(_property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES GENERATED)
+    foreach(_property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES GENERATED
+                      SKIP_UNITY_BUILD_INCLUSION)
       get_source_file_property(_value "${_path}" ${_property})
       if(_value)
         set(_alone TRUE)
@@ -52,6 +111,10 @@ function(_calvorn_unity_batch target)
       continue()
     endif()
     get_filename_component(_folder "${_relative}" DIRECTORY)
+    if(by_layer)
+      _calvorn_source_layer("${_path}" _layer)
+      string(APPEND _folder "_${_layer}")
+    endif()
     string(MAKE_C_IDENTIFIER "${_folder}" _key)
     if(NOT DEFINED _files_${_key})
       list(APPEND _folders ${_key})
@@ -65,7 +128,7 @@ function(_calvorn_unity_batch target)
     list(SORT _files)
     list(LENGTH _files _count)
     # Batches of one folder are of even size: ten files make two of five.
-    math(EXPR _batch_count "(${_count} + ${CALVORN_UNITY_BATCH} - 1) / ${CALVORN_UNITY_BATCH}")
+    math(EXPR _batch_count "(${_count} + ${batch_size} - 1) / ${batch_size}")
     set(_index 0)
     foreach(_batch RANGE 1 ${_batch_count})
       math(EXPR _end "${_count} * ${_batch} / ${_batch_count}")
