@@ -11,6 +11,7 @@
 #include "engine/ambient/QyDefAmBXLiteActionNode.h"
 #include "engine/ambient/QyDefAmBXLiteObjectNode.h"
 #include "engine/core/QyNodePtr.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/StoredDefinitionFuzz.h"
@@ -18,18 +19,12 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-using Kind = StoredDefinitionKind;
-
-const Kind kKinds[] = {
+const StoredDefinitionKind kAmbientKinds[] = {
     {[]() -> QyDefNode* { return new QyDefAmBXLiteObjectNode; }, QyDefAmBXLiteObjectNode::STORED_OBJECT_SIZE},
     {[]() -> QyDefNode* { return new QyDefAmBXLiteActionNode; }, QyDefAmBXLiteActionNode::STORED_ACTION_SIZE},
 };
 
-std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size) {
+std::vector<std::uint8_t> AmbientSeed(std::uint8_t kind, std::uint32_t size) {
   StoredBlockWriter writer;
   writer.U32(size - 4, 0);
   if (kind == 0) {
@@ -50,18 +45,18 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // These readers refuse bad input with a null result: a fatal report is a failure.
   SetThrowingFuzzReporter();
-  const QyNodePtr definition = FuzzStoredDefinition(kKinds, data, size);
+  const QyNodePtr definition = FuzzStoredDefinition(kAmbientKinds, data, size);
   if (definition && data[0] % 2 == 1) {
     const auto* action = static_cast<const QyDefAmBXLiteActionNode*>(definition.Get());
-    Check(action->GetLocations() <= 0x3FFu && action->GetActionType() <= 0xFFu &&
-          action->GetSubType() <= 0xFFu);
+    FuzzCheck(action->GetLocations() <= 0x3FFu && action->GetActionType() <= 0xFFu &&
+              action->GetSubType() <= 0xFFu);
   }
   return 0;
 }
 
 std::vector<FuzzSeed> FuzzSeeds() {
-  return {{"object", Seed(0, kKinds[0].size)},
-          {"action", Seed(1, kKinds[1].size)},
-          {"object_short", Seed(0, kKinds[0].size - 8)},
-          {"action_short", Seed(1, kKinds[1].size - 4)}};
+  return {{"object", AmbientSeed(0, kAmbientKinds[0].size)},
+          {"action", AmbientSeed(1, kAmbientKinds[1].size)},
+          {"object_short", AmbientSeed(0, kAmbientKinds[0].size - 8)},
+          {"action_short", AmbientSeed(1, kAmbientKinds[1].size - 4)}};
 }

@@ -27,13 +27,13 @@
 
 namespace {
 
-std::vector<std::uint8_t> Seed(std::uint8_t count, const std::vector<std::uint8_t>& block) {
+std::vector<std::uint8_t> AnimStreamSeed(std::uint8_t count, const std::vector<std::uint8_t>& block) {
   std::vector<std::uint8_t> seed{count};
   seed.insert(seed.end(), block.begin(), block.end());
   return seed;
 }
 
-void Play(QyDefAnimStreamNode& definition) {
+void PlayAnimStream(QyDefAnimStreamNode& definition) {
   const QyNodePtr skeleton = MakeSkeleton({{"root", -1, 0, {}}, {"a", 0, 0, {}}, {"b", 1, 0, {}}},
                                           {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
   QyNodePtr animatorHold;
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!resource->FixupPointers() || !resource->LoadStoredFields()) return 0;
     definition.SetResource(resource);
     resource->PostCreate();
-    if (definition.GetStreamResource()) Play(definition);
+    if (definition.GetStreamResource()) PlayAnimStream(definition);
     definition.SetResource(nullptr);
   }
   return 0;
@@ -97,14 +97,15 @@ std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<std::uint8_t> truncated = AnimStreamBlock(walk);
   truncated.resize(150);
   return {
-      {"walk", Seed(5, AnimStreamBlock(walk))},
-      {"empty", Seed(0, AnimStreamBlock({}))},
-      {"mismatched_kinds", Seed(2, AnimStreamBlock({walk[3], walk[0]}))},
-      {"more_streams_than_stored", Seed(200, AnimStreamBlock(walk))},
-      {"short_rotation", Seed(5, AnimStreamBlock(shortRotation))},
+      {"walk", AnimStreamSeed(5, AnimStreamBlock(walk))},
+      {"empty", AnimStreamSeed(0, AnimStreamBlock({}))},
+      {"mismatched_kinds", AnimStreamSeed(2, AnimStreamBlock({walk[3], walk[0]}))},
+      {"more_streams_than_stored", AnimStreamSeed(200, AnimStreamBlock(walk))},
+      {"short_rotation", AnimStreamSeed(5, AnimStreamBlock(shortRotation))},
       {"huge_key_count",
-       Seed(5, AnimStreamBlock(walk, [](StoredBlockWriter& w,
-                                        const AnimStreamLayout& l) { w.U32(l.tracks[0], 0xFFFF0000u); }))},
-      {"truncated", Seed(5, truncated)},
+       AnimStreamSeed(
+           5, AnimStreamBlock(walk, [](StoredBlockWriter& w,
+                                       const AnimStreamLayout& l) { w.U32(l.tracks[0], 0xFFFF0000u); }))},
+      {"truncated", AnimStreamSeed(5, truncated)},
   };
 }

@@ -11,6 +11,7 @@
 #include "engine/audio/QyDefAudioHeader.h"
 #include "engine/audio/QyDefAudioNode.h"
 #include "engine/audio/QySgAudioNode.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/DataPackageBuilder.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-std::vector<std::uint8_t> Package(float x, std::uint32_t channel) {
+std::vector<std::uint8_t> AudioPackage(float x, std::uint32_t channel) {
   DataPackageBuilder::Chunk chunk = DataPackageBuilder::Header(QyMakeTag("QAUH"), "Set|AUD_fuzz");
   chunk.instanceSize = 160;
   std::vector<std::uint8_t>& f = chunk.fields;
@@ -51,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   header.CreateDefNode();
   QyNodePtr definition(header.GetDefinition());
   auto* audio = dynamic_cast<QyDefAudioNode*>(definition.Get());
-  Check(audio != nullptr);
+  FuzzCheck(audio != nullptr);
   audio->SetChannelIndex(-1);
   QyNodePtr instance;
   audio->CreateInstance(instance, 0, nullptr, nullptr);
   auto* node = dynamic_cast<QySgAudioNode*>(instance.Get());
-  Check(node != nullptr);
-  Check(node->GetState() == QY_SGAN_WAITINGTOPLAY);
-  Check(node->Play() == 0);  // no file, no manager
+  FuzzCheck(node != nullptr);
+  FuzzCheck(node->GetState() == QY_SGAN_WAITINGTOPLAY);
+  FuzzCheck(node->Play() == 0);  // no file, no manager
   instance->Detach();
   audio->Detach();
   return 0;
@@ -66,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<FuzzSeed> seeds;
-  seeds.push_back({"placed", Package(2.5f, 0xFFFFFFFFu)});
-  seeds.push_back({"channel", Package(-1.0f, 3)});
+  seeds.push_back({"placed", AudioPackage(2.5f, 0xFFFFFFFFu)});
+  seeds.push_back({"channel", AudioPackage(-1.0f, 3)});
   return seeds;
 }

@@ -12,18 +12,11 @@
 
 #include "engine/common/QyStringArray.h"
 #include "engine/core/QyApp.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The command line as the program gets it: a C string.
@@ -36,20 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t total = 0;
     for (int i = 0; i < tokens.GetCount(); ++i) {
       const std::size_t length = std::strlen(tokens[i].GetText());
-      Check(length > 0 && length <= line.size());
+      FuzzCheck(length > 0 && length <= line.size());
       total += length;
     }
-    Check(total <= line.size());
+    FuzzCheck(total <= line.size());
 
     TestPlatform desktop;
     QyApp app;
     app.SetName("Fuzz");
     app.SetInstance(&desktop);
     const char* missing = app.ApplyViewerSwitches(tokens);
-    if (missing) Check(std::strcmp(missing, "-f") == 0 || std::strcmp(missing, "-r") == 0);
-    Check(app.GetViewerMode() <= 1);
-    Check(app.GetFileToView().GetLength() <= line.size());
-    Check(app.GetRValue().GetLength() <= line.size());
+    if (missing) FuzzCheck(std::strcmp(missing, "-f") == 0 || std::strcmp(missing, "-r") == 0);
+    FuzzCheck(app.GetViewerMode() <= 1);
+    FuzzCheck(app.GetFileToView().GetLength() <= line.size());
+    FuzzCheck(app.GetRValue().GetLength() <= line.size());
   } catch (const QyFatalException&) {
     // A fatal report is a clean refusal.
   }

@@ -39,6 +39,7 @@
 #include "engine/scene/QyDefLocatorHeader.h"
 #include "engine/scene/QyDefNavMeshHeader.h"
 #include "engine/scene/QyDefSceneHeader.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/AnimStreamBuilder.h"
@@ -56,10 +57,6 @@
 namespace {
 
 using Chunk = DataPackageBuilder::Chunk;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Settings byte: bit 0 instances the scenes, bit 1 instances them into a
 // window rather than under the parent.
@@ -145,9 +142,9 @@ class EngineHeaderManager : public QyManagerBase {
 
 // The engine world a package is loaded into, with an area that holds
 // cameras, and the texture manager.
-class World {
+class PackageWorld {
  public:
-  World() {
+  PackageWorld() {
     m_resourcesBefore = PackageTestResource::alive;
     auto* area = new QyDefAreaNode;
     area->GetBounds().SetFromPoints({-10, -10, -10}, {10, 10, 10});
@@ -171,7 +168,7 @@ class World {
         "Data\\Scenes\\Fuzz", flags, (settings & kIntoWindow) ? window : QyNodePtr(), parent, &last);
     if (loaded) {
       auto* root = dynamic_cast<QyDefFileNode*>(loaded);
-      Check(root != nullptr);
+      FuzzCheck(root != nullptr);
       for (std::uint32_t i = 0; i < root->GetHeaderCount(); ++i) {
         if (root->GetHeaderDefinition(i) && root->GetHeader(i) && built)
           built->insert(root->GetHeader(i)->GetClassDesc()->GetName().GetText());
@@ -182,13 +179,13 @@ class World {
     m_engine.files.DestroyDefNodes();
     // A window holds its scene roots until it goes itself.
     static_cast<QySgWindowBaseNode*>(window.Get())->Destroy(1);
-    Check(m_engine.tests.GetFirstDefNode() == nullptr);
-    Check(m_engine.tests.GetFirstSgNode() == nullptr);
-    Check(parentNode->GetFirstChild() == nullptr);
-    Check(PackageTestResource::alive == m_resourcesBefore);
-    Check(m_engine.files.GetLoadingFile() == nullptr);
-    Check(m_textures.manager.GetFirstDefNode() == nullptr);
-    Check(m_textures.device.liveTextures() == 0);
+    FuzzCheck(m_engine.tests.GetFirstDefNode() == nullptr);
+    FuzzCheck(m_engine.tests.GetFirstSgNode() == nullptr);
+    FuzzCheck(parentNode->GetFirstChild() == nullptr);
+    FuzzCheck(PackageTestResource::alive == m_resourcesBefore);
+    FuzzCheck(m_engine.files.GetLoadingFile() == nullptr);
+    FuzzCheck(m_textures.manager.GetFirstDefNode() == nullptr);
+    FuzzCheck(m_textures.device.liveTextures() == 0);
   }
 
  private:
@@ -248,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   SetThrowingFuzzReporter();
   try {
-    World world;
+    PackageWorld world;
     world.Run(data[0], std::vector<std::uint8_t>(data + 1, data + size));
   } catch (const QyFatalException&) {
     // A fatal report is a clean refusal.
@@ -329,7 +326,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   SetThrowingFuzzReporter();
   std::set<std::string> built;
   for (const FuzzSeed& seed : seeds) {
-    World world;
+    PackageWorld world;
     world.Run(seed.bytes[0], std::vector<std::uint8_t>(seed.bytes.begin() + 1, seed.bytes.end()), &built);
   }
   bool all = true;

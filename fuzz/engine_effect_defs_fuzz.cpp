@@ -25,9 +25,7 @@
 
 namespace {
 
-using Kind = StoredDefinitionKind;
-
-const Kind kKinds[] = {
+const StoredDefinitionKind kEffectKinds[] = {
     {[]() -> QyDefNode* { return new QyDefFilterColour; }, QyDefFilterColour::STORED_FILTER_COLOUR_SIZE},
     {[]() -> QyDefNode* { return new QyDefSfxScreenFlash; }, QyDefSfxScreenFlash::STORED_FLASH_SIZE},
     {[]() -> QyDefNode* { return new QyDefSfxTV; }, QyDefSfxTV::STORED_TV_SIZE},
@@ -40,7 +38,7 @@ const Kind kKinds[] = {
     {[]() -> QyDefNode* { return new QyDefFollowSplineNode; }, QyDefFollowSplineNode::STORED_FOLLOW_SIZE},
 };
 
-std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool text) {
+std::vector<std::uint8_t> EffectSeed(std::uint8_t kind, std::uint32_t size, bool text) {
   StoredBlockWriter writer;
   writer.U32(size - 4, 0);
   if (kind == 0) writer.U32(QyDefFilterColour::STORED_FILTER_COLOUR, std::bit_cast<std::uint32_t>(0.5f));
@@ -72,7 +70,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // These readers refuse bad input with a null result: a fatal report is a failure.
   SetThrowingFuzzReporter();
-  FuzzStoredDefinition(kKinds, data, size);
+  FuzzStoredDefinition(kEffectKinds, data, size);
   return 0;
 }
 
@@ -81,11 +79,11 @@ std::vector<FuzzSeed> FuzzSeeds() {
   const char* names[] = {"filter_colour",    "screen_flash", "tv",
                          "lightning",        "arc_cylinder", "branched_lightning",
                          "spline_lightning", "follow_spline"};
-  for (std::size_t i = 0; i < std::size(kKinds); ++i)
-    seeds.push_back({names[i], Seed(static_cast<std::uint8_t>(i), kKinds[i].size, false)});
-  seeds.push_back({"tv_material", Seed(2, kKinds[2].size, true)});
-  seeds.push_back({"spline_lightning_targets", Seed(6, kKinds[6].size, true)});
-  seeds.push_back({"follow_spline_names", Seed(7, kKinds[7].size, true)});
-  seeds.push_back({"screen_flash_short", Seed(1, kKinds[1].size - 8, false)});
+  for (std::size_t i = 0; i < std::size(kEffectKinds); ++i)
+    seeds.push_back({names[i], EffectSeed(static_cast<std::uint8_t>(i), kEffectKinds[i].size, false)});
+  seeds.push_back({"tv_material", EffectSeed(2, kEffectKinds[2].size, true)});
+  seeds.push_back({"spline_lightning_targets", EffectSeed(6, kEffectKinds[6].size, true)});
+  seeds.push_back({"follow_spline_names", EffectSeed(7, kEffectKinds[7].size, true)});
+  seeds.push_back({"screen_flash_short", EffectSeed(1, kEffectKinds[1].size - 8, false)});
   return seeds;
 }

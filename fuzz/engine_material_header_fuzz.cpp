@@ -13,6 +13,7 @@
 #include "engine/render/QyDefMaterialHeader.h"
 #include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyDeferredSection.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/DataPackageBuilder.h"
@@ -21,11 +22,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-std::vector<std::uint8_t> Package(const DataPackageBuilder::Chunk& chunk) {
+std::vector<std::uint8_t> MaterialPackage(const DataPackageBuilder::Chunk& chunk) {
   DataPackageBuilder builder;
   builder.Add(chunk);
   return builder.Build();
@@ -44,28 +41,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!header.LoadStored(*block, *first)) return 0;
   QyDefMaterialNode material;
   header.ApplyTo(material);
-  Check(material.GetKey().GetGeneratorIndex() <= 10);
-  Check(material.GetStageCount() == header.m_aStages.size());
+  FuzzCheck(material.GetKey().GetGeneratorIndex() <= 10);
+  FuzzCheck(material.GetStageCount() == header.m_aStages.size());
   material.ResolveStageTextures(0, [](std::uint32_t) -> QyDefNode* { return nullptr; });
-  for (std::uint32_t i = 0; i < material.GetStageCount(); ++i) Check(material.GetTexture(i) == nullptr);
+  for (std::uint32_t i = 0; i < material.GetStageCount(); ++i) FuzzCheck(material.GetTexture(i) == nullptr);
   QyDeferredSection section;
   section.m_RenderParams.Init();
   material.SetRenderStates(section);
-  Check(material.GetKey().m_auiWords[1] == 0 || material.GetStageCount() > 0);
+  FuzzCheck(material.GetKey().m_auiWords[1] == 0 || material.GetStageCount() > 0);
   material.ClearStages();
   return 0;
 }
 
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<FuzzSeed> seeds;
-  seeds.push_back({"plain", Package(MaterialChunk(6, QyVector4(1, 1, 1, 1), {}, 0))});
-  seeds.push_back({"stages", Package(MaterialChunk(0x2006, QyVector4(0.5f, 1, 1, 1),
-                                                   {{0x11, 0}, {0x2A, -1}, {0xD, 4}}, 3))});
-  seeds.push_back({"generator_11", Package(MaterialChunk((11u << 1) | 1u, QyVector4(1, 1, 1, 0.5f), {}, 0))});
-  seeds.push_back({"count_past_records", Package(MaterialChunk(6, QyVector4(1, 1, 1, 1), {{1, 0}}, 1000))});
+  seeds.push_back({"plain", MaterialPackage(MaterialChunk(6, QyVector4(1, 1, 1, 1), {}, 0))});
+  seeds.push_back({"stages", MaterialPackage(MaterialChunk(0x2006, QyVector4(0.5f, 1, 1, 1),
+                                                           {{0x11, 0}, {0x2A, -1}, {0xD, 4}}, 3))});
+  seeds.push_back(
+      {"generator_11", MaterialPackage(MaterialChunk((11u << 1) | 1u, QyVector4(1, 1, 1, 0.5f), {}, 0))});
+  seeds.push_back(
+      {"count_past_records", MaterialPackage(MaterialChunk(6, QyVector4(1, 1, 1, 1), {{1, 0}}, 1000))});
   std::vector<std::pair<std::uint32_t, std::int32_t>> many;
   many.reserve(12);
   for (std::int32_t i = 0; i < 12; ++i) many.emplace_back(1 + (i % 13), i);
-  seeds.push_back({"twelve_stages", Package(MaterialChunk(6, QyVector4(1, 1, 1, 1), many, 12))});
+  seeds.push_back({"twelve_stages", MaterialPackage(MaterialChunk(6, QyVector4(1, 1, 1, 1), many, 12))});
   return seeds;
 }

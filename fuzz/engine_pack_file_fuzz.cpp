@@ -17,6 +17,7 @@
 #include "engine/core/QyPackFile.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyPackedFile.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryFile.h"
@@ -28,21 +29,14 @@ namespace {
 // Entries looked at per input, and bytes read per entry: a directory of
 // many entries declaring 4 GiB each must not make one input slow.
 constexpr std::uint32_t kMaxEntries = 64;
-constexpr std::size_t kMaxBytes = 1 << 16;
-
-void Check(bool condition, int line = __builtin_LINE()) {
-  if (!condition) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-  }
-}
+constexpr std::size_t kMaxReadBytes = 1 << 16;
 
 // What the entry reads: the image's bytes from its offset, no more than it
 // declares, cut at the image's end.
 std::vector<std::uint8_t> Expected(const std::vector<std::uint8_t>& image, const QyPackFile::Entry& entry) {
   if (entry.offset >= image.size()) return {};
   const std::size_t available = image.size() - entry.offset;
-  const std::size_t count = std::min<std::size_t>({available, entry.size, kMaxBytes});
+  const std::size_t count = std::min<std::size_t>({available, entry.size, kMaxReadBytes});
   const std::uint8_t* first = image.data() + entry.offset;
   return std::vector<std::uint8_t>(first, first + count);
 }
@@ -63,11 +57,11 @@ std::vector<std::uint8_t> ReadInPieces(QyFile& file) {
   std::vector<std::uint8_t> out;
   std::uint8_t buffer[37];
   std::uint32_t got = 0;
-  while (out.size() < kMaxBytes && file.Read(sizeof buffer, buffer, &got) && got > 0) {
-    Check(got <= sizeof buffer);
+  while (out.size() < kMaxReadBytes && file.Read(sizeof buffer, buffer, &got) && got > 0) {
+    FuzzCheckAtLine(got <= sizeof buffer);
     out.insert(out.end(), buffer, buffer + got);
   }
-  out.resize(std::min(out.size(), kMaxBytes));
+  out.resize(std::min(out.size(), kMaxReadBytes));
   return out;
 }
 
@@ -81,47 +75,47 @@ void CheckEntry(QyPackFileManager& packs, QyPackFile& pack, const std::vector<st
   // them opens another entry: the contents are those of the entry the search
   // for the folded name finds.
   const int found = pack.FindEntry(LookupKey(entry.name).c_str());
-  Check(found >= 0);
+  FuzzCheckAtLine(found >= 0);
   const std::vector<std::uint8_t> expected =
       Expected(image, pack.GetEntry(static_cast<std::uint32_t>(found)));
 
-  Check(file->Tell() == 0);
-  Check(ReadInPieces(*file) == expected);
+  FuzzCheckAtLine(file->Tell() == 0);
+  FuzzCheckAtLine(ReadInPieces(*file) == expected);
 
   // GetChar through its read-ahead, stepping back once in a while.
   if (expected.empty() || file->Seek(0)) {
-    Check(file->Tell() == 0);
+    FuzzCheckAtLine(file->Tell() == 0);
     std::vector<std::uint8_t> chars;
     while (chars.size() < expected.size()) {
       const int c = file->GetChar();
       if (c < 0) break;
       if (chars.size() % 97 == 5) {
         file->UngetChar();
-        Check(file->GetChar() == c);
+        FuzzCheckAtLine(file->GetChar() == c);
       }
       chars.push_back(static_cast<std::uint8_t>(c));
     }
-    Check(chars == expected);
+    FuzzCheckAtLine(chars == expected);
   }
 
   // Seeks inside the entry land there and read on from there.
   for (const std::size_t at : {expected.size() / 2, expected.size() - (expected.empty() ? 0 : 1),
                                static_cast<std::size_t>(1) << 12}) {
     if (at >= expected.size() || !file->Seek(static_cast<std::uint32_t>(at))) continue;
-    Check(file->Tell() == at);
+    FuzzCheckAtLine(file->Tell() == at);
     std::uint8_t byte = 0;
     std::uint32_t got = 0;
-    Check(file->Read(1, &byte, &got));
-    Check(got == 1 && byte == expected[at]);
-    if (at + 1 < expected.size()) Check(file->GetChar() == expected[at + 1]);
+    FuzzCheckAtLine(file->Read(1, &byte, &got));
+    FuzzCheckAtLine(got == 1 && byte == expected[at]);
+    if (at + 1 < expected.size()) FuzzCheckAtLine(file->GetChar() == expected[at + 1]);
   }
   // A seek at or past the held size is refused and leaves the position,
   // which never passes the size.
   const std::uint32_t before = file->Tell();
-  Check(before <= file->GetSize());
-  Check(!file->Seek(file->GetSize()));
-  Check(!file->Seek(0xFFFFFFFFu));
-  Check(file->Tell() == before);
+  FuzzCheckAtLine(before <= file->GetSize());
+  FuzzCheckAtLine(!file->Seek(file->GetSize()));
+  FuzzCheckAtLine(!file->Seek(0xFFFFFFFFu));
+  FuzzCheckAtLine(file->Tell() == before);
 }
 
 }  // namespace
@@ -137,10 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       delete file;  // a refused pack does not take its file
       return 0;
     }
-    Check(pack->GetFile() == file);
+    FuzzCheckAtLine(pack->GetFile() == file);
     const std::uint32_t count = std::min(pack->GetEntryCount(), kMaxEntries);
     for (std::uint32_t i = 0; i < count; ++i) CheckEntry(packs, *pack, image, i);
-    Check(pack->GetOpenCount() == 0);
+    FuzzCheckAtLine(pack->GetOpenCount() == 0);
   } catch (const QyFatalException&) {
     // A fatal report is a clean refusal.
   }

@@ -48,9 +48,7 @@
 
 namespace {
 
-using Kind = StoredDefinitionKind;
-
-const Kind kKinds[] = {
+const StoredDefinitionKind kParticleKinds[] = {
     {[]() -> QyDefNode* { return new QyDefParticleSystemNode; }, QyDefParticleSystemNode::STORED_SYSTEM_SIZE},
     {[]() -> QyDefNode* { return new QyDefParticleEmitterNode; },
      QyDefParticleEmitterNode::STORED_EMITTER_SIZE},
@@ -130,9 +128,9 @@ const char* const kAffectorNames[] = {"basic",
                                       "single_material",
                                       "death_trigger"};
 
-static_assert(6 + std::size(kAffectorNames) == kRainKind && kRipplesKind + 1u == std::size(kKinds));
+static_assert(6 + std::size(kAffectorNames) == kRainKind && kRipplesKind + 1u == std::size(kParticleKinds));
 
-std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool material) {
+std::vector<std::uint8_t> ParticleSeed(std::uint8_t kind, std::uint32_t size, bool material) {
   StoredBlockWriter writer;
   writer.U32(size - 4, 0);
   if (kind == 5) {
@@ -153,7 +151,7 @@ std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t size, bool mater
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // These readers refuse bad input with a null result: a fatal report is a failure.
   SetThrowingFuzzReporter();
-  FuzzStoredDefinition(kKinds, data, size);
+  FuzzStoredDefinition(kParticleKinds, data, size);
   return 0;
 }
 
@@ -161,10 +159,10 @@ std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<FuzzSeed> seeds;
   const char* names[] = {"system", "emitter", "ring", "extended", "type_base", "static"};
   for (std::size_t i = 0; i < std::size(names); ++i) {
-    seeds.push_back({names[i], Seed(static_cast<std::uint8_t>(i), kKinds[i].size, false)});
+    seeds.push_back({names[i], ParticleSeed(static_cast<std::uint8_t>(i), kParticleKinds[i].size, false)});
   }
-  seeds.push_back({"static_material", Seed(5, kKinds[5].size, true)});
-  seeds.push_back({"static_short", Seed(5, kKinds[5].size - 40, false)});
+  seeds.push_back({"static_material", ParticleSeed(5, kParticleKinds[5].size, true)});
+  seeds.push_back({"static_short", ParticleSeed(5, kParticleKinds[5].size - 40, false)});
   // The later kinds from the shared particle block builder: a few fields set
   // (a negative falloff power, a bounce response, sizes), and each one four
   // bytes short.
@@ -182,19 +180,19 @@ std::vector<FuzzSeed> FuzzSeeds() {
   for (std::size_t i = 6; i < 6 + std::size(kAffectorNames); ++i) {
     std::vector<StoredWord> own;
     for (const StoredWord& word : words) {
-      if (word.first + 4 <= kKinds[i].size) own.push_back(word);
+      if (word.first + 4 <= kParticleKinds[i].size) own.push_back(word);
     }
     const auto kind = static_cast<std::uint8_t>(i);
     const char* material = i == 6 ? "smoke" : nullptr;
     seeds.push_back({kAffectorNames[i - 6],
-                     StoredDefinitionInput(kind, StoredParticleDef(kKinds[i].size, own, material))});
-    if (kKinds[i].size == QyDefOrientatedParticleNode::STORED_ORIENTATED_SIZE) {
+                     StoredDefinitionInput(kind, StoredParticleDef(kParticleKinds[i].size, own, material))});
+    if (kParticleKinds[i].size == QyDefOrientatedParticleNode::STORED_ORIENTATED_SIZE) {
       const std::vector<StoredText> texts = {{QyDefOrientatedParticleNode::STORED_SPAWN_DEF, "Chunk"}};
-      seeds.push_back(
-          {"orientated_spawn", StoredDefinitionInput(kind, StoredParticleDef(kKinds[i].size, own, texts))});
+      seeds.push_back({"orientated_spawn",
+                       StoredDefinitionInput(kind, StoredParticleDef(kParticleKinds[i].size, own, texts))});
     }
-    std::vector<std::uint8_t> shortBlock = StoredParticleDef(kKinds[i].size, own);
-    shortBlock.resize(kKinds[i].size - 4);
+    std::vector<std::uint8_t> shortBlock = StoredParticleDef(kParticleKinds[i].size, own);
+    shortBlock.resize(kParticleKinds[i].size - 4);
     seeds.push_back({std::string(kAffectorNames[i - 6]) + "_short", StoredDefinitionInput(kind, shortBlock)});
   }
   // Rain and ripples with counts past the cap and a NaN multiplier's worth
@@ -207,13 +205,14 @@ std::vector<FuzzSeed> FuzzSeeds() {
                                            {QyDefRipples::STORED_COLOUR_A, StoredFloat(2.0f)}};
   const std::vector<StoredText> puddle = {{QyDefRipples::STORED_MATERIAL_NAME, "puddle"}};
   seeds.push_back(
-      {"rain", StoredDefinitionInput(kRainKind, StoredParticleDef(kKinds[kRainKind].size, rain))});
-  seeds.push_back({"ripples", StoredDefinitionInput(kRipplesKind, StoredParticleDef(kKinds[kRipplesKind].size,
-                                                                                    ripples, puddle))});
+      {"rain", StoredDefinitionInput(kRainKind, StoredParticleDef(kParticleKinds[kRainKind].size, rain))});
+  seeds.push_back(
+      {"ripples", StoredDefinitionInput(
+                      kRipplesKind, StoredParticleDef(kParticleKinds[kRipplesKind].size, ripples, puddle))});
   for (const std::uint8_t kind : {kRainKind, kRipplesKind}) {
     std::vector<std::uint8_t> shortBlock =
-        StoredParticleDef(kKinds[kind].size, kind == kRainKind ? rain : ripples);
-    shortBlock.resize(kKinds[kind].size - 4);
+        StoredParticleDef(kParticleKinds[kind].size, kind == kRainKind ? rain : ripples);
+    shortBlock.resize(kParticleKinds[kind].size - 4);
     seeds.push_back(
         {kind == kRainKind ? "rain_short" : "ripples_short", StoredDefinitionInput(kind, shortBlock)});
   }

@@ -16,6 +16,8 @@
 
 #include "engine/core/QyLoadNesting.h"
 #include "engine/core/QyXmlReader.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryFile.h"
@@ -23,12 +25,6 @@
 #include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
-
-constexpr char kSeparator = '\x01';
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 std::string Definition(const std::string& name, const std::string& more = "") {
   return ProjectElement("DeTJPM:TJDN", TextElement("Name", name) + more);
@@ -45,7 +41,7 @@ std::string ProjectRef(const std::string& name) {
 std::string WorkspaceRef(const std::string& name) {
   return ProjectElement("DeQMWD:QMWD", TextElement("Name", name));
 }
-std::string Package(const std::string& name) {
+std::string PackageRef(const std::string& name) {
   return ProjectElement(
       "DeQFIM:QMDF",
       TextElement("Name", name) + ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000000")));
@@ -58,14 +54,14 @@ std::string Values(const char* value, const char* position) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string> parts = FuzzSplit(data, size, kSeparator, 3);
+  const std::vector<std::string> parts = FuzzSplit(data, size, kFuzzPartSeparator, 3);
   SetThrowingFuzzReporter();
   try {
     {
       QyXmlReader reader;
       MemoryFile file(std::vector<std::uint8_t>(parts[0].begin(), parts[0].end()));
       reader.Load(&file);
-      for (const QyAttribute* element : reader.GetElements()) Check(element != nullptr);
+      for (const QyAttribute* element : reader.GetElements()) FuzzCheck(element != nullptr);
     }
     ProjectTestWorld world;
     world.AddEmptyPackage("Data\\Scenes\\P.Qpc");
@@ -73,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < std::min(parts.size(), std::size(names)); ++i)
       world.AddFile(names[i], parts[i]);
     world.projects.LoadByName(names[0]);
-    Check(QyLoadNesting::GetDepth() == 0);
+    FuzzCheck(QyLoadNesting::GetDepth() == 0);
     world.workspaces.Load(names[2]);
-    Check(QyLoadNesting::GetDepth() == 0);
+    FuzzCheck(QyLoadNesting::GetDepth() == 0);
   } catch (const QyFatalException&) {
     // A fatal report is a clean refusal.
   }
@@ -89,12 +85,12 @@ std::vector<FuzzSeed> FuzzSeeds() {
                       Instance("Kid", Parent("TJPM|TJSN|Holder") + TextElement("Def", "Lamp")) +
                       Instance("Lost", Parent("TJPM:TJSN:Absent") + TextElement("Def", "Lamp")) +
                       ProjectElement("I-TJPM:QSAN", TextElement("Name", "Zone")) +
-                      Package("Data\\Scenes\\P") + WorkspaceRef("Data\\W.Qvw") + ProjectElement("<>", ""));
+                      PackageRef("Data\\Scenes\\P") + WorkspaceRef("Data\\W.Qvw") + ProjectElement("<>", ""));
   const std::string b = ProjectDocument(Definition("Other") + ProjectRef("Data\\A.Qvp"));
   const std::string w = ProjectDocument(ProjectRef("Data\\A.Qvp") + ProjectRef("data\\b.QVP") +
                                         WorkspaceRef("Data\\W.Qvw") + Definition("InWorkspace"));
   std::vector<FuzzSeed> seeds;
-  seeds.push_back({"three_documents", FuzzJoin({a, b, w}, kSeparator)});
+  seeds.push_back({"three_documents", FuzzJoin({a, b, w}, kFuzzPartSeparator)});
   seeds.push_back({"tags", FuzzBytes("<?xml version=\"1.0\"?>\n<!-- c -->\n<R><A>1</A><Empty/><B x=\"1\" />"
                                      "<Q a=\"1\"  b>v</Q><>x</><C><D>2</D></C></R>")});
   seeds.push_back({"cut", FuzzBytes("<Project><DeTJPM:TJDN><Name>X</Name>")});

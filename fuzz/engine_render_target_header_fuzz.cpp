@@ -21,6 +21,7 @@
 #include "engine/render/QyDefReflectorNode.h"
 #include "engine/render/QyDefRenderTargetHeader.h"
 #include "engine/render/QyDefRenderTargetNode.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/DataPackageBuilder.h"
@@ -28,10 +29,6 @@
 #include "tests/support/SkeletonBuilder.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Reads the header, builds its definition and checks that the definition
 // took the stored view; false when the header was refused.
@@ -42,15 +39,15 @@ bool Build(const QyNodeBase& block, std::uint32_t offset) {
   header.CreateDefNode();
   QyNodePtr made(header.GetDefinition());
   auto* definition = dynamic_cast<Definition*>(made.Get());
-  Check(definition != nullptr);
+  FuzzCheck(definition != nullptr);
   const QyDefViewSettings& view = definition->GetView();
   const QyDefViewSettings& stored = header.m_Stored.m_View;
   const auto same = [](float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   };
-  Check(same(view.m_fHorizontalFov, stored.m_fHorizontalFov) &&
-        same(view.m_fVerticalFov, stored.m_fVerticalFov) && same(view.m_fNear, stored.m_fNear) &&
-        same(view.m_fFar, stored.m_fFar));
+  FuzzCheck(same(view.m_fHorizontalFov, stored.m_fHorizontalFov) &&
+            same(view.m_fVerticalFov, stored.m_fVerticalFov) && same(view.m_fNear, stored.m_fNear) &&
+            same(view.m_fFar, stored.m_fFar));
   definition->Detach();
   return true;
 }
@@ -58,7 +55,8 @@ bool Build(const QyNodeBase& block, std::uint32_t offset) {
 constexpr std::uint32_t kTags[4] = {QyMakeTag('Q', 'T', 'D', 'H'), QyMakeTag('Q', 'P', 'D', 'H'),
                                     QyMakeTag('Q', 'R', 'D', 'H'), QyMakeTag('Q', 'C', 'V', 'H')};
 
-std::vector<std::uint8_t> Seed(std::uint8_t kind, std::uint32_t instanceSize, std::uint32_t fieldBytes) {
+std::vector<std::uint8_t> RenderTargetSeed(std::uint8_t kind, std::uint32_t instanceSize,
+                                           std::uint32_t fieldBytes) {
   DataPackageBuilder::Chunk chunk = DataPackageBuilder::Header(kTags[kind], "Set|view");
   chunk.instanceSize = instanceSize;
   std::vector<std::uint8_t>& f = chunk.fields;
@@ -105,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<FuzzSeed> FuzzSeeds() {
   return {
-      {"render_target", Seed(0, 240, 152)},   {"projector", Seed(1, 240, 152)},
-      {"reflector", Seed(2, 248, 160)},       {"cube", Seed(3, 240, 152)},
-      {"reflector_short", Seed(2, 248, 152)},
+      {"render_target", RenderTargetSeed(0, 240, 152)},   {"projector", RenderTargetSeed(1, 240, 152)},
+      {"reflector", RenderTargetSeed(2, 248, 160)},       {"cube", RenderTargetSeed(3, 240, 152)},
+      {"reflector_short", RenderTargetSeed(2, 248, 152)},
   };
 }

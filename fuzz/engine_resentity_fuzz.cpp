@@ -13,28 +13,13 @@
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyRenderStreamRegistry.h"
 #include "engine/scene/QyResEntity.h"
+#include "fuzz/support/FuzzGpuDevice.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
-
-TestGpuDevice& Device() {
-  static TestGpuDevice device;
-  static bool created = false;
-  if (!created) {
-    platform::GpuPresentParameters parameters;
-    parameters.backBufferWidth = 4;
-    parameters.backBufferHeight = 4;
-    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
-    // One device serves every input of a run: a log of its calls would grow
-    // without end.
-    device.SetKeepRecords(false);
-    created = true;
-  }
-  return device;
-}
 
 void CountRun(QyResEntityBase& /*resource*/, QyPrimitiveRun& /*run*/, void* user) {
   ++*static_cast<std::size_t*>(user);
@@ -56,7 +41,7 @@ EntityResourceBuilder Tree() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetThrowingFuzzReporter();
-  TestGpuDevice& device = Device();
+  TestGpuDevice& device = FuzzGpuDevice();
   QyDeviceState::Get().SetDevice(&device);
   const std::uint32_t registered = QyRenderStreamRegistry::Get().GetCount();
   auto* resource = new QyResEntity;

@@ -12,34 +12,15 @@
 #include "engine/core/QyNodePtr.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/render/QyResTexture.h"
+#include "fuzz/support/FuzzGpuDevice.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/TestPlatform.h"
 
-namespace {
-
-TestGpuDevice& Device() {
-  static TestGpuDevice device;
-  static bool created = false;
-  if (!created) {
-    platform::GpuPresentParameters parameters;
-    parameters.backBufferWidth = 4;
-    parameters.backBufferHeight = 4;
-    device.Create(platform::GpuVertexProcessing::Hardware, parameters);
-    // One device serves every input of a run: a log of its calls would grow
-    // without end.
-    device.SetKeepRecords(false);
-    created = true;
-  }
-  return device;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetThrowingFuzzReporter();
-  TestGpuDevice& device = Device();
+  TestGpuDevice& device = FuzzGpuDevice();
   QyDeviceState::Get().SetDevice(&device);
   auto* texture = new QyResTexture;
   // As the package loader does: a block whose stored count is not its own

@@ -11,18 +11,11 @@
 
 #include "engine/audio/QyAudioDataStreamWav.h"
 #include "engine/audio/QyWaveFileReader.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/WaveWriter.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // These readers refuse bad input with a null result: a fatal report is a failure.
@@ -30,19 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> bytes(data, data + size);
   QyAudioDataStreamWav stream;
   if (stream.OpenFile(std::make_unique<MemoryFile>(bytes)) == 1) {
-    Check(static_cast<std::uint64_t>(stream.GetDataOffset()) + stream.GetDataSize() <= size);
+    FuzzCheck(static_cast<std::uint64_t>(stream.GetDataOffset()) + stream.GetDataSize() <= size);
     std::vector<std::uint8_t> block(4096);
     std::uint64_t total = 0;
     for (int got; (got = stream.Read(block.data(), static_cast<std::uint32_t>(block.size()))) > 0;) {
       total += static_cast<std::uint64_t>(got);
     }
-    Check(total == stream.GetDataSize());
-    Check(stream.Rewind() == 1);
+    FuzzCheck(total == stream.GetDataSize());
+    FuzzCheck(stream.Rewind() == 1);
   }
   QyWaveFileReader reader;
   if (reader.OpenFile(std::make_unique<MemoryFile>(bytes)) == QY_WAVE_OK) {
-    Check(reader.GetFormat() != nullptr);
-    Check(reader.GetExtraBytes().size() <= size);
+    FuzzCheck(reader.GetFormat() != nullptr);
+    FuzzCheck(reader.GetExtraBytes().size() <= size);
   }
   return 0;
 }

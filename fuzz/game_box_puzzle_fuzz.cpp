@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/puzzles/ZORBoxObject.h"
@@ -23,10 +24,6 @@ namespace {
 // Boxes built at most per input, so that a run stays quick; a set may well
 // hold more.
 constexpr std::uint64_t kMaxBoxes = 2048;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 class PlainModel : public XQModel {
  public:
@@ -70,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const QyFatalException&) {
     return 0;
   }
-  Check(puzzles.GetNumPuzzles() == static_cast<std::int32_t>(image.Count(XQSetList::Grids)));
+  FuzzCheck(puzzles.GetNumPuzzles() == static_cast<std::int32_t>(image.Count(XQSetList::Grids)));
   for (std::int32_t p = 0; p < puzzles.GetNumPuzzles(); ++p) {
     ZORBoxPuzzleInstance& puzzle = *puzzles.GetPuzzle(p);
     std::uint64_t total = 0;
     for (std::uint32_t c = 0; c < puzzle.GetNumCells(); ++c) total += puzzle.GetGridState()[c];
-    Check(total == puzzle.GetNumBoxes());
+    FuzzCheck(total == puzzle.GetNumBoxes());
     // Moves from every cell a few ways, then the grid still holds its boxes.
     const std::uint32_t cells = puzzle.GetNumCells() < 64 ? puzzle.GetNumCells() : 64;
     for (std::uint32_t c = 0; c < cells; ++c) {
@@ -88,12 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         puzzle.GetTopBox(word);
         const XQVector3 at = puzzle.GetBox(0) ? puzzle.GetBox(0)->GetCentre() : XQVector3(0.0f, 0.0f, 0.0f);
         const std::int32_t cell = puzzle.GetCellAt(at, static_cast<float>(d));
-        Check(cell == -1 || (static_cast<std::uint32_t>(cell) & 0x0fffffffu) < puzzle.GetNumCells());
+        FuzzCheck(cell == -1 || (static_cast<std::uint32_t>(cell) & 0x0fffffffu) < puzzle.GetNumCells());
       }
     }
     total = 0;
     for (std::uint32_t c = 0; c < puzzle.GetNumCells(); ++c) total += puzzle.GetGridState()[c];
-    Check(total == puzzle.GetNumBoxes());
+    FuzzCheck(total == puzzle.GetNumBoxes());
     puzzle.Reset();
     puzzle.PlaceBoxes();
   }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/characters/ZORCharacterConstants.h"
@@ -19,21 +21,15 @@
 
 namespace {
 
-constexpr char kSeparator = '\x01';
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 void CheckSpeeds(const ZORCharacterConstantsEntry& entry) {
   for (const float speed : {entry.m_topSpeedCreeping, entry.m_topSpeedWalking, entry.m_topSpeedRunning})
-    Check(std::isfinite(speed) && speed > 0.0f);
+    FuzzCheck(std::isfinite(speed) && speed > 0.0f);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string> parts = FuzzSplit(data, size, kSeparator, 2);
+  const std::vector<std::string> parts = FuzzSplit(data, size, kFuzzPartSeparator, 2);
   SetThrowingFuzzReporter();
   ZORCharacterConstants constants;
   for (int pass = 0; pass < 2; ++pass) {
@@ -42,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string model = parts.size() > 1 ? parts[1] : std::string();
   const ZORCharacterConstantsEntry* entry = constants.Find(model.c_str());
-  Check(entry != nullptr);
+  FuzzCheck(entry != nullptr);
   CheckSpeeds(constants.GetDefault());
   for (std::size_t i = 0; i < constants.GetNumEntries(); ++i) CheckSpeeds(constants.GetEntry(i));
   return 0;
@@ -73,7 +69,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
                                .Viseme("aaa", "nan")
                                .Build();
   std::vector<FuzzSeed> seeds;
-  seeds.push_back({"characters", FuzzJoin({full, "Models\\HERO_body"}, kSeparator)});
+  seeds.push_back({"characters", FuzzJoin({full, "Models\\HERO_body"}, kFuzzPartSeparator)});
   seeds.push_back({"bad_numbers", FuzzJoin({CharacterConstantsWriter()
                                                 .Character("X")
                                                 .Speed("topSpeedWalking", "-1")
@@ -81,7 +77,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
                                                 .Viseme("aaa", "abc")
                                                 .Build(),
                                             "x"},
-                                           kSeparator)});
+                                           kFuzzPartSeparator)});
   seeds.push_back({"cut", FuzzBytes("<C><A><AnimSpeeds><topSpeedWalking>2")});
   return seeds;
 }

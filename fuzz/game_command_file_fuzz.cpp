@@ -11,19 +11,12 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/ThrowingFatalReporter.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<unsigned char> bytes(data, data + size);
@@ -41,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     logic.Update(nullptr);
     // The file is read once only.
     logic.PollCommands();
-    Check(made == 1);
+    FuzzCheck(made == 1);
   } catch (const QyFatalException&) {
     // A refused command file.
   }

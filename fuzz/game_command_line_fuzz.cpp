@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/app/ZORAppSettings.h"
 #include "tests/support/FakeXQPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/util/XQCommandLine.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -36,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZORAppSettings settings;
     settings.ReadCommandLine(commandLine);
     ZORAppSettings::CheckLogSwitches(commandLine);
-    Check(settings.m_pipeNamePrefix.size() <= ZORAppSettings::kMaxPipeNamePrefix);
-    Check(settings.m_sfx <= 1 && settings.m_music <= 1 && settings.m_speech <= 1);
+    FuzzCheck(settings.m_pipeNamePrefix.size() <= ZORAppSettings::kMaxPipeNamePrefix);
+    FuzzCheck(settings.m_sfx <= 1 && settings.m_music <= 1 && settings.m_speech <= 1);
   } catch (const QyFatalException&) {
     // A refused switch.
   }

@@ -19,6 +19,7 @@
 #include "engine/core/QyPackFile.h"
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyPackedFile.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/frontend/ZORFrontEndExtras.h"
@@ -29,15 +30,8 @@
 
 namespace {
 
-constexpr std::uint32_t kMaxBytes = 1 << 16;
+constexpr std::uint32_t kMaxEntryBytes = 1 << 16;
 constexpr const char* kLevelEntry = "System\\FinalExtrasMenu.ini";
-
-void Check(bool condition, int line = __builtin_LINE()) {
-  if (!condition) {
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-  }
-}
 
 // The entry's bytes, or nothing when the pack lacks it.
 bool ReadEntry(QyPackFileManager& packs, const char* name, std::vector<unsigned char>& bytes) {
@@ -46,7 +40,7 @@ bool ReadEntry(QyPackFileManager& packs, const char* name, std::vector<unsigned 
   if (!file) return false;
   unsigned char buffer[512];
   std::uint32_t got = 0;
-  while (bytes.size() < kMaxBytes && file->Read(sizeof buffer, buffer, &got) && got > 0)
+  while (bytes.size() < kMaxEntryBytes && file->Read(sizeof buffer, buffer, &got) && got > 0)
     bytes.insert(bytes.end(), buffer, buffer + got);
   return true;
 }
@@ -60,7 +54,7 @@ void EnterScratchFolder() {
   const std::string folder = file + ".d";
   ::mkdir(folder.c_str(), 0700);
   ::mkdir((folder + "/System").c_str(), 0700);
-  Check(::chdir(folder.c_str()) == 0);
+  FuzzCheckAtLine(::chdir(folder.c_str()) == 0);
   entered = true;
 }
 
@@ -105,19 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZORFrontEndExtras extras(nullptr, nullptr, nullptr);
     extras.Init();
     const auto& names = extras.GetArtNames();
-    Check(names.GetCount() <= CountLines(art));
+    FuzzCheckAtLine(names.GetCount() <= CountLines(art));
     for (std::uint32_t i = 0; i < names.GetCount(); ++i)
-      Check(names[i].Length() <= ZORFrontEndExtras::kMaxArtNameBytes);
-    Check(extras.GetCredits().Length() <= credits.size());
+      FuzzCheckAtLine(names[i].Length() <= ZORFrontEndExtras::kMaxArtNameBytes);
+    FuzzCheckAtLine(extras.GetCredits().Length() <= credits.size());
     for (const ZORFrontEndExtras::Level& entry : extras.GetLevels()) {
-      Check(!entry.section.empty() && !entry.chapter.empty() && !entry.set.empty());
+      FuzzCheckAtLine(!entry.section.empty() && !entry.chapter.empty() && !entry.set.empty());
       for (const std::string* name : {&entry.section, &entry.chapter, &entry.set})
-        Check(name->find_first_of("/\\") == std::string::npos && *name != "..");
+        FuzzCheckAtLine(name->find_first_of("/\\") == std::string::npos && *name != "..");
     }
     // The pages and the large view stay within the names.
     extras.OnPrevArt();
     extras.OnNextArt();
-    Check(extras.GetArtPage() >= 0);
+    FuzzCheckAtLine(extras.GetArtPage() >= 0);
     for (std::int32_t index : {-1, 0, static_cast<std::int32_t>(names.GetCount())}) {
       Gui::MessageInt message(index);
       extras.OnOpenLarge(message);

@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "engine/common/QyFatal.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/app/JOVGuiFile.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/FakeXQPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<unsigned char> bytes(data, data + size);
@@ -33,17 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetThrowingFuzzReporter();
   try {
     JOVGuiFile file("data\\global\\ui\\Calvorn.xml");
-    Check(file.Open());
+    FuzzCheck(file.Open());
     Gui::GString<char> line;
     std::size_t lines = 0;
     while (!file.IsEof()) {
       const std::uint32_t length = file.ReadLine(line);
-      Check(length <= JOVGuiFile::kLineBufferSize);
-      Check(line.Length() <= length);
-      Check(++lines <= size + 1);
+      FuzzCheck(length <= JOVGuiFile::kLineBufferSize);
+      FuzzCheck(line.Length() <= length);
+      FuzzCheck(++lines <= size + 1);
     }
-    Check(file.Tell() == size);
-    Check(file.Seek(0, 7) == 0);
+    FuzzCheck(file.Tell() == size);
+    FuzzCheck(file.Seek(0, 7) == 0);
   } catch (const QyFatalException&) {
     // A carriage return without its line feed is asserted.
   }

@@ -8,20 +8,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/puzzles/ZORHackingFile.h"
 #include "game/puzzles/ZORHackingGrid.h"
 #include "tests/support/HackingLayoutWriter.h"
 #include "tests/support/HackingPuzzleWorld.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
@@ -34,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A refused layout.
     return 0;
   }
-  Check(grid.GetNumItems() >= 0 && grid.GetNumItems() <= grid.GetWidth() * grid.GetHeight());
-  Check(grid.GetTimeLimit() == -1 || grid.GetTimeLimit() > 0);
+  FuzzCheck(grid.GetNumItems() >= 0 && grid.GetNumItems() <= grid.GetWidth() * grid.GetHeight());
+  FuzzCheck(grid.GetTimeLimit() == -1 || grid.GetTimeLimit() > 0);
   grid.SetRunning();
   grid.Update(0.1f);
-  Check(!grid.IsDirty());
+  FuzzCheck(!grid.IsDirty());
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/logic/ZORLogicCore.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr char kSeparator = '\x01';
-
 const char* const kPaths[] = {
     "data/paris/logic/object_list.txt",
     "data/paris/logic/script_list.txt",
@@ -39,7 +38,7 @@ const char* const kPaths[] = {
     "data/global/logic/global_initialisation.txt",
     "data/paris/logic/english/text.txt",
 };
-constexpr std::size_t kParts = sizeof kPaths / sizeof kPaths[0];
+constexpr std::size_t kLogicFileParts = sizeof kPaths / sizeof kPaths[0];
 
 using Files = std::map<std::string, std::string>;
 
@@ -86,10 +85,10 @@ class GameLogic : public XQLogic {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> parts = FuzzSplit(data, size, kSeparator, kParts);
-  parts.resize(kParts);
+  std::vector<std::string> parts = FuzzSplit(data, size, kFuzzPartSeparator, kLogicFileParts);
+  parts.resize(kLogicFileParts);
   Files files;
-  for (std::size_t i = 0; i < kParts; ++i) files[kPaths[i]] = parts[i];
+  for (std::size_t i = 0; i < kLogicFileParts; ++i) files[kPaths[i]] = parts[i];
 
   SetThrowingFuzzReporter();
   LogicTestPlatform platform;
@@ -126,7 +125,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
   const std::string initialisation = BlockText("global", CodeBlockText({1, 2, 3, 4}));
   const std::string text = BlockText("text", "\tS:\tgreeting = \"hello\"\r\n");
   return {
-      {"section", FuzzJoin({objects, scripts, section, globals, initialisation, text}, kSeparator)},
-      {"empty", FuzzJoin(std::vector<std::string>(kParts), kSeparator)},
+      {"section", FuzzJoin({objects, scripts, section, globals, initialisation, text}, kFuzzPartSeparator)},
+      {"empty", FuzzJoin(std::vector<std::string>(kLogicFileParts), kFuzzPartSeparator)},
   };
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/characters/ZORBirdManager.h"
@@ -16,21 +17,13 @@
 #include "game/characters/ZORPathFinder.h"
 #include "tests/support/PathFileBuilder.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetThrowingFuzzReporter();
   ZORPathFinder& finder = ZORPathFinder::Instance();
   ZORBirdManager birds;
   finder.LoadWalkPathsFromMemory(data, size, ZORPathFinder::kWalkHeightOffset);
   finder.LoadFlightPathsFromMemory(data, size, birds);
-  Check(birds.GetNumInterestingPositions() >= 1);
+  FuzzCheck(birds.GetNumInterestingPositions() >= 1);
 
   const XQVector3 places[] = {{0.0f, 0.0f, 0.0f}, {5.0f, 0.15f, 5.0f}, {-3.0f, 2.0f, 1.0f}};
   for (const XQVector3& from : places) {
@@ -38,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const std::uint32_t flags : {0u, 10u}) {
         ZORPath path;
         finder.FindPath(from, to, path, flags);
-        Check(path.GetNumPoints() >= 2);
-        Check(path.IsValid());
+        FuzzCheck(path.GetNumPoints() >= 2);
+        FuzzCheck(path.IsValid());
       }
       ZORPath flight;
       finder.FindFlyPath(from, to, flight);
@@ -47,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Gui::GuiArray<ZORPathFinder::DistIndex> nearest;
   finder.FindNearestNodes(places[1], nearest, 10);
-  Check(nearest.GetCount() <= 10 && nearest.GetCount() <= finder.GetNumNodes());
+  FuzzCheck(nearest.GetCount() <= 10 && nearest.GetCount() <= finder.GetNumNodes());
   for (std::uint32_t i = 0; i < finder.GetNumNodes(); ++i) {
     finder.SetNodeEnabled(false, finder.GetNodeName(i));
-    Check(finder.GetNodeCostScale(i) == ZORPathFinder::kDisabledCostScale);
+    FuzzCheck(finder.GetNodeCostScale(i) == ZORPathFinder::kDisabledCostScale);
   }
   return 0;
 }

@@ -7,26 +7,19 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/saves/JOVSaveAlphaMask.h"
 #include "tests/support/SaveSlotFileBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetThrowingFuzzReporter();
   try {
     const JOVSaveAlphaMask mask(std::span<const std::uint8_t>(data, size));
-    Check((mask.GetWidth() == 0) == (mask.GetHeight() == 0));
-    Check(std::uint64_t{mask.GetWidth()} * mask.GetHeight() <= size);
+    FuzzCheck((mask.GetWidth() == 0) == (mask.GetHeight() == 0));
+    FuzzCheck(std::uint64_t{mask.GetWidth()} * mask.GetHeight() <= size);
     if (mask.GetWidth() > 0) (void)mask.GetAlpha(mask.GetHeight() - 1, mask.GetWidth() - 1);
   } catch (const QyFatalException&) {
     // A mask of other than 8 bits per pixel is asserted.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/interface/ZORNotepadManager.h"
@@ -26,10 +27,6 @@
 #include "xq/util/XQSaveGameImage.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The world of every run and seed: eight objects, six of them placed: the
 // player, the partner and an agile character (their tables
@@ -69,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZORSaveGameServices services;
     services.musicSystem = &world->Music();
     const std::int32_t result = ZORRestoreSaveGame(image, world->Logic(), 0, services);
-    Check(result >= 0);
+    FuzzCheck(result >= 0);
     const ZORBoxPuzzleInstance& puzzle = *world->Objects().GetBoxPuzzleManager().GetPuzzle(0);
-    Check(BoxesOnCells(puzzle) <= puzzle.GetNumBoxes());
+    FuzzCheck(BoxesOnCells(puzzle) <= puzzle.GetNumBoxes());
     // A refused restore may leave the names of the saved section pushed for
     // a set switch that never came; the game's restart drops them, and so
     // does this one.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/saves/JOVSaveAlphaMask.h"
@@ -17,29 +18,21 @@
 #include "tests/support/SaveSlotFileBuilder.h"
 #include "xq/util/XQSaveGameImage.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetThrowingFuzzReporter();
   static const std::string path = FuzzScratchPath("game_save_slot_fuzz");
-  Check(WriteFileBytes(path, std::vector<std::uint8_t>(data, data + size)));
+  FuzzCheck(WriteFileBytes(path, std::vector<std::uint8_t>(data, data + size)));
   std::vector<std::uint8_t> body;
   if (ReadSaveFile(path, body) == 0) {
-    Check(body.size() <= ZOR_MAX_SAVE_BODY_SIZE);
-    Check(body.size() + 8244 <= size);
+    FuzzCheck(body.size() <= ZOR_MAX_SAVE_BODY_SIZE);
+    FuzzCheck(body.size() + 8244 <= size);
   }
   ZORSaveThumbnailPicture picture;
   if (ReadSaveThumbnailPicture(path, JOVSaveAlphaMask(), picture)) {
-    Check(picture.pixels.size() == std::size_t{picture.width} * picture.height);
-    Check(picture.pixels.size() * 3 + 58 + 8244 <= size);
+    FuzzCheck(picture.pixels.size() == std::size_t{picture.width} * picture.height);
+    FuzzCheck(picture.pixels.size() * 3 + 58 + 8244 <= size);
   }
-  if (const auto image = ZORCheckSaveGameFile(path)) Check(image->IsValid() && image->GetSize() >= 32);
+  if (const auto image = ZORCheckSaveGameFile(path)) FuzzCheck(image->IsValid() && image->GetSize() >= 32);
   return 0;
 }
 

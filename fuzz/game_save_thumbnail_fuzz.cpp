@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/saves/JOVSaveAlphaMask.h"
@@ -15,26 +16,18 @@
 #include "game/saves/ZORSaveGame.h"
 #include "tests/support/SaveSlotFileBuilder.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetThrowingFuzzReporter();
   const std::vector<std::uint8_t> thumbnail(data, data + size);
   if (const auto headers = JOVSaveThumbnail::ReadHeaders(thumbnail, size)) {
-    Check(std::uint64_t{headers->width} * headers->height * 3 + 58 == size);
+    FuzzCheck(std::uint64_t{headers->width} * headers->height * 3 + 58 == size);
   }
   static const std::string path = FuzzScratchPath("game_save_thumbnail_fuzz");
-  Check(WriteFileBytes(path, SaveSlotFileBuilder().Thumbnail(thumbnail).Build()));
+  FuzzCheck(WriteFileBytes(path, SaveSlotFileBuilder().Thumbnail(thumbnail).Build()));
   ZORSaveThumbnailPicture picture;
   if (ReadSaveThumbnailPicture(path, JOVSaveAlphaMask(), picture)) {
-    Check(picture.width > 0 && picture.height > 0);
-    Check(picture.pixels.size() * 3 + 58 == size);
+    FuzzCheck(picture.width > 0 && picture.height > 0);
+    FuzzCheck(picture.pixels.size() * 3 + 58 == size);
   }
   return 0;
 }

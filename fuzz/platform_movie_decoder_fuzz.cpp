@@ -62,7 +62,7 @@ class GuardedBuffer {
   std::vector<std::uint8_t> bytes_;
 };
 
-void Play(platform::MovieDecoder& movie, platform::ManualClock& clock) {
+void PlayMovie(platform::MovieDecoder& movie, platform::ManualClock& clock) {
   const platform::MovieInfo& info = movie.Info();
   const std::size_t width = info.width;
   const std::size_t height = info.height;
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     auto movie = platform::OpenMovieDecoder(
         std::make_unique<MemoryMovieSource>(std::vector<std::uint8_t>(data, data + size)), options, &error);
-    if (movie) Play(*movie, clock);
+    if (movie) PlayMovie(*movie, clock);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "platform/Mp3Decoder.h"
@@ -16,10 +17,6 @@
 #include "tests/support/WaveWriter.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 class Source : public platform::Mp3Source {
  public:
@@ -63,9 +60,9 @@ std::uint64_t DecodeAll(platform::Mp3Decoder& decoder) {
   std::uint64_t total = 0;
   for (int i = 0; i < 100000; ++i) {
     const std::int64_t got = decoder.Read(buffer.data() + kGuard, kBlock);
-    Check(GuardsHold(buffer));
+    FuzzCheck(GuardsHold(buffer));
     if (got <= 0) break;
-    Check(static_cast<std::uint64_t>(got) <= kBlock);
+    FuzzCheck(static_cast<std::uint64_t>(got) <= kBlock);
     total += static_cast<std::uint64_t>(got);
   }
   return total;
@@ -79,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Source source(data, size);
   auto decoder = platform::OpenMp3Decoder(source);
   if (!decoder) return 0;
-  Check(decoder->Channels() == 1 || decoder->Channels() == 2);
-  Check(decoder->SampleRate() > 0);
+  FuzzCheck(decoder->Channels() == 1 || decoder->Channels() == 2);
+  FuzzCheck(decoder->SampleRate() > 0);
   const std::uint64_t first = DecodeAll(*decoder);
-  Check(first % (2 * decoder->Channels()) == 0);
+  FuzzCheck(first % (2 * decoder->Channels()) == 0);
   if (decoder->Rewind()) DecodeAll(*decoder);
   return 0;
 }

@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/SettingsTextWriter.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 constexpr const char* kKeys[] = {
     "Software\\Corvane Software Ltd\\Calvorn - Thessary",
@@ -46,16 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     std::unique_ptr<platform::SettingsKey> key =
         store.Open(platform::SettingsRoot::User, kKeys[1], platform::SettingsAccess::Create);
-    Check(key != nullptr);
-    Check(key->SetU32("width", 640));
-    Check(key->SetText("SavedGames", u"Saves"));
-    Check(key->Close());
+    FuzzCheck(key != nullptr);
+    FuzzCheck(key->SetU32("width", 640));
+    FuzzCheck(key->SetText("SavedGames", u"Saves"));
+    FuzzCheck(key->Close());
   }
   std::unique_ptr<platform::SettingsKey> key =
       store.Open(platform::SettingsRoot::User, kKeys[1], platform::SettingsAccess::Read);
-  Check(key != nullptr);
-  Check(key->GetU32("width") == 640u);
-  Check(key->GetText("SavedGames") == std::u16string(u"Saves"));
+  FuzzCheck(key != nullptr);
+  FuzzCheck(key->GetU32("width") == 640u);
+  FuzzCheck(key->GetText("SavedGames") == std::u16string(u"Saves"));
   return 0;
 }
 

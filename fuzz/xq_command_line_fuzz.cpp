@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/FakeXQFiles.h"
@@ -27,12 +29,7 @@
 
 namespace {
 
-constexpr char kSeparator = '\x01';
 constexpr std::size_t kMaxCommandFileNames = 16;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 const TempDirectory& Folder() {
   static TempDirectory folder;
@@ -46,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool hasZero = all.find('\0') != std::string::npos;
   if (static_cast<std::size_t>(std::count(all.begin(), all.end(), '@')) > kMaxCommandFileNames) return 0;
   if (all.find_first_of("/\\") != std::string::npos || all.find("..") != std::string::npos) return 0;
-  const std::vector<std::string> parts = FuzzSplit(data, size, kSeparator, 4);
+  const std::vector<std::string> parts = FuzzSplit(data, size, kFuzzPartSeparator, 4);
   const char* names[] = {"a", "b", "c"};
   for (std::size_t i = 0; i < 3; ++i) {
     std::ofstream out(Folder().File(names[i]), std::ios::binary | std::ios::trunc);
@@ -63,17 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t i = 0; i < commandLine.GetNumArgs(); ++i) {
       const char* name = commandLine.GetArgName(i);
       const char* value = commandLine.GetArgValue(i);
-      Check(name != nullptr || value != nullptr);
+      FuzzCheck(name != nullptr || value != nullptr);
       if (name) {
-        Check(name[0] == '-');
+        FuzzCheck(name[0] == '-');
         // A command file's token may hold zero bytes; such a switch is
         // kept but cannot be named.
-        if (!hasZero) Check(commandLine.HasSwitch(name));
+        if (!hasZero) FuzzCheck(commandLine.HasSwitch(name));
         commandLine.GetSwitchValue(name);
       }
-      if (value) Check(std::strlen(value) <= size);
+      if (value) FuzzCheck(std::strlen(value) <= size);
     }
-    Check(!commandLine.HasSwitch(""));
+    FuzzCheck(!commandLine.HasSwitch(""));
   } catch (const QyFatalException&) {
     // A fatal report is a clean refusal.
   }
@@ -84,9 +81,9 @@ std::vector<FuzzSeed> FuzzSeeds() {
   return {
       {"nested", FuzzJoin({"-first @a -last \"-dataroot=C:My Data\" pos", "-a=1\n-b\r\n  pos\t@b \"q r\" -e",
                            "-c=3\n@c", "-x= -y -a=b=c file"},
-                          kSeparator)},
+                          kFuzzPartSeparator)},
       {"quotes", FuzzBytes("ab\"cd ef\" \"a b\"c \"\" x \"\" \"-open=runs to the end")},
-      {"loop", FuzzJoin({"@a", "again @a"}, kSeparator)},
+      {"loop", FuzzJoin({"@a", "again @a"}, kFuzzPartSeparator)},
       {"missing", FuzzBytes("-x @nothing")},
       {"separator", FuzzBytes("file=name")},
   };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/TempDirectory.h"
@@ -22,11 +23,7 @@ namespace {
 
 constexpr std::uint32_t kMaxSections = 64;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-const std::string& FilePath() {
+const std::string& IniFilePath() {
   static TempDirectory folder;
   static const std::string path = folder.File("fuzz.ini");
   return path;
@@ -43,26 +40,26 @@ std::string Upper(const char* text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   {
-    std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+    std::ofstream out(IniFilePath(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   const auto brackets = static_cast<std::uint32_t>(std::count(data, data + size, '['));
   SetThrowingFuzzReporter();
   try {
-    XQIniFile ini(FilePath().c_str());
+    XQIniFile ini(IniFilePath().c_str());
     CellArray<XQString> names;
     const bool any = ini.GetSectionNames(names);
-    Check(any == (names.GetCount() > 0));
-    Check(names.GetCount() <= brackets);
+    FuzzCheck(any == (names.GetCount() > 0));
+    FuzzCheck(names.GetCount() <= brackets);
     for (std::uint32_t i = 0; i < names.GetCount() && i < kMaxSections; ++i) {
       const char* name = names[i].GetText();
-      Check(name != nullptr);
+      FuzzCheck(name != nullptr);
       CellArray<XQIniFile::KeyValuePair> pairs;
       ini.GetSection(name, pairs);
-      for (std::uint32_t p = 0; p < pairs.GetCount(); ++p) Check(pairs[p].key.GetText() != nullptr);
+      for (std::uint32_t p = 0; p < pairs.GetCount(); ++p) FuzzCheck(pairs[p].key.GetText() != nullptr);
       CellArray<XQIniFile::KeyValuePair> upper;
       ini.GetSection(Upper(name).c_str(), upper);
-      Check(upper.GetCount() == pairs.GetCount());
+      FuzzCheck(upper.GetCount() == pairs.GetCount());
     }
     CellArray<XQIniFile::KeyValuePair> none;
     ini.GetSection("", none);

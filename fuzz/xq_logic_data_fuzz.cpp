@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryLogic.h"
@@ -27,12 +29,7 @@
 
 namespace {
 
-constexpr char kSeparator = '\x01';
-constexpr std::size_t kParts = 8;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+constexpr std::size_t kLogicDataParts = 8;
 
 void LoadSectionFiles(const std::vector<std::string>& parts) {
   LogicTestPlatform platform;
@@ -49,7 +46,7 @@ void LoadSectionFiles(const std::vector<std::string>& parts) {
     std::unique_ptr<XQNamedDataStore> store;
     std::uint32_t found = 0;
     core.CreateNewDataObjectFromFile(store, found, "object_list", true, false);
-    Check(store != nullptr && found == parts[0].size());
+    FuzzCheck(store != nullptr && found == parts[0].size());
     core.LoadObjectList();
     core.LoadScriptList();
     core.LoadSectionVariables();
@@ -95,8 +92,8 @@ void RestoreScopes(const std::vector<std::string>& parts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> parts = FuzzSplit(data, size, kSeparator, kParts);
-  parts.resize(kParts);
+  std::vector<std::string> parts = FuzzSplit(data, size, kFuzzPartSeparator, kLogicDataParts);
+  parts.resize(kLogicDataParts);
   SetThrowingFuzzReporter();
   LoadSectionFiles(parts);
   RestoreScopes(parts);
@@ -148,11 +145,11 @@ std::vector<FuzzSeed> FuzzSeeds() {
   return {
       {"section_start",
        FuzzJoin({objects, scripts, section, globals, initialisation, runList, savedHeader, savedScopes},
-                kSeparator)},
-      {"empty_files", FuzzJoin(std::vector<std::string>(kParts), kSeparator)},
+                kFuzzPartSeparator)},
+      {"empty_files", FuzzJoin(std::vector<std::string>(kLogicDataParts), kFuzzPartSeparator)},
       {"wrong_types",
        FuzzJoin({BlockText("a", "\tI:\tlob_name = 3\r\n\tI:\tlob_type = 1\r\n"), "", "", globals, "", "",
                  "{header}\r\n\tS[1]:\tscope_names\r\n\t\t[0] = \"s\"\r\n{\\header}\r\n"},
-                kSeparator)},
+                kFuzzPartSeparator)},
   };
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -21,10 +22,6 @@
 #include "xq/util/XQNamedDataValue.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 void Read(XQNamedDataStore& store, const std::string& text) {
   XQStreamMemory stream(text.empty() ? "" : text.data(), static_cast<std::uint32_t>(text.size()));
@@ -41,13 +38,13 @@ std::string Write(XQNamedDataStore& store) {
 void Visit(XQNamedDataStore& store) {
   for (std::uint32_t i = 0; i < store.GetNumValues(); ++i) {
     const char* block = nullptr;
-    Check(store.GetVarByIndex(i, block) != nullptr);
-    Check(block != nullptr);
+    FuzzCheck(store.GetVarByIndex(i, block) != nullptr);
+    FuzzCheck(block != nullptr);
   }
   for (std::uint32_t b = 0; b < store.GetNumBlocks(); ++b) {
     const char* name = store.GetBlockName(static_cast<std::int32_t>(b));
-    Check(name != nullptr);
-    Check(store.GetBlockIndexByName(name) >= 0);
+    FuzzCheck(name != nullptr);
+    FuzzCheck(store.GetBlockIndexByName(name) >= 0);
   }
 }
 
@@ -81,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "written text refused: %s\n[%s]\n", e.what(), written.c_str());
     std::abort();
   }
-  Check(Write(again) == written);
+  FuzzCheck(Write(again) == written);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/FakeXQFiles.h"
@@ -20,10 +21,6 @@
 namespace {
 
 constexpr std::size_t kMaxLookups = 64;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 std::size_t Length(const char16_t* text) {
   std::size_t n = 0;
@@ -70,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool loaded = table.Load(stream);
     for (const std::int32_t number : LineNumbers(data, size)) {
       if (const char16_t* text = table.Find(number)) {
-        Check(loaded);
-        Check(Length(text) <= size);
+        FuzzCheck(loaded);
+        FuzzCheck(Length(text) <= size);
       }
     }
   } catch (const QyFatalException&) {

@@ -93,14 +93,14 @@ class Part {
   char* m_label = nullptr;
 };
 
-class Entry {
+class SavedEntry {
  public:
-  virtual ~Entry() = default;
+  virtual ~SavedEntry() = default;
   virtual const char* GetSaveId() { return "ENTRY___"; }
   virtual XQSaveItems& GetSaveItems() {
-    using Items = XQSaveItemsT<Entry>;
+    using Items = XQSaveItemsT<SavedEntry>;
     static Items items(nullptr, "Entry");
-    if (!items.HasItems()) items.AddSingleItem<Items::TypeT<int>>(&Entry::m_handle, "m_handle", -1);
+    if (!items.HasItems()) items.AddSingleItem<Items::TypeT<int>>(&SavedEntry::m_handle, "m_handle", -1);
     return items;
   }
   int m_handle = 0;
@@ -164,17 +164,17 @@ class Holder {
   char* m_name = nullptr;
   XQAnimation* m_animation = nullptr;
   Part* m_part = nullptr;
-  Entry m_entryStore[3];
-  Entry* m_entryPointers[3] = {};
-  Entry** m_entries = m_entryPointers;
+  SavedEntry m_entryStore[3];
+  SavedEntry* m_entryPointers[3] = {};
+  SavedEntry** m_entries = m_entryPointers;
   unsigned int m_numEntries = 0;
   std::vector<std::uint8_t> m_extra;
 };
 
 // What a saved game refers to: logic objects (one with a graphic object),
 // a graphic object known by its code, and two animations.
-struct World {
-  World() : codes(RegisteredTestSaveCodes()) {
+struct SavedWorld {
+  SavedWorld() : codes(RegisteredTestSaveCodes()) {
     codes.Clear();
     FakeLogicCore& core = logic.Core();
     core.AddProcess();
@@ -187,7 +187,7 @@ struct World {
     platform.Animations().Add("man$idle");
     g_logicClock = 100.0f;
   }
-  ~World() { codes.Clear(); }
+  ~SavedWorld() { codes.Clear(); }
 
   AnimationTestPlatform platform;
   FakeLogic logic{1};
@@ -218,7 +218,7 @@ void LoadChunk(const XQSaveGameImage& image, const XQSaveGameChunkHeader* chunk)
     Part part;
     Load(image, part.GetSaveItems(), part, chunk);
   } else if (ident == "ENTRY___") {
-    Entry entry;
+    SavedEntry entry;
     Load(image, entry.GetSaveItems(), entry, chunk);
   } else if (ident == "ROUTER__") {
     // A router that its load callback accepted must be safe to run.
@@ -235,7 +235,7 @@ void LoadChunk(const XQSaveGameImage& image, const XQSaveGameChunkHeader* chunk)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetThrowingFuzzReporter();
   try {
-    World world;
+    SavedWorld world;
     XQSaveGameImage image(data, static_cast<std::uint32_t>(size));
     if (!image.IsValid()) return 0;
     for (std::uint32_t number = 0; number <= kMaxChunks; ++number) {
@@ -258,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<FuzzSeed> FuzzSeeds() {
   SetThrowingFuzzReporter();
-  World world;
+  SavedWorld world;
   XQSaveGame save(20);
   auto saveObject = [&save](XQSaveItems& items, void* object, const char* ident) {
     XQSaveGameChunkWriter writer(ident, 0);

@@ -11,19 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQTokenParser.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -46,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1: {
           const std::string peeked = parser.PeekToken();
           token = parser.GetToken(true);
-          Check(peeked == token);
+          FuzzCheck(peeked == token);
           break;
         }
         case 2:
@@ -58,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (parser.GetToken(true)[0] == '\0') token = "";
           break;
       }
-      Check(token != nullptr);
-      Check(std::strlen(token) <= text.size());
-      Check(parser.GetCurrentLine() >= line);
+      FuzzCheck(token != nullptr);
+      FuzzCheck(std::strlen(token) <= text.size());
+      FuzzCheck(parser.GetCurrentLine() >= line);
       line = parser.GetCurrentLine();
       if (token[0] == '\0') break;
     }
