@@ -1,6 +1,7 @@
 #pragma once
-// One captured draw: everything a draw call needs, copied by value when a
-// render node decides to draw, drawn one frame later from a bucket.
+// One captured draw: what a draw call needs, copied when a render node
+// decides to draw (what many draws share is pointed at), drawn one frame
+// later from a bucket.
 
 #include <cstdint>
 
@@ -43,7 +44,10 @@ class QyBaseDefferedRenderCommand {
 /// camera matrix reads as zero, and it has no valid lights. A copy
 /// (construction) points at what its source points at; an assignment keeps
 /// the records it points at and copies those in use into them.
-class QyDeferredSection : public QyBaseDefferedRenderCommand {
+///
+/// A section starts on a cache line and fills whole ones: a frame writes
+/// and reads back thousands, each touching no line of another.
+class alignas(64) QyDeferredSection : public QyBaseDefferedRenderCommand {
  public:
   static constexpr std::uint32_t MORPH_TARGETS = 8;
 
@@ -102,7 +106,7 @@ class QySectionWithLights : public QyDeferredSection {
     return *this;
   }
   QySectionWithLights& operator=(const QySectionWithLights& from) {
-    QyDeferredSection::operator=(from);
+    if (this != &from) QyDeferredSection::operator=(from);
     return *this;
   }
   ~QySectionWithLights() override = default;
