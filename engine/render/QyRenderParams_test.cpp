@@ -104,7 +104,7 @@ TEST(QyRenderParamsTest, ARecordedDrawKeepsTheRecordsADrawReads) {
   EXPECT_EQ(material->GetRefCount(), count + 2);
   // The draw's block is the node's without its records, with a pointer.
   EXPECT_EQ(sizeof(QyRenderParams) - sizeof(QySectionRenderParams),
-            sizeof(QyRenderParams::m_aLights) - sizeof(QySectionRenderParams::m_aLights));
+            sizeof(QyRenderParams::m_aLights) - sizeof(void*));
 }
 
 TEST(QyRenderParamsTest, ValidLightCountIsAtMostThree) {
