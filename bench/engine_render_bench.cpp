@@ -604,7 +604,7 @@ void RunShadowSubmissions(benchmark::State& state, QySgEntityNode* ShadowWorld::
                           bool shadow) {
   CheckShadows();
   ShadowWorld world;
-  const QyDeferredSection section = ShadowTestWorld::Section(world.*which);
+  const QySectionWithLights section = ShadowTestWorld::Section(world.*which);
   // As the entity draw path submits it: while its node is being drawn.
   QyFrameState::GetRenderState().m_pCurrentNode = world.*which;
   world.Submit(section, add, shadow);  // warm-up
@@ -684,7 +684,7 @@ void CheckCopyOffer() {
   CopyOfferWorld world;
   BenchCheckEqual(world.projectors.GetActiveProjectorCount(), 1u, "a projector stacked");
   BenchCheckEqual(world.shadows.GetLightRecordCount(), 1u, "a shadow light");
-  const QyDeferredSection section = ShadowTestWorld::Section(world.plain);
+  const QySectionWithLights section = ShadowTestWorld::Section(world.plain);
   const auto sections = static_cast<std::uint32_t>(kShadowSections);
   for (const auto offer : {CopyOfferWorld::kDecidedOnce, CopyOfferWorld::kDecidedEachTime}) {
     BenchCheckEqual(world.AddAndOffer(section, offer), world.AddAndOffer(section, CopyOfferWorld::kNoOffer),
@@ -702,7 +702,7 @@ void BM_PlainMeshOfferedForCopies(benchmark::State& state) {
   CheckCopyOffer();
   CopyOfferWorld world;
   const auto offer = static_cast<CopyOfferWorld::Offer>(state.range(0));
-  const QyDeferredSection section = ShadowTestWorld::Section(world.plain);
+  const QySectionWithLights section = ShadowTestWorld::Section(world.plain);
   world.AddAndOffer(section, offer);  // warm-up
   for (auto _ : state) benchmark::DoNotOptimize(world.AddAndOffer(section, offer));
   state.SetItemsProcessed(state.iterations() * kShadowSections);

@@ -543,7 +543,7 @@ int QyDefMaterialNode::SetRenderStates(const QyDeferredSection& section) {
     SendTransposed(60, section.m_WorldIT);
     const auto* node = QyKindCast<const QySgNode>(section.m_pRenderNode);
     SendTransposed(64, node ? node->GetWorldMatrix() : QyMatrix44());
-    SendTransposed(68, section.m_ViewI);
+    SendTransposed(68, section.GetViewInverse());
   }
   SendPixelConstants();
   if (QyMaterialManagerBase* manager = QyMaterialManagerBase::Find()) manager->CountMaterial();

@@ -229,7 +229,9 @@ TEST_F(QyDefMaterialNodeTest, ColoursAndPerSectionConstantsReachTheirRegisters) 
   material.m_ColourMul = QyVector4(0.5f, 1.0f, 1.0f, 1.0f);
   section.m_RenderParams.m_ColourMul = QyVector4(0.5f, 0.25f, 1.0f, 1.0f);
   section.m_RenderParams.m_vAmbientColour = QyVector4(0.1f, 0.2f, 0.3f, 1.0f);
-  section.m_ViewI.m[3][0] = 7.0f;
+  QyMatrix44 viewInverse;
+  viewInverse.m[3][0] = 7.0f;
+  section.m_pViewI = &viewInverse;
   material.m_fGlossScale = 0.5f;
   material.AddPixelConstant(5, QyVector4(1.0f, 2.0f, 3.0f, 4.0f));
   ASSERT_EQ(material.SetRenderStates(section), 1);

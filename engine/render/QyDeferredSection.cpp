@@ -14,8 +14,12 @@ QyMatrix44 Zero() {
 
 }  // namespace
 
-QyDeferredSection::QyDeferredSection()
-    : m_matWVP(Zero()), m_WorldIT(Zero()), m_ViewI(Zero()), m_matW(Zero()) {}
+QyDeferredSection::QyDeferredSection() : m_matWVP(Zero()), m_WorldIT(Zero()), m_matW(Zero()) {}
+
+const QyMatrix44& QyDeferredSection::GetViewInverse() const {
+  static const QyMatrix44 zero = Zero();
+  return m_pViewI ? *m_pViewI : zero;
+}
 
 void QyDeferredSection::ReleaseAll() {
   m_RenderParams.ReleaseReferences();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/QyNodeBase.h"
 #include "engine/render/QyMeshPart.h"
 #include "engine/render/QyRenderBucket.h"
+#include "engine/render/QyRenderParams.h"
 
 namespace {
 
@@ -132,6 +134,89 @@ TEST(QyRenderBucketTest, DrawRunsTheAfterDrawAndReleasesClearOnlyReleases) {
   bucket.Clear();
   EXPECT_EQ(after.calls, 2) << "clearing runs no after-draw";
   EXPECT_EQ(refs.node->GetRefCount(), node);
+}
+
+// A section with `lights` records in use, each record's range its number.
+QySectionWithLights LitSection(std::uint32_t lights, float first) {
+  QySectionWithLights section;
+  section.m_RenderParams.m_uiLightCounts = lights << 16;
+  for (std::uint32_t k = 0; k < QySectionRenderParams::LIGHT_RECORDS; ++k)
+    section.m_RenderParams.m_aLights[k].m_fRange = first + static_cast<float>(k);
+  return section;
+}
+
+TEST(QyRenderBucketTest, RecordsKeepTheirLightRecordsInUseThroughGrowth) {
+  // Sections with 0 to 3 records in use (a word claiming 7 counts as 3),
+  // enough to grow both the records and the light records several times.
+  QyRenderBucket bucket;
+  const std::uint32_t uses[] = {0, 1, 2, 3, 7};
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    const QySectionWithLights section = LitSection(uses[i % 5], static_cast<float>(10 * i));
+    bucket.Add(section);
+  }
+  for (std::uint32_t i = 0; i < bucket.GetCount(); ++i) {
+    const QySectionRenderParams& params = bucket[i].m_RenderParams;
+    const std::uint32_t expected = std::min(uses[i % 5], QySectionRenderParams::MAX_VALID_LIGHTS);
+    ASSERT_EQ(params.GetValidLightCount(), expected) << i;
+    if (expected == 0) {
+      EXPECT_EQ(params.LightRecords(), nullptr) << i;
+    }
+    for (std::uint32_t k = 0; k < expected; ++k)
+      ASSERT_EQ(params.m_aLights[k].m_fRange, static_cast<float>(10 * i + k)) << i << " " << k;
+  }
+  // Each record's records are its own: none shares another's.
+  EXPECT_NE(bucket[1].m_RenderParams.LightRecords(), bucket[6].m_RenderParams.LightRecords());
+
+  // Emptied and filled again, the records keep the new frame's lights.
+  bucket.Clear();
+  bucket.Add(LitSection(2, 500.0f));
+  EXPECT_EQ(bucket[0].m_RenderParams.m_aLights[1].m_fRange, 501.0f);
+
+  // A section without records of its own records none, whatever its word.
+  QyDeferredSection bare;
+  bare.m_RenderParams.m_uiLightCounts = 3u << 16;
+  bucket.Add(bare);
+  EXPECT_EQ(bucket[1].m_RenderParams.GetValidLightCount(), 0u);
+}
+
+TEST(QyRenderBucketTest, RecordsKeepACopyOfTheCameraMatrixSharedInARow) {
+  QyRenderBucket bucket;
+  QyMatrix44 camera;
+  camera.m[3][0] = 1.0f;
+  QyDeferredSection section;
+  section.m_pViewI = &camera;
+  bucket.Add(section);
+  bucket.Add(section);
+  // The camera moves (the render state is rewritten for the next node).
+  camera.m[3][0] = 2.0f;
+  bucket.Add(section);
+  section.m_pViewI = nullptr;
+  bucket.Add(section);
+  EXPECT_EQ(bucket[0].GetViewInverse().m[3][0], 1.0f) << "a copy, not the matrix it was recorded from";
+  EXPECT_EQ(&bucket[0].GetViewInverse(), &bucket[1].GetViewInverse()) << "one copy for equal matrices";
+  EXPECT_EQ(bucket[2].GetViewInverse().m[3][0], 2.0f);
+  EXPECT_EQ(bucket[3].m_pViewI, nullptr);
+  EXPECT_EQ(bucket[3].GetViewInverse().m[0][0], 0.0f) << "none reads as zero";
+  EXPECT_EQ(bucket[3].GetViewInverse().m[3][3], 0.0f);
+
+  // Many different matrices move the kept copies; each record follows its
+  // own, and a record copied into another bucket takes a copy there.
+  QyRenderBucket many;
+  QyRenderBucket other;
+  std::vector<float> expected;
+  for (std::uint32_t i = 0; i < 300; ++i) {
+    camera.m[3][1] = static_cast<float>(i % 7 == 3 ? 0 : i);
+    section.m_pViewI = &camera;
+    many.Add(section);
+    expected.push_back(camera.m[3][1]);
+  }
+  for (std::uint32_t i = 0; i < many.GetCount(); ++i)
+    ASSERT_EQ(many[i].GetViewInverse().m[3][1], expected[i]) << i;
+  other.Add(many[5]);
+  many.Clear();
+  camera.m[3][1] = -1.0f;
+  many.Add(section);
+  EXPECT_EQ(other[0].GetViewInverse().m[3][1], 5.0f);
 }
 
 // The bubble sort the draw order is defined by (strict comparisons).

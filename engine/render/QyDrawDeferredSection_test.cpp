@@ -211,7 +211,7 @@ TEST_F(QyDrawDeferredSectionTest, EachPaletteEntryTakesFourRegistersHoldingItsMa
 
 TEST_F(QyDrawDeferredSectionTest, LightCountAboveThreeIsTakenAsThree) {
   BuildStreams(1, 0);
-  QyDeferredSection section = Section();
+  QySectionWithLights section(Section());
   section.m_RenderParams.m_uiLightCounts = 0x70000;
   for (std::uint32_t k = 0; k < QySectionRenderParams::LIGHT_RECORDS; ++k)
     section.m_RenderParams.m_aLights[k].m_vColour = QyVector4(1.0f + static_cast<float>(k), 0, 0, 1);

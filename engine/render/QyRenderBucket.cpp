@@ -1,22 +1,75 @@
 #include "engine/render/QyRenderBucket.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "engine/common/QyMatrixBits.h"
 #include "engine/render/QyMeshPart.h"
 
 void QyRenderBucket::Grow() {
   const std::uint32_t capacity = m_uiCapacity + m_uiGrowth;
   auto records = std::make_unique<QyDeferredSection[]>(capacity);
-  for (std::uint32_t i = 0; i < m_uiCount; ++i) records[i] = m_pRecords[i];
+  for (std::uint32_t i = 0; i < m_uiCount; ++i) {
+    // The moved record points at the light records the old one did.
+    records[i].m_RenderParams.m_aLights = m_pRecords[i].m_RenderParams.m_aLights;
+    records[i] = m_pRecords[i];
+  }
   m_pRecords = std::move(records);
   m_uiCapacity = capacity;
   m_uiGrowth = capacity / 2 + 1;
 }
 
+QyShadowLightRecord* QyRenderBucket::TakeLights(std::uint32_t count) {
+  if (m_uiLightCount + count > m_uiLightCapacity) {
+    const std::uint32_t capacity = std::max({m_uiLightCapacity * 2, m_uiLightCount + count, 64u});
+    auto lights = std::make_unique<QyShadowLightRecord[]>(capacity);
+    std::copy_n(m_pLights.get(), m_uiLightCount, lights.get());
+    const QyShadowLightRecord* old = m_pLights.get();
+    for (std::uint32_t i = 0; i < m_uiCount; ++i) {
+      QyShadowLightRecord*& held = m_pRecords[i].m_RenderParams.m_aLights;
+      if (held && held >= old && held < old + m_uiLightCount) held = lights.get() + (held - old);
+    }
+    m_pLights = std::move(lights);
+    m_uiLightCapacity = capacity;
+  }
+  QyShadowLightRecord* taken = m_pLights.get() + m_uiLightCount;
+  m_uiLightCount += count;
+  return taken;
+}
+
+const QyMatrix44* QyRenderBucket::KeepView(const QyMatrix44* view) {
+  if (!view) return nullptr;
+  if (m_uiViewCount != 0) {
+    const QyMatrix44* last = &m_pViews[m_uiViewCount - 1];
+    if (view == last || QySameMatrixBits(*view, *last)) return last;
+  }
+  // Copied first: `view` may be one of the kept copies, which may move.
+  const QyMatrix44 copy = *view;
+  if (m_uiViewCount == m_uiViewCapacity) {
+    const std::uint32_t capacity = std::max(m_uiViewCapacity * 2, 4u);
+    auto views = std::make_unique<QyMatrix44[]>(capacity);
+    std::copy_n(m_pViews.get(), m_uiViewCount, views.get());
+    const QyMatrix44* old = m_pViews.get();
+    for (std::uint32_t i = 0; i < m_uiCount; ++i) {
+      const QyMatrix44*& held = m_pRecords[i].m_pViewI;
+      if (held && held >= old && held < old + m_uiViewCount) held = views.get() + (held - old);
+    }
+    m_pViews = std::move(views);
+    m_uiViewCapacity = capacity;
+  }
+  m_pViews[m_uiViewCount] = copy;
+  return &m_pViews[m_uiViewCount++];
+}
+
 std::uint32_t QyRenderBucket::Add(const QyDeferredSection& section) {
   if (m_uiCount == m_uiCapacity) Grow();
-  m_pRecords[m_uiCount] = section;
+  QyDeferredSection& record = m_pRecords[m_uiCount];
+  const std::uint32_t lights = section.m_RenderParams.GetValidLightCount();
+  record.m_RenderParams.m_aLights = lights != 0 ? TakeLights(lights) : nullptr;
+  const QyMatrix44* view = KeepView(section.m_pViewI);
+  record = section;
+  record.m_pViewI = view;
   return m_uiCount++;
 }
 
@@ -99,8 +152,7 @@ void QyRenderBucket::DrawAt(std::uint32_t position) {
 
 void QyRenderBucket::Clear() {
   for (std::uint32_t i = 0; i < m_uiCount; ++i) m_pRecords[i].ReleaseAll();
-  m_uiFlags &= ~FLAG_SORTED;
-  m_uiCount = 0;
+  MarkDrawn();
 }
 
 void QyRenderBucket::FreeStorage() {
@@ -113,4 +165,8 @@ void QyRenderBucket::FreeStorage() {
   m_pScratch.reset();
   m_pKeys.reset();
   m_uiScratchCapacity = 0;
+  m_pLights.reset();
+  m_uiLightCapacity = 0;
+  m_pViews.reset();
+  m_uiViewCapacity = 0;
 }

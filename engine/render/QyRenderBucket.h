@@ -11,6 +11,11 @@
 /// at first, after each growth half the new capacity plus one. Emptying it
 /// only sets the count to 0; the records stay for the next frame. Main
 /// thread only.
+///
+/// Beside the records it keeps what they point at: the light records in use
+/// of each section (only those), and one copy of each camera matrix in a
+/// row of sections sharing it. Its records point there until it is
+/// emptied; a record copied out of it is valid as long.
 class QyRenderBucket {
  public:
   /// The index array holds a valid drawing order.
@@ -20,7 +25,8 @@ class QyRenderBucket {
   QyRenderBucket(const QyRenderBucket&) = delete;
   QyRenderBucket& operator=(const QyRenderBucket&) = delete;
 
-  /// Copies `section` into the next record; returns its index.
+  /// Copies `section` into the next record, with its light records in use
+  /// and its camera matrix; returns its index.
   std::uint32_t Add(const QyDeferredSection& section);
   /// Reserves `n` records (made when the made ones are full: by the first
   /// section) and, when `withIndex`, an index array of `n` entries.
@@ -56,6 +62,8 @@ class QyRenderBucket {
   void MarkDrawn() {
     m_uiFlags &= ~FLAG_SORTED;
     m_uiCount = 0;
+    m_uiLightCount = 0;
+    m_uiViewCount = 0;
   }
   /// Empties the bucket releasing every record's references without
   /// running an after-draw operation.
@@ -65,6 +73,11 @@ class QyRenderBucket {
 
  private:
   void Grow();
+  // `count` light records for the next record, the kept ones moved (and
+  // the records pointing at them) when there is no room.
+  QyShadowLightRecord* TakeLights(std::uint32_t count);
+  // The kept copy of `view` (the last one when it has the same bits).
+  const QyMatrix44* KeepView(const QyMatrix44* view);
 
   std::unique_ptr<QyDeferredSection[]> m_pRecords;
   std::uint32_t m_uiCount = 0;
@@ -76,4 +89,10 @@ class QyRenderBucket {
   std::unique_ptr<std::uint32_t[]> m_pScratch;
   std::unique_ptr<float[]> m_pKeys;
   std::uint32_t m_uiScratchCapacity = 0;
+  std::unique_ptr<QyShadowLightRecord[]> m_pLights;
+  std::uint32_t m_uiLightCount = 0;
+  std::uint32_t m_uiLightCapacity = 0;
+  std::unique_ptr<QyMatrix44[]> m_pViews;
+  std::uint32_t m_uiViewCount = 0;
+  std::uint32_t m_uiViewCapacity = 0;
 };

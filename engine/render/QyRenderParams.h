@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
+#include <type_traits>
 
 #include "engine/common/QyVector3.h"
 #include "engine/common/QyVector4.h"
@@ -63,8 +63,11 @@ static_assert(offsetof(QyShadowLightRecord, m_uiInstant) == 30 * 4, "31 words be
 /// counted references (stream override object, material, after-draw object),
 /// `Records` light records, light counts, ambient colour and colour
 /// modifiers. A render node keeps ten records (`QyRenderParams`), between
-/// which its lights fade; a recorded draw keeps the three a draw reads
-/// (`QySectionRenderParams`), since every frame copies thousands of them.
+/// which its lights fade. A recorded draw (`QySectionRenderParams`,
+/// `Records` 0) keeps none itself: it points at the records a draw reads
+/// (at most three), kept where the draw is recorded (a bucket keeps only
+/// those in use), since every frame records thousands of draws. Such a
+/// block with no records to point at reads as having no valid lights.
 /// `Init` gives the initial values; the renderer keeps one static record set
 /// to them (`GetDefault`), which the entity manager's render streams and the
 /// primitive manager use.
@@ -74,11 +77,13 @@ static_assert(offsetof(QyShadowLightRecord, m_uiInstant) == 30 * 4, "31 words be
 /// section starts with). Main thread only.
 template <std::uint32_t Records>
 struct QyRenderParamsOf {
-  /// Number of light records.
-  static constexpr std::uint32_t LIGHT_RECORDS = Records;
   /// Most light records a draw reads.
   static constexpr std::uint32_t MAX_VALID_LIGHTS = 3;
-  static_assert(Records >= MAX_VALID_LIGHTS, "a block holds the records a draw reads");
+  /// The light records are kept elsewhere and pointed at.
+  static constexpr bool LIGHTS_ELSEWHERE = Records == 0;
+  /// Number of light records (those pointed at when kept elsewhere).
+  static constexpr std::uint32_t LIGHT_RECORDS = LIGHTS_ELSEWHERE ? MAX_VALID_LIGHTS : Records;
+  static_assert(LIGHT_RECORDS >= MAX_VALID_LIGHTS, "a block holds the records a draw reads");
 
   std::int32_t m_iId = 0;
   std::uint32_t m_uiRenderFlags = 0;
@@ -94,7 +99,10 @@ struct QyRenderParamsOf {
   /// Its after-draw operation runs right after the section is drawn
   /// (`QyAfterDrawObject`).
   QyNodePtr m_pAfterDraw;
-  QyShadowLightRecord m_aLights[Records];
+  /// The light records, or (kept elsewhere) the first of them, or null.
+  std::conditional_t<LIGHTS_ELSEWHERE, QyShadowLightRecord*,
+                     QyShadowLightRecord[LIGHTS_ELSEWHERE ? 1 : Records]>
+      m_aLights{};
   /// Carried and copied only.
   std::uint32_t m_uiReserved = 0;
   /// Carried and copied only.
@@ -107,13 +115,16 @@ struct QyRenderParamsOf {
   QyVector4 m_ColourMul;
 
   QyRenderParamsOf() = default;
+  /// Copies every field; records kept elsewhere are pointed at by both.
   QyRenderParamsOf(const QyRenderParamsOf&) = default;
   /// Copies every field; the three references are taken anew (the new one
   /// added before the old one is let go, so assigning a block to itself or
   /// to one sharing its references keeps them alive); of the light records
   /// only those in use (bits 16-19 of the light-count word, at most the
-  /// records this block holds) are copied. The count word is copied as it
-  /// is: a draw reads at most `MAX_VALID_LIGHTS` records whatever it says.
+  /// records this block holds) are copied, into the records this block
+  /// holds or points at (where it points at none, none are). The count word
+  /// is copied as it is: a draw reads at most `MAX_VALID_LIGHTS` records
+  /// whatever it says.
   QyRenderParamsOf& operator=(const QyRenderParamsOf& from) {
     if (this != &from) CopyFrom(from);
     return *this;
@@ -131,7 +142,8 @@ struct QyRenderParamsOf {
   void Init() {
     ReleaseReferences();
     *this = QyRenderParamsOf{};
-    std::fill(std::begin(m_aLights), std::end(m_aLights), QyShadowLightRecord{});
+    if (QyShadowLightRecord* lights = LightRecords())
+      std::fill_n(lights, LIGHT_RECORDS, QyShadowLightRecord{});
     m_iId = -1;
     m_fFogNear = -1.0f;
     m_fFogFar = -1.0f;
@@ -153,11 +165,15 @@ struct QyRenderParamsOf {
     m_pAfterDraw = from.m_pAfterDraw;
   }
   /// The number of valid light records (bits 16-19 of the light-count word),
-  /// at most 3 whatever the word holds.
+  /// at most 3 whatever the word holds; 0 with no records to point at.
   std::uint32_t GetValidLightCount() const {
+    if (!LightRecords()) return 0;
     const std::uint32_t count = (m_uiLightCounts >> 16) & 0xFu;
     return count > MAX_VALID_LIGHTS ? MAX_VALID_LIGHTS : count;
   }
+  /// The first light record, or null (kept elsewhere, with none pointed at).
+  QyShadowLightRecord* LightRecords() { return m_aLights; }
+  const QyShadowLightRecord* LightRecords() const { return m_aLights; }
 
   /// Combines `global` into this block: render flags OR-ed, colour addends
   /// added, colour multipliers multiplied.
@@ -203,9 +219,13 @@ struct QyRenderParamsOf {
     m_pStreamOverride.Reset(from.m_pStreamOverride.Get());
     m_pMaterial.Reset(from.m_pMaterial.Get());
     m_pAfterDraw.Reset(from.m_pAfterDraw.Get());
-    const std::uint32_t used = std::min({(from.m_uiLightCounts >> 16) & 0xFu, Records, Other});
-    if (static_cast<const void*>(this) != static_cast<const void*>(&from))
-      std::copy_n(from.m_aLights, used, m_aLights);
+    const QyShadowLightRecord* source = from.LightRecords();
+    QyShadowLightRecord* target = LightRecords();
+    if (source && target && source != target) {
+      const std::uint32_t used = std::min(
+          {(from.m_uiLightCounts >> 16) & 0xFu, LIGHT_RECORDS, QyRenderParamsOf<Other>::LIGHT_RECORDS});
+      std::copy_n(source, used, target);
+    }
     m_uiReserved = from.m_uiReserved;
     m_fReserved = from.m_fReserved;
     m_uiLightCounts = from.m_uiLightCounts;
@@ -217,8 +237,8 @@ struct QyRenderParamsOf {
 
 /// The block a render node keeps.
 using QyRenderParams = QyRenderParamsOf<10>;
-/// The block a recorded draw keeps: the records a draw reads.
-using QySectionRenderParams = QyRenderParamsOf<QyRenderParams::MAX_VALID_LIGHTS>;
+/// The block a recorded draw keeps: it points at the records a draw reads.
+using QySectionRenderParams = QyRenderParamsOf<0>;
 
 /// The definition-side counterpart held by a render definition: id, four
 /// carried values and one counted reference.

@@ -73,7 +73,7 @@ TEST(QyRenderParamsTest, AssignmentCopiesOnlyTheLightRecordsInUse) {
 
 TEST(QyRenderParamsTest, ARecordedDrawKeepsTheRecordsADrawReads) {
   // A node's block with five records in use, copied into a draw's block
-  // (three records) and back into another node's block.
+  // (pointing at three records) and back into another node's block.
   QyNodePtr material(new QyNodeBase);
   QyRenderParams node;
   node.Init();
@@ -82,8 +82,16 @@ TEST(QyRenderParamsTest, ARecordedDrawKeepsTheRecordsADrawReads) {
   for (std::uint32_t i = 0; i < QyRenderParams::LIGHT_RECORDS; ++i)
     node.m_aLights[i].m_fRange = 10.0f + static_cast<float>(i);
   const int count = material->GetRefCount();
+  {
+    QySectionRenderParams unplaced;
+    unplaced = node;
+    EXPECT_EQ(unplaced.GetValidLightCount(), 0u) << "no records to point at: no valid lights";
+  }
+  QyShadowLightRecord records[QySectionRenderParams::LIGHT_RECORDS];
   QySectionRenderParams section;
+  section.m_aLights = records;
   section = node;
+  EXPECT_EQ(section.m_aLights, records) << "an assignment keeps the records pointed at";
   EXPECT_EQ(material->GetRefCount(), count + 1);
   EXPECT_EQ(section.GetValidLightCount(), 3u);
   for (std::uint32_t i = 0; i < QySectionRenderParams::LIGHT_RECORDS; ++i)
@@ -94,8 +102,9 @@ TEST(QyRenderParamsTest, ARecordedDrawKeepsTheRecordsADrawReads) {
   EXPECT_EQ(back.m_aLights[2].m_fRange, 12.0f);
   EXPECT_EQ(back.m_aLights[3].m_fRange, 99.0f) << "only the records the draw's block holds come back";
   EXPECT_EQ(material->GetRefCount(), count + 2);
-  // The draw's block is the node's without seven of its records.
-  EXPECT_EQ(sizeof(QyRenderParams) - sizeof(QySectionRenderParams), 7 * sizeof(QyShadowLightRecord));
+  // The draw's block is the node's without its records, with a pointer.
+  EXPECT_EQ(sizeof(QyRenderParams) - sizeof(QySectionRenderParams),
+            sizeof(QyRenderParams::m_aLights) - sizeof(void*));
 }
 
 TEST(QyRenderParamsTest, ValidLightCountIsAtMostThree) {

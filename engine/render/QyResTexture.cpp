@@ -558,7 +558,8 @@ void QyResTexture::Project(const QyDeferredSection& section) {
   const auto* node = dynamic_cast<const QySgNode*>(section.m_pRenderNode);
   const QyMatrix44 world = node ? node->GetWorldMatrix() : QyMatrix44();
   const QyVector3 p(world.m[3][0], world.m[3][1], world.m[3][2]);
-  QyVector3 d(section.m_ViewI.m[3][0] - p.x, section.m_ViewI.m[3][1] - p.y, section.m_ViewI.m[3][2] - p.z);
+  const QyMatrix44& viewInverse = section.GetViewInverse();
+  QyVector3 d(viewInverse.m[3][0] - p.x, viewInverse.m[3][1] - p.y, viewInverse.m[3][2] - p.z);
   const auto normalise = [](QyVector3& v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (length > 1e-7f) v = QyVector3(v.x / length, v.y / length, v.z / length);
@@ -567,7 +568,7 @@ void QyResTexture::Project(const QyDeferredSection& section) {
     return QyVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
   };
   normalise(d);
-  const QyVector3 up0(section.m_ViewI.m[1][0], section.m_ViewI.m[1][1], section.m_ViewI.m[1][2]);
+  const QyVector3 up0(viewInverse.m[1][0], viewInverse.m[1][1], viewInverse.m[1][2]);
   const QyVector3 right = cross(d, up0);
   const QyVector3 up = cross(right, d);
   QyMatrix44 b;

@@ -275,7 +275,7 @@ TEST_F(QyShadowManagerTest, TheCasterShadeFollowsTheProjectorsHeightAndHorizonta
   SetRecords(caster, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(0, 9, 5), 1.0f, 0.5f)});
   shadows.BuildProjectors(caster);
   QyFrameState::GetRenderState().m_mWorld = At(0, 0, 5);
-  QyDeferredSection section = Section(caster);
+  QySectionWithLights section = Section(caster);
   section.m_uiSecondFlags = 0x10;
   shadows.SubmitShadowSections(section);
   QyFrameState::GetRenderState().m_mWorld = QyMatrix44();
@@ -677,7 +677,7 @@ TEST_F(QyShadowManagerTest, AReceiverCopyDrawsOnlyWhenItsPassDrewLastTimeItRan) 
   EXPECT_EQ(device.CountCalls("DrawIndexedPrimitive"), 0u);
 
   // Other sections are never held back.
-  QyDeferredSection plain = Section(floor);
+  QySectionWithLights plain = Section(floor);
   EXPECT_TRUE(shadows.MayDraw(plain));
   plain.m_uiSecondFlags = 0x2u | (9u << 8);
   EXPECT_FALSE(shadows.MayDraw(plain)) << "pass 9 never drew";

@@ -236,9 +236,10 @@ bool QyResEntityBase::TestBounds(const WalkState& walk, QyBounds& bounds, bool r
 namespace {
 
 // The section the draw nodes of one part share while it is walked (main
-// thread only); its references are given back after the walk.
+// thread only), with light records of its own; its references are given
+// back after the walk.
 QyDeferredSection& SharedSection() {
-  static QyDeferredSection section;
+  static QySectionWithLights section;
   return section;
 }
 
@@ -387,7 +388,9 @@ bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   section.m_pStreamSet = GetRenderStreamSet();
   section.m_matWVP = state.m_mWorldViewProjection;
   section.m_WorldIT = state.m_mInverseOrthoWorld;
-  section.m_ViewI = state.m_mCameraWorld;
+  // The render state's camera matrix stays while the node is walked; a
+  // bucket keeps a copy of it.
+  section.m_pViewI = &state.m_mCameraWorld;
   section.m_matW = state.m_mWorld;
   section.m_eyePos = state.m_vCameraPosition;
   section.m_fSortValue = 0.0f;

@@ -163,7 +163,9 @@ std::uint32_t QySgEntityNode::CopyLightsToSection(QyDeferredSection& section) co
   const QyRenderParams& own = GetRenderParams();
   QySectionRenderParams& target = section.m_RenderParams;
   target.m_vAmbientColour = own.m_vAmbientColour;
-  const std::uint32_t held = own.GetValidLightCount();
+  QyShadowLightRecord* records = target.LightRecords();
+  // A section with no light records of its own takes none.
+  const std::uint32_t held = records ? own.GetValidLightCount() : 0;
   // Grouped by type: directional, point, spot, radial, each in held order.
   static constexpr std::uint32_t kTypeOrder[4] = {QY_LIGHTTYPE_DIRECTIONAL, QY_LIGHTTYPE_POINT,
                                                   QY_LIGHTTYPE_SPOT, QY_LIGHTTYPE_RADIAL};
@@ -173,7 +175,7 @@ std::uint32_t QySgEntityNode::CopyLightsToSection(QyDeferredSection& section) co
     std::uint32_t ofType = 0;
     for (std::uint32_t i = 0; i < held; ++i) {
       if (own.m_aLights[i].m_uiType != kTypeOrder[t]) continue;
-      target.m_aLights[copied++] = own.m_aLights[i];
+      records[copied++] = own.m_aLights[i];
       ++ofType;
     }
     counts |= ofType << (4 * t);

@@ -74,7 +74,7 @@ class QySgEntityNode : public QySgRenderNode, public QyBoneSource {
   /// Copies the node's ambient colour and light records into `section`,
   /// grouped by type (directional, point, spot, radial, each in held order),
   /// with the counts per type (4 bits each) and the total (bits 16-19). The
-  /// number of records copied.
+  /// number of records copied (none into a section pointing at no records).
   std::uint32_t CopyLightsToSection(QyDeferredSection& section) const;
   /// After each light selection: the ambient colour moves towards the
   /// selection's sum, visible chosen lights join the node's records (at most

@@ -480,7 +480,7 @@ TEST_F(QySgEntityNodeTest, SectionsGetTheRecordsGroupedByType) {
   }
   params.m_uiLightCounts = 3u << 16;
   params.m_vAmbientColour = QyVector4(0.2f, 0.3f, 0.4f, 1.0f);
-  QyDeferredSection section;
+  QySectionWithLights section;
   EXPECT_EQ(entity->CopyLightsToSection(section), 3u);
   EXPECT_EQ(section.m_RenderParams.m_uiLightCounts, 0x31011u);
   EXPECT_EQ(section.m_RenderParams.m_aLights[0].m_uiType, QY_LIGHTTYPE_DIRECTIONAL);

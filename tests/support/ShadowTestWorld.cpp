@@ -158,8 +158,8 @@ QyEntityDrawNode& ShadowTestWorld::DrawNodeOf(QySgEntityNode* entity) {
   return *entity->GetResource()->GetDrawNode(0);
 }
 
-QyDeferredSection ShadowTestWorld::Section(QySgEntityNode* entity) {
-  QyDeferredSection section;
+QySectionWithLights ShadowTestWorld::Section(QySgEntityNode* entity) {
+  QySectionWithLights section;
   section.m_pRenderNode = entity;
   section.m_pMeshPart = &DrawNodeOf(entity);
   section.m_RenderParams = entity->GetRenderParams();

@@ -61,7 +61,7 @@ class ShadowTestWorld {
   static QyEntityDrawNode& DrawNodeOf(QySgEntityNode* entity);
   /// The section the entity's draw gives for its draw node, ambient colour
   /// (0, 0, 0, 1).
-  static QyDeferredSection Section(QySgEntityNode* entity);
+  static QySectionWithLights Section(QySgEntityNode* entity);
   /// Keeps `node` until the world goes (detached then).
   void Keep(const QyNodePtr& node) { m_aNodes.push_back(node); }
 
