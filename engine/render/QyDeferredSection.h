@@ -28,6 +28,8 @@ class QyBaseDefferedRenderCommand {
   QyBaseDefferedRenderCommand& operator=(const QyBaseDefferedRenderCommand&) = default;
 };
 
+class QySectionWithLights;
+
 /// A deferred section. A new one is all zero (render parameters included:
 /// no references, flags 0, no lights, ambient colour and multiplier zero)
 /// with stream override -1, so a submitter always copies a render-parameters
@@ -53,6 +55,9 @@ class alignas(64) QyDeferredSection : public QyBaseDefferedRenderCommand {
 
   QyDeferredSection();
   QyDeferredSection(const QyDeferredSection&) = default;
+  /// A copy of a section that is about to go would point at its light
+  /// records after they are gone.
+  QyDeferredSection(QySectionWithLights&&) = delete;
   QyDeferredSection& operator=(const QyDeferredSection&) = default;
   ~QyDeferredSection() override = default;
 
