@@ -2,10 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "engine/common/QyMatrixBits.h"
 #include "engine/render/QyMeshPart.h"
+
+namespace {
+
+// Moves the first `used` entries of `store` into a new array of `capacity`
+// and points each record's pointer into the old array (`held(record)`) at
+// the same entry of the new one; other pointers stay.
+template <class T, class Held>
+void MoveStore(std::unique_ptr<T[]>& store, std::uint32_t used, std::uint32_t capacity,
+               QyDeferredSection* records, std::uint32_t count, Held held) {
+  auto moved = std::make_unique<T[]>(capacity);
+  std::copy_n(store.get(), used, moved.get());
+  const T* old = store.get();
+  const std::less<const T*> before;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto& pointer = held(records[i]);
+    if (pointer && !before(pointer, old) && before(pointer, old + used))
+      pointer = moved.get() + (pointer - old);
+  }
+  store = std::move(moved);
+}
+
+}  // namespace
 
 void QyRenderBucket::Grow() {
   const std::uint32_t capacity = m_uiCapacity + m_uiGrowth;
@@ -23,14 +46,9 @@ void QyRenderBucket::Grow() {
 QyShadowLightRecord* QyRenderBucket::TakeLights(std::uint32_t count) {
   if (m_uiLightCount + count > m_uiLightCapacity) {
     const std::uint32_t capacity = std::max({m_uiLightCapacity * 2, m_uiLightCount + count, 64u});
-    auto lights = std::make_unique<QyShadowLightRecord[]>(capacity);
-    std::copy_n(m_pLights.get(), m_uiLightCount, lights.get());
-    const QyShadowLightRecord* old = m_pLights.get();
-    for (std::uint32_t i = 0; i < m_uiCount; ++i) {
-      QyShadowLightRecord*& held = m_pRecords[i].m_RenderParams.m_aLights;
-      if (held && held >= old && held < old + m_uiLightCount) held = lights.get() + (held - old);
-    }
-    m_pLights = std::move(lights);
+    MoveStore(
+        m_pLights, m_uiLightCount, capacity, m_pRecords.get(), m_uiCount,
+        [](QyDeferredSection& record) -> QyShadowLightRecord*& { return record.m_RenderParams.m_aLights; });
     m_uiLightCapacity = capacity;
   }
   QyShadowLightRecord* taken = m_pLights.get() + m_uiLightCount;
@@ -48,14 +66,8 @@ const QyMatrix44* QyRenderBucket::KeepView(const QyMatrix44* view) {
   const QyMatrix44 copy = *view;
   if (m_uiViewCount == m_uiViewCapacity) {
     const std::uint32_t capacity = std::max(m_uiViewCapacity * 2, 4u);
-    auto views = std::make_unique<QyMatrix44[]>(capacity);
-    std::copy_n(m_pViews.get(), m_uiViewCount, views.get());
-    const QyMatrix44* old = m_pViews.get();
-    for (std::uint32_t i = 0; i < m_uiCount; ++i) {
-      const QyMatrix44*& held = m_pRecords[i].m_pViewI;
-      if (held && held >= old && held < old + m_uiViewCount) held = views.get() + (held - old);
-    }
-    m_pViews = std::move(views);
+    MoveStore(m_pViews, m_uiViewCount, capacity, m_pRecords.get(), m_uiCount,
+              [](QyDeferredSection& record) -> const QyMatrix44*& { return record.m_pViewI; });
     m_uiViewCapacity = capacity;
   }
   m_pViews[m_uiViewCount] = copy;
