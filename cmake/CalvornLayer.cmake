@@ -58,9 +58,8 @@ function(calvorn_layer_tests name)
   # One precompiled header serves every test program: the first one made
   # compiles it and the others reuse it, as their compile options are the same.
   if(CALVORN_PCH)
-    # A precompiled header that does not fit a compile is an error, not a
-    # silent slow compile.
-    target_compile_options(${name}_tests PRIVATE -Winvalid-pch)
+    # CMake compiles its users with -Winvalid-pch, an error with -Werror: a
+    # header that does not fit is not silently left unused.
     get_property(_first GLOBAL PROPERTY CALVORN_TEST_PCH_TARGET)
     if(_first)
       target_precompile_headers(${name}_tests REUSE_FROM ${_first})
