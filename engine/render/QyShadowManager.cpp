@@ -412,7 +412,8 @@ void QyShadowManager::SubmitReceiver(const QyDeferredSection& section, const QyS
   if (!window) return;
   const QySharedRenderState& state = QyFrameState::GetRenderState();
   // (The records never outnumber the projectors one caster sets up.)
-  const std::uint32_t count = std::min({m_uiLightRecordCount, m_uiMaxShadowCasters, MAX_CASTER_LIGHTS});
+  const std::uint32_t count =
+      std::min(std::min(m_uiLightRecordCount, m_uiMaxShadowCasters), MAX_CASTER_LIGHTS);
   for (std::uint32_t i = 0; i < count; ++i) {
     const QySgShadowProjectorNode* projector = GetProjector(i);
     QyNodeBase* texture = m_apTextures[i].Get();
