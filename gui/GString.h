@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <type_traits>
 
 namespace Gui {
@@ -18,6 +19,9 @@ class GString {
 
  public:
   static constexpr std::uint32_t kDefaultCapacity = 16;
+  /// The longest text: twice it, the most an append grows to, still fits
+  /// a capacity word.
+  static constexpr std::uint32_t kMaxLength = 0x7FFFFFFFu;
 
   GString() : m_text(new Ch[kDefaultCapacity]) { m_text[0] = Ch(0); }
   explicit GString(const Ch* text) : GString() { Assign(text); }
@@ -95,11 +99,15 @@ class GString {
   }
 
   /// Appends `count` characters of `text` (0: measure it); null does
-  /// nothing. The buffer grows to twice the new length (16 at least).
+  /// nothing. The buffer grows to twice the new length (16 at least). A text
+  /// that would grow past `kMaxLength` throws `std::length_error`, with the
+  /// string unchanged.
   void Append(const Ch* text, std::uint32_t count = 0) {
     if (!text) return;
     const std::uint32_t n = count == 0 ? Measure(text) : count;
-    const std::uint32_t total = m_length + n;
+    const std::uint64_t wanted = std::uint64_t{m_length} + n;
+    if (wanted > kMaxLength) throw std::length_error("Gui::GString::Append: the text would be too long");
+    const auto total = static_cast<std::uint32_t>(wanted);
     if (total >= m_capacity) {
       Ch* fresh = new Ch[total > 15 ? 2 * total : kDefaultCapacity];
       std::memcpy(fresh, m_text, m_length * sizeof(Ch));

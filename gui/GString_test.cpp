@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -52,6 +53,19 @@ TEST(GStringTest, CapacitiesFollowAssignAndAppend) {
   reserved.Assign(nullptr);
   EXPECT_TRUE(reserved.IsEmpty());
   EXPECT_EQ(reserved.GetCapacity(), 100u);
+}
+
+// A length past the limit would wrap the new length or its doubled capacity
+// and write past a small buffer: it is refused before anything is read.
+TEST(GStringTest, AppendPastTheLongestTextThrowsAndKeepsTheText) {
+  Narrow text("abc");
+  EXPECT_THROW(text.Append("x", Narrow::kMaxLength - 2), std::length_error);
+  EXPECT_THROW(text.Append("x", 0xFFFFFFFFu), std::length_error);
+  EXPECT_STREQ(text.c_str(), "abc");
+  EXPECT_EQ(text.Length(), 3u);
+  EXPECT_EQ(text.GetCapacity(), 16u);
+  text.Append("d", 1);
+  EXPECT_STREQ(text.c_str(), "abcd");
 }
 
 TEST(GStringTest, HashesNarrowBytesSignedAndWideUnitsUnsigned) {
