@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,6 +290,7 @@ class ZORLogicObjectActorPlayerScanTest : public ::testing::Test {
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     ZORInteractMapBase& current = *w.Logic().GetInteractMap();
+    names.reserve(static_cast<std::size_t>(std::max(current.GetNumInteractables(), 0)));
     for (std::int32_t i = 0; i < current.GetNumInteractables(); ++i)
       names.emplace_back(current.GetInteractable(i).m_objectName);
     return names;
