@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "gui/GuiFileBase.h"
 #include "gui/Log.h"
@@ -18,7 +19,12 @@ XMLFileLoader::XMLFileLoader(const char* fileName) : m_fileName(fileName ? fileN
   }
   m_pFile = file.get();
   m_bRead = true;
-  if (ReadTag()) ReadElement(m_root, 1);
+  try {
+    if (ReadTag()) ReadElement(m_root, 1);
+  } catch (const std::length_error&) {
+    // A tag or text past the longest string: what was read before it stays.
+    Log("Gui::XMLFileLoader: A tag or text is too long, %s", m_fileName);
+  }
   m_pFile = nullptr;
 }
 

@@ -19,7 +19,9 @@ class GuiFileBase;
 /// some tree. Tags have no attributes; declarations and comments ('?' and
 /// '!' tags) are skipped; an element holds text or children; any tag
 /// starting with '/' closes the element open. Elements nested deeper than
-/// `kMaxDepth` are read and dropped, with one log line. Main thread only.
+/// `kMaxDepth` are read and dropped, with one log line. A tag or text longer
+/// than a string can hold ends the reading, with one log line; what was read
+/// before it stays. Main thread only.
 class XMLFileLoader {
  public:
   /// Nesting depth of elements that are kept (the root is depth 1).
