@@ -58,7 +58,7 @@ std::vector<std::uint8_t> ReadInPieces(QyFile& file) {
   std::uint8_t buffer[37];
   std::uint32_t got = 0;
   while (out.size() < kMaxReadBytes && file.Read(sizeof buffer, buffer, &got) && got > 0) {
-    FuzzCheckAtLine(got <= sizeof buffer);
+    FuzzCheck(got <= sizeof buffer);
     out.insert(out.end(), buffer, buffer + got);
   }
   out.resize(std::min(out.size(), kMaxReadBytes));
@@ -75,47 +75,47 @@ void CheckEntry(QyPackFileManager& packs, QyPackFile& pack, const std::vector<st
   // them opens another entry: the contents are those of the entry the search
   // for the folded name finds.
   const int found = pack.FindEntry(LookupKey(entry.name).c_str());
-  FuzzCheckAtLine(found >= 0);
+  FuzzCheck(found >= 0);
   const std::vector<std::uint8_t> expected =
       Expected(image, pack.GetEntry(static_cast<std::uint32_t>(found)));
 
-  FuzzCheckAtLine(file->Tell() == 0);
-  FuzzCheckAtLine(ReadInPieces(*file) == expected);
+  FuzzCheck(file->Tell() == 0);
+  FuzzCheck(ReadInPieces(*file) == expected);
 
   // GetChar through its read-ahead, stepping back once in a while.
   if (expected.empty() || file->Seek(0)) {
-    FuzzCheckAtLine(file->Tell() == 0);
+    FuzzCheck(file->Tell() == 0);
     std::vector<std::uint8_t> chars;
     while (chars.size() < expected.size()) {
       const int c = file->GetChar();
       if (c < 0) break;
       if (chars.size() % 97 == 5) {
         file->UngetChar();
-        FuzzCheckAtLine(file->GetChar() == c);
+        FuzzCheck(file->GetChar() == c);
       }
       chars.push_back(static_cast<std::uint8_t>(c));
     }
-    FuzzCheckAtLine(chars == expected);
+    FuzzCheck(chars == expected);
   }
 
   // Seeks inside the entry land there and read on from there.
   for (const std::size_t at : {expected.size() / 2, expected.size() - (expected.empty() ? 0 : 1),
                                static_cast<std::size_t>(1) << 12}) {
     if (at >= expected.size() || !file->Seek(static_cast<std::uint32_t>(at))) continue;
-    FuzzCheckAtLine(file->Tell() == at);
+    FuzzCheck(file->Tell() == at);
     std::uint8_t byte = 0;
     std::uint32_t got = 0;
-    FuzzCheckAtLine(file->Read(1, &byte, &got));
-    FuzzCheckAtLine(got == 1 && byte == expected[at]);
-    if (at + 1 < expected.size()) FuzzCheckAtLine(file->GetChar() == expected[at + 1]);
+    FuzzCheck(file->Read(1, &byte, &got));
+    FuzzCheck(got == 1 && byte == expected[at]);
+    if (at + 1 < expected.size()) FuzzCheck(file->GetChar() == expected[at + 1]);
   }
   // A seek at or past the held size is refused and leaves the position,
   // which never passes the size.
   const std::uint32_t before = file->Tell();
-  FuzzCheckAtLine(before <= file->GetSize());
-  FuzzCheckAtLine(!file->Seek(file->GetSize()));
-  FuzzCheckAtLine(!file->Seek(0xFFFFFFFFu));
-  FuzzCheckAtLine(file->Tell() == before);
+  FuzzCheck(before <= file->GetSize());
+  FuzzCheck(!file->Seek(file->GetSize()));
+  FuzzCheck(!file->Seek(0xFFFFFFFFu));
+  FuzzCheck(file->Tell() == before);
 }
 
 }  // namespace
@@ -131,10 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       delete file;  // a refused pack does not take its file
       return 0;
     }
-    FuzzCheckAtLine(pack->GetFile() == file);
+    FuzzCheck(pack->GetFile() == file);
     const std::uint32_t count = std::min(pack->GetEntryCount(), kMaxEntries);
     for (std::uint32_t i = 0; i < count; ++i) CheckEntry(packs, *pack, image, i);
-    FuzzCheckAtLine(pack->GetOpenCount() == 0);
+    FuzzCheck(pack->GetOpenCount() == 0);
   } catch (const QyFatalException&) {
     // A fatal report is a clean refusal.
   }

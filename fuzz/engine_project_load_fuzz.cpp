@@ -17,7 +17,6 @@
 #include "engine/core/QyLoadNesting.h"
 #include "engine/core/QyXmlReader.h"
 #include "fuzz/support/FuzzCheck.h"
-#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryFile.h"

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "fuzz/support/FuzzCheck.h"
-#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/characters/ZORCharacterConstants.h"

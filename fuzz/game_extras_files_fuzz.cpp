@@ -54,7 +54,7 @@ void EnterScratchFolder() {
   const std::string folder = file + ".d";
   ::mkdir(folder.c_str(), 0700);
   ::mkdir((folder + "/System").c_str(), 0700);
-  FuzzCheckAtLine(::chdir(folder.c_str()) == 0);
+  FuzzCheck(::chdir(folder.c_str()) == 0);
   entered = true;
 }
 
@@ -99,19 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZORFrontEndExtras extras(nullptr, nullptr, nullptr);
     extras.Init();
     const auto& names = extras.GetArtNames();
-    FuzzCheckAtLine(names.GetCount() <= CountLines(art));
+    FuzzCheck(names.GetCount() <= CountLines(art));
     for (std::uint32_t i = 0; i < names.GetCount(); ++i)
-      FuzzCheckAtLine(names[i].Length() <= ZORFrontEndExtras::kMaxArtNameBytes);
-    FuzzCheckAtLine(extras.GetCredits().Length() <= credits.size());
+      FuzzCheck(names[i].Length() <= ZORFrontEndExtras::kMaxArtNameBytes);
+    FuzzCheck(extras.GetCredits().Length() <= credits.size());
     for (const ZORFrontEndExtras::Level& entry : extras.GetLevels()) {
-      FuzzCheckAtLine(!entry.section.empty() && !entry.chapter.empty() && !entry.set.empty());
+      FuzzCheck(!entry.section.empty() && !entry.chapter.empty() && !entry.set.empty());
       for (const std::string* name : {&entry.section, &entry.chapter, &entry.set})
-        FuzzCheckAtLine(name->find_first_of("/\\") == std::string::npos && *name != "..");
+        FuzzCheck(name->find_first_of("/\\") == std::string::npos && *name != "..");
     }
     // The pages and the large view stay within the names.
     extras.OnPrevArt();
     extras.OnNextArt();
-    FuzzCheckAtLine(extras.GetArtPage() >= 0);
+    FuzzCheck(extras.GetArtPage() >= 0);
     for (std::int32_t index : {-1, 0, static_cast<std::int32_t>(names.GetCount())}) {
       Gui::MessageInt message(index);
       extras.OnOpenLarge(message);

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "game/logic/ZORLogicCore.h"

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "fuzz/support/FuzzCheck.h"
-#include "fuzz/support/FuzzParts.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "tests/support/MemoryLogic.h"

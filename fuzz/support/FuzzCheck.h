@@ -5,14 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-/// Ends the process when `condition` does not hold.
-inline void FuzzCheck(bool condition) {
-  if (!condition) std::abort();
-}
-
 /// Ends the process when `condition` does not hold, first telling which
 /// line of the target made the check.
-inline void FuzzCheckAtLine(bool condition, int line = __builtin_LINE()) {
+inline void FuzzCheck(bool condition, int line = __builtin_LINE()) {
   if (!condition) {
     std::fprintf(stderr, "check failed at line %d\n", line);
     std::abort();

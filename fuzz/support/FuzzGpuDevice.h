@@ -9,14 +9,13 @@
 /// would grow without end.
 inline TestGpuDevice& FuzzGpuDevice() {
   static TestGpuDevice device;
-  static bool created = false;
-  if (!created) {
+  [[maybe_unused]] static const bool created = [] {
     platform::GpuPresentParameters parameters;
     parameters.backBufferWidth = 4;
     parameters.backBufferHeight = 4;
     device.Create(platform::GpuVertexProcessing::Hardware, parameters);
     device.SetKeepRecords(false);
-    created = true;
-  }
+    return true;
+  }();
   return device;
 }

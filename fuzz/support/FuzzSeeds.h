@@ -43,6 +43,10 @@ inline std::vector<std::string> FuzzSplit(const std::uint8_t* data, std::size_t 
   return parts;
 }
 
+/// The separator of the targets whose input holds several texts or files
+/// (split with `FuzzSplit`, joined with `FuzzJoin` in the seeds).
+inline constexpr char kFuzzPartSeparator = '\x01';
+
 /// Joins parts with the separator (the inverse of `FuzzSplit`).
 inline std::vector<std::uint8_t> FuzzJoin(const std::vector<std::string>& parts, char separator) {
   std::string all;
