@@ -37,9 +37,10 @@ endfunction()
 # The layer's *_test.cpp files as the program <layer>_tests, compiled in
 # batches of up to CALVORN_UNITY_TEST_BATCH files of one folder, with
 # GoogleTest, GoogleMock and the standard headers most tests use precompiled
-# once for all test programs (CALVORN_PCH). Only headers from outside the project are precompiled:
-# they are the same in every clone, so a precompiled header that ccache hands
-# back can never carry older project code than the sources.
+# once for all test programs (CALVORN_PCH). Only headers from outside the
+# project are precompiled: they are the same in every clone, so a
+# precompiled header that ccache hands back can never carry older project
+# code than the sources.
 function(calvorn_layer_tests name)
   if(NOT CALVORN_TESTS)
     return()
