@@ -7,8 +7,10 @@
 //
 // One lock guards the device: code that may draw from more than one thread
 // (the loading screen's drawing thread and the main thread) holds `Guard()`
-// around each use. A backend whose drawing context belongs to one thread at
-// a time hands it over with the lock.
+// around each use. Each call of a backend also holds it for itself, so that
+// the main thread's loading (buffers made and filled while the loading
+// screen draws) waits its turn. A backend whose drawing context belongs to
+// one thread at a time hands it over with the lock.
 
 #include <cstdint>
 #include <mutex>
@@ -340,7 +342,7 @@ class GpuDevice {
   virtual ~GpuDevice() = default;
 
   /// The device's one lock.
-  GpuDeviceGuard Guard() { return GpuDeviceGuard(mutex_); }
+  GpuDeviceGuard Guard() const { return GpuDeviceGuard(mutex_); }
 
   // --- Adapter --------------------------------------------------------------
 
@@ -498,7 +500,7 @@ class GpuDevice {
 
  private:
   friend class GpuDeviceMutex;
-  GpuDeviceMutex mutex_{*this};
+  mutable GpuDeviceMutex mutex_{*this};
 };
 
 /// Bytes per row of `width` texels of `format` (blocks of 4 rows for the

@@ -33,7 +33,9 @@ enum class GpuFault : std::uint32_t {
 /// A device that draws nothing but keeps what it was given: clears reach the
 /// back buffer and render-target textures (within the viewport), locks give
 /// real memory, reads give it back. Each call appends one line to the log,
-/// such as "SetRenderState(7,1)". Guarded by the device lock.
+/// such as "SetRenderState(7,1)". Each call of the device holds the device
+/// lock for itself; the accessors and settings a test adds do not, and are
+/// used while no other thread uses the device.
 class HeadlessGpuDevice final : public GpuDevice {
  public:
   HeadlessGpuDevice();
@@ -124,13 +126,19 @@ class HeadlessGpuDevice final : public GpuDevice {
   GpuDisplayMode CurrentDisplayMode() override;
   bool CheckMultisample(std::uint32_t samples, GpuFormat format, bool windowed) override;
   GpuResult Create(GpuVertexProcessing processing, const GpuPresentParameters& parameters) override;
-  bool IsCreated() const override { return created_; }
+  bool IsCreated() const override {
+    const GpuDeviceGuard held = Guard();
+    return created_;
+  }
   GpuResult GetCaps(GpuCaps& caps) override;
   GpuResult Reset(const GpuPresentParameters& parameters) override;
   GpuResult TestCooperativeLevel() override;
   GpuResult Present() override;
   void Destroy() override;
-  GpuPresentParameters PresentParameters() const override { return parameters_; }
+  GpuPresentParameters PresentParameters() const override {
+    const GpuDeviceGuard held = Guard();
+    return parameters_;
+  }
   GpuHandle CreateFence() override;
   void IssueFence(GpuHandle fence) override;
   GpuResult PollFence(GpuHandle fence) override;
@@ -139,7 +147,10 @@ class HeadlessGpuDevice final : public GpuDevice {
   GpuResult EndScene() override;
   GpuResult Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) override;
   GpuResult SetViewport(const GpuViewport& viewport) override;
-  GpuViewport GetViewport() const override { return viewport_; }
+  GpuViewport GetViewport() const override {
+    const GpuDeviceGuard held = Guard();
+    return viewport_;
+  }
   void SetRenderState(std::uint32_t state, std::uint32_t value) override;
   void SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) override;
   void SetTextureStageState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) override;
@@ -173,11 +184,20 @@ class HeadlessGpuDevice final : public GpuDevice {
   void ReleaseTexture(GpuHandle texture) override;
   void SetTexture(std::uint32_t stage, GpuHandle texture) override;
   GpuResult SetRenderTarget(GpuHandle texture, std::uint32_t face) override;
-  GpuHandle GetRenderTarget() const override { return target_; }
+  GpuHandle GetRenderTarget() const override {
+    const GpuDeviceGuard held = Guard();
+    return target_;
+  }
   GpuHandle CreateDepthStencil(std::uint32_t width, std::uint32_t height) override;
-  GpuHandle BackBufferDepthStencil() const override { return created_ ? kBackBufferDepth : 0; }
+  GpuHandle BackBufferDepthStencil() const override {
+    const GpuDeviceGuard held = Guard();
+    return created_ ? kBackBufferDepth : 0;
+  }
   void SetDepthStencil(GpuHandle surface) override;
-  GpuHandle GetDepthStencil() const override { return depthStencil_; }
+  GpuHandle GetDepthStencil() const override {
+    const GpuDeviceGuard held = Guard();
+    return depthStencil_;
+  }
   void ReleaseDepthStencil(GpuHandle surface) override;
   GpuResult GetRenderTargetData(GpuHandle target, GpuHandle destination) override;
   GpuResult ReadBackBuffer(GpuPicture& picture) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
@@ -101,6 +102,61 @@ TEST(HeadlessGpuDeviceTest, BufferLocksRefuseRangesBeyondTheBuffer) {
   device.UnlockBuffer(buffer);
   device.FailNext(GpuFault::Lock);
   EXPECT_EQ(device.LockBuffer(buffer, 0, 0, 0), nullptr);
+}
+
+// The loading screen draws from a thread of its own, holding the device's
+// lock for each of its frames, while the main thread makes and fills the
+// set's buffers without it. Each call waits its turn: every call is logged
+// whole, each thread's calls in their order, and each buffer keeps what was
+// written into it.
+TEST(HeadlessGpuDeviceTest, CallsWithoutTheLockTakeTurnsWithAThreadDrawingWithIt) {
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(4, 4)), GpuResult::Ok);
+  device.ClearCalls();
+  constexpr std::uint32_t kFrames = 3000;
+  constexpr std::uint32_t kBuffers = 3000;
+  std::thread screen([&device] {
+    for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
+      const GpuDeviceGuard held = device.Guard();
+      device.BeginScene();
+      device.SetRenderState(GPU_RS_ZENABLE, frame);
+      device.EndScene();
+    }
+  });
+  std::vector<GpuHandle> buffers;
+  for (std::uint32_t i = 0; i < kBuffers; ++i) {
+    const GpuHandle buffer = device.CreateVertexBuffer(4, GPU_USAGE_WRITEONLY, GpuPool::Managed);
+    void* bits = device.LockBuffer(buffer, 0, 0, 0);
+    if (bits) std::memcpy(bits, &i, sizeof i);
+    device.UnlockBuffer(buffer);
+    buffers.push_back(buffer);
+  }
+  screen.join();
+
+  std::vector<std::string> drawn;
+  std::vector<std::string> loaded;
+  for (const std::string& call : device.calls()) {
+    (call.find("Scene") != std::string::npos || call.rfind("SetRenderState", 0) == 0 ? drawn : loaded)
+        .push_back(call);
+  }
+  ASSERT_EQ(drawn.size(), 3 * kFrames);
+  ASSERT_EQ(loaded.size(), 3 * kBuffers);
+  for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
+    EXPECT_EQ(drawn[3 * frame], "BeginScene()");
+    EXPECT_EQ(drawn[3 * frame + 1], "SetRenderState(7," + std::to_string(frame) + ")");
+    EXPECT_EQ(drawn[3 * frame + 2], "EndScene()");
+  }
+  for (std::uint32_t i = 0; i < kBuffers; ++i) {
+    const std::string handle = std::to_string(buffers[i]);
+    EXPECT_EQ(loaded[3 * i].rfind("CreateVertexBuffer(4,", 0), 0u) << loaded[3 * i];
+    EXPECT_EQ(loaded[3 * i + 1], "LockBuffer(" + handle + ",0,0,0)");
+    EXPECT_EQ(loaded[3 * i + 2], "UnlockBuffer(" + handle + ")");
+    std::uint32_t kept = kBuffers;
+    if (void* bits = device.LockBuffer(buffers[i], 0, 0, GPU_LOCK_READONLY))
+      std::memcpy(&kept, bits, sizeof kept);
+    device.UnlockBuffer(buffers[i]);
+    EXPECT_EQ(kept, i);
+  }
 }
 
 TEST(HeadlessGpuDeviceTest, ResetFailsWhileDefaultPoolResourcesLive) {
