@@ -724,9 +724,12 @@ BENCHMARK(BM_SelectCastersAmongFifty);
 // entity, and the draw of its buckets on the headless device, which keeps no
 // call log, as in the program run headless (second argument 0), or logs each
 // call, as for tests (1; the log is emptied between frames, untimed). The
-// goal: 1,000 under 1 ms, 10,000 under ten times that. The baseline copies
-// the same number of sections into a reserved array, the recording part of
-// the frame alone.
+// goal: 1,000 under 1 ms, 10,000 under ten times that. The entities of a
+// frame of 300 fit in a processor's cache, so their cost per entity (items
+// per second) is the frame's own work; at 1,000 and 10,000 the first read of
+// each entity's memory in each walk adds the wait for memory. The baseline
+// copies the same number of sections into a reserved array, the recording
+// part of the frame alone.
 
 struct FrameWorld : ShadowTestWorld {
   explicit FrameWorld(int count) : entities(count) {
@@ -809,9 +812,11 @@ void BM_HeadlessFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["record_size"] = static_cast<double>(sizeof(QyDeferredSection));
+  state.SetItemsProcessed(state.iterations() * entities);
   if (!records) g_keptWorld = std::move(world);
 }
 BENCHMARK(BM_HeadlessFrame)
+    ->Args({300, 0})
     ->Args({kSections, 0})
     ->Args({kSections, 1})
     ->Args({10 * kSections, 0})

@@ -1,7 +1,10 @@
 // One in-game frame of the whole game on the sample installation, without a
 // display: a pass of the run loop (the logic's step, the scene update and
 // the draw on the recording device) over the sample's set, and over the same
-// set with copies of its crate up to 1,000 and 10,000 placed objects.
+// set with copies of its crate up to 300, 1,000 and 10,000 placed objects.
+// The objects of 300 fit in a processor's cache, so their cost per object
+// is the frame's own work; at 1,000 and 10,000 the first read of each
+// object's memory in each walk of the frame adds the wait for memory.
 //
 // Baseline, in the same run: the scene update alone, the update walk of
 // every placed object's model. Before timing, both are checked to leave each
@@ -120,7 +123,12 @@ void BM_InGameFrame(benchmark::State& state) {
   for (auto _ : state) world.Frame();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(world.Objects()));
 }
-BENCHMARK(BM_InGameFrame)->Arg(kSampleObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InGameFrame)
+    ->Arg(kSampleObjects)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SceneUpdateOnly(benchmark::State& state) {
   SampleWorld world(static_cast<std::uint32_t>(state.range(0)));
