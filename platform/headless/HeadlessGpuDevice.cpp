@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/shader/ShaderConverter.h"
 
@@ -48,6 +49,77 @@ std::uint32_t FullChain(std::uint32_t width, std::uint32_t height) {
 }
 
 }  // namespace
+
+// A call of the device: the making thread's calls go without the lock until
+// another thread has taken it; from then on every call holds it.
+class HeadlessGpuDevice::CallScope {
+ public:
+  explicit CallScope(const HeadlessGpuDevice& device) : device_(device) {
+    if (std::this_thread::get_id() == device.home_) {
+      const int outer = device.homeCalls_.load(std::memory_order_relaxed);
+      device.homeCalls_.store(outer + 1);
+      // A call inside a call that went alone goes alone too: another thread
+      // that took the lock meanwhile waits for the outer one to end.
+      if (outer > 0 || !device.shared_.load()) {
+        alone_ = true;
+        return;
+      }
+      Leave();
+    }
+    held_ = device.Guard();
+  }
+  ~CallScope() {
+    if (alone_) Leave();
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  void Leave() {
+    device_.homeCalls_.store(device_.homeCalls_.load(std::memory_order_relaxed) - 1,
+                             std::memory_order_release);
+  }
+  const HeadlessGpuDevice& device_;
+  GpuDeviceGuard held_;
+  bool alone_ = false;
+};
+
+void HeadlessGpuDevice::OnLockTaken() {
+  if (std::this_thread::get_id() == home_) return;
+  shared_.store(true);
+  // A call the making thread began alone ends before this thread goes on.
+  while (homeCalls_.load() != 0) std::this_thread::yield();
+}
+
+bool HeadlessGpuDevice::IsCreated() const {
+  const CallScope call(*this);
+  return created_;
+}
+
+GpuPresentParameters HeadlessGpuDevice::PresentParameters() const {
+  const CallScope call(*this);
+  return parameters_;
+}
+
+GpuViewport HeadlessGpuDevice::GetViewport() const {
+  const CallScope call(*this);
+  return viewport_;
+}
+
+GpuHandle HeadlessGpuDevice::GetRenderTarget() const {
+  const CallScope call(*this);
+  return target_;
+}
+
+GpuHandle HeadlessGpuDevice::BackBufferDepthStencil() const {
+  const CallScope call(*this);
+  return created_ ? kBackBufferDepth : 0;
+}
+
+GpuHandle HeadlessGpuDevice::GetDepthStencil() const {
+  const CallScope call(*this);
+  return depthStencil_;
+}
 
 void HeadlessGpuDevice::Log(const char* name, std::initializer_list<long long> values) {
   if (keepRecords_) calls_.push_back(Join(name, values));
@@ -100,7 +172,7 @@ void HeadlessGpuDevice::FillBackBuffer(std::uint32_t argb) {
 }
 
 std::vector<GpuDisplayMode> HeadlessGpuDevice::AdapterModes(GpuFormat format) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   std::vector<GpuDisplayMode> modes;
   for (const GpuDisplayMode& mode : modes_) {
     if (mode.format == format) modes.push_back(mode);
@@ -109,17 +181,17 @@ std::vector<GpuDisplayMode> HeadlessGpuDevice::AdapterModes(GpuFormat format) {
 }
 
 GpuDisplayMode HeadlessGpuDevice::CurrentDisplayMode() {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   return currentMode_;
 }
 
 bool HeadlessGpuDevice::CheckMultisample(std::uint32_t samples, GpuFormat /*format*/, bool /*windowed*/) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   return std::find(multisample_.begin(), multisample_.end(), samples) != multisample_.end();
 }
 
 GpuResult HeadlessGpuDevice::Create(GpuVertexProcessing processing, const GpuPresentParameters& parameters) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("Create", {static_cast<long long>(processing), parameters.backBufferWidth, parameters.backBufferHeight,
                  parameters.windowed ? 1 : 0});
   static constexpr GpuFault kFaults[] = {GpuFault::CreateHardware, GpuFault::CreateMixed,
@@ -136,7 +208,7 @@ GpuResult HeadlessGpuDevice::Create(GpuVertexProcessing processing, const GpuPre
 }
 
 GpuResult HeadlessGpuDevice::GetCaps(GpuCaps& caps) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("GetCaps()");
   if (!created_ || Fails(GpuFault::Caps)) return GpuResult::Failed;
   caps = caps_;
@@ -144,7 +216,7 @@ GpuResult HeadlessGpuDevice::GetCaps(GpuCaps& caps) {
 }
 
 GpuResult HeadlessGpuDevice::Reset(const GpuPresentParameters& parameters) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("Reset", {parameters.backBufferWidth, parameters.backBufferHeight, parameters.windowed ? 1 : 0,
                 parameters.multisampleType});
   if (!created_ || Fails(GpuFault::Reset)) return GpuResult::Failed;
@@ -170,14 +242,14 @@ GpuResult HeadlessGpuDevice::Reset(const GpuPresentParameters& parameters) {
 }
 
 GpuResult HeadlessGpuDevice::TestCooperativeLevel() {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   if (!created_) return GpuResult::Failed;
   if (Fails(GpuFault::CooperativeLevel)) lost_ = true;
   return lost_ ? GpuResult::DeviceNotReset : GpuResult::Ok;
 }
 
 GpuResult HeadlessGpuDevice::Present() {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("Present()");
   if (!created_) return GpuResult::Failed;
   if (Fails(GpuFault::Present)) lost_ = true;
@@ -190,7 +262,7 @@ GpuResult HeadlessGpuDevice::Present() {
 }
 
 void HeadlessGpuDevice::Destroy() {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("Destroy()");
   created_ = false;
   buffers_.clear();
@@ -207,7 +279,7 @@ void HeadlessGpuDevice::Destroy() {
 }
 
 GpuHandle HeadlessGpuDevice::CreateFence() {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   if (!created_) return 0;
   const GpuHandle handle = nextHandle_++;
   fences_[handle] = false;
@@ -216,30 +288,30 @@ GpuHandle HeadlessGpuDevice::CreateFence() {
 }
 
 void HeadlessGpuDevice::IssueFence(GpuHandle fence) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("IssueFence()");
   if (fences_.count(fence)) fences_[fence] = true;
 }
 
 GpuResult HeadlessGpuDevice::PollFence(GpuHandle fence) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   if (lost_) return GpuResult::DeviceLost;
   return fences_.count(fence) ? GpuResult::Ok : GpuResult::Failed;
 }
 
 void HeadlessGpuDevice::ReleaseFence(GpuHandle fence) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   fences_.erase(fence);
 }
 
 GpuResult HeadlessGpuDevice::BeginScene() {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("BeginScene()");
   return created_ ? GpuResult::Ok : GpuResult::Failed;
 }
 
 GpuResult HeadlessGpuDevice::EndScene() {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("EndScene()");
   return created_ ? GpuResult::Ok : GpuResult::Failed;
 }
@@ -258,7 +330,7 @@ HeadlessGpuDevice::Level* HeadlessGpuDevice::TargetLevel() {
 
 GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, float z,
                                    std::uint32_t stencil) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("Clear", {flags, colour, static_cast<long long>(z), stencil});
   if (!created_) return GpuResult::Failed;
   if ((flags & GPU_CLEAR_TARGET) == 0) return GpuResult::Ok;
@@ -288,32 +360,32 @@ GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, fl
 }
 
 GpuResult HeadlessGpuDevice::SetViewport(const GpuViewport& viewport) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetViewport", {viewport.x, viewport.y, viewport.width, viewport.height});
   viewport_ = viewport;
   return GpuResult::Ok;
 }
 
 void HeadlessGpuDevice::SetRenderState(std::uint32_t state, std::uint32_t value) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetRenderState", {state, value});
   renderStates_[state] = value;
 }
 
 void HeadlessGpuDevice::SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetSamplerState", {stage, type, value});
   if (stage < 8 && type < 16) samplerStates_[stage][type] = value;
 }
 
 void HeadlessGpuDevice::SetTextureStageState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetTextureStageState", {stage, type, value});
 }
 
 GpuResult HeadlessGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const float* data,
                                                       std::uint32_t count) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetVertexShaderConstantF", {start, count});
   if (start > 256 || count > 256 - start) return GpuResult::Failed;
   std::memcpy(&vsConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
@@ -322,7 +394,7 @@ GpuResult HeadlessGpuDevice::SetVertexShaderConstantF(std::uint32_t start, const
 
 GpuResult HeadlessGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const float* data,
                                                      std::uint32_t count) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetPixelShaderConstantF", {start, count});
   if (start > 256 || count > 256 - start) return GpuResult::Failed;
   std::memcpy(&psConstants_[start * 4], data, static_cast<std::size_t>(count) * 16);
@@ -330,18 +402,18 @@ GpuResult HeadlessGpuDevice::SetPixelShaderConstantF(std::uint32_t start, const 
 }
 
 void HeadlessGpuDevice::SetVertexDeclaration(GpuHandle declaration) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetVertexDeclaration", {declaration});
 }
 
 void HeadlessGpuDevice::SetVertexShader(GpuHandle shader) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetVertexShader", {shader});
   vertexShader_ = shader;
 }
 
 void HeadlessGpuDevice::SetPixelShader(GpuHandle shader) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetPixelShader", {shader});
   pixelShader_ = shader;
 }
@@ -367,7 +439,7 @@ const std::string* HeadlessGpuDevice::shaderGlsl(GpuHandle shader) const {
 }
 
 GpuHandle HeadlessGpuDevice::CreateVertexDeclaration(const GpuVertexElement* elements, std::uint32_t count) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("CreateVertexDeclaration", {count});
   if (!created_ || (!elements && count != 0) || count > 16) return 0;
   const GpuHandle handle = nextHandle_++;
@@ -376,13 +448,13 @@ GpuHandle HeadlessGpuDevice::CreateVertexDeclaration(const GpuVertexElement* ele
 }
 
 void HeadlessGpuDevice::ReleaseVertexDeclaration(GpuHandle declaration) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("ReleaseVertexDeclaration", {declaration});
   declarations_.erase(declaration);
 }
 
 const char* HeadlessGpuDevice::PreferredShaderProfile(GpuShaderStage stage) const {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   const std::uint32_t model =
       stage == GpuShaderStage::Vertex ? caps_.vertexShaderModel : caps_.pixelShaderModel;
   static const char* const kVertex[] = {"vs_1_1", "vs_1_1", "vs_2_0", "vs_3_0"};
@@ -393,7 +465,7 @@ const char* HeadlessGpuDevice::PreferredShaderProfile(GpuShaderStage stage) cons
 
 GpuHandle HeadlessGpuDevice::CreateShader(GpuShaderStage stage, const char* text, const char* entryPoint,
                                           const char* profile, std::string& errors) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   const std::string entry = entryPoint ? entryPoint : "";
   const std::string label = profile ? profile : "";
   Log("CreateShader(" + entry + "," + label + ")");
@@ -416,20 +488,20 @@ GpuHandle HeadlessGpuDevice::CreateShader(GpuShaderStage stage, const char* text
 }
 
 void HeadlessGpuDevice::ReleaseShader(GpuHandle shader) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("ReleaseShader", {shader});
   shaders_.erase(shader);
 }
 
 void HeadlessGpuDevice::SetGammaRamp(const GpuGammaRamp& ramp, bool calibrate) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetGammaRamp", {ramp.red[255], calibrate ? 1 : 0});
   gamma_ = ramp;
   gammaCalibrate_ = calibrate;
 }
 
 GpuHandle HeadlessGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("CreateVertexBuffer", {length, usage, static_cast<long long>(pool)});
   if (!created_ || length == 0 || Fails(GpuFault::Buffer)) return 0;
   const GpuHandle handle = nextHandle_++;
@@ -441,7 +513,7 @@ GpuHandle HeadlessGpuDevice::CreateVertexBuffer(std::uint32_t length, std::uint3
 }
 
 GpuHandle HeadlessGpuDevice::CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, GpuPool pool) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("CreateIndexBuffer", {length, usage, static_cast<long long>(pool)});
   if (!created_ || length == 0 || Fails(GpuFault::Buffer)) return 0;
   const GpuHandle handle = nextHandle_++;
@@ -455,7 +527,7 @@ GpuHandle HeadlessGpuDevice::CreateIndexBuffer(std::uint32_t length, std::uint32
 
 void* HeadlessGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std::uint32_t size,
                                     std::uint32_t flags) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("LockBuffer", {handle, offset, size, flags});
   auto it = buffers_.find(handle);
   if (it == buffers_.end() || it->second.locked || Fails(GpuFault::Lock)) return nullptr;
@@ -468,14 +540,14 @@ void* HeadlessGpuDevice::LockBuffer(GpuHandle handle, std::uint32_t offset, std:
 }
 
 void HeadlessGpuDevice::UnlockBuffer(GpuHandle handle) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("UnlockBuffer", {handle});
   auto it = buffers_.find(handle);
   if (it != buffers_.end()) it->second.locked = false;
 }
 
 void HeadlessGpuDevice::ReleaseBuffer(GpuHandle handle) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("ReleaseBuffer", {handle});
   buffers_.erase(handle);
   for (GpuHandle& stream : streams_) {
@@ -485,27 +557,27 @@ void HeadlessGpuDevice::ReleaseBuffer(GpuHandle handle) {
 
 void HeadlessGpuDevice::SetStreamSource(std::uint32_t stream, GpuHandle buffer, std::uint32_t offset,
                                         std::uint32_t stride) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetStreamSource", {stream, buffer, offset, stride});
   if (stream < 16) streams_[stream] = buffer;
 }
 
 void HeadlessGpuDevice::SetIndices(GpuHandle buffer) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetIndices", {buffer});
 }
 
 GpuResult HeadlessGpuDevice::DrawIndexedPrimitive(GpuPrimitiveType type, std::int32_t baseVertex,
                                                   std::uint32_t minIndex, std::uint32_t vertexCount,
                                                   std::uint32_t startIndex, std::uint32_t primitiveCount) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("DrawIndexedPrimitive",
       {static_cast<long long>(type), baseVertex, minIndex, vertexCount, startIndex, primitiveCount});
   return created_ ? GpuResult::Ok : GpuResult::Failed;
 }
 
 GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("CreateTexture", {static_cast<long long>(desc.kind), desc.width, desc.height, desc.levels,
                         static_cast<long long>(desc.format)});
   // A format of no texel size (none, or a depth format) would have levels of
@@ -538,7 +610,7 @@ GpuHandle HeadlessGpuDevice::CreateTexture(const GpuTextureDesc& desc) {
 
 GpuResult HeadlessGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level,
                                          std::uint32_t flags, GpuLockedRect& locked) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("LockTexture", {handle, face, level, flags});
   auto it = textureStore_.find(handle);
   if (it == textureStore_.end() || level >= it->second.levelCount || Fails(GpuFault::Lock)) {
@@ -553,12 +625,12 @@ GpuResult HeadlessGpuDevice::LockTexture(GpuHandle handle, std::uint32_t face, s
 }
 
 void HeadlessGpuDevice::UnlockTexture(GpuHandle handle, std::uint32_t face, std::uint32_t level) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("UnlockTexture", {handle, face, level});
 }
 
 void HeadlessGpuDevice::ReleaseTexture(GpuHandle handle) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("ReleaseTexture", {handle});
   textureStore_.erase(handle);
   for (GpuHandle& stage : textures_) {
@@ -568,13 +640,13 @@ void HeadlessGpuDevice::ReleaseTexture(GpuHandle handle) {
 }
 
 void HeadlessGpuDevice::SetTexture(std::uint32_t stage, GpuHandle texture) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetTexture", {stage, texture});
   if (stage < 8) textures_[stage] = texture;
 }
 
 GpuResult HeadlessGpuDevice::SetRenderTarget(GpuHandle texture, std::uint32_t face) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetRenderTarget", {texture, face});
   if (texture != 0) {
     auto it = textureStore_.find(texture);
@@ -592,7 +664,7 @@ GpuResult HeadlessGpuDevice::SetRenderTarget(GpuHandle texture, std::uint32_t fa
 }
 
 GpuHandle HeadlessGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32_t height) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("CreateDepthStencil", {width, height});
   if (!created_) return 0;
   const GpuHandle handle = nextHandle_++;
@@ -601,20 +673,20 @@ GpuHandle HeadlessGpuDevice::CreateDepthStencil(std::uint32_t width, std::uint32
 }
 
 void HeadlessGpuDevice::SetDepthStencil(GpuHandle surface) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetDepthStencil", {surface});
   depthStencil_ = surface;
 }
 
 void HeadlessGpuDevice::ReleaseDepthStencil(GpuHandle surface) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("ReleaseDepthStencil", {surface});
   depthSurfaces_.erase(surface);
   if (depthStencil_ == surface) depthStencil_ = 0;
 }
 
 GpuResult HeadlessGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle destination) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("GetRenderTargetData", {target, destination});
   auto from = textureStore_.find(target);
   auto to = textureStore_.find(destination);
@@ -631,7 +703,7 @@ GpuResult HeadlessGpuDevice::GetRenderTargetData(GpuHandle target, GpuHandle des
 }
 
 GpuResult HeadlessGpuDevice::ReadBackBuffer(GpuPicture& picture) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("ReadBackBuffer()");
   if (!created_) return GpuResult::Failed;
   picture.width = parameters_.backBufferWidth;
@@ -643,13 +715,13 @@ GpuResult HeadlessGpuDevice::ReadBackBuffer(GpuPicture& picture) {
 }
 
 void HeadlessGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("SetWindowFullScreenStyle", {fullScreen ? 1 : 0});
 }
 
 void HeadlessGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width,
                                     std::uint32_t height) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("PlaceWindow", {x, y, width, height});
 }
 
@@ -692,7 +764,7 @@ std::uint32_t HeadlessGpuDevice::targetPixel(GpuHandle texture, std::uint32_t x,
 
 GpuResult HeadlessGpuDevice::DrawPrimitiveFromMemory(GpuPrimitiveType type, std::uint32_t primitiveCount,
                                                      const void* vertices, std::uint32_t stride) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("DrawPrimitiveFromMemory", {static_cast<long long>(type), primitiveCount, stride});
   std::uint64_t count = 0;
   if (!created_ || !vertices || stride == 0 || !VerticesOf(type, primitiveCount, count) || count > 0xFFFF)
@@ -738,7 +810,7 @@ bool HeadlessGpuDevice::ReadSurface(GpuHandle handle, std::vector<std::uint32_t>
 }
 
 GpuResult HeadlessGpuDevice::StretchCopy(GpuHandle source, GpuHandle destination) {
-  const GpuDeviceGuard held = Guard();
+  const CallScope call(*this);
   Log("StretchCopy", {source, destination});
   std::vector<std::uint32_t> from;
   std::vector<std::uint32_t> to;

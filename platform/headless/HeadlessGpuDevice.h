@@ -2,10 +2,12 @@
 // The recording GPU device: buffers, textures and the back buffer in memory,
 // every call written to a log, and faults a test switches on.
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/GpuDevice.h"
@@ -33,9 +35,12 @@ enum class GpuFault : std::uint32_t {
 /// A device that draws nothing but keeps what it was given: clears reach the
 /// back buffer and render-target textures (within the viewport), locks give
 /// real memory, reads give it back. Each call appends one line to the log,
-/// such as "SetRenderState(7,1)". Each call of the device holds the device
-/// lock for itself; the accessors and settings a test adds do not, and are
-/// used while no other thread uses the device.
+/// such as "SetRenderState(7,1)". Once a thread other than the one that
+/// made it has taken the device lock (the loading screen's), each call of
+/// the device holds the lock for itself, so that calls from both threads
+/// take turns; until then the making thread's calls take no lock. The
+/// accessors and settings a test adds take no lock: a test uses them while
+/// no other thread uses the device.
 class HeadlessGpuDevice final : public GpuDevice {
  public:
   HeadlessGpuDevice();
@@ -126,19 +131,13 @@ class HeadlessGpuDevice final : public GpuDevice {
   GpuDisplayMode CurrentDisplayMode() override;
   bool CheckMultisample(std::uint32_t samples, GpuFormat format, bool windowed) override;
   GpuResult Create(GpuVertexProcessing processing, const GpuPresentParameters& parameters) override;
-  bool IsCreated() const override {
-    const GpuDeviceGuard held = Guard();
-    return created_;
-  }
+  bool IsCreated() const override;
   GpuResult GetCaps(GpuCaps& caps) override;
   GpuResult Reset(const GpuPresentParameters& parameters) override;
   GpuResult TestCooperativeLevel() override;
   GpuResult Present() override;
   void Destroy() override;
-  GpuPresentParameters PresentParameters() const override {
-    const GpuDeviceGuard held = Guard();
-    return parameters_;
-  }
+  GpuPresentParameters PresentParameters() const override;
   GpuHandle CreateFence() override;
   void IssueFence(GpuHandle fence) override;
   GpuResult PollFence(GpuHandle fence) override;
@@ -147,10 +146,7 @@ class HeadlessGpuDevice final : public GpuDevice {
   GpuResult EndScene() override;
   GpuResult Clear(std::uint32_t flags, std::uint32_t colour, float z, std::uint32_t stencil) override;
   GpuResult SetViewport(const GpuViewport& viewport) override;
-  GpuViewport GetViewport() const override {
-    const GpuDeviceGuard held = Guard();
-    return viewport_;
-  }
+  GpuViewport GetViewport() const override;
   void SetRenderState(std::uint32_t state, std::uint32_t value) override;
   void SetSamplerState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) override;
   void SetTextureStageState(std::uint32_t stage, std::uint32_t type, std::uint32_t value) override;
@@ -184,20 +180,11 @@ class HeadlessGpuDevice final : public GpuDevice {
   void ReleaseTexture(GpuHandle texture) override;
   void SetTexture(std::uint32_t stage, GpuHandle texture) override;
   GpuResult SetRenderTarget(GpuHandle texture, std::uint32_t face) override;
-  GpuHandle GetRenderTarget() const override {
-    const GpuDeviceGuard held = Guard();
-    return target_;
-  }
+  GpuHandle GetRenderTarget() const override;
   GpuHandle CreateDepthStencil(std::uint32_t width, std::uint32_t height) override;
-  GpuHandle BackBufferDepthStencil() const override {
-    const GpuDeviceGuard held = Guard();
-    return created_ ? kBackBufferDepth : 0;
-  }
+  GpuHandle BackBufferDepthStencil() const override;
   void SetDepthStencil(GpuHandle surface) override;
-  GpuHandle GetDepthStencil() const override {
-    const GpuDeviceGuard held = Guard();
-    return depthStencil_;
-  }
+  GpuHandle GetDepthStencil() const override;
   void ReleaseDepthStencil(GpuHandle surface) override;
   GpuResult GetRenderTargetData(GpuHandle target, GpuHandle destination) override;
   GpuResult ReadBackBuffer(GpuPicture& picture) override;
@@ -208,7 +195,11 @@ class HeadlessGpuDevice final : public GpuDevice {
   void SetWindowFullScreenStyle(bool fullScreen) override;
   void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override;
 
+ protected:
+  void OnLockTaken() override;
+
  private:
+  class CallScope;
   static constexpr GpuHandle kBackBufferDepth = 1;
 
   struct Buffer {
@@ -243,6 +234,13 @@ class HeadlessGpuDevice final : public GpuDevice {
   void Log(const char* name, std::initializer_list<long long> values);
   Level* TargetLevel();
 
+  // The making thread's calls in progress without the lock, and whether
+  // another thread has taken the lock: each is written before the other is
+  // read, so a call that saw no other thread is over before that thread goes
+  // on. Only the making thread writes the count.
+  const std::thread::id home_ = std::this_thread::get_id();
+  mutable std::atomic<int> homeCalls_{0};
+  std::atomic<bool> shared_{false};
   std::vector<std::string> calls_;
   bool keepRecords_ = true;
   int faults_[static_cast<std::size_t>(GpuFault::Count)] = {};
