@@ -231,6 +231,7 @@ BENCHMARK(BM_InteractMapStep);
 void BM_PlainScanOf128Records(benchmark::State& state) {
   MapWorld w;
   std::vector<ZORInteractable> records;
+  records.reserve(static_cast<std::size_t>(kSpots));
   for (int i = 0; i < kSpots; ++i) records.push_back(w.map.GetInteractable(i));
   const char* current = w.map.GetCurrentObjectName();
   BenchCheckEqual(PlainScan(records, current), w.map.IndexOfCurrent(), "the current hot spot");

@@ -29,7 +29,7 @@ class HorizSliderTest : public ::testing::Test {
   }
   // Grabs the knob at `grab` pixels from its left edge and drags by `by`.
   void Drag(Gui::HorizSlider* slider, float grab, float by) {
-    const auto x = static_cast<std::int32_t>(slider->GetKnob().GetX() + grab);
+    const auto x = static_cast<std::int32_t>(static_cast<float>(slider->GetKnob().GetX()) + grab);
     world.MoveMouse(slider, x, 55);
     slider->OnLeftPressed();
     world.MoveMouse(slider, x + static_cast<std::int32_t>(by), 55, 0, 1);
