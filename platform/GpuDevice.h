@@ -7,10 +7,11 @@
 //
 // One lock guards the device: code that may draw from more than one thread
 // (the loading screen's drawing thread and the main thread) holds `Guard()`
-// around each use. Each call of a backend also holds it for itself, so that
-// the main thread's loading (buffers made and filled while the loading
-// screen draws) waits its turn. A backend whose drawing context belongs to
-// one thread at a time hands it over with the lock.
+// around each use. Once a second thread has taken it, each backend also
+// takes it for each of its own calls, so that the main thread's loading
+// (buffers made and filled while the loading screen draws) waits its turn.
+// A backend whose drawing context belongs to one thread at a time hands it
+// over with the lock.
 
 #include <cstdint>
 #include <mutex>
