@@ -2,9 +2,10 @@
 // display: a pass of the run loop (the logic's step, the scene update and
 // the draw on the recording device) over the sample's set, and over the same
 // set with copies of its crate up to 300, 1,000 and 10,000 placed objects.
-// The objects of 300 fit in a processor's cache, so their cost per object
-// is the frame's own work; at 1,000 and 10,000 the first read of each
-// object's memory in each walk of the frame adds the wait for memory.
+// The sample's own 3 give what a frame costs whatever its objects; the
+// memory of 300 lies mostly in a processor's cache, that of 1,000 and
+// 10,000 beyond it, where the first read of each object's memory in each
+// walk of the frame waits for memory.
 //
 // Baseline, in the same run: the scene update alone, the update walk of
 // every placed object's model. Before timing, both are checked to leave each
