@@ -34,13 +34,16 @@ void QyDetachSpawnedNode(QySgOrientatedParticle& record) {
 
 namespace {
 
-// The particle's colour channels / 128 as the instance's colour multiplier.
-void ColourSpawned(const QySgOrientatedParticle& record) {
+// The particle's colour channels / 128, through the system's colour
+// multiplier, as the instance's colour multiplier.
+void ColourSpawned(const QySgOrientatedParticle& record, const QySgParticleSystemNode& system) {
   auto* render = dynamic_cast<QySgRenderNode*>(record.m_ptrSpawned.Get());
   if (!render) return;
   const std::uint32_t c = record.m_uiColour;
   const auto channel = [c](int shift) { return static_cast<float>((c >> shift) & 0xFFu) / 128.0f; };
-  render->GetRenderParams().m_ColourMul = QyVector4(channel(16), channel(8), channel(0), channel(24));
+  const QyfRGBA& s = system.GetColourMul();
+  render->GetRenderParams().m_ColourMul =
+      QyVector4(channel(16) * s.r, channel(8) * s.g, channel(0) * s.b, channel(24) * s.a);
 }
 
 }  // namespace
@@ -75,7 +78,7 @@ void QyUpdateOrientatedParticleAlive(QySgOrientatedParticle& record, QySgParticl
   spawned->SetParent(&system);
   spawned->UpdateTree(0x101);
   spawned->SetParent(nullptr);
-  ColourSpawned(record);
+  ColourSpawned(record, system);
 }
 
 void QyParticleContainerOrientated::UpdateAll(QySgParticleSystemNode* system) {
@@ -83,7 +86,7 @@ void QyParticleContainerOrientated::UpdateAll(QySgParticleSystemNode* system) {
   UpdateFrame([system](QySgOrientatedParticle& record) { QyUpdateOrientatedParticleAlive(record, *system); },
               [system](QySgOrientatedParticle& record) {
                 QyUpdateBasicParticleDying(record, *system);
-                ColourSpawned(record);
+                ColourSpawned(record, *system);
               });
 }
 

@@ -68,7 +68,8 @@ struct QyParticleQuadOwner {
   std::uint32_t lastOut = 0;
 
   /// Takes the owner's material (else the fallback), lock axis, local
-  /// translation and colour; false without a static definition.
+  /// translation and drawn colour (its own through its system's
+  /// multiplier); false without a static definition.
   bool Take(QySgStaticParticleNode* node) {
     QyDefStaticParticleNode* definition = node->GetStaticDef();
     if (!definition) return false;
@@ -77,8 +78,7 @@ struct QyParticleQuadOwner {
     if (!material) material.Reset(QyParticleFallbackMaterial());
     lockAxis = definition->m_uiRenderLockAxis;
     translation = QyTranslationOf(node->GetLocalMatrix());
-    mul = node->GetColourMul();
-    add = node->GetColourAdd();
+    node->GetDrawnColour(mul, add);
     // A byte through 1 x b + 0 comes back unchanged.
     identityColour = mul.r == 1.0f && mul.g == 1.0f && mul.b == 1.0f && mul.a == 1.0f && add.r == 0.0f &&
                      add.g == 0.0f && add.b == 0.0f && add.a == 0.0f;

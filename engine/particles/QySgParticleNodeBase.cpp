@@ -5,6 +5,7 @@
 #include "engine/particles/QyDefParticleNodeBase.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QyParticleStrategies.h"
+#include "engine/particles/QySgParticleSystemNode.h"
 
 namespace {
 
@@ -64,4 +65,23 @@ QyfRGBA QySgParticleNodeBase::GetColourAdd() const {
 }
 void QySgParticleNodeBase::SetColourAdd(const QyfRGBA& colour) {
   GetRenderParams().m_ColourAdd = ToVector(colour);
+}
+
+QySgParticleSystemNode* QySgParticleNodeBase::GetSystem() const {
+  // No reference taken: this runs once per run of one type while drawing.
+  for (QySgNode* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    if (QyClassDesc::IsKindOf(ancestor->GetClassDesc(), QySgParticleSystemNode::StaticClassDesc()))
+      return static_cast<QySgParticleSystemNode*>(ancestor);
+  }
+  return nullptr;
+}
+
+void QySgParticleNodeBase::GetDrawnColour(QyfRGBA& mul, QyfRGBA& add) const {
+  mul = GetColourMul();
+  add = GetColourAdd();
+  const QySgParticleSystemNode* system = GetSystem();
+  if (!system) return;
+  const QyfRGBA& s = system->GetColourMul();
+  mul = QyfRGBA(mul.r * s.r, mul.g * s.g, mul.b * s.b, mul.a * s.a);
+  add = QyfRGBA(add.r * s.r, add.g * s.g, add.b * s.b, add.a * s.a);
 }

@@ -8,6 +8,7 @@
 
 class QyDefParticleNodeBase;
 class QySgParticleEmitterNode;
+class QySgParticleSystemNode;
 struct QySgParticleBase;
 
 /// What every runtime particle type has: the count of its live particles,
@@ -55,6 +56,14 @@ class QySgParticleNodeBase : public QySgRenderNode {
   void SetColourMul(const QyfRGBA& colour);
   QyfRGBA GetColourAdd() const;
   void SetColourAdd(const QyfRGBA& colour);
+  /// The multiplier and addend the particles' colours are drawn with: this
+  /// type's, both scaled by the colour multiplier of its enclosing particle
+  /// system (so fading a system fades every particle of it, whatever the
+  /// type's own addend); the type's own without a system.
+  void GetDrawnColour(QyfRGBA& mul, QyfRGBA& add) const;
+
+  /// The nearest enclosing particle system, or null.
+  QySgParticleSystemNode* GetSystem() const;
 
   std::int32_t m_iMaxInstancesOverride = -1;
   float m_fLifeMultiplier = 1.0f;

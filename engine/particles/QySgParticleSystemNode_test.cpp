@@ -11,6 +11,13 @@
 #include "engine/common/QyRand.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/particles/QyDef2DParticleNode.h"
+#include "engine/particles/QyDef2DTracerParticleNode.h"
+#include "engine/particles/QyDefBasicParticleNode.h"
+#include "engine/particles/QyDefBasicSingleMatParticleNode.h"
+#include "engine/particles/QyDefDeathTriggerParticleNode.h"
+#include "engine/particles/QyDefLitParticleNode.h"
+#include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyDefParticleAntiCollisionSphere.h"
 #include "engine/particles/QyDefParticleCollPlaneNode.h"
 #include "engine/particles/QyDefParticleCollSphereNode.h"
@@ -19,12 +26,17 @@
 #include "engine/particles/QyDefParticleForcePointNode.h"
 #include "engine/particles/QyDefParticleForceTwistNode.h"
 #include "engine/particles/QyDefParticleSystemNode.h"
+#include "engine/particles/QyDefRefractionParticleNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
+#include "engine/particles/QyDefTracerParticleNode.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
+#include "engine/particles/QySgParticleNodeBase.h"
 #include "engine/particles/QySgStaticParticleNode.h"
+#include "engine/render/QyDefMaterialNode.h"
+#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleWorld.h"
@@ -353,6 +365,81 @@ TEST_F(QySgParticleSystemNodeTest, ABatchPassGivesWhatThePassOnEachParticleGives
   system->GetLocalForces().ReleaseAll();
   system->GetLocalAntiCollisions().ReleaseAll();
   system->GetLocalCollisions().ReleaseAll();
+}
+
+// The alpha of the first vertex the system's pools write for one particle of
+// a type made by `make` (its colour as spawned: every channel 128), with the
+// system's colour multiplier alpha at `fade` and the type's colour addend
+// alpha at `typeAdd`; -1 when nothing was drawn.
+int DrawnAlpha(const ParticleScene& made, float fade, float typeAdd) {
+  made.System()->SetColourMulAlpha(fade);
+  auto* type = static_cast<QySgParticleNodeBase*>(made.Type());
+  type->SetColourAdd(QyfRGBA(0.0f, 0.0f, 0.0f, typeAdd));
+  QyPrimManager* prims = QyPrimManager::Find();
+  prims->BeginWindow();
+  made.System()->Render();
+  if (prims->GetOpenBatchCount() == 0) return -1;
+  QyPrimChunk* chunk = prims->GetOpenBatch(0).GetChunk();
+  return static_cast<int>(chunk->Colours()[0] >> 24);
+}
+
+struct ParticleKind {
+  const char* name;
+  QyDefStaticParticleNode* (*make)();
+};
+
+template <class Definition>
+QyDefStaticParticleNode* MakeType() {
+  return new Definition;
+}
+
+// What fades a front-end flame: the system's colour multiplier reaches the
+// drawn colour of every particle kind, on top of the type's own multiplier
+// and addend (the whole colour is scaled, so a faded-out system draws
+// nothing visible whatever its types add).
+TEST_F(QySgParticleSystemNodeTest, TheColourMultiplierFadesTheDrawnVerticesOfEveryParticleKind) {
+  const ParticleKind kinds[] = {
+      {"static quads", &MakeType<QyDefStaticParticleNode>},
+      {"basic quads", &MakeType<QyDefBasicParticleNode>},
+      {"2D quads", &MakeType<QyDef2DParticleNode>},
+      {"death-trigger quads", &MakeType<QyDefDeathTriggerParticleNode>},
+      {"orientated quads", &MakeType<QyDefOrientatedParticleNode>},
+      {"single-material joined strips", &MakeType<QyDefBasicSingleMatParticleNode>},
+      {"lit joined strips", &MakeType<QyDefLitParticleNode>},
+      {"tracers", &MakeType<QyDefTracerParticleNode>},
+      {"2D tracers", &MakeType<QyDef2DTracerParticleNode>},
+      {"refraction", &MakeType<QyDefRefractionParticleNode>},
+  };
+  struct Case {
+    float fade;
+    float typeAdd;
+    int alpha;
+  };
+  const Case cases[] = {
+      {1.0f, 0.0f, 128},  // untouched
+      {0.5f, 0.0f, 64},   // half faded: 128 / 128 x 0.5 x 128
+      {0.0f, 0.0f, 0},    // faded out
+      {0.5f, 0.25f, 80},  // (1 + 0.25) x 0.5 x 128: the addend fades too
+      {0.0f, 0.25f, 0},   // nothing left of a faded-out type with an addend
+  };
+  // Refraction particles draw only with a material of their own.
+  auto* lens = new QyDefMaterialNode;
+  lens->SetName("lens");
+  QyMaterialManagerBase::Find()->AppendDefNode(lens);
+  for (const ParticleKind& kind : kinds) {
+    ParticleScene& made = Build(EmitterKind::Generic, 0, [&](ParticleScene& built) {
+      QyDefStaticParticleNode* type = kind.make();
+      built.typeDefs.emplace_back(type);
+      built.EmitterDef()->AddChild(type);
+      type->m_fMinLife = type->m_fMaxLife = -1.0f;
+      if (dynamic_cast<QyDefRefractionParticleNode*>(type)) type->m_strMaterialUIDName = "lens";
+    });
+    made.Emitter()->Spawn(1);
+    for (const Case& c : cases) {
+      EXPECT_EQ(DrawnAlpha(made, c.fade, c.typeAdd), c.alpha)
+          << kind.name << ": system alpha " << c.fade << ", type addend alpha " << c.typeAdd;
+    }
+  }
 }
 
 TEST_F(QySgParticleSystemNodeTest, StoredDefinitionEndsAtItsCatalogueSize) {
