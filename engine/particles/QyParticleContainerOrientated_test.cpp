@@ -41,6 +41,9 @@ class SpawnedNode : public QySgRenderNode {
 
 class SpawnDef : public QyDefNode {
  public:
+  SpawnDef() { ++live; }
+  ~SpawnDef() override { --live; }
+  static inline int live = 0;
   void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override {
     QyNodePtr made(new SpawnedNode);
     InitInstance(static_cast<QySgNode*>(made.Get()), uid, name, parent);
@@ -296,6 +299,48 @@ TEST_F(QyParticleContainerOrientatedTest, TheSpawnDefinitionIsFoundOnceItExists)
   EXPECT_EQ(SpawnedNode::live, 2);
   EXPECT_EQ(Type().Setup(), 1);
   EXPECT_EQ(Type().GetSpawnDef(), nullptr);
+}
+
+// A faded system fades the instances its particles own too.
+TEST_F(QyParticleContainerOrientatedTest, ASpawnedInstanceTakesItsSystemsColourMultiplier) {
+  MakeSpawnDef();
+  Orientated([](QyDefOrientatedParticleNode& d) { d.m_strSpawnDefUid = "Chunk"; });
+  made->Emitter()->Spawn(1);
+  QySgOrientatedParticle& p = *Pool().GetLive(0);
+  p.m_uiColour = 0x80804020u;
+  made->System()->SetColourMul(QyfRGBA(1.0f, 0.5f, 1.0f, 0.25f));
+  Update(0.0f);
+  const QyVector4 alive = Spawned(p)->GetRenderParams().m_ColourMul;
+  EXPECT_EQ(alive.x, 1.0f);   // red 0x80 / 128
+  EXPECT_EQ(alive.y, 0.25f);  // green 0x40 / 128 x 0.5
+  EXPECT_EQ(alive.z, 0.25f);  // blue 0x20 / 128
+  EXPECT_EQ(alive.w, 0.25f);  // alpha 0x80 / 128 x 0.25
+  p.SetState(QY_PARTICLE_DYING);
+  p.m_fDeathDuration = 10.0f;
+  made->System()->SetColourMulAlpha(0.0f);
+  Update(0.01f);
+  EXPECT_EQ(Spawned(p)->GetRenderParams().m_ColourMul.w, 0.0f) << "dying instances fade as well";
+}
+
+// The type holds the definition it found: a definition taken out of its
+// manager meanwhile still makes the next particles' instances, and is let go
+// at the next reset.
+TEST_F(QyParticleContainerOrientatedTest, TheFoundSpawnDefinitionIsHeldUntilTheNextReset) {
+  MakeSpawnDef();
+  Orientated([](QyDefOrientatedParticleNode& d) { d.m_strSpawnDefUid = "Chunk"; });
+  made->Emitter()->Spawn(1);
+  ASSERT_EQ(Type().GetSpawnDef(), spawnDef.Get());
+  Pool().Free();  // no instance holds the definition now
+  QyParticleManager::Find()->RemoveDefNode(static_cast<QyDefNode*>(spawnDef.Get()));
+  spawnDef.Release();
+  ASSERT_EQ(SpawnDef::live, 1) << "held by the type";
+  made->Emitter()->Spawn(1);
+  EXPECT_EQ(SpawnedNode::live, 1);
+  EXPECT_NE(Pool().GetLive(0)->m_ptrSpawned.Get(), nullptr);
+  Type().Reset();
+  EXPECT_EQ(Type().GetSpawnDef(), nullptr) << "no longer found by name";
+  Pool().Free();  // the instances hold their definition too
+  EXPECT_EQ(SpawnDef::live, 0);
 }
 
 }  // namespace

@@ -25,22 +25,26 @@ QyDefOrientatedParticleNode* QySgOrientatedParticleNode::GetOrientatedDef() {
   return dynamic_cast<QyDefOrientatedParticleNode*>(GetBasicDef());
 }
 
+QyDefNode* QySgOrientatedParticleNode::GetSpawnDef() const {
+  return static_cast<QyDefNode*>(m_ptrSpawnDef.Get());
+}
+
 void QySgOrientatedParticleNode::ResolveSpawnDef() {
-  if (m_pSpawnDef) return;
+  if (m_ptrSpawnDef) return;
   const QyDefOrientatedParticleNode* d = GetOrientatedDef();
   if (!d || d->m_strSpawnDefUid.IsEmpty()) return;
   QyDefNode* found = nullptr;
-  if (QyApp::FindDefNodeByName(d->m_strSpawnDefUid.GetText(), &found)) m_pSpawnDef = found;
+  if (QyApp::FindDefNodeByName(d->m_strSpawnDefUid.GetText(), &found)) m_ptrSpawnDef.Reset(found);
 }
 
 int QySgOrientatedParticleNode::Reset() {
-  m_pSpawnDef = nullptr;
+  m_ptrSpawnDef.Release();
   ResolveSpawnDef();
   return QySgBasicParticleNode::Reset();
 }
 
 int QySgOrientatedParticleNode::Setup() {
-  m_pSpawnDef = nullptr;
+  m_ptrSpawnDef.Release();
   ResolveSpawnDef();
   return 1;
 }
@@ -52,9 +56,9 @@ void QySgOrientatedParticleNode::InitParticle(QySgParticleEmitterNode* emitter) 
   // A reused record starts as a fresh one, not from its last particle's turn.
   record->m_qOrientation = QyQuaternion::Identity;
   ResolveSpawnDef();
-  if (m_pSpawnDef) {
+  if (QyDefNode* spawnDef = GetSpawnDef()) {
     QyNodePtr made;
-    m_pSpawnDef->CreateInstance(made, 0, nullptr, nullptr);
+    spawnDef->CreateInstance(made, 0, nullptr, nullptr);
     QyDetachSpawnedNode(*record);
     record->m_ptrSpawned = made;
     if (auto* render = dynamic_cast<QySgRenderNode*>(made.Get())) render->GetRenderParams().m_iId = 3;

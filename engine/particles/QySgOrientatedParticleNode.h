@@ -1,6 +1,7 @@
 #pragma once
 // The runtime orientated particle node.
 
+#include "engine/core/QyNodePtr.h"
 #include "engine/particles/QySgBasicParticleNode.h"
 
 class QyDefNode;
@@ -13,7 +14,8 @@ struct QySgOrientatedParticle;
 /// rotation and angular velocity. When its definition's `SpawnDefUid` names a
 /// definition, every particle gets an instance of it that follows the
 /// particle. The named definition is looked up by exact name when first
-/// needed and kept (not counted) until `Reset` or `Setup` look it up afresh.
+/// needed and held (counted, so a definition taken out of its manager
+/// meanwhile stays valid) until `Reset` or `Setup` look it up afresh.
 /// Main thread only.
 class QySgOrientatedParticleNode : public QySgBasicParticleNode {
  public:
@@ -45,11 +47,11 @@ class QySgOrientatedParticleNode : public QySgBasicParticleNode {
   /// The definition as an orientated particle definition, or null.
   QyDefOrientatedParticleNode* GetOrientatedDef();
   /// The spawn definition looked up so far, or null.
-  QyDefNode* GetSpawnDef() const { return m_pSpawnDef; }
+  QyDefNode* GetSpawnDef() const;
 
  private:
   // Looks the spawn definition up when none is kept and the name is given.
   void ResolveSpawnDef();
 
-  QyDefNode* m_pSpawnDef = nullptr;
+  QyNodePtr m_ptrSpawnDef;
 };
