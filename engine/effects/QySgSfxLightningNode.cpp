@@ -102,16 +102,20 @@ void QySgSfxLightningNode::ResolveTriggerNode() {
 
 int QySgSfxLightningNode::Trigger() {
   SetBaseFlags(GetBaseFlags() | QY_BASEFLAG_TRIGGERMASK);
-  Strike();
+  // Reached again from the trigger chain of this node's own strike (bolts
+  // naming each other): that strike is the one of this trigger.
+  if (!m_bInStrike) Strike();
   return 1;
 }
 
 void QySgSfxLightningNode::Strike() {
   QyDefSfxLightningNode* definition = GetLightningDef();
-  if (!definition) return;
+  if (!definition || m_bInStrike) return;
   if (m_pTriggerNode) {
     const QyNodePtr trigger = m_pTriggerNode;  // the trigger may let this node go
+    m_bInStrike = true;
     trigger->Trigger();
+    m_bInStrike = false;
   }
   m_fTime = 0.0f;
   m_bStriking = true;
@@ -220,6 +224,15 @@ int QySgSfxLightningNode::Reset() {
   m_pTriggerNode.Release();
   Setup();
   return result;
+}
+
+int QySgSfxLightningNode::Destroy(int withChildren) {
+  // Bolts naming each other (or themselves) hold each other: the scene's
+  // teardown breaks those links as it breaks the tree's.
+  m_pStartNode.Release();
+  m_pEndNode.Release();
+  m_pTriggerNode.Release();
+  return QySgTransformNode::Destroy(withChildren);
 }
 
 void QySgSfxLightningNode::OnRelease() {

@@ -36,16 +36,22 @@ class QySgSfxLightningNode : public QySgTransformNode {
   /// Draws the bolt while a strike is shown.
   void Render() override;
   void DebugRender() override {}
-  /// Sets Enabled, ActiveRender and ActiveUpdate, then `Strike`; 1.
+  /// Sets Enabled, ActiveRender and ActiveUpdate, then `Strike` unless
+  /// this node's own strike is triggering its chain (so bolts naming each
+  /// other strike once per trigger); 1.
   int Trigger() override;
   /// Lets the named nodes go.
   void OnRelease() override;
+  /// Lets the named nodes go (they may name this node back), then the
+  /// tree's destroy.
+  int Destroy(int withChildren) override;
 
   /// Sizes the bolt, takes the colours, thickness and jitter, draws the
   /// first delay and resolves the names; 0 when already set up.
   virtual int Setup();
-  /// A new bolt: the trigger node triggered, the clock restarted, new end
-  /// points and a new delay.
+  /// A new bolt: the trigger node triggered (a node naming this one
+  /// triggers nothing back), the clock restarted, new end points and a new
+  /// delay. Nothing when called again while its trigger node is triggered.
   virtual void Strike();
 
   bool IsStriking() const { return m_bStriking; }
@@ -84,6 +90,7 @@ class QySgSfxLightningNode : public QySgTransformNode {
 
   bool m_bStriking = false;
   bool m_bSetUp = false;
+  bool m_bInStrike = false;
   float m_fBrightness = 0.0f;
   QySfxLightningBolt m_Bolt;
   QyNodePtr m_pStartNode;

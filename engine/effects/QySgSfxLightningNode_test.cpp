@@ -177,6 +177,28 @@ TEST(QySfxLightningBoltTest, PointAtAndColourAtReachTheLastEntryAtOne) {
 
 // --- The node -----------------------------------------------------------------------------------
 
+// A bolt that counts its strikes and lives.
+class CountingBolt : public QySgSfxLightningNode {
+ public:
+  CountingBolt() { ++live; }
+  ~CountingBolt() override { --live; }
+  void Strike() override {
+    ++strikes;
+    QySgSfxLightningNode::Strike();
+  }
+  int strikes = 0;
+  static inline int live = 0;
+};
+
+class CountingBoltDef : public QyDefSfxLightningNode {
+ public:
+  void CreateInstance(QyNodePtr& out, std::uint32_t uid, const char* name, QySgNode* parent) override {
+    QyNodePtr made(new CountingBolt);
+    InitLightningInstance(static_cast<QySgNode*>(made.Get()), uid, name, parent);
+    out = made;
+  }
+};
+
 class QySgSfxLightningNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -437,6 +459,65 @@ TEST_F(QySgSfxLightningNodeTest, NamedNodesStayValidAfterTheirOwnersLetThemGo) {
   TakeStrips();
   node->Reset();
   EXPECT_EQ(node->GetTriggerNode(), nullptr);
+}
+
+// Data naming the bolt itself, or two bolts naming each other, strike each
+// bolt once per trigger (where the trigger chain would otherwise recurse
+// until the stack overflows), and let the bolts go with the scene.
+class QySgSfxLightningNodeChainTest : public QySgSfxLightningNodeTest {
+ protected:
+  CountingBolt* MakeCounting(const char* name, const char* trigger, QyNodePtr& slot) {
+    counting->CreateInstance(slot, 0, name, nullptr);
+    auto* bolt = static_cast<CountingBolt*>(slot.Get());
+    bolt->m_strTriggerUid = trigger;
+    bolt->PostCreate();
+    bolt->Update();  // resolves the name
+    return bolt;
+  }
+  QyNodePtr countingHold{new CountingBoltDef};
+  CountingBoltDef* counting = static_cast<CountingBoltDef*>(countingHold.Get());
+};
+
+TEST_F(QySgSfxLightningNodeChainTest, ABoltNamingItselfStrikesOncePerTrigger) {
+  {
+    QyNodePtr selfHold;
+    CountingBolt* self = MakeCounting("Self", "Self", selfHold);
+    for (int trigger = 1; trigger <= 2; ++trigger) {
+      EXPECT_EQ(self->Trigger(), 1);
+      EXPECT_EQ(self->strikes, trigger);
+      EXPECT_TRUE(self->IsStriking());
+    }
+    self->Strike();  // its own repeat
+    EXPECT_EQ(self->strikes, 3);
+    self->Detach();
+  }
+  EXPECT_EQ(CountingBolt::live, 0) << "a detached bolt naming itself is freed";
+}
+
+TEST_F(QySgSfxLightningNodeChainTest, TwoBoltsNamingEachOtherStrikeOncePerTrigger) {
+  QyNodePtr aHold, bHold;
+  CountingBolt* a = MakeCounting("BoltA", "BoltB", aHold);
+  CountingBolt* b = MakeCounting("BoltB", "BoltA", bHold);
+  a->Update();  // B exists now
+  ASSERT_EQ(a->GetTriggerNode(), b);
+  ASSERT_EQ(b->GetTriggerNode(), a);
+  a->Trigger();
+  EXPECT_EQ(a->strikes, 1);
+  EXPECT_EQ(b->strikes, 1);
+  b->Trigger();
+  EXPECT_EQ(a->strikes, 2);
+  EXPECT_EQ(b->strikes, 2);
+  // The repeat of a striking bolt sets its partner off once as well.
+  a->Strike();
+  EXPECT_EQ(a->strikes, 3);
+  EXPECT_EQ(b->strikes, 3);
+  EXPECT_TRUE(a->IsStriking());
+  EXPECT_TRUE(b->IsStriking());
+  a->Detach();
+  b->Detach();
+  aHold.Release();
+  bHold.Release();
+  EXPECT_EQ(CountingBolt::live, 0) << "a detached pair is freed";
 }
 
 }  // namespace
