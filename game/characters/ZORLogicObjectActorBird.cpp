@@ -61,18 +61,10 @@ void ZORLogicObjectActorBird::CreateGraphicObject() {
   auto actor = std::make_unique<ZORActorBird>(GetOwnerLogicObject(), this);
   m_ptrBirdActor = actor.get();
   XQ_ASSERT(m_ptrBirdActor);
-  // The animation folder: "loading_name_animations", or the object's own
-  // name when that is empty.
-  const char* objectName = GetOwnerLogicObject()->GetName();
-  XQStateVariables* vars = XQLogicObject::GetStateVars();
-  const char* loadNameAnimations =
-      vars && objectName ? vars->GetString(objectName, "loading_name_animations") : nullptr;
-  XQ_ASSERT(loadNameAnimations);
-  if (loadNameAnimations) {
-    const std::string folder = loadNameAnimations[0] != '\0' ? loadNameAnimations : objectName;
-    actor->SetAnimationPath(folder.c_str());
-  }
-  TakeGraphicObject(std::move(actor), "m_ptrBirdActor");
+  // The animation folder as a walking actor's: the set of
+  // "loading_name_animations" (else the object's name) under "generic", in
+  // the section when it has the stand animation, else in "global".
+  SetUpBody(actor.release(), "m_ptrBirdActor", AnimationFolder::SectionFirst, false);
 }
 
 XQSaveItems& ZORLogicObjectActorBird::GetSaveItems() {

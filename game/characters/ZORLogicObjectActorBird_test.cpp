@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/characters/ZORPath.h"
 #include "tests/support/BirdWorld.h"
+#include "tests/support/GameLogicWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQStateVariables.h"
 
@@ -17,7 +20,7 @@ BirdSettings Swapped() {
   BirdSettings settings;
   settings.minTimeInOnePlace = 12;
   settings.maxTimeInOnePlace = 3;
-  settings.animations = "chars/crow/";
+  settings.animations = "crow";
   return settings;
 }
 
@@ -56,9 +59,11 @@ TEST_F(ZORLogicObjectActorBirdTest, ReadsItsSettingsAndMakesItsBody) {
   ASSERT_NE(bird.GetBirdActor(), nullptr);
   EXPECT_EQ(bird.GetGraphicObject(), bird.GetBirdActor());
   EXPECT_EQ(bird.GetBirdActor()->GetBirdLogicObject(), &bird);
-  EXPECT_STREQ(bird.GetBirdActor()->GetAnimationPath(), "CHARS\\CROW\\");
-  // An empty folder is the object's name.
-  EXPECT_STREQ(w.Body(1).GetAnimationPath(), "BIRD1");
+  // Its animation set's folder under "generic" (global: the section has no
+  // stand animation here); an empty set name is the object's name.
+  EXPECT_STREQ(bird.GetBirdActor()->GetAnimationPath(),
+               "DATA\\GLOBAL\\GRAPHICS\\ANIMATIONS\\CROW\\GENERIC\\");
+  EXPECT_STREQ(w.Body(1).GetAnimationPath(), "DATA\\GLOBAL\\GRAPHICS\\ANIMATIONS\\BIRD1\\GENERIC\\");
 }
 
 TEST_F(ZORLogicObjectActorBirdTest, EachStepReadsWhetherItIgnoresActorsAndDrawsItsStayWhileIdle) {
@@ -167,6 +172,51 @@ TEST_F(ZORLogicObjectActorBirdTest, TheNearestEnabledPositionAndTheSnapToTheNear
   w.PlaceBird(0, XQVector3(29.0f, 0.0f, 0.0f));
   Bird().SnapToNearestInterestingPosition(w.Birds());
   EXPECT_EQ(Bird().m_currentInterestingPosition, 3u);
+}
+
+// A bird finds its animations as a walking actor does: the section's folder
+// of its set when that has the stand animation, else the global one; a set
+// name that is not a plain name gives no folder.
+TEST(ZORLogicObjectActorBirdFolderTest, AnimationsComeFromTheSectionWhenItHasTheStandElseGlobal) {
+  ScopedThrowingFatalReporter fatal;
+  const struct {
+    const char* what;
+    const char* animations;
+    std::vector<std::string> files;
+    const char* folder;
+  } cases[] = {
+      {"own set in the section",
+       "crow",
+       {"data/paris/graphics/animations/crow/generic/IDLING\\STAND.QPC"},
+       "DATA\\PARIS\\GRAPHICS\\ANIMATIONS\\CROW\\GENERIC\\"},
+      {"no stand in the section", "crow", {}, "DATA\\GLOBAL\\GRAPHICS\\ANIMATIONS\\CROW\\GENERIC\\"},
+      {"another set's stand does not count",
+       "crow",
+       {"data/paris/graphics/animations/pigeon/generic/IDLING\\STAND.QPC"},
+       "DATA\\GLOBAL\\GRAPHICS\\ANIMATIONS\\CROW\\GENERIC\\"},
+      {"empty set: the object's name",
+       "",
+       {"data/paris/graphics/animations/bird0/generic/IDLING\\STAND.QPC"},
+       "DATA\\PARIS\\GRAPHICS\\ANIMATIONS\\BIRD0\\GENERIC\\"},
+      {"a path for a set name", "chars/crow", {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BirdSettings settings;
+    settings.animations = c.animations;
+    GameLogicWorld world(BirdVariables("bird0", settings),
+                         std::vector<std::pair<std::string, std::int32_t>>{});
+    world.files.insert(c.files.begin(), c.files.end());
+    world.Remake({{"bird0", 0x70021}});
+    auto* body =
+        dynamic_cast<ZORActorBird*>(world.Object(GameLogicWorld::kFirstObjectId).GetGraphicsObject());
+    ASSERT_NE(body, nullptr);
+    if (c.folder) {
+      EXPECT_STREQ(body->GetAnimationPath(), c.folder);
+    } else {
+      EXPECT_EQ(body->GetAnimationPath(), nullptr);
+    }
+  }
 }
 
 }  // namespace

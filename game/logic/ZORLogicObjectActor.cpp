@@ -82,9 +82,9 @@ void ZORLogicObjectActor::CreateGraphicObject() {
   SetUpBody(body, "ptrActorObject", AnimationFolder::SectionFirst, true);
 }
 
-void ZORLogicObjectActor::SetUpBody(ZORActorAgile* body, const char* check, AnimationFolder folder,
+void ZORLogicObjectActor::SetUpBody(ZORActor* body, const char* check, AnimationFolder folder,
                                     bool forcePlayerSet) {
-  std::unique_ptr<ZORActorAgile> owned(body);
+  std::unique_ptr<ZORActor> owned(body);
   const XQLogicObject* owner = GetOwnerLogicObject();
   XQStateVariables* vars = XQLogicObject::GetStateVars();
   // Every set's loading reads "loading_name_animations" and reports it

@@ -5,6 +5,7 @@
 
 #include "game/logic/ZORLogicObjectSimpleActor.h"
 
+class ZORActor;
 class ZORActorAgile;
 class XQVector3;
 
@@ -63,5 +64,5 @@ class ZORLogicObjectActor : public ZORLogicObjectSimpleActor {
   /// animation folder of its animation set: "loading_name_animations" (an
   /// empty one: the object's name; "hollis" when `forcePlayerSet` and the
   /// typed part's fallback model flag is set) under "generic".
-  void SetUpBody(ZORActorAgile* body, const char* check, AnimationFolder folder, bool forcePlayerSet);
+  void SetUpBody(ZORActor* body, const char* check, AnimationFolder folder, bool forcePlayerSet);
 };
