@@ -119,7 +119,10 @@ void ZORLogicObjectActor::SetUpBody(ZORActor* body, const char* check, Animation
 
 void ZORLogicObjectActor::LoadModel(const char* loadNameModel, const char* loadNameAnimations) {
   ZORLogicObjectSimpleActor::LoadModel(loadNameModel, loadNameAnimations);
-  if (m_ptrCollisionModel || !m_ptrGraphicObject || !m_ptrModel) return;
+  // Without a polygonal unit of its model, or without a model the loader
+  // accepted, the character still has its collision spheres: an empty
+  // collision model carries them.
+  if (m_ptrCollisionModel || !m_ptrGraphicObject) return;
   XQAllocationContext::Get().Enter(2);
   m_ptrCollisionModel = new XQCollisionModel;
   XQAllocationContext::Get().Leave();

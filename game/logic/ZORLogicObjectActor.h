@@ -29,7 +29,8 @@ class ZORLogicObjectActor : public ZORLogicObjectSimpleActor {
   /// "ptrActorObject") and gives it the animation folder (`SetUpBody`).
   void CreateGraphicObject() override;
   /// The positioned part's model load; when that gave no collision model,
-  /// an empty one, for the character's collision spheres.
+  /// an empty one, for the character's collision spheres (also when the
+  /// loader refused the model).
   void LoadModel(const char* loadNameModel, const char* loadNameAnimations) override;
 
   /// How loud the character is, 0..4: 0 below 0.1 m/s; else by the floor
