@@ -6,15 +6,18 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/common/QyRand.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugTextTarget.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
 #include "engine/particles/QyDefParticleSystemNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleDrawing.h"
+#include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
@@ -25,6 +28,7 @@
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleWorld.h"
+#include "tests/support/RecordingROSManager.h"
 #include "tests/support/StoredBlockWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -419,11 +423,98 @@ TEST_F(QySgStaticParticleNodeTest, TheMaterialComesByNameOrFromAChildAndFallsBac
   EXPECT_EQ(definition->GetMaterial().Get(), child);
 }
 
-TEST_F(QySgStaticParticleNodeTest, DebugDrawingMarksEveryParticle) {
-  Spawned([](QyDefStaticParticleNode&) {});
-  scene->System()->DebugRender();  // no crash without a debug text target's camera
-  scene->Type()->DebugRender();
-  SUCCEED();
+// An overlay that records the texts drawn, made before the engine starts (a
+// base made first), so it is the overlay and the debug text target
+// throughout.
+struct RecordingOverlayFirst {
+  RecordingROSManager overlay;
+};
+
+class QySgStaticParticleNodeDebugTest : public RecordingOverlayFirst, public QySgStaticParticleNodeTest {
+ protected:
+  void TearDown() override {
+    for (QyNodePtr& node : listed)
+      QyParticleManager::Find()->RemoveSgNode(static_cast<QySgNode*>(node.Get()));
+    listed.clear();
+    QySgStaticParticleNodeTest::TearDown();
+  }
+  // The 3D texts drawn with `glyph` in `colour`.
+  std::vector<QyVector3> Glyphs(char glyph, std::uint32_t colour) const {
+    std::vector<QyVector3> at;
+    for (const RecordingROSManager::Text3D& t : overlay.texts3D) {
+      if (t.text == std::string(1, glyph) && t.colour == colour && t.alignment == 4) at.push_back(t.point);
+    }
+    return at;
+  }
+
+  std::vector<QyNodePtr> listed;
+};
+
+// With the particle manager's debug drawing on: every particle, whatever
+// its state, is marked at its position in the dim record colour, the type
+// (while enabled) at its place and the system at its own, in full grey; and
+// each name two runtime nodes share is listed in red down the screen's left,
+// once for every other node of that name.
+TEST_F(QySgStaticParticleNodeDebugTest, TheDebugDrawingMarksParticlesTypesSystemsAndSharedNames) {
+  ASSERT_EQ(QyROSManager::Find(), &overlay);
+  ASSERT_EQ(QyDebugTextTarget::Find(), &overlay);
+  scene = &Build(EmitterKind::Generic, 1, [](ParticleScene& made) {
+    made.TypeDef()->m_fMinLife = made.TypeDef()->m_fMaxLife = -1.0f;
+  });
+  scene->System()->SetName("Fire");
+  scene->Emitter()->SetName("Spout");
+  scene->Type()->SetName("Flame");
+  auto* twin = new QySgNode;
+  listed.emplace_back(twin);
+  twin->SetName("Fire");
+  QyParticleManager::Find()->AppendSgNode(twin);
+  scene->Emitter()->Spawn(3);
+  QyParticleContainerStatic& pool = *scene->StaticPool();
+  ASSERT_EQ(pool.GetCount(), 3u);
+  for (std::uint32_t i = 0; i < 3; ++i)
+    pool.GetLive(i)->m_vPosition = QyVector3(static_cast<float>(i), 5.0f, 0.0f);
+  pool.GetLive(1)->SetState(QY_PARTICLE_REMOVE);
+  pool.GetLive(2)->SetDrawFlag(false);
+  QyMatrix44* place = scene->Type()->GetWorldMatrixForWrite();
+  place->m[3][0] = 7.0f;
+
+  QyParticleManager& manager = *QyParticleManager::Find();
+  manager.SetBaseFlags(manager.GetBaseFlags() | QY_BASEFLAG_ACTIVEDEBUGRENDER);
+  manager.SetDebugSelection(QY_MANAGER_DEBUG_NODES);
+  manager.DebugRenderNodes();
+
+  const std::vector<QyVector3> records = Glyphs(QY_PARTICLE_GLYPH, QY_PARTICLE_RECORD_GLYPH_COLOUR);
+  ASSERT_EQ(records.size(), 3u) << "every record, whatever its state";
+  for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(records[i].x, static_cast<float>(i));
+  const std::vector<QyVector3> types = Glyphs(QY_PARTICLE_GLYPH, QY_PARTICLE_GLYPH_COLOUR);
+  ASSERT_EQ(types.size(), 1u);
+  EXPECT_EQ(types[0].x, 7.0f);
+  const std::vector<QyVector3> systems = Glyphs(QY_PARTICLE_SYSTEM_GLYPH, QY_PARTICLE_GLYPH_COLOUR);
+  ASSERT_EQ(systems.size(), 1u);
+  EXPECT_EQ(systems[0].x, QyTranslationOf(scene->System()->GetWorldMatrix()).x);
+
+  std::vector<std::string> shared;
+  for (const RecordingROSManager::Text2D& t : overlay.texts) {
+    EXPECT_EQ(t.colour, 0x80800000u) << t.text;
+    EXPECT_EQ(t.x, 32.0f) << t.text;
+    EXPECT_EQ(t.y, 16.0f * static_cast<float>(shared.size())) << t.text;
+    shared.push_back(t.text);
+  }
+  EXPECT_EQ(shared, (std::vector<std::string>{"Fire", "Fire"}));
+
+  // A disabled type and a manager without debug drawing mark nothing.
+  overlay.texts.clear();
+  overlay.texts3D.clear();
+  scene->Type()->SetBaseFlags(scene->Type()->GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
+  manager.DebugRenderNodes();
+  EXPECT_TRUE(Glyphs(QY_PARTICLE_GLYPH, QY_PARTICLE_GLYPH_COLOUR).empty());
+  EXPECT_EQ(Glyphs(QY_PARTICLE_GLYPH, QY_PARTICLE_RECORD_GLYPH_COLOUR).size(), 3u);
+  overlay.texts.clear();
+  overlay.texts3D.clear();
+  manager.SetBaseFlags(manager.GetBaseFlags() & ~QY_BASEFLAG_ACTIVEDEBUGRENDER);
+  manager.DebugRenderNodes();
+  EXPECT_TRUE(overlay.texts.empty());
+  EXPECT_TRUE(overlay.texts3D.empty());
 }
 
 // A stored static particle definition of `size` bytes with its fields set
