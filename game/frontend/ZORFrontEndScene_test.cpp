@@ -8,15 +8,23 @@
 
 #include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/audio/QyAudioManager.h"
+#include "engine/core/QyDefNode.h"
 #include "engine/core/QySgNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORFrontEndSceneFEControl.h"
 #include "game/frontend/ZORFrontEndTestHelpers.h"
 #include "gui/Gui.h"
+#include "tests/support/FakeXQFiles.h"
+#include "tests/support/FakeXQPlatform.h"
+#include "tests/support/ProjectTestWorld.h"
 #include "tests/support/RecordingAudioNodes.h"
 #include "tests/support/RecordingFrontEndScreens.h"
 #include "tests/support/SceneWorld.h"
+#include "tests/support/ThrowingFatalReporter.h"
 
 namespace {
 
@@ -160,6 +168,117 @@ TEST_F(ZORFrontEndSceneTest, TheManagerCanGoWhileTheSceneIsShown) {
   EXPECT_EQ(world.windows.FindWindow("FESceneWindow"), nullptr);
   audio.RemoveSgNode(static_cast<QySgNode*>(hover.Get()));
   audio.PreShutdown();
+}
+
+// --- Loading the scene file --------------------------------------------------------------------
+
+// The scene file read as the game reads it: the framework's file finds it
+// and the engine loads the workspace at its resolved path; the scene's area
+// and camera are runtime nodes tagged "fe_scene" and "fe_scene_camera".
+class ZORFrontEndSceneLoadTest : public ::testing::Test {
+ protected:
+  ZORFrontEndSceneLoadTest() {
+    cameras.PostInit();
+    windows.PostInit();
+    platform.SetFileFactory([this] { return new NamedMemoryXQFile(&frameworkFiles); });
+  }
+  ~ZORFrontEndSceneLoadTest() override {
+    for (QyNodePtr& node : placed) cameras.RemoveSgNode(static_cast<QySgNode*>(node.Get()));
+    windows.PreShutdown();
+    cameras.PreShutdown();
+    cameras.Shutdown();
+  }
+  // The scene file exists for the framework; with `loads`, its workspace
+  // (of no projects) is there for the engine at the resolved path. The
+  // resolved path.
+  std::string AddSceneFile(bool loads) {
+    frameworkFiles[ZORFrontEndScene::kSceneFile] = {};
+    NamedMemoryXQFile probe(&frameworkFiles);
+    probe.SetPathAndName(ZORFrontEndScene::kSceneFile);
+    const std::string resolved = probe.GetResolvedPath();
+    // The engine finds its files from its data folder on, in its packs by
+    // names with backslashes.
+    std::string packed = resolved.substr(resolved.find("Data"));
+    for (char& c : packed) {
+      if (c == '/') c = '\\';
+    }
+    if (loads) project.AddFile(packed, ProjectDocument(""));
+    return resolved;
+  }
+  // A runtime node of `manager` whose definition is tagged `tag`.
+  template <class Node>
+  Node* Tagged(QyManagerBase& manager, const char* name, const char* tag) {
+    QyNodePtr definition(new QyDefNode);
+    definition->SetSecondName(tag);
+    auto* node = new Node;
+    node->SetName(name);
+    node->SetDefinition(static_cast<QyDefNode*>(definition.Get()));
+    manager.AppendSgNode(node);
+    placed.emplace_back(node);
+    definitions.push_back(definition);
+    return node;
+  }
+
+  ScopedThrowingFatalReporter fatal;
+  ProjectTestWorld project;
+  QyCameraManager cameras;
+  QyWindowManager windows;
+  NamedMemoryXQFile::Table frameworkFiles;
+  FakeXQPlatform platform;
+  Gui::Gui gui;
+  std::vector<QyNodePtr> placed;
+  std::vector<QyNodePtr> definitions;
+};
+
+// Showing loads the workspace, moves the first area tagged "fe_scene" out
+// of its place under the scene's root and gives the scene's window the
+// first camera tagged "fe_scene_camera"; hiding lets both go.
+TEST_F(ZORFrontEndSceneLoadTest, TheTaggedAreaMovesUnderTheRootAndTheTaggedCameraIsTheWindows) {
+  AddSceneFile(true);
+  QySgNode* other = project.AddArea("Courtyard", QyVector3(0, 0, 0), QyVector3(1, 1, 1));
+  QySgNode* holder = project.AddArea("Holder", QyVector3(0, 0, 0), QyVector3(1, 1, 1));
+  auto* area = new QySgNode;
+  QyNodePtr areaHold(area);
+  QyNodePtr areaDefinition(new QyDefNode);
+  areaDefinition->SetSecondName("fe_scene");
+  area->SetName("FE_Area");
+  area->SetDefinition(static_cast<QyDefNode*>(areaDefinition.Get()));
+  project.areas.AppendSgNode(area);
+  holder->AddChild(area);
+  Tagged<QySgCameraNode>(cameras, "Other camera", "fe_scene_cameras");
+  auto* camera = Tagged<QySgCameraNode>(cameras, "FE camera", "fe_scene_camera");
+
+  ZORFrontEndScene scene(&gui);
+  EXPECT_FALSE(scene.IsLoaded());
+  scene.Show();
+  ASSERT_TRUE(scene.IsLoaded());
+  EXPECT_EQ(scene.GetContent(), area);
+  EXPECT_EQ(area->GetParent(), scene.GetSceneRoot()) << "moved under the scene's root";
+  EXPECT_EQ(holder->GetFirstChild(), nullptr) << "out of its old place";
+  EXPECT_NE(scene.GetContent(), other);
+  ASSERT_NE(scene.GetWindow(), nullptr);
+  EXPECT_EQ(scene.GetWindow()->GetCamera(), camera);
+
+  scene.Hide();
+  EXPECT_FALSE(scene.IsLoaded());
+  EXPECT_EQ(scene.GetContent(), nullptr);
+  EXPECT_EQ(scene.GetWindow()->GetCamera(), nullptr);
+  project.areas.RemoveSgNode(area);
+}
+
+// A scene file the framework finds but whose workspace does not load is
+// fatal, naming the path; a scene file that is not there loads nothing.
+TEST_F(ZORFrontEndSceneLoadTest, AWorkspaceThatDoesNotLoadIsFatal) {
+  {
+    ZORFrontEndScene scene(&gui);
+    scene.Show();
+    EXPECT_FALSE(scene.IsLoaded()) << "no scene file";
+    scene.Hide();
+  }
+  const std::string path = AddSceneFile(false);
+  ZORFrontEndScene scene(&gui);
+  EXPECT_EQ(QyFatalTextOf([&] { scene.Show(); }), "ZORFrontEndScene: Failed to load \"" + path + "\".");
+  EXPECT_FALSE(scene.IsLoaded());
 }
 
 }  // namespace
