@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleManager.h"
+#include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
+#include "engine/render/QyPrimManager.h"
 #include "engine/render/QySgRenderNode.h"
 #include "engine/scene/QyAreaManager.h"
 #include "gui/ControlDef.h"
 #include "gui/Gui.h"
+#include "tests/support/ParticleWorld.h"
 #include "tests/support/ProjectTestWorld.h"
 
 namespace {
@@ -104,6 +109,35 @@ TEST_F(ZORFESceneNodeTest, WithoutASceneOrFlamesTheUpdateDoesNothing) {
   QySgRenderNode* late = Area("fe_scene");
   control->Update(0.1f);
   EXPECT_EQ(Alpha(late), 0.25f) << "found again every update";
+}
+
+// The front end's flames fade with the control on screen: a drawn flame
+// particle's alpha follows the control's.
+class ZORFESceneNodeFlameTest : public ParticleWorld {};
+
+TEST_F(ZORFESceneNodeFlameTest, TheDrawnFlamesFadeWithTheControl) {
+  ParticleScene& flame = Build(EmitterKind::Generic, 1, [](ParticleScene& made) {
+    made.TypeDef()->m_fMinLife = made.TypeDef()->m_fMaxLife = -1.0f;
+  });
+  flame.System()->SetName("FEFlameParticle:0");
+  flame.Emitter()->Spawn(1);
+  Gui::Gui gui;
+  const Gui::ControlDef definition(&gui, "scene", "ZORFESceneNode", 0, 0, 0, 0);
+  ZORFESceneNode control(definition);
+  control.RegisterMembers(definition);
+  const struct {
+    float alpha;
+    std::uint32_t drawn;
+  } cases[] = {{1.0f, 0x80u}, {0.5f, 0x40u}, {0.0f, 0u}, {0.25f, 0x20u}};
+  for (const auto& c : cases) {
+    control.SetAlpha(c.alpha);
+    control.Update(0.0f);
+    QyPrimManager* prims = QyPrimManager::Find();
+    prims->BeginWindow();
+    flame.System()->Render();
+    ASSERT_EQ(prims->GetOpenBatchCount(), 1u);
+    EXPECT_EQ(prims->GetOpenBatch(0).GetChunk()->Colours()[0] >> 24, c.drawn) << c.alpha;
+  }
 }
 
 }  // namespace
