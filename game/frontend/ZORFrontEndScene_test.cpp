@@ -195,7 +195,7 @@ class ZORFrontEndSceneLoadTest : public ::testing::Test {
     frameworkFiles[ZORFrontEndScene::kSceneFile] = {};
     NamedMemoryXQFile probe(&frameworkFiles);
     probe.SetPathAndName(ZORFrontEndScene::kSceneFile);
-    const std::string resolved = probe.GetResolvedPath();
+    std::string resolved = probe.GetResolvedPath();
     // The engine finds its files from its data folder on, in its packs by
     // names with backslashes.
     std::string packed = resolved.substr(resolved.find("Data"));
