@@ -328,6 +328,22 @@ TEST_F(QyJovAppTest, CompatOnRunsTheEngineAudioWithoutItsWorker) {
   }
 }
 
+TEST_F(QyJovAppTest, WithEverySoundOffTheEngineAudioOpensNoDevice) {
+  const struct {
+    const char* line;
+    bool opens;
+  } cases[] = {{"-audio=off -window", false},
+               {"-sfx=off -music=off -speech=off", false},
+               {"", true},
+               {"-sfx=off", true}};
+  for (const auto& c : cases) {
+    app->SetCommandLine(c.line);
+    ASSERT_EQ(app->CreateAppWindow(), 1);
+    EXPECT_EQ(QyAudioManager::Find()->GetOpensAudioDevice(), c.opens) << c.line;
+    app->DestroyAppWindow();
+  }
+}
+
 TEST_F(QyJovAppTest, LogToConsoleSendsTheDebugOutputToTheTerminal) {
   const struct {
     const char* line;

@@ -116,6 +116,26 @@ void ZORAppSettings::ReadCommandLine(const XQCommandLine& commandLine) {
   }
 }
 
+bool ZORAppSettings::IsEverySoundOff(const std::vector<std::string>& tokens) {
+  int sfx = 1;
+  int music = 1;
+  int speech = 1;
+  int audio = 1;
+  for (const std::string& token : tokens) {
+    const std::size_t equals = token.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = token.substr(0, equals);
+    const std::string value = token.substr(equals + 1);
+    if (value != "on" && value != "off") continue;
+    const int on = value == "on" ? 1 : 0;
+    if (name == "-sfx") sfx = on;
+    if (name == "-music") music = on;
+    if (name == "-speech") speech = on;
+    if (name == "-audio") audio = on;
+  }
+  return !(sfx && audio) && !(music && audio) && !(speech && audio);
+}
+
 void ZORAppSettings::CheckLogSwitches(const XQCommandLine& commandLine) {
   for (const char* channel : kLogChannels) {
     std::string name = std::string("-log-") + channel;
