@@ -191,6 +191,10 @@ void QyJovApp::ShowBox(std::int32_t textId, std::int32_t language, bool error) {
                                 error ? platform::MessageBoxIcon::Error : platform::MessageBoxIcon::Warning);
 }
 
+bool QyJovApp::ReadsCommandLineToken(const char* token) const {
+  return ZORAppSettings::IsReadToken(token);
+}
+
 void QyJovApp::OnAlreadyRunning() {
   ShowBox(kMsgAlreadyRunning, ReadLanguageSetting(), false);
 }

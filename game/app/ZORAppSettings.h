@@ -39,6 +39,11 @@ class ZORAppSettings {
   /// later).
   static bool IsEverySoundOff(const std::vector<std::string>& tokens);
 
+  /// True when the command-line token is read by the game or its framework:
+  /// one of their switches (the name up to any "=", as the framework's
+  /// command line compares it, with its capitals) or a command file ("@").
+  static bool IsReadToken(const char* token);
+
   /// Validates "-log-<channel>" for each of the framework's log channels
   /// (blanks become dashes): a present switch must be on or off.
   static void CheckLogSwitches(const XQCommandLine& commandLine);
