@@ -163,6 +163,7 @@ int QyJovApp::CreateAppWindow() {
     audio->SetSingleThreaded(std::strstr(line, "-compat=on") ? 1 : 0);
     // With every kind of sound off no audio device is opened.
     std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(tokens.GetCount()));
     for (int i = 0; i < tokens.GetCount(); ++i) texts.emplace_back(tokens[i].GetText());
     audio->SetOpensAudioDevice(!ZORAppSettings::IsEverySoundOff(texts));
   }

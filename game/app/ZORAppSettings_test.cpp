@@ -154,6 +154,7 @@ TEST(ZORAppSettingsTest, EverySoundIsOffFromTheTokensExactlyWhenTheSettingsSaySo
     QyStringArray split;
     QyApp::SplitCommandLine(c.line, split);
     std::vector<std::string> tokens;
+    tokens.reserve(static_cast<std::size_t>(split.GetCount()));
     for (int i = 0; i < split.GetCount(); ++i) tokens.emplace_back(split[i].GetText());
     EXPECT_EQ(ZORAppSettings::IsEverySoundOff(tokens), c.off);
     std::string fatal;
