@@ -76,9 +76,14 @@ void Set(const char* name, const std::string& value) {
 }
 
 __attribute__((constructor(101))) void MakeTestFolders() {
+  // A program a test started keeps the folders it was given (all of them,
+  // as the runtime folder among them shows).
   if (const char* inherited = std::getenv(kMarker)) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat info {};
-    if (inherited[0] == '/' && ::stat(inherited, &info) == 0 && S_ISDIR(info.st_mode)) return;
+    if (inherited[0] == '/' && runtime && std::string(inherited) + "/runtime" == runtime &&
+        ::stat(runtime, &info) == 0 && S_ISDIR(info.st_mode))
+      return;
   }
   const std::string root = CALVORN_TEST_FOLDERS_ROOT;
   std::error_code error;
