@@ -25,11 +25,15 @@ endfunction()
 # independence, so that starting it applies no relocations to its data (a
 # position-independent test program under the sanitizers has millions, and
 # spent two seconds of processor time on them at each start). Under the
-# sanitizers it takes the test programs' defaults for them.
+# sanitizers it takes the test programs' defaults for them. With the tests it
+# runs in user folders of its own (tests/TestFolders.cpp).
 function(calvorn_fast_start target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   if(CALVORN_SANITIZE)
     target_link_libraries(${target} PRIVATE calvorn_sanitizer_defaults)
+  endif()
+  if(TARGET calvorn_test_folders)
+    target_link_libraries(${target} PRIVATE calvorn_test_folders)
   endif()
 endfunction()
 

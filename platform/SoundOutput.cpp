@@ -20,14 +20,18 @@ std::map<const Platform*, std::unique_ptr<SoundOutput>>& Outputs() {
 
 }  // namespace
 
-SoundOutput* SoundOutputOf(Platform& platform) {
+SoundOutput* SoundOutputOf(Platform& platform, SoundSink sink) {
   const std::lock_guard<std::mutex> hold(g_outputsMutex);
   std::unique_ptr<SoundOutput>& output = Outputs()[&platform];
   if (!output) {
     if (dynamic_cast<HeadlessPlatform*>(&platform)) {
       output = std::make_unique<NullSoundOutput>();
+    } else if (sink == SoundSink::Null) {
+      auto null = std::make_unique<NullSoundOutput>();
+      null->StartRealClock();
+      output = std::move(null);
     } else {
-      output = CreateSdlSoundOutput();
+      output = CreateSdlSoundOutput(platform.debugOutput());
     }
     // Sounds without the global-focus flag fall silent while the
     // application is not the active one.

@@ -142,12 +142,22 @@ class SoundOutput {
   virtual std::unique_ptr<MovieSoundOutput> CreateQueuedVoice() = 0;
 };
 
+/// What a platform's sound output plays into.
+enum class SoundSink {
+  /// The audio device (the desktop's; the null sink where it has none).
+  Device,
+  /// Nothing: the program's sound is off, and no audio device is opened.
+  Null,
+};
+
 /// The sound output of a platform (in place of the DirectSound device), made
-/// on first use: SDL's audio for the desktop backend (the null sink on the
-/// real clock when no device opens), the null sink on its virtual clock for
-/// the headless one. Null when none can be made. It lives until
-/// `ReleaseSoundOutput`, which its user calls before the platform goes.
-SoundOutput* SoundOutputOf(Platform& platform);
+/// on first use as `sink` asks: on the desktop backend SDL's audio (the null
+/// sink on the real clock when no device opens, which the platform's debug
+/// output says, once) or the null sink on the real clock; on the headless
+/// one always the null sink on its virtual clock. Null when none can be
+/// made. It lives until `ReleaseSoundOutput`, which its user calls before the
+/// platform goes; `sink` counts only while none is made.
+SoundOutput* SoundOutputOf(Platform& platform, SoundSink sink = SoundSink::Device);
 void ReleaseSoundOutput(Platform& platform);
 
 }  // namespace platform

@@ -16,7 +16,8 @@ int QyAudioManager::Init() {
   QyAudioManagerBase::Init();
   if (!m_pDevice) {
     if (platform::Platform* current = platform::CurrentPlatformOrNull()) {
-      m_pDevice = platform::SoundOutputOf(*current);
+      m_pDevice = platform::SoundOutputOf(
+          *current, m_bOpensAudioDevice ? platform::SoundSink::Device : platform::SoundSink::Null);
       m_pOwnPlatform = current;
     }
   }

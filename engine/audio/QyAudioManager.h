@@ -46,6 +46,11 @@ class QyAudioManager : public QyAudioManagerBase {
   /// The device used from the next Init on (a test's null sink), or null for
   /// the platform's.
   void SetDevice(platform::SoundOutput* device) { m_pDevice = device; }
+  /// Whether the platform's sound output that the next Init takes opens the
+  /// audio device (true at first); off, the sounds play into the null sink
+  /// (the program's sound is off).
+  void SetOpensAudioDevice(bool opens) { m_bOpensAudioDevice = opens; }
+  bool GetOpensAudioDevice() const { return m_bOpensAudioDevice; }
 
   /// A queued voice for a movie's sound (owned by the caller), or null
   /// without a device.
@@ -61,4 +66,5 @@ class QyAudioManager : public QyAudioManagerBase {
   platform::MovieSoundOutput* m_pMovieSound = nullptr;
   std::unique_ptr<platform::MovieSoundOutput> m_pOwnMovieSound;
   platform::Platform* m_pOwnPlatform = nullptr;
+  bool m_bOpensAudioDevice = true;
 };

@@ -108,7 +108,7 @@ const char* QyApp::ApplyViewerSwitches(const QyStringArray& tokens) {
       pending = Parameter::FileToView;
     } else if (lower.EqualsText("-r")) {
       pending = Parameter::RValue;
-    } else if (m_pInstance) {
+    } else if (m_pInstance && !ReadsCommandLineToken(token.GetText())) {
       // Unknown switches are only reported: the start goes on.
       m_pInstance->debugOutput().Write(QyFormatMessage(
           "%s, viewer mode: unknown command line switch \"%s\".\n", m_strName.GetText(), token.GetText()));

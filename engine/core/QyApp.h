@@ -76,6 +76,11 @@ class QyApp : public QyAppBase {
   /// could not be brought up.
   virtual int Run();
   virtual void Notify(std::uint32_t /*first*/, std::uint32_t /*second*/) {}
+  /// Whether a layer above the engine reads the command-line token `token`
+  /// (one of its switches, as "-name" or "-name=value", or a file of further
+  /// switches): the viewer mode's parser then does not report it as unknown.
+  /// None here; an application answers for the switches it reads.
+  virtual bool ReadsCommandLineToken(const char* /*token*/) const { return false; }
 
   /// A copy of the application name text (hides the node name accessor,
   /// which gives the object's name).
@@ -134,9 +139,9 @@ class QyApp : public QyAppBase {
 
   /// Applies the viewer switches ("-viewer"; "-f" and "-r" with the next
   /// token as parameter, whatever it is), compared in lower case as whole
-  /// tokens. A token that matches none is reported on the debug output and
-  /// skipped. Returns the switch, as the table spells it, whose parameter is
-  /// missing at the end of the tokens, or null.
+  /// tokens. A token that matches none is skipped, and reported on the debug
+  /// output unless the application reads it (`ReadsCommandLineToken`). Returns the switch, as the table
+  /// spells it, whose parameter is missing at the end of the tokens, or null.
   const char* ApplyViewerSwitches(const QyStringArray& tokens);
 
   // --- Managers ----------------------------------------------------------

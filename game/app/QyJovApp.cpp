@@ -156,16 +156,21 @@ platform::IconImage QyJovApp::MakeIcon() {
 }
 
 int QyJovApp::CreateAppWindow() {
+  QyStringArray tokens;
+  SplitCommandLine(GetCommandLine().GetText(), tokens);
   if (QyAudioManager* audio = QyAudioManager::Find()) {
     const char* line = GetCommandLine().GetText();
     audio->SetSingleThreaded(std::strstr(line, "-compat=on") ? 1 : 0);
+    // With every kind of sound off no audio device is opened.
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(tokens.GetCount()));
+    for (int i = 0; i < tokens.GetCount(); ++i) texts.emplace_back(tokens[i].GetText());
+    audio->SetOpensAudioDevice(!ZORAppSettings::IsEverySoundOff(texts));
   }
   // The debug output reaches the terminal only when asked for.
   platform::Platform* instance = GetInstance() ? GetInstance() : platform::CurrentPlatformOrNull();
   if (instance) {
     // The first "-logToConsole" decides, as for the settings.
-    QyStringArray tokens;
-    SplitCommandLine(GetCommandLine().GetText(), tokens);
     for (int i = 0; i < tokens.GetCount(); ++i) {
       const int toConsole = ZORAppSettings::LogToConsoleToken(tokens[i].GetText());
       if (toConsole < 0) continue;
@@ -185,6 +190,10 @@ void QyJovApp::ShowBox(std::int32_t textId, std::int32_t language, bool error) {
   if (!instance) return;
   instance->messageBoxes().Show(GetWindow(), Baked(textId, language), Baked(kMsgTitle, language),
                                 error ? platform::MessageBoxIcon::Error : platform::MessageBoxIcon::Warning);
+}
+
+bool QyJovApp::ReadsCommandLineToken(const char* token) const {
+  return ZORAppSettings::IsReadToken(token);
 }
 
 void QyJovApp::OnAlreadyRunning() {

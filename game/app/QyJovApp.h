@@ -57,6 +57,8 @@ class QyJovApp : public QyApp {
   QyString GetAppName() override;
   /// A warning box with built-in message 6 in the user's language.
   void OnAlreadyRunning() override;
+  /// The game's and its framework's switches (`ZORAppSettings::IsReadToken`).
+  bool ReadsCommandLineToken(const char* token) const override;
   /// For the window or audio manager an error box with message 2, then the
   /// last fatal-error text to the clipboard and, when that worked, a box
   /// saying so; always 0 (the start is abandoned).

@@ -15,6 +15,7 @@
 
 #include "engine/ambient/QyAmBXLiteManager.h"
 #include "engine/audio/QyAudioManager.h"
+#include "engine/common/QyStringArray.h"
 #include "engine/core/QyFile.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyFrameState.h"
@@ -324,6 +325,43 @@ TEST_F(QyJovAppTest, CompatOnRunsTheEngineAudioWithoutItsWorker) {
     app->SetCommandLine(line);
     ASSERT_EQ(app->CreateAppWindow(), 1);
     EXPECT_EQ(QyAudioManager::Find()->GetSingleThreaded(), line[1] == 'c' ? 1u : 0u) << line;
+    app->DestroyAppWindow();
+  }
+}
+
+// The engine's viewer mode reads its own three switches from the same
+// command line: it reports as unknown only what neither it, the game nor the
+// framework reads.
+TEST_F(QyJovAppTest, TheViewerModeReportsNoSwitchThatTheGameOrItsFrameworkReads) {
+  QyStringArray tokens;
+  QyApp::SplitCommandLine(
+      "-startat=section:chapter:set -audio=off -sfx=on -logToConsole -log-gui=on -log-a_message=off "
+      "-mutexname=x -loadSaveGame=save1 -commandfile=c.txt -usecommandfile=on -compat=on -dataroot=/d "
+      "-logicroot=/l -language=GERMAN -speakers=stereo @more.txt "
+      "-window -Audio=off -audiox=off -log-nochannel=on",
+      tokens);
+  platform.debugOutput().Write("");
+  const std::string before = platform.debugText();
+  EXPECT_EQ(app->ApplyViewerSwitches(tokens), nullptr);
+  EXPECT_EQ(platform.debugText().substr(before.size()),
+            "Calvorn - Thessary, viewer mode: unknown command line switch \"-window\".\n"
+            "Calvorn - Thessary, viewer mode: unknown command line switch \"-Audio=off\".\n"
+            "Calvorn - Thessary, viewer mode: unknown command line switch \"-audiox=off\".\n"
+            "Calvorn - Thessary, viewer mode: unknown command line switch \"-log-nochannel=on\".\n");
+}
+
+TEST_F(QyJovAppTest, WithEverySoundOffTheEngineAudioOpensNoDevice) {
+  const struct {
+    const char* line;
+    bool opens;
+  } cases[] = {{"-audio=off -window", false},
+               {"-sfx=off -music=off -speech=off", false},
+               {"", true},
+               {"-sfx=off", true}};
+  for (const auto& c : cases) {
+    app->SetCommandLine(c.line);
+    ASSERT_EQ(app->CreateAppWindow(), 1);
+    EXPECT_EQ(QyAudioManager::Find()->GetOpensAudioDevice(), c.opens) << c.line;
     app->DestroyAppWindow();
   }
 }

@@ -15,6 +15,48 @@ constexpr const char* kLogChannels[] = {
     "plm",    "cam",      "gui",    "debug",  "bgmlob",      "streaming",
 };
 
+// Every switch the game reads (its settings below, "-commandfile" and
+// "-compat") and those its framework reads (the platform's "-dataroot",
+// "-logicroot", "-language" and "-speakers"); the log channels' follow.
+constexpr const char* kReadSwitches[] = {
+    "-debugpipe",
+    "-objectlabels",
+    "-gui",
+    "-sfx",
+    "-music",
+    "-speech",
+    "-audio",
+    "-screengrab",
+    "-videograb",
+    "-usecommandpipe",
+    "-pipenameprefix",
+    "-usecommandfile",
+    "-commandfile",
+    "-startat",
+    "-logToConsole",
+    "-neverUseDataRootForLogicFiles",
+    "-manualCameraFerroMode",
+    "-flushAnimCacheOnTaskSwitch",
+    "-alwaysForceHollisModel",
+    "-mutexname",
+    "-headsUpMessages",
+    "-loadSaveGame",
+    "-compat",
+    "-dataroot",
+    "-logicroot",
+    "-language",
+    "-speakers",
+};
+
+// "-log-<channel>" (blanks as dashes).
+std::string LogSwitchName(const char* channel) {
+  std::string name = std::string("-log-") + channel;
+  for (char& c : name) {
+    if (c == ' ') c = '-';
+  }
+  return name;
+}
+
 // Reads an on/off switch into `field` when it is present.
 void ReadOnOff(const XQCommandLine& commandLine, const char* name, int& field) {
   if (commandLine.HasSwitch(name)) field = ZORAppSettings::GetSwitchValue(commandLine, name);
@@ -116,14 +158,45 @@ void ZORAppSettings::ReadCommandLine(const XQCommandLine& commandLine) {
   }
 }
 
+bool ZORAppSettings::IsEverySoundOff(const std::vector<std::string>& tokens) {
+  int sfx = 1;
+  int music = 1;
+  int speech = 1;
+  int audio = 1;
+  for (const std::string& token : tokens) {
+    const std::size_t equals = token.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = token.substr(0, equals);
+    const std::string value = token.substr(equals + 1);
+    if (value != "on" && value != "off") continue;
+    const int on = value == "on" ? 1 : 0;
+    if (name == "-sfx") sfx = on;
+    if (name == "-music") music = on;
+    if (name == "-speech") speech = on;
+    if (name == "-audio") audio = on;
+  }
+  return !(sfx && audio) && !(music && audio) && !(speech && audio);
+}
+
 void ZORAppSettings::CheckLogSwitches(const XQCommandLine& commandLine) {
   for (const char* channel : kLogChannels) {
-    std::string name = std::string("-log-") + channel;
-    for (char& c : name) {
-      if (c == ' ') c = '-';
-    }
+    const std::string name = LogSwitchName(channel);
     if (commandLine.HasSwitch(name.c_str())) GetSwitchValue(commandLine, name.c_str());
   }
+}
+
+bool ZORAppSettings::IsReadToken(const char* token) {
+  if (!token) return false;
+  if (token[0] == '@') return true;
+  const char* equals = std::strchr(token, '=');
+  const std::string name = equals ? std::string(token, equals) : std::string(token);
+  for (const char* known : kReadSwitches) {
+    if (name == known) return true;
+  }
+  for (const char* channel : kLogChannels) {
+    if (name == LogSwitchName(channel)) return true;
+  }
+  return false;
 }
 
 bool ZORAppSettings::IsSilentStart() const {

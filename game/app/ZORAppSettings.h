@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class XQCommandLine;
 
@@ -29,6 +30,19 @@ class ZORAppSettings {
   /// switch and for "=on", 0 for "=off" and for a value the settings refuse
   /// (the start then ends with their fatal error), -1 for any other token.
   static int LogToConsoleToken(const char* token);
+
+  /// True when the command line's tokens turn every kind of sound off
+  /// ("-audio=off", or "-sfx", "-music" and "-speech" all off), read by the
+  /// rules of `ReadCommandLine` before the framework's command line exists:
+  /// the audio device is then never opened. Switches in a command file do
+  /// not count here; a bad value counts as none (the settings refuse it
+  /// later).
+  static bool IsEverySoundOff(const std::vector<std::string>& tokens);
+
+  /// True when the command-line token is read by the game or its framework:
+  /// one of their switches (the name up to any "=", as the framework's
+  /// command line compares it, with its capitals) or a command file ("@").
+  static bool IsReadToken(const char* token);
 
   /// Validates "-log-<channel>" for each of the framework's log channels
   /// (blanks become dashes): a present switch must be on or off.

@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/common/QyStringArray.h"
+#include "engine/core/QyApp.h"
 #include "tests/support/FakeXQPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/util/XQCommandLine.h"
@@ -122,6 +125,42 @@ TEST(ZORAppSettingsTest, SwitchesAndTheirRefusals) {
       EXPECT_EQ(fatal, "");
       if (c.check) c.check(s);
     }
+  }
+}
+
+// Before the framework's command line exists the game tells from the tokens
+// whether every kind of sound is off (no audio device is then opened): the
+// answer is the settings' own for every line they accept.
+TEST(ZORAppSettingsTest, EverySoundIsOffFromTheTokensExactlyWhenTheSettingsSaySo) {
+  const struct {
+    const char* line;
+    bool off;
+  } cases[] = {
+      {"", false},
+      {"-audio=off", true},
+      {"-window -audio=off -startat=a:b:c", true},
+      {"-audio=on", false},
+      {"-audio=off -music=on", true},
+      {"-sfx=off -music=off", false},
+      {"-sfx=off -music=off -speech=off", true},
+      {"-sfx=off -music=off -speech=off -audio=on", true},
+      {"-speech=on -sfx=off -music=off", false},
+      {"-Audio=off", false},
+      {"-audiooff", false},
+      {"-logToConsole -audio=off", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    QyStringArray split;
+    QyApp::SplitCommandLine(c.line, split);
+    std::vector<std::string> tokens;
+    tokens.reserve(static_cast<std::size_t>(split.GetCount()));
+    for (int i = 0; i < split.GetCount(); ++i) tokens.emplace_back(split[i].GetText());
+    EXPECT_EQ(ZORAppSettings::IsEverySoundOff(tokens), c.off);
+    std::string fatal;
+    const ZORAppSettings s = Read(c.line, fatal);
+    ASSERT_EQ(fatal, "");
+    EXPECT_EQ(!s.m_sfx && !s.m_music && !s.m_speech, c.off);
   }
 }
 

@@ -1,8 +1,13 @@
 #include "platform/sdl/SdlGlDisplay.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/shared/ManagedWindow.h"
@@ -65,6 +70,30 @@ class SdlGlContext final : public GlContext {
   bool ownsWindow_;
 };
 
+// Keeps the OpenGL driver modules that are loaded now (Mesa's "*_dri.so" and
+// the "libgallium" library behind them) in memory until the process ends.
+// The driver keeps blocks of its own to the end, reachable only from its own
+// data: unloaded when the last display goes, it took those references with
+// it, and the leak checker of a sanitizer build reported its blocks, without
+// a name, as lost by the program. Loaded, they stay reachable, and a block
+// the driver really loses is reported under its name.
+void KeepDriverModulesLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* found) -> int {
+        const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+        const std::string_view file = path.substr(path.rfind('/') + 1);
+        if (file.ends_with("_dri.so") || file.starts_with("libgallium"))
+          static_cast<std::vector<std::string>*>(found)->emplace_back(path);
+        return 0;
+      },
+      &drivers);
+  // Outside the walk, which holds the loader's lock.
+  for (const std::string& path : drivers) {
+    if (void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  }
+}
+
 GpuDisplayMode ModeOf(const SDL_DisplayMode& mode) {
   return GpuDisplayMode{static_cast<std::uint32_t>(mode.w), static_cast<std::uint32_t>(mode.h),
                         static_cast<std::uint32_t>(mode.refresh_rate), GpuFormat::X8R8G8B8};
@@ -115,6 +144,7 @@ std::unique_ptr<GlContext> SdlGlDisplay::CreateContext(Window* window) {
     if (owns) SDL_DestroyWindow(sdlWindow);
     return nullptr;
   }
+  KeepDriverModulesLoaded();
   return std::make_unique<SdlGlContext>(sdlWindow, context, owns);
 }
 

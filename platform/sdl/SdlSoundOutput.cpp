@@ -1,14 +1,36 @@
 #include "platform/sdl/SdlSoundOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
-#include <cstdio>
+#include <string>
 
 #include "platform/headless/NullSoundOutput.h"
 #include "platform/shared/SoundMixer.h"
 
 namespace platform {
 namespace {
+
+// ALSA's library reports each step of a failed open on stderr, as its
+// default; this program's terminal shows the user nothing, and why no device
+// opened is in SDL's error, which goes to the log. The library is SDL's own
+// (SDL loads it by the same name when its ALSA driver starts); without it
+// there is nothing to quiet.
+void QuietAlsaErrors(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...) {}
+
+void QuietAlsa() {
+  static const bool quiet = [] {
+    // Kept loaded: the handler is the library's, for the whole process.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return set && set(&QuietAlsaErrors) == 0;
+  }();
+  (void)quiet;
+}
 
 class SdlSoundOutput final : public SoundMixer {
  public:
@@ -21,6 +43,7 @@ class SdlSoundOutput final : public SoundMixer {
   SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
 
   bool Open() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     m_started = true;
     SDL_AudioSpec wanted{};
@@ -49,10 +72,10 @@ class SdlSoundOutput final : public SoundMixer {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> CreateSdlSoundOutput() {
+std::unique_ptr<SoundOutput> CreateSdlSoundOutput(DebugOutput& log) {
   auto output = std::make_unique<SdlSoundOutput>();
   if (output->Open()) return output;
-  std::fprintf(stderr, "SDL audio could not start (%s); sound goes to the null sink\n", SDL_GetError());
+  log.Write(std::string("No audio device opened (") + SDL_GetError() + "): sound goes to the null sink\n");
   output.reset();
   auto sink = std::make_unique<NullSoundOutput>();
   sink->StartRealClock();

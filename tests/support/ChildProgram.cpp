@@ -28,7 +28,7 @@ ChildProgramOutcome RunChildProgramOnOffscreenDesktop(const std::string& program
   }
   texts.push_back("SDL_VIDEODRIVER=offscreen");
   texts.push_back("SDL_AUDIODRIVER=dummy");
-  texts.push_back("ASAN_OPTIONS=intercept_tls_get_addr=0:detect_leaks=0");
+  texts.push_back("ASAN_OPTIONS=intercept_tls_get_addr=0");
   texts.insert(texts.end(), variables.begin(), variables.end());
   std::vector<char*> environment;
   environment.reserve(texts.size() + 1);

@@ -15,8 +15,8 @@ struct ChildProgramOutcome {
 };
 
 /// Runs `program` with `arguments` as a child process on the OpenGL desktop
-/// under SDL's offscreen driver, sound to the dummy driver and the leak
-/// checker off (the graphics driver keeps allocations of its own at exit).
+/// under SDL's offscreen driver, sound to the dummy driver, with the leak
+/// checker of a sanitizer build on (its report fails the program).
 /// The test's own CALVORN_*, XDG_STATE_HOME, SDL_* and ASAN_OPTIONS entries
 /// are left out of its environment and `variables` ("NAME=value") added.
 /// Its terminal output goes to `terminalFile`. A program still running
