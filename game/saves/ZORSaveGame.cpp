@@ -1123,6 +1123,9 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
   core.TakeBoxPuzzleRefusal();
   core.ChangeSet(2);
   if (core.TakeBoxPuzzleRefusal()) return ZOR_RESTORE_BAD_CHUNK;
+  // The set switch made the objects: every variable they store at the next
+  // save must be there with its type, or that save would end the game.
+  if (!core.HasTypedObjectsStateVariables()) return ZOR_RESTORE_BAD_CHUNK;
 
   const XQSaveGameChunkHeader* coreChunk = chunks.Find(ZORLogicCore::GetSaveId());
   if (!coreChunk) return ZOR_RESTORE_NOT_A_SAVE;

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The place variables, in the order of a transform's position and angles.
+constexpr const char* kPlaceNames[6] = {"position_x", "position_y", "position_z", "pan", "tilt", "roll"};
+
 // Whether the file can be opened for reading.
 bool CanOpen(const std::string& path) {
   std::unique_ptr<XQFile> file(XQPlatform::GetPlatform()->CreateFile());
@@ -68,20 +71,38 @@ void XQLogicForChaptersForSetsObjectWithPosition::StoreStateInVariables() {
   const XQEuler angles(transform, true);
   const float values[6] = {transform.pos.x, transform.pos.y, transform.pos.z,
                            angles.m_pan,    angles.m_tilt,   angles.m_roll};
-  const char* names[6] = {"position_x", "position_y", "position_z", "pan", "tilt", "roll"};
   XQStateVariables* vars = XQLogicObject::GetStateVars();
   for (int i = 0; i < 6; ++i)
-    vars->SetValue(objectName, names[i], XQ_NDT_FLOAT, &values[i], XQNDS_NOT_AN_ARRAY, nullptr, true);
+    vars->SetValue(objectName, kPlaceNames[i], XQ_NDT_FLOAT, &values[i], XQNDS_NOT_AN_ARRAY, nullptr, true);
+}
+
+bool XQLogicForChaptersForSetsObjectWithPosition::HasStateVariables(XQStateVariables& vars) const {
+  const char* objectName = GetOwnerLogicObject()->GetName();
+  if (!vars.HasSingleVariable(objectName, "is_position_valid", XQ_NDT_BOOLEAN)) return false;
+  if (!m_ptrGraphicObject) return true;
+  for (const char* name : kPlaceNames) {
+    if (!vars.HasSingleVariable(objectName, name, XQ_NDT_FLOAT)) return false;
+  }
+  return true;
 }
 
 void XQLogicForChaptersForSetsObjectWithPosition::RestorePositionFromVariables() {
   const char* objectName = GetOwnerLogicObject()->GetName();
   XQStateVariables* vars = XQLogicObject::GetStateVars();
-  if (!vars->GetBoolean(objectName, "is_position_valid")) return;
-  const XQVector3 position(vars->GetFloat(objectName, "position_x"), vars->GetFloat(objectName, "position_y"),
-                           vars->GetFloat(objectName, "position_z"));
-  const XQEuler angles(vars->GetFloat(objectName, "pan"), vars->GetFloat(objectName, "tilt"),
-                       vars->GetFloat(objectName, "roll"));
+  // A restored save lacking one of them, or giving one another type, leaves
+  // the object where it is: the restore then refuses that save
+  // (`HasStateVariables`).
+  if (!vars->HasSingleVariable(objectName, "is_position_valid", XQ_NDT_BOOLEAN) ||
+      !vars->GetBoolean(objectName, "is_position_valid")) {
+    return;
+  }
+  float place[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    if (!vars->HasSingleVariable(objectName, kPlaceNames[i], XQ_NDT_FLOAT)) return;
+    place[i] = vars->GetFloat(objectName, kPlaceNames[i]);
+  }
+  const XQVector3 position(place[0], place[1], place[2]);
+  const XQEuler angles(place[3], place[4], place[5]);
   XQMatrix4 transform;
   transform.SetFromEulerAndPosition(angles, position);
   SetTransform(transform);
