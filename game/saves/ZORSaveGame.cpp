@@ -1160,6 +1160,8 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
     }
     logic.SetMemorySave(std::move(memorySave));
   }
+  // The restored places too: each is stored as finite numbers at the next save.
+  if (!core.HasTypedObjectsStateVariables()) return ZOR_RESTORE_BAD_CHUNK;
   ReplaceTransforms(core);
   if (QyCameraManager* cameras = QyCameraManager::Find()) {
     if (auto* camera = dynamic_cast<QySgNode*>(cameras->GetCurrentCamera().Get())) camera->SetParent(nullptr);

@@ -1049,9 +1049,11 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveRefusedPartWayThroughLeavesTheGameAsAResta
 TEST_F(ZORSaveGameWholeGameTest, ASaveWhoseObjectsCouldNotStoreTheirPlaceAgainIsRefused) {
   // Each save, every placed object stores its place in its own variables,
   // and a restore reads "is_position_valid" back: a save whose logic stream
-  // names one of them otherwise, or gives one another type, would end the
-  // game at its next save. It is refused, and the game goes on as after
-  // any refused save; the undamaged save is taken and can be saved again.
+  // names one of them otherwise, or gives one another type, or whose
+  // graphic object's record puts the object at a place the variables' text
+  // cannot hold, would end the game at its next save. It is refused, and the
+  // game goes on as after any refused save; the undamaged save is taken and
+  // can be saved again.
   const std::vector<std::uint8_t> body = PlayedBody();
   // The body with one line of object 11's block of the logic stream
   // changed: the line of `name` goes through `edit`.
@@ -1075,6 +1077,18 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveWhoseObjectsCouldNotStoreTheirPlaceAgainIs
       letter = letter == 'q' ? 'z' : 'q';
     });
   };
+  // Object 11 stands at (1, 2, 3): its graphic object's record with the
+  // 2.0 of its place made not a number.
+  auto notANumber = [&] {
+    SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+    std::vector<std::uint8_t>& record = *builder.Data("GFXOBJ__", kFirstObject + 1);
+    const std::vector<std::uint8_t> two = SaveImageBuilder::U32(0x40000000);
+    const auto at = std::search(record.begin(), record.end(), two.begin(), two.end());
+    EXPECT_NE(at, record.end());
+    if (at != record.end())
+      SaveImageBuilder::PutU32(record, static_cast<std::size_t>(at - record.begin()), 0x7FC00000);
+    return builder.Build();
+  };
   const struct {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -1089,6 +1103,7 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveWhoseObjectsCouldNotStoreTheirPlaceAgainIs
       {"position_y an integer",
        changed("position_y", [](std::string& line) { line = "\tI:\tposition_y = 2"; })},
       {"roll a string", changed("roll", [](std::string& line) { line = "\tS:\troll = \"0.0\""; })},
+      {"placed at a y that is not a number", notANumber()},
   };
   {
     SaveGameWorld world;

@@ -1,5 +1,6 @@
 #include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,10 +68,8 @@ void XQLogicForChaptersForSetsObjectWithPosition::StoreStateInVariables() {
   const char* objectName = GetOwnerLogicObject()->GetName();
   XQ_ASSERT(!!objectName);
   if (!objectName || !m_ptrGraphicObject) return;
-  const XQMatrix4& transform = m_ptrGraphicObject->GetLocalTransform();
-  const XQEuler angles(transform, true);
-  const float values[6] = {transform.pos.x, transform.pos.y, transform.pos.z,
-                           angles.m_pan,    angles.m_tilt,   angles.m_roll};
+  float values[6];
+  PlaceValues(values);
   XQStateVariables* vars = XQLogicObject::GetStateVars();
   for (int i = 0; i < 6; ++i)
     vars->SetValue(objectName, kPlaceNames[i], XQ_NDT_FLOAT, &values[i], XQNDS_NOT_AN_ARRAY, nullptr, true);
@@ -80,10 +79,25 @@ bool XQLogicForChaptersForSetsObjectWithPosition::HasStateVariables(XQStateVaria
   const char* objectName = GetOwnerLogicObject()->GetName();
   if (!vars.HasSingleVariable(objectName, "is_position_valid", XQ_NDT_BOOLEAN)) return false;
   if (!m_ptrGraphicObject) return true;
-  for (const char* name : kPlaceNames) {
-    if (!vars.HasSingleVariable(objectName, name, XQ_NDT_FLOAT)) return false;
+  // The text form of the variables holds finite numbers only.
+  float values[6];
+  PlaceValues(values);
+  for (int i = 0; i < 6; ++i) {
+    if (!vars.HasSingleVariable(objectName, kPlaceNames[i], XQ_NDT_FLOAT) || !std::isfinite(values[i]))
+      return false;
   }
   return true;
+}
+
+void XQLogicForChaptersForSetsObjectWithPosition::PlaceValues(float (&values)[6]) const {
+  const XQMatrix4& transform = m_ptrGraphicObject->GetLocalTransform();
+  const XQEuler angles(transform, true);
+  values[0] = transform.pos.x;
+  values[1] = transform.pos.y;
+  values[2] = transform.pos.z;
+  values[3] = angles.m_pan;
+  values[4] = angles.m_tilt;
+  values[5] = angles.m_roll;
 }
 
 void XQLogicForChaptersForSetsObjectWithPosition::RestorePositionFromVariables() {

@@ -32,8 +32,9 @@ class XQLogicForChaptersForSetsObjectWithPosition : public XQLogicObjectNoPositi
   /// Writes position and angles of the graphic object's transform into the
   /// owner's variables. Asserts "!!objectName".
   void StoreStateInVariables() override;
-  /// The floats it stores (with a graphic object) and the boolean
-  /// "is_position_valid" a restore reads for every positioned object.
+  /// The floats it stores (with a graphic object), the values it would store
+  /// in them finite, and the boolean "is_position_valid" a restore reads for
+  /// every positioned object.
   bool HasStateVariables(XQStateVariables& vars) const override;
   /// Makes the graphic object. Asserts "!m_ptrGraphicObject" before and
   /// "m_ptrGraphicObject" after.
@@ -78,4 +79,9 @@ class XQLogicForChaptersForSetsObjectWithPosition : public XQLogicObjectNoPositi
   XQModel* m_ptrSecondModel = nullptr;
   std::int32_t m_isPositionSet = 0;
   XQModel* m_ptrModel = nullptr;
+
+ private:
+  // The place variables' values of the graphic object's transform, in the
+  // order position x, y, z, then pan, tilt, roll.
+  void PlaceValues(float (&values)[6]) const;
 };
