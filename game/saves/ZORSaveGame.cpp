@@ -1123,9 +1123,6 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
   core.TakeBoxPuzzleRefusal();
   core.ChangeSet(2);
   if (core.TakeBoxPuzzleRefusal()) return ZOR_RESTORE_BAD_CHUNK;
-  // The set switch made the objects: every variable they store at the next
-  // save must be there with its type, or that save would end the game.
-  if (!core.HasTypedObjectsStateVariables()) return ZOR_RESTORE_BAD_CHUNK;
 
   const XQSaveGameChunkHeader* coreChunk = chunks.Find(ZORLogicCore::GetSaveId());
   if (!coreChunk) return ZOR_RESTORE_NOT_A_SAVE;
@@ -1160,7 +1157,8 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
     }
     logic.SetMemorySave(std::move(memorySave));
   }
-  // The restored places too: each is stored as finite numbers at the next save.
+  // Every variable the objects store at the next save must be there with its
+  // type, and the restored places finite, or that save would end the game.
   if (!core.HasTypedObjectsStateVariables()) return ZOR_RESTORE_BAD_CHUNK;
   ReplaceTransforms(core);
   if (QyCameraManager* cameras = QyCameraManager::Find()) {
