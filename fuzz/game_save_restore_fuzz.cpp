@@ -3,8 +3,10 @@
 // them, inventories, notepads, path nodes, birds' positions and a box
 // puzzle with a logic object keeping its state) as the load screen's
 // restore does. Every read must stay inside the body; a body is
-// either restored or refused with a code. No body may make a fatal report:
-// that would end the game.
+// either restored or refused with a code. A restored game then runs a logic
+// step and is saved again, as a player would. No body may make a fatal
+// report, in the restore or in what follows a taken one: that would end the
+// game.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     services.musicSystem = &world->Music();
     const std::int32_t result = ZORRestoreSaveGame(image, world->Logic(), 0, services);
     FuzzCheck(result >= 0);
+    if (result == ZOR_RESTORE_OK) {
+      world->Core().RunGameProcesses();
+      FuzzCheck(ZORWriteSaveGame(world->Logic(), services) != nullptr);
+    }
     const ZORBoxPuzzleInstance& puzzle = *world->Objects().GetBoxPuzzleManager().GetPuzzle(0);
     FuzzCheck(BoxesOnCells(puzzle) <= puzzle.GetNumBoxes());
     // A refused restore may leave the names of the saved section pushed for

@@ -21,6 +21,13 @@ void ZORLogicObjectNotepad::StoreStateInVariables() {
   logic->GetNotepadManager()->WriteBackEntries(notepadScriptName, GetOwnerLogicObject()->GetName());
 }
 
+bool ZORLogicObjectNotepad::HasStateVariables(XQStateVariables& vars) const {
+  const char* objectName = GetOwnerLogicObject()->GetName();
+  if (!vars.HasSingleVariable(objectName, "notepad_script_name", XQ_NDT_STRING)) return false;
+  auto* logic = dynamic_cast<ZORLogic*>(XQLogicObject::GetLogic());
+  return !logic || logic->GetNotepadManager()->FindNotepad(vars.GetString(objectName, "notepad_script_name"));
+}
+
 void ZORLogicObjectNotepad::Refresh() {
   const char* notepadScriptName = NotepadScriptName();
   auto* logic = dynamic_cast<ZORLogic*>(XQLogicObject::GetLogic());

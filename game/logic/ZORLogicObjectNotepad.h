@@ -13,6 +13,9 @@ class ZORLogicObjectNotepad : public ZORLogicObjectNoPosition {
   /// The notepad manager writes the notepad's entries back to this object
   /// (asserts "notepadScriptName").
   void StoreStateInVariables() override;
+  /// The string "notepad_script_name", naming a notepad of the logic's
+  /// notepad manager.
+  bool HasStateVariables(XQStateVariables& vars) const override;
   /// The same for a refresh (after a restore).
   void Refresh();
 

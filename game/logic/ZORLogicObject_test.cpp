@@ -19,6 +19,7 @@
 #include "game/characters/ZORActorAgilePlayer.h"
 #include "game/characters/ZORActorBird.h"
 #include "game/characters/ZORLogicObjectActorBird.h"
+#include "game/interface/ZORNotepadManager.h"
 #include "game/interface/ZORPlayerScriptEvent.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObjectActor.h"
@@ -198,6 +199,33 @@ TEST_F(ZORLogicObjectTest, AnUnknownTypeIsFatalInDecimalAndHex) {
   ZORLogicObject notepad(&process, "note");
   notepad.CreateTypedObject(25);
   EXPECT_NE(dynamic_cast<ZORLogicObjectNotepad*>(notepad.GetTypedObject()), nullptr);
+}
+
+TEST(ZORLogicObjectNotepadTest, ItsStateCanBeStoredOnlyWhenItsVariableNamesANotepad) {
+  // Each save, a notepad object has the notepad its "notepad_script_name"
+  // names write its entries back: a missing or mistyped name, or one no
+  // notepad has, would be a fatal report there, so a restore asks first.
+  ScopedThrowingFatalReporter reporter;
+  const std::string variables = GameObjectBlock("diary_note", "\tS:\tnotepad_script_name = \"diary\"\r\n") +
+                                GameObjectBlock("lost_note", "\tS:\tnotepad_script_name = \"lost\"\r\n") +
+                                GameObjectBlock("number_note", "\tI:\tnotepad_script_name = 3\r\n") +
+                                GameObjectBlock("bare_note", "\tI:\tother = 3\r\n");
+  GameLogicWorld w(variables, {});
+  w.Logic().GetNotepadManager()->CreateNotepad("diary");
+  XQStateVariables& vars = *w.Core().GetStateVariables();
+  const struct {
+    const char* object;
+    bool can;
+  } cases[] = {{"diary_note", true}, {"lost_note", false}, {"number_note", false}, {"bare_note", false}};
+  XQProcess process;
+  for (const auto& c : cases) {
+    ZORLogicObject note(&process, c.object);
+    note.CreateTypedObject(25);
+    EXPECT_EQ(note.GetTypedObject()->HasStateVariables(vars), c.can) << c.object;
+    if (c.can) {
+      EXPECT_NO_THROW(note.GetTypedObject()->StoreStateInVariables()) << c.object;
+    }
+  }
 }
 
 TEST_F(ZORLogicObjectTest, TheFallbackModelFlagFollowsTheModelFiles) {

@@ -1157,6 +1157,9 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
     }
     logic.SetMemorySave(std::move(memorySave));
   }
+  // Every variable the objects store at the next save must be there with its
+  // type, and the restored places finite, or that save would end the game.
+  if (!core.HasTypedObjectsStateVariables()) return ZOR_RESTORE_BAD_CHUNK;
   ReplaceTransforms(core);
   if (QyCameraManager* cameras = QyCameraManager::Find()) {
     if (auto* camera = dynamic_cast<QySgNode*>(cameras->GetCurrentCamera().Get())) camera->SetParent(nullptr);

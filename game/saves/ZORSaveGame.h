@@ -181,7 +181,11 @@ std::unique_ptr<XQSaveGameImage> ZORWriteSaveGame(ZORLogic& logic);
 /// registration count above 16, a text offset outside its table and
 /// "NOTEPADS" counts beyond the chunk all give 2, as does a logic stream
 /// whose scopes lack a variable the logic's data files declare
-/// ("global_variables", the section's "section_variables"), and box-puzzle
+/// ("global_variables", the section's "section_variables"), a logic stream
+/// lacking a variable an object stores at each save or reads back in the
+/// restore, or giving one another type (`XQLogicObjectBase::HasStateVariables`:
+/// a placed object's "position_x/y/z", "pan", "tilt", "roll" and
+/// "is_position_valid"; a notepad object's "notepad_script_name"), and box-puzzle
 /// states, of the header or of the logic objects that keep them, that do
 /// not fit the set's puzzles (`RestoreBoxPuzzles`, `ApplyBoxPuzzleStates`). Bit 0 of `flags`
 /// keeps the logic's memory save; otherwise it becomes a copy of "MEMSAVE_"

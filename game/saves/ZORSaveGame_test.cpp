@@ -765,8 +765,8 @@ TEST_F(ZORSaveGameWholeGameTest, MalformedBodiesFailWithTheirCodes) {
 
 TEST_F(ZORSaveGameWholeGameTest, EveryBitFlippedSaveIsRefusedOrRestoredAndRunsWithoutAFatalReport) {
   // Each bit of a played save flipped in turn, restored into a restarted
-  // logic and, when restored, run for a step: a damaged save may be refused
-  // or taken, but never quit the game.
+  // logic and, when restored, run for a step and saved again: a damaged save
+  // may be refused or taken, but never quit the game.
   const std::vector<std::uint8_t> body = PlayedBody();
   fresh.reset();
   // What the refusals write to the debug output stays on the test platform,
@@ -787,6 +787,7 @@ TEST_F(ZORSaveGameWholeGameTest, EveryBitFlippedSaveIsRefusedOrRestoredAndRunsWi
       if (ZORRestoreSaveGame(image, world.Logic(), 0, services) != 0) return;
       ++restored;
       world.Core().RunGameProcesses();
+      world.SaveBody();
     } catch (const QyFatalException& e) {
       if (reports++ == 0) first = "bit " + std::to_string(bit) + ": " + e.what();
     }
@@ -1045,6 +1046,95 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveRefusedPartWayThroughLeavesTheGameAsAResta
   EXPECT_NE(StateOf(world), restarted);
 }
 
+TEST_F(ZORSaveGameWholeGameTest, ASaveWhoseObjectsCouldNotStoreTheirPlaceAgainIsRefused) {
+  // Each save, every placed object stores its place in its own variables,
+  // and a restore reads "is_position_valid" back: a save whose logic stream
+  // names one of them otherwise, or gives one another type, or whose
+  // graphic object's record puts the object at a place the variables' text
+  // cannot hold, would end the game at its next save. It is refused, and the
+  // game goes on as after any refused save; the undamaged save is taken and
+  // can be saved again.
+  const std::vector<std::uint8_t> body = PlayedBody();
+  // The body with one line of object 11's block of the logic stream
+  // changed: the line of `name` goes through `edit`.
+  auto changed = [&](const std::string& name, const std::function<void(std::string&)>& edit) {
+    SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+    std::vector<std::uint8_t>& stream = *builder.Data("NDS_SAVE");
+    std::string text(stream.begin(), stream.end());
+    const std::size_t block = text.find("{object_11}");
+    const std::size_t at = text.find("\t" + name + " = ", block);
+    EXPECT_LT(at, text.find("{\\object_11}", block)) << name;
+    const std::size_t lineStart = text.rfind('\n', at) + 1;
+    std::string line = text.substr(lineStart, text.find('\r', at) - lineStart);
+    edit(line);
+    text.replace(lineStart, text.find('\r', at) - lineStart, line);
+    stream.assign(text.begin(), text.end());
+    return builder.Build();
+  };
+  auto renamed = [&](const std::string& name) {
+    return changed(name, [&](std::string& line) {
+      char& letter = line[line.find(name) + 1];
+      letter = letter == 'q' ? 'z' : 'q';
+    });
+  };
+  // Object 11 stands at (1, 2, 3): its graphic object's record with the
+  // 2.0 of its place made not a number.
+  auto notANumber = [&] {
+    SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+    std::vector<std::uint8_t>& record = *builder.Data("GFXOBJ__", kFirstObject + 1);
+    const std::vector<std::uint8_t> two = SaveImageBuilder::U32(0x40000000);
+    const auto at = std::search(record.begin(), record.end(), two.begin(), two.end());
+    EXPECT_NE(at, record.end());
+    if (at != record.end())
+      SaveImageBuilder::PutU32(record, static_cast<std::size_t>(at - record.begin()), 0x7FC00000);
+    return builder.Build();
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"position_x renamed", renamed("position_x")},
+      {"position_y renamed", renamed("position_y")},
+      {"position_z renamed", renamed("position_z")},
+      {"pan renamed", renamed("pan")},
+      {"tilt renamed", renamed("tilt")},
+      {"roll renamed", renamed("roll")},
+      {"is_position_valid renamed", renamed("is_position_valid")},
+      {"position_y an integer",
+       changed("position_y", [](std::string& line) { line = "\tI:\tposition_y = 2"; })},
+      {"roll a string", changed("roll", [](std::string& line) { line = "\tS:\troll = \"0.0\""; })},
+      {"placed at a y that is not a number", notANumber()},
+  };
+  {
+    SaveGameWorld world;
+    world.Play();
+    auto restoreGame = [&](const std::vector<std::uint8_t>& bytes) {
+      const XQSaveGameImage image(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+      const bool restored = world.Logic().RestoreGame(&image, "slot1", false);
+      world.Core().changes.clear();
+      return restored;
+    };
+    ASSERT_FALSE(restoreGame(SaveImageBuilder::Parse(body).Remove("NDS_SAVE").Build()));
+    const std::string restarted = StateOf(world);
+    for (const auto& c : cases) {
+      EXPECT_FALSE(restoreGame(c.bytes)) << c.name;
+      EXPECT_EQ(world.Logic().GetRestoreResult(), 2) << c.name;
+      EXPECT_EQ(StateOf(world), restarted) << c.name;
+    }
+  }
+  // The same refusals restoring into a logic that was not restarted.
+  for (const auto& c : cases) {
+    EXPECT_EQ(RestoreInFreshWorld(c.bytes), 2) << c.name;
+  }
+  // The undamaged save is taken, played on and saved again, and that save
+  // is taken in turn.
+  ASSERT_EQ(RestoreInFreshWorld(body), 0);
+  fresh->Core().RunGameProcesses();
+  std::vector<std::uint8_t> again;
+  ASSERT_NO_THROW(again = fresh->SaveBody());
+  EXPECT_EQ(RestoreInFreshWorld(again), 0);
+}
+
 TEST_F(ZORSaveGameWholeGameTest, BoxPuzzlesComeBackAndOnesThatDoNotFitTheSetAreRefused) {
   // Saves made by worlds whose box puzzle differs from the running set's,
   // or whose object keeping the puzzle's state across set changes holds a
@@ -1143,7 +1233,8 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveLackingAVariableTheLogicDataDeclaresIsRefu
       {"whole", body, 0},
       {"global variable renamed", renamed("tilt", "tild"), 2},
       {"section variable renamed", renamed("position_x", "position_q"), 2},
-      {"undeclared variable renamed", renamed("roll", "rolk"), 0},
+      // Declared by no data file, but stored by its object at each save.
+      {"undeclared variable renamed", renamed("roll", "rolk"), 2},
   };
   for (const auto& c : cases) {
     fresh.reset();

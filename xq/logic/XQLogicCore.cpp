@@ -178,6 +178,18 @@ void XQLogicCore::UpdateTypedObjects() {
   }
 }
 
+bool XQLogicCore::HasTypedObjectsStateVariables() {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  XQStateVariables& vars = *GetStateVariables();
+  for (std::int32_t id = first; id <= last; ++id) {
+    XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(id));
+    if (lob && lob->GetTypedObject() && !lob->GetTypedObject()->HasStateVariables(vars)) return false;
+  }
+  return true;
+}
+
 void XQLogicCore::InitCompulsoryRunList() {
   m_numCompulsorySlots = 1;
   m_numCompulsoryProcs = 0;

@@ -73,6 +73,9 @@ class XQLogicCore {
   virtual void Update() {}
   /// Every game object's typed part stores its state into state variables.
   virtual void UpdateTypedObjects();
+  /// True when every game object's typed part has the state variables it
+  /// stores and reads back (`XQLogicObjectBase::HasStateVariables`).
+  bool HasTypedObjectsStateVariables();
   /// One compulsory slot holding "executive" (type 0, `RS_RUNNABLE`); the
   /// event generator gets a record per compulsory slot.
   virtual void InitCompulsoryRunList();

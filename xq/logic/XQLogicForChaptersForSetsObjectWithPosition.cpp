@@ -1,5 +1,6 @@
 #include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@
 #include "xq/util/XQPlainName.h"
 
 namespace {
+
+// The place variables, in the order of a transform's position and angles.
+constexpr const char* kPlaceNames[6] = {"position_x", "position_y", "position_z", "pan", "tilt", "roll"};
 
 // Whether the file can be opened for reading.
 bool CanOpen(const std::string& path) {
@@ -64,24 +68,55 @@ void XQLogicForChaptersForSetsObjectWithPosition::StoreStateInVariables() {
   const char* objectName = GetOwnerLogicObject()->GetName();
   XQ_ASSERT(!!objectName);
   if (!objectName || !m_ptrGraphicObject) return;
-  const XQMatrix4& transform = m_ptrGraphicObject->GetLocalTransform();
-  const XQEuler angles(transform, true);
-  const float values[6] = {transform.pos.x, transform.pos.y, transform.pos.z,
-                           angles.m_pan,    angles.m_tilt,   angles.m_roll};
-  const char* names[6] = {"position_x", "position_y", "position_z", "pan", "tilt", "roll"};
+  float values[6];
+  PlaceValues(values);
   XQStateVariables* vars = XQLogicObject::GetStateVars();
   for (int i = 0; i < 6; ++i)
-    vars->SetValue(objectName, names[i], XQ_NDT_FLOAT, &values[i], XQNDS_NOT_AN_ARRAY, nullptr, true);
+    vars->SetValue(objectName, kPlaceNames[i], XQ_NDT_FLOAT, &values[i], XQNDS_NOT_AN_ARRAY, nullptr, true);
+}
+
+bool XQLogicForChaptersForSetsObjectWithPosition::HasStateVariables(XQStateVariables& vars) const {
+  const char* objectName = GetOwnerLogicObject()->GetName();
+  if (!vars.HasSingleVariable(objectName, "is_position_valid", XQ_NDT_BOOLEAN)) return false;
+  if (!m_ptrGraphicObject) return true;
+  // The text form of the variables holds finite numbers only.
+  float values[6];
+  PlaceValues(values);
+  for (int i = 0; i < 6; ++i) {
+    if (!vars.HasSingleVariable(objectName, kPlaceNames[i], XQ_NDT_FLOAT) || !std::isfinite(values[i]))
+      return false;
+  }
+  return true;
+}
+
+void XQLogicForChaptersForSetsObjectWithPosition::PlaceValues(float (&values)[6]) const {
+  const XQMatrix4& transform = m_ptrGraphicObject->GetLocalTransform();
+  const XQEuler angles(transform, true);
+  values[0] = transform.pos.x;
+  values[1] = transform.pos.y;
+  values[2] = transform.pos.z;
+  values[3] = angles.m_pan;
+  values[4] = angles.m_tilt;
+  values[5] = angles.m_roll;
 }
 
 void XQLogicForChaptersForSetsObjectWithPosition::RestorePositionFromVariables() {
   const char* objectName = GetOwnerLogicObject()->GetName();
   XQStateVariables* vars = XQLogicObject::GetStateVars();
-  if (!vars->GetBoolean(objectName, "is_position_valid")) return;
-  const XQVector3 position(vars->GetFloat(objectName, "position_x"), vars->GetFloat(objectName, "position_y"),
-                           vars->GetFloat(objectName, "position_z"));
-  const XQEuler angles(vars->GetFloat(objectName, "pan"), vars->GetFloat(objectName, "tilt"),
-                       vars->GetFloat(objectName, "roll"));
+  // A restored save lacking one of them, or giving one another type, leaves
+  // the object where it is: the restore then refuses that save
+  // (`HasStateVariables`).
+  if (!vars->HasSingleVariable(objectName, "is_position_valid", XQ_NDT_BOOLEAN) ||
+      !vars->GetBoolean(objectName, "is_position_valid")) {
+    return;
+  }
+  float place[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    if (!vars->HasSingleVariable(objectName, kPlaceNames[i], XQ_NDT_FLOAT)) return;
+    place[i] = vars->GetFloat(objectName, kPlaceNames[i]);
+  }
+  const XQVector3 position(place[0], place[1], place[2]);
+  const XQEuler angles(place[3], place[4], place[5]);
   XQMatrix4 transform;
   transform.SetFromEulerAndPosition(angles, position);
   SetTransform(transform);

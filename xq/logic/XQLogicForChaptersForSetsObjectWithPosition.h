@@ -32,6 +32,10 @@ class XQLogicForChaptersForSetsObjectWithPosition : public XQLogicObjectNoPositi
   /// Writes position and angles of the graphic object's transform into the
   /// owner's variables. Asserts "!!objectName".
   void StoreStateInVariables() override;
+  /// The floats it stores (with a graphic object), the values it would store
+  /// in them finite, and the boolean "is_position_valid" a restore reads for
+  /// every positioned object.
+  bool HasStateVariables(XQStateVariables& vars) const override;
   /// Makes the graphic object. Asserts "!m_ptrGraphicObject" before and
   /// "m_ptrGraphicObject" after.
   virtual void CreateGraphicObject();
@@ -56,7 +60,8 @@ class XQLogicForChaptersForSetsObjectWithPosition : public XQLogicObjectNoPositi
   /// model and the second model; each one owned is deleted.
   virtual void RemoveModel();
   /// When "is_position_valid" is true: the transform from the position and
-  /// angle variables.
+  /// angle variables. Without one of them, or with one of another type,
+  /// the object stays where it is.
   virtual void RestorePositionFromVariables();
   /// The tag the object was placed at; nothing here.
   virtual void OnLocationTag(const XQLocationTag& /*tag*/) {}
@@ -74,4 +79,9 @@ class XQLogicForChaptersForSetsObjectWithPosition : public XQLogicObjectNoPositi
   XQModel* m_ptrSecondModel = nullptr;
   std::int32_t m_isPositionSet = 0;
   XQModel* m_ptrModel = nullptr;
+
+ private:
+  // The place variables' values of the graphic object's transform, in the
+  // order position x, y, z, then pan, tilt, roll.
+  void PlaceValues(float (&values)[6]) const;
 };

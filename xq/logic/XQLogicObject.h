@@ -32,7 +32,9 @@ using XQScriptFunction = int (*)(XQLogicObject* caller, XQExprCell* params);
 template <std::size_t N, class... Rows>
 constexpr std::array<XQScriptFunction, N> XQMakeScriptTable(Rows&... rows) {
   static_assert(sizeof...(Rows) == N, "one row per id of the table");
-  static_assert((std::is_function_v<Rows> && ...), "every row is a function");
+  // A conjunction, not a fold: a fold of a few hundred rows is deeper than
+  // Clang's default nesting limit of 256.
+  static_assert(std::conjunction_v<std::is_function<Rows>...>, "every row is a function");
   return {&rows...};
 }
 

@@ -5,6 +5,7 @@
 
 class XQLogicObject;
 class XQSaveItems;
+class XQStateVariables;
 
 /// The typed part of a logic object (one per logic object, owned by it): the
 /// data and per-frame work that depend on what kind of thing the object is.
@@ -29,6 +30,11 @@ class XQLogicObjectBase {
   /// From the logic core's update of the typed objects: copies the part's
   /// state into state variables where it has any.
   virtual void StoreStateInVariables() = 0;
+  /// True when `StoreStateInVariables`, and the reading back of the part's
+  /// state on a restore, find every variable they use with the type they
+  /// use it with (so neither ends in a fatal report). A restore refuses a
+  /// save for which any typed part says false. True here.
+  virtual bool HasStateVariables(XQStateVariables& /*vars*/) const { return true; }
 
   /// The owning logic object. Asserts "m_ptrOwnerLogicObject".
   XQLogicObject* GetOwnerLogicObject() const;

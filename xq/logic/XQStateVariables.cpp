@@ -318,6 +318,14 @@ XQNamedDataValue* XQStateVariables::GetVariable(const char* objectName, const ch
   return SearchScopes(objectName, variableName, type, false, scope, index, value) ? value : nullptr;
 }
 
+bool XQStateVariables::HasSingleVariable(const char* objectName, const char* variableName,
+                                         std::int32_t type) {
+  if (!objectName || !objectName[0] || !variableName || !variableName[0]) return false;
+  // A lookup of one type that meets a variable of another is a fatal report.
+  const XQNamedDataValue* value = GetVariable(objectName, variableName, XQ_NDT_NO_TYPE_SET);
+  return value && value->GetType() == type && value->GetNumElements() == XQNDS_NOT_AN_ARRAY;
+}
+
 std::int32_t XQStateVariables::GetAbsoluteVariableId(const char* objectName, const char* variableName,
                                                      std::int32_t type) {
   if (!CheckNames(objectName, variableName)) return -1;

@@ -86,6 +86,11 @@ class XQStateVariables {
                           CacheEntry** outEntry);
   /// Cache, then every scope from slot 19 down; never fills the cache.
   XQNamedDataValue* GetVariable(const char* objectName, const char* variableName, std::int32_t type);
+  /// True when the single variable of that type is there, as the getter of
+  /// its type and a `SetValue` without an index find it: no fatal report
+  /// comes of reading it, nor of storing a value of its type (a string
+  /// variable is only read). Never fills the cache.
+  bool HasSingleVariable(const char* objectName, const char* variableName, std::int32_t type);
   std::int32_t GetAbsoluteVariableId(const char* objectName, const char* variableName, std::int32_t type);
   bool GetVariableByAbsoluteId(std::int32_t absVarId, const char*& objectName,
                                const char*& variableName) const;
