@@ -1503,9 +1503,15 @@ void ZORLogicCore::ResetInteractMapAndScreens() {
     map->SetSelected(-1);
     map->Reset();
   }
-  ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
-  logic->GetCityMap()->DeleteModel();
-  logic->GetManuscript()->DeleteModel();
+  // The pick forgets the old set's nodes; the next question casts again.
+  ZORCursorPick::Instance().Clear();
+  // An open or closing screen goes with the set: its layers hide and its
+  // model goes.
+  for (ZORInteractableModelBase* screen : {static_cast<ZORInteractableModelBase*>(logic->GetCityMap()),
+                                           static_cast<ZORInteractableModelBase*>(logic->GetManuscript())}) {
+    screen->Reset();
+    screen->DeleteModel();
+  }
 }
 
 void ZORLogicCore::ResetPdaAndPlayerEvent() {
