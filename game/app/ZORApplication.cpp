@@ -736,6 +736,7 @@ void ZORApplication::RenderInGame() {
     m_ptrObjectManager->Render(renderer, kLowestRenderPriority, kHighestRenderPriority);
     // 4.
     if (m_ptrLogic->IsPlayerInputDisabled()) m_ptrLogic->GetPDA()->Render(renderer);
+    m_renderOneFrame = false;
     // 5. 6. The manuscript covers the screen: no GUI over it.
     renderer->EndScene();
     if (!m_ptrLogic->GetManuscript()->IsShown()) m_pGui->Render();

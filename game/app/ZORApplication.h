@@ -168,6 +168,10 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   /// The logic asks the next game frame to be captured.
   void SetCaptureFrame(bool capture) { m_captureFrame = capture; }
   bool GetCaptureFrame() const { return m_captureFrame; }
+  /// The logic asks for one more frame of the set to be drawn (a pause, a
+  /// focus loss or the end of the game): the next in-game render takes it.
+  void RequestOneFrameRender() { m_renderOneFrame = true; }
+  bool IsOneFrameRenderRequested() const { return m_renderOneFrame; }
   /// Places the camera's frame at the start position, turned by the start
   /// yaw about the y axis.
   void SetCameraToStartPosition();
@@ -209,6 +213,8 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   ZORAudioEffectManager* FindAudioEffectManager() const { return m_ptrAudioEffectManager.get(); }
   ZORLoadingThread* FindLoadingScreen() const { return m_ploadingScreen.get(); }
   ZORInputControllerPC* FindInputController() const { return m_inputController.get(); }
+  ZORLogoManager* FindLogoManager() const { return m_pLogoManager.get(); }
+  ZORCameraManager* FindGameCameraManager() const { return m_pGameCameraManager.get(); }
   /// The player's object without the assertion (null: none yet, or none in this chapter).
   XQObject* FindPlayerObject() const { return m_ptrPlayerObject; }
   /// The pool of gain evaluators.
@@ -309,6 +315,7 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   std::int32_t m_saveGameArgument = 0;
   bool m_debugMode = false;
   bool m_captureFrame = false;
+  bool m_renderOneFrame = false;
   // The debug key sequence of the front end: its step and the last key seen.
   std::int32_t m_debugKeyStep = 0;
   std::int32_t m_previousKey = 32;

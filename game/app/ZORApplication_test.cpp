@@ -21,9 +21,12 @@
 #include "game/audio/ZORAudioEffectManager.h"
 #include "game/audio/ZORAudioGainEvaluator.h"
 #include "game/audio/ZORAudioGainEvaluatorManager.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/characters/JOVQyNavMeshHandler.h"
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORCommonUIComponents.h"
+#include "game/frontend/ZORLogoManager.h"
 #include "game/frontend/ZORManuscript.h"
 #include "game/interface/ZORButtonMap.h"
 #include "game/interface/ZORCursorPick.h"
@@ -45,6 +48,8 @@
 #include "xq/input/XQControllerManager.h"
 #include "xq/lights/XQLightManagerForSets.h"
 #include "xq/lights/XQLightRW.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQProcess.h"
 
 namespace {
 
@@ -887,6 +892,82 @@ TEST_F(ZORApplicationTest, TheGameInterfaceHidesAndShowsAsOne) {
     EXPECT_EQ(parts.logoManager->IsPaused(), hidden);
     EXPECT_EQ(app.GetLogoLayer()->IsVisible(), visible);
   }
+}
+
+TEST_F(ZORApplicationTest, TheEndOfAGameLeavesTheCameraNothingOfIt) {
+  TestApplication& app = InGame();
+  ZORCameraManager& cameras = *app.GetGameCameraManager();
+  // A script made the camera follow a bone of an object of this game, and
+  // a cut-scene holds the camera.
+  XQProcess process;
+  XQLogicForChaptersForSetsObject statue(&process, "statue");
+  cameras.SetTargetObject(&statue);
+  cameras.SetTargetBone(5000);
+  cameras.SetCameraOverride(1);
+  cameras.m_cameraType = XQCameraManagerForSets::CT_STATIC;
+  // The game ends: the application restarts the logic, which frees every
+  // object of the game.
+  parts.logic->answers = {{false, ZORLogic::ERROR_END_GAME}};
+  platform->SetFrameTime(0.05f);
+  app.UpdateInGame();
+  ASSERT_EQ(app.GetState(), ZOR_APP_STATE_FRONT_END);
+  EXPECT_EQ(cameras.m_targetObject, nullptr);
+  EXPECT_EQ(cameras.m_boneID, 0u);
+  EXPECT_EQ(cameras.m_disableXQCamera, 0u);
+  EXPECT_EQ(cameras.m_cameraType, XQCameraManagerForSets::CT_NORMAL);
+}
+
+TEST_F(ZORApplicationTest, ANewGameShowsTheInventoryWithNothingExamined) {
+  TestApplication& app = InGame();
+  RecordingSlot<Gui::MessageBool> examine(&app.GetGui()->GetEventManager(), "examine");
+  ASSERT_TRUE(examine.Listen("INV", "ChangeExamine"));
+  app.GetLogic()->GetInvUI()->SetExamining(true);
+  ASSERT_EQ(examine.count, 1);
+  EXPECT_FALSE(examine.last.value);
+  app.GetLogic()->Restart();
+  ASSERT_EQ(examine.count, 2);
+  EXPECT_TRUE(examine.last.value);
+}
+
+TEST_F(ZORApplicationTest, TheInterfaceIconsGoWithTheLogic) {
+  TestApplication& app = InGame();
+  app.Update();
+  ASSERT_TRUE(ZORCommonUIComponents::IsLoaded());
+  const int live = IconTexture::Live();
+  application.reset();
+  EXPECT_FALSE(ZORCommonUIComponents::IsLoaded());
+  EXPECT_EQ(IconTexture::Live(), live - static_cast<int>(ZOR_UI_TEXTURE_NUM_TEXTURES));
+}
+
+TEST_F(ZORApplicationTest, AScriptsMovieBlocksSavingUntilItEnds) {
+  TestApplication& app = InGame();
+  ZORLogic& logic = *app.GetLogic();
+  logic.UpdateSaveAllowed(ZOR_PLAYER_MODE_FREE_ROAMING);
+  ASSERT_TRUE(app.GetLogoManager()->IsFinished());
+  EXPECT_TRUE(logic.IsSaveAllowed());
+  // A script queues a movie and starts it in game.
+  app.GetLogoManager()->AddVideo("mov_scene", 2.0f, false);
+  app.GetLogoManager()->Start();
+  EXPECT_FALSE(logic.IsSaveAllowed());
+  // It ends.
+  app.GetLogoManager()->Finish();
+  EXPECT_TRUE(logic.IsSaveAllowed());
+}
+
+TEST_F(ZORApplicationTest, AFocusLossAsksForOneMoreFrameOfTheSet) {
+  TestApplication& app = InGame();
+  parts.logic->SetRunning();
+  ASSERT_FALSE(app.IsOneFrameRenderRequested());
+  // The window loses the focus: the logic's step asks for a frame.
+  app.GetInputController()->SetFocus(false);
+  platform->SetFrameTime(0.05f);
+  app.UpdateInGame();
+  EXPECT_TRUE(app.IsOneFrameRenderRequested());
+  // The in-game render draws it.
+  parts.logic->Core().ready = true;
+  app.Render();
+  EXPECT_FALSE(app.IsOneFrameRenderRequested());
+  app.GetInputController()->SetFocus(true);
 }
 
 TEST_F(ZORApplicationTest, TheNavigationMeshHandlerIsListedWhileTheApplicationLives) {
