@@ -152,10 +152,13 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   /// interact map, the speech view, the inventory view, the PDA, the
   /// flashing icon, the logo manager's layer and the logo layer.
   void SetGameUIVisible(bool visible);
-  /// Appends a handler to the navigation-mesh handlers (not owned).
+  /// Puts a handler (not owned) among the engine's message handlers: the
+  /// name "NAV_CHARACTER_EVENTS" resolves to it, in the place of the
+  /// engine's own, until `RemoveNavMeshHandler`. Nothing without the
+  /// engine's navigation-mesh manager.
   static void AddNavMeshHandler(JOVQyNavMeshHandler* handler);
-  /// The navigation-mesh handlers, in the order added.
-  static const QyArray<JOVQyNavMeshHandler*>& GetNavMeshHandlers() { return ms_navMeshHandlers; }
+  /// The engine's own handler again, when `handler` is the one listed.
+  static void RemoveNavMeshHandler(JOVQyNavMeshHandler* handler);
   /// The application's own navigation-mesh handler.
   JOVQyNavMeshHandler* GetNavMeshHandler() const { return m_navMeshHandler.get(); }
   /// Input is locked out for `seconds` (counted down by the scene's time).
@@ -274,7 +277,6 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   static ZORApplication* ms_pApplication;
   static std::unique_ptr<XQNamedDataStore> ms_ptrTextGlobalIndex;
   static std::unique_ptr<XQUnicodeTextArray> ms_ptrTextArray;
-  static QyArray<JOVQyNavMeshHandler*> ms_navMeshHandlers;
 
   std::unique_ptr<Gui::Gui> m_pGui;
   Gui::Layer* m_pFadeLayer = nullptr;

@@ -10,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/QyAudioManagerBase.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/core/QyMessage.h"
+#include "engine/core/QyMessageManager.h"
+#include "engine/core/QySgNode.h"
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyNavMeshManager.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORLocalStringManager.h"
@@ -40,6 +46,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/IconTextureLoader.h"
 #include "tests/support/RecordingApplicationParts.h"
+#include "tests/support/RecordingAudioNodes.h"
 #include "tests/support/RecordingSlot.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/audio/XQAudioMusicSystem.h"
@@ -970,19 +977,62 @@ TEST_F(ZORApplicationTest, AFocusLossAsksForOneMoreFrameOfTheSet) {
   app.GetInputController()->SetFocus(true);
 }
 
-TEST_F(ZORApplicationTest, TheNavigationMeshHandlerIsListedWhileTheApplicationLives) {
+TEST_F(ZORApplicationTest, CharacterEventsReachTheGamesHandlerWhileTheApplicationLives) {
+  QyNavMeshManager* navigation = QyNavMeshManager::Find();
+  auto* audio = dynamic_cast<QyAudioManagerBase*>(QyAudioManagerBase::Find());
+  QyMessageManager* messages = QyMessageManager::Find();
+  ASSERT_TRUE(navigation && audio && messages);
+  const QyString name("NAV_CHARACTER_EVENTS");
+  std::uint32_t engineIndex = 0;
+  ASSERT_EQ(QyFindMessageHandler(name, &engineIndex), &navigation->GetMessageHandler());
+
+  // The engine plays every character on its test material, stone here; a
+  // node "X_foot" below an entity that is no character of the game.
+  const std::uint32_t audioFlags = audio->GetBaseFlags();
+  audio->SetBaseFlags(audioFlags | QY_BASEFLAG_ENABLED);
+  navigation->SetCurrentTestMaterial(2);
+  auto* stone = new RecordingAudioDef(RecordingAudioDef::Kind::Audio);
+  stone->SetName("X_FOOTDOWN_STONE");
+  audio->AppendDefNode(stone);
+  QyNodePtr character(new QySgEntityNode);
+  auto* foot = new QySgNode;
+  static_cast<QySgNode*>(character.Get())->AddChild(foot);
+  foot->SetName("X_foot");
+  // A footstep as an animation's event sends it: the handler found by name,
+  // the message by its name in the handler's table.
+  const auto footstep = [&] {
+    std::uint32_t index = 0;
+    QyMessageHandlerBase* handler = QyFindMessageHandler(name, &index);
+    QyMessage message;
+    message.SetTarget(foot);
+    message.SetHandler(handler);
+    message.SetPackedWord(QyMessage::Pack(index, handler->FindMessage(QyString("FOOTDOWN")), false));
+    messages->SendMessage(message);
+    return index;
+  };
+
+  // While the game runs, the name finds the game's handler in the engine's
+  // place: it plays nothing for a node of no character of the game.
   TestApplication& app = Make();
-  const QyArray<JOVQyNavMeshHandler*>& handlers = ZORApplication::GetNavMeshHandlers();
-  ASSERT_EQ(handlers.GetCount(), 1u);
-  EXPECT_EQ(handlers[0], app.GetNavMeshHandler());
-  EXPECT_STREQ(handlers[0]->GetName().GetText(), "NAV_CHARACTER_EVENTS");
-  // A second application starts the list again.
+  std::uint32_t index = 0;
+  EXPECT_EQ(QyFindMessageHandler(name, &index), app.GetNavMeshHandler());
+  EXPECT_EQ(index, engineIndex);
+  EXPECT_EQ(footstep(), engineIndex);
+  EXPECT_EQ(stone->instancesMade, 0);
+  // A second application takes the place in turn and gives it back.
   Make();
-  ASSERT_EQ(handlers.GetCount(), 1u);
-  EXPECT_EQ(handlers[0], application->GetNavMeshHandler());
-  // Going, it takes its handler off the list.
+  EXPECT_EQ(QyFindMessageHandler(name, nullptr), application->GetNavMeshHandler());
   application.reset();
-  EXPECT_EQ(handlers.GetCount(), 0u);
+  EXPECT_EQ(QyFindMessageHandler(name, &index), &navigation->GetMessageHandler());
+  EXPECT_EQ(index, engineIndex);
+  footstep();
+  EXPECT_EQ(stone->instancesMade, 1);
+
+  navigation->GetPool(1, 2).Clear();
+  navigation->SetCurrentTestMaterial(0);
+  static_cast<QySgNode*>(character.Get())->Detach();
+  audio->RemoveDefNode(stone);
+  audio->SetBaseFlags(audioFlags);
 }
 
 TEST_F(ZORApplicationTest, UpdateWaitsForTheKeysToBeReleasedAndSizesTheGui) {
