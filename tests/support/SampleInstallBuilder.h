@@ -309,6 +309,13 @@ class SampleInstallBuilder {
   /// then waits.
   SampleInstallBuilder& OpenPdaFromChapter();
 
+  /// The crate's card gets a collision body (groups 0xF0000, facing the
+  /// set's camera), so that the cursor can pick it (SampleInstallWiring.cpp).
+  SampleInstallBuilder& MakeTheCratePickable();
+  /// The chapter's event manager makes the camera follow the crate
+  /// ("a_set_camera_target_object"), then waits.
+  SampleInstallBuilder& FollowTheCrateFromChapter();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
