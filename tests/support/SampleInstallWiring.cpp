@@ -9,9 +9,12 @@
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
+#include "tests/support/GuiScriptWriter.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/MaterialHeaderBuilder.h"
+#include "tests/support/MemoryLogic.h"
 #include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/ScreenFileWriter.h"
 #include "tests/support/ScriptAssembler.h"
 
 SampleInstallBuilder& SampleInstallBuilder::MakeTheCratePickable() {
@@ -44,8 +47,31 @@ SampleInstallBuilder& SampleInstallBuilder::MakeTheCratePickable() {
   return *this;
 }
 
-SampleInstallBuilder& SampleInstallBuilder::FollowTheCrateFromChapter() {
+SampleInstallBuilder& SampleInstallBuilder::AddChapterFollowingTheCrate() {
   // Row 221, "a_set_camera_target_object", on the crate; then the wait.
-  SetChapterScript(ScriptAssembler().Op(106).String("crate").Call(0x4000 + 221, 1).Call(0x1004, 0).Finish());
+  const std::vector<unsigned char> code =
+      ScriptAssembler().Op(106).String("crate").Call(0x4000 + 221, 1).Call(0x1004, 0).Finish();
+  AddDataFile(
+      std::string("./data/") + kSection + "/logic/" + kFollowChapter + ".txt",
+      BlockText("run_list", m_runList) +
+          BlockText("event_manager", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))));
   return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::QuitToANewGameByKeys() {
+  m_quitToANewGameByKeys = true;
+  return *this;
+}
+
+void SampleInstallBuilder::AddQuitToMainScripts(ScreenFileWriter& screen) {
+  const auto setState = [](std::int32_t state) {
+    GuiScriptWriter script;
+    script.Call("Event", "SetGlobal", {GuiScriptWriter::String("fe_state"), GuiScriptWriter::Int(state)});
+    return script;
+  };
+  screen.Script("FE_Show_Pause", setState(1).Text());
+  screen.Script("FE_Confirm_QuitToMain", setState(3).Text());
+  GuiScriptWriter accept;
+  accept.Call("Event", "ExecuteSlot", {GuiScriptWriter::String("FE"), GuiScriptWriter::String("QuitToMain")});
+  screen.Script("FE_QuitToMain_Accept", accept.Text());
 }
