@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/core/QyApp.h"
+#include "engine/core/QyMessageManager.h"
+#include "engine/scene/QyNavMeshManager.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/camera/ZORCameraManager.h"
+#include "game/characters/JOVQyNavMeshHandler.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogic.h"
@@ -114,6 +117,21 @@ TEST_F(CalvornWholeGameWiringTest,
   // The new game's camera follows the player again.
   EXPECT_EQ(cameras.m_targetObject, nullptr);
   EXPECT_EQ(cameras.m_boneID, 0u);
+}
+
+// The engine finds the character events' handler by name, as the
+// animations' event tables resolve it while the sets load: in the running
+// game it is the game's, which plays the sounds of the floor under each
+// character, in the place the engine's own handler had.
+TEST_F(CalvornWholeGameWiringTest, TheRunningGameResolvesTheCharacterEventsToItsOwnHandler) {
+  StartInPlay(5);
+  std::uint32_t index = 0;
+  QyMessageHandlerBase* handler = QyFindMessageHandler(QyString("NAV_CHARACTER_EVENTS"), &index);
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(handler, Game().GetNavMeshHandler());
+  ASSERT_NE(QyNavMeshManager::Find(), nullptr);
+  EXPECT_NE(handler, &QyNavMeshManager::Find()->GetMessageHandler());
+  EXPECT_EQ(handler->FindMessage(QyString("FOOTDOWN")), 1u);
 }
 
 }  // namespace
