@@ -25,6 +25,7 @@
 #include "tests/support/MusicStateBuilder.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
+#include "tests/support/SaveOverridePoses.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/util/XQSaveGameImage.h"
 
@@ -187,6 +188,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
       {"box_over_full", boxOverFull},
       {"box_other_cells", boxOtherCells},
       {"box_unknown_puzzle", boxUnknown},
+      {"pose_of_a_missing_object", SaveWithOverridePose(played, "no_such_object", "sit")},
   };
   seeds.insert(seeds.end(), boxStates.begin(), boxStates.end());
   return seeds;

@@ -73,6 +73,14 @@ const char* QyNavMeshManager::GetGroundMaterialName(std::uint32_t index) {
   return index < GROUND_MATERIAL_COUNT ? kGroundMaterials[index] : nullptr;
 }
 
+void QyNavMeshManager::SetCharacterEventHandler(QyNavMeshMessageHandler* handler) {
+  QyNavMeshMessageHandler* next = handler ? handler : &m_Handler;
+  for (QyMessageHandlerBase*& listed : GetMessageHandlers()) {
+    if (listed == m_pCharacterEventHandler) listed = next;
+  }
+  m_pCharacterEventHandler = next;
+}
+
 QyNodePtrArray& QyNavMeshManager::GetPool(std::uint32_t event, std::uint32_t material) {
   QY_ASSERT(event < EVENT_POOL_COUNT && material < GROUND_MATERIAL_COUNT);
   return m_aPools[event * GROUND_MATERIAL_COUNT + material];

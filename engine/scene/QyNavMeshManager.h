@@ -55,6 +55,13 @@ class QyNavMeshManager : public QyManagerBase {
   /// Pool (event, material); both must be in range (asserted).
   QyNodePtrArray& GetPool(std::uint32_t event, std::uint32_t material);
   QyNavMeshMessageHandler& GetMessageHandler() { return m_Handler; }
+  /// The handler of "NAV_CHARACTER_EVENTS" the engine finds by name: the
+  /// manager's own, or one a game put in its place.
+  QyNavMeshMessageHandler* GetCharacterEventHandler() const { return m_pCharacterEventHandler; }
+  /// Puts `handler` (not owned; null: the manager's own) in the place of
+  /// the current one on the handler list, so the name resolves to it and
+  /// the running index of every later handler stays.
+  void SetCharacterEventHandler(QyNavMeshMessageHandler* handler);
 
  private:
   static QyNavMeshManager* ms_pInstance;
@@ -62,4 +69,5 @@ class QyNavMeshManager : public QyManagerBase {
   std::uint32_t m_uiCurrentTestMaterial = 0;
   QyNodePtrArray m_aPools[EVENT_POOL_COUNT * GROUND_MATERIAL_COUNT];
   QyNavMeshMessageHandler m_Handler;
+  QyNavMeshMessageHandler* m_pCharacterEventHandler = &m_Handler;
 };

@@ -73,19 +73,13 @@ QyNavMeshMessageHandler::QyNavMeshMessageHandler(QyNavMeshManager* manager) : m_
   for (const EventName& event : kEvents) AddMessageName(event.name, event.number);
 }
 
-void QyNavMeshMessageHandler::Handle(const QyMessage& message) {
-  // 1. Nothing while the audio is off or for a position beyond the table.
-  QyAudioManagerBase* audio = QyAudioManagerBase::Find();
-  if (!audio || !IsEnabled(audio)) return;
-  const std::uint32_t event = message.GetMessageIndex();
-  if (event >= EVENT_COUNT || !m_pManager) return;
+const char* QyNavMeshMessageHandler::GetEventName(std::uint32_t position) {
+  return position < EVENT_COUNT ? kEvents[position].name : nullptr;
+}
 
-  // 2. The sound goes to the character: the entity above the target.
-  auto* target = dynamic_cast<QySgNode*>(message.GetTarget());
-  if (!target) return;
-  const QyNodePtr entityHold = target->FindAncestorOfKind(QySgEntityNode::StaticClassDesc());
-  const auto* entity = static_cast<const QySgNode*>(entityHold.Get());
-  if (!entity) return;
+bool QyNavMeshMessageHandler::FindPool(QySgNode& /*target*/, std::uint32_t position, QyNodePtrArray*& pool,
+                                       const char*& materialName) {
+  if (!m_pManager) return false;
   // The material is a settable attribute: a value beyond the table has no
   // pool and no name.
   const std::uint32_t material = m_pManager->GetCurrentTestMaterial();
@@ -96,14 +90,36 @@ void QyNavMeshMessageHandler::Handle(const QyMessage& message) {
                    " is no ground material; character events play nothing\n")
                       .c_str());
     }
-    return;
+    return false;
   }
-  const QyMatrix44 world = entity->GetWorldMatrix();
-  QyNodePtrArray& pool = m_pManager->GetPool(event, material);
+  pool = &m_pManager->GetPool(position, material);
+  materialName = QyNavMeshManager::GetGroundMaterialName(material);
+  return true;
+}
 
-  // 3. An idle pooled sound plays again, in pool order.
-  for (std::uint32_t i = 0; i < pool.GetCount(); ++i) {
-    const QyNodePtr instance = pool[i];
+void QyNavMeshMessageHandler::Handle(const QyMessage& message) {
+  // 1. Nothing while the audio is off or for a position beyond the table.
+  QyAudioManagerBase* audio = QyAudioManagerBase::Find();
+  if (!audio || !IsEnabled(audio)) return;
+  const std::uint32_t event = message.GetMessageIndex();
+  if (event >= EVENT_COUNT) return;
+
+  // 2. The character's pool and floor material.
+  auto* target = dynamic_cast<QySgNode*>(message.GetTarget());
+  if (!target) return;
+  QyNodePtrArray* pool = nullptr;
+  const char* materialName = nullptr;
+  if (!FindPool(*target, event, pool, materialName) || !pool || !materialName) return;
+
+  // 3. The sound goes to the character: the entity above the target.
+  const QyNodePtr entityHold = target->FindAncestorOfKind(QySgEntityNode::StaticClassDesc());
+  const auto* entity = static_cast<const QySgNode*>(entityHold.Get());
+  if (!entity) return;
+  const QyMatrix44 world = entity->GetWorldMatrix();
+
+  // 4. An idle pooled sound plays again, in pool order.
+  for (std::uint32_t i = 0; i < pool->GetCount(); ++i) {
+    const QyNodePtr instance = (*pool)[i];
     if (auto* sound = dynamic_cast<QySgAudioNode*>(instance.Get())) {
       if (sound->GetStateFlags() & QY_AUDIOSTATEFLAG_BUSY) continue;
       Place(sound, world);
@@ -115,11 +131,10 @@ void QyNavMeshMessageHandler::Handle(const QyMessage& message) {
     }
   }
 
-  // 4. A new instance of "<character>_<event>_<material>".
+  // 5. A new instance of "<character>_<event>_<material>".
   std::string prefix = target->GetName() ? target->GetName() : "NoName";
   prefix = prefix.substr(0, prefix.find('_'));
-  const std::string name =
-      prefix + "_" + kEvents[event].name + "_" + QyNavMeshManager::GetGroundMaterialName(material);
+  const std::string name = prefix + "_" + kEvents[event].name + "_" + materialName;
   const QyNodePtr definitionHold = audio->FindDefByName(name.c_str());
   auto* definition = dynamic_cast<QyDefNode*>(definitionHold.Get());
   if (!definition) return;
@@ -136,5 +151,5 @@ void QyNavMeshMessageHandler::Handle(const QyMessage& message) {
     if (sound && Place(sound, world)) sound->Update();
   }
   // An audio node is only pooled here: it plays when a later event reuses it.
-  pool.Add(instance);
+  pool->Add(instance);
 }

@@ -11,6 +11,7 @@
 #include "engine/input/QyInputManager.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyNavMeshManager.h"
 #include "game/app/JOVGuiFile.h"
 #include "game/app/ZORApplicationParts.h"
 #include "game/app/ZORLoadingThread.h"
@@ -69,7 +70,6 @@
 ZORApplication* ZORApplication::ms_pApplication = nullptr;
 std::unique_ptr<XQNamedDataStore> ZORApplication::ms_ptrTextGlobalIndex;
 std::unique_ptr<XQUnicodeTextArray> ZORApplication::ms_ptrTextArray;
-QyArray<JOVQyNavMeshHandler*> ZORApplication::ms_navMeshHandlers;
 
 namespace {
 
@@ -112,7 +112,6 @@ ZORApplication::ZORApplication(XQPlatform* platform, ZORApplicationParts* parts)
   Gui::GuiFileBase::SetFactory(&ZORApplication::CreateGuiFile);
   // 5. The characters' animation events.
   m_navMeshHandler = std::make_unique<JOVQyNavMeshHandler>();
-  ms_navMeshHandlers.Clear();
   AddNavMeshHandler(m_navMeshHandler.get());
   // 6.
   ms_pApplication = this;
@@ -281,7 +280,7 @@ ZORApplication::~ZORApplication() {
   m_pFadeLayer = m_pCutSceneLayer = m_pLogoLayer = nullptr;
   // The handler goes from the handlers too, which would otherwise keep a
   // pointer to it.
-  ms_navMeshHandlers.RemoveSwap(m_navMeshHandler.get());
+  RemoveNavMeshHandler(m_navMeshHandler.get());
   m_navMeshHandler.reset();
   // Signals of the GUI's event manager go before it.
   if (ZORMouseController* mouse = m_inputController ? m_inputController->GetMouseController() : nullptr)
@@ -736,6 +735,7 @@ void ZORApplication::RenderInGame() {
     m_ptrObjectManager->Render(renderer, kLowestRenderPriority, kHighestRenderPriority);
     // 4.
     if (m_ptrLogic->IsPlayerInputDisabled()) m_ptrLogic->GetPDA()->Render(renderer);
+    m_renderOneFrame = false;
     // 5. 6. The manuscript covers the screen: no GUI over it.
     renderer->EndScene();
     if (!m_ptrLogic->GetManuscript()->IsShown()) m_pGui->Render();
@@ -820,7 +820,14 @@ void ZORApplication::SetGameUIVisible(bool visible) {
 }
 
 void ZORApplication::AddNavMeshHandler(JOVQyNavMeshHandler* handler) {
-  ms_navMeshHandlers.Add(handler);
+  if (QyNavMeshManager* manager = QyNavMeshManager::Find()) manager->SetCharacterEventHandler(handler);
+}
+
+void ZORApplication::RemoveNavMeshHandler(JOVQyNavMeshHandler* handler) {
+  QyNavMeshManager* manager = QyNavMeshManager::Find();
+  if (manager && handler && manager->GetCharacterEventHandler() == handler) {
+    manager->SetCharacterEventHandler(nullptr);
+  }
 }
 
 void ZORApplication::Shutdown() {

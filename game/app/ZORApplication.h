@@ -152,10 +152,13 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   /// interact map, the speech view, the inventory view, the PDA, the
   /// flashing icon, the logo manager's layer and the logo layer.
   void SetGameUIVisible(bool visible);
-  /// Appends a handler to the navigation-mesh handlers (not owned).
+  /// Puts a handler (not owned) among the engine's message handlers: the
+  /// name "NAV_CHARACTER_EVENTS" resolves to it, in the place of the
+  /// engine's own, until `RemoveNavMeshHandler`. Nothing without the
+  /// engine's navigation-mesh manager.
   static void AddNavMeshHandler(JOVQyNavMeshHandler* handler);
-  /// The navigation-mesh handlers, in the order added.
-  static const QyArray<JOVQyNavMeshHandler*>& GetNavMeshHandlers() { return ms_navMeshHandlers; }
+  /// The engine's own handler again, when `handler` is the one listed.
+  static void RemoveNavMeshHandler(JOVQyNavMeshHandler* handler);
   /// The application's own navigation-mesh handler.
   JOVQyNavMeshHandler* GetNavMeshHandler() const { return m_navMeshHandler.get(); }
   /// Input is locked out for `seconds` (counted down by the scene's time).
@@ -168,6 +171,10 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   /// The logic asks the next game frame to be captured.
   void SetCaptureFrame(bool capture) { m_captureFrame = capture; }
   bool GetCaptureFrame() const { return m_captureFrame; }
+  /// The logic asks for one more frame of the set to be drawn (a pause, a
+  /// focus loss or the end of the game): the next in-game render takes it.
+  void RequestOneFrameRender() { m_renderOneFrame = true; }
+  bool IsOneFrameRenderRequested() const { return m_renderOneFrame; }
   /// Places the camera's frame at the start position, turned by the start
   /// yaw about the y axis.
   void SetCameraToStartPosition();
@@ -209,6 +216,8 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   ZORAudioEffectManager* FindAudioEffectManager() const { return m_ptrAudioEffectManager.get(); }
   ZORLoadingThread* FindLoadingScreen() const { return m_ploadingScreen.get(); }
   ZORInputControllerPC* FindInputController() const { return m_inputController.get(); }
+  ZORLogoManager* FindLogoManager() const { return m_pLogoManager.get(); }
+  ZORCameraManager* FindGameCameraManager() const { return m_pGameCameraManager.get(); }
   /// The player's object without the assertion (null: none yet, or none in this chapter).
   XQObject* FindPlayerObject() const { return m_ptrPlayerObject; }
   /// The pool of gain evaluators.
@@ -268,7 +277,6 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   static ZORApplication* ms_pApplication;
   static std::unique_ptr<XQNamedDataStore> ms_ptrTextGlobalIndex;
   static std::unique_ptr<XQUnicodeTextArray> ms_ptrTextArray;
-  static QyArray<JOVQyNavMeshHandler*> ms_navMeshHandlers;
 
   std::unique_ptr<Gui::Gui> m_pGui;
   Gui::Layer* m_pFadeLayer = nullptr;
@@ -309,6 +317,7 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   std::int32_t m_saveGameArgument = 0;
   bool m_debugMode = false;
   bool m_captureFrame = false;
+  bool m_renderOneFrame = false;
   // The debug key sequence of the front end: its step and the last key seen.
   std::int32_t m_debugKeyStep = 0;
   std::int32_t m_previousKey = 32;

@@ -10,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/QyAudioManagerBase.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/core/QyMessage.h"
+#include "engine/core/QyMessageManager.h"
+#include "engine/core/QySgNode.h"
 #include "engine/input/QyBaseMouse.h"
 #include "engine/input/QyInputManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyNavMeshManager.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORLocalStringManager.h"
@@ -21,9 +27,12 @@
 #include "game/audio/ZORAudioEffectManager.h"
 #include "game/audio/ZORAudioGainEvaluator.h"
 #include "game/audio/ZORAudioGainEvaluatorManager.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/characters/JOVQyNavMeshHandler.h"
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORCommonUIComponents.h"
+#include "game/frontend/ZORLogoManager.h"
 #include "game/frontend/ZORManuscript.h"
 #include "game/interface/ZORButtonMap.h"
 #include "game/interface/ZORCursorPick.h"
@@ -37,6 +46,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/IconTextureLoader.h"
 #include "tests/support/RecordingApplicationParts.h"
+#include "tests/support/RecordingAudioNodes.h"
 #include "tests/support/RecordingSlot.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/audio/XQAudioMusicSystem.h"
@@ -45,6 +55,8 @@
 #include "xq/input/XQControllerManager.h"
 #include "xq/lights/XQLightManagerForSets.h"
 #include "xq/lights/XQLightRW.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQProcess.h"
 
 namespace {
 
@@ -889,19 +901,138 @@ TEST_F(ZORApplicationTest, TheGameInterfaceHidesAndShowsAsOne) {
   }
 }
 
-TEST_F(ZORApplicationTest, TheNavigationMeshHandlerIsListedWhileTheApplicationLives) {
-  TestApplication& app = Make();
-  const QyArray<JOVQyNavMeshHandler*>& handlers = ZORApplication::GetNavMeshHandlers();
-  ASSERT_EQ(handlers.GetCount(), 1u);
-  EXPECT_EQ(handlers[0], app.GetNavMeshHandler());
-  EXPECT_STREQ(handlers[0]->GetName().GetText(), "NAV_CHARACTER_EVENTS");
-  // A second application starts the list again.
-  Make();
-  ASSERT_EQ(handlers.GetCount(), 1u);
-  EXPECT_EQ(handlers[0], application->GetNavMeshHandler());
-  // Going, it takes its handler off the list.
+TEST_F(ZORApplicationTest, TheEndOfAGameLeavesTheCameraNothingOfIt) {
+  TestApplication& app = InGame();
+  ZORCameraManager& cameras = *app.GetGameCameraManager();
+  // A script made the camera follow a bone of an object of this game, and
+  // a cut-scene holds the camera.
+  XQProcess process;
+  XQLogicForChaptersForSetsObject statue(&process, "statue");
+  cameras.SetTargetObject(&statue);
+  cameras.SetTargetBone(5000);
+  cameras.SetCameraOverride(1);
+  cameras.m_cameraType = XQCameraManagerForSets::CT_STATIC;
+  // The game ends: the application restarts the logic, which frees every
+  // object of the game.
+  parts.logic->answers = {{false, ZORLogic::ERROR_END_GAME}};
+  platform->SetFrameTime(0.05f);
+  app.UpdateInGame();
+  ASSERT_EQ(app.GetState(), ZOR_APP_STATE_FRONT_END);
+  EXPECT_EQ(cameras.m_targetObject, nullptr);
+  EXPECT_EQ(cameras.m_boneID, 0u);
+  EXPECT_EQ(cameras.m_disableXQCamera, 0u);
+  EXPECT_EQ(cameras.m_cameraType, XQCameraManagerForSets::CT_NORMAL);
+}
+
+TEST_F(ZORApplicationTest, ANewGameShowsTheInventoryWithNothingExamined) {
+  TestApplication& app = InGame();
+  RecordingSlot<Gui::MessageBool> examine(&app.GetGui()->GetEventManager(), "examine");
+  ASSERT_TRUE(examine.Listen("INV", "ChangeExamine"));
+  app.GetLogic()->GetInvUI()->SetExamining(true);
+  ASSERT_EQ(examine.count, 1);
+  EXPECT_FALSE(examine.last.value);
+  app.GetLogic()->Restart();
+  ASSERT_EQ(examine.count, 2);
+  EXPECT_TRUE(examine.last.value);
+}
+
+TEST_F(ZORApplicationTest, TheInterfaceIconsGoWithTheLogic) {
+  TestApplication& app = InGame();
+  app.Update();
+  ASSERT_TRUE(ZORCommonUIComponents::IsLoaded());
+  const int live = IconTexture::Live();
   application.reset();
-  EXPECT_EQ(handlers.GetCount(), 0u);
+  EXPECT_FALSE(ZORCommonUIComponents::IsLoaded());
+  EXPECT_EQ(IconTexture::Live(), live - static_cast<int>(ZOR_UI_TEXTURE_NUM_TEXTURES));
+}
+
+TEST_F(ZORApplicationTest, AScriptsMovieBlocksSavingUntilItEnds) {
+  TestApplication& app = InGame();
+  ZORLogic& logic = *app.GetLogic();
+  logic.UpdateSaveAllowed(ZOR_PLAYER_MODE_FREE_ROAMING);
+  ASSERT_TRUE(app.GetLogoManager()->IsFinished());
+  EXPECT_TRUE(logic.IsSaveAllowed());
+  // A script queues a movie and starts it in game.
+  app.GetLogoManager()->AddVideo("mov_scene", 2.0f, false);
+  app.GetLogoManager()->Start();
+  EXPECT_FALSE(logic.IsSaveAllowed());
+  // It ends.
+  app.GetLogoManager()->Finish();
+  EXPECT_TRUE(logic.IsSaveAllowed());
+}
+
+TEST_F(ZORApplicationTest, AFocusLossAsksForOneMoreFrameOfTheSet) {
+  TestApplication& app = InGame();
+  parts.logic->SetRunning();
+  ASSERT_FALSE(app.IsOneFrameRenderRequested());
+  // The window loses the focus: the logic's step asks for a frame.
+  app.GetInputController()->SetFocus(false);
+  platform->SetFrameTime(0.05f);
+  app.UpdateInGame();
+  EXPECT_TRUE(app.IsOneFrameRenderRequested());
+  // The in-game render draws it.
+  parts.logic->Core().ready = true;
+  app.Render();
+  EXPECT_FALSE(app.IsOneFrameRenderRequested());
+  app.GetInputController()->SetFocus(true);
+}
+
+TEST_F(ZORApplicationTest, CharacterEventsReachTheGamesHandlerWhileTheApplicationLives) {
+  QyNavMeshManager* navigation = QyNavMeshManager::Find();
+  auto* audio = dynamic_cast<QyAudioManagerBase*>(QyAudioManagerBase::Find());
+  QyMessageManager* messages = QyMessageManager::Find();
+  ASSERT_TRUE(navigation && audio && messages);
+  const QyString name("NAV_CHARACTER_EVENTS");
+  std::uint32_t engineIndex = 0;
+  ASSERT_EQ(QyFindMessageHandler(name, &engineIndex), &navigation->GetMessageHandler());
+
+  // The engine plays every character on its test material, stone here; a
+  // node "X_foot" below an entity that is no character of the game.
+  const std::uint32_t audioFlags = audio->GetBaseFlags();
+  audio->SetBaseFlags(audioFlags | QY_BASEFLAG_ENABLED);
+  navigation->SetCurrentTestMaterial(2);
+  auto* stone = new RecordingAudioDef(RecordingAudioDef::Kind::Audio);
+  stone->SetName("X_FOOTDOWN_STONE");
+  audio->AppendDefNode(stone);
+  QyNodePtr character(new QySgEntityNode);
+  auto* foot = new QySgNode;
+  static_cast<QySgNode*>(character.Get())->AddChild(foot);
+  foot->SetName("X_foot");
+  // A footstep as an animation's event sends it: the handler found by name,
+  // the message by its name in the handler's table.
+  const auto footstep = [&] {
+    std::uint32_t index = 0;
+    QyMessageHandlerBase* handler = QyFindMessageHandler(name, &index);
+    QyMessage message;
+    message.SetTarget(foot);
+    message.SetHandler(handler);
+    message.SetPackedWord(QyMessage::Pack(index, handler->FindMessage(QyString("FOOTDOWN")), false));
+    messages->SendMessage(message);
+    return index;
+  };
+
+  // While the game runs, the name finds the game's handler in the engine's
+  // place: it plays nothing for a node of no character of the game.
+  TestApplication& app = Make();
+  std::uint32_t index = 0;
+  EXPECT_EQ(QyFindMessageHandler(name, &index), app.GetNavMeshHandler());
+  EXPECT_EQ(index, engineIndex);
+  EXPECT_EQ(footstep(), engineIndex);
+  EXPECT_EQ(stone->instancesMade, 0);
+  // A second application takes the place in turn and gives it back.
+  Make();
+  EXPECT_EQ(QyFindMessageHandler(name, nullptr), application->GetNavMeshHandler());
+  application.reset();
+  EXPECT_EQ(QyFindMessageHandler(name, &index), &navigation->GetMessageHandler());
+  EXPECT_EQ(index, engineIndex);
+  footstep();
+  EXPECT_EQ(stone->instancesMade, 1);
+
+  navigation->GetPool(1, 2).Clear();
+  navigation->SetCurrentTestMaterial(0);
+  static_cast<QySgNode*>(character.Get())->Detach();
+  audio->RemoveDefNode(stone);
+  audio->SetBaseFlags(audioFlags);
 }
 
 TEST_F(ZORApplicationTest, UpdateWaitsForTheKeysToBeReleasedAndSizesTheGui) {

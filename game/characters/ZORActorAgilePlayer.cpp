@@ -47,7 +47,7 @@ constexpr std::int32_t kGrabSpotMarkup = 0x4000;
 constexpr float kJumpHeightTolerance = 0.1f;
 // Leaving sidestep or a railing: the target ahead, at most this far aside.
 constexpr float kLeaveAside = 0.5f;
-// How near a hanging player's target must be to act.
+// How near, across the floor, a hanging player's target must be to act.
 constexpr float kHangingReach = 1.0f;
 // How fast the floor height follows the planted feet (m/s).
 constexpr float kFeetFollowRate = 4.0f;
@@ -228,10 +228,11 @@ std::int32_t ZORActorAgilePlayer::CheckAutoAgileAction(const XQVector3& /*target
     const bool up = climbUp && LowestY(m_climbMarkupTriangle) < t.y && t.y > y;
     const bool down = dropDown && HighestY(m_dropMarkupTriangle) > t.y && t.y < y;
     if (hanging) {
+      // Across the floor only: the ledge's top and the floor below lie far
+      // above and below the hanging player.
       const float dx = t.x - p.x;
       const float dz = t.z - p.z;
-      const float dy = t.y - y;
-      if (dx * dx + dy * dy + dz * dz < kHangingReach * kHangingReach) {
+      if (dx * dx + dz * dz < kHangingReach * kHangingReach) {
         if (down) {
           HangDrop();
           return 1;

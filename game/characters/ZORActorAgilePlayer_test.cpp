@@ -316,6 +316,45 @@ TEST_F(ZORActorAgilePlayerTest, ALedgeMetAtOverThirtyDegreesIsNotClimbedWhileAGr
   EXPECT_FALSE(m_player.GetActorAnimator()->IsPlayingNonLooping());
 }
 
+// Hanging from the top of a wall 2.5 high (hands at 2.0, feet 0.925 lower):
+// a click on the ledge's top beyond climbs, one on the floor below drops,
+// both within a metre across the floor however far they lie up or down.
+TEST_F(ZORActorAgilePlayerTest, HangingClimbsOrDropsForAClickWithinAMetreAcross) {
+  struct Case {
+    XQVector3 target;
+    std::int32_t result;
+    const char* animation;  // null: none plays
+  };
+  const Case cases[] = {
+      {{0.5f, 2.5f, 1.6f}, 1, "climb"},   // 0.7 across, 1.4 up
+      {{0.5f, -1.0f, 0.5f}, 1, "drop"},   // 0.4 across, 2.1 down
+      {{0.5f, 2.5f, 2.0f}, 0, nullptr},   // 1.1 across
+      {{1.6f, -1.0f, 0.9f}, 0, nullptr},  // 1.1 across
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target.x << " " << c.target.y << " " << c.target.z);
+    XQMatrix4 place;
+    place.pos = XQVector3(0.5f, 2.0f, 0.9f);
+    m_player.SetLocalTransform(place, 0);
+    m_player.m_workingPosition = place.pos;
+    auto* animator = dynamic_cast<ZORObjectAnimatorActorAgile*>(m_player.GetActorAnimator());
+    animator->ResetNonLooping();
+    animator->SetLoopingType(ZOR_LOOPING_HANGING);
+    FacePlainWall(m_player, 2.5f, 0x2 | 0x4);
+    m_player.m_dropMarkupTriangle = m_player.m_climbMarkupTriangle;
+    ASSERT_TRUE(m_player.IsHanging());
+    ASSERT_TRUE(m_player.CanGrabClimb());
+    ASSERT_TRUE(m_player.CanHangDrop());
+    m_player.m_finalPositionWanted = c.target;
+    EXPECT_EQ(m_player.CheckAutoAgileAction(c.target), c.result);
+    const bool climbing = m_player.IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_CLIMB);
+    const bool dropping = m_player.IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_DROP) ||
+                          m_player.IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_FALL);
+    EXPECT_EQ(climbing, c.animation && std::string(c.animation) == "climb");
+    EXPECT_EQ(dropping, c.animation && std::string(c.animation) == "drop");
+  }
+}
+
 // A jump alone goes to any height across the wall; beside a climb or a drop
 // it waits for a target at nearly the player's own height (within 0.1).
 TEST_F(ZORActorAgilePlayerTest, AJumpBesideAnotherActionNeedsTheTargetWithinATenthOfTheFeet) {

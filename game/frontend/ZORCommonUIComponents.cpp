@@ -43,7 +43,13 @@ const char* ZORCommonUIComponents::GetTextureFileName(std::uint32_t id) {
 }
 
 ZORCommonUIComponents& ZORCommonUIComponents::Instance() {
-  if (!pInstance_) Create();
+  if (!pInstance_) {
+    Create();
+  } else if (pInstance_->m_released != 0) {
+    // Destroyed with the logic that used it: a later logic gets the icons
+    // again rather than none.
+    pInstance_->Load();
+  }
   XQ_ASSERT(pInstance_);
   return *pInstance_;
 }

@@ -23,7 +23,8 @@ class ZORCommonUIComponents {
   /// times); null for an id of 27 or more.
   static const char* GetTextureFileName(std::uint32_t id);
 
-  /// The one instance: created and loaded (`Create`) when there is none.
+  /// The one instance: created and loaded (`Create`) when there is none;
+  /// loaded again after a `Destroy`.
   static ZORCommonUIComponents& Instance();
   /// Asserts "!pInstance_"; loads the 27 textures through the platform's
   /// loader (a missing one fails "m_textures[ i ]") and makes the instance
@@ -32,6 +33,8 @@ class ZORCommonUIComponents {
   /// Deletes the 27 textures (each must exist: "m_textures[ i ]"); the
   /// instance stays current, released.
   static void Destroy();
+  /// True while the instance holds its textures (made and not destroyed).
+  static bool IsLoaded() { return pInstance_ && pInstance_->m_released == 0; }
   /// For tests: the textures go and the next `Instance` loads them again.
   static void ResetForTest();
 

@@ -41,10 +41,15 @@ TEST_F(ZORCommonUIComponentsTest, TheIconsAreLoadedOnceFromTheirFolder) {
   ZORCommonUIComponents::Destroy();
   EXPECT_EQ(IconTexture::Live(), live);
   EXPECT_TRUE(components.IsReleased());
-  EXPECT_EQ(&ZORCommonUIComponents::Instance(), &components);
+  EXPECT_FALSE(ZORCommonUIComponents::IsLoaded());
   EXPECT_EQ(components.GetTexture(4), nullptr);
   // A second destruction finds the textures missing.
   EXPECT_EQ(QyFatalTextOf([] { ZORCommonUIComponents::Destroy(); }), "Assert failure: (m_textures[ i ])");
+  // The interface of a later logic gets the icons again, on the same instance.
+  EXPECT_EQ(&ZORCommonUIComponents::Instance(), &components);
+  EXPECT_TRUE(ZORCommonUIComponents::IsLoaded());
+  EXPECT_NE(components.GetTexture(4), nullptr);
+  EXPECT_EQ(IconTexture::Live(), live + 27);
 }
 
 TEST_F(ZORCommonUIComponentsTest, AMissingIconIsFatal) {

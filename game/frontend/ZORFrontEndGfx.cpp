@@ -217,11 +217,17 @@ void ZORFrontEndGfx::ShowCurrentSettings() {
   // A switch toggled but not applied goes back to the output's state.
   QyAmBXLiteManager* ambient = QyAmBXLiteManager::Find();
   m_bAmbx = ambient && ambient->IsEnabled() != 0 && m_bAmbxConnected;
-  if (m_modes.empty()) return;
+  ZORFrontEndText* text = m_pManager ? m_pManager->GetText() : nullptr;
+  if (m_modes.empty()) {
+    // No display choices to show; the text options on the page still drop
+    // what was not applied.
+    if (text) text->ShowCurrentSettings();
+    return;
+  }
   SelectFromSettings(CurrentSettings());
   m_chosenQuality = m_appliedQuality;
   Emit(m_pSetQuality.get(), m_chosenQuality);
-  if (ZORFrontEndText* text = m_pManager ? m_pManager->GetText() : nullptr) text->ShowCurrentSettings();
+  if (text) text->ShowCurrentSettings();
   RefreshTexts();
 }
 

@@ -193,11 +193,20 @@ TEST_F(ZORFrontEndGfxTest, AStartOnADisplayWithoutSuchAModeGoesOnWithoutChoices)
   // offers nothing and nothing ends the game.
   Windows().GetDisplayModes().Clear();
   Windows().GetDisplayModes().Add(Mode(640, 480, {60}));
+  // The text options are on the page all the same: a subtitles toggle that
+  // was not applied goes when the page shows the settings in force.
+  ZORFrontEndText textScreen(nullptr, nullptr, nullptr);
+  manager.textScreen = &textScreen;
+  Gui::MessageEmpty toggle;
+  textScreen.OnToggleSubtitles(toggle);
+  ASSERT_TRUE(textScreen.GetSubtitlesSwitch());
   EXPECT_EQ(QyFatalTextOf([&] {
               screen.Init();
               screen.ShowCurrentSettings();
             }),
             "");
+  EXPECT_FALSE(textScreen.GetSubtitlesSwitch());
+  manager.textScreen = &text;
 }
 
 TEST_F(ZORFrontEndGfxTest, QualitiesCountTheFilesFoundAndLoadAfterTheBaseSettings) {

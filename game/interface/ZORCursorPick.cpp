@@ -140,7 +140,10 @@ void ZORCursorPick::SetRay(const Ray* ray) {
 void ZORCursorPick::Clear() {
   m_hitDefinitionNode = nullptr;
   m_hitNode = nullptr;
+  // The picked logic object may go with the set: nothing may read it now.
+  m_hitLogicObject = nullptr;
   m_computed = 0;
+  m_hit = 0;
 }
 
 bool ZORCursorPick::Pick(XQVector3& point) {

@@ -474,11 +474,13 @@ void ZORInventory::ProcessPendingClick() {
 }
 
 void ZORInventory::DoActionForCurrent(std::int32_t actionId) {
-  ZORInteractMapBase* map = InteractMap();
-  if (!map) return;
+  ZORLogic* logic = ZORLogicObject::GetZORLogic();
+  if (!logic) return;
+  // The point map's action path: it names the action's object, clears the
+  // click's flags and stops or keeps a held action.
   ZORButtonMapAction action;
   action.Set(actionId, 0);
-  map->CommitAction(&action);
+  logic->GetPointInteractMap()->DoActionForCurrent(&action);
 }
 
 void ZORInventory::OnExamineClick() {

@@ -57,8 +57,8 @@ class ZORInventoryUI : public ZORInterfaceView {
   /// "ChangeExamine" takes the opposite of `examining`.
   void SetExamining(bool examining);
   void ResetExamine() { SetExamining(false); }
-  /// Back to its state at the start of a game: nothing to do.
-  void Reset() {}
+  /// Back to its state at the start of a game: nothing examined.
+  void Reset() { ResetExamine(); }
 
   const Gui::GString<char16_t>& GetText() const;
   std::int32_t GetLastSelected() const { return m_lastSelected; }

@@ -10,6 +10,7 @@
 
 #include "game/interface/MessageLinear.h"
 #include "game/interface/ZORButtonMapAction.h"
+#include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORFlashingIcon.h"
 #include "game/interface/ZORIconMenuRecord.h"
 #include "game/interface/ZORInteractMapBase.h"
@@ -17,6 +18,7 @@
 #include "game/interface/ZORInventoryUI.h"
 #include "game/interface/ZORLinearButtonMenu.h"
 #include "game/interface/ZORPlayerScriptEvent.h"
+#include "game/interface/ZORPointInteractMap.h"
 #include "game/interface/ZORSpeechLine.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORPlayerLogicMode.h"
@@ -380,11 +382,14 @@ TEST_F(ZORInventoryTest, TheActionsFollowTheHighlightTheSelectionAndTheHotSpot) 
 }
 
 TEST_F(ZORInventoryTest, ClicksOnTheStripCommitTheirActionsInTheLogicStep) {
+  // The point map passes the strip's clicks on in the inventory mode.
+  w.Logic().UsePointInteractMap();
   OpenWithThreeItems();  // lamp map key
   Bag().DeclareItem("pda_hollis");
   Inventories().AddItem("bag", "pda_hollis");                   // at the front
   w.Core().SetPlayerProcessId(GameLogicWorld::kFirstObjectId);  // "hero"
   w.Logic().SetPlayerLogicMode(ZOR_PLAYER_MODE_INVENTORY);
+  Map().Update(ZOR_PLAYER_MODE_INVENTORY, 0.0f);
   const auto click = [&](std::int32_t item, bool use) {
     Map().ResetRecorded();
     Map().SetActionsAvailable(true);
@@ -413,6 +418,42 @@ TEST_F(ZORInventoryTest, ClicksOnTheStripCommitTheirActionsInTheLogicStep) {
   EXPECT_EQ(click(3, true), ZOR_BM_ACTION_COMBINE);
   EXPECT_EQ(click(3, false), ZOR_BM_ACTION_NONE);
   EXPECT_EQ(Bag().GetSelection(), nullptr);
+}
+
+TEST_F(ZORInventoryTest, ClicksOnTheStripTakeThePointMapsActionPath) {
+  w.Logic().UsePointInteractMap();
+  ZORPointInteractMap& map = *w.Logic().GetPointInteractMap();
+  OpenWithThreeItems();                                         // lamp map key
+  w.Core().SetPlayerProcessId(GameLogicWorld::kFirstObjectId);  // "hero"
+  w.Logic().SetPlayerLogicMode(ZOR_PLAYER_MODE_INVENTORY);
+  map.Update(ZOR_PLAYER_MODE_INVENTORY, 0.0f);
+  ZORInteractable door;
+  door.m_objectName = "door";
+  door.m_stateName = "door";
+  map.AddInteractable(door, false);
+  map.SetActionsAvailable(true);
+  map.ResetRecorded();
+  map.SetCurrentName(0);  // the door is the hot spot in view
+  ZORCursorPick::Instance().SetStoredHitFlags(0x800);
+  Bag().SetCurrent(2);
+  Bag().RequestExamineClick();
+  Bag().ProcessPendingClick();
+  // The action is the door's, and the click's flags are taken.
+  EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_EXAMINE);
+  ASSERT_NE(map.GetCurrentObjectName(), nullptr);
+  EXPECT_STREQ(map.GetCurrentObjectName(), "door");
+  EXPECT_EQ(ZORCursorPick::Instance().GetStoredHitFlags(), 0u);
+  // A held action waiting on the map: a click of the strip stops it first.
+  ZORButtonMapAction grab;
+  grab.Set(ZOR_BM_ACTION_GRAB, 0);
+  map.DoActionForCurrent(&grab);
+  ASSERT_TRUE(map.IsPending());
+  map.ResetRecorded();
+  Bag().SetCurrent(1);
+  Bag().RequestUseClick();
+  Bag().ProcessPendingClick();
+  EXPECT_FALSE(map.IsPending());
+  EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_POP_IN);
 }
 
 // The view's slots as the linear-menu control's clicks reach them.

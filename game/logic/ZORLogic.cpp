@@ -17,6 +17,7 @@
 #include "game/characters/ZORHistoryMaker.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/frontend/ZORCityMap.h"
+#include "game/frontend/ZORCommonUIComponents.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORHackingPuzzle.h"
 #include "game/frontend/ZORLogoManager.h"
@@ -90,6 +91,12 @@ XQNamedDataValue* QuietHeaderRecord(XQNamedDataStore& header, const char* key, s
   return record;
 }
 
+// The application's logo manager; none without the application.
+const ZORLogoManager* LogoManager() {
+  const ZORApplication* app = ZORApplication::Find();
+  return app ? app->FindLogoManager() : nullptr;
+}
+
 // The application's GUI root, which the interface's views use; none when
 // the logic runs without the application.
 Gui::Gui* ApplicationGui() {
@@ -154,6 +161,8 @@ void ZORLogic::MakeAIObjects() {
 ZORLogic::~ZORLogic() {
   m_ptrMemorySave.reset();
   m_restoreImage = nullptr;
+  // The interface's shared icons go with the logic whose interface used them.
+  if (ZORCommonUIComponents::IsLoaded()) ZORCommonUIComponents::Destroy();
   m_ptrInventoryManager.reset();
   m_ptrNotepadManager.reset();
   m_ptrSpeechMenu.reset();
@@ -356,9 +365,9 @@ bool ZORLogic::TakeSpecialCompletedSaveFlag() {
 bool ZORLogic::IsSaveAllowed() {
   if (m_saveAllowedByMode == 0 || m_isSaveEnabled == 0 || m_interactQuiet == 0) return false;
   if (m_errorCountdown != 0) return false;
-  // No full-screen movie of the logo manager may run.
-  if (const ZORApplication* app = ZORApplication::Find(); app && app->GetState() == ZOR_APP_STATE_LOGOS)
-    return false;
+  // No full-screen movie of the logo manager may run (the logos, or a
+  // script's movie in game).
+  if (const ZORLogoManager* logos = LogoManager(); logos && !logos->IsFinished()) return false;
   if (GetPDA()->IsOpen() || GetManuscript()->IsActive() || GetCityMap()->IsActive()) return false;
   if (!IsInGame()) return true;
   if (GetZORCore()->GetPartnerProcessId() >= 0 && IsPartnerBusy()) return false;
@@ -631,8 +640,7 @@ bool ZORLogic::IsInGame() const {
 }
 
 void ZORLogic::RequestOneFrameRender() {
-  // The application draws every frame of its in-game state; it keeps no
-  // flag of its own for a single frame.
+  if (ZORApplication* app = ZORApplication::Find()) app->RequestOneFrameRender();
 }
 
 void ZORLogic::RequestThumbnailCapture() {
@@ -649,7 +657,14 @@ void ZORLogic::StopLoadingScreen() {
 }
 
 void ZORLogic::ResetCameraManager() {
-  // The game's camera manager keeps no camera of its own between games.
+  const ZORApplication* app = ZORApplication::Find();
+  ZORCameraManager* cameras = app ? app->FindGameCameraManager() : nullptr;
+  if (!cameras) return;
+  // The object followed belongs to the game that ends: the next update
+  // must not reach it.
+  cameras->ClearTarget();
+  cameras->SetNormalMode(0.0f);
+  cameras->SetCameraOverride(0);
 }
 
 void ZORLogic::ForgetPlayerObject() {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/QySgNode.h"
 #include "engine/render/QyWindowManager.h"
@@ -1098,24 +1100,34 @@ void ZORLogicCore::RestoreOverridePoses() {
   }
   const XQNamedDataValue* ptrObjectNames = header->GetVar(kHeaderBlock, "object_names", XQ_NDT_NO_TYPE_SET);
   const XQNamedDataValue* ptrAnimNames = header->GetVar(kHeaderBlock, "override_poses", XQ_NDT_NO_TYPE_SET);
+  // A save naming an object the set lacks, or one that is no actor, is
+  // damaged or of another version of the set: it is refused before any pose
+  // changes, and the game goes on.
+  std::vector<ZORLogicObject*> actors(static_cast<std::size_t>(numOverridePosesSaved), nullptr);
   for (std::int32_t i = 0; i < numOverridePosesSaved; ++i) {
     const char* objectName = ptrObjectNames->GetString(i);
     const char* pose = ptrAnimNames->GetString(i);
     const std::int32_t id = objectName && objectName[0] != '\0' ? FindLogicObjectIdByName(objectName) : -1;
     auto* lob =
         id >= 0 ? dynamic_cast<ZORLogicObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id))) : nullptr;
+    std::string fault;
     if (!lob) {
-      XQFatalError(__FILE__, __LINE__,
-                   "Failed to find object '%s' which has an override anim '%s' listed in the savegame",
-                   objectName ? objectName : "", pose ? pose : "");
-      continue;
+      fault = std::string("Failed to find object '") + (objectName ? objectName : "") +
+              "' which has an override anim '" + (pose ? pose : "") + "' listed in the savegame\n";
+    } else if (!lob->ContainsAnyType(kTypeAnyActorBits)) {
+      fault = std::string("Object '") + objectName + "' has override animation '" + (pose ? pose : "") +
+              "' saved but it is not an actor\n";
     }
-    if (!lob->ContainsAnyType(kTypeAnyActorBits)) {
-      XQFatalError(__FILE__, __LINE__, "Object '%s' has override animation '%s' saved but it is not an actor",
-                   objectName, pose ? pose : "");
-      continue;
+    if (!fault.empty()) {
+      XQDebugLine(fault.c_str());
+      m_boxPuzzlesRefused = true;
+      return;
     }
-    if (pose && pose[0] != '\0') UseOverridePose(*lob, pose);
+    actors[static_cast<std::size_t>(i)] = lob;
+  }
+  for (std::int32_t i = 0; i < numOverridePosesSaved; ++i) {
+    const char* pose = ptrAnimNames->GetString(i);
+    if (pose && pose[0] != '\0') UseOverridePose(*actors[static_cast<std::size_t>(i)], pose);
   }
 }
 
@@ -1503,9 +1515,15 @@ void ZORLogicCore::ResetInteractMapAndScreens() {
     map->SetSelected(-1);
     map->Reset();
   }
-  ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
-  logic->GetCityMap()->DeleteModel();
-  logic->GetManuscript()->DeleteModel();
+  // The pick forgets the old set's nodes; the next question casts again.
+  ZORCursorPick::Instance().Clear();
+  // An open or closing screen goes with the set: its layers hide and its
+  // model goes.
+  for (ZORInteractableModelBase* screen : {static_cast<ZORInteractableModelBase*>(logic->GetCityMap()),
+                                           static_cast<ZORInteractableModelBase*>(logic->GetManuscript())}) {
+    screen->Reset();
+    screen->DeleteModel();
+  }
 }
 
 void ZORLogicCore::ResetPdaAndPlayerEvent() {

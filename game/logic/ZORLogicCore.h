@@ -277,10 +277,14 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// (a debug line names the fault; no puzzle changes): false, and
   /// `TakeBoxPuzzleRefusal` answers true once.
   bool RestoreBoxPuzzles();
-  /// Whether a restore of the puzzles was refused since the last call.
+  /// Whether a restore of the puzzles or of the override poses was refused
+  /// since the last call.
   bool TakeBoxPuzzleRefusal() { return std::exchange(m_boxPuzzlesRefused, false); }
   /// The saved override poses onto their actors; "object_names" and
-  /// "override_poses" must be string arrays of one count.
+  /// "override_poses" must be string arrays of one count. A name that no
+  /// logic object of the set has, or one of an object that is no actor,
+  /// refuses the whole restore of the poses (a debug line names it; no pose
+  /// changes) and `TakeBoxPuzzleRefusal` answers true once.
   void RestoreOverridePoses();
   /// Box puzzles across set changes: each logic object of type 32 keeps its
   /// puzzle's cells in "box_state" (store) and gives them back (apply, when

@@ -17,8 +17,10 @@
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORInteractable.h"
 #include "game/logic/ZORLogicCore.h"
+#include "gui/Layer.h"
 #include "tests/support/BirdWorld.h"
 #include "tests/support/GameLogicWorld.h"
+#include "tests/support/InterfaceGui.h"
 #include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
@@ -115,6 +117,11 @@ class RecordingChangeCore : public GameLogicWorldCore {
 class ChangeLogic : public GameLogicWorldLogic {
  public:
   using GameLogicWorldLogic::GameLogicWorldLogic;
+  // The city map and the manuscript play on the layers of `gui`.
+  void UseScreensOn(Gui::Gui* gui) {
+    m_ptrCityMap = std::make_unique<ZORCityMap>(this, gui);
+    m_ptrManuscript = std::make_unique<ZORManuscript>(this, gui);
+  }
 
  protected:
   XQLogicCore* CreateCore() override { return new RecordingChangeCore(this); }
@@ -248,7 +255,18 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
     Core().ChangeSet("street");
   }
   ASSERT_EQ(Core().GetSetName(), "street");
-  // The interface state the change resets.
+  // The interface state the change resets: the city map open, the
+  // manuscript closing, each with its layers on the screen.
+  InterfaceGui gui{
+      {"CITYMAP_Layer", "CITYMAP_text", "MANU_Root_Layer", "MANU_Text_Layer", "MANU_Exit_Layer"}};
+  logic.UseScreensOn(&gui.Root());
+  logic.GetCityMap()->ShowMap("city");
+  logic.GetCityMap()->ShowText("harbour");
+  logic.GetManuscript()->ShowManuscript("book");
+  logic.GetManuscript()->ShowText("page");
+  logic.GetManuscript()->Close();
+  for (const char* layer : {"CITYMAP_Layer", "CITYMAP_text", "MANU_Root_Layer", "MANU_Text_Layer"})
+    gui.Layer(layer)->SetVisible(true);
   logic.GetCityMap()->SetShown(true);
   logic.GetManuscript()->SetShown(true);
   logic.GetInteractMap()->AddInteractable(ZORInteractable{}, false);
@@ -265,12 +283,27 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
   EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "LoadModels street"), 1);
   EXPECT_FALSE(logic.GetCityMap()->IsShown());
   EXPECT_FALSE(logic.GetManuscript()->IsShown());
+  // Nothing of either screen stays on the new set.
+  for (const char* layer :
+       {"CITYMAP_Layer", "CITYMAP_text", "MANU_Root_Layer", "MANU_Text_Layer", "MANU_Exit_Layer"}) {
+    EXPECT_FALSE(gui.Layer(layer)->IsVisible()) << layer;
+  }
+  for (ZORInteractableModelBase* screen : {static_cast<ZORInteractableModelBase*>(logic.GetCityMap()),
+                                           static_cast<ZORInteractableModelBase*>(logic.GetManuscript())}) {
+    EXPECT_FALSE(screen->IsActive());
+    EXPECT_EQ(screen->GetState(), ZORInteractableModelBase::kClosed);
+    EXPECT_EQ(screen->GetModel(), nullptr);
+  }
   EXPECT_EQ(logic.GetInteractMap()->GetSelected(), -1);
+  // The pick forgets what it found on the old set and asks afresh.
+  EXPECT_FALSE(ZORCursorPick::Instance().IsComputed());
   XQVector3 point;
   std::uint32_t hitFlags = 0;
   EXPECT_FALSE(ZORCursorPick::Instance().Pick(point, hitFlags));
   // The same set again: not another set, so no new-chapter-or-set event.
   EXPECT_FALSE(Core().GetStateVariables()->GetBoolean("global", "is_new_chapter_or_set"));
+  // The screens let go of the GUI before it goes.
+  logic.UseScreensOn(nullptr);
 }
 
 TEST_F(ZORLogicCoreChangeSetTest, TheBirdsOfTheNewSetTakeTheirNearestInterestingPositions) {

@@ -517,15 +517,27 @@ TEST_F(ZORLogicCorePoseTest, StoppedObjectsAndBadListsAreLeftAlone) {
        "Assert failure: (ptrAnimNames->GetNumElements() == numOverridePosesSaved)"},
       {"\tS[1]:\tobject_names\r\n\t\t[0] = \"actor_0\"\r\n\tI[1]:\toverride_poses\r\n\t\t[0] = 1\r\n",
        "Assert failure: (ptrAnimNames->GetNumElements() == numOverridePosesSaved)"},
-      {"\tS[1]:\tobject_names\r\n\t\t[0] = \"ghost\"\r\n\tS[1]:\toverride_poses\r\n\t\t[0] = \"x\"\r\n",
-       "Failed to find object 'ghost' which has an override anim 'x' listed in the savegame"},
-      {"\tS[1]:\tobject_names\r\n\t\t[0] = \"lamp\"\r\n\tS[1]:\toverride_poses\r\n\t\t[0] = \"x\"\r\n",
-       "Object 'lamp' has override animation 'x' saved but it is not an actor"},
   };
   for (const auto& c : cases) {
     Header(c.header);
     EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreOverridePoses(); }), c.message) << c.header;
     EXPECT_STREQ(PoseOf(0), "pose_0");
+  }
+  EXPECT_FALSE(Core().TakeBoxPuzzleRefusal());
+}
+
+TEST_F(ZORLogicCorePoseTest, ASaveNamingAMissingObjectOrANonActorIsRefusedWithNoPoseChanged) {
+  MakeActors(2);
+  // The first name is an actor of the set: its pose must not change either.
+  const std::string first = "\t\t[0] = \"actor_1\"\r\n";
+  for (const char* name : {"ghost", "lamp", ""}) {
+    SCOPED_TRACE(name);
+    Header("\tS[2]:\tobject_names\r\n" + first + "\t\t[1] = \"" + name +
+           "\"\r\n\tS[2]:\toverride_poses\r\n\t\t[0] = \"x\"\r\n\t\t[1] = \"y\"\r\n");
+    EXPECT_EQ(QyFatalTextOf([&] { Core().RestoreOverridePoses(); }), "");
+    EXPECT_TRUE(Core().TakeBoxPuzzleRefusal());
+    EXPECT_FALSE(Core().TakeBoxPuzzleRefusal());
+    EXPECT_STREQ(PoseOf(1), "pose_1");
   }
 }
 

@@ -391,6 +391,34 @@ TEST_F(ZORLogicObjectActorPlayerScanTest, ThePreviouslySelectedObjectKeepsTheSel
   EXPECT_EQ(map->selections, (std::vector<bool>{true, true, false}));
 }
 
+// The cursor never picks an object that is not for use (its logic object
+// is not kept), so the point map has no use for it; a set may place more
+// such objects than the map has places (128), which would stop the game.
+TEST(ZORLogicObjectActorPlayerPointScanTest, ThePointMapTakesTheObjectsForUseOfASetFullerThanItsPlaces) {
+  ScopedThrowingFatalReporter reporter;
+  std::string variables = GameObjectBlock("hero", WalkerWith(""));
+  std::vector<std::pair<std::string, std::int32_t>> objects{{"hero", ZOR_LOBTYPE_PLAYER}};
+  for (int i = 0; i < 140; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    const bool forUse = i == 5 || i == 130;
+    variables +=
+        GameObjectBlock(name, Interactable(2.0f, 1.0f, forUse ? "" : "\tB:\tis_interactable = FALSE\r\n"));
+    objects.emplace_back(name, 0x21000C);
+  }
+  GameLogicWorld w(variables, objects);
+  w.Logic().UsePointInteractMap();
+  for (std::uint32_t id = 11; id <= 150; ++id) w.Object(id).SetActiveInSet(true);
+  w.Core().RunGameProcesses();
+  XQLogic::SetLogicClock(1.0f);
+  auto& hero = *dynamic_cast<ZORLogicObjectActorPlayer*>(w.Object(10).GetTypedObject());
+  EXPECT_EQ(QyFatalTextOf([&] { hero.UpdateInteractables(); }), "");
+  const ZORInteractMapBase& map = *w.Logic().GetInteractMap();
+  ASSERT_EQ(map.GetNumInteractables(), 2);
+  EXPECT_STREQ(map.GetInteractable(0).m_objectName, "p5");
+  EXPECT_STREQ(map.GetInteractable(1).m_objectName, "p130");
+  XQLogic::SetLogicClock(0.0f);
+}
+
 TEST(ZORLogicObjectActorPlayerScanAngleTest, AnInteractAngleLimitsTheApproach) {
   // "b" faces along z 1.4 ahead of the player, so the way from it to the
   // point ahead of the player is 180 degrees from its facing: a full circle

@@ -262,6 +262,9 @@ void ZORLogic::RunPlayerLogic(float dt) {
   UpdateSaveAllowed(mode);
   if (m_isFirstSubStep != 0) {
     m_followAtOnce = 0;
+    // The cursor is asked afresh once per frame: the first question of
+    // this step casts the ray again.
+    ZORCursorPick::Instance().ClearComputed();
     ZORCursorPick::Instance().ClearHitFlags();
   }
   if (GetInteractMap()->Update(mode, dt)) {

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/QyCollObject_Mesh.h"
+#include "engine/physics/QyDefCollisionNode.h"
+#include "engine/physics/QyPhysicsManager.h"
+#include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "game/characters/ZORRouterActor.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORInteractable.h"
@@ -14,8 +19,10 @@
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicObjectActorPlayer.h"
+#include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/graphics/XQInstanceUserData.h"
 #include "xq/logic/XQAliasManager.h"
 
 namespace {
@@ -34,13 +41,51 @@ class ZORLogicPlayerModesTest : public ::testing::Test {
     w.Core().GetAliasManager()->SetAlias("player", "hero");
     L().playerBody = &body;
     L().UsePointInteractMap();
-    ZORCursorPick::Instance().SetPickResult(true, XQVector3(1.0f, 0.0f, 2.0f), 0);
+    ZORCursorPick::Instance().ResetForTest();
+    // The floor from (0, 0, 0) to (10, 0, 10); the door lies flat beyond it,
+    // from x 20 to 21.
+    Body(0.0f, 10.0f, nullptr);
+    Body(20.0f, 21.0f, &w.Object(GameLogicWorld::kFirstObjectId + 1));
+    Body(30.0f, 31.0f, &w.Object(GameLogicWorld::kFirstObjectId + 2));
+    Aim(1.0f, 2.0f);
   }
   ~ZORLogicPlayerModesTest() override {
-    ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
-    ZORCursorPick::Instance().SetPickedLogicObject(nullptr);
+    ZORCursorPick::Instance().ResetForTest();
+    for (const QyNodePtr& held : bodies) physics.RemoveRigidBody(static_cast<QySgRigidBodyNode*>(held.Get()));
+    bodies.clear();
+    physics.Shutdown();
     ZORPlayerScriptEvent::Instance().Reset(0);
     XQLogic::SetLogicClock(0.0f);
+  }
+
+  // A level square at y = 0 from (from, from) to (to, to) in x and z, linked
+  // to `owner` (none: no object).
+  void Body(float from, float to, XQLogicObject* owner) {
+    CollisionMeshBuilder builder;
+    builder.Triangle(QyVector3(from, 0, from), QyVector3(from, 0, to), QyVector3(to, 0, to));
+    builder.Triangle(QyVector3(from, 0, from), QyVector3(to, 0, to), QyVector3(to, 0, from));
+    builder.Channel(ZORCursorPick::kSurfaceFlagsTable, {0, 0});
+    meshes.push_back(LoadCollisionMesh(builder.Build()));
+    auto* rigid = new QySgRigidBodyNode;
+    bodies.emplace_back(rigid);
+    rigid->Setup(QyVector3(), QyVector3(), AsMesh(meshes.back()), 0.0f, 0.5f, 0.5f);
+    auto* entity = new QySgEntityNode;
+    entities.emplace_back(entity);
+    auto* definition = new QyDefCollisionNode;
+    definitions.emplace_back(definition);
+    definition->SetName("QyEntity_Uid_Ground");
+    entity->SetDefinition(definition);
+    auto* link = new XQInstanceUserData;
+    link->m_value = owner;
+    entity->SetUserData(link);
+    rigid->SetAttachedNode(entity);
+    physics.AddRigidBody(rigid);
+  }
+  // The cursor's ray points straight down at (x, z): what it meets is 0.05
+  // above the surface.
+  static void Aim(float x, float z) {
+    const ZORCursorPick::Ray ray{QyVector4(x, 10.0f, z, 1.0f), QyVector4(0.0f, -1.0f, 0.0f, 0.0f)};
+    ZORCursorPick::Instance().SetRay(&ray);
   }
 
   GameLogicWorldLogic& L() { return w.Logic(); }
@@ -62,13 +107,19 @@ class ZORLogicPlayerModesTest : public ::testing::Test {
   }
 
   ScopedThrowingFatalReporter reporter;
+  QyPhysicsManager physics;
+  std::vector<QyNodePtr> meshes;
+  std::vector<QyNodePtr> bodies;
+  std::vector<QyNodePtr> entities;
+  std::vector<QyNodePtr> definitions;
   RecordingPlayerBody body;
   GameLogicWorld w{
       GameObjectBlock("hero",
                       "\tS:\tloading_name_model = \"hero\"\r\n\tI:\tscene_status = 0\r\n"
                       "\tB:\tis_static_mode = FALSE\r\n") +
-          GameObjectBlock("door", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 11\r\n\t\t[1] = -1\r\n"),
-      {{"hero", ZOR_LOBTYPE_PLAYER}, {"door", 0x21000C}}};
+          GameObjectBlock("door", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 11\r\n\t\t[1] = -1\r\n") +
+          GameObjectBlock("lamp", "\tI[2]:\tbutton_map_action\r\n\t\t[0] = 1\r\n\t\t[1] = -1\r\n"),
+      {{"hero", ZOR_LOBTYPE_PLAYER}, {"door", 0x21000C}, {"lamp", 0x21000C}}};
   bool pressed = false;
   bool released = false;
 };
@@ -79,7 +130,7 @@ TEST_F(ZORLogicPlayerModesTest, ATapRoutesOnceOverThePathGraph) {
   Frame();
   released = true;
   Frame();
-  EXPECT_EQ(Routes(), Strings{"RouteTo 1 0 2 1 0.05"});
+  EXPECT_EQ(Routes(), Strings{"RouteTo 1 0.05 2 1 0.05"});
 }
 
 TEST_F(ZORLogicPlayerModesTest, HoldingFollowsTheCursorAndTheReleaseRoutesOnceMore) {
@@ -90,18 +141,20 @@ TEST_F(ZORLogicPlayerModesTest, HoldingFollowsTheCursorAndTheReleaseRoutesOnceMo
   Frame(0.0625f);
   EXPECT_EQ(Routes(), Strings{});
   Frame(0.0625f);
-  EXPECT_EQ(Routes(), Strings{"RouteTo 1 0 2 0 0.0025"});
-  ZORCursorPick::Instance().SetPickResult(true, XQVector3(3.0f, 0.0f, 4.0f), 0);
+  EXPECT_EQ(Routes(), Strings{"RouteTo 1 0.05 2 0 0.0025"});
+  // The mouse moves on while the button is held.
+  Aim(3.0f, 4.0f);
   Frame(0.0625f);
   released = true;
   Frame(0.0625f);
-  EXPECT_EQ(Routes(), (Strings{"RouteTo 1 0 2 0 0.0025", "RouteTo 3 0 4 0 0.0025", "RouteTo 3 0 4 1 0.05"}));
+  EXPECT_EQ(Routes(),
+            (Strings{"RouteTo 1 0.05 2 0 0.0025", "RouteTo 3 0.05 4 0 0.0025", "RouteTo 3 0.05 4 1 0.05"}));
   Frame();
   EXPECT_EQ(Routes().size(), 3u);  // no more direct moves
 }
 
 TEST_F(ZORLogicPlayerModesTest, AClickOnNothingShrugsAndDoesNotMove) {
-  ZORCursorPick::Instance().SetPickResult(false, XQVector3(0.0f, 0.0f, 0.0f), 0);
+  Aim(15.0f, 15.0f);  // between the floor and the door
   pressed = true;
   Frame();
   released = true;
@@ -136,7 +189,7 @@ TEST_F(ZORLogicPlayerModesTest, TheInteractMapOffersItsObjectsActionsAndKeepsAFo
   door.m_stateName = "door";
   map.AddInteractable(door, false);
   // The door is under the cursor.
-  ZORCursorPick::Instance().SetPickedLogicObject(&w.Object(GameLogicWorld::kFirstObjectId + 1));
+  Aim(20.5f, 20.5f);
   map.SetCurrentAction(1);  // examine
   Frame();
   // Free roaming: the door's own action, and the forced one recorded.
@@ -145,6 +198,32 @@ TEST_F(ZORLogicPlayerModesTest, TheInteractMapOffersItsObjectsActionsAndKeepsAFo
   EXPECT_EQ(map.GetCurrentAction(), 1);
   EXPECT_TRUE(ZORPlayerScriptEvent::Instance().IsWaiting());
   map.SetCurrentAction(0);
+}
+
+TEST_F(ZORLogicPlayerModesTest, TheHoveredHotSpotFollowsTheCursorFromStepToStep) {
+  ZORInteractMapBase& map = *L().GetInteractMap();
+  for (const char* name : {"door", "lamp"}) {
+    ZORInteractable spot;
+    spot.m_stateName = name;
+    map.AddInteractable(spot, false);
+  }
+  const struct {
+    float x;
+    const char* hovered;  // null: none
+  } steps[] = {{20.5f, "door"}, {30.5f, "lamp"}, {5.0f, nullptr}, {20.5f, "door"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.x);
+    // The mouse moves between two frames: the step casts the new ray.
+    Aim(step.x, step.x);
+    Frame();
+    const char* hovered = map.GetCurrentInteractableName();
+    if (step.hovered) {
+      ASSERT_NE(hovered, nullptr);
+      EXPECT_STREQ(hovered, step.hovered);
+    } else {
+      EXPECT_TRUE(!hovered || !*hovered) << hovered;
+    }
+  }
 }
 
 TEST_F(ZORLogicPlayerModesTest, TheInventoryKeyOpensAndClosesAndTheNextStepRoamsAgain) {

@@ -24,6 +24,7 @@
 #include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/SaveGameWorld.h"
 #include "tests/support/SaveImageBuilder.h"
+#include "tests/support/SaveOverridePoses.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WaveWriter.h"
 #include "xq/util/XQNamedDataStore.h"
@@ -377,6 +378,24 @@ class ZORLogicMemorySaveTest : public ::testing::Test {
   ScopedThrowingFatalReporter reporter;
   SaveGameWorld w;
 };
+
+TEST_F(ZORLogicMemorySaveTest, ASaveNamingAPoseOfAMissingObjectOrANonActorIsRefusedAndTheGameGoesOn) {
+  const std::vector<std::uint8_t> body = w.SaveBody();
+  // The last object is no actor (type 0).
+  const std::string notAnActor = SaveGameCore::ObjectName(GameLogicWorld::kFirstObjectId + 3);
+  const struct {
+    std::string name;
+    bool restored;
+  } cases[] = {{"", true}, {"no_such_object", false}, {notAnActor, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> bytes = c.name.empty() ? body : SaveWithOverridePose(body, c.name, "sit");
+    ASSERT_NE(bytes.size(), c.name.empty() ? 0u : body.size());
+    w.ForgetSavedState();
+    const XQSaveGameImage image(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    EXPECT_EQ(QyFatalTextOf([&] { EXPECT_EQ(w.Logic().RestoreGame(&image, "", false), c.restored); }), "");
+  }
+}
 
 TEST_F(ZORLogicMemorySaveTest, TwoMemorySavesKeepOneImageWithoutANestedSave) {
   ZORLogic& logic = w.Logic();

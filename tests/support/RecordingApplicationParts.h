@@ -95,6 +95,8 @@ class RecordingLogic : public ZORLogic {
   void StartChapter(const char* section, const char* chapter, const char* set) override;
   void BeginRequestedChapter() override;
   RecordingLogicCore& Core() { return *static_cast<RecordingLogicCore*>(m_ptrCore); }
+  /// The logic runs its player steps (as after a chapter's start).
+  void SetRunning() { m_logicState = 1; }
   /// Adds a scope of state variables read from named-data text.
   void AddStateScope(const char* scope, const std::string& namedDataText);
 

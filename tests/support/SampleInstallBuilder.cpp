@@ -733,6 +733,10 @@ void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
   screen.Open("Event").Leaf("SignalOwner", "FE_Extras").Leaf("SignalName", "ShowLevelSelect");
   screen.Leaf("SlotOwner", kExtrasLevelList).Leaf("SlotName", "EnableVisible").Close();
   AddFrontEndTitleEvents(screen);
+  if (m_quitToANewGameByKeys) {
+    screen.Open("Event").Leaf("SignalOwner", "FE").Leaf("SignalName", "ShowPauseMenu");
+    screen.Leaf("SlotOwner", "RunScript").Leaf("SlotName", "FE_Show_Pause").Close();
+  }
   // The logo manager's commands reach the movie control.
   for (const auto& [signal, slot] :
        {std::pair{"ChangeVideo", "ChangeMovie"}, std::pair{"PlayVideo", "Play"}}) {
@@ -749,7 +753,11 @@ void SampleInstallBuilder::AddFrontEndScripts(ScreenFileWriter& screen) const {
   if (m_quitWhenTheMainMenuOpens)
     showMain.Call("Event", "ExecuteSlot",
                   {GuiScriptWriter::String("FE"), GuiScriptWriter::String("GotoQuit")});
+  if (m_quitToANewGameByKeys)
+    showMain.Call("Event", "ExecuteSlot",
+                  {GuiScriptWriter::String("FE"), GuiScriptWriter::String("GotoNewGame")});
   screen.Script("FE_Show_Main", showMain.Text());
+  if (m_quitToANewGameByKeys) AddQuitToMainScripts(screen);
   screen.Close();
 }
 

@@ -309,6 +309,22 @@ class SampleInstallBuilder {
   /// then waits.
   SampleInstallBuilder& OpenPdaFromChapter();
 
+  /// The crate's card gets a collision body (groups 0xF0000, facing the
+  /// set's camera), so that the cursor can pick it (SampleInstallWiring.cpp).
+  SampleInstallBuilder& MakeTheCratePickable();
+  /// A second chapter of the section, `kFollowChapter`, on the same set
+  /// and run list, whose event manager makes the camera follow the crate
+  /// ("a_set_camera_target_object"), then waits; a new game starts the
+  /// first chapter, which does not.
+  static constexpr const char* kFollowChapter = "c2_follow";
+  SampleInstallBuilder& AddChapterFollowingTheCrate();
+  /// With the front end: the pause menu sets "fe_state" to 1 when it shows
+  /// ("FE_Show_Pause" on "FE"."ShowPauseMenu"); its keys then quit to the
+  /// main menu (Escape asks, "FE_Confirm_QuitToMain" sets "fe_state" to 3;
+  /// Return accepts, "FE_QuitToMain_Accept" runs "FE"."QuitToMain"), and
+  /// the main menu's opening script starts a new game ("FE"."GotoNewGame").
+  SampleInstallBuilder& QuitToANewGameByKeys();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
@@ -375,6 +391,8 @@ class SampleInstallBuilder {
   void AddFrontEndEvents(ScreenFileWriter& screen) const;
   void AddFrontEndScripts(ScreenFileWriter& screen) const;
   void AddFrontEndFiles();
+  // The pause menu's scripts of `QuitToANewGameByKeys` (SampleInstallWiring.cpp).
+  static void AddQuitToMainScripts(ScreenFileWriter& screen);
   // The menus' title and the options page: their controls, their event
   // links and the title pictures.
   void AddFrontEndTitleAndOptions(ScreenFileWriter& screen) const;
@@ -407,6 +425,7 @@ class SampleInstallBuilder {
   std::map<std::int32_t, std::u16string> m_spanishTexts;
   bool m_frontEnd = false;
   bool m_quitWhenTheMainMenuOpens = false;
+  bool m_quitToANewGameByKeys = false;
   bool m_pda = false;
   std::map<std::string, std::int32_t> m_textKeys;
 };

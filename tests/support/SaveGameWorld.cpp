@@ -119,6 +119,8 @@ void SaveGameCore::ChangeChapterOrSet(std::int32_t mode) {
   AddNotepadData(*GetStateVariables());
   ApplyBoxPuzzleStates();
   XQNamedDataStore* header = GetLogicModule()->GetSaveRestoreHeader();
+  // The game's order: the saved poses, then the puzzles.
+  if (mode == 2 && header && HoldsKey(*header, "object_names")) RestoreOverridePoses();
   if (mode == 2 && header && HoldsKey(*header, "num_box_puzzles")) RestoreBoxPuzzles();
 }
 

@@ -24,7 +24,8 @@
 /// empty, as loading the section does, and the music catalogue and notepad
 /// data when the restore dropped them. Box puzzles go as in the game's set
 /// switch: the logic objects' states stored (with a set loaded) and applied,
-/// then, on a restore whose header holds box puzzles, those restored.
+/// then, on a restore whose header holds override poses or box puzzles,
+/// those restored.
 class SaveGameCore : public ZORLogicCore {
  public:
   SaveGameCore(XQLogic* logic, std::uint32_t numObjects, std::uint32_t numPositioned,

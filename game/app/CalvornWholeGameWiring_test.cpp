@@ -1,0 +1,137 @@
+// The pieces of the game wired into the running program on the sample
+// installation, as a player meets them through the mouse and the keys.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/QyApp.h"
+#include "engine/core/QyMessageManager.h"
+#include "engine/scene/QyNavMeshManager.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/camera/ZORCameraManager.h"
+#include "game/characters/JOVQyNavMeshHandler.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogic.h"
+#include "game/logic/ZORLogicCore.h"
+#include "platform/HidUsages.h"
+#include "platform/Platform.h"
+#include "platform/Window.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TestPlatform.h"
+#include "tests/support/WholeGameFixture.h"
+#include "tests/support/WholeGameMouse.h"
+#include "xq/logic/XQLogicForChaptersForSetsObject.h"
+
+namespace {
+
+class CalvornWholeGameWiringTest : public WholeGameTest {
+ protected:
+  // The mouse moves over the game's window to (x, y) of its client area.
+  // Runs frames until `done` holds (at most `limit`); whether it did.
+  template <typename Done>
+  bool FramesUntil(Done done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frames(1);
+      if (::testing::Test::HasFatalFailure()) return false;
+    }
+    return done();
+  }
+  // A key pressed and let go, a frame each.
+  void Tap(platform::Scancode key) {
+    run->SetKey(key, true);
+    Frames(1);
+    run->SetKey(key, false);
+    Frames(1);
+  }
+  void MouseTo(std::int32_t x, std::int32_t y) {
+    platform::Window* window = QyApp::Get().GetWindow();
+    ASSERT_NE(window, nullptr);
+    PlaceCursorInClient(desktop, *window, platform::Point{x, y});
+  }
+};
+
+// The crate's card as the set's camera shows it: its centre, and a place
+// beside it where the cursor meets nothing.
+constexpr platform::Point kOverTheCrate{720, 560};
+constexpr platform::Point kBesideTheCrate{300, 560};
+
+TEST_F(CalvornWholeGameWiringTest, TheHoveredObjectFollowsTheMouseFromFrameToFrameAfterASetChange) {
+  sample.MakeTheCratePickable();
+  // The start at the set is a set change.
+  StartInPlay(10);
+  const ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
+  ASSERT_EQ(Game().GetLogic()->GetInteractMap(), &map);
+  const auto hovered = [&map]() -> std::string {
+    const char* name = map.GetCurrentInteractableName();
+    return name ? name : "";
+  };
+  const struct {
+    platform::Point at;
+    const char* hovered;
+  } moves[] = {
+      {kBesideTheCrate, ""}, {kOverTheCrate, "crate"}, {kBesideTheCrate, ""}, {kOverTheCrate, "crate"}};
+  for (const auto& move : moves) {
+    SCOPED_TRACE(testing::Message() << move.at.x << " " << move.at.y);
+    MouseTo(move.at.x, move.at.y);
+    Frames(2);
+    EXPECT_EQ(hovered(), move.hovered);
+  }
+}
+
+TEST_F(CalvornWholeGameWiringTest,
+       ANewGameAfterQuittingFromAScriptedCameraTargetRunsWithTheCameraOnThePlayer) {
+  // The game starts at the chapter that makes the camera follow the crate.
+  sample.AddChapterFollowingTheCrate().QuitToANewGameByKeys().AddFrontEnd();
+  ASSERT_NO_FATAL_FAILURE(StartSample(std::string("-startat=") + SampleInstallBuilder::kSection + ":" +
+                                      SampleInstallBuilder::kFollowChapter + ":" +
+                                      SampleInstallBuilder::kSet + " -audio=off -window"));
+  Frames(10);
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  const ZORCameraManager& cameras = *Game().GetGameCameraManager();
+  ASSERT_NE(cameras.m_targetObject, nullptr);
+  ASSERT_STREQ(cameras.m_targetObject->GetName(), "crate");
+
+  // The window loses the focus and gets it back: the game pauses into its
+  // menu.
+  platform::Window* window = QyApp::Get().GetWindow();
+  ASSERT_NE(window, nullptr);
+  desktop.SwitchAway();
+  Frames(2);
+  desktop.SwitchTo(*window);
+  ASSERT_TRUE(FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30));
+  ASSERT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
+
+  // Escape asks to quit to the main menu, Return accepts: the game ends and
+  // the main menu starts a new one, which runs its frames in the set (the
+  // camera's update of the ended game's object would read freed memory).
+  Tap(platform::hid::kEscape);
+  Tap(platform::hid::kReturn);
+  ASSERT_TRUE(FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 90))
+      << "state " << Game().GetState();
+  Frames(10);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  EXPECT_EQ(Game().GetLogic()->GetZORCore()->GetChapterName(), std::string(SampleInstallBuilder::kChapter));
+  // The new game's camera follows the player again.
+  EXPECT_EQ(cameras.m_targetObject, nullptr);
+  EXPECT_EQ(cameras.m_boneID, 0u);
+}
+
+// The engine finds the character events' handler by name, as the
+// animations' event tables resolve it while the sets load: in the running
+// game it is the game's, which plays the sounds of the floor under each
+// character, in the place the engine's own handler had.
+TEST_F(CalvornWholeGameWiringTest, TheRunningGameResolvesTheCharacterEventsToItsOwnHandler) {
+  StartInPlay(5);
+  std::uint32_t index = 0;
+  QyMessageHandlerBase* handler = QyFindMessageHandler(QyString("NAV_CHARACTER_EVENTS"), &index);
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(handler, Game().GetNavMeshHandler());
+  ASSERT_NE(QyNavMeshManager::Find(), nullptr);
+  EXPECT_NE(handler, &QyNavMeshManager::Find()->GetMessageHandler());
+  EXPECT_EQ(handler->FindMessage(QyString("FOOTDOWN")), 1u);
+}
+
+}  // namespace

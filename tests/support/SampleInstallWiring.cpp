@@ -1,0 +1,77 @@
+// The sample's additions for the tests of the game's wiring: a pickable
+// crate and a chapter whose camera follows it.
+
+#include <string>
+#include <vector>
+
+#include "engine/common/QyVector3.h"
+#include "engine/core/QyClassId.h"
+#include "tests/support/CollisionMeshBuilder.h"
+#include "tests/support/DataPackageBuilder.h"
+#include "tests/support/EntityResourceBuilder.h"
+#include "tests/support/GuiScriptWriter.h"
+#include "tests/support/LittleEndianBytes.h"
+#include "tests/support/MaterialHeaderBuilder.h"
+#include "tests/support/MemoryLogic.h"
+#include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/ScreenFileWriter.h"
+#include "tests/support/ScriptAssembler.h"
+
+SampleInstallBuilder& SampleInstallBuilder::MakeTheCratePickable() {
+  const float w = kCardHalfWidth;
+  const float h = kCardHeight;
+  const QyVector3 corners[4] = {QyVector3(-w, 0.0f, 0.0f), QyVector3(-w, h, 0.0f), QyVector3(w, h, 0.0f),
+                                QyVector3(w, 0.0f, 0.0f)};
+  const std::uint32_t rgb = kPlaced[1].colour;
+  const auto channel = [rgb](int shift) { return static_cast<float>((rgb >> shift) & 0xFFu) / 255.0f; };
+  DataPackageBuilder model;
+  DataPackageBuilder::Chunk material =
+      MaterialChunk(kPlainMaterialKey, QyVector4(channel(16), channel(8), channel(0), 1.0f), {}, 0);
+  material.name = "Mat|crate";
+  model.Add(material);
+  DataPackageBuilder::Chunk entity = DrawnEntityHeaderChunk("crate");
+  entity.resource = EntityResourceBuilder::Quad({corners[0], corners[1], corners[2], corners[3]},
+                                                QyVector3(0.0f, 0.0f, -1.0f), 0);
+  const auto entityIndex = static_cast<std::int32_t>(model.Add(entity));
+  // The card's collision, facing -z as the card does.
+  DataPackageBuilder::Chunk body = DataPackageBuilder::Header(QyMakeTag("QCDH"), "crate/Body", entityIndex);
+  body.instanceSize = 96;
+  body.fields.assign(8, 0);
+  PutU32(body.fields, 0, 0xF0000u);
+  CollisionMeshBuilder mesh;
+  mesh.Triangle(corners[0], corners[1], corners[2]);
+  mesh.Triangle(corners[0], corners[2], corners[3]);
+  body.resource = mesh.Build();
+  model.Add(body);
+  AddPackage(ObjectModelPath("crate"), model.Build());
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::AddChapterFollowingTheCrate() {
+  // Row 221, "a_set_camera_target_object", on the crate; then the wait.
+  const std::vector<unsigned char> code =
+      ScriptAssembler().Op(106).String("crate").Call(0x4000 + 221, 1).Call(0x1004, 0).Finish();
+  AddDataFile(
+      std::string("./data/") + kSection + "/logic/" + kFollowChapter + ".txt",
+      BlockText("run_list", m_runList) +
+          BlockText("event_manager", CodeBlockText(std::vector<std::uint8_t>(code.begin(), code.end()))));
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::QuitToANewGameByKeys() {
+  m_quitToANewGameByKeys = true;
+  return *this;
+}
+
+void SampleInstallBuilder::AddQuitToMainScripts(ScreenFileWriter& screen) {
+  const auto setState = [](std::int32_t state) {
+    GuiScriptWriter script;
+    script.Call("Event", "SetGlobal", {GuiScriptWriter::String("fe_state"), GuiScriptWriter::Int(state)});
+    return script;
+  };
+  screen.Script("FE_Show_Pause", setState(1).Text());
+  screen.Script("FE_Confirm_QuitToMain", setState(3).Text());
+  GuiScriptWriter accept;
+  accept.Call("Event", "ExecuteSlot", {GuiScriptWriter::String("FE"), GuiScriptWriter::String("QuitToMain")});
+  screen.Script("FE_QuitToMain_Accept", accept.Text());
+}
