@@ -1300,6 +1300,11 @@ void ZORLogicCore::ApplyBoxPuzzleStates() {
   }
 }
 
+bool ZORLogicCore::IsSafeLocatorInTheSet() const {
+  XQLocationTag tag;
+  return m_safeLocatorName.empty() || FindLocationTag(m_safeLocatorName.c_str(), tag);
+}
+
 void ZORLogicCore::UpdateTypedObjects() {
   XQLogicForChaptersForSetsCore::UpdateTypedObjects();
   // Without a safe locator nothing is moved, and no player is needed.

@@ -313,6 +313,10 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// and partner are asserted only then. A locator missing from the set is
   /// fatal "Unable to find safe locator '%s' for the player doing save".
   void UpdateTypedObjects() override;
+  /// Whether that step can find the safe locator: none is set, or the
+  /// current set holds a location tag of its name. A restored save is
+  /// refused when it cannot, or its next save would end the game.
+  bool IsSafeLocatorInTheSet() const;
 
   /// One music request: a tag's hash, the cue's start parameter, and four
   /// layers of ten gain-evaluator descriptors (first word: the type, -1 for

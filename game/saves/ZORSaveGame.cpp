@@ -1158,8 +1158,9 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
     logic.SetMemorySave(std::move(memorySave));
   }
   // Every variable the objects store at the next save must be there with its
-  // type, and the restored places finite, or that save would end the game.
-  if (!core.HasTypedObjectsStateVariables()) return ZOR_RESTORE_BAD_CHUNK;
+  // type, the restored places finite, and the safe locator a tag of the
+  // restored set, or that save would end the game.
+  if (!core.HasTypedObjectsStateVariables() || !core.IsSafeLocatorInTheSet()) return ZOR_RESTORE_BAD_CHUNK;
   ReplaceTransforms(core);
   if (QyCameraManager* cameras = QyCameraManager::Find()) {
     if (auto* camera = dynamic_cast<QySgNode*>(cameras->GetCurrentCamera().Get())) camera->SetParent(nullptr);

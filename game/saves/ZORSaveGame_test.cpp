@@ -1135,6 +1135,33 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveWhoseObjectsCouldNotStoreTheirPlaceAgainIs
   EXPECT_EQ(RestoreInFreshWorld(again), 0);
 }
 
+TEST_F(ZORSaveGameWholeGameTest, ASaveWhoseSafeLocatorIsNoTagOfItsSetIsRefused) {
+  // Each in-memory save moves the player's place to the safe locator's tag,
+  // and a locator the set lacks ends the game there: a save naming one is
+  // refused with 2; the save the game wrote, naming the set's own tag, is
+  // taken and saved again.
+  SaveGameWorld world;
+  world.Play();
+  world.Core().SetPlayerProcessId(static_cast<std::int32_t>(kFirstObject + 1));
+  world.Core().SetSafeLocator("bridge", false);
+  const std::vector<std::uint8_t> body = world.SaveBody();
+  SaveImageBuilder builder = SaveImageBuilder::Parse(body);
+  std::vector<std::uint8_t>& stream = *builder.Data("NDS_SAVE");
+  std::string text(stream.begin(), stream.end());
+  const std::size_t at = text.find("\"LOCT_bridge\"");
+  ASSERT_NE(at, std::string::npos);
+  text[at + 11] = 'f';  // "LOCT_bridgf"
+  stream.assign(text.begin(), text.end());
+  EXPECT_EQ(RestoreInFreshWorld(builder.Build()), 2);
+
+  ASSERT_EQ(RestoreInFreshWorld(body), 0);
+  EXPECT_STREQ(fresh->Core().GetSafeLocatorName(), "LOCT_bridge");
+  fresh->Core().SetPlayerProcessId(static_cast<std::int32_t>(kFirstObject + 1));
+  std::vector<std::uint8_t> again;
+  ASSERT_NO_THROW(again = fresh->SaveBody());
+  EXPECT_EQ(RestoreInFreshWorld(again), 0);
+}
+
 TEST_F(ZORSaveGameWholeGameTest, BoxPuzzlesComeBackAndOnesThatDoNotFitTheSetAreRefused) {
   // Saves made by worlds whose box puzzle differs from the running set's,
   // or whose object keeping the puzzle's state across set changes holds a

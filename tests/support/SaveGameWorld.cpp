@@ -229,6 +229,7 @@ SaveGameWorld::~SaveGameWorld() {
 void SaveGameWorld::LoadSet() {
   SetImageBuilder set = SetImageBuilder::Minimal();
   set.cameraVolumes = {{"CAMVOL_hall", 1, 0, {}, {0}, 0, 0}, {"CAMVOL_yard", 1, 0, {}, {0}, 0, 0}};
+  set.tags = {{"LOCT_bridge", 4.0f, 0.0f, 5.0f}};
   m_objects.SetSetData(set.Build());
   if (const char* why = m_objects.AcceptSetData()) throw std::runtime_error(why);
 }
