@@ -54,8 +54,9 @@ void WholeGameGlTest::SetUp() {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();
 #endif
-  desktop = platform::CreatePlatform(platform::Backend::Sdl);
-  if (!desktop) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  sdl = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!sdl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  desktop = std::make_unique<ClockedPlatform>(*sdl);
   current.emplace(*desktop);
 }
 
@@ -63,6 +64,7 @@ void WholeGameGlTest::TearDown() {
   std::filesystem::current_path(output);
   current.reset();
   desktop.reset();
+  sdl.reset();
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_enable();
 #endif
@@ -74,7 +76,7 @@ std::string WholeGameGlTest::Run(const SampleInstallBuilder& installation,
   std::filesystem::current_path(folder.Path());
   std::string fatal;
   {
-    WholeGameRun run(*desktop);
+    WholeGameRun run(*desktop, &desktop->manualClock());
     fatal = QyFatalTextOf([&] {
       ASSERT_TRUE(run.Start(WholeGameStartAtTheSet()));
       body(run);

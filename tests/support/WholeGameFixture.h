@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "tests/support/ClockedPlatform.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
@@ -59,10 +60,12 @@ class WholeGameTest : public ::testing::Test {
   std::unique_ptr<WholeGameRun> run;
 };
 
-/// The program on the OpenGL device under SDL (its offscreen driver in CI).
-/// Leak checks are off while the platform lives: the driver keeps
-/// allocations of its own. Without an OpenGL context the test is skipped,
-/// or fails under CALVORN_REQUIRE_GL.
+/// The program on the OpenGL device under SDL (its offscreen driver in CI),
+/// on a clock the passes move by a frame each, as on the headless platform:
+/// what a test sees does not depend on the machine's load. Leak checks are
+/// off while the platform lives: the driver keeps allocations of its own.
+/// Without an OpenGL context the test is skipped, or fails under
+/// CALVORN_REQUIRE_GL.
 class WholeGameGlTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -75,7 +78,9 @@ class WholeGameGlTest : public ::testing::Test {
 
   /// The current folder at the test's start, where pictures are kept.
   std::filesystem::path output;
-  std::unique_ptr<platform::Platform> desktop;
+  /// The desktop's services on the passes' clock.
+  std::unique_ptr<platform::Platform> sdl;
+  std::unique_ptr<ClockedPlatform> desktop;
   std::optional<platform::CurrentPlatformScope> current;
   TempDirectory folder;
 };

@@ -3,11 +3,13 @@
 // tests and the frame benchmark.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/QyApp.h"
 #include "platform/HidUsages.h"
 #include "tests/support/RowParams.h"
 #include "tests/support/TestPlatform.h"
@@ -16,38 +18,49 @@
 class QyJovApp;
 class ZORApplicationPC;
 
-/// Runs the program as its main body and its run loop do, on a test
-/// platform, in the current folder (which holds the game's files): the
-/// application, the three bootstraps, the window, the managers and the
-/// game's start; then passes of the run loop. Everything is taken down in
-/// reverse at destruction. On a test platform movies play on the clock the
-/// passes advance (their decoder waits in real time for it). The platform must be the current one and outlive
-/// the run. One at a time; main thread only.
-class WholeGameRun {
+/// Runs the program as its main body does, on a platform, in the current
+/// folder (which holds the game's files): the application and the three
+/// bootstraps, then the application's own `Run` (window, managers, the
+/// game's start, the run loop, the shutdown). The loop runs on a stack of
+/// its own, on this thread: `Frames` lets it make passes and takes the test
+/// back before the next one, through the loop's pass hook, which also moves
+/// the clock by a frame per pass where the run has a clock of its own. The
+/// destruction ends the loop, so the run's own shutdown takes everything down.
+/// On a run clock movies play on the clock the passes advance (their decoder
+/// waits in real time for it). The platform must be the current one and
+/// outlive the run. One at a time; main thread only.
+class WholeGameRun : private QyAppPassHook {
  public:
-  /// The platform clock's advance per pass: a thirtieth of a second.
+  /// The clock's advance per pass: a thirtieth of a second.
   static constexpr std::int64_t kFrameNanoseconds = 1000000000 / 30;
 
   /// On a test platform, whose clock each pass advances.
   explicit WholeGameRun(TestPlatform& desktop);
-  /// On any platform (a desktop one runs on its own clock).
-  explicit WholeGameRun(platform::Platform& desktop);
-  ~WholeGameRun();
+  /// On any platform; `clock`, when given, is the platform's clock and each
+  /// pass advances it (else a desktop one runs on its own clock).
+  explicit WholeGameRun(platform::Platform& desktop, platform::ManualClock* clock = nullptr);
+  ~WholeGameRun() override;
   WholeGameRun(const WholeGameRun&) = delete;
   WholeGameRun& operator=(const WholeGameRun&) = delete;
 
   /// Starts with the command line; false when the window, a manager or the
-  /// game's start refused (what came up is still taken down at the end).
+  /// game's start refused (the run's own shutdown has then taken down what
+  /// came up). A fatal report on the way is thrown here.
   bool Start(const std::string& commandLine);
-  /// Passes of the run loop: the clock advanced, update, the frame, the
-  /// message pump. False before a start.
+  /// `count` passes of the program's run loop. False before a start, and
+  /// once the program has ended its run (it quit): the passes up to then
+  /// ran. A fatal report in a pass is thrown here, and the run is over.
   bool Frames(int count);
 
-  /// A key of the test platform's keyboard goes down or up (taken in by
+  /// A key of the test platform's keyboard goes down or up as the desktop
+  /// delivers it: to the input devices and as a window message (taken in by
   /// the next pass). Nothing on another platform.
   void SetKey(platform::Scancode scancode, bool down);
 
   bool IsStarted() const { return m_started; }
+  /// True while the run loop goes on (after a start, before the program
+  /// quit or a pass failed).
+  bool IsRunning() const { return m_started && !m_finished; }
   /// The game's application (after a start).
   ZORApplicationPC& Game();
 
@@ -66,13 +79,30 @@ class WholeGameRun {
   RowCall CallPlayerRow(std::int32_t row, const std::vector<RowParam>& params = {});
 
  private:
+  class Fiber;
+
+  bool BeforePass(QyApp& app) override;
+  // The loop's stack: the application's run, from its start to its end.
+  void RunBody();
+  // Into the loop until it stands before a pass it may not make, or ended;
+  // a fatal report of the loop thrown again here.
+  void Resume();
+  // Takes down what the run had brought up when a fatal report unwound it.
+  void TakeDownAfterFailure();
+
   platform::Platform& m_desktop;
   platform::ManualClock* m_clock = nullptr;
   // Movies play on the passes' clock; their decoder waits for the passes.
   std::unique_ptr<platform::Clock> m_movieClock;
   TestPlatform* m_test = nullptr;
   std::unique_ptr<QyJovApp> m_app;
-  bool m_windowMade = false;
-  bool m_managersUp = false;
+  std::unique_ptr<Fiber> m_fiber;
+  std::string m_commandLine;
+  // Passes the loop may still make before it hands the test back.
+  int m_passesLeft = 0;
+  bool m_stopping = false;
+  bool m_inLoop = false;
   bool m_started = false;
+  bool m_finished = false;
+  std::exception_ptr m_failure;
 };
