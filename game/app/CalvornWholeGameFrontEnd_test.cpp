@@ -116,6 +116,8 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   }
 
+  // The player clicks the main menu's "New game" entry.
+  void ClickNewGame() { ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kMainMenuNewGame)); }
   ZORFrontEndManager& FrontEnd() { return *Game().GetFrontEndManager(); }
   ZORLogoManager& Logos() { return *Game().GetLogoManager(); }
   // The front end's state variable (-1 when missing or not an integer).
@@ -342,10 +344,14 @@ TEST_F(CalvornWholeGameFrontEndTest, TheExtrasPageListsTheLevelFilesLevelsByName
 
 TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLaterAndHidesTheFrontEnd) {
   ReachTheMainMenu();
-  // Twice in the countdown: one start.
-  Command("GotoNewGame");
-  Command("GotoNewGame");
-  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(5)); }), "") << desktop.debugText();
+  // Clicked, and clicked again in the countdown: one start.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ClickNewGame();
+              ASSERT_TRUE(run->Click());
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   ASSERT_EQ(QyFatalTextOf([&] {
               FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
@@ -353,7 +359,7 @@ TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLa
             }),
             "")
       << desktop.debugText();
-  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME) << desktop.debugText();
   EXPECT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_GAME);
   EXPECT_EQ(Game().GetLogic()->GetZORCore()->GetSetName(), SampleInstallBuilder::kSet);
   // The player stands at its tag in the set; the menus and their scene are

@@ -691,10 +691,10 @@ SampleInstallBuilder& SampleInstallBuilder::QuitWhenTheMainMenuOpens() {
 
 void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   // The menus: hidden until the front end opens them; the main menu's page
-  // holds its "New game" entry.
+  // holds its "New game" entry, a button whose release starts the game.
   screen.OpenLayer(kFrontEndRootLayer).Leaf("LayerVisible", "0");
   screen.OpenLayer(kMainMenuLayer).Leaf("LayerVisible", "0");
-  screen.OpenControl(kMainMenuNewGame, "Text", 400, 300, 200, 24);
+  screen.OpenControl(kMainMenuNewGame, "Button", 400, 300, 200, 24);
   screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", "\"S(S_NEW_GAME)\"").Close().Close();
   screen.Close();
   // The load and save pages, each a list of the saved games.
@@ -721,6 +721,9 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
 }
 
 void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
+  // The main menu's entries reach the front end's commands.
+  screen.Open("Event").Leaf("SignalOwner", kMainMenuNewGame).Leaf("SignalName", "left_released");
+  screen.Leaf("SlotOwner", "FE").Leaf("SlotName", "GotoNewGame").Close();
   // The saved games reach the lists.
   for (const auto& [signal, list] :
        {std::pair{"SendLoad", kLoadListControl}, std::pair{"SendSave", kSaveListControl}}) {

@@ -180,7 +180,8 @@ class SampleInstallBuilder {
   static constexpr const char* kLogoMovieControl = "LOGO_Movie";
   static constexpr const char* kLogoFadeLayer = "LOG_LAYER";
   /// The menus: the root layer, the main menu's page (shown by the script
-  /// "FE_Show_Main", which sets "fe_state" to 1) and its "New game" text.
+  /// "FE_Show_Main", which sets "fe_state" to 1) and its "New game"
+  /// button, whose release sends the front end's "GotoNewGame".
   static constexpr const char* kFrontEndRootLayer = "FEL_Root_Layer";
   static constexpr const char* kMainMenuLayer = "FEL_Main_Layer";
   static constexpr const char* kMainMenuNewGame = "FE_Main_NewGame";

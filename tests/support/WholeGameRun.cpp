@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 #include <ucontext.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <thread>
 
@@ -11,7 +13,10 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyMovieFile.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "engine/shell/QyEngineBootstrap.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/QySgJovMain.h"
@@ -19,6 +24,10 @@
 #include "game/app/ZORGameBootstrap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "gui/Control.h"
+#include "gui/CoordSystem.h"
+#include "gui/Gui.h"
+#include "gui/GuiInputPolicy.h"
 #include "platform/headless/HeadlessInputDevices.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "xq/application/XQFrameworkBootstrap.h"
@@ -231,6 +240,131 @@ void WholeGameRun::SetKey(platform::Scancode scancode, bool down) {
   } else {
     m_test->ReleaseKey(scancode);
   }
+}
+
+void WholeGameRun::MoveMouseToPixel(std::int32_t x, std::int32_t y) {
+  if (!m_test || !m_app || !m_app->GetRenderWindow()) return;
+  platform::Window& window = *m_app->GetRenderWindow();
+  platform::HeadlessInputDevices& input = m_test->scriptedInput();
+  // The client area's place on the screen: where the screen's origin lies
+  // in client pixels, negated.
+  input.PlaceCursor(platform::Point{0, 0});
+  const platform::Point origin = input.CursorPosition(window);
+  input.MoveMouse(x - m_mouseX, y - m_mouseY);
+  input.PlaceCursor(platform::Point{x - origin.x, y - origin.y});
+  m_test->MoveMouse(window, platform::Point{x, y});
+  m_mouseX = x;
+  m_mouseY = y;
+}
+
+void WholeGameRun::MoveMouseTo(float x, float y) {
+  const QyWindowManager* windows = QyWindowManager::Find();
+  if (!windows || !m_app || !m_app->GetRenderWindow()) return;
+  const platform::Rect client = m_app->GetRenderWindow()->ClientRect();
+  // The engine's mouse scales the client pixel by the virtual screen's size
+  // over the client's: the pixel whose scaled place is nearest.
+  const auto pixel = [](float at, float virtualSize, std::int32_t size) {
+    return static_cast<std::int32_t>(std::lround(at / virtualSize * static_cast<float>(size)));
+  };
+  MoveMouseToPixel(pixel(x, windows->GetVirtualScreenWidth(), client.Width()),
+                   pixel(y, windows->GetVirtualScreenHeight(), client.Height()));
+}
+
+void WholeGameRun::MoveMouseToBackBuffer(float x, float y) {
+  const QyWindowManager* windows = QyWindowManager::Find();
+  if (!windows || !m_app || !m_app->GetRenderWindow()) return;
+  const platform::Rect client = m_app->GetRenderWindow()->ClientRect();
+  const auto pixel = [](float at, std::uint32_t backBuffer, std::int32_t size) {
+    if (backBuffer == 0) return static_cast<std::int32_t>(at);
+    return static_cast<std::int32_t>(
+        std::lround(at / static_cast<float>(backBuffer) * static_cast<float>(size)));
+  };
+  MoveMouseToPixel(pixel(x, windows->GetBackBufferWidth(), client.Width()),
+                   pixel(y, windows->GetBackBufferHeight(), client.Height()));
+}
+
+bool WholeGameRun::MoveMouseOntoControl(const char* name) {
+  Gui::Gui* gui = IsRunning() ? Game().GetGui() : nullptr;
+  Gui::Control* control = gui ? gui->FindControl(name) : nullptr;
+  if (!control) return false;
+  // A player looks where the control is drawn. A layer that scales its
+  // controls' places lays them out in the screen file's units, which the
+  // window stretches; one that does not, in the mouse space's units, which
+  // the layer's hit test turns the mouse's point into. The GUI's own hover
+  // says which of the two the control's layer is.
+  const Gui::CoordSystem& sizes = gui->GetCoordSystem();
+  const Gui::Vector2 at = control->GetAbsolutePosition();
+  const Gui::Vector2 size = control->GetSize();
+  const Gui::Vector2 middle{at.x + size.x / 2, at.y + size.y / 2};
+  const float layoutToScreenX =
+      static_cast<float>(sizes.GetScreenWidth()) / static_cast<float>(std::max(1, sizes.GetLayoutWidth()));
+  const float layoutToScreenY =
+      static_cast<float>(sizes.GetScreenHeight()) / static_cast<float>(std::max(1, sizes.GetLayoutHeight()));
+  const Gui::Vector2 scale = sizes.GetScale();
+  const Gui::Vector2 places[] = {
+      {middle.x * layoutToScreenX, middle.y * layoutToScreenY},
+      {middle.x / (scale.x != 0.0f ? scale.x : 1.0f), middle.y / (scale.y != 0.0f ? scale.y : 1.0f)}};
+  for (const Gui::Vector2& place : places) {
+    MoveMouseToBackBuffer(place.x, place.y);
+    if (!Frames(1)) return false;
+    if (gui->GetGuiInputPolicy().GetHovered() == control) return true;
+  }
+  return false;
+}
+
+bool WholeGameRun::ClickControl(const char* name, std::uint32_t button) {
+  return MoveMouseOntoControl(name) && Click(button);
+}
+
+bool WholeGameRun::ProjectToScreen(float x, float y, float z, float& screenX, float& screenY) {
+  QyCameraManager* cameras = QyCameraManager::Find();
+  const QyWindowManager* windows = QyWindowManager::Find();
+  if (!cameras || !windows) return false;
+  const QyNodePtr camera = cameras->GetCurrentCamera();
+  const auto* node = dynamic_cast<QySgCameraNode*>(camera.Get());
+  if (!node) return false;
+  const QyMatrix44& m = node->GetViewProjectionMatrix();
+  const float cx = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+  const float cy = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+  const float cw = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+  if (!(cw > 0.0f)) return false;
+  const float nx = cx / cw;
+  const float ny = cy / cw;
+  if (nx < -1.0f || nx > 1.0f || ny < -1.0f || ny > 1.0f) return false;
+  screenX = (nx + 1.0f) * 0.5f * windows->GetVirtualScreenWidth();
+  screenY = (1.0f - ny) * 0.5f * windows->GetVirtualScreenHeight();
+  return true;
+}
+
+bool WholeGameRun::MoveMouseToWorld(float x, float y, float z) {
+  float screenX = 0.0f;
+  float screenY = 0.0f;
+  if (!ProjectToScreen(x, y, z, screenX, screenY)) return false;
+  MoveMouseTo(screenX, screenY);
+  return true;
+}
+
+void WholeGameRun::SetMouseButton(std::uint32_t button, bool down) {
+  if (m_test) m_test->scriptedInput().SetMouseButton(button, down);
+}
+
+bool WholeGameRun::Click(std::uint32_t button) {
+  SetMouseButton(button, true);
+  const bool down = Frames(1);
+  SetMouseButton(button, false);
+  return down && Frames(1);
+}
+
+bool WholeGameRun::ClickAt(float x, float y, std::uint32_t button) {
+  MoveMouseTo(x, y);
+  return Frames(1) && Click(button);
+}
+
+bool WholeGameRun::TapKey(platform::Scancode scancode) {
+  SetKey(scancode, true);
+  const bool down = Frames(1);
+  SetKey(scancode, false);
+  return down && Frames(1);
 }
 
 ZORApplicationPC& WholeGameRun::Game() {

@@ -57,6 +57,43 @@ class WholeGameRun : private QyAppPassHook {
   /// the next pass). Nothing on another platform.
   void SetKey(platform::Scancode scancode, bool down);
 
+  // --- What a player does (a test platform only; taken in by the next
+  // pass). Each delivers its input as the desktop backend does: to the
+  // input devices, and as window messages where the desktop sends those.
+
+  /// The mouse moves to pixel (x, y) of the window's client area: the
+  /// relative motion, the cursor's place and the window's mouse message.
+  void MoveMouseToPixel(std::int32_t x, std::int32_t y);
+  /// The mouse moves to (x, y) of the game's virtual screen (the units the
+  /// engine's mouse and the menus count in).
+  void MoveMouseTo(float x, float y);
+  /// The mouse moves to (x, y) of the menus' screen (the back buffer's
+  /// pixels, which the menus' controls are laid out in).
+  void MoveMouseToBackBuffer(float x, float y);
+  /// The mouse moves onto the middle of the menus' control `name` as it is
+  /// drawn now, with a pass to take each move in; false when there is no
+  /// such control or the menus do not take the mouse as over it.
+  bool MoveMouseOntoControl(const char* name);
+  /// The mouse moves onto the control, then a click there; false when the
+  /// control is missing, not hovered, or the run has ended.
+  bool ClickControl(const char* name, std::uint32_t button = 0);
+  /// The mouse moves to where the current camera shows the world point;
+  /// false when the point lies behind the camera or off the screen.
+  bool MoveMouseToWorld(float x, float y, float z);
+  /// The point of the virtual screen where the current camera shows the
+  /// world point; false when it lies behind the camera or off the screen.
+  static bool ProjectToScreen(float x, float y, float z, float& screenX, float& screenY);
+  /// A mouse button (0 left, 1 right) goes down or up.
+  void SetMouseButton(std::uint32_t button, bool down);
+  /// A click: the button down for a pass, then up for a pass. False once
+  /// the run has ended.
+  bool Click(std::uint32_t button = 0);
+  /// The mouse moved to (x, y) of the virtual screen, a pass to take it in,
+  /// then a click there.
+  bool ClickAt(float x, float y, std::uint32_t button = 0);
+  /// A key down for a pass, then up for a pass.
+  bool TapKey(platform::Scancode scancode);
+
   bool IsStarted() const { return m_started; }
   /// True while the run loop goes on (after a start, before the program
   /// quit or a pass failed).
@@ -105,4 +142,7 @@ class WholeGameRun : private QyAppPassHook {
   bool m_started = false;
   bool m_finished = false;
   std::exception_ptr m_failure;
+  // Where the mouse was last put, in client pixels.
+  std::int32_t m_mouseX = 0;
+  std::int32_t m_mouseY = 0;
 };
