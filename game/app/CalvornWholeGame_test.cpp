@@ -89,6 +89,12 @@ class CalvornWholeGameTest : public WholeGameTest {
   explicit CalvornWholeGameTest(const TestPlatformOptions& options = {}) : WholeGameTest(options) {}
 
   void Frames(int count) { ASSERT_TRUE(run->Frames(count)); }
+  // Plays on until the game takes the player's input (it holds it for a
+  // moment after a start).
+  void WaitForTheInputLock() {
+    for (int frame = 0; frame < 60 && Game().GetInputLockCountdown() > 0.0f; ++frame) Frames(1);
+    ASSERT_EQ(Game().GetInputLockCountdown(), 0.0f);
+  }
   // Saves the game into a new slot file of the saves folder for the slot
   // named `slot`; `path` is the file's.
   static void SaveIntoSlot(ZORLogic& logic, const std::u16string& slot, std::string& path) {
@@ -220,19 +226,20 @@ TEST_F(CalvornWholeGameTest, TheSetPlacesItsObjectsCameraLightsAndFloor) {
 }
 
 TEST_F(CalvornWholeGameTest, ThePlayerWalksARoutePlannedOnTheFloorsNavigationMeshToItsEnd) {
+  // The chapter's script sends the player across the floor: the route is
+  // planned on the navigation mesh and walked point by point.
+  sample.WalkThePlayerFromChapter();
+  const float* end = SampleInstallBuilder::kWalkEnd;
+  const XQVector3 target(end[0], end[1], end[2]);
   ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
   auto* hero = dynamic_cast<ZORActorAgile*>(Game().GetPlayerObject());
   ASSERT_NE(hero, nullptr);
-  // Sent across the floor, as a click on it sends the player: the route is
-  // planned on the navigation mesh and walked point by point.
   const XQVector3 start = hero->GetLocalTransform().pos;
-  const XQVector3 target(6.0f, 0.0f, 6.0f);
   const auto distanceLeft = [&] {
     const XQVector3 at = hero->GetLocalTransform().pos;
     return std::hypot(target.x - at.x, target.z - at.z);
   };
-  hero->RouteTo(target, ZOR_ROUTE_PLAN_PATH, 0.25f * 0.25f);
-  ASSERT_TRUE(hero->HasPath());
+  ASSERT_TRUE(hero->HasPath()) << desktop.debugText();
   // At walking pace (under 1 m/s) the 6.4 m take about 8 s; each second
   // brings the player nearer, and it arrives within 12 s.
   float before = distanceLeft();

@@ -332,11 +332,36 @@ SampleInstallBuilder& SampleInstallBuilder::StartHackingFromChapter() {
   return *this;
 }
 
+SampleInstallBuilder& SampleInstallBuilder::WalkThePlayerFromChapter() {
+  PlacedObject tag;
+  tag.name = kWalkEndTag;
+  tag.x = kWalkEnd[0];
+  tag.z = kWalkEnd[2];
+  m_tags.push_back(tag);
+  AddSet();
+  const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Op(106)
+                                              .String(kPlayer)
+                                              .Op(106)
+                                              .String(kWalkEndTag)
+                                              .Op(101)
+                                              .I32(2)  // walking pace
+                                              .Op(101)
+                                              .F32(0.25f)
+                                              .Call(0x40CA, 4)
+                                              .Call(0x1004, 0)
+                                              .Finish();
+  SetChapterScript(code);
+  return *this;
+}
+
 void SampleInstallBuilder::AddSet() {
   const std::string folder = std::string("./data/") + kSection + "/graphics/sets/" + kSet + "/";
   SetImageBuilder set = SetImageBuilder::Minimal();
-  for (const PlacedObject& placed : m_placed)
-    set.tags.push_back({"LOCT_" + placed.name, placed.x, 0.0f, placed.z, placed.pan, 0.0f, 0.0f});
+  for (const std::vector<PlacedObject>* tags : {&m_placed, &m_tags}) {
+    for (const PlacedObject& placed : *tags)
+      set.tags.push_back({"LOCT_" + placed.name, placed.x, 0.0f, placed.z, placed.pan, 0.0f, 0.0f});
+  }
   // The camera above and behind the floor, looking along +z.
   set.cameras[0].x = kCamera[0];
   set.cameras[0].y = kCamera[1];

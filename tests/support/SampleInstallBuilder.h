@@ -340,6 +340,15 @@ class SampleInstallBuilder {
   /// ("a_hacking_puzzle_load", "a_hacking_puzzle_play"); once the puzzle is
   /// over it sets "global.hacking_done" to 1.
   SampleInstallBuilder& StartHackingFromChapter();
+  /// The location tag across the floor the chapter's walk ends at ("LOCT_"
+  /// and this name), at `kWalkEnd` (x, y, z).
+  static constexpr const char* kWalkEndTag = "walk_end";
+  static constexpr float kWalkEnd[3] = {6.0f, 0.0f, 6.0f};
+  /// The chapter's event manager sends the player walking to the tag
+  /// `kWalkEndTag` ("a_route_to_location_tag": planned on the floor's
+  /// navigation mesh, at walking pace, ending within a quarter of a metre),
+  /// then waits.
+  SampleInstallBuilder& WalkThePlayerFromChapter();
 
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
@@ -403,6 +412,8 @@ class SampleInstallBuilder {
 
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> m_packs;
   std::vector<PlacedObject> m_placed;
+  // Location tags of the set that no object stands at.
+  std::vector<PlacedObject> m_tags;
   std::string m_runList;
   std::map<std::int32_t, std::u16string> m_globalTexts;
   std::map<std::int32_t, std::u16string> m_spanishTexts;
