@@ -116,6 +116,15 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   }
 
+  // The player opens a list's page with the pause menu's button and
+  // chooses the list's first row.
+  void ChooseFirstRow(const char* button, const char* list) {
+    ASSERT_TRUE(run->ClickControl(button));
+    ASSERT_TRUE(run->Frames(10));  // the page fades in
+    const float rowHeight = List(list).GetRowHeight();
+    ASSERT_TRUE(run->MoveMouseOntoControl(list, List(list).GetSize().x / 2, rowHeight / 2));
+    ASSERT_TRUE(run->Click());
+  }
   // The player clicks the main menu's "New game" entry.
   void ClickNewGame() { ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kMainMenuNewGame)); }
   ZORFrontEndManager& FrontEnd() { return *Game().GetFrontEndManager(); }
@@ -385,10 +394,11 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
   ASSERT_NE(player, nullptr);
   const XQVector3 saved = player->GetLocalTransform().pos;
 
-  // Saved as a new game from the pause menu.
+  // Saved as a new game from the pause menu: its save page, the list's
+  // first row.
   ASSERT_EQ(QyFatalTextOf([&] {
               Pause();
-              Command("FE_LoadSave", "SaveGame", -1);
+              ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl);
               ASSERT_TRUE(run->Frames(2));
             }),
             "")
@@ -420,8 +430,8 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
   player->SetLocalTransform(moved, 0);
   bool playing = false;
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_LoadSave", "LoadGame", 0);
-              ASSERT_TRUE(run->Frames(5));
+              ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl);
+              ASSERT_TRUE(run->Frames(3));
               EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
               FramesUntil([&] { return playing = Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
               ASSERT_TRUE(run->Frames(2));

@@ -728,6 +728,12 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
     screen.OpenControl(list, "ZORSaveLoadList", 100, 100, 600, 500).Values("Fonts", {kGuiFont}).Close();
     screen.Close();
   }
+  // The pause menu's page: a button for each list's page, right of them.
+  screen.OpenLayer(kPauseLayer).Leaf("LayerVisible", "0");
+  for (const auto& [button, y] : {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340}}) {
+    screen.OpenControl(button, "Button", 750, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
+  }
+  screen.Close();
   // The extras page's level select: a list of the level file's levels.
   screen.OpenLayer(kExtrasLayer).Leaf("LayerVisible", "0");
   screen.OpenControl(kExtrasLevelList, "ListBox", 100, 100, 400, 300).Values("Fonts", {kGuiFont}).Close();
@@ -755,6 +761,22 @@ void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
     screen.Open("Event").Leaf("SignalOwner", "FE_LoadSave").Leaf("SignalName", signal);
     screen.Leaf("SlotOwner", list).Leaf("SlotName", "HandleMessage").Close();
   }
+  // The pause menu opens its page; its buttons open the lists' pages, and a
+  // row chosen in a list saves or loads.
+  const auto link = [&](const std::string& signalOwner, const char* signal, const std::string& slotOwner,
+                        const char* slot) {
+    screen.Open("Event").Leaf("SignalOwner", signalOwner).Leaf("SignalName", signal);
+    screen.Leaf("SlotOwner", slotOwner).Leaf("SlotName", slot).Close();
+  };
+  link("FE", "ShowPauseMenu", kPauseLayer, "ShowLayer");
+  const std::string saves = std::string(kSaveListControl) + "_Layer";
+  const std::string loads = std::string(kLoadListControl) + "_Layer";
+  link(kPauseSave, "left_released", saves, "ShowLayer");
+  link(kPauseSave, "left_released", loads, "HideLayer");
+  link(kPauseLoad, "left_released", loads, "ShowLayer");
+  link(kPauseLoad, "left_released", saves, "HideLayer");
+  link(kSaveListControl, "OnSelectRow", "FE_LoadSave", "SaveGame");
+  link(kLoadListControl, "OnSelectRow", "FE_LoadSave", "LoadGame");
   // The extras' levels reach the level select.
   screen.Open("Event").Leaf("SignalOwner", "FE_Extras").Leaf("SignalName", "SendScene");
   screen.Leaf("SlotOwner", kExtrasLevelList).Leaf("SlotName", "HandleMessage").Close();

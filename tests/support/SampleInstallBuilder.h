@@ -189,6 +189,14 @@ class SampleInstallBuilder {
   /// "SendSave".
   static constexpr const char* kLoadListControl = "FE_Load_List";
   static constexpr const char* kSaveListControl = "FE_Save_List";
+  /// The pause menu's page (shown by the front end's "ShowPauseMenu") with
+  /// its "Save" and "Load" buttons, each of which shows its list's page and
+  /// hides the other's. A row chosen in the save list saves into that slot
+  /// ("FE_LoadSave"."SaveGame"; the first row, -1, a new one); one chosen in
+  /// the load list loads it ("LoadGame").
+  static constexpr const char* kPauseLayer = "FEL_Pause_Layer";
+  static constexpr const char* kPauseSave = "FE_Pause_Save";
+  static constexpr const char* kPauseLoad = "FE_Pause_Load";
   /// The scene behind the menus: the workspace's package gives an area
   /// tagged "fe_scene" and a camera tagged "fe_scene_camera"; the workspace
   /// instances them under these names.

@@ -287,6 +287,13 @@ bool WholeGameRun::MoveMouseOntoControl(const char* name) {
   Gui::Gui* gui = IsRunning() ? Game().GetGui() : nullptr;
   Gui::Control* control = gui ? gui->FindControl(name) : nullptr;
   if (!control) return false;
+  return MoveMouseOntoControl(name, control->GetSize().x / 2, control->GetSize().y / 2);
+}
+
+bool WholeGameRun::MoveMouseOntoControl(const char* name, float x, float y) {
+  Gui::Gui* gui = IsRunning() ? Game().GetGui() : nullptr;
+  Gui::Control* control = gui ? gui->FindControl(name) : nullptr;
+  if (!control) return false;
   // A player looks where the control is drawn. A layer that scales its
   // controls' places lays them out in the screen file's units, which the
   // window stretches; one that does not, in the mouse space's units, which
@@ -294,8 +301,7 @@ bool WholeGameRun::MoveMouseOntoControl(const char* name) {
   // says which of the two the control's layer is.
   const Gui::CoordSystem& sizes = gui->GetCoordSystem();
   const Gui::Vector2 at = control->GetAbsolutePosition();
-  const Gui::Vector2 size = control->GetSize();
-  const Gui::Vector2 middle{at.x + size.x / 2, at.y + size.y / 2};
+  const Gui::Vector2 middle{at.x + x, at.y + y};
   const float layoutToScreenX =
       static_cast<float>(sizes.GetScreenWidth()) / static_cast<float>(std::max(1, sizes.GetLayoutWidth()));
   const float layoutToScreenY =

@@ -74,6 +74,9 @@ class WholeGameRun : private QyAppPassHook {
   /// drawn now, with a pass to take each move in; false when there is no
   /// such control or the menus do not take the mouse as over it.
   bool MoveMouseOntoControl(const char* name);
+  /// The same onto the point (x, y) from the control's top-left corner, in
+  /// the units it is laid out in.
+  bool MoveMouseOntoControl(const char* name, float x, float y);
   /// The mouse moves onto the control, then a click there; false when the
   /// control is missing, not hovered, or the run has ended.
   bool ClickControl(const char* name, std::uint32_t button = 0);
