@@ -355,6 +355,25 @@ SampleInstallBuilder& SampleInstallBuilder::WalkThePlayerFromChapter() {
   return *this;
 }
 
+SampleInstallBuilder& SampleInstallBuilder::ShowCaptionFromChapter() {
+  AddGlobalText(kCaptionNumber, kCaptionText, "");
+  // Subtitles forced on ("a_force_subtitles"), whatever the player's
+  // setting, then the caption.
+  const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Op(101)
+                                              .I32(1)
+                                              .Call(0x4134, 1)
+                                              .Op(101)
+                                              .I32(kCaptionNumber)
+                                              .Op(101)
+                                              .I32(1)
+                                              .Call(0x400D, 2)
+                                              .Call(0x1004, 0)
+                                              .Finish();
+  SetChapterScript(code);
+  return *this;
+}
+
 void SampleInstallBuilder::AddSet() {
   const std::string folder = std::string("./data/") + kSection + "/graphics/sets/" + kSet + "/";
   SetImageBuilder set = SetImageBuilder::Minimal();

@@ -357,6 +357,13 @@ class SampleInstallBuilder {
   /// navigation mesh, at walking pace, ending within a quarter of a metre),
   /// then waits.
   SampleInstallBuilder& WalkThePlayerFromChapter();
+  /// The caption the chapter shows: global text `kCaptionText` (number
+  /// `kCaptionNumber`), line 1.
+  static constexpr std::int32_t kCaptionNumber = 4;
+  static constexpr const char16_t* kCaptionText = u"Lo";
+  /// The chapter's event manager forces subtitles on and shows the caption
+  /// of a sound ("a_force_subtitles", "a_show_sfx_subtitle"), then waits.
+  SampleInstallBuilder& ShowCaptionFromChapter();
 
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
