@@ -71,9 +71,6 @@
 
 namespace {
 
-// The game's key code of Escape.
-constexpr std::int32_t kEscapeKeyCode = 1;
-
 // The program started on the sample with its front end, without a place to
 // start at, in a folder of its own.
 class CalvornWholeGameFrontEndTest : public WholeGameTest {
@@ -157,14 +154,12 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     Gui::MessageBool message(on);
     Gui::AsSlot<Gui::MessageBool>(slot)->Invoke(message);
   }
-  // The player presses the pause key (bound to Escape, as on the controls
-  // page): the game pauses into its menu.
+  // The player switches to another program and back in play (the pause key
+  // has no binding until the controls page gives it one): the game pauses
+  // into its menu.
   void Pause() {
-    ASSERT_TRUE(
-        Game().FindInputController()->SetKeyForInput(ZORInputControllerPC::KEY_PAUSE, kEscapeKeyCode));
-    run->SetKey(platform::hid::kEscape, true);
+    ASSERT_TRUE(run->SwitchAwayAndBack());
     FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
-    run->SetKey(platform::hid::kEscape, false);
     ASSERT_TRUE(run->Frames(2));
     ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
     ASSERT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_PAUSE);

@@ -312,7 +312,12 @@ bool WholeGameRun::MoveMouseOntoControl(const char* name, float x, float y) {
       {middle.x / (scale.x != 0.0f ? scale.x : 1.0f), middle.y / (scale.y != 0.0f ? scale.y : 1.0f)}};
   for (const Gui::Vector2& place : places) {
     MoveMouseToBackBuffer(place.x, place.y);
-    if (!Frames(1)) return false;
+    // A player waits for the cursor to come back (the menus take the mouse
+    // a moment after they open).
+    for (int pass = 0; pass < 30; ++pass) {
+      if (!Frames(1)) return false;
+      if (gui->GetMouseState().IsActive()) break;
+    }
     if (gui->GetGuiInputPolicy().GetHovered() == control) return true;
   }
   return false;
@@ -371,6 +376,14 @@ bool WholeGameRun::TapKey(platform::Scancode scancode) {
   const bool down = Frames(1);
   SetKey(scancode, false);
   return down && Frames(1);
+}
+
+bool WholeGameRun::SwitchAwayAndBack(int passes) {
+  if (!m_test || !m_app || !m_app->GetWindow()) return false;
+  m_test->SwitchAway();
+  if (!Frames(passes)) return false;
+  m_test->SwitchTo(*m_app->GetWindow());
+  return Frames(1);
 }
 
 ZORApplicationPC& WholeGameRun::Game() {

@@ -96,6 +96,9 @@ class WholeGameRun : private QyAppPassHook {
   bool ClickAt(float x, float y, std::uint32_t button = 0);
   /// A key down for a pass, then up for a pass.
   bool TapKey(platform::Scancode scancode);
+  /// The player switches to another program for `passes` passes and back
+  /// to the game's window; false once the run has ended.
+  bool SwitchAwayAndBack(int passes = 3);
 
   bool IsStarted() const { return m_started; }
   /// True while the run loop goes on (after a start, before the program
